@@ -1,0 +1,332 @@
+// File classes over POSIX calls.
+#include "afx/File.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace afx {
+std::string nativePath(const CString& path) {
+  std::string p = path.toUtf8();
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
+}  // namespace afx
+
+namespace {
+CString nameOf(const CString& path) {
+  int a = path.ReverseFind(u'/');
+  int b = path.ReverseFind(u'\\');
+  int cut = std::max(a, b);
+  return path.Mid(cut + 1);
+}
+}  // namespace
+
+CFile::CFile() = default;
+
+CFile::CFile(const CString& path, UINT flags) {
+  CFileException e;
+  if (!Open(path, flags, &e)) throw e;
+}
+
+CFile::~CFile() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+BOOL CFile::Open(const CString& path, UINT flags, CFileException* error) {
+  if (m_fd >= 0) Close();
+  m_path = path;
+  int oflags = O_CLOEXEC;
+  switch (flags & 3) {
+    case modeWrite: oflags |= O_WRONLY; break;
+    case modeReadWrite: oflags |= O_RDWR; break;
+    default: oflags |= O_RDONLY; break;
+  }
+  if (flags & modeCreate) {
+    oflags |= O_CREAT;
+    if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
+  }
+  std::string p = afx::nativePath(path);
+  int fd = ::open(p.c_str(), oflags, 0666);
+  if (fd < 0) {
+    int err = errno;
+    if (error) *error = CFileException(CFileException::OsErrorToException(err), err, path);
+    return FALSE;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = CFileException(CFileException::accessDenied, EISDIR, path);
+    return FALSE;
+  }
+  m_fd = fd;
+  return TRUE;
+}
+
+void CFile::Close() {
+  if (m_fd >= 0) {
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) throwOsError(errno);
+  }
+}
+
+void CFile::Abort() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
+void CFile::throwOsError(int err) const {
+  throw CFileException(CFileException::OsErrorToException(err), err, m_path);
+}
+
+size_t CFile::Read(void* buffer, size_t count) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  size_t done = 0;
+  char* p = static_cast<char*>(buffer);
+  while (done < count) {
+    ssize_t n = ::read(m_fd, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwOsError(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
+}
+
+void CFile::Write(const void* buffer, size_t count) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  const char* p = static_cast<const char*>(buffer);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(m_fd, p + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwOsError(errno);
+    }
+    if (n == 0) throw CFileException(CFileException::diskFull, ENOSPC, m_path);
+    done += static_cast<size_t>(n);
+  }
+}
+
+ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
+  off_t r = ::lseek(m_fd, static_cast<off_t>(offset), whence);
+  if (r < 0) throwOsError(errno);
+  return static_cast<ULONGLONG>(r);
+}
+
+ULONGLONG CFile::GetLength() const {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  struct stat st {};
+  if (::fstat(m_fd, &st) != 0) throwOsError(errno);
+  return static_cast<ULONGLONG>(st.st_size);
+}
+
+void CFile::SetLength(ULONGLONG length) {
+  if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(length)) != 0) throwOsError(m_fd < 0 ? EBADF : errno);
+}
+
+ULONGLONG CFile::GetPosition() const {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  off_t r = ::lseek(m_fd, 0, SEEK_CUR);
+  if (r < 0) throwOsError(errno);
+  return static_cast<ULONGLONG>(r);
+}
+
+void CFile::Flush() {
+  if (m_fd >= 0 && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) throwOsError(errno);
+}
+
+CString CFile::GetFileName() const { return nameOf(m_path); }
+
+CString CFile::GetFileTitle() const {
+  CString n = nameOf(m_path);
+  int dot = n.ReverseFind(u'.');
+  return dot > 0 ? n.Left(dot) : n;
+}
+
+void CFile::Remove(const CString& path) {
+  if (::unlink(afx::nativePath(path).c_str()) != 0) {
+    int err = errno;
+    throw CFileException(CFileException::OsErrorToException(err), err, path);
+  }
+}
+
+void CFile::Rename(const CString& from, const CString& to) {
+  if (::rename(afx::nativePath(from).c_str(), afx::nativePath(to).c_str()) != 0) {
+    int err = errno;
+    throw CFileException(CFileException::OsErrorToException(err), err, from);
+  }
+}
+
+bool CFile::Exists(const CString& path) {
+  struct stat st {};
+  return ::stat(afx::nativePath(path).c_str(), &st) == 0;
+}
+
+// ---- CMemFile --------------------------------------------------------------------------------
+
+CMemFile::CMemFile(const void* data, size_t size)
+    : m_data(static_cast<const BYTE*>(data), static_cast<const BYTE*>(data) + size) {}
+
+size_t CMemFile::Read(void* buffer, size_t count) {
+  size_t n = m_pos < m_data.size() ? std::min(count, m_data.size() - m_pos) : 0;
+  if (n) std::memcpy(buffer, m_data.data() + m_pos, n);
+  m_pos += n;
+  return n;
+}
+
+void CMemFile::Write(const void* buffer, size_t count) {
+  if (m_pos + count > m_data.size()) m_data.resize(m_pos + count);
+  if (count) std::memcpy(m_data.data() + m_pos, buffer, count);
+  m_pos += count;
+}
+
+ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
+  LONGLONG base = from == current ? static_cast<LONGLONG>(m_pos)
+                                  : (from == end ? static_cast<LONGLONG>(m_data.size()) : 0);
+  LONGLONG p = base + offset;
+  if (p < 0) throw CFileException(CFileException::badSeek, EINVAL, CString("memory file"));
+  m_pos = static_cast<size_t>(p);
+  return m_pos;
+}
+
+void CMemFile::SetLength(ULONGLONG length) {
+  m_data.resize(static_cast<size_t>(length));
+  if (m_pos > m_data.size()) m_pos = m_data.size();
+}
+
+// ---- CStdioFile ------------------------------------------------------------------------------
+
+bool CStdioFile::fill() {
+  char buf[8192];
+  size_t n = CFile::Read(buf, sizeof buf);
+  if (n == 0) return false;
+  if (m_pendingPos > 0) {
+    m_pending.erase(0, m_pendingPos);
+    m_pendingPos = 0;
+  }
+  m_pending.append(buf, n);
+  return true;
+}
+
+BOOL CStdioFile::ReadString(CString& line) {
+  for (;;) {
+    size_t nl = m_pending.find('\n', m_pendingPos);
+    if (nl != std::string::npos) {
+      size_t end = nl;
+      if (end > m_pendingPos && m_pending[end - 1] == '\r') --end;
+      line = CString(std::string_view(m_pending).substr(m_pendingPos, end - m_pendingPos));
+      m_pendingPos = nl + 1;
+      return TRUE;
+    }
+    if (!fill()) {
+      if (m_pendingPos >= m_pending.size()) {
+        line.Empty();
+        return FALSE;
+      }
+      size_t end = m_pending.size();
+      if (m_pending[end - 1] == '\r') --end;
+      line = CString(std::string_view(m_pending).substr(m_pendingPos, end - m_pendingPos));
+      m_pending.clear();
+      m_pendingPos = 0;
+      return TRUE;
+    }
+  }
+}
+
+void CStdioFile::WriteString(const CString& text) {
+  std::string s = text.toUtf8();
+  CFile::Write(s.data(), s.size());
+}
+
+size_t CStdioFile::Read(void* buffer, size_t count) {
+  size_t have = m_pending.size() - m_pendingPos;
+  size_t n = std::min(have, count);
+  if (n) std::memcpy(buffer, m_pending.data() + m_pendingPos, n);
+  m_pendingPos += n;
+  if (m_pendingPos == m_pending.size()) { m_pending.clear(); m_pendingPos = 0; }
+  return n + (count > n ? CFile::Read(static_cast<char*>(buffer) + n, count - n) : 0);
+}
+
+ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from) {
+  if (from == current) offset -= static_cast<LONGLONG>(m_pending.size() - m_pendingPos);
+  m_pending.clear();
+  m_pendingPos = 0;
+  return CFile::Seek(offset, from);
+}
+
+ULONGLONG CStdioFile::GetPosition() const {
+  return CFile::GetPosition() - (m_pending.size() - m_pendingPos);
+}
+
+void CStdioFile::Close() {
+  m_pending.clear();
+  m_pendingPos = 0;
+  CFile::Close();
+}
+
+// ---- CSaveFile -------------------------------------------------------------------------------
+
+CSaveFile::~CSaveFile() {
+  if (m_fd >= 0 || !m_tempPath.empty()) Abort();
+}
+
+BOOL CSaveFile::Open(const CString& target, UINT, CFileException* error) {
+  if (m_fd >= 0 || !m_tempPath.empty()) Abort();
+  m_target = target;
+  m_path = target;
+  std::string t = afx::nativePath(target);
+  std::string tmpl = t + ".tmp-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back(0);
+  int fd = ::mkstemp(buf.data());
+  if (fd < 0) {
+    int err = errno;
+    if (error) *error = CFileException(CFileException::OsErrorToException(err), err, target);
+    return FALSE;
+  }
+  // Keep the permissions an ordinary create would give (mkstemp makes the file 0600).
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st {};
+  ::fchmod(fd, ::stat(t.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+  m_fd = fd;
+  m_tempPath.assign(buf.data());
+  return TRUE;
+}
+
+BOOL CSaveFile::Commit(CFileException* error) {
+  if (m_fd < 0 || m_tempPath.empty()) {
+    if (error) *error = CFileException(CFileException::invalidFile, EBADF, m_target);
+    return FALSE;
+  }
+  int err = 0;
+  if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (::close(m_fd) != 0 && !err) err = errno;
+  m_fd = -1;
+  if (!err && ::rename(m_tempPath.c_str(), afx::nativePath(m_target).c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    if (error) *error = CFileException(CFileException::OsErrorToException(err), err, m_target);
+    return FALSE;
+  }
+  m_tempPath.clear();
+  return TRUE;
+}
+
+void CSaveFile::Abort() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+  m_tempPath.clear();
+}

@@ -1,0 +1,47 @@
+// The message-box service.
+#include "afx/MessageBox.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+int defaultAnswer(const CString& text, UINT type) {
+  std::fprintf(stderr, "[message] %s\n", text.toUtf8().c_str());
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: case MB_YESNOCANCEL: case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+  }
+}
+
+std::mutex& handlerMutex() {
+  static std::mutex m;
+  return m;
+}
+
+AfxMessageBoxHandler& handler() {
+  static AfxMessageBoxHandler h;
+  return h;
+}
+
+}  // namespace
+
+int AfxMessageBox(const CString& text, UINT type, UINT) {
+  AfxMessageBoxHandler h;
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex());
+    h = handler();
+  }
+  return h ? h(text, type) : defaultAnswer(text, type);
+}
+
+int AfxMessageBox(const char* text, UINT type, UINT helpId) { return AfxMessageBox(CString(text), type, helpId); }
+
+AfxMessageBoxHandler AfxSetMessageBoxHandler(AfxMessageBoxHandler h) {
+  std::lock_guard<std::mutex> lock(handlerMutex());
+  AfxMessageBoxHandler old = handler();
+  handler() = std::move(h);
+  return old;
+}

@@ -1,0 +1,10 @@
+// The window layer: started by the program or the tests before any window is made.
+#pragma once
+
+namespace afxui {
+// Creates the Qt application object when none exists (argc/argv may be null) and installs the
+// Qt message box as the AfxMessageBox handler unless installHandlers is false.
+void startApplication(int* argc, char** argv, bool installHandlers = true);
+// Runs pending events and posted messages once; tests call it where a real loop would run.
+void processEvents();
+}  // namespace afxui

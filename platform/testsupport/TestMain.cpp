@@ -1,0 +1,28 @@
+// main() of every test executable: settings in a temporary folder, Qt offscreen, GoogleTest.
+#include "afxui/Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Settings written by the code under test never reach the user's own configuration.
+  std::string base = std::filesystem::temp_directory_path().string() + "/soravex-config-XXXXXX";
+  std::vector<char> buf(base.begin(), base.end());
+  buf.push_back(0);
+  const bool haveConfig = ::mkdtemp(buf.data()) != nullptr;
+  if (haveConfig) setenv("XDG_CONFIG_HOME", buf.data(), 1);
+  afxui::startApplication(&argc, argv, false);
+  int result = RUN_ALL_TESTS();
+  if (haveConfig) {
+    std::error_code ec;
+    std::filesystem::remove_all(buf.data(), ec);
+  }
+  return result;
+}
