@@ -22,6 +22,34 @@ MessageBoxRecorder::MessageBoxRecorder(int fallback) : m_fallback(fallback) {
 
 MessageBoxRecorder::~MessageBoxRecorder() { AfxSetMessageBoxHandler(m_previous); }
 
+FileDialogScript::FileDialogScript() {
+  m_previous = afxui::setFileDialogHandler([this](FileDialogRequest& r, CString& chosen) {
+    m_requests.push_back(r);
+    if (m_answers.empty()) return static_cast<int>(IDCANCEL);
+    CString a = m_answers.front();
+    m_answers.pop_front();
+    if (a.IsEmpty()) return static_cast<int>(IDCANCEL);
+    chosen = a;
+    return static_cast<int>(IDOK);
+  });
+}
+
+FileDialogScript::~FileDialogScript() { afxui::setFileDialogHandler(m_previous); }
+
+ColorDialogScript::ColorDialogScript() {
+  m_previous = afxui::setColorDialogHandler([this](COLORREF initial, DWORD, COLORREF& chosen) {
+    m_initial.push_back(initial);
+    if (m_answers.empty()) return static_cast<int>(IDCANCEL);
+    auto a = m_answers.front();
+    m_answers.pop_front();
+    if (!a.first) return static_cast<int>(IDCANCEL);
+    chosen = a.second;
+    return static_cast<int>(IDOK);
+  });
+}
+
+ColorDialogScript::~ColorDialogScript() { afxui::setColorDialogHandler(m_previous); }
+
 TempDir::TempDir() {
   std::string base = std::filesystem::temp_directory_path().string() + "/soravex-test-XXXXXX";
   std::vector<char> buf(base.begin(), base.end());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 #include "afx/String.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,41 @@ class MessageBoxRecorder {
   std::deque<int> m_answers;
   int m_fallback;
   AfxMessageBoxHandler m_previous;
+};
+
+// Answers file dialogs while alive: each answer is a path (IDOK) or empty (IDCANCEL).
+// Every request is kept, so tests can check filters, names and flags.
+class FileDialogScript {
+ public:
+  FileDialogScript();
+  ~FileDialogScript();
+  FileDialogScript(const FileDialogScript&) = delete;
+  FileDialogScript& operator=(const FileDialogScript&) = delete;
+  void choose(const CString& path) { m_answers.push_back(path); }
+  void cancel() { m_answers.push_back(CString()); }
+  const std::vector<FileDialogRequest>& requests() const { return m_requests; }
+
+ private:
+  std::deque<CString> m_answers;
+  std::vector<FileDialogRequest> m_requests;
+  FileDialogHandler m_previous;
+};
+
+// Answers colour choosers while alive: a colour (IDOK) or cancel, in order; cancel when empty.
+class ColorDialogScript {
+ public:
+  ColorDialogScript();
+  ~ColorDialogScript();
+  ColorDialogScript(const ColorDialogScript&) = delete;
+  ColorDialogScript& operator=(const ColorDialogScript&) = delete;
+  void choose(COLORREF c) { m_answers.push_back({true, c}); }
+  void cancel() { m_answers.push_back({false, 0}); }
+  const std::vector<COLORREF>& initialColors() const { return m_initial; }
+
+ private:
+  std::deque<std::pair<bool, COLORREF>> m_answers;
+  std::vector<COLORREF> m_initial;
+  ColorDialogHandler m_previous;
 };
 
 // A fresh folder for one test, removed with everything in it at the end.

@@ -1,0 +1,165 @@
+// File and colour choosers on Qt, behind replaceable handlers.
+#include "afxui/CommonDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <mutex>
+
+namespace {
+
+QString toQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+CString fromQ(const QString& s) { return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size())); }
+
+// "Text(*.txt)|*.txt|All(*.*)|*.*||" into Qt's "Text (*.txt);;All (*.*)".
+QStringList qtFilters(const CString& filter) {
+  QStringList parts = toQ(filter).split('|');
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    if (parts[i].isEmpty()) break;
+    QString patterns = parts[i + 1];
+    patterns.replace(';', ' ');
+    out << parts[i] + " (" + patterns + ")";
+  }
+  return out;
+}
+
+int qtFileDialog(FileDialogRequest& r, CString& chosen) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
+  QStringList filters = qtFilters(r.filter);
+  QString selected = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? filters[r.filterIndex - 1] : QString();
+  QString start = toQ(r.initialFolder);
+  if (!r.fileName.IsEmpty()) start = start.isEmpty() ? toQ(r.fileName) : start + "/" + toQ(r.fileName);
+  QFileDialog::Options opts;
+  if (!(r.flags & OFN_OVERWRITEPROMPT)) opts |= QFileDialog::DontConfirmOverwrite;
+  QString path = r.open ? QFileDialog::getOpenFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts)
+                        : QFileDialog::getSaveFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts);
+  if (path.isEmpty()) return IDCANCEL;
+  int idx = static_cast<int>(filters.indexOf(selected));
+  if (idx >= 0) r.filterIndex = idx + 1;
+  chosen = fromQ(path);
+  return IDOK;
+}
+
+int qtColorDialog(COLORREF initial, DWORD, COLORREF& chosen) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
+  QColor c = QColorDialog::getColor(QColor(GetRValue(initial), GetGValue(initial), GetBValue(initial)));
+  if (!c.isValid()) return IDCANCEL;
+  chosen = RGB(c.red(), c.green(), c.blue());
+  return IDOK;
+}
+
+std::mutex& handlerMutex() {
+  static std::mutex m;
+  return m;
+}
+FileDialogHandler& fileHandler() {
+  static FileDialogHandler h;
+  return h;
+}
+ColorDialogHandler& colorHandler() {
+  static ColorDialogHandler h;
+  return h;
+}
+
+CString nameOf(const CString& path) {
+  int cut = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+  return path.Mid(cut + 1);
+}
+
+}  // namespace
+
+namespace afxui {
+FileDialogHandler setFileDialogHandler(FileDialogHandler handler) {
+  std::lock_guard<std::mutex> lock(handlerMutex());
+  FileDialogHandler old = fileHandler();
+  fileHandler() = std::move(handler);
+  return old;
+}
+ColorDialogHandler setColorDialogHandler(ColorDialogHandler handler) {
+  std::lock_guard<std::mutex> lock(handlerMutex());
+  ColorDialogHandler old = colorHandler();
+  colorHandler() = std::move(handler);
+  return old;
+}
+}  // namespace afxui
+
+CFileDialog::CFileDialog(BOOL openFileDialog, const CString& defaultExtension, const CString& fileName, DWORD flags,
+                         const CString& filter, CWnd*)
+    : m_open(openFileDialog != FALSE), m_defaultExtension(defaultExtension), m_fileName(fileName), m_filter(filter) {
+  m_ofn.Flags = flags;
+}
+
+INT_PTR CFileDialog::DoModal() {
+  FileDialogRequest r;
+  r.open = m_open;
+  r.defaultExtension = m_defaultExtension;
+  r.fileName = m_fileName;
+  r.filter = m_filter;
+  r.flags = m_ofn.Flags;
+  r.filterIndex = static_cast<int>(m_ofn.nFilterIndex);
+  r.initialFolder = m_ofn.lpstrInitialDir;
+  r.title = m_ofn.lpstrTitle;
+  FileDialogHandler h;
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex());
+    h = fileHandler();
+  }
+  CString chosen;
+  int result = h ? h(r, chosen) : qtFileDialog(r, chosen);
+  if (result != IDOK) return result;
+  // Like Windows, a save dialog adds the default extension to a name that has none.
+  if (!m_open && !m_defaultExtension.IsEmpty() && nameOf(chosen).Find(u'.') < 0) {
+    chosen += CString(".") + m_defaultExtension;
+  }
+  m_path = chosen;
+  m_ofn.nFilterIndex = static_cast<DWORD>(r.filterIndex);
+  return IDOK;
+}
+
+CString CFileDialog::GetFileName() const { return nameOf(m_path); }
+
+CString CFileDialog::GetFileTitle() const {
+  CString n = GetFileName();
+  int dot = n.ReverseFind(u'.');
+  return dot > 0 ? n.Left(dot) : n;
+}
+
+CString CFileDialog::GetFileExt() const {
+  CString n = GetFileName();
+  int dot = n.ReverseFind(u'.');
+  return dot >= 0 ? n.Mid(dot + 1) : CString();
+}
+
+CString CFileDialog::GetFolderPath() const {
+  int cut = std::max(m_path.ReverseFind(u'/'), m_path.ReverseFind(u'\\'));
+  return cut >= 0 ? m_path.Left(cut) : CString();
+}
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd*) {
+  m_cc.rgbResult = initial;
+  m_cc.Flags = flags;
+}
+
+INT_PTR CColorDialog::DoModal() {
+  ColorDialogHandler h;
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex());
+    h = colorHandler();
+  }
+  COLORREF chosen = m_cc.rgbResult;
+  int result = h ? h(m_cc.rgbResult, m_cc.Flags, chosen) : qtColorDialog(m_cc.rgbResult, m_cc.Flags, chosen);
+  if (result == IDOK) m_cc.rgbResult = chosen;
+  return result;
+}
+
+CWaitCursor::CWaitCursor() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,108 @@
+// The file and colour choosers (CFileDialog, CColorDialog) and the wait cursor. Each chooser
+// goes through a replaceable handler: Qt's dialogs in the program, scripted answers in tests.
+#pragma once
+
+#include "afx/Geometry.h"
+#include "afx/String.h"
+
+#include <functional>
+
+class CWnd;
+
+enum : DWORD {
+  OFN_READONLY = 0x00000001,
+  OFN_OVERWRITEPROMPT = 0x00000002,
+  OFN_HIDEREADONLY = 0x00000004,
+  OFN_NOCHANGEDIR = 0x00000008,
+  OFN_ALLOWMULTISELECT = 0x00000200,
+  OFN_PATHMUSTEXIST = 0x00000800,
+  OFN_FILEMUSTEXIST = 0x00001000,
+  OFN_CREATEPROMPT = 0x00002000,
+  OFN_EXPLORER = 0x00080000,
+  OFN_ENABLESIZING = 0x00800000,
+};
+
+enum : DWORD {
+  CC_RGBINIT = 0x00000001,
+  CC_FULLOPEN = 0x00000002,
+  CC_PREVENTFULLOPEN = 0x00000004,
+  CC_ANYCOLOR = 0x00000100,
+  CC_SOLIDCOLOR = 0x00000080,
+};
+
+// What a file dialog was asked to show. `filter` is MFC's form ("Text(*.txt)|*.txt|All(*.*)|*.*||").
+struct FileDialogRequest {
+  bool open = true;
+  CString defaultExtension;
+  CString fileName;      // initial name
+  CString filter;
+  CString initialFolder;
+  CString title;
+  DWORD flags = 0;
+  int filterIndex = 1;   // 1-based, as in MFC
+};
+
+// Shows the request; on IDOK fills the chosen path (and may change filterIndex).
+using FileDialogHandler = std::function<int(FileDialogRequest& request, CString& chosenPath)>;
+// Shows the colour chooser with an initial colour; on IDOK fills the chosen colour.
+using ColorDialogHandler = std::function<int(COLORREF initial, DWORD flags, COLORREF& chosen)>;
+
+namespace afxui {
+// Each returns the previous handler; an empty handler restores the Qt dialog.
+FileDialogHandler setFileDialogHandler(FileDialogHandler handler);
+ColorDialogHandler setColorDialogHandler(ColorDialogHandler handler);
+}  // namespace afxui
+
+class CFileDialog {
+ public:
+  CFileDialog(BOOL openFileDialog, const CString& defaultExtension = CString(), const CString& fileName = CString(),
+              DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const CString& filter = CString(),
+              CWnd* parent = nullptr);
+  virtual ~CFileDialog() = default;
+  virtual INT_PTR DoModal();
+
+  CString GetPathName() const { return m_path; }
+  CString GetFileName() const;   // name with extension
+  CString GetFileTitle() const;  // name without extension
+  CString GetFileExt() const;    // extension without the dot
+  CString GetFolderPath() const;
+
+  // MFC's OPENFILENAME fields that callers set before DoModal.
+  struct {
+    DWORD Flags = 0;
+    DWORD nFilterIndex = 1;
+    CString lpstrInitialDir;
+    CString lpstrTitle;
+  } m_ofn;
+
+ private:
+  bool m_open;
+  CString m_defaultExtension;
+  CString m_fileName;
+  CString m_filter;
+  CString m_path;
+};
+
+class CColorDialog {
+ public:
+  explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr);
+  virtual ~CColorDialog() = default;
+  virtual INT_PTR DoModal();
+  COLORREF GetColor() const { return m_cc.rgbResult; }
+  void SetCurrentColor(COLORREF c) { m_cc.rgbResult = c; }
+
+  struct {
+    COLORREF rgbResult = 0;
+    DWORD Flags = 0;
+  } m_cc;
+};
+
+// Shows the busy cursor while alive.
+class CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+  void Restore() {}
+};
