@@ -649,7 +649,10 @@ int CStringT<Ch>::Remove(Ch c) {
 
 template <class Ch>
 int CStringT<Ch>::Insert(int index, Ch c) {
-  return Insert(index, CStringT(c));
+  if (index < 0) index = 0;
+  if (index > GetLength()) index = GetLength();
+  m_s.insert(m_s.begin() + index, c);
+  return GetLength();
 }
 
 template <class Ch>
