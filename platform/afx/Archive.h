@@ -114,7 +114,9 @@ class CArchive {
       std::memcpy(&v, m_cur, sizeof(T));
       m_cur += sizeof(T);
     } else {
-      ReadExact(&v, sizeof(T));
+      T tmp;  // a value cut off by the end of the data leaves the target untouched
+      ReadExact(&tmp, sizeof(T));
+      v = tmp;
     }
     return *this;
   }
