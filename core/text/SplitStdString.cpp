@@ -8,6 +8,7 @@
 
 int CSplitStdStringqv::regexTokenIterator(const std::string& text, char delim, std::vector<std::string>& out) {
   out.clear();
+  if (text.empty()) return 0;  // some libraries give one empty piece here
   try {
     const std::regex re(std::string("\\") + delim);
     std::sregex_token_iterator it(text.begin(), text.end(), re, -1), end;
