@@ -1,0 +1,263 @@
+// Brain point labels: list handling, region and atlas names, .bpl files and the editor hook.
+#include "core/geometry/BrainRegion.h"
+
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const char kBplTag[] = "BrainPointLabel";
+constexpr int kVersion20190912 = 20190912;
+constexpr int kVersion20190917 = 20190917;
+const char kFormatError[] = "Brain Area label File format error";
+const char kBplFilter[] = "Brain Area Label(*.bpl)|*.bpl|All Files(*.*)|*.*||";
+const char kUnknownArea[] = "Unknown Brain Area";
+
+const char* const kRegionNames[14] = {
+    "Brain Region",  "Left Frontal",   "Right Frontal",   "Left Temporal", "Right Temporal",
+    "Left Parietal", "Right Parietal", "Left Occipital",  "Right Occipital", "Left Insula",
+    "Right Insula",  "Cerebellum",     "Diencephalon",    "Midbrain"};
+
+// Atlas area labels of the Talairach Daemon list, by area code. Only the entries below are
+// known here; the other codes of 0..1105 read as an empty text until the list is supplied.
+struct AreaText {
+  int area;
+  const char* text;
+};
+const AreaText kKnownAreas[] = {
+    {0, "* .*.*.*.*"},
+    {1, "Left Cerebellum.Posterior Lobe.Inferior Semi - Lunar Lobule.Gray Matter.*"},
+    {8, "Left Cerebrum.Temporal Lobe.Inferior Temporal Gyrus.Gray Matter.Brodmann area 20\t"},
+    {1105, "Right Cerebrum.Parietal Lobe.Paracentral Lobule.Gray Matter.Brodmann area 4\t"},
+};
+
+// Smallest stored size of a slot (its flag), used to bound the slot count against the file.
+constexpr size_t kMinSlotBytes = 4;
+
+}  // namespace
+
+double* CBrainRegion::m_dMsiSlt[3] = {nullptr, nullptr, nullptr};
+
+// CBrainRegion
+
+CBrainRegion::CBrainRegion() : currentIndex(-1) {}
+
+CBrainRegion::~CBrainRegion() { cleanAll(); }
+
+int CBrainRegion::cleanAll() {
+  cleanPtrBal(pointLabels);
+  currentIndex = -1;
+  return 1;
+}
+
+int CBrainRegion::cleanPtrBal(CPtrArray& list) {
+  for (void* p : list) delete static_cast<ME_BRAIN_POINT_LABEL*>(p);
+  list.RemoveAll();
+  return 1;
+}
+
+int CBrainRegion::deleteBrainPtLabel(int index) {
+  INT64 i = index == -1 ? currentIndex : index;
+  const INT64 n = pointLabels.GetSize();
+  if (i < 0 || i >= n) return 0;
+  delete static_cast<ME_BRAIN_POINT_LABEL*>(pointLabels[static_cast<INT_PTR>(i)]);
+  pointLabels.RemoveAt(static_cast<INT_PTR>(i));
+  const INT64 size = pointLabels.GetSize();
+  if (currentIndex < 0) currentIndex = 0;
+  if (currentIndex >= size) currentIndex = size - 1;
+  return static_cast<int>(size);
+}
+
+ME_BRAIN_POINT_LABEL* CBrainRegion::getBrainPtLabel(int index) {
+  const INT64 n = pointLabels.GetSize();
+  if (n == 0) return nullptr;
+  INT64 i = index == -1 ? currentIndex : index;
+  if (i < 0) i = 0;
+  if (i >= n) i = n - 1;
+  return static_cast<ME_BRAIN_POINT_LABEL*>(pointLabels[static_cast<INT_PTR>(i)]);
+}
+
+CString CBrainRegion::getLabel4BrainArea(int area) {
+  if (area < 0 || area >= kAreaCount) return CString(kUnknownArea);
+  for (const AreaText& a : kKnownAreas) {
+    if (a.area == area) return CString(a.text);
+  }
+  return CString();
+}
+
+CString CBrainRegion::getLabel4BrainRegion(int region) {
+  if (region < 1 || region > 13) return CString(kRegionNames[0]);
+  return CString(kRegionNames[region]);
+}
+
+int CBrainRegion::pointInBrainRegion(int region, const double* xyz) {
+  if (!xyz) return 0;
+  for (void* p : pointLabels) {
+    const auto* l = static_cast<const ME_BRAIN_POINT_LABEL*>(p);
+    if (!l || l->region != region) continue;
+    const double dx = l->x - xyz[0], dy = l->y - xyz[1], dz = l->z - xyz[2];
+    if (std::sqrt(dx * dx + dy * dy + dz * dz) < l->range) return 1;
+  }
+  return 0;
+}
+
+int CBrainRegion::setMsiSelectXyzPtr(double* x, double* y, double* z) {
+  m_dMsiSlt[0] = x;
+  m_dMsiSlt[1] = y;
+  m_dMsiSlt[2] = z;
+  return 1;
+}
+
+// CBrainRegion02Prcs
+
+int CBrainRegion02Prcs::getPointBrainRegion(double, double, double) { return 0; }
+
+// CBrainRegion09File
+
+int CBrainRegion09File::openBrainPointLabel() {
+  CWaitCursor wait;
+  CFileDialog dlg(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, CString(kBplFilter));
+  dlg.m_ofn.nFilterIndex = 1;
+  if (dlg.DoModal() != IDOK) return 0;
+  CFile file;
+  if (!file.Open(dlg.GetPathName(), CFile::modeRead | CFile::typeBinary)) return 0;
+  int result = 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    result = serializeBpt(ar);
+    ar.Close();
+  } catch (const CException&) {
+    // A truncated or damaged file: the labels were not touched (serializeBpt swaps only a
+    // complete list in).
+    AfxMessageBox(kFormatError);
+    result = 0;
+  }
+  file.Close();
+  return result;
+}
+
+int CBrainRegion09File::saveBrainPointLabel() {
+  CFileDialog dlg(FALSE, CString(), CString("BrainAreaLabel.bpl"), OFN_OVERWRITEPROMPT, CString(kBplFilter));
+  dlg.m_ofn.nFilterIndex = 1;
+  if (dlg.DoModal() != IDOK) return 0;
+  CString path = dlg.GetPathName();
+  CString lower = path;
+  if (lower.MakeLower().Find(".bpl") < 0) path += ".bpl";
+  // Written beside the target and renamed over it only when complete.
+  CSaveFile file;
+  if (!file.Open(path)) return 0;
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    if (!serializeBpt(ar)) {
+      ar.Abort();
+      return 0;
+    }
+    ar.Flush();
+    ar.Close();
+  } catch (const CException&) {
+    return 0;
+  }
+  return file.Commit() ? 1 : 0;
+}
+
+int CBrainRegion09File::serializeBpt(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kBplTag) << kVersion20190917;
+    return serializeBpt20190917(ar);
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != kBplTag) {
+    AfxMessageBox(kFormatError);
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  int result = 0;
+  if (version == kVersion20190912) {
+    result = serializeBpt20190912(ar);
+  } else if (version == kVersion20190917) {
+    result = serializeBpt20190917(ar);
+  } else {
+    AfxMessageBox(kFormatError);
+    return 0;
+  }
+  if (!result) AfxMessageBox(kFormatError);
+  return result;
+}
+
+int CBrainRegion09File::serializeBpt20190912(CArchive& ar) { return serializeBody(ar, false); }
+
+int CBrainRegion09File::serializeBpt20190917(CArchive& ar) { return serializeBody(ar, true); }
+
+int CBrainRegion09File::serializeBody(CArchive& ar, bool hasRegion) {
+  if (ar.IsStoring()) {
+    ar << static_cast<INT64>(currentIndex) << static_cast<INT64>(pointLabels.GetSize());
+    for (void* p : pointLabels) {
+      const auto* l = static_cast<const ME_BRAIN_POINT_LABEL*>(p);
+      if (!l) {
+        ar << 0;
+        continue;
+      }
+      ar << 1 << l->pointId;
+      if (hasRegion) ar << l->region;
+      ar << l->area;
+      ar << l->x << l->extraValue[0] << l->y << l->extraValue[1] << l->z << l->extraValue[2] << l->range
+         << l->extraValue[3];
+      ar << l->label;
+    }
+    return 1;
+  }
+  // Read into a separate list and take it over only when complete, so a damaged file leaves
+  // the labels the user had.
+  CBrainRegion read;
+  if (!loadBody(ar, hasRegion, read)) return 0;
+  cleanAll();
+  for (void* p : read.pointLabels) pointLabels.Add(p);
+  read.pointLabels.RemoveAll();  // ownership moved here
+  currentIndex = read.currentIndex;
+  return 1;
+}
+
+int CBrainRegion09File::loadBody(CArchive& ar, bool hasRegion, CBrainRegion& target) {
+  INT64 current = -1, count = 0;
+  ar >> current >> count;
+  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), kMinSlotBytes)) return 0;
+  target.currentIndex = current;
+  for (INT64 i = 0; i < count; ++i) {
+    int flag = 0;
+    ar >> flag;
+    if (flag == 0) continue;
+    if (flag != 1) return 0;
+    auto l = std::make_unique<ME_BRAIN_POINT_LABEL>();
+    ar >> l->pointId;
+    if (hasRegion) ar >> l->region;
+    ar >> l->area;
+    ar >> l->x >> l->extraValue[0] >> l->y >> l->extraValue[1] >> l->z >> l->extraValue[2] >> l->range >>
+        l->extraValue[3];
+    ar >> l->label;
+    target.pointLabels.Add(l.release());
+  }
+  return 1;
+}
+
+// CBrainRegionqv
+
+CBrainRegionqv::CBrainRegionqv() : pointManagerDialog(nullptr) {}
+
+CBrainRegionqv::~CBrainRegionqv() {
+  // The editor dialog is not built yet, so pointManagerDialog is always null here; once it is,
+  // it is destroyed here before the labels it shows.
+}
+
+int CBrainRegionqv::showDlgBrainAreaPointManager(CWnd* owner, double* x, double* y, double* z) {
+  // STUB until the label editor dialog exists: only the selection pointers are taken; the
+  // dialog is not created or shown, and 0 tells the caller so.
+  (void)owner;
+  setMsiSelectXyzPtr(x, y, z);
+  return 0;
+}
