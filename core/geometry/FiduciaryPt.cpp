@@ -83,7 +83,7 @@ int CFiduciaryPt::dirXYZ2axisRotate(double x, double y, double z, double& axisX,
   axisX = axis[0];
   axisY = axis[1];
   axisZ = axis[2];
-  // Rounding can put the cosine a hair outside [-1, 1], where arccos has no value.
+  // Kept inside [-1, 1], where arccos has a value.
   const double cosine = std::clamp(dotProduct(ref, v) / std::max(len, kFloatMin), -1.0, 1.0);
   angleRadian = std::acos(cosine);
   angleDegree = angleRadian * kDegreesPerRadian;
@@ -104,7 +104,9 @@ double CFiduciaryPt::dotProduct(const double a[3], const double b[3]) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-double CFiduciaryPt::vectorMagnitude(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
+// Without intermediate squares, so that very small or very large vectors neither underflow
+// (giving a length below the largest component) nor overflow.
+double CFiduciaryPt::vectorMagnitude(double x, double y, double z) { return std::hypot(x, y, z); }
 
 int CFiduciaryPt02Prcs::flipX2Y() {
   std::swap(posXYZ[0], posXYZ[1]);
