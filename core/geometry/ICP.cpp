@@ -137,10 +137,10 @@ void CICP::Jacobi_Cyclic_Method(double* eigenvalues, double* V, double* A, int n
       for (int m = k + 1; m < n; ++m) {
         double* Am = A + m * n;
         if (std::fabs(Ak[m]) < threshold) continue;
-        double c = 0.5 * (Ak[k] - Am[m]) / Ak[m];
-        double d = std::sqrt(c * c + 1);
-        if (c < 0) d = -d;
-        const double t = d - c;
+        // tan(phi) = d - c with d = sign(c) * sqrt(c^2 + 1), written without the difference,
+        // which cancels to nothing (or to one rounding step of c) once |c| is large.
+        const double c = 0.5 * (Ak[k] - Am[m]) / Ak[m];
+        const double t = (c < 0 ? -1.0 : 1.0) / (std::fabs(c) + std::hypot(c, 1.0));
         const double sin2 = t * t / (1 + t * t);
         const double cos2 = 1 - sin2;
         double sinPhi = std::sqrt(sin2);
