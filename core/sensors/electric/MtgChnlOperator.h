@@ -1,0 +1,29 @@
+// A weighted channel term of a montage reference, and the archive form of a list of terms
+// that both montage units share.
+#pragma once
+
+#include "afx/Collections.h"
+#include "afx/String.h"
+
+class CArchive;
+
+class CMtgChnlOperatorqv {
+ public:
+  CString chnlName = CString("Unknown");
+  // When outside the trial's channels, the trial looks the channel up by name.
+  int chnlId = -1;
+  double weight = 1.0;
+};
+
+namespace mtg {
+// int64 slot count, then per slot int32 presence and, for a term, double weight, int32
+// chnlId, CString chnlName. `terms` holds owned CMtgChnlOperatorqv pointers (or empty slots).
+void storeTerms(CArchive& ar, const CPtrArray& terms);
+// Appends every present term of the stored list to `terms`; empty slots are skipped.
+void loadTerms(CArchive& ar, CPtrArray& terms);
+// Deletes every term and empties the list; returns how many slots it held.
+int freeTerms(CPtrArray& terms);
+// Checks a slot count from a file against the bytes left (each slot takes its presence
+// value) and throws CArchiveException(endOfFile) when the file cannot hold it.
+void checkSlotCount(CArchive& ar, long long slots);
+}  // namespace mtg

@@ -1,0 +1,74 @@
+// Cleaning and the archive record of the common-reference montage unit.
+#include "core/sensors/electric/MtgUnit4CommonRef.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+
+#include <memory>
+
+namespace {
+constexpr int kVersion = 20160704;
+}
+
+CMtgUnit4CommonRefqv::~CMtgUnit4CommonRefqv() { cleanMontageCrInfo(); }
+
+int CMtgUnit4CommonRefqv::cleanMontageCrInfo() {
+  for (void* p : inputChnls) delete static_cast<CMtgChnlIdNameqv*>(p);
+  inputChnls.RemoveAll();
+  const int terms = mtg::freeTerms(refTerms);
+  refDivisor = 1.0;
+  return terms;
+}
+
+int CMtgUnit4CommonRefqv::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("MONTAGECOMMONREF") << kVersion;
+    if (!serialize20160704(ar)) return 0;
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag.Compare(CString("MONTAGECOMMONREF")) != 0) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  if (version != kVersion) return 0;
+  return serialize20160704(ar);
+}
+
+int CMtgUnit4CommonRefqv::serialize20160704(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<long long>(inputChnls.GetSize());
+    for (void* p : inputChnls) {
+      const auto* c = static_cast<const CMtgChnlIdNameqv*>(p);
+      if (!c) {
+        ar << 0;
+        continue;
+      }
+      ar << 1 << c->chnlId << c->chnlName;
+    }
+    ar << refName;
+    mtg::storeTerms(ar, refTerms);
+    ar << refDivisor << crFlag;
+    return 1;
+  }
+  cleanMontageCrInfo();
+  long long slots = 0;
+  ar >> slots;
+  mtg::checkSlotCount(ar, slots);
+  for (long long i = 0; i < slots; ++i) {
+    int present = 0;
+    ar >> present;
+    if (!present) continue;
+    auto c = std::make_unique<CMtgChnlIdNameqv>();
+    ar >> c->chnlId >> c->chnlName;
+    inputChnls.Add(c.release());
+  }
+  ar >> refName;
+  mtg::loadTerms(ar, refTerms);
+  ar >> refDivisor >> crFlag;
+  return 1;
+}
