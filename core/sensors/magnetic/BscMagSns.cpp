@@ -157,7 +157,7 @@ int CBscMagSns::orient2DirXYZW_VctXYRD() {
   nmlDirXYZW[1] = y / L;
   nmlDirXYZW[2] = z / L;
   nmlDirXYZW[3] = L;
-  // Rounding can put y/L a hair outside [-1, 1], where arccos has no value.
+  // Held to [-1, 1] so that arccos always has a value.
   rotAngleRad = std::acos(clampUnit(y / std::max(L, kMinLength)));
   rotAxis[0] = z;
   rotAxis[1] = 0;
