@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 
 namespace {
 
@@ -55,7 +56,10 @@ int CBrainRegion::cleanAll() {
 }
 
 int CBrainRegion::cleanPtrBal(CPtrArray& list) {
-  for (void* p : list) delete static_cast<ME_BRAIN_POINT_LABEL*>(p);
+  std::unordered_set<void*> deleted;
+  for (void* p : list) {
+    if (p && deleted.insert(p).second) delete static_cast<ME_BRAIN_POINT_LABEL*>(p);
+  }
   list.RemoveAll();
   return 1;
 }

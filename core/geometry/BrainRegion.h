@@ -33,7 +33,8 @@ class CBrainRegion {
 
   int cleanAll();
   // Deletes every label of list and empties it; currentIndex is left alone.
-  int cleanPtrBal(CPtrArray& list);
+  // Deletes every label the list holds (a label held twice once) and empties it.
+  static int cleanPtrBal(CPtrArray& list);
   // Index -1 means currentIndex. Returns the new number of labels, 0 for a bad index.
   int deleteBrainPtLabel(int index);
   // Index -1 means currentIndex; the index is clamped into the list; null for an empty list.

@@ -4,7 +4,6 @@
 
 #include "core/geometry/Fiducial.h"
 
-#include <unordered_set>
 
 namespace {
 
@@ -60,15 +59,7 @@ int CCoordinateProcess::cvtD3Dqv_ctfA3(double p[3]) {
   return cvtD3Dqv_ctf(p[0], p[1], p[2]);
 }
 
-int CCoordinateProcess::cleanPtrBal(CPtrArray& labels) {
-  // A label held twice is deleted once.
-  std::unordered_set<void*> deleted;
-  for (void* p : labels) {
-    if (p && deleted.insert(p).second) delete static_cast<ME_BRAIN_POINT_LABEL*>(p);
-  }
-  labels.RemoveAll();
-  return 1;
-}
+int CCoordinateProcess::cleanPtrBal(CPtrArray& labels) { return CBrainRegion::cleanPtrBal(labels); }
 
 // CCoordinateProcess02MD
 
