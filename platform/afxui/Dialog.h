@@ -42,10 +42,26 @@
 // Escape and the close box send IDCANCEL; Enter presses the default push button.
 // WM_SIZE is delivered from the end of OnInitDialog on, so OnSize always finds the controls.
 //
+// Notifications follow Win32: EN_CHANGE also comes from SetWindowText/SetDlgItemText and so from
+// UpdateData(FALSE) when a text really changes (also inside CDialog::OnInitDialog: an EN_CHANGE
+// handler that calls UpdateData(TRUE) must wait until the dialog is initialised); CBN_SELCHANGE,
+// LBN_SELCHANGE and BN_CLICKED come only from the user; LVN_ITEMCHANGED comes for every change of
+// an item's selected/focused state (see CListCtrl in Controls.h).
+//
 // DoModal runs a real modal loop in the program. Tests install a modal driver
-// (testsupport::DialogScript) that DoModal calls with the shown dialog instead; it types, clicks
-// and presses buttons through afxui/UserInput.h. A modeless dialog is made with Create(IDD,
-// parent); it is visible only when its template has WS_VISIBLE; EndDialog hides it.
+// (testsupport::DialogScript) that DoModal calls with the shown dialog instead:
+//
+//   testsupport::DialogScript script;
+//   script.then([](CDialog& d) {
+//     testsupport::typeInto(d, 23003, "1.5");
+//     testsupport::clickButton(d, IDOK);
+//   });
+//   EXPECT_EQ(dlg.DoModal(), IDOK);
+//
+// The same helpers (typeInto, clickButton, setChecked, chooseItem, clickListRow, resizeClient,
+// textOf, checkOf, selectionOf, cellOf...) drive a modeless dialog directly; they are built on
+// afxui/UserInput.h. A modeless dialog is made with Create(IDD, parent); it is visible only when
+// its template has WS_VISIBLE; EndDialog hides it (the window stays until DestroyWindow).
 #pragma once
 
 #include "afxui/DialogTemplate.h"
@@ -98,7 +114,6 @@ class CDialog : public CWnd {
   bool m_ended = false;
   struct ModalLoop;
   ModalLoop* m_loop = nullptr;
-  friend struct afxui_DialogAccess;
 };
 
 // CDialogEx adds background colours and images to CDialog (kept, drawn by the dialog later).

@@ -203,7 +203,6 @@ class CWnd : public CCmdTarget {
 
  private:
   friend class CDialog;
-  friend struct CWndAccess;
 };
 
 // Window-handle functions of Win32.
