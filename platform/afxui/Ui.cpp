@@ -1,23 +1,103 @@
-// Qt application start-up for the program and the tests.
+// Qt application start-up, the Qt message box behind AfxMessageBox, and event pumping.
 #include "afxui/Ui.h"
 
+#include "afx/MessageBox.h"
+#include "afxui/detail/WindowImpl.h"
+
 #include <QApplication>
+#include <QMessageBox>
+#include <QThread>
 
 namespace afxui {
+void freeRetiredWindowWrappers();
 
-void startApplication(int* argc, char** argv, bool installHandlers) {
-  (void)installHandlers;
-  if (QCoreApplication::instance()) return;
-  static int fallbackArgc = 1;
-  static char name[] = "Soravex";
-  static char* fallbackArgv[] = {name, nullptr};
-  if (!argc || !argv) {
-    argc = &fallbackArgc;
-    argv = fallbackArgv;
+namespace {
+
+int showMessageBox(const CString& text, UINT type) {
+  QMessageBox box;
+  box.setWindowTitle(QCoreApplication::applicationName());
+  box.setText(detail::toQ(text));
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
   }
-  new QApplication(*argc, argv);
+  struct Choice {
+    QMessageBox::StandardButton button;
+    int id;
+  };
+  std::vector<Choice> choices;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_ABORTRETRYIGNORE:
+      choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+      break;
+    case MB_YESNOCANCEL:
+      choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+      break;
+    case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: choices = {{QMessageBox::Ok, IDOK}}; break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (const Choice& c : choices) buttons |= c.button;
+  box.setStandardButtons(buttons);
+  size_t def = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+  if (def < choices.size()) box.setDefaultButton(choices[def].button);
+  // The close box gives the safe answer: Cancel where there is one, else No, Abort or OK.
+  QMessageBox::StandardButton escape = choices.back().button;
+  for (const Choice& c : choices)
+    if (c.id == IDCANCEL) escape = c.button;
+  if ((type & MB_TYPEMASK) == MB_YESNO) escape = QMessageBox::No;
+  if ((type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE) escape = QMessageBox::Abort;
+  box.setEscapeButton(escape);
+  box.exec();
+  auto* clicked = box.clickedButton();
+  QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : escape;
+  for (const Choice& c : choices)
+    if (c.button == pressed) return c.id;
+  for (const Choice& c : choices)
+    if (c.button == escape) return c.id;
+  return IDCANCEL;
 }
 
-void processEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+int qtMessageBox(const CString& text, UINT type) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!qobject_cast<QApplication*>(app)) return IDCANCEL;
+  if (QThread::currentThread() == app->thread()) return showMessageBox(text, type);
+  int result = IDCANCEL;
+  QMetaObject::invokeMethod(app, [&] { result = showMessageBox(text, type); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+}  // namespace
+
+void startApplication(int* argc, char** argv, bool installHandlers) {
+  if (!QCoreApplication::instance()) {
+    static int fallbackArgc = 1;
+    static char name[] = "Soravex";
+    static char* fallbackArgv[] = {name, nullptr};
+    if (!argc || !argv) {
+      argc = &fallbackArgc;
+      argv = fallbackArgv;
+    }
+    new QApplication(*argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Soravex"));
+  }
+  if (installHandlers) AfxSetMessageBoxHandler(qtMessageBox);
+}
+
+void processEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  freeRetiredWindowWrappers();
+}
+
+bool isUiThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return !app || QThread::currentThread() == app->thread();
+}
 
 }  // namespace afxui

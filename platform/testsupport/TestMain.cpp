@@ -1,4 +1,5 @@
 // main() of every test executable: settings in a temporary folder, Qt offscreen, GoogleTest.
+#include "afxui/Dialog.h"
 #include "afxui/Ui.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,12 @@ int main(int argc, char** argv) {
   const bool haveConfig = ::mkdtemp(buf.data()) != nullptr;
   if (haveConfig) setenv("XDG_CONFIG_HOME", buf.data(), 1);
   afxui::startApplication(&argc, argv, false);
+  // A modal dialog outside a testsupport::DialogScript would wait for a user forever.
+  afxui::setModalDriver([](CDialog& dialog) {
+    CString caption;
+    dialog.GetWindowText(caption);
+    ADD_FAILURE() << "DoModal of \"" << caption << "\" without a testsupport::DialogScript; cancelled";
+  });
   int result = RUN_ALL_TESTS();
   if (haveConfig) {
     std::error_code ec;

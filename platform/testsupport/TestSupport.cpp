@@ -1,6 +1,11 @@
 // Message-box recorder, temporary folders and test-data lookup.
 #include "testsupport/TestSupport.h"
 
+#include "afxui/Ui.h"
+
+#include <chrono>
+#include <thread>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +54,59 @@ ColorDialogScript::ColorDialogScript() {
 }
 
 ColorDialogScript::~ColorDialogScript() { afxui::setColorDialogHandler(m_previous); }
+
+DialogScript::DialogScript() {
+  m_previous = afxui::setModalDriver([this](CDialog& dialog) {
+    CString caption;
+    dialog.GetWindowText(caption);
+    m_captions.push_back(caption);
+    if (m_steps.empty()) {
+      ADD_FAILURE() << "DoModal of \"" << caption << "\" with no scripted step left";
+      return;
+    }
+    Step step = std::move(m_steps.front());
+    m_steps.pop_front();
+    step(dialog);
+    if (dialog.modalResult() == -1 && ::IsWindow(dialog.m_hWnd)) ++m_unfinished;
+  });
+}
+
+DialogScript::~DialogScript() { afxui::setModalDriver(m_previous); }
+
+namespace {
+void expectDone(bool ok, const char* action, int id) {
+  if (!ok) ADD_FAILURE() << action << " on control " << id << " failed (missing, disabled or of another kind)";
+}
+}  // namespace
+
+void typeInto(CWnd& dialog, int id, const CString& text) { expectDone(afxui::input::typeText(dialog, id, text), "typing", id); }
+void clickButton(CWnd& dialog, int id) { expectDone(afxui::input::click(dialog, id), "clicking", id); }
+void setChecked(CWnd& dialog, int id, int state) { expectDone(afxui::input::setCheck(dialog, id, state), "checking", id); }
+void chooseItem(CWnd& dialog, int id, int index) { expectDone(afxui::input::chooseItem(dialog, id, index), "choosing", id); }
+void chooseItem(CWnd& dialog, int id, const CString& text) {
+  expectDone(afxui::input::chooseItem(dialog, id, text), "choosing", id);
+}
+void clickListRow(CWnd& dialog, int id, int row) { expectDone(afxui::input::clickRow(dialog, id, row), "clicking a row", id); }
+void resizeClient(CWnd& dialog, int width, int height) {
+  expectDone(afxui::input::resize(dialog, width, height), "resizing", 0);
+}
+CString textOf(CWnd& dialog, int id) { return afxui::input::text(dialog, id); }
+int checkOf(CWnd& dialog, int id) { return afxui::input::checkState(dialog, id); }
+int selectionOf(CWnd& dialog, int id) { return afxui::input::selectedIndex(dialog, id); }
+std::vector<CString> itemsOf(CWnd& dialog, int id) { return afxui::input::items(dialog, id); }
+CString cellOf(CWnd& dialog, int id, int row, int column) { return afxui::input::cellText(dialog, id, row, column); }
+int rowsOf(CWnd& dialog, int id) { return afxui::input::rowCount(dialog, id); }
+int focusOf(CWnd& dialog) { return afxui::input::focusedId(dialog); }
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    afxui::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 TempDir::TempDir() {
   std::string base = std::filesystem::temp_directory_path().string() + "/soravex-test-XXXXXX";

@@ -3,11 +3,14 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Dialog.h"
+#include "afxui/UserInput.h"
 #include "afx/String.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,54 @@ class ColorDialogScript {
   std::vector<COLORREF> m_initial;
   ColorDialogHandler m_previous;
 };
+
+// Drives modal dialogs while alive: each DoModal runs the next step with the created, initialised
+// and shown dialog instead of a modal loop. A step ends the dialog by pressing its buttons
+// (clickButton(dlg, IDOK)...); a dialog it leaves open is cancelled and counted as unfinished.
+// A DoModal with no step left is a test failure (and the dialog is cancelled).
+class DialogScript {
+ public:
+  using Step = std::function<void(CDialog& dialog)>;
+  DialogScript();
+  ~DialogScript();
+  DialogScript(const DialogScript&) = delete;
+  DialogScript& operator=(const DialogScript&) = delete;
+  DialogScript& then(Step step) {
+    m_steps.push_back(std::move(step));
+    return *this;
+  }
+  int runs() const { return static_cast<int>(m_captions.size()); }
+  const std::vector<CString>& captions() const { return m_captions; }  // window texts, in order
+  int unfinished() const { return m_unfinished; }
+
+ private:
+  std::deque<Step> m_steps;
+  std::vector<CString> m_captions;
+  int m_unfinished = 0;
+  afxui::ModalDriver m_previous;
+};
+
+// User actions on a dialog's controls by id (modal dialogs inside a DialogScript step, modeless
+// ones directly). Each adds a test failure when the control is missing, disabled or of another
+// kind, and sends the notifications real input would (see afxui/UserInput.h).
+void typeInto(CWnd& dialog, int id, const CString& text);
+void clickButton(CWnd& dialog, int id);
+void setChecked(CWnd& dialog, int id, int state);
+void chooseItem(CWnd& dialog, int id, int index);
+void chooseItem(CWnd& dialog, int id, const CString& text);
+void clickListRow(CWnd& dialog, int id, int row);
+void resizeClient(CWnd& dialog, int width, int height);
+// What the controls show.
+CString textOf(CWnd& dialog, int id);
+int checkOf(CWnd& dialog, int id);
+int selectionOf(CWnd& dialog, int id);
+std::vector<CString> itemsOf(CWnd& dialog, int id);
+CString cellOf(CWnd& dialog, int id, int row, int column);
+int rowsOf(CWnd& dialog, int id);
+int focusOf(CWnd& dialog);
+
+// Runs pending events and posted messages until `done` holds or `timeoutMs` passes.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 
 // A fresh folder for one test, removed with everything in it at the end.
 class TempDir {

@@ -1,0 +1,291 @@
+// MFC's control classes (buttons, edits, statics, combo and list boxes, the report-view list
+// control, image lists, slider and progress bar) over the controls a dialog template made.
+// Bind one to a control with DDX_Control (or SubclassDlgItem); until then its calls do nothing.
+#pragma once
+
+#include "afxui/DialogTemplate.h"
+#include "afxui/Wnd.h"
+
+#include "afx/Collections.h"
+
+typedef ULONG_PTR DWORD_PTR;
+typedef int* LPINT;
+
+inline constexpr int CB_OKAY = 0, CB_ERR = -1, CB_ERRSPACE = -2, LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2;
+
+class CButton : public CWnd {
+  DECLARE_DYNAMIC(CButton)
+ public:
+  int GetCheck() const;  // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE
+  void SetCheck(int check);
+  UINT GetButtonStyle() const;
+};
+
+class CEdit : public CWnd {
+  DECLARE_DYNAMIC(CEdit)
+ public:
+  void SetSel(int start, int end, BOOL noScroll = FALSE);
+  void GetSel(int& start, int& end) const;
+  void ReplaceSel(const CString& text, BOOL canUndo = FALSE);
+  void SetLimitText(UINT maxChars);
+  void LimitText(int maxChars = 0) { SetLimitText(static_cast<UINT>(maxChars)); }
+  UINT GetLimitText() const;
+  BOOL SetReadOnly(BOOL readOnly = TRUE);
+  int GetLineCount() const;
+};
+
+class CStatic : public CWnd {
+  DECLARE_DYNAMIC(CStatic)
+};
+
+// Drop-down (editable) or drop-down list combo box. Programmatic changes send no CBN_SELCHANGE,
+// as in Win32; the user's choice does.
+class CComboBox : public CWnd {
+  DECLARE_DYNAMIC(CComboBox)
+ public:
+  int AddString(const CString& text);  // sorted when the box has CBS_SORT
+  int InsertString(int index, const CString& text);  // -1 appends
+  int DeleteString(UINT index);                       // remaining count, or CB_ERR
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int select);  // -1 clears; CB_ERR for -1 or an index out of range
+  int GetLBText(int index, LPTSTR buffer) const;
+  void GetLBText(int index, CString& text) const;
+  int GetLBTextLen(int index) const;
+  // Case-insensitive prefix search after `startAfter` (-1: from the top), wrapping around.
+  int FindString(int startAfter, const CString& prefix) const;
+  int FindStringExact(int startAfter, const CString& text) const;
+  int SelectString(int startAfter, const CString& prefix);  // selects FindString's match
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  BOOL LimitText(int maxChars);
+  BOOL GetDroppedState() const { return FALSE; }
+};
+
+class CListBox : public CWnd {
+  DECLARE_DYNAMIC(CListBox)
+ public:
+  int AddString(const CString& text);
+  int InsertString(int index, const CString& text);
+  int DeleteString(UINT index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int select);
+  int GetText(int index, LPTSTR buffer) const;
+  void GetText(int index, CString& text) const;
+  int GetTextLen(int index) const;
+  int FindString(int startAfter, const CString& prefix) const;
+  int FindStringExact(int startAfter, const CString& text) const;
+  int SelectString(int startAfter, const CString& prefix);
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
+  // Multiple-selection boxes.
+  int GetSel(int index) const;
+  int SetSel(int index, BOOL select = TRUE);
+  int GetSelCount() const;
+  int GetSelItems(int maxItems, LPINT items) const;
+};
+
+// Image lists.
+struct HIMAGELIST__;
+typedef HIMAGELIST__* HIMAGELIST;
+
+inline constexpr UINT ILC_MASK = 0x0001;
+inline constexpr UINT ILC_COLOR = 0x0000;
+inline constexpr UINT ILC_COLORDDB = 0x00FE;
+inline constexpr UINT ILC_COLOR4 = 0x0004;
+inline constexpr UINT ILC_COLOR8 = 0x0008;
+inline constexpr UINT ILC_COLOR16 = 0x0010;
+inline constexpr UINT ILC_COLOR24 = 0x0018;
+inline constexpr UINT ILC_COLOR32 = 0x0020;
+
+class CImageList : public CObject {
+ public:
+  CImageList();
+  ~CImageList() override;
+  CImageList(const CImageList&) = delete;
+  CImageList& operator=(const CImageList&) = delete;
+
+  BOOL Create(int cx, int cy, UINT flags, int initial, int grow);
+  BOOL DeleteImageList();
+  int Add(HICON icon);  // index of the new image, -1 without a list or icon
+  BOOL Remove(int index);
+  int Replace(int index, HICON icon);
+  int GetImageCount() const;
+  HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+  operator HIMAGELIST() const { return m_hImageList; }
+  // The resource id of the icon at index (0 when it has none); lets tests check the contents.
+  UINT iconIdAt(int index) const;
+
+  HIMAGELIST m_hImageList = nullptr;
+};
+
+// List control.
+inline constexpr UINT LVCF_FMT = 0x0001;
+inline constexpr UINT LVCF_WIDTH = 0x0002;
+inline constexpr UINT LVCF_TEXT = 0x0004;
+inline constexpr UINT LVCF_SUBITEM = 0x0008;
+inline constexpr UINT LVCFMT_LEFT = 0x0000;
+inline constexpr UINT LVCFMT_RIGHT = 0x0001;
+inline constexpr UINT LVCFMT_CENTER = 0x0002;
+inline constexpr UINT LVIF_TEXT = 0x0001;
+inline constexpr UINT LVIF_IMAGE = 0x0002;
+inline constexpr UINT LVIF_PARAM = 0x0004;
+inline constexpr UINT LVIF_STATE = 0x0008;
+inline constexpr UINT LVIS_FOCUSED = 0x0001;
+inline constexpr UINT LVIS_SELECTED = 0x0002;
+inline constexpr UINT LVIS_STATEIMAGEMASK = 0xF000;
+inline constexpr UINT LVNI_ALL = 0x0000;
+inline constexpr UINT LVNI_FOCUSED = 0x0001;
+inline constexpr UINT LVNI_SELECTED = 0x0002;
+inline constexpr UINT LVSIL_NORMAL = 0;
+inline constexpr UINT LVSIL_SMALL = 1;
+inline constexpr UINT LVSIL_STATE = 2;
+inline constexpr UINT LVS_EX_GRIDLINES = 0x00000001;
+inline constexpr UINT LVS_EX_SUBITEMIMAGES = 0x00000002;
+inline constexpr UINT LVS_EX_CHECKBOXES = 0x00000004;
+inline constexpr UINT LVS_EX_TRACKSELECT = 0x00000008;
+inline constexpr UINT LVS_EX_HEADERDRAGDROP = 0x00000010;
+inline constexpr UINT LVS_EX_FULLROWSELECT = 0x00000020;
+inline constexpr UINT LVS_EX_ONECLICKACTIVATE = 0x00000040;
+inline constexpr UINT LVS_EX_TWOCLICKACTIVATE = 0x00000080;
+inline constexpr UINT LVS_EX_FLATSB = 0x00000100;
+inline constexpr UINT LVS_EX_REGIONAL = 0x00000200;
+inline constexpr UINT LVS_EX_INFOTIP = 0x00000400;
+inline constexpr UINT LVS_EX_UNDERLINEHOT = 0x00000800;
+inline constexpr UINT LVS_EX_UNDERLINECOLD = 0x00001000;
+inline constexpr UINT LVS_EX_LABELTIP = 0x00004000;
+inline constexpr UINT LVS_EX_DOUBLEBUFFER = 0x00010000;
+
+struct LVCOLUMN {
+  UINT mask = 0;
+  int fmt = LVCFMT_LEFT;
+  int cx = 0;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int iSubItem = 0;
+};
+
+struct LVITEM {
+  UINT mask = 0;
+  int iItem = 0;
+  int iSubItem = 0;
+  UINT state = 0;
+  UINT stateMask = 0;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  LPARAM lParam = 0;
+};
+
+// LVN_ITEMCHANGED / LVN_ITEMCHANGING payload.
+struct NMLISTVIEW {
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction;
+  LPARAM lParam = 0;
+};
+typedef NMLISTVIEW NM_LISTVIEW;
+typedef NMLISTVIEW* LPNMLISTVIEW;
+
+// NM_CLICK / NM_DBLCLK payload of a list control.
+struct NMITEMACTIVATE {
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction;
+  LPARAM lParam = 0;
+  UINT uKeyFlags = 0;
+};
+typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
+
+// The list control, always shown as a report view. Changes of an item's selected or focused
+// state send LVN_ITEMCHANGED (uChanged = LVIF_STATE), whether the user or SetItemState made
+// them; inserting, deleting and setting texts do not.
+class CListCtrl : public CWnd {
+  DECLARE_DYNAMIC(CListCtrl)
+ public:
+  int InsertColumn(int column, const CString& heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+  int InsertColumn(int column, const LVCOLUMN* description);
+  BOOL DeleteColumn(int column);
+  int GetColumnWidth(int column) const;
+  BOOL SetColumnWidth(int column, int width);
+
+  int InsertItem(int item, const CString& text);
+  int InsertItem(int item, const CString& text, int image);
+  int InsertItem(const LVITEM* item);
+  BOOL DeleteItem(int item);
+  BOOL DeleteAllItems();
+  int GetItemCount() const;
+  BOOL SetItemText(int item, int subItem, const CString& text);  // FALSE beyond the columns
+  CString GetItemText(int item, int subItem) const;
+  int GetItemText(int item, int subItem, LPTSTR buffer, int maxCount) const;
+  BOOL SetItemData(int item, DWORD_PTR data);
+  DWORD_PTR GetItemData(int item) const;
+  BOOL SetItemImage(int item, int image);
+  int GetItemImage(int item) const;
+
+  UINT GetItemState(int item, UINT mask) const;
+  BOOL SetItemState(int item, UINT state, UINT mask);  // item -1: every item
+  int GetNextItem(int start, int flags) const;
+  POSITION GetFirstSelectedItemPosition() const;
+  int GetNextSelectedItem(POSITION& pos) const;
+  UINT GetSelectedCount() const;
+  int GetSelectionMark() const;
+  int SetSelectionMark(int item);
+  BOOL EnsureVisible(int item, BOOL partialOk);
+  BOOL GetCheck(int item) const;
+  BOOL SetCheck(int item, BOOL check = TRUE);
+
+  DWORD SetExtendedStyle(DWORD exStyle);  // returns the previous extended style
+  DWORD GetExtendedStyle() const;
+  CImageList* SetImageList(CImageList* imageList, int imageListType);  // not owned
+  CImageList* GetImageList(int imageListType) const;
+  BOOL SetBkColor(COLORREF) { return m_hWnd != nullptr; }
+  BOOL SetTextColor(COLORREF) { return m_hWnd != nullptr; }
+  BOOL SetTextBkColor(COLORREF) { return m_hWnd != nullptr; }
+
+ private:
+  CImageList* m_imageLists[3] = {nullptr, nullptr, nullptr};
+};
+
+// Slider and progress bar (no scroll notifications yet).
+class CSliderCtrl : public CWnd {
+  DECLARE_DYNAMIC(CSliderCtrl)
+ public:
+  void SetRange(int minimum, int maximum, BOOL redraw = FALSE);
+  void SetRangeMin(int minimum, BOOL redraw = FALSE);
+  void SetRangeMax(int maximum, BOOL redraw = FALSE);
+  int GetRangeMin() const;
+  int GetRangeMax() const;
+  void SetPos(int pos);
+  int GetPos() const;
+  void SetTicFreq(int) {}
+  int SetPageSize(int size);
+  int SetLineSize(int size);
+};
+
+class CProgressCtrl : public CWnd {
+  DECLARE_DYNAMIC(CProgressCtrl)
+ public:
+  void SetRange(short lower, short upper) { SetRange32(lower, upper); }
+  void SetRange32(int lower, int upper);
+  void GetRange(int& lower, int& upper) const;
+  int SetPos(int pos);  // previous position
+  int GetPos() const;
+  int OffsetPos(int delta);
+  int SetStep(int step);
+  int StepIt();
+
+ private:
+  int m_step = 10;
+};

@@ -1,0 +1,530 @@
+// CDialog/CDialogEx: building the Qt dialog and its controls from a template, the modal loop
+// (or the test driver that replaces it) and the default OK/Cancel/close handling.
+#include "afxui/Dialog.h"
+
+#include "afxui/Controls.h"
+#include "afxui/UserInput.h"
+#include "afxui/detail/WindowImpl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+using namespace afxui::detail;
+using afxui::Control;
+
+namespace {
+
+afxui::ModalDriver& modalDriver() {
+  static afxui::ModalDriver d;
+  return d;
+}
+
+// The dialog window: turns the close box, Escape, Enter and resizing into the dialog's messages.
+class DialogWidget : public QDialog {
+ public:
+  DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
+  HWND handle = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (implOf(handle)) deliver(handle, WM_CLOSE, 0, 0);
+  }
+  void reject() override {
+    if (implOf(handle)) deliver(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  }
+  void accept() override {}
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+      if (CWnd* w = wrapperOf(implOf(handle))) afxui::input::pressEnter(*w);
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QDialog::resizeEvent(e);
+    sendSizeIfChanged(implOf(handle));
+  }
+};
+
+// Focus notifications of edits and combo boxes.
+class FocusNotifier : public QObject {
+ public:
+  explicit FocusNotifier(QObject* parent) : QObject(parent) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+      WindowImpl* impl = implOfWidget(qobject_cast<QWidget*>(watched));
+      if (impl && !impl->topLevel) {
+        bool in = event->type() == QEvent::FocusIn;
+        if (in && impl->parent) impl->parent->focusId = impl->id;
+        if (impl->kind == Control::Edit) notifyCommand(impl, in ? EN_SETFOCUS : EN_KILLFOCUS);
+        else if (impl->kind == Control::DropDown || impl->kind == Control::DropDownList)
+          notifyCommand(impl, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+bool takesFocus(Control kind) {
+  switch (kind) {
+    case Control::Text:
+    case Control::CenteredText:
+    case Control::RightText:
+    case Control::GroupBox:
+    case Control::Progress:
+    case Control::Icon: return false;
+    default: return true;
+  }
+}
+
+Qt::Alignment textAlignment(Control kind, DWORD style) {
+  Qt::Alignment h = Qt::AlignLeft;
+  if (kind == Control::CenteredText || (style & 0x3) == SS_CENTER) h = Qt::AlignHCenter;
+  if (kind == Control::RightText || (style & 0x3) == SS_RIGHT) h = Qt::AlignRight;
+  return h | ((style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+// Makes the widget of one template row and connects its notifications.
+QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& style) {
+  QString text = QString::fromUtf8(row.text ? row.text : "");
+  style = row.style;
+  switch (row.kind) {
+    case Control::PushButton:
+    case Control::DefPushButton: {
+      auto* b = new QPushButton(text, parent);
+      if (row.kind == Control::DefPushButton) {
+        b->setDefault(true);
+        style |= BS_DEFPUSHBUTTON;
+      }
+      return b;
+    }
+    case Control::CheckBox: {
+      auto* c = new QCheckBox(text, parent);
+      if ((style & BS_TYPEMASK) == BS_3STATE || (style & BS_TYPEMASK) == BS_AUTO3STATE) c->setTristate(true);
+      return c;
+    }
+    case Control::RadioButton: {
+      auto* r = new QRadioButton(text, parent);
+      r->setAutoExclusive(false);  // groups follow WS_GROUP, handled by the layer
+      return r;
+    }
+    case Control::GroupBox: return new QGroupBox(text, parent);
+    case Control::Text:
+    case Control::CenteredText:
+    case Control::RightText: {
+      auto* l = new QLabel(text, parent);
+      l->setWordWrap(true);
+      l->setAlignment(textAlignment(row.kind, style));
+      l->setTextFormat(Qt::PlainText);
+      return l;
+    }
+    case Control::Icon: {
+      auto* l = new QLabel(parent);
+      UINT id = static_cast<UINT>(text.toUInt());
+      if (id) l->setPixmap(iconPixmap(afxui::loadIcon(id), 32));
+      return l;
+    }
+    case Control::Edit: {
+      if (style & ES_MULTILINE) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setPlainText(text);
+        e->setReadOnly(style & ES_READONLY);
+        return e;
+      }
+      auto* e = new QLineEdit(text, parent);
+      e->setReadOnly(style & ES_READONLY);
+      if (style & ES_PASSWORD) e->setEchoMode(QLineEdit::Password);
+      if (style & ES_CENTER) e->setAlignment(Qt::AlignHCenter);
+      else if (style & ES_RIGHT) e->setAlignment(Qt::AlignRight);
+      return e;
+    }
+    case Control::DropDown:
+    case Control::DropDownList: {
+      auto* c = new QComboBox(parent);
+      bool editable = row.kind == Control::DropDown;
+      style = (style & ~0x3u) | (editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+      c->setEditable(editable);
+      c->setInsertPolicy(QComboBox::NoInsert);
+      if (editable) c->lineEdit()->setText(text);
+      return c;
+    }
+    case Control::ListBox: {
+      auto* l = new QListWidget(parent);
+      if (style & LBS_EXTENDEDSEL) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      else if (style & LBS_MULTIPLESEL) l->setSelectionMode(QAbstractItemView::MultiSelection);
+      return l;
+    }
+    case Control::ListView: {
+      auto* t = new QTreeWidget(parent);
+      t->setRootIsDecorated(false);
+      t->setUniformRowHeights(true);
+      t->setItemsExpandable(false);
+      t->setAllColumnsShowFocus(true);
+      t->setSelectionBehavior(QAbstractItemView::SelectRows);
+      t->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                  : QAbstractItemView::ExtendedSelection);
+      t->setColumnCount(1);
+      t->setHeaderLabels({QString()});
+      t->header()->setStretchLastSection(false);
+      if (style & LVS_NOCOLUMNHEADER) t->setHeaderHidden(true);
+      t->setIconSize(QSize(16, 16));
+      return t;
+    }
+    case Control::Slider: {
+      auto* s = new QSlider((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+      s->setRange(0, 100);
+      return s;
+    }
+    case Control::Progress: {
+      auto* p = new QProgressBar(parent);
+      p->setOrientation((style & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
+      p->setRange(0, 100);
+      p->setValue(0);
+      p->setTextVisible(false);
+      return p;
+    }
+  }
+  return new QWidget(parent);
+}
+
+void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
+  HWND h = impl->handle;
+  QWidget* w = impl->widget;
+  auto command = [h](UINT code) { notifyCommand(implOf(h), code); };
+  switch (impl->kind) {
+    case Control::PushButton:
+    case Control::DefPushButton:
+    case Control::CheckBox:
+      QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, [command] { command(BN_CLICKED); });
+      break;
+    case Control::RadioButton:
+      QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, [h, command] {
+        // An automatic radio button stays checked when clicked and clears the rest of its group.
+        WindowImpl* self = implOf(h);
+        if (!self) return;
+        {
+          Quiet quiet(self);
+          static_cast<QAbstractButton*>(self->widget.data())->setChecked(true);
+          for (WindowImpl* other : radioGroupOf(self))
+            if (other != self && other->widget) static_cast<QAbstractButton*>(other->widget.data())->setChecked(false);
+        }
+        command(BN_CLICKED);
+      });
+      break;
+    case Control::Edit:
+      if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textChanged, [command] { command(EN_CHANGE); });
+      if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        QObject::connect(e, &QPlainTextEdit::textChanged, [command] { command(EN_CHANGE); });
+      w->installEventFilter(focus);
+      break;
+    case Control::DropDown:
+    case Control::DropDownList: {
+      auto* c = static_cast<QComboBox*>(w);
+      QObject::connect(c, qOverload<int>(&QComboBox::activated), [command] { command(CBN_SELCHANGE); });
+      if (c->lineEdit()) {
+        QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [command] { command(CBN_EDITCHANGE); });
+        c->lineEdit()->installEventFilter(focus);
+      }
+      c->installEventFilter(focus);
+      break;
+    }
+    case Control::ListBox: {
+      auto* l = static_cast<QListWidget*>(w);
+      QObject::connect(l, &QListWidget::itemSelectionChanged, [command] { command(LBN_SELCHANGE); });
+      QObject::connect(l, &QListWidget::itemDoubleClicked, [command] { command(LBN_DBLCLK); });
+      break;
+    }
+    case Control::ListView: {
+      auto* t = static_cast<QTreeWidget*>(w);
+      QObject::connect(t, &QTreeWidget::itemSelectionChanged, [h] {
+        // Changes the layer makes quietly are synchronised (and notified) by the layer itself.
+        if (WindowImpl* self = implOf(h); self && !self->quiet) syncListStates(self, true);
+      });
+      QObject::connect(t, &QTreeWidget::currentItemChanged, [h] {
+        // Changes the layer makes quietly are synchronised (and notified) by the layer itself.
+        if (WindowImpl* self = implOf(h); self && !self->quiet) syncListStates(self, true);
+      });
+      auto activate = [h](QTreeWidgetItem* item, int column, UINT code) {
+        WindowImpl* self = implOf(h);
+        if (!self || self->quiet) return;
+        auto* tree = static_cast<QTreeWidget*>(self->widget.data());
+        NMITEMACTIVATE nm;
+        nm.iItem = tree->indexOfTopLevelItem(item);
+        nm.iSubItem = column;
+        notifyParent(self, &nm.hdr, code);
+      };
+      QObject::connect(t, &QTreeWidget::itemClicked, [activate](QTreeWidgetItem* i, int c) { activate(i, c, NM_CLICK); });
+      QObject::connect(t, &QTreeWidget::itemDoubleClicked,
+                       [activate](QTreeWidgetItem* i, int c) { activate(i, c, NM_DBLCLK); });
+      break;
+    }
+    default: break;
+  }
+}
+
+}  // namespace
+
+namespace afxui {
+ModalDriver setModalDriver(ModalDriver driver) {
+  ModalDriver old = std::move(modalDriver());
+  modalDriver() = std::move(driver);
+  return old;
+}
+}  // namespace afxui
+
+std::vector<WindowImpl*> afxui::detail::radioGroupOf(WindowImpl* radio) {
+  std::vector<WindowImpl*> out;
+  if (!radio || !radio->parent) return out;
+  for (WindowImpl* c : radio->parent->children)
+    if (c->kind == Control::RadioButton && c->radioGroup == radio->radioGroup) out.push_back(c);
+  return out;
+}
+
+// ---- CDialog --------------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CDialogEx, CDialog)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+  ON_COMMAND(IDOK, &CDialog::OnOK)
+  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CDialogEx, CDialog)
+END_MESSAGE_MAP()
+
+struct CDialog::ModalLoop {
+  QEventLoop loop;
+};
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+
+CDialog::CDialog(const afxui::DialogTemplate& dialogTemplate, CWnd* parent)
+    : m_nIDTemplate(dialogTemplate.id),
+      m_ownTemplate(std::make_unique<afxui::DialogTemplate>(dialogTemplate)),
+      m_pParentWnd(parent) {}
+
+CDialog::~CDialog() {
+  if (m_hWnd) DestroyWindow();
+}
+
+const afxui::DialogTemplate* CDialog::dialogTemplate() const {
+  return m_ownTemplate ? m_ownTemplate.get() : afxui::findDialogTemplate(m_nIDTemplate);
+}
+
+bool CDialog::createWindow(CWnd* parent, bool modal) {
+  if (m_hWnd) return false;
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    std::fprintf(stderr, "[afxui] dialog %u: no application object\n", m_nIDTemplate);
+    return false;
+  }
+  const afxui::DialogTemplate* tmpl = dialogTemplate();
+  if (!tmpl) {
+    std::fprintf(stderr, "[afxui] dialog template %u is not registered\n", m_nIDTemplate);
+    return false;
+  }
+  QWidget* parentWidget = parent ? widgetOf(parent->m_hWnd) : nullptr;
+  bool child = (tmpl->style & WS_CHILD) && parentWidget;
+  Qt::WindowFlags flags = child ? Qt::Widget : Qt::Dialog;
+  if (!child) {
+    flags |= Qt::CustomizeWindowHint;
+    if (tmpl->style & WS_CAPTION) flags |= Qt::WindowTitleHint;
+    if (tmpl->style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (tmpl->style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (tmpl->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    if (!(tmpl->style & WS_THICKFRAME)) flags |= Qt::MSWindowsFixedSizeDialogHint;
+  }
+  auto* widget = new DialogWidget(parentWidget, flags);
+  widget->setSizeGripEnabled(false);
+  auto* focus = new FocusNotifier(widget);
+  WindowImpl* impl = createWindowImpl(widget);
+  widget->handle = impl->handle;
+  impl->topLevel = true;
+  impl->id = static_cast<int>(tmpl->id);
+  impl->style = tmpl->style & ~WS_VISIBLE;
+  impl->permanent = this;
+  m_hWnd = impl->handle;
+
+  QFont font(toQ(afxui::mapFontFamily(CString(tmpl->fontName))));
+  font.setPixelSize(std::max(1, (std::max(tmpl->fontSize, 1) * 96 + 36) / 72));
+  widget->setFont(font);
+  impl->baseUnits = afxui::dialogBaseUnits(tmpl->fontName, tmpl->fontSize);
+  const afxui::DialogBaseUnits& bu = impl->baseUnits;
+  auto px = [&bu](int v, bool horizontal) {
+    CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
+    return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
+  };
+  widget->setWindowTitle(QString::fromUtf8(tmpl->caption ? tmpl->caption : ""));
+  widget->resize(px(tmpl->cx, true), px(tmpl->cy, false));
+
+  int group = 0;
+  bool first = true;
+  for (const afxui::DialogControl& row : tmpl->controls) {
+    DWORD style = 0;
+    QWidget* w = makeControl(row, widget, style);
+    WindowImpl* c = createWindowImpl(w);
+    c->kind = row.kind;
+    c->id = row.id;
+    c->style = style & ~WS_VISIBLE;
+    c->parent = impl;
+    if ((style & WS_GROUP) && !first) ++group;
+    first = false;
+    c->radioGroup = group;
+    int x = px(row.x, true), y = px(row.y, false), cx = px(row.cx, true), cy = px(row.cy, false);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      int closed = combo->sizeHint().height();
+      combo->setMaxVisibleItems(std::max(1, (cy - closed) / std::max(1, closed - 6)));
+      cy = closed;
+    }
+    w->setGeometry(x, y, cx, cy);
+    if (style & WS_DISABLED) w->setEnabled(false);
+    if (row.hidden) w->hide();
+    if (!takesFocus(row.kind)) w->setFocusPolicy(Qt::NoFocus);
+    if (row.kind == Control::GroupBox) w->lower();
+    impl->children.push_back(c);
+  }
+  for (WindowImpl* c : impl->children) connectNotifications(c, focus);
+  HWND handle = m_hWnd;
+  QObject::connect(widget, &QObject::destroyed, [handle] {
+    // Deleted by Qt with its parent window: forget it without touching the widget.
+    if (WindowImpl* gone = implOf(handle)) {
+      gone->widget = nullptr;
+      releaseWindow(gone);
+    }
+  });
+
+  m_modal = modal;
+  m_ended = false;
+  m_nModalResult = -1;
+  BOOL defaultFocus = OnInitDialog();
+  impl = implOf(handle);
+  if (!impl) return false;  // destroyed during initialisation
+  impl->initialised = true;
+  impl->lastSize = widget->size();
+  if (defaultFocus) {
+    for (WindowImpl* c : impl->children) {
+      if (takesFocus(c->kind) && c->widget && c->widget->isEnabled() && !c->widget->isHidden()) {
+        wrapperOf(c)->SetFocus();
+        break;
+      }
+    }
+  }
+  if (!modal && (tmpl->style & WS_VISIBLE) && !m_ended) ShowWindow(SW_SHOW);
+  return true;
+}
+
+INT_PTR CDialog::DoModal() {
+  if (!createWindow(m_pParentWnd, true)) {
+    m_modal = false;
+    return -1;
+  }
+  HWND handle = m_hWnd;
+  if (!m_ended) {
+    if (QWidget* w = widgetOf(handle)) w->setWindowModality(Qt::ApplicationModal);
+    ShowWindow(SW_SHOW);
+    if (modalDriver()) {
+      afxui::ModalDriver driver = modalDriver();
+      driver(*this);
+      if (!m_ended && IsWindow(handle)) EndDialog(IDCANCEL);
+    } else {
+      ModalLoop loop;
+      m_loop = &loop;
+      if (!m_ended && IsWindow(handle)) loop.loop.exec();
+      m_loop = nullptr;
+    }
+  }
+  if (IsWindow(handle)) {
+    ShowWindow(SW_HIDE);
+    DestroyWindow();
+  }
+  m_modal = false;
+  return m_nModalResult;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  if (!m_ownTemplate || m_ownTemplate->id != templateId) {
+    m_ownTemplate.reset();
+    m_nIDTemplate = templateId;
+  }
+  m_pParentWnd = parent;
+  return createWindow(parent, false) ? TRUE : FALSE;
+}
+
+BOOL CDialog::Create(const CString& templateName, CWnd* parent) {
+  unsigned long long id = 0;
+  if (!afx::parseUInt64(templateName, id) || id > 0xFFFF) return FALSE;
+  return Create(static_cast<UINT>(id), parent);
+}
+
+void CDialog::EndDialog(int result) {
+  m_nModalResult = result;
+  m_ended = true;
+  if (m_loop) m_loop->loop.quit();
+  if (!m_modal) ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+void CDialog::OnOK() {
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    CWnd* cancel = GetDlgItem(IDCANCEL);
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+    return 0;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CDialog::MapDialogRect(LPRECT rect) const {
+  if (!rect) return;
+  WindowImpl* impl = implOf(m_hWnd);
+  afxui::DialogBaseUnits bu;
+  if (impl) bu = impl->baseUnits;
+  else if (const afxui::DialogTemplate* t = dialogTemplate()) bu = afxui::dialogBaseUnits(t->fontName, t->fontSize);
+  else bu = afxui::dialogBaseUnits("MS Shell Dlg", 8);
+  *rect = afxui::dialogUnitsToPixels(CRect(*rect), bu);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (control) control->SetFocus();
+}
+
+void CDialogEx::SetBackgroundColor(COLORREF color, BOOL) {
+  m_backgroundColor = color;
+  if (QWidget* w = widgetOf(m_hWnd)) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+  }
+}

@@ -1,0 +1,215 @@
+// Window messages, control notifications and MFC-style message maps (BEGIN_MESSAGE_MAP ...).
+#pragma once
+
+#include "afx/Types.h"
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class CCmdTarget;
+class CWnd;
+
+struct HWND__;
+typedef HWND__* HWND;
+
+#ifndef afx_msg
+#define afx_msg
+#endif
+
+#define MAKEWPARAM(l, h) ((WPARAM)(DWORD)MAKELONG(l, h))
+#define MAKELPARAM(l, h) ((LPARAM)(DWORD)MAKELONG(l, h))
+
+// Window messages the layer delivers.
+inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_CREATE = 0x0001;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_MOVE = 0x0003;
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_SETFOCUS = 0x0007;
+inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_ENABLE = 0x000A;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_NOTIFY = 0x004E;
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_USER = 0x0400;
+inline constexpr UINT WM_APP = 0x8000;
+
+// WM_SIZE kinds.
+inline constexpr UINT SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
+
+// Notification codes carried by WM_COMMAND (high word of wParam).
+inline constexpr UINT BN_CLICKED = 0;
+inline constexpr UINT BN_DOUBLECLICKED = 5;
+inline constexpr UINT EN_SETFOCUS = 0x0100;
+inline constexpr UINT EN_KILLFOCUS = 0x0200;
+inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT EN_UPDATE = 0x0400;
+inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT CBN_DBLCLK = 2;
+inline constexpr UINT CBN_SETFOCUS = 3;
+inline constexpr UINT CBN_KILLFOCUS = 4;
+inline constexpr UINT CBN_EDITCHANGE = 5;
+inline constexpr UINT CBN_EDITUPDATE = 6;
+inline constexpr UINT CBN_DROPDOWN = 7;
+inline constexpr UINT CBN_CLOSEUP = 8;
+inline constexpr UINT CBN_SELENDOK = 9;
+inline constexpr UINT CBN_SELENDCANCEL = 10;
+inline constexpr UINT LBN_SELCHANGE = 1;
+inline constexpr UINT LBN_DBLCLK = 2;
+
+// Notification codes carried by WM_NOTIFY (NMHDR::code).
+inline constexpr UINT NM_FIRST = 0U;
+inline constexpr UINT NM_CLICK = NM_FIRST - 2U;
+inline constexpr UINT NM_DBLCLK = NM_FIRST - 3U;
+inline constexpr UINT NM_RCLICK = NM_FIRST - 5U;
+inline constexpr UINT LVN_FIRST = 0U - 100U;
+inline constexpr UINT LVN_ITEMCHANGING = LVN_FIRST - 0U;
+inline constexpr UINT LVN_ITEMCHANGED = LVN_FIRST - 1U;
+inline constexpr UINT LVN_INSERTITEM = LVN_FIRST - 2U;
+inline constexpr UINT LVN_DELETEITEM = LVN_FIRST - 3U;
+inline constexpr UINT LVN_DELETEALLITEMS = LVN_FIRST - 4U;
+inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8U;
+
+// The header of every WM_NOTIFY payload.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  UINT_PTR idFrom = 0;
+  UINT code = 0;
+};
+typedef NMHDR* LPNMHDR;
+
+namespace afxui {
+
+// One row of a message map: which message (and, for commands and notifications, which code
+// and control ids) it answers, and the call into the handler with the message's arguments.
+struct MessageMapEntry {
+  UINT message = 0;
+  UINT code = 0;
+  UINT firstId = 0;
+  UINT lastId = 0;
+  std::function<LRESULT(CCmdTarget* target, WPARAM wParam, LPARAM lParam)> call;
+};
+
+// A class's own entries and the map of its base class, searched most-derived first.
+struct MessageMap {
+  MessageMap(const MessageMap* baseMap, std::initializer_list<MessageMapEntry> list) : base(baseMap), entries(list) {}
+  const MessageMap* base;
+  std::vector<MessageMapEntry> entries;
+};
+
+// Factories behind the ON_... macros: each binds a member function of T's class chain.
+namespace mm {
+
+template <class T, class C>
+MessageMapEntry command(UINT code, UINT id, void (C::*fn)()) {
+  return {WM_COMMAND, code, id, id, [fn](CCmdTarget* t, WPARAM, LPARAM) -> LRESULT {
+            (static_cast<T*>(t)->*fn)();
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry commandRange(UINT code, UINT first, UINT last, void (C::*fn)(UINT)) {
+  return {WM_COMMAND, code, first, last, [fn](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(LOWORD(w));
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry notify(UINT code, UINT id, void (C::*fn)(NMHDR*, LRESULT*)) {
+  return {WM_NOTIFY, code, id, id, [fn](CCmdTarget* t, WPARAM, LPARAM l) -> LRESULT {
+            LRESULT result = 0;
+            (static_cast<T*>(t)->*fn)(reinterpret_cast<NMHDR*>(l), &result);
+            return result;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry message(UINT msg, LRESULT (C::*fn)(WPARAM, LPARAM)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT { return (static_cast<T*>(t)->*fn)(w, l); }};
+}
+
+template <class T, class C>
+MessageMapEntry size(void (C::*fn)(UINT, int, int)) {
+  return {WM_SIZE, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(static_cast<UINT>(w), static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry noArgs(UINT msg, void (C::*fn)()) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM, LPARAM) -> LRESULT {
+            (static_cast<T*>(t)->*fn)();
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry timer(void (C::*fn)(UINT_PTR)) {
+  return {WM_TIMER, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(static_cast<UINT_PTR>(w));
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
+  return {WM_SHOWWINDOW, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(static_cast<BOOL>(w), static_cast<UINT>(l));
+            return 0;
+          }};
+}
+
+}  // namespace mm
+}  // namespace afxui
+
+// In the class declaration.
+#define DECLARE_MESSAGE_MAP()                          \
+ protected:                                            \
+  static const ::afxui::MessageMap* GetThisMessageMap(); \
+  const ::afxui::MessageMap* GetMessageMap() const override;
+
+// In the .cpp: BEGIN_MESSAGE_MAP(CMyDlg, CDialogEx) ON_BN_CLICKED(IDC_X, &CMyDlg::OnX) END_MESSAGE_MAP()
+// Handlers are named as member pointers (&Class::Member), as MFC's wizard writes them.
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                  \
+  const ::afxui::MessageMap* theClass::GetMessageMap() const { return GetThisMessageMap(); }  \
+  const ::afxui::MessageMap* theClass::GetThisMessageMap() {                                   \
+    using ThisClass [[maybe_unused]] = theClass;                                               \
+    static const ::afxui::MessageMap messageMap(baseClass::GetThisMessageMap(), {
+#define END_MESSAGE_MAP() \
+  });                     \
+  return &messageMap;     \
+  }
+
+#define ON_COMMAND(id, memfn) ::afxui::mm::command<ThisClass>(BN_CLICKED, static_cast<UINT>(id), memfn),
+#define ON_CONTROL(code, id, memfn) ::afxui::mm::command<ThisClass>(code, static_cast<UINT>(id), memfn),
+#define ON_COMMAND_RANGE(first, last, memfn) \
+  ::afxui::mm::commandRange<ThisClass>(BN_CLICKED, static_cast<UINT>(first), static_cast<UINT>(last), memfn),
+#define ON_CONTROL_RANGE(code, first, last, memfn) \
+  ::afxui::mm::commandRange<ThisClass>(code, static_cast<UINT>(first), static_cast<UINT>(last), memfn),
+#define ON_BN_CLICKED(id, memfn) ON_CONTROL(BN_CLICKED, id, memfn)
+#define ON_BN_DOUBLECLICKED(id, memfn) ON_CONTROL(BN_DOUBLECLICKED, id, memfn)
+#define ON_EN_CHANGE(id, memfn) ON_CONTROL(EN_CHANGE, id, memfn)
+#define ON_EN_KILLFOCUS(id, memfn) ON_CONTROL(EN_KILLFOCUS, id, memfn)
+#define ON_EN_SETFOCUS(id, memfn) ON_CONTROL(EN_SETFOCUS, id, memfn)
+#define ON_CBN_SELCHANGE(id, memfn) ON_CONTROL(CBN_SELCHANGE, id, memfn)
+#define ON_CBN_EDITCHANGE(id, memfn) ON_CONTROL(CBN_EDITCHANGE, id, memfn)
+#define ON_CBN_DBLCLK(id, memfn) ON_CONTROL(CBN_DBLCLK, id, memfn)
+#define ON_LBN_SELCHANGE(id, memfn) ON_CONTROL(LBN_SELCHANGE, id, memfn)
+#define ON_LBN_DBLCLK(id, memfn) ON_CONTROL(LBN_DBLCLK, id, memfn)
+#define ON_NOTIFY(code, id, memfn) ::afxui::mm::notify<ThisClass>(code, static_cast<UINT>(id), memfn),
+#define ON_MESSAGE(msg, memfn) ::afxui::mm::message<ThisClass>(msg, memfn),
+#define ON_WM_SIZE() ::afxui::mm::size<ThisClass>(&ThisClass::OnSize),
+#define ON_WM_CLOSE() ::afxui::mm::noArgs<ThisClass>(WM_CLOSE, &ThisClass::OnClose),
+#define ON_WM_DESTROY() ::afxui::mm::noArgs<ThisClass>(WM_DESTROY, &ThisClass::OnDestroy),
+#define ON_WM_TIMER() ::afxui::mm::timer<ThisClass>(&ThisClass::OnTimer),
+#define ON_WM_SHOWWINDOW() ::afxui::mm::showWindow<ThisClass>(&ThisClass::OnShowWindow),

@@ -1,0 +1,258 @@
+// Simulated user input on a window's controls, with the notifications real input sends.
+#include "afxui/UserInput.h"
+
+#include "afxui/Controls.h"
+#include "afxui/detail/WindowImpl.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+using namespace afxui::detail;
+using afxui::Control;
+
+namespace afxui::input {
+namespace {
+
+WindowImpl* controlOf(CWnd& window, int id) {
+  WindowImpl* w = implOf(window.m_hWnd);
+  if (!w) return nullptr;
+  for (WindowImpl* c : w->children)
+    if (c->id == id) return c;
+  return nullptr;
+}
+
+bool usable(WindowImpl* c) { return c && c->widget && c->widget->isEnabled(); }
+
+bool isButton(Control k) {
+  return k == Control::PushButton || k == Control::DefPushButton || k == Control::CheckBox || k == Control::RadioButton;
+}
+
+bool clickWidget(WindowImpl* c) {
+  if (!usable(c) || !isButton(c->kind)) return false;
+  if (c->parent) c->parent->focusId = c->id;
+  static_cast<QAbstractButton*>(c->widget.data())->click();
+  return true;
+}
+
+}  // namespace
+
+bool typeText(CWnd& window, int id, const CString& text) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c)) return false;
+  if (c->parent) c->parent->focusId = c->id;
+  QWidget* w = c->widget;
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (e->isReadOnly()) return false;
+    e->setText(toQ(text));
+    return true;
+  }
+  if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+    if (p->isReadOnly()) return false;
+    p->setPlainText(toQ(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    return true;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    if (!combo->isEditable()) return false;
+    HWND h = c->handle;
+    {
+      Quiet quiet(c);
+      combo->lineEdit()->setText(toQ(text));
+    }
+    notifyCommand(implOf(h), CBN_EDITCHANGE);
+    return true;
+  }
+  return false;
+}
+
+bool click(CWnd& window, int id) { return clickWidget(controlOf(window, id)); }
+
+bool setCheck(CWnd& window, int id, int state) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c) || (c->kind != Control::CheckBox && c->kind != Control::RadioButton)) return false;
+  for (int tries = 0; tries < 3; ++tries) {
+    if (checkState(window, id) == state) return true;
+    if (!clickWidget(controlOf(window, id))) return false;
+  }
+  return checkState(window, id) == state;
+}
+
+bool chooseItem(CWnd& window, int id, int index) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c)) return false;
+  if (c->parent) c->parent->focusId = c->id;
+  HWND h = c->handle;
+  if (c->kind == Control::DropDown || c->kind == Control::DropDownList) {
+    auto* combo = static_cast<CComboBox*>(wrapperOf(c));
+    if (index < 0 || index >= combo->GetCount()) return false;
+    combo->SetCurSel(index);
+    notifyCommand(implOf(h), CBN_SELCHANGE);
+    return true;
+  }
+  if (c->kind == Control::ListBox) {
+    auto* list = static_cast<QListWidget*>(c->widget.data());
+    if (index < 0 || index >= list->count()) return false;
+    {
+      Quiet quiet(c);
+      list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+    notifyCommand(implOf(h), LBN_SELCHANGE);
+    return true;
+  }
+  return false;
+}
+
+bool chooseItem(CWnd& window, int id, const CString& text) {
+  int i = -1;
+  std::vector<CString> all = items(window, id);
+  for (size_t k = 0; k < all.size(); ++k)
+    if (all[k] == text) {
+      i = static_cast<int>(k);
+      break;
+    }
+  return i >= 0 && chooseItem(window, id, i);
+}
+
+bool clickRow(CWnd& window, int id, int row) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c) || c->kind != Control::ListView) return false;
+  auto* tree = static_cast<QTreeWidget*>(c->widget.data());
+  if (row < 0 || row >= tree->topLevelItemCount()) return false;
+  if (c->parent) c->parent->focusId = c->id;
+  HWND h = c->handle;
+  {
+    Quiet quiet(c);
+    tree->selectionModel()->setCurrentIndex(tree->model()->index(row, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  syncListStates(c, true);
+  c = implOf(h);
+  if (!c) return true;
+  NMITEMACTIVATE nm;
+  nm.iItem = row;
+  notifyParent(c, &nm.hdr, NM_CLICK);
+  return true;
+}
+
+bool doubleClickRow(CWnd& window, int id, int row) {
+  if (!clickRow(window, id, row)) return false;
+  WindowImpl* c = controlOf(window, id);
+  if (!c) return true;
+  NMITEMACTIVATE nm;
+  nm.iItem = row;
+  notifyParent(c, &nm.hdr, NM_DBLCLK);
+  return true;
+}
+
+bool pressEnter(CWnd& dialog) {
+  WindowImpl* d = implOf(dialog.m_hWnd);
+  if (!d || !d->widget || !d->widget->isEnabled()) return false;
+  for (WindowImpl* c : d->children)
+    if (c->id == d->focusId && (c->kind == Control::PushButton || c->kind == Control::DefPushButton)) return clickWidget(c);
+  for (WindowImpl* c : d->children)
+    if (c->kind == Control::DefPushButton && c->widget && !c->widget->isHidden()) return clickWidget(c);
+  deliver(d->handle, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return true;
+}
+
+bool pressEscape(CWnd& dialog) {
+  WindowImpl* d = implOf(dialog.m_hWnd);
+  if (!d || !d->widget || !d->widget->isEnabled()) return false;
+  WindowImpl* cancel = controlOf(dialog, IDCANCEL);
+  if (cancel && !usable(cancel)) return false;
+  deliver(d->handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->handle : nullptr));
+  return true;
+}
+
+bool closeBox(CWnd& dialog) {
+  WindowImpl* d = implOf(dialog.m_hWnd);
+  if (!d || !d->topLevel) return false;
+  deliver(d->handle, WM_CLOSE, 0, 0);
+  return true;
+}
+
+bool resize(CWnd& window, int clientWidth, int clientHeight) {
+  WindowImpl* d = implOf(window.m_hWnd);
+  if (!d || !d->widget || !d->topLevel) return false;
+  d->widget->resize(std::max(0, clientWidth), std::max(0, clientHeight));
+  sendSizeIfChanged(implOf(window.m_hWnd));
+  return true;
+}
+
+bool exists(CWnd& window, int id) { return controlOf(window, id) != nullptr; }
+
+CString text(CWnd& window, int id) {
+  CString s;
+  if (WindowImpl* c = controlOf(window, id)) wrapperOf(c)->GetWindowText(s);
+  return s;
+}
+
+bool isEnabled(CWnd& window, int id) {
+  WindowImpl* c = controlOf(window, id);
+  return c && c->widget && !c->widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+bool isShown(CWnd& window, int id) {
+  WindowImpl* c = controlOf(window, id);
+  return c && c->widget && !c->widget->isHidden();
+}
+
+int checkState(CWnd& window, int id) {
+  WindowImpl* c = controlOf(window, id);
+  return c ? static_cast<CButton*>(wrapperOf(c))->GetCheck() : BST_UNCHECKED;
+}
+
+int selectedIndex(CWnd& window, int id) {
+  WindowImpl* c = controlOf(window, id);
+  if (!c) return -1;
+  switch (c->kind) {
+    case Control::DropDown:
+    case Control::DropDownList: return static_cast<CComboBox*>(wrapperOf(c))->GetCurSel();
+    case Control::ListBox: return static_cast<CListBox*>(wrapperOf(c))->GetCurSel();
+    case Control::ListView: return static_cast<CListCtrl*>(wrapperOf(c))->GetNextItem(-1, LVNI_SELECTED);
+    default: return -1;
+  }
+}
+
+std::vector<CString> items(CWnd& window, int id) {
+  std::vector<CString> out;
+  WindowImpl* c = controlOf(window, id);
+  if (!c || !c->widget) return out;
+  if (auto* combo = qobject_cast<QComboBox*>(c->widget.data())) {
+    for (int i = 0; i < combo->count(); ++i) out.push_back(fromQ(combo->itemText(i)));
+  } else if (auto* list = qobject_cast<QListWidget*>(c->widget.data())) {
+    for (int i = 0; i < list->count(); ++i) out.push_back(fromQ(list->item(i)->text()));
+  }
+  return out;
+}
+
+std::vector<CString> columnHeadings(CWnd& window, int id) {
+  std::vector<CString> out;
+  WindowImpl* c = controlOf(window, id);
+  auto* tree = c ? qobject_cast<QTreeWidget*>(c->widget.data()) : nullptr;
+  if (!tree) return out;
+  for (int i = 0; i < c->columns; ++i) out.push_back(fromQ(tree->headerItem()->text(i)));
+  return out;
+}
+
+CString cellText(CWnd& window, int id, int row, int column) {
+  WindowImpl* c = controlOf(window, id);
+  return c && c->kind == Control::ListView ? static_cast<CListCtrl*>(wrapperOf(c))->GetItemText(row, column) : CString();
+}
+
+int rowCount(CWnd& window, int id) {
+  WindowImpl* c = controlOf(window, id);
+  if (!c) return 0;
+  if (c->kind == Control::ListView) return static_cast<CListCtrl*>(wrapperOf(c))->GetItemCount();
+  return static_cast<int>(items(window, id).size());
+}
+
+int focusedId(CWnd& window) {
+  WindowImpl* d = implOf(window.m_hWnd);
+  return d ? d->focusId : 0;
+}
+
+}  // namespace afxui::input

@@ -1,0 +1,48 @@
+// What a user does to a window's controls, by control id, with the notifications that the
+// real input would send (EN_CHANGE, BN_CLICKED, CBN_SELCHANGE, LVN_ITEMCHANGED, WM_SIZE...).
+// Tests drive dialogs through these without a screen; each returns false when the control
+// does not exist, is of another kind, or is disabled (a user cannot act on it then).
+#pragma once
+
+#include "afx/String.h"
+#include "afxui/Wnd.h"
+
+#include <vector>
+
+namespace afxui::input {
+
+// Replaces the text of an edit or of the edit field of a drop-down combo box, as typing would.
+bool typeText(CWnd& window, int id, const CString& text);
+// Clicks a button: a check box toggles, a radio button becomes checked, then BN_CLICKED.
+bool click(CWnd& window, int id);
+// Sets a check box to a state by clicking it when it differs.
+bool setCheck(CWnd& window, int id, int state);
+// Chooses an entry of a combo box (CBN_SELCHANGE) or a list box (LBN_SELCHANGE).
+bool chooseItem(CWnd& window, int id, int index);
+bool chooseItem(CWnd& window, int id, const CString& text);  // exact text
+// Clicks a row of a list control: it becomes the only selected and the focused row.
+bool clickRow(CWnd& window, int id, int row);
+bool doubleClickRow(CWnd& window, int id, int row);
+// Enter presses the focused push button, else the default push button, else sends IDOK;
+// Escape sends IDCANCEL; the close box sends WM_CLOSE.
+bool pressEnter(CWnd& dialog);
+bool pressEscape(CWnd& dialog);
+bool closeBox(CWnd& dialog);
+// Resizes a top-level window's client area (WM_SIZE).
+bool resize(CWnd& window, int clientWidth, int clientHeight);
+
+// Reading what the user sees.
+bool exists(CWnd& window, int id);
+CString text(CWnd& window, int id);
+bool isEnabled(CWnd& window, int id);
+bool isShown(CWnd& window, int id);  // the control's own visibility, whatever its parent's
+int checkState(CWnd& window, int id);
+int selectedIndex(CWnd& window, int id);              // combo, list box, list control (-1 none)
+std::vector<CString> items(CWnd& window, int id);     // combo and list box entries
+std::vector<CString> columnHeadings(CWnd& window, int id);
+CString cellText(CWnd& window, int id, int row, int column);
+int rowCount(CWnd& window, int id);
+// The control that has the focus inside the window (its id), 0 when none.
+int focusedId(CWnd& window);
+
+}  // namespace afxui::input

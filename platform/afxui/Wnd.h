@@ -1,0 +1,225 @@
+// CCmdTarget and CWnd: MFC's window wrapper on top of the layer's Qt widgets, with window
+// handles, messages (SendMessage/PostMessage, also from worker threads) and timers.
+#pragma once
+
+#include "afx/Geometry.h"
+#include "afx/Object.h"
+#include "afx/String.h"
+#include "afxui/MessageMap.h"
+
+class CDataExchange;
+
+struct HICON__;
+typedef HICON__* HICON;
+struct HINSTANCE__;
+typedef HINSTANCE__* HINSTANCE;
+typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+typedef POINT* LPPOINT;
+
+// Window styles (the bits that the dialog templates and the Parts use).
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_MINIMIZE = 0x20000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+inline constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+inline constexpr DWORD WS_MAXIMIZE = 0x01000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_DLGFRAME = 0x00400000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
+inline constexpr DWORD WS_SIZEBOX = 0x00040000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+
+inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+inline constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
+inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
+inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_NORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_MAXIMIZE = 3;
+inline constexpr int SW_SHOWNOACTIVATE = 4;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
+inline constexpr int SW_SHOWNA = 8;
+inline constexpr int SW_RESTORE = 9;
+inline constexpr int SW_SHOWDEFAULT = 10;
+
+// SetWindowPos flags.
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOREDRAW = 0x0008;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+// Button check states.
+inline constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
+
+// CCmdTarget: the owner of a message map.
+class CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
+ public:
+  CCmdTarget() = default;
+  ~CCmdTarget() override = default;
+
+ protected:
+  static const ::afxui::MessageMap* GetThisMessageMap();
+  virtual const ::afxui::MessageMap* GetMessageMap() const;
+  // Runs the first matching entry of the map chain; false when none matches.
+  bool dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+};
+
+// A window. m_hWnd is null until the window exists (a dialog after Create/DoModal, a control
+// after DDX_Control or GetDlgItem); calls on a window that does not exist do nothing and
+// return 0/FALSE/empty, as the system's code relies on cheap validity checks.
+class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+ public:
+  CWnd();
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND m_hWnd = nullptr;
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return GetSafeHwnd(); }
+  // The permanent wrapper of a handle, else a temporary one owned by the window (null when dead).
+  static CWnd* FromHandle(HWND hWnd);
+  static CWnd* FromHandlePermanent(HWND hWnd);
+  // Binds this object to an existing window (a control of a dialog); FALSE when it is bound already.
+  BOOL Attach(HWND hWnd);
+  HWND Detach();
+  BOOL SubclassWindow(HWND hWnd) { return Attach(hWnd); }
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  HWND UnsubclassWindow() { return Detach(); }
+
+  // Children.
+  CWnd* GetDlgItem(int id) const;
+  int GetDlgCtrlID() const;
+  CWnd* GetParent() const;
+  void SetDlgItemText(int id, const CString& text);
+  int GetDlgItemText(int id, CString& text) const;
+  CString GetDlgItemText(int id) const;
+  void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+  UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+  void CheckDlgButton(int id, UINT check);
+  UINT IsDlgButtonChecked(int id) const;
+  void CheckRadioButton(int firstId, int lastId, int checkId);
+  int GetCheckedRadioButton(int firstId, int lastId) const;
+
+  // Text. Multi-line edits give line ends as "\r\n", as on Windows.
+  void SetWindowText(const CString& text);
+  void GetWindowText(CString& text) const;
+  int GetWindowText(LPTSTR buffer, int maxCount) const;
+  int GetWindowTextLength() const;
+
+  // State and geometry. Rectangles of children are in the parent's client coordinates for
+  // MoveWindow and in screen coordinates for GetWindowRect, as in Win32.
+  BOOL EnableWindow(BOOL enable = TRUE);  // returns nonzero when the window was disabled
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int cmdShow);           // returns nonzero when the window was visible
+  BOOL IsWindowVisible() const;           // the window and all its parents are shown
+  BOOL IsIconic() const;
+  BOOL IsZoomed() const;
+  void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+  void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+  BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+  void GetClientRect(LPRECT rect) const;
+  void GetWindowRect(LPRECT rect) const;
+  void ScreenToClient(LPPOINT point) const;
+  void ScreenToClient(LPRECT rect) const;
+  void ClientToScreen(LPPOINT point) const;
+  void ClientToScreen(LPRECT rect) const;
+  void Invalidate(BOOL erase = TRUE);
+  void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
+  void UpdateWindow();
+  void RedrawWindow() { Invalidate(); UpdateWindow(); }
+  CWnd* SetFocus();
+  static CWnd* GetFocus();
+  BOOL SetForegroundWindow();
+  void BringWindowToTop();
+  void CenterWindow(CWnd* alternateOwner = nullptr);
+  HICON SetIcon(HICON icon, BOOL bigIcon);
+  HICON GetIcon(BOOL bigIcon) const;
+  DWORD GetStyle() const;
+  DWORD GetExStyle() const;
+  // Style bits are kept; those with a visible effect (WS_VISIBLE, WS_DISABLED, read-only edits,
+  // single selection of lists) are applied.
+  BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+  BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+  virtual BOOL DestroyWindow();
+
+  // Messages. SendMessage from a worker thread waits until the UI thread has run the handler
+  // (so the UI thread must not wait for that worker meanwhile); PostMessage queues it for the
+  // UI thread. Both give 0/FALSE when the window no longer exists.
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unusedCallback = nullptr);
+  BOOL KillTimer(UINT_PTR id);
+  int MessageBox(const CString& text, const CString& caption = CString(), UINT type = MB_OK);
+
+  // Data exchange: UpdateData(TRUE) reads the controls into the members, FALSE writes them;
+  // FALSE when a field does not validate (the message is shown and the focus is on the field).
+  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+  // Entry point of every message: the message map, then DefWindowProc.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+ protected:
+  virtual void DoDataExchange(CDataExchange* pDX);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // Called after the window is gone (WM_NCDESTROY in MFC).
+  virtual void PostNcDestroy() {}
+
+  // Default handlers that ON_WM_... entries of derived classes may call as the base behaviour.
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnClose();
+  afx_msg void OnDestroy();
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnShowWindow(BOOL show, UINT status);
+
+  static const ::afxui::MessageMap* GetThisMessageMap();
+  const ::afxui::MessageMap* GetMessageMap() const override;
+
+ private:
+  friend class CDialog;
+};
+
+// Window-handle functions of Win32.
+BOOL IsWindow(HWND hWnd);
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// Icons. Icons of the system's resources are drawn by the layer (a small square of a colour
+// made from the id, with the id's last digits), since the original images are not available.
+#define MAKEINTRESOURCE(i) (reinterpret_cast<LPCTSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+HINSTANCE AfxGetResourceHandle();
+HINSTANCE AfxGetInstanceHandle();
+HICON LoadIcon(HINSTANCE instance, LPCTSTR resource);  // a MAKEINTRESOURCE id
+BOOL DestroyIcon(HICON icon);
+
+namespace afxui {
+HICON loadIcon(UINT resourceId);
+// The id an icon was loaded with (0 for an unknown handle); lets tests check window icons.
+UINT iconResourceId(HICON icon);
+}  // namespace afxui

@@ -1,0 +1,11 @@
+// The whole MFC window layer in one include.
+#pragma once
+
+#include "afxui/CommonDialogs.h"
+#include "afxui/Controls.h"
+#include "afxui/DataExchange.h"
+#include "afxui/Dialog.h"
+#include "afxui/DialogTemplate.h"
+#include "afxui/MessageMap.h"
+#include "afxui/Ui.h"
+#include "afxui/Wnd.h"

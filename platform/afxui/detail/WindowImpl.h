@@ -1,0 +1,104 @@
+// Private to the afxui sources (never included by the system's code): the Qt side of window
+// handles, shared by the window, dialog and control implementations.
+#pragma once
+
+#include "afxui/DialogTemplate.h"
+#include "afxui/Wnd.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class QTimer;
+struct HIMAGELIST__;
+
+namespace afxui::detail {
+
+inline QString toQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+inline CString fromQ(const QString& s) {
+  return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
+}
+
+// What the layer knows about one window besides its widget.
+struct WindowImpl {
+  HWND handle = nullptr;
+  QPointer<QWidget> widget;
+  bool topLevel = false;             // a dialog
+  Control kind = Control::Text;      // for controls
+  int id = 0;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  WindowImpl* parent = nullptr;      // the dialog of a control
+  std::vector<WindowImpl*> children; // controls in template order
+  CWnd* permanent = nullptr;         // the bound MFC object
+  std::unique_ptr<CWnd> temporary;   // wrapper handed out by FromHandle when none is bound
+  int quiet = 0;                     // > 0 while the layer itself changes the control
+  int radioGroup = -1;
+  bool initialised = false;          // WM_SIZE is delivered from then on
+  QSize lastSize;
+  std::map<UINT_PTR, QTimer*> timers;
+  HICON icons[2] = {nullptr, nullptr};
+  DialogBaseUnits baseUnits;
+  int focusId = 0;                   // last control given the focus through the layer
+  // List controls.
+  DWORD listExStyle = 0;
+  HIMAGELIST__* imageLists[3] = {nullptr, nullptr, nullptr};
+  int columns = 0;
+  int selectionMark = -1;
+};
+
+// Item roles of list controls and boxes.
+constexpr int kItemDataRole = Qt::UserRole;
+constexpr int kItemStateRole = Qt::UserRole + 1;
+constexpr int kItemImageRole = Qt::UserRole + 2;
+
+// Suppresses the notifications of a control while the layer changes it.
+struct Quiet {
+  explicit Quiet(WindowImpl* w) : impl(w) { if (impl) ++impl->quiet; }
+  ~Quiet() { if (impl) --impl->quiet; }
+  Quiet(const Quiet&) = delete;
+  Quiet& operator=(const Quiet&) = delete;
+  WindowImpl* impl;
+};
+
+// Registry of live windows (handles are never reused).
+WindowImpl* createWindowImpl(QWidget* widget);
+WindowImpl* implOf(HWND handle);
+WindowImpl* implOfWidget(const QWidget* widget);  // the widget or its nearest registered parent
+QWidget* widgetOf(HWND handle);
+template <class W>
+W* widgetAs(HWND handle) {
+  return qobject_cast<W*>(widgetOf(handle));
+}
+// Unbinds every MFC object, stops the timers and forgets the window and its controls; the
+// widget itself is deleted by the caller (or is already gone).
+void releaseWindow(WindowImpl* impl);
+
+// Delivers a message to the window's object on the UI thread (0 when the window is gone).
+LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_COMMAND with the control's id and code to its dialog, unless the control is quiet.
+void notifyCommand(WindowImpl* control, UINT code);
+// WM_NOTIFY with a payload whose header is filled here.
+LRESULT notifyParent(WindowImpl* control, NMHDR* header, UINT code);
+// WM_SIZE with the widget's client size when it changed since the last one.
+void sendSizeIfChanged(WindowImpl* impl);
+
+// Icons and image lists.
+QPixmap iconPixmap(HICON icon, int size);
+QPixmap imageListPixmap(HIMAGELIST__* list, int index);
+// The object of a window that is alive (the bound one or a temporary wrapper).
+CWnd* wrapperOf(WindowImpl* impl);
+
+// List controls: recomputes the selected/focused state of every row and, when notify is set,
+// sends LVN_ITEMCHANGED for each row whose state changed.
+void syncListStates(WindowImpl* list, bool notify);
+// Radio buttons: the buttons of the same group as the one given, in template order.
+std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
+
+}  // namespace afxui::detail

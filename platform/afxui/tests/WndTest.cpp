@@ -1,0 +1,144 @@
+// CWnd messages: posted and sent messages from worker threads reach the handler on the UI
+// thread, timers, WM_CLOSE of a plain window, and dead windows answering nothing.
+#include "afxui/Wnd.h"
+
+#include "afxui/Dialog.h"
+#include "afxui/Ui.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr UINT WM_WORKER_DONE = WM_APP + 1;
+constexpr UINT WM_WORKER_ASK = WM_APP + 2;
+enum : int { IDD_WORKER = 9003 };
+
+const afxui::DialogTemplateRegistration registerWorker({
+    .id = IDD_WORKER,
+    .caption = "Worker",
+    .cx = 100,
+    .cy = 50,
+    .controls = {{IDOK, afxui::Control::DefPushButton, "OK", 25, 30, 50, 14}},
+});
+
+class CWorkerDlg : public CDialog {
+ public:
+  CWorkerDlg() : CDialog(IDD_WORKER) {}
+  std::vector<std::pair<WPARAM, LPARAM>> posted;
+  std::vector<std::thread::id> threads;
+  std::vector<UINT_PTR> ticks;
+  int closes = 0;
+
+ protected:
+  afx_msg LRESULT OnWorkerDone(WPARAM w, LPARAM l) {
+    posted.emplace_back(w, l);
+    threads.push_back(std::this_thread::get_id());
+    return 0;
+  }
+  afx_msg LRESULT OnWorkerAsk(WPARAM w, LPARAM) {
+    threads.push_back(std::this_thread::get_id());
+    return static_cast<LRESULT>(w * 2);
+  }
+  afx_msg void OnTimer(UINT_PTR id) {
+    ticks.push_back(id);
+    if (ticks.size() == 3) KillTimer(id);
+  }
+  afx_msg void OnClose() {
+    ++closes;
+    CDialog::OnClose();  // a dialog's default: IDCANCEL, which hides a modeless one
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CWorkerDlg, CDialog)
+  ON_MESSAGE(WM_WORKER_DONE, &CWorkerDlg::OnWorkerDone)
+  ON_MESSAGE(WM_WORKER_ASK, &CWorkerDlg::OnWorkerAsk)
+  ON_WM_TIMER()
+  ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+TEST(WindowMessages, PostedAndSentMessagesFromAWorkerRunOnTheUiThread) {
+  CWorkerDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_WORKER));
+  HWND target = dlg.m_hWnd;
+  std::atomic<bool> done{false};
+  LRESULT answer = 0;
+  std::thread worker([&] {
+    for (int i = 0; i < 3; ++i) ::PostMessage(target, WM_WORKER_DONE, static_cast<WPARAM>(i), 100 + i);
+    answer = ::SendMessage(target, WM_WORKER_ASK, 21, 0);  // waits for the UI thread
+    done = true;
+  });
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return done.load(); }));
+  worker.join();
+  afxui::processEvents();
+  EXPECT_EQ(answer, 42);
+  ASSERT_EQ(dlg.posted.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dlg.posted[static_cast<size_t>(i)].first, static_cast<WPARAM>(i));  // in order
+    EXPECT_EQ(dlg.posted[static_cast<size_t>(i)].second, 100 + i);
+  }
+  for (std::thread::id id : dlg.threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(WindowMessages, MessagesToAGoneWindowAreDropped) {
+  CWorkerDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_WORKER));
+  HWND target = dlg.m_hWnd;
+  EXPECT_TRUE(dlg.PostMessage(WM_WORKER_DONE, 1, 2));
+  dlg.DestroyWindow();  // the posted message is still queued
+  afxui::processEvents();
+  EXPECT_TRUE(dlg.posted.empty());
+  EXPECT_FALSE(::IsWindow(target));
+  EXPECT_FALSE(::PostMessage(target, WM_WORKER_DONE, 1, 2));
+  EXPECT_EQ(::SendMessage(target, WM_WORKER_ASK, 1, 0), 0);
+  // A new window never gets the old handle.
+  ASSERT_TRUE(dlg.Create(IDD_WORKER));
+  EXPECT_NE(dlg.m_hWnd, target);
+}
+
+TEST(WindowMessages, TimersTickOnTheUiThreadUntilKilled) {
+  CWorkerDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_WORKER));
+  EXPECT_EQ(dlg.SetTimer(7, 5), 7u);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return dlg.ticks.size() >= 3; }));
+  for (UINT_PTR id : dlg.ticks) EXPECT_EQ(id, 7u);
+  EXPECT_FALSE(dlg.KillTimer(7));  // the handler killed it after three ticks
+  size_t ticks = dlg.ticks.size();
+  for (int i = 0; i < 20; ++i) afxui::processEvents();
+  EXPECT_EQ(dlg.ticks.size(), ticks);
+}
+
+TEST(WindowMessages, CloseBoxOfAModelessDialogCancelsAndHides) {
+  CWorkerDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_WORKER));
+  dlg.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(afxui::input::closeBox(dlg));
+  EXPECT_EQ(dlg.closes, 1);
+  EXPECT_EQ(dlg.modalResult(), IDCANCEL);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+}
+
+TEST(WindowMessages, AnObjectWithoutAWindowDoesNothing) {
+  CWnd none;
+  EXPECT_EQ(none.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(none.GetDlgItem(1), nullptr);
+  EXPECT_FALSE(none.ShowWindow(SW_SHOW));
+  EXPECT_FALSE(none.IsWindowVisible());
+  EXPECT_FALSE(none.UpdateData(TRUE));
+  EXPECT_FALSE(none.PostMessage(WM_APP));
+  EXPECT_EQ(none.SendMessage(WM_APP), 0);
+  CString text = "kept";
+  none.GetWindowText(text);
+  EXPECT_TRUE(text.IsEmpty());
+  CRect r(1, 2, 3, 4);
+  none.GetClientRect(&r);
+  EXPECT_TRUE(r.IsRectNull());
+  EXPECT_FALSE(none.DestroyWindow());
+}
+
+}  // namespace
