@@ -14,6 +14,23 @@ namespace {
 constexpr int kVersionWritten = 20200210;
 const char* const kNotSensorFile = "The opened file is not MEG sensor file or corrupted!";
 
+// The 24 coil records of the SQUID-only bodies: dewar, head and working coil of each index.
+int loadCoilBanks(CArchive& ar, CMegSquidqv& squid) {
+  for (int i = 0; i < CMEGSensor::kBankSize; ++i) {
+    for (CMagCoilqv* coil : {&squid.dewarCoils[i], &squid.headCoils[i], &squid.workCoils[i]}) {
+      // A refused coil record leaves the stream inside its body: nothing after it fits.
+      if (!coil->serializeqv(ar)) return 0;
+    }
+  }
+  return 1;
+}
+
+// Item 12 of 20140513 and item 15 of 20091117: the sensor vectors and the model reserves.
+void loadVectorsAndReserves(CArchive& ar, double* pos, double* ori, double* sph, CMegSquidqv& squid) {
+  for (int k = 0; k < 4; ++k)
+    ar >> pos[k] >> ori[k] >> sph[k] >> squid.reserveA[k] >> squid.reserveB[k] >> squid.reserveCode[k];
+}
+
 }  // namespace
 
 int CMEGSensor09File::serializeqv(CArchive& ar) {
@@ -93,23 +110,6 @@ int CMEGSensor09File::serializeFields20190201(CArchive& ar) {
   if (useHardwareType(hwNone) < 0) return 0;
   if (CMegSquidqv* squid = getSquidModel()) return squid->serialize(ar) ? 1 : 0;
   return getOpmModel()->serialize(ar) ? 1 : 0;
-}
-
-// The 24 coil records of the SQUID-only bodies: dewar, head and working coil of each index.
-static int loadCoilBanks(CArchive& ar, CMegSquidqv& squid) {
-  for (int i = 0; i < CMEGSensor::kBankSize; ++i) {
-    for (CMagCoilqv* coil : {&squid.dewarCoils[i], &squid.headCoils[i], &squid.workCoils[i]}) {
-      // A refused coil record leaves the stream inside its body: nothing after it fits.
-      if (!coil->serializeqv(ar)) return 0;
-    }
-  }
-  return 1;
-}
-
-// Item 12 of 20140513 and item 15 of 20091117: the sensor vectors and the model reserves.
-static void loadVectorsAndReserves(CArchive& ar, double* pos, double* ori, double* sph, CMegSquidqv& squid) {
-  for (int k = 0; k < 4; ++k)
-    ar >> pos[k] >> ori[k] >> sph[k] >> squid.reserveA[k] >> squid.reserveB[k] >> squid.reserveCode[k];
 }
 
 int CMEGSensor09File::serialize20140513(CArchive& ar) {
