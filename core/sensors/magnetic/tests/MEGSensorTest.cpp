@@ -280,6 +280,9 @@ TEST(CMEGSensor, InitialisersFillNamesCountsAndGains) {
   EXPECT_EQ(m->workCoils[1].coilTurns, 5);
   EXPECT_EQ(m->workCoils[0].coilArea, 1.5);
   EXPECT_EQ(m->workCoils[0].magApha, 0.0);  // derived fields are not refreshed
+  m->workCoils[1].ptsReady = 1;
+  EXPECT_EQ(s.initSensorBasic(-1, "raw", "show", 2, turns, areas, pos0, pos1, nullptr), 1);
+  EXPECT_EQ(m->workCoils[1].ptsReady, 0);
 
   EXPECT_EQ(s.initSensorInfo(-1, 100, 7, 3, 2.0, 0.5, 10.0, 0.25), 1);
   EXPECT_EQ(s.sensorType, 100);
@@ -305,7 +308,11 @@ TEST(CMEGSensor, AcquisitionRecordPlacesBanksAndSensor) {
   const MEG_OPM_NAME_POS_TYPE row{CString("MLFP1"), 30, 70.5, -104.5, 0.301, -0.068, -0.948, 100};
   CMEGSensorqv s;
   s.getLocSphP()[0] = 1;
+  s.setCurrentCoilID(0);
+  s.attachOpmModel(new CMegOpmqv);
+  s.getOpmModel()->workCells[0].ptsReady = 1;
   EXPECT_EQ(s.setAcqSnsParam(1, -1, &row, 1, 0, 1, 1), 1);
+  EXPECT_EQ(s.getOpmModel()->workCells[0].ptsReady, 0);  // the cell moved
   EXPECT_EQ(s.rawName, "MLFP1");
   EXPECT_EQ(s.showName, "MLFP1");
   CMegOpmqv* m = s.getOpmModel();
