@@ -67,7 +67,6 @@ CString formatInt(const char* format, int value) {
 
 }  // namespace
 
-// ---- the list ----
 
 CListTrigMark::~CListTrigMark() {
   normalImages.DeleteImageList();
@@ -129,7 +128,6 @@ int CListTrigMarkqv::showTrigMarkRow(int row, ACQ_TRIG_MARK_SETS* set) {
   return 1;
 }
 
-// ---- the dialog ----
 
 IMPLEMENT_DYNAMIC(CDlgTrigMarkSet, CDialogEx)
 
