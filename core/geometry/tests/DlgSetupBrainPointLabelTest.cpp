@@ -248,6 +248,26 @@ TEST_F(BrainPointEditor, ButtonsDoNothingWithoutLabelsToEdit) {
   EXPECT_EQ(dlg.pointList.setCurrentIndex(1), 0);
 }
 
+TEST_F(BrainPointEditor, RefreshStopsAtANullSlotAndReportsAListThatCannotBeEmptied) {
+  addThree();
+  region.pointLabels.InsertAt(1, static_cast<void*>(nullptr));
+  CDlgSetupBrainPointLabel& dlg = show();
+  EXPECT_EQ(testsupport::rowsOf(dlg, IDC_POINT_LIST), 1);
+  EXPECT_EQ(dlg.pointList.refreshList(), 0);
+  EXPECT_EQ(labelAt(0)->listRow, 0);
+  EXPECT_EQ(labelAt(2)->listRow, -1);
+  region.pointLabels.RemoveAt(1);
+  EXPECT_EQ(dlg.pointList.refreshList(), 1);
+  EXPECT_EQ(labelAt(2)->listRow, 2);
+
+  // A list control without its window refuses to empty itself: reported, and nothing listed.
+  MessageBoxRecorder boxes;
+  CListBrainAreaPointqv unbound;
+  unbound.brainRegion = &region;
+  EXPECT_EQ(unbound.refreshList(), 0);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{CString("Clean all items error")});
+}
+
 TEST_F(BrainPointEditor, DeleteRemovesTheCurrentLabelAndMovesTheCurrentOne) {
   struct Case {
     const char* what;
