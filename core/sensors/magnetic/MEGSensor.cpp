@@ -1,13 +1,15 @@
 // MEG sensor: model ownership, element access, gains, bank copies, the axial test and the
-// partial assignment of the complete class.
+// partial assignment of the complete class with its OPM set-up.
 #include "core/sensors/magnetic/MEGSensor.h"
 
 #include "afx/MessageBox.h"
+#include "core/sensors/magnetic/DlgMegSnsOpmSetup.h"
 #include "core/sensors/magnetic/MegOpm.h"
 #include "core/sensors/magnetic/MegSquid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace {
@@ -564,5 +566,40 @@ int CMEGSensorqv::setSensorParameters(const CMEGSensorqv* source) {
   return 1;
 }
 
-// The OPM set-up dialog comes with the dialog layer; until then the sensor stays as it is.
-int CMEGSensorqv::setupSensorOpm() { return 0; }
+// The sensor is made an OPM sensor and edited on a copy, written back only on OK: Cancel leaves
+// it exactly as it was, its SQUID model included.
+int CMEGSensorqv::setupSensorOpm() {
+  if (hardwareType == hwSquid &&
+      AfxMessageBox("Only OPM editable! Delete the SQUID mode?", MB_YESNO) != IDYES)
+    return 0;
+  CMEGSensorqv* prepared = allocate<CMEGSensorqv>(*this);
+  std::unique_ptr<CMEGSensorqv> owner(prepared);
+  // A copy that lost the model it should carry cannot be edited.
+  if (!prepared || (getOpmModel() && !prepared->getOpmModel())) {
+    AfxMessageBox("Making OPM Sensor error", MB_OK);
+    return 0;
+  }
+  if (prepared->hardwareType == hwSquid) prepared->cleanHardwareType();
+  if (!prepared->getOpmModel()) {
+    CMegOpmqv* model = allocate<CMegOpmqv>();
+    if (!model) {
+      AfxMessageBox("Making OPM Sensor error", MB_OK);
+      return 0;
+    }
+    prepared->attachOpmModel(model);
+  }
+  CMegOpmqv* model = prepared->getOpmModel();
+  if (model->cellCount < 1) {
+    model->cellCount = 1;
+    model->currentCell = 0;
+  }
+  prepared->hardwareType = hwOpm;
+
+  CDlgMegSnsOpmSetup dialog(prepared);
+  if (dialog.DoModal() != IDOK) return 0;
+  if (!CDlgMegSnsOpmSetup::commitOpmSensor(*this, *prepared)) {
+    AfxMessageBox("Making OPM Sensor error", MB_OK);
+    return 0;
+  }
+  return 1;
+}

@@ -185,6 +185,7 @@ class CMEGSensorqv : public CMEGSensor09File {
   CMEGSensorqv& operator=(const CMEGSensorqv& source);
   // 0 for null, else the assignment and 1.
   int setSensorParameters(const CMEGSensorqv* source);
-  // Turns the sensor into an OPM sensor and runs the OPM set-up dialog; 1 after OK.
+  // Runs the OPM set-up dialog on a copy turned into an OPM sensor: after OK the sensor takes
+  // it and 1 is returned; otherwise (No to the SQUID question, Cancel) it stays as it was, 0.
   int setupSensorOpm();
 };
