@@ -5,3 +5,4 @@
 #include "core/tables/AcquisitionLists.h"
 #include "core/tables/BoardSettingLists.h"
 #include "core/tables/EegCapTables.h"
+#include "core/tables/MegSensorSets.h"
