@@ -30,34 +30,37 @@ double sortValue(const MarkTrigClass* p, int key) {
   }
 }
 
-// A range whose values never decrease is left as it is by the partition below (each pivot is
-// the largest value of its range), so it can be skipped whole.
-bool nonDecreasing(const std::vector<Item>& a, size_t lo, size_t hi) {
-  for (size_t i = lo; i < hi; ++i) {
-    if (a[i].value > a[i + 1].value) return false;
-  }
-  return true;
-}
-
 // The quick sort whose order the stored classes rely on: the last element of a range is the
 // pivot, the elements not greater than it are swapped in order to the front. Equal values end
-// in the order this leaves them in, so it is followed exactly; only the smaller side is
-// deferred to the stack, which keeps the depth logarithmic.
-void lomutoSort(std::vector<Item>& a, bool skipSorted) {
+// in the order this leaves them in, so it is followed exactly, with two shortcuts that change
+// nothing in the result: a pivot not below any value before it leaves its range as it is (so
+// such pivots are peeled off the end at once), and the larger side waits on a stack while the
+// smaller is sorted, which keeps the depth logarithmic.
+void lomutoSort(std::vector<Item>& a, bool noNan) {
   std::vector<std::pair<long long, long long>> pending;
+  std::vector<double> prefixMax;
   pending.emplace_back(0, static_cast<long long>(a.size()) - 1);
+  auto at = [&a](long long i) -> Item& { return a[static_cast<size_t>(i)]; };
   while (!pending.empty()) {
     auto [lo, hi] = pending.back();
     pending.pop_back();
     while (lo < hi) {
-      if (skipSorted && nonDecreasing(a, static_cast<size_t>(lo), static_cast<size_t>(hi))) break;
-      const double pivot = a[static_cast<size_t>(hi)].value;
+      if (noNan) {
+        prefixMax.resize(static_cast<size_t>(hi - lo));
+        double m = at(lo).value;
+        for (long long i = lo; i < hi; ++i) {
+          if (at(i).value > m) m = at(i).value;
+          prefixMax[static_cast<size_t>(i - lo)] = m;
+        }
+        while (lo < hi && at(hi).value >= prefixMax[static_cast<size_t>(hi - 1 - lo)]) --hi;
+        if (lo >= hi) break;
+      }
+      const double pivot = at(hi).value;
       long long store = lo;
       for (long long j = lo; j < hi; ++j) {
-        if (!(a[static_cast<size_t>(j)].value > pivot)) std::swap(a[static_cast<size_t>(store++)], a[static_cast<size_t>(j)]);
+        if (!(at(j).value > pivot)) std::swap(at(store++), at(j));
       }
-      std::swap(a[static_cast<size_t>(store)], a[static_cast<size_t>(hi)]);
-      // The larger side waits on the stack, the smaller is sorted now.
+      std::swap(at(store), at(hi));
       if (store - lo > hi - store) {
         pending.emplace_back(lo, store - 1);
         lo = store + 1;
