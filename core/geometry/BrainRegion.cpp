@@ -1,9 +1,10 @@
-// Brain point labels: list handling, region and atlas names, .bpl files and the editor hook.
+// Brain point labels: list handling, region and atlas names, .bpl files and the editor.
 #include "core/geometry/BrainRegion.h"
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "core/geometry/DlgSetupBrainPointLabel.h"
 
 #include <cmath>
 #include <memory>
@@ -114,6 +115,17 @@ int CBrainRegion::setMsiSelectXyzPtr(double* x, double* y, double* z) {
   m_dMsiSlt[1] = y;
   m_dMsiSlt[2] = z;
   return 1;
+}
+
+int CBrainRegion::releaseMsiSelectXyzPtr(const double* x, const double* y, const double* z) {
+  int released = 0;
+  for (double*& slot : m_dMsiSlt) {
+    if (slot && (slot == x || slot == y || slot == z)) {
+      slot = nullptr;
+      ++released;
+    }
+  }
+  return released;
 }
 
 // CBrainRegion02Prcs
@@ -254,14 +266,32 @@ int CBrainRegion09File::loadBody(CArchive& ar, bool hasRegion, CBrainRegion& tar
 CBrainRegionqv::CBrainRegionqv() : pointManagerDialog(nullptr) {}
 
 CBrainRegionqv::~CBrainRegionqv() {
-  // The editor dialog is not built yet, so pointManagerDialog is always null here; once it is,
-  // it is destroyed here before the labels it shows.
+  // The editor goes before the labels it shows.
+  if (pointManagerDialog) {
+    pointManagerDialog->DestroyWindow();
+    delete pointManagerDialog;
+    pointManagerDialog = nullptr;
+  }
 }
 
 int CBrainRegionqv::showDlgBrainAreaPointManager(CWnd* owner, double* x, double* y, double* z) {
-  // STUB until the label editor dialog exists: only the selection pointers are taken; the
-  // dialog is not created or shown, and 0 tells the caller so.
-  (void)owner;
   setMsiSelectXyzPtr(x, y, z);
-  return 0;
+  if (!pointManagerDialog) {
+    auto* dialog = new CDlgSetupBrainPointLabel(nullptr);
+    if (!dialog->Create(CDlgSetupBrainPointLabel::IDD, nullptr)) {
+      delete dialog;
+      return 0;
+    }
+    pointManagerDialog = dialog;
+  }
+  pointManagerDialog->attach(this, owner);
+  pointManagerDialog->ShowWindow(SW_SHOWNORMAL);
+  pointManagerDialog->pointList.refreshList();
+  pointManagerDialog->UpdateData(FALSE);
+  pointManagerDialog->SetForegroundWindow();
+  return 1;
+}
+
+int CBrainRegionqv::detachOwner(const CWnd* owner) {
+  return pointManagerDialog ? pointManagerDialog->detachOwner(owner) : 0;
 }

@@ -1,5 +1,5 @@
 // Brain point labels: labelled spheres in head space with a region, an atlas area and a name,
-// their .bpl files and the hook for their editor dialog.
+// their .bpl files and the opening of their editor dialog.
 #pragma once
 
 #include "afx/Archive.h"
@@ -46,6 +46,9 @@ class CBrainRegion {
   // 1 when a label of that region holds xyz strictly inside its range.
   int pointInBrainRegion(int region, const double* xyz);
   static int setMsiSelectXyzPtr(double* x, double* y, double* z);
+  // Clears every selection pointer that is one of x, y, z (a view calls it before its data
+  // goes); pointers another view handed over stay. Returns how many were cleared.
+  static int releaseMsiSelectXyzPtr(const double* x, const double* y, const double* z);
 
   static constexpr int kAreaCount = 1106;
 
@@ -86,8 +89,12 @@ class CBrainRegionqv : public CBrainRegion09File {
   CBrainRegionqv();
   ~CBrainRegionqv();
 
-  // Opens the modeless label editor on this list.
+  // Opens the modeless label editor on this list (created hidden on first use, shown and
+  // refilled on every call); x, y, z become the MSI selection the editor can fetch.
   int showDlgBrainAreaPointManager(CWnd* owner, double* x, double* y, double* z);
+  // For an owner window that goes away: the editor forgets it and the selection pointers it
+  // handed over. 1 when the editor knew that owner.
+  int detachOwner(const CWnd* owner);
 
   CDlgSetupBrainPointLabel* pointManagerDialog;  // owned; null until the editor is first opened
 };

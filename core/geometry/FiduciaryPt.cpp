@@ -4,6 +4,8 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Wnd.h"
+#include "core/geometry/DlgFiducialSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -197,17 +199,28 @@ int CFiduciaryPtqv::average2FiducialPts(const CFiduciaryPtqv* a, const CFiduciar
 }
 
 int CFiduciaryPtqv::setFiducialColor(CWnd* parent) {
-  // The window layer has no CWnd yet, so there is no client area to invalidate.
-  (void)parent;
   CColorDialog dlg(0, 0, nullptr);
   if (dlg.DoModal() != IDOK) return 0;
   const COLORREF c = dlg.GetColor();
   colorRGBA[0] = (c & 0xFF) / 255.0;
   colorRGBA[1] = ((c >> 8) & 0xFF) / 255.0;
   colorRGBA[2] = ((c >> 16) & 0xFF) / 255.0;
+  // The parent draws the point: repaint its whole client area, keeping the background.
+  if (parent) parent->Invalidate(FALSE);
   return 1;
 }
 
 int CFiduciaryPtqv::showDlgSetup() {
-  return 0;  // opens the setup dialog; wired when the dialog exists
+  CDlgFiducialSetup dlg(nullptr);
+  dlg.posX = posXYZ[0];
+  dlg.posY = posXYZ[1];
+  dlg.posZ = posXYZ[2];
+  dlg.name = name;
+  if (dlg.DoModal() != IDOK) return 0;
+  // isSet stays: giving a point a position here does not make it count.
+  posXYZ[0] = dlg.posX;
+  posXYZ[1] = dlg.posY;
+  posXYZ[2] = dlg.posZ;
+  name = dlg.name;
+  return 1;
 }

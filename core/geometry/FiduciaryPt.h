@@ -90,7 +90,7 @@ class CFiduciaryPtqv : public CFiduciaryPt9File {
 
   // Mean of a and b for position, rotation and aux x, y, z and size3D; 0 for a null argument.
   int average2FiducialPts(const CFiduciaryPtqv* a, const CFiduciaryPtqv* b);
-  // Lets the user choose the colour (alpha stays); 0 when cancelled.
+  // Lets the user choose the colour (alpha stays) and repaints parent, if any; 0 when cancelled.
   int setFiducialColor(CWnd* parent);
   // Lets the user edit position and name; 1 on OK.
   int showDlgSetup();

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QGroupBox>
@@ -62,6 +63,12 @@ class DialogWidget : public QDialog {
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
     sendSizeIfChanged(implOf(handle));
+  }
+  // Right clicks on the dialog and on controls without a menu of their own: WM_CONTEXTMENU.
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    if (!implOf(handle)) return;
+    QPoint p = e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos();
+    deliver(handle, 0x007B /* WM_CONTEXTMENU */, reinterpret_cast<WPARAM>(handle), MAKELPARAM(p.x(), p.y()));
   }
 };
 
@@ -157,6 +164,15 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       else if (style & ES_RIGHT) e->setAlignment(Qt::AlignRight);
       return e;
     }
+    case Control::RichEdit: {
+      auto* e = new QPlainTextEdit(parent);
+      e->setPlainText(text);
+      e->setReadOnly(style & ES_READONLY);
+      // Without ES_MULTILINE, or with horizontal auto-scroll, lines are not wrapped.
+      if (!(style & ES_MULTILINE) || (style & ES_AUTOHSCROLL)) e->setLineWrapMode(QPlainTextEdit::NoWrap);
+      e->setContextMenuPolicy(Qt::CustomContextMenu);  // the dialog's WM_CONTEXTMENU decides
+      return e;
+    }
     case Control::DropDown:
     case Control::DropDownList: {
       auto* c = new QComboBox(parent);
@@ -236,6 +252,19 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
         QObject::connect(e, &QPlainTextEdit::textChanged, [command] { command(EN_CHANGE); });
       w->installEventFilter(focus);
       break;
+    case Control::RichEdit: {
+      // Rich edits send no EN_CHANGE unless asked for (event mask); a right click sends
+      // WM_CONTEXTMENU to the dialog with the control as the window.
+      auto* e = static_cast<QPlainTextEdit*>(w);
+      QObject::connect(e, &QWidget::customContextMenuRequested, [h](const QPoint& at) {
+        WindowImpl* self = implOf(h);
+        if (!self || !self->parent || !self->widget) return;
+        QPoint g = self->widget->mapToGlobal(at);
+        deliver(self->parent->handle, 0x007B /* WM_CONTEXTMENU */, reinterpret_cast<WPARAM>(h), MAKELPARAM(g.x(), g.y()));
+      });
+      w->installEventFilter(focus);
+      break;
+    }
     case Control::DropDown:
     case Control::DropDownList: {
       auto* c = static_cast<QComboBox*>(w);

@@ -104,6 +104,7 @@ enum class Control {
   Slider,         // msctls_trackbar32
   Progress,       // msctls_progress32
   Icon,           // ICON: text holds the icon id in decimal
+  RichEdit,       // "RichEdit20W": multi-line text (CRichEditCtrl in RichEdit.h)
 };
 
 // One control: id, kind, text, rectangle in dialog units, extra style bits.

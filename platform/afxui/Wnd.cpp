@@ -4,6 +4,7 @@
 
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/RichEdit.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include "afx/MessageBox.h"
@@ -74,6 +75,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::ListView: return std::make_unique<CListCtrl>();
     case Control::Slider: return std::make_unique<CSliderCtrl>();
     case Control::Progress: return std::make_unique<CProgressCtrl>();
+    case Control::RichEdit: return std::make_unique<CRichEditCtrl>();
     default: return std::make_unique<CStatic>();
   }
 }

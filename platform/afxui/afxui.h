@@ -6,6 +6,8 @@
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
 #include "afxui/DialogTemplate.h"
+#include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
+#include "afxui/RichEdit.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"

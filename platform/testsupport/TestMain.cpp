@@ -10,6 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
+// Under LeakSanitizer: fontconfig keeps caches that Qt never frees; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -471,8 +471,27 @@ TEST(CFiducial, CompareNeedsThreeCountedPointsInBothSets) {
 
 TEST(CFiducial, PointSetupAndTracing) {
   CFiducialqv s = headSet();
-  for (int index : {-1, 0, 5, 6}) EXPECT_EQ(s.setUpFiducialPoint(index), 0) << index;
+  testsupport::DialogScript script;
+  // Out of range: no dialog at all.
+  for (int index : {-1, 6}) EXPECT_EQ(s.setUpFiducialPoint(index), 0) << index;
+  EXPECT_EQ(script.runs(), 0);
+  // Cancelled: the point stays.
+  script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+  EXPECT_EQ(s.setUpFiducialPoint(5), 0);
   EXPECT_EQ(s.traceFiduciaryOrn(), 0);
   s.traceFiduciaryPts();
   expectSameSet(s, headSet());
+  // Confirmed: only the point at that storage index takes the typed position and name.
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::textOf(d, 23003), CString("75"));
+    testsupport::typeInto(d, 23005, "4.5");
+    testsupport::typeInto(d, 23002, "Left");
+    testsupport::clickButton(d, IDOK);
+  });
+  EXPECT_EQ(s.setUpFiducialPoint(1), 1);
+  EXPECT_EQ(script.runs(), 2);
+  CFiducialqv want = headSet();
+  want.fidPt[1].posXYZ[2] = 4.5;
+  want.fidPt[1].name = "Left";
+  expectSameSet(s, want);
 }

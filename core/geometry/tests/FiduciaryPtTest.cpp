@@ -1,6 +1,7 @@
 #include "core/geometry/FiduciaryPt.h"
 
 #include "afx/Archive.h"
+#include "core/geometry/DlgFiducialSetup.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -428,8 +429,19 @@ TEST(CFiduciaryPt, ColourChooserSetsRedGreenBlueAndKeepsAlpha) {
   expectSameFields(p, filledPoint());
 }
 
-TEST(CFiduciaryPt, SetupDialogIsNotYetAvailable) {
-  CFiduciaryPtqv p = filledPoint();
-  EXPECT_EQ(p.showDlgSetup(), 0);
-  expectSameFields(p, filledPoint());
+TEST(CFiduciaryPt, ColourChooserRepaintsAParentWindow) {
+  // A parent with a window and one whose window does not exist (yet) are both harmless.
+  CDlgFiducialSetup shown;
+  ASSERT_TRUE(shown.Create(CDlgFiducialSetup::IDD));
+  CWnd noWindow;
+  for (CWnd* parent : {static_cast<CWnd*>(&shown), &noWindow}) {
+    testsupport::ColorDialogScript script;
+    script.choose(RGB(255, 0, 0));
+    CFiduciaryPtqv p = filledPoint();
+    EXPECT_EQ(p.setFiducialColor(parent), 1);
+    EXPECT_DOUBLE_EQ(p.colorRGBA[0], 1.0);
+    EXPECT_DOUBLE_EQ(p.colorRGBA[1], 0.0);
+  }
+  EXPECT_TRUE(shown.DestroyWindow());
 }
+

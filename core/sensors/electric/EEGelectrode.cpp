@@ -2,6 +2,7 @@
 // "EEGELECTRODESQV" archive record with all its versions.
 #include "core/sensors/electric/EEGelectrode.h"
 
+#include "core/sensors/electric/DlgSnsElectrodGeom.h"
 #include "core/sensors/electric/ElectrodePositionTables.h"
 
 #include "afx/MessageBox.h"
@@ -341,5 +342,13 @@ CEEGelectrodeqv& CEEGelectrodeqv::operator=(const CEEGelectrodeqv& other) {
   return *this;
 }
 
-// The electrode geometry dialog comes with the dialog layer; until then nothing is edited.
-int CEEGelectrodeqv::setupElectrode() { return 0; }
+// The dialog edits a copy, so that "Cancel" leaves the electrode as it was (also its type,
+// which the dialog takes on every selection change); "OK" takes the copy over.
+int CEEGelectrodeqv::setupElectrode() {
+  CEEGelectrodeqv edited(*this);
+  CDlgSnsElectrodGeom dlg(nullptr);
+  dlg.editElectrode = &edited;
+  if (dlg.DoModal() != IDOK) return 0;
+  *this = edited;
+  return 1;
+}

@@ -2,6 +2,8 @@
 // the "STIMTRIG" archive record.
 #include "core/sensors/electric/StimTrig.h"
 
+#include "core/sensors/electric/DlgTrigMarkSet.h"
+
 #include "afx/MessageBox.h"
 
 #include <new>
@@ -262,5 +264,13 @@ CStimTrigqv& CStimTrigqv::operator=(const CStimTrigqv& other) {
   return *this;
 }
 
-// The trigger setting dialog comes with the dialog layer; until then nothing is edited.
-int CStimTrigqv::setupTrig() { return 0; }
+// The dialog edits a copy, so that closing it without Exit leaves the definition as it was;
+// Exit takes the copy's names, sets and current index over.
+int CStimTrigqv::setupTrig() {
+  CStimTrigqv edited(*this);
+  CDlgTrigMarkSet dlg(nullptr);
+  dlg.trigMarkList.trigDef = &edited;
+  if (dlg.DoModal() != IDOK) return 0;
+  *this = edited;
+  return 1;
+}

@@ -441,8 +441,3 @@ TEST(CEEGelectrode, SetPositionDirectionAndAcquisitionRecord) {
   EXPECT_EQ(e.setAcqElcParam(nullptr), 0);
 }
 
-TEST(CEEGelectrode, DialogIsNotAvailableYet) {
-  CEEGelectrodeqv e = prefilled();
-  EXPECT_EQ(e.setupElectrode(), 0);
-  expectSameElectrode(e, prefilled());
-}

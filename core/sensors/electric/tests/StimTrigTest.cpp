@@ -472,9 +472,3 @@ TEST(CStimTrigThreads, TotalsReadWhileAnotherThreadAddsTriggers) {
   EXPECT_EQ(t.getRtStimTrigInfo(), " ||Trig:600->20000");
 }
 
-TEST(CStimTrig, DialogIsNotAvailableYet) {
-  CStimTrigqv t;
-  t.trigMarkSets.Add(newSet(1, 0, 0));
-  EXPECT_EQ(t.setupTrig(), 0);
-  EXPECT_EQ(t.trigMarkSets.GetSize(), 1);
-}

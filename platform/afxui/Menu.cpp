@@ -1,0 +1,228 @@
+// Menu templates, CMenu trees and pop-up tracking through a replaceable handler (a QMenu in the
+// program).
+#include "afxui/Menu.h"
+
+#include "afxui/detail/WindowImpl.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+using namespace afxui::detail;
+
+struct CMenu::Node {
+  UINT id = 0;
+  CString text;
+  bool popup = false;
+  bool separator = false;
+  bool enabled = true;
+  bool checked = false;
+  std::vector<std::shared_ptr<Node>> items;
+};
+
+namespace {
+
+struct MenuRegistry {
+  std::mutex mutex;
+  std::map<UINT, std::unique_ptr<afxui::MenuTemplate>> templates;
+};
+
+MenuRegistry& menuRegistry() {
+  static MenuRegistry r;
+  return r;
+}
+
+afxui::PopupMenuHandler& popupHandler() {
+  static afxui::PopupMenuHandler h;
+  return h;
+}
+
+std::shared_ptr<CMenu::Node> buildNode(const afxui::MenuItem& item) {
+  auto n = std::make_shared<CMenu::Node>();
+  n->id = item.id;
+  n->text = CString(item.text ? item.text : "");
+  n->popup = !item.items.empty();
+  n->separator = !n->popup && item.id == 0 && n->text.IsEmpty();
+  for (const afxui::MenuItem& child : item.items) n->items.push_back(buildNode(child));
+  return n;
+}
+
+// The item of a command id anywhere in the tree, or at a position of this level.
+CMenu::Node* findItem(CMenu::Node* menu, UINT item, UINT flags) {
+  if (!menu) return nullptr;
+  if (flags & MF_BYPOSITION) return item < menu->items.size() ? menu->items[item].get() : nullptr;
+  for (auto& n : menu->items) {
+    if (!n->popup && !n->separator && n->id == item) return n.get();
+    if (n->popup)
+      if (CMenu::Node* found = findItem(n.get(), item, flags)) return found;
+  }
+  return nullptr;
+}
+
+// A real menu at the point; the handler of the program.
+UINT showQtMenu(const afxui::PopupMenuRequest& request) {
+  QMenu menu;
+  std::map<QAction*, UINT> ids;
+  for (const afxui::PopupMenuEntry& e : request.entries) {
+    if (e.separator) {
+      menu.addSeparator();
+      continue;
+    }
+    QString text = toQ(e.text);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QAction* a = menu.addAction(text);
+    a->setEnabled(e.enabled && e.id != 0);
+    a->setCheckable(e.checked);
+    a->setChecked(e.checked);
+    ids[a] = e.id;
+  }
+  QPoint at = request.point.x == -1 && request.point.y == -1 ? QCursor::pos() : QPoint(request.point.x, request.point.y);
+  QAction* chosen = menu.exec(at);
+  auto it = ids.find(chosen);
+  return it == ids.end() ? 0 : it->second;
+}
+
+}  // namespace
+
+namespace afxui {
+
+bool registerMenuTemplate(MenuTemplate menuTemplate) {
+  MenuRegistry& r = menuRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  if (r.templates.count(menuTemplate.id)) {
+    std::fprintf(stderr, "[afxui] menu template %u is registered twice; the first stays\n", menuTemplate.id);
+    return false;
+  }
+  UINT id = menuTemplate.id;
+  r.templates.emplace(id, std::make_unique<MenuTemplate>(std::move(menuTemplate)));
+  return true;
+}
+
+MenuTemplateRegistration::MenuTemplateRegistration(MenuTemplate menuTemplate) {
+  registerMenuTemplate(std::move(menuTemplate));
+}
+
+const MenuTemplate* findMenuTemplate(UINT id) {
+  MenuRegistry& r = menuRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto it = r.templates.find(id);
+  return it == r.templates.end() ? nullptr : it->second.get();
+}
+
+PopupMenuHandler setPopupMenuHandler(PopupMenuHandler handler) {
+  PopupMenuHandler old = std::move(popupHandler());
+  popupHandler() = std::move(handler);
+  return old;
+}
+
+}  // namespace afxui
+
+CMenu::CMenu() = default;
+CMenu::~CMenu() = default;
+
+BOOL CMenu::LoadMenu(UINT resourceId) {
+  if (m_node) return FALSE;
+  const afxui::MenuTemplate* t = afxui::findMenuTemplate(resourceId);
+  if (!t) return FALSE;
+  afxui::MenuItem root;
+  root.items = t->items;
+  m_node = buildNode(root);
+  m_node->popup = true;
+  return TRUE;
+}
+
+BOOL CMenu::CreatePopupMenu() {
+  if (m_node) return FALSE;
+  m_node = std::make_shared<Node>();
+  m_node->popup = true;
+  return TRUE;
+}
+
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, const CString& text) {
+  if (!m_node) return FALSE;
+  auto n = std::make_shared<Node>();
+  n->separator = (flags & MF_SEPARATOR) != 0;
+  n->id = n->separator ? 0 : static_cast<UINT>(id);
+  n->text = text;
+  n->enabled = !(flags & (MF_GRAYED | MF_DISABLED));
+  n->checked = (flags & MF_CHECKED) != 0;
+  m_node->items.push_back(std::move(n));
+  return TRUE;
+}
+
+BOOL CMenu::DestroyMenu() {
+  if (!m_node) return FALSE;
+  m_subMenus.clear();
+  m_node.reset();
+  return TRUE;
+}
+
+CMenu* CMenu::GetSubMenu(int position) const {
+  if (!m_node || position < 0 || position >= static_cast<int>(m_node->items.size())) return nullptr;
+  const std::shared_ptr<Node>& n = m_node->items[static_cast<size_t>(position)];
+  if (!n->popup) return nullptr;
+  for (auto& s : m_subMenus)
+    if (s->m_node == n) return s.get();
+  auto sub = std::make_unique<CMenu>();
+  sub->m_node = n;
+  m_subMenus.push_back(std::move(sub));
+  return m_subMenus.back().get();
+}
+
+int CMenu::GetMenuItemCount() const { return m_node ? static_cast<int>(m_node->items.size()) : -1; }
+
+UINT CMenu::GetMenuItemID(int position) const {
+  if (!m_node || position < 0 || position >= static_cast<int>(m_node->items.size())) return static_cast<UINT>(-1);
+  const Node& n = *m_node->items[static_cast<size_t>(position)];
+  return n.popup ? static_cast<UINT>(-1) : n.id;
+}
+
+int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {
+  Node* n = findItem(m_node.get(), item, flags);
+  text = n ? n->text : CString();
+  return text.GetLength();
+}
+
+UINT CMenu::EnableMenuItem(UINT item, UINT enable) {
+  Node* n = findItem(m_node.get(), item, enable & MF_BYPOSITION);
+  if (!n) return static_cast<UINT>(-1);
+  UINT previous = n->enabled ? MF_ENABLED : MF_GRAYED;
+  n->enabled = !(enable & (MF_GRAYED | MF_DISABLED));
+  return previous;
+}
+
+UINT CMenu::CheckMenuItem(UINT item, UINT check) {
+  Node* n = findItem(m_node.get(), item, check & MF_BYPOSITION);
+  if (!n) return static_cast<UINT>(-1);
+  UINT previous = n->checked ? MF_CHECKED : MF_UNCHECKED;
+  n->checked = (check & MF_CHECKED) != 0;
+  return previous;
+}
+
+BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT) {
+  if (!m_node) return FALSE;
+  afxui::PopupMenuRequest request;
+  request.point = CPoint(x, y);
+  request.flags = flags;
+  for (const auto& n : m_node->items) {
+    afxui::PopupMenuEntry e;
+    e.id = n->popup ? 0 : n->id;
+    e.text = n->text;
+    e.enabled = n->enabled;
+    e.checked = n->checked;
+    e.separator = n->separator;
+    request.entries.push_back(std::move(e));
+  }
+  UINT chosen = popupHandler() ? popupHandler()(request) : showQtMenu(request);
+  bool known = false;
+  for (const auto& e : request.entries)
+    if (chosen != 0 && e.id == chosen && e.enabled && !e.separator) known = true;
+  if (!known) return FALSE;
+  if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
+  if (target && target->GetSafeHwnd()) target->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
+  return TRUE;
+}
