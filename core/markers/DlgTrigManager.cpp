@@ -4,10 +4,7 @@
 #include "afx/MessageBox.h"
 #include "core/markers/MarkerManager.h"
 #include "core/markers/TrigResources.h"
-#if __has_include("ui/RichInfo.h")
 #include "ui/RichInfo.h"
-#define TRIG_HAVE_RICH_INFO 1
-#endif
 
 namespace {
 
@@ -34,6 +31,10 @@ const afxui::DialogTemplateRegistration registerTrigManager({
         {IDC_TRIG_POINT_MAX, afxui::Control::Edit, "", 532, 2, 43, 14},
     }});
 
+const afxui::MenuTemplateRegistration registerTrigMenu({
+    .id = IDR_TRIG_MENU,
+    .items = {{0, "TriggerM", {{IDM_TRIG_DELETE, "Delete", {}}, {0, "", {}}, {IDM_TRIG_PARAMETERS, "Trigger Parameters", {}}}}}});
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgTrigManager, CDialog)
@@ -48,6 +49,7 @@ BEGIN_MESSAGE_MAP(CDlgTrigManager, CDialog)
   ON_COMMAND(IDM_TRIG_DELETE, &CDlgTrigManager::OnDeleteSelectedTriggers)
   ON_NOTIFY(LVN_ITEMCHANGED, IDC_TRIG_LIST, &CDlgTrigManager::OnItemchangedTriggerList)
   ON_WM_SIZE()
+  ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 CDlgTrigManager::CDlgTrigManager(CWnd* parent) : CDialog(IDD, parent), m_strName("Unknown") {}
@@ -173,10 +175,8 @@ bool CDlgTrigManager::trigShiftInfo(CString& text, CString& title) {
 void CDlgTrigManager::showTrigShiftInfo() {
   CString text, title;
   if (!trigShiftInfo(text, title)) return;
-#ifdef TRIG_HAVE_RICH_INFO
   CRichInfoqv info;
   info.showRichInfo(text, title);
-#endif
 }
 
 void CDlgTrigManager::OnBnClickedParameters() { showTrigShiftInfo(); }
@@ -210,6 +210,13 @@ void CDlgTrigManager::OnItemchangedTriggerList(NMHDR* header, LRESULT* result) {
     }
   }
   *result = 1;
+}
+
+void CDlgTrigManager::OnContextMenu(CWnd* /*window*/, CPoint point) {
+  CMenu menu;
+  if (!menu.LoadMenu(IDR_TRIG_MENU)) return;
+  if (CMenu* popup = menu.GetSubMenu(0)) popup->TrackPopupMenu(TPM_LEFTALIGN, point.x, point.y, this);
+  menu.DestroyMenu();
 }
 
 void CDlgTrigManager::OnSize(UINT type, int cx, int cy) {

@@ -54,6 +54,7 @@ class CDlgTrigManager : public CDialog {
   afx_msg void OnDeleteSelectedTriggers();
   afx_msg void OnItemchangedTriggerList(NMHDR* header, LRESULT* result);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -6,7 +6,6 @@
 
 namespace {
 
-// The comments field is a multi-line edit in place of the rich edit of the Windows template.
 const afxui::DialogTemplateRegistration registerTrigSetup({
     .id = IDD_TRIG_SETUP,
     .caption = "Scan Triggers from  Channels...",
@@ -23,7 +22,7 @@ const afxui::DialogTemplateRegistration registerTrigSetup({
         {IDC_SETUP_NAME, afxui::Control::Edit, "", 75, 82, 82, 14},
         {IDC_STATIC, afxui::Control::Text, "Name", 7, 83, 64, 15},
         {IDC_STATIC, afxui::Control::Text, "Comments", 7, 107, 64, 15},
-        {IDC_SETUP_COMMENTS, afxui::Control::Edit, "", 73, 106, 84, 33, ES_MULTILINE | ES_AUTOVSCROLL},
+        {IDC_SETUP_COMMENTS, afxui::Control::RichEdit, "", 73, 106, 84, 33, ES_MULTILINE | ES_AUTOVSCROLL},
         {IDC_SETUP_BASE_NAME, afxui::Control::Edit, "", 75, 42, 82, 14},
         {IDC_STATIC, afxui::Control::Text, "Name Basic", 7, 44, 64, 15},
         {IDC_SETUP_SCAN_METHOD, afxui::Control::DropDown, "", 11, 3, 67, 30, CBS_SORT},

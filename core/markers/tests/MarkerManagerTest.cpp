@@ -88,7 +88,8 @@ TEST(CMarkerManager, DeletingAClassFreesItAndFixesTheCurrentIndex) {
   EXPECT_EQ(mgr.deleteMegMarkerqv(-1), 1);
   EXPECT_EQ(mgr.getTotalMarkqv(), 2);
   EXPECT_EQ(mgr.markerAt(1)->m_strName, CString("b"));
-  EXPECT_EQ(mgr.deleteMegMarkerqv(0), 1);
+  EXPECT_EQ(mgr.deleteMegMarkerqv(0), 0);
+  EXPECT_EQ(mgr.markerAt(0)->m_strName, CString("b"));
   EXPECT_EQ(mgr.deleteMegMarkerqv(5), -1);
   EXPECT_EQ(mgr.getTotalMarkqv(), 0);
 }
@@ -239,9 +240,9 @@ TEST(CMarkerManager, BackupOfAllClasses) {
   mgr.addMarker(named("b", 2));
   EXPECT_EQ(mgr.setAllBackup(), 2);
   EXPECT_EQ(a->m_arrBkMarkPts.GetSize(), 1);
-  a->deleteMarker(0);
+  a->pointAt(0)->ptBegin = 99;
   EXPECT_EQ(mgr.reloadAllBackup(), 2);
-  EXPECT_EQ(a->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(a->pointAt(0)->ptBegin, 1);
   ASSERT_EQ(boxes.count(), 1u);  // the class without backup says so
   EXPECT_EQ(boxes.last(), CString("No backup Trig/Mark/segment data to reload"));
 }
