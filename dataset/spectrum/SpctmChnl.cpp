@@ -34,7 +34,7 @@ INT64 CSpctmChnl::planeElements(INT64 rows, INT64 cols) {
 double* CSpctmChnl::newPlane(INT64 rows, INT64 cols, bool zero) {
   const INT64 n = planeElements(rows, cols);
   if (n < 0) return nullptr;
-  double* p = new (std::nothrow) double[static_cast<size_t>(n)];
+  double* p = tryNewArray<double>(static_cast<size_t>(n));
   if (p && zero) std::fill_n(p, static_cast<size_t>(n), 0.0);
   return p;
 }
@@ -239,7 +239,7 @@ double** CSpctmChnl::newBufferF2d(INT64 rows, INT64 cols, int zero) {
   if (rows <= 0 || cols <= 0) return nullptr;
   double** buffer = nullptr;
   if (planeElements(rows, 1) > 0 && planeElements(1, cols) > 0) {
-    buffer = new (std::nothrow) double*[static_cast<size_t>(rows)];
+    buffer = tryNewArray<double*>(static_cast<size_t>(rows));
   }
   if (buffer) {
     std::fill_n(buffer, static_cast<size_t>(rows), nullptr);
@@ -328,7 +328,7 @@ double* CSpctmChnl01Function::stdOverTime(int kind, INT64& count) const {
   if (!p || nt <= 0 || nf <= 0) return nullptr;
   if (count == -1) count = nf;
   count = std::clamp<INT64>(count, 1, nf);
-  double* out = new (std::nothrow) double[static_cast<size_t>(count)];
+  double* out = tryNewArray<double>(static_cast<size_t>(count));
   if (!out) return nullptr;
   std::fill_n(out, static_cast<size_t>(count), 0.0);
   for (INT64 f = 0; f < nf; ++f) {

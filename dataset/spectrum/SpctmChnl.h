@@ -5,6 +5,8 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <new>
+
 class CArchive;
 
 // Data layer: up to four planes (0 R, 1 I, 2 M, 3 A) of time count x frequency count doubles,
@@ -54,6 +56,15 @@ class CSpctmChnl {
   static INT64 planeElements(INT64 rows, INT64 cols);
   // A new plane of rows x cols doubles (zero-filled on request), or null.
   static double* newPlane(INT64 rows, INT64 cols, bool zero);
+  // new T[n] that gives null instead of throwing when the memory is not there.
+  template <class T>
+  static T* tryNewArray(size_t n) {
+    try {
+      return new T[n];
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
 
   INT64 m_timePt = 0;
   INT64 m_freqPt = 0;

@@ -234,7 +234,7 @@ int CSpctmChnl03Process::rootStrip(INT64 timeBegin, INT64 timeEnd, double factor
   if (tb > te) tb = te - 1;
   if (tb < 0) tb = 0;
   if (tb >= te) return 0;
-  double* base = new (std::nothrow) double[static_cast<size_t>(pl.nf)];
+  double* base = tryNewArray<double>(static_cast<size_t>(pl.nf));
   if (!base) {
     AfxMessageBox("Not enough memory?!");
     return 0;
