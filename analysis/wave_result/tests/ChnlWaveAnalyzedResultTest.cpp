@@ -1,5 +1,6 @@
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 
+#include "analysis/wave_result/tests/AllocFailure.h"
 #include "analysis/wave_result/tests/WaveResultBytes.h"
 
 #include "testsupport/TestSupport.h"
@@ -277,5 +278,40 @@ TEST(ChnlWaveAnalyzedResult, ARecordThatFailsEndsTheLoad) {
     EXPECT_NE(c.hilbertData, nullptr);  // the partly read record stays attached
     EXPECT_EQ(c.entropyData, nullptr);
     EXPECT_GE(left, tail.b.size());
+  }
+}
+
+TEST(ChnlWaveAnalyzedResult, RunningOutOfMemory) {
+  {
+    CChnlWaveAnalyzedResultqv c;
+    allocfail::FailNothrowAllocation refuse;
+    EXPECT_EQ(c.getHilbertAnalyData(1), nullptr);
+    EXPECT_TRUE(refuse.happened());
+    EXPECT_EQ(c.hilbertData, nullptr);
+  }
+  {
+    testsupport::MessageBoxRecorder boxes;
+    CChnlWaveAnalyzedResultqv c;
+    allocfail::FailNothrowAllocation refuse(1);  // the Hilbert record
+    EXPECT_EQ(wrbytes::load(c, allFour().b), 0);
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.texts()[0], "Creating new Wave analysis frequency error!?");
+    EXPECT_EQ(boxes.texts()[1], "Reading Channel-wave-analysis data error!");
+    ASSERT_NE(c.frequencyData, nullptr);
+    EXPECT_EQ(c.hilbertData, nullptr);
+    EXPECT_EQ(c.entropyData, nullptr);
+  }
+  {
+    CChnlWaveAnalyzedResultqv source;
+    source.getFrqAnalyData(1);
+    ASSERT_EQ(source.getHilbertAnalyData(1)->checkInitBuf(2), 1);
+    CChnlWaveAnalyzedResultqv target;
+    CWaveAnalyzDataxStatisticsqv* kept = target.getStatisticAnalyData(1);
+    allocfail::FailNothrowAllocation refuse(2);  // the first Hilbert series of the copy
+    EXPECT_EQ(target.copyFrom(source), 0);
+    EXPECT_TRUE(refuse.happened());
+    EXPECT_EQ(target.statisticsData, kept);
+    EXPECT_EQ(target.frequencyData, nullptr);
+    EXPECT_EQ(target.hilbertData, nullptr);
   }
 }

@@ -1,5 +1,6 @@
 #include "analysis/wave_result/TrlWaveAnalyzedResult.h"
 
+#include "analysis/wave_result/tests/AllocFailure.h"
 #include "analysis/wave_result/tests/WaveResultBytes.h"
 
 #include "testsupport/TestSupport.h"
@@ -155,4 +156,17 @@ TEST(TrlWaveAnalyzedResult, AChannelResultThatFailsEndsTheLoad) {
   EXPECT_EQ(t.channelResult1.frequencyData, nullptr);
   EXPECT_EQ(t.channelResult3.statisticsData, nullptr);
   EXPECT_EQ(t.channelResult3.hilbertData, nullptr);  // cleared before the read
+}
+
+// An assignment that runs out of memory leaves the target as it was.
+TEST(TrlWaveAnalyzedResult, CopyThatRunsOutOfMemoryChangesNothing) {
+  CTrlWaveAnalyzedResultqv source;
+  fillOld(source);
+  source.trialValue1 = 5;
+  CTrlWaveAnalyzedResultqv target;
+  fillOld(target);
+  allocfail::FailNothrowAllocation refuse(1);  // the third channel result's Hilbert record
+  EXPECT_EQ(target.copyFrom(source), 0);
+  EXPECT_TRUE(refuse.happened());
+  expectOld(target);
 }

@@ -1,5 +1,6 @@
 #include "analysis/wave_result/WaveAnalyzDataxFrq.h"
 
+#include "analysis/wave_result/tests/AllocFailure.h"
 #include "analysis/wave_result/tests/WaveResultBytes.h"
 
 #include "testsupport/TestSupport.h"
@@ -344,5 +345,62 @@ TEST(WaveAnalyzDataxFrq, DataCutShort) {
       EXPECT_EQ(r.phase, nullptr);
       EXPECT_EQ(values(r.imag, 2), (std::vector<double>{3.0, 4.0}));
     }
+  }
+}
+
+// Every operation that allocates reports a lack of memory with 0 and leaves no half-made
+// series behind.
+TEST(WaveAnalyzDataxFrq, RunningOutOfMemory) {
+  {
+    CWaveAnalyzDataxFrqqv r;
+    allocfail::FailNothrowAllocation refuse(2);  // the third series
+    EXPECT_EQ(r.checkInit(4), 0);
+    EXPECT_TRUE(refuse.happened());
+    EXPECT_EQ(r.sampleCount, 0);
+    EXPECT_EQ(r.real, nullptr);
+    EXPECT_EQ(r.imag, nullptr);
+  }
+  {
+    CWaveAnalyzDataxFrqqv r;
+    fillOld(r);
+    const double re[] = {1.0, 2.0};
+    allocfail::FailNothrowAllocation refuse(1);
+    EXPECT_EQ(r.addRealImag(re, re, 2, 0, 0), 0);
+    EXPECT_TRUE(refuse.happened());
+    expectOld(r);
+  }
+  {
+    CWaveAnalyzDataxFrqqv source;
+    fillOld(source);
+    CWaveAnalyzDataxFrqqv target;
+    target.name = "Target";
+    ASSERT_EQ(target.checkInit(1), 1);
+    target.real[0] = 5.0;
+    allocfail::FailNothrowAllocation refuse(3);  // the last series of the copy
+    EXPECT_EQ(target.copyFrom(source), 0);
+    EXPECT_TRUE(refuse.happened());
+    EXPECT_EQ(target.name, "Target");
+    ASSERT_EQ(target.sampleCount, 1);
+    EXPECT_EQ(target.real[0], 5.0);
+  }
+  {
+    CWaveAnalyzDataxFrqqv source;
+    fillOld(source);
+    allocfail::FailNothrowAllocation refuse(0);
+    CWaveAnalyzDataxFrqqv copied(source);
+    EXPECT_EQ(copied.name, "Old");
+    EXPECT_EQ(copied.sampleCount, 0);
+    EXPECT_EQ(copied.real, nullptr);
+  }
+  {
+    testsupport::MessageBoxRecorder boxes;
+    CWaveAnalyzDataxFrqqv r;
+    allocfail::FailNothrowAllocation refuse(1);  // the imaginary part
+    EXPECT_EQ(wrbytes::load(r, currentFixture().b), 0);
+    ASSERT_EQ(boxes.count(), 2u);
+    EXPECT_EQ(boxes.texts()[0], "Has enough memory?");
+    EXPECT_EQ(boxes.texts()[1], "Reading frequency data error!");
+    EXPECT_EQ(values(r.real, 2), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(r.imag, nullptr);
   }
 }
