@@ -178,6 +178,10 @@ TEST(WaveAnalyzDataxEntrpy, RefusesOtherVersionsTagsAndOversizedCounts) {
            .append(wrbytes::header(u"", 1.0, 0, 0, 0, 0, 0.0, 0.0, 0))
            .f64(1.0).f64(0.2).i64(0).i64(1LL << 50).i32(1).f64(3.0),
        "Reading entropy data error!", false},
+      {Bytes().str(u"WAVEANALYSISDATAENTOPY").i32(20190609)
+           .append(wrbytes::header(u"", 1.0, 0, 0, 0, 0, 0.0, 0.0, 0))
+           .f64(1.0).f64(0.2).i64(0).i64(-4).i32(0).i32(0),
+       "Reading entropy data error!", false},
   };
   for (const Case& c : cases) {
     testsupport::MessageBoxRecorder boxes;
