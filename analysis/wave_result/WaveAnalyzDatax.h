@@ -55,9 +55,9 @@ bool storable(ConstSlots slots, long long count);
 // Per series: int32 presence (1 when present and count > 0), then count doubles.
 void storeSeries(CArchive& ar, ConstSlots slots, long long count);
 // Reads what storeSeries wrote into series that the caller has freed. With a count of 0 a
-// present series reads no values. Returns 0 for a negative count, a count the file cannot
+// present series reads no values. Returns 0 for a negative count (then set to 0), a count the file cannot
 // hold, or when memory runs out ("Has enough memory?"); series read so far stay.
-int loadSeries(CArchive& ar, Slots slots, long long count);
+int loadSeries(CArchive& ar, Slots slots, long long& count);
 
 // Common archive frame: tag CString, int32 version 20190609, body. On load, another tag
 // returns 0 silently, another version shows formatError, a failing body readError; both 0.

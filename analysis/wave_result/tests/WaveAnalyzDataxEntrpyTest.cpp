@@ -194,7 +194,11 @@ TEST(WaveAnalyzDataxEntrpy, RefusesOtherVersionsTagsAndOversizedCounts) {
     } else {
       EXPECT_EQ(boxes.count(), 0u);
     }
-    if (c.keepsOld) expectOld(r);
-    else EXPECT_EQ(r.series0, nullptr);
+    if (c.keepsOld) {
+      expectOld(r);
+    } else {
+      EXPECT_EQ(r.series0, nullptr);
+      EXPECT_GE(r.sampleCount, 0);
+    }
   }
 }
