@@ -111,7 +111,11 @@ int loadSeries(CArchive& ar, Slots slots, long long& count) {
     int present = 0;
     ar >> present;
     if (!present || count <= 0) continue;
-    if (count >= kSampleLimit || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(double))) return 0;
+    // A length the file cannot back would mislead every reader of the record: drop it.
+    if (count >= kSampleLimit || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(double))) {
+      cleanSeries(slots, count);
+      return 0;
+    }
     double* values = allocate(count);
     if (!values) {
       AfxMessageBox("Has enough memory?", MB_OK);

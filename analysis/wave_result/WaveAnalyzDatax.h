@@ -55,8 +55,9 @@ bool storable(ConstSlots slots, long long count);
 // Per series: int32 presence (1 when present and count > 0), then count doubles.
 void storeSeries(CArchive& ar, ConstSlots slots, long long count);
 // Reads what storeSeries wrote into series that the caller has freed. With a count of 0 a
-// present series reads no values. Returns 0 for a negative count (then set to 0), a count the file cannot
-// hold, or when memory runs out ("Has enough memory?"); series read so far stay.
+// present series reads no values. A negative count, or one the rest of the file cannot
+// hold, returns 0 with no series and count 0. Running out of memory shows "Has enough
+// memory?" and returns 0; the series read so far stay.
 int loadSeries(CArchive& ar, Slots slots, long long& count);
 
 // Common archive frame: tag CString, int32 version 20190609, body. On load, another tag

@@ -323,6 +323,7 @@ TEST(WaveAnalyzDataxFrq, RefusesSeriesCountsTheFileCannotHold) {
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), "Reading frequency data error!");
     EXPECT_EQ(r.real, nullptr);
+    EXPECT_EQ(r.sampleCount, 0);
   }
 }
 
@@ -342,8 +343,9 @@ TEST(WaveAnalyzDataxFrq, DataCutShort) {
     } else {
       EXPECT_EQ(wrbytes::load(r, full.cut(c.keep).b), 0) << c.keep;
       EXPECT_EQ(boxes.last(), "Reading frequency data error!");
+      EXPECT_EQ(r.sampleCount, 0);
+      EXPECT_EQ(r.imag, nullptr);
       EXPECT_EQ(r.phase, nullptr);
-      EXPECT_EQ(values(r.imag, 2), (std::vector<double>{3.0, 4.0}));
     }
   }
 }

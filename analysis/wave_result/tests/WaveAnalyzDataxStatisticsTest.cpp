@@ -194,7 +194,9 @@ TEST(WaveAnalyzDataxStatistics, ASeriesCutShortIsAReadFailure) {
                 .i32(1).f64(5.0);
   EXPECT_EQ(wrbytes::load(r, b.b), 0);
   EXPECT_EQ(boxes.last(), "Reading Statistic data error!");
-  // The series read before the short one stay.
-  EXPECT_EQ(values(r.series0, 4), (std::vector<double>{1.0, 2.0, 3.0, 4.0}));
+  // A length the file cannot back is dropped with every series read so far.
+  EXPECT_EQ(r.sampleCount, 0);
+  EXPECT_EQ(r.series0, nullptr);
   EXPECT_EQ(r.series1, nullptr);
+  EXPECT_EQ(r.option3, 1);
 }
