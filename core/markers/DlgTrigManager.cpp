@@ -228,14 +228,14 @@ void CDlgTrigManager::OnSize(UINT type, int cx, int cy) {
   m_listTrig.MoveWindow(r.left, r.top, cx - 10 - r.left, cy - 10 - r.top);
 }
 
-BOOL CDlgTrigManager::PreTranslateMessage(TrigWndMsg* msg) {
+BOOL CDlgTrigManager::PreTranslateMessage(MSG* pMsg) {
   // Only a Delete pressed in the point list deletes: in the name or range fields it edits text.
-  if (msg && msg->message == kTrigKeyDownMsg && msg->wParam == kTrigDeleteKey && msg->hwnd &&
-      msg->hwnd == m_listTrig.GetSafeHwnd()) {
+  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && pMsg->hwnd &&
+      pMsg->hwnd == m_listTrig.GetSafeHwnd()) {
     if (CMarkerDataqv* cls = shownMarker()) {
       cls->deleteMarker(-1);
       m_listTrig.showMarkedPoints();
     }
   }
-  return FALSE;
+  return CDialog::PreTranslateMessage(pMsg);
 }

@@ -9,17 +9,6 @@
 class CMarkerManager;
 class CMarkerDataqv;
 
-// A queued window message as a dialog's message filter sees it. The window layer does not
-// route key messages through dialogs yet; the program's key hook calls PreTranslateMessage.
-struct TrigWndMsg {
-  HWND hwnd = nullptr;  // the window the message goes to (the focused control for keys)
-  UINT message = 0;
-  WPARAM wParam = 0;
-  LPARAM lParam = 0;
-};
-inline constexpr UINT kTrigKeyDownMsg = 0x0100;   // WM_KEYDOWN
-inline constexpr WPARAM kTrigDeleteKey = 0x2E;    // VK_DELETE
-
 class CDlgTrigManager : public CDialog {
   DECLARE_DYNAMIC(CDlgTrigManager)
  public:
@@ -32,9 +21,10 @@ class CDlgTrigManager : public CDialog {
   void showTrigShiftInfo();
   // The text and title that showTrigShiftInfo shows; false without a shown class.
   bool trigShiftInfo(CString& text, CString& title);
-  // The Delete key in the point list deletes the shown class's current point; the message then
-  // goes on to the list. FALSE: the message was not consumed.
-  BOOL PreTranslateMessage(TrigWndMsg* msg);
+  // The Delete key pressed in the point list deletes the shown class's current point (in the
+  // name or range fields it only edits their text); every key then goes on to the standard
+  // dialog keys, so the list still receives it.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   CMarkerManager* m_pMarkerManager = nullptr;  // not owned
   CString m_strName;

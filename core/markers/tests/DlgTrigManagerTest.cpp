@@ -1,5 +1,5 @@
 // The trigger manager window driven without a screen: class list, point list, renaming,
-// range deletion, the context menu, the Delete key, statistics and refreshing.
+// range deletion, the context menu, the Delete, Enter and Escape keys, statistics and refreshing.
 #include "core/markers/DlgTrigManager.h"
 
 #include "core/markers/MarkerManager.h"
@@ -59,12 +59,10 @@ class TrigManager : public ::testing::Test {
     for (int r = 0; r < testsupport::rowsOf(dlg(), IDC_TRIG_LIST); ++r) out.push_back(testsupport::cellOf(dlg(), IDC_TRIG_LIST, r, c));
     return out;
   }
-  void pressDelete(HWND target) {
-    TrigWndMsg msg;
-    msg.hwnd = target;
-    msg.message = kTrigKeyDownMsg;
-    msg.wParam = kTrigDeleteKey;
-    EXPECT_FALSE(dlg().PreTranslateMessage(&msg));  // the control still gets the key
+  // Home then Delete in an edit field: its first character goes.
+  void deleteFirstCharacter(int field) {
+    testsupport::pressKey(dlg(), field, VK_HOME);
+    testsupport::pressKey(dlg(), field, VK_DELETE);
   }
   testsupport::MessageBoxRecorder boxes;
   CMarkerManagerqv mgr;
@@ -106,8 +104,7 @@ TEST(TrigManagerEmpty, AnEmptyManagerShowsNothingAndChangesNothing) {
   testsupport::clickButton(dlg, IDC_TRIG_APPLY);
   testsupport::clickButton(dlg, IDC_TRIG_DELETE_IN_RANGE);
   testsupport::clickButton(dlg, IDC_TRIG_PARAMETERS);
-  TrigWndMsg msg{dlg.m_listTrig.m_hWnd, kTrigKeyDownMsg, kTrigDeleteKey, 0};
-  dlg.PreTranslateMessage(&msg);
+  testsupport::pressKey(dlg, IDC_TRIG_LIST, VK_DELETE);
   EXPECT_EQ(mgr.getTotalMarkqv(), 0);
   EXPECT_EQ(mgr.getCurrentMark(), -1);
   EXPECT_EQ(boxes.count(), 1u);  // only the question
@@ -182,15 +179,43 @@ TEST_F(TrigManager, DeleteKeyDeletesOnlyInThePointList) {
   testsupport::clickListRow(dlg(), IDC_TRIG_LIST, 2);
   EXPECT_EQ(tone()->m_nCurrentPt, 2);  // the row's point became current
   // Typing in the name or range fields: Delete edits the text and keeps every mark.
-  for (int field : {IDC_TRIG_NAME, IDC_TRIG_POINT_MIN, IDC_TRIG_POINT_MAX}) pressDelete(dlg().GetDlgItem(field)->m_hWnd);
-  pressDelete(dlg().m_hWnd);
+  testsupport::typeInto(dlg(), IDC_TRIG_POINT_MIN, "15");
+  testsupport::typeInto(dlg(), IDC_TRIG_POINT_MAX, "36");
+  for (int field : {IDC_TRIG_NAME, IDC_TRIG_POINT_MIN, IDC_TRIG_POINT_MAX}) deleteFirstCharacter(field);
+  EXPECT_EQ(testsupport::textOf(dlg(), IDC_TRIG_NAME), CString("one"));
+  EXPECT_EQ(testsupport::textOf(dlg(), IDC_TRIG_POINT_MIN), CString("5"));
+  EXPECT_EQ(testsupport::textOf(dlg(), IDC_TRIG_POINT_MAX), CString("6"));
+  testsupport::pressKey(dlg(), 0, VK_DELETE);  // nothing focused
   EXPECT_EQ(tone()->getTotalTrgMrkPts(), 4);
-  pressDelete(dlg().m_listTrig.m_hWnd);
+  EXPECT_TRUE(dlg().IsWindowVisible());
+  // In the point list it deletes the current point.
+  testsupport::pressKey(dlg(), IDC_TRIG_LIST, VK_DELETE);
   EXPECT_EQ(column(4), (std::vector<CString>{"100", "200", "400"}));
-  // Other keys do nothing.
-  TrigWndMsg other{dlg().m_listTrig.m_hWnd, kTrigKeyDownMsg, 0x41, 0};
-  dlg().PreTranslateMessage(&other);
+  // Other keys in the list do nothing.
+  for (UINT key : {UINT('A'), VK_BACK, VK_INSERT}) testsupport::pressKey(dlg(), IDC_TRIG_LIST, key);
   EXPECT_EQ(tone()->getTotalTrgMrkPts(), 3);
+  // The key is not swallowed: the list itself still receives it.
+  MSG msg;
+  msg.hwnd = dlg().m_listTrig.GetSafeHwnd();
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_DELETE;
+  EXPECT_FALSE(dlg().PreTranslateMessage(&msg));
+  EXPECT_EQ(tone()->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST_F(TrigManager, EnterAndEscapeHideTheWindow) {
+  // Enter takes the fields into the members (the class keeps its name until "Apply...").
+  testsupport::typeInto(dlg(), IDC_TRIG_NAME, "Beep");
+  testsupport::pressKey(dlg(), IDC_TRIG_NAME, VK_RETURN);
+  EXPECT_FALSE(dlg().IsWindowVisible());
+  EXPECT_EQ(dlg().m_strName, CString("Beep"));
+  EXPECT_EQ(tone()->m_strName, CString("Tone"));
+  mgr.showTrigManager(nullptr);
+  ASSERT_TRUE(dlg().IsWindowVisible());
+  testsupport::pressKey(dlg(), IDC_TRIG_LIST, VK_ESCAPE);
+  EXPECT_FALSE(dlg().IsWindowVisible());
+  EXPECT_EQ(tone()->getTotalTrgMrkPts(), 4);
 }
 
 TEST_F(TrigManager, ParametersShowTheShiftStatistics) {
@@ -231,7 +256,7 @@ TEST_F(TrigManager, UpdateRefreshesAfterChangesBehindTheWindow) {
   EXPECT_EQ(testsupport::rowsOf(dlg(), IDC_TRIG_LIST), 5);
   // The shown class is removed from the manager: the window no longer touches it.
   mgr.deleteMegMarkerqv(0);
-  pressDelete(dlg().m_listTrig.m_hWnd);
+  testsupport::pressKey(dlg(), IDC_TRIG_LIST, VK_DELETE);
   dlg().SendMessage(WM_COMMAND, MAKEWPARAM(IDM_TRIG_DELETE, 0), 0);
   EXPECT_EQ(testsupport::rowsOf(dlg(), IDC_TRIG_LIST), 0);
   EXPECT_EQ(mgr.markerAt(0)->getTotalTrgMrkPts(), 1);
