@@ -38,7 +38,7 @@ afxui::ModalDriver& modalDriver() {
   return d;
 }
 
-// The dialog window: turns the close box, Escape, Enter and resizing into the dialog's messages.
+// The dialog window: turns the close box and resizing into the dialog's messages.
 class DialogWidget : public QDialog {
  public:
   DialogWidget(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
@@ -54,8 +54,10 @@ class DialogWidget : public QDialog {
   }
   void accept() override {}
   void keyPressEvent(QKeyEvent* e) override {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
-      if (CWnd* w = wrapperOf(implOf(handle))) afxui::input::pressEnter(*w);
+    // Enter and Escape were offered to PreTranslateMessage, where CDialog's handles them; when
+    // a dialog lets them through, its controls did not want them either.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+      e->accept();
       return;
     }
     QDialog::keyPressEvent(e);
@@ -384,6 +386,7 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
     if (tmpl->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     if (!(tmpl->style & WS_THICKFRAME)) flags |= Qt::MSWindowsFixedSizeDialogHint;
   }
+  installKeyRouting();
   auto* widget = new DialogWidget(parentWidget, flags);
   widget->setSizeGripEnabled(false);
   auto* focus = new FocusNotifier(widget);
@@ -532,6 +535,43 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+namespace {
+
+// The registered parent of a window (a control's dialog, a dialog's parent window), or null.
+WindowImpl* parentImplOf(WindowImpl* impl) {
+  if (impl->parent) return impl->parent;
+  return impl->widget && impl->widget->parentWidget() ? implOfWidget(impl->widget->parentWidget()) : nullptr;
+}
+
+}  // namespace
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+  if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+  if (!pMsg || pMsg->message != WM_KEYDOWN || (pMsg->wParam != VK_RETURN && pMsg->wParam != VK_ESCAPE)) return FALSE;
+  WindowImpl* self = implOf(m_hWnd);
+  WindowImpl* from = implOf(pMsg->hwnd);
+  // A dialog inside another one leaves its keys to the outer dialog.
+  if (!self || !from || !self->widget || !self->widget->isWindow()) return FALSE;
+  // Only keys of this dialog and of its controls (also those of its inner dialogs): a window
+  // it owns is a dialog of its own.
+  WindowImpl* up = from;
+  while (up && up != self && !(up->topLevel && up->widget && up->widget->isWindow())) up = parentImplOf(up);
+  if (up != self) return FALSE;
+  if (pMsg->wParam == VK_ESCAPE) {
+    afxui::input::pressEscape(*this);  // nothing when the Cancel button is disabled
+    return TRUE;
+  }
+  if ((from->kind == Control::Edit || from->kind == Control::RichEdit) && !from->topLevel &&
+      (from->style & ES_MULTILINE) && (from->style & ES_WANTRETURN)) {
+    return FALSE;  // a new line in the edit
+  }
+  // The focused control is the one the key came from.
+  if (from == self) self->focusId = 0;
+  else if (from->parent == self) self->focusId = from->id;
+  afxui::input::pressEnter(*this);
+  return TRUE;
 }
 
 void CDialog::MapDialogRect(LPRECT rect) const {

@@ -39,7 +39,14 @@
 // CDialog::OnInitDialog runs UpdateData(FALSE) (so DDX_Control binds the controls there);
 // IDOK and IDCANCEL reach the virtual OnOK (UpdateData(TRUE), then EndDialog(IDOK) only when it
 // succeeded) and OnCancel (EndDialog(IDCANCEL)) unless the message map takes them first.
-// Escape and the close box send IDCANCEL; Enter presses the default push button.
+// Escape and the close box send IDCANCEL; Enter presses the focused push button, else the
+// default push button, else sends IDOK. Enter and Escape are handled by
+// CDialog::PreTranslateMessage, so an override that swallows keys calls it for the rest:
+//
+//   BOOL CDlgSetup::PreTranslateMessage(MSG* pMsg) {
+//     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && pMsg->hwnd == m_list.GetSafeHwnd()) {...}
+//     return CDialogEx::PreTranslateMessage(pMsg);
+//   }
 // WM_SIZE is delivered from the end of OnInitDialog on, so OnSize always finds the controls.
 //
 // Notifications follow Win32: EN_CHANGE also comes from SetWindowText/SetDlgItemText and so from
@@ -94,6 +101,11 @@ class CDialog : public CWnd {
   // The result EndDialog gave, -1 before.
   INT_PTR modalResult() const { return m_nModalResult; }
   bool isModal() const { return m_modal; }
+  // Enter and Escape pressed in this dialog or one of its controls (not in an owned window):
+  // Escape sends IDCANCEL (nothing when the Cancel button is disabled); Enter presses the
+  // focused push button, else the default one, else sends IDOK, but goes to a multi-line edit
+  // with ES_WANTRETURN. TRUE for the keys it handled.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   UINT m_nIDHelp = 0;
 

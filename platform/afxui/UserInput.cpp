@@ -5,10 +5,13 @@
 #include "afxui/detail/WindowImpl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTreeWidget>
 
 using namespace afxui::detail;
@@ -171,6 +174,75 @@ bool closeBox(CWnd& dialog) {
   WindowImpl* d = implOf(dialog.m_hWnd);
   if (!d || !d->topLevel) return false;
   deliver(d->handle, WM_CLOSE, 0, 0);
+  return true;
+}
+
+namespace {
+
+// The text a key types, as the X11 keyboard gives it to Qt; nothing with Alt (a menu key).
+QString keyText(UINT vk, unsigned modifiers) {
+  if (modifiers & kAlt) return QString();
+  if (vk >= 'A' && vk <= 'Z') {
+    if (modifiers & kControl) return QString(QChar(static_cast<char16_t>(vk - 'A' + 1)));
+    return QString(QChar(static_cast<char16_t>((modifiers & kShift) ? vk : vk - 'A' + 'a')));
+  }
+  if ((vk >= '0' && vk <= '9') || vk == VK_SPACE) return QString(QChar(static_cast<char16_t>(vk)));
+  switch (vk) {
+    case VK_RETURN: return QStringLiteral("\r");
+    case VK_TAB: return QStringLiteral("\t");
+    case VK_BACK: return QStringLiteral("\b");
+    case VK_ESCAPE: return QStringLiteral("\x1b");
+    default: return QString();
+  }
+}
+
+}  // namespace
+
+bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers) {
+  WindowImpl* d = implOf(window.m_hWnd);
+  if (!d || !d->widget || !d->widget->isEnabled()) return false;
+  int key = qtKeyOfVirtualKey(virtualKey);
+  if (!key) return false;
+  if (key == Qt::Key_Tab && (modifiers & kShift)) key = Qt::Key_Backtab;
+  QWidget* top = d->widget->window();
+  if (id != 0) {
+    WindowImpl* c = controlOf(window, id);
+    if (!usable(c) || c->widget->focusPolicy() == Qt::NoFocus) return false;
+    wrapperOf(c)->SetFocus();
+  } else if (QWidget* f = top->focusWidget()) {
+    f->clearFocus();
+    d->focusId = 0;
+  }
+  QPointer<QWidget> target = top->focusWidget() ? top->focusWidget() : top;
+  auto send = [&target](QEvent::Type type, int k, Qt::KeyboardModifiers m, const QString& text) {
+    if (!target) return;
+    QKeyEvent e(type, k, m, text);
+    QApplication::sendEvent(target, &e);
+  };
+  // The modifier keys go down before the key and up after it, as the user presses them, so the
+  // application's idea of the modifier state is right again afterwards.
+  const struct {
+    unsigned flag;
+    int key;
+    Qt::KeyboardModifier modifier;
+  } held[] = {{kShift, Qt::Key_Shift, Qt::ShiftModifier},
+              {kControl, Qt::Key_Control, Qt::ControlModifier},
+              {kAlt, Qt::Key_Alt, Qt::AltModifier}};
+  // A modifier key's own event carries the state before it (QKeyEvent gives the state after).
+  Qt::KeyboardModifiers mods;
+  for (const auto& h : held) {
+    if (!(modifiers & h.flag)) continue;
+    send(QEvent::KeyPress, h.key, mods, QString());
+    mods |= h.modifier;
+  }
+  const QString text = keyText(virtualKey, modifiers);
+  send(QEvent::KeyPress, key, mods, text);
+  send(QEvent::KeyRelease, key, mods, text);
+  for (int i = 2; i >= 0; --i) {
+    if (!(modifiers & held[i].flag)) continue;
+    send(QEvent::KeyRelease, held[i].key, mods, QString());
+    mods &= ~Qt::KeyboardModifiers(held[i].modifier);
+  }
   return true;
 }
 

@@ -28,6 +28,15 @@ bool doubleClickRow(CWnd& window, int id, int row);
 bool pressEnter(CWnd& dialog);
 bool pressEscape(CWnd& dialog);
 bool closeBox(CWnd& dialog);
+// Presses and releases a key in a control (id 0: in the window itself, with no control focused)
+// as the keyboard does: the control gets the focus, then a Qt key press and release go to the
+// focused widget, so PreTranslateMessage sees WM_KEYDOWN, WM_CHAR for a key that types a
+// character (Return, Tab, Backspace, Escape, space, letters, digits) and WM_KEYUP, and the
+// control handles what was not swallowed. Modifier keys are pressed before the key and
+// released after it (their own key messages come too). False also for a code without a key and for a
+// control that cannot take the focus (a label).
+enum KeyModifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt = 4 };
+bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers = kNoModifier);
 // Resizes a top-level window's client area (WM_SIZE).
 bool resize(CWnd& window, int clientWidth, int clientHeight);
 

@@ -722,6 +722,23 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(message, wParam, lParam);
 }
 
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
+  if (!pMsg) return FALSE;
+  for (HWND h = pMsg->hwnd; h;) {
+    if (CWnd* w = FromHandlePermanent(h); w && w->PreTranslateMessage(pMsg)) return TRUE;
+    if (h == hWndStop) break;
+    // The parent as it is now: the handler may have closed windows (a gone one ends the walk).
+    WindowImpl* impl = implOf(h);
+    if (!impl) break;
+    WindowImpl* parent = impl->parent;
+    if (!parent && impl->widget && impl->widget->parentWidget()) parent = implOfWidget(impl->widget->parentWidget());
+    h = parent ? parent->handle : nullptr;
+  }
+  return FALSE;
+}
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return dispatchMessage(WM_COMMAND, wParam, lParam, nullptr); }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -1,10 +1,12 @@
 // CCmdTarget and CWnd: MFC's window wrapper on top of the layer's Qt widgets, with window
-// handles, messages (SendMessage/PostMessage, also from worker threads) and timers.
+// handles, messages (SendMessage/PostMessage, also from worker threads), key pre-translation
+// and timers.
 #pragma once
 
 #include "afx/Geometry.h"
 #include "afx/Object.h"
 #include "afx/String.h"
+#include "afxui/Keyboard.h"
 #include "afxui/MessageMap.h"
 
 class CDataExchange;
@@ -182,6 +184,15 @@ class CWnd : public CCmdTarget {
 
   // Entry point of every message: the message map, then DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Key messages (WM_KEYDOWN, WM_CHAR, WM_KEYUP...) are offered here before the focused control
+  // sees them: first to the control's own bound object, then to its dialog and the dialog's
+  // parents, until one returns TRUE, which swallows the key. pMsg->hwnd is the focused control.
+  // The default offers it to nobody else and returns FALSE.
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Offers the message to the bound objects from pMsg->hwnd up through its parents, stopping
+  // after hWndStop (null: the top); TRUE when one of them took it.
+  static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
 
  protected:
   virtual void DoDataExchange(CDataExchange* pDX);

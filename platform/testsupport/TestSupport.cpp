@@ -90,6 +90,9 @@ void clickListRow(CWnd& dialog, int id, int row) { expectDone(afxui::input::clic
 void resizeClient(CWnd& dialog, int width, int height) {
   expectDone(afxui::input::resize(dialog, width, height), "resizing", 0);
 }
+void pressKey(CWnd& dialog, int id, UINT virtualKey, unsigned modifiers) {
+  expectDone(afxui::input::pressKey(dialog, id, virtualKey, modifiers), "pressing a key", id);
+}
 CString textOf(CWnd& dialog, int id) { return afxui::input::text(dialog, id); }
 int checkOf(CWnd& dialog, int id) { return afxui::input::checkState(dialog, id); }
 int selectionOf(CWnd& dialog, int id) { return afxui::input::selectedIndex(dialog, id); }

@@ -110,6 +110,9 @@ void chooseItem(CWnd& dialog, int id, int index);
 void chooseItem(CWnd& dialog, int id, const CString& text);
 void clickListRow(CWnd& dialog, int id, int row);
 void resizeClient(CWnd& dialog, int width, int height);
+// A key pressed and released in a control (id 0: the dialog itself) through the real key path,
+// so the dialog's PreTranslateMessage sees it first (see afxui::input::pressKey).
+void pressKey(CWnd& dialog, int id, UINT virtualKey, unsigned modifiers = afxui::input::kNoModifier);
 // What the controls show.
 CString textOf(CWnd& dialog, int id);
 int checkOf(CWnd& dialog, int id);

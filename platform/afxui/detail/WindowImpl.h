@@ -98,6 +98,12 @@ CWnd* wrapperOf(WindowImpl* impl);
 // List controls: recomputes the selected/focused state of every row and, when notify is set,
 // sends LVN_ITEMCHANGED for each row whose state changed.
 void syncListStates(WindowImpl* list, bool notify);
+// Keys: installs (once per application) the filter that offers every key event of a dialog
+// to PreTranslateMessage; the Qt key of a virtual-key code and back (0 for keys not mapped).
+void installKeyRouting();
+int qtKeyOfVirtualKey(UINT virtualKey);
+UINT virtualKeyOfQtKey(int qtKey);
+
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
 

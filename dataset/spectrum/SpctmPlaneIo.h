@@ -1,0 +1,98 @@
+// Archive helpers shared by the spectrum records: planes as an int32 flag and a block of
+// doubles, read into the object or into scratch rows and dropped.
+#pragma once
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "dataset/spectrum/SpctmChnl.h"
+
+namespace spctmio {
+
+[[noreturn]] inline void throwTooShort(const CArchive& ar) {
+  throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+}
+
+// A plane as an int32 flag and, when it is set, its block.
+inline void writePlane(CArchive& ar, const double* p, INT64 timePt, INT64 freqPt) {
+  const INT64 n = CSpctmChnl::planeElements(timePt, freqPt);
+  if (!p || n < 0) {
+    ar << int(0);
+    return;
+  }
+  ar << int(1);
+  // The length is computed in 64 bits: a plane of 4 GiB or more is written whole.
+  ar.WriteArray(p, static_cast<size_t>(n));
+}
+
+// Reads a flagged block into a new plane of timePt x freqPt doubles. A block whose counts
+// cannot describe a plane is a format error; one the archive cannot hold ends like a read
+// past the end, before anything is allocated.
+inline int readPlane(CArchive& ar, double*& dst, INT64 timePt, INT64 freqPt, const char* formatText,
+              const char* memoryText) {
+  int flag = 0;
+  ar >> flag;
+  if (!flag) return 1;
+  const INT64 n = CSpctmChnl::planeElements(timePt, freqPt);
+  if (n < 0) {
+    AfxMessageBox(formatText);
+    return 0;
+  }
+  if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) throwTooShort(ar);
+  dst = CSpctmChnl::newPlane(timePt, freqPt, false);
+  if (!dst) {
+    AfxMessageBox(memoryText);
+    return 0;
+  }
+  ar.ReadArray(dst, static_cast<size_t>(n));
+  return 1;
+}
+
+// Reads a flagged block into scratch rows and drops it.
+inline int skipPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* formatText,
+              const char* memoryText) {
+  int flag = 0;
+  ar >> flag;
+  if (!flag) return 1;
+  const INT64 n = CSpctmChnl::planeElements(timePt, freqPt);
+  if (n < 0) {
+    AfxMessageBox(formatText);
+    return 0;
+  }
+  if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) throwTooShort(ar);
+  double** rows = CSpctmChnl::newBufferF2d(timePt, freqPt, 0);
+  if (!rows) {
+    AfxMessageBox(memoryText);
+    return 0;
+  }
+  for (INT64 t = 0; t < timePt; ++t) ar.ReadArray(rows[t], static_cast<size_t>(freqPt));
+  CSpctmChnl::freeBufferF2d(timePt, freqPt, rows);
+  return 1;
+}
+
+// Reads a plane of the oldest form (a flag, then per row a flag and the row) and drops it.
+inline int skipRowPlane(CArchive& ar, INT64 timePt, INT64 freqPt, const char* memoryText) {
+  int flag = 0;
+  ar >> flag;
+  if (!flag || timePt <= 0) return 1;
+  if (!ar.CanHold(static_cast<ULONGLONG>(timePt), sizeof(int))) throwTooShort(ar);
+  double** row = nullptr;  // one scratch row, made when the first stored row arrives
+  for (INT64 t = 0; t < timePt; ++t) {
+    int rowFlag = 0;
+    ar >> rowFlag;
+    if (!rowFlag || freqPt <= 0) continue;
+    if (!ar.CanHold(static_cast<ULONGLONG>(freqPt), sizeof(double))) {
+      CSpctmChnl::freeBufferF2d(1, freqPt, row);
+      throwTooShort(ar);
+    }
+    if (!row) row = CSpctmChnl::newBufferF2d(1, freqPt, 0);
+    if (!row) {
+      AfxMessageBox(memoryText);
+      return 0;
+    }
+    ar.ReadArray(row[0], static_cast<size_t>(freqPt));
+  }
+  CSpctmChnl::freeBufferF2d(1, freqPt, row);
+  return 1;
+}
+
+}  // namespace spctmio

@@ -1,0 +1,152 @@
+// Channel-summed spectrum statistics of a trial and their archive record "SUMCHNLQV".
+#include "dataset/spectrum/SumChnlSpctmData.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmPlaneIo.h"
+
+using namespace spctmio;
+
+namespace {
+
+constexpr int kVersionToday = 20131220;
+const char* const kTag = "SUMCHNLQV";
+const char* const kWrongVersion = "Wrong trial sum-channel spectrum!!?";
+const char* const kMemory = "Has enough memory?";
+
+}  // namespace
+
+CSumChnlSpctmData::~CSumChnlSpctmData() { clean(); }
+
+int CSumChnlSpctmData::clean() {
+  for (double*& p : m_pPlane) {
+    delete[] p;
+    p = nullptr;
+  }
+  m_timePt = 0;
+  m_freqPt = 0;
+  m_computed = 0;
+  m_chnlCount = 0;
+  m_max = m_mean = m_min = 0;
+  m_positiveMean = m_negativeMean = m_rms = 0;
+  for (double& v : m_more) v = 0;
+  return 1;
+}
+
+int CSumChnlSpctmData::_cleanSpctmGlobeRange() {
+  for (int k : {kMin, kMean, kMax}) {
+    delete[] m_pPlane[k];
+    m_pPlane[k] = nullptr;
+  }
+  return 1;
+}
+
+int CSumChnlSpctmData::checkInit(INT64 timePt, INT64 freqPt) {
+  if (timePt != m_timePt || freqPt != m_freqPt) clean();
+  if (timePt <= 0 || freqPt <= 0) return 0;
+  m_timePt = timePt;
+  m_freqPt = freqPt;
+  for (double*& p : m_pPlane) {
+    if (p) continue;
+    p = CSpctmChnl::newPlane(timePt, freqPt, true);
+    if (!p) {
+      clean();
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CSumChnlSpctmData09File::serialSumChnl(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << int(kVersionToday);
+    return serialSumChnl20131220(ar);
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != kTag) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  switch (version) {
+    case 20131220: return serialSumChnl20131220(ar);
+    case 20120725: return serialSumChnl20120725(ar);
+    case 20120423: return serialSumChnl20120423(ar);
+    default:
+      AfxMessageBox(kWrongVersion);
+      return 0;
+  }
+}
+
+int CSumChnlSpctmData09File::serialSumChnl20131220(CArchive& ar) {
+  return b00serialSumChnData_Fast(ar) && b01serialInfo_New(ar) ? 1 : 0;
+}
+
+int CSumChnlSpctmData09File::serialSumChnl20120725(CArchive& ar) {
+  return b00serialSumChnData_New(ar) && b01serialInfo_New(ar) ? 1 : 0;
+}
+
+// The oldest form is read to its end of statistics and then refused: its planes and peak
+// values are not kept.
+int CSumChnlSpctmData09File::serialSumChnl20120423(CArchive& ar) {
+  if (!b00serialSumChnData(ar) || !b01serialInfo(ar)) return 0;
+  AfxMessageBox("Old file format is not supported!");
+  return 0;
+}
+
+int CSumChnlSpctmData09File::b00serialSumChnData(CArchive& ar) {
+  clean();
+  ar >> m_timePt >> m_freqPt;
+  for (int k = 0; k < kPlaneCount; ++k) {
+    if (!skipRowPlane(ar, m_timePt, m_freqPt, kMemory)) return 0;
+  }
+  return 1;
+}
+
+int CSumChnlSpctmData09File::b00serialSumChnData_New(CArchive& ar) {
+  clean();
+  ar >> m_timePt >> m_freqPt;
+  for (int k = 0; k < kPlaneCount; ++k) {
+    if (!skipPlane(ar, m_timePt, m_freqPt, kWrongVersion, kMemory)) return 0;
+  }
+  return 1;
+}
+
+int CSumChnlSpctmData09File::b00serialSumChnData_Fast(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_timePt << m_freqPt;
+    for (const double* p : m_pPlane) writePlane(ar, p, m_timePt, m_freqPt);
+    return 1;
+  }
+  clean();
+  ar >> m_timePt >> m_freqPt;
+  for (double*& p : m_pPlane) {
+    if (!readPlane(ar, p, m_timePt, m_freqPt, kWrongVersion, kMemory)) return 0;
+  }
+  return 1;
+}
+
+int CSumChnlSpctmData09File::b01serialInfo(CArchive& ar) {
+  ar >> m_computed >> m_chnlCount >> m_min >> m_mean >> m_max;
+  ar >> m_further[0] >> m_further[1] >> m_further[2];
+  ar >> m_more[2] >> m_more[1] >> m_more[0];
+  return 1;
+}
+
+int CSumChnlSpctmData09File::b01serialInfo_New(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_computed << m_chnlCount << m_min << m_mean << m_max;
+    ar << m_positiveMean << m_negativeMean << m_rms;
+    ar << m_further[0] << m_further[1] << m_further[2];
+    ar << m_more[2] << m_more[1] << m_more[0];
+    return 1;
+  }
+  ar >> m_computed >> m_chnlCount >> m_min >> m_mean >> m_max;
+  ar >> m_positiveMean >> m_negativeMean >> m_rms;
+  ar >> m_further[0] >> m_further[1] >> m_further[2];
+  ar >> m_more[2] >> m_more[1] >> m_more[0];
+  return 1;
+}
