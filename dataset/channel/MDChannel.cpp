@@ -5,11 +5,14 @@
 #include "dataset/channel/Event.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
 #include "core/sensors/electric/SensorAccelerator.h"
 #include "core/sensors/electric/StimTrig.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,20 +166,30 @@ int CMDChannel::_initGeomHw(int kind) {
   return 0;
 }
 
-// Minimal until the spectrum, frequency-data and wave-result classes are in this tree: the
-// pointers are only cleared (nothing creates these objects yet).
 int CMDChannel::_cleanSpctmDataChnl() {
-  for (int kind : {kindC, kindA, kindX}) spectra[kind] = nullptr;
+  for (int kind : {kindC, kindA, kindX}) {
+    if (spectra[kind]) {
+      spectra[kind]->_cleanSpctmData();
+      delete spectra[kind];
+      spectra[kind] = nullptr;
+    }
+  }
   return 1;
 }
 
 int CMDChannel::_cleanFreqDataChnl() {
-  for (auto& p : freqData) p = nullptr;
+  for (auto& p : freqData) {
+    delete p;
+    p = nullptr;
+  }
   return 1;
 }
 
 int CMDChannel::_cleanWaveAnlzRsltChnl() {
-  for (auto& p : waveResults) p = nullptr;
+  for (auto& p : waveResults) {
+    delete p;
+    p = nullptr;
+  }
   return 1;
 }
 

@@ -8,7 +8,11 @@
 #include "core/sensors/electric/MisceSnsr.h"
 #include "core/sensors/electric/SensorAccelerator.h"
 #include "core/sensors/electric/StimTrig.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/Event.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -560,6 +564,39 @@ TEST(MDChannel, CleaningReleasesEveryOwnedBuffer) {
   // The destructor releases the rest (checked by the sanitizer build).
   c.showShrink = new SHOW_SHRINK_DATAF;
   c._replaceGeomHw(3);
+}
+
+TEST(MDChannel, SpectraFrequencyDataAndResultsAreReleased) {
+  // Filled objects of every kind, released by the clean operations and by the destructor; the
+  // sanitizer build reports anything left behind.
+  auto fillAll = [](CMDChannel& c) {
+    for (int k = 0; k < 3; ++k) {
+      c.spectra[k] = new CSpctmChnlqv;
+      ASSERT_EQ(c.spectra[k]->initSpctmSpace(2, 3, 1, 1, 1), 1);
+      c.freqData[k] = new CFreqDataChnlqv;
+      ASSERT_EQ(c.freqData[k]->checkInit(4), 1);
+      c.waveResults[k] = new CChnlWaveAnalyzedResultqv;
+      ASSERT_NE(c.waveResults[k]->getFrqAnalyData(1), nullptr);
+    }
+  };
+  CMDChannel c;
+  fillAll(c);
+  EXPECT_EQ(c._cleanSpctmDataChnl(), 1);
+  EXPECT_EQ(c._cleanFreqDataChnl(), 1);
+  EXPECT_EQ(c._cleanWaveAnlzRsltChnl(), 1);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(c.spectra[k], nullptr);
+    EXPECT_EQ(c.freqData[k], nullptr);
+    EXPECT_EQ(c.waveResults[k], nullptr);
+  }
+  EXPECT_EQ(c._cleanSpctmDataChnl(), 1);
+
+  CMDChannel* owner = new CMDChannel0SensorInfo;
+  fillAll(*owner);
+  owner->workEvent = new CEvent;
+  owner->_replaceGeomHw(1);
+  fill(*owner, {1, 2, 3});
+  delete owner;
 }
 
 }  // namespace
