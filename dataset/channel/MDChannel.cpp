@@ -138,9 +138,14 @@ int CMDChannel::_replaceGeomHw(int kind) {
 }
 
 int CMDChannel::_attachGeomHw(int kind, CGeomqv* object) {
-  if (object == sensorObject && object && isOfGeomKind(kind, object)) {
-    geomType = kind;
-    return 1;
+  if (object && object == sensorObject) {
+    // The object held already: only its kind is checked.
+    if (isOfGeomKind(kind, object)) {
+      geomType = kind;
+      return 1;
+    }
+    deleteSensorObject();
+    return 0;
   }
   deleteSensorObject();
   if (!object) return 1;

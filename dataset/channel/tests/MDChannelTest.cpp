@@ -521,6 +521,9 @@ TEST(MDChannel, ReplaceAndAttachKeepKindAndObjectTogether) {
   EXPECT_EQ(c.geomType, 2);
   EXPECT_EQ(c._attachGeomHw(2, electrode), 1);  // attaching what it holds keeps it
   EXPECT_EQ(c.sensorObject, electrode);
+  EXPECT_EQ(c._attachGeomHw(1, electrode), 0);  // ... but not under another kind
+  EXPECT_EQ(c.sensorObject, nullptr);
+  EXPECT_EQ(c.geomType, 0);
   EXPECT_EQ(c._attachGeomHw(3, nullptr), 1);
   EXPECT_EQ(c.sensorObject, nullptr);
   EXPECT_EQ(c.geomType, 0);
