@@ -1,0 +1,188 @@
+// CMDChannel: the base of the channel chain, holding every data member of a channel, its samples
+// with their raw-data backup, and the release of every object the channel owns.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+
+class CEvent;
+class CGeomqv;
+class CSpctmChnlqv;
+class CFreqDataChnlqv;
+class CChnlWaveAnalyzedResultqv;
+
+// One balancing entry of a MEG channel.
+struct MEG_BalInfo {
+  double value = 0.0;
+  int index = 0;
+  CString name;
+};
+
+// The shrunk display summary of a channel's samples: per pixel column the minimum and maximum.
+struct SHOW_SHRINK_DATAF {
+  const double* sourceSamples = nullptr;  // the samples it was built from (not owned)
+  INT64 sourceCount = 0;                  // sample count when it was built
+  double requestedScale = 0.0;            // pixel columns per sample the display wants
+  int rebuild = 1;                        // 1 when the data must be rebuilt
+  double builtScale = 0.0;
+  INT64 samplesPerColumn = 0;
+  INT64 columnCount = 0;
+  float* maxima = nullptr;  // columnCount values, owned
+  float* minima = nullptr;  // columnCount values, owned
+};
+
+class CMDChannel {
+ public:
+  // Geometry kinds of the sensor object.
+  enum GeomKind : int {
+    geomNone = 0,
+    geomMEGSensor = 1,
+    geomEEGElectrode = 2,
+    geomStimTrig = 3,
+    geomMisceSensor = 4,
+    geomAccelerator = 5,
+  };
+  // Kinds of spectra, frequency data and wave-analysis results.
+  enum ResultKind : int { kindA = 0, kindC = 1, kindX = 2 };
+
+  CMDChannel();
+  CMDChannel(const CMDChannel&) = delete;
+  CMDChannel& operator=(const CMDChannel&) = delete;
+  virtual ~CMDChannel();
+
+  double* getDataWave() const { return samples; }
+  INT64 getTotalSample() const { return sampleCount; }
+  double* getBkData() const { return rawBackup; }
+  INT64 getBkDataSample() const { return backupCount; }
+  MEG_BalInfo* getMegBalInf() const { return balanceList; }
+  // The balancing count; 0 (and the count reset to 0) when there is no list.
+  int getMegChnlNumBal();
+
+  // Cleaning; each returns 1.
+  int _cleanTimeDataC(bool backupToo);
+  int _cleanGeomHw();
+  int _cleanSpctmDataChnl();
+  int _cleanFreqDataChnl();
+  int _cleanWaveAnlzRsltChnl();
+  int _cleanShowShrinkData();
+
+  // A new, empty sensor object for geometry kind 1 to 4 after _cleanGeomHw (so the channel type
+  // is -1 and the type name empty afterwards); other kinds leave the channel without one.
+  // 0 when the object cannot be allocated.
+  int _initGeomHw(int kind);
+
+  // The one place where the sensor object and the geometry kind change: the present object is
+  // deleted and a new empty object of `kind` (1 to 5) is made; kind 0 or an unknown kind leaves
+  // none. Channel type, names and balancing stay. 0 when the allocation fails (no object, kind 0).
+  int _replaceGeomHw(int kind);
+  // Hands an object built elsewhere to the channel (an archive, a copy): it must be of the class
+  // that `kind` names, else it is deleted and 0 returned with the channel left without an
+  // object. A null object only removes the present one.
+  int _attachGeomHw(int kind, CGeomqv* object);
+
+  // Filling; each returns the resulting sample count (0 on failure).
+  INT64 addData(INT64 n, const double* v);
+  INT64 addDataF(INT64 n, const float* v);
+  INT64 addDataFscaleD(INT64 n, const float* v, double scale);
+  INT64 addDataInt(INT64 n, const int* v);
+  INT64 addDataL(INT64 n, const LONG* v);
+  // Takes ownership of `v` (allocated with new[]) as the samples and makes a backup copy.
+  INT64 setSizeData(INT64 n, double* v);
+  INT64 addData1(INT64 index, double value);
+  INT64 addDataInt4ID(INT64 start, INT64 n, const int* v);
+
+  // Overwrites the samples (not the backup); n must equal the sample count.
+  int updateHDTrialDataL(INT64 n, const LONG* v);
+
+  int initData(INT64 n, bool zero);
+  int initDataBk(INT64 n, INT64 nBackup, bool zero);
+
+  // The current samples become the raw data.
+  int backup2RawData();
+  // The raw data become the current samples again.
+  int reverseRawData();
+  // Zeroed samples of the backup's length, for a montage computed from the raw data; the
+  // sample count, -1 without a backup, 0 when the allocation fails.
+  INT64 checkInitData4MontageIr();
+  // Both buffers become n samples taken from samples first..last placed by align (1 start,
+  // 2 centre, 3 end); positions outside the selection or the samples give 0.0.
+  int chopSize4Select(INT64 n, int align, INT64 first, INT64 last);
+  int applyMEGSnsrGainDir2Data(bool once);
+
+  // Reading. A position of -1 is the current sample; positions past the end are the last sample.
+  INT64 getSelectData(double*& out, INT64 from, INT64 to) const;
+  double getCurrentV(INT64 from, INT64 to) const;
+  INT64 getSelectMinMeaMaxV(INT64 from, INT64 to, double* min, double* mean, double* max, double* meanSquare) const;
+  INT64 getSelectMinMeaMaxSdV(INT64 from, INT64 to, double* min, double* mean, double* max, double* rms, double* sd,
+                              double* meanPlus2Sd) const;
+  CString traceDataInfo() const;
+
+  // Data members of the whole channel chain, in their order. The layers above add operations
+  // only.
+  double* rawBackup = nullptr;  // owned copy of the raw samples
+  INT64 backupCount = 0;
+  double* samples = nullptr;  // owned working samples
+  INT64 sampleCount = 0;
+  INT64 currentSample = 0;
+  CString channelTypeName;
+  int channelType = -1;
+  int geomType = geomNone;       // kind of sensorObject; changed only with it
+  CGeomqv* sensorObject = nullptr;  // owned, of the class geomType names
+  int balanceKind = 0;
+  int balanceCount = 0;
+  MEG_BalInfo* balanceList = nullptr;  // owned, balanceCount entries
+  double infoValue1 = 0.0;
+  int gainAppliedCount = 0;
+  int infoInt1 = 0;
+  int infoInt2 = 0;
+  double infoValue2 = 0.0;
+  int spareInt = 0;
+  CString recordedName;
+  CSpctmChnlqv* spectra[3] = {nullptr, nullptr, nullptr};            // owned; A, C, R
+  CFreqDataChnlqv* freqData[3] = {nullptr, nullptr, nullptr};         // owned; A, C, X
+  CChnlWaveAnalyzedResultqv* waveResults[3] = {nullptr, nullptr, nullptr};  // owned; A, C, X
+  double meg2DX = 0.0;
+  double meg2DY = 0.0;
+  double eeg2DX = 0.0;
+  double eeg2DY = 0.0;
+  CString channelName;
+  int highlight = 0;
+  int flag2 = 1;
+  int flag3 = 1;
+  INT64 infoCount = 0;
+  int megListIndex = -1;
+  int eegListIndex = -1;
+  int sourceIndex = -1;
+  double dataMin = 0.0;
+  double dataMean = 0.0;
+  double dataMax = 0.0;
+  double maxAbsValue = 0.0;
+  double physicalMin = 0.0;
+  double physicalMax = 0.0;
+  CString infoText1;
+  CString infoText2;
+  double infoValue5 = 0.0;
+  double infoValue6 = 0.0;
+  double infoValue7 = 0.0;
+  SHOW_SHRINK_DATAF* showShrink = nullptr;  // owned
+  CEvent* workEvent = nullptr;              // owned
+
+ protected:
+  // new double[n] that gives null instead of throwing, also for counts no array can hold.
+  static double* allocSamples(INT64 n);
+  // The inclusive range from..to of a reading operation after the position rules; false without
+  // samples.
+  bool resolveRange(INT64& from, INT64& to) const;
+
+ private:
+  struct SelectStats {
+    double min = 0.0, mean = 0.0, max = 0.0, meanSquare = 0.0, sd = 0.0;
+  };
+  INT64 selectStats(INT64 from, INT64 to, SelectStats& out) const;
+  // Allocates the samples (n) and the backup (nBackup, none when 0) where they are missing;
+  // "Not enough memory!" and false when that fails, the buffers present kept.
+  bool allocMissing(INT64 n, INT64 nBackup);
+  template <class T>
+  INT64 fillFrom(INT64 n, const T* v, double scale);
+  void deleteSensorObject();
+};
