@@ -2,7 +2,7 @@
 // reading the samples and their raw-data backup.
 #include "dataset/channel/MDChannel.h"
 
-#include "dataset/channel/Event.h"
+#include "afx/Event.h"
 
 #include "afx/MessageBox.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"

@@ -10,7 +10,7 @@
 #include "core/sensors/electric/StimTrig.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "core/sensors/magnetic/MEGSensor.h"
-#include "dataset/channel/Event.h"
+#include "afx/Event.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "testsupport/TestSupport.h"

@@ -1,5 +1,5 @@
 // The event object: a flag under a mutex with a condition variable.
-#include "dataset/channel/Event.h"
+#include "afx/Event.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // Tests of the event object: automatic and manual reset, waiting with a time-out across threads.
-#include "dataset/channel/Event.h"
+#include "afx/Event.h"
 
 #include <gtest/gtest.h>
 
