@@ -10,4 +10,4 @@
 #include "afx/MessageBox.h"
 #include "afx/Object.h"
 #include "afx/String.h"
-include "afx/Types.h"
+#include "afx/Types.h"
