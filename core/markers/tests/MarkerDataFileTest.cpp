@@ -228,7 +228,7 @@ TEST(MarkerDataArchive, WrongTagOrVersionIsRefusedWithItsMessage) {
   for (const Case& c : cases) {
     testsupport::MessageBoxRecorder boxes;
     fixtures::Bytes f;
-    f.str(c.tag).i32(c.version).add(fixtures::classBody(20191030));
+    f.str(c.tag).i32(c.version).append(fixtures::classBody(20191030));
     CMarkerDataqv m;
     fillOld(m);
     EXPECT_EQ(load(m, f.b), 0) << c.tag << c.version;

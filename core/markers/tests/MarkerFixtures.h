@@ -2,6 +2,8 @@
 // field (never by the code under test), with values that differ per field.
 #pragma once
 
+#include "testsupport/ArchiveBytes.h"
+
 #include "core/markers/MarkerData.h"
 
 #include "afx/Archive.h"
@@ -13,29 +15,10 @@
 
 namespace fixtures {
 
-struct Bytes {
-  std::vector<BYTE> b;
-  Bytes& raw(const void* p, size_t n) {
-    const BYTE* c = static_cast<const BYTE*>(p);
-    b.insert(b.end(), c, c + n);
-    return *this;
-  }
-  Bytes& i8(uint8_t v) { return raw(&v, 1); }
-  Bytes& i32(int32_t v) { return raw(&v, 4); }
-  Bytes& i64(int64_t v) { return raw(&v, 8); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  // MFC's Unicode string form: FF FE FF, one length byte, UTF-16LE (ASCII here).
-  Bytes& str(const char* ascii) {
-    const size_t n = std::strlen(ascii);
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
-    for (size_t i = 0; i < n; ++i) b.insert(b.end(), {static_cast<BYTE>(ascii[i]), 0});
-    return *this;
-  }
-  Bytes& add(const std::vector<BYTE>& more) {
-    b.insert(b.end(), more.begin(), more.end());
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
+using testsupport::loadWith;
+using testsupport::storeWith;
+
 
 // Class fields in the names of the record table.
 enum class F {
@@ -194,7 +177,7 @@ inline std::vector<BYTE> classBody(int version, const ClassValues& v = {}) {
 
 inline std::vector<BYTE> classRecord(int version, const ClassValues& v = {}) {
   Bytes out;
-  out.str("MDTRIGMARK").i32(version).add(classBody(version, v));
+  out.str("MDTRIGMARK").i32(version).append(classBody(version, v));
   return out.b;
 }
 
@@ -204,16 +187,4 @@ auto loadFrom(const std::vector<BYTE>& bytes, Fn&& fn) {
   CArchive ar(&file, CArchive::load);
   return fn(ar);
 }
-
-template <class Fn>
-std::vector<BYTE> storeWith(Fn&& fn) {
-  CMemFile file;
-  {
-    CArchive ar(&file, CArchive::store);
-    fn(ar);
-    ar.Close();
-  }
-  return file.GetData();
-}
-
 }  // namespace fixtures

@@ -299,16 +299,16 @@ std::vector<BYTE> listBody(int version) {
   fixtures::Bytes f;
   if (version >= 20140516) f.str("desc").i32(3).i32(2).f64(2.5).str("BN");
   f.i32(1).i32(3);
-  f.i32(1).add(fixtures::classRecord(20191030, classA()));
+  f.i32(1).append(fixtures::classRecord(20191030, classA()));
   f.i32(0);
-  f.i32(1).add(fixtures::classRecord(20191030, classB()));
+  f.i32(1).append(fixtures::classRecord(20191030, classB()));
   if (version >= 20170702) f.f64(0.75).i32(4);
   return f.b;
 }
 
 std::vector<BYTE> listRecord(int version) {
   fixtures::Bytes f;
-  f.str("MEGLISTMKS").i32(version).add(listBody(version));
+  f.str("MEGLISTMKS").i32(version).append(listBody(version));
   return f.b;
 }
 
@@ -382,12 +382,12 @@ TEST(MarkerListArchive, WrongTagVersionOrNestedRecordIsReported) {
     int classesLeft;
   };
   fixtures::Bytes badTag, badVersion, badNested;
-  badTag.str("MEGLISTMK").i32(20170702).add(listBody(20170702));
-  badVersion.str("MEGLISTMKS").i32(20170703).add(listBody(20170702));
+  badTag.str("MEGLISTMK").i32(20170702).append(listBody(20170702));
+  badVersion.str("MEGLISTMKS").i32(20170703).append(listBody(20170702));
   // The second class record has a wrong tag: the list stops there and keeps the first class.
   badNested.str("MEGLISTMKS").i32(20060616).i32(0).i32(2);
-  badNested.i32(1).add(fixtures::classRecord(20191030, classA()));
-  badNested.i32(1).str("MDTRIGMARX").i32(20191030).add(fixtures::classBody(20191030, classB()));
+  badNested.i32(1).append(fixtures::classRecord(20191030, classA()));
+  badNested.i32(1).str("MDTRIGMARX").i32(20191030).append(fixtures::classBody(20191030, classB()));
   const Case cases[] = {
       {badTag.b, {"It is not Mark/class/trigger file or corrupted!"}, 1},
       {badVersion.b, {"Wrong Mark/class/trigger  file format!!?"}, 1},

@@ -1,6 +1,8 @@
 // Coefficient archive bytes written out field by field for the record tests, and archive helpers.
 #pragma once
 
+#include "testsupport/ArchiveBytes.h"
+
 #include "afx/Archive.h"
 #include "afx/File.h"
 
@@ -12,28 +14,10 @@
 
 namespace coeftest {
 
-// Little-endian integers and doubles, MFC Unicode strings.
-struct Bytes {
-  std::vector<BYTE> b;
-  Bytes& raw(const void* p, size_t n) {
-    const BYTE* c = static_cast<const BYTE*>(p);
-    b.insert(b.end(), c, c + n);
-    return *this;
-  }
-  Bytes& i32(int32_t v) { return raw(&v, 4); }
-  Bytes& u32(uint32_t v) { return raw(&v, 4); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  Bytes& str(const char* ascii) {
-    const size_t n = std::strlen(ascii);
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
-    for (size_t i = 0; i < n; ++i) b.insert(b.end(), {static_cast<BYTE>(ascii[i]), 0});
-    return *this;
-  }
-  Bytes& append(const Bytes& other) {
-    b.insert(b.end(), other.b.begin(), other.b.end());
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
+using testsupport::loadWith;
+using testsupport::storeWith;
+
 
 struct Slot {
   int index;
@@ -62,26 +46,6 @@ inline Bytes setRecord(const char* name, uint32_t type, int32_t number, std::ini
   return out;
 }
 
-// Runs a reader over bytes; `remaining` receives the bytes left unread.
-inline int loadWith(const std::vector<BYTE>& bytes, const std::function<int(CArchive&)>& read,
-                    ULONGLONG* remaining = nullptr) {
-  CMemFile f(bytes);
-  CArchive ar(&f, CArchive::load);
-  const int r = read(ar);
-  if (remaining) *remaining = ar.GetRemaining();
-  return r;
-}
 
-// Runs a writer and returns the bytes written.
-inline std::vector<BYTE> storeWith(const std::function<int(CArchive&)>& write, int* result = nullptr) {
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    const int r = write(ar);
-    if (result) *result = r;
-    ar.Close();
-  }
-  return f.GetData();
-}
 
 }  // namespace coeftest

@@ -2,6 +2,8 @@
 // them, for the record tests of this library.
 #pragma once
 
+#include "testsupport/ArchiveBytes.h"
+
 #include "afx/Archive.h"
 #include "afx/File.h"
 
@@ -12,38 +14,10 @@
 
 namespace handbytes {
 
-class Bytes {
- public:
-  Bytes& i32(int32_t v) { return raw(&v, 4); }
-  Bytes& u32(uint32_t v) { return raw(&v, 4); }
-  Bytes& i64(int64_t v) { return raw(&v, 8); }
-  Bytes& u16(uint16_t v) { return raw(&v, 2); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  // MFC's Unicode string form: FF FE FF, a one-byte length (texts here are short), UTF-16LE.
-  Bytes& str(const std::u16string& s) {
-    b.push_back(0xFF);
-    b.push_back(0xFE);
-    b.push_back(0xFF);
-    b.push_back(static_cast<BYTE>(s.size()));
-    for (char16_t c : s) {
-      b.push_back(static_cast<BYTE>(c & 0xFF));
-      b.push_back(static_cast<BYTE>(c >> 8));
-    }
-    return *this;
-  }
-  Bytes& append(const Bytes& o) {
-    b.insert(b.end(), o.b.begin(), o.b.end());
-    return *this;
-  }
-  std::vector<BYTE> b;
+using Bytes = testsupport::Bytes;
+using testsupport::loadWith;
+using testsupport::storeWith;
 
- private:
-  Bytes& raw(const void* p, size_t n) {
-    const auto* c = static_cast<const BYTE*>(p);
-    b.insert(b.end(), c, c + n);
-    return *this;
-  }
-};
 
 // The bytes that obj.*fn writes to a storing archive.
 template <class T, class F>

@@ -57,7 +57,7 @@ CMEGSensorqv squidSensor() {
 
 // Everything a sensor stores, plus the model name its record leaves out.
 std::vector<BYTE> snapshot(CMEGSensorqv& s) {
-  std::vector<BYTE> bytes = magtest::stored([&](CArchive& ar) { s.serializeqv(ar); });
+  std::vector<BYTE> bytes = magtest::storeWith([&](CArchive& ar) { s.serializeqv(ar); });
   if (CMegGrdBsc* m = s.getBscSns()) {
     const std::string name = m->name.toUtf8();
     bytes.insert(bytes.end(), name.begin(), name.end());

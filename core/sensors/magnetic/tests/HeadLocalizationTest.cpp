@@ -37,7 +37,7 @@ Bytes& i64(Bytes& b, long long v) {
 Bytes fiducialRecord(const CFiducialqv& f) {
   CFiducialqv copy = f;
   Bytes b;
-  b.b = stored([&](CArchive& ar) { copy.serialize(ar); });
+  b.b = storeWith([&](CArchive& ar) { copy.serialize(ar); });
   return b;
 }
 
@@ -52,7 +52,7 @@ Bytes recordEntry(double v1, double v2, long long v3, int v4, const CFiducialqv&
   Bytes b;
   b.i32(1).f64(v1).f64(v2);
   i64(b, v3).i32(v4);
-  return b.add(fiducialRecord(f));
+  return b.append(fiducialRecord(f));
 }
 
 const CFiducialqv kFidA = fiducialWithNasion(1, 2, 3);
@@ -69,23 +69,23 @@ const CFiducialqv kCurrent = fiducialWithNasion(10, 11, 12);
 Bytes body(int curLocalizeIndex = 1) {
   Bytes b;
   b.i32(2).i32(4).i32(1).i32(curLocalizeIndex).i32(1).f64(12.5).str("label");
-  i64(b, 1).add(recordEntry(1.5, 2.5, 3000000000LL, 4, kFidA));
-  i64(b, 2).i32(0).add(recordEntry(5.5, 6.5, -7, 8, kFidA));
+  i64(b, 1).append(recordEntry(1.5, 2.5, 3000000000LL, 4, kFidA));
+  i64(b, 2).i32(0).append(recordEntry(5.5, 6.5, -7, 8, kFidA));
   i64(b, 0);
-  i64(b, 2).add(recordEntry(9.5, 10.5, 11, 12, kFidPA0)).add(recordEntry(13.5, 14.5, 15, 16, kFidPA1));
+  i64(b, 2).append(recordEntry(9.5, 10.5, 11, 12, kFidPA0)).append(recordEntry(13.5, 14.5, 15, 16, kFidPA1));
   i64(b, 2).str("t1").str("t2");
-  b.add(sphereRecord(1.25, -2.5, 3.75, 0, "Loc")).add(sphereRecord(5.5, 0, -6.5, 0, "Rot"));
-  return b.add(fiducialRecord(kStd)).add(fiducialRecord(kDewar)).add(fiducialRecord(kHead)).add(fiducialRecord(kCurrent));
+  b.append(sphereRecord(1.25, -2.5, 3.75, 0, "Loc")).append(sphereRecord(5.5, 0, -6.5, 0, "Rot"));
+  return b.append(fiducialRecord(kStd)).append(fiducialRecord(kDewar)).append(fiducialRecord(kHead)).append(fiducialRecord(kCurrent));
 }
 
 Bytes record(int version, const Bytes& bodyBytes) {
   Bytes b;
   b.str("HEADLOCATIONTRIAL").i32(version);
-  return b.add(bodyBytes);
+  return b.append(bodyBytes);
 }
 
 int load(CHeadLocalizationqv& h, const Bytes& bytes, ULONGLONG* left = nullptr) {
-  return loaded(bytes.b, [&](CArchive& ar) { return h.serializeqv(ar); }, left);
+  return loadWith(bytes.b, [&](CArchive& ar) { return h.serializeqv(ar); }, left);
 }
 
 FIDRECORD* at(const CPtrArray& list, INT_PTR i) { return static_cast<FIDRECORD*>(list[i]); }
@@ -409,7 +409,7 @@ TEST(CHeadLocalization09File, StoreWritesTheHandBuiltBytesWithEmptySlots) {
   h.fidDewarMsr = kDewar;
   h.fidHeadMsr = kHead;
   h.fidCurrent = kCurrent;
-  EXPECT_EQ(stored([&](CArchive& ar) { EXPECT_EQ(h.serializeqv(ar), 1); }), record(20160320, body()).b);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { EXPECT_EQ(h.serializeqv(ar), 1); }), record(20160320, body()).b);
 }
 
 TEST(CHeadLocalization09File, RefusedRecordsAndCounts) {

@@ -44,7 +44,7 @@ void addBasis(Bytes& b, bool withAuxCode) {
 Bytes coils24() {
   Bytes b;
   for (int i = 0; i < 8; ++i)
-    for (int bank = 0; bank < 3; ++bank) b.add(coilRecord20211230(elementSeed(bank, i)));
+    for (int bank = 0; bank < 3; ++bank) b.append(coilRecord20211230(elementSeed(bank, i)));
   return b;
 }
 
@@ -53,7 +53,7 @@ Bytes squidModelRecord() {
   b.str("MSQUIDQV").i32(20190201);
   addBasis(b, true);
   b.i32(4).i32(2).i32(1);  // reserveCount, coilCount, currentCoil
-  return b.add(coils24());
+  return b.append(coils24());
 }
 
 Bytes opmModelRecord() {
@@ -62,7 +62,7 @@ Bytes opmModelRecord() {
   addBasis(b, false);
   b.i32(3).i32(2);  // cellCount, currentCell
   for (int i = 0; i < 8; ++i)
-    for (int bank = 0; bank < 3; ++bank) b.add(cellRecord20211230(elementSeed(bank, i)));
+    for (int bank = 0; bank < 3; ++bank) b.append(cellRecord20211230(elementSeed(bank, i)));
   return b;
 }
 
@@ -70,7 +70,7 @@ Bytes record(int version, int chnlGeomType, const Bytes& fields, const Bytes& mo
   Bytes b;
   b.str("MEGSENSORQV").i32(version);
   if (version == 20200210) b.i32(chnlGeomType);
-  return b.add(fields).add(model);
+  return b.append(fields).append(model);
 }
 
 Bytes body20140513() {
@@ -83,7 +83,7 @@ Bytes body20140513() {
   b.i32(1).i32(2).i32(12);
   for (int i = 0; i < 12; ++i) b.f64(weight(i));
   b.i32(2).i32(1);  // coilCount, currentCoil
-  return b.add(coils24());
+  return b.append(coils24());
 }
 
 Bytes body20080101(int coilCount = 2, int currentCoil = 1) {
@@ -94,7 +94,7 @@ Bytes body20080101(int coilCount = 2, int currentCoil = 1) {
   b.boolean(true).boolean(false).i32(10).f64(6.5).f64(7.5).i32(11);
   for (int k = 0; k < 4; ++k)
     b.f64(snsPos(k)).f64(snsOri(k)).f64(locSph(k)).f64(reserveA(k)).f64(reserveB(k)).i32(reserveCode(k));
-  return b.add(coils24());
+  return b.append(coils24());
 }
 
 Bytes body20091117() {
@@ -107,11 +107,11 @@ Bytes body20091117() {
 Bytes oldRecord(int version, const Bytes& body) {
   Bytes b;
   b.str("MEGSENSORQV").i32(version);
-  return b.add(body);
+  return b.append(body);
 }
 
 int load(CMEGSensorqv& s, const Bytes& bytes, ULONGLONG* left = nullptr) {
-  return loaded(bytes.b, [&](CArchive& ar) { return s.serializeqv(ar); }, left);
+  return loadWith(bytes.b, [&](CArchive& ar) { return s.serializeqv(ar); }, left);
 }
 
 void fillBasisLikeRecord(CMegGrdBsc& m, bool withAuxCode) {
@@ -270,13 +270,13 @@ TEST(CMEGSensor09File, StoreWritesTheHandBuiltBytes) {
     fillCoilLikeRecord(m->workCoils[i], elementSeed(2, i));
   }
   squid.attachSquidModel(m);
-  EXPECT_EQ(stored([&](CArchive& ar) { EXPECT_EQ(squid.serializeqv(ar), 1); }),
+  EXPECT_EQ(storeWith([&](CArchive& ar) { EXPECT_EQ(squid.serializeqv(ar), 1); }),
             record(20200210, 1, sensorFields(0, 1), squidModelRecord()).b);
 
   CMEGSensorqv kindOnly;
   fillSensorLikeRecord(kindOnly);
   kindOnly.hardwareType = 1;  // an OPM sensor without model writes flag 0 and nothing after it
-  EXPECT_EQ(stored([&](CArchive& ar) { EXPECT_EQ(kindOnly.serializeqv(ar), 1); }),
+  EXPECT_EQ(storeWith([&](CArchive& ar) { EXPECT_EQ(kindOnly.serializeqv(ar), 1); }),
             record(20200210, 1, sensorFields(1, 0), Bytes()).b);
 }
 
@@ -289,7 +289,7 @@ TEST(CMEGSensor09File, OpmModelRoundTripsAndFlagZeroLoadsWithoutModel) {
   EXPECT_EQ(m->cellCount, 3);
   EXPECT_EQ(m->currentCell, 2);
   EXPECT_EQ(m->headCells[5].coilName, CString(cellNameOf(elementSeed(1, 5))));
-  const std::vector<BYTE> bytes = stored([&](CArchive& ar) { EXPECT_EQ(s.serializeqv(ar), 1); });
+  const std::vector<BYTE> bytes = storeWith([&](CArchive& ar) { EXPECT_EQ(s.serializeqv(ar), 1); });
   EXPECT_EQ(bytes, record(20200210, 1, sensorFields(1, 1), opmModelRecord()).b);
 
   CMEGSensorqv flagZero = heldSensor();
@@ -422,8 +422,8 @@ TEST(CMEGSensor09File, RefusedCoilRecordFailsTheOlderBodies) {
   auto withBadCoil = [&](Bytes body, size_t coilsAt) {
     Bytes b;
     b.b.assign(body.b.begin(), body.b.begin() + static_cast<long>(coilsAt));
-    b.add(badCoil);
-    for (int i = 1; i < 24; ++i) b.add(coilRecord20211230(i));
+    b.append(badCoil);
+    for (int i = 1; i < 24; ++i) b.append(coilRecord20211230(i));
     return b;
   };
   const size_t coilsBytes = coils24().b.size();

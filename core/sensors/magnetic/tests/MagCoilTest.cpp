@@ -135,7 +135,7 @@ TEST(CMagCoil09File, CurrentRecordLoadsFromHandBuiltBytes) {
   CMagCoilqv before = c;
   testsupport::MessageBoxRecorder boxes;
   ULONGLONG left = 99;
-  EXPECT_EQ(loaded(fixture.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
+  EXPECT_EQ(loadWith(fixture.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(c.auxInt1, coilAuxInt(3));
@@ -158,7 +158,7 @@ TEST(CMagCoil09File, CurrentRecordLoadsFromHandBuiltBytes) {
 TEST(CMagCoil09File, StoreWritesTheHandBuiltBytes) {
   CMagCoilqv c;
   fillCoilLikeRecord(c, 5);
-  EXPECT_EQ(stored([&](CArchive& ar) { EXPECT_EQ(c.serializeqv(ar), 1); }), coilRecord20211230(5).b);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { EXPECT_EQ(c.serializeqv(ar), 1); }), coilRecord20211230(5).b);
 }
 
 TEST(CMagCoil09File, OlderVersionsLoadTheirFieldsAndKeepTheRest) {
@@ -202,7 +202,7 @@ TEST(CMagCoil09File, OlderVersionsLoadTheirFieldsAndKeepTheRest) {
     fillPrevious(c);
     CMagCoilqv before = c;
     ULONGLONG left = 99;
-    EXPECT_EQ(loaded(t.bytes.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
+    EXPECT_EQ(loadWith(t.bytes.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(c.coilTurns, coilTurnsOf(seed));
     EXPECT_EQ(c.coilArea, coilAreaOf(seed));
@@ -228,7 +228,7 @@ TEST(CMagCoil09File, FreshCoilFromAnOldRecordHasNoDerivedValuesUntilAsked) {
   for (int k = 0; k < 4; ++k) b.f64(0).f64(k == 2 ? 1.0 : 0.0).f64(0).f64(0).f64(0);  // oriP4 = (0,0,1)
   addPointTable(b, 0);
   CMagCoilqv c;
-  ASSERT_EQ(loaded(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }), 1);
+  ASSERT_EQ(loadWith(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }), 1);
   EXPECT_EQ(c.magApha, 0);
   EXPECT_EQ(c.rotAngleRad, 0);
   EXPECT_EQ(c.rotAxis[0], 0);
@@ -255,7 +255,7 @@ TEST(CMagCoil09File, WrongTagAndUnknownVersionAreRefused) {
     CMagCoilqv c;
     c.coilTurns = 6;
     ULONGLONG left = 0;
-    EXPECT_EQ(loaded(t.bytes.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 0);
+    EXPECT_EQ(loadWith(t.bytes.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), t.message);
     EXPECT_EQ(left, t.left);
@@ -267,7 +267,7 @@ TEST(CMagCoil09File, ShortRecordThrowsWithTheFieldsReadSoFar) {
   Bytes b = coilRecord20211230(1);
   b.b.resize(b.b.size() - 8);
   CMagCoilqv c;
-  EXPECT_THROW(loaded(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }), CArchiveException);
+  EXPECT_THROW(loadWith(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }), CArchiveException);
   EXPECT_EQ(c.coilName, "C1");
 }
 
@@ -277,7 +277,7 @@ TEST(CMagCoilqv, AssignmentCopiesEveryField) {
   CMagCoilqv target;
   fillPrevious(target);
   target = source;
-  EXPECT_EQ(stored([&](CArchive& ar) { target.serializeqv(ar); }), coilRecord20211230(2).b);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { target.serializeqv(ar); }), coilRecord20211230(2).b);
   target = target;  // self-assignment keeps everything
   EXPECT_EQ(target.coilName, "C2");
   const CMagCoilqv copy(source);

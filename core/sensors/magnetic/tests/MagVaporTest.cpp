@@ -101,7 +101,7 @@ TEST(CMagVapor09File, CurrentRecordLoadsFromHandBuiltBytes) {
   CMagVaporqv before = c;
   testsupport::MessageBoxRecorder boxes;
   ULONGLONG left = 99;
-  EXPECT_EQ(loaded(cellRecord20211230(6).b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
+  EXPECT_EQ(loadWith(cellRecord20211230(6).b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(c.vaporAux1, cellAux1Of(6));
@@ -125,7 +125,7 @@ TEST(CMagVapor09File, StoreWritesTheHandBuiltBytes) {
   CMagVaporqv c;
   fillPrevious(c);  // fields that the record does not hold must not reach the bytes
   fillCellLikeRecord(c, 7);
-  EXPECT_EQ(stored([&](CArchive& ar) { EXPECT_EQ(c.serializeqv(ar), 1); }), cellRecord20211230(7).b);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { EXPECT_EQ(c.serializeqv(ar), 1); }), cellRecord20211230(7).b);
 }
 
 TEST(CMagVapor09File, OlderRecordKeepsRotationAxisAndAngles) {
@@ -137,7 +137,7 @@ TEST(CMagVapor09File, OlderRecordKeepsRotationAxisAndAngles) {
   fillPrevious(c);
   CMagVaporqv before = c;
   ULONGLONG left = 99;
-  EXPECT_EQ(loaded(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
+  EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 1);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(c.vaporAux1, cellAux1Of(2));
   EXPECT_EQ(c.coilName, "V2");
@@ -167,7 +167,7 @@ TEST(CMagVapor09File, WrongTagAndUnknownVersionAreRefused) {
     testsupport::MessageBoxRecorder boxes;
     CMagVaporqv c;
     ULONGLONG left = 0;
-    EXPECT_EQ(loaded(t.bytes.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 0);
+    EXPECT_EQ(loadWith(t.bytes.b, [&](CArchive& ar) { return c.serializeqv(ar); }, &left), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), t.message);
     EXPECT_EQ(left, t.left);
@@ -179,7 +179,7 @@ TEST(CMagVapor09File, ShortRecordThrows) {
   Bytes b = cellRecord20211230(1);
   b.b.resize(b.b.size() - 1);
   CMagVaporqv c;
-  EXPECT_THROW(loaded(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }), CArchiveException);
+  EXPECT_THROW(loadWith(b.b, [&](CArchive& ar) { return c.serializeqv(ar); }), CArchiveException);
 }
 
 TEST(CMagVaporqv, AssignmentCopiesPlacementAndNameOnly) {

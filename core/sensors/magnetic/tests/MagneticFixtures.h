@@ -2,6 +2,8 @@
 // from the record tables (not by the archive writer under test), and small load/store helpers.
 #pragma once
 
+#include "testsupport/ArchiveBytes.h"
+
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "core/sensors/magnetic/MagCoil.h"
@@ -15,65 +17,12 @@
 
 namespace magtest {
 
-// Little-endian bytes appended field by field.
-struct Bytes {
-  std::vector<BYTE> b;
+using Bytes = testsupport::Bytes;
+using testsupport::loadWith;
+using testsupport::storeWith;
 
-  Bytes& i32(int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int s = 0; s < 32; s += 8) b.push_back(static_cast<BYTE>(u >> s));
-    return *this;
-  }
-  Bytes& f64(double v) {
-    uint64_t u = 0;
-    std::memcpy(&u, &v, 8);
-    for (int s = 0; s < 64; s += 8) b.push_back(static_cast<BYTE>(u >> s));
-    return *this;
-  }
-  Bytes& boolean(bool v) {
-    b.push_back(v ? 1 : 0);
-    return *this;
-  }
-  // MFC's Unicode string form: FF FE FF, a one-byte length, UTF-16LE (ASCII text only).
-  Bytes& str(const std::string& ascii) {
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(ascii.size())});
-    for (char c : ascii) {
-      b.push_back(static_cast<BYTE>(c));
-      b.push_back(0);
-    }
-    return *this;
-  }
-  // The 8-bit form that older writers used: a one-byte length and the bytes.
-  Bytes& str8(const std::string& ascii) {
-    b.push_back(static_cast<BYTE>(ascii.size()));
-    b.insert(b.end(), ascii.begin(), ascii.end());
-    return *this;
-  }
-  Bytes& add(const Bytes& other) {
-    b.insert(b.end(), other.b.begin(), other.b.end());
-    return *this;
-  }
-};
 
-inline std::vector<BYTE> stored(const std::function<void(CArchive&)>& write) {
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    write(ar);
-    ar.Close();
-  }
-  return f.Detach();
-}
 
-// Runs read on an archive over bytes; leftover receives the bytes not consumed.
-inline int loaded(const std::vector<BYTE>& bytes, const std::function<int(CArchive&)>& read,
-                  ULONGLONG* leftover = nullptr) {
-  CMemFile f(bytes);
-  CArchive ar(&f, CArchive::load);
-  const int result = read(ar);
-  if (leftover) *leftover = ar.GetRemaining();
-  return result;
-}
 
 // Distinct value for component k of the 4-vector number vec of an element with a seed, so
 // that a swapped vector or component shows.

@@ -54,7 +54,7 @@ Bytes opmHead(int cellCount = 3, int currentCell = 2, int version = 20190201) {
 Bytes opmRecord() {
   Bytes b = opmHead();
   for (int i = 0; i < 8; ++i)
-    for (int bank = 0; bank < 3; ++bank) b.add(cellRecord20211230(elementSeed(bank, i)));
+    for (int bank = 0; bank < 3; ++bank) b.append(cellRecord20211230(elementSeed(bank, i)));
   return b;
 }
 
@@ -112,7 +112,7 @@ TEST(CMegOpm09File, RecordLoadsFromHandBuiltBytes) {
   m.auxCode = 5;
   testsupport::MessageBoxRecorder boxes;
   ULONGLONG left = 99;
-  EXPECT_EQ(loaded(opmRecord().b, [&](CArchive& ar) { return m.serialize(ar); }, &left), 1);
+  EXPECT_EQ(loadWith(opmRecord().b, [&](CArchive& ar) { return m.serialize(ar); }, &left), 1);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(m.name, "Kept");
@@ -154,7 +154,7 @@ TEST(CMegOpm09File, StoreWritesTheHandBuiltBytes) {
   fillLikeRecord(m);
   m.name = "NotStored";
   m.auxCode = 3;
-  EXPECT_EQ(stored([&](CArchive& ar) { EXPECT_EQ(m.serialize(ar), 1); }), opmRecord().b);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { EXPECT_EQ(m.serialize(ar), 1); }), opmRecord().b);
 }
 
 TEST(CMegOpm09File, WrongTagOrVersionIsRefused) {
@@ -170,7 +170,7 @@ TEST(CMegOpm09File, WrongTagOrVersionIsRefused) {
     SCOPED_TRACE(t.name);
     testsupport::MessageBoxRecorder boxes;
     CMegOpmqv m;
-    EXPECT_EQ(loaded(t.bytes.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
+    EXPECT_EQ(loadWith(t.bytes.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), t.message);
     EXPECT_EQ(m.runNumber, 0);
@@ -184,9 +184,9 @@ TEST(CMegOpm09File, LoadedCountsAreHeldToTheBanks) {
   for (const Case& t : cases) {
     SCOPED_TRACE(testing::Message() << t.count << "/" << t.current);
     Bytes b = opmHead(t.count, t.current);
-    for (int i = 0; i < 24; ++i) b.add(cellRecord20211230(i));
+    for (int i = 0; i < 24; ++i) b.append(cellRecord20211230(i));
     CMegOpmqv m;
-    ASSERT_EQ(loaded(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 1);
+    ASSERT_EQ(loadWith(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 1);
     EXPECT_EQ(m.cellCount, t.wantCount);
     EXPECT_EQ(m.currentCell, t.wantCurrent);
   }
@@ -194,13 +194,13 @@ TEST(CMegOpm09File, LoadedCountsAreHeldToTheBanks) {
 
 TEST(CMegOpm09File, RefusedCellRecordFailsTheModelAndStopsReading) {
   Bytes b = opmHead();
-  b.add(cellRecord20211230(elementSeed(0, 0)));
-  b.add(cellRecord20211230(elementSeed(1, 0)));
+  b.append(cellRecord20211230(elementSeed(0, 0)));
+  b.append(cellRecord20211230(elementSeed(1, 0)));
   b.str("MEGCOILQV").i32(20211230);  // a coil where working cell 0 belongs
-  for (int i = 0; i < 21; ++i) b.add(cellRecord20211230(i));
+  for (int i = 0; i < 21; ++i) b.append(cellRecord20211230(i));
   testsupport::MessageBoxRecorder boxes;
   CMegOpmqv m;
-  EXPECT_EQ(loaded(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
+  EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), "The opened file is not MEG file or corrupted!");
   EXPECT_EQ(m.headCells[0].coilName, "V20");
@@ -238,7 +238,7 @@ TEST(CMegOpmqv, AssignmentKeepsNameScaleFactorAndAuxCode) {
       c->rotAngleRad = from.rotAngleRad;
       c->rotAngleDeg = from.rotAngleDeg;
     }
-  EXPECT_EQ(stored([&](CArchive& ar) { target.serialize(ar); }), stored([&](CArchive& ar) { source.serialize(ar); }));
+  EXPECT_EQ(storeWith([&](CArchive& ar) { target.serialize(ar); }), storeWith([&](CArchive& ar) { source.serialize(ar); }));
 
   target = target;
   EXPECT_EQ(target.cellCount, 3);

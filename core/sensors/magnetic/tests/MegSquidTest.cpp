@@ -56,7 +56,7 @@ Bytes squidHead(int coilCount = 2, int currentCoil = 1, int version = 20190201) 
 Bytes squidRecord() {
   Bytes b = squidHead();
   for (int i = 0; i < 8; ++i)
-    for (int bank = 0; bank < 3; ++bank) b.add(coilRecord20211230(elementSeed(bank, i)));
+    for (int bank = 0; bank < 3; ++bank) b.append(coilRecord20211230(elementSeed(bank, i)));
   return b;
 }
 
@@ -105,7 +105,7 @@ TEST(CMegSquid09File, RecordLoadsFromHandBuiltBytes) {
   m.name = "Kept";
   testsupport::MessageBoxRecorder boxes;
   ULONGLONG left = 99;
-  EXPECT_EQ(loaded(squidRecord().b, [&](CArchive& ar) { return m.serialize(ar); }, &left), 1);
+  EXPECT_EQ(loadWith(squidRecord().b, [&](CArchive& ar) { return m.serialize(ar); }, &left), 1);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(m.name, "Kept");  // the record does not carry the name
@@ -147,7 +147,7 @@ TEST(CMegSquid09File, StoreWritesTheHandBuiltBytes) {
   CMegSquidqv m;
   fillLikeRecord(m);
   m.name = "NotStored";
-  EXPECT_EQ(stored([&](CArchive& ar) { EXPECT_EQ(m.serialize(ar), 1); }), squidRecord().b);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { EXPECT_EQ(m.serialize(ar), 1); }), squidRecord().b);
 }
 
 TEST(CMegSquid09File, WrongTagOrVersionIsRefused) {
@@ -164,7 +164,7 @@ TEST(CMegSquid09File, WrongTagOrVersionIsRefused) {
     SCOPED_TRACE(t.name);
     testsupport::MessageBoxRecorder boxes;
     CMegSquidqv m;
-    EXPECT_EQ(loaded(t.bytes.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
+    EXPECT_EQ(loadWith(t.bytes.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), t.message);
     EXPECT_EQ(m.runNumber, 0);
@@ -178,9 +178,9 @@ TEST(CMegSquid09File, LoadedCountsAreHeldToTheBanks) {
   for (const Case& t : cases) {
     SCOPED_TRACE(testing::Message() << t.count << "/" << t.current);
     Bytes b = squidHead(t.count, t.current);
-    for (int i = 0; i < 24; ++i) b.add(coilRecord20211230(i));
+    for (int i = 0; i < 24; ++i) b.append(coilRecord20211230(i));
     CMegSquidqv m;
-    ASSERT_EQ(loaded(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 1);
+    ASSERT_EQ(loadWith(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 1);
     EXPECT_EQ(m.coilCount, t.wantCount);
     EXPECT_EQ(m.currentCoil, t.wantCurrent);
   }
@@ -190,14 +190,14 @@ TEST(CMegSquid09File, RefusedCoilRecordFailsTheModelAndStopsReading) {
   // Head coil 0 has a version without a reader: its body cannot be skipped, so the model
   // must not go on reading coils from the middle of it.
   Bytes b = squidHead();
-  b.add(coilRecord20211230(elementSeed(0, 0)));
+  b.append(coilRecord20211230(elementSeed(0, 0)));
   b.str("MEGCOILQV").i32(20211231);
   const Bytes rest = coilRecord20211230(elementSeed(1, 0));
   b.b.insert(b.b.end(), rest.b.begin() + 26, rest.b.end());  // the body after tag and version
-  for (int i = 0; i < 22; ++i) b.add(coilRecord20211230(i));
+  for (int i = 0; i < 22; ++i) b.append(coilRecord20211230(i));
   testsupport::MessageBoxRecorder boxes;
   CMegSquidqv m;
-  EXPECT_EQ(loaded(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
+  EXPECT_EQ(loadWith(b.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), "Wrong file format!!?");
   EXPECT_EQ(m.dewarCoils[0].coilName, "C10");
@@ -222,8 +222,8 @@ TEST(CMegSquidqv, AssignmentKeepsNameScaleFactorAndReserveCount) {
   // Everything else follows the source: the stored bytes differ only in those two fields.
   target.scaleFactor = 2;
   target.reserveCount = 5;
-  const auto bytes = stored([&](CArchive& ar) { target.serialize(ar); });
-  EXPECT_EQ(bytes, stored([&](CArchive& ar) { source.serialize(ar); }));
+  const auto bytes = storeWith([&](CArchive& ar) { target.serialize(ar); });
+  EXPECT_EQ(bytes, storeWith([&](CArchive& ar) { source.serialize(ar); }));
   EXPECT_EQ(target.auxCode, 1);
   EXPECT_EQ(target.workCoils[7].ptsReady, 1);
 
