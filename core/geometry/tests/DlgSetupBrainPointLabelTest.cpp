@@ -4,6 +4,7 @@
 #include "core/geometry/DlgSetupBrainPointLabel.h"
 
 #include "core/geometry/BrainRegion.h"
+#include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,23 +38,7 @@ enum Column { kId, kRegion, kArea, kX, kY, kZ, kRange, kLabel };
 
 const char kArea8[] = "Left Cerebrum.Temporal Lobe.Inferior Temporal Gyrus.Gray Matter.Brodmann area 20\t";
 
-// Little-endian archive bytes written by hand; strings in MFC's Unicode form (short length).
-struct Bytes {
-  std::vector<BYTE> b;
-  Bytes& raw(const void* p, size_t n) {
-    const BYTE* c = static_cast<const BYTE*>(p);
-    b.insert(b.end(), c, c + n);
-    return *this;
-  }
-  Bytes& i32(int32_t v) { return raw(&v, 4); }
-  Bytes& i64(int64_t v) { return raw(&v, 8); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  Bytes& str(const std::string& ascii) {
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(ascii.size())});
-    for (char ch : ascii) b.insert(b.end(), {static_cast<BYTE>(ch), 0});
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
 
 // A window standing in for the view that opens the editor.
 afxui::DialogTemplate viewTemplate() {

@@ -2,6 +2,7 @@
 
 #include "afx/Archive.h"
 #include "core/geometry/DlgFiducialSetup.h"
+#include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,24 +17,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Archive bytes written out by hand: little-endian integers and doubles, MFC Unicode strings.
-struct Bytes {
-  std::vector<BYTE> b;
-  Bytes& raw(const void* p, size_t n) {
-    const BYTE* c = static_cast<const BYTE*>(p);
-    b.insert(b.end(), c, c + n);
-    return *this;
-  }
-  Bytes& i32(int32_t v) { return raw(&v, 4); }
-  Bytes& u32(uint32_t v) { return raw(&v, 4); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  Bytes& str(const char* ascii) {
-    const size_t n = std::strlen(ascii);
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
-    for (size_t i = 0; i < n; ++i) b.insert(b.end(), {static_cast<BYTE>(ascii[i]), 0});
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
 
 // A point whose every field differs from the defaults and from each other.
 CFiduciaryPtqv filledPoint() {

@@ -1,5 +1,6 @@
 #include "core/geometry/LxyzRxyz.h"
 
+#include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,24 +13,7 @@
 
 namespace {
 
-// Little-endian bytes written by hand, independent of CArchive's writer.
-struct Bytes {
-  std::vector<BYTE> b;
-  Bytes& i32(int32_t v) { return raw(&v, 4); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  Bytes& u8(BYTE v) { return raw(&v, 1); }
-  Bytes& str(const char16_t* s) {  // MFC Unicode string form, short length
-    size_t n = std::char_traits<char16_t>::length(s);
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
-    for (size_t i = 0; i < n; ++i) b.insert(b.end(), {static_cast<BYTE>(s[i] & 0xFF), static_cast<BYTE>(s[i] >> 8)});
-    return *this;
-  }
-  Bytes& raw(const void* p, size_t n) {
-    const BYTE* c = static_cast<const BYTE*>(p);
-    b.insert(b.end(), c, c + n);
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
 
 std::vector<BYTE> store(const std::function<void(CArchive&)>& write) {
   CMemFile f;

@@ -1,6 +1,7 @@
 #include "core/geometry/Sphere.h"
 
 #include "afx/Archive.h"
+#include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,23 +11,7 @@
 
 namespace {
 
-// Archive bytes written out by hand: little-endian integers and doubles, MFC Unicode strings.
-struct Bytes {
-  std::vector<BYTE> b;
-  Bytes& raw(const void* p, size_t n) {
-    const BYTE* c = static_cast<const BYTE*>(p);
-    b.insert(b.end(), c, c + n);
-    return *this;
-  }
-  Bytes& i32(int32_t v) { return raw(&v, 4); }
-  Bytes& f64(double v) { return raw(&v, 8); }
-  Bytes& str(const char* ascii) {
-    const size_t n = std::strlen(ascii);
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(n)});
-    for (size_t i = 0; i < n; ++i) b.insert(b.end(), {static_cast<BYTE>(ascii[i]), 0});
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
 
 std::vector<BYTE> fixture() {
   return Bytes().str("SPHERE").i32(20100803).f64(1.5).f64(-2.25).f64(40).f64(88).i32(3).i32(-4).str("Local").b;

@@ -2,6 +2,7 @@
 // and the "FILTERDCSETACQQV" record.
 #include "core/settings/FilterDcLtSetAcq.h"
 
+#include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,28 +13,7 @@
 
 namespace {
 
-struct Bytes {
-  std::vector<BYTE> b;
-  template <class T>
-  Bytes& put(T v) {
-    BYTE raw[sizeof(T)];
-    std::memcpy(raw, &v, sizeof(T));
-    b.insert(b.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  Bytes& i32(int32_t v) { return put(v); }
-  Bytes& i64(int64_t v) { return put(v); }
-  Bytes& f64(double v) { return put(v); }
-  Bytes& tag(const char* s) {
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(std::strlen(s))});
-    for (const char* p = s; *p; ++p) b.insert(b.end(), {static_cast<BYTE>(*p), 0});
-    return *this;
-  }
-  Bytes& append(const Bytes& o) {
-    b.insert(b.end(), o.b.begin(), o.b.end());
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
 
 const char* const kTagError = "There is an error in opening filter settings!";
 const char* const kAcqError = "There is an error in opening filter settings for ACQ!";
@@ -184,7 +164,7 @@ Bytes specBytes(const FilterSpec* f) {
 // The record of s, written by hand from the record's item list, with the bank entries given.
 std::vector<BYTE> record(int version, const CFilterDcLtSetAcqqv& s, const std::vector<const FilterSpec*>& banks) {
   Bytes o;
-  o.tag("FILTERDCSETACQQV").i32(version);
+  o.str("FILTERDCSETACQQV").i32(version);
   o.i32(s.filterAlgorithm).i32(s.spareParam).i32(s.filterOrder);
   o.i32(s.lowPassOn).f64(s.lowPassHz).i32(s.highPassOn).f64(s.highPassHz);
   for (int k = 0; k < 6; ++k) o.i32(s.notchOn[k]).f64(s.notchLowHz[k]).f64(s.notchHighHz[k]);
@@ -375,7 +355,7 @@ TEST(FilterSpec, CopiesAreDeepAndSelfAssignmentIsHarmless) {
 TEST(CFilterDcLtSetAcqqv, EmptyListStoresA260ByteBody) {
   CFilterDcLtSetAcqqv s;
   Bytes want;
-  want.tag("FILTERDCSETACQQV").i32(20220601);
+  want.str("FILTERDCSETACQQV").i32(20220601);
   want.i32(1).i32(42).i32(4).i32(1).f64(80.0).i32(1).f64(4.0);
   for (int k = 1; k <= 6; ++k) want.i32(0).f64(55.0 * k).f64(65.0 * k);
   want.i32(1).f64(60.0).f64(5.0).i32(0).i32(1);
@@ -469,7 +449,7 @@ TEST(CFilterDcLtSetAcqqv, WrongTagOrVersionIsRejectedUnchanged) {
   std::vector<BYTE> lowerCase = record(20220601, values, {});
   lowerCase[kHead - 6] = 'v';  // "FILTERDCSETACQQv"
   Bytes offlineTag;
-  offlineTag.tag("FILTERDCSETQV").i32(20110116);
+  offlineTag.str("FILTERDCSETQV").i32(20110116);
   std::vector<BYTE> unknownVersion = record(20220601, values, {});
   unknownVersion[kHead - 4] = 0x02;  // 20220602
 

@@ -1,6 +1,7 @@
 // Tests of the offline filter settings: pass-band width, copies and the "FILTERDCSETQV" record.
 #include "core/settings/FilterDcLtSetting.h"
 
+#include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,27 +11,7 @@
 
 namespace {
 
-// Little-endian bytes written by hand, as the record's table lists them.
-struct Bytes {
-  std::vector<BYTE> b;
-  template <class T>
-  Bytes& put(T v) {
-    BYTE raw[sizeof(T)];
-    std::memcpy(raw, &v, sizeof(T));
-    b.insert(b.end(), raw, raw + sizeof(T));
-    return *this;
-  }
-  Bytes& i32(int32_t v) { return put(v); }
-  Bytes& u32(uint32_t v) { return put(v); }
-  Bytes& i64(int64_t v) { return put(v); }
-  Bytes& f64(double v) { return put(v); }
-  // An ASCII tag in MFC's Unicode string form: FF FE FF, length byte, UTF-16LE units.
-  Bytes& tag(const char* s) {
-    b.insert(b.end(), {0xFF, 0xFE, 0xFF, static_cast<BYTE>(std::strlen(s))});
-    for (const char* p = s; *p; ++p) b.insert(b.end(), {static_cast<BYTE>(*p), 0});
-    return *this;
-  }
-};
+using Bytes = testsupport::Bytes;
 
 const char* const kOpenError = "There is an error in opening filter settings!";
 const size_t kTagBytes = 4 + 2 * 13;  // "FILTERDCSETQV"
@@ -157,7 +138,7 @@ std::vector<int> oldItems() {
 std::vector<BYTE> record(int version, const CFilterDcLtSettingqv& s, const std::vector<int>& items,
                          bool narrowRange = false) {
   Bytes out;
-  out.tag("FILTERDCSETQV").i32(version);
+  out.str("FILTERDCSETQV").i32(version);
   for (int n : items) item(out, s, n, narrowRange);
   return out.b;
 }
@@ -240,7 +221,7 @@ TEST(CFilterDcLtSettingqv, StoresTheDefaultsAs380ByteBody) {
   ASSERT_EQ(body.b.size(), 380u);
 
   Bytes want;
-  want.tag("FILTERDCSETQV").i32(20110116);
+  want.str("FILTERDCSETQV").i32(20110116);
   want.b.insert(want.b.end(), body.b.begin(), body.b.end());
   CFilterDcLtSettingqv s;
   EXPECT_EQ(store(s), want.b);
@@ -325,10 +306,10 @@ TEST(CFilterDcLtSettingqv, WrongTagOrVersionIsRejectedUnchanged) {
   std::vector<BYTE> lowerCaseTag = record(20110116, values, itemRange(1, 41));
   lowerCaseTag[4] = 'f';  // "fILTERDCSETQV"
   Bytes unknownVersion;
-  unknownVersion.tag("FILTERDCSETQV").i32(20110117);
+  unknownVersion.str("FILTERDCSETQV").i32(20110117);
   for (int n : itemRange(1, 41)) item(unknownVersion, values, n);
   Bytes otherTag;
-  otherTag.tag("FILTERDCSETACQQV").i32(20110116);
+  otherTag.str("FILTERDCSETACQQV").i32(20110116);
 
   for (const auto& bytes : {lowerCaseTag, unknownVersion.b, otherTag.b}) {
     testsupport::MessageBoxRecorder boxes;
