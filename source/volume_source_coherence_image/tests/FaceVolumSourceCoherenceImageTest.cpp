@@ -1,7 +1,7 @@
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
-#include "source/volume_source_coherence_image/tests/AllocFailure.h"
+#include "testsupport/AllocFailure.h"
 
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"

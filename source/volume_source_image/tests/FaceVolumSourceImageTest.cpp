@@ -1,7 +1,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/volume_source_image/tests/AllocFailure.h"
+#include "testsupport/AllocFailure.h"
 
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"

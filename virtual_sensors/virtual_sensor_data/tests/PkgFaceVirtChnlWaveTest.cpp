@@ -1,7 +1,7 @@
 #include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
 
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
-#include "virtual_sensors/virtual_sensor_data/tests/AllocFailure.h"
+#include "testsupport/AllocFailure.h"
 
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
