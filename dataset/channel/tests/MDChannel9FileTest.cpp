@@ -719,3 +719,42 @@ TEST(CMDChannel9File, ValueExports) {
   EXPECT_EQ(f.GetData(), expected);
   EXPECT_EQ(c.export_importChalData(&f, true), 1);
 }
+
+TEST(CMDChannel9File, GeometryKindIsCheckedBeforeAnObjectIsRead) {
+  // Current form: a flag beside a kind outside 1 to 5 is read and ignored; no sensor record
+  // follows it. 20200730 form: a stimulus/trigger definition is stored for kind 3.
+  CStimTrigqv trig;
+  trig.trigName = "T7";
+  const Bytes trigRecord{spectrumtest::storeWith([&](CArchive& ar) { return trig.serializeqv(ar); })};
+  struct Case {
+    int version;
+    Bytes geom;
+    int kind;
+    bool object;
+  };
+  const std::vector<Case> cases = {
+      {20200801, Bytes().str("X").i32(700).i32(9).i32(1).i32(0).i32(1).i32(1).i32(2).str("Q").f64(0.5), 9, false},
+      {20200801, Bytes().str("X").i32(700).i32(-2).i32(1).i32(0).i32(0).i32(0), -2, false},
+      {20190723, Bytes().str("X").i32(600).i32(3).i32(1).append(trigRecord).i32(0).i32(0).i32(0), 3, true},
+      {20190723, Bytes().str("X").i32(600).i32(5).i32(0).i32(0).i32(0), 5, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.kind);
+    Bytes f;
+    f.str("MEGCHANNELQV").i32(k.version).append(oldInfo()).append(blockB()).append(k.geom);
+    f.i64(0).i32(0).i64(0).i64(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0);
+    testsupport::MessageBoxRecorder box;
+    CMDChannelqv c;
+    ULONGLONG remaining = 99;
+    ASSERT_EQ(loadChannel(c, f.b, false, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_EQ(c.geomType, k.kind);
+    if (k.object) {
+      auto* t = dynamic_cast<CStimTrigqv*>(c.sensorObject);
+      ASSERT_NE(t, nullptr);
+      EXPECT_EQ(t->trigName, CString("T7"));
+    } else {
+      EXPECT_EQ(c.sensorObject, nullptr);
+    }
+  }
+}
