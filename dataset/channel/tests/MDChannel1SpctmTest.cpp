@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -194,6 +197,53 @@ TEST(CMDChannel3Show, ShrinkDataOnDemandAndWorkEvent) {
   c.event4WorkEnd();
   EXPECT_TRUE(c.workEvent->Lock(0));
   EXPECT_FALSE(c.workEvent->isSignalled());  // automatic reset
+}
+
+TEST(CMDChannel3Show, WorkersBuildSummariesWhileTheDisplayWaits) {
+  // One worker per channel rebuilds its summary at the requested scale and signals; the display
+  // thread waits on each event in turn (300 ms a wait). The events exist from an earlier
+  // drawing, so the display never reads a pointer a worker is writing.
+  const int kChannels = 8;
+  std::vector<std::unique_ptr<CMDChannel7ProcessX>> channels;
+  for (int i = 0; i < kChannels; ++i) {
+    auto c = std::make_unique<CMDChannel7ProcessX>();
+    std::vector<double> v(20000);
+    for (size_t k = 0; k < v.size(); ++k) v[k] = static_cast<double>((k * (i + 3)) % 101);
+    fill(*c, v);
+    c->getShowShrinkData(1)->requestedScale = 0.05;
+    ASSERT_EQ(c->event4WorkBegin(1), 1);
+    channels.push_back(std::move(c));
+  }
+  std::vector<std::thread> workers;
+  for (auto& c : channels) {
+    CMDChannel7ProcessX* ch = c.get();
+    workers.emplace_back([ch] {
+      if (!ch->getShowShrinkData(0)) return;
+      ch->event4WorkBegin(1);
+      ch->initSetBuf4FastDraw(1);
+      ch->event4WorkEnd();
+    });
+  }
+  std::vector<bool> done(kChannels, false);
+  int signalled = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (signalled < kChannels && std::chrono::steady_clock::now() < deadline) {
+    for (int i = 0; i < kChannels; ++i) {
+      CEvent* e = channels[static_cast<size_t>(i)]->workEvent;
+      if (done[static_cast<size_t>(i)] || !e) continue;
+      if (e->Lock(300)) {
+        done[static_cast<size_t>(i)] = true;
+        ++signalled;
+      }
+    }
+    if (signalled < kChannels) std::this_thread::yield();
+  }
+  for (auto& w : workers) w.join();
+  EXPECT_EQ(signalled, kChannels);
+  for (auto& c : channels) {
+    EXPECT_EQ(c->isReady4FastBufDraw(0.05), 1);
+    EXPECT_EQ(c->showShrink->columnCount, 1000);
+  }
 }
 
 TEST(CMDChannel7ProcessX, RangeBitValueAndOffset) {
