@@ -3,8 +3,13 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/electric/MtgUnit4CommonRef.h"
+#include "core/sensors/electric/MtgUnit4IndividualRef.h"
+#include "core/sensors/electric/SeegProbe.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dsp/math/frequency_data/FreqDataTrial.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -278,6 +283,21 @@ TEST(MDTrialqv, ChannelsAddedByHandArePassedToTheTrial) {
   setSamples(array[0], {1, 2});
   EXPECT_EQ(trial->getTotalChannel(), 2);
   delete trial;
+}
+
+TEST(MDTrialqv, DestructionReleasesEverythingTheTrialOwns) {
+  // Probes, montage units, spectra, frequency data and channels all go with the trial (a leak
+  // here shows in the sanitizer builds).
+  auto* trial = new CMDTrialqv;
+  ASSERT_EQ(trial->allocateChannels(2), 1);
+  setSamples(trial->getChannel(1), {1, 2, 3});
+  trial->seegProbes.Add(new CSeegProbeqv);
+  trial->seegProbes.Add(new CSeegProbeqv);
+  trial->individualRefUnits.Add(new CMtgUnit4IndividualRefqv);
+  trial->commonRefUnit = new CMtgUnit4CommonRefqv;
+  trial->trialSpectra[CMDTrial::kindC] = new CSpctmTrialqv;
+  trial->trialFreqData[CMDTrial::kindR] = new CFreqDataTrialqv;
+  delete static_cast<CMDTrial*>(trial);  // through the base, as the chain's virtual destructor allows
 }
 
 TEST(MDTrialqv, SampleInstallation) {
