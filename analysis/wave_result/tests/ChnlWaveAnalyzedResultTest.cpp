@@ -1,6 +1,6 @@
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 
-#include "analysis/wave_result/tests/AllocFailure.h"
+#include "testsupport/AllocFailure.h"
 #include "analysis/wave_result/tests/WaveResultBytes.h"
 
 #include "testsupport/TestSupport.h"

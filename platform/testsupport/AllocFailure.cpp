@@ -1,5 +1,6 @@
-// Replacements of the non-throwing operator new forms that can refuse one chosen allocation.
-#include "analysis/wave_result/tests/AllocFailure.h"
+// Replacements of the non-throwing operator new forms that can refuse one chosen allocation;
+// linked only into test programs that use FailNothrowAllocation.
+#include "testsupport/AllocFailure.h"
 
 #include <new>
 
