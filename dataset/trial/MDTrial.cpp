@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analysis/channel_coherence/GroupMeegCxcFace.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "core/sensors/electric/MtgUnit4CommonRef.h"
 #include "core/sensors/electric/MtgUnit4IndividualRef.h"
 #include "core/sensors/electric/SeegProbe.h"
@@ -12,11 +15,31 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dsp/math/frequency_data/FreqDataTrial.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "source/source_coherence/SrcCohFace.h"
+#include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 
 CMDTrial::CMDTrial() = default;
 
+// Deletes an owned object when present and clears its pointer.
+template <class T>
+static void release(T*& p) {
+  delete p;
+  p = nullptr;
+}
+
 CMDTrial::~CMDTrial() {
-  // The facades of libraries not linked yet are never created here, so they need no release.
+  release(channelCoherence);
+  release(groupCxcCoherence);
+  release(cxcSpectra);
+  virtChnlWaves.cleanFaceVirtSnsWav();
+  release(virtChnlSpectra);
+  release(sourceCoherence);
+  release(volumeSourceImages);
+  release(volumeSourceCohImages);
+  release(icaData);
   // Spectra, frequency data and the common-reference unit belong to their layers; whatever is
   // still present here is released as well, so nothing a trial owns can leak.
   for (CSpctmTrialqv*& spectrum : trialSpectra) {
@@ -30,8 +53,7 @@ CMDTrial::~CMDTrial() {
     delete static_cast<CFreqDataTrialqv*>(data);
     data = nullptr;
   }
-  delete commonRefUnit;
-  commonRefUnit = nullptr;
+  release(commonRefUnit);
   for (INT_PTR i = 0; i < seegProbes.GetSize(); ++i) delete static_cast<CSeegProbeqv*>(seegProbes.GetAt(i));
   seegProbes.RemoveAll();
   currentSeegProbe = -1;

@@ -8,16 +8,14 @@
 #include "analysis/wave_result/TrlWaveAnalyzedResult.h"
 #include "core/sensors/electric/ContourMap2DInfo.h"
 #include "core/sensors/magnetic/HeadLocalization.h"
+#include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
 
 class CMDChannelqv;
 class CSpctmTrialqv;
 class CMtgUnit4CommonRefqv;
-// Facades of libraries this deliverable does not link yet; nothing here creates them, so their
-// pointers stay null.
 class CSnsCohFaceqv;
 class CGroupMeegCxcFaceqv;
 class CMEGSpctmCCDataFaceqv;
-class CPkgFaceVirtChnlWaveqv;
 class CFaceVirtChnlSpctmqv;
 class CFaceVolumSourceImageqv;
 class CFaceVolumSourceCoherenceImageqv;
@@ -91,11 +89,11 @@ class CMDTrial {
   CContourMap2DInfoqv eegElectrodeExtent;
   CSpctmTrialqv* trialSpectra[3] = {nullptr, nullptr, nullptr};  // owned; A, C, R
   void* trialFreqData[3] = {nullptr, nullptr, nullptr};          // owned CFreqDataTrialqv; A, C, R
+  // The facades below are owned and created on demand.
   CSnsCohFaceqv* channelCoherence = nullptr;
   CGroupMeegCxcFaceqv* groupCxcCoherence = nullptr;
   CMEGSpctmCCDataFaceqv* cxcSpectra = nullptr;
-  // The package of virtual-channel wave sets; a pointer until its library is linked.
-  CPkgFaceVirtChnlWaveqv* virtChnlWaves = nullptr;
+  CPkgFaceVirtChnlWaveqv virtChnlWaves;
   CFaceVirtChnlSpctmqv* virtChnlSpectra = nullptr;
   CFaceVolumSourceImageqv* volumeSourceImages = nullptr;
   CFaceVolumSourceCoherenceImageqv* volumeSourceCohImages = nullptr;

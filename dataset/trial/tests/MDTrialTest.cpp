@@ -2,6 +2,9 @@
 // channel, trigger search, channel allocation and ownership, samples and electrodes.
 #include "dataset/trial/MDTrialqv.h"
 
+#include "analysis/channel_coherence/GroupMeegCxcFace.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MtgUnit4CommonRef.h"
 #include "core/sensors/electric/MtgUnit4IndividualRef.h"
@@ -10,6 +13,12 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dsp/math/frequency_data/FreqDataTrial.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "source/source_coherence/SrcCohFace.h"
+#include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -286,8 +295,8 @@ TEST(MDTrialqv, ChannelsAddedByHandArePassedToTheTrial) {
 }
 
 TEST(MDTrialqv, DestructionReleasesEverythingTheTrialOwns) {
-  // Probes, montage units, spectra, frequency data and channels all go with the trial (a leak
-  // here shows in the sanitizer builds).
+  // Facades, probes, montage units, spectra, frequency data and channels all go with the trial
+  // (a leak here shows in the sanitizer builds).
   auto* trial = new CMDTrialqv;
   ASSERT_EQ(trial->allocateChannels(2), 1);
   setSamples(trial->getChannel(1), {1, 2, 3});
@@ -297,6 +306,15 @@ TEST(MDTrialqv, DestructionReleasesEverythingTheTrialOwns) {
   trial->commonRefUnit = new CMtgUnit4CommonRefqv;
   trial->trialSpectra[CMDTrial::kindC] = new CSpctmTrialqv;
   trial->trialFreqData[CMDTrial::kindR] = new CFreqDataTrialqv;
+  trial->channelCoherence = new CSnsCohFaceqv;
+  trial->groupCxcCoherence = new CGroupMeegCxcFaceqv;
+  trial->cxcSpectra = new CMEGSpctmCCDataFaceqv;
+  ASSERT_NE(trial->virtChnlWaves.getFaceVirtChnlWave(-1, 1), nullptr);
+  trial->virtChnlSpectra = new CFaceVirtChnlSpctmqv;
+  trial->volumeSourceImages = new CFaceVolumSourceImageqv;
+  trial->volumeSourceCohImages = new CFaceVolumSourceCoherenceImageqv;
+  trial->sourceCoherence = new CSrcCohFaceqv;
+  trial->icaData = new CFaceIcaqv;
   delete static_cast<CMDTrial*>(trial);  // through the base, as the chain's virtual destructor allows
 }
 
