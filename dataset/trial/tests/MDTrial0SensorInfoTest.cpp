@@ -8,6 +8,7 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -307,6 +308,25 @@ TEST(MDTrial0SensorInfo, SetMegSensorParameterKeepsAnElectrodeOfTheRightKind) {
   EXPECT_EQ(t.setMEGSensorParameter(&sensor, 0), 1);
   EXPECT_EQ(t.getChannel(0)->sensorObject, before);
   EXPECT_EQ(before->impedance, 8.0);
+}
+
+TEST(MDTrial0SensorInfo, SensorObjectsThatCannotBeMadeGiveZero) {
+  CMEGSensorqv sensor;
+  for (int code : {100, 302, 600, 905}) {
+    SCOPED_TRACE(code);
+    sensor.channelType = code;
+    CMDTrialqv t;
+    fill(t, {{"C", 1, 0}});
+    allocfail::FailNothrowAllocation fail(0);
+    EXPECT_EQ(t.setMEGSensorParameter(&sensor, 0), 0);
+    EXPECT_TRUE(fail.happened());
+    EXPECT_EQ(t.getChannel(0)->sensorObject, nullptr);
+  }
+  CMDTrialqv t;
+  fill(t, {{"M", 100, 0}});
+  allocfail::FailNothrowAllocation fail(0);
+  EXPECT_EQ(t.setMEGSensorAll(&sensor, 0), 0);
+  EXPECT_EQ(t.getChannel(0)->sensorObject, nullptr);
 }
 
 TEST(MDTrial0SensorInfo, NamesAndReplacement) {

@@ -19,6 +19,7 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +267,22 @@ TEST(MDTrialqv, AllocationReplacesAndOwnsChannels) {
   EXPECT_EQ(t.getAllChannelPt(), nullptr);
   EXPECT_EQ(t.allocateChannels(-2), 0);
   EXPECT_EQ(t.getCurntChnlIndx(), -1);
+}
+
+TEST(MDTrialqv, ChannelCreationFailureLeavesTheTrialEmpty) {
+  CMDTrialqv t;
+  fill(t, {{"A", 100}, {"B", 100}});
+  testsupport::MessageBoxRecorder boxes;
+  {
+    allocfail::FailNothrowAllocation fail(1);  // the second of three channels
+    EXPECT_EQ(t.allocateChannels(3), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Not enough memory?"));
+  EXPECT_EQ(t.getTotalChannel(), 0);
+  EXPECT_EQ(t.getAllChannelPt(), nullptr);
+  EXPECT_EQ(t.allocateChannels(2), 1);  // and it can be filled again
 }
 
 TEST(MDTrialqv, CleaningEmptiesAndToleratesEmptyEntries) {
