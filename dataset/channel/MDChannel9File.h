@@ -53,8 +53,8 @@ class CMDChannel9File : public CMDChannel7ProcessX {
   int serialize_20200801(CArchive& ar);
 
   int _01serializeChnlInfo(CArchive& ar);
-  // Section 2 with the sensor object present for the kinds in firstKind..lastKind (2014 and
-  // 2019 forms: 1, 2 and 4; 20200730 form: 1 to 4; current form: 1 to 5).
+  // Older forms of section 2: a sensor object is stored for kinds 1, 2 and 4 (2014, 2019) or
+  // 1 to 4 (20200730); the current form stores kinds 1 to 5 and always a presence flag.
   int _02serializeGeomHwObsolete2014(CArchive& ar);
   int _02serializeGeomHwxObsolete2019(CArchive& ar);
   int _02serializeGeomHwx_obsolete20200730(CArchive& ar);

@@ -41,7 +41,8 @@ class CCoefficientDataqv : public CCoefficientData {
   ~CCoefficientDataqv() override = default;
 
   // Writes version 20080104 and returns 1. Reading: a wrong tag gives 0, an unknown version
-  // 1 with nothing changed, a damaged record 0 with nothing changed.
+  // 0 with nothing changed (an enclosing reader must stop there), a damaged record 0 with
+  // nothing changed.
   int serialize(CArchive& ar);
 
  private:

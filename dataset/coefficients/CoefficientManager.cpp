@@ -141,8 +141,9 @@ int CCoefficientManagerqv::serialize(CArchive& ar) {
   int version = 0;
   ar >> version;
   if (version != kVersion) {
+    // Nothing of an unknown version can be read in step, so the enclosing reader must stop.
     AfxMessageBox("Wrong file format!!?");
-    return 1;
+    return 0;
   }
   return serializeqv20080104(ar);
 }

@@ -53,7 +53,8 @@ class CCoefficientManagerqv : public CCoefficientManager {
   ~CCoefficientManagerqv() override = default;
 
   // Writes version 20080104 and returns 1. Reading: a wrong tag or a damaged record gives 0
-  // with the sets unchanged; an unknown version gives 1 with nothing changed.
+  // with the sets unchanged; an unknown version gives 0 with nothing changed, so that an
+  // enclosing reader stops there instead of reading on out of step.
   int serialize(CArchive& ar);
 
  private:

@@ -154,9 +154,9 @@ TEST(CCoefficientData, RefusedRecordsLeaveTheSetAsItWas) {
   const Case cases[] = {
       {"another tag", Bytes().str("DATASETINF0").i32(20080104).append(body), 0,
        "Wrong coefficient file format!!?", body.b.size() + 4},
-      {"an older version", Bytes().str("DATASETINFO").i32(20080103).append(body), 1,
+      {"an older version", Bytes().str("DATASETINFO").i32(20080103).append(body), 0,
        "Wrong coefficient file format!!?", body.b.size()},
-      {"a newer version", Bytes().str("DATASETINFO").i32(20080105).append(body), 1,
+      {"a newer version", Bytes().str("DATASETINFO").i32(20080105).append(body), 0,
        "Wrong coefficient file format!!?", body.b.size()},
       {"more coefficients than slots", tooMany, 0, "Wrong coefficient file format!!?", 0},
       {"a negative number of coefficients", negative, 0, "Wrong coefficient file format!!?", 0},

@@ -285,9 +285,9 @@ TEST(CCoefficientManager, RefusedRecordsKeepTheHeldSets) {
   const CString wrongSet("Wrong coefficient file format!!?");
   const Case cases[] = {
       {"another tag", header("SENSORCOEFFICIENTQW", 20080104, 1).append(entries), 0, {notDataset}, -1},
-      {"an older version", header("SENSORCOEFFICIENTQV", 20080103, 1).append(entries), 1,
+      {"an older version", header("SENSORCOEFFICIENTQV", 20080103, 1).append(entries), 0,
        {CString("Wrong file format!!?")}, -1},
-      {"a newer version", header("SENSORCOEFFICIENTQV", 20190101, 1).append(entries), 1,
+      {"a newer version", header("SENSORCOEFFICIENTQV", 20190101, 1).append(entries), 0,
        {CString("Wrong file format!!?")}, -1},
       {"a negative count", header("SENSORCOEFFICIENTQV", 20080104, -1).append(entries), 0, {notDataset}, -1},
       {"a count the file cannot hold", header("SENSORCOEFFICIENTQV", 20080104, 1000000).append(entries), 0,
