@@ -52,6 +52,16 @@ int CMDTrialqv::copyRawData(bool meg, bool eeg, bool, bool all) {
   return 1;
 }
 
+int CMDTrialqv::copyTrialInfo(const CMDTrialqv* source) {
+  if (!source) return 0;
+  if (!channels || !source->channels) return 1;
+  // Only the indexes both trials have: a shorter source is not read past its end.
+  const int n = channelCount < source->channelCount ? channelCount : source->channelCount;
+  for (int i = 0; i < n; ++i)
+    if (channels[i] && source->channels[i]) channels[i]->copyChannelInfo(source->channels[i]);
+  return 1;
+}
+
 int CMDTrialqv::setEEG_electrodes(const CEEGelectrodeqv* electrode) {
   if (!channels || channelCount <= 0 || !electrode) return 0;
   for (int i = 0; i < channelCount; ++i) {

@@ -19,6 +19,8 @@ class CMDTrialqv : public CMDTrial9FileC {
   int setChnlWaveData(int n, INT64 samples, const double* data);
   // Restores the working samples from the raw backup of the MEG channels, EEG channels or all.
   int copyRawData(bool meg, bool eeg, bool third, bool all);
+  // The channel information of the source's channels, channel by channel; 0 for a null source.
+  int copyTrialInfo(const CMDTrialqv* source);
   // The electrode goes to the first EEG electrode whose channel's recorded name equals its name.
   int setEEG_electrodes(const CEEGelectrodeqv* electrode);
   int setEEG_electrodesPositionMe(CPtrArray* positions);

@@ -388,6 +388,23 @@ TEST(MDTrialqv, RawDataRestoredByFamily) {
   }
 }
 
+TEST(MDTrialqv, CopyTrialInfoStopsAtTheShorterTrial) {
+  CMDTrialqv source;
+  fill(source, {{"A", 100}, {"B", 302}});
+  source.getChannel(0)->setGeomType(CMDChannel::geomMEGSensor);
+  source.getChannel(0)->setChannelName(CString("A-1"), true);
+  CMDTrialqv target;
+  ASSERT_EQ(target.allocateChannels(3), 1);
+  EXPECT_EQ(target.copyTrialInfo(&source), 1);
+  EXPECT_EQ(target.getChannelName(0), CString("A"));
+  EXPECT_EQ(target.getChannel(0)->recordedName, CString("A-1"));
+  ASSERT_NE(target.getChannel(0)->getMEGSensorqv(), nullptr);
+  EXPECT_NE(target.getChannel(0)->getMEGSensorqv(), source.getChannel(0)->getMEGSensorqv());
+  EXPECT_EQ(target.getChannType(1), 302);
+  EXPECT_EQ(target.getChannelName(2), CString("Unknown"));
+  EXPECT_EQ(target.copyTrialInfo(nullptr), 0);
+}
+
 TEST(MDTrialqv, ElectrodesGoToTheChannelOfTheirName) {
   CMDTrialqv t;
   fill(t, {{"Cz", 302}, {"Fz", 302}, {"Pz", 302}, {"M", 100}});
