@@ -1,0 +1,242 @@
+// The trial's sensor layer: name look-ups, positions, array extents and sensor objects.
+#include "dataset/trial/MDTrial0SensorInfo.h"
+
+#include <algorithm>
+
+#include "afx/MessageBox.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/electric/MisceSnsr.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
+
+int CMDTrial0SensorInfo::findSensorChannel(const CString& name, bool megOnly) const {
+  if (!channels) return -1;
+  int contained = -1;
+  for (int i = 0; i < channelCount; ++i) {
+    const CMDChannelqv* channel = channels[i];
+    if (!channel || (megOnly && !channel->getMEGSensorqv())) continue;
+    const int match = channel->matchSensorName(name);
+    if (match == 2) return i;
+    if (match == 1 && contained < 0) contained = i;
+  }
+  return contained;
+}
+
+CMDChannelqv* CMDTrial0SensorInfo::findChannel4SensorName(CString name) const {
+  const int i = findSensorChannel(name, false);
+  return i >= 0 ? channels[i] : nullptr;
+}
+
+int CMDTrial0SensorInfo::getChannelID4Name(CString name) const { return findSensorChannel(name, false); }
+
+int CMDTrial0SensorInfo::findSensorGradOrderNo(CString name) const {
+  const int i = findSensorChannel(name, true);
+  return i >= 0 ? channels[i]->getMEGSensorqv()->getGradOrderNo() : -1;
+}
+
+double CMDTrial0SensorInfo::getReferenceSensorGain(CString name) const {
+  const int i = findSensorChannel(name, true);
+  return i >= 0 ? channels[i]->getMEGSensorqv()->sensorGain() : 0.0;
+}
+
+int CMDTrial0SensorInfo::isEEGChannel(int index) const {
+  const CMDChannelqv* channel = channelAt(index);
+  return channel && channel->isEEGChannel() ? 1 : 0;
+}
+
+int CMDTrial0SensorInfo::isMEGChannel(int index) const {
+  const CMDChannelqv* channel = channelAt(index);
+  return channel && channel->isMEGChannel() ? 1 : 0;
+}
+
+CMEGSensorqv* CMDTrial0SensorInfo::getMEGTrialSensorqv(int index) const {
+  const CMDChannelqv* channel = channelAt(index);
+  return channel ? channel->getMEGSensorqv() : nullptr;
+}
+
+int CMDTrial0SensorInfo::getChannelPos(int index, double& x, double& y, double& z) const {
+  x = y = z = 0.0;
+  const CMDChannelqv* channel = channelAt(index);
+  if (!channel) return 0;
+  if (const CMEGSensorqv* sensor = channel->getMEGSensorqv()) sensor->getSnsPos(CMEGSensor::hwNone, 0, x, y, z);
+  return 1;
+}
+
+int CMDTrial0SensorInfo::getChannelPsnDir(double& x, double& y, double& z, double& dx, double& dy, double& dz,
+                                          int index) const {
+  x = y = z = dx = dy = dz = 0.0;
+  const CMDChannelqv* channel = channelAt(index);
+  if (!channel) return 0;
+  if (channel->isMEGChannel()) {
+    if (const CMEGSensorqv* sensor = channel->getMEGSensorqv()) {
+      sensor->getSnsPos(CMEGSensor::hwNone, 0, x, y, z);
+      sensor->getSnsNmlDir(CMEGSensor::hwNone, 0, dx, dy, dz);
+      return 1;
+    }
+  }
+  if (channel->isEEGChannel()) {
+    if (const CEEGelectrodeqv* electrode = channel->getEegElectrode(0)) {
+      electrode->getElectrodePositionD(x, y, z);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+template <class Position>
+int CMDTrial0SensorInfo::measureBox(CContourMap2DInfoqv& extent, Position position) const {
+  if (!channels || channelCount < 2) return 0;
+  double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+  int counted = 0;
+  for (int i = 0; i < channelCount; ++i) {
+    const CMDChannelqv* channel = channels[i];
+    double p[3];
+    if (!channel || !position(*channel, p[0], p[1], p[2])) continue;
+    for (int a = 0; a < 3; ++a) {
+      if (counted == 0) {
+        lo[a] = hi[a] = p[a];
+      } else {
+        lo[a] = std::min(lo[a], p[a]);
+        hi[a] = std::max(hi[a], p[a]);
+      }
+    }
+    ++counted;
+  }
+  extent.xMin3D = lo[0];
+  extent.xMax3D = hi[0];
+  extent.yMin3D = lo[1];
+  extent.yMax3D = hi[1];
+  extent.zMin3D = lo[2];
+  extent.zMax3D = hi[2];
+  return counted;
+}
+
+int CMDTrial0SensorInfo::getMeasureMegCoilADimension() {
+  return measureBox(megSensorExtent, [](const CMDChannelqv& channel, double& x, double& y, double& z) {
+    const CMEGSensorqv* sensor = channel.isMEGMeasureChannel() ? channel.getMEGSensorqv() : nullptr;
+    if (!sensor) return false;
+    sensor->getSnsPos(CMEGSensor::hwNone, 0, x, y, z);
+    return true;
+  });
+}
+
+int CMDTrial0SensorInfo::getMeasureEegElctDimension() {
+  return measureBox(eegElectrodeExtent, [](const CMDChannelqv& channel, double& x, double& y, double& z) {
+    const CEEGelectrodeqv* electrode = channel.isEEGMeasureChannel() ? channel.getEegElectrode(1) : nullptr;
+    if (!electrode) return false;
+    electrode->getElectrodePositionD(x, y, z);
+    return true;
+  });
+}
+
+// Centre and extent of the first six values of an extent record.
+static void centreAndExtent(const CContourMap2DInfoqv& e, double& cx, double& cy, double& cz, double& ex, double& ey,
+                            double& ez) {
+  cx = (e.xMin3D + e.xMax3D) * 0.5;
+  cy = (e.yMin3D + e.yMax3D) * 0.5;
+  cz = (e.zMin3D + e.zMax3D) * 0.5;
+  ex = e.xMax3D - e.xMin3D;
+  ey = e.yMax3D - e.yMin3D;
+  ez = e.zMax3D - e.zMin3D;
+}
+
+int CMDTrial0SensorInfo::getMeasureMegSnsrCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey,
+                                                 double& ez) {
+  getMeasureMegCoilADimension();
+  centreAndExtent(megSensorExtent, cx, cy, cz, ex, ey, ez);
+  return 1;
+}
+
+int CMDTrial0SensorInfo::getMeasureEegElctCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey,
+                                                 double& ez) {
+  getMeasureEegElctDimension();
+  centreAndExtent(eegElectrodeExtent, cx, cy, cz, ex, ey, ez);
+  double largest = ex;
+  if (ey > largest) largest = ey;
+  if (ez > largest) largest = ez;
+  if (largest < 1.0 || largest > 210.0) {
+    CString text;
+    text.Format("Electrode array size may be out of range in typical EEG %f (1-210 mm)! Continue?", largest);
+    if (AfxMessageBox(text, MB_YESNO) == IDNO) return 0;
+  }
+  return 1;
+}
+
+int CMDTrial0SensorInfo::setMEGSensorAll(const CMEGSensorqv* sensor, int index) {
+  CMDChannelqv* channel = channelAt(index);
+  if (!sensor || !channel || !channel->isMEGChannel()) return 0;
+  // An object of another kind is replaced by a new MEG sensor, so the copy lands in the right
+  // class; the geometry kind follows the object.
+  if (!channel->setGeomType(CMDChannel::geomMEGSensor)) return 0;
+  CMEGSensorqv* own = channel->getMEGSensorqv();
+  if (!own) return 0;
+  *own = *sensor;
+  return 1;
+}
+
+int CMDTrial0SensorInfo::setMEGSensorParameter(const CMEGSensorqv* sensor, int index) {
+  CMDChannelqv* channel = channelAt(index);
+  if (!sensor || !channel) return 0;
+  const int code = sensor->channelType;
+  channel->channelType = code;
+  const unsigned u = static_cast<unsigned>(code);
+  if (u >= 10 && u <= 200) {
+    if (!channel->setGeomType(CMDChannel::geomMEGSensor)) return 0;
+    CMEGSensorqv* own = channel->getMEGSensorqv();
+    *own = *sensor;
+    own->setCoilsHead2work();
+  } else if (u >= 300 && u <= 354) {
+    if (!channel->setGeomType(CMDChannel::geomEEGElectrode)) return 0;
+    auto* electrode = static_cast<CEEGelectrodeqv*>(channel->sensorObject);
+    std::copy(sensor->snsPosP4, sensor->snsPosP4 + 4, electrode->position);
+    std::copy(sensor->snsOriP4, sensor->snsOriP4 + 4, electrode->direction);
+  } else if (u >= 600 && u <= 904) {
+    if (!channel->setGeomType(CMDChannel::geomStimTrig)) return 0;
+  } else {
+    if (!channel->setGeomType(CMDChannel::geomMisceSensor)) return 0;
+    static_cast<CMisceSnsrqv*>(channel->sensorObject)->sensorName = sensor->rawName;
+  }
+  return 1;
+}
+
+int CMDTrial0SensorInfo::setMEGSensorName(CString& recordedName, CString& name, int index) {
+  CMDChannelqv* channel = channelAt(index);
+  if (!channel) return 0;
+  channel->setChannelName(recordedName, true);
+  channel->setChannelName(name, false);
+  return 1;
+}
+
+int CMDTrial0SensorInfo::replaceDataChannlName(CString from, CString to, int index, bool restore) {
+  CMDChannelqv* channel = channelAtStrict(index);
+  return channel ? channel->replaceDataChannlName(from, to, restore) : -1;
+}
+
+int CMDTrial0SensorInfo::setEegElectrodePosStd(int quiet, int cap) {
+  if (!channels) return 0;
+  int placed = 0;
+  for (int i = 0; i < channelCount; ++i) {
+    CMDChannelqv* channel = channels[i];
+    if (!channel) return 0;
+    if (!channel->isEEGChannel()) continue;
+    CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
+    if (!electrode) return 0;
+    if (!electrode->nameFromChannel) {
+      electrode->electrodeName = channel->getSensorTypeName();
+      electrode->nameFromChannel = 1;
+    }
+    const int found = cap ? electrode->findPosEasyCap74() : electrode->findPosMe();
+    if (found < 0 && electrode->findAll() != 1) {
+      if (!quiet) {
+        CString text;
+        text.Format("Find standard position for %s error", electrode->electrodeName);
+        AfxMessageBox(text, MB_OK);
+      }
+      continue;
+    }
+    channel->channelType = electrode->channelType;
+    electrode->positionSet = 1;
+    ++placed;
+  }
+  return placed;
+}
