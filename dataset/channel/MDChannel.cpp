@@ -200,8 +200,8 @@ int CMDChannel::_cleanWaveAnlzRsltChnl() {
 
 int CMDChannel::_cleanShowShrinkData() {
   if (showShrink) {
-    delete[] showShrink->maxima;
-    delete[] showShrink->minima;
+    delete[] showShrink->binMax;
+    delete[] showShrink->binMin;
     delete showShrink;
     showShrink = nullptr;
   }

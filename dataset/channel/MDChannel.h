@@ -4,6 +4,7 @@
 
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "virtual_sensors/virtual_sensor_data/ShowShrinkData.h"
 
 class CEvent;
 class CGeomqv;
@@ -16,19 +17,6 @@ struct MEG_BalInfo {
   double value = 0.0;
   int index = 0;
   CString name;
-};
-
-// The shrunk display summary of a channel's samples: per pixel column the minimum and maximum.
-struct SHOW_SHRINK_DATAF {
-  const double* sourceSamples = nullptr;  // the samples it was built from (not owned)
-  INT64 sourceCount = 0;                  // sample count when it was built
-  double requestedScale = 0.0;            // pixel columns per sample the display wants
-  int rebuild = 1;                        // 1 when the data must be rebuilt
-  double builtScale = 0.0;
-  INT64 samplesPerColumn = 0;
-  INT64 columnCount = 0;
-  float* maxima = nullptr;  // columnCount values, owned
-  float* minima = nullptr;  // columnCount values, owned
 };
 
 class CMDChannel {

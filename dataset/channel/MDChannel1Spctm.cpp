@@ -152,11 +152,11 @@ SHOW_SHRINK_DATAF* CMDChannel3Show::getShowShrinkData(int create) {
 
 int CMDChannel3Show::isReady4FastBufDraw(double scale) const {
   const SHOW_SHRINK_DATAF* s = showShrink;
-  if (!s || s->rebuild != 0 || !samples || s->sourceSamples != samples || s->sourceCount != sampleCount)
+  if (!s || s->dirty != 0 || !samples || s->source != samples || s->sourceCount != sampleCount)
     return 0;
   const INT64 a = samplesPerColumnFor(scale, sampleCount);
-  if (a <= 0 || a != s->samplesPerColumn) return 0;
-  return (sampleCount / a == s->columnCount && s->maxima && s->minima) ? 1 : 0;
+  if (a <= 0 || a != s->binSize) return 0;
+  return (sampleCount / a == s->binCount && s->binMax && s->binMin) ? 1 : 0;
 }
 
 int CMDChannel3Show::checkInitBuf4FastDraw(double scale, int force) {
@@ -168,27 +168,27 @@ int CMDChannel3Show::checkInitBuf4FastDraw(double scale, int force) {
   if (a <= 4) return 0;
   const INT64 n = sampleCount / a;
   if (n <= 1) return 0;
-  if (s->sourceCount != sampleCount || s->samplesPerColumn != a || s->columnCount != n) {
-    delete[] s->maxima;
-    delete[] s->minima;
-    s->maxima = nullptr;
-    s->minima = nullptr;
+  if (s->sourceCount != sampleCount || s->binSize != a || s->binCount != n) {
+    delete[] s->binMax;
+    delete[] s->binMin;
+    s->binMax = nullptr;
+    s->binMin = nullptr;
     s->sourceCount = 0;
-    s->columnCount = 0;
-    s->rebuild = 1;
-    s->builtScale = 0.0;
-    s->sourceSamples = nullptr;
+    s->binCount = 0;
+    s->dirty = 1;
+    s->ratioUsed = 0.0;
+    s->source = nullptr;
   }
-  if (!s->maxima) s->maxima = new (std::nothrow) float[static_cast<size_t>(n)];
-  if (!s->minima) s->minima = new (std::nothrow) float[static_cast<size_t>(n)];
-  if (!s->maxima || !s->minima) {
+  if (!s->binMax) s->binMax = new (std::nothrow) float[static_cast<size_t>(n)];
+  if (!s->binMin) s->binMin = new (std::nothrow) float[static_cast<size_t>(n)];
+  if (!s->binMax || !s->binMin) {
     // The arrays are sized for n columns only once the build completes.
-    delete[] s->maxima;
-    delete[] s->minima;
-    s->maxima = nullptr;
-    s->minima = nullptr;
-    s->columnCount = 0;
-    s->rebuild = 1;
+    delete[] s->binMax;
+    delete[] s->binMin;
+    s->binMax = nullptr;
+    s->binMin = nullptr;
+    s->binCount = 0;
+    s->dirty = 1;
     return 0;
   }
   for (INT64 j = 0; j < n; ++j) {
@@ -202,22 +202,22 @@ int CMDChannel3Show::checkInitBuf4FastDraw(double scale, int force) {
       else if (v > hi)
         hi = v;
     }
-    s->minima[j] = static_cast<float>(lo);
-    s->maxima[j] = static_cast<float>(hi);
+    s->binMin[j] = static_cast<float>(lo);
+    s->binMax[j] = static_cast<float>(hi);
   }
-  s->sourceSamples = samples;
+  s->source = samples;
   s->sourceCount = sampleCount;
-  s->samplesPerColumn = a;
-  s->requestedScale = scale;
-  s->builtScale = scale;
-  s->columnCount = n;
-  s->rebuild = 0;
+  s->binSize = a;
+  s->ratio = scale;
+  s->ratioUsed = scale;
+  s->binCount = n;
+  s->dirty = 0;
   return 1;
 }
 
 int CMDChannel3Show::initSetBuf4FastDraw(int force) {
   if (!showShrink) return 0;
-  return checkInitBuf4FastDraw(showShrink->requestedScale, force);
+  return checkInitBuf4FastDraw(showShrink->ratio, force);
 }
 
 int CMDChannel3Show::event4WorkBegin(int create) {

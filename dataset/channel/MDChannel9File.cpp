@@ -433,13 +433,13 @@ int CMDChannel9File::_07serializeShowShrinkData(CArchive& ar) {
     const SHOW_SHRINK_DATAF* s = showShrink;
     ar << (s ? 1 : 0);
     if (!s) return 1;
-    const bool arrays = s->columnCount > 0;
-    ar << s->sourceCount << s->requestedScale << s->rebuild << s->builtScale << s->samplesPerColumn
-       << static_cast<INT64>(arrays ? s->columnCount : 0);
-    for (const float* values : {s->maxima, s->minima}) {
+    const bool arrays = s->binCount > 0;
+    ar << s->sourceCount << s->ratio << s->dirty << s->ratioUsed << s->binSize
+       << static_cast<INT64>(arrays ? s->binCount : 0);
+    for (const float* values : {s->binMax, s->binMin}) {
       const bool present = arrays && values;
       ar << (present ? 1 : 0);
-      if (present) ar.WriteArray(values, static_cast<size_t>(s->columnCount));
+      if (present) ar.WriteArray(values, static_cast<size_t>(s->binCount));
     }
     return 1;
   }
@@ -452,10 +452,10 @@ int CMDChannel9File::_07serializeShowShrinkData(CArchive& ar) {
   }
   showShrink = s;
   INT64 columns = 0;
-  ar >> s->sourceCount >> s->requestedScale >> s->rebuild >> s->builtScale >> s->samplesPerColumn >> columns;
+  ar >> s->sourceCount >> s->ratio >> s->dirty >> s->ratioUsed >> s->binSize >> columns;
   // The summary read from a file always waits for a rebuild against the channel's samples.
-  s->sourceSamples = nullptr;
-  for (float** target : {&s->maxima, &s->minima}) {
+  s->source = nullptr;
+  for (float** target : {&s->binMax, &s->binMin}) {
     if (!readFlag(ar) || columns <= 0) continue;
     if (!ar.CanHold(static_cast<ULONGLONG>(columns), sizeof(float))) {
       AfxMessageBox("Read ShowShrink data error!?");
@@ -469,7 +469,7 @@ int CMDChannel9File::_07serializeShowShrinkData(CArchive& ar) {
     *target = values;
     ar.ReadArray(values, static_cast<size_t>(columns));
   }
-  s->columnCount = (s->maxima || s->minima) ? columns : 0;
+  s->binCount = (s->binMax || s->binMin) ? columns : 0;
   return 1;
 }
 

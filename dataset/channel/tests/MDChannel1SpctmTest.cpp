@@ -137,12 +137,12 @@ TEST(CMDChannel3Show, SummaryColumns) {
   ASSERT_EQ(c.checkInitBuf4FastDraw(0.2, 0), 1);
   const SHOW_SHRINK_DATAF* s = c.showShrink;
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->samplesPerColumn, 5);
-  EXPECT_EQ(s->columnCount, 200);
-  EXPECT_EQ(s->rebuild, 0);
-  EXPECT_EQ(s->builtScale, 0.2);
-  EXPECT_EQ(s->requestedScale, 0.2);
-  EXPECT_EQ(s->sourceSamples, c.samples);
+  EXPECT_EQ(s->binSize, 5);
+  EXPECT_EQ(s->binCount, 200);
+  EXPECT_EQ(s->dirty, 0);
+  EXPECT_EQ(s->ratioUsed, 0.2);
+  EXPECT_EQ(s->ratio, 0.2);
+  EXPECT_EQ(s->source, c.samples);
   EXPECT_EQ(s->sourceCount, 1003);
   for (INT64 j = 0; j < 200; ++j) {
     double lo = v[static_cast<size_t>(j * 5)], hi = lo;
@@ -150,11 +150,11 @@ TEST(CMDChannel3Show, SummaryColumns) {
       lo = std::min(lo, v[static_cast<size_t>(j * 5 + k)]);
       hi = std::max(hi, v[static_cast<size_t>(j * 5 + k)]);
     }
-    ASSERT_EQ(s->minima[j], static_cast<float>(lo)) << j;
-    ASSERT_EQ(s->maxima[j], static_cast<float>(hi)) << j;
+    ASSERT_EQ(s->binMin[j], static_cast<float>(lo)) << j;
+    ASSERT_EQ(s->binMax[j], static_cast<float>(hi)) << j;
   }
-  EXPECT_EQ(s->maxima[199], 1000.0f);
-  EXPECT_EQ(s->minima[1], -300.0f);
+  EXPECT_EQ(s->binMax[199], 1000.0f);
+  EXPECT_EQ(s->binMin[1], -300.0f);
   EXPECT_EQ(c.isReady4FastBufDraw(0.2), 1);
   EXPECT_EQ(c.isReady4FastBufDraw(0.1), 0);
   // The same length at another address is not what the summary was built from.
@@ -165,10 +165,10 @@ TEST(CMDChannel3Show, SummaryColumns) {
     return p;
   }());
   EXPECT_EQ(c.isReady4FastBufDraw(0.2), 0);
-  c.showShrink->requestedScale = 0.1;
+  c.showShrink->ratio = 0.1;
   ASSERT_EQ(c.initSetBuf4FastDraw(0), 1);
-  EXPECT_EQ(c.showShrink->columnCount, 100);
-  EXPECT_EQ(c.showShrink->samplesPerColumn, 10);
+  EXPECT_EQ(c.showShrink->binCount, 100);
+  EXPECT_EQ(c.showShrink->binSize, 10);
   EXPECT_EQ(c.isReady4FastBufDraw(0.1), 1);
 }
 
@@ -177,9 +177,9 @@ TEST(CMDChannel3Show, ShrinkDataOnDemandAndWorkEvent) {
   EXPECT_EQ(c.getShowShrinkData(0), nullptr);
   SHOW_SHRINK_DATAF* s = c.getShowShrinkData(1);
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->rebuild, 1);
-  EXPECT_EQ(s->columnCount, 0);
-  EXPECT_EQ(s->maxima, nullptr);
+  EXPECT_EQ(s->dirty, 1);
+  EXPECT_EQ(s->binCount, 0);
+  EXPECT_EQ(s->binMax, nullptr);
   EXPECT_EQ(c.getShowShrinkData(1), s);
 
   EXPECT_EQ(c.event4WorkEnd(), 0);
@@ -210,7 +210,7 @@ TEST(CMDChannel3Show, WorkersBuildSummariesWhileTheDisplayWaits) {
     std::vector<double> v(20000);
     for (size_t k = 0; k < v.size(); ++k) v[k] = static_cast<double>((k * (i + 3)) % 101);
     fill(*c, v);
-    c->getShowShrinkData(1)->requestedScale = 0.05;
+    c->getShowShrinkData(1)->ratio = 0.05;
     ASSERT_EQ(c->event4WorkBegin(1), 1);
     channels.push_back(std::move(c));
   }
@@ -242,7 +242,7 @@ TEST(CMDChannel3Show, WorkersBuildSummariesWhileTheDisplayWaits) {
   EXPECT_EQ(signalled, kChannels);
   for (auto& c : channels) {
     EXPECT_EQ(c->isReady4FastBufDraw(0.05), 1);
-    EXPECT_EQ(c->showShrink->columnCount, 1000);
+    EXPECT_EQ(c->showShrink->binCount, 1000);
   }
 }
 

@@ -99,13 +99,13 @@ void buildCurrent(CMDChannelqv& c) {
   c.getWaveAnalyzeResultX(1);
   SHOW_SHRINK_DATAF* s = c.getShowShrinkData(1);
   s->sourceCount = 500;
-  s->requestedScale = 0.1;
-  s->rebuild = 0;
-  s->builtScale = 0.125;
-  s->samplesPerColumn = 10;
-  s->columnCount = 2;
-  s->maxima = new float[2]{1.5f, 2.5f};
-  s->minima = new float[2]{-1.5f, -2.5f};
+  s->ratio = 0.1;
+  s->dirty = 0;
+  s->ratioUsed = 0.125;
+  s->binSize = 10;
+  s->binCount = 2;
+  s->binMax = new float[2]{1.5f, 2.5f};
+  s->binMin = new float[2]{-1.5f, -2.5f};
 }
 
 void expectOldInfo(const CMDChannelqv& c) {
@@ -196,15 +196,15 @@ TEST(CMDChannel9File, LoadsTheCurrentRecord) {
   EXPECT_NE(c.waveResults[2], nullptr);
   const SHOW_SHRINK_DATAF* s = c.showShrink;
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->sourceSamples, nullptr);
+  EXPECT_EQ(s->source, nullptr);
   EXPECT_EQ(s->sourceCount, 500);
-  EXPECT_EQ(s->requestedScale, 0.1);
-  EXPECT_EQ(s->rebuild, 0);
-  EXPECT_EQ(s->builtScale, 0.125);
-  EXPECT_EQ(s->samplesPerColumn, 10);
-  ASSERT_EQ(s->columnCount, 2);
-  EXPECT_EQ(s->maxima[1], 2.5f);
-  EXPECT_EQ(s->minima[0], -1.5f);
+  EXPECT_EQ(s->ratio, 0.1);
+  EXPECT_EQ(s->dirty, 0);
+  EXPECT_EQ(s->ratioUsed, 0.125);
+  EXPECT_EQ(s->binSize, 10);
+  ASSERT_EQ(s->binCount, 2);
+  EXPECT_EQ(s->binMax[1], 2.5f);
+  EXPECT_EQ(s->binMin[0], -1.5f);
   // A summary read from a file is not drawn from before it is rebuilt.
   EXPECT_EQ(c.isReady4FastBufDraw(0.1), 0);
 }
@@ -427,9 +427,9 @@ TEST(CMDChannel9File, NonZeroFlagsReadAsPresent) {
   EXPECT_EQ(c.spectra[0]->m_rangeMean, 1.5);
   EXPECT_NE(c.waveResults[2], nullptr);
   ASSERT_NE(c.showShrink, nullptr);
-  ASSERT_NE(c.showShrink->maxima, nullptr);
-  EXPECT_EQ(c.showShrink->maxima[0], 7.5f);
-  EXPECT_EQ(c.showShrink->minima, nullptr);
+  ASSERT_NE(c.showShrink->binMax, nullptr);
+  EXPECT_EQ(c.showShrink->binMax[0], 7.5f);
+  EXPECT_EQ(c.showShrink->binMin, nullptr);
 }
 
 TEST(CMDChannel9File, WrongTagAndUnknownVersion) {
@@ -593,8 +593,8 @@ TEST(CMDChannel9File, RoundTripOfAFullChannel) {
     EXPECT_NE(back.waveResults[kind], nullptr);
   }
   ASSERT_NE(back.showShrink, nullptr);
-  EXPECT_EQ(back.showShrink->columnCount, 100);
-  EXPECT_EQ(back.showShrink->maxima[99], c.showShrink->maxima[99]);
+  EXPECT_EQ(back.showShrink->binCount, 100);
+  EXPECT_EQ(back.showShrink->binMax[99], c.showShrink->binMax[99]);
   EXPECT_EQ(back.initSetBuf4FastDraw(0), 1);  // rebuilt against the samples read
 }
 

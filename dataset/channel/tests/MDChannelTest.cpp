@@ -551,8 +551,8 @@ TEST(MDChannel, CleaningReleasesEveryOwnedBuffer) {
   CMDChannel c;
   fill(c, {1, 2});
   c.showShrink = new SHOW_SHRINK_DATAF;
-  c.showShrink->maxima = new float[4];
-  c.showShrink->minima = new float[4];
+  c.showShrink->binMax = new float[4];
+  c.showShrink->binMin = new float[4];
   EXPECT_EQ(c._cleanShowShrinkData(), 1);
   EXPECT_EQ(c.showShrink, nullptr);
   EXPECT_EQ(c._cleanShowShrinkData(), 1);
