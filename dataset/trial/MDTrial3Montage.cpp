@@ -26,9 +26,25 @@ const char* const kNoReferenceReversed = "No reference channel has been setup or
 // reversal gives the targets back exactly, also when a reference channel is itself a target
 // (its samples are no longer those the reference was formed from).
 struct AppliedCommonRef {
+  std::vector<double> signature;  // the unit it was applied with (see unitSignature)
   std::vector<double> reference;
   std::vector<std::pair<int, INT64>> targets;
 };
+
+// Reference terms (index, weight), divisor and target indexes of a unit: a stored subtraction
+// is undone only for a unit that still describes it.
+std::vector<double> unitSignature(const CMtgUnit4CommonRefqv& unit) {
+  std::vector<double> signature;
+  for (void* p : unit.refTerms) {
+    if (!p) continue;
+    signature.push_back(static_cast<const CMtgChnlOperatorqv*>(p)->chnlId);
+    signature.push_back(static_cast<const CMtgChnlOperatorqv*>(p)->weight);
+  }
+  signature.push_back(unit.refDivisor);
+  for (void* p : unit.inputChnls)
+    if (p) signature.push_back(static_cast<const CMtgChnlIdNameqv*>(p)->chnlId);
+  return signature;
+}
 
 std::mutex appliedMutex;
 std::map<const void*, AppliedCommonRef>& appliedRefs() {
@@ -191,6 +207,7 @@ int CMDTrial3Montage::doCommonRefSubstractW() {
   // reference channel may be among the targets.
   AppliedCommonRef applied;
   try {
+    applied.signature = unitSignature(*commonRefUnit);
     applied.reference.assign(ref, ref + n);
     for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(commonRefUnit->inputChnls)) {
       if (!isValidChnl(target->chnlId)) continue;
@@ -216,6 +233,32 @@ int CMDTrial3Montage::doCommonRefSubstractW() {
 
 int CMDTrial3Montage::reverseMontageCrW() {
   if (!commonRefUnit) return 0;
+  {
+    // A subtraction of this layer (current samples only, whatever the mode) is undone with
+    // exactly what it took away.
+    std::lock_guard<std::mutex> lock(appliedMutex);
+    auto found = appliedRefs().find(this);
+    if (found != appliedRefs().end()) {
+      const AppliedCommonRef applied = std::move(found->second);
+      appliedRefs().erase(found);
+      bool same = false;
+      try {
+        same = applied.signature == unitSignature(*commonRefUnit);
+      } catch (const std::bad_alloc&) {
+      }
+      if (same && commonRefApplied == 1 && channels) {
+        for (const auto& [index, m] : applied.targets) {
+          if (!isValidChnl(index)) continue;
+          CMDChannelqv* channel = channels[index];
+          const INT64 count = std::min(lengthOf(channel, false), m);
+          double* s = samplesOf(channel, false);
+          for (INT64 i = 0; i < count; ++i) s[i] += applied.reference[static_cast<size_t>(i)];
+        }
+        commonRefApplied = 0;
+        return 1;
+      }
+    }
+  }
   if (commonRefUnit->crFlag != 0) {
     const int result = reverseMontageCrWB();
     if (result) commonRefApplied = 0;
@@ -232,24 +275,6 @@ int CMDTrial3Montage::reverseMontageCr0() {
     return 0;
   }
   if (!channels || channelCount <= 0) return 0;
-  {
-    // A subtraction of this layer is undone with exactly what it took away.
-    std::lock_guard<std::mutex> lock(appliedMutex);
-    auto found = appliedRefs().find(this);
-    if (found != appliedRefs().end()) {
-      const AppliedCommonRef& applied = found->second;
-      for (const auto& [index, m] : applied.targets) {
-        if (!isValidChnl(index)) continue;
-        CMDChannelqv* channel = channels[index];
-        const INT64 count = std::min(lengthOf(channel, false), m);
-        double* s = samplesOf(channel, false);
-        for (INT64 i = 0; i < count; ++i) s[i] += applied.reference[static_cast<size_t>(i)];
-      }
-      appliedRefs().erase(found);
-      commonRefApplied = 0;
-      return 1;
-    }
-  }
   // A montage recorded by the caller: the reference is formed again from the channels as they
   // are now.
   double* buffer = nullptr;

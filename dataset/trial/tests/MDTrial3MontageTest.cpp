@@ -365,3 +365,41 @@ TEST(MDTrial3Montage, FailedAllocationsReturnZeroAndChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A subtraction of this layer changes only the current samples, so its undo leaves the raw
+// backup alone whatever mode the unit holds.
+TEST(MDTrial3Montage, OwnSubtractionWithModeOneUndoesOnlyTheCurrentSamples) {
+  CMDTrialqv t;
+  fill(t, kEars);
+  const std::vector<Samples> original = all(t);
+  addTargets(t, {0, 2});
+  TermList terms{{"A1", 0, 1.0}, {"A2", 1, 1.0}};
+  t.setMontageCr(CString("Ears"), &terms.array, 2.0, 1);
+  ASSERT_EQ(t.doCommonRefSubstractW(), 1);
+  EXPECT_EQ(backup(t, 2), original[2]);
+  ASSERT_EQ(t.reverseMontageCrW(), 1);
+  EXPECT_EQ(all(t), original);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(backup(t, i), original[i]);
+}
+
+// A unit deleted without cleanMontageCrInfo (as a trial reader may do) and replaced: the new
+// unit is undone from its own channels, not with what the old one took away.
+TEST(MDTrial3Montage, ReplacedUnitIsNotUndoneWithAnEarlierSubtraction) {
+  CMDTrialqv t;
+  fill(t, kEars);
+  addTargets(t, {2});
+  TermList ears{{"A1", 0, 1.0}, {"A2", 1, 1.0}};
+  t.setMontageCr(CString("Ears"), &ears.array, 2.0, 0);
+  ASSERT_EQ(t.doCommonRefSubstractW(), 1);
+  delete t.commonRefUnit;
+  t.commonRefUnit = nullptr;
+  addTargets(t, {2});
+  TermList pz{{"Pz", 3, 1.0}};
+  t.setMontageCr(CString("Pz"), &pz.array, 1.0, 0);
+  ASSERT_EQ(t.reverseMontageCrW(), 1);
+  EXPECT_EQ(current(t, 2), (Samples{8, 15, 23, 31}));
+}
+
+}  // namespace
