@@ -434,10 +434,12 @@ int CMDTrial3Montage::reverseMontageIr() {
     const double* ref = nullptr;
     INT64 refLength = 0;
     if (!formUnitRef(channels, channelCount, *unit, buffer, n, ref, refLength)) continue;
-    // A target the subtraction found by name is found the same way, so that it is restored.
+    // A target the subtraction found by name is found the same way, so that it is restored;
+    // one without raw data was left alone by the subtraction and is left alone here.
     const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
     if (target < 0 || !channels[target]) continue;
     CMDChannelqv* channel = channels[target];
+    if (lengthOf(channel, true) <= 0) continue;
     const INT64 m = std::min(lengthOf(channel, false), refLength);
     double* s = samplesOf(channel, false);
     for (INT64 i = 0; i < m; ++i) s[i] += ref[i];

@@ -403,3 +403,27 @@ TEST(MDTrial3Montage, ReplacedUnitIsNotUndoneWithAnEarlierSubtraction) {
 }
 
 }  // namespace
+
+namespace {
+
+// A target without raw data cannot start again from it: subtraction and undo both leave it.
+TEST(MDTrial3Montage, IndividualTargetWithoutRawDataIsLeftAlone) {
+  CMDTrialqv t;
+  fill(t, kEars);
+  CMDChannelqv* pz = t.getChannel(3);
+  delete[] pz->rawBackup;
+  pz->rawBackup = nullptr;
+  pz->backupCount = 0;
+  UnitList units;
+  units.array.Add(newUnit(3, "Pz", {{"A1", 0, 1.0}, {"A2", 1, 1.0}}, 2.0));
+  units.array.Add(newUnit(2, "Cz", {{"A1", 0, 1.0}, {"A2", 1, 1.0}}, 2.0));
+  t.setMontageIr(&units.array);
+  ASSERT_EQ(t.doIndividualRefSubstract(), 1);
+  EXPECT_EQ(current(t, 3), kEars[3].samples);
+  EXPECT_EQ(current(t, 2), (Samples{7, 14, 22, 30}));
+  ASSERT_EQ(t.reverseMontageIr(), 1);
+  EXPECT_EQ(current(t, 3), kEars[3].samples);
+  EXPECT_EQ(current(t, 2), kEars[2].samples);
+}
+
+}  // namespace
