@@ -1,0 +1,451 @@
+// The montage layer of the trial: common- and individual-reference montages applied to the
+// channels' samples and undone.
+#include "dataset/trial/MDTrial1Source.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "afx/MessageBox.h"
+#include "core/sensors/electric/MtgChnlIdName.h"
+#include "core/sensors/electric/MtgChnlOperator.h"
+#include "core/sensors/electric/MtgUnit4CommonRef.h"
+#include "core/sensors/electric/MtgUnit4IndividualRef.h"
+#include "dataset/channel/MDChannelqv.h"
+
+namespace {
+
+const char* const kNoReference = "No reference channel has been setup";
+const char* const kNoReferenceReversed = "No reference channel has been setup or reversed";
+
+// What a common-reference subtraction of this layer took away: the reference and, per changed
+// target, its index and the number of samples changed. Kept beside the trial so that the
+// reversal gives the targets back exactly, also when a reference channel is itself a target
+// (its samples are no longer those the reference was formed from).
+struct AppliedCommonRef {
+  std::vector<double> signature;  // the unit it was applied with (see unitSignature)
+  std::vector<double> reference;
+  std::vector<std::pair<int, INT64>> targets;
+};
+
+// Reference terms (index, weight), divisor and target indexes of a unit: a stored subtraction
+// is undone only for a unit that still describes it.
+std::vector<double> unitSignature(const CMtgUnit4CommonRefqv& unit) {
+  std::vector<double> signature;
+  for (void* p : unit.refTerms) {
+    if (!p) continue;
+    signature.push_back(static_cast<const CMtgChnlOperatorqv*>(p)->chnlId);
+    signature.push_back(static_cast<const CMtgChnlOperatorqv*>(p)->weight);
+  }
+  signature.push_back(unit.refDivisor);
+  for (void* p : unit.inputChnls)
+    if (p) signature.push_back(static_cast<const CMtgChnlIdNameqv*>(p)->chnlId);
+  return signature;
+}
+
+std::mutex appliedMutex;
+std::map<const void*, AppliedCommonRef>& appliedRefs() {
+  static std::map<const void*, AppliedCommonRef> refs;
+  return refs;
+}
+
+void forgetApplied(const void* trial) {
+  std::lock_guard<std::mutex> lock(appliedMutex);
+  appliedRefs().erase(trial);
+}
+
+// Samples and length of a channel (current samples or raw backup); length 0 without samples.
+INT64 lengthOf(const CMDChannelqv* channel, bool backup) {
+  if (!channel) return 0;
+  if (backup) return channel->getBkData() ? std::max<INT64>(channel->getBkDataSample(), 0) : 0;
+  return channel->getDataWave() ? std::max<INT64>(channel->getTotalSample(), 0) : 0;
+}
+
+double* samplesOf(CMDChannelqv* channel, bool backup) {
+  if (!channel) return nullptr;
+  return backup ? channel->getBkData() : channel->getDataWave();
+}
+
+template <class T>
+std::vector<T*> presentItems(const CPtrArray& array) {
+  std::vector<T*> items;
+  for (void* p : array)
+    if (p) items.push_back(static_cast<T*>(p));
+  return items;
+}
+
+}  // namespace
+
+CMDTrial3Montage::~CMDTrial3Montage() { forgetApplied(this); }
+
+int CMDTrial3Montage::findChnlContainingName(const CString& name) const {
+  if (!channels) return -1;
+  for (int i = 0; i < channelCount; ++i)
+    if (channels[i] && channels[i]->getSensorTypeName().Find(name) >= 0) return i;
+  return -1;
+}
+
+int CMDTrial3Montage::addCopyMcrChnl(CMtgChnlIdNameqv* target) {
+  if (!target) return 0;
+  if (!commonRefUnit) {
+    commonRefUnit = new (std::nothrow) CMtgUnit4CommonRefqv;
+    if (!commonRefUnit) return 0;
+  }
+  CMtgChnlIdNameqv* copy = new (std::nothrow) CMtgChnlIdNameqv(*target);
+  if (!copy) return 0;
+  commonRefUnit->inputChnls.Add(copy);
+  return 1;
+}
+
+int CMDTrial3Montage::addCopyMuIr(CMtgUnit4IndividualRefqv* unit) {
+  if (!unit) return 0;
+  CMtgUnit4IndividualRefqv* copy = new (std::nothrow) CMtgUnit4IndividualRefqv;
+  if (!copy) return 0;
+  try {
+    *copy = *unit;
+  } catch (const std::bad_alloc&) {
+    delete copy;
+    return 0;
+  }
+  individualRefUnits.Add(copy);
+  return 1;
+}
+
+int CMDTrial3Montage::cleanMontageCrInfo() {
+  delete commonRefUnit;
+  commonRefUnit = nullptr;
+  forgetApplied(this);
+  return 1;
+}
+
+int CMDTrial3Montage::cleanMontageIrInfo() {
+  for (void* p : individualRefUnits) delete static_cast<CMtgUnit4IndividualRefqv*>(p);
+  individualRefUnits.RemoveAll();
+  return 1;
+}
+
+int CMDTrial3Montage::setMontageCr(CString name, CPtrArray* terms, double divisor, int mode) {
+  if (!commonRefUnit) {
+    commonRefUnit = new (std::nothrow) CMtgUnit4CommonRefqv;
+    if (!commonRefUnit) return 0;
+  }
+  commonRefUnit->refName = name;
+  int appended = 0;
+  if (terms) {
+    for (CMtgChnlOperatorqv* term : presentItems<CMtgChnlOperatorqv>(*terms)) {
+      CMtgChnlOperatorqv* copy = new (std::nothrow) CMtgChnlOperatorqv(*term);
+      if (!copy) return 0;
+      commonRefUnit->refTerms.Add(copy);
+      ++appended;
+    }
+  }
+  commonRefUnit->refDivisor = divisor;
+  commonRefUnit->crFlag = mode;
+  return appended;
+}
+
+int CMDTrial3Montage::setMontageIr(CPtrArray* units) {
+  cleanMontageIrInfo();
+  if (!units) return 0;
+  int appended = 0;
+  for (CMtgUnit4IndividualRefqv* unit : presentItems<CMtgUnit4IndividualRefqv>(*units)) {
+    if (!addCopyMuIr(unit)) return 0;
+    ++appended;
+  }
+  return appended;
+}
+
+int CMDTrial3Montage::formCommonRef(bool backup, double*& buffer, const double*& ref, INT64& length) const {
+  buffer = nullptr;
+  ref = nullptr;
+  length = 0;
+  if (!commonRefUnit) return 0;
+  const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms);
+  INT64 n = 0;
+  for (const CMtgChnlOperatorqv* term : terms) n = std::max(n, lengthOf(channelAt(term->chnlId), backup));
+  if (terms.empty() || n <= 0) return 0;
+  buffer = new (std::nothrow) double[static_cast<size_t>(n)];
+  if (!buffer) return 0;
+  // The reference is copied out, so that it stays fixed while the targets change.
+  if (terms.size() == 1) {
+    const double* s = samplesOf(channelAt(terms[0]->chnlId), backup);
+    std::copy(s, s + n, buffer);
+    ref = buffer;
+    length = n;
+    return 1;
+  }
+  std::fill(buffer, buffer + n, 0.0);
+  for (const CMtgChnlOperatorqv* term : terms) {
+    CMDChannelqv* channel = channelAt(term->chnlId);
+    const INT64 c = lengthOf(channel, backup);
+    const double* s = samplesOf(channel, backup);
+    for (INT64 i = 0; i < c; ++i) buffer[i] += term->weight * s[i];
+  }
+  if (commonRefUnit->refDivisor > 0)
+    for (INT64 i = 0; i < n; ++i) buffer[i] /= commonRefUnit->refDivisor;
+  ref = buffer;
+  length = n;
+  return 1;
+}
+
+int CMDTrial3Montage::doCommonRefSubstractW() {
+  if (!commonRefUnit) return 0;
+  if (commonRefApplied == 1) reverseMontageCrW();
+  if (presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms).empty()) {
+    AfxMessageBox(kNoReference);
+    return 0;
+  }
+  if (!channels || channelCount <= 0) return 0;
+  double* buffer = nullptr;
+  const double* ref = nullptr;
+  INT64 n = 0;
+  if (!formCommonRef(false, buffer, ref, n)) return 0;
+  // The reference and the targets to change are kept before any sample changes, since a
+  // reference channel may be among the targets.
+  AppliedCommonRef applied;
+  try {
+    applied.signature = unitSignature(*commonRefUnit);
+    applied.reference.assign(ref, ref + n);
+    for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(commonRefUnit->inputChnls)) {
+      if (!isValidChnl(target->chnlId)) continue;
+      const INT64 m = std::min(lengthOf(channels[target->chnlId], false), n);
+      if (m > 0) applied.targets.emplace_back(target->chnlId, m);
+    }
+  } catch (const std::bad_alloc&) {
+    delete[] buffer;
+    return 0;
+  }
+  delete[] buffer;
+  for (const auto& [index, m] : applied.targets) {
+    double* s = channels[index]->getDataWave();
+    for (INT64 i = 0; i < m; ++i) s[i] -= applied.reference[static_cast<size_t>(i)];
+  }
+  {
+    std::lock_guard<std::mutex> lock(appliedMutex);
+    appliedRefs()[this] = std::move(applied);
+  }
+  commonRefApplied = 1;
+  return 1;
+}
+
+int CMDTrial3Montage::reverseMontageCrW() {
+  if (!commonRefUnit) return 0;
+  {
+    // A subtraction of this layer (current samples only, whatever the mode) is undone with
+    // exactly what it took away.
+    std::lock_guard<std::mutex> lock(appliedMutex);
+    auto found = appliedRefs().find(this);
+    if (found != appliedRefs().end()) {
+      const AppliedCommonRef applied = std::move(found->second);
+      appliedRefs().erase(found);
+      bool same = false;
+      try {
+        same = applied.signature == unitSignature(*commonRefUnit);
+      } catch (const std::bad_alloc&) {
+      }
+      if (same && commonRefApplied == 1 && channels) {
+        for (const auto& [index, m] : applied.targets) {
+          if (!isValidChnl(index)) continue;
+          CMDChannelqv* channel = channels[index];
+          const INT64 count = std::min(lengthOf(channel, false), m);
+          double* s = samplesOf(channel, false);
+          for (INT64 i = 0; i < count; ++i) s[i] += applied.reference[static_cast<size_t>(i)];
+        }
+        commonRefApplied = 0;
+        return 1;
+      }
+    }
+  }
+  if (commonRefUnit->crFlag != 0) {
+    const int result = reverseMontageCrWB();
+    if (result) commonRefApplied = 0;
+    return result;
+  }
+  return reverseMontageCr0();
+}
+
+int CMDTrial3Montage::reverseMontageCr0() {
+  if (!commonRefUnit) return 0;
+  const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms);
+  if (terms.empty()) {
+    AfxMessageBox(kNoReferenceReversed);
+    return 0;
+  }
+  if (!channels || channelCount <= 0) return 0;
+  // A montage recorded by the caller: the reference is formed again from the channels as they
+  // are now.
+  double* buffer = nullptr;
+  const double* ref = nullptr;
+  INT64 n = 0;
+  if (!formCommonRef(false, buffer, ref, n)) {
+    if (terms.size() == 1 && lengthOf(channelAt(terms[0]->chnlId), true) > 0) {
+      commonRefApplied = 0;
+      return 1;
+    }
+    return 0;
+  }
+  for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(commonRefUnit->inputChnls)) {
+    if (!isValidChnl(target->chnlId)) continue;
+    CMDChannelqv* channel = channels[target->chnlId];
+    const INT64 m = std::min(lengthOf(channel, false), n);
+    double* s = samplesOf(channel, false);
+    for (INT64 i = 0; i < m; ++i) s[i] += ref[i];
+  }
+  delete[] buffer;
+  commonRefApplied = 0;
+  return 1;
+}
+
+int CMDTrial3Montage::reverseMontageCrWB() {
+  if (!commonRefUnit) return 0;
+  if (commonRefUnit->crFlag == 0) return reverseMontageCr0();
+  if (presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms).empty()) {
+    AfxMessageBox(kNoReferenceReversed);
+    return 0;
+  }
+  if (!channels || channelCount <= 0) return 0;
+  double* currentBuffer = nullptr;
+  const double* currentRef = nullptr;
+  INT64 n = 0;
+  if (!formCommonRef(false, currentBuffer, currentRef, n)) return 0;
+  double* backupBuffer = nullptr;
+  const double* backupRef = nullptr;
+  INT64 nb = 0;
+  if (!formCommonRef(true, backupBuffer, backupRef, nb)) {
+    delete[] currentBuffer;
+    return 0;
+  }
+  for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(commonRefUnit->inputChnls)) {
+    if (!isValidChnl(target->chnlId)) continue;
+    CMDChannelqv* channel = channels[target->chnlId];
+    const INT64 length = lengthOf(channel, false);
+    if (length < 1) continue;
+    double* s = samplesOf(channel, false);
+    for (INT64 i = 0; i < std::min(length, n); ++i) s[i] += currentRef[i];
+    const INT64 backupLength = lengthOf(channel, true);
+    double* b = samplesOf(channel, true);
+    for (INT64 i = 0; i < std::min(backupLength, nb); ++i) b[i] += backupRef[i];
+  }
+  delete[] currentBuffer;
+  delete[] backupBuffer;
+  return 1;
+}
+
+namespace {
+
+// The reference of one individual-reference unit from the raw backups of its resolved terms
+// (terms with a valid index): ref points at a channel's backup or at `buffer` (n doubles);
+// false when the unit has no usable reference.
+bool formUnitRef(CMDChannelqv** channels, int channelCount, const CMtgUnit4IndividualRefqv& unit, double* buffer,
+                 INT64 n, const double*& ref, INT64& length) {
+  std::vector<const CMtgChnlOperatorqv*> resolved;
+  for (const CMtgChnlOperatorqv* term : presentItems<CMtgChnlOperatorqv>(unit.input2ChnlAry))
+    if (term->chnlId >= 0 && term->chnlId < channelCount) resolved.push_back(term);
+  if (resolved.empty()) return false;
+  if (resolved.size() == 1) {
+    CMDChannelqv* channel = channels[resolved[0]->chnlId];
+    length = lengthOf(channel, true);
+    ref = samplesOf(channel, true);
+    return length > 0;
+  }
+  std::fill(buffer, buffer + n, 0.0);
+  for (const CMtgChnlOperatorqv* term : resolved) {
+    CMDChannelqv* channel = channels[term->chnlId];
+    const INT64 c = std::min(lengthOf(channel, true), n);
+    const double* b = samplesOf(channel, true);
+    for (INT64 i = 0; i < c; ++i) buffer[i] += term->weight * b[i];
+  }
+  if (unit.refDivisor > 0)
+    for (INT64 i = 0; i < n; ++i) buffer[i] /= unit.refDivisor;
+  ref = buffer;
+  length = n;
+  return true;
+}
+
+}  // namespace
+
+int CMDTrial3Montage::doIndividualRefSubstract() {
+  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(individualRefUnits);
+  if (individualRefUnits.IsEmpty()) {
+    AfxMessageBox(kNoReference);
+    return 0;
+  }
+  if (!channels || channelCount <= 0) return 0;
+  // Resolve terms by name where their index is not valid, and size the buffer.
+  INT64 n = 0;
+  int largestCount = 0;
+  for (CMtgUnit4IndividualRefqv* unit : units) {
+    int counted = 0;
+    for (CMtgChnlOperatorqv* term : presentItems<CMtgChnlOperatorqv>(unit->input2ChnlAry)) {
+      if (!isValidChnl(term->chnlId)) {
+        const int found = findChnlContainingName(term->chnlName);
+        if (found < 0) continue;
+        term->chnlId = found;
+      }
+      ++counted;
+      n = std::max(n, lengthOf(channels[term->chnlId], true));
+    }
+    largestCount = std::max(largestCount, counted);
+  }
+  if (largestCount < 2 || n <= 0) return 0;
+  double* buffer = new (std::nothrow) double[static_cast<size_t>(n)];
+  if (!buffer) return 0;
+  for (CMtgUnit4IndividualRefqv* unit : units) {
+    const double* ref = nullptr;
+    INT64 refLength = 0;
+    if (!formUnitRef(channels, channelCount, *unit, buffer, n, ref, refLength)) continue;
+    const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
+    if (target < 0 || !channels[target]) continue;
+    CMDChannelqv* channel = channels[target];
+    // Each target starts again from its raw data; one without raw data is left alone, so
+    // that a second application cannot subtract twice.
+    if (!channel->reverseRawData()) continue;
+    const INT64 m = std::min(lengthOf(channel, false), refLength);
+    double* s = samplesOf(channel, false);
+    for (INT64 i = 0; i < m; ++i) s[i] -= ref[i];
+  }
+  delete[] buffer;
+  individualRefApplied = 1;
+  return 1;
+}
+
+int CMDTrial3Montage::reverseMontageIr() {
+  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(individualRefUnits);
+  if (individualRefUnits.IsEmpty()) {
+    AfxMessageBox(kNoReference);
+    return 0;
+  }
+  if (!channels || channelCount <= 0) return 0;
+  INT64 n = 0;
+  int largestCount = 0;
+  for (const CMtgUnit4IndividualRefqv* unit : units) {
+    const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(unit->input2ChnlAry);
+    largestCount = std::max(largestCount, static_cast<int>(terms.size()));
+    for (const CMtgChnlOperatorqv* term : terms)
+      if (isValidChnl(term->chnlId)) n = std::max(n, lengthOf(channels[term->chnlId], true));
+  }
+  if (largestCount < 2 || n <= 0) return 0;
+  double* buffer = new (std::nothrow) double[static_cast<size_t>(n)];
+  if (!buffer) return 0;
+  for (const CMtgUnit4IndividualRefqv* unit : units) {
+    const double* ref = nullptr;
+    INT64 refLength = 0;
+    if (!formUnitRef(channels, channelCount, *unit, buffer, n, ref, refLength)) continue;
+    // A target the subtraction found by name is found the same way, so that it is restored;
+    // one without raw data was left alone by the subtraction and is left alone here.
+    const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
+    if (target < 0 || !channels[target]) continue;
+    CMDChannelqv* channel = channels[target];
+    if (lengthOf(channel, true) <= 0) continue;
+    const INT64 m = std::min(lengthOf(channel, false), refLength);
+    double* s = samplesOf(channel, false);
+    for (INT64 i = 0; i < m; ++i) s[i] += ref[i];
+  }
+  delete[] buffer;
+  cleanMontageIrInfo();
+  individualRefApplied = 0;
+  return 1;
+}
