@@ -12,6 +12,9 @@
 
 // Under LeakSanitizer: fontconfig keeps caches that Qt never frees; they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Under AddressSanitizer: an impossible allocation returns null as it does without it, so the
+// tests of out-of-memory paths see the code's own handling.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
