@@ -4,6 +4,8 @@
 
 #include "dataset/trial/MDTrial0SensorInfo.h"
 
+#include <memory>
+
 // Volume source images.
 class CMDTrial1Source : public CMDTrial0SensorInfo {
  public:
@@ -67,7 +69,7 @@ class CMDTrial2Process : public CMDTrial1SourceCoherenc {
 // Common- and individual-reference montages.
 class CMDTrial3Montage : public CMDTrial2Process {
  public:
-  CMDTrial3Montage() = default;
+  CMDTrial3Montage();
   ~CMDTrial3Montage() override;
 
   // Appends a copy of a target channel to the common-reference unit, made when missing.
@@ -97,6 +99,11 @@ class CMDTrial3Montage : public CMDTrial2Process {
   // The first channel whose name contains `name`, -1 when none.
   int findChnlContainingName(const CString& name) const;
   bool isValidChnl(int index) const { return channels && index >= 0 && index < channelCount; }
+
+  // What the last common-reference subtraction of this layer took away, so that its reversal
+  // gives the targets back exactly; null when there is none to undo.
+  struct AppliedCommonRef;
+  std::unique_ptr<AppliedCommonRef> appliedCommonRef;
 };
 
 // Trial and channel spectra, frequency data.

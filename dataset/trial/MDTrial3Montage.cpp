@@ -3,8 +3,6 @@
 #include "dataset/trial/MDTrial1Source.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -21,15 +19,19 @@ namespace {
 const char* const kNoReference = "No reference channel has been setup";
 const char* const kNoReferenceReversed = "No reference channel has been setup or reversed";
 
+}  // namespace
+
 // What a common-reference subtraction of this layer took away: the reference and, per changed
-// target, its index and the number of samples changed. Kept beside the trial so that the
-// reversal gives the targets back exactly, also when a reference channel is itself a target
-// (its samples are no longer those the reference was formed from).
-struct AppliedCommonRef {
+// target, its index and the number of samples changed. Kept so that the reversal gives the
+// targets back exactly, also when a reference channel is itself a target (its samples are no
+// longer those the reference was formed from).
+struct CMDTrial3Montage::AppliedCommonRef {
   std::vector<double> signature;  // the unit it was applied with (see unitSignature)
   std::vector<double> reference;
   std::vector<std::pair<int, INT64>> targets;
 };
+
+namespace {
 
 // Reference terms (index, weight), divisor and target indexes of a unit: a stored subtraction
 // is undone only for a unit that still describes it.
@@ -44,17 +46,6 @@ std::vector<double> unitSignature(const CMtgUnit4CommonRefqv& unit) {
   for (void* p : unit.inputChnls)
     if (p) signature.push_back(static_cast<const CMtgChnlIdNameqv*>(p)->chnlId);
   return signature;
-}
-
-std::mutex appliedMutex;
-std::map<const void*, AppliedCommonRef>& appliedRefs() {
-  static std::map<const void*, AppliedCommonRef> refs;
-  return refs;
-}
-
-void forgetApplied(const void* trial) {
-  std::lock_guard<std::mutex> lock(appliedMutex);
-  appliedRefs().erase(trial);
 }
 
 // Samples and length of a channel (current samples or raw backup); length 0 without samples.
@@ -79,7 +70,8 @@ std::vector<T*> presentItems(const CPtrArray& array) {
 
 }  // namespace
 
-CMDTrial3Montage::~CMDTrial3Montage() { forgetApplied(this); }
+CMDTrial3Montage::CMDTrial3Montage() = default;
+CMDTrial3Montage::~CMDTrial3Montage() = default;
 
 int CMDTrial3Montage::findChnlContainingName(const CString& name) const {
   if (!channels) return -1;
@@ -117,7 +109,7 @@ int CMDTrial3Montage::addCopyMuIr(CMtgUnit4IndividualRefqv* unit) {
 int CMDTrial3Montage::cleanMontageCrInfo() {
   delete commonRefUnit;
   commonRefUnit = nullptr;
-  forgetApplied(this);
+  appliedCommonRef.reset();
   return 1;
 }
 
@@ -219,14 +211,14 @@ int CMDTrial3Montage::doCommonRefSubstractW() {
     return 0;
   }
   delete[] buffer;
-  for (const auto& [index, m] : applied.targets) {
+  // Kept before any sample changes, so a failed allocation leaves the trial as it was.
+  std::unique_ptr<AppliedCommonRef> kept(new (std::nothrow) AppliedCommonRef(std::move(applied)));
+  if (!kept) return 0;
+  for (const auto& [index, m] : kept->targets) {
     double* s = channels[index]->getDataWave();
-    for (INT64 i = 0; i < m; ++i) s[i] -= applied.reference[static_cast<size_t>(i)];
+    for (INT64 i = 0; i < m; ++i) s[i] -= kept->reference[static_cast<size_t>(i)];
   }
-  {
-    std::lock_guard<std::mutex> lock(appliedMutex);
-    appliedRefs()[this] = std::move(applied);
-  }
+  appliedCommonRef = std::move(kept);
   commonRefApplied = 1;
   return 1;
 }
@@ -236,11 +228,9 @@ int CMDTrial3Montage::reverseMontageCrW() {
   {
     // A subtraction of this layer (current samples only, whatever the mode) is undone with
     // exactly what it took away.
-    std::lock_guard<std::mutex> lock(appliedMutex);
-    auto found = appliedRefs().find(this);
-    if (found != appliedRefs().end()) {
-      const AppliedCommonRef applied = std::move(found->second);
-      appliedRefs().erase(found);
+    if (appliedCommonRef) {
+      const AppliedCommonRef applied = std::move(*appliedCommonRef);
+      appliedCommonRef.reset();
       bool same = false;
       try {
         same = applied.signature == unitSignature(*commonRefUnit);
