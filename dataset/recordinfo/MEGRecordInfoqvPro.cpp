@@ -201,55 +201,7 @@ int CMEGRecordInfoqvPro09File::serialize04OnlineFilterNew(CArchive& ar) {
   return 1;
 }
 
-int CMEGRecordInfoqvPro09File::serialize06Database(CArchive& ar) {
-  xfer(ar, patientInfo);
-  xfer(ar, patientUid);
-  xfer(ar, patientNameFirst);
-  xfer(ar, patientNameMiddle);
-  xfer(ar, patientNameLast);
-  xfer(ar, patientId);
-  xfer(ar, patientBirthDate);
-  xfer(ar, patientSex);
-  xfer(ar, patientPacsName);
-  xfer(ar, patientPacsUid);
-  xfer(ar, patientInstitute);
-  xfer(ar, procedureInfo);
-  xfer(ar, procedureVersion);
-  xfer(ar, procedureUid);
-  xfer(ar, procedureAccessionNumber);
-  xfer(ar, procedureTitle);
-  xfer(ar, procedureSite);
-  xfer(ar, procedureStatus);
-  xfer(ar, procedureType);
-  xfer(ar, procedureStartedDateTime);
-  xfer(ar, procedureClosedDateTime);
-  xfer(ar, procedureComments);
-  xfer(ar, procedureLocation);
-  xfer(ar, procedureIsInDb);
-  xfer(ar, datasetInfo);
-  xfer(ar, datasetVersion);
-  for (CString* s : {&datasetUid, &datasetPatientUid, &datasetProcedureUid, &datasetStatus, &datasetRpFile,
-                     &datasetProcStepTitle, &datasetProcStepProtocol, &datasetProcStepDescription,
-                     &datasetCollectionDateTime, &datasetCollectionSoftware, &datasetCreatorDateTime,
-                     &datasetCreatorSoftware, &datasetKeywords, &datasetComments, &datasetOperatorName,
-                     &datasetLastModifiedDateTime}) {
-    xfer(ar, *s);
-  }
-  xfer(ar, datasetNominalHcPositions);
-  xfer(ar, datasetCoefsFileName);
-  xfer(ar, datasetSensorsFileName);
-  xfer(ar, datasetSystem);
-  xfer(ar, datasetSystemType);
-  xfer(ar, datasetLowerBandwidth);
-  xfer(ar, datasetUpperBandwidth);
-  xfer(ar, datasetIsInDb);
-  xfer(ar, datasetHzMode);
-  xfer(ar, datasetMotionTolerance);
-  xfer(ar, datasetMaxHeadMotion);
-  xfer(ar, datasetMaxHeadMotionTrial);  // two bytes
-  xfer(ar, datasetMaxHeadMotionCoil);
-  return 1;
-}
+int CMEGRecordInfoqvPro09File::serialize06Database(CArchive& ar) { return serialize6Database(ar); }
 
 CMEGRecordInfoqvProqv& CMEGRecordInfoqvProqv::operator=(const CMEGRecordInfoqvProqv& src) {
   // Emptying this record's filter list must not touch the source's.

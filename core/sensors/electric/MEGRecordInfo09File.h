@@ -21,6 +21,9 @@ class CMEGRecordInfo09File : public CMEGRecordInfo {
   int serialize2AcqInfo(CArchive& ar);
   int serialize3Trigger(CArchive& ar);
   int serialize4OnlineFilterNew(CArchive& ar);
+
+ protected:
+  // The site-database fields; the dataset's own record archive stores them in the same form.
   int serialize6Database(CArchive& ar);
 };
 
