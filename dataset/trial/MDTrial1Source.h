@@ -125,41 +125,111 @@ class CMDTrial6Analysis : public CMDTrial4SpctmProcess {
  public:
   CMDTrial6Analysis() = default;
   ~CMDTrial6Analysis() override = default;
+
+  // The number of channels holding a result of kind A, also kept in the trial's summary; 0
+  // without channels. The argument plays no part.
+  int getWadChnl(int unused);
+  // The largest sample count of data type `type` over the channels with a result of kind A
+  // (0 when none); that count of channels and the largest value are kept in the summary.
+  INT64 getWadMaxSample(int type);
+  // True when a channel's result of `kind` (0 A, 1 C, 2 X) holds data of `type`; the first
+  // such channel becomes current when the current index lies before it.
+  bool hasWaveAnalyzDataX4draw(int kind, int type);
 };
 
 // ICA data.
 class CMDTrial6IcaFace : public CMDTrial6Analysis {
  public:
   CMDTrial6IcaFace() = default;
+  // The trial base deletes the ICA facade.
   ~CMDTrial6IcaFace() override = default;
+
+  // The CFaceIcaqv, made when missing and create is set; null when that fails.
+  void* getFaceIca(int create);
+  int cleanIcaFace();
 };
 
 // SEEG probes.
 class CMDTrial6SeegIeeg : public CMDTrial6IcaFace {
  public:
   CMDTrial6SeegIeeg() = default;
+  // The trial base deletes the probes.
   ~CMDTrial6SeegIeeg() override = default;
+
+  // Probe indexes count from 0; -1 is the current probe; other indexes are clamped into the
+  // list. The trial owns the probes in its list.
+
+  // Appends probe (null refused with 0), makes it current and returns its index.
+  int addSeegProbe(class CSeegProbeqv* probe);
+  // Null without probes.
+  class CSeegProbeqv* getSeegProbe(int index);
+  // The current index clamped into the list and stored; 0 without probes.
+  int getSeegProbeCrntID();
+  // Deletes the probe at index and removes its entry (an empty entry stays); the new number of
+  // probes, 0 without probes.
+  int deleteSeegProbe(int index);
+  // Deletes every probe; the former number of probes.
+  int cleanSeegProbe();
 };
 
 // Virtual-sensor waves, spectra and source coherence.
 class CMDTrial6VirtSns : public CMDTrial6SeegIeeg {
  public:
   CMDTrial6VirtSns() = default;
-  ~CMDTrial6VirtSns() override = default;
+  ~CMDTrial6VirtSns() override;
+
+  // The wave package's entry (see CPkgFaceVirtChnlWave::getFaceVirtChnlWave) and its size.
+  class CFaceVirtChnlWaveqv* getFaceVirtChnlWave(int index, int create);
+  int getTotalFaceVirtSnsWave();
+  // Clamps index into the package's entries and returns their number; an empty package sets
+  // index to -1 and gives 0.
+  int correctFaceVirtualSnsPkgID(int& index);
+  // The facades, made when missing and create is set; null when that fails.
+  CFaceVirtChnlSpctmqv* getFaceVirtChnlSpctmqv(int create);
+  CSrcCohFaceqv* getFaceSrcCoh(int create);
+  int cleanFaceVirtWave();
+  int cleanFaceVirtSpctm();
+  int cleanFaceSrcCoh();
 };
 
 // Channel coherence in time.
 class CMDTrial7Coh01TimeData : public CMDTrial6VirtSns {
  public:
   CMDTrial7Coh01TimeData() = default;
-  ~CMDTrial7Coh01TimeData() override = default;
+  // The trial base deletes the group facade.
+  ~CMDTrial7Coh01TimeData() override;
+
+  // The facades, made when missing and create is set; null when that fails.
+  CSnsCohFaceqv* getCoherenceFaceqvTime(bool create);
+  CGroupMeegCxcFaceqv* getGroupCxcData(int create);
+  // The trial takes face (null empties the slot). An occupied slot is given up only when the
+  // user agrees to delete the old facade; 0 (and the caller keeps face) when not.
+  int setCoherenceFaceqvTime(CSnsCohFaceqv* face);
+  int _cleanTrialCoherenceFaceqvTime();
+  // Minimum, mean, maximum and RMS of the current point of the current group over the pairs of
+  // the coherence data of `kind` (-1 the facade's current kind); 0 without facade or data.
+  // Without pairs the minimum and maximum are 0 and the mean and RMS NaN. The bool plays no
+  // part.
+  int getCohMeasurementResults(int kind, double& minimum, double& mean, double& maximum, double& rms, bool unused);
+  // The same four values as text, or "None" without facade or data.
+  CString getCohMeasurementResults(int kind);
+  // The same over the pairs of the current group whose trial channel's name contains text
+  // (case-sensitive); 0 also without channels.
+  int getCohMeasurementResultsSN(int kind, CString text, double& minimum, double& mean, double& maximum, double& rms,
+                                 bool unused);
 };
 
 // Cross-channel spectra.
 class CMDTrial7Coh02SpctmData : public CMDTrial7Coh01TimeData {
  public:
   CMDTrial7Coh02SpctmData() { cxcSpectra = nullptr; }
-  ~CMDTrial7Coh02SpctmData() override = default;
+  ~CMDTrial7Coh02SpctmData() override;
+
+  // The facade, made when missing and create is set; null when that fails.
+  CMEGSpctmCCDataFaceqv* getTrlSpctmCCDataFace(int create);
+  // As setCoherenceFaceqvTime, for the cross-channel spectral facade.
+  int setCoherenceFaceqvSpctm(CMEGSpctmCCDataFaceqv* face);
+  int _cleanTrialCoherenceFaceqvSpctm();
 };
 
 // 2D sensor and electrode layout.
