@@ -132,6 +132,7 @@ class CFaceVirtChnlWave7operator : public CFaceVirtChnlWave6Measure {
 
 class CFaceVirtChnlWave9File : public CFaceVirtChnlWave7operator {
  public:
+  static constexpr int kFirstVersion = 20120207;  // the oldest version read
   static constexpr int kVersion = 20190827;
 
   // Stores version 20190827 and flushes, or loads any of the seven versions read; 1 done,
