@@ -1,16 +1,17 @@
 // The trial's spectra and frequency data: their holders and clean-up, their sizes, which channel
 // has data to draw, and the values and display ranges of selected time-frequency blocks.
-#include <algorithm>
-#include <cmath>
-#include <new>
+#include "dataset/trial/MDTrial1Source.h"
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
-#include "dataset/trial/MDTrial1Source.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "dsp/math/frequency_data/FreqDataTrial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace {
 
@@ -194,8 +195,8 @@ int CMDTrial4Spctm::reloadSpctmDataAll() {
     for (int kind : {kindA, kindC, kindR}) {
       CSpctmChnlqv* spectrum = channels[i]->getSpctmChnl(false, kind);
       // A spectrum without a backup has nothing to restore and stays as it is.
-      const bool backedUp =
-          spectrum && spectrum->m_bkTimePt > 0 && spectrum->m_bkFreqPt > 0 && spectrum->m_pBkSpctm[0];
+      const bool backedUp = spectrum && spectrum->m_bkTimePt > 0 && spectrum->m_bkFreqPt > 0 &&
+                            spectrum->m_pBkSpctm[0];
       if (backedUp && !spectrum->reloadRawSpctmDataRIX()) result = 0;
     }
   }
@@ -220,9 +221,8 @@ int CMDTrial4Spctm::getChnlnumberSpctmTimeFreqPts(int* count, INT64* timePt, INT
   if (n <= 0) return -1;
   if (index == -1) index = currentChannel;
   index = static_cast<int>(clampIndex(index, n));
-  const CMDChannelqv* channel = channels[index];
-  const CSpctmChnlqv* spectrum =
-      channel ? const_cast<CMDChannelqv*>(channel)->getSpctmChnl(false, kind) : nullptr;
+  CMDChannelqv* channel = channels[index];
+  const CSpctmChnlqv* spectrum = channel ? channel->getSpctmChnl(false, kind) : nullptr;
   if (spectrum) {
     if (timePt) *timePt = spectrum->m_timePt;
     if (freqPt) *freqPt = spectrum->m_freqPt;

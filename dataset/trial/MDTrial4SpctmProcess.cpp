@@ -1,13 +1,14 @@
 // Processing of a trial's channel spectra as a whole: cuts, normalisation across channels,
 // frequency weighting, baseline ratios, scaling, logarithm and the clearing of invalid values.
-#include <algorithm>
-#include <cmath>
+#include "dataset/trial/MDTrial1Source.h"
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
-#include "dataset/trial/MDTrial1Source.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
-
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -59,8 +59,7 @@ TEST(TrialSpectrumCuts, ValuesReplacedInTheChannels) {
     bool currentOnly;
   };
   const Case cases[] = {
-      {"outside 5 to 21",
-       [](CMDTrialqv& t) { return t.cutSpctmDataExtrama(5, 21, -1, A, kMag); },
+      {"outside 5 to 21", [](CMDTrialqv& t) { return t.cutSpctmDataExtrama(5, 21, -1, A, kMag); },
        [](INT64 tt, INT64 f) { return tt == 0 || (tt == 2 && f >= 2); }, false},
       {"frequency block clamped",
        [](CMDTrialqv& t) { return t.cutSpctmFreqBlock(2, 99, -1, A, kMag); },
@@ -68,8 +67,7 @@ TEST(TrialSpectrumCuts, ValuesReplacedInTheChannels) {
       {"frequency block below 0",
        [](CMDTrialqv& t) { return t.cutSpctmFreqBlock(-3, 0, -1, A, kMag); },
        [](INT64, INT64 f) { return f == 0; }, false},
-      {"time block clamped",
-       [](CMDTrialqv& t) { return t.cutSpctmTimeBlock(1, 50, -1, A, kMag); },
+      {"time block clamped", [](CMDTrialqv& t) { return t.cutSpctmTimeBlock(1, 50, -1, A, kMag); },
        [](INT64 tt, INT64) { return tt >= 1; }, false},
       {"selected block in every channel",
        [](CMDTrialqv& t) { return t.cutSpctmSelect(0, 1, 1, 2, -1, true, A, kMag); },
@@ -99,7 +97,8 @@ TEST(TrialSpectrumCuts, ValuesReplacedInTheChannels) {
           if (cutHere && c.replaced(tt, f)) expected[tt * 4 + f] = -1;
         }
       }
-      expectValues(channelPlane(t, channel, A, kMag), expected, "channel " + std::to_string(channel));
+      expectValues(channelPlane(t, channel, A, kMag), expected,
+                   "channel " + std::to_string(channel));
     }
     EXPECT_EQ(channelPlane(t, 2, A, 0), Values(12, 7.0));
   }
@@ -191,7 +190,11 @@ TEST(TrialSpectrumNormalisation, SixteenBitRange) {
     Values ch0, ch2, expected0, expected2;
   };
   const Case cases[] = {
-      {"spanning -2 to 6", {-2, 6, 0, 4}, {1, 3}, {-32766, 32766, -16383, 16383}, {-8191.5, 8191.5}},
+      {"spanning -2 to 6",
+       {-2, 6, 0, 4},
+       {1, 3},
+       {-32766, 32766, -16383, 16383},
+       {-8191.5, 8191.5}},
       {"constant", {5, 5, 5, 5}, {5, 5}, {0, 0, 0, 0}, {0, 0}},
   };
   for (const Case& c : cases) {
@@ -316,19 +319,22 @@ TEST(TrialFrequencyWeighting, RefusedWithAMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {[](CSpctmTrialqv& x) { x.m_sampleRate = 0; }, "Sampling rate is smaller than 0.0000000000000010"},
+      {[](CSpctmTrialqv& x) { x.m_sampleRate = 0; },
+       "Sampling rate is smaller than 0.0000000000000010"},
       {[](CSpctmTrialqv& x) {
          x.m_sampleRate = 1e-15;
          x.m_freqLow = 1e-16;
        },
        "Sampling rate is smaller than 0.0000000000000010"},
-      {[](CSpctmTrialqv& x) { x.m_freqLow = 1e-16; }, "Low-frequency is smaller than 0.0000000000000010"},
+      {[](CSpctmTrialqv& x) { x.m_freqLow = 1e-16; },
+       "Low-frequency is smaller than 0.0000000000000010"},
       {[](CSpctmTrialqv& x) {
          x.m_logFreq = 1;
          x.m_freqRatio = 1e-15;
        },
        "Frequency power step is smaller than 0.0000000000000010"},
-      {[](CSpctmTrialqv& x) { x.m_freqStep = -2; }, "Frequency linear step is smaller than 0.0000000000000010"},
+      {[](CSpctmTrialqv& x) { x.m_freqStep = -2; },
+       "Frequency linear step is smaller than 0.0000000000000010"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -385,7 +391,15 @@ TEST(TrialSpectrumBaseline, RelativeToTheBaselineMean) {
       {"one channel", 0, 2, 0, false, 1, true, false, stripped},
       {"end beyond the time points", 1, 40, 0, false, 1, true, false, {40, 25, 80, 75, 120, 125}},
       {"end 0 taken as 1", 0, 0, 0, false, 1, true, false, {100, 100, 200, 300, 300, 500}},
-      {"first beyond the end", 9, 2, 0, false, 1, true, false, {50, 100.0 / 3, 100, 100, 150, 500.0 / 3}},
+      {"first beyond the end",
+       9,
+       2,
+       0,
+       false,
+       1,
+       true,
+       false,
+       {50, 100.0 / 3, 100, 100, 150, 500.0 / 3}},
       {"empty baseline", 2, 2, 0, false, 0, false, false, input},
       {"index outside the channels", 0, 2, 7, false, 0, false, false, input},
   };
@@ -452,8 +466,10 @@ TEST(TrialSpectrumValues, NaturalLogarithm) {
     bool changes0, changes3;
   };
   const Case cases[] = {
-      {"every channel", 0, true, 1, true, true},     {"the current channel", -1, false, 1, false, true},
-      {"one channel", 0, false, 1, true, false},     {"index past the channels", 7, false, 0, false, false},
+      {"every channel", 0, true, 1, true, true},
+      {"the current channel", -1, false, 1, false, true},
+      {"one channel", 0, false, 1, true, false},
+      {"index past the channels", 7, false, 0, false, false},
       {"negative index", -3, false, 0, false, false},
   };
   for (const Case& c : cases) {

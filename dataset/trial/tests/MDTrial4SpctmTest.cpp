@@ -9,7 +9,6 @@
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
@@ -315,7 +314,7 @@ TEST(TrialSpectrumPresence, DrawableDataMovesAnEarlierCurrentChannel) {
     SCOPED_TRACE(c.current);
     CMDTrialqv t;
     ASSERT_EQ(t.allocateChannels(6), 1);
-    t.getChannel(0)->getSpctmChnl(true, A);  // no planes
+    t.getChannel(0)->getSpctmChnl(true, A);             // no planes
     setChannelPlane(t, 1, A, 1, 2, 2, Values(4, 1.0));  // another plane
     setChannelPlane(t, 2, A, kMag, 2, 2, Values(4, 1.0));
     setChannelPlane(t, 4, A, kMag, 2, 2, Values(4, 1.0));
@@ -355,10 +354,8 @@ TEST(TrialSpectrumPresence, ChannelToShow) {
   // Channels 0 (stimulus), 1 (EEG) and 3 (MEG) hold data, channel 2 (MEG) a spectrum without
   // that plane.
   const Case cases[] = {
-      {"current EEG channel with data stays", 1, 1},
-      {"current MEG channel with data stays", 3, 3},
-      {"current MEG channel without data", 2, 0},
-      {"invalid current channel", 9, 0},
+      {"current EEG channel with data stays", 1, 1}, {"current MEG channel with data stays", 3, 3},
+      {"current MEG channel without data", 2, 0},    {"invalid current channel", 9, 0},
       {"negative current channel", -1, 0},
   };
   for (const Case& c : cases) {
@@ -395,10 +392,13 @@ class TrialSelectedValues : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(t.allocateChannels(3), 1);
-    setChannelPlane(t, 1, A, kMag, 5, 4, grid(5, 4, [](INT64 tt, INT64 f) { return tt - f * 0.25 - 2.5; }));
+    setChannelPlane(t, 1, A, kMag, 5, 4,
+                    grid(5, 4, [](INT64 tt, INT64 f) { return tt - f * 0.25 - 2.5; }));
     s = setTrialSpectrum(t, A, 5, 4);
-    setSummed(s, kMag, CSumChnlSpctmData::kMax, grid(5, 4, [](INT64 tt, INT64 f) { return 100.0 * tt + f + 0.125; }));
-    setSummed(s, kMag, CSumChnlSpctmData::kMean, grid(5, 4, [](INT64 tt, INT64 f) { return 10.0 * tt - f; }));
+    setSummed(s, kMag, CSumChnlSpctmData::kMax,
+              grid(5, 4, [](INT64 tt, INT64 f) { return 100.0 * tt + f + 0.125; }));
+    setSummed(s, kMag, CSumChnlSpctmData::kMean,
+              grid(5, 4, [](INT64 tt, INT64 f) { return 10.0 * tt - f; }));
     keepSummed(s, kMag, {CSumChnlSpctmData::kMax, CSumChnlSpctmData::kMean});
     t.currentChannel = 1;
   }
@@ -408,7 +408,8 @@ class TrialSelectedValues : public testing::Test {
     s->m_selFreqBegin = fb;
     s->m_selFreqEnd = fe;
   }
-  std::string text(int source, int index, INT64 tb, INT64 te, INT64 fb, INT64 fe, int plane = kMag) {
+  std::string text(int source, int index, INT64 tb, INT64 te, INT64 fb, INT64 fe,
+                   int plane = kMag) {
     return t.getSelectSpctmValue2Txt(source, A, plane, index, tb, te, fb, fe).toUtf8();
   }
 
@@ -457,8 +458,10 @@ TEST_F(TrialSelectedValues, TextWithoutData) {
       {"summed spectrum of an empty plane", 3, 1, 0, "None"},
       {"unknown source", 7, 1, kMag, "None"},
   };
-  for (const Case& c : cases) EXPECT_EQ(text(c.source, c.index, 0, 1, 0, 1, c.plane), c.expected) << c.name;
-  EXPECT_EQ(t.getSelectSpctmValue2Txt(0, C, kMag, 1, 0, 1, 0, 1), CString("No data"));  // no trial spectrum
+  for (const Case& c : cases)
+    EXPECT_EQ(text(c.source, c.index, 0, 1, 0, 1, c.plane), c.expected) << c.name;
+  EXPECT_EQ(t.getSelectSpctmValue2Txt(0, C, kMag, 1, 0, 1, 0, 1),
+            CString("No data"));  // no trial spectrum
 }
 
 TEST_F(TrialSelectedValues, StatisticsOfABlock) {
@@ -487,7 +490,9 @@ TEST_F(TrialSelectedValues, StatisticsOfASingleValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
     double mn = 0, mean = 0, mx = 0, rms = 0;
-    EXPECT_NE(t.getSelectSpctmValueMMMR(c.source, A, kMag, 1, c.tt, c.tt, c.f, c.f, mn, mean, mx, rms), 0);
+    EXPECT_NE(
+        t.getSelectSpctmValueMMMR(c.source, A, kMag, 1, c.tt, c.tt, c.f, c.f, mn, mean, mx, rms),
+        0);
     EXPECT_DOUBLE_EQ(mean, c.value);
     EXPECT_DOUBLE_EQ(mn, c.value);
     EXPECT_DOUBLE_EQ(mx, c.value);
@@ -511,7 +516,9 @@ TEST_F(TrialSelectedValues, StatisticsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     double mn = 11, mean = 12, mx = 13, rms = 14;
-    EXPECT_EQ(t.getSelectSpctmValueMMMR(c.source, c.kind, c.plane, 1, c.tb, c.te, 0, 1, mn, mean, mx, rms), 0);
+    EXPECT_EQ(t.getSelectSpctmValueMMMR(c.source, c.kind, c.plane, 1, c.tb, c.te, 0, 1, mn, mean,
+                                        mx, rms),
+              0);
     EXPECT_EQ(mn + mean + mx + rms, 50);
   }
 }
@@ -531,12 +538,22 @@ TEST_F(TrialSelectedValues, FrequencyProfiles) {
       {"mean of every time point", 1, 5, 1, 3, 0, 3, 8, {20, 19, 18, 17}},
       {"count limited", 1, 5, 1, 3, 0, 3, 2, {20, 19}},
       {"largest magnitude over the grid", 0, 4, 2, 2, 2, 2, 8, {2.5, 2.75, 3.0, 3.25}},
-      {"RMS over the grid", 0, 6, 0, 0, 0, 0, 1, {std::sqrt((6.25 + 2.25 + 0.25 + 0.25 + 2.25) / 5)}},
+      {"RMS over the grid",
+       0,
+       6,
+       0,
+       0,
+       0,
+       0,
+       1,
+       {std::sqrt((6.25 + 2.25 + 0.25 + 0.25 + 2.25) / 5)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Values out(8, -99);
-    EXPECT_EQ(t.getSelectSpctmValueXX(c.source, A, kMag, c.mode, 1, c.tb, c.te, c.fb, c.fe, c.maxCount, out.data()), 1);
+    EXPECT_EQ(t.getSelectSpctmValueXX(c.source, A, kMag, c.mode, 1, c.tb, c.te, c.fb, c.fe,
+                                      c.maxCount, out.data()),
+              1);
     for (size_t k = 0; k < c.expected.size(); ++k) EXPECT_DOUBLE_EQ(out[k], c.expected[k]) << k;
     for (size_t k = c.expected.size(); k < out.size(); ++k) EXPECT_EQ(out[k], -99) << k;
   }
@@ -546,7 +563,8 @@ TEST(TrialFrequencyProfile, MeanOverAllTimePointsIgnoresTheSelection) {
   CMDTrialqv t;
   ASSERT_EQ(t.allocateChannels(1), 1);
   CSpctmTrialqv* s = setTrialSpectrum(t, R, 10, 8);
-  setSummed(s, 0, CSumChnlSpctmData::kMean, grid(10, 8, [](INT64 tt, INT64 f) { return tt * 2.0 + f * 100.0; }));
+  setSummed(s, 0, CSumChnlSpctmData::kMean,
+            grid(10, 8, [](INT64 tt, INT64 f) { return tt * 2.0 + f * 100.0; }));
   s->m_selTimeBegin = 3;
   s->m_selTimeEnd = 5;
   Values out(8, 0);
@@ -561,14 +579,20 @@ TEST_F(TrialSelectedValues, FrequencyProfilesRefused) {
     INT64 tb, te, fb, fe;
   };
   const Case cases[] = {
-      {"empty time range", 1, 2, 1, 3, 2, 0, 1},   {"empty frequency range", 1, 2, 1, 0, 1, 3, 2},
-      {"unknown source", 7, 2, 1, 0, 1, 0, 1},     {"negative source", -1, 2, 1, 0, 1, 0, 1},
-      {"mode 0", 1, 0, 1, 0, 1, 0, 1},             {"mode 7", 1, 7, 1, 0, 1, 0, 1},
-      {"summed array missing", 6, 2, 1, 0, 1, 0, 1}, {"channel without a spectrum", 0, 2, 2, 0, 1, 0, 1},
+      {"empty time range", 1, 2, 1, 3, 2, 0, 1},
+      {"empty frequency range", 1, 2, 1, 0, 1, 3, 2},
+      {"unknown source", 7, 2, 1, 0, 1, 0, 1},
+      {"negative source", -1, 2, 1, 0, 1, 0, 1},
+      {"mode 0", 1, 0, 1, 0, 1, 0, 1},
+      {"mode 7", 1, 7, 1, 0, 1, 0, 1},
+      {"summed array missing", 6, 2, 1, 0, 1, 0, 1},
+      {"channel without a spectrum", 0, 2, 2, 0, 1, 0, 1},
   };
   for (const Case& c : cases) {
     Values out(4, -99);
-    EXPECT_EQ(t.getSelectSpctmValueXX(c.source, A, kMag, c.mode, c.index, c.tb, c.te, c.fb, c.fe, 4, out.data()), 0)
+    EXPECT_EQ(t.getSelectSpctmValueXX(c.source, A, kMag, c.mode, c.index, c.tb, c.te, c.fb, c.fe, 4,
+                                      out.data()),
+              0)
         << c.name;
     EXPECT_EQ(out, Values(4, -99)) << c.name;
   }
@@ -607,14 +631,18 @@ TEST_F(TrialSelectedValues, MeanOfABlock) {
     int source, index, kind, plane, result;
   };
   const Case cases[] = {
-      {"channel without a spectrum", 0, 0, A, kMag, 1}, {"channel spectrum without the plane", 0, 1, A, 1, 0},
-      {"summed array missing", 2, 0, A, kMag, 0},       {"unknown source", 7, 0, A, kMag, 0},
+      {"channel without a spectrum", 0, 0, A, kMag, 1},
+      {"channel spectrum without the plane", 0, 1, A, 1, 0},
+      {"summed array missing", 2, 0, A, kMag, 0},
+      {"unknown source", 7, 0, A, kMag, 0},
       {"no trial spectrum", 1, 0, C, kMag, 0},
   };
   for (const Case& c : cases) {
     mean = -1;
     count = -1;
-    EXPECT_EQ(t.getSelectSpctmValueX_PhyVirt(c.source, c.index, 0, 1, 0, 1, mean, count, c.kind, c.plane), c.result)
+    EXPECT_EQ(
+        t.getSelectSpctmValueX_PhyVirt(c.source, c.index, 0, 1, 0, 1, mean, count, c.kind, c.plane),
+        c.result)
         << c.name;
     EXPECT_EQ(mean, 0) << c.name;
     EXPECT_EQ(count, 0) << c.name;
@@ -644,13 +672,17 @@ TEST_F(TrialSelectedValues, RangeOfOneChannelSpectrum) {
     int source, index, plane, result;
   };
   const Case cases[] = {
-      {"channel without a spectrum", 0, 0, kMag, 1}, {"index past the channels", 0, 3, kMag, 0},
-      {"negative index", 0, -2, kMag, 0},           {"plane missing", 0, 1, 1, 0},
+      {"channel without a spectrum", 0, 0, kMag, 1},
+      {"index past the channels", 0, 3, kMag, 0},
+      {"negative index", 0, -2, kMag, 0},
+      {"plane missing", 0, 1, 1, 0},
       {"unknown source", 7, 1, kMag, 0},
   };
   for (const Case& k : cases) {
     mn = mx = mean = 5;
-    EXPECT_EQ(t.getSpctmRange4OneChnlShow(k.source, k.index, &mn, &mx, &mean, true, A, k.plane), k.result) << k.name;
+    EXPECT_EQ(t.getSpctmRange4OneChnlShow(k.source, k.index, &mn, &mx, &mean, true, A, k.plane),
+              k.result)
+        << k.name;
     EXPECT_EQ(mn + mx + mean, 0) << k.name;
   }
   EXPECT_EQ(t.getSpctmRange4OneChnlShow(0, 1, nullptr, nullptr, &mean, true, A, kMag), 0);
@@ -668,12 +700,16 @@ TEST(TrialSummedRange, FrequencyPointZeroLeftOutOfTheUpperSums) {
       {1, false, -2, 900, (899.0 / 3 + 807.0 / 3) / 2},  // mean: every value
       {2, false, -2, 900, (899.0 / 3 + 807.0 / 3) / 2},  // minimum: every value
       {3, false, -2, 4, (-1.0 / 2 + 7.0 / 2) / 2},       // maximum: frequency point 0 left out
-      {6, false, -2, 4, (-1.0 / 2 + 7.0 / 2) / 2},
-      {4, true, 1, 4, (3.0 / 2 + 7.0 / 2) / 2},
+      {6, false, -2, 4, (-1.0 / 2 + 7.0 / 2) / 2},      {4, true, 1, 4, (3.0 / 2 + 7.0 / 2) / 2},
       {1, true, 1, 900, (903.0 / 3 + 807.0 / 3) / 2},
   };
-  const int arrayOf[7] = {-1, CSumChnlSpctmData::kMean, CSumChnlSpctmData::kMin, CSumChnlSpctmData::kMax,
-                          CSumChnlSpctmData::kPositive, CSumChnlSpctmData::kNegative, CSumChnlSpctmData::kRms};
+  const int arrayOf[7] = {-1,
+                          CSumChnlSpctmData::kMean,
+                          CSumChnlSpctmData::kMin,
+                          CSumChnlSpctmData::kMax,
+                          CSumChnlSpctmData::kPositive,
+                          CSumChnlSpctmData::kNegative,
+                          CSumChnlSpctmData::kRms};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "source " << c.source << " absolute " << c.absolute);
     CMDTrialqv t;
@@ -681,8 +717,9 @@ TEST(TrialSummedRange, FrequencyPointZeroLeftOutOfTheUpperSums) {
     CSpctmTrialqv* s = setTrialSpectrum(t, C, 2, 3);
     setSummed(s, 1, arrayOf[c.source], v);
     double mn = 0, mx = 0, mean = 0;
-    const int result = c.absolute ? t.getSpctmRange4OneChnlShowAbs(c.source, 0, &mn, &mx, &mean, false, C, 1)
-                                  : t.getSpctmRange4OneChnlShow(c.source, 0, &mn, &mx, &mean, false, C, 1);
+    const int result =
+        c.absolute ? t.getSpctmRange4OneChnlShowAbs(c.source, 0, &mn, &mx, &mean, false, C, 1)
+                   : t.getSpctmRange4OneChnlShow(c.source, 0, &mn, &mx, &mean, false, C, 1);
     EXPECT_EQ(result, 1);
     EXPECT_DOUBLE_EQ(mn, c.mn);
     EXPECT_DOUBLE_EQ(mx, c.mx);
@@ -695,7 +732,8 @@ TEST(TrialSummedRange, MissingPieces) {
   CMDTrialqv t;
   ASSERT_EQ(t.allocateChannels(1), 1);
   double mn = 5, mx = 5;
-  EXPECT_EQ(t.getSpctmRange4OneChnlShow(3, 0, &mn, &mx, nullptr, false, A, 0), 1);  // no trial spectrum
+  EXPECT_EQ(t.getSpctmRange4OneChnlShow(3, 0, &mn, &mx, nullptr, false, A, 0),
+            1);  // no trial spectrum
   EXPECT_EQ(mn + mx, 0);
   setTrialSpectrum(t, A, 2, 2);
   EXPECT_EQ(t.getSpctmRange4OneChnlShow(3, 0, &mn, &mx, nullptr, false, A, 4), 0);  // no such plane

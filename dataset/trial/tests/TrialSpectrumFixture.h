@@ -2,14 +2,14 @@
 // the trial's spectrum layers.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
-
-#include <algorithm>
-#include <initializer_list>
-#include <vector>
 
 namespace trialspctm {
 
