@@ -699,8 +699,10 @@ TEST(TrialSummedRange, FrequencyPointZeroLeftOutOfTheUpperSums) {
   const Case cases[] = {
       {1, false, -2, 900, (899.0 / 3 + 807.0 / 3) / 2},  // mean: every value
       {2, false, -2, 900, (899.0 / 3 + 807.0 / 3) / 2},  // minimum: every value
-      {3, false, -2, 4, (-1.0 / 2 + 7.0 / 2) / 2},       // maximum: frequency point 0 left out
-      {6, false, -2, 4, (-1.0 / 2 + 7.0 / 2) / 2},      {4, true, 1, 4, (3.0 / 2 + 7.0 / 2) / 2},
+      // maximum: frequency point 0 left out, the row sum still divided by the row length 3
+      {3, false, -2, 4, (-1.0 / 3 + 7.0 / 3) / 2},
+      {6, false, -2, 4, (-1.0 / 3 + 7.0 / 3) / 2},
+      {4, true, 1, 4, (3.0 / 3 + 7.0 / 3) / 2},
       {1, true, 1, 900, (903.0 / 3 + 807.0 / 3) / 2},
   };
   const int arrayOf[7] = {-1,
