@@ -31,6 +31,7 @@ int CSumChnlSpctmData::clean() {
   m_max = m_mean = m_min = 0;
   m_positiveMean = m_negativeMean = m_rms = 0;
   for (double& v : m_more) v = 0;
+  m_absRangeValid = 0;
   return 1;
 }
 

@@ -34,7 +34,10 @@ class CSumChnlSpctmData {
   double m_negativeMean = 0;
   double m_rms = 0;
   double m_further[3] = {};  // kept by clean
-  double m_more[3] = {};     // cleared by clean
+  double m_more[3] = {};     // cleared by clean; the trial keeps its absolute range here
+                             // (maximum, mean, minimum)
+  // 1 while m_more holds the absolute range of the channels; not stored, cleared by clean.
+  int m_absRangeValid = 0;
 };
 
 class CSumChnlSpctmData09File : public CSumChnlSpctmData {
