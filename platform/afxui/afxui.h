@@ -5,6 +5,7 @@
 #include "afxui/Controls.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
+#include "afxui/Document.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
