@@ -218,11 +218,6 @@ class CMDTrial9FileA : public CMDTrial8Show {
   CMDTrial9FileA() = default;
   ~CMDTrial9FileA() override = default;
 
-  // The path name of a document (empty when it has none). The document layer installs it;
-  // without one a document contributes no folder to the search. Returns the previous one.
-  using DocumentPathName = CString (*)(const class CDocument* document);
-  static DocumentPathName setDocumentPathName(DocumentPathName provider);
-
   // Both '\\' and '/' separate folders; an extension is the part after the last dot of the
   // name, so a dot in a folder name never counts.
   // Up to and including the last separator; empty without one.
@@ -241,7 +236,7 @@ class CMDTrial9FileA : public CMDTrial8Show {
   // An existing trial file for the stored path, looked for beside the document, in the folder
   // of the reference path, at the path itself and, with `ask`, where the user points; empty
   // when none is found.
-  static CString findFile4FilePath(const CString& path, const CDocument* document, CString referencePath, bool ask);
+  static CString findFile4FilePath(const CString& path, const class CDocument* document, CString referencePath, bool ask);
   // `wanted` when no file of that path exists and `inUse` (may be null) does not hold it
   // (compared as Windows does, ignoring case and the kind of separator); otherwise the first
   // free path with "_1", "_2", ... before the extension.

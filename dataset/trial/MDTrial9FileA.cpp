@@ -5,6 +5,7 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Document.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-CMDTrial9FileA::DocumentPathName& documentPathName() {
-  static CMDTrial9FileA::DocumentPathName provider = nullptr;
-  return provider;
-}
 
 // The filter chosen last in the dialog that looks for a missing trial file.
 DWORD& findDialogFilterIndex() {
@@ -50,12 +46,6 @@ bool samePath(const CString& a, const CString& b) {
 }
 
 }  // namespace
-
-CMDTrial9FileA::DocumentPathName CMDTrial9FileA::setDocumentPathName(DocumentPathName provider) {
-  DocumentPathName previous = documentPathName();
-  documentPathName() = provider;
-  return previous;
-}
 
 CString CMDTrial9FileA::filePath2FileDirectory(const CString& path) {
   int cut = lastSeparator(path);
@@ -120,7 +110,7 @@ CString CMDTrial9FileA::findFile4FilePath(const CString& path, const CDocument* 
     return !name.IsEmpty() && !folder.IsEmpty() && exists(folder + name);
   };
 
-  if (document && documentPathName() && inFolder(documentPathName()(document))) return found;
+  if (document && inFolder(document->GetPathName())) return found;
   if (!referencePath.IsEmpty() && inFolder(referencePath)) return found;
   if (exists(path)) return found;
 

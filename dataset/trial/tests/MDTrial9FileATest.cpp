@@ -2,13 +2,14 @@
 // names, on files in temporary folders.
 #include "dataset/trial/MDTrial1Source.h"
 
+#include "afxui/Document.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,32 +28,16 @@ void touch(const std::string& path) {
   testsupport::writeFileBytes(path, {1, 2, 3});
 }
 
-// Test documents are addresses mapped to path names.
-std::map<const CDocument*, CString>& documentPaths() {
-  static std::map<const CDocument*, CString> paths;
-  return paths;
-}
-CString pathOfDocument(const CDocument* document) {
-  auto it = documentPaths().find(document);
-  return it == documentPaths().end() ? CString() : it->second;
-}
-
 class TrialFileSearch : public ::testing::Test {
  protected:
-  TrialFileSearch() { previous = A::setDocumentPathName(pathOfDocument); }
-  ~TrialFileSearch() override {
-    A::setDocumentPathName(previous);
-    documentPaths().clear();
-  }
   const CDocument* document(const CString& pathName) {
-    const CDocument* d = reinterpret_cast<const CDocument*>(&documentSlots[documentPaths().size()]);
-    documentPaths()[d] = pathName;
-    return d;
+    documents.push_back(std::make_unique<CDocument>());
+    if (!pathName.IsEmpty()) documents.back()->SetPathName(pathName);
+    return documents.back().get();
   }
 
   TempDir dir;
-  A::DocumentPathName previous = nullptr;
-  int documentSlots[4] = {};
+  std::vector<std::unique_ptr<CDocument>> documents;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -200,14 +185,10 @@ TEST_F(TrialFileSearch, OldWindowsPathsAndBareNamesAreFoundBesideTheDocument) {
   EXPECT_TRUE(A::findFile4FilePath(CString(root + "/doc/"), doc, CString(root + "/doc/x"), false).IsEmpty());
 }
 
-TEST_F(TrialFileSearch, DocumentWithoutPathOrProviderAddsNoFolder) {
+TEST_F(TrialFileSearch, DocumentWithoutPathAddsNoFolder) {
   const std::string root = dir.path();
   touch(root + "/doc/t.trl");
-  const CDocument* unnamed = document(CString());
-  EXPECT_TRUE(A::findFile4FilePath("C:\\old\\t.trl", unnamed, CString(), false).IsEmpty());
-  const CDocument* named = document(CString(root + "/doc/study.meg"));
-  A::setDocumentPathName(nullptr);
-  EXPECT_TRUE(A::findFile4FilePath("C:\\old\\t.trl", named, CString(), false).IsEmpty());
+  EXPECT_TRUE(A::findFile4FilePath("C:\\old\\t.trl", document(CString()), CString(), false).IsEmpty());
 }
 
 TEST_F(TrialFileSearch, AsksTheUserOnlyWhenAllowedAndNothingIsFound) {
