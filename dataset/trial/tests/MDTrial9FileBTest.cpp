@@ -14,6 +14,7 @@
 #include "source/source_coherence/SrcCohFace.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
@@ -836,4 +837,31 @@ TEST(CMDTrial9FileB, SaveResolvesTheStoredPathUnlessToldToKeepIt) {
   CMDTrialqv back;
   ASSERT_EQ(back.openTrialData(path, nullptr, CString()), 1);
   EXPECT_EQ(back.trialFilePath, dir.file("t1.trl"));
+}
+
+// When memory runs out while reading, the reader says so and the trial stays as it was.
+TEST(CMDTrial9FileB, ReadingWithoutMemoryLeavesTheTrialUnchanged) {
+  const Bytes file = layoutBytes(20190906, k20190906);
+  const struct {
+    int skip;  // non-throwing allocations that succeed first
+    std::vector<CString> messages;
+  } cases[] = {
+      {0, texts({"Not enough memory!"})},                           // the trial read into
+      {1, texts({"Not enough memory?", "Trial file format!!?"})},  // the first channel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skip);
+    testsupport::MessageBoxRecorder box;
+    CMDTrialqv t;
+    fillOther(t);
+    int result = -1;
+    {
+      allocfail::FailNothrowAllocation failing(c.skip);
+      result = load(t, file.b);
+      EXPECT_TRUE(failing.happened());
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(box.texts(), c.messages);
+    expectUnchanged(t);
+  }
 }
