@@ -865,3 +865,23 @@ TEST(CMDTrial9FileB, ReadingWithoutMemoryLeavesTheTrialUnchanged) {
     expectUnchanged(t);
   }
 }
+
+TEST(CMDTrial9FileB, TrialWithoutChannelsWritesNoChannelArray) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  CMDTrialqv t;
+  t.currentChannel = 3;
+  const std::vector<BYTE> bytes = store(t);
+  Bytes prefix;
+  prefix.str("MEGTRIALQV").i32(20190730);
+  prefix.i64(0).i32(1).i32(0).i64(0).i64(0).i32(0).i32(0).str("").str("").i32(0).i32(0).i64(0);
+  prefix.f64s({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0});
+  prefix.i32(3).i32(0).i32(0);
+  ASSERT_GT(bytes.size(), prefix.b.size());
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(prefix.b.size())), prefix.b);
+  CMDTrialqv back;
+  fillOther(back);
+  ASSERT_EQ(load(back, bytes), 1);
+  EXPECT_EQ(back.channels, nullptr);
+  EXPECT_EQ(back.getTotalChannel(), 0);
+  EXPECT_EQ(back.currentChannel, 3);
+}
