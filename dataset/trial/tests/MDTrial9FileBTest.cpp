@@ -617,6 +617,11 @@ TEST(CMDTrial9FileB, TextExportOfOneChannel) {
     EXPECT_EQ(t.exportMEGData2TxtFile(f, c.channel, 0, 0, 0), c.result);
     EXPECT_EQ(f.GetData(), c.text.empty() ? std::vector<BYTE>{} : utf16Nul(c.text));
   }
+  CMDTrialqv full;
+  setChannels(full, {makeChannel({"C0", "", "", 1, 0, {1}}), makeChannel({"C1", "", "", 1, 0, {2}})}, 0);
+  CMemFile last;
+  EXPECT_EQ(full.exportMEGData2TxtFile(last, 99, 0, 0, 0), 1);
+  EXPECT_EQ(last.GetData(), utf16Nul(" C1 Samples: 1 \n2.000000 \n"));
   CMemFile ranged;
   EXPECT_EQ(t.exportMEGData2TxtFile(ranged, 1, 1, 5, 1), 1);
   EXPECT_EQ(ranged.GetData(), utf16Nul(" C1 Samples: 2 \n3.000000 \n"));
