@@ -548,8 +548,12 @@ TEST(CMDTrial9FileB, RoundTripOfAFullTrial) {
   EXPECT_EQ(back.currentSeegProbe, 1);
   ASSERT_NE(back.waveResults.channelResult2.statisticsData, nullptr);
   EXPECT_EQ(back.waveResults.channelResult2.statisticsData->name, CString("Stats"));
-  // What is read back is written again unchanged.
-  EXPECT_EQ(store(back), bytes);
+  // What is read back is written again unchanged, except that the empty montage slot is gone.
+  const std::vector<BYTE> rewritten = store(back);
+  EXPECT_EQ(rewritten.size(), bytes.size() - sizeof(int));
+  CMDTrialqv third;
+  ASSERT_EQ(load(third, rewritten), 1);
+  EXPECT_EQ(store(third), rewritten);
 
   // An older file is written in the current layout.
   CMDTrialqv old;
