@@ -52,7 +52,7 @@ std::vector<BYTE> store(CMDTrialqv& t, int* result = nullptr) {
 }
 
 // The sections of the stored layouts, as the tests name them.
-enum S { basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail };
+enum S { basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail };
 
 // The bytes of one section with the values the tests expect after reading.
 Bytes sectionBytes(S s) {
@@ -66,7 +66,7 @@ Bytes sectionBytes(S s) {
     case coh:
     case cxc:
     case ica: return b.i32(0);
-    case spec: return b.i32(0).i32(0).i32(0);
+    case spctm: return b.i32(0).i32(0).i32(0);
     case trig: return trigMarkSection();
     case head: return headLocationRecord("new");
     case virtOld: return b.i32(0).i32(0).i32(0);
@@ -85,7 +85,7 @@ Bytes layoutBytes(int version, const std::vector<S>& sections) {
   return f;
 }
 
-const std::vector<S> k20190906 = {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail};
+const std::vector<S> k20190906 = {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail};
 
 // A trial whose every stored member holds something no fixture uses.
 void fillOther(CMDTrialqv& t) {
@@ -132,7 +132,7 @@ void expectOld(const CMDTrialqv& t, S s) {
       break;
     case vs: EXPECT_NE(t.volumeSourceImages, nullptr); break;
     case vsc: EXPECT_NE(t.volumeSourceCohImages, nullptr); break;
-    case spec:
+    case spctm:
       ASSERT_NE(t.trialSpectra[0], nullptr);
       EXPECT_EQ(t.trialSpectra[0]->m_timePt, 99);
       break;
@@ -195,7 +195,7 @@ void expectNew(const CMDTrialqv& t, S s) {
     }
     case vs: EXPECT_EQ(t.volumeSourceImages, nullptr); break;
     case vsc: EXPECT_EQ(t.volumeSourceCohImages, nullptr); break;
-    case spec:
+    case spctm:
       for (const CSpctmTrialqv* s : t.trialSpectra) EXPECT_EQ(s, nullptr);
       break;
     case trig:
@@ -250,7 +250,7 @@ void expectNew(const CMDTrialqv& t, S s) {
 std::vector<BYTE> currentFixture() {
   Bytes f;
   f.str("MEGTRIALQV").i32(20190730);
-  for (S s : {basic, chans, vs, vsc, spec, trig, head, coh, cxc}) f.append(sectionBytes(s));
+  for (S s : {basic, chans, vs, vsc, spctm, trig, head, coh, cxc}) f.append(sectionBytes(s));
   f.append(packageRecord()).i32(0).i32(0);
   for (S s : {mont, ica, seeg, wave, tail}) f.append(sectionBytes(s));
   return f.b;
@@ -312,16 +312,16 @@ TEST(CMDTrial9FileB, OlderLayouts) {
     int version;
     std::vector<S> sections;
   } cases[] = {
-      {20080229, {basic, chans, vs, spec, trig, head}},
-      {20080601, {basic, chans, vs, spec, trig, head, coh}},
-      {20091228, {basic, chans, vs, spec, trig, head, coh}},
-      {20100419, {basic, chans, vs, spec, trig, head, coh, cxc}},
-      {20120228, {basic, chans, vs, spec, trig, head, coh, cxc, virtOld}},
-      {20120618, {basic, chans, vs, spec, trig, head, coh, cxc, virtOld, tail}},
-      {20130212, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, tail}},
-      {20160704, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, tail}},
-      {20161110, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, tail}},
-      {20161122, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, tail}},
+      {20080229, {basic, chans, vs, spctm, trig, head}},
+      {20080601, {basic, chans, vs, spctm, trig, head, coh}},
+      {20091228, {basic, chans, vs, spctm, trig, head, coh}},
+      {20100419, {basic, chans, vs, spctm, trig, head, coh, cxc}},
+      {20120228, {basic, chans, vs, spctm, trig, head, coh, cxc, virtOld}},
+      {20120618, {basic, chans, vs, spctm, trig, head, coh, cxc, virtOld, tail}},
+      {20130212, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, tail}},
+      {20160704, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, tail}},
+      {20161110, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, tail}},
+      {20161122, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, seeg, tail}},
       {20190906, k20190906},
   };
   for (const auto& c : cases) {
@@ -412,7 +412,7 @@ TEST(CMDTrial9FileB, DamagedSectionsStopTheReader) {
       {"channel count the file cannot hold", withSection(chans, Bytes().i32(0).i32(1 << 30).i32(1)),
        texts({"Trial file format!!?"})},
       {"negative channel count", withSection(chans, Bytes().i32(0).i32(-2).i32(1)), texts({"Trial file format!!?"})},
-      {"trial spectrum with a wrong tag", withSection(spec, Bytes().i32(1).str("SPCTMTRIALQX").i32(20150707)),
+      {"trial spectrum with a wrong tag", withSection(spctm, Bytes().i32(1).str("SPCTMTRIALQX").i32(20150707)),
        texts({"The opened file is not trial data or corrupted!", "Trial file format!!?"})},
       {"head localisation with a wrong tag", withSection(head, Bytes().str("HEADLOCATIONTRIAX").i32(20160320)),
        texts({"The opened file is not trial head localization!", "Trial file format!!?"})},
@@ -439,7 +439,7 @@ TEST(CMDTrial9FileB, ChannelSectionCases) {
   auto file = [](const Bytes& channels) {
     Bytes f;
     f.str("MEGTRIALQV").i32(20080229).append(basicSection()).append(channels);
-    for (S s : {vs, spec, trig, head}) f.append(sectionBytes(s));
+    for (S s : {vs, spctm, trig, head}) f.append(sectionBytes(s));
     return f;
   };
   {
@@ -495,7 +495,7 @@ TEST(CMDTrial9FileB, CurrentProbeIsKeptInsideTheProbes) {
     }
     Bytes f;
     f.str("MEGTRIALQV").i32(20161122);
-    for (S s : {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica}) f.append(sectionBytes(s));
+    for (S s : {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica}) f.append(sectionBytes(s));
     f.append(section).append(sectionBytes(tail));
     CMDTrialqv t;
     fillOther(t);
