@@ -1,8 +1,9 @@
-// A trial's worth of channels (300 x 600,000 samples by default, each with its raw backup)
-// written through the channel archive and read back, beside raw fwrite/fread of the same
-// sample and backup bytes. The channel archive
-// should stay within 1.5x of the raw time.
+// A trial of 300 channels x 600,000 samples (each channel with its raw backup) written through
+// the trial archive, which nests one channel archive a channel, and read back into a new trial;
+// beside it the bare channel archives and raw fwrite/fread of the same sample and backup bytes.
+// The archives should stay within 1.5x of the raw time.
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"
@@ -59,6 +60,40 @@ void BM_ChannelArchive(benchmark::State& state) {
   std::filesystem::remove(benchFile());
 }
 
+void BM_TrialArchive(benchmark::State& state) {
+  const int channels = static_cast<int>(state.range(0));
+  const INT64 samples = state.range(1);
+  auto trial = std::make_unique<CMDTrialqv>();
+  if (trial->allocateChannels(channels) != 1) {
+    state.SkipWithError("cannot allocate the trial");
+    return;
+  }
+  for (int c = 0; c < channels; ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    ch->initData(samples, false);
+    double* p = ch->getDataWave();
+    for (INT64 i = 0; i < samples; ++i) p[i] = static_cast<double>(c) + static_cast<double>(i) * 1e-6;
+  }
+  const CString path(benchFile());
+  for (auto _ : state) {
+    {
+      CFile f(path, CFile::modeCreate | CFile::modeWrite);
+      CArchive ar(&f, CArchive::store);
+      if (trial->serializeqv(ar) != 1) state.SkipWithError("trial write failed");
+      ar.Close();
+    }
+    auto back = std::make_unique<CMDTrialqv>();
+    {
+      CFile f(path, CFile::modeRead);
+      CArchive ar(&f, CArchive::load);
+      if (back->serializeqv(ar) != 1) state.SkipWithError("trial read failed");
+    }
+    benchmark::DoNotOptimize(back.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 4 * channels * samples * 8);
+  std::filesystem::remove(benchFile());
+}
+
 void BM_RawFwriteFread(benchmark::State& state) {
   const int channels = static_cast<int>(state.range(0));
   const INT64 samples = state.range(1);
@@ -93,5 +128,6 @@ void BM_RawFwriteFread(benchmark::State& state) {
 
 BENCHMARK(BM_RawFwriteFread)->Args({300, 600000})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ChannelArchive)->Args({300, 600000})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TrialArchive)->Args({300, 600000})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();
