@@ -217,20 +217,151 @@ class CMDTrial9FileA : public CMDTrial8Show {
  public:
   CMDTrial9FileA() = default;
   ~CMDTrial9FileA() override = default;
+
+  // Both '\\' and '/' separate folders; an extension is the part after the last dot of the
+  // name, so a dot in a folder name never counts.
+  // Up to and including the last separator; empty without one.
+  static CString filePath2FileDirectory(const CString& path);
+  // After the last separator; empty without one.
+  static CString filePath2FileName(const CString& path);
+  // The name (or path) without its extension; unchanged when it has none.
+  static CString fileName2FileTitle(CString name);
+  // The path without its extension; unchanged when it has none.
+  static CString filePath2PathBasic(const CString& path);
+  // 1 when the absolute path names an existing file or folder, taken literally (no wild
+  // cards); a last component that differs only in case also matches, as on Windows. `found`
+  // then gets the path as it is on disk; 0 otherwise with `found` unchanged. A relative path
+  // never matches: nothing is looked up in the current directory.
+  static int findFile(const CString& pattern, CString& found);
+  // An existing trial file for the stored path, looked for beside the document, in the folder
+  // of the reference path, at the path itself and, with `ask`, where the user points; empty
+  // when none is found.
+  static CString findFile4FilePath(const CString& path, const class CDocument* document, CString referencePath, bool ask);
+  // `wanted` when no file of that path exists and `inUse` (may be null) does not hold it
+  // (compared as Windows does, ignoring case and the kind of separator); otherwise the first
+  // free path with "_1", "_2", ... before the extension.
+  static CString makeUniqueFilePath(const CString& wanted, const CStringArray* inUse);
 };
 
 // Trial archive and text export.
 class CMDTrial9FileB : public CMDTrial9FileA {
  public:
+  static constexpr int kTrialVersion = 20190730;
+
   CMDTrial9FileB() = default;
   ~CMDTrial9FileB() override = default;
+
+  // Writes (version 20190730) or reads the whole trial by the archive's direction; 1 or 0. A
+  // read that fails, also by an archive exception, leaves the trial as it was.
+  int serializeqv(class CArchive& ar);
+  // Finds the trial file (asking the user when it is missing), reads it and records its path.
+  int openTrialData(CString& path, const class CDocument* document, CString referencePath);
+  // Writes the trial to path (resolved to an existing file first unless keepPath); the old file
+  // is replaced only when the whole write succeeded. path receives the file written.
+  int saveTrialData(CString& path, const class CDocument* document, CString referencePath, bool keepPath);
+  // The samples of one channel (-1 the current one, others clamped) as text; 0 without channels.
+  int exportMEGData2TxtFile(class CFile& file, int channel, INT64 first, INT64 last, int rangeOnly) const;
+  // The sensor information of every present channel; returns how many were written.
+  int exportSnsrInf2TxtFile(class CFile& file) const;
+  int export_importMEGTrial(class CFile*, bool) { return 1; }
+
+  // The stored sections; each reads or writes by the archive's direction and returns 1 or 0.
+  enum class Section {
+    basic,
+    channels,
+    acqChannels,  // channels in their acquired-channel archives
+    volumeSource,
+    volumeSourceCoherence,
+    spectra,
+    trigMarks,
+    headLocation,
+    coherence,
+    cxcSpectra,
+    virtualOld,
+    virtualNew,
+    montages,
+    ica,
+    seegProbes,
+    waveResults,
+    resampleTail,
+  };
+
+ protected:
+  int _01serializeTralBasic(class CArchive& ar);
+  int _02serializeTrialChnls(class CArchive& ar, bool acquired = false);
+  int _03serializeTrialVlmSrc01(class CArchive& ar);
+  int _03serializeTrialVlmSrcCoh02(class CArchive& ar);
+  int _04serializeTrialSpctm(class CArchive& ar);
+  int _05serializeTrigMarks(class CArchive& ar);
+  int _06serializeTrialHeadLocation(class CArchive& ar);
+  int _07serializeTrialCohFace(class CArchive& ar);
+  int _08serializeSpctmCCDataFace(class CArchive& ar);
+  int _09serializeVirtWaveSpctmSrcCoh_obsolete20190730(class CArchive& ar);
+  int _09serializeVirtWaveSpctmSrcCoh(class CArchive& ar);
+  int _11serializeMontages(class CArchive& ar);
+  int _12serializeIcaFace(class CArchive& ar);
+  int _13serializeSeegProbe(class CArchive& ar);
+  int serializeWaveAnalyzedResult(class CArchive& ar);
+  int serializeResampleTail(class CArchive& ar);
+
+  int runSection(class CArchive& ar, Section section);
+  // Runs the sections in order and stops at the first that fails.
+  int runSections(class CArchive& ar, const Section* sections, size_t count);
+  // Readers fill a new trial; once every section of the file was read, this moves what those
+  // sections hold from `from` into this trial, so a file that fails half-way changes nothing.
+  // Members of other sections stay. 0 only when memory runs out.
+  int takeOverSections(CMDTrial9FileB& from, const Section* sections, size_t count);
+
+ private:
+  int serializeqv20080229(class CArchive& ar);
+  int serializeqv20080601(class CArchive& ar);
+  int serializeqv20091228(class CArchive& ar);
+  int serializeqv20100419(class CArchive& ar);
+  int serializeqv20120228(class CArchive& ar);
+  int serializeqv20120618(class CArchive& ar);
+  int serializeqv20130212(class CArchive& ar);
+  int serializeqv20160704(class CArchive& ar);
+  int serializeqv20161110(class CArchive& ar);
+  int serializeqv20161122(class CArchive& ar);
+  // The layout of stored version 20190906.
+  int serializeqv20190609(class CArchive& ar);
+  int serializeqv20190730(class CArchive& ar);
+
+  // Moves the content of one section from `from` (a trial just read) into this trial.
+  int takeOverSection(CMDTrial9FileB& from, Section section);
+  // Shared part of the two forms of the virtual-sensor section after the wave sets.
+  int serializeVirtSpctmSrcCoh(class CArchive& ar);
 };
 
 // Acquired-trial archive.
 class CMDTrial9FileBRecord : public CMDTrial9FileB {
  public:
+  static constexpr int kAcqVersion = 20200727;
+
   CMDTrial9FileBRecord() = default;
   ~CMDTrial9FileBRecord() override = default;
+
+  // Writes or reads the acquired-trial archive by the archive's direction; 1 or 0. A read that
+  // fails leaves the trial as it was.
+  int serializeAcq(class CArchive& ar);
+  // Finds the acquired-trial file and reads it; 1 or 0.
+  int openTrialAcq(CString& path, CString& referencePath, CString& third);
+  // Writes the trial as an acquired-trial file: 1 to path, 2 to a path the user chose after
+  // path could not be created (path and folder then updated), 0 on failure.
+  int saveTrialAcq(CString& path, CString& folder);
+
+ protected:
+  int _01serializeAcqTralBasic(class CArchive& ar) { return _01serializeTralBasic(ar); }
+  int _02serializeAcqTralChnls(class CArchive& ar) { return _02serializeTrialChnls(ar, true); }
+  int _05serializeAcqTrigMarks(class CArchive& ar) { return _05serializeTrigMarks(ar); }
+  int _06serializeAcqTrialHeadLocation(class CArchive& ar) { return _06serializeTrialHeadLocation(ar); }
+  int _11serializeAcqMontages(class CArchive& ar) { return _11serializeMontages(ar); }
+  int _13serializeAcqSeegProbe(class CArchive& ar) { return _13serializeSeegProbe(ar); }
+
+ private:
+  int serializeAcq20200727(class CArchive& ar);
+  // The path of an existing acquired-trial file, or empty; the third argument has no effect.
+  CString checkfindTrialAcq(CString path, CString referencePath, CString third);
 };
 
 // Trial files chosen in file dialogs.

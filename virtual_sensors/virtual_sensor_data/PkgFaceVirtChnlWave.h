@@ -1,10 +1,13 @@
-// The package of virtual-channel wave sets a trial holds by value: owned sets with a current
-// one, and the check of its nested archive.
+// CPkgFaceVirtChnlWave...: the package of virtual wave sets a trial holds by value (owned sets
+// with a current one) and its archive "PACKAGEVIRTCHNLWAVEQV".
 #pragma once
 
 #include "afx/Collections.h"
+#include "afx/String.h"
+#include "afx/Types.h"
 
 class CArchive;
+class CDlgVirtWavePkgManager;
 class CFaceVirtChnlWaveqv;
 
 class CPkgFaceVirtChnlWave {
@@ -13,33 +16,55 @@ class CPkgFaceVirtChnlWave {
   CPkgFaceVirtChnlWave(const CPkgFaceVirtChnlWave&) = delete;
   CPkgFaceVirtChnlWave& operator=(const CPkgFaceVirtChnlWave&) = delete;
   // Deletes every set.
-  virtual ~CPkgFaceVirtChnlWave();
+  ~CPkgFaceVirtChnlWave();
 
+  // Deletes every set, empties the list and sets the current index to -1; returns 1.
+  int cleanFaceVirtSnsWav();
   int getTotalFvcw() const;
-  // index -1 means the current entry. With create set, an index inside the list gives that
-  // entry (made when the slot is empty) and makes it current; any other index appends a new
-  // entry, makes it current and gives it; null when a set cannot be made. With create clear,
-  // the entry at an index inside the list (null for an empty slot), otherwise null.
+  // Limits current into the list (-1 on an empty package); the count, 0 when empty.
+  int checkCorrectCrntID();
+  // index -1 means the current entry. With create clear: the entry at an index inside the list
+  // (null for an empty slot), otherwise null; current does not change. With create set: an
+  // index inside the list gives that entry (made when the slot is empty) and makes it current;
+  // an index at or beyond the end, or any index on an empty package, appends a new set, makes
+  // it current and gives it; another negative index gives null; null when a set cannot be made.
   CFaceVirtChnlWaveqv* getFaceVirtChnlWave(int index, int create);
+  // Appends a new empty set and makes it current; null when it cannot be made.
+  CFaceVirtChnlWaveqv* newFaceVirtChnlWave();
   // Appends set, which the package then owns, makes it current and returns the new count. 0 for
   // null, for a set the package already holds and when the list cannot grow; the set then
   // stays with the caller.
   int addFaceVirtChnlWave(CFaceVirtChnlWaveqv* set);
-  // Deletes every set, empties the list and sets the current index to -1; returns 1.
-  int cleanFaceVirtSnsWav();
+  // The set's name (index -1: current); empty for an index outside the list or an empty slot.
+  CString getFaceVirtChnlName(int index) const;
+  // 0 for an index outside the list or an empty slot, else renames the set and returns 1.
+  int setFaceVirtChnlName(int index, CString name);
+  // Moves the current set to newIndex (front below 1, end at or beyond the count); returns
+  // newIndex, which becomes current, or 0 when nothing moved.
+  int moveCurrent2FvsID(int newIndex);
+
+  CFaceVirtChnlWaveqv* setAt(INT_PTR i) const { return static_cast<CFaceVirtChnlWaveqv*>(fvcwList.GetAt(i)); }
 
   CPtrArray fvcwList;  // CFaceVirtChnlWaveqv*, owned; a slot may be null
-  int current = -1;    // index of the current set; -1: none
+  INT64 current = -1;  // index of the current set; -1: none
 };
 
-class CPkgFaceVirtChnlWave09File : public CPkgFaceVirtChnlWave {
+class CPkgFaceVirtChnlWave02Prcs : public CPkgFaceVirtChnlWave {};
+
+class CPkgFaceVirtChnlWave09File : public CPkgFaceVirtChnlWave02Prcs {
  public:
   static constexpr int kVersion = 20190730;
 
-  // Tag "PACKAGEVIRTCHNLWAVEQV", version 20190730. The package's body is not built yet:
-  // storing writes nothing and returns 0 (the trial then writes presence flag 0), and loading
-  // checks tag and version and returns 0 with the sets unchanged.
+  // Stores or loads tag "PACKAGEVIRTCHNLWAVEQV", version 20190730, current, the slot count and
+  // per slot a presence flag with the set's archive; empty slots are not recreated on load.
+  // 1 done, 0 after a message. A wrong tag or version leaves the package as it was; a load that
+  // fails later keeps the sets read so far. Cut-off data gives 0, never an exception.
   int serializeqv(CArchive& ar);
 };
 
-class CPkgFaceVirtChnlWaveqv : public CPkgFaceVirtChnlWave09File {};
+class CPkgFaceVirtChnlWaveqv : public CPkgFaceVirtChnlWave09File {
+ public:
+  // The package manager dialog (owned). The dialog is not part of this library yet, so it stays
+  // null and nothing opens it.
+  CDlgVirtWavePkgManager* managerDlg = nullptr;
+};

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using testsupport::Bytes;
 
@@ -70,7 +71,7 @@ TEST(PkgFaceVirtChnlWave, GetWithCreateMakesCurrentAndFillsOrAppends) {
   EXPECT_EQ(f.pkg.current, 1);
   EXPECT_EQ(f.pkg.getTotalFvcw(), 3);
 
-  for (int outside : {7, -3}) {  // any index outside the list appends
+  for (int outside : {7, 4}) {  // an index at or beyond the end appends
     SCOPED_TRACE(outside);
     const int before = f.pkg.getTotalFvcw();
     CFaceVirtChnlWaveqv* appended = f.pkg.getFaceVirtChnlWave(outside, 1);
@@ -79,6 +80,16 @@ TEST(PkgFaceVirtChnlWave, GetWithCreateMakesCurrentAndFillsOrAppends) {
     EXPECT_EQ(f.pkg.fvcwList.GetAt(before), appended);
     EXPECT_EQ(f.pkg.current, before);
   }
+  const int before = f.pkg.getTotalFvcw();
+  EXPECT_EQ(f.pkg.getFaceVirtChnlWave(-3, 1), nullptr);  // other negative indexes give nothing
+  EXPECT_EQ(f.pkg.getTotalFvcw(), before);
+  f.pkg.current = -1;
+  EXPECT_EQ(f.pkg.getFaceVirtChnlWave(-1, 1), nullptr);
+  EXPECT_EQ(f.pkg.getTotalFvcw(), before);
+
+  CPkgFaceVirtChnlWaveqv other;  // on an empty package any index appends
+  ASSERT_NE(other.getFaceVirtChnlWave(-3, 1), nullptr);
+  EXPECT_EQ(other.current, 0);
 
   CPkgFaceVirtChnlWaveqv empty;  // -1 with no current entry appends too
   CFaceVirtChnlWaveqv* firstMade = empty.getFaceVirtChnlWave(-1, 1);
@@ -130,24 +141,14 @@ TEST(PkgFaceVirtChnlWave, CleanDeletesEverySet) {
   EXPECT_EQ(g_deleted, 2);
 }
 
-TEST(PkgFaceVirtChnlWave, StoringWritesNothingAndFails) {
-  testsupport::MessageBoxRecorder boxes;
-  Fixture f;
-  int result = 1;
-  EXPECT_TRUE(testsupport::storeWith([&](CArchive& ar) { return f.pkg.serializeqv(ar); }, &result).empty());
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(boxes.count(), 0u);
-}
-
-// No version has a body reader yet: known and unknown versions both fail with the version
-// message; the sets stay as they were.
+// A refused record leaves the sets as they were.
 TEST(PkgFaceVirtChnlWave, LoadingChecksTagAndVersion) {
   struct Case {
     const char* tag;
     int version;
     const char* message;
   } cases[] = {
-      {"PACKAGEVIRTCHNLWAVEQV", 20190730, "Wrong package of Face of virtual-sensor-wave file format!!?"},
+      {"PACKAGEVIRTCHNLWAVEQV", 20190731, "Wrong package of Face of virtual-sensor-wave file format!!?"},
       {"PACKAGEVIRTCHNLWAVEQV", 20190729, "Wrong package of Face of virtual-sensor-wave file format!!?"},
       {"VIRTCHNLWAVEQV", 20190730, "The opened file is not MEG dataset file or corrupted!"},
   };
@@ -162,4 +163,209 @@ TEST(PkgFaceVirtChnlWave, LoadingChecksTagAndVersion) {
     EXPECT_EQ(f.pkg.getTotalFvcw(), 3);
     EXPECT_EQ(f.pkg.getFaceVirtChnlWave(0, 0), f.first);
   }
+}
+
+TEST(PkgFaceVirtChnlWave, CurrentAndNames) {
+  CPkgFaceVirtChnlWaveqv empty;
+  empty.current = 3;
+  EXPECT_EQ(empty.checkCorrectCrntID(), 0);
+  EXPECT_EQ(empty.current, -1);
+  EXPECT_EQ(empty.getFaceVirtChnlName(-1), CString());
+  EXPECT_EQ(empty.setFaceVirtChnlName(-1, CString("x")), 0);
+
+  Fixture f;
+  f.first->setName = CString("first");
+  EXPECT_EQ(f.pkg.setFaceVirtChnlName(-1, CString("renamed")), 1);
+  EXPECT_EQ(f.third->setName, CString("renamed"));
+  EXPECT_EQ(f.pkg.getFaceVirtChnlName(-1), CString("renamed"));
+  EXPECT_EQ(f.pkg.getFaceVirtChnlName(0), CString("first"));
+  for (int index : {1, 3, -2}) {  // an empty slot or outside the list
+    SCOPED_TRACE(index);
+    EXPECT_EQ(f.pkg.getFaceVirtChnlName(index), CString());
+    EXPECT_EQ(f.pkg.setFaceVirtChnlName(index, CString("no")), 0);
+  }
+  f.pkg.current = 7;
+  EXPECT_EQ(f.pkg.setFaceVirtChnlName(-1, CString("no")), 0);
+  EXPECT_EQ(f.pkg.getFaceVirtChnlName(-1), CString());
+  EXPECT_EQ(f.pkg.checkCorrectCrntID(), 3);
+  EXPECT_EQ(f.pkg.current, 2);
+
+  CFaceVirtChnlWaveqv* made = f.pkg.newFaceVirtChnlWave();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(f.pkg.getTotalFvcw(), 4);
+  EXPECT_EQ(f.pkg.current, 3);
+  EXPECT_EQ(f.pkg.getFaceVirtChnlWave(-1, 0), made);
+}
+
+TEST(PkgFaceVirtChnlWave, MoveCurrentSet) {
+  constexpr const char* kError = "Current ID error, correcting!?";
+  constexpr const char* kEqual = "New ID equal to the old one!?";
+  struct Case {
+    INT64 current;
+    int newIndex;
+    int result;
+    INT64 currentAfter;
+    std::vector<int> order;  // positions of the original sets
+    const char* message;
+  } cases[] = {
+      {2, 0, 0, 0, {2, 0, 1}, nullptr}, {0, 9, 9, 9, {1, 2, 0}, nullptr}, {0, 1, 1, 1, {1, 0, 2}, nullptr},
+      {1, -3, -3, -3, {1, 0, 2}, nullptr}, {1, 1, 0, 1, {0, 1, 2}, kEqual}, {7, 0, 0, 2, {0, 1, 2}, kError},
+      {-1, 0, 0, 0, {0, 1, 2}, kError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.current << " -> " << c.newIndex);
+    testsupport::MessageBoxRecorder boxes;
+    CPkgFaceVirtChnlWaveqv pkg;
+    CFaceVirtChnlWaveqv* sets[3];
+    for (auto*& s : sets) {
+      s = pkg.newFaceVirtChnlWave();
+      ASSERT_NE(s, nullptr);
+    }
+    pkg.current = c.current;
+    EXPECT_EQ(pkg.moveCurrent2FvsID(c.newIndex), c.result);
+    EXPECT_EQ(pkg.current, c.currentAfter);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(pkg.fvcwList.GetAt(static_cast<INT_PTR>(i)), sets[c.order[i]]) << i;
+    EXPECT_EQ(boxes.count(), c.message ? 1u : 0u);
+    if (c.message) {
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    }
+  }
+  CPkgFaceVirtChnlWaveqv one;
+  one.newFaceVirtChnlWave();
+  EXPECT_EQ(one.moveCurrent2FvsID(1), 0);
+  EXPECT_EQ(one.current, 0);
+}
+
+namespace {
+
+constexpr const char* kWrongPackage = "Wrong package of Face of virtual-sensor-wave file format!!?";
+
+// The archive "VIRTCHNLWAVEQV" 20190827 of a new set with only its name changed: no slots and
+// every other field at its default.
+Bytes emptySetBytes(const char* name) {
+  Bytes b;
+  b.str("VIRTCHNLWAVEQV").i32(20190827).i64(-1).i64(0);
+  b.f64(80.0).f64(3.0).f64(1.0).i64(0).i64(0).f64(0.001).str(name).f64(1.0);
+  b.i32(0).i32(1).i32(1).i32(0).i32(3).i32(0).i32(0).i32(0);
+  auto zeroRecord = [&b] {
+    b.i32(0).i32(0);
+    for (int i = 0; i < 14; ++i) b.f64(0);
+  };
+  zeroRecord();
+  for (int i = 0; i < 24; ++i) b.f64(0);
+  b.i32(0).f64(0).i32(0);
+  for (int k = 0; k < 4; ++k) {
+    b.str("MEGLISTMKS").i32(20170702).str("").i32(1).i32(1).f64(1.0).str("ScnTrig").i32(-1).i32(0).f64(0.5).i32(1);
+  }
+  for (int g = 0; g < 36; ++g) zeroRecord();
+  b.i32(1).str("").str("");
+  return b;
+}
+
+// Current 2 and the slots (set "S1", empty, set "S2").
+Bytes packageFixture() {
+  return Bytes()
+      .str("PACKAGEVIRTCHNLWAVEQV")
+      .i32(20190730)
+      .i64(2)
+      .i64(3)
+      .i32(1)
+      .append(emptySetBytes("S1"))
+      .i32(0)
+      .i32(1)
+      .append(emptySetBytes("S2"));
+}
+
+int load(CPkgFaceVirtChnlWaveqv& pkg, const Bytes& b, ULONGLONG* left = nullptr) {
+  return testsupport::loadWith(b.b, [&](CArchive& ar) { return pkg.serializeqv(ar); }, left);
+}
+
+}  // namespace
+
+TEST(PkgFaceVirtChnlWave, StoreMatchesFixture) {
+  testsupport::MessageBoxRecorder boxes;
+  Fixture f;
+  f.first->setName = CString("S1");
+  f.third->setName = CString("S2");
+  int result = 0;
+  EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return f.pkg.serializeqv(ar); }, &result), packageFixture().b);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// The empty slot is not recreated: one set fewer, current as stored.
+TEST(PkgFaceVirtChnlWave, LoadFixtureReplacesTheSets) {
+  testsupport::MessageBoxRecorder boxes;
+  g_deleted = 0;
+  Fixture f;
+  f.pkg.current = 0;
+  ULONGLONG left = 1;
+  ASSERT_EQ(load(f.pkg, packageFixture(), &left), 1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(g_deleted, 2);
+  ASSERT_EQ(f.pkg.getTotalFvcw(), 2);
+  EXPECT_EQ(f.pkg.current, 2);
+  EXPECT_EQ(f.pkg.getFaceVirtChnlName(0), CString("S1"));
+  EXPECT_EQ(f.pkg.getFaceVirtChnlName(1), CString("S2"));
+  EXPECT_EQ(f.pkg.getFaceVirtChnlWave(0, 0)->getTotalSns(), 0);
+}
+
+// Failures after the header keep the sets read so far.
+TEST(PkgFaceVirtChnlWave, LoadFailures) {
+  const Bytes head = Bytes().str("PACKAGEVIRTCHNLWAVEQV").i32(20190730).i64(0);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::vector<const char*> messages;
+    int setsAfter;
+  } cases[] = {
+      {"slot count beyond the data", Bytes(head.b).i64(1LL << 40).i32(0), {kWrongPackage}, 0},
+      {"negative slot count", Bytes(head.b).i64(-1).i32(0), {kWrongPackage}, 0},
+      {"flag out of step", Bytes(head.b).i64(2).i32(1).append(emptySetBytes("S1")).i32(2), {kWrongPackage}, 1},
+      {"damaged set",
+       Bytes(head.b).i64(2).i32(1).append(emptySetBytes("S1")).i32(1).str("VIRTCHNLWAVEQV").i32(20190901),
+       {"Wrong Face of virtual-sensor-wave file format!!?", kWrongPackage},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    Fixture f;
+    EXPECT_EQ(load(f.pkg, c.bytes), 0);
+    ASSERT_EQ(boxes.count(), c.messages.size());
+    for (size_t i = 0; i < c.messages.size(); ++i) EXPECT_EQ(boxes.texts()[i], CString(c.messages[i]));
+    EXPECT_EQ(f.pkg.getTotalFvcw(), c.setsAfter);
+    if (c.setsAfter) {
+      EXPECT_EQ(f.pkg.getFaceVirtChnlName(0), CString("S1"));
+    }
+  }
+}
+
+// Data cut anywhere gives 0 with a message, never an exception.
+TEST(PkgFaceVirtChnlWave, TruncatedDataFails) {
+  const Bytes full = packageFixture();
+  const size_t tagEnd = Bytes().str("PACKAGEVIRTCHNLWAVEQV").b.size();
+  for (size_t n = 0; n < full.b.size(); ++n) {
+    SCOPED_TRACE(n);
+    testsupport::MessageBoxRecorder boxes;
+    CPkgFaceVirtChnlWaveqv pkg;
+    int result = 1;
+    EXPECT_NO_THROW(result = load(pkg, full.cut(n)));
+    EXPECT_EQ(result, 0);
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString(n < tagEnd ? "The opened file is not MEG dataset file or corrupted!" : kWrongPackage));
+  }
+}
+
+TEST(PkgFaceVirtChnlWave, SetThatCannotBeMadeFailsTheLoad) {
+  testsupport::MessageBoxRecorder boxes;
+  CPkgFaceVirtChnlWaveqv pkg;
+  const Bytes b = Bytes().str("PACKAGEVIRTCHNLWAVEQV").i32(20190730).i64(0).i64(1).i32(1).append(emptySetBytes("S"));
+  allocfail::FailNothrowAllocation fail;
+  EXPECT_EQ(load(pkg, b), 0);
+  EXPECT_TRUE(fail.happened());
+  EXPECT_EQ(pkg.getTotalFvcw(), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
 }

@@ -1,0 +1,152 @@
+// CMDTrial9FileA: splitting stored trial paths and searching a trial file whose stored path no
+// longer holds it.
+#include "dataset/trial/MDTrial1Source.h"
+
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/Document.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The filter chosen last in the dialog that looks for a missing trial file.
+DWORD& findDialogFilterIndex() {
+  static DWORD index = 1;
+  return index;
+}
+
+// Position of the last folder separator, -1 without one. Stored paths come from Windows.
+int lastSeparator(const CString& path) { return std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/')); }
+
+// Position of the dot that starts the extension of the last name, -1 without one.
+int extensionDot(const CString& path) {
+  int dot = path.ReverseFind(u'.');
+  return dot > lastSeparator(path) ? dot : -1;
+}
+
+bool isRegularFile(const CString& path) {
+  std::error_code ec;
+  return fs::is_regular_file(fs::path(afx::nativePath(path)), ec);
+}
+
+// The same path to Windows: case and kind of separator do not matter.
+bool samePath(const CString& a, const CString& b) {
+  CString x(a), y(b);
+  x.Replace(u'\\', u'/');
+  y.Replace(u'\\', u'/');
+  return x.CompareNoCase(y) == 0;
+}
+
+}  // namespace
+
+CString CMDTrial9FileA::filePath2FileDirectory(const CString& path) {
+  int cut = lastSeparator(path);
+  return cut >= 0 ? path.Left(cut + 1) : CString();
+}
+
+CString CMDTrial9FileA::filePath2FileName(const CString& path) {
+  int cut = lastSeparator(path);
+  return cut >= 0 ? path.Mid(cut + 1) : CString();
+}
+
+CString CMDTrial9FileA::fileName2FileTitle(CString name) {
+  int dot = extensionDot(name);
+  return dot >= 0 ? name.Left(dot) : name;
+}
+
+CString CMDTrial9FileA::filePath2PathBasic(const CString& path) {
+  int dot = extensionDot(path);
+  return dot >= 0 ? path.Left(dot) : path;
+}
+
+int CMDTrial9FileA::findFile(const CString& pattern, CString& found) {
+  const std::string native = afx::nativePath(pattern);
+  // A relative path would be resolved against the current directory, which says nothing about
+  // where a dataset's files are.
+  if (native.empty() || native.front() != '/') return 0;
+  const fs::path path(native);
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    found = CString(native);
+    return 1;
+  }
+  // Files copied from Windows may differ in case from the name stored for them.
+  const fs::path folder = path.parent_path();
+  const CString wanted(path.filename().string());
+  if (wanted.IsEmpty() || !fs::is_directory(folder, ec)) return 0;
+  std::vector<std::string> matches;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (CString(name).CompareNoCase(wanted) == 0) matches.push_back(std::move(name));
+  }
+  if (matches.empty()) return 0;
+  std::sort(matches.begin(), matches.end());
+  found = CString((folder / matches.front()).string());
+  return 1;
+}
+
+CString CMDTrial9FileA::findFile4FilePath(const CString& path, const CDocument* document, CString referencePath,
+                                         bool ask) {
+  // A bare stored name is searched by itself in the folders below.
+  CString name = lastSeparator(path) >= 0 ? filePath2FileName(path) : path;
+  CString found;
+  // Only a file will do: a folder candidate (for a path ending in a separator) is no trial.
+  auto exists = [&found](const CString& candidate) {
+    CString match;
+    if (!findFile(candidate, match) || !isRegularFile(match)) return false;
+    found = match;
+    return true;
+  };
+  auto inFolder = [&](const CString& folderOf) {
+    CString folder = filePath2FileDirectory(folderOf);
+    return !name.IsEmpty() && !folder.IsEmpty() && exists(folder + name);
+  };
+
+  if (document && inFolder(document->GetPathName())) return found;
+  if (!referencePath.IsEmpty() && inFolder(referencePath)) return found;
+  if (exists(path)) return found;
+
+  if (ask) {
+    CString question;
+    question.Format("Would like to find the file%s", path);
+    if (AfxMessageBox(question, MB_YESNO) == IDYES) {
+      CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST,
+                         "MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||");
+      dialog.m_ofn.nFilterIndex = findDialogFilterIndex();
+      if (dialog.DoModal() == IDOK) {
+        findDialogFilterIndex() = dialog.m_ofn.nFilterIndex;
+        return dialog.GetPathName();
+      }
+    }
+  }
+  return CString();
+}
+
+CString CMDTrial9FileA::makeUniqueFilePath(const CString& wanted, const CStringArray* inUse) {
+  auto taken = [inUse](const CString& candidate) {
+    CString onDisk;
+    if (findFile(candidate, onDisk)) return true;
+    if (inUse) {
+      for (INT_PTR i = 0; i < inUse->GetSize(); ++i) {
+        if (samePath(inUse->GetAt(i), candidate)) return true;
+      }
+    }
+    return false;
+  };
+  if (wanted.IsEmpty() || !taken(wanted)) return wanted;
+  const CString basic = filePath2PathBasic(wanted);
+  const CString extension = wanted.Mid(basic.GetLength());
+  for (int n = 1;; ++n) {
+    CString candidate;
+    candidate.Format("%s_%d%s", basic, n, extension);
+    if (!taken(candidate)) return candidate;
+  }
+}

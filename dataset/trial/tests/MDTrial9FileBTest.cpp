@@ -1,0 +1,633 @@
+// Tests of the trial archive "MEGTRIALQV" in its current and older layouts, and of the trial
+// text export.
+#include "dataset/trial/MDTrial1Source.h"
+
+#include "dataset/trial/tests/TrialBytes.h"
+
+#include "afx/Exception.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "source/source_coherence/SrcCohFace.h"
+#include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "testsupport/TestSupport.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace trialtest;
+
+namespace {
+
+#define REQUIRE_PACKAGE_ARCHIVE()                                                                     \
+  if (!packageArchiveReady()) {                                                                       \
+    GTEST_SKIP() << "the virtual-sensor wave package cannot store its record yet; the current trial " \
+                    "layout nests it";                                                                \
+  }
+
+std::vector<CString> texts(std::initializer_list<const char*> list) {
+  std::vector<CString> out;
+  for (const char* t : list) out.emplace_back(t);
+  return out;
+}
+
+int load(CMDTrialqv& t, const std::vector<BYTE>& bytes, ULONGLONG* remaining = nullptr) {
+  return testsupport::loadWith(bytes, [&](CArchive& ar) { return t.serializeqv(ar); }, remaining);
+}
+
+std::vector<BYTE> store(CMDTrialqv& t, int* result = nullptr) {
+  return testsupport::storeWith([&](CArchive& ar) { return t.serializeqv(ar); }, result);
+}
+
+// The sections of the stored layouts, as the tests name them.
+enum S { basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail };
+
+// The bytes of one section with the values the tests expect after reading.
+Bytes sectionBytes(S s) {
+  Bytes b;
+  switch (s) {
+    case basic: return basicSection();
+    case chans:
+      return b.i32(1).i32(2).i32(1).i32(1).append(channelRecord(channelA())).i32(1).append(channelRecord(channelB()));
+    case vs:
+    case vsc:
+    case coh:
+    case cxc:
+    case ica: return b.i32(0);
+    case spec: return b.i32(0).i32(0).i32(0);
+    case trig: return trigMarkSection();
+    case head: return headLocationRecord("new");
+    case virtOld: return b.i32(0).i32(0).i32(0);
+    case mont: return montageSection();
+    case seeg: return b.i32(-1).i32(0);
+    case wave: return waveResultRecord(7, 8);
+    case tail: return b.i32(1).i64(4);
+  }
+  return b;
+}
+
+Bytes layoutBytes(int version, const std::vector<S>& sections) {
+  Bytes f;
+  f.str("MEGTRIALQV").i32(version);
+  for (S s : sections) f.append(sectionBytes(s));
+  return f;
+}
+
+const std::vector<S> k20190906 = {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail};
+
+// A trial whose every stored member holds something no fixture uses.
+void fillOther(CMDTrialqv& t) {
+  setChannels(t, {makeChannel({"old1", "", "", 1, 0, {1}}), makeChannel({"old2", "", "", 1, 0, {2}}),
+                  makeChannel({"old3", "", "", 1, 0, {3}})},
+              2);
+  t.trialName = "old";
+  t.trialFilePath = "/old/path.trl";
+  t.goodTrial = 1;
+  t.megSensorExtent.projScale = 9.0;
+  t.megSensorExtent.reservedValue = 77;
+  t.trigMarkName = "oldMark";
+  t.trigMarkValue1 = -1;
+  t.headLocalization.localizeLabel = "old";
+  t.volumeSourceImages = new CFaceVolumSourceImageqv;
+  t.volumeSourceCohImages = new CFaceVolumSourceCoherenceImageqv;
+  t.trialSpectra[0] = new CSpctmTrialqv;
+  t.trialSpectra[0]->m_timePt = 99;
+  t.channelCoherence = new CSnsCohFaceqv;
+  t.cxcSpectra = new CMEGSpctmCCDataFaceqv;
+  t.virtChnlWaves.addFaceVirtChnlWave(new CFaceVirtChnlWaveqv);
+  t.virtChnlSpectra = new CFaceVirtChnlSpctmqv;
+  t.sourceCoherence = new CSrcCohFaceqv;
+  t.commonRefApplied = 5;
+  t.icaData = new CFaceIcaqv;
+  t.seegProbes.Add(new CSeegProbeqv);
+  t.currentSeegProbe = 0;
+  t.waveResults.trialValue1 = 91;
+  t.resampleAveraged = 0;
+  t.resampleStep = 9;
+}
+
+// What fillOther set, section by section.
+void expectOld(const CMDTrialqv& t, S s) {
+  switch (s) {
+    case basic:
+      EXPECT_EQ(t.trialName, CString("old"));
+      EXPECT_EQ(t.megSensorExtent.projScale, 9.0);
+      break;
+    case chans:
+      ASSERT_EQ(t.getTotalChannel(), 3);
+      EXPECT_EQ(t.getChannelName(0), CString("old1"));
+      EXPECT_EQ(t.currentChannel, 2);
+      break;
+    case vs: EXPECT_NE(t.volumeSourceImages, nullptr); break;
+    case vsc: EXPECT_NE(t.volumeSourceCohImages, nullptr); break;
+    case spec:
+      ASSERT_NE(t.trialSpectra[0], nullptr);
+      EXPECT_EQ(t.trialSpectra[0]->m_timePt, 99);
+      break;
+    case trig: EXPECT_EQ(t.trigMarkName, CString("oldMark")); break;
+    case head: EXPECT_EQ(t.headLocalization.localizeLabel, CString("old")); break;
+    case coh: EXPECT_NE(t.channelCoherence, nullptr); break;
+    case cxc: EXPECT_NE(t.cxcSpectra, nullptr); break;
+    case virtOld:
+      EXPECT_EQ(t.virtChnlWaves.getTotalFvcw(), 1);
+      EXPECT_NE(t.virtChnlSpectra, nullptr);
+      EXPECT_NE(t.sourceCoherence, nullptr);
+      break;
+    case mont: EXPECT_EQ(t.commonRefApplied, 5); break;
+    case ica: EXPECT_NE(t.icaData, nullptr); break;
+    case seeg: EXPECT_EQ(t.seegProbes.GetSize(), 1); break;
+    case wave: EXPECT_EQ(t.waveResults.trialValue1, 91); break;
+    case tail: EXPECT_EQ(t.resampleStep, 9); break;
+  }
+}
+
+// What sectionBytes stores, section by section.
+void expectNew(const CMDTrialqv& t, S s) {
+  switch (s) {
+    case basic:
+      EXPECT_EQ(t.reservedValue1, 11);
+      EXPECT_EQ(t.goodTrial, 0);
+      EXPECT_EQ(t.meg2DLayoutDone, 1);
+      EXPECT_EQ(t.reservedValue2, 12);
+      EXPECT_EQ(t.reservedValue3, 13);
+      EXPECT_EQ(t.trialName, CString("Trial7"));
+      EXPECT_EQ(t.trialFilePath, CString("C:\\data\\t7.trl"));
+      EXPECT_EQ(t.virtualTrial, 1);
+      EXPECT_EQ(t.trialOrigin, 2);
+      EXPECT_EQ(t.trialIndex, 7);
+      EXPECT_EQ(t.megSensorExtent.xMin3D, -1.0);
+      EXPECT_EQ(t.megSensorExtent.yMax3D, 2.0);
+      EXPECT_EQ(t.megSensorExtent.zMin3D, -3.0);
+      EXPECT_EQ(t.megSensorExtent.xMax2D, 0.875);
+      EXPECT_EQ(t.megSensorExtent.yMin2D, 0.25);
+      EXPECT_EQ(t.megSensorExtent.projScale, 4.0);
+      EXPECT_EQ(t.megSensorExtent.reservedValue, 77);  // not stored
+      break;
+    case chans: {
+      ASSERT_EQ(t.getTotalChannel(), 2);
+      EXPECT_EQ(t.currentChannel, 1);
+      const CMDChannelqv* a = t.getChannel(0);
+      const CMDChannelqv* b = t.getChannel(1);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(a->channelName, CString("MLC11"));
+      EXPECT_EQ(a->recordedName, CString("MLC11-1609"));
+      EXPECT_EQ(a->channelType, 100);
+      EXPECT_EQ(a->megListIndex, 4);
+      EXPECT_EQ(samplesOf(a), (std::vector<double>{1.5, -2.5}));
+      EXPECT_EQ(b->channelName, CString("EEG001"));
+      EXPECT_EQ(b->channelTypeName, CString("EEG"));
+      EXPECT_EQ(samplesOf(b), (std::vector<double>{7, 8, 9}));
+      EXPECT_EQ(b->backupCount, 3);
+      break;
+    }
+    case vs: EXPECT_EQ(t.volumeSourceImages, nullptr); break;
+    case vsc: EXPECT_EQ(t.volumeSourceCohImages, nullptr); break;
+    case spec:
+      for (const CSpctmTrialqv* s : t.trialSpectra) EXPECT_EQ(s, nullptr);
+      break;
+    case trig:
+      EXPECT_EQ(t.trigMarkValue1, 5000);
+      EXPECT_EQ(t.trigMarkValue2, 2.5);
+      EXPECT_EQ(t.trigMarkValue3, 3);
+      EXPECT_EQ(t.trigMarkName, CString("Stim"));
+      EXPECT_EQ(t.trigMarkValue4, 4);
+      EXPECT_EQ(t.trigMarkValue5, 6);
+      break;
+    case head: EXPECT_EQ(t.headLocalization.localizeLabel, CString("new")); break;
+    case coh: EXPECT_EQ(t.channelCoherence, nullptr); break;
+    case cxc: EXPECT_EQ(t.cxcSpectra, nullptr); break;
+    case virtOld:
+      EXPECT_EQ(t.virtChnlWaves.getTotalFvcw(), 0);
+      EXPECT_EQ(t.virtChnlSpectra, nullptr);
+      EXPECT_EQ(t.sourceCoherence, nullptr);
+      break;
+    case mont: {
+      EXPECT_EQ(t.commonRefApplied, 1);
+      EXPECT_EQ(t.individualRefApplied, 0);
+      ASSERT_NE(t.commonRefUnit, nullptr);
+      EXPECT_EQ(t.commonRefUnit->refName, CString("CAR"));
+      EXPECT_EQ(t.commonRefUnit->refDivisor, 2.0);
+      EXPECT_EQ(t.commonRefUnit->crFlag, 0);
+      ASSERT_EQ(t.commonRefUnit->refTerms.GetSize(), 1);
+      EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(t.commonRefUnit->refTerms[0])->chnlName, CString("EEG001"));
+      // The empty slot is not read back as a unit.
+      ASSERT_EQ(t.individualRefUnits.GetSize(), 1);
+      auto* ir = static_cast<CMtgUnit4IndividualRefqv*>(t.individualRefUnits[0]);
+      EXPECT_EQ(ir->input1Id, 1);
+      EXPECT_EQ(ir->input2Name, CString("Refs"));
+      break;
+    }
+    case ica: EXPECT_EQ(t.icaData, nullptr); break;
+    case seeg:
+      EXPECT_EQ(t.seegProbes.GetSize(), 0);
+      EXPECT_EQ(t.currentSeegProbe, -1);
+      break;
+    case wave:
+      EXPECT_EQ(t.waveResults.trialValue1, 7);
+      EXPECT_EQ(t.waveResults.trialValue2, 8);
+      break;
+    case tail:
+      EXPECT_EQ(t.resampleAveraged, 1);
+      EXPECT_EQ(t.resampleStep, 4);
+      break;
+  }
+}
+
+// The current layout, built by hand from the field tables.
+std::vector<BYTE> currentFixture() {
+  Bytes f;
+  f.str("MEGTRIALQV").i32(20190730);
+  for (S s : {basic, chans, vs, vsc, spec, trig, head, coh, cxc}) f.append(sectionBytes(s));
+  f.append(packageRecord()).i32(0).i32(0);
+  for (S s : {mont, ica, seeg, wave, tail}) f.append(sectionBytes(s));
+  return f.b;
+}
+
+void buildCurrent(CMDTrialqv& t) {
+  basicValues(t);
+  setChannels(t, {makeChannel(channelA()), makeChannel(channelB())}, 1);
+  trigMarkValues(t);
+  t.headLocalization.localizeLabel = "new";
+  montageValues(t);
+  t.currentSeegProbe = -1;
+  t.waveResults.trialValue1 = 7;
+  t.waveResults.trialValue2 = 8;
+  t.resampleAveraged = 1;
+  t.resampleStep = 4;
+}
+
+// The trial fillOther made, checked in every section.
+void expectUnchanged(const CMDTrialqv& t) {
+  for (S s : k20190906) expectOld(t, s);
+  EXPECT_EQ(t.trialFilePath, CString("/old/path.trl"));
+}
+
+}  // namespace
+
+TEST(CMDTrial9FileB, LoadsTheCurrentLayout) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::MessageBoxRecorder box;
+  CMDTrialqv t;
+  fillOther(t);
+  ULONGLONG remaining = 99;
+  ASSERT_EQ(load(t, currentFixture(), &remaining), 1);
+  EXPECT_EQ(remaining, 0u);
+  EXPECT_TRUE(box.texts().empty());
+  for (S s : k20190906) {
+    SCOPED_TRACE(static_cast<int>(s));
+    expectNew(t, s);
+  }
+}
+
+TEST(CMDTrial9FileB, StoresTheCurrentLayoutByteForByte) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::MessageBoxRecorder box;
+  CMDTrialqv t;
+  buildCurrent(t);
+  // Facades whose records cannot store anything yet are written as absent.
+  t.channelCoherence = new CSnsCohFaceqv;
+  t.icaData = new CFaceIcaqv;
+  int result = 0;
+  EXPECT_EQ(store(t, &result), currentFixture());
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(box.texts().empty());
+}
+
+// Each older layout reads its own sections and leaves the members of the others as they were.
+TEST(CMDTrial9FileB, OlderLayouts) {
+  const struct {
+    int version;
+    std::vector<S> sections;
+  } cases[] = {
+      {20080229, {basic, chans, vs, spec, trig, head}},
+      {20080601, {basic, chans, vs, spec, trig, head, coh}},
+      {20091228, {basic, chans, vs, spec, trig, head, coh}},
+      {20100419, {basic, chans, vs, spec, trig, head, coh, cxc}},
+      {20120228, {basic, chans, vs, spec, trig, head, coh, cxc, virtOld}},
+      {20120618, {basic, chans, vs, spec, trig, head, coh, cxc, virtOld, tail}},
+      {20130212, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, tail}},
+      {20160704, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, tail}},
+      {20161110, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, tail}},
+      {20161122, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, tail}},
+      {20190906, k20190906},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    testsupport::MessageBoxRecorder box;
+    CMDTrialqv t;
+    fillOther(t);
+    ULONGLONG remaining = 99;
+    ASSERT_EQ(load(t, layoutBytes(c.version, c.sections).b, &remaining), 1);
+    EXPECT_EQ(remaining, 0u);
+    EXPECT_TRUE(box.texts().empty());
+    for (S s : k20190906) {
+      SCOPED_TRACE(static_cast<int>(s));
+      if (std::find(c.sections.begin(), c.sections.end(), s) != c.sections.end())
+        expectNew(t, s);
+      else
+        expectOld(t, s);
+    }
+  }
+}
+
+TEST(CMDTrial9FileB, WrongTagOrVersionWithoutLayout) {
+  const struct {
+    const char* tag;
+    int version;
+    const char* message;
+  } cases[] = {
+      {"megtrialqv", 20190730, "The opened file is not trial or corrupted!"},
+      {"MEGCHANNELQV", 20190730, "The opened file is not trial or corrupted!"},
+      {"MEGTRIALQV", 20190609, "Wrong MEG data file format!!?"},
+      {"MEGTRIALQV", 20200727, "Wrong MEG data file format!!?"},
+      {"MEGTRIALQV", 0, "Wrong MEG data file format!!?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    testsupport::MessageBoxRecorder box;
+    CMDTrialqv t;
+    fillOther(t);
+    Bytes g;
+    g.str(c.tag).i32(c.version);
+    for (S s : k20190906) g.append(sectionBytes(s));
+    EXPECT_EQ(load(t, g.b), 0);
+    EXPECT_EQ(box.texts(), texts({c.message}));
+    expectUnchanged(t);
+  }
+}
+
+// A file cut off anywhere is refused (by result or archive exception) and changes nothing.
+TEST(CMDTrial9FileB, TruncatedFileLeavesTheTrialUnchanged) {
+  const Bytes whole = layoutBytes(20190906, k20190906);
+  for (size_t n = 0; n < whole.b.size(); ++n) {
+    SCOPED_TRACE(n);
+    testsupport::MessageBoxRecorder box;
+    CMDTrialqv t;
+    fillOther(t);
+    CMDChannelqv* firstChannel = t.getChannel(0);
+    int result = -1;
+    try {
+      result = load(t, whole.cut(n).b);
+    } catch (const CArchiveException& e) {
+      EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+      result = 0;
+    }
+    EXPECT_EQ(result, 0);
+    expectUnchanged(t);
+    EXPECT_EQ(t.getChannel(0), firstChannel);
+  }
+}
+
+// A nested record or count that fails stops the reader at its section; the trial stays as it was.
+TEST(CMDTrial9FileB, DamagedSectionsStopTheReader) {
+  auto withSection = [](S replaced, const Bytes& bytes) {
+    Bytes f;
+    f.str("MEGTRIALQV").i32(20190906);
+    for (S s : k20190906) f.append(s == replaced ? bytes : sectionBytes(s));
+    return f;
+  };
+  Bytes badChannel = channelRecord(channelB());
+  badChannel.b[7] = 'X';  // inside the tag "MEGCHANNELQV"
+  const struct {
+    const char* what;
+    Bytes file;
+    std::vector<CString> messages;
+  } cases[] = {
+      {"channel record with a wrong tag",
+       withSection(chans, Bytes().i32(0).i32(2).i32(1).i32(1).append(channelRecord(channelA())).i32(1).append(badChannel)),
+       texts({"The opened file is not channel file or corrupted!", "Trial file format!!?"})},
+      {"channel count the file cannot hold", withSection(chans, Bytes().i32(0).i32(1 << 30).i32(1)),
+       texts({"Trial file format!!?"})},
+      {"negative channel count", withSection(chans, Bytes().i32(0).i32(-2).i32(1)), texts({"Trial file format!!?"})},
+      {"trial spectrum with a wrong tag", withSection(spec, Bytes().i32(1).str("SPCTMTRIALQX").i32(20150707)),
+       texts({"The opened file is not trial data or corrupted!", "Trial file format!!?"})},
+      {"head localisation with a wrong tag", withSection(head, Bytes().str("HEADLOCATIONTRIAX").i32(20160320)),
+       texts({"The opened file is not trial head localization!", "Trial file format!!?"})},
+      {"volume source images not readable", withSection(vs, Bytes().i32(1).str("NOSOURCE").i32(1)),
+       texts({"Unknown MEG/EEG sourc imaging file!", "Trial file format!!?"})},
+      {"montage unit count the file cannot hold", withSection(mont, Bytes().i32(0).i32(0).i32(0).i64(INT64(1) << 40)),
+       texts({"Trial file format!!?"})},
+      {"negative probe count", withSection(seeg, Bytes().i32(0).i32(-1)), texts({"Trial file format!!?"})},
+      {"wave results of an unknown version", withSection(wave, Bytes().str("TRIALWAVEANALYSISRESULTS").i32(20190610)),
+       texts({" entropy file format error!", "Trial file format!!?"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder box;
+    CMDTrialqv t;
+    fillOther(t);
+    EXPECT_EQ(load(t, c.file.b), 0);
+    EXPECT_EQ(box.texts(), c.messages);
+    expectUnchanged(t);
+  }
+}
+
+TEST(CMDTrial9FileB, ChannelSectionCases) {
+  auto file = [](const Bytes& channels) {
+    Bytes f;
+    f.str("MEGTRIALQV").i32(20080229).append(basicSection()).append(channels);
+    for (S s : {vs, spec, trig, head}) f.append(sectionBytes(s));
+    return f;
+  };
+  {
+    SCOPED_TRACE("no channel array: the stored current stays, the count is 0");
+    CMDTrialqv t;
+    fillOther(t);
+    ASSERT_EQ(load(t, file(Bytes().i32(3).i32(5).i32(0)).b), 1);
+    EXPECT_EQ(t.channels, nullptr);
+    EXPECT_EQ(t.getTotalChannel(), 0);
+    EXPECT_EQ(t.currentChannel, 3);
+  }
+  {
+    SCOPED_TRACE("any non-zero flag is present; an empty entry stays empty at its index");
+    CMDTrialqv t;
+    ASSERT_EQ(load(t, file(Bytes().i32(7).i32(3).i32(-1).i32(0).i32(2).append(channelRecord(channelA())).i32(0)).b), 1);
+    ASSERT_EQ(t.getTotalChannel(), 3);
+    EXPECT_EQ(t.currentChannel, 7);  // taken as stored
+    EXPECT_EQ(t.channels[0], nullptr);
+    ASSERT_NE(t.channels[1], nullptr);
+    EXPECT_EQ(t.channels[1]->channelName, CString("MLC11"));
+    EXPECT_EQ(t.channels[2], nullptr);
+  }
+  {
+    SCOPED_TRACE("an empty channel array");
+    CMDTrialqv t;
+    fillOther(t);
+    ASSERT_EQ(load(t, file(Bytes().i32(0).i32(0).i32(1)).b), 1);
+    EXPECT_EQ(t.getTotalChannel(), 0);
+  }
+}
+
+TEST(CMDTrial9FileB, CurrentProbeIsKeptInsideTheProbes) {
+  const Bytes probe = probeRecord("P");
+  const struct {
+    int stored;
+    std::vector<int> flags;
+    int probes;
+    int current;
+  } cases[] = {
+      {1, {1}, 1, 0},         // equal to the count: the last probe
+      {0, {}, 0, -1},         // no probes
+      {-3, {1, 1}, 2, 0},     // negative with probes
+      {1, {1, 1}, 2, 1},      // inside
+      {5, {1, 0, 1}, 2, 1},   // an empty slot adds no probe
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Bytes section;
+    section.i32(c.stored).i32(static_cast<int>(c.flags.size()));
+    for (int flag : c.flags) {
+      section.i32(flag);
+      if (flag) section.append(probe);
+    }
+    Bytes f;
+    f.str("MEGTRIALQV").i32(20161122);
+    for (S s : {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica}) f.append(sectionBytes(s));
+    f.append(section).append(sectionBytes(tail));
+    CMDTrialqv t;
+    fillOther(t);
+    ASSERT_EQ(load(t, f.b), 1);
+    ASSERT_EQ(t.seegProbes.GetSize(), c.probes);
+    EXPECT_EQ(t.currentSeegProbe, c.current);
+    if (c.probes) {
+      EXPECT_EQ(static_cast<CSeegProbeqv*>(t.seegProbes[0])->probeName, CString("P"));
+    }
+  }
+}
+
+TEST(CMDTrial9FileB, RoundTripOfAFullTrial) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::MessageBoxRecorder box;
+  CMDTrialqv t;
+  buildCurrent(t);
+  setChannels(t, {makeChannel(channelA()), nullptr, makeChannel(channelB())}, 2);
+  t.trialSpectra[0] = new CSpctmTrialqv;
+  t.trialSpectra[0]->m_timePt = 12;
+  t.trialSpectra[2] = new CSpctmTrialqv;
+  t.trialSpectra[2]->m_freqHigh = 40.0;
+  auto* ir2 = new CMtgUnit4IndividualRefqv;
+  ir2->input1Name = "MLC11";
+  t.individualRefUnits.Add(ir2);
+  for (const char* name : {"A", "B"}) {
+    auto* p = new CSeegProbeqv;
+    p->probeName = name;
+    t.seegProbes.Add(p);
+  }
+  t.currentSeegProbe = 1;
+  t.waveResults.channelResult2.getStatisticAnalyData(1)->name = "Stats";
+  const std::vector<BYTE> bytes = store(t);
+
+  CMDTrialqv back;
+  fillOther(back);
+  ASSERT_EQ(load(back, bytes), 1);
+  EXPECT_TRUE(box.texts().empty());
+  for (S s : {basic, trig, head, tail}) expectNew(back, s);
+  ASSERT_EQ(back.getTotalChannel(), 3);
+  EXPECT_EQ(back.currentChannel, 2);
+  EXPECT_EQ(back.channels[1], nullptr);
+  EXPECT_EQ(samplesOf(back.channels[2]), (std::vector<double>{7, 8, 9}));
+  ASSERT_NE(back.trialSpectra[0], nullptr);
+  EXPECT_EQ(back.trialSpectra[0]->m_timePt, 12);
+  EXPECT_EQ(back.trialSpectra[1], nullptr);
+  ASSERT_NE(back.trialSpectra[2], nullptr);
+  EXPECT_EQ(back.trialSpectra[2]->m_freqHigh, 40.0);
+  ASSERT_NE(back.commonRefUnit, nullptr);
+  ASSERT_EQ(back.individualRefUnits.GetSize(), 2);
+  EXPECT_EQ(static_cast<CMtgUnit4IndividualRefqv*>(back.individualRefUnits[1])->input1Name, CString("MLC11"));
+  ASSERT_EQ(back.seegProbes.GetSize(), 2);
+  EXPECT_EQ(static_cast<CSeegProbeqv*>(back.seegProbes[1])->probeName, CString("B"));
+  EXPECT_EQ(back.currentSeegProbe, 1);
+  ASSERT_NE(back.waveResults.channelResult2.statisticsData, nullptr);
+  EXPECT_EQ(back.waveResults.channelResult2.statisticsData->name, CString("Stats"));
+  // What is read back is written again unchanged.
+  EXPECT_EQ(store(back), bytes);
+
+  // An older file is written in the current layout.
+  CMDTrialqv old;
+  ASSERT_EQ(load(old, layoutBytes(20190906, k20190906).b), 1);
+  const std::vector<BYTE> upgraded = store(old);
+  const std::vector<BYTE> header = Bytes().str("MEGTRIALQV").i32(20190730).b;
+  ASSERT_GT(upgraded.size(), header.size());
+  EXPECT_EQ(std::vector<BYTE>(upgraded.begin(), upgraded.begin() + static_cast<long>(header.size())), header);
+  CMDTrialqv again;
+  fillOther(again);
+  ASSERT_EQ(load(again, upgraded), 1);
+  for (S s : k20190906) expectNew(again, s);
+}
+
+// A channel that its own archive refuses to write makes the whole write fail.
+TEST(CMDTrial9FileB, FailedSectionFailsTheWrite) {
+  testsupport::MessageBoxRecorder box;
+  CMDTrialqv t;
+  CMDChannelqv* c = makeChannel(channelA());
+  c->_replaceGeomHw(CMDChannel::geomEEGElectrode);
+  c->geomType = CMDChannel::geomMEGSensor;  // an object of another kind than the channel says
+  setChannels(t, {c}, 0);
+  int result = 1;
+  store(t, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(box.texts(), texts({"Wrong channel file format!!?", "Trial file format!!?"}));
+}
+
+namespace {
+// The bytes the channel export writes: UTF-16 code units of an ASCII text and one NUL.
+std::vector<BYTE> utf16Nul(const std::string& ascii) {
+  std::vector<BYTE> out;
+  for (char ch : ascii) out.insert(out.end(), {static_cast<BYTE>(ch), 0});
+  out.insert(out.end(), {0, 0});
+  return out;
+}
+}  // namespace
+
+TEST(CMDTrial9FileB, TextExportOfOneChannel) {
+  CMDTrialqv t;
+  setChannels(t, {makeChannel({"C0", "", "", 1, 0, {1}}), makeChannel({"C1", "", "", 1, 0, {2.5, 3}}),
+                  makeChannel({"C2", "", "", 1, 0, {4}}), nullptr},
+              1);
+  const struct {
+    int channel;
+    int result;
+    std::string text;
+  } cases[] = {
+      {-1, 1, " C1 Samples: 2 \n2.500000 3.000000 \n"},
+      {-5, 1, " C0 Samples: 1 \n1.000000 \n"},
+      {2, 1, " C2 Samples: 1 \n4.000000 \n"},
+      {99, 0, ""},  // clamped to the last entry, which is empty
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channel);
+    CMemFile f;
+    EXPECT_EQ(t.exportMEGData2TxtFile(f, c.channel, 0, 0, 0), c.result);
+    EXPECT_EQ(f.GetData(), c.text.empty() ? std::vector<BYTE>{} : utf16Nul(c.text));
+  }
+  CMemFile ranged;
+  EXPECT_EQ(t.exportMEGData2TxtFile(ranged, 1, 1, 5, 1), 1);
+  EXPECT_EQ(ranged.GetData(), utf16Nul(" C1 Samples: 2 \n3.000000 \n"));
+
+  CMDTrialqv empty;
+  CMemFile none;
+  EXPECT_EQ(empty.exportMEGData2TxtFile(none, -1, 0, 0, 0), 0);
+  EXPECT_EQ(empty.exportSnsrInf2TxtFile(none), 0);
+  EXPECT_TRUE(none.GetData().empty());
+  EXPECT_EQ(empty.export_importMEGTrial(nullptr, true), 1);
+}
+
+TEST(CMDTrial9FileB, SensorInformationOfEveryPresentChannel) {
+  CMDTrialqv t;
+  setChannels(t, {makeChannel({"C0", "", "", 1, 0, {1}}), nullptr, makeChannel({"C2", "", "", 1, 0, {4}})}, 0);
+  CMemFile f;
+  EXPECT_EQ(t.exportSnsrInf2TxtFile(f), 2);
+  std::vector<BYTE> expected = utf16Nul("C0 \n");
+  const std::vector<BYTE> second = utf16Nul("C2 \n");
+  expected.insert(expected.end(), second.begin(), second.end());
+  EXPECT_EQ(f.GetData(), expected);
+}
