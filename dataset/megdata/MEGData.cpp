@@ -2,6 +2,7 @@
 // files and building trials in memory.
 #include "dataset/megdata/MEGData.h"
 
+#include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -36,7 +37,7 @@ bool isRegularFile(const CString& nativePath) {
   return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-[[maybe_unused]] bool isDirectory(const CString& nativePath) {
+bool isDirectory(const CString& nativePath) {
   struct stat st {};
   return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -136,15 +137,56 @@ CString CMEGData::_checkGetFileSameFold4Path(CString& path) {
 // ---- Trial files ----------------------------------------------------------------------------
 
 int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
-  (void)trial;
-  (void)path;
-  return 0;
+  const CString found = locateTrialFile(path);
+  if (found.IsEmpty()) return 0;
+  CFile file;
+  if (!file.Open(found, CFile::modeRead)) return 0;
+  int ok = 0;
+  try {
+    CArchive ar(&file, CArchive::load);
+    ok = trial->serializeqv(ar);
+  } catch (...) {
+    ok = 0;
+  }
+  if (!ok) return 0;
+  trial->trialFilePath = found;
+  path = found;
+  return 1;
+}
+
+CString CMEGData::trialWriteTarget(const CString& path) const {
+  CString target = locateTrialFile(path);
+  if (!target.IsEmpty()) return target;
+  // A new file: at the stored path when its folder is here, else beside the dataset.
+  const CString stored = nativeForm(path);
+  if (isAbsolute(stored) && isDirectory(folderOf(stored))) return stored;
+  const CString name = nameOf(path);
+  if (name.IsEmpty()) return CString();
+  const CString folders[] = {m_pDocument ? folderOf(m_pDocument->GetPathName()) : CString(),
+                             folderOf(m_strDatasetFilePath), m_strTrialFolder};
+  for (const CString& folder : folders) {
+    const CString native = nativeForm(folder);
+    if (isAbsolute(native) && isDirectory(native)) return native + name;
+  }
+  return CString();
 }
 
 int CMEGData::writeTrialFile(CMDTrialqv* trial, CString& path) {
-  (void)trial;
-  (void)path;
-  return 0;
+  const CString target = trialWriteTarget(path);
+  if (target.IsEmpty()) return 0;
+  CSaveFile file;
+  if (!file.Open(target)) return 0;
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!trial->serializeqv(ar)) return 0;
+    ar.Close();
+  } catch (...) {
+    return 0;
+  }
+  if (!file.Commit()) return 0;
+  trial->trialFilePath = target;
+  path = target;
+  return 1;
 }
 
 // ---- Trial store ----------------------------------------------------------------------------
