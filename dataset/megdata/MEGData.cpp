@@ -1,0 +1,439 @@
+// The dataset base: construction, the trial store with its trial files, finding moved trial
+// files and building trials in memory.
+#include "dataset/megdata/MEGData.h"
+
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/frequency_data/FreqDatasetFace.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+namespace {
+
+const char* const kPathTrialError = "File path and trial error!";
+const char* const kTrialFilter = "MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||";
+
+// A path with '/' for every separator, as the file system wants it.
+CString nativeForm(const CString& path) {
+  CString p = path;
+  p.Replace(u'\\', u'/');
+  return p;
+}
+
+bool isAbsolute(const CString& nativePath) { return !nativePath.IsEmpty() && nativePath[0] == u'/'; }
+
+bool isRegularFile(const CString& nativePath) {
+  struct stat st {};
+  return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The existing trial file at an absolute path, as it is on disk (the trial layer's literal
+// look-up: no wild cards, a name differing only in case matches as on Windows); else empty.
+CString existingFile(const CString& nativePath) {
+  CString found;
+  if (!isAbsolute(nativePath) || !CMDTrial9FileA::findFile(nativePath, found) || !isRegularFile(found)) return CString();
+  return found;
+}
+
+bool isDirectory(const CString& nativePath) {
+  struct stat st {};
+  return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The candidate folder + name when it is an absolute path to an existing file; else empty.
+CString existingIn(const CString& folder, const CString& name) {
+  if (folder.IsEmpty() || name.IsEmpty()) return CString();
+  CString candidate = nativeForm(folder);
+  if (candidate[candidate.GetLength() - 1] != u'/') candidate += u'/';
+  candidate += name;
+  return existingFile(candidate);
+}
+
+// Remembered filter choice of each file search dialog, for the life of the process.
+DWORD g_findFileFilter = 1;
+DWORD g_sameFolderFilter = 1;
+
+}  // namespace
+
+CMEGData::CMEGData() = default;
+
+CMEGData::~CMEGData() {
+  _cleanDatasetTrials();
+  _cleanChnlParam();
+  delete m_pVirtSnsPoxWave;
+  delete m_pVirtSnsPoxSpctm;
+  delete m_pFreqDatasetFace;
+}
+
+// ---- Paths ----------------------------------------------------------------------------------
+
+CString CMEGData::folderOf(const CString& path) {
+  const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+  return cut < 0 ? CString() : path.Left(cut + 1);
+}
+
+CString CMEGData::nameOf(const CString& path) {
+  const int cut = std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/'));
+  return path.Mid(cut + 1);
+}
+
+void CMEGData::setTrialFolderFrom(const CString& path) {
+  const CString folder = folderOf(path);
+  if (!folder.IsEmpty()) m_strTrialFolder = folder;
+}
+
+CString CMEGData::locateTrialFile(const CString& path) const {
+  const CString name = nameOf(path);
+  if (name.IsEmpty()) return CString();
+  CString found;
+  if (m_pDocument && !m_pDocument->GetPathName().IsEmpty())
+    found = existingIn(folderOf(m_pDocument->GetPathName()), name);
+  if (found.IsEmpty()) found = existingIn(folderOf(m_strDatasetFilePath), name);
+  if (found.IsEmpty()) found = existingIn(m_strTrialFolder, name);
+  if (found.IsEmpty()) found = existingFile(nativeForm(path));
+  return found;
+}
+
+CString CMEGData::askForMovedFile(const CString& path, DWORD& filterIndex) {
+  CString question;
+  question.Format("Cannot find the file %s! Would you like to look for it?", path);
+  if (AfxMessageBox(question, MB_YESNO) != IDYES) return CString();
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, CString(kTrialFilter));
+  dialog.m_ofn.nFilterIndex = filterIndex;
+  if (dialog.DoModal() != IDOK) return CString();
+  filterIndex = dialog.m_ofn.nFilterIndex;
+  return dialog.GetPathName();
+}
+
+int CMEGData::_checkFindFile(CString& path) {
+  CString found = existingFile(nativeForm(path));
+  if (found.IsEmpty()) found = locateTrialFile(path);
+  if (!found.IsEmpty()) {
+    path = found;
+    setTrialFolderFrom(found);
+    return 1;
+  }
+  found = askForMovedFile(path, g_findFileFilter);
+  if (found.IsEmpty()) return 0;
+  path = found;
+  setTrialFolderFrom(found);
+  return 2;
+}
+
+CString CMEGData::_checkGetFileSameFold4Path(CString& path) {
+  CString found = locateTrialFile(path);
+  if (found.IsEmpty()) found = askForMovedFile(path, g_sameFolderFilter);
+  if (found.IsEmpty()) return CString();
+  path = found;
+  setTrialFolderFrom(found);
+  return found;
+}
+
+// ---- Trial files ----------------------------------------------------------------------------
+
+int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
+  // Resolved here first, so that the trial folder counts as well; a file found nowhere is left
+  // to the trial layer, which looks beside the document and the dataset file once more and
+  // then lets the user point at it.
+  CString found = locateTrialFile(path);
+  if (found.IsEmpty()) found = path;
+  if (!trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  path = trial->trialFilePath;
+  return 1;
+}
+
+CString CMEGData::trialWriteTarget(const CString& path) const {
+  CString target = locateTrialFile(path);
+  if (!target.IsEmpty()) return target;
+  // A new file: at the stored path when its folder is here, else beside the dataset.
+  const CString stored = nativeForm(path);
+  if (isAbsolute(stored) && isDirectory(folderOf(stored))) return stored;
+  const CString name = nameOf(path);
+  if (name.IsEmpty()) return CString();
+  const CString folders[] = {m_pDocument ? folderOf(m_pDocument->GetPathName()) : CString(),
+                             folderOf(m_strDatasetFilePath), m_strTrialFolder};
+  for (const CString& folder : folders) {
+    const CString native = nativeForm(folder);
+    if (isAbsolute(native) && isDirectory(native)) return native + name;
+  }
+  return CString();
+}
+
+int CMEGData::writeTrialFile(CMDTrialqv* trial, CString& path) {
+  CString target = trialWriteTarget(path);
+  if (target.IsEmpty()) return 0;
+  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  path = trial->trialFilePath;
+  return 1;
+}
+
+// ---- Trial store ----------------------------------------------------------------------------
+
+int CMEGData::resizeTrialSlots(int count) {
+  if (count < 0) return 0;
+  if (static_cast<size_t>(count) > std::numeric_limits<size_t>::max() / sizeof(CMDTrialqv*)) return 0;
+  const int old = m_ppTrials ? m_nTotalTrial : 0;
+  CMDTrialqv** block = nullptr;
+  if (count > 0) {
+    block = static_cast<CMDTrialqv**>(std::malloc(static_cast<size_t>(count) * sizeof(CMDTrialqv*)));
+    if (!block) return 0;
+    for (int i = 0; i < count; ++i) block[i] = i < old ? m_ppTrials[i] : nullptr;
+  }
+  std::free(m_ppTrials);
+  m_ppTrials = block;
+  return 1;
+}
+
+CMDTrialqv* CMEGData::getMDTrial(int trial) const {
+  if (!m_ppTrials || trial < 0 || trial >= m_nTotalTrial) return nullptr;
+  return m_ppTrials[trial];
+}
+
+CMDTrialqv* CMEGData::getCurrentTrialPt() const { return getMDTrial(m_nCurrentTrial); }
+
+CMDTrialqv* CMEGData::loadedTrial(int trial) const { return getMDTrial(trial == -1 ? m_nCurrentTrial : trial); }
+
+int CMEGData::openTrial(int trial) {
+  if (trial == -1) trial = m_nCurrentTrial;
+  if (trial < 0 || trial >= m_nTotalTrial || m_nTotalTrial <= 0 || !m_ppTrials) return 0;
+  if (trial == m_nCurrentTrial && m_ppTrials[trial]) return 1;
+  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+    AfxMessageBox(kPathTrialError);
+    return 0;
+  }
+  saveAllTrials();
+  CMDTrialqv* loaded = m_ppTrials[trial];
+  if (!loaded) {
+    // A trial whose last write failed is still here; otherwise it comes from its file.
+    loaded = new (std::nothrow) CMDTrialqv();
+    CString path = m_arrTrialPaths[trial];
+    if (!loaded || !readTrialFile(loaded, path)) {
+      delete loaded;
+      AfxMessageBox("Open trial data failed ");
+      return 0;
+    }
+    m_arrTrialPaths[trial] = path;
+    m_ppTrials[trial] = loaded;
+  }
+  m_nCurrentTrial = trial;
+  if (loaded->getTotalChannel() <= 0) return 0;
+  const CMDChannelqv* first = loaded->getChannel(0);
+  const INT64 trialSamples = first ? first->getTotalSample() : 0;
+  if (loaded->resampleStep != m_recordInfo.resampleRatio && trialSamples != m_recordInfo.samplesPerTrial) {
+    CString text;
+    text.Format("Sample has been changed: %I64d->%I64d, Please re-sample and check the data",
+                m_recordInfo.samplesPerTrial, trialSamples);
+    AfxMessageBox(text);
+  }
+  return 1;
+}
+
+CMDTrialqv* CMEGData::getTrialqv(int trial) {
+  if (!openTrial(trial)) return nullptr;
+  return getCurrentTrialPt();
+}
+
+int CMEGData::saveAllTrials() {
+  if (m_nTotalTrial <= 0 || !m_ppTrials) return 0;
+  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+    AfxMessageBox(kPathTrialError);
+    return 0;
+  }
+  for (int i = 0; i < m_nTotalTrial; ++i) {
+    CMDTrialqv* trial = m_ppTrials[i];
+    if (!trial) continue;
+    CString path = m_arrTrialPaths[i];
+    if (!writeTrialFile(trial, path)) {
+      // The trial keeps its slot: its changes are not lost, and the next pass tries again.
+      AfxMessageBox("Save trial data error!");
+      return 0;
+    }
+    m_arrTrialPaths[i] = path;
+    m_ppTrials[i] = nullptr;
+    delete trial;
+  }
+  return 1;
+}
+
+int CMEGData::getTrialRecordVirtual(int& recorded, int& virtualTrials, int mode) {
+  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+    AfxMessageBox(kPathTrialError);
+    return 0;
+  }
+  const int n = m_nTotalTrial;
+  if (mode == 0) {
+    recorded = m_nRecordTrials;
+    virtualTrials = m_nVirtualTrials;
+  } else if (mode == 1) {
+    int virtualMet = 0;
+    bool recordedMet = false;
+    for (int i = n - 1; i >= 0; --i) {
+      CMDTrialqv* trial = getTrialqv(i);
+      if (!trial) return 0;
+      if (trial->isVirtualTrial()) {
+        ++virtualMet;
+      } else {
+        m_nRecordTrials = n - virtualMet;
+        m_nVirtualTrials = virtualMet;
+        recordedMet = true;
+      }
+    }
+    if (!recordedMet) {
+      m_nRecordTrials = n - virtualMet;
+      m_nVirtualTrials = virtualMet;
+    }
+    recorded = m_nRecordTrials;
+    virtualTrials = virtualMet;
+  } else if (mode == 2) {
+    int virtualCount = 0;
+    for (int i = 0; i < n; ++i) {
+      CMDTrialqv* trial = getTrialqv(i);
+      if (!trial) {
+        AfxMessageBox("Open trial for checking error!");
+        return 0;
+      }
+      if (trial->isVirtualTrial()) ++virtualCount;
+    }
+    m_nRecordTrials = n - virtualCount;
+    m_nVirtualTrials = virtualCount;
+    recorded = m_nRecordTrials;
+    virtualTrials = m_nVirtualTrials;
+  } else {
+    return 0;
+  }
+  if (m_nRecordTrials + m_nVirtualTrials != n) {
+    m_nRecordTrials = n - m_nVirtualTrials;
+    recorded = m_nRecordTrials;
+    virtualTrials = m_nVirtualTrials;
+  }
+  return n;
+}
+
+CString CMEGData::getTrialFilePath(int trial) const {
+  if (trial >= m_nTotalTrial) return CString("Error > total");
+  if (trial < 0) return CString("Error < 0");
+  if (!m_ppTrials) return CString("Error No Trials");
+  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) return CString("Error Path Array");
+  return m_arrTrialPaths[trial];
+}
+
+CString CMEGData::getTrialFileName(int trial) const {
+  const CString path = getTrialFilePath(trial);
+  if (path.Left(6) == CString("Error ")) return path;
+  return CMDTrial9FileA::fileName2FileTitle(nameOf(path));
+}
+
+int CMEGData::getTrialComments(int trial) {
+  CMDTrialqv* loaded = getTrialqv(trial);
+  return loaded ? loaded->isGoodTrial() : 0;
+}
+
+int CMEGData::_cleanDatasetTrials() {
+  if (m_ppTrials) {
+    for (int i = 0; i < m_nTotalTrial; ++i) delete m_ppTrials[i];
+    std::free(m_ppTrials);
+    m_ppTrials = nullptr;
+  }
+  m_nTotalTrial = 0;
+  m_nCurrentTrial = -1;
+  return 1;
+}
+
+int CMEGData::_cleanChnlParam() {
+  delete[] m_pChnlGood;
+  delete[] m_pChnlShow;
+  delete[] m_pChnlSelect;
+  delete[] m_pChnlFlag4;
+  m_pChnlGood = m_pChnlShow = m_pChnlSelect = m_pChnlFlag4 = nullptr;
+  m_nChnlParamCount = 0;
+  return 1;
+}
+
+// ---- Trials built in memory -----------------------------------------------------------------
+
+namespace {
+
+// A new block of `trials` empty slots, or null ("Not enough memory?!").
+CMDTrialqv** newSlotBlock(int trials) {
+  CMDTrialqv** block = nullptr;
+  if (trials > 0 && static_cast<size_t>(trials) <= std::numeric_limits<size_t>::max() / sizeof(CMDTrialqv*))
+    block = static_cast<CMDTrialqv**>(std::malloc(static_cast<size_t>(trials) * sizeof(CMDTrialqv*)));
+  if (!block) {
+    AfxMessageBox("Not enough memory?!");
+    return nullptr;
+  }
+  for (int i = 0; i < trials; ++i) block[i] = nullptr;
+  return block;
+}
+
+void deleteSlotBlock(CMDTrialqv** block, int trials) {
+  for (int i = 0; i < trials; ++i) delete block[i];
+  std::free(block);
+}
+
+}  // namespace
+
+int CMEGData::initMEGData(int trials, int channels, INT64 samples) {
+  if (trials <= 0 || channels <= 0 || samples < 0) return 0;
+  _cleanDatasetTrials();
+  CMDTrialqv** block = newSlotBlock(trials);
+  if (!block) return 0;
+  for (int t = 0; t < trials; ++t) {
+    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+    if (!trial || !trial->allocateChannels(channels)) {
+      delete trial;
+      AfxMessageBox("Not enough memory?");
+      deleteSlotBlock(block, trials);
+      return 0;
+    }
+    block[t] = trial;
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* channel = trial->getChannel(c);
+      if (!channel || !channel->initData(samples, true)) {
+        deleteSlotBlock(block, trials);
+        return 0;
+      }
+    }
+  }
+  m_ppTrials = block;
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = 0;
+  return 1;
+}
+
+int CMEGData::setDataL2F(int trials, int channels, INT64 samples, const INT32* data) {
+  if (trials <= 0 || channels <= 0 || samples <= 0 || !data) return 0;
+  _cleanDatasetTrials();
+  CMDTrialqv** block = newSlotBlock(trials);
+  if (!block) return 0;
+  const INT32* next = data;
+  for (int t = 0; t < trials; ++t) {
+    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+    if (!trial || !trial->allocateChannels(channels)) {
+      // The trials made so far stay; the remaining slots stay empty.
+      delete trial;
+      AfxMessageBox("Not enough memory?");
+      break;
+    }
+    block[t] = trial;
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* channel = trial->getChannel(c);
+      if (channel) channel->addDataL(samples, next);
+      next += samples;
+    }
+  }
+  m_ppTrials = block;
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = 0;
+  return 1;
+}

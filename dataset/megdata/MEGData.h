@@ -1,0 +1,283 @@
+// CMEGData: the base of the dataset chain, holding every data member of a dataset, its trial
+// store with one trial file a trial, and the accessors, conversions and selection on top of it.
+#pragma once
+
+#include "afx/Collections.h"
+#include "afx/Geometry.h"
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "analysis/wave_result/FaceWaveAnalyzedResult.h"
+#include "core/colour/M3DIndex2Color.h"
+#include "core/geometry/Fiducial.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/magnetic/HeadLocalization.h"
+#include "core/settings/FilterDcLtSetting.h"
+#include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+
+#include <atomic>
+
+class CDocument;
+class CMDTrialqv;
+class CVirtSnsPOXlistqv;
+class CFreqDatasetFaceqv;
+
+class CMEGData {
+ public:
+  // Index of each kind's display gain in m_dShowZoom.
+  enum ZoomKind : int {
+    zoomMEGSensor = 0,   // types 100-120
+    zoomMEGRef = 1,      // types 10-20
+    zoomEEGSensor = 2,   // types 302, 303
+    zoomEEGRef = 3,      // types 300, 301, 310-354
+    zoomVirtual = 4,     // type 903
+    zoomType902 = 5,
+    zoomType904 = 6,
+    zoomTrig = 7,        // types 600-602
+    zoomOthers = 8,
+    zoomSourceSns = 9,   // types 900, 901
+    zoomType420 = 10,
+    zoomKinds = 11
+  };
+  // Rate that replaces a sample rate not above 0, so that no conversion divides by 0.
+  static constexpr double minSampleRate = 1e-15;
+
+  CMEGData();
+  CMEGData(const CMEGData&) = delete;
+  CMEGData& operator=(const CMEGData&) = delete;
+  virtual ~CMEGData();
+
+  // ---- Trial store and trial files ----
+
+  // Makes the trial (-1 the current one) current and loaded, writing the loaded trials back
+  // first; 1 when it is loaded, 0 when not.
+  int openTrial(int trial);
+  // openTrial, then the current trial; null when the open fails.
+  CMDTrialqv* getTrialqv(int trial);
+  // Writes every loaded trial to its file and unloads it; 0 without trials. A write that fails
+  // shows "Save trial data error!", ends the pass and gives 0: that trial and the ones after it
+  // stay loaded, so nothing is lost, and the next pass tries again.
+  int saveAllTrials();
+  // The trial in the slot, without opening it; null for an empty slot or a bad index.
+  CMDTrialqv* getMDTrial(int trial) const;
+  CMDTrialqv* getCurrentTrialPt() const;
+  int getTotalTrial() const { return m_nTotalTrial; }
+  int getCurrentTrialIndx() const { return m_nCurrentTrial; }
+  // Mode 0 the kept counts, 1 counted from the last trial, 2 from the first; the number of
+  // trials, 0 on failure or for another mode.
+  int getTrialRecordVirtual(int& recorded, int& virtualTrials, int mode);
+  // The trial's path and its file title; "Error > total", "Error < 0", "Error No Trials" or
+  // "Error Path Array" for a trial that has none.
+  CString getTrialFilePath(int trial) const;
+  CString getTrialFileName(int trial) const;
+  // Opens the trial and returns its good flag; 0 when the open fails.
+  int getTrialComments(int trial);
+  // Trials built in memory (no paths), trial 0 current.
+  int initMEGData(int trials, int channels, INT64 samples);
+  int setDataL2F(int trials, int channels, INT64 samples, const INT32* data);
+  int _cleanDatasetTrials();
+  int _cleanChnlParam();
+  // Look for a trial file that may have moved; `path` becomes where it was found.
+  // _checkFindFile: 1 found beside, 2 chosen by the user, 0 not found.
+  int _checkFindFile(CString& path);
+  // The path found, or an empty string.
+  CString _checkGetFileSameFold4Path(CString& path);
+
+  // ---- Timing and conversions ----
+
+  double getSampleRate();
+  INT64 getPreTrigPts() const;
+  double getPreTrigMsc();
+  double dataPoints2TimeMs(INT64 points);
+  INT64 timeMs2DataPoints(double ms);
+  double getLatency4ptSecond(INT64 point);
+  INT64 getPts4LatencyMs(double ms);
+  int getAverageTrigValue() const;
+  CMEGRecordInfoqvProqv* getMEGRecordInfoqv() { return &m_recordInfo; }
+  int setMEGRecordInfoqv(const CMEGRecordInfoqvProqv* info);
+  CString getSessionName() const { return m_strSessionName; }
+  int setSessionName(CString name);
+
+  // ---- Channels and data of a trial ----
+
+  int getTotalChannel(int trial);
+  INT64 getTotalSample() const;
+  int getTotalChnl_Visible(bool shownOnly) const;
+  int getCurntTrialCSD(int* channels, INT64* samples, CMDTrialqv** trial) const;
+  int getCurntTrialChannelSample(int* channels, INT64* samples) const;
+  double* getCurntTrialCurntChannDataWave() const;
+  int getDataB(int* trials, int* channels, INT64* samples, double** data) const;
+  double* getChannMEGData(int channel, int trial) const;
+  int getChannMEGDataS(INT64* samples, double** data, int trial, int channel) const;
+  CString getCurrentTrialChannelName(int channel) const;
+  int getChannelTypeX(unsigned& type, bool& shown, int channel) const;
+  int setChannelType(unsigned type, bool shown, int channel, int trial);
+  // Trial -1 passes the call to every loaded trial.
+  int setChannelName(CString name, int part, int trial, bool flag);
+  int setChannelPos(int trial, int channel, double x, double y, double z);
+  int setCurrentChannel(int trial, int channel);
+  int applyMEGSnsrGainDirTrial(int trial, bool flag);
+  int hasData2Draw() const;
+
+  // ---- Selection ----
+
+  INT64 getSelect(INT64& first, INT64& last);
+  int setSelect(INT64 first, INT64 last);
+  INT64 nextSelect(int step, bool wrap);
+  double getSelectData(int channel, INT64 first, INT64 last);
+  CString getSelectDataValueUnit(int channel, INT64 first, INT64 last, bool extreme);
+  CString getSelectUnit(int channel) const;
+
+  // ---- Data members of the whole dataset chain. The layers above add operations only. ----
+
+  // Trial store.
+  int m_nTotalTrial = 0;
+  int m_nCurrentTrial = -1;
+  int m_nRecordTrials = 0;
+  int m_nVirtualTrials = 0;
+  CMDTrialqv** m_ppTrials = nullptr;  // malloc'ed, one slot a trial; null slots live in files
+  CStringArray m_arrTrialPaths;        // one full path a trial
+  CString m_strTrialFolder;            // ends in a separator
+  CString m_strDatasetFilePath;        // document or dataset file path without extension
+  CString m_strDocFileTitle;
+  CString m_strSessionName;
+  int m_nDatasetFlag = 1;
+  CDocument* m_pDocument = nullptr;
+
+  // Objects held by value.
+  CHeadLocalizationqv m_headLocalization;
+  CFiducialqv m_fidEeg;
+  CFiducialqv m_fidWorkEeg;
+  CMarkerManagerqv m_mkTrig;
+  CMarkerManagerqv m_mkTrigRecord;
+  CMarkerManagerqv m_mkMarker;
+  CMarkerManagerqv m_mkSegment;
+  CMarkerManagerqv m_mkClass;
+  CMarkerManagerqv m_mkThreshold;
+  CMarkerManagerqv m_mkPattern;
+  CMarkerManagerqv m_mkAiMark;
+  CMarkerManagerqv m_mkSelect4Move;
+  CMEGRecordInfoqvProqv m_recordInfo;
+  CFilterDcLtSettingqv m_filterSetting;
+  INT64 m_nFilterSettingCount = 0;
+  CFilterDcLtSettingqv m_filterSetting2;
+  INT64 m_nFilterSetting2Count = 0;
+  CPtrArray m_arrViewers;  // CWnd*, not owned
+  CM3DIndex2Colorqv m_indexColor;
+  CFaceWaveAnalyzedResultqv m_waveResults;
+
+  // Per-channel flags valid for every trial; arrays of m_nChnlParamCount values (new[]).
+  int m_nChnlParamCount = 0;
+  int* m_pChnlGood = nullptr;
+  int* m_pChnlShow = nullptr;
+  int* m_pChnlSelect = nullptr;
+  int* m_pChnlFlag4 = nullptr;
+
+  // Processing state.
+  int m_nSegmentRemoved = 0;
+  int m_nSegmentRemoveMode = 1;
+  // Set by a worker while it builds or changes the dataset; read from every thread.
+  std::atomic<int> m_nProcessing{0};
+  INT64 m_nSelectFirst = 1;
+  INT64 m_nSelectLast = 1;
+  CVirtSnsPOXlistqv* m_pVirtSnsPoxWave = nullptr;   // owned
+  CVirtSnsPOXlistqv* m_pVirtSnsPoxSpctm = nullptr;  // owned
+  CFreqDatasetFaceqv* m_pFreqDatasetFace = nullptr;  // owned, made on first use
+
+  // Display and other settings.
+  int m_nShowMEGSensor = 1;
+  int m_nShowMEGSensorActive = 1;
+  int m_nShowSensor2DOverlap = 1;
+  int m_nSensor3DStyle = 0;
+  int m_nShowFlag1 = 1;
+  int m_nShowFlag2 = 1;
+  int m_nSensorSize2D = 4;
+  double m_dCoilSize3D = 4.0;
+  // 2D sensor colour scale.
+  double m_dSensorColorStepNeg = 0.0;
+  double m_dSensorColorStepPos = 0.0;
+  double m_dSensorThresholdPos = 0.0;
+  double m_dSensorThresholdNeg = 0.0;
+  int m_nShowVirtChnl = 1;
+  int m_nShowEegElectrode = 1;
+  double m_dElectrodeSize = 3.0;
+  int m_nElectrodeDrawMode = 2;
+  int m_nShowSeegProbe = 1;
+  int m_nSeegFlag = 1;
+  int m_nShowSeegContact = 0;
+  int m_nSeegValue1 = 0;
+  int m_nSeegValue2 = 0;
+  // 2D electrode colour scale.
+  double m_dElectrodeColorStepNeg = -1.0;
+  double m_dElectrodeColorStepPos = 1.0;
+  double m_dElectrodeThresholdPos = 1.0;
+  double m_dElectrodeThresholdNeg = -1.0;
+  double m_dEegDisplayValue1 = 0.0;
+  double m_dEegDisplayValue2 = 100.0;
+  double m_dMeasureColorLow = 0.0;
+  double m_dMeasureColorHigh = 100.0;
+  int m_nContourGridSize = 512;
+  int m_nShowFlag3 = 1;
+  int m_nFastDrawRebuild = 1;
+  double m_dDirectionMarkSize1 = 1.0;
+  double m_dDirectionMarkSize2 = 1.0;
+  double m_dShowZoom[zoomKinds] = {0.005, 0.001, 0.001, 0.001, 0.005, 0.005,
+                                   0.005, 180.0, 0.001, 128.0, 1.0};
+  double m_dShowTimeScaleX = 1.0;
+  // Dewar region of interest: bounds of x, y, z, then the three sizes.
+  double m_dRoiMinX = -90.0;
+  double m_dRoiMaxX = 90.0;
+  double m_dRoiMinY = 20.0;
+  double m_dRoiMaxY = 120.0;
+  double m_dRoiMinZ = -100.0;
+  double m_dRoiMaxZ = 100.0;
+  double m_dRoiSizeX = 180.0;
+  double m_dRoiSizeY = 100.0;
+  double m_dRoiSizeZ = 200.0;
+  int m_nShowROI = 0;
+  COLORREF m_colorROI = 0x0000FF00;
+  COLORREF m_colorROI3D = 0xFF00FF00;
+  int m_nROIShape = 0;  // 1 a sphere, else a box
+  int m_nShow3DFlag1 = 1;
+  int m_nShow3DFlag2 = 1;
+  double m_d3DSizeScale = 2.0;
+  int m_nMarkLineType = 1;
+  int m_nShowMarkLines = 1;
+  INT64 m_nMarkLineOffset = 10;
+  int m_nMarkLineParam = 0;
+  int m_nUseGoodChnlOnly = 0;
+  CString m_strMEGOtherInfo;
+
+ protected:
+  // The trial in slot `trial` (-1 the current one) when it is loaded; null otherwise.
+  CMDTrialqv* loadedTrial(int trial) const;
+  // Replaces a rate not above 0 by minSampleRate and a negative pre-trigger count by 0, in the
+  // record information; returns the rate.
+  double checkedRate();
+  // The folder of a path (ending in its separator; empty without one), either separator.
+  static CString folderOf(const CString& path);
+  // The file name of a path (after its last '\\' or '/').
+  static CString nameOf(const CString& path);
+  // Makes the folder of `path` the trial folder.
+  void setTrialFolderFrom(const CString& path);
+  // Gives the slot block `count` slots, keeping the first ones and emptying the new ones; on
+  // failure (count below 0, too large, out of memory) the block is left as it was and 0 is
+  // returned. Slots cut off must be empty or are deleted by the caller first.
+  int resizeTrialSlots(int count);
+  // Where the trial file stored as `path` is now: the document's folder, the dataset file's
+  // folder, the trial folder (each with the file's name) and the stored path itself when it is
+  // absolute, in this order; an empty string when none holds the file. Never the process's
+  // current directory. Both '\\' and '/' separate folders.
+  CString locateTrialFile(const CString& path) const;
+
+ private:
+  // Reads the trial's file into `trial`; `path` becomes the path read. 1 or 0.
+  int readTrialFile(CMDTrialqv* trial, CString& path);
+  // Where a trial stored as `path` is written: its existing file, else a new one at the stored
+  // path when that folder exists, else in the document's, the dataset file's or the trial
+  // folder; empty when there is nowhere to write.
+  CString trialWriteTarget(const CString& path) const;
+  // Writes `trial` to its file; `path` becomes the path written. 1 or 0.
+  int writeTrialFile(CMDTrialqv* trial, CString& path);
+  // The file picked by the user for a missing trial file; empty when declined or cancelled.
+  CString askForMovedFile(const CString& path, DWORD& filterIndex);
+};
