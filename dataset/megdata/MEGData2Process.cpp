@@ -390,7 +390,7 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
     if (!resampleTrialChannels(trial, factor, average, resampledLength(source, factor))) return 0;
     trial->resampleAveraged = average ? 1 : 0;
     trial->resampleStep = factor;
-    return 1;
+    return timingAfterRebuild(trial);
   }
   // Not re-sampled: the working data are a copy of the raw data, all made before any changes.
   double** made = newArray<double*>(count);
@@ -417,7 +417,18 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
   }
   delete[] made;
   trial->resampleStep = 1;
-  return 1;
+  return timingAfterRebuild(trial);
+}
+
+int CMEGData2Process::timingAfterRebuild(const CMDTrialqv* trial) {
+  // A rebuilt trial holds again what a cut took out of the working data; the record information
+  // then describes the uncut data once more, and the marks their uncut positions.
+  const CMDChannelqv* first = trial->getChannel(0);
+  const INT64 length = first ? first->getTotalSample() : 0;
+  const INT64 factor = std::max<INT64>(m_recordInfo.resampleRatio, 1);
+  if (length == m_recordInfo.samplesPerTrial || length != resampledLength(m_recordInfo.orgSamplesPerTrial, factor))
+    return 1;
+  return setResampleParameter(m_recordInfo.resampleByAveraging != 0, factor);
 }
 
 int CMEGData2Process::prepareRawData4DcOffFiltDatset(CMDTrialqv* trial, int index) {

@@ -113,6 +113,9 @@ class CMEGData2Process : public CMEGData1Localization02Eeg {
   // Makes the kept source marks of the class cover all its marks (marks added since the last
   // re-sampling are taken back to source positions with the current factor). 1 or 0.
   int keepSourceMarks(CMarkerDataqv* cls);
+  // Brings the record information back in line with a trial whose rebuilt working data are
+  // longer than the cut data it describes. 1, or what setResampleParameter gives.
+  int timingAfterRebuild(const CMDTrialqv* trial);
   // The blanking of the selected segments on the working data of one trial.
   static void blankSegments(CMDTrialqv* trial, const CMarkerDataqv* selection, int mode);
 };

@@ -60,6 +60,15 @@ std::vector<std::pair<INT64, INT64>> marksOf(const CMarkerDataqv* cls) {
 
 using Marks = std::vector<std::pair<INT64, INT64>>;
 
+// Gives every trial a file in the folder, writes them and unloads them all.
+void moveToFiles(CMEGData2Process& data, const testsupport::TempDir& dir) {
+  data.m_arrTrialPaths.RemoveAll();
+  for (int t = 0; t < data.getTotalTrial(); ++t) data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+  data.m_strDatasetFilePath = dir.file("ds");
+  data.m_strTrialFolder = dir.file("");
+  ASSERT_EQ(data.saveAllTrials(), 1);
+}
+
 }  // namespace
 
 // ---- Per-channel flags ---------------------------------------------------------------------
@@ -535,6 +544,29 @@ TEST(MEGData2ProcessSegments, CutKnownRanges) {
   }
 }
 
+TEST(MEGData2ProcessSegments, RebuildingATrialUndoesTheCutInTheTiming) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData2Process data;
+  build(data, 1, 1, 200, 50);
+  CMarkerDataqv* trig = addTriggerClass(data, {{50, 50}, {120, 130}});
+  ASSERT_EQ(data.reSampleData(false, 2, true), 1);
+  ASSERT_EQ(data.addSegment4Cut(10, 19), 1);
+  ASSERT_EQ(data.segmentCut(1), 1);
+  ASSERT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 90);
+  ASSERT_EQ(data.getMEGRecordInfoqv()->preTrigPts, 15);
+  ASSERT_EQ(marksOf(trig), (Marks{{15, 15}, {50, 55}}));
+
+  // Offset removal and filters start from the raw data: the cut is gone from data and timing.
+  ASSERT_EQ(data.prepareRawData4DcOffFiltDatset(nullptr, -1), 1);
+  EXPECT_EQ(channelOf(data, 0, 0)->sampleCount, 100);
+  EXPECT_EQ(channelOf(data, 0, 0)->samples[10], rawValue(0, 0, 20));
+  EXPECT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 100);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->preTrigPts, 25);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->resampleRatio, 2);
+  EXPECT_EQ(marksOf(trig), (Marks{{25, 25}, {60, 65}}));
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST(MEGData2ProcessSegments, CutRefusals) {
   testsupport::MessageBoxRecorder boxes;
   CMEGData2Process data;
@@ -739,4 +771,49 @@ TEST(MEGData2ProcessElectrodes, DigitiserPositionsReachOneTrialOrEvery) {
   EXPECT_EQ(data.setEEG_electrodesPositionMeg(nullptr, 0, true), 0);
   CEEGelectrodeqv electrode;
   EXPECT_EQ(data.setEEG_electrodes(&electrode, 1, false), 0);
+}
+
+// ---- Passes over trials kept in files ------------------------------------------------------
+
+TEST(MEGData2ProcessFiles, EveryTrialIsOpenedInTurnAndWrittenBack) {
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::TempDir dir;
+  CMEGData2Process data;
+  build(data, 3, 2, 100, 10);
+  moveToFiles(data, dir);
+  ASSERT_EQ(data.getMDTrial(0), nullptr);
+
+  ASSERT_EQ(data.reSampleData(true, 4, true), 1);
+  ASSERT_EQ(data.addSegment4Cut(0, 1), 1);
+  ASSERT_EQ(data.segmentCut(1), 1);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 23);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->preTrigPts, 0);
+  for (int t : {1, 0, 2}) {
+    CMDTrialqv* trial = data.getTrialqv(t);
+    ASSERT_NE(trial, nullptr) << t;
+    EXPECT_EQ(trial->resampleStep, 4);
+    for (int c = 0; c < 2; ++c) {
+      const CMDChannelqv* channel = trial->getChannel(c);
+      ASSERT_EQ(channel->sampleCount, 23) << t;
+      EXPECT_DOUBLE_EQ(channel->samples[0] - rawValue(t, c, 0), 9.5);  // block 2 of 4
+      EXPECT_EQ(channel->backupCount, 100);
+    }
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(MEGData2ProcessFiles, ATrialThatCannotBeOpenedStopsThePass) {
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::TempDir dir;
+  CMEGData2Process data;
+  build(data, 3, 1, 100);
+  moveToFiles(data, dir);
+  data.m_arrTrialPaths[1] = dir.file("missing.trl");
+  boxes.answer(IDNO);  // do not look for the missing file
+  EXPECT_EQ(data.reSampleData(false, 2, true), 0);
+  EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
+  // The record information still describes the data before the pass.
+  EXPECT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 100);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->resampleRatio, 1);
+  EXPECT_EQ(data.getTrialqv(2)->getChannel(0)->sampleCount, 100);
 }
