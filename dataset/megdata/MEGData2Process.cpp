@@ -3,16 +3,16 @@
 // electrode setups handed to the trials.
 #include "dataset/megdata/MEGData2Process.h"
 
-#include "afx/MessageBox.h"
-#include "core/markers/MarkerData.h"
-#include "dataset/channel/MDChannelqv.h"
-#include "dataset/trial/MDTrialqv.h"
-
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
 
 namespace {
 
@@ -26,13 +26,9 @@ T* newArray(INT64 n) {
   return new (std::nothrow) T[static_cast<size_t>(n)];
 }
 
-bool hasRawData(const CMDChannelqv* channel) {
-  return channel && channel->rawBackup && channel->backupCount > 0;
-}
+bool hasRawData(const CMDChannelqv* channel) { return channel && channel->rawBackup && channel->backupCount > 0; }
 
-bool hasWorkingData(const CMDChannelqv* channel) {
-  return channel && channel->samples && channel->sampleCount > 0;
-}
+bool hasWorkingData(const CMDChannelqv* channel) { return channel && channel->samples && channel->sampleCount > 0; }
 
 // The channel's working data become `data` of `length` values; the current sample stays inside.
 void installWorking(CMDChannelqv* channel, double* data, INT64 length) {
@@ -180,8 +176,12 @@ int setFlagAt(int* flags, int count, int channel, int value) {
 }
 }  // namespace
 
-bool CMEGData2Process::isGoodChnl4Alltrials(int channel) const { return flagAt(m_pChnlGood, m_nChnlParamCount, channel); }
-bool CMEGData2Process::isShowChnl4Alltrials(int channel) const { return flagAt(m_pChnlShow, m_nChnlParamCount, channel); }
+bool CMEGData2Process::isGoodChnl4Alltrials(int channel) const {
+  return flagAt(m_pChnlGood, m_nChnlParamCount, channel);
+}
+bool CMEGData2Process::isShowChnl4Alltrials(int channel) const {
+  return flagAt(m_pChnlShow, m_nChnlParamCount, channel);
+}
 bool CMEGData2Process::isSelectChnl4Alltrials(int channel) const {
   return flagAt(m_pChnlSelect, m_nChnlParamCount, channel);
 }

@@ -1,19 +1,18 @@
 // Tests of the dataset's processing layer: channel flags for all trials, filter settings,
 // re-sampling, segment selection, cut and removal, range matching and electrode setups, on
 // trials built in memory.
-#include "dataset/megdata/MEGData2Process.h"
-
-#include "core/markers/MarkerData.h"
-#include "core/sensors/electric/EEGelectrode.h"
-#include "dataset/channel/MDChannelqv.h"
-#include "dataset/trial/MDTrialqv.h"
-#include "testsupport/AllocFailure.h"
-#include "testsupport/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "core/markers/MarkerData.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGData2Process.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/AllocFailure.h"
+#include "testsupport/TestSupport.h"
 
 namespace {
 
@@ -63,7 +62,8 @@ using Marks = std::vector<std::pair<INT64, INT64>>;
 // Gives every trial a file in the folder, writes them and unloads them all.
 void moveToFiles(CMEGData2Process& data, const testsupport::TempDir& dir) {
   data.m_arrTrialPaths.RemoveAll();
-  for (int t = 0; t < data.getTotalTrial(); ++t) data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+  for (int t = 0; t < data.getTotalTrial(); ++t)
+    data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
   data.m_strDatasetFilePath = dir.file("ds");
   data.m_strTrialFolder = dir.file("");
   ASSERT_EQ(data.saveAllTrials(), 1);
@@ -201,8 +201,8 @@ TEST(MEGData2ProcessFilter, InstallationsAreCountedAndGiveThePassBand) {
     int highOn, lowOn, bandOn;
     double expectLow, expectHigh;
   } cases[] = {
-      {0, 0, 0, 0.0, 300.0}, {1, 0, 0, 1.5, 300.0}, {0, 1, 0, 0.0, 40.0},  {1, 1, 0, 1.5, 40.0},
-      {0, 0, 1, 8.0, 12.0},  {1, 0, 1, 1.5, 12.0},  {0, 1, 1, 8.0, 40.0},  {1, 1, 1, 1.5, 40.0},
+      {0, 0, 0, 0.0, 300.0}, {1, 0, 0, 1.5, 300.0}, {0, 1, 0, 0.0, 40.0}, {1, 1, 0, 1.5, 40.0},
+      {0, 0, 1, 8.0, 12.0},  {1, 0, 1, 1.5, 12.0},  {0, 1, 1, 8.0, 40.0}, {1, 1, 1, 1.5, 40.0},
   };
   INT64 installed = 0;
   for (const Case& c : cases) {
@@ -231,8 +231,8 @@ TEST(MEGData2ProcessResample, WorkingDataAndTimingForKnownFactors) {
   struct Case {
     bool average;
     INT64 factor;
-    INT64 length;        // working samples and samples a trial
-    INT64 pre;           // pre-trigger samples
+    INT64 length;  // working samples and samples a trial
+    INT64 pre;     // pre-trigger samples
     double rate;
     std::vector<double> head;  // first working samples of channel 1, trial 1, without the offset
     double lastValue;          // its last working sample, without the offset
@@ -460,7 +460,7 @@ TEST(MEGData2ProcessSegments, AddingRangesToTheSelection) {
   EXPECT_EQ(cls->pointAt(0)->channel, 1);
   EXPECT_EQ(cls->pointAt(0)->trial, 0);
   EXPECT_DOUBLE_EQ(cls->pointAt(0)->timeBegin, 50.0);  // 100 ms less the 50 ms before the trigger
-  ASSERT_EQ(data.addSegment4Cut(900, 5000), 1);  // the end is kept inside the trial
+  ASSERT_EQ(data.addSegment4Cut(900, 5000), 1);        // the end is kept inside the trial
   data.setSelect(300, 320);
   ASSERT_EQ(data.addSegment4Cut(-1, -1), 1);
   EXPECT_EQ(data.addSegment4Cut(50, 50), 0);
