@@ -2,7 +2,6 @@
 // files and building trials in memory.
 #include "dataset/megdata/MEGData.h"
 
-#include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -14,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -37,6 +37,14 @@ bool isRegularFile(const CString& nativePath) {
   return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The existing trial file at an absolute path, as it is on disk (the trial layer's literal
+// look-up: no wild cards, a name differing only in case matches as on Windows); else empty.
+CString existingFile(const CString& nativePath) {
+  CString found;
+  if (!isAbsolute(nativePath) || !CMDTrial9FileA::findFile(nativePath, found) || !isRegularFile(found)) return CString();
+  return found;
+}
+
 bool isDirectory(const CString& nativePath) {
   struct stat st {};
   return ::stat(afx::nativePath(nativePath).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -48,7 +56,7 @@ CString existingIn(const CString& folder, const CString& name) {
   CString candidate = nativeForm(folder);
   if (candidate[candidate.GetLength() - 1] != u'/') candidate += u'/';
   candidate += name;
-  return isAbsolute(candidate) && isRegularFile(candidate) ? candidate : CString();
+  return existingFile(candidate);
 }
 
 // Remembered filter choice of each file search dialog, for the life of the process.
@@ -92,10 +100,7 @@ CString CMEGData::locateTrialFile(const CString& path) const {
     found = existingIn(folderOf(m_pDocument->GetPathName()), name);
   if (found.IsEmpty()) found = existingIn(folderOf(m_strDatasetFilePath), name);
   if (found.IsEmpty()) found = existingIn(m_strTrialFolder, name);
-  if (found.IsEmpty()) {
-    const CString stored = nativeForm(path);
-    if (isAbsolute(stored) && isRegularFile(stored)) found = stored;
-  }
+  if (found.IsEmpty()) found = existingFile(nativeForm(path));
   return found;
 }
 
@@ -111,8 +116,8 @@ CString CMEGData::askForMovedFile(const CString& path, DWORD& filterIndex) {
 }
 
 int CMEGData::_checkFindFile(CString& path) {
-  const CString stored = nativeForm(path);
-  CString found = isAbsolute(stored) && isRegularFile(stored) ? stored : locateTrialFile(path);
+  CString found = existingFile(nativeForm(path));
+  if (found.IsEmpty()) found = locateTrialFile(path);
   if (!found.IsEmpty()) {
     path = found;
     setTrialFolderFrom(found);
@@ -137,20 +142,13 @@ CString CMEGData::_checkGetFileSameFold4Path(CString& path) {
 // ---- Trial files ----------------------------------------------------------------------------
 
 int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
-  const CString found = locateTrialFile(path);
-  if (found.IsEmpty()) return 0;
-  CFile file;
-  if (!file.Open(found, CFile::modeRead)) return 0;
-  int ok = 0;
-  try {
-    CArchive ar(&file, CArchive::load);
-    ok = trial->serializeqv(ar);
-  } catch (...) {
-    ok = 0;
-  }
-  if (!ok) return 0;
-  trial->trialFilePath = found;
-  path = found;
+  // Resolved here first, so that the trial folder counts as well; a file found nowhere is left
+  // to the trial layer, which looks beside the document and the dataset file once more and
+  // then lets the user point at it.
+  CString found = locateTrialFile(path);
+  if (found.IsEmpty()) found = path;
+  if (!trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  path = trial->trialFilePath;
   return 1;
 }
 
@@ -172,20 +170,10 @@ CString CMEGData::trialWriteTarget(const CString& path) const {
 }
 
 int CMEGData::writeTrialFile(CMDTrialqv* trial, CString& path) {
-  const CString target = trialWriteTarget(path);
+  CString target = trialWriteTarget(path);
   if (target.IsEmpty()) return 0;
-  CSaveFile file;
-  if (!file.Open(target)) return 0;
-  try {
-    CArchive ar(&file, CArchive::store);
-    if (!trial->serializeqv(ar)) return 0;
-    ar.Close();
-  } catch (...) {
-    return 0;
-  }
-  if (!file.Commit()) return 0;
-  trial->trialFilePath = target;
-  path = target;
+  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  path = trial->trialFilePath;
   return 1;
 }
 
@@ -342,9 +330,7 @@ CString CMEGData::getTrialFilePath(int trial) const {
 CString CMEGData::getTrialFileName(int trial) const {
   const CString path = getTrialFilePath(trial);
   if (path.Left(6) == CString("Error ")) return path;
-  CString name = nameOf(path);
-  const int dot = name.ReverseFind(u'.');
-  return dot < 0 ? name : name.Left(dot);
+  return CMDTrial9FileA::fileName2FileTitle(nameOf(path));
 }
 
 int CMEGData::getTrialComments(int trial) {
