@@ -1,4 +1,376 @@
-// The sensor layer of the dataset chain.
+// The sensor layer of the dataset chain: sensor look-ups, sensor data in the trials, the 2D
+// sensor switches and the synthetic-gradient order of the MEG channels.
 #include "dataset/megdata/MEGData0SensorInfo.h"
 
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/coefficients/CoefficientData.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Runs `fn` on the loaded trial (-1 the current one) or, with allTrials, on every loaded trial.
+// The every-trial form gives 1 when every loaded trial (at least one) returned non-zero.
+template <class Fn>
+int forLoadedTrials(CMEGData& data, int trial, bool allTrials, Fn fn) {
+  if (trial < -1 || trial >= data.getTotalTrial()) return 0;
+  if (!allTrials) {
+    CMDTrialqv* one = data.getMDTrial(trial == -1 ? data.getCurrentTrialIndx() : trial);
+    return one ? fn(*one) : 0;
+  }
+  int loaded = 0, accepted = 0;
+  for (int t = 0; t < data.getTotalTrial(); ++t) {
+    if (CMDTrialqv* each = data.getMDTrial(t)) {
+      ++loaded;
+      if (fn(*each)) ++accepted;
+    }
+  }
+  return loaded > 0 && accepted == loaded ? 1 : 0;
+}
+
+// ---- Synthetic gradiometer --------------------------------------------------------------------
+
+// A MEG measurement channel of one trial while its gradient is changed: the copies of its data
+// with the present gradient taken out and with the new one put in, made before anything is
+// written.
+struct ChannelChange {
+  CMDChannelqv* channel = nullptr;
+  CMEGSensorqv* sensor = nullptr;
+  INT64 samples = 0;
+  double* undone = nullptr;   // new[]; null when there was nothing to take out
+  double* applied = nullptr;  // new[]; null when the new settings have no record
+  bool blocked = false;       // holds a gradient that cannot be taken out: left alone
+};
+
+// The reference channels and weights of one record, for one channel.
+struct ReferenceTable {
+  int count = 0;
+  double weight[CCoefficientData::kSlotCount];
+  const double* data[CCoefficientData::kSlotCount];
+};
+
+class GradientChange {
+ public:
+  GradientChange(CCoefficientManager& sets, bool slow) : m_sets(sets), m_slow(slow) {}
+  GradientChange(const GradientChange&) = delete;
+  GradientChange& operator=(const GradientChange&) = delete;
+  ~GradientChange() {
+    for (ChannelChange& c : m_changes) {
+      delete[] c.undone;
+      delete[] c.applied;
+    }
+  }
+
+  // Computes the changes of one trial; false when memory ran out.
+  bool prepare(CMDTrialqv& trial, bool apply, int order, bool real, bool adaptive) {
+    const size_t first = m_changes.size();
+    for (int i = 0; i < trial.getTotalChannel(); ++i) {
+      CMDChannelqv* channel = trial.getChannel(i);
+      if (!channel || !channel->isMEGMeasureChannel()) continue;
+      CMEGSensorqv* sensor = channel->getMEGSensorqv();
+      // Without a hardware model a sensor cannot keep its gradient settings.
+      if (!sensor || !sensor->getBscSns() || !channel->getDataWave() || channel->getTotalSample() <= 0) continue;
+      ChannelChange change;
+      change.channel = channel;
+      change.sensor = sensor;
+      change.samples = channel->getTotalSample();
+      m_changes.push_back(change);
+    }
+    m_trial = &trial;
+    m_trialFirst = first;
+    // Undo first, reading every reference as it is now.
+    m_readUndone = false;
+    for (size_t c = first; c < m_changes.size(); ++c) {
+      ChannelChange& change = m_changes[c];
+      CMEGSensorqv& s = *change.sensor;
+      const CCoefficientDataqv* record =
+          recordFor(s.getSensorName(), s.getGradOrderNo(), s.getRealIdealCoefMode(), s.getAdaptiveBalance());
+      if (!record) {
+        change.blocked = s.getGradOrderNo() != 0;
+        continue;
+      }
+      if (!validGain(s)) {
+        change.blocked = true;
+        continue;
+      }
+      change.undone = compute(change, *record, change.channel->getDataWave(), +1.0);
+      if (!change.undone) return false;
+    }
+    if (!apply) return true;
+    // Then apply, reading every reference as the undo left it.
+    m_readUndone = true;
+    for (size_t c = first; c < m_changes.size(); ++c) {
+      ChannelChange& change = m_changes[c];
+      if (change.blocked) continue;
+      const CCoefficientDataqv* record = recordFor(change.sensor->getSensorName(), order, real, adaptive);
+      if (!record || !validGain(*change.sensor)) continue;
+      const double* base = change.undone ? change.undone : change.channel->getDataWave();
+      change.applied = compute(change, *record, base, -1.0);
+      if (!change.applied) return false;
+    }
+    return true;
+  }
+
+  // Writes every prepared change; cannot fail.
+  void commit(int order, bool real, bool adaptive) {
+    for (ChannelChange& c : m_changes) {
+      const double* values = c.applied ? c.applied : c.undone;
+      if (!values) continue;
+      std::memcpy(c.channel->getDataWave(), values, static_cast<size_t>(c.samples) * sizeof(double));
+      if (c.applied) {
+        c.sensor->setGradOrderNo(order);
+        c.sensor->setRealIdealCoefMode(real);
+        c.sensor->setAdaptiveBalance(adaptive);
+      } else {
+        // The data hold no synthetic gradient any more.
+        c.sensor->setGradOrderNo(0);
+        c.sensor->setAdaptiveBalance(false);
+      }
+    }
+  }
+
+ private:
+  // The record of that sensor and settings; none for settings without a type code.
+  const CCoefficientDataqv* recordFor(const CString& name, int order, bool real, bool adaptive) {
+    if (CCoefficientData::getCoefficientType(order, real, adaptive) == 0) return nullptr;
+    return m_sets.getSensorCoefRecord(name, order, real, adaptive);
+  }
+
+  static bool validGain(CMEGSensorqv& sensor) {
+    const double g = sensor.sensorGain();
+    return std::isfinite(g) && g != 0.0;
+  }
+
+  // The data of a reference channel in the state the present step reads.
+  const double* stateOf(const CMDChannelqv* channel) const {
+    if (m_readUndone) {
+      for (size_t c = m_trialFirst; c < m_changes.size(); ++c)
+        if (m_changes[c].channel == channel && m_changes[c].undone) return m_changes[c].undone;
+    }
+    return channel->getDataWave();
+  }
+
+  // Weight = reference gain * coefficient / sensor gain for each reference of the record that
+  // the trial has, with data of the channel's length; the others add nothing.
+  void references(const ChannelChange& change, const CCoefficientDataqv& record, ReferenceTable& table) const {
+    table.count = 0;
+    const double gain = change.sensor->sensorGain();
+    const int n = std::clamp(record.m_nCoef, 0, CCoefficientData::kSlotCount);
+    for (int k = 0; k < n; ++k) {
+      const CString& name = record.m_refName[k];
+      if (name.IsEmpty()) continue;
+      const CMDChannelqv* reference = m_trial->getChannelPt4Name(name);
+      if (!reference || reference->getTotalSample() != change.samples) continue;
+      const double* data = stateOf(reference);
+      const double w = m_trial->getReferenceSensorGain(name) * record.m_coef[k] / gain;
+      if (!data || !std::isfinite(w) || w == 0.0) continue;
+      table.weight[table.count] = w;
+      table.data[table.count] = data;
+      ++table.count;
+    }
+  }
+
+  static double sumAt(const ReferenceTable& table, INT64 i) {
+    double sum = 0.0;
+    for (int k = 0; k < table.count; ++k) sum += table.weight[k] * table.data[k][i];
+    return sum;
+  }
+
+  // A new array of base[i] + sign * (reference sum at i); null when memory runs out.
+  double* compute(const ChannelChange& change, const CCoefficientDataqv& record, const double* base, double sign) {
+    double* out = new (std::nothrow) double[static_cast<size_t>(change.samples)];
+    if (!out) return nullptr;
+    ReferenceTable table;
+    if (!m_slow) references(change, record, table);
+    for (INT64 i = 0; i < change.samples; ++i) {
+      // The slow form looks the references up again for every sample.
+      if (m_slow) references(change, record, table);
+      out[i] = base[i] + sign * sumAt(table, i);
+    }
+    return out;
+  }
+
+  CCoefficientManager& m_sets;
+  bool m_slow;
+  bool m_readUndone = false;
+  CMDTrialqv* m_trial = nullptr;
+  size_t m_trialFirst = 0;
+  std::vector<ChannelChange> m_changes;
+};
+
+}  // namespace
+
 CMEGData0SensorInfo::~CMEGData0SensorInfo() = default;
+
+// ---- Sensor look-up and positions ---------------------------------------------------------------
+
+CMDChannelqv* CMEGData0SensorInfo::findChannel4SensorName(CString name, int trial) {
+  const CMDTrialqv* loaded = loadedTrial(trial);
+  return loaded ? loaded->findChannel4SensorName(name) : nullptr;
+}
+
+int CMEGData0SensorInfo::findSensorGradOrderNo(CString name, int trial) {
+  const CMDTrialqv* loaded = loadedTrial(trial);
+  return loaded ? loaded->findSensorGradOrderNo(name) : -1;
+}
+
+int CMEGData0SensorInfo::getChannelPos(int trial, int channel, double& x, double& y, double& z) {
+  x = y = z = 0.0;
+  if (trial < -1 || trial >= m_nTotalTrial) return 0;
+  const CMDTrialqv* loaded = loadedTrial(trial);
+  return loaded ? loaded->getChannelPos(channel, x, y, z) : 0;
+}
+
+CMEGSensorqv* CMEGData0SensorInfo::getMEGSensorqv(int channel, int trial) {
+  const CMDTrialqv* loaded = loadedTrial(trial);
+  return loaded ? loaded->getMEGTrialSensorqv(channel) : nullptr;
+}
+
+int CMEGData0SensorInfo::getSnsDimension(double& xMin, double& xMax, double& yMin, double& yMax, double& zMin,
+                                         double& zMax, bool measure) {
+  CMDTrialqv* trial = getTrialqv(-1);
+  if (!trial) return 0;
+  if (measure && !trial->getMeasureMegCoilADimension()) return 0;
+  const CContourMap2DInfoqv& e = trial->megSensorExtent;
+  xMin = e.xMin3D;
+  xMax = e.xMax3D;
+  yMin = e.yMin3D;
+  yMax = e.yMax3D;
+  zMin = e.zMin3D;
+  zMax = e.zMax3D;
+  return 1;
+}
+
+int CMEGData0SensorInfo::updateCoilADimension(int trial) {
+  if (trial != -1) {
+    CMDTrialqv* loaded = getMDTrial(trial);
+    if (!loaded) return 0;
+    loaded->getMeasureMegCoilADimension();
+    return 1;
+  }
+  int measured = 0;
+  for (int t = 0; t < m_nTotalTrial; ++t) {
+    if (CMDTrialqv* loaded = getMDTrial(t)) {
+      loaded->getMeasureMegCoilADimension();
+      ++measured;
+    }
+  }
+  return measured > 0 ? 1 : 0;
+}
+
+// ---- Sensor data in the trials ------------------------------------------------------------------
+
+int CMEGData0SensorInfo::setMEGSensorAll(CMEGSensorqv* sensor, int channel, int trial, bool allTrials) {
+  return forLoadedTrials(*this, trial, allTrials,
+                         [&](CMDTrialqv& t) { return t.setMEGSensorAll(sensor, channel); });
+}
+
+int CMEGData0SensorInfo::setMEGSensorName(CString& sensorName, CString& channelName, int channel, int trial,
+                                          bool allTrials) {
+  return forLoadedTrials(*this, trial, allTrials,
+                         [&](CMDTrialqv& t) { return t.setMEGSensorName(sensorName, channelName, channel); });
+}
+
+int CMEGData0SensorInfo::setMEGSensorParameter(CMEGSensorqv* sensor, int channel, int trial, bool allTrials) {
+  return forLoadedTrials(*this, trial, allTrials,
+                         [&](CMDTrialqv& t) { return t.setMEGSensorParameter(sensor, channel); });
+}
+
+int CMEGData0SensorInfo::initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g,
+                                        double h) {
+  for (int t = 0; t < m_nTotalTrial; ++t) {
+    CMDTrialqv* loaded = getMDTrial(t);
+    CMDChannelqv* ch = loaded ? loaded->getChannel(channel) : nullptr;
+    if (ch) ch->initSensorInfo(a, b, c, d, e, f, g, h);
+  }
+  return 1;
+}
+
+int CMEGData0SensorInfo::replaceDataChannlName(CString oldName, CString newName, int channel, bool restore) {
+  int total = 0;
+  for (int t = 0; t < m_nTotalTrial; ++t) {
+    if (CMDTrialqv* loaded = getMDTrial(t)) {
+      const int replaced = loaded->replaceDataChannlName(oldName, newName, channel, restore);
+      if (replaced > 0) total += replaced;
+    }
+  }
+  return total;
+}
+
+int CMEGData0SensorInfo::removeSpaceInChannelName(bool allTrials) {
+  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
+  m_nCurrentTrial = std::clamp(m_nCurrentTrial, 0, m_nTotalTrial - 1);
+  const int first = allTrials ? 0 : m_nCurrentTrial;
+  const int last = allTrials ? m_nTotalTrial - 1 : m_nCurrentTrial;
+  for (int t = first; t <= last; ++t) {
+    CMDTrialqv* trial = m_ppTrials[t];
+    if (!trial) return 0;
+    for (int c = 0; c < trial->getTotalChannel(); ++c) {
+      CMDChannelqv* channel = trial->getChannel(c);
+      if (!channel) continue;
+      CString name = channel->getSensorTypeName();
+      name.Trim();
+      channel->setChannelName(name, false);
+    }
+  }
+  return 1;
+}
+
+// ---- Display switches ---------------------------------------------------------------------------
+
+int CMEGData0SensorInfo::setShowSensor2DOverlap(bool overlap) {
+  m_nShowSensor2DOverlap = overlap ? 1 : 0;
+  return 1;
+}
+
+bool CMEGData0SensorInfo::getShow4SensorType01(int type) const {
+  switch (type) {
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+    case 300:
+    case 302:
+    case 303:
+    case 600:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Gradient order -----------------------------------------------------------------------------
+
+int CMEGData0SensorInfo::changeGradient(bool apply, int order, bool real, bool adaptive, bool slow) {
+  if (apply && (order < 0 || order > 3)) return 0;
+  CCoefficientManager& sets = *m_recordInfo.getSensorCoefficientqv();
+  try {
+    GradientChange change(sets, slow);
+    for (int t = 0; t < m_nTotalTrial; ++t) {
+      CMDTrialqv* trial = getMDTrial(t);
+      if (trial && !change.prepare(*trial, apply, order, real, adaptive)) return 0;
+    }
+    change.commit(order, real, adaptive);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGData0SensorInfo::setGradient2Non() { return changeGradient(false, 0, false, false, false); }
+
+int CMEGData0SensorInfo::setGradient2NonSlow() { return changeGradient(false, 0, false, false, true); }
+
+int CMEGData0SensorInfo::setGradientNoiseReduction(int order, bool real, bool adaptive) {
+  return changeGradient(true, order, real, adaptive, false);
+}
+
+int CMEGData0SensorInfo::setGradientNoiseReductionSlow(int order, bool real, bool adaptive) {
+  return changeGradient(true, order, real, adaptive, true);
+}

@@ -3,9 +3,82 @@
 
 #include "dataset/megdata/MEGData.h"
 
-// Sensors of the trials, synthetic-gradient order and the 2D sensor display switches.
+class CCoefficientDataqv;
+class CMDChannelqv;
+class CMEGSensorqv;
+
+// Sensors of the trials, synthetic-gradient order and the 2D sensor display switches. The
+// look-ups and setters use the trials loaded in their slots and never open one.
 class CMEGData0SensorInfo : public CMEGData {
  public:
   CMEGData0SensorInfo() = default;
   ~CMEGData0SensorInfo() override;
+
+  // ---- Sensor look-up and positions (trial -1 the current one) ----
+
+  // The trial's channel whose sensor carries that name; null for an empty slot or bad index.
+  CMDChannelqv* findChannel4SensorName(CString name, int trial);
+  // That sensor's gradient order; -1 for an empty slot, a bad index or no such sensor.
+  int findSensorGradOrderNo(CString name, int trial);
+  // The channel's MEG sensor; null for a bad index or an empty slot.
+  CMEGSensorqv* getMEGSensorqv(int channel, int trial);
+  // Opens the current trial and gives the six extent values of its MEG coils (x, y, z minimum
+  // and maximum pairs); with `measure` they are measured again first, 0 when that fails.
+  int getSnsDimension(double& xMin, double& xMax, double& yMin, double& yMax, double& zMin, double& zMax,
+                      bool measure);
+  // Measures the coil extents again in one loaded trial, or with -1 in every loaded trial;
+  // 0 when no trial was measured.
+  int updateCoilADimension(int trial);
+
+  // ---- Sensor data in the trials: one trial (-1 the current) or, with allTrials, every loaded
+  // trial. The one-trial form returns the trial's result; the every-trial form returns 1 when
+  // every loaded trial took the data (at least one), else 0. A trial index below -1 or not
+  // below the number of trials returns 0. ----
+
+  int setMEGSensorAll(CMEGSensorqv* sensor, int channel, int trial, bool allTrials);
+  // The first name goes to the channel's sensor information, the second is the channel's name.
+  int setMEGSensorName(CString& sensorName, CString& channelName, int channel, int trial, bool allTrials);
+  int setMEGSensorParameter(CMEGSensorqv* sensor, int channel, int trial, bool allTrials);
+  // Passed to every loaded trial; the sum of the replacements made (a trial that refuses the
+  // channel index adds nothing).
+  int replaceDataChannlName(CString oldName, CString newName, int channel, bool restore);
+  // Trims leading and trailing white space from the channel names of the current trial, or of
+  // every trial; the current index is first clamped into the trials. 0 without slots or when
+  // a slot met is empty.
+  int removeSpaceInChannelName(bool allTrials);
+
+  // ---- 2D sensor display switches ----
+
+  int getShowMEGSensor() const { return m_nShowMEGSensor; }
+  int getShowMEGSensorActive() const { return m_nShowMEGSensorActive; }
+  int getShowSensor2DOverlap() const { return m_nShowSensor2DOverlap; }
+  int setShowSensor2DOverlap(bool overlap);
+  int getSensorSize2D() const { return m_nSensorSize2D; }
+  // True for the channel types whose sensors the 2D sensor display shows.
+  bool getShow4SensorType01(int type) const;
+
+ protected:
+  // The channel's position in a loaded trial (-1 the current); 0 for a bad index or empty slot.
+  int getChannelPos(int trial, int channel, double& x, double& y, double& z);
+  // Passes (a, b, c, d, e, f, g, h) to the channel's sensor information in every loaded trial.
+  int initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g, double h);
+
+  // Synthetic gradiometer of the MEG measurement channels of every loaded trial. The new data of
+  // every channel are computed into copies first and written only when all are complete, so
+  // that a failure (result 0) leaves every channel and sensor as it was.
+  //
+  // Takes the gradient that the sensors' settings describe out of the data; the undone sensors
+  // then report order 0 without adaptive balancing, so that no later change adds it back twice.
+  int setGradient2Non();
+  int setGradient2NonSlow();
+  // Brings the channels to gradient order 0 to 3 (other orders: 0, nothing changed). A channel
+  // whose sensor has a record for the new settings gets that gradient and the settings; one
+  // whose present gradient cannot be taken out (no record, zero gain) is left alone.
+  int setGradientNoiseReduction(int order, bool real, bool adaptive);
+  int setGradientNoiseReductionSlow(int order, bool real, bool adaptive);
+
+ private:
+  // Undo, then (with `apply`) apply (order, real, adaptive); `slow` works the weights out again
+  // for every sample.
+  int changeGradient(bool apply, int order, bool real, bool adaptive, bool slow);
 };
