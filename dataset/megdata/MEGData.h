@@ -271,6 +271,10 @@ class CMEGData {
  private:
   // Reads the trial's file into `trial`; `path` becomes the path read. 1 or 0.
   int readTrialFile(CMDTrialqv* trial, CString& path);
+  // Where a trial stored as `path` is written: its existing file, else a new one at the stored
+  // path when that folder exists, else in the document's, the dataset file's or the trial
+  // folder; empty when there is nowhere to write.
+  CString trialWriteTarget(const CString& path) const;
   // Writes `trial` to its file; `path` becomes the path written. 1 or 0.
   int writeTrialFile(CMDTrialqv* trial, CString& path);
   // The file picked by the user for a missing trial file; empty when declined or cancelled.
