@@ -3,7 +3,6 @@
 #include "dataset/megdata/MEGData9FileA.h"
 
 #include "afx/Archive.h"
-#include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -71,51 +70,20 @@ CString CMEGData9FileA00Basic::uniqueTrialPath(const CString& wanted) const {
 
 int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool newFile) {
   if (!trial || path.IsEmpty()) return 0;
-  CString target = path;
-  if (!newFile) {
-    const CString found = CMDTrial9FileA::findFile4FilePath(path, m_pDocument, m_strDatasetFilePath, false);
-    if (!found.IsEmpty()) target = found;
-  }
+  CString target = newFile ? CString() : locateTrialFile(path);
+  if (target.IsEmpty()) target = path;
   // A relative path would land in whatever the current directory is.
   if (!isAbsoluteNative(target)) return 0;
-  try {
-    CSaveFile file;
-    if (!file.Open(target)) return 0;
-    int stored = 0;
-    {
-      CArchive ar(&file, CArchive::store);
-      ar.m_pDocument = m_pDocument;
-      stored = trial->serializeqv(ar);
-      ar.Close();
-    }
-    if (!stored) {
-      file.Abort();
-      return 0;
-    }
-    if (!file.Commit()) return 0;
-  } catch (CException&) {
-    return 0;
-  }
-  trial->trialFilePath = target;
-  path = target;
+  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  path = trial->trialFilePath;
   return 1;
 }
 
 int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
   if (!trial) return 0;
-  const CString found = CMDTrial9FileA::findFile4FilePath(path, m_pDocument, m_strDatasetFilePath, false);
-  if (found.IsEmpty()) return 0;
-  try {
-    CFile file;
-    if (!file.Open(found, CFile::modeRead)) return 0;
-    CArchive ar(&file, CArchive::load);
-    ar.m_pDocument = m_pDocument;
-    if (!trial->serializeqv(ar)) return 0;
-  } catch (CException&) {
-    return 0;
-  }
-  trial->trialFilePath = found;
-  path = found;
+  CString found = locateTrialFile(path);
+  if (found.IsEmpty() || !trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  path = trial->trialFilePath;
   return 1;
 }
 
