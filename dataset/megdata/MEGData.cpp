@@ -141,9 +141,11 @@ CString CMEGData::_checkGetFileSameFold4Path(CString& path) {
 // ---- Trial files ----------------------------------------------------------------------------
 
 int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
-  // Resolved here, so that the trial layer's own search starts from a file that exists.
+  // Resolved here first, so that the trial folder counts as well; a file found nowhere is left
+  // to the trial layer, which looks beside the document and the dataset file once more and
+  // then lets the user point at it.
   CString found = locateTrialFile(path);
-  if (found.IsEmpty()) return 0;
+  if (found.IsEmpty()) found = path;
   if (!trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
   path = trial->trialFilePath;
   return 1;

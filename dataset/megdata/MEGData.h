@@ -53,8 +53,9 @@ class CMEGData {
   int openTrial(int trial);
   // openTrial, then the current trial; null when the open fails.
   CMDTrialqv* getTrialqv(int trial);
-  // Writes every loaded trial to its file and unloads it. A trial whose write fails stays
-  // loaded ("Save trial data error!", result 0); the pass goes on with the others.
+  // Writes every loaded trial to its file and unloads it; 0 without trials. A write that fails
+  // shows "Save trial data error!", ends the pass and gives 0: that trial and the ones after it
+  // stay loaded, so nothing is lost, and the next pass tries again.
   int saveAllTrials();
   // The trial in the slot, without opening it; null for an empty slot or a bad index.
   CMDTrialqv* getMDTrial(int trial) const;

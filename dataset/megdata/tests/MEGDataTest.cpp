@@ -377,6 +377,26 @@ TEST(MEGData, TrialFilesAreNeverLookedForInTheCurrentDirectory) {
   EXPECT_TRUE(contains(boxes, "Open trial data failed "));
 }
 
+TEST(MEGData, ATrialFileFoundNowhereCanBePointedAtByTheUser) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  testsupport::FileDialogScript dialogs;
+  const std::string home = dir.path() + "/home", archive = dir.path() + "/archive";
+  fs::create_directory(home);
+  CMEGData data;
+  buildOnDisk(data, home, 2, 2, 3);
+  fs::rename(home, archive);  // nothing of the dataset knows this folder
+  boxes.answer(IDYES);
+  dialogs.choose(CString((archive + "/ds_Trial1.trl").c_str()));
+  ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 3));
+  EXPECT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(data.getTrialFilePath(1), CString((archive + "/ds_Trial1.trl").c_str()));
+  // Declined: the open fails and says so.
+  EXPECT_EQ(data.getTrialqv(0), nullptr);
+  EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
+  EXPECT_EQ(data.getCurrentTrialIndx(), 1);
+}
+
 TEST(MEGData, AFailedOpenLeavesTheSlotEmptyAndTheIndexUnchanged) {
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
