@@ -126,36 +126,9 @@ int CMEGData9FileA00Basic::saveAllTrialsExcept(CMDTrialqv* keep) {
   return result;
 }
 
-int CMEGData9FileA00Basic::fitChannelFlags(CMDTrialqv* trial) {
-  if (!trial) return 0;
-  const int count = trial->getTotalChannel();
-  if (count != m_nChnlParamCount) _cleanChnlParam();
-  if (count <= 0) return 0;
-  bool made = false;
-  for (int** array : {&m_pChnlGood, &m_pChnlShow, &m_pChnlSelect, &m_pChnlFlag4}) {
-    if (*array) continue;
-    *array = new (std::nothrow) int[count];
-    if (!*array) {
-      _cleanChnlParam();
-      return 0;
-    }
-    made = true;
-  }
-  m_nChnlParamCount = count;
-  if (made) {
-    for (int i = 0; i < count; ++i) {
-      m_pChnlGood[i] = 1;
-      m_pChnlShow[i] = 1;
-      m_pChnlSelect[i] = 0;
-      m_pChnlFlag4[i] = 0;
-    }
-  }
-  return 1;
-}
-
 int CMEGData9FileA00Basic::showMEGMeasureChannels() {
   CMDTrialqv* trial = getCurrentTrialPt();
-  if (!trial || !fitChannelFlags(trial)) return 0;
+  if (!trial || !checkInitChnlParam(trial)) return 0;
   const int count = trial->getTotalChannel();
   bool any = false;
   for (int i = 0; i < count && !any; ++i) {

@@ -88,9 +88,6 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
   // Appends one slot holding trial, which becomes current; 0 ("Not enough memory?!") when the
   // store cannot grow.
   int appendSlot(CMDTrialqv* trial);
-  // Makes the per-channel arrays fit the trial's channel count, resetting the flags when any
-  // array is made anew; 0 for a null trial, no channels or a failed allocation.
-  int fitChannelFlags(CMDTrialqv* trial);
   // Shows the MEG measuring channels of the current trial only, or (when there are none and the
   // user agrees) the EEG measuring channels, the MEG/EEG channels or all channels.
   int showMEGMeasureChannels();

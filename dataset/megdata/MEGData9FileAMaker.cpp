@@ -163,7 +163,7 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
   m_nRecordTrials = trials;
   m_nVirtualTrials = 0;
   if (openTrial(0)) {
-    fitChannelFlags(getCurrentTrialPt());
+    checkInitChnlParam(getCurrentTrialPt());
     showMEGMeasureChannels();
   }
   return 1;
@@ -226,9 +226,8 @@ int CMEGData9FileA01CtfMISL::initSensorBasic(int a, int channel, int b, bool sho
   for (int i = 0; m_ppTrials && i < m_nTotalTrial; ++i) {
     CMDTrialqv* trial = m_ppTrials[i];
     if (!trial) continue;
-    fitChannelFlags(trial);
-    const int index = channel == -1 ? trial->getCurntChnlIndx() : channel;
-    if (m_pChnlShow && index >= 0 && index < m_nChnlParamCount) m_pChnlShow[index] = show ? 1 : 0;
+    checkInitChnlParam(trial);
+    setShowChnl4Alltrials(channel == -1 ? trial->getCurntChnlIndx() : channel, show ? 1 : 0);
     CMDChannelqv* target = trial->getChannel(channel);
     if (target) target->initSensorBasic(a, b, name1, name2, c, p, q, r, s, t);
   }
@@ -252,7 +251,7 @@ int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVi
   trial->codeSnsLocation2Name();
   m_nRecordTrials = n + 1;
   m_nVirtualTrials = 0;
-  fitChannelFlags(trial);
+  checkInitChnlParam(trial);
   showMEGMeasureChannels();
   return 1;
 }
@@ -279,7 +278,7 @@ int CMEGData9FileA02Neuromag::dropNewMeg(CMEGData9FileA02Neuromag* source, CMDTr
     m_dShowTimeScaleX = source->m_dShowTimeScaleX;
   }
   m_recordInfo.preTrigPts = 0;
-  if (trial && source != this && fitChannelFlags(trial)) {
+  if (trial && source != this && checkInitChnlParam(trial)) {
     const int count = std::min(m_nChnlParamCount, source->m_nChnlParamCount);
     for (int i = 0; i < count; ++i) {
       if (source->m_pChnlGood) m_pChnlGood[i] = source->m_pChnlGood[i];
