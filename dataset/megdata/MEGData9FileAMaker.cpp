@@ -302,7 +302,12 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
   }
   // Without cutting, the trial comes as it is.
   if (!chop) length = trial->getTotalSample(-1);
-  CMDTrialqv* current = (m_nTotalTrial > 0 && m_ppTrials) ? getTrialqv(-1) : nullptr;
+  // A dataset with trials whose current trial cannot be opened takes no drop.
+  CMDTrialqv* current = nullptr;
+  if (m_nTotalTrial > 0) {
+    current = slotOf(trial) >= 0 && slotOf(trial) == m_nCurrentTrial ? trial : getTrialqv(-1);
+    if (!current) return 0;
+  }
   if (current && current != trial) {
     if (current->getTotalChannel() != trial->getTotalChannel() &&
         AfxMessageBox("The droped trial and existing trial have unequal channels, which may be troublesome!  would "

@@ -419,6 +419,15 @@ TEST(MEGData9FileAMaker, DropsThatDoNotFitAreRefusedOrQuestioned) {
                                     "troublesome!  would you like to continue?"));
   }
   EXPECT_EQ(bound.data.getTotalTrial(), 1);
+  // A current trial that cannot be read back takes no drop.
+  {
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(bound.data.saveAllTrials(), 1);
+    fs::remove(afx::nativePath(bound.data.getTrialFilePath(0)));
+    EXPECT_EQ(bound.data.dropNewTrial(dropped, 0, 0, 49), 0);
+    EXPECT_EQ(bound.data.getTotalTrial(), 1);
+    EXPECT_EQ(bound.data.getMEGRecordInfoqv()->samplesPerTrial, 50);
+  }
   delete other;
   delete dropped;
 }
