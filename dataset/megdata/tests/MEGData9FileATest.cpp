@@ -7,6 +7,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -565,6 +566,38 @@ TEST(MEGData9FileA, VirtualTrialInitThatFindsNoPlaceLeavesTheStoreAlone) {
   CMDTrialqv noSamples;
   noSamples.allocateChannels(2);
   EXPECT_EQ(data.virtualTrialInit(&noSamples, 2, CString(), false), nullptr);
+  delete pattern;
+}
+
+TEST(MEGData9FileA, VirtualTrialInitOutOfMemoryLeavesTheStoreAsItWas) {
+  testsupport::TempDir dir;
+  SavedDocument saved(dir, "Run1.meg");
+  TrialSpace data;
+  fill(data, saved.doc, 1);
+  CMDTrialqv* pattern = newTrial(2, 4, 0);
+  bool refused = true;
+  for (int skip = 0; refused && skip < 200; ++skip) {
+    SCOPED_TRACE(skip);
+    testsupport::MessageBoxRecorder boxes;
+    const int before = data.getTotalTrial();
+    const INT_PTR paths = data.m_arrTrialPaths.GetSize();
+    CMDTrialqv* made = nullptr;
+    {
+      allocfail::FailNothrowAllocation failure(skip);
+      made = data.virtualTrialInit(pattern, 2, CString(), true);
+      refused = failure.happened();
+    }
+    if (made) {
+      EXPECT_EQ(data.getTotalTrial(), before + 1);
+      EXPECT_EQ(data.m_arrTrialPaths.GetSize(), paths + 1);
+      delete made;
+    } else {
+      EXPECT_TRUE(refused);
+      EXPECT_EQ(data.getTotalTrial(), before);
+      EXPECT_EQ(data.m_arrTrialPaths.GetSize(), paths);
+    }
+  }
+  EXPECT_FALSE(refused);  // the loop reached a run that needed no refused allocation
   delete pattern;
 }
 
