@@ -346,21 +346,3 @@ int CMEGData8Show::viewerInvalidate(bool erase, CWnd* window, bool all) {
     if (v) invalidateViewer(static_cast<CWnd*>(v), erase, true);
   return static_cast<int>(m_arrViewers.GetSize());
 }
-
-// TEMPORARY until the processing layer's flag operations are merged.
-int CMEGData8Show::checkInitChnlParam(CMDTrialqv* trial) {
-  const int c = trial ? trial->getTotalChannel() : 0;
-  if (c <= 0) return 0;
-  if (c == m_nChnlParamCount && m_pChnlShow) return 1;
-  _cleanChnlParam();
-  m_nChnlParamCount = c;
-  m_pChnlGood = new int[c];
-  m_pChnlShow = new int[c];
-  m_pChnlSelect = new int[c];
-  m_pChnlFlag4 = new int[c];
-  for (int i = 0; i < c; ++i) {
-    m_pChnlGood[i] = m_pChnlShow[i] = 1;
-    m_pChnlSelect[i] = m_pChnlFlag4[i] = 0;
-  }
-  return 1;
-}

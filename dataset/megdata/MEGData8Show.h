@@ -40,6 +40,7 @@ class CMEGData8Show : public CMEGData7Measure {
 
   // Channel -1 is the trial's current channel; 0 without a trial or for a bad index.
   int setMEGSensorShow(bool show, int channel);
+  using CMEGData2Process::setMEGSensorShow;
   // Shows exactly the MEG measuring channels whose names contain the word (case-sensitive).
   int setShowGroup4Word(CString word);
   // Shows exactly the channels of an EEG kind: 1 EEG, 2 EEG measuring, 3 EEG reference, 4 EKG,
@@ -123,15 +124,4 @@ class CMEGData8Show : public CMEGData7Measure {
   template <class Pred>
   int showWhere(CMDTrialqv* trial, Pred show);
   int pick2DColor(double value, bool electrode, bool pen, COLORREF& colour) const;
-
-  // TEMPORARY until the processing layer's flag operations are merged.
-  int checkInitChnlParam(CMDTrialqv* trial);
-  bool isShowChnl4Alltrials(int channel) const {
-    return channel >= 0 && channel < m_nChnlParamCount && m_pChnlShow && m_pChnlShow[channel];
-  }
-  int setShowChnl4Alltrials(int channel, int value) {
-    if (channel < 0 || channel >= m_nChnlParamCount || !m_pChnlShow) return 0;
-    m_pChnlShow[channel] = value;
-    return 1;
-  }
 };
