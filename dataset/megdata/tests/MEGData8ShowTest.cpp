@@ -9,6 +9,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +303,36 @@ TEST(MEGData8Show, GroupSelectionsHideMissingChannels) {
   EXPECT_EQ(shownSet(data), (std::set<int>{2}));
 }
 
+TEST(MEGData8Show, GroupSelectionsFailWhenTheFlagArraysCannotBeMade) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData8Show data;
+  build(data, kMixed);
+  giveShownFlags(data, {0, 1});  // arrays of another trial: they must be made anew
+  const auto unchanged = [&data] {
+    EXPECT_EQ(data.m_nChnlParamCount, 2);
+    EXPECT_EQ(shownSet(data), (std::set<int>{1}));
+  };
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(data.setShowGroup4Word("ML"), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  unchanged();
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(data.setShowGroup4WordEeg("", 1), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  unchanged();
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(data.setShowMEGMeasureChannel(), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  unchanged();
+  EXPECT_EQ(boxes.count(), 0u);  // no question about channels that were never looked at
+}
+
 TEST(MEGData8Show, ShowByWordOfATrialNeedsThatTrial) {
   testsupport::MessageBoxRecorder boxes;
   CMEGData8Show none;
@@ -391,6 +422,9 @@ TEST(MEGData8Show, SensorShowSetsOneChannelForAllTrials) {
     EXPECT_EQ(data.setMEGSensorShow(true, bad), 0);
   }
   EXPECT_EQ(shownSet(data), (std::set<int>{7}));
+  // The processing layer's form, with its two unused arguments, is still reachable.
+  EXPECT_EQ(data.setMEGSensorShow(true, 0, 0, false), 1);
+  EXPECT_EQ(shownSet(data), (std::set<int>{0, 7}));
   EXPECT_EQ(boxes.count(), 0u);
 }
 
