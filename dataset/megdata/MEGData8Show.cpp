@@ -66,14 +66,16 @@ int addViewer(CPtrArray& viewers, CWnd* window) {
   return static_cast<int>(viewers.GetSize());
 }
 
-// Invalidates a window that exists, or on a worker thread posts it the request; false when
-// nothing was done.
+// Invalidates a window that exists; false when nothing was done. On a worker thread the window
+// is not looked at: the platform queues the repaint to the user-interface thread, which skips a
+// window destroyed meanwhile, and a hidden window does not paint.
 bool invalidateViewer(CWnd* window, bool erase, bool visibleOnly) {
   const HWND handle = window->GetSafeHwnd();
-  if (!handle || !::IsWindow(handle)) return false;
-  if (!afxui::isUiThread())
-    return ::PostMessage(handle, CMEGData8Show::msgViewerInvalidate, erase ? 1 : 0, 0) != FALSE;
-  if (visibleOnly && !window->IsWindowVisible()) return false;
+  if (!handle) return false;
+  if (afxui::isUiThread()) {
+    if (!::IsWindow(handle)) return false;
+    if (visibleOnly && !window->IsWindowVisible()) return false;
+  }
   window->InvalidateRect(nullptr, erase ? TRUE : FALSE);
   return true;
 }

@@ -10,11 +10,6 @@ class CWnd;
 // (getTrialqv(-1)); a channel index names a channel of that trial.
 class CMEGData8Show : public CMEGData7Measure {
  public:
-  // Posted to each viewer by viewerInvalidate when it runs on a worker thread, which must not
-  // touch a window itself: the viewer invalidates its whole client area on it, erasing the
-  // background when wParam is nonzero.
-  static constexpr UINT msgViewerInvalidate = 0x8000 + 900;  // WM_APP + 900
-
   CMEGData8Show();
   ~CMEGData8Show() override;
 
@@ -103,8 +98,8 @@ class CMEGData8Show : public CMEGData7Measure {
   // all: empties the list, 0. Else the remaining number, or -1 when it was not registered.
   int viewerRemove(CWnd* window, bool all);
   // A given window is registered first. all false: invalidates that window, 1, or 0 without a
-  // window that exists; all true: every registered visible window, the number of viewers. On a
-  // worker thread the windows are not touched: msgViewerInvalidate is posted to each instead.
+  // window that exists; all true: every registered visible window, the number of viewers. From a
+  // worker thread the repaints are queued to the user-interface thread.
   int viewerInvalidate(bool erase, CWnd* window, bool all);
 
  private:

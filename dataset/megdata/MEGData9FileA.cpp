@@ -126,24 +126,6 @@ int CMEGData9FileA00Basic::saveAllTrialsExcept(CMDTrialqv* keep) {
   return result;
 }
 
-int CMEGData9FileA00Basic::showMEGMeasureChannels() {
-  CMDTrialqv* trial = getCurrentTrialPt();
-  if (!trial || !checkInitChnlParam(trial)) return 0;
-  const int count = trial->getTotalChannel();
-  bool any = false;
-  for (int i = 0; i < count && !any; ++i) {
-    const CMDChannelqv* channel = trial->getChannel(i);
-    any = channel && channel->isMEGMeasureChannel();
-  }
-  // Without MEG measuring channels the flags stay as they are.
-  if (!any) return 0;
-  for (int i = 0; i < count; ++i) {
-    const CMDChannelqv* channel = trial->getChannel(i);
-    m_pChnlShow[i] = channel && channel->isMEGMeasureChannel() ? 1 : 0;
-  }
-  return 1;
-}
-
 // ---- Document binding -------------------------------------------------------------------------
 
 int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {

@@ -88,9 +88,6 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
   // Appends one slot holding trial, which becomes current; 0 ("Not enough memory?!") when the
   // store cannot grow.
   int appendSlot(CMDTrialqv* trial);
-  // Shows the MEG measuring channels of the current trial only, or (when there are none and the
-  // user agrees) the EEG measuring channels, the MEG/EEG channels or all channels.
-  int showMEGMeasureChannels();
   // saveAllTrials, except that `keep` (held by a caller), when it is loaded in a slot, stays
   // there loaded instead of being written and deleted.
   int saveAllTrialsExcept(CMDTrialqv* keep);

@@ -164,7 +164,7 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
   m_nVirtualTrials = 0;
   if (openTrial(0)) {
     checkInitChnlParam(getCurrentTrialPt());
-    showMEGMeasureChannels();
+    setShowMEGMeasureChannel();
   }
   return 1;
 }
@@ -252,7 +252,7 @@ int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVi
   m_nRecordTrials = n + 1;
   m_nVirtualTrials = 0;
   checkInitChnlParam(trial);
-  showMEGMeasureChannels();
+  setShowMEGMeasureChannel();
   return 1;
 }
 

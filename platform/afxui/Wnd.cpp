@@ -569,16 +569,30 @@ void CWnd::ClientToScreen(LPRECT rect) const {
   *rect = RECT{tl.x, tl.y, br.x, br.y};
 }
 
-void CWnd::Invalidate(BOOL) {
-  if (QWidget* w = widgetOf(m_hWnd)) w->update();
+namespace {
+
+// Marks the window's area for repainting. As in Win32 this may be asked from any thread: off the
+// user-interface thread the request is queued to it and looks the window up again there, so a
+// window destroyed in between is simply skipped.
+void invalidateHandle(HWND handle, const RECT* rect) {
+  const bool whole = rect == nullptr;
+  const QRect area = whole ? QRect() : QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+  auto update = [handle, whole, area] {
+    QWidget* w = widgetOf(handle);
+    if (!w) return;
+    if (whole) w->update();
+    else w->update(area);
+  };
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() == app->thread()) update();
+  else QMetaObject::invokeMethod(app, update, Qt::QueuedConnection);
 }
 
-void CWnd::InvalidateRect(LPCRECT rect, BOOL) {
-  QWidget* w = widgetOf(m_hWnd);
-  if (!w) return;
-  if (rect) w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
-  else w->update();
-}
+}  // namespace
+
+void CWnd::Invalidate(BOOL) { invalidateHandle(m_hWnd, nullptr); }
+
+void CWnd::InvalidateRect(LPCRECT rect, BOOL) { invalidateHandle(m_hWnd, rect); }
 
 void CWnd::UpdateWindow() {
   QWidget* w = widgetOf(m_hWnd);

@@ -150,6 +150,7 @@ class CWnd : public CCmdTarget {
   void ScreenToClient(LPRECT rect) const;
   void ClientToScreen(LPPOINT point) const;
   void ClientToScreen(LPRECT rect) const;
+  // Both may be called from any thread; off the user-interface thread the repaint is queued.
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
   void UpdateWindow();

@@ -642,25 +642,10 @@ const afxui::DialogTemplateRegistration registerViewer({
     .controls = {},
 });
 
-// A window that records the invalidation requests posted to it.
 class CViewerDlg : public CDialog {
  public:
   CViewerDlg() : CDialog(IDD_VIEWER) {}
-  std::vector<WPARAM> requests;
-  std::vector<std::thread::id> threads;
-
- protected:
-  afx_msg LRESULT OnInvalidateRequest(WPARAM erase, LPARAM) {
-    requests.push_back(erase);
-    threads.push_back(std::this_thread::get_id());
-    return 0;
-  }
-  DECLARE_MESSAGE_MAP()
 };
-
-BEGIN_MESSAGE_MAP(CViewerDlg, CDialog)
-  ON_MESSAGE(CMEGData8Show::msgViewerInvalidate, &CViewerDlg::OnInvalidateRequest)
-END_MESSAGE_MAP()
 
 }  // namespace
 
@@ -712,13 +697,10 @@ TEST(MEGData8Show, InvalidateOnTheUiThreadRegistersAndCounts) {
   EXPECT_EQ(data.viewerInvalidate(true, nullptr, true), 4);
   EXPECT_EQ(data.viewerInvalidate(false, &hidden, true), 4);
   afxui::processEvents();
-  // On the user-interface thread the windows are invalidated directly: nothing is posted.
-  EXPECT_TRUE(shown.requests.empty());
-  EXPECT_TRUE(hidden.requests.empty());
   EXPECT_EQ(data.viewerRemove(&gone, false), 3);
 }
 
-TEST(MEGData8Show, InvalidateFromAWorkerPostsToTheViewers) {
+TEST(MEGData8Show, InvalidateFromAWorkerCountsAndQueuesTheRepaints) {
   CMEGData8Show data;
   CViewerDlg shown, hidden, gone;
   ASSERT_TRUE(shown.Create(IDD_VIEWER));
@@ -728,7 +710,6 @@ TEST(MEGData8Show, InvalidateFromAWorkerPostsToTheViewers) {
   data.viewerAdd(&shown);
   data.viewerAdd(&hidden);
   data.viewerAdd(&gone);
-  gone.DestroyWindow();
 
   int all = -1, one = -1;
   std::thread worker([&] {
@@ -738,10 +719,8 @@ TEST(MEGData8Show, InvalidateFromAWorkerPostsToTheViewers) {
   worker.join();
   EXPECT_EQ(all, 3);
   EXPECT_EQ(one, 1);
-  EXPECT_TRUE(testsupport::pumpUntil([&] { return shown.requests.size() == 1 && hidden.requests.size() == 2; }));
-  EXPECT_EQ(shown.requests, (std::vector<WPARAM>{1}));
-  EXPECT_EQ(hidden.requests, (std::vector<WPARAM>{1, 0}));  // the window itself decides on its visibility
-  EXPECT_TRUE(gone.requests.empty());
-  for (std::thread::id id : shown.threads) EXPECT_EQ(id, std::this_thread::get_id());
-  for (std::thread::id id : hidden.threads) EXPECT_EQ(id, std::this_thread::get_id());
+  // A window destroyed before the queued repaint runs is skipped there.
+  gone.DestroyWindow();
+  afxui::processEvents();
+  EXPECT_EQ(data.viewerRemove(&gone, false), 2);
 }

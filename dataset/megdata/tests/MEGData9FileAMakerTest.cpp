@@ -307,7 +307,8 @@ TEST(MEGData9FileAMaker, OneContinuousBlockIsSplitIntoTrials) {
   CMDTrialqv* fourth = bound.data.getTrialqv(4);
   EXPECT_EQ(fourth->getChannel(1)->getDataWave()[0], 400.0);
   EXPECT_EQ(fourth->getChannel(1)->getDataWave()[99], 499.0);
-  EXPECT_EQ(boxes.count(), 0u);
+  // The import's only question comes from showing its channels: they carry no MEG sensors.
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("No MEG measure channels, show EEG?")}));
   // Trials that would reach past a channel's values, or past the trials.
   EXPECT_EQ(bound.data.importCtfDataTsplit(0, 4, 2, 300, 100, block.data()), 0);
   EXPECT_EQ(bound.data.importCtfDataTsplit(2, 3, 2, 300, 100, block.data()), 0);
