@@ -311,6 +311,17 @@ class CMDTrial9FileB : public CMDTrial9FileA {
   // sections hold from `from` into this trial, so a file that fails half-way changes nothing.
   // Members of other sections stay. 0 only when memory runs out.
   int takeOverSections(CMDTrial9FileB& from, const Section* sections, size_t count);
+  // Creates the file of a save (with `tryPath` clear path is only named in the messages). When
+  // that fails the file error is shown and the user may pick another file in a save dialog with
+  // `filter` (its filter index kept in `filterIndex`); path then names that file. 1 created at
+  // path, 2 created where the user chose (its folder then in `dialogFolder` when given), 0 not
+  // created.
+  static int createSaveFile(class CSaveFile& file, CString& path, bool tryPath, const char* filter, DWORD& filterIndex,
+                            CString* dialogFolder = nullptr);
+  // Writes or reads the file at path through an archive with `serialize`; archive and file
+  // exceptions count as failure. A file is written through `file` and committed on success.
+  int writeTrialFile(class CSaveFile& file, int (CMDTrial9FileB::*serialize)(class CArchive&));
+  int readTrialFile(const CString& path, int (CMDTrial9FileB::*serialize)(class CArchive&));
 
  private:
   int serializeqv20080229(class CArchive& ar);

@@ -3,8 +3,12 @@
 #include "dataset/trial/MDTrial1Source.h"
 
 #include "afx/Archive.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 #include "dataset/trial/MDTrialqv.h"
+
+#include <unistd.h>
 
 #include <iterator>
 #include <memory>
@@ -57,4 +61,58 @@ int CMDTrial9FileBRecord::serializeAcq20200727(CArchive& ar) {
                  serializeResampleTail(ar)
              ? 1
              : 0;
+}
+
+CString CMDTrial9FileBRecord::checkfindTrialAcq(CString path, CString referencePath, CString) {
+  CString found;
+  if (findFile(path, found)) return found;
+  const CString name = filePath2FileName(path);
+  if (!path.IsEmpty() && !referencePath.IsEmpty() && findFile(filePath2FileDirectory(referencePath) + name, found))
+    return found;
+  char folder[512];
+  if (::getcwd(folder, sizeof folder) && findFile(CString(folder) + "/" + name, found)) return found;
+  CString question;
+  question.Format("Find trial file%s ?", name);
+  if (AfxMessageBox(question, MB_YESNO) != IDYES) return CString();
+  static DWORD filterIndex = 1;
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST,
+                     CString("Acq trial files (*.trla)|*.trla|All Files (*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = filterIndex;
+  if (dialog.DoModal() != IDOK) return CString();
+  filterIndex = dialog.m_ofn.nFilterIndex;
+  return dialog.GetPathName();
+}
+
+int CMDTrial9FileBRecord::openTrialAcq(CString& path, CString& referencePath, CString& third) {
+  const CString found = checkfindTrialAcq(path, referencePath, third);
+  if (found.IsEmpty()) return 0;
+  const int result = readTrialFile(found, static_cast<int (CMDTrial9FileB::*)(CArchive&)>(&CMDTrial9FileBRecord::serializeAcq));
+  if (result < 0) return 0;  // not opened: no message
+  if (!result) {
+    AfxMessageBox("Open trail data error!");
+    return 0;
+  }
+  trialFilePath = found;
+  return 1;
+}
+
+int CMDTrial9FileBRecord::saveTrialAcq(CString& path, CString& folder) {
+  static DWORD filterIndex = 1;
+  folder.Empty();
+  CSaveFile file;
+  CString target = path;
+  CString chosenFolder;
+  const int created = createSaveFile(file, target, true, "Trial acquired files (*.trla)|*.trla|All Files (*.*)|*.*||",
+                                     filterIndex, &chosenFolder);
+  if (!created) return 0;
+  if (created == 2) {
+    path = target;
+    folder = chosenFolder;
+  }
+  trialFilePath = path;
+  if (!writeTrialFile(file, static_cast<int (CMDTrial9FileB::*)(CArchive&)>(&CMDTrial9FileBRecord::serializeAcq))) {
+    AfxMessageBox("Save trail data error!");
+    return 0;
+  }
+  return created;
 }

@@ -5,6 +5,7 @@
 #include "dataset/trial/tests/TrialBytes.h"
 
 #include "afx/Exception.h"
+#include "afxui/Document.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "core/sensors/electric/EEGelectrode.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -548,8 +551,12 @@ TEST(CMDTrial9FileB, RoundTripOfAFullTrial) {
   EXPECT_EQ(back.currentSeegProbe, 1);
   ASSERT_NE(back.waveResults.channelResult2.statisticsData, nullptr);
   EXPECT_EQ(back.waveResults.channelResult2.statisticsData->name, CString("Stats"));
-  // What is read back is written again unchanged.
-  EXPECT_EQ(store(back), bytes);
+  // What is read back is written again unchanged, except that the empty montage slot is gone.
+  const std::vector<BYTE> rewritten = store(back);
+  EXPECT_EQ(rewritten.size(), bytes.size() - sizeof(int));
+  CMDTrialqv third;
+  ASSERT_EQ(load(third, rewritten), 1);
+  EXPECT_EQ(store(third), rewritten);
 
   // An older file is written in the current layout.
   CMDTrialqv old;
@@ -630,4 +637,203 @@ TEST(CMDTrial9FileB, SensorInformationOfEveryPresentChannel) {
   const std::vector<BYTE> second = utf16Nul("C2 \n");
   expected.insert(expected.end(), second.begin(), second.end());
   EXPECT_EQ(f.GetData(), expected);
+}
+
+// ---- trial files ----
+
+namespace {
+
+std::string utf8(const CString& s) { return afx::nativePath(s); }
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A trial that its own archive cannot write: a channel's sensor object is of another kind than
+// the channel says.
+void makeUnwritable(CMDTrialqv& t) {
+  CMDChannelqv* c = makeChannel(channelA());
+  c->_replaceGeomHw(CMDChannel::geomEEGElectrode);
+  c->geomType = CMDChannel::geomMEGSensor;
+  setChannels(t, {c}, 0);
+}
+
+}  // namespace
+
+TEST(CMDTrial9FileB, SavedFileOpensBackByPath) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::MessageBoxRecorder box;
+  testsupport::TempDir dir;
+  CMDTrialqv t;
+  buildCurrent(t);
+  CString path = dir.file("t1.trl");
+  ASSERT_EQ(t.saveTrialData(path, nullptr, CString(), true), 1);
+  EXPECT_EQ(t.trialFilePath, path);
+  EXPECT_EQ(path, dir.file("t1.trl"));
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"t1.trl"});
+  // The file is the trial's archive, recording its own path.
+  t.trialFilePath = path;
+  EXPECT_EQ(testsupport::readFileBytes(utf8(path)), store(t));
+
+  CMDTrialqv back;
+  fillOther(back);
+  CString stored = path;
+  ASSERT_EQ(back.openTrialData(stored, nullptr, CString()), 1);
+  EXPECT_EQ(back.trialFilePath, path);
+  EXPECT_EQ(back.getTotalChannel(), 2);
+  EXPECT_EQ(back.trialName, CString("Trial7"));
+  EXPECT_TRUE(box.texts().empty());
+}
+
+TEST(CMDTrial9FileB, OpenFindsTheFileBesideTheDocument) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::MessageBoxRecorder box;
+  testsupport::TempDir dir;
+  CMDTrialqv t;
+  buildCurrent(t);
+  CString path = dir.file("moved.trl");
+  ASSERT_EQ(t.saveTrialData(path, nullptr, CString(), true), 1);
+  CDocument document;
+  document.SetPathName(dir.file("study.meg"));
+  CMDTrialqv back;
+  CString stored("C:\\old\\place\\moved.trl");
+  ASSERT_EQ(back.openTrialData(stored, &document, CString()), 1);
+  EXPECT_EQ(back.trialFilePath, path);
+  EXPECT_EQ(stored, CString("C:\\old\\place\\moved.trl"));
+  EXPECT_TRUE(box.texts().empty());
+}
+
+TEST(CMDTrial9FileB, OpenRefusesMissingAndDamagedFiles) {
+  testsupport::TempDir dir;
+  {
+    SCOPED_TRACE("missing, and the user does not look for it");
+    testsupport::MessageBoxRecorder box(IDNO);
+    CMDTrialqv t;
+    fillOther(t);
+    CString path = dir.file("none.trl");
+    EXPECT_EQ(t.openTrialData(path, nullptr, CString()), 0);
+    ASSERT_EQ(box.count(), 1u);
+    EXPECT_EQ(box.types()[0], UINT(MB_YESNO));
+    expectUnchanged(t);
+  }
+  const Bytes whole = layoutBytes(20190906, k20190906);
+  const struct {
+    const char* what;
+    std::vector<BYTE> bytes;
+    std::vector<CString> messages;
+  } cases[] = {
+      {"cut off", whole.cut(whole.b.size() / 2).b, texts({"Open trail data error!"})},
+      {"not a trial", Bytes().str("MEACQTRIALQV").i32(20200727).b,
+       texts({"The opened file is not trial or corrupted!", "Open trail data error!"})},
+      {"a channel count the file cannot hold",
+       Bytes().str("MEGTRIALQV").i32(20080229).append(basicSection()).i32(0).i32(1 << 30).i32(1).b,
+       texts({"Trial file format!!?", "Open trail data error!"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder box;
+    testsupport::writeFileBytes(dir.path() + "/bad.trl", c.bytes);
+    CMDTrialqv t;
+    fillOther(t);
+    CString path = dir.file("bad.trl");
+    EXPECT_EQ(t.openTrialData(path, nullptr, CString()), 0);
+    EXPECT_EQ(box.texts(), c.messages);
+    expectUnchanged(t);
+  }
+}
+
+TEST(CMDTrial9FileB, FailedWriteKeepsTheOldFile) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::TempDir dir;
+  CMDTrialqv good;
+  buildCurrent(good);
+  CString path = dir.file("t1.trl");
+  {
+    testsupport::MessageBoxRecorder box;
+    ASSERT_EQ(good.saveTrialData(path, nullptr, CString(), true), 1);
+  }
+  const std::vector<BYTE> before = testsupport::readFileBytes(utf8(path));
+  testsupport::MessageBoxRecorder box;
+  CMDTrialqv bad;
+  makeUnwritable(bad);
+  EXPECT_EQ(bad.saveTrialData(path, nullptr, CString(), true), 0);
+  EXPECT_EQ(box.texts(), texts({"Wrong channel file format!!?", "Trial file format!!?", "Save trail data error!"}));
+  EXPECT_EQ(testsupport::readFileBytes(utf8(path)), before);
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"t1.trl"});  // no temporary file left behind
+}
+
+TEST(CMDTrial9FileB, SaveThatCannotCreateItsFileOffersANewOne) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::TempDir dir;
+  const CString unreachable = dir.file("gone/x.trl");
+  const CString question = CString("File save error:") + unreachable + " " +
+                           CString(std::to_string(CFileException::OsErrorToException(ENOENT)).c_str()) +
+                           ", would you like to save as a new file?";
+  {
+    SCOPED_TRACE("the user declines");
+    testsupport::MessageBoxRecorder box;
+    box.answer(IDOK);
+    box.answer(IDNO);
+    testsupport::FileDialogScript dialogs;
+    CMDTrialqv t;
+    buildCurrent(t);
+    CString path = unreachable;
+    EXPECT_EQ(t.saveTrialData(path, nullptr, CString(), true), 0);
+    ASSERT_EQ(box.count(), 2u);
+    EXPECT_EQ(box.types()[0], UINT(MB_OK));
+    EXPECT_EQ(box.texts()[1], question);
+    EXPECT_EQ(box.types()[1], UINT(MB_YESNO));
+    EXPECT_TRUE(dialogs.requests().empty());
+    EXPECT_EQ(path, unreachable);
+    EXPECT_EQ(t.trialFilePath, CString("C:\\data\\t7.trl"));
+  }
+  {
+    SCOPED_TRACE("the user picks a new file");
+    testsupport::MessageBoxRecorder box;
+    box.answer(IDOK);
+    box.answer(IDYES);
+    testsupport::FileDialogScript dialogs;
+    dialogs.choose(dir.file("new.trl"));
+    CMDTrialqv t;
+    buildCurrent(t);
+    CString path = unreachable;
+    EXPECT_EQ(t.saveTrialData(path, nullptr, CString(), true), 1);
+    EXPECT_EQ(path, dir.file("new.trl"));
+    EXPECT_EQ(t.trialFilePath, dir.file("new.trl"));
+    ASSERT_EQ(dialogs.requests().size(), 1u);
+    const FileDialogRequest& r = dialogs.requests()[0];
+    EXPECT_FALSE(r.open);
+    EXPECT_EQ(r.filter, CString("MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||"));
+    EXPECT_EQ(r.fileName, CString("x"));
+    EXPECT_TRUE(r.defaultExtension.IsEmpty());
+    EXPECT_TRUE(r.flags & OFN_ENABLESIZING);
+    EXPECT_FALSE(r.flags & OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"new.trl"});
+    CMDTrialqv back;
+    CString stored = path;
+    ASSERT_EQ(back.openTrialData(stored, nullptr, CString()), 1);
+    EXPECT_EQ(back.getTotalChannel(), 2);
+  }
+}
+
+TEST(CMDTrial9FileB, SaveResolvesTheStoredPathUnlessToldToKeepIt) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  testsupport::MessageBoxRecorder box;
+  testsupport::TempDir dir;
+  testsupport::writeFileBytes(dir.path() + "/t1.trl", {1, 2, 3});
+  CDocument document;
+  document.SetPathName(dir.file("study.meg"));
+  CMDTrialqv t;
+  buildCurrent(t);
+  CString path("C:\\elsewhere\\t1.trl");
+  ASSERT_EQ(t.saveTrialData(path, &document, CString(), false), 1);
+  EXPECT_EQ(path, dir.file("t1.trl"));
+  EXPECT_EQ(t.trialFilePath, dir.file("t1.trl"));
+  EXPECT_TRUE(box.texts().empty());
+  CMDTrialqv back;
+  ASSERT_EQ(back.openTrialData(path, nullptr, CString()), 1);
+  EXPECT_EQ(back.trialFilePath, dir.file("t1.trl"));
 }

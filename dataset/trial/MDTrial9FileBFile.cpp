@@ -1,0 +1,97 @@
+// Opening and saving trial files by path: the file search, the archive over the file, and a save
+// that replaces the old file only once the new one is complete.
+#include "dataset/trial/MDTrial1Source.h"
+
+#include "afx/Archive.h"
+#include "afx/Exception.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+
+namespace {
+const char* const kTrialFilter = "MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||";
+}  // namespace
+
+int CMDTrial9FileB::createSaveFile(CSaveFile& file, CString& path, bool tryPath, const char* filter,
+                                   DWORD& filterIndex, CString* dialogFolder) {
+  CFileException error(tryPath ? CFileException::badPath : CFileException::fileNotFound, -1, path);
+  // An empty path names no file; the temporary file would land in the working folder.
+  if (tryPath && !path.IsEmpty() && file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error))
+    return 1;
+  AfxMessageBox(error.GetErrorMessage(), MB_OK);
+  CString question;
+  question.Format("File save error:%s %d, would you like to save as a new file?", path, error.m_cause);
+  if (AfxMessageBox(question, MB_YESNO) != IDYES) return 0;
+  CFileDialog dialog(FALSE, CString(), fileName2FileTitle(filePath2FileName(path)), OFN_ENABLESIZING, CString(filter));
+  dialog.m_ofn.nFilterIndex = filterIndex;
+  if (dialog.DoModal() != IDOK) return 0;
+  filterIndex = dialog.m_ofn.nFilterIndex;
+  const CString chosen = dialog.GetPathName();
+  if (chosen.IsEmpty() || !file.Open(chosen, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) return 0;
+  path = chosen;
+  if (dialogFolder) *dialogFolder = dialog.GetFolderPath();
+  return 2;
+}
+
+int CMDTrial9FileB::writeTrialFile(CSaveFile& file, int (CMDTrial9FileB::*serialize)(CArchive&)) {
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    if (!(this->*serialize)(ar)) {
+      ar.Abort();
+      file.Abort();
+      return 0;
+    }
+    ar.Close();
+  } catch (const CException&) {
+    file.Abort();
+    return 0;
+  }
+  return file.Commit() ? 1 : 0;
+}
+
+int CMDTrial9FileB::readTrialFile(const CString& path, int (CMDTrial9FileB::*serialize)(CArchive&)) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareExclusive)) return -1;
+  int result = 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    result = (this->*serialize)(ar);
+    ar.Close();
+  } catch (const CException&) {
+    // A cut-off or unreadable file; the readers leave the trial as it was.
+    result = 0;
+  }
+  file.Abort();
+  return result;
+}
+
+int CMDTrial9FileB::openTrialData(CString& path, const CDocument* document, CString referencePath) {
+  const CString found = findFile4FilePath(path, document, referencePath, true);
+  if (found.IsEmpty()) return 0;
+  const int result = readTrialFile(found, &CMDTrial9FileB::serializeqv);
+  if (result < 0) return 0;  // not opened: no message
+  if (!result) {
+    AfxMessageBox("Open trail data error!");
+    return 0;
+  }
+  trialFilePath = found;
+  return 1;
+}
+
+int CMDTrial9FileB::saveTrialData(CString& path, const CDocument* document, CString referencePath, bool keepPath) {
+  static DWORD filterIndex = 1;
+  CString target = keepPath ? path : findFile4FilePath(path, document, referencePath, false);
+  // A path that resolves to no existing file is not created; the messages name it.
+  const bool found = keepPath || !target.IsEmpty();
+  if (!found) target = path;
+  CSaveFile file;
+  if (!createSaveFile(file, target, found, kTrialFilter, filterIndex)) return 0;
+  // The file records its own path.
+  trialFilePath = target;
+  path = target;
+  if (!writeTrialFile(file, &CMDTrial9FileB::serializeqv)) {
+    AfxMessageBox("Save trail data error!");
+    return 0;
+  }
+  return 1;
+}
