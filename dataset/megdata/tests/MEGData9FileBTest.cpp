@@ -429,7 +429,8 @@ TEST(MEGDatasetArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
   prefix.i32(f.datasetFlag).str(f.trialFolder).i64(2).str(f.paths[0]).str(f.paths[1]).i32(0);
   const size_t headAt = prefix.b.size();
   const size_t thirdListAt = headAt + headLocation().size() + 2 * markerList().size();
-  const size_t recordAt = thirdListAt + 6 * markerList().size() + 16 + 2 * filterSetting().size();
+  const size_t secondFilterAt = thirdListAt + 6 * markerList().size() + 16 + filterSetting().size();
+  const size_t recordAt = secondFilterAt + filterSetting().size();
   struct Case {
     const char* name;
     size_t at;
@@ -437,7 +438,8 @@ TEST(MEGDatasetArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
   } cases[] = {
       {"head localisation", headAt, "The opened file is not trial head localization!"},
       {"third marker list", thirdListAt, "It is not Mark/class/trigger file or corrupted!"},
-      {"record information", recordAt, nullptr},
+      {"second filter setting", secondFilterAt, "There is an error in opening filter settings!"},
+      {"record information", recordAt, "The opened file is not recording information file or corrupted!"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -448,10 +450,8 @@ TEST(MEGDatasetArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     d.m_strMEGOtherInfo = "kept";
     d.m_nMarkLineOffset = 1234;
     EXPECT_EQ(load(d, damaged.b), 0);
-    EXPECT_EQ(boxes.count(), 1u);
-    if (c.message && boxes.count() == 1) {
-      EXPECT_EQ(boxes.last(), CString(c.message));
-    }
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString(c.message));
     // Section 00 was read; nothing after the damaged record.
     EXPECT_EQ(d.m_strSessionName, CString("Session"));
     EXPECT_EQ(d.m_strMEGOtherInfo, CString("kept"));
