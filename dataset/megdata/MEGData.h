@@ -53,8 +53,9 @@ class CMEGData {
   int openTrial(int trial);
   // openTrial, then the current trial; null when the open fails.
   CMDTrialqv* getTrialqv(int trial);
-  // Writes every loaded trial to its file and unloads it. A trial whose write fails stays
-  // loaded ("Save trial data error!", result 0); the pass goes on with the others.
+  // Writes every loaded trial to its file and unloads it; 0 without trials. A write that fails
+  // shows "Save trial data error!", ends the pass and gives 0: that trial and the ones after it
+  // stay loaded, so nothing is lost, and the next pass tries again.
   int saveAllTrials();
   // The trial in the slot, without opening it; null for an empty slot or a bad index.
   CMDTrialqv* getMDTrial(int trial) const;
@@ -271,6 +272,10 @@ class CMEGData {
  private:
   // Reads the trial's file into `trial`; `path` becomes the path read. 1 or 0.
   int readTrialFile(CMDTrialqv* trial, CString& path);
+  // Where a trial stored as `path` is written: its existing file, else a new one at the stored
+  // path when that folder exists, else in the document's, the dataset file's or the trial
+  // folder; empty when there is nowhere to write.
+  CString trialWriteTarget(const CString& path) const;
   // Writes `trial` to its file; `path` becomes the path written. 1 or 0.
   int writeTrialFile(CMDTrialqv* trial, CString& path);
   // The file picked by the user for a missing trial file; empty when declined or cancelled.

@@ -1,7 +1,554 @@
-// The trial space and import layers of the dataset chain.
+// The trial space layer of the dataset chain: document binding, growing and shrinking the trial
+// store with one new trial file a trial, virtual trials and lending a trial to a worker.
 #include "dataset/megdata/MEGData9FileA.h"
 
+#include "afx/Archive.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <string>
+#include <system_error>
+
+namespace {
+
+const char* const kNoMemorySlots = "Not enough memory?!";
+const char* const kNoMemoryChannels = "Not enough memory?";
+const char* const kSaveError = "Save trial data error!";
+const char* const kPathTrialError = "File path and trial error!";
+
+// The filter chosen last in the dialog that asks where to store the trial files.
+DWORD& storeDialogFilterIndex() {
+  static DWORD index = 1;
+  return index;
+}
+
+bool isAbsoluteNative(const CString& path) {
+  const std::string native = afx::nativePath(path);
+  return !native.empty() && native.front() == '/';
+}
+
+bool isFolder(const CString& path) {
+  std::error_code ec;
+  return std::filesystem::is_directory(std::filesystem::path(afx::nativePath(path)), ec);
+}
+
+// Whether n values a channel for `channels` channels fit into one addressable block.
+bool blockFits(int channels, INT64 samples) {
+  return channels > 0 && samples > 0 && samples <= std::numeric_limits<INT64>::max() / channels;
+}
+
+void appendTo(CMDChannelqv* channel, INT64 samples, const INT32* data) { channel->addDataL(samples, data); }
+void appendTo(CMDChannelqv* channel, INT64 samples, const double* data) { channel->addData(samples, data); }
+
+}  // namespace
+
 CMEGData9FileA00Basic::~CMEGData9FileA00Basic() = default;
-CMEGData9FileA00Maker::~CMEGData9FileA00Maker() = default;
-CMEGData9FileA01CtfMISL::~CMEGData9FileA01CtfMISL() = default;
-CMEGData9FileA02Neuromag::~CMEGData9FileA02Neuromag() = default;
+
+// ---- Helpers ----------------------------------------------------------------------------------
+
+bool CMEGData9FileA00Basic::splitFolderTitle(const CString& path, CString& folder, CString& title) {
+  const CString dir = CMDTrial9FileA::filePath2FileDirectory(path);
+  const CString name = CMDTrial9FileA::fileName2FileTitle(CMDTrial9FileA::filePath2FileName(path));
+  if (dir.IsEmpty() || name.IsEmpty()) return false;
+  folder = dir;
+  title = name;
+  return true;
+}
+
+CString CMEGData9FileA00Basic::uniqueTrialPath(const CString& wanted) const {
+  return CMDTrial9FileA::makeUniqueFilePath(wanted, &m_arrTrialPaths);
+}
+
+int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool newFile) {
+  if (!trial || path.IsEmpty()) return 0;
+  CString target = newFile ? CString() : locateTrialFile(path);
+  if (target.IsEmpty()) target = path;
+  // A relative path would land in whatever the current directory is.
+  if (!isAbsoluteNative(target)) return 0;
+  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  path = trial->trialFilePath;
+  return 1;
+}
+
+int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
+  if (!trial) return 0;
+  CString found = locateTrialFile(path);
+  if (found.IsEmpty() || !trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  path = trial->trialFilePath;
+  return 1;
+}
+
+bool CMEGData9FileA00Basic::writeNewTrialFile(CMDTrialqv* trial, const CString& wanted) {
+  CString path = uniqueTrialPath(wanted);
+  if (writeTrialAt(trial, path, true)) {
+    m_arrTrialPaths.Add(path);
+    return true;
+  }
+  // The trial keeps the path it should have had, so the next save tries it again.
+  trial->trialFilePath = path;
+  m_arrTrialPaths.Add(path);
+  AfxMessageBox(kSaveError);
+  return false;
+}
+
+int CMEGData9FileA00Basic::appendSlot(CMDTrialqv* trial) {
+  if (m_nTotalTrial < 0 || m_nTotalTrial == INT_MAX || !resizeTrialSlots(m_nTotalTrial + 1)) {
+    AfxMessageBox(kNoMemorySlots);
+    return 0;
+  }
+  m_ppTrials[m_nTotalTrial] = trial;
+  m_nCurrentTrial = m_nTotalTrial;
+  ++m_nTotalTrial;
+  return 1;
+}
+
+int CMEGData9FileA00Basic::slotOf(const CMDTrialqv* trial) const {
+  if (!trial || !m_ppTrials) return -1;
+  for (int i = 0; i < m_nTotalTrial; ++i)
+    if (m_ppTrials[i] == trial) return i;
+  return -1;
+}
+
+int CMEGData9FileA00Basic::saveAllTrialsExcept(CMDTrialqv* keep) {
+  const int slot = slotOf(keep);
+  if (slot >= 0) m_ppTrials[slot] = nullptr;
+  const int result = saveAllTrials();
+  if (slot >= 0) m_ppTrials[slot] = keep;
+  return result;
+}
+
+int CMEGData9FileA00Basic::showMEGMeasureChannels() {
+  CMDTrialqv* trial = getCurrentTrialPt();
+  if (!trial || !checkInitChnlParam(trial)) return 0;
+  const int count = trial->getTotalChannel();
+  bool any = false;
+  for (int i = 0; i < count && !any; ++i) {
+    const CMDChannelqv* channel = trial->getChannel(i);
+    any = channel && channel->isMEGMeasureChannel();
+  }
+  // Without MEG measuring channels the flags stay as they are.
+  if (!any) return 0;
+  for (int i = 0; i < count; ++i) {
+    const CMDChannelqv* channel = trial->getChannel(i);
+    m_pChnlShow[i] = channel && channel->isMEGMeasureChannel() ? 1 : 0;
+  }
+  return 1;
+}
+
+// ---- Document binding -------------------------------------------------------------------------
+
+int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {
+  if (!derive) {
+    m_pDocument = doc;
+    return 1;
+  }
+  if (doc) m_pDocument = doc;
+  CString folder, title;
+  if (m_pDocument && !m_pDocument->GetPathName().IsEmpty() &&
+      splitFolderTitle(m_pDocument->GetPathName(), folder, title)) {
+    m_strDocFileTitle = title;
+    m_strSessionName = title;
+    m_strTrialFolder = folder;
+    m_strDatasetFilePath = folder + title;
+    return 1;
+  }
+  const CMDTrialqv* current = getCurrentTrialPt();
+  if (current && !current->trialFilePath.IsEmpty()) {
+    folder = CMDTrial9FileA::filePath2FileDirectory(current->trialFilePath);
+    if (!folder.IsEmpty()) {
+      m_strTrialFolder = folder;
+      return 1;
+    }
+  }
+  AfxMessageBox("Please select a direcotry to store the  data!");
+  CFileDialog dialog(FALSE, CString(), CString(), OFN_OVERWRITEPROMPT | OFN_EXPLORER,
+                     CString("MEG Trial Data(*.trl)|*.trl|All Files(*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = storeDialogFilterIndex();
+  if (dialog.DoModal() != IDOK) return 0;
+  storeDialogFilterIndex() = dialog.m_ofn.nFilterIndex;
+  if (!splitFolderTitle(dialog.GetPathName(), folder, title)) return 0;
+  m_strDocFileTitle = title;
+  m_strSessionName = title;
+  m_strTrialFolder = folder;
+  m_strDatasetFilePath = folder + title;
+  return 1;
+}
+
+int CMEGData9FileA00Basic::checkFilePath(CArchive* archive) {
+  if (!archive || !archive->GetFile()) return 0;
+  const CString path = archive->GetFile()->GetFilePath();
+  if (path.IsEmpty()) return 0;
+  m_strDatasetFilePath = path;
+  return 1;
+}
+
+int CMEGData9FileA00Basic::setFilePathDirectory(const CString& path) {
+  CString found;
+  if (!CMDTrial9FileA::findFile(path, found)) {
+    CString text;
+    text.Format("Find file:%s error \n", path);
+    AfxMessageBox(text);
+    return 0;
+  }
+  const CString folder = CMDTrial9FileA::filePath2FileDirectory(found);
+  if (folder.IsEmpty() || !isFolder(folder)) {
+    CString text;
+    text.Format("Set directory error:%s error \n", folder);
+    AfxMessageBox(text);
+    return 0;
+  }
+  m_strTrialFolder = folder;
+  return 1;
+}
+
+// ---- Growing and shrinking the trial store ----------------------------------------------------
+
+int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
+  if (!trial || slotOf(trial) >= 0) return 0;
+  if (m_pDocument) setDocument(m_pDocument, true);
+  saveAllTrials();
+  const int n = m_nTotalTrial;
+  if (!appendSlot(trial)) return 0;
+  trial->virtualTrial = isVirtual;
+  trial->trialOrigin = isVirtual ? 2 : 1;
+  trial->trialIndex = n;
+  trial->trialName.Format("ImportTrial%d", n);
+  CString wanted;
+  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  writeNewTrialFile(trial, wanted);
+  return 1;
+}
+
+int CMEGData9FileA00Basic::addTrialSave(CMDTrialqv* trial, CString path, int save) {
+  if (!trial || slotOf(trial) >= 0) return 0;
+  saveAllTrials();
+  const int n = m_nTotalTrial;
+  if (save && path.IsEmpty()) {
+    if (m_pDocument) setDocument(m_pDocument, true);
+    path.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+    trial->trialName.Format("ImportTrial%d", n);
+  }
+  if (!appendSlot(trial)) return 0;
+  trial->trialIndex = n;
+  if (save) writeNewTrialFile(trial, path);
+  return 1;
+}
+
+int CMEGData9FileA00Basic::deleteTrial(int trial) {
+  if (m_nTotalTrial <= 0 || !m_ppTrials || trial < -1 || trial >= m_nTotalTrial) return 0;
+  if (trial == -1) trial = m_nCurrentTrial;
+  if (trial < 0 || trial >= m_nTotalTrial) return 0;
+  delete m_ppTrials[trial];
+  for (int i = trial; i + 1 < m_nTotalTrial; ++i) m_ppTrials[i] = m_ppTrials[i + 1];
+  m_ppTrials[m_nTotalTrial - 1] = nullptr;
+  --m_nTotalTrial;
+  // The current trial keeps being the same trial when it lay after the deleted one.
+  if (m_nCurrentTrial > trial) --m_nCurrentTrial;
+  if (m_nCurrentTrial >= m_nTotalTrial) m_nCurrentTrial = m_nTotalTrial - 1;
+  return 1;
+}
+
+int CMEGData9FileA00Basic::expandTrialSpace(int count) {
+  if (count <= m_nTotalTrial || count <= 0) return 0;
+  saveAllTrials();
+  const int old = m_nTotalTrial;
+  if (!resizeTrialSlots(count)) {
+    AfxMessageBox(kNoMemorySlots);
+    return 0;
+  }
+  for (int i = old; i < count; ++i) {
+    m_ppTrials[i] = new (std::nothrow) CMDTrialqv();
+    if (!m_ppTrials[i]) {
+      for (int k = old; k < i; ++k) delete m_ppTrials[k];
+      resizeTrialSlots(old);
+      AfxMessageBox(kNoMemorySlots);
+      return 0;
+    }
+  }
+  m_nTotalTrial = count;
+  m_nCurrentTrial = count - 1;
+  return 1;
+}
+
+int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv* pattern, CString suffix) {
+  if (trials <= 0 || channels <= 0) return 0;
+  _cleanDatasetTrials();
+  m_arrTrialPaths.RemoveAll();
+  if (!setDocument(nullptr, true)) return 0;
+  if (m_strTrialFolder.IsEmpty()) {
+    AfxMessageBox("File directory has not been initialized!");
+    return 0;
+  }
+  if (!resizeTrialSlots(trials)) {
+    AfxMessageBox(kNoMemorySlots);
+    return 0;
+  }
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = -1;
+  for (int i = 0; i < trials; ++i) {
+    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+    if (!trial || !trial->allocateChannels(channels)) {
+      delete trial;
+      AfxMessageBox(kNoMemoryChannels);
+      _cleanDatasetTrials();
+      m_arrTrialPaths.RemoveAll();
+      return 0;
+    }
+    if (pattern) trial->copyTrialInfo(pattern);
+    trial->virtualTrial = 0;
+    trial->trialOrigin = 1;
+    trial->trialIndex = i;
+    trial->trialName.Format("%d%s", i, suffix);
+    CString wanted;
+    wanted.Format("%s%s_%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    if (writeNewTrialFile(trial, wanted))
+      delete trial;
+    else
+      m_ppTrials[i] = trial;  // kept in memory until a write succeeds
+  }
+  openTrial(0);
+  return 1;
+}
+
+int CMEGData9FileA00Basic::setOneTrialChannels(int channels, CMDTrialqv* pattern, CDocument* doc, CString* suffix) {
+  if (channels <= 0) return 0;
+  _cleanDatasetTrials();
+  m_arrTrialPaths.RemoveAll();
+  if (!setDocument(doc, true)) return 0;
+  if (m_strDatasetFilePath.IsEmpty()) return 0;
+  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+  if (!trial || !trial->allocateChannels(channels)) {
+    delete trial;
+    AfxMessageBox(kNoMemoryChannels);
+    return 0;
+  }
+  if (!resizeTrialSlots(1)) {
+    delete trial;
+    AfxMessageBox(kNoMemorySlots);
+    return 0;
+  }
+  const bool withSuffix = suffix && !suffix->IsEmpty();
+  if (pattern) trial->copyTrialInfo(pattern);
+  trial->virtualTrial = 1;
+  trial->trialOrigin = 2;
+  trial->trialIndex = 0;
+  trial->trialName.Format("%d%s", 0, withSuffix ? *suffix : CString());
+  m_ppTrials[0] = trial;
+  m_nTotalTrial = 1;
+  m_nCurrentTrial = 0;
+  CString wanted;
+  if (withSuffix)
+    wanted.Format("%s%d%s.trl", m_strDatasetFilePath, 1, *suffix);
+  else
+    wanted.Format("%s%d.trl", m_strDatasetFilePath, 1);
+  writeNewTrialFile(trial, wanted);
+  return 1;
+}
+
+CMDTrialqv* CMEGData9FileA00Basic::makeInitTrial(CMDTrialqv* pattern, INT64 samples, int kind, CString folderPrefix,
+                                                 CString title) {
+  if (!pattern) pattern = getTrialqv(-1);
+  if (!pattern) {
+    AfxMessageBox("There is no data to make a new trial!");
+    return nullptr;
+  }
+  const int channels = pattern->getTotalChannel();
+  if (channels <= 0) return nullptr;
+  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+  if (!trial || !trial->allocateChannels(channels)) {
+    delete trial;
+    AfxMessageBox(kNoMemoryChannels);
+    return nullptr;
+  }
+  if (samples > 0) {
+    for (int i = 0; i < channels; ++i) {
+      CMDChannelqv* channel = trial->getChannel(i);
+      if (!channel || !channel->initData(samples, true)) {
+        delete trial;
+        return nullptr;
+      }
+    }
+  }
+  if (!trial->copyTrialInfo(pattern)) {
+    delete trial;
+    return nullptr;
+  }
+  trial->virtualTrial = 1;
+  trial->trialOrigin = kind;
+  trial->trialFilePath.Format("%s%s.trl", folderPrefix, title);
+  trial->trialName = title;
+  return trial;
+}
+
+// ---- Filling trials ---------------------------------------------------------------------------
+
+template <class T>
+CMDTrialqv* CMEGData9FileA00Basic::appendTrialData(int trial, int channels, INT64 samples, const T* data) {
+  CMDTrialqv* opened = getTrialqv(trial);
+  if (!opened) {
+    AfxMessageBox("Open trial data error?");
+    return nullptr;
+  }
+  if (opened->getTotalChannel() <= 0) {
+    AfxMessageBox("Channels have not been initialized!?");
+    return nullptr;
+  }
+  if (!data || !blockFits(channels, samples)) return nullptr;
+  const int count = std::min(channels, opened->getTotalChannel());
+  for (int i = 0; i < count; ++i) {
+    CMDChannelqv* channel = opened->getChannel(i);
+    if (channel) appendTo(channel, samples, data + static_cast<INT64>(i) * samples);
+  }
+  return opened;
+}
+
+template CMDTrialqv* CMEGData9FileA00Basic::appendTrialData<INT32>(int, int, INT64, const INT32*);
+template CMDTrialqv* CMEGData9FileA00Basic::appendTrialData<double>(int, int, INT64, const double*);
+
+int CMEGData9FileA00Basic::addTrialDataL2F(int trial, int channels, INT64 samples, const INT32* data) {
+  return appendTrialData(trial, channels, samples, data) ? 1 : 0;
+}
+
+int CMEGData9FileA00Basic::setTrialDataF(int trial, int channels, INT64 samples, const double* data) {
+  return appendTrialData(trial, channels, samples, data) ? 1 : 0;
+}
+
+// ---- Virtual trials and lending ---------------------------------------------------------------
+
+CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kind, CString suffix, bool detach) {
+  if (!pattern) {
+    pattern = getTrialqv(-1);
+    if (!pattern) {
+      AfxMessageBox("There is no data for making virtual trial!");
+      return nullptr;
+    }
+  }
+  if (pattern->getTotalChannel() <= 0 || pattern->getTotalSample(-1) <= 0) return nullptr;
+  const int n = m_nTotalTrial;
+  if (n < 0 || n == INT_MAX) {
+    AfxMessageBox(kNoMemorySlots);
+    return nullptr;
+  }
+  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+  if (!trial || !trial->allocateChannels(pattern->getTotalChannel())) {
+    delete trial;
+    AfxMessageBox(kNoMemoryChannels);
+    return nullptr;
+  }
+  trial->copyTrialInfo(pattern);
+  trial->virtualTrial = 1;
+  trial->trialOrigin = kind;
+  trial->trialIndex = n;
+  trial->trialName.Format("VirtualTrial%d%s.trl", n, suffix);
+  if (m_arrTrialPaths.GetSize() != n) AfxMessageBox("file path and trial number does not match in MEGData9FileA!?");
+
+  CString folder;
+  if (!pattern->trialFilePath.IsEmpty()) {
+    const CString found =
+        CMDTrial9FileA::findFile4FilePath(pattern->trialFilePath, m_pDocument, m_strDatasetFilePath, false);
+    if (!found.IsEmpty()) folder = CMDTrial9FileA::filePath2FileDirectory(found);
+  } else if (m_pDocument && setDocument(m_pDocument, true)) {
+    folder = m_strTrialFolder;
+  }
+  if (folder.IsEmpty()) {
+    delete trial;
+    return nullptr;
+  }
+  CString path = uniqueTrialPath(folder + m_strSessionName + trial->trialName);
+  if (!writeTrialAt(trial, path, true)) {
+    delete trial;
+    AfxMessageBox(kSaveError);
+    return nullptr;
+  }
+  if (!appendSlot(trial)) {
+    delete trial;
+    return nullptr;
+  }
+  m_arrTrialPaths.Add(path);
+  if (detach) m_ppTrials[m_nCurrentTrial] = nullptr;
+  return trial;
+}
+
+int CMEGData9FileA00Basic::virtualTrialUpdate(CMDTrialqv* trial, int channels, INT64 samples, const double* data) {
+  saveAllTrialsExcept(trial);
+  if (!trial || !data || !blockFits(channels, samples)) return 0;
+  const INT64 index = trial->trialIndex;
+  if (index < 0 || index >= m_nTotalTrial || index >= m_arrTrialPaths.GetSize()) {
+    AfxMessageBox("Virtual trial ID is out of range!");
+    return 0;
+  }
+  const int slot = static_cast<int>(index);
+  if (m_arrTrialPaths[slot].Compare(trial->trialFilePath) != 0) {
+    AfxMessageBox("The updated virtual trial file path does not match!");
+    return 0;
+  }
+  const int count = std::min(channels, trial->getTotalChannel());
+  for (int i = 0; i < count; ++i) {
+    CMDChannelqv* channel = trial->getChannel(i);
+    if (channel) channel->addData(samples, data + static_cast<INT64>(i) * samples);
+  }
+  CString path = m_arrTrialPaths[slot];
+  if (!writeTrialAt(trial, path, false)) {
+    AfxMessageBox("Save updated virtual trial error!");
+    return 0;
+  }
+  m_arrTrialPaths[slot] = path;
+  return 1;
+}
+
+CMDTrialqv* CMEGData9FileA00Basic::wkVtTrialRent(int trial, bool virtualOnly) {
+  CMDTrialqv* lent = getTrialqv(trial);
+  if (!lent || (virtualOnly && !lent->isVirtualTrial())) return nullptr;
+  const int index = m_nCurrentTrial;
+  if (index < 0 || index >= m_arrTrialPaths.GetSize()) {
+    AfxMessageBox(kPathTrialError);
+    return nullptr;
+  }
+  CString path = m_arrTrialPaths[index];
+  if (!writeTrialAt(lent, path, false)) {
+    AfxMessageBox(kSaveError);
+    return nullptr;
+  }
+  m_arrTrialPaths[index] = path;
+  lent->trialIndex = index;
+  m_ppTrials[index] = nullptr;
+  return lent;
+}
+
+int CMEGData9FileA00Basic::wkVtTrialReturn(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  const INT64 number = trial->trialIndex;
+  if (number < 0 || number >= m_nTotalTrial || number >= m_arrTrialPaths.GetSize() || !m_ppTrials) {
+    AfxMessageBox("Virtual trial ID is out of range!");
+    return 0;
+  }
+  const int index = static_cast<int>(number);
+  // A trial handed back while it is still in a slot of its own is already the dataset's.
+  const int slot = slotOf(trial);
+  if (slot >= 0 && slot != index) return 0;
+  saveAllTrialsExcept(trial);
+  if (m_arrTrialPaths[index].Compare(trial->trialFilePath) != 0 &&
+      AfxMessageBox("The work trial has been changed  or corrupted! continue?", MB_YESNO) != IDYES)
+    return 0;
+  CString path = m_arrTrialPaths[index];
+  if (!writeTrialAt(trial, path, false)) {
+    AfxMessageBox("Save wkVtTrial trial data error!");
+    return 0;
+  }
+  m_arrTrialPaths[index] = path;
+  // A copy read from the file meanwhile, which the save pass could not write back, gives way
+  // to the trial that comes back.
+  if (m_ppTrials[index] && m_ppTrials[index] != trial) delete m_ppTrials[index];
+  m_ppTrials[index] = trial;
+  m_nCurrentTrial = index;
+  return 1;
+}

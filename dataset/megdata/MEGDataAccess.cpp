@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -318,8 +318,9 @@ class CMDTrial9FileB : public CMDTrial9FileA {
   // created.
   static int createSaveFile(class CSaveFile& file, CString& path, bool tryPath, const char* filter, DWORD& filterIndex,
                             CString* dialogFolder = nullptr);
-  // Writes or reads the file at path through an archive with `serialize`; archive and file
-  // exceptions count as failure. A file is written through `file` and committed on success.
+  // Write `file` (committed on success) or read the file at path through an archive with
+  // `serialize`; 1 or 0, archive and file exceptions counting as failure. Reading gives -1 when
+  // the file cannot be opened.
   int writeTrialFile(class CSaveFile& file, int (CMDTrial9FileB::*serialize)(class CArchive&));
   int readTrialFile(const CString& path, int (CMDTrial9FileB::*serialize)(class CArchive&));
 
@@ -380,4 +381,13 @@ class CMDTrial9FileC : public CMDTrial9FileBRecord {
  public:
   CMDTrial9FileC() = default;
   ~CMDTrial9FileC() override = default;
+
+  // Reads a trial file the user picks into this trial; the trial file path stays as it was.
+  // 0 when cancelled or the file cannot be opened (silently), or when reading fails ("Open
+  // trail data error!").
+  int openTrialStd();
+  // Writes this trial under a name the user picks (".trl" added when the name lacks it); an
+  // existing file is replaced only when the whole trial was written. 0 when cancelled, refused
+  // or not creatable (silently), or when writing fails ("Save trail data error!").
+  int saveTrialStd();
 };

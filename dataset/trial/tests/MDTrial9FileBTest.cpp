@@ -14,6 +14,7 @@
 #include "source/source_coherence/SrcCohFace.h"
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
@@ -51,7 +52,7 @@ std::vector<BYTE> store(CMDTrialqv& t, int* result = nullptr) {
 }
 
 // The sections of the stored layouts, as the tests name them.
-enum S { basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail };
+enum S { basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail };
 
 // The bytes of one section with the values the tests expect after reading.
 Bytes sectionBytes(S s) {
@@ -65,7 +66,7 @@ Bytes sectionBytes(S s) {
     case coh:
     case cxc:
     case ica: return b.i32(0);
-    case spec: return b.i32(0).i32(0).i32(0);
+    case spctm: return b.i32(0).i32(0).i32(0);
     case trig: return trigMarkSection();
     case head: return headLocationRecord("new");
     case virtOld: return b.i32(0).i32(0).i32(0);
@@ -84,7 +85,7 @@ Bytes layoutBytes(int version, const std::vector<S>& sections) {
   return f;
 }
 
-const std::vector<S> k20190906 = {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail};
+const std::vector<S> k20190906 = {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, seeg, wave, tail};
 
 // A trial whose every stored member holds something no fixture uses.
 void fillOther(CMDTrialqv& t) {
@@ -131,7 +132,7 @@ void expectOld(const CMDTrialqv& t, S s) {
       break;
     case vs: EXPECT_NE(t.volumeSourceImages, nullptr); break;
     case vsc: EXPECT_NE(t.volumeSourceCohImages, nullptr); break;
-    case spec:
+    case spctm:
       ASSERT_NE(t.trialSpectra[0], nullptr);
       EXPECT_EQ(t.trialSpectra[0]->m_timePt, 99);
       break;
@@ -194,7 +195,7 @@ void expectNew(const CMDTrialqv& t, S s) {
     }
     case vs: EXPECT_EQ(t.volumeSourceImages, nullptr); break;
     case vsc: EXPECT_EQ(t.volumeSourceCohImages, nullptr); break;
-    case spec:
+    case spctm:
       for (const CSpctmTrialqv* s : t.trialSpectra) EXPECT_EQ(s, nullptr);
       break;
     case trig:
@@ -249,7 +250,7 @@ void expectNew(const CMDTrialqv& t, S s) {
 std::vector<BYTE> currentFixture() {
   Bytes f;
   f.str("MEGTRIALQV").i32(20190730);
-  for (S s : {basic, chans, vs, vsc, spec, trig, head, coh, cxc}) f.append(sectionBytes(s));
+  for (S s : {basic, chans, vs, vsc, spctm, trig, head, coh, cxc}) f.append(sectionBytes(s));
   f.append(packageRecord()).i32(0).i32(0);
   for (S s : {mont, ica, seeg, wave, tail}) f.append(sectionBytes(s));
   return f.b;
@@ -311,16 +312,16 @@ TEST(CMDTrial9FileB, OlderLayouts) {
     int version;
     std::vector<S> sections;
   } cases[] = {
-      {20080229, {basic, chans, vs, spec, trig, head}},
-      {20080601, {basic, chans, vs, spec, trig, head, coh}},
-      {20091228, {basic, chans, vs, spec, trig, head, coh}},
-      {20100419, {basic, chans, vs, spec, trig, head, coh, cxc}},
-      {20120228, {basic, chans, vs, spec, trig, head, coh, cxc, virtOld}},
-      {20120618, {basic, chans, vs, spec, trig, head, coh, cxc, virtOld, tail}},
-      {20130212, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, tail}},
-      {20160704, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, tail}},
-      {20161110, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, tail}},
-      {20161122, {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica, seeg, tail}},
+      {20080229, {basic, chans, vs, spctm, trig, head}},
+      {20080601, {basic, chans, vs, spctm, trig, head, coh}},
+      {20091228, {basic, chans, vs, spctm, trig, head, coh}},
+      {20100419, {basic, chans, vs, spctm, trig, head, coh, cxc}},
+      {20120228, {basic, chans, vs, spctm, trig, head, coh, cxc, virtOld}},
+      {20120618, {basic, chans, vs, spctm, trig, head, coh, cxc, virtOld, tail}},
+      {20130212, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, tail}},
+      {20160704, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, tail}},
+      {20161110, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, tail}},
+      {20161122, {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica, seeg, tail}},
       {20190906, k20190906},
   };
   for (const auto& c : cases) {
@@ -411,7 +412,7 @@ TEST(CMDTrial9FileB, DamagedSectionsStopTheReader) {
       {"channel count the file cannot hold", withSection(chans, Bytes().i32(0).i32(1 << 30).i32(1)),
        texts({"Trial file format!!?"})},
       {"negative channel count", withSection(chans, Bytes().i32(0).i32(-2).i32(1)), texts({"Trial file format!!?"})},
-      {"trial spectrum with a wrong tag", withSection(spec, Bytes().i32(1).str("SPCTMTRIALQX").i32(20150707)),
+      {"trial spectrum with a wrong tag", withSection(spctm, Bytes().i32(1).str("SPCTMTRIALQX").i32(20150707)),
        texts({"The opened file is not trial data or corrupted!", "Trial file format!!?"})},
       {"head localisation with a wrong tag", withSection(head, Bytes().str("HEADLOCATIONTRIAX").i32(20160320)),
        texts({"The opened file is not trial head localization!", "Trial file format!!?"})},
@@ -438,7 +439,7 @@ TEST(CMDTrial9FileB, ChannelSectionCases) {
   auto file = [](const Bytes& channels) {
     Bytes f;
     f.str("MEGTRIALQV").i32(20080229).append(basicSection()).append(channels);
-    for (S s : {vs, spec, trig, head}) f.append(sectionBytes(s));
+    for (S s : {vs, spctm, trig, head}) f.append(sectionBytes(s));
     return f;
   };
   {
@@ -494,7 +495,7 @@ TEST(CMDTrial9FileB, CurrentProbeIsKeptInsideTheProbes) {
     }
     Bytes f;
     f.str("MEGTRIALQV").i32(20161122);
-    for (S s : {basic, chans, vs, vsc, spec, trig, head, coh, cxc, virtOld, mont, ica}) f.append(sectionBytes(s));
+    for (S s : {basic, chans, vs, vsc, spctm, trig, head, coh, cxc, virtOld, mont, ica}) f.append(sectionBytes(s));
     f.append(section).append(sectionBytes(tail));
     CMDTrialqv t;
     fillOther(t);
@@ -616,6 +617,11 @@ TEST(CMDTrial9FileB, TextExportOfOneChannel) {
     EXPECT_EQ(t.exportMEGData2TxtFile(f, c.channel, 0, 0, 0), c.result);
     EXPECT_EQ(f.GetData(), c.text.empty() ? std::vector<BYTE>{} : utf16Nul(c.text));
   }
+  CMDTrialqv full;
+  setChannels(full, {makeChannel({"C0", "", "", 1, 0, {1}}), makeChannel({"C1", "", "", 1, 0, {2}})}, 0);
+  CMemFile last;
+  EXPECT_EQ(full.exportMEGData2TxtFile(last, 99, 0, 0, 0), 1);
+  EXPECT_EQ(last.GetData(), utf16Nul(" C1 Samples: 1 \n2.000000 \n"));
   CMemFile ranged;
   EXPECT_EQ(t.exportMEGData2TxtFile(ranged, 1, 1, 5, 1), 1);
   EXPECT_EQ(ranged.GetData(), utf16Nul(" C1 Samples: 2 \n3.000000 \n"));
@@ -836,4 +842,51 @@ TEST(CMDTrial9FileB, SaveResolvesTheStoredPathUnlessToldToKeepIt) {
   CMDTrialqv back;
   ASSERT_EQ(back.openTrialData(path, nullptr, CString()), 1);
   EXPECT_EQ(back.trialFilePath, dir.file("t1.trl"));
+}
+
+// When memory runs out while reading, the reader says so and the trial stays as it was.
+TEST(CMDTrial9FileB, ReadingWithoutMemoryLeavesTheTrialUnchanged) {
+  const Bytes file = layoutBytes(20190906, k20190906);
+  const struct {
+    int skip;  // non-throwing allocations that succeed first
+    std::vector<CString> messages;
+  } cases[] = {
+      {0, texts({"Not enough memory!"})},                           // the trial read into
+      {1, texts({"Not enough memory?", "Trial file format!!?"})},  // the first channel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skip);
+    testsupport::MessageBoxRecorder box;
+    CMDTrialqv t;
+    fillOther(t);
+    int result = -1;
+    {
+      allocfail::FailNothrowAllocation failing(c.skip);
+      result = load(t, file.b);
+      EXPECT_TRUE(failing.happened());
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(box.texts(), c.messages);
+    expectUnchanged(t);
+  }
+}
+
+TEST(CMDTrial9FileB, TrialWithoutChannelsWritesNoChannelArray) {
+  REQUIRE_PACKAGE_ARCHIVE();
+  CMDTrialqv t;
+  t.currentChannel = 3;
+  const std::vector<BYTE> bytes = store(t);
+  Bytes prefix;
+  prefix.str("MEGTRIALQV").i32(20190730);
+  prefix.i64(0).i32(1).i32(0).i64(0).i64(0).i32(0).i32(0).str("").str("").i32(0).i32(0).i64(0);
+  prefix.f64s({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.0});
+  prefix.i32(3).i32(0).i32(0);
+  ASSERT_GT(bytes.size(), prefix.b.size());
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(prefix.b.size())), prefix.b);
+  CMDTrialqv back;
+  fillOther(back);
+  ASSERT_EQ(load(back, bytes), 1);
+  EXPECT_EQ(back.channels, nullptr);
+  EXPECT_EQ(back.getTotalChannel(), 0);
+  EXPECT_EQ(back.currentChannel, 3);
 }

@@ -24,7 +24,7 @@ namespace trialtest {
 using testsupport::Bytes;
 
 // What one small channel holds; its samples also form its raw backup.
-struct ChannelSpec {
+struct ChannelDef {
   const char* name;
   const char* recorded;
   const char* typeName;
@@ -33,12 +33,12 @@ struct ChannelSpec {
   std::vector<double> samples;
 };
 
-inline ChannelSpec channelA() { return {"MLC11", "MLC11-1609", "MEG", 100, 4, {1.5, -2.5}}; }
-inline ChannelSpec channelB() { return {"EEG001", "Fz", "EEG", 302, -1, {7.0, 8.0, 9.0}}; }
+inline ChannelDef channelA() { return {"MLC11", "MLC11-1609", "MEG", 100, 4, {1.5, -2.5}}; }
+inline ChannelDef channelB() { return {"EEG001", "Fz", "EEG", 302, -1, {7.0, 8.0, 9.0}}; }
 
 // The channel record "MEGCHANNELQV" (version 20200801) of a channel without sensor object,
 // spectra, results and display summary; the other members at a new channel's values.
-inline Bytes channelRecord(const ChannelSpec& s) {
+inline Bytes channelRecord(const ChannelDef& s) {
   Bytes b;
   const auto n = static_cast<int64_t>(s.samples.size());
   b.str("MEGCHANNELQV").i32(20200801);
@@ -60,7 +60,7 @@ inline Bytes channelRecord(const ChannelSpec& s) {
 }
 
 // The acquired channel record "ACQMECHANNELQV" (version 20200727) of the same channel.
-inline Bytes acqChannelRecord(const ChannelSpec& s) {
+inline Bytes acqChannelRecord(const ChannelDef& s) {
   Bytes b;
   const auto n = static_cast<int64_t>(s.samples.size());
   b.str("ACQMECHANNELQV").i32(20200727);
@@ -75,7 +75,7 @@ inline Bytes acqChannelRecord(const ChannelSpec& s) {
   return b;
 }
 
-inline CMDChannelqv* makeChannel(const ChannelSpec& s) {
+inline CMDChannelqv* makeChannel(const ChannelDef& s) {
   auto* c = new CMDChannelqv;
   c->channelName = s.name;
   c->recordedName = s.recorded;

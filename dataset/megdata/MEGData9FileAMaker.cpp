@@ -1,0 +1,360 @@
+// The import layers of the dataset chain: a trial of virtual-sensor waves, the trials of a CTF
+// recording filled from its sample blocks, imported trials and trials dropped from another
+// dataset.
+#include "dataset/megdata/MEGData9FileA.h"
+
+#include "afx/MessageBox.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <new>
+
+namespace {
+
+const char* const kOpenError = "Open trial data error?";
+const char* const kNoChannels = "Channels have not been initialized!?";
+
+// The waves of the set that are not marked hidden.
+INT64 shownWaves(const CFaceVirtChnlWaveqv& waves) {
+  INT64 count = 0;
+  for (INT_PTR i = 0; i < waves.GetSize(); ++i) {
+    const CVirtChnlWaveqv* wave = waves.channelAt(i);
+    if (wave && wave->shown) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+CMEGData9FileA00Maker::~CMEGData9FileA00Maker() = default;
+CMEGData9FileA01CtfMISL::~CMEGData9FileA01CtfMISL() = default;
+CMEGData9FileA02Neuromag::~CMEGData9FileA02Neuromag() = default;
+
+// ---- Virtual-sensor trials --------------------------------------------------------------------
+
+CMDTrialqv* CMEGData9FileA00Maker::makeTrial4VirtSns2xEeg(CMEGData9FileA00Maker* source, CFaceVirtChnlWaveqv* waves,
+                                                          int type, bool useRange, INT64 first, INT64 last,
+                                                          bool shownOnly) {
+  if (source) {
+    if (source != this) setMEGRecordInfoqv(&source->m_recordInfo);
+    m_strSessionName = CString("VirtualWaveform");
+    m_recordInfo.averageTrigValue = 0;
+    m_recordInfo.trials = 1;
+  }
+  if (!waves) return nullptr;
+  const INT64 total = waves->getMaxSample(1);
+  INT64 length = total;
+  if (useRange) {
+    if (first < 0 || first > last || last >= total) return nullptr;
+    length = last - first + 1;
+  }
+  if (length <= 0) return nullptr;
+  const INT64 count = shownOnly ? shownWaves(*waves) : waves->checkVirtChnl();
+  if (count <= 0 || count > INT_MAX) return nullptr;
+
+  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+  if (!trial || !trial->allocateChannels(static_cast<int>(count))) {
+    delete trial;
+    AfxMessageBox("Not enough memory?");
+    return nullptr;
+  }
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    if (!trial->getChannel(i)->initData(length, true)) {
+      delete trial;
+      return nullptr;
+    }
+  }
+  int next = 0;
+  for (INT_PTR i = 0; i < waves->GetSize() && next < trial->getTotalChannel(); ++i) {
+    const CVirtChnlWaveqv* wave = waves->channelAt(i);
+    if (!wave || (shownOnly && !wave->shown)) continue;
+    CMDChannelqv* channel = trial->getChannel(next++);
+    channel->_cleanGeomHw();
+    CString typeName;
+    if (type == 1) {
+      typeName.Format("Vc2iEEG_%s", wave->showName);
+      channel->setChannelType(340);
+    } else {
+      typeName.Format("Vc2EEG_%s", wave->showName);
+      channel->setChannelType(type == 2 ? 302 : 350);
+    }
+    channel->setChannelTypeName(typeName);
+    CEEGelectrodeqv* electrode = channel->setGeomType(CMDChannel::geomEEGElectrode) ? channel->getEegElectrode(0)
+                                                                                      : nullptr;
+    if (!electrode) {
+      delete trial;
+      AfxMessageBox("Is there enough memory?!");
+      return nullptr;
+    }
+    if (wave->sensorParam) electrode->setPosDiir(wave->sensorParam->location, wave->sensorParam->direction);
+    channel->setChannelName(wave->showName, false);
+  }
+  trial->virtualTrial = 1;
+  trial->trialOrigin = 8;
+  return trial;
+}
+
+// ---- CTF import -------------------------------------------------------------------------------
+
+int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrArray* sensors, CPtrArray* electrodes,
+                                                 CStringArray* sensorNames, CStringArray* channelNames,
+                                                 CDocument* doc) {
+  if (trials <= 0 || channels <= 0) return 0;
+  _cleanDatasetTrials();
+  m_arrTrialPaths.RemoveAll();
+  if (!setDocument(doc, true)) return 0;
+  if (!resizeTrialSlots(trials)) {
+    AfxMessageBox("Not enough memory?!");
+    return 0;
+  }
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = -1;
+  for (int b = 0; b < trials; ++b) {
+    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+    if (!trial || !trial->allocateChannels(channels)) {
+      delete trial;
+      AfxMessageBox("Not enough memory?");
+      _cleanDatasetTrials();
+      m_arrTrialPaths.RemoveAll();
+      return 0;
+    }
+    const INT_PTR sensorCount = sensors ? sensors->GetSize() : 0;
+    for (INT_PTR i = 0; i < sensorCount; ++i) {
+      const CMEGSensorqv* sensor = static_cast<const CMEGSensorqv*>(sensors->GetAt(i));
+      if (!sensor) {
+        AfxMessageBox("Finding recorded MEG sensor error!");
+        continue;
+      }
+      // A name list shorter than the sensor list cannot name this sensor.
+      const bool named = sensorNames && channelNames && i < sensorNames->GetSize() && i < channelNames->GetSize();
+      CString sensorName = named ? sensorNames->GetAt(i) : CString();
+      CString channelName = named ? channelNames->GetAt(i) : CString();
+      if (!named || i > INT_MAX || !trial->setMEGSensorParameter(sensor, static_cast<int>(i)) ||
+          !trial->setMEGSensorName(sensorName, channelName, static_cast<int>(i))) {
+        AfxMessageBox("Set sensor error");
+        break;
+      }
+    }
+    if (electrodes) {
+      for (INT_PTR e = 0; e < electrodes->GetSize(); ++e) {
+        const CEEGelectrodeqv* electrode = static_cast<const CEEGelectrodeqv*>(electrodes->GetAt(e));
+        if (electrode) trial->setEEG_electrodes(electrode);
+      }
+    }
+    trial->virtualTrial = 0;
+    trial->trialOrigin = 1;
+    trial->trialIndex = b;
+    trial->trialName.Format("ImportTrial%d", b);
+    CString wanted;
+    wanted.Format("%s%s_%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    if (writeNewTrialFile(trial, wanted))
+      delete trial;
+    else
+      m_ppTrials[b] = trial;  // kept in memory until a write succeeds
+  }
+  m_nRecordTrials = trials;
+  m_nVirtualTrials = 0;
+  if (openTrial(0)) {
+    checkInitChnlParam(getCurrentTrialPt());
+    showMEGMeasureChannels();
+  }
+  return 1;
+}
+
+int CMEGData9FileA01CtfMISL::importCtfDataT(int trial, int channels, INT64 samples, const INT32* data) {
+  CMDTrialqv* filled = appendTrialData(trial, channels, samples, data);
+  if (!filled) return 0;
+  filled->applyMEGSnsrGainDir2Chnls(false);
+  const int averaged = m_recordInfo.trials4Avrg;
+  if (averaged > 1) filled->scaleWaveData(2.0 / averaged, 1, 0);
+  return 1;
+}
+
+int CMEGData9FileA01CtfMISL::importCtfDataC(int trial, int channel, INT64 samples, const INT32* data) {
+  CMDTrialqv* opened = getTrialqv(trial);
+  if (!opened) {
+    AfxMessageBox(kOpenError);
+    return 0;
+  }
+  if (opened->getTotalChannel() <= 0) {
+    AfxMessageBox(kNoChannels);
+    return 0;
+  }
+  CMDChannelqv* target = opened->getChannel(channel);
+  if (!target || !data || samples <= 0 || target->addDataL(samples, data) <= 0) return 0;
+  target->applyMEGSnsrGainDir2Data(false);
+  return 1;
+}
+
+int CMEGData9FileA01CtfMISL::importCtfDataTsplit(int split, int perSplit, int channels, INT64 step, INT64 samples,
+                                                 const INT32* data) {
+  if (split < 0 || perSplit <= 0 || channels <= 0 || samples <= 0 || step <= 0 || !data) return 0;
+  // Every trial of the split must lie inside a channel's values, and every index must fit.
+  if (perSplit > step / samples || step > std::numeric_limits<INT64>::max() / channels) return 0;
+  if (static_cast<INT64>(split) * perSplit + perSplit > INT_MAX) return 0;
+  for (int k = 0; k < perSplit; ++k) {
+    const int index = split * perSplit + k;
+    CMDTrialqv* trial = getTrialqv(index);
+    if (!trial) {
+      AfxMessageBox(kOpenError);
+      return 0;
+    }
+    if (trial->getTotalChannel() <= 0) {
+      AfxMessageBox(kNoChannels);
+      return 0;
+    }
+    const int count = std::min(channels, trial->getTotalChannel());
+    for (int j = 0; j < count; ++j) {
+      CMDChannelqv* channel = trial->getChannel(j);
+      if (channel) channel->addDataL(samples, data + static_cast<INT64>(j) * step + static_cast<INT64>(k) * samples);
+    }
+    trial->applyMEGSnsrGainDir2Chnls(false);
+  }
+  return 1;
+}
+
+int CMEGData9FileA01CtfMISL::initSensorBasic(int a, int channel, int b, bool show, CString name1, CString name2, int c,
+                                             int* p, double* q, double* r, double* s, double* t) {
+  for (int i = 0; m_ppTrials && i < m_nTotalTrial; ++i) {
+    CMDTrialqv* trial = m_ppTrials[i];
+    if (!trial) continue;
+    checkInitChnlParam(trial);
+    setShowChnl4Alltrials(channel == -1 ? trial->getCurntChnlIndx() : channel, show ? 1 : 0);
+    CMDChannelqv* target = trial->getChannel(channel);
+    if (target) target->initSensorBasic(a, b, name1, name2, c, p, q, r, s, t);
+  }
+  return 1;
+}
+
+// ---- Imported and dropped trials --------------------------------------------------------------
+
+int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVirtual) {
+  if (!trial || slotOf(trial) >= 0) return 0;
+  saveAllTrials();
+  const int n = m_nTotalTrial;
+  if (!appendSlot(trial)) return 0;
+  trial->virtualTrial = isVirtual;
+  trial->trialOrigin = 1;
+  trial->trialIndex = n;
+  trial->trialName.Format("ImportTrial%d", n);
+  CString wanted;
+  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  writeNewTrialFile(trial, wanted);
+  trial->codeSnsLocation2Name();
+  m_nRecordTrials = n + 1;
+  m_nVirtualTrials = 0;
+  checkInitChnlParam(trial);
+  showMEGMeasureChannels();
+  return 1;
+}
+
+int CMEGData9FileA02Neuromag::chopSize4Select(CMDTrialqv* trial, INT64 samples, int mode, INT64 first, INT64 last) {
+  if (!trial || trial->getTotalChannel() <= 0) return 0;
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    CMDChannelqv* channel = trial->getChannel(i);
+    if (channel) channel->chopSize4Select(samples, mode, first, last);
+  }
+  m_recordInfo.samplesPerTrial = samples;
+  m_recordInfo.orgSamplesPerTrial = samples;
+  saveAllTrialsExcept(trial);
+  return 1;
+}
+
+int CMEGData9FileA02Neuromag::dropNewMeg(CMEGData9FileA02Neuromag* source, CMDTrialqv* trial, int mode, INT64 first,
+                                         INT64 last) {
+  if (!source) return 0;
+  if (source != this) {
+    setMEGRecordInfoqv(&source->m_recordInfo);
+    m_headLocalization = source->m_headLocalization;
+    std::copy(source->m_dShowZoom, source->m_dShowZoom + 9, m_dShowZoom);
+    m_dShowTimeScaleX = source->m_dShowTimeScaleX;
+  }
+  m_recordInfo.preTrigPts = 0;
+  if (trial && source != this && checkInitChnlParam(trial)) {
+    const int count = std::min(m_nChnlParamCount, source->m_nChnlParamCount);
+    for (int i = 0; i < count; ++i) {
+      if (source->m_pChnlGood) m_pChnlGood[i] = source->m_pChnlGood[i];
+      if (source->m_pChnlShow) m_pChnlShow[i] = source->m_pChnlShow[i];
+      if (source->m_pChnlSelect) m_pChnlSelect[i] = source->m_pChnlSelect[i];
+      if (source->m_pChnlFlag4) m_pChnlFlag4[i] = source->m_pChnlFlag4[i];
+    }
+  }
+  return dropNewTrial(trial, mode, first, last);
+}
+
+int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 first, INT64 last) {
+  if (!trial) return 0;
+  const bool chop = mode >= 1 && mode <= 3;
+  // last - first + 1 without overflow; a selection that runs backwards counts as empty.
+  const __int128 span = static_cast<__int128>(last) - first + 1;
+  INT64 length = span > 0 && span <= std::numeric_limits<INT64>::max() ? static_cast<INT64>(span) : 0;
+  if (chop && length <= 1) {
+    AfxMessageBox("Selected sample is too small!?, please select at least 2 samples");
+    return 0;
+  }
+  // Without cutting, the trial comes as it is.
+  if (!chop) length = trial->getTotalSample(-1);
+  // A dataset with trials whose current trial cannot be opened takes no drop.
+  CMDTrialqv* current = nullptr;
+  if (m_nTotalTrial > 0) {
+    current = slotOf(trial) >= 0 && slotOf(trial) == m_nCurrentTrial ? trial : getTrialqv(-1);
+    if (!current) return 0;
+  }
+  if (current && current != trial) {
+    if (current->getTotalChannel() != trial->getTotalChannel() &&
+        AfxMessageBox("The droped trial and existing trial have unequal channels, which may be troublesome!  would "
+                      "you like to continue?",
+                      MB_YESNO) != IDYES)
+      return 0;
+    length = current->getTotalSample(-1);
+    if (!chop && trial->getTotalSample(-1) != length &&
+        AfxMessageBox("The droped trial and existing trial have unequal sample, which may be troublesome!  would "
+                      "you like to continue?",
+                      MB_YESNO) != IDYES)
+      return 0;
+  } else if (!current) {
+    m_recordInfo.samplesPerTrial = length;
+    m_recordInfo.orgSamplesPerTrial = length;
+  }
+  saveAllTrialsExcept(trial);
+  const int n = m_nTotalTrial;
+  if (n == INT_MAX) return 0;
+  const CString ownPath = trial->trialFilePath;
+  CString wanted;
+  wanted.Format("%s%sDragDropTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  CString path = uniqueTrialPath(wanted);
+  const int written = writeTrialAt(trial, path, true);
+  // The dropped trial's owner keeps its own file.
+  trial->trialFilePath = ownPath;
+  if (!written) {
+    AfxMessageBox("Save trial data error!");
+    return 0;
+  }
+  CMDTrialqv* copy = new (std::nothrow) CMDTrialqv();
+  if (!copy) {
+    AfxMessageBox("Open New Drag-Drop trial error! is Memory enough?");
+    return 0;
+  }
+  if (!readTrialAt(copy, path)) {
+    delete copy;
+    AfxMessageBox("Open trial data failed ");
+    return 0;
+  }
+  copy->trialOrigin = 7;
+  copy->trialIndex = n;
+  if (chop) chopSize4Select(copy, length, mode, first, last);
+  if (!appendSlot(copy)) {
+    delete copy;
+    return 0;
+  }
+  m_arrTrialPaths.Add(path);
+  return 1;
+}

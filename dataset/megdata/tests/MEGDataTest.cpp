@@ -1,0 +1,586 @@
+// Tests of the dataset's trial store: trials built in memory, paging through trial files with
+// one trial loaded, edits kept across switches, moved trial files, failed writes and reads.
+#include "dataset/megdata/MEGData.h"
+
+#include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/AllocFailure.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The value of sample s of channel c in trial t: distinct for every sample of the fixtures.
+double sampleValue(int t, int c, INT64 s) { return t * 1.0e6 + c * 1.0e3 + static_cast<double>(s) + 0.25; }
+
+// Gives the dataset's slots, paths and file path: trial t at folder + "/ds_Trial<t>.trl".
+void nameTrialFiles(CMEGData& data, const std::string& folder, const char* windowsFolder = nullptr) {
+  data.m_arrTrialPaths.RemoveAll();
+  for (int t = 0; t < data.getTotalTrial(); ++t) {
+    CString path;
+    if (windowsFolder)
+      path.Format("%s\\ds_Trial%d.trl", CString(windowsFolder), t);
+    else
+      path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
+    data.m_arrTrialPaths.Add(path);
+  }
+  data.m_strDatasetFilePath = CString((folder + "/ds").c_str());
+  data.m_strTrialFolder = CString((folder + "/").c_str());
+}
+
+// A dataset of trials x channels x samples whose trials are written to files in `folder` and
+// then unloaded; trial 0 stays current.
+void buildOnDisk(CMEGData& data, const std::string& folder, int trials, int channels, INT64 samples) {
+  ASSERT_EQ(data.initMEGData(trials, channels, samples), 1);
+  for (int t = 0; t < trials; ++t) {
+    CMDTrialqv* trial = data.getMDTrial(t);
+    trial->trialIndex = t;
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* ch = trial->getChannel(c);
+      ch->setChannelType(100);
+      for (INT64 s = 0; s < samples; ++s) ch->getDataWave()[s] = sampleValue(t, c, s);
+    }
+  }
+  nameTrialFiles(data, folder);
+  ASSERT_EQ(data.saveAllTrials(), 1);
+}
+
+int loadedCount(const CMEGData& data) {
+  int n = 0;
+  for (int t = 0; t < data.getTotalTrial(); ++t)
+    if (data.getMDTrial(t)) ++n;
+  return n;
+}
+
+// Every sample of the loaded trial t as written by buildOnDisk; stops at the first mismatch.
+::testing::AssertionResult holdsTrial(CMDTrialqv* trial, int t, int channels, INT64 samples) {
+  if (!trial) return ::testing::AssertionFailure() << "trial " << t << " not loaded";
+  if (trial->getTotalChannel() != channels)
+    return ::testing::AssertionFailure() << "trial " << t << " has " << trial->getTotalChannel() << " channels";
+  for (int c = 0; c < channels; ++c) {
+    const CMDChannelqv* ch = trial->getChannel(c);
+    if (ch->getTotalSample() != samples) return ::testing::AssertionFailure() << "channel " << c << " length";
+    for (INT64 s = 0; s < samples; ++s)
+      if (ch->getDataWave()[s] != sampleValue(t, c, s))
+        return ::testing::AssertionFailure() << "trial " << t << " channel " << c << " sample " << s << " is "
+                                             << ch->getDataWave()[s];
+  }
+  return ::testing::AssertionSuccess();
+}
+
+bool contains(const testsupport::MessageBoxRecorder& boxes, const char* text) {
+  const CString wanted(text);
+  return std::any_of(boxes.texts().begin(), boxes.texts().end(), [&](const CString& t) { return t == wanted; });
+}
+
+// Exposes the slot block helper.
+class SlotData : public CMEGData {
+ public:
+  using CMEGData::resizeTrialSlots;
+};
+
+}  // namespace
+
+// ---- Data members and trials built in memory ------------------------------------------------
+
+TEST(MEGData, ANewDatasetHoldsTheDefaults) {
+  CMEGData data;
+  EXPECT_EQ(data.getTotalTrial(), 0);
+  EXPECT_EQ(data.getCurrentTrialIndx(), -1);
+  EXPECT_EQ(data.m_ppTrials, nullptr);
+  EXPECT_EQ(data.m_nDatasetFlag, 1);
+  EXPECT_EQ(data.m_nSegmentRemoveMode, 1);
+  EXPECT_EQ(data.m_nSelectFirst, 1);
+  EXPECT_EQ(data.m_nSelectLast, 1);
+  EXPECT_EQ(data.m_nContourGridSize, 512);
+  EXPECT_EQ(data.m_dShowZoom[CMEGData::zoomTrig], 180.0);
+  EXPECT_EQ(data.m_dShowZoom[CMEGData::zoomSourceSns], 128.0);
+  EXPECT_EQ(data.m_dRoiMinY, 20.0);
+  EXPECT_EQ(data.m_dRoiSizeZ, 200.0);
+  EXPECT_EQ(data.m_colorROI3D, 0xFF00FF00u);
+  EXPECT_EQ(data.m_nMarkLineOffset, 10);
+  EXPECT_EQ(data.m_dElectrodeColorStepNeg, -1.0);
+  EXPECT_TRUE(data.getSessionName().IsEmpty());  // the display layer names it
+}
+
+TEST(MEGData, TheProcessingFlagIsSharedSafelyBetweenThreads) {
+  static_assert(std::is_same_v<decltype(CMEGData::m_nProcessing), std::atomic<int>>);
+  CMEGData data;
+  std::thread worker([&data] { data.m_nProcessing.store(1); });
+  worker.join();
+  EXPECT_EQ(data.m_nProcessing.load(), 1);
+}
+
+TEST(MEGData, InitMEGDataBuildsZeroedTrialsWithTheFirstCurrent) {
+  CMEGData data;
+  ASSERT_EQ(data.initMEGData(3, 2, 7), 1);
+  EXPECT_EQ(data.getTotalTrial(), 3);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 0);
+  EXPECT_EQ(loadedCount(data), 3);
+  EXPECT_EQ(data.getMDTrial(2)->getChannel(1)->getTotalSample(), 7);
+  EXPECT_EQ(data.getMDTrial(2)->getChannel(1)->getDataWave()[6], 0.0);
+  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 0);
+
+  // Counts that cannot describe trials are refused before anything is allocated or released.
+  struct Bad {
+    int trials, channels;
+    INT64 samples;
+  } bad[] = {{0, 2, 7}, {-4, 2, 7}, {3, 0, 7}, {3, -1, 7}, {3, 2, -1}};
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(testing::Message() << b.trials << " " << b.channels << " " << b.samples);
+    EXPECT_EQ(data.initMEGData(b.trials, b.channels, b.samples), 0);
+    EXPECT_EQ(data.getTotalTrial(), 3);
+  }
+}
+
+TEST(MEGData, InitMEGDataOutOfMemoryLeavesNoTrials) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  {
+    allocfail::FailNothrowAllocation fail(1);  // the second trial object
+    EXPECT_EQ(data.initMEGData(3, 2, 4), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.last(), CString("Not enough memory?"));
+  EXPECT_EQ(data.getTotalTrial(), 0);
+  EXPECT_EQ(data.m_ppTrials, nullptr);
+}
+
+TEST(MEGData, SetDataL2FFillsChannelAfterChannelAndTrialAfterTrial) {
+  CMEGData data;
+  const INT32 block[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // 2 trials x 2 channels x 3
+  ASSERT_EQ(data.setDataL2F(2, 2, 3, block), 1);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 0);
+  EXPECT_EQ(data.getMDTrial(0)->getChannel(1)->getDataWave()[0], 4.0);
+  EXPECT_EQ(data.getMDTrial(1)->getChannel(0)->getDataWave()[2], 9.0);
+  EXPECT_EQ(data.getMDTrial(1)->getChannel(1)->getDataWave()[2], 12.0);
+  EXPECT_EQ(data.setDataL2F(2, 2, 3, nullptr), 0);
+  EXPECT_EQ(data.setDataL2F(-2, 2, 3, block), 0);
+  EXPECT_EQ(data.getTotalTrial(), 2);
+}
+
+TEST(MEGData, SetDataL2FOutOfMemoryKeepsTheTrialsMadeSoFar) {
+  testsupport::MessageBoxRecorder boxes;
+  const INT32 block[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  // The allocations a trial makes are not counted here: move the refused one forward until the
+  // second trial is the first one that cannot be made.
+  bool seen = false;
+  for (int skip = 0; skip < 200 && !seen; ++skip) {
+    CMEGData data;
+    boxes.clear();
+    int result = 0;
+    {
+      allocfail::FailNothrowAllocation fail(skip);
+      result = data.setDataL2F(3, 2, 2, block);
+      if (!fail.happened()) break;
+    }
+    if (!data.getMDTrial(0) || data.getMDTrial(1)) continue;
+    seen = true;
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(boxes.last(), CString("Not enough memory?"));
+    EXPECT_EQ(data.getTotalTrial(), 3);
+    EXPECT_EQ(data.getMDTrial(0)->getChannel(1)->getDataWave()[1], 4.0);
+    EXPECT_EQ(data.getMDTrial(2), nullptr);
+  }
+  EXPECT_TRUE(seen);
+}
+
+TEST(MEGData, SlotBlockResizesKeepingItsTrials) {
+  SlotData data;
+  ASSERT_EQ(data.initMEGData(2, 1, 3), 1);
+  CMDTrialqv* first = data.getMDTrial(0);
+  ASSERT_EQ(data.resizeTrialSlots(5), 1);
+  data.m_nTotalTrial = 5;
+  EXPECT_EQ(data.getMDTrial(0), first);
+  EXPECT_NE(data.getMDTrial(1), nullptr);
+  for (int t = 2; t < 5; ++t) EXPECT_EQ(data.getMDTrial(t), nullptr);
+  CMDTrialqv** before = data.m_ppTrials;
+  EXPECT_EQ(data.resizeTrialSlots(-1), 0);
+  EXPECT_EQ(data.m_ppTrials, before);
+}
+
+TEST(MEGData, TrialFileNamesAndTheirErrorTexts) {
+  CMEGData data;
+  EXPECT_EQ(data.getTrialFileName(-1), CString("Error < 0"));
+  EXPECT_EQ(data.getTrialFileName(0), CString("Error > total"));
+  ASSERT_EQ(data.initMEGData(5, 1, 2), 1);
+  EXPECT_EQ(data.getTrialFileName(5), CString("Error > total"));
+  EXPECT_EQ(data.getTrialFileName(2), CString("Error Path Array"));
+  EXPECT_EQ(data.getTrialFilePath(-1), CString("Error < 0"));
+  for (const char* p : {"/data/run.1/ds_Trial0.trl", "C:\\data\\run\\ds_Trial1.trl", "/data/x.y/ds_Trial2",
+                        "ds_Trial3.trl", "/data/ds_Trial4.tar.trl"})
+    data.m_arrTrialPaths.Add(p);
+  const char* titles[] = {"ds_Trial0", "ds_Trial1", "ds_Trial2", "ds_Trial3", "ds_Trial4.tar"};
+  for (int t = 0; t < 5; ++t) EXPECT_EQ(data.getTrialFileName(t), CString(titles[t])) << t;
+  EXPECT_EQ(data.getTrialFilePath(1), CString("C:\\data\\run\\ds_Trial1.trl"));
+
+  data._cleanDatasetTrials();
+  data.m_nTotalTrial = 5;  // counts without a slot block
+  EXPECT_EQ(data.getTrialFileName(1), CString("Error No Trials"));
+  data.m_nTotalTrial = 0;
+}
+
+TEST(MEGData, RecordedAndVirtualCountsKeptAndCorrected) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  ASSERT_EQ(data.initMEGData(4, 1, 2), 1);
+  int recorded = -1, virtualTrials = -1;
+  EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 0), 0);  // no paths
+  EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
+  for (int t = 0; t < 4; ++t) data.m_arrTrialPaths.Add("/none/t.trl");
+  data.m_nRecordTrials = 1;
+  data.m_nVirtualTrials = 1;
+  EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 0), 4);
+  EXPECT_EQ(recorded, 3);
+  EXPECT_EQ(virtualTrials, 1);
+  EXPECT_EQ(data.m_nRecordTrials, 3);
+  EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 3), 0);
+}
+
+// ---- Paging through trial files -------------------------------------------------------------
+
+TEST(MEGData, PagingCyclesEveryTrialWithOneResident) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  constexpr int kTrials = 50, kChannels = 300;
+  constexpr INT64 kSamples = 50;
+  buildOnDisk(data, dir.path(), kTrials, kChannels, kSamples);
+  EXPECT_EQ(loadedCount(data), 0);
+  // Every trial once, then back to the first, which was written back on the way.
+  for (int k = 0; k <= kTrials; ++k) {
+    const int t = k % kTrials;
+    CMDTrialqv* trial = data.getTrialqv(t);
+    ASSERT_TRUE(holdsTrial(trial, t, kChannels, kSamples));
+    EXPECT_EQ(data.getCurrentTrialIndx(), t);
+    ASSERT_EQ(loadedCount(data), 1) << "at trial " << t;
+  }
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+TEST(MEGData, OpeningTheCurrentLoadedTrialWritesNothing) {
+  testsupport::TempDir dir;
+  CMEGData data;
+  buildOnDisk(data, dir.path(), 2, 3, 5);
+  ASSERT_NE(data.getTrialqv(0), nullptr);
+  const fs::path file = dir.path() + "/ds_Trial0.trl";
+  fs::remove(file);
+  EXPECT_EQ(data.openTrial(0), 1);
+  EXPECT_EQ(data.openTrial(-1), 1);
+  EXPECT_FALSE(fs::exists(file));  // nothing was written back
+}
+
+TEST(MEGData, AnEditSurvivesSwitchingAwayAndBack) {
+  testsupport::TempDir dir;
+  CMEGData data;
+  buildOnDisk(data, dir.path(), 4, 3, 10);
+  CMDTrialqv* trial = data.getTrialqv(2);
+  ASSERT_NE(trial, nullptr);
+  trial->getChannel(1)->getDataWave()[4] = -77.5;
+  trial->setChannelName("EDITED", 2, false);
+  ASSERT_NE(data.getTrialqv(3), nullptr);
+  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  trial = data.getTrialqv(2);
+  ASSERT_NE(trial, nullptr);
+  EXPECT_EQ(trial->getChannel(1)->getDataWave()[4], -77.5);
+  EXPECT_EQ(trial->getChannel(1)->getDataWave()[5], sampleValue(2, 1, 5));
+  EXPECT_EQ(trial->getChannelName(2), CString("EDITED"));
+  EXPECT_EQ(data.getTrialComments(2), 1);
+}
+
+TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
+  struct Case {
+    const char* name;
+    bool windowsPaths;  // stored as an old document stores them
+    bool viaDocument;   // the new place known from the document instead of the dataset file
+  } cases[] = {{"posix paths", false, false}, {"windows paths", true, false}, {"windows paths, document", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    testsupport::MessageBoxRecorder boxes;
+    const std::string before = dir.path() + "/before", after = dir.path() + "/after";
+    fs::create_directory(before);
+    CMEGData data;
+    buildOnDisk(data, before, 3, 4, 6);
+    if (c.windowsPaths) {
+      for (int t = 0; t < 3; ++t) {
+        CString path;
+        path.Format("D:\\Studies\\Run 1\\ds_Trial%d.trl", t);
+        data.m_arrTrialPaths[t] = path;
+      }
+    }
+    fs::rename(before, after);
+    CDocument document;
+    if (c.viaDocument) {
+      document.SetPathName(CString((after + "/study.meg").c_str()), false);
+      data.m_pDocument = &document;
+      data.m_strDatasetFilePath.Empty();
+      data.m_strTrialFolder = "D:\\Studies\\Run 1\\";
+    } else {
+      data.m_strDatasetFilePath = CString((after + "/ds").c_str());
+    }
+    for (int t : {1, 0, 2}) {
+      ASSERT_TRUE(holdsTrial(data.getTrialqv(t), t, 4, 6)) << "trial " << t;
+      CString expected;
+      expected.Format("%s/ds_Trial%d.trl", CString(after.c_str()), t);
+      EXPECT_EQ(data.getTrialFilePath(t), expected);
+    }
+    // The trials written back on the way went to the new place, not to the stored one.
+    EXPECT_EQ(data.saveAllTrials(), 1);
+    EXPECT_TRUE(fs::exists(after + "/ds_Trial2.trl"));
+    EXPECT_FALSE(fs::exists(before));
+    EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+    data.m_pDocument = nullptr;
+  }
+}
+
+TEST(MEGData, TrialFilesAreNeverLookedForInTheCurrentDirectory) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  const std::string home = dir.path() + "/home", elsewhere = dir.path() + "/elsewhere";
+  fs::create_directory(home);
+  fs::create_directory(elsewhere);
+  CMEGData data;
+  buildOnDisk(data, home, 2, 2, 3);
+  // The dataset now says it lives elsewhere, and the stored paths name a folder that is gone.
+  data.m_strDatasetFilePath = CString((elsewhere + "/ds").c_str());
+  data.m_strTrialFolder = CString((elsewhere + "/").c_str());
+  data.m_arrTrialPaths[1] = "ds_Trial1.trl";
+  data.m_arrTrialPaths[0] = CString((dir.path() + "/gone/ds_Trial0.trl").c_str());
+  const fs::path cwd = fs::current_path();
+  fs::current_path(home);
+  const int opened1 = data.openTrial(1);
+  const int opened0 = data.openTrial(0);
+  CString relative("ds_Trial1.trl");
+  const int found = data._checkFindFile(relative);
+  const fs::path cwdAfter = fs::current_path();
+  fs::current_path(cwd);
+  EXPECT_EQ(opened1, 0);
+  EXPECT_EQ(opened0, 0);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(cwdAfter, fs::path(home));
+  EXPECT_EQ(data.getCurrentTrialIndx(), 0);  // the failed opens left the index alone
+  EXPECT_EQ(loadedCount(data), 0);
+  EXPECT_TRUE(contains(boxes, "Open trial data failed "));
+}
+
+TEST(MEGData, ATrialFileFoundNowhereCanBePointedAtByTheUser) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  testsupport::FileDialogScript dialogs;
+  const std::string home = dir.path() + "/home", archive = dir.path() + "/archive";
+  fs::create_directory(home);
+  CMEGData data;
+  buildOnDisk(data, home, 2, 2, 3);
+  fs::rename(home, archive);  // nothing of the dataset knows this folder
+  boxes.answer(IDYES);
+  dialogs.choose(CString((archive + "/ds_Trial1.trl").c_str()));
+  ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 3));
+  EXPECT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_EQ(data.getTrialFilePath(1), CString((archive + "/ds_Trial1.trl").c_str()));
+  // Declined: the open fails and says so.
+  EXPECT_EQ(data.getTrialqv(0), nullptr);
+  EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
+  EXPECT_EQ(data.getCurrentTrialIndx(), 1);
+}
+
+TEST(MEGData, AFailedOpenLeavesTheSlotEmptyAndTheIndexUnchanged) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  buildOnDisk(data, dir.path(), 3, 2, 3);
+  ASSERT_NE(data.getTrialqv(1), nullptr);
+  testsupport::writeFileBytes(dir.path() + "/ds_Trial2.trl", {1, 2, 3});  // not a trial
+  EXPECT_EQ(data.getTrialqv(2), nullptr);
+  EXPECT_TRUE(contains(boxes, "Open trial data failed "));
+  EXPECT_EQ(data.getCurrentTrialIndx(), 1);
+  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  // Bad indexes are refused quietly.
+  boxes.clear();
+  for (int bad : {3, -2, 100}) EXPECT_EQ(data.openTrial(bad), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  // Paths and slots that disagree.
+  data.m_arrTrialPaths.RemoveAt(2);
+  EXPECT_EQ(data.openTrial(0), 0);
+  EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
+  EXPECT_EQ(data.saveAllTrials(), 0);
+}
+
+TEST(MEGData, AFailedWriteKeepsTheTrialAndReportsIt) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  buildOnDisk(data, dir.path(), 3, 2, 4);
+  CMDTrialqv* trial = data.getTrialqv(0);
+  ASSERT_NE(trial, nullptr);
+  trial->getChannel(0)->getDataWave()[1] = 123.0;
+  // Trial 0's file can no longer be written: a folder stands where it was.
+  const std::string file0 = dir.path() + "/ds_Trial0.trl";
+  fs::remove(file0);
+  fs::create_directory(file0);
+  boxes.clear();
+  EXPECT_EQ(data.saveAllTrials(), 0);
+  EXPECT_TRUE(contains(boxes, "Save trial data error!"));
+  ASSERT_EQ(data.getMDTrial(0), trial);
+
+  // Moving on loads the next trial; the unsaved one stays in memory with its edit.
+  ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 4));
+  ASSERT_EQ(data.getMDTrial(0), trial);
+  EXPECT_EQ(trial->getChannel(0)->getDataWave()[1], 123.0);
+  // Going back uses it as it is.
+  EXPECT_EQ(data.getTrialqv(0), trial);
+
+  // Once the file can be written again, the edit reaches it.
+  fs::remove(file0);
+  boxes.clear();
+  EXPECT_EQ(data.saveAllTrials(), 1);
+  EXPECT_EQ(loadedCount(data), 0);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+  trial = data.getTrialqv(0);
+  ASSERT_NE(trial, nullptr);
+  EXPECT_EQ(trial->getChannel(0)->getDataWave()[1], 123.0);
+}
+
+TEST(MEGData, ATrialOfAnotherSampleCountIsReported) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  buildOnDisk(data, dir.path(), 2, 2, 50);
+  struct Case {
+    INT64 datasetSamples;
+    INT64 datasetFactor;
+    const char* message;  // null: none
+  } cases[] = {{60, 2, "Sample has been changed: 60->50, Please re-sample and check the data"},
+               {60, 1, nullptr},
+               {50, 2, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.datasetSamples);
+    data.m_recordInfo.samplesPerTrial = c.datasetSamples;
+    data.m_recordInfo.resampleRatio = c.datasetFactor;
+    boxes.clear();
+    const int other = data.getCurrentTrialIndx() == 0 ? 1 : 0;
+    EXPECT_EQ(data.openTrial(other), 1);
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    } else {
+      EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+    }
+  }
+}
+
+TEST(MEGData, CountingRecordedAndVirtualTrialsOpensEveryTrial) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGData data;
+  ASSERT_EQ(data.initMEGData(4, 1, 3), 1);
+  data.getMDTrial(2)->virtualTrial = 1;
+  data.getMDTrial(3)->virtualTrial = 1;
+  nameTrialFiles(data, dir.path());
+  ASSERT_EQ(data.saveAllTrials(), 1);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    data.m_nRecordTrials = data.m_nVirtualTrials = 0;
+    int recorded = 0, virtualTrials = 0;
+    EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, mode), 4);
+    EXPECT_EQ(recorded, 2);
+    EXPECT_EQ(virtualTrials, 2);
+    EXPECT_EQ(data.m_nRecordTrials, 2);
+    EXPECT_EQ(data.m_nVirtualTrials, 2);
+    EXPECT_LE(loadedCount(data), 1);
+  }
+  fs::remove(dir.path() + "/ds_Trial1.trl");
+  data.openTrial(3);
+  int recorded = 0, virtualTrials = 0;
+  EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 2), 0);
+  EXPECT_EQ(boxes.last(), CString("Open trial for checking error!"));
+}
+
+// ---- Finding a moved trial file -------------------------------------------------------------
+
+TEST(MEGData, CheckFindFileLooksBesideTheDatasetThenAsks) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  testsupport::FileDialogScript dialogs;
+  const std::string here = dir.path() + "/here", picked = dir.path() + "/picked";
+  fs::create_directory(here);
+  fs::create_directory(picked);
+  testsupport::writeFileBytes(here + "/t1.trl", {0});
+  testsupport::writeFileBytes(picked + "/other.trl", {0});
+  CMEGData data;
+  data.m_strDatasetFilePath = CString((here + "/ds").c_str());
+
+  CString path = CString((here + "/t1.trl").c_str());
+  EXPECT_EQ(data._checkFindFile(path), 1);
+  EXPECT_EQ(data.m_strTrialFolder, CString((here + "/").c_str()));
+
+  path = "E:\\old\\t1.trl";
+  EXPECT_EQ(data._checkFindFile(path), 1);
+  EXPECT_EQ(path, CString((here + "/t1.trl").c_str()));
+
+  // A stored name is taken literally.
+  path = "E:\\old\\t?.trl";
+  EXPECT_EQ(data._checkFindFile(path), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.types()[0], static_cast<UINT>(MB_YESNO));
+  EXPECT_NE(boxes.last().Find(CString("E:\\old\\t?.trl")), -1);
+  EXPECT_EQ(path, CString("E:\\old\\t?.trl"));
+
+  // Yes, then the user picks a file: it and its folder are taken.
+  boxes.answer(IDYES);
+  dialogs.choose(CString((picked + "/other.trl").c_str()));
+  path = "E:\\old\\missing.trl";
+  EXPECT_EQ(data._checkFindFile(path), 2);
+  EXPECT_EQ(path, CString((picked + "/other.trl").c_str()));
+  EXPECT_EQ(data.m_strTrialFolder, CString((picked + "/").c_str()));
+  ASSERT_EQ(dialogs.requests().size(), 1u);
+  EXPECT_TRUE(dialogs.requests()[0].open);
+  EXPECT_EQ(dialogs.requests()[0].filter, CString("MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||"));
+  EXPECT_NE(dialogs.requests()[0].flags & OFN_FILEMUSTEXIST, 0u);
+
+  // Yes, then cancel.
+  boxes.answer(IDYES);
+  dialogs.cancel();
+  path = "E:\\old\\missing.trl";
+  EXPECT_EQ(data._checkFindFile(path), 0);
+  EXPECT_EQ(path, CString("E:\\old\\missing.trl"));
+}
+
+TEST(MEGData, SameFolderSearchPrefersTheDocumentsFolder) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  const std::string docFolder = dir.path() + "/doc", stored = dir.path() + "/stored";
+  fs::create_directory(docFolder);
+  fs::create_directory(stored);
+  testsupport::writeFileBytes(docFolder + "/t1.trl", {0});
+  testsupport::writeFileBytes(stored + "/t1.trl", {0});
+  CDocument document;
+  document.SetPathName(CString((docFolder + "/study.meg").c_str()), false);
+  CMEGData data;
+  data.m_pDocument = &document;
+  CString path = CString((stored + "/t1.trl").c_str());
+  EXPECT_EQ(data._checkGetFileSameFold4Path(path), CString((docFolder + "/t1.trl").c_str()));
+  EXPECT_EQ(path, CString((docFolder + "/t1.trl").c_str()));
+  EXPECT_EQ(data.m_strTrialFolder, CString((docFolder + "/").c_str()));
+
+  data.m_pDocument = nullptr;
+  path = CString((stored + "/t1.trl").c_str());
+  EXPECT_EQ(data._checkGetFileSameFold4Path(path), path);
+
+  path = "Z:\\none\\t9.trl";
+  EXPECT_TRUE(data._checkGetFileSameFold4Path(path).IsEmpty());
+  EXPECT_EQ(boxes.count(), 1u);
+}
