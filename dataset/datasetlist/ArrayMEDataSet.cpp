@@ -116,7 +116,7 @@ int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document
         continue;
       }
       ProcessingScope busy(dataset);
-      dataset->m_pDocument = document;  // bound without deriving its folders
+      dataset->setDocument(document, false);
       ar << 1;
       // The other datasets are still written, so that the list keeps its layout.
       if (!dataset->serializeqv(ar)) result = 0;
@@ -143,7 +143,7 @@ int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document
       AfxMessageBox("Not enough memory!", MB_OK);
       return 0;
     }
-    dataset->m_pDocument = document;
+    dataset->setDocument(document, false);
     int result = 0;
     {
       ProcessingScope busy(dataset.get());

@@ -84,15 +84,12 @@ int CMEGData9FileB::serializeqv20220918(CArchive& ar) {
   return 1;
 }
 
-void CMEGData9FileB::takeArchiveFilePath(CArchive& ar) {
-  m_strDatasetFilePath.Empty();
-  if (CFile* file = ar.GetFile()) m_strDatasetFilePath = file->GetFilePath();
-}
-
 // ---- Sections ------------------------------------------------------------------------------
 
 int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
-  takeArchiveFilePath(ar);
+  // The trial files are looked up beside the file under the archive.
+  m_strDatasetFilePath.Empty();
+  checkFilePath(&ar);
   if (ar.IsStoring()) {
     ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_strDocFileTitle
        << m_strSessionName << m_nDatasetFlag << m_strTrialFolder;

@@ -48,8 +48,6 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
  private:
   int serializeWaveResults(CArchive& ar);
   int serializeLateSettings(CArchive& ar);
-  // The dataset file path becomes the path of the archive's file (empty without one).
-  void takeArchiveFilePath(CArchive& ar);
   // True when the trial has channels and both its re-sampling factor and the sample count of
   // its first channel differ from the recording's; samples receives that count.
   bool trialSamplesDiffer(CMDTrialqv* trial, INT64& samples) const;
