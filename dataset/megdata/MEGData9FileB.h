@@ -27,6 +27,15 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   int addNewTrial2Dataset();
   // Takes the trial out of the dataset (its file stays); 1 or 0.
   int deleteTrial4Dataset(int index);
+  // Binds the document and writes every trial into its folder as
+  // "<folder><session><trial name>.trl"; 1 or 0.
+  int moveTrlFile2DocFold(CDocument* document);
+  // Writes trial index (-1 the current one) to "<trial folder><name>.trl" and records that
+  // path; the document, when given, is bound first. 1 or 0.
+  int saveTrlFile2NewName(CDocument* document, CString name, int index);
+  // Binds the document and finds every trial file again, asking for those it cannot find; 0
+  // when the user gives up.
+  int updateTrlPath4Doc(CDocument* document);
 
   // The sections, each in both directions; 1, or 0 when a loaded section is unusable.
   int _00serializeMDTrialInfo(CArchive& ar);

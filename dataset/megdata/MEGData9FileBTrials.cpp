@@ -109,3 +109,80 @@ int CMEGData9FileB::deleteTrial4Dataset(int index) {
   openTrial(m_nCurrentTrial);
   return 1;
 }
+
+int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
+  if (!setDocument(document, true)) return 0;
+  const int remembered = m_nCurrentTrial;
+  CStringArray moved;
+  for (int i = 0; i < m_nTotalTrial; ++i) {
+    CMDTrialqv* trial = getTrialqv(i);
+    if (!trial) {
+      AfxMessageBox("Open trial for synchronization error!", MB_OK);
+      return 0;
+    }
+    if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
+    CString path;
+    path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    // Two trials of the same name must not share one file.
+    for (const CString& taken : moved) {
+      if (taken.CompareNoCase(path) == 0) {
+        path = CMDTrial9FileA::makeUniqueFilePath(path, &moved);
+        break;
+      }
+    }
+    // A trial that cannot be written keeps its old file, so the list keeps one path a trial.
+    if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true))
+      moved.Add(trial->trialFilePath);
+    else
+      moved.Add(m_arrTrialPaths[i]);
+    m_ppTrials[i] = nullptr;
+    delete trial;
+  }
+  m_arrTrialPaths.RemoveAll();
+  for (const CString& path : moved) m_arrTrialPaths.Add(path);
+  if (remembered >= 0) openTrial(remembered);
+  return 1;
+}
+
+int CMEGData9FileB::saveTrlFile2NewName(CDocument* document, CString name, int index) {
+  if (document && !setDocument(document, true)) return 0;
+  CMDTrialqv* trial = getTrialqv(index);
+  if (!trial) {
+    AfxMessageBox("Open trial error for saving trial to new name!", MB_OK);
+    return 0;
+  }
+  index = m_nCurrentTrial;
+  if (name.IsEmpty()) name.Format("%sTrial%d", m_strSessionName, index);
+  CString path;
+  path.Format("%s%s.trl", m_strTrialFolder, name);
+  if (!trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true)) {
+    AfxMessageBox("Save trial to new name error!", MB_OK);
+    return 0;
+  }
+  m_arrTrialPaths[index] = trial->trialFilePath;
+  return 1;
+}
+
+int CMEGData9FileB::updateTrlPath4Doc(CDocument* document) {
+  static DWORD filterIndex = 1;
+  if (!setDocument(document, true)) return 0;
+  CString chosenFolder;
+  for (INT_PTR i = 0; i < m_arrTrialPaths.GetSize(); ++i) {
+    const CString stored = m_arrTrialPaths[i];
+    CString name = CMDTrial9FileA::filePath2FileName(stored);
+    if (name.IsEmpty()) name = stored;  // a bare file name
+    CString found;
+    if (CMDTrial9FileA::findFile(stored, found) || CMDTrial9FileA::findFile(m_strTrialFolder + name, found) ||
+        (!chosenFolder.IsEmpty() && CMDTrial9FileA::findFile(chosenFolder + name, found))) {
+      m_arrTrialPaths[i] = found;
+      continue;
+    }
+    CFileDialog dialog(FALSE, CString(), name, OFN_HIDEREADONLY, CString(kTrialDataFilter));
+    dialog.m_ofn.nFilterIndex = filterIndex;
+    if (dialog.DoModal() != IDOK) return 0;
+    filterIndex = dialog.m_ofn.nFilterIndex;
+    m_arrTrialPaths[i] = dialog.GetPathName();
+    chosenFolder = CMDTrial9FileA::filePath2FileDirectory(dialog.GetPathName());
+  }
+  return 1;
+}

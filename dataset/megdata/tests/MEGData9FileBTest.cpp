@@ -3,6 +3,7 @@
 
 #include "afx/Archive.h"
 #include "afx/File.h"
+#include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -806,6 +807,125 @@ TEST(MEGDatasetTrialFiles, TakingOutTrials) {
     EXPECT_EQ(d.m_arrTrialPaths[0], kept[0]);
     EXPECT_EQ(d.m_arrTrialPaths[1], kept[1]);
     EXPECT_TRUE(CFile::Exists(dir.file("t" + std::to_string(c.index) + ".trl")));
+  }
+}
+
+// ---- Trial files and the document's folder ----------------------------------------------------
+
+TEST(MEGDatasetTrialFiles, SavingATrialUnderANewName) {
+  testsupport::TempDir dir;
+  testsupport::TempDir docDir;
+  CDocument doc;
+  doc.SetPathName(docDir.file("proj.meg"));
+  struct Case {
+    const char* name;
+    bool withDocument;
+    const char* newName;
+    int index;
+    std::string folderFile;  // expected file, in the trial folder
+  } cases[] = {
+      {"given name", false, "Renamed", 1, "Renamed.trl"},
+      {"empty name after binding", true, "", -1, "projTrial2.trl"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGDataqv d;
+    makeDatasetWithTrialFiles(d, dir, 2);
+    d.m_ppTrials[2]->trialName = "T2";
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(d.saveTrlFile2NewName(c.withDocument ? &doc : nullptr, CString(c.newName), c.index), 1);
+    const testsupport::TempDir& folder = c.withDocument ? docDir : dir;
+    const int index = c.index < 0 ? 2 : c.index;
+    EXPECT_EQ(d.m_arrTrialPaths[index], folder.file(c.folderFile));
+    EXPECT_EQ(trialNameIn(folder.file(c.folderFile)), CString(("T" + std::to_string(index)).c_str()));
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+  CMEGDataqv d;
+  makeDatasetWithTrialFiles(d, dir, -1);
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(d.saveTrlFile2NewName(nullptr, CString("X"), 5), 0);
+  EXPECT_EQ(boxes.last(), CString("Open trial error for saving trial to new name!"));
+}
+
+TEST(MEGDatasetTrialFiles, MovingTheTrialFilesIntoTheDocumentFolder) {
+  testsupport::TempDir dir;
+  testsupport::TempDir docDir;
+  CDocument doc;
+  doc.SetPathName(docDir.file("proj.meg"));
+  CMEGDataqv d;
+  d.m_nTotalTrial = 4;
+  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(4, sizeof(CMDTrialqv*)));
+  // Two trials share a name; one has none.
+  const char* names[] = {"A", "", "A", "B"};
+  for (int i = 0; i < 4; ++i)
+    d.m_arrTrialPaths.Add(writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
+  d.m_nCurrentTrial = 3;
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_EQ(d.moveTrlFile2DocFold(&doc), 1);
+  const char* files[] = {"projA.trl", "projTrial1.trl", "projA_1.trl", "projB.trl"};
+  const char* stored[] = {"A", "Trial1", "A", "B"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(d.m_arrTrialPaths[i], docDir.file(files[i])) << i;
+    EXPECT_EQ(trialNameIn(docDir.file(files[i])), CString(stored[i])) << i;
+    EXPECT_TRUE(CFile::Exists(dir.file("t" + std::to_string(i) + ".trl")));  // the old files stay
+  }
+  // Only the remembered current trial is in memory again.
+  EXPECT_EQ(d.getCurrentTrialIndx(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.m_ppTrials[i], nullptr);
+  ASSERT_NE(d.m_ppTrials[3], nullptr);
+  EXPECT_EQ(d.m_ppTrials[3]->trialName, CString("B"));
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
+  testsupport::TempDir dir;
+  testsupport::TempDir moved;
+  testsupport::TempDir elsewhere;
+  CMEGDataqv d;
+  makeDatasetWithTrialFiles(d, dir, -1);
+  // t0 stays, t1 moves beside the document, t2 moves elsewhere; a stored Windows path for t1.
+  testsupport::writeFileBytes(moved.path() + "/t1.trl", testsupport::readFileBytes(dir.path() + "/t1.trl"));
+  testsupport::writeFileBytes(elsewhere.path() + "/t2.trl", testsupport::readFileBytes(dir.path() + "/t2.trl"));
+  CFile::Remove(d.m_arrTrialPaths[1]);
+  CFile::Remove(d.m_arrTrialPaths[2]);
+  d.m_arrTrialPaths[1] = "C:\\old\\t1.trl";
+  CDocument doc;
+  doc.SetPathName(moved.file("proj.meg"));
+  {
+    testsupport::FileDialogScript files;
+    files.choose(elsewhere.file("t2.trl"));
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(d.updateTrlPath4Doc(&doc), 1);
+    EXPECT_EQ(files.requests().size(), 1u);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+  EXPECT_EQ(d.m_arrTrialPaths[0], dir.file("t0.trl"));
+  EXPECT_EQ(d.m_arrTrialPaths[1], moved.file("t1.trl"));
+  EXPECT_EQ(d.m_arrTrialPaths[2], elsewhere.file("t2.trl"));
+
+  // One answer serves every later file of the chosen folder; cancelling gives up.
+  testsupport::TempDir docDir2;
+  CDocument doc2;
+  doc2.SetPathName(docDir2.file("proj.meg"));
+  CMEGDataqv e;
+  makeDatasetWithTrialFiles(e, dir, -1);
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = "/t" + std::to_string(i) + ".trl";
+    testsupport::writeFileBytes(elsewhere.path() + name, testsupport::readFileBytes(dir.path() + name));
+    CFile::Remove(e.m_arrTrialPaths[i]);
+  }
+  {
+    testsupport::FileDialogScript files;
+    files.choose(elsewhere.file("t0.trl"));
+    EXPECT_EQ(e.updateTrlPath4Doc(&doc2), 1);
+    EXPECT_EQ(files.requests().size(), 1u);
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(e.m_arrTrialPaths[i], elsewhere.file("t" + std::to_string(i) + ".trl"));
+  e.m_arrTrialPaths[1] = dir.file("gone.trl");
+  {
+    testsupport::FileDialogScript files;
+    files.cancel();
+    EXPECT_EQ(e.updateTrlPath4Doc(&doc2), 0);
   }
 }
 
