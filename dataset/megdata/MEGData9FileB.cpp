@@ -1,4 +1,316 @@
-// The dataset archive layer of the dataset chain.
+// The dataset archive "MEGDATASETQV": the header, the version dispatch and the sections of the
+// layout written today.
 #include "dataset/megdata/MEGData9FileB.h"
 
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <climits>
+#include <cstdlib>
+#include <initializer_list>
+#include <new>
+
+namespace {
+
+const char* const kTag = "MEGDATASETQV";
+const char* const kNotDataset = "The opened file is not MEG dataset file or corrupted!";
+
+template <class T>
+void io(CArchive& ar, T& value) {
+  if (ar.IsStoring())
+    ar << value;
+  else
+    ar >> value;
+}
+
+template <class T>
+void io(CArchive& ar, std::initializer_list<T*> values) {
+  for (T* v : values) io(ar, *v);
+}
+
+// Colours are stored as uint32.
+void ioColor(CArchive& ar, COLORREF& color) {
+  unsigned int value = static_cast<unsigned int>(color);
+  io(ar, value);
+  color = static_cast<COLORREF>(value);
+}
+
+}  // namespace
+
 CMEGData9FileB::~CMEGData9FileB() = default;
+
+// ---- Header and dispatch -------------------------------------------------------------------
+
+int CMEGData9FileB::serializeqv(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << kDatasetVersion;
+    if (!serializeqv20220918(ar)) return 0;
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != kTag) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  if (version != kDatasetVersion) {
+    AfxMessageBox("Wrong MEG dataset file format!!?", MB_OK);
+    return 0;
+  }
+  return serializeqv20220918(ar) ? 1 : 0;
+}
+
+int CMEGData9FileB::serializeqv20220918(CArchive& ar) {
+  using Section = int (CMEGData9FileB::*)(CArchive&);
+  static constexpr Section sections[] = {
+      &CMEGData9FileB::_00serializeMDTrialInfo, &CMEGData9FileB::_01serializeFiducialPts,
+      &CMEGData9FileB::_02serializeTrgMkSgTrPtAm, &CMEGData9FileB::_03serializeSensors,
+      &CMEGData9FileB::_04serializeFilterInfo, &CMEGData9FileB::_06serializeRecordInfo,
+      &CMEGData9FileB::_09serializeShowInfo, &CMEGData9FileB::_10serializeMEGOthers,
+      &CMEGData9FileB::_11serializeROI, &CMEGData9FileB::_12serializeParam4AllTrlChnlShow_new,
+      &CMEGData9FileB::_13serializeMkMgSelect4Cut, &CMEGData9FileB::_14serializeEegData,
+      &CMEGData9FileB::serializeWaveResults, &CMEGData9FileB::serializeLateSettings,
+  };
+  // A section that fails has shown its message; what follows it cannot be read or written.
+  for (Section section : sections)
+    if (!(this->*section)(ar)) return 0;
+  if (ar.IsStoring()) return _20serializeTrials(1);
+  if (!_20serializeTrials(0)) AfxMessageBox("Serial trial error!", MB_OK);
+  return 1;
+}
+
+// ---- Sections ------------------------------------------------------------------------------
+
+int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
+  // The trial files are looked up beside the file under the archive.
+  m_strDatasetFilePath.Empty();
+  checkFilePath(&ar);
+  if (ar.IsStoring()) {
+    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_strDocFileTitle
+       << m_strSessionName << m_nDatasetFlag << m_strTrialFolder;
+    ar << static_cast<INT64>(m_arrTrialPaths.GetSize());
+    for (const CString& path : m_arrTrialPaths) ar << path;
+    ar << (m_ppTrials ? 1 : 0);
+    return 1;
+  }
+
+  _cleanDatasetTrials();
+  m_arrTrialPaths.RemoveAll();
+  int trials = 0;
+  int current = -1;
+  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_strDocFileTitle >> m_strSessionName >>
+      m_nDatasetFlag >> m_strTrialFolder;
+  INT64 paths = 0;
+  ar >> paths;
+  // Every stored path takes at least its length byte.
+  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return 0;
+  }
+  for (INT64 i = 0; i < paths; ++i) {
+    CString path;
+    ar >> path;
+    m_arrTrialPaths.Add(path);
+  }
+  int hasSlots = 0;
+  ar >> hasSlots;
+  if (hasSlots && trials > 0) {
+    // calloc: empty slots, and no page of a large block is touched before it is used.
+    m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
+    if (!m_ppTrials) {
+      AfxMessageBox("Not enough memory?!", MB_OK);
+      return 0;
+    }
+  }
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = current;
+  return 1;
+}
+
+int CMEGData9FileB::_01serializeFiducialPts(CArchive& ar) { return m_headLocalization.serializeqv(ar) ? 1 : 0; }
+
+int CMEGData9FileB::_02serializeTrgMkSgTrPtAm(CArchive& ar) {
+  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkTrigRecord, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold,
+                                 &m_mkPattern, &m_mkAiMark})
+    if (!list->serializeMLM(ar)) return 0;
+  return 1;
+}
+
+int CMEGData9FileB::_03serializeSensors(CArchive&) { return 1; }
+
+int CMEGData9FileB::_04serializeFilterInfo(CArchive& ar) {
+  io(ar, {&m_nFilterSettingCount, &m_nFilterSetting2Count});
+  if (!m_filterSetting.serializeqv(ar)) return 0;
+  return m_filterSetting2.serializeqv(ar) ? 1 : 0;
+}
+
+int CMEGData9FileB::_06serializeRecordInfo(CArchive& ar) { return m_recordInfo.serialize(ar) ? 1 : 0; }
+
+int CMEGData9FileB::_09serializeShowInfo(CArchive& ar) {
+  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+          &m_nShowFlag2});
+  for (double& zoom : m_dShowZoom) io(ar, zoom);
+  io(ar, m_dShowTimeScaleX);
+  io(ar, m_nSensorSize2D);
+  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+          &m_dSensorThresholdNeg});
+  io(ar, m_nSensor3DStyle);
+  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
+  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  return 1;
+}
+
+int CMEGData9FileB::_10serializeMEGOthers(CArchive& ar) {
+  io(ar, m_strMEGOtherInfo);
+  return 1;
+}
+
+int CMEGData9FileB::_11serializeROI(CArchive& ar) {
+  io(ar, m_nShowROI);
+  ioColor(ar, m_colorROI);
+  ioColor(ar, m_colorROI3D);
+  io(ar, m_nROIShape);
+  io(ar, {&m_dRoiMinX, &m_dRoiMaxX, &m_dRoiMinY, &m_dRoiMaxY, &m_dRoiMinZ, &m_dRoiMaxZ, &m_dRoiSizeX, &m_dRoiSizeY,
+          &m_dRoiSizeZ});
+  return 1;
+}
+
+int CMEGData9FileB::_12serializeParam4AllTrlChnlShow_new(CArchive& ar) {
+  int** arrays[] = {&m_pChnlGood, &m_pChnlShow, &m_pChnlSelect};
+  if (ar.IsStoring()) {
+    const int count = m_nChnlParamCount;
+    ar << count;
+    for (int** values : arrays) {
+      ar << (*values ? 1 : 0);
+      if (*values) ar.WriteArray(*values, static_cast<size_t>(count));
+    }
+    return 1;
+  }
+
+  _cleanChnlParam();
+  int count = 0;
+  ar >> count;
+  if (count < 0) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return 0;
+  }
+  for (int** values : arrays) {
+    int present = 0;
+    ar >> present;
+    if (!present) continue;
+    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
+      AfxMessageBox(kNotDataset, MB_OK);
+      return 0;
+    }
+    *values = new (std::nothrow) int[static_cast<size_t>(count)];
+    if (!*values) return 0;
+    ar.ReadArray(*values, static_cast<size_t>(count));
+  }
+  // The fourth flags are not stored. They are made beside the others, so that fitting the arrays
+  // to a trial later finds all four and keeps the flags just read.
+  if (count > 0) {
+    m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
+    if (!m_pChnlFlag4) return 0;
+  }
+  m_nChnlParamCount = count;
+  return 1;
+}
+
+int CMEGData9FileB::_13serializeMkMgSelect4Cut(CArchive& ar) {
+  io(ar, {&m_nSegmentRemoved, &m_nSegmentRemoveMode});
+  return m_mkSelect4Move.serializeMLM(ar) ? 1 : 0;
+}
+
+int CMEGData9FileB::_14serializeEegData(CArchive& ar) {
+  if (!m_fidEeg.serialize(ar)) return 0;
+  if (!m_fidWorkEeg.serialize(ar)) return 0;
+  io(ar, m_nShowEegElectrode);
+  io(ar, m_dElectrodeSize);
+  io(ar, m_nElectrodeDrawMode);
+  io(ar, {&m_dElectrodeColorStepNeg, &m_dElectrodeColorStepPos, &m_dElectrodeThresholdPos, &m_dElectrodeThresholdNeg,
+          &m_dEegDisplayValue1, &m_dEegDisplayValue2});
+  return 1;
+}
+
+int CMEGData9FileB::serializeWaveResults(CArchive& ar) { return m_waveResults.serialize(ar) ? 1 : 0; }
+
+int CMEGData9FileB::serializeLateSettings(CArchive& ar) {
+  io(ar, {&m_nSelectFirst, &m_nSelectLast});
+  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
+  io(ar, m_d3DSizeScale);
+  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
+  io(ar, m_nMarkLineOffset);
+  io(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2,
+          &m_nUseGoodChnlOnly, &m_nFastDrawRebuild});
+  return 1;
+}
+
+// ---- Trial files ---------------------------------------------------------------------------
+
+bool CMEGData9FileB::trialSamplesDiffer(CMDTrialqv* trial, INT64& samples) const {
+  samples = 0;
+  if (!trial || trial->getTotalChannel() <= 0) return false;
+  const CMDChannelqv* first = trial->getChannel(0);
+  samples = first ? first->getTotalSample() : 0;
+  return trial->resampleStep != m_recordInfo.resampleRatio && samples != m_recordInfo.samplesPerTrial;
+}
+
+int CMEGData9FileB::_20serializeTrials(int storing) {
+  if (storing) {
+    if (!m_ppTrials) return 1;
+    for (int i = 0; i < m_nTotalTrial; ++i) {
+      CMDTrialqv* trial = m_ppTrials[i];
+      if (!trial) continue;
+      // A loaded trial without a path cannot be written: the save must not report success.
+      if (i >= m_arrTrialPaths.GetSize()) {
+        AfxMessageBox("File path and trial error!", MB_OK);
+        return 0;
+      }
+      CString path = m_arrTrialPaths[i];
+      if (!trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, false)) {
+        // The trial stays loaded, so nothing of it is lost.
+        AfxMessageBox("Save trial data error!", MB_OK);
+        return 0;
+      }
+      m_arrTrialPaths[i] = trial->trialFilePath;
+    }
+    return 1;
+  }
+
+  if (m_nTotalTrial <= 0 || !m_ppTrials) return 1;
+  const int paths = static_cast<int>(m_arrTrialPaths.GetSize());
+  if (paths == 0) {
+    AfxMessageBox("No trial path for opening trial!", MB_OK);
+    return 0;
+  }
+  if (m_nTotalTrial != paths) AfxMessageBox("File path and trial error!", MB_OK);
+  int current = m_nCurrentTrial;
+  if (current > m_nTotalTrial - 1) current = m_nTotalTrial - 1;
+  if (current > paths - 1) current = paths - 1;
+  if (current < 0) current = 0;
+  m_nCurrentTrial = current;
+
+  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+  if (!trial) return 1;  // it is opened from its file when it is needed
+  CString path = m_arrTrialPaths[current];
+  if (!trial->openTrialData(path, m_pDocument, m_strDatasetFilePath)) {
+    delete trial;
+    AfxMessageBox("Open trial data failed ", MB_OK);
+    return 0;
+  }
+  m_arrTrialPaths[current] = trial->trialFilePath;
+  m_ppTrials[current] = trial;
+  INT64 samples = 0;
+  if (trialSamplesDiffer(trial, samples)) {
+    CString text;
+    text.Format("Sample has been changed: %I64d->%I64d, Please re-sample and check the data",
+                m_recordInfo.samplesPerTrial, samples);
+    AfxMessageBox(text, MB_OK);
+  }
+  return 1;
+}

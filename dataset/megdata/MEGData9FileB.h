@@ -1,11 +1,63 @@
-// The dataset archive layer of the dataset chain.
+// The dataset archive layer of the dataset chain: the "MEGDATASETQV" archive with its sections,
+// and the trial files that belong to a dataset.
 #pragma once
 
 #include "dataset/megdata/MEGData9FileA.h"
 
-// The dataset archive.
+class CArchive;
+class CDocument;
+
+// The dataset archive and the dataset's trial files.
 class CMEGData9FileB : public CMEGData9FileA02Neuromag {
  public:
+  static constexpr int kDatasetVersion = 20220918;
+
   CMEGData9FileB() = default;
   ~CMEGData9FileB() override;
+
+  // Stores (version 20220918) or loads the whole dataset by the archive's direction. Storing
+  // writes the loaded trials to their trial files after the archive; 0 when a section or a
+  // trial file could not be written. Loading opens the current trial only; 0 for a wrong tag,
+  // a version without reader or a section that could not be read (its message shown).
+  int serializeqv(CArchive& ar);
+  // The body of version 20220918, both directions.
+  int serializeqv20220918(CArchive& ar);
+
+  // Asks for a trial file and appends its trial; 1 when added and it has channels.
+  int addNewTrial2Dataset();
+  // Takes the trial out of the dataset (its file stays); 1 or 0.
+  int deleteTrial4Dataset(int index);
+  // Binds the document and writes every trial into its folder as
+  // "<folder><session><trial name>.trl"; 1 or 0.
+  int moveTrlFile2DocFold(CDocument* document);
+  // Writes trial index (-1 the current one) to "<trial folder><name>.trl" and records that
+  // path; the document, when given, is bound first. 1 or 0.
+  int saveTrlFile2NewName(CDocument* document, CString name, int index);
+  // Binds the document and finds every trial file again, asking for those it cannot find; 0
+  // when the user gives up.
+  int updateTrlPath4Doc(CDocument* document);
+
+  // The sections, each in both directions; 1, or 0 when a loaded section is unusable.
+  int _00serializeMDTrialInfo(CArchive& ar);
+  int _01serializeFiducialPts(CArchive& ar);
+  int _02serializeTrgMkSgTrPtAm(CArchive& ar);
+  int _03serializeSensors(CArchive& ar);
+  int _04serializeFilterInfo(CArchive& ar);
+  int _06serializeRecordInfo(CArchive& ar);
+  int _09serializeShowInfo(CArchive& ar);
+  int _10serializeMEGOthers(CArchive& ar);
+  int _11serializeROI(CArchive& ar);
+  int _12serializeParam4AllTrlChnlShow_new(CArchive& ar);
+  int _13serializeMkMgSelect4Cut(CArchive& ar);
+  int _14serializeEegData(CArchive& ar);
+  // Storing (1): writes every loaded trial to its trial file; 0 when one could not be written.
+  // Loading (0): opens the current trial from its file.
+  int _20serializeTrials(int storing);
+
+ private:
+  int serializeWaveResults(CArchive& ar);
+  int serializeLateSettings(CArchive& ar);
+  // True when the trial has channels and both its re-sampling factor and the sample count of
+  // its first channel differ from the recording's; samples receives that count.
+  bool trialSamplesDiffer(CMDTrialqv* trial, INT64& samples) const;
 };

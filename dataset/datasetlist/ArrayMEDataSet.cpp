@@ -1,0 +1,169 @@
+// The document's list of datasets and its archive.
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+const char* const kTag = "ARRAYMEGDATASETQV";
+const char* const kNotList = "The opened file is not array for MEG dataset file or corrupted!";
+
+// Marks a dataset as busy while its archive runs, also when the archive throws.
+class ProcessingScope {
+ public:
+  explicit ProcessingScope(CMEGDataqv* dataset) : m_dataset(dataset) { m_dataset->m_nProcessing = 1; }
+  ~ProcessingScope() { m_dataset->m_nProcessing = 0; }
+  ProcessingScope(const ProcessingScope&) = delete;
+  ProcessingScope& operator=(const ProcessingScope&) = delete;
+
+ private:
+  CMEGDataqv* m_dataset;
+};
+
+}  // namespace
+
+// ---- The list ------------------------------------------------------------------------------
+
+CArrayMEDataSet::CArrayMEDataSet() = default;
+
+CArrayMEDataSet::~CArrayMEDataSet() { cleanData(); }
+
+int CArrayMEDataSet::addNewData(CMEGDataqv* dataset) {
+  if (dataset) m_arrDataset.Add(dataset);
+  return getTotalDataset();
+}
+
+CMEGDataqv* CArrayMEDataSet::getSessionData(int index) const {
+  const int count = getTotalDataset();
+  if (count <= 0) return nullptr;
+  if (index == -1) index = m_nCurrentID;
+  index = std::clamp(index, 0, count - 1);
+  return static_cast<CMEGDataqv*>(m_arrDataset[index]);
+}
+
+int CArrayMEDataSet::setCurrentSession(int index) {
+  const int count = getTotalDataset();
+  if (count <= 0) return 0;
+  m_nCurrentID = std::clamp(index, 0, count - 1);
+  return 1;
+}
+
+int CArrayMEDataSet::cleanData() {
+  for (void* p : m_arrDataset) delete static_cast<CMEGDataqv*>(p);
+  m_arrDataset.RemoveAll();
+  m_nCurrentID = -1;
+  return 1;
+}
+
+int CArrayMEDataSet::_deleteSessionData(int index) {
+  const int count = getTotalDataset();
+  if (count <= 0) return 0;
+  if (index == -1) index = m_nCurrentID;
+  if (m_nCurrentID < 0 || index < 0 || index >= count) return 0;
+  if (auto* dataset = static_cast<CMEGDataqv*>(m_arrDataset[index])) {
+    delete dataset;
+    m_arrDataset.RemoveAt(index);
+    // The entries after it move down by one: so does the current one when it lies there.
+    if (index < m_nCurrentID) --m_nCurrentID;
+  }
+  m_nCurrentID = std::min(m_nCurrentID, getTotalDataset() - 1);
+  return 1;
+}
+
+// ---- The archive ---------------------------------------------------------------------------
+
+int CArrayMEDataSet09File::serialize(CArchive& ar, CDocument* document) {
+  if (ar.IsStoring()) {
+    ar << CString(kTag) << kVersion;
+    const int result = serialize20160909(ar, document);
+    ar.Flush();
+    return result;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != kTag) {
+    AfxMessageBox(kNotList, MB_OK);
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  if (version != kVersion) {
+    AfxMessageBox(kNotList, MB_OK);
+    return 0;
+  }
+  return serialize20160909(ar, document);
+}
+
+int CArrayMEDataSet09File::serialize20160909(CArchive& ar, CDocument* document) {
+  return _01serializeMEGData(ar, document);
+}
+
+int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document) {
+  if (ar.IsStoring()) {
+    ar << m_nCurrentID << getTotalDataset();
+    int result = 1;
+    for (void* p : m_arrDataset) {
+      auto* dataset = static_cast<CMEGDataqv*>(p);
+      if (!dataset) {
+        ar << 0;
+        continue;
+      }
+      ProcessingScope busy(dataset);
+      dataset->setDocument(document, false);
+      ar << 1;
+      // The other datasets are still written, so that the list keeps its layout.
+      if (!dataset->serializeqv(ar)) result = 0;
+    }
+    return result;
+  }
+
+  int current = 0;
+  int count = 0;
+  ar >> current >> count;
+  // Every entry holds at least its presence flag.
+  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
+    AfxMessageBox(kNotList, MB_OK);
+    return 0;
+  }
+  // The datasets are read aside and join the list only when all of them were read.
+  std::vector<std::unique_ptr<CMEGDataqv>> read;
+  for (int i = 0; i < count; ++i) {
+    int present = 0;
+    ar >> present;
+    if (!present) continue;
+    std::unique_ptr<CMEGDataqv> dataset(new (std::nothrow) CMEGDataqv());
+    if (!dataset) {
+      AfxMessageBox("Not enough memory!", MB_OK);
+      return 0;
+    }
+    dataset->setDocument(document, false);
+    int result = 0;
+    {
+      ProcessingScope busy(dataset.get());
+      result = dataset->serializeqv(ar);
+    }
+    // The dataset's own reader has said what was wrong; what follows it cannot be trusted.
+    if (!result) return 0;
+    read.push_back(std::move(dataset));
+  }
+  for (auto& dataset : read) {
+    m_arrDataset.Add(dataset.get());
+    dataset.release();
+  }
+  m_nCurrentID = current;
+  return 1;
+}
+
+// ---- The complete list ---------------------------------------------------------------------
+
+CArrayMEDataSetqv::~CArrayMEDataSetqv() {
+  // The re-sampling dialog is made only by showDlgResampling2NewData, which comes with the
+  // dialog's class; until then the pointer stays null and there is nothing to delete.
+}
