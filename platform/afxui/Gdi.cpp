@@ -49,7 +49,7 @@ void setFaceName(LOGFONT& lf, LPCTSTR face) {
 // ---- CGdiObject -----------------------------------------------------------------------------
 
 BOOL CGdiObject::attachNewHandle() {
-  if (m_hObject) return FALSE;
+  if (m_stock) return FALSE;
   m_hObject = newHandle();
   return TRUE;
 }
@@ -194,7 +194,7 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
 }
 
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (m_hObject || width <= 0 || height <= 0 || planes != 1) return FALSE;
+  if (m_stock || width <= 0 || height <= 0 || planes != 1) return FALSE;
   if (bitsPerPixel != 1 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32)
     return FALSE;
   // A bitmap beyond 2^28 pixels is a wrong size, not a picture.

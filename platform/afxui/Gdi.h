@@ -160,8 +160,8 @@ struct BitmapAccess;
 }
 
 // The base of the drawing objects. m_hObject is a unique non-null handle while the object holds
-// a created GDI object; Create... on an object that holds one fails, as in MFC (DeleteObject
-// first).
+// a created GDI object. Create... on an object that holds one replaces it (what MFC's release
+// build does, without leaking the old one); a failed Create... leaves the object as it was.
 class CGdiObject {
  public:
   CGdiObject() = default;
@@ -179,7 +179,7 @@ class CGdiObject {
   bool isStockObject() const { return m_stock; }
 
  protected:
-  // Gives the object a new handle; FALSE when it already has one.
+  // Gives the object a new handle (FALSE for a stock object).
   BOOL attachNewHandle();
   bool m_stock = false;
 

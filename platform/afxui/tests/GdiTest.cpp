@@ -17,7 +17,6 @@ TEST(GdiObjects, PenKeepsItsLogicalRecordAndFollowsTheHandleRules) {
   EXPECT_FALSE(pen.DeleteObject());
   ASSERT_TRUE(pen.CreatePen(PS_DASH, 3, RGB(10, 20, 30)));
   EXPECT_NE(pen.GetSafeHandle(), nullptr);
-  EXPECT_FALSE(pen.CreatePen(PS_SOLID, 1, 0));  // holds one already, as in MFC
   ASSERT_EQ(pen.GetLogPen(&lp), static_cast<int>(sizeof(LOGPEN)));
   EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASH));
   EXPECT_EQ(lp.lopnWidth.x, 3);
@@ -25,7 +24,10 @@ TEST(GdiObjects, PenKeepsItsLogicalRecordAndFollowsTheHandleRules) {
   EXPECT_EQ(lp.lopnColor, RGB(10, 20, 30));
   EXPECT_TRUE(pen.DeleteObject());
   EXPECT_EQ(pen.GetSafeHandle(), nullptr);
+  EXPECT_EQ(pen.GetLogPen(&lp), 0);
 
+  // Creating again replaces the pen the object holds.
+  ASSERT_TRUE(pen.CreatePen(PS_SOLID, 1, RGB(9, 9, 9)));
   LOGPEN in;
   in.lopnStyle = PS_DOT;
   in.lopnWidth = POINT{2, 7};
@@ -34,6 +36,9 @@ TEST(GdiObjects, PenKeepsItsLogicalRecordAndFollowsTheHandleRules) {
   LOGPEN out;
   ASSERT_EQ(pen.GetObject(sizeof(out), &out), static_cast<int>(sizeof(LOGPEN)));
   EXPECT_EQ(std::memcmp(&in, &out, sizeof(LOGPEN)), 0);
+  EXPECT_FALSE(pen.CreatePenIndirect(nullptr));  // a failed creation keeps the pen
+  ASSERT_NE(pen.GetLogPen(&lp), 0);
+  EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
 }
 
 TEST(GdiObjects, BrushKindsAndTheirRecords) {
@@ -68,6 +73,7 @@ TEST(GdiObjects, StockObjectsAreNeverDeleted) {
   ASSERT_NE(stockPen, nullptr);
   EXPECT_TRUE(stockPen->isStockObject());
   EXPECT_FALSE(stockPen->DeleteObject());
+  EXPECT_FALSE(static_cast<CPen*>(stockPen)->CreatePen(PS_DASH, 5, RGB(255, 0, 0)));  // nor replaced
   LOGPEN lp;
   ASSERT_NE(static_cast<CPen*>(stockPen)->GetLogPen(&lp), 0);
   EXPECT_EQ(lp.lopnColor, RGB(0, 0, 0));
