@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -126,6 +127,9 @@ bool hatchOn(ULONG_PTR hatch, int x, int y) {
     default: return false;
   }
 }
+
+// Fonts need the application object; without one (a tool without windows) text is not drawn.
+bool haveFonts() { return QGuiApplication::instance() != nullptr; }
 
 QString qText(LPCTSTR text, int count) {
   if (!text) return QString();
@@ -677,7 +681,7 @@ void drawTextLine(DCState& s, const QString& text, QPointF topLeft, const QRect*
 BOOL CDC::TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
-  if (!d->target) return FALSE;
+  if (!d->target || !haveFonts()) return FALSE;
   const QString q = qText(text, count);
   const bool updateCP = (d->textAlign & TA_UPDATECP) != 0;
   if (updateCP) {
@@ -702,7 +706,7 @@ int CDC::DrawText(const CString& text, LPRECT rect, UINT format) {
 }
 
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
-  if (!rect) return 0;
+  if (!rect || !haveFonts()) return 0;
   QString q = qText(text, count);
   if (!(format & DT_NOPREFIX)) {
     QString out;
@@ -777,12 +781,13 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
 CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
+  if (!haveFonts()) return CSize(0, 0);
   QFontMetrics fm(qfontOf(d->font));
   return CSize(fm.horizontalAdvance(qText(text, count)), fm.ascent() + fm.descent());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
-  if (!metrics) return FALSE;
+  if (!metrics || !haveFonts()) return FALSE;
   QFontMetrics fm(qfontOf(d->font));
   metrics->tmAscent = fm.ascent();
   metrics->tmDescent = fm.descent();

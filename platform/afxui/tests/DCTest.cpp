@@ -3,6 +3,7 @@
 // a window painted through its message map.
 #include "afxui/DC.h"
 
+#include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 #include "afxui/Ui.h"
 
@@ -155,6 +156,30 @@ TEST(DCShapes, FillsAndFramesIgnoreTheSelectedObjects) {
   m.dc.FillSolidRect(2, 1, 2, 2, kBlack);
   EXPECT_EQ(m.dc.GetBkColor(), kBlack);  // MFC's FillSolidRect leaves its colour as background
   EXPECT_EQ(m.picture(), rows({"RRRRRR", "RB##BR", "RB##BR", "RRRRRR"}));
+}
+
+TEST(DCShapes, HatchBrushesFillTheirGapsOnlyInOpaqueMode) {
+  for (int mode : {OPAQUE, TRANSPARENT}) {
+    SCOPED_TRACE(mode);
+    MemDC m(4, 10);
+    m.dc.FillSolidRect(0, 0, 4, 10, kRed);  // also leaves red as the background colour
+    m.dc.SetBkColor(kBlue);
+    m.dc.SetBkMode(mode);
+    CBrush hatch(HS_HORIZONTAL, kBlack);
+    const CRect all(0, 0, 4, 10);
+    m.dc.FillRect(&all, &hatch);
+    int lines = 0;
+    for (int y = 0; y < 10; ++y) {
+      const COLORREF c = m.dc.GetPixel(1, y);
+      if (c == kBlack) {
+        ++lines;
+        EXPECT_EQ(m.dc.GetPixel(3, y), kBlack);  // a whole row
+      } else {
+        EXPECT_EQ(c, mode == OPAQUE ? kBlue : kRed) << y;
+      }
+    }
+    EXPECT_EQ(lines, 2);  // one line in every eight rows
+  }
 }
 
 TEST(DCShapes, EllipseAndPolygonStayInsideTheirBounds) {
@@ -513,6 +538,34 @@ TEST(DCText, TextAlignPlacesTheReferencePoint) {
   }
 }
 
+TEST(DCText, UpdateCpAdvancesAndEscapementTurnsTheText) {
+  REQUIRE_FONTS("Liberation Sans");
+  MemDC m(120, 120);
+  CFont font;
+  font.CreatePointFont(120, "Arial");
+  m.dc.SelectObject(&font);
+  m.dc.SetBkMode(TRANSPARENT);
+  m.dc.SetTextAlign(TA_UPDATECP);
+  m.dc.MoveTo(10, 10);
+  m.dc.TextOut(0, 0, CString("HH"));  // the coordinates are not used
+  const CSize extent = m.dc.GetTextExtent(CString("HH"));
+  EXPECT_EQ(m.dc.GetCurrentPosition(), CPoint(10 + extent.cx, 10));
+  EXPECT_GE(m.ink().left, 10);
+
+  MemDC turned(120, 120);
+  LOGFONT lf;
+  font.GetLogFont(&lf);
+  lf.lfEscapement = 900;  // a quarter turn counter-clockwise: the text runs upwards
+  CFont up;
+  up.CreateFontIndirect(&lf);
+  turned.dc.SelectObject(&up);
+  turned.dc.SetBkMode(TRANSPARENT);
+  turned.dc.TextOut(60, 100, CString("HHHHH"));
+  const CRect ink = turned.ink();
+  EXPECT_GT(ink.Height(), ink.Width() * 2);
+  EXPECT_LE(ink.bottom, 101);  // it starts at the reference point and goes up
+}
+
 TEST(DCText, OpaqueModeFillsTheTextCellWithTheBackground) {
   REQUIRE_FONTS("Liberation Sans");
   for (int mode : {OPAQUE, TRANSPARENT}) {
@@ -566,7 +619,7 @@ TEST(DCText, DrawTextCentresASingleLineAndMeasuresWithCalcRect) {
 
 // ---- Windows ----
 
-enum : int { IDD_CANVAS = 9401, IDD_PLAIN = 9402 };
+enum : int { IDD_CANVAS = 9401, IDD_PLAIN = 9402, IDD_PLOT = 9403, IDC_PLOT = 100, IDC_LABEL = 101 };
 
 const afxui::DialogTemplateRegistration registerCanvas({
     .id = IDD_CANVAS,
@@ -585,6 +638,41 @@ const afxui::DialogTemplateRegistration registerPlain({
     .style = WS_POPUP | WS_CAPTION,
     .controls = {},
 });
+
+const afxui::DialogTemplateRegistration registerPlot({
+    .id = IDD_PLOT,
+    .caption = "Plot",
+    .cx = 120,
+    .cy = 60,
+    .style = WS_POPUP | WS_CAPTION,
+    .controls = {{IDC_PLOT, afxui::Control::Text, "", 0, 0, 60, 40, SS_SUNKEN},
+                 {IDC_LABEL, afxui::Control::Text, "Label", 70, 0, 40, 10}},
+});
+
+// A static control that draws itself, the usual way of a plot inside a dialog.
+class CPlotStatic : public CStatic {
+ public:
+  int paints = 0;
+
+ protected:
+  afx_msg void OnPaint() {
+    CPaintDC dc(this);
+    ++paints;
+    CRect r;
+    GetClientRect(&r);
+    dc.FillSolidRect(&r, kBlack);
+    CPen pen(PS_SOLID, 1, kRed);
+    dc.SelectObject(&pen);
+    dc.MoveTo(0, r.Height() / 2);
+    dc.LineTo(r.Width(), r.Height() / 2);
+    dc.SelectStockObject(BLACK_PEN);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPlotStatic, CStatic)
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 class CCanvasDlg : public CDialog {
  public:
@@ -660,6 +748,24 @@ TEST(DCWindow, AClientDCDrawsARubberBandThatASecondPassRemoves) {
   CBitmap again;
   ASSERT_TRUE(afxui::renderWindow(&dlg, again));
   EXPECT_GT(dlg.paints, paints);
+  dlg.DestroyWindow();
+}
+
+TEST(DCWindow, ASubclassedControlPaintsItselfThroughOnPaint) {
+  CDialog dlg(IDD_PLOT);
+  ASSERT_TRUE(dlg.Create(IDD_PLOT));
+  dlg.ShowWindow(SW_SHOW);
+  CPlotStatic plot;
+  ASSERT_TRUE(plot.SubclassDlgItem(IDC_PLOT, &dlg));
+  CBitmap whole;
+  ASSERT_TRUE(afxui::renderWindow(&dlg, whole));  // the dialog with its controls
+  EXPECT_GE(plot.paints, 1);
+  CRect r;
+  plot.GetClientRect(&r);
+  ASSERT_GT(r.Height(), 4);
+  EXPECT_EQ(whole.pixel(2, 2), kBlack);
+  EXPECT_EQ(whole.pixel(r.Width() / 2, r.Height() / 2), kRed);
+  EXPECT_NE(whole.pixel(r.Width() + 20, r.Height() + 10), kBlack);  // the dialog around it
   dlg.DestroyWindow();
 }
 
