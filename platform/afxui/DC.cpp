@@ -3,6 +3,7 @@
 // ternary raster operations, DIB decoding, and the paint path of windows.
 #include "afxui/DC.h"
 
+#include "afxui/Ui.h"
 #include "afxui/Wnd.h"
 #include "afxui/detail/GdiImpl.h"
 #include "afxui/detail/WindowImpl.h"
@@ -956,6 +957,8 @@ int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, 
 // ---- Window DCs -----------------------------------------------------------------------------
 
 void CDC::attachWindow(CWnd* window, bool paint) {
+  // Windows are painted on the user-interface thread only; elsewhere the DC stays empty.
+  if (!afxui::isUiThread()) return;
   WindowImpl* impl = window ? implOf(window->m_hWnd) : nullptr;
   if (!impl || !impl->widget) return;
   PaintContext* ctx = paint ? contextOf(impl) : nullptr;
@@ -1017,6 +1020,7 @@ struct BitmapAccess {
 namespace afxui {
 
 BOOL renderWindow(CWnd* window, CBitmap& bitmap) {
+  if (!isUiThread()) return FALSE;
   WindowImpl* impl = window ? implOf(window->m_hWnd) : nullptr;
   if (!impl || !impl->widget) return FALSE;
   QImage shown = impl->widget->grab().toImage().convertToFormat(QImage::Format_RGB32);

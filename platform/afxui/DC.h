@@ -9,7 +9,8 @@
 //   void CMyView::OnPaint() { CPaintDC dc(this); dc.Rectangle(10, 10, 50, 30); }
 //
 // A CClientDC paints the window outside OnPaint (rubber bands); what it draws stays on the
-// window until it is painted again.
+// window until it is painted again. Window DCs work on the user-interface thread only (made on
+// another thread they draw nothing); memory DCs work on any thread.
 #pragma once
 
 #include "afxui/Gdi.h"

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -785,6 +786,19 @@ TEST(DCWindow, AWindowWithoutAPaintHandlerPaintsItself) {
   ASSERT_TRUE(afxui::renderWindow(&dlg, drawn));
   EXPECT_EQ(drawn.pixel(3, 3), kRed);
   EXPECT_EQ(drawn.pixel(10, 10), background);
+  // Made on a worker thread, a window DC draws nothing (memory DCs work there).
+  bool workerDrew = true;
+  COLORREF workerPixel = 0;
+  std::thread worker([&] {
+    CClientDC dc(&dlg);
+    workerDrew = dc.LineTo(5, 5);
+    MemDC m(2, 1);
+    m.dc.SetPixel(1, 0, kBlue);
+    workerPixel = m.dc.GetPixel(1, 0);
+  });
+  worker.join();
+  EXPECT_FALSE(workerDrew);
+  EXPECT_EQ(workerPixel, kBlue);
   dlg.DestroyWindow();
   EXPECT_FALSE(afxui::renderWindow(&dlg, drawn));
 }
