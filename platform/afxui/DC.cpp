@@ -46,6 +46,26 @@ struct DCState {
   QRect clip;           // device coordinates
   int styleCounter = 0; // position in the dash pattern, continued along connected lines
   HWND window = nullptr;
+
+  // What SaveDC keeps.
+  struct Saved {
+    CBitmap* bitmapObj;
+    std::shared_ptr<BitmapData> target;
+    CPen* penObj;
+    LOGPEN pen;
+    CBrush* brushObj;
+    LOGBRUSH brush;
+    CFont* fontObj;
+    LOGFONT font;
+    COLORREF textColor, bkColor;
+    int bkMode;
+    UINT textAlign;
+    int rop2;
+    CPoint position, origin;
+    bool hasClip;
+    QRect clip;
+  };
+  std::vector<Saved> saved;
 };
 
 }  // namespace afxui::detail
@@ -439,6 +459,52 @@ CPen* CDC::GetCurrentPen() const { return d->penObj; }
 CBrush* CDC::GetCurrentBrush() const { return d->brushObj; }
 CFont* CDC::GetCurrentFont() const { return d->fontObj; }
 CBitmap* CDC::GetCurrentBitmap() const { return d->bitmapObj; }
+
+int CDC::SaveDC() {
+  if (!m_hDC) return 0;
+  d->saved.push_back({d->bitmapObj, d->target, d->penObj, d->pen, d->brushObj, d->brush, d->fontObj, d->font,
+                      d->textColor, d->bkColor, d->bkMode, d->textAlign, d->rop2, d->position, d->origin, d->hasClip,
+                      d->clip});
+  return static_cast<int>(d->saved.size());
+}
+
+BOOL CDC::RestoreDC(int savedDC) {
+  const int levels = static_cast<int>(d->saved.size());
+  const int level = savedDC < 0 ? levels + 1 + savedDC : savedDC;
+  if (level < 1 || level > levels) return FALSE;
+  const DCState::Saved s = d->saved[static_cast<size_t>(level - 1)];
+  d->saved.resize(static_cast<size_t>(level - 1));
+  d->bitmapObj = s.bitmapObj;
+  d->target = s.target;
+  d->penObj = s.penObj;
+  d->pen = s.pen;
+  d->brushObj = s.brushObj;
+  d->brush = s.brush;
+  d->fontObj = s.fontObj;
+  d->font = s.font;
+  d->textColor = s.textColor;
+  d->bkColor = s.bkColor;
+  d->bkMode = s.bkMode;
+  d->textAlign = s.textAlign;
+  d->rop2 = s.rop2;
+  d->position = s.position;
+  d->origin = s.origin;
+  d->hasClip = s.hasClip;
+  d->clip = s.clip;
+  return TRUE;
+}
+
+int CDC::GetDeviceCaps(int index) const {
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case HORZRES: return d->target ? d->target->image.width() : 0;
+    case VERTRES: return d->target ? d->target->image.height() : 0;
+    default: return 0;
+  }
+}
 
 // ---- CDC: attributes ------------------------------------------------------------------------
 

@@ -85,6 +85,14 @@ inline constexpr UINT DT_CALCRECT = 0x0400;
 inline constexpr UINT DT_NOPREFIX = 0x0800;
 inline constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
+// GetDeviceCaps indexes.
+inline constexpr int HORZRES = 8;
+inline constexpr int VERTRES = 10;
+inline constexpr int BITSPIXEL = 12;
+inline constexpr int PLANES = 14;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+
 struct TEXTMETRIC {
   LONG tmHeight = 0;
   LONG tmAscent = 0;
@@ -134,6 +142,14 @@ class CDC {
   CBrush* GetCurrentBrush() const;
   CFont* GetCurrentFont() const;
   CBitmap* GetCurrentBitmap() const;
+
+  // Saves the selected objects, colours, modes, position, origin and clip; the level saved
+  // (0 on failure). RestoreDC(-1) restores the last one saved, RestoreDC(n) level n, dropping
+  // those saved after it.
+  int SaveDC();
+  BOOL RestoreDC(int savedDC);
+  // 96 dots per inch, 32 bits per pixel, the size of the bitmap or window painted.
+  int GetDeviceCaps(int index) const;
 
   // Attributes.
   COLORREF SetTextColor(COLORREF color);

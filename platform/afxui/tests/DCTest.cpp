@@ -437,6 +437,35 @@ TEST(DCSelection, SelectObjectReturnsThePreviousObject) {
   EXPECT_EQ(m.dc.GetCurrentPen(), stock);
 }
 
+TEST(DCSelection, RestoreDCBringsBackWhatSaveDCKept) {
+  MemDC m(4, 4);
+  CPen red(PS_SOLID, 1, kRed), blue(PS_SOLID, 1, kBlue);
+  m.dc.SelectObject(&red);
+  m.dc.SetROP2(R2_XORPEN);
+  m.dc.MoveTo(1, 2);
+  const int first = m.dc.SaveDC();
+  EXPECT_EQ(first, 1);
+  m.dc.SelectObject(&blue);
+  m.dc.SetBkMode(TRANSPARENT);
+  m.dc.SetViewportOrg(2, 2);
+  m.dc.IntersectClipRect(0, 0, 1, 1);
+  EXPECT_EQ(m.dc.SaveDC(), 2);
+  m.dc.SetTextColor(kRed);
+  EXPECT_TRUE(m.dc.RestoreDC(first));  // drops level 2 as well
+  EXPECT_EQ(m.dc.GetCurrentPen(), &red);
+  EXPECT_EQ(m.dc.GetROP2(), R2_XORPEN);
+  EXPECT_EQ(m.dc.GetBkMode(), OPAQUE);
+  EXPECT_EQ(m.dc.GetViewportOrg(), CPoint(0, 0));
+  EXPECT_EQ(m.dc.GetCurrentPosition(), CPoint(1, 2));
+  EXPECT_EQ(m.dc.GetTextColor(), kBlack);
+  EXPECT_FALSE(m.dc.RestoreDC(-1));  // nothing saved any more
+  m.dc.SetROP2(R2_COPYPEN);
+  m.dc.LineTo(4, 2);  // the clip went with the restore
+  EXPECT_EQ(m.picture(), rows({"....", "....", ".RRR", "...."}));
+  EXPECT_EQ(m.dc.GetDeviceCaps(LOGPIXELSY), 96);
+  EXPECT_EQ(m.dc.GetDeviceCaps(HORZRES), 4);
+}
+
 TEST(DCSelection, APenDeletedWhileSelectedCannotBreakTheDC) {
   MemDC m(4, 1);
   auto pen = std::make_unique<CPen>(PS_SOLID, 1, kRed);
