@@ -2,6 +2,7 @@
 #include "dataset/megdata/MEGData8Show.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/DC.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -315,6 +316,44 @@ int CMEGData8Show::get2DSensorColorPen(double value, COLORREF& colour) const {
 
 int CMEGData8Show::get2DElectrodeColorPen(double value, COLORREF& colour) const {
   return pick2DColor(value, true, true, colour);
+}
+
+int CMEGData8Show::select2DBrush(CDC* dc, CBrush* brush, double value, bool electrode) const {
+  if (!dc || !brush) return 0;
+  COLORREF colour = 0;
+  const int side = pick2DColor(value, electrode, false, colour);
+  if (side < 0) return 0;
+  brush->DeleteObject();
+  brush->CreateSolidBrush(colour);
+  dc->SelectObject(brush);
+  return side;
+}
+
+int CMEGData8Show::select2DPen(CDC* dc, CPen* pen, double value, bool electrode) const {
+  if (!dc || !pen) return 0;
+  COLORREF colour = 0;
+  const int side = pick2DColor(value, electrode, true, colour);
+  if (side < 0) return 0;
+  pen->DeleteObject();
+  pen->CreatePen(PS_SOLID, 1, colour);
+  dc->SelectObject(pen);
+  return side;
+}
+
+int CMEGData8Show::set2DSensorColorBrush(CDC* dc, CBrush* brush, double value) const {
+  return select2DBrush(dc, brush, value, false);
+}
+
+int CMEGData8Show::set2DElectrodeColorBrush(CDC* dc, CBrush* brush, double value) const {
+  return select2DBrush(dc, brush, value, true);
+}
+
+int CMEGData8Show::set2DSensorColorPen(CDC* dc, CPen* pen, double value) const {
+  return select2DPen(dc, pen, value, false);
+}
+
+int CMEGData8Show::set2DElectrodeColorPen(CDC* dc, CPen* pen, double value) const {
+  return select2DPen(dc, pen, value, true);
 }
 
 // ---- Viewers ----

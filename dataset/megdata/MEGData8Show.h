@@ -3,7 +3,10 @@
 
 #include "dataset/megdata/MEGData7Measure.h"
 
+class CBrush;
+class CDC;
 class CMDChannelqv;
+class CPen;
 class CWnd;
 
 // Display state of the waveform windows. Channel operations work on the current trial
@@ -90,6 +93,15 @@ class CMEGData8Show : public CMEGData7Measure {
   int get2DElectrodeColorBrush(double value, COLORREF& colour) const;
   int get2DSensorColorPen(double value, COLORREF& colour) const;
   int get2DElectrodeColorPen(double value, COLORREF& colour) const;
+  // The same colour made into a solid brush (or a solid pen of width 1) in the given object and
+  // selected into the device context; the same result, or 0 without selecting anything while
+  // the show-active-MEG-sensors flag is 0. The object keeps the new brush or pen (the caller
+  // deletes it); one it held before is deleted first, so reusing an object leaks nothing. A
+  // null device context or object gives 0 and changes nothing.
+  int set2DSensorColorBrush(CDC* dc, CBrush* brush, double value) const;
+  int set2DElectrodeColorBrush(CDC* dc, CBrush* brush, double value) const;
+  int set2DSensorColorPen(CDC* dc, CPen* pen, double value) const;
+  int set2DElectrodeColorPen(CDC* dc, CPen* pen, double value) const;
 
   // ---- Viewers (windows not owned; a window removes itself before it is destroyed) ----
 
@@ -119,4 +131,6 @@ class CMEGData8Show : public CMEGData7Measure {
   template <class Pred>
   int showWhere(CMDTrialqv* trial, Pred show);
   int pick2DColor(double value, bool electrode, bool pen, COLORREF& colour) const;
+  int select2DBrush(CDC* dc, CBrush* brush, double value, bool electrode) const;
+  int select2DPen(CDC* dc, CPen* pen, double value, bool electrode) const;
 };

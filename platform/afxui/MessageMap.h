@@ -33,6 +33,7 @@ inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXT = 0x000D;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
 inline constexpr UINT WM_SHOWWINDOW = 0x0018;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
@@ -212,4 +213,5 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
 #define ON_WM_CLOSE() ::afxui::mm::noArgs<ThisClass>(WM_CLOSE, &ThisClass::OnClose),
 #define ON_WM_DESTROY() ::afxui::mm::noArgs<ThisClass>(WM_DESTROY, &ThisClass::OnDestroy),
 #define ON_WM_TIMER() ::afxui::mm::timer<ThisClass>(&ThisClass::OnTimer),
+#define ON_WM_PAINT() ::afxui::mm::noArgs<ThisClass>(WM_PAINT, &ThisClass::OnPaint),
 #define ON_WM_SHOWWINDOW() ::afxui::mm::showWindow<ThisClass>(&ThisClass::OnShowWindow),

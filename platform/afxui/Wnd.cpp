@@ -93,6 +93,7 @@ WindowImpl* createWindowImpl(QWidget* widget) {
     r.windows.emplace(value, std::move(impl));
   }
   raw->widget = widget;
+  installPaintHook(widget);
   widget->setProperty(kHandleProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(raw->handle)));
   return raw;
 }
@@ -578,8 +579,10 @@ void invalidateHandle(HWND handle, const RECT* rect) {
   const bool whole = rect == nullptr;
   const QRect area = whole ? QRect() : QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
   auto update = [handle, whole, area] {
-    QWidget* w = widgetOf(handle);
+    WindowImpl* impl = implOf(handle);
+    QWidget* w = impl ? impl->widget.data() : nullptr;
     if (!w) return;
+    impl->needsPaint = true;
     if (whole) w->update();
     else w->update(area);
   };
@@ -761,6 +764,7 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
   if (message == WM_CLOSE) DestroyWindow();
+  if (message == WM_PAINT) noteDefaultPaint(m_hWnd);
   return 0;
 }
 
@@ -769,6 +773,7 @@ void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }
 void CWnd::OnDestroy() {}
 void CWnd::OnTimer(UINT_PTR) {}
 void CWnd::OnShowWindow(BOOL, UINT) {}
+void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (onUiThread()) return deliver(hWnd, message, wParam, lParam);

@@ -209,6 +209,8 @@ class CWnd : public CCmdTarget {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnShowWindow(BOOL show, UINT status);
+  // The window's own painting (what it shows without a WM_PAINT handler).
+  afx_msg void OnPaint();
 
   static const ::afxui::MessageMap* GetThisMessageMap();
   const ::afxui::MessageMap* GetMessageMap() const override;

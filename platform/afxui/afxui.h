@@ -3,10 +3,12 @@
 
 #include "afxui/CommonDialogs.h"
 #include "afxui/Controls.h"
+#include "afxui/DC.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
 #include "afxui/Document.h"
 #include "afxui/DialogTemplate.h"
+#include "afxui/Gdi.h"
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
 #include "afxui/RichEdit.h"

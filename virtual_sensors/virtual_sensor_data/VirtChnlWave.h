@@ -6,8 +6,8 @@
 #include "afx/Collections.h"
 #include "afx/String.h"
 #include "afx/Types.h"
+#include "afxui/Gdi.h"
 #include "virtual_sensors/virtual_sensor_data/ShowShrinkData.h"
-#include "virtual_sensors/virtual_sensor_data/VirtChnlPen.h"
 #include "virtual_sensors/virtual_sensor_data/WaveParamX.h"
 
 class CArchive;

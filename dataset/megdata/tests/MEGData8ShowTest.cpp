@@ -3,6 +3,7 @@
 // invalidation from the user-interface thread and from a worker.
 #include "dataset/megdata/MEGData8Show.h"
 
+#include "afxui/DC.h"
 #include "afxui/Dialog.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
@@ -626,6 +627,120 @@ TEST(MEGData8Show, TwoDimensionalColoursWithoutAStepOrSwitchedOff) {
     EXPECT_EQ(pick(data, form, 5.0, colour), -1);
     EXPECT_EQ(colour, 0x123456u);  // nothing chosen
   }
+}
+
+// A 6 x 6 white memory DC; paint() fills a rectangle with the selected brush (no pen) and draws
+// a line with the selected pen, and gives the colours they came out in.
+struct ColourCanvas {
+  CBitmap bitmap;
+  CDC dc;
+  ColourCanvas() {
+    bitmap.CreateCompatibleBitmap(nullptr, 6, 6);
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 6, 6, RGB(255, 255, 255));
+  }
+  COLORREF brushPixel() {
+    CPen* pen = static_cast<CPen*>(dc.SelectStockObject(NULL_PEN));
+    dc.Rectangle(0, 0, 4, 4);
+    dc.SelectObject(pen);
+    return dc.GetPixel(1, 1);
+  }
+  COLORREF penPixel() {
+    CBrush* brush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+    dc.MoveTo(0, 5);
+    dc.LineTo(6, 5);
+    dc.SelectObject(brush);
+    return dc.GetPixel(2, 5);
+  }
+};
+
+TEST(MEGData8Show, TwoDimensionalColoursSelectedIntoADeviceContext) {
+  CMEGData8Show data;
+  data.m_dSensorThresholdPos = 1.0;
+  data.m_dSensorColorStepPos = 0.5;
+  data.m_dSensorThresholdNeg = -1.0;
+  data.m_dSensorColorStepNeg = 0.25;
+  struct Case {
+    Form form;
+    double value;
+    int result;
+    COLORREF colour;
+  } cases[] = {
+      {Form::sensorBrush, 1.9, 2, positive(1)},    {Form::sensorBrush, -1.6, 1, negative(2)},
+      {Form::sensorBrush, 0.0, 0, positive(0)},    {Form::electrodeBrush, 3.5, 2, positive(2)},
+      {Form::sensorPen, 150.0, 2, positive(74)},   {Form::sensorPen, -41.0, 1, negative(10)},
+      {Form::electrodePen, -4.0, 1, negative(0)},  {Form::electrodePen, 0.5, 0, positive(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "form " << static_cast<int>(c.form) << " value " << c.value);
+    ColourCanvas canvas;
+    const bool brushForm = c.form == Form::sensorBrush || c.form == Form::electrodeBrush;
+    CBrush brush;
+    CPen pen;
+    int result = -2;
+    switch (c.form) {
+      case Form::sensorBrush: result = data.set2DSensorColorBrush(&canvas.dc, &brush, c.value); break;
+      case Form::electrodeBrush: result = data.set2DElectrodeColorBrush(&canvas.dc, &brush, c.value); break;
+      case Form::sensorPen: result = data.set2DSensorColorPen(&canvas.dc, &pen, c.value); break;
+      case Form::electrodePen: result = data.set2DElectrodeColorPen(&canvas.dc, &pen, c.value); break;
+    }
+    EXPECT_EQ(result, c.result);
+    if (brushForm) {
+      EXPECT_EQ(canvas.dc.GetCurrentBrush(), &brush);
+      LOGBRUSH lb;
+      ASSERT_NE(brush.GetLogBrush(&lb), 0);
+      EXPECT_EQ(lb.lbStyle, BS_SOLID);
+      EXPECT_EQ(canvas.brushPixel(), c.colour);
+    } else {
+      EXPECT_EQ(canvas.dc.GetCurrentPen(), &pen);
+      LOGPEN lp;
+      ASSERT_NE(pen.GetLogPen(&lp), 0);
+      EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_SOLID));
+      EXPECT_EQ(lp.lopnWidth.x, 1);
+      EXPECT_EQ(canvas.penPixel(), c.colour);
+    }
+    canvas.dc.SelectStockObject(WHITE_BRUSH);  // the caller deletes the object it was given
+    canvas.dc.SelectStockObject(BLACK_PEN);
+  }
+}
+
+TEST(MEGData8Show, TwoDimensionalColourObjectsCanBeReusedAndNeedTheirArguments) {
+  CMEGData8Show data;  // steps 0: any value above 0 takes the last colour, below 0 the last negative one
+  ColourCanvas canvas;
+  CBrush brush;
+  EXPECT_EQ(data.set2DSensorColorBrush(&canvas.dc, &brush, 0.5), 2);
+  EXPECT_EQ(data.set2DSensorColorBrush(&canvas.dc, &brush, -0.5), 1);  // the brush held one already
+  EXPECT_EQ(canvas.brushPixel(), negative(510));
+  LOGBRUSH lb;
+  ASSERT_NE(brush.GetLogBrush(&lb), 0);
+  EXPECT_EQ(lb.lbColor, negative(510));
+
+  CPen pen;
+  EXPECT_EQ(data.set2DSensorColorPen(nullptr, &pen, 0.5), 0);
+  EXPECT_EQ(pen.GetSafeHandle(), nullptr);
+  EXPECT_EQ(data.set2DSensorColorBrush(&canvas.dc, nullptr, 0.5), 0);
+  EXPECT_EQ(canvas.dc.GetCurrentBrush(), &brush);
+  canvas.dc.SelectStockObject(WHITE_BRUSH);
+}
+
+TEST(MEGData8Show, TwoDimensionalColoursSwitchedOffSelectNothing) {
+  CMEGData8Show data;
+  data.m_nShowMEGSensorActive = 0;
+  ColourCanvas canvas;
+  CBrush* before = canvas.dc.GetCurrentBrush();
+  CPen* penBefore = canvas.dc.GetCurrentPen();
+  CBrush brush;
+  CPen pen;
+  EXPECT_EQ(data.set2DSensorColorBrush(&canvas.dc, &brush, 5.0), 0);
+  EXPECT_EQ(data.set2DElectrodeColorBrush(&canvas.dc, &brush, -5.0), 0);
+  EXPECT_EQ(data.set2DSensorColorPen(&canvas.dc, &pen, 5.0), 0);
+  EXPECT_EQ(data.set2DElectrodeColorPen(&canvas.dc, &pen, -5.0), 0);
+  EXPECT_EQ(canvas.dc.GetCurrentBrush(), before);
+  EXPECT_EQ(canvas.dc.GetCurrentPen(), penBefore);
+  EXPECT_EQ(brush.GetSafeHandle(), nullptr);  // no brush or pen was made
+  EXPECT_EQ(pen.GetSafeHandle(), nullptr);
+  EXPECT_EQ(canvas.brushPixel(), RGB(255, 255, 255));  // still the white stock brush
 }
 
 // ---- Viewers ----

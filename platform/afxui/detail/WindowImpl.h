@@ -20,6 +20,8 @@ struct HIMAGELIST__;
 
 namespace afxui::detail {
 
+struct BitmapData;
+
 inline QString toQ(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
 inline CString fromQ(const QString& s) {
   return CString(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<int>(s.size()));
@@ -51,6 +53,10 @@ struct WindowImpl {
   HIMAGELIST__* imageLists[3] = {nullptr, nullptr, nullptr};
   int columns = 0;
   int selectionMark = -1;
+  // Painting (DC.cpp): the client area as the window's DCs last painted it.
+  std::shared_ptr<BitmapData> surface;
+  bool needsPaint = true;     // invalidated since the last WM_PAINT
+  bool surfaceShown = false;  // a client DC drew on the surface: show it at the next paint
 };
 
 // Item roles of list controls and boxes.
@@ -103,6 +109,11 @@ void syncListStates(WindowImpl* list, bool notify);
 void installKeyRouting();
 int qtKeyOfVirtualKey(UINT virtualKey);
 UINT virtualKeyOfQtKey(int qtKey);
+
+// Painting: delivers the widget's paint events as WM_PAINT to a bound object (every window gets
+// it when registered); CWnd::DefWindowProc notes that WM_PAINT found no handler.
+void installPaintHook(QWidget* widget);
+void noteDefaultPaint(HWND handle);
 
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);

@@ -40,7 +40,7 @@ TEST(VirtChnlWave, Defaults) {
   EXPECT_EQ(w.shown, 1);
   EXPECT_EQ(w.good, 1);
   LOGPEN lp;
-  ASSERT_EQ(w.pen.GetLogPen(&lp), 1);
+  ASSERT_EQ(w.pen.GetLogPen(&lp), static_cast<int>(sizeof(LOGPEN)));
   EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_SOLID));
   EXPECT_EQ(lp.lopnWidth.x, 1);
   EXPECT_EQ(lp.lopnColor, 0u);

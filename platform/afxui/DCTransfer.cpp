@@ -1,0 +1,191 @@
+// CDC's bitmap transfers: BitBlt, StretchBlt and TransparentBlt between DCs with the ternary
+// raster operations, and StretchDIBits from device-independent bitmaps.
+#include "afxui/DC.h"
+
+#include "afxui/detail/DCState.h"
+
+#include <QImage>
+
+#include <cstdlib>
+#include <vector>
+
+using namespace afxui::detail;
+
+namespace {
+
+// A ternary raster operation: bits 16-23 are a truth table over (pattern, source, destination).
+QRgb mix3(DWORD rop, QRgb p, QRgb s, QRgb d) {
+  const unsigned table = (rop >> 16) & 0xFFu;
+  QRgb r = 0;
+  for (unsigned i = 0; i < 8; ++i) {
+    if (!(table & (1u << i))) continue;
+    r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+  }
+  return 0xFF000000u | (r & kRgbMask);
+}
+
+bool usesSource(DWORD rop) {
+  const unsigned t = (rop >> 16) & 0xFFu;
+  return ((t >> 2) & 0x33u) != (t & 0x33u);
+}
+
+bool usesPattern(DWORD rop) {
+  const unsigned t = (rop >> 16) & 0xFFu;
+  return ((t >> 4) & 0x0Fu) != (t & 0x0Fu);
+}
+
+}  // namespace
+
+// ---- CDC: bitmap transfers ------------------------------------------------------------------
+
+namespace {
+
+// Maps destination index i of |n| pixels onto a source span of m pixels (either may be
+// negative: mirrored), nearest pixel.
+int sourceIndex(int i, int n, int m) {
+  const int an = std::abs(n), am = std::abs(m);
+  int j = static_cast<int>((static_cast<long long>(i) * 2 + 1) * am / (2LL * an));
+  if ((n < 0) != (m < 0)) j = am - 1 - j;
+  return j;
+}
+
+// Transfers src (device rectangle xs, ys, ws, hs; may be null for operations without a source)
+// to the DC's device rectangle (x, y, w, h) with the raster operation; pixels of the source
+// equal to `transparent` are skipped when it is set.
+bool transfer(DCState& s, int x, int y, int w, int h, const QImage* src, int xs, int ys, int ws, int hs, DWORD rop,
+              const QRgb* transparent) {
+  if (!s.target || w == 0 || h == 0) return false;
+  if (src && (ws == 0 || hs == 0)) return false;
+  QRect bounds = s.target->image.rect();
+  if (s.hasClip) bounds &= s.clip;
+  const int x0 = w > 0 ? x : x + w, y0 = h > 0 ? y : y + h;
+  const int aw = std::abs(w), ah = std::abs(h);
+  const int sx0 = ws > 0 ? xs : xs + ws, sy0 = hs > 0 ? ys : ys + hs;
+  const bool needPattern = usesPattern(rop);
+  const QRgb solid = qrgbOf(s.brush.lbColor), bk = qrgbOf(s.bkColor);
+  QImage& img = s.target->image;
+  for (int j = 0; j < ah; ++j) {
+    const int dy = y0 + j;
+    if (dy < bounds.top() || dy > bounds.bottom()) continue;
+    const int sy = src ? sy0 + sourceIndex(j, h, hs) : 0;
+    if (src && (sy < 0 || sy >= src->height())) continue;
+    QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(dy));
+    const QRgb* in = src ? reinterpret_cast<const QRgb*>(src->constScanLine(sy)) : nullptr;
+    for (int i = 0; i < aw; ++i) {
+      const int dx = x0 + i;
+      if (dx < bounds.left() || dx > bounds.right()) continue;
+      QRgb sp = 0;
+      if (in) {
+        const int sx = sx0 + sourceIndex(i, w, ws);
+        if (sx < 0 || sx >= src->width()) continue;
+        sp = in[sx];
+        if (transparent && (sp & kRgbMask) == (*transparent & kRgbMask)) continue;
+      }
+      QRgb pp = 0;
+      if (needPattern) {
+        if (s.brush.lbStyle == BS_SOLID) pp = solid;
+        else if (s.brush.lbStyle == BS_HATCHED)
+          pp = hatchOn(s.brush.lbHatch, dx - s.origin.x, dy - s.origin.y) ? solid : bk;
+      }
+      out[dx] = rop == SRCCOPY ? (0xFF000000u | sp) : mix3(rop, pp, sp, out[dx]);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop) {
+  return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop) {
+  if (!d->target) return FALSE;
+  const bool needSource = usesSource(rop);
+  if (needSource && (!source || !source->d->target)) return FALSE;
+  // A copy, so that a transfer within one bitmap reads the pixels as they were.
+  QImage src = needSource ? source->d->target->image.copy() : QImage();
+  const CPoint so = needSource ? source->d->origin : CPoint();
+  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, needSource ? &src : nullptr, xSrc + so.x,
+                  ySrc + so.y, srcWidth, srcHeight, rop, nullptr)
+             ? TRUE
+             : FALSE;
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, int srcWidth,
+                         int srcHeight, UINT transparent) {
+  if (!d->target || !source || !source->d->target || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
+    return FALSE;
+  QImage src = source->d->target->image.copy();
+  const QRgb key = qrgbOf(transparent);
+  const CPoint so = source->d->origin;
+  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, &src, xSrc + so.x, ySrc + so.y, srcWidth,
+                  srcHeight, SRCCOPY, &key)
+             ? TRUE
+             : FALSE;
+}
+
+namespace {
+
+// Decodes a DIB to a top-down 32-bit image; a null image when the header cannot be drawn.
+QImage decodeDib(const BITMAPINFO* info, const void* bits) {
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1) return QImage();
+  if (h.biCompression != BI_RGB) return QImage();
+  const int bpp = h.biBitCount;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return QImage();
+  const long long width = h.biWidth;
+  const long long height = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
+  if (width * height > (1LL << 28)) return QImage();
+  std::vector<QRgb> palette;
+  if (bpp <= 8) {
+    const DWORD maxColours = 1u << bpp;
+    const DWORD n = h.biClrUsed ? h.biClrUsed : maxColours;
+    if (n > maxColours) return QImage();
+    // The colour table follows the header, whose size biSize gives.
+    const auto* table = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + h.biSize);
+    for (DWORD i = 0; i < n; ++i) palette.push_back(qRgb(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue));
+  }
+  QImage img(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
+  if (img.isNull()) return QImage();
+  const size_t stride = ((static_cast<size_t>(width) * static_cast<size_t>(bpp) + 31) / 32) * 4;
+  const auto* base = static_cast<const BYTE*>(bits);
+  for (int row = 0; row < height; ++row) {
+    const int y = h.biHeight > 0 ? static_cast<int>(height) - 1 - row : row;
+    const BYTE* in = base + stride * static_cast<size_t>(row);
+    auto* out = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      unsigned index = 0;
+      switch (bpp) {
+        case 1: index = (in[x / 8] >> (7 - x % 8)) & 1u; break;
+        case 4: index = (x % 2 == 0) ? (in[x / 2] >> 4) : (in[x / 2] & 15u); break;
+        case 8: index = in[x]; break;
+        case 16: {
+          const unsigned v = in[2 * x] | (in[2 * x + 1] << 8);
+          out[x] = qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+          continue;
+        }
+        case 24: out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]); continue;
+        default: out[x] = qRgb(in[4 * x + 2], in[4 * x + 1], in[4 * x]); continue;
+      }
+      out[x] = index < palette.size() ? palette[index] : qRgb(0, 0, 0);
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
+                       const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  if (!d->target || !info || !bits || usage != DIB_RGB_COLORS) return 0;
+  const QImage dib = decodeDib(info, bits);
+  if (dib.isNull()) return 0;
+  // Source rows count from the bottom of a bottom-up DIB.
+  const bool bottomUp = info->bmiHeader.biHeight > 0;
+  const int top = bottomUp ? dib.height() - ySrc - srcHeight : ySrc;
+  if (!transfer(*d, x + d->origin.x, y + d->origin.y, width, height, &dib, xSrc, top, srcWidth, srcHeight, rop, nullptr))
+    return 0;
+  return std::abs(srcHeight);
+}

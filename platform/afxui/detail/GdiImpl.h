@@ -1,0 +1,27 @@
+// Private to the afxui sources: the Qt side of the drawing objects shared by Gdi.cpp and DC.cpp.
+#pragma once
+
+#include "afxui/Gdi.h"
+
+#include <QFont>
+#include <QImage>
+
+namespace afxui::detail {
+
+// The pixels of a CBitmap (Format_RGB32). Shared with the DCs it is selected into.
+struct BitmapData {
+  QImage image;
+};
+
+// The Qt font that draws a logical font (pixel sizes at 96 dots per inch).
+QFont qfontOf(const LOGFONT& logFont);
+
+// Stock objects (never deleted).
+CPen* stockPen(int index);
+CBrush* stockBrush(int index);
+CFont* stockFont(int index);
+
+inline QRgb qrgbOf(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF colorrefOf(QRgb p) { return RGB(qRed(p), qGreen(p), qBlue(p)); }
+
+}  // namespace afxui::detail
