@@ -23,6 +23,8 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // The body of version 20220918, both directions.
   int serializeqv20220918(CArchive& ar);
 
+  // ---- Readers of the older stored versions ----
+
   // Asks for a trial file and appends its trial; 1 when added and it has channels.
   int addNewTrial2Dataset();
   // Takes the trial out of the dataset (its file stays); 1 or 0.
@@ -36,6 +38,8 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // Binds the document and finds every trial file again, asking for those it cannot find; 0
   // when the user gives up.
   int updateTrlPath4Doc(CDocument* document);
+
+  // ---- Text and binary export and import ----
 
   // The sections, each in both directions; 1, or 0 when a loaded section is unusable.
   int _00serializeMDTrialInfo(CArchive& ar);
