@@ -1,9 +1,38 @@
-// Tests of the complete dataset class: construction through every layer of the chain.
+// Tests of the complete dataset class: construction through every layer of the chain, copying
+// the recording information, handing recorded sensors to every trial and the shared selection
+// points.
 #include "dataset/megdata/MEGDataqv.h"
+
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+namespace {
+
+// A dataset of `trials` trials of `channels` MEG channels, written to trial files in folder
+// and unloaded except the current trial 0.
+void buildOnDisk(CMEGDataqv& data, const std::string& folder, int trials, int channels) {
+  ASSERT_EQ(data.initMEGData(trials, channels, 4), 1);
+  data.m_arrTrialPaths.RemoveAll();
+  for (int t = 0; t < trials; ++t) {
+    CMDTrialqv* trial = data.getMDTrial(t);
+    for (int c = 0; c < channels; ++c) trial->getChannel(c)->setChannelType(100);
+    CString path;
+    path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
+    data.m_arrTrialPaths.Add(path);
+  }
+  data.m_strDatasetFilePath = CString((folder + "/ds").c_str());
+  data.m_strTrialFolder = CString((folder + "/").c_str());
+  ASSERT_EQ(data.saveAllTrials(), 1);
+}
+
+}  // namespace
 
 TEST(MEGDataqv, ANewDatasetIsEmptyAndNamedUnknown) {
   std::unique_ptr<CMEGData> data = std::make_unique<CMEGDataqv>();
@@ -12,4 +41,101 @@ TEST(MEGDataqv, ANewDatasetIsEmptyAndNamedUnknown) {
   EXPECT_EQ(data->getSessionName(), CString("Unknown"));
   EXPECT_EQ(data->m_nProcessing.load(), 0);
   // Deleted through the base: every layer's destructor runs.
+}
+
+TEST(MEGDataqv, CopyMegInfoTakesTheRecordingInformation) {
+  CMEGDataqv source;
+  source.m_recordInfo.sampleRate = 1200.0;
+  source.m_mkTrig.addTrigger(5, 0, 0, 0);
+  source.m_mkTrigRecord.addTrigger(7, 0, 0, 0);
+  source.m_mkTrigRecord.addTrigger(8, 0, 0, 0);
+  source.m_headLocalization.setHeadLocalizeTime(0);
+  source.m_fidEeg.fidPt[0].setFidPtPosition(1.0, 2.0, 3.0);
+  source.m_fidWorkEeg.fidPt[1].setFidPtPosition(4.0, 5.0, 6.0);
+  source.m_mkMarker.addTrigger(9, 0, 0, 0);  // markers are not part of the recording information
+
+  CMEGDataqv target;
+  EXPECT_EQ(target.copyMegInfo(nullptr), 0);
+  EXPECT_EQ(target.copyMegInfo(&source), 1);
+  EXPECT_EQ(target.m_recordInfo.sampleRate, 1200.0);
+  EXPECT_EQ(target.m_mkTrig.getTotalMarkqv(), source.m_mkTrig.getTotalMarkqv());
+  EXPECT_EQ(target.m_mkTrigRecord.getTotalMarkqv(), source.m_mkTrigRecord.getTotalMarkqv());
+  EXPECT_EQ(target.m_fidEeg.fidPt[0].posXYZ[2], 3.0);
+  EXPECT_EQ(target.m_fidWorkEeg.fidPt[1].posXYZ[0], 4.0);
+  EXPECT_EQ(target.m_mkMarker.getTotalMarkqv(), 0);
+  // Neither has trials: only the dataset-level information was copied.
+  EXPECT_EQ(target.getTotalTrial(), 0);
+}
+
+TEST(MEGDataqv, CopyMegInfoGivesTheFirstTrialTheOthersChannelInformationWhenBothAreLoaded) {
+  CMEGDataqv source;
+  ASSERT_EQ(source.initMEGData(1, 2, 4), 1);
+  source.getMDTrial(0)->getChannel(0)->channelName = "MLC11";
+  source.getMDTrial(0)->getChannel(1)->channelName = "MLC12";
+
+  CMEGDataqv target;
+  ASSERT_EQ(target.initMEGData(1, 3, 4), 1);
+  EXPECT_EQ(target.copyMegInfo(&source), 1);
+  EXPECT_EQ(target.getMDTrial(0)->getChannel(0)->channelName, CString("MLC11"));
+  EXPECT_EQ(target.getMDTrial(0)->getChannel(1)->channelName, CString("MLC12"));
+
+  // A first trial that is not loaded leaves the trials alone.
+  CMEGDataqv unloaded;
+  testsupport::TempDir dir;
+  buildOnDisk(unloaded, dir.path(), 2, 2);
+  ASSERT_EQ(unloaded.openTrial(1), 1);
+  ASSERT_EQ(unloaded.getMDTrial(0), nullptr);
+  EXPECT_EQ(unloaded.copyMegInfo(&source), 1);
+  EXPECT_EQ(unloaded.getMDTrial(1)->getChannel(0)->channelName, CString());
+}
+
+TEST(MEGDataqv, RecordedSensorsReachEveryTrialAndAMissingOneIsReportedPerTrial) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv data;
+  buildOnDisk(data, dir.path(), 2, 3);
+
+  CMEGSensorqv first, third;
+  double pos[3] = {0.0, 0.0, 10.0};
+  first.initSensorBasic(CMEGSensor::hwSquid, "MLC11-1609", "MLC11", 1, nullptr, nullptr, pos, pos, nullptr);
+  first.channelType = 100;
+  third.initSensorBasic(CMEGSensor::hwSquid, "MLC13-1609", "MLC13", 1, nullptr, nullptr, pos, pos, nullptr);
+  third.channelType = 100;
+  CPtrArray sensors;
+  sensors.Add(&first);
+  sensors.Add(nullptr);
+  sensors.Add(&third);
+
+  EXPECT_EQ(data.setRecordGeom2Trials(&sensors), 1);
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.texts()[0], CString("Finding recorded MEG sensor error!"));
+  EXPECT_EQ(boxes.texts()[1], CString("Finding recorded MEG sensor error!"));
+
+  for (int t = 0; t < 2; ++t) {
+    ASSERT_EQ(data.openTrial(t), 1);
+    CMDTrialqv* trial = data.getCurrentTrialPt();
+    ASSERT_NE(trial->getChannel(0)->getMEGSensorqv(), nullptr);
+    EXPECT_EQ(trial->getChannel(0)->getMEGSensorqv()->showName, CString("MLC11")) << "trial " << t;
+    EXPECT_EQ(trial->getChannel(2)->getMEGSensorqv()->showName, CString("MLC13")) << "trial " << t;
+  }
+}
+
+TEST(MEGDataqv, SelectionPointsAreSharedByEveryDataset) {
+  CMEGDataqv one, other;
+  EXPECT_EQ(one.setMsiSelect3DPts2Me(1.0, 2.0, 3.0), 1);
+  double x = 0, y = 0, z = 0;
+  EXPECT_EQ(other.getMsiSelect3DPts2Me(x, y, z), 1);
+  EXPECT_EQ(x, 1.0);
+  EXPECT_EQ(y, 2.0);
+  EXPECT_EQ(z, 3.0);
+  double *px = nullptr, *py = nullptr, *pz = nullptr;
+  CMEGDataqv::getMsiSelect3DPtrs(px, py, pz);
+  *pz = 9.0;
+  other.getMsiSelect3DPts2Me(x, y, z);
+  EXPECT_EQ(z, 9.0);
+
+  EXPECT_EQ(other.setSeegProbContact2Me(-1.0, -2.0, -3.0), 1);
+  one.getSeegProbContact2Me(x, y, z);
+  EXPECT_EQ(x, -1.0);
+  EXPECT_EQ(z, -3.0);
 }
