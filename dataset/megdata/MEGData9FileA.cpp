@@ -9,6 +9,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/Progress.h"
 
 #include <algorithm>
 #include <climits>
@@ -276,7 +277,11 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
   }
   m_nTotalTrial = trials;
   m_nCurrentTrial = -1;
+  CProgressqv progress;
+  progress.showProgress("set trial and channel data ...");
+  progress.setRange(0, trials);
   for (int i = 0; i < trials; ++i) {
+    progress.setPosition(i);
     CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
     if (!trial || !trial->allocateChannels(channels)) {
       delete trial;
@@ -327,6 +332,9 @@ int CMEGData9FileA00Basic::setOneTrialChannels(int channels, CMDTrialqv* pattern
   m_ppTrials[0] = trial;
   m_nTotalTrial = 1;
   m_nCurrentTrial = 0;
+  CProgressqv progress;
+  progress.showProgress("set trial and channel data ...");
+  progress.setRange(0, 1);
   CString wanted;
   if (withSuffix)
     wanted.Format("%s%d%s.trl", m_strDatasetFilePath, 1, *suffix);

@@ -8,6 +8,7 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/Progress.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsParam.h"
@@ -117,7 +118,11 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
   }
   m_nTotalTrial = trials;
   m_nCurrentTrial = -1;
+  CProgressqv progress;
+  progress.showProgress("Importing and checking trial and channel parameters ...");
+  progress.setRange(0, trials);
   for (int b = 0; b < trials; ++b) {
+    progress.setPosition(b);
     CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
     if (!trial || !trial->allocateChannels(channels)) {
       delete trial;

@@ -385,6 +385,8 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
     if (tmpl->style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
     if (tmpl->style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
     if (!(tmpl->style & WS_THICKFRAME)) flags |= Qt::MSWindowsFixedSizeDialogHint;
+    if (tmpl->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    if (tmpl->exStyle & WS_EX_TOOLWINDOW) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
   }
   installKeyRouting();
   auto* widget = new DialogWidget(parentWidget, flags);
@@ -395,6 +397,7 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   impl->topLevel = true;
   impl->id = static_cast<int>(tmpl->id);
   impl->style = tmpl->style & ~WS_VISIBLE;
+  impl->exStyle = tmpl->exStyle;
   impl->permanent = this;
   m_hWnd = impl->handle;
 

@@ -82,6 +82,7 @@ inline constexpr DWORD LVS_ALIGNLEFT = 0x0800;
 inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 inline constexpr DWORD TBS_HORZ = 0x0000;
 inline constexpr DWORD TBS_VERT = 0x0002;
+inline constexpr DWORD PBS_SMOOTH = 0x0001;
 inline constexpr DWORD PBS_VERTICAL = 0x0004;
 
 namespace afxui {
@@ -125,6 +126,7 @@ struct DialogTemplate {
   int fontSize = 8;    // points
   DWORD style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   std::vector<DialogControl> controls;
+  DWORD exStyle = 0;  // WS_EX_TOPMOST keeps the window above others, WS_EX_TOOLWINDOW makes a tool window
 };
 
 // Registers a template for the life of the program (one static object per dialog).

@@ -1,0 +1,39 @@
+// CProgressqv: shows the progress of a long operation in a small window of its own.
+//
+//   CProgressqv progress;
+//   progress.showProgress("Reading ...");
+//   progress.setRange(0, n);
+//   for (...) progress.setPosition(i);
+//
+// showProgress and the destructor run on the user-interface thread; setRange and setPosition
+// may be called from a worker: they store the values and post a message, and the window moves
+// its bar on its own thread.
+#pragma once
+
+#include "afx/String.h"
+
+class CDlgProgressqv;
+
+class CProgressqv {
+ public:
+  CProgressqv() = default;
+  virtual ~CProgressqv();
+  // A copy does not share the window: the source keeps it, the copy starts without one.
+  CProgressqv(const CProgressqv& other);
+  CProgressqv& operator=(const CProgressqv& other);
+
+  // Makes the window on first use and shows it with the caption; whether it was visible
+  // before. 0 when the window cannot be made.
+  int showProgress(CString caption);
+  // Both do nothing without a window; a position is also dropped while the window is hidden.
+  int setRange(int low, int high);
+  int setPosition(int position);
+
+  CDlgProgressqv* getWindow() const { return m_pWindow; }
+
+ private:
+  void destroyWindow();
+
+  CDlgProgressqv* m_pWindow = nullptr;
+  int m_nState = 0;
+};
