@@ -84,23 +84,46 @@ int CMEGData6Classify::getTRIGMRK_GRPID2MK_LINE_TYPE(int groupId) {
 // ---- Trigger checks ------------------------------------------------------------------------
 
 int CMEGData6Classify::checkTrig(bool rescan) {
-  static const CheckKind kind{"Data may be averaged, would you  like to continue?", 1, true, false, true, true, true};
+  static const CheckKind kind{.averagedQuestion = "Data may be averaged, would you  like to continue?",
+                              .scan = 1,
+                              .templateWithParams = true,
+                              .newClassWithParams = false,
+                              .prefixFromParams = true,
+                              .noteFromScannedName = true,
+                              .descriptionFromReceiver = true};
   return runTrigCheck(kind, rescan);
 }
 
 int CMEGData6Classify::checkTrigPro(bool rescan) {
-  static const CheckKind kind{"Data may be averaged, Would you like to continue?", -1, true, true, true, false, true};
+  static const CheckKind kind{.averagedQuestion = "Data may be averaged, Would you like to continue?",
+                              .scan = -1,
+                              .templateWithParams = true,
+                              .newClassWithParams = true,
+                              .prefixFromParams = true,
+                              .noteFromScannedName = false,
+                              .descriptionFromReceiver = true};
   return runTrigCheck(kind, rescan);
 }
 
 int CMEGData6Classify::checkTrigAbsDc(bool rescan) {
-  static const CheckKind kind{"Data may be averaged!   Would you  like to continue?", 2, true, false, false, false,
-                              false};
+  static const CheckKind kind{.averagedQuestion = "Data may be averaged!   Would you  like to continue?",
+                              .scan = 2,
+                              .templateWithParams = true,
+                              .newClassWithParams = false,
+                              .prefixFromParams = false,
+                              .noteFromScannedName = false,
+                              .descriptionFromReceiver = false};
   return runTrigCheck(kind, rescan);
 }
 
 int CMEGData6Classify::checkTrigAbsDcM(bool rescan) {
-  static const CheckKind kind{"Data are averaged, Would you like to continue?", 3, false, false, false, false, false};
+  static const CheckKind kind{.averagedQuestion = "Data are averaged, Would you like to continue?",
+                              .scan = 3,
+                              .templateWithParams = false,
+                              .newClassWithParams = false,
+                              .prefixFromParams = false,
+                              .noteFromScannedName = false,
+                              .descriptionFromReceiver = false};
   return runTrigCheck(kind, rescan);
 }
 

@@ -656,12 +656,12 @@ TEST(MEGData6ClassifyRecord, ANoteMatchesATrialNameIgnoringCase) {
 
 namespace {
 
-// Runs a scan of the two pulse trials with values kept, then confirms the report's window.
+// The text a report window showed.
 struct Reported {
   CString text;
-  CString caption;
 };
 
+// The two pulse trials of the run "Run1", scanned with their values kept.
 void checkPulses(CMEGData6Classify& d, const testsupport::TempDir& dir) {
   buildPulses(d, dir);
   d.setSessionName("Run1");
@@ -673,6 +673,7 @@ void checkPulses(CMEGData6Classify& d, const testsupport::TempDir& dir) {
   ASSERT_EQ(d.checkTrigPro(true), 1);
 }
 
+// Reads the next report window's text and closes it.
 void readReport(testsupport::DialogScript& script, Reported& out) {
   script.then([&out](CDialog& dlg) {
     auto* info = dynamic_cast<CDlgRichInfoqv*>(&dlg);
