@@ -11,6 +11,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/Progress.h"
 #include "ui/RichInfo.h"
 
 namespace {
@@ -34,6 +35,7 @@ int valueExponent(int value) {
 // How the four trigger checks differ.
 struct CMEGData6Classify::CheckKind {
   const char* averagedQuestion;
+  const char* progressText;
   int scan;                      // the scan mode used; -1 the trigger manager's mode
   bool templateWithParams;       // the template dialog edits the scan parameters too
   bool newClassWithParams;       // so does the dialog of every new class
@@ -85,6 +87,7 @@ int CMEGData6Classify::getTRIGMRK_GRPID2MK_LINE_TYPE(int groupId) {
 
 int CMEGData6Classify::checkTrig(bool rescan) {
   static const CheckKind kind{.averagedQuestion = "Data may be averaged, would you  like to continue?",
+                              .progressText = "Checking triggers...",
                               .scan = 1,
                               .templateWithParams = true,
                               .newClassWithParams = false,
@@ -96,6 +99,7 @@ int CMEGData6Classify::checkTrig(bool rescan) {
 
 int CMEGData6Classify::checkTrigPro(bool rescan) {
   static const CheckKind kind{.averagedQuestion = "Data may be averaged, Would you like to continue?",
+                              .progressText = "Checking triggers AbsDCM...",
                               .scan = -1,
                               .templateWithParams = true,
                               .newClassWithParams = true,
@@ -107,6 +111,7 @@ int CMEGData6Classify::checkTrigPro(bool rescan) {
 
 int CMEGData6Classify::checkTrigAbsDc(bool rescan) {
   static const CheckKind kind{.averagedQuestion = "Data may be averaged!   Would you  like to continue?",
+                              .progressText = "Checking triggers...",
                               .scan = 2,
                               .templateWithParams = true,
                               .newClassWithParams = false,
@@ -118,6 +123,7 @@ int CMEGData6Classify::checkTrigAbsDc(bool rescan) {
 
 int CMEGData6Classify::checkTrigAbsDcM(bool rescan) {
   static const CheckKind kind{.averagedQuestion = "Data are averaged, Would you like to continue?",
+                              .progressText = "Checking triggers AbsDCM...",
                               .scan = 3,
                               .templateWithParams = false,
                               .newClassWithParams = false,
@@ -154,7 +160,11 @@ int CMEGData6Classify::runTrigCheck(const CheckKind& kind, bool rescan) {
 
   int nextNumber = 1;
   const int trials = getTotalTrial();
+  CProgressqv progress;
+  progress.showProgress(kind.progressText);
+  progress.setRange(0, trials);
   for (int t = 0; t < trials; ++t) {
+    progress.setPosition(t);
     if (!openTrial(t)) continue;
     CMDTrialqv* trial = getCurrentTrialPt();
     receiver.cleanMarks();
@@ -529,7 +539,11 @@ int CMEGData6Classify::showAllBadChannels(bool show) {
 int CMEGData6Classify::trigChannelDcoff(int mode) {
   if (!mayScanTrials("Data may be averaged, Would you like to continue?")) return 0;
   const int trials = getTotalTrial();
+  CProgressqv progress;
+  progress.showProgress("Trigger channel Dc off-set...");
+  progress.setRange(0, trials);
   for (int t = 0; t < trials; ++t) {
+    progress.setPosition(t);
     if (!openTrial(t)) continue;
     CMDTrialqv* trial = getCurrentTrialPt();
     for (int c = 0; c < trial->getTotalChannel(); ++c) {
