@@ -51,7 +51,9 @@ class MegChannelManager : public ::testing::Test {
   }
   // What the dataset's show operation does.
   void show() {
-    if (!dlg.GetSafeHwnd()) ASSERT_TRUE(dlg.Create(D::IDD, nullptr));
+    if (!dlg.GetSafeHwnd()) {
+      ASSERT_TRUE(dlg.Create(D::IDD, nullptr));
+    }
     dlg.m_pMEGData = &data;
     dlg.m_pfnChannelSelected = &recordSelection;
     dlg.ShowWindow(SW_SHOW);
