@@ -221,8 +221,13 @@ CFreqDatasetFaceqv* CMEGData3Spctm::getFreqDatasetFace(bool create) {
   return m_pFreqDatasetFace;
 }
 
-double CMEGData3Spctm::getLatencyMs4SpctmTimePt(INT64 timePoint, int cls, int) {
+CMDTrialqv* CMEGData3Spctm::currentTrialWithChannels() {
   CMDTrialqv* trial = getTrialqv(-1);
+  return trial && trial->getTotalChannel() > 0 ? trial : nullptr;
+}
+
+double CMEGData3Spctm::getLatencyMs4SpctmTimePt(INT64 timePoint, int cls, int) {
+  CMDTrialqv* trial = currentTrialWithChannels();
   if (!trial) return -1;
   // A spectrum that does not exist, or has no time points, has no sample to convert.
   const CSpctmTrialqv* spectrum = trial->getSpctmTrial(false, cls);
@@ -231,7 +236,7 @@ double CMEGData3Spctm::getLatencyMs4SpctmTimePt(INT64 timePoint, int cls, int) {
 }
 
 double CMEGData3Spctm::getLatencyMs4SpctmCCDTimePt(INT64, int, int, CMEGSpctmCCDataFaceqv* face) {
-  if (!face || !getTrialqv(-1)) return -1;
+  if (!face || !currentTrialWithChannels()) return -1;
   // The cross-channel facade holds no spectral data yet, so no time point has a sample.
   return -1;
 }
@@ -250,7 +255,7 @@ int CMEGData3Spctm::latencyPair(INT64 begin, INT64 end, double& beginMs, double&
 
 int CMEGData3Spctm::getTrialSpctmGivenTime2LatencyMsec(INT64 begin, INT64 end, double& beginMs,
                                                        double& endMs, int cls, int value) {
-  if (!getTrialqv(-1)) return 0;
+  if (!currentTrialWithChannels()) return 0;
   return latencyPair(begin, end, beginMs, endMs,
                      [&](INT64 t) { return getLatencyMs4SpctmTimePt(t, cls, value); });
 }

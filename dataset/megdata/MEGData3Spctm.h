@@ -63,6 +63,8 @@ class CMEGData3Spctm : public CMEGData2Process {
   // Latency in ms of a sample position: (position / rate - pre-trigger / rate) x 1000, after
   // checkedSpctmRate.
   double latencyMs4Sample(INT64 position);
+  // The current trial (opened) when it has channels; else null.
+  CMDTrialqv* currentTrialWithChannels();
 
  private:
   // The two latencies of a pair of spectrum time points, with the pair rule above.

@@ -367,6 +367,11 @@ TEST(MEGData3SpctmLatency, PairsOfTimePoints) {
   EXPECT_EQ(data.getLatencyMs4SpctmCCDTimePt(3, kActive, kM, nullptr), -1);
   EXPECT_EQ(data.getTrialSpctmCCDSelectTime2LatencyMsec(b, e, nullptr, kActive, 0), 0);
 
+  // A current trial without channels.
+  data.getMDTrial(0)->_cleanTrialChannels();
+  EXPECT_EQ(data.getTrialSpctmGivenTime2LatencyMsec(30, 40, b, e, kActive, 0), 0);
+  EXPECT_EQ(data.getTrialSpctmSelectTime2LatencyMsec(b, e, kActive, 0), 0);
+
   Data none;
   EXPECT_EQ(none.getTrialSpctmGivenTime2LatencyMsec(3, 3, b, e, kActive, 0), 0);
   EXPECT_EQ(none.getTrialSpctmSelectTime2LatencyMsec(b, e, kActive, 0), 0);
