@@ -7,8 +7,6 @@
 #include "afx/Types.h"
 #include "dataset/megdata/MEGData6Classify.h"
 
-class CMDChannelqv;
-
 // Measurements in the selection. Latencies are in ms from the trigger.
 class CMEGData7Measure : public CMEGData6Classify {
  public:
