@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/dialogs/DlgChnlSelect.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/spectrum/SumChnlSpctmData.h"
@@ -473,6 +474,31 @@ CSumChnlSpctmDataqv* CMEGData4SpctmProcess::computTrialSpctmAllClassDataType(CMD
   return last;
 }
 
+int CMEGData4SpctmProcess::computTrialSpctmAllPro(CMDTrialqv* trial, bool report) {
+  CDlgChnlSelect dialog;
+  dialog.m_nMEGChannel = 1;
+  dialog.m_nEEGChannel = 1;
+  dialog.m_nGoodChannel = 1;
+  dialog.m_nVisible = 1;
+  if (dialog.DoModal() != IDOK) return 0;
+  const bool meg = dialog.m_nMEGChannel != 0;
+  const bool eeg = dialog.m_nEEGChannel != 0;
+  const bool good = dialog.m_nGoodChannel != 0;
+  const bool shown = dialog.m_nVisible != 0;
+  for (int cls = 0; cls < 3; ++cls) {
+    for (int kind = 0; kind < 4; ++kind) {
+      CSumChnlSpctmDataqv* sum = computTrialSpctm(trial, meg, eeg, good, shown, cls, kind);
+      if (!sum || !report) continue;
+      CString text;
+      text.Format("MEG:%d, EEG:%d, Class:%d data:%d channels:%d,time:%I64d, Freq:%I64d, Rang(%0.4f~%0.4f,mean:%0.4f)",
+                  meg ? 1 : 0, eeg ? 1 : 0, cls, kind, static_cast<int>(sum->m_chnlCount), sum->m_timePt,
+                  sum->m_freqPt, sum->m_min, sum->m_max, sum->m_mean);
+      AfxMessageBox(text);
+    }
+  }
+  return 0;
+}
+
 CSumChnlFreqData2Trialqv* CMEGData4SpctmProcess::computTrialFreqData(CMDTrialqv* trial, bool meg,
                                                                      bool eeg, bool good,
                                                                      bool shown, int cls, int kind) {
@@ -576,4 +602,10 @@ int CMEGData4SpctmProcess::findSpctmPeaks(int, double, int, int cls) {
   if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
   CMDTrialqv* trial = getTrialqv(-1);
   return trial && trial->getSpctmTrial(false, cls) ? 1 : 0;
+}
+
+int CMEGData4SpctmProcess::findSpctmPeaksPro(int flag, double value, int further, int cls) {
+  CDlgChnlSelect dialog;
+  if (dialog.DoModal() != IDOK) return 0;
+  return findSpctmPeaks(flag, value, further, cls);
 }

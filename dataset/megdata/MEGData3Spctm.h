@@ -101,6 +101,9 @@ class CMEGData4SpctmProcess : public CMEGData3Spctm {
                                                    bool good, bool shown, int cls);
   CSumChnlSpctmDataqv* computTrialSpctmAllClassDataType(CMDTrialqv* trial, bool meg, bool eeg,
                                                         bool good, bool shown);
+  // Asks for the channels in the channel selection dialog (all four filters set at first),
+  // then computes every class and kind; with report each sum is described in a message. 0.
+  int computTrialSpctmAllPro(CMDTrialqv* trial, bool report);
   // The same on the channels' frequency data into the trial's channel-summed frequency data.
   CSumChnlFreqData2Trialqv* computTrialFreqData(CMDTrialqv* trial, bool meg, bool eeg, bool good,
                                                 bool shown, int cls, int kind);
@@ -120,6 +123,9 @@ class CMEGData4SpctmProcess : public CMEGData3Spctm {
   int transformSpctm2log(int trial, int cls, bool kind, int channel, bool allChannels);
   // 1 when the current trial has a trial spectrum of the class; the other values play no part.
   int findSpctmPeaks(int flag, double value, int further, int cls);
+  // Shows the channel selection dialog and on OK gives findSpctmPeaks for the class; 0 on
+  // Cancel.
+  int findSpctmPeaksPro(int flag, double value, int further, int cls);
 
  private:
   bool channelQualifies(CMDTrialqv* trial, int index, bool megMeasure, bool meg, bool eeg,

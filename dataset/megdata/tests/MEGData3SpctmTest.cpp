@@ -4,6 +4,7 @@
 #include "dataset/megdata/MEGData3Spctm.h"
 
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/dialogs/DlgChnlSelect.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/spectrum/SumChnlSpctmData.h"
@@ -234,6 +235,38 @@ TEST(MEGData4SpctmSum, AllKindsAndClassesGiveTheLastSumMade) {
   Data empty;
   EXPECT_EQ(empty.computTrialSpctm(nullptr, false, false, false, false, kActive, kR), nullptr);
   EXPECT_EQ(empty.computTrialSpctmAllClassDataType(nullptr, false, false, false, false), nullptr);
+}
+
+TEST(MEGData4SpctmSum, TheDialogFormAsksForTheChannelsAndReportsEachSum) {
+  Data data;
+  build(data, 1, {100, 101});
+  for (int ch = 0; ch < 2; ++ch) {
+    for (int kind = 0; kind < 4; ++kind) givePlane(channel(data, 0, ch), kActive, kind, 1, 2, {1, 2});
+  }
+  testsupport::MessageBoxRecorder boxes;
+  {
+    // Cancel: nothing is computed.
+    testsupport::DialogScript script;
+    script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+    EXPECT_EQ(data.computTrialSpctmAllPro(nullptr, true), 0);
+    EXPECT_EQ(data.getMDTrial(0)->getSpctmTrial(false, kActive), nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) {
+    for (int id : {CDlgChnlSelect::IDC_MEG_CHANNEL, CDlgChnlSelect::IDC_EEG_CHANNEL, CDlgChnlSelect::IDC_GOOD_CHANNEL,
+                   CDlgChnlSelect::IDC_VISIBLE})
+      EXPECT_EQ(testsupport::checkOf(d, id), 1) << id;
+    testsupport::setChecked(d, CDlgChnlSelect::IDC_EEG_CHANNEL, 0);
+    testsupport::clickButton(d, IDOK);
+  });
+  EXPECT_EQ(data.computTrialSpctmAllPro(nullptr, true), 0);
+  CSpctmTrialqv* active = data.getMDTrial(0)->getSpctmTrial(false, kActive);
+  ASSERT_NE(active, nullptr);
+  for (int kind = 0; kind < 4; ++kind) EXPECT_EQ(active->getSumChnlSpctmData(kind)->m_computed, 1) << kind;
+  ASSERT_EQ(boxes.count(), 4u);
+  EXPECT_EQ(boxes.texts()[0],
+            CString("MEG:1, EEG:0, Class:0 data:0 channels:2,time:1, Freq:2, Rang(1.0000~2.0000,mean:1.5000)"));
 }
 
 // ---- Channel-summed frequency data ----------------------------------------------------------
