@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -515,4 +516,48 @@ TEST_F(Resampling, ExitEscapeAndTheCloseBoxOnlyHide) {
   }
   EXPECT_EQ(source->getMEGRecordInfoqv()->preTrigPts, 50);
   EXPECT_EQ(Documents::provided, 0);
+}
+
+// Memory running out at any point of the copy: no crash, the source stays as it was and marked
+// free again, and a dataset handed over holds only whole trials at the new rate.
+TEST_F(Resampling, MemoryRunningOutNeverHandsOverAPartlyBuiltDataset) {
+  for (int skip = 0;; ++skip) {
+    SCOPED_TRACE(skip);
+    Documents::received.clear();
+    auto source = makeDataset(dir, 2, 300);
+    D one;
+    ASSERT_TRUE(one.Create(D::IDD));
+    one.m_pMEGData = source.get();
+    one.m_pfnDocumentProvider = &Documents::provide;
+    one.m_pfnDatasetReceiver = &Documents::receive;
+    one.updateResampleInfo();
+    one.m_nRatio = 3;
+    one.UpdateData(FALSE);
+    bool happened = false;
+    {
+      allocfail::FailNothrowAllocation failure(skip);
+      clickButton(one, IDOK);
+      happened = failure.happened();
+    }
+    EXPECT_EQ(source->m_nProcessing.load(), 0);
+    EXPECT_EQ(source->getMEGRecordInfoqv()->samplesPerTrial, 300);
+    ASSERT_LE(Documents::received.size(), 1u);
+    if (!Documents::received.empty()) {
+      CMEGDataqv& made = *Documents::received[0];
+      EXPECT_EQ(made.m_nProcessing.load(), 0);
+      for (int t = 0; t < made.getTotalTrial(); ++t) {
+        CMDTrialqv* trial = made.getTrialqv(t);
+        if (!trial) continue;  // a trial file that could not be read back now
+        ASSERT_EQ(trial->getTotalChannel(), 2);
+        for (int c = 0; c < 2; ++c) {
+          EXPECT_EQ(trial->getChannel(c)->sampleCount, 101);
+          EXPECT_EQ(trial->getChannel(c)->backupCount, 101);
+        }
+      }
+    }
+    if (!happened) {
+      EXPECT_EQ(Documents::received.size(), 1u);
+      break;
+    }
+  }
 }
