@@ -532,3 +532,20 @@ TEST_F(SeegManager, TheSetupFollowsAProbeDeletedInTheManager) {
   EXPECT_EQ(probe(0)->probeName, CString("After"));
   EXPECT_EQ(setup().m_pProbe, probe(0));
 }
+
+// A list whose rows cannot be removed (here: one that is not bound to a control) says so and
+// stops the refill; without a dataset the refill finds nothing to show.
+TEST(SeegLists, ARefillThatCannotRemoveTheRowsStops) {
+  testsupport::TempDir dir;
+  MessageBoxRecorder boxes;
+  auto data = makeDataset(dir, 1);
+  data->getTrialqv(0)->addSeegProbe(makeProbe("Left", {1}, 0.0, 1));
+  CListSeegProbesqv probes;
+  probes.m_pMEGData = data.get();
+  EXPECT_EQ(probes.refillItems(), 0);
+  CListSeegContactqv contacts;
+  contacts.m_pMEGData = data.get();
+  EXPECT_EQ(contacts.refillItems(), 0);
+  EXPECT_EQ(boxes.texts(), strings({"Remove list item error", "Remove list item error"}));
+  EXPECT_EQ(contacts.m_pProbe, nullptr);  // the refill stopped before fetching the probe
+}
