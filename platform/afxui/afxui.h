@@ -12,5 +12,6 @@
 #include "afxui/Menu.h"
 #include "afxui/MessageMap.h"
 #include "afxui/RichEdit.h"
+#include "afxui/Thread.h"
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"

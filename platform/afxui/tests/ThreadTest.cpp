@@ -1,0 +1,76 @@
+// AfxBeginThread: the function runs once, on another thread, with its parameter, and what it
+// posts reaches the window's handler on the user-interface thread.
+#include "afxui/Thread.h"
+
+#include "afxui/Dialog.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr UINT WM_THREAD_DONE = WM_APP + 7;
+enum : int { IDD_THREAD_TARGET = 9011 };
+
+const afxui::DialogTemplateRegistration registerTarget({
+    .id = IDD_THREAD_TARGET,
+    .caption = "Thread target",
+    .cx = 100,
+    .cy = 50,
+    .controls = {{IDOK, afxui::Control::DefPushButton, "OK", 25, 30, 50, 14}},
+});
+
+class CThreadTargetDlg : public CDialog {
+ public:
+  CThreadTargetDlg() : CDialog(IDD_THREAD_TARGET) {}
+  std::vector<WPARAM> received;
+  std::vector<std::thread::id> handlerThreads;
+
+ protected:
+  afx_msg LRESULT OnDone(WPARAM w, LPARAM) {
+    received.push_back(w);
+    handlerThreads.push_back(std::this_thread::get_id());
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CThreadTargetDlg, CDialog)
+  ON_MESSAGE(WM_THREAD_DONE, &CThreadTargetDlg::OnDone)
+END_MESSAGE_MAP()
+
+struct Job {
+  HWND target = nullptr;
+  std::atomic<int> runs{0};
+  std::thread::id ranOn;
+  std::atomic<bool> finished{false};
+};
+
+UINT work(LPVOID param) {
+  auto* job = static_cast<Job*>(param);
+  job->ranOn = std::this_thread::get_id();
+  ++job->runs;
+  ::PostMessage(job->target, WM_THREAD_DONE, 41, 0);
+  job->finished = true;
+  return 0;
+}
+
+}  // namespace
+
+TEST(AfxBeginThread, RunsTheFunctionOnceOnAWorkerThatPostsToTheWindow) {
+  CThreadTargetDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_THREAD_TARGET));
+  Job job;
+  job.target = dlg.m_hWnd;
+  EXPECT_NE(AfxBeginThread(work, &job), nullptr);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return job.finished.load() && !dlg.received.empty(); }));
+  EXPECT_EQ(job.runs.load(), 1);
+  EXPECT_NE(job.ranOn, std::this_thread::get_id());
+  EXPECT_EQ(dlg.received, std::vector<WPARAM>{41});
+  EXPECT_EQ(dlg.handlerThreads, std::vector<std::thread::id>{std::this_thread::get_id()});
+}
+
+TEST(AfxBeginThread, WithoutAFunctionNothingStarts) { EXPECT_EQ(AfxBeginThread(nullptr, nullptr), nullptr); }
