@@ -77,25 +77,29 @@ void decimate(const double* data, INT64 n, INT64 ratio, bool average, double* ou
   }
 }
 
-// What the new dataset takes over from its source before its trials are built: the record
-// information, the head localisation and both fiducial sets.
-void takeSourceInfo(CMEGDataqv* target, CMEGDataqv* source) {
-  target->setMEGRecordInfoqv(source->getMEGRecordInfoqv());
-  target->m_headLocalization = source->m_headLocalization;
-  target->m_fidEeg = source->m_fidEeg;
-  target->m_fidWorkEeg = source->m_fidWorkEeg;
+// Sample positions of the marks copied from the source, in the samples of a dataset re-sampled
+// by ratio (their times in ms stay as they are).
+void scaleMarkSamples(CMarkerManagerqv& manager, INT64 ratio) {
+  if (ratio <= 1) return;
+  for (int i = 0; i < manager.getTotalMarkqv(); ++i) {
+    CMarkerDataqv* cls = manager.markerAt(i);
+    if (!cls) continue;
+    for (INT64 k = 0; k < cls->getTotalTrgMrkPts(); ++k) {
+      if (MarkTrigClass* mark = cls->pointAt(k)) {
+        mark->ptBegin /= ratio;
+        mark->ptEnd /= ratio;
+      }
+    }
+  }
 }
 
-// The MEG measuring channels of the dataset's current trial.
-int countMEGMeasureChannels(CMEGDataqv* data) {
-  CMDTrialqv* trial = data->getCurrentTrialPt();
-  if (!trial) return 0;
-  int count = 0;
-  for (int j = 0; j < trial->getTotalChannel(); ++j) {
-    const CMDChannelqv* channel = trial->getChannel(j);
-    if (channel && channel->isMEGMeasureChannel()) ++count;
-  }
-  return count;
+// What the new dataset takes over from its source before its trials are built: the record
+// information, the trigger marks (at the new sample positions), the head localisation and both
+// fiducial sets.
+void takeSourceInfo(CMEGDataqv* target, CMEGDataqv* source, INT64 ratio) {
+  target->copyMegInfo(source);
+  scaleMarkSamples(target->m_mkTrig, ratio);
+  scaleMarkSamples(target->m_mkTrigRecord, ratio);
 }
 
 }  // namespace
@@ -391,7 +395,7 @@ void CDlgReSamplingMEGData::makeNewDataset() {
     return;
   }
   target->setDocument(document, true);
-  takeSourceInfo(target, source);
+  takeSourceInfo(target, source, ratio);
 
   source->m_nProcessing = 1;
   target->m_nProcessing = 1;
@@ -404,7 +408,7 @@ void CDlgReSamplingMEGData::makeNewDataset() {
     return;
   }
 
-  if (countMEGMeasureChannels(target) > 1) target->setShowMEGMeasureChannel();
+  if (target->getTotalMEGChannelMeasure(true) > 1) target->setShowMEGMeasureChannel();
   CMEGRecordInfoqvProqv& out = *target->getMEGRecordInfoqv();
   const CMEGRecordInfoqvProqv& in = *source->getMEGRecordInfoqv();
   const double r = static_cast<double>(ratio);

@@ -3,6 +3,7 @@
 // the in-place worker with the processing flag, refusals and hiding.
 #include "dataset/dialogs/DlgReSamplingMEGData.h"
 
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -200,6 +201,13 @@ TEST_F(Resampling, TextThatDoesNotParseGivesMfcsMessages) {
 TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
   auto source = makeDataset(dir, 2, 1000);
   source->getTrialqv(1);  // the current trial is not the first
+  // A trigger at sample 300 (300 ms at 1000 Hz) of trial 1.
+  source->m_mkTrig.addTrigger(5, 0, 0, 0);
+  MarkTrigClass* mark = new MarkTrigClass;
+  mark->trial = 1;
+  mark->ptBegin = mark->ptEnd = 300;
+  mark->timeBegin = mark->timeEnd = 300.0;
+  source->m_mkTrig.markerAt(0)->m_arrMarkPts.Add(mark);
   open(source.get());
   setChecked(dlg, D::IDC_AVERAGING, 0);
   typeInto(dlg, D::IDC_RATIO, "3");
@@ -224,6 +232,12 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
   EXPECT_EQ(info.orgPreTrigPts, 16);
   EXPECT_EQ(info.resampleRatio, 1);
   EXPECT_EQ(info.resampleByAveraging, 0);
+  // The trigger comes along at its place in the new samples; the source's stays.
+  ASSERT_EQ(made.m_mkTrig.getTotalMarkqv(), 1);
+  ASSERT_EQ(made.m_mkTrig.markerAt(0)->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(made.m_mkTrig.markerAt(0)->pointAt(0)->ptBegin, 100);
+  EXPECT_EQ(made.m_mkTrig.markerAt(0)->pointAt(0)->timeBegin, 300.0);
+  EXPECT_EQ(source->m_mkTrig.markerAt(0)->pointAt(0)->ptBegin, 300);
   ASSERT_EQ(made.getTotalTrial(), 2);
   for (int t = 0; t < 2; ++t) {
     SCOPED_TRACE(t);
