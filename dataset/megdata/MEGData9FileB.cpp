@@ -58,11 +58,13 @@ int CMEGData9FileB::serializeqv(CArchive& ar) {
   }
   int version = 0;
   ar >> version;
-  if (version != kDatasetVersion) {
+  if (version == kDatasetVersion) return serializeqv20220918(ar) ? 1 : 0;
+  const Part reader = olderReader(version);
+  if (!reader) {
     AfxMessageBox("Wrong MEG dataset file format!!?", MB_OK);
     return 0;
   }
-  return serializeqv20220918(ar) ? 1 : 0;
+  return (this->*reader)(ar) ? 1 : 0;
 }
 
 int CMEGData9FileB::serializeqv20220918(CArchive& ar) {

@@ -25,6 +25,58 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
 
   // ---- Readers of the older stored versions ----
 
+  // Load bodies of the older versions, called by serializeqv with the stored version (the reader
+  // serializeqv20090727 takes the stored version 20080609); each reads its parts in stored order
+  // and returns 0 at the first part that fails.
+  int serializeqv20080104(CArchive& ar);
+  int serializeqv20090727(CArchive& ar);
+  int serializeqv20100428(CArchive& ar);
+  int serializeqv20110210(CArchive& ar);
+  int serializeqv20120326(CArchive& ar);
+  int serializeqv20120419(CArchive& ar);
+  int serializeqv20120501(CArchive& ar);
+  int serializeqv20120527(CArchive& ar);
+  int serializeqv20120824(CArchive& ar);
+  int serializeqv20130404(CArchive& ar);
+  int serializeqv20130421(CArchive& ar);
+  int serializeqv20130502(CArchive& ar);
+  int serializeqv20130508(CArchive& ar);
+  int serializeqv20140516(CArchive& ar);
+  int serializeqv20150724(CArchive& ar);
+  int serializeqv20150806(CArchive& ar);
+  int serializeqv20160222(CArchive& ar);
+  int serializeqv20161123(CArchive& ar);
+  int serializeqv20170706(CArchive& ar);
+  int serializeqv20171006(CArchive& ar);
+  int serializeqv20190609(CArchive& ar);
+  int serializeqv20190725(CArchive& ar);
+  int serializeqv20200729(CArchive& ar);
+
+  // The section forms of the older versions, each in both directions (nothing stores them).
+  // Trial section with every present trial nested in the archive.
+  int _Zold_00serializeMDTrialqv_doubleStoreOpenTrl(CArchive& ar);
+  // Trial section with present flags only; the flagged trials are opened from their files.
+  int _Zold_00serializeMDTrialqvsml(CArchive& ar);
+  // Head localisation, as section 01.
+  int _zold_01serializeFiducialPts(CArchive& ar);
+  // Four marker lists: triggers, markers, segments, classes.
+  int _zold_Zold_02serializeTrigs_obsolete20140421(CArchive& ar);
+  // Six lists: the four, threshold and pattern marks.
+  int _Zold_02serializeTrigs(CArchive& ar);
+  // Seven lists: triggers, recorded triggers, markers, segments, classes, threshold, pattern.
+  int _Zold_02serializeTrigs20170706(CArchive& ar);
+  // The dataset filter setting, its application count and the further MEG information.
+  int _04serializeProcessInfo(CArchive& ar);
+  // Display settings without the colour range, grid size and last flag, and with nine zooms.
+  int _09serializeShowInfo_obsolete20120419(CArchive& ar);
+  // Display settings with nine zooms.
+  int _09serializeShowInfo_obsolete20220918(CArchive& ar);
+  // Per-channel good and shown flags, without the selected flags.
+  int _Zold_12serializeParam4AllTrlChnlShow(CArchive& ar);
+  // The cut flag and one marker record, which is read and dropped.
+  int _zold_13serializeSelectCut(CArchive& ar);
+
+
   // Asks for a trial file and appends its trial; 1 when added and it has channels.
   int addNewTrial2Dataset();
   // Takes the trial out of the dataset (its file stays); 1 or 0.
@@ -59,6 +111,17 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   int _20serializeTrials(int storing);
 
  private:
+  using Part = int (CMEGData9FileB::*)(CArchive&);
+  // The reader of an older stored version; null when that version has none.
+  static Part olderReader(int version);
+  // Runs the parts in order; 0 at the first that fails.
+  template <size_t N>
+  int runParts(CArchive& ar, const Part (&parts)[N]);
+  // The late settings as far as the stored version carries them.
+  int serializeLateSettingsOf(CArchive& ar, int version);
+  // The slot block of an older trial section: `trials` empty slots, with one present flag a
+  // trial still to come in the archive; 0 after its message.
+  int makeOldTrialSlots(CArchive& ar, int trials);
   int serializeWaveResults(CArchive& ar);
   int serializeLateSettings(CArchive& ar);
   // True when the trial has channels and both its re-sampling factor and the sample count of

@@ -1,4 +1,464 @@
-// The acquired-dataset reading layer of the dataset chain.
+// The acquired-dataset reading layer of the dataset chain: the acquisition archive
+// "MEACQDATASETQV" read into the dataset, and its acquired trials converted into trial files.
 #include "dataset/megdata/MEGData9FileRecord.h"
 
+#include "afx/Archive.h"
+#include "afx/Exception.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <climits>
+#include <cstdlib>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+const char* const kAcqTag = "MEACQDATASETQV";
+const char* const kNotAcq = "The opened file is not MEG acquisition file or corrupted!";
+const char* const kOpenTrialFailed = "Open trial data failed ";
+
+template <class T>
+void io(CArchive& ar, T& value) {
+  if (ar.IsStoring())
+    ar << value;
+  else
+    ar >> value;
+}
+
+template <class T>
+void io(CArchive& ar, std::initializer_list<T*> values) {
+  for (T* v : values) io(ar, *v);
+}
+
+// The per-channel flag arrays, each as a present flag and, when present, `count` values. Loading
+// releases the dataset's arrays first. The fourth array, when the archive has none, is made
+// cleared beside the others, so that fitting the arrays to a trial later keeps the flags read.
+int ioChannelFlags(CMEGData9FileRecord& d, CArchive& ar, int arraysStored) {
+  int** arrays[] = {&d.m_pChnlGood, &d.m_pChnlShow, &d.m_pChnlSelect, &d.m_pChnlFlag4};
+  if (ar.IsStoring()) {
+    const int count = d.m_nChnlParamCount;
+    ar << count;
+    for (int k = 0; k < arraysStored; ++k) {
+      ar << (*arrays[k] ? 1 : 0);
+      if (*arrays[k]) ar.WriteArray(*arrays[k], static_cast<size_t>(count));
+    }
+    return 1;
+  }
+  d._cleanChnlParam();
+  int count = 0;
+  ar >> count;
+  if (count < 0) {
+    AfxMessageBox(kNotAcq, MB_OK);
+    return 0;
+  }
+  for (int k = 0; k < arraysStored; ++k) {
+    int present = 0;
+    ar >> present;
+    if (!present) continue;
+    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
+      AfxMessageBox(kNotAcq, MB_OK);
+      return 0;
+    }
+    *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)];
+    if (!*arrays[k]) return 0;
+    ar.ReadArray(*arrays[k], static_cast<size_t>(count));
+  }
+  if (count > 0 && !d.m_pChnlFlag4) {
+    d.m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
+    if (!d.m_pChnlFlag4) return 0;
+  }
+  d.m_nChnlParamCount = count;
+  return 1;
+}
+
+// Shows the sample warning when the trial has channels and both its re-sampling factor and the
+// sample count of its first channel differ from the recording's.
+void warnChangedSamples(const CMDTrialqv& trial, const CMEGRecordInfoqvProqv& info) {
+  if (trial.getTotalChannel() <= 0) return;
+  const CMDChannelqv* first = trial.getChannel(0);
+  const INT64 samples = first ? first->getTotalSample() : 0;
+  if (trial.resampleStep == info.resampleRatio || samples == info.samplesPerTrial) return;
+  CString text;
+  text.Format("Sample has been changed: %I64d->%I64d, Please re-sample and check the data", info.samplesPerTrial,
+              samples);
+  AfxMessageBox(text, MB_OK);
+}
+
+// Reads the archive in the file at path; 0 also when the archive ends early, which is said.
+int readArchiveFile(CFile& file, CMEGData9FileRecord& d, CDocument* document) {
+  int result = 0;
+  try {
+    CArchive ar(&file, CArchive::load);
+    result = d.serializeRecordMe(ar, document);
+    ar.Close();
+  } catch (const CException& e) {
+    AfxMessageBox(e.GetErrorMessage(), MB_OK);
+    result = 0;
+  }
+  file.Close();
+  return result;
+}
+
+}  // namespace
+
 CMEGData9FileRecord::~CMEGData9FileRecord() = default;
+
+// ---- Header and dispatch -------------------------------------------------------------------
+
+int CMEGData9FileRecord::serializeRecordMe(CArchive& ar, CDocument* document) {
+  if (ar.IsStoring()) {
+    ar << CString(kAcqTag) << kAcqDatasetVersion;
+    if (!serializeAcq20220918(ar, document)) return 0;
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString(kAcqTag)) {
+    AfxMessageBox(kNotAcq, MB_OK);
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  switch (version) {
+    case 20200727:
+      return serializeAcq20200727(ar, document) ? 1 : 0;
+    case 20220418:
+      return serializeAcq20220418(ar, document) ? 1 : 0;
+    case 20220918:
+      return serializeAcq20220918(ar, document) ? 1 : 0;
+    default:
+      AfxMessageBox("Wrong MEG acquisition file format!!?", MB_OK);
+      return 0;
+  }
+}
+
+using R = CMEGData9FileRecord;
+
+int CMEGData9FileRecord::serializeAcq20200727(CArchive& ar, CDocument* document) {
+  static constexpr AcqPart parts[] = {
+      &R::_00serializeMDTrialInfo,    &R::_01serializeAcqFiducialPts, &R::_02serializeAcqTrgMkSgTrPtAm,
+      &R::_03serializeAcqSensors,     &R::_04serializeAcqFilterInfo,  &R::_06serializeAcqRecordInfo,
+      &R::_09serializeAcqShowInfo_obsolete20220918,                   &R::_10serializeAcqMEGOthers,
+      &R::_11serializeAcqROI,         &R::_12serializeAcqParam4AllTrlChnlShow_obsolete20220418,
+      &R::_13serializeAcqMkMgSelect4Cut, &R::_14serializeAcqEegData, &R::_15serializeAcqLateSettings,
+  };
+  return serializeAcqParts(ar, document, parts, std::size(parts));
+}
+
+int CMEGData9FileRecord::serializeAcq20220418(CArchive& ar, CDocument* document) {
+  static constexpr AcqPart parts[] = {
+      &R::_00serializeMDTrialInfo,    &R::_01serializeAcqFiducialPts, &R::_02serializeAcqTrgMkSgTrPtAm,
+      &R::_03serializeAcqSensors,     &R::_04serializeAcqFilterInfo,  &R::_06serializeAcqRecordInfo,
+      &R::_09serializeAcqShowInfo_obsolete20220918,                   &R::_10serializeAcqMEGOthers,
+      &R::_11serializeAcqROI,         &R::_12serializeAcqParam4AllTrlChnlShow,
+      &R::_13serializeAcqMkMgSelect4Cut, &R::_14serializeAcqEegData, &R::_15serializeAcqLateSettings,
+  };
+  return serializeAcqParts(ar, document, parts, std::size(parts));
+}
+
+int CMEGData9FileRecord::serializeAcq20220918(CArchive& ar, CDocument* document) {
+  static constexpr AcqPart parts[] = {
+      &R::_00serializeMDTrialInfo,    &R::_01serializeAcqFiducialPts, &R::_02serializeAcqTrgMkSgTrPtAm,
+      &R::_03serializeAcqSensors,     &R::_04serializeAcqFilterInfo,  &R::_06serializeAcqRecordInfo,
+      &R::_09serializeAcqShowInfo,    &R::_10serializeAcqMEGOthers,   &R::_11serializeAcqROI,
+      &R::_12serializeAcqParam4AllTrlChnlShow,                        &R::_13serializeAcqMkMgSelect4Cut,
+      &R::_14serializeAcqEegData,     &R::_15serializeAcqLateSettings,
+  };
+  return serializeAcqParts(ar, document, parts, std::size(parts));
+}
+
+int CMEGData9FileRecord::serializeAcqParts(CArchive& ar, CDocument* document, const AcqPart* parts, size_t count) {
+  // A part that fails has shown its message; what follows it cannot be read.
+  for (size_t i = 0; i < count; ++i)
+    if (!(this->*parts[i])(ar)) return 0;
+  if (ar.IsStoring()) return 1;
+  const CString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
+  if (!moveRcdTrl2NewDatasetTrl(path, document)) AfxMessageBox("Import recorded trial to data trail error!", MB_OK);
+  return 1;
+}
+
+// ---- Parts ---------------------------------------------------------------------------------
+
+int CMEGData9FileRecord::_00serializeMDTrialInfo(CArchive& ar) {
+  if (!ar.GetFile()) return 0;
+  if (ar.IsStoring()) {
+    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_strDocFileTitle
+       << m_strSessionName << m_nDatasetFlag << m_strAcqFolder;
+    ar << static_cast<INT64>(m_arrAcqTrialPaths.GetSize());
+    for (const CString& path : m_arrAcqTrialPaths) ar << path;
+    ar << (m_ppTrials ? 1 : 0);
+    return 1;
+  }
+
+  _cleanDatasetTrials();
+  m_arrTrialPaths.RemoveAll();
+  m_arrAcqTrialPaths.RemoveAll();
+  int trials = 0;
+  int current = -1;
+  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_strDocFileTitle >> m_strSessionName >>
+      m_nDatasetFlag >> m_strAcqFolder;
+  INT64 paths = 0;
+  ar >> paths;
+  // Every stored path takes at least its length byte.
+  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
+    AfxMessageBox(kNotAcq, MB_OK);
+    return 0;
+  }
+  for (INT64 i = 0; i < paths; ++i) {
+    CString path;
+    ar >> path;
+    m_arrAcqTrialPaths.Add(path);
+  }
+  int hasSlots = 0;
+  ar >> hasSlots;
+  if (hasSlots && trials > 0) {
+    m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
+    if (!m_ppTrials) {
+      AfxMessageBox("Not enough memory?!", MB_OK);
+      return 0;
+    }
+  }
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = current;
+  return 1;
+}
+
+int CMEGData9FileRecord::_01serializeAcqFiducialPts(CArchive& ar) { return _01serializeFiducialPts(ar); }
+
+int CMEGData9FileRecord::_02serializeAcqTrgMkSgTrPtAm(CArchive& ar) { return _02serializeTrgMkSgTrPtAm(ar); }
+
+int CMEGData9FileRecord::_03serializeAcqSensors(CArchive&) { return 1; }
+
+int CMEGData9FileRecord::_04serializeAcqProcessInfo(CArchive& ar) { return _04serializeProcessInfo(ar); }
+
+int CMEGData9FileRecord::_04serializeAcqFilterInfo(CArchive& ar) { return _04serializeFilterInfo(ar); }
+
+int CMEGData9FileRecord::_06serializeAcqRecordInfo(CArchive& ar) {
+  if (!m_recordInfo.CMEGRecordInfo09File::serialize(ar)) return 0;
+  if (ar.IsLoading()) {
+    // Re-sampling starts from the recording as acquired.
+    m_recordInfo.orgSamplesPerTrial = m_recordInfo.samplesPerTrial;
+    m_recordInfo.orgPreTrigPts = m_recordInfo.preTrigPts;
+    m_recordInfo.orgSampleRate = m_recordInfo.sampleRate;
+  }
+  return 1;
+}
+
+void CMEGData9FileRecord::ioAcqZoom(CArchive& ar, int kind) {
+  const bool acquisitionOwn = kind == zoomVirtual || kind == zoomType902 || kind == zoomType904;
+  if (!acquisitionOwn) {
+    io(ar, m_dShowZoom[kind]);
+  } else if (ar.IsStoring()) {
+    ar << 1.0;
+  } else {
+    double skipped = 0.0;
+    ar >> skipped;
+  }
+}
+
+int CMEGData9FileRecord::_09serializeAcqShowInfo_obsolete20220918(CArchive& ar) {
+  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+          &m_nShowFlag2});
+  for (int kind = 0; kind < zoomSourceSns; ++kind) ioAcqZoom(ar, kind);
+  io(ar, m_dShowTimeScaleX);
+  io(ar, m_nSensorSize2D);
+  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+          &m_dSensorThresholdNeg});
+  io(ar, m_nSensor3DStyle);
+  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
+  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  return 1;
+}
+
+int CMEGData9FileRecord::_09serializeAcqShowInfo(CArchive& ar) {
+  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+          &m_nShowFlag2});
+  for (int kind = 0; kind < zoomKinds; ++kind) ioAcqZoom(ar, kind);
+  io(ar, m_dShowTimeScaleX);
+  io(ar, m_nSensorSize2D);
+  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+          &m_dSensorThresholdNeg});
+  io(ar, m_nSensor3DStyle);
+  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
+  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  return 1;
+}
+
+int CMEGData9FileRecord::_10serializeAcqMEGOthers(CArchive& ar) { return _10serializeMEGOthers(ar); }
+
+int CMEGData9FileRecord::_11serializeAcqROI(CArchive& ar) { return _11serializeROI(ar); }
+
+int CMEGData9FileRecord::_12serializeAcqParam4AllTrlChnlShow_obsolete20220418(CArchive& ar) {
+  return ioChannelFlags(*this, ar, 3);
+}
+
+int CMEGData9FileRecord::_12serializeAcqParam4AllTrlChnlShow(CArchive& ar) { return ioChannelFlags(*this, ar, 4); }
+
+int CMEGData9FileRecord::_13serializeAcqMkMgSelect4Cut(CArchive& ar) { return _13serializeMkMgSelect4Cut(ar); }
+
+int CMEGData9FileRecord::_14serializeAcqEegData(CArchive& ar) { return _14serializeEegData(ar); }
+
+int CMEGData9FileRecord::_15serializeAcqLateSettings(CArchive& ar) {
+  io(ar, {&m_nSelectFirst, &m_nSelectLast});
+  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
+  io(ar, m_d3DSizeScale);
+  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
+  io(ar, m_nMarkLineOffset);
+  io(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
+  return 1;
+}
+
+// ---- Converting the acquired trials --------------------------------------------------------
+
+int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument* document) {
+  const CString documentFolder = document ? CMDTrial9FileA::filePath2FileDirectory(document->GetPathName()) : CString();
+  // Without a trial folder the trial files go beside the acquisition file, never into whatever
+  // the process's current directory is.
+  if (m_strTrialFolder.IsEmpty()) m_strTrialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
+  const int remembered = m_nCurrentTrial;
+  const int trials = m_nTotalTrial;
+  CStringArray converted;
+  int convertedBeforeRemembered = 0;
+  for (int i = 0; i < trials; ++i) {
+    if (i >= m_arrAcqTrialPaths.GetSize()) return 0;
+    CMDTrialqv* trial = m_ppTrials ? m_ppTrials[i] : nullptr;
+    if (!trial) {
+      trial = new (std::nothrow) CMDTrialqv();
+      if (!trial) return 0;
+      if (m_ppTrials) m_ppTrials[i] = trial;
+    }
+    // The trial leaves memory once it is written (or given up), whatever happens.
+    auto release = [&] {
+      if (m_ppTrials) m_ppTrials[i] = nullptr;
+      delete trial;
+    };
+    CString acqPath = m_arrAcqTrialPaths[i];
+    CString reference = acqFilePath;
+    CString folder = documentFolder;
+    if (!trial->openTrialAcq(acqPath, reference, folder)) {
+      AfxMessageBox(kOpenTrialFailed, MB_OK);
+      release();
+      continue;
+    }
+    m_nCurrentTrial = i;
+    if (trial->getTotalChannel() <= 0) {
+      release();
+      return 0;
+    }
+    warnChangedSamples(*trial, m_recordInfo);
+    if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
+    if (m_strSessionName.IsEmpty()) m_strSessionName = m_strDocFileTitle;
+    if (m_strSessionName.IsEmpty() && document) {
+      m_strSessionName = document->GetTitle();
+      if (m_strSessionName.Right(4) == CString(".meg")) m_strSessionName = m_strSessionName.Left(m_strSessionName.GetLength() - 4);
+    }
+    CString path;
+    path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    // Two trials of one name, or a file already there, must not lose a trial.
+    path = CMDTrial9FileA::makeUniqueFilePath(path, &converted);
+    if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true)) {
+      converted.Add(trial->trialFilePath);
+      if (i < remembered) ++convertedBeforeRemembered;
+    }
+    release();
+  }
+
+  // A trial that could not be read or written is dropped, so that trials and paths agree.
+  // Every slot is empty by now; the trials live in their new files.
+  const int count = static_cast<int>(converted.GetSize());
+  if (count == 0) {
+    _cleanDatasetTrials();
+  } else {
+    if (count != trials || !m_ppTrials) resizeTrialSlots(count);
+    m_nTotalTrial = count;
+  }
+  m_arrTrialPaths.RemoveAll();
+  for (const CString& path : converted) m_arrTrialPaths.Add(path);
+  if (count > 0) {
+    int current = remembered < 0 ? 0 : convertedBeforeRemembered;
+    if (current > count - 1) current = count - 1;
+    m_nCurrentTrial = current;
+    openTrial(current);
+  }
+  return 1;
+}
+
+// ---- Opening ------------------------------------------------------------------------------
+
+int CMEGData9FileRecord::openRecordMeStd() {
+  static DWORD filterIndex = 1;
+  CWaitCursor wait;
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
+                     CString("MEG Acquired (*.mega)|*.mega|All Files(*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = filterIndex;
+  if (dialog.DoModal() != IDOK) return 0;
+  filterIndex = dialog.m_ofn.nFilterIndex;
+  CFile file;
+  if (!file.Open(dialog.GetPathName(), CFile::modeRead | CFile::shareDenyWrite)) return 0;
+  readArchiveFile(file, *this, nullptr);
+  return 1;
+}
+
+int CMEGData9FileRecord::openRecordMeX(CString path, CDocument* document) {
+  if (path.IsEmpty() || !document || document->GetPathName().IsEmpty()) return 0;
+  m_pDocument = document;
+  CString folder, title;
+  if (!splitFolderTitle(document->GetPathName(), folder, title)) return 0;
+  m_strDocFileTitle = title;
+  m_strSessionName = title;
+  m_strTrialFolder = folder;
+  m_strDatasetFilePath = folder + title;
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return 0;
+  return readArchiveFile(file, *this, document) == 1 ? 1 : 0;
+}
+
+int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
+  if (index == -1) index = m_nCurrentTrial;
+  if (index < 0 || index >= m_nTotalTrial || !m_ppTrials) return 0;
+  if (index == m_nCurrentTrial && m_ppTrials[index]) return 1;
+  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+    AfxMessageBox("File path and trial error!", MB_OK);
+    return 0;
+  }
+  saveAllTrials();
+  CString path = m_arrTrialPaths[index];
+  CMDTrialqv* trial = m_ppTrials[index];  // still here only when its last write failed
+  std::unique_ptr<CMDTrialqv> made;
+  if (!trial) {
+    made.reset(new (std::nothrow) CMDTrialqv());
+    if (!made) return 0;
+    trial = made.get();
+  }
+  int read = 0;
+  if (acqFilePath.IsEmpty()) {
+    read = trial->openTrialData(path, m_pDocument, m_strDatasetFilePath);
+  } else if (!m_pDocument) {
+    AfxMessageBox(kOpenTrialFailed, MB_OK);
+    return 0;
+  } else {
+    CString documentPath = m_pDocument->GetPathName();
+    read = trial->openTrialAcq(path, acqFilePath, documentPath);
+  }
+  if (!read) return 0;
+  m_arrTrialPaths[index] = trial->trialFilePath;
+  m_ppTrials[index] = trial;
+  made.release();
+  m_nCurrentTrial = index;
+  if (trial->getTotalChannel() <= 0) return 0;
+  warnChangedSamples(*trial, m_recordInfo);
+  return 1;
+}
+
+CMDTrialqv* CMEGData9FileRecord::getTrialRecord(int index) {
+  return openTrialRecord(index, CString()) ? getCurrentTrialPt() : nullptr;
+}

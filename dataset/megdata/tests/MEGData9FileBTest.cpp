@@ -404,8 +404,8 @@ TEST(MEGDatasetArchive, WrongTagsAndVersionsAreRefusedUnchanged) {
       {"lower-case tag", Bytes().str("megdatasetqv").i32(20220918), kNotDataset},
       {"unknown version", Bytes().str("MEGDATASETQV").i32(20220919), wrongVersion},
       {"version without reader", Bytes().str("MEGDATASETQV").i32(20090727), wrongVersion},
-      // Older layouts are not read by this build.
-      {"older layout", datasetRecord(Fields(), 20200729), wrongVersion},
+      // A whole archive under a date next to a stored version.
+      {"version between stored versions", datasetRecord(Fields(), 20200728), wrongVersion},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

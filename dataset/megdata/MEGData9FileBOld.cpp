@@ -1,0 +1,500 @@
+// The dataset archive "MEGDATASETQV" as earlier releases wrote it: the readers of the older
+// versions and the section forms that have changed since.
+#include "dataset/megdata/MEGData9FileB.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <climits>
+#include <cstdlib>
+#include <initializer_list>
+#include <iterator>
+#include <new>
+
+namespace {
+
+const char* const kNotDataset = "The opened file is not MEG dataset file or corrupted!";
+const char* const kNoTrialMemory = "Is there enough memory for read MEG trial data?";
+
+template <class T>
+void io(CArchive& ar, T& value) {
+  if (ar.IsStoring())
+    ar << value;
+  else
+    ar >> value;
+}
+
+template <class T>
+void io(CArchive& ar, std::initializer_list<T*> values) {
+  for (T* v : values) io(ar, *v);
+}
+
+// Both older trial forms begin alike: the counts, the trial folder, the paths, the two names, the
+// dataset flag and the has-slots flag. Storing writes them from the dataset. Loading releases the
+// dataset's trials and paths and reads them, the counts into trials and current; the has-slots
+// flag, or -1 after the message when the stored counts cannot be right.
+int ioOldTrialHead(CMEGData9FileB& d, CArchive& ar, int& trials, int& current) {
+  if (ar.IsStoring()) {
+    ar << d.m_nTotalTrial << d.m_nCurrentTrial << d.m_nRecordTrials << d.m_nVirtualTrials << d.m_strTrialFolder;
+    ar << static_cast<INT64>(d.m_arrTrialPaths.GetSize());
+    for (const CString& path : d.m_arrTrialPaths) ar << path;
+    const int hasSlots = d.m_ppTrials ? 1 : 0;
+    ar << d.m_strDocFileTitle << d.m_strSessionName << d.m_nDatasetFlag << hasSlots;
+    return hasSlots;
+  }
+  d._cleanDatasetTrials();
+  d.m_arrTrialPaths.RemoveAll();
+  ar >> trials >> current >> d.m_nRecordTrials >> d.m_nVirtualTrials >> d.m_strTrialFolder;
+  INT64 paths = 0;
+  ar >> paths;
+  // Every stored path takes at least its length byte.
+  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return -1;
+  }
+  for (INT64 i = 0; i < paths; ++i) {
+    CString path;
+    ar >> path;
+    d.m_arrTrialPaths.Add(path);
+  }
+  int hasSlots = 0;
+  ar >> d.m_strDocFileTitle >> d.m_strSessionName >> d.m_nDatasetFlag >> hasSlots;
+  return hasSlots;
+}
+
+}  // namespace
+
+// ---- Version dispatch ------------------------------------------------------------------------
+
+CMEGData9FileB::Part CMEGData9FileB::olderReader(int version) {
+  struct Reader {
+    int version;
+    Part read;
+  };
+  using B = CMEGData9FileB;
+  static constexpr Reader readers[] = {
+      {20080104, &B::serializeqv20080104}, {20080609, &B::serializeqv20090727}, {20100428, &B::serializeqv20100428},
+      {20110210, &B::serializeqv20110210}, {20120326, &B::serializeqv20120326}, {20120419, &B::serializeqv20120419},
+      {20120501, &B::serializeqv20120501}, {20120527, &B::serializeqv20120527}, {20120824, &B::serializeqv20120824},
+      {20130404, &B::serializeqv20130404}, {20130421, &B::serializeqv20130421}, {20130502, &B::serializeqv20130502},
+      {20130508, &B::serializeqv20130508}, {20140516, &B::serializeqv20140516}, {20150724, &B::serializeqv20150724},
+      {20150806, &B::serializeqv20150806}, {20160222, &B::serializeqv20160222}, {20161123, &B::serializeqv20161123},
+      {20170706, &B::serializeqv20170706}, {20171006, &B::serializeqv20171006}, {20190609, &B::serializeqv20190609},
+      {20190725, &B::serializeqv20190725}, {20200729, &B::serializeqv20200729},
+  };
+  for (const Reader& r : readers)
+    if (r.version == version) return r.read;
+  return nullptr;
+}
+
+template <size_t N>
+int CMEGData9FileB::runParts(CArchive& ar, const Part (&parts)[N]) {
+  for (Part part : parts)
+    if (!(this->*part)(ar)) return 0;
+  return 1;
+}
+
+// ---- Readers, oldest first -------------------------------------------------------------------
+
+using B = CMEGData9FileB;
+
+int CMEGData9FileB::serializeqv20080104(CArchive&) { return 1; }
+
+int CMEGData9FileB::serializeqv20090727(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
+                       &B::_04serializeProcessInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20120419, &B::_10serializeMEGOthers});
+}
+
+int CMEGData9FileB::serializeqv20100428(CArchive& ar) { return serializeqv20090727(ar); }
+
+// No section 10: the region of interest follows the display settings.
+int CMEGData9FileB::serializeqv20110210(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
+                       &B::_04serializeProcessInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20120419, &B::_11serializeROI,
+                       &B::_Zold_12serializeParam4AllTrlChnlShow});
+}
+
+int CMEGData9FileB::serializeqv20120326(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20120419, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_Zold_12serializeParam4AllTrlChnlShow});
+}
+
+int CMEGData9FileB::serializeqv20120419(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_Zold_12serializeParam4AllTrlChnlShow});
+}
+
+int CMEGData9FileB::serializeqv20120501(CArchive& ar) {
+  return serializeqv20120419(ar) && serializeLateSettingsOf(ar, 20120501);
+}
+
+int CMEGData9FileB::serializeqv20120527(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_Zold_12serializeParam4AllTrlChnlShow, &B::_zold_13serializeSelectCut}) &&
+         serializeLateSettingsOf(ar, 20120527);
+}
+
+// 20120824 and 20130404: the selected channel flags join section 12; 20130404 adds late settings.
+int CMEGData9FileB::serializeqv20120824(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_zold_13serializeSelectCut}) &&
+         serializeLateSettingsOf(ar, 20120824);
+}
+
+int CMEGData9FileB::serializeqv20130404(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_zold_13serializeSelectCut}) &&
+         serializeLateSettingsOf(ar, 20130404);
+}
+
+// 20130421 to 20130508: six marker lists; 20130508 has today's cut selection.
+int CMEGData9FileB::serializeqv20130421(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_Zold_02serializeTrigs, &B::_03serializeSensors, &B::_04serializeFilterInfo,
+                       &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
+                       &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
+                       &B::_zold_13serializeSelectCut}) &&
+         serializeLateSettingsOf(ar, 20130421);
+}
+
+int CMEGData9FileB::serializeqv20130502(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_Zold_02serializeTrigs, &B::_03serializeSensors, &B::_04serializeFilterInfo,
+                       &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
+                       &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
+                       &B::_zold_13serializeSelectCut}) &&
+         serializeLateSettingsOf(ar, 20130502);
+}
+
+int CMEGData9FileB::serializeqv20130508(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_Zold_02serializeTrigs, &B::_03serializeSensors, &B::_04serializeFilterInfo,
+                       &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
+                       &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
+                       &B::_13serializeMkMgSelect4Cut}) &&
+         serializeLateSettingsOf(ar, 20130508);
+}
+
+// 20140516: seven marker lists; 20150724: the trials are opened from their files.
+int CMEGData9FileB::serializeqv20140516(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+                       &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors, &B::_04serializeFilterInfo,
+                       &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
+                       &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
+                       &B::_13serializeMkMgSelect4Cut}) &&
+         serializeLateSettingsOf(ar, 20140516);
+}
+
+int CMEGData9FileB::serializeqv20150724(CArchive& ar) {
+  return runParts(ar, {&B::_Zold_00serializeMDTrialqvsml, &B::_01serializeFiducialPts,
+                       &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors, &B::_04serializeFilterInfo,
+                       &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
+                       &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
+                       &B::_13serializeMkMgSelect4Cut}) &&
+         serializeLateSettingsOf(ar, 20150724);
+}
+
+// From 20150806 to 20190725 the trial section comes last, after the late settings.
+int CMEGData9FileB::serializeqv20150806(CArchive& ar) {
+  return runParts(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut}) &&
+         serializeLateSettingsOf(ar, 20150806) && _Zold_00serializeMDTrialqvsml(ar);
+}
+
+// 20160222 to 20171006: with the EEG data; the versions differ in marker lists and late settings.
+int CMEGData9FileB::serializeqv20160222(CArchive& ar) {
+  return runParts(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
+                       &B::_14serializeEegData}) &&
+         serializeLateSettingsOf(ar, 20160222) && _Zold_00serializeMDTrialqvsml(ar);
+}
+
+int CMEGData9FileB::serializeqv20161123(CArchive& ar) {
+  return runParts(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
+                       &B::_14serializeEegData}) &&
+         serializeLateSettingsOf(ar, 20161123) && _Zold_00serializeMDTrialqvsml(ar);
+}
+
+int CMEGData9FileB::serializeqv20170706(CArchive& ar) {
+  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
+                       &B::_14serializeEegData}) &&
+         serializeLateSettingsOf(ar, 20170706) && _Zold_00serializeMDTrialqvsml(ar);
+}
+
+int CMEGData9FileB::serializeqv20171006(CArchive& ar) {
+  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
+                       &B::_14serializeEegData}) &&
+         serializeLateSettingsOf(ar, 20171006) && _Zold_00serializeMDTrialqvsml(ar);
+}
+
+// 20190609 and 20190725: the wave-analysis results before the late settings.
+int CMEGData9FileB::serializeqv20190609(CArchive& ar) {
+  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
+                       &B::_14serializeEegData, &B::serializeWaveResults}) &&
+         serializeLateSettingsOf(ar, 20190609) && _Zold_00serializeMDTrialqvsml(ar);
+}
+
+int CMEGData9FileB::serializeqv20190725(CArchive& ar) {
+  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+                       &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                       &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                       &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
+                       &B::_14serializeEegData, &B::serializeWaveResults}) &&
+         serializeLateSettingsOf(ar, 20190725) && _Zold_00serializeMDTrialqvsml(ar);
+}
+
+// Today's layout but for the display settings; the trials are handled as today.
+int CMEGData9FileB::serializeqv20200729(CArchive& ar) {
+  if (!runParts(ar, {&B::_00serializeMDTrialInfo, &B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm,
+                     &B::_03serializeSensors, &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
+                     &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
+                     &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
+                     &B::_14serializeEegData, &B::serializeWaveResults, &B::serializeLateSettings}))
+    return 0;
+  if (!_20serializeTrials(0)) AfxMessageBox("Serial trial error!", MB_OK);
+  return 1;
+}
+
+// ---- Late settings -----------------------------------------------------------------------------
+
+int CMEGData9FileB::serializeLateSettingsOf(CArchive& ar, int version) {
+  io(ar, {&m_nSelectFirst, &m_nSelectLast});
+  if (version < 20130404) return 1;
+  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
+  io(ar, m_d3DSizeScale);
+  if (version < 20130502) return 1;
+  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
+  io(ar, m_nMarkLineOffset);
+  if (version >= 20170706) io(ar, m_nMarkLineParam);
+  if (version < 20161123) return 1;
+  io(ar, {&m_nShowSeegProbe, &m_nSeegFlag});
+  if (version < 20171006) return 1;
+  io(ar, {&m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
+  if (version < 20190609) return 1;
+  io(ar, m_nUseGoodChnlOnly);
+  if (version < 20190725) return 1;
+  io(ar, m_nFastDrawRebuild);
+  return 1;
+}
+
+// ---- Older trial sections ----------------------------------------------------------------------
+
+int CMEGData9FileB::makeOldTrialSlots(CArchive& ar, int trials) {
+  // One present flag a trial follows the block.
+  if (!ar.CanHold(static_cast<ULONGLONG>(trials), sizeof(int))) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return 0;
+  }
+  m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
+  if (!m_ppTrials) {
+    AfxMessageBox("Not enough memory?!", MB_OK);
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGData9FileB::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl(CArchive& ar) {
+  int trials = 0;
+  int current = -1;
+  const int hasSlots = ioOldTrialHead(*this, ar, trials, current);
+  if (ar.IsStoring()) {
+    for (int i = 0; hasSlots && i < m_nTotalTrial; ++i) {
+      CMDTrialqv* trial = m_ppTrials[i];
+      ar << (trial ? 1 : 0);
+      if (trial && !trial->serializeqv(ar)) return 0;
+    }
+    return 1;
+  }
+  if (hasSlots < 0) return 0;
+  if (hasSlots && trials > 0 && !makeOldTrialSlots(ar, trials)) return 0;
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = current;
+  if (!m_ppTrials) return 1;
+  for (int i = 0; i < trials; ++i) {
+    int present = 0;
+    ar >> present;
+    if (!present) continue;
+    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+    if (!trial) {
+      AfxMessageBox(kNoTrialMemory, MB_OK);
+      return 0;
+    }
+    // In its slot while it is read, so that an archive exception leaves nothing behind.
+    m_ppTrials[i] = trial;
+    if (!trial->serializeqv(ar)) {
+      // The trial reader has said why; the rest of the archive cannot be found after it.
+      m_ppTrials[i] = nullptr;
+      delete trial;
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
+  if (ar.IsStoring()) {
+    int trials = 0;
+    int current = -1;
+    if (ioOldTrialHead(*this, ar, trials, current))
+      for (int i = 0; i < m_nTotalTrial; ++i) ar << (m_ppTrials[i] ? 1 : 0);
+    return 1;
+  }
+  // The trial files are looked up beside the file under the archive.
+  m_strDatasetFilePath.Empty();
+  checkFilePath(&ar);
+  int trials = 0;
+  int current = -1;
+  const int hasSlots = ioOldTrialHead(*this, ar, trials, current);
+  if (hasSlots < 0) return 0;
+  if (hasSlots && trials > 0 && !makeOldTrialSlots(ar, trials)) return 0;
+  m_nTotalTrial = trials;
+  m_nCurrentTrial = current;
+  if (!m_ppTrials) return 1;
+  for (int i = 0; i < trials; ++i) {
+    int present = 0;
+    ar >> present;
+    // Opening a trial writes back the one opened before: the last one flagged stays loaded.
+    if (present && !getTrialqv(i)) {
+      AfxMessageBox(kNoTrialMemory, MB_OK);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// ---- Older forms of the other sections ---------------------------------------------------------
+
+int CMEGData9FileB::_zold_01serializeFiducialPts(CArchive& ar) { return m_headLocalization.serializeqv(ar) ? 1 : 0; }
+
+int CMEGData9FileB::_zold_Zold_02serializeTrigs_obsolete20140421(CArchive& ar) {
+  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkMarker, &m_mkSegment, &m_mkClass})
+    if (!list->serializeMLM(ar)) return 0;
+  return 1;
+}
+
+int CMEGData9FileB::_Zold_02serializeTrigs(CArchive& ar) {
+  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold, &m_mkPattern})
+    if (!list->serializeMLM(ar)) return 0;
+  return 1;
+}
+
+int CMEGData9FileB::_Zold_02serializeTrigs20170706(CArchive& ar) {
+  for (CMarkerManagerqv* list :
+       {&m_mkTrig, &m_mkTrigRecord, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold, &m_mkPattern})
+    if (!list->serializeMLM(ar)) return 0;
+  return 1;
+}
+
+int CMEGData9FileB::_04serializeProcessInfo(CArchive& ar) {
+  if (!m_filterSetting.serializeqv(ar)) return 0;
+  io(ar, m_nFilterSettingCount);
+  io(ar, m_strMEGOtherInfo);
+  return 1;
+}
+
+int CMEGData9FileB::_09serializeShowInfo_obsolete20120419(CArchive& ar) {
+  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+          &m_nShowFlag2});
+  // The zoom factors of the source-analysis sensors and of type 420 came later.
+  for (int kind = 0; kind < zoomSourceSns; ++kind) io(ar, m_dShowZoom[kind]);
+  io(ar, m_dShowTimeScaleX);
+  io(ar, m_nSensorSize2D);
+  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+          &m_dSensorThresholdNeg});
+  io(ar, m_nSensor3DStyle);
+  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2});
+  return 1;
+}
+
+int CMEGData9FileB::_09serializeShowInfo_obsolete20220918(CArchive& ar) {
+  _09serializeShowInfo_obsolete20120419(ar);
+  io(ar, {&m_dMeasureColorLow, &m_dMeasureColorHigh});
+  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  return 1;
+}
+
+int CMEGData9FileB::_Zold_12serializeParam4AllTrlChnlShow(CArchive& ar) {
+  int** arrays[] = {&m_pChnlGood, &m_pChnlShow};
+  if (ar.IsStoring()) {
+    const int count = m_nChnlParamCount;
+    ar << count;
+    for (int** values : arrays) {
+      ar << (*values ? 1 : 0);
+      if (*values) ar.WriteArray(*values, static_cast<size_t>(count));
+    }
+    return 1;
+  }
+
+  _cleanChnlParam();
+  int count = 0;
+  ar >> count;
+  if (count < 0) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return 0;
+  }
+  for (int** values : arrays) {
+    int present = 0;
+    ar >> present;
+    if (!present) continue;
+    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
+      AfxMessageBox(kNotDataset, MB_OK);
+      return 0;
+    }
+    *values = new (std::nothrow) int[static_cast<size_t>(count)];
+    if (!*values) return 0;
+    ar.ReadArray(*values, static_cast<size_t>(count));
+  }
+  // The selected and fourth flags were not stored yet. They are made cleared beside the others,
+  // so that fitting the arrays to a trial later keeps the good and shown flags just read.
+  if (count > 0) {
+    m_pChnlSelect = new (std::nothrow) int[static_cast<size_t>(count)]();
+    m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
+    if (!m_pChnlSelect || !m_pChnlFlag4) return 0;
+  }
+  m_nChnlParamCount = count;
+  return 1;
+}
+
+int CMEGData9FileB::_zold_13serializeSelectCut(CArchive& ar) {
+  io(ar, m_nSegmentRemoved);
+  // The cut selection of those versions has no place in the dataset any more.
+  CMarkerDataqv dropped;
+  return dropped.serializeqv(ar) ? 1 : 0;
+}
