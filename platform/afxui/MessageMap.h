@@ -41,6 +41,9 @@ inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
+// A control's own notifications come back to the control's object first as
+// WM_REFLECT_BASE + WM_NOTIFY (ON_NOTIFY_REFLECT); one it handles does not reach the parent.
+inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
 
 // WM_SIZE kinds.
 inline constexpr UINT SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
@@ -134,6 +137,15 @@ MessageMapEntry notify(UINT code, UINT id, void (C::*fn)(NMHDR*, LRESULT*)) {
 }
 
 template <class T, class C>
+MessageMapEntry notifyReflect(UINT code, void (C::*fn)(NMHDR*, LRESULT*)) {
+  return {WM_REFLECT_BASE + WM_NOTIFY, code, 0, 0xFFFFFFFFu, [fn](CCmdTarget* t, WPARAM, LPARAM l) -> LRESULT {
+            LRESULT result = 0;
+            (static_cast<T*>(t)->*fn)(reinterpret_cast<NMHDR*>(l), &result);
+            return result;
+          }};
+}
+
+template <class T, class C>
 MessageMapEntry message(UINT msg, LRESULT (C::*fn)(WPARAM, LPARAM)) {
   return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT { return (static_cast<T*>(t)->*fn)(w, l); }};
 }
@@ -208,6 +220,8 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
 #define ON_LBN_SELCHANGE(id, memfn) ON_CONTROL(LBN_SELCHANGE, id, memfn)
 #define ON_LBN_DBLCLK(id, memfn) ON_CONTROL(LBN_DBLCLK, id, memfn)
 #define ON_NOTIFY(code, id, memfn) ::afxui::mm::notify<ThisClass>(code, static_cast<UINT>(id), memfn),
+// In a control's own class: void memfn(NMHDR*, LRESULT*), run instead of the parent's handler.
+#define ON_NOTIFY_REFLECT(code, memfn) ::afxui::mm::notifyReflect<ThisClass>(code, memfn),
 #define ON_MESSAGE(msg, memfn) ::afxui::mm::message<ThisClass>(msg, memfn),
 #define ON_WM_SIZE() ::afxui::mm::size<ThisClass>(&ThisClass::OnSize),
 #define ON_WM_CLOSE() ::afxui::mm::noArgs<ThisClass>(WM_CLOSE, &ThisClass::OnClose),

@@ -210,7 +210,7 @@ bool CCmdTarget::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
   if (message == WM_COMMAND) {
     code = HIWORD(wParam);
     id = LOWORD(wParam);
-  } else if (message == WM_NOTIFY) {
+  } else if (message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY) {
     const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
     if (!hdr) return false;
     code = hdr->code;
@@ -219,7 +219,7 @@ bool CCmdTarget::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
   for (const afxui::MessageMap* map = GetMessageMap(); map; map = map->base) {
     for (const afxui::MessageMapEntry& e : map->entries) {
       if (e.message != message) continue;
-      if (message == WM_COMMAND || message == WM_NOTIFY) {
+      if (message == WM_COMMAND || message == WM_NOTIFY || message == WM_REFLECT_BASE + WM_NOTIFY) {
         // Control ids are 16-bit in WM_COMMAND; compare them that way (IDC_STATIC is 0xFFFF).
         UINT first = message == WM_COMMAND ? (e.firstId & 0xFFFF) : e.firstId;
         UINT last = message == WM_COMMAND ? (e.lastId & 0xFFFF) : e.lastId;
@@ -759,6 +759,13 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return dispatchMessage(WM_COMMAND, wParam, lParam, nullptr); }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  // The control's own object sees its notification first (ON_NOTIFY_REFLECT).
+  const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  if (hdr && hdr->hwndFrom && hdr->hwndFrom != m_hWnd) {
+    CWnd* control = FromHandlePermanent(hdr->hwndFrom);
+    if (control && control != this && control->dispatchMessage(WM_REFLECT_BASE + WM_NOTIFY, wParam, lParam, result))
+      return TRUE;
+  }
   return dispatchMessage(WM_NOTIFY, wParam, lParam, result);
 }
 

@@ -347,3 +347,84 @@ TEST(ImageList, CreateAddAndRemove) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- Notifications reflected to the control's own class ----
+
+enum : int { IDD_REFLECT = 9003, IDC_OWN_LIST = 211, IDC_PLAIN_LIST = 212 };
+
+const afxui::DialogTemplateRegistration registerReflect({
+    .id = IDD_REFLECT,
+    .caption = "Reflect",
+    .cx = 200,
+    .cy = 120,
+    .controls = {
+        {IDC_OWN_LIST, afxui::Control::ListView, "", 7, 7, 90, 100, LVS_REPORT},
+        {IDC_PLAIN_LIST, afxui::Control::ListView, "", 100, 7, 90, 100, LVS_REPORT},
+    }});
+
+class COwnList : public CListCtrl {
+ public:
+  std::vector<int> doubleClicks;
+
+ protected:
+  afx_msg void OnDblclk(NMHDR* header, LRESULT* result) {
+    doubleClicks.push_back(reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+    *result = 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnList, CListCtrl)
+  ON_NOTIFY_REFLECT(NM_DBLCLK, &COwnList::OnDblclk)
+END_MESSAGE_MAP()
+
+class CReflectDlg : public CDialog {
+ public:
+  CReflectDlg() : CDialog(IDD_REFLECT) {}
+  COwnList own;
+  CListCtrl plain;
+  std::vector<std::pair<UINT_PTR, UINT>> seen;  // (control, code) the dialog got
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_OWN_LIST, own);
+    DDX_Control(pDX, IDC_PLAIN_LIST, plain);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    for (CListCtrl* l : {static_cast<CListCtrl*>(&own), &plain}) {
+      l->InsertColumn(0, "A", LVCFMT_LEFT, 60);
+      for (int i = 0; i < 3; ++i) l->InsertItem(i, "row");
+    }
+    return TRUE;
+  }
+  afx_msg void OnOwn(NMHDR* header, LRESULT*) { seen.emplace_back(header->idFrom, header->code); }
+  afx_msg void OnPlain(NMHDR* header, LRESULT*) { seen.emplace_back(header->idFrom, header->code); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CReflectDlg, CDialog)
+  ON_NOTIFY(NM_DBLCLK, IDC_OWN_LIST, &CReflectDlg::OnOwn)
+  ON_NOTIFY(NM_CLICK, IDC_OWN_LIST, &CReflectDlg::OnOwn)
+  ON_NOTIFY(NM_DBLCLK, IDC_PLAIN_LIST, &CReflectDlg::OnPlain)
+END_MESSAGE_MAP()
+
+TEST(ReflectedNotifications, TheControlsOwnHandlerRunsInsteadOfTheParents) {
+  CReflectDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_REFLECT));
+  ASSERT_TRUE(afxui::input::doubleClickRow(dlg, IDC_OWN_LIST, 2));
+  EXPECT_EQ(dlg.own.doubleClicks, std::vector<int>{2});
+  // The click before the double-click has no reflected handler and reaches the dialog.
+  const std::vector<std::pair<UINT_PTR, UINT>> afterOwn = {{IDC_OWN_LIST, NM_CLICK}};
+  EXPECT_EQ(dlg.seen, afterOwn);
+  // A control class without a reflected handler leaves the notification to the dialog.
+  ASSERT_TRUE(afxui::input::doubleClickRow(dlg, IDC_PLAIN_LIST, 1));
+  const std::vector<std::pair<UINT_PTR, UINT>> afterPlain = {{IDC_OWN_LIST, NM_CLICK}, {IDC_PLAIN_LIST, NM_DBLCLK}};
+  EXPECT_EQ(dlg.seen, afterPlain);
+  EXPECT_EQ(dlg.own.doubleClicks.size(), 1u);
+}
+
+}  // namespace
