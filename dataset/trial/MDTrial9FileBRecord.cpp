@@ -8,7 +8,6 @@
 #include "afxui/CommonDialogs.h"
 #include "dataset/trial/MDTrialqv.h"
 
-#include <unistd.h>
 
 #include <iterator>
 #include <memory>
@@ -69,8 +68,7 @@ CString CMDTrial9FileBRecord::checkfindTrialAcq(CString path, CString referenceP
   const CString name = filePath2FileName(path);
   if (!path.IsEmpty() && !referencePath.IsEmpty() && findFile(filePath2FileDirectory(referencePath) + name, found))
     return found;
-  char folder[512];
-  if (::getcwd(folder, sizeof folder) && findFile(CString(folder) + "/" + name, found)) return found;
+  // Never the process's current folder: which folder that is depends on whatever ran before.
   CString question;
   question.Format("Find trial file%s ?", name);
   if (AfxMessageBox(question, MB_YESNO) != IDYES) return CString();

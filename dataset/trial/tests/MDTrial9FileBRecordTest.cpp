@@ -235,8 +235,9 @@ TEST(CMDTrial9FileBRecord, FileSearch) {
     EXPECT_TRUE(box.texts().empty());
   }
   {
-    SCOPED_TRACE("in the working folder");
+    SCOPED_TRACE("never in the working folder");
     testsupport::MessageBoxRecorder box;
+    box.answer(IDNO);  // not looking for it elsewhere
     char previous[512];
     ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(::chdir((dir.path() + "/data").c_str()), 0);
@@ -246,8 +247,9 @@ TEST(CMDTrial9FileBRecord, FileSearch) {
     CString third;
     const int result = t.openTrialAcq(path, reference, third);
     ASSERT_EQ(::chdir(previous), 0);
-    EXPECT_EQ(result, 1);
-    EXPECT_TRUE(box.texts().empty());
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(box.count(), 1u);
+    EXPECT_EQ(box.texts()[0], CString("Find trial filer1.trla ?"));
   }
   {
     SCOPED_TRACE("nowhere: the user is asked and points at it");
