@@ -239,11 +239,12 @@ void CDlgEegElectrodeSetup::OnGetSeegContact() {
   UpdateData(FALSE);
 }
 
-void CDlgEegElectrodeSetup::reorderChannel(int /*move*/) {
+void CDlgEegElectrodeSetup::reorderChannel(int move) {
   if (!UpdateData(TRUE)) return;
-  // The dataset's channel reordering (current order to new ID, in one or all trials) belongs
-  // here, before the list is refilled; the dataset does not offer it yet.
-  if (m_pDataset) refillManagerList();
+  if (m_pDataset) {
+    m_pDataset->changeChannelOrderID(m_nCurrentOrder, m_nNewId, move, m_nAllTrials);
+    refillManagerList();
+  }
   loadCurrentElectrode();
 }
 

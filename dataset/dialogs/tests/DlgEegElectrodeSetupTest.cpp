@@ -140,6 +140,33 @@ TEST_F(ElectrodeSetup, ApplyWritesEveryFieldAndRefillsTheManagersList) {
   EXPECT_TRUE(setup.IsWindowVisible());
 }
 
+TEST_F(ElectrodeSetup, ExchangeAndNewIdChangeTheChannelOrder) {
+  clickListRow(manager, M::IDC_ELECTRODE_LIST, 0);  // Fp1, order 0
+  S& setup = openSetup();
+  ASSERT_EQ(textOf(setup, S::IDC_CURRENT_ORDER), CString("0"));
+  // Exchange in the current trial only: Fp1 and VEOG swap places.
+  testsupport::setChecked(setup, S::IDC_ALL_TRIALS, 0);
+  typeInto(setup, S::IDC_NEW_ID, "2");
+  clickButton(setup, S::IDC_EXCHANGE_IDS);
+  CMDTrialqv* trial = data.getCurrentTrialPt();
+  EXPECT_EQ(trial->getChannel(0)->channelName, CString("VEOG"));
+  EXPECT_EQ(trial->getChannel(2)->channelName, CString("Fp1"));
+  EXPECT_EQ(textOf(setup, S::IDC_CURRENT_ORDER), CString("2"));  // the moved channel stays current
+  EXPECT_EQ(data.getTrialqv(1)->getChannel(0)->channelName, CString("Fp1"));
+
+  // Set New ID in all trials: the channel at order 2 of each trial moves to 3, the one there
+  // moves up.
+  testsupport::setChecked(setup, S::IDC_ALL_TRIALS, 1);
+  typeInto(setup, S::IDC_NEW_ID, "3");
+  clickButton(setup, S::IDC_SET_NEW_ID);
+  const char* expected[2][4] = {{"VEOG", "MEG1", "iE1", "Fp1"}, {"Fp1", "MEG1", "iE1", "VEOG"}};
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(t);
+    CMDTrialqv* each = data.getTrialqv(t);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(each->getChannel(c)->channelName, CString(expected[t][c])) << c;
+  }
+}
+
 TEST_F(ElectrodeSetup, OkAppliesAndHidesCancelAndTheCloseBoxOnlyHide) {
   S& setup = openSetup();
   typeInto(setup, S::IDC_ELECTRODE_NAME, "Fp1a");
