@@ -3,11 +3,21 @@
 
 #include "dataset/megdata/MEGData9FileRecord.h"
 
+class CDlgEegChannelManager;
+class CDlgEegElectrodeSetup;
+class CDlgMEGChannelManager;
+class CDlgMEGSensorSetup;
+class CDlgReSamplingMEGData;
+class CDlgSeegProbeManager;
+class CDlgSetupROIDewar;
+class CDlgTrialManager;
 class CPtrArray;
+class CWnd;
 
 class CMEGDataqv : public CMEGData9FileRecord {
  public:
   CMEGDataqv() = default;
+  // Deletes the dataset's dialogs before the lower layers go.
   ~CMEGDataqv() override;
 
   // Copies the record information, the trigger and recorded-trigger markers, the head
@@ -17,6 +27,24 @@ class CMEGDataqv : public CMEGData9FileRecord {
   // Gives sensor i of the array (CMEGSensorqv*) to channel i of every trial that can be opened;
   // a null entry is reported and skipped. 1.
   int setRecordGeom2Trials(CPtrArray* sensors);
+
+  // The dataset's modeless dialogs: each is made on first use and kept, then given this dataset,
+  // shown and filled from the dataset; the region-of-interest dialog repaints the parent, when
+  // one is given, after its changes (the other dialogs need none). 1, or 0 with "There
+  // is no data!" for a dataset without trials (or when the dialog cannot be made). `notify`, when
+  // given, is called by the MEG channel manager with a chosen channel; the EEG channel manager
+  // takes no such call. The last argument of both managers is not used.
+  int showMEGChannelManagers(CWnd* parent, int (*notify)(int, int), int);
+  int showMEGSensorSetupDlg(CWnd* parent);
+  int showEEGChannelManagers(CWnd* parent, int (*notify)(int, int), int);
+  int showEEGSensorSetupDlg(CWnd* parent);
+  int showDlgSetupROIDewar(CWnd* parent);
+  int showDlgResampleData(CWnd* parent);
+  int showDlgTrialManager(CWnd* parent);
+  // A trial other than -1 is opened and made current first.
+  int showDlgSeegProbeManager(CWnd* parent, int trial);
+  // The probe manager as above, then the setup of its selected probe.
+  int showDlgSeegProbeSetup(CWnd* parent, int trial);
 
   // The selection points shared by every dataset of the process. All return 1.
   static int getMsiSelect3DPtrs(double*& x, double*& y, double*& z);
@@ -35,4 +63,21 @@ class CMEGDataqv : public CMEGData9FileRecord {
   static double m_dSelectSeegProbeContactZ;
   static int m_nSelectSeegProbeID;
   static int m_nSelectSeegProbeContactID;
+
+  // The dataset's dialogs; owned, null until first shown.
+  CDlgMEGChannelManager* m_pDlgMEGChannelManager = nullptr;
+  CDlgMEGSensorSetup* m_pDlgMEGSensorSetup = nullptr;
+  CDlgEegChannelManager* m_pDlgEegChannelManager = nullptr;
+  CDlgEegElectrodeSetup* m_pDlgEegElectrodeSetup = nullptr;
+  CDlgSetupROIDewar* m_pDlgSetupROIDewar = nullptr;
+  CDlgReSamplingMEGData* m_pDlgReSampling = nullptr;
+  CDlgTrialManager* m_pDlgTrialManager = nullptr;
+  CDlgSeegProbeManager* m_pDlgSeegProbeManager = nullptr;
+
+ private:
+  // The dialog in slot, made and created hidden on first use; null when it cannot be made.
+  template <class Dialog>
+  Dialog* dialogOf(Dialog*& slot);
+  // 0 with "There is no data!" without trials.
+  bool hasTrialsForDialog();
 };

@@ -488,7 +488,7 @@ TEST_F(SeegManager, OkCancelEnterEscapeAndTheCloseBoxOnlyHide) {
       [](CWnd& w) { return afxui::input::closeBox(w); },
   };
   for (CDialog* dialog : {static_cast<CDialog*>(&mgr), static_cast<CDialog*>(mgr.m_pDlgSetup)}) {
-    nameField = dialog == &mgr ? M::IDC_NAME : S::IDC_PROBE_NAME;
+    nameField = dialog == &mgr ? static_cast<int>(M::IDC_NAME) : static_cast<int>(S::IDC_PROBE_NAME);
     for (Close close : ways) {
       dialog->ShowWindow(SW_SHOW);
       ASSERT_TRUE(close(*dialog));
