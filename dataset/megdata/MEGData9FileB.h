@@ -69,7 +69,6 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   CMDTrialqv* loadedTrialForExport(int trial, int* index) const;
 
  public:
-
   // The sections, each in both directions; 1, or 0 when a loaded section is unusable.
   int _00serializeMDTrialInfo(CArchive& ar);
   int _01serializeFiducialPts(CArchive& ar);
