@@ -320,8 +320,11 @@ TEST(MEGDataExports, AnExistingFileUnderTheAddedExtensionIsReplacedOnlyWhenAgree
       makeDataset(d);
       EXPECT_EQ(e.run(d), answer == IDYES ? 1 : 0);
       ASSERT_GE(boxes.count(), 1u);
-      EXPECT_EQ(boxes.texts()[0], CString((std::string("out") + e.extension + " already exists.\nDo you want to replace it?").c_str()));
-      if (answer == IDNO) EXPECT_EQ(testsupport::readFileBytes(target), (Buffer{1, 2, 3}));
+      const std::string question = std::string("out") + e.extension + " already exists.\nDo you want to replace it?";
+      EXPECT_EQ(boxes.texts()[0], CString(question.c_str()));
+      if (answer == IDNO) {
+        EXPECT_EQ(testsupport::readFileBytes(target), (Buffer{1, 2, 3}));
+      }
     }
     EXPECT_NE(testsupport::readFileBytes(target), (Buffer{1, 2, 3}));
   }
