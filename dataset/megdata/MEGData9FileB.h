@@ -93,6 +93,34 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
 
   // ---- Text and binary export and import ----
 
+  // Writes the samples of a loaded trial (-1 the current one) as UTF-16 text after a save
+  // dialog: every channel, the shown ones or the given channel (-1 the trial's current one);
+  // with selectionMode only the selected points; with oneFilePerChannel each channel into
+  // "<path><channel index>.txt". 1 once the dialog was answered, 0 when there is nothing to
+  // write or the dialog was cancelled.
+  int exportMEGData2TxtFile(int selectionMode, int oneFilePerChannel, int trial, int channel);
+  // The session name, the trial index and the sensor block of every channel as text; 1 or 0
+  // as above.
+  int exportSnsrInf2TxtFile(int trial);
+  // Writes a loaded trial (-1 the current one) as a binary trial file ".mtb"; 1 or 0 as above.
+  int exportMEGData(int trial);
+  // Asks for a binary trial file and appends its trial, which becomes the current one; 1 or 0.
+  int importMEGData();
+  // The binary trial file in both directions: storing writes trial `trial` (already checked to
+  // be loaded); loading appends a new trial. 1 or 0.
+  int export_importMEGData(class CFile* file, bool importing, int trial);
+
+ protected:
+  // Shows a save dialog with the filter, remembering its filter index in *filterIndex (null:
+  // always the first filter), and appends `extension` when the chosen path does not contain it
+  // (ignoring case). A file that exists under the appended name is replaced only when the user
+  // agrees, since the dialog asked about the name without it. Empty when cancelled.
+  static CString askSavePath(const char* filter, const char* extension, DWORD* filterIndex);
+  // The trial that an export works on: -1 the current one, others clamped into the trials;
+  // null (and *index unchanged) when there are no trials or that trial is not in memory.
+  CMDTrialqv* loadedTrialForExport(int trial, int* index) const;
+
+ public:
   // The sections, each in both directions; 1, or 0 when a loaded section is unusable.
   int _00serializeMDTrialInfo(CArchive& ar);
   int _01serializeFiducialPts(CArchive& ar);
