@@ -5,6 +5,12 @@
 
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/dialogs/DlgEegChannelManager.h"
+#include "dataset/dialogs/DlgMEGChannelManager.h"
+#include "dataset/dialogs/DlgReSamplingMEGData.h"
+#include "dataset/dialogs/DlgSeegProbeManager.h"
+#include "dataset/dialogs/DlgSetupROIDewar.h"
+#include "dataset/dialogs/DlgTrialManager.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/TestSupport.h"
 
@@ -138,4 +144,62 @@ TEST(MEGDataqv, SelectionPointsAreSharedByEveryDataset) {
   one.getSeegProbContact2Me(x, y, z);
   EXPECT_EQ(x, -1.0);
   EXPECT_EQ(z, -3.0);
+}
+
+TEST(MEGDataqvDialogs, ADatasetWithoutTrialsOpensNone) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv data;
+  EXPECT_EQ(data.showDlgTrialManager(nullptr), 0);
+  EXPECT_EQ(data.showMEGChannelManagers(nullptr, nullptr, 0), 0);
+  EXPECT_EQ(data.showDlgSeegProbeSetup(nullptr, -1), 0);
+  EXPECT_EQ(data.m_pDlgTrialManager, nullptr);
+  EXPECT_EQ(data.m_pDlgMEGChannelManager, nullptr);
+  EXPECT_EQ(data.m_pDlgSeegProbeManager, nullptr);
+  ASSERT_GE(boxes.count(), 2u);
+  EXPECT_EQ(boxes.texts()[0], CString("There is no data!"));
+}
+
+TEST(MEGDataqvDialogs, EachDialogIsMadeOnceShownWithTheDatasetAndGoesWithIt) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  HWND trialManager = nullptr;
+  {
+    CMEGDataqv data;
+    buildOnDisk(data, dir.path(), 3, 2);
+    EXPECT_EQ(data.showDlgTrialManager(nullptr), 1);
+    CDlgTrialManager* first = data.m_pDlgTrialManager;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsWindowVisible());
+    EXPECT_EQ(first->m_listTrial.m_pDataset, &data);
+    EXPECT_EQ(first->m_listTrial.GetItemCount(), 3);
+    first->ShowWindow(SW_HIDE);
+    EXPECT_EQ(data.showDlgTrialManager(nullptr), 1);
+    EXPECT_EQ(data.m_pDlgTrialManager, first);  // the same object, shown again
+    EXPECT_TRUE(first->IsWindowVisible());
+    trialManager = first->m_hWnd;
+
+    int (*notify)(int, int) = [](int, int) { return 1; };
+    EXPECT_EQ(data.showMEGChannelManagers(nullptr, notify, 0), 1);
+    EXPECT_EQ(data.m_pDlgMEGChannelManager->m_pMEGData, &data);
+    EXPECT_EQ(data.m_pDlgMEGChannelManager->m_pfnChannelSelected, notify);
+    EXPECT_EQ(data.showEEGChannelManagers(nullptr, nullptr, 0), 1);
+    EXPECT_EQ(data.m_pDlgEegChannelManager->m_pDataset, &data);
+    EXPECT_EQ(data.showMEGSensorSetupDlg(nullptr), 1);
+    EXPECT_EQ(data.showEEGSensorSetupDlg(nullptr), 1);
+    EXPECT_EQ(data.showDlgResampleData(nullptr), 1);
+    EXPECT_EQ(data.m_pDlgReSampling->m_pMEGData, &data);
+
+    CWnd view;
+    EXPECT_EQ(data.showDlgSetupROIDewar(&view), 1);
+    EXPECT_EQ(data.m_pDlgSetupROIDewar->m_pRedrawWnd, &view);
+    data.m_pDlgSetupROIDewar->m_pRedrawWnd = nullptr;
+
+    // The probe manager opens the asked trial first.
+    EXPECT_EQ(data.showDlgSeegProbeManager(nullptr, 2), 1);
+    EXPECT_EQ(data.getCurrentTrialIndx(), 2);
+    EXPECT_EQ(data.m_pDlgSeegProbeManager->m_listProbes.m_pMEGData, &data);
+    EXPECT_TRUE(data.m_pDlgSeegProbeManager->IsWindowVisible());
+  }
+  // The dataset took its dialogs with it.
+  EXPECT_FALSE(::IsWindow(trialManager));
 }
