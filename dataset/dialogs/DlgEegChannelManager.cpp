@@ -80,6 +80,9 @@ BEGIN_MESSAGE_MAP(CDlgEegChannelManager, CDialog)
   ON_BN_CLICKED(IDC_CHECK_STANDARD, &CDlgEegChannelManager::OnCheckStandard)
   ON_COMMAND(IDM_REMOVE_SPACE, &CDlgEegChannelManager::OnRemoveSpace)
   ON_COMMAND(IDM_IMPORT_POSITIONS, &CDlgEegChannelManager::OnImportPositions)
+  ON_COMMAND(IDM_OPEN_ELECTRODES_CURRENT, &CDlgEegChannelManager::OnOpenElectrodesCurrent)
+  ON_COMMAND(IDM_OPEN_ELECTRODES_ALL, &CDlgEegChannelManager::OnOpenElectrodesAll)
+  ON_COMMAND(IDM_SAVE_ELECTRODES, &CDlgEegChannelManager::OnSaveElectrodes)
   ON_COMMAND(IDM_DYNAMIC_UPDATE, &CDlgEegChannelManager::OnDynamicUpdate)
   ON_COMMAND(IDM_EDIT, &CDlgEegChannelManager::OnEdit)
   ON_NOTIFY(LVN_ITEMCHANGED, IDC_ELECTRODE_LIST, &CDlgEegChannelManager::OnItemchangedElectrodeList)
@@ -283,4 +286,17 @@ void CDlgEegChannelManager::OnSize(UINT type, int cx, int cy) {
   ScreenToClient(&r);
   m_listElectrode.MoveWindow(r.left, r.top, cx - 10 - r.left, cy - 10 - r.top);
   m_listElectrode.Invalidate(FALSE);
+}
+
+// The electrode file commands; none of them refills the list.
+void CDlgEegChannelManager::OnOpenElectrodesCurrent() {
+  if (m_pDataset) m_pDataset->openElectrodeInfo(false);
+}
+
+void CDlgEegChannelManager::OnOpenElectrodesAll() {
+  if (m_pDataset) m_pDataset->openElectrodeInfo(true);
+}
+
+void CDlgEegChannelManager::OnSaveElectrodes() {
+  if (m_pDataset) m_pDataset->saveElectrodesInfo();
 }

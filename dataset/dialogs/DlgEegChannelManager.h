@@ -84,6 +84,9 @@ class CDlgEegChannelManager : public CDialog {
   afx_msg void OnCheckStandard();
   afx_msg void OnRemoveSpace();
   afx_msg void OnImportPositions();
+  afx_msg void OnOpenElectrodesCurrent();
+  afx_msg void OnOpenElectrodesAll();
+  afx_msg void OnSaveElectrodes();
   afx_msg void OnDynamicUpdate();
   afx_msg void OnEdit();
   afx_msg void OnItemchangedElectrodeList(NMHDR* header, LRESULT* result);

@@ -221,10 +221,15 @@ void CDlgSeegProbeManager::OnSetAllTrials() {
 void CDlgSeegProbeManager::OnOpenSeeg() {
   m_listProbes.refreshTrial();
   if (!m_listProbes.m_pMEGData) return;
+  m_listProbes.m_pMEGData->openSeegInfo(0);
+  m_listProbes.refreshTrial();
   m_listProbes.refillItems();
 }
 
-void CDlgSeegProbeManager::OnSaveSeeg() { m_listProbes.refreshTrial(); }
+void CDlgSeegProbeManager::OnSaveSeeg() {
+  m_listProbes.refreshTrial();
+  if (m_listProbes.m_pMEGData) m_listProbes.m_pMEGData->saveSeegInfo();
+}
 
 void CDlgSeegProbeManager::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);

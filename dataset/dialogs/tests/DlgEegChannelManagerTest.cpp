@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -324,3 +325,25 @@ TEST(ElectrodeList, RefillFailuresAreReported) {
 }
 
 }  // namespace
+
+TEST_F(EegChannelManager, ElectrodeFileCommandsGoThroughTheDataset) {
+  MessageBoxRecorder boxes;
+  testsupport::FileDialogScript dialogs;
+  const CString file = dir.file("caps.epos");
+  dialogs.choose(file);
+  command(dlg, D::IDM_SAVE_ELECTRODES);
+  ASSERT_TRUE(std::filesystem::exists(file.toUtf8()));
+
+  // A changed position comes back from the file, in the current trial or in every trial.
+  CEEGelectrodeqv* fp1 = data.getTrialqv(-1)->getChannel(0)->getEegElectrode(0);
+  fp1->position[0] = 99.0;
+  dialogs.choose(file);
+  command(dlg, D::IDM_OPEN_ELECTRODES_CURRENT);
+  EXPECT_EQ(data.getTrialqv(-1)->getChannel(0)->getEegElectrode(0)->position[0], 1.0);
+
+  data.getTrialqv(1)->getChannel(0)->getEegElectrode(0)->position[0] = 77.0;
+  dialogs.choose(file);
+  command(dlg, D::IDM_OPEN_ELECTRODES_ALL);
+  for (int t = 0; t < 2; ++t)
+    EXPECT_EQ(data.getTrialqv(t)->getChannel(0)->getEegElectrode(0)->position[0], 1.0) << t;
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -548,4 +549,22 @@ TEST(SeegLists, ARefillThatCannotRemoveTheRowsStops) {
   EXPECT_EQ(contacts.refillItems(), 0);
   EXPECT_EQ(boxes.texts(), strings({"Remove list item error", "Remove list item error"}));
   EXPECT_EQ(contacts.m_pProbe, nullptr);  // the refill stopped before fetching the probe
+}
+
+TEST_F(SeegManager, SaveAndOpenSeegGoThroughTheDatasetsSeegFile) {
+  testsupport::FileDialogScript dialogs;
+  const CString file = dir.file("probes.seeg");
+  dialogs.choose(file);
+  mgr.SendMessage(WM_COMMAND, MAKEWPARAM(M::ID_SAVE_SEEG, BN_CLICKED), 0);
+  ASSERT_TRUE(std::filesystem::exists(file.toUtf8()));
+
+  // The probes go, then come back from the file into the current trial and the list.
+  trial()->cleanSeegProbe();
+  mgr.updateCurrentProbe();
+  ASSERT_EQ(rowsOf(mgr, M::IDC_PROBE_LIST), 0);
+  dialogs.choose(file);
+  mgr.SendMessage(WM_COMMAND, MAKEWPARAM(M::ID_OPEN_SEEG, BN_CLICKED), 0);
+  ASSERT_EQ(trial()->seegProbes.GetSize(), 2);
+  EXPECT_EQ(probe(0)->probeName, CString("Left"));
+  EXPECT_EQ(probeColumn(1), (std::vector<CString>{"Left", "Right"}));
 }
