@@ -18,8 +18,9 @@ int GetDIBits(CDC*, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bits,
   std::vector<BYTE> source(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy) * 4);
   bitmap->GetBitmapBits(static_cast<DWORD>(source.size()), source.data());
   const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
-  const UINT last = std::min<UINT>(startScan + scanLines, static_cast<UINT>(size.cy));
-  const UINT lines = last > startScan ? last - startScan : 0;
+  // Never more lines than the bitmap has above startScan or the header's buffer holds.
+  const UINT available = startScan < static_cast<UINT>(size.cy) ? static_cast<UINT>(size.cy) - startScan : 0;
+  const UINT lines = std::min({scanLines, available, static_cast<UINT>(std::abs(h.biHeight))});
   auto* out = static_cast<BYTE*>(bits);
   for (UINT i = 0; i < lines; ++i) {
     // Scan lines count from the bottom of the bitmap; a top-down buffer takes them top first.

@@ -50,6 +50,15 @@ TEST(DIBits, RowsBottomUpInTheAskedFormat) {
   std::vector<BYTE> packed(8, 0xEE);
   EXPECT_EQ(GetDIBits(nullptr, &bitmap, 0, 1, packed.data(), &info, DIB_RGB_COLORS), 1);
   EXPECT_EQ(packed, (std::vector<BYTE>{0xFF, 0x7F, 0, 0, 0, 0, 0, 0}));
+
+  // More lines asked than the header's buffer holds, or than the bitmap has: only those there.
+  std::vector<BYTE> guarded(16, 0xEE);
+  EXPECT_EQ(GetDIBits(nullptr, &bitmap, 0, 5, guarded.data(), &info, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(guarded[8], 0xEE);
+  info = infoOf(3, 2, 16);
+  EXPECT_EQ(GetDIBits(nullptr, &bitmap, 1, 5, guarded.data(), &info, DIB_RGB_COLORS), 1);
+  EXPECT_EQ(std::vector<BYTE>(guarded.begin(), guarded.begin() + 2), (std::vector<BYTE>{0x00, 0x7C}));  // red
+  EXPECT_EQ(guarded[8], 0xEE);
 }
 
 TEST(DIBits, RefusesFormatsItCannotWrite) {
