@@ -1,6 +1,8 @@
 // File and colour choosers on Qt, behind replaceable handlers.
 #include "afxui/CommonDialogs.h"
 
+#include "afxui/Ui.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -156,10 +158,12 @@ INT_PTR CColorDialog::DoModal() {
   return result;
 }
 
+// The cursor belongs to the user-interface thread; a wait cursor made on a worker shows nothing.
 CWaitCursor::CWaitCursor() {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && afxui::isUiThread();
+  if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 CWaitCursor::~CWaitCursor() {
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
+  if (m_shown) QGuiApplication::restoreOverrideCursor();
 }

@@ -97,7 +97,7 @@ class CColorDialog {
   } m_cc;
 };
 
-// Shows the busy cursor while alive.
+// Shows the busy cursor while alive (made on the user-interface thread; elsewhere it shows nothing).
 class CWaitCursor {
  public:
   CWaitCursor();
@@ -105,4 +105,7 @@ class CWaitCursor {
   CWaitCursor(const CWaitCursor&) = delete;
   CWaitCursor& operator=(const CWaitCursor&) = delete;
   void Restore() {}
+
+ private:
+  bool m_shown = false;
 };

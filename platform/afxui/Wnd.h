@@ -169,6 +169,11 @@ class CWnd : public CCmdTarget {
   BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
   BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
   virtual BOOL DestroyWindow();
+  // A top-level window without controls (see afxui/WndClass.h): the class name is not used,
+  // WS_VISIBLE shows it, WS_CAPTION gives it a title bar, WS_EX_TOPMOST keeps it on top; the
+  // rectangle is in screen pixels. FALSE when this object has a window already.
+  BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, int x, int y, int width,
+                int height, HWND parent, UINT_PTR id);
 
   // Messages. SendMessage from a worker thread waits until the UI thread has run the handler
   // (so the UI thread must not wait for that worker meanwhile); PostMessage queues it for the

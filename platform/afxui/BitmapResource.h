@@ -1,0 +1,16 @@
+// Bitmap resources by name or number. The original pictures are not available here, so the
+// program (or a test) registers the pictures its resources stand for; loading an unregistered
+// name fails as loading a missing resource does.
+#pragma once
+
+#include "afx/String.h"
+#include "afxui/Gdi.h"
+
+namespace afxui {
+// A copy of the picture becomes the resource (names are compared ignoring case).
+void registerBitmapResource(const CString& name, const CBitmap& picture);
+void registerBitmapResource(UINT id, const CBitmap& picture);
+// The resource's picture into bitmap (replacing what it held); FALSE when there is none.
+BOOL loadBitmapResource(CBitmap& bitmap, const CString& name);
+BOOL loadBitmapResource(CBitmap& bitmap, UINT id);
+}  // namespace afxui

@@ -1,0 +1,81 @@
+// Top-level windows without a template (CWnd::CreateEx) and the primary screen's size.
+#include "afxui/WndClass.h"
+
+#include "afxui/detail/WindowImpl.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+using afxui::detail::WindowImpl;
+
+namespace {
+
+class PlainWindow : public QWidget {
+ public:
+  explicit PlainWindow(Qt::WindowFlags flags) : QWidget(nullptr, flags) {}
+  HWND handle = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (afxui::detail::implOf(handle)) afxui::detail::deliver(handle, WM_CLOSE, 0, 0);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    afxui::detail::sendSizeIfChanged(afxui::detail::implOf(handle));
+  }
+};
+
+}  // namespace
+
+LPCTSTR AfxRegisterWndClass(UINT, HCURSOR, HBRUSH, HICON) { return u"AfxWnd"; }
+
+int GetSystemMetrics(int index) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
+  if (!screen) return 0;
+  if (index == SM_CXSCREEN) return screen->geometry().width();
+  if (index == SM_CYSCREEN) return screen->geometry().height();
+  return 0;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR, LPCTSTR windowName, DWORD style, int x, int y, int width, int height,
+                    HWND parent, UINT_PTR id) {
+  if (m_hWnd || !qobject_cast<QApplication*>(QCoreApplication::instance())) return FALSE;
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  if (style & WS_CAPTION) {
+    flags |= Qt::WindowTitleHint;
+  } else {
+    flags |= Qt::FramelessWindowHint;
+  }
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  if (exStyle & WS_EX_TOOLWINDOW) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+  auto* widget = new PlainWindow(flags);
+  if (parent) {
+    if (QWidget* owner = afxui::detail::widgetOf(parent)) widget->setParent(owner, widget->windowFlags());
+  }
+  WindowImpl* impl = afxui::detail::createWindowImpl(widget);
+  widget->handle = impl->handle;
+  impl->topLevel = true;
+  impl->id = static_cast<int>(id);
+  impl->style = style & ~WS_VISIBLE;
+  impl->exStyle = exStyle;
+  impl->permanent = this;
+  m_hWnd = impl->handle;
+  widget->setWindowTitle(windowName ? QString::fromUtf16(windowName) : QString());
+  widget->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  HWND handle = m_hWnd;
+  QObject::connect(widget, &QObject::destroyed, [handle] {
+    if (WindowImpl* gone = afxui::detail::implOf(handle)) {
+      gone->widget = nullptr;
+      afxui::detail::releaseWindow(gone);
+    }
+  });
+  impl->initialised = true;
+  impl->lastSize = widget->size();
+  if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
+  return TRUE;
+}
