@@ -196,7 +196,8 @@ int CMEGDraw1background::drawSelectLineTime(CDC* dc, CRect rect) {
 
 int CMEGDraw1background::drawScaleNote(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  const double rate = megData->getSampleRate();
+  // The stored rate: the dataset's getSampleRate would complain about a rate of 0 first.
+  const double rate = megData->getMEGRecordInfoqv()->sampleRate;
   const double zoom = megData->getShowZoomMEGSensor();
   if (!(rate > 0.0) || !(zoom > 0.0) || !(timeScale > 0.0)) return 0;
   TextState text(dc, &font, textColour, textBkColour);
