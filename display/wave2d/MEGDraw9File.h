@@ -2,11 +2,11 @@
 // in its newest layout and read in all five, and the complete drawer.
 #pragma once
 
-#include "display/wave2d/MEGDraw7Operation.h"
+#include "display/wave2d/MEGDraw8Show.h"
 
 class CArchive;
 
-class CMEGDraw9File : public CMEGDraw7Operation {
+class CMEGDraw9File : public CMEGDraw8ShowOptimSlct {
  public:
   static constexpr int versionNewest = 20190509;
 
