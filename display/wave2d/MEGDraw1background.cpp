@@ -1,0 +1,290 @@
+// The background layer of the waveform drawer.
+#include "display/wave2d/MEGDraw1background.h"
+
+#include "afxui/DC.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Selects the drawer's text settings into a DC and puts the DC's own back on destruction.
+class TextState {
+ public:
+  TextState(CDC* dc, CFont* font, COLORREF text, COLORREF back)
+      : m_dc(dc), m_font(dc->SelectObject(font)), m_text(dc->SetTextColor(text)), m_back(dc->SetBkColor(back)) {}
+  ~TextState() {
+    m_dc->SetBkColor(m_back);
+    m_dc->SetTextColor(m_text);
+    m_dc->SelectObject(m_font);
+  }
+  TextState(const TextState&) = delete;
+  TextState& operator=(const TextState&) = delete;
+
+ private:
+  CDC* m_dc;
+  CFont* m_font;
+  COLORREF m_text;
+  COLORREF m_back;
+};
+
+void verticalLine(CDC* dc, int x, int top, int bottom) {
+  dc->MoveTo(x, top);
+  dc->LineTo(x, bottom);
+}
+
+void invertBand(CDC* dc, int x1, int x2, const CRect& rect) {
+  if (x2 > x1) dc->BitBlt(x1, rect.top, x2 - x1, rect.Height(), nullptr, 0, 0, DSTINVERT);
+}
+
+}  // namespace
+
+// ---- Grid ----
+
+void CMEGDraw1background::gridLines(CDC* dc, const CRect& rect, bool vertical) {
+  // A step of 0 (possible from an archive) would never reach the end.
+  if (gridStep <= 0) return;
+  CPen* oldPen = dc->SelectObject(&pens[axisPen]);
+  CFont* oldFont = dc->SelectObject(&font);
+  INT64 acc = 0;
+  const INT64 from = vertical ? rect.left : rect.top;
+  const INT64 to = vertical ? rect.right : rect.bottom;
+  for (INT64 v = from; v < to; v += gridStep) {
+    if (acc < gridMajor) {
+      dc->SelectObject(&pens[gridMinorPen]);
+      acc += gridStep;
+    } else {
+      dc->SelectObject(&pens[gridMajorPen]);
+      acc = 0;
+    }
+    const int p = static_cast<int>(v);
+    if (vertical) {
+      verticalLine(dc, p, rect.top, rect.bottom);
+    } else {
+      dc->MoveTo(rect.left, p);
+      dc->LineTo(rect.right, p);
+    }
+    dc->SelectStockObject(BLACK_PEN);
+  }
+  dc->SelectObject(oldFont);
+  dc->SelectObject(oldPen);
+}
+
+int CMEGDraw1background::drawGridLinesXTim(CDC* dc, CRect rect) {
+  if (!gridX || !dc) return 0;
+  gridLines(dc, rect, true);
+  return 1;
+}
+
+int CMEGDraw1background::drawGridLinesYAmp(CDC* dc, CRect rect) {
+  if (!gridY || !dc) return 0;
+  gridLines(dc, rect, false);
+  return 1;
+}
+
+int CMEGDraw1background::drawGridLines(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  if (gridX) drawGridLinesXTim(dc, rect);
+  if (gridY) drawGridLinesYAmp(dc, rect);
+  return 1;
+}
+
+// ---- Marker lines ----
+
+int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
+  if (!showMarks || !dc || !updateMEGData()) return 0;
+  // A scale of 0 (possible from an archive) puts no sample inside the rectangle.
+  if (!(timeScale > 0.0)) return 0;
+  const int type = megData->m_nMarkLineType;
+  CMarkerManagerqv* manager = megData->getShowMarkLineManager(-1);
+  if (!manager) return 0;
+  const int sets = manager->getTotalMarkqv();
+  if (sets <= 0) return 0;
+
+  // Trigger, user and classifier marks sit at their sample; the others in the middle of their span.
+  const bool atSample = type == CMEGData6Classify::markLineTrig || type == CMEGData6Classify::markLineMarker ||
+                        type == CMEGData6Classify::markLineClass;
+  const int currentTrial = megData->getCurrentTrialIndx();
+  const INT64 first = static_cast<int>(beginSample);
+  const INT64 last = static_cast<INT64>(rect.Width() / timeScale + static_cast<double>(beginSample));
+
+  TextState text(dc, &font, textColour, textBkColour);
+  CPen* oldPen = dc->GetCurrentPen();
+  for (int m = 0; m < sets; ++m) {
+    CMarkerDataqv* set = manager->getMarker(m, false);
+    if (!set) break;
+    const INT64 count = set->getTotalTrgMrkPts();
+    if (count <= 0) continue;
+    CPen pen(PS_SOLID, 1, static_cast<COLORREF>(set->m_nColour));
+    dc->SelectObject(&pen);
+    for (INT64 k = 0; k < count; ++k) {
+      const MarkTrigClass* mark = set->pointAt(static_cast<INT_PTR>(k));
+      if (!mark) continue;
+      INT64 p = mark->ptBegin;
+      if (atSample) {
+        if (mark->trial != currentTrial) continue;
+      } else {
+        p = (mark->ptBegin + mark->ptEnd) / 2;
+        // Automatic marks keep their score in the first match value.
+        if (type == CMEGData6Classify::markLineAi && std::fabs(mark->matchValue[0]) < set->m_dAiThreshold) continue;
+      }
+      if (!(first < p && p < last)) continue;
+      const int x = sampleX(rect.left, p);
+      verticalLine(dc, x, rect.top, rect.bottom);
+      CString label;
+      label.Format("%s %d", set->getName(), static_cast<int>(p));
+      const CSize size = dc->GetTextExtent(label);
+      dc->TextOut(x - size.cx / 2, size.cy / 2, label);
+    }
+    dc->SelectObject(oldPen);
+  }
+  return 1;
+}
+
+// ---- Selection ----
+
+int CMEGDraw1background::drawSelectLineTime(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  TextState text(dc, &font, textColour, textBkColour);
+  CPen* oldPen = dc->SelectObject(&pens[baseLinePen]);
+  INT64 b = 0;
+  INT64 f = 0;
+  megData->getSelect(b, f);
+  const int xb = static_cast<int>(static_cast<double>(b - beginSample) * timeScale);
+  const int xf = static_cast<int>(static_cast<double>(f - beginSample) * timeScale);
+  const int width = rect.Width();
+  CString s;
+  if (xb < xf) {
+    selectX1 = rect.left + std::clamp(xb, 0, std::max(width - 1, 0));
+    selectX2 = rect.left + std::clamp(xf, 0, std::max(width - 1, 0));
+    const double t1 = megData->getLatency4ptSecond(b);
+    const double t2 = megData->getLatency4ptSecond(f);
+    const INT64 n = std::max<INT64>(f - b, 1);
+    const double freq = megData->getSampleRate() / static_cast<double>(n);
+    if (t2 - t1 < 1.0) {
+      s.Format(freq > 1.0 ? "%0.1f->%0.1f=%0.1fms (%I64d->%I64d=%I64d) %0.1fHz"
+                          : "%0.1f->%0.1f=%0.1fms (%I64d->%I64d=%I64d) %0.3fHz",
+               t1 * 1000.0, t2 * 1000.0, (t2 - t1) * 1000.0, b, f, n, freq);
+    } else {
+      s.Format(freq > 1.0 ? "%0.1f->%0.1f=%0.1fs(%I64d->%I64d=%I64d) %0.1fHz"
+                          : "%0.1f->%0.1f=%0.1fs(%I64d->%I64d=%I64d) %0.3fHz",
+               t1, t2, t2 - t1, b, f, n, freq);
+    }
+    const CSize size = dc->GetTextExtent(s);
+    dc->TextOut(static_cast<int>(static_cast<double>(selectX2 - size.cx - selectX1) * 0.5 + static_cast<double>(selectX1)), 0, s);
+    invertBand(dc, static_cast<int>(selectX1), static_cast<int>(selectX2), rect);
+  } else {
+    const int g = xf <= 0 ? rect.left : (xf < width ? rect.left + xf : rect.right);
+    selectX1 = selectX2 = g;
+    verticalLine(dc, g, rect.top, rect.bottom);
+    const double t = megData->getLatency4ptSecond(f);
+    if (t < 1.0)
+      s.Format("%0.1fms(%I64d)", t * 1000.0, f);
+    else
+      s.Format("%0.1fs(%I64d)", t, f);
+    const CSize size = dc->GetTextExtent(s);
+    dc->TextOut(g - size.cx / 2, 0, s);
+  }
+  dc->SelectObject(oldPen);
+  return 1;
+}
+
+// ---- Scale note ----
+
+int CMEGDraw1background::drawScaleNote(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  // The stored rate: the dataset's getSampleRate would complain about a rate of 0 first.
+  const double rate = megData->getMEGRecordInfoqv()->sampleRate;
+  const double zoom = megData->getShowZoomMEGSensor();
+  if (!(rate > 0.0) || !(zoom > 0.0) || !(timeScale > 0.0)) return 0;
+  TextState text(dc, &font, textColour, textBkColour);
+
+  const double d = scaleBarX / timeScale / rate;
+  CString timeText;
+  if (d < 1.0)
+    timeText.Format("%0.3f ms", d * 1000.0);
+  else
+    timeText.Format("%0.3f s", d);
+  const CSize a = dc->GetTextExtent(CString("A"));
+  const int cw = a.cx;
+  const int ch = a.cy;
+  const int tw = dc->GetTextExtent(timeText + CString("A")).cx;
+  const int x0 = rect.right - scaleBarX - tw;
+  const int y0 = rect.bottom - 2 * ch - rect.top;
+
+  CPen* oldPen = dc->SelectObject(&scalePen);
+  dc->MoveTo(x0, y0);
+  dc->LineTo(rect.right - tw, y0);
+  dc->TextOut(rect.right - tw + cw, static_cast<int>(y0 - ch * 0.5), timeText);
+
+  const double m = scaleBarY / zoom;
+  CString ampText("fT");
+  const CMDChannelqv* current = trial->getChannel(-1);
+  if (current) {
+    if (current->isMEGChannel()) {
+      if (m > 1000.0)
+        ampText.Format("%0.3f pT", m / 1000.0);
+      else
+        ampText.Format("%0.3f fT", m);
+    } else if (current->isEEGChannel()) {
+      if (m > 1000.0)
+        ampText.Format("%0.3f mV", m / 1000.0);
+      else
+        ampText.Format("%0.3f uV", m);
+    } else {
+      if (m > 1000.0)
+        ampText.Format("%0.3f kU", m / 1000.0);
+      else
+        ampText.Format("%0.3f u", m);
+    }
+  }
+  dc->MoveTo(x0, y0);
+  dc->LineTo(x0, y0 - scaleBarY);
+  dc->TextOut(x0 + cw, y0 - scaleBarY - ch, ampText);
+  dc->SelectObject(oldPen);
+  return 1;
+}
+
+// ---- Trial information ----
+
+int CMEGDraw1background::drawTrlInfo(CDC* dc, CRect rect) {
+  if (!showTrialInfo || !dc || !updateMEGData()) return 0;
+  const bool good = trial->isGoodTrial() != 0;
+  TextState text(dc, &font, good ? textColour : RGB(255, 0, 0), textBkColour);
+  CString line(good ? "Good Trial " : "Bad Trial ");
+  line += CString("Name:") + trial->trialName;
+  CString piece;
+  CMarkerManagerqv* segments = megData->getSegmentManager();
+  if (segments)
+    piece.Format("   Segment:%d", segments->getTotalMarkqv());
+  else
+    piece = CString("  Segment:?");
+  line += piece;
+  CMEGRecordInfoqvProqv* info = megData->getMEGRecordInfoqv();
+  if (info)
+    piece.Format("  Resample:%I64d", info->resampleRatio);
+  else
+    piece = CString("  Resample: ?");
+  line += piece;
+  const CSize size = dc->GetTextExtent(line);
+  dc->TextOut(1, rect.bottom - rect.top - size.cy, line);
+  return 1;
+}
+
+// ---- Overlay axes ----
+
+int CMEGDraw1background::drawbackground(CDC* dc, CRect rect) {
+  if (!showBaseline || !dc) return 0;
+  CPen* oldPen = dc->SelectObject(&pens[baseLinePen]);
+  const int x = static_cast<int>(nameBarWidth);
+  verticalLine(dc, x, rect.top, rect.bottom);
+  dc->MoveTo(x, static_cast<int>(baseLineY));
+  dc->LineTo(rect.right, static_cast<int>(baseLineY));
+  dc->SelectObject(oldPen);
+  return 1;
+}

@@ -1,0 +1,34 @@
+// CMEGDraw1background: everything in the waveform view that is not a wave: grid lines, marker
+// lines with their labels, the selection with its latency or span, the scale note, the trial
+// information line and the overlay axes.
+#pragma once
+
+#include "display/wave2d/MEGDraw.h"
+
+class CDC;
+
+class CMEGDraw1background : public CMEGDraw0Process {
+ public:
+  CMEGDraw1background() = default;
+  ~CMEGDraw1background() override = default;
+
+  // Each takes the rectangle it draws in and restores what it changes in the DC.
+  int drawGridLines(CDC* dc, CRect rect);
+  int drawGridLinesXTim(CDC* dc, CRect rect);
+  int drawGridLinesYAmp(CDC* dc, CRect rect);
+  int drawMarksLine(CDC* dc, CRect rect);
+  int drawSelectLineTime(CDC* dc, CRect rect);
+  int drawScaleNote(CDC* dc, CRect rect);
+  int drawTrlInfo(CDC* dc, CRect rect);
+  int drawbackground(CDC* dc, CRect rect);
+
+ protected:
+  // x of sample s in a rectangle starting at left.
+  int sampleX(int left, INT64 s) const {
+    return left + static_cast<int>(static_cast<double>(s - beginSample) * timeScale);
+  }
+
+ private:
+  // Minor and major lines across (vertical) or along (horizontal) the rectangle.
+  void gridLines(CDC* dc, const CRect& rect, bool vertical);
+};

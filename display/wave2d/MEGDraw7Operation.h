@@ -1,0 +1,42 @@
+// CMEGDraw7Operation: moving the view through the samples of the current trial (pages, jumps,
+// centring on a latency, fitting to the window) and mapping mouse positions to samples and
+// channels with the geometry the last draw left.
+#pragma once
+
+#include "display/wave2d/MEGDraw1background.h"
+
+class CDC;
+
+class CMEGDraw7Operation : public CMEGDraw1background {
+ public:
+  CMEGDraw7Operation() = default;
+  ~CMEGDraw7Operation() override = default;
+
+  int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitTime, bool fitBaseline);
+  // The sample in the middle of the view.
+  INT64 getDrawDataPtCnt() const { return static_cast<INT64>(static_cast<double>(beginSample + endSample) * 0.5); }
+  INT64 getTotalPage4Draw();
+  // Each gives the first sample of the page it names and moves the view there with apply.
+  INT64 setDrawNextPage(int apply);
+  INT64 setDrawPreviousPage(int apply);
+  INT64 setDrawDataPtCnt(INT64 centre, int apply);
+  INT64 setDrawDataCnt2ViewCnt(int apply);
+  // 0 start, 1 middle, 2 end, 3 a chosen point, 4 the selection.
+  int setViewPositionX(int kind);
+  // Centres the view and the selection on the latency (ms); the new first sample.
+  INT64 setShowLatencyX(double latencyMs);
+  // The sample under the point (kind 1) or, in the column names, the channel hit (kind 2).
+  INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& kind);
+  INT64 setMarkPt4Mouse(INT64 x, CRect rect);
+  int isSelectLine(INT64 x, CRect rect);
+
+ protected:
+  INT64 columnStride() const { return nameBarWidth + columnWidth + columnGap; }
+  // The sample under x in the wave areas of the current display mode; false outside them.
+  bool sampleUnderX(INT64 x, const CRect& rect, INT64& sample) const;
+
+ private:
+  // A page start limited to the trial: at most total - 1, at least 0.
+  INT64 limitStart(INT64 r, INT64 total) const;
+  INT64 applyPage(INT64 r, int apply);
+};

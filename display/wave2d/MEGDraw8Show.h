@@ -1,0 +1,35 @@
+// CMEGDraw8Show and CMEGDraw8ShowOptimSlct: which background and layout operations paint the
+// waveform view for the current display mode, in one pass or split into a slowly changing main
+// layer and a quickly changing selection layer drawn over a copy of it.
+#pragma once
+
+#include "display/wave2d/MEGDraw7Operation.h"
+
+class CDC;
+
+class CMEGDraw8Show : public CMEGDraw7Operation {
+ public:
+  CMEGDraw8Show() = default;
+  ~CMEGDraw8Show() override = default;
+
+  // Everything in one pass; 1, or 0 when the columns cannot be sized.
+  int drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
+
+ protected:
+  // While autoColumns is set: one column per 90 visible channels, 1 to 7; then cleared.
+  void autoColumnCount();
+  // The columns' blocks for the rectangle; 0 without data or visible channel.
+  int sizeColumnBlocks(CRect rect);
+  void fill(CDC* dc, const CRect& rect);
+};
+
+class CMEGDraw8ShowOptimSlct : public CMEGDraw8Show {
+ public:
+  CMEGDraw8ShowOptimSlct() = default;
+  ~CMEGDraw8ShowOptimSlct() override = default;
+
+  // The main layer; first brings the fast-draw buffers up to date while fastDraw is set.
+  int drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
+  // The selection layer, drawn without filling.
+  int drawTimeDmnSelect(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
+};

@@ -1,0 +1,124 @@
+// Tests of the draw dispatch: what the full, main and selection passes paint in the overlay
+// mode, the automatic column count, and the fast-buffer build of the main pass.
+#include "display/wave2d/MEGDraw8Show.h"
+
+#include "core/markers/MarkerData.h"
+#include "display/wave2d/MEGDraw9File.h"
+#include "display/wave2d/tests/DrawFixture.h"
+
+#include <gtest/gtest.h>
+
+using drawtest::Canvas;
+using drawtest::SmallData;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kMajor = RGB(40, 116, 248);
+constexpr COLORREF kBaseLine = RGB(255, 125, 44);
+constexpr COLORREF kBack = RGB(250, 250, 200);
+constexpr COLORREF kMark = RGB(0, 160, 0);
+
+// One trial of 1000 samples with a selection line at 150 and a trigger mark at 250.
+struct Scene {
+  Scene() : a(1, 2, 1000) {
+    a.data->setSelect(150, 150);
+    a.data->m_nMarkLineType = 0;
+    auto* set = new CMarkerDataqv();
+    set->m_strName = "T";
+    set->m_nColour = static_cast<int>(kMark);
+    auto* p = new MarkTrigClass();
+    p->ptBegin = p->ptEnd = 250;
+    set->m_arrMarkPts.Add(p);
+    a.data->getTrigManager()->addMarker(set);
+    d.displayMode = 0;
+    d.backgroundColour = kBack;
+    d.gridX = 1;
+    d.gridStep = 100;
+    d.gridMajor = 0;  // every line major
+    d.showTrialInfo = 0;
+    d.showScaleNote = 0;
+  }
+  SmallData a;
+  CMEGDrawqv d;
+};
+
+TEST(MEGDrawShow, FullOverlayPassPaintsBackgroundGridMarksAndSelection) {
+  Scene s;
+  Canvas c(400, 120);
+  EXPECT_EQ(s.d.drawTimeDmn(&c.dc, CRect(0, 0, 400, 120), &s.a.list), 1);
+  EXPECT_EQ(s.d.drawRect.right, 400);
+  // The wave area starts after the 40-pixel name bar.
+  EXPECT_EQ(c.at(10, 100), kBack);
+  EXPECT_TRUE(c.columnAll(40, 30, 120, kMajor));
+  EXPECT_TRUE(c.columnAll(140, 30, 120, kMajor));
+  EXPECT_TRUE(c.columnAll(40 + 150, 30, 120, kBaseLine));
+  EXPECT_TRUE(c.columnAll(40 + 250, 30, 120, kMark));
+  EXPECT_EQ(c.at(41, 100), kBack);
+}
+
+TEST(MEGDrawShow, MainAndSelectionLayersSplitThePicture) {
+  Scene s;
+  Canvas main(400, 120);
+  EXPECT_EQ(s.d.drawTimeDmnMain(&main.dc, CRect(0, 0, 400, 120), &s.a.list), 1);
+  EXPECT_TRUE(main.columnAll(40, 30, 120, kMajor));
+  EXPECT_EQ(main.at(40 + 150, 100), kBack);  // no selection in the main layer
+  EXPECT_EQ(main.at(40 + 250, 100), kBack);  // nor marks
+  EXPECT_EQ(s.d.mainRect.left, 40);
+  EXPECT_EQ(s.d.mainRect.right, 394);
+
+  // The selection layer draws over what is there without filling.
+  EXPECT_EQ(s.d.drawTimeDmnSelect(&main.dc, CRect(0, 0, 400, 120), &s.a.list), 1);
+  EXPECT_TRUE(main.columnAll(40, 30, 120, kMajor));
+  EXPECT_TRUE(main.columnAll(40 + 150, 30, 120, kBaseLine));
+  EXPECT_TRUE(main.columnAll(40 + 250, 30, 120, kMark));
+
+  s.d.displayMode = 2;
+  Canvas blank(100, 50);
+  EXPECT_EQ(s.d.drawTimeDmnSelect(&blank.dc, CRect(0, 0, 100, 50), &s.a.list), 1);
+  for (int x = 0; x < 100; ++x) ASSERT_TRUE(blank.columnAll(x, 0, 50, kWhite));
+  s.d.displayMode = 3;
+  EXPECT_EQ(s.d.drawTimeDmnSelect(&blank.dc, CRect(0, 0, 100, 50), &s.a.list), 0);
+}
+
+TEST(MEGDrawShow, AutomaticColumnCountOnce) {
+  struct Case {
+    int visible;
+    int columns;
+  };
+  for (const Case& k : {Case{270, 3}, Case{50, 1}, Case{900, 7}}) {
+    SCOPED_TRACE(k.visible);
+    SmallData a(1, k.visible, 1);
+    CMEGDrawqv d;
+    Canvas c(50, 50);
+    d.drawTimeDmn(&c.dc, CRect(0, 0, 50, 50), &a.list);
+    EXPECT_EQ(d.displayColumns, k.columns);
+    EXPECT_EQ(d.autoColumns, 0);
+    d.displayColumns = 2;
+    d.drawTimeDmnMain(&c.dc, CRect(0, 0, 50, 50), &a.list);
+    EXPECT_EQ(d.displayColumns, 2);
+  }
+}
+
+TEST(MEGDrawShow, MainPassBuildsBuffersAndConsumesTheRebuildFlag) {
+  SmallData a(1, 2, 1000, [](int, int c, INT64 k) { return static_cast<double>((k * (c + 3)) % 17); });
+  CMEGDrawqv d;
+  d.displayMode = 0;
+  d.timeScale = 0.1;
+  a.data->m_nFastDrawRebuild = 1;
+  Canvas c(200, 50);
+  EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 200, 50), &a.list), 1);
+  EXPECT_EQ(d.fastDraw, 1);
+  EXPECT_EQ(a.data->m_nFastDrawRebuild, 0);
+  EXPECT_TRUE(a.channel(0)->isReady4FastBufDraw(0.1));
+  EXPECT_TRUE(a.channel(1)->isReady4FastBufDraw(0.1));
+
+  // A build that fails switches the buffers off and still clears the flag.
+  a.data->m_nFastDrawRebuild = 1;
+  a.data->m_nCurrentTrial = 5;  // no such trial
+  EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 200, 50), &a.list), 1);
+  EXPECT_EQ(d.fastDraw, 0);
+  EXPECT_EQ(a.data->m_nFastDrawRebuild, 0);
+}
+
+}  // namespace
