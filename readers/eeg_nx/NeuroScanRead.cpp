@@ -266,7 +266,8 @@ int CNeuroScanRead::readCntData(CFile& file, const NEUROSCAN_Header& header,
   const INT64 samples = bytes / (2 * n);
   if (samples <= 0) return 0;
   const ULONGLONG length = file.GetLength();
-  if (static_cast<ULONGLONG>(bytes) >= length &&
+  // The question comes when the samples the header announces run past the end of the file.
+  if (static_cast<ULONGLONG>(header.eventTablePos) > length &&
       AfxMessageBox("Data size > file size, continue?", MB_YESNO) != IDYES)
     return 0;
 
