@@ -129,6 +129,14 @@ TEST(BrainVision, HeaderKeysAndSections) {
       {"no channel count: one line", v2Header(ch3), 1.0, 1},
       {"an unknown orientation stops the parse", v2Header("DataOrientation=SIDEWAYS\nNumberOfChannels=3\n" + ch3), 1.0,
        0},
+      {"version 1: a comment inside the channels ends the parse after them",
+       "Brain Vision Data Exchange Header File Version 1.0\nNumberOfChannels=2\n[Channel Infos]\nCh1=A\n"
+       "[Comment]\nCh2=B\nSamplingInterval=2000\n",
+       1.0, 2},
+      {"version 1 appends a second channel section", "Brain Vision Data Exchange Header File\nNumberOfChannels=1\n"
+       "[Channel Infos]\nCh1=A\n[Channel Infos]\nCh1=B\n", 1.0, 2},
+      {"version 2 replaces it", v2Header("NumberOfChannels=1\n[Channel Infos]\nCh1=A\n[Channel Infos]\nCh1=B\n"),
+       1.0, 1},
       {"comment lines inside the section", v2Header("NumberOfChannels=2\n[Channel Infos]\n; Ch1 name\nCh1=A\nCh2=B\n"),
        1.0, 2},
   };

@@ -5,6 +5,7 @@
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "readers/eeg_nx/tests/EegFixtures.h"
+#include "testsupport/AllocFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,22 @@ TEST(NeuroScanRead, FrameRefusals) {
   CString expected;
   expected.Format("Can't open file %s, error = %u\n", missing, static_cast<unsigned>(CFileException::fileNotFound));
   EXPECT_EQ(f.boxes.last(), expected);
+  EXPECT_EQ(f.datasets.GetSize(), 0);
+}
+
+TEST(NeuroScanRead, NoMemoryForTheDatasetIsReported) {
+  ReadFrame f;
+  const NsFile ns = cntFixture();
+  const CString path = f.write("rec.cnt", ns.cnt(kCntSamples, 2, {}).b);
+  CNeuroScanRead reader;
+  int r = 1;
+  {
+    allocfail::FailNothrowAllocation failFirst(0);
+    r = reader.readNeuroScanCnt(path, &f.datasets, &f.document);
+    EXPECT_TRUE(failFirst.happened());
+  }
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(f.boxes.last(), "Out of  memory!");
   EXPECT_EQ(f.datasets.GetSize(), 0);
 }
 
