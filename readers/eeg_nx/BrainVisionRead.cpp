@@ -372,6 +372,8 @@ int CBrainVisionRead::readDataFile(const CString& path) {
   if (!openShared(file, path)) return 0;
   const INT64 n = static_cast<INT64>(m_channels.size());
   if (n == 0) return 0;
+  // Text samples would be misread as binary values: such a recording is not read.
+  if (m_nDataFormat == formatAscii) return 0;
   if (!m_pTrial->allocateChannels(static_cast<int>(n))) return 0;
   if (!m_pDataset->checkInitChnlParam(m_pTrial)) return 0;
   setupChannels(m_channels, m_coordinates, m_pTrial);

@@ -269,6 +269,8 @@ TEST(BrainVision, RefusedRecordingsLeaveNothing) {
       {"empty sample file", v2Header(oneChannel), true, {}, nullptr},
       {"sample file shorter than one value", v2Header(oneChannel), true, {1, 2}, nullptr},
       {"offset past the end", v2Header("DataOffset=100\n" + oneChannel), true, floats({1, 2}), nullptr},
+      {"text samples", v2Header("DataFormat=ASCII\n" + oneChannel), true,
+       std::vector<unsigned char>{'1', ' ', '2', '\n'}, nullptr},
       {"negative offset", v2Header("DataOffset=-8\n" + oneChannel), true, floats({1, 2}), nullptr},
   };
   for (const Case& c : cases) {
