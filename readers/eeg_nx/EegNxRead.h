@@ -1,0 +1,78 @@
+// CEegNxRead: what every Neuroscan and BrainVision reader shares: the new dataset and its first
+// trial, their hand-over to the caller's array or their clean-up, the channel kinds named after
+// the channels, and the file and text helpers.
+#pragma once
+
+#include "afx/Collections.h"
+#include "afx/File.h"
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "dataset/channel/MDChannelqv.h"
+
+#include <string_view>
+
+class CDocument;
+class CMEGDataqv;
+class CMDTrialqv;
+
+namespace eegnx {
+
+// Per-channel values the readers keep in the channel's general information fields.
+inline CString& unitText(CMDChannelqv& channel) { return channel.infoText1; }
+inline CString& labelText(CMDChannelqv& channel) { return channel.infoText2; }
+inline double& resolution(CMDChannelqv& channel) { return channel.infoValue1; }
+
+// 8-bit text of a recording as a wide string: UTF-8 when it is valid UTF-8, else Windows-1252.
+CString systemText(std::string_view bytes);
+// A NUL-terminated text field of at most `width` bytes.
+CString fieldText(const BYTE* field, size_t width);
+// The number at the start of the text after blanks, as C's atof and atoi read it; 0 without one.
+double leadingDouble(const CString& text);
+long long leadingInteger(const CString& text);
+
+}  // namespace eegnx
+
+class CEegNxRead {
+ public:
+  // Channel kinds and the codes they give a channel.
+  enum ChannelKind : int { kindEEG = 0, kindECG, kindEMG, kindEOG, kindMEG };
+  struct KindCodes {
+    int channelType;
+    int geomType;
+  };
+
+  CEegNxRead() = default;
+  CEegNxRead(const CEegNxRead&) = delete;
+  CEegNxRead& operator=(const CEegNxRead&) = delete;
+  // Deletes the trial and the dataset that were not handed over.
+  virtual ~CEegNxRead();
+
+  // The frame around readFile(): 1 with one new dataset appended to `datasets`, 0 with nothing
+  // appended (a null array returns 0 without a message).
+  int readInto(const CString& path, CPtrArray* datasets, CDocument* document);
+
+  // The kind a channel name gives: "EEG", "EKG" (and, with ecgName, "ECG"), "EMG", "EOG",
+  // "MEG" anywhere in the name, case-sensitive, first match wins; EEG otherwise.
+  static ChannelKind kindFromName(const CString& name, bool ecgName);
+  static KindCodes codesOf(ChannelKind kind);
+
+ protected:
+  // The format's own reading into m_pDataset and m_pTrial; 1 or 0.
+  virtual int readFile() = 0;
+
+  // Unit text, channel type, a new sensor object of the kind and the display switch of channel
+  // `index`; the kind.
+  ChannelKind setupChannelKindByName(CMDChannelqv* channel, int index, const CString& name, bool ecgName);
+  // Opens for reading with shared access; "Can't open file %s, error = %u\n" and false when
+  // that fails.
+  static bool openShared(CFile& file, const CString& path);
+  // Hands the current trial to the dataset; the dataset owns it once this returns 1.
+  int handOverTrial();
+  // Reads up to count bytes at offset; the bytes read (0 when the offset lies outside the file).
+  static size_t readAt(CFile& file, ULONGLONG offset, void* buffer, size_t count);
+
+  CString m_strPath;
+  CDocument* m_pDocument = nullptr;
+  CMEGDataqv* m_pDataset = nullptr;  // owned until appended to the caller's array
+  CMDTrialqv* m_pTrial = nullptr;    // owned until handed to the dataset
+};

@@ -1,0 +1,400 @@
+// Tests of the Neuroscan reader on hand-built continuous, epoched and averaged files.
+#include "readers/eeg_nx/NeuroScanRead.h"
+
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "readers/eeg_nx/tests/EegFixtures.h"
+#include "testsupport/AllocFailure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using eegfix::NsElectrode;
+using eegfix::NsFile;
+using eegfix::NsSweep;
+using eegfix::ReadFrame;
+using eegfix::expectSamples;
+
+NsFile twoChannels() {
+  NsFile ns;
+  ns.electrodes = {NsElectrode{"Cz"}, NsElectrode{"VEOG"}};
+  return ns;
+}
+
+// Three channels of 4 samples with two events; channel 1 has a baseline and a gain of 2 uV a unit.
+NsFile cntFixture() {
+  NsFile ns;
+  ns.rate = 1000;
+  ns.xMin = -0.1f;
+  ns.xMax = 0.5f;
+  ns.electrodes = {NsElectrode{"Fz"}, NsElectrode{"HEOG", 0, 10, 409.6f, 1.0f}, NsElectrode{"EKG"}};
+  return ns;
+}
+
+const std::vector<std::vector<int16_t>> kCntSamples = {{1, 20, -3}, {2, 30, -4}, {3, 40, -5}, {4, 50, -6}};
+
+TEST(NeuroScanCnt, ReadsChannelsSamplesKindsAndRecordInfo) {
+  ReadFrame f;
+  const NsFile ns = cntFixture();
+  const CString path = f.write("rec.cnt", ns.cnt(kCntSamples, 2, {ns.eventOffset(1)}).b);
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1);
+  ASSERT_EQ(f.datasets.GetSize(), 1);
+  EXPECT_EQ(f.boxes.count(), 0u);
+  CMEGDataqv* d = f.dataset();
+  ASSERT_EQ(d->getTotalTrial(), 1);
+  expectSamples(f.samples(0, 0), {1, 2, 3, 4});
+  // 409.6 / 204.8 = 2 uV a unit above the baseline of 10.
+  expectSamples(f.samples(0, 1), {20, 40, 60, 80});
+  expectSamples(f.samples(0, 2), {-3, -4, -5, -6});
+  CMDChannelqv* c1 = f.channel(0, 1);
+  ASSERT_NE(c1->getBkData(), nullptr);
+  EXPECT_NEAR(c1->getBkData()[3], 80.0, 1e-5);
+
+  struct Kind {
+    int index;
+    const char* name;
+    int type;
+  };
+  for (const Kind& k : {Kind{0, "Fz", 302}, Kind{1, "HEOG", 310}, Kind{2, "EKG", 330}}) {
+    CMDChannelqv* c = f.channel(0, k.index);
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(c->getSensorTypeName(), k.name);
+    EXPECT_EQ(c->recordedName, k.name);
+    EXPECT_EQ(eegnx::labelText(*c), k.name);
+    EXPECT_EQ(eegnx::unitText(*c), "microvolt");
+    EXPECT_EQ(c->getGeomType(), CMDChannel::geomEEGElectrode);
+    EXPECT_EQ(c->getChannelType(), k.type);
+    EXPECT_TRUE(d->isShowChnl4Alltrials(k.index));
+  }
+
+  CMEGRecordInfoqvProqv* info = d->getMEGRecordInfoqv();
+  EXPECT_EQ(info->channels, 3);
+  EXPECT_EQ(info->samplesPerTrial, 4);
+  EXPECT_EQ(info->orgSamplesPerTrial, 4);
+  EXPECT_EQ(info->sampleRate, 1000.0);
+  EXPECT_EQ(info->orgSampleRate, 1000.0);
+  EXPECT_EQ(info->preTrigPts, -100);  // the epoch starts 0.1 s before the stimulus
+  EXPECT_NEAR(info->epochTime, 0.6, 1e-6);
+  EXPECT_EQ(info->operatorName, "Operator A");
+  EXPECT_EQ(info->runTitle, "Label E");
+  EXPECT_EQ(info->dataDate, "01/02/03");
+  EXPECT_EQ(info->dataTime, "10:11:12");
+  EXPECT_EQ(info->runDescription, "cmp.cmp");
+  EXPECT_EQ(info->dataDescription, "sort.srt");
+  EXPECT_EQ(info->auxText1, "P042");
+  EXPECT_EQ(info->auxText2, "Jane");
+  EXPECT_EQ(info->auxShort1, 37);
+  EXPECT_EQ(info->auxInt2, 'F');
+  EXPECT_EQ(info->auxInt4, 7);  // trigger value truncated
+  EXPECT_EQ(info->auxInt10, 888);
+  EXPECT_EQ(info->triggerMask, 255);
+}
+
+TEST(NeuroScanCnt, EventsBecomeTriggerClassesOfTheOneTrial) {
+  NsFile ns = cntFixture();
+  ns.trigDirection = 4;
+  // An event at sample 2, one before the sample data, and a type-1 table alike.
+  for (uint8_t tableType : {uint8_t(2), uint8_t(1)}) {
+    SCOPED_TRACE(static_cast<int>(tableType));
+    ReadFrame g;
+    const CString path = g.write("rec.cnt", ns.cnt(kCntSamples, tableType, {ns.eventOffset(2), 100}).b);
+    CNeuroScanRead reader;
+    ASSERT_EQ(reader.readNeuroScanCnt(path, &g.datasets, &g.document), 1);
+    CMarkerManagerqv* trig = g.dataset()->getTrigManager();
+    ASSERT_EQ(trig->getTotalMarkqv(), 2);
+    CMarkerDataqv* first = trig->getMarker(0, false);
+    CString name;
+    name.Format("Event%d_%d", tableType, 0);
+    EXPECT_EQ(first->m_strName, name);
+    EXPECT_EQ(first->m_strComments, name);
+    EXPECT_EQ(first->m_nMainClass, tableType);
+    EXPECT_EQ(first->m_nValueTolerance, 4);
+    ASSERT_EQ(first->getTotalTrgMrkPts(), 1);
+    const MarkTrigClass* p = first->getMarkPt(0);
+    EXPECT_EQ(p->trial, 0);
+    EXPECT_EQ(p->ptBegin, 2);
+    EXPECT_EQ(p->ptEnd, 3);
+    EXPECT_DOUBLE_EQ(p->timeBegin, 2.0);
+    EXPECT_DOUBLE_EQ(p->timeEnd, 3.0);
+    const MarkTrigClass* before = trig->getMarker(1, false)->getMarkPt(0);
+    EXPECT_EQ(before->ptBegin, 0);
+    EXPECT_EQ(before->timeBegin, 0.0);
+    EXPECT_EQ(trig->getMarker(1, false)->m_nSubType, 1);
+  }
+}
+
+TEST(NeuroScanCnt, EventTimeIsMillisecondsAtTheRate) {
+  ReadFrame f;
+  NsFile ns;
+  ns.rate = 1000;
+  ns.electrodes = {NsElectrode{"Cz"}};
+  std::vector<std::vector<int16_t>> samples(1600, std::vector<int16_t>{1});
+  const CString path = f.write("long.cnt", ns.cnt(samples, 2, {ns.eventOffset(1500)}).b);
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1);
+  const MarkTrigClass* p = f.dataset()->getTrigManager()->getMarker(0, false)->getMarkPt(0);
+  EXPECT_EQ(p->ptBegin, 1500);
+  EXPECT_DOUBLE_EQ(p->timeBegin, 1500.0);
+}
+
+TEST(NeuroScanCnt, EventTableBeyondTheFileAsksAndPadsWithZero) {
+  NsFile ns = twoChannels();
+  // The header claims 6 samples, the file holds 2 and no event table.
+  eegfix::Bytes file = ns.head(static_cast<int32_t>(ns.dataStart() + 6 * 2 * 2));
+  for (int16_t v : {5, 6, 7, 8}) file.append<int16_t>(v);
+  {
+    ReadFrame f;
+    f.boxes.answer(IDYES);
+    CNeuroScanRead reader;
+    ASSERT_EQ(reader.readNeuroScanCnt(f.write("cut.cnt", file.b), &f.datasets, &f.document), 1);
+    ASSERT_EQ(f.boxes.count(), 1u);
+    EXPECT_EQ(f.boxes.texts()[0], "Data size > file size, continue?");
+    EXPECT_EQ(f.boxes.types()[0], static_cast<UINT>(MB_YESNO));
+    expectSamples(f.samples(0, 0), {5, 7, 0, 0, 0, 0});
+    expectSamples(f.samples(0, 1), {6, 8, 0, 0, 0, 0});
+    EXPECT_EQ(f.dataset()->getTrigManager()->getTotalMarkqv(), 0);
+  }
+  {
+    ReadFrame f;
+    f.boxes.answer(IDNO);
+    CNeuroScanRead reader;
+    EXPECT_EQ(reader.readNeuroScanCnt(f.write("cut.cnt", file.b), &f.datasets, &f.document), 0);
+    EXPECT_EQ(f.datasets.GetSize(), 0);
+  }
+}
+
+// Damaged files: each is refused without a message and the array stays empty.
+TEST(NeuroScanRead, DamagedFilesAreRefusedWithNothingAdded) {
+  const NsFile ns = cntFixture();
+  const std::vector<unsigned char> good = ns.cnt(kCntSamples, 2, {}).b;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  auto with = [&](size_t at, auto value) {
+    eegfix::Bytes b{good};
+    b.put(at, value);
+    return b.b;
+  };
+  const std::vector<Case> cases = {
+      {"header cut short", std::vector<unsigned char>(good.begin(), good.begin() + 899)},
+      {"no channels", with(370, int16_t(0))},
+      {"negative channel count", with(370, int16_t(-3))},
+      {"rate 0", with(376, uint16_t(0))},
+      {"electrode table cut short", std::vector<unsigned char>(good.begin(), good.begin() + 900 + 75 * 2)},
+      {"event table before the data", with(886, int32_t(900))},
+  };
+  for (const Case& c : cases) {
+    for (int form = 0; form < 3; ++form) {
+      SCOPED_TRACE(std::string(c.what) + " form " + std::to_string(form));
+      ReadFrame f;
+      const CString path = f.write("bad.dat", c.bytes);
+      CNeuroScanRead reader;
+      int r = form == 0   ? reader.readNeuroScanCnt(path, &f.datasets, &f.document)
+              : form == 1 ? reader.readNeuroScanEeg(path, &f.datasets, &f.document)
+                          : reader.readNeuroScanAvg(path, &f.datasets, &f.document);
+      if (std::string(c.what) == "event table before the data" && form != 0) continue;  // cnt only
+      EXPECT_EQ(r, 0);
+      EXPECT_EQ(f.datasets.GetSize(), 0);
+      EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+    }
+  }
+}
+
+TEST(NeuroScanRead, FrameRefusals) {
+  ReadFrame f;
+  CNeuroScanRead a;
+  EXPECT_EQ(a.readNeuroScanCnt(f.dir.file("x.cnt"), nullptr, &f.document), 0);
+  EXPECT_EQ(f.boxes.count(), 0u);
+  CNeuroScanRead b;
+  EXPECT_EQ(b.readNeuroScanCnt(CString(), &f.datasets, &f.document), 0);
+  EXPECT_EQ(f.boxes.last(), "Please setup the destination file first!");
+  CNeuroScanRead c;
+  const CString missing = f.dir.file("missing.cnt");
+  EXPECT_EQ(c.readNeuroScanCnt(missing, &f.datasets, &f.document), 0);
+  CString expected;
+  expected.Format("Can't open file %s, error = %u\n", missing, static_cast<unsigned>(CFileException::fileNotFound));
+  EXPECT_EQ(f.boxes.last(), expected);
+  EXPECT_EQ(f.datasets.GetSize(), 0);
+}
+
+TEST(NeuroScanRead, NoMemoryForTheDatasetIsReported) {
+  ReadFrame f;
+  const NsFile ns = cntFixture();
+  const CString path = f.write("rec.cnt", ns.cnt(kCntSamples, 2, {}).b);
+  CNeuroScanRead reader;
+  int r = 1;
+  {
+    allocfail::FailNothrowAllocation failFirst(0);
+    r = reader.readNeuroScanCnt(path, &f.datasets, &f.document);
+    EXPECT_TRUE(failFirst.happened());
+  }
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(f.boxes.last(), "Out of  memory!");
+  EXPECT_EQ(f.datasets.GetSize(), 0);
+}
+
+// Epoched files --------------------------------------------------------------------------------
+
+NsSweep sweep(uint8_t accept, int16_t type, int16_t response, float time, std::vector<int32_t> values) {
+  NsSweep s;
+  s.accept = accept;
+  s.type = type;
+  s.response = response;
+  s.responseTime = time;
+  s.values = std::move(values);
+  return s;
+}
+
+TEST(NeuroScanEeg, SixteenBitSweepsBecomeTrialsWithMarkers) {
+  ReadFrame f;
+  NsFile ns = twoChannels();
+  ns.points = 3;
+  ns.rate = 500;
+  ns.sweepsCompleted = 2;
+  ns.sweepsExpected = 2;
+  ns.trigType = 5;
+  ns.electrodes[1].baseline = -2;
+  const std::vector<NsSweep> sweeps = {sweep(1, 11, 21, 0.25f, {1, 2, 3, 4, 5, 6}),
+                                       sweep(0, 12, 22, 0.5f, {-1, -2, -3, -4, -5, -6})};
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanEeg(f.write("ep.eeg", eegfix::eegFile(ns, sweeps, 2).b), &f.datasets, &f.document), 1);
+  EXPECT_EQ(f.boxes.count(), 0u) << "too small for 32-bit samples: no question";
+  CMEGDataqv* d = f.dataset();
+  ASSERT_EQ(d->getTotalTrial(), 2);
+  expectSamples(f.samples(0, 0), {1, 3, 5});
+  expectSamples(f.samples(0, 1), {4, 6, 8});
+  EXPECT_EQ(d->getTrialqv(0)->reservedValue2, 1);
+  expectSamples(f.samples(1, 0), {-1, -3, -5});
+  expectSamples(f.samples(1, 1), {0, -2, -4});
+  EXPECT_EQ(d->getTrialqv(1)->reservedValue2, 0);
+  EXPECT_EQ(f.channel(1, 1)->getChannelType(), 310);
+
+  CMarkerManagerqv* trig = d->getTrigManager();
+  ASSERT_EQ(trig->getTotalMarkqv(), 2);
+  CMarkerDataqv* second = trig->getMarker(1, false);
+  EXPECT_EQ(second->m_strName, "Trial1 Response accept0");
+  EXPECT_EQ(second->m_nMainClass, 5);
+  EXPECT_EQ(second->m_nTrigValue, 22);
+  EXPECT_EQ(second->m_nSubType, 12);
+  const MarkTrigClass* p = second->getMarkPt(0);
+  EXPECT_EQ(p->trial, 1);
+  EXPECT_DOUBLE_EQ(p->timeBegin, 500.0);
+  EXPECT_DOUBLE_EQ(p->timeEnd, 501.0);
+  EXPECT_EQ(p->ptBegin, 250);
+  EXPECT_EQ(p->ptEnd, 251);
+}
+
+TEST(NeuroScanEeg, ReadsOnlyTheSweepsTheFileHolds) {
+  ReadFrame f;
+  NsFile ns = twoChannels();
+  ns.points = 2;
+  ns.sweepsCompleted = 10;
+  std::vector<NsSweep> sweeps;
+  for (int i = 0; i < 8; ++i) sweeps.push_back(sweep(1, 0, 0, 0.0f, {i, i, i, i}));
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanEeg(f.write("ep.eeg", eegfix::eegFile(ns, sweeps, 2).b), &f.datasets, &f.document), 1);
+  EXPECT_EQ(f.dataset()->getTotalTrial(), 8);
+  expectSamples(f.samples(7, 1), {7, 7});
+}
+
+TEST(NeuroScanEeg, ThirtyTwoBitQuestion) {
+  NsFile ns = twoChannels();
+  ns.points = 2;
+  ns.sweepsCompleted = 1;
+  // Large enough for 32-bit samples: ((2*2 + 4) * 1 * 4) + 150 + 900 bytes.
+  const std::vector<NsSweep> sweeps = {sweep(1, 0, 0, 0.0f, {70000, -70000, 3, 4})};
+  struct Case {
+    int32_t nextFile;
+    uint8_t flag;
+    const char* question;
+    int answer;
+  };
+  for (const Case& c : {Case{0, 0, "Read Neuroscan .EEG data in 32 Bits?", IDYES},
+                        Case{100, 1, "Read Neuroscan .EEG data as 32 Bits?", IDYES},
+                        Case{100, 0, "Read Neuroscan .EEG data in 32 Bits?", IDNO}}) {
+    SCOPED_TRACE(c.question);
+    ReadFrame f;
+    ns.nextFile = c.nextFile;
+    eegfix::Bytes file = eegfix::eegFile(ns, sweeps, 4);
+    file.put<uint8_t>(152, c.flag);
+    f.boxes.answer(c.answer);
+    CNeuroScanRead reader;
+    ASSERT_EQ(reader.readNeuroScanEeg(f.write("ep.eeg", file.b), &f.datasets, &f.document), 1);
+    ASSERT_EQ(f.boxes.count(), 1u);
+    EXPECT_EQ(f.boxes.texts()[0], c.question);
+    if (c.answer == IDYES) {
+      expectSamples(f.samples(0, 0), {70000, 3});
+      expectSamples(f.samples(0, 1), {-70000, 4});
+    } else {
+      // Read as 16-bit: the first sweep's first value is the low half of 70000.
+      EXPECT_NEAR(f.samples(0, 0)[0], static_cast<double>(static_cast<int16_t>(70000 & 0xFFFF)), 1e-3);
+    }
+  }
+}
+
+TEST(NeuroScanEeg, FileWithoutAWholeSweepIsRefused) {
+  ReadFrame f;
+  NsFile ns = twoChannels();
+  ns.points = 2;
+  eegfix::Bytes file = ns.head();
+  for (int i = 0; i < 10; ++i) file.append<uint8_t>(0);
+  CNeuroScanRead reader;
+  EXPECT_EQ(reader.readNeuroScanEeg(f.write("ep.eeg", file.b), &f.datasets, &f.document), 0);
+  EXPECT_EQ(f.datasets.GetSize(), 0);
+}
+
+// Averaged files -------------------------------------------------------------------------------
+
+TEST(NeuroScanAvg, ScalesByCalibrationOverObservations) {
+  ReadFrame f;
+  NsFile ns;
+  ns.points = 3;
+  ns.electrodes = {NsElectrode{"Pz", 4, 0, 1.0f, 2.0f}, NsElectrode{"MEG1", 0, 0, 1.0f, 2.0f}};
+  CNeuroScanRead reader;
+  const CString path = f.write("a.avg", eegfix::avgFile(ns, {{4, 8, -12}, {1.5f, 2.5f, 3.5f}}).b);
+  ASSERT_EQ(reader.readNeuroScanAvg(path, &f.datasets, &f.document), 1);
+  EXPECT_EQ(f.boxes.count(), 0u);
+  expectSamples(f.samples(0, 0), {2, 4, -6});  // 2 / 4 observations
+  // No observations: the values stay as stored.
+  expectSamples(f.samples(0, 1), {1.5, 2.5, 3.5});
+  CMDChannelqv* meg = f.channel(0, 1);
+  EXPECT_EQ(meg->getChannelType(), 100);
+  EXPECT_EQ(meg->getGeomType(), CMDChannel::geomMEGSensor);
+  EXPECT_NE(meg->getMEGSensorqv(), nullptr);
+}
+
+TEST(NeuroScanAvg, ShortFileOffersTheEstimatedSize) {
+  NsFile ns;
+  ns.points = 4;
+  ns.electrodes = {NsElectrode{"Pz", 1, 0, 1.0f, 1.0f}, NsElectrode{"Oz", 1, 0, 1.0f, 1.0f}};
+  // Room for 3 points a channel.
+  const std::vector<unsigned char> bytes = eegfix::avgFile(ns, {{1, 2, 3}, {4, 5, 6}}).b;
+  {
+    ReadFrame f;
+    f.boxes.answer(IDYES);
+    CNeuroScanRead reader;
+    ASSERT_EQ(reader.readNeuroScanAvg(f.write("a.avg", bytes), &f.datasets, &f.document), 1);
+    EXPECT_EQ(f.boxes.texts().at(0), "Sample may be big than file size, use estimate size?");
+    expectSamples(f.samples(0, 0), {1, 2, 3});
+    expectSamples(f.samples(0, 1), {4, 5, 6});
+  }
+  {
+    // Keeping the header's count reads 4 points over both channels' bytes: the first channel
+    // takes 1 2 3 and the second channel's head, the second no longer fits and stays empty.
+    ReadFrame f;
+    f.boxes.answer(IDNO);
+    CNeuroScanRead reader;
+    ASSERT_EQ(reader.readNeuroScanAvg(f.write("a.avg", bytes), &f.datasets, &f.document), 1);
+    EXPECT_EQ(f.samples(0, 0).size(), 4u);
+    EXPECT_TRUE(f.samples(0, 1).empty());
+  }
+}
+
+}  // namespace
