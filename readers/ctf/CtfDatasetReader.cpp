@@ -46,9 +46,13 @@ void CCtfDatasetReader::clearElectrodes() {
   m_arrElectrodes.RemoveAll();
 }
 
-void CCtfDatasetReader::releaseSensorLists() {
+void CCtfDatasetReader::clearSensors() {
   for (INT_PTR i = 0; i < m_arrSensors.GetSize(); ++i) delete static_cast<CMEGSensorqv*>(m_arrSensors[i]);
   m_arrSensors.RemoveAll();
+}
+
+void CCtfDatasetReader::releaseSensorLists() {
+  clearSensors();
   clearElectrodes();
   m_arrChannelNames.RemoveAll();
   m_arrShortNames.RemoveAll();

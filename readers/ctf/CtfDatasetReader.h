@@ -95,6 +95,7 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   int parseClassEntry(CArchive& ar);
 
   void clearElectrodes();
+  void clearSensors();
 
   CMEGDataqv* m_pDataset = nullptr;
   CDocument* m_pDocument = nullptr;

@@ -119,7 +119,9 @@ int CCtfDatasetReader::readResourceFile(const CString& basePath) {
 int CCtfDatasetReader::checkResourceMagic(CFile& file) {
   char magic[8] = {};
   if (!readExact(file, magic, sizeof(magic))) return 0;
-  return std::memcmp(magic, "MEG42RS\0", 8) == 0 ? 1 : 0;
+  // MEG41RS files of older acquisition software share the layout (the real recordings that
+  // come with the system's tests are of that kind), so they are read as well.
+  return std::memcmp(magic, "MEG42RS\0", 8) == 0 || std::memcmp(magic, "MEG41RS\0", 8) == 0 ? 1 : 0;
 }
 
 int CCtfDatasetReader::readGeneralInfo(CFile& file) {
@@ -229,7 +231,7 @@ int CCtfDatasetReader::readChannelNames(CFile& file) {
 }
 
 int CCtfDatasetReader::readSensorRecords(CFile& file) {
-  releaseSensorLists();  // the sensors of an earlier read
+  clearSensors();  // the sensors of an earlier read
   const int channels = m_pDataset->getMEGRecordInfoqv()->channels;
   if (channels <= 0) return 0;
   std::vector<unsigned char> block;
