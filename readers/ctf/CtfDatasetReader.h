@@ -25,6 +25,8 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   ~CCtfDatasetReader();
 
   void setDocument(CDocument* doc) { m_pDocument = doc; }
+  // The dataset that the single-file reads below fill.
+  void setDataset(CMEGDataqv* dataset) { m_pDataset = dataset; }
   CDocument* getDocument() const { return m_pDocument; }
 
   // Resource file and side files into the dataset, its trials prepared; no samples.

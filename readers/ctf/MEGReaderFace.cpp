@@ -1,6 +1,8 @@
 // The CTF reader's facade.
 #include "readers/ctf/MEGReaderFace.h"
 
+#include "afx/Exception.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -43,6 +45,24 @@ int CMEGReaderFace::readCTFMEGDataInfo(const CString& path, CMEGDataqv* dataset)
   return r ? r->readCtfDataset(path, dataset, nullptr) : 0;
 }
 
+namespace {
+
+// The trial files a failed read wrote: each was made under a new unique name for this dataset,
+// so nothing of anyone else's goes with them.
+void removeTrialFiles(CMEGDataqv* dataset) {
+  for (int t = 0; t < dataset->getTotalTrial(); ++t) {
+    const CString file = dataset->getTrialFilePath(t);
+    if (file.IsEmpty() || !CFile::Exists(file)) continue;
+    try {
+      CFile::Remove(file);
+    } catch (const CFileException&) {
+      // Left on disk; the read has failed all the same.
+    }
+  }
+}
+
+}  // namespace
+
 void CMEGReaderFaceqv::openFirstTrials(CPtrArray* array) {
   for (INT_PTR i = 0; i < array->GetSize(); ++i)
     if (auto* dataset = static_cast<CMEGDataqv*>(array->GetAt(i))) dataset->openTrial(0);
@@ -66,7 +86,9 @@ int CMEGReaderFaceqv::readCTFMEGData2HdPa(CString path, CPtrArray* array, CDocum
     return 1;
   }
   if (array->GetSize() > earlier) {
-    delete static_cast<CMEGDataqv*>(array->GetAt(earlier));
+    auto* failed = static_cast<CMEGDataqv*>(array->GetAt(earlier));
+    removeTrialFiles(failed);
+    delete failed;
     array->RemoveAt(earlier);
   }
   deleteReader();

@@ -14,6 +14,7 @@
 #include "readers/ctf/tests/MiniJson.h"
 
 #include <cmath>
+#include <set>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -149,8 +150,13 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
     EXPECT_NEAR(mx, expected["max"].number, tolerance);
   }
 
-  // The side files: four trial classes, seven bad channels.
+  // The side files: four trial classes; the seven channels of BadChannels are bad, all others good.
   EXPECT_EQ(dataset->getClassManager()->getTotalMarkqv(), 4);
+  const std::set<std::string> bad = {"MRT11", "MRT12", "MRT21", "MRT22", "MRT23", "MRT31", "MRT32"};
+  for (int c = 0; c < count; ++c) {
+    const std::string name = channels[static_cast<size_t>(c)]["name"].text;
+    EXPECT_EQ(dataset->isGoodChnl4Alltrials(c) == 0, bad.count(name.substr(0, name.find('-'))) == 1) << name;
+  }
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
 }
 
