@@ -88,9 +88,13 @@ int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, 
   else
     dataset->getTrigManager()->copyNewTrigType(marker, false);
   releaseSensorLists();  // the trials hold their own copies
+  readHeadCoilMeasured(base);
+  readInfoDs(base + "infods");
   readClassFile(base);
   readBadSegments(base);
   readBadChannels(base);
+  readPolhemusFile(base + "pos");
+  readVirtualChannels(base);
   return 1;
 }
 

@@ -61,6 +61,15 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
 
   // Electrode file (base path + "eeg") into the electrode list.
   int readCtfElectrodeFile(const CString& filePath);
+  // Head-coil file (base path + "hc") into the dataset's three fiducial sets; the number of
+  // sets read.
+  int readHeadCoilMeasured(const CString& basePath);
+  // Recording information (base path + "infods") into the record information.
+  int readInfoDs(const CString& filePath);
+  // Digitised electrode positions (base path + "pos") into every trial.
+  int readPolhemusFile(const CString& filePath);
+  // The folder's virtual-channel file, read through without keeping anything.
+  int readVirtualChannels(const CString& basePath);
 
   // Frees the sensors and electrodes and empties the name lists.
   void releaseSensorLists();
@@ -96,6 +105,17 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   int parseMarkerClass(CArchive& ar);
   int parseClassEntry(CArchive& ar);
 
+  // Head-coil file steps.
+  int probeHeadCoilLayout(CArchive& ar);
+  int readFiducialSet(CArchive& ar);
+  int readCoilPoint(CArchive& ar, double& x, double& y, double& z);
+  // Information file steps; each 1, or 0 when the entry (or block) fails.
+  int parseInfoDsEntries(CFile& file);
+  int storeInfoDsEntry(CFile& file, const std::string& name, int type);
+  int readInfoDsValue(CFile& file, int type);
+  int readInfoDsBlock(CFile& file);
+  int readInfoDsText(CFile& file, CString& field);
+
   void clearElectrodes();
   void clearSensors();
 
@@ -109,4 +129,5 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   CPtrArray m_arrElectrodes;
   CPtrArray* m_pHeadLocalizationList = nullptr;
   std::u16string m_strInfoText;
+  int m_nInfoDsDepth = 0;  // nested information blocks being read
 };

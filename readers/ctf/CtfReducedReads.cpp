@@ -74,10 +74,14 @@ int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int
                                     &m_arrChannelNames, &m_arrShortNames, m_pDocument))
     return 0;
   releaseSensorLists();
+  readHeadCoilMeasured(base);
+  readInfoDs(base + "infods");
   readCtfMarkerFile(base);
   readClassFile(base);
   readBadSegments(base);
   readBadChannels(base);
+  readPolhemusFile(base + "pos");
+  readVirtualChannels(base);
   return readSplitTrials(path, pieces);
 }
 

@@ -1,6 +1,7 @@
 #include "readers/ctf/MEGReaderFace.h"
 
 #include "afxui/Document.h"
+#include "core/geometry/Fiducial.h"
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "core/sensors/magnetic/MegGrdBsc.h"
@@ -157,6 +158,35 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
     const std::string name = channels[static_cast<size_t>(c)]["name"].text;
     EXPECT_EQ(dataset->isGoodChnl4Alltrials(c) == 0, bad.count(name.substr(0, name.find('-'))) == 1) << name;
   }
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CtfRealRecording, HeadCoilFileFillsTheThreeFiducialSets) {
+  SORAVEX_REQUIRE_TESTDATA(data);
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(dir.file("Session.meg"), false);
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(CString(data + "/ctf/somMDYO-18av.ds/somMDYO-18av.res4"), &array, &doc, nullptr), 1);
+  auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+  // The file spells one header "stadard"; it still belongs to the standard set, whose first
+  // header names it. Centimetres in CTF axes become millimetres in (y, z, -x).
+  CFiducialqv* standard = dataset->getFidDewarStd();
+  EXPECT_EQ(standard->totalFidPts, 3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kNasion].posXYZ[0], 28.2843, 1e-3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kNasion].posXYZ[1], -270.0, 1e-3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kNasion].posXYZ[2], -28.2843, 1e-3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kLeft].posXYZ[2], 28.2843, 1e-3);
+  EXPECT_EQ(dataset->getFidDewarMsr()->totalFidPts, 3);
+  EXPECT_NEAR(dataset->getFidDewarMsr()->fidPt[CFiducial::kNasion].posXYZ[0], 62.1174, 1e-3);
+  EXPECT_EQ(dataset->getFidHeadMsr()->totalFidPts, 3);
+  EXPECT_EQ(dataset->getFidHeadMsr()->fidPt[CFiducial::kRight].isSet, 1);
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
 }
 
