@@ -478,3 +478,29 @@ TEST(CtfReaderFace, SecondReadOnTheSameFacadeStartsAfresh) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace ctffixture;
+
+TEST(CtfReaderFace, CheckGivesOneTrialWithTheRecordOfAllAndTheMarkers) {
+  Resource res = threeChannels();
+  res.trials = 200;
+  Recording rec(res);
+  rec.text("MarkerFile.mrk",
+           "NUMBER OF MARKERS:\n1\nCLASSGROUPID:\n+0\nNAME:\nstim\nCOMMENT:\nc\nCOLOR:\nred\nEDITABLE:\nYes\n"
+           "CLASSID:\n+1\nNUMBER OF SAMPLES:\n1\nLIST OF SAMPLES:\nTRIAL NUMBER TIME FROM SYNC POINT\n+0 +0.0\n");
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv dataset;
+  ASSERT_EQ(dataset.setDocument(&bound.doc, true), 1);
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.checkCTFMEGData(CString(rec.base + "res4"), &dataset), 1) << shown(boxes);
+  EXPECT_EQ(dataset.getTotalTrial(), 1);
+  EXPECT_EQ(dataset.getMEGRecordInfoqv()->trials, 200);
+  EXPECT_EQ(dataset.getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_TRUE(face.hasReader());
+  EXPECT_EQ(face.checkCTFMEGData(CString(rec.base + "res4"), nullptr), 0);
+}
+
+}  // namespace
