@@ -41,6 +41,13 @@ CCtfDatasetReader::SampleParts::~SampleParts() {
   for (CFile* f : files) delete f;
 }
 
+bool CCtfDatasetReader::SampleParts::canHold(long double bytes) const {
+  for (size_t i = current; i < files.size(); ++i)
+    if (static_cast<long double>(files[i]->GetLength()) - static_cast<long double>(files[i]->GetPosition()) >= bytes)
+      return true;
+  return false;
+}
+
 void CCtfDatasetReader::clearElectrodes() {
   for (INT_PTR i = 0; i < m_arrElectrodes.GetSize(); ++i) delete static_cast<CEEGelectrodeqv*>(m_arrElectrodes[i]);
   m_arrElectrodes.RemoveAll();
@@ -190,6 +197,7 @@ int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* mark
     progress.showProgress(marker ? "Importing MEG data with triggers ..." : "Importing CTF MEG data T...");
     progress.setRange(0, trials);
     const size_t values = static_cast<size_t>(channels) * static_cast<size_t>(samples);
+    if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) return 1;  // no whole trial to read
     std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
     if (!block) {
       AfxMessageBox("Allocate Memeory error! Is dataset too big?!");

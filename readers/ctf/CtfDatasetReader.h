@@ -94,6 +94,9 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
     std::vector<CFile*> files;
     size_t current = 0;
     ~SampleParts();
+    // Whether some part can still give a block of that many bytes; no buffer is made for a
+    // block that no part holds.
+    bool canHold(long double bytes) const;
   };
   int openSampleParts(const CString& path, SampleParts& parts);
   // One block of `bytes` from the current part, moving on to the next part when the current one

@@ -97,15 +97,19 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
   CProgressqv progress;
   progress.showProgress("Importing MEG data re-sampling ...");
   progress.setRange(0, info.channels);
+  // No buffer for a channel that no part holds: nothing can be read.
+  const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
   std::vector<INT32> channel, output;
   try {
-    channel.resize(static_cast<size_t>(samples));
-    output.resize(static_cast<size_t>(kept));
+    if (readable) {
+      channel.resize(static_cast<size_t>(samples));
+      output.resize(static_cast<size_t>(kept));
+    }
   } catch (const std::bad_alloc&) {
     return 0;
   }
   try {
-    bool more = true;
+    bool more = readable;
     for (int t = 0; t < info.trials && more; ++t) {
       for (int c = 0; c < info.channels; ++c) {
         progress.setPosition(c);
@@ -147,14 +151,15 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
   CProgressqv progress;
   progress.showProgress("Importing MEG selected data ...");
   progress.setRange(0, info.channels);
+  const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
   std::vector<INT32> channel;
   try {
-    channel.resize(static_cast<size_t>(samples));
+    if (readable) channel.resize(static_cast<size_t>(samples));
   } catch (const std::bad_alloc&) {
     return 0;
   }
   try {
-    bool more = true;
+    bool more = readable;
     for (int t = 0; t < info.trials && more; ++t) {
       for (int c = 0; c < info.channels; ++c) {
         progress.setPosition(c);
@@ -193,6 +198,10 @@ int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
   progress.showProgress("Importing and spliting trials  ...");
   progress.setRange(0, info.trials);
   const size_t values = static_cast<size_t>(info.channels) * static_cast<size_t>(samples);
+  if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) {
+    AfxMessageBox("Allocate memeory error! Is dataset too big?!");
+    return 0;
+  }
   std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
   if (!block) {
     AfxMessageBox("Allocate memeory error! Is dataset too big?!");

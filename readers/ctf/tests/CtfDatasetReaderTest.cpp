@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -501,6 +504,38 @@ TEST(CtfReaderFace, CheckGivesOneTrialWithTheRecordOfAllAndTheMarkers) {
   EXPECT_EQ(dataset.getTrigManager()->getTotalMarkqv(), 1);
   EXPECT_TRUE(face.hasReader());
   EXPECT_EQ(face.checkCTFMEGData(CString(rec.base + "res4"), nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ctffixture;
+
+TEST(CtfSamples, ATrialLargerThanEveryPartIsNotAllocated) {
+  // The resource file announces a trial of 3 x 2^29 samples (6 GB); the eight parts hold a few
+  // bytes each. No buffer is made for a trial no part can hold: the read ends with empty trials.
+  Resource res = threeChannels();
+  res.trials = 1;
+  res.samples = 1 << 29;
+  Recording rec(res);
+  for (int p = 0; p < 8; ++p) rec.part(p, samplePart({{1, 2, 3}}));
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  // With the address space limited, a 6 GB buffer could not be made and the read would say so.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = std::min<rlim_t>(before.rlim_max, rlim_t(4) << 30);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+  const int read = face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr);
+  setrlimit(RLIMIT_AS, &before);
+  ASSERT_EQ(read, 1) << shown(boxes);
+  EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+  EXPECT_TRUE(samplesOf(*static_cast<CMEGDataqv*>(array[0]), 0, 0).empty());
+  deleteAll(array);
 }
 
 }  // namespace
