@@ -1,0 +1,96 @@
+// Big-endian values, text lines and file names of the CTF reader.
+#include "readers/ctf/BasicReadUnix2Window.h"
+
+#include "afx/Archive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+template <class T>
+T reverseInPlace(T& v) {
+  unsigned char bytes[sizeof(T)];
+  std::memcpy(bytes, &v, sizeof(T));
+  std::reverse(bytes, bytes + sizeof(T));
+  std::memcpy(&v, bytes, sizeof(T));
+  return v;
+}
+
+// The last folder separator: the backslash of stored Windows paths or the slash of this system's.
+int lastSeparator(const CString& path) { return std::max(path.ReverseFind(u'\\'), path.ReverseFind(u'/')); }
+
+}  // namespace
+
+CString CBasicReadUnix2Window::getFileName(const CString& path) {
+  const int dot = path.ReverseFind(u'.');
+  const int slash = lastSeparator(path);
+  if (dot < 0) return CString();
+  if (slash < 0) return path.Left(dot);
+  const int count = dot - slash - 1;
+  if (count <= 0) return CString();
+  return path.Mid(slash + 1, count);
+}
+
+CString CBasicReadUnix2Window::getFilePathBasic(const CString& path) {
+  return path.Left(path.ReverseFind(u'.') + 1);
+}
+
+CString CBasicReadUnix2Window::getFilePathDir(const CString& path) {
+  return path.Left(lastSeparator(path) + 1);
+}
+
+CString CBasicReadUnix2Window::getFilePathUpDir(const CString& path) {
+  const int slash = lastSeparator(path);
+  if (slash < 0) return CString();
+  const CString folder = path.Left(slash);
+  return folder.Left(lastSeparator(folder) + 1);
+}
+
+CBasicReadUnix2Windowqv::CBasicReadUnix2Windowqv() { std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer)); }
+
+short CBasicReadUnix2Windowqv::unix2Win4Short(short& v) { return reverseInPlace(v); }
+unsigned short CBasicReadUnix2Windowqv::unix2Win4UnsignedShort(unsigned short& v) { return reverseInPlace(v); }
+int CBasicReadUnix2Windowqv::unix2Win4Int(int& v) { return reverseInPlace(v); }
+INT32 CBasicReadUnix2Windowqv::unix2Win4long(INT32& v) { return reverseInPlace(v); }
+UINT32 CBasicReadUnix2Windowqv::unix2Win4Ulong(UINT32& v) { return reverseInPlace(v); }
+float CBasicReadUnix2Windowqv::unix2Win4Float(float& v) { return reverseInPlace(v); }
+double CBasicReadUnix2Windowqv::unix2Win4Double(double& v) { return reverseInPlace(v); }
+
+int CBasicReadUnix2Windowqv::readANSI(CArchive& ar, CString& line) {
+  std::memset(m_lineBuffer, 0, sizeof(m_lineBuffer));
+  int position = 0;
+  while (position < kLineBufferSize) {
+    char byte = 0;
+    if (ar.Read(&byte, 1) != 1) {
+      line = ansiFieldToText(m_lineBuffer, static_cast<size_t>(position));
+      return 0;
+    }
+    if (byte == '\n' || byte == '\r') {
+      if (position == 0) continue;  // empty lines and the LF of CR LF
+      line = ansiFieldToText(m_lineBuffer, static_cast<size_t>(position));
+      return 1;
+    }
+    m_lineBuffer[position++] = byte;
+  }
+  // A line longer than the buffer comes in pieces.
+  line = ansiFieldToText(m_lineBuffer, static_cast<size_t>(kLineBufferSize));
+  return 1;
+}
+
+int bytesToText(const char* bytes, int length, CString& text) {
+  text.Empty();
+  for (int i = 0; i < length; ++i) {
+    const signed char c = static_cast<signed char>(bytes[i]);
+    if (c == 0) continue;
+    text.AppendChar(static_cast<char16_t>(static_cast<int16_t>(c)));
+  }
+  text.Trim();
+  return 1;
+}
+
+CString ansiFieldToText(const char* bytes, size_t length) {
+  const size_t used = std::find(bytes, bytes + length, '\0') - bytes;
+  return CString(afx::cp1252ToUtf16(std::string_view(bytes, used)));
+}

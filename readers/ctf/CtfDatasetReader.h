@@ -1,0 +1,136 @@
+// The reader behind the CTF facade: turns the files of one CTF dataset folder (resource file,
+// sample parts and side files) into a dataset.
+#pragma once
+
+#include "readers/ctf/BasicReadUnix2Window.h"
+
+#include "afx/Collections.h"
+#include "afx/String.h"
+#include "afx/Types.h"
+
+#include <string>
+#include <vector>
+
+class CArchive;
+class CDocument;
+class CFile;
+class CMarkerDataqv;
+class CMEGDataqv;
+
+class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
+ public:
+  CCtfDatasetReader() = default;
+  CCtfDatasetReader(const CCtfDatasetReader&) = delete;
+  CCtfDatasetReader& operator=(const CCtfDatasetReader&) = delete;
+  ~CCtfDatasetReader();
+
+  void setDocument(CDocument* doc) { m_pDocument = doc; }
+  // The dataset that the single-file reads below fill.
+  void setDataset(CMEGDataqv* dataset) { m_pDataset = dataset; }
+  CDocument* getDocument() const { return m_pDocument; }
+
+  // Resource file and side files into the dataset, its trials prepared; no samples.
+  int readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker);
+  // A new dataset appended to the array, filled by readCtfDataset and the sample read.
+  int importCtfDataset(const CString& path, CPtrArray* array, CDocument* doc, CMarkerDataqv* marker);
+  // Header and channel structure (one trial) and the marker files, for a first look.
+  int checkCtfDataset(const CString& path, CMEGDataqv* dataset);
+
+  // Sample reads into the prepared trials.
+  int readAllTrials(const CString& path);
+  int readMarkedTrials(const CString& path, CMarkerDataqv* marker);
+
+  // Reads that reduce or rearrange the samples: each appends a new dataset to the array.
+  int importCtfResampled(const CString& path, CPtrArray* array, int factor);
+  int importCtfSelected(const CString& path, CPtrArray* array, int first, int last);
+  int importCtfSplit(const CString& path, CPtrArray* array, int pieces);
+  int readResampledTrials(const CString& path, int factor);
+  int readSelectedSamples(const CString& path, int first, int last);
+  int readSplitTrials(const CString& path, int pieces);
+
+  // Resource file (base path + "res4").
+  int readResourceFile(const CString& basePath);
+  static int ctfSensorTypeToChannelType(int index);
+
+  // Marker, class, bad-channel and bad-segment files of the folder.
+  int readCtfMarkerFile(const CString& basePath);
+  int openMarkerFile(const CString& filePath);
+  int readClassFile(const CString& basePath);
+  int readBadChannels(const CString& basePath);
+  int readBadSegments(const CString& basePath);
+
+  // Electrode file (base path + "eeg") into the electrode list.
+  int readCtfElectrodeFile(const CString& filePath);
+  // Head-coil file (base path + "hc") into the dataset's three fiducial sets; the number of
+  // sets read.
+  int readHeadCoilMeasured(const CString& basePath);
+  // Recording information (base path + "infods") into the record information.
+  int readInfoDs(const CString& filePath);
+  // Digitised electrode positions (base path + "pos") into every trial.
+  int readPolhemusFile(const CString& filePath);
+  // The folder's virtual-channel file, read through without keeping anything.
+  int readVirtualChannels(const CString& basePath);
+
+  // Frees the sensors and electrodes and empties the name lists.
+  void releaseSensorLists();
+
+  const CStringArray& channelNames() const { return m_arrChannelNames; }
+  const CStringArray& shortChannelNames() const { return m_arrShortNames; }
+  const CPtrArray& sensors() const { return m_arrSensors; }
+  const CPtrArray& electrodes() const { return m_arrElectrodes; }
+  int runDescriptionLength() const { return m_nRunDescriptionLength; }
+
+ private:
+  // Resource file steps; each reads from the open file, 1 or 0.
+  int checkResourceMagic(CFile& file);
+  int readGeneralInfo(CFile& file);
+  int readFilterInfo(CFile& file);
+  int readChannelNames(CFile& file);
+  int readSensorRecords(CFile& file);
+  int readCoefficientRecords(CFile& file);
+
+  // The sample parts of one read: opened until they hold all trials (or 8 are open).
+  struct SampleParts {
+    std::vector<CFile*> files;
+    size_t current = 0;
+    ~SampleParts();
+    // Whether some part can still give a block of that many bytes; no buffer is made for a
+    // block that no part holds.
+    bool canHold(long double bytes) const;
+  };
+  int openSampleParts(const CString& path, SampleParts& parts);
+  // One block of `bytes` from the current part, moving on to the next part when the current one
+  // cannot give it whole; false when no part can.
+  bool readBlock(SampleParts& parts, void* buffer, size_t bytes);
+
+  // Marker file grammar.
+  int parseMarkerList(CArchive& ar);
+  int parseMarkerClass(CArchive& ar);
+  int parseClassEntry(CArchive& ar);
+
+  // Head-coil file steps.
+  int probeHeadCoilLayout(CArchive& ar);
+  int readFiducialSet(CArchive& ar);
+  int readCoilPoint(CArchive& ar, double& x, double& y, double& z);
+  // Information file steps; each 1, or 0 when the entry (or block) fails.
+  int parseInfoDsEntries(CFile& file);
+  int storeInfoDsEntry(CFile& file, const std::string& name, int type);
+  int readInfoDsValue(CFile& file, int type);
+  int readInfoDsBlock(CFile& file);
+  int readInfoDsText(CFile& file, CString& field);
+
+  void clearElectrodes();
+  void clearSensors();
+
+  CMEGDataqv* m_pDataset = nullptr;
+  CDocument* m_pDocument = nullptr;
+  int m_nRunDescriptionLength = 0;
+  ULONGLONG m_nChannelTablePosition = 0;
+  CStringArray m_arrChannelNames;
+  CStringArray m_arrShortNames;
+  CPtrArray m_arrSensors;
+  CPtrArray m_arrElectrodes;
+  CPtrArray* m_pHeadLocalizationList = nullptr;
+  std::u16string m_strInfoText;
+  int m_nInfoDsDepth = 0;  // nested information blocks being read
+};

@@ -1,0 +1,222 @@
+// Reads of a CTF recording in reduced or rearranged form: every n-th sample, one sample range
+// of every trial, or every trial cut into equal shorter trials.
+#include "readers/ctf/CtfDatasetReader.h"
+
+#include "afx/Exception.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+#include "ui/Progress.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+void toHost(INT32* values, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const auto v = static_cast<uint32_t>(values[i]);
+    values[i] = static_cast<INT32>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
+  }
+}
+
+CMEGDataqv* appendNewDataset(CPtrArray* array) {
+  CMEGDataqv* dataset = new (std::nothrow) CMEGDataqv();
+  if (!dataset) {
+    AfxMessageBox("Out of  memory!");
+    return nullptr;
+  }
+  array->SetAtGrow(array->GetSize(), dataset);
+  return dataset;
+}
+
+}  // namespace
+
+int CCtfDatasetReader::importCtfResampled(const CString& path, CPtrArray* array, int factor) {
+  CMEGDataqv* dataset = array ? appendNewDataset(array) : nullptr;
+  if (!dataset || !readCtfDataset(path, dataset, nullptr)) return 0;
+  return readResampledTrials(path, factor);
+}
+
+int CCtfDatasetReader::importCtfSelected(const CString& path, CPtrArray* array, int first, int last) {
+  CMEGDataqv* dataset = array ? appendNewDataset(array) : nullptr;
+  if (!dataset || !readCtfDataset(path, dataset, nullptr)) return 0;
+  return readSelectedSamples(path, first, last);
+}
+
+int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int pieces) {
+  if (pieces <= 1) return importCtfDataset(path, array, m_pDocument, nullptr);
+  CMEGDataqv* dataset = array ? appendNewDataset(array) : nullptr;
+  if (!dataset) return 0;
+  m_pDataset = dataset;
+  releaseSensorLists();
+  const CString base = getFilePathBasic(path);
+  dataset->setSessionName(getFileName(path));
+  if (!readResourceFile(base)) return 0;
+  readCtfElectrodeFile(base + "eeg");
+  const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
+  if (info.trials <= 0 || info.channels <= 0) return 0;
+  if (info.channels != m_arrSensors.GetSize()) {
+    AfxMessageBox("Error in reading MEG sensor");
+    return 0;
+  }
+  if (info.channels != m_arrChannelNames.GetSize() || info.channels != m_arrShortNames.GetSize()) {
+    AfxMessageBox("Error in reading channel name");
+    return 0;
+  }
+  int n = pieces;
+  if (info.samplesPerTrial > 0 && n > info.samplesPerTrial) n = static_cast<int>(info.samplesPerTrial);
+  const long long trials = static_cast<long long>(info.trials) * n;
+  if (trials > INT_MAX) return 0;
+  if (!dataset->importTrialChannels(static_cast<int>(trials), info.channels, &m_arrSensors, &m_arrElectrodes,
+                                    &m_arrChannelNames, &m_arrShortNames, m_pDocument))
+    return 0;
+  releaseSensorLists();
+  readHeadCoilMeasured(base);
+  readInfoDs(base + "infods");
+  readCtfMarkerFile(base);
+  readClassFile(base);
+  readBadSegments(base);
+  readBadChannels(base);
+  readPolhemusFile(base + "pos");
+  readVirtualChannels(base);
+  return readSplitTrials(path, pieces);
+}
+
+int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
+  if (factor <= 1) return readAllTrials(path);
+  if (!m_pDataset) return 0;
+  CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  const INT64 samples = info.samplesPerTrial;
+  SampleParts parts;
+  if (!openSampleParts(path, parts)) return 0;
+  const int a = factor > samples ? static_cast<int>(samples) : factor;
+  const INT64 kept = samples / a;
+  CProgressqv progress;
+  progress.showProgress("Importing MEG data re-sampling ...");
+  progress.setRange(0, info.channels);
+  // No buffer for a channel that no part holds: nothing can be read.
+  const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
+  std::vector<INT32> channel, output;
+  try {
+    if (readable) {
+      channel.resize(static_cast<size_t>(samples));
+      output.resize(static_cast<size_t>(kept));
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  try {
+    bool more = readable;
+    for (int t = 0; t < info.trials && more; ++t) {
+      for (int c = 0; c < info.channels; ++c) {
+        progress.setPosition(c);
+        const size_t before = parts.current;
+        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
+          more = false;
+          break;
+        }
+        if (parts.current != before && c > 0) {
+          // The trial did not fit its part: read again from the next one, from its first channel.
+          c = -1;
+          parts.files[parts.current]->Seek(8, CFile::begin);
+          continue;
+        }
+        for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
+        toHost(output.data(), output.size());
+        m_pDataset->importCtfDataC(t, c, kept, output.data());
+      }
+    }
+  } catch (const CFileException&) {
+  }
+  info.samplesPerTrial = info.orgSamplesPerTrial = kept;
+  info.sampleRate /= a;
+  info.orgSampleRate /= a;
+  return 1;
+}
+
+int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int last) {
+  if (!m_pDataset) return 0;
+  CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  const INT64 samples = info.samplesPerTrial;
+  if (info.trials <= 0 || info.channels <= 0 || samples <= 0) return 0;
+  INT64 f = first < 0 ? 0 : first;
+  INT64 l = last > samples - 1 ? samples - 1 : last;
+  const INT64 count = l - f + 1;
+  if (count < 1 || count >= samples) return 0;
+  SampleParts parts;
+  if (!openSampleParts(path, parts)) return 0;
+  CProgressqv progress;
+  progress.showProgress("Importing MEG selected data ...");
+  progress.setRange(0, info.channels);
+  const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
+  std::vector<INT32> channel;
+  try {
+    if (readable) channel.resize(static_cast<size_t>(samples));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  try {
+    bool more = readable;
+    for (int t = 0; t < info.trials && more; ++t) {
+      for (int c = 0; c < info.channels; ++c) {
+        progress.setPosition(c);
+        const size_t before = parts.current;
+        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
+          more = false;
+          break;
+        }
+        if (parts.current != before && c > 0) {
+          c = -1;
+          parts.files[parts.current]->Seek(8, CFile::begin);
+          continue;
+        }
+        INT32* range = channel.data() + f;
+        toHost(range, static_cast<size_t>(count));
+        m_pDataset->importCtfDataC(t, c, count, range);
+      }
+    }
+  } catch (const CFileException&) {
+  }
+  info.samplesPerTrial = info.orgSamplesPerTrial = count;
+  return 1;
+}
+
+int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
+  if (!m_pDataset) return 0;
+  CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  const INT64 samples = info.samplesPerTrial;
+  SampleParts parts;
+  if (!openSampleParts(path, parts)) return 0;
+  int n = pieces <= 0 ? 1 : pieces;
+  if (n > samples) n = static_cast<int>(samples);
+  INT64 length = samples / n;
+  if (length < 1) length = 1;
+  CProgressqv progress;
+  progress.showProgress("Importing and spliting trials  ...");
+  progress.setRange(0, info.trials);
+  const size_t values = static_cast<size_t>(info.channels) * static_cast<size_t>(samples);
+  if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) {
+    AfxMessageBox("Allocate memeory error! Is dataset too big?!");
+    return 0;
+  }
+  std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
+  if (!block) {
+    AfxMessageBox("Allocate memeory error! Is dataset too big?!");
+    return 0;
+  }
+  try {
+    for (int j = 0; j < info.trials; ++j) {
+      progress.setPosition(j);
+      if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
+      toHost(block.get(), values);
+      m_pDataset->importCtfDataTsplit(j, n, info.channels, samples, length, block.get());
+    }
+  } catch (const CFileException&) {
+  }
+  info.samplesPerTrial = info.orgSamplesPerTrial = length;
+  info.trialsDone = info.trials * n;
+  return 1;
+}

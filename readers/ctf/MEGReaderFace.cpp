@@ -1,0 +1,136 @@
+// The CTF reader's facade.
+#include "readers/ctf/MEGReaderFace.h"
+
+#include "afx/Exception.h"
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "readers/ctf/CtfDatasetReader.h"
+
+#include <new>
+
+const char* const CMEGReaderFaceqv::kOpenFilter =
+    "MEG Files(*.meg;*.meg4;*.res4;*.eeg;*.infods)|*.meg;*.meg4;*.res4;*.eeg;*.infods|CTF MEG File "
+    "(*.meg4)|*.meg4|CTF Dataset (*.ds)|*.ds|CTF MEG Data (*.meg4)|*.meg4|All Files(*.*)|*.*||";
+
+CMEGReaderFace::~CMEGReaderFace() { deleteReader(); }
+
+CCtfDatasetReader* CMEGReaderFace::reader() {
+  if (!m_pReader) m_pReader = new (std::nothrow) CCtfDatasetReader();
+  return m_pReader;
+}
+
+void CMEGReaderFace::deleteReader() {
+  delete m_pReader;
+  m_pReader = nullptr;
+}
+
+int CMEGReaderFace::checkCtfFileFormat(CString path) {
+  CString tail = path.Right(4);
+  tail.MakeLower();
+  if (tail == "meg4" || tail == "res4" || tail == ".eeg" || tail == "fods") return 1;
+  return AfxMessageBox("The file does not like CTF format! Would you like to continue?", MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGReaderFace::checkCTFMEGData(const CString& path, CMEGDataqv* dataset) {
+  if (!dataset || !checkCtfFileFormat(path)) return 0;
+  CCtfDatasetReader* r = reader();
+  return r ? r->checkCtfDataset(path, dataset) : 0;
+}
+
+int CMEGReaderFace::readCTFMEGDataInfo(const CString& path, CMEGDataqv* dataset) {
+  if (!dataset || !checkCtfFileFormat(path)) return 0;
+  CCtfDatasetReader* r = reader();
+  return r ? r->readCtfDataset(path, dataset, nullptr) : 0;
+}
+
+namespace {
+
+// The trial files a failed read wrote: each was made under a new unique name for this dataset,
+// so nothing of anyone else's goes with them.
+void removeTrialFiles(CMEGDataqv* dataset) {
+  for (int t = 0; t < dataset->getTotalTrial(); ++t) {
+    const CString file = dataset->getTrialFilePath(t);
+    if (file.IsEmpty() || !CFile::Exists(file)) continue;
+    try {
+      CFile::Remove(file);
+    } catch (const CFileException&) {
+      // Left on disk; the read has failed all the same.
+    }
+  }
+}
+
+}  // namespace
+
+void CMEGReaderFaceqv::openFirstTrials(CPtrArray* array) {
+  for (INT_PTR i = 0; i < array->GetSize(); ++i)
+    if (auto* dataset = static_cast<CMEGDataqv*>(array->GetAt(i))) dataset->openTrial(0);
+}
+
+bool CMEGReaderFaceqv::chooseFile(CString& path) {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST, kOpenFilter, nullptr);
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
+}
+
+int CMEGReaderFaceqv::readCTFMEGData2HdPa(CString path, CPtrArray* array, CDocument* doc, CMarkerDataqv* marker) {
+  if (!array || !checkCtfFileFormat(path)) return 0;
+  CCtfDatasetReader* r = reader();
+  if (!r) return 0;
+  const INT_PTR earlier = array->GetSize();
+  if (r->importCtfDataset(path, array, doc, marker)) {
+    openFirstTrials(array);
+    return 1;
+  }
+  if (array->GetSize() > earlier) {
+    auto* failed = static_cast<CMEGDataqv*>(array->GetAt(earlier));
+    removeTrialFiles(failed);
+    delete failed;
+    array->RemoveAt(earlier);
+  }
+  deleteReader();
+  return 0;
+}
+
+int CMEGReaderFaceqv::openReadCTFMEGData2HdPa(CPtrArray* array, CDocument* doc, CMarkerDataqv* marker) {
+  CString path;
+  if (!chooseFile(path)) return 0;
+  return readCTFMEGData2HdPa(path, array, doc, marker);
+}
+
+int CMEGReaderFaceqv::runReducedRead(CPtrArray* array, CDocument* doc, int kind, int a, int b) {
+  if (!array) return 0;
+  CString path;
+  if (!chooseFile(path) || !checkCtfFileFormat(path)) return 0;
+  CCtfDatasetReader* r = reader();
+  if (!r) return 0;
+  r->setDocument(doc);
+  int ok = 0;
+  if (kind == 0)
+    ok = r->importCtfResampled(path, array, a);
+  else if (kind == 1)
+    ok = r->importCtfSelected(path, array, a, b);
+  else
+    ok = r->importCtfSplit(path, array, a);
+  if (!ok) {
+    deleteReader();
+    return 0;
+  }
+  openFirstTrials(array);
+  return 1;
+}
+
+int CMEGReaderFaceqv::readResampling(CPtrArray* array, int factor, CDocument* doc) {
+  return runReducedRead(array, doc, 0, factor, 0);
+}
+
+int CMEGReaderFaceqv::readSelectSample(CPtrArray* array, int first, int last, CDocument* doc) {
+  return runReducedRead(array, doc, 1, first, last);
+}
+
+int CMEGReaderFaceqv::readTrialSplit(CPtrArray* array, int pieces, CDocument* doc) {
+  return runReducedRead(array, doc, 2, pieces, 0);
+}

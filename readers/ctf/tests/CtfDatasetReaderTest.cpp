@@ -1,0 +1,541 @@
+#include "readers/ctf/CtfDatasetReader.h"
+
+#include "afxui/Document.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/electric/MEGRecordInfo.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegSquid.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/coefficients/CoefficientData.h"
+#include "dataset/coefficients/CoefficientManager.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "readers/ctf/MEGReaderFace.h"
+#include "readers/ctf/tests/CtfFixtures.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ctffixture;
+
+std::string u8(const CString& s) { return s.toUtf8(); }
+
+std::string shown(const testsupport::MessageBoxRecorder& boxes) {
+  std::string all;
+  for (const CString& t : boxes.texts()) all += u8(t) + " | ";
+  return all;
+}
+
+// A dataset folder run01.ds with its resource file and sample parts.
+struct Recording {
+  testsupport::TempDir dir;
+  std::string folder;
+  std::string base;
+  explicit Recording(const Resource& res) {
+    folder = dir.path() + "/run01.ds";
+    std::filesystem::create_directory(folder);
+    base = folder + "/run01.";
+    testsupport::writeFileBytes(base + "res4", res.bytes());
+  }
+  void part(int index, const std::vector<unsigned char>& bytes) const {
+    testsupport::writeFileBytes(index == 0 ? base + "meg4" : base + std::to_string(index) + "_meg4", bytes);
+  }
+  void text(const std::string& name, const std::string& content) const {
+    testsupport::writeFileBytes(folder + "/" + name, std::vector<unsigned char>(content.begin(), content.end()));
+  }
+  CString meg4() const { return CString(base + "meg4"); }
+};
+
+// A document bound to a temporary folder, where the trial files go.
+struct BoundDocument {
+  testsupport::TempDir dir;
+  CDocument doc;
+  BoundDocument() { doc.SetPathName(dir.file("Session.meg"), false); }
+};
+
+void deleteAll(CPtrArray& array) {
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+  array.RemoveAll();
+}
+
+// ---- resource file ----------------------------------------------------------------------
+
+TEST(CtfResourceFile, FillsRecordNamesSensorsAndCoefficients) {
+  Resource res = threeChannels();
+  res.triggerMode = 1;
+  const unsigned char trigger[10] = {0, 0, 1, 0, 0, 0, 0, 2, 0, 0};
+  std::memcpy(res.trigger, trigger, 10);
+  res.averaged = 4;
+  res.runDescription = "abc";
+  res.filters = {{50.0, 1, 2, 0.5, 1.5}, {0.1, 3, 4}};
+  res.channels[2].name = std::string(32, 'N');
+  res.channels[1].name = "-X";
+  res.coefficients = {{"MLC11", {"BG1", "BG2", "BG3"}, {1, 2, 3}}, {"MRC11", {"A", "B", "C", "D", "E"}, {1, 2, 3, 4, 5}}};
+  Recording rec(res);
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv dataset;
+  CCtfDatasetReader reader;
+  reader.setDataset(&dataset);
+  ASSERT_EQ(reader.readResourceFile(CString(rec.base)), 1) << shown(boxes);
+  EXPECT_EQ(boxes.count(), 0u);
+
+  const CMEGRecordInfo& info = *dataset.getMEGRecordInfoqv();
+  EXPECT_EQ(u8(info.appName), "Acq");
+  EXPECT_EQ(u8(info.dataDate), "01-Jan-2020");
+  EXPECT_EQ(info.trials4Avrg, 4);
+  EXPECT_EQ(info.samplesPerTrial, 3);
+  EXPECT_EQ(info.orgSamplesPerTrial, 3);
+  EXPECT_EQ(info.channels, 3);
+  EXPECT_EQ(info.sampleRate, 600.0);
+  EXPECT_EQ(info.trials, 2);
+  EXPECT_EQ(info.preTrigPts, 1);
+  EXPECT_EQ(info.primaryTrigger, 256);
+  EXPECT_EQ(info.triggerMask, 2);
+  EXPECT_EQ(u8(info.runDescription), "abc");
+  EXPECT_EQ(u8(info.sensorFileName), "sensors");
+  ASSERT_EQ(info.filterInfos.GetSize(), 2);
+  const auto* f0 = static_cast<const ONLINE_FILTER_INFO*>(info.filterInfos[0]);
+  EXPECT_EQ(f0->frequency, 50.0);
+  EXPECT_EQ(f0->filterClass, 1);
+  EXPECT_EQ(f0->filterType, 2);
+  ASSERT_EQ(f0->paramCount, 2);
+  EXPECT_EQ(f0->params[1], 1.5);
+  EXPECT_EQ(static_cast<const ONLINE_FILTER_INFO*>(info.filterInfos[1])->paramCount, 0);
+
+  ASSERT_EQ(reader.channelNames().GetSize(), 3);
+  EXPECT_EQ(u8(reader.channelNames()[0]), "MLC11-1609");
+  EXPECT_EQ(u8(reader.shortChannelNames()[0]), "MLC11");
+  EXPECT_EQ(u8(reader.shortChannelNames()[1]), "-X");
+  EXPECT_EQ(u8(reader.channelNames()[2]), std::string(32, 'N'));
+
+  ASSERT_EQ(reader.sensors().GetSize(), 3);
+  const auto* sensor = static_cast<const CMEGSensorqv*>(reader.sensors()[0]);
+  EXPECT_EQ(sensor->hardwareType, CMEGSensor::hwSquid);
+  EXPECT_EQ(sensor->channelType, 101);
+  EXPECT_EQ(static_cast<const CMEGSensorqv*>(reader.sensors()[2])->channelType, 600);
+  const CMegSquidqv* squid = sensor->getSquidModel();
+  ASSERT_NE(squid, nullptr);
+  EXPECT_EQ(squid->runNumber, 7);
+  EXPECT_EQ(squid->properGain, -2.0);
+  EXPECT_EQ(squid->totalGain, -6.0);
+  EXPECT_EQ(squid->gainOffset, 0.5);
+  EXPECT_EQ(squid->coilCount, 2);
+  // All eight slots are filled whatever the number of coils; CTF metres in (x, y, z) become
+  // centimetres in (y, z, -x); the head slot takes the dewar slot's turns and area.
+  for (int k = 0; k < 8; ++k) {
+    SCOPED_TRACE(k);
+    const CMagCoilqv& dewar = squid->dewarCoils[k];
+    const CMagCoilqv& head = squid->headCoils[k];
+    EXPECT_NEAR(dewar.posP4[0], 0.2, 1e-12);
+    EXPECT_NEAR(dewar.posP4[1], 0.3, 1e-12);
+    EXPECT_NEAR(dewar.posP4[2], -0.1 * (k + 1), 1e-12);
+    EXPECT_NEAR(head.posP4[1], 0.6, 1e-12);
+    EXPECT_EQ(dewar.oriP4[2], -1.0);
+    EXPECT_EQ(dewar.coilTurns, k + 1);
+    EXPECT_EQ(head.coilTurns, k + 1);
+    EXPECT_NEAR(dewar.coilArea, 0.001 * (k + 1), 1e-15);
+    EXPECT_NEAR(head.coilArea, 0.001 * (k + 1), 1e-15);
+    EXPECT_EQ(dewar.coilShape, 3);
+    EXPECT_EQ(dewar.unitScale, 10.0);
+  }
+
+  CPtrArray* sets = dataset.getMEGRecordInfoqv()->getSensorCoefficientqv()->getCoefficientsData();
+  ASSERT_EQ(sets->GetSize(), 2);
+  const auto* first = static_cast<const CCoefficientDataqv*>(sets->GetAt(0));
+  const auto* second = static_cast<const CCoefficientDataqv*>(sets->GetAt(1));
+  EXPECT_EQ(u8(first->m_sensorName), "MLC11");
+  EXPECT_EQ(first->m_nCoef, 3);
+  EXPECT_EQ(u8(first->m_refName[2]), "BG3");
+  EXPECT_EQ(first->m_coef[2], 3.0);
+  EXPECT_EQ(second->m_nCoef, 5);
+  EXPECT_EQ(second->m_coef[4], 5.0);
+}
+
+TEST(CtfResourceFile, RefusesDamagedFiles) {
+  const std::vector<unsigned char> good = threeChannels().bytes();
+  const size_t names = 1844 + 2;  // no description, no filters
+  const size_t sensors = names + 3 * 32;
+  const size_t coefficients = sensors + 3 * 1328;
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* message;  // null: refused without a message
+  };
+  std::vector<Case> cases;
+  {
+    Resource r = threeChannels();
+    r.magic = std::string("MEG41CP\0", 8);
+    cases.push_back({"sample-file signature", r.bytes(), "Invalid (MEG42RS) CTF resource file"});
+  }
+  cases.push_back({"shorter than its signature", std::vector<unsigned char>(good.begin(), good.begin() + 5),
+                   "Invalid (MEG42RS) CTF resource file"});
+  for (size_t cut : {size_t(100), size_t(1843), names - 1, sensors - 5, coefficients - 1, coefficients + 1})
+    cases.push_back({"cut short", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(cut)), nullptr});
+  {
+    std::vector<unsigned char> b = good;
+    b[1292] = 0;  // no channels
+    b[1293] = 0;
+    cases.push_back({"no channels", b, nullptr});
+  }
+  {
+    std::vector<unsigned char> b = good;
+    b[1836] = 0xFF;  // negative run-description length
+    cases.push_back({"negative description length", b, nullptr});
+  }
+  {
+    std::vector<unsigned char> b = good;
+    b[1836] = 0x7F;  // a description longer than the file
+    cases.push_back({"description past the end", b, nullptr});
+  }
+  {
+    std::vector<unsigned char> b = good;
+    b[names - 2] = 0x7F;  // 32000 filters announced
+    cases.push_back({"filters past the end", b, nullptr});
+  }
+  {
+    std::vector<unsigned char> b = good;
+    b[coefficients] = 0x40;  // 16384 coefficient records announced
+    cases.push_back({"coefficients past the end", b, nullptr});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    testsupport::writeFileBytes(dir.path() + "/r.res4", c.bytes);
+    testsupport::MessageBoxRecorder boxes;
+    CMEGDataqv dataset;
+    CCtfDatasetReader reader;
+    reader.setDataset(&dataset);
+    EXPECT_EQ(reader.readResourceFile(CString(dir.path() + "/r.")), 0);
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(u8(boxes.last()), c.message);
+    } else {
+      EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+    }
+  }
+}
+
+TEST(CtfResourceFile, MissingFileNamesTheBasePathAndCause) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv dataset;
+  CCtfDatasetReader reader;
+  reader.setDataset(&dataset);
+  const std::string base = dir.path() + "/none.";
+  EXPECT_EQ(reader.readResourceFile(CString(base)), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(u8(boxes.last()), "Can't open file " + base + ", error = 2\n");
+}
+
+TEST(CtfResourceFile, OtherTriggerModesWarnAndReadOn) {
+  Resource res = threeChannels();
+  res.triggerMode = 3;
+  Recording rec(res);
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv dataset;
+  CCtfDatasetReader reader;
+  reader.setDataset(&dataset);
+  EXPECT_EQ(reader.readResourceFile(CString(rec.base)), 1);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(u8(boxes.last()), "Trigger format error!");
+  EXPECT_EQ(dataset.getMEGRecordInfoqv()->primaryTrigger, 0);
+}
+
+TEST(CtfSensorType, IndexesMapToChannelTypes) {
+  const int expected[][2] = {{0, 10}, {4, 100}, {5, 101}, {9, 302}, {11, 600}, {17, 701}, {24, 5001}, {29, 4000}, {30, -1}, {-1, -1}};
+  for (const auto& e : expected) EXPECT_EQ(CCtfDatasetReader::ctfSensorTypeToChannelType(e[0]), e[1]) << e[0];
+}
+
+// ---- samples and the read pipeline ----------------------------------------------------------
+
+// The samples of channel c of dataset trial t.
+std::vector<double> samplesOf(CMEGDataqv& dataset, int t, int c) {
+  CMDTrialqv* trial = dataset.getTrialqv(t);
+  if (!trial || !trial->getChannel(c)) return {};
+  CMDChannelqv* channel = trial->getChannel(c);
+  const double* w = channel->getDataWave();
+  if (!w) return {};
+  return std::vector<double>(w, w + channel->getTotalSample());
+}
+
+TEST(CtfSamples, TrialsAreReadAcrossPartsWithGainSignAndAverageScaling) {
+  struct Case {
+    const char* name;
+    int averaged;
+    bool twoParts;
+    double scale;
+  };
+  const Case cases[] = {{"one part", 0, false, 1.0}, {"averaged 1", 1, false, 1.0}, {"two parts, averaged 4", 4, true, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Resource res = threeChannels();
+    res.averaged = c.averaged;
+    Recording rec(res);
+    const auto t0 = trialValues(0, 3, 3), t1 = trialValues(1, 3, 3);
+    if (c.twoParts) {
+      rec.part(0, samplePart({t0}));
+      rec.part(1, samplePart({t1}));
+    } else {
+      rec.part(0, samplePart({t0, t1}));
+    }
+    BoundDocument bound;
+    testsupport::MessageBoxRecorder boxes;
+    CPtrArray array;
+    CMEGReaderFaceqv face;
+    ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+    EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+    ASSERT_EQ(array.GetSize(), 1);
+    auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
+    ASSERT_EQ(dataset.getTotalTrial(), 2);
+    EXPECT_EQ(dataset.getCurrentTrialIndx(), 0);
+    // Channel 0's proper gain is negative, so its samples change sign; the trigger channel
+    // keeps its values.
+    const double s = c.scale;
+    EXPECT_EQ(samplesOf(dataset, 0, 0), (std::vector<double>{-0.0 * s, -1 * s, -2 * s}));
+    EXPECT_EQ(samplesOf(dataset, 0, 1), (std::vector<double>{10 * s, 11 * s, 12 * s}));
+    EXPECT_EQ(samplesOf(dataset, 1, 0), (std::vector<double>{-100 * s, -101 * s, -102 * s}));
+    EXPECT_EQ(samplesOf(dataset, 1, 2), (std::vector<double>{120 * s, 121 * s, 122 * s}));
+    deleteAll(array);
+  }
+}
+
+TEST(CtfSamples, NegativeValuesAreReadAsSigned) {
+  Resource res = threeChannels();
+  res.trials = 1;
+  Recording rec(res);
+  rec.part(0, samplePart({{-1, -70000, 2147483647, 0, 0, 0, -2147483647 - 1, 5, 6}}));
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
+  EXPECT_EQ(samplesOf(dataset, 0, 0), (std::vector<double>{1, 70000, -2147483647.0}));
+  EXPECT_EQ(samplesOf(dataset, 0, 2), (std::vector<double>{-2147483648.0, 5, 6}));
+  deleteAll(array);
+}
+
+TEST(CtfSamples, TrialsMissingAtTheEndStayEmpty) {
+  // Eight parts are the most a recording can have: with all eight open and the data still
+  // short, the trials that are not there stay without samples and the read succeeds.
+  Resource res = threeChannels();
+  res.trials = 9;
+  Recording rec(res);
+  for (int p = 0; p < 8; ++p) rec.part(p, samplePart({trialValues(p, 3, 3)}));
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
+  EXPECT_EQ(samplesOf(dataset, 7, 1), (std::vector<double>{710, 711, 712}));
+  EXPECT_TRUE(samplesOf(dataset, 8, 1).empty());
+  deleteAll(array);
+}
+
+TEST(CtfSamples, MarkedTrialsGoToTheDatasetInFileOrder) {
+  Resource res = threeChannels();
+  res.trials = 4;
+  Recording rec(res);
+  rec.part(0, samplePart({trialValues(0, 3, 3), trialValues(1, 3, 3), trialValues(2, 3, 3), trialValues(3, 3, 3)}));
+  CMarkerDataqv marker;
+  for (int t : {3, 3, 1}) {
+    auto* point = new MarkTrigClass();
+    point->trial = t;
+    marker.m_arrMarkPts.Add(point);
+  }
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, &marker), 1) << shown(boxes);
+  auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
+  ASSERT_EQ(dataset.getTotalTrial(), 3);
+  EXPECT_EQ(samplesOf(dataset, 0, 1), (std::vector<double>{110, 111, 112}));
+  EXPECT_EQ(samplesOf(dataset, 1, 1), (std::vector<double>{310, 311, 312}));
+  EXPECT_TRUE(samplesOf(dataset, 2, 1).empty());
+  EXPECT_EQ(dataset.getTrigManager()->getTotalMarkqv(), 1);
+  deleteAll(array);
+}
+
+TEST(CtfReaderFace, AFailedReadLeavesTheArrayAsItWas) {
+  struct Case {
+    const char* name;
+    bool damagedResource;
+    int parts;  // sample parts written
+    bool badSignature;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"resource file cut short", true, 1, false, nullptr},
+      {"no sample file", false, 0, false, "Failed"},
+      {"sample file with a wrong signature", false, 1, true, "Invalid CTF data file!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Resource res = threeChannels();
+    Recording rec(res);
+    if (c.damagedResource) {
+      std::vector<unsigned char> b = res.bytes();
+      b.resize(2000);
+      testsupport::writeFileBytes(rec.base + "res4", b);
+    }
+    if (c.parts) {
+      std::vector<unsigned char> part = samplePart({trialValues(0, 3, 3), trialValues(1, 3, 3)});
+      if (c.badSignature) part[5] = 'X';
+      rec.part(0, part);
+    }
+    BoundDocument bound;
+    testsupport::MessageBoxRecorder boxes;
+    CPtrArray array;
+    auto* earlier = new CMEGDataqv();
+    array.Add(earlier);
+    CMEGReaderFaceqv face;
+    EXPECT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 0);
+    ASSERT_EQ(array.GetSize(), 1);
+    EXPECT_EQ(array[0], earlier);
+    EXPECT_FALSE(face.hasReader());
+    for (const auto& entry : std::filesystem::directory_iterator(bound.dir.path()))
+      ADD_FAILURE() << "left behind: " << entry.path();
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
+      EXPECT_EQ(u8(boxes.last()), c.message);
+    } else {
+      EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+    }
+    deleteAll(array);
+  }
+}
+
+TEST(CtfReaderFace, NameCheckAsksForOtherFiles) {
+  Resource res = threeChannels();
+  Recording rec(res);
+  rec.part(0, samplePart({trialValues(0, 3, 3), trialValues(1, 3, 3)}));
+  for (const char* tail : {"res4", "meg4", "infods", "eeg"}) {
+    testsupport::MessageBoxRecorder boxes;
+    CMEGReaderFaceqv face;
+    EXPECT_EQ(face.checkCtfFileFormat(CString(rec.base + tail)), 1) << tail;
+    EXPECT_EQ(boxes.count(), 0u) << tail;
+  }
+  EXPECT_EQ(CMEGReaderFaceqv().checkCtfFileFormat(CString(rec.base + "1_MEG4")), 1);
+
+  // The folder itself: asked; No creates nothing; Yes looks for run01.res4 beside the folder.
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  boxes.answer(IDYES);
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  EXPECT_EQ(face.readCTFMEGData2HdPa(CString(rec.folder), &array, &bound.doc, nullptr), 0);
+  EXPECT_EQ(array.GetSize(), 0);
+  EXPECT_FALSE(face.hasReader());
+  EXPECT_EQ(face.readCTFMEGData2HdPa(CString(rec.folder), &array, &bound.doc, nullptr), 0);
+  EXPECT_EQ(array.GetSize(), 0);
+  ASSERT_EQ(boxes.count(), 3u);
+  EXPECT_EQ(u8(boxes.texts()[0]), "The file does not like CTF format! Would you like to continue?");
+  EXPECT_EQ(u8(boxes.texts()[2]), "Can't open file " + rec.dir.path() + "/run01., error = 2\n");
+}
+
+TEST(CtfReaderFace, OpenDialogOffersTheCtfFilesAndCancelReadsNothing) {
+  testsupport::FileDialogScript files;
+  files.cancel();
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  EXPECT_EQ(face.openReadCTFMEGData2HdPa(&array, nullptr, nullptr), 0);
+  EXPECT_EQ(array.GetSize(), 0);
+  ASSERT_EQ(files.requests().size(), 1u);
+  EXPECT_TRUE(files.requests()[0].open);
+  EXPECT_EQ(u8(files.requests()[0].filter), CMEGReaderFaceqv::kOpenFilter);
+  EXPECT_EQ(files.requests()[0].filterIndex, 1);
+  EXPECT_NE(files.requests()[0].flags & OFN_FILEMUSTEXIST, 0u);
+}
+
+TEST(CtfReaderFace, SecondReadOnTheSameFacadeStartsAfresh) {
+  Resource res = threeChannels();
+  Recording rec(res);
+  rec.part(0, samplePart({trialValues(0, 3, 3), trialValues(1, 3, 3)}));
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  ASSERT_EQ(array.GetSize(), 2);
+  auto& second = *static_cast<CMEGDataqv*>(array[1]);
+  CMDTrialqv* trial = second.getTrialqv(0);
+  ASSERT_NE(trial, nullptr);
+  EXPECT_EQ(trial->getTotalChannel(), 3);
+  EXPECT_EQ(samplesOf(second, 1, 1), (std::vector<double>{110, 111, 112}));
+  deleteAll(array);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ctffixture;
+
+TEST(CtfReaderFace, CheckGivesOneTrialWithTheRecordOfAllAndTheMarkers) {
+  Resource res = threeChannels();
+  res.trials = 200;
+  Recording rec(res);
+  rec.text("MarkerFile.mrk",
+           "NUMBER OF MARKERS:\n1\nCLASSGROUPID:\n+0\nNAME:\nstim\nCOMMENT:\nc\nCOLOR:\nred\nEDITABLE:\nYes\n"
+           "CLASSID:\n+1\nNUMBER OF SAMPLES:\n1\nLIST OF SAMPLES:\nTRIAL NUMBER TIME FROM SYNC POINT\n+0 +0.0\n");
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv dataset;
+  ASSERT_EQ(dataset.setDocument(&bound.doc, true), 1);
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.checkCTFMEGData(CString(rec.base + "res4"), &dataset), 1) << shown(boxes);
+  EXPECT_EQ(dataset.getTotalTrial(), 1);
+  EXPECT_EQ(dataset.getMEGRecordInfoqv()->trials, 200);
+  EXPECT_EQ(dataset.getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_TRUE(face.hasReader());
+  EXPECT_EQ(face.checkCTFMEGData(CString(rec.base + "res4"), nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ctffixture;
+
+TEST(CtfSamples, ATrialLargerThanEveryPartIsNotAllocated) {
+  // The resource file announces a trial of 3 x 2^29 samples (6 GB); the eight parts hold a few
+  // bytes each. No buffer is made for a trial no part can hold: the read ends with empty trials.
+  Resource res = threeChannels();
+  res.trials = 1;
+  res.samples = 1 << 29;
+  Recording rec(res);
+  for (int p = 0; p < 8; ++p) rec.part(p, samplePart({{1, 2, 3}}));
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  // With the address space limited, a 6 GB buffer could not be made and the read would say so.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = std::min<rlim_t>(before.rlim_max, rlim_t(4) << 30);
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+  const int read = face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr);
+  setrlimit(RLIMIT_AS, &before);
+  ASSERT_EQ(read, 1) << shown(boxes);
+  EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+  EXPECT_TRUE(samplesOf(*static_cast<CMEGDataqv*>(array[0]), 0, 0).empty());
+  deleteAll(array);
+}
+
+}  // namespace

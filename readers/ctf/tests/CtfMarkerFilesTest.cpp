@@ -1,0 +1,180 @@
+#include "readers/ctf/CtfDatasetReader.h"
+
+#include "afxui/Document.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+#include "readers/ctf/MEGReaderFace.h"
+#include "readers/ctf/tests/CtfFixtures.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ctffixture;
+
+std::string u8(const CString& s) { return s.toUtf8(); }
+
+// A recording of three trials read through the facade, with the given side files.
+struct SideFiles {
+  testsupport::TempDir dir;
+  testsupport::TempDir trials;
+  CDocument doc;
+  CPtrArray array;
+  std::string folder, base;
+
+  SideFiles() {
+    doc.SetPathName(trials.file("Session.meg"), false);
+    folder = dir.path() + "/run01.ds";
+    std::filesystem::create_directory(folder);
+    base = folder + "/run01.";
+  }
+  ~SideFiles() {
+    for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+  }
+  void text(const std::string& name, const std::string& content) const {
+    testsupport::writeFileBytes(folder + "/" + name, std::vector<unsigned char>(content.begin(), content.end()));
+  }
+  CMEGDataqv* read() {
+    Resource res = threeChannels();
+    res.trials = 3;
+    res.rate = 600.0;
+    res.preTrig = 120;
+    res.samples = 3;
+    testsupport::writeFileBytes(base + "res4", res.bytes());
+    testsupport::writeFileBytes(base + "meg4", samplePart({trialValues(0, 3, 3), trialValues(1, 3, 3), trialValues(2, 3, 3)}));
+    CMEGReaderFaceqv face;
+    if (!face.readCTFMEGData2HdPa(CString(base + "meg4"), &array, &doc, nullptr)) return nullptr;
+    return static_cast<CMEGDataqv*>(array[0]);
+  }
+};
+
+std::string markerClass(const std::string& name, const std::string& header, const std::string& points, int count) {
+  return "CLASSGROUPID:\n+0\nNAME:\n" + name + "\nCOMMENT:\nsome comment\nCOLOR:\nred\nEDITABLE:\nYes\nCLASSID:\n+2\n" +
+         "NUMBER OF SAMPLES:\n" + std::to_string(count) + "\nLIST OF SAMPLES:\n" + header + "\n" + points;
+}
+
+TEST(CtfMarkerFile, ClassesWithTheirPointsInMillisecondsAndSamples) {
+  struct Case {
+    const char* name;
+    const char* header;
+    double ms;
+  };
+  const Case cases[] = {
+      {"seconds", "TRIAL NUMBER\t\tTIME FROM SYNC POINT (in seconds)", 250.0},
+      {"no unit", "TRIAL NUMBER\t\tTIME FROM SYNC POINT", 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SideFiles files;
+    files.text("MarkerFile.mrk", "PATH OF DATASET:\n/x/run01.ds\n\nNUMBER OF MARKERS:\n1\n\n\n" +
+                                     markerClass("stim", c.header, "+3  +0.250000\n+1  -0.100000\n", 2));
+    testsupport::MessageBoxRecorder boxes;
+    CMEGDataqv* dataset = files.read();
+    ASSERT_NE(dataset, nullptr);
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_EQ(dataset->getTrigManager()->getTotalMarkqv(), 1);
+    CMarkerDataqv* cls = dataset->getTrigManager()->getMarker(0, false);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(u8(cls->m_strName), "stim");
+    EXPECT_EQ(u8(cls->m_strComments), "some comment");
+    EXPECT_EQ(cls->m_nColour, 0x0000FF);
+    EXPECT_TRUE(cls->m_bEditable);
+    EXPECT_EQ(cls->m_nMainClass, 100);
+    EXPECT_EQ(cls->m_nSubType, 2);
+    ASSERT_EQ(cls->getTotalTrgMrkPts(), 2);
+    EXPECT_EQ(cls->pointAt(0)->trial, 3);
+    EXPECT_NEAR(cls->pointAt(0)->timeBegin, c.ms, 1e-4);
+    EXPECT_EQ(cls->pointAt(0)->ptBegin, 270);  // 0.25 s x 600 Hz + 120
+    // -0.1 read in single precision is a little below -0.1: 59.99... is cut to 59.
+    EXPECT_EQ(cls->pointAt(1)->ptBegin, 59);
+  }
+}
+
+TEST(CtfMarkerFile, BackupIsReadWhenTheMarkerFileGivesNothing) {
+  SideFiles files;
+  files.text("MarkerFile.mrk", "");
+  files.text("MarkerFile.mrk.bak", markerClass("backup", "TRIAL NUMBER TIME FROM SYNC POINT", "+0  +0.1\n", 1));
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = files.read();
+  ASSERT_NE(dataset, nullptr);
+  ASSERT_EQ(dataset->getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(u8(dataset->getTrigManager()->getMarker(0, false)->m_strName), "backup");
+}
+
+TEST(CtfMarkerFile, ReadingStopsAtTheFirstBrokenClass) {
+  SideFiles files;
+  // The second class has no column header: it is refused, the first stays.
+  files.text("MarkerFile.mrk", markerClass("good", "TRIAL NUMBER TIME FROM SYNC POINT", "+0  +0.1\n", 1) +
+                                   "\nCLASSGROUPID:\n+0\nNAME:\nbroken\nCOMMENT:\nx\nCOLOR:\nblue\nEDITABLE:\nNo\n"
+                                   "CLASSID:\n+3\nNUMBER OF SAMPLES:\n1\nLIST OF SAMPLES:\nno header here\n+0 +0.1\n" +
+                                   markerClass("later", "TRIAL NUMBER TIME FROM SYNC POINT", "+0  +0.1\n", 1));
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = files.read();
+  ASSERT_NE(dataset, nullptr);
+  ASSERT_EQ(dataset->getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(u8(dataset->getTrigManager()->getMarker(0, false)->m_strName), "good");
+}
+
+TEST(CtfSideFiles, ClassesBadChannelsAndBadSegments) {
+  SideFiles files;
+  files.text("ClassFile.cls",
+             "PATH OF DATASET:\n/x\n\nNUMBER OF CLASSES:\n1\n\nCLASSGROUPID:\n3\nNAME:\nAverage\nCOMMENT:\nc\n"
+             "COLOR:\ngreen\nEDITABLE:\nNo\nCLASSID:\n2\nNUMBER OF TRIALS:\n3\nLIST OF TRIALS:\nTRIAL NUMBER\n"
+             "                  +0\n  +4\n7\n");
+  files.text("BadChannels", "MRC11\nNOPE\n");
+  files.text("bad.segments", "2 1.5 2.0\n1 0.25 0.5\nbroken line\n0 0 1\n");
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = files.read();
+  ASSERT_NE(dataset, nullptr);
+  EXPECT_EQ(boxes.count(), 0u);
+
+  ASSERT_EQ(dataset->getClassManager()->getTotalMarkqv(), 1);
+  CMarkerDataqv* cls = dataset->getClassManager()->getMarker(0, false);
+  EXPECT_EQ(u8(cls->m_strName), "Average");
+  EXPECT_EQ(cls->m_nMainClass, 3);
+  EXPECT_EQ(cls->m_nColour, 0x00FF00);
+  EXPECT_FALSE(cls->m_bEditable);
+  ASSERT_EQ(cls->getTotalTrgMrkPts(), 3);
+  EXPECT_EQ(cls->pointAt(0)->trial, 0);
+  EXPECT_EQ(cls->pointAt(1)->trial, 4);
+  EXPECT_EQ(cls->pointAt(2)->trial, 7);
+
+  EXPECT_NE(dataset->isGoodChnl4Alltrials(0), 0);
+  EXPECT_EQ(dataset->isGoodChnl4Alltrials(1), 0);
+  EXPECT_NE(dataset->isGoodChnl4Alltrials(2), 0);
+
+  // Two segments; the broken line ends the file.
+  CMarkerManagerqv* segments = dataset->getSegmentManager();
+  ASSERT_EQ(segments->getTotalMarkqv(), 1);
+  CMarkerDataqv* bad = segments->getMarker(0, false);
+  ASSERT_EQ(bad->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(bad->pointAt(0)->trial, 2);
+  EXPECT_DOUBLE_EQ(bad->pointAt(0)->timeBegin, 1500.0);
+  EXPECT_DOUBLE_EQ(bad->pointAt(0)->timeEnd, 2000.0);
+  EXPECT_EQ(bad->pointAt(1)->trial, 1);
+}
+
+TEST(CtfSideFiles, ElectrodeFileGivesWellFormedLinesInOrder) {
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/run.eeg";
+  const std::string text = "1 Fp1 1.5 2.5 3.5\nnot an electrode\n2 Cz 0 0 9\n3 Oz 1 2\n";
+  testsupport::writeFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+  CCtfDatasetReader reader;
+  EXPECT_EQ(reader.readCtfElectrodeFile(CString(path)), 1);
+  ASSERT_EQ(reader.electrodes().GetSize(), 2);
+  const auto* first = static_cast<const CEEGelectrodeqv*>(reader.electrodes()[0]);
+  EXPECT_EQ(u8(first->electrodeName), "Fp1");
+  EXPECT_EQ(first->digitizerId, 1);
+  EXPECT_EQ(first->position[2], 3.5);
+  EXPECT_EQ(u8(static_cast<const CEEGelectrodeqv*>(reader.electrodes()[1])->electrodeName), "Cz");
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "readers/ctf/MEGReaderFace.h"
+
+#include "afxui/Document.h"
+#include "core/geometry/Fiducial.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegGrdBsc.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include "readers/ctf/tests/MiniJson.h"
+
+#include <cmath>
+#include <set>
+#include <cstring>
+#include <utility>
+#include <vector>
+#include <fstream>
+#include <string>
+
+namespace {
+
+std::string u8(const CString& s) { return s.toUtf8(); }
+
+double beDouble(const std::vector<unsigned char>& b, size_t at) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i) v = (v << 8) | b.at(at + i);
+  double d;
+  std::memcpy(&d, &v, 8);
+  return d;
+}
+int beInt(const std::vector<unsigned char>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | b.at(at + static_cast<size_t>(i));
+  return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
+}
+
+// Proper gain and Q gain of every channel, straight from the resource file's bytes.
+std::vector<std::pair<double, double>> gainsOf(const std::string& res4, int channels) {
+  const std::vector<unsigned char> b = testsupport::readFileBytes(res4);
+  size_t p = 1844 + static_cast<size_t>(beInt(b, 1836, 4));
+  const int filters = beInt(b, p, 2);
+  p += 2;
+  for (int f = 0; f < filters; ++f) p += 18 + 8 * static_cast<size_t>(beInt(b, p + 16, 2));
+  p += 32 * static_cast<size_t>(channels);
+  std::vector<std::pair<double, double>> gains;
+  for (int c = 0; c < channels; ++c, p += 1328) gains.emplace_back(beDouble(b, p + 8), beDouble(b, p + 16));
+  return gains;
+}
+
+TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
+  SORAVEX_REQUIRE_TESTDATA(data);
+  const std::string ds = data + "/ctf/somMDYO-18av.ds";
+  minijson::Value summary;
+  {
+    const std::vector<unsigned char> bytes = testsupport::readFileBytes(data + "/ctf/somMDYO-18av.mne.json");
+    const std::string text(bytes.begin(), bytes.end());
+    ASSERT_TRUE(minijson::Parser(text).parse(summary)) << "summary unreadable";
+  }
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(dir.file("Session.meg"), false);
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  const int read = face.readCTFMEGData2HdPa(CString(ds + "/somMDYO-18av.meg4"), &array, &doc, nullptr);
+  std::string shown;
+  for (const CString& t : boxes.texts()) shown += u8(t) + " | ";
+  ASSERT_EQ(read, 1) << shown;
+  EXPECT_EQ(boxes.count(), 0u) << shown;
+  ASSERT_EQ(array.GetSize(), 1);
+  auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+  const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
+  // The dataset takes its name from the document it is bound to.
+  EXPECT_EQ(u8(dataset->getSessionName()), "Session");
+  EXPECT_EQ(info.channels, summary["n_channels"].number);
+  EXPECT_EQ(info.sampleRate, summary["sfreq"].number);
+  // The resource file holds 2 trials of 313 samples; the independent reader lays the trials
+  // end to end as one run of 626 samples.
+  ASSERT_EQ(info.trials, 2);
+  EXPECT_EQ(info.samplesPerTrial, 313);
+  EXPECT_EQ(info.trials * info.samplesPerTrial, summary["n_samples"].number);
+  ASSERT_EQ(dataset->getTotalTrial(), 2);
+  EXPECT_EQ(info.trials4Avrg, 302);
+
+  const minijson::Value& channels = summary["channels"];
+  const int count = info.channels;
+  ASSERT_EQ(count, static_cast<int>(channels.size()));
+  // Every channel's samples of both trials, end to end, and its gain factor to the
+  // independent reader's units. Our samples are the raw integers, with the sign of the proper
+  // gain applied to MEG channels, times 2 / trials averaged (302 here), the dataset's
+  // convention for averaged CTF data that the independent reader does not share. That reader
+  // divides by proper gain x Q gain and scales to fT or uV; the factor is recovered from the
+  // gains our sensor objects keep.
+  const double averageScale = 2.0 / info.trials4Avrg;
+  const std::vector<std::pair<double, double>> gains = gainsOf(ds + "/somMDYO-18av.res4", count);
+  ASSERT_EQ(gains.size(), static_cast<size_t>(count));
+  std::vector<std::vector<double>> waves(static_cast<size_t>(count));
+  std::vector<double> factors(static_cast<size_t>(count));
+  for (int t = 0; t < info.trials; ++t) {
+    CMDTrialqv* trial = dataset->getTrialqv(t);
+    ASSERT_NE(trial, nullptr);
+    ASSERT_EQ(trial->getTotalChannel(), count);
+    for (int c = 0; c < count; ++c) {
+      const minijson::Value& expected = channels[static_cast<size_t>(c)];
+      SCOPED_TRACE(expected["name"].text);
+      CMDChannelqv* channel = trial->getChannel(c);
+      ASSERT_NE(channel, nullptr);
+      EXPECT_EQ(u8(channel->recordedName), expected["name"].text);
+      ASSERT_EQ(channel->getTotalSample(), info.samplesPerTrial);
+      const double* wave = channel->getDataWave();
+      ASSERT_NE(wave, nullptr);
+      waves[static_cast<size_t>(c)].insert(waves[static_cast<size_t>(c)].end(), wave, wave + info.samplesPerTrial);
+      if (t > 0) continue;
+      const bool meg = channel->isMEGChannel();
+      if (meg) {
+        // The sensor keeps the gains it was read with.
+        const CMEGSensorqv* sensor = channel->getMEGSensorqv();
+        ASSERT_NE(sensor, nullptr);
+        const CMegGrdBsc* model = sensor->getBscSns();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->properGain, gains[static_cast<size_t>(c)].first);
+        EXPECT_EQ(model->gainFactor2, gains[static_cast<size_t>(c)].second);
+      }
+      const double proper = gains[static_cast<size_t>(c)].first, q = gains[static_cast<size_t>(c)].second;
+      const double gain = meg ? std::fabs(proper) * q : proper * q;
+      ASSERT_NE(gain, 0.0);
+      factors[static_cast<size_t>(c)] = expected["unit_scale_from_si"].number / gain / averageScale;
+    }
+  }
+  for (int c = 0; c < count; ++c) {
+    const minijson::Value& expected = channels[static_cast<size_t>(c)];
+    SCOPED_TRACE(expected["name"].text + " " + expected["mne_type"].text);
+    const std::vector<double>& wave = waves[static_cast<size_t>(c)];
+    const double scale = factors[static_cast<size_t>(c)];
+    double sum = 0, mn = 1e300, mx = -1e300;
+    for (double raw : wave) {
+      const double v = raw * scale;
+      sum += v;
+      mn = std::min(mn, v);
+      mx = std::max(mx, v);
+    }
+    const double tolerance = 1e-6 * (std::fabs(expected["max"].number) + std::fabs(expected["min"].number)) + 1e-9;
+    for (size_t k = 0; k < 8; ++k) EXPECT_NEAR(wave[k] * scale, expected["first"][k].number, tolerance) << k;
+    EXPECT_NEAR(sum / static_cast<double>(wave.size()), expected["mean"].number, tolerance);
+    EXPECT_NEAR(mn, expected["min"].number, tolerance);
+    EXPECT_NEAR(mx, expected["max"].number, tolerance);
+  }
+
+  // The side files: four trial classes; the seven channels of BadChannels are bad, all others good.
+  EXPECT_EQ(dataset->getClassManager()->getTotalMarkqv(), 4);
+  const std::set<std::string> bad = {"MRT11", "MRT12", "MRT21", "MRT22", "MRT23", "MRT31", "MRT32"};
+  for (int c = 0; c < count; ++c) {
+    const std::string name = channels[static_cast<size_t>(c)]["name"].text;
+    EXPECT_EQ(dataset->isGoodChnl4Alltrials(c) == 0, bad.count(name.substr(0, name.find('-'))) == 1) << name;
+  }
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CtfRealRecording, HeadCoilFileFillsTheThreeFiducialSets) {
+  SORAVEX_REQUIRE_TESTDATA(data);
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(dir.file("Session.meg"), false);
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(CString(data + "/ctf/somMDYO-18av.ds/somMDYO-18av.res4"), &array, &doc, nullptr), 1);
+  auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+  // The file spells one header "stadard"; it still belongs to the standard set, whose first
+  // header names it. Centimetres in CTF axes become millimetres in (y, z, -x).
+  CFiducialqv* standard = dataset->getFidDewarStd();
+  EXPECT_EQ(standard->totalFidPts, 3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kNasion].posXYZ[0], 28.2843, 1e-3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kNasion].posXYZ[1], -270.0, 1e-3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kNasion].posXYZ[2], -28.2843, 1e-3);
+  EXPECT_NEAR(standard->fidPt[CFiducial::kLeft].posXYZ[2], 28.2843, 1e-3);
+  EXPECT_EQ(dataset->getFidDewarMsr()->totalFidPts, 3);
+  EXPECT_NEAR(dataset->getFidDewarMsr()->fidPt[CFiducial::kNasion].posXYZ[0], 62.1174, 1e-3);
+  EXPECT_EQ(dataset->getFidHeadMsr()->totalFidPts, 3);
+  EXPECT_EQ(dataset->getFidHeadMsr()->fidPt[CFiducial::kRight].isSet, 1);
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+}
+
+}  // namespace
