@@ -118,9 +118,9 @@ int CDigitFiltCoefMak01Butterworth01ctf::defaultCtfButterworthFilter() {
   return 1;
 }
 
-int CDigitFiltCoefMak01Butterworth01ctf::setCtfButterworthIirFilterCoef(filter_iirspec* spec) {
-  if (!spec || spec->kind < 0 || spec->kind > 3) return 0;
-  filterSlots[spec->kind] = *spec;
+int CDigitFiltCoefMak01Butterworth01ctf::setCtfButterworthIirFilterCoef(filter_iirspec* record) {
+  if (!record || record->kind < 0 || record->kind > 3) return 0;
+  filterSlots[record->kind] = *record;
   return 1;
 }
 

@@ -19,7 +19,7 @@ class CDigitFiltCoefMak01Butterworth01ctf : public CDigitFiltCoefMak01Butterwort
   // 60 harmonics of 60 Hz, all enabled.
   int defaultCtfButterworthFilter();
   // Copies the record into slot 0 ... 3 by its kind.
-  int setCtfButterworthIirFilterCoef(filter_iirspec* spec);
+  int setCtfButterworthIirFilterCoef(filter_iirspec* record);
   // In place over the enabled slots among the first count.
   int ctfFilterStd(double* data, INT64 n, unsigned count, filter_iirspec* slots);
   // From in to out through all of the first count slots.
