@@ -1,0 +1,348 @@
+// Moving-average filters: window setters and the running-mean stages.
+#include "dsp/filters/DigitFiltCoefMak00MovAvrg.h"
+
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+const char kBandPassEdges[] = "Band pass filtering error: high edge must be larger than the low edge!";
+const char kNotchEdges[] = "Notch filtering (band reject/stop) error: high edge must be larger than the low edge!";
+
+}  // namespace
+
+CDigitFiltCoefMak00MovAvrg::CDigitFiltCoefMak00MovAvrg()
+    : lowPassOn(1),
+      highPassOn(1),
+      bandPassOn(0),
+      notchOn(0),
+      powerLineOn(0),
+      wndLowPass(3),
+      wndHighPass(3),
+      wndBandPassLow(6),
+      wndBandPassHigh(3),
+      wndNotchLow(6),
+      wndNotchHigh(3),
+      wndDivisor(1),
+      repetition(2) {
+  harmonicCount = 4;
+  std::fill(std::begin(wndPowerLineHigh), std::end(wndPowerLineHigh), 3);
+  std::fill(std::begin(wndPowerLineLow), std::end(wndPowerLineLow), 6);
+}
+
+INT64 CDigitFiltCoefMak00MovAvrg::setRepetition(INT64 r) {
+  repetition = r <= 0 ? 1 : r;
+  return repetition;
+}
+
+INT64 CDigitFiltCoefMak00MovAvrg::window(double fs, INT64 N, double f) const {
+  // Computed in doubles so that a divisor of 0 gives the longest window instead of overflow.
+  double w = std::min(static_cast<double>(N / 2), std::max(1.0, std::trunc(fs / (wndDivisor * f))));
+  return set2odd(static_cast<INT64>(w));
+}
+
+int CDigitFiltCoefMak00MovAvrg::initFiltRange4DataSizeSampleRate(INT64 N, double fs) {
+  if (N <= 0 || fs <= 0) return 0;
+  dataPoints = N;
+  sampleRate = fs;
+  freqMax = fs * 0.25;
+  freqMin = 4.0 * fs / N;
+  if (N > 1) wndLowPass = set2odd(static_cast<INT64>(std::min(static_cast<double>(N / 2), std::max(1.0, std::trunc(fs / freqMax)))));
+  wndDivisor = 1;
+  if (N > 1) wndHighPass = set2odd(static_cast<INT64>(std::min(static_cast<double>(N / 2), std::max(1.0, std::trunc(fs / freqMin)))));
+  setWndBandPass(fs, N, freqMin, freqMax, 1);
+  wndDivisor = 1;
+  if (N > 1) {
+    wndNotchLow = window(fs, N, 55.0);
+    wndNotchHigh = window(fs, N, 65.0);
+  }
+  setWndPowerLineNoise(fs, N, 60.0, 6.0, 3, 1);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::setWndLowPass(double fs, INT64 N, double f, INT64 k) {
+  wndDivisor = k;
+  if (fs <= 0 || N < 2 || f <= 0) return 0;
+  wndLowPass = window(fs, N, f);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::setWndHighPass(double fs, INT64 N, double f, INT64 k) {
+  wndDivisor = k;
+  if (fs <= 0 || N < 2 || f <= 0) return 0;
+  wndHighPass = window(fs, N, f);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::setWndBandPass(double fs, INT64 N, double low, double high, int k) {
+  wndDivisor = k;
+  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
+  if (low >= high) {
+    AfxMessageBox(kBandPassEdges, MB_OK);
+    return 0;
+  }
+  wndBandPassLow = window(fs, N, low);
+  wndBandPassHigh = window(fs, N, high);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::setWndNotch(double fs, INT64 N, double low, double high, int k) {
+  wndDivisor = k;
+  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
+  if (low >= high) {
+    AfxMessageBox(kNotchEdges, MB_OK);
+    return 0;
+  }
+  wndNotchLow = window(fs, N, low);
+  wndNotchHigh = window(fs, N, high);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::setWndPowerLineNoise(double fs, INT64 N, double f0, double width, int count,
+                                                     int k) {
+  wndDivisor = k;
+  harmonicCount = std::min(count, kMaxHarmonics);  // the window tables hold 60 harmonics
+  if (fs <= 0 || N < 2 || f0 <= 0 || width <= 0) return 0;
+  for (int h = 1; h <= harmonicCount; ++h) {
+    wndPowerLineLow[h] = window(fs, N, std::max(fs * 0.0001, h * f0 - width / 2));
+    wndPowerLineHigh[h] = window(fs, N, std::max(fs * 0.0001, h * f0 + width / 2));
+  }
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::runningMean(INT64 n, INT64 L, double*& data, double*& work, bool highPass) {
+  if (n < 2 || L < 2 || L > n || !data || !work) return 0;
+  const double* x = data;
+  double* y = work;
+  std::fill(y, y + n, 0.0);
+  const INT64 e = (L - 1) / 2;
+  // The window before the first sample: x[0 .. e-1] and, for the missing samples before the
+  // start, the mean of the first L samples. Those stand-ins are removed again as the window
+  // moves on, so no trace of them stays in the rest of the record.
+  double first = 0;
+  for (INT64 k = 0; k < L; ++k) first += x[k];
+  const double standIn = first / L;
+  double S = (L - e) * standIn;
+  for (INT64 k = 0; k < e; ++k) S += x[k];
+  for (INT64 i = 0; i < n; ++i) {
+    if (i < e + 1)
+      S -= standIn;
+    else
+      S -= x[i - e - 1];
+    if (i + e < n)
+      S += x[i + e];
+    else
+      S += S / L;  // past the end the current mean stands in for the missing sample
+    y[i] = highPass ? x[i] - S / L : S / L;
+  }
+  std::swap(data, work);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::_01MAFLowpass(INT64 n, INT64 L, double*& data, double*& work) {
+  return runningMean(n, L, data, work, false);
+}
+
+int CDigitFiltCoefMak00MovAvrg::_02MAFHighpass(INT64 n, INT64 L, double*& data, double*& work) {
+  return runningMean(n, L, data, work, true);
+}
+
+int CDigitFiltCoefMak00MovAvrg::_03MAFbandpass(INT64 n, INT64 Lhigh, INT64 Llow, double*& data, double*& work) {
+  if (n <= 1 || Lhigh <= 1 || Llow <= 1 || !data || !work) return 0;
+  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
+  return _02MAFHighpass(n, Lhigh, data, work);
+}
+
+int CDigitFiltCoefMak00MovAvrg::_04MAVNotchflt(INT64 n, INT64 Llow, INT64 Lhigh, double*& data, double*& work,
+                                               double*& copy) {
+  if (n <= 1 || Llow <= 1 || Lhigh <= 1 || !data || !work || !copy) return 0;
+  std::copy(data, data + n, copy);
+  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
+  if (!_02MAFHighpass(n, Lhigh, copy, work)) return 0;
+  for (INT64 i = 0; i < n; ++i) data[i] += copy[i];
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::_06MAVPowNosFt(INT64 n, INT64* lowWindows, INT64* highWindows, double*& data,
+                                               double*& work, double*& copy, int count) {
+  if (n <= 1 || !lowWindows || !highWindows || !data || !work || !copy || count <= 0 || count > kMaxHarmonics)
+    return 0;
+  for (int h = 1; h <= count; ++h)
+    if (!_04MAVNotchflt(n, lowWindows[h], highWindows[h], data, work, copy)) return 0;
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrg::filterStd(double*& data, INT64 n, double*& work, double*& copy) {
+  if (!data || !work || !copy || n <= 0 || repetition <= 0) return 0;
+  for (INT64 r = 0; r < repetition; ++r) {
+    if (lowPassOn) _01MAFLowpass(n, wndLowPass, data, work);
+    if (highPassOn) _02MAFHighpass(n, wndHighPass, data, work);
+    if (bandPassOn && n > 1 && wndBandPassLow > 1 && wndBandPassHigh > 1) {
+      if (_01MAFLowpass(n, wndBandPassHigh, data, work)) _02MAFHighpass(n, wndBandPassLow, data, work);
+    }
+    if (notchOn) _04MAVNotchflt(n, wndNotchLow, wndNotchHigh, data, work, copy);
+    if (powerLineOn) _06MAVPowNosFt(n, wndPowerLineLow, wndPowerLineHigh, data, work, copy, harmonicCount);
+  }
+  return 1;
+}
+
+// ---- the two-pass variant
+
+CDigitFiltCoefMak00MovAvrgX::CDigitFiltCoefMak00MovAvrgX()
+    : lowPassOn(1),
+      highPassOn(1),
+      bandPassOn(0),
+      notchOn(0),
+      powerLineOn(0),
+      wndLowPass(3),
+      wndHighPass(3),
+      wndBandPassLow(6),
+      wndBandPassHigh(3),
+      wndNotchLow(3),
+      wndNotchHigh(6),
+      wndDivisor(1),
+      repetition(2) {
+  harmonicCount = 4;
+  std::fill(std::begin(wndPowerLineHigh), std::end(wndPowerLineHigh), 3);
+  std::fill(std::begin(wndPowerLineLow), std::end(wndPowerLineLow), 6);
+}
+
+INT64 CDigitFiltCoefMak00MovAvrgX::setRepetition(INT64 r) {
+  repetition = r <= 0 ? 1 : r;
+  return repetition;
+}
+
+INT64 CDigitFiltCoefMak00MovAvrgX::window(double fs, INT64 N, double f) {
+  return static_cast<INT64>(std::min(static_cast<double>(N / 2), std::max(2.0, std::trunc(fs / f))));
+}
+
+int CDigitFiltCoefMak00MovAvrgX::initFiltRange4DataSizeSampleRate(INT64 N, double fs) {
+  if (N <= 0 || fs <= 0) return 0;
+  dataPoints = N;
+  sampleRate = fs;
+  freqMax = fs * 0.5;
+  freqMin = 2.0 * fs / N;
+  if (N > 1) {
+    wndLowPass = window(fs, N, freqMax);
+    wndHighPass = window(fs, N, freqMin);
+  }
+  setWndBandPass(fs, N, freqMin, freqMax, 1);
+  setWndNotch(fs, N, 55.0, 65.0, 1);
+  setWndPowerLineNoise(fs, N, 60.0, 6.0, 3, 1);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::setWndLowPass(double fs, INT64 N, double f, INT64) {
+  if (fs <= 0 || N < 2 || f <= 0) return 0;
+  wndLowPass = window(fs, N, f);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::setWndHighPass(double fs, INT64 N, double f, INT64) {
+  if (fs <= 0 || N < 2 || f <= 0) return 0;
+  wndHighPass = window(fs, N, f);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::setWndBandPass(double fs, INT64 N, double low, double high, int) {
+  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
+  if (low >= high) {
+    AfxMessageBox(kBandPassEdges, MB_OK);
+    return 0;
+  }
+  wndBandPassLow = window(fs, N, low);
+  wndBandPassHigh = window(fs, N, high);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::setWndNotch(double fs, INT64 N, double low, double high, int) {
+  if (fs <= 0 || N <= 1 || low <= 0 || high <= 0) return 0;
+  if (low >= high) {
+    AfxMessageBox(kNotchEdges, MB_OK);
+    return 0;
+  }
+  wndNotchLow = window(fs, N, low);
+  wndNotchHigh = window(fs, N, high);
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::setWndPowerLineNoise(double fs, INT64 N, double f0, double width, int count,
+                                                      int) {
+  harmonicCount = std::min(count, kMaxHarmonics);
+  if (fs <= 0 || N < 2 || f0 <= 0 || width <= 0) return 0;
+  for (int h = 1; h <= harmonicCount; ++h) {
+    wndPowerLineLow[h] = window(fs, N, h * f0 - width / 2);
+    wndPowerLineHigh[h] = window(fs, N, h * f0 + width / 2);
+  }
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::twoPassMean(INT64 n, INT64 L, double* data, double* work) {
+  if (n < 2 || L < 2 || L > n || !data || !work) return 0;
+  // Forward: the mean of the L samples up to i; before the start the first sample stands in.
+  double S = L * data[0];
+  for (INT64 i = 0; i < n; ++i) {
+    S += data[i] - (i >= L ? data[i - L] : data[0]);
+    work[i] = S / L;
+  }
+  // Backward: the mean of the L values from i on; after the end the last value stands in.
+  S = L * work[n - 1];
+  for (INT64 i = n - 1; i >= 0; --i) {
+    S += work[i] - (i + L < n ? work[i + L] : work[n - 1]);
+    data[i] = S / L;
+  }
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::_01MAFLowpass(INT64 n, INT64 L, double* data, double* work) {
+  return twoPassMean(n, L, data, work);
+}
+
+int CDigitFiltCoefMak00MovAvrgX::_02MAFHighpass(INT64 n, INT64 L, double* data, double* work) {
+  if (n < 2 || L < 2 || L > n || !data || !work) return 0;
+  // The two passes need work for themselves, so the smoothed record is made on a copy.
+  std::vector<double> smooth(data, data + n);
+  if (!twoPassMean(n, L, smooth.data(), work)) return 0;
+  for (INT64 i = 0; i < n; ++i) data[i] -= smooth[i];
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::_03MAFbandpass(INT64 n, INT64 Lhigh, INT64 Llow, double* data, double* work) {
+  if (n <= 1 || Lhigh <= 1 || Llow <= 1 || !data || !work) return 0;
+  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
+  return _02MAFHighpass(n, Lhigh, data, work);
+}
+
+int CDigitFiltCoefMak00MovAvrgX::_04MAVNotchflt(INT64 n, INT64 Llow, INT64 Lhigh, double* data, double* work,
+                                                double* copy) {
+  if (n <= 1 || Llow <= 1 || Lhigh <= 1 || !data || !work || !copy) return 0;
+  std::copy(data, data + n, copy);
+  if (!_01MAFLowpass(n, Llow, data, work)) return 0;
+  if (!_02MAFHighpass(n, Lhigh, copy, work)) return 0;
+  for (INT64 i = 0; i < n; ++i) data[i] = (data[i] + copy[i]) / 2;
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::_06MAVPowNosFt(INT64 n, INT64* lowWindows, INT64* highWindows, double* data,
+                                                double* work, double* copy, int count) {
+  if (n <= 1 || !lowWindows || !highWindows || !data || !work || !copy || count <= 0 || count > kMaxHarmonics)
+    return 0;
+  for (int h = 1; h <= count; ++h)
+    if (!_04MAVNotchflt(n, lowWindows[h], highWindows[h], data, work, copy)) return 0;
+  return 1;
+}
+
+int CDigitFiltCoefMak00MovAvrgX::filterStd(double* data, INT64 n, double* work, double* copy) {
+  if (!data || !work || !copy || n <= 0 || repetition <= 0) return 0;
+  if (lowPassOn) _01MAFLowpass(n, wndLowPass, data, work);
+  if (highPassOn) _02MAFHighpass(n, wndHighPass, data, work);
+  // Low pass from the upper edge, high pass from the lower edge: the band between passes.
+  if (bandPassOn) _03MAFbandpass(n, wndBandPassLow, wndBandPassHigh, data, work);
+  if (notchOn) _04MAVNotchflt(n, wndNotchLow, wndNotchHigh, data, work, copy);
+  if (powerLineOn) _06MAVPowNosFt(n, wndPowerLineLow, wndPowerLineHigh, data, work, copy, harmonicCount);
+  return 1;
+}
