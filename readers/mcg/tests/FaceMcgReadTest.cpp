@@ -2,7 +2,9 @@
 // the dispatch and its file chooser.
 #include "readers/mcg/FaceMcgRead.h"
 
+#include "readers/mcg/QuspinMagSns.h"
 #include "readers/mcg/tests/ReaderFixture.h"
+#include "testsupport/AllocFailure.h"
 
 namespace {
 
@@ -80,6 +82,23 @@ TEST_F(FaceMcgRead, TheOpenDialogOffersTheMcgFilesAndReadsTheChoice) {
   ASSERT_EQ(datasets.GetSize(), 1);
   EXPECT_EQ(names(), (std::vector<CString>{"Mcg1N2"}));
   EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[1], 4000.0);
+}
+
+TEST_F(FaceMcgRead, ADatasetThatCannotBeMadeIsReported) {
+  const CString asc = write("a.asc", "Position=1,     Channel=1     NSamples=1     FSampling=1Hz     CalibrCoef_pT=1\r\n1\r\n");
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(face.sendPathReadData2HdPa(asc, &datasets, &doc, nullptr), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  CQuspinMagSnsqv reader;
+  {
+    allocfail::FailNothrowAllocation fail;
+    EXPECT_EQ(reader.openReadMagSnsDataSet2HdPa(write("q.txt", ""), &datasets, &doc, CQuspinMagSns::kLayoutV7), 0);
+    EXPECT_TRUE(fail.happened());
+  }
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Out of  memory!", "Out of  memory!"}));
+  EXPECT_EQ(datasets.GetSize(), 0);
 }
 
 }  // namespace

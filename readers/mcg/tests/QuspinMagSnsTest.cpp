@@ -237,3 +237,19 @@ TEST_F(QuspinRead, AtMost1024FilesOfAFolderAreTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuspinRead, TheChoosersFilterIsRememberedAcrossReaders) {
+  const CString a = write("a.txt", "");
+  files.answers = {{a}, {a}};
+  CQuspinMagSnsqv first;
+  ASSERT_EQ(first.selectDlgFiles(), 1);
+  CQuspinMagSnsqv second;
+  ASSERT_EQ(second.selectDlgFiles(), 1);
+  ASSERT_EQ(files.requests.size(), 2u);
+  // The script picks the second filter every time.
+  EXPECT_EQ(files.requests[1].filterIndex, 2);
+}
+
+}  // namespace
