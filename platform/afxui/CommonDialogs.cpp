@@ -37,6 +37,15 @@ int qtFileDialog(FileDialogRequest& r, CString& chosen) {
   if (!r.fileName.IsEmpty()) start = start.isEmpty() ? toQ(r.fileName) : start + "/" + toQ(r.fileName);
   QFileDialog::Options opts;
   if (!(r.flags & OFN_OVERWRITEPROMPT)) opts |= QFileDialog::DontConfirmOverwrite;
+  if (r.open && (r.flags & OFN_ALLOWMULTISELECT)) {
+    QStringList paths = QFileDialog::getOpenFileNames(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts);
+    if (paths.isEmpty()) return IDCANCEL;
+    int idx = static_cast<int>(filters.indexOf(selected));
+    if (idx >= 0) r.filterIndex = idx + 1;
+    for (const QString& p : paths) r.paths.push_back(fromQ(p));
+    chosen = r.paths.front();
+    return IDOK;
+  }
   QString path = r.open ? QFileDialog::getOpenFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts)
                         : QFileDialog::getSaveFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts);
   if (path.isEmpty()) return IDCANCEL;
@@ -118,8 +127,25 @@ INT_PTR CFileDialog::DoModal() {
     chosen += CString(".") + m_defaultExtension;
   }
   m_path = chosen;
+  m_paths = r.paths.empty() ? std::vector<CString>{chosen} : r.paths;
+  if (!r.paths.empty()) m_path = r.paths.front();
   m_ofn.nFilterIndex = static_cast<DWORD>(r.filterIndex);
   return IDOK;
+}
+
+// A position is the index of the next path plus one, so that null ends the walk.
+POSITION CFileDialog::GetStartPosition() const {
+  return m_paths.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<size_t>(1));
+}
+
+CString CFileDialog::GetNextPathName(POSITION& position) const {
+  const size_t i = reinterpret_cast<size_t>(position);
+  if (i == 0 || i > m_paths.size()) {
+    position = nullptr;
+    return CString();
+  }
+  position = i < m_paths.size() ? reinterpret_cast<POSITION>(i + 1) : nullptr;
+  return m_paths[i - 1];
 }
 
 CString CFileDialog::GetFileName() const { return nameOf(m_path); }

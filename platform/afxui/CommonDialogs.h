@@ -2,10 +2,12 @@
 // goes through a replaceable handler: Qt's dialogs in the program, scripted answers in tests.
 #pragma once
 
+#include "afx/Collections.h"
 #include "afx/Geometry.h"
 #include "afx/String.h"
 
 #include <functional>
+#include <vector>
 
 class CWnd;
 
@@ -40,6 +42,9 @@ struct FileDialogRequest {
   CString title;
   DWORD flags = 0;
   int filterIndex = 1;   // 1-based, as in MFC
+  // Out, with OFN_ALLOWMULTISELECT: every chosen path in order. A handler that leaves it empty
+  // chose the one path it returns.
+  std::vector<CString> paths;
 };
 
 // Shows the request; on IDOK fills the chosen path (and may change filterIndex).
@@ -66,6 +71,9 @@ class CFileDialog {
   CString GetFileTitle() const;  // name without extension
   CString GetFileExt() const;    // extension without the dot
   CString GetFolderPath() const;
+  // The chosen paths of a multiple selection (one for a single choice), as MFC walks them.
+  POSITION GetStartPosition() const;
+  CString GetNextPathName(POSITION& position) const;
 
   // MFC's OPENFILENAME fields that callers set before DoModal.
   struct {
@@ -81,6 +89,7 @@ class CFileDialog {
   CString m_fileName;
   CString m_filter;
   CString m_path;
+  std::vector<CString> m_paths;
 };
 
 class CColorDialog {

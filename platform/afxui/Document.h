@@ -16,8 +16,12 @@ class CDocument : public CCmdTarget {
   virtual void SetPathName(const CString& path, bool addToRecentFiles = true);
   const CString& GetTitle() const { return m_strTitle; }
   virtual void SetTitle(const CString& title) { m_strTitle = title; }
+  // Whether the document holds changes not yet saved.
+  virtual BOOL IsModified() { return m_bModified ? TRUE : FALSE; }
+  virtual void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified != FALSE; }
 
  private:
   CString m_strPathName;
   CString m_strTitle;
+  bool m_bModified = false;
 };

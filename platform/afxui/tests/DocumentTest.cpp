@@ -20,3 +20,12 @@ TEST(Document, PathNameSetsTheTitleFromTheLastSeparator) {
     EXPECT_EQ(doc.GetTitle(), CString(c.title)) << c.path;
   }
 }
+
+TEST(Document, ModifiedFlagStartsClearAndFollowsTheSetter) {
+  CDocument doc;
+  EXPECT_FALSE(doc.IsModified());
+  doc.SetModifiedFlag();
+  EXPECT_TRUE(doc.IsModified());
+  doc.SetModifiedFlag(FALSE);
+  EXPECT_FALSE(doc.IsModified());
+}

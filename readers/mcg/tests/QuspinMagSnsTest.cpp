@@ -1,0 +1,255 @@
+// Tests of the QuSpin reader: V3 and V7 sensor files joined into one dataset, the questions
+// and file choosers on the way, and the files it refuses.
+#include "readers/mcg/QuspinMagSns.h"
+
+#include "core/sensors/magnetic/MegOpm.h"
+#include "core/sensors/magnetic/MegSquid.h"
+#include "readers/mcg/FaceMcgRead.h"
+#include "readers/mcg/tests/ReaderFixture.h"
+
+#include <filesystem>
+
+namespace {
+
+// Answers the multiple-selection chooser with the given paths (none: cancel) and keeps the
+// requests.
+class MultiFileScript {
+ public:
+  MultiFileScript() {
+    m_previous = afxui::setFileDialogHandler([this](FileDialogRequest& r, CString& chosen) {
+      requests.push_back(r);
+      if (answers.empty() || answers.front().empty()) {
+        if (!answers.empty()) answers.erase(answers.begin());
+        return static_cast<int>(IDCANCEL);
+      }
+      r.paths = answers.front();
+      answers.erase(answers.begin());
+      chosen = r.paths.front();
+      r.filterIndex = 2;
+      return static_cast<int>(IDOK);
+    });
+  }
+  ~MultiFileScript() { afxui::setFileDialogHandler(m_previous); }
+  std::vector<std::vector<CString>> answers;
+  std::vector<FileDialogRequest> requests;
+
+ private:
+  FileDialogHandler m_previous;
+};
+
+std::string v3File(const char* name, const char* period, int rows, double value) {
+  std::string s = std::string("Operator\tX\r\nStart time\t12:00\r\nSample period(s)\t") + period +
+                  "\r\nMag name" + name + "\r\nEnd_of_Header\r\nTime\tData\r\n";
+  for (int i = 0; i < rows; ++i) s += std::to_string(i * 0.005) + "\t" + std::to_string(value) + "\r\n";
+  return s;
+}
+
+// Rows of time, value and filtered value; `step` seconds apart.
+std::string v7File(const char* sensor, const char* channel, int rows, double step, double value) {
+  std::string s = std::string("QuSpin QZFM Gen-2 data\r\n") + sensor + " " + channel +
+                  "\tMag#1\tFLT\r\nTime\tMagnetic Field (nT)\tFiltered\r\n";
+  for (int i = 0; i < rows; ++i)
+    s += std::to_string(i * step) + "\t" + std::to_string(value + i) + " " + std::to_string(-value) + "\r\n";
+  return s;
+}
+
+class QuspinRead : public ReaderTest {
+ protected:
+  CFaceMcgReadqv face;
+  MultiFileScript files;
+};
+
+TEST_F(QuspinRead, TwoV3FilesJoinIntoOneTrialPaddedToTheLongerFile) {
+  const CString a = write("a.dat", v3File(" QZFM-A1", "0.005", 1000, 1.5));
+  const CString b = write("b.dat", v3File(" QZFM-B2", "0.005", 1200, -2.0));
+  files.answers = {{a, b}};
+  boxes.answer(IDYES);  // V3, asked because the ending is unknown
+  boxes.answer(IDYES);  // more files
+  ASSERT_EQ(face.sendPathReadData2HdPa(a, &datasets, &doc, nullptr), 1);
+  // V3 files have no filtered values or times, so no channel question is asked.
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Is this QuSpin QZFM data V3?",
+                                                 "Select more files to read into channels(sensors)?"}));
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_TRUE(files.requests[0].flags & OFN_ALLOWMULTISELECT);
+  EXPECT_EQ(files.requests[0].filter, CString("QuSpin MagSns (*.lvm; *.txt)|*.lvm;*.txt|All Files(*.*)|*.*||"));
+  ASSERT_EQ(datasets.GetSize(), 1);
+  EXPECT_EQ(names(), (std::vector<CString>{" QZFM-A1", " QZFM-B2"}));
+  ASSERT_EQ(channel(0)->getTotalSample(), 1200);
+  EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[999], 1500.0);
+  EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[1000], 0.0);
+  EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[1199], 0.0);
+  EXPECT_DOUBLE_EQ(channel(1)->getDataWave()[1199], -2000.0);
+  // Index 0 lies off the grid row, index 1 on the grid's first point.
+  EXPECT_EQ(position(channel(0)), (std::vector<double>{-580, 10, -60}));
+  EXPECT_EQ(position(channel(1)), (std::vector<double>{20, 10, 60}));
+  const CMEGSensorqv* sensor = channel(0)->getMEGSensorqv();
+  EXPECT_EQ(sensor->hardwareType, CMEGSensor::hwSquid);
+  ASSERT_NE(sensor->getSquidModel(), nullptr);
+  EXPECT_EQ(sensor->getSquidModel()->dewarCoils[0].auxInt1, 2);
+  CMEGRecordInfoqvProqv* info = dataset()->getMEGRecordInfoqv();
+  // The period is read in single precision, as the file's reader always read it.
+  EXPECT_NEAR(info->sampleRate, 200.0, 1e-4);
+  EXPECT_EQ(info->samplesPerTrial, 1200);
+  EXPECT_EQ(info->channels, 2);
+  EXPECT_NEAR(info->epochTime, 6.0, 1e-6);
+  EXPECT_EQ(info->appName, CString("Quspin 2 QZFM"));
+  EXPECT_EQ(info->deviceValue, 2000);
+}
+
+TEST_F(QuspinRead, AV3PeriodNotAboveZeroReadsAt200HzAndUnreadableRowsGiveZero) {
+  CQuspinMagSnsqv reader;
+  const CString path = write("p.dat", v3File(" S", "0", 2, 1.0) + "0.010\tnot a number\r\n");
+  ASSERT_EQ(reader.openReadMagSnsDataSet2HdPa(path, &datasets, &doc, CQuspinMagSns::kLayoutV3), 1);
+  EXPECT_DOUBLE_EQ(dataset()->getMEGRecordInfoqv()->sampleRate, 200.0);
+  ASSERT_EQ(channel(0)->getTotalSample(), 3);
+  EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[1], 1000.0);
+  EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[2], 0.0);
+}
+
+TEST_F(QuspinRead, ThreeV7FilesWithTimingAndFilteredChannels) {
+  const CString a = write("run_SENSOR01.txt", v7File("QZFM-01", "BZ1", 5, 0.004, 1.0));
+  const CString b = write("run_SENSOR02.txt", v7File("QZFM-02", "BZ2", 4, 0.004, 2.0));
+  const CString c = write("run_SENSOR03.txt", v7File("QZFM-03", "BZ3", 5, 0.002, 3.0));
+  files.answers = {{a, b, c}};
+  CString first;
+  ASSERT_EQ(face.opmQuSpin01SelectFile(first), 3);
+  EXPECT_EQ(first, a);
+  boxes.answer(IDYES);  // timing
+  boxes.answer(IDYES);  // filtered
+  boxes.answer(IDNO);   // file names
+  ASSERT_EQ(face.opmQuSpin02ReadData2PA(&datasets, &doc), 1);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Keep one timing sensor?", "Keep filtered data ?",
+                                                 "Add file name to channel ?"}));
+  ASSERT_EQ(datasets.GetSize(), 1);
+  EXPECT_EQ(names(), (std::vector<CString>{"BZ1", "BZ1_Flt", "BZ1_Tim", "BZ2", "BZ2_Flt", "BZ2_Tim", "BZ3",
+                                           "BZ3_Flt", "BZ3_Tim"}));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(dataset()->isShowChnl4Alltrials(i), i % 3 != 2) << i;
+  ASSERT_EQ(channel(0)->getTotalSample(), 5);
+  EXPECT_NEAR(channel(0)->getDataWave()[4], 5000.0, 1e-3);
+  EXPECT_NEAR(channel(1)->getDataWave()[4], -1000.0, 1e-3);
+  EXPECT_NEAR(channel(2)->getDataWave()[4], 0.016, 1e-6);
+  EXPECT_NEAR(channel(3)->getDataWave()[3], 5000.0, 1e-3);
+  EXPECT_DOUBLE_EQ(channel(3)->getDataWave()[4], 0.0);
+  EXPECT_EQ(position(channel(0)), (std::vector<double>{-580, 10, -60}));
+  EXPECT_EQ(position(channel(1)), (std::vector<double>{20, 10, 60}));
+  EXPECT_EQ(position(channel(8)), (std::vector<double>{-20, 10, 20}));
+  EXPECT_EQ(channel(4)->getMEGSensorqv()->hardwareType, CMEGSensor::hwOpm);
+  CMEGRecordInfoqvProqv* info = dataset()->getMEGRecordInfoqv();
+  EXPECT_EQ(info->channels, 9);
+  EXPECT_EQ(info->samplesPerTrial, 5);
+  // The largest rate: 5 rows over 0.008 s.
+  EXPECT_NEAR(info->sampleRate, 5 / 0.008, 1e-2);
+  EXPECT_EQ(info->appName, CString("Quspin 3 QZFM"));
+}
+
+TEST_F(QuspinRead, AFacadeSelectionReadTwiceJoinsOnlyItsOwnFilesAndTagsThem) {
+  const CString a = write("x_ABCDEFGH.txt", v7File("QZFM-01", "BZ", 3, 0.01, 1.0));
+  files.answers = {{a}};
+  CString first;
+  ASSERT_EQ(face.opmQuSpin01SelectFile(first), 1);
+  boxes.answer(IDNO);
+  boxes.answer(IDNO);
+  boxes.answer(IDYES);
+  ASSERT_EQ(face.opmQuSpin02ReadData2PA(&datasets, &doc), 1);
+  EXPECT_EQ(names(), (std::vector<CString>{"BZABCDEFGH"}));
+  ASSERT_EQ(face.opmQuSpin02ReadData2PA(&datasets, &doc), 1);
+  ASSERT_EQ(datasets.GetSize(), 2);
+  EXPECT_EQ(dataset(1)->getTrialqv(0)->getTotalChannel(), 1);
+}
+
+TEST_F(QuspinRead, AV7FileWithoutTimeSpanOrRowsIsRefused) {
+  boxes.answer(IDNO);  // no more files
+  EXPECT_EQ(face.sendPathReadData2HdPa(write("flat.txt", v7File("Q", "BZ", 4, 0.0, 1.0)), &datasets, &doc, nullptr), 0);
+  boxes.answer(IDNO);
+  EXPECT_EQ(face.sendPathReadData2HdPa(write("empty.txt", v7File("Q", "BZ", 0, 0.1, 1.0)), &datasets, &doc, nullptr), 0);
+  EXPECT_EQ(datasets.GetSize(), 0);
+  // A V3 file that ends before its data.
+  CQuspinMagSnsqv reader;
+  EXPECT_EQ(reader.openReadMagSnsDataSet2HdPa(write("head.dat", "Sample period(s)\t0.01\r\nEnd_of_Header\r\n"), &datasets,
+                                              &doc, CQuspinMagSns::kLayoutV3),
+            0);
+  EXPECT_EQ(datasets.GetSize(), 0);
+}
+
+TEST_F(QuspinRead, CancelledSelectionsReadNothing) {
+  // The facade's selection: Yes to the cancel question, then No and the hint.
+  files.answers = {{}, {}};
+  CString first = "unchanged";
+  boxes.answer(IDYES);
+  EXPECT_EQ(face.opmQuSpin01SelectFile(first), 0);
+  boxes.answer(IDNO);
+  EXPECT_EQ(face.opmQuSpin01SelectFile(first), 0);
+  EXPECT_EQ(first, CString("unchanged"));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Do you like to cancel file selection?",
+                                                 "Do you like to cancel file selection?",
+                                                 "Please use Import Single sensor to import one file!"}));
+  EXPECT_EQ(face.opmQuSpin02ReadData2PA(&datasets, &doc), 0);
+  // More files asked for from a path, then none chosen.
+  files.answers = {{}};
+  boxes.clear();
+  boxes.answer(IDYES);
+  boxes.answer(IDYES);
+  EXPECT_EQ(face.sendPathReadData2HdPa(write("one.txt", v7File("Q", "BZ", 3, 0.1, 1.0)), &datasets, &doc, nullptr), 0);
+  EXPECT_EQ(datasets.GetSize(), 0);
+  // A selection for one call.
+  files.answers = {{}};
+  boxes.answer(IDYES);
+  EXPECT_EQ(face.showDlgPickOpmFileReadData2PA(&datasets, &doc, first), 0);
+  EXPECT_EQ(datasets.GetSize(), 0);
+}
+
+TEST_F(QuspinRead, ASelectionForOneCallNamesTheDocumentAfterTheFirstFile) {
+  const CString a = write("heart01.txt", v7File("QZFM-01", "BZ", 3, 0.01, 1.0));
+  files.answers = {{a}};
+  CString first;
+  ASSERT_EQ(face.showDlgPickOpmFileReadData2PA(&datasets, &doc, first), 1);
+  EXPECT_EQ(first, a);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(doc.GetTitle(), CString("heart01.meg"));
+  EXPECT_EQ(doc.GetPathName(), dir.file("heart01.meg"));
+  ASSERT_EQ(datasets.GetSize(), 1);
+  EXPECT_EQ(trial()->getTotalChannel(), 1);
+}
+
+TEST_F(QuspinRead, FilesOfThePathsFolderWithTheSameEnding) {
+  CQuspinMagSnsqv reader;
+  write("b.TXT", "x");
+  write("a.txt", "x");
+  write("c.lvm", "x");
+  std::filesystem::create_directory(dir.path() + "/d.txt");
+  boxes.answer(IDYES);
+  ASSERT_EQ(reader.setPathSelectAllSameFiles(dir.file("a.txt"), true), 2);
+  EXPECT_EQ(reader.getFiles().GetAt(0), dir.file("a.txt"));
+  EXPECT_EQ(reader.getFiles().GetAt(1), dir.file("b.TXT"));
+  EXPECT_EQ(reader.setPathSelectAllSameFiles(dir.file("c.lvm"), false), 1);
+  EXPECT_EQ(reader.setPathSelectAllSameFiles(dir.file("*.txt"), false), 0);
+  CString missing;
+  missing.Format("Find file:%s error \n", dir.file("*.txt"));
+  EXPECT_EQ(boxes.last(), missing);
+}
+
+TEST_F(QuspinRead, AtMost1024FilesOfAFolderAreTaken) {
+  for (int i = 0; i < 1025; ++i) write("s" + std::to_string(10000 + i) + ".txt", "");
+  CQuspinMagSnsqv reader;
+  boxes.answer(IDYES);
+  EXPECT_EQ(reader.setPathSelectAllSameFiles(dir.file("s10000.txt"), true), 1024);
+  EXPECT_EQ(boxes.last(), CString("Too many files !!!"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuspinRead, TheChoosersFilterIsRememberedAcrossReaders) {
+  const CString a = write("a.txt", "");
+  files.answers = {{a}, {a}};
+  CQuspinMagSnsqv first;
+  ASSERT_EQ(first.selectDlgFiles(), 1);
+  CQuspinMagSnsqv second;
+  ASSERT_EQ(second.selectDlgFiles(), 1);
+  ASSERT_EQ(files.requests.size(), 2u);
+  // The script picks the second filter every time.
+  EXPECT_EQ(files.requests[1].filterIndex, 2);
+}
+
+}  // namespace
