@@ -123,8 +123,9 @@ class CBiomag4DRead04PdfHdrBlock : public CBiomag4DRead03PdfHdrItem {
   // Trailer, header, epochs, channel references (matched to the configuration), fixed events;
   // 1, or 0 with no header.
   int readPdfHeader(CFile& file);
-  // The aligned header offset from the trailer; false when it is out of range.
-  static bool headerOffset(CFile& file, uint64_t& aligned);
+  // The aligned header offset from the trailer (and the offset as stored); false when it is out
+  // of range or nothing lies between the aligned offset and the trailer.
+  static bool headerOffset(CFile& file, uint64_t& aligned, uint64_t* raw = nullptr);
 };
 
 // Channel sensors from the configuration's channel records.

@@ -95,6 +95,7 @@ int CBiomag4DRead06ChnlData::setChannelSensors(CMDTrialqv* target) {
     if (m < 0 || !ch) continue;
     const BTI_CHANNEL_RECORD& r = channels[static_cast<size_t>(m)];
     ch->setChannelName(r.name, true);
+    ch->setChannelName(r.name, false);
     CGeomqv* object = nullptr;
     int kind = CMDChannel::geomMisceSensor;
     int code = 632;

@@ -19,7 +19,7 @@ bool CBiomag4DRead03PdfHdrItem::readEpochRecord(const std::vector<uint8_t>& byte
   return true;
 }
 
-bool CBiomag4DRead04PdfHdrBlock::headerOffset(CFile& file, uint64_t& aligned) {
+bool CBiomag4DRead04PdfHdrBlock::headerOffset(CFile& file, uint64_t& aligned, uint64_t* raw) {
   const ULONGLONG length = file.GetLength();
   if (length < 8) return false;
   const uint64_t trailer = length - 8;
@@ -28,6 +28,7 @@ bool CBiomag4DRead04PdfHdrBlock::headerOffset(CFile& file, uint64_t& aligned) {
   const int64_t offset = beI64(t.data());
   if (offset < 0 || static_cast<uint64_t>(offset) > trailer) return false;
   if (!align8(static_cast<uint64_t>(offset), aligned)) return false;
+  if (raw) *raw = static_cast<uint64_t>(offset);
   return aligned < trailer;
 }
 

@@ -25,9 +25,12 @@ int CBiomag4DRead07RecordData::readPdfFile(const CString& path) {
 
 int CBiomag4DRead07RecordData::readPdfData(CFile& file) {
   if (!pdfHeaderRead) return 0;
-  uint64_t start = 0;
-  if (!CBiomag4DRead04PdfHdrBlock::headerOffset(file, start)) return 0;
-  const uint64_t blockBytes = std::min<uint64_t>(start, file.GetLength());
+  uint64_t start = 0, stored = 0;
+  if (!CBiomag4DRead04PdfHdrBlock::headerOffset(file, start, &stored)) return 0;
+  // The samples end where the header was written; the padding up to the aligned header is not
+  // part of them (counting it would ask the size question for every file whose samples do not
+  // end on a multiple of 8 bytes).
+  const uint64_t blockBytes = std::min<uint64_t>(stored, file.GetLength());
   std::vector<uint8_t> block;
   if (!readAt(file, 0, blockBytes, block)) return 0;
   if (elementSize == 0) return 0;
