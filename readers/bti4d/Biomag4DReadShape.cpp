@@ -15,7 +15,8 @@ int CBiomag4DRead02ShapeFileA::readHeadShapeFile(const CString& path) {
   const int ok = readHeadShapePoints(file);
   if (ok) {
     // A second block may follow; it is held and nothing uses it.
-    const uint64_t first = kHeadShapeHeaderSize + 24 * static_cast<uint64_t>(headShape.points.size() / 3);
+    const uint64_t first =
+        kHeadShapeHeaderSize + 24 * static_cast<uint64_t>(headShape.pointCount > 0 ? headShape.pointCount : 0);
     std::vector<uint8_t> h;
     if (file.GetLength() > first && readAt(file, first, kHeadShapeExtraHeaderSize, h)) {
       BTI_HEAD_SHAPE_EXTRA x;
