@@ -162,6 +162,8 @@ class CBiomag4DRead07RecordData : public CBiomag4DRead06ChnlData {
                      double* out);
   // Calibration times unit factor of channel entry k.
   double channelFactor(int k) const;
+
+  uint64_t m_fileBytes = 0;  // length of the data file being read
 };
 
 // Finding and opening the recording's files, and the pipeline.

@@ -30,7 +30,8 @@ int CBiomag4DRead07RecordData::readPdfData(CFile& file) {
   // The samples end where the header was written; the padding up to the aligned header is not
   // part of them (counting it would ask the size question for every file whose samples do not
   // end on a multiple of 8 bytes).
-  const uint64_t blockBytes = std::min<uint64_t>(stored, file.GetLength());
+  m_fileBytes = file.GetLength();
+  const uint64_t blockBytes = std::min<uint64_t>(stored, m_fileBytes);
   std::vector<uint8_t> block;
   if (!readAt(file, 0, blockBytes, block)) return 0;
   if (elementSize == 0) return 0;
@@ -67,10 +68,15 @@ INT64 CBiomag4DRead07RecordData::checkEpochPoints(INT64& minimum, INT64& maximum
 
 bool CBiomag4DRead07RecordData::confirmSize(INT64 sum, INT64 valueCount) {
   const INT64 n = pdf.totalChannels;
-  if (sum * n == valueCount) return true;
+  const bool equal = n == 0 ? valueCount == 0 : sum >= 0 && sum <= valueCount / n && sum * n == valueCount;
+  if (equal) return true;
   CString q;
   q.Format("Possible size error:%I64d %d == %I64d", sum, static_cast<int>(n), valueCount);
-  return AfxMessageBox(q, MB_YESNO) == IDYES;
+  if (AfxMessageBox(q, MB_YESNO) != IDYES) return false;
+  // Going on fills what the block lacks with zeros, but never makes trials larger than the
+  // whole file could hold: a damaged header must not claim the memory of the machine.
+  const uint64_t perPoint = static_cast<uint64_t>(n) * static_cast<uint64_t>(elementSize);
+  return sum >= 0 && perPoint > 0 && static_cast<uint64_t>(sum) <= m_fileBytes / perPoint;
 }
 
 double CBiomag4DRead07RecordData::channelFactor(int k) const {
@@ -173,7 +179,7 @@ int CBiomag4DRead07RecordData::readEpochsToOneTrial(const uint8_t* values, INT64
   const INT64 sum = checkEpochPoints(minimum, maximum);
   setRecordInfo(dataset, false);
   if (!confirmSize(sum, valueCount)) return 0;
-  if (sum <= 0) return 0;
+  if (sum <= 0 || minimum < 0) return 0;
   const int n = pdf.totalChannels;
   const uint64_t blockBytes = static_cast<uint64_t>(valueCount) * static_cast<uint64_t>(elementSize);
   auto* t = new (std::nothrow) CMDTrialqv;

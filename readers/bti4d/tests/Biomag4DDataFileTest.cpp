@@ -305,3 +305,33 @@ TEST(Biomag4DDataFile, EventsBecomeMarkerClassesByTheirFixedFlag) {
   EXPECT_EQ(fixed->m_nPreRangeCentre, 500);  // 0.5 s at 1000 Hz
   EXPECT_DOUBLE_EQ(fixed->getMarkPt(0)->timeBegin, 500.0);
 }
+
+TEST(Biomag4DDataFile, PointCountsTheFileCannotHoldMakeNoTrials) {
+  // Epoch records that claim far more points than the file holds, or a negative count: even
+  // when the user goes on past the size question, nothing that large is allocated.
+  struct Case {
+    const char* what;
+    std::vector<Epoch> epochs;
+  };
+  const Case cases[] = {
+      {"one huge epoch", {{1 << 30, 1.0f, {}}}},
+      {"huge epochs joined", {{100, 0.1f, {}}, {1 << 30, 1.0f, {}}}},
+      {"negative epoch joined", {{100, 0.1f, {}}, {-50, 0.1f, {}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PdfRun run;
+    Pdf p = threeChannelPdf(c.epochs);
+    p.sample = constantTen;
+    p.writtenPoints = 100;  // the samples really in the file
+    testsupport::MessageBoxRecorder boxes(IDYES);
+    EXPECT_EQ(run.read(p.bytes()), 0);
+    EXPECT_EQ(run.data.getTotalTrial(), 0);
+    bool asked = false;
+    for (const CString& t : boxes.texts()) {
+      asked = asked || str(t).rfind("Possible size error:", 0) == 0;
+      EXPECT_NE(str(t), "Not enough memory!");  // refused before any allocation was tried
+    }
+    EXPECT_TRUE(asked);
+  }
+}

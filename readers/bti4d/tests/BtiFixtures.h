@@ -172,12 +172,14 @@ struct Pdf {
   std::vector<Event> fixedEvents;
   std::string fileType = "Bts";
   int16_t (*sample)(int epoch, int point, int column) = nullptr;
+  int writtenPoints = -1;  // when not -1, only this many points are written, whatever the epochs say
 
   std::vector<uint8_t> bytes() const {
     Be o;
     const int n = static_cast<int>(refs.size());
+    int written = 0;
     for (size_t e = 0; e < epochs.size(); ++e)
-      for (int j = 0; j < epochs[e].points; ++j)
+      for (int j = 0; j < epochs[e].points && (writtenPoints < 0 || written < writtenPoints); ++j, ++written)
         for (int c = 0; c < n; ++c) o.i16(sample ? sample(static_cast<int>(e), j, c) : 0);
     const int64_t headerAt = static_cast<int64_t>(o.size());
     o.pad8();
