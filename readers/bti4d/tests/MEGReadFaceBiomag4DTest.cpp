@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/bti4d/tests/BtiFixtures.h"
+#include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +234,25 @@ TEST(MEGReadFaceBiomag4D, OpenDialogReadsTheChosenFileAndCancelReadsNothing) {
             "*.meg;*.meg4;*.res4;*.eeg;*.infods; config; hs_file|EEG EMG ECG Data File(*.edf)|*.edf|EEG EMG "
             "ECG(*.bdf)|*.bdf|CTF MEG File (*.meg4)|*.meg4|CTF Dataset (*.ds)|*.ds|Biomag (BTI or 4D) MEG Data "
             "(config;hs_file)|config;hs_file|All Files(*.*)|*.*||");
+}
+
+TEST(MEGReadFaceBiomag4D, OutOfMemoryBeforeTheDatasetExistsLeavesTheArrayAlone) {
+  // Allocation 1 is the reader object, allocation 2 the new dataset.
+  for (int skip : {0, 1}) {
+    SCOPED_TRACE(skip);
+    Recording rec;
+    rec.put("config", oneChannelConfig().bytes());
+    rec.put("c,rfDC", oneChannelPdf());
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    int result = -1;
+    {
+      allocfail::FailNothrowAllocation fail(skip);
+      result = rec.face.readData2PA(rec.path("c,rfDC"), &rec.datasets, &rec.doc, nullptr);
+      EXPECT_TRUE(fail.happened());
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(str(boxes.last()), "Out of  memory!");
+    EXPECT_EQ(rec.datasets.GetSize(), 0);
+  }
 }
