@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "readers/bti4d/Biomag4DRead.h"
 #include "readers/bti4d/tests/MiniJson.h"
 #include "testsupport/TestSupport.h"
 
@@ -68,8 +69,11 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
     ASSERT_EQ(ch->getTotalSample(), samples);
     const double* wave = ch->getDataWave();
     const std::string& type = expect["mne_type"].text;
-    if (type == "mag") EXPECT_EQ(ch->getChannelType(), 100);
-    if (type == "ref_meg") EXPECT_EQ(ch->getChannelType(), 10);
+    if (type == "mag") {
+      EXPECT_EQ(ch->getChannelType(), 100);
+    } else if (type == "ref_meg") {
+      EXPECT_EQ(ch->getChannelType(), 10);
+    }
     // Both readers give MEG channels in femtotesla (upb x scale / gain x 1e15) and the trigger
     // channels as raw counts (upb 1). The "misc" channels of this run are utility (UACurrent)
     // and external channels that hold zeros only.
@@ -99,4 +103,57 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
   EXPECT_EQ(data->getHeadLocationDataset()->fidCoilCount, 3);
 
   for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets[i]);
+}
+
+TEST(Biomag4DRecording, SurvivesTruncatedAndMutatedCopiesOfTheRealFiles) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  const std::string folder = root + "/bti/4Dsim";
+  const std::vector<unsigned char> config = testsupport::readFileBytes(folder + "/config");
+  const std::vector<unsigned char> pdf = testsupport::readFileBytes(folder + "/c,rfDC");
+  ASSERT_FALSE(config.empty());
+  ASSERT_FALSE(pdf.empty());
+  {
+    CBiomag4DReadqv reader;
+    ASSERT_EQ(reader.parseConfig(config), 1);
+    EXPECT_EQ(reader.channels.size(), 386u);
+    EXPECT_EQ(reader.userBlocks.size(), 11u);
+  }
+  // Every cut of the configuration is refused whole.
+  for (size_t i = 0; i < 64; ++i) {
+    const size_t n = config.size() * i / 64 + i;
+    SCOPED_TRACE(n);
+    CBiomag4DReadqv reader;
+    EXPECT_EQ(reader.parseConfig(std::vector<uint8_t>(config.begin(), config.begin() + static_cast<long>(n))), 0);
+    EXPECT_FALSE(reader.configRead);
+  }
+  // Damaged bytes in the header, the user blocks and the first channel records: never a crash.
+  for (size_t at = 0; at < 40000 && at < config.size(); at += 13) {
+    std::vector<uint8_t> bad(config.begin(), config.end());
+    bad[at] ^= 0xA5;
+    CBiomag4DReadqv reader;
+    reader.parseConfig(bad);
+    if (reader.configRead) {
+      EXPECT_LE(reader.channels.size(), 0xFFFFu);
+    }
+  }
+  // Damaged bytes in the data file's header block: the file is refused or read, never beyond
+  // its samples.
+  testsupport::TempDir dir;
+  CDocument doc;
+  doc.SetPathName(dir.file("run.meg"), false);
+  const size_t header = 255568;  // the aligned header offset of this file
+  for (size_t at = header; at + 8 < pdf.size(); at += 997) {
+    SCOPED_TRACE(at);
+    std::vector<unsigned char> bad = pdf;
+    bad[at] ^= 0x5A;
+    testsupport::writeFileBytes(dir.path() + "/c,rfDC", bad);
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    CMEGDataqv data;
+    data.setDocument(&doc, false);
+    CBiomag4DReadqv reader;
+    reader.dataset = &data;
+    ASSERT_EQ(reader.parseConfig(config), 1);
+    reader.readPdfFile(dir.file("c,rfDC"));
+    EXPECT_LE(data.getTotalTrial(), 1);
+  }
 }
