@@ -256,3 +256,23 @@ TEST(MEGReadFaceBiomag4D, OutOfMemoryBeforeTheDatasetExistsLeavesTheArrayAlone) 
     EXPECT_EQ(rec.datasets.GetSize(), 0);
   }
 }
+
+TEST(MEGReadFaceBiomag4D, ASuccessfulReadOpensTheFirstTrialOfEveryDatasetInTheArray) {
+  Recording rec;
+  rec.put("config", oneChannelConfig().bytes());
+  btifix::Pdf two;
+  two.epochs = {{20, 0.02f, {}}, {20, 0.02f, {}}};
+  two.refs = {{"TRIGGER", 3, 1.0f, 0}};
+  two.sample = ten;
+  rec.put("c,rfDC", two.bytes());
+  testsupport::MessageBoxRecorder boxes(IDNO);  // two trials, not one
+  ASSERT_EQ(rec.face.readData2PA(rec.path("c,rfDC"), &rec.datasets, &rec.doc, nullptr), 1);
+  auto* first = static_cast<CMEGDataqv*>(rec.datasets[0]);
+  ASSERT_EQ(first->getTotalTrial(), 2);
+  EXPECT_EQ(first->getCurrentTrialIndx(), 0);
+  ASSERT_EQ(first->openTrial(1), 1);
+  ASSERT_EQ(rec.face.readData2PA(rec.path("c,rfDC"), &rec.datasets, &rec.doc, nullptr), 1);
+  ASSERT_EQ(rec.datasets.GetSize(), 2);
+  EXPECT_EQ(first->getCurrentTrialIndx(), 0);
+  EXPECT_EQ(static_cast<CMEGDataqv*>(rec.datasets[1])->getCurrentTrialIndx(), 0);
+}
