@@ -1,0 +1,151 @@
+// Channel names, type codes and sensor objects of a trial from the configuration's channel records.
+#include "readers/bti4d/Biomag4DRead.h"
+
+#include "core/geometry/CoordinateProcess.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/electric/MisceSnsr.h"
+#include "core/sensors/electric/StimTrig.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegSquid.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr double kPi = 3.14159;
+
+void setCoil(CMagCoilqv& coil, const double pos[3], const double dir[3], const BTI_LOOP& loop) {
+  for (int k = 0; k < 3; ++k) {
+    coil.posP4[k] = pos[k];
+    coil.oriP4[k] = dir[k];
+  }
+  coil.posP4[3] = 0.0;
+  coil.oriP4[3] = 0.0;
+  coil.coilTurns = loop.turns;
+  coil.coilRadius = loop.radius;
+  coil.coilArea = kPi * loop.radius * loop.radius;
+}
+
+// A SQUID sensor with the record's loops; null when memory runs out.
+CMEGSensorqv* makeSquidSensor(const BTI_CHANNEL_RECORD& r, bool measuring, double scale) {
+  auto* sensor = new (std::nothrow) CMEGSensorqv;
+  auto* model = sensor ? new (std::nothrow) CMegSquidqv : nullptr;
+  if (!model) {
+    delete sensor;
+    return nullptr;
+  }
+  const int loops = std::min<int>(static_cast<int>(r.loops.size()), CMEGSensor::kBankSize);
+  if (measuring) {
+    model->coilCount = loops;
+    model->reserveCount = loops;
+    model->properGain = 1.0;
+    model->gainFactor2 = 1.0;
+    model->gainFactor3 = 1.0;
+    model->auxCode = 1;
+  }
+  for (int c = 0; c < loops; ++c) {
+    const BTI_LOOP& loop = r.loops[static_cast<size_t>(c)];
+    double first[3], second[3], dir1[3], dir2[3];
+    double moved[3];
+    if (r.transformFlag) r.transform.apply(loop.pos, moved);
+    for (int k = 0; k < 3; ++k) {
+      first[k] = loop.pos[k] * scale;
+      dir1[k] = loop.dir[k];
+      dir2[k] = loop.dir[k];
+    }
+    if (measuring) {
+      for (int k = 0; k < 3; ++k) second[k] = (r.transformFlag ? moved[k] : loop.pos[k]) * scale;
+      CCoordinateProcess::cvtCtf_D3Dqv(first[0], first[1], first[2]);
+      CCoordinateProcess::cvtCtf_D3Dqv(second[0], second[1], second[2]);
+      CCoordinateProcess::cvtCtf_D3Dqv(dir1[0], dir1[1], dir1[2]);
+      CCoordinateProcess::cvtCtf_D3Dqv(dir2[0], dir2[1], dir2[2]);
+    } else if (r.transformFlag) {
+      for (int k = 0; k < 3; ++k) second[k] = moved[k];
+    } else {
+      for (int k = 0; k < 3; ++k) {
+        second[k] = loop.pos[k] * scale;
+        dir2[k] = loop.dir[k] * scale;
+      }
+    }
+    setCoil(model->dewarCoils[c], first, dir1, loop);
+    setCoil(model->headCoils[c], second, dir2, loop);
+    if (measuring) model->dewarCoils[c].convertCTFm2qvCm();
+  }
+  sensor->attachSquidModel(model);
+  sensor->hardwareType = CMEGSensor::hwSquid;
+  sensor->channelType = measuring ? 100 : 10;
+  if (loops > 0) sensor->setCoilsHead2work();
+  return sensor;
+}
+
+}  // namespace
+
+int CBiomag4DRead06ChnlData::setChannelSensors(CMDTrialqv* target) {
+  if (!target || !dataset) return 0;
+  CMDChannelqv** chans = target->getAllChannelPt();
+  const int count = target->getTotalChannel();
+  if (!chans) return 0;
+  for (int k = 0; k < count && k < static_cast<int>(matchedChannels.size()); ++k) {
+    const int m = matchedChannels[static_cast<size_t>(k)];
+    CMDChannelqv* ch = chans[k];
+    if (m < 0 || !ch) continue;
+    const BTI_CHANNEL_RECORD& r = channels[static_cast<size_t>(m)];
+    ch->setChannelName(r.name, true);
+    ch->setChannelName(r.name, false);
+    CGeomqv* object = nullptr;
+    int kind = CMDChannel::geomMisceSensor;
+    int code = 632;
+    bool shown = false;
+    switch (r.type) {
+      case kBtiMeg:
+      case kBtiReference:
+        object = makeSquidSensor(r, r.type == kBtiMeg, positionScale);
+        kind = CMDChannel::geomMEGSensor;
+        code = r.type == kBtiMeg ? 100 : 10;
+        shown = r.type == kBtiMeg;
+        break;
+      case kBtiEeg: {
+        auto* e = new (std::nothrow) CEEGelectrodeqv;
+        if (e && r.hasDevice) e->impedance = r.impedance;
+        object = e;
+        kind = CMDChannel::geomEEGElectrode;
+        code = 302;
+        shown = true;
+        break;
+      }
+      case kBtiTrigger: {
+        auto* t = new (std::nothrow) CStimTrigqv;
+        if (t && !r.userText.IsEmpty()) t->trigName = r.userText;
+        object = t;
+        kind = CMDChannel::geomStimTrig;
+        code = 602;
+        shown = true;
+        break;
+      }
+      default: {
+        auto* s = new (std::nothrow) CMisceSnsrqv;
+        if (s) {
+          if (r.type == kBtiShorted)
+            s->sensorName = "BTI Shorted Device";
+          else if (r.type == kBtiUtility || r.type == kBtiExternal || r.type == kBtiDerived) {
+            if (!r.userText.IsEmpty()) s->sensorName = r.userText;
+          } else {
+            s->sensorName = "BTI unknown device";
+          }
+        }
+        object = s;
+        code = r.type == kBtiUtility ? 602 : 632;
+        break;
+      }
+    }
+    if (!object) return 0;  // out of memory: the remaining channels stay without sensors
+    ch->setChannelType(code);
+    ch->_attachGeomHw(kind, object);
+    dataset->setShowChnl4Alltrials(k, shown ? 1 : 0);
+  }
+  return 1;
+}
