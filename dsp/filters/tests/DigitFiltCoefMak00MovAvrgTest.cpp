@@ -126,12 +126,16 @@ TEST(MovAvrgStages, ConstantRecordAndItsEnd) {
     EXPECT_EQ(b.work, before);
     const INT64 e = (L - 1) / 2;
     for (INT64 i = 0; i < n - e; ++i) EXPECT_NEAR(b.data[i], 9.0, 1e-12) << "L " << L << " i " << i;
-    if (L == 3) EXPECT_NEAR(b.data[n - 1], 8.0, 1e-12);  // 8/9 of the constant
+    if (L == 3) {
+      EXPECT_NEAR(b.data[n - 1], 8.0, 1e-12);  // 8/9 of the constant
+    }
 
     Buffers h(std::vector<double>(n, 9.0));
     ASSERT_EQ(m._02MAFHighpass(n, L, h.data, h.work), 1);
     for (INT64 i = 0; i < n - e; ++i) EXPECT_NEAR(h.data[i], 0.0, 1e-12) << "L " << L << " i " << i;
-    if (L == 3) EXPECT_NEAR(h.data[n - 1], 1.0, 1e-12);
+    if (L == 3) {
+      EXPECT_NEAR(h.data[n - 1], 1.0, 1e-12);
+    }
   }
 }
 

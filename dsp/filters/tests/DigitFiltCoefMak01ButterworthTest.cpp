@@ -181,8 +181,12 @@ TEST(ButterworthDesign, ResponsesOfEveryKind) {
     if (unity < 0) unity = std::atan(std::sqrt(std::tan(M_PI * c.low / 1000) * std::tan(M_PI * c.high / 1000))) * 1000 / M_PI;
     EXPECT_NEAR(mag(s, unity), 1.0, 1e-7);
     // -3 dB at the edges of the kind.
-    if (c.kind != 1) EXPECT_NEAR(mag(s, c.high), M_SQRT1_2, 1e-7);
-    if (c.kind != 0) EXPECT_NEAR(mag(s, c.low), M_SQRT1_2, 1e-7);
+    if (c.kind != 1) {
+      EXPECT_NEAR(mag(s, c.high), M_SQRT1_2, 1e-7);
+    }
+    if (c.kind != 0) {
+      EXPECT_NEAR(mag(s, c.low), M_SQRT1_2, 1e-7);
+    }
     for (double f : {0.5, 5.0, 10.0, 30.0, 59.0, 60.0, 100.0, 250.0, 450.0}) {
       const double e = expectedMagnitude(s, f);
       EXPECT_NEAR(mag(s, f), e, 1e-7 + 1e-5 * e) << f << " Hz";
