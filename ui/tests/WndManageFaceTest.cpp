@@ -127,6 +127,33 @@ TEST_F(WndManage, ViewersAreDealtFourPerMonitorAndButtonsFollowTheCount) {
   EXPECT_EQ(viewers[4]->rect(), xywh(1920, 0, 2000, 1160));
 }
 
+TEST_F(WndManage, TheToolbarsStandInARowUnderTheAnchorButton) {
+  CDialog host(afxui::DialogTemplate{.id = 64002, .caption = "Host", .cx = 200, .cy = 100, .style = WS_POPUP,
+                                     .controls = {{4100, afxui::Control::PushButton, "Windows", 10, 10, 50, 14}}});
+  ASSERT_TRUE(host.Create(64002, nullptr));
+  host.MoveWindow(300, 200, 400, 300);
+  CButton anchor;
+  ASSERT_TRUE(anchor.SubclassDlgItem(4100, &host));
+  CRect a;
+  anchor.GetWindowRect(&a);
+
+  CWndManageFaceqv face;
+  for (int i = 0; i < 5; ++i) face.viewerAdd(viewers[i].get());
+  face.findMonitors();
+  // Where the window system puts a toolbar on its first show is its own affair: settle it.
+  for (int i = 0; i < 2; ++i) {
+    face.toolbar(i)->ShowWindow(SW_SHOW);
+    face.toolbar(i)->MoveWindow(0, 20 + 5 * i, 42, 269);
+    face.toolbar(i)->ShowWindow(SW_HIDE);
+  }
+  const CRect before0 = placedWindowRect(*face.toolbar(0)), before1 = placedWindowRect(*face.toolbar(1));
+  ASSERT_EQ(face.showMultipleMonitorWndCtrl(&host, &anchor, false), 1);
+  const CRect r0 = placedWindowRect(*face.toolbar(0)), r1 = placedWindowRect(*face.toolbar(1));
+  // y is the anchor's bottom plus the toolbar's own top before the move.
+  EXPECT_EQ(r0, CRect(CPoint(a.left, a.bottom + before0.top), before0.Size()));
+  EXPECT_EQ(r1, CRect(CPoint(a.left + before0.Width(), a.bottom + before1.top), before1.Size()));
+}
+
 TEST_F(WndManage, ArrangeTilesEveryMonitorAtOnce) {
   CWndManageFaceqv face;
   for (int i = 0; i < 6; ++i) face.viewerAdd(viewers[i].get());
