@@ -1,0 +1,136 @@
+// Converter latency and port restart on a fake device tree laid out as the kernel lays it out.
+#include "ui/RegistryWnds.h"
+
+#include "afx/SystemDevices.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+std::string read(const fs::path& file) {
+  std::ifstream in(file);
+  std::string s;
+  std::getline(in, s);
+  return s;
+}
+
+class FakeDeviceTree : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = tmp.path();
+    afx::sys::setSystemRoot(root.string());
+    CRegistryWnds::restartSettleMs = 0;
+    addPort("ttyUSB0", "FT232R USB UART", "16", true);
+    addPort("ttyUSB1", "FT232R USB UART", "1", true);
+    addPort("ttyUSB12", "FT2232H", "1", true);
+    addPort("ttyACM0", "", "", false);
+    write(sys() / "class/tty/tty1/dev", "4:1");  // a virtual terminal: no device behind it
+    write(sys() / "bus/usb-serial/drivers/ftdi_sio/module", "");
+  }
+  void TearDown() override {
+    afx::sys::setSystemRoot("/");
+    CRegistryWnds::restartSettleMs = 7000;
+  }
+
+  fs::path sys() const { return root / "sys"; }
+  fs::path device(const std::string& port) const { return sys() / "devices/usb1" / port / "1-1:1.0" / port; }
+
+  // A USB device with its product name, the port below it with its driver's bind files, and
+  // the links of the tty class (and of the FTDI driver) to the port.
+  void addPort(const std::string& port, const std::string& product, const std::string& latency, bool ftdi) {
+    const fs::path d = device(port);
+    if (!product.empty()) write(d.parent_path().parent_path() / "product", product);
+    write(d / "driver/bind", "");
+    write(d / "driver/unbind", "");
+    if (!latency.empty()) write(d / "latency_timer", latency + "\n");
+    fs::create_directories(sys() / "class/tty" / port);
+    fs::create_directory_symlink(d, sys() / "class/tty" / port / "device");
+    if (ftdi) {
+      fs::create_directories(sys() / "bus/usb-serial/drivers/ftdi_sio");
+      fs::create_directory_symlink(d, sys() / "bus/usb-serial/drivers/ftdi_sio" / port);
+    }
+  }
+  bool restarted(const std::string& port) const {
+    return read(device(port) / "driver/unbind") == port && read(device(port) / "driver/bind") == port;
+  }
+
+  testsupport::TempDir tmp;
+  fs::path root;
+};
+
+}  // namespace
+
+TEST_F(FakeDeviceTree, PortsAreListedWithFriendlyNames) {
+  std::vector<afx::sys::SerialPort> ports;
+  int error = -1;
+  ASSERT_TRUE(afx::sys::listSerialPorts(ports, error));
+  EXPECT_EQ(error, 0);
+  ASSERT_EQ(ports.size(), 4u);
+  EXPECT_EQ(ports[0].friendlyName, "ttyACM0");
+  EXPECT_EQ(ports[1].friendlyName, "FT232R USB UART (ttyUSB0)");
+  EXPECT_EQ(ports[3].friendlyName, "FT2232H (ttyUSB12)");
+
+  std::vector<std::string> ftdi;
+  ASSERT_TRUE(afx::sys::listFtdiDevices(ftdi));
+  EXPECT_EQ(ftdi, (std::vector<std::string>{"ttyUSB0", "ttyUSB1", "ttyUSB12"}));
+  DWORD ms = 0;
+  ASSERT_TRUE(afx::sys::readFtdiLatency("ttyUSB0", ms));
+  EXPECT_EQ(ms, 16u);
+  EXPECT_FALSE(afx::sys::readFtdiLatency("../../../ttyUSB0", ms));
+}
+
+TEST_F(FakeDeviceTree, EveryConverterGetsTheLatencyAndMatchingPortsRestart) {
+  CRegistryWndsqv registry;
+  EXPECT_EQ(registry.set_ftdi_latency_in_registryx(2, "ttyUSB1"), 0);
+  for (const char* port : {"ttyUSB0", "ttyUSB1", "ttyUSB12"}) {
+    EXPECT_EQ(read(device(port) / "latency_timer"), "2") << port;
+  }
+  // The text selects ports by substring: ttyUSB1 also reaches ttyUSB12.
+  EXPECT_TRUE(restarted("ttyUSB1"));
+  EXPECT_TRUE(restarted("ttyUSB12"));
+  EXPECT_FALSE(restarted("ttyUSB0"));
+  EXPECT_FALSE(restarted("ttyACM0"));
+}
+
+TEST_F(FakeDeviceTree, UnchangedLatenciesRestartNothingAndDoNotWait) {
+  write(device("ttyUSB0") / "latency_timer", "1");
+  CRegistryWnds::restartSettleMs = 7000;
+  CRegistryWndsqv registry;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(registry.set_ftdi_latency_in_registry(1, std::string("ttyUSB")), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_FALSE(restarted("ttyUSB0"));
+  EXPECT_FALSE(restarted("ttyUSB1"));
+}
+
+TEST_F(FakeDeviceTree, AFailedRestartGivesItsErrorAndUnreadableConvertersAreSkipped) {
+  fs::remove(device("ttyUSB12") / "driver/bind");
+  fs::remove(device("ttyUSB1") / "latency_timer");
+  CRegistryWndsqv registry;
+  EXPECT_EQ(registry.set_ftdi_latency_in_registryx(8, "ttyUSB1"), ENOENT);
+  EXPECT_EQ(read(device("ttyUSB0") / "latency_timer"), "8");
+  EXPECT_FALSE(fs::exists(device("ttyUSB1") / "latency_timer")) << "never created";
+  EXPECT_TRUE(restarted("ttyUSB1")) << "the other port still restarts";
+}
+
+TEST_F(FakeDeviceTree, WithoutTheConverterDriverNothingHappens) {
+  fs::remove_all(sys() / "bus/usb-serial/drivers/ftdi_sio");
+  CRegistryWndsqv registry;
+  EXPECT_EQ(registry.set_ftdi_latency_in_registryx(2, "ttyUSB"), 0);
+  EXPECT_FALSE(restarted("ttyUSB0"));
+  fs::remove_all(sys() / "class/tty");
+  EXPECT_EQ(registry.restart_usb_devicex("ttyUSB0"), ENOENT);
+}
