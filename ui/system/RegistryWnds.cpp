@@ -1,5 +1,5 @@
 // Serial-converter latency and port restart through the system's device tree.
-#include "ui/RegistryWnds.h"
+#include "ui/system/RegistryWnds.h"
 
 #include "afx/SystemDevices.h"
 

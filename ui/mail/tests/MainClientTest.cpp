@@ -1,11 +1,11 @@
 // The report mailer against a scripted server on localhost: the report's dialogue byte for
 // byte from the settings, refusals, and the POP3 exchange, which never sends the password.
-#include "ui/MainClient.h"
+#include "ui/mail/MainClient.h"
 
 #include "afx/ProfileSettings.h"
 #include "testsupport/TestSupport.h"
-#include "ui/Pop.h"
-#include "ui/tests/FakeMailServer.h"
+#include "ui/mail/Pop.h"
+#include "ui/mail/tests/FakeMailServer.h"
 
 #include <gtest/gtest.h>
 

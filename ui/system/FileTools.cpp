@@ -1,5 +1,5 @@
 // File-name helper.
-#include "ui/FileTools.h"
+#include "ui/system/FileTools.h"
 
 #include <algorithm>
 

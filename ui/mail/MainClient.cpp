@@ -1,9 +1,9 @@
 // The report mailer: settings, the POP3 exchange and the report message.
-#include "ui/MainClient.h"
+#include "ui/mail/MainClient.h"
 
 #include "afx/ProfileSettings.h"
-#include "ui/Pop.h"
-#include "ui/SMTPConnection.h"
+#include "ui/mail/Pop.h"
+#include "ui/mail/SMTPConnection.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // Memory status through the system's memory table.
-#include "ui/SMemeory.h"
+#include "ui/system/SMemeory.h"
 
 #include "afx/SystemDevices.h"
 

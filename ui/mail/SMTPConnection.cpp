@@ -1,5 +1,5 @@
 // The SMTP dialogue, the reply reader and the message header.
-#include "ui/SMTPConnection.h"
+#include "ui/mail/SMTPConnection.h"
 
 #include <clocale>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // The SMTP client against a scripted server on localhost: the whole dialogue byte for byte,
 // server refusals with their exact replies, time-outs, and the message header.
-#include "ui/SMTPConnection.h"
+#include "ui/mail/SMTPConnection.h"
 
 #include "testsupport/TestSupport.h"
-#include "ui/tests/FakeMailServer.h"
+#include "ui/mail/tests/FakeMailServer.h"
 
 #include <gtest/gtest.h>
 

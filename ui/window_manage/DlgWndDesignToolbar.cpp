@@ -1,5 +1,5 @@
 // The monitor toolbar: its template, the five tiling layouts and dragging by the handle.
-#include "ui/DlgWndDesignToolbar.h"
+#include "ui/window_manage/DlgWndDesignToolbar.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The localhost mail server of the client tests.
-#include "ui/tests/FakeMailServer.h"
+#include "ui/mail/tests/FakeMailServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,5 +1,5 @@
 // Converter latency and port restart on a fake device tree laid out as the kernel lays it out.
-#include "ui/RegistryWnds.h"
+#include "ui/system/RegistryWnds.h"
 
 #include "afx/SystemDevices.h"
 #include "testsupport/TestSupport.h"

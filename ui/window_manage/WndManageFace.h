@@ -6,7 +6,7 @@
 #include "afx/Collections.h"
 #include "afxui/Monitor.h"
 #include "afxui/afxui.h"
-#include "ui/DlgWndDesignToolbar.h"
+#include "ui/window_manage/DlgWndDesignToolbar.h"
 
 class CWndManageFace {
  public:

@@ -1,6 +1,6 @@
 // The dark image-reading scheme and the saved system scheme, applied through the platform's
 // element colours and desktop settings.
-#include "ui/System01Color.h"
+#include "ui/system/System01Color.h"
 
 #include "afx/String.h"
 #include "afxui/SystemColors.h"

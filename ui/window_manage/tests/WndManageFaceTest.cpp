@@ -1,6 +1,6 @@
 // Window layouts over fixed test monitors: toolbar tiling, dealing viewers to monitors, the
 // fixed main-and-companion layouts, and the viewer registry.
-#include "ui/WndManageFace.h"
+#include "ui/window_manage/WndManageFace.h"
 
 #include "testsupport/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // Memory figures from a fake memory table, bare file names, and the desktop scheme switched to
 // the dark image-reading colours and back.
-#include "ui/FileTools.h"
-#include "ui/SMemeory.h"
-#include "ui/System01Color.h"
+#include "ui/system/FileTools.h"
+#include "ui/system/SMemeory.h"
+#include "ui/system/System01Color.h"
 
 #include "afx/SystemDevices.h"
 #include "afxui/SystemColors.h"

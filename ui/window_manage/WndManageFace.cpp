@@ -1,5 +1,5 @@
 // Viewer registry, monitor enumeration with toolbars, and the fixed one- and two-monitor layouts.
-#include "ui/WndManageFace.h"
+#include "ui/window_manage/WndManageFace.h"
 
 namespace {
 

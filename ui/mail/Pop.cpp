@@ -1,5 +1,5 @@
 // The POP3 exchange.
-#include "ui/Pop.h"
+#include "ui/mail/Pop.h"
 
 #include "afx/Digest.h"
 
