@@ -59,7 +59,7 @@ int CMEGData9FileB::serializeqv(CArchive& ar) {
   int version = 0;
   ar >> version;
   if (version == kDatasetVersion) return serializeqv20220918(ar) ? 1 : 0;
-  const Part reader = olderReader(version);
+  const Section reader = olderReader(version);
   if (!reader) {
     AfxMessageBox("Wrong MEG dataset file format!!?", MB_OK);
     return 0;

@@ -139,12 +139,12 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   int _20serializeTrials(int storing);
 
  private:
-  using Part = int (CMEGData9FileB::*)(CArchive&);
+  using Section = int (CMEGData9FileB::*)(CArchive&);
   // The reader of an older stored version; null when that version has none.
-  static Part olderReader(int version);
-  // Runs the parts in order; 0 at the first that fails.
+  static Section olderReader(int version);
+  // Runs the sections in order; 0 at the first that fails.
   template <size_t N>
-  int runParts(CArchive& ar, const Part (&parts)[N]);
+  int runSections(CArchive& ar, const Section (&sections)[N]);
   // The late settings as far as the stored version carries them.
   int serializeLateSettingsOf(CArchive& ar, int version);
   // The slot block of an older trial section: `trials` empty slots, with one present flag a

@@ -68,10 +68,10 @@ int ioOldTrialHead(CMEGData9FileB& d, CArchive& ar, int& trials, int& current) {
 
 // ---- Version dispatch ------------------------------------------------------------------------
 
-CMEGData9FileB::Part CMEGData9FileB::olderReader(int version) {
+CMEGData9FileB::Section CMEGData9FileB::olderReader(int version) {
   struct Reader {
     int version;
-    Part read;
+    Section read;
   };
   using B = CMEGData9FileB;
   static constexpr Reader readers[] = {
@@ -90,9 +90,9 @@ CMEGData9FileB::Part CMEGData9FileB::olderReader(int version) {
 }
 
 template <size_t N>
-int CMEGData9FileB::runParts(CArchive& ar, const Part (&parts)[N]) {
-  for (Part part : parts)
-    if (!(this->*part)(ar)) return 0;
+int CMEGData9FileB::runSections(CArchive& ar, const Section (&sections)[N]) {
+  for (Section section : sections)
+    if (!(this->*section)(ar)) return 0;
   return 1;
 }
 
@@ -103,7 +103,7 @@ using B = CMEGData9FileB;
 int CMEGData9FileB::serializeqv20080104(CArchive&) { return 1; }
 
 int CMEGData9FileB::serializeqv20090727(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
                        &B::_04serializeProcessInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20120419, &B::_10serializeMEGOthers});
@@ -113,7 +113,7 @@ int CMEGData9FileB::serializeqv20100428(CArchive& ar) { return serializeqv200907
 
 // No section 10: the region of interest follows the display settings.
 int CMEGData9FileB::serializeqv20110210(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
                        &B::_04serializeProcessInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20120419, &B::_11serializeROI,
@@ -121,7 +121,7 @@ int CMEGData9FileB::serializeqv20110210(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20120326(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20120419, &B::_10serializeMEGOthers, &B::_11serializeROI,
@@ -129,7 +129,7 @@ int CMEGData9FileB::serializeqv20120326(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20120419(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
@@ -141,7 +141,7 @@ int CMEGData9FileB::serializeqv20120501(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20120527(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
@@ -151,7 +151,7 @@ int CMEGData9FileB::serializeqv20120527(CArchive& ar) {
 
 // 20120824 and 20130404: the selected channel flags join section 12; 20130404 adds late settings.
 int CMEGData9FileB::serializeqv20120824(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
@@ -160,7 +160,7 @@ int CMEGData9FileB::serializeqv20120824(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20130404(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_zold_Zold_02serializeTrigs_obsolete20140421, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
@@ -170,7 +170,7 @@ int CMEGData9FileB::serializeqv20130404(CArchive& ar) {
 
 // 20130421 to 20130508: six marker lists; 20130508 has today's cut selection.
 int CMEGData9FileB::serializeqv20130421(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_Zold_02serializeTrigs, &B::_03serializeSensors, &B::_04serializeFilterInfo,
                        &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
                        &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
@@ -179,7 +179,7 @@ int CMEGData9FileB::serializeqv20130421(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20130502(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_Zold_02serializeTrigs, &B::_03serializeSensors, &B::_04serializeFilterInfo,
                        &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
                        &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
@@ -188,7 +188,7 @@ int CMEGData9FileB::serializeqv20130502(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20130508(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_Zold_02serializeTrigs, &B::_03serializeSensors, &B::_04serializeFilterInfo,
                        &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
                        &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
@@ -198,7 +198,7 @@ int CMEGData9FileB::serializeqv20130508(CArchive& ar) {
 
 // 20140516: seven marker lists; 20150724: the trials are opened from their files.
 int CMEGData9FileB::serializeqv20140516(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl, &B::_01serializeFiducialPts,
                        &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors, &B::_04serializeFilterInfo,
                        &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
                        &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
@@ -207,7 +207,7 @@ int CMEGData9FileB::serializeqv20140516(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20150724(CArchive& ar) {
-  return runParts(ar, {&B::_Zold_00serializeMDTrialqvsml, &B::_01serializeFiducialPts,
+  return runSections(ar, {&B::_Zold_00serializeMDTrialqvsml, &B::_01serializeFiducialPts,
                        &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors, &B::_04serializeFilterInfo,
                        &B::_06serializeRecordInfo, &B::_09serializeShowInfo_obsolete20220918,
                        &B::_10serializeMEGOthers, &B::_11serializeROI, &B::_12serializeParam4AllTrlChnlShow_new,
@@ -217,7 +217,7 @@ int CMEGData9FileB::serializeqv20150724(CArchive& ar) {
 
 // From 20150806 to 20190725 the trial section comes last, after the late settings.
 int CMEGData9FileB::serializeqv20150806(CArchive& ar) {
-  return runParts(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
+  return runSections(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                        &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut}) &&
@@ -226,7 +226,7 @@ int CMEGData9FileB::serializeqv20150806(CArchive& ar) {
 
 // 20160222 to 20171006: with the EEG data; the versions differ in marker lists and late settings.
 int CMEGData9FileB::serializeqv20160222(CArchive& ar) {
-  return runParts(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
+  return runSections(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                        &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
@@ -235,7 +235,7 @@ int CMEGData9FileB::serializeqv20160222(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20161123(CArchive& ar) {
-  return runParts(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
+  return runSections(ar, {&B::_01serializeFiducialPts, &B::_Zold_02serializeTrigs20170706, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                        &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
@@ -244,7 +244,7 @@ int CMEGData9FileB::serializeqv20161123(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20170706(CArchive& ar) {
-  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+  return runSections(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                        &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
@@ -253,7 +253,7 @@ int CMEGData9FileB::serializeqv20170706(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20171006(CArchive& ar) {
-  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+  return runSections(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                        &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
@@ -263,7 +263,7 @@ int CMEGData9FileB::serializeqv20171006(CArchive& ar) {
 
 // 20190609 and 20190725: the wave-analysis results before the late settings.
 int CMEGData9FileB::serializeqv20190609(CArchive& ar) {
-  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+  return runSections(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                        &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
@@ -272,7 +272,7 @@ int CMEGData9FileB::serializeqv20190609(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeqv20190725(CArchive& ar) {
-  return runParts(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
+  return runSections(ar, {&B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm, &B::_03serializeSensors,
                        &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                        &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                        &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
@@ -282,7 +282,7 @@ int CMEGData9FileB::serializeqv20190725(CArchive& ar) {
 
 // Today's layout but for the display settings; the trials are handled as today.
 int CMEGData9FileB::serializeqv20200729(CArchive& ar) {
-  if (!runParts(ar, {&B::_00serializeMDTrialInfo, &B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm,
+  if (!runSections(ar, {&B::_00serializeMDTrialInfo, &B::_01serializeFiducialPts, &B::_02serializeTrgMkSgTrPtAm,
                      &B::_03serializeSensors, &B::_04serializeFilterInfo, &B::_06serializeRecordInfo,
                      &B::_09serializeShowInfo_obsolete20220918, &B::_10serializeMEGOthers, &B::_11serializeROI,
                      &B::_12serializeParam4AllTrlChnlShow_new, &B::_13serializeMkMgSelect4Cut,
