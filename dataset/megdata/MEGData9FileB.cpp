@@ -92,32 +92,36 @@ int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
   // The trial files are looked up beside the file under the archive.
   m_strDatasetFilePath.Empty();
   checkFilePath(&ar);
+  return serializeTrialStore(ar, m_strTrialFolder, m_arrTrialPaths, kNotDataset);
+}
+
+int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage) {
   if (ar.IsStoring()) {
     ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_strDocFileTitle
-       << m_strSessionName << m_nDatasetFlag << m_strTrialFolder;
-    ar << static_cast<INT64>(m_arrTrialPaths.GetSize());
-    for (const CString& path : m_arrTrialPaths) ar << path;
+       << m_strSessionName << m_nDatasetFlag << folder;
+    ar << static_cast<INT64>(paths.GetSize());
+    for (const CString& path : paths) ar << path;
     ar << (m_ppTrials ? 1 : 0);
     return 1;
   }
 
   _cleanDatasetTrials();
-  m_arrTrialPaths.RemoveAll();
+  paths.RemoveAll();
   int trials = 0;
   int current = -1;
   ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_strDocFileTitle >> m_strSessionName >>
-      m_nDatasetFlag >> m_strTrialFolder;
-  INT64 paths = 0;
-  ar >> paths;
+      m_nDatasetFlag >> folder;
+  INT64 count = 0;
+  ar >> count;
   // Every stored path takes at least its length byte.
-  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
-    AfxMessageBox(kNotDataset, MB_OK);
+  if (trials < 0 || count < 0 || count > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(count), 1)) {
+    AfxMessageBox(badMessage, MB_OK);
     return 0;
   }
-  for (INT64 i = 0; i < paths; ++i) {
+  for (INT64 i = 0; i < count; ++i) {
     CString path;
     ar >> path;
-    m_arrTrialPaths.Add(path);
+    paths.Add(path);
   }
   int hasSlots = 0;
   ar >> hasSlots;

@@ -111,6 +111,10 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   int export_importMEGData(class CFile* file, bool importing, int trial);
 
  protected:
+  // The trial-store section that the dataset and acquisition archives share: counts, titles,
+  // the folder, the list of trial paths and whether slots follow. Loading empties the store
+  // first; badMessage is shown for counts the file cannot hold.
+  int serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage);
   // Shows a save dialog with the filter, remembering its filter index in *filterIndex (null:
   // always the first filter), and appends `extension` when the chosen path does not contain it
   // (ignoring case). A file that exists under the appended name is replaced only when the user

@@ -190,46 +190,9 @@ int CMEGData9FileRecord::serializeAcqParts(CArchive& ar, CDocument* document, co
 
 int CMEGData9FileRecord::_00serializeMDTrialInfo(CArchive& ar) {
   if (!ar.GetFile()) return 0;
-  if (ar.IsStoring()) {
-    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_strDocFileTitle
-       << m_strSessionName << m_nDatasetFlag << m_strAcqFolder;
-    ar << static_cast<INT64>(m_arrAcqTrialPaths.GetSize());
-    for (const CString& path : m_arrAcqTrialPaths) ar << path;
-    ar << (m_ppTrials ? 1 : 0);
-    return 1;
-  }
-
-  _cleanDatasetTrials();
-  m_arrTrialPaths.RemoveAll();
-  m_arrAcqTrialPaths.RemoveAll();
-  int trials = 0;
-  int current = -1;
-  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_strDocFileTitle >> m_strSessionName >>
-      m_nDatasetFlag >> m_strAcqFolder;
-  INT64 paths = 0;
-  ar >> paths;
-  // Every stored path takes at least its length byte.
-  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
-    AfxMessageBox(kNotAcq, MB_OK);
-    return 0;
-  }
-  for (INT64 i = 0; i < paths; ++i) {
-    CString path;
-    ar >> path;
-    m_arrAcqTrialPaths.Add(path);
-  }
-  int hasSlots = 0;
-  ar >> hasSlots;
-  if (hasSlots && trials > 0) {
-    m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
-    if (!m_ppTrials) {
-      AfxMessageBox("Not enough memory?!", MB_OK);
-      return 0;
-    }
-  }
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = current;
-  return 1;
+  // The acquired trial paths go into this layer's own list; the dataset's own list is emptied.
+  if (!ar.IsStoring()) m_arrTrialPaths.RemoveAll();
+  return serializeTrialStore(ar, m_strAcqFolder, m_arrAcqTrialPaths, kNotAcq);
 }
 
 int CMEGData9FileRecord::_01serializeAcqFiducialPts(CArchive& ar) { return _01serializeFiducialPts(ar); }
