@@ -187,13 +187,17 @@ int CMEGData9FileB::_11serializeROI(CArchive& ar) {
 }
 
 int CMEGData9FileB::_12serializeParam4AllTrlChnlShow_new(CArchive& ar) {
-  int** arrays[] = {&m_pChnlGood, &m_pChnlShow, &m_pChnlSelect};
+  return serializeChnlFlags(ar, 3, kNotDataset);
+}
+
+int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const char* badMessage) {
+  int** arrays[] = {&m_pChnlGood, &m_pChnlShow, &m_pChnlSelect, &m_pChnlFlag4};
   if (ar.IsStoring()) {
     const int count = m_nChnlParamCount;
     ar << count;
-    for (int** values : arrays) {
-      ar << (*values ? 1 : 0);
-      if (*values) ar.WriteArray(*values, static_cast<size_t>(count));
+    for (int k = 0; k < arraysStored; ++k) {
+      ar << (*arrays[k] ? 1 : 0);
+      if (*arrays[k]) ar.WriteArray(*arrays[k], static_cast<size_t>(count));
     }
     return 1;
   }
@@ -202,26 +206,33 @@ int CMEGData9FileB::_12serializeParam4AllTrlChnlShow_new(CArchive& ar) {
   int count = 0;
   ar >> count;
   if (count < 0) {
-    AfxMessageBox(kNotDataset, MB_OK);
+    AfxMessageBox(badMessage, MB_OK);
     return 0;
   }
-  for (int** values : arrays) {
+  for (int k = 0; k < arraysStored; ++k) {
     int present = 0;
     ar >> present;
     if (!present) continue;
     if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
-      AfxMessageBox(kNotDataset, MB_OK);
+      AfxMessageBox(badMessage, MB_OK);
       return 0;
     }
-    *values = new (std::nothrow) int[static_cast<size_t>(count)];
-    if (!*values) return 0;
-    ar.ReadArray(*values, static_cast<size_t>(count));
+    *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)];
+    if (!*arrays[k]) return 0;
+    ar.ReadArray(*arrays[k], static_cast<size_t>(count));
   }
-  // The fourth flags are not stored. They are made beside the others, so that fitting the arrays
-  // to a trial later finds all four and keeps the flags just read.
+  // The arrays a layout does not store (and a fourth array the archive left out) are made
+  // cleared beside the others, so that fitting the arrays to a trial later keeps the flags read.
   if (count > 0) {
-    m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
-    if (!m_pChnlFlag4) return 0;
+    for (int k = arraysStored; k < 4; ++k) {
+      if (*arrays[k]) continue;
+      *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)]();
+      if (!*arrays[k]) return 0;
+    }
+    if (!m_pChnlFlag4) {
+      m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
+      if (!m_pChnlFlag4) return 0;
+    }
   }
   m_nChnlParamCount = count;
   return 1;

@@ -26,8 +26,8 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // ---- Readers of the older stored versions ----
 
   // Load bodies of the older versions, called by serializeqv with the stored version (the reader
-  // serializeqv20090727 takes the stored version 20080609); each reads its parts in stored order
-  // and returns 0 at the first part that fails.
+  // serializeqv20090727 takes the stored version 20080609); each reads its sections in stored order
+  // and returns 0 at the first section that fails.
   int serializeqv20080104(CArchive& ar);
   int serializeqv20090727(CArchive& ar);
   int serializeqv20100428(CArchive& ar);
@@ -115,6 +115,9 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // the folder, the list of trial paths and whether slots follow. Loading empties the store
   // first; badMessage is shown for counts the file cannot hold.
   int serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage);
+  // The per-channel flag arrays (good, shown, selected, fourth), the first arraysStored of them
+  // stored, each behind its presence flag.
+  int serializeChnlFlags(CArchive& ar, int arraysStored, const char* badMessage);
   // Shows a save dialog with the filter, remembering its filter index in *filterIndex (null:
   // always the first filter), and appends `extension` when the chosen path does not contain it
   // (ignoring case). A file that exists under the appended name is replaced only when the user

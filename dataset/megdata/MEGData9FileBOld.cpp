@@ -451,45 +451,7 @@ int CMEGData9FileB::_09serializeShowInfo_obsolete20220918(CArchive& ar) {
 }
 
 int CMEGData9FileB::_Zold_12serializeParam4AllTrlChnlShow(CArchive& ar) {
-  int** arrays[] = {&m_pChnlGood, &m_pChnlShow};
-  if (ar.IsStoring()) {
-    const int count = m_nChnlParamCount;
-    ar << count;
-    for (int** values : arrays) {
-      ar << (*values ? 1 : 0);
-      if (*values) ar.WriteArray(*values, static_cast<size_t>(count));
-    }
-    return 1;
-  }
-
-  _cleanChnlParam();
-  int count = 0;
-  ar >> count;
-  if (count < 0) {
-    AfxMessageBox(kNotDataset, MB_OK);
-    return 0;
-  }
-  for (int** values : arrays) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
-    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
-      AfxMessageBox(kNotDataset, MB_OK);
-      return 0;
-    }
-    *values = new (std::nothrow) int[static_cast<size_t>(count)];
-    if (!*values) return 0;
-    ar.ReadArray(*values, static_cast<size_t>(count));
-  }
-  // The selected and fourth flags were not stored yet. They are made cleared beside the others,
-  // so that fitting the arrays to a trial later keeps the good and shown flags just read.
-  if (count > 0) {
-    m_pChnlSelect = new (std::nothrow) int[static_cast<size_t>(count)]();
-    m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
-    if (!m_pChnlSelect || !m_pChnlFlag4) return 0;
-  }
-  m_nChnlParamCount = count;
-  return 1;
+  return serializeChnlFlags(ar, 2, kNotDataset);
 }
 
 int CMEGData9FileB::_zold_13serializeSelectCut(CArchive& ar) {

@@ -38,47 +38,6 @@ void io(CArchive& ar, std::initializer_list<T*> values) {
   for (T* v : values) io(ar, *v);
 }
 
-// The per-channel flag arrays, each as a present flag and, when present, `count` values. Loading
-// releases the dataset's arrays first. The fourth array, when the archive has none, is made
-// cleared beside the others, so that fitting the arrays to a trial later keeps the flags read.
-int ioChannelFlags(CMEGData9FileRecord& d, CArchive& ar, int arraysStored) {
-  int** arrays[] = {&d.m_pChnlGood, &d.m_pChnlShow, &d.m_pChnlSelect, &d.m_pChnlFlag4};
-  if (ar.IsStoring()) {
-    const int count = d.m_nChnlParamCount;
-    ar << count;
-    for (int k = 0; k < arraysStored; ++k) {
-      ar << (*arrays[k] ? 1 : 0);
-      if (*arrays[k]) ar.WriteArray(*arrays[k], static_cast<size_t>(count));
-    }
-    return 1;
-  }
-  d._cleanChnlParam();
-  int count = 0;
-  ar >> count;
-  if (count < 0) {
-    AfxMessageBox(kNotAcq, MB_OK);
-    return 0;
-  }
-  for (int k = 0; k < arraysStored; ++k) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
-    if (!ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) {
-      AfxMessageBox(kNotAcq, MB_OK);
-      return 0;
-    }
-    *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)];
-    if (!*arrays[k]) return 0;
-    ar.ReadArray(*arrays[k], static_cast<size_t>(count));
-  }
-  if (count > 0 && !d.m_pChnlFlag4) {
-    d.m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
-    if (!d.m_pChnlFlag4) return 0;
-  }
-  d.m_nChnlParamCount = count;
-  return 1;
-}
-
 // Shows the sample warning when the trial has channels and both its re-sampling factor and the
 // sample count of its first channel differ from the recording's.
 void warnChangedSamples(const CMDTrialqv& trial, const CMEGRecordInfoqvProqv& info) {
@@ -144,49 +103,49 @@ int CMEGData9FileRecord::serializeRecordMe(CArchive& ar, CDocument* document) {
 using R = CMEGData9FileRecord;
 
 int CMEGData9FileRecord::serializeAcq20200727(CArchive& ar, CDocument* document) {
-  static constexpr AcqPart parts[] = {
+  static constexpr AcqSection sections[] = {
       &R::_00serializeMDTrialInfo,    &R::_01serializeAcqFiducialPts, &R::_02serializeAcqTrgMkSgTrPtAm,
       &R::_03serializeAcqSensors,     &R::_04serializeAcqFilterInfo,  &R::_06serializeAcqRecordInfo,
       &R::_09serializeAcqShowInfo_obsolete20220918,                   &R::_10serializeAcqMEGOthers,
       &R::_11serializeAcqROI,         &R::_12serializeAcqParam4AllTrlChnlShow_obsolete20220418,
       &R::_13serializeAcqMkMgSelect4Cut, &R::_14serializeAcqEegData, &R::_15serializeAcqLateSettings,
   };
-  return serializeAcqParts(ar, document, parts, std::size(parts));
+  return serializeAcqSections(ar, document, sections, std::size(sections));
 }
 
 int CMEGData9FileRecord::serializeAcq20220418(CArchive& ar, CDocument* document) {
-  static constexpr AcqPart parts[] = {
+  static constexpr AcqSection sections[] = {
       &R::_00serializeMDTrialInfo,    &R::_01serializeAcqFiducialPts, &R::_02serializeAcqTrgMkSgTrPtAm,
       &R::_03serializeAcqSensors,     &R::_04serializeAcqFilterInfo,  &R::_06serializeAcqRecordInfo,
       &R::_09serializeAcqShowInfo_obsolete20220918,                   &R::_10serializeAcqMEGOthers,
       &R::_11serializeAcqROI,         &R::_12serializeAcqParam4AllTrlChnlShow,
       &R::_13serializeAcqMkMgSelect4Cut, &R::_14serializeAcqEegData, &R::_15serializeAcqLateSettings,
   };
-  return serializeAcqParts(ar, document, parts, std::size(parts));
+  return serializeAcqSections(ar, document, sections, std::size(sections));
 }
 
 int CMEGData9FileRecord::serializeAcq20220918(CArchive& ar, CDocument* document) {
-  static constexpr AcqPart parts[] = {
+  static constexpr AcqSection sections[] = {
       &R::_00serializeMDTrialInfo,    &R::_01serializeAcqFiducialPts, &R::_02serializeAcqTrgMkSgTrPtAm,
       &R::_03serializeAcqSensors,     &R::_04serializeAcqFilterInfo,  &R::_06serializeAcqRecordInfo,
       &R::_09serializeAcqShowInfo,    &R::_10serializeAcqMEGOthers,   &R::_11serializeAcqROI,
       &R::_12serializeAcqParam4AllTrlChnlShow,                        &R::_13serializeAcqMkMgSelect4Cut,
       &R::_14serializeAcqEegData,     &R::_15serializeAcqLateSettings,
   };
-  return serializeAcqParts(ar, document, parts, std::size(parts));
+  return serializeAcqSections(ar, document, sections, std::size(sections));
 }
 
-int CMEGData9FileRecord::serializeAcqParts(CArchive& ar, CDocument* document, const AcqPart* parts, size_t count) {
-  // A part that fails has shown its message; what follows it cannot be read.
+int CMEGData9FileRecord::serializeAcqSections(CArchive& ar, CDocument* document, const AcqSection* sections, size_t count) {
+  // A section that fails has shown its message; what follows it cannot be read.
   for (size_t i = 0; i < count; ++i)
-    if (!(this->*parts[i])(ar)) return 0;
+    if (!(this->*sections[i])(ar)) return 0;
   if (ar.IsStoring()) return 1;
   const CString path = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
   if (!moveRcdTrl2NewDatasetTrl(path, document)) AfxMessageBox("Import recorded trial to data trail error!", MB_OK);
   return 1;
 }
 
-// ---- Parts ---------------------------------------------------------------------------------
+// ---- Sections ---------------------------------------------------------------------------------
 
 int CMEGData9FileRecord::_00serializeMDTrialInfo(CArchive& ar) {
   if (!ar.GetFile()) return 0;
@@ -261,10 +220,10 @@ int CMEGData9FileRecord::_10serializeAcqMEGOthers(CArchive& ar) { return _10seri
 int CMEGData9FileRecord::_11serializeAcqROI(CArchive& ar) { return _11serializeROI(ar); }
 
 int CMEGData9FileRecord::_12serializeAcqParam4AllTrlChnlShow_obsolete20220418(CArchive& ar) {
-  return ioChannelFlags(*this, ar, 3);
+  return serializeChnlFlags(ar, 3, kNotAcq);
 }
 
-int CMEGData9FileRecord::_12serializeAcqParam4AllTrlChnlShow(CArchive& ar) { return ioChannelFlags(*this, ar, 4); }
+int CMEGData9FileRecord::_12serializeAcqParam4AllTrlChnlShow(CArchive& ar) { return serializeChnlFlags(ar, 4, kNotAcq); }
 
 int CMEGData9FileRecord::_13serializeAcqMkMgSelect4Cut(CArchive& ar) { return _13serializeMkMgSelect4Cut(ar); }
 

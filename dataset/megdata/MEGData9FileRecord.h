@@ -16,7 +16,7 @@ class CMEGData9FileRecord : public CMEGData9FileC {
   ~CMEGData9FileRecord() override;
 
   // Loading reads an acquisition archive (versions 20200727, 20220418, 20220918) and converts its
-  // acquired trials into trial files of the dataset; 0 for a wrong tag or version or a part that
+  // acquired trials into trial files of the dataset; 0 for a wrong tag or version or a section that
   // could not be read (its message shown), 1 once the archive was read, even when the conversion
   // failed ("Import recorded trial to data trail error!"). Storing writes version 20220918 from
   // the dataset's members.
@@ -39,7 +39,7 @@ class CMEGData9FileRecord : public CMEGData9FileC {
   // openTrialRecord from the trial file; the current trial, or null.
   CMDTrialqv* getTrialRecord(int index);
 
-  // The parts of the acquisition archive, each in both directions.
+  // The sections of the acquisition archive, each in both directions.
   int _00serializeMDTrialInfo(CArchive& ar);
   int _01serializeAcqFiducialPts(CArchive& ar);
   int _02serializeAcqTrgMkSgTrPtAm(CArchive& ar);
@@ -67,9 +67,9 @@ class CMEGData9FileRecord : public CMEGData9FileC {
   CString m_strAcqFolder;
 
  private:
-  using AcqPart = int (CMEGData9FileRecord::*)(CArchive&);
-  // Runs the parts, then converts the trials when loading.
-  int serializeAcqParts(CArchive& ar, CDocument* document, const AcqPart* parts, size_t count);
+  using AcqSection = int (CMEGData9FileRecord::*)(CArchive&);
+  // Runs the sections, then converts the trials when loading.
+  int serializeAcqSections(CArchive& ar, CDocument* document, const AcqSection* sections, size_t count);
   // Skips (loading) or writes 1.0 for (storing) the zoom factors of types 903, 902 and 904.
   void ioAcqZoom(CArchive& ar, int kind);
   // The late settings from the selection to the last SEEG value.
