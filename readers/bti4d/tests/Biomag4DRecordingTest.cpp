@@ -7,7 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/bti4d/Biomag4DRead.h"
-#include "readers/bti4d/tests/MiniJson.h"
+#include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +20,13 @@ namespace {
 
 std::string str(const CString& s) { return s.toUtf8(); }
 
-minijson::Value loadSummary(const std::string& path) {
+testsupport::json::Value loadSummary(const std::string& path) {
   std::ifstream in(path);
   std::stringstream ss;
   ss << in.rdbuf();
-  return minijson::parse(ss.str());
+  testsupport::json::Value summary;
+  EXPECT_TRUE(testsupport::json::parse(ss.str(), summary)) << "summary unreadable: " << path;
+  return summary;
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ minijson::Value loadSummary(const std::string& path) {
 TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
   SORAVEX_REQUIRE_TESTDATA(root);
   const std::string folder = root + "/bti/4Dsim";
-  const minijson::Value summary = loadSummary(folder + "/c_rfDC.mne.json");
+  const testsupport::json::Value summary = loadSummary(folder + "/c_rfDC.mne.json");
 
   testsupport::TempDir work;
   CDocument doc;
@@ -59,9 +61,9 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
   ASSERT_NE(trial, nullptr);
   ASSERT_EQ(trial->getTotalChannel(), channels);
 
-  const minijson::Value& list = summary["channels"];
+  const testsupport::json::Value& list = summary["channels"];
   for (int k = 0; k < channels; ++k) {
-    const minijson::Value& expect = list[static_cast<size_t>(k)];
+    const testsupport::json::Value& expect = list[static_cast<size_t>(k)];
     CMDChannelqv* ch = trial->getChannel(k);
     ASSERT_NE(ch, nullptr);
     SCOPED_TRACE(expect["name"].text);

@@ -9,10 +9,10 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
-#include "readers/ctf/tests/MiniJson.h"
 
 #include <cmath>
 #include <set>
@@ -55,11 +55,11 @@ std::vector<std::pair<double, double>> gainsOf(const std::string& res4, int chan
 TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
   SORAVEX_REQUIRE_TESTDATA(data);
   const std::string ds = data + "/ctf/somMDYO-18av.ds";
-  minijson::Value summary;
+  testsupport::json::Value summary;
   {
     const std::vector<unsigned char> bytes = testsupport::readFileBytes(data + "/ctf/somMDYO-18av.mne.json");
     const std::string text(bytes.begin(), bytes.end());
-    ASSERT_TRUE(minijson::Parser(text).parse(summary)) << "summary unreadable";
+    ASSERT_TRUE(testsupport::json::parse(text, summary)) << "summary unreadable";
   }
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
@@ -87,7 +87,7 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
   ASSERT_EQ(dataset->getTotalTrial(), 2);
   EXPECT_EQ(info.trials4Avrg, 302);
 
-  const minijson::Value& channels = summary["channels"];
+  const testsupport::json::Value& channels = summary["channels"];
   const int count = info.channels;
   ASSERT_EQ(count, static_cast<int>(channels.size()));
   // Every channel's samples of both trials, end to end, and its gain factor to the
@@ -106,7 +106,7 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
     ASSERT_NE(trial, nullptr);
     ASSERT_EQ(trial->getTotalChannel(), count);
     for (int c = 0; c < count; ++c) {
-      const minijson::Value& expected = channels[static_cast<size_t>(c)];
+      const testsupport::json::Value& expected = channels[static_cast<size_t>(c)];
       SCOPED_TRACE(expected["name"].text);
       CMDChannelqv* channel = trial->getChannel(c);
       ASSERT_NE(channel, nullptr);
@@ -133,7 +133,7 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
     }
   }
   for (int c = 0; c < count; ++c) {
-    const minijson::Value& expected = channels[static_cast<size_t>(c)];
+    const testsupport::json::Value& expected = channels[static_cast<size_t>(c)];
     SCOPED_TRACE(expected["name"].text + " " + expected["mne_type"].text);
     const std::vector<double>& wave = waves[static_cast<size_t>(c)];
     const double scale = factors[static_cast<size_t>(c)];

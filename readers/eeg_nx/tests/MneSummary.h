@@ -1,6 +1,8 @@
-// The independent reader's summary of a real recording (*.mne.json): a small JSON reader for
-// just the values the recording tests compare.
+// The independent reader's summary of a real recording (*.mne.json): just the values the
+// recording tests compare.
 #pragma once
+
+#include "testsupport/Json.h"
 
 #include <map>
 #include <memory>
@@ -9,21 +11,8 @@
 
 namespace mnesummary {
 
-struct Value {
-  enum Kind { Null, Bool, Number, String, Array, Object } kind = Null;
-  double number = 0.0;
-  bool flag = false;
-  std::string text;
-  std::vector<Value> items;
-  std::map<std::string, Value> fields;
-
-  const Value& operator[](const std::string& key) const;
-  const Value& operator[](size_t i) const { return items.at(i); }
-  size_t size() const { return kind == Array ? items.size() : fields.size(); }
-};
-
-// Parses a whole JSON text; false on a syntax error.
-bool parse(const std::string& text, Value& out);
+using Value = testsupport::json::Value;
+using testsupport::json::parse;
 
 struct Channel {
   std::string name;
