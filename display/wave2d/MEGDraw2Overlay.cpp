@@ -395,12 +395,130 @@ int CMEGDraw2OverlayOptimSlct::drawOverlaySlct(CDC* dc, CRect rect) {
 }
 
 // ---- Label and statistics texts ----
-// The group labels and the statistics blocks are not drawn yet; the routines only check the
-// binding so that the layouts' results stay as they will be.
 
-int CMEGDraw2Overlay::drawOverlay_AllInfo(CDC*, CRect) { return updateMEGData(); }
-int CMEGDraw2Overlay::drawOverlay_LeftRightInfo(CDC*, CRect) { return updateMEGData(); }
-int CMEGDraw2Overlay::drawOverlay_LftRitFrtBckInfo(CDC*, CRect) { return updateMEGData(); }
-int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_1Grp_Global_info(CDC*, CRect) { return updateMEGData(); }
-int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_2Grp_LeftRight_Info(CDC*, CRect) { return updateMEGData(); }
-int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_4Grp_LftRitFrtBck_Info(CDC*, CRect) { return updateMEGData(); }
+namespace {
+
+struct Statistics {
+  double min = 0.0;
+  double mean = 0.0;
+  double max = 0.0;
+  double rms = 0.0;
+  int channels = 0;
+};
+
+}  // namespace
+
+// The statistics of the channels whose names contain word (all channels for a null word): MEG
+// channels first, then EEG channels, then every channel over the selected range.
+static Statistics measureGroup(CMEGDataqv* data, const char* word, int showPeak, CString& unit) {
+  Statistics s;
+  const auto query = [&](bool shownOnly, int range, unsigned kind) {
+    if (word)
+      s.channels = data->getMeasurementResultsSN(word, s.min, s.mean, s.max, s.rms, shownOnly, range, kind);
+    else
+      s.channels = data->getMeasurementResults(s.min, s.mean, s.max, s.rms, shownOnly, range, kind);
+    return s.channels > 0;
+  };
+  if (query(true, showPeak, 0)) {
+    unit = "fT";
+  } else if (query(true, showPeak, 1)) {
+    unit = "uV";
+  } else {
+    query(showPeak != 0, 1, 2);
+  }
+  return s;
+}
+
+int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const char* meanFormat, const int* rmsGap) {
+  if (!updateMEGData() || !dc) return 0;
+  CTextStateqv text(dc, &font, textColour, textBkColour);
+  const int labelX = static_cast<int>(rect.left - nameBarWidth);
+  const OverlayGroup* table = groups == 2 ? leftRightGroups : regionGroups;
+  static const char* const leftRightLabels[2] = {"Left", "Right"};
+  static const char* const regionLabels[4] = {"Left Front", "Left Back", "Right Front", "Right Back"};
+  const auto baseOf = [&](int g) {
+    return groups == 1 ? static_cast<int>(baseLineY) : groupBaseline(rect, table[g].fraction);
+  };
+
+  if (showChannelName) {
+    if (groups == 1) {
+      CString name = megData->getSessionName();
+      if (!name.IsEmpty()) {
+        const CSize size = dc->GetTextExtent(name);
+        const int n = name.GetLength();
+        const int keep = 2 * (size.cx / n);
+        if (keep < n) name = name.Right(keep);
+        dc->TextOut(labelX, static_cast<int>(baseLineY) - size.cy / 2, name);
+      }
+    } else {
+      for (int g = 0; g < groups; ++g)
+        dc->TextOut(labelX, baseOf(g) - 16, CString(groups == 2 ? leftRightLabels[g] : regionLabels[g]));
+    }
+  }
+
+  if (showDataValues) {
+    CString unit = megData->getSelectUnit(-1);
+    for (int g = 0; g < groups; ++g) {
+      Statistics s;
+      if (groups == 4) {
+        const Statistics a = measureGroup(megData, table[g].names[0], showPeak, unit);
+        const Statistics b = measureGroup(megData, table[g].names[1], showPeak, unit);
+        s.channels = a.channels + b.channels;
+        s.min = std::min(a.min, b.min);
+        s.max = std::max(a.max, b.max);
+        s.mean = (a.mean + b.mean) * 0.5;
+        s.rms = showPeak ? std::max(a.rms, b.rms) : (a.rms + b.rms) * 0.5;
+        // A half that counted no channel has no values to combine.
+        if (a.channels <= 0 && b.channels > 0) s = b;
+        if (b.channels <= 0 && a.channels > 0) s = a;
+      } else {
+        s = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, unit);
+      }
+      // Without any measured channel there is nothing to show (the mean would be 0 / 0).
+      if (s.channels <= 0) continue;
+      CString lines[4];
+      lines[0].Format("Min%0.1f %s", s.min, static_cast<const CString&>(unit));
+      lines[1].Format(meanFormat, s.mean, static_cast<const CString&>(unit));
+      lines[2].Format("Max%0.1f %s", s.max, static_cast<const CString&>(unit));
+      lines[3].Format("RMS%0.1f %s", s.rms, static_cast<const CString&>(unit));
+      int widest = 0;
+      for (const CString& l : lines) widest = std::max(widest, static_cast<int>(dc->GetTextExtent(l).cx));
+      const int x = rect.right - widest;
+      const int h = dc->GetTextExtent(lines[0]).cy;
+      const int base = baseOf(g);
+      dc->TextOut(x, base - 2 * h - rmsGap[g], lines[3]);
+      dc->TextOut(x, base - h - 1, lines[2]);
+      dc->TextOut(x, base, lines[1]);
+      dc->TextOut(x, base + h + 1, lines[0]);
+    }
+  }
+  return 1;
+}
+
+int CMEGDraw2Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
+  static const int gap[1] = {1};
+  return drawOverlayTexts(dc, rect, 1, "Mean%0.1f %s", gap);
+}
+
+int CMEGDraw2Overlay::drawOverlay_LeftRightInfo(CDC* dc, CRect rect) {
+  static const int gap[2] = {2, 2};
+  return drawOverlayTexts(dc, rect, 2, "Mea%0.1f %s", gap);
+}
+
+int CMEGDraw2Overlay::drawOverlay_LftRitFrtBckInfo(CDC* dc, CRect rect) {
+  static const int gap[4] = {2, 2, 1, 2};
+  return drawOverlayTexts(dc, rect, 4, "Mea%0.1f %s", gap);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_1Grp_Global_info(CDC* dc, CRect rect) {
+  static const int gap[1] = {1};
+  return drawOverlayTexts(dc, rect, 1, "Mea%0.1f %s", gap);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_2Grp_LeftRight_Info(CDC* dc, CRect rect) {
+  return drawOverlay_LeftRightInfo(dc, rect);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_4Grp_LftRitFrtBck_Info(CDC* dc, CRect rect) {
+  return drawOverlay_LftRitFrtBckInfo(dc, rect);
+}

@@ -34,6 +34,10 @@ class CMEGDraw2Overlay : public CMEGDraw1background {
   int drawOverlay_AllInfo(CDC* dc, CRect rect);
   int drawOverlay_LeftRightInfo(CDC* dc, CRect rect);
   int drawOverlay_LftRitFrtBckInfo(CDC* dc, CRect rect);
+  // Group labels in the name bar and, right-aligned, each group's minimum, mean, maximum and
+  // RMS; groups 1, 2 or 4, meanFormat the mean line's format, rmsGap per group the extra space
+  // above the RMS line.
+  int drawOverlayTexts(CDC* dc, CRect rect, int groups, const char* meanFormat, const int* rmsGap);
   // Vertical axis and the baseLineY line with axisPen; 0 when drawOutline is off.
   int drawOverlayOutline(CDC* dc, CRect rect);
 

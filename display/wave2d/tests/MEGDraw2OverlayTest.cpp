@@ -31,6 +31,9 @@ struct Named {
     d.showTrialInfo = 0;
     d.showScaleNote = 0;
     d.displayMode = 0;
+    // The label and statistics texts are looked at on their own.
+    d.showChannelName = 0;
+    d.showDataValues = 0;
     d.setDrawMEGData(&a.list);
   }
   SmallData a;
