@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using drawtest::Canvas;
@@ -21,6 +22,10 @@ constexpr COLORREF kCurrent = RGB(255, 65, 0);
 constexpr COLORREF kAxis = RGB(255, 20, 20);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+struct Stats {
+  double min = 0, mean = 0, max = 0, rms = 0;
+};
 
 // Channels named as given, each with its own function of the sample index.
 struct Named {
@@ -308,6 +313,99 @@ TEST(MEGDrawOverlaySlct, TheSelectionLayerDrawsNoWaves) {
   s.d.drawTimeDmnMain(&m.dc, CRect(0, 0, 300, 200), &s.a.list);
   EXPECT_EQ(m.at(100, 90), kBlack);
   EXPECT_EQ(m.at(100, 80), kBlack);
+}
+
+// The statistics block as the drawer must write it, drawn by hand: right-aligned at right, the
+// RMS, max, mean and min lines around base.
+void expectedBlock(Canvas& e, CMEGDrawqv& d, int right, int base, const Stats& v, const CString& unit,
+                   const char* meanFormat, int rmsGap) {
+  CString lines[4];
+  lines[0].Format("Min%0.1f %s", v.min, static_cast<const CString&>(unit));
+  lines[1].Format(meanFormat, v.mean, static_cast<const CString&>(unit));
+  lines[2].Format("Max%0.1f %s", v.max, static_cast<const CString&>(unit));
+  lines[3].Format("RMS%0.1f %s", v.rms, static_cast<const CString&>(unit));
+  int widest = 0;
+  for (const CString& l : lines) widest = std::max(widest, static_cast<int>(e.dc.GetTextExtent(l).cx));
+  const int h = e.dc.GetTextExtent(lines[0]).cy;
+  const int x = right - widest;
+  e.dc.TextOut(x, base - 2 * h - rmsGap, lines[3]);
+  e.dc.TextOut(x, base - h - 1, lines[2]);
+  e.dc.TextOut(x, base, lines[1]);
+  e.dc.TextOut(x, base + h + 1, lines[0]);
+}
+
+void expectSamePicture(const Canvas& got, const Canvas& want, int width, int height) {
+  int differ = 0;
+  for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y)
+      if (got.at(x, y) != want.at(x, y)) ++differ;
+  EXPECT_EQ(differ, 0);
+}
+
+TEST(MEGDrawOverlayTexts, OneGroupShowsTheShortenedNameAndTheStatisticsWithTheirUnit) {
+  struct Case {
+    int type;
+    const char* unit;
+  };
+  // MEG channels give "fT"; a dataset of EEG channels only falls through to "uV".
+  for (const Case& k : {Case{100, "fT"}, Case{302, "uV"}}) {
+    SCOPED_TRACE(k.unit);
+    Named s({"A0", "A1"}, 100, [](int c, INT64 n) { return c == 0 ? 10.0 + static_cast<double>(n % 3) : -30.0; });
+    for (int i = 0; i < 2; ++i) s.a.channel(i)->setChannelType(k.type);
+    s.a.data->setSelect(10, 60);
+    s.a.data->setSessionName("ABCDEFGHIJKLMNOPQRST");
+    s.d.showChannelName = 1;
+    s.d.showDataValues = 1;
+    s.d.baseLineY = 150;
+    Canvas c(400, 300);
+    const CRect r(60, 0, 400, 300);
+    EXPECT_EQ(s.d.drawOverlaySlct(&c.dc, r), 1);
+
+    Canvas e(400, 300);
+    e.dc.SelectObject(&s.d.font);
+    Stats v;
+    ASSERT_EQ(s.a.data->getMeasurementResults(v.min, v.mean, v.max, v.rms, true, 1, k.type == 100 ? 0 : 1), 2);
+    expectedBlock(e, s.d, 400, 150, v, k.unit, "Mea%0.1f %s", 1);
+    CString name("ABCDEFGHIJKLMNOPQRST");
+    const CSize size = e.dc.GetTextExtent(name);
+    const int keep = 2 * (size.cx / 20);
+    ASSERT_LT(keep, 20);
+    e.dc.TextOut(20, 150 - size.cy / 2, name.Right(keep));
+    expectSamePicture(c, e, 400, 300);
+    // The text settings of the DC are its own again.
+    EXPECT_EQ(c.dc.GetTextColor(), kBlack);
+  }
+}
+
+TEST(MEGDrawOverlayTexts, GroupLabelsAndBlocksStandAtTheGroupBaselines) {
+  Named s({"MLF1", "MLC1", "MRF1", "MRP1", "MRO1"}, 100,
+          [](int c, INT64 n) { return 5.0 * (c + 1) + static_cast<double>(n % 4); });
+  s.a.data->setSelect(0, 80);
+  s.d.showChannelName = 1;
+  s.d.showDataValues = 1;
+  s.d.overlayType = 2;
+  Canvas c(500, 800);
+  const CRect r(80, 0, 500, 800);
+  s.d.drawOverlaySlct(&c.dc, r);
+
+  Canvas e(500, 800);
+  e.dc.SelectObject(&s.d.font);
+  const char* labels[4] = {"Left Front", "Left Back", "Right Front", "Right Back"};
+  const char* words[4][2] = {{"LF", "LC"}, {"LP", "LO"}, {"RF", "RC"}, {"RP", "RO"}};
+  const int gaps[4] = {2, 2, 1, 2};
+  for (int g = 0; g < 4; ++g) {
+    const int base = 100 + 200 * g;
+    e.dc.TextOut(40, base - 16, CString(labels[g]));
+    Stats a, b;
+    const int na = s.a.data->getMeasurementResultsSN(words[g][0], a.min, a.mean, a.max, a.rms, true, 1, 0);
+    const int nb = s.a.data->getMeasurementResultsSN(words[g][1], b.min, b.mean, b.max, b.rms, true, 1, 0);
+    Stats v = na > 0 ? a : b;
+    if (na > 0 && nb > 0)
+      v = Stats{std::min(a.min, b.min), (a.mean + b.mean) * 0.5, std::max(a.max, b.max), std::max(a.rms, b.rms)};
+    // The left back region has no channel: no block.
+    if (na + nb > 0) expectedBlock(e, s.d, 500, base, v, "fT", "Mea%0.1f %s", gaps[g]);
+  }
+  expectSamePicture(c, e, 500, 800);
 }
 
 }  // namespace
