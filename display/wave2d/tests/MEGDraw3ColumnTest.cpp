@@ -241,4 +241,19 @@ TEST(MEGDrawColumnLayers, BuffersFollowTheGoodChannelsSwitchWhileNamesFollowTheS
   EXPECT_TRUE(textAt(c, s.d, "C3", 300, 65, kBlack));
 }
 
+TEST(MEGDrawColumns, OverlayBlockBesideTheColumns) {
+  // 600 / (2 + 1) = 200: the overlay in 0 .. 200, two columns of 400 / 2 - 46 = 154 from 200.
+  Rows s;
+  s.d.displayMode = 2;
+  s.d.baseLineY = 150;
+  Canvas c(600, 220);
+  EXPECT_EQ(s.d.drawTimeDmn(&c.dc, CRect(0, 0, 600, 220), &s.a.list), 1);
+  EXPECT_EQ(s.d.columnWidth, 154);
+  EXPECT_EQ(c.at(100, 140), kBlack);     // channel 1 in the overlay
+  EXPECT_EQ(c.at(100, 135), kBlack);     // the bad channel 2 there, in the wave pen
+  EXPECT_EQ(c.at(290, 100), kBlack);     // channel 1's row in column 0, waves from 240
+  EXPECT_EQ(c.at(490, 45), kBlack);      // channel 3's row in column 1, waves from 440
+  EXPECT_TRUE(textAt(c, s.d, "C3", 400, 65, kBlack));
+}
+
 }  // namespace
