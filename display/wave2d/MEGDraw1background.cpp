@@ -2,12 +2,12 @@
 #include "display/wave2d/MEGDraw1background.h"
 
 #include "afxui/DC.h"
-#include "display/wave2d/TextState.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/TextState.h"
 
 #include <algorithm>
 #include <cmath>
