@@ -7,31 +7,12 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/TextState.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Selects the drawer's text settings into a DC and puts the DC's own back on destruction.
-class TextState {
- public:
-  TextState(CDC* dc, CFont* font, COLORREF text, COLORREF back)
-      : m_dc(dc), m_font(dc->SelectObject(font)), m_text(dc->SetTextColor(text)), m_back(dc->SetBkColor(back)) {}
-  ~TextState() {
-    m_dc->SetBkColor(m_back);
-    m_dc->SetTextColor(m_text);
-    m_dc->SelectObject(m_font);
-  }
-  TextState(const TextState&) = delete;
-  TextState& operator=(const TextState&) = delete;
-
- private:
-  CDC* m_dc;
-  CFont* m_font;
-  COLORREF m_text;
-  COLORREF m_back;
-};
 
 void verticalLine(CDC* dc, int x, int top, int bottom) {
   dc->MoveTo(x, top);
@@ -113,7 +94,7 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
   const INT64 first = static_cast<int>(beginSample);
   const INT64 last = static_cast<INT64>(rect.Width() / timeScale + static_cast<double>(beginSample));
 
-  TextState text(dc, &font, textColour, textBkColour);
+  CTextStateqv text(dc, &font, textColour, textBkColour);
   CPen* oldPen = dc->GetCurrentPen();
   for (int m = 0; m < sets; ++m) {
     CMarkerDataqv* set = manager->getMarker(m, false);
@@ -150,7 +131,7 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
 
 int CMEGDraw1background::drawSelectLineTime(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  TextState text(dc, &font, textColour, textBkColour);
+  CTextStateqv text(dc, &font, textColour, textBkColour);
   CPen* oldPen = dc->SelectObject(&pens[baseLinePen]);
   INT64 b = 0;
   INT64 f = 0;
@@ -202,7 +183,7 @@ int CMEGDraw1background::drawScaleNote(CDC* dc, CRect rect) {
   const double rate = megData->getMEGRecordInfoqv()->sampleRate;
   const double zoom = megData->getShowZoomMEGSensor();
   if (!(rate > 0.0) || !(zoom > 0.0) || !(timeScale > 0.0)) return 0;
-  TextState text(dc, &font, textColour, textBkColour);
+  CTextStateqv text(dc, &font, textColour, textBkColour);
 
   const double d = scaleBarX / timeScale / rate;
   CString timeText;
@@ -255,7 +236,7 @@ int CMEGDraw1background::drawScaleNote(CDC* dc, CRect rect) {
 int CMEGDraw1background::drawTrlInfo(CDC* dc, CRect rect) {
   if (!showTrialInfo || !dc || !updateMEGData()) return 0;
   const bool good = trial->isGoodTrial() != 0;
-  TextState text(dc, &font, good ? textColour : RGB(255, 0, 0), textBkColour);
+  CTextStateqv text(dc, &font, good ? textColour : RGB(255, 0, 0), textBkColour);
   CString line(good ? "Good Trial " : "Bad Trial ");
   line += CString("Name:") + trial->trialName;
   CString piece;

@@ -3,11 +3,11 @@
 // channels with the geometry the last draw left.
 #pragma once
 
-#include "display/wave2d/MEGDraw1background.h"
+#include "display/wave2d/MEGDraw3Column.h"
 
 class CDC;
 
-class CMEGDraw7Operation : public CMEGDraw1background {
+class CMEGDraw7Operation : public CMEGDraw3ColumnOptimSlct {
  public:
   CMEGDraw7Operation() = default;
   ~CMEGDraw7Operation() override = default;

@@ -18,10 +18,11 @@ void CMEGDraw8Show::autoColumnCount() {
   autoColumns = 0;
 }
 
-int CMEGDraw8Show::sizeColumnBlocks(CRect) {
-  // The column layout sizes the blocks (channels per column, column width, row height); the
-  // columns paths end here after the fill until that layout draws in this library.
-  return 0;
+CRect CMEGDraw8Show::columnRect(const CRect& rect, INT64 origin, int c) const {
+  CRect r = rect;
+  r.left = static_cast<int>(origin + nameBarWidth + c * columnStride());
+  r.right = r.left + columnWidth;
+  return r;
 }
 
 int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
@@ -34,23 +35,50 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       r.left += static_cast<int>(nameBarWidth);
       if (gridX || gridY) drawGridLines(dc, r);
       drawMarksLine(dc, r);
+      drawOverlay(dc, r);
       drawSelectLineTime(dc, r);
       if (showTrialInfo) drawTrlInfo(dc, rect);
       if (showScaleNote) drawScaleNote(dc, rect);
       return 1;
     }
-    case 1:
+    case 1: {
       autoColumnCount();
-      return sizeColumnBlocks(rect);
+      if (!_calculateColumnBlockH(dc, rect)) return 0;
+      rect.left = 0;
+      _drawColumnChannelBaseLine(dc, rect);
+      _drawColumnChannelName(dc, rect);
+      _drawColumnDataValues(dc, rect);
+      for (int c = 0; c < displayColumns; ++c) {
+        drawGridLines(dc, columnRect(rect, 0, c));
+        drawMarksLine(dc, columnRect(rect, 0, c));
+      }
+      if (timeScale < 0.5)
+        drawColumnTimeX(dc, rect);
+      else
+        drawColumnTime(dc, rect);
+      for (int c = 0; c < displayColumns; ++c) drawSelectLineTime(dc, columnRect(rect, 0, c));
+      if (showScaleNote) drawScaleNote(dc, rect);
+      return 1;
+    }
     case 2: {
       const int w = rect.right / (displayColumns + 1);
       CRect overlay = rect;
       overlay.right = w;
       drawGridLines(dc, overlay);
+      drawOverlay(dc, overlay);
       drawSelectLineTime(dc, overlay);
       CRect columns = rect;
       columns.left = w;
-      return sizeColumnBlocks(columns);
+      if (!_calculateColumnBlockH(dc, columns)) return 0;
+      _drawColumnChannelBaseLine(dc, columns);
+      _drawColumnChannelName(dc, columns);
+      _drawColumnDataValues(dc, columns);
+      drawColumnTime(dc, columns);
+      for (int c = 0; c < displayColumns; ++c) {
+        drawGridLines(dc, columnRect(columns, w, c));
+        drawSelectLineTime(dc, columnRect(columns, w, c));
+      }
+      return 1;
     }
     default: return 1;
   }
@@ -71,14 +99,26 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
       r.left += static_cast<int>(nameBarWidth);
       r.right = rect.right - static_cast<int>(columnGap);
       if (gridX || gridY) drawGridLines(dc, r);
+      drawOverlayMain(dc, r);
       if (showTrialInfo) drawTrlInfo(dc, rect);
       if (showScaleNote) drawScaleNote(dc, rect);
       mainRect = r;
       return 1;
     }
-    case 1:
+    case 1: {
       autoColumnCount();
-      return sizeColumnBlocks(rect);
+      if (!_calculateColumnBlockH(dc, rect)) return 0;
+      rect.left = 0;
+      _drawColumnChannelBaseLine(dc, rect);
+      _drawColumnChannelName(dc, rect);
+      for (int c = 0; c < displayColumns; ++c) drawGridLines(dc, columnRect(rect, 0, c));
+      drawColumnMain(dc, rect);
+      CRect last = columnRect(rect, 0, displayColumns - 1);
+      last.left = static_cast<int>(nameBarWidth);
+      last.right = columnWidth;
+      mainRect = last;
+      return 1;
+    }
     default: return 1;
   }
 }
@@ -93,9 +133,26 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnSelect(CDC* dc, CRect rect, CArrayMEDataS
       r.right = rect.right - static_cast<int>(columnGap);
       if (showMarks) drawMarksLine(dc, r);
       drawSelectLineTime(dc, r);
+      drawOverlaySlct(dc, r);
       return 1;
     }
-    case 1: return sizeColumnBlocks(rect);
+    case 1: {
+      if (!_calculateColumnBlockH(dc, rect)) return 0;
+      rect.left = 0;
+      drawColumnSlct(dc, rect);
+      _drawColumnChannelNameSlct(dc, rect);
+      _drawColumnDataValues(dc, rect);
+      for (int c = 0; c < displayColumns; ++c) {
+        drawMarksLine(dc, columnRect(rect, 0, c));
+        drawSelectLineTime(dc, columnRect(rect, 0, c));
+      }
+      if (showScaleNote) drawScaleNote(dc, rect);
+      CRect last = columnRect(rect, 0, displayColumns - 1);
+      last.left = 0;
+      last.right = columnWidth;
+      mainRect = last;
+      return 1;
+    }
     case 2: return 1;
     default: return 0;
   }

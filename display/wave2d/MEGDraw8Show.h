@@ -18,8 +18,8 @@ class CMEGDraw8Show : public CMEGDraw7Operation {
  protected:
   // While autoColumns is set: one column per 90 visible channels, 1 to 7; then cleared.
   void autoColumnCount();
-  // The columns' blocks for the rectangle; 0 without data or visible channel.
-  int sizeColumnBlocks(CRect rect);
+  // Column c of the column area whose first column starts at origin.
+  CRect columnRect(const CRect& rect, INT64 origin, int c) const;
   void fill(CDC* dc, const CRect& rect);
 };
 

@@ -50,10 +50,12 @@ TEST(MEGDrawShow, FullOverlayPassPaintsBackgroundGridMarksAndSelection) {
   EXPECT_EQ(s.d.drawRect.right, 400);
   // The wave area starts after the 40-pixel name bar.
   EXPECT_EQ(c.at(10, 100), kBack);
-  EXPECT_TRUE(c.columnAll(40, 30, 120, kMajor));
-  EXPECT_TRUE(c.columnAll(140, 30, 120, kMajor));
-  EXPECT_TRUE(c.columnAll(40 + 150, 30, 120, kBaseLine));
-  EXPECT_TRUE(c.columnAll(40 + 250, 30, 120, kMark));
+  // The overlay's axis lies over the first grid line; the flat waves run along the bottom,
+  // flattened there from the baseline at 300.
+  EXPECT_TRUE(c.columnAll(40, 30, 118, RGB(255, 20, 20)));
+  EXPECT_TRUE(c.columnAll(140, 30, 118, kMajor));
+  EXPECT_TRUE(c.columnAll(40 + 150, 30, 118, kBaseLine));
+  EXPECT_TRUE(c.columnAll(40 + 250, 30, 118, kMark));
   EXPECT_EQ(c.at(41, 100), kBack);
 }
 

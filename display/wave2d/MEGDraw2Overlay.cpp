@@ -1,0 +1,524 @@
+// The overlay layouts of the waveform drawer.
+#include "display/wave2d/MEGDraw2Overlay.h"
+
+#include "afxui/DC.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/TextState.h"
+
+#include <algorithm>
+#include <cmath>
+
+const CMEGDraw2Overlay::OverlayGroup CMEGDraw2Overlay::leftRightGroups[2] = {
+    {{"L", nullptr}, 0.25, RGB(0, 255, 0)},
+    {{"R", nullptr}, 0.75, RGB(0, 0, 255)},
+};
+
+const CMEGDraw2Overlay::OverlayGroup CMEGDraw2Overlay::regionGroups[4] = {
+    {{"LF", "LC"}, 0.125, RGB(125, 255, 0)},
+    {{"LP", "LO"}, 0.375, RGB(255, 255, 0)},
+    {{"RF", "RC"}, 0.625, RGB(125, 0, 255)},
+    {{"RP", "RO"}, 0.875, RGB(255, 0, 255)},
+};
+
+namespace {
+
+int truncY(double base, double zoom, double v) { return static_cast<int>(base - zoom * v); }
+
+void hLine(CDC* dc, int x1, int x2, int y) {
+  dc->MoveTo(x1, y);
+  dc->LineTo(x2, y);
+}
+
+}  // namespace
+
+// ---- Shared pieces ----
+
+int CMEGDraw2Overlay::groupBaseline(const CRect& rect, double fraction) {
+  return static_cast<int>(static_cast<double>(rect.bottom - rect.top) * fraction);
+}
+
+bool CMEGDraw2Overlay::inGroup(const CString& name, const OverlayGroup& group) {
+  for (const char* n : group.names)
+    if (n && name.Find(n) >= 0) return true;
+  return false;
+}
+
+bool CMEGDraw2Overlay::usableTimeScale() const { return timeScale > 0.0 && std::isfinite(timeScale); }
+
+INT64 CMEGDraw2Overlay::channelSamples(int i, INT64 trialCount) const {
+  const CMDChannelqv* ch = trial ? trial->getChannel(i) : nullptr;
+  return ch ? std::min(trialCount, ch->getTotalSample()) : 0;
+}
+
+void CMEGDraw2Overlay::waveBySample(CDC* dc, const CRect& rect, int base, const double* v, INT64 count,
+                                    double zoom) const {
+  dc->MoveTo(rect.left, base);
+  for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
+    const int x = static_cast<int>(rect.left + static_cast<double>(k - beginSample) * timeScale);
+    if (x > rect.right) break;
+    int y = truncY(base, zoom, v[k]);
+    y = std::min(y, static_cast<int>(rect.bottom));
+    y = std::max(y, static_cast<int>(rect.top));
+    dc->LineTo(x, y);
+  }
+}
+
+void CMEGDraw2Overlay::waveByBlock(CDC* dc, const CRect& rect, int base, const double* v, INT64 count, double zoom,
+                                   INT64 w, bool endAtRight, INT64 gap) const {
+  dc->MoveTo(rect.left, base);
+  if (w <= 0) return;
+  for (INT64 j = std::max<INT64>(beginSample, 0); j < count - w; j += w + gap) {
+    const int x = static_cast<int>(static_cast<double>(j + w - beginSample) * timeScale + rect.left);
+    if (x > rect.right || (endAtRight && x == rect.right)) break;
+    double lo = v[j];
+    double hi = v[j];
+    for (INT64 k = j + 1; k < j + w; ++k) {
+      if (v[k] < lo)
+        lo = v[k];
+      else if (v[k] > hi)
+        hi = v[k];
+    }
+    dc->LineTo(x, truncY(base, zoom, lo));
+    dc->LineTo(x, truncY(base, zoom, hi));
+  }
+}
+
+void CMEGDraw2Overlay::waveByBuffer(CDC* dc, const CRect& rect, int base, const SHOW_SHRINK_DATAF& buf,
+                                    double zoom, bool endAtRight) const {
+  dc->MoveTo(rect.left, base);
+  const INT64 start = static_cast<INT64>(static_cast<double>(beginSample) * timeScale);
+  const float z = static_cast<float>(zoom);
+  const float b = static_cast<float>(base);
+  for (INT64 c = std::max<INT64>(start, 0); c < buf.binCount; ++c) {
+    const INT64 x = rect.left + (c - start);
+    if (x > rect.right || (endAtRight && x == rect.right)) break;
+    dc->LineTo(static_cast<int>(x), static_cast<int>(b - z * buf.binMin[c]));
+    dc->LineTo(static_cast<int>(x), static_cast<int>(b - z * buf.binMax[c]));
+  }
+}
+
+void CMEGDraw2Overlay::setViewSpan(const CRect& rect, INT64 trialCount) {
+  const double span = static_cast<double>(rect.right - rect.left) / timeScale;
+  ptsPerView = static_cast<INT64>(span);
+  endSample = std::min(trialCount, static_cast<INT64>(static_cast<double>(beginSample) + span));
+}
+
+int CMEGDraw2Overlay::drawOverlayOutline(CDC* dc, CRect rect) {
+  if (!drawOutline || !dc) return 0;
+  CPen* old = dc->SelectObject(&pens[axisPen]);
+  dc->MoveTo(rect.left, rect.top);
+  dc->LineTo(rect.left, rect.bottom);
+  hLine(dc, rect.left, rect.right, static_cast<int>(baseLineY));
+  dc->MoveTo(rect.left, static_cast<int>(baseLineY));
+  dc->SelectObject(old);
+  return 1;
+}
+
+// ---- Single pass ----
+
+int CMEGDraw2Overlay::drawOverlay(CDC* dc, CRect rect) {
+  if (usableTimeScale()) samplesPerPixel = overlayPixelsPerSample();
+  switch (overlayType) {
+    case 0:
+      if (samplesPerPixel > 4)
+        drawOverlay_All_fast(dc, rect);
+      else
+        drawOverlay_All_normal(dc, rect);
+      drawOverlay_AllInfo(dc, rect);
+      return 1;
+    case 1:
+      drawOverlay_LeftRight(dc, rect);
+      drawOverlay_LeftRightInfo(dc, rect);
+      return 1;
+    case 2:
+      drawOverlay_LftRitFrtBck(dc, rect);
+      drawOverlay_LftRitFrtBckInfo(dc, rect);
+      return 1;
+    default: return 0;
+  }
+}
+
+int CMEGDraw2Overlay::drawOverlay_All_normal(CDC* dc, CRect rect) { return drawOverlayAll(dc, rect, false); }
+
+int CMEGDraw2Overlay::drawOverlay_All_fast(CDC* dc, CRect rect) { return drawOverlayAll(dc, rect, true); }
+
+int CMEGDraw2Overlay::drawOverlayAll(CDC* dc, CRect rect, bool fast) {
+  if (!updateMEGData() || !dc || !usableTimeScale()) return 0;
+  CTextStateqv text(dc, &font, textColour, textBkColour);
+  dc->SelectObject(&pens[axisPen]);
+  dc->MoveTo(rect.left, rect.top);
+  dc->LineTo(rect.left, rect.bottom);
+  hLine(dc, rect.left, rect.right, static_cast<int>(baseLineY));
+
+  const int channels = trial->getTotalChannel();
+  const int current = trial->getCurntChnlIndx();
+  const INT64 total = trial->getTotalSample(-1);
+  const INT64 w = overlayPixelsPerSample();
+  const int base = static_cast<int>(baseLineY);
+  dc->SelectObject(&pens[wavePen]);
+  for (int i = 0; i < channels; ++i) {
+    const double* v = megData->getTrlChnlDataWave(i, true);
+    if (!v) continue;
+    if (i == current) dc->SelectObject(&pens[currentWavePen]);
+    const double zoom = megData->getShowZoomChnl(i);
+    const INT64 count = channelSamples(i, total);
+    if (fast)
+      waveByBlock(dc, rect, base, v, count, zoom, w, false, 0);
+    else
+      waveBySample(dc, rect, base, v, count, zoom);
+    if (i == current) dc->SelectObject(&pens[wavePen]);
+  }
+  setViewSpan(rect, total);
+  if (fast) samplesPerPixel = w;
+  dc->SelectObject(&pens[axisPen]);
+  return 1;
+}
+
+int CMEGDraw2Overlay::drawOverlayGroups(CDC* dc, CRect rect, const OverlayGroup* groups, int count,
+                                        const bool* goodOnly, const bool* highlight) {
+  if (!updateMEGData() || !dc || !usableTimeScale()) return 0;
+  CTextStateqv text(dc, &font, textColour, textBkColour);
+  dc->SelectObject(&pens[axisPen]);
+  dc->MoveTo(rect.left, rect.top);
+  dc->LineTo(rect.left, rect.bottom);
+
+  const int channels = trial->getTotalChannel();
+  const int current = trial->getCurntChnlIndx();
+  const INT64 total = trial->getTotalSample(-1);
+  for (int g = 0; g < count; ++g) {
+    const int base = groupBaseline(rect, groups[g].fraction);
+    dc->SelectObject(&pens[axisPen]);
+    hLine(dc, rect.left, rect.right, base);
+    CPen groupPen;
+    groupPen.CreatePen(PS_SOLID, 1, groups[g].colour);
+    dc->SelectObject(&groupPen);
+    for (int i = 0; i < channels; ++i) {
+      CMDChannelqv* ch = trial->getChannel(i);
+      if (!ch || !ch->getDataWave()) continue;
+      if (!megData->isShowChnl4Alltrials(i)) continue;
+      if (goodOnly[g] && !megData->isGoodChnl4Alltrials(i)) continue;
+      if (!inGroup(trial->getChannelName(i), groups[g])) continue;
+      const bool marked = highlight[g] && (ch->highlight || i == current);
+      if (marked) dc->SelectObject(&pens[currentWavePen]);
+      waveBySample(dc, rect, base, ch->getDataWave(), channelSamples(i, total), megData->getShowZoomChnl(i));
+      if (marked) dc->SelectObject(&groupPen);
+    }
+    dc->SelectObject(&pens[axisPen]);
+    groupPen.DeleteObject();
+  }
+  setViewSpan(rect, total);
+  return 1;
+}
+
+int CMEGDraw2Overlay::drawOverlay_LeftRight(CDC* dc, CRect rect) {
+  // Bad channels stay out of the left group only.
+  static const bool goodOnly[2] = {true, false};
+  static const bool highlight[2] = {true, true};
+  return drawOverlayGroups(dc, rect, leftRightGroups, 2, goodOnly, highlight);
+}
+
+int CMEGDraw2Overlay::drawOverlay_LftRitFrtBck(CDC* dc, CRect rect) {
+  static const bool goodOnly[4] = {false, false, false, false};
+  static const bool highlight[4] = {true, true, true, true};
+  return drawOverlayGroups(dc, rect, regionGroups, 4, goodOnly, highlight);
+}
+
+// ---- Main layer ----
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain(CDC* dc, CRect rect) {
+  if (!usableTimeScale()) return 0;
+  const int s = overlayPixelsPerSample();
+  const int type = overlayType;
+  if (type < 0 || type > 2) return 0;
+  if (s <= 4) {
+    if (type == 0) return drawOverlayMain_1Grp_Global(dc, rect);
+    if (type == 1) return drawOverlayMain_2Grp_LeftRight(dc, rect);
+    return drawOverlayMain_4Grp_LftRitFrtBck(dc, rect);
+  }
+  if (fastDraw) {
+    if (type == 0) return drawOverlayMain_1Grp_GlobalXBuf(dc, rect);
+    if (type == 1) return drawOverlayMain_2Grp_LeftRightXBuf(dc, rect);
+    return drawOverlayMain_4Grp_LftRitFrtBckXBuf(dc, rect);
+  }
+  if (type == 0) return drawOverlayMain_1Grp_GlobalX(dc, rect);
+  if (type == 1) return drawOverlayMain_2Grp_LeftRightX(dc, rect);
+  return drawOverlayMain_4Grp_LftRitFrtBckX(dc, rect);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_1Grp_Global(CDC* dc, CRect rect) {
+  if (!updateMEGData() || !dc || !usableTimeScale()) return 0;
+  drawOverlayOutline(dc, rect);
+  CPen* old = dc->SelectObject(&pens[wavePen]);
+  const int channels = trial->getTotalChannel();
+  const INT64 total = trial->getTotalSample(-1);
+  for (int i = 0; i < channels; ++i) {
+    if (!megData->isShowChnl4Alltrials(i) || !megData->isGoodChnl4Alltrials(i)) continue;
+    const double* v = megData->getTrlChnlDataWave(i, true);
+    if (!v) continue;
+    waveBySample(dc, rect, static_cast<int>(baseLineY), v, channelSamples(i, total), megData->getShowZoomChnl(i));
+  }
+  setViewSpan(rect, total);
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_2Grp_LeftRight(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  CPen* old = dc->SelectObject(&pens[axisPen]);
+  static const bool goodOnly[2] = {true, false};
+  static const bool highlight[2] = {false, false};
+  const int r = drawOverlayGroups(dc, rect, leftRightGroups, 2, goodOnly, highlight);
+  dc->SelectObject(old);
+  return r;
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_4Grp_LftRitFrtBck(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  CPen* old = dc->SelectObject(&pens[axisPen]);
+  static const bool goodOnly[4] = {false, false, false, false};
+  // Only the right back group marks its highlighted and current channels.
+  static const bool highlight[4] = {false, false, false, true};
+  const int r = drawOverlayGroups(dc, rect, regionGroups, 4, goodOnly, highlight);
+  dc->SelectObject(old);
+  return r;
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_1Grp_GlobalX(CDC* dc, CRect rect) {
+  if (!updateMEGData() || !dc || !usableTimeScale()) return 0;
+  drawOverlayOutline(dc, rect);
+  CPen* old = dc->SelectObject(&pens[wavePen]);
+  const int channels = trial->getTotalChannel();
+  const INT64 total = trial->getTotalSample(-1);
+  const INT64 w = overlayPixelsPerSample();
+  for (int i = 0; i < channels; ++i) {
+    if (!megData->isShowChnl4Alltrials(i) || !megData->isGoodChnl4Alltrials(i)) continue;
+    const double* v = megData->getTrlChnlDataWave(i, true);
+    if (!v) continue;
+    const double zoom = megData->getShowZoomChnl(i);
+    waveByBlock(dc, rect, static_cast<int>(baseLineY), v, channelSamples(i, total), zoom, w, false, 0);
+  }
+  setViewSpan(rect, total);
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CMEGDraw2OverlayOptimSlct::drawGroupsByBlock(CDC* dc, CRect rect, const OverlayGroup* groups, int count,
+                                                 bool goodOnly) {
+  if (!updateMEGData() || !dc || !usableTimeScale()) return 0;
+  CPen* old = dc->SelectObject(&pens[wavePen]);
+  const int channels = trial->getTotalChannel();
+  const INT64 total = trial->getTotalSample(-1);
+  const INT64 w = overlayPixelsPerSample();
+  for (int i = 0; i < channels; ++i) {
+    CMDChannelqv* ch = trial->getChannel(i);
+    if (!ch || !ch->getDataWave() || !megData->isShowChnl4Alltrials(i)) continue;
+    if (goodOnly && !megData->isGoodChnl4Alltrials(i)) continue;
+    const CString name = trial->getChannelName(i);
+    int g = 0;
+    while (g < count && !inGroup(name, groups[g])) ++g;
+    if (g == count) continue;
+    const double zoom = megData->getShowZoomChnl(i);
+    waveByBlock(dc, rect, groupBaseline(rect, groups[g].fraction), ch->getDataWave(), channelSamples(i, total), zoom,
+                w, true, 1);
+  }
+  setViewSpan(rect, total);
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_2Grp_LeftRightX(CDC* dc, CRect rect) {
+  if (!updateMEGData() || !dc) return 0;
+  CPen* old = dc->SelectObject(&pens[axisPen]);
+  dc->MoveTo(rect.left, rect.top);
+  dc->LineTo(rect.left, rect.bottom);
+  hLine(dc, rect.left, rect.right, groupBaseline(rect, leftRightGroups[0].fraction));
+  const int r = drawGroupsByBlock(dc, rect, leftRightGroups, 2, true);
+  dc->SelectObject(old);
+  return r;
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_4Grp_LftRitFrtBckX(CDC* dc, CRect rect) {
+  if (!updateMEGData() || !dc) return 0;
+  drawOverlayOutline(dc, rect);
+  return drawGroupsByBlock(dc, rect, regionGroups, 4, false);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawFromBuffers(CDC* dc, CRect rect, const OverlayGroup* groups, int count) {
+  if (!updateMEGData() || !dc || !usableTimeScale() || !trial->getAllChannelPt()) return 0;
+  drawOverlayOutline(dc, rect);
+  CPen* old = dc->SelectObject(&pens[wavePen]);
+  const int channels = trial->getTotalChannel();
+  for (int i = 0; i < channels; ++i) {
+    CMDChannelqv* ch = trial->getChannel(i);
+    if (!ch || !megData->isShowChnl4Alltrials(i)) continue;
+    if (megData->m_nUseGoodChnlOnly && !megData->isGoodChnl4Alltrials(i)) continue;
+    const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
+    if (!buf || !buf->binMin || !buf->binMax) continue;
+    int base = static_cast<int>(baseLineY);
+    if (groups) {
+      const CString name = trial->getChannelName(i);
+      int g = 0;
+      while (g < count && !inGroup(name, groups[g])) ++g;
+      if (g == count) continue;
+      base = groupBaseline(rect, groups[g].fraction);
+    }
+    waveByBuffer(dc, rect, base, *buf, megData->getShowZoomChnl(i), groups != nullptr);
+  }
+  setViewSpan(rect, trial->getTotalSample(-1));
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_1Grp_GlobalXBuf(CDC* dc, CRect rect) {
+  return drawFromBuffers(dc, rect, nullptr, 0);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_2Grp_LeftRightXBuf(CDC* dc, CRect rect) {
+  return drawFromBuffers(dc, rect, leftRightGroups, 2);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlayMain_4Grp_LftRitFrtBckXBuf(CDC* dc, CRect rect) {
+  return drawFromBuffers(dc, rect, regionGroups, 4);
+}
+
+// ---- Selection layer ----
+
+int CMEGDraw2OverlayOptimSlct::drawOverlaySlct(CDC* dc, CRect rect) {
+  switch (overlayType) {
+    case 0: return drawOverlaySlct_1Grp_Global_info(dc, rect);
+    case 1: return drawOverlaySlct_2Grp_LeftRight_Info(dc, rect);
+    case 2: return drawOverlaySlct_4Grp_LftRitFrtBck_Info(dc, rect);
+    default: return 0;
+  }
+}
+
+// ---- Label and statistics texts ----
+
+namespace {
+
+struct Statistics {
+  double min = 0.0;
+  double mean = 0.0;
+  double max = 0.0;
+  double rms = 0.0;
+  int channels = 0;
+};
+
+}  // namespace
+
+// The statistics of the channels whose names contain word (all channels for a null word): MEG
+// channels first, then EEG channels, then every channel over the selected range.
+static Statistics measureGroup(CMEGDataqv* data, const char* word, int showPeak, CString& unit) {
+  Statistics s;
+  const auto query = [&](bool shownOnly, int range, unsigned kind) {
+    if (word)
+      s.channels = data->getMeasurementResultsSN(word, s.min, s.mean, s.max, s.rms, shownOnly, range, kind);
+    else
+      s.channels = data->getMeasurementResults(s.min, s.mean, s.max, s.rms, shownOnly, range, kind);
+    return s.channels > 0;
+  };
+  if (query(true, showPeak, 0)) {
+    unit = "fT";
+  } else if (query(true, showPeak, 1)) {
+    unit = "uV";
+  } else {
+    query(showPeak != 0, 1, 2);
+  }
+  return s;
+}
+
+int CMEGDraw2Overlay::drawOverlayTexts(CDC* dc, CRect rect, int groups, const char* meanFormat, const int* rmsGap) {
+  if (!updateMEGData() || !dc) return 0;
+  CTextStateqv text(dc, &font, textColour, textBkColour);
+  const int labelX = static_cast<int>(rect.left - nameBarWidth);
+  const OverlayGroup* table = groups == 2 ? leftRightGroups : regionGroups;
+  static const char* const leftRightLabels[2] = {"Left", "Right"};
+  static const char* const regionLabels[4] = {"Left Front", "Left Back", "Right Front", "Right Back"};
+  const auto baseOf = [&](int g) {
+    return groups == 1 ? static_cast<int>(baseLineY) : groupBaseline(rect, table[g].fraction);
+  };
+
+  if (showChannelName) {
+    if (groups == 1) {
+      CString name = megData->getSessionName();
+      if (!name.IsEmpty()) {
+        const CSize size = dc->GetTextExtent(name);
+        const int n = name.GetLength();
+        const int keep = 2 * (size.cx / n);
+        if (keep < n) name = name.Right(keep);
+        dc->TextOut(labelX, static_cast<int>(baseLineY) - size.cy / 2, name);
+      }
+    } else {
+      for (int g = 0; g < groups; ++g)
+        dc->TextOut(labelX, baseOf(g) - 16, CString(groups == 2 ? leftRightLabels[g] : regionLabels[g]));
+    }
+  }
+
+  if (showDataValues) {
+    CString unit = megData->getSelectUnit(-1);
+    for (int g = 0; g < groups; ++g) {
+      Statistics s;
+      if (groups == 4) {
+        const Statistics a = measureGroup(megData, table[g].names[0], showPeak, unit);
+        const Statistics b = measureGroup(megData, table[g].names[1], showPeak, unit);
+        s.channels = a.channels + b.channels;
+        s.min = std::min(a.min, b.min);
+        s.max = std::max(a.max, b.max);
+        s.mean = (a.mean + b.mean) * 0.5;
+        s.rms = showPeak ? std::max(a.rms, b.rms) : (a.rms + b.rms) * 0.5;
+        // A half that counted no channel has no values to combine.
+        if (a.channels <= 0 && b.channels > 0) s = b;
+        if (b.channels <= 0 && a.channels > 0) s = a;
+      } else {
+        s = measureGroup(megData, groups == 2 ? table[g].names[0] : nullptr, showPeak, unit);
+      }
+      // Without any measured channel there is nothing to show (the mean would be 0 / 0).
+      if (s.channels <= 0) continue;
+      CString lines[4];
+      lines[0].Format("Min%0.1f %s", s.min, static_cast<const CString&>(unit));
+      lines[1].Format(meanFormat, s.mean, static_cast<const CString&>(unit));
+      lines[2].Format("Max%0.1f %s", s.max, static_cast<const CString&>(unit));
+      lines[3].Format("RMS%0.1f %s", s.rms, static_cast<const CString&>(unit));
+      int widest = 0;
+      for (const CString& l : lines) widest = std::max(widest, static_cast<int>(dc->GetTextExtent(l).cx));
+      const int x = rect.right - widest;
+      const int h = dc->GetTextExtent(lines[0]).cy;
+      const int base = baseOf(g);
+      dc->TextOut(x, base - 2 * h - rmsGap[g], lines[3]);
+      dc->TextOut(x, base - h - 1, lines[2]);
+      dc->TextOut(x, base, lines[1]);
+      dc->TextOut(x, base + h + 1, lines[0]);
+    }
+  }
+  return 1;
+}
+
+int CMEGDraw2Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
+  static const int gap[1] = {1};
+  return drawOverlayTexts(dc, rect, 1, "Mean%0.1f %s", gap);
+}
+
+int CMEGDraw2Overlay::drawOverlay_LeftRightInfo(CDC* dc, CRect rect) {
+  static const int gap[2] = {2, 2};
+  return drawOverlayTexts(dc, rect, 2, "Mea%0.1f %s", gap);
+}
+
+int CMEGDraw2Overlay::drawOverlay_LftRitFrtBckInfo(CDC* dc, CRect rect) {
+  static const int gap[4] = {2, 2, 1, 2};
+  return drawOverlayTexts(dc, rect, 4, "Mea%0.1f %s", gap);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_1Grp_Global_info(CDC* dc, CRect rect) {
+  static const int gap[1] = {1};
+  return drawOverlayTexts(dc, rect, 1, "Mea%0.1f %s", gap);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_2Grp_LeftRight_Info(CDC* dc, CRect rect) {
+  return drawOverlay_LeftRightInfo(dc, rect);
+}
+
+int CMEGDraw2OverlayOptimSlct::drawOverlaySlct_4Grp_LftRitFrtBck_Info(CDC* dc, CRect rect) {
+  return drawOverlay_LftRitFrtBckInfo(dc, rect);
+}

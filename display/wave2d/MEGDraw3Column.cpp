@@ -1,0 +1,254 @@
+// The column layouts of the waveform drawer.
+#include "display/wave2d/MEGDraw3Column.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/DC.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/TextState.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int maxShownChannels = 1000;
+
+}  // namespace
+
+int CMEGDraw3Column::_calculateColumnBlockH(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  const int n = megData->getTotalChnl_Visible(true);
+  totalShownChannels = n;
+  CString text;
+  if (n <= 0) {
+    text.Format("No sensor for showing?, at least %d is necessary!!", 1);
+    AfxMessageBox(text, MB_OK);
+    totalShownChannels = 1;
+  } else if (n > maxShownChannels) {
+    text.Format("Too many sensor (%d) for showing?, no more than %d channels can be handled!!", n, maxShownChannels);
+    AfxMessageBox(text, MB_OK);
+    totalShownChannels = maxShownChannels;
+  }
+  // The column count can come from an archive; a column count below 1 would divide by zero.
+  const int columns = std::max(displayColumns, 1);
+  channelsPerColumn = std::max((totalShownChannels + columns - 1) / columns, 1);
+  rowHeight = static_cast<int>((rect.bottom - rect.top - nameBarHeight - bottomMargin) / (channelsPerColumn + 1));
+  columnWidth = static_cast<int>((rect.right - rect.left) / columns - nameBarWidth - columnGap);
+  return 1;
+}
+
+int CMEGDraw3Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
+  if (!showBaseline || !dc || !updateMEGData() || channelsPerColumn <= 0) return 0;
+  CPen* old = dc->SelectObject(&pens[baseLinePen]);
+  const int n = megData->getTotalChnl_Visible(true);
+  for (int idx = 0; idx < n; ++idx) {
+    const int c = idx / channelsPerColumn;
+    const int y = rowBaseline(idx % channelsPerColumn);
+    const int w = static_cast<int>(columnOrigin(rect, c) + nameBarWidth);
+    dc->MoveTo(w, y);
+    dc->LineTo(w + columnWidth - valueBar(), y);
+  }
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
+  if (!showChannelName || !dc || !updateMEGData() || channelsPerColumn <= 0) return 0;
+  CTextStateqv text(dc, &font, textColour, textBkColour);
+  const int current = trial->getCurntChnlIndx();
+  const int channels = trial->getTotalChannel();
+  int row = 0;
+  for (int i = 0; i < channels; ++i) {
+    const CString name = megData->getChnlName_PhycVirt(i, true);
+    if (name.IsEmpty()) continue;
+    const int c = row / channelsPerColumn;
+    int y = rowBaseline(row % channelsPerColumn);
+    ++row;
+    if (!currentOnly && c == 0) y -= nameExtent.cy / 2;
+    const int x = static_cast<int>(columnOrigin(rect, c));
+    if (i == current) {
+      dc->SetTextColor(RGB(255, 0, 0));
+      dc->TextOut(x, y, name);
+      dc->SetTextColor(textColour);
+    } else if (!currentOnly) {
+      dc->TextOut(x, y, name);
+    }
+  }
+  return 1;
+}
+
+int CMEGDraw3Column::_drawColumnChannelName(CDC* dc, CRect rect) { return columnNames(dc, rect, false); }
+
+int CMEGDraw3Column::_drawColumnDataValues(CDC* dc, CRect rect) {
+  if (!showDataValues || !dc || !updateMEGData() || channelsPerColumn <= 0) return 0;
+  if (valueBarWidth <= 36) valueBarWidth = 40;
+  CTextStateqv text(dc, &font, textColour, textBkColour);
+  const int current = trial->getCurntChnlIndx();
+  const int channels = trial->getTotalChannel();
+  int row = 0;
+  for (int i = 0; i < channels; ++i) {
+    if (!megData->getChnlShow_PhycVirt(i)) continue;
+    const int c = row / channelsPerColumn;
+    const int y = rowBaseline(row % channelsPerColumn);
+    ++row;
+    const int x = static_cast<int>(columnOrigin(rect, c) + nameBarWidth + columnWidth - valueBarWidth + 6);
+    dc->SetTextColor(i == current ? currentTextColour : textColour);
+    dc->TextOut(x, y, megData->getSelectDataValueUnit(i, -1, -1, showPeak != 0));
+  }
+  return 1;
+}
+
+int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) {
+  if (!dc || !updateMEGData() || !usableTimeScale() || channelsPerColumn <= 0) return 0;
+  CPen* old = dc->SelectObject(&pens[wavePen]);
+  const int current = trial->getCurntChnlIndx();
+  const int channels = trial->getTotalChannel();
+  const INT64 total = trial->getTotalSample(-1);
+  int row = 0;
+  for (int i = 0; i < channels; ++i) {
+    const double* v = megData->getTrlChnlDataWave(i, true);
+    if (!v) continue;
+    const int c = row / channelsPerColumn;
+    const int y0 = rowBaseline(row % channelsPerColumn);
+    ++row;
+    if (kind == ColumnPens::currentOnly && i != current) continue;
+    const bool good = megData->isGoodChnl4Alltrials(i);
+    if (kind == ColumnPens::currentOnly || (kind == ColumnPens::all && i == current))
+      dc->SelectObject(&pens[currentWavePen]);
+    else
+      dc->SelectObject(&pens[good ? wavePen : badWavePen]);
+    const double zoom = megData->getShowZoomChnl(i);
+    const INT64 count = channelSamples(i, total);
+    const double W = static_cast<double>(columnOrigin(rect, c) + nameBarWidth);
+    const int E = static_cast<int>(W) + columnWidth - valueBar();
+    dc->MoveTo(static_cast<int>(W), y0);
+    if (w <= 0) {
+      for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
+        const int x = static_cast<int>(static_cast<double>(k - beginSample) * timeScale + W);
+        if (x > E) {
+          if (kind == ColumnPens::currentOnly) endSample = k;
+          break;
+        }
+        dc->LineTo(x, static_cast<int>(y0 - zoom * v[k]));
+      }
+    } else {
+      for (INT64 k = std::max<INT64>(beginSample, 0); k < count - w; k += w) {
+        const int x = static_cast<int>(static_cast<double>(k + w - beginSample) * timeScale + W);
+        if (x > E) {
+          if (kind == ColumnPens::currentOnly) endSample = k + w;
+          break;
+        }
+        double lo = v[k];
+        double hi = v[k];
+        for (INT64 j = k + 1; j < k + w; ++j) {
+          if (v[j] < lo)
+            lo = v[j];
+          else if (v[j] > hi)
+            hi = v[j];
+        }
+        dc->LineTo(x, static_cast<int>(y0 - zoom * lo));
+        dc->LineTo(x, static_cast<int>(y0 - zoom * hi));
+      }
+    }
+  }
+  if (kind != ColumnPens::currentOnly) {
+    const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
+    ptsPerView = static_cast<INT64>(span);
+    endSample = std::min(total, static_cast<INT64>(static_cast<double>(beginSample) + span));
+  }
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
+  if (!dc || !updateMEGData() || !usableTimeScale() || channelsPerColumn <= 0) return 0;
+  if (!trial->getAllChannelPt()) return 0;
+  CPen* old = dc->SelectObject(&pens[wavePen]);
+  const int current = trial->getCurntChnlIndx();
+  const int channels = trial->getTotalChannel();
+  const INT64 start = static_cast<INT64>(static_cast<double>(beginSample) * timeScale);
+  int row = 0;
+  for (int i = 0; i < channels; ++i) {
+    CMDChannelqv* ch = trial->getChannel(i);
+    if (!ch || !megData->isShowChnl4Alltrials(i)) continue;
+    const bool good = megData->isGoodChnl4Alltrials(i);
+    if (megData->m_nUseGoodChnlOnly && !good) continue;
+    const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
+    if (!buf || !buf->binMin || !buf->binMax) continue;
+    const int c = row / channelsPerColumn;
+    const int y0 = rowBaseline(row % channelsPerColumn);
+    ++row;
+    if (kind == ColumnPens::currentOnly && i != current) continue;
+    dc->SelectObject(&pens[kind == ColumnPens::currentOnly ? currentWavePen : (good ? wavePen : badWavePen)]);
+    const float z = static_cast<float>(megData->getShowZoomChnl(i));
+    const INT64 W = columnOrigin(rect, c) + nameBarWidth;
+    const INT64 E = W + columnWidth - valueBar();
+    dc->MoveTo(static_cast<int>(W), y0);
+    for (INT64 j = std::max<INT64>(start, 0); j < buf->binCount; ++j) {
+      const INT64 x = W + j - start;
+      if (x > E) break;
+      dc->LineTo(static_cast<int>(x), static_cast<int>(static_cast<float>(y0) - z * buf->binMin[j]));
+      dc->LineTo(static_cast<int>(x), static_cast<int>(static_cast<float>(y0) - z * buf->binMax[j]));
+    }
+  }
+  if (kind != ColumnPens::currentOnly) {
+    const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
+    const INT64 total = trial->getTotalSample(-1);
+    ptsPerView = static_cast<INT64>(span);
+    endSample = std::min(total, static_cast<INT64>(static_cast<double>(beginSample) + span));
+  }
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CMEGDraw3Column::drawColumnTime(CDC* dc, CRect rect) { return columnWaves(dc, rect, 0, ColumnPens::all); }
+
+int CMEGDraw3Column::drawColumnTimeX(CDC* dc, CRect rect) {
+  if (!usableTimeScale()) return 0;
+  return columnWaves(dc, rect, std::max(overlayPixelsPerSample(), 1), ColumnPens::all);
+}
+
+// ---- Main and selection layers ----
+
+int CMEGDraw3ColumnOptimSlct::drawColumnMain(CDC* dc, CRect rect) {
+  if (!usableTimeScale()) return 0;
+  const int s = overlayPixelsPerSample();
+  if (s <= 4) return drawColumnTimeMain(dc, rect);
+  if (fastDraw) return drawColumnTimeXBufMain(dc, rect);
+  return drawColumnTimeXMain(dc, rect);
+}
+
+int CMEGDraw3ColumnOptimSlct::drawColumnSlct(CDC* dc, CRect rect) {
+  if (!usableTimeScale()) return 0;
+  const int s = overlayPixelsPerSample();
+  if (s <= 4) return drawColumnTimeSlct(dc, rect);
+  if (fastDraw) return drawColumnTimeXBufSlct(dc, rect);
+  return drawColumnTimeXSlct(dc, rect);
+}
+
+int CMEGDraw3ColumnOptimSlct::_drawColumnChannelNameSlct(CDC* dc, CRect rect) { return columnNames(dc, rect, true); }
+
+int CMEGDraw3ColumnOptimSlct::drawColumnTimeMain(CDC* dc, CRect rect) {
+  return columnWaves(dc, rect, 0, ColumnPens::goodBad);
+}
+
+int CMEGDraw3ColumnOptimSlct::drawColumnTimeXMain(CDC* dc, CRect rect) {
+  return columnWaves(dc, rect, overlayPixelsPerSample(), ColumnPens::goodBad);
+}
+
+int CMEGDraw3ColumnOptimSlct::drawColumnTimeXBufMain(CDC* dc, CRect rect) {
+  return columnBufferWaves(dc, rect, ColumnPens::goodBad);
+}
+
+int CMEGDraw3ColumnOptimSlct::drawColumnTimeSlct(CDC* dc, CRect rect) {
+  return columnWaves(dc, rect, 0, ColumnPens::currentOnly);
+}
+
+int CMEGDraw3ColumnOptimSlct::drawColumnTimeXSlct(CDC* dc, CRect rect) {
+  return columnWaves(dc, rect, overlayPixelsPerSample(), ColumnPens::currentOnly);
+}
+
+int CMEGDraw3ColumnOptimSlct::drawColumnTimeXBufSlct(CDC* dc, CRect rect) {
+  return columnBufferWaves(dc, rect, ColumnPens::currentOnly);
+}
