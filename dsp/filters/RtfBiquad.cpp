@@ -67,8 +67,6 @@ T* zeroedSection() {
 
 }  // namespace
 
-// ---- shared base ----
-
 double CRtf0Basic::freqBand2Q(double f1, double f2) { return std::sqrt(f1 * f2) / (f2 - f1); }
 
 double CRtf0Basic::fltOrder(double ripple, double attenuation, double passEdge, double stopEdge, double rate) {
@@ -150,8 +148,6 @@ int CRtf0Basic::buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(in
   if (s.highShelfOn && !add(bq_type_highshelf, correctFilterRange(s.highShelfHz))) return 0;
   return made;
 }
-
-// ---- class 0 ----
 
 CRtf1Biquad::CRtf1Biquad() { std::memset(&block, 0, sizeof(block)); }
 
@@ -310,8 +306,6 @@ const char* CRtf1Biquad::biquad_getFilterName(int type) {
   }
 }
 
-// ---- class 1 ----
-
 CRtf2Biquad::CRtf2Biquad() {
   std::memset(&block, 0, sizeof(block));
   block.gain = 0.709;
@@ -434,8 +428,6 @@ double CRtf2Biquad::filterB(double x, BIQUAD_PARAM2* b) {
   b->y1 = y;
   return std::isnan(y) ? 0.0 : y;
 }
-
-// ---- class 2 ----
 
 void CRtf3Biquad::design(int type, double fraction, double Q, double gain, double& c0, double& c1, double& c2,
                          double& d1, double& d2) {
@@ -636,8 +628,6 @@ void CRtf3Biquad::makeCoefs(BIQUAD_PARAM3* b) {
 void CRtf3Biquad::calcBiquad() {
   design(block.type, block.frequency, block.Q, block.peakGain, block.c0, block.c1, block.c2, block.d1, block.d2);
 }
-
-// ---- class 2, many channels ----
 
 CRtf3BiquadMutiChnl::CRtf3BiquadMutiChnl(int count, int t, double fraction, double q, double gain)
     : channels(count > 0 ? count : 0), type(t), frequency(fraction), Q(q), peakGain(gain) {
