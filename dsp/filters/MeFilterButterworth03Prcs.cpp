@@ -1,8 +1,13 @@
 // Butterworth polynomial coefficients and scaling factors.
 #include "dsp/filters/MeFilterButterworth03Prcs.h"
 
+#include "afx/MessageBox.h"
+#include "core/settings/FilterDcLtSetAcq.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -223,3 +228,142 @@ double CMeFilterButterworth03Prcs::sf_bwbp(int n, double f1, double f2) { return
 double CMeFilterButterworth03Prcs::sf_bwbs(int n, double f1, double f2) { return bandScale(n, f1, f2, true); }
 
 double* CMeFilterButterworthqv::coefLowpass(int n, double fc, int) { return dcof_bwlp(n, fc); }
+
+CMeFilterButterworthqv& CMeFilterButterworthqv::operator=(const CMeFilterButterworthqv& other) {
+  if (this == &other) return *this;
+  dataPoints = other.dataPoints;
+  sampleRate = other.sampleRate;
+  freqMin = other.freqMin;
+  freqMax = other.freqMax;
+  widthMin = other.widthMin;
+  widthMax = other.widthMax;
+  harmonicCount = other.harmonicCount;
+  cleanCoefs();
+  for (INT_PTR i = 0; i < other.records.GetSize(); ++i) {
+    const auto* r = static_cast<const MeFilterButterworthx*>(other.records[i]);
+    if (!r) continue;
+    auto* c = new (std::nothrow) MeFilterButterworthx(*r);
+    if (!c) break;
+    records.Add(c);
+  }
+  lastIndex = other.lastIndex;
+  lastFilteredPoint = other.lastFilteredPoint;
+  filteredChannel = other.filteredChannel;
+  return *this;
+}
+
+int CMeFilterButterworthqv::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
+  cleanCoefs();
+  const double fs = s.sampleRateHz;
+  if (fs <= 0 || s.acquiredSamples <= 0) {
+    AfxMessageBox(CString("Please setup the filter parameters first!"), MB_OK);
+    return 0;
+  }
+  sampleRate = fs;
+  freqMin = fs * 1e-4;
+  freqMax = fs / 2.0;
+  widthMin = fs * 5e-4;
+  widthMax = fs / 2.0;
+
+  int made = 0;
+  auto append = [&](int kind, int order) -> MeFilterButterworthx* {
+    auto* r = new (std::nothrow) MeFilterButterworthx;
+    if (!r) return nullptr;
+    r->kind = kind;
+    r->order = order;
+    r->sampleRate = fs;
+    r->enabled = 1;
+    records.Add(r);
+    ++made;
+    return r;
+  };
+  // A stop band between lo and hi; the design reads the band edges, the check the notch ones.
+  auto appendStop = [&](double lo, double hi) {
+    MeFilterButterworthx* r = append(3, 2);
+    if (!r) return false;
+    r->notchLow = r->bandLower = lo;
+    r->notchHigh = r->bandUpper = hi;
+    return true;
+  };
+
+  if (s.lowPassOn) {
+    correctFilterRange(s.lowPassHz);
+    MeFilterButterworthx* r = append(0, 4);
+    if (!r) return 0;
+    r->lowPassCutoff = s.lowPassHz;
+  }
+  if (s.highPassOn) {
+    correctFilterRange(s.highPassHz);
+    MeFilterButterworthx* r = append(1, 4);
+    if (!r) return 0;
+    r->highPassCutoff = s.highPassHz;
+  }
+  for (int b = 0; b < CFilterDcLtSetAcqqv::kNotchBands; ++b) {
+    if (!s.notchOn[b]) continue;
+    correctFilterRange(s.notchLowHz[b]);
+    correctFilterWidth(s.notchHighHz[b]);
+    if (!appendStop(s.notchLowHz[b], s.notchHighHz[b])) return 0;
+  }
+  if (s.powerNoiseOn) {
+    correctFilterRange(s.powerLineHz);
+    correctFilterRange(s.powerLineWidthHz);
+    const double F = s.powerLineChoice == 0 ? 60.0 : s.powerLineChoice == 1 ? 50.0 : s.powerLineHz;
+    if (s.powerHarmonics >= (fs / F) / 2.0) {
+      const int old = s.powerHarmonics;
+      s.powerHarmonics = static_cast<int>(std::floor((fs / F) * 0.5 - 0.01));
+      CString text;
+      text.Format(CString("Power-line noise harmonic is out of the filtering range (%d->%d)!?"), old,
+                  s.powerHarmonics);
+      AfxMessageBox(text, MB_OK);
+    }
+    s.powerHarmonics = std::clamp(s.powerHarmonics, 1, 60);
+    const double W = s.powerLineWidthHz;
+    for (int h = 1; h <= s.powerHarmonics && h * F + W / 2.0 < fs / 2.0; ++h) {
+      double lo = h * F - W / 2.0, hi = h * F + W / 2.0;
+      correctFilterRange(lo);
+      correctFilterRange(hi);
+      if (!appendStop(lo, hi)) return 0;
+    }
+  }
+  return checkCorrectAllFilterSettings4SmplRate() > 0 ? made : 0;
+}
+
+int CMeFilterButterworthqv::initIIRFilters4Acq() {
+  const int kinds[2] = {0, 1};
+  for (int kind : kinds) {
+    auto* r = new (std::nothrow) MeFilterButterworthx;
+    if (!r) return 0;
+    r->kind = kind;
+    r->enabled = 1;
+    r->order = 4;
+    r->sampleRate = 250.0;
+    r->lowPassCutoff = 80.0;
+    r->highPassCutoff = 4.0;
+    records.Add(r);
+  }
+  lastIndex = 0;
+  return 2;
+}
+
+CStringA CMeFilterButterworthqv::getFilterInfo(int) {
+  CStringA info;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    const MeFilterButterworthx* r = record(i);
+    if (!r || !r->enabled) continue;
+    info.AppendFormat(CStringA("%s %d \n"), CStringA(r->name), r->sections);
+    const int n = std::clamp(r->sections, 0, MeFilterButterworthx::kSections);
+    for (int k = 0; k < n; ++k) {
+      info.AppendFormat(CStringA("%f %f %f %f %f %f %f %f %f %f \n"), r->A[k], r->d1[k], r->d2[k], r->d3[k],
+                        r->d4[k], r->w0[k], r->w1[k], r->w2[k], r->w3[k], r->w4[k]);
+    }
+  }
+  return info;
+}
+
+int CMeFilterButterworthqv::getEnableFilters() {
+  int n = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    if (record(i) && record(i)->enabled) ++n;
+  }
+  return n;
+}

@@ -5,7 +5,11 @@
 // when it cannot be allocated or the order is below 1.
 #pragma once
 
-class CMeFilterButterworth03Prcs {
+#include "dsp/filters/MeFilterButterworth.h"
+
+class CFilterDcLtSetAcqqv;
+
+class CMeFilterButterworth03Prcs : public CMeFilterButterworth {
  public:
   // Coefficients c_1 ... c_n of prod_k (1 + p_k z^-1) for n complex p_k (interleaved real and
   // imaginary parts); 2n doubles.
@@ -33,6 +37,18 @@ class CMeFilterButterworth03Prcs {
 
 class CMeFilterButterworthqv : public CMeFilterButterworth03Prcs {
  public:
+  CMeFilterButterworthqv() = default;
+  // Takes the range fields, copies of the other list's records and its bookkeeping.
+  CMeFilterButterworthqv& operator=(const CMeFilterButterworthqv& other);
+
+  // Builds the (undesigned) records from the acquisition settings, clamping the settings'
+  // frequencies into the range of their sample rate; the number of records, or 0.
+  int setCheckCoefs(CFilterDcLtSetAcqqv& settings);
+  // An enabled 80 Hz low-pass and 4 Hz high-pass of order 4 at 250 Hz, not designed; 2.
+  int initIIRFilters4Acq();
+  // Name and section count of every enabled record, then its sections' coefficients and states.
+  CStringA getFilterInfo(int);
+  int getEnableFilters();
   // The low-pass denominator dcof_bwlp(n, fc); scale has no effect.
   double* coefLowpass(int n, double fc, int scale);
 };

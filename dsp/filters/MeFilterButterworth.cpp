@@ -1,0 +1,252 @@
+#include "dsp/filters/MeFilterButterworth.h"
+
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+const char* const kBandOrder = "Order for bandpass must be 4,8,12,16,...\n";
+const char* const kBandStopOrder = "Order for bandpass/bandstop must be 4,8,12,16,...\n";
+
+}  // namespace
+
+CMeFilterButterworth::~CMeFilterButterworth() { cleanCoefs(); }
+
+double CMeFilterButterworth::correctFilterRange(double& f) {
+  if (f < freqMin) f = freqMin;
+  if (f > freqMax) f = freqMax;
+  return f;
+}
+
+double CMeFilterButterworth::correctFilterWidth(double& w) {
+  if (w < widthMin) w = widthMin;
+  if (w > widthMax) w = widthMax;
+  return w;
+}
+
+INT64 CMeFilterButterworth::cleanCoefs() {
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) delete record(i);
+  records.RemoveAll();
+  lastIndex = -1;
+  return 1;
+}
+
+int CMeFilterButterworth::design(MeFilterButterworthx* r, bool bandStopMessage) {
+  if (!r) return 0;
+  if (r->kind < 0 || r->kind > 3) {
+    *r = MeFilterButterworthx();
+    return 0;
+  }
+  const double fs = r->sampleRate;
+  int order = r->order;
+  int n;
+  if (r->kind <= 1) {
+    order -= order % 2;
+    order = std::clamp(order, 2, 20);
+    n = order / 2;
+  } else {
+    if (order % 4 != 0) {
+      AfxMessageBox(CString(bandStopMessage ? kBandStopOrder : kBandOrder), MB_OK);
+      order -= order % 4;
+    }
+    // At least one section: an order of 2 would otherwise leave no section at all.
+    order = std::clamp(order, 4, 20);
+    n = order / 4;
+  }
+  r->order = order;
+  r->sections = n;
+  for (int k = 0; k < MeFilterButterworthx::kSections; ++k) {
+    r->A[k] = r->d1[k] = r->d2[k] = r->d3[k] = r->d4[k] = 0;
+  }
+  if (r->kind <= 1) {
+    const double f = r->kind == 0 ? r->lowPassCutoff : r->highPassCutoff;
+    const double a = std::tan(M_PI * f / fs), a2 = a * a;
+    for (int k = 0; k < n; ++k) {
+      const double rk = std::sin(M_PI * (2.0 * k + 1.0) / (4.0 * n));
+      const double s = a2 + 2.0 * a * rk + 1.0;
+      r->A[k] = r->kind == 0 ? a2 / s : 1.0 / s;
+      r->d1[k] = 2.0 * (1.0 - a2) / s;
+      r->d2[k] = -(a2 - 2.0 * a * rk + 1.0) / s;
+    }
+  } else {
+    const double u = r->bandUpper, l = r->bandLower;
+    const double a = std::cos(M_PI * (u + l) / fs) / std::cos(M_PI * (u - l) / fs);
+    const double b = std::tan(M_PI * (u - l) / fs), b2 = b * b;
+    for (int k = 0; k < n; ++k) {
+      const double rk = std::sin(M_PI * (2.0 * k + 1.0) / (4.0 * n));
+      const double s = b2 + 2.0 * b * rk + 1.0;
+      r->A[k] = r->kind == 2 ? b2 / s : 1.0 / s;
+      r->d1[k] = 4.0 * a * (1.0 + b * rk) / s;
+      r->d2[k] = 2.0 * (b2 - 2.0 * a * a - 1.0) / s;
+      r->d3[k] = 4.0 * a * (1.0 - b * rk) / s;
+      r->d4[k] = -(b2 - 2.0 * b * rk + 1.0) / s;
+    }
+    if (r->kind == 3) {
+      r->bandStopR = 4.0 * a;
+      r->bandStopS = 4.0 * a * a + 2.0;
+    }
+  }
+  return 1;
+}
+
+int CMeFilterButterworth::makeCoefs(MeFilterButterworthx* r) { return design(r, false); }
+
+int CMeFilterButterworth::makeCoefLopsHips(int order, double rate, int wantLowPass, double lowPassCutoff,
+                                           int wantHighPass, double highPassCutoff) {
+  for (int kind = 0; kind <= 1; ++kind) {
+    if (!(kind == 0 ? wantLowPass : wantHighPass)) continue;
+    MeFilterButterworthx* r = new (std::nothrow) MeFilterButterworthx;
+    if (!r) return 0;
+    r->kind = kind;
+    r->enabled = kind == 0 ? 1 : 0;
+    r->order = order;
+    r->sampleRate = rate;
+    r->lowPassCutoff = lowPassCutoff;
+    r->highPassCutoff = highPassCutoff;
+    design(r, false);
+    records.Add(r);
+  }
+  return 1;
+}
+
+int CMeFilterButterworth::makeCoefBndpasBndstp(int order, double rate, double upperEdge, double lowerEdge,
+                                               int bandPass) {
+  MeFilterButterworthx* r = new (std::nothrow) MeFilterButterworthx;
+  if (!r) return 0;
+  r->kind = bandPass ? 2 : 3;
+  r->enabled = bandPass ? 0 : 1;
+  r->order = order;
+  r->sampleRate = rate;
+  r->bandUpper = upperEdge;
+  r->bandLower = lowerEdge;
+  design(r, !bandPass);
+  records.Add(r);
+  return 1;
+}
+
+int CMeFilterButterworth::makeAllButterworthCoeffs(int onlyEnabled) {
+  int designed = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    MeFilterButterworthx* r = record(i);
+    if (!r || (onlyEnabled && !r->enabled)) continue;
+    designed += makeCoefs(r);
+  }
+  lastIndex = designed - 1;
+  return designed;
+}
+
+int CMeFilterButterworth::checkCorrectFilterSettings4SmpRate(MeFilterButterworthx* r) {
+  if (!r) return 0;
+  const double fs = r->sampleRate;
+  const double lo = fs * 1e-4, tol = fs * 1e-5, hi = fs / 2.0, wmin = fs * 5e-4;
+  auto clampEdge = [&](double& f, double below) {
+    if (f < lo - tol) f = below;
+    if (f > hi + tol) f = hi;
+  };
+  switch (r->kind) {
+    case 0:
+      clampEdge(r->lowPassCutoff, lo);
+      return 1;
+    case 1:
+      clampEdge(r->highPassCutoff, lo);
+      return 1;
+    case 2:
+    case 3: {
+      const double m = r->kind == 2 ? wmin : lo;
+      clampEdge(r->bandUpper, m);
+      clampEdge(r->notchHigh, m);
+      if (wmin - tol > r->notchHigh - r->notchLow) {
+        r->enabled = 0;
+        return 0;
+      }
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int CMeFilterButterworth::checkCorrectAllFilterSettings4SmplRate() {
+  int passed = 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    MeFilterButterworthx* r = record(i);
+    if (r && r->enabled && checkCorrectFilterSettings4SmpRate(r) == 1) ++passed;
+  }
+  return passed;
+}
+
+int CMeFilterButterworth::run(MeFilterButterworthx* r, double* values, INT64 from, INT64 to, bool backward,
+                              bool resetNaN) {
+  if (r->kind < 0 || r->kind > 3) return 0;
+  const int n = std::clamp(r->sections, 0, MeFilterButterworthx::kSections);
+  for (INT64 step = 0; step < to - from; ++step) {
+    const INT64 i = backward ? to - 1 - step : from + step;
+    double x = values[i];
+    for (int k = 0; k < n; ++k) {
+      if (r->kind <= 1) {
+        r->w0[k] = r->d1[k] * r->w1[k] + r->d2[k] * r->w2[k] + x;
+        x = r->kind == 0 ? r->A[k] * (r->w0[k] + 2.0 * r->w1[k] + r->w2[k])
+                         : r->A[k] * (r->w0[k] - 2.0 * r->w1[k] + r->w2[k]);
+        r->w2[k] = r->w1[k];
+        r->w1[k] = r->w0[k];
+      } else {
+        r->w0[k] = r->d1[k] * r->w1[k] + r->d2[k] * r->w2[k] + r->d3[k] * r->w3[k] + r->d4[k] * r->w4[k] + x;
+        x = r->kind == 2 ? r->A[k] * (r->w0[k] - 2.0 * r->w2[k] + r->w4[k])
+                         : r->A[k] * (r->w0[k] - r->bandStopR * r->w1[k] + r->bandStopS * r->w2[k] -
+                                      r->bandStopR * r->w3[k] + r->w4[k]);
+        r->w4[k] = r->w3[k];
+        r->w3[k] = r->w2[k];
+        r->w2[k] = r->w1[k];
+        r->w1[k] = r->w0[k];
+      }
+    }
+    if (resetNaN && r->kind == 1 && std::isnan(x)) {
+      for (int k = 0; k < n; ++k) r->w0[k] = r->w1[k] = r->w2[k] = 0.0;
+      x = 0.0;
+    }
+    values[i] = x;
+  }
+  return 1;
+}
+
+int CMeFilterButterworth::filtData(double* values, INT64 count) {
+  if (!values) return 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    MeFilterButterworthx* r = record(i);
+    if (r && r->enabled && !run(r, values, 0, count, false, false)) return 0;
+  }
+  return 1;
+}
+
+int CMeFilterButterworth::filtDataZeroShift(double* values, INT64 count) {
+  if (!values) return 0;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    MeFilterButterworthx* r = record(i);
+    if (!r || !r->enabled) continue;
+    if (!run(r, values, 0, count, false, false)) return 0;
+    run(r, values, 0, count, true, false);
+  }
+  return 1;
+}
+
+int CMeFilterButterworth::filtDataAcq(double* values, INT64 total, INT64 start, INT64 end, int, int, int tag) {
+  if (!values) return 0;
+  lastFilteredPoint = end;
+  filteredChannel = tag;
+  const INT64 from = std::max<INT64>(start, 0), to = std::min(end, total);
+  if (from >= to) return 1;
+  for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+    MeFilterButterworthx* r = record(i);
+    if (r && r->enabled) run(r, values, from, to, false, true);
+  }
+  return 1;
+}
+
+int CMeFilterButterworth::reset() {
+  lastFilteredPoint = 0;
+  filteredChannel = -1;
+  return 1;
+}
