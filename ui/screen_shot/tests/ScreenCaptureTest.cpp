@@ -146,14 +146,12 @@ TEST(ScreenCaptureWin, PasteShotPutsThePackedPictureOnTheClipboard) {
 
 TEST(ScreenCaptureWin, KeyXAbandonsTheShot) {
   KnownScreen screen;
-  for (UINT key : {UINT('X')}) {
-    CScreenCaptureWin win;
-    ASSERT_TRUE(win.startShot(1));
-    afxui::input::pressKey(win, 0, key);
-    EXPECT_FALSE(win.IsWindowVisible());
-    EXPECT_EQ(win.m_pRegion, nullptr);
-    EXPECT_EQ(win.m_hFileImage, nullptr);
-  }
+  CScreenCaptureWin win;
+  ASSERT_TRUE(win.startShot(1));
+  afxui::input::pressKey(win, 0, 'X');
+  EXPECT_FALSE(win.IsWindowVisible());
+  EXPECT_EQ(win.m_pRegion, nullptr);
+  EXPECT_EQ(win.m_hFileImage, nullptr);
 }
 
 TEST(ScreenCaptureWin, NoScreenToFreezeGivesNoWindow) {
