@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
 
 #include <vector>
@@ -23,14 +24,18 @@ ScreenGrabber& installedGrabber() {
 BOOL grabPrimaryScreen(const CRect& rect, CBitmap& bitmap) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return FALSE;
-  const QPixmap shot = screen->grabWindow(0, rect.left, rect.top, rect.Width(), rect.Height());
-  if (shot.isNull()) return FALSE;
-  // The grab is as large as the part of the rectangle on the screen; the rest stays black.
+  // Only the part of the rectangle on the screen is grabbed (what a platform gives past its edge
+  // is not defined); the rest stays black.
+  const QRect wanted(rect.left, rect.top, rect.Width(), rect.Height());
+  const QRect onScreen = wanted.intersected(screen->geometry());
   QImage picture(rect.Width(), rect.Height(), QImage::Format_RGB32);
   picture.fill(qRgb(0, 0, 0));
-  {
+  if (!onScreen.isEmpty()) {
+    const QPixmap shot = screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height());
+    if (shot.isNull()) return FALSE;
     QPainter painter(&picture);
-    painter.drawImage(0, 0, shot.toImage().convertToFormat(QImage::Format_RGB32));
+    painter.drawImage(onScreen.x() - rect.left, onScreen.y() - rect.top,
+                      shot.toImage().convertToFormat(QImage::Format_RGB32), 0, 0, onScreen.width(), onScreen.height());
   }
   std::vector<BYTE> bits(static_cast<size_t>(rect.Width()) * rect.Height() * 4);
   for (int y = 0; y < picture.height(); ++y) {

@@ -53,6 +53,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR, LPCTSTR windowName, DWORD style, int
   if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
   if (exStyle & WS_EX_TOOLWINDOW) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
+  // Keys reach PreTranslateMessage as they do in dialogs.
+  afxui::detail::installKeyRouting();
   auto* widget = new PlainWindow(flags);
   if (parent) {
     if (QWidget* owner = afxui::detail::widgetOf(parent)) widget->setParent(owner, widget->windowFlags());

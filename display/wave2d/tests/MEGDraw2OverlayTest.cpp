@@ -139,7 +139,9 @@ void expectGroups(int overlayType, int height, const std::vector<GroupCase>& cas
   for (const GroupCase& g : cases) {
     SCOPED_TRACE(g.name);
     EXPECT_EQ(c.at(150, g.y), g.pen);
-    if (g.secondY >= 0) EXPECT_EQ(c.at(150, g.secondY), g.secondPen);
+    if (g.secondY >= 0) {
+      EXPECT_EQ(c.at(150, g.secondY), g.secondPen);
+    }
   }
 }
 

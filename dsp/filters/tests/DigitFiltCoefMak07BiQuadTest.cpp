@@ -204,11 +204,19 @@ TEST(PoleZeroIir, ResponsesOfTheDesigns) {
     const double allowed = c.prototype == 5 ? 1.0 : 3.0103;
     EXPECT_GT(bottom, -allowed - 0.01);
     // The band edges: -3 dB (Butterworth) or the ripple (Chebyshev).
-    if (c.type != 0) EXPECT_NEAR(db(c.f1), -allowed, 0.02);
-    if (c.type != 1) EXPECT_NEAR(db(c.f2), -allowed, 0.02);
+    if (c.type != 0) {
+      EXPECT_NEAR(db(c.f1), -allowed, 0.02);
+    }
+    if (c.type != 1) {
+      EXPECT_NEAR(db(c.f2), -allowed, 0.02);
+    }
     // Well outside the band the filter attenuates.
-    if (c.type == 0) EXPECT_LT(db(300), -20);
-    if (c.type == 1) EXPECT_LT(db(20), -20);
+    if (c.type == 0) {
+      EXPECT_LT(db(300), -20);
+    }
+    if (c.type == 1) {
+      EXPECT_LT(db(20), -20);
+    }
     if (c.type == 2) {
       EXPECT_LT(db(10), -20);
       EXPECT_LT(db(400), -20);

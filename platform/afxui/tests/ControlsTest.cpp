@@ -352,7 +352,7 @@ namespace {
 
 // ---- Notifications reflected to the control's own class ----
 
-enum : int { IDD_REFLECT = 9003, IDC_OWN_LIST = 211, IDC_PLAIN_LIST = 212 };
+enum : int { IDD_REFLECT = 9005, IDC_OWN_LIST = 211, IDC_PLAIN_LIST = 212 };
 
 const afxui::DialogTemplateRegistration registerReflect({
     .id = IDD_REFLECT,
