@@ -19,7 +19,7 @@ typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
 typedef POINT* LPPOINT;
 
-// Window styles (the bits that the dialog templates and the Parts use).
+// Window styles (the bits that the dialog templates and the windows use).
 inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
 inline constexpr DWORD WS_POPUP = 0x80000000;
 inline constexpr DWORD WS_CHILD = 0x40000000;

@@ -24,7 +24,7 @@ class CFreqDataChnl {
   int setRealImag(double* re, double* im, INT64 n, int, int);
   // Adds re/im, their magnitudes and their angles to what the arrays hold.
   int addRealImag(double* re, double* im, INT64 n, int, int);
-  // Part 0 real, 1 imaginary, 3 angle, any other magnitude; -1 means m_defaultPart.
+  // Component 0 real, 1 imaginary, 3 angle, any other magnitude; -1 means m_defaultPart.
   int getFreqData(int part, double*& data, INT64& n);
   // The value of a part at index; 0 outside the data or for an absent array.
   double getSelectV(int part, INT64 index);
