@@ -17,7 +17,10 @@ namespace {
 struct ClipboardState {
   std::mutex mutex;
   bool open = false;
-  std::map<UINT, HGLOBAL> data;
+  std::map<UINT, HGLOBAL> data;  // owned, as the system clipboard owns what it is given
+  ~ClipboardState() {
+    for (auto& [format, block] : data) GlobalFree(block);
+  }
 };
 
 ClipboardState& state() {

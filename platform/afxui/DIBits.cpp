@@ -8,7 +8,9 @@
 
 int GetDIBits(CDC*, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info, UINT) {
   if (!bitmap || !bits || !info) return 0;
-  const BITMAPINFOHEADER& h = info->bmiHeader;
+  // The header may sit unaligned, e.g. right after a 14-byte file header in a packed file image.
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, static_cast<const void*>(info), sizeof h);
   const int bpp = h.biBitCount;
   if (h.biCompression != BI_RGB || (bpp != 16 && bpp != 24 && bpp != 32)) return 0;
   const CSize size = bitmap->GetBitmapDimension();

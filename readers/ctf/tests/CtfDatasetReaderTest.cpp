@@ -513,6 +513,9 @@ namespace {
 using namespace ctffixture;
 
 TEST(CtfSamples, ATrialLargerThanEveryPartIsNotAllocated) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address-space limit this test sets cannot work beside AddressSanitizer's shadow memory";
+#endif
   // The resource file announces a trial of 3 x 2^29 samples (6 GB); the eight parts hold a few
   // bytes each. No buffer is made for a trial no part can hold: the read ends with empty trials.
   Resource res = threeChannels();

@@ -89,8 +89,8 @@ TEST(BmpFileImage, HeaderAndBottomUpPixelsOfAScreenBitmap) {
   const BYTE* bytes = bytesOf(f.image);
   const Bytes expected = header32(100, 50);
   EXPECT_EQ(std::vector<BYTE>(bytes, bytes + 54), expected.b);
-  EXPECT_EQ(f.header.bfSize, 20054u);
-  EXPECT_EQ(f.header.bfOffBits, 54u);
+  EXPECT_EQ(DWORD{f.header.bfSize}, 20054u);
+  EXPECT_EQ(DWORD{f.header.bfOffBits}, 54u);
   ASSERT_NE(f.info, nullptr);
   EXPECT_EQ(f.info->bmiHeader.biSizeImage, 20000u);
   // The bottom row comes first.
@@ -111,12 +111,12 @@ TEST(BmpFileImage, ANewImageReplacesTheOwnersOldOne) {
   paintCorners(other, 5, 4);
   ASSERT_EQ(bitmapToFileImage(&other, f.header, f.info, f.image), 1);
   EXPECT_NE(f.image, first);
-  EXPECT_EQ(f.header.bfSize, 54u + 80u);
+  EXPECT_EQ(DWORD{f.header.bfSize}, 54u + 80u);
   EXPECT_EQ(f.info->bmiHeader.biWidth, 5);
   // No picture: nothing is replaced.
   EXPECT_EQ(bitmapToFileImage(&none, f.header, f.info, f.image), 0);
   EXPECT_EQ(bitmapToFileImage(nullptr, f.header, f.info, f.image), 0);
-  EXPECT_EQ(f.header.bfSize, 134u);
+  EXPECT_EQ(DWORD{f.header.bfSize}, 134u);
   EXPECT_EQ(GlobalSize(f.image), 134u);
 }
 
@@ -254,7 +254,7 @@ TEST(ScreenShotFace, SavesAWindowsClientArea) {
   EXPECT_EQ(written[55], 20);
   EXPECT_EQ(written[56], 10);
   ASSERT_NE(face.m_pWndBitmap, nullptr);
-  EXPECT_EQ(face.m_fileHeader.bfSize, written.size());
+  EXPECT_EQ(DWORD{face.m_fileHeader.bfSize}, written.size());
 
   // Again, cancelled: a fresh picture, nothing written, 1.
   files.cancel();
