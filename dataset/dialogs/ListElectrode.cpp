@@ -6,8 +6,11 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/dialogs/DlgEegChannelManager.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+
+#include <iterator>
 
 IMPLEMENT_DYNAMIC(CListElectrode, CListCtrl)
 IMPLEMENT_DYNAMIC(CListElectrodeqv, CListElectrode)
@@ -24,29 +27,14 @@ CListElectrode::~CListElectrode() {
 }
 
 int CListElectrode::insertColumns() {
-  while (DeleteColumn(0)) {
-  }
-  int column = 0;
-  for (const char* heading : {"Index", "Name", "X(mm)", "Y(mm)", "Z(mm)", "Impedance", "Type"}) {
-    InsertColumn(column, heading, LVCFMT_LEFT, 86, column);
-    ++column;
-  }
+  static const char* const kColumns[] = {"Index", "Name", "X(mm)", "Y(mm)", "Z(mm)", "Impedance", "Type"};
+  reportlist::setColumns(*this, kColumns, static_cast<int>(std::size(kColumns)));
   return 1;
 }
 
 int CListElectrode::initList() {
-  delete m_pLargeImages;
-  delete m_pSmallImages;
-  m_pLargeImages = new CImageList();
-  m_pSmallImages = new CImageList();
-  m_pLargeImages->Create(32, 32, ILC_COLOR16, 0, 1);
-  m_pSmallImages->Create(16, 16, ILC_COLOR16, 0, 1);
-  m_pLargeImages->Add(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_ELECTRODE)));
-  m_pSmallImages->Add(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_ELECTRODE)));
-  SetImageList(m_pLargeImages, LVSIL_NORMAL);
-  SetImageList(m_pSmallImages, LVSIL_SMALL);
+  reportlist::makeImageLists(*this, m_pLargeImages, m_pSmallImages, IDI_ELECTRODE);
   insertColumns();
-  SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_TWOCLICKACTIVATE);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/SeegProbe.h"
 #include "dataset/dialogs/ListSeegProbes.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -27,12 +28,12 @@ CListSeegContact::~CListSeegContact() {
 }
 
 int CListSeegContact::insertColumns() {
-  seegdialogs::setColumns(*this, kContactColumns, static_cast<int>(std::size(kContactColumns)));
+  reportlist::setColumns(*this, kContactColumns, static_cast<int>(std::size(kContactColumns)));
   return 1;
 }
 
 int CListSeegContact::initList() {
-  seegdialogs::makeImageLists(*this, m_pImageListLarge, m_pImageListSmall, IDI_SEEG);
+  reportlist::makeImageLists(*this, m_pImageListLarge, m_pImageListSmall, IDI_SEEG);
   return insertColumns();
 }
 

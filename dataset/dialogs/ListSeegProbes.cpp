@@ -7,6 +7,7 @@
 #include "core/sensors/electric/SeegProbe.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/dialogs/DlgSeegProbeManager.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -24,32 +25,6 @@ CSeegProbeqv* probeAt(const CPtrArray& probes, INT_PTR i) { return static_cast<C
 
 }  // namespace
 
-namespace seegdialogs {
-
-void makeImageLists(CListCtrl& list, CImageList*& large, CImageList*& small, UINT icon) {
-  if (!large) {
-    large = new CImageList;
-    large->Create(32, 32, ILC_COLOR16, 0, 1);
-    large->Add(afxui::loadIcon(icon));
-  }
-  if (!small) {
-    small = new CImageList;
-    small->Create(16, 16, ILC_COLOR16, 0, 1);
-    small->Add(afxui::loadIcon(icon));
-  }
-  list.SetImageList(large, LVSIL_NORMAL);
-  list.SetImageList(small, LVSIL_SMALL);
-  list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_TWOCLICKACTIVATE);
-}
-
-void setColumns(CListCtrl& list, const char* const* headings, int count) {
-  while (list.DeleteColumn(0)) {
-  }
-  for (int c = 0; c < count; ++c) list.InsertColumn(c, headings[c], LVCFMT_LEFT, 86, c);
-}
-
-}  // namespace seegdialogs
-
 IMPLEMENT_DYNAMIC(CListSeegProbes, CListCtrl)
 BEGIN_MESSAGE_MAP(CListSeegProbes, CListCtrl)
 END_MESSAGE_MAP()
@@ -60,12 +35,12 @@ CListSeegProbes::~CListSeegProbes() {
 }
 
 int CListSeegProbes::insertColumns() {
-  seegdialogs::setColumns(*this, kProbeColumns, static_cast<int>(std::size(kProbeColumns)));
+  reportlist::setColumns(*this, kProbeColumns, static_cast<int>(std::size(kProbeColumns)));
   return 1;
 }
 
 int CListSeegProbes::initList() {
-  seegdialogs::makeImageLists(*this, m_pImageListLarge, m_pImageListSmall, IDI_SEEG);
+  reportlist::makeImageLists(*this, m_pImageListLarge, m_pImageListSmall, IDI_SEEG);
   return insertColumns();
 }
 

@@ -12,14 +12,6 @@ class CMDTrial6SeegIeeg;
 class CMEGDataqv;
 class CSeegProbeqv;
 
-// What the SEEG probe and contact lists share: two image lists (32 x 32 and 16 x 16, 16-bit
-// colour) with the icon, made once and owned by the caller, with the lists' extended style;
-// and left-aligned columns 86 pixels wide, the existing ones deleted first.
-namespace seegdialogs {
-void makeImageLists(CListCtrl& list, CImageList*& large, CImageList*& small, UINT icon);
-void setColumns(CListCtrl& list, const char* const* headings, int count);
-}  // namespace seegdialogs
-
 class CListSeegProbes : public CListCtrl {
   DECLARE_DYNAMIC(CListSeegProbes)
  public:

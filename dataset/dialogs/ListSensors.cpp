@@ -5,10 +5,10 @@
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/dialogs/DlgMEGSensorSetup.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
-#include <new>
 
 namespace {
 
@@ -17,15 +17,6 @@ constexpr const char* kColumns[] = {"Index", "Name",      "X(mm)",  "Y(mm)", "Z(
                                     "Gain",  "Impedance", "Filter", "State", "Show"};
 
 bool filterSet(const int* filter) { return filter && *filter != 0; }
-
-// A new image list of one size holding the list's icon; null when it cannot be made.
-CImageList* makeImageList(int size) {
-  auto* images = new (std::nothrow) CImageList;
-  if (!images) return nullptr;
-  images->Create(size, size, ILC_COLOR16, 0, 1);
-  images->Add(LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(CListSensors::IDI_LIST_ICON)));
-  return images;
-}
 
 }  // namespace
 
@@ -54,12 +45,8 @@ int CListSensors::insertColumns() {
 }
 
 int CListSensors::initList() {
-  if (!m_pImageListL) m_pImageListL = makeImageList(32);
-  if (!m_pImageListS) m_pImageListS = makeImageList(16);
-  SetImageList(m_pImageListL, LVSIL_NORMAL);
-  SetImageList(m_pImageListS, LVSIL_SMALL);
+  reportlist::makeImageLists(*this, m_pImageListL, m_pImageListS, IDI_LIST_ICON);
   insertColumns();
-  SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_TWOCLICKACTIVATE);
   return 1;
 }
 

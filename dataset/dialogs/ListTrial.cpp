@@ -4,8 +4,11 @@
 
 #include "afx/MessageBox.h"
 #include "dataset/dialogs/DlgTrialSetup.h"
+#include "dataset/dialogs/ReportList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+
+#include <iterator>
 
 IMPLEMENT_DYNAMIC(CListTrial, CListCtrl)
 IMPLEMENT_DYNAMIC(CListTrialqv, CListTrial)
@@ -22,29 +25,14 @@ CListTrial::~CListTrial() {
 }
 
 int CListTrial::insertColumns() {
-  while (DeleteColumn(0)) {
-  }
-  int column = 0;
-  for (const char* heading : {"Index", "Name", "Path", "Statu"}) {
-    InsertColumn(column, heading, LVCFMT_LEFT, 86, column);
-    ++column;
-  }
+  static const char* const kColumns[] = {"Index", "Name", "Path", "Statu"};
+  reportlist::setColumns(*this, kColumns, static_cast<int>(std::size(kColumns)));
   return 1;
 }
 
 int CListTrial::initList() {
-  delete m_pLargeImages;
-  delete m_pSmallImages;
-  m_pLargeImages = new CImageList();
-  m_pSmallImages = new CImageList();
-  m_pLargeImages->Create(32, 32, ILC_COLOR16, 0, 1);
-  m_pSmallImages->Create(16, 16, ILC_COLOR16, 0, 1);
-  m_pLargeImages->Add(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TRIAL)));
-  m_pSmallImages->Add(::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_TRIAL)));
-  SetImageList(m_pLargeImages, LVSIL_NORMAL);
-  SetImageList(m_pSmallImages, LVSIL_SMALL);
+  reportlist::makeImageLists(*this, m_pLargeImages, m_pSmallImages, IDI_TRIAL);
   insertColumns();
-  SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT | LVS_EX_TWOCLICKACTIVATE);
   return 1;
 }
 
