@@ -1,0 +1,147 @@
+// Seeded damaged copies of files for the readers' robustness tests.
+#include "testsupport/Mutate.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <random>
+
+namespace testsupport {
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const uint32_t kBoundaries[] = {0u, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 0x00007FFFu, 0x00008000u, 0x0000FFFFu,
+                                0x00010000u};
+
+void putField(Bytes& b, size_t at, uint32_t v, int width, bool bigEndian) {
+  for (int i = 0; i < width && at + static_cast<size_t>(i) < b.size(); ++i) {
+    const int shift = bigEndian ? 8 * (width - 1 - i) : 8 * i;
+    b[at + static_cast<size_t>(i)] = static_cast<unsigned char>((v >> shift) & 0xFF);
+  }
+}
+
+}  // namespace
+
+std::vector<Mutant> makeMutants(const Bytes& original, int count, uint32_t seed, size_t headerBytes) {
+  std::mt19937 rng(seed);
+  std::vector<Mutant> out;
+  if (original.empty() || count <= 0) return out;
+  auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
+  auto position = [&]() {
+    const size_t span = (rng() % 4 != 0) ? std::min(headerBytes, original.size()) : original.size();
+    return pick(span);
+  };
+  out.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    Mutant m;
+    m.bytes = original;
+    const size_t at = position();
+    switch (rng() % 6) {
+      case 0: {  // truncation
+        const size_t keep = (k == 0) ? 0 : at;
+        m.bytes.resize(keep);
+        m.what = "cut to " + std::to_string(keep) + " bytes";
+        break;
+      }
+      case 1: {
+        const int bit = static_cast<int>(rng() % 8);
+        m.bytes[at] ^= static_cast<unsigned char>(1u << bit);
+        m.what = "bit " + std::to_string(bit) + " flipped at " + std::to_string(at);
+        break;
+      }
+      case 2: {
+        m.bytes[at] = static_cast<unsigned char>(rng() & 0xFF);
+        m.what = "byte overwritten at " + std::to_string(at);
+        break;
+      }
+      case 3:
+      case 4: {
+        const uint32_t v = kBoundaries[pick(std::size(kBoundaries))];
+        const int width = (rng() % 2) ? 4 : 2;
+        const bool big = rng() % 2;
+        putField(m.bytes, at, v, width, big);
+        m.what = std::to_string(width * 8) + "-bit field " + std::to_string(v) + (big ? " (big-endian)" : "") +
+                 " at " + std::to_string(at);
+        break;
+      }
+      default: {
+        const size_t len = 1 + pick(64);
+        for (size_t i = at; i < std::min(m.bytes.size(), at + len); ++i) m.bytes[i] = static_cast<unsigned char>(rng());
+        m.what = std::to_string(len) + " garbage bytes at " + std::to_string(at);
+        break;
+      }
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}
+
+std::vector<Mutant> makeTextMutants(const std::string& original, int count, uint32_t seed) {
+  static const char* const kNumbers[] = {"-1", "0", "2147483648", "-2147483649", "99999999999999999999", "1e308",
+                                         "-1e308", "nan", "inf", "", "0x10", "1.5.5", "--3"};
+  std::mt19937 rng(seed);
+  std::vector<Mutant> out;
+  if (original.empty() || count <= 0) return out;
+  auto pick = [&](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
+  std::vector<size_t> lineStarts{0};
+  for (size_t i = 0; i + 1 < original.size(); ++i)
+    if (original[i] == '\n') lineStarts.push_back(i + 1);
+  auto lineEnd = [&](size_t start) {
+    const size_t e = original.find('\n', start);
+    return e == std::string::npos ? original.size() : e + 1;
+  };
+  out.reserve(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    std::string s = original;
+    std::string what;
+    const size_t line = pick(lineStarts.size());
+    const size_t start = lineStarts[line];
+    const size_t end = lineEnd(start);
+    switch (rng() % 6) {
+      case 0:
+        s.erase(start, end - start);
+        what = "line " + std::to_string(line + 1) + " dropped";
+        break;
+      case 1:
+        s.insert(start, original.substr(start, end - start));
+        what = "line " + std::to_string(line + 1) + " repeated";
+        break;
+      case 2: {  // a number in the line replaced
+        size_t d = original.find_first_of("0123456789", start);
+        if (d == std::string::npos || d >= end) d = start;
+        size_t e = d;
+        while (e < end && (std::isdigit(static_cast<unsigned char>(original[e])) || original[e] == '.' ||
+                           original[e] == '-' || original[e] == 'e' || original[e] == '+'))
+          ++e;
+        const char* n = kNumbers[pick(std::size(kNumbers))];
+        s.replace(d, e - d, n);
+        what = "number on line " + std::to_string(line + 1) + " replaced with \"" + n + "\"";
+        break;
+      }
+      case 3: {  // separators removed
+        for (size_t i = start; i < end && i < s.size(); ++i)
+          if (s[i] == '\t' || s[i] == ',' || s[i] == '=' || s[i] == ' ') s[i] = 'x';
+        what = "separators removed on line " + std::to_string(line + 1);
+        break;
+      }
+      case 4: {
+        const size_t cut = start + pick(end - start + 1);
+        s.resize(cut);
+        what = "cut at byte " + std::to_string(cut);
+        break;
+      }
+      default: {
+        const size_t at = pick(s.size());
+        s[at] = static_cast<char>(rng() & 0xFF);
+        what = "byte overwritten at " + std::to_string(at);
+        break;
+      }
+    }
+    out.push_back({what, Bytes(s.begin(), s.end())});
+  }
+  return out;
+}
+
+}  // namespace testsupport
