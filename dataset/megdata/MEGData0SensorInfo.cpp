@@ -36,6 +36,15 @@ int forLoadedTrials(CMEGData& data, int trial, bool allTrials, Fn fn) {
 
 // ---- Synthetic gradiometer --------------------------------------------------------------------
 
+// The sign that a channel's samples carry against the recorded values: the readers keep CTF
+// samples as recorded counts times the sign of the sensor's proper gain, applied once per
+// count in gainAppliedCount.
+double sampleSign(const CMDChannelqv& channel) {
+  const CMEGSensorqv* sensor = channel.getMEGSensorqv();
+  if (!sensor || channel.gainAppliedCount % 2 == 0) return 1.0;
+  return sensor->getSnsGainCtf();
+}
+
 // A MEG measurement channel of one trial while its gradient is changed: the copies of its data
 // with the present gradient taken out and with the new one put in, made before anything is
 // written.
@@ -44,8 +53,7 @@ struct ChannelChange {
   CMEGSensorqv* sensor = nullptr;
   INT64 samples = 0;
   double* undone = nullptr;   // new[]; null when there was nothing to take out
-  double* applied = nullptr;  // new[]; null when the new settings have no record
-  bool blocked = false;       // holds a gradient that cannot be taken out: left alone
+  double* applied = nullptr;  // new[]; null when the new settings hold no gradient
 };
 
 // The reference channels and weights of one record, for one channel.
@@ -55,20 +63,22 @@ struct ReferenceTable {
   const double* data[CCoefficientData::kSlotCount];
 };
 
+// One change of gradient settings over a group of trials: every MEG measurement channel of
+// them is worked out first and written only when every one of them can reach the new settings.
 class GradientChange {
  public:
-  GradientChange(CCoefficientManager& sets, bool slow) : m_sets(sets), m_slow(slow) {}
+  enum Outcome { Ready, Impossible, NoMemory };
+
+  // With `apply` false the change only takes the present gradient out.
+  GradientChange(CCoefficientManager& sets, bool slow, bool apply, int order, bool real, bool adaptive)
+      : m_sets(sets), m_slow(slow), m_apply(apply), m_order(order), m_real(real), m_adaptive(adaptive) {}
   GradientChange(const GradientChange&) = delete;
   GradientChange& operator=(const GradientChange&) = delete;
-  ~GradientChange() {
-    for (ChannelChange& c : m_changes) {
-      delete[] c.undone;
-      delete[] c.applied;
-    }
-  }
+  ~GradientChange() { release(); }
 
-  // Computes the changes of one trial; false when memory ran out.
-  bool prepare(CMDTrialqv& trial, bool apply, int order, bool real, bool adaptive) {
+  // Works out the change of one trial. Impossible when one of its channels holds a gradient
+  // that no record describes, or has no record for the new settings.
+  Outcome prepare(CMDTrialqv& trial) {
     const size_t first = m_changes.size();
     for (int i = 0; i < trial.getTotalChannel(); ++i) {
       CMDChannelqv* channel = trial.getChannel(i);
@@ -88,63 +98,72 @@ class GradientChange {
     m_readUndone = false;
     for (size_t c = first; c < m_changes.size(); ++c) {
       ChannelChange& change = m_changes[c];
-      CMEGSensorqv& s = *change.sensor;
+      const CMEGSensorqv& s = *change.sensor;
       const CCoefficientDataqv* record =
           recordFor(s.getSensorName(), s.getGradOrderNo(), s.getRealIdealCoefMode(), s.getAdaptiveBalance());
       if (!record) {
-        change.blocked = s.getGradOrderNo() != 0;
-        continue;
-      }
-      if (!validGain(s)) {
-        change.blocked = true;
+        // Data at order 0 hold nothing to take out; any other order must be described.
+        if (s.getGradOrderNo() != 0) return Impossible;
         continue;
       }
       change.undone = compute(change, *record, change.channel->getDataWave(), +1.0);
-      if (!change.undone) return false;
+      if (!change.undone) return NoMemory;
     }
-    if (!apply) return true;
+    if (!appliesGradient()) return Ready;
     // Then apply, reading every reference as the undo left it.
     m_readUndone = true;
     for (size_t c = first; c < m_changes.size(); ++c) {
       ChannelChange& change = m_changes[c];
-      if (change.blocked) continue;
-      const CCoefficientDataqv* record = recordFor(change.sensor->getSensorName(), order, real, adaptive);
-      if (!record || !validGain(*change.sensor)) continue;
+      const CCoefficientDataqv* record = recordFor(change.sensor->getSensorName(), m_order, m_real, m_adaptive);
+      if (!record) return Impossible;
       const double* base = change.undone ? change.undone : change.channel->getDataWave();
       change.applied = compute(change, *record, base, -1.0);
-      if (!change.applied) return false;
+      if (!change.applied) return NoMemory;
     }
-    return true;
+    return Ready;
   }
 
-  // Writes every prepared change; cannot fail.
-  void commit(int order, bool real, bool adaptive) {
+  // Writes every prepared change; cannot fail. The number of channels changed.
+  size_t commit() {
     for (ChannelChange& c : m_changes) {
       const double* values = c.applied ? c.applied : c.undone;
-      if (!values) continue;
-      std::memcpy(c.channel->getDataWave(), values, static_cast<size_t>(c.samples) * sizeof(double));
-      if (c.applied) {
-        c.sensor->setGradOrderNo(order);
-        c.sensor->setRealIdealCoefMode(real);
-        c.sensor->setAdaptiveBalance(adaptive);
+      if (values)
+        std::memcpy(c.channel->getDataWave(), values, static_cast<size_t>(c.samples) * sizeof(double));
+      if (appliesGradient()) {
+        c.sensor->setGradOrderNo(m_order);
+        c.sensor->setRealIdealCoefMode(m_real);
+        c.sensor->setAdaptiveBalance(m_adaptive);
       } else {
         // The data hold no synthetic gradient any more.
         c.sensor->setGradOrderNo(0);
         c.sensor->setAdaptiveBalance(false);
       }
     }
+    const size_t count = m_changes.size();
+    release();
+    return count;
   }
 
  private:
+  // Whether the new settings name a gradient (order 0 has one only with adaptive balancing).
+  bool appliesGradient() const {
+    return m_apply && CCoefficientData::getCoefficientType(m_order, m_real, m_adaptive) != 0;
+  }
+
+  void release() {
+    for (ChannelChange& c : m_changes) {
+      delete[] c.undone;
+      delete[] c.applied;
+    }
+    m_changes.clear();
+    m_trial = nullptr;
+    m_trialFirst = 0;
+  }
+
   // The record of that sensor and settings; none for settings without a type code.
   const CCoefficientDataqv* recordFor(const CString& name, int order, bool real, bool adaptive) {
     if (CCoefficientData::getCoefficientType(order, real, adaptive) == 0) return nullptr;
     return m_sets.getSensorCoefRecord(name, order, real, adaptive);
-  }
-
-  static bool validGain(CMEGSensorqv& sensor) {
-    const double g = sensor.sensorGain();
-    return std::isfinite(g) && g != 0.0;
   }
 
   // The data of a reference channel in the state the present step reads.
@@ -156,11 +175,14 @@ class GradientChange {
     return channel->getDataWave();
   }
 
-  // Weight = reference gain * coefficient / sensor gain for each reference of the record that
-  // the trial has, with data of the channel's length; the others add nothing.
+  // The coefficients of a record weigh the recorded values of the references against the
+  // recorded values of the channel, as the system that wrote them applied them. The samples
+  // differ from the recorded values by a sign per channel (and a factor that all channels
+  // share), so the weight of a reference is its coefficient times the two signs. References
+  // that the trial lacks, or whose data do not line up with the channel's, add nothing.
   void references(const ChannelChange& change, const CCoefficientDataqv& record, ReferenceTable& table) const {
     table.count = 0;
-    const double gain = change.sensor->sensorGain();
+    const double sign = sampleSign(*change.channel);
     const int n = std::clamp(record.m_nCoef, 0, CCoefficientData::kSlotCount);
     for (int k = 0; k < n; ++k) {
       const CString& name = record.m_refName[k];
@@ -168,7 +190,7 @@ class GradientChange {
       const CMDChannelqv* reference = m_trial->getChannelPt4Name(name);
       if (!reference || reference->getTotalSample() != change.samples) continue;
       const double* data = stateOf(reference);
-      const double w = m_trial->getReferenceSensorGain(name) * record.m_coef[k] / gain;
+      const double w = record.m_coef[k] * sign * sampleSign(*reference);
       if (!data || !std::isfinite(w) || w == 0.0) continue;
       table.weight[table.count] = w;
       table.data[table.count] = data;
@@ -198,6 +220,10 @@ class GradientChange {
 
   CCoefficientManager& m_sets;
   bool m_slow;
+  bool m_apply;
+  int m_order;
+  bool m_real;
+  bool m_adaptive;
   bool m_readUndone = false;
   CMDTrialqv* m_trial = nullptr;
   size_t m_trialFirst = 0;
@@ -349,18 +375,41 @@ bool CMEGData0SensorInfo::getShow4SensorType01(int type) const {
 
 int CMEGData0SensorInfo::changeGradient(bool apply, int order, bool real, bool adaptive, bool slow) {
   if (apply && (order < 0 || order > 3)) return 0;
+  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
   CCoefficientManager& sets = *m_recordInfo.getSensorCoefficientqv();
+  const int current = m_nCurrentTrial;
+  size_t changed = 0;
+  bool complete = true;
   try {
-    GradientChange change(sets, slow);
+    GradientChange change(sets, slow, apply, order, real, adaptive);
+    // The trials in memory all at once, so that a failure among them changes none of them.
+    std::vector<bool> done(static_cast<size_t>(m_nTotalTrial), false);
     for (int t = 0; t < m_nTotalTrial; ++t) {
-      CMDTrialqv* trial = getMDTrial(t);
-      if (trial && !change.prepare(*trial, apply, order, real, adaptive)) return 0;
+      CMDTrialqv* trial = m_ppTrials[t];
+      if (!trial) continue;
+      if (change.prepare(*trial) != GradientChange::Ready) return 0;
+      done[static_cast<size_t>(t)] = true;
     }
-    change.commit(order, real, adaptive);
+    changed += change.commit();
+    // Then each trial that lives in its file; opening it writes the one changed before back to
+    // its file. A trial that cannot be opened or changed ends the pass: the trials changed
+    // before it keep the new settings, which their sensors report.
+    for (int t = 0; t < m_nTotalTrial && complete; ++t) {
+      if (done[static_cast<size_t>(t)]) continue;
+      openTrial(t);  // a trial without channels stays loaded although the open reports 0
+      CMDTrialqv* trial = getMDTrial(t);
+      if (!trial || change.prepare(*trial) != GradientChange::Ready) {
+        complete = false;
+        break;
+      }
+      changed += change.commit();
+    }
   } catch (const std::bad_alloc&) {
-    return 0;
+    complete = false;
   }
-  return 1;
+  if (current >= 0 && current < m_nTotalTrial && m_nCurrentTrial != current) openTrial(current);
+  // Success means every trial now holds the new settings, and there was something to change.
+  return complete && changed > 0 ? 1 : 0;
 }
 
 int CMEGData0SensorInfo::setGradient2Non() { return changeGradient(false, 0, false, false, false); }

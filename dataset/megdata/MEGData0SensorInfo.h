@@ -8,7 +8,8 @@ class CMDChannelqv;
 class CMEGSensorqv;
 
 // Sensors of the trials, synthetic-gradient order and the 2D sensor display switches. The
-// look-ups and setters use the trials loaded in their slots and never open one.
+// look-ups and setters use the trials loaded in their slots and never open one; the
+// gradient-order change reaches every trial.
 class CMEGData0SensorInfo : public CMEGData {
  public:
   CMEGData0SensorInfo() = default;
@@ -63,17 +64,25 @@ class CMEGData0SensorInfo : public CMEGData {
   // Passes (a, b, c, d, e, f, g, h) to the channel's sensor information in every loaded trial.
   int initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g, double h);
 
-  // Synthetic gradiometer of the MEG measurement channels of every loaded trial. The new data of
-  // every channel are computed into copies first and written only when all are complete, so
-  // that a failure (result 0) leaves every channel and sensor as it was.
+  // Synthetic gradiometer of the MEG measurement channels of every trial, those in memory and
+  // those that live in their files (each is opened in turn; the trial current before stays
+  // current). A reference's weight is its record's coefficient with the signs that the
+  // channel's and the reference's samples carry, as the records apply to the recorded values.
+  //
+  // The trials in memory are worked out into copies first and written only when every channel
+  // of them can reach the new settings, so a failure among them changes nothing. The trials
+  // in files follow one by one; one that cannot be opened or changed ends the pass with 0, the
+  // trials changed before it keeping the new settings that their sensors report. Result 1 only
+  // when every trial holds the new settings and some channel was there to change.
   //
   // Takes the gradient that the sensors' settings describe out of the data; the undone sensors
   // then report order 0 without adaptive balancing, so that no later change adds it back twice.
+  // 0, nothing changed, when a channel holds a gradient that no record describes.
   int setGradient2Non();
   int setGradient2NonSlow();
-  // Brings the channels to gradient order 0 to 3 (other orders: 0, nothing changed). A channel
-  // whose sensor has a record for the new settings gets that gradient and the settings; one
-  // whose present gradient cannot be taken out (no record, zero gain) is left alone.
+  // Brings the channels to gradient order 0 to 3 (other orders: 0, nothing changed). 0 with
+  // nothing changed when a channel's present gradient cannot be taken out or, for settings
+  // that name a gradient, the channel has no record for them.
   int setGradientNoiseReduction(int order, bool real, bool adaptive);
   int setGradientNoiseReductionSlow(int order, bool real, bool adaptive);
 

@@ -247,6 +247,8 @@ int CCtfDatasetReader::readSensorRecords(CFile& file) {
     sensor->attachSquidModel(squid);  // the sensor owns it from here
     sensor->hardwareType = CMEGSensor::hwSquid;
     sensor->channelType = ctfSensorTypeToChannelType(be16(r));
+    // The sensor carries its channel's recorded name, by which the coefficient records find it.
+    if (c < m_arrChannelNames.GetSize()) sensor->rawName = sensor->showName = m_arrChannelNames[c];
     squid->runNumber = be16(r + 2);
     const int coilShape = be32(r + 4);
     squid->properGain = beF64(r + 8);
@@ -256,6 +258,9 @@ int CCtfDatasetReader::readSensorRecords(CFile& file) {
     squid->coilCount = be16(r + 40);
     squid->reserveCount = squid->coilCount;
     squid->gradOrderNo = be16(r + 42);
+    // The recorded order was formed with the real coefficients, without adaptive balancing.
+    squid->realIdealCoefMode = true;
+    squid->adaptiveBalance = false;
     squid->auxCode = be32(r + 44);  // stimulus polarity
     sensor->sensorGain();
     for (int k = 0; k < CMegGrdBsc::kBankSize; ++k) {
@@ -294,7 +299,8 @@ int CCtfDatasetReader::readCoefficientRecords(CFile& file) {
     if (used > kMaxCoefficients) used = kMaxCoefficients;
     set.m_nCoef = used;
     for (int i = 0; i < used; ++i) {
-      set.m_refName[i] = textField(r + 42 + 31 * i, 31);
+      // The name ends at its first zero byte; what follows in the field is not part of it.
+      set.m_refName[i] = nameField(r + 42 + 31 * i, 31);
       set.m_coef[i] = beF64(r + 1592 + 8 * i);
     }
   }

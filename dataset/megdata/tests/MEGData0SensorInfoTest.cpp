@@ -39,15 +39,18 @@ struct ChannelSpec {
   Samples raw;
 };
 
-// Two MEG channels and two references. Gains: M1 2, M2 1, R1 4, R2 1, so that every weight
-// (reference gain * coefficient / sensor gain) below is a small binary fraction and every
-// result is exact.
+// Two MEG channels and two references. Their samples are not signed (gainAppliedCount 0), so a
+// weight is the record's coefficient as it stands, whatever the gains; the coefficients below
+// are small binary fractions and every result is exact.
 const std::vector<ChannelSpec> kChannels = {
     {"M1", 100, 2.0, {10, 20, 30, 40}},
     {"M2", 100, 1.0, {5, 6, 7, 8}},
     {"R1", 10, 4.0, {1, 2, 3, 4}},
     {"R2", 10, 1.0, {8, 4, 2, 1}},
 };
+
+// M1 and the two references only.
+const std::vector<ChannelSpec> kOneChannel = {kChannels[0], kChannels[2], kChannels[3]};
 
 // By hand: M1 order 1 subtracts 1 * R1, order 3 subtracts 0.5 * R1 + 1 * R2; M2 order 1
 // subtracts 0.5 * R2 (its reference RX is missing), order 3 subtracts 4 * R1 - 1 * R2.
@@ -70,10 +73,10 @@ void addRecord(CMEGData& data, const char* sensor, int order, bool real, bool ad
 }
 
 void addStandardRecords(CMEGData& data) {
-  addRecord(data, "M1", 1, true, false, {{"R1", 0.5}});
-  addRecord(data, "M1", 3, true, false, {{"R1", 0.25}, {"R2", 2.0}});
+  addRecord(data, "M1", 1, true, false, {{"R1", 1.0}});
+  addRecord(data, "M1", 3, true, false, {{"R1", 0.5}, {"R2", 1.0}});
   addRecord(data, "M2", 1, true, false, {{"RX", 3.0}, {"R2", 0.5}});
-  addRecord(data, "M2", 3, true, false, {{"R1", 1.0}, {"R2", -1.0}});
+  addRecord(data, "M2", 3, true, false, {{"R1", 4.0}, {"R2", -1.0}});
 }
 
 // `trials` loaded trials with the channels above; trial t holds the raw samples times (t + 1).
@@ -114,22 +117,26 @@ CMEGSensorqv* sensorOf(CMEGData& data, int channel, int trial = 0) {
 
 TEST(MEGData0SensorInfo, OrderChangesGiveTheHandWorkedSamples) {
   const Samples m1Raw = kChannels[0].raw, m2Raw = kChannels[1].raw;
+  struct Step {
+    int order;  // real coefficients, no adaptive balancing
+    int result;
+  };
   struct Case {
     const char* what;
-    std::vector<int> orders;  // applied one after the other, real coefficients, no adaptive
+    std::vector<Step> steps;
     Samples m1, m2;
     int m1Order, m2Order;
   } cases[] = {
-      {"order 1", {1}, kM1Order1, kM2Order1, 1, 1},
-      {"order 3", {3}, kM1Order3, kM2Order3, 3, 3},
-      {"3 then 1 equals 1 alone", {3, 1}, kM1Order1, kM2Order1, 1, 1},
-      {"1 then 3 equals 3 alone", {1, 3}, kM1Order3, kM2Order3, 3, 3},
-      {"back to 0 restores the samples", {1, 3, 0}, m1Raw, m2Raw, 0, 0},
-      {"an order without records changes nothing", {2}, m1Raw, m2Raw, 0, 0},
-      // Order 2 has no record: the channels are left without gradient and say so, so the
-      // following change does not add the order-3 sum back a second time.
-      {"no record for the new order, then another change", {3, 2, 1}, kM1Order1, kM2Order1, 1, 1},
-      {"no record for the new order", {3, 2}, m1Raw, m2Raw, 0, 0},
+      {"order 1", {{1, 1}}, kM1Order1, kM2Order1, 1, 1},
+      {"order 3", {{3, 1}}, kM1Order3, kM2Order3, 3, 3},
+      {"3 then 1 equals 1 alone", {{3, 1}, {1, 1}}, kM1Order1, kM2Order1, 1, 1},
+      {"1 then 3 equals 3 alone", {{1, 1}, {3, 1}}, kM1Order3, kM2Order3, 3, 3},
+      {"back to 0 restores the samples", {{1, 1}, {3, 1}, {0, 1}}, m1Raw, m2Raw, 0, 0},
+      {"order 0 on data at order 0", {{0, 1}}, m1Raw, m2Raw, 0, 0},
+      // Order 2 has no record: the change fails and leaves the data at the order they hold.
+      {"an order without records", {{2, 0}}, m1Raw, m2Raw, 0, 0},
+      {"no record for the new order", {{3, 1}, {2, 0}}, kM1Order3, kM2Order3, 3, 3},
+      {"a failed change, then another", {{3, 1}, {2, 0}, {1, 1}}, kM1Order1, kM2Order1, 1, 1},
   };
   for (bool slow : {false, true}) {
     for (const Case& c : cases) {
@@ -137,10 +144,11 @@ TEST(MEGData0SensorInfo, OrderChangesGiveTheHandWorkedSamples) {
       SensorData data;
       build(data);
       addStandardRecords(data);
-      for (int order : c.orders)
-        ASSERT_EQ(slow ? data.setGradientNoiseReductionSlow(order, true, false)
-                       : data.setGradientNoiseReduction(order, true, false),
-                  1);
+      for (const Step& step : c.steps)
+        ASSERT_EQ(slow ? data.setGradientNoiseReductionSlow(step.order, true, false)
+                       : data.setGradientNoiseReduction(step.order, true, false),
+                  step.result)
+            << "order " << step.order;
       EXPECT_EQ(samplesOf(data, 0), c.m1);
       EXPECT_EQ(samplesOf(data, 1), c.m2);
       EXPECT_EQ(samplesOf(data, 2), kChannels[2].raw);  // references never change
@@ -155,26 +163,89 @@ TEST(MEGData0SensorInfo, OrderChangesGiveTheHandWorkedSamples) {
 TEST(MEGData0SensorInfo, NewSettingsAreRecordedInTheSensors) {
   SensorData data;
   build(data);
-  addRecord(data, "M1", 2, false, true, {{"R1", 0.5}});  // G2AI
+  addRecord(data, "M1", 2, false, true, {{"R1", 1.0}});  // G2AI
+  addRecord(data, "M2", 2, false, true, {{"R2", 0.5}});
   ASSERT_EQ(data.setGradientNoiseReduction(2, false, true), 1);
-  CMEGSensorqv* m1 = sensorOf(data, 0);
-  EXPECT_EQ(m1->getGradOrderNo(), 2);
-  EXPECT_FALSE(m1->getRealIdealCoefMode());
-  EXPECT_TRUE(m1->getAdaptiveBalance());
-  EXPECT_EQ(samplesOf(data, 0), kM1Order1);  // the same weights as M1's order-1 record
-  // M2 has no such record: data and settings stay.
-  EXPECT_EQ(samplesOf(data, 1), kChannels[1].raw);
-  EXPECT_EQ(sensorOf(data, 1)->getGradOrderNo(), 0);
-  EXPECT_FALSE(sensorOf(data, 1)->getAdaptiveBalance());
+  for (int c : {0, 1}) {
+    const CMEGSensorqv* s = sensorOf(data, c);
+    EXPECT_EQ(s->getGradOrderNo(), 2);
+    EXPECT_FALSE(s->getRealIdealCoefMode());
+    EXPECT_TRUE(s->getAdaptiveBalance());
+  }
+  // The same weights as the order-1 records.
+  EXPECT_EQ(samplesOf(data, 0), kM1Order1);
+  EXPECT_EQ(samplesOf(data, 1), kM2Order1);
 
-  // Taking the gradient out reads the record of the settings the sensor now reports.
+  // Taking the gradient out reads the record of the settings the sensors now report.
   ASSERT_EQ(data.setGradient2Non(), 1);
   EXPECT_EQ(samplesOf(data, 0), kChannels[0].raw);
-  EXPECT_EQ(m1->getGradOrderNo(), 0);
-  EXPECT_FALSE(m1->getAdaptiveBalance());
-  // A second undo finds nothing to take out.
+  EXPECT_EQ(samplesOf(data, 1), kChannels[1].raw);
+  EXPECT_EQ(sensorOf(data, 0)->getGradOrderNo(), 0);
+  EXPECT_FALSE(sensorOf(data, 0)->getAdaptiveBalance());
+  // A second undo finds nothing to take out, which is no failure.
   ASSERT_EQ(data.setGradient2NonSlow(), 1);
   EXPECT_EQ(samplesOf(data, 0), kChannels[0].raw);
+}
+
+TEST(MEGData0SensorInfo, AChangeThatAChannelCannotMakeFailsAndChangesNothing) {
+  struct Case {
+    const char* what;
+    void (*setUp)(SensorData&);
+    std::vector<ChannelSpec> channels;
+    int order;  // the change asked for, real coefficients without adaptive balancing
+  } cases[] = {
+      {"one channel lacks a record for the new order",
+       [](SensorData& d) { addRecord(d, "M1", 2, true, false, {{"R1", 1.0}}); }, kChannels, 2},
+      // M1 says order 2, which no record describes: what it holds cannot be taken out.
+      {"one channel holds an order that no record describes",
+       [](SensorData& d) {
+         addStandardRecords(d);
+         sensorOf(d, 0)->setGradOrderNo(2);
+       },
+       kChannels, 1},
+      {"no coefficients at all, data at order 3",
+       [](SensorData& d) {
+         sensorOf(d, 0)->setGradOrderNo(3);
+         sensorOf(d, 1)->setGradOrderNo(3);
+       },
+       kChannels, 0},
+      {"no coefficients at all, data at order 0", [](SensorData&) {}, kChannels, 1},
+      {"no MEG measurement channel", [](SensorData& d) { addStandardRecords(d); },
+       {kChannels[2], kChannels[3]}, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool slow : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (slow ? " (slow)" : ""));
+      SensorData data;
+      build(data, 2, c.channels);
+      c.setUp(data);
+      std::vector<std::vector<Samples>> before;
+      std::vector<int> orders;
+      for (int t = 0; t < 2; ++t) {
+        before.emplace_back();
+        for (size_t ch = 0; ch < c.channels.size(); ++ch) {
+          before.back().push_back(samplesOf(data, static_cast<int>(ch), t));
+          orders.push_back(sensorOf(data, static_cast<int>(ch), t)->getGradOrderNo());
+        }
+      }
+      EXPECT_EQ(slow ? data.setGradientNoiseReductionSlow(c.order, true, false)
+                     : data.setGradientNoiseReduction(c.order, true, false),
+                0);
+      size_t k = 0;
+      for (int t = 0; t < 2; ++t)
+        for (size_t ch = 0; ch < c.channels.size(); ++ch, ++k) {
+          EXPECT_EQ(samplesOf(data, static_cast<int>(ch), t), before[t][ch]) << t << "," << ch;
+          EXPECT_EQ(sensorOf(data, static_cast<int>(ch), t)->getGradOrderNo(), orders[k]) << t << "," << ch;
+        }
+    }
+  }
+  // Taking out a gradient that no record describes fails the same way.
+  SensorData data;
+  build(data);
+  addStandardRecords(data);
+  sensorOf(data, 1)->setGradOrderNo(2);
+  EXPECT_EQ(data.setGradient2Non(), 0);
+  EXPECT_EQ(sensorOf(data, 1)->getGradOrderNo(), 2);
 }
 
 TEST(MEGData0SensorInfo, OrdersOutsideZeroToThreeChangeNothing) {
@@ -218,11 +289,10 @@ TEST(MEGData0SensorInfo, CoefficientTypeCodesChooseTheRecord) {
       EXPECT_EQ(code, expected);
     }
     SensorData data;
-    build(data);
+    build(data, 1, kOneChannel);
     for (size_t r = 0; r < std::size(cases); ++r) {
       if (!cases[r].code) continue;
-      // weight = 4 * coefficient / 2
-      addRecord(data, "M1", cases[r].order, cases[r].real, cases[r].adaptive, {{"R1", (r + 1) * 0.5}});
+      addRecord(data, "M1", cases[r].order, cases[r].real, cases[r].adaptive, {{"R1", double(r + 1)}});
     }
     // A record of type 0 must never be taken for the combinations without a code.
     auto* typeless = new CCoefficientDataqv();
@@ -262,15 +332,15 @@ TEST(MEGData0SensorInfo, TheReferenceCountIsKeptWithinTheFiftySlots) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     SensorData data;
-    build(data);
+    build(data, 1, kOneChannel);
     auto* r = new CCoefficientDataqv();
     r->m_sensorName = "M1";
     r->m_coefType = CCoefficientData::getCoefficientType(2, true, false);
     r->m_nCoef = c.count;
     r->m_refName[0] = "R1";
-    r->m_coef[0] = 0.5;  // weight 1
+    r->m_coef[0] = 1.0;
     r->m_refName[49] = "R2";
-    r->m_coef[49] = 2.0;  // weight 1
+    r->m_coef[49] = 1.0;
     data.getMEGRecordInfoqv()->getSensorCoefficientqv()->m_sets.Add(r);
     ASSERT_EQ(data.setGradientNoiseReduction(2, true, false), 1);
     EXPECT_EQ(samplesOf(data, 0), c.m1);
@@ -296,55 +366,123 @@ TEST(MEGData0SensorInfo, ReferencesThatCannotContributeAreSkipped) {
   EXPECT_EQ(samplesOf(data, 1), kChannels[1].raw);
 }
 
-TEST(MEGData0SensorInfo, ASensorWithZeroGainIsLeftAlone) {
-  SensorData data;
-  build(data);
-  addStandardRecords(data);
-  ASSERT_EQ(data.setGradientNoiseReduction(3, true, false), 1);
-  // M1's gain becomes 0: its order-3 gradient can no longer be taken out, so it is neither
-  // undone nor given the order-1 gradient on top.
-  sensorOf(data, 0)->getBscSns()->properGain = 0.0;
-  ASSERT_EQ(data.setGradientNoiseReduction(1, true, false), 1);
-  EXPECT_EQ(samplesOf(data, 0), kM1Order3);
-  EXPECT_EQ(sensorOf(data, 0)->getGradOrderNo(), 3);
-  EXPECT_EQ(samplesOf(data, 1), kM2Order1);
-  EXPECT_EQ(sensorOf(data, 1)->getGradOrderNo(), 1);
+TEST(MEGData0SensorInfo, TheSignsOfTheSamplesNotTheGainsWeighTheReferences) {
+  // M1's order-1 record weighs R1 with 1.5. The samples carry the sign of their sensor's
+  // proper gain once for every time it was applied; the weight carries both channels' signs
+  // and nothing of the gains' sizes. A zero gain leaves the samples unsigned.
+  struct Case {
+    const char* what;
+    double m1Gain, r1Gain;
+    int m1Applied, r1Applied;
+    double weight;
+  } cases[] = {
+      {"both positive", 2.0, 4.0, 1, 1, 1.5},
+      {"channel negative", -2.0, 4.0, 1, 1, -1.5},
+      {"reference negative", 2.0, -4.0, 1, 1, -1.5},
+      {"both negative", -2.0, -4.0, 1, 1, 1.5},
+      {"signs never applied", -2.0, 4.0, 0, 0, 1.5},
+      {"signs applied twice", -2.0, 4.0, 2, 2, 1.5},
+      {"sign applied to the reference only", -2.0, -4.0, 0, 1, -1.5},
+      {"gains far apart", 1e-9, 1e9, 1, 1, 1.5},
+      {"zero channel gain", 0.0, -4.0, 1, 1, -1.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SensorData data;
+    build(data, 1, kOneChannel);
+    addRecord(data, "M1", 1, true, false, {{"R1", 1.5}});
+    CMDChannelqv* m1 = data.getMDTrial(0)->getChannel(0);
+    CMDChannelqv* r1 = data.getMDTrial(0)->getChannel(1);
+    m1->getMEGSensorqv()->getBscSns()->properGain = c.m1Gain;
+    r1->getMEGSensorqv()->getBscSns()->properGain = c.r1Gain;
+    m1->gainAppliedCount = c.m1Applied;
+    r1->gainAppliedCount = c.r1Applied;
+    for (bool slow : {false, true}) {
+      ASSERT_EQ(slow ? data.setGradientNoiseReductionSlow(1, true, false)
+                     : data.setGradientNoiseReduction(1, true, false),
+                1);
+      Samples expected = kChannels[0].raw;
+      for (size_t i = 0; i < expected.size(); ++i) expected[i] -= c.weight * kChannels[2].raw[i];
+      EXPECT_EQ(samplesOf(data, 0), expected) << (slow ? "slow" : "fast");
+      ASSERT_EQ(data.setGradientNoiseReduction(0, true, false), 1);
+      EXPECT_EQ(samplesOf(data, 0), kChannels[0].raw);
+    }
+  }
 }
 
-TEST(MEGData0SensorInfo, DataAtAnOrderWithoutRecordGetNoSecondGradient) {
-  SensorData data;
-  build(data);
-  addStandardRecords(data);
-  // M1 says order 2, for which it has no record: what it holds cannot be taken out.
-  sensorOf(data, 0)->setGradOrderNo(2);
-  ASSERT_EQ(data.setGradientNoiseReduction(1, true, false), 1);
-  EXPECT_EQ(samplesOf(data, 0), kChannels[0].raw);
-  EXPECT_EQ(sensorOf(data, 0)->getGradOrderNo(), 2);
-  EXPECT_EQ(samplesOf(data, 1), kM2Order1);
-}
-
-TEST(MEGData0SensorInfo, EveryLoadedTrialIsChangedAndEmptySlotsAreSkipped) {
+TEST(MEGData0SensorInfo, EveryTrialInMemoryIsChanged) {
   SensorData data;
   build(data, 3);
   addStandardRecords(data);
-  delete data.m_ppTrials[1];
-  data.m_ppTrials[1] = nullptr;
   ASSERT_EQ(data.setGradientNoiseReduction(3, true, false), 1);
   // Every sample scales with the trial's factor, so the results do as well.
-  EXPECT_EQ(samplesOf(data, 0, 0), kM1Order3);
-  EXPECT_EQ(samplesOf(data, 1, 2), times(kM2Order3, 3));
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(samplesOf(data, 0, t), times(kM1Order3, t + 1));
+    EXPECT_EQ(samplesOf(data, 1, t), times(kM2Order3, t + 1));
+    EXPECT_EQ(sensorOf(data, 1, t)->getGradOrderNo(), 3);
+  }
+}
+
+TEST(MEGData0SensorInfo, TrialsThatLiveInTheirFilesAreChangedToo) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  SensorData data;
+  build(data, 3);
+  addStandardRecords(data);
+  for (int t = 0; t < 3; ++t) data.m_arrTrialPaths.Add(dir.file("trial" + std::to_string(t) + ".trl"));
+  // Every trial to its file; trial 1 comes back as the current one, the others stay on disk.
+  ASSERT_EQ(data.saveAllTrials(), 1);
+  ASSERT_EQ(data.openTrial(1), 1);
+  ASSERT_EQ(data.getMDTrial(0), nullptr);
+  ASSERT_EQ(data.getMDTrial(2), nullptr);
+
+  ASSERT_EQ(data.setGradientNoiseReduction(3, true, false), 1);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 1);
+  ASSERT_NE(data.getMDTrial(1), nullptr);
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    ASSERT_NE(data.getTrialqv(t), nullptr);
+    EXPECT_EQ(samplesOf(data, 0, t), times(kM1Order3, t + 1));
+    EXPECT_EQ(samplesOf(data, 1, t), times(kM2Order3, t + 1));
+    EXPECT_EQ(samplesOf(data, 2, t), times(kChannels[2].raw, t + 1));
+    EXPECT_EQ(sensorOf(data, 0, t)->getGradOrderNo(), 3);
+  }
+  // And back, from a different current trial.
+  ASSERT_EQ(data.setGradientNoiseReduction(0, true, false), 1);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 2);
+  for (int t = 0; t < 3; ++t) {
+    SCOPED_TRACE(t);
+    ASSERT_NE(data.getTrialqv(t), nullptr);
+    EXPECT_EQ(samplesOf(data, 0, t), times(kChannels[0].raw, t + 1));
+    EXPECT_EQ(sensorOf(data, 1, t)->getGradOrderNo(), 0);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(MEGData0SensorInfo, ATrialThatCannotBeOpenedFailsTheChange) {
+  testsupport::MessageBoxRecorder boxes;
+  SensorData data;
+  build(data, 3);
+  addStandardRecords(data);
+  // Slot 1 is empty and no file holds that trial.
+  delete data.m_ppTrials[1];
+  data.m_ppTrials[1] = nullptr;
+  EXPECT_EQ(data.setGradientNoiseReduction(3, true, false), 0);
+  EXPECT_GE(boxes.count(), 1u);
+  // The trials in memory were changed first; their sensors say what their data hold.
+  for (int t : {0, 2}) {
+    SCOPED_TRACE(t);
+    EXPECT_EQ(samplesOf(data, 0, t), times(kM1Order3, t + 1));
+    EXPECT_EQ(sensorOf(data, 0, t)->getGradOrderNo(), 3);
+  }
   EXPECT_EQ(data.getMDTrial(1), nullptr);
 
-  // Trials that live only in their files are left as they are.
+  // A dataset without trials has nothing to change.
   SensorData none;
-  build(none, 2);
   addStandardRecords(none);
-  for (int t = 0; t < 2; ++t) {
-    delete none.m_ppTrials[t];
-    none.m_ppTrials[t] = nullptr;
-  }
-  EXPECT_EQ(none.setGradientNoiseReduction(1, true, false), 1);
-  EXPECT_EQ(none.setGradient2Non(), 1);
+  EXPECT_EQ(none.setGradientNoiseReduction(1, true, false), 0);
+  EXPECT_EQ(none.setGradient2Non(), 0);
 }
 
 TEST(MEGData0SensorInfo, AChangeThatRunsOutOfMemoryChangesNothing) {
