@@ -107,19 +107,36 @@ int CBiomag4DRead09OpenCheck::readBiomag4DFiles(const CString& path, CPtrArray* 
   }
   if (!shapePath.IsEmpty()) readHeadShapeFile(shapePath);
 
+  // Success needs a trial: a read that converted no samples fails with the reason.
+  CString pdfPath;
+  bool offered = false;
   if (isPdfFileName(path)) {
-    readPdfFile(path);
+    pdfPath = path;
   } else {
     for (INT_PTR i = 0; i < folderFiles.GetSize(); ++i) {
       const CString& f = folderFiles[i];
       if (!isPdfFileName(f)) continue;
+      offered = true;
       CString q;
       q.Format("Open %s ?", fileNameOf(f));
       if (AfxMessageBox(q, MB_YESNO) == IDYES) {
-        readPdfFile(f);
+        pdfPath = f;
         break;
       }
     }
+  }
+  if (pdfPath.IsEmpty()) {
+    AfxMessageBox(offered ? "No BTI (4D) data file was chosen: nothing was read."
+                          : "Could not find a BTI (4D) data file for reading data?!");
+    return 0;
+  }
+  const int read = readPdfFile(pdfPath);
+  if (!read || dataset->getTotalTrial() <= 0) {
+    CString msg;
+    if (pdfFailure.IsEmpty()) pdfFailure = "it gave no trial";
+    msg.Format("Can't read BTI (4D) data file %s: %s.", fileNameOf(pdfPath), pdfFailure);
+    AfxMessageBox(msg);
+    return 0;
   }
 
   addEpochEventMarkers();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using btifix::ChannelRef;
 using btifix::Epoch;
 using btifix::Pdf;
@@ -101,6 +103,44 @@ TEST(Biomag4DDataFile, RawValuesAreCalibratedByChannelType) {
   }
   EXPECT_EQ(t->getChannel(0)->getChannelType(), 100);
   EXPECT_EQ(t->getChannel(2)->getChannelType(), 602);
+}
+
+TEST(Biomag4DDataFile, EveryDataFormatIsReadAndCalibrated) {
+  // Gain 4 in the configuration and scale 3 in the data file's reference, so that a reader that
+  // leaves either out, or uses the integer rule for floats, gives other values. Integers count
+  // bits: raw x units per bit x scale / gain; floats are scaled by scale x gain.
+  btifix::Config config = threeChannels();
+  for (btifix::Channel& c : config.channels) c.gain = 4.0f;
+  struct Case {
+    int16_t format;
+    double meg, eeg, trigger;  // fT, uV, raw
+  };
+  // Units per bit are single precision in the configuration.
+  const double megBit = static_cast<double>(2e-15f), eegBit = static_cast<double>(1e-7f);
+  const Case cases[] = {
+      {1, 10 * megBit * 3 / 4 * 1e15, 10 * eegBit * 3 / 4 * 1e6, 10},
+      {2, 10 * megBit * 3 / 4 * 1e15, 10 * eegBit * 3 / 4 * 1e6, 10},
+      {3, 10 * 3 * 4 * 1e15, 10 * 3 * 4 * 1e6, 10 * 3 * 4},
+      {4, 10 * 3 * 4 * 1e15, 10 * 3 * 4 * 1e6, 10 * 3 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    PdfRun run(config);
+    Pdf p = threeChannelPdf({{64, 0.064f, {}}});
+    p.format = c.format;
+    for (ChannelRef& r : p.refs) r.scale = 3.0f;
+    p.sample = constantTen;
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(run.read(p.bytes()), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_EQ(run.data.getTotalTrial(), 1);
+    const double expect[] = {c.meg, c.eeg, c.trigger};
+    for (int k = 0; k < 3; ++k) {
+      const double* w = run.trial(0)->getChannel(k)->getDataWave();
+      EXPECT_NEAR(w[0], expect[k], 1e-9 * std::fabs(expect[k])) << k;
+      EXPECT_NEAR(w[63], expect[k], 1e-9 * std::fabs(expect[k])) << k;
+    }
+  }
 }
 
 TEST(Biomag4DDataFile, RecordInformationDescribesTheRecording) {
@@ -232,10 +272,16 @@ TEST(Biomag4DDataFile, DamagedFilesAreRefusedWithoutTrials) {
       {"header at the trailer", withTrailer(static_cast<int64_t>(trailer))},
       {"no trailer", std::vector<uint8_t>(good.begin(), good.begin() + 6)},
   };
-  // Unknown data format.
-  Pdf wrongFormat = p;
-  wrongFormat.format = 3;
-  cases.push_back({"data format 3", wrongFormat.bytes()});
+  // Data formats the header cannot mean.
+  for (int16_t format : {0, 5, 70, 102, -1}) {
+    Pdf wrongFormat = p;
+    wrongFormat.format = format;
+    cases.push_back({"unknown data format", wrongFormat.bytes()});
+  }
+  // No channel at all.
+  Pdf noChannels = p;
+  noChannels.refs.clear();
+  cases.push_back({"no channel", noChannels.bytes()});
   // The header block cut short (the trailer kept): every record must fit.
   const size_t header = 600;  // 100 points x 3 channels x 2 bytes, a multiple of 8
   for (size_t n = header; n < trailer; n += 24) {
@@ -250,6 +296,7 @@ TEST(Biomag4DDataFile, DamagedFilesAreRefusedWithoutTrials) {
     EXPECT_EQ(run.read(c.bytes), 0);
     EXPECT_EQ(run.data.getTotalTrial(), 0);
     EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_FALSE(run.reader.pdfFailure.IsEmpty());  // the read's message says why
   }
 }
 
