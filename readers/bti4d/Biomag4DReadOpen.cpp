@@ -90,9 +90,17 @@ int CBiomag4DRead09OpenCheck::readBiomag4DFiles(const CString& path, CPtrArray* 
     AfxMessageBox("Could not find BTI (4D) config file for reading data?!");
     return 0;
   }
+  // Without its configuration no channel of the recording has a name, a type or a calibration:
+  // the read stops here rather than give channels of zeros.
   {
     CFile file;
-    if (openFileRead(configPath, file)) readConfigFile(file);
+    if (!openFileRead(configPath, file)) return 0;
+    if (!readConfigFile(file)) {
+      CString msg;
+      msg.Format("Can't read BTI (4D) config file %s: it is damaged or cut short.", fileNameOf(configPath));
+      AfxMessageBox(msg);
+      return 0;
+    }
   }
 
   CString shapePath;

@@ -54,6 +54,10 @@ int CBiomag4DRead07RecordData::readPdfData(CFile& file) {
     pdfFailure = "its header lists no channel";
     return 0;
   }
+  if (std::none_of(matchedChannels.begin(), matchedChannels.end(), [](int m) { return m >= 0; })) {
+    pdfFailure = "none of its channels has a record in the configuration";
+    return 0;
+  }
   std::vector<uint8_t> block;
   if (!readAt(file, 0, blockBytes, block)) {
     pdfFailure = "its samples cannot be read";
@@ -301,7 +305,12 @@ int CBiomag4DRead07RecordData::setRecordInfo(CMEGDataqv* target, bool perTrial) 
       points += e.points;
       duration += e.duration;
     }
-    const double rate = duration > 0.0 ? static_cast<double>(points) / duration : 1.0;
+    double rate = duration > 0.0 ? static_cast<double>(points) / duration : 0.0;
+    // Durations that give no usable rate leave the header's sample period to say it.
+    if (!(rate > 0.0) || !std::isfinite(rate)) {
+      const double period = pdf.samplePeriod;
+      rate = period > 0.0 && std::isfinite(1.0 / period) ? 1.0 / period : 1.0;
+    }
     info->sampleRate = rate;
     info->orgSampleRate = rate;
     const INT64 samples = perTrial ? points / static_cast<INT64>(epochs.size()) : points;

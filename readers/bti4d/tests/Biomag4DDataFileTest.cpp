@@ -174,6 +174,21 @@ TEST(Biomag4DDataFile, RecordInformationDescribesTheRecording) {
   }
 }
 
+TEST(Biomag4DDataFile, DurationsThatGiveNoRateLeaveItToTheSamplePeriod) {
+  // The fixture's sample period is 1 ms.
+  struct Case {
+    float duration;
+    double rate;
+  };
+  const Case cases[] = {{0.25f, 2000.0}, {0.0f, 1000.0}, {-1.0f, 1000.0}, {INFINITY, 1000.0}, {NAN, 1000.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duration);
+    PdfRun run;
+    ASSERT_EQ(run.read(threeChannelPdf({{500, c.duration, {}}}).bytes()), 1);
+    EXPECT_NEAR(run.data.getMEGRecordInfoqv()->sampleRate, c.rate, 1e-6 * c.rate);
+  }
+}
+
 TEST(Biomag4DDataFile, SeveralEpochsGiveOneTrialEachOrOneTrialForAll) {
   {
     PdfRun run;

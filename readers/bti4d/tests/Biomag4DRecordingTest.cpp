@@ -54,7 +54,9 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
 
   const int channels = static_cast<int>(summary["n_channels"].number);
   const INT64 samples = static_cast<INT64>(summary["n_samples"].number);
-  EXPECT_NEAR(data->getMEGRecordInfoqv()->sampleRate, summary["sfreq"].number, 1e-3);
+  // The rate is the epoch's points over its duration; the independent reader takes 1 / sample
+  // period. Both are single-precision fields of the header and differ by 2e-8 of the rate.
+  EXPECT_NEAR(data->getMEGRecordInfoqv()->sampleRate, summary["sfreq"].number, 1e-7 * summary["sfreq"].number);
   EXPECT_EQ(data->getMEGRecordInfoqv()->samplesPerTrial, samples);
   ASSERT_EQ(data->getTotalTrial(), 1);
   CMDTrialqv* trial = data->getTrialqv(0);
@@ -78,9 +80,11 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
     }
     // Both readers give MEG channels in femtotesla (upb x scale / gain x 1e15) and the trigger
     // channels as raw counts (upb 1). The "misc" channels of this run are utility (UACurrent)
-    // and external channels that hold zeros only.
-    const double tolerance = 1e-6 * std::max(1.0, std::fabs(expect["max"].number - expect["min"].number));
-    for (int j = 0; j < 8; ++j) EXPECT_NEAR(wave[j], expect["first"][static_cast<size_t>(j)].number, tolerance);
+    // and external channels that hold zeros only, so their unit factors (the summary's 1e6,
+    // ours 1 and 20000) cannot differ in a value.
+    const auto close = [](double got, double want) { return std::fabs(got - want) <= 1e-9 * std::fabs(want); };
+    for (int j = 0; j < 8; ++j)
+      EXPECT_PRED2(close, wave[j], expect["first"][static_cast<size_t>(j)].number) << "sample " << j;
     double sum = 0.0, lo = wave[0], hi = wave[0];
     for (INT64 j = 0; j < samples; ++j) {
       sum += wave[j];
@@ -90,10 +94,10 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
     const double mean = sum / static_cast<double>(samples);
     double var = 0.0;
     for (INT64 j = 0; j < samples; ++j) var += (wave[j] - mean) * (wave[j] - mean);
-    EXPECT_NEAR(mean, expect["mean"].number, tolerance);
-    EXPECT_NEAR(std::sqrt(var / static_cast<double>(samples)), expect["std"].number, tolerance);
-    EXPECT_NEAR(lo, expect["min"].number, tolerance);
-    EXPECT_NEAR(hi, expect["max"].number, tolerance);
+    EXPECT_PRED2(close, mean, expect["mean"].number);
+    EXPECT_PRED2(close, std::sqrt(var / static_cast<double>(samples)), expect["std"].number);
+    EXPECT_PRED2(close, lo, expect["min"].number);
+    EXPECT_PRED2(close, hi, expect["max"].number);
   }
 
   // Fiducials from hs_file, turned into the system's axes.

@@ -222,23 +222,37 @@ TEST(MEGReadFaceBiomag4D, AFolderWithoutConfigLeavesTheArrayAsItWas) {
   }
 }
 
-TEST(MEGReadFaceBiomag4D, AnUnreadableConfigIsSkippedAndItsChannelsStayEmpty) {
-  Recording rec;
-  std::vector<uint8_t> config = oneChannelConfig().bytes();
-  config.resize(100);  // header cut short
-  rec.put("config", config);
-  rec.put("c,rfDC", oneChannelPdf());
-  testsupport::MessageBoxRecorder boxes(IDNO);
-  ASSERT_EQ(rec.face.readData2PA(rec.path("c,rfDC"), &rec.datasets, &rec.doc, nullptr), 1);
-  std::vector<std::string> got;
-  for (const CString& t : boxes.texts()) got.push_back(str(t));
-  const std::vector<std::string> expect = {"Would you like to constrain dewar size?",
-                                           "Creating Original Channel reference failed!?",
-                                           "Creating original channel error!?", "Fiducial points cannot been set!?"};
-  EXPECT_EQ(got, expect);
-  auto* data = static_cast<CMEGDataqv*>(rec.datasets[0]);
-  ASSERT_EQ(data->getTotalTrial(), 1);
-  EXPECT_EQ(data->getCurrentTrialPt()->getChannel(0)->getDataWave()[0], 0.0);
+TEST(MEGReadFaceBiomag4D, AConfigurationThatNamesNoChannelOfTheDataFileFailsTheRead) {
+  std::vector<uint8_t> cut = oneChannelConfig().bytes();
+  cut.resize(100);  // header cut short
+  btifix::Config other = oneChannelConfig();
+  other.channels[0].number = 9;  // another system's channel numbers
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> config;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"config cut short", cut,
+       {"Would you like to constrain dewar size?",
+        "Can't read BTI (4D) config file config: it is damaged or cut short."}},
+      {"no channel number in common", other.bytes(),
+       {"Would you like to constrain dewar size?", "Creating Original Channel reference failed!?",
+        "Creating original channel error!?",
+        "Can't read BTI (4D) data file c,rfDC: none of its channels has a record in the configuration."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recording rec;
+    rec.put("config", c.config);
+    rec.put("c,rfDC", oneChannelPdf());
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    EXPECT_EQ(rec.face.readData2PA(rec.path("c,rfDC"), &rec.datasets, &rec.doc, nullptr), 0);
+    std::vector<std::string> got;
+    for (const CString& t : boxes.texts()) got.push_back(str(t));
+    EXPECT_EQ(got, c.texts);
+    EXPECT_EQ(rec.datasets.GetSize(), 0);
+  }
 }
 
 TEST(MEGReadFaceBiomag4D, OpenDialogReadsTheChosenFileAndCancelReadsNothing) {
