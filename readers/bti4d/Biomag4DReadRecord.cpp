@@ -313,7 +313,10 @@ int CBiomag4DRead07RecordData::setRecordInfo(CMEGDataqv* target, bool perTrial) 
     }
     info->sampleRate = rate;
     info->orgSampleRate = rate;
-    const INT64 samples = perTrial ? points / static_cast<INT64>(epochs.size()) : points;
+    // One trial per epoch holds the shortest epoch's points, so that is the length of a trial.
+    INT64 shortest = epochs[0].points;
+    for (const BTI_EPOCH& e : epochs) shortest = std::min<INT64>(shortest, e.points);
+    const INT64 samples = perTrial ? shortest : points;
     info->samplesPerTrial = samples;
     info->orgSamplesPerTrial = samples;
   }

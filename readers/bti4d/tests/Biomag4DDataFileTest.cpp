@@ -231,6 +231,7 @@ TEST(Biomag4DDataFile, UnequalEpochsAreCutToTheShortestAndKeepTheirOwnStart) {
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(str(boxes.texts()[1]), "Epoch data points are not equal:500-600");
   ASSERT_EQ(run.data.getTotalTrial(), 2);
+  EXPECT_EQ(run.data.getMEGRecordInfoqv()->samplesPerTrial, 500);  // what each trial holds
   EXPECT_EQ(run.trial(1)->getChannel(2)->getTotalSample(), 500);
   EXPECT_DOUBLE_EQ(run.trial(1)->getChannel(2)->getDataWave()[0], 1000.0);
   EXPECT_DOUBLE_EQ(run.trial(1)->getChannel(2)->getDataWave()[499], 1499.0);
