@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <new>
 
@@ -427,6 +428,19 @@ void CQuspinMagSnsqv::dropDataset() {
 }
 
 int CQuspinMagSnsqv::readFileList(int layout, bool tagFiles) {
+  // Nothing thrown while reading leaves the reader.
+  try {
+    return readFileListOrThrow(layout, tagFiles);
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox("Out of  memory!");
+  } catch (const std::exception&) {
+    AfxMessageBox(kReadError);
+  }
+  releaseRecords();
+  return 0;
+}
+
+int CQuspinMagSnsqv::readFileListOrThrow(int layout, bool tagFiles) {
   // Each read joins the files of its own list only; records of an earlier read would add
   // their sensors a second time.
   releaseRecords();

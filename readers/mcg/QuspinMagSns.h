@@ -107,6 +107,7 @@ class CQuspinMagSnsqv : public CQuspinMagSns03Info {
   // Reads every path of the file list into records and joins them; on 0 the records are kept
   // only as far as they were read.
   int readFileList(int layout, bool tagFiles);
+  int readFileListOrThrow(int layout, bool tagFiles);
   // Takes the dataset this call appended out of the array again and deletes it.
   void dropDataset();
 };

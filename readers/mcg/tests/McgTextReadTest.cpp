@@ -6,6 +6,7 @@
 #include "readers/mcg/FaceMcgRead.h"
 #include "readers/mcg/tests/LvmWriter.h"
 #include "readers/mcg/tests/ReaderFixture.h"
+#include "testsupport/Mutate.h"
 
 #include <cmath>
 #include <filesystem>
@@ -375,6 +376,44 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].toUtf8(), std::string("Can't read LabVIEW measurement file heart: ") + c.reason + ".");
   }
+}
+
+TEST_F(LvmRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
+  lvmfix::Lvm plain = threeSensors();
+  plain.segments = {rows(40, 3)};
+  lvmfix::Lvm other = plain;
+  other.lineEnd = "\n";
+  other.xColumns = "No";
+  other.decimal = ',';
+  other.multiHeadings = true;
+  other.segments = {rows(20, 3), rows(20, 3, 20)};
+  int refused = 0;
+  for (const lvmfix::Lvm* fixture : {&plain, &other}) {
+    for (const testsupport::Mutant& m : testsupport::makeTextMutants(fixture->text(), 150, 77)) {
+      SCOPED_TRACE(m.what);
+      clearDatasets();
+      testsupport::MessageBoxRecorder shown(IDNO);
+      const int result = read(std::string(m.bytes.begin(), m.bytes.end()));
+      refused += result == 0;
+      expectRefusedOrWhole(result, shown, 0);
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(AscRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
+  std::string text;
+  for (int p = 1; p <= 4; ++p) text += ascBlock(p, p + 2, 50, "1000.0", "0.5", repeated(50, 10 * p));
+  int refused = 0;
+  for (const testsupport::Mutant& m : testsupport::makeTextMutants(text, 300, 78)) {
+    SCOPED_TRACE(m.what);
+    clearDatasets();
+    testsupport::MessageBoxRecorder shown(IDNO);
+    const int result = read(std::string(m.bytes.begin(), m.bytes.end()));
+    refused += result == 0;
+    expectRefusedOrWhole(result, shown, 0);
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

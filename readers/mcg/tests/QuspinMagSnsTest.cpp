@@ -7,6 +7,7 @@
 #include "readers/mcg/FaceMcgRead.h"
 #include "readers/mcg/tests/LvmWriter.h"
 #include "readers/mcg/tests/ReaderFixture.h"
+#include "testsupport/Mutate.h"
 
 #include <filesystem>
 
@@ -252,6 +253,41 @@ TEST_F(QuspinRead, ALabviewFileThatIsNotOneSensorIsRefused) {
     EXPECT_EQ(datasets.GetSize(), 0);
     EXPECT_EQ(boxes.texts().back(), CString(c.message));
   }
+}
+
+TEST_F(QuspinRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
+  lvmfix::Lvm lvm;
+  lvm.names = {"BZ7", "BZ7 filtered"};
+  lvm.units = {"nT", "nT"};
+  lvm.segments.resize(3);  // three segments of 10 rows
+  for (int i = 0; i < 30; ++i) lvm.segments[static_cast<size_t>(i / 10)].push_back({0.5 * i, -0.5 * i});
+  struct Case {
+    const char* name;
+    std::string text;
+    int layout;
+  };
+  const Case cases[] = {
+      {"v3.dat", v3File(" QZFM-A1", "0.005", 40, 1.5), CQuspinMagSns::kLayoutV3},
+      {"v7.txt", v7File("QZFM-01", "BZ1", 40, 0.004, 1.0), CQuspinMagSns::kLayoutV7},
+      {"lab.lvm", lvm.text(), CQuspinMagSns::kLayoutV7},
+  };
+  int refused = 0;
+  for (const Case& c : cases) {
+    for (const testsupport::Mutant& m : testsupport::makeTextMutants(c.text, 100, 79)) {
+      SCOPED_TRACE(std::string(c.name) + ": " + m.what);
+      clearDatasets();
+      // No more files, then the channel questions answered Yes or No by turns.
+      testsupport::MessageBoxRecorder shown(IDNO);
+      shown.answer(IDNO);
+      for (int q = 0; q < 3; ++q) shown.answer(m.bytes.size() % 2 ? IDYES : IDNO);
+      CQuspinMagSnsqv reader;
+      const int result = reader.openReadMagSnsDataSet2HdPa(write(c.name, std::string(m.bytes.begin(), m.bytes.end())),
+                                                           &datasets, &doc, c.layout);
+      refused += result == 0;
+      expectRefusedOrWhole(result, shown, 1);
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(QuspinRead, CancelledSelectionsReadNothing) {
