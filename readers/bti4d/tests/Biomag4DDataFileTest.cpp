@@ -369,6 +369,28 @@ TEST(Biomag4DDataFile, EventsBecomeMarkerClassesByTheirFixedFlag) {
   EXPECT_DOUBLE_EQ(fixed->getMarkPt(0)->timeBegin, 500.0);
 }
 
+TEST(Biomag4DDataFile, EventsOfATriggerValueMergeAndTimesOutOfRangeStayAtItsEnd) {
+  PdfRun run;
+  // 1000 points a second. Later events of flag 0 widen the first one's pre-trigger range by
+  // their distance from it; a latency past any position is held at the range's end, one that is
+  // no number is taken as 0.
+  Pdf p = threeChannelPdf({{1000, 1.0f, {{"A", 0.1f, 0.2f, 0.01f, 0}, {"B", 1e30f, 1e30f, 0.01f, 7},
+                                          {"C", NAN, 0.2f, 0.01f, 0}, {"D", 0.5f, 0.6f, 0.01f, 0}}}});
+  ASSERT_EQ(run.read(p.bytes()), 1);
+  ASSERT_EQ(run.reader.addEpochEventMarkers(), 1);
+  CMarkerManagerqv* trig = run.data.getTrigManager();
+  ASSERT_EQ(trig->getTotalMarkqv(), 2);
+  CMarkerDataqv* a = trig->getMarker(0, false);
+  EXPECT_EQ(str(a->m_strName), "A");
+  EXPECT_EQ(a->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(a->m_nPreRangeCentre, 100);
+  EXPECT_EQ(a->m_nPreRangeDeviation, 400);  // D lies 400 points after A
+  CMarkerDataqv* b = trig->getMarker(1, false);
+  EXPECT_EQ(str(b->m_strName), "B");
+  EXPECT_EQ(b->getTrigV(), 7);
+  EXPECT_GT(b->m_nPreRangeCentre, 9000000000000000000LL);
+}
+
 TEST(Biomag4DDataFile, PointCountsTheFileCannotHoldMakeNoTrials) {
   // Epoch records that claim far more points than the file holds, or a negative count: even
   // when the user goes on past the size question, nothing that large is allocated.
