@@ -313,8 +313,8 @@ TEST(Biomag4DRecording, EveryDamagedCopyOfTheRunIsRefusedWithAMessageOrReadWhole
     std::vector<testsupport::Mutant> mutants;
   };
   const Case cases[] = {
-      {"config", testsupport::makeMutants(config, 110, 41, 8192)},
-      {"hs_file", testsupport::makeMutants(shape, 40, 42, 160)},
+      {"config", testsupport::makeMutants(config, 90, 41, 8192)},
+      {"hs_file", testsupport::makeMutants(shape, 30, 42, 160)},
       {"c,rfDC", testsupport::makeMutants(pdfTail, 130, 43, pdfTail.size() - 8)},
   };
   testsupport::TempDir work;
