@@ -3,6 +3,7 @@
 
 #include "readers/mcg/McgLineReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
