@@ -10,9 +10,11 @@
 #include "afx/Types.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CDocument;
+class CMarkerDataqv;
 class CFile;
 class CMDTrialqv;
 class CMEGDataqv;
@@ -29,6 +31,9 @@ class CBiomag4DRead : public CBiomag4dBasicqv {
   double positionScale = 1000.0;
   CMDTrialqv* trial = nullptr;  // the trial being filled, owned by the dataset once added
   int cohBlocksUsed = 0;
+  // Why the last data file gave no trial, for the message of the read; empty when nothing failed
+  // or when the user chose to stop.
+  CString pdfFailure;
 };
 
 // File access shared by the file layers.
@@ -162,8 +167,14 @@ class CBiomag4DRead07RecordData : public CBiomag4DRead06ChnlData {
                      double* out);
   // Calibration times unit factor of channel entry k.
   double channelFactor(int k) const;
+  // Hands the event to the trigger manager as a marker class with one marked point; false when
+  // memory runs out.
+  bool addEventMarker(const BTI_EVENT& ev, double rate, int trialIndex, INT64 ordinal);
 
   uint64_t m_fileBytes = 0;  // length of the data file being read
+  // The class this read made for each trigger value.
+  std::unordered_map<int, CMarkerDataqv*> m_trigClasses;
+  bool m_trigClassesLoaded = false;
 };
 
 // Finding and opening the recording's files, and the pipeline.

@@ -90,9 +90,17 @@ int CBiomag4DRead09OpenCheck::readBiomag4DFiles(const CString& path, CPtrArray* 
     AfxMessageBox("Could not find BTI (4D) config file for reading data?!");
     return 0;
   }
+  // Without its configuration no channel of the recording has a name, a type or a calibration:
+  // the read stops here rather than give channels of zeros.
   {
     CFile file;
-    if (openFileRead(configPath, file)) readConfigFile(file);
+    if (!openFileRead(configPath, file)) return 0;
+    if (!readConfigFile(file)) {
+      CString msg;
+      msg.Format("Can't read BTI (4D) config file %s: it is damaged or cut short.", fileNameOf(configPath));
+      AfxMessageBox(msg);
+      return 0;
+    }
   }
 
   CString shapePath;
@@ -107,19 +115,36 @@ int CBiomag4DRead09OpenCheck::readBiomag4DFiles(const CString& path, CPtrArray* 
   }
   if (!shapePath.IsEmpty()) readHeadShapeFile(shapePath);
 
+  // Success needs a trial: a read that converted no samples fails with the reason.
+  CString pdfPath;
+  bool offered = false;
   if (isPdfFileName(path)) {
-    readPdfFile(path);
+    pdfPath = path;
   } else {
     for (INT_PTR i = 0; i < folderFiles.GetSize(); ++i) {
       const CString& f = folderFiles[i];
       if (!isPdfFileName(f)) continue;
+      offered = true;
       CString q;
       q.Format("Open %s ?", fileNameOf(f));
       if (AfxMessageBox(q, MB_YESNO) == IDYES) {
-        readPdfFile(f);
+        pdfPath = f;
         break;
       }
     }
+  }
+  if (pdfPath.IsEmpty()) {
+    AfxMessageBox(offered ? "No BTI (4D) data file was chosen: nothing was read."
+                          : "Could not find a BTI (4D) data file for reading data?!");
+    return 0;
+  }
+  const int read = readPdfFile(pdfPath);
+  if (!read || dataset->getTotalTrial() <= 0) {
+    CString msg;
+    if (pdfFailure.IsEmpty()) pdfFailure = "it gave no trial";
+    msg.Format("Can't read BTI (4D) data file %s: %s.", fileNameOf(pdfPath), pdfFailure);
+    AfxMessageBox(msg);
+    return 0;
   }
 
   addEpochEventMarkers();

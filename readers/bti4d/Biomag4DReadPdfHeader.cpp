@@ -5,6 +5,8 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 
+#include <unordered_map>
+
 bool CBiomag4DRead03PdfHdrItem::readEpochRecord(const std::vector<uint8_t>& bytes, size_t& pos, BTI_EPOCH& epoch) {
   if (bytes.size() - pos < kEpochSize) return false;
   convertEpoch(bytes.data() + pos, epoch);
@@ -34,9 +36,14 @@ bool CBiomag4DRead04PdfHdrBlock::headerOffset(CFile& file, uint64_t& aligned, ui
 
 int CBiomag4DRead04PdfHdrBlock::readPdfHeader(CFile& file) {
   clearPdf();
+  pdfFailure.Empty();
   uint64_t start = 0;
   std::vector<uint8_t> bytes;
-  if (!headerOffset(file, start) || !readAt(file, start, file.GetLength() - start, bytes)) return 0;
+  if (!headerOffset(file, start) || !readAt(file, start, file.GetLength() - start, bytes)) {
+    pdfFailure = "its last 8 bytes do not point at a header inside the file";
+    return 0;
+  }
+  pdfFailure = "its header block is damaged";
   if (bytes.size() < kPdfHeaderSize + 8) return 0;
   // The trailer is not part of the header block.
   bytes.resize(bytes.size() - 8);
@@ -45,14 +52,6 @@ int CBiomag4DRead04PdfHdrBlock::readPdfHeader(CFile& file) {
   size_t pos = kPdfHeaderSize;
   if (h.totalEpochs < 0 || h.totalEvents < 0 || h.totalProcesses < 0 || h.totalChannels < 0) return 0;
   if (configRead && config.systemType >= 4) ++h.acqMode;
-  int element = 0;
-  switch (h.dataFormat) {
-    case kBtiShort: element = 2; break;
-    case kBtiLong: element = 4; break;
-    case kBtiFloat: element = 4; break;
-    case kBtiDouble: element = 8; break;
-    default: element = 0; break;
-  }
   std::vector<BTI_EPOCH> ep;
   // Every record needs its bytes, so the counts are bounded by the block before anything grows.
   if (static_cast<uint64_t>(h.totalEpochs) * kEpochSize > bytes.size() - pos) return 0;
@@ -62,6 +61,10 @@ int CBiomag4DRead04PdfHdrBlock::readPdfHeader(CFile& file) {
     ep.push_back(std::move(e));
   }
   if (static_cast<uint64_t>(h.totalChannels) * kChannelRefSize > bytes.size() - pos) return 0;
+  // The first configuration record of each channel number, so that matching stays linear.
+  std::unordered_map<int, int> byNumber;
+  byNumber.reserve(channels.size());
+  for (size_t c = 0; c < channels.size(); ++c) byNumber.emplace(channels[c].channelNumber, static_cast<int>(c));
   std::vector<BTI_CHANNEL_REF> refs;
   std::vector<int> matched;
   bool anyEmpty = false;
@@ -69,12 +72,8 @@ int CBiomag4DRead04PdfHdrBlock::readPdfHeader(CFile& file) {
     BTI_CHANNEL_REF r;
     convertChannelRef(bytes.data() + pos, r);
     pos += kChannelRefSize;
-    int found = -1;
-    for (size_t c = 0; c < channels.size(); ++c)
-      if (channels[c].channelNumber == r.channelNumber) {
-        found = static_cast<int>(c);
-        break;
-      }
+    const auto hit = byNumber.find(r.channelNumber);
+    const int found = hit == byNumber.end() ? -1 : hit->second;
     if (found < 0) {
       AfxMessageBox("Creating Original Channel reference failed!?");
       anyEmpty = true;
@@ -96,7 +95,8 @@ int CBiomag4DRead04PdfHdrBlock::readPdfHeader(CFile& file) {
   channelRefs = std::move(refs);
   matchedChannels = std::move(matched);
   fixedEvents = std::move(fixed);
-  elementSize = element;
+  elementSize = formatElementSize(h.dataFormat);
   pdfHeaderRead = true;
+  pdfFailure.Empty();
   return 1;
 }

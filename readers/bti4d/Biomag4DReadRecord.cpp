@@ -10,15 +10,27 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "ui/Progress.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
 int CBiomag4DRead07RecordData::readPdfFile(const CString& path) {
+  pdfFailure.Empty();
   CFile file;
-  if (!openFileRead(path, file)) return 0;
-  int ok = readPdfHeader(file);
-  if (ok) ok = readPdfData(file);
+  if (!openFileRead(path, file)) {
+    pdfFailure = "it cannot be opened";
+    return 0;
+  }
+  int ok = 0;
+  try {
+    ok = readPdfHeader(file);
+    if (ok) ok = readPdfData(file);
+  } catch (CFileException&) {
+    pdfFailure = "it cannot be read";
+    ok = 0;
+  }
   file.Abort();
   return ok;
 }
@@ -32,9 +44,25 @@ int CBiomag4DRead07RecordData::readPdfData(CFile& file) {
   // end on a multiple of 8 bytes).
   m_fileBytes = file.GetLength();
   const uint64_t blockBytes = std::min<uint64_t>(stored, m_fileBytes);
+  if (elementSize == 0) {
+    pdfFailure.Format("its data format %d is none of 1 (16-bit integers), 2 (32-bit integers), 3 (32-bit floats) "
+                      "and 4 (64-bit floats)",
+                      static_cast<int>(pdf.dataFormat));
+    return 0;
+  }
+  if (pdf.totalChannels <= 0) {
+    pdfFailure = "its header lists no channel";
+    return 0;
+  }
+  if (std::none_of(matchedChannels.begin(), matchedChannels.end(), [](int m) { return m >= 0; })) {
+    pdfFailure = "none of its channels has a record in the configuration";
+    return 0;
+  }
   std::vector<uint8_t> block;
-  if (!readAt(file, 0, blockBytes, block)) return 0;
-  if (elementSize == 0) return 0;
+  if (!readAt(file, 0, blockBytes, block)) {
+    pdfFailure = "its samples cannot be read";
+    return 0;
+  }
   const size_t width = static_cast<size_t>(elementSize);
   for (size_t i = 0; i + width <= block.size(); i += width) swapBytes(block.data() + i, width);
   const INT64 valueCount = static_cast<INT64>(block.size() / width);
@@ -70,6 +98,7 @@ bool CBiomag4DRead07RecordData::confirmSize(INT64 sum, INT64 valueCount) {
   const INT64 n = pdf.totalChannels;
   const bool equal = n == 0 ? valueCount == 0 : sum >= 0 && sum <= valueCount / n && sum * n == valueCount;
   if (equal) return true;
+  pdfFailure = "its samples do not fill the epochs and channels of its header";
   CString q;
   q.Format("Possible size error:%I64d %d == %I64d", sum, static_cast<int>(n), valueCount);
   if (AfxMessageBox(q, MB_YESNO) != IDYES) return false;
@@ -90,6 +119,10 @@ double CBiomag4DRead07RecordData::channelFactor(int k) const {
       cal = static_cast<double>(c.unitsPerBit) * static_cast<double>(r.scale) / static_cast<double>(c.gain);
     else
       cal = c.unitsPerBit;
+  } else {
+    // Float samples carry no bits to count: they are scaled by the reference's scale times the
+    // channel's gain, as MNE's reader of this format scales them.
+    cal = static_cast<double>(r.scale) * static_cast<double>(c.gain);
   }
   double unit = 1.0;
   if (t == 1 || t == 3)
@@ -127,7 +160,10 @@ void CBiomag4DRead07RecordData::convertPoints(int k, const uint8_t* values, uint
 int CBiomag4DRead07RecordData::readEpochsToTrials(const uint8_t* values, INT64 valueCount) {
   INT64 minimum = 0, maximum = 0;
   const INT64 sum = checkEpochPoints(minimum, maximum);
-  if (minimum <= 0) return 0;
+  if (minimum <= 0) {
+    pdfFailure = "an epoch of it holds no samples";
+    return 0;
+  }
   setRecordInfo(dataset, true);
   if (!confirmSize(sum, valueCount)) return 0;
   const int n = pdf.totalChannels;
@@ -140,17 +176,21 @@ int CBiomag4DRead07RecordData::readEpochsToTrials(const uint8_t* values, INT64 v
   for (size_t e = 0; e < epochs.size(); ++e) {
     const uint64_t epochBytes = static_cast<uint64_t>(epochs[e].points) * static_cast<uint64_t>(n) *
                                 static_cast<uint64_t>(elementSize);
+    // A trial that cannot be made fails the whole read: a dataset missing epochs is not the
+    // recording.
     auto* t = new (std::nothrow) CMDTrialqv;
     if (!t || !t->allocateChannels(n)) {
       delete t;
-      return made > 0;
+      pdfFailure = "there is not enough memory for its samples";
+      return 0;
     }
     CMDChannelqv** chans = t->getAllChannelPt();
     bool ok = true;
     for (int k = 0; k < n && ok; ++k) ok = chans[k] && chans[k]->initData(minimum, true);
     if (!ok) {
       delete t;
-      return made > 0;
+      pdfFailure = "there is not enough memory for its samples";
+      return 0;
     }
     trial = t;
     dataset->checkInitChnlParam(t);
@@ -164,7 +204,8 @@ int CBiomag4DRead07RecordData::readEpochsToTrials(const uint8_t* values, INT64 v
     if (!dataset->addTrial(t, 0)) {
       delete t;
       trial = nullptr;
-      return made > 0;
+      pdfFailure = "there is not enough memory for its trials";
+      return 0;
     }
     ++made;
     progress.setPosition(static_cast<int>(e));
@@ -179,18 +220,23 @@ int CBiomag4DRead07RecordData::readEpochsToOneTrial(const uint8_t* values, INT64
   const INT64 sum = checkEpochPoints(minimum, maximum);
   setRecordInfo(dataset, false);
   if (!confirmSize(sum, valueCount)) return 0;
-  if (sum <= 0 || minimum < 0) return 0;
+  if (sum <= 0 || minimum < 0) {
+    pdfFailure = "an epoch of it holds no samples";
+    return 0;
+  }
   const int n = pdf.totalChannels;
   const uint64_t blockBytes = static_cast<uint64_t>(valueCount) * static_cast<uint64_t>(elementSize);
   auto* t = new (std::nothrow) CMDTrialqv;
   if (!t || !t->allocateChannels(n)) {
     delete t;
+    pdfFailure = "there is not enough memory for its samples";
     return 0;
   }
   CMDChannelqv** chans = t->getAllChannelPt();
   for (int k = 0; k < n; ++k)
     if (!chans[k] || !chans[k]->initData(sum, true)) {
       delete t;
+      pdfFailure = "there is not enough memory for its samples";
       return 0;
     }
   trial = t;
@@ -216,6 +262,7 @@ int CBiomag4DRead07RecordData::readEpochsToOneTrial(const uint8_t* values, INT64
   trial = nullptr;
   if (!dataset->addTrial(t, 0)) {
     delete t;
+    pdfFailure = "there is not enough memory for its trials";
     return 0;
   }
   return 1;
@@ -258,10 +305,18 @@ int CBiomag4DRead07RecordData::setRecordInfo(CMEGDataqv* target, bool perTrial) 
       points += e.points;
       duration += e.duration;
     }
-    const double rate = duration > 0.0 ? static_cast<double>(points) / duration : 1.0;
+    double rate = duration > 0.0 ? static_cast<double>(points) / duration : 0.0;
+    // Durations that give no usable rate leave the header's sample period to say it.
+    if (!(rate > 0.0) || !std::isfinite(rate)) {
+      const double period = pdf.samplePeriod;
+      rate = period > 0.0 && std::isfinite(1.0 / period) ? 1.0 / period : 1.0;
+    }
     info->sampleRate = rate;
     info->orgSampleRate = rate;
-    const INT64 samples = perTrial ? points / static_cast<INT64>(epochs.size()) : points;
+    // One trial per epoch holds the shortest epoch's points, so that is the length of a trial.
+    INT64 shortest = epochs[0].points;
+    for (const BTI_EPOCH& e : epochs) shortest = std::min<INT64>(shortest, e.points);
+    const INT64 samples = perTrial ? shortest : points;
     info->samplesPerTrial = samples;
     info->orgSamplesPerTrial = samples;
   }
@@ -270,9 +325,36 @@ int CBiomag4DRead07RecordData::setRecordInfo(CMEGDataqv* target, bool perTrial) 
 }
 
 namespace {
-// Hands the event to the trigger manager as a marker class with one marked point; false when
-// memory runs out.
-bool addEventMarker(CMEGDataqv* dataset, const BTI_EVENT& ev, double rate, int trialIndex, INT64 ordinal) {
+// A position from a file's float fields: truncated toward zero, a value out of range held at the
+// range's end and a value that is not a number taken as 0.
+__int64 truncated(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 9.2e18) return static_cast<__int64>(9.2e18);
+  if (v <= -9.2e18) return static_cast<__int64>(-9.2e18);
+  return static_cast<__int64>(v);
+}
+}  // namespace
+
+bool CBiomag4DRead07RecordData::addEventMarker(const BTI_EVENT& ev, double rate, int trialIndex, INT64 ordinal) {
+  const __int64 pre = truncated(static_cast<double>(ev.startLatency) * rate);
+  CMarkerManagerqv* manager = dataset->getTrigManager();
+  // The manager merges a marker into the first class of the same trigger value, which then only
+  // widens its pre-trigger range. The classes are looked up by value here, so that the walk stays
+  // linear however many classes the file's flags make.
+  if (!m_trigClassesLoaded) {
+    for (int i = 0; i < manager->getTotalMarkqv(); ++i)
+      if (CMarkerDataqv* cls = manager->getMarker(i, false)) m_trigClasses.emplace(static_cast<int>(cls->getTrigV()), cls);
+    m_trigClassesLoaded = true;
+  }
+  const auto known = m_trigClasses.find(ev.fixedEvent);
+  if (known != m_trigClasses.end()) {
+    CMarkerDataqv* cls = known->second;
+    cls->m_nValueTolerance = 0;
+    const long long d = std::llabs(static_cast<long long>(static_cast<int>(pre)) -
+                                   static_cast<int>(cls->m_nPreRangeCentre));
+    if (d > cls->m_nPreRangeDeviation) cls->m_nPreRangeDeviation = d;
+    return true;
+  }
   auto* marker = new (std::nothrow) CMarkerDataqv;
   auto* point = marker ? new (std::nothrow) MarkTrigClass : nullptr;
   if (!point) {
@@ -280,23 +362,27 @@ bool addEventMarker(CMEGDataqv* dataset, const BTI_EVENT& ev, double rate, int t
     return false;
   }
   marker->m_strName = ev.name;
-  marker->m_nPreRangeCentre = static_cast<__int64>(ev.startLatency * rate);
-  marker->m_nPostRangeCentre = static_cast<__int64>(ev.endLatency * rate);
-  marker->m_nPreRangeDeviation = static_cast<__int64>(ev.step * rate);
-  marker->m_nPostRangeWidth = static_cast<__int64>(ev.step * rate);
+  marker->m_nPreRangeCentre = pre;
+  marker->m_nPostRangeCentre = truncated(static_cast<double>(ev.endLatency) * rate);
+  marker->m_nPreRangeDeviation = truncated(static_cast<double>(ev.step) * rate);
+  marker->m_nPostRangeWidth = marker->m_nPreRangeDeviation;
   marker->m_nTrigValue = ev.fixedEvent;
   marker->m_nSourceValue = ev.fixedEvent;
   point->trial = trialIndex;
   point->timeBegin = static_cast<double>(ev.startLatency) * 1000.0;
   point->timeEnd = point->timeBegin;
-  point->ptBegin = static_cast<__int64>(static_cast<double>(ordinal) * rate);
+  point->ptBegin = truncated(static_cast<double>(ordinal) * rate);
   point->ptEnd = point->ptBegin;
   marker->m_arrMarkPts.Add(point);
-  dataset->getTrigManager()->copyNewTrigType(marker, true);
+  // No class of this value exists, so the manager adds a copy as a new class.
+  const int before = manager->getTotalMarkqv();
+  manager->copyNewTrigType(marker, false);
   delete marker;
+  const int after = manager->getTotalMarkqv();
+  if (after <= before) return false;
+  m_trigClasses.emplace(ev.fixedEvent, manager->getMarker(after - 1, false));
   return true;
 }
-}  // namespace
 
 int CBiomag4DRead07RecordData::addEpochEventMarkers() {
   if (!dataset) return 0;
@@ -305,7 +391,7 @@ int CBiomag4DRead07RecordData::addEpochEventMarkers() {
     const double duration = e.duration > 0.0f ? e.duration : 1.0;
     const double rate = static_cast<double>(e.points) / duration;
     for (size_t n = 0; n < e.events.size(); ++n)
-      if (!addEventMarker(dataset, e.events[n], rate, static_cast<int>(i), static_cast<INT64>(n))) return 0;
+      if (!addEventMarker(e.events[n], rate, static_cast<int>(i), static_cast<INT64>(n))) return 0;
   }
   return 1;
 }
@@ -313,18 +399,21 @@ int CBiomag4DRead07RecordData::addEpochEventMarkers() {
 int CBiomag4DRead07RecordData::addFixedEventMarkers() {
   if (!dataset) return 0;
   const double rate = dataset->getMEGRecordInfoqv()->sampleRate;
+  // An event's trial is the first epoch j whose summed durations 0..j the start latency reaches.
+  // Durations may be negative, so the sums are kept as running minima, which fall monotonically
+  // and can be searched.
+  std::vector<double> lowest(epochs.size());
+  double end = 0.0;
+  for (size_t j = 0; j < epochs.size(); ++j) {
+    end += epochs[j].duration;
+    lowest[j] = j == 0 ? end : std::min(lowest[j - 1], end);
+  }
   for (size_t n = 0; n < fixedEvents.size(); ++n) {
     const BTI_EVENT& ev = fixedEvents[n];
-    int trialIndex = 0;
-    double end = 0.0;
-    for (size_t j = 0; j < epochs.size(); ++j) {
-      end += epochs[j].duration;
-      if (ev.startLatency >= end) {
-        trialIndex = static_cast<int>(j);
-        break;
-      }
-    }
-    if (!addEventMarker(dataset, ev, rate, trialIndex, static_cast<INT64>(n))) return 0;
+    const double latency = ev.startLatency;
+    const auto hit = std::partition_point(lowest.begin(), lowest.end(), [&](double v) { return !(latency >= v); });
+    const int trialIndex = hit == lowest.end() ? 0 : static_cast<int>(hit - lowest.begin());
+    if (!addEventMarker(ev, rate, trialIndex, static_cast<INT64>(n))) return 0;
   }
   return 1;
 }

@@ -79,6 +79,16 @@ bool CBiomag4dBasic02Dftk::align8(uint64_t n, uint64_t& out) {
   return true;
 }
 
+int CBiomag4dBasic02Dftk::formatElementSize(int format) {
+  switch (format) {
+    case kBtiShort: return 2;
+    case kBtiLong: return 4;
+    case kBtiFloat: return 4;
+    case kBtiDouble: return 8;
+    default: return 0;
+  }
+}
+
 void CBiomag4dBasic02Dftk::convertConfigHeader(const uint8_t* p, BTI_CONFIG_HEADER& h) {
   h.version = beU16(p + 0);
   h.siteName = text(p + 2, 32);

@@ -163,8 +163,8 @@ struct BTI_CHANNEL_REF {
   int32_t offsetValue = 0;
 };
 
-// Data formats of the data file.
-enum : int { kBtiShort = 1, kBtiLong = 2, kBtiDouble = 70, kBtiFloat = 102 };
+// Data formats of the data file, as its header numbers them.
+enum : int { kBtiShort = 1, kBtiLong = 2, kBtiFloat = 3, kBtiDouble = 4 };
 
 // Data-file header (96 bytes) with what follows it.
 struct BTI_PDF_HEADER {
@@ -242,6 +242,8 @@ class CBiomag4dBasic02Dftk : public CBiomag4dBasic {
   static void swapBytes(uint8_t* p, size_t width);
   // n rounded up to the next multiple of 8; false when that does not fit.
   static bool align8(uint64_t n, uint64_t& out);
+  // Bytes of one sample in the data format; 0 for a format the reader does not know.
+  static int formatElementSize(int format);
 
   // Each converts a structure that starts at p (enough bytes are the caller's check).
   static void convertConfigHeader(const uint8_t* p, BTI_CONFIG_HEADER& h);

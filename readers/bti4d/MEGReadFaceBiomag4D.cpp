@@ -7,6 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "readers/bti4d/Biomag4DRead.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 
@@ -32,7 +33,18 @@ int CMEGReadFaceBiomag4Dqv::readData2PA(CString path, CPtrArray* datasets, CDocu
       AfxMessageBox("Out of  memory!");
       return 0;
     }
-    ok = reader->readBiomag4DFiles(path, datasets, doc);
+    // Nothing thrown while reading leaves the reader: the read fails and its dataset goes.
+    try {
+      ok = reader->readBiomag4DFiles(path, datasets, doc);
+    } catch (const std::bad_alloc&) {
+      AfxMessageBox("Out of  memory!");
+      ok = 0;
+    } catch (const std::exception&) {
+      CString msg;
+      msg.Format("Can't read BTI (4D) recording %s.", path);
+      AfxMessageBox(msg);
+      ok = 0;
+    }
   }
   if (ok) {
     for (INT_PTR i = 0; i < datasets->GetSize(); ++i)

@@ -8,6 +8,7 @@
 #include "readers/mcg/McgTextRead.h"
 #include "readers/mcg/QuspinMagSns.h"
 
+#include <exception>
 #include <new>
 
 CFaceMcgRead::~CFaceMcgRead() { cleanQuSpin(); }
@@ -57,7 +58,15 @@ int CFaceMcgRead06OpenRead::checkFileTypeReadData2HdPa(const CString& path, CPtr
     dataset->setShowZoomMEGRef(0.01);
     const INT_PTR slot = datasets->Add(dataset);
     CMcgTextRead reader(datasets, document, dataset);
-    const int done = format == fmtAsc ? reader.readAscFile(path) : reader.readLvmFile(path);
+    int done = 0;
+    // Nothing thrown while reading leaves the reader.
+    try {
+      done = format == fmtAsc ? reader.readAscFile(path) : reader.readLvmFile(path);
+    } catch (const std::bad_alloc&) {
+      AfxMessageBox("Out of  memory!");
+    } catch (const std::exception&) {
+      AfxMessageBox("Reading trigger error!");
+    }
     if (!done) {
       // A refused file leaves nothing half-read behind in the caller's array.
       if (slot < datasets->GetSize() && datasets->GetAt(slot) == dataset) datasets->RemoveAt(slot);

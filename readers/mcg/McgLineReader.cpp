@@ -8,8 +8,10 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 
-CMcgLineReader::CMcgLineReader(CFile& file) : m_file(file), m_length(file.GetLength()) {}
+CMcgLineReader::CMcgLineReader(CFile& file, size_t maxLine)
+    : m_file(file), m_length(file.GetLength()), m_maxLine(maxLine) {}
 
 ULONGLONG CMcgLineReader::remaining() const { return m_consumed < m_length ? m_length - m_consumed : 0; }
 
@@ -32,7 +34,7 @@ bool CMcgLineReader::next(std::string& line) {
       continue;
     }
     line.push_back(c);
-    if (line.size() >= kMaxLine) return true;
+    if (m_maxLine && line.size() >= m_maxLine) return true;
   }
 }
 
@@ -67,12 +69,21 @@ bool scanFloat(std::string_view text, size_t& i, double& out) {
   float v = 0;
   auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
-    // Too large for a float: scanf gives an infinity, a value too small gives zero; the
-    // readers treat both as numbers.
+    // Out of a float's range: scanf gives an infinity for a value too large and zero for one
+    // too small; the readers treat both as numbers. from_chars leaves the value alone then, so
+    // which it was is read from the exponent's sign.
     double d = 0;
     auto r = std::from_chars(first, last, d, std::chars_format::general);
     if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) return false;
     end = r.ptr;
+    if (r.ec == std::errc::result_out_of_range) {
+      const std::string_view token(first, static_cast<size_t>(end - first));
+      const size_t e = token.find_first_of("eE");
+      const bool tiny = e != std::string_view::npos && e + 1 < token.size() && token[e + 1] == '-';
+      const bool negative = !token.empty() && token[0] == '-';
+      d = tiny ? 0.0 : HUGE_VAL;
+      if (negative) d = -d;
+    }
     v = static_cast<float>(d);
   } else if (ec != std::errc()) {
     return false;

@@ -11,12 +11,14 @@
 class CFile;
 
 // Reads 8-bit lines from an open file through a buffer. A line ends at CR or LF, empty lines
-// are skipped, and a line longer than kMaxLine bytes is cut there (the rest starts the next one).
+// are skipped, and a line longer than the reader's limit (kMaxLine unless told otherwise) is cut
+// there (the rest starts the next one).
 class CMcgLineReader {
  public:
   static constexpr size_t kMaxLine = 2047;
 
-  explicit CMcgLineReader(CFile& file);
+  // maxLine 0 takes every line whole, however long.
+  explicit CMcgLineReader(CFile& file, size_t maxLine = kMaxLine);
   CMcgLineReader(const CMcgLineReader&) = delete;
   CMcgLineReader& operator=(const CMcgLineReader&) = delete;
 
@@ -29,6 +31,7 @@ class CMcgLineReader {
   bool fill();
   CFile& m_file;
   ULONGLONG m_length;
+  size_t m_maxLine;
   ULONGLONG m_consumed = 0;
   std::string m_buffer;
   size_t m_pos = 0;

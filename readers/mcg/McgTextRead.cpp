@@ -10,6 +10,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "readers/mcg/LabviewMeasurement.h"
 #include "readers/mcg/McgLineReader.h"
 
 #include <cmath>
@@ -20,14 +21,7 @@ namespace {
 
 constexpr const char* kAscHeader =
     "Position=%d,     Channel=%d     NSamples=%d     FSampling=%fHz     CalibrCoef_pT=%f";
-constexpr const char* kLvmSamples =
-    "Samples\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d";
-constexpr const char* kLvmRow = "%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f\t%f";
-constexpr int kLvmCounts = 16;
-constexpr int kLvmRowValues = 17;
 constexpr const char* kReadError = "Reading trigger error!";
-
-bool has(const std::string& line, const char* key) { return line.find(key) != std::string::npos; }
 
 // A trial of `channels` channels of `samples` zeroed samples; null (nothing left) on failure.
 CMDTrialqv* newZeroTrial(int channels, INT64 samples) {
@@ -189,12 +183,31 @@ int CMcgTextRead::readAscFile(const CString& path) {
     AfxMessageBox(kReadError);
     return 0;
   }
-  if (blocks.empty()) return 1;
-  // Samples missing at the end of a block stay 0, but a header announcing more values than
-  // the whole file holds is damaged, not short.
+  // A header announcing more values than the whole file holds is damaged.
   const double announced = static_cast<double>(blocks.size()) * static_cast<double>(samples);
   if (announced > static_cast<double>(length)) {
     AfxMessageBox(kReadError);
+    return 0;
+  }
+  // The dataset is the file's blocks whole, or nothing.
+  CString failure;
+  if (blocks.empty()) failure = "it holds no data block";
+  for (size_t i = 0; i < blocks.size() && failure.IsEmpty(); ++i) {
+    const MCG_ASC_Block& b = blocks[i];
+    if (static_cast<int>(b.counts.size()) < b.samples)
+      failure.Format("block %d (Position=%d, Channel=%d) holds %d of the %d samples it announces",
+                     static_cast<int>(i + 1), b.position, b.channel, static_cast<int>(b.counts.size()), b.samples);
+    else if (!(b.rate > 0) || !std::isfinite(b.rate))
+      failure.Format("block %d (Position=%d, Channel=%d) has no sampling rate above 0", static_cast<int>(i + 1),
+                     b.position, b.channel);
+    else if (!std::isfinite(b.calibration))
+      failure.Format("block %d (Position=%d, Channel=%d) has no usable calibration", static_cast<int>(i + 1),
+                     b.position, b.channel);
+  }
+  if (!failure.IsEmpty()) {
+    CString text;
+    text.Format("Can't read MCG file %s: %s.", mcgFileTitle(path), failure);
+    AfxMessageBox(text);
     return 0;
   }
   return buildAscTrial(blocks, samples, rate);
@@ -283,14 +296,19 @@ int CMcgTextRead::readLvmFile(const CString& path) {
   CFile file;
   if (!openTextFile(path, file)) return 0;
   MCG_LVM_Table table;
+  CString failure;
   try {
-    CMcgLineReader lines(file);
-    if (!parseLvm(lines, table)) return 0;
+    CMcgLineReader lines(file, 0);
+    if (!parseLvm(lines, table, failure)) {
+      CString text;
+      text.Format("Can't read LabVIEW measurement file %s: %s.", mcgFileTitle(path), failure);
+      AfxMessageBox(text);
+      return 0;
+    }
   } catch (const CFileException&) {
     AfxMessageBox(kReadError);
     return 0;
   }
-  if (table.samples <= 0 || table.columns <= 0) return 0;
   setOneTrialRecordInfo(m_pDataset, table.samples, table.rate, table.columns, CString("CardioMag 36 Channels"), 100);
   CMDTrialqv* trial = newZeroTrial(table.columns, table.samples);
   if (!trial) return 0;
@@ -299,9 +317,8 @@ int CMcgTextRead::readLvmFile(const CString& path) {
     CMDChannelqv* channel = trial->getChannel(i);
     channel->sourceIndex = i;
     setupLvmChannel(channel, i, table.names[static_cast<size_t>(i)]);
-    const std::vector<float>& column = table.values[static_cast<size_t>(i)];
-    for (size_t j = 0; j < column.size(); ++j)
-      channel->addData1(static_cast<INT64>(j), static_cast<float>(column[j] / 0.0027 * 1000.0));
+    const std::vector<double>& column = table.values[static_cast<size_t>(i)];
+    for (size_t j = 0; j < column.size(); ++j) channel->addData1(static_cast<INT64>(j), column[j]);
   }
   if (!m_pDataset->addTrial(trial, 0)) {
     delete trial;
@@ -310,65 +327,43 @@ int CMcgTextRead::readLvmFile(const CString& path) {
   return 1;
 }
 
-int CMcgTextRead::parseLvm(CMcgLineReader& lines, MCG_LVM_Table& table) {
-  std::string line;
-  int sensors = 0;
-  double counts[kLvmCounts] = {};
-  bool titled = false;
-  while (lines.next(line)) {
-    if (has(line, "Operator") || has(line, "Date")) continue;
-    if (has(line, "Channels")) {
-      double v = 0;
-      if (mcgScan(line, "Channels\t%d", &v, 1) == 1) sensors = static_cast<int>(v);
-      continue;
-    }
-    if (has(line, "Samples\t")) {
-      mcgScan(line, kLvmSamples, counts, kLvmCounts);
-      continue;
-    }
-    if (has(line, "Delta_X")) continue;  // the sample intervals are not used
-    if (has(line, "X_Value")) {
-      titled = true;
-      break;
-    }
-  }
-  if (!titled || sensors <= 0) return 0;
-  for (double c : counts)
-    if (c <= 0 || c != counts[0]) return 0;
-  table.columns = sensors + 1;
-  table.samples = static_cast<INT64>(counts[0]);
-  // Rows missing at the end stay 0, but a table larger than the rest of the file could hold
-  // (a number and a separator each) is damaged, not short.
-  if (static_cast<double>(table.columns) * static_cast<double>(table.samples) * 2.0 >
-      static_cast<double>(lines.remaining()) + 2.0) {
-    AfxMessageBox(kReadError);
+int CMcgTextRead::parseLvm(CMcgLineReader& lines, MCG_LVM_Table& table, CString& failure) {
+  CLabviewMeasurement file;
+  if (!file.read(lines)) {
+    failure = file.failure;
     return 0;
   }
+  // Sensor values go into the dataset in femtotesla. The system's sensors write volts (2.7 V
+  // per nT, so fT = V / 0.0027 x 1000), which is also what a channel without a unit label holds;
+  // a channel already in tesla or a fraction of it is scaled by its prefix.
+  std::vector<double> factor(file.channels.size());
+  for (size_t i = 0; i < file.channels.size(); ++i) {
+    const std::string& unit = file.channels[i].unit;
+    if (unit.empty()) {
+      lvmFemtoteslaPerUnit("V", factor[i]);
+    } else if (!lvmFemtoteslaPerUnit(unit, factor[i])) {
+      failure.Format("channel %s is given in \"%s\", which is neither volts nor a unit of magnetic field",
+                     file.channels[i].name, mcgWide(unit));
+      return 0;
+    }
+  }
+  const size_t rows = file.x.size();
+  table.columns = static_cast<int>(file.channels.size()) + 1;
+  table.samples = static_cast<INT64>(rows);
+  // The rate is the file's own: its sample interval, not a count of rows over their span.
+  table.rate = 1.0 / file.deltaX;
   table.names.assign(static_cast<size_t>(table.columns), CString());
-  table.values.assign(static_cast<size_t>(table.columns), std::vector<float>());
   table.names[0] = "Time";
-  const std::string titles = line.size() > 6 ? line.substr(6) : std::string();
-  const std::string prefix = "cDAQ1Mod1/";
-  size_t named = 1, start = 0;
-  while (named < table.names.size() && start <= titles.size()) {
-    size_t tab = titles.find('\t', start);
-    if (tab == std::string::npos) tab = titles.size();
-    std::string token = titles.substr(start, tab - start);
-    start = tab + 1;
-    if (token.empty()) break;
-    if (token.find(prefix) == std::string::npos) continue;
-    for (size_t at; (at = token.find(prefix)) != std::string::npos;) token.erase(at, prefix.size());
-    table.names[named++] = mcgWide(token);
-  }
-  for (table.rows = 0; table.rows < table.samples && lines.next(line); ++table.rows) {
-    double v[kLvmRowValues] = {};
-    if (mcgScan(line, kLvmRow, v, kLvmRowValues) != table.columns) return 0;
-    for (int c = 0; c < table.columns; ++c) table.values[static_cast<size_t>(c)].push_back(static_cast<float>(v[c]));
-  }
-  table.rate = 1;
-  if (table.rows > 0) {
-    const double span = static_cast<double>(table.values[0].back()) - static_cast<double>(table.values[0].front());
-    if (span > 0) table.rate = static_cast<double>(table.rows) / span;
+  table.values.resize(static_cast<size_t>(table.columns));
+  table.values[0] = std::move(file.x);  // seconds
+  const CString prefix = "cDAQ1Mod1/";
+  for (size_t i = 0; i < file.channels.size(); ++i) {
+    CString name = file.channels[i].name;
+    name.Replace(prefix, CString());
+    table.names[i + 1] = name;
+    std::vector<double>& column = table.values[i + 1];
+    column = std::move(file.channels[i].values);
+    for (double& v : column) v *= factor[i];
   }
   return 1;
 }

@@ -25,14 +25,13 @@ struct MCG_ASC_Block {
   std::vector<int> counts;  // the counts read, at most `samples`
 };
 
-// The columns of an .lvm file: column 0 is the time, 1 to N the sensors.
+// The columns of an .lvm file: column 0 is the time in seconds, 1 to N the sensors in fT.
 struct MCG_LVM_Table {
-  int columns = 0;   // N + 1
-  INT64 samples = 0;  // announced per column
-  INT64 rows = 0;     // rows read
-  double rate = 1;
+  int columns = 0;    // N + 1
+  INT64 samples = 0;  // rows read
+  double rate = 1;    // 1 / the file's sample interval
   std::vector<CString> names;
-  std::vector<std::vector<float>> values;  // columns x samples
+  std::vector<std::vector<double>> values;  // columns x samples
 };
 
 class CMcgTextRead {
@@ -43,9 +42,11 @@ class CMcgTextRead {
   CMcgTextRead(const CMcgTextRead&) = delete;
   CMcgTextRead& operator=(const CMcgTextRead&) = delete;
 
-  // 1 when the file was opened and read (also with no block), 0 otherwise.
+  // 1 when every block of the file was read whole and the trial was made, 0 (after a message
+  // saying why, unless the file does not exist) otherwise.
   int readAscFile(const CString& path);
-  // 1 when the header and rows were read and the trial was made, 0 otherwise.
+  // 1 when the whole file was read and the trial was made, 0 (after a message saying why,
+  // unless the file does not exist) otherwise.
   int readLvmFile(const CString& path);
 
   // Grid points in mm: .asc by block position (1 to 4) and channel (1 to 9); .lvm by sensor
@@ -70,8 +71,9 @@ class CMcgTextRead {
   int parseAscBlocks(CMcgLineReader& lines, std::vector<MCG_ASC_Block>& blocks, INT64& samples, double& rate);
   int buildAscTrial(const std::vector<MCG_ASC_Block>& blocks, INT64 samples, double rate);
   int setupAscChannel(CMDChannelqv* channel, const MCG_ASC_Block& block);
-  // 0 on a malformed header or row.
-  int parseLvm(CMcgLineReader& lines, MCG_LVM_Table& table);
+  // The whole LabVIEW file with its values in the dataset's units; 0 with the reason in failure
+  // when any part of it is not as LabVIEW writes it.
+  int parseLvm(CMcgLineReader& lines, MCG_LVM_Table& table, CString& failure);
   int setupLvmChannel(CMDChannelqv* channel, int column, const CString& name);
 
  private:

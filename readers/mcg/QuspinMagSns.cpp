@@ -10,11 +10,14 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "readers/mcg/LabviewMeasurement.h"
 #include "readers/mcg/McgLineReader.h"
 #include "readers/mcg/McgTextRead.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <exception>
 #include <filesystem>
 #include <new>
 
@@ -126,16 +129,82 @@ int CQuspinMagSns::setPathSelectAllSameFiles(const CString& path, bool ask) {
 
 int CQuspinMagSns03Info::_00readMagSnsFile(const CString& path, QUSPIN_MS_Data* record, int layout) {
   if (path.IsEmpty() || !record) return 0;
+  if (layout != kLayoutV3 && layout != kLayoutV7) return 0;
   CFile file;
   if (!CMcgTextRead::openTextFile(path, file)) return 0;
+  m_strFailure.Empty();
+  int done = 0;
   try {
-    if (layout == kLayoutV3) return _01readDataV3(file, record);
-    if (layout == kLayoutV7) return _01readDataV7(file, record);
-    return 0;
+    // A LabVIEW measurement file is known by its first line, whatever its name.
+    bool labview = false;
+    {
+      CMcgLineReader lines(file);
+      std::string first;
+      labview = lines.next(first) && CLabviewMeasurement::isFirstLine(first);
+    }
+    file.SeekToBegin();
+    if (labview)
+      done = _01readDataLvm(file, record, layout);
+    else
+      done = layout == kLayoutV3 ? _01readDataV3(file, record) : _01readDataV7(file, record);
   } catch (const CFileException&) {
     AfxMessageBox(kReadError);
     return 0;
   }
+  if (!done) {
+    CString text;
+    text.Format("Can't read QuSpin file %s: %s.", mcgFileTitle(path),
+                m_strFailure.IsEmpty() ? CString("it holds no sensor data") : m_strFailure);
+    AfxMessageBox(text);
+  }
+  return done;
+}
+
+int CQuspinMagSns03Info::_01readDataLvm(CFile& file, QUSPIN_MS_Data* record, int layout) {
+  CMcgLineReader lines(file, 0);
+  CLabviewMeasurement lvm;
+  if (!lvm.read(lines)) {
+    m_strFailure = lvm.failure;
+    return 0;
+  }
+  const size_t n = lvm.channels.size();
+  if (n != 1 && !(n == 2 && layout == kLayoutV7)) {
+    m_strFailure.Format(layout == kLayoutV7
+                            ? "it holds %d channels, not the field and the filtered field of one sensor"
+                            : "it holds %d channels, not the field of one sensor",
+                        static_cast<int>(n));
+    return 0;
+  }
+  // Values are kept as the text layouts keep them, 1000 per nanotesla; a channel without a unit
+  // label is in nanotesla, as the sensors' own files are.
+  double factor[2] = {1000, 1000};
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& unit = lvm.channels[i].unit;
+    double femto = 0;
+    if (unit.empty()) continue;
+    if (!lvmFemtoteslaPerUnit(unit, femto)) {
+      m_strFailure.Format("channel %s is given in \"%s\", which is neither volts nor a unit of magnetic field",
+                          lvm.channels[i].name, mcgWide(unit));
+      return 0;
+    }
+    factor[i] = femto / 1000.0;
+  }
+  if (!lvm.channels[0].name.IsEmpty()) {
+    record->sensorName = lvm.channels[0].name;
+    record->channelName = lvm.channels[0].name;
+  }
+  record->samplePeriod = lvm.deltaX;
+  record->sampleRate = 1.0 / lvm.deltaX;
+  record->times = std::move(lvm.x);
+  record->values = std::move(lvm.channels[0].values);
+  for (double& v : record->values) v *= factor[0];
+  record->values2.clear();
+  if (n == 2) {
+    record->values2 = std::move(lvm.channels[1].values);
+    for (double& v : record->values2) v *= factor[1];
+  }
+  record->samples = static_cast<INT64>(record->values.size());
+  return 1;
 }
 
 int CQuspinMagSns03Info::_01readDataV3(CFile& file, QUSPIN_MS_Data* record) {
@@ -143,13 +212,16 @@ int CQuspinMagSns03Info::_01readDataV3(CFile& file, QUSPIN_MS_Data* record) {
   std::string line;
   bool headerEnd = false, dataTitle = false;
   while (!(headerEnd && dataTitle)) {
-    if (!lines.next(line)) return 0;
+    if (!lines.next(line)) {
+      m_strFailure = "it ends before its data";
+      return 0;
+    }
     if (has(line, "Operator") || has(line, "Start time")) continue;
     if (has(line, "Sample period")) {
       double period = record->samplePeriod;
       double v = 0;
       if (mcgScan(line, "Sample period(s)%f", &v, 1) == 1) period = v;
-      if (!(period > 0)) period = 0.005;
+      if (!(period > 0) || !std::isfinite(period)) period = 0.005;
       record->samplePeriod = period;
       record->sampleRate = 1.0 / period;
     } else if (has(line, "Mag name")) {
@@ -168,6 +240,10 @@ int CQuspinMagSns03Info::_01readDataV3(CFile& file, QUSPIN_MS_Data* record) {
     record->values.push_back(mcgScan(line, "%f\t%f%", v, 2) == 2 ? v[1] * m_dValueFactor : 0.0);
   }
   record->samples = static_cast<INT64>(record->values.size());
+  if (record->samples == 0) {
+    m_strFailure = "it holds no data row";
+    return 0;
+  }
   return 1;
 }
 
@@ -200,11 +276,19 @@ int CQuspinMagSns03Info::_01readDataV7(CFile& file, QUSPIN_MS_Data* record) {
     record->values.push_back(v[1] * m_dValueFactor);
     record->values2.push_back(v[2] * m_dValueFactor);
   }
-  if (record->times.empty()) return 0;
+  if (record->times.empty()) {
+    m_strFailure = "it holds no data row";
+    return 0;
+  }
   const double span = record->times.back() - record->times.front();
-  if (!(span > 0)) return 0;
   record->samples = static_cast<INT64>(record->times.size());
-  record->sampleRate = static_cast<double>(record->samples) / span;
+  // n rows span n - 1 intervals.
+  const double rate = static_cast<double>(record->samples - 1) / span;
+  if (!(span > 0) || !std::isfinite(rate) || !(rate > 0)) {
+    m_strFailure = "its rows give no time span to take a sampling rate from";
+    return 0;
+  }
+  record->sampleRate = rate;
   return 1;
 }
 
@@ -344,6 +428,19 @@ void CQuspinMagSnsqv::dropDataset() {
 }
 
 int CQuspinMagSnsqv::readFileList(int layout, bool tagFiles) {
+  // Nothing thrown while reading leaves the reader.
+  try {
+    return readFileListOrThrow(layout, tagFiles);
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox("Out of  memory!");
+  } catch (const std::exception&) {
+    AfxMessageBox(kReadError);
+  }
+  releaseRecords();
+  return 0;
+}
+
+int CQuspinMagSnsqv::readFileListOrThrow(int layout, bool tagFiles) {
   // Each read joins the files of its own list only; records of an earlier read would add
   // their sensors a second time.
   releaseRecords();

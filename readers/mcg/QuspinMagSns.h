@@ -74,6 +74,8 @@ class CQuspinMagSns03Info : public CQuspinMagSns {
   int _00readMagSnsFile(const CString& path, QUSPIN_MS_Data* record, int layout);
   int _01readDataV3(CFile& file, QUSPIN_MS_Data* record);
   int _01readDataV7(CFile& file, QUSPIN_MS_Data* record);
+  // A LabVIEW measurement file of one sensor: its field, and in V7 also its filtered field.
+  int _01readDataLvm(CFile& file, QUSPIN_MS_Data* record, int layout);
   // Builds the dataset's trial from the records; 1 or 0.
   int _10transferMagSns2MeTrial(int layout);
   int _11setChannelPositionV3(CMDChannelqv* channel, const QUSPIN_MS_Data* record, int index);
@@ -83,6 +85,9 @@ class CQuspinMagSns03Info : public CQuspinMagSns {
 
   // Grid point of channel index j: the .lvm grid for 1 to 14, else x = 40 j - 580, z = -60.
   static void channelGridPoint(int index, double& x, double& z);
+
+ protected:
+  CString m_strFailure;  // why the last file read gave no record
 };
 
 class CQuspinMagSnsqv : public CQuspinMagSns03Info {
@@ -102,6 +107,7 @@ class CQuspinMagSnsqv : public CQuspinMagSns03Info {
   // Reads every path of the file list into records and joins them; on 0 the records are kept
   // only as far as they were read.
   int readFileList(int layout, bool tagFiles);
+  int readFileListOrThrow(int layout, bool tagFiles);
   // Takes the dataset this call appended out of the array again and deletes it.
   void dropDataset();
 };

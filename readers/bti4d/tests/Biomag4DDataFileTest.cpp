@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using btifix::ChannelRef;
 using btifix::Epoch;
 using btifix::Pdf;
@@ -103,6 +105,44 @@ TEST(Biomag4DDataFile, RawValuesAreCalibratedByChannelType) {
   EXPECT_EQ(t->getChannel(2)->getChannelType(), 602);
 }
 
+TEST(Biomag4DDataFile, EveryDataFormatIsReadAndCalibrated) {
+  // Gain 4 in the configuration and scale 3 in the data file's reference, so that a reader that
+  // leaves either out, or uses the integer rule for floats, gives other values. Integers count
+  // bits: raw x units per bit x scale / gain; floats are scaled by scale x gain.
+  btifix::Config config = threeChannels();
+  for (btifix::Channel& c : config.channels) c.gain = 4.0f;
+  struct Case {
+    int16_t format;
+    double meg, eeg, trigger;  // fT, uV, raw
+  };
+  // Units per bit are single precision in the configuration.
+  const double megBit = static_cast<double>(2e-15f), eegBit = static_cast<double>(1e-7f);
+  const Case cases[] = {
+      {1, 10 * megBit * 3 / 4 * 1e15, 10 * eegBit * 3 / 4 * 1e6, 10},
+      {2, 10 * megBit * 3 / 4 * 1e15, 10 * eegBit * 3 / 4 * 1e6, 10},
+      {3, 10 * 3 * 4 * 1e15, 10 * 3 * 4 * 1e6, 10 * 3 * 4},
+      {4, 10 * 3 * 4 * 1e15, 10 * 3 * 4 * 1e6, 10 * 3 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    PdfRun run(config);
+    Pdf p = threeChannelPdf({{64, 0.064f, {}}});
+    p.format = c.format;
+    for (ChannelRef& r : p.refs) r.scale = 3.0f;
+    p.sample = constantTen;
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(run.read(p.bytes()), 1);
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_EQ(run.data.getTotalTrial(), 1);
+    const double expect[] = {c.meg, c.eeg, c.trigger};
+    for (int k = 0; k < 3; ++k) {
+      const double* w = run.trial(0)->getChannel(k)->getDataWave();
+      EXPECT_NEAR(w[0], expect[k], 1e-9 * std::fabs(expect[k])) << k;
+      EXPECT_NEAR(w[63], expect[k], 1e-9 * std::fabs(expect[k])) << k;
+    }
+  }
+}
+
 TEST(Biomag4DDataFile, RecordInformationDescribesTheRecording) {
   struct Case {
     uint16_t systemType;
@@ -131,6 +171,21 @@ TEST(Biomag4DDataFile, RecordInformationDescribesTheRecording) {
     EXPECT_DOUBLE_EQ(info->orgSampleRate, 2000.0);
     EXPECT_EQ(info->samplesPerTrial, 500);
     EXPECT_NEAR(info->epochTime, 1.0, 1e-6);
+  }
+}
+
+TEST(Biomag4DDataFile, DurationsThatGiveNoRateLeaveItToTheSamplePeriod) {
+  // The fixture's sample period is 1 ms.
+  struct Case {
+    float duration;
+    double rate;
+  };
+  const Case cases[] = {{0.25f, 2000.0}, {0.0f, 1000.0}, {-1.0f, 1000.0}, {INFINITY, 1000.0}, {NAN, 1000.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.duration);
+    PdfRun run;
+    ASSERT_EQ(run.read(threeChannelPdf({{500, c.duration, {}}}).bytes()), 1);
+    EXPECT_NEAR(run.data.getMEGRecordInfoqv()->sampleRate, c.rate, 1e-6 * c.rate);
   }
 }
 
@@ -176,6 +231,7 @@ TEST(Biomag4DDataFile, UnequalEpochsAreCutToTheShortestAndKeepTheirOwnStart) {
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(str(boxes.texts()[1]), "Epoch data points are not equal:500-600");
   ASSERT_EQ(run.data.getTotalTrial(), 2);
+  EXPECT_EQ(run.data.getMEGRecordInfoqv()->samplesPerTrial, 500);  // what each trial holds
   EXPECT_EQ(run.trial(1)->getChannel(2)->getTotalSample(), 500);
   EXPECT_DOUBLE_EQ(run.trial(1)->getChannel(2)->getDataWave()[0], 1000.0);
   EXPECT_DOUBLE_EQ(run.trial(1)->getChannel(2)->getDataWave()[499], 1499.0);
@@ -232,10 +288,16 @@ TEST(Biomag4DDataFile, DamagedFilesAreRefusedWithoutTrials) {
       {"header at the trailer", withTrailer(static_cast<int64_t>(trailer))},
       {"no trailer", std::vector<uint8_t>(good.begin(), good.begin() + 6)},
   };
-  // Unknown data format.
-  Pdf wrongFormat = p;
-  wrongFormat.format = 3;
-  cases.push_back({"data format 3", wrongFormat.bytes()});
+  // Data formats the header cannot mean.
+  for (int16_t format : {0, 5, 70, 102, -1}) {
+    Pdf wrongFormat = p;
+    wrongFormat.format = format;
+    cases.push_back({"unknown data format", wrongFormat.bytes()});
+  }
+  // No channel at all.
+  Pdf noChannels = p;
+  noChannels.refs.clear();
+  cases.push_back({"no channel", noChannels.bytes()});
   // The header block cut short (the trailer kept): every record must fit.
   const size_t header = 600;  // 100 points x 3 channels x 2 bytes, a multiple of 8
   for (size_t n = header; n < trailer; n += 24) {
@@ -250,6 +312,7 @@ TEST(Biomag4DDataFile, DamagedFilesAreRefusedWithoutTrials) {
     EXPECT_EQ(run.read(c.bytes), 0);
     EXPECT_EQ(run.data.getTotalTrial(), 0);
     EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_FALSE(run.reader.pdfFailure.IsEmpty());  // the read's message says why
   }
 }
 
@@ -304,6 +367,28 @@ TEST(Biomag4DDataFile, EventsBecomeMarkerClassesByTheirFixedFlag) {
   EXPECT_EQ(fixed->getTrigV(), 1);
   EXPECT_EQ(fixed->m_nPreRangeCentre, 500);  // 0.5 s at 1000 Hz
   EXPECT_DOUBLE_EQ(fixed->getMarkPt(0)->timeBegin, 500.0);
+}
+
+TEST(Biomag4DDataFile, EventsOfATriggerValueMergeAndTimesOutOfRangeStayAtItsEnd) {
+  PdfRun run;
+  // 1000 points a second. Later events of flag 0 widen the first one's pre-trigger range by
+  // their distance from it; a latency past any position is held at the range's end, one that is
+  // no number is taken as 0.
+  Pdf p = threeChannelPdf({{1000, 1.0f, {{"A", 0.1f, 0.2f, 0.01f, 0}, {"B", 1e30f, 1e30f, 0.01f, 7},
+                                          {"C", NAN, 0.2f, 0.01f, 0}, {"D", 0.5f, 0.6f, 0.01f, 0}}}});
+  ASSERT_EQ(run.read(p.bytes()), 1);
+  ASSERT_EQ(run.reader.addEpochEventMarkers(), 1);
+  CMarkerManagerqv* trig = run.data.getTrigManager();
+  ASSERT_EQ(trig->getTotalMarkqv(), 2);
+  CMarkerDataqv* a = trig->getMarker(0, false);
+  EXPECT_EQ(str(a->m_strName), "A");
+  EXPECT_EQ(a->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(a->m_nPreRangeCentre, 100);
+  EXPECT_EQ(a->m_nPreRangeDeviation, 400);  // D lies 400 points after A
+  CMarkerDataqv* b = trig->getMarker(1, false);
+  EXPECT_EQ(str(b->m_strName), "B");
+  EXPECT_EQ(b->getTrigV(), 7);
+  EXPECT_GT(b->m_nPreRangeCentre, 9000000000000000000LL);
 }
 
 TEST(Biomag4DDataFile, PointCountsTheFileCannotHoldMakeNoTrials) {

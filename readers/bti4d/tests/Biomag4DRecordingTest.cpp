@@ -8,17 +8,80 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/bti4d/Biomag4DRead.h"
 #include "testsupport/Json.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
 std::string str(const CString& s) { return s.toUtf8(); }
+
+using Bytes = std::vector<unsigned char>;
+
+// The run's three files copied into a folder, the data file replaced by `pdf`.
+void putRun(const std::string& folder, const Bytes& config, const Bytes& shape, const Bytes& pdf) {
+  testsupport::writeFileBytes(folder + "/config", config);
+  testsupport::writeFileBytes(folder + "/hs_file", shape);
+  testsupport::writeFileBytes(folder + "/c,rfDC", pdf);
+}
+
+uint64_t beAt(const Bytes& b, size_t at, int width) {
+  uint64_t v = 0;
+  for (int i = 0; i < width; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+  return v;
+}
+void putBe(Bytes& b, uint64_t v, int width) {
+  for (int i = width - 1; i >= 0; --i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// The run's 16-bit data file with its samples re-encoded in `format` (2 int32, 3 float, 4 double):
+// the header kept with only its format field changed, placed after the new samples, the trailer
+// pointing at it. Integers keep their counts; floats hold count x factor of their column.
+Bytes reencoded(const Bytes& pdf, int16_t format, const std::vector<double>& columnFactor) {
+  const uint64_t stored = beAt(pdf, pdf.size() - 8, 8);
+  const uint64_t aligned = (stored + 7) & ~uint64_t{7};
+  const size_t columns = columnFactor.size();
+  const size_t values = static_cast<size_t>(stored / 2);
+  Bytes out;
+  for (size_t i = 0; i < values; ++i) {
+    const auto count = static_cast<int16_t>(beAt(pdf, 2 * i, 2));
+    const double v = count * columnFactor[i % columns];
+    if (format == 2) {
+      putBe(out, static_cast<uint32_t>(static_cast<int32_t>(count)), 4);
+    } else if (format == 3) {
+      const float f = static_cast<float>(v);
+      uint32_t u;
+      std::memcpy(&u, &f, 4);
+      putBe(out, u, 4);
+    } else {
+      uint64_t u;
+      std::memcpy(&u, &v, 8);
+      putBe(out, u, 8);
+    }
+  }
+  const uint64_t samples = out.size();
+  while (out.size() % 8) out.push_back(0);
+  const size_t header = out.size();
+  out.insert(out.end(), pdf.begin() + static_cast<long>(aligned), pdf.end() - 8);
+  out[header + 8] = static_cast<unsigned char>(static_cast<uint16_t>(format) >> 8);
+  out[header + 9] = static_cast<unsigned char>(format);
+  putBe(out, samples, 8);
+  return out;
+}
+
+// Reads the run in the folder through the facade; null when it was refused.
+CMEGDataqv* readRun(const std::string& folder, CPtrArray& datasets, CDocument& doc) {
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CMEGReadFaceBiomag4Dqv face;
+  if (!face.readData2PA(CString(folder + "/c,rfDC"), &datasets, &doc, nullptr)) return nullptr;
+  return datasets.GetSize() > 0 ? static_cast<CMEGDataqv*>(datasets[datasets.GetSize() - 1]) : nullptr;
+}
 
 testsupport::json::Value loadSummary(const std::string& path) {
   std::ifstream in(path);
@@ -54,7 +117,9 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
 
   const int channels = static_cast<int>(summary["n_channels"].number);
   const INT64 samples = static_cast<INT64>(summary["n_samples"].number);
-  EXPECT_NEAR(data->getMEGRecordInfoqv()->sampleRate, summary["sfreq"].number, 1e-3);
+  // The rate is the epoch's points over its duration; the independent reader takes 1 / sample
+  // period. Both are single-precision fields of the header and differ by 2e-8 of the rate.
+  EXPECT_NEAR(data->getMEGRecordInfoqv()->sampleRate, summary["sfreq"].number, 1e-7 * summary["sfreq"].number);
   EXPECT_EQ(data->getMEGRecordInfoqv()->samplesPerTrial, samples);
   ASSERT_EQ(data->getTotalTrial(), 1);
   CMDTrialqv* trial = data->getTrialqv(0);
@@ -78,9 +143,11 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
     }
     // Both readers give MEG channels in femtotesla (upb x scale / gain x 1e15) and the trigger
     // channels as raw counts (upb 1). The "misc" channels of this run are utility (UACurrent)
-    // and external channels that hold zeros only.
-    const double tolerance = 1e-6 * std::max(1.0, std::fabs(expect["max"].number - expect["min"].number));
-    for (int j = 0; j < 8; ++j) EXPECT_NEAR(wave[j], expect["first"][static_cast<size_t>(j)].number, tolerance);
+    // and external channels that hold zeros only, so their unit factors (the summary's 1e6,
+    // ours 1 and 20000) cannot differ in a value.
+    const auto close = [](double got, double want) { return std::fabs(got - want) <= 1e-9 * std::fabs(want); };
+    for (int j = 0; j < 8; ++j)
+      EXPECT_PRED2(close, wave[j], expect["first"][static_cast<size_t>(j)].number) << "sample " << j;
     double sum = 0.0, lo = wave[0], hi = wave[0];
     for (INT64 j = 0; j < samples; ++j) {
       sum += wave[j];
@@ -90,10 +157,10 @@ TEST(Biomag4DRecording, ReadsTheSimulatedRunLikeTheIndependentReader) {
     const double mean = sum / static_cast<double>(samples);
     double var = 0.0;
     for (INT64 j = 0; j < samples; ++j) var += (wave[j] - mean) * (wave[j] - mean);
-    EXPECT_NEAR(mean, expect["mean"].number, tolerance);
-    EXPECT_NEAR(std::sqrt(var / static_cast<double>(samples)), expect["std"].number, tolerance);
-    EXPECT_NEAR(lo, expect["min"].number, tolerance);
-    EXPECT_NEAR(hi, expect["max"].number, tolerance);
+    EXPECT_PRED2(close, mean, expect["mean"].number);
+    EXPECT_PRED2(close, std::sqrt(var / static_cast<double>(samples)), expect["std"].number);
+    EXPECT_PRED2(close, lo, expect["min"].number);
+    EXPECT_PRED2(close, hi, expect["max"].number);
   }
 
   // Fiducials from hs_file, turned into the system's axes.
@@ -158,4 +225,143 @@ TEST(Biomag4DRecording, SurvivesTruncatedAndMutatedCopiesOfTheRealFiles) {
     reader.readPdfFile(dir.file("c,rfDC"));
     EXPECT_LE(data.getTotalTrial(), 1);
   }
+}
+
+TEST(Biomag4DRecording, EveryDataFormatOfTheRunGivesTheSameCalibratedValues) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  const std::string folder = root + "/bti/4Dsim";
+  const Bytes config = testsupport::readFileBytes(folder + "/config");
+  const Bytes shape = testsupport::readFileBytes(folder + "/hs_file");
+  const Bytes pdf = testsupport::readFileBytes(folder + "/c,rfDC");
+  // Each column's units per bit. Every channel of this run has scale 1 and gain 1, so a float
+  // copy holds count x units per bit: the physical value, which both conventions for float
+  // samples (units per bit x scale / gain for counts, scale x gain for floats) then agree on.
+  std::vector<double> factor;
+  {
+    testsupport::TempDir probe;
+    testsupport::writeFileBytes(probe.path() + "/c,rfDC", pdf);
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    CBiomag4DReadqv reader;
+    ASSERT_EQ(reader.parseConfig(config), 1);
+    CFile file;
+    ASSERT_TRUE(file.Open(probe.file("c,rfDC"), CFile::modeRead));
+    ASSERT_EQ(reader.readPdfHeader(file), 1);
+    factor.assign(reader.channelRefs.size(), 0.0);
+    for (size_t k = 0; k < reader.channelRefs.size(); ++k) {
+      const BTI_CHANNEL_REF& r = reader.channelRefs[k];
+      ASSERT_GE(reader.matchedChannels[k], 0);
+      const BTI_CHANNEL_RECORD& c = reader.channels[static_cast<size_t>(reader.matchedChannels[k])];
+      ASSERT_EQ(r.scale, 1.0f);
+      ASSERT_EQ(c.gain, 1.0f);
+      factor[static_cast<size_t>(r.columnIndex)] = c.unitsPerBit;
+    }
+  }
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("run.meg"), false);
+  CPtrArray datasets;
+  testsupport::TempDir original;
+  putRun(original.path(), config, shape, pdf);
+  CMEGDataqv* reference = readRun(original.path(), datasets, doc);
+  ASSERT_NE(reference, nullptr);
+  CMDTrialqv* expect = reference->getTrialqv(0);
+  struct Case {
+    int16_t format;
+    double relative;  // what the element type keeps of count x units per bit
+  };
+  for (const Case& c : {Case{2, 0.0}, Case{3, 1e-7}, Case{4, 1e-12}}) {
+    SCOPED_TRACE(c.format);
+    testsupport::TempDir copy;
+    putRun(copy.path(), config, shape, reencoded(pdf, c.format, factor));
+    CMEGDataqv* data = readRun(copy.path(), datasets, doc);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getMEGRecordInfoqv()->sampleRate, reference->getMEGRecordInfoqv()->sampleRate);
+    ASSERT_EQ(data->getTotalTrial(), 1);
+    CMDTrialqv* got = data->getTrialqv(0);
+    ASSERT_EQ(got->getTotalChannel(), expect->getTotalChannel());
+    int worst = -1;
+    double worstError = 0.0;
+    for (int k = 0; k < got->getTotalChannel(); ++k) {
+      ASSERT_EQ(got->getChannel(k)->getTotalSample(), expect->getChannel(k)->getTotalSample());
+      EXPECT_EQ(got->getChannel(k)->getSensorTypeName(), expect->getChannel(k)->getSensorTypeName());
+      const double* a = got->getChannel(k)->getDataWave();
+      const double* b = expect->getChannel(k)->getDataWave();
+      for (INT64 j = 0; j < got->getChannel(k)->getTotalSample(); ++j) {
+        const double error = std::fabs(a[j] - b[j]) - c.relative * std::fabs(b[j]);
+        if (error > worstError) {
+          worstError = error;
+          worst = k;
+        }
+      }
+    }
+    EXPECT_EQ(worst, -1) << "channel " << worst << " is off by " << worstError << " beyond the format's precision";
+  }
+  for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets[i]);
+}
+
+TEST(Biomag4DRecording, EveryDamagedCopyOfTheRunIsRefusedWithAMessageOrReadWhole) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  const std::string folder = root + "/bti/4Dsim";
+  const Bytes config = testsupport::readFileBytes(folder + "/config");
+  const Bytes shape = testsupport::readFileBytes(folder + "/hs_file");
+  const Bytes pdf = testsupport::readFileBytes(folder + "/c,rfDC");
+  // The data file's header lies behind its samples: its mutants damage that block and the trailer.
+  const size_t header = 255568;
+  const Bytes pdfTail(pdf.begin() + static_cast<long>(header), pdf.end());
+  struct Case {
+    const char* file;
+    std::vector<testsupport::Mutant> mutants;
+  };
+  const Case cases[] = {
+      {"config", testsupport::makeMutants(config, 90, 41, 8192)},
+      {"hs_file", testsupport::makeMutants(shape, 30, 42, 160)},
+      {"c,rfDC", testsupport::makeMutants(pdfTail, 130, 43, pdfTail.size() - 8)},
+  };
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("run.meg"), false);
+  testsupport::TempDir dir;
+  int refused = 0, read = 0;
+  for (const Case& c : cases) {
+    for (size_t m = 0; m < c.mutants.size(); ++m) {
+      const testsupport::Mutant& mutant = c.mutants[m];
+      SCOPED_TRACE(std::string(c.file) + ": " + mutant.what);
+      Bytes damagedPdf = pdf;
+      if (std::string(c.file) == "c,rfDC") {
+        damagedPdf.assign(pdf.begin(), pdf.begin() + static_cast<long>(header));
+        damagedPdf.insert(damagedPdf.end(), mutant.bytes.begin(), mutant.bytes.end());
+      }
+      putRun(dir.path(), std::string(c.file) == "config" ? mutant.bytes : config,
+             std::string(c.file) == "hs_file" ? mutant.bytes : shape, damagedPdf);
+      // Every question answered the same way, No or Yes by turns.
+      testsupport::MessageBoxRecorder boxes(m % 2 ? IDYES : IDNO);
+      CPtrArray datasets;
+      CMEGReadFaceBiomag4Dqv face;
+      const int result = face.readData2PA(CString(dir.path() + "/c,rfDC"), &datasets, &doc, nullptr);
+      if (result == 0) {
+        ++refused;
+        EXPECT_EQ(datasets.GetSize(), 0);
+        EXPECT_GE(boxes.count(), 2u) << "refused without saying why";
+        continue;
+      }
+      ++read;
+      ASSERT_EQ(result, 1);
+      ASSERT_EQ(datasets.GetSize(), 1);
+      auto* data = static_cast<CMEGDataqv*>(datasets[0]);
+      const CMEGRecordInfoqvProqv* info = data->getMEGRecordInfoqv();
+      EXPECT_TRUE(info->sampleRate > 0 && std::isfinite(info->sampleRate)) << info->sampleRate;
+      ASSERT_GE(data->getTotalTrial(), 1);
+      for (int t = 0; t < data->getTotalTrial(); ++t) {
+        CMDTrialqv* trial = data->getTrialqv(t);
+        ASSERT_NE(trial, nullptr);
+        ASSERT_GT(trial->getTotalChannel(), 0);
+        for (int k = 0; k < trial->getTotalChannel(); ++k)
+          ASSERT_EQ(trial->getChannel(k)->getTotalSample(), info->samplesPerTrial) << "trial " << t << " channel " << k;
+      }
+      delete data;
+    }
+  }
+  // The table is only worth its time when it reaches both outcomes.
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(read, 0);
 }

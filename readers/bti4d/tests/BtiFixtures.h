@@ -162,7 +162,8 @@ struct ChannelRef {
   int32_t column = 0;
 };
 
-// A data file of 16-bit samples: sample(epoch, point, column) gives each raw value.
+// A data file: sample(epoch, point, column) gives each raw value, written in the element type
+// of the data format (1 int16, 2 int32, 3 float, 4 double; any other as int16).
 struct Pdf {
   int16_t format = 1;
   int16_t acqMode = 3;
@@ -180,7 +181,15 @@ struct Pdf {
     int written = 0;
     for (size_t e = 0; e < epochs.size(); ++e)
       for (int j = 0; j < epochs[e].points && (writtenPoints < 0 || written < writtenPoints); ++j, ++written)
-        for (int c = 0; c < n; ++c) o.i16(sample ? sample(static_cast<int>(e), j, c) : 0);
+        for (int c = 0; c < n; ++c) {
+          const int16_t v = sample ? sample(static_cast<int>(e), j, c) : 0;
+          switch (format) {
+            case 2: o.i32(v); break;
+            case 3: o.f32(v); break;
+            case 4: o.f64(v); break;
+            default: o.i16(v); break;
+          }
+        }
     const int64_t headerAt = static_cast<int64_t>(o.size());
     o.pad8();
     int32_t events = 0;

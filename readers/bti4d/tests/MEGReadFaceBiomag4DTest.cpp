@@ -125,18 +125,53 @@ TEST(MEGReadFaceBiomag4D, ChoosingConfigFindsTheOtherFilesAndOffersEachDataFile)
   EXPECT_NEAR(z, -35.0, 1e-9);  // 0.07 m at 500 per metre
 }
 
-TEST(MEGReadFaceBiomag4D, NoDataFileChosenStillGivesADatasetWithoutTrials) {
-  Recording rec;
-  rec.put("config", oneChannelConfig().bytes());
-  rec.put("c,rfDC", oneChannelPdf());
-  testsupport::MessageBoxRecorder boxes(IDNO);
-  ASSERT_EQ(rec.face.readData2PA(rec.path("config"), &rec.datasets, &rec.doc, nullptr), 1);
-  ASSERT_EQ(boxes.count(), 3u);
-  EXPECT_EQ(str(boxes.texts()[1]), "Open c,rfDC ?");
-  // No head shape and no coil points in the configuration.
-  EXPECT_EQ(str(boxes.texts()[2]), "Fiducial points cannot been set!?");
-  ASSERT_EQ(rec.datasets.GetSize(), 1);
-  EXPECT_EQ(static_cast<CMEGDataqv*>(rec.datasets[0])->getTotalTrial(), 0);
+TEST(MEGReadFaceBiomag4D, AReadThatGivesNoTrialFailsWithItsReasonAndLeavesTheArrayAsItWas) {
+  std::vector<uint8_t> damaged = oneChannelPdf();
+  for (size_t i = damaged.size() - 8; i < damaged.size(); ++i) damaged[i] = 0x7F;  // beyond the end
+  btifix::Pdf empty;
+  empty.epochs = {{0, 0.05f, {}}};
+  empty.refs = {{"TRIGGER", 3, 1.0f, 0}};
+  btifix::Pdf unknownFormat;
+  unknownFormat.format = 102;
+  unknownFormat.epochs = {{50, 0.05f, {}}};
+  unknownFormat.refs = {{"TRIGGER", 3, 1.0f, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> dataFiles;
+    const char* chosen;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"every data file declined", {{"c,rfDC", oneChannelPdf()}}, "config",
+       {"Would you like to constrain dewar size?", "Open c,rfDC ?",
+        "No BTI (4D) data file was chosen: nothing was read."}},
+      {"no data file in the folder", {}, "config",
+       {"Would you like to constrain dewar size?", "Could not find a BTI (4D) data file for reading data?!"}},
+      {"damaged trailer", {{"c,rfDC", damaged}}, "c,rfDC",
+       {"Would you like to constrain dewar size?",
+        "Can't read BTI (4D) data file c,rfDC: its last 8 bytes do not point at a header inside the file."}},
+      {"an epoch without points", {{"c,rfDC", empty.bytes()}}, "c,rfDC",
+       {"Would you like to constrain dewar size?", "Can't read BTI (4D) data file c,rfDC: an epoch of it holds no samples."}},
+      {"data format of no known kind", {{"c,rfDC", unknownFormat.bytes()}}, "c,rfDC",
+       {"Would you like to constrain dewar size?",
+        "Can't read BTI (4D) data file c,rfDC: its data format 102 is none of 1 (16-bit integers), 2 (32-bit "
+        "integers), 3 (32-bit floats) and 4 (64-bit floats)."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recording rec;
+    rec.put("config", oneChannelConfig().bytes());
+    for (const auto& [name, bytes] : c.dataFiles) rec.put(name, bytes);
+    auto* earlier = new CMEGDataqv;
+    rec.datasets.Add(earlier);
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    EXPECT_EQ(rec.face.readData2PA(rec.path(c.chosen), &rec.datasets, &rec.doc, nullptr), 0);
+    std::vector<std::string> got;
+    for (const CString& t : boxes.texts()) got.push_back(str(t));
+    EXPECT_EQ(got, c.texts);
+    ASSERT_EQ(rec.datasets.GetSize(), 1);
+    EXPECT_EQ(rec.datasets[0], earlier);
+  }
 }
 
 TEST(MEGReadFaceBiomag4D, ADataFileChosenDirectlyIsReadWithoutQuestion) {
@@ -187,23 +222,37 @@ TEST(MEGReadFaceBiomag4D, AFolderWithoutConfigLeavesTheArrayAsItWas) {
   }
 }
 
-TEST(MEGReadFaceBiomag4D, AnUnreadableConfigIsSkippedAndItsChannelsStayEmpty) {
-  Recording rec;
-  std::vector<uint8_t> config = oneChannelConfig().bytes();
-  config.resize(100);  // header cut short
-  rec.put("config", config);
-  rec.put("c,rfDC", oneChannelPdf());
-  testsupport::MessageBoxRecorder boxes(IDNO);
-  ASSERT_EQ(rec.face.readData2PA(rec.path("c,rfDC"), &rec.datasets, &rec.doc, nullptr), 1);
-  std::vector<std::string> got;
-  for (const CString& t : boxes.texts()) got.push_back(str(t));
-  const std::vector<std::string> expect = {"Would you like to constrain dewar size?",
-                                           "Creating Original Channel reference failed!?",
-                                           "Creating original channel error!?", "Fiducial points cannot been set!?"};
-  EXPECT_EQ(got, expect);
-  auto* data = static_cast<CMEGDataqv*>(rec.datasets[0]);
-  ASSERT_EQ(data->getTotalTrial(), 1);
-  EXPECT_EQ(data->getCurrentTrialPt()->getChannel(0)->getDataWave()[0], 0.0);
+TEST(MEGReadFaceBiomag4D, AConfigurationThatNamesNoChannelOfTheDataFileFailsTheRead) {
+  std::vector<uint8_t> cut = oneChannelConfig().bytes();
+  cut.resize(100);  // header cut short
+  btifix::Config other = oneChannelConfig();
+  other.channels[0].number = 9;  // another system's channel numbers
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> config;
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {"config cut short", cut,
+       {"Would you like to constrain dewar size?",
+        "Can't read BTI (4D) config file config: it is damaged or cut short."}},
+      {"no channel number in common", other.bytes(),
+       {"Would you like to constrain dewar size?", "Creating Original Channel reference failed!?",
+        "Creating original channel error!?",
+        "Can't read BTI (4D) data file c,rfDC: none of its channels has a record in the configuration."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recording rec;
+    rec.put("config", c.config);
+    rec.put("c,rfDC", oneChannelPdf());
+    testsupport::MessageBoxRecorder boxes(IDNO);
+    EXPECT_EQ(rec.face.readData2PA(rec.path("c,rfDC"), &rec.datasets, &rec.doc, nullptr), 0);
+    std::vector<std::string> got;
+    for (const CString& t : boxes.texts()) got.push_back(str(t));
+    EXPECT_EQ(got, c.texts);
+    EXPECT_EQ(rec.datasets.GetSize(), 0);
+  }
 }
 
 TEST(MEGReadFaceBiomag4D, OpenDialogReadsTheChosenFileAndCancelReadsNothing) {

@@ -4,7 +4,9 @@
 
 #include "core/sensors/magnetic/MegOpm.h"
 #include "readers/mcg/FaceMcgRead.h"
+#include "readers/mcg/tests/LvmWriter.h"
 #include "readers/mcg/tests/ReaderFixture.h"
+#include "testsupport/Mutate.h"
 
 #include <cmath>
 #include <filesystem>
@@ -107,16 +109,13 @@ TEST_F(AscRead, UnevenBlocksWarnAndTakeTheLargestCountAndTheSmallestRate) {
   }
 }
 
-TEST_F(AscRead, EmptyBlocksAreDroppedAndAShortBlockDoesNotHideTheNextOne) {
-  // The first block announces 4 counts but holds 2: its next header is read as a block again.
-  const std::string text = ascBlock(1, 4, 4, "500", "1", {1, 2}) + ascBlock(2, 2, 0, "500", "1", {}) +
+TEST_F(AscRead, EmptyBlocksAreDroppedAndAPositionOffTheGridHasNoSensor) {
+  const std::string text = ascBlock(1, 4, 3, "500", "1", {1, 2, 3}) + ascBlock(2, 2, 0, "500", "1", {}) +
                            ascBlock(5, 1, 3, "500", "1", {7, 8, 9});
   ASSERT_EQ(read(text), 1);
   EXPECT_EQ(names(), (std::vector<CString>{"Mcg1N4", "Mcg5N1"}));
-  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Sample Changed!?"}));
-  EXPECT_EQ(channel(0)->getTotalSample(), 4);
+  EXPECT_TRUE(boxes.texts().empty());
   EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[1], 2000.0);
-  EXPECT_DOUBLE_EQ(channel(0)->getDataWave()[2], 0.0);
   EXPECT_EQ(position(channel(0)), (std::vector<double>{20, 120, 60}));
   // Position 5 lies outside the grid: a MEG channel without a sensor position.
   EXPECT_EQ(channel(1)->getChannelType(), 100);
@@ -124,11 +123,35 @@ TEST_F(AscRead, EmptyBlocksAreDroppedAndAShortBlockDoesNotHideTheNextOne) {
   EXPECT_DOUBLE_EQ(channel(1)->getDataWave()[2], 9000.0);
 }
 
-TEST_F(AscRead, AFileWithoutBlocksGivesADatasetWithoutTrial) {
-  ASSERT_EQ(read("no header here\r\n12\r\n"), 1);
-  ASSERT_EQ(datasets.GetSize(), 1);
-  EXPECT_EQ(dataset()->getTotalTrial(), 0);
-  EXPECT_TRUE(boxes.texts().empty());
+TEST_F(AscRead, AFileThatCannotBeReadWholeIsRefusedWithItsReason) {
+  const std::string good = ascBlock(1, 1, 3, "500", "1", {1, 2, 3});
+  std::string cut = good + ascBlock(1, 2, 3, "500", "1", {4, 5, 6});
+  cut.resize(cut.size() - 3);  // the last count and its line end
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no block", "no header here\r\n12\r\n", "it holds no data block"},
+      {"a block shorter than announced, then the next block",
+       ascBlock(1, 4, 4, "500", "1", {1, 2}) + good, "block 1 (Position=1, Channel=4) holds 2 of the 4 samples it announces"},
+      {"the file cut inside its last block", cut, "block 2 (Position=1, Channel=2) holds 2 of the 3 samples it announces"},
+      {"a rate of 0", good + ascBlock(2, 1, 3, "0", "1", {1, 2, 3}),
+       "block 2 (Position=2, Channel=1) has no sampling rate above 0"},
+      {"a rate that is no number", ascBlock(2, 1, 3, "nan", "1", {1, 2, 3}),
+       "block 1 (Position=2, Channel=1) has no sampling rate above 0"},
+      {"an infinite calibration", ascBlock(2, 1, 3, "500", "1e999", {1, 2, 3}),
+       "block 1 (Position=2, Channel=1) has no usable calibration"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    EXPECT_EQ(read(c.text), 0);
+    EXPECT_EQ(datasets.GetSize(), 0);
+    ASSERT_FALSE(boxes.texts().empty());
+    EXPECT_EQ(boxes.texts().back(), CString("Can't read MCG file heart: ") + CString(c.reason) + CString("."));
+  }
 }
 
 TEST_F(AscRead, RefusedFilesLeaveNothingInTheArray) {
@@ -159,17 +182,20 @@ TEST_F(AscRead, AFileThatFailsWhileReadingSaysSo) {
 
 // ---- .lvm -----------------------------------------------------------------------------------
 
-std::string lvmHeader(int channels, const std::string& samples, const std::string& titles) {
-  return "LabVIEW Measurement\t\r\nWriter_Version\t2\r\nOperator\tChannels lab\r\nDate\t2021/05/04\r\n"
-         "***End_of_Header***\t\r\n\r\nChannels\t" +
-         std::to_string(channels) + "\t\r\nSamples\t" + samples + "\r\nDate\t2021/05/04\r\n" +
-         "Delta_X\t0.001\t0.001\r\n" + titles + "\r\n";
+// Rows of `channels` values: row r, channel c holds (r + 1) x (c + 1) x 0.0027 (volts).
+std::vector<std::vector<double>> rows(size_t count, size_t channels, size_t first = 0) {
+  std::vector<std::vector<double>> out(count, std::vector<double>(channels));
+  for (size_t r = 0; r < count; ++r)
+    for (size_t c = 0; c < channels; ++c) out[r][c] = static_cast<double>((first + r + 1) * (c + 1)) * 0.0027;
+  return out;
 }
 
-std::string sixteen(const char* count) {
-  std::string s;
-  for (int i = 0; i < 16; ++i) s += std::string(i ? "\t" : "") + count;
-  return s;
+lvmfix::Lvm threeSensors() {
+  lvmfix::Lvm f;
+  f.names = {"cDAQ1Mod1/ai0", "cDAQ1Mod1/ai1", "cDAQ1Mod1/ai2"};
+  f.units = {"Volts", "Volts", "Volts"};
+  f.segments = {rows(4, 3)};
+  return f;
 }
 
 class LvmRead : public ReaderTest {
@@ -179,10 +205,7 @@ class LvmRead : public ReaderTest {
 };
 
 TEST_F(LvmRead, ColumnsBecomeATimeChannelAndMegChannelsOnTheSixteenPointGrid) {
-  const std::string text =
-      lvmHeader(3, sixteen("4"), "X_Value\tcDAQ1Mod1/ai0\tother\tcDAQ1Mod1/ai1\tcDAQ1Mod1/ai2\tComment") +
-      "0.000\t0.0027\t-0.0054\t0\r\n0.001\t0.0027\t0\t0\r\n0.002\t0\t0\t0.0027\r\n0.003\t0\t0\t0\r\n";
-  ASSERT_EQ(read(text), 1);
+  ASSERT_EQ(read(threeSensors().text()), 1);
   EXPECT_TRUE(boxes.texts().empty());
   EXPECT_EQ(names(), (std::vector<CString>{"Time", "ai0", "ai1", "ai2"}));
   EXPECT_EQ(channel(0)->getChannelType(), 700);
@@ -194,60 +217,203 @@ TEST_F(LvmRead, ColumnsBecomeATimeChannelAndMegChannelsOnTheSixteenPointGrid) {
     EXPECT_EQ(position(channel(i)), where[static_cast<size_t>(i - 1)]) << i;
     EXPECT_EQ(channel(i)->getMEGSensorqv()->getOpmModel()->dewarCells[0].auxInt1, 2);
   }
-  // Every column, the time included, is divided by 0.0027 and multiplied by 1000.
-  EXPECT_NEAR(channel(0)->getDataWave()[1], 0.001 / 0.0027 * 1000, 1e-3);
-  EXPECT_NEAR(channel(1)->getDataWave()[0], 1000.0, 1e-3);
-  EXPECT_NEAR(channel(2)->getDataWave()[0], -2000.0, 1e-3);
-  EXPECT_NEAR(channel(3)->getDataWave()[2], 1000.0, 1e-3);
+  // Volts of the 2.7 V/nT sensors in femtotesla; the time stays in seconds.
+  EXPECT_NEAR(channel(0)->getDataWave()[3], 0.003, 1e-12);
+  EXPECT_NEAR(channel(1)->getDataWave()[0], 1000.0, 1e-9);
+  EXPECT_NEAR(channel(2)->getDataWave()[1], 4000.0, 1e-9);
+  EXPECT_NEAR(channel(3)->getDataWave()[3], 12000.0, 1e-9);
   CMEGRecordInfoqvProqv* info = dataset()->getMEGRecordInfoqv();
   EXPECT_EQ(info->channels, 4);
   EXPECT_EQ(info->samplesPerTrial, 4);
-  // Rows read over the time they span.
-  EXPECT_NEAR(info->sampleRate, 4 / 0.003, 1e-2);
+  // The file's own interval, not rows over the time they span (which would give 1333 Hz).
+  EXPECT_DOUBLE_EQ(info->sampleRate, 1000.0);
 }
 
-TEST_F(LvmRead, RatesComeFromTheRowsAndRowsMissingAtTheEndStayZero) {
-  std::string rows;
-  for (int i = 0; i < 1000; ++i) rows += std::to_string(i / 1000.0) + "\t0.0027\r\n";
-  ASSERT_EQ(read(lvmHeader(1, sixteen("1000"), "X_Value\tcDAQ1Mod1/ai0") + rows), 1);
-  EXPECT_NEAR(dataset()->getMEGRecordInfoqv()->sampleRate, 1000 / 0.999, 1e-2);
-
-  ASSERT_EQ(read(lvmHeader(1, sixteen("6"), "X_Value\tcDAQ1Mod1/ai0") + "0\t0.0027\r\n0.5\t0.0027\r\n"), 1);
-  CMDTrialqv* t = dataset(1)->getTrialqv(0);
-  ASSERT_EQ(t->getChannel(1)->getTotalSample(), 6);
-  EXPECT_NEAR(t->getChannel(1)->getDataWave()[1], 1000.0, 1e-3);
-  EXPECT_DOUBLE_EQ(t->getChannel(1)->getDataWave()[2], 0.0);
-  EXPECT_DOUBLE_EQ(dataset(1)->getMEGRecordInfoqv()->sampleRate, 4.0);
+TEST_F(LvmRead, EveryWayLabviewWritesTheFileReadsToTheSameChannels) {
+  struct Case {
+    const char* what;
+    void (*change)(lvmfix::Lvm&);
+  };
+  const Case cases[] = {
+      {"as written", [](lvmfix::Lvm&) {}},
+      {"line feeds only", [](lvmfix::Lvm& f) { f.lineEnd = "\n"; }},
+      {"no X column", [](lvmfix::Lvm& f) { f.xColumns = "No"; }},
+      {"an X column per channel", [](lvmfix::Lvm& f) { f.xColumns = "Multi"; }},
+      {"decimal commas", [](lvmfix::Lvm& f) { f.decimal = ','; }},
+      {"comma separated", [](lvmfix::Lvm& f) { f.separator = ','; }},
+      {"no comment column", [](lvmfix::Lvm& f) { f.commentColumn = false; }},
+      {"no unit labels", [](lvmfix::Lvm& f) { f.units.clear(); }},
+      {"two segments, each with its header",
+       [](lvmfix::Lvm& f) { f.segments = {rows(2, 3), rows(2, 3, 2)}; }},
+      {"two segments under the first header only",
+       [](lvmfix::Lvm& f) {
+         f.multiHeadings = false;
+         f.segments = {rows(3, 3), rows(1, 3, 3)};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    lvmfix::Lvm f = threeSensors();
+    c.change(f);
+    boxes.clear();
+    ASSERT_EQ(read(f.text()), 1) << (boxes.texts().empty() ? std::string() : boxes.texts().back().toUtf8());
+    CMEGDataqv* d = dataset(static_cast<int>(datasets.GetSize()) - 1);
+    CMDTrialqv* t = d->getTrialqv(0);
+    ASSERT_EQ(t->getTotalChannel(), 4);
+    EXPECT_EQ(t->getChannel(3)->getSensorTypeName(), CString("ai2"));
+    ASSERT_EQ(t->getChannel(0)->getTotalSample(), 4);
+    EXPECT_DOUBLE_EQ(d->getMEGRecordInfoqv()->sampleRate, 1000.0);
+    for (int j = 0; j < 4; ++j) {
+      EXPECT_NEAR(t->getChannel(0)->getDataWave()[j], 0.001 * j, 1e-12) << j;
+      for (int c = 1; c <= 3; ++c) EXPECT_NEAR(t->getChannel(c)->getDataWave()[j], 1000.0 * (j + 1) * c, 1e-9) << j;
+    }
+  }
 }
 
-TEST_F(LvmRead, MalformedHeadersAndRowsAreRefusedWithoutADataset) {
-  const std::string title = "X_Value\tcDAQ1Mod1/ai0\tcDAQ1Mod1/ai1";
-  const std::string rows = "0\t1\t2\r\n0.001\t1\t2\r\n";
-  std::string fifteen = sixteen("2");
-  fifteen.erase(fifteen.rfind('\t'));
-  std::string uneven = sixteen("2");
-  uneven.back() = '3';
+TEST_F(LvmRead, RowsOfAnyWidthAreReadWhole) {
+  // 200 channels: rows far longer than the 2047 bytes of a header line.
+  lvmfix::Lvm f;
+  for (int i = 0; i < 200; ++i) f.names.push_back("cDAQ1Mod1/ai" + std::to_string(i));
+  f.segments = {rows(3, 200)};
+  ASSERT_EQ(read(f.text()), 1);
+  ASSERT_EQ(trial()->getTotalChannel(), 201);
+  EXPECT_EQ(channel(200)->getSensorTypeName(), CString("ai199"));
+  EXPECT_NEAR(channel(200)->getDataWave()[2], 1000.0 * 3 * 200, 1e-6);
+  // Past the sixteen grid points a channel is a MEG channel without a position.
+  EXPECT_EQ(channel(17)->getChannelType(), 100);
+  EXPECT_EQ(channel(17)->getMEGSensorqv(), nullptr);
+}
+
+TEST_F(LvmRead, ValuesAreScaledByTheirChannelsUnit) {
+  struct Case {
+    const char* unit;
+    double femtotesla;  // of the value 0.0027
+  };
+  const Case cases[] = {{"Volts", 1000}, {"V", 1000}, {"mV", 1}, {"nT", 2700}, {"pT", 2.7},
+                        {"fT", 0.0027}, {"T", 2.7e12}, {"uT", 2.7e6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    lvmfix::Lvm f;
+    f.names = {"cDAQ1Mod1/ai0"};
+    f.units = {c.unit};
+    f.segments = {{{0.0027}}};
+    ASSERT_EQ(read(f.text()), 1);
+    CMEGDataqv* d = dataset(static_cast<int>(datasets.GetSize()) - 1);
+    EXPECT_NEAR(d->getTrialqv(0)->getChannel(1)->getDataWave()[0], c.femtotesla, 1e-9 * c.femtotesla);
+  }
+}
+
+TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
+  lvmfix::Lvm f = threeSensors();
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+  };
+  const std::string good = f.text();
+  lvmfix::Lvm twoSegments = f;
+  twoSegments.segments = {rows(2, 3), rows(2, 3)};
+  std::string otherChannels = twoSegments.text();
+  otherChannels.replace(otherChannels.rfind("cDAQ1Mod1/ai2"), 13, "cDAQ1Mod1/ai9");
+  lvmfix::Lvm amps = f;
+  amps.units = {"Volts", "Amps", "Volts"};
   struct Case {
     const char* what;
     std::string text;
+    const char* reason;
   };
   const Case cases[] = {
-      {"fifteen sample counts", lvmHeader(2, fifteen, title) + rows},
-      {"unequal sample counts", lvmHeader(2, uneven, title) + rows},
-      {"no sensor column", lvmHeader(0, sixteen("2"), title) + rows},
-      {"no column titles", lvmHeader(2, sixteen("2"), "Comment") + rows},
-      {"a row with a value missing", lvmHeader(2, sixteen("2"), title) + "0\t1\t2\r\n0.001\t1\r\n"},
-      {"a row with a value too many", lvmHeader(2, sixteen("2"), title) + "0\t1\t2\t3\r\n"},
+      {"no LabVIEW first line", good.substr(good.find('\n') + 1), "its first line is not \"LabVIEW Measurement\""},
+      {"billions of channels", replaced(good, "Channels\t3", "Channels\t2147483647"),
+       "its segment header announces 2147483647 channels but lists 3 sample counts and 3 sample intervals"},
+      {"a channel count beyond an int", replaced(good, "Channels\t3", "Channels\t99999999999"),
+       "its segment header announces 99999999999 channels but lists 3 sample counts and 3 sample intervals"},
+      {"a negative channel count", replaced(good, "Channels\t3", "Channels\t-1"),
+       "its Channels line gives no channel count"},
+      {"fewer sample counts than channels", replaced(good, "Samples\t4\t4\t4", "Samples\t4\t4"),
+       "its segment header announces 3 channels but lists 2 sample counts and 3 sample intervals"},
+      {"unequal sample counts", replaced(good, "Samples\t4\t4\t4", "Samples\t4\t4\t5"),
+       "its channels hold different numbers of samples"},
+      {"fewer rows than announced", replaced(good, "Samples\t4\t4\t4", "Samples\t5\t5\t5"),
+       "a segment ends after 4 of the 5 samples its header announces"},
+      {"a row with a value missing", replaced(good, "\t0.005400\t0.008100", "\t0.005400"),
+       "row 1 of a segment holds 3 values, not 4"},
+      {"a row with a value too many", replaced(good, "\t0.005400\t0.008100", "\t0.005400\t0.008100\t1\t2"),
+       "row 1 of a segment holds 6 values, not 4"},
+      {"a cell that is no number", replaced(good, "0.005400", "0.00x400"),
+       "row 1 of a segment holds \"0.00x400\", which is no number"},
+      {"cut inside the file header", good.substr(0, good.find("Operator")),
+       "its file header does not end with ***End_of_Header***"},
+      {"cut inside the segment header", good.substr(0, good.find("X0")),
+       "a segment header does not end with ***End_of_Header***"},
+      {"an interval of 0", replaced(good, "Delta_X\t0.001000\t0.001000\t0.001000", "Delta_X\t0\t0\t0"),
+       "its Delta_X line holds an interval that is not above 0"},
+      {"unequal intervals", replaced(good, "Delta_X\t0.001000\t0.001000\t0.001000", "Delta_X\t0.001\t0.001\t0.002"),
+       "its channels are sampled at different intervals"},
+      {"a spectrum", replaced(good, "X_Dimension\tTime", "X_Dimension\tFrequency"),
+       "its X dimension is \"Frequency\", not time"},
+      {"titles of other columns", replaced(good, "\tComment", "\tai3\tComment"),
+       "its column titles name 6 columns, not the 4 of its 3 channels"},
+      {"segments of other channels", otherChannels, "its segments do not hold the same channels at the same interval"},
+      {"an unknown separator", replaced(good, "Separator\tTab", "Separator\tSemicolon"),
+       "its separator \"Semicolon\" is neither Tab nor Comma"},
+      {"commas for both", replaced(replaced(good, "Separator\tTab", "Separator\tComma"), "Decimal_Separator\t.",
+                                   "Decimal_Separator\t,"),
+       "it separates both its columns and its decimals with commas"},
+      {"a unit of no field", amps.text(),
+       "channel cDAQ1Mod1/ai1 is given in \"Amps\", which is neither volts nor a unit of magnetic field"},
+      {"cut after its column titles", good.substr(0, good.find("Comment") + 9),
+       "a segment ends after 0 of the 4 samples its header announces"},
+      {"no samples at all", replaced(good.substr(0, good.find("Comment") + 9), "Samples\t4\t4\t4", "Samples\t0\t0\t0"),
+       "it holds no samples"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(read(c.text), 0) << c.what;
-    EXPECT_EQ(datasets.GetSize(), 0) << c.what;
+    SCOPED_TRACE(c.what);
+    boxes.clear();
+    EXPECT_EQ(read(c.text), 0);
+    EXPECT_EQ(datasets.GetSize(), 0);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].toUtf8(), std::string("Can't read LabVIEW measurement file heart: ") + c.reason + ".");
   }
-  EXPECT_TRUE(boxes.texts().empty());
-  // A table far larger than the file.
-  EXPECT_EQ(read(lvmHeader(2, sixteen("100000000"), title) + rows), 0);
-  EXPECT_EQ(boxes.texts(), (std::vector<CString>{"Reading trigger error!"}));
-  EXPECT_EQ(datasets.GetSize(), 0);
+}
+
+TEST_F(LvmRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
+  lvmfix::Lvm plain = threeSensors();
+  plain.segments = {rows(40, 3)};
+  lvmfix::Lvm other = plain;
+  other.lineEnd = "\n";
+  other.xColumns = "No";
+  other.decimal = ',';
+  other.multiHeadings = true;
+  other.segments = {rows(20, 3), rows(20, 3, 20)};
+  int refused = 0;
+  for (const lvmfix::Lvm* fixture : {&plain, &other}) {
+    for (const testsupport::Mutant& m : testsupport::makeTextMutants(fixture->text(), 150, 77)) {
+      SCOPED_TRACE(m.what);
+      clearDatasets();
+      testsupport::MessageBoxRecorder shown(IDNO);
+      const int result = read(std::string(m.bytes.begin(), m.bytes.end()));
+      refused += result == 0;
+      expectRefusedOrWhole(result, shown, 0);
+    }
+  }
+  EXPECT_GT(refused, 0);
+}
+
+TEST_F(AscRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
+  std::string text;
+  for (int p = 1; p <= 4; ++p) text += ascBlock(p, p + 2, 50, "1000.0", "0.5", repeated(50, 10 * p));
+  int refused = 0;
+  for (const testsupport::Mutant& m : testsupport::makeTextMutants(text, 300, 78)) {
+    SCOPED_TRACE(m.what);
+    clearDatasets();
+    testsupport::MessageBoxRecorder shown(IDNO);
+    const int result = read(std::string(m.bytes.begin(), m.bytes.end()));
+    refused += result == 0;
+    expectRefusedOrWhole(result, shown, 0);
+  }
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include "core/sensors/magnetic/MegOpm.h"
 #include "core/sensors/magnetic/MegSquid.h"
 #include "readers/mcg/FaceMcgRead.h"
+#include "readers/mcg/tests/LvmWriter.h"
 #include "readers/mcg/tests/ReaderFixture.h"
+#include "testsupport/Mutate.h"
 
 #include <filesystem>
 
@@ -137,8 +139,8 @@ TEST_F(QuspinRead, ThreeV7FilesWithTimingAndFilteredChannels) {
   CMEGRecordInfoqvProqv* info = dataset()->getMEGRecordInfoqv();
   EXPECT_EQ(info->channels, 9);
   EXPECT_EQ(info->samplesPerTrial, 5);
-  // The largest rate: 5 rows over 0.008 s.
-  EXPECT_NEAR(info->sampleRate, 5 / 0.008, 1e-2);
+  // The largest rate: 5 rows 2 ms apart (4 intervals over 0.008 s).
+  EXPECT_NEAR(info->sampleRate, 500.0, 1e-2);
   EXPECT_EQ(info->appName, CString("Quspin 3 QZFM"));
 }
 
@@ -157,18 +159,135 @@ TEST_F(QuspinRead, AFacadeSelectionReadTwiceJoinsOnlyItsOwnFilesAndTagsThem) {
   EXPECT_EQ(dataset(1)->getTrialqv(0)->getTotalChannel(), 1);
 }
 
-TEST_F(QuspinRead, AV7FileWithoutTimeSpanOrRowsIsRefused) {
-  boxes.answer(IDNO);  // no more files
-  EXPECT_EQ(face.sendPathReadData2HdPa(write("flat.txt", v7File("Q", "BZ", 4, 0.0, 1.0)), &datasets, &doc, nullptr), 0);
-  boxes.answer(IDNO);
-  EXPECT_EQ(face.sendPathReadData2HdPa(write("empty.txt", v7File("Q", "BZ", 0, 0.1, 1.0)), &datasets, &doc, nullptr), 0);
-  EXPECT_EQ(datasets.GetSize(), 0);
-  // A V3 file that ends before its data.
+TEST_F(QuspinRead, FilesWithoutSensorDataAreRefusedWithTheirReason) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int layout;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"flat.txt", v7File("Q", "BZ", 4, 0.0, 1.0), CQuspinMagSns::kLayoutV7,
+       "Can't read QuSpin file flat: its rows give no time span to take a sampling rate from."},
+      {"empty.txt", v7File("Q", "BZ", 0, 0.1, 1.0), CQuspinMagSns::kLayoutV7,
+       "Can't read QuSpin file empty: it holds no data row."},
+      {"head.dat", "Sample period(s)\t0.01\r\nEnd_of_Header\r\n", CQuspinMagSns::kLayoutV3,
+       "Can't read QuSpin file head: it ends before its data."},
+      {"rows.dat", v3File(" S", "0.005", 0, 1.0), CQuspinMagSns::kLayoutV3,
+       "Can't read QuSpin file rows: it holds no data row."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    boxes.answer(IDNO);  // no more files
+    CQuspinMagSnsqv reader;
+    EXPECT_EQ(reader.openReadMagSnsDataSet2HdPa(write(c.name, c.text), &datasets, &doc, c.layout), 0);
+    EXPECT_EQ(datasets.GetSize(), 0);
+    EXPECT_EQ(boxes.texts().back(), CString(c.message));
+  }
+}
+
+TEST_F(QuspinRead, ALabviewFileOfOneSensorIsReadWhole) {
+  // V7: the field and the filtered field, in nanotesla, kept at 1000 per nT as the text layouts.
+  lvmfix::Lvm v7;
+  v7.names = {"BZ7", "BZ7 filtered"};
+  v7.units = {"nT", "nT"};
+  v7.deltaX = 0.004;
+  v7.segments = {{{1.5, -1.5}, {2.5, -2.5}, {3.5, -3.5}}};
+  boxes.answer(IDNO);   // no more files
+  boxes.answer(IDYES);  // timing
+  boxes.answer(IDYES);  // filtered
+  boxes.answer(IDNO);   // file names
   CQuspinMagSnsqv reader;
-  EXPECT_EQ(reader.openReadMagSnsDataSet2HdPa(write("head.dat", "Sample period(s)\t0.01\r\nEnd_of_Header\r\n"), &datasets,
-                                              &doc, CQuspinMagSns::kLayoutV3),
-            0);
-  EXPECT_EQ(datasets.GetSize(), 0);
+  ASSERT_EQ(reader.openReadMagSnsDataSet2HdPa(write("sensor7.lvm", v7.text()), &datasets, &doc, CQuspinMagSns::kLayoutV7),
+            1);
+  EXPECT_EQ(names(), (std::vector<CString>{"BZ7", "BZ7_Flt", "BZ7_Tim"}));
+  ASSERT_EQ(channel(0)->getTotalSample(), 3);
+  EXPECT_NEAR(channel(0)->getDataWave()[2], 3500.0, 1e-9);
+  EXPECT_NEAR(channel(1)->getDataWave()[1], -2500.0, 1e-9);
+  EXPECT_NEAR(channel(2)->getDataWave()[2], 0.008, 1e-12);
+  EXPECT_DOUBLE_EQ(dataset()->getMEGRecordInfoqv()->sampleRate, 250.0);
+  // V3: the field alone, here as the sensor's output volts (2.7 V per nT).
+  lvmfix::Lvm v3;
+  v3.names = {"QZFM-3"};
+  v3.units = {"V"};
+  v3.xColumns = "No";
+  v3.segments = {{{2.7}, {5.4}}};
+  boxes.answer(IDNO);
+  CQuspinMagSnsqv other;
+  ASSERT_EQ(other.openReadMagSnsDataSet2HdPa(write("sensor3.lvm", v3.text()), &datasets, &doc, CQuspinMagSns::kLayoutV3),
+            1);
+  CMDTrialqv* t = dataset(1)->getTrialqv(0);
+  ASSERT_EQ(t->getTotalChannel(), 1);
+  EXPECT_EQ(t->getChannel(0)->getSensorTypeName(), CString("QZFM-3"));
+  EXPECT_NEAR(t->getChannel(0)->getDataWave()[1], 2000.0, 1e-9);
+  EXPECT_DOUBLE_EQ(dataset(1)->getMEGRecordInfoqv()->sampleRate, 1000.0);
+}
+
+TEST_F(QuspinRead, ALabviewFileThatIsNotOneSensorIsRefused) {
+  lvmfix::Lvm three;
+  three.names = {"a", "b", "c"};
+  three.segments = {{{1, 2, 3}, {4, 5, 6}}};
+  lvmfix::Lvm two = three;
+  two.names = {"a", "b"};
+  two.segments = {{{1, 2}, {4, 5}}};
+  std::string cut = two.text();
+  cut.resize(cut.size() - 14);  // inside the last row's second value
+  struct Case {
+    std::string text;
+    int layout;
+    const char* message;
+  };
+  const Case cases[] = {
+      {three.text(), CQuspinMagSns::kLayoutV7,
+       "Can't read QuSpin file s: it holds 3 channels, not the field and the filtered field of one sensor."},
+      {two.text(), CQuspinMagSns::kLayoutV3, "Can't read QuSpin file s: it holds 2 channels, not the field of one sensor."},
+      {cut, CQuspinMagSns::kLayoutV7, "Can't read QuSpin file s: row 2 of a segment holds 2 values, not 3."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    boxes.clear();
+    boxes.answer(IDNO);
+    CQuspinMagSnsqv reader;
+    EXPECT_EQ(reader.openReadMagSnsDataSet2HdPa(write("s.txt", c.text), &datasets, &doc, c.layout), 0);
+    EXPECT_EQ(datasets.GetSize(), 0);
+    EXPECT_EQ(boxes.texts().back(), CString(c.message));
+  }
+}
+
+TEST_F(QuspinRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {
+  lvmfix::Lvm lvm;
+  lvm.names = {"BZ7", "BZ7 filtered"};
+  lvm.units = {"nT", "nT"};
+  lvm.segments.resize(3);  // three segments of 10 rows
+  for (int i = 0; i < 30; ++i) lvm.segments[static_cast<size_t>(i / 10)].push_back({0.5 * i, -0.5 * i});
+  struct Case {
+    const char* name;
+    std::string text;
+    int layout;
+  };
+  const Case cases[] = {
+      {"v3.dat", v3File(" QZFM-A1", "0.005", 40, 1.5), CQuspinMagSns::kLayoutV3},
+      {"v7.txt", v7File("QZFM-01", "BZ1", 40, 0.004, 1.0), CQuspinMagSns::kLayoutV7},
+      {"lab.lvm", lvm.text(), CQuspinMagSns::kLayoutV7},
+  };
+  int refused = 0;
+  for (const Case& c : cases) {
+    for (const testsupport::Mutant& m : testsupport::makeTextMutants(c.text, 100, 79)) {
+      SCOPED_TRACE(std::string(c.name) + ": " + m.what);
+      clearDatasets();
+      // No more files, then the channel questions answered Yes or No by turns.
+      testsupport::MessageBoxRecorder shown(IDNO);
+      shown.answer(IDNO);
+      for (int q = 0; q < 3; ++q) shown.answer(m.bytes.size() % 2 ? IDYES : IDNO);
+      CQuspinMagSnsqv reader;
+      const int result = reader.openReadMagSnsDataSet2HdPa(write(c.name, std::string(m.bytes.begin(), m.bytes.end())),
+                                                           &datasets, &doc, c.layout);
+      refused += result == 0;
+      expectRefusedOrWhole(result, shown, 1);
+    }
+  }
+  EXPECT_GT(refused, 0);
 }
 
 TEST_F(QuspinRead, CancelledSelectionsReadNothing) {

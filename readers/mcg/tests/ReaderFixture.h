@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,33 @@ class ReaderTest : public ::testing::Test {
     std::vector<CString> out;
     for (int i = 0; i < trial()->getTotalChannel(); ++i) out.push_back(channel(i)->getSensorTypeName());
     return out;
+  }
+
+  // A damaged copy of a fixture: refused cleanly (0, a message beyond the `questions` the read
+  // asks first, nothing left in the array) or read whole (1, one dataset whose trial holds every
+  // channel its record information counts, each with every sample, at a rate above 0).
+  void expectRefusedOrWhole(int result, const testsupport::MessageBoxRecorder& shown, size_t questions) {
+    if (result == 0) {
+      EXPECT_EQ(datasets.GetSize(), 0);
+      EXPECT_GT(shown.texts().size(), questions) << "refused without saying why";
+      return;
+    }
+    ASSERT_EQ(result, 1);
+    ASSERT_EQ(datasets.GetSize(), 1);
+    CMEGDataqv* d = dataset();
+    const CMEGRecordInfoqvProqv* info = d->getMEGRecordInfoqv();
+    EXPECT_TRUE(info->sampleRate > 0 && std::isfinite(info->sampleRate)) << info->sampleRate;
+    ASSERT_EQ(d->getTotalTrial(), 1);
+    CMDTrialqv* t = d->getTrialqv(0);
+    ASSERT_EQ(t->getTotalChannel(), info->channels);
+    ASSERT_GT(info->samplesPerTrial, 0);
+    for (int i = 0; i < t->getTotalChannel(); ++i) ASSERT_EQ(t->getChannel(i)->getTotalSample(), info->samplesPerTrial) << i;
+  }
+
+  // Frees the datasets of the last read.
+  void clearDatasets() {
+    for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets.GetAt(i));
+    datasets.RemoveAll();
   }
 
   testsupport::TempDir dir;
