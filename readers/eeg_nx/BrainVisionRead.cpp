@@ -410,13 +410,12 @@ void CBrainVisionRead::parseHeader(CBrainVisionLines& lines, bool version1) {
 }
 
 void CBrainVisionRead::applyImpedances() {
+  // Each entry goes to the first channel of its name.
+  std::map<CString, BRAINVISION_Channel*> byName;
+  for (BRAINVISION_Channel& channel : m_channels) byName.emplace(channel.name, &channel);
   for (const BRAINVISION_Impedance& entry : m_impedances) {
-    for (BRAINVISION_Channel& channel : m_channels) {
-      if (channel.name == entry.name) {
-        channel.impedance = finiteOrOne(entry.value);
-        break;
-      }
-    }
+    const auto found = byName.find(entry.name);
+    if (found != byName.end()) found->second->impedance = finiteOrOne(entry.value);
   }
 }
 

@@ -567,6 +567,23 @@ TEST(BrainVision, ImpedancesInEitherSpelling) {
   }
 }
 
+TEST(BrainVision, LargeHeaderIsParsedInOnePass) {
+  // A hundred thousand channels, each with its impedance: no search through the channels for
+  // each entry.
+  const int n = 100000;
+  std::string text = "Brain Vision Data Exchange Header File Version 1.0\nNumberOfChannels=" + std::to_string(n) +
+                     "\n[Channel Infos]\n";
+  for (int i = 1; i <= n; ++i) text += "Ch" + std::to_string(i) + "=E" + std::to_string(i) + ",,0.1,uV\n";
+  text += "Impedance [kOhm] at 12:00:00 :\n";
+  for (int i = n; i >= 1; --i) text += "E" + std::to_string(i) + ": " + std::to_string(i % 50) + "\n";
+  ReadFrame f;
+  CBrainVisionRead reader;
+  ASSERT_EQ(reader.readHeaderFile(f.writeText("big.vhdr", text)), 1);
+  ASSERT_EQ(reader.channels().size(), static_cast<size_t>(n));
+  EXPECT_DOUBLE_EQ(reader.channels()[0].impedance, 1.0);
+  EXPECT_DOUBLE_EQ(reader.channels()[n - 1].impedance, static_cast<double>(n % 50));
+}
+
 TEST(BrainVision, MissingHeaderShowsTheOpenError) {
   ReadFrame f;
   const CString missing = f.dir.file("none.vhdr");
