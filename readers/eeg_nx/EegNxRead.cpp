@@ -114,6 +114,7 @@ int CEegNxRead::readInto(const CString& path, CPtrArray* datasets, CDocument* do
     return 0;
   }
   m_strPath = path;
+  m_bReported = false;
   m_pDocument = document;
   m_pDataset = new (std::nothrow) CMEGDataqv;
   if (m_pDataset) {
