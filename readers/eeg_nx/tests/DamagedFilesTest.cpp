@@ -1,7 +1,5 @@
-// Seeded damaged copies of small Neuroscan and BrainVision recordings: each read either refuses
-// the recording with a message and adds nothing, or adds one whole dataset whose markers lie on
-// samples that exist. Also built with the sanitizers, where a crash, an overflow or a read out of
-// bounds fails it.
+// Seeded damaged copies of small Neuroscan and BrainVision recordings, each read whole or refused
+// with a message (under the sanitizer build, also without a crash, overflow or stray access).
 #include "readers/eeg_nx/EegReadNxFace.h"
 
 #include "core/markers/MarkerData.h"
