@@ -6,6 +6,7 @@
 #include "core/markers/DlgTrigSetup.h"
 
 #include <cstdlib>
+#include <map>
 #include <new>
 
 CMarkerManager::CMarkerManager() {
@@ -123,6 +124,31 @@ int CMarkerManager::addFindMatchMarker(CMarkerDataqv* cls) {
   }
   m_arrMarkers.Add(cls);
   return 2;
+}
+
+int CMarkerManager::addFindMatchMarkers(std::vector<CMarkerDataqv*>& classes) {
+  std::map<CString, CMarkerDataqv*> byKey;
+  for (void* v : m_arrMarkers) {
+    auto* held = static_cast<CMarkerDataqv*>(v);
+    if (held) byKey.emplace(held->m_strSourceName, held);  // the first of equal keys, as the search finds it
+  }
+  int appended = 0;
+  for (CMarkerDataqv*& cls : classes) {
+    if (!cls) continue;
+    auto found = byKey.find(cls->m_strSourceName);
+    if (found == byKey.end()) {
+      byKey.emplace(cls->m_strSourceName, cls);
+      m_arrMarkers.Add(cls);
+      ++appended;
+    } else if (found->second != cls) {
+      for (void* p : cls->m_arrMarkPts) found->second->m_arrMarkPts.Add(p);
+      cls->m_arrMarkPts.RemoveAll();
+      delete cls;
+    }
+    cls = nullptr;
+  }
+  classes.clear();
+  return appended;
 }
 
 int CMarkerManager::deleteMegMarkerqv(int index) {

@@ -9,6 +9,8 @@
 #include "afx/Collections.h"
 #include "afx/String.h"
 
+#include <vector>
+
 class CDlgTrigManager;
 class CWnd;
 
@@ -30,6 +32,11 @@ class CMarkerManager {
   int addTrigger2(int mainClass, int value, CString name, bool keepSource);
   int copyNewTrigType(CMarkerDataqv* src, bool mergeSameValue);
   int addFindMatchMarker(CMarkerDataqv* cls);
+  // Many classes at once, in one pass over the held ones: a class whose match key (source name)
+  // is held already, or came earlier in the list, gives all its points to that class and is
+  // destroyed; the others are appended in their order. The manager owns every class of the
+  // list afterwards and the list is emptied. Returns the number of classes appended.
+  int addFindMatchMarkers(std::vector<CMarkerDataqv*>& classes);
   int deleteMegMarkerqv(int index);
   int cleanMarks();
   CMarkerDataqv* findMatchMarkerData(CMarkerDataqv* cls) const;

@@ -1,7 +1,6 @@
 // The BrainVision reader: header parsing, file resolution, samples and markers.
 #include "readers/eeg_nx/BrainVisionRead.h"
 
-#include "afx/MessageBox.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/electric/EEGelectrode.h"
@@ -10,8 +9,11 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <new>
 #include <numbers>
 
@@ -20,14 +22,13 @@ namespace {
 constexpr size_t kLineBytes = 2047;
 constexpr size_t kReadChunk = 65536;
 
-// The text after the last "=" of a line.
-CString valueOf(const CString& line) {
-  const int eq = line.ReverseFind(u'=');
-  return eq < 0 ? CString() : line.Mid(eq + 1);
-}
-
 CString upper(CString s) {
   s.MakeUpper();
+  return s;
+}
+
+CString trimmed(CString s) {
+  s.Trim(CString(" \t"));
   return s;
 }
 
@@ -41,24 +42,48 @@ bool startsWith(const CString& s, const char* prefix) {
   return s.GetLength() >= p.GetLength() && s.Left(p.GetLength()) == p;
 }
 
-// The text between the comma-separated cuts of a value: piece 0 before the first comma, piece k
-// between comma k and comma k+1 (or to the end when `toEnd` and there is no further comma).
-struct Pieces {
-  explicit Pieces(const CString& text) {
-    for (int i = 0; i < text.GetLength(); ++i) {
-      if (text[i] == u',') commas.push_back(i);
-    }
-    this->text = text;
+bool containsNoCase(const CString& s, const char* part) { return upper(s).Find(upper(CString(part))) >= 0; }
+
+// The comma-separated fields of a value; "\1" in a field stands for a comma.
+std::vector<CString> fieldsOf(const CString& text) {
+  std::vector<CString> fields;
+  int from = 0;
+  while (true) {
+    const int comma = text.Find(u',', from);
+    CString field = comma < 0 ? text.Mid(from) : text.Mid(from, comma - from);
+    field.Replace(CString("\\1"), CString(","));
+    fields.push_back(field);
+    if (comma < 0) break;
+    from = comma + 1;
   }
-  CString piece(size_t k) const {
-    const int from = k == 0 ? 0 : (k <= commas.size() ? commas[k - 1] + 1 : -1);
-    if (from < 0) return CString();
-    const int to = k < commas.size() ? commas[k] : text.GetLength();
-    return text.Mid(from, to - from);
-  }
-  CString text;
-  std::vector<int> commas;
-};
+  return fields;
+}
+
+CString fieldAt(const std::vector<CString>& fields, size_t k) { return k < fields.size() ? fields[k] : CString(); }
+
+// "Ch<n>=" or "Mk<n>=" at the start of a line: n and the value after the "="; false otherwise.
+bool numberedEntry(const CString& line, const char* prefix, long long& number, CString& value) {
+  if (!startsWith(line, prefix)) return false;
+  const int eq = line.Find(u'=');
+  if (eq < 0) return false;
+  const std::string digits = trimmed(line.Mid(2, eq - 2)).toUtf8();
+  if (digits.empty()) return false;
+  const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return false;
+  value = line.Mid(eq + 1);
+  return true;
+}
+
+// A whole decimal integer (blanks around it allowed); false for anything else, an empty text
+// included, and for a number out of range.
+bool wholeInteger(const CString& text, long long& value) {
+  const std::string s = trimmed(text).toUtf8();
+  const char* begin = s.data();
+  if (!s.empty() && s[0] == '+') ++begin;
+  if (begin == s.data() + s.size()) return false;
+  const auto r = std::from_chars(begin, s.data() + s.size(), value);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
 
 // Not a number or infinite becomes 1.
 double finiteOrOne(double v) { return std::isfinite(v) ? v : 1.0; }
@@ -92,7 +117,17 @@ bool CBrainVisionLines::nextByte(BYTE& b) {
   return true;
 }
 
+void CBrainVisionLines::pushBack(const CString& line) {
+  m_pushed = line;
+  m_bPushed = true;
+}
+
 bool CBrainVisionLines::next(CString& line) {
+  if (m_bPushed) {
+    m_bPushed = false;
+    line = m_pushed;
+    return true;
+  }
   std::string bytes;
   BYTE b = 0;
   while (true) {
@@ -107,8 +142,37 @@ bool CBrainVisionLines::next(CString& line) {
     bytes.push_back(static_cast<char>(b));
     if (bytes.size() == kLineBytes) break;
   }
-  line = eegnx::systemText(bytes);
+  if (m_bFirst) {
+    m_bFirst = false;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+  }
+  line = m_bAnsi ? CString(afx::cp1252ToUtf16(bytes)) : eegnx::systemText(bytes);
   return true;
+}
+
+int CBrainVisionRead::exchangeVersion(const CString& firstLine, const char* kind) {
+  const int brain = firstLine.Find("Brain");
+  if (brain < 0 || firstLine.Find("Vision", brain) < 0) return 0;
+  if (firstLine.Find(CString(kind) + " File") < 0) return 0;
+  const int at = firstLine.Find("Version");
+  if (at < 0) return 1;
+  const long long major = eegnx::leadingInteger(firstLine.Mid(at + 7));
+  return major >= 2 ? 2 : 1;
+}
+
+double CBrainVisionRead::microvoltsPer(const CString& unit) {
+  CString u = trimmed(unit);
+  if (u.IsEmpty()) return 1.0;
+  // The micro sign as written: U+00B5, the Greek mu U+03BC, "u", or UTF-8's two bytes read as
+  // Windows-1252 ("Âµ").
+  u.Replace(CString(u"\u00C2\u00B5"), CString("u"));
+  u.Replace(CString(u"\u00B5"), CString("u"));
+  u.Replace(CString(u"\u03BC"), CString("u"));
+  if (u == "uV") return 1.0;
+  if (u == "V") return 1e6;
+  if (u == "mV") return 1e3;
+  if (u == "nV") return 1e-3;
+  return 0.0;
 }
 
 int CBrainVisionRead::readBrainVision(const CString& headerPath, CPtrArray* datasets, CDocument* document) {
@@ -117,9 +181,21 @@ int CBrainVisionRead::readBrainVision(const CString& headerPath, CPtrArray* data
 
 int CBrainVisionRead::readFile() {
   if (!readHeaderFile(m_strPath)) return 0;
-  if (!resolveDataFile()) return 0;
+  if (!checkHeader()) return 0;
+  if (!resolveDataFile()) {
+    CString text;
+    text.Format("Cannot find the data file %s named by %s.", m_strDataFile, m_strPath);
+    return refuse(text);
+  }
   if (!readDataFile(m_strDataPath)) return 0;
-  if (resolveMarkerFile()) readMarkerFile(m_strMarkerPath);
+  if (resolveMarkerFile()) {
+    readMarkerFile(m_strMarkerPath);
+  } else if (!m_strMarkerFile.IsEmpty()) {
+    CString text;
+    text.Format("Cannot find the marker file %s named by %s; the recording is read without markers.",
+                m_strMarkerFile, m_strPath);
+    note(text);
+  }
   return 1;
 }
 
@@ -130,13 +206,16 @@ int CBrainVisionRead::readHeaderFile(const CString& headerPath) {
   CBrainVisionLines lines(file);
   CString first;
   lines.next(first);
-  if (first.Find("Brain Vision Data Exchange Header File") >= 0) {
+  m_nVersion = exchangeVersion(first, "Header");
+  if (m_nVersion == 0) {
+    if (first.Find("Brain") < 0 || first.Find("Vision") < 0) {
+      if (!ask("Cannot find BrainVision EEG hdr clude! Continue?")) return 0;
+    }
+    m_nVersion = 2;
+  }
+  if (m_nVersion == 1) {
     parseHeaderV1(lines);
-  } else if (first.Find("BrainVision Core Data Exchange Header File Version") >= 0 ||
-             (first.Find("Brain") >= 0 && first.Find("Vision") >= 0)) {
-    parseHeaderV2(lines);
   } else {
-    if (AfxMessageBox("Cannot find BrainVision EEG hdr clude! Continue?", MB_YESNO) != IDYES) return 0;
     parseHeaderV2(lines);
   }
   applyImpedances();
@@ -147,145 +226,182 @@ void CBrainVisionRead::parseHeaderV1(CBrainVisionLines& lines) { parseHeader(lin
 
 void CBrainVisionRead::parseHeaderV2(CBrainVisionLines& lines) { parseHeader(lines, false); }
 
-bool CBrainVisionRead::parseKeys(const CString& line) {
-  const CString value = valueOf(line);
+bool CBrainVisionRead::parseKeys(const CString& line, CBrainVisionLines& lines) {
+  if (startsWith(line, ";")) return true;  // a comment
+  const int eq = line.Find(u'=');
+  if (eq < 0) return true;
+  const CString key = upper(trimmed(line.Left(eq)));
+  const CString value = trimmed(line.Mid(eq + 1));
   if (value.IsEmpty()) return true;
-  if (line.Find("DataFile") >= 0) m_strDataFile = value;
-  if (line.Find("MarkerFile") >= 0) m_strMarkerFile = value;
-  if (line.Find("DataFormat") >= 0) {
-    const CString v = upper(value);
+  auto unsupported = [&]() {
+    if (m_strUnsupported.IsEmpty()) m_strUnsupported = trimmed(line);
+    return false;
+  };
+  const CString v = upper(value);
+  if (key == "DATAFILE") {
+    m_strDataFile = value;
+  } else if (key == "MARKERFILE") {
+    m_strMarkerFile = value;
+  } else if (key == "CODEPAGE") {
+    lines.setAnsi(v == "ANSI");
+  } else if (key == "DATAFORMAT") {
     if (v == "BINARY") {
       m_nDataFormat = formatBinary;
     } else if (v == "ASCII") {
       m_nDataFormat = formatAscii;
     } else {
-      return false;
+      return unsupported();
     }
-  }
-  if (line.Find("DataOrientation") >= 0) {
-    const CString v = upper(value);
+  } else if (key == "DATAORIENTATION") {
     if (v == "MULTIPLEXED") {
       m_nOrientation = multiplexed;
     } else if (v == "VECTORIZED") {
       m_nOrientation = vectorized;
     } else {
-      return false;
+      return unsupported();
     }
-  }
-  if (line.Find("m_sDataType") >= 0) {
-    const CString v = upper(value);
+  } else if (key == "DATATYPE" || key == "M_SDATATYPE") {
     if (v == "TIMEDOMAIN") {
       m_nDomain = timeDomain;
     } else if (v == "FREQUENCYDOMAIN") {
       m_nDomain = frequencyDomain;
     } else {
-      return false;
+      return unsupported();
     }
-  }
-  if (line.Find("NumberOfChannels") >= 0) m_nChannels = eegnx::leadingInteger(value);
-  if (line.Find("SamplingInterval") >= 0) {
-    const double v = eegnx::leadingDouble(value);
-    if (!std::isfinite(v)) {
+  } else if (key == "NUMBEROFCHANNELS") {
+    m_nChannels = eegnx::leadingInteger(value);
+  } else if (key == "SAMPLINGINTERVAL") {
+    const double interval = eegnx::leadingDouble(value);
+    if (!std::isfinite(interval)) {
       m_dRate = 1.0;
+      m_bRateGiven = false;
     } else if (m_nDomain == timeDomain) {
-      if (v * 1e-6 > 0.0) m_dRate = 1.0 / (v * 1e-6);
+      if (interval * 1e-6 > 0.0 && std::isfinite(1.0 / (interval * 1e-6))) {
+        m_dRate = 1.0 / (interval * 1e-6);
+        m_bRateGiven = true;
+      }
     } else {
-      m_dRate = v;
+      m_dRate = interval;
       if (m_dRate <= 0.0) return false;
+      m_bRateGiven = true;
     }
+  } else if (key == "DATAOFFSET") {
+    m_nDataOffset = eegnx::leadingInteger(value);
+  } else if (key == "DATAPOINTS") {
+    m_nDataPoints = eegnx::leadingInteger(value);
+  } else if (key == "BINARYFORMAT") {
+    if (v == "INT_16") {
+      m_nValueFormat = INT_16;
+    } else if (v == "UINT_16") {
+      m_nValueFormat = UINT_16;
+    } else if (v == "INT_32") {
+      m_nValueFormat = INT_32;
+    } else if (v == "IEEE_FLOAT_32") {
+      m_nValueFormat = IEEE_FLOAT_32;
+    } else {
+      return unsupported();
+    }
+  } else if (key == "USEBIGENDIANORDER") {
+    if (v != "NO") return unsupported();
   }
-  if (line.Find("DataOffset") >= 0) m_nDataOffset = eegnx::leadingInteger(value);
   return true;
 }
 
+void CBrainVisionRead::parseChannels(CBrainVisionLines& lines, bool version1, bool& endParse) {
+  if (!version1) m_channels.clear();
+  INT64 taken = 0;
+  CString entry;
+  do {
+    if (!lines.next(entry)) break;
+    const CString text = trimmedLeft(entry);
+    if (startsWith(text, "[")) {
+      // The next section begins before every channel was listed; version 1 ends its parse at a
+      // comment section once the channels are read.
+      if (version1 && startsWith(text, "[Comment]")) endParse = true;
+      lines.pushBack(entry);
+      break;
+    }
+    long long number = 0;
+    CString value;
+    if (!numberedEntry(text, "Ch", number, value)) continue;
+    const std::vector<CString> fields = fieldsOf(value);
+    BRAINVISION_Channel channel;
+    channel.number = number > 0 && number <= 0x7FFFFFFF ? static_cast<int>(number) : 0;
+    channel.name = fieldAt(fields, 0);
+    const CString resolution = trimmed(fieldAt(fields, 2));
+    if (resolution.IsEmpty()) {
+      channel.resolution = version1 ? 0.0 : 0.1;
+    } else {
+      // A resolution that is no number is damage, not the stored value: it is not finite.
+      const std::string t = resolution.toUtf8();
+      const char* from = t.data() + (t[0] == '+' ? 1 : 0);
+      const auto r = std::from_chars(from, t.data() + t.size(), channel.resolution);
+      if (r.ec != std::errc()) channel.resolution = std::numeric_limits<double>::quiet_NaN();
+    }
+    channel.unit = trimmed(fieldAt(fields, 3));
+    m_channels.push_back(channel);
+    ++taken;
+  } while (taken < m_nChannels);
+}
+
 void CBrainVisionRead::parseHeader(CBrainVisionLines& lines, bool version1) {
-  const char* impedanceKey = version1 ? "Impedance [KOhm]" : "Impedance [kOhm]";
   CString line;
   while (lines.next(line)) {
-    if (!parseKeys(line)) return;
+    const CString text = trimmedLeft(line);
+    if (!parseKeys(text, lines)) return;
 
-    if (line.Find("[Binary Infos]") >= 0) {
-      CString format;
-      if (!lines.next(format)) return;
-      const CString value = valueOf(format);
-      if (format.Find("BinaryFormat") >= 0 && !value.IsEmpty()) {
-        const CString v = upper(value);
-        if (v == "INT_16") {
-          m_nValueFormat = INT_16;
-        } else if (v == "UINT_16") {
-          m_nValueFormat = UINT_16;
-        } else if (v == "IEEE_FLOAT_32") {
-          m_nValueFormat = IEEE_FLOAT_32;
-        } else {
-          return;
-        }
-      }
+    if (containsNoCase(text, "[Channel Infos]")) {
+      bool endParse = false;
+      parseChannels(lines, version1, endParse);
+      if (endParse) return;
     }
 
-    if (line.Find("[Channel Infos]") >= 0) {
-      if (!version1) m_channels.clear();
-      bool endAfterSection = false;
-      INT64 taken = 0;
-      CString entry;
-      do {
-        if (!lines.next(entry)) break;
-        const CString text = trimmedLeft(entry);
-        if (version1 && startsWith(text, "[Comment]")) endAfterSection = true;
-        if (!startsWith(text, "Ch")) continue;
-        const int eq = text.Find(u'=');
-        if (!version1 && eq < 0) continue;
-        const Pieces pieces(text.Mid(eq + 1));
-        BRAINVISION_Channel channel;
-        channel.name = pieces.piece(0);
-        const CString resolution = pieces.commas.size() >= 3 ? pieces.piece(2) : CString();
-        if (version1) {
-          channel.resolution = eegnx::leadingDouble(resolution);
-        } else {
-          channel.resolution = resolution.IsEmpty() ? 0.1 : eegnx::leadingDouble(resolution);
-        }
-        m_channels.push_back(channel);
-        ++taken;
-      } while (taken < m_nChannels);
-      if (endAfterSection) return;
-    }
-
-    if (!version1 && line.Find("[Coordinates]") >= 0) {
+    if (!version1 && containsNoCase(text, "[Coordinates]")) {
       m_coordinates.clear();
       INT64 taken = 0;
       CString entry;
       do {
         if (!lines.next(entry)) break;
-        const CString text = trimmedLeft(entry);
-        const int eq = text.Find(u'=');
-        if (!startsWith(text, "Ch") || eq < 0) continue;
-        const Pieces pieces(text.Mid(eq + 1));
+        const CString t = trimmedLeft(entry);
+        if (startsWith(t, "[")) {
+          lines.pushBack(entry);
+          break;
+        }
+        const int eq = t.Find(u'=');
+        if (!startsWith(t, "Ch") || eq < 0) continue;
+        const std::vector<CString> fields = fieldsOf(t.Mid(eq + 1));
         BRAINVISION_Coordinate c;
-        const CString radius = pieces.piece(0);
+        const CString radius = fieldAt(fields, 0);
         if (!radius.IsEmpty()) {
           c.radius = eegnx::leadingDouble(radius);
-          c.theta = eegnx::leadingDouble(pieces.piece(1));
-          c.phi = eegnx::leadingDouble(pieces.piece(2));
+          c.theta = eegnx::leadingDouble(fieldAt(fields, 1));
+          c.phi = eegnx::leadingDouble(fieldAt(fields, 2));
         }
         m_coordinates.push_back(c);
         ++taken;
       } while (taken < m_nChannels);
     }
 
-    if (line.Find(impedanceKey) >= 0) {
+    // Impedance tables are written "[kOhm]" and "[KOhm]" by either version.
+    if (containsNoCase(text, "Impedance [kOhm]")) {
       CString entry;
       for (INT64 k = 0; k < m_nChannels && lines.next(entry); ++k) {
-        const CString text = trimmedLeft(entry);
-        const int colon = text.Find(u':');
+        const CString t = trimmedLeft(entry);
+        if (startsWith(t, "[")) {
+          lines.pushBack(entry);
+          break;
+        }
+        const int colon = t.Find(u':');
         BRAINVISION_Impedance impedance;
         if (colon < 0) {
-          impedance.name = text;
+          impedance.name = t;
         } else {
           // The name ends at the colon and begins after a blank before it, if there is one.
-          const CString head = text.Left(colon);
+          const CString head = t.Left(colon);
           const int blank = head.Find(u' ');
           impedance.name = blank < 0 ? head : head.Mid(blank + 1);
         }
-        const CString value = colon < 0 ? CString() : trimmedLeft(text.Mid(colon + 1));
+        const CString value = colon < 0 ? CString() : trimmedLeft(t.Mid(colon + 1));
         impedance.value = value.IsEmpty() ? (version1 ? 0.0 : 1.0) : eegnx::leadingDouble(value);
         m_impedances.push_back(impedance);
       }
@@ -294,13 +410,12 @@ void CBrainVisionRead::parseHeader(CBrainVisionLines& lines, bool version1) {
 }
 
 void CBrainVisionRead::applyImpedances() {
+  // Each entry goes to the first channel of its name.
+  std::map<CString, BRAINVISION_Channel*> byName;
+  for (BRAINVISION_Channel& channel : m_channels) byName.emplace(channel.name, &channel);
   for (const BRAINVISION_Impedance& entry : m_impedances) {
-    for (BRAINVISION_Channel& channel : m_channels) {
-      if (channel.name == entry.name) {
-        channel.impedance = finiteOrOne(entry.value);
-        break;
-      }
-    }
+    const auto found = byName.find(entry.name);
+    if (found != byName.end()) found->second->impedance = finiteOrOne(entry.value);
   }
 }
 
@@ -333,6 +448,42 @@ int CBrainVisionRead::resolveMarkerFile() {
   return m_strMarkerPath.IsEmpty() ? 0 : 1;
 }
 
+int CBrainVisionRead::checkHeader() {
+  CString text;
+  if (!m_strUnsupported.IsEmpty()) {
+    text.Format("%s gives \"%s\", which this reader cannot read.", m_strPath, m_strUnsupported);
+    return refuse(text);
+  }
+  // Text samples would be misread as binary values.
+  if (m_nDataFormat == formatAscii) {
+    text.Format("%s holds text samples, which this reader cannot read.", m_strPath);
+    return refuse(text);
+  }
+  if (m_channels.empty()) {
+    text.Format("%s lists no channels.", m_strPath);
+    return refuse(text);
+  }
+  // Every channel line must be there, once and in order: a missing or extra column would shift
+  // every sample after it into the wrong channel.
+  if (m_nChannels != static_cast<INT64>(m_channels.size())) {
+    text.Format("%s gives %lld channels and lists %d.", m_strPath, static_cast<long long>(m_nChannels),
+                static_cast<int>(m_channels.size()));
+    return refuse(text);
+  }
+  for (size_t i = 0; i < m_channels.size(); ++i) {
+    const BRAINVISION_Channel& c = m_channels[i];
+    if (c.number != static_cast<int>(i) + 1 || !std::isfinite(c.resolution)) {
+      text.Format("Channel line %d of %s is damaged.", static_cast<int>(i) + 1, m_strPath);
+      return refuse(text);
+    }
+  }
+  if (!m_bRateGiven) {
+    text.Format("%s gives no sampling interval.", m_strPath);
+    return refuse(text);
+  }
+  return 1;
+}
+
 int CBrainVisionRead::setupChannels(const std::vector<BRAINVISION_Channel>& channels,
                                     const std::vector<BRAINVISION_Coordinate>& coordinates, CMDTrialqv* trial) {
   if (!trial || trial->getTotalChannel() != static_cast<int>(channels.size())) return 0;
@@ -348,6 +499,8 @@ int CBrainVisionRead::setupChannels(const std::vector<BRAINVISION_Channel>& chan
     channel->setChannelTypeName(line.name);
     eegnx::resolution(*channel) = line.resolution;
     const ChannelKind kind = setupChannelKindByName(channel, i, line.name, true);
+    // A channel that does not hold a voltage keeps its values in its own unit.
+    if (microvoltsPer(line.unit) == 0.0) eegnx::unitText(*channel) = line.unit;
     CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
     if (kind == kindEEG && electrode) electrode->impedance = line.impedance;
   }
@@ -371,75 +524,105 @@ int CBrainVisionRead::readDataFile(const CString& path) {
   CFile file;
   if (!openShared(file, path)) return 0;
   const INT64 n = static_cast<INT64>(m_channels.size());
-  if (n == 0) return 0;
-  // Text samples would be misread as binary values: such a recording is not read.
-  if (m_nDataFormat == formatAscii) return 0;
-  if (!m_pTrial->allocateChannels(static_cast<int>(n))) return 0;
-  if (!m_pDataset->checkInitChnlParam(m_pTrial)) return 0;
+  if (n == 0 || n > 0x7FFFFFFF) return 0;
+
+  const INT64 width = (m_nValueFormat == IEEE_FLOAT_32 || m_nValueFormat == INT_32) ? 4 : 2;
+  const INT64 length = static_cast<INT64>(file.GetLength());
+  CString text;
+  if (m_nDataOffset < 0 || m_nDataOffset > length) {
+    text.Format("The data offset %lld of %s lies outside its data file %s.", static_cast<long long>(m_nDataOffset),
+                m_strPath, path);
+    return refuse(text);
+  }
+  // The samples must fill whole frames of every channel: a file that does not (an amplifier
+  // that writes a column the header does not list, a file cut short) cannot be laid out
+  // without guessing.
+  const INT64 bytes = length - m_nDataOffset;
+  const INT64 frame = n * width;
+  if (bytes % frame != 0) {
+    text.Format("The data file %s holds %lld bytes of samples, which is not a whole number of %lld-channel "
+                "sample frames of %lld bytes: its header does not describe it.",
+                path, static_cast<long long>(bytes), static_cast<long long>(n), static_cast<long long>(frame));
+    return refuse(text);
+  }
+  const INT64 samples = bytes / frame;
+  if (samples <= 0) {
+    text.Format("The data file %s holds no samples.", path);
+    return refuse(text);
+  }
+  if (m_nDataPoints > 0 && m_nDataPoints != samples) {
+    text.Format("The data file %s holds %lld samples a channel; its header gives %lld.", path,
+                static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
+    return refuse(text);
+  }
+
+  if (!m_pTrial->allocateChannels(static_cast<int>(n))) return refuse(CString("Out of  memory!"));
+  if (!m_pDataset->checkInitChnlParam(m_pTrial)) return refuse(CString("Out of  memory!"));
   setupChannels(m_channels, m_coordinates, m_pTrial);
 
-  const INT64 width = m_nValueFormat == IEEE_FLOAT_32 ? 4 : 2;
-  const INT64 length = static_cast<INT64>(file.GetLength());
   CMDChannelqv** channels = m_pTrial->getAllChannelPt();
-  auto value = [this, width](const BYTE* p) -> double {
-    if (width == 4) {
-      float f;
-      std::memcpy(&f, p, 4);
-      return f;
-    }
-    if (m_nValueFormat == UINT_16) {
-      WORD w;
-      std::memcpy(&w, p, 2);
-      return w;
-    }
-    int16_t s;
-    std::memcpy(&s, p, 2);
-    return s;
-  };
-  INT64 samples = 0;
-  if (m_nOrientation == multiplexed) {
-    // An offset outside the file leaves nothing to read.
-    if (m_nDataOffset < 0 || m_nDataOffset > length) return 0;
-    const INT64 values = (length - m_nDataOffset) / width;
-    samples = values / n;
-    if (samples <= 0) return 0;
-    std::vector<BYTE> raw(static_cast<size_t>(values * width));
-    const size_t got = readAt(file, static_cast<ULONGLONG>(m_nDataOffset), raw.data(), raw.size());
-    const INT64 have = static_cast<INT64>(got) / width;
-    if (have < 1) return 0;
-    for (INT64 i = 0; i < n; ++i) {
-      if (!channels[i] || !channels[i]->initData(samples, true)) return 0;
-      const double res = eegnx::resolution(*channels[i]);
-      double* data = channels[i]->getDataWave();
-      for (INT64 k = 0; k < samples; ++k) {
-        const INT64 index = k * n + i;
-        if (index >= have) break;
-        const double v = value(raw.data() + index * width);
-        data[k] = res > 0.0 ? v * res : v;
+  const int format = m_nValueFormat;
+  auto value = [format](const BYTE* p) -> double {
+    switch (format) {
+      case IEEE_FLOAT_32: {
+        float f;
+        std::memcpy(&f, p, 4);
+        return f;
       }
+      case INT_32: {
+        int32_t i;
+        std::memcpy(&i, p, 4);
+        return i;
+      }
+      case UINT_16: {
+        uint16_t w;
+        std::memcpy(&w, p, 2);
+        return w;
+      }
+      default: {
+        int16_t s;
+        std::memcpy(&s, p, 2);
+        return s;
+      }
+    }
+  };
+  // Microvolts per stored unit: the resolution (0 keeps the stored value) in the channel's unit.
+  auto factorOf = [this](INT64 i) {
+    const BRAINVISION_Channel& c = m_channels[static_cast<size_t>(i)];
+    const double perUnit = microvoltsPer(c.unit);
+    return (c.resolution > 0.0 ? c.resolution : 1.0) * (perUnit > 0.0 ? perUnit : 1.0);
+  };
+  auto cutShort = [&]() {
+    text.Format("The data file %s could not be read whole.", path);
+    return refuse(text);
+  };
+  for (INT64 i = 0; i < n; ++i) {
+    if (!channels[i] || !channels[i]->initData(samples, true)) return refuse(CString("Out of  memory!"));
+  }
+  if (m_nOrientation == multiplexed) {
+    std::vector<BYTE> raw(static_cast<size_t>(bytes));
+    if (readAt(file, static_cast<ULONGLONG>(m_nDataOffset), raw.data(), raw.size()) < raw.size()) return cutShort();
+    for (INT64 i = 0; i < n; ++i) {
+      const double factor = factorOf(i);
+      double* data = channels[i]->getDataWave();
+      const BYTE* p = raw.data() + i * width;
+      for (INT64 k = 0; k < samples; ++k, p += frame) data[k] = value(p) * factor;
       channels[i]->backup2RawData();
     }
   } else {
-    const INT64 values = length / width;
-    samples = values / n;
-    if (samples <= 0) return 0;
     std::vector<BYTE> raw(static_cast<size_t>(samples * width));
     for (INT64 i = 0; i < n; ++i) {
-      if (!channels[i] || !channels[i]->initData(samples, true)) return 0;
-      const size_t got = readAt(file, static_cast<ULONGLONG>(i * samples * width), raw.data(), raw.size());
-      const INT64 have = static_cast<INT64>(got) / width;
-      const double res = eegnx::resolution(*channels[i]);
-      const bool asStored = m_nValueFormat == IEEE_FLOAT_32;
+      const ULONGLONG at = static_cast<ULONGLONG>(m_nDataOffset + i * samples * width);
+      if (readAt(file, at, raw.data(), raw.size()) < raw.size()) return cutShort();
+      const double factor = factorOf(i);
       double* data = channels[i]->getDataWave();
-      for (INT64 k = 0; k < have; ++k) {
-        const double v = value(raw.data() + k * width);
-        data[k] = (!asStored && res > 0.0) ? v * res : v;
-      }
+      for (INT64 k = 0; k < samples; ++k) data[k] = value(raw.data() + k * width) * factor;
       channels[i]->backup2RawData();
     }
   }
   m_pTrial->setEegElectrodePosStd(1, 1);
-  if (!handOverTrial()) return 0;
+  if (!handOverTrial()) return refuse(CString("Out of  memory!"));
+  m_nSamples = samples;
   CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
   info->samplesPerTrial = info->orgSamplesPerTrial = samples;
   info->sampleRate = info->orgSampleRate = m_dRate;
@@ -451,51 +634,87 @@ int CBrainVisionRead::readMarkerFile(const CString& path) {
   if (!openShared(file, path)) return 0;
   CBrainVisionLines lines(file);
   CString first;
-  if (!lines.next(first) || first.Find("Brain Vision Data Exchange Marker File") < 0) return 0;
-  auto* stimulus = new (std::nothrow) CMarkerDataqv;
-  auto* other = new (std::nothrow) CMarkerDataqv;
-  if (!stimulus || !other) {
-    delete stimulus;
-    delete other;
+  CString text;
+  if (!lines.next(first) || exchangeVersion(first, "Marker") == 0) {
+    text.Format("%s is not a BrainVision marker file; the recording is read without markers.", path);
+    note(text);
     return 0;
   }
-  int k = 1;
+  // One class for each type and description, in the order of their first markers; the key is
+  // the type and description as "type/description".
+  eegnx::OwnedClasses classes;
+  std::map<CString, CMarkerDataqv*> byKey;
+  int damaged = 0;
+  int late = 0;
   CString line;
   while (lines.next(line)) {
-    const CString text = trimmedLeft(line);
-    if (text.IsEmpty() || startsWith(text, ";") || text.Find("[Common Infos]") >= 0) continue;
-    if (text == "[Marker Infos]") continue;
-    CString key;
-    key.Format("Mk%d", k);
-    const CString value = valueOf(text);
-    if (text.Find(key) < 0 || value.IsEmpty()) continue;
-    const Pieces pieces(value);
-    CMarkerDataqv* cls = value.Find("Stimulus") >= 0 ? stimulus : other;
-    cls->m_strName = pieces.piece(0);
-    cls->m_strComments = pieces.piece(1);
-    const INT64 position = eegnx::leadingInteger(pieces.piece(2));
-    const INT64 size = eegnx::leadingInteger(pieces.piece(3));
-    const INT64 channel = eegnx::leadingInteger(pieces.piece(4));
-    auto* point = new (std::nothrow) MarkTrigClass;
-    if (!point) break;
-    point->ptBegin = position;
-    point->ptEnd = size < 0 ? position + 1 : position + size;
-    const float rate = static_cast<float>(m_dRate);
-    point->timeBegin = static_cast<float>(position) / rate * 1000.0f;
-    point->timeEnd = static_cast<float>(point->ptEnd) / rate * 1000.0f;
+    const CString entry = trimmedLeft(line);
+    if (startsWith(entry, ";")) continue;
+    if (containsNoCase(entry, "Codepage=") && upper(trimmed(entry.Mid(entry.Find(u'=') + 1))) == "ANSI")
+      lines.setAnsi(true);
+    long long number = 0;
+    CString value;
+    if (!numberedEntry(entry, "Mk", number, value)) continue;
+    const std::vector<CString> fields = fieldsOf(value);
+    long long position = 0;
+    long long size = 0;
+    long long channel = 0;
+    // Positions count samples from 1; the channel is 0 for all channels or a channel number.
+    const bool sizeOk = trimmed(fieldAt(fields, 3)).IsEmpty() || wholeInteger(fieldAt(fields, 3), size);
+    const bool channelOk = trimmed(fieldAt(fields, 4)).IsEmpty() || wholeInteger(fieldAt(fields, 4), channel);
+    if (fields.size() < 3 || !wholeInteger(fieldAt(fields, 2), position) || position < 0 || !sizeOk ||
+        !channelOk || channel < 0 || channel > static_cast<long long>(m_channels.size())) {
+      ++damaged;
+      continue;
+    }
+    // Sample = position - 1. A marker at position 0 begins before the first sample: the part of
+    // it inside the data is kept. A negative size ends one sample after the begin.
+    const long long from = position - 1;
+    if (from >= m_nSamples) {
+      ++late;
+      continue;
+    }
+    const long long to = size < 0 ? from + 1 : from + std::min<long long>(size, m_nSamples + 1);
+    const long long begin = std::max<long long>(from, 0);
+    const long long end = std::clamp<long long>(to, begin, m_nSamples);
+    const CString type = fieldAt(fields, 0);
+    const CString description = fieldAt(fields, 1);
+    const CString key = type + "/" + description;
+    CMarkerDataqv*& cls = byKey[key];
+    if (!cls) {
+      classes.items.push_back(nullptr);
+      cls = classes.items.back() = new CMarkerDataqv;
+      cls->m_strName = type;
+      cls->m_strComments = description;
+      cls->m_strSourceName = key;
+      cls->m_dSampleRate = m_dRate;
+    }
+    auto* point = new MarkTrigClass;
+    point->ptBegin = begin;
+    point->ptEnd = end;
+    point->timeBegin = static_cast<double>(begin) / m_dRate * 1000.0;
+    point->timeEnd = static_cast<double>(end) / m_dRate * 1000.0;
     point->channel = static_cast<int>(channel);
     cls->m_arrMarkPts.Add(point);
-    ++k;
   }
-  if (stimulus->getTotalTrgMrkPts() > 0) {
-    m_pDataset->getTrigManager()->addMarker(stimulus);
-  } else {
-    delete stimulus;
+  // Stimuli go to the trigger manager, every other type to the marker manager.
+  eegnx::OwnedClasses stimuli;
+  eegnx::OwnedClasses others;
+  stimuli.items.reserve(classes.items.size());
+  others.items.reserve(classes.items.size());
+  for (CMarkerDataqv*& cls : classes.items) {
+    (cls->m_strName.Find("Stimulus") >= 0 ? stimuli : others).items.push_back(cls);
+    cls = nullptr;
   }
-  if (other->getTotalTrgMrkPts() > 0) {
-    m_pDataset->getMarkerManager()->addMarker(other);
-  } else {
-    delete other;
+  m_pDataset->getTrigManager()->addFindMatchMarkers(stimuli.items);
+  m_pDataset->getMarkerManager()->addFindMatchMarkers(others.items);
+  if (late > 0) {
+    text.Format("%d markers of %s lie past the end of the data and are left out.", late, path);
+    note(text);
+  }
+  if (damaged > 0) {
+    text.Format("%d marker lines of %s could not be read and are left out.", damaged, path);
+    note(text);
   }
   return 1;
 }

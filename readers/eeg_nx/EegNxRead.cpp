@@ -1,14 +1,17 @@
 // The frame shared by the Neuroscan and BrainVision readers.
 #include "readers/eeg_nx/EegNxRead.h"
 
+#include "afx/Exception.h"
 #include "afx/MessageBox.h"
 #include "afxui/Document.h"
+#include "core/markers/MarkerData.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <charconv>
+#include <limits>
 #include <cstring>
 #include <new>
 #include <string>
@@ -79,6 +82,24 @@ long long leadingInteger(const CString& text) {
   return result.ec == std::errc() ? value : 0;
 }
 
+long long toInt64(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 9.2233720368547758e18) return std::numeric_limits<long long>::max();
+  if (value <= -9.2233720368547758e18) return std::numeric_limits<long long>::min();
+  return static_cast<long long>(value);
+}
+
+int toInt(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return std::numeric_limits<int>::max();
+  if (value <= -2147483648.0) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+OwnedClasses::~OwnedClasses() {
+  for (CMarkerDataqv* cls : items) delete cls;
+}
+
 }  // namespace eegnx
 
 CEegNxRead::~CEegNxRead() {
@@ -93,6 +114,7 @@ int CEegNxRead::readInto(const CString& path, CPtrArray* datasets, CDocument* do
     return 0;
   }
   m_strPath = path;
+  m_bReported = false;
   m_pDocument = document;
   m_pDataset = new (std::nothrow) CMEGDataqv;
   if (m_pDataset) {
@@ -107,13 +129,24 @@ int CEegNxRead::readInto(const CString& path, CPtrArray* datasets, CDocument* do
   int ok = 0;
   try {
     ok = readFile();
-  } catch (const CFileException&) {
-    ok = 0;
   } catch (const std::bad_alloc&) {
     AfxMessageBox("Out of  memory!", MB_OK);
+    m_bReported = true;
+    ok = 0;
+  } catch (const CMemoryException&) {
+    AfxMessageBox("Out of  memory!", MB_OK);
+    m_bReported = true;
+    ok = 0;
+  } catch (...) {
+    // A file error or any other failure inside the format's reading ends the read here.
     ok = 0;
   }
   if (!ok) {
+    if (!m_bReported) {
+      CString text;
+      text.Format("Could not read %s.", m_strPath);
+      AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
     delete m_pTrial;
     m_pTrial = nullptr;
     delete m_pDataset;
@@ -177,6 +210,21 @@ bool CEegNxRead::openShared(CFile& file, const CString& path) {
   CString text;
   text.Format("Can't open file %s, error = %u\n", path, static_cast<unsigned>(error.m_cause));
   AfxMessageBox(text, MB_OK);
+  m_bReported = true;
+  return false;
+}
+
+int CEegNxRead::refuse(const CString& text) {
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+  m_bReported = true;
+  return 0;
+}
+
+void CEegNxRead::note(const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONINFORMATION); }
+
+bool CEegNxRead::ask(const char* question) {
+  if (AfxMessageBox(question, MB_YESNO) == IDYES) return true;
+  m_bReported = true;
   return false;
 }
 

@@ -11,7 +11,10 @@
 
 #include <string_view>
 
+#include <vector>
+
 class CDocument;
+class CMarkerDataqv;
 class CMEGDataqv;
 class CMDTrialqv;
 
@@ -29,6 +32,20 @@ CString fieldText(const BYTE* field, size_t width);
 // The number at the start of the text after blanks, as C's atof and atoi read it; 0 without one.
 double leadingDouble(const CString& text);
 long long leadingInteger(const CString& text);
+// A value read from a file as an integer: truncated toward zero, saturated at the type's range,
+// 0 when it is not a number (a plain cast of such a value is undefined).
+long long toInt64(double value);
+int toInt(double value);
+
+// Marker classes a reader builds before it hands them to a manager; whatever is still in the
+// list when it goes is destroyed.
+struct OwnedClasses {
+  std::vector<CMarkerDataqv*> items;
+  OwnedClasses() = default;
+  OwnedClasses(const OwnedClasses&) = delete;
+  OwnedClasses& operator=(const OwnedClasses&) = delete;
+  ~OwnedClasses();
+};
 
 }  // namespace eegnx
 
@@ -65,7 +82,13 @@ class CEegNxRead {
   ChannelKind setupChannelKindByName(CMDChannelqv* channel, int index, const CString& name, bool ecgName);
   // Opens for reading with shared access; "Can't open file %s, error = %u\n" and false when
   // that fails.
-  static bool openShared(CFile& file, const CString& path);
+  bool openShared(CFile& file, const CString& path);
+  // Shows why the read fails; 0, for `return refuse(...)`.
+  int refuse(const CString& text);
+  // Tells the user about something left out of a read that goes on.
+  void note(const CString& text);
+  // A yes/no question; true on Yes. A No counts as the read's message.
+  bool ask(const char* question);
   // Hands the current trial to the dataset; the dataset owns it once this returns 1.
   int handOverTrial();
   // Reads up to count bytes at offset; the bytes read (0 when the offset lies outside the file).
@@ -75,4 +98,5 @@ class CEegNxRead {
   CDocument* m_pDocument = nullptr;
   CMEGDataqv* m_pDataset = nullptr;  // owned until appended to the caller's array
   CMDTrialqv* m_pTrial = nullptr;    // owned until handed to the dataset
+  bool m_bReported = false;          // the user has been told why the read stops
 };

@@ -89,8 +89,12 @@ int CEegReadNxFaceqv::readNeuroScanData2PA(const CString& path, CPtrArray* datas
     ok = reader.readNeuroScanAvg(path, datasets, document);
   } else if (tail == ".cnt") {
     ok = reader.readNeuroScanCnt(path, datasets, document);
+  } else if (datasets) {
+    // Another extension that the user chose to read reaches no reader: nothing is read.
+    CString text;
+    text.Format("%s is not read: the Neuroscan reader takes files ending in .cnt, .eeg or .avg.", path);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   }
-  // Another extension that the user chose to read reaches no reader: nothing is read.
   if (ok) {
     openFirstTrials(datasets);
     return 1;

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <new>
 
 namespace {
@@ -69,6 +71,7 @@ void NEUROSCAN_Header::decode(const BYTE* raw) {
   xMin = valueAt<float>(raw, 505);
   xMax = valueAt<float>(raw, 509);
   port = valueAt<WORD>(raw, 862);
+  samplesWritten = valueAt<INT32>(raw, 864);
   eventTablePos = valueAt<INT32>(raw, 886);
 }
 
@@ -110,6 +113,7 @@ int CNeuroScanRead::readFile() {
   if (!readElectrodes(file, m_header)) return 0;
   switch (m_form) {
     case formCnt:
+      if (!checkCntData(file, m_header)) return 0;
       readCntEvents(file, m_header);
       return readCntData(file, m_header, m_electrodes);
     case formEeg:
@@ -121,17 +125,24 @@ int CNeuroScanRead::readFile() {
   return 0;
 }
 
+int CNeuroScanRead::refuseHeader(const char* what) {
+  CString text;
+  text.Format("%s cannot be read: %s.", m_strPath, what);
+  return refuse(text);
+}
+
 int CNeuroScanRead::readSetupHeader(CFile& file, NEUROSCAN_Header& header) {
   BYTE raw[NEUROSCAN_Header::size];
-  if (readAt(file, 0, raw, sizeof raw) < sizeof raw) return 0;
+  if (readAt(file, 0, raw, sizeof raw) < sizeof raw) return refuseHeader("its header is cut short");
   header.decode(raw);
-  if (header.channels <= 0 || header.rate == 0) return 0;
+  if (header.channels <= 0) return refuseHeader("its header gives no channels");
+  if (header.rate == 0) return refuseHeader("its header gives no sampling rate");
 
   CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
   info->channels = header.channels;
   info->samplesPerTrial = info->orgSamplesPerTrial = header.points;
   info->sampleRate = info->orgSampleRate = header.rate;
-  info->preTrigPts = info->orgPreTrigPts = static_cast<INT64>(static_cast<double>(header.rate) * header.xMin);
+  info->preTrigPts = info->orgPreTrigPts = eegnx::toInt64(static_cast<double>(header.rate) * header.xMin);
   info->epochTime = static_cast<double>(header.xMax) - header.xMin;
   info->operatorName = header.operatorName;
   info->runTitle = header.label;
@@ -158,21 +169,22 @@ int CNeuroScanRead::readSetupHeader(CFile& file, NEUROSCAN_Header& header) {
   info->auxInt2 = static_cast<unsigned char>(header.sex);
   info->auxInt3 = static_cast<unsigned char>(header.hand);
   info->auxDouble1 = header.scale;
-  info->auxInt4 = static_cast<int>(header.trigValue);
+  info->auxInt4 = eegnx::toInt(header.trigValue);
   info->auxInt5 = static_cast<unsigned char>(header.trigChannel);
-  info->auxInt6 = static_cast<int>(header.trigInterval);
-  info->auxInt7 = static_cast<int>(header.trigMin);
-  info->auxInt8 = static_cast<int>(header.trigMax);
+  info->auxInt6 = eegnx::toInt(header.trigInterval);
+  info->auxInt7 = eegnx::toInt(header.trigMin);
+  info->auxInt8 = eegnx::toInt(header.trigMax);
   info->auxInt9 = static_cast<unsigned char>(header.trigDirection);
   info->auxInt10 = header.port;
   return 1;
 }
 
 int CNeuroScanRead::readElectrodes(CFile& file, const NEUROSCAN_Header& header) {
-  if (header.channels <= 0) return 0;
+  if (header.channels <= 0) return refuseHeader("its header gives no channels");
   const size_t n = static_cast<size_t>(header.channels);
   std::vector<BYTE> raw(n * NEUROSCAN_Electrode::size);
-  if (readAt(file, NEUROSCAN_Header::size, raw.data(), raw.size()) < raw.size()) return 0;
+  if (readAt(file, NEUROSCAN_Header::size, raw.data(), raw.size()) < raw.size())
+    return refuseHeader("its electrode table is cut short");
   m_electrodes.assign(n, NEUROSCAN_Electrode());
   for (size_t i = 0; i < n; ++i) m_electrodes[i].decode(raw.data() + i * NEUROSCAN_Electrode::size);
   return 1;
@@ -200,6 +212,39 @@ int CNeuroScanRead::prepareTrial(CMDTrialqv* trial) {
   return setupChannels(m_electrodes, trial);
 }
 
+int CNeuroScanRead::checkCntData(CFile& file, const NEUROSCAN_Header& header) {
+  const INT64 n = header.channels;
+  const INT64 dataStart = 75 * n + 900;
+  const INT64 frame = 2 * n;
+  const INT64 bytes = static_cast<INT64>(header.eventTablePos) - dataStart;
+  CString text;
+  if (bytes <= 0) return refuseHeader("its header puts the end of the samples before their start");
+  if (bytes % frame != 0) {
+    text.Format("%s cannot be read: its %lld bytes of samples are not a whole number of %lld-channel sample frames.",
+                m_strPath, static_cast<long long>(bytes), static_cast<long long>(n));
+    return refuse(text);
+  }
+  m_nCntSamples = bytes / frame;
+  // A recorder that counted its samples says so: twice the bytes are 32-bit samples.
+  if (header.samplesWritten > 0 && header.samplesWritten != m_nCntSamples &&
+      2 * static_cast<INT64>(header.samplesWritten) == m_nCntSamples) {
+    text.Format("%s holds 32-bit samples, which this reader cannot read.", m_strPath);
+    return refuse(text);
+  }
+  const ULONGLONG length = file.GetLength();
+  if (static_cast<ULONGLONG>(header.eventTablePos) > length) {
+    if (!ask("Data size > file size, continue?")) return 0;
+    // Only the whole frames that the file holds are read.
+    const INT64 held = static_cast<INT64>(length) > dataStart ? (static_cast<INT64>(length) - dataStart) / frame : 0;
+    m_nCntSamples = held;
+    if (m_nCntSamples <= 0) {
+      text.Format("%s holds no samples.", m_strPath);
+      return refuse(text);
+    }
+  }
+  return 1;
+}
+
 int CNeuroScanRead::readCntEvents(CFile& file, const NEUROSCAN_Header& header) {
   const ULONGLONG pos = static_cast<ULONGLONG>(static_cast<UINT32>(header.eventTablePos));
   BYTE head[5];
@@ -207,8 +252,15 @@ int CNeuroScanRead::readCntEvents(CFile& file, const NEUROSCAN_Header& header) {
   const BYTE type = head[0];
   INT32 size = 0;
   std::memcpy(&size, head + 1, 4);
-  const size_t record = type == 1 ? 8 : 19;
   if (size <= 0) return 0;
+  CString text;
+  if (type < 1 || type > 3) {
+    text.Format("The event table of %s is of the unknown type %d; its events are left out.", m_strPath,
+                static_cast<int>(type));
+    note(text);
+    return 0;
+  }
+  const size_t record = type == 1 ? 8 : 19;
   // Only the events the file really holds are read.
   const ULONGLONG length = file.GetLength();
   const ULONGLONG first = pos + 9;
@@ -216,44 +268,62 @@ int CNeuroScanRead::readCntEvents(CFile& file, const NEUROSCAN_Header& header) {
   const size_t count = static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(size), held) / record);
   if (count == 0) return 0;
   std::vector<BYTE> table(count * record);
-  const size_t got = readAt(file, first, table.data(), table.size());
-  const size_t events = got / record;
+  const size_t events = readAt(file, first, table.data(), table.size()) / record;
 
+  // An event's offset is the file position after the sample it belongs to: the sample is one
+  // less than the frames before that position. One class for each stimulus code and for each
+  // response code, in the order of their first events.
   const INT64 n = header.channels;
   const INT64 dataStart = 75 * n + 900;
-  CMarkerManagerqv* trig = m_pDataset->getTrigManager();
-  int made = 0;
+  struct Key {
+    int response;
+    int code;
+    bool operator<(const Key& o) const { return response != o.response ? response < o.response : code < o.code; }
+  };
+  std::map<Key, CMarkerDataqv*> byKey;
+  eegnx::OwnedClasses classes;
+  int late = 0;
   for (size_t k = 0; k < events; ++k) {
-    INT32 offset = 0;
-    std::memcpy(&offset, table.data() + k * record + 4, 4);
-    INT64 sample = (static_cast<INT64>(offset) - dataStart) / (2 * n);
+    const BYTE* r = table.data() + k * record;
+    const WORD stimulus = valueAt<WORD>(r, 0);
+    const BYTE keyboard = r[2];
+    const BYTE keypad = r[3] & 0x0F;
+    const INT32 offset = valueAt<INT32>(r, 4);
+    const INT64 before = static_cast<INT64>(offset) - dataStart;
+    INT64 sample = (before >= 0 ? before / (2 * n) : -((-before + 2 * n - 1) / (2 * n))) - 1;
     if (sample < 0) sample = 0;
-    auto* cls = new (std::nothrow) CMarkerDataqv;
-    auto* point = new (std::nothrow) MarkTrigClass;
-    if (!cls || !point) {
-      delete cls;
-      delete point;
-      return made;
+    if (sample >= m_nCntSamples) {
+      ++late;
+      continue;
     }
-    CString name;
-    name.Format("Event%d_%d", static_cast<int>(type), static_cast<int>(k));
-    cls->m_strName = name;
-    cls->m_strComments = name;
-    cls->m_strSourceName = name;
-    cls->m_nMainClass = type;
-    cls->m_nSubType = static_cast<int>(k);
-    cls->m_nTrigValue = static_cast<INT64>(k);
-    cls->m_nAuxIndex = static_cast<int>(k);
-    cls->m_nValueTolerance = static_cast<unsigned char>(header.trigDirection);
-    // A continuous recording is one trial: every event belongs to trial 0.
+    const Key key{stimulus == 0 ? 1 : 0, stimulus != 0 ? stimulus : (keypad != 0 ? keypad : keyboard)};
+    CMarkerDataqv*& cls = byKey[key];
+    if (!cls) {
+      classes.items.push_back(nullptr);
+      cls = classes.items.back() = new CMarkerDataqv;
+      cls->m_strName.Format("%d", key.code);
+      cls->m_strComments = key.response ? "Response" : "Stimulus";
+      cls->m_strSourceName = cls->m_strComments + " " + cls->m_strName;
+      cls->m_nMainClass = type;
+      cls->m_nSubType = key.response;
+      cls->m_nTrigValue = key.code;
+      cls->m_nAuxIndex = static_cast<int>(classes.items.size() - 1);
+      cls->m_nValueTolerance = static_cast<unsigned char>(header.trigDirection);
+      cls->m_dSampleRate = header.rate;
+    }
+    // A continuous recording is one trial: every event is a point of trial 0.
+    auto* point = new MarkTrigClass;
     point->trial = 0;
-    point->timeBegin = static_cast<double>(sample) / header.rate * 1000.0;
-    point->timeEnd = point->timeBegin + 1.0;
-    point->ptBegin = sample;
-    point->ptEnd = sample + 1;
+    point->timeBegin = point->timeEnd = static_cast<double>(sample) / header.rate * 1000.0;
+    point->ptBegin = point->ptEnd = sample;
     cls->m_arrMarkPts.Add(point);
-    if (trig->addFindMatchMarker(cls) == 1) delete cls;
-    ++made;
+  }
+  const int made = static_cast<int>(events) - late;
+  m_pDataset->getTrigManager()->addFindMatchMarkers(classes.items);
+  if (late > 0) {
+    text.Format("%d of the %d events of %s lie past the end of its data and are left out.", late,
+                static_cast<int>(events), m_strPath);
+    note(text);
   }
   return made;
 }
@@ -262,25 +332,19 @@ int CNeuroScanRead::readCntData(CFile& file, const NEUROSCAN_Header& header,
                                 const std::vector<NEUROSCAN_Electrode>& electrodes) {
   const INT64 n = header.channels;
   const INT64 dataStart = 75 * n + 900;
-  const INT64 bytes = static_cast<INT64>(header.eventTablePos) - dataStart;
-  const INT64 samples = bytes / (2 * n);
+  const INT64 samples = m_nCntSamples;
   if (samples <= 0) return 0;
-  const ULONGLONG length = file.GetLength();
-  // The question comes when the samples the header announces run past the end of the file.
-  if (static_cast<ULONGLONG>(header.eventTablePos) > length &&
-      AfxMessageBox("Data size > file size, continue?", MB_YESNO) != IDYES)
-    return 0;
+  std::vector<int16_t> raw(static_cast<size_t>(samples * n));
+  if (readAt(file, static_cast<ULONGLONG>(dataStart), raw.data(), raw.size() * 2) < raw.size() * 2) {
+    CString text;
+    text.Format("The samples of %s could not be read whole.", m_strPath);
+    return refuse(text);
+  }
 
-  // Only the bytes the file holds are read; the samples past them stay at 0 uV.
-  const ULONGLONG held = length > static_cast<ULONGLONG>(dataStart) ? length - dataStart : 0;
-  const size_t wanted = static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(samples * n * 2), held));
-  std::vector<int16_t> raw(wanted / 2);
-  const size_t got = readAt(file, static_cast<ULONGLONG>(dataStart), raw.data(), raw.size() * 2) / 2;
-
-  if (!prepareTrial(m_pTrial)) return 0;
+  if (!prepareTrial(m_pTrial)) return refuse(CString("Out of  memory!"));
   CMDChannelqv** channels = m_pTrial->getAllChannelPt();
   for (INT64 j = 0; j < n; ++j) {
-    if (!channels[j] || !channels[j]->initData(samples, true)) return 0;
+    if (!channels[j] || !channels[j]->initData(samples, true)) return refuse(CString("Out of  memory!"));
   }
   CProgressqv progress;
   progress.showProgress("Import Neuroscan CNT data...Please wait!");
@@ -290,16 +354,15 @@ int CNeuroScanRead::readCntData(CFile& file, const NEUROSCAN_Header& header,
     const NEUROSCAN_Electrode& e = electrodes[static_cast<size_t>(j)];
     const double factor = e.factor();
     double* data = channel->getDataWave();
-    for (INT64 k = 0; k < samples; ++k) {
-      const INT64 index = k * n + j;
-      if (static_cast<size_t>(index) >= got) break;
-      data[k] = finiteOrZero(factor * (raw[static_cast<size_t>(index)] - e.baseline));
-    }
+    const int16_t* p = raw.data() + j;
+    for (INT64 k = 0; k < samples; ++k, p += n) data[k] = finiteOrZero(factor * (*p - e.baseline));
     channel->backup2RawData();
     progress.setPosition(static_cast<int>(j + 1));
   }
   m_pTrial->setEegElectrodePosStd(1, 1);
-  return handOverTrial();
+  CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
+  info->samplesPerTrial = info->orgSamplesPerTrial = samples;
+  return handOverTrial() ? 1 : refuse(CString("Out of  memory!"));
 }
 
 void CNeuroScanRead::ask32Bits(CFile& file, const NEUROSCAN_Header& header) {
@@ -318,13 +381,8 @@ void CNeuroScanRead::ask32Bits(CFile& file, const NEUROSCAN_Header& header) {
 }
 
 int CNeuroScanRead::addSweepMarker(const NEUROSCAN_Header& header, const NEUROSCAN_Sweep& sweep, int index) {
-  auto* cls = new (std::nothrow) CMarkerDataqv;
-  auto* point = new (std::nothrow) MarkTrigClass;
-  if (!cls || !point) {
-    delete cls;
-    delete point;
-    return 0;
-  }
+  m_sweepClasses.items.push_back(nullptr);
+  auto* cls = m_sweepClasses.items.back() = new CMarkerDataqv;
   CString name;
   name.Format("Trial%d Response accept%d", index, static_cast<int>(sweep.accept));
   cls->m_strName = name;
@@ -334,14 +392,13 @@ int CNeuroScanRead::addSweepMarker(const NEUROSCAN_Header& header, const NEUROSC
   cls->m_nTrigValue = sweep.response;
   cls->m_nSubType = sweep.type;
   cls->m_nValueTolerance = static_cast<unsigned char>(header.trigDirection);
+  auto* point = new MarkTrigClass;
   point->trial = index;
   point->timeBegin = static_cast<double>(sweep.responseTime) * 1000.0;
   point->timeEnd = point->timeBegin + 1.0;
-  const double at = static_cast<double>(header.rate) * sweep.responseTime;
-  point->ptBegin = std::isfinite(at) ? static_cast<INT64>(at) : 0;
-  point->ptEnd = point->ptBegin + 1;
+  point->ptBegin = eegnx::toInt64(static_cast<double>(header.rate) * sweep.responseTime);
+  point->ptEnd = point->ptBegin < std::numeric_limits<INT64>::max() ? point->ptBegin + 1 : point->ptBegin;
   cls->m_arrMarkPts.Add(point);
-  if (m_pDataset->getTrigManager()->addFindMatchMarker(cls) == 1) delete cls;
   return 1;
 }
 
@@ -350,38 +407,41 @@ int CNeuroScanRead::readEegSweeps(CFile& file, const NEUROSCAN_Header& header,
   const INT64 n = header.channels;
   const INT64 width = m_b32Bits ? 4 : 2;
   const INT64 values = n * header.points;
-  if (values <= 0) return 0;
+  if (values <= 0) return refuseHeader("its header gives no points a sweep");
+  if (header.sweepsCompleted <= 0) return refuseHeader("its header gives no sweeps");
   const INT64 dataStart = 75 * n + 900;
   const INT64 sweepBytes = width * values + static_cast<INT64>(NEUROSCAN_Sweep::size);
   const INT64 length = static_cast<INT64>(file.GetLength());
   const INT64 room = length > dataStart ? (length - dataStart) / sweepBytes : 0;
   const INT64 sweeps = std::min<INT64>(room, header.sweepsCompleted);
-  // A file without one whole sweep has nothing to read.
-  if (sweeps <= 0) return 0;
+  CString text;
+  if (sweeps <= 0) {
+    text.Format("%s holds no whole sweep.", m_strPath);
+    return refuse(text);
+  }
 
   CProgressqv progress;
   progress.showProgress("Import Neuroscan EEG data...Please wait!");
   progress.setRange(0, static_cast<int>(m_b32Bits ? header.sweepsExpected : sweeps));
   std::vector<BYTE> buffer(static_cast<size_t>(width * values));
-  int read = 0;
   for (INT64 i = 0; i < sweeps; ++i) {
     const ULONGLONG start = static_cast<ULONGLONG>(dataStart + i * sweepBytes);
     BYTE head[NEUROSCAN_Sweep::size];
-    if (readAt(file, start, head, sizeof head) < sizeof head) break;
-    if (readAt(file, start + sizeof head, buffer.data(), buffer.size()) < buffer.size()) break;
+    if (readAt(file, start, head, sizeof head) < sizeof head ||
+        readAt(file, start + sizeof head, buffer.data(), buffer.size()) < buffer.size()) {
+      text.Format("Sweep %d of %s could not be read whole.", static_cast<int>(i + 1), m_strPath);
+      return refuse(text);
+    }
     NEUROSCAN_Sweep sweep;
     sweep.decode(head);
-    if (i > 0) {
-      delete m_pTrial;
-      m_pTrial = new (std::nothrow) CMDTrialqv;
-    }
-    if (!prepareTrial(m_pTrial)) return 0;
+    if (!m_pTrial) m_pTrial = new (std::nothrow) CMDTrialqv;
+    if (!prepareTrial(m_pTrial)) return refuse(CString("Out of  memory!"));
     addSweepMarker(header, sweep, static_cast<int>(i));
     m_pTrial->reservedValue2 = sweep.accept;
     CMDChannelqv** channels = m_pTrial->getAllChannelPt();
     for (INT64 j = 0; j < n; ++j) {
       CMDChannelqv* channel = channels[j];
-      if (!channel || !channel->initData(header.points, true)) break;
+      if (!channel || !channel->initData(header.points, true)) return refuse(CString("Out of  memory!"));
       const NEUROSCAN_Electrode& e = electrodes[static_cast<size_t>(j)];
       const double factor = e.factor();
       double* data = channel->getDataWave();
@@ -394,16 +454,21 @@ int CNeuroScanRead::readEegSweeps(CFile& file, const NEUROSCAN_Header& header,
       channel->backup2RawData();
     }
     m_pTrial->setEegElectrodePosStd(1, 1);
-    if (!handOverTrial()) return 0;
-    ++read;
+    if (!handOverTrial()) return refuse(CString("Out of  memory!"));
     progress.setPosition(static_cast<int>(i + 1));
   }
-  return read > 0 ? 1 : 0;
+  m_pDataset->getTrigManager()->addFindMatchMarkers(m_sweepClasses.items);
+  if (sweeps < header.sweepsCompleted) {
+    text.Format("%s holds %d of the %d sweeps its header gives; those are read.", m_strPath, static_cast<int>(sweeps),
+                static_cast<int>(header.sweepsCompleted));
+    note(text);
+  }
+  return 1;
 }
 
 int CNeuroScanRead::readAvgData(CFile& file, const NEUROSCAN_Header& header,
                                 const std::vector<NEUROSCAN_Electrode>& electrodes) {
-  if (!prepareTrial(m_pTrial)) return 0;
+  if (!prepareTrial(m_pTrial)) return refuse(CString("Out of  memory!"));
   const INT64 n = header.channels;
   const INT64 dataStart = 75 * n + 900;
   const INT64 length = static_cast<INT64>(file.GetLength());
@@ -412,7 +477,11 @@ int CNeuroScanRead::readAvgData(CFile& file, const NEUROSCAN_Header& header,
   if (estimate < points &&
       AfxMessageBox("Sample may be big than file size, use estimate size?", MB_YESNO) == IDYES)
     points = estimate;
-  if (points <= 0) return 0;
+  CString text;
+  if (points <= 0) {
+    text.Format("%s holds no samples.", m_strPath);
+    return refuse(text);
+  }
 
   CProgressqv progress;
   progress.showProgress("Import Neuroscan data...Please wait!");
@@ -423,17 +492,22 @@ int CNeuroScanRead::readAvgData(CFile& file, const NEUROSCAN_Header& header,
   ULONGLONG at = static_cast<ULONGLONG>(dataStart);
   for (INT64 j = 0; j < n; ++j) {
     BYTE head[5];
-    if (readAt(file, at, head, sizeof head) < sizeof head) return 0;
-    at += sizeof head;
     const size_t bytes = values.size() * sizeof(float);
-    if (readAt(file, at, values.data(), bytes) < bytes) break;
-    at += bytes;
+    // Every channel must be there whole: a dataset with empty channels is no averaged recording.
+    if (readAt(file, at, head, sizeof head) < sizeof head || readAt(file, at + sizeof head, values.data(), bytes) < bytes) {
+      text.Format("%s is shorter than its header says: channel %d of %d cannot be read.", m_strPath,
+                  static_cast<int>(j + 1), static_cast<int>(n));
+      return refuse(text);
+    }
+    at += sizeof head + bytes;
     const NEUROSCAN_Electrode& e = electrodes[static_cast<size_t>(j)];
     const double factor = e.observations ? static_cast<double>(e.calibration) / e.observations : 1.0;
     for (size_t k = 0; k < values.size(); ++k) scaled[k] = finiteOrZero(values[k] * factor);
-    if (channels[j]) channels[j]->addData(points, scaled.data());
+    if (!channels[j] || channels[j]->addData(points, scaled.data()) != points) return refuse(CString("Out of  memory!"));
     progress.setPosition(static_cast<int>(j + 1));
   }
   m_pTrial->setEegElectrodePosStd(1, 1);
-  return handOverTrial();
+  CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
+  info->samplesPerTrial = info->orgSamplesPerTrial = points;
+  return handOverTrial() ? 1 : refuse(CString("Out of  memory!"));
 }

@@ -42,6 +42,7 @@ struct NEUROSCAN_Header {
   float xMin = 0.0f;
   float xMax = 0.0f;
   WORD port = 0;
+  INT32 samplesWritten = 0;  // samples a channel, where the recorder filled it in (else 0)
   INT32 eventTablePos = 0;
 
   void decode(const BYTE* raw);
@@ -106,9 +107,15 @@ class CNeuroScanRead : public CEegNxRead {
   int prepareTrial(CMDTrialqv* trial);
   // Asks whether an epoched file holds 32-bit samples (only when it is large enough for them).
   void ask32Bits(CFile& file, const NEUROSCAN_Header& header);
+  // The samples a channel of a continuous file holds, in m_nCntSamples; 0 with a message when
+  // the header and the file do not give whole sample frames.
+  int checkCntData(CFile& file, const NEUROSCAN_Header& header);
+  int refuseHeader(const char* what);
 
   Form m_form = formCnt;
   NEUROSCAN_Header m_header;
   std::vector<NEUROSCAN_Electrode> m_electrodes;
   bool m_b32Bits = false;
+  INT64 m_nCntSamples = 0;
+  eegnx::OwnedClasses m_sweepClasses;  // the sweep markers until the sweeps are read
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 CMarkerDataqv* named(const char* name, __int64 value) {
@@ -198,6 +200,51 @@ TEST(CMarkerManager, FindingClassesBySourceValueAndName) {
   EXPECT_EQ(f.findMatchMarkerDataV(4), nullptr);
   EXPECT_EQ(f.findMatchMarkerData(made), f.markerAt(2));
   EXPECT_EQ(f.findMatchMarkerData(nullptr), nullptr);
+}
+
+TEST(CMarkerManager, ManyClassesMergeByMatchKeyInOnePass) {
+  CMarkerManagerqv mgr;
+  auto* held = named("held", 1);
+  held->m_strSourceName = "A";
+  addPoint(held, 0, 10, 0);
+  mgr.addMarker(held);
+  auto keyed = [](const char* key, int trial) {
+    auto* m = named(key, 0);
+    m->m_strSourceName = key;
+    addPoint(m, trial, trial, 0);
+    return m;
+  };
+  // "A" joins the held class, the second "B" joins the first, "C" and "B" are appended.
+  std::vector<CMarkerDataqv*> list = {keyed("B", 1), keyed("A", 2), nullptr, keyed("C", 3), keyed("B", 4)};
+  CMarkerDataqv* b = list[0];
+  CMarkerDataqv* c = list[3];
+  EXPECT_EQ(mgr.addFindMatchMarkers(list), 2);
+  EXPECT_TRUE(list.empty());
+  ASSERT_EQ(mgr.getTotalMarkqv(), 3);
+  EXPECT_EQ(mgr.markerAt(0), held);
+  EXPECT_EQ(mgr.markerAt(1), b);
+  EXPECT_EQ(mgr.markerAt(2), c);
+  ASSERT_EQ(held->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(held->pointAt(1)->trial, 2);
+  ASSERT_EQ(b->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(b->pointAt(1)->trial, 4);
+  EXPECT_EQ(c->getTotalTrgMrkPts(), 1);
+
+  // The same result as one addFindMatchMarker a class, for classes of one point each.
+  CMarkerManagerqv one;
+  for (const char* key : {"B", "A", "B", "A", "C"}) {
+    CMarkerDataqv* m = keyed(key, 0);
+    if (one.addFindMatchMarker(m) == 1) delete m;
+  }
+  CMarkerManagerqv many;
+  std::vector<CMarkerDataqv*> all;
+  for (const char* key : {"B", "A", "B", "A", "C"}) all.push_back(keyed(key, 0));
+  many.addFindMatchMarkers(all);
+  ASSERT_EQ(many.getTotalMarkqv(), one.getTotalMarkqv());
+  for (int i = 0; i < one.getTotalMarkqv(); ++i) {
+    EXPECT_EQ(many.markerAt(i)->m_strSourceName, one.markerAt(i)->m_strSourceName);
+    EXPECT_EQ(many.markerAt(i)->getTotalTrgMrkPts(), one.markerAt(i)->getTotalTrgMrkPts());
+  }
 }
 
 TEST(CMarkerManager, TrialTextsAreTheExactLines) {

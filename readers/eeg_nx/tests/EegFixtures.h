@@ -48,6 +48,14 @@ struct NsElectrode {
   float calibration = 1.0f;
 };
 
+// One record of a continuous file's event table.
+struct NsEvent {
+  uint16_t stimulus = 0;
+  uint8_t keyboard = 0;
+  uint8_t keypad = 0;  // response pad code in the low four bits, accept flags in the high four
+  int32_t offset = 0;
+};
+
 // A Neuroscan header and electrode table; the samples are appended by each form's builder.
 struct NsFile {
   int16_t points = 4;
@@ -55,6 +63,7 @@ struct NsFile {
   int16_t sweepsExpected = 1, sweepsCompleted = 1, sweepsAccepted = 1;
   float xMin = 0.0f, xMax = 0.0f;
   int32_t nextFile = 0;
+  int32_t samplesWritten = 0;
   char trigType = 3;
   char trigDirection = 1;
   std::vector<NsElectrode> electrodes;
@@ -75,7 +84,7 @@ struct NsFile {
     f.put<double>(378, 1.0).put<float>(438, 5.0f).put<char>(472, trigType).put<float>(473, 7.9f);
     f.put<char>(477, 2).put<int16_t>(478, 255).put<float>(480, 1.5f).put<float>(484, 0.5f);
     f.put<float>(488, 9.5f).put<char>(492, trigDirection).put<float>(505, xMin).put<float>(509, xMax);
-    f.put<uint16_t>(862, 888).put<int32_t>(886, eventTablePos);
+    f.put<uint16_t>(862, 888).put<int32_t>(864, samplesWritten).put<int32_t>(886, eventTablePos);
     for (size_t i = 0; i < electrodes.size(); ++i) {
       const size_t at = 900 + 75 * i;
       const NsElectrode& e = electrodes[i];
@@ -85,28 +94,37 @@ struct NsFile {
     return f;
   }
 
-  // A continuous file: samples[k][j] interleaved, then the event table (type, records of byte
-  // offsets of the events).
-  Bytes cnt(const std::vector<std::vector<int16_t>>& samples, uint8_t tableType,
-            const std::vector<int32_t>& eventOffsets) const {
+  // A continuous file: samples[k][j] interleaved, then the event table (type, then one record
+  // for each event).
+  Bytes cntEvents(const std::vector<std::vector<int16_t>>& samples, uint8_t tableType,
+                  const std::vector<NsEvent>& events) const {
     const size_t n = electrodes.size();
     const int32_t table = static_cast<int32_t>(dataStart() + samples.size() * n * 2);
     Bytes f = head(table);
     for (const auto& row : samples)
       for (int16_t v : row) f.append<int16_t>(v);
     const size_t record = tableType == 1 ? 8 : 19;
-    f.append<uint8_t>(tableType).append<int32_t>(static_cast<int32_t>(eventOffsets.size() * record));
+    f.append<uint8_t>(tableType).append<int32_t>(static_cast<int32_t>(events.size() * record));
     f.append<int32_t>(0);  // the rest of the 9-byte table head
-    for (int32_t offset : eventOffsets) {
+    for (const NsEvent& e : events) {
       const size_t at = f.b.size();
       f.ensure(at + record);
-      f.put<uint16_t>(at, 1).put<int32_t>(at + 4, offset);
+      f.put<uint16_t>(at, e.stimulus).put<uint8_t>(at + 2, e.keyboard).put<uint8_t>(at + 3, e.keypad);
+      f.put<int32_t>(at + 4, e.offset);
     }
     return f;
   }
+  // Stimulus 1 at each of the byte offsets.
+  Bytes cnt(const std::vector<std::vector<int16_t>>& samples, uint8_t tableType,
+            const std::vector<int32_t>& eventOffsets) const {
+    std::vector<NsEvent> events;
+    for (int32_t offset : eventOffsets) events.push_back({1, 0, 0, offset});
+    return cntEvents(samples, tableType, events);
+  }
 
-  // The byte offset an event at sample k has in a continuous file.
-  int32_t eventOffset(int k) const { return static_cast<int32_t>(dataStart() + 2 * electrodes.size() * k); }
+  // The byte offset a recorder files for an event at sample k of a continuous file: the file
+  // position after that sample's frame.
+  int32_t eventOffset(int k) const { return static_cast<int32_t>(dataStart() + 2 * electrodes.size() * (k + 1)); }
 };
 
 struct NsSweep {

@@ -22,7 +22,7 @@ std::vector<unsigned char> smallCnt() {
 }
 
 const std::string kVhdr =
-    "Brain Vision Data Exchange Header File Version 1.0\nDataFile=s.eeg\nNumberOfChannels=1\n"
+    "Brain Vision Data Exchange Header File Version 1.0\nDataFile=s.eeg\nNumberOfChannels=1\nSamplingInterval=1000\n"
     "[Channel Infos]\nCh1=Cz,,1,uV\n";
 
 TEST(EegReadNxFace, ExtensionChecks) {
@@ -93,9 +93,11 @@ TEST(EegReadNxFace, FailedReadsLeaveTheArrayAsItWas) {
   std::vector<unsigned char> cut = smallCnt();
   cut.resize(500);
   EXPECT_EQ(face.readNeuroScanData2PA(f.write("b.avg", cut), &f.datasets, &f.document, nullptr), 0);
-  // Another extension the user goes on with reaches no reader and reads nothing.
+  // Another extension the user goes on with reaches no reader and reads nothing, and says so.
   f.boxes.answer(IDYES);
-  EXPECT_EQ(face.readNeuroScanData2PA(f.write("c.dat", smallCnt()), &f.datasets, &f.document, nullptr), 0);
+  const CString other = f.write("c.dat", smallCnt());
+  EXPECT_EQ(face.readNeuroScanData2PA(other, &f.datasets, &f.document, nullptr), 0);
+  EXPECT_EQ(f.boxes.last(), other + " is not read: the Neuroscan reader takes files ending in .cnt, .eeg or .avg.");
   ASSERT_EQ(f.datasets.GetSize(), 1);
   EXPECT_EQ(f.dataset(), first);
   // A null array with a valid path: 0 and no message.

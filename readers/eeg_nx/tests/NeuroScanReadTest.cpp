@@ -96,36 +96,54 @@ TEST(NeuroScanCnt, ReadsChannelsSamplesKindsAndRecordInfo) {
   EXPECT_EQ(info->triggerMask, 255);
 }
 
-TEST(NeuroScanCnt, EventsBecomeTriggerClassesOfTheOneTrial) {
+TEST(NeuroScanCnt, EventsBecomeOneClassForEachCode) {
   NsFile ns = cntFixture();
   ns.trigDirection = 4;
-  // An event at sample 2, one before the sample data, and a type-1 table alike.
+  const int32_t before = 100;  // inside the header: filed at the first sample
+  const std::vector<eegfix::NsEvent> events = {
+      {7, 0, 0, ns.eventOffset(2)},   {109, 0, 0, ns.eventOffset(3)}, {7, 0, 0, ns.eventOffset(0)},
+      {0, 0, 0xD3, ns.eventOffset(1)},  // a response on pad 3, accepted
+      {0, 5, 0, ns.eventOffset(2)},     // a function key
+      {7, 0, 0, before},
+  };
   for (uint8_t tableType : {uint8_t(2), uint8_t(1)}) {
     SCOPED_TRACE(static_cast<int>(tableType));
     ReadFrame g;
-    const CString path = g.write("rec.cnt", ns.cnt(kCntSamples, tableType, {ns.eventOffset(2), 100}).b);
+    const CString path = g.write("rec.cnt", ns.cntEvents(kCntSamples, tableType, events).b);
     CNeuroScanRead reader;
     ASSERT_EQ(reader.readNeuroScanCnt(path, &g.datasets, &g.document), 1);
+    EXPECT_EQ(g.boxes.count(), 0u) << g.boxes.last();
     CMarkerManagerqv* trig = g.dataset()->getTrigManager();
-    ASSERT_EQ(trig->getTotalMarkqv(), 2);
-    CMarkerDataqv* first = trig->getMarker(0, false);
-    CString name;
-    name.Format("Event%d_%d", tableType, 0);
-    EXPECT_EQ(first->m_strName, name);
-    EXPECT_EQ(first->m_strComments, name);
-    EXPECT_EQ(first->m_nMainClass, tableType);
-    EXPECT_EQ(first->m_nValueTolerance, 4);
-    ASSERT_EQ(first->getTotalTrgMrkPts(), 1);
-    const MarkTrigClass* p = first->getMarkPt(0);
-    EXPECT_EQ(p->trial, 0);
-    EXPECT_EQ(p->ptBegin, 2);
-    EXPECT_EQ(p->ptEnd, 3);
-    EXPECT_DOUBLE_EQ(p->timeBegin, 2.0);
-    EXPECT_DOUBLE_EQ(p->timeEnd, 3.0);
-    const MarkTrigClass* before = trig->getMarker(1, false)->getMarkPt(0);
-    EXPECT_EQ(before->ptBegin, 0);
-    EXPECT_EQ(before->timeBegin, 0.0);
-    EXPECT_EQ(trig->getMarker(1, false)->m_nSubType, 1);
+    ASSERT_EQ(trig->getTotalMarkqv(), 4);
+    struct Want {
+      const char* name;
+      const char* kind;
+      int response;
+      std::vector<INT64> samples;
+    };
+    const Want wants[] = {{"7", "Stimulus", 0, {2, 0, 0}}, {"109", "Stimulus", 0, {3}}, {"3", "Response", 1, {1}},
+                          {"5", "Response", 1, {2}}};
+    for (int i = 0; i < 4; ++i) {
+      SCOPED_TRACE(wants[i].name);
+      CMarkerDataqv* cls = trig->getMarker(i, false);
+      EXPECT_EQ(cls->m_strName, wants[i].name);
+      EXPECT_EQ(cls->m_strComments, wants[i].kind);
+      EXPECT_EQ(cls->m_strSourceName, CString(wants[i].kind) + " " + wants[i].name);
+      EXPECT_EQ(cls->m_nSubType, wants[i].response);
+      EXPECT_EQ(cls->m_nTrigValue, std::atoi(wants[i].name));
+      EXPECT_EQ(cls->m_nMainClass, tableType);
+      EXPECT_EQ(cls->m_nValueTolerance, 4);
+      ASSERT_EQ(cls->getTotalTrgMrkPts(), static_cast<INT64>(wants[i].samples.size()));
+      for (size_t k = 0; k < wants[i].samples.size(); ++k) {
+        // Point events: no duration.
+        const MarkTrigClass* p = cls->getMarkPt(static_cast<int>(k));
+        EXPECT_EQ(p->trial, 0);
+        EXPECT_EQ(p->ptBegin, wants[i].samples[k]);
+        EXPECT_EQ(p->ptEnd, p->ptBegin);
+        EXPECT_DOUBLE_EQ(p->timeBegin, static_cast<double>(wants[i].samples[k]));
+        EXPECT_DOUBLE_EQ(p->timeEnd, p->timeBegin);
+      }
+    }
   }
 }
 
@@ -143,11 +161,58 @@ TEST(NeuroScanCnt, EventTimeIsMillisecondsAtTheRate) {
   EXPECT_DOUBLE_EQ(p->timeBegin, 1500.0);
 }
 
-TEST(NeuroScanCnt, EventTableBeyondTheFileAsksAndPadsWithZero) {
+TEST(NeuroScanCnt, EventsPastTheDataAreLeftOutWithANote) {
+  ReadFrame f;
+  const NsFile ns = cntFixture();
+  // Four samples: an event after the last frame (the end of the data) belongs to the last sample;
+  // one frame further lies past the data.
+  const CString path =
+      f.write("rec.cnt", ns.cnt(kCntSamples, 2, {ns.eventOffset(3), ns.eventOffset(4), INT32_MAX, ns.eventOffset(1)}).b);
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1);
+  CMarkerDataqv* cls = f.dataset()->getTrigManager()->getMarker(0, false);
+  ASSERT_EQ(cls->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(cls->getMarkPt(0)->ptBegin, 3);
+  EXPECT_EQ(cls->getMarkPt(1)->ptBegin, 1);
+  ASSERT_EQ(f.boxes.count(), 1u);
+  EXPECT_EQ(f.boxes.last(), "2 of the 4 events of " + path + " lie past the end of its data and are left out.");
+}
+
+TEST(NeuroScanCnt, SixtyThousandEventsInOnePass) {
+  // Every event its own stimulus code: each makes a class, and no class is searched for.
+  ReadFrame f;
+  NsFile ns;
+  ns.electrodes = {NsElectrode{"Cz"}};
+  const int count = 60000;
+  std::vector<std::vector<int16_t>> samples(count, std::vector<int16_t>{1});
+  std::vector<eegfix::NsEvent> events;
+  for (int k = 0; k < count; ++k) events.push_back({static_cast<uint16_t>(k + 1), 0, 0, ns.eventOffset(k)});
+  const CString path = f.write("many.cnt", ns.cntEvents(samples, 2, events).b);
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1);
+  CMarkerManagerqv* trig = f.dataset()->getTrigManager();
+  ASSERT_EQ(trig->getTotalMarkqv(), count);
+  EXPECT_EQ(trig->getMarker(count - 1, false)->m_strName, "60000");
+  EXPECT_EQ(trig->getMarker(count - 1, false)->getMarkPt(0)->ptBegin, count - 1);
+}
+
+TEST(NeuroScanCnt, UnknownEventTableTypeIsLeftOutWithANote) {
+  ReadFrame f;
+  const NsFile ns = cntFixture();
+  eegfix::Bytes file = ns.cnt(kCntSamples, 2, {ns.eventOffset(1)});
+  file.put<uint8_t>(ns.dataStart() + 4 * 3 * 2, 9);
+  const CString path = f.write("rec.cnt", file.b);
+  CNeuroScanRead reader;
+  ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1);
+  EXPECT_EQ(f.dataset()->getTrigManager()->getTotalMarkqv(), 0);
+  EXPECT_EQ(f.boxes.last(), "The event table of " + path + " is of the unknown type 9; its events are left out.");
+}
+
+TEST(NeuroScanCnt, EventTableBeyondTheFileAsksAndReadsTheWholeFrames) {
   NsFile ns = twoChannels();
-  // The header claims 6 samples, the file holds 2 and no event table.
+  // The header claims 6 samples, the file holds 2 and half a frame, and no event table.
   eegfix::Bytes file = ns.head(static_cast<int32_t>(ns.dataStart() + 6 * 2 * 2));
-  for (int16_t v : {5, 6, 7, 8}) file.append<int16_t>(v);
+  for (int16_t v : {5, 6, 7, 8, 9}) file.append<int16_t>(v);
   {
     ReadFrame f;
     f.boxes.answer(IDYES);
@@ -156,8 +221,10 @@ TEST(NeuroScanCnt, EventTableBeyondTheFileAsksAndPadsWithZero) {
     ASSERT_EQ(f.boxes.count(), 1u);
     EXPECT_EQ(f.boxes.texts()[0], "Data size > file size, continue?");
     EXPECT_EQ(f.boxes.types()[0], static_cast<UINT>(MB_YESNO));
-    expectSamples(f.samples(0, 0), {5, 7, 0, 0, 0, 0});
-    expectSamples(f.samples(0, 1), {6, 8, 0, 0, 0, 0});
+    // Samples that are not in the file are not made up.
+    expectSamples(f.samples(0, 0), {5, 7});
+    expectSamples(f.samples(0, 1), {6, 8});
+    EXPECT_EQ(f.dataset()->getMEGRecordInfoqv()->samplesPerTrial, 2);
     EXPECT_EQ(f.dataset()->getTrigManager()->getTotalMarkqv(), 0);
   }
   {
@@ -166,32 +233,45 @@ TEST(NeuroScanCnt, EventTableBeyondTheFileAsksAndPadsWithZero) {
     CNeuroScanRead reader;
     EXPECT_EQ(reader.readNeuroScanCnt(f.write("cut.cnt", file.b), &f.datasets, &f.document), 0);
     EXPECT_EQ(f.datasets.GetSize(), 0);
+    EXPECT_EQ(f.boxes.count(), 1u) << "the answer is the read's only message";
   }
 }
 
-// Damaged files: each is refused without a message and the array stays empty.
+// Damaged files: each is refused with one message and the array stays empty.
 TEST(NeuroScanRead, DamagedFilesAreRefusedWithNothingAdded) {
   const NsFile ns = cntFixture();
   const std::vector<unsigned char> good = ns.cnt(kCntSamples, 2, {}).b;
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;
+    const char* message;  // after the path; all three forms alike unless cntOnly
+    bool cntOnly;
   };
   auto with = [&](size_t at, auto value) {
     eegfix::Bytes b{good};
     b.put(at, value);
     return b.b;
   };
+  NsFile counted = ns;
+  counted.samplesWritten = 2;  // 4 frames of 16-bit samples are 2 of 32-bit ones
   const std::vector<Case> cases = {
-      {"header cut short", std::vector<unsigned char>(good.begin(), good.begin() + 899)},
-      {"no channels", with(370, int16_t(0))},
-      {"negative channel count", with(370, int16_t(-3))},
-      {"rate 0", with(376, uint16_t(0))},
-      {"electrode table cut short", std::vector<unsigned char>(good.begin(), good.begin() + 900 + 75 * 2)},
-      {"event table before the data", with(886, int32_t(900))},
+      {"header cut short", std::vector<unsigned char>(good.begin(), good.begin() + 899),
+       " cannot be read: its header is cut short.", false},
+      {"no channels", with(370, int16_t(0)), " cannot be read: its header gives no channels.", false},
+      {"negative channel count", with(370, int16_t(-3)), " cannot be read: its header gives no channels.", false},
+      {"rate 0", with(376, uint16_t(0)), " cannot be read: its header gives no sampling rate.", false},
+      {"electrode table cut short", std::vector<unsigned char>(good.begin(), good.begin() + 900 + 75 * 2),
+       " cannot be read: its electrode table is cut short.", false},
+      {"event table before the data", with(886, int32_t(900)),
+       " cannot be read: its header puts the end of the samples before their start.", true},
+      {"samples not whole frames", with(886, static_cast<int32_t>(ns.dataStart() + 4 * 3 * 2 - 2)),
+       " cannot be read: its 22 bytes of samples are not a whole number of 3-channel sample frames.", true},
+      {"32-bit samples", counted.cnt(kCntSamples, 2, {}).b, " holds 32-bit samples, which this reader cannot read.",
+       true},
   };
   for (const Case& c : cases) {
     for (int form = 0; form < 3; ++form) {
+      if (c.cntOnly && form != 0) continue;
       SCOPED_TRACE(std::string(c.what) + " form " + std::to_string(form));
       ReadFrame f;
       const CString path = f.write("bad.dat", c.bytes);
@@ -199,10 +279,10 @@ TEST(NeuroScanRead, DamagedFilesAreRefusedWithNothingAdded) {
       int r = form == 0   ? reader.readNeuroScanCnt(path, &f.datasets, &f.document)
               : form == 1 ? reader.readNeuroScanEeg(path, &f.datasets, &f.document)
                           : reader.readNeuroScanAvg(path, &f.datasets, &f.document);
-      if (std::string(c.what) == "event table before the data" && form != 0) continue;  // cnt only
       EXPECT_EQ(r, 0);
       EXPECT_EQ(f.datasets.GetSize(), 0);
-      EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+      ASSERT_EQ(f.boxes.count(), 1u);
+      EXPECT_EQ(f.boxes.last(), path + c.message);
     }
   }
 }
@@ -299,9 +379,12 @@ TEST(NeuroScanEeg, ReadsOnlyTheSweepsTheFileHolds) {
   std::vector<NsSweep> sweeps;
   for (int i = 0; i < 8; ++i) sweeps.push_back(sweep(1, 0, 0, 0.0f, {i, i, i, i}));
   CNeuroScanRead reader;
-  ASSERT_EQ(reader.readNeuroScanEeg(f.write("ep.eeg", eegfix::eegFile(ns, sweeps, 2).b), &f.datasets, &f.document), 1);
+  const CString path = f.write("ep.eeg", eegfix::eegFile(ns, sweeps, 2).b);
+  ASSERT_EQ(reader.readNeuroScanEeg(path, &f.datasets, &f.document), 1);
   EXPECT_EQ(f.dataset()->getTotalTrial(), 8);
   expectSamples(f.samples(7, 1), {7, 7});
+  EXPECT_EQ(f.dataset()->getTrigManager()->getTotalMarkqv(), 8);
+  EXPECT_EQ(f.boxes.last(), path + " holds 8 of the 10 sweeps its header gives; those are read.");
 }
 
 TEST(NeuroScanEeg, ThirtyTwoBitQuestion) {
@@ -346,8 +429,10 @@ TEST(NeuroScanEeg, FileWithoutAWholeSweepIsRefused) {
   eegfix::Bytes file = ns.head();
   for (int i = 0; i < 10; ++i) file.append<uint8_t>(0);
   CNeuroScanRead reader;
-  EXPECT_EQ(reader.readNeuroScanEeg(f.write("ep.eeg", file.b), &f.datasets, &f.document), 0);
+  const CString path = f.write("ep.eeg", file.b);
+  EXPECT_EQ(reader.readNeuroScanEeg(path, &f.datasets, &f.document), 0);
   EXPECT_EQ(f.datasets.GetSize(), 0);
+  EXPECT_EQ(f.boxes.last(), path + " holds no whole sweep.");
 }
 
 // Averaged files -------------------------------------------------------------------------------
@@ -386,14 +471,15 @@ TEST(NeuroScanAvg, ShortFileOffersTheEstimatedSize) {
     expectSamples(f.samples(0, 1), {4, 5, 6});
   }
   {
-    // Keeping the header's count reads 4 points over both channels' bytes: the first channel
-    // takes 1 2 3 and the second channel's head, the second no longer fits and stays empty.
+    // Keeping the header's count of 4 points: the second channel is not in the file, and a
+    // dataset with an empty channel is no read.
     ReadFrame f;
     f.boxes.answer(IDNO);
     CNeuroScanRead reader;
-    ASSERT_EQ(reader.readNeuroScanAvg(f.write("a.avg", bytes), &f.datasets, &f.document), 1);
-    EXPECT_EQ(f.samples(0, 0).size(), 4u);
-    EXPECT_TRUE(f.samples(0, 1).empty());
+    const CString path = f.write("a.avg", bytes);
+    EXPECT_EQ(reader.readNeuroScanAvg(path, &f.datasets, &f.document), 0);
+    EXPECT_EQ(f.datasets.GetSize(), 0);
+    EXPECT_EQ(f.boxes.last(), path + " is shorter than its header says: channel 2 of 2 cannot be read.");
   }
 }
 

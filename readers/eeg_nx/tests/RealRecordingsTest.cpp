@@ -36,8 +36,50 @@ Stats statsOf(const std::vector<double>& v) {
   return s;
 }
 
-// Names, first samples and statistics of every channel within a relative tolerance.
-void compareChannels(ReadFrame& f, const mnesummary::Summary& mne, double tolerance) {
+struct Recording {
+  const char* file;     // below the test data folder
+  const char* summary;  // the independent reader's summary
+  bool neuroscan;
+};
+
+const Recording kRecordings[] = {
+    {"neuroscan/scan41_short.cnt", "neuroscan/scan41_short.mne.json", true},
+    {"brainvision/test_NO.vhdr", "brainvision/test_NO.mne.json", false},
+    {"brainvision/ant_CA_208/test_CA_208.vhdr", "brainvision/ant_CA_208/test_CA_208.mne.json", false},
+    {"brainvision/ant_NA_271/test-na-271.vhdr", "brainvision/ant_NA_271/test-na-271.mne.json", false},
+    {"brainvision/dig_test/bv_dig_test.vhdr", "brainvision/dig_test/bv_dig_test.mne.json", false},
+};
+
+// The independent reader's description of a marker class: BrainVision markers as
+// "type/description", which is the class's match key; Neuroscan events as their code, which is
+// the class's name.
+std::string descriptionOf(const CMarkerDataqv& cls, bool neuroscan) {
+  return (neuroscan ? cls.m_strName : cls.m_strSourceName).toUtf8();
+}
+
+class RealRecordings : public ::testing::TestWithParam<Recording> {};
+
+TEST_P(RealRecordings, AgreeWithTheIndependentReader) {
+  SORAVEX_REQUIRE_TESTDATA(data);
+  const Recording& r = GetParam();
+  mnesummary::Summary mne;
+  ASSERT_TRUE(mnesummary::load(data + "/" + r.summary, mne));
+  ReadFrame f;
+  CEegReadNxFaceqv face;
+  const CString path((data + "/" + r.file).c_str());
+  ASSERT_EQ(r.neuroscan ? face.readNeuroScanData2PA(path, &f.datasets, &f.document, nullptr)
+                        : face.readBrainVisionData2PA(path, &f.datasets, &f.document, nullptr),
+            1)
+      << f.boxes.last();
+  EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+  CMEGDataqv* d = f.dataset();
+  ASSERT_EQ(d->getTotalTrial(), 1);
+  ASSERT_EQ(d->getTotalChannel(0), mne.channels);
+  EXPECT_DOUBLE_EQ(d->getMEGRecordInfoqv()->sampleRate, mne.rate);
+  EXPECT_EQ(d->getMEGRecordInfoqv()->samplesPerTrial, mne.samples);
+
+  // Names, and every channel's first samples and statistics in microvolts within 1e-9
+  // relative: both readers scale the same stored values, the summary through volts and back.
   for (int i = 0; i < mne.channels; ++i) {
     const mnesummary::Channel& m = mne.channelList[static_cast<size_t>(i)];
     SCOPED_TRACE(m.name);
@@ -46,8 +88,8 @@ void compareChannels(ReadFrame& f, const mnesummary::Summary& mne, double tolera
     EXPECT_EQ(c->getSensorTypeName(), CString(m.name.c_str()));
     const std::vector<double> v = f.samples(0, i);
     ASSERT_EQ(static_cast<long long>(v.size()), mne.samples);
-    auto near = [&](double got, double want, const char* what) {
-      EXPECT_NEAR(got, want, tolerance * std::max(1.0, std::abs(want))) << what;
+    auto near = [](double got, double want, const char* what) {
+      EXPECT_NEAR(got, want, 1e-9 * std::max(1.0, std::abs(want))) << what;
     };
     for (size_t k = 0; k < m.first.size(); ++k) near(v[k], m.first[k], "first samples");
     const Stats s = statsOf(v);
@@ -55,87 +97,54 @@ void compareChannels(ReadFrame& f, const mnesummary::Summary& mne, double tolera
     near(s.std, m.std, "std");
     near(s.min, m.min, "min");
     near(s.max, m.max, "max");
+
+    // The summary calls every channel of these recordings EEG. This system names the kind of
+    // an electric channel after its name (the formats leave the kind to the reader): "EOG" in
+    // HEOG, VEOG, VEOGR gives EOG, "EMG" in EMGleft EMG, "ECG" ECG; the standard electrode
+    // tables may give the others a type of their own. All are electrodes.
+    ASSERT_EQ(m.type, "eeg");
+    EXPECT_TRUE(c->isEEGChannel());
+    const std::string& name = m.name;
+    if (name.find("EOG") != std::string::npos) EXPECT_EQ(c->getChannelType(), 310);
+    if (name.find("EMG") != std::string::npos) EXPECT_EQ(c->getChannelType(), 320);
+    if (!r.neuroscan && name.find("ECG") != std::string::npos) EXPECT_EQ(c->getChannelType(), 330);
+  }
+
+  // Every annotation is a marker point at the same sample (onset x rate, the first sample
+  // being 0) and of the same length. Stimuli are in the trigger manager, other markers in the
+  // marker manager.
+  std::vector<std::pair<std::string, const MarkTrigClass*>> points;
+  for (CMarkerManagerqv* manager : {d->getTrigManager(), d->getMarkerManager()}) {
+    for (int k = 0; k < manager->getTotalMarkqv(); ++k) {
+      const CMarkerDataqv* cls = manager->getMarker(k, false);
+      const bool stimulus = r.neuroscan || cls->m_strName.Find("Stimulus") >= 0;
+      EXPECT_EQ(manager == d->getTrigManager(), stimulus) << descriptionOf(*cls, r.neuroscan);
+      for (int p = 0; p < cls->getTotalTrgMrkPts(); ++p) points.push_back({descriptionOf(*cls, r.neuroscan), cls->getMarkPt(p)});
+    }
+  }
+  ASSERT_EQ(points.size(), mne.annotations.size());
+  std::vector<bool> used(points.size(), false);
+  for (const mnesummary::Annotation& a : mne.annotations) {
+    const long long sample = std::llround(a.onset * mne.rate);
+    const long long length = std::llround(a.duration * mne.rate);
+    bool found = false;
+    for (size_t k = 0; k < points.size() && !found; ++k) {
+      if (used[k] || points[k].first != a.description) continue;
+      if (points[k].second->ptBegin != sample || points[k].second->ptEnd - points[k].second->ptBegin != length) continue;
+      EXPECT_NEAR(points[k].second->timeBegin, a.onset * 1000.0, 1e-6);
+      used[k] = found = true;
+    }
+    EXPECT_TRUE(found) << a.description << " at " << sample << " for " << length << " samples";
   }
 }
 
-TEST(RealRecordings, NeuroscanContinuous) {
-  SORAVEX_REQUIRE_TESTDATA(data);
-  mnesummary::Summary mne;
-  ASSERT_TRUE(mnesummary::load(data + "/neuroscan/scan41_short.mne.json", mne));
-  ReadFrame f;
-  CEegReadNxFaceqv face;
-  const CString path((data + "/neuroscan/scan41_short.cnt").c_str());
-  ASSERT_EQ(face.readNeuroScanData2PA(path, &f.datasets, &f.document, nullptr), 1);
-  EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
-  CMEGDataqv* d = f.dataset();
-  ASSERT_EQ(d->getTotalTrial(), 1);
-  EXPECT_EQ(d->getTotalChannel(0), mne.channels);
-  EXPECT_DOUBLE_EQ(d->getMEGRecordInfoqv()->sampleRate, mne.rate);
-  compareChannels(f, mne, 1e-9);
-
-  // The summary calls every channel EEG; ours names VEOGR and HEOG as EOG channels by their names.
-  for (int i = 0; i < mne.channels; ++i) {
-    const std::string& name = mne.channelList[static_cast<size_t>(i)].name;
-    const bool eog = name.find("EOG") != std::string::npos;
-    EXPECT_EQ(f.channel(0, i)->getChannelType() == 310, eog) << name;
-    EXPECT_TRUE(f.channel(0, i)->isEEGChannel()) << name;
-  }
-
-  // One trigger class for each event of the table. The independent reader puts each event one
-  // sample earlier: it counts the event's sample from (offset - data start) / (2 n) - 1, while
-  // this reader takes the sample as the event table gives it. Its descriptions are the stimulus
-  // codes of the records, which this reader does not keep (its classes are named Event<type>_<k>).
-  CMarkerManagerqv* trig = d->getTrigManager();
-  ASSERT_EQ(trig->getTotalMarkqv(), static_cast<int>(mne.annotations.size()));
-  for (int k = 0; k < trig->getTotalMarkqv(); ++k) {
-    CMarkerDataqv* cls = trig->getMarker(k, false);
-    CString name;
-    name.Format("Event2_%d", k);
-    EXPECT_EQ(cls->m_strName, name);
-    const MarkTrigClass* p = cls->getMarkPt(0);
-    ASSERT_NE(p, nullptr);
-    const long long mneSample = std::llround(mne.annotations[static_cast<size_t>(k)].onset * mne.rate);
-    EXPECT_EQ(p->ptBegin, mneSample + 1) << "event " << k;
-    EXPECT_NEAR(p->timeBegin, static_cast<double>(p->ptBegin) / mne.rate * 1000.0, 1e-9);
-    EXPECT_EQ(p->trial, 0);
-  }
-}
-
-TEST(RealRecordings, BrainVision) {
-  SORAVEX_REQUIRE_TESTDATA(data);
-  mnesummary::Summary mne;
-  ASSERT_TRUE(mnesummary::load(data + "/brainvision/test_NO.mne.json", mne));
-  ReadFrame f;
-  CEegReadNxFaceqv face;
-  const CString path((data + "/brainvision/test_NO.vhdr").c_str());
-  ASSERT_EQ(face.readBrainVisionData2PA(path, &f.datasets, &f.document, nullptr), 1);
-  EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
-  CMEGDataqv* d = f.dataset();
-  ASSERT_EQ(d->getTotalTrial(), 1);
-  EXPECT_EQ(d->getTotalChannel(0), mne.channels);
-  EXPECT_DOUBLE_EQ(d->getMEGRecordInfoqv()->sampleRate, mne.rate);
-  EXPECT_EQ(d->getMEGRecordInfoqv()->samplesPerTrial, mne.samples);
-  // Floats times a resolution of 1 are kept exactly; the summary went through volts and back.
-  compareChannels(f, mne, 1e-12);
-
-  // The summary calls EMGright and EMGleft EEG channels; this reader gives them the EMG kind.
-  EXPECT_EQ(f.channel(0, 63)->getChannelType(), 320);
-  EXPECT_EQ(f.channel(0, 64)->getChannelType(), 320);
-  EXPECT_EQ(f.channel(0, 0)->getChannelType(), 302);
-
-  // "New Segment" is no stimulus: it goes to the marker manager. BrainVision positions count from
-  // 1; the independent reader turns position 1 into onset 0 s, this reader keeps the stored
-  // position as the sample, so the point lies one sample (0.2 ms) later.
-  ASSERT_EQ(mne.annotations.size(), 1u);
-  EXPECT_EQ(d->getTrigManager()->getTotalMarkqv(), 0);
-  ASSERT_EQ(d->getMarkerManager()->getTotalMarkqv(), 1);
-  CMarkerDataqv* cls = d->getMarkerManager()->getMarker(0, false);
-  EXPECT_EQ(cls->m_strName, "New Segment");
-  ASSERT_EQ(cls->getTotalTrgMrkPts(), 1);
-  const MarkTrigClass* p = cls->getMarkPt(0);
-  EXPECT_EQ(p->ptBegin, std::llround(mne.annotations[0].onset * mne.rate) + 1);
-  EXPECT_EQ(p->ptEnd - p->ptBegin, std::llround(mne.annotations[0].duration * mne.rate));
-  EXPECT_NEAR(p->timeBegin, 0.2, 1e-6);
-}
+INSTANTIATE_TEST_SUITE_P(All, RealRecordings, ::testing::ValuesIn(kRecordings),
+                         [](const ::testing::TestParamInfo<Recording>& info) {
+                           std::string name = info.param.file;
+                           name = name.substr(name.rfind('/') + 1);
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace
