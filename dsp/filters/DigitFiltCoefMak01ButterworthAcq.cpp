@@ -63,7 +63,15 @@ int CDigitFiltCoefMak01ButterworthAcq::bdiir(double* in, double* out, double* tm
     if (in != out) std::copy(in, in + n, out);
     return 0;
   }
-  iirpass::zeroPhase(in, out, tmp, n, s);
+  // The filters of this branch never design a slot: one that is not designed yields zeros.
+  if (s->coefCount < 1) {
+    std::fill(out, out + n, 0.0);
+    return 1;
+  }
+  if (!iirpass::zeroPhase(in, out, tmp, n, s)) {
+    if (in != out) std::copy(in, in + n, out);
+    return 0;
+  }
   return 1;
 }
 

@@ -135,7 +135,7 @@ TEST(ButterworthAcqSettings, TransferWithCorrections) {
 }
 
 TEST(ButterworthAcq, ZeroPhaseInPlaceAndInOut) {
-  const int n = 3000;
+  const int n = 6000;
   Acq f;
   prepareThree(f);
   const std::vector<double> x = testSignal(n);
@@ -145,14 +145,9 @@ TEST(ButterworthAcq, ZeroPhaseInPlaceAndInOut) {
   ASSERT_EQ(f.fastFilterInOut(in.data(), out.data(), work2.data(), tmp2.data(), n), 1);
   EXPECT_EQ(out, data);
   EXPECT_EQ(in, x);
-  // What stays is the 10 Hz sine, in phase, once the levels are taken off.
+  // What stays is the 10 Hz sine, in phase; the high pass takes the offset off.
   std::vector<double> keep = filtertest::sine(n, 10, 1000);
-  double mean = 0, meanKeep = 0;
-  for (int i = 1000; i < 2000; ++i) {
-    mean += out[i];
-    meanKeep += keep[i];
-  }
-  for (int i = 1000; i < 2000; ++i) EXPECT_NEAR(out[i] - mean / 1000, keep[i] - meanKeep / 1000, 0.02) << i;
+  EXPECT_LT(filtertest::maxDiff(out, keep, 2000, 4000), 0.005);
 
   // One stage writes straight into out and leaves work alone; two stages go through work.
   Acq one;

@@ -348,7 +348,7 @@ TEST(ButterworthZeroPhase, PassBandSineUnshiftedStopBandSineRemoved) {
   EXPECT_LT(filtertest::maxAbs(gone, 500, n - 500), 1e-5);
 }
 
-TEST(ButterworthZeroPhase, CascadeOfLowHighAndHarmonicNotches) {
+TEST(ButterworthZeroPhase, CascadeRunsEveryEnabledSlot) {
   const double fs = 1000;
   const int n = 6000;
   ZeroPhase z(fs);
@@ -357,28 +357,40 @@ TEST(ButterworthZeroPhase, CascadeOfLowHighAndHarmonicNotches) {
   z.filterSlots[1].enabled = 1;
   z.filterSlots[1].freqLow = 2;
   z.filterSlots[4].enabled = 1;  // 57 ... 63 Hz
-  z.filterSlots[8].enabled = 1;  // the fifth harmonic slot is beyond what ctfFilterQv applies
+  // Harmonic slots beyond the first four, moved onto a 20 Hz and a 40 Hz sine.
+  z.filterSlots[8].enabled = 1;
   z.filterSlots[8].freqLow = 17;
   z.filterSlots[8].freqHigh = 23;
-  std::vector<double> keep = filtertest::sine(n, 20, fs);
+  z.filterSlots[63].enabled = 1;
+  z.filterSlots[63].freqLow = 37;
+  z.filterSlots[63].freqHigh = 43;
+  std::vector<double> keep = filtertest::sine(n, 8, fs);
   std::vector<double> x = keep;
   const std::vector<double> line = filtertest::sine(n, 60, fs, 3.0);
   const std::vector<double> slow = filtertest::sine(n, 0.05, fs, 5.0);
-  for (int i = 0; i < n; ++i) x[i] += line[i] + slow[i];
+  const std::vector<double> at20 = filtertest::sine(n, 20, fs, 2.0);
+  const std::vector<double> at40 = filtertest::sine(n, 40, fs, 2.0);
+  for (int i = 0; i < n; ++i) x[i] += 10 + line[i] + slow[i] + at20[i] + at40[i];
   testsupport::MessageBoxRecorder boxes;
-  std::vector<double> y = minusMean(z.run(x), 1500, n - 1500);
-  EXPECT_LT(filtertest::maxDiff(y, minusMean(keep, 1500, n - 1500), 1500, n - 1500), 0.01);
-  EXPECT_EQ(z.filterSlots[8].coefCount, 0);
+  std::vector<double> y = z.run(x);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(z.filterSlots[8].coefCount, 5);
+  EXPECT_EQ(z.filterSlots[63].coefCount, 5);
+  EXPECT_LT(filtertest::maxDiff(y, keep, 1500, n - 1500), 0.01);
 }
 
-TEST(ButterworthZeroPhase, ConstantRecordComesOutAsZeros) {
-  for (int kind : {0, 1, 2, 3}) {
+TEST(ButterworthZeroPhase, ConstantRecordKeepsItsLevelThroughLowPassAndBandStop) {
+  struct Case {
+    int kind;
+    double level;
+  } cases[] = {{0, 7.5}, {1, 0}, {2, 0}, {3, 7.5}};
+  for (const Case& c : cases) {
     ZeroPhase z(1000);
-    z.filterSlots[kind].enabled = 1;
-    z.filterSlots[kind].freqLow = 10;
-    z.filterSlots[kind].freqHigh = 40;
+    z.filterSlots[c.kind].enabled = 1;
+    z.filterSlots[c.kind].freqLow = 10;
+    z.filterSlots[c.kind].freqHigh = 40;
     std::vector<double> y = z.run(std::vector<double>(500, 7.5));
-    EXPECT_LT(filtertest::maxAbs(y, 0, 500), 1e-9) << kind;
+    for (int i = 0; i < 500; ++i) ASSERT_NEAR(y[i], c.level, 1e-9) << "kind " << c.kind << ", sample " << i;
   }
 }
 
