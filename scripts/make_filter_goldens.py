@@ -95,6 +95,15 @@ def cases():
     return out
 
 
+def short_cases():
+    """Records no longer than the default padding: sosfiltfilt with padlen = n - 1."""
+    out = []
+    for kind, order, low, high in ((0, 4, 0.0, 40.0), (2, 4, 1.0, 40.0)):
+        for n in (1, 2, 5, 15, 16, 27, 28):
+            out.append((kind, order, low, high, n))
+    return out
+
+
 def fmt(v):
     return repr(float(v))
 
@@ -147,6 +156,18 @@ def main():
         lines.append('    {"%s", %s, %s, %s_stages, %d, %d, %s, %s, %d, %s_samples, %d},' %
                      (name, fmt(fs), fmt(seconds), ident, len(stages), m, fmt(rms), fmt(mean), step, ident,
                       len(samples)))
+    lines.append('};')
+    # Short records from the start of the 1 kHz record.
+    x = records[(1000.0, 60.0)]
+    lines.append('')
+    lines.append('const GoldenShortCase kGoldenShortCases[] = {')
+    for kind, order, low, high, n in short_cases():
+        sos = design(kind, order, low, high, 1000.0)
+        default = 3 * (2 * len(sos) + 1)
+        pad = min(default, n - 1)
+        y = signal.sosfiltfilt(sos, x[:n], padlen=pad)
+        lines.append('    {%d, %d, %s, %s, %d, %d, {%s}},' % (kind, order, fmt(low), fmt(high), n, pad,
+                                                           ', '.join(fmt(v) for v in y)))
     lines.append('};')
     # A few samples of each record, to show that the C++ record is the same.
     lines.append('')

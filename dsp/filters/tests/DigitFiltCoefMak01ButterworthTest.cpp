@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <random>
 #include <vector>
 
@@ -201,6 +203,29 @@ TEST(ButterworthDesign, ResponsesOfEveryKind) {
   EXPECT_LT(mag(notch, 59.97), 1e-3);
 }
 
+// The zero-phase filters run the sections; the frequency responses read the polynomials. The
+// polynomials of a narrow stop band or a low edge lose up to about 1e-6 of the gain to rounding.
+TEST(ButterworthDesign, PolynomialsAndSectionsAreOneFilter) {
+  CDigitFiltCoefMak01Butterworth d;
+  const filter_iirspec cases[] = {makeSlot(0, 0, 40, 4), makeSlot(1, 2, 0, 4), makeSlot(2, 40, 80, 4),
+                                  makeSlot(3, 57, 63, 4), makeSlot(3, 57, 63, 2), makeSlot(0, 0, 100, 5)};
+  for (filter_iirspec s : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << s.kind << " order " << s.order);
+    ASSERT_EQ(d.ctfButterworthIirFilterCoef(&s), 1);
+    const sos::Cascade c = iirpass::sections(s);
+    ASSERT_EQ(c.size(), static_cast<size_t>((s.coefCount - 1 + 1) / 2));
+    double worst = 0;
+    for (int i = 0; i < 4096; ++i) {
+      const double f = 500.0 * i / 4096;
+      const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f / 1000), z2 = z1 * z1;
+      std::complex<double> h = 1.0;
+      for (const sos::Section& q : c) h *= (q.b0 + q.b1 * z1 + q.b2 * z2) / (1.0 + q.a1 * z1 + q.a2 * z2);
+      worst = std::max(worst, std::fabs(std::abs(h) - mag(s, f)));
+    }
+    EXPECT_LT(worst, 2e-6);
+  }
+}
+
 TEST(ButterworthDesign, RefusedSlots) {
   CDigitFiltCoefMak01Butterworth d;
   struct Case {
@@ -232,6 +257,16 @@ TEST(ButterworthDesign, RefusedSlots) {
   filter_iirspec o9 = makeSlot(3, 30, 90, 9);
   EXPECT_EQ(d.ctfButterworthIirFilterCoef(&o9), 1);
   EXPECT_EQ(o9.coefCount, 19);
+  // Nothing is written past the 20 numerator places for the refused orders.
+  for (int order : {10, 14, 20}) {
+    filter_iirspec band = makeSlot(2, 8, 12, order);
+    band.numerator[19] = 7.0;
+    band.denominator[20] = 8.0;
+    EXPECT_EQ(d.ctfButterworthIirFilterCoef(&band), 0) << order;
+    EXPECT_EQ(band.numerator[19], 7.0);
+    EXPECT_EQ(band.denominator[20], 8.0);
+    EXPECT_TRUE(iirpass::sections(band).empty()) << order;
+  }
 }
 
 TEST(ButterworthDesign, EdgesWithinTheToleranceAboveHalfTheRateStayStable) {

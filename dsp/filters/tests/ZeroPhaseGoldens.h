@@ -39,6 +39,15 @@ struct GoldenCase {
   int sampleCount;
 };
 
+// The first n samples of the 1 kHz record through one filter whose default padding is longer
+// than the record, with the padding that the record allows.
+struct GoldenShortCase {
+  int kind, order;
+  double low, high;
+  int n, pad;
+  double output[28];
+};
+
 struct GoldenRecordCheck {
   double fs, seconds;
   int index;
@@ -47,6 +56,8 @@ struct GoldenRecordCheck {
 
 extern const GoldenCase kGoldenCases[];
 extern const size_t kGoldenCaseCount;
+extern const GoldenShortCase kGoldenShortCases[];
+extern const size_t kGoldenShortCaseCount;
 extern const GoldenRecordCheck kGoldenRecordChecks[];
 extern const size_t kGoldenRecordCheckCount;
 
@@ -60,7 +71,7 @@ inline double uniform(uint64_t seed, uint64_t i) {
 }
 
 // Offset 50, a drift, sines at 5, 10, 50, 60, 150 and 300 Hz and seeded noise.
-inline std::vector<double> record(double fs, double seconds) {
+inline std::vector<double> makeRecord(double fs, double seconds) {
   const uint64_t seed = 20240611;
   const size_t n = static_cast<size_t>(std::llround(fs * seconds));
   std::vector<double> x(n);
@@ -82,5 +93,8 @@ inline std::vector<double> record(double fs, double seconds) {
   }
   return x;
 }
+
+// The record of fs and seconds, made once.
+const std::vector<double>& record(double fs, double seconds);
 
 }  // namespace goldens
