@@ -294,24 +294,71 @@ void steadyStates(const Cascade& s, double* z) {
 
 namespace {
 
-// One sample through every section of the transposed direct form II.
-inline double step(const Section* s, size_t count, double* z, double x) {
-  for (size_t i = 0; i < count; ++i) {
-    const Section& c = s[i];
-    double* st = z + 2 * i;
-    const double y = c.b0 * x + st[0];
-    st[0] = c.b1 * x - c.a1 * y + st[1];
-    st[1] = c.b2 * x - c.a2 * y;
-    x = y;
+// Runs samples through the sections of the transposed direct form II, the states held in
+// locals so that they stay in registers; N is the number of sections, 0 for any number.
+// next(i) gives the input sample i, put(i, y) takes the output.
+template <size_t N, class Next, class Put>
+void runSections(const Section* s, size_t count, double* z, INT64 n, Next next, Put put) {
+  constexpr size_t kLocal = N ? N : 1;
+  if constexpr (N == 0) {
+    for (INT64 i = 0; i < n; ++i) {
+      double x = next(i);
+      for (size_t k = 0; k < count; ++k) {
+        const Section& c = s[k];
+        double* st = z + 2 * k;
+        const double y = c.b0 * x + st[0];
+        st[0] = c.b1 * x - c.a1 * y + st[1];
+        st[1] = c.b2 * x - c.a2 * y;
+        x = y;
+      }
+      put(i, x);
+    }
+  } else {
+    double z0[kLocal], z1[kLocal];
+    Section c[kLocal];
+    for (size_t k = 0; k < N; ++k) {
+      c[k] = s[k];
+      z0[k] = z[2 * k];
+      z1[k] = z[2 * k + 1];
+    }
+    for (INT64 i = 0; i < n; ++i) {
+      double x = next(i);
+      for (size_t k = 0; k < N; ++k) {
+        const double y = c[k].b0 * x + z0[k];
+        z0[k] = c[k].b1 * x - c[k].a1 * y + z1[k];
+        z1[k] = c[k].b2 * x - c[k].a2 * y;
+        x = y;
+      }
+      put(i, x);
+    }
+    for (size_t k = 0; k < N; ++k) {
+      z[2 * k] = z0[k];
+      z[2 * k + 1] = z1[k];
+    }
   }
-  return x;
+}
+
+template <class Next, class Put>
+void runAny(const Cascade& s, double* z, INT64 n, Next next, Put put) {
+  const Section* p = s.data();
+  const size_t count = s.size();
+  switch (count) {
+    case 1: return runSections<1>(p, count, z, n, next, put);
+    case 2: return runSections<2>(p, count, z, n, next, put);
+    case 3: return runSections<3>(p, count, z, n, next, put);
+    case 4: return runSections<4>(p, count, z, n, next, put);
+    case 5: return runSections<5>(p, count, z, n, next, put);
+    case 6: return runSections<6>(p, count, z, n, next, put);
+    case 7: return runSections<7>(p, count, z, n, next, put);
+    case 8: return runSections<8>(p, count, z, n, next, put);
+    default: return runSections<0>(p, count, z, n, next, put);
+  }
 }
 
 }  // namespace
 
 void run(const Cascade& s, double* values, INT64 n, double* z) {
-  const size_t count = s.size();
-  for (INT64 i = 0; i < n; ++i) values[i] = step(s.data(), count, z, values[i]);
+  runAny(s, z, n, [&](INT64 i) { return values[i]; }, [&](INT64 i, double y) { values[i] = y; });
 }
 
 void zeroPhase(const Cascade& s, const double* in, double* out, double* tmp, INT64 n) {
@@ -332,15 +379,15 @@ void zeroPhase(const Cascade& s, const double* in, double* out, double* tmp, INT
   // Forward over the left reflection, the record and the right reflection.
   const double start = pad > 0 ? 2 * first - in[pad] : first;
   for (size_t i = 0; i < 2 * count; ++i) z[i] = zi[i] * start;
-  for (INT64 j = pad; j >= 1; --j) step(s.data(), count, z.data(), 2 * first - in[j]);
-  for (INT64 i = 0; i < n; ++i) tmp[i] = step(s.data(), count, z.data(), in[i]);
-  for (INT64 j = 1; j <= pad; ++j) tail[j - 1] = step(s.data(), count, z.data(), 2 * last - in[n - 1 - j]);
+  runAny(s, z.data(), pad, [&](INT64 i) { return 2 * first - in[pad - i]; }, [](INT64, double) {});
+  runAny(s, z.data(), n, [&](INT64 i) { return in[i]; }, [&](INT64 i, double y) { tmp[i] = y; });
+  runAny(s, z.data(), pad, [&](INT64 i) { return 2 * last - in[n - 2 - i]; }, [&](INT64 i, double y) { tail[i] = y; });
 
   // Backward from the end of the right reflection; the left reflection is not needed.
   const double end = pad > 0 ? tail[pad - 1] : tmp[n - 1];
   for (size_t i = 0; i < 2 * count; ++i) z[i] = zi[i] * end;
-  for (INT64 j = pad - 1; j >= 0; --j) step(s.data(), count, z.data(), tail[j]);
-  for (INT64 i = n - 1; i >= 0; --i) out[i] = step(s.data(), count, z.data(), tmp[i]);
+  runAny(s, z.data(), pad, [&](INT64 i) { return tail[pad - 1 - i]; }, [](INT64, double) {});
+  runAny(s, z.data(), n, [&](INT64 i) { return tmp[n - 1 - i]; }, [&](INT64 i, double y) { out[n - 1 - i] = y; });
 }
 
 }  // namespace sos
