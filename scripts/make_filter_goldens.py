@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Reference outputs of SciPy's zero-phase Butterworth filtering for the digital_filter tests.
+"""Reference outputs of SciPy's Butterworth designs and zero-phase filtering for the digital_filter tests.
 
 Run with the system Python that has SciPy (/usr/bin/python3 scripts/make_filter_goldens.py);
 it rewrites dsp/filters/tests/data/ZeroPhaseGoldens.inc, which the tests include, so that the
 tests need no Python.
 
-The test record is made from a formula that the tests repeat in C++ (ZeroPhaseRecord.h): an
+The test record is made from a formula that the tests repeat in C++ (ZeroPhaseGoldens.h): an
 offset of 50, a slow drift, sines at 5, 10, 50, 60, 150 and 300 Hz and noise from a seeded
 splitmix64 generator (sums of four uniforms, bit-identical in both languages).
 
@@ -15,6 +15,9 @@ order n is butter(n, ...) for every kind: band-pass and band-stop slots of order
 poles. A section-list record of CMeFilterButterworth of order N is butter(N, ...) for low and
 high pass and butter(N / 4 * 2, ...) for band pass and band stop, so its band records of order
 4 and 8 are the band slots of order 2 and 4. A cascade case runs its stages one after the other.
+
+Besides: the sections and the b, a polynomials of the designs, and records shorter than the
+default padding filtered with padlen = n - 1 (SciPy refuses the default there).
 """
 
 import os
@@ -168,6 +171,17 @@ def main():
         y = signal.sosfiltfilt(sos, x[:n], padlen=pad)
         lines.append('    {%d, %d, %s, %s, %d, %d, {%s}},' % (kind, order, fmt(low), fmt(high), n, pad,
                                                            ', '.join(fmt(v) for v in y)))
+    lines.append('};')
+    # Direct-form polynomials, which the frequency responses read.
+    lines.append('')
+    lines.append('const GoldenPolynomial kGoldenPolynomials[] = {')
+    for kind, order, low, high, fs in ((0, 4, 0.0, 40.0, 1000.0), (1, 4, 2.0, 0.0, 1000.0), (2, 4, 40.0, 80.0, 1000.0),
+                                       (3, 4, 57.0, 63.0, 1000.0), (3, 2, 57.0, 63.0, 1000.0), (0, 5, 0.0, 100.0, 1000.0),
+                                       (2, 2, 1.0, 40.0, 5000.0)):
+        edges = {0: high, 1: low}.get(kind, [low, high])
+        b, a = signal.butter(order, edges, BTYPES[kind], fs=fs)
+        lines.append('    {%d, %d, %s, %s, %s, %d, {%s}, {%s}},' % (kind, order, fmt(low), fmt(high), fmt(fs), len(b),
+                                                                 ', '.join(fmt(v) for v in b), ', '.join(fmt(v) for v in a)))
     lines.append('};')
     # A few samples of each record, to show that the C++ record is the same.
     lines.append('')

@@ -20,7 +20,8 @@ using Cascade = std::vector<Section>;
 // pass at high, 1 high pass at low, 2 band pass and 3 band stop between low and high. The
 // prototype order n gives n poles for low and high pass and 2n for band pass and band stop.
 // Each pole pair is taken with its nearest zeros, the pairs closest to the unit circle come
-// last and the gain sits in the first section.
+// last and the gain sits in the first section: the sections of
+// scipy.signal.butter(n, edges, fs=fs, output='sos').
 // A low pass at or above half the rate is the identity, a band pass reaching it the high pass
 // at low, a band stop reaching it the low pass at low (the limits of the designs); empty for
 // n < 1, an unknown kind, a rate that is not positive, an edge that is not above 0 or a band
@@ -32,7 +33,7 @@ Cascade butterworth(int kind, int n, double low, double high, double fs);
 INT64 padLength(const Cascade& sections);
 
 // Zero-phase run of n samples from in to out (they may be the same buffer); tmp holds n
-// doubles and is neither. Each end of the record is extended by its odd reflection about the
+// doubles and is not in. This is scipy.signal.sosfiltfilt with its default padding. Each end of the record is extended by its odd reflection about the
 // end sample, padLength samples long, and the forward and the backward pass start from the
 // states that a constant input equal to the first sample of their input would have left.
 // A record no longer than padLength is extended by n - 1 samples instead, the most that its

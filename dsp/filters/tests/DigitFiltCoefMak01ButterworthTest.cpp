@@ -1,6 +1,7 @@
 #include "dsp/filters/DigitFiltCoefMak01Butterworth.h"
 
 #include "dsp/filters/tests/FilterResponse.h"
+#include "dsp/filters/tests/ZeroPhaseGoldens.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,22 @@ TEST(ButterworthDesign, ResponsesOfEveryKind) {
   filter_iirspec notch = makeSlot(3, 57, 63, 2);
   d.ctfButterworthIirFilterCoef(&notch);
   EXPECT_LT(mag(notch, 59.97), 1e-3);
+}
+
+TEST(ButterworthDesign, PolynomialsAreSciPysButter) {
+  CDigitFiltCoefMak01Butterworth d;
+  for (size_t i = 0; i < goldens::kGoldenPolynomialCount; ++i) {
+    const goldens::GoldenPolynomial& g = goldens::kGoldenPolynomials[i];
+    SCOPED_TRACE(testing::Message() << "kind " << g.kind << " order " << g.order << " at " << g.fs);
+    filter_iirspec s = makeSlot(g.kind, g.kind == 0 ? g.fs * 0.0001 : g.low, g.kind == 1 ? g.fs * 0.5 : g.high,
+                                g.order, g.fs);
+    ASSERT_EQ(d.ctfButterworthIirFilterCoef(&s), 1);
+    ASSERT_EQ(s.coefCount, g.count);
+    for (int k = 0; k < g.count; ++k) {
+      EXPECT_NEAR(s.numerator[k], g.b[k], 1e-11 * std::max(1.0, std::fabs(g.b[k]))) << k;
+      EXPECT_NEAR(s.denominator[k], g.a[k], 1e-11 * std::max(1.0, std::fabs(g.a[k]))) << k;
+    }
+  }
 }
 
 // The zero-phase filters run the sections; the frequency responses read the polynomials. The

@@ -48,6 +48,14 @@ struct GoldenShortCase {
   double output[28];
 };
 
+// scipy.signal.butter(order, ...) as b and a.
+struct GoldenPolynomial {
+  int kind, order;
+  double low, high, fs;
+  int count;
+  double b[20], a[20];
+};
+
 struct GoldenRecordCheck {
   double fs, seconds;
   int index;
@@ -58,6 +66,8 @@ extern const GoldenCase kGoldenCases[];
 extern const size_t kGoldenCaseCount;
 extern const GoldenShortCase kGoldenShortCases[];
 extern const size_t kGoldenShortCaseCount;
+extern const GoldenPolynomial kGoldenPolynomials[];
+extern const size_t kGoldenPolynomialCount;
 extern const GoldenRecordCheck kGoldenRecordChecks[];
 extern const size_t kGoldenRecordCheckCount;
 
