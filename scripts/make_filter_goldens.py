@@ -172,6 +172,17 @@ def main():
         lines.append('    {%d, %d, %s, %s, %d, %d, {%s}},' % (kind, order, fmt(low), fmt(high), n, pad,
                                                            ', '.join(fmt(v) for v in y)))
     lines.append('};')
+    # Sections of every kind and order a slot holds, on a few edge pairs.
+    lines.append('')
+    lines.append('const GoldenDesign kGoldenDesigns[] = {')
+    for kind in range(4):
+        for order in range(1, 10):
+            for low, high in ((0.1, 40.0), (1.0, 40.0), (10.0, 490.0), (200.0, 260.0), (47.0, 53.0), (5.0, 450.0),
+                              (100.0, 101.0)):
+                sos = design(kind, order, low, high, 1000.0)
+                coefs = ', '.join('{%s}' % ', '.join(fmt(v) for v in (r[0], r[1], r[2], r[4], r[5])) for r in sos)
+                lines.append('    {%d, %d, %s, %s, %d, {%s}},' % (kind, order, fmt(low), fmt(high), len(sos), coefs))
+    lines.append('};')
     # Direct-form polynomials, which the frequency responses read.
     lines.append('')
     lines.append('const GoldenPolynomial kGoldenPolynomials[] = {')

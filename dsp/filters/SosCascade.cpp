@@ -98,6 +98,14 @@ cplx take(Roots& r, int i) {
   return c;
 }
 
+// The nearest root of the kind asked for, or of any kind when there is none of it; the caller
+// makes sure from is not empty.
+cplx takeNearest(Roots& from, const cplx& target, Which which) {
+  int i = nearest(from, target, which);
+  if (i < 0) i = nearest(from, target, Which::any);
+  return take(from, i);
+}
+
 // Coefficients of (1 - r1 x)(1 - r2 x) for two conjugate or two real roots.
 void quadratic(const cplx& r1, const cplx& r2, double& c1, double& c2) {
   const cplx s = -r2 - r1;
@@ -128,7 +136,7 @@ Cascade toSections(Roots z, Roots p, double k) {
     cplx z1, z2, p2;
     if (isReal(p1) && realPoles == 0) {
       // The last real pole, with the nearest real zero, as a first-order section.
-      z1 = take(z, nearest(z, p1, Which::real));
+      z1 = takeNearest(z, p1, Which::real);
       s.b1 = -z1.real();
       s.a1 = -p1.real();
       continue;
@@ -136,7 +144,7 @@ Cascade toSections(Roots z, Roots p, double k) {
     if (p.size() + 1 == z.size() && !isReal(p1) && realPoles == 1 && realZeros == 1) {
       // One real pole and one real zero remain to be paired with each other: this pair takes
       // a complex zero.
-      z1 = take(z, nearest(z, p1, Which::complex));
+      z1 = takeNearest(z, p1, Which::complex);
       quadratic(z1, std::conj(z1), s.b1, s.b2);
       quadratic(p1, std::conj(p1), s.a1, s.a2);
       continue;
@@ -148,11 +156,11 @@ Cascade toSections(Roots z, Roots p, double k) {
       s.b2 = 1;
       continue;
     }
-    z1 = take(z, nearest(z, p1, Which::any));
+    z1 = takeNearest(z, p1, Which::any);
     if (!isReal(z1)) {
       quadratic(z1, std::conj(z1), s.b1, s.b2);
     } else if (!z.empty()) {
-      z2 = take(z, nearest(z, p1, Which::real));
+      z2 = takeNearest(z, p1, Which::real);
       quadratic(z1, z2, s.b1, s.b2);
     } else {
       // A single zero left: (z^-1 - z1 z^-2), as the polynomial lands at the section's end.

@@ -41,26 +41,57 @@ TEST(SosCascadeGoldens, RecordIsTheScriptsRecord) {
   }
 }
 
+void expectSections(const sos::Cascade& got, const goldens::GoldenSection* want, int count) {
+  ASSERT_EQ(static_cast<int>(got.size()), count);
+  for (int k = 0; k < count; ++k) {
+    const goldens::GoldenSection& w = want[k];
+    const sos::Section& h = got[k];
+    const double scale = std::max({std::fabs(w.b0), std::fabs(w.b1), std::fabs(w.b2), 1.0});
+    EXPECT_NEAR(h.b0, w.b0, 1e-10 * scale) << k;
+    EXPECT_NEAR(h.b1, w.b1, 1e-10 * scale) << k;
+    EXPECT_NEAR(h.b2, w.b2, 1e-10 * scale) << k;
+    EXPECT_NEAR(h.a1, w.a1, 1e-10) << k;
+    EXPECT_NEAR(h.a2, w.a2, 1e-10) << k;
+    // Every pole inside the unit circle.
+    EXPECT_LT(std::fabs(h.a2), 1.0) << k;
+  }
+}
+
 TEST(SosCascadeGoldens, SectionsAreSciPysButterworthSections) {
   for (size_t i = 0; i < goldens::kGoldenCaseCount; ++i) {
     const GoldenCase& c = goldens::kGoldenCases[i];
     for (int s = 0; s < c.stageCount; ++s) {
-      const GoldenStage& g = c.stages[s];
       SCOPED_TRACE(testing::Message() << c.name << ", stage " << s);
-      const sos::Cascade got = design(g, c.fs);
-      ASSERT_EQ(static_cast<int>(got.size()), g.sectionCount);
-      for (int k = 0; k < g.sectionCount; ++k) {
-        const goldens::GoldenSection& w = g.sections[k];
-        const sos::Section& h = got[k];
-        const double scale = std::max({std::fabs(w.b0), std::fabs(w.b1), std::fabs(w.b2), 1.0});
-        EXPECT_NEAR(h.b0, w.b0, 1e-10 * scale) << k;
-        EXPECT_NEAR(h.b1, w.b1, 1e-10 * scale) << k;
-        EXPECT_NEAR(h.b2, w.b2, 1e-10 * scale) << k;
-        EXPECT_NEAR(h.a1, w.a1, 1e-10) << k;
-        EXPECT_NEAR(h.a2, w.a2, 1e-10) << k;
-        // Every pole inside the unit circle.
-        EXPECT_LT(std::fabs(h.a2), 1.0) << k;
+      expectSections(design(c.stages[s], c.fs), c.stages[s].sections, c.stages[s].sectionCount);
+    }
+  }
+  // Every kind and order of the slots: odd orders, real poles, wide and narrow bands. Pole
+  // pairs equally close to the unit circle (a band symmetric about a quarter of the rate) may
+  // come in either order, so the denominators are compared as a set, the whole by its response.
+  for (size_t i = 0; i < goldens::kGoldenDesignCount; ++i) {
+    const goldens::GoldenDesign& g = goldens::kGoldenDesigns[i];
+    SCOPED_TRACE(testing::Message() << "kind " << g.kind << " order " << g.order << ", " << g.low << " ... " << g.high);
+    const sos::Cascade got = sos::butterworth(g.kind, g.order, g.low, g.high, 1000);
+    ASSERT_EQ(static_cast<int>(got.size()), g.sectionCount);
+    std::vector<bool> used(got.size(), false);
+    for (int k = 0; k < g.sectionCount; ++k) {
+      bool found = false;
+      for (size_t j = 0; j < got.size() && !found; ++j) {
+        if (used[j] || std::fabs(got[j].a1 - g.sections[k].a1) > 1e-10 || std::fabs(got[j].a2 - g.sections[k].a2) > 1e-10)
+          continue;
+        used[j] = found = true;
       }
+      EXPECT_TRUE(found) << "denominator of section " << k;
+    }
+    for (double f = 0; f <= 500; f += 2.5) {
+      const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f / 1000), z2 = z1 * z1;
+      std::complex<double> h = 1.0, w = 1.0;
+      for (const sos::Section& c : got) h *= (c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2);
+      for (int k = 0; k < g.sectionCount; ++k) {
+        const goldens::GoldenSection& c = g.sections[k];
+        w *= (c.b0 + c.b1 * z1 + c.b2 * z2) / (1.0 + c.a1 * z1 + c.a2 * z2);
+      }
+      EXPECT_LT(std::abs(h - w), 1e-10 * std::max(1.0, std::abs(w))) << f << " Hz";
     }
   }
 }

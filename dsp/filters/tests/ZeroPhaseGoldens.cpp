@@ -11,6 +11,7 @@ namespace goldens {
 
 const size_t kGoldenCaseCount = std::size(kGoldenCases);
 const size_t kGoldenShortCaseCount = std::size(kGoldenShortCases);
+const size_t kGoldenDesignCount = std::size(kGoldenDesigns);
 const size_t kGoldenPolynomialCount = std::size(kGoldenPolynomials);
 const size_t kGoldenRecordCheckCount = std::size(kGoldenRecordChecks);
 

@@ -48,6 +48,14 @@ struct GoldenShortCase {
   double output[28];
 };
 
+// The sections of scipy.signal.butter(order, ..., fs=1000, output='sos').
+struct GoldenDesign {
+  int kind, order;
+  double low, high;
+  int sectionCount;
+  GoldenSection sections[10];
+};
+
 // scipy.signal.butter(order, ...) as b and a.
 struct GoldenPolynomial {
   int kind, order;
@@ -66,6 +74,8 @@ extern const GoldenCase kGoldenCases[];
 extern const size_t kGoldenCaseCount;
 extern const GoldenShortCase kGoldenShortCases[];
 extern const size_t kGoldenShortCaseCount;
+extern const GoldenDesign kGoldenDesigns[];
+extern const size_t kGoldenDesignCount;
 extern const GoldenPolynomial kGoldenPolynomials[];
 extern const size_t kGoldenPolynomialCount;
 extern const GoldenRecordCheck kGoldenRecordChecks[];
