@@ -5,7 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <complex>
-#include <numeric>
 
 namespace sos {
 namespace {

@@ -35,7 +35,7 @@ std::vector<double> filtered(const GoldenCase& c) {
 TEST(SosCascadeGoldens, RecordIsTheScriptsRecord) {
   for (size_t i = 0; i < goldens::kGoldenRecordCheckCount; ++i) {
     const goldens::GoldenRecordCheck& c = goldens::kGoldenRecordChecks[i];
-    const std::vector<double> x = goldens::makeRecord(c.fs, c.seconds);
+    const std::vector<double>& x = goldens::record(c.fs, c.seconds);
     ASSERT_GT(x.size(), static_cast<size_t>(c.index));
     EXPECT_NEAR(x[c.index], c.value, 1e-12 * std::fabs(c.value)) << c.fs << " Hz, sample " << c.index;
   }
