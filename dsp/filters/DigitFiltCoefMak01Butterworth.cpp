@@ -247,26 +247,18 @@ int CDigitFiltCoefMak01Butterworth::makeAllButterworthCoeffs(bool onlyEnabled) {
   return made;
 }
 
-void iirpass::zeroPhase(const double* in, double* out, double* tmp, INT64 n, filter_iirspec* s) {
-  if (n <= 0) return;
+sos::Cascade iirpass::sections(const filter_iirspec& s) {
+  if (s.order < 1 || s.order > maxOrder(s.kind)) return {};
+  return sos::butterworth(s.kind, s.order, s.freqLow, s.freqHigh, s.sampleRate);
+}
+
+bool iirpass::zeroPhase(const double* in, double* out, double* tmp, INT64 n, filter_iirspec* s) {
+  if (n <= 0) return true;
+  const sos::Cascade c = sections(*s);
+  if (c.empty()) return false;
   s->denominator[0] = 0;
-  const double* b = s->numerator;
-  const double* a = s->denominator;
-  const INT64 N = s->coefCount - 1;
-  const double x0 = in[0];
-  for (INT64 i = 0; i < n; ++i) {
-    double acc = 0;
-    const INT64 m = std::min(i, N);
-    for (INT64 k = 0; k <= m; ++k) acc += b[k] * (in[i - k] - x0) - (k ? a[k] * tmp[i - k] : 0.0);
-    tmp[i] = acc;
-  }
-  const double d = tmp[n - 1];
-  for (INT64 j = n - 1; j >= 0; --j) {
-    double acc = 0;
-    const INT64 m = std::min(n - 1 - j, N);
-    for (INT64 k = 0; k <= m; ++k) acc += b[k] * (tmp[j + k] - d) - (k ? a[k] * out[j + k] : 0.0);
-    out[j] = acc;
-  }
+  sos::zeroPhase(c, in, out, tmp, n);
+  return true;
 }
 
 CDigitFiltCoefMak01Butterworth02ctfqv& CDigitFiltCoefMak01Butterworth02ctfqv::operator=(
@@ -285,11 +277,10 @@ CDigitFiltCoefMak01Butterworth02ctfqv& CDigitFiltCoefMak01Butterworth02ctfqv::op
 int CDigitFiltCoefMak01Butterworth02ctfqv::ctfZeroPhaseShiftIIRDigitFilterqv(double* in, double* out, double* tmp,
                                                                               INT64 n, filter_iirspec* s) {
   if (n <= 0 || !s) return 0;
-  if (!s->enabled || s->coefCount < 1 || n < s->coefCount) {
+  if (!s->enabled || s->coefCount < 1 || n < s->coefCount || !iirpass::zeroPhase(in, out, tmp, n, s)) {
     if (in != out) std::copy(in, in + n, out);
     return 0;
   }
-  iirpass::zeroPhase(in, out, tmp, n, s);
   return 1;
 }
 
@@ -326,5 +317,5 @@ INT64 CDigitFiltCoefMak01Butterworth02ctfqv::ctfFilterStdQv(double*& data, doubl
 }
 
 INT64 CDigitFiltCoefMak01Butterworth02ctfqv::ctfFilterQv(double*& data, double*& work, double* tmp, INT64 n) {
-  return ctfFilterStdQv(data, work, tmp, n, 8, filterSlots);
+  return ctfFilterStdQv(data, work, tmp, n, kSlots, filterSlots);
 }

@@ -3,9 +3,13 @@
 #pragma once
 
 #include "dsp/filters/DigitFiltCoefMak.h"
+#include "dsp/filters/SosCascade.h"
 
 // One IIR filter slot, copied whole between objects. Coefficients run from z^0 down:
-// y[i] = sum b[k] x[i-k] - sum_{k>=1} a[k] y[i-k].
+// y[i] = sum b[k] x[i-k] - sum_{k>=1} a[k] y[i-k]. The polynomials serve frequency responses;
+// the zero-phase filters run the slot as second-order sections designed from its kind, order,
+// edges and rate, because the rounded coefficients of one high-order polynomial can put poles
+// outside the unit circle. Band-pass and band-stop slots of order n have 2n poles.
 struct filter_iirspec {
   int enabled;
   int spareFlag;
@@ -58,8 +62,8 @@ class CDigitFiltCoefMak01Butterworth02ctfqv : public CDigitFiltCoefMak01Butterwo
   // Copies the base range and the slots.
   CDigitFiltCoefMak01Butterworth02ctfqv& operator=(const CDigitFiltCoefMak01Butterworth02ctfqv& other);
 
-  // Slots 0 ... 7 over n samples; data, work and tmp hold n doubles each and on return data
-  // points to the result. 0 when no slot is enabled.
+  // Every enabled slot of the table, in table order, over n samples; data, work and tmp hold
+  // n doubles each and on return data points to the result. 0 when no slot is enabled.
   INT64 ctfFilterQv(double*& data, double*& work, double* tmp, INT64 n);
 
  protected:
@@ -70,8 +74,13 @@ class CDigitFiltCoefMak01Butterworth02ctfqv : public CDigitFiltCoefMak01Butterwo
 
 namespace iirpass {
 
-// Forward pass of in into tmp and backward pass of tmp into out for one designed, enabled
-// slot; the levels in[0] and tmp[n-1] are taken off and not added back. Sets a[0] to 0.
-void zeroPhase(const double* in, double* out, double* tmp, INT64 n, filter_iirspec* slot);
+// The slot's second-order sections; empty when its settings cannot be designed.
+sos::Cascade sections(const filter_iirspec& slot);
+
+// Zero-phase run of one designed, enabled slot from in to out (tmp as scratch, n doubles):
+// forward and backward through its sections from steady-state initial conditions over odd
+// reflections of the record's ends, so that the level of the record is kept. Sets a[0] to 0.
+// False, with nothing written, when the slot's sections cannot be designed.
+bool zeroPhase(const double* in, double* out, double* tmp, INT64 n, filter_iirspec* slot);
 
 }  // namespace iirpass

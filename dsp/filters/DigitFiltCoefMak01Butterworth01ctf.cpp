@@ -132,7 +132,10 @@ int CDigitFiltCoefMak01Butterworth01ctf::ctfZeroPhaseShiftIIRDigitFilter(double*
     return 0;
   }
   if (!size(passBuffer, passBufferLength, n)) return 0;
-  iirpass::zeroPhase(in, out, passBuffer, n, s);
+  if (!iirpass::zeroPhase(in, out, passBuffer, n, s)) {
+    if (in != out) std::copy(in, in + n, out);
+    return 0;
+  }
   return 1;
 }
 

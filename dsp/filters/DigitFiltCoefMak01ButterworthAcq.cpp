@@ -63,7 +63,15 @@ int CDigitFiltCoefMak01ButterworthAcq::bdiir(double* in, double* out, double* tm
     if (in != out) std::copy(in, in + n, out);
     return 0;
   }
-  iirpass::zeroPhase(in, out, tmp, n, s);
+  // The filters of this branch never design a slot: one that is not designed yields zeros.
+  if (s->coefCount < 1) {
+    std::fill(out, out + n, 0.0);
+    return 1;
+  }
+  if (!iirpass::zeroPhase(in, out, tmp, n, s)) {
+    if (in != out) std::copy(in, in + n, out);
+    return 0;
+  }
   return 1;
 }
 
@@ -148,26 +156,27 @@ void CDigitFiltCoefMak01ButterworthAcq02Prcs::restartStages() {
 
 void CDigitFiltCoefMak01ButterworthAcq02Prcs::runStage(const double* x, double* y, INT64 count,
                                                         const filter_iirspec& s, StageState& st, double offset) {
-  const int K = std::min(s.coefCount, 20);
-  const double* b = s.numerator;
-  const double* a = s.denominator;
-  for (INT64 i = 0; i < count; ++i) {
-    double acc = 0;
-    for (int k = 0; k < K; ++k) {
-      const double xi = (i - k >= 0) ? x[i - k] : st.in[k - i - 1];
-      acc += b[k] * (xi - offset);
-      if (k) acc -= a[k] * ((i - k >= 0) ? y[i - k] : st.out[k - i - 1]);
-    }
-    y[i] = acc;
+  // The filters of this branch never design a slot: one that is not designed yields zeros.
+  if (s.coefCount < 1) {
+    std::fill(y, y + count, 0.0);
+    return;
   }
-  // Keep the most recent samples for the next block: this block's tail, then older state.
-  StageState next;
-  for (int k = 0; k < 20; ++k) {
-    const INT64 j = count - 1 - k;
-    next.in[k] = j >= 0 ? x[j] : st.in[-j - 1];
-    next.out[k] = j >= 0 ? y[j] : st.out[-j - 1];
+  if (st.kind != s.kind || st.order != s.order || st.low != s.freqLow || st.high != s.freqHigh ||
+      st.rate != s.sampleRate) {
+    st.sections = iirpass::sections(s);
+    st.states.assign(2 * st.sections.size(), 0.0);
+    st.kind = s.kind;
+    st.order = s.order;
+    st.low = s.freqLow;
+    st.high = s.freqHigh;
+    st.rate = s.sampleRate;
   }
-  st = next;
+  if (st.sections.empty()) {
+    if (y != x) std::copy(x, x + count, y);
+    return;
+  }
+  for (INT64 i = 0; i < count; ++i) y[i] = x[i] - offset;
+  sos::run(st.sections, y, count, st.states.data());
 }
 
 int CDigitFiltCoefMak01ButterworthAcq02Prcs::fastFilterInC(double* data, double* work, INT64 value, INT64 start,

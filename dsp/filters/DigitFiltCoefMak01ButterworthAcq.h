@@ -53,21 +53,24 @@ class CDigitFiltCoefMak01ButterworthAcq02Prcs : public CDigitFiltCoefMak01Butter
   int diirInC(double* in, double* out, INT64 start, INT64 end, filter_iirspec* slot);
   int diirInOutC(const double* in, double* out, INT64 start, INT64 end, filter_iirspec* slot);
   // Run-time cascades over the enabled slots, block after block: in place over samples
-  // start ... end - 1, or from in to out over start ... end. Every stage carries its own
-  // state from the previous block, so consecutive blocks give what one call over the whole
-  // run gives.
+  // start ... end - 1, or from in to out over start ... end. Every stage runs its slot as
+  // second-order sections and carries their states from the previous block, so consecutive
+  // blocks give what one call over the whole run gives.
   int fastFilterInC(double* data, double* work, INT64 value, INT64 start, INT64 end, int tag);
   int fastFilterInOutC(const double* in, double* out, double* work, INT64 value, INT64 start, INT64 end, int tag);
 
  private:
-  // The last inputs and outputs of one stage before the next block, most recent first.
+  // The sections of one stage, the slot settings they were designed for and their states.
   struct StageState {
-    double in[20] = {};
-    double out[20] = {};
+    sos::Cascade sections;
+    std::vector<double> states;
+    int kind = -1, order = 0;
+    double low = 0, high = 0, rate = 0;
   };
   // Starts every stage from rest when a run begins.
   void restartStages();
-  // One stage over count samples from x to y, less offset, continuing from its state.
+  // One stage over count samples from x to y, less offset, continuing from its state; a slot
+  // whose settings changed starts again from rest with new sections.
   static void runStage(const double* x, double* y, INT64 count, const filter_iirspec& slot, StageState& state,
                        double offset);
   std::vector<StageState> stageStates;

@@ -1,4 +1,4 @@
-// Power-line comb on the samples as they come, and on an interpolated grid.
+// Power-line comb on the samples as they come, and at the exact line phase of every sample.
 #include "dsp/filters/MeFilterAcqPowerLine.h"
 
 #include <algorithm>
@@ -16,11 +16,16 @@ double CMeFilterAcqPowerLine::lineFrequency(const filter_iirspec& record) {
   return (record.freqHigh + record.freqLow) * 0.5 < 55 ? 50.0 : 60.0;
 }
 
+double CMeFilterAcqPowerLine::lineWeightFor(const filter_iirspec& record) {
+  const double w = (record.freqHigh - record.freqLow) * 0.01;
+  return std::isfinite(w) ? std::clamp(w, 0.001, 0.5) : 0.001;
+}
+
 void CMeFilterAcqPowerLine::setFilterParameters(const filter_iirspec& record) {
   CMeFilterAcq::setFilterParameters(record);
   // nearbyint rounds halves to the even neighbour.
   linePeriod = usablePeriod(std::nearbyint(spec.sampleRate / lineFrequency(spec)));
-  lineWeight = (spec.freqHigh - spec.freqLow) * 0.5 / 10;
+  lineWeight = lineWeightFor(spec);
   lineMean = 0;
   ringPosition = 0;
   std::fill(outputHistory, outputHistory + linePeriod, 0.0);
@@ -31,14 +36,23 @@ void CMeFilterAcqPowerLine::filter(double* values, INT64 count) {
   if (P < 1 || !values) return;
   const double w = lineWeight;
   INT64 c = ringPosition;
+  double mean = lineMean;
   for (INT64 i = 0; i < count; ++i) {
     const double x = values[i];
     double& t = outputHistory[c];
-    t = w * x + (1 - w) * t;
-    lineMean += (x - lineMean) / P;
-    values[i] = x - (t - lineMean);
-    c = (c + 1) % P;
+    const double step = w * (x - t);
+    t += step;
+    mean += step / static_cast<double>(P);
+    values[i] = x - (t - mean);
+    if (++c == P) {
+      // Once a period the mean is taken afresh, so that rounding does not gather in it.
+      c = 0;
+      double sum = 0;
+      for (INT64 k = 0; k < P; ++k) sum += outputHistory[k];
+      mean = sum / static_cast<double>(P);
+    }
   }
+  lineMean = mean;
   ringPosition = c;
 }
 
@@ -57,10 +71,18 @@ void CMeFilterAcqPowerLine02IntPol::copyInterpolationState(const CMeFilterAcqPow
   lastOut = other.lastOut;
 }
 
+INT64 CMeFilterAcqPowerLine02IntPol::lineHarmonics() const {
+  if (linePeriod < 1 || !(gridPeriod > 0) || !(inPeriod > 0)) return 0;
+  // Harmonic h lies at h / (linePeriod gridPeriod) Hz; half the sample rate at 0.5 / inPeriod.
+  const double perHalfRate = 0.5 * linePeriod * gridPeriod / inPeriod;
+  INT64 h = static_cast<INT64>(std::ceil(perHalfRate)) - 1;
+  return std::clamp<INT64>(h, 0, (linePeriod - 1) / 2);
+}
+
 void CMeFilterAcqPowerLine02IntPol::setFilterParametersIntPol(const filter_iirspec& record) {
   CMeFilterAcq::setFilterParameters(record);
   const double line = lineFrequency(spec);
-  lineWeight = 0.8;
+  lineWeight = lineWeightFor(spec);
   ringPosition = 0;
   inPeriod = 1 / spec.sampleRate;
   linePeriod = usablePeriod(std::ceil(spec.sampleRate / line));
@@ -73,64 +95,54 @@ void CMeFilterAcqPowerLine02IntPol::setFilterParametersIntPol(const filter_iirsp
 
 void CMeFilterAcqPowerLine02IntPol::filterIntPol(double* values, INT64 count) {
   const INT64 P = linePeriod;
+  const INT64 H = lineHarmonics();
   if (P < 1 || !values || count <= 0 || !(gridPeriod > 0) || !(inPeriod > 0)) return;
-
-  // Grid points from the phase (which may lie up to a grid step before the previous block's
-  // last sample) to the end of the block, with room to spare.
-  const double span = count * inPeriod - std::min(gridPhase, 0.0);
-  const INT64 needed = static_cast<INT64>(std::ceil(span / gridPeriod)) + 2;
-  if (workCapacity < needed) {
-    double* buffer = new (std::nothrow) double[static_cast<size_t>(needed)];
+  if (workCapacity < 2 * H) {
+    double* buffer = new (std::nothrow) double[static_cast<size_t>(2 * H)];
     if (!buffer) return;
     delete[] workBuffer;
     workBuffer = buffer;
-    workCapacity = needed;
+    workCapacity = 2 * H;
   }
-
-  // Up-sampling: lastIn at time 0, sample j at (j + 1) inPeriod.
-  INT64 K = 0;
-  double t = gridPhase;
-  double previous = lastIn;
-  for (INT64 j = 0; j < count; ++j) {
-    const double start = j * inPeriod, end = (j + 1) * inPeriod;
-    while (t < end && K < workCapacity) {
-      workBuffer[K++] = previous + (values[j] - previous) * (t - start) / inPeriod;
-      t += gridPeriod;
+  double* cosines = workBuffer;
+  double* sines = workBuffer + H;
+  double* a = outputHistory;  // a[h], b[h] for h = 1 ... H
+  double* b = inputHistory;
+  const double advance = inPeriod / gridPeriod;  // grid steps per sample
+  // A step of w on the template at the sample's phase: the least-squares step on its mean
+  // and harmonics, normalised by their number so that the template at that phase moves by w.
+  const double w = lineWeight;
+  const double norm = 1.0 / static_cast<double>(2 * H + 1);
+  double phase = gridPhase;
+  for (INT64 i = 0; i < count; ++i) {
+    const double x = values[i];
+    const double theta = 2 * M_PI * phase / static_cast<double>(P);
+    const double c1 = std::cos(theta), s1 = std::sin(theta);
+    double c = 1, s = 0, line = 0;
+    for (INT64 h = 0; h < H; ++h) {
+      const double cn = c * c1 - s * s1;
+      s = s * c1 + c * s1;
+      c = cn;
+      cosines[h] = c;
+      sines[h] = s;
+      line += a[h + 1] * c + b[h + 1] * s;
     }
-    previous = values[j];
-  }
-  lastIn = values[count - 1];
-
-  // Comb on the grid.
-  INT64 c = ringPosition;
-  for (INT64 i = 0; i < K; ++i) {
-    double& tpl = outputHistory[c];
-    const double old = tpl;
-    tpl = lineWeight * workBuffer[i] + (1 - lineWeight) * old;
-    lineMean += (old - lineMean) / P;
-    workBuffer[i] -= tpl - lineMean;
-    c = (c + 1) % P;
-  }
-  ringPosition = c;
-
-  // Down-sampling: output j at j inPeriod; grid value i lies at o + gridPeriod, the value
-  // before it (r) at o. The walk stops at the last output; the phase kept for the next block
-  // is taken from the grid step that gave it.
-  INT64 j = 0;
-  double s = 0;
-  double o = gridPhase;
-  double r = lastOut;
-  for (INT64 i = 0; i < K && j < count; ++i) {
-    o = gridPhase + i * gridPeriod;
-    while (j < count && o <= s && s < o + gridPeriod) {
-      values[j] = r + (workBuffer[i] - r) * (s - o) / gridPeriod;
-      ++j;
-      s = j * inPeriod;
+    const double step = w * (x - (lineMean + line)) * norm;
+    lineMean += step;
+    for (INT64 h = 0; h < H; ++h) {
+      a[h + 1] += 2 * step * cosines[h];
+      b[h + 1] += 2 * step * sines[h];
     }
-    r = workBuffer[i];
+    // The template less its mean, after the step: line moves by 2 step per harmonic.
+    const double y = x - (line + 2 * step * static_cast<double>(H));
+    values[i] = y;
+    lastIn = x;
+    lastOut = y;
+    phase += advance;
+    if (phase >= static_cast<double>(P)) phase -= static_cast<double>(P);
   }
-  lastOut = r;
-  gridPhase = o - s;
+  gridPhase = phase;
+  ringPosition = std::min<INT64>(static_cast<INT64>(phase), P - 1);
 }
 
 CMeFilterAcqPowerLineqv& CMeFilterAcqPowerLineqv::operator=(const CMeFilterAcqPowerLineqv& other) {

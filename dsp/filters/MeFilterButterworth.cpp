@@ -1,15 +1,110 @@
 #include "dsp/filters/MeFilterButterworth.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/filters/SosCascade.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <new>
+#include <vector>
 
 namespace {
 
 const char* const kBandOrder = "Order for bandpass must be 4,8,12,16,...\n";
 const char* const kBandStopOrder = "Order for bandpass/bandstop must be 4,8,12,16,...\n";
+
+using cplx = std::complex<double>;
+
+// The four roots of z^4 + c[0] z^3 + c[1] z^2 + c[2] z + c[3], by simultaneous Newton steps
+// (Aberth) from points on a circle of the roots' mean radius, finished with plain Newton steps.
+void quarticRoots(const double c[4], cplx roots[4]) {
+  auto value = [&](cplx z, cplx& slope) {
+    cplx p = 1.0, d = 0.0;
+    for (int k = 0; k < 4; ++k) {
+      d = d * z + p;
+      p = p * z + c[k];
+    }
+    slope = d;
+    return p;
+  };
+  const double radius = std::max(std::pow(std::fabs(c[3]), 0.25), 1e-3);
+  for (int k = 0; k < 4; ++k) roots[k] = std::polar(radius, 0.4 + k * M_PI / 2);
+  for (int iteration = 0; iteration < 500; ++iteration) {
+    double largest = 0;
+    for (int k = 0; k < 4; ++k) {
+      cplx slope;
+      const cplx p = value(roots[k], slope);
+      if (p == 0.0) continue;
+      const cplx w = p / slope;
+      cplx repel = 0.0;
+      for (int j = 0; j < 4; ++j)
+        if (j != k) repel += 1.0 / (roots[k] - roots[j]);
+      const cplx step = w / (1.0 - w * repel);
+      roots[k] -= step;
+      largest = std::max(largest, std::abs(step) / std::max(std::abs(roots[k]), 1e-300));
+    }
+    if (largest < 1e-16) break;
+  }
+  for (int k = 0; k < 4; ++k) {
+    for (int polish = 0; polish < 3; ++polish) {
+      cplx slope;
+      const cplx p = value(roots[k], slope);
+      if (slope == 0.0) break;
+      roots[k] -= p / slope;
+    }
+  }
+}
+
+// The denominator 1 - d1 z^-1 - d2 z^-2 - d3 z^-3 - d4 z^-4 of a band section as two real
+// quadratics 1 + a1 z^-1 + a2 z^-2: each conjugate pair of poles, or two real poles, together.
+void splitBandDenominator(const MeFilterButterworthx& r, int k, double a[2][2]) {
+  const double c[4] = {-r.d1[k], -r.d2[k], -r.d3[k], -r.d4[k]};
+  cplx z[4];
+  quarticRoots(c, z);
+  std::vector<cplx> upper;
+  std::vector<double> reals;
+  for (const cplx& root : z) {
+    if (std::fabs(root.imag()) <= 1e-12 * std::max(std::abs(root), 1e-300))
+      reals.push_back(root.real());
+    else if (root.imag() > 0)
+      upper.push_back(root);
+  }
+  std::sort(reals.begin(), reals.end());
+  int q = 0;
+  for (const cplx& root : upper) {
+    if (q > 1) break;
+    a[q][0] = -2 * root.real();
+    a[q][1] = std::norm(root);
+    ++q;
+  }
+  for (size_t i = 0; i + 1 < reals.size() && q < 2; i += 2, ++q) {
+    a[q][0] = -(reals[i] + reals[i + 1]);
+    a[q][1] = reals[i] * reals[i + 1];
+  }
+}
+
+// The record's sections as second-order sections: a low-pass or high-pass section is one
+// already, a band section of fourth order splits into two with its numerator (1 - z^-2)^2 or
+// (1 - (r / 2) z^-1 + z^-2)^2 shared out, the section's gain in the first.
+sos::Cascade toSections(const MeFilterButterworthx& r) {
+  sos::Cascade c;
+  const int n = std::clamp(r.sections, 0, MeFilterButterworthx::kSections);
+  for (int k = 0; k < n; ++k) {
+    if (r.kind <= 1) {
+      const double sign = r.kind == 0 ? 1.0 : -1.0;
+      c.push_back({r.A[k], sign * 2 * r.A[k], r.A[k], -r.d1[k], -r.d2[k]});
+      continue;
+    }
+    double a[2][2] = {{0, 0}, {0, 0}};
+    splitBandDenominator(r, k, a);
+    const double b1 = r.kind == 2 ? 0.0 : -r.bandStopR / 2;
+    const double b2 = r.kind == 2 ? -1.0 : 1.0;
+    c.push_back({r.A[k], r.A[k] * b1, r.A[k] * b2, a[0][0], a[0][1]});
+    c.push_back({1.0, b1, b2, a[1][0], a[1][1]});
+  }
+  return c;
+}
 
 }  // namespace
 
@@ -223,11 +318,16 @@ int CMeFilterButterworth::filtData(double* values, INT64 count) {
 
 int CMeFilterButterworth::filtDataZeroShift(double* values, INT64 count) {
   if (!values) return 0;
+  std::vector<double> tmp;
   for (INT_PTR i = 0; i < records.GetSize(); ++i) {
     MeFilterButterworthx* r = record(i);
     if (!r || !r->enabled) continue;
-    if (!run(r, values, 0, count, false, false)) return 0;
-    run(r, values, 0, count, true, false);
+    if (r->kind < 0 || r->kind > 3) return 0;
+    if (count <= 0) continue;
+    const sos::Cascade c = toSections(*r);
+    if (c.empty()) continue;
+    if (tmp.empty()) tmp.resize(static_cast<size_t>(count));
+    sos::zeroPhase(c, values, values, tmp.data(), count);
   }
   return 1;
 }

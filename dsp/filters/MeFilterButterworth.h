@@ -61,7 +61,9 @@ class CMeFilterButterworth {
 
   // Every enabled record over all samples in place; 0 for a record of unknown kind.
   int filtData(double* values, INT64 count);
-  // Every enabled record forward, then backward with the states the forward pass left.
+  // Every enabled record forward and backward over the whole record, from steady-state
+  // initial conditions over odd reflections of its ends, so that its level is kept; the
+  // states that block filtering carries in the records are neither read nor changed.
   int filtDataZeroShift(double* values, INT64 count);
   // Every enabled record over the samples start ... end - 1 (kept within 0 ... total);
   // records end and tag. 0 for a null array.

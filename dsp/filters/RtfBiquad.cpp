@@ -88,7 +88,7 @@ bool CRtf0Basic::blockRange(INT64 count, INT64 start, INT64 end, INT64& from, IN
   return from < to;
 }
 
-int CRtf0Basic::buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(int, double)>& make) {
+int CRtf0Basic::buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(int, double, double)>& make) {
   cleanCoefs();
   const double fs = s.sampleRateHz;
   if (fs <= 0 || s.acquiredSamples <= 0) {
@@ -98,7 +98,8 @@ int CRtf0Basic::buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(in
   initFiltRange4SmplRate(fs);
   int made = 0;
   auto add = [&](int type, double f) {
-    if (!make(type, f)) return false;
+    const double q = (type == bq_type_lowpass || type == bq_type_highpass) ? M_SQRT1_2 : s.biquadQ;
+    if (!make(type, f, q)) return false;
     ++made;
     return true;
   };
@@ -128,10 +129,9 @@ int CRtf0Basic::buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(in
     for (int k = 1; k <= s.powerHarmonics; ++k) {
       const double hi = k * base + width / 2.0;
       if (hi >= fs / 2.0) break;
-      const double lo = std::max(freqMin, k * base - width / 2.0);
-      if (!add(bq_type_notch, std::sqrt(std::min(freqMax, lo) * std::min(freqMax, std::max(freqMin, hi))))) {
-        return 0;
-      }
+      // At the harmonic itself: the centre of its band would miss the line by the band's
+      // asymmetry on a logarithmic scale.
+      if (!add(bq_type_notch, std::min(freqMax, std::max(freqMin, k * base)))) return 0;
     }
   }
   if (s.bandPassFaOn) {
@@ -175,8 +175,8 @@ int CRtf1Biquad::cleanCoefs() {
 }
 
 int CRtf1Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
-  return buildCascade(s, [&](int type, double f) {
-    BIQUAD_PARAM1* b = biquad_create(type, static_cast<int>(s.sampleRateHz), f, s.biquadQ, s.biquadGain);
+  return buildCascade(s, [&](int type, double f, double q) {
+    BIQUAD_PARAM1* b = biquad_create(type, static_cast<int>(s.sampleRateHz), f, q, s.biquadGain);
     if (!b) return false;
     b->enabled = 1;
     sections.Add(b);
@@ -339,7 +339,7 @@ int CRtf2Biquad::cleanCoefs() {
 }
 
 int CRtf2Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
-  return buildCascade(s, [&](int type, double f) {
+  return buildCascade(s, [&](int type, double f, double q) {
     BIQUAD_PARAM2* b = zeroedSection<BIQUAD_PARAM2>();
     if (!b) return false;
     b->enabled = 1;
@@ -347,7 +347,7 @@ int CRtf2Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
     b->gain = s.biquadGain;
     b->frequency = f;
     b->sampleRate = s.sampleRateHz;
-    b->Q = s.biquadQ;
+    b->Q = q;
     b->slope = s.biquadSlope;
     sections.Add(b);
     return true;
@@ -540,7 +540,7 @@ int CRtf3Biquad::cleanCoefs() {
 }
 
 int CRtf3Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
-  return buildCascade(s, [&](int type, double f) {
+  return buildCascade(s, [&](int type, double f, double q) {
     BIQUAD_PARAM3* b = new (std::nothrow) BIQUAD_PARAM3;
     if (!b) return false;
     freshSection(*b);
@@ -548,7 +548,7 @@ int CRtf3Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
     b->type = type;
     b->sampleRate = s.sampleRateHz;
     b->frequency = f;
-    b->Q = s.biquadQ;
+    b->Q = q;
     b->peakGain = s.biquadGain;
     sections.Add(b);
     return true;

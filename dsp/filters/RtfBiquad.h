@@ -92,9 +92,11 @@ class CRtf0Basic : public CDigitFiltCoefMak {
   int filteredChannel = -1;
 
  protected:
-  // Builds the cascade: make(type, frequency) appends one section and is false when it could
-  // not be allocated. The number of sections, 0 on failure.
-  int buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(int type, double frequency)>& make);
+  // Builds the cascade: make(type, frequency, q) appends one section and is false when it
+  // could not be allocated. Low-pass and high-pass sections take Q = 1/sqrt(2), the maximally
+  // flat response (the shared Q of the settings would raise a peak at the cut-off); the others
+  // take the settings' Q. The power-line notches sit at the harmonics themselves. The number of sections, 0 on failure.
+  int buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(int type, double frequency, double q)>& make);
   // Takes the range fields and the bookkeeping of another filter.
   void copyBase(const CRtf0Basic& other, bool withChannel);
   // The range of samples a block may touch.

@@ -135,7 +135,7 @@ TEST(ButterworthAcqSettings, TransferWithCorrections) {
 }
 
 TEST(ButterworthAcq, ZeroPhaseInPlaceAndInOut) {
-  const int n = 3000;
+  const int n = 6000;
   Acq f;
   prepareThree(f);
   const std::vector<double> x = testSignal(n);
@@ -145,14 +145,9 @@ TEST(ButterworthAcq, ZeroPhaseInPlaceAndInOut) {
   ASSERT_EQ(f.fastFilterInOut(in.data(), out.data(), work2.data(), tmp2.data(), n), 1);
   EXPECT_EQ(out, data);
   EXPECT_EQ(in, x);
-  // What stays is the 10 Hz sine, in phase, once the levels are taken off.
+  // What stays is the 10 Hz sine, in phase; the high pass takes the offset off.
   std::vector<double> keep = filtertest::sine(n, 10, 1000);
-  double mean = 0, meanKeep = 0;
-  for (int i = 1000; i < 2000; ++i) {
-    mean += out[i];
-    meanKeep += keep[i];
-  }
-  for (int i = 1000; i < 2000; ++i) EXPECT_NEAR(out[i] - mean / 1000, keep[i] - meanKeep / 1000, 0.02) << i;
+  EXPECT_LT(filtertest::maxDiff(out, keep, 2000, 4000), 0.005);
 
   // One stage writes straight into out and leaves work alone; two stages go through work.
   Acq one;
@@ -184,14 +179,24 @@ TEST(ButterworthAcq, NothingEnabledAndUndesignedSlots) {
   EXPECT_EQ(out, std::vector<double>(3, 0.0));
 }
 
-// Block after block through the run-time cascades gives the causal cascade of the whole run.
+// Block after block through the run-time cascades gives what one block over the whole run
+// gives, and that is the causal cascade of the three filters (the polynomial form written out
+// here keeps about 1e-7 of rounding from the narrow stop band).
 TEST(ButterworthAcqRunTime, BlocksEqualTheWholeRun) {
   const int n = 2500;
   const std::vector<double> x = testSignal(n);
   Acq f;
   prepareThree(f);
+  std::vector<double> direct = x;
+  for (int i = 0; i < 3; ++i) direct = causal(f.filterSlots[i], direct);
   std::vector<double> want = x;
-  for (int i = 0; i < 3; ++i) want = causal(f.filterSlots[i], want);
+  {
+    Acq g = f;
+    g.reset4RunTimeFilter();
+    std::vector<double> work(n, 0);
+    ASSERT_EQ(g.fastFilterInC(want.data(), work.data(), 0, 0, n, 0), 1);
+  }
+  EXPECT_LT(filtertest::maxDiff(want, direct, 0, n), 1e-6);
 
   const int sizes[] = {1, 7, 64, 3, 250, 2, 999};
   // In/out form: blocks start ... end with end included.
@@ -208,7 +213,7 @@ TEST(ButterworthAcqRunTime, BlocksEqualTheWholeRun) {
     }
     EXPECT_EQ(g.restartPending, 0);
     EXPECT_EQ(g.runTag, 3);
-    EXPECT_LT(filtertest::maxDiff(out, want, 0, n), 1e-9);
+    EXPECT_EQ(out, want);
   }
   // In-place form: blocks start ... end - 1.
   {
@@ -226,8 +231,36 @@ TEST(ButterworthAcqRunTime, BlocksEqualTheWholeRun) {
     }
     EXPECT_EQ(data[n], 12345.0);
     data.pop_back();
-    EXPECT_LT(filtertest::maxDiff(data, want, 0, n), 1e-9);
+    EXPECT_EQ(data, want);
   }
+}
+
+// At 20 kHz the polynomial of an order-4 band stop 45 ... 55 Hz runs to infinity within
+// seconds (scipy.signal.lfilter gives NaN); the sections stay stable over 20 s of blocks.
+TEST(ButterworthAcqRunTime, NarrowBandsAtHighRatesStayStable) {
+  const double fs = 20000;
+  const int n = 400000;
+  Acq f;
+  f.initCtfButterworthFilter4SmplRate(fs);
+  for (filter_iirspec& s : f.filterSlots) s.enabled = 0;
+  f.filterSlots[0].enabled = 1;
+  f.filterSlots[0].kind = 1;
+  f.filterSlots[0].freqLow = 2;
+  f.filterSlots[1].enabled = 1;
+  f.filterSlots[1].kind = 3;
+  f.filterSlots[1].freqLow = 45;
+  f.filterSlots[1].freqHigh = 55;
+  ASSERT_EQ(f.makeAllButterworthCoeffs(true), 2);
+  std::vector<double> x = filtertest::sine(n, 5, fs), line = filtertest::sine(n, 50, fs, 2.0);
+  for (int i = 0; i < n; ++i) x[i] += 50 + line[i];
+  std::vector<double> work(n);
+  f.reset4RunTimeFilter();
+  for (int at = 0; at < n; at += 1000) ASSERT_EQ(f.fastFilterInC(x.data(), work.data(), 0, at, at + 1000, 0), 1);
+  EXPECT_LT(filtertest::maxAbs(x, 0, n), 60.0);
+  // The offset and the line have gone and the 5 Hz sine remains (delayed, as a causal filter
+  // delays it).
+  const std::vector<double> tail(x.end() - 20000, x.end());
+  EXPECT_NEAR(filtertest::maxAbs(tail, 0, 20000), 1.0, 0.01);
 }
 
 TEST(ButterworthAcqRunTime, ResetStartsANewRunFromRest) {

@@ -1,11 +1,14 @@
 #include "dsp/filters/DigitFiltCoefMak01Butterworth.h"
 
 #include "dsp/filters/tests/FilterResponse.h"
+#include "dsp/filters/tests/ZeroPhaseGoldens.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <random>
 #include <vector>
 
@@ -201,6 +204,45 @@ TEST(ButterworthDesign, ResponsesOfEveryKind) {
   EXPECT_LT(mag(notch, 59.97), 1e-3);
 }
 
+TEST(ButterworthDesign, PolynomialsAreSciPysButter) {
+  CDigitFiltCoefMak01Butterworth d;
+  for (size_t i = 0; i < goldens::kGoldenPolynomialCount; ++i) {
+    const goldens::GoldenPolynomial& g = goldens::kGoldenPolynomials[i];
+    SCOPED_TRACE(testing::Message() << "kind " << g.kind << " order " << g.order << " at " << g.fs);
+    filter_iirspec s = makeSlot(g.kind, g.kind == 0 ? g.fs * 0.0001 : g.low, g.kind == 1 ? g.fs * 0.5 : g.high,
+                                g.order, g.fs);
+    ASSERT_EQ(d.ctfButterworthIirFilterCoef(&s), 1);
+    ASSERT_EQ(s.coefCount, g.count);
+    for (int k = 0; k < g.count; ++k) {
+      EXPECT_NEAR(s.numerator[k], g.b[k], 1e-11 * std::max(1.0, std::fabs(g.b[k]))) << k;
+      EXPECT_NEAR(s.denominator[k], g.a[k], 1e-11 * std::max(1.0, std::fabs(g.a[k]))) << k;
+    }
+  }
+}
+
+// The zero-phase filters run the sections; the frequency responses read the polynomials. The
+// polynomials of a narrow stop band or a low edge lose up to about 1e-6 of the gain to rounding.
+TEST(ButterworthDesign, PolynomialsAndSectionsAreOneFilter) {
+  CDigitFiltCoefMak01Butterworth d;
+  const filter_iirspec cases[] = {makeSlot(0, 0, 40, 4), makeSlot(1, 2, 0, 4), makeSlot(2, 40, 80, 4),
+                                  makeSlot(3, 57, 63, 4), makeSlot(3, 57, 63, 2), makeSlot(0, 0, 100, 5)};
+  for (filter_iirspec s : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << s.kind << " order " << s.order);
+    ASSERT_EQ(d.ctfButterworthIirFilterCoef(&s), 1);
+    const sos::Cascade c = iirpass::sections(s);
+    ASSERT_EQ(c.size(), static_cast<size_t>((s.coefCount - 1 + 1) / 2));
+    double worst = 0;
+    for (int i = 0; i < 4096; ++i) {
+      const double f = 500.0 * i / 4096;
+      const std::complex<double> z1 = std::polar(1.0, -2 * M_PI * f / 1000), z2 = z1 * z1;
+      std::complex<double> h = 1.0;
+      for (const sos::Section& q : c) h *= (q.b0 + q.b1 * z1 + q.b2 * z2) / (1.0 + q.a1 * z1 + q.a2 * z2);
+      worst = std::max(worst, std::fabs(std::abs(h) - mag(s, f)));
+    }
+    EXPECT_LT(worst, 2e-6);
+  }
+}
+
 TEST(ButterworthDesign, RefusedSlots) {
   CDigitFiltCoefMak01Butterworth d;
   struct Case {
@@ -232,6 +274,16 @@ TEST(ButterworthDesign, RefusedSlots) {
   filter_iirspec o9 = makeSlot(3, 30, 90, 9);
   EXPECT_EQ(d.ctfButterworthIirFilterCoef(&o9), 1);
   EXPECT_EQ(o9.coefCount, 19);
+  // Nothing is written past the 20 numerator places for the refused orders.
+  for (int order : {10, 14, 20}) {
+    filter_iirspec band = makeSlot(2, 8, 12, order);
+    band.numerator[19] = 7.0;
+    band.denominator[20] = 8.0;
+    EXPECT_EQ(d.ctfButterworthIirFilterCoef(&band), 0) << order;
+    EXPECT_EQ(band.numerator[19], 7.0);
+    EXPECT_EQ(band.denominator[20], 8.0);
+    EXPECT_TRUE(iirpass::sections(band).empty()) << order;
+  }
 }
 
 TEST(ButterworthDesign, EdgesWithinTheToleranceAboveHalfTheRateStayStable) {
@@ -348,7 +400,7 @@ TEST(ButterworthZeroPhase, PassBandSineUnshiftedStopBandSineRemoved) {
   EXPECT_LT(filtertest::maxAbs(gone, 500, n - 500), 1e-5);
 }
 
-TEST(ButterworthZeroPhase, CascadeOfLowHighAndHarmonicNotches) {
+TEST(ButterworthZeroPhase, CascadeRunsEveryEnabledSlot) {
   const double fs = 1000;
   const int n = 6000;
   ZeroPhase z(fs);
@@ -357,28 +409,40 @@ TEST(ButterworthZeroPhase, CascadeOfLowHighAndHarmonicNotches) {
   z.filterSlots[1].enabled = 1;
   z.filterSlots[1].freqLow = 2;
   z.filterSlots[4].enabled = 1;  // 57 ... 63 Hz
-  z.filterSlots[8].enabled = 1;  // the fifth harmonic slot is beyond what ctfFilterQv applies
+  // Harmonic slots beyond the first four, moved onto a 20 Hz and a 40 Hz sine.
+  z.filterSlots[8].enabled = 1;
   z.filterSlots[8].freqLow = 17;
   z.filterSlots[8].freqHigh = 23;
-  std::vector<double> keep = filtertest::sine(n, 20, fs);
+  z.filterSlots[63].enabled = 1;
+  z.filterSlots[63].freqLow = 37;
+  z.filterSlots[63].freqHigh = 43;
+  std::vector<double> keep = filtertest::sine(n, 8, fs);
   std::vector<double> x = keep;
   const std::vector<double> line = filtertest::sine(n, 60, fs, 3.0);
   const std::vector<double> slow = filtertest::sine(n, 0.05, fs, 5.0);
-  for (int i = 0; i < n; ++i) x[i] += line[i] + slow[i];
+  const std::vector<double> at20 = filtertest::sine(n, 20, fs, 2.0);
+  const std::vector<double> at40 = filtertest::sine(n, 40, fs, 2.0);
+  for (int i = 0; i < n; ++i) x[i] += 10 + line[i] + slow[i] + at20[i] + at40[i];
   testsupport::MessageBoxRecorder boxes;
-  std::vector<double> y = minusMean(z.run(x), 1500, n - 1500);
-  EXPECT_LT(filtertest::maxDiff(y, minusMean(keep, 1500, n - 1500), 1500, n - 1500), 0.01);
-  EXPECT_EQ(z.filterSlots[8].coefCount, 0);
+  std::vector<double> y = z.run(x);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(z.filterSlots[8].coefCount, 5);
+  EXPECT_EQ(z.filterSlots[63].coefCount, 5);
+  EXPECT_LT(filtertest::maxDiff(y, keep, 1500, n - 1500), 0.01);
 }
 
-TEST(ButterworthZeroPhase, ConstantRecordComesOutAsZeros) {
-  for (int kind : {0, 1, 2, 3}) {
+TEST(ButterworthZeroPhase, ConstantRecordKeepsItsLevelThroughLowPassAndBandStop) {
+  struct Case {
+    int kind;
+    double level;
+  } cases[] = {{0, 7.5}, {1, 0}, {2, 0}, {3, 7.5}};
+  for (const Case& c : cases) {
     ZeroPhase z(1000);
-    z.filterSlots[kind].enabled = 1;
-    z.filterSlots[kind].freqLow = 10;
-    z.filterSlots[kind].freqHigh = 40;
+    z.filterSlots[c.kind].enabled = 1;
+    z.filterSlots[c.kind].freqLow = 10;
+    z.filterSlots[c.kind].freqHigh = 40;
     std::vector<double> y = z.run(std::vector<double>(500, 7.5));
-    EXPECT_LT(filtertest::maxAbs(y, 0, 500), 1e-9) << kind;
+    for (int i = 0; i < 500; ++i) ASSERT_NEAR(y[i], c.level, 1e-9) << "kind " << c.kind << ", sample " << i;
   }
 }
 

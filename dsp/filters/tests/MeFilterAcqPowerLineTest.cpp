@@ -47,11 +47,18 @@ std::vector<double> mainsSignal(size_t n, double rate, double f0, std::vector<do
   return x;
 }
 
-// The running mean follows the signal with weight 1 / P per sample, so a line harmonic h of a
-// P-phase template leaks through it with |(1/P) / (1 - (1 - 1/P) e^(-j 2 pi h / P))|.
-double meanLeak(int h, int P) {
-  const std::complex<double> z = std::polar(1.0, -2 * M_PI * h / P);
-  return std::abs((1.0 / P) / (1.0 - (1.0 - 1.0 / P) * z));
+double dB(double ratio) { return 20 * std::log10(ratio); }
+
+// The line at f0 with every harmonic below half the rate (amplitude 1, each its own phase) on
+// a 10 Hz sine of amplitude 1 and an offset of 1.5.
+std::vector<double> harmonicsSignal(size_t n, double rate, double f0) {
+  std::vector<double> x(n);
+  for (size_t i = 0; i < n; ++i) {
+    const double t = i / rate;
+    x[i] = 1.5 + std::sin(2 * M_PI * 10 * t);
+    for (int h = 1; h * f0 < rate / 2; ++h) x[i] += std::sin(2 * M_PI * h * f0 * t + 0.7 * h);
+  }
+  return x;
 }
 
 TEST(PowerLine, LineFrequencyAndPeriod) {
@@ -78,43 +85,78 @@ TEST(PowerLine, LineFrequencyAndPeriod) {
     CMeFilterAcqPowerLineqv f;
     f.setFilterParameters(r);
     EXPECT_EQ(f.linePeriod, c.plain);
-    EXPECT_DOUBLE_EQ(f.lineWeight, 0.3);  // half of a 6 Hz band, over 10
+    EXPECT_DOUBLE_EQ(f.lineWeight, 0.06);  // a hundredth of the 6 Hz band
     f.setFilterParametersIntPol(r);
     EXPECT_EQ(f.linePeriod, c.grid);
     EXPECT_DOUBLE_EQ(f.gridPeriod, 1 / (c.grid * c.line));
     EXPECT_DOUBLE_EQ(f.inPeriod, 1 / c.rate);
-    EXPECT_EQ(f.lineWeight, 0.8);
+    EXPECT_DOUBLE_EQ(f.lineWeight, 0.06);
   }
+}
+
+TEST(PowerLine, WeightFollowsTheBand) {
+  EXPECT_DOUBLE_EQ(CMeFilterAcqPowerLine::lineWeightFor(band(57, 63, 1000)), 0.06);
+  EXPECT_DOUBLE_EQ(CMeFilterAcqPowerLine::lineWeightFor(band(45, 55, 1000)), 0.1);
+  EXPECT_DOUBLE_EQ(CMeFilterAcqPowerLine::lineWeightFor(band(50, 50, 1000)), 0.001);
+  EXPECT_DOUBLE_EQ(CMeFilterAcqPowerLine::lineWeightFor(band(0, 500, 1000)), 0.5);
 }
 
 TEST(PowerLine, PlainFilterConvergesOnConstantAndRemovesMains) {
   CMeFilterAcqPowerLine f;
   f.setFilterParameters(band(47, 53, 1000));
-  std::vector<double> ones(2000, 1.0);
+  std::vector<double> ones(20000, 1.0);
   f.filter(ones.data(), ones.size());
   EXPECT_NEAR(ones.back(), 1.0, 1e-9);
 
-  // A pure 50 Hz sine falls towards 0 once the template has converged: what is left is the
-  // part of the line that the running mean carries.
+  // A pure 50 Hz sine falls below -40 dB once the template has converged.
   f.setFilterParameters(band(47, 53, 1000));
-  std::vector<double> line(3000);
+  std::vector<double> line(4000);
   for (size_t i = 0; i < line.size(); ++i) line[i] = std::sin(2 * M_PI * 50 * i / 1000.0);
   f.filter(line.data(), line.size());
-  EXPECT_NEAR(amplitudeAt(line, 50, 1000, 2000, 1000), meanLeak(1, 20), 1e-4);
-  EXPECT_LT(meanLeak(1, 20), 0.17);
+  EXPECT_LT(dB(amplitudeAt(line, 50, 1000, 2000, 2000)), -40);
 
-  // Mains with harmonics on a slow signal: the line goes, the slow part stays.
+  // Mains with harmonics on a slow signal: the line goes, the slow part and the level stay.
   std::vector<double> clean;
   std::vector<double> x = mainsSignal(6000, 1000, 50, &clean);
   f.setFilterParameters(band(47, 53, 1000));
   f.filter(x.data(), x.size());
-  const double amplitudes[] = {2.0, 1.0, 0.5};
-  for (int k = 0; k < 3; ++k) {
-    const int h = 2 * k + 1;
-    EXPECT_NEAR(amplitudeAt(x, 50.0 * h, 1000, 4000, 2000), amplitudes[k] * meanLeak(h, 20), 0.01) << h;
-  }
+  for (int h : {1, 3, 5}) EXPECT_LT(dB(amplitudeAt(x, 50.0 * h, 1000, 4000, 2000)), -40) << h;
   EXPECT_NEAR(amplitudeAt(x, 0.5, 1000, 4000, 2000), 0.8, 0.08);
   EXPECT_NEAR(amplitudeAt(x, 0, 1000, 4000, 2000) / 2, 1.5, 0.05);
+}
+
+// Every harmonic of the line below half the rate falls below -40 dB within 2 s and a 10 Hz
+// signal keeps its level within 0.5 dB: the plain filter where the rate is a whole multiple of
+// the line, the interpolating filter at any rate.
+TEST(PowerLine, HarmonicsGoAndThePassBandStays) {
+  struct Case {
+    double rate, line;
+    bool interpolating;
+  } cases[] = {{1000, 50, false}, {1200, 60, false}, {600, 60, false},  {1000, 60, true},
+               {1000, 50, true},  {1024, 50, true},  {777, 50, true},   {2000, 60, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " Hz, line " << c.line << (c.interpolating ? ", interpolating" : ""));
+    const size_t n = static_cast<size_t>(c.rate * 4);
+    std::vector<double> x = harmonicsSignal(n, c.rate, c.line);
+    CMeFilterAcqPowerLineqv f;
+    const filter_iirspec r = band(c.line - 3, c.line + 3, c.rate);
+    if (c.interpolating)
+      f.setFilterParametersIntPol(r);
+    else
+      f.setFilterParameters(r);
+    for (size_t at = 0; at < n; at += 100) {
+      const INT64 len = static_cast<INT64>(std::min<size_t>(100, n - at));
+      if (c.interpolating)
+        f.filterIntPol(&x[at], len);
+      else
+        f.filter(&x[at], len);
+    }
+    // The two seconds after the first two, whole periods of every component.
+    const size_t from = static_cast<size_t>(c.rate * 2), len = n - from;
+    for (int h = 1; h * c.line < c.rate / 2; ++h) EXPECT_LT(dB(amplitudeAt(x, h * c.line, c.rate, from, len)), -40) << h;
+    EXPECT_NEAR(dB(amplitudeAt(x, 10, c.rate, from, len)), 0, 0.5);
+    EXPECT_NEAR(amplitudeAt(x, 0, c.rate, from, len) / 2, 1.5, 0.01);
+  }
 }
 
 TEST(PowerLine, PlainFilterBlocksAreOneStream) {
@@ -130,33 +172,28 @@ TEST(PowerLine, PlainFilterBlocksAreOneStream) {
   EXPECT_EQ(a, c);
 }
 
-TEST(PowerLine, InterpolatingFilterRemovesMainsAtAnyRate) {
-  // 1024 Hz is no multiple of 50 Hz. The running mean and the two interpolations leave about
-  // a quarter of the line.
-  for (double rate : {1024.0, 1000.0, 777.0}) {
-    SCOPED_TRACE(rate);
-    const size_t n = static_cast<size_t>(rate) * 8;
-    std::vector<double> x = mainsSignal(n, rate, 50);
-    const std::vector<double> input = x;
-    CMeFilterAcqPowerLineqv f;
-    f.setFilterParametersIntPol(band(47, 53, rate));
-    for (size_t at = 0; at < n; at += 128) f.filterIntPol(&x[at], static_cast<INT64>(std::min<size_t>(128, n - at)));
-    const size_t tail = static_cast<size_t>(rate) * 2;  // two seconds, whole periods of each part
-    for (double h : {50.0, 150.0}) {
-      EXPECT_GT(amplitudeAt(input, h, rate, n - tail, tail), 0.9) << h;
-      EXPECT_LT(amplitudeAt(x, h, rate, n - tail, tail), 0.3 * amplitudeAt(input, h, rate, n - tail, tail)) << h;
-    }
-    EXPECT_NEAR(amplitudeAt(x, 0.5, rate, n - tail, tail), 0.8, 0.08);
-    EXPECT_NEAR(amplitudeAt(x, 0, rate, n - tail, tail) / 2, 1.5, 0.05);
-  }
+TEST(PowerLine, InterpolatingFilterBlocksAreOneStream) {
+  const std::vector<double> x = mainsSignal(977, 1024, 50);
+  CMeFilterAcqPowerLineqv whole, single, mixed;
+  for (CMeFilterAcqPowerLineqv* f : {&whole, &single, &mixed}) f->setFilterParametersIntPol(band(47, 53, 1024));
+  std::vector<double> a = x, b = x, c = x;
+  whole.filterIntPol(a.data(), a.size());
+  for (size_t i = 0; i < b.size(); ++i) single.filterIntPol(&b[i], 1);
+  const size_t cuts[] = {0, 5, 17, 300, 301, 977};
+  for (int k = 0; k < 5; ++k) mixed.filterIntPol(&c[cuts[k]], cuts[k + 1] - cuts[k]);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a, c);
+  EXPECT_EQ(whole.lastIn, x.back());
+  EXPECT_EQ(whole.lastOut, a.back());
 }
 
 TEST(PowerLine, InterpolatingFilterOnConstant) {
   CMeFilterAcqPowerLineqv f;
   f.setFilterParametersIntPol(band(47, 53, 1024));
-  std::vector<double> ones(4096, 1.0);
+  // The template forgets with a time constant of 1 / weight periods: about 17 periods.
+  std::vector<double> ones(10240, 1.0);
   for (size_t at = 0; at < ones.size(); at += 256) f.filterIntPol(&ones[at], 256);
-  for (size_t i = 3000; i < ones.size(); ++i) ASSERT_NEAR(ones[i], 1.0, 1e-6) << i;
+  for (size_t i = 8192; i < ones.size(); ++i) ASSERT_NEAR(ones[i], 1.0, 1e-9) << i;
 }
 
 TEST(PowerLine, UnusableRatesAndMemory) {

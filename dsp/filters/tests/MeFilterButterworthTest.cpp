@@ -138,6 +138,33 @@ TEST(ButterworthSections, ConstantsAndZeroPhase) {
   for (int i = 1000; i < 2000; ++i) ASSERT_NEAR(y[i], x[i], 1e-6) << i;
 }
 
+// Forward and backward over the whole record keeps a constant level through low pass and
+// band stop, takes it off through high pass and band pass, and leaves the block states alone.
+TEST(ButterworthSections, ZeroPhaseKeepsTheLevelAndTheBlockStates) {
+  struct Case {
+    int kind;
+    double level;
+  } cases[] = {{0, 1}, {1, 0}, {2, 0}, {3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    CMeFilterButterworthqv f;
+    if (c.kind <= 1)
+      f.makeCoefLopsHips(4, 1000, c.kind == 0, 40, c.kind == 1, 2);
+    else
+      f.makeCoefBndpasBndstp(8, 1000, 62, 58, c.kind == 2);
+    MeFilterButterworthx* r = rec(f, 0);
+    r->enabled = 1;
+    r->w1[0] = 0.25;  // a state left by block filtering
+    for (int n : {1, 9, 40, 3000}) {
+      std::vector<double> x(n, 5.0);
+      ASSERT_EQ(f.filtDataZeroShift(x.data(), n), 1);
+      for (int i = 0; i < n; ++i) ASSERT_NEAR(x[i], 5.0 * c.level, 1e-9) << n << " samples, " << i;
+    }
+    EXPECT_EQ(r->w1[0], 0.25);
+    EXPECT_EQ(r->w0[0], 0.0);
+  }
+}
+
 TEST(ButterworthSections, BlocksEqualTheWholeRecord) {
   CMeFilterButterworthqv whole, blocks;
   for (CMeFilterButterworthqv* f : {&whole, &blocks}) {

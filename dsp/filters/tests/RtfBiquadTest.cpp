@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -205,7 +206,7 @@ TEST(RtfBiquadCascade, PowerLineCombsAndTheirMessages) {
   EXPECT_EQ(boxes.count(), 0u);
   const auto* notch = static_cast<BIQUAD_PARAM1*>(one.sections[0]);
   EXPECT_EQ(notch->type, bq_type_notch);
-  EXPECT_NEAR(notch->frequency, std::sqrt(55.0 * 65.0), 1e-12);
+  EXPECT_NEAR(notch->frequency, 60.0, 1e-12);  // on the line, not at sqrt(55 x 65)
 
   CFilterDcLtSetAcqqv bad;
   quiet(bad, 1000);
@@ -281,6 +282,66 @@ TEST(RtfBiquadCascade, BlocksEqualTheWholeRecordInEveryClass) {
     // The 50 Hz line is gone after the transient; 150 Hz stays.
     EXPECT_LT(amplitude(whole, 50, 1000), 0.01);
     EXPECT_NEAR(amplitude(whole, 150, 1000), 1.0, 0.03);
+  }
+}
+
+// Gain of section i of a designed cascade of class cls at f Hz.
+double sectionGain(CRtfBiquadFace& face, int cls, int i, double f, double fs) {
+  CRtf0Basic* b = face.getBiquad(0);
+  if (cls == 0) return gain1(*static_cast<BIQUAD_PARAM1*>(b->sections[i]), f);
+  if (cls == 1) return gain2(*static_cast<BIQUAD_PARAM2*>(b->sections[i]), f);
+  return gain3(*static_cast<BIQUAD_PARAM3*>(b->sections[i]), f, fs);
+}
+
+// The settings' Q (6 by default) is meant for notches and peaks; low and high pass stay
+// maximally flat with it.
+TEST(RtfBiquadCascade, LowAndHighPassAreFlatWhateverTheSharedQ) {
+  for (int cls = 0; cls < 3; ++cls) {
+    SCOPED_TRACE(cls);
+    CFilterDcLtSetAcqqv s;
+    s.initFilterStd();
+    quiet(s, 1000);
+    s.biquadQ = 6.0;
+    s.lowPassOn = 1, s.lowPassHz = 40;
+    s.highPassOn = 1, s.highPassHz = 1;
+    CRtfBiquadFace face;
+    face.setBiquadClass(cls, 1);
+    ASSERT_EQ(face.setCheckCoefs(s), 2);
+    ASSERT_EQ(face.makeAllBiquadCoeffs(1), 2);
+    const double cut[2] = {40, 1};
+    for (int i = 0; i < 2; ++i) {
+      double peak = 0;
+      for (double f = 0.05; f < 500; f += 0.05) peak = std::max(peak, sectionGain(face, cls, i, f, 1000));
+      EXPECT_LE(dB(peak), 0.1) << i;
+      EXPECT_NEAR(dB(sectionGain(face, cls, i, cut[i], 1000)), -3.01, 0.01) << i;
+    }
+  }
+}
+
+// 60 Hz and its harmonics up to 480 Hz at 1 kHz go below -40 dB; 10 Hz keeps its level.
+TEST(RtfBiquadCascade, PowerLineNotchesSitOnTheHarmonics) {
+  const double fs = 1000;
+  const int n = 10000;
+  std::vector<double> x(n);
+  for (int i = 0; i < n; ++i) {
+    x[i] = std::sin(2 * M_PI * 10 * i / fs);
+    for (int h = 1; h <= 8; ++h) x[i] += std::sin(2 * M_PI * 60 * h * i / fs + h);
+  }
+  for (int cls = 0; cls < 3; ++cls) {
+    SCOPED_TRACE(cls);
+    CFilterDcLtSetAcqqv s;
+    s.initFilterStd();
+    quiet(s, fs);
+    s.biquadQ = 6.0;
+    s.powerNoiseOn = 1, s.powerLineChoice = 0, s.powerHarmonics = 8, s.powerLineWidthHz = 5;
+    CRtfBiquadFace face;
+    face.setBiquadClass(cls, 1);
+    ASSERT_EQ(face.setCheckCoefs(s), 8);
+    ASSERT_EQ(face.makeAllBiquadCoeffs(1), 8);
+    std::vector<double> y = x;
+    ASSERT_EQ(face.filtDataAcq(y.data(), n, 0, n, 0, 0, 0), 1);
+    for (int h = 1; h <= 8; ++h) EXPECT_LT(dB(amplitude(y, 60.0 * h, fs, 3000)), -40) << 60 * h << " Hz";
+    EXPECT_NEAR(dB(amplitude(y, 10, fs, 3000)), 0, 0.1);
   }
 }
 
