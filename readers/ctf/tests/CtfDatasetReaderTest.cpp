@@ -13,6 +13,7 @@
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
+#include "readers/ctf/tests/CtfChannelUnitsReference.h"
 #include "readers/ctf/tests/CtfFixtures.h"
 #include "testsupport/TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -308,6 +310,50 @@ TEST(CtfSamples, TrialsAreReadAcrossPartsWithGainSignAndAverageScaling) {
     EXPECT_EQ(samplesOf(dataset, 1, 2), (std::vector<double>{120 * s, 121 * s, 122 * s}));
     deleteAll(array);
   }
+}
+
+TEST(CtfSamples, EveryChannelKeepsItsGainsToShowItInItsUnit) {
+  // One channel of each kind with gains of its own; the values the independent reader found in
+  // the same dataset are in the table (samples times the channel's resolution must give them).
+  Resource res;
+  res.samples = ctfunits::kSamples;
+  res.trials = ctfunits::kTrials;
+  res.rate = ctfunits::kRate;
+  for (const ctfunits::Channel& c : ctfunits::kChannels)
+    res.channels.push_back({c.name, c.typeIndex, c.properGain, c.qGain, 1.0, c.typeIndex <= 7 ? 2 : 1});
+  const int count = static_cast<int>(res.channels.size());
+  Recording rec(res);
+  std::vector<std::vector<int>> blocks(ctfunits::kTrials);
+  for (int t = 0; t < ctfunits::kTrials; ++t)
+    for (const ctfunits::Channel& c : ctfunits::kChannels)
+      for (int s = 0; s < ctfunits::kSamples; ++s) blocks[t].push_back(c.firstCount + c.step * (t * ctfunits::kSamples + s));
+  rec.part(0, samplePart(blocks));
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
+  // Trial 1 comes back from its trial file, trial 0 is the one in memory.
+  for (int t = ctfunits::kTrials - 1; t >= 0; --t) {
+    CMDTrialqv* trial = dataset.getTrialqv(t);
+    ASSERT_NE(trial, nullptr);
+    ASSERT_EQ(trial->getTotalChannel(), count);
+    for (int c = 0; c < count; ++c) {
+      const ctfunits::Channel& expected = ctfunits::kChannels[c];
+      SCOPED_TRACE(std::string(expected.name) + " " + expected.mneType);
+      const CMDChannelqv* channel = trial->getChannel(c);
+      const std::string unit = expected.unitScale == 1e15 ? "femtotesla" : expected.unitScale == 1e6 ? "microvolt" : "";
+      EXPECT_EQ(u8(channel->infoText1), unit);
+      const std::vector<double> stored = samplesOf(dataset, t, c);
+      ASSERT_EQ(stored.size(), static_cast<size_t>(ctfunits::kSamples));
+      for (int s = 0; s < ctfunits::kSamples; ++s) {
+        const double want = expected.values[t * ctfunits::kSamples + s];
+        EXPECT_NEAR(stored[s] * channel->infoValue1, want, 1e-9 * std::fabs(want)) << "trial " << t << " sample " << s;
+      }
+    }
+  }
+  deleteAll(array);
 }
 
 TEST(CtfSamples, NegativeValuesAreReadAsSigned) {
