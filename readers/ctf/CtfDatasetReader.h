@@ -15,6 +15,7 @@ class CArchive;
 class CDocument;
 class CFile;
 class CMarkerDataqv;
+class CMEGRecordInfo;
 class CMEGDataqv;
 
 class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
@@ -51,6 +52,9 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   // Resource file (base path + "res4").
   int readResourceFile(const CString& basePath);
   static int ctfSensorTypeToChannelType(int index);
+  // Whether the record read from the resource file describes trials that can be read: trials
+  // and channels above 0 and a sample rate that is a positive number.
+  static bool recordUsable(const CMEGRecordInfo& info);
 
   // Marker, class, bad-channel and bad-segment files of the folder.
   int readCtfMarkerFile(const CString& basePath);
@@ -99,6 +103,13 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
     bool canHold(long double bytes) const;
   };
   int openSampleParts(const CString& path, SampleParts& parts);
+  // Whether the sample parts are there and can hold `trials` trials of the record; a dataset
+  // is prepared only for trials that can be read.
+  int sampleFilesHold(const CString& path, INT64 trials);
+  // The trials of the file that hold marked points of the marker, in file order.
+  std::vector<int> markedTrials(const CMarkerDataqv& marker) const;
+  // A sample read that ended before every prepared trial had its samples: says so; 0.
+  int incompleteRead();
   // One block of `bytes` from the current part, moving on to the next part when the current one
   // cannot give it whole; false when no part can.
   bool readBlock(SampleParts& parts, void* buffer, size_t bytes);
@@ -121,6 +132,8 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
 
   void clearElectrodes();
   void clearSensors();
+  // The electrodes that can reach a channel: the last of each name that an EEG channel records.
+  CPtrArray* electrodesForChannels(CPtrArray& kept);
 
   CMEGDataqv* m_pDataset = nullptr;
   CDocument* m_pDocument = nullptr;
