@@ -3,7 +3,10 @@
 // memory and, when /usr/bin/python3 has MNE-Python, MNE's reader with preload=True on the same
 // folder; prints the times and their ratios. The reader should be at least as fast as MNE's.
 //
-//   ctf_read_bench [--channels=N] [--samples=N] [--trials=N] [benchmark options]
+//   ctf_read_bench [--channels=N] [--samples=N] [--trials=N] [--ds=FOLDER] [benchmark options]
+//
+// With --ds an existing dataset folder (its sample file named after the folder) is read
+// instead of the synthetic one.
 #include "afx/MessageBox.h"
 #include "afxui/Document.h"
 #include "afxui/Ui.h"
@@ -36,6 +39,7 @@ namespace fs = std::filesystem;
 int gChannels = 300;
 int gSamples = 2400;
 int gTrials = 50;
+std::string gDataset;  // an existing .ds folder, else the synthetic one
 
 // Big-endian fields of the CTF files.
 class Bytes {
@@ -190,6 +194,7 @@ std::string writeDataset(const fs::path& folder, int channels, int samples, int 
 struct Setup {
   fs::path folder;
   std::string ds;
+  std::string meg4;  // the first sample file
 };
 
 const Setup& setup() {
@@ -198,7 +203,10 @@ const Setup& setup() {
     r.folder = fs::temp_directory_path() / ("soravex-ctf-read-bench-" + std::to_string(::getpid()));
     fs::remove_all(r.folder);
     fs::create_directories(r.folder / "session");
-    r.ds = writeDataset(r.folder, gChannels, gSamples, gTrials);
+    r.ds = gDataset.empty() ? writeDataset(r.folder, gChannels, gSamples, gTrials) : gDataset;
+    while (r.ds.size() > 1 && r.ds.back() == '/') r.ds.pop_back();
+    const std::string name = fs::path(r.ds).filename().string();
+    r.meg4 = r.ds + "/" + name.substr(0, name.rfind('.')) + ".meg4";
     return r;
   }();
   return s;
@@ -206,7 +214,7 @@ const Setup& setup() {
 
 void BM_CtfReader(benchmark::State& state) {
   const Setup& s = setup();
-  const CString meg4((s.ds + "/bench.meg4").c_str());
+  const CString meg4(s.meg4.c_str());
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove_all(s.folder / "session");
@@ -225,12 +233,12 @@ void BM_CtfReader(benchmark::State& state) {
     for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
     state.ResumeTiming();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(s.ds + "/bench.meg4")));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(s.meg4)));
 }
 
 void BM_RawRead(benchmark::State& state) {
   const Setup& s = setup();
-  const std::string path = s.ds + "/bench.meg4";
+  const std::string path = s.meg4;
   const size_t size = static_cast<size_t>(fs::file_size(path));
   std::vector<char> buffer(size);
   for (auto _ : state) {
@@ -312,6 +320,10 @@ int main(int argc, char** argv) {
     if (!(i > 0 && (option(argv[i], "--channels", gChannels) || option(argv[i], "--samples", gSamples) ||
                     option(argv[i], "--trials", gTrials))))
       rest.push_back(argv[i]);
+  for (char* arg : rest)
+    if (std::strncmp(arg, "--ds=", 5) == 0) gDataset = arg + 5;
+  rest.erase(std::remove_if(rest.begin(), rest.end(), [](char* arg) { return std::strncmp(arg, "--ds=", 5) == 0; }),
+             rest.end());
   int count = static_cast<int>(rest.size());
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   afxui::startApplication(&count, rest.data(), false);
@@ -321,8 +333,11 @@ int main(int argc, char** argv) {
     return IDOK;
   });
   benchmark::Initialize(&count, rest.data());
-  std::cout << "dataset: " << gChannels << " channels x " << gSamples << " samples x " << gTrials << " trials, "
-            << fs::file_size(setup().ds + "/bench.meg4") / 1e6 << " MB of samples\n";
+  if (gDataset.empty())
+    std::cout << "dataset: " << gChannels << " channels x " << gSamples << " samples x " << gTrials << " trials, ";
+  else
+    std::cout << "dataset: " << gDataset << ", ";
+  std::cout << fs::file_size(setup().meg4) / 1e6 << " MB of samples\n";
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

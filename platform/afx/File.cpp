@@ -164,6 +164,8 @@ void CFile::writeOut(const void* buffer, size_t count) const {
     if (n == 0) throw CFileException(CFileException::diskFull, ENOSPC, m_path);
     done += static_cast<size_t>(n);
   }
+  // Only a start: the device takes the pages while the writer goes on.
+  if (m_writeBackEarly && count > 0) ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
@@ -358,6 +360,7 @@ BOOL CSaveFile::Open(const CString& target, UINT, CFileException* error) {
   ::fchmod(fd, ::stat(t.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
   m_fd = fd;
   m_tempPath.assign(buf.data());
+  m_writeBackEarly = true;  // Commit flushes the file to disk
   return TRUE;
 }
 

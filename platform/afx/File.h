@@ -72,6 +72,9 @@ class CFile {
   void dropGathered() { m_gathered.clear(); }
   int m_fd = -1;
   CString m_path;
+  // Set by a file that will be flushed to disk when it is complete: what is written goes to the
+  // device at once, while the rest is still being made, so that the flush waits less.
+  bool m_writeBackEarly = false;
 
  private:
   friend class CArchive;
