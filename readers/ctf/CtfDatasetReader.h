@@ -30,14 +30,15 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   void setDataset(CMEGDataqv* dataset) { m_pDataset = dataset; }
   CDocument* getDocument() const { return m_pDocument; }
 
-  // Resource file and side files into the dataset, its trials prepared; no samples.
+  // Resource file and side files into the dataset, its trials prepared; no samples. Refused
+  // when the sample files cannot hold the trials of the resource file.
   int readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker);
   // A new dataset appended to the array, filled by readCtfDataset and the sample read.
   int importCtfDataset(const CString& path, CPtrArray* array, CDocument* doc, CMarkerDataqv* marker);
   // Header and channel structure (one trial) and the marker files, for a first look.
   int checkCtfDataset(const CString& path, CMEGDataqv* dataset);
 
-  // Sample reads into the prepared trials.
+  // Sample reads into the prepared trials; 1 only when every prepared trial has its samples.
   int readAllTrials(const CString& path);
   int readMarkedTrials(const CString& path, CMarkerDataqv* marker);
 
