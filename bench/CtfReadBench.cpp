@@ -255,8 +255,8 @@ void BM_RawRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
 }
 
-// The best of a few runs of MNE's reader, timed inside Python (the interpreter's start and
-// imports left out); negative when MNE is not there.
+// The mean of a few runs of MNE's reader after one that is not counted, timed inside Python
+// (the interpreter's start and imports left out); negative when MNE is not there.
 double mneSeconds(const std::string& ds, int runs) {
   if (!fs::exists("/usr/bin/python3")) return -1.0;
   const fs::path script = setup().folder / "mne_read.py";
@@ -267,14 +267,14 @@ double mneSeconds(const std::string& ds, int runs) {
                            "except Exception:\n"
                            "    sys.exit(3)\n"
                            "mne.set_log_level('ERROR')\n"
-                           "best = None\n"
+                           "mne.io.read_raw_ctf(sys.argv[1], preload=True, verbose='ERROR')\n"
+                           "total = 0.0\n"
                            "for _ in range(int(sys.argv[2])):\n"
                            "    t = time.perf_counter()\n"
                            "    raw = mne.io.read_raw_ctf(sys.argv[1], preload=True, verbose='ERROR')\n"
-                           "    d = time.perf_counter() - t\n"
-                           "    best = d if best is None else min(best, d)\n"
+                           "    total += time.perf_counter() - t\n"
                            "    del raw\n"
-                           "open(sys.argv[3], 'w').write('%.6f' % best)\n";
+                           "open(sys.argv[3], 'w').write('%.6f' % (total / int(sys.argv[2])))\n";
   const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + ds + "' " + std::to_string(runs) +
                               " '" + out.string() + "' > /dev/null 2> '" + out.string() + ".err'";
   const int status = std::system(command.c_str());
@@ -349,7 +349,7 @@ int main(int argc, char** argv) {
   const double raw = find("BM_RawRead"), ours = find("BM_CtfReader");
   std::cout << "CTF reader:        " << ours << " ms\n"
             << "raw read():        " << raw << " ms, reader / raw " << (raw > 0 ? ours / raw : 0.0) << "\n";
-  const double mne = mneSeconds(setup().ds, 3);
+  const double mne = mneSeconds(setup().ds, 5);
   if (mne > 0)
     std::cout << "MNE read_raw_ctf:  " << mne * 1e3 << " ms, reader / MNE " << ours / (mne * 1e3) << "\n";
   else
