@@ -70,48 +70,48 @@ class Bytes {
   }
 };
 
-struct ChannelSpec {
+struct BenchChannel {
   std::string name;
   int typeIndex;
   double properGain, qGain;
 };
 
 // STIM, 6 magnetometer and 12 gradiometer references, 4 EEG, 2 ADC, the rest gradiometers.
-std::vector<ChannelSpec> channelSpecs(int count) {
-  std::vector<ChannelSpec> specs;
-  specs.push_back({"STIM", 11, 1.0, 1.0});
-  for (int i = 0; i < 6 && static_cast<int>(specs.size()) < count; ++i)
-    specs.push_back({"BR" + std::to_string(i + 1) + "-1609", 0, -4.26e7, 1.8e7});
-  for (int i = 0; i < 12 && static_cast<int>(specs.size()) < count; ++i)
-    specs.push_back({"G" + std::to_string(i + 11) + "-1609", 1, 6.51e9, 1.8e7});
-  for (int i = 0; i < 4 && static_cast<int>(specs.size()) < count; ++i)
-    specs.push_back({"EEG00" + std::to_string(i + 1) + "-1609", 9, 2.5e4, 1.0e3});
-  for (int i = 0; i < 2 && static_cast<int>(specs.size()) < count; ++i)
-    specs.push_back({"UADC00" + std::to_string(i + 1) + "-1609", 10, 1.0e5, 1.0});
-  for (int i = 0; static_cast<int>(specs.size()) < count; ++i) {
+std::vector<BenchChannel> benchChannels(int count) {
+  std::vector<BenchChannel> channels;
+  channels.push_back({"STIM", 11, 1.0, 1.0});
+  for (int i = 0; i < 6 && static_cast<int>(channels.size()) < count; ++i)
+    channels.push_back({"BR" + std::to_string(i + 1) + "-1609", 0, -4.26e7, 1.8e7});
+  for (int i = 0; i < 12 && static_cast<int>(channels.size()) < count; ++i)
+    channels.push_back({"G" + std::to_string(i + 11) + "-1609", 1, 6.51e9, 1.8e7});
+  for (int i = 0; i < 4 && static_cast<int>(channels.size()) < count; ++i)
+    channels.push_back({"EEG00" + std::to_string(i + 1) + "-1609", 9, 2.5e4, 1.0e3});
+  for (int i = 0; i < 2 && static_cast<int>(channels.size()) < count; ++i)
+    channels.push_back({"UADC00" + std::to_string(i + 1) + "-1609", 10, 1.0e5, 1.0});
+  for (int i = 0; static_cast<int>(channels.size()) < count; ++i) {
     char name[32];
     std::snprintf(name, sizeof(name), "M%c%c%02d-1609", i % 2 ? 'R' : 'L', "CFOPT"[i / 2 % 5], i / 10 + 11);
-    specs.push_back({name, 5, 3.24e9 * (i % 3 ? 1 : -1), 1.8e7});
+    channels.push_back({name, 5, 3.24e9 * (i % 3 ? 1 : -1), 1.8e7});
   }
-  return specs;
+  return channels;
 }
 
-std::vector<unsigned char> resourceFile(const std::vector<ChannelSpec>& specs, int samples, int trials) {
+std::vector<unsigned char> resourceFile(const std::vector<BenchChannel>& channels, int samples, int trials) {
   const double rate = 1200.0;
   Bytes o;
   o.text(std::string("MEG42RS\0", 8), 8);
   o.text("bench", 256).text("synthetic", 256).text("CTF read benchmark", 256);
   o.i16(0).text("10:00", 255).text("01-Jan-2020", 255);
-  o.i32(samples).i16(static_cast<int>(specs.size())).zeros(2).f64(rate).f64(samples / rate);
+  o.i32(samples).i16(static_cast<int>(channels.size())).zeros(2).f64(rate).f64(samples / rate);
   o.i16(trials).zeros(2).i32(samples / 4).i16(trials).i16(1).i32(0);
   o.zeros(10).zeros(2).i16(0).zeros(2).i32(0).i16(0).zeros(2).i32(0).i32(0);
   o.text("run", 32).text("title", 256).text("inst", 32).text("coll", 32).text("subj", 32).text("op", 32);
   o.text("sensors", 60);
   o.i32(0).i32(0);
   o.i16(0);  // no filters
-  for (const ChannelSpec& c : specs) o.text(c.name, 32);
-  for (size_t k = 0; k < specs.size(); ++k) {
-    const ChannelSpec& c = specs[k];
+  for (const BenchChannel& c : channels) o.text(c.name, 32);
+  for (size_t k = 0; k < channels.size(); ++k) {
+    const BenchChannel& c = channels[k];
     const bool meg = c.typeIndex <= 7;
     o.i16(c.typeIndex).i16(1).i32(2).f64(c.properGain).f64(c.qGain).f64(1.0).f64(0.0);
     o.i16(meg ? 2 : 1).i16(0).i32(1);
@@ -132,13 +132,13 @@ std::vector<unsigned char> resourceFile(const std::vector<ChannelSpec>& specs, i
     }
   }
   // First-order gradient records of the gradiometers, against the magnetometer references.
-  std::vector<const ChannelSpec*> refs, grads;
-  for (const ChannelSpec& c : specs) {
+  std::vector<const BenchChannel*> refs, grads;
+  for (const BenchChannel& c : channels) {
     if (c.typeIndex == 0) refs.push_back(&c);
     if (c.typeIndex == 5) grads.push_back(&c);
   }
   o.i16(static_cast<int>(grads.size()));
-  for (const ChannelSpec* g : grads) {
+  for (const BenchChannel* g : grads) {
     o.text(g->name, 32).i32(0x47314252).zeros(4).i16(static_cast<int>(refs.size()));
     for (size_t i = 0; i < 50; ++i) o.text(i < refs.size() ? refs[i]->name : "", 31);
     for (size_t i = 0; i < 50; ++i) o.f64(i < refs.size() ? 0.01 * static_cast<double>(i + 1) : 0.0);
@@ -150,9 +150,9 @@ std::vector<unsigned char> resourceFile(const std::vector<ChannelSpec>& specs, i
 std::string writeDataset(const fs::path& folder, int channels, int samples, int trials) {
   const fs::path ds = folder / "bench.ds";
   fs::create_directories(ds);
-  const std::vector<ChannelSpec> specs = channelSpecs(channels);
+  const std::vector<BenchChannel> layout = benchChannels(channels);
   {
-    const std::vector<unsigned char> res4 = resourceFile(specs, samples, trials);
+    const std::vector<unsigned char> res4 = resourceFile(layout, samples, trials);
     std::ofstream(ds / "bench.res4", std::ios::binary).write(reinterpret_cast<const char*>(res4.data()),
                                                               static_cast<std::streamsize>(res4.size()));
   }
