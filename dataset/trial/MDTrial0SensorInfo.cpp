@@ -2,11 +2,13 @@
 #include "dataset/trial/MDTrial0SensorInfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/electric/MisceSnsr.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegGrdBsc.h"
 #include "dataset/channel/MDChannelqv.h"
 
 int CMDTrial0SensorInfo::findSensorChannel(const CString& name, bool megOnly) const {
@@ -174,11 +176,33 @@ int CMDTrial0SensorInfo::setMEGSensorAll(const CMEGSensorqv* sensor, int index) 
   return 1;
 }
 
+namespace {
+
+// What turns the samples of a channel whose sensor record came with gains (raw counts; MEG
+// channels carry the sign of their proper gain already) into its unit: femtotesla for MEG
+// channels, microvolts for EEG and the other voltage channels (ADC and DAC), the recording's
+// own unit, unnamed, otherwise. The resolution is 0 when the gains give none.
+void keepSensorGain(CMDChannelqv& channel, const CMEGSensorqv& sensor) {
+  const CMegGrdBsc* model = sensor.getBscSns();
+  if (!model) return;
+  const unsigned code = static_cast<unsigned>(sensor.channelType);
+  const bool meg = code >= 10 && code <= 200;
+  const bool volts = (code >= 300 && code <= 354) || (code >= 400 && code <= 402);
+  const double gain = (meg ? std::fabs(model->properGain) : model->properGain) * model->gainFactor2;
+  const double resolution = (meg ? 1e15 : volts ? 1e6 : 1.0) / gain;
+  channel.infoValue1 = std::isfinite(resolution) ? resolution : 0.0;
+  channel.infoText1 = meg ? "femtotesla" : volts ? "microvolt" : "";
+}
+
+}  // namespace
+
 int CMDTrial0SensorInfo::setMEGSensorParameter(const CMEGSensorqv* sensor, int index) {
   CMDChannelqv* channel = channelAt(index);
   if (!sensor || !channel) return 0;
   const int code = sensor->channelType;
   channel->channelType = code;
+  // Every kind keeps its gains, also those whose sensor object has no place for them.
+  keepSensorGain(*channel, *sensor);
   const unsigned u = static_cast<unsigned>(code);
   if (u >= 10 && u <= 200) {
     if (!channel->setGeomType(CMDChannel::geomMEGSensor)) return 0;

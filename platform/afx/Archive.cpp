@@ -6,13 +6,20 @@
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
     : m_file(file), m_loading((mode & load) != 0), m_noFlushOnDelete((mode & bNoFlushOnDelete) != 0) {
-  m_buffer.resize(static_cast<size_t>(std::max(bufferSize, 4096)));
+  // Loading from a file, a small buffer costs a system call every few kilobytes, so the size
+  // asked for is only a lower bound there. Storing needs no more: the file gathers the writes.
+  const bool fromDisk = m_loading && file && !dynamic_cast<CMemFile*>(file);
+  m_buffer.resize(static_cast<size_t>(std::max(bufferSize, fromDisk ? 64 * 1024 : 4096)));
   if (file) m_strFileName = file->GetFilePath();
   if (m_loading) {
     m_cur = m_end = m_buffer.data();
   } else {
     m_cur = m_buffer.data();
     m_end = m_buffer.data() + m_buffer.size();
+    if (file) {
+      file->beginGathering();
+      m_gathering = true;
+    }
   }
 }
 
@@ -22,6 +29,20 @@ CArchive::~CArchive() {
       flushBuffer();
     } catch (...) {
     }
+  }
+  stopGathering(false);
+}
+
+void CArchive::stopGathering(bool report) {
+  if (!m_gathering || !m_file) return;
+  m_gathering = false;
+  if (report) {
+    m_file->endGathering();
+    return;
+  }
+  try {
+    m_file->endGathering();
+  } catch (...) {
   }
 }
 
@@ -40,10 +61,20 @@ void CArchive::flushBuffer() {
 
 void CArchive::Flush() {
   if (!m_loading) flushBuffer();
+  m_knowFileLeft = false;
 }
 
 void CArchive::Close() {
-  if (!m_loading) flushBuffer();
+  if (!m_loading) {
+    try {
+      flushBuffer();
+    } catch (...) {
+      stopGathering(false);
+      throw;
+    }
+    stopGathering(true);
+  }
+  m_knowFileLeft = false;
   if (m_loading && m_file && m_end > m_cur) {
     // Give back what was read ahead, so the file position is where the archive stopped.
     try {
@@ -56,12 +87,26 @@ void CArchive::Close() {
 }
 
 void CArchive::Abort() {
+  stopGathering(false);
+  m_knowFileLeft = false;
   m_file = nullptr;
   m_cur = m_end = m_buffer.data();
 }
 
+size_t CArchive::readFile(void* buffer, size_t count) {
+  if (!m_file) return 0;
+  const size_t n = m_file->Read(buffer, count);
+  if (m_knowFileLeft) {
+    if (n <= m_fileLeft)
+      m_fileLeft -= n;
+    else
+      m_knowFileLeft = false;  // the file has grown: ask it again
+  }
+  return n;
+}
+
 size_t CArchive::fillBuffer() {
-  size_t n = m_file ? m_file->Read(m_buffer.data(), m_buffer.size()) : 0;
+  size_t n = readFile(m_buffer.data(), m_buffer.size());
   m_cur = m_buffer.data();
   m_end = m_buffer.data() + n;
   return n;
@@ -82,7 +127,7 @@ size_t CArchive::Read(void* buffer, size_t count) {
     size_t left = count - done;
     if (left >= m_buffer.size()) {
       // Large transfers go straight to the caller's memory.
-      size_t n = m_file ? m_file->Read(out + done, left) : 0;
+      size_t n = readFile(out + done, left);
       done += n;
       break;
     }
@@ -120,19 +165,26 @@ void CArchive::Write(const void* buffer, size_t count) {
 ULONGLONG CArchive::GetRemaining() const {
   if (!m_loading || !m_file) return 0;
   ULONGLONG buffered = static_cast<ULONGLONG>(m_end - m_cur);
-  try {
-    ULONGLONG len = m_file->GetLength();
-    ULONGLONG pos = m_file->GetPosition();
-    return buffered + (len > pos ? len - pos : 0);
-  } catch (...) {
-    return std::numeric_limits<ULONGLONG>::max();
+  if (!m_knowFileLeft) {
+    try {
+      ULONGLONG len = m_file->GetLength();
+      ULONGLONG pos = m_file->GetPosition();
+      m_fileLeft = len > pos ? len - pos : 0;
+      m_knowFileLeft = true;
+    } catch (...) {
+      return std::numeric_limits<ULONGLONG>::max();
+    }
   }
+  return buffered + m_fileLeft;
 }
 
 bool CArchive::CanHold(ULONGLONG count, size_t elementSize) const {
   if (elementSize == 0) return true;
-  ULONGLONG remaining = GetRemaining();
-  return count <= remaining / elementSize;
+  if (count <= GetRemaining() / elementSize) return true;
+  if (!m_knowFileLeft) return false;
+  // The file may have grown since it was asked: ask it once more before refusing.
+  m_knowFileLeft = false;
+  return count <= GetRemaining() / elementSize;
 }
 
 void CArchive::WriteCount(ULONGLONG count) {

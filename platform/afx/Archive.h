@@ -127,10 +127,20 @@ class CArchive {
   ULONGLONG readStringLength(bool& unicode);
   void flushBuffer();
   size_t fillBuffer();
+  // Reads from the file, keeping count of what the file still holds after them.
+  size_t readFile(void* buffer, size_t count);
+  // Ends the gathering of this archive's writes in the file (see CFile); with report an error
+  // of sending them is thrown, otherwise it is dropped.
+  void stopGathering(bool report);
 
   CFile* m_file;
   bool m_loading;
   bool m_noFlushOnDelete;
+  bool m_gathering = false;
+  // Loading: the bytes of the file past what the archive has taken from it, once asked for, so
+  // that the many checks of counts against the data do not ask the file each time.
+  mutable bool m_knowFileLeft = false;
+  mutable ULONGLONG m_fileLeft = 0;
   std::vector<BYTE> m_buffer;
   BYTE* m_cur = nullptr;  // next byte to read or write
   BYTE* m_end = nullptr;  // end of valid data (load) or of the buffer (store)

@@ -18,6 +18,9 @@ std::string nativePath(const CString& path) {
 }  // namespace afx
 
 namespace {
+// Gathered writes go out once they reach this size; larger writes go out directly.
+constexpr size_t kGatherLimit = 1 << 20;
+
 CString nameOf(const CString& path) {
   int a = path.ReverseFind(u'/');
   int b = path.ReverseFind(u'\\');
@@ -34,7 +37,13 @@ CFile::CFile(const CString& path, UINT flags) {
 }
 
 CFile::~CFile() {
-  if (m_fd >= 0) ::close(m_fd);
+  if (m_fd < 0) return;
+  try {
+    sendGathered();
+  } catch (const CFileException&) {
+    // A destructor cannot report it; callers that must know close the file themselves.
+  }
+  ::close(m_fd);
 }
 
 BOOL CFile::Open(const CString& path, UINT flags, CFileException* error) {
@@ -69,6 +78,13 @@ BOOL CFile::Open(const CString& path, UINT flags, CFileException* error) {
 
 void CFile::Close() {
   if (m_fd >= 0) {
+    try {
+      sendGathered();
+    } catch (const CFileException&) {
+      ::close(m_fd);
+      m_fd = -1;
+      throw;
+    }
     int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) throwOsError(errno);
@@ -76,8 +92,15 @@ void CFile::Close() {
 }
 
 void CFile::Abort() {
-  if (m_fd >= 0) ::close(m_fd);
+  if (m_fd >= 0) {
+    try {
+      sendGathered();
+    } catch (const CFileException&) {
+    }
+    ::close(m_fd);
+  }
   m_fd = -1;
+  m_gathered.clear();
 }
 
 void CFile::throwOsError(int err) const {
@@ -86,6 +109,7 @@ void CFile::throwOsError(int err) const {
 
 size_t CFile::Read(void* buffer, size_t count) {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  sendGathered();
   size_t done = 0;
   char* p = static_cast<char*>(buffer);
   while (done < count) {
@@ -102,6 +126,33 @@ size_t CFile::Read(void* buffer, size_t count) {
 
 void CFile::Write(const void* buffer, size_t count) {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  if (m_gatherers > 0 && count < kGatherLimit) {
+    if (m_gathered.size() + count > kGatherLimit) sendGathered();
+    if (m_gathered.capacity() < kGatherLimit) m_gathered.reserve(kGatherLimit);
+    const char* p = static_cast<const char*>(buffer);
+    m_gathered.insert(m_gathered.end(), p, p + count);
+    return;
+  }
+  sendGathered();
+  writeOut(buffer, count);
+}
+
+void CFile::sendGathered() const {
+  if (m_gathered.empty()) return;
+  // Taken out first: after an error the bytes are not sent a second time.
+  std::vector<char> pending;
+  pending.swap(m_gathered);
+  writeOut(pending.data(), pending.size());
+  pending.clear();
+  if (m_gathered.empty()) m_gathered.swap(pending);  // keeps the capacity
+}
+
+void CFile::endGathering() {
+  if (m_gatherers > 0 && --m_gatherers == 0 && m_fd >= 0) sendGathered();
+}
+
+void CFile::writeOut(const void* buffer, size_t count) const {
+  if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
   const char* p = static_cast<const char*>(buffer);
   size_t done = 0;
   while (done < count) {
@@ -113,11 +164,14 @@ void CFile::Write(const void* buffer, size_t count) {
     if (n == 0) throw CFileException(CFileException::diskFull, ENOSPC, m_path);
     done += static_cast<size_t>(n);
   }
+  // Only a start: the device takes the pages while the writer goes on.
+  if (m_writeBackEarly && count > 0) ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
   int whence = from == current ? SEEK_CUR : (from == end ? SEEK_END : SEEK_SET);
+  sendGathered();
   off_t r = ::lseek(m_fd, static_cast<off_t>(offset), whence);
   if (r < 0) throwOsError(errno);
   return static_cast<ULONGLONG>(r);
@@ -125,23 +179,27 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
 
 ULONGLONG CFile::GetLength() const {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  sendGathered();
   struct stat st {};
   if (::fstat(m_fd, &st) != 0) throwOsError(errno);
   return static_cast<ULONGLONG>(st.st_size);
 }
 
 void CFile::SetLength(ULONGLONG length) {
+  if (m_fd >= 0) sendGathered();
   if (m_fd < 0 || ::ftruncate(m_fd, static_cast<off_t>(length)) != 0) throwOsError(m_fd < 0 ? EBADF : errno);
 }
 
 ULONGLONG CFile::GetPosition() const {
   if (m_fd < 0) throw CFileException(CFileException::invalidFile, EBADF, m_path);
+  sendGathered();
   off_t r = ::lseek(m_fd, 0, SEEK_CUR);
   if (r < 0) throwOsError(errno);
   return static_cast<ULONGLONG>(r);
 }
 
 void CFile::Flush() {
+  if (m_fd >= 0) sendGathered();
   if (m_fd >= 0 && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) throwOsError(errno);
 }
 
@@ -282,6 +340,7 @@ CSaveFile::~CSaveFile() {
 
 BOOL CSaveFile::Open(const CString& target, UINT, CFileException* error) {
   if (m_fd >= 0 || !m_tempPath.empty()) Abort();
+  dropGathered();
   m_target = target;
   m_path = target;
   std::string t = afx::nativePath(target);
@@ -301,6 +360,7 @@ BOOL CSaveFile::Open(const CString& target, UINT, CFileException* error) {
   ::fchmod(fd, ::stat(t.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
   m_fd = fd;
   m_tempPath.assign(buf.data());
+  m_writeBackEarly = true;  // Commit flushes the file to disk
   return TRUE;
 }
 
@@ -310,7 +370,12 @@ BOOL CSaveFile::Commit(CFileException* error) {
     return FALSE;
   }
   int err = 0;
-  if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  try {
+    sendGathered();
+  } catch (const CFileException& e) {
+    err = e.m_lOsError > 0 ? static_cast<int>(e.m_lOsError) : EIO;
+  }
+  if (!err && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
   if (::close(m_fd) != 0 && !err) err = errno;
   m_fd = -1;
   if (!err && ::rename(m_tempPath.c_str(), afx::nativePath(m_target).c_str()) != 0) err = errno;
@@ -325,6 +390,7 @@ BOOL CSaveFile::Commit(CFileException* error) {
 }
 
 void CSaveFile::Abort() {
+  dropGathered();  // the temporary file is thrown away
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
   if (!m_tempPath.empty()) ::unlink(m_tempPath.c_str());

@@ -66,8 +66,27 @@ class CFile {
 
  protected:
   [[noreturn]] void throwOsError(int err) const;
+  // Sends the gathered writes to the descriptor; throws CFileException as Write does.
+  void sendGathered() const;
+  // Drops the gathered writes (a file that is thrown away).
+  void dropGathered() { m_gathered.clear(); }
   int m_fd = -1;
   CString m_path;
+  // Set by a file that will be flushed to disk when it is complete: what is written goes to the
+  // device at once, while the rest is still being made, so that the flush waits less.
+  bool m_writeBackEarly = false;
+
+ private:
+  friend class CArchive;
+  // While a storing archive is attached, its many small writes (each record flushes the
+  // archive) are gathered here and reach the descriptor in large pieces. Every other operation
+  // on the file sends them first, so the file reads and measures as if they had been written
+  // one by one; an error of the device comes at the latest from the archive's Close.
+  void beginGathering() { ++m_gatherers; }
+  void endGathering();
+  void writeOut(const void* buffer, size_t count) const;
+  mutable std::vector<char> m_gathered;
+  int m_gatherers = 0;
 };
 
 // A file in memory; the archive tests build their byte fixtures with it.

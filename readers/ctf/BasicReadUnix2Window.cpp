@@ -4,7 +4,11 @@
 #include "afx/Archive.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <charconv>
 #include <cstring>
+#include <system_error>
 #include <string_view>
 
 namespace {
@@ -88,6 +92,37 @@ int bytesToText(const char* bytes, int length, CString& text) {
   }
   text.Trim();
   return 1;
+}
+
+bool scanInt(const char*& text, int& value) {
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
+  long long v = 0;
+  for (; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+    v = v * 10 + (*p - '0');
+    if (v > static_cast<long long>(INT_MAX) + 1) return false;
+  }
+  if (negative) v = -v;
+  if (v < INT_MIN || v > INT_MAX) return false;
+  value = static_cast<int>(v);
+  text = p;
+  return true;
+}
+
+bool scanFloat(const char*& text, float& value) {
+  // In the C locale whatever the process's locale is; beyond the range of float is no number.
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  float v = 0.0f;
+  const auto [end, error] = std::from_chars(p, p + std::strlen(p), v);
+  if (error != std::errc()) return false;
+  value = v;
+  text = end;
+  return true;
 }
 
 CString ansiFieldToText(const char* bytes, size_t length) {

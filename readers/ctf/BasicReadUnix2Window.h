@@ -63,3 +63,9 @@ int bytesToText(const char* bytes, int length, CString& text);
 
 // Bytes of an ANSI text (Windows-1252) up to the first zero byte, at most `length`, as text.
 CString ansiFieldToText(const char* bytes, size_t length);
+
+// Numbers of the text side files, read as "%d" and "%f" read them (white space first, then the
+// number), with the position moved past them. A whole number outside the range of int is no
+// number here, where "%d" would give an undefined value. False when there is none.
+bool scanInt(const char*& text, int& value);
+bool scanFloat(const char*& text, float& value);

@@ -12,9 +12,13 @@
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "ui/Progress.h"
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,10 @@ void samplesToHost(INT32* values, size_t count) {
 
 CCtfDatasetReader::~CCtfDatasetReader() { releaseSensorLists(); }
 
+bool CCtfDatasetReader::recordUsable(const CMEGRecordInfo& info) {
+  return info.trials > 0 && info.channels > 0 && info.sampleRate > 0.0 && std::isfinite(info.sampleRate);
+}
+
 CCtfDatasetReader::SampleParts::~SampleParts() {
   for (CFile* f : files) delete f;
 }
@@ -58,6 +66,55 @@ void CCtfDatasetReader::clearSensors() {
   m_arrSensors.RemoveAll();
 }
 
+CPtrArray* CCtfDatasetReader::electrodesForChannels(CPtrArray& kept) {
+  // A trial gives an electrode to the first EEG channel that records its name, so of several
+  // electrodes of one name the last counts, and one that names no EEG channel counts for
+  // nothing: only those are handed on, however long the electrode file is.
+  std::map<std::u16string, CEEGelectrodeqv*> byName;
+  for (INT_PTR e = 0; e < m_arrElectrodes.GetSize(); ++e) {
+    auto* electrode = static_cast<CEEGelectrodeqv*>(m_arrElectrodes[e]);
+    byName[electrode->electrodeName.toUtf16()] = electrode;
+  }
+  kept.RemoveAll();
+  for (INT_PTR c = 0; c < m_arrSensors.GetSize() && c < m_arrChannelNames.GetSize(); ++c) {
+    const unsigned type = static_cast<unsigned>(static_cast<const CMEGSensorqv*>(m_arrSensors[c])->channelType);
+    if (type < 300 || type > 354) continue;
+    auto found = byName.find(m_arrChannelNames[c].toUtf16());
+    if (found == byName.end() || !found->second) continue;
+    kept.Add(found->second);
+    found->second = nullptr;  // once, also for a name that several channels record
+  }
+  return &kept;
+}
+
+std::vector<int> CCtfDatasetReader::markedTrials(const CMarkerDataqv& marker) const {
+  const int trials = m_pDataset ? m_pDataset->getMEGRecordInfoqv()->trials : 0;
+  std::vector<char> marked(trials > 0 ? static_cast<size_t>(trials) : 0, 0);
+  for (INT64 i = 0; i < marker.getTotalTrgMrkPts(); ++i) {
+    const MarkTrigClass* point = marker.pointAt(static_cast<INT_PTR>(i));
+    if (point && point->trial >= 0 && point->trial < trials) marked[static_cast<size_t>(point->trial)] = 1;
+  }
+  std::vector<int> out;
+  for (int k = 0; k < trials; ++k)
+    if (marked[static_cast<size_t>(k)]) out.push_back(k);
+  return out;
+}
+
+int CCtfDatasetReader::incompleteRead() {
+  AfxMessageBox("The CTF sample files do not hold every trial of the dataset!");
+  return 0;
+}
+
+int CCtfDatasetReader::sampleFilesHold(const CString& path, INT64 trials) {
+  SampleParts parts;
+  if (!openSampleParts(path, parts)) return 0;
+  const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  long double held = 0;
+  for (CFile* f : parts.files) held += static_cast<long double>(f->GetLength()) - 8;
+  if (held < static_cast<long double>(info.channels) * info.samplesPerTrial * trials * 4) return incompleteRead();
+  return 1;
+}
+
 void CCtfDatasetReader::releaseSensorLists() {
   clearSensors();
   clearElectrodes();
@@ -76,7 +133,7 @@ int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, 
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
   const int trials = info.trials;
   const int channels = info.channels;
-  if (trials <= 0 || channels <= 0) return 0;
+  if (!recordUsable(info)) return 0;
   if (channels != m_arrSensors.GetSize()) {
     AfxMessageBox("Error in reading MEG sensor");
     return 0;
@@ -85,10 +142,15 @@ int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, 
     AfxMessageBox("Error in reading channel name");
     return 0;
   }
-  const INT64 prepared = marker ? marker->getTotalTrgMrkPts() : trials;
-  if (prepared <= 0 || prepared > INT_MAX) return 0;
-  if (!dataset->importTrialChannels(static_cast<int>(prepared), channels, &m_arrSensors, &m_arrElectrodes,
-                                    &m_arrChannelNames, &m_arrShortNames, m_pDocument))
+  // One prepared trial for each trial to be read: every trial of the file, or those that hold
+  // marked points. Nothing is prepared for trials that the sample files cannot hold.
+  const INT64 prepared = marker ? static_cast<INT64>(markedTrials(*marker).size()) : trials;
+  if (prepared <= 0) return incompleteRead();
+  if (!sampleFilesHold(path, trials)) return 0;
+  CPtrArray electrodes;
+  if (!dataset->importTrialChannels(static_cast<int>(prepared), channels, &m_arrSensors,
+                                    electrodesForChannels(electrodes), &m_arrChannelNames, &m_arrShortNames,
+                                    m_pDocument))
     return 0;
   if (!marker)
     readCtfMarkerFile(base);
@@ -114,7 +176,7 @@ int CCtfDatasetReader::checkCtfDataset(const CString& path, CMEGDataqv* dataset)
   if (!readResourceFile(base)) return 0;
   readCtfElectrodeFile(base + "eeg");
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
-  if (info.trials <= 0 || info.channels <= 0) return 0;
+  if (!recordUsable(info)) return 0;
   if (info.channels != m_arrSensors.GetSize()) {
     AfxMessageBox("Error in reading MEG sensor");
     return 0;
@@ -123,8 +185,9 @@ int CCtfDatasetReader::checkCtfDataset(const CString& path, CMEGDataqv* dataset)
     AfxMessageBox("Error in reading channel name");
     return 0;
   }
-  if (!dataset->importTrialChannels(1, info.channels, &m_arrSensors, &m_arrElectrodes, &m_arrChannelNames,
-                                    &m_arrShortNames, m_pDocument))
+  CPtrArray electrodes;
+  if (!dataset->importTrialChannels(1, info.channels, &m_arrSensors, electrodesForChannels(electrodes),
+                                    &m_arrChannelNames, &m_arrShortNames, m_pDocument))
     return 0;
   readCtfMarkerFile(base);
   return 1;
@@ -189,32 +252,41 @@ int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* mark
   if (!m_pDataset) return 0;
   SampleParts parts;
   if (!openSampleParts(path, parts)) return 0;
+  const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  const int trials = info.trials, channels = info.channels;
+  const INT64 samples = info.samplesPerTrial;
+  // The file trials that go to the dataset's trials 0, 1, 2, ... in this order.
+  std::vector<int> wanted;
+  if (marker) {
+    wanted = markedTrials(*marker);
+  } else {
+    for (int k = 0; k < trials; ++k) wanted.push_back(k);
+  }
+  // The read is whole only when every prepared trial receives its samples.
+  if (wanted.empty() || static_cast<INT64>(wanted.size()) != m_pDataset->getTotalTrial()) return incompleteRead();
+  CProgressqv progress;
+  progress.showProgress(marker ? "Importing MEG data with triggers ..." : "Importing CTF MEG data T...");
+  progress.setRange(0, trials);
+  const size_t values = static_cast<size_t>(channels) * static_cast<size_t>(samples);
+  if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) return incompleteRead();
+  std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
+  if (!block) {
+    AfxMessageBox("Allocate Memeory error! Is dataset too big?!");
+    m_pDataset->openTrial(0);
+    return 0;
+  }
+  size_t target = 0;
   try {
-    const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
-    const int trials = info.trials, channels = info.channels;
-    const INT64 samples = info.samplesPerTrial;
-    CProgressqv progress;
-    progress.showProgress(marker ? "Importing MEG data with triggers ..." : "Importing CTF MEG data T...");
-    progress.setRange(0, trials);
-    const size_t values = static_cast<size_t>(channels) * static_cast<size_t>(samples);
-    if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) return 1;  // no whole trial to read
-    std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
-    if (!block) {
-      AfxMessageBox("Allocate Memeory error! Is dataset too big?!");
-      m_pDataset->openTrial(0);
-      return 0;
-    }
-    int target = 0;
-    for (int k = 0; k < trials; ++k) {
+    for (int k = 0; k < trials && target < wanted.size(); ++k) {
       progress.setPosition(k);
-      if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;  // the last trials stay empty
-      if (marker && !marker->findTrial(k)) continue;
+      if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
+      if (wanted[target] != k) continue;
       samplesToHost(block.get(), values);
-      m_pDataset->importCtfDataT(marker ? target : k, channels, samples, block.get());
+      if (!m_pDataset->importCtfDataT(static_cast<int>(target), channels, samples, block.get())) return 0;
       ++target;
     }
   } catch (const CFileException&) {
-    // A device error while reading: what was read stays, as with a short part.
+    // A device error while reading: the dataset cannot be whole.
   }
-  return 1;
+  return target == wanted.size() ? 1 : incompleteRead();
 }

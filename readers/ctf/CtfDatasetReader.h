@@ -15,6 +15,7 @@ class CArchive;
 class CDocument;
 class CFile;
 class CMarkerDataqv;
+class CMEGRecordInfo;
 class CMEGDataqv;
 
 class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
@@ -29,14 +30,15 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   void setDataset(CMEGDataqv* dataset) { m_pDataset = dataset; }
   CDocument* getDocument() const { return m_pDocument; }
 
-  // Resource file and side files into the dataset, its trials prepared; no samples.
+  // Resource file and side files into the dataset, its trials prepared; no samples. Refused
+  // when the sample files cannot hold the trials of the resource file.
   int readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker);
   // A new dataset appended to the array, filled by readCtfDataset and the sample read.
   int importCtfDataset(const CString& path, CPtrArray* array, CDocument* doc, CMarkerDataqv* marker);
   // Header and channel structure (one trial) and the marker files, for a first look.
   int checkCtfDataset(const CString& path, CMEGDataqv* dataset);
 
-  // Sample reads into the prepared trials.
+  // Sample reads into the prepared trials; 1 only when every prepared trial has its samples.
   int readAllTrials(const CString& path);
   int readMarkedTrials(const CString& path, CMarkerDataqv* marker);
 
@@ -51,6 +53,9 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   // Resource file (base path + "res4").
   int readResourceFile(const CString& basePath);
   static int ctfSensorTypeToChannelType(int index);
+  // Whether the record read from the resource file describes trials that can be read: trials
+  // and channels above 0 and a sample rate that is a positive number.
+  static bool recordUsable(const CMEGRecordInfo& info);
 
   // Marker, class, bad-channel and bad-segment files of the folder.
   int readCtfMarkerFile(const CString& basePath);
@@ -99,6 +104,13 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
     bool canHold(long double bytes) const;
   };
   int openSampleParts(const CString& path, SampleParts& parts);
+  // Whether the sample parts are there and can hold `trials` trials of the record; a dataset
+  // is prepared only for trials that can be read.
+  int sampleFilesHold(const CString& path, INT64 trials);
+  // The trials of the file that hold marked points of the marker, in file order.
+  std::vector<int> markedTrials(const CMarkerDataqv& marker) const;
+  // A sample read that ended before every prepared trial had its samples: says so; 0.
+  int incompleteRead();
   // One block of `bytes` from the current part, moving on to the next part when the current one
   // cannot give it whole; false when no part can.
   bool readBlock(SampleParts& parts, void* buffer, size_t bytes);
@@ -121,6 +133,8 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
 
   void clearElectrodes();
   void clearSensors();
+  // The electrodes that can reach a channel: the last of each name that an EEG channel records.
+  CPtrArray* electrodesForChannels(CPtrArray& kept);
 
   CMEGDataqv* m_pDataset = nullptr;
   CDocument* m_pDocument = nullptr;

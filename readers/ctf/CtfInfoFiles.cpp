@@ -8,18 +8,30 @@
 #include "core/geometry/CoordinateProcess.h"
 #include "core/geometry/Fiducial.h"
 #include "core/sensors/electric/MEGRecordInfo.h"
+#include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/HeadLocalization.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+#include "dataset/trial/MDTrialqv.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 std::string narrow(const CString& line) { return line.toUtf8(); }
+
+bool leadingInt(const CString& line, int& value) {
+  const std::string text = narrow(line);
+  const char* p = text.c_str();
+  return scanInt(p, value);
+}
 
 bool openQuietly(const CString& path, CFile& file, UINT share = CFile::shareDenyNone) {
   if (file.Open(path, CFile::modeRead | share)) return true;
@@ -168,20 +180,38 @@ int CCtfDatasetReader::readPolhemusFile(const CString& filePath) {
   if (!m_pDataset || !CFile::Exists(filePath)) return 0;
   CFile file;
   if (!openQuietly(filePath, file)) return 0;
+  // Each point goes to the electrode of its number in every trial. The points are gathered
+  // first and then set trial by trial, so that every trial is opened once, not once a point; of
+  // several points of one number the last counts, and numbers that no electrode has are left.
+  std::map<int, std::array<float, 3>> points;
   try {
     CArchive ar(&file, CArchive::load);
     CString line;
     int count = 0;
-    if (!readANSI(ar, line) || std::sscanf(narrow(line).c_str(), "%d", &count) != 1) return 1;
+    if (!readANSI(ar, line) || !leadingInt(line, count)) return 1;
     for (int i = 0; i < count; ++i) {
       int number = 0;
       float x = 0, y = 0, z = 0;
-      if (!readANSI(ar, line) || std::sscanf(narrow(line).c_str(), "%d %f %f %f", &number, &x, &y, &z) != 4) break;
-      m_pDataset->setEEG_electrodesPositionPohemus(number, x, y, z, 0, true);
+      if (!readANSI(ar, line)) break;
+      const std::string text = narrow(line);
+      const char* p = text.c_str();
+      if (!scanInt(p, number) || !scanFloat(p, x) || !scanFloat(p, y) || !scanFloat(p, z)) break;
+      points[number] = {x, y, z};
     }
   } catch (const CException&) {
     AfxMessageBox("Reading trigger error!");
   }
+  std::set<int> numbers;
+  if (CMDTrialqv* trial = m_pDataset->getTrialqv(-1)) {
+    for (int c = 0; c < trial->getTotalChannel(); ++c) {
+      const CMDChannelqv* channel = trial->getChannel(c);
+      const CEEGelectrodeqv* electrode = channel && channel->isEEGChannel() ? channel->getEegElectrode(0) : nullptr;
+      if (electrode) numbers.insert(electrode->digitizerId);
+    }
+  }
+  for (int t = 0; t < m_pDataset->getTotalTrial(); ++t)
+    for (const auto& [number, xyz] : points)
+      if (numbers.count(number)) m_pDataset->setEEG_electrodesPositionPohemus(number, xyz[0], xyz[1], xyz[2], t, false);
   return 1;
 }
 
@@ -223,7 +253,9 @@ int CCtfDatasetReader::parseInfoDsEntries(CFile& file) {
     int32_t length = 0;
     std::vector<char> nameBytes;
     if (!readBe32(file, length) || !readBytes(file, length, nameBytes)) return 0;
-    const std::string name(nameBytes.data(), strnlen(nameBytes.data(), nameBytes.size()));
+    // The name up to its first zero byte; a name of length 0 is empty.
+    std::string name(nameBytes.begin(), nameBytes.end());
+    name.resize(std::strlen(name.c_str()));
     if (name.find("EndOfParameters") != std::string::npos) return 1;
     int32_t type = 0;
     if (!readBe32(file, type)) return 0;

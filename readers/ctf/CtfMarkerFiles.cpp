@@ -9,10 +9,14 @@
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/electric/EEGelectrode.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+#include "dataset/trial/MDTrialqv.h"
 
-#include <cstdio>
+#include <cctype>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -21,7 +25,19 @@ namespace {
 
 std::string narrow(const CString& line) { return line.toUtf8(); }
 
-bool leadingInt(const CString& line, int& value) { return std::sscanf(narrow(line).c_str(), "%d", &value) == 1; }
+bool leadingInt(const CString& line, int& value) {
+  const std::string text = narrow(line);
+  const char* p = text.c_str();
+  return scanInt(p, value);
+}
+
+// A time or a sample index from a file as a whole number of samples; false when the value
+// cannot be one (not finite, or beyond what 64 bits hold).
+bool toSamples(double value, INT64& samples) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return false;
+  samples = static_cast<INT64>(value);
+  return true;
+}
 
 CString withoutPlus(CString line) {
   line.Remove(u'+');
@@ -130,16 +146,21 @@ int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
   for (int i = 0; i < count; ++i) {
     int trial = 0;
     float time = 0.0f;
-    if (!readANSI(ar, line) || std::sscanf(narrow(line).c_str(), "%d  %f", &trial, &time) != 2) return 0;
+    if (!readANSI(ar, line)) return 0;
+    const std::string text = narrow(line);
+    const char* p = text.c_str();
+    if (!scanInt(p, trial) || !scanFloat(p, time)) return 0;
+    const double t = time;
+    INT64 sample = 0;
+    if (!toSamples(t * info.sampleRate + static_cast<double>(info.preTrigPts), sample)) return 0;
     auto* point = new (std::nothrow) MarkTrigClass();
     if (!point) {
       AfxMessageBox("Memory problem?!");
       break;
     }
-    const double t = time;
     point->trial = trial;
     point->timeBegin = seconds ? t * 1000.0 : t;
-    point->ptBegin = static_cast<INT64>(t * info.sampleRate + static_cast<double>(info.preTrigPts));
+    point->ptBegin = sample;
     cls->m_arrMarkPts.Add(point);
   }
   m_pDataset->getTrigManager()->addMarker(cls.release());
@@ -221,9 +242,26 @@ int CCtfDatasetReader::readBadChannels(const CString& basePath) {
   CFile file;
   if (!openText(path, file, false)) return 0;
   try {
+    // A line names a channel by its short name or its full name. (The text is not looked for
+    // inside the names: a line MLC1 must not mark MLC11 or MLC12 bad.) The names are looked up
+    // in a table made once, so that a long file costs no more than its lines.
+    std::map<std::u16string, int> channels;
+    CMDTrialqv* trial = m_pDataset->getTrialqv(-1);
+    if (trial && m_pDataset->checkInitChnlParam(trial)) {
+      for (int c = trial->getTotalChannel() - 1; c >= 0; --c) {
+        const CMDChannelqv* channel = trial->getChannel(c);
+        if (!channel) continue;
+        channels[channel->recordedName.toUtf16()] = c;  // from the last: the first channel wins
+        channels[channel->getSensorTypeName().toUtf16()] = c;
+      }
+    }
     CArchive ar(&file, CArchive::load);
     CString line;
-    while (readANSI(ar, line)) m_pDataset->setChannelGood4Name(line, false, -1, true);
+    while (readANSI(ar, line)) {
+      line.Trim();
+      const auto found = channels.find(line.toUtf16());
+      if (found != channels.end()) m_pDataset->setGoodChnl4Alltrials(found->second, 0);
+    }
   } catch (const CException&) {
     AfxMessageBox("Reading trigger error!");
   }
@@ -239,12 +277,41 @@ int CCtfDatasetReader::readBadSegments(const CString& basePath) {
   try {
     CArchive ar(&file, CArchive::load);
     CString line;
+    const double rate = m_pDataset->getMEGRecordInfoqv()->sampleRate;
+    const int trials = m_pDataset->getTotalTrial();
+    CMarkerManagerqv* segments = m_pDataset->getSegmentManager();
     while (readANSI(ar, line)) {
       int trial = 0;
       float begin = 0.0f, end = 0.0f;
-      if (std::sscanf(narrow(line).c_str(), "%d %f %f", &trial, &begin, &end) != 3) break;
+      const std::string text = narrow(line);
+      const char* p = text.c_str();
+      if (!scanInt(p, trial) || !scanFloat(p, begin) || !scanFloat(p, end)) break;
       const float beginMs = begin * 1000.0f, endMs = end * 1000.0f;
-      m_pDataset->addTrialBadSegment(trial, static_cast<double>(beginMs), static_cast<double>(endMs));
+      // A segment of a trial the dataset does not have, or whose times give no sample, is no
+      // usable line (it is not moved to another trial).
+      INT64 first = 0, last = 0;
+      if (trial < 0 || trial >= trials || !toSamples(beginMs * rate / 1000.0, first) ||
+          !toSamples(endMs * rate / 1000.0, last))
+        break;
+      // The segment goes to the first class of the dataset's bad segments (made when there is
+      // none) without opening the trial: a file of many segments costs no trial switches.
+      CMarkerDataqv* cls = segments->getTotalMarkqv() > 0 ? segments->markerAt(0) : nullptr;
+      if (!cls) {
+        auto* made = new (std::nothrow) CMarkerDataqv();
+        if (!made) break;
+        made->m_nSubType = 302;
+        segments->m_strDescription = "Bad_segment";
+        segments->addMarker(made);
+        cls = made;
+      }
+      auto* point = new (std::nothrow) MarkTrigClass();
+      if (!point) break;
+      point->trial = trial;
+      point->timeBegin = static_cast<double>(beginMs);
+      point->timeEnd = static_cast<double>(endMs);
+      point->ptBegin = first;
+      point->ptEnd = last;
+      cls->m_arrMarkPts.Add(point);
     }
   } catch (const CException&) {
     AfxMessageBox("Reading trigger error!");
@@ -262,13 +329,20 @@ int CCtfDatasetReader::readCtfElectrodeFile(const CString& filePath) {
     CString line;
     while (readANSI(ar, line)) {
       int number = 0;
-      char name[2048] = {};
       float x = 0, y = 0, z = 0;
-      if (std::sscanf(narrow(line).c_str(), "%d %2047s %f %f %f", &number, name, &x, &y, &z) != 5) continue;
+      const std::string text = narrow(line);
+      const char* p = text.c_str();
+      if (!scanInt(p, number)) continue;
+      while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+      const char* nameEnd = p;
+      while (*nameEnd && !std::isspace(static_cast<unsigned char>(*nameEnd))) ++nameEnd;
+      const std::string name(p, nameEnd);
+      p = nameEnd;
+      if (name.empty() || !scanFloat(p, x) || !scanFloat(p, y) || !scanFloat(p, z)) continue;
       auto* electrode = new (std::nothrow) CEEGelectrodeqv();
       if (!electrode) break;
       electrode->digitizerId = number;
-      electrode->electrodeName = electrode->givenName = CString(name);
+      electrode->electrodeName = electrode->givenName = CString(name.c_str());
       electrode->position[0] = x;
       electrode->position[1] = y;
       electrode->position[2] = z;

@@ -9,6 +9,7 @@
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "ui/Progress.h"
 
+#include <climits>
 #include <memory>
 #include <new>
 #include <vector>
@@ -57,7 +58,7 @@ int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int
   if (!readResourceFile(base)) return 0;
   readCtfElectrodeFile(base + "eeg");
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
-  if (info.trials <= 0 || info.channels <= 0) return 0;
+  if (!recordUsable(info)) return 0;
   if (info.channels != m_arrSensors.GetSize()) {
     AfxMessageBox("Error in reading MEG sensor");
     return 0;
@@ -70,8 +71,11 @@ int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int
   if (info.samplesPerTrial > 0 && n > info.samplesPerTrial) n = static_cast<int>(info.samplesPerTrial);
   const long long trials = static_cast<long long>(info.trials) * n;
   if (trials > INT_MAX) return 0;
-  if (!dataset->importTrialChannels(static_cast<int>(trials), info.channels, &m_arrSensors, &m_arrElectrodes,
-                                    &m_arrChannelNames, &m_arrShortNames, m_pDocument))
+  if (!sampleFilesHold(path, info.trials)) return 0;
+  CPtrArray electrodes;
+  if (!dataset->importTrialChannels(static_cast<int>(trials), info.channels, &m_arrSensors,
+                                    electrodesForChannels(electrodes), &m_arrChannelNames, &m_arrShortNames,
+                                    m_pDocument))
     return 0;
   releaseSensorLists();
   readHeadCoilMeasured(base);
@@ -108,14 +112,15 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  // Every trial must come whole; the read is refused otherwise.
+  bool whole = readable;
   try {
-    bool more = readable;
-    for (int t = 0; t < info.trials && more; ++t) {
+    for (int t = 0; t < info.trials && whole; ++t) {
       for (int c = 0; c < info.channels; ++c) {
         progress.setPosition(c);
         const size_t before = parts.current;
         if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
-          more = false;
+          whole = false;
           break;
         }
         if (parts.current != before && c > 0) {
@@ -126,11 +131,13 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
         }
         for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
         toHost(output.data(), output.size());
-        m_pDataset->importCtfDataC(t, c, kept, output.data());
+        if (!m_pDataset->importCtfDataC(t, c, kept, output.data())) return 0;
       }
     }
   } catch (const CFileException&) {
+    whole = false;
   }
+  if (!whole) return incompleteRead();
   info.samplesPerTrial = info.orgSamplesPerTrial = kept;
   info.sampleRate /= a;
   info.orgSampleRate /= a;
@@ -158,14 +165,14 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
   } catch (const std::bad_alloc&) {
     return 0;
   }
+  bool whole = readable;
   try {
-    bool more = readable;
-    for (int t = 0; t < info.trials && more; ++t) {
+    for (int t = 0; t < info.trials && whole; ++t) {
       for (int c = 0; c < info.channels; ++c) {
         progress.setPosition(c);
         const size_t before = parts.current;
         if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
-          more = false;
+          whole = false;
           break;
         }
         if (parts.current != before && c > 0) {
@@ -175,11 +182,13 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
         }
         INT32* range = channel.data() + f;
         toHost(range, static_cast<size_t>(count));
-        m_pDataset->importCtfDataC(t, c, count, range);
+        if (!m_pDataset->importCtfDataC(t, c, count, range)) return 0;
       }
     }
   } catch (const CFileException&) {
+    whole = false;
   }
+  if (!whole) return incompleteRead();
   info.samplesPerTrial = info.orgSamplesPerTrial = count;
   return 1;
 }
@@ -198,25 +207,26 @@ int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
   progress.showProgress("Importing and spliting trials  ...");
   progress.setRange(0, info.trials);
   const size_t values = static_cast<size_t>(info.channels) * static_cast<size_t>(samples);
-  if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) {
-    AfxMessageBox("Allocate memeory error! Is dataset too big?!");
-    return 0;
-  }
+  if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) return incompleteRead();
   std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
   if (!block) {
     AfxMessageBox("Allocate memeory error! Is dataset too big?!");
     return 0;
   }
+  int read = 0;
   try {
     for (int j = 0; j < info.trials; ++j) {
       progress.setPosition(j);
       if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
       toHost(block.get(), values);
-      m_pDataset->importCtfDataTsplit(j, n, info.channels, samples, length, block.get());
+      if (!m_pDataset->importCtfDataTsplit(j, n, info.channels, samples, length, block.get())) return 0;
+      ++read;
     }
   } catch (const CFileException&) {
   }
+  if (read != info.trials) return incompleteRead();
   info.samplesPerTrial = info.orgSamplesPerTrial = length;
-  info.trialsDone = info.trials * n;
+  const long long done = static_cast<long long>(info.trials) * n;
+  info.trialsDone = done > INT_MAX ? INT_MAX : static_cast<int>(done);
   return 1;
 }

@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "readers/ctf/CtfDatasetReader.h"
 
+#include <exception>
 #include <new>
 
 const char* const CMEGReaderFaceqv::kOpenFilter =
@@ -33,16 +34,37 @@ int CMEGReaderFace::checkCtfFileFormat(CString path) {
   return AfxMessageBox("The file does not like CTF format! Would you like to continue?", MB_YESNO) == IDYES ? 1 : 0;
 }
 
+namespace {
+
+// A read whose exception (memory running out, a device failing where a file is not read
+// through the reader's own checks) would otherwise leave the reader: it is said and the read
+// fails, so that the caller's clean-up runs.
+template <class Read>
+int guarded(Read read) {
+  try {
+    return read();
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox("Out of  memory!");
+  } catch (const CException& e) {
+    AfxMessageBox(e.GetErrorMessage());
+  } catch (const std::exception&) {
+    AfxMessageBox("Reading CTF data error!");
+  }
+  return 0;
+}
+
+}  // namespace
+
 int CMEGReaderFace::checkCTFMEGData(const CString& path, CMEGDataqv* dataset) {
   if (!dataset || !checkCtfFileFormat(path)) return 0;
   CCtfDatasetReader* r = reader();
-  return r ? r->checkCtfDataset(path, dataset) : 0;
+  return r ? guarded([&] { return r->checkCtfDataset(path, dataset); }) : 0;
 }
 
 int CMEGReaderFace::readCTFMEGDataInfo(const CString& path, CMEGDataqv* dataset) {
   if (!dataset || !checkCtfFileFormat(path)) return 0;
   CCtfDatasetReader* r = reader();
-  return r ? r->readCtfDataset(path, dataset, nullptr) : 0;
+  return r ? guarded([&] { return r->readCtfDataset(path, dataset, nullptr); }) : 0;
 }
 
 namespace {
@@ -81,7 +103,7 @@ int CMEGReaderFaceqv::readCTFMEGData2HdPa(CString path, CPtrArray* array, CDocum
   CCtfDatasetReader* r = reader();
   if (!r) return 0;
   const INT_PTR earlier = array->GetSize();
-  if (r->importCtfDataset(path, array, doc, marker)) {
+  if (guarded([&] { return r->importCtfDataset(path, array, doc, marker); })) {
     openFirstTrials(array);
     return 1;
   }
@@ -108,13 +130,11 @@ int CMEGReaderFaceqv::runReducedRead(CPtrArray* array, CDocument* doc, int kind,
   CCtfDatasetReader* r = reader();
   if (!r) return 0;
   r->setDocument(doc);
-  int ok = 0;
-  if (kind == 0)
-    ok = r->importCtfResampled(path, array, a);
-  else if (kind == 1)
-    ok = r->importCtfSelected(path, array, a, b);
-  else
-    ok = r->importCtfSplit(path, array, a);
+  const int ok = guarded([&] {
+    if (kind == 0) return r->importCtfResampled(path, array, a);
+    if (kind == 1) return r->importCtfSelected(path, array, a, b);
+    return r->importCtfSplit(path, array, a);
+  });
   if (!ok) {
     deleteReader();
     return 0;

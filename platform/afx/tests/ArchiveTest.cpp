@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -192,6 +194,107 @@ TEST(CArchive, FileRoundTripAndSaveFileKeepsOldContentOnFailure) {
     ASSERT_TRUE(f.Commit());
   }
   EXPECT_EQ(testsupport::readFileBytes(afx::nativePath(path)), (std::vector<unsigned char>{'n', 'e', 'w'}));
+}
+
+// System calls of this process so far: reads (syscr) or writes (syscw).
+long long ioCalls(const char* key) {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value)
+    if (name == std::string(key) + ":") return value;
+  return -1;
+}
+
+TEST(CArchive, FlushedRecordsReachTheFileInLargePieces) {
+  testsupport::TempDir dir;
+  const CString path = dir.file("records.bin");
+  const long long before = ioCalls("syscw");
+  ASSERT_GE(before, 0) << "no /proc/self/io";
+  std::vector<BYTE> expected;
+  {
+    CFile f(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&f, CArchive::store, 4096);
+    for (int i = 0; i < 20000; ++i) {
+      // Every record flushes the archive, as the system's records do.
+      ar << CString("RECORDQV") << i << static_cast<double>(i) * 0.5;
+      ar.Flush();
+      if (i == 7000) {
+        // What the file is asked in between counts what was flushed.
+        const ULONGLONG written = 7001 * (4 + 16 + 4 + 8);
+        EXPECT_EQ(f.GetPosition(), written);
+        EXPECT_EQ(f.GetLength(), written);
+      }
+    }
+    ar.Close();
+    f.Close();
+  }
+  const long long calls = ioCalls("syscw") - before;
+  const std::vector<unsigned char> bytes = testsupport::readFileBytes(afx::nativePath(path));
+  ASSERT_EQ(bytes.size(), 20000u * 32);
+  // 640 kB in one or two pieces, not in 20,000 writes.
+  EXPECT_LT(calls, 50);
+  CFile f(path, CFile::modeRead);
+  CArchive ar(&f, CArchive::load);
+  for (int i = 0; i < 20000; ++i) {
+    CString tag;
+    int n = 0;
+    double d = 0;
+    ar >> tag >> n >> d;
+    ASSERT_EQ(n, i);
+    ASSERT_EQ(d, i * 0.5);
+  }
+}
+
+TEST(CArchive, AWriteErrorStillComesFromClose) {
+  // The device is full: the gathered writes fail when they go out, at the latest in Close.
+  CFile f;
+  ASSERT_TRUE(f.Open(CString("/dev/full"), CFile::modeWrite));
+  CArchive ar(&f, CArchive::store, 4096);
+  try {
+    ar << CString("RECORDQV") << 1;
+    ar.Flush();
+    ar.Close();
+    ADD_FAILURE() << "no error from a full device";
+  } catch (const CFileException& e) {
+    EXPECT_EQ(e.m_cause, CFileException::diskFull);
+  }
+}
+
+TEST(CArchive, LoadingReadsInLargePiecesAndSeesAFileThatGrew) {
+  testsupport::TempDir dir;
+  const CString path = dir.file("grow.bin");
+  {
+    CFile f(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&f, CArchive::store);
+    for (int i = 0; i < 20000; ++i) ar << CString("RECORDQV") << i;
+    ar.Close();
+  }
+  CFile in(path, CFile::modeRead);
+  const long long before = ioCalls("syscr");
+  {
+    // A small buffer asked for still reads the 460 kB in a few pieces.
+    CArchive ar(&in, CArchive::load, 4096);
+    for (int i = 0; i < 20000; ++i) {
+      CString tag;
+      int n = 0;
+      ar >> tag >> n;
+      ASSERT_EQ(n, i);
+    }
+    EXPECT_LT(ioCalls("syscr") - before, 50);
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    // Another writer appends a record; the archive, having measured the file, takes it.
+    {
+      CFile out(path, CFile::modeWrite | CFile::modeNoTruncate);
+      out.SeekToEnd();
+      CArchive more(&out, CArchive::store);
+      more << CString("LATE");
+      more.Close();
+    }
+    CString late;
+    ar >> late;
+    EXPECT_EQ(late, CString("LATE"));
+  }
 }
 
 TEST(CFile, OpenFailureReportsCause) {

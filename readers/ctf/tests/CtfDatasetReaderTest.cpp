@@ -13,6 +13,7 @@
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
+#include "readers/ctf/tests/CtfChannelUnitsReference.h"
 #include "readers/ctf/tests/CtfFixtures.h"
 #include "testsupport/TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -310,6 +312,50 @@ TEST(CtfSamples, TrialsAreReadAcrossPartsWithGainSignAndAverageScaling) {
   }
 }
 
+TEST(CtfSamples, EveryChannelKeepsItsGainsToShowItInItsUnit) {
+  // One channel of each kind with gains of its own; the values the independent reader found in
+  // the same dataset are in the table (samples times the channel's resolution must give them).
+  Resource res;
+  res.samples = ctfunits::kSamples;
+  res.trials = ctfunits::kTrials;
+  res.rate = ctfunits::kRate;
+  for (const ctfunits::Channel& c : ctfunits::kChannels)
+    res.channels.push_back({c.name, c.typeIndex, c.properGain, c.qGain, 1.0, c.typeIndex <= 7 ? 2 : 1});
+  const int count = static_cast<int>(res.channels.size());
+  Recording rec(res);
+  std::vector<std::vector<int>> blocks(ctfunits::kTrials);
+  for (int t = 0; t < ctfunits::kTrials; ++t)
+    for (const ctfunits::Channel& c : ctfunits::kChannels)
+      for (int s = 0; s < ctfunits::kSamples; ++s) blocks[t].push_back(c.firstCount + c.step * (t * ctfunits::kSamples + s));
+  rec.part(0, samplePart(blocks));
+  BoundDocument bound;
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
+  // Trial 1 comes back from its trial file, trial 0 is the one in memory.
+  for (int t = ctfunits::kTrials - 1; t >= 0; --t) {
+    CMDTrialqv* trial = dataset.getTrialqv(t);
+    ASSERT_NE(trial, nullptr);
+    ASSERT_EQ(trial->getTotalChannel(), count);
+    for (int c = 0; c < count; ++c) {
+      const ctfunits::Channel& expected = ctfunits::kChannels[c];
+      SCOPED_TRACE(std::string(expected.name) + " " + expected.mneType);
+      const CMDChannelqv* channel = trial->getChannel(c);
+      const std::string unit = expected.unitScale == 1e15 ? "femtotesla" : expected.unitScale == 1e6 ? "microvolt" : "";
+      EXPECT_EQ(u8(channel->infoText1), unit);
+      const std::vector<double> stored = samplesOf(dataset, t, c);
+      ASSERT_EQ(stored.size(), static_cast<size_t>(ctfunits::kSamples));
+      for (int s = 0; s < ctfunits::kSamples; ++s) {
+        const double want = expected.values[t * ctfunits::kSamples + s];
+        EXPECT_NEAR(stored[s] * channel->infoValue1, want, 1e-9 * std::fabs(want)) << "trial " << t << " sample " << s;
+      }
+    }
+  }
+  deleteAll(array);
+}
+
 TEST(CtfSamples, NegativeValuesAreReadAsSigned) {
   Resource res = threeChannels();
   res.trials = 1;
@@ -326,22 +372,34 @@ TEST(CtfSamples, NegativeValuesAreReadAsSigned) {
   deleteAll(array);
 }
 
-TEST(CtfSamples, TrialsMissingAtTheEndStayEmpty) {
-  // Eight parts are the most a recording can have: with all eight open and the data still
-  // short, the trials that are not there stay without samples and the read succeeds.
-  Resource res = threeChannels();
-  res.trials = 9;
-  Recording rec(res);
-  for (int p = 0; p < 8; ++p) rec.part(p, samplePart({trialValues(p, 3, 3)}));
-  BoundDocument bound;
-  testsupport::MessageBoxRecorder boxes;
-  CPtrArray array;
-  CMEGReaderFaceqv face;
-  ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
-  auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
-  EXPECT_EQ(samplesOf(dataset, 7, 1), (std::vector<double>{710, 711, 712}));
-  EXPECT_TRUE(samplesOf(dataset, 8, 1).empty());
-  deleteAll(array);
+TEST(CtfSamples, SampleFilesShortOfTrialsAreRefused) {
+  // Eight parts are the most a recording can have. With all eight open and a trial still
+  // missing, or with the sizes adding up but the last trial not fitting its part, the dataset
+  // would lack trials: the read is refused, and no trial files are left behind.
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int>> lastPart;
+  };
+  const Case cases[] = {
+      {"nine trials in eight parts", {trialValues(7, 3, 3)}},
+      {"the last trial cut short", {trialValues(7, 3, 3), std::vector<int>(8, 1)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Resource res = threeChannels();
+    res.trials = 9;
+    Recording rec(res);
+    for (int p = 0; p < 7; ++p) rec.part(p, samplePart({trialValues(p, 3, 3)}));
+    rec.part(7, samplePart(c.lastPart));
+    BoundDocument bound;
+    testsupport::MessageBoxRecorder boxes;
+    CPtrArray array;
+    CMEGReaderFaceqv face;
+    EXPECT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 0);
+    EXPECT_EQ(array.GetSize(), 0);
+    EXPECT_EQ(u8(boxes.last()), "The CTF sample files do not hold every trial of the dataset!");
+    EXPECT_TRUE(std::filesystem::is_empty(bound.dir.path()));
+  }
 }
 
 TEST(CtfSamples, MarkedTrialsGoToTheDatasetInFileOrder) {
@@ -361,12 +419,20 @@ TEST(CtfSamples, MarkedTrialsGoToTheDatasetInFileOrder) {
   CMEGReaderFaceqv face;
   ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, &marker), 1) << shown(boxes);
   auto& dataset = *static_cast<CMEGDataqv*>(array[0]);
-  ASSERT_EQ(dataset.getTotalTrial(), 3);
+  // One trial for each marked trial of the file (two points in trial 3 make one trial), all
+  // of them with their samples.
+  ASSERT_EQ(dataset.getTotalTrial(), 2);
   EXPECT_EQ(samplesOf(dataset, 0, 1), (std::vector<double>{110, 111, 112}));
   EXPECT_EQ(samplesOf(dataset, 1, 1), (std::vector<double>{310, 311, 312}));
-  EXPECT_TRUE(samplesOf(dataset, 2, 1).empty());
   EXPECT_EQ(dataset.getTrigManager()->getTotalMarkqv(), 1);
   deleteAll(array);
+  // A marker whose points lie in no trial of the file reads nothing: refused.
+  CMarkerDataqv elsewhere;
+  auto* point = new MarkTrigClass();
+  point->trial = 9;
+  elsewhere.m_arrMarkPts.Add(point);
+  EXPECT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, &elsewhere), 0);
+  EXPECT_EQ(array.GetSize(), 0);
 }
 
 TEST(CtfReaderFace, AFailedReadLeavesTheArrayAsItWas) {
@@ -517,7 +583,7 @@ TEST(CtfSamples, ATrialLargerThanEveryPartIsNotAllocated) {
   GTEST_SKIP() << "the address-space limit this test sets cannot work beside AddressSanitizer's shadow memory";
 #endif
   // The resource file announces a trial of 3 x 2^29 samples (6 GB); the eight parts hold a few
-  // bytes each. No buffer is made for a trial no part can hold: the read ends with empty trials.
+  // bytes each. Neither a buffer nor a trial is made for what no part holds: the read is refused.
   Resource res = threeChannels();
   res.trials = 1;
   res.samples = 1 << 29;
@@ -535,10 +601,9 @@ TEST(CtfSamples, ATrialLargerThanEveryPartIsNotAllocated) {
   ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
   const int read = face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr);
   setrlimit(RLIMIT_AS, &before);
-  ASSERT_EQ(read, 1) << shown(boxes);
-  EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
-  EXPECT_TRUE(samplesOf(*static_cast<CMEGDataqv*>(array[0]), 0, 0).empty());
-  deleteAll(array);
+  EXPECT_EQ(read, 0);
+  EXPECT_EQ(array.GetSize(), 0);
+  EXPECT_EQ(shown(boxes), "The CTF sample files do not hold every trial of the dataset! | ");
 }
 
 }  // namespace

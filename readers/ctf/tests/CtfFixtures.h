@@ -1,5 +1,5 @@
-// Hand-built CTF files for the reader's tests: a resource file with a few channels and sample
-// parts, written value by value in the files' big-endian layout.
+// Hand-built CTF files for the reader's tests: a resource file with a few channels, sample parts
+// and an information file, written value by value in the files' big-endian layout.
 #pragma once
 
 #include "testsupport/TestSupport.h"
@@ -33,6 +33,25 @@ class BigEndian {
   }
   BigEndian& zeros(size_t n) { b.insert(b.end(), n, 0); return *this; }
   size_t size() const { return b.size(); }
+};
+
+// Tagged entries of an information file.
+struct InfoFile {
+  BigEndian o;
+  InfoFile() { o.text("WS1_", 4); }
+  InfoFile& name(const std::string& n, int type) {
+    o.i32(static_cast<int64_t>(n.size() + 1)).text(n, n.size() + 1).i32(type);
+    return *this;
+  }
+  InfoFile& text(const std::string& n, const std::string& value) {
+    name(n, 10);
+    o.i32(static_cast<int64_t>(value.size())).text(value, value.size());
+    return *this;
+  }
+  InfoFile& end() {
+    o.i32(16).text("EndOfParameters", 16);
+    return *this;
+  }
 };
 
 struct Channel {

@@ -14,27 +14,9 @@
 namespace {
 
 using ctffixture::BigEndian;
+using Info = ctffixture::InfoFile;
 
 std::string u8(const CString& s) { return s.toUtf8(); }
-
-// Tagged entries of an information file.
-struct Info {
-  BigEndian o;
-  Info() { o.text("WS1_", 4); }
-  Info& name(const std::string& n, int type) {
-    o.i32(static_cast<int64_t>(n.size() + 1)).text(n, n.size() + 1).i32(type);
-    return *this;
-  }
-  Info& text(const std::string& n, const std::string& value) {
-    name(n, 10);
-    o.i32(static_cast<int64_t>(value.size())).text(value, value.size());
-    return *this;
-  }
-  Info& end() {
-    o.i32(16).text("EndOfParameters", 16);
-    return *this;
-  }
-};
 
 int readInfo(const std::vector<unsigned char>& bytes, CMEGDataqv& dataset) {
   testsupport::TempDir dir;

@@ -4,8 +4,10 @@
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/electric/EEGelectrode.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
 #include "readers/ctf/tests/CtfFixtures.h"
 #include "testsupport/TestSupport.h"
@@ -160,6 +162,45 @@ TEST(CtfSideFiles, ClassesBadChannelsAndBadSegments) {
   EXPECT_DOUBLE_EQ(bad->pointAt(0)->timeBegin, 1500.0);
   EXPECT_DOUBLE_EQ(bad->pointAt(0)->timeEnd, 2000.0);
   EXPECT_EQ(bad->pointAt(1)->trial, 1);
+}
+
+TEST(CtfSideFiles, ElectrodesAndDigitisedPositionsReachTheEegChannelsOfEveryTrial) {
+  // Of two electrodes of one name the later counts; one naming no channel reaches none. Of two
+  // positions of one number the later counts, in every trial.
+  testsupport::TempDir dir, trials;
+  const std::string base = dir.path() + "/run01.ds/run01.";
+  std::filesystem::create_directory(dir.path() + "/run01.ds");
+  Resource res;
+  res.samples = 2;
+  res.trials = 2;
+  res.channels = {{"MLC11-1609", 5, 1.0, 1.0, 1.0, 2}, {"EEG001-1609", 9, 1.0, 1.0, 1.0, 1}, {"EEG002-1609", 9, 1.0, 1.0, 1.0, 1}};
+  testsupport::writeFileBytes(base + "res4", res.bytes());
+  testsupport::writeFileBytes(base + "meg4", samplePart({trialValues(0, 3, 2), trialValues(1, 3, 2)}));
+  const std::string eeg = "1 EEG001-1609 1 2 3\n7 NOPE 0 0 0\n2 EEG002-1609 4 5 6\n3 EEG001-1609 7 8 9\n";
+  const std::string pos = "3\n3 10 11 12\n2 13 14 15\n3 16 17 18\nnasion 1 2 3\nleft 4 5 6\nright 7 8 9\n";
+  testsupport::writeFileBytes(base + "eeg", std::vector<unsigned char>(eeg.begin(), eeg.end()));
+  testsupport::writeFileBytes(base + "pos", std::vector<unsigned char>(pos.begin(), pos.end()));
+  CDocument doc;
+  doc.SetPathName(trials.file("Session.meg"), false);
+  testsupport::MessageBoxRecorder boxes;
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(CString(base + "meg4"), &array, &doc, nullptr), 1);
+  auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+  for (int t = 1; t >= 0; --t) {
+    SCOPED_TRACE(t);
+    CMDTrialqv* trial = dataset->getTrialqv(t);
+    ASSERT_NE(trial, nullptr);
+    const CEEGelectrodeqv* first = trial->getChannel(1)->getEegElectrode(0);
+    const CEEGelectrodeqv* second = trial->getChannel(2)->getEegElectrode(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->digitizerId, 3);
+    EXPECT_EQ(second->digitizerId, 2);
+    EXPECT_EQ(std::vector<double>(first->position, first->position + 3), (std::vector<double>{16, 17, 18}));
+    EXPECT_EQ(std::vector<double>(second->position, second->position + 3), (std::vector<double>{13, 14, 15}));
+  }
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
 }
 
 TEST(CtfSideFiles, ElectrodeFileGivesWellFormedLinesInOrder) {

@@ -90,17 +90,15 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
   const testsupport::json::Value& channels = summary["channels"];
   const int count = info.channels;
   ASSERT_EQ(count, static_cast<int>(channels.size()));
-  // Every channel's samples of both trials, end to end, and its gain factor to the
-  // independent reader's units. Our samples are the raw integers, with the sign of the proper
-  // gain applied to MEG channels, times 2 / trials averaged (302 here), the dataset's
-  // convention for averaged CTF data that the independent reader does not share. That reader
-  // divides by proper gain x Q gain and scales to fT or uV; the factor is recovered from the
-  // gains our sensor objects keep.
+  // Every channel's samples of both trials, end to end, in its unit through the resolution the
+  // channel keeps from its gains. Our samples are the raw integers, with the sign of the proper
+  // gain applied to MEG channels, times 2 / trials averaged (302 here): the dataset's scaling of
+  // averaged CTF data, which the independent reader does not apply (it gives the average the
+  // file holds), so it is taken out here.
   const double averageScale = 2.0 / info.trials4Avrg;
   const std::vector<std::pair<double, double>> gains = gainsOf(ds + "/somMDYO-18av.res4", count);
   ASSERT_EQ(gains.size(), static_cast<size_t>(count));
   std::vector<std::vector<double>> waves(static_cast<size_t>(count));
-  std::vector<double> factors(static_cast<size_t>(count));
   for (int t = 0; t < info.trials; ++t) {
     CMDTrialqv* trial = dataset->getTrialqv(t);
     ASSERT_NE(trial, nullptr);
@@ -114,11 +112,15 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
       ASSERT_EQ(channel->getTotalSample(), info.samplesPerTrial);
       const double* wave = channel->getDataWave();
       ASSERT_NE(wave, nullptr);
-      waves[static_cast<size_t>(c)].insert(waves[static_cast<size_t>(c)].end(), wave, wave + info.samplesPerTrial);
-      if (t > 0) continue;
+      ASSERT_NE(channel->infoValue1, 0.0);
+      for (INT64 i = 0; i < info.samplesPerTrial; ++i)
+        waves[static_cast<size_t>(c)].push_back(wave[i] * channel->infoValue1 / averageScale);
       const bool meg = channel->isMEGChannel();
+      const double unitScale = expected["unit_scale_from_si"].number;
+      EXPECT_EQ(u8(channel->infoText1), unitScale == 1e15 ? "femtotesla" : unitScale == 1e6 ? "microvolt" : "");
+      EXPECT_EQ(meg, unitScale == 1e15);
       if (meg) {
-        // The sensor keeps the gains it was read with.
+        // The sensor keeps the gains it was read with, as well.
         const CMEGSensorqv* sensor = channel->getMEGSensorqv();
         ASSERT_NE(sensor, nullptr);
         const CMegGrdBsc* model = sensor->getBscSns();
@@ -126,27 +128,28 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
         EXPECT_EQ(model->properGain, gains[static_cast<size_t>(c)].first);
         EXPECT_EQ(model->gainFactor2, gains[static_cast<size_t>(c)].second);
       }
-      const double proper = gains[static_cast<size_t>(c)].first, q = gains[static_cast<size_t>(c)].second;
-      const double gain = meg ? std::fabs(proper) * q : proper * q;
-      ASSERT_NE(gain, 0.0);
-      factors[static_cast<size_t>(c)] = expected["unit_scale_from_si"].number / gain / averageScale;
     }
   }
   for (int c = 0; c < count; ++c) {
     const testsupport::json::Value& expected = channels[static_cast<size_t>(c)];
     SCOPED_TRACE(expected["name"].text + " " + expected["mne_type"].text);
     const std::vector<double>& wave = waves[static_cast<size_t>(c)];
-    const double scale = factors[static_cast<size_t>(c)];
     double sum = 0, mn = 1e300, mx = -1e300;
-    for (double raw : wave) {
-      const double v = raw * scale;
+    for (double v : wave) {
       sum += v;
       mn = std::min(mn, v);
       mx = std::max(mx, v);
     }
-    const double tolerance = 1e-6 * (std::fabs(expected["max"].number) + std::fabs(expected["min"].number)) + 1e-9;
-    for (size_t k = 0; k < 8; ++k) EXPECT_NEAR(wave[k] * scale, expected["first"][k].number, tolerance) << k;
-    EXPECT_NEAR(sum / static_cast<double>(wave.size()), expected["mean"].number, tolerance);
+    const double mean = sum / static_cast<double>(wave.size());
+    double squares = 0;
+    for (double v : wave) squares += (v - mean) * (v - mean);
+    // Relative to the channel's own magnitude: a mean or a first sample near zero is compared
+    // on the scale of the channel.
+    const double scale = std::max(std::fabs(expected["max"].number), std::fabs(expected["min"].number));
+    const double tolerance = 1e-9 * scale;
+    for (size_t k = 0; k < 8; ++k) EXPECT_NEAR(wave[k], expected["first"][k].number, tolerance) << k;
+    EXPECT_NEAR(mean, expected["mean"].number, tolerance);
+    EXPECT_NEAR(std::sqrt(squares / static_cast<double>(wave.size())), expected["std"].number, tolerance);
     EXPECT_NEAR(mn, expected["min"].number, tolerance);
     EXPECT_NEAR(mx, expected["max"].number, tolerance);
   }

@@ -139,6 +139,35 @@ TEST(CtfSplitting, OnePieceIsThePlainRead) {
   EXPECT_EQ(rec.samples(1, 1), (std::vector<double>{55, 55.5, 56, 56.5}));  // averaged 4: halved
 }
 
+TEST(CtfReducedReads, ATrialMissingFromThePartsFailsTheRead) {
+  // Three trials whose parts add up to three trials' bytes, but the third trial fits neither
+  // part: no reduced read may report the dataset as read.
+  struct Case {
+    const char* name;
+    int (*read)(CMEGReaderFaceqv&, Chosen&);
+  };
+  const Case cases[] = {
+      {"resampling", [](CMEGReaderFaceqv& f, Chosen& r) { return f.readResampling(&r.array, 2, &r.doc); }},
+      {"selection", [](CMEGReaderFaceqv& f, Chosen& r) { return f.readSelectSample(&r.array, 2, 5, &r.doc); }},
+      {"splitting", [](CMEGReaderFaceqv& f, Chosen& r) { return f.readTrialSplit(&r.array, 2, &r.doc); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chosen rec(20, 3);
+    const std::string folder = rec.dir.path() + "/run01.ds";
+    std::vector<int> half(30, 7);  // half a trial of 3 channels x 20 samples
+    std::vector<int> first = trialValues(0, 3, 20), second = trialValues(1, 3, 20);
+    first.insert(first.end(), half.begin(), half.end());
+    second.insert(second.end(), half.begin(), half.end());
+    testsupport::writeFileBytes(folder + "/run01.meg4", samplePart({first}));
+    testsupport::writeFileBytes(folder + "/run01.1_meg4", samplePart({second}));
+    CMEGReaderFaceqv face;
+    EXPECT_EQ(c.read(face, rec), 0);
+    EXPECT_EQ(rec.boxes.last().toUtf8(), "The CTF sample files do not hold every trial of the dataset!");
+    EXPECT_EQ(rec.array.GetSize(), 1);  // for the caller to delete
+  }
+}
+
 TEST(CtfReducedReads, CancelCreatesNothing) {
   testsupport::FileDialogScript files;
   files.cancel();
