@@ -1,5 +1,5 @@
 // The recording summaries read into the values the recording tests compare.
-#include "readers/eeg_nx/tests/MneSummary.h"
+#include "readers/conformance/tests/MneSummary.h"
 
 #include "testsupport/TestSupport.h"
 
