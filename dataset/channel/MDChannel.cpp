@@ -481,6 +481,25 @@ INT64 CMDChannel::getSelectMinMeaMaxSdV(INT64 from, INT64 to, double* min, doubl
   return n;
 }
 
+double CMDChannel::getUnitFactor() const {
+  return (std::isfinite(infoValue1) && infoValue1 != 0.0) ? infoValue1 : 1.0;
+}
+
+void CMDChannel::setUnit(double factor, const CString& name) {
+  infoValue1 = std::isfinite(factor) ? factor : 0.0;
+  infoText1 = name;
+}
+
+CString CMDChannel::getUnitShortName() const {
+  if (infoText1 == CString("femtotesla")) return CString("fT");
+  if (infoText1 == CString("microvolt")) return CString("uV");
+  if (!infoText1.IsEmpty()) return infoText1;
+  const unsigned type = static_cast<unsigned>(channelType);
+  if (type >= 10 && type <= 200) return CString("fT");
+  if (type >= 300 && type <= 354) return CString("uV");
+  return CString("u");
+}
+
 CString CMDChannel::traceDataInfo() const {
   CString text;
   text.Format("Data points:%I64d (Min %.9f; Mean %.9f;  Max %.9f; MaxAbsValue %.9f \n)", sampleCount, dataMin,

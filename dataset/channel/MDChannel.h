@@ -105,6 +105,18 @@ class CMDChannel {
                               double* meanPlus2Sd) const;
   CString traceDataInfo() const;
 
+  // Units. A stored sample times getUnitFactor() is the channel's value in its unit. Readers of
+  // calibrated formats store samples in the unit (femtotesla for MEG channels, microvolts for
+  // the EEG family, or the file's own unit) and leave the factor unset, that is 1; a CTF dataset
+  // keeps the recorded counts and each channel the size of one count (negative where the gain
+  // is). The factor is kept in info value 1, 0 meaning unset; the unit's name in info text 1
+  // (empty: the unit of the channel's kind).
+  double getUnitFactor() const;
+  void setUnit(double factor, const CString& name);
+  // The unit as the value texts show it: "fT", "uV", the file's own unit, or "u" for a channel
+  // of no known unit.
+  CString getUnitShortName() const;
+
   // Data members of the whole channel chain, in their order. The layers above add operations
   // only.
   double* rawBackup = nullptr;  // owned copy of the raw samples

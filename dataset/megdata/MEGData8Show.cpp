@@ -223,6 +223,11 @@ double CMEGData8Show::getShowZoomChnl(int channel) {
   return ch ? m_dShowZoom[zoomSlots4Type(ch->getChannelType()).get] : 1.0;
 }
 
+double CMEGData8Show::getShowScaleChnl(int channel) {
+  CMDChannelqv* ch = zoomChannel(channel);
+  return ch ? m_dShowZoom[zoomSlots4Type(ch->getChannelType()).get] * ch->getUnitFactor() : 1.0;
+}
+
 int CMEGData8Show::setShowZoomChnl(int channel, double zoom) {
   CMDChannelqv* ch = zoomChannel(channel);
   if (!ch) return 0;

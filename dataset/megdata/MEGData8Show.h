@@ -67,6 +67,10 @@ class CMEGData8Show : public CMEGData7Measure {
   // The zoom of the channel's kind (channel -1 the current one); 1.0 without a trial with
   // channels or for a bad index.
   double getShowZoomChnl(int channel);
+  // What the waveforms multiply a stored sample by: the zoom of the channel's kind, which is
+  // per unit (femtotesla, microvolts), times the channel's unit factor, so that a channel kept
+  // as recorded counts is drawn at the size of its value. 1.0 where getShowZoomChnl gives 1.0.
+  double getShowScaleChnl(int channel);
   // Sets the zoom of the channel's kind where that kind has a settable zoom; 1 once the type
   // has been looked at, 0 where getShowZoomChnl gives 1.0 for a missing channel.
   int setShowZoomChnl(int channel, double zoom);

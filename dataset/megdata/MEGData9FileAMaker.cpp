@@ -179,7 +179,14 @@ int CMEGData9FileA01CtfMISL::importCtfDataT(int trial, int channels, INT64 sampl
   if (!filled) return 0;
   filled->applyMEGSnsrGainDir2Chnls(false);
   const int averaged = m_recordInfo.trials4Avrg;
-  if (averaged > 1) filled->scaleWaveData(2.0 / averaged, 1, 0);
+  if (averaged > 1) {
+    filled->scaleWaveData(2.0 / averaged, 1, 0);
+    // The unit factors undo that scaling, so that a stored sample times its factor stays the
+    // recorded value in its unit.
+    CMDChannelqv** all = filled->getAllChannelPt();
+    for (int c = 0; all && c < filled->getTotalChannel(); ++c)
+      if (all[c] && all[c]->infoValue1 != 0.0) all[c]->setUnit(all[c]->infoValue1 * (averaged / 2.0), all[c]->infoText1);
+  }
   return 1;
 }
 

@@ -181,7 +181,7 @@ namespace {
 // What turns the samples of a channel whose sensor record came with gains (raw counts; MEG
 // channels carry the sign of their proper gain already) into its unit: femtotesla for MEG
 // channels, microvolts for EEG and the other voltage channels (ADC and DAC), the recording's
-// own unit, unnamed, otherwise. The resolution is 0 when the gains give none.
+// own unit, unnamed, otherwise. The factor stays unset when the gains give none.
 void keepSensorGain(CMDChannelqv& channel, const CMEGSensorqv& sensor) {
   const CMegGrdBsc* model = sensor.getBscSns();
   if (!model) return;
@@ -190,8 +190,7 @@ void keepSensorGain(CMDChannelqv& channel, const CMEGSensorqv& sensor) {
   const bool volts = (code >= 300 && code <= 354) || (code >= 400 && code <= 402);
   const double gain = (meg ? std::fabs(model->properGain) : model->properGain) * model->gainFactor2;
   const double resolution = (meg ? 1e15 : volts ? 1e6 : 1.0) / gain;
-  channel.infoValue1 = std::isfinite(resolution) ? resolution : 0.0;
-  channel.infoText1 = meg ? "femtotesla" : volts ? "microvolt" : "";
+  channel.setUnit(resolution, meg ? "femtotesla" : volts ? "microvolt" : "");
 }
 
 }  // namespace

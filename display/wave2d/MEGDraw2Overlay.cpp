@@ -162,7 +162,7 @@ int CMEGDraw2Overlay::drawOverlayAll(CDC* dc, CRect rect, bool fast) {
     const double* v = megData->getTrlChnlDataWave(i, true);
     if (!v) continue;
     if (i == current) dc->SelectObject(&pens[currentWavePen]);
-    const double zoom = megData->getShowZoomChnl(i);
+    const double zoom = megData->getShowScaleChnl(i);
     const INT64 count = channelSamples(i, total);
     if (fast)
       waveByBlock(dc, rect, base, v, count, zoom, w, false, 0);
@@ -202,7 +202,7 @@ int CMEGDraw2Overlay::drawOverlayGroups(CDC* dc, CRect rect, const OverlayGroup*
       if (!inGroup(trial->getChannelName(i), groups[g])) continue;
       const bool marked = highlight[g] && (ch->highlight || i == current);
       if (marked) dc->SelectObject(&pens[currentWavePen]);
-      waveBySample(dc, rect, base, ch->getDataWave(), channelSamples(i, total), megData->getShowZoomChnl(i));
+      waveBySample(dc, rect, base, ch->getDataWave(), channelSamples(i, total), megData->getShowScaleChnl(i));
       if (marked) dc->SelectObject(&groupPen);
     }
     dc->SelectObject(&pens[axisPen]);
@@ -257,7 +257,7 @@ int CMEGDraw2OverlayOptimSlct::drawOverlayMain_1Grp_Global(CDC* dc, CRect rect) 
     if (!megData->isShowChnl4Alltrials(i) || !megData->isGoodChnl4Alltrials(i)) continue;
     const double* v = megData->getTrlChnlDataWave(i, true);
     if (!v) continue;
-    waveBySample(dc, rect, static_cast<int>(baseLineY), v, channelSamples(i, total), megData->getShowZoomChnl(i));
+    waveBySample(dc, rect, static_cast<int>(baseLineY), v, channelSamples(i, total), megData->getShowScaleChnl(i));
   }
   setViewSpan(rect, total);
   dc->SelectObject(old);
@@ -296,7 +296,7 @@ int CMEGDraw2OverlayOptimSlct::drawOverlayMain_1Grp_GlobalX(CDC* dc, CRect rect)
     if (!megData->isShowChnl4Alltrials(i) || !megData->isGoodChnl4Alltrials(i)) continue;
     const double* v = megData->getTrlChnlDataWave(i, true);
     if (!v) continue;
-    const double zoom = megData->getShowZoomChnl(i);
+    const double zoom = megData->getShowScaleChnl(i);
     waveByBlock(dc, rect, static_cast<int>(baseLineY), v, channelSamples(i, total), zoom, w, false, 0);
   }
   setViewSpan(rect, total);
@@ -319,7 +319,7 @@ int CMEGDraw2OverlayOptimSlct::drawGroupsByBlock(CDC* dc, CRect rect, const Over
     int g = 0;
     while (g < count && !inGroup(name, groups[g])) ++g;
     if (g == count) continue;
-    const double zoom = megData->getShowZoomChnl(i);
+    const double zoom = megData->getShowScaleChnl(i);
     waveByBlock(dc, rect, groupBaseline(rect, groups[g].fraction), ch->getDataWave(), channelSamples(i, total), zoom,
                 w, true, 1);
   }
@@ -364,7 +364,7 @@ int CMEGDraw2OverlayOptimSlct::drawFromBuffers(CDC* dc, CRect rect, const Overla
       if (g == count) continue;
       base = groupBaseline(rect, groups[g].fraction);
     }
-    waveByBuffer(dc, rect, base, *buf, megData->getShowZoomChnl(i), groups != nullptr);
+    waveByBuffer(dc, rect, base, *buf, megData->getShowScaleChnl(i), groups != nullptr);
   }
   setViewSpan(rect, trial->getTotalSample(-1));
   dc->SelectObject(old);

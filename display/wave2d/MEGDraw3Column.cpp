@@ -118,7 +118,7 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
       dc->SelectObject(&pens[currentWavePen]);
     else
       dc->SelectObject(&pens[good ? wavePen : badWavePen]);
-    const double zoom = megData->getShowZoomChnl(i);
+    const double zoom = megData->getShowScaleChnl(i);
     const INT64 count = channelSamples(i, total);
     const double W = static_cast<double>(columnOrigin(rect, c) + nameBarWidth);
     const int E = static_cast<int>(W) + columnWidth - valueBar();
@@ -181,7 +181,7 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
     ++row;
     if (kind == ColumnPens::currentOnly && i != current) continue;
     dc->SelectObject(&pens[kind == ColumnPens::currentOnly ? currentWavePen : (good ? wavePen : badWavePen)]);
-    const float z = static_cast<float>(megData->getShowZoomChnl(i));
+    const float z = static_cast<float>(megData->getShowScaleChnl(i));
     const INT64 W = columnOrigin(rect, c) + nameBarWidth;
     const INT64 E = W + columnWidth - valueBar();
     dc->MoveTo(static_cast<int>(W), y0);

@@ -497,7 +497,6 @@ int CBrainVisionRead::setupChannels(const std::vector<BRAINVISION_Channel>& chan
     channel->setChannelName(line.name, true);
     channel->setChannelName(line.name, false);
     channel->setChannelTypeName(line.name);
-    eegnx::resolution(*channel) = line.resolution;
     const ChannelKind kind = setupChannelKindByName(channel, i, line.name, true);
     // A channel that does not hold a voltage keeps its values in its own unit.
     if (microvoltsPer(line.unit) == 0.0) eegnx::unitText(*channel) = line.unit;

@@ -23,7 +23,6 @@ namespace eegnx {
 // Per-channel values the readers keep in the channel's general information fields.
 inline CString& unitText(CMDChannelqv& channel) { return channel.infoText1; }
 inline CString& labelText(CMDChannelqv& channel) { return channel.infoText2; }
-inline double& resolution(CMDChannelqv& channel) { return channel.infoValue1; }
 
 // 8-bit text of a recording as a wide string: UTF-8 when it is valid UTF-8, else Windows-1252.
 CString systemText(std::string_view bytes);

@@ -141,6 +141,21 @@ TEST(MEGData8Show, EachChannelTypeReadsAndSetsItsOwnZoom) {
   }
 }
 
+// Waveforms scale a stored sample by the zoom of its kind times the channel's unit factor, so
+// that counts are drawn at the size of their value; the zoom itself stays per unit.
+TEST(MEGData8Show, DrawScaleIsTheZoomInTheChannelsUnit) {
+  CMEGData8Show data;
+  buildTypes(data, {100, 100, 302});
+  distinctZooms(data);
+  data.getCurrentTrialPt()->getChannel(0)->setUnit(0.017, "femtotesla");
+  data.getCurrentTrialPt()->getChannel(2)->setUnit(-2.0, "microvolt");
+  EXPECT_DOUBLE_EQ(data.getShowScaleChnl(0), (10.0 + static_cast<int>(CMEGData::zoomMEGSensor)) * 0.017);
+  EXPECT_DOUBLE_EQ(data.getShowScaleChnl(1), 10.0 + static_cast<int>(CMEGData::zoomMEGSensor));
+  EXPECT_DOUBLE_EQ(data.getShowScaleChnl(2), (10.0 + static_cast<int>(CMEGData::zoomEEGSensor)) * -2.0);
+  EXPECT_DOUBLE_EQ(data.getShowZoomChnl(0), 10.0 + static_cast<int>(CMEGData::zoomMEGSensor));
+  EXPECT_DOUBLE_EQ(data.getShowScaleChnl(7), 1.0);
+}
+
 TEST(MEGData8Show, ZoomOfAChannelThatIsNotThereIsOne) {
   testsupport::MessageBoxRecorder boxes;
   CMEGData8Show empty;

@@ -345,6 +345,35 @@ TEST(MEGDataAccess, SelectedValueAndUnitTexts) {
   EXPECT_EQ(data.getSelectUnit(-1), CString("uV"));
 }
 
+// Channels that keep recorded counts show their values through their unit factor, in the unit
+// they name; a unit of their own is shown as it stands.
+TEST(MEGDataAccess, ValueTextsGoThroughTheChannelsUnit) {
+  CMEGData data;
+  build(data, 1, {100, 302, 400, 600, 100}, 4);
+  data.setSelect(0, 3);
+  CMDTrialqv* trial = data.getCurrentTrialPt();
+  trial->getChannel(0)->setUnit(0.5, "femtotesla");
+  trial->getChannel(1)->setUnit(-0.25, "microvolt");
+  trial->getChannel(2)->setUnit(2.0, "mmHg");
+  trial->getChannel(3)->setUnit(1.0, "");
+  trial->getChannel(4)->setUnit(std::nan(""), "femtotesla");  // no factor: the samples are in fT
+  struct Case {
+    int channel;
+    double sample;
+    const char* text;
+    const char* unit;
+  } cases[] = {
+      {0, 3000, "1.50pT", "fT"}, {0, 1000, "500fT", "fT"}, {1, -400, "100uV", "uV"},
+      {1, 8000, "-2.00mV", "uV"}, {2, 5, "10.00mmHg", "mmHg"}, {3, 5, "u", "u"}, {4, 700, "700fT", "fT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    setSamples(data, c.channel, {c.sample, c.sample, c.sample, c.sample});
+    EXPECT_EQ(data.getSelectDataValueUnit(c.channel, -1, -1, false), CString(c.text));
+    EXPECT_EQ(data.getSelectUnit(c.channel), CString(c.unit));
+  }
+}
+
 TEST(MEGDataAccess, SelectDataAveragesTheRangeOrTheSelection) {
   CMEGData data;
   build(data, 1, {100}, 6);

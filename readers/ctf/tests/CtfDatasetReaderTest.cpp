@@ -349,7 +349,7 @@ TEST(CtfSamples, EveryChannelKeepsItsGainsToShowItInItsUnit) {
       ASSERT_EQ(stored.size(), static_cast<size_t>(ctfunits::kSamples));
       for (int s = 0; s < ctfunits::kSamples; ++s) {
         const double want = expected.values[t * ctfunits::kSamples + s];
-        EXPECT_NEAR(stored[s] * channel->infoValue1, want, 1e-9 * std::fabs(want)) << "trial " << t << " sample " << s;
+        EXPECT_NEAR(stored[s] * channel->getUnitFactor(), want, 1e-9 * std::fabs(want)) << "trial " << t << " sample " << s;
       }
     }
   }

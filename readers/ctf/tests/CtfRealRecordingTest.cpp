@@ -90,12 +90,11 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
   const testsupport::json::Value& channels = summary["channels"];
   const int count = info.channels;
   ASSERT_EQ(count, static_cast<int>(channels.size()));
-  // Every channel's samples of both trials, end to end, in its unit through the resolution the
+  // Every channel's samples of both trials, end to end, in its unit through the unit factor the
   // channel keeps from its gains. Our samples are the raw integers, with the sign of the proper
   // gain applied to MEG channels, times 2 / trials averaged (302 here): the dataset's scaling of
   // averaged CTF data, which the independent reader does not apply (it gives the average the
-  // file holds), so it is taken out here.
-  const double averageScale = 2.0 / info.trials4Avrg;
+  // file holds); the factor undoes it as well.
   const std::vector<std::pair<double, double>> gains = gainsOf(ds + "/somMDYO-18av.res4", count);
   ASSERT_EQ(gains.size(), static_cast<size_t>(count));
   std::vector<std::vector<double>> waves(static_cast<size_t>(count));
@@ -114,7 +113,7 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
       ASSERT_NE(wave, nullptr);
       ASSERT_NE(channel->infoValue1, 0.0);
       for (INT64 i = 0; i < info.samplesPerTrial; ++i)
-        waves[static_cast<size_t>(c)].push_back(wave[i] * channel->infoValue1 / averageScale);
+        waves[static_cast<size_t>(c)].push_back(wave[i] * channel->getUnitFactor());
       const bool meg = channel->isMEGChannel();
       const double unitScale = expected["unit_scale_from_si"].number;
       EXPECT_EQ(u8(channel->infoText1), unitScale == 1e15 ? "femtotesla" : unitScale == 1e6 ? "microvolt" : "");

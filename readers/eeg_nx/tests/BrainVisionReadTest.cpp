@@ -68,7 +68,8 @@ TEST(BrainVision, Int16MultiplexedScaledByResolution) {
   EXPECT_EQ(c->getChannelTypeName(), "EOGv");
   EXPECT_EQ(eegnx::labelText(*c), "EOGv");
   EXPECT_EQ(eegnx::unitText(*c), "microvolt");
-  EXPECT_DOUBLE_EQ(eegnx::resolution(*c), 0.5);
+  // The resolution is applied when reading: the samples are in microvolts.
+  EXPECT_DOUBLE_EQ(c->getUnitFactor(), 1.0);
   EXPECT_EQ(c->getChannelType(), 310);
   CMEGRecordInfoqvProqv* info = f.dataset()->getMEGRecordInfoqv();
   EXPECT_EQ(info->samplesPerTrial, 3);
@@ -546,7 +547,9 @@ TEST(BrainVision, ChannelUnitsAndResolutions) {
     expectSamples(g.samples(0, 0), {5});
     expectSamples(g.samples(0, 1), {20});
     EXPECT_EQ(g.channel(0, 0)->getSensorTypeName(), CString(u"Caf\u00E9"));
-    if (!codepage.empty()) EXPECT_EQ(g.channel(0, 1)->getSensorTypeName(), CString(u"\u00C3\u00A9"));
+    if (!codepage.empty()) {
+      EXPECT_EQ(g.channel(0, 1)->getSensorTypeName(), CString(u"\u00C3\u00A9"));
+    }
   }
   EXPECT_DOUBLE_EQ(CBrainVisionRead::microvoltsPer(CString(u"\u00C2\u00B5V")), 1.0)
       << "UTF-8's micro sign read as Windows-1252";
