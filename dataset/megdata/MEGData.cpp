@@ -222,7 +222,7 @@ int CMEGData::openTrial(int trial) {
       AfxMessageBox("Open trial data failed ");
       return 0;
     }
-    m_arrTrialPaths[trial] = path;
+    m_arrTrialPaths.SetAt(trial, path);
     m_ppTrials[trial] = loaded;
   }
   m_nCurrentTrial = trial;
@@ -258,7 +258,7 @@ int CMEGData::saveAllTrials() {
       AfxMessageBox("Save trial data error!");
       return 0;
     }
-    m_arrTrialPaths[i] = path;
+    m_arrTrialPaths.SetAt(i, path);
     m_ppTrials[i] = nullptr;
     delete trial;
   }

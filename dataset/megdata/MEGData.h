@@ -12,6 +12,7 @@
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/magnetic/HeadLocalization.h"
 #include "core/settings/FilterDcLtSetting.h"
+#include "dataset/megdata/TrialPathList.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 
 #include <atomic>
@@ -135,7 +136,7 @@ class CMEGData {
   int m_nRecordTrials = 0;
   int m_nVirtualTrials = 0;
   CMDTrialqv** m_ppTrials = nullptr;  // malloc'ed, one slot a trial; null slots live in files
-  CStringArray m_arrTrialPaths;        // one full path a trial
+  CTrialPathList m_arrTrialPaths;      // one full path a trial
   CString m_strTrialFolder;            // ends in a separator
   CString m_strDatasetFilePath;        // document or dataset file path without extension
   CString m_strDocFileTitle;

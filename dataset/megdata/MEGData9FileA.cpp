@@ -66,7 +66,7 @@ bool CMEGData9FileA00Basic::splitFolderTitle(const CString& path, CString& folde
 }
 
 CString CMEGData9FileA00Basic::uniqueTrialPath(const CString& wanted) const {
-  return CMDTrial9FileA::makeUniqueFilePath(wanted, &m_arrTrialPaths);
+  return CMDTrial9FileA::makeUniqueFilePath(wanted, [this](const CString& p) { return m_arrTrialPaths.contains(p); });
 }
 
 int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool newFile) {
@@ -491,7 +491,7 @@ int CMEGData9FileA00Basic::virtualTrialUpdate(CMDTrialqv* trial, int channels, I
     AfxMessageBox("Save updated virtual trial error!");
     return 0;
   }
-  m_arrTrialPaths[slot] = path;
+  m_arrTrialPaths.SetAt(slot, path);
   return 1;
 }
 
@@ -508,7 +508,7 @@ CMDTrialqv* CMEGData9FileA00Basic::wkVtTrialRent(int trial, bool virtualOnly) {
     AfxMessageBox(kSaveError);
     return nullptr;
   }
-  m_arrTrialPaths[index] = path;
+  m_arrTrialPaths.SetAt(index, path);
   lent->trialIndex = index;
   m_ppTrials[index] = nullptr;
   return lent;
@@ -534,7 +534,7 @@ int CMEGData9FileA00Basic::wkVtTrialReturn(CMDTrialqv* trial) {
     AfxMessageBox("Save wkVtTrial trial data error!");
     return 0;
   }
-  m_arrTrialPaths[index] = path;
+  m_arrTrialPaths.SetAt(index, path);
   // A copy read from the file meanwhile, which the save pass could not write back, gives way
   // to the trial that comes back.
   if (m_ppTrials[index] && m_ppTrials[index] != trial) delete m_ppTrials[index];

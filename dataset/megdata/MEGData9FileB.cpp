@@ -92,7 +92,11 @@ int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
   // The trial files are looked up beside the file under the archive.
   m_strDatasetFilePath.Empty();
   checkFilePath(&ar);
-  return serializeTrialStore(ar, m_strTrialFolder, m_arrTrialPaths, kNotDataset);
+  CStringArray paths;
+  paths.Copy(m_arrTrialPaths.paths());
+  const int result = serializeTrialStore(ar, m_strTrialFolder, paths, kNotDataset);
+  if (!ar.IsStoring()) m_arrTrialPaths.assign(paths);
+  return result;
 }
 
 int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage) {
@@ -294,7 +298,7 @@ int CMEGData9FileB::_20serializeTrials(int storing) {
         AfxMessageBox("Save trial data error!", MB_OK);
         return 0;
       }
-      m_arrTrialPaths[i] = trial->trialFilePath;
+      m_arrTrialPaths.SetAt(i, trial->trialFilePath);
     }
     return 1;
   }
@@ -320,7 +324,7 @@ int CMEGData9FileB::_20serializeTrials(int storing) {
     AfxMessageBox("Open trial data failed ", MB_OK);
     return 0;
   }
-  m_arrTrialPaths[current] = trial->trialFilePath;
+  m_arrTrialPaths.SetAt(current, trial->trialFilePath);
   m_ppTrials[current] = trial;
   INT64 samples = 0;
   if (trialSamplesDiffer(trial, samples)) {

@@ -113,7 +113,7 @@ int CMEGData9FileB::deleteTrial4Dataset(int index) {
 int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
   if (!setDocument(document, true)) return 0;
   const int remembered = m_nCurrentTrial;
-  CStringArray moved;
+  CTrialPathList moved;
   for (int i = 0; i < m_nTotalTrial; ++i) {
     CMDTrialqv* trial = getTrialqv(i);
     if (!trial) {
@@ -124,12 +124,8 @@ int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
     CString path;
     path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
     // Two trials of the same name must not share one file.
-    for (const CString& taken : moved) {
-      if (taken.CompareNoCase(path) == 0) {
-        path = CMDTrial9FileA::makeUniqueFilePath(path, &moved);
-        break;
-      }
-    }
+    if (moved.contains(path))
+      path = CMDTrial9FileA::makeUniqueFilePath(path, [&moved](const CString& p) { return moved.contains(p); });
     // A trial that cannot be written keeps its old file, so the list keeps one path a trial.
     if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true))
       moved.Add(trial->trialFilePath);
@@ -138,8 +134,7 @@ int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
     m_ppTrials[i] = nullptr;
     delete trial;
   }
-  m_arrTrialPaths.RemoveAll();
-  for (const CString& path : moved) m_arrTrialPaths.Add(path);
+  m_arrTrialPaths.assign(moved.paths());
   if (remembered >= 0) openTrial(remembered);
   return 1;
 }
@@ -159,7 +154,7 @@ int CMEGData9FileB::saveTrlFile2NewName(CDocument* document, CString name, int i
     AfxMessageBox("Save trial to new name error!", MB_OK);
     return 0;
   }
-  m_arrTrialPaths[index] = trial->trialFilePath;
+  m_arrTrialPaths.SetAt(index, trial->trialFilePath);
   return 1;
 }
 
@@ -174,14 +169,14 @@ int CMEGData9FileB::updateTrlPath4Doc(CDocument* document) {
     CString found;
     if (CMDTrial9FileA::findFile(stored, found) || CMDTrial9FileA::findFile(m_strTrialFolder + name, found) ||
         (!chosenFolder.IsEmpty() && CMDTrial9FileA::findFile(chosenFolder + name, found))) {
-      m_arrTrialPaths[i] = found;
+      m_arrTrialPaths.SetAt(i, found);
       continue;
     }
     CFileDialog dialog(FALSE, CString(), name, OFN_HIDEREADONLY, CString(kTrialDataFilter));
     dialog.m_ofn.nFilterIndex = filterIndex;
     if (dialog.DoModal() != IDOK) return 0;
     filterIndex = dialog.m_ofn.nFilterIndex;
-    m_arrTrialPaths[i] = dialog.GetPathName();
+    m_arrTrialPaths.SetAt(i, dialog.GetPathName());
     chosenFolder = CMDTrial9FileA::filePath2FileDirectory(dialog.GetPathName());
   }
   return 1;

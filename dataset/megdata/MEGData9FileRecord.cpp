@@ -248,7 +248,7 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
   if (m_strTrialFolder.IsEmpty()) m_strTrialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
   const int remembered = m_nCurrentTrial;
   const int trials = m_nTotalTrial;
-  CStringArray converted;
+  CTrialPathList converted;
   int convertedBeforeRemembered = 0;
   for (int i = 0; i < trials; ++i) {
     if (i >= m_arrAcqTrialPaths.GetSize()) return 0;
@@ -286,7 +286,7 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
     CString path;
     path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
     // Two trials of one name, or a file already there, must not lose a trial.
-    path = CMDTrial9FileA::makeUniqueFilePath(path, &converted);
+    path = CMDTrial9FileA::makeUniqueFilePath(path, [&converted](const CString& p) { return converted.contains(p); });
     if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true)) {
       converted.Add(trial->trialFilePath);
       if (i < remembered) ++convertedBeforeRemembered;
@@ -303,8 +303,7 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
     if (count != trials || !m_ppTrials) resizeTrialSlots(count);
     m_nTotalTrial = count;
   }
-  m_arrTrialPaths.RemoveAll();
-  for (const CString& path : converted) m_arrTrialPaths.Add(path);
+  m_arrTrialPaths.assign(converted.paths());
   if (count > 0) {
     int current = remembered < 0 ? 0 : convertedBeforeRemembered;
     if (current > count - 1) current = count - 1;
@@ -372,7 +371,7 @@ int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
     read = trial->openTrialAcq(path, acqFilePath, documentPath);
   }
   if (!read) return 0;
-  m_arrTrialPaths[index] = trial->trialFilePath;
+  m_arrTrialPaths.SetAt(index, trial->trialFilePath);
   m_ppTrials[index] = trial;
   made.release();
   m_nCurrentTrial = index;

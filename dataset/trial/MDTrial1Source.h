@@ -2,6 +2,8 @@
 // operations of one concern over the data of CMDTrial.
 #pragma once
 
+#include <functional>
+
 #include "dataset/trial/MDTrial0SensorInfo.h"
 
 #include <memory>
@@ -442,6 +444,9 @@ class CMDTrial9FileA : public CMDTrial8Show {
   // (compared as Windows does, ignoring case and the kind of separator); otherwise the first
   // free path with "_1", "_2", ... before the extension.
   static CString makeUniqueFilePath(const CString& wanted, const CStringArray* inUse);
+  // The same with the paths in use answered by `inUse` (may be empty), for callers that keep
+  // an index of them.
+  static CString makeUniqueFilePath(const CString& wanted, const std::function<bool(const CString&)>& inUse);
 };
 
 // Trial archive and text export.

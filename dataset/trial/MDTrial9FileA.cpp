@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -131,16 +132,33 @@ CString CMDTrial9FileA::findFile4FilePath(const CString& path, const CDocument* 
 }
 
 CString CMDTrial9FileA::makeUniqueFilePath(const CString& wanted, const CStringArray* inUse) {
-  auto taken = [inUse](const CString& candidate) {
-    CString onDisk;
-    if (findFile(candidate, onDisk)) return true;
+  return makeUniqueFilePath(wanted, [inUse](const CString& candidate) {
     if (inUse) {
-      for (INT_PTR i = 0; i < inUse->GetSize(); ++i) {
+      for (INT_PTR i = 0; i < inUse->GetSize(); ++i)
         if (samePath(inUse->GetAt(i), candidate)) return true;
-      }
+    }
+    return false;
+  });
+}
+
+CString CMDTrial9FileA::makeUniqueFilePath(const CString& wanted, const std::function<bool(const CString&)>& inUse) {
+  // A file of the name in another case is taken as well, as Windows would see it: the name as
+  // it stands, in lower and in upper case are looked for (a folder listing for every new trial
+  // would make a dataset of many trials quadratic in their number).
+  auto onDisk = [](const CString& candidate) {
+    const std::string native = afx::nativePath(candidate);
+    if (native.empty() || native.front() != '/') return false;
+    const fs::path path(native);
+    CString lower(path.filename().string()), upper(path.filename().string());
+    lower.MakeLower();
+    upper.MakeUpper();
+    std::error_code ec;
+    for (const CString& name : {CString(path.filename().string()), lower, upper}) {
+      if (fs::exists(fs::symlink_status(path.parent_path() / afx::nativePath(name), ec))) return true;
     }
     return false;
   };
+  auto taken = [&](const CString& candidate) { return onDisk(candidate) || (inUse && inUse(candidate)); };
   if (wanted.IsEmpty() || !taken(wanted)) return wanted;
   const CString basic = filePath2PathBasic(wanted);
   const CString extension = wanted.Mid(basic.GetLength());

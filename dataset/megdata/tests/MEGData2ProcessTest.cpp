@@ -808,7 +808,7 @@ TEST(MEGData2ProcessFiles, ATrialThatCannotBeOpenedStopsThePass) {
   CMEGData2Process data;
   build(data, 3, 1, 100);
   moveToFiles(data, dir);
-  data.m_arrTrialPaths[1] = dir.file("missing.trl");
+  data.m_arrTrialPaths.SetAt(1, dir.file("missing.trl"));
   boxes.answer(IDNO);  // do not look for the missing file
   EXPECT_EQ(data.reSampleData(false, 2, true), 0);
   EXPECT_EQ(boxes.last(), CString("Open trial data failed "));

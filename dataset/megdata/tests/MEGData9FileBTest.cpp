@@ -691,7 +691,7 @@ TEST(MEGDatasetTrialFiles, ASaveThatCannotWriteALoadedTrialFails) {
     if (c.dropPaths)
       d.m_arrTrialPaths.RemoveAll();
     else
-      d.m_arrTrialPaths[1] = dir.file("missing-folder/gone.trl");
+      d.m_arrTrialPaths.SetAt(1, dir.file("missing-folder/gone.trl"));
     testsupport::MessageBoxRecorder boxes(IDNO);
     EXPECT_EQ(storeToFile(d, dir.file("set.meds")), 0);
     ASSERT_GE(boxes.count(), 1u);
@@ -888,7 +888,7 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
   testsupport::writeFileBytes(elsewhere.path() + "/t2.trl", testsupport::readFileBytes(dir.path() + "/t2.trl"));
   CFile::Remove(d.m_arrTrialPaths[1]);
   CFile::Remove(d.m_arrTrialPaths[2]);
-  d.m_arrTrialPaths[1] = "C:\\old\\t1.trl";
+  d.m_arrTrialPaths.SetAt(1, "C:\\old\\t1.trl");
   CDocument doc;
   doc.SetPathName(moved.file("proj.meg"));
   {
@@ -921,7 +921,7 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
     EXPECT_EQ(files.requests().size(), 1u);
   }
   for (int i = 0; i < 3; ++i) EXPECT_EQ(e.m_arrTrialPaths[i], elsewhere.file("t" + std::to_string(i) + ".trl"));
-  e.m_arrTrialPaths[1] = dir.file("gone.trl");
+  e.m_arrTrialPaths.SetAt(1, dir.file("gone.trl"));
   {
     testsupport::FileDialogScript files;
     files.cancel();

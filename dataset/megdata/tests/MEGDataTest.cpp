@@ -319,7 +319,7 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
       for (int t = 0; t < 3; ++t) {
         CString path;
         path.Format("D:\\Studies\\Run 1\\ds_Trial%d.trl", t);
-        data.m_arrTrialPaths[t] = path;
+        data.m_arrTrialPaths.SetAt(t, path);
       }
     }
     fs::rename(before, after);
@@ -358,8 +358,8 @@ TEST(MEGData, TrialFilesAreNeverLookedForInTheCurrentDirectory) {
   // The dataset now says it lives elsewhere, and the stored paths name a folder that is gone.
   data.m_strDatasetFilePath = CString((elsewhere + "/ds").c_str());
   data.m_strTrialFolder = CString((elsewhere + "/").c_str());
-  data.m_arrTrialPaths[1] = "ds_Trial1.trl";
-  data.m_arrTrialPaths[0] = CString((dir.path() + "/gone/ds_Trial0.trl").c_str());
+  data.m_arrTrialPaths.SetAt(1, "ds_Trial1.trl");
+  data.m_arrTrialPaths.SetAt(0, CString((dir.path() + "/gone/ds_Trial0.trl").c_str()));
   const fs::path cwd = fs::current_path();
   fs::current_path(home);
   const int opened1 = data.openTrial(1);

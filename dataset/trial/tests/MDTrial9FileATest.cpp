@@ -286,6 +286,14 @@ TEST(TrialUniqueFilePath, NewNamesAvoidFilesOnDiskAndNamesInUse) {
     EXPECT_EQ(u8(result), folder + "/" + c.expected);
   }
   EXPECT_EQ(A::makeUniqueFilePath("/no/such/folder/x.trl", nullptr), CString("/no/such/folder/x.trl"));
+
+  // The paths in use may be answered by an index instead of a list.
+  TempDir dir;
+  const std::string x = dir.path() + "/x.trl";
+  const std::string x1 = dir.path() + "/x_1.trl";
+  auto inUse = [&](const CString& p) { return u8(p) == x || u8(p) == x1; };
+  EXPECT_EQ(u8(A::makeUniqueFilePath(CString(x), inUse)), dir.path() + "/x_2.trl");
+  EXPECT_EQ(u8(A::makeUniqueFilePath(CString(x), std::function<bool(const CString&)>())), x);
 }
 
 }  // namespace
