@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "archives are written in host order");
@@ -145,3 +146,19 @@ class CArchive {
   BYTE* m_cur = nullptr;  // next byte to read or write
   BYTE* m_end = nullptr;  // end of valid data (load) or of the buffer (store)
 };
+
+// One field in the archive's direction: written when it stores, read when it loads. The many
+// record layouts that list their fields once for both directions go through this.
+template <class T>
+void exchange(CArchive& ar, T& value) {
+  if (ar.IsStoring())
+    ar << value;
+  else
+    ar >> value;
+}
+
+// Several fields of one type, in order.
+template <class T>
+void exchange(CArchive& ar, std::initializer_list<T*> values) {
+  for (T* v : values) exchange(ar, *v);
+}

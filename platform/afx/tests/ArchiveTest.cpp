@@ -59,6 +59,31 @@ TEST(CArchive, ScalarsAreLittleEndianWithOneByteBool) {
   EXPECT_EQ(b, want);
 }
 
+// One field list serves both directions: what it stores, it loads back in the same order.
+TEST(CArchive, ExchangeStoresAndLoadsByTheArchivesDirection) {
+  int a = 7, b = -3;
+  double d = 2.5;
+  CString s("name");
+  const std::vector<BYTE> bytes = stored([&](CArchive& ar) {
+    exchange(ar, {&a, &b});
+    exchange(ar, d);
+    exchange(ar, s);
+  });
+  EXPECT_EQ(bytes, stored([&](CArchive& ar) { ar << a << b << d << s; }));
+  int a2 = 0, b2 = 0;
+  double d2 = 0;
+  CString s2;
+  CMemFile f(bytes);
+  CArchive ar(&f, CArchive::load);
+  exchange(ar, {&a2, &b2});
+  exchange(ar, d2);
+  exchange(ar, s2);
+  EXPECT_EQ(a2, 7);
+  EXPECT_EQ(b2, -3);
+  EXPECT_EQ(d2, 2.5);
+  EXPECT_EQ(s2, CString("name"));
+}
+
 TEST(CArchive, AnyNonZeroByteReadsAsTrue) {
   EXPECT_TRUE(loaded<bool>({0x02}));
   EXPECT_FALSE(loaded<bool>({0x00}));
