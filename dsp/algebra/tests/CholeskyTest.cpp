@@ -25,6 +25,12 @@ std::vector<double> packed(const Matrix& a) {
   return p;
 }
 
+// Reaches the protected submatrix factorisation.
+class SubmatrixCholesky : public CCholeskyD01 {
+ public:
+  using CCholeskyD01::subchl;
+};
+
 }  // namespace
 
 TEST(Cholesky, FactorsAgreeWithNumpyAtAnyScale) {
@@ -106,6 +112,29 @@ TEST(Cholesky, As6FaultCodes) {
   const std::vector<double> nan = {1, std::numeric_limits<double>::quiet_NaN(), 1};
   EXPECT_EQ(CCholeskyD01().cholesky(nan.data(), 2, 3, u.data(), nullity, fault), 0);
   EXPECT_EQ(fault, 2);
+}
+
+TEST(Cholesky, As6SubmatrixAndItsDeterminant) {
+  const Matrix a = fixtures::spd10();
+  const std::vector<double> p = packed(a);
+  // Rows and columns 2, 5 and 9 (1-based), listed in either order.
+  for (const std::vector<int64_t>& b : {std::vector<int64_t>{2, 5, 9}, std::vector<int64_t>{9, 2, 5}}) {
+    Matrix sub(3, std::vector<double>(3));
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) sub[i][j] = a[b[i] - 1][b[j] - 1];
+    }
+    const double det = sub[0][0] * (sub[1][1] * sub[2][2] - sub[1][2] * sub[2][1]) -
+                       sub[0][1] * (sub[1][0] * sub[2][2] - sub[1][2] * sub[2][0]) +
+                       sub[0][2] * (sub[1][0] * sub[2][1] - sub[1][1] * sub[2][0]);
+    std::vector<double> u(6);
+    int64_t nullity = -1, fault = -1;
+    double d = 0.0;
+    ASSERT_EQ(SubmatrixCholesky().subchl(p.data(), b.data(), 3, u.data(), nullity, fault, 10, d), 1);
+    EXPECT_EQ(fault, 0);
+    EXPECT_EQ(nullity, 0);
+    EXPECT_NEAR(d, det, 1e-12 * det);
+    EXPECT_NEAR(u[0], std::sqrt(sub[0][0]), 1e-15 * u[0]);
+  }
 }
 
 TEST(Cholesky, JamaToleratesRoundingAsymmetryAndSolves) {
