@@ -6,8 +6,11 @@
 namespace goldens {
 
 #include "dsp/transforms/tests/data/FourierGoldens.inc"
+#include "dsp/transforms/tests/data/WindowGoldens.inc"
 
 const size_t kFftGoldenCount = std::size(kFftGoldens);
+const size_t kWindowGoldenCount = std::size(kWindowGoldens);
+const size_t kBesselGoldenCount = std::size(kBesselGoldens);
 
 std::vector<double> uniforms(size_t count, uint64_t seed) {
   std::vector<double> u(count);

@@ -34,4 +34,23 @@ struct FftGolden {
 extern const FftGolden kFftGoldens[];
 extern const size_t kFftGoldenCount;
 
+// The window of kind (a TWindowType) over n samples with flat fraction alpha and shape beta.
+struct WindowGolden {
+  int kind;
+  INT64 n;
+  double alpha, beta;
+  const double* w;
+};
+
+extern const WindowGolden kWindowGoldens[];
+extern const size_t kWindowGoldenCount;
+
+// scipy.special.i0(x).
+struct BesselGolden {
+  double x, i0;
+};
+
+extern const BesselGolden kBesselGoldens[];
+extern const size_t kBesselGoldenCount;
+
 }  // namespace goldens
