@@ -1,16 +1,35 @@
 // The reference data of FourierGoldens.h.
 #include "dsp/transforms/tests/FourierGoldens.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace goldens {
 
 #include "dsp/transforms/tests/data/FourierGoldens.inc"
 #include "dsp/transforms/tests/data/WindowGoldens.inc"
+#include "dsp/transforms/tests/data/HilbertGoldens.inc"
 
 const size_t kFftGoldenCount = std::size(kFftGoldens);
 const size_t kWindowGoldenCount = std::size(kWindowGoldens);
 const size_t kBesselGoldenCount = std::size(kBesselGoldens);
+const size_t kHilbertGoldenCount = std::size(kHilbertGoldens);
+const size_t kFirHilbertGoldenCount = std::size(kFirHilbertGoldens);
+
+std::vector<double> firSignal(int kind, INT64 n) {
+  std::vector<double> x(static_cast<size_t>(n));
+  double sum = 0;
+  for (INT64 i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i);
+    if (kind == 0) {
+      sum += 0.05 + 0.01 * std::sin(2 * M_PI * t / 900);
+      x[i] = (1 + 0.3 * std::sin(2 * M_PI * t / 1300)) * std::cos(2 * M_PI * sum);
+    } else {
+      x[i] = std::cos(2 * M_PI * 0.05 * t) + 0.9 * std::cos(2 * M_PI * 0.1 * t + 0.3);
+    }
+  }
+  return x;
+}
 
 std::vector<double> uniforms(size_t count, uint64_t seed) {
   std::vector<double> u(count);

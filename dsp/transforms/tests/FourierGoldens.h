@@ -53,4 +53,36 @@ struct BesselGolden {
 extern const BesselGolden kBesselGoldens[];
 extern const size_t kBesselGoldenCount;
 
+// The imaginary part of scipy.signal.hilbert(realInput(n)) at idx[].
+struct HilbertGolden {
+  INT64 n;
+  int count;
+  const int* idx;
+  const double* h;
+};
+
+extern const HilbertGolden kHilbertGoldens[];
+extern const size_t kHilbertGoldenCount;
+
+// firSignal(kind) of n samples at 0-based indexes idx[]: |scipy.signal.hilbert| and its phase
+// step from the previous sample in cycles per sample, and the same from the FIR Hilbert filter
+// of the given length computed by its definition in NumPy.
+struct FirHilbertGolden {
+  int kind;
+  INT64 n;
+  INT64 length;
+  int count;
+  const int* idx;
+  const double* amp;
+  const double* step;
+  const double* firAmp;
+  const double* firStep;
+};
+
+extern const FirHilbertGolden kFirHilbertGoldens[];
+extern const size_t kFirHilbertGoldenCount;
+// 0: 1 + 0.3 sin(2 pi t / 1300) times the cosine of 2 pi times the running sum of
+// 0.05 + 0.01 sin(2 pi t / 900); 1: cos(2 pi 0.05 t) + 0.9 cos(2 pi 0.1 t + 0.3).
+std::vector<double> firSignal(int kind, INT64 n);
+
 }  // namespace goldens
