@@ -9,12 +9,15 @@ namespace goldens {
 #include "dsp/transforms/tests/data/FourierGoldens.inc"
 #include "dsp/transforms/tests/data/WindowGoldens.inc"
 #include "dsp/transforms/tests/data/HilbertGoldens.inc"
+#include "dsp/transforms/tests/data/GaborGoldens.inc"
 
 const size_t kFftGoldenCount = std::size(kFftGoldens);
 const size_t kWindowGoldenCount = std::size(kWindowGoldens);
 const size_t kBesselGoldenCount = std::size(kBesselGoldens);
 const size_t kHilbertGoldenCount = std::size(kHilbertGoldens);
 const size_t kFirHilbertGoldenCount = std::size(kFirHilbertGoldens);
+const size_t kGaborWindowGoldenCount = std::size(kGaborWindowGoldens);
+const size_t kGaborGoldenCount = std::size(kGaborGoldens);
 
 std::vector<double> firSignal(int kind, INT64 n) {
   std::vector<double> x(static_cast<size_t>(n));

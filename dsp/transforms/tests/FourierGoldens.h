@@ -81,6 +81,28 @@ struct FirHilbertGolden {
 
 extern const FirHilbertGolden kFirHilbertGoldens[];
 extern const size_t kFirHilbertGoldenCount;
+// The Gabor half window of kind over n taps (sigma 2.5231325220201604, Kaiser alpha 2, Gaussian
+// alpha 2.5, the "Virel" factor from sigma).
+struct GaborWindowGolden {
+  int kind;
+  INT64 n;
+  const double* w;
+};
+
+extern const GaborWindowGolden kGaborWindowGoldens[];
+extern const size_t kGaborWindowGoldenCount;
+
+// Gabor coefficients of realInput(samples) for the given settings: `count` entries of
+// (position, band, re, im) in coef.
+struct GaborGolden {
+  double sampleRate, freqLow, freqHigh;
+  int bands, powerSteps, border, windowKind, centre, normalise, samples, tau, positions, count;
+  const double* coef;
+};
+
+extern const GaborGolden kGaborGoldens[];
+extern const size_t kGaborGoldenCount;
+
 // 0: 1 + 0.3 sin(2 pi t / 1300) times the cosine of 2 pi times the running sum of
 // 0.05 + 0.01 sin(2 pi t / 900); 1: cos(2 pi 0.05 t) + 0.9 cos(2 pi 0.1 t + 0.3).
 std::vector<double> firSignal(int kind, INT64 n);
