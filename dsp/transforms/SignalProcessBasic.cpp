@@ -79,7 +79,8 @@ double** CSignalProcessBasic::newBuffer2D(INT64 rows, INT64 cols, bool /*zero: r
 double*** CSignalProcessBasic::newBuffer3D(INT64 d1, INT64 d2, INT64 d3, bool zero) {
   if (d1 < 1 || d2 < 1 || d3 < 1) return nullptr;
   double*** top = nullptr;
-  if (fitsInMemory(d1, sizeof(double**)))
+  const double total = static_cast<double>(d1) * static_cast<double>(d2) * static_cast<double>(d3);
+  if (fitsInMemory(d1, sizeof(double**)) && total <= 9e18 && fitsInMemory(static_cast<INT64>(total), sizeof(double)))
     top = static_cast<double***>(std::malloc(static_cast<size_t>(d1) * sizeof(double**)));
   if (!top) {
     AfxMessageBox("Memory issue?!");
