@@ -77,8 +77,9 @@ double CCwtData00Kernel::kernelEnvelopeSd(double freq, double sigma) const {
 
 INT64 CCwtData00Kernel::halfSize(INT64 halfScale, double sigma, double freq) const {
   INT64 k = transforms::truncToInt64(static_cast<double>(halfScale) * sigma);
-  // A kernel cut inside three standard deviations of its Gaussian is no wavelet of its width.
-  const double cover = std::ceil(3 * kernelEnvelopeSd(freq, sigma));
+  // The last tap (K - 1 from the centre) reaches three standard deviations of the Gaussian: a
+  // kernel cut inside them is no wavelet of its width.
+  const double cover = std::ceil(3 * kernelEnvelopeSd(freq, sigma)) + 1;
   if (cover > static_cast<double>(k)) k = transforms::truncToInt64(cover);
   if (k % 2 == 0) ++k;
   return k;

@@ -99,7 +99,7 @@ TEST(CwtKernelSetUp, HalfSizesAreOddAndCoverThreeStandardDeviations) {
       {1000, 10, 100, 6, 0, 301, 601, 31, 61, 31},
       {1000, 10, 100, 6, 1, 301, 601, 31, 61, 301},
       // Few samples per cycle: the truncated half scale (1) would cut the Gaussian at 2.2 sd.
-      {1000, 300, 450, 6, 0, 11, 21, 7, 13, 7},
+      {1000, 300, 450, 6, 0, 11, 21, 9, 15, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " border by low " << c.borderByLow);
@@ -112,7 +112,8 @@ TEST(CwtKernelSetUp, HalfSizesAreOddAndCoverThreeStandardDeviations) {
     EXPECT_EQ(k.m_knlSzHigh, c.high_);
     EXPECT_EQ(k.m_knlSzHighX, c.highX);
     EXPECT_EQ(k.m_border, c.border);
-    EXPECT_GE(static_cast<double>(k.m_knlSzLow), 3 * envelopeSd(c.sigma, c.rate, c.low));
+    EXPECT_GE(static_cast<double>(k.m_knlSzLow - 1), 3 * envelopeSd(c.sigma, c.rate, c.low));
+    EXPECT_GE(static_cast<double>(k.m_knlSzHigh - 1), 3 * envelopeSd(c.sigma, c.rate, c.high));
     EXPECT_EQ(k.m_sclMin, c.rate / c.high);
     EXPECT_EQ(k.m_sclMax, c.rate / c.low);
     EXPECT_EQ(k.m_freqStepPower, 1);
