@@ -1,6 +1,37 @@
-// The layer of the Morlet wavelet transform that correlates channel data with the kernels.
+// The layer of the Morlet wavelet transform that correlates channel data with the kernels, and
+// its transform of one window for cross-channel accumulation.
 #pragma once
 
 #include "dsp/transforms/CwtData00Kernel.h"
 
-class CCwtData00KnlCmpIO : public CCwtData00Kernel {};
+#include <memory>
+
+class CCwtCorrelator;
+
+class CCwtData00KnlCmpIO : public CCwtData00Kernel {
+ public:
+  CCwtData00KnlCmpIO();
+  ~CCwtData00KnlCmpIO() override;
+  CCwtData00KnlCmpIO(const CCwtData00KnlCmpIO& other);
+  CCwtData00KnlCmpIO& operator=(const CCwtData00KnlCmpIO& other);
+
+  // The coefficients at every position from m_border - 1 to dataSize - m_border, one sample
+  // apart and weighted by the kernel's coverage, into rows 0 .. timePts - 1 of real and imag
+  // (rows past the positions are zeroed); adds the number of positions to count. 0 when freqPts
+  // is not m_spctmFreqPts (with a message) or the kernels are not made for it.
+  int cwtRtCxCacm(double* data, INT64 dataSize, double** real, double** imag, INT64 timePts, INT64 freqPts, INT64&,
+                  INT64&, INT64& count);
+
+ protected:
+  // freqPts is m_spctmFreqPts (else the message) and the kernels have that many rows.
+  bool kernelFits(INT64 freqPts);
+  // The fraction of the full kernel's 2K - 1 taps that lie inside n samples around p.
+  double coverage(INT64 p, INT64 n) const;
+  // Positions of the real-time walk: from m_border - 1 to n - m_border with the given stride.
+  INT64 realtimeFirst() const;
+  INT64 realtimePositions(INT64 n, INT64 stride) const;
+  CCwtCorrelator& correlator();
+
+ private:
+  std::unique_ptr<CCwtCorrelator> m_correlator;
+};
