@@ -5,6 +5,8 @@
 #include "dsp/transforms/CwtCorrelator.h"
 #include "dsp/transforms/Truncate.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -20,8 +22,12 @@ constexpr int statisticOf(int kind) { return (kind - kFirstStatistic) / 4; }
 constexpr bool isX(int kind) { return isStatistic(kind) && (kind - kFirstStatistic) % 2 == 1; }
 constexpr bool ofPhase(int kind) { return isStatistic(kind) && (kind - kFirstStatistic) / 2 % 2 == 1; }
 
+// sqrt(re^2 + im^2); std::hypot guards against an overflow that coefficients never reach, at
+// about the cost of the whole transform per value.
+double modulus(double re, double im) { return std::sqrt(re * re + im * im); }
+
 double plainValue(int kind, double re, double im) {
-  const double m = std::hypot(re, im);
+  const double m = modulus(re, im);
   switch (kind) {
     case kPhase: return std::atan2(im, re);
     case kPsPhase: return m > 0 && std::atan2(im, re) < 0 ? -m : m;
@@ -45,7 +51,7 @@ template <int Kind>
 void push(Moments& m, double re, double im) {
   m.re.Push(re);
   m.im.Push(im);
-  if (!isX(Kind)) m.value.Push(ofPhase(Kind) ? std::atan2(im, re) : std::hypot(re, im));
+  if (!isX(Kind)) m.value.Push(ofPhase(Kind) ? std::atan2(im, re) : modulus(re, im));
 }
 
 double statistic(int kind, const CRunMeanSdSkwKts& r) {
@@ -64,7 +70,24 @@ void statistics(const Moments& m, double& a, double& b, double& c) {
   if (!isX(Kind))
     c = statistic(Kind, m.value);
   else
-    c = ofPhase(Kind) ? std::atan2(b, a) : std::hypot(a, b);
+    c = ofPhase(Kind) ? std::atan2(b, a) : modulus(a, b);
+}
+
+// Running statistics for `count` cells, or an empty vector (and the message) when they would not
+// fit in half the machine's memory: the system would grant more lazily and end the process when
+// they were cleared.
+std::vector<Moments> newMoments(INT64 count) {
+  const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE);
+  const double memory = pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize) : 1e300;
+  std::vector<Moments> out;
+  try {
+    if (static_cast<double>(count) * sizeof(Moments) > memory / 2) throw std::bad_alloc();
+    out.resize(static_cast<size_t>(count));
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox("Has enough memory?");
+    out.clear();
+  }
+  return out;
 }
 
 void merge(CCwtData& d, const Moments& m) {
@@ -121,12 +144,7 @@ int CCwtData01CMorlet06Cmp00RealTime::realtime(double* data, INT64 dataSize, dou
   const INT64 F = freqPts;
   CCwtCorrelator& cor = correlator();
   std::vector<Moments> moments;
-  try {
-    if (isStatistic(Kind)) moments.resize(static_cast<size_t>(F));
-  } catch (const std::bad_alloc&) {
-    AfxMessageBox("Has enough memory?");
-    return 0;
-  }
+  if (isStatistic(Kind) && (moments = newMoments(F)).empty()) return 0;
   if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, m_knlHalfSz, first, written, stride)) {
     AfxMessageBox("Has enough memory?");
     return 0;
@@ -192,12 +210,7 @@ int CCwtData01CMorlet06Cmp01Acum::accumulate(double* data, INT64 dataSize, doubl
   const INT64 lastP = dataSize - K - 1;
   const INT64 computed = lastP < s ? 0 : std::max<INT64>(0, (lastP - s) / stride + 1 - j0);
   std::vector<Moments> cells;
-  try {
-    if (isStatistic(Kind)) cells.resize(static_cast<size_t>(timePts * F));
-  } catch (const std::bad_alloc&) {
-    AfxMessageBox("Has enough memory?");
-    return 0;
-  }
+  if (isStatistic(Kind) && (cells = newMoments(timePts * F)).empty()) return 0;
   CCwtCorrelator& cor = correlator();
   if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, K, s + j0 * stride, computed, stride)) {
     AfxMessageBox("Has enough memory?");
@@ -263,12 +276,7 @@ int CCwtData01CMorlet06Cmp02Sequence::sequence(double* data, INT64 dataSize, dou
   const INT64 lastP = std::min(dataSize - s, dataSize - 1);
   const INT64 positions = (lastP - s) / stride + 1;
   std::vector<Moments> runs;
-  try {
-    if (isStatistic(Kind)) runs.resize(static_cast<size_t>(F));
-  } catch (const std::bad_alloc&) {
-    AfxMessageBox("Has enough memory?");
-    return 0;
-  }
+  if (isStatistic(Kind) && (runs = newMoments(F)).empty()) return 0;
   CCwtCorrelator& cor = correlator();
   if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, m_knlHalfSz, s, positions, stride)) {
     AfxMessageBox("Has enough memory?");
