@@ -209,11 +209,9 @@ void CCwtCorrelator::Impl::directBlock(INT64 j0, INT64 m) {
       }
     }
     const double centre = x[p];
-    double* outRe = &re[i * F];
-    double* outIm = &im[i * F];
     for (INT64 f = 0; f < F; ++f) {
-      outRe[f] = centre * R[f][0] + dot(sums.data(), R[f] + 1, taps);
-      outIm[f] = dot(diffs.data(), I[f] + 1, taps) - centre * I[f][0];
+      re[f * m + i] = centre * R[f][0] + dot(sums.data(), R[f] + 1, taps);
+      im[f * m + i] = dot(diffs.data(), I[f] + 1, taps) - centre * I[f][0];
     }
   }
 }
@@ -242,10 +240,12 @@ void CCwtCorrelator::Impl::fftBlock(INT64 j0, INT64 m) {
       Z[2 * k + 1] = a * d + b * c;
     }
     plan.backward(Z.data());
+    double* outRe = &re[f * m];
+    double* outIm = &im[f * m];
+    const double* z = &Z[2 * (pa - s0)];
     for (INT64 i = 0; i < m; ++i) {
-      const INT64 u = pa + i * stride - s0;
-      re[i * F + f] = Z[2 * u];
-      im[i * F + f] = Z[2 * u + 1];
+      outRe[i] = z[2 * i * stride];
+      outIm[i] = z[2 * i * stride + 1];
     }
   }
 }

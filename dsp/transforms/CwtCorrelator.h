@@ -22,8 +22,8 @@ class CCwtCorrelator {
   // x, R and I must stay unchanged until the walk ends. false when memory is short.
   bool begin(const double* x, INT64 n, const double* const* R, const double* const* I, INT64 freqs, INT64 K,
              INT64 first, INT64 count, INT64 stride);
-  // The next block of positions in order: j of its first one, how many, and the coefficients
-  // re[i * freqs + f], im[i * freqs + f]. false when the walk is done.
+  // The next block of positions in order: j of its first one, how many (count), and the
+  // coefficients re[f * count + i], im[f * count + i]. false when the walk is done.
   bool next(INT64& j, INT64& count, const double*& re, const double*& im);
   // Whether the current walk uses FFT blocks (for tests and benchmarks).
   bool usesFft() const;

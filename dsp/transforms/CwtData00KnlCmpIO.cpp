@@ -63,8 +63,8 @@ int CCwtData00KnlCmpIO::cwtRtCxCacm(double* data, INT64 dataSize, double** real,
       const INT64 r = j + i;
       const double w = coverage(first + r, dataSize);
       for (INT64 f = 0; f < freqPts; ++f) {
-        real[r][f] = w * re[i * freqPts + f];
-        imag[r][f] = w * im[i * freqPts + f];
+        real[r][f] = w * re[f * m + i];
+        imag[r][f] = w * im[f * m + i];
       }
     }
   }

@@ -158,7 +158,7 @@ int CCwtData01CMorlet06Cmp00RealTime::realtime(double* data, INT64 dataSize, dou
       const INT64 r = j + i;
       const double w = coverage(first + r * stride, dataSize);
       for (INT64 f = 0; f < F; ++f) {
-        double x = re[i * F + f], y = im[i * F + f];
+        double x = re[f * m + i], y = im[f * m + i];
         if (!isStatistic(Kind) || weighStatistics) {
           x *= w;
           y *= w;
@@ -226,7 +226,7 @@ int CCwtData01CMorlet06Cmp01Acum::accumulate(double* data, INT64 dataSize, doubl
         ++cycles;
       }
       for (INT64 f = 0; f < F; ++f) {
-        const double x = re[i * F + f], y = im[i * F + f];
+        const double x = re[f * m + i], y = im[f * m + i];
         if constexpr (isStatistic(Kind)) {
           push<Kind>(cells[t * F + f], x, y);
         } else {
@@ -288,7 +288,7 @@ int CCwtData01CMorlet06Cmp02Sequence::sequence(double* data, INT64 dataSize, dou
   while (cor.next(j, m, re, im)) {
     for (INT64 i = 0; i < m; ++i) {
       for (INT64 f = 0; f < F; ++f) {
-        const double x = re[i * F + f], y = im[i * F + f];
+        const double x = re[f * m + i], y = im[f * m + i];
         if constexpr (isStatistic(Kind)) {
           push<Kind>(runs[f], x, y);
         } else {

@@ -82,7 +82,7 @@ TEST(CwtCorrelator, BothMethodsGiveTheDefinedCoefficients) {
         for (INT64 i = 0; i < m; ++i)
           for (INT64 f = 0; f < c.F; ++f) {
             const std::complex<double> w = want[(j + i) * c.F + f];
-            worst = std::max(worst, std::abs(std::complex<double>(re[i * c.F + f], im[i * c.F + f]) - w));
+            worst = std::max(worst, std::abs(std::complex<double>(re[f * m + i], im[f * m + i]) - w));
           }
         seen += m;
       }
@@ -105,6 +105,7 @@ TEST(CwtCorrelator, KernelSpectraFollowAChangedKernel) {
     INT64 j, m;
     const double *re, *im;
     ASSERT_TRUE(cor.next(j, m, re, im));
+    ASSERT_EQ(m, 1);
     EXPECT_NEAR(re[1], k.coefficient(x, 1, 100).real(), 1e-12);
     EXPECT_NEAR(im[1], k.coefficient(x, 1, 100).imag(), 1e-12);
     for (double& v : k.re[1]) v *= -3;  // same arrays, new values
