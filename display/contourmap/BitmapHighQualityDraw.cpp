@@ -27,7 +27,8 @@ std::vector<std::vector<Tap>> taps(int source, int target) {
   return out;
 }
 
-BYTE channel(float v) { return static_cast<BYTE>(std::clamp(std::lround(v), 0L, 255L)); }
+// The nearest whole value of a mean of bytes (never negative).
+BYTE channel(float v) { return static_cast<BYTE>(std::min(255, static_cast<int>(v + 0.5f))); }
 
 }  // namespace
 
@@ -48,8 +49,15 @@ bool CBitmapHighQualityDrawqv::scale(const RGBQUAD* pixels, int width, int heigh
     const RGBQUAD* in = pixels + static_cast<size_t>(r) * width;
     float* out = rows.data() + static_cast<size_t>(r) * destWidth * 3;
     for (int i = 0; i < destWidth; ++i) {
+      const auto& ts = across[static_cast<size_t>(i)];
+      if (ts.size() == 1) {  // within one source pixel: its colour as it is
+        out[3 * i] = in[ts[0].index].rgbBlue;
+        out[3 * i + 1] = in[ts[0].index].rgbGreen;
+        out[3 * i + 2] = in[ts[0].index].rgbRed;
+        continue;
+      }
       float b = 0, g = 0, red = 0;
-      for (const Tap& t : across[static_cast<size_t>(i)]) {
+      for (const Tap& t : ts) {
         b += t.weight * in[t.index].rgbBlue;
         g += t.weight * in[t.index].rgbGreen;
         red += t.weight * in[t.index].rgbRed;
@@ -62,9 +70,15 @@ bool CBitmapHighQualityDrawqv::scale(const RGBQUAD* pixels, int width, int heigh
   m_scaled.assign(static_cast<size_t>(destWidth) * destHeight, RGBQUAD{});
   for (int j = 0; j < destHeight; ++j) {
     RGBQUAD* out = m_scaled.data() + static_cast<size_t>(j) * destWidth;
+    const auto& ts = down[static_cast<size_t>(j)];
+    if (ts.size() == 1) {
+      const float* in = rows.data() + static_cast<size_t>(ts[0].index) * destWidth * 3;
+      for (int i = 0; i < destWidth; ++i) out[i] = RGBQUAD{channel(in[3 * i]), channel(in[3 * i + 1]), channel(in[3 * i + 2]), 255};
+      continue;
+    }
     for (int i = 0; i < destWidth; ++i) {
       float b = 0, g = 0, red = 0;
-      for (const Tap& t : down[static_cast<size_t>(j)]) {
+      for (const Tap& t : ts) {
         const float* in = rows.data() + (static_cast<size_t>(t.index) * destWidth + i) * 3;
         b += t.weight * in[0];
         g += t.weight * in[1];

@@ -142,6 +142,7 @@ int CStaticContourMap03Grid::buildGridWeights(bool meanSpacing) {
   if (!(radius > 0) || !std::isfinite(radius)) return 0;
 
   const Buckets buckets(grid.sensors, grid.sensorCount, radius, grid);
+  const double reach2 = radius * radius * (1 + 1e-9);
   std::vector<int> candidates, used;
   std::vector<double> weights;
   for (int c = 0; c < grid.columns; ++c) {
@@ -155,7 +156,9 @@ int CStaticContourMap03Grid::buildGridWeights(bool meanSpacing) {
       double sum = 0.0;
       for (int k : candidates) {
         const SnsrLocIndx& s = grid.sensors[k];
-        const double d = std::hypot(p.x - s.x, p.y - s.y);
+        const double ex = p.x - s.x, ey = p.y - s.y, d2 = ex * ex + ey * ey;
+        if (!(d2 <= reach2)) continue;  // far outside: no root needed
+        const double d = std::sqrt(d2);
         if (!(d < radius)) continue;
         const double w = 1.0 - d / radius + 0.125;
         used.push_back(s.channel);

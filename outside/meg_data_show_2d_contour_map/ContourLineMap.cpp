@@ -76,12 +76,21 @@ int CContourLineMapqv::initLevelAbs(double lowest, double highest, int count) {
 int CContourLineMapqv::dataGrid2ContourLinePro(const CDataGridRect& grid) {
   m_lines.clear();
   if (m_levels.empty() || !grid.values || !grid.points || grid.columns < 2 || grid.rows < 2) return 0;
+  // Levels outside the finite values cross no cell.
+  double low = INFINITY, high = -INFINITY;
+  for (int c = 0; c < grid.columns; ++c)
+    for (int r = 0; r < grid.rows; ++r)
+      if (std::isfinite(grid.values[c][r])) {
+        low = std::min(low, grid.values[c][r]);
+        high = std::max(high, grid.values[c][r]);
+      }
   Work work;
   const size_t edgeCount = static_cast<size_t>(Edges(grid.columns, grid.rows).count());
   work.stamp.assign(edgeCount, 0);
   work.first.resize(edgeCount);
   work.second.resize(edgeCount);
-  for (size_t i = 0; i < m_levels.size(); ++i) traceLevel(grid, m_levels[i], work, static_cast<int>(i) + 1);
+  for (size_t i = 0; i < m_levels.size(); ++i)
+    if (m_levels[i] >= low && m_levels[i] < high) traceLevel(grid, m_levels[i], work, static_cast<int>(i) + 1);
   return 1;
 }
 
