@@ -389,3 +389,27 @@ TEST(StaticContourMapqv, AProjectionRefusedWhilePaintingIsNotAskedForAgain) {
   EXPECT_EQ(map.project2DPlane(-1, 1), 0);  // asked by the host: the question comes again
   EXPECT_EQ(boxes.count(), 2u);
 }
+
+TEST(StaticContourMapqv, ValuesThatAreNotNumbersOrHugeArePaintedWithoutOverflow) {
+  // A channel that is not a number spoils the cells near it; a huge one saturates the table.
+  std::vector<Sensor> sensors;
+  for (int i = 0; i < 5; ++i)
+    for (int j = 0; j < 5; ++j) sensors.emplace_back(i * 20.0, j * 20.0, i - j);
+  sensors[0].value = NAN;
+  sensors[24].value = 1e308;
+  MapData data(sensors, 30, [&](int i, INT64 k) { return k == 0 ? sensors[static_cast<size_t>(i)].value : 1e300 * i; });
+  maptest::Screen screen;
+  CStaticContourMapqv map;
+  maptest::bind(map, data, 300, 300);
+  quiet(map);
+  map.mapType = 2;
+  ASSERT_EQ(map.rebuildMap(), 1);
+  EXPECT_TRUE(std::isnan(map.grid.values[2][2]));
+  EXPECT_TRUE(std::isfinite(map.grid.maxAbs));
+  ASSERT_EQ(map.renderMap(&screen.dc), 1);
+  EXPECT_GT(count(*map.memDC, 300, 300, CStaticContourMapqv::undefinedValueColour), 50);
+  // Waves of huge samples are clamped to the picture's reach.
+  map.waveMode = 1;
+  map.waveEnd = 29;
+  ASSERT_EQ(map.renderMap(&screen.dc), 1);
+}
