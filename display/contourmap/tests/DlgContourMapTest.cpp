@@ -203,6 +203,16 @@ TEST_F(MapWindow, AnimationStepsTheSelectionAndTheMapAndStops) {
   EXPECT_EQ(boxes.count(), 0u);
 }
 
+TEST_F(MapWindow, AnimationStepsDoNotRepeatTheMessageOfAFieldThatDoesNotParse) {
+  testsupport::typeInto(dlg, IDC_LEVEL, "abc");
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Please enter an integer."));
+  for (int step = 0; step < 3; ++step) dlg.SendMessage(WM_TIMER, animationTimer, 0);
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(text(IDC_SELECT_BEGIN), CString("3"));
+  EXPECT_EQ(dlg.map.levelCount, 16);
+}
+
 TEST_F(MapWindow, ResetProjectsAnewAndRebuilds) {
   dlg.map.grid.maxAbs = -1;
   testsupport::clickButton(dlg, IDC_RESET);

@@ -195,6 +195,17 @@ TEST(StaticContourMap03Grid, BadChannelsAndOtherTypesAreNotLaidOut) {
   EXPECT_EQ(map.grid.sensorCount, 1);
 }
 
+TEST(StaticContourMap03Grid, PositionsThatAreNotNumbersAreLeftOut) {
+  MapData data({{0, 0, 1}, {NAN, 5, 2}, {20, 20, 3}, {10, INFINITY, 4}, {5, 15, 5}});
+  CStaticContourMapqv map;
+  maptest::bind(map, data);
+  ASSERT_EQ(map.rebuildMap(), 1);
+  ASSERT_EQ(map.grid.sensorCount, 3);
+  EXPECT_EQ(map.grid.sensors[1].channel, 2);
+  EXPECT_EQ(map.grid.columns, 24);
+  EXPECT_EQ(map.grid.rows, 24);
+}
+
 TEST(StaticContourMap03Grid, EqualSensorValuesKeepTheRangesOfTheLastComputation) {
   MapData data(lattice(4, 10.0), 2, [](int i, INT64 k) { return k == 0 ? 10.0 * i - 55 : 3.0; });
   CStaticContourMapqv map;
