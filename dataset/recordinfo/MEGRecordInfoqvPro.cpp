@@ -14,15 +14,6 @@ constexpr int kVersion = 20160320;
 constexpr const char* kNotRecord = "The opened file is not recording information file or corrupted!";
 constexpr const char* kNoMemory = "Is memory enough?!";
 
-template <class T>
-void xfer(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
-
 }  // namespace
 
 int CMEGRecordInfoqvPro09File::serialize(CArchive& ar) {
@@ -80,63 +71,63 @@ int CMEGRecordInfoqvPro09File::serialize20160320(CArchive& ar) {
 }
 
 int CMEGRecordInfoqvPro09File::serializeTail(CArchive& ar) {
-  xfer(ar, tailInt1);
-  xfer(ar, tailInt2);
-  xfer(ar, tailValue1);
-  xfer(ar, tailValue2);
-  xfer(ar, tailValue3);
-  xfer(ar, tailValue4);
+  exchange(ar, tailInt1);
+  exchange(ar, tailInt2);
+  exchange(ar, tailValue1);
+  exchange(ar, tailValue2);
+  exchange(ar, tailValue3);
+  exchange(ar, tailValue4);
   return 1;
 }
 
 int CMEGRecordInfoqvPro09File::serialize00Bk(CArchive& ar) {
-  xfer(ar, orgSamplesPerTrial);
-  xfer(ar, orgPreTrigPts);
-  xfer(ar, orgSampleRate);
-  xfer(ar, resampleByAveraging);
-  xfer(ar, resampleRatio);
+  exchange(ar, orgSamplesPerTrial);
+  exchange(ar, orgPreTrigPts);
+  exchange(ar, orgSampleRate);
+  exchange(ar, resampleByAveraging);
+  exchange(ar, resampleRatio);
   return 1;
 }
 
 int CMEGRecordInfoqvPro09File::serialize01Basic(CArchive& ar) {
-  xfer(ar, trials);
-  xfer(ar, trialsDone);
-  xfer(ar, trialsDisplay);
-  xfer(ar, saveTrials);
-  xfer(ar, trials4Avrg);
-  xfer(ar, averageTrigValue);
-  xfer(ar, channels);
+  exchange(ar, trials);
+  exchange(ar, trialsDone);
+  exchange(ar, trialsDisplay);
+  exchange(ar, saveTrials);
+  exchange(ar, trials4Avrg);
+  exchange(ar, averageTrigValue);
+  exchange(ar, channels);
   // What follows the coefficient sets is not theirs; when they could not be read (they have
   // said why) the rest of the record cannot be found either.
   if (!m_sensorCoefficients.serialize(ar) && !ar.IsStoring()) return 0;
-  xfer(ar, samplesPerTrial);
-  xfer(ar, preTrigPts);
-  xfer(ar, sampleRate);
-  xfer(ar, epochTime);
+  exchange(ar, samplesPerTrial);
+  exchange(ar, preTrigPts);
+  exchange(ar, sampleRate);
+  exchange(ar, epochTime);
   return 1;
 }
 
 int CMEGRecordInfoqvPro09File::serialize02AcqInfo(CArchive& ar) {
-  xfer(ar, acceptReject);
-  xfer(ar, runTimeDisplay);
-  xfer(ar, zeroHead);
-  xfer(ar, artifactMode);
+  exchange(ar, acceptReject);
+  exchange(ar, runTimeDisplay);
+  exchange(ar, zeroHead);
+  exchange(ar, artifactMode);
   for (CString* s : {&appName, &dataOrigin, &dataDescription, &dataDate, &dataTime, &runName, &runTitle,
                      &instruments, &collectionDescriptor, &subjectId, &operatorName, &sensorFileName}) {
-    xfer(ar, *s);
+    exchange(ar, *s);
   }
-  xfer(ar, runDescriptionLength);
-  xfer(ar, runDescription);
-  xfer(ar, deviceValue);
+  exchange(ar, runDescriptionLength);
+  exchange(ar, runDescription);
+  exchange(ar, deviceValue);
   return 1;
 }
 
 int CMEGRecordInfoqvPro09File::serialize03Trigger(CArchive& ar) {
-  xfer(ar, triggerMode);
-  xfer(ar, triggerParam);
-  xfer(ar, primaryTrigger);
-  for (int& t : secondaryTriggers) xfer(ar, t);
-  xfer(ar, triggerMask);
+  exchange(ar, triggerMode);
+  exchange(ar, triggerParam);
+  exchange(ar, primaryTrigger);
+  for (int& t : secondaryTriggers) exchange(ar, t);
+  exchange(ar, triggerMask);
   return 1;
 }
 

@@ -11,15 +11,6 @@ namespace {
 
 constexpr int kVersion = 20181223;
 
-template <class T>
-void xfer(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
-
 }  // namespace
 
 int CMEGRecordInfo09File::serialize(CArchive& ar) {
@@ -47,60 +38,60 @@ int CMEGRecordInfo09File::serialize20181223(CArchive& ar) {
       !serialize4OnlineFilterNew(ar) || !serialize6Database(ar)) {
     return 0;
   }
-  xfer(ar, tailInt1);
-  xfer(ar, tailInt2);
-  xfer(ar, tailValue1);
-  xfer(ar, tailValue2);
-  xfer(ar, tailValue3);
-  xfer(ar, tailValue4);
+  exchange(ar, tailInt1);
+  exchange(ar, tailInt2);
+  exchange(ar, tailValue1);
+  exchange(ar, tailValue2);
+  exchange(ar, tailValue3);
+  exchange(ar, tailValue4);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize0Bk(CArchive& ar) {
-  xfer(ar, orgSamplesPerTrial);
-  xfer(ar, orgPreTrigPts);
-  xfer(ar, orgSampleRate);
-  xfer(ar, resampleByAveraging);
-  xfer(ar, resampleRatio);
+  exchange(ar, orgSamplesPerTrial);
+  exchange(ar, orgPreTrigPts);
+  exchange(ar, orgSampleRate);
+  exchange(ar, resampleByAveraging);
+  exchange(ar, resampleRatio);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize1Basic(CArchive& ar) {
-  xfer(ar, trials);
-  xfer(ar, trialsDone);
-  xfer(ar, trialsDisplay);
-  xfer(ar, saveTrials);
-  xfer(ar, trials4Avrg);
-  xfer(ar, averageTrigValue);
-  xfer(ar, channels);
-  xfer(ar, samplesPerTrial);
-  xfer(ar, preTrigPts);
-  xfer(ar, sampleRate);
-  xfer(ar, epochTime);
+  exchange(ar, trials);
+  exchange(ar, trialsDone);
+  exchange(ar, trialsDisplay);
+  exchange(ar, saveTrials);
+  exchange(ar, trials4Avrg);
+  exchange(ar, averageTrigValue);
+  exchange(ar, channels);
+  exchange(ar, samplesPerTrial);
+  exchange(ar, preTrigPts);
+  exchange(ar, sampleRate);
+  exchange(ar, epochTime);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize2AcqInfo(CArchive& ar) {
-  xfer(ar, acceptReject);
-  xfer(ar, runTimeDisplay);
-  xfer(ar, zeroHead);
-  xfer(ar, artifactMode);
+  exchange(ar, acceptReject);
+  exchange(ar, runTimeDisplay);
+  exchange(ar, zeroHead);
+  exchange(ar, artifactMode);
   for (CString* s : {&appName, &dataOrigin, &dataDescription, &dataDate, &dataTime, &runName, &runTitle,
                      &instruments, &collectionDescriptor, &subjectId, &operatorName, &sensorFileName}) {
-    xfer(ar, *s);
+    exchange(ar, *s);
   }
-  xfer(ar, runDescriptionLength);
-  xfer(ar, runDescription);
-  xfer(ar, deviceValue);
+  exchange(ar, runDescriptionLength);
+  exchange(ar, runDescription);
+  exchange(ar, deviceValue);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize3Trigger(CArchive& ar) {
-  xfer(ar, triggerMode);
-  xfer(ar, triggerParam);
-  xfer(ar, primaryTrigger);
-  xfer(ar, triggerMask);
-  for (int& t : secondaryTriggers) xfer(ar, t);
+  exchange(ar, triggerMode);
+  exchange(ar, triggerParam);
+  exchange(ar, primaryTrigger);
+  exchange(ar, triggerMask);
+  for (int& t : secondaryTriggers) exchange(ar, t);
   return 1;
 }
 
@@ -165,61 +156,61 @@ int CMEGRecordInfo09File::serialize4OnlineFilterNew(CArchive& ar) {
 }
 
 int CMEGRecordInfo09File::serialize6Database(CArchive& ar) {
-  xfer(ar, patientInfo);
-  xfer(ar, patientUid);
-  xfer(ar, patientNameFirst);
-  xfer(ar, patientNameMiddle);
-  xfer(ar, patientNameLast);
-  xfer(ar, patientId);
-  xfer(ar, patientBirthDate);
-  xfer(ar, patientSex);
-  xfer(ar, patientPacsName);
-  xfer(ar, patientPacsUid);
-  xfer(ar, patientInstitute);
-  xfer(ar, procedureInfo);
-  xfer(ar, procedureVersion);
-  xfer(ar, procedureUid);
-  xfer(ar, procedureAccessionNumber);
-  xfer(ar, procedureTitle);
-  xfer(ar, procedureSite);
-  xfer(ar, procedureStatus);
-  xfer(ar, procedureType);
-  xfer(ar, procedureStartedDateTime);
-  xfer(ar, procedureClosedDateTime);
-  xfer(ar, procedureComments);
-  xfer(ar, procedureLocation);
-  xfer(ar, procedureIsInDb);
-  xfer(ar, datasetInfo);
-  xfer(ar, datasetVersion);
-  xfer(ar, datasetUid);
-  xfer(ar, datasetPatientUid);
-  xfer(ar, datasetProcedureUid);
-  xfer(ar, datasetStatus);
-  xfer(ar, datasetRpFile);
-  xfer(ar, datasetProcStepTitle);
-  xfer(ar, datasetProcStepProtocol);
-  xfer(ar, datasetProcStepDescription);
-  xfer(ar, datasetCollectionDateTime);
-  xfer(ar, datasetCollectionSoftware);
-  xfer(ar, datasetCreatorDateTime);
-  xfer(ar, datasetCreatorSoftware);
-  xfer(ar, datasetKeywords);
-  xfer(ar, datasetComments);
-  xfer(ar, datasetOperatorName);
-  xfer(ar, datasetLastModifiedDateTime);
-  xfer(ar, datasetNominalHcPositions);
-  xfer(ar, datasetCoefsFileName);
-  xfer(ar, datasetSensorsFileName);
-  xfer(ar, datasetSystem);
-  xfer(ar, datasetSystemType);
-  xfer(ar, datasetLowerBandwidth);
-  xfer(ar, datasetUpperBandwidth);
-  xfer(ar, datasetIsInDb);
-  xfer(ar, datasetHzMode);
-  xfer(ar, datasetMotionTolerance);
-  xfer(ar, datasetMaxHeadMotion);
-  xfer(ar, datasetMaxHeadMotionTrial);
-  xfer(ar, datasetMaxHeadMotionCoil);
+  exchange(ar, patientInfo);
+  exchange(ar, patientUid);
+  exchange(ar, patientNameFirst);
+  exchange(ar, patientNameMiddle);
+  exchange(ar, patientNameLast);
+  exchange(ar, patientId);
+  exchange(ar, patientBirthDate);
+  exchange(ar, patientSex);
+  exchange(ar, patientPacsName);
+  exchange(ar, patientPacsUid);
+  exchange(ar, patientInstitute);
+  exchange(ar, procedureInfo);
+  exchange(ar, procedureVersion);
+  exchange(ar, procedureUid);
+  exchange(ar, procedureAccessionNumber);
+  exchange(ar, procedureTitle);
+  exchange(ar, procedureSite);
+  exchange(ar, procedureStatus);
+  exchange(ar, procedureType);
+  exchange(ar, procedureStartedDateTime);
+  exchange(ar, procedureClosedDateTime);
+  exchange(ar, procedureComments);
+  exchange(ar, procedureLocation);
+  exchange(ar, procedureIsInDb);
+  exchange(ar, datasetInfo);
+  exchange(ar, datasetVersion);
+  exchange(ar, datasetUid);
+  exchange(ar, datasetPatientUid);
+  exchange(ar, datasetProcedureUid);
+  exchange(ar, datasetStatus);
+  exchange(ar, datasetRpFile);
+  exchange(ar, datasetProcStepTitle);
+  exchange(ar, datasetProcStepProtocol);
+  exchange(ar, datasetProcStepDescription);
+  exchange(ar, datasetCollectionDateTime);
+  exchange(ar, datasetCollectionSoftware);
+  exchange(ar, datasetCreatorDateTime);
+  exchange(ar, datasetCreatorSoftware);
+  exchange(ar, datasetKeywords);
+  exchange(ar, datasetComments);
+  exchange(ar, datasetOperatorName);
+  exchange(ar, datasetLastModifiedDateTime);
+  exchange(ar, datasetNominalHcPositions);
+  exchange(ar, datasetCoefsFileName);
+  exchange(ar, datasetSensorsFileName);
+  exchange(ar, datasetSystem);
+  exchange(ar, datasetSystemType);
+  exchange(ar, datasetLowerBandwidth);
+  exchange(ar, datasetUpperBandwidth);
+  exchange(ar, datasetIsInDb);
+  exchange(ar, datasetHzMode);
+  exchange(ar, datasetMotionTolerance);
+  exchange(ar, datasetMaxHeadMotion);
+  exchange(ar, datasetMaxHeadMotionTrial);
+  exchange(ar, datasetMaxHeadMotionCoil);
   return 1;
 }
 
