@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kVersion = 20181223;
+constexpr const char* kNotRecord = "The opened file is not recording information file or corrupted!";
+constexpr const char* kNoMemory = "Is memory enough?!";
 
 }  // namespace
 
@@ -23,7 +25,7 @@ int CMEGRecordInfo09File::serialize(CArchive& ar) {
   CString tag;
   ar >> tag;
   if (tag.Compare(CString("MEGRECORDINFO")) != 0) {
-    AfxMessageBox("The opened file is not recording information file or corrupted!", MB_OK);
+    AfxMessageBox(kNotRecord, MB_OK);
     return 0;
   }
   int version = 0;
@@ -38,12 +40,12 @@ int CMEGRecordInfo09File::serialize20181223(CArchive& ar) {
       !serialize4OnlineFilterNew(ar) || !serialize6Database(ar)) {
     return 0;
   }
-  exchange(ar, tailInt1);
-  exchange(ar, tailInt2);
-  exchange(ar, tailValue1);
-  exchange(ar, tailValue2);
-  exchange(ar, tailValue3);
-  exchange(ar, tailValue4);
+  return serializeTail(ar);
+}
+
+int CMEGRecordInfo09File::serializeTail(CArchive& ar) {
+  exchange(ar, {&tailInt1, &tailInt2});
+  exchange(ar, {&tailValue1, &tailValue2, &tailValue3, &tailValue4});
   return 1;
 }
 
@@ -57,29 +59,24 @@ int CMEGRecordInfo09File::serialize0Bk(CArchive& ar) {
 }
 
 int CMEGRecordInfo09File::serialize1Basic(CArchive& ar) {
-  exchange(ar, trials);
-  exchange(ar, trialsDone);
-  exchange(ar, trialsDisplay);
-  exchange(ar, saveTrials);
-  exchange(ar, trials4Avrg);
-  exchange(ar, averageTrigValue);
-  exchange(ar, channels);
-  exchange(ar, samplesPerTrial);
-  exchange(ar, preTrigPts);
-  exchange(ar, sampleRate);
-  exchange(ar, epochTime);
+  serializeCounts(ar);
+  serializeTiming(ar);
   return 1;
 }
 
+void CMEGRecordInfo09File::serializeCounts(CArchive& ar) {
+  exchange(ar, {&trials, &trialsDone, &trialsDisplay, &saveTrials, &trials4Avrg, &averageTrigValue, &channels});
+}
+
+void CMEGRecordInfo09File::serializeTiming(CArchive& ar) {
+  exchange(ar, {&samplesPerTrial, &preTrigPts});
+  exchange(ar, {&sampleRate, &epochTime});
+}
+
 int CMEGRecordInfo09File::serialize2AcqInfo(CArchive& ar) {
-  exchange(ar, acceptReject);
-  exchange(ar, runTimeDisplay);
-  exchange(ar, zeroHead);
-  exchange(ar, artifactMode);
-  for (CString* s : {&appName, &dataOrigin, &dataDescription, &dataDate, &dataTime, &runName, &runTitle,
-                     &instruments, &collectionDescriptor, &subjectId, &operatorName, &sensorFileName}) {
-    exchange(ar, *s);
-  }
+  exchange(ar, {&acceptReject, &runTimeDisplay, &zeroHead, &artifactMode});
+  exchange(ar, {&appName, &dataOrigin, &dataDescription, &dataDate, &dataTime, &runName, &runTitle, &instruments,
+                &collectionDescriptor, &subjectId, &operatorName, &sensorFileName});
   exchange(ar, runDescriptionLength);
   exchange(ar, runDescription);
   exchange(ar, deviceValue);
@@ -87,15 +84,16 @@ int CMEGRecordInfo09File::serialize2AcqInfo(CArchive& ar) {
 }
 
 int CMEGRecordInfo09File::serialize3Trigger(CArchive& ar) {
-  exchange(ar, triggerMode);
-  exchange(ar, triggerParam);
-  exchange(ar, primaryTrigger);
-  exchange(ar, triggerMask);
+  exchange(ar, {&triggerMode, &triggerParam, &primaryTrigger, &triggerMask});
   for (int& t : secondaryTriggers) exchange(ar, t);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize4OnlineFilterNew(CArchive& ar) {
+  return serializeOnlineFilters(ar, FilterCounts::throwBeyondData);
+}
+
+int CMEGRecordInfo09File::serializeOnlineFilters(CArchive& ar, FilterCounts counts) {
   if (ar.IsStoring()) {
     ar << onlineFilterValue1 << onlineFilterValue2 << onlineFilterValue3 << onlineFilterValue4
        << onlineFilterValue5;
@@ -115,37 +113,38 @@ int CMEGRecordInfo09File::serialize4OnlineFilterNew(CArchive& ar) {
     return 1;
   }
 
+  // A count the data cannot hold: thrown, or refused with 0.
+  auto beyond = [&]() -> int {
+    if (counts == FilterCounts::throwBeyondData) throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    AfxMessageBox(kNotRecord);
+    return 0;
+  };
   clearFilterInfo();
   ar >> onlineFilterValue1 >> onlineFilterValue2 >> onlineFilterValue3 >> onlineFilterValue4 >>
       onlineFilterValue5;
   INT64 slots = 0;
   ar >> slots;
+  if (slots < 0 && counts == FilterCounts::refuse) return beyond();
   // Every slot takes at least its presence value.
-  if (slots > 0 && !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) {
-    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-  }
+  if (slots > 0 && !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) return beyond();
   for (INT64 i = 0; i < slots; ++i) {
     int present = 0;
     ar >> present;
     if (!present) continue;
-    std::unique_ptr<ONLINE_FILTER_INFO> f;
-    try {
-      f.reset(new ONLINE_FILTER_INFO);
-    } catch (const std::bad_alloc&) {
-      AfxMessageBox("Is memory enough?!");
+    std::unique_ptr<ONLINE_FILTER_INFO> f(new (std::nothrow) ONLINE_FILTER_INFO);
+    if (!f) {
+      AfxMessageBox(kNoMemory);
       return 0;
     }
     int hasParams = 0;
     ar >> f->filterClass >> f->frequency >> f->filterType >> f->paramCount >> hasParams;
     if (hasParams) {
+      if (f->paramCount < 0 && counts == FilterCounts::refuse) return beyond();
       const int n = f->paramCount > 0 ? f->paramCount : 0;
-      if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) {
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-      }
-      try {
-        f->params = new double[static_cast<size_t>(n)]();
-      } catch (const std::bad_alloc&) {
-        AfxMessageBox("Is memory enough?!");
+      if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) return beyond();
+      f->params = new (std::nothrow) double[static_cast<size_t>(n)]();
+      if (!f->params) {
+        AfxMessageBox(kNoMemory);
         return 0;
       }
       for (int k = 0; k < n; ++k) ar >> f->params[k];
