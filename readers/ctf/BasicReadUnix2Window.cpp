@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <system_error>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -110,6 +111,12 @@ bool scanInt(const char*& text, int& value) {
   value = static_cast<int>(v);
   text = p;
   return true;
+}
+
+bool leadingInt(const CString& line, int& value) {
+  const std::string text = line.toUtf8();
+  const char* p = text.c_str();
+  return scanInt(p, value);
 }
 
 bool scanFloat(const char*& text, float& value) {

@@ -27,12 +27,6 @@ namespace {
 
 std::string narrow(const CString& line) { return line.toUtf8(); }
 
-bool leadingInt(const CString& line, int& value) {
-  const std::string text = narrow(line);
-  const char* p = text.c_str();
-  return scanInt(p, value);
-}
-
 bool openQuietly(const CString& path, CFile& file, UINT share = CFile::shareDenyNone) {
   if (file.Open(path, CFile::modeRead | share)) return true;
   AfxMessageBox("Open file Failed");

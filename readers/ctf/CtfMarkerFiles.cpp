@@ -25,12 +25,6 @@ namespace {
 
 std::string narrow(const CString& line) { return line.toUtf8(); }
 
-bool leadingInt(const CString& line, int& value) {
-  const std::string text = narrow(line);
-  const char* p = text.c_str();
-  return scanInt(p, value);
-}
-
 // A time or a sample index from a file as a whole number of samples; false when the value
 // cannot be one (not finite, or beyond what 64 bits hold).
 bool toSamples(double value, INT64& samples) {
