@@ -2,6 +2,7 @@
 #include "readers/ctf/BasicReadUnix2Window.h"
 
 #include "afx/Archive.h"
+#include "afx/ByteOrder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,11 +17,7 @@ namespace {
 
 template <class T>
 T reverseInPlace(T& v) {
-  unsigned char bytes[sizeof(T)];
-  std::memcpy(bytes, &v, sizeof(T));
-  std::reverse(bytes, bytes + sizeof(T));
-  std::memcpy(&v, bytes, sizeof(T));
-  return v;
+  return v = afx::byteSwapped(v);
 }
 
 // The last folder separator: the backslash of stored Windows paths or the slash of this system's.

@@ -1,6 +1,7 @@
 // The read pipeline of a CTF dataset and its sample parts.
 #include "readers/ctf/CtfDatasetReader.h"
 
+#include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -27,14 +28,6 @@ constexpr int kMaxSampleParts = 8;
 bool sampleMagicOk(CFile& file) {
   char magic[8] = {};
   return file.Read(magic, sizeof(magic)) == sizeof(magic) && std::memcmp(magic, "MEG41CP\0", 8) == 0;
-}
-
-// Big-endian 32-bit samples turned around in place.
-void samplesToHost(INT32* values, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<uint32_t>(values[i]);
-    values[i] = static_cast<INT32>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
-  }
 }
 
 }  // namespace
@@ -281,7 +274,7 @@ int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* mark
       progress.setPosition(k);
       if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
       if (wanted[target] != k) continue;
-      samplesToHost(block.get(), values);
+      afx::bigEndianToHost(block.get(), values);
       if (!m_pDataset->importCtfDataT(static_cast<int>(target), channels, samples, block.get())) return 0;
       ++target;
     }

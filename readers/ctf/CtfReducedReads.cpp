@@ -2,6 +2,7 @@
 // of every trial, or every trial cut into equal shorter trials.
 #include "readers/ctf/CtfDatasetReader.h"
 
+#include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-void toHost(INT32* values, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<uint32_t>(values[i]);
-    values[i] = static_cast<INT32>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
-  }
-}
 
 CMEGDataqv* appendNewDataset(CPtrArray* array) {
   CMEGDataqv* dataset = new (std::nothrow) CMEGDataqv();
@@ -130,7 +124,7 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
           continue;
         }
         for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
-        toHost(output.data(), output.size());
+        afx::bigEndianToHost(output.data(), output.size());
         if (!m_pDataset->importCtfDataC(t, c, kept, output.data())) return 0;
       }
     }
@@ -181,7 +175,7 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
           continue;
         }
         INT32* range = channel.data() + f;
-        toHost(range, static_cast<size_t>(count));
+        afx::bigEndianToHost(range, static_cast<size_t>(count));
         if (!m_pDataset->importCtfDataC(t, c, count, range)) return 0;
       }
     }
@@ -218,7 +212,7 @@ int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
     for (int j = 0; j < info.trials; ++j) {
       progress.setPosition(j);
       if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
-      toHost(block.get(), values);
+      afx::bigEndianToHost(block.get(), values);
       if (!m_pDataset->importCtfDataTsplit(j, n, info.channels, samples, length, block.get())) return 0;
       ++read;
     }
