@@ -86,6 +86,15 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   int runDescriptionLength() const { return m_nRunDescriptionLength; }
 
  private:
+  // Takes the dataset and reads the resource and electrode files of path's recording: 1 when
+  // the record is usable and matches the sensors and names read, else 0 (with the message of a
+  // mismatch).
+  int readRecordFiles(const CString& path, CMEGDataqv* dataset);
+  // The dataset's trials made with the channels of the sensors, electrodes and names read.
+  int prepareTrials(int trials);
+  // Frees the lists the trials copied, then reads the side files other than the marker file.
+  void readSideFiles(const CString& base);
+
   // Resource file steps; each reads from the open file, 1 or 0.
   int checkResourceMagic(CFile& file);
   int readGeneralInfo(CFile& file);

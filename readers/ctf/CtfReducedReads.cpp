@@ -44,42 +44,17 @@ int CCtfDatasetReader::importCtfSelected(const CString& path, CPtrArray* array, 
 int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int pieces) {
   if (pieces <= 1) return importCtfDataset(path, array, m_pDocument, nullptr);
   CMEGDataqv* dataset = array ? appendNewDataset(array) : nullptr;
-  if (!dataset) return 0;
-  m_pDataset = dataset;
-  releaseSensorLists();
-  const CString base = getFilePathBasic(path);
-  dataset->setSessionName(getFileName(path));
-  if (!readResourceFile(base)) return 0;
-  readCtfElectrodeFile(base + "eeg");
+  if (!dataset || !readRecordFiles(path, dataset)) return 0;
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
-  if (!recordUsable(info)) return 0;
-  if (info.channels != m_arrSensors.GetSize()) {
-    AfxMessageBox("Error in reading MEG sensor");
-    return 0;
-  }
-  if (info.channels != m_arrChannelNames.GetSize() || info.channels != m_arrShortNames.GetSize()) {
-    AfxMessageBox("Error in reading channel name");
-    return 0;
-  }
   int n = pieces;
   if (info.samplesPerTrial > 0 && n > info.samplesPerTrial) n = static_cast<int>(info.samplesPerTrial);
   const long long trials = static_cast<long long>(info.trials) * n;
   if (trials > INT_MAX) return 0;
   if (!sampleFilesHold(path, info.trials)) return 0;
-  CPtrArray electrodes;
-  if (!dataset->importTrialChannels(static_cast<int>(trials), info.channels, &m_arrSensors,
-                                    electrodesForChannels(electrodes), &m_arrChannelNames, &m_arrShortNames,
-                                    m_pDocument))
-    return 0;
-  releaseSensorLists();
-  readHeadCoilMeasured(base);
-  readInfoDs(base + "infods");
+  if (!prepareTrials(static_cast<int>(trials))) return 0;
+  const CString base = getFilePathBasic(path);
   readCtfMarkerFile(base);
-  readClassFile(base);
-  readBadSegments(base);
-  readBadChannels(base);
-  readPolhemusFile(base + "pos");
-  readVirtualChannels(base);
+  readSideFiles(base);
   return readSplitTrials(path, pieces);
 }
 
