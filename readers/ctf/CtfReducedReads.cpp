@@ -58,6 +58,30 @@ int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int
   return readSplitTrials(path, pieces);
 }
 
+int CCtfDatasetReader::readChannelBlocks(SampleParts& parts, CProgressqv& progress, std::vector<INT32>& channel,
+                                         const std::function<bool(int trial, int channel)>& take) {
+  const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  try {
+    for (int t = 0; t < info.trials; ++t) {
+      for (int c = 0; c < info.channels; ++c) {
+        progress.setPosition(c);
+        const size_t before = parts.current;
+        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) return -1;
+        if (parts.current != before && c > 0) {
+          // The trial did not fit its part: read again from the next one, from its first channel.
+          c = -1;
+          parts.files[parts.current]->Seek(8, CFile::begin);
+          continue;
+        }
+        if (!take(t, c)) return 0;
+      }
+    }
+  } catch (const CFileException&) {
+    return -1;
+  }
+  return 1;
+}
+
 int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
   if (factor <= 1) return readAllTrials(path);
   if (!m_pDataset) return 0;
@@ -82,31 +106,13 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
     return 0;
   }
   // Every trial must come whole; the read is refused otherwise.
-  bool whole = readable;
-  try {
-    for (int t = 0; t < info.trials && whole; ++t) {
-      for (int c = 0; c < info.channels; ++c) {
-        progress.setPosition(c);
-        const size_t before = parts.current;
-        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
-          whole = false;
-          break;
-        }
-        if (parts.current != before && c > 0) {
-          // The trial did not fit its part: read again from the next one, from its first channel.
-          c = -1;
-          parts.files[parts.current]->Seek(8, CFile::begin);
-          continue;
-        }
-        for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
-        afx::bigEndianToHost(output.data(), output.size());
-        if (!m_pDataset->importCtfDataC(t, c, kept, output.data())) return 0;
-      }
-    }
-  } catch (const CFileException&) {
-    whole = false;
-  }
-  if (!whole) return incompleteRead();
+  if (!readable) return incompleteRead();
+  const int read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
+    for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
+    afx::bigEndianToHost(output.data(), output.size());
+    return m_pDataset->importCtfDataC(t, c, kept, output.data()) != 0;
+  });
+  if (read <= 0) return read < 0 ? incompleteRead() : 0;
   info.samplesPerTrial = info.orgSamplesPerTrial = kept;
   info.sampleRate /= a;
   info.orgSampleRate /= a;
@@ -134,30 +140,13 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  bool whole = readable;
-  try {
-    for (int t = 0; t < info.trials && whole; ++t) {
-      for (int c = 0; c < info.channels; ++c) {
-        progress.setPosition(c);
-        const size_t before = parts.current;
-        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
-          whole = false;
-          break;
-        }
-        if (parts.current != before && c > 0) {
-          c = -1;
-          parts.files[parts.current]->Seek(8, CFile::begin);
-          continue;
-        }
-        INT32* range = channel.data() + f;
-        afx::bigEndianToHost(range, static_cast<size_t>(count));
-        if (!m_pDataset->importCtfDataC(t, c, count, range)) return 0;
-      }
-    }
-  } catch (const CFileException&) {
-    whole = false;
-  }
-  if (!whole) return incompleteRead();
+  if (!readable) return incompleteRead();
+  const int read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
+    INT32* range = channel.data() + f;
+    afx::bigEndianToHost(range, static_cast<size_t>(count));
+    return m_pDataset->importCtfDataC(t, c, count, range) != 0;
+  });
+  if (read <= 0) return read < 0 ? incompleteRead() : 0;
   info.samplesPerTrial = info.orgSamplesPerTrial = count;
   return 1;
 }
