@@ -147,76 +147,12 @@ int CMarkerData09File::serialize20080104(CArchive& ar) {
   return ioPointList(ar, m_arrMarkPts, PointLayout::v20080104);
 }
 
-int CMarkerData09File::serialize20120618(CArchive& ar) {
-  if (ar.IsLoading()) cleanMarkedPts();
-  exchange(ar, m_nMainClass);
-  exchange(ar, m_nSubType);
-  exchange(ar, m_nTrigValue);
-  exchange(ar, m_nSourceValue);
-  exchange(ar, m_nValueTolerance);
-  exchange(ar, m_nTrialCount);
-  exchange(ar, m_strName);
-  exchange(ar, m_strComments);
-  exchange(ar, m_nColour);
-  exchange(ar, m_strExtraText1);
-  exchange(ar, m_strExtraText2);
-  exchange(ar, m_strThreshold);
-  exchange(ar, m_strSourceName);
-  exchange(ar, m_bEditable);
-  exchange(ar, m_bCreated);
-  exchange(ar, m_nAuxIndex);
-  exchange(ar, m_dSampleRate);
-  exchange(ar, m_nPreRangeCentre);
-  exchange(ar, m_nPreRangeDeviation);
-  exchange(ar, m_nPostRangeCentre);
-  exchange(ar, m_nPostRangeWidth);
-  exchange(ar, m_nCurrentPt);
-  if (!ioPointList(ar, m_arrMarkPts, PointLayout::v20080104)) return 0;
-  for (__int64& v : m_nExtraValue) exchange(ar, v);
-  return ioPointList(ar, m_arrBkMarkPts, PointLayout::v20080104);
-}
-
-int CMarkerData09File::serialize20130421(CArchive& ar) {
-  if (!serialize20120618(ar)) return 0;
-  exchange(ar, m_strOthers);
-  return 1;
-}
-
-int CMarkerData09File::serialize20140516(CArchive& ar) {
-  if (ar.IsLoading()) cleanMarkedPts();
-  exchange(ar, m_nMainClass);
-  exchange(ar, m_nSubType);
-  exchange(ar, m_nTrigValue);
-  exchange(ar, m_nSourceValue);
-  exchange(ar, m_nValueTolerance);
-  exchange(ar, m_nTrialCount);
-  exchange(ar, m_strName);
-  exchange(ar, m_strComments);
-  exchange(ar, m_strOthers);
-  exchange(ar, m_nColour);
-  exchange(ar, m_strExtraText1);
-  exchange(ar, m_strExtraText2);
-  exchange(ar, m_strThreshold);
-  exchange(ar, m_strSourceName);
-  exchange(ar, m_bEditable);
-  exchange(ar, m_bCreated);
-  exchange(ar, m_nAuxIndex);
-  exchange(ar, m_dSampleRate);
-  exchange(ar, m_nPreRangeCentre);
-  exchange(ar, m_nPreRangeDeviation);
-  exchange(ar, m_nPostRangeCentre);
-  exchange(ar, m_nPostRangeWidth);
-  exchange(ar, m_nCurrentPt);
-  if (!ioPointList(ar, m_arrMarkPts, PointLayout::v20140516)) return 0;
-  for (__int64& v : m_nExtraValue) exchange(ar, v);
-  return ioPointList(ar, m_arrBkMarkPts, PointLayout::v20140516);
-}
-
-int CMarkerData09File::serialize20160320(CArchive& ar) { return serialize20140516(ar); }
-
 namespace {
-// The bodies of 20170701 and 20191030 differ only in their point record.
-int ioBodyWithAi(CMarkerData& m, CArchive& ar, PointLayout layout) {
+// The bodies from 20120618 on differ in their point record and in what that brings: the other
+// text from 20140516 on, the AI fields from 20170701 on.
+int ioBody(CMarkerData& m, CArchive& ar, PointLayout layout) {
+  const bool others = layout != PointLayout::v20080104;
+  const bool ai = layout == PointLayout::v20170701 || layout == PointLayout::v20191030;
   if (ar.IsLoading()) m.cleanMarkedPts();
   exchange(ar, m.m_nMainClass);
   exchange(ar, m.m_nSubType);
@@ -226,7 +162,7 @@ int ioBodyWithAi(CMarkerData& m, CArchive& ar, PointLayout layout) {
   exchange(ar, m.m_nTrialCount);
   exchange(ar, m.m_strName);
   exchange(ar, m.m_strComments);
-  exchange(ar, m.m_strOthers);
+  if (others) exchange(ar, m.m_strOthers);
   exchange(ar, m.m_nColour);
   exchange(ar, m.m_strExtraText1);
   exchange(ar, m.m_strExtraText2);
@@ -236,10 +172,12 @@ int ioBodyWithAi(CMarkerData& m, CArchive& ar, PointLayout layout) {
   exchange(ar, m.m_bCreated);
   exchange(ar, m.m_nAuxIndex);
   exchange(ar, m.m_dSampleRate);
-  exchange(ar, m.m_nAiModelID);
-  exchange(ar, m.m_strDiseaseNames);
-  exchange(ar, m.m_strDiseaseInfo);
-  exchange(ar, m.m_dAiThreshold);
+  if (ai) {
+    exchange(ar, m.m_nAiModelID);
+    exchange(ar, m.m_strDiseaseNames);
+    exchange(ar, m.m_strDiseaseInfo);
+    exchange(ar, m.m_dAiThreshold);
+  }
   exchange(ar, m.m_nPreRangeCentre);
   exchange(ar, m.m_nPreRangeDeviation);
   exchange(ar, m.m_nPostRangeCentre);
@@ -251,9 +189,21 @@ int ioBodyWithAi(CMarkerData& m, CArchive& ar, PointLayout layout) {
 }
 }  // namespace
 
-int CMarkerData09File::serialize20170701(CArchive& ar) { return ioBodyWithAi(*this, ar, PointLayout::v20170701); }
+int CMarkerData09File::serialize20120618(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20080104); }
 
-int CMarkerData09File::serialize20191030(CArchive& ar) { return ioBodyWithAi(*this, ar, PointLayout::v20191030); }
+int CMarkerData09File::serialize20130421(CArchive& ar) {
+  if (!serialize20120618(ar)) return 0;
+  exchange(ar, m_strOthers);
+  return 1;
+}
+
+int CMarkerData09File::serialize20140516(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20140516); }
+
+int CMarkerData09File::serialize20160320(CArchive& ar) { return serialize20140516(ar); }
+
+int CMarkerData09File::serialize20170701(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20170701); }
+
+int CMarkerData09File::serialize20191030(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20191030); }
 
 int CMarkerData09File::_01BasicNew(CArchive& ar) { return serialize20140516(ar); }
 
