@@ -40,10 +40,7 @@ class Io {
   explicit Io(CArchive& ar) : ar(ar), loading(ar.IsLoading() != 0) {}
   template <class T>
   void v(T& x) {
-    if (loading)
-      ar >> x;
-    else
-      ar << x;
+    exchange(ar, x);
   }
   template <class... T>
   void all(T&... x) {
