@@ -2,9 +2,9 @@
 // host view draws it (main layer into one memory picture, a copy into a second one, the selection
 // layer over it, a copy to the screen picture): a full redraw, a page scroll and a change of the
 // time scale, beside plain QPainter drawing the same waves as one vertical min/max line per pixel
-// column into a picture of the same size, timed in the same run. Each reports its time over that
-// floor; the goal is a redraw no slower than the floor, and a scroll or a scale change under two
-// frames at 60 frames per second (33 ms).
+// column into a picture of the same size, drawn beside every step. Each reports its best time
+// over the floor's best; the goal is a redraw no slower than the floor, and a scroll or a scale
+// change under two frames at 60 frames per second (33 ms).
 #include "afxui/DC.h"
 #include "afxui/Ui.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -96,14 +96,16 @@ View& view() {
   return v;
 }
 
-// Milliseconds plain QPainter needs for the waves of the view's layout: per channel and pixel
-// column one vertical line from the column's minimum to its maximum.
-double floorMs() {
-  static const double ms = [] {
+// Plain QPainter drawing the waves of the view's layout: per channel and pixel column one
+// vertical line from the column's minimum to its maximum (taken from buffers made beforehand,
+// as the view's are), on a white picture of the same size.
+struct Floor {
+  Floor() {
     const CMEGDrawqv& d = *view().face.getMegDrawqv();
-    const int width = d.columnWidth - d.valueBarWidth;
+    width = d.columnWidth - d.valueBarWidth;
     const INT64 perColumn = kSamples / width;
-    std::vector<float> lo(static_cast<size_t>(kChannels) * width), hi(lo.size());
+    lo.resize(static_cast<size_t>(kChannels) * width);
+    hi.resize(lo.size());
     for (int c = 0; c < kChannels; ++c)
       for (int x = 0; x < width; ++x) {
         double a = sample(c, x * perColumn), b = a;
@@ -114,57 +116,72 @@ double floorMs() {
         lo[static_cast<size_t>(c) * width + x] = static_cast<float>(a);
         hi[static_cast<size_t>(c) * width + x] = static_cast<float>(b);
       }
-    const double zoom = view().data->getShowScaleChnl(0);
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    std::vector<QLine> lines(lo.size());
-    auto once = [&] {
-      QPainter p(&image);
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.fillRect(image.rect(), Qt::white);
-      p.setPen(QPen(Qt::black, 0));
-      for (int c = 0; c < kChannels; ++c) {
-        const int column = c / d.channelsPerColumn;
-        const int y0 = static_cast<int>(d.nameBarHeight + (c % d.channelsPerColumn + 1) * d.rowHeight);
-        const int x0 = static_cast<int>(column * (d.columnWidth + d.nameBarWidth + d.columnGap) + d.nameBarWidth);
-        for (int x = 0; x < width; ++x) {
-          const size_t i = static_cast<size_t>(c) * width + x;
-          lines[i] = QLine(x0 + x, y0 - static_cast<int>(zoom * lo[i]), x0 + x, y0 - static_cast<int>(zoom * hi[i]));
-        }
+    zoom = static_cast<float>(view().data->getShowScaleChnl(0));
+    lines.resize(lo.size());
+    draw();
+  }
+  // Milliseconds of one picture.
+  double draw() {
+    const CMEGDrawqv& d = *view().face.getMegDrawqv();
+    const auto start = std::chrono::steady_clock::now();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(image.rect(), Qt::white);
+    p.setPen(QPen(Qt::black, 0));
+    for (int c = 0; c < kChannels; ++c) {
+      const int column = c / d.channelsPerColumn;
+      const int y0 = static_cast<int>(d.nameBarHeight + (c % d.channelsPerColumn + 1) * d.rowHeight);
+      const int x0 = static_cast<int>(column * (d.columnWidth + d.nameBarWidth + d.columnGap) + d.nameBarWidth);
+      for (int x = 0; x < width; ++x) {
+        const size_t i = static_cast<size_t>(c) * width + x;
+        lines[i] = QLine(x0 + x, y0 - static_cast<int>(zoom * lo[i]), x0 + x, y0 - static_cast<int>(zoom * hi[i]));
       }
-      p.drawLines(lines.data(), static_cast<int>(lines.size()));
-    };
-    once();
-    double best = 1e9;
-    for (int r = 0; r < 20; ++r) {
-      const auto start = std::chrono::steady_clock::now();
-      once();
-      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    return best;
-  }();
-  return ms;
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+    p.end();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  int width = 0;
+  float zoom = 1;
+  std::vector<float> lo, hi;
+  std::vector<QLine> lines;
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+};
+
+Floor& floorPicture() {
+  static Floor f;
+  return f;
 }
 
-// Times body per iteration and reports the mean over the floor.
+// Times body per iteration and reports the mean and the best time, the best one over the floor
+// (which is a best time too, so that load from other work on the machine weighs alike).
 template <class Body>
 void timed(benchmark::State& state, Body&& body) {
-  double total = 0;
+  double total = 0, best = 1e9, floorBest = 1e9;
   for (auto _ : state) {
+    // The floor is drawn beside every step, so that both see the same load on the machine.
+    floorBest = std::min(floorBest, floorPicture().draw());
     const auto start = std::chrono::steady_clock::now();
     body();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     total += ms;
+    best = std::min(best, ms);
     state.SetIterationTime(ms / 1000.0);
   }
-  const double mean = total / static_cast<double>(state.iterations());
-  state.counters["ms"] = mean;
-  state.counters["floor_ms"] = floorMs();
-  state.counters["over_floor"] = mean / floorMs();
+  state.counters["ms"] = total / static_cast<double>(state.iterations());
+  state.counters["best_ms"] = best;
+  state.counters["floor_ms"] = floorBest;
+  state.counters["over_floor"] = best / floorBest;
 }
 
 void BM_QPainterFloor(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(floorMs() / 1000.0);
-  state.counters["ms"] = floorMs();
+  double best = 1e9;
+  for (auto _ : state) {
+    const double ms = floorPicture().draw();
+    best = std::min(best, ms);
+    state.SetIterationTime(ms / 1000.0);
+  }
+  state.counters["best_ms"] = best;
 }
 
 // Also reports the three steps: the main layer, the two copies and the selection layer.
@@ -244,7 +261,7 @@ void BM_ScaleChange(benchmark::State& state) {
   });
 }
 
-BENCHMARK(BM_QPainterFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_QPainterFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_SelectionOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_PageScroll)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);

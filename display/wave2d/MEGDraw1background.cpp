@@ -8,6 +8,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WavePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,10 @@ void invertBand(CDC* dc, int x1, int x2, const CRect& rect) {
 }
 
 }  // namespace
+
+int CMEGDraw1background::sampleX(int left, INT64 s) const {
+  return left + wave2d::toPixel(static_cast<double>(s - beginSample) * timeScale, 0);
+}
 
 // ---- Grid ----
 
@@ -92,7 +97,7 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
                         type == CMEGData6Classify::markLineClass;
   const int currentTrial = megData->getCurrentTrialIndx();
   const INT64 first = static_cast<int>(beginSample);
-  const INT64 last = static_cast<INT64>(rect.Width() / timeScale + static_cast<double>(beginSample));
+  const INT64 last = wave2d::toSample(rect.Width() / timeScale + static_cast<double>(beginSample));
 
   CTextStateqv text(dc, &font, textColour, textBkColour);
   CPen* oldPen = dc->GetCurrentPen();
@@ -136,8 +141,8 @@ int CMEGDraw1background::drawSelectLineTime(CDC* dc, CRect rect) {
   INT64 b = 0;
   INT64 f = 0;
   megData->getSelect(b, f);
-  const int xb = static_cast<int>(static_cast<double>(b - beginSample) * timeScale);
-  const int xf = static_cast<int>(static_cast<double>(f - beginSample) * timeScale);
+  const int xb = wave2d::toPixel(static_cast<double>(b - beginSample) * timeScale, 0);
+  const int xf = wave2d::toPixel(static_cast<double>(f - beginSample) * timeScale, 0);
   const int width = rect.Width();
   CString s;
   if (xb < xf) {

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -205,6 +207,41 @@ struct Engine {
     line[x] = rop2 == R2_COPYPEN ? (0xFF000000u | colour) : mix2(rop2, colour, line[x]);
   }
 
+  bool inside(long long x, long long y) const {
+    return x >= bounds.left() && x <= bounds.right() && y >= bounds.top() && y <= bounds.bottom();
+  }
+
+  // The common case of a solid line that starts and ends inside: the same walk without clipping.
+  void solidInside(int x0, int y0, int x1, int y1) {
+    const QRgb pen = 0xFF000000u | qrgbOf(s.pen.lopnColor);
+    QRgb* p = row(y0) + x0;
+    const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
+    const qsizetype xs = x1 > x0 ? 1 : -1, ys = (y1 > y0 ? 1 : -1) * (stride / 4);
+    if (adx >= ady) {
+      int rem = adx;
+      for (int i = 0; i < adx; ++i) {
+        *p = pen;
+        p += xs;
+        rem += 2 * ady;
+        if (rem >= 2 * adx) {
+          rem -= 2 * adx;
+          p += ys;
+        }
+      }
+    } else {
+      int rem = ady;
+      for (int i = 0; i < ady; ++i) {
+        *p = pen;
+        p += ys;
+        rem += 2 * adx;
+        if (rem >= 2 * ady) {
+          rem -= 2 * ady;
+          p += xs;
+        }
+      }
+    }
+  }
+
   // A width-1 line from (x0, y0) to (x1, y1), device coordinates, without its last point; the
   // pixels are those of Bresenham's walk, but only the part inside the bounds is visited. Along
   // the major axis pixel i lies i steps from the start; the minor axis has moved
@@ -217,6 +254,10 @@ struct Engine {
     // Kept below a multiple of every pattern's period (24 pixels), so the phase survives.
     s.styleCounter = static_cast<int>((static_cast<long long>(counter) + n) % (24LL << 20));
     if (n == 0 || bounds.isEmpty()) return;
+    if (s.rop2 == R2_COPYPEN && (s.pen.lopnStyle & PS_STYLE_MASK) == PS_SOLID && inside(x0, y0) && inside(x1, y1)) {
+      solidInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+      return;
+    }
     const bool xMajor = adx >= ady;
     const long long major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
     const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
@@ -647,7 +688,25 @@ BOOL CDC::Polyline(const POINT* points, int count) {
 
 BOOL CDC::PolylineTo(const POINT* points, int count) {
   if (!d->target || !points || count < 1) return FALSE;
-  for (int i = 0; i < count; ++i) LineTo(points[i].x, points[i].y);
+  Engine e(*d);
+  const CPoint o = d->origin;
+  if (e.hasPen() && e.penWidth() > 1) {
+    std::vector<QPoint> pts;
+    pts.reserve(static_cast<size_t>(count) + 1);
+    pts.emplace_back(d->position.x + o.x, d->position.y + o.y);
+    for (int i = 0; i < count; ++i) pts.emplace_back(points[i].x + o.x, points[i].y + o.y);
+    e.wideLine(pts, false);
+  } else if (e.hasPen()) {
+    // The lines of as many LineTo calls, with the pattern running on from one to the next.
+    long long x = static_cast<long long>(d->position.x) + o.x, y = static_cast<long long>(d->position.y) + o.y;
+    for (int i = 0; i < count; ++i) {
+      const long long nx = static_cast<long long>(points[i].x) + o.x, ny = static_cast<long long>(points[i].y) + o.y;
+      e.cosmeticLine(x, y, nx, ny);
+      x = nx;
+      y = ny;
+    }
+  }
+  d->position = CPoint(points[count - 1].x, points[count - 1].y);
   return TRUE;
 }
 
@@ -795,6 +854,47 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 namespace {
 
+// The Qt font of a logical font with its metrics and the widths of texts measured with it.
+// Making the font and shaping a text for its width cost more than drawing it, and a view draws
+// the same names and values again on every repaint, so each thread keeps the last few fonts.
+struct TextFont {
+  LOGFONT key;
+  QFont font;
+  QFontMetrics metrics;
+  QHash<QString, int> widths;
+  explicit TextFont(const LOGFONT& lf) : key(lf), font(qfontOf(lf)), metrics(font) {}
+  int width(const QString& text) {
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd()) return *it;
+    if (widths.size() > 4096) widths.clear();
+    const int w = metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
+  }
+  int height() const { return metrics.ascent() + metrics.descent(); }
+};
+
+bool sameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::equal(a.lfFaceName, a.lfFaceName + LF_FACESIZE, b.lfFaceName);
+}
+
+TextFont& textFont(const LOGFONT& lf) {
+  thread_local std::vector<std::unique_ptr<TextFont>> fonts;  // the most recently used first
+  for (size_t i = 0; i < fonts.size(); ++i)
+    if (sameFont(fonts[i]->key, lf)) {
+      if (i) std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i), fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return *fonts.front();
+    }
+  if (fonts.size() >= 8) fonts.pop_back();
+  fonts.insert(fonts.begin(), std::make_unique<TextFont>(lf));
+  return *fonts.front();
+}
+
 // Draws one line of text with its top-left cell corner at (x, y) in device coordinates.
 void drawTextLine(DCState& s, const QString& text, QPointF topLeft, const QRect* clip, double angle = 0,
                   QPointF pivot = QPointF()) {
@@ -809,13 +909,11 @@ void drawTextLine(DCState& s, const QString& text, QPointF topLeft, const QRect*
     p.rotate(angle);
     p.translate(-pivot);
   }
-  const QFont font = qfontOf(s.font);
-  p.setFont(font);
-  QFontMetrics fm(font);
-  if (s.bkMode == OPAQUE)
-    p.fillRect(QRectF(topLeft, QSizeF(fm.horizontalAdvance(text), fm.ascent() + fm.descent())), QColor(qrgbOf(s.bkColor)));
+  TextFont& tf = textFont(s.font);
+  p.setFont(tf.font);
+  if (s.bkMode == OPAQUE) p.fillRect(QRectF(topLeft, QSizeF(tf.width(text), tf.height())), QColor(qrgbOf(s.bkColor)));
   p.setPen(QColor(qrgbOf(s.textColor)));
-  p.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
+  p.drawText(QPointF(topLeft.x(), topLeft.y() + tf.metrics.ascent()), text);
 }
 
 }  // namespace
@@ -830,8 +928,9 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     x = d->position.x;
     y = d->position.y;
   }
-  QFontMetrics fm(qfontOf(d->font));
-  const int width = fm.horizontalAdvance(q);
+  TextFont& tf = textFont(d->font);
+  const QFontMetrics& fm = tf.metrics;
+  const int width = tf.width(q);
   const UINT h = d->textAlign & TA_CENTER;
   const UINT v = d->textAlign & TA_BASELINE;
   double left = h == TA_CENTER ? x - width / 2.0 : h == TA_RIGHT ? x - width : x;
@@ -859,9 +958,9 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     q = out;
   }
   if (format & DT_EXPANDTABS) q.replace(u'\t', QStringLiteral("        "));
-  const QFont font = qfontOf(d->font);
-  QFontMetrics fm(font);
-  const int lineHeight = fm.ascent() + fm.descent();
+  TextFont& tf = textFont(d->font);
+  const QFontMetrics& fm = tf.metrics;
+  const int lineHeight = tf.height();
   const int rectWidth = rect->right - rect->left;
   QStringList lines;
   if (format & DT_SINGLELINE) {
@@ -924,8 +1023,8 @@ CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   if (!haveFonts()) return CSize(0, 0);
-  QFontMetrics fm(qfontOf(d->font));
-  return CSize(fm.horizontalAdvance(qText(text, count)), fm.ascent() + fm.descent());
+  TextFont& tf = textFont(d->font);
+  return CSize(tf.width(qText(text, count)), tf.height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {

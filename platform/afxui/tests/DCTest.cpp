@@ -212,6 +212,25 @@ TEST(DCRasterOps, CopiesWithinOneBitmapReadThePixelsAsTheyWere) {
   }
 }
 
+TEST(DCLines, PolylineToDrawsWhatItsLineToCallsWould) {
+  // A dashed zigzag partly outside the picture, thin and wide: the pattern runs on from line to
+  // line, and the position ends on the last point.
+  const POINT points[] = {{6, 1}, {2, 9}, {13, 3}, {-5, 4}, {9, 12}};
+  for (int width : {1, 3}) {
+    SCOPED_TRACE(width);
+    MemDC a(14, 10), b(14, 10);
+    CPen pen(width == 1 ? PS_DASH : PS_SOLID, width, kBlack);
+    for (MemDC* m : {&a, &b}) {
+      m->dc.SelectObject(&pen);
+      m->dc.MoveTo(1, 1);
+    }
+    for (const POINT& p : points) a.dc.LineTo(p);
+    EXPECT_TRUE(b.dc.PolylineTo(points, 5));
+    EXPECT_EQ(b.picture(), a.picture());
+    EXPECT_EQ(b.dc.GetCurrentPosition(), CPoint(9, 12));
+  }
+}
+
 TEST(DCLines, WideLinesCoverTheirWidthWithRoundEnds) {
   struct Case {
     const char* name;
