@@ -4,7 +4,6 @@
 
 #include "afx/Event.h"
 #include "afx/MessageBox.h"
-#include "afxui/Thread.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -12,8 +11,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <cmath>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -139,6 +142,67 @@ int CMEGDraw::halfPenColor(const CPen& source, CPen& target) {
 
 // ---- Fast-draw buffers ----
 
+namespace {
+
+// The threads that build fast-draw buffers: as many as the machine has cores (at most 8), made
+// on first use and kept, so that a rebuild of hundreds of channels costs no thread creation.
+class BufferWorkers {
+ public:
+  static BufferWorkers& instance() {
+    static BufferWorkers workers;
+    return workers;
+  }
+  ~BufferWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+  // Queues job(channel); false when no worker thread could be made.
+  bool post(UINT (*job)(LPVOID), CMDChannelqv* channel) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_threads.empty()) return false;
+    m_jobs.push_back({job, channel});
+    m_wake.notify_one();
+    return true;
+  }
+
+ private:
+  BufferWorkers() {
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        m_threads.emplace_back([this] { run(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  void run() {
+    for (;;) {
+      std::pair<UINT (*)(LPVOID), CMDChannelqv*> next;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_jobs.empty()) return;
+        next = m_jobs.front();
+        m_jobs.pop_front();
+      }
+      next.first(next.second);
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<std::pair<UINT (*)(LPVOID), CMDChannelqv*>> m_jobs;
+  bool m_stop = false;
+  std::vector<std::thread> m_threads;
+};
+
+}  // namespace
+
 int CMEGDraw0Process::checkInitMultiThreadBufE(int channelCount, int clear) {
   if (workChannelCount != channelCount) releaseWorkChannels();
   if (channelCount <= 0) return 0;
@@ -183,7 +247,7 @@ int CMEGDraw0Process::checkInitBuf4FastDrawE(int rebuildAll) {
     // The event is made (or reset) here, before the worker runs, so that this thread never
     // reads the pointer while the worker is creating it.
     if (!ch->event4WorkBegin(1)) return 0;
-    if (!AfxBeginThread(&CMEGDraw0Process::fastBufWorker, ch, THREAD_PRIORITY_NORMAL, 0, 0, nullptr)) return 0;
+    if (!BufferWorkers::instance().post(&CMEGDraw0Process::fastBufWorker, ch)) return 0;
     workChannels[started++] = ch;
   }
 

@@ -127,8 +127,8 @@ class CMEGDraw {
   void releaseWorkChannels();
 };
 
-// Builds the channels' fast-draw buffers for the current time scale, one worker thread per
-// channel that needs one, and waits for all of them.
+// Builds the channels' fast-draw buffers for the current time scale, one job per channel that
+// needs one, on a few worker threads, and waits for all of them.
 class CMEGDraw0Process : public CMEGDraw {
  public:
   CMEGDraw0Process() = default;
