@@ -22,14 +22,23 @@ int CMEGDraw3Column::_calculateColumnBlockH(CDC* dc, CRect rect) {
   const int n = megData->getTotalChnl_Visible(true);
   totalShownChannels = n;
   CString text;
+  int problem = 0;
   if (n <= 0) {
     text.Format("No sensor for showing?, at least %d is necessary!!", 1);
-    AfxMessageBox(text, MB_OK);
+    problem = 1;
     totalShownChannels = 1;
   } else if (n > maxShownChannels) {
     text.Format("Too many sensor (%d) for showing?, no more than %d channels can be handled!!", n, maxShownChannels);
-    AfxMessageBox(text, MB_OK);
+    problem = 2;
     totalShownChannels = maxShownChannels;
+  }
+  // Every repaint comes here: the problem is told once, until it has gone, and written in the
+  // picture each time.
+  if (problem && problem != reportedBlockProblem) AfxMessageBox(text, MB_OK);
+  reportedBlockProblem = problem;
+  if (problem) {
+    CTextStateqv state(dc, &font, RGB(255, 0, 0), textBkColour);
+    dc->TextOut(rect.left, rect.top, text);
   }
   // The column count can come from an archive; a column count below 1 would divide by zero.
   const int columns = std::max(displayColumns, 1);

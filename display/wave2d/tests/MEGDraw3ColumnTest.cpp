@@ -123,6 +123,32 @@ TEST(MEGDrawColumns, TooFewOrTooManyVisibleChannelsAreReportedAndLimited) {
   EXPECT_EQ(none._calculateColumnBlockH(&c.dc, CRect(0, 0, 100, 100)), 0);
 }
 
+TEST(MEGDrawColumns, ABlockProblemIsToldOnceAndWrittenInEveryPicture) {
+  // Repaints of a view with no visible channel: one message, the text in every picture; once
+  // channels are shown again and then hidden again, it is told again.
+  SmallData a(1, 2, 10);
+  a.data->setShowChnl4Alltrials(0, 0);
+  a.data->setShowChnl4Alltrials(1, 0);
+  CMEGDrawqv d;
+  d.autoColumns = 0;
+  d.displayColumns = 1;
+  testsupport::MessageBoxRecorder boxes;
+  for (int paint = 0; paint < 3; ++paint) {
+    Canvas c(300, 100);
+    EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 300, 100), &a.list), 1);
+    EXPECT_TRUE(boxHas(c, 0, 0, 150, 15, kRed)) << paint;
+  }
+  EXPECT_EQ(boxes.count(), 1u);
+  a.data->setShowChnl4Alltrials(0, 1);
+  Canvas shown(300, 100);
+  d.drawTimeDmnMain(&shown.dc, CRect(0, 0, 300, 100), &a.list);
+  EXPECT_FALSE(boxHas(shown, 0, 0, 150, 15, kRed));
+  a.data->setShowChnl4Alltrials(0, 0);
+  Canvas again(300, 100);
+  d.drawTimeDmnMain(&again.dc, CRect(0, 0, 300, 100), &a.list);
+  EXPECT_EQ(boxes.count(), 2u);
+}
+
 TEST(MEGDrawColumns, RowsPlaceEachChannelWithItsPenBaselineNameAndValue) {
   Rows s;
   Canvas c(600, 220);
