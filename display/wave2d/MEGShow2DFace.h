@@ -23,6 +23,15 @@ class CMEGShow2DFace {
   int draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) { return drawer.drawTimeDmn(dc, rect, list); }
   int drawMain(CDC* dc, CRect rect, CArrayMEDataSetqv* list) { return drawer.drawTimeDmnMain(dc, rect, list); }
   int drawSelect(CDC* dc, CRect rect, CArrayMEDataSetqv* list) { return drawer.drawTimeDmnSelect(dc, rect, list); }
+  // The movie: start it for the list's current dataset, then draw one step per call.
+  int initWaveFormMovie(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+    drawer.setDrawMEGData(list);
+    return drawer.initWaveFormMovie(dc, rect);
+  }
+  unsigned long drawWaveFormMovie(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+    drawer.setDrawMEGData(list);
+    return drawer.drawWaveFormMovie(dc, rect);
+  }
 
   // ---- View and scrolling ----
   int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitTime, bool fitBaseline) {
