@@ -4,6 +4,7 @@
 
 #include "afx/Event.h"
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -120,6 +121,19 @@ int CMEGDraw::showChannel(CString name) {
     }
     ++shown;
   }
+  return 1;
+}
+
+int CMEGDraw::setupFont() {
+  LOGFONT current;
+  font.GetLogFont(&current);
+  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
+  chooser.m_cf.rgbColors = textColour;
+  if (chooser.DoModal() != IDOK) return 0;
+  LOGFONT chosen;
+  chooser.GetCurrentFont(&chosen);
+  if (!font.CreateFontIndirect(&chosen)) return 0;
+  textColour = chooser.GetColor();
   return 1;
 }
 

@@ -55,6 +55,8 @@ class CMEGDraw {
   // data.
   int showChannel(CString name);
   int setNewChannelName(CString*) { return 1; }
+  // The font chooser preset with the font and the text colour; OK takes both, 1; Cancel 0.
+  int setupFont();
 
   static COLORREF colorHalf(COLORREF c);
   // A colour that stands out against c.
