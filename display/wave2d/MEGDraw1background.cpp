@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "display/wave2d/TextState.h"
 #include "display/wave2d/WavePath.h"
 
@@ -96,6 +97,7 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
   const bool atSample = type == CMEGData6Classify::markLineTrig || type == CMEGData6Classify::markLineMarker ||
                         type == CMEGData6Classify::markLineClass;
   const int currentTrial = megData->getCurrentTrialIndx();
+  const bool invert = wave2d::invertHighlight(megData) != 0;
   const INT64 first = static_cast<int>(beginSample);
   const INT64 last = wave2d::toSample(rect.Width() / timeScale + static_cast<double>(beginSample));
 
@@ -126,6 +128,8 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
       label.Format("%s %d", set->getName(), static_cast<int>(p));
       const CSize size = dc->GetTextExtent(label);
       dc->TextOut(x - size.cx / 2, size.cy / 2, label);
+      if (!atSample && invert && mark->ptEnd - mark->ptBegin > 1)
+        invertBand(dc, sampleX(rect.left, mark->ptBegin), sampleX(rect.left, mark->ptEnd), rect);
     }
     dc->SelectObject(oldPen);
   }
