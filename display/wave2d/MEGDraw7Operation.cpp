@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DlgSetWavePt4CenterView.h"
 #include "display/wave2d/WavePath.h"
 
 #include <algorithm>
@@ -95,9 +96,13 @@ int CMEGDraw7Operation::setViewPositionX(int kind) {
       else
         beginSample = n - h;
       break;
-    case 3:
-      // The centre-view point dialog chooses the point; it is not part of this library yet.
+    case 3: {
+      CDlgSetWavePt4CenterView dialog;
+      dialog.megData = megData;
+      dialog.drawer = this;
+      dialog.DoModal();
       return 1;
+    }
     case 4: {
       INT64 b = 0;
       INT64 e = 0;
