@@ -1,40 +1,12 @@
-// The display switches of a dataset.
+// The display switches of a dataset. The dataset keeps them among its display settings: the
+// redraw request is the flag beside the fast-draw rebuild flag, the synchronised view is the
+// show-mark-lines switch with the mark-line offset (the view follows a mark picked elsewhere),
+// and the invert-highlight switch is the mark-line parameter.
 #include "display/wave2d/DatasetSwitches.h"
 
 #include "dataset/megdata/MEGDataqv.h"
 
-#include <map>
-#include <mutex>
-
 namespace wave2d {
-namespace {
-
-struct Switches {
-  int redraw = 1;  // a dataset not drawn yet needs its main layer
-  int invertHighlight = 0;
-  double accelerometerZoom = 1.0;
-  double analogZoom = 1.0;
-  int syncView = 0;
-  INT64 syncOffset = 10;
-};
-
-std::mutex& lock() {
-  static std::mutex m;
-  return m;
-}
-
-std::map<const CMEGDataqv*, Switches>& table() {
-  static std::map<const CMEGDataqv*, Switches> t;
-  return t;
-}
-
-template <class Fn>
-auto with(const CMEGDataqv* data, Fn&& fn) {
-  std::lock_guard<std::mutex> guard(lock());
-  return fn(table()[data]);
-}
-
-}  // namespace
 
 int markLineType(const CMEGDataqv* data) { return data ? data->m_nMarkLineType : 0; }
 void setMarkLineType(CMEGDataqv* data, int type) {
@@ -42,44 +14,24 @@ void setMarkLineType(CMEGDataqv* data, int type) {
 }
 
 void requestMainRedraw(CMEGDataqv* data) {
-  if (data) with(data, [](Switches& s) { s.redraw = 1; });
+  if (data) data->m_nShowFlag3 = 1;
 }
-int mainRedrawRequested(const CMEGDataqv* data) {
-  return data ? with(data, [](Switches& s) { return s.redraw; }) : 0;
-}
+int mainRedrawRequested(const CMEGDataqv* data) { return data ? data->m_nShowFlag3 : 0; }
 void clearMainRedraw(CMEGDataqv* data) {
-  if (data) with(data, [](Switches& s) { s.redraw = 0; });
+  if (data) data->m_nShowFlag3 = 0;
 }
 
-int invertHighlight(const CMEGDataqv* data) {
-  return data ? with(data, [](Switches& s) { return s.invertHighlight; }) : 0;
-}
+int invertHighlight(const CMEGDataqv* data) { return data ? data->m_nMarkLineParam : 0; }
 void setInvertHighlight(CMEGDataqv* data, int on) {
-  if (data) with(data, [on](Switches& s) { s.invertHighlight = on; });
+  if (data) data->m_nMarkLineParam = on;
 }
-double accelerometerZoom(const CMEGDataqv* data) {
-  return data ? with(data, [](Switches& s) { return s.accelerometerZoom; }) : 0.0;
-}
-void setAccelerometerZoom(CMEGDataqv* data, double zoom) {
-  if (data) with(data, [zoom](Switches& s) { s.accelerometerZoom = zoom; });
-}
-double analogZoom(const CMEGDataqv* data) {
-  return data ? with(data, [](Switches& s) { return s.analogZoom; }) : 0.0;
-}
-void setAnalogZoom(CMEGDataqv* data, double zoom) {
-  if (data) with(data, [zoom](Switches& s) { s.analogZoom = zoom; });
-}
-int syncView(const CMEGDataqv* data) {
-  return data ? with(data, [](Switches& s) { return s.syncView; }) : 0;
-}
+int syncView(const CMEGDataqv* data) { return data ? data->m_nShowMarkLines : 0; }
 void setSyncView(CMEGDataqv* data, int on) {
-  if (data) with(data, [on](Switches& s) { s.syncView = on; });
+  if (data) data->m_nShowMarkLines = on;
 }
-INT64 syncOffset(const CMEGDataqv* data) {
-  return data ? with(data, [](Switches& s) { return s.syncOffset; }) : 0;
-}
+INT64 syncOffset(const CMEGDataqv* data) { return data ? data->m_nMarkLineOffset : 0; }
 void setSyncOffset(CMEGDataqv* data, INT64 samples) {
-  if (data) with(data, [samples](Switches& s) { s.syncOffset = samples; });
+  if (data) data->m_nMarkLineOffset = samples;
 }
 
 }  // namespace wave2d

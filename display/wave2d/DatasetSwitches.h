@@ -1,7 +1,7 @@
-// The display switches of a dataset that the display dialogs read and write: the mark-line type,
-// the main-layer redraw request, the invert-highlight switch, the accelerometer and analog zooms
-// and the synchronised-view switch with its offset. The dataset keeps only the mark-line type
-// among them; until it keeps the others, they are held here, one record per dataset.
+// The display switches of a dataset that the display dialogs and the drawer read and write: the
+// mark-line type, the main-layer redraw request, the invert-highlight switch and the
+// synchronised-view switch with its offset. They are fields of the dataset; this is the one
+// place that names them.
 #pragma once
 
 #include "afx/Types.h"
@@ -20,10 +20,6 @@ void clearMainRedraw(CMEGDataqv* data);
 
 int invertHighlight(const CMEGDataqv* data);
 void setInvertHighlight(CMEGDataqv* data, int on);
-double accelerometerZoom(const CMEGDataqv* data);
-void setAccelerometerZoom(CMEGDataqv* data, double zoom);
-double analogZoom(const CMEGDataqv* data);
-void setAnalogZoom(CMEGDataqv* data, double zoom);
 int syncView(const CMEGDataqv* data);
 void setSyncView(CMEGDataqv* data, int on);
 INT64 syncOffset(const CMEGDataqv* data);

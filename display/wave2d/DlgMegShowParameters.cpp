@@ -224,8 +224,6 @@ int CDlgMegShowParameters::loadSettings() {
     eegRefZoom = static_cast<float>(megData->getShowZoomEEGRef());
     otherZoom = static_cast<float>(megData->getShowZoomOthers());
     triggerZoom = static_cast<float>(megData->getShowZoomTrig());
-    accelerometerZoom = wave2d::accelerometerZoom(megData);
-    analogZoom = wave2d::analogZoom(megData);
     if (markLineCombo.GetSafeHwnd()) markLineCombo.SetCurSel(wave2d::markLineType(megData));
     syncView = wave2d::syncView(megData);
     syncPoints = wave2d::syncOffset(megData);
@@ -267,8 +265,6 @@ int CDlgMegShowParameters::applySettings() {
     megData->setShowZoomEEGRef(eegRefZoom);
     megData->setShowZoomOthers(otherZoom);
     megData->setShowZoomTrig(triggerZoom);
-    wave2d::setAccelerometerZoom(megData, accelerometerZoom);
-    wave2d::setAnalogZoom(megData, analogZoom);
     wave2d::setSyncView(megData, syncView);
     wave2d::setSyncOffset(megData, syncPoints);
     wave2d::setInvertHighlight(megData, invertHighlight);

@@ -36,6 +36,8 @@ class CDlgMegShowParameters : public CDialog {
   float megVirtualZoom = 0.0f;
   float eegVirtualZoom = 0.0f;
   float sourceWaveZoom = 0.0f;
+  // The dataset keeps no zoom of accelerometer and analog channels (they are drawn with the zoom
+  // of other channels): these two stay with the dialog.
   double accelerometerZoom = 0.0;
   double analogZoom = 0.0;
   int gridX = 0;

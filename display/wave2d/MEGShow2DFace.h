@@ -1,6 +1,6 @@
 // CMEGShow2DFace to CMEGShow2DFaceqv: the waveform display facade. It holds the waveform drawer
-// and forwards the host view's painting, scrolling, hit-testing and settings calls to it, and
-// nests the drawer's settings archive in the document ("MEGSHOWCONFIG").
+// and forwards the host view's painting, scrolling, hit-testing and settings calls to it, nests
+// the drawer's settings archive in the document ("MEGSHOWCONFIG") and owns the view's dialogs.
 #pragma once
 
 #include "afx/Geometry.h"
@@ -94,7 +94,36 @@ class CMEGShow2DFace09File : public CMEGShow2DFace {
   int serialize20080120(CArchive& ar);
 };
 
-class CMEGShow2DFaceqv : public CMEGShow2DFace09File {
+class CDlgGroupSelection;
+class CDlgMegDataShowSelection;
+class CDlgMegShowParameters;
+class CWnd;
+
+// The modeless dialogs of the waveform view: data selection bar, display settings and channel
+// selection, each made on first use and kept until the facade goes.
+class CMEGShow2DFace10BasicSettings : public CMEGShow2DFace09File {
+ public:
+  CMEGShow2DFace10BasicSettings() = default;
+  ~CMEGShow2DFace10BasicSettings() override;
+
+  // Loads the current dataset's display switches into the channel selection lists; 0 without
+  // dataset, trial or channels.
+  int initialBasicGroup(CArrayMEDataSetqv* list);
+  int showGroupSelectDlg(CWnd* view, CArrayMEDataSetqv* list);
+  int showDataSelectDlg(CArrayMEDataSetqv* list, CWnd* view, CWnd* secondView, CWnd* unused);
+  int showDisplaySetDlg(CWnd* view, CArrayMEDataSetqv* list);
+  // Reloads a visible settings dialog; 0 when it is not there or hidden.
+  int updateDisplaySetDlg();
+
+  CDlgMegDataShowSelection* dataSelectDlg = nullptr;  // owned
+  CDlgMegShowParameters* displaySetDlg = nullptr;     // owned
+  CDlgGroupSelection* groupSelectDlg = nullptr;       // owned
+
+ private:
+  CDlgGroupSelection* groupDialog();
+};
+
+class CMEGShow2DFaceqv : public CMEGShow2DFace10BasicSettings {
  public:
   CMEGShow2DFaceqv() = default;
   ~CMEGShow2DFaceqv() override = default;

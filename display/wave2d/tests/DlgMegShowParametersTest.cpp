@@ -194,18 +194,19 @@ TEST(DisplaySettingsDialog, SomeFieldsAreTakenOnlyWithTheNextApply) {
   EXPECT_EQ(s.d.showPeak, 1);
   EXPECT_EQ(wave2d::invertHighlight(s.a.data), 0);
   EXPECT_EQ(s.d.nameBarWidth, 40);
-  EXPECT_EQ(wave2d::accelerometerZoom(s.a.data), 1.0);
   EXPECT_EQ(wave2d::mainRedrawRequested(s.a.data), 0);
   // Any other change applies them all.
   testsupport::setChecked(s.dlg, IDC_BASELINE, BST_UNCHECKED);
   EXPECT_EQ(s.d.showPeak, 0);
   EXPECT_EQ(wave2d::invertHighlight(s.a.data), 1);
   EXPECT_EQ(s.d.nameBarWidth, 70);
-  EXPECT_EQ(wave2d::accelerometerZoom(s.a.data), 4.0);
-  EXPECT_EQ(wave2d::analogZoom(s.a.data), 8.0);
+  EXPECT_EQ(s.dlg.accelerometerZoom, 4.0);
+  EXPECT_EQ(s.dlg.analogZoom, 8.0);
   // Their arrows apply at once.
+  wave2d::clearMainRedraw(s.a.data);
   testsupport::pressSpin(s.dlg, IDC_ACCELEROMETER_SPIN, true);
-  EXPECT_EQ(wave2d::accelerometerZoom(s.a.data), 8.0);
+  EXPECT_EQ(testsupport::textOf(s.dlg, IDC_ACCELEROMETER), CString("8"));
+  EXPECT_EQ(wave2d::mainRedrawRequested(s.a.data), 1);
 }
 
 TEST(DisplaySettingsDialog, MarkTypeAndSyncGoToTheDatasetWithoutARedraw) {
