@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -187,13 +188,15 @@ void apply(const Settings& s, CMEGDraw& d) {
   d.timeScale = s.timeScale;
   d.nameExtent = s.nameExtent;
   d.timeLineRect = s.timeLineRect;
-  d.displayColumns = s.displayColumns;
+  // The setters keep these in range; a stored value outside it (damaged or foreign) is held
+  // there too, since the layouts loop over the columns.
+  d.displayColumns = std::clamp(s.displayColumns, 1, 7);
   d.reserved3 = s.reserved3;
   d.channelsPerColumn = s.channelsPerColumn;
   d.columnWidth = s.columnWidth;
   d.rowHeight = s.rowHeight;
   d.valueBarWidth = s.valueBarWidth;
-  d.overlayType = s.overlayType;
+  d.overlayType = std::clamp(s.overlayType, 0, 2);
   d.reserved4 = s.reserved4;
   remakePen(d.scalePen, s.scalePen);
   d.showScaleNote = s.showScaleNote;
