@@ -81,7 +81,38 @@ class CMEGShow2DFace {
   CMEGDrawqv drawer;
 };
 
-class CMEGShow2DFace09File : public CMEGShow2DFace {
+class CDlgTopographicWaveEeg;
+class CDlgTopographicWaveMeg;
+class CWnd;
+
+// The MEG topographic wave dialog, made on first use and kept until the facade goes.
+class CMEGShow2DFace06MegContourMap : public CMEGShow2DFace {
+ public:
+  CMEGShow2DFace06MegContourMap() = default;
+  ~CMEGShow2DFace06MegContourMap() override;
+
+  // Binds the dialog's map (wave mode, white background) to the list, rebuilds and shows it;
+  // 0 when no map control can be made.
+  int showTopographicWaveDlgMeg(CWnd* unused, CArrayMEDataSetqv* list);
+  // Recomputes the values of a visible dialog's map; 0 when it is not there or hidden.
+  int updateTopographicWaveDlgMeg();
+
+  CDlgTopographicWaveMeg* topoWaveDlgMeg = nullptr;  // owned
+};
+
+// The EEG topographic wave dialog, as the MEG one with EEG electrodes.
+class CMEGShow2DFace07EegContourMap : public CMEGShow2DFace06MegContourMap {
+ public:
+  CMEGShow2DFace07EegContourMap() = default;
+  ~CMEGShow2DFace07EegContourMap() override;
+
+  int showTopographicWaveDlgEeg(CWnd* unused, CArrayMEDataSetqv* list);
+  int updateTopographicWaveDlgEeg();
+
+  CDlgTopographicWaveEeg* topoWaveDlgEeg = nullptr;  // owned
+};
+
+class CMEGShow2DFace09File : public CMEGShow2DFace07EegContourMap {
  public:
   CMEGShow2DFace09File() = default;
   ~CMEGShow2DFace09File() override = default;
@@ -97,7 +128,6 @@ class CMEGShow2DFace09File : public CMEGShow2DFace {
 class CDlgGroupSelection;
 class CDlgMegDataShowSelection;
 class CDlgMegShowParameters;
-class CWnd;
 
 // The modeless dialogs of the waveform view: data selection bar, display settings and channel
 // selection, each made on first use and kept until the facade goes.
