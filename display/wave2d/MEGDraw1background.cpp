@@ -1,6 +1,7 @@
 // The background layer of the waveform drawer.
 #include "display/wave2d/MEGDraw1background.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
@@ -87,7 +88,18 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
   if (!showMarks || !dc || !updateMEGData()) return 0;
   // A scale of 0 (possible from an archive) puts no sample inside the rectangle.
   if (!(timeScale > 0.0)) return 0;
-  const int type = megData->m_nMarkLineType;
+  const int type = wave2d::markLineType(megData);
+  if (type < CMEGData6Classify::markLineTrig || type > CMEGData6Classify::markLineAi) {
+    // Every repaint comes here: the wrong type is told once, until it is mended, and written in
+    // the picture each time.
+    const CString text("Wrong Mark Line type!?");
+    if (!reportedMarkLineType) AfxMessageBox(text);
+    reportedMarkLineType = true;
+    CTextStateqv state(dc, &font, RGB(255, 0, 0), textBkColour);
+    dc->TextOut(rect.left, rect.top, text);
+    return 0;
+  }
+  reportedMarkLineType = false;
   CMarkerManagerqv* manager = megData->getShowMarkLineManager(-1);
   if (!manager) return 0;
   const int sets = manager->getTotalMarkqv();

@@ -27,6 +27,7 @@ class CMEGDraw1background : public CMEGDraw0Process {
   int sampleX(int left, INT64 s) const;
 
  private:
+  bool reportedMarkLineType = false;  // a wrong mark-line type has been told
   // Minor and major lines across (vertical) or along (horizontal) the rectangle.
   void gridLines(CDC* dc, const CRect& rect, bool vertical);
 };

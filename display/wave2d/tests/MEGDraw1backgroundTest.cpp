@@ -156,10 +156,17 @@ TEST(MEGDrawBackground, UnknownMarkLineTypeIsReported) {
   a.data->m_nMarkLineType = 9;
   CMEGDrawqv d;
   d.dataSets = &a.list;
-  Canvas c(50, 50);
-  EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 50, 50)), 0);
+  // Repaints tell it once and write it in every picture.
+  for (int paint = 0; paint < 3; ++paint) {
+    Canvas c(200, 50);
+    EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 200, 50)), 0);
+    bool red = false;
+    for (int x = 0; x < 100 && !red; ++x) red = c.columnHas(x, 0, 15, RGB(255, 0, 0));
+    EXPECT_TRUE(red) << paint;
+  }
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Wrong Mark Line type!?"));
+  Canvas c(50, 50);
   // No marker set: nothing to draw.
   a.data->m_nMarkLineType = 1;
   EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 50, 50)), 0);
