@@ -246,7 +246,7 @@ int CDlgMegShowParameters::applySettings() {
     drawer->showMarks = showMarks;
     drawer->showTrialInfo = showTrialInfo;
     drawer->timeScale = timeScale;
-    drawer->nameBarWidth = nameBarSize;
+    drawer->nameBarWidth = CMEGDraw::heldPixels(nameBarSize);
     const int asked = sampleIndex;
     sampleIndex = drawer->setDrawBeginSampleIDX(sampleIndex);
     if (sampleIndex != asked && GetSafeHwnd()) {

@@ -58,6 +58,11 @@ class CMEGDraw {
   // The font chooser preset with the font and the text colour; OK takes both, 1; Cancel 0.
   int setupFont();
 
+  // A length or position in pixels held within a million pixels either way: beyond any picture,
+  // and far enough from overflowing the int arithmetic of the layouts.
+  static INT64 heldPixels(INT64 v) { return v < -kFarPixels ? -kFarPixels : v > kFarPixels ? kFarPixels : v; }
+  static constexpr INT64 kFarPixels = 1 << 20;
+
   static COLORREF colorHalf(COLORREF c);
   // A colour that stands out against c.
   static COLORREF colorHalfS(COLORREF c);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -242,6 +243,9 @@ TEST(MEGShow2DFace, SettingsFromAnArchiveAreHeldWhereTheDrawingCanUseThem) {
     EXPECT_LE(face.getDisplayColum(), 7);
     EXPECT_GE(face.getMegDrawqv()->getOverlayType(), 0);
     EXPECT_LE(face.getMegDrawqv()->getOverlayType(), 2);
+    EXPECT_LE(std::llabs(face.getMegDrawqv()->nameBarWidth), CMEGDraw::kFarPixels);
+    EXPECT_LE(std::llabs(face.getMegDrawqv()->nameBarHeight), CMEGDraw::kFarPixels);
+    EXPECT_LE(std::llabs(face.getMegDrawqv()->baseLineY), CMEGDraw::kFarPixels);
     for (unsigned mode : {0u, 1u, 2u, face.getDisplayMode()}) {
       face.getMegDrawqv()->displayMode = mode;
       Canvas c(200, 120);
