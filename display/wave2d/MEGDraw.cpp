@@ -12,10 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
-#include <cmath>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -158,6 +159,24 @@ int CMEGDraw::halfPenColor(const CPen& source, CPen& target) {
 
 namespace {
 
+// The jobs of one build still to finish. A job counts itself off as the very last thing it
+// does, after it has set its channel's work event, so a caller that has seen the count reach
+// zero may free the channels at once.
+struct BuildLatch {
+  std::mutex mutex;
+  std::condition_variable done;
+  int left = 0;
+  void finish() {
+    std::lock_guard<std::mutex> lock(mutex);
+    --left;
+    done.notify_all();
+  }
+  void waitAll() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (left > 0) done.wait_for(lock, std::chrono::milliseconds(300));
+  }
+};
+
 // The threads that build fast-draw buffers: as many as the machine has cores (at most 8), made
 // on first use and kept, so that a rebuild of hundreds of channels costs no thread creation.
 class BufferWorkers {
@@ -174,16 +193,23 @@ class BufferWorkers {
     m_wake.notify_all();
     for (std::thread& t : m_threads) t.join();
   }
-  // Queues job(channel); false when no worker thread could be made.
-  bool post(UINT (*job)(LPVOID), CMDChannelqv* channel) {
+  // Queues job(channel), counted off the latch when it has run; false when no worker thread
+  // could be made.
+  bool post(UINT (*job)(LPVOID), CMDChannelqv* channel, const std::shared_ptr<BuildLatch>& latch) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_threads.empty()) return false;
-    m_jobs.push_back({job, channel});
+    m_jobs.push_back({job, channel, latch});
     m_wake.notify_one();
     return true;
   }
 
  private:
+  struct Job {
+    UINT (*run)(LPVOID);
+    CMDChannelqv* channel;
+    std::shared_ptr<BuildLatch> latch;
+  };
+
   BufferWorkers() {
     const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     for (unsigned i = 0; i < n; ++i) {
@@ -196,21 +222,22 @@ class BufferWorkers {
   }
   void run() {
     for (;;) {
-      std::pair<UINT (*)(LPVOID), CMDChannelqv*> next;
+      Job next;
       {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
         if (m_jobs.empty()) return;
-        next = m_jobs.front();
+        next = std::move(m_jobs.front());
         m_jobs.pop_front();
       }
-      next.first(next.second);
+      next.run(next.channel);
+      next.latch->finish();
     }
   }
 
   std::mutex m_mutex;
   std::condition_variable m_wake;
-  std::deque<std::pair<UINT (*)(LPVOID), CMDChannelqv*>> m_jobs;
+  std::deque<Job> m_jobs;
   bool m_stop = false;
   std::vector<std::thread> m_threads;
 };
@@ -248,38 +275,40 @@ int CMEGDraw0Process::checkInitBuf4FastDrawE(int rebuildAll) {
   if (!all) return 0;
   if (n > 0 && !checkInitMultiThreadBufE(n, 0)) return 0;
 
+  // The build waits for every job it started, also when it stops early, so that no job is
+  // left working on channels the caller may free afterwards.
+  auto latch = std::make_shared<BuildLatch>();
   int started = 0;
+  const auto stop = [&] {
+    latch->waitAll();
+    return 0;
+  };
   for (int i = 0; i < n; ++i) {
     CMDChannelqv* ch = all[i];
     if (!ch) continue;
     if (!megData->isShowChnl4Alltrials(i)) continue;
     if (megData->m_nUseGoodChnlOnly && !megData->isGoodChnl4Alltrials(i)) continue;
     SHOW_SHRINK_DATAF* shrink = ch->getShowShrinkData(1);
-    if (!shrink) return 0;
+    if (!shrink) return stop();
     shrink->ratio = timeScale;
     if (!rebuildAll && ch->isReady4FastBufDraw(timeScale)) continue;
-    // The event is made (or reset) here, before the worker runs, so that this thread never
-    // reads the pointer while the worker is creating it.
-    if (!ch->event4WorkBegin(1)) return 0;
-    if (!BufferWorkers::instance().post(&CMEGDraw0Process::fastBufWorker, ch)) return 0;
+    // The event is made (or reset) here, before the job runs, so that this thread never reads
+    // the pointer while the job is creating it; the job sets it when the buffer is built.
+    if (!ch->event4WorkBegin(1)) return stop();
+    {
+      std::lock_guard<std::mutex> lock(latch->mutex);
+      ++latch->left;
+    }
+    if (!BufferWorkers::instance().post(&CMEGDraw0Process::fastBufWorker, ch, latch)) {
+      latch->finish();
+      return stop();
+    }
     workChannels[started++] = ch;
   }
-
-  // Every worker's completion is counted once; a counted worker is not waited for again.
-  std::vector<char> counted(static_cast<size_t>(started), 0);
-  int done = 0;
-  while (done < started) {
-    for (int k = 0; k < started; ++k) {
-      if (counted[static_cast<size_t>(k)]) continue;
-      CEvent* ev = workChannels[k]->workEvent;
-      if (!ev) continue;
-      if (ev->Lock(300)) {
-        counted[static_cast<size_t>(k)] = 1;
-        ++done;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      }
-    }
-  }
+  latch->waitAll();
+  // Each job has set its channel's work event; the build takes the signal, as a wait on the
+  // event would.
+  for (int k = 0; k < started; ++k)
+    if (CEvent* ev = workChannels[k]->workEvent) ev->Lock(0);
   return 1;
 }
