@@ -3,6 +3,7 @@
 #include "display/wave2d/MEGDraw1background.h"
 
 #include "core/markers/MarkerData.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
@@ -128,16 +129,44 @@ TEST(MEGDrawBackground, SpanMarksAtTheirMiddleAndAIMarksByScore) {
   }
 }
 
+TEST(MEGDrawBackground, InvertHighlightInvertsTheSpanOfMiddleMarks) {
+  // A segment mark over samples 100..140 and one of a single sample at 200: with the switch on,
+  // the band of the first is inverted, the second only gets its line.
+  SmallData a(1, 1, 1000);
+  a.data->m_nMarkLineType = 2;
+  const COLORREF blue = RGB(0, 0, 220);
+  a.data->getSegmentManager()->addMarker(markSet("S", blue, {{0, 100, 140, 0}, {0, 200, 201, 0}}));
+  CMEGDrawqv d;
+  d.dataSets = &a.list;
+  for (int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    wave2d::setInvertHighlight(a.data, on);
+    Canvas c(300, 80);
+    EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 300, 80)), 1);
+    EXPECT_TRUE(c.columnAll(110, 30, 80, on ? kBlack : kWhite));
+    EXPECT_TRUE(c.columnAll(139, 30, 80, on ? kBlack : kWhite));
+    EXPECT_TRUE(c.columnAll(140, 30, 80, kWhite));
+    EXPECT_TRUE(c.columnAll(195, 30, 80, kWhite));
+  }
+}
+
 TEST(MEGDrawBackground, UnknownMarkLineTypeIsReported) {
   testsupport::MessageBoxRecorder boxes;
   SmallData a(1, 1, 100);
   a.data->m_nMarkLineType = 9;
   CMEGDrawqv d;
   d.dataSets = &a.list;
-  Canvas c(50, 50);
-  EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 50, 50)), 0);
+  // Repaints tell it once and write it in every picture.
+  for (int paint = 0; paint < 3; ++paint) {
+    Canvas c(200, 50);
+    EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 200, 50)), 0);
+    bool red = false;
+    for (int x = 0; x < 100 && !red; ++x) red = c.columnHas(x, 0, 15, RGB(255, 0, 0));
+    EXPECT_TRUE(red) << paint;
+  }
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Wrong Mark Line type!?"));
+  Canvas c(50, 50);
   // No marker set: nothing to draw.
   a.data->m_nMarkLineType = 1;
   EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 50, 50)), 0);

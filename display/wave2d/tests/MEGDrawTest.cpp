@@ -157,6 +157,29 @@ TEST(MEGDraw, ContrastingColours) {
   EXPECT_EQ(target.logPen().lopnColor, RGB(135, 35, 35));
 }
 
+TEST(MEGDraw, TheFontChooserStartsFromTheFontAndTakesTheChoice) {
+  CMEGDrawqv d;
+  d.textColour = RGB(1, 2, 3);
+  LOGFONT chosen;
+  d.font.GetLogFont(&chosen);
+  chosen.lfHeight = -20;
+  chosen.lfItalic = 1;
+  testsupport::FontDialogScript fonts;
+  fonts.choose(chosen, RGB(0, 128, 0));
+  fonts.cancel();
+  EXPECT_EQ(d.setupFont(), 1);
+  ASSERT_EQ(fonts.initialFonts().size(), 1u);
+  EXPECT_EQ(CString(fonts.initialFonts()[0].lfFaceName), CString("Arial"));
+  EXPECT_EQ(fonts.initialColors()[0], RGB(1, 2, 3));
+  EXPECT_EQ(d.font.logFont().lfHeight, -20);
+  EXPECT_EQ(d.font.logFont().lfItalic, 1);
+  EXPECT_EQ(d.textColour, RGB(0, 128, 0));
+  // Cancel keeps both.
+  EXPECT_EQ(d.setupFont(), 0);
+  EXPECT_EQ(d.font.logFont().lfHeight, -20);
+  EXPECT_EQ(d.textColour, RGB(0, 128, 0));
+}
+
 TEST(MEGDrawProcess, SlotsFollowTheChannelCount) {
   CMEGDrawqv d;
   EXPECT_EQ(d.checkInitMultiThreadBufE(0, 0), 0);
