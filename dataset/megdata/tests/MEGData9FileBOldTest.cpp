@@ -505,6 +505,15 @@ TEST(MEGDatasetOlderArchive, EachVersionReadsItsOwnLayoutAndKeepsWhatItDoesNotCa
     EXPECT_EQ(boxes.count(), 0u);
     expectValues(d, expected, l.trials == Trials::none ? 0 : stored.trials);
     EXPECT_EQ(d.m_ppTrials, nullptr);
+    // Stored again, in today's layout, every value read comes back.
+    int result = 0;
+    const std::vector<BYTE> today = storeWith([&](CArchive& ar) { return d.serializeqv(ar); }, &result);
+    EXPECT_EQ(result, 1);
+    CMEGDataqv again;
+    ASSERT_EQ(load(again, today, &left), 1);
+    EXPECT_EQ(left, 0u);
+    expectValues(again, expected, l.trials == Trials::none ? 0 : stored.trials);
+    EXPECT_EQ(boxes.count(), 0u);
   }
 }
 

@@ -364,6 +364,9 @@ TEST(MEGDatasetArchive, DistinctValuesBothWays) {
   expectFields(loaded, distinctFields());
   EXPECT_NE(loaded.m_pChnlFlag4, nullptr);  // made beside the stored flags, all 0
   for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.m_pChnlFlag4[i], 0);
+  int again = 0;
+  EXPECT_EQ(store(loaded, &again), fixture.b);  // and stored as read
+  EXPECT_EQ(again, 1);
 
   CMEGDataqv built;
   setFields(built, distinctFields());
