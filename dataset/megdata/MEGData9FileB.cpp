@@ -9,7 +9,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <initializer_list>
 #include <new>
 
 namespace {
@@ -17,23 +16,10 @@ namespace {
 const char* const kTag = "MEGDATASETQV";
 const char* const kNotDataset = "The opened file is not MEG dataset file or corrupted!";
 
-template <class T>
-void io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
-template <class T>
-void io(CArchive& ar, std::initializer_list<T*> values) {
-  for (T* v : values) io(ar, *v);
-}
-
 // Colours are stored as uint32.
-void ioColor(CArchive& ar, COLORREF& color) {
+void exchangeColor(CArchive& ar, COLORREF& color) {
   unsigned int value = static_cast<unsigned int>(color);
-  io(ar, value);
+  exchange(ar, value);
   color = static_cast<COLORREF>(value);
 }
 
@@ -154,7 +140,7 @@ int CMEGData9FileB::_02serializeTrgMkSgTrPtAm(CArchive& ar) {
 int CMEGData9FileB::_03serializeSensors(CArchive&) { return 1; }
 
 int CMEGData9FileB::_04serializeFilterInfo(CArchive& ar) {
-  io(ar, {&m_nFilterSettingCount, &m_nFilterSetting2Count});
+  exchange(ar, {&m_nFilterSettingCount, &m_nFilterSetting2Count});
   if (!m_filterSetting.serializeqv(ar)) return 0;
   return m_filterSetting2.serializeqv(ar) ? 1 : 0;
 }
@@ -162,30 +148,30 @@ int CMEGData9FileB::_04serializeFilterInfo(CArchive& ar) {
 int CMEGData9FileB::_06serializeRecordInfo(CArchive& ar) { return m_recordInfo.serialize(ar) ? 1 : 0; }
 
 int CMEGData9FileB::_09serializeShowInfo(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
           &m_nShowFlag2});
-  for (double& zoom : m_dShowZoom) io(ar, zoom);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+  for (double& zoom : m_dShowZoom) exchange(ar, zoom);
+  exchange(ar, m_dShowTimeScaleX);
+  exchange(ar, m_nSensorSize2D);
+  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
           &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  exchange(ar, m_nSensor3DStyle);
+  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
+  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
   return 1;
 }
 
 int CMEGData9FileB::_10serializeMEGOthers(CArchive& ar) {
-  io(ar, m_strMEGOtherInfo);
+  exchange(ar, m_strMEGOtherInfo);
   return 1;
 }
 
 int CMEGData9FileB::_11serializeROI(CArchive& ar) {
-  io(ar, m_nShowROI);
-  ioColor(ar, m_colorROI);
-  ioColor(ar, m_colorROI3D);
-  io(ar, m_nROIShape);
-  io(ar, {&m_dRoiMinX, &m_dRoiMaxX, &m_dRoiMinY, &m_dRoiMaxY, &m_dRoiMinZ, &m_dRoiMaxZ, &m_dRoiSizeX, &m_dRoiSizeY,
+  exchange(ar, m_nShowROI);
+  exchangeColor(ar, m_colorROI);
+  exchangeColor(ar, m_colorROI3D);
+  exchange(ar, m_nROIShape);
+  exchange(ar, {&m_dRoiMinX, &m_dRoiMaxX, &m_dRoiMinY, &m_dRoiMaxY, &m_dRoiMinZ, &m_dRoiMaxZ, &m_dRoiSizeX, &m_dRoiSizeY,
           &m_dRoiSizeZ});
   return 1;
 }
@@ -243,17 +229,17 @@ int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const cha
 }
 
 int CMEGData9FileB::_13serializeMkMgSelect4Cut(CArchive& ar) {
-  io(ar, {&m_nSegmentRemoved, &m_nSegmentRemoveMode});
+  exchange(ar, {&m_nSegmentRemoved, &m_nSegmentRemoveMode});
   return m_mkSelect4Move.serializeMLM(ar) ? 1 : 0;
 }
 
 int CMEGData9FileB::_14serializeEegData(CArchive& ar) {
   if (!m_fidEeg.serialize(ar)) return 0;
   if (!m_fidWorkEeg.serialize(ar)) return 0;
-  io(ar, m_nShowEegElectrode);
-  io(ar, m_dElectrodeSize);
-  io(ar, m_nElectrodeDrawMode);
-  io(ar, {&m_dElectrodeColorStepNeg, &m_dElectrodeColorStepPos, &m_dElectrodeThresholdPos, &m_dElectrodeThresholdNeg,
+  exchange(ar, m_nShowEegElectrode);
+  exchange(ar, m_dElectrodeSize);
+  exchange(ar, m_nElectrodeDrawMode);
+  exchange(ar, {&m_dElectrodeColorStepNeg, &m_dElectrodeColorStepPos, &m_dElectrodeThresholdPos, &m_dElectrodeThresholdNeg,
           &m_dEegDisplayValue1, &m_dEegDisplayValue2});
   return 1;
 }
@@ -261,12 +247,12 @@ int CMEGData9FileB::_14serializeEegData(CArchive& ar) {
 int CMEGData9FileB::serializeWaveResults(CArchive& ar) { return m_waveResults.serialize(ar) ? 1 : 0; }
 
 int CMEGData9FileB::serializeLateSettings(CArchive& ar) {
-  io(ar, {&m_nSelectFirst, &m_nSelectLast});
-  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  io(ar, m_d3DSizeScale);
-  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  io(ar, m_nMarkLineOffset);
-  io(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2,
+  exchange(ar, {&m_nSelectFirst, &m_nSelectLast});
+  exchange(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
+  exchange(ar, m_d3DSizeScale);
+  exchange(ar, {&m_nMarkLineType, &m_nShowMarkLines});
+  exchange(ar, m_nMarkLineOffset);
+  exchange(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2,
           &m_nUseGoodChnlOnly, &m_nFastDrawRebuild});
   return 1;
 }

@@ -9,7 +9,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <initializer_list>
 #include <iterator>
 #include <new>
 
@@ -17,19 +16,6 @@ namespace {
 
 const char* const kNotDataset = "The opened file is not MEG dataset file or corrupted!";
 const char* const kNoTrialMemory = "Is there enough memory for read MEG trial data?";
-
-template <class T>
-void io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
-template <class T>
-void io(CArchive& ar, std::initializer_list<T*> values) {
-  for (T* v : values) io(ar, *v);
-}
 
 // Both older trial forms begin alike: the counts, the trial folder, the paths, the two names, the
 // dataset flag and the has-slots flag. Storing writes them from the dataset. Loading releases the
@@ -295,22 +281,22 @@ int CMEGData9FileB::serializeqv20200729(CArchive& ar) {
 // ---- Late settings -----------------------------------------------------------------------------
 
 int CMEGData9FileB::serializeLateSettingsOf(CArchive& ar, int version) {
-  io(ar, {&m_nSelectFirst, &m_nSelectLast});
+  exchange(ar, {&m_nSelectFirst, &m_nSelectLast});
   if (version < 20130404) return 1;
-  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  io(ar, m_d3DSizeScale);
+  exchange(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
+  exchange(ar, m_d3DSizeScale);
   if (version < 20130502) return 1;
-  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  io(ar, m_nMarkLineOffset);
-  if (version >= 20170706) io(ar, m_nMarkLineParam);
+  exchange(ar, {&m_nMarkLineType, &m_nShowMarkLines});
+  exchange(ar, m_nMarkLineOffset);
+  if (version >= 20170706) exchange(ar, m_nMarkLineParam);
   if (version < 20161123) return 1;
-  io(ar, {&m_nShowSeegProbe, &m_nSeegFlag});
+  exchange(ar, {&m_nShowSeegProbe, &m_nSeegFlag});
   if (version < 20171006) return 1;
-  io(ar, {&m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
+  exchange(ar, {&m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
   if (version < 20190609) return 1;
-  io(ar, m_nUseGoodChnlOnly);
+  exchange(ar, m_nUseGoodChnlOnly);
   if (version < 20190725) return 1;
-  io(ar, m_nFastDrawRebuild);
+  exchange(ar, m_nFastDrawRebuild);
   return 1;
 }
 
@@ -424,29 +410,29 @@ int CMEGData9FileB::_Zold_02serializeTrigs20170706(CArchive& ar) {
 
 int CMEGData9FileB::_04serializeProcessInfo(CArchive& ar) {
   if (!m_filterSetting.serializeqv(ar)) return 0;
-  io(ar, m_nFilterSettingCount);
-  io(ar, m_strMEGOtherInfo);
+  exchange(ar, m_nFilterSettingCount);
+  exchange(ar, m_strMEGOtherInfo);
   return 1;
 }
 
 int CMEGData9FileB::_09serializeShowInfo_obsolete20120419(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
           &m_nShowFlag2});
   // The zoom factors of the source-analysis sensors and of type 420 came later.
-  for (int kind = 0; kind < zoomSourceSns; ++kind) io(ar, m_dShowZoom[kind]);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+  for (int kind = 0; kind < zoomSourceSns; ++kind) exchange(ar, m_dShowZoom[kind]);
+  exchange(ar, m_dShowTimeScaleX);
+  exchange(ar, m_nSensorSize2D);
+  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
           &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2});
+  exchange(ar, m_nSensor3DStyle);
+  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2});
   return 1;
 }
 
 int CMEGData9FileB::_09serializeShowInfo_obsolete20220918(CArchive& ar) {
   _09serializeShowInfo_obsolete20120419(ar);
-  io(ar, {&m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  exchange(ar, {&m_dMeasureColorLow, &m_dMeasureColorHigh});
+  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
   return 1;
 }
 
@@ -455,7 +441,7 @@ int CMEGData9FileB::_Zold_12serializeParam4AllTrlChnlShow(CArchive& ar) {
 }
 
 int CMEGData9FileB::_zold_13serializeSelectCut(CArchive& ar) {
-  io(ar, m_nSegmentRemoved);
+  exchange(ar, m_nSegmentRemoved);
   // The cut selection of those versions has no place in the dataset any more.
   CMarkerDataqv dropped;
   return dropped.serializeqv(ar) ? 1 : 0;

@@ -13,7 +13,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -24,19 +23,6 @@ namespace {
 const char* const kAcqTag = "MEACQDATASETQV";
 const char* const kNotAcq = "The opened file is not MEG acquisition file or corrupted!";
 const char* const kOpenTrialFailed = "Open trial data failed ";
-
-template <class T>
-void io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
-template <class T>
-void io(CArchive& ar, std::initializer_list<T*> values) {
-  for (T* v : values) io(ar, *v);
-}
 
 // Shows the sample warning when the trial has channels and both its re-sampling factor and the
 // sample count of its first channel differ from the recording's.
@@ -178,7 +164,7 @@ int CMEGData9FileRecord::_06serializeAcqRecordInfo(CArchive& ar) {
 void CMEGData9FileRecord::ioAcqZoom(CArchive& ar, int kind) {
   const bool acquisitionOwn = kind == zoomVirtual || kind == zoomType902 || kind == zoomType904;
   if (!acquisitionOwn) {
-    io(ar, m_dShowZoom[kind]);
+    exchange(ar, m_dShowZoom[kind]);
   } else if (ar.IsStoring()) {
     ar << 1.0;
   } else {
@@ -188,30 +174,30 @@ void CMEGData9FileRecord::ioAcqZoom(CArchive& ar, int kind) {
 }
 
 int CMEGData9FileRecord::_09serializeAcqShowInfo_obsolete20220918(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
           &m_nShowFlag2});
   for (int kind = 0; kind < zoomSourceSns; ++kind) ioAcqZoom(ar, kind);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+  exchange(ar, m_dShowTimeScaleX);
+  exchange(ar, m_nSensorSize2D);
+  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
           &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  exchange(ar, m_nSensor3DStyle);
+  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
+  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
   return 1;
 }
 
 int CMEGData9FileRecord::_09serializeAcqShowInfo(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
+  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
           &m_nShowFlag2});
   for (int kind = 0; kind < zoomKinds; ++kind) ioAcqZoom(ar, kind);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
+  exchange(ar, m_dShowTimeScaleX);
+  exchange(ar, m_nSensorSize2D);
+  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
           &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+  exchange(ar, m_nSensor3DStyle);
+  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
+  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
   return 1;
 }
 
@@ -230,12 +216,12 @@ int CMEGData9FileRecord::_13serializeAcqMkMgSelect4Cut(CArchive& ar) { return _1
 int CMEGData9FileRecord::_14serializeAcqEegData(CArchive& ar) { return _14serializeEegData(ar); }
 
 int CMEGData9FileRecord::_15serializeAcqLateSettings(CArchive& ar) {
-  io(ar, {&m_nSelectFirst, &m_nSelectLast});
-  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  io(ar, m_d3DSizeScale);
-  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  io(ar, m_nMarkLineOffset);
-  io(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
+  exchange(ar, {&m_nSelectFirst, &m_nSelectLast});
+  exchange(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
+  exchange(ar, m_d3DSizeScale);
+  exchange(ar, {&m_nMarkLineType, &m_nShowMarkLines});
+  exchange(ar, m_nMarkLineOffset);
+  exchange(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
   return 1;
 }
 
