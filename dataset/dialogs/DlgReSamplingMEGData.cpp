@@ -349,7 +349,7 @@ UINT CDlgReSamplingMEGData::resampleWorker(LPVOID param) {
   ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 0, 0);
   data->reSampleData(job->averaging, job->ratio, job->allTrials);
   // The refresh flag is written before the mark goes, so that the views see both together.
-  data->m_nFastDrawRebuild = 1;
+  data->setFastDrawRebuild(1);
   data->m_nProcessing = 0;
   data->viewerInvalidate(true, nullptr, true);
   ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 1, 0);

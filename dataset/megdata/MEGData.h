@@ -12,6 +12,7 @@
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/magnetic/HeadLocalization.h"
 #include "core/settings/FilterDcLtSetting.h"
+#include "dataset/megdata/MEGDataState.h"
 #include "dataset/megdata/TrialPathList.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 
@@ -39,6 +40,7 @@ class CMEGData {
     zoomType420 = 10,
     zoomKinds = 11
   };
+  static_assert(zoomKinds == kDatasetZoomKinds);
   // Rate that replaces a sample rate not above 0, so that no conversion divides by 0.
   static constexpr double minSampleRate = 1e-15;
 
@@ -128,6 +130,20 @@ class CMEGData {
   CString getSelectDataValueUnit(int channel, INT64 first, INT64 last, bool extreme);
   CString getSelectUnit(int channel) const;
 
+  // ---- Settings kept for the displays and the region of interest, as whole values ----
+
+  const CDatasetDisplay& getDisplaySettings() const { return m_display; }
+  int setDisplaySettings(const CDatasetDisplay& display) {
+    m_display = display;
+    return 1;
+  }
+  const CDewarRegion& getDewarRegion() const { return m_region; }
+  // Bounds and sizes as given (setROIDewar works the sizes out from the bounds).
+  int setDewarRegion(const CDewarRegion& region) {
+    m_region = region;
+    return 1;
+  }
+
   // ---- Data members of the whole dataset chain. The layers above add operations only. ----
 
   // Trial store.
@@ -184,71 +200,12 @@ class CMEGData {
   CVirtSnsPOXlistqv* m_pVirtSnsPoxSpctm = nullptr;  // owned
   CFreqDatasetFaceqv* m_pFreqDatasetFace = nullptr;  // owned, made on first use
 
-  // Display and other settings.
-  int m_nShowMEGSensor = 1;
-  int m_nShowMEGSensorActive = 1;
-  int m_nShowSensor2DOverlap = 1;
-  int m_nSensor3DStyle = 0;
-  int m_nShowFlag1 = 1;
-  int m_nShowFlag2 = 1;
-  int m_nSensorSize2D = 4;
-  double m_dCoilSize3D = 4.0;
-  // 2D sensor colour scale.
-  double m_dSensorColorStepNeg = 0.0;
-  double m_dSensorColorStepPos = 0.0;
-  double m_dSensorThresholdPos = 0.0;
-  double m_dSensorThresholdNeg = 0.0;
-  int m_nShowVirtChnl = 1;
-  int m_nShowEegElectrode = 1;
-  double m_dElectrodeSize = 3.0;
-  int m_nElectrodeDrawMode = 2;
-  int m_nShowSeegProbe = 1;
-  int m_nSeegFlag = 1;
-  int m_nShowSeegContact = 0;
-  int m_nSeegValue1 = 0;
-  int m_nSeegValue2 = 0;
-  // 2D electrode colour scale.
-  double m_dElectrodeColorStepNeg = -1.0;
-  double m_dElectrodeColorStepPos = 1.0;
-  double m_dElectrodeThresholdPos = 1.0;
-  double m_dElectrodeThresholdNeg = -1.0;
-  double m_dEegDisplayValue1 = 0.0;
-  double m_dEegDisplayValue2 = 100.0;
-  double m_dMeasureColorLow = 0.0;
-  double m_dMeasureColorHigh = 100.0;
-  int m_nContourGridSize = 512;
-  int m_nShowFlag3 = 1;
-  int m_nFastDrawRebuild = 1;
-  double m_dDirectionMarkSize1 = 1.0;
-  double m_dDirectionMarkSize2 = 1.0;
-  double m_dShowZoom[zoomKinds] = {0.005, 0.001, 0.001, 0.001, 0.005, 0.005,
-                                   0.005, 180.0, 0.001, 128.0, 1.0};
-  double m_dShowTimeScaleX = 1.0;
-  // Dewar region of interest: bounds of x, y, z, then the three sizes.
-  double m_dRoiMinX = -90.0;
-  double m_dRoiMaxX = 90.0;
-  double m_dRoiMinY = 20.0;
-  double m_dRoiMaxY = 120.0;
-  double m_dRoiMinZ = -100.0;
-  double m_dRoiMaxZ = 100.0;
-  double m_dRoiSizeX = 180.0;
-  double m_dRoiSizeY = 100.0;
-  double m_dRoiSizeZ = 200.0;
-  int m_nShowROI = 0;
-  COLORREF m_colorROI = 0x0000FF00;
-  COLORREF m_colorROI3D = 0xFF00FF00;
-  int m_nROIShape = 0;  // 1 a sphere, else a box
-  int m_nShow3DFlag1 = 1;
-  int m_nShow3DFlag2 = 1;
-  double m_d3DSizeScale = 2.0;
-  int m_nMarkLineType = 1;
-  int m_nShowMarkLines = 1;
-  INT64 m_nMarkLineOffset = 10;
-  int m_nMarkLineParam = 0;
-  int m_nUseGoodChnlOnly = 0;
   CString m_strMEGOtherInfo;
 
  protected:
+  CDatasetDisplay m_display;
+  CDewarRegion m_region;
+
   // The trial in slot `trial` (-1 the current one) when it is loaded; null otherwise.
   CMDTrialqv* loadedTrial(int trial) const;
   // Replaces a rate not above 0 by minSampleRate and a negative pre-trigger count by 0, in the

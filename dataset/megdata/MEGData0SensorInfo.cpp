@@ -351,7 +351,7 @@ int CMEGData0SensorInfo::removeSpaceInChannelName(bool allTrials) {
 // ---- Display switches ---------------------------------------------------------------------------
 
 int CMEGData0SensorInfo::setShowSensor2DOverlap(bool overlap) {
-  m_nShowSensor2DOverlap = overlap ? 1 : 0;
+  m_display.sensors.overlap2D = overlap ? 1 : 0;
   return 1;
 }
 

@@ -106,36 +106,36 @@ int CMEGData1Localization01Meg::initDefaultHeadLocalizationParams() {
 
 int CMEGData1Localization01Meg::getROIDewar(double& xMin, double& xMax, double& yMin, double& yMax, double& zMin,
                                             double& zMax) const {
-  xMin = m_dRoiMinX;
-  xMax = m_dRoiMaxX;
-  yMin = m_dRoiMinY;
-  yMax = m_dRoiMaxY;
-  zMin = m_dRoiMinZ;
-  zMax = m_dRoiMaxZ;
+  xMin = m_region.minX;
+  xMax = m_region.maxX;
+  yMin = m_region.minY;
+  yMax = m_region.maxY;
+  zMin = m_region.minZ;
+  zMax = m_region.maxZ;
   return 1;
 }
 
 int CMEGData1Localization01Meg::setROIDewar(double xMin, double xMax, double yMin, double yMax, double zMin,
                                             double zMax) {
-  m_dRoiMinX = xMin;
-  m_dRoiMaxX = xMax;
-  m_dRoiMinY = yMin;
-  m_dRoiMaxY = yMax;
-  m_dRoiMinZ = zMin;
-  m_dRoiMaxZ = zMax;
-  m_dRoiSizeX = xMax - xMin;
-  m_dRoiSizeY = yMax - yMin;
-  m_dRoiSizeZ = zMax - zMin;
+  m_region.minX = xMin;
+  m_region.maxX = xMax;
+  m_region.minY = yMin;
+  m_region.maxY = yMax;
+  m_region.minZ = zMin;
+  m_region.maxZ = zMax;
+  m_region.sizeX = xMax - xMin;
+  m_region.sizeY = yMax - yMin;
+  m_region.sizeZ = zMax - zMin;
   return 1;
 }
 
 int CMEGData1Localization01Meg::resetROIDewar() {
-  m_dRoiMinX = kRoiMinX;
-  m_dRoiMaxX = kRoiMaxX;
-  m_dRoiMinY = kRoiMinY;
-  m_dRoiMaxY = kRoiMaxY;
-  m_dRoiMinZ = kRoiMinZ;
-  m_dRoiMaxZ = kRoiMaxZ;
+  m_region.minX = kRoiMinX;
+  m_region.maxX = kRoiMaxX;
+  m_region.minY = kRoiMinY;
+  m_region.maxY = kRoiMaxY;
+  m_region.minZ = kRoiMinZ;
+  m_region.maxZ = kRoiMaxZ;
   return 1;
 }
 

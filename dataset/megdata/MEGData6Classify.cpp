@@ -50,9 +50,9 @@ CMEGData6Classify::~CMEGData6Classify() = default;
 
 CMarkerManagerqv* CMEGData6Classify::getShowMarkLineManager(int type) {
   if (type == -1)
-    type = m_nMarkLineType;
+    type = m_display.waves.markLineType;
   else
-    m_nMarkLineType = type;
+    m_display.waves.markLineType = type;
   switch (type) {
     case markLineTrig: return &m_mkTrig;
     case markLineMarker: return &m_mkMarker;

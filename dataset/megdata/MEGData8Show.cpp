@@ -220,19 +220,19 @@ CMDChannelqv* CMEGData8Show::zoomChannel(int channel) {
 
 double CMEGData8Show::getShowZoomChnl(int channel) {
   CMDChannelqv* ch = zoomChannel(channel);
-  return ch ? m_dShowZoom[zoomSlots4Type(ch->getChannelType()).get] : 1.0;
+  return ch ? m_display.waves.zoom[zoomSlots4Type(ch->getChannelType()).get] : 1.0;
 }
 
 double CMEGData8Show::getShowScaleChnl(int channel) {
   CMDChannelqv* ch = zoomChannel(channel);
-  return ch ? m_dShowZoom[zoomSlots4Type(ch->getChannelType()).get] * ch->getUnitFactor() : 1.0;
+  return ch ? m_display.waves.zoom[zoomSlots4Type(ch->getChannelType()).get] * ch->getUnitFactor() : 1.0;
 }
 
 int CMEGData8Show::setShowZoomChnl(int channel, double zoom) {
   CMDChannelqv* ch = zoomChannel(channel);
   if (!ch) return 0;
   const int slot = zoomSlots4Type(ch->getChannelType()).set;
-  if (slot >= 0) m_dShowZoom[slot] = zoom;
+  if (slot >= 0) m_display.waves.zoom[slot] = zoom;
   return 1;
 }
 
@@ -248,18 +248,18 @@ double CMEGData8Show::getShowZoomUsed() {
     const bool shown = i >= m_nChnlParamCount || !m_pChnlShow || m_pChnlShow[i] != 0;
     if (!shown) continue;
     const int t = ch->getChannelType();
-    if (t >= 100 && t <= 103) return m_dShowZoom[zoomMEGSensor];
+    if (t >= 100 && t <= 103) return m_display.waves.zoom[zoomMEGSensor];
     megRef = megRef || (t >= 10 && t <= 13);
     eegSensor = eegSensor || t == 302 || t == 303;
     eegRef = eegRef || t == 300;
     trig = trig || (t >= 600 && t <= 602);
     others = others || (t >= 400 && t <= 402);
   }
-  if (megRef) return m_dShowZoom[zoomMEGRef];
-  if (eegSensor) return m_dShowZoom[zoomEEGSensor];
-  if (eegRef) return m_dShowZoom[zoomEEGRef];
-  if (trig) return m_dShowZoom[zoomTrig];
-  if (others) return m_dShowZoom[zoomOthers];
+  if (megRef) return m_display.waves.zoom[zoomMEGRef];
+  if (eegSensor) return m_display.waves.zoom[zoomEEGSensor];
+  if (eegRef) return m_display.waves.zoom[zoomEEGRef];
+  if (trig) return m_display.waves.zoom[zoomTrig];
+  if (others) return m_display.waves.zoom[zoomOthers];
   return 1.0;
 }
 
@@ -267,29 +267,30 @@ int CMEGData8Show::zoomAllChnlShow(double factor) {
   if (factor == 0.0 || !std::isfinite(factor)) return 0;
   for (int slot : {zoomMEGSensor, zoomMEGRef, zoomEEGSensor, zoomEEGRef, zoomVirtual, zoomType902,
                    zoomType904, zoomTrig, zoomOthers})
-    m_dShowZoom[slot] *= factor;
+    m_display.waves.zoom[slot] *= factor;
   return 1;
 }
 
 int CMEGData8Show::setShowTimeScaleX(double scale) {
   if (scale == 0.0 || !std::isfinite(scale)) return 0;
-  m_dShowTimeScaleX = std::fabs(scale);
+  m_display.waves.timeScaleX = std::fabs(scale);
   return 1;
 }
 
 int CMEGData8Show::setShowVirtChnl(bool show) {
-  m_nShowVirtChnl = show ? 1 : 0;
+  m_display.waves.showVirtualChannels = show ? 1 : 0;
   return 1;
 }
 
 // ---- 2D colours ----
 
 int CMEGData8Show::pick2DColor(double value, bool electrode, bool pen, COLORREF& colour) const {
-  if (m_nShowMEGSensorActive == 0) return -1;
-  const double upper = electrode ? m_dElectrodeThresholdPos : m_dSensorThresholdPos;
-  const double upperStep = electrode ? m_dElectrodeColorStepPos : m_dSensorColorStepPos;
-  const double lower = electrode ? m_dElectrodeThresholdNeg : m_dSensorThresholdNeg;
-  const double lowerStep = electrode ? m_dElectrodeColorStepNeg : m_dSensorColorStepNeg;
+  if (m_display.sensors.showActiveSensors == 0) return -1;
+  const CColourScale& scale = electrode ? m_display.electrodes.colours2D : m_display.sensors.colours2D;
+  const double upper = scale.thresholdPositive;
+  const double upperStep = scale.stepPositive;
+  const double lower = scale.thresholdNegative;
+  const double lowerStep = scale.stepNegative;
   // A step of 0 gives an infinite distance (the last colour), never a division fault.
   if (value > upper) {
     const double d = value - upper;

@@ -286,8 +286,8 @@ int CMEGData9FileA02Neuromag::dropNewMeg(CMEGData9FileA02Neuromag* source, CMDTr
   if (source != this) {
     setMEGRecordInfoqv(&source->m_recordInfo);
     m_headLocalization = source->m_headLocalization;
-    std::copy(source->m_dShowZoom, source->m_dShowZoom + 9, m_dShowZoom);
-    m_dShowTimeScaleX = source->m_dShowTimeScaleX;
+    std::copy(source->m_display.waves.zoom, source->m_display.waves.zoom + 9, m_display.waves.zoom);
+    m_display.waves.timeScaleX = source->m_display.waves.timeScaleX;
   }
   m_recordInfo.preTrigPts = 0;
   if (trial && source != this && checkInitChnlParam(trial)) {

@@ -147,17 +147,33 @@ int CMEGData9FileB::_04serializeFilterInfo(CArchive& ar) {
 
 int CMEGData9FileB::_06serializeRecordInfo(CArchive& ar) { return m_recordInfo.serialize(ar) ? 1 : 0; }
 
-int CMEGData9FileB::_09serializeShowInfo(CArchive& ar) {
-  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  for (double& zoom : m_dShowZoom) exchange(ar, zoom);
-  exchange(ar, m_dShowTimeScaleX);
-  exchange(ar, m_nSensorSize2D);
-  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  exchange(ar, m_nSensor3DStyle);
-  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
+int CMEGData9FileB::_09serializeShowInfo(CArchive& ar) { return exchangeShowInfo(ar, zoomKinds, true, false); }
+
+int CMEGData9FileB::exchangeShowInfo(CArchive& ar, int zooms, bool mapSettings, bool acquisition) {
+  CSensorDisplay& sensors = m_display.sensors;
+  CWaveDisplay& waves = m_display.waves;
+  exchange(ar, {&waves.showVirtualChannels, &sensors.showActiveSensors, &sensors.overlap2D, &sensors.showSensors,
+                &m_display.kept.afterSensorSwitches[0], &m_display.kept.afterSensorSwitches[1]});
+  for (int kind = 0; kind < zooms; ++kind) {
+    const bool acquisitionOwn = kind == zoomVirtual || kind == zoomType902 || kind == zoomType904;
+    if (!acquisition || !acquisitionOwn) {
+      exchange(ar, waves.zoom[kind]);
+    } else if (ar.IsStoring()) {
+      ar << 1.0;
+    } else {
+      double skipped = 0.0;
+      ar >> skipped;
+    }
+  }
+  exchange(ar, waves.timeScaleX);
+  exchange(ar, sensors.size2D);
+  exchange(ar, {&sensors.coilSize3D, &sensors.colours2D.stepNegative, &sensors.colours2D.stepPositive,
+                &sensors.colours2D.thresholdPositive, &sensors.colours2D.thresholdNegative});
+  exchange(ar, sensors.style3D);
+  exchange(ar, {&sensors.directionMarkSizes3D[0], &sensors.directionMarkSizes3D[1]});
+  if (!mapSettings) return 1;
+  exchange(ar, {&m_display.maps.measureColourLow, &m_display.maps.measureColourHigh});
+  exchange(ar, {&m_display.maps.contourGridSize, &m_display.kept.afterGridSize});
   return 1;
 }
 
@@ -167,12 +183,12 @@ int CMEGData9FileB::_10serializeMEGOthers(CArchive& ar) {
 }
 
 int CMEGData9FileB::_11serializeROI(CArchive& ar) {
-  exchange(ar, m_nShowROI);
-  exchangeColor(ar, m_colorROI);
-  exchangeColor(ar, m_colorROI3D);
-  exchange(ar, m_nROIShape);
-  exchange(ar, {&m_dRoiMinX, &m_dRoiMaxX, &m_dRoiMinY, &m_dRoiMaxY, &m_dRoiMinZ, &m_dRoiMaxZ, &m_dRoiSizeX, &m_dRoiSizeY,
-          &m_dRoiSizeZ});
+  exchange(ar, m_region.shown);
+  exchangeColor(ar, m_region.colour);
+  exchangeColor(ar, m_region.colour3D);
+  exchange(ar, m_region.shape);
+  exchange(ar, {&m_region.minX, &m_region.maxX, &m_region.minY, &m_region.maxY, &m_region.minZ, &m_region.maxZ,
+                &m_region.sizeX, &m_region.sizeY, &m_region.sizeZ});
   return 1;
 }
 
@@ -236,26 +252,19 @@ int CMEGData9FileB::_13serializeMkMgSelect4Cut(CArchive& ar) {
 int CMEGData9FileB::_14serializeEegData(CArchive& ar) {
   if (!m_fidEeg.serialize(ar)) return 0;
   if (!m_fidWorkEeg.serialize(ar)) return 0;
-  exchange(ar, m_nShowEegElectrode);
-  exchange(ar, m_dElectrodeSize);
-  exchange(ar, m_nElectrodeDrawMode);
-  exchange(ar, {&m_dElectrodeColorStepNeg, &m_dElectrodeColorStepPos, &m_dElectrodeThresholdPos, &m_dElectrodeThresholdNeg,
-          &m_dEegDisplayValue1, &m_dEegDisplayValue2});
+  CElectrodeDisplay& electrodes = m_display.electrodes;
+  exchange(ar, electrodes.showElectrodes);
+  exchange(ar, electrodes.size);
+  exchange(ar, electrodes.drawMode);
+  exchange(ar, {&electrodes.colours2D.stepNegative, &electrodes.colours2D.stepPositive,
+                &electrodes.colours2D.thresholdPositive, &electrodes.colours2D.thresholdNegative, &electrodes.rangeLow,
+                &electrodes.rangeHigh});
   return 1;
 }
 
 int CMEGData9FileB::serializeWaveResults(CArchive& ar) { return m_waveResults.serialize(ar) ? 1 : 0; }
 
-int CMEGData9FileB::serializeLateSettings(CArchive& ar) {
-  exchange(ar, {&m_nSelectFirst, &m_nSelectLast});
-  exchange(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  exchange(ar, m_d3DSizeScale);
-  exchange(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  exchange(ar, m_nMarkLineOffset);
-  exchange(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2,
-          &m_nUseGoodChnlOnly, &m_nFastDrawRebuild});
-  return 1;
-}
+int CMEGData9FileB::serializeLateSettings(CArchive& ar) { return serializeLateSettingsOf(ar, kDatasetVersion); }
 
 // ---- Trial files ---------------------------------------------------------------------------
 

@@ -281,22 +281,24 @@ int CMEGData9FileB::serializeqv20200729(CArchive& ar) {
 // ---- Late settings -----------------------------------------------------------------------------
 
 int CMEGData9FileB::serializeLateSettingsOf(CArchive& ar, int version) {
+  CWaveDisplay& waves = m_display.waves;
+  CElectrodeDisplay& electrodes = m_display.electrodes;
   exchange(ar, {&m_nSelectFirst, &m_nSelectLast});
   if (version < 20130404) return 1;
-  exchange(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  exchange(ar, m_d3DSizeScale);
+  exchange(ar, {&m_display.kept.view3D[0], &m_display.kept.view3D[1]});
+  exchange(ar, m_display.maps.sizeScale3D);
   if (version < 20130502) return 1;
-  exchange(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  exchange(ar, m_nMarkLineOffset);
-  if (version >= 20170706) exchange(ar, m_nMarkLineParam);
+  exchange(ar, {&waves.markLineType, &waves.showMarkLines});
+  exchange(ar, waves.markLineOffset);
+  if (version >= 20170706) exchange(ar, waves.markLineParam);
   if (version < 20161123) return 1;
-  exchange(ar, {&m_nShowSeegProbe, &m_nSeegFlag});
+  exchange(ar, {&electrodes.showSeegProbes, &electrodes.seegFlag});
   if (version < 20171006) return 1;
-  exchange(ar, {&m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
+  exchange(ar, {&electrodes.showSeegContacts, &electrodes.seegValues[0], &electrodes.seegValues[1]});
   if (version < 20190609) return 1;
-  exchange(ar, m_nUseGoodChnlOnly);
+  exchange(ar, waves.goodChannelsOnly);
   if (version < 20190725) return 1;
-  exchange(ar, m_nFastDrawRebuild);
+  exchange(ar, waves.rebuildFastDraw);
   return 1;
 }
 
@@ -415,25 +417,14 @@ int CMEGData9FileB::_04serializeProcessInfo(CArchive& ar) {
   return 1;
 }
 
+// The zoom factors of the source-analysis sensors and of type 420 came later, and the colour
+// range of measured values, the grid size and the flag after it with 20120419.
 int CMEGData9FileB::_09serializeShowInfo_obsolete20120419(CArchive& ar) {
-  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  // The zoom factors of the source-analysis sensors and of type 420 came later.
-  for (int kind = 0; kind < zoomSourceSns; ++kind) exchange(ar, m_dShowZoom[kind]);
-  exchange(ar, m_dShowTimeScaleX);
-  exchange(ar, m_nSensorSize2D);
-  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  exchange(ar, m_nSensor3DStyle);
-  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2});
-  return 1;
+  return exchangeShowInfo(ar, zoomSourceSns, false, false);
 }
 
 int CMEGData9FileB::_09serializeShowInfo_obsolete20220918(CArchive& ar) {
-  _09serializeShowInfo_obsolete20120419(ar);
-  exchange(ar, {&m_dMeasureColorLow, &m_dMeasureColorHigh});
-  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
-  return 1;
+  return exchangeShowInfo(ar, zoomSourceSns, true, false);
 }
 
 int CMEGData9FileB::_Zold_12serializeParam4AllTrlChnlShow(CArchive& ar) {

@@ -161,45 +161,11 @@ int CMEGData9FileRecord::_06serializeAcqRecordInfo(CArchive& ar) {
   return 1;
 }
 
-void CMEGData9FileRecord::ioAcqZoom(CArchive& ar, int kind) {
-  const bool acquisitionOwn = kind == zoomVirtual || kind == zoomType902 || kind == zoomType904;
-  if (!acquisitionOwn) {
-    exchange(ar, m_dShowZoom[kind]);
-  } else if (ar.IsStoring()) {
-    ar << 1.0;
-  } else {
-    double skipped = 0.0;
-    ar >> skipped;
-  }
-}
-
 int CMEGData9FileRecord::_09serializeAcqShowInfo_obsolete20220918(CArchive& ar) {
-  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  for (int kind = 0; kind < zoomSourceSns; ++kind) ioAcqZoom(ar, kind);
-  exchange(ar, m_dShowTimeScaleX);
-  exchange(ar, m_nSensorSize2D);
-  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  exchange(ar, m_nSensor3DStyle);
-  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
-  return 1;
+  return exchangeShowInfo(ar, zoomSourceSns, true, true);
 }
 
-int CMEGData9FileRecord::_09serializeAcqShowInfo(CArchive& ar) {
-  exchange(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  for (int kind = 0; kind < zoomKinds; ++kind) ioAcqZoom(ar, kind);
-  exchange(ar, m_dShowTimeScaleX);
-  exchange(ar, m_nSensorSize2D);
-  exchange(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  exchange(ar, m_nSensor3DStyle);
-  exchange(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  exchange(ar, {&m_nContourGridSize, &m_nShowFlag3});
-  return 1;
-}
+int CMEGData9FileRecord::_09serializeAcqShowInfo(CArchive& ar) { return exchangeShowInfo(ar, zoomKinds, true, true); }
 
 int CMEGData9FileRecord::_10serializeAcqMEGOthers(CArchive& ar) { return _10serializeMEGOthers(ar); }
 
@@ -215,15 +181,8 @@ int CMEGData9FileRecord::_13serializeAcqMkMgSelect4Cut(CArchive& ar) { return _1
 
 int CMEGData9FileRecord::_14serializeAcqEegData(CArchive& ar) { return _14serializeEegData(ar); }
 
-int CMEGData9FileRecord::_15serializeAcqLateSettings(CArchive& ar) {
-  exchange(ar, {&m_nSelectFirst, &m_nSelectLast});
-  exchange(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  exchange(ar, m_d3DSizeScale);
-  exchange(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  exchange(ar, m_nMarkLineOffset);
-  exchange(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
-  return 1;
-}
+// Up to the last SEEG value, as the dataset archive of 20171006 has them.
+int CMEGData9FileRecord::_15serializeAcqLateSettings(CArchive& ar) { return serializeLateSettingsOf(ar, 20171006); }
 
 // ---- Converting the acquired trials --------------------------------------------------------
 

@@ -70,8 +70,6 @@ class CMEGData9FileRecord : public CMEGData9FileC {
   using AcqSection = int (CMEGData9FileRecord::*)(CArchive&);
   // Runs the sections, then converts the trials when loading.
   int serializeAcqSections(CArchive& ar, CDocument* document, const AcqSection* sections, size_t count);
-  // Skips (loading) or writes 1.0 for (storing) the zoom factors of types 903, 902 and 904.
-  void ioAcqZoom(CArchive& ar, int kind);
   // The late settings from the selection to the last SEEG value.
   int _15serializeAcqLateSettings(CArchive& ar);
 };

@@ -81,7 +81,7 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
   if (!showMarks || !dc || !updateMEGData()) return 0;
   // A scale of 0 (possible from an archive) puts no sample inside the rectangle.
   if (!(timeScale > 0.0)) return 0;
-  const int type = megData->m_nMarkLineType;
+  const int type = megData->getMarkLineType();
   CMarkerManagerqv* manager = megData->getShowMarkLineManager(-1);
   if (!manager) return 0;
   const int sets = manager->getTotalMarkqv();

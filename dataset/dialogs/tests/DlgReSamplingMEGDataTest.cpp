@@ -385,7 +385,7 @@ TEST_F(Resampling, ApplyInPlaceRunsOnTheWorkerAndReportsWhenDone) {
   EXPECT_TRUE(dlg.IsWindowVisible());
   EXPECT_EQ(Documents::provided, 0);
   EXPECT_EQ(source->m_nProcessing.load(), 0);
-  EXPECT_EQ(source->m_nFastDrawRebuild, 1);
+  EXPECT_EQ(source->getDisplaySettings().waves.rebuildFastDraw, 1);
   const CMEGRecordInfoqvProqv& info = *source->getMEGRecordInfoqv();
   EXPECT_EQ(info.resampleRatio, 4);
   EXPECT_EQ(info.resampleByAveraging, 1);

@@ -255,7 +255,9 @@ TEST(MEGData1Localization, TheDewarRegionOfInterest) {
     data.getROIDewar(b[0], b[1], b[2], b[3], b[4], b[5]);
     return std::vector<double>(b, b + 6);
   };
-  auto sizes = [&] { return std::vector<double>{data.m_dRoiSizeX, data.m_dRoiSizeY, data.m_dRoiSizeZ}; };
+  auto sizes = [&] {
+    return std::vector<double>{data.getDewarRegion().sizeX, data.getDewarRegion().sizeY, data.getDewarRegion().sizeZ};
+  };
   const std::vector<double> defaults = {-90, 90, 20, 120, -100, 100};
   EXPECT_EQ(bounds(), defaults);
   EXPECT_EQ(sizes(), (std::vector<double>{180, 100, 200}));

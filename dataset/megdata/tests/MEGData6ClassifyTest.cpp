@@ -145,14 +145,14 @@ TEST(MEGData6ClassifyManagers, MarkLineTypesChooseTheManagersAndBecomeCurrent) {
                                       &d.m_mkThreshold, &d.m_mkPattern, &d.m_mkSelect4Move, &d.m_mkAiMark};
   for (int type = 0; type < 8; ++type) {
     EXPECT_EQ(d.getShowMarkLineManager(type), byType[type]) << type;
-    EXPECT_EQ(d.m_nMarkLineType, type);
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineType, type);
     EXPECT_EQ(d.getShowMarkLineManager(-1), byType[type]) << type;
   }
   EXPECT_EQ(boxes.count(), 0u);
 
   // A type without a manager still becomes current.
   EXPECT_EQ(d.getShowMarkLineManager(8), nullptr);
-  EXPECT_EQ(d.m_nMarkLineType, 8);
+  EXPECT_EQ(d.getDisplaySettings().waves.markLineType, 8);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{str("Wrong Mark Line type!?")});
   EXPECT_EQ(d.getShowMarkLineManager(-1), nullptr);
   EXPECT_EQ(boxes.count(), 2u);

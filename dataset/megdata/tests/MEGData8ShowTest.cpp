@@ -10,6 +10,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -76,7 +77,9 @@ std::set<int> shownSet(const CMEGData& data) {
 
 // Each zoom slot a value of its own, so that a look-up in the wrong slot shows.
 void distinctZooms(CMEGData& data) {
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) data.m_dShowZoom[k] = 10.0 + k;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) {
+    for (int k = 0; k < CMEGData::zoomKinds; ++k) s.waves.zoom[k] = 10.0 + k;
+  });
 }
 
 // Deletes a channel of the trial and leaves its entry empty.
@@ -137,7 +140,7 @@ TEST(MEGData8Show, EachChannelTypeReadsAndSetsItsOwnZoom) {
     EXPECT_EQ(data.getShowZoomChnl(i), 10.0 + c.read);
     EXPECT_EQ(data.setShowZoomChnl(i, 999.0), 1);  // 1 also when nothing was set
     for (int k = 0; k < CMEGData::zoomKinds; ++k)
-      EXPECT_EQ(data.m_dShowZoom[k], k == c.set ? 999.0 : 10.0 + k) << "slot " << k;
+      EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], k == c.set ? 999.0 : 10.0 + k) << "slot " << k;
   }
 }
 
@@ -172,7 +175,7 @@ TEST(MEGData8Show, ZoomOfAChannelThatIsNotThereIsOne) {
     EXPECT_EQ(data.getShowZoomChnl(index), 1.0);
     EXPECT_EQ(data.setShowZoomChnl(index, 5.0), 0);
   }
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.m_dShowZoom[k], 10.0 + k);
+  for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], 10.0 + k);
   // -1 is the trial's current channel.
   ASSERT_EQ(data.setCurrentChannel(0, 1), 1);
   EXPECT_EQ(data.getShowZoomChnl(-1), 10.0 + static_cast<int>(CMEGData::zoomMEGSensor));
@@ -217,14 +220,14 @@ TEST(MEGData8Show, ZoomAllMultipliesAllButSourceAndType420) {
   EXPECT_EQ(data.zoomAllChnlShow(2.0), 1);
   for (int k = 0; k < CMEGData::zoomKinds; ++k) {
     const bool kept = k == CMEGData::zoomSourceSns || k == CMEGData::zoomType420;
-    EXPECT_EQ(data.m_dShowZoom[k], kept ? 10.0 + k : 2.0 * (10.0 + k)) << "slot " << k;
+    EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], kept ? 10.0 + k : 2.0 * (10.0 + k)) << "slot " << k;
   }
   // A factor of 0 or one that is not finite would ruin every zoom for good.
   for (double bad : {0.0, std::nan(""), kInf, -kInf}) {
     SCOPED_TRACE(bad);
     distinctZooms(data);
     EXPECT_EQ(data.zoomAllChnlShow(bad), 0);
-    for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.m_dShowZoom[k], 10.0 + k);
+    for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], 10.0 + k);
   }
 }
 
@@ -237,7 +240,8 @@ TEST(MEGData8Show, ZoomSettersAndTimeScale) {
   EXPECT_EQ(data.setShowZoomTrig(5.5), 1);
   EXPECT_EQ(data.setShowZoomOthers(6.5), 1);
   const double expected[CMEGData::zoomKinds] = {1.5, 2.5, 3.5, 4.5, 0.005, 0.005, 0.005, 5.5, 6.5, 128.0, 1.0};
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.m_dShowZoom[k], expected[k]) << "slot " << k;
+  for (int k = 0; k < CMEGData::zoomKinds; ++k)
+    EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], expected[k]) << "slot " << k;
   EXPECT_EQ(data.getShowZoomEEGRef(), 4.5);
   EXPECT_EQ(data.getShowZoomOthers(), 6.5);
 
@@ -253,9 +257,9 @@ TEST(MEGData8Show, ZoomSettersAndTimeScale) {
 
   EXPECT_EQ(data.setShowVirtChnl(false), 1);
   EXPECT_FALSE(data.getShowVirtChnl());
-  EXPECT_EQ(data.m_nShowVirtChnl, 0);
+  EXPECT_EQ(data.getDisplaySettings().waves.showVirtualChannels, 0);
   EXPECT_EQ(data.setShowVirtChnl(true), 1);
-  EXPECT_EQ(data.m_nShowVirtChnl, 1);
+  EXPECT_EQ(data.getDisplaySettings().waves.showVirtualChannels, 1);
 }
 
 // ---- Shown channels ----
@@ -582,10 +586,12 @@ int pick(const CMEGData8Show& data, Form form, double value, COLORREF& colour) {
 TEST(MEGData8Show, TwoDimensionalColoursOfKnownValues) {
   CMEGData8Show data;
   // Sensors: upper threshold 1.0 with step 0.5, lower threshold -1.0 with step 0.25.
-  data.m_dSensorThresholdPos = 1.0;
-  data.m_dSensorColorStepPos = 0.5;
-  data.m_dSensorThresholdNeg = -1.0;
-  data.m_dSensorColorStepNeg = 0.25;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) {
+    s.sensors.colours2D.thresholdPositive = 1.0;
+    s.sensors.colours2D.stepPositive = 0.5;
+    s.sensors.colours2D.thresholdNegative = -1.0;
+    s.sensors.colours2D.stepNegative = 0.25;
+  });
   // Electrodes keep their defaults: 1.0 / 1.0 above, -1.0 / -1.0 below.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
@@ -635,7 +641,7 @@ TEST(MEGData8Show, TwoDimensionalColoursWithoutAStepOrSwitchedOff) {
   EXPECT_EQ(data.get2DSensorColorPen(0.5, colour), 2);
   EXPECT_EQ(colour, positive(0));
 
-  data.m_nShowMEGSensorActive = 0;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) { s.sensors.showActiveSensors = 0; });
   for (Form form : {Form::sensorBrush, Form::electrodeBrush, Form::sensorPen, Form::electrodePen}) {
     SCOPED_TRACE(static_cast<int>(form));
     colour = 0x123456;
@@ -672,10 +678,12 @@ struct ColourCanvas {
 
 TEST(MEGData8Show, TwoDimensionalColoursSelectedIntoADeviceContext) {
   CMEGData8Show data;
-  data.m_dSensorThresholdPos = 1.0;
-  data.m_dSensorColorStepPos = 0.5;
-  data.m_dSensorThresholdNeg = -1.0;
-  data.m_dSensorColorStepNeg = 0.25;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) {
+    s.sensors.colours2D.thresholdPositive = 1.0;
+    s.sensors.colours2D.stepPositive = 0.5;
+    s.sensors.colours2D.thresholdNegative = -1.0;
+    s.sensors.colours2D.stepNegative = 0.25;
+  });
   struct Case {
     Form form;
     double value;
@@ -741,7 +749,7 @@ TEST(MEGData8Show, TwoDimensionalColourObjectsCanBeReusedAndNeedTheirArguments) 
 
 TEST(MEGData8Show, TwoDimensionalColoursSwitchedOffSelectNothing) {
   CMEGData8Show data;
-  data.m_nShowMEGSensorActive = 0;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) { s.sensors.showActiveSensors = 0; });
   ColourCanvas canvas;
   CBrush* before = canvas.dc.GetCurrentBrush();
   CPen* penBefore = canvas.dc.GetCurrentPen();

@@ -7,6 +7,7 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
@@ -440,8 +441,10 @@ TEST(MEGData9FileAMaker, DropNewMegTakesTheSourcesSettingsFirst) {
   CMEGData9FileA02Neuromag source;
   source.getMEGRecordInfoqv()->sampleRate = 600.0;
   source.getMEGRecordInfoqv()->preTrigPts = 30;
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) source.m_dShowZoom[k] = 10.0 + k;
-  source.m_dShowTimeScaleX = 3.5;
+  datasettest::changeDisplay(source, [](CDatasetDisplay& s) {
+    for (int k = 0; k < CMEGData::zoomKinds; ++k) s.waves.zoom[k] = 10.0 + k;
+  });
+  source.setShowTimeScaleX(3.5);
   source.m_headLocalization.fidWorkMode = 2;
   ASSERT_EQ(source.initMEGData(1, 2, 20), 1);
   source._cleanChnlParam();
@@ -456,9 +459,9 @@ TEST(MEGData9FileAMaker, DropNewMegTakesTheSourcesSettingsFirst) {
   EXPECT_EQ(bound.data.getMEGRecordInfoqv()->sampleRate, 600.0);
   EXPECT_EQ(bound.data.getMEGRecordInfoqv()->preTrigPts, 0);
   EXPECT_EQ(bound.data.m_headLocalization.fidWorkMode, 2);
-  EXPECT_EQ(bound.data.m_dShowZoom[8], 18.0);
-  EXPECT_EQ(bound.data.m_dShowZoom[9], 128.0);  // the last two kinds stay
-  EXPECT_EQ(bound.data.m_dShowTimeScaleX, 3.5);
+  EXPECT_EQ(bound.data.getDisplaySettings().waves.zoom[8], 18.0);
+  EXPECT_EQ(bound.data.getDisplaySettings().waves.zoom[9], 128.0);  // the last two kinds stay
+  EXPECT_EQ(bound.data.getDisplaySettings().waves.timeScaleX, 3.5);
   ASSERT_EQ(bound.data.m_nChnlParamCount, 2);
   EXPECT_EQ(bound.data.m_pChnlGood[0], 0);
   EXPECT_EQ(bound.data.m_pChnlShow[1], 0);

@@ -6,6 +6,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -187,6 +188,8 @@ Fields distinctFields() {
 
 // The dataset members that the fields above stand for.
 void expectFields(const CMEGDataqv& d, const Fields& f) {
+  const CDatasetDisplay& s = d.getDisplaySettings();
+  const CDewarRegion& r = d.getDewarRegion();
   EXPECT_EQ(d.m_nTotalTrial, f.trials);
   EXPECT_EQ(d.m_nCurrentTrial, f.current);
   EXPECT_EQ(d.m_nRecordTrials, f.recorded);
@@ -200,31 +203,30 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
   EXPECT_EQ(d.m_ppTrials != nullptr, f.hasSlots != 0 && f.trials > 0);
   EXPECT_EQ(d.m_nFilterSettingCount, f.filterCount1);
   EXPECT_EQ(d.m_nFilterSetting2Count, f.filterCount2);
-  const int show[6] = {d.m_nShowVirtChnl, d.m_nShowMEGSensorActive, d.m_nShowSensor2DOverlap,
-                       d.m_nShowMEGSensor,  d.m_nShowFlag1,           d.m_nShowFlag2};
+  const int show[6] = {s.waves.showVirtualChannels, s.sensors.showActiveSensors,   s.sensors.overlap2D,
+                       s.sensors.showSensors,       s.kept.afterSensorSwitches[0], s.kept.afterSensorSwitches[1]};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(show[i], f.show[i]) << "display flag " << i;
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(d.m_dShowZoom[i], f.zoom[i]) << "zoom " << i;
-  EXPECT_EQ(d.m_dShowTimeScaleX, f.timeScale);
-  EXPECT_EQ(d.m_nSensorSize2D, f.sensorSize2D);
-  EXPECT_EQ(d.m_dCoilSize3D, f.coilSize3D);
-  EXPECT_EQ(d.m_dSensorColorStepNeg, f.sensorScale[0]);
-  EXPECT_EQ(d.m_dSensorColorStepPos, f.sensorScale[1]);
-  EXPECT_EQ(d.m_dSensorThresholdPos, f.sensorScale[2]);
-  EXPECT_EQ(d.m_dSensorThresholdNeg, f.sensorScale[3]);
-  EXPECT_EQ(d.m_nSensor3DStyle, f.sensor3DStyle);
-  EXPECT_EQ(d.m_dDirectionMarkSize1, f.directionMarks[0]);
-  EXPECT_EQ(d.m_dDirectionMarkSize2, f.directionMarks[1]);
-  EXPECT_EQ(d.m_dMeasureColorLow, f.measureRange[0]);
-  EXPECT_EQ(d.m_dMeasureColorHigh, f.measureRange[1]);
-  EXPECT_EQ(d.m_nContourGridSize, f.contourGrid);
-  EXPECT_EQ(d.m_nShowFlag3, f.showFlag3);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(s.waves.zoom[i], f.zoom[i]) << "zoom " << i;
+  EXPECT_EQ(s.waves.timeScaleX, f.timeScale);
+  EXPECT_EQ(s.sensors.size2D, f.sensorSize2D);
+  EXPECT_EQ(s.sensors.coilSize3D, f.coilSize3D);
+  EXPECT_EQ(s.sensors.colours2D.stepNegative, f.sensorScale[0]);
+  EXPECT_EQ(s.sensors.colours2D.stepPositive, f.sensorScale[1]);
+  EXPECT_EQ(s.sensors.colours2D.thresholdPositive, f.sensorScale[2]);
+  EXPECT_EQ(s.sensors.colours2D.thresholdNegative, f.sensorScale[3]);
+  EXPECT_EQ(s.sensors.style3D, f.sensor3DStyle);
+  EXPECT_EQ(s.sensors.directionMarkSizes3D[0], f.directionMarks[0]);
+  EXPECT_EQ(s.sensors.directionMarkSizes3D[1], f.directionMarks[1]);
+  EXPECT_EQ(s.maps.measureColourLow, f.measureRange[0]);
+  EXPECT_EQ(s.maps.measureColourHigh, f.measureRange[1]);
+  EXPECT_EQ(s.maps.contourGridSize, f.contourGrid);
+  EXPECT_EQ(s.kept.afterGridSize, f.showFlag3);
   EXPECT_EQ(d.m_strMEGOtherInfo, CString(f.otherInfo.c_str()));
-  EXPECT_EQ(d.m_nShowROI, f.showROI);
-  EXPECT_EQ(static_cast<uint32_t>(d.m_colorROI), f.roiColor);
-  EXPECT_EQ(static_cast<uint32_t>(d.m_colorROI3D), f.roiColor3D);
-  EXPECT_EQ(d.m_nROIShape, f.roiShape);
-  const double roi[9] = {d.m_dRoiMinX, d.m_dRoiMaxX, d.m_dRoiMinY,  d.m_dRoiMaxY, d.m_dRoiMinZ,
-                         d.m_dRoiMaxZ, d.m_dRoiSizeX, d.m_dRoiSizeY, d.m_dRoiSizeZ};
+  EXPECT_EQ(r.shown, f.showROI);
+  EXPECT_EQ(static_cast<uint32_t>(r.colour), f.roiColor);
+  EXPECT_EQ(static_cast<uint32_t>(r.colour3D), f.roiColor3D);
+  EXPECT_EQ(r.shape, f.roiShape);
+  const double roi[9] = {r.minX, r.maxX, r.minY, r.maxY, r.minZ, r.maxZ, r.sizeX, r.sizeY, r.sizeZ};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(roi[i], f.roi[i]) << "region value " << i;
   EXPECT_EQ(d.m_nChnlParamCount, f.channelCount);
   const std::pair<const int*, const std::vector<int>*> arrays[] = {
@@ -235,27 +237,34 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
   }
   EXPECT_EQ(d.m_nSegmentRemoved, f.segmentRemoved);
   EXPECT_EQ(d.m_nSegmentRemoveMode, f.segmentMode);
-  EXPECT_EQ(d.m_nShowEegElectrode, f.showElectrodes);
-  EXPECT_EQ(d.m_dElectrodeSize, f.electrodeSize);
-  EXPECT_EQ(d.m_nElectrodeDrawMode, f.electrodeMode);
-  const double eeg[6] = {d.m_dElectrodeColorStepNeg, d.m_dElectrodeColorStepPos, d.m_dElectrodeThresholdPos,
-                         d.m_dElectrodeThresholdNeg, d.m_dEegDisplayValue1,      d.m_dEegDisplayValue2};
+  EXPECT_EQ(s.electrodes.showElectrodes, f.showElectrodes);
+  EXPECT_EQ(s.electrodes.size, f.electrodeSize);
+  EXPECT_EQ(s.electrodes.drawMode, f.electrodeMode);
+  const double eeg[6] = {s.electrodes.colours2D.stepNegative,
+                         s.electrodes.colours2D.stepPositive,
+                         s.electrodes.colours2D.thresholdPositive,
+                         s.electrodes.colours2D.thresholdNegative,
+                         s.electrodes.rangeLow,
+                         s.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(eeg[i], f.eegRange[i]) << "EEG value " << i;
   EXPECT_EQ(d.m_nSelectFirst, f.selectFirst);
   EXPECT_EQ(d.m_nSelectLast, f.selectLast);
-  EXPECT_EQ(d.m_nShow3DFlag1, f.show3D[0]);
-  EXPECT_EQ(d.m_nShow3DFlag2, f.show3D[1]);
-  EXPECT_EQ(d.m_d3DSizeScale, f.sizeScale3D);
-  EXPECT_EQ(d.m_nMarkLineType, f.markLineType);
-  EXPECT_EQ(d.m_nShowMarkLines, f.showMarkLines);
-  EXPECT_EQ(d.m_nMarkLineOffset, f.markLineOffset);
-  const int late[8] = {d.m_nMarkLineParam, d.m_nShowSeegProbe, d.m_nSeegFlag,        d.m_nShowSeegContact,
-                       d.m_nSeegValue1,    d.m_nSeegValue2,    d.m_nUseGoodChnlOnly, d.m_nFastDrawRebuild};
+  EXPECT_EQ(s.kept.view3D[0], f.show3D[0]);
+  EXPECT_EQ(s.kept.view3D[1], f.show3D[1]);
+  EXPECT_EQ(s.maps.sizeScale3D, f.sizeScale3D);
+  EXPECT_EQ(s.waves.markLineType, f.markLineType);
+  EXPECT_EQ(s.waves.showMarkLines, f.showMarkLines);
+  EXPECT_EQ(s.waves.markLineOffset, f.markLineOffset);
+  const int late[8] = {s.waves.markLineParam,         s.electrodes.showSeegProbes, s.electrodes.seegFlag,
+                       s.electrodes.showSeegContacts, s.electrodes.seegValues[0],  s.electrodes.seegValues[1],
+                       s.waves.goodChannelsOnly,      s.waves.rebuildFastDraw};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(late[i], f.late[i]) << "late setting " << i;
 }
 
 // Sets the dataset's members to the fields (nested objects stay new).
 void setFields(CMEGDataqv& d, const Fields& f) {
+  CDatasetDisplay s = d.getDisplaySettings();
+  CDewarRegion r = d.getDewarRegion();
   d.m_nTotalTrial = f.trials;
   d.m_nCurrentTrial = f.current;
   d.m_nRecordTrials = f.recorded;
@@ -268,31 +277,30 @@ void setFields(CMEGDataqv& d, const Fields& f) {
   for (const auto& p : f.paths) d.m_arrTrialPaths.Add(CString(p.c_str()));
   d.m_nFilterSettingCount = f.filterCount1;
   d.m_nFilterSetting2Count = f.filterCount2;
-  int* show[6] = {&d.m_nShowVirtChnl, &d.m_nShowMEGSensorActive, &d.m_nShowSensor2DOverlap,
-                  &d.m_nShowMEGSensor, &d.m_nShowFlag1,          &d.m_nShowFlag2};
+  int* show[6] = {&s.waves.showVirtualChannels, &s.sensors.showActiveSensors,   &s.sensors.overlap2D,
+                  &s.sensors.showSensors,       &s.kept.afterSensorSwitches[0], &s.kept.afterSensorSwitches[1]};
   for (int i = 0; i < 6; ++i) *show[i] = f.show[i];
-  for (int i = 0; i < 11; ++i) d.m_dShowZoom[i] = f.zoom[i];
-  d.m_dShowTimeScaleX = f.timeScale;
-  d.m_nSensorSize2D = f.sensorSize2D;
-  d.m_dCoilSize3D = f.coilSize3D;
-  d.m_dSensorColorStepNeg = f.sensorScale[0];
-  d.m_dSensorColorStepPos = f.sensorScale[1];
-  d.m_dSensorThresholdPos = f.sensorScale[2];
-  d.m_dSensorThresholdNeg = f.sensorScale[3];
-  d.m_nSensor3DStyle = f.sensor3DStyle;
-  d.m_dDirectionMarkSize1 = f.directionMarks[0];
-  d.m_dDirectionMarkSize2 = f.directionMarks[1];
-  d.m_dMeasureColorLow = f.measureRange[0];
-  d.m_dMeasureColorHigh = f.measureRange[1];
-  d.m_nContourGridSize = f.contourGrid;
-  d.m_nShowFlag3 = f.showFlag3;
+  for (int i = 0; i < 11; ++i) s.waves.zoom[i] = f.zoom[i];
+  s.waves.timeScaleX = f.timeScale;
+  s.sensors.size2D = f.sensorSize2D;
+  s.sensors.coilSize3D = f.coilSize3D;
+  s.sensors.colours2D.stepNegative = f.sensorScale[0];
+  s.sensors.colours2D.stepPositive = f.sensorScale[1];
+  s.sensors.colours2D.thresholdPositive = f.sensorScale[2];
+  s.sensors.colours2D.thresholdNegative = f.sensorScale[3];
+  s.sensors.style3D = f.sensor3DStyle;
+  s.sensors.directionMarkSizes3D[0] = f.directionMarks[0];
+  s.sensors.directionMarkSizes3D[1] = f.directionMarks[1];
+  s.maps.measureColourLow = f.measureRange[0];
+  s.maps.measureColourHigh = f.measureRange[1];
+  s.maps.contourGridSize = f.contourGrid;
+  s.kept.afterGridSize = f.showFlag3;
   d.m_strMEGOtherInfo = f.otherInfo.c_str();
-  d.m_nShowROI = f.showROI;
-  d.m_colorROI = f.roiColor;
-  d.m_colorROI3D = f.roiColor3D;
-  d.m_nROIShape = f.roiShape;
-  double* roi[9] = {&d.m_dRoiMinX, &d.m_dRoiMaxX,  &d.m_dRoiMinY,  &d.m_dRoiMaxY, &d.m_dRoiMinZ,
-                    &d.m_dRoiMaxZ, &d.m_dRoiSizeX, &d.m_dRoiSizeY, &d.m_dRoiSizeZ};
+  r.shown = f.showROI;
+  r.colour = f.roiColor;
+  r.colour3D = f.roiColor3D;
+  r.shape = f.roiShape;
+  double* roi[9] = {&r.minX, &r.maxX, &r.minY, &r.maxY, &r.minZ, &r.maxZ, &r.sizeX, &r.sizeY, &r.sizeZ};
   for (int i = 0; i < 9; ++i) *roi[i] = f.roi[i];
   d._cleanChnlParam();
   d.m_nChnlParamCount = f.channelCount;
@@ -305,23 +313,30 @@ void setFields(CMEGDataqv& d, const Fields& f) {
   }
   d.m_nSegmentRemoved = f.segmentRemoved;
   d.m_nSegmentRemoveMode = f.segmentMode;
-  d.m_nShowEegElectrode = f.showElectrodes;
-  d.m_dElectrodeSize = f.electrodeSize;
-  d.m_nElectrodeDrawMode = f.electrodeMode;
-  double* eeg[6] = {&d.m_dElectrodeColorStepNeg, &d.m_dElectrodeColorStepPos, &d.m_dElectrodeThresholdPos,
-                    &d.m_dElectrodeThresholdNeg, &d.m_dEegDisplayValue1,      &d.m_dEegDisplayValue2};
+  s.electrodes.showElectrodes = f.showElectrodes;
+  s.electrodes.size = f.electrodeSize;
+  s.electrodes.drawMode = f.electrodeMode;
+  double* eeg[6] = {&s.electrodes.colours2D.stepNegative,
+                    &s.electrodes.colours2D.stepPositive,
+                    &s.electrodes.colours2D.thresholdPositive,
+                    &s.electrodes.colours2D.thresholdNegative,
+                    &s.electrodes.rangeLow,
+                    &s.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) *eeg[i] = f.eegRange[i];
   d.m_nSelectFirst = f.selectFirst;
   d.m_nSelectLast = f.selectLast;
-  d.m_nShow3DFlag1 = f.show3D[0];
-  d.m_nShow3DFlag2 = f.show3D[1];
-  d.m_d3DSizeScale = f.sizeScale3D;
-  d.m_nMarkLineType = f.markLineType;
-  d.m_nShowMarkLines = f.showMarkLines;
-  d.m_nMarkLineOffset = f.markLineOffset;
-  int* late[8] = {&d.m_nMarkLineParam, &d.m_nShowSeegProbe, &d.m_nSeegFlag,        &d.m_nShowSeegContact,
-                  &d.m_nSeegValue1,    &d.m_nSeegValue2,    &d.m_nUseGoodChnlOnly, &d.m_nFastDrawRebuild};
+  s.kept.view3D[0] = f.show3D[0];
+  s.kept.view3D[1] = f.show3D[1];
+  s.maps.sizeScale3D = f.sizeScale3D;
+  s.waves.markLineType = f.markLineType;
+  s.waves.showMarkLines = f.showMarkLines;
+  s.waves.markLineOffset = f.markLineOffset;
+  int* late[8] = {&s.waves.markLineParam,         &s.electrodes.showSeegProbes, &s.electrodes.seegFlag,
+                  &s.electrodes.showSeegContacts, &s.electrodes.seegValues[0],  &s.electrodes.seegValues[1],
+                  &s.waves.goodChannelsOnly,      &s.waves.rebuildFastDraw};
   for (int i = 0; i < 8; ++i) *late[i] = f.late[i];
+  d.setDisplaySettings(s);
+  d.setDewarRegion(r);
 }
 
 int load(CMEGDataqv& d, const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {
@@ -452,14 +467,14 @@ TEST(MEGDatasetArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
     d.m_strMEGOtherInfo = "kept";
-    d.m_nMarkLineOffset = 1234;
+    datasettest::changeDisplay(d, [](CDatasetDisplay& s) { s.waves.markLineOffset = 1234; });
     EXPECT_EQ(load(d, damaged.b), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
     // Section 00 was read; nothing after the damaged record.
     EXPECT_EQ(d.m_strSessionName, CString("Session"));
     EXPECT_EQ(d.m_strMEGOtherInfo, CString("kept"));
-    EXPECT_EQ(d.m_nMarkLineOffset, 1234);
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineOffset, 1234);
   }
 }
 

@@ -200,17 +200,18 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     EXPECT_EQ(d.m_arrAcqTrialPaths.GetSize(), 2);
     EXPECT_EQ(d.m_nFilterSettingCount, 21);
     EXPECT_EQ(d.m_nFilterSetting2Count, 22);
-    EXPECT_EQ(d.m_nShowFlag2, 35);
+    EXPECT_EQ(d.getDisplaySettings().kept.afterSensorSwitches[1], 35);
     for (int kind = 0; kind < 11; ++kind) {
       const bool skipped = kind >= 4 && kind <= 6;
       const bool stored = kind < 9 || c.sourceZooms;
-      EXPECT_EQ(d.m_dShowZoom[kind], skipped || !stored ? before[kind] : a.zoom[kind]) << "zoom " << kind;
+      EXPECT_EQ(d.getDisplaySettings().waves.zoom[kind], skipped || !stored ? before[kind] : a.zoom[kind])
+          << "zoom " << kind;
     }
-    EXPECT_EQ(d.m_dShowTimeScaleX, 2.5);
-    EXPECT_EQ(d.m_nContourGridSize, 768);
-    EXPECT_EQ(d.m_nShowFlag3, 0);
+    EXPECT_EQ(d.getDisplaySettings().waves.timeScaleX, 2.5);
+    EXPECT_EQ(d.getDisplaySettings().maps.contourGridSize, 768);
+    EXPECT_EQ(d.getDisplaySettings().kept.afterGridSize, 0);
     EXPECT_EQ(d.m_strMEGOtherInfo, CString("Recorded"));
-    EXPECT_EQ(d.m_dRoiSizeZ, 6.0);
+    EXPECT_EQ(d.getDewarRegion().sizeZ, 6.0);
     ASSERT_EQ(d.m_nChnlParamCount, 2);
     const int* arrays[] = {d.m_pChnlGood, d.m_pChnlShow, d.m_pChnlSelect, d.m_pChnlFlag4};
     for (int k = 0; k < 4; ++k) {
@@ -219,14 +220,14 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
       EXPECT_EQ(std::vector<int>(arrays[k], arrays[k] + 2), want) << "flag array " << k;
     }
     EXPECT_EQ(d.m_nSegmentRemoveMode, 2);
-    EXPECT_EQ(d.m_nElectrodeDrawMode, 3);
-    EXPECT_EQ(d.m_dEegDisplayValue2, 90.0);
+    EXPECT_EQ(d.getDisplaySettings().electrodes.drawMode, 3);
+    EXPECT_EQ(d.getDisplaySettings().electrodes.rangeHigh, 90.0);
     EXPECT_EQ(d.m_nSelectFirst, 40);
     EXPECT_EQ(d.m_nSelectLast, 41);
-    EXPECT_EQ(d.m_nMarkLineOffset, 44);
-    EXPECT_EQ(d.m_nMarkLineParam, 45);
-    EXPECT_EQ(d.m_nSeegValue2, 54);
-    EXPECT_EQ(d.m_nUseGoodChnlOnly, 0);  // not carried
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineOffset, 44);
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineParam, 45);
+    EXPECT_EQ(d.getDisplaySettings().electrodes.seegValues[1], 54);
+    EXPECT_EQ(d.getDisplaySettings().waves.goodChannelsOnly, 0);  // not carried
     // Re-sampling starts from the recording as read.
     EXPECT_EQ(d.m_recordInfo.samplesPerTrial, 3);
     EXPECT_EQ(d.m_recordInfo.orgSamplesPerTrial, 3);

@@ -105,14 +105,14 @@ TEST(MEGData, ANewDatasetHoldsTheDefaults) {
   EXPECT_EQ(data.m_nSegmentRemoveMode, 1);
   EXPECT_EQ(data.m_nSelectFirst, 1);
   EXPECT_EQ(data.m_nSelectLast, 1);
-  EXPECT_EQ(data.m_nContourGridSize, 512);
-  EXPECT_EQ(data.m_dShowZoom[CMEGData::zoomTrig], 180.0);
-  EXPECT_EQ(data.m_dShowZoom[CMEGData::zoomSourceSns], 128.0);
-  EXPECT_EQ(data.m_dRoiMinY, 20.0);
-  EXPECT_EQ(data.m_dRoiSizeZ, 200.0);
-  EXPECT_EQ(data.m_colorROI3D, 0xFF00FF00u);
-  EXPECT_EQ(data.m_nMarkLineOffset, 10);
-  EXPECT_EQ(data.m_dElectrodeColorStepNeg, -1.0);
+  EXPECT_EQ(data.getDisplaySettings().maps.contourGridSize, 512);
+  EXPECT_EQ(data.getDisplaySettings().waves.zoom[CMEGData::zoomTrig], 180.0);
+  EXPECT_EQ(data.getDisplaySettings().waves.zoom[CMEGData::zoomSourceSns], 128.0);
+  EXPECT_EQ(data.getDewarRegion().minY, 20.0);
+  EXPECT_EQ(data.getDewarRegion().sizeZ, 200.0);
+  EXPECT_EQ(data.getDewarRegion().colour3D, 0xFF00FF00u);
+  EXPECT_EQ(data.getDisplaySettings().waves.markLineOffset, 10);
+  EXPECT_EQ(data.getDisplaySettings().electrodes.colours2D.stepNegative, -1.0);
   EXPECT_TRUE(data.getSessionName().IsEmpty());  // the display layer names it
 }
 

@@ -2,6 +2,7 @@
 #include "display/wave2d/MEGDraw.h"
 
 #include "afx/Event.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
@@ -248,7 +249,7 @@ TEST(MEGDrawProcess, HiddenAndExcludedBadChannelsGetNoBuffer) {
   expectColumns(a.channel(2), 10);
   a.channel(2)->_cleanShowShrinkData();
 
-  a.data->m_nUseGoodChnlOnly = 1;
+  datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.goodChannelsOnly = 1; });
   EXPECT_EQ(d.checkInitBuf4FastDrawE(1), 1);
   EXPECT_EQ(a.channel(1)->getShowShrinkData(0), nullptr);
   EXPECT_EQ(a.channel(2)->getShowShrinkData(0), nullptr);
