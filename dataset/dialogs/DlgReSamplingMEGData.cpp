@@ -98,8 +98,8 @@ void scaleMarkSamples(CMarkerManagerqv& manager, INT64 ratio) {
 // fiducial sets.
 void takeSourceInfo(CMEGDataqv* target, CMEGDataqv* source, INT64 ratio) {
   target->copyMegInfo(source);
-  scaleMarkSamples(target->m_mkTrig, ratio);
-  scaleMarkSamples(target->m_mkTrigRecord, ratio);
+  scaleMarkSamples(*target->getTrigManager(), ratio);
+  scaleMarkSamples(*target->getTrigRecordManager(), ratio);
 }
 
 }  // namespace
@@ -345,12 +345,12 @@ void CDlgReSamplingMEGData::startInPlaceWorker() {
 UINT CDlgReSamplingMEGData::resampleWorker(LPVOID param) {
   WorkerJob* job = static_cast<WorkerJob*>(param);
   CMEGDataqv* data = job->dataset;
-  data->m_nProcessing = 1;
+  data->setProcessing(1);
   ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 0, 0);
   data->reSampleData(job->averaging, job->ratio, job->allTrials);
   // The refresh flag is written before the mark goes, so that the views see both together.
   data->setFastDrawRebuild(1);
-  data->m_nProcessing = 0;
+  data->setProcessing(0);
   data->viewerInvalidate(true, nullptr, true);
   ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 1, 0);
   CDlgReSamplingMEGData* dialog = job->dialog;
@@ -397,11 +397,11 @@ void CDlgReSamplingMEGData::makeNewDataset() {
   target->setDocument(document, true);
   takeSourceInfo(target, source, ratio);
 
-  source->m_nProcessing = 1;
-  target->m_nProcessing = 1;
+  source->setProcessing(1);
+  target->setProcessing(1);
   const bool copied = copyTrials(target, ratio);
-  source->m_nProcessing = 0;
-  target->m_nProcessing = 0;
+  source->setProcessing(0);
+  target->setProcessing(0);
   if (!copied) {
     // A dataset with some of its trials missing would pass for the whole one: it is dropped.
     delete target;

@@ -70,9 +70,6 @@ CMEGData::CMEGData() = default;
 CMEGData::~CMEGData() {
   _cleanDatasetTrials();
   _cleanChnlParam();
-  delete m_pVirtSnsPoxWave;
-  delete m_pVirtSnsPoxSpctm;
-  delete m_pFreqDatasetFace;
 }
 
 // ---- Paths ----------------------------------------------------------------------------------

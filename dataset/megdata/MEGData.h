@@ -17,6 +17,7 @@
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 
 #include <atomic>
+#include <memory>
 
 class CDocument;
 class CMDTrialqv;
@@ -144,6 +145,26 @@ class CMEGData {
     return 1;
   }
 
+  const CDatasetFilters& getFilterSettings() const { return m_filters; }
+  int setFilterSettings(const CDatasetFilters& filters) {
+    m_filters = filters;
+    return 1;
+  }
+  const CDatasetProcessing& getProcessingState() const { return m_processing; }
+  int setProcessingState(const CDatasetProcessing& processing) {
+    m_processing = processing;
+    return 1;
+  }
+  CString getMEGOtherInfo() const { return m_otherInfo; }
+  int setMEGOtherInfo(CString info) {
+    m_otherInfo = info;
+    return 1;
+  }
+  // 1 while a worker builds or changes the dataset, when the views show that processing is in
+  // progress; any thread may ask.
+  int getProcessing() const { return m_processingFlag.load(); }
+  void setProcessing(int processing) { m_processingFlag.store(processing); }
+
   // ---- Data members of the whole dataset chain. The layers above add operations only. ----
 
   // Trial store.
@@ -160,27 +181,7 @@ class CMEGData {
   int m_nDatasetFlag = 1;
   CDocument* m_pDocument = nullptr;
 
-  // Objects held by value.
-  CHeadLocalizationqv m_headLocalization;
-  CFiducialqv m_fidEeg;
-  CFiducialqv m_fidWorkEeg;
-  CMarkerManagerqv m_mkTrig;
-  CMarkerManagerqv m_mkTrigRecord;
-  CMarkerManagerqv m_mkMarker;
-  CMarkerManagerqv m_mkSegment;
-  CMarkerManagerqv m_mkClass;
-  CMarkerManagerqv m_mkThreshold;
-  CMarkerManagerqv m_mkPattern;
-  CMarkerManagerqv m_mkAiMark;
-  CMarkerManagerqv m_mkSelect4Move;
   CMEGRecordInfoqvProqv m_recordInfo;
-  CFilterDcLtSettingqv m_filterSetting;
-  INT64 m_nFilterSettingCount = 0;
-  CFilterDcLtSettingqv m_filterSetting2;
-  INT64 m_nFilterSetting2Count = 0;
-  CPtrArray m_arrViewers;  // CWnd*, not owned
-  CM3DIndex2Colorqv m_indexColor;
-  CFaceWaveAnalyzedResultqv m_waveResults;
 
   // Per-channel flags valid for every trial; arrays of m_nChnlParamCount values (new[]).
   int m_nChnlParamCount = 0;
@@ -189,22 +190,24 @@ class CMEGData {
   int* m_pChnlSelect = nullptr;
   int* m_pChnlFlag4 = nullptr;
 
-  // Processing state.
-  int m_nSegmentRemoved = 0;
-  int m_nSegmentRemoveMode = 1;
-  // Set by a worker while it builds or changes the dataset; read from every thread.
-  std::atomic<int> m_nProcessing{0};
-  INT64 m_nSelectFirst = 1;
-  INT64 m_nSelectLast = 1;
-  CVirtSnsPOXlistqv* m_pVirtSnsPoxWave = nullptr;   // owned
-  CVirtSnsPOXlistqv* m_pVirtSnsPoxSpctm = nullptr;  // owned
-  CFreqDatasetFaceqv* m_pFreqDatasetFace = nullptr;  // owned, made on first use
-
-  CString m_strMEGOtherInfo;
-
  protected:
+  CDatasetMarkers m_markers;
+  CDatasetFiducials m_fiducials;
+  CDatasetFilters m_filters;
+  CDatasetProcessing m_processing;
   CDatasetDisplay m_display;
   CDewarRegion m_region;
+  CString m_otherInfo;               // free text of further MEG information
+  CM3DIndex2Colorqv m_indexColours;  // the colour map of 3D index colouring and 2D symbols
+  CFaceWaveAnalyzedResultqv m_waveResults;
+  CPtrArray m_viewers;  // CWnd*, not owned
+  // Lists of virtual-sensor positions and orientations for waves and for spectra, and the
+  // frequency-data facade; each made on first use.
+  std::unique_ptr<CVirtSnsPOXlistqv> m_virtualWaveSensors;
+  std::unique_ptr<CVirtSnsPOXlistqv> m_virtualSpectrumSensors;
+  std::unique_ptr<CFreqDatasetFaceqv> m_frequencyFace;
+  // Set by a worker while it builds or changes the dataset; read from every thread.
+  std::atomic<int> m_processingFlag{0};
 
   // The trial in slot `trial` (-1 the current one) when it is loaded; null otherwise.
   CMDTrialqv* loadedTrial(int trial) const;

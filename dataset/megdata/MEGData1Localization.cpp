@@ -35,23 +35,23 @@ CMEGData1Localization02Eeg::~CMEGData1Localization02Eeg() = default;
 
 // ---- MEG fiducial sets --------------------------------------------------------------------------
 
-CFiducialqv* CMEGData1Localization01Meg::getFidDewarStd() { return &m_headLocalization.fidDewarStd; }
-CFiducialqv* CMEGData1Localization01Meg::getFidDewarMsr() { return &m_headLocalization.fidDewarMsr; }
-CFiducialqv* CMEGData1Localization01Meg::getFidHeadMsr() { return &m_headLocalization.fidHeadMsr; }
-CFiducialqv* CMEGData1Localization01Meg::getFidWorkMeg() { return &m_headLocalization.fidCurrent; }
+CFiducialqv* CMEGData1Localization01Meg::getFidDewarStd() { return &m_fiducials.headLocalization.fidDewarStd; }
+CFiducialqv* CMEGData1Localization01Meg::getFidDewarMsr() { return &m_fiducials.headLocalization.fidDewarMsr; }
+CFiducialqv* CMEGData1Localization01Meg::getFidHeadMsr() { return &m_fiducials.headLocalization.fidHeadMsr; }
+CFiducialqv* CMEGData1Localization01Meg::getFidWorkMeg() { return &m_fiducials.headLocalization.fidCurrent; }
 
 int CMEGData1Localization01Meg::setFidDewarStandard2work() {
-  m_headLocalization.fidCurrent = m_headLocalization.fidDewarStd;
+  m_fiducials.headLocalization.fidCurrent = m_fiducials.headLocalization.fidDewarStd;
   return 1;
 }
 
 int CMEGData1Localization01Meg::setFidDewarMeasure2work() {
-  m_headLocalization.fidCurrent = m_headLocalization.fidDewarMsr;
+  m_fiducials.headLocalization.fidCurrent = m_fiducials.headLocalization.fidDewarMsr;
   return 1;
 }
 
 int CMEGData1Localization01Meg::setFidHeadMeasure2work() {
-  m_headLocalization.fidCurrent = m_headLocalization.fidHeadMsr;
+  m_fiducials.headLocalization.fidCurrent = m_fiducials.headLocalization.fidHeadMsr;
   return 1;
 }
 
@@ -86,7 +86,7 @@ int CMEGData1Localization01Meg::setSnsFidHead2work(int trial, bool allTrials) {
 }
 
 int CMEGData1Localization01Meg::resetSnsFidCoordinate2work(int trial, bool allTrials) {
-  switch (m_headLocalization.fidWorkMode) {
+  switch (m_fiducials.headLocalization.fidWorkMode) {
     case 0:
       return setSnsFidDewarStd2work(trial, allTrials);
     case 1:
@@ -99,7 +99,7 @@ int CMEGData1Localization01Meg::resetSnsFidCoordinate2work(int trial, bool allTr
 }
 
 int CMEGData1Localization01Meg::initDefaultHeadLocalizationParams() {
-  return m_headLocalization.initDefaultHeadLocalParams();
+  return m_fiducials.headLocalization.initDefaultHeadLocalParams();
 }
 
 // ---- Dewar region of interest -------------------------------------------------------------------
@@ -141,14 +141,16 @@ int CMEGData1Localization01Meg::resetROIDewar() {
 
 // ---- EEG fiducials ------------------------------------------------------------------------------
 
-CFiducialqv* CMEGData1Localization02Eeg::getFidWorkEeg() { return &m_fidWorkEeg; }
+CFiducialqv* CMEGData1Localization02Eeg::getFidWorkEeg() { return &m_fiducials.eegWorking; }
 
-int CMEGData1Localization02Eeg::setupFiducialPtsEeg(int mode) { return m_fidWorkEeg.setUpFiducialPoint(mode); }
+int CMEGData1Localization02Eeg::setupFiducialPtsEeg(int mode) {
+  return m_fiducials.eegWorking.setUpFiducialPoint(mode);
+}
 
 int CMEGData1Localization02Eeg::setEegFiducialPts(CPtrArray* points) {
   if (!points) return 0;
   int found = 0;
-  for (CFiduciaryPtqv& fiducial : m_fidWorkEeg.fidPt) {
+  for (CFiduciaryPtqv& fiducial : m_fiducials.eegWorking.fidPt) {
     CString fiducialName = fiducial.name;
     fiducialName.MakeLower();
     for (INT_PTR i = 0; i < points->GetSize(); ++i) {
@@ -164,6 +166,6 @@ int CMEGData1Localization02Eeg::setEegFiducialPts(CPtrArray* points) {
       break;
     }
   }
-  if (found > 2) m_fidEeg = m_fidWorkEeg;
+  if (found > 2) m_fiducials.eeg = m_fiducials.eegWorking;
   return found;
 }

@@ -220,8 +220,8 @@ int CMEGData2Process::setChannelGood4Name(CString name, bool good, int trial, bo
 
 int CMEGData2Process::setFilterDcLtSettingqv(const CFilterDcLtSettingqv* setting) {
   if (!setting) return 1;
-  m_filterSetting = *setting;
-  ++m_nFilterSettingCount;
+  m_filters.setting = *setting;
+  ++m_filters.settingInstalls;
   return 1;
 }
 
@@ -229,8 +229,8 @@ int CMEGData2Process::getFilterRange(double& low, double& high) {
   const double half = getSampleRate() / 2.0;
   low = 0.0;
   high = half;
-  if (m_nFilterSettingCount <= 0) return 1;
-  const CFilterDcLtSettingqv& s = m_filterSetting;
+  if (m_filters.settingInstalls <= 0) return 1;
+  const CFilterDcLtSettingqv& s = m_filters.setting;
   if (s.highPassOn)
     low = s.highPassHz;
   else if (s.bandPassOn)
@@ -334,8 +334,8 @@ int CMEGData2Process::setResampleParameter(bool average, INT64 factor) {
   if (factor < 1) return 1;
   ensureSourceTiming();
   const INT64 current = currentFactor();
-  for (int i = 0; i < m_mkTrig.getTotalMarkqv(); ++i) {
-    CMarkerDataqv* cls = m_mkTrig.markerAt(i);
+  for (int i = 0; i < m_markers.triggers.getTotalMarkqv(); ++i) {
+    CMarkerDataqv* cls = m_markers.triggers.markerAt(i);
     if (!cls) continue;
     // The four sample counts: kept in their source form the first time they are re-sampled.
     INT64* counts[4] = {&cls->m_nPreRangeCentre, &cls->m_nPreRangeDeviation, &cls->m_nPostRangeCentre,
@@ -445,7 +445,7 @@ int CMEGData2Process::prepareRawData4DcOffFiltDatset(CMDTrialqv* trial, int inde
 
 // ---- Segments ------------------------------------------------------------------------------
 
-CMarkerDataqv* CMEGData2Process::segmentSelection() { return m_mkSelect4Move.getMarker(0, false); }
+CMarkerDataqv* CMEGData2Process::segmentSelection() { return m_markers.selectedSegments.getMarker(0, false); }
 
 int CMEGData2Process::addSegment4Cut(INT64 first, INT64 last) {
   CMarkerDataqv* cls = segmentSelection();
@@ -455,7 +455,7 @@ int CMEGData2Process::addSegment4Cut(INT64 first, INT64 last) {
       AfxMessageBox(kNotEnoughMemory);
       return 0;
     }
-    m_mkSelect4Move.addMarker(cls);
+    m_markers.selectedSegments.addMarker(cls);
   }
   const double rate = getSampleRate();
   // Ranges marked at another rate lie at other positions, whichever way the rate moved.
@@ -496,7 +496,7 @@ void CMEGData2Process::blankSegments(CMDTrialqv* trial, const CMarkerDataqv* sel
 }
 
 int CMEGData2Process::segmentRemove(int allTrials, int mode) {
-  if (mode == -1) mode = m_nSegmentRemoveMode;
+  if (mode == -1) mode = m_processing.removalMode;
   const CMarkerDataqv* selection = segmentSelection();
   if (!selection) return 0;
   const int done = forTrials(allTrials != 0, [&](CMDTrialqv* trial) {
@@ -504,16 +504,16 @@ int CMEGData2Process::segmentRemove(int allTrials, int mode) {
     return 1;
   });
   if (!done) return 0;
-  m_nSegmentRemoved = 1;
-  m_nSegmentRemoveMode = mode;
+  m_processing.segmentsRemoved = 1;
+  m_processing.removalMode = mode;
   return 1;
 }
 
 int CMEGData2Process::segmentRemov4DcOffFilt(CMDTrialqv* trial) {
-  if (!m_nSegmentRemoved) return 1;
+  if (!m_processing.segmentsRemoved) return 1;
   const CMarkerDataqv* selection = segmentSelection();
   if (!trial || !selection) return 0;
-  blankSegments(trial, selection, m_nSegmentRemoveMode);
+  blankSegments(trial, selection, m_processing.removalMode);
   return 1;
 }
 
@@ -574,8 +574,8 @@ int CMEGData2Process::segmentCut(int allTrials) {
 
   // A mark moves earlier by the samples cut before it; a mark inside a cut lands on the first
   // sample kept after it.
-  for (int i = 0; i < m_mkTrig.getTotalMarkqv(); ++i) {
-    CMarkerDataqv* cls = m_mkTrig.markerAt(i);
+  for (int i = 0; i < m_markers.triggers.getTotalMarkqv(); ++i) {
+    CMarkerDataqv* cls = m_markers.triggers.markerAt(i);
     if (!cls) continue;
     keepSourceMarks(cls);
     for (INT_PTR k = 0; k < cls->m_arrMarkPts.GetSize(); ++k) {

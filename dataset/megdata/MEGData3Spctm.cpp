@@ -218,8 +218,8 @@ int CMEGData3Spctm::checkSpctmTF(INT64, INT64& maxTime, INT64& maxFreq, bool all
 }
 
 CFreqDatasetFaceqv* CMEGData3Spctm::getFreqDatasetFace(bool create) {
-  if (create && !m_pFreqDatasetFace) m_pFreqDatasetFace = new (std::nothrow) CFreqDatasetFaceqv;
-  return m_pFreqDatasetFace;
+  if (create && !m_frequencyFace) m_frequencyFace.reset(new (std::nothrow) CFreqDatasetFaceqv);
+  return m_frequencyFace.get();
 }
 
 CMDTrialqv* CMEGData3Spctm::currentTrialWithChannels() {

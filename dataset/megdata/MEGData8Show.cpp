@@ -295,16 +295,16 @@ int CMEGData8Show::pick2DColor(double value, bool electrode, bool pen, COLORREF&
   if (value > upper) {
     const double d = value - upper;
     const double steps = pen ? d * upperStep : (upperStep == 0.0 ? kInfinite : d / upperStep);
-    colour = m_indexColor.colorRedYellow[colourIndex(steps)];
+    colour = m_indexColours.colorRedYellow[colourIndex(steps)];
     return 2;
   }
   if (value < lower) {
     const double d = lower - value;
     const double steps = pen ? d * lowerStep : (lowerStep == 0.0 ? kInfinite : std::fabs(d / lowerStep));
-    colour = m_indexColor.colorBlueCyan[colourIndex(steps)];
+    colour = m_indexColours.colorBlueCyan[colourIndex(steps)];
     return 1;
   }
-  colour = m_indexColor.colorRedYellow[0];
+  colour = m_indexColours.colorRedYellow[0];
   return 0;
 }
 
@@ -366,30 +366,30 @@ int CMEGData8Show::set2DElectrodeColorPen(CDC* dc, CPen* pen, double value) cons
 
 int CMEGData8Show::viewerAdd(CWnd* window) {
   std::lock_guard<std::mutex> lock(viewerMutex());
-  return addViewer(m_arrViewers, window);
+  return addViewer(m_viewers, window);
 }
 
 int CMEGData8Show::viewerRemove(CWnd* window, bool all) {
   std::lock_guard<std::mutex> lock(viewerMutex());
   if (all) {
-    m_arrViewers.RemoveAll();
+    m_viewers.RemoveAll();
     return 0;
   }
   bool found = false;
   // Every entry of the window goes, so that none is left to dangle once it is destroyed.
-  for (INT_PTR i = m_arrViewers.GetSize() - 1; window && i >= 0; --i) {
-    if (m_arrViewers[i] != window) continue;
-    m_arrViewers.RemoveAt(i);
+  for (INT_PTR i = m_viewers.GetSize() - 1; window && i >= 0; --i) {
+    if (m_viewers[i] != window) continue;
+    m_viewers.RemoveAt(i);
     found = true;
   }
-  return found ? static_cast<int>(m_arrViewers.GetSize()) : -1;
+  return found ? static_cast<int>(m_viewers.GetSize()) : -1;
 }
 
 int CMEGData8Show::viewerInvalidate(bool erase, CWnd* window, bool all) {
   std::lock_guard<std::mutex> lock(viewerMutex());
-  if (window) addViewer(m_arrViewers, window);
+  if (window) addViewer(m_viewers, window);
   if (!all) return window && invalidateViewer(window, erase, false) ? 1 : 0;
-  for (void* v : m_arrViewers)
+  for (void* v : m_viewers)
     if (v) invalidateViewer(static_cast<CWnd*>(v), erase, true);
-  return static_cast<int>(m_arrViewers.GetSize());
+  return static_cast<int>(m_viewers.GetSize());
 }

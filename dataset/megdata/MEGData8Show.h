@@ -116,6 +116,9 @@ class CMEGData8Show : public CMEGData7Measure {
 
   // ---- Viewers (windows not owned; a window removes itself before it is destroyed) ----
 
+  // The registered windows, normally added and removed by the operations below.
+  const CPtrArray& getViewers() const { return m_viewers; }
+  CPtrArray* getViewerArray() { return &m_viewers; }
   // 0 when the window is null or already registered; else the new number of viewers.
   int viewerAdd(CWnd* window);
   // all: empties the list, 0. Else the remaining number, or -1 when it was not registered.

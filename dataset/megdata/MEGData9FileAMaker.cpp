@@ -285,7 +285,7 @@ int CMEGData9FileA02Neuromag::dropNewMeg(CMEGData9FileA02Neuromag* source, CMDTr
   if (!source) return 0;
   if (source != this) {
     setMEGRecordInfoqv(&source->m_recordInfo);
-    m_headLocalization = source->m_headLocalization;
+    m_fiducials.headLocalization = source->m_fiducials.headLocalization;
     std::copy(source->m_display.waves.zoom, source->m_display.waves.zoom + 9, m_display.waves.zoom);
     m_display.waves.timeScaleX = source->m_display.waves.timeScaleX;
   }

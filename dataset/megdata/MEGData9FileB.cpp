@@ -128,11 +128,14 @@ int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringAr
   return 1;
 }
 
-int CMEGData9FileB::_01serializeFiducialPts(CArchive& ar) { return m_headLocalization.serializeqv(ar) ? 1 : 0; }
+int CMEGData9FileB::_01serializeFiducialPts(CArchive& ar) {
+  return m_fiducials.headLocalization.serializeqv(ar) ? 1 : 0;
+}
 
 int CMEGData9FileB::_02serializeTrgMkSgTrPtAm(CArchive& ar) {
-  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkTrigRecord, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold,
-                                 &m_mkPattern, &m_mkAiMark})
+  for (CMarkerManagerqv* list :
+       {&m_markers.triggers, &m_markers.recordedTriggers, &m_markers.markers, &m_markers.segments, &m_markers.classes,
+        &m_markers.thresholdMarks, &m_markers.patternMarks, &m_markers.aiMarks})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
@@ -140,9 +143,9 @@ int CMEGData9FileB::_02serializeTrgMkSgTrPtAm(CArchive& ar) {
 int CMEGData9FileB::_03serializeSensors(CArchive&) { return 1; }
 
 int CMEGData9FileB::_04serializeFilterInfo(CArchive& ar) {
-  exchange(ar, {&m_nFilterSettingCount, &m_nFilterSetting2Count});
-  if (!m_filterSetting.serializeqv(ar)) return 0;
-  return m_filterSetting2.serializeqv(ar) ? 1 : 0;
+  exchange(ar, {&m_filters.settingInstalls, &m_filters.secondSettingInstalls});
+  if (!m_filters.setting.serializeqv(ar)) return 0;
+  return m_filters.secondSetting.serializeqv(ar) ? 1 : 0;
 }
 
 int CMEGData9FileB::_06serializeRecordInfo(CArchive& ar) { return m_recordInfo.serialize(ar) ? 1 : 0; }
@@ -178,7 +181,7 @@ int CMEGData9FileB::exchangeShowInfo(CArchive& ar, int zooms, bool mapSettings, 
 }
 
 int CMEGData9FileB::_10serializeMEGOthers(CArchive& ar) {
-  exchange(ar, m_strMEGOtherInfo);
+  exchange(ar, m_otherInfo);
   return 1;
 }
 
@@ -245,13 +248,13 @@ int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const cha
 }
 
 int CMEGData9FileB::_13serializeMkMgSelect4Cut(CArchive& ar) {
-  exchange(ar, {&m_nSegmentRemoved, &m_nSegmentRemoveMode});
-  return m_mkSelect4Move.serializeMLM(ar) ? 1 : 0;
+  exchange(ar, {&m_processing.segmentsRemoved, &m_processing.removalMode});
+  return m_markers.selectedSegments.serializeMLM(ar) ? 1 : 0;
 }
 
 int CMEGData9FileB::_14serializeEegData(CArchive& ar) {
-  if (!m_fidEeg.serialize(ar)) return 0;
-  if (!m_fidWorkEeg.serialize(ar)) return 0;
+  if (!m_fiducials.eeg.serialize(ar)) return 0;
+  if (!m_fiducials.eegWorking.serialize(ar)) return 0;
   CElectrodeDisplay& electrodes = m_display.electrodes;
   exchange(ar, electrodes.showElectrodes);
   exchange(ar, electrodes.size);

@@ -283,7 +283,7 @@ int CMEGData9FileB::serializeqv20200729(CArchive& ar) {
 int CMEGData9FileB::serializeLateSettingsOf(CArchive& ar, int version) {
   CWaveDisplay& waves = m_display.waves;
   CElectrodeDisplay& electrodes = m_display.electrodes;
-  exchange(ar, {&m_nSelectFirst, &m_nSelectLast});
+  exchange(ar, {&m_processing.selectFirst, &m_processing.selectLast});
   if (version < 20130404) return 1;
   exchange(ar, {&m_display.kept.view3D[0], &m_display.kept.view3D[1]});
   exchange(ar, m_display.maps.sizeScale3D);
@@ -389,31 +389,35 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
 
 // ---- Older forms of the other sections ---------------------------------------------------------
 
-int CMEGData9FileB::_zold_01serializeFiducialPts(CArchive& ar) { return m_headLocalization.serializeqv(ar) ? 1 : 0; }
+int CMEGData9FileB::_zold_01serializeFiducialPts(CArchive& ar) {
+  return m_fiducials.headLocalization.serializeqv(ar) ? 1 : 0;
+}
 
 int CMEGData9FileB::_zold_Zold_02serializeTrigs_obsolete20140421(CArchive& ar) {
-  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkMarker, &m_mkSegment, &m_mkClass})
+  for (CMarkerManagerqv* list : {&m_markers.triggers, &m_markers.markers, &m_markers.segments, &m_markers.classes})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
 
 int CMEGData9FileB::_Zold_02serializeTrigs(CArchive& ar) {
-  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold, &m_mkPattern})
+  for (CMarkerManagerqv* list : {&m_markers.triggers, &m_markers.markers, &m_markers.segments, &m_markers.classes,
+                                 &m_markers.thresholdMarks, &m_markers.patternMarks})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
 
 int CMEGData9FileB::_Zold_02serializeTrigs20170706(CArchive& ar) {
   for (CMarkerManagerqv* list :
-       {&m_mkTrig, &m_mkTrigRecord, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold, &m_mkPattern})
+       {&m_markers.triggers, &m_markers.recordedTriggers, &m_markers.markers, &m_markers.segments, &m_markers.classes,
+        &m_markers.thresholdMarks, &m_markers.patternMarks})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
 
 int CMEGData9FileB::_04serializeProcessInfo(CArchive& ar) {
-  if (!m_filterSetting.serializeqv(ar)) return 0;
-  exchange(ar, m_nFilterSettingCount);
-  exchange(ar, m_strMEGOtherInfo);
+  if (!m_filters.setting.serializeqv(ar)) return 0;
+  exchange(ar, m_filters.settingInstalls);
+  exchange(ar, m_otherInfo);
   return 1;
 }
 
@@ -432,7 +436,7 @@ int CMEGData9FileB::_Zold_12serializeParam4AllTrlChnlShow(CArchive& ar) {
 }
 
 int CMEGData9FileB::_zold_13serializeSelectCut(CArchive& ar) {
-  exchange(ar, m_nSegmentRemoved);
+  exchange(ar, m_processing.segmentsRemoved);
   // The cut selection of those versions has no place in the dataset any more.
   CMarkerDataqv dropped;
   return dropped.serializeqv(ar) ? 1 : 0;

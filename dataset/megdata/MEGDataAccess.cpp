@@ -226,14 +226,14 @@ INT64 CMEGData::getSelect(INT64& first, INT64& last) {
   }
   if (trial->getTotalChannel() <= 0) return -1;
   const INT64 n = firstChannelSamples(trial);
-  INT64 f = m_nSelectFirst;
-  INT64 l = m_nSelectLast;
+  INT64 f = m_processing.selectFirst;
+  INT64 l = m_processing.selectLast;
   if (f > n - 1) f = n - 1;
   if (f < 0) f = 0;
   if (l < f) l = f;
   if (l >= n) l = n - 1;
-  m_nSelectFirst = first = f;
-  m_nSelectLast = last = l;
+  m_processing.selectFirst = first = f;
+  m_processing.selectLast = last = l;
   return l - f + 1;
 }
 
@@ -244,20 +244,20 @@ int CMEGData::setSelect(INT64 first, INT64 last) {
   INT64 f = std::min(first, last);
   INT64 l = last;
   auto clamp = [n](INT64 v) { return v > n - 1 ? std::max<INT64>(n - 1, 0) : (v < 0 ? 0 : v); };
-  m_nSelectFirst = clamp(f);
-  m_nSelectLast = clamp(l);
+  m_processing.selectFirst = clamp(f);
+  m_processing.selectLast = clamp(l);
   return 1;
 }
 
 INT64 CMEGData::nextSelect(int step, bool wrap) {
-  INT64 f = m_nSelectFirst;
-  INT64 l = m_nSelectLast;
+  INT64 f = m_processing.selectFirst;
+  INT64 l = m_processing.selectLast;
   if (l < f) l = f;
   const INT64 w = l - f;
   f += step;
   l += step;
-  m_nSelectFirst = f;
-  m_nSelectLast = l;
+  m_processing.selectFirst = f;
+  m_processing.selectLast = l;
   CMDTrialqv* trial = getTrialqv(-1);
   if (!trial || !trial->getChannel(0)) return 0;
   const INT64 n = firstChannelSamples(trial);
@@ -287,8 +287,8 @@ INT64 CMEGData::nextSelect(int step, bool wrap) {
     l = std::clamp<INT64>(l, 0, n - 1);
   }
   if (l < f) l = f;
-  m_nSelectFirst = f;
-  m_nSelectLast = l;
+  m_processing.selectFirst = f;
+  m_processing.selectLast = l;
   return f;
 }
 

@@ -153,11 +153,11 @@ int CMEGDataqv::copyMegInfo(const CMEGDataqv* other) {
   if (!other) return 0;
   if (other == this) return 1;
   m_recordInfo = other->m_recordInfo;
-  m_mkTrig = other->m_mkTrig;
-  m_mkTrigRecord = other->m_mkTrigRecord;
-  m_headLocalization = other->m_headLocalization;
-  m_fidEeg = other->m_fidEeg;
-  m_fidWorkEeg = other->m_fidWorkEeg;
+  m_markers.triggers = other->m_markers.triggers;
+  m_markers.recordedTriggers = other->m_markers.recordedTriggers;
+  m_fiducials.headLocalization = other->m_fiducials.headLocalization;
+  m_fiducials.eeg = other->m_fiducials.eeg;
+  m_fiducials.eegWorking = other->m_fiducials.eegWorking;
   if (m_ppTrials && other->m_ppTrials && m_nTotalTrial > 0 && other->m_nTotalTrial > 0 && m_ppTrials[0] &&
       other->m_ppTrials[0])
     m_ppTrials[0]->copyTrialInfo(other->m_ppTrials[0]);

@@ -199,7 +199,7 @@ TEST(ArrayMEDataSetArchive, StoredDatasetsFollowThoseOfTheListWithTheStoredIndex
   EXPECT_EQ(nameAt(list, -1), CString("Y"));
   for (int i = 2; i < 4; ++i) {
     EXPECT_EQ(list.getSessionData(i)->m_pDocument, &doc);
-    EXPECT_EQ(list.getSessionData(i)->m_nProcessing.load(), 0);
+    EXPECT_EQ(list.getSessionData(i)->getProcessing(), 0);
   }
 
   // Storing writes the same layout, with each dataset bound to the document.
@@ -212,7 +212,7 @@ TEST(ArrayMEDataSetArchive, StoredDatasetsFollowThoseOfTheListWithTheStoredIndex
   EXPECT_EQ(store(out, &doc, &result), fixture.b);
   EXPECT_EQ(result, 1);
   EXPECT_EQ(out.getSessionData(0)->m_pDocument, &doc);
-  EXPECT_EQ(out.getSessionData(0)->m_nProcessing.load(), 0);
+  EXPECT_EQ(out.getSessionData(0)->getProcessing(), 0);
 }
 
 TEST(ArrayMEDataSetArchive, WrongTagVersionOrCountLeavesTheListUnchanged) {

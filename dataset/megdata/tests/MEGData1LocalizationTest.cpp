@@ -319,7 +319,7 @@ TEST(MEGData1Localization, EegFiducialsFromNamedPoints) {
     work.fidPt[CFiducial::kLeft].name = "Left LPA";
     work.fidPt[CFiducial::kRight].name = "Right RPA";
     for (int i = 0; i < CFiducial::kPoints; ++i) work.fidPt[i].setFidPtPosition(kBefore[0], kBefore[1], kBefore[2]);
-    data.m_fidEeg.fidPt[CFiducial::kNasion].setFidPtPosition(-1, -1, -1);
+    data.getFidEeg()->fidPt[CFiducial::kNasion].setFidPtPosition(-1, -1, -1);
 
     std::vector<ELCTD_POS_NAME_PXYZ> points = c.points;
     CPtrArray list;
@@ -334,9 +334,9 @@ TEST(MEGData1Localization, EegFiducialsFromNamedPoints) {
     EXPECT_EQ(positionOf(work, CFiducial::kInion), kBefore);
     // Only more than two found points reach the EEG fiducial set.
     const Point untouched = {-1, -1, -1};
-    EXPECT_EQ(positionOf(data.m_fidEeg, CFiducial::kNasion), c.found > 2 ? c.nasion : untouched);
+    EXPECT_EQ(positionOf(*data.getFidEeg(), CFiducial::kNasion), c.found > 2 ? c.nasion : untouched);
     if (c.found > 2) {
-      EXPECT_EQ(data.m_fidEeg.fidPt[CFiducial::kLeft].name, CString("Left LPA"));
+      EXPECT_EQ(data.getFidEeg()->fidPt[CFiducial::kLeft].name, CString("Left LPA"));
     }
   }
   CMEGData1Localization02Eeg data;

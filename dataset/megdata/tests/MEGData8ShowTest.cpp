@@ -794,24 +794,24 @@ TEST(MEGData8Show, ViewerListAddsEachWindowOnceAndRemovesIt) {
   EXPECT_EQ(data.viewerAdd(&a), 0);  // already there
   EXPECT_EQ(data.viewerAdd(&b), 2);
   EXPECT_EQ(data.viewerAdd(nullptr), 0);
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 2);
+  EXPECT_EQ(data.getViewers().GetSize(), 2);
   EXPECT_EQ(data.viewerRemove(&c, false), -1);
   EXPECT_EQ(data.viewerRemove(nullptr, false), -1);
   EXPECT_EQ(data.viewerRemove(&a, false), 1);
   EXPECT_EQ(data.viewerRemove(&a, false), -1);  // removed twice: nothing happens
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 1);
-  EXPECT_EQ(data.m_arrViewers[0], &b);
+  EXPECT_EQ(data.getViewers().GetSize(), 1);
+  EXPECT_EQ(data.getViewers()[0], &b);
   EXPECT_EQ(data.viewerAdd(&c), 2);
   EXPECT_EQ(data.viewerRemove(&b, true), 0);
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 0);
+  EXPECT_EQ(data.getViewers().GetSize(), 0);
 
   // Entries put in twice by hand all go, so that none is left to dangle.
-  data.m_arrViewers.Add(&a);
-  data.m_arrViewers.Add(&b);
-  data.m_arrViewers.Add(&a);
+  data.getViewerArray()->Add(&a);
+  data.getViewerArray()->Add(&b);
+  data.getViewerArray()->Add(&a);
   EXPECT_EQ(data.viewerRemove(&a, false), 1);
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 1);
-  EXPECT_EQ(data.m_arrViewers[0], &b);
+  EXPECT_EQ(data.getViewers().GetSize(), 1);
+  EXPECT_EQ(data.getViewers()[0], &b);
 }
 
 TEST(MEGData8Show, InvalidateOnTheUiThreadRegistersAndCounts) {
@@ -827,7 +827,7 @@ TEST(MEGData8Show, InvalidateOnTheUiThreadRegistersAndCounts) {
   EXPECT_EQ(data.viewerInvalidate(true, &shown, false), 1);
   EXPECT_EQ(data.viewerInvalidate(false, &shown, false), 1);
   EXPECT_EQ(data.viewerInvalidate(false, &never, false), 0);  // nothing to invalidate
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 2);                  // both registered once
+  EXPECT_EQ(data.getViewers().GetSize(), 2);                  // both registered once
   EXPECT_EQ(data.viewerAdd(&hidden), 3);
   EXPECT_EQ(data.viewerAdd(&gone), 4);
   gone.DestroyWindow();

@@ -445,7 +445,7 @@ TEST(MEGData9FileAMaker, DropNewMegTakesTheSourcesSettingsFirst) {
     for (int k = 0; k < CMEGData::zoomKinds; ++k) s.waves.zoom[k] = 10.0 + k;
   });
   source.setShowTimeScaleX(3.5);
-  source.m_headLocalization.fidWorkMode = 2;
+  source.getHeadLocationDataset()->fidWorkMode = 2;
   ASSERT_EQ(source.initMEGData(1, 2, 20), 1);
   source._cleanChnlParam();
   source.m_nChnlParamCount = 2;
@@ -458,7 +458,7 @@ TEST(MEGData9FileAMaker, DropNewMegTakesTheSourcesSettingsFirst) {
   ASSERT_EQ(bound.data.dropNewMeg(&source, source.getMDTrial(0), 0, 0, 19), 1);
   EXPECT_EQ(bound.data.getMEGRecordInfoqv()->sampleRate, 600.0);
   EXPECT_EQ(bound.data.getMEGRecordInfoqv()->preTrigPts, 0);
-  EXPECT_EQ(bound.data.m_headLocalization.fidWorkMode, 2);
+  EXPECT_EQ(bound.data.getHeadLocationDataset()->fidWorkMode, 2);
   EXPECT_EQ(bound.data.getDisplaySettings().waves.zoom[8], 18.0);
   EXPECT_EQ(bound.data.getDisplaySettings().waves.zoom[9], 128.0);  // the last two kinds stay
   EXPECT_EQ(bound.data.getDisplaySettings().waves.timeScaleX, 3.5);

@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -143,8 +144,7 @@ TEST(MEGDataTextExport, ChannelAndSelectionChoices) {
     for (int a : c.answers) boxes.answer(a);
     CMEGDataqv d;
     makeDataset(d);
-    d.m_nSelectFirst = c.selectFirst;
-    d.m_nSelectLast = c.selectLast;
+    datasettest::storeSelection(d, c.selectFirst, c.selectLast);
     if (c.shownFlags) {
       d.m_nChnlParamCount = 3;
       d.m_pChnlShow = new int[3]{1, 0, 1};

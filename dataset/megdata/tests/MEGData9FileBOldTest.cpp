@@ -169,11 +169,20 @@ Values makeValues(int base) {
 struct Settings {
   CDatasetDisplay display;
   CDewarRegion region;
+  CDatasetFilters filters;
+  CDatasetProcessing processing;
+  CString otherInfo;
 };
-Settings settingsOf(const CMEGDataqv& d) { return {d.getDisplaySettings(), d.getDewarRegion()}; }
+Settings settingsOf(const CMEGDataqv& d) {
+  return {d.getDisplaySettings(), d.getDewarRegion(), d.getFilterSettings(), d.getProcessingState(),
+          d.getMEGOtherInfo()};
+}
 void putSettings(CMEGDataqv& d, const Settings& s) {
   d.setDisplaySettings(s.display);
   d.setDewarRegion(s.region);
+  d.setFilterSettings(s.filters);
+  d.setProcessingState(s.processing);
+  d.setMEGOtherInfo(s.otherInfo);
 }
 
 // Calls f(name, value, member) for each pair of a value and the dataset member or setting it
@@ -187,9 +196,9 @@ void eachField(D& d, S& s, V& v, F&& f) {
   f("document title", v.docTitle, d.m_strDocFileTitle);
   f("session", v.session, d.m_strSessionName);
   f("dataset flag", v.datasetFlag, d.m_nDatasetFlag);
-  f("filter count", v.filterCount1, d.m_nFilterSettingCount);
-  f("second filter count", v.filterCount2, d.m_nFilterSetting2Count);
-  f("other info", v.otherInfo, d.m_strMEGOtherInfo);
+  f("filter count", v.filterCount1, s.filters.settingInstalls);
+  f("second filter count", v.filterCount2, s.filters.secondSettingInstalls);
+  f("other info", v.otherInfo, s.otherInfo);
   decltype(&s.display.waves.showVirtualChannels) show[6] = {
       &s.display.waves.showVirtualChannels,   &s.display.sensors.showActiveSensors,
       &s.display.sensors.overlap2D,           &s.display.sensors.showSensors,
@@ -217,8 +226,8 @@ void eachField(D& d, S& s, V& v, F&& f) {
   decltype(&s.region.minX) roi[9] = {&s.region.minX, &s.region.maxX,  &s.region.minY,  &s.region.maxY, &s.region.minZ,
                                      &s.region.maxZ, &s.region.sizeX, &s.region.sizeY, &s.region.sizeZ};
   for (int i = 0; i < 9; ++i) f("region " + std::to_string(i), v.roi[i], *roi[i]);
-  f("segments removed", v.segmentRemoved, d.m_nSegmentRemoved);
-  f("removal mode", v.segmentMode, d.m_nSegmentRemoveMode);
+  f("segments removed", v.segmentRemoved, s.processing.segmentsRemoved);
+  f("removal mode", v.segmentMode, s.processing.removalMode);
   f("show electrodes", v.showElectrodes, s.display.electrodes.showElectrodes);
   f("electrode size", v.electrodeSize, s.display.electrodes.size);
   f("electrode mode", v.electrodeMode, s.display.electrodes.drawMode);
@@ -229,8 +238,8 @@ void eachField(D& d, S& s, V& v, F&& f) {
                                                  &s.display.electrodes.rangeLow,
                                                  &s.display.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) f("EEG value " + std::to_string(i), v.eeg[i], *eeg[i]);
-  f("selection first", v.selectFirst, d.m_nSelectFirst);
-  f("selection last", v.selectLast, d.m_nSelectLast);
+  f("selection first", v.selectFirst, s.processing.selectFirst);
+  f("selection last", v.selectLast, s.processing.selectLast);
   f("3D flag 1", v.show3D[0], s.display.kept.view3D[0]);
   f("3D flag 2", v.show3D[1], s.display.kept.view3D[1]);
   f("3D size scale", v.sizeScale3D, s.display.maps.sizeScale3D);
@@ -554,8 +563,8 @@ TEST(MEGDatasetOlderArchive, DifferencesBetweenNeighbouringLayouts) {
   };
   // The further MEG information stored twice: the second copy stays; without section 10 the
   // first one does.
-  EXPECT_EQ(loaded(20080609)->m_strMEGOtherInfo, stored.otherInfo);
-  EXPECT_EQ(loaded(20110210)->m_strMEGOtherInfo, CString("Info of section 04"));
+  EXPECT_EQ(loaded(20080609)->getMEGOtherInfo(), stored.otherInfo);
+  EXPECT_EQ(loaded(20110210)->getMEGOtherInfo(), CString("Info of section 04"));
   // Nine zoom factors before the time scale: those of types 900/901 and 420 are kept.
   for (int version : {20080609, 20120419, 20200729}) {
     auto d = loaded(version);
@@ -568,8 +577,8 @@ TEST(MEGDatasetOlderArchive, DifferencesBetweenNeighbouringLayouts) {
   EXPECT_EQ(last->m_strSessionName, stored.session);
   EXPECT_EQ(last->getDisplaySettings().waves.markLineOffset, stored.markLineOffset);
   // The old cut selection carries no removal mode.
-  EXPECT_EQ(loaded(20130502)->m_nSegmentRemoveMode, before.segmentMode);
-  EXPECT_EQ(loaded(20130508)->m_nSegmentRemoveMode, stored.segmentMode);
+  EXPECT_EQ(loaded(20130502)->getProcessingState().removalMode, before.segmentMode);
+  EXPECT_EQ(loaded(20130508)->getProcessingState().removalMode, stored.segmentMode);
 }
 
 // ---- Trials inside the archive ------------------------------------------------------------------
@@ -665,13 +674,13 @@ TEST(MEGDatasetOlderArchive, AFlaggedTrialThatCannotBeOpenedEndsTheLoad) {
   testsupport::writeFileBytes(dir.path() + "/old.meds", f.bytes.b);
   testsupport::MessageBoxRecorder boxes(IDNO);
   CMEGDataqv d;
-  d.m_strMEGOtherInfo = "kept";
+  d.setMEGOtherInfo("kept");
   EXPECT_EQ(loadFile(d, dir.file("old.meds")), 0);
   ASSERT_GE(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[boxes.count() - 2], CString("Open trial data failed "));
   EXPECT_EQ(boxes.last(), CString(kNoTrialMemory));
   EXPECT_EQ(d.m_ppTrials[1], nullptr);
-  EXPECT_EQ(d.m_strMEGOtherInfo, CString("kept"));  // the sections after it were not read
+  EXPECT_EQ(d.getMEGOtherInfo(), CString("kept"));  // the sections after it were not read
 }
 
 // ---- Refused and damaged archives ---------------------------------------------------------------
@@ -713,7 +722,7 @@ TEST(MEGDatasetOlderArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
     // The late settings come after every damaged record.
-    EXPECT_EQ(d.m_nSelectFirst, before.selectFirst);
+    EXPECT_EQ(d.getProcessingState().selectFirst, before.selectFirst);
     const bool trialsRead = !c.nothingRead && !layoutOf(c.version).trialsLast;
     EXPECT_EQ(d.m_strSessionName, trialsRead ? stored.session : before.session);
     if (c.nothingRead) expectValues(d, before, 0);

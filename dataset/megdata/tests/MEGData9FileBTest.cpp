@@ -201,8 +201,8 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
   ASSERT_EQ(d.m_arrTrialPaths.GetSize(), static_cast<INT_PTR>(f.paths.size()));
   for (size_t i = 0; i < f.paths.size(); ++i) EXPECT_EQ(d.m_arrTrialPaths[i], CString(f.paths[i].c_str()));
   EXPECT_EQ(d.m_ppTrials != nullptr, f.hasSlots != 0 && f.trials > 0);
-  EXPECT_EQ(d.m_nFilterSettingCount, f.filterCount1);
-  EXPECT_EQ(d.m_nFilterSetting2Count, f.filterCount2);
+  EXPECT_EQ(d.getFilterSettings().settingInstalls, f.filterCount1);
+  EXPECT_EQ(d.getFilterSettings().secondSettingInstalls, f.filterCount2);
   const int show[6] = {s.waves.showVirtualChannels, s.sensors.showActiveSensors,   s.sensors.overlap2D,
                        s.sensors.showSensors,       s.kept.afterSensorSwitches[0], s.kept.afterSensorSwitches[1]};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(show[i], f.show[i]) << "display flag " << i;
@@ -221,7 +221,7 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
   EXPECT_EQ(s.maps.measureColourHigh, f.measureRange[1]);
   EXPECT_EQ(s.maps.contourGridSize, f.contourGrid);
   EXPECT_EQ(s.kept.afterGridSize, f.showFlag3);
-  EXPECT_EQ(d.m_strMEGOtherInfo, CString(f.otherInfo.c_str()));
+  EXPECT_EQ(d.getMEGOtherInfo(), CString(f.otherInfo.c_str()));
   EXPECT_EQ(r.shown, f.showROI);
   EXPECT_EQ(static_cast<uint32_t>(r.colour), f.roiColor);
   EXPECT_EQ(static_cast<uint32_t>(r.colour3D), f.roiColor3D);
@@ -235,8 +235,8 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
     ASSERT_EQ(values != nullptr, !want->empty());
     for (size_t i = 0; i < want->size(); ++i) EXPECT_EQ(values[i], (*want)[i]);
   }
-  EXPECT_EQ(d.m_nSegmentRemoved, f.segmentRemoved);
-  EXPECT_EQ(d.m_nSegmentRemoveMode, f.segmentMode);
+  EXPECT_EQ(d.getProcessingState().segmentsRemoved, f.segmentRemoved);
+  EXPECT_EQ(d.getProcessingState().removalMode, f.segmentMode);
   EXPECT_EQ(s.electrodes.showElectrodes, f.showElectrodes);
   EXPECT_EQ(s.electrodes.size, f.electrodeSize);
   EXPECT_EQ(s.electrodes.drawMode, f.electrodeMode);
@@ -247,8 +247,8 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
                          s.electrodes.rangeLow,
                          s.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(eeg[i], f.eegRange[i]) << "EEG value " << i;
-  EXPECT_EQ(d.m_nSelectFirst, f.selectFirst);
-  EXPECT_EQ(d.m_nSelectLast, f.selectLast);
+  EXPECT_EQ(d.getProcessingState().selectFirst, f.selectFirst);
+  EXPECT_EQ(d.getProcessingState().selectLast, f.selectLast);
   EXPECT_EQ(s.kept.view3D[0], f.show3D[0]);
   EXPECT_EQ(s.kept.view3D[1], f.show3D[1]);
   EXPECT_EQ(s.maps.sizeScale3D, f.sizeScale3D);
@@ -275,8 +275,10 @@ void setFields(CMEGDataqv& d, const Fields& f) {
   d.m_strTrialFolder = f.trialFolder.c_str();
   d.m_arrTrialPaths.RemoveAll();
   for (const auto& p : f.paths) d.m_arrTrialPaths.Add(CString(p.c_str()));
-  d.m_nFilterSettingCount = f.filterCount1;
-  d.m_nFilterSetting2Count = f.filterCount2;
+  CDatasetFilters filters = d.getFilterSettings();
+  filters.settingInstalls = f.filterCount1;
+  filters.secondSettingInstalls = f.filterCount2;
+  d.setFilterSettings(filters);
   int* show[6] = {&s.waves.showVirtualChannels, &s.sensors.showActiveSensors,   &s.sensors.overlap2D,
                   &s.sensors.showSensors,       &s.kept.afterSensorSwitches[0], &s.kept.afterSensorSwitches[1]};
   for (int i = 0; i < 6; ++i) *show[i] = f.show[i];
@@ -295,7 +297,7 @@ void setFields(CMEGDataqv& d, const Fields& f) {
   s.maps.measureColourHigh = f.measureRange[1];
   s.maps.contourGridSize = f.contourGrid;
   s.kept.afterGridSize = f.showFlag3;
-  d.m_strMEGOtherInfo = f.otherInfo.c_str();
+  d.setMEGOtherInfo(f.otherInfo.c_str());
   r.shown = f.showROI;
   r.colour = f.roiColor;
   r.colour3D = f.roiColor3D;
@@ -311,8 +313,10 @@ void setFields(CMEGDataqv& d, const Fields& f) {
     *values = new int[want->size()];
     for (size_t i = 0; i < want->size(); ++i) (*values)[i] = (*want)[i];
   }
-  d.m_nSegmentRemoved = f.segmentRemoved;
-  d.m_nSegmentRemoveMode = f.segmentMode;
+  datasettest::changeProcessing(d, [&](CDatasetProcessing& p) {
+    p.segmentsRemoved = f.segmentRemoved;
+    p.removalMode = f.segmentMode;
+  });
   s.electrodes.showElectrodes = f.showElectrodes;
   s.electrodes.size = f.electrodeSize;
   s.electrodes.drawMode = f.electrodeMode;
@@ -323,8 +327,7 @@ void setFields(CMEGDataqv& d, const Fields& f) {
                     &s.electrodes.rangeLow,
                     &s.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) *eeg[i] = f.eegRange[i];
-  d.m_nSelectFirst = f.selectFirst;
-  d.m_nSelectLast = f.selectLast;
+  datasettest::storeSelection(d, f.selectFirst, f.selectLast);
   s.kept.view3D[0] = f.show3D[0];
   s.kept.view3D[1] = f.show3D[1];
   s.maps.sizeScale3D = f.sizeScale3D;
@@ -466,14 +469,14 @@ TEST(MEGDatasetArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     damaged.b[c.at + 4] ^= 0x01;  // the first character of the nested tag
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
-    d.m_strMEGOtherInfo = "kept";
+    d.setMEGOtherInfo("kept");
     datasettest::changeDisplay(d, [](CDatasetDisplay& s) { s.waves.markLineOffset = 1234; });
     EXPECT_EQ(load(d, damaged.b), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
     // Section 00 was read; nothing after the damaged record.
     EXPECT_EQ(d.m_strSessionName, CString("Session"));
-    EXPECT_EQ(d.m_strMEGOtherInfo, CString("kept"));
+    EXPECT_EQ(d.getMEGOtherInfo(), CString("kept"));
     EXPECT_EQ(d.getDisplaySettings().waves.markLineOffset, 1234);
   }
 }

@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -198,8 +199,8 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     EXPECT_EQ(d.m_nDatasetFlag, 7);
     EXPECT_EQ(d.m_strAcqFolder, CString("C:\\acq\\"));
     EXPECT_EQ(d.m_arrAcqTrialPaths.GetSize(), 2);
-    EXPECT_EQ(d.m_nFilterSettingCount, 21);
-    EXPECT_EQ(d.m_nFilterSetting2Count, 22);
+    EXPECT_EQ(d.getFilterSettings().settingInstalls, 21);
+    EXPECT_EQ(d.getFilterSettings().secondSettingInstalls, 22);
     EXPECT_EQ(d.getDisplaySettings().kept.afterSensorSwitches[1], 35);
     for (int kind = 0; kind < 11; ++kind) {
       const bool skipped = kind >= 4 && kind <= 6;
@@ -210,7 +211,7 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     EXPECT_EQ(d.getDisplaySettings().waves.timeScaleX, 2.5);
     EXPECT_EQ(d.getDisplaySettings().maps.contourGridSize, 768);
     EXPECT_EQ(d.getDisplaySettings().kept.afterGridSize, 0);
-    EXPECT_EQ(d.m_strMEGOtherInfo, CString("Recorded"));
+    EXPECT_EQ(d.getMEGOtherInfo(), CString("Recorded"));
     EXPECT_EQ(d.getDewarRegion().sizeZ, 6.0);
     ASSERT_EQ(d.m_nChnlParamCount, 2);
     const int* arrays[] = {d.m_pChnlGood, d.m_pChnlShow, d.m_pChnlSelect, d.m_pChnlFlag4};
@@ -219,11 +220,11 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
       const std::vector<int> want = k < 3 || c.fourthArray ? a.flags[k] : std::vector<int>{0, 0};
       EXPECT_EQ(std::vector<int>(arrays[k], arrays[k] + 2), want) << "flag array " << k;
     }
-    EXPECT_EQ(d.m_nSegmentRemoveMode, 2);
+    EXPECT_EQ(d.getProcessingState().removalMode, 2);
     EXPECT_EQ(d.getDisplaySettings().electrodes.drawMode, 3);
     EXPECT_EQ(d.getDisplaySettings().electrodes.rangeHigh, 90.0);
-    EXPECT_EQ(d.m_nSelectFirst, 40);
-    EXPECT_EQ(d.m_nSelectLast, 41);
+    EXPECT_EQ(d.getProcessingState().selectFirst, 40);
+    EXPECT_EQ(d.getProcessingState().selectLast, 41);
     EXPECT_EQ(d.getDisplaySettings().waves.markLineOffset, 44);
     EXPECT_EQ(d.getDisplaySettings().waves.markLineParam, 45);
     EXPECT_EQ(d.getDisplaySettings().electrodes.seegValues[1], 54);
@@ -437,13 +438,13 @@ TEST(MEGAcquiredDataset, WrongTagsVersionsAndDamagedRecordsAreRefused) {
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
     d.m_strSessionName = "Before";
-    d.m_nSelectFirst = 1234;
-    d.m_strMEGOtherInfo = "kept";
+    datasettest::changeProcessing(d, [](CDatasetProcessing& p) { p.selectFirst = 1234; });
+    d.setMEGOtherInfo("kept");
     EXPECT_EQ(readAcq(d, acqDir.file("bad.mega"), nullptr), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
     EXPECT_EQ(d.m_strSessionName, c.namesRead ? CString("") : CString("Before"));
-    EXPECT_EQ(d.m_nSelectFirst, 1234);
+    EXPECT_EQ(d.getProcessingState().selectFirst, 1234);
     EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);
     EXPECT_FALSE(CFile::Exists(acqDir.file("A.trl")));  // nothing converted
   }

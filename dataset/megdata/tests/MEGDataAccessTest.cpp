@@ -4,6 +4,7 @@
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ TEST(MEGDataAccess, ANewDatasetGivesEmptyAnswers) {
   EXPECT_EQ(data.getSelect(first, last), 0);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 0);
-  EXPECT_EQ(data.m_nSelectFirst, 1);  // the stored selection is left alone
+  EXPECT_EQ(data.getProcessingState().selectFirst, 1);  // the stored selection is left alone
   EXPECT_EQ(data.getTotalChannel(-1), 0);
   EXPECT_EQ(data.hasData2Draw(), 0);
   EXPECT_EQ(data.getCurrentTrialChannelName(0), CString("No Data"));
@@ -66,7 +67,7 @@ TEST(MEGDataAccess, ANewDatasetGivesEmptyAnswers) {
   EXPECT_EQ(data.getSelectDataValueUnit(0, -1, -1, false), CString("None"));
   EXPECT_EQ(data.getSelectData(0, -1, -1), 0.0);
   EXPECT_EQ(data.nextSelect(5, false), 0);
-  EXPECT_EQ(data.m_nSelectFirst, 6);  // moved before the missing trial was noticed
+  EXPECT_EQ(data.getProcessingState().selectFirst, 6);  // moved before the missing trial was noticed
   EXPECT_EQ(data.getDataB(nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(boxes.count(), 0u);
 }
@@ -269,14 +270,13 @@ TEST(MEGDataAccess, GetSelectRepairsTheStoredRange) {
   } cases[] = {{150, 10, 99, 99}, {-5, 3, 0, 3}, {40, 20, 40, 40}, {10, 500, 10, 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
-    data.m_nSelectFirst = c.first;
-    data.m_nSelectLast = c.last;
+    datasettest::storeSelection(data, c.first, c.last);
     INT64 f = 0, l = 0;
     EXPECT_EQ(data.getSelect(f, l), c.wantLast - c.wantFirst + 1);
     EXPECT_EQ(f, c.wantFirst);
     EXPECT_EQ(l, c.wantLast);
-    EXPECT_EQ(data.m_nSelectFirst, c.wantFirst);
-    EXPECT_EQ(data.m_nSelectLast, c.wantLast);
+    EXPECT_EQ(data.getProcessingState().selectFirst, c.wantFirst);
+    EXPECT_EQ(data.getProcessingState().selectLast, c.wantLast);
   }
   // A trial without channels.
   data.getCurrentTrialPt()->_cleanTrialChannels();
@@ -299,11 +299,10 @@ TEST(MEGDataAccess, NextSelectKeepsTheWidthAndWrapsOrStops) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " step " << c.step << " wrap " << c.wrap);
-    data.m_nSelectFirst = c.first;
-    data.m_nSelectLast = c.last;
+    datasettest::storeSelection(data, c.first, c.last);
     EXPECT_EQ(data.nextSelect(c.step, c.wrap), c.wantFirst);
-    EXPECT_EQ(data.m_nSelectFirst, c.wantFirst);
-    EXPECT_EQ(data.m_nSelectLast, c.wantLast);
+    EXPECT_EQ(data.getProcessingState().selectFirst, c.wantFirst);
+    EXPECT_EQ(data.getProcessingState().selectLast, c.wantLast);
   }
 }
 

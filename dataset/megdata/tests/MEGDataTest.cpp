@@ -102,9 +102,9 @@ TEST(MEGData, ANewDatasetHoldsTheDefaults) {
   EXPECT_EQ(data.getCurrentTrialIndx(), -1);
   EXPECT_EQ(data.m_ppTrials, nullptr);
   EXPECT_EQ(data.m_nDatasetFlag, 1);
-  EXPECT_EQ(data.m_nSegmentRemoveMode, 1);
-  EXPECT_EQ(data.m_nSelectFirst, 1);
-  EXPECT_EQ(data.m_nSelectLast, 1);
+  EXPECT_EQ(data.getProcessingState().removalMode, 1);
+  EXPECT_EQ(data.getProcessingState().selectFirst, 1);
+  EXPECT_EQ(data.getProcessingState().selectLast, 1);
   EXPECT_EQ(data.getDisplaySettings().maps.contourGridSize, 512);
   EXPECT_EQ(data.getDisplaySettings().waves.zoom[CMEGData::zoomTrig], 180.0);
   EXPECT_EQ(data.getDisplaySettings().waves.zoom[CMEGData::zoomSourceSns], 128.0);
@@ -117,11 +117,12 @@ TEST(MEGData, ANewDatasetHoldsTheDefaults) {
 }
 
 TEST(MEGData, TheProcessingFlagIsSharedSafelyBetweenThreads) {
-  static_assert(std::is_same_v<decltype(CMEGData::m_nProcessing), std::atomic<int>>);
   CMEGData data;
-  std::thread worker([&data] { data.m_nProcessing.store(1); });
+  std::thread worker([&data] { data.setProcessing(1); });
+  // Read while the worker may still be writing it (the thread sanitizer sees a plain flag).
+  for (int i = 0; i < 1000000 && data.getProcessing() != 1; ++i) std::this_thread::yield();
   worker.join();
-  EXPECT_EQ(data.m_nProcessing.load(), 1);
+  EXPECT_EQ(data.getProcessing(), 1);
 }
 
 TEST(MEGData, InitMEGDataBuildsZeroedTrialsWithTheFirstCurrent) {

@@ -20,4 +20,19 @@ void changeRegion(CMEGData& data, F&& change) {
   data.setDewarRegion(region);
 }
 
+template <class F>
+void changeProcessing(CMEGData& data, F&& change) {
+  CDatasetProcessing processing = data.getProcessingState();
+  change(processing);
+  data.setProcessingState(processing);
+}
+
+// The stored selection as given, not fitted to a trial as setSelect fits it.
+inline void storeSelection(CMEGData& data, INT64 first, INT64 last) {
+  changeProcessing(data, [&](CDatasetProcessing& p) {
+    p.selectFirst = first;
+    p.selectLast = last;
+  });
+}
+
 }  // namespace datasettest
