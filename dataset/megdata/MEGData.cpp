@@ -347,12 +347,7 @@ int CMEGData::_cleanDatasetTrials() {
 }
 
 int CMEGData::_cleanChnlParam() {
-  delete[] m_pChnlGood;
-  delete[] m_pChnlShow;
-  delete[] m_pChnlSelect;
-  delete[] m_pChnlFlag4;
-  m_pChnlGood = m_pChnlShow = m_pChnlSelect = m_pChnlFlag4 = nullptr;
-  m_nChnlParamCount = 0;
+  m_channelFlags.clear();
   return 1;
 }
 

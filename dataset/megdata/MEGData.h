@@ -145,6 +145,13 @@ class CMEGData {
     return 1;
   }
 
+  // The per-channel flags valid for every trial (CMEGData2Process reads and sets them one by one).
+  const CChannelFlags& getChannelFlags() const { return m_channelFlags; }
+  // Replaces them by copies of the arrays given, `channels` values each (null: that array does
+  // not exist); 0, the flags as they were, for a negative count or when memory runs out.
+  int setChannelFlags(int channels, const int* good, const int* shown, const int* selected, const int* acquisition) {
+    return m_channelFlags.assign(channels, good, shown, selected, acquisition) ? 1 : 0;
+  }
   const CDatasetFilters& getFilterSettings() const { return m_filters; }
   int setFilterSettings(const CDatasetFilters& filters) {
     m_filters = filters;
@@ -183,14 +190,8 @@ class CMEGData {
 
   CMEGRecordInfoqvProqv m_recordInfo;
 
-  // Per-channel flags valid for every trial; arrays of m_nChnlParamCount values (new[]).
-  int m_nChnlParamCount = 0;
-  int* m_pChnlGood = nullptr;
-  int* m_pChnlShow = nullptr;
-  int* m_pChnlSelect = nullptr;
-  int* m_pChnlFlag4 = nullptr;
-
  protected:
+  CChannelFlags m_channelFlags;
   CDatasetMarkers m_markers;
   CDatasetFiducials m_fiducials;
   CDatasetFilters m_filters;

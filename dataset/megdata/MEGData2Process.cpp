@@ -139,66 +139,30 @@ int CMEGData2Process::checkInitChnlParam(CMDTrialqv* trial) {
   if (!trial) return 0;
   const int count = trial->getTotalChannel();
   if (count <= 0) return 0;
-  if (count == m_nChnlParamCount && m_pChnlGood && m_pChnlShow && m_pChnlSelect && m_pChnlFlag4) return 1;
-  // The new arrays are made first, so that a failed allocation leaves the flags as they were.
-  int* good = newArray<int>(count);
-  int* show = newArray<int>(count);
-  int* select = newArray<int>(count);
-  int* flag4 = newArray<int>(count);
-  if (!good || !show || !select || !flag4) {
-    delete[] good;
-    delete[] show;
-    delete[] select;
-    delete[] flag4;
-    return 0;
-  }
-  _cleanChnlParam();
-  std::fill(good, good + count, 1);
-  std::fill(show, show + count, 1);
-  std::fill(select, select + count, 0);
-  std::fill(flag4, flag4 + count, 0);
-  m_pChnlGood = good;
-  m_pChnlShow = show;
-  m_pChnlSelect = select;
-  m_pChnlFlag4 = flag4;
-  m_nChnlParamCount = count;
-  return 1;
+  return m_channelFlags.fit(count) ? 1 : 0;
 }
-
-namespace {
-bool flagAt(const int* flags, int count, int channel) {
-  return flags && channel >= 0 && channel < count && flags[channel] != 0;
-}
-int setFlagAt(int* flags, int count, int channel, int value) {
-  if (!flags || channel < 0 || channel >= count) return 0;
-  flags[channel] = value;
-  return 1;
-}
-}  // namespace
 
 bool CMEGData2Process::isGoodChnl4Alltrials(int channel) const {
-  return flagAt(m_pChnlGood, m_nChnlParamCount, channel);
+  return m_channelFlags.isSet(CChannelFlags::good, channel);
 }
 bool CMEGData2Process::isShowChnl4Alltrials(int channel) const {
-  return flagAt(m_pChnlShow, m_nChnlParamCount, channel);
+  return m_channelFlags.isSet(CChannelFlags::shown, channel);
 }
 bool CMEGData2Process::isSelectChnl4Alltrials(int channel) const {
-  return flagAt(m_pChnlSelect, m_nChnlParamCount, channel);
+  return m_channelFlags.isSet(CChannelFlags::selected, channel);
 }
 
 int CMEGData2Process::setGoodChnl4Alltrials(int channel, int value) {
-  return setFlagAt(m_pChnlGood, m_nChnlParamCount, channel, value);
+  return m_channelFlags.set(CChannelFlags::good, channel, value);
 }
 
 int CMEGData2Process::setShowChnl4Alltrials(int channel, int value) {
-  return setFlagAt(m_pChnlShow, m_nChnlParamCount, channel, value);
+  return m_channelFlags.set(CChannelFlags::shown, channel, value);
 }
 
 int CMEGData2Process::setSelectChnl4Alltrials(int channel, int value, bool allTrials) {
-  if (!allTrials) return setFlagAt(m_pChnlSelect, m_nChnlParamCount, channel, value);
-  if (!m_pChnlSelect || m_nChnlParamCount <= 0) return 0;
-  std::fill(m_pChnlSelect, m_pChnlSelect + m_nChnlParamCount, value);
-  return 1;
+  if (!allTrials) return m_channelFlags.set(CChannelFlags::selected, channel, value);
+  return m_channelFlags.setAll(CChannelFlags::selected, value);
 }
 
 int CMEGData2Process::setMEGSensorShow(bool show, int channel, int, bool) {

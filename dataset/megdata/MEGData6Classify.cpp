@@ -504,8 +504,8 @@ int CMEGData6Classify::getChannelType(unsigned& type, bool& flag, int channel, i
   const CMDChannelqv* ch = loaded->getChannel(channel);
   if (!ch) return 0;
   type = static_cast<unsigned>(ch->getChannelType());
-  if (channel < 0 || channel >= m_nChnlParamCount || !m_pChnlShow) return 0;
-  flag = m_pChnlShow[channel] != 0;
+  if (channel < 0 || channel >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown)) return 0;
+  flag = m_channelFlags.isSet(CChannelFlags::shown, channel);
   return 1;
 }
 

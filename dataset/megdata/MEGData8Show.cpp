@@ -245,7 +245,8 @@ double CMEGData8Show::getShowZoomUsed() {
     CMDChannelqv* ch = trial->getChannel(i);
     if (!ch) continue;
     // A channel the shown flags do not cover counts as shown.
-    const bool shown = i >= m_nChnlParamCount || !m_pChnlShow || m_pChnlShow[i] != 0;
+    const bool shown = i >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown) ||
+                       m_channelFlags.isSet(CChannelFlags::shown, i);
     if (!shown) continue;
     const int t = ch->getChannelType();
     if (t >= 100 && t <= 103) return m_display.waves.zoom[zoomMEGSensor];

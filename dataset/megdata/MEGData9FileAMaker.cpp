@@ -291,12 +291,12 @@ int CMEGData9FileA02Neuromag::dropNewMeg(CMEGData9FileA02Neuromag* source, CMDTr
   }
   m_recordInfo.preTrigPts = 0;
   if (trial && source != this && checkInitChnlParam(trial)) {
-    const int count = std::min(m_nChnlParamCount, source->m_nChnlParamCount);
-    for (int i = 0; i < count; ++i) {
-      if (source->m_pChnlGood) m_pChnlGood[i] = source->m_pChnlGood[i];
-      if (source->m_pChnlShow) m_pChnlShow[i] = source->m_pChnlShow[i];
-      if (source->m_pChnlSelect) m_pChnlSelect[i] = source->m_pChnlSelect[i];
-      if (source->m_pChnlFlag4) m_pChnlFlag4[i] = source->m_pChnlFlag4[i];
+    const CChannelFlags& from = source->m_channelFlags;
+    const int count = std::min(m_channelFlags.count(), from.count());
+    for (int k = 0; k < CChannelFlags::kinds; ++k) {
+      const auto kind = static_cast<CChannelFlags::Kind>(k);
+      if (!from.has(kind)) continue;
+      for (int i = 0; i < count; ++i) m_channelFlags.set(kind, i, from.values(kind)[i]);
     }
   }
   return dropNewTrial(trial, mode, first, last);

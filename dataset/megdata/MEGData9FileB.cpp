@@ -200,13 +200,13 @@ int CMEGData9FileB::_12serializeParam4AllTrlChnlShow_new(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const char* badMessage) {
-  int** arrays[] = {&m_pChnlGood, &m_pChnlShow, &m_pChnlSelect, &m_pChnlFlag4};
   if (ar.IsStoring()) {
-    const int count = m_nChnlParamCount;
+    const int count = m_channelFlags.count();
     ar << count;
     for (int k = 0; k < arraysStored; ++k) {
-      ar << (*arrays[k] ? 1 : 0);
-      if (*arrays[k]) ar.WriteArray(*arrays[k], static_cast<size_t>(count));
+      const int* values = m_channelFlags.values(static_cast<CChannelFlags::Kind>(k));
+      ar << (values ? 1 : 0);
+      if (values) ar.WriteArray(values, static_cast<size_t>(count));
     }
     return 1;
   }
@@ -226,24 +226,19 @@ int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const cha
       AfxMessageBox(badMessage, MB_OK);
       return 0;
     }
-    *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)];
-    if (!*arrays[k]) return 0;
-    ar.ReadArray(*arrays[k], static_cast<size_t>(count));
+    int* values = m_channelFlags.make(static_cast<CChannelFlags::Kind>(k), count, false);
+    if (!values) return 0;
+    ar.ReadArray(values, static_cast<size_t>(count));
   }
-  // The arrays a layout does not store (and a fourth array the archive left out) are made
-  // cleared beside the others, so that fitting the arrays to a trial later keeps the flags read.
+  // The arrays a layout does not store (the fourth one in the dataset archive) are made cleared
+  // beside the others, so that fitting the arrays to a trial later keeps the flags read.
   if (count > 0) {
-    for (int k = arraysStored; k < 4; ++k) {
-      if (*arrays[k]) continue;
-      *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)]();
-      if (!*arrays[k]) return 0;
-    }
-    if (!m_pChnlFlag4) {
-      m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
-      if (!m_pChnlFlag4) return 0;
+    for (int k = arraysStored; k < CChannelFlags::kinds; ++k) {
+      const auto kind = static_cast<CChannelFlags::Kind>(k);
+      if (!m_channelFlags.has(kind) && !m_channelFlags.make(kind, count, true)) return 0;
     }
   }
-  m_nChnlParamCount = count;
+  m_channelFlags.setCount(count);
   return 1;
 }
 

@@ -104,7 +104,9 @@ int CMEGData9FileB::exportMEGData2TxtFile(int selectionMode, int oneFilePerChann
 
   const int count = t->getTotalChannel();
   // Without shown flags every channel counts as shown.
-  auto written = [&](int i) { return !shownOnly || !m_pChnlShow || isShowChnl4Alltrials(i); };
+  auto written = [&](int i) {
+    return !shownOnly || !m_channelFlags.has(CChannelFlags::shown) || isShowChnl4Alltrials(i);
+  };
   CString header;
   header.Format("DataName:%s Trial: %d SamplingRate: %f \n", m_strSessionName, index, m_recordInfo.sampleRate);
 

@@ -99,8 +99,8 @@ int CMEGData::getTotalChnl_Visible(bool shownOnly) const {
   const int channels = trial->getTotalChannel();
   if (!shownOnly) return channels;
   int shown = 0;
-  for (int i = 0; i < channels && i < m_nChnlParamCount && m_pChnlShow; ++i)
-    if (m_pChnlShow[i]) ++shown;
+  for (int i = 0; i < channels; ++i)
+    if (m_channelFlags.isSet(CChannelFlags::shown, i)) ++shown;
   return shown;
 }
 
@@ -159,8 +159,8 @@ int CMEGData::getChannelTypeX(unsigned& type, bool& shown, int channel) const {
   if (!ch) return 0;
   type = static_cast<unsigned>(ch->getChannelType());
   if (channel == -1) return 0;
-  if (channel >= m_nChnlParamCount || !m_pChnlShow) return 0;
-  shown = m_pChnlShow[channel] != 0;
+  if (channel >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown)) return 0;
+  shown = m_channelFlags.isSet(CChannelFlags::shown, channel);
   return 1;
 }
 
@@ -170,9 +170,9 @@ int CMEGData::setChannelType(unsigned type, bool shown, int channel, int trial) 
   if (!opened) return 0;
   const int index = channel == -1 ? opened->getCurntChnlIndx() : channel;
   CMDChannelqv* ch = opened->getChannel(index);
-  if (!ch || index < 0 || index >= m_nChnlParamCount || !m_pChnlShow) return 0;
+  if (!ch || index < 0 || index >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown)) return 0;
   ch->setChannelType(static_cast<int>(type));
-  m_pChnlShow[index] = shown ? 1 : 0;
+  m_channelFlags.set(CChannelFlags::shown, index, shown ? 1 : 0);
   return 1;
 }
 

@@ -84,33 +84,33 @@ TEST(MEGData2ProcessFlags, ArraysFitTheTrialAndResetWhenTheyGrow) {
   build(data, 2, 20, 8);
   CMDTrialqv* trial = data.getMDTrial(0);
   ASSERT_EQ(data.checkInitChnlParam(trial), 1);
-  EXPECT_EQ(data.m_nChnlParamCount, 20);
+  EXPECT_EQ(data.getChannelFlags().count(), 20);
   for (int c = 0; c < 20; ++c) {
     EXPECT_TRUE(data.isGoodChnl4Alltrials(c));
     EXPECT_TRUE(data.isShowChnl4Alltrials(c));
     EXPECT_FALSE(data.isSelectChnl4Alltrials(c));
-    EXPECT_EQ(data.m_pChnlFlag4[c], 0);
+    EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::acquisition)[c], 0);
   }
   // Same count: the flags stay as they were set.
   data.setGoodChnl4Alltrials(3, 0);
   data.setShowChnl4Alltrials(4, 0);
   data.setSelectChnl4Alltrials(5, 1, false);
-  data.m_pChnlFlag4[6] = 9;
+  datasettest::setChannelFlag(data, CChannelFlags::acquisition, 6, 9);
   ASSERT_EQ(data.checkInitChnlParam(data.getMDTrial(1)), 1);
   EXPECT_FALSE(data.isGoodChnl4Alltrials(3));
   EXPECT_FALSE(data.isShowChnl4Alltrials(4));
   EXPECT_TRUE(data.isSelectChnl4Alltrials(5));
-  EXPECT_EQ(data.m_pChnlFlag4[6], 9);
+  EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::acquisition)[6], 9);
 
   // A trial of 30 channels: every flag of every channel starts again.
   ASSERT_EQ(trial->allocateChannels(30), 1);
   ASSERT_EQ(data.checkInitChnlParam(trial), 1);
-  EXPECT_EQ(data.m_nChnlParamCount, 30);
+  EXPECT_EQ(data.getChannelFlags().count(), 30);
   for (int c = 0; c < 30; ++c) {
     EXPECT_TRUE(data.isGoodChnl4Alltrials(c)) << c;
     EXPECT_TRUE(data.isShowChnl4Alltrials(c)) << c;
     EXPECT_FALSE(data.isSelectChnl4Alltrials(c)) << c;
-    EXPECT_EQ(data.m_pChnlFlag4[c], 0) << c;
+    EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::acquisition)[c], 0) << c;
   }
   EXPECT_TRUE(data.isShowChnl4Alltrials(29));
   EXPECT_FALSE(data.isShowChnl4Alltrials(30));
@@ -124,7 +124,7 @@ TEST(MEGData2ProcessFlags, TrialsWithoutChannelsAndFailedAllocationsKeepTheFlags
   EXPECT_EQ(data.checkInitChnlParam(nullptr), 0);
   CMDTrialqv empty;
   EXPECT_EQ(data.checkInitChnlParam(&empty), 0);
-  EXPECT_EQ(data.m_nChnlParamCount, 4);
+  EXPECT_EQ(data.getChannelFlags().count(), 4);
   EXPECT_FALSE(data.isGoodChnl4Alltrials(1));
 
   CMDTrialqv wider;
@@ -133,7 +133,7 @@ TEST(MEGData2ProcessFlags, TrialsWithoutChannelsAndFailedAllocationsKeepTheFlags
     allocfail::FailNothrowAllocation fail(skip);
     EXPECT_EQ(data.checkInitChnlParam(&wider), 0) << skip;
     EXPECT_TRUE(fail.happened());
-    EXPECT_EQ(data.m_nChnlParamCount, 4);
+    EXPECT_EQ(data.getChannelFlags().count(), 4);
     EXPECT_FALSE(data.isGoodChnl4Alltrials(1));
     EXPECT_TRUE(data.isGoodChnl4Alltrials(2));
   }
@@ -175,7 +175,7 @@ TEST(MEGData2ProcessFlags, GoodFlagByTheSensorName) {
   for (int t = 0; t < 2; ++t)
     for (int c = 0; c < 3; ++c) channelOf(data, t, c)->channelName = names[c];
   EXPECT_EQ(data.setChannelGood4Name("EEG", false, 1, false), 1);
-  EXPECT_EQ(data.m_nChnlParamCount, 3);
+  EXPECT_EQ(data.getChannelFlags().count(), 3);
   EXPECT_TRUE(data.isGoodChnl4Alltrials(0));
   EXPECT_FALSE(data.isGoodChnl4Alltrials(1));  // the first that contains the name
   EXPECT_TRUE(data.isGoodChnl4Alltrials(2));

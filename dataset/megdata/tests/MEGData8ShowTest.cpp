@@ -53,25 +53,17 @@ void buildTypes(CMEGData8Show& data, const std::vector<int>& types) {
 // Per-channel flags for `count` channels with the given shown flags (others of the four as a
 // new dataset makes them).
 void giveShownFlags(CMEGData& data, const std::vector<int>& shown) {
-  data._cleanChnlParam();
-  const int count = static_cast<int>(shown.size());
-  data.m_nChnlParamCount = count;
-  data.m_pChnlGood = new int[count];
-  data.m_pChnlShow = new int[count];
-  data.m_pChnlSelect = new int[count];
-  data.m_pChnlFlag4 = new int[count];
-  for (int i = 0; i < count; ++i) {
-    data.m_pChnlGood[i] = 1;
-    data.m_pChnlShow[i] = shown[static_cast<size_t>(i)];
-    data.m_pChnlSelect[i] = data.m_pChnlFlag4[i] = 0;
-  }
+  const std::vector<int> good(shown.size(), 1), cleared(shown.size(), 0);
+  ASSERT_EQ(
+      data.setChannelFlags(static_cast<int>(shown.size()), good.data(), shown.data(), cleared.data(), cleared.data()),
+      1);
 }
 
 // The indices whose shown flag is set.
 std::set<int> shownSet(const CMEGData& data) {
   std::set<int> s;
-  for (int i = 0; i < data.m_nChnlParamCount; ++i)
-    if (data.m_pChnlShow[i]) s.insert(i);
+  for (int i = 0; i < data.getChannelFlags().count(); ++i)
+    if (data.getChannelFlags().values(CChannelFlags::shown)[i]) s.insert(i);
   return s;
 }
 
@@ -288,9 +280,9 @@ TEST(MEGData8Show, ShowByWordShowsOnlyMatchingMEGMeasuringChannels) {
     SCOPED_TRACE(c.word);
     CMEGData8Show data;
     build(data, kMixed);
-    EXPECT_EQ(data.m_nChnlParamCount, 0);
+    EXPECT_EQ(data.getChannelFlags().count(), 0);
     EXPECT_EQ(data.setShowGroup4Word(c.word), 1);
-    EXPECT_EQ(data.m_nChnlParamCount, static_cast<int>(kMixed.size()));  // the arrays were fitted
+    EXPECT_EQ(data.getChannelFlags().count(), static_cast<int>(kMixed.size()));  // the arrays were fitted
     EXPECT_EQ(shownSet(data), c.shown);
   }
 }
@@ -329,7 +321,7 @@ TEST(MEGData8Show, GroupSelectionsFailWhenTheFlagArraysCannotBeMade) {
   build(data, kMixed);
   giveShownFlags(data, {0, 1});  // arrays of another trial: they must be made anew
   const auto unchanged = [&data] {
-    EXPECT_EQ(data.m_nChnlParamCount, 2);
+    EXPECT_EQ(data.getChannelFlags().count(), 2);
     EXPECT_EQ(shownSet(data), (std::set<int>{1}));
   };
   {

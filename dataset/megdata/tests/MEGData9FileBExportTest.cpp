@@ -146,8 +146,8 @@ TEST(MEGDataTextExport, ChannelAndSelectionChoices) {
     makeDataset(d);
     datasettest::storeSelection(d, c.selectFirst, c.selectLast);
     if (c.shownFlags) {
-      d.m_nChnlParamCount = 3;
-      d.m_pChnlShow = new int[3]{1, 0, 1};
+      const int shown[] = {1, 0, 1};
+      ASSERT_EQ(d.setChannelFlags(3, nullptr, shown, nullptr, nullptr), 1);
     }
     files.choose(dir.file("out.txt"));
     EXPECT_EQ(d.exportMEGData2TxtFile(c.selectionMode, 0, -1, c.channel), 1);
@@ -166,8 +166,8 @@ TEST(MEGDataTextExport, OneFileAChannelNamesTheFilesByChannelIndex) {
   boxes.answer(IDYES);  // shown only
   CMEGDataqv d;
   makeDataset(d);
-  d.m_nChnlParamCount = 3;
-  d.m_pChnlShow = new int[3]{1, 0, 1};
+  const int shown[] = {1, 0, 1};
+  ASSERT_EQ(d.setChannelFlags(3, nullptr, shown, nullptr, nullptr), 1);
   files.choose(dir.file("ch.txt"));
   EXPECT_EQ(d.exportMEGData2TxtFile(0, 1, -1, -1), 1);
   // The hidden channel leaves a gap in the numbering.

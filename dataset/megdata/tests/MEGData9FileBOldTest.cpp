@@ -262,14 +262,7 @@ void setValues(CMEGDataqv& d, const Values& v) {
   d.m_nTotalTrial = 0;  // a dataset without trials, so no trial file is involved
   d.m_arrTrialPaths.RemoveAll();
   for (const CString& p : v.paths) d.m_arrTrialPaths.Add(p);
-  d._cleanChnlParam();
-  d.m_nChnlParamCount = v.channels;
-  const std::vector<int>* flags[] = {&v.good, &v.shown, &v.selected};
-  int** arrays[] = {&d.m_pChnlGood, &d.m_pChnlShow, &d.m_pChnlSelect};
-  for (int k = 0; k < 3; ++k) {
-    *arrays[k] = new int[flags[k]->size()];
-    for (size_t i = 0; i < flags[k]->size(); ++i) (*arrays[k])[i] = (*flags[k])[i];
-  }
+  d.setChannelFlags(v.channels, v.good.data(), v.shown.data(), v.selected.data(), nullptr);
 }
 
 void expectValues(const CMEGDataqv& d, const Values& v, int trials) {
@@ -279,9 +272,11 @@ void expectValues(const CMEGDataqv& d, const Values& v, int trials) {
   EXPECT_EQ(d.m_nTotalTrial, trials);
   ASSERT_EQ(d.m_arrTrialPaths.GetSize(), static_cast<INT_PTR>(v.paths.size()));
   for (size_t i = 0; i < v.paths.size(); ++i) EXPECT_EQ(d.m_arrTrialPaths[i], v.paths[i]);
-  EXPECT_EQ(d.m_nChnlParamCount, v.channels);
+  EXPECT_EQ(d.getChannelFlags().count(), v.channels);
   const std::vector<int>* flags[] = {&v.good, &v.shown, &v.selected};
-  const int* arrays[] = {d.m_pChnlGood, d.m_pChnlShow, d.m_pChnlSelect};
+  const int* arrays[] = {d.getChannelFlags().values(CChannelFlags::good),
+                         d.getChannelFlags().values(CChannelFlags::shown),
+                         d.getChannelFlags().values(CChannelFlags::selected)};
   for (int k = 0; k < 3; ++k) {
     ASSERT_NE(arrays[k], nullptr) << "flag array " << k;
     for (size_t i = 0; i < flags[k]->size(); ++i) EXPECT_EQ(arrays[k][i], (*flags[k])[i]) << k << " " << i;

@@ -228,9 +228,11 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
   EXPECT_EQ(r.shape, f.roiShape);
   const double roi[9] = {r.minX, r.maxX, r.minY, r.maxY, r.minZ, r.maxZ, r.sizeX, r.sizeY, r.sizeZ};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(roi[i], f.roi[i]) << "region value " << i;
-  EXPECT_EQ(d.m_nChnlParamCount, f.channelCount);
+  EXPECT_EQ(d.getChannelFlags().count(), f.channelCount);
   const std::pair<const int*, const std::vector<int>*> arrays[] = {
-      {d.m_pChnlGood, &f.good}, {d.m_pChnlShow, &f.shown}, {d.m_pChnlSelect, &f.selected}};
+      {d.getChannelFlags().values(CChannelFlags::good), &f.good},
+      {d.getChannelFlags().values(CChannelFlags::shown), &f.shown},
+      {d.getChannelFlags().values(CChannelFlags::selected), &f.selected}};
   for (const auto& [values, want] : arrays) {
     ASSERT_EQ(values != nullptr, !want->empty());
     for (size_t i = 0; i < want->size(); ++i) EXPECT_EQ(values[i], (*want)[i]);
@@ -304,15 +306,8 @@ void setFields(CMEGDataqv& d, const Fields& f) {
   r.shape = f.roiShape;
   double* roi[9] = {&r.minX, &r.maxX, &r.minY, &r.maxY, &r.minZ, &r.maxZ, &r.sizeX, &r.sizeY, &r.sizeZ};
   for (int i = 0; i < 9; ++i) *roi[i] = f.roi[i];
-  d._cleanChnlParam();
-  d.m_nChnlParamCount = f.channelCount;
-  const std::pair<int**, const std::vector<int>*> arrays[] = {
-      {&d.m_pChnlGood, &f.good}, {&d.m_pChnlShow, &f.shown}, {&d.m_pChnlSelect, &f.selected}};
-  for (const auto& [values, want] : arrays) {
-    if (want->empty()) continue;
-    *values = new int[want->size()];
-    for (size_t i = 0; i < want->size(); ++i) (*values)[i] = (*want)[i];
-  }
+  auto arrayOf = [](const std::vector<int>& values) { return values.empty() ? nullptr : values.data(); };
+  d.setChannelFlags(f.channelCount, arrayOf(f.good), arrayOf(f.shown), arrayOf(f.selected), nullptr);
   datasettest::changeProcessing(d, [&](CDatasetProcessing& p) {
     p.segmentsRemoved = f.segmentRemoved;
     p.removalMode = f.segmentMode;
@@ -380,8 +375,9 @@ TEST(MEGDatasetArchive, DistinctValuesBothWays) {
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(boxes.count(), 0u);
   expectFields(loaded, distinctFields());
-  EXPECT_NE(loaded.m_pChnlFlag4, nullptr);  // made beside the stored flags, all 0
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.m_pChnlFlag4[i], 0);
+  EXPECT_NE(loaded.getChannelFlags().values(CChannelFlags::acquisition),
+            nullptr);  // made beside the stored flags, all 0
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.getChannelFlags().values(CChannelFlags::acquisition)[i], 0);
   int again = 0;
   EXPECT_EQ(store(loaded, &again), fixture.b);  // and stored as read
   EXPECT_EQ(again, 1);
@@ -515,7 +511,7 @@ TEST(MEGDatasetArchive, CountsBeyondTheFileAreRefusedBeforeAllocating) {
     EXPECT_EQ(load(d, bytes->b), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(kNotDataset));
-    EXPECT_EQ(d.m_pChnlGood, nullptr);
+    EXPECT_EQ(d.getChannelFlags().values(CChannelFlags::good), nullptr);
     EXPECT_EQ(d.m_ppTrials, nullptr);
   }
 }

@@ -213,8 +213,10 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     EXPECT_EQ(d.getDisplaySettings().kept.afterGridSize, 0);
     EXPECT_EQ(d.getMEGOtherInfo(), CString("Recorded"));
     EXPECT_EQ(d.getDewarRegion().sizeZ, 6.0);
-    ASSERT_EQ(d.m_nChnlParamCount, 2);
-    const int* arrays[] = {d.m_pChnlGood, d.m_pChnlShow, d.m_pChnlSelect, d.m_pChnlFlag4};
+    ASSERT_EQ(d.getChannelFlags().count(), 2);
+    const int* arrays[] = {
+        d.getChannelFlags().values(CChannelFlags::good), d.getChannelFlags().values(CChannelFlags::shown),
+        d.getChannelFlags().values(CChannelFlags::selected), d.getChannelFlags().values(CChannelFlags::acquisition)};
     for (int k = 0; k < 4; ++k) {
       ASSERT_NE(arrays[k], nullptr) << k;
       const std::vector<int> want = k < 3 || c.fourthArray ? a.flags[k] : std::vector<int>{0, 0};

@@ -30,16 +30,8 @@ void build(CMEGData& data, int trials, const std::vector<int>& types, INT64 samp
 
 // Per-channel shown flags for the first `count` channels, all shown.
 void giveShownFlags(CMEGData& data, int count) {
-  data._cleanChnlParam();
-  data.m_nChnlParamCount = count;
-  data.m_pChnlGood = new int[count];
-  data.m_pChnlShow = new int[count];
-  data.m_pChnlSelect = new int[count];
-  data.m_pChnlFlag4 = new int[count];
-  for (int i = 0; i < count; ++i) {
-    data.m_pChnlGood[i] = data.m_pChnlShow[i] = 1;
-    data.m_pChnlSelect[i] = data.m_pChnlFlag4[i] = 0;
-  }
+  const std::vector<int> set(static_cast<size_t>(count), 1), cleared(static_cast<size_t>(count), 0);
+  ASSERT_EQ(data.setChannelFlags(count, set.data(), set.data(), cleared.data(), cleared.data()), 1);
 }
 
 void setSamples(CMEGData& data, int channel, const std::vector<double>& values) {
@@ -201,7 +193,7 @@ TEST(MEGDataAccess, ChannelTypeAndShownFlag) {
   EXPECT_EQ(data.setChannelType(303, false, 1, -1), 0);
 
   giveShownFlags(data, 3);
-  data.m_pChnlShow[1] = 0;
+  datasettest::setChannelFlag(data, CChannelFlags::shown, 1, 0);
   EXPECT_EQ(data.getChannelTypeX(type, shown, 1), 1);
   EXPECT_EQ(type, 302u);
   EXPECT_FALSE(shown);
@@ -215,14 +207,14 @@ TEST(MEGDataAccess, ChannelTypeAndShownFlag) {
 
   EXPECT_EQ(data.setChannelType(303, true, 1, -1), 1);
   EXPECT_EQ(data.getMDTrial(0)->getChannel(1)->getChannelType(), 303);
-  EXPECT_EQ(data.m_pChnlShow[1], 1);
+  EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::shown)[1], 1);
   EXPECT_EQ(data.setChannelType(101, false, 3, -1), 0);  // beyond the arrays
   EXPECT_EQ(data.getMDTrial(0)->getChannel(3)->getChannelType(), 400);
   EXPECT_EQ(data.setChannelType(101, false, 0, -2), 0);
   EXPECT_EQ(data.setChannelType(101, false, 0, 2), 0);
 
   // Channels beyond the arrays count as hidden.
-  data.m_pChnlShow[0] = 0;
+  datasettest::setChannelFlag(data, CChannelFlags::shown, 0, 0);
   EXPECT_EQ(data.getTotalChnl_Visible(false), 4);
   EXPECT_EQ(data.getTotalChnl_Visible(true), 2);
 }

@@ -4,6 +4,10 @@
 
 #include "dataset/megdata/MEGData.h"
 
+#include <gtest/gtest.h>
+
+#include <vector>
+
 namespace datasettest {
 
 template <class F>
@@ -33,6 +37,24 @@ inline void storeSelection(CMEGData& data, INT64 first, INT64 last) {
     p.selectFirst = first;
     p.selectLast = last;
   });
+}
+
+// One channel's flag of one kind, which only some layers set one at a time; the dataset needs
+// flags of that kind for the channel.
+inline void setChannelFlag(CMEGData& data, CChannelFlags::Kind kind, int channel, int value) {
+  const CChannelFlags& flags = data.getChannelFlags();
+  const int count = flags.count();
+  ASSERT_TRUE(flags.has(kind) && channel >= 0 && channel < count);
+  std::vector<int> copies[CChannelFlags::kinds];
+  const int* arrays[CChannelFlags::kinds] = {};
+  for (int k = 0; k < CChannelFlags::kinds; ++k) {
+    const int* values = flags.values(static_cast<CChannelFlags::Kind>(k));
+    if (!values) continue;
+    copies[k].assign(values, values + count);
+    if (k == kind) copies[k][static_cast<size_t>(channel)] = value;
+    arrays[k] = copies[k].data();
+  }
+  data.setChannelFlags(count, arrays[0], arrays[1], arrays[2], arrays[3]);
 }
 
 }  // namespace datasettest
