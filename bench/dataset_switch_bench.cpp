@@ -42,7 +42,9 @@ std::unique_ptr<CMEGData> makeDataset() {
     }
     data->m_arrTrialPaths.Add(CString((folder + "/switch_Trial" + std::to_string(t) + ".trl").c_str()));
   }
-  data->m_strDatasetFilePath = CString((folder + "/switch").c_str());
+  CDatasetFiles files = data->getDatasetFiles();
+  files.datasetFilePath = CString((folder + "/switch").c_str());
+  data->setDatasetFiles(files);
   data->saveAllTrials();
   data->openTrial(0);
   return data;

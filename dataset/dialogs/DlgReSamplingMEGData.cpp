@@ -458,7 +458,7 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* 
   trial->virtualTrial = from->virtualTrial;
   trial->trialOrigin = from->trialOrigin;
   trial->trialName = from->trialName + "ReSampl";
-  trial->trialFilePath.Format("%s%s.trl", target->m_strDatasetFilePath, trial->trialName);
+  trial->trialFilePath.Format("%s%s.trl", target->getDatasetFiles().datasetFilePath, trial->trialName);
   const bool average = m_nAveraging != 0;
   for (int j = 0; j < channels; ++j) {
     const CMDChannelqv* in = from->getChannel(j);

@@ -86,17 +86,17 @@ CString CMEGData::nameOf(const CString& path) {
 
 void CMEGData::setTrialFolderFrom(const CString& path) {
   const CString folder = folderOf(path);
-  if (!folder.IsEmpty()) m_strTrialFolder = folder;
+  if (!folder.IsEmpty()) m_files.trialFolder = folder;
 }
 
 CString CMEGData::locateTrialFile(const CString& path) const {
   const CString name = nameOf(path);
   if (name.IsEmpty()) return CString();
   CString found;
-  if (m_pDocument && !m_pDocument->GetPathName().IsEmpty())
-    found = existingIn(folderOf(m_pDocument->GetPathName()), name);
-  if (found.IsEmpty()) found = existingIn(folderOf(m_strDatasetFilePath), name);
-  if (found.IsEmpty()) found = existingIn(m_strTrialFolder, name);
+  if (m_files.document && !m_files.document->GetPathName().IsEmpty())
+    found = existingIn(folderOf(m_files.document->GetPathName()), name);
+  if (found.IsEmpty()) found = existingIn(folderOf(m_files.datasetFilePath), name);
+  if (found.IsEmpty()) found = existingIn(m_files.trialFolder, name);
   if (found.IsEmpty()) found = existingFile(nativeForm(path));
   return found;
 }
@@ -144,7 +144,7 @@ int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
   // then lets the user point at it.
   CString found = locateTrialFile(path);
   if (found.IsEmpty()) found = path;
-  if (!trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  if (!trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
   path = trial->trialFilePath;
   return 1;
 }
@@ -157,8 +157,8 @@ CString CMEGData::trialWriteTarget(const CString& path) const {
   if (isAbsolute(stored) && isDirectory(folderOf(stored))) return stored;
   const CString name = nameOf(path);
   if (name.IsEmpty()) return CString();
-  const CString folders[] = {m_pDocument ? folderOf(m_pDocument->GetPathName()) : CString(),
-                             folderOf(m_strDatasetFilePath), m_strTrialFolder};
+  const CString folders[] = {m_files.document ? folderOf(m_files.document->GetPathName()) : CString(),
+                             folderOf(m_files.datasetFilePath), m_files.trialFolder};
   for (const CString& folder : folders) {
     const CString native = nativeForm(folder);
     if (isAbsolute(native) && isDirectory(native)) return native + name;
@@ -169,7 +169,7 @@ CString CMEGData::trialWriteTarget(const CString& path) const {
 int CMEGData::writeTrialFile(CMDTrialqv* trial, CString& path) {
   CString target = trialWriteTarget(path);
   if (target.IsEmpty()) return 0;
-  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  if (!trial->saveTrialData(target, m_files.document, m_files.datasetFilePath, true)) return 0;
   path = trial->trialFilePath;
   return 1;
 }

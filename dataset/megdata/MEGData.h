@@ -98,7 +98,7 @@ class CMEGData {
   int getAverageTrigValue() const;
   CMEGRecordInfoqvProqv* getMEGRecordInfoqv() { return &m_recordInfo; }
   int setMEGRecordInfoqv(const CMEGRecordInfoqvProqv* info);
-  CString getSessionName() const { return m_strSessionName; }
+  CString getSessionName() const { return m_files.sessionName; }
   int setSessionName(CString name);
 
   // ---- Channels and data of a trial ----
@@ -145,6 +145,13 @@ class CMEGData {
     return 1;
   }
 
+  // Where the dataset's files are and what they are called; setDocument binds a document and
+  // names them after it.
+  const CDatasetFiles& getDatasetFiles() const { return m_files; }
+  int setDatasetFiles(const CDatasetFiles& files) {
+    m_files = files;
+    return 1;
+  }
   // The per-channel flags valid for every trial (CMEGData2Process reads and sets them one by one).
   const CChannelFlags& getChannelFlags() const { return m_channelFlags; }
   // Replaces them by copies of the arrays given, `channels` values each (null: that array does
@@ -180,17 +187,12 @@ class CMEGData {
   int m_nRecordTrials = 0;
   int m_nVirtualTrials = 0;
   CMDTrialqv** m_ppTrials = nullptr;  // malloc'ed, one slot a trial; null slots live in files
-  CTrialPathList m_arrTrialPaths;      // one full path a trial
-  CString m_strTrialFolder;            // ends in a separator
-  CString m_strDatasetFilePath;        // document or dataset file path without extension
-  CString m_strDocFileTitle;
-  CString m_strSessionName;
-  int m_nDatasetFlag = 1;
-  CDocument* m_pDocument = nullptr;
+  CTrialPathList m_arrTrialPaths;     // one full path a trial
 
   CMEGRecordInfoqvProqv m_recordInfo;
 
  protected:
+  CDatasetFiles m_files;
   CChannelFlags m_channelFlags;
   CDatasetMarkers m_markers;
   CDatasetFiducials m_fiducials;

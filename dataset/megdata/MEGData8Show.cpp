@@ -83,7 +83,7 @@ bool invalidateViewer(CWnd* window, bool erase, bool visibleOnly) {
 
 }  // namespace
 
-CMEGData8Show::CMEGData8Show() { m_strSessionName = "Unknown"; }
+CMEGData8Show::CMEGData8Show() { m_files.sessionName = "Unknown"; }
 
 CMEGData8Show::~CMEGData8Show() = default;
 

@@ -75,7 +75,7 @@ int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool n
   if (target.IsEmpty()) target = path;
   // A relative path would land in whatever the current directory is.
   if (!isAbsoluteNative(target)) return 0;
-  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  if (!trial->saveTrialData(target, m_files.document, m_files.datasetFilePath, true)) return 0;
   path = trial->trialFilePath;
   return 1;
 }
@@ -83,7 +83,7 @@ int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool n
 int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
   if (!trial) return 0;
   CString found = locateTrialFile(path);
-  if (found.IsEmpty() || !trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  if (found.IsEmpty() || !trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
   path = trial->trialFilePath;
   return 1;
 }
@@ -131,24 +131,24 @@ int CMEGData9FileA00Basic::saveAllTrialsExcept(CMDTrialqv* keep) {
 
 int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {
   if (!derive) {
-    m_pDocument = doc;
+    m_files.document = doc;
     return 1;
   }
-  if (doc) m_pDocument = doc;
+  if (doc) m_files.document = doc;
   CString folder, title;
-  if (m_pDocument && !m_pDocument->GetPathName().IsEmpty() &&
-      splitFolderTitle(m_pDocument->GetPathName(), folder, title)) {
-    m_strDocFileTitle = title;
-    m_strSessionName = title;
-    m_strTrialFolder = folder;
-    m_strDatasetFilePath = folder + title;
+  if (m_files.document && !m_files.document->GetPathName().IsEmpty() &&
+      splitFolderTitle(m_files.document->GetPathName(), folder, title)) {
+    m_files.documentTitle = title;
+    m_files.sessionName = title;
+    m_files.trialFolder = folder;
+    m_files.datasetFilePath = folder + title;
     return 1;
   }
   const CMDTrialqv* current = getCurrentTrialPt();
   if (current && !current->trialFilePath.IsEmpty()) {
     folder = CMDTrial9FileA::filePath2FileDirectory(current->trialFilePath);
     if (!folder.IsEmpty()) {
-      m_strTrialFolder = folder;
+      m_files.trialFolder = folder;
       return 1;
     }
   }
@@ -159,10 +159,10 @@ int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {
   if (dialog.DoModal() != IDOK) return 0;
   storeDialogFilterIndex() = dialog.m_ofn.nFilterIndex;
   if (!splitFolderTitle(dialog.GetPathName(), folder, title)) return 0;
-  m_strDocFileTitle = title;
-  m_strSessionName = title;
-  m_strTrialFolder = folder;
-  m_strDatasetFilePath = folder + title;
+  m_files.documentTitle = title;
+  m_files.sessionName = title;
+  m_files.trialFolder = folder;
+  m_files.datasetFilePath = folder + title;
   return 1;
 }
 
@@ -170,7 +170,7 @@ int CMEGData9FileA00Basic::checkFilePath(CArchive* archive) {
   if (!archive || !archive->GetFile()) return 0;
   const CString path = archive->GetFile()->GetFilePath();
   if (path.IsEmpty()) return 0;
-  m_strDatasetFilePath = path;
+  m_files.datasetFilePath = path;
   return 1;
 }
 
@@ -189,7 +189,7 @@ int CMEGData9FileA00Basic::setFilePathDirectory(const CString& path) {
     AfxMessageBox(text);
     return 0;
   }
-  m_strTrialFolder = folder;
+  m_files.trialFolder = folder;
   return 1;
 }
 
@@ -197,7 +197,7 @@ int CMEGData9FileA00Basic::setFilePathDirectory(const CString& path) {
 
 int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
   if (!trial || slotOf(trial) >= 0) return 0;
-  if (m_pDocument) setDocument(m_pDocument, true);
+  if (m_files.document) setDocument(m_files.document, true);
   saveAllTrials();
   const int n = m_nTotalTrial;
   if (!appendSlot(trial)) return 0;
@@ -206,7 +206,7 @@ int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
   trial->trialIndex = n;
   trial->trialName.Format("ImportTrial%d", n);
   CString wanted;
-  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
   return 1;
 }
@@ -216,8 +216,8 @@ int CMEGData9FileA00Basic::addTrialSave(CMDTrialqv* trial, CString path, int sav
   saveAllTrials();
   const int n = m_nTotalTrial;
   if (save && path.IsEmpty()) {
-    if (m_pDocument) setDocument(m_pDocument, true);
-    path.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+    if (m_files.document) setDocument(m_files.document, true);
+    path.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
     trial->trialName.Format("ImportTrial%d", n);
   }
   if (!appendSlot(trial)) return 0;
@@ -267,7 +267,7 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
   _cleanDatasetTrials();
   m_arrTrialPaths.RemoveAll();
   if (!setDocument(nullptr, true)) return 0;
-  if (m_strTrialFolder.IsEmpty()) {
+  if (m_files.trialFolder.IsEmpty()) {
     AfxMessageBox("File directory has not been initialized!");
     return 0;
   }
@@ -296,7 +296,7 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
     trial->trialIndex = i;
     trial->trialName.Format("%d%s", i, suffix);
     CString wanted;
-    wanted.Format("%s%s_%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     if (writeNewTrialFile(trial, wanted))
       delete trial;
     else
@@ -311,7 +311,7 @@ int CMEGData9FileA00Basic::setOneTrialChannels(int channels, CMDTrialqv* pattern
   _cleanDatasetTrials();
   m_arrTrialPaths.RemoveAll();
   if (!setDocument(doc, true)) return 0;
-  if (m_strDatasetFilePath.IsEmpty()) return 0;
+  if (m_files.datasetFilePath.IsEmpty()) return 0;
   CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
   if (!trial || !trial->allocateChannels(channels)) {
     delete trial;
@@ -337,9 +337,9 @@ int CMEGData9FileA00Basic::setOneTrialChannels(int channels, CMDTrialqv* pattern
   progress.setRange(0, 1);
   CString wanted;
   if (withSuffix)
-    wanted.Format("%s%d%s.trl", m_strDatasetFilePath, 1, *suffix);
+    wanted.Format("%s%d%s.trl", m_files.datasetFilePath, 1, *suffix);
   else
-    wanted.Format("%s%d.trl", m_strDatasetFilePath, 1);
+    wanted.Format("%s%d.trl", m_files.datasetFilePath, 1);
   writeNewTrialFile(trial, wanted);
   return 1;
 }
@@ -444,16 +444,16 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
   CString folder;
   if (!pattern->trialFilePath.IsEmpty()) {
     const CString found =
-        CMDTrial9FileA::findFile4FilePath(pattern->trialFilePath, m_pDocument, m_strDatasetFilePath, false);
+        CMDTrial9FileA::findFile4FilePath(pattern->trialFilePath, m_files.document, m_files.datasetFilePath, false);
     if (!found.IsEmpty()) folder = CMDTrial9FileA::filePath2FileDirectory(found);
-  } else if (m_pDocument && setDocument(m_pDocument, true)) {
-    folder = m_strTrialFolder;
+  } else if (m_files.document && setDocument(m_files.document, true)) {
+    folder = m_files.trialFolder;
   }
   if (folder.IsEmpty()) {
     delete trial;
     return nullptr;
   }
-  CString path = uniqueTrialPath(folder + m_strSessionName + trial->trialName);
+  CString path = uniqueTrialPath(folder + m_files.sessionName + trial->trialName);
   if (!writeTrialAt(trial, path, true)) {
     delete trial;
     AfxMessageBox(kSaveError);

@@ -46,7 +46,7 @@ CMDTrialqv* CMEGData9FileA00Maker::makeTrial4VirtSns2xEeg(CMEGData9FileA00Maker*
                                                           bool shownOnly) {
   if (source) {
     if (source != this) setMEGRecordInfoqv(&source->m_recordInfo);
-    m_strSessionName = CString("VirtualWaveform");
+    m_files.sessionName = CString("VirtualWaveform");
     m_recordInfo.averageTrigValue = 0;
     m_recordInfo.trials = 1;
   }
@@ -159,7 +159,7 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
     trial->trialIndex = b;
     trial->trialName.Format("ImportTrial%d", b);
     CString wanted;
-    wanted.Format("%s%s_%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     if (writeNewTrialFile(trial, wanted))
       delete trial;
     else
@@ -258,7 +258,7 @@ int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVi
   trial->trialIndex = n;
   trial->trialName.Format("ImportTrial%d", n);
   CString wanted;
-  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
   trial->codeSnsLocation2Name();
   m_nRecordTrials = n + 1;
@@ -341,7 +341,7 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
   if (n == INT_MAX) return 0;
   const CString ownPath = trial->trialFilePath;
   CString wanted;
-  wanted.Format("%s%sDragDropTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  wanted.Format("%s%sDragDropTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   CString path = uniqueTrialPath(wanted);
   const int written = writeTrialAt(trial, path, true);
   // The dropped trial's owner keeps its own file.

@@ -76,19 +76,19 @@ int CMEGData9FileB::serializeqv20220918(CArchive& ar) {
 
 int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
   // The trial files are looked up beside the file under the archive.
-  m_strDatasetFilePath.Empty();
+  m_files.datasetFilePath.Empty();
   checkFilePath(&ar);
   CStringArray paths;
   paths.Copy(m_arrTrialPaths.paths());
-  const int result = serializeTrialStore(ar, m_strTrialFolder, paths, kNotDataset);
+  const int result = serializeTrialStore(ar, m_files.trialFolder, paths, kNotDataset);
   if (!ar.IsStoring()) m_arrTrialPaths.assign(paths);
   return result;
 }
 
 int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage) {
   if (ar.IsStoring()) {
-    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_strDocFileTitle
-       << m_strSessionName << m_nDatasetFlag << folder;
+    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_files.documentTitle
+       << m_files.sessionName << m_files.datasetFlag << folder;
     ar << static_cast<INT64>(paths.GetSize());
     for (const CString& path : paths) ar << path;
     ar << (m_ppTrials ? 1 : 0);
@@ -99,8 +99,8 @@ int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringAr
   paths.RemoveAll();
   int trials = 0;
   int current = -1;
-  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_strDocFileTitle >> m_strSessionName >>
-      m_nDatasetFlag >> folder;
+  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_files.documentTitle >> m_files.sessionName >>
+      m_files.datasetFlag >> folder;
   INT64 count = 0;
   ar >> count;
   // Every stored path takes at least its length byte.
@@ -286,7 +286,7 @@ int CMEGData9FileB::_20serializeTrials(int storing) {
         return 0;
       }
       CString path = m_arrTrialPaths[i];
-      if (!trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, false)) {
+      if (!trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, false)) {
         // The trial stays loaded, so nothing of it is lost.
         AfxMessageBox("Save trial data error!", MB_OK);
         return 0;
@@ -312,7 +312,7 @@ int CMEGData9FileB::_20serializeTrials(int storing) {
   CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
   if (!trial) return 1;  // it is opened from its file when it is needed
   CString path = m_arrTrialPaths[current];
-  if (!trial->openTrialData(path, m_pDocument, m_strDatasetFilePath)) {
+  if (!trial->openTrialData(path, m_files.document, m_files.datasetFilePath)) {
     delete trial;
     AfxMessageBox("Open trial data failed ", MB_OK);
     return 0;

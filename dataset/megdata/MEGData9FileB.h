@@ -159,6 +159,11 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // Runs the sections in order; 0 at the first that fails.
   template <size_t N>
   int runSections(CArchive& ar, const Section (&sections)[N]);
+  // Both older trial forms begin alike: the counts, the trial folder, the paths, the two names,
+  // the dataset flag and the has-slots flag. Storing writes them from the dataset. Loading
+  // releases the dataset's trials and paths and reads them, the counts into trials and current;
+  // the has-slots flag, or -1 after the message when the stored counts cannot be right.
+  int exchangeOldTrialHead(CArchive& ar, int& trials, int& current);
   // The slot block of an older trial section: `trials` empty slots, with one present flag a
   // trial still to come in the archive; 0 after its message.
   int makeOldTrialSlots(CArchive& ar, int trials);

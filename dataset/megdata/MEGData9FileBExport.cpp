@@ -108,7 +108,7 @@ int CMEGData9FileB::exportMEGData2TxtFile(int selectionMode, int oneFilePerChann
     return !shownOnly || !m_channelFlags.has(CChannelFlags::shown) || isShowChnl4Alltrials(i);
   };
   CString header;
-  header.Format("DataName:%s Trial: %d SamplingRate: %f \n", m_strSessionName, index, m_recordInfo.sampleRate);
+  header.Format("DataName:%s Trial: %d SamplingRate: %f \n", m_files.sessionName, index, m_recordInfo.sampleRate);
 
   if (oneFilePerChannel && allChannels) {
     // Only the extension that ends the path goes: a ".txt" inside a folder name must stay, or
@@ -150,7 +150,7 @@ int CMEGData9FileB::exportSnsrInf2TxtFile(int trial) {
   const CString path = askSavePath(kSensorFilter, ".txt", &filterIndex);
   if (path.IsEmpty()) return 0;
   writeFileSafely(path, [&](CFile& f) {
-    CMDChannel9File::exportCString(f, m_strSessionName);
+    CMDChannel9File::exportCString(f, m_files.sessionName);
     CMDChannel9File::exportDWORD(f, static_cast<DWORD>(index));
     t->exportSnsrInf2TxtFile(f);
     return true;
@@ -192,9 +192,9 @@ int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial)
     CMDTrialqv* t = getMDTrial(trial == -1 ? m_nCurrentTrial : trial);
     if (!t) return 0;
     BYTE name[kNameBytes] = {};
-    const int units = std::min(m_strSessionName.GetLength(), kNameUnits);
+    const int units = std::min(m_files.sessionName.GetLength(), kNameUnits);
     for (int i = 0; i < units; ++i) {
-      const char16_t u = m_strSessionName.GetAt(i);
+      const char16_t u = m_files.sessionName.GetAt(i);
       name[2 * i] = static_cast<BYTE>(u & 0xFF);
       name[2 * i + 1] = static_cast<BYTE>(u >> 8);
     }
@@ -242,12 +242,12 @@ int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial)
       if (u == 0) break;
       session += u;
     }
-    m_strSessionName = session;
+    m_files.sessionName = session;
   }
   // The trial has no file yet; its path entry names the file that the next save writes, so the
   // dataset keeps one path a trial.
   CString wanted;
-  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, before);
+  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, before);
   m_arrTrialPaths.Add(uniqueTrialPath(wanted));
   return 1;
 }

@@ -17,39 +17,6 @@ namespace {
 const char* const kNotDataset = "The opened file is not MEG dataset file or corrupted!";
 const char* const kNoTrialMemory = "Is there enough memory for read MEG trial data?";
 
-// Both older trial forms begin alike: the counts, the trial folder, the paths, the two names, the
-// dataset flag and the has-slots flag. Storing writes them from the dataset. Loading releases the
-// dataset's trials and paths and reads them, the counts into trials and current; the has-slots
-// flag, or -1 after the message when the stored counts cannot be right.
-int ioOldTrialHead(CMEGData9FileB& d, CArchive& ar, int& trials, int& current) {
-  if (ar.IsStoring()) {
-    ar << d.m_nTotalTrial << d.m_nCurrentTrial << d.m_nRecordTrials << d.m_nVirtualTrials << d.m_strTrialFolder;
-    ar << static_cast<INT64>(d.m_arrTrialPaths.GetSize());
-    for (const CString& path : d.m_arrTrialPaths) ar << path;
-    const int hasSlots = d.m_ppTrials ? 1 : 0;
-    ar << d.m_strDocFileTitle << d.m_strSessionName << d.m_nDatasetFlag << hasSlots;
-    return hasSlots;
-  }
-  d._cleanDatasetTrials();
-  d.m_arrTrialPaths.RemoveAll();
-  ar >> trials >> current >> d.m_nRecordTrials >> d.m_nVirtualTrials >> d.m_strTrialFolder;
-  INT64 paths = 0;
-  ar >> paths;
-  // Every stored path takes at least its length byte.
-  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
-    AfxMessageBox(kNotDataset, MB_OK);
-    return -1;
-  }
-  for (INT64 i = 0; i < paths; ++i) {
-    CString path;
-    ar >> path;
-    d.m_arrTrialPaths.Add(path);
-  }
-  int hasSlots = 0;
-  ar >> d.m_strDocFileTitle >> d.m_strSessionName >> d.m_nDatasetFlag >> hasSlots;
-  return hasSlots;
-}
-
 }  // namespace
 
 // ---- Version dispatch ------------------------------------------------------------------------
@@ -304,6 +271,35 @@ int CMEGData9FileB::serializeLateSettingsOf(CArchive& ar, int version) {
 
 // ---- Older trial sections ----------------------------------------------------------------------
 
+int CMEGData9FileB::exchangeOldTrialHead(CArchive& ar, int& trials, int& current) {
+  if (ar.IsStoring()) {
+    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_files.trialFolder;
+    ar << static_cast<INT64>(m_arrTrialPaths.GetSize());
+    for (const CString& path : m_arrTrialPaths) ar << path;
+    const int hasSlots = m_ppTrials ? 1 : 0;
+    ar << m_files.documentTitle << m_files.sessionName << m_files.datasetFlag << hasSlots;
+    return hasSlots;
+  }
+  _cleanDatasetTrials();
+  m_arrTrialPaths.RemoveAll();
+  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_files.trialFolder;
+  INT64 paths = 0;
+  ar >> paths;
+  // Every stored path takes at least its length byte.
+  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return -1;
+  }
+  for (INT64 i = 0; i < paths; ++i) {
+    CString path;
+    ar >> path;
+    m_arrTrialPaths.Add(path);
+  }
+  int hasSlots = 0;
+  ar >> m_files.documentTitle >> m_files.sessionName >> m_files.datasetFlag >> hasSlots;
+  return hasSlots;
+}
+
 int CMEGData9FileB::makeOldTrialSlots(CArchive& ar, int trials) {
   // One present flag a trial follows the block.
   if (!ar.CanHold(static_cast<ULONGLONG>(trials), sizeof(int))) {
@@ -321,7 +317,7 @@ int CMEGData9FileB::makeOldTrialSlots(CArchive& ar, int trials) {
 int CMEGData9FileB::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl(CArchive& ar) {
   int trials = 0;
   int current = -1;
-  const int hasSlots = ioOldTrialHead(*this, ar, trials, current);
+  const int hasSlots = exchangeOldTrialHead(ar, trials, current);
   if (ar.IsStoring()) {
     for (int i = 0; hasSlots && i < m_nTotalTrial; ++i) {
       CMDTrialqv* trial = m_ppTrials[i];
@@ -360,16 +356,16 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
   if (ar.IsStoring()) {
     int trials = 0;
     int current = -1;
-    if (ioOldTrialHead(*this, ar, trials, current))
+    if (exchangeOldTrialHead(ar, trials, current))
       for (int i = 0; i < m_nTotalTrial; ++i) ar << (m_ppTrials[i] ? 1 : 0);
     return 1;
   }
   // The trial files are looked up beside the file under the archive.
-  m_strDatasetFilePath.Empty();
+  m_files.datasetFilePath.Empty();
   checkFilePath(&ar);
   int trials = 0;
   int current = -1;
-  const int hasSlots = ioOldTrialHead(*this, ar, trials, current);
+  const int hasSlots = exchangeOldTrialHead(ar, trials, current);
   if (hasSlots < 0) return 0;
   if (hasSlots && trials > 0 && !makeOldTrialSlots(ar, trials)) return 0;
   m_nTotalTrial = trials;

@@ -54,13 +54,13 @@ int CMEGData9FileB::addNewTrial2Dataset() {
 
   trial->virtualTrial = AfxMessageBox("Add the Trial as Virtual (e.g. averaged)?", MB_YESNO) == IDYES ? 1 : 0;
   // A copy goes into the trial folder only when the dataset has one.
-  if (!m_strTrialFolder.IsEmpty() && CMDTrial9FileA::filePath2FileDirectory(path) != m_strTrialFolder &&
+  if (!m_files.trialFolder.IsEmpty() && CMDTrial9FileA::filePath2FileDirectory(path) != m_files.trialFolder &&
       AfxMessageBox("Add to the same fold with the dataset file?", MB_YESNO) == IDYES) {
     CString copy;
-    copy.Format("%s%s", m_strTrialFolder,
+    copy.Format("%s%s", m_files.trialFolder,
                 CMDTrial9FileA::fileName2FileTitle(CMDTrial9FileA::filePath2FileName(path)));
     if (copy.Right(4).Find(CString(".trl")) < 0) copy += ".trl";
-    if (trial->saveTrialData(copy, m_pDocument, m_strDatasetFilePath, true)) path = copy;
+    if (trial->saveTrialData(copy, m_files.document, m_files.datasetFilePath, true)) path = copy;
   }
 
   std::free(m_ppTrials);
@@ -122,12 +122,12 @@ int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
     }
     if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
     CString path;
-    path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     // Two trials of the same name must not share one file.
     if (moved.contains(path))
       path = CMDTrial9FileA::makeUniqueFilePath(path, [&moved](const CString& p) { return moved.contains(p); });
     // A trial that cannot be written keeps its old file, so the list keeps one path a trial.
-    if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true))
+    if (trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true))
       moved.Add(trial->trialFilePath);
     else
       moved.Add(m_arrTrialPaths[i]);
@@ -147,10 +147,10 @@ int CMEGData9FileB::saveTrlFile2NewName(CDocument* document, CString name, int i
     return 0;
   }
   index = m_nCurrentTrial;
-  if (name.IsEmpty()) name.Format("%sTrial%d", m_strSessionName, index);
+  if (name.IsEmpty()) name.Format("%sTrial%d", m_files.sessionName, index);
   CString path;
-  path.Format("%s%s.trl", m_strTrialFolder, name);
-  if (!trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true)) {
+  path.Format("%s%s.trl", m_files.trialFolder, name);
+  if (!trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true)) {
     AfxMessageBox("Save trial to new name error!", MB_OK);
     return 0;
   }
@@ -167,7 +167,7 @@ int CMEGData9FileB::updateTrlPath4Doc(CDocument* document) {
     CString name = CMDTrial9FileA::filePath2FileName(stored);
     if (name.IsEmpty()) name = stored;  // a bare file name
     CString found;
-    if (CMDTrial9FileA::findFile(stored, found) || CMDTrial9FileA::findFile(m_strTrialFolder + name, found) ||
+    if (CMDTrial9FileA::findFile(stored, found) || CMDTrial9FileA::findFile(m_files.trialFolder + name, found) ||
         (!chosenFolder.IsEmpty() && CMDTrial9FileA::findFile(chosenFolder + name, found))) {
       m_arrTrialPaths.SetAt(i, found);
       continue;

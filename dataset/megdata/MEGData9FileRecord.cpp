@@ -190,7 +190,7 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
   const CString documentFolder = document ? CMDTrial9FileA::filePath2FileDirectory(document->GetPathName()) : CString();
   // Without a trial folder the trial files go beside the acquisition file, never into whatever
   // the process's current directory is.
-  if (m_strTrialFolder.IsEmpty()) m_strTrialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
+  if (m_files.trialFolder.IsEmpty()) m_files.trialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
   const int remembered = m_nCurrentTrial;
   const int trials = m_nTotalTrial;
   CTrialPathList converted;
@@ -223,16 +223,17 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
     }
     warnChangedSamples(*trial, m_recordInfo);
     if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
-    if (m_strSessionName.IsEmpty()) m_strSessionName = m_strDocFileTitle;
-    if (m_strSessionName.IsEmpty() && document) {
-      m_strSessionName = document->GetTitle();
-      if (m_strSessionName.Right(4) == CString(".meg")) m_strSessionName = m_strSessionName.Left(m_strSessionName.GetLength() - 4);
+    if (m_files.sessionName.IsEmpty()) m_files.sessionName = m_files.documentTitle;
+    if (m_files.sessionName.IsEmpty() && document) {
+      m_files.sessionName = document->GetTitle();
+      if (m_files.sessionName.Right(4) == CString(".meg"))
+        m_files.sessionName = m_files.sessionName.Left(m_files.sessionName.GetLength() - 4);
     }
     CString path;
-    path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     // Two trials of one name, or a file already there, must not lose a trial.
     path = CMDTrial9FileA::makeUniqueFilePath(path, [&converted](const CString& p) { return converted.contains(p); });
-    if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true)) {
+    if (trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true)) {
       converted.Add(trial->trialFilePath);
       if (i < remembered) ++convertedBeforeRemembered;
     }
@@ -276,13 +277,13 @@ int CMEGData9FileRecord::openRecordMeStd() {
 
 int CMEGData9FileRecord::openRecordMeX(CString path, CDocument* document) {
   if (path.IsEmpty() || !document || document->GetPathName().IsEmpty()) return 0;
-  m_pDocument = document;
+  m_files.document = document;
   CString folder, title;
   if (!splitFolderTitle(document->GetPathName(), folder, title)) return 0;
-  m_strDocFileTitle = title;
-  m_strSessionName = title;
-  m_strTrialFolder = folder;
-  m_strDatasetFilePath = folder + title;
+  m_files.documentTitle = title;
+  m_files.sessionName = title;
+  m_files.trialFolder = folder;
+  m_files.datasetFilePath = folder + title;
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return 0;
   return readArchiveFile(file, *this, document) == 1 ? 1 : 0;
@@ -307,12 +308,12 @@ int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
   }
   int read = 0;
   if (acqFilePath.IsEmpty()) {
-    read = trial->openTrialData(path, m_pDocument, m_strDatasetFilePath);
-  } else if (!m_pDocument) {
+    read = trial->openTrialData(path, m_files.document, m_files.datasetFilePath);
+  } else if (!m_files.document) {
     AfxMessageBox(kOpenTrialFailed, MB_OK);
     return 0;
   } else {
-    CString documentPath = m_pDocument->GetPathName();
+    CString documentPath = m_files.document->GetPathName();
     read = trial->openTrialAcq(path, acqFilePath, documentPath);
   }
   if (!read) return 0;

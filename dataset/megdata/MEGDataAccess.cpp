@@ -77,7 +77,7 @@ int CMEGData::setMEGRecordInfoqv(const CMEGRecordInfoqvProqv* info) {
 }
 
 int CMEGData::setSessionName(CString name) {
-  m_strSessionName = name;
+  m_files.sessionName = name;
   return 1;
 }
 

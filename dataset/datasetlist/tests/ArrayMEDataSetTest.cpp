@@ -24,7 +24,7 @@ const char* const kNotList = "The opened file is not array for MEG dataset file 
 
 CMEGDataqv* named(const char* name) {
   auto* d = new CMEGDataqv();
-  d->m_strSessionName = name;
+  d->setSessionName(name);
   return d;
 }
 
@@ -36,19 +36,20 @@ void fill(CArrayMEDataSetqv& list, int count) {
 
 CString nameAt(const CArrayMEDataSet& list, int index) {
   const CMEGDataqv* d = list.getSessionData(index);
-  return d ? d->m_strSessionName : CString("<none>");
+  return d ? d->getSessionName() : CString("<none>");
 }
 
 std::vector<CString> names(const CArrayMEDataSet& list) {
   std::vector<CString> out;
-  for (void* p : list.m_arrDataset) out.push_back(p ? static_cast<CMEGDataqv*>(p)->m_strSessionName : CString("<null>"));
+  for (void* p : list.m_arrDataset)
+    out.push_back(p ? static_cast<CMEGDataqv*>(p)->getSessionName() : CString("<null>"));
   return out;
 }
 
 // The dataset archive of a dataset named `name`, from the dataset's own writer.
 std::vector<BYTE> datasetBytes(const char* name) {
   CMEGDataqv d;
-  d.m_strSessionName = name;
+  d.setSessionName(name);
   return storeWith([&](CArchive& ar) { return d.serializeqv(ar); });
 }
 
@@ -198,7 +199,7 @@ TEST(ArrayMEDataSetArchive, StoredDatasetsFollowThoseOfTheListWithTheStoredIndex
   EXPECT_EQ(list.getCurrentID(), 5);
   EXPECT_EQ(nameAt(list, -1), CString("Y"));
   for (int i = 2; i < 4; ++i) {
-    EXPECT_EQ(list.getSessionData(i)->m_pDocument, &doc);
+    EXPECT_EQ(list.getSessionData(i)->getDatasetFiles().document, &doc);
     EXPECT_EQ(list.getSessionData(i)->getProcessing(), 0);
   }
 
@@ -211,7 +212,7 @@ TEST(ArrayMEDataSetArchive, StoredDatasetsFollowThoseOfTheListWithTheStoredIndex
   int result = 0;
   EXPECT_EQ(store(out, &doc, &result), fixture.b);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(out.getSessionData(0)->m_pDocument, &doc);
+  EXPECT_EQ(out.getSessionData(0)->getDatasetFiles().document, &doc);
   EXPECT_EQ(out.getSessionData(0)->getProcessing(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -47,8 +48,7 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
     for (INT64 i = 0; i < samples; ++i) ch->samples[i] = -ch->samples[i];
     data->m_arrTrialPaths.Add(dir.file("src_T" + std::to_string(t) + ".trl"));
   }
-  data->m_strDatasetFilePath = dir.file("src");
-  data->m_strTrialFolder = dir.file("");
+  datasettest::placeFiles(*data, dir.file("src"), dir.file(""));
   CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();
   info.samplesPerTrial = info.orgSamplesPerTrial = samples;
   info.preTrigPts = info.orgPreTrigPts = 50;

@@ -8,6 +8,7 @@
 #include "dataset/dialogs/DlgTrialSetup.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ void makeDataset(CMEGDataqv& d, const testsupport::TempDir& dir, int current) {
   d.m_nTotalTrial = 3;
   d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(3, sizeof(CMDTrialqv*)));
   for (int i = 0; i < 3; ++i) d.m_arrTrialPaths.Add(writeTrialFile(dir, "T" + std::to_string(i)));
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
   d.m_recordInfo.samplesPerTrial = 4;
   d.m_nCurrentTrial = current;
   ASSERT_NE(d.getTrialqv(current), nullptr);

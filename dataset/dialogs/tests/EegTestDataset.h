@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ inline void makeDataset(CMEGDataqv& d, const testsupport::TempDir& dir, const st
     delete t;
     d.m_arrTrialPaths.Add(path);
   }
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
   d.m_recordInfo.samplesPerTrial = 4;
   d.m_nCurrentTrial = 0;
   CMDTrialqv* current = d.getTrialqv(0);

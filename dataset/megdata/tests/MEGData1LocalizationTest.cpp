@@ -11,6 +11,7 @@
 #include "core/sensors/magnetic/MegSquid.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -97,8 +98,7 @@ void putOnDisk(CMEGData& data, const std::string& folder) {
     path.Format("%s/loc_Trial%d.trl", CString(folder.c_str()), t);
     data.m_arrTrialPaths.Add(path);
   }
-  data.m_strDatasetFilePath = CString((folder + "/loc").c_str());
-  data.m_strTrialFolder = CString((folder + "/").c_str());
+  datasettest::placeFiles(data, CString((folder + "/loc").c_str()), CString((folder + "/").c_str()));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 

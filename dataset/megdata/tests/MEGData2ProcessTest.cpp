@@ -70,8 +70,7 @@ void moveToFiles(ProcessData& data, const testsupport::TempDir& dir) {
   data.m_arrTrialPaths.RemoveAll();
   for (int t = 0; t < data.getTotalTrial(); ++t)
     data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  data.m_strDatasetFilePath = dir.file("ds");
-  data.m_strTrialFolder = dir.file("");
+  datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 

@@ -13,6 +13,7 @@
 #include "dsp/math/frequency_data/FreqDataTrial.h"
 #include "dsp/math/frequency_data/FreqDatasetFace.h"
 #include "dsp/math/frequency_data/SumChnlFreqData2Trial.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,8 +83,7 @@ void moveToFiles(Data& data, const testsupport::TempDir& dir) {
   data.m_arrTrialPaths.RemoveAll();
   for (int t = 0; t < data.getTotalTrial(); ++t)
     data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  data.m_strDatasetFilePath = dir.file("ds");
-  data.m_strTrialFolder = dir.file("");
+  datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 

@@ -54,8 +54,7 @@ std::vector<double> samplesOf(const CMDChannelqv* ch) { return std::vector<doubl
 void moveToFiles(CMEGData6Classify& d, const testsupport::TempDir& dir) {
   d.m_arrTrialPaths.RemoveAll();
   for (int t = 0; t < d.getTotalTrial(); ++t) d.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  d.m_strDatasetFilePath = dir.file("ds");
-  d.m_strTrialFolder = dir.file("");
+  datasettest::placeFiles(d, dir.file("ds"), dir.file(""));
   ASSERT_EQ(d.saveAllTrials(), 1);
 }
 

@@ -5,6 +5,7 @@
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -332,8 +333,7 @@ TEST(MEGData7MeasureOrder, EveryTrialInItsFile) {
   build(data, {{100, "A", {1}}, {100, "B", {2}}, {100, "C", {3}}, {100, "D", {4}}}, 3);
   data.m_arrTrialPaths.RemoveAll();
   for (int t = 0; t < 3; ++t) data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  data.m_strDatasetFilePath = dir.file("ds");
-  data.m_strTrialFolder = dir.file("");
+  datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
   ASSERT_EQ(data.saveAllTrials(), 1);
 
   EXPECT_EQ(data.changeChannelOrderID(0, 2, 1, 1), 1);

@@ -7,6 +7,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -129,10 +130,10 @@ TEST(MEGData9FileA, BindingTakesFolderTitleAndSessionFromTheDocumentPath) {
     TrialSpace data;
     ASSERT_EQ(data.setDocument(&doc, true), 1);
     EXPECT_EQ(data.getDocument(), &doc);
-    EXPECT_EQ(str(data.m_strTrialFolder), c.folder);
-    EXPECT_EQ(str(data.m_strDocFileTitle), c.title);
+    EXPECT_EQ(str(data.getDatasetFiles().trialFolder), c.folder);
+    EXPECT_EQ(str(data.getDatasetFiles().documentTitle), c.title);
     EXPECT_EQ(str(data.getSessionName()), c.title);
-    EXPECT_EQ(str(data.m_strDatasetFilePath), std::string(c.folder) + c.title);
+    EXPECT_EQ(str(data.getDatasetFiles().datasetFilePath), std::string(c.folder) + c.title);
     EXPECT_EQ(boxes.count(), 0u);
   }
   EXPECT_EQ(currentDirectory(), before);
@@ -142,10 +143,10 @@ TEST(MEGData9FileA, BindingWithoutDeriveOnlyStoresTheDocument) {
   CDocument doc;
   doc.SetPathName(CString("/data/x.meg"), false);
   TrialSpace data;
-  data.m_strTrialFolder = CString("/keep/");
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = CString("/keep/"); });
   ASSERT_EQ(data.setDocument(&doc, false), 1);
   EXPECT_EQ(data.getDocument(), &doc);
-  EXPECT_EQ(str(data.m_strTrialFolder), "/keep/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), "/keep/");
   EXPECT_EQ(str(data.getSessionName()), "Unknown");
 }
 
@@ -157,9 +158,9 @@ TEST(MEGData9FileA, BindingFallsBackToTheCurrentTrialsFolderAndThenAsks) {
   TrialSpace data;
   ASSERT_EQ(data.initMEGData(1, 1, 2), 1);
   data.getMDTrial(0)->trialFilePath = CString("/trials/here/t0.trl");
-  data.m_strSessionName = CString("Kept");
+  data.setSessionName(CString("Kept"));
   ASSERT_EQ(data.setDocument(&unsaved, true), 1);
-  EXPECT_EQ(str(data.m_strTrialFolder), "/trials/here/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), "/trials/here/");
   EXPECT_EQ(str(data.getSessionName()), "Kept");
   EXPECT_EQ(boxes.count(), 0u);
 
@@ -175,10 +176,10 @@ TEST(MEGData9FileA, BindingFallsBackToTheCurrentTrialsFolderAndThenAsks) {
   EXPECT_NE(dialogs.requests()[0].flags & OFN_OVERWRITEPROMPT, 0u);
   dialogs.choose(CString("/chosen/place/Sess.trl"));
   EXPECT_EQ(empty.setDocument(nullptr, true), 1);
-  EXPECT_EQ(str(empty.m_strTrialFolder), "/chosen/place/");
+  EXPECT_EQ(str(empty.getDatasetFiles().trialFolder), "/chosen/place/");
   EXPECT_EQ(str(empty.getSessionName()), "Sess");
-  EXPECT_EQ(str(empty.m_strDocFileTitle), "Sess");
-  EXPECT_EQ(str(empty.m_strDatasetFilePath), "/chosen/place/Sess");
+  EXPECT_EQ(str(empty.getDatasetFiles().documentTitle), "Sess");
+  EXPECT_EQ(str(empty.getDatasetFiles().datasetFilePath), "/chosen/place/Sess");
 }
 
 TEST(MEGData9FileA, TheArchivesFileBecomesTheDatasetFilePath) {
@@ -193,7 +194,7 @@ TEST(MEGData9FileA, TheArchivesFileBecomesTheDatasetFilePath) {
   ASSERT_TRUE(file.Open(dir.file("set.meds"), CFile::modeCreate | CFile::modeWrite));
   CArchive ar(&file, CArchive::store);
   ASSERT_EQ(data.checkFilePath(&ar), 1);
-  EXPECT_EQ(data.m_strDatasetFilePath, dir.file("set.meds"));
+  EXPECT_EQ(data.getDatasetFiles().datasetFilePath, dir.file("set.meds"));
   ar.Abort();
 }
 
@@ -203,10 +204,10 @@ TEST(MEGData9FileA, TheFolderOfAnExistingFileBecomesTheTrialFolder) {
   testsupport::writeFileBytes(dir.path() + "/a.trl", {1, 2, 3});
   TrialSpace data;
   ASSERT_EQ(data.setFilePathDirectory(dir.file("a.trl")), 1);
-  EXPECT_EQ(str(data.m_strTrialFolder), dir.path() + "/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), dir.path() + "/");
   EXPECT_EQ(data.setFilePathDirectory(dir.file("missing.trl")), 0);
   EXPECT_EQ(boxes.last(), CString("Find file:") + dir.file("missing.trl") + CString(" error \n"));
-  EXPECT_EQ(str(data.m_strTrialFolder), dir.path() + "/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), dir.path() + "/");
 }
 
 // ---- Appending trials -------------------------------------------------------------------------
@@ -321,8 +322,8 @@ TEST(MEGData9FileA, NoTrialFileIsWrittenIntoTheCurrentDirectory) {
   for (const Folder& f : {Folder{""}, Folder{"C:\\data\\"}, Folder{"rel/"}}) {
     SCOPED_TRACE(f.folder);
     TrialSpace data;
-    data.m_strTrialFolder = CString(f.folder);
-    data.m_strSessionName = CString("S");
+    datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = CString(f.folder); });
+    data.setSessionName(CString("S"));
     CMDTrialqv* trial = newTrial(1, 2, 0);
     EXPECT_EQ(data.addTrial(trial, 0), 1);
     EXPECT_EQ(data.getMDTrial(0), trial);  // kept in memory

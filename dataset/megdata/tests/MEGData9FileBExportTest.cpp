@@ -46,7 +46,7 @@ void makeDataset(CMEGDataqv& d, int trials = 2, int loaded = 1) {
   d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
   for (int i = 0; i < trials; ++i) d.m_arrTrialPaths.Add(CString("/nowhere/t.trl"));
   d.m_nCurrentTrial = loaded >= 0 ? loaded : 0;
-  d.m_strSessionName = "Sess";
+  d.setSessionName("Sess");
   d.m_recordInfo.sampleRate = 250.0;
   d.m_recordInfo.samplesPerTrial = 4;
   if (loaded < 0) return;
@@ -383,7 +383,7 @@ TEST(MEGDataBinaryTrial, TheExportedFileByteForByte) {
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
     makeDataset(d);
-    d.m_strSessionName = CString(c.session);
+    d.setSessionName(CString(c.session));
     files.choose(dir.file("trial"));
     EXPECT_EQ(d.exportMEGData(-1), 1);
     ASSERT_EQ(files.requests().size(), 1u);
@@ -401,12 +401,12 @@ TEST(MEGDataBinaryTrial, ImportingIntoAnEmptyDatasetTakesTheNameWithoutAsking) {
   testsupport::MessageBoxRecorder boxes;
   CMEGDataqv source;
   makeDataset(source);
-  source.m_strSessionName = "Exported";
+  source.setSessionName("Exported");
   files.choose(dir.file("t.mtb"));
   ASSERT_EQ(source.exportMEGData(-1), 1);
 
   CMEGDataqv d;
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
   files.choose(dir.file("t.mtb"));
   EXPECT_EQ(d.importMEGData(), 1);
   ASSERT_EQ(files.requests().size(), 2u);

@@ -172,10 +172,11 @@ struct Settings {
   CDatasetFilters filters;
   CDatasetProcessing processing;
   CString otherInfo;
+  CDatasetFiles files;
 };
 Settings settingsOf(const CMEGDataqv& d) {
-  return {d.getDisplaySettings(), d.getDewarRegion(), d.getFilterSettings(), d.getProcessingState(),
-          d.getMEGOtherInfo()};
+  return {d.getDisplaySettings(), d.getDewarRegion(),  d.getFilterSettings(),
+          d.getProcessingState(), d.getMEGOtherInfo(), d.getDatasetFiles()};
 }
 void putSettings(CMEGDataqv& d, const Settings& s) {
   d.setDisplaySettings(s.display);
@@ -183,6 +184,7 @@ void putSettings(CMEGDataqv& d, const Settings& s) {
   d.setFilterSettings(s.filters);
   d.setProcessingState(s.processing);
   d.setMEGOtherInfo(s.otherInfo);
+  d.setDatasetFiles(s.files);
 }
 
 // Calls f(name, value, member) for each pair of a value and the dataset member or setting it
@@ -192,10 +194,10 @@ void eachField(D& d, S& s, V& v, F&& f) {
   f("current", v.current, d.m_nCurrentTrial);
   f("recorded", v.recorded, d.m_nRecordTrials);
   f("virtual", v.virtualTrials, d.m_nVirtualTrials);
-  f("trial folder", v.trialFolder, d.m_strTrialFolder);
-  f("document title", v.docTitle, d.m_strDocFileTitle);
-  f("session", v.session, d.m_strSessionName);
-  f("dataset flag", v.datasetFlag, d.m_nDatasetFlag);
+  f("trial folder", v.trialFolder, s.files.trialFolder);
+  f("document title", v.docTitle, s.files.documentTitle);
+  f("session", v.session, s.files.sessionName);
+  f("dataset flag", v.datasetFlag, s.files.datasetFlag);
   f("filter count", v.filterCount1, s.filters.settingInstalls);
   f("second filter count", v.filterCount2, s.filters.secondSettingInstalls);
   f("other info", v.otherInfo, s.otherInfo);
@@ -569,7 +571,7 @@ TEST(MEGDatasetOlderArchive, DifferencesBetweenNeighbouringLayouts) {
   }
   // The trial section at the end still gives the names and paths.
   auto last = loaded(20150806);
-  EXPECT_EQ(last->m_strSessionName, stored.session);
+  EXPECT_EQ(last->getSessionName(), stored.session);
   EXPECT_EQ(last->getDisplaySettings().waves.markLineOffset, stored.markLineOffset);
   // The old cut selection carries no removal mode.
   EXPECT_EQ(loaded(20130502)->getProcessingState().removalMode, before.segmentMode);
@@ -610,7 +612,7 @@ TEST(MEGDatasetOlderArchive, NestedTrialsAreReadIntoTheirSlots) {
       EXPECT_EQ(d.m_ppTrials[2]->trialName, CString("Third"));
       EXPECT_EQ(d.m_ppTrials[2]->getChannel(0)->getDataWave()[1], 8.0);
     }
-    EXPECT_EQ(d.m_strSessionName, stored.session);
+    EXPECT_EQ(d.getSessionName(), stored.session);
   }
 }
 
@@ -649,7 +651,7 @@ TEST(MEGDatasetOlderArchive, FlaggedTrialsAreOpenedFromTheirFilesAndTheLastStays
     CMEGDataqv d;
     ASSERT_EQ(loadFile(d, archive), 1);
     EXPECT_EQ(boxes.count(), 0u);
-    EXPECT_EQ(d.m_strDatasetFilePath, archive);
+    EXPECT_EQ(d.getDatasetFiles().datasetFilePath, archive);
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
     ASSERT_NE(d.m_ppTrials, nullptr);
     EXPECT_EQ(d.m_ppTrials[0], nullptr);
@@ -719,7 +721,7 @@ TEST(MEGDatasetOlderArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     // The late settings come after every damaged record.
     EXPECT_EQ(d.getProcessingState().selectFirst, before.selectFirst);
     const bool trialsRead = !c.nothingRead && !layoutOf(c.version).trialsLast;
-    EXPECT_EQ(d.m_strSessionName, trialsRead ? stored.session : before.session);
+    EXPECT_EQ(d.getSessionName(), trialsRead ? stored.session : before.session);
     if (c.nothingRead) expectValues(d, before, 0);
   }
 }

@@ -194,10 +194,10 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
   EXPECT_EQ(d.m_nCurrentTrial, f.current);
   EXPECT_EQ(d.m_nRecordTrials, f.recorded);
   EXPECT_EQ(d.m_nVirtualTrials, f.virtualTrials);
-  EXPECT_EQ(d.m_strDocFileTitle, CString(f.docTitle.c_str()));
-  EXPECT_EQ(d.m_strSessionName, CString(f.session.c_str()));
-  EXPECT_EQ(d.m_nDatasetFlag, f.datasetFlag);
-  EXPECT_EQ(d.m_strTrialFolder, CString(f.trialFolder.c_str()));
+  EXPECT_EQ(d.getDatasetFiles().documentTitle, CString(f.docTitle.c_str()));
+  EXPECT_EQ(d.getSessionName(), CString(f.session.c_str()));
+  EXPECT_EQ(d.getDatasetFiles().datasetFlag, f.datasetFlag);
+  EXPECT_EQ(d.getDatasetFiles().trialFolder, CString(f.trialFolder.c_str()));
   ASSERT_EQ(d.m_arrTrialPaths.GetSize(), static_cast<INT_PTR>(f.paths.size()));
   for (size_t i = 0; i < f.paths.size(); ++i) EXPECT_EQ(d.m_arrTrialPaths[i], CString(f.paths[i].c_str()));
   EXPECT_EQ(d.m_ppTrials != nullptr, f.hasSlots != 0 && f.trials > 0);
@@ -271,10 +271,10 @@ void setFields(CMEGDataqv& d, const Fields& f) {
   d.m_nCurrentTrial = f.current;
   d.m_nRecordTrials = f.recorded;
   d.m_nVirtualTrials = f.virtualTrials;
-  d.m_strDocFileTitle = f.docTitle.c_str();
-  d.m_strSessionName = f.session.c_str();
-  d.m_nDatasetFlag = f.datasetFlag;
-  d.m_strTrialFolder = f.trialFolder.c_str();
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.documentTitle = f.docTitle.c_str(); });
+  d.setSessionName(f.session.c_str());
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.datasetFlag = f.datasetFlag; });
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = f.trialFolder.c_str(); });
   d.m_arrTrialPaths.RemoveAll();
   for (const auto& p : f.paths) d.m_arrTrialPaths.Add(CString(p.c_str()));
   CDatasetFilters filters = d.getFilterSettings();
@@ -471,7 +471,7 @@ TEST(MEGDatasetArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
     // Section 00 was read; nothing after the damaged record.
-    EXPECT_EQ(d.m_strSessionName, CString("Session"));
+    EXPECT_EQ(d.getSessionName(), CString("Session"));
     EXPECT_EQ(d.getMEGOtherInfo(), CString("kept"));
     EXPECT_EQ(d.getDisplaySettings().waves.markLineOffset, 1234);
   }
@@ -561,7 +561,7 @@ void makeDatasetWithTrialFiles(CMEGDataqv& d, const testsupport::TempDir& dir, i
   d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(3, sizeof(CMDTrialqv*)));
   for (int i = 0; i < 3; ++i)
     d.m_arrTrialPaths.Add(writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
   d.m_recordInfo.samplesPerTrial = 4;
   if (loaded >= 0) {
     CMDTrialqv* t = new CMDTrialqv();
@@ -597,7 +597,7 @@ TEST(MEGDatasetTrialFiles, SavingWritesTheLoadedTrialAndLoadingOpensOnlyTheCurre
   const CString archive = dir.file("set.meds");
   ASSERT_EQ(storeToFile(d, archive), 1);
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(d.m_strDatasetFilePath, archive);
+  EXPECT_EQ(d.getDatasetFiles().datasetFilePath, archive);
   // Only the loaded trial went to its file; it stays loaded.
   EXPECT_EQ(trialNameIn(d.m_arrTrialPaths[1]), CString("Changed in memory"));
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/t0.trl"), before0);
@@ -617,7 +617,7 @@ TEST(MEGDatasetTrialFiles, SavingWritesTheLoadedTrialAndLoadingOpensOnlyTheCurre
   EXPECT_EQ(back.m_ppTrials[1]->getChannel(0)->getTotalSample(), 4);
   ASSERT_EQ(back.m_arrTrialPaths.GetSize(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(back.m_arrTrialPaths[i], d.m_arrTrialPaths[i]);
-  EXPECT_EQ(back.m_strDatasetFilePath, archive);
+  EXPECT_EQ(back.getDatasetFiles().datasetFilePath, archive);
 }
 
 TEST(MEGDatasetTrialFiles, ADatasetWhoseTrialsWereNeverOpenedWritesNoTrialFile) {

@@ -9,6 +9,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -111,7 +112,7 @@ void holdTrialFiles(CMEGDataqv& d, const testsupport::TempDir& dir, const std::v
     delete trials[i];
     d.m_arrTrialPaths.Add(path);
   }
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
   d.m_nCurrentTrial = 0;
   d.m_recordInfo.samplesPerTrial = 4;
 }
@@ -452,7 +453,7 @@ TEST(MEGDataDatasetDialogs, SavedAndOpenedThroughTheDialogs) {
   testsupport::MessageBoxRecorder boxes;
   CMEGDataqv d;
   holdTrialFiles(d, dir, {makeTrial(1, 0.0), makeTrial(2, 0.0)});
-  d.m_strSessionName = "Session";
+  d.setSessionName("Session");
   files.choose(dir.file("set"));
   EXPECT_TRUE(d.saveMeDatasetStd());
   ASSERT_EQ(files.requests().size(), 1u);
@@ -471,7 +472,7 @@ TEST(MEGDataDatasetDialogs, SavedAndOpenedThroughTheDialogs) {
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(back.getTotalTrial(), 2);
   EXPECT_EQ(back.getSessionName(), CString("Session"));
-  EXPECT_EQ(back.m_strDatasetFilePath, dir.file("set.meds"));
+  EXPECT_EQ(back.getDatasetFiles().datasetFilePath, dir.file("set.meds"));
 }
 
 TEST(MEGDataDatasetDialogs, AFileThatIsNoDatasetIsRefused) {

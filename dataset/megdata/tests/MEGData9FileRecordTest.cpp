@@ -186,8 +186,9 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
 
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
-    d.m_strTrialFolder = CString(docDir.path().c_str()) + "/";
-    d.m_pDocument = &doc;
+    datasettest::changeFiles(d,
+                             [&](CDatasetFiles& files) { files.trialFolder = CString(docDir.path().c_str()) + "/"; });
+    datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.document = &doc; });
     const double before[11] = {0.005, 0.001, 0.001, 0.001, 0.005, 0.005, 0.005, 180.0, 0.001, 128.0, 1.0};
     ULONGLONG left = 1;
     ASSERT_EQ(readAcq(d, acqDir.file("rec.mega"), &doc, &left), 1);
@@ -195,8 +196,8 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     EXPECT_EQ(boxes.count(), 0u);
 
     // The archive's own values.
-    EXPECT_EQ(d.m_strSessionName, CString("Run"));
-    EXPECT_EQ(d.m_nDatasetFlag, 7);
+    EXPECT_EQ(d.getSessionName(), CString("Run"));
+    EXPECT_EQ(d.getDatasetFiles().datasetFlag, 7);
     EXPECT_EQ(d.m_strAcqFolder, CString("C:\\acq\\"));
     EXPECT_EQ(d.m_arrAcqTrialPaths.GetSize(), 2);
     EXPECT_EQ(d.getFilterSettings().settingInstalls, 21);
@@ -439,13 +440,13 @@ TEST(MEGAcquiredDataset, WrongTagsVersionsAndDamagedRecordsAreRefused) {
     writeFile(acqDir, "bad.mega", c.bytes);
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
-    d.m_strSessionName = "Before";
+    d.setSessionName("Before");
     datasettest::changeProcessing(d, [](CDatasetProcessing& p) { p.selectFirst = 1234; });
     d.setMEGOtherInfo("kept");
     EXPECT_EQ(readAcq(d, acqDir.file("bad.mega"), nullptr), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
-    EXPECT_EQ(d.m_strSessionName, c.namesRead ? CString("") : CString("Before"));
+    EXPECT_EQ(d.getSessionName(), c.namesRead ? CString("") : CString("Before"));
     EXPECT_EQ(d.getProcessingState().selectFirst, 1234);
     EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);
     EXPECT_FALSE(CFile::Exists(acqDir.file("A.trl")));  // nothing converted
@@ -482,7 +483,7 @@ TEST(MEGAcquiredDataset, OpeningOneTrialFromAnAcquiredOrATrialFile) {
     d.m_arrTrialPaths.Add(writeAcqTrial(dir, {"r0.trla", "A", {1}}));
     d.m_arrTrialPaths.Add(writeAcqTrial(dir, {"r1.trla", "B", {2, 3}}));
     d.m_nCurrentTrial = 0;
-    if (withDocument) d.m_pDocument = &doc;
+    if (withDocument) datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.document = &doc; });
   };
   {
     testsupport::MessageBoxRecorder boxes;

@@ -5,6 +5,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -37,8 +38,7 @@ void nameTrialFiles(CMEGData& data, const std::string& folder, const char* windo
       path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
     data.m_arrTrialPaths.Add(path);
   }
-  data.m_strDatasetFilePath = CString((folder + "/ds").c_str());
-  data.m_strTrialFolder = CString((folder + "/").c_str());
+  datasettest::placeFiles(data, CString((folder + "/ds").c_str()), CString((folder + "/").c_str()));
 }
 
 // A dataset of trials x channels x samples whose trials are written to files in `folder` and
@@ -101,7 +101,7 @@ TEST(MEGData, ANewDatasetHoldsTheDefaults) {
   EXPECT_EQ(data.getTotalTrial(), 0);
   EXPECT_EQ(data.getCurrentTrialIndx(), -1);
   EXPECT_EQ(data.m_ppTrials, nullptr);
-  EXPECT_EQ(data.m_nDatasetFlag, 1);
+  EXPECT_EQ(data.getDatasetFiles().datasetFlag, 1);
   EXPECT_EQ(data.getProcessingState().removalMode, 1);
   EXPECT_EQ(data.getProcessingState().selectFirst, 1);
   EXPECT_EQ(data.getProcessingState().selectLast, 1);
@@ -327,11 +327,12 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
     CDocument document;
     if (c.viaDocument) {
       document.SetPathName(CString((after + "/study.meg").c_str()), false);
-      data.m_pDocument = &document;
-      data.m_strDatasetFilePath.Empty();
-      data.m_strTrialFolder = "D:\\Studies\\Run 1\\";
+      datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = &document; });
+      datasettest::changeFiles(data, [](CDatasetFiles& files) { files.datasetFilePath.Empty(); });
+      datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = "D:\\Studies\\Run 1\\"; });
     } else {
-      data.m_strDatasetFilePath = CString((after + "/ds").c_str());
+      datasettest::changeFiles(data,
+                               [&](CDatasetFiles& files) { files.datasetFilePath = CString((after + "/ds").c_str()); });
     }
     for (int t : {1, 0, 2}) {
       ASSERT_TRUE(holdsTrial(data.getTrialqv(t), t, 4, 6)) << "trial " << t;
@@ -344,7 +345,7 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
     EXPECT_TRUE(fs::exists(after + "/ds_Trial2.trl"));
     EXPECT_FALSE(fs::exists(before));
     EXPECT_EQ(boxes.count(), 0u) << boxes.last();
-    data.m_pDocument = nullptr;
+    datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = nullptr; });
   }
 }
 
@@ -357,8 +358,7 @@ TEST(MEGData, TrialFilesAreNeverLookedForInTheCurrentDirectory) {
   CMEGData data;
   buildOnDisk(data, home, 2, 2, 3);
   // The dataset now says it lives elsewhere, and the stored paths name a folder that is gone.
-  data.m_strDatasetFilePath = CString((elsewhere + "/ds").c_str());
-  data.m_strTrialFolder = CString((elsewhere + "/").c_str());
+  datasettest::placeFiles(data, CString((elsewhere + "/ds").c_str()), CString((elsewhere + "/").c_str()));
   data.m_arrTrialPaths.SetAt(1, "ds_Trial1.trl");
   data.m_arrTrialPaths.SetAt(0, CString((dir.path() + "/gone/ds_Trial0.trl").c_str()));
   const fs::path cwd = fs::current_path();
@@ -522,11 +522,12 @@ TEST(MEGData, CheckFindFileLooksBesideTheDatasetThenAsks) {
   testsupport::writeFileBytes(here + "/t1.trl", {0});
   testsupport::writeFileBytes(picked + "/other.trl", {0});
   CMEGData data;
-  data.m_strDatasetFilePath = CString((here + "/ds").c_str());
+  datasettest::changeFiles(data,
+                           [&](CDatasetFiles& files) { files.datasetFilePath = CString((here + "/ds").c_str()); });
 
   CString path = CString((here + "/t1.trl").c_str());
   EXPECT_EQ(data._checkFindFile(path), 1);
-  EXPECT_EQ(data.m_strTrialFolder, CString((here + "/").c_str()));
+  EXPECT_EQ(data.getDatasetFiles().trialFolder, CString((here + "/").c_str()));
 
   path = "E:\\old\\t1.trl";
   EXPECT_EQ(data._checkFindFile(path), 1);
@@ -546,7 +547,7 @@ TEST(MEGData, CheckFindFileLooksBesideTheDatasetThenAsks) {
   path = "E:\\old\\missing.trl";
   EXPECT_EQ(data._checkFindFile(path), 2);
   EXPECT_EQ(path, CString((picked + "/other.trl").c_str()));
-  EXPECT_EQ(data.m_strTrialFolder, CString((picked + "/").c_str()));
+  EXPECT_EQ(data.getDatasetFiles().trialFolder, CString((picked + "/").c_str()));
   ASSERT_EQ(dialogs.requests().size(), 1u);
   EXPECT_TRUE(dialogs.requests()[0].open);
   EXPECT_EQ(dialogs.requests()[0].filter, CString("MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||"));
@@ -571,13 +572,13 @@ TEST(MEGData, SameFolderSearchPrefersTheDocumentsFolder) {
   CDocument document;
   document.SetPathName(CString((docFolder + "/study.meg").c_str()), false);
   CMEGData data;
-  data.m_pDocument = &document;
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = &document; });
   CString path = CString((stored + "/t1.trl").c_str());
   EXPECT_EQ(data._checkGetFileSameFold4Path(path), CString((docFolder + "/t1.trl").c_str()));
   EXPECT_EQ(path, CString((docFolder + "/t1.trl").c_str()));
-  EXPECT_EQ(data.m_strTrialFolder, CString((docFolder + "/").c_str()));
+  EXPECT_EQ(data.getDatasetFiles().trialFolder, CString((docFolder + "/").c_str()));
 
-  data.m_pDocument = nullptr;
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = nullptr; });
   path = CString((stored + "/t1.trl").c_str());
   EXPECT_EQ(data._checkGetFileSameFold4Path(path), path);
 

@@ -25,6 +25,21 @@ void changeRegion(CMEGData& data, F&& change) {
 }
 
 template <class F>
+void changeFiles(CMEGData& data, F&& change) {
+  CDatasetFiles files = data.getDatasetFiles();
+  change(files);
+  data.setDatasetFiles(files);
+}
+
+// The dataset file path and the trial folder, as binding a document sets them.
+inline void placeFiles(CMEGData& data, const CString& datasetFilePath, const CString& trialFolder) {
+  changeFiles(data, [&](CDatasetFiles& f) {
+    f.datasetFilePath = datasetFilePath;
+    f.trialFolder = trialFolder;
+  });
+}
+
+template <class F>
 void changeProcessing(CMEGData& data, F&& change) {
   CDatasetProcessing processing = data.getProcessingState();
   change(processing);

@@ -12,6 +12,7 @@
 #include "dataset/dialogs/DlgSetupROIDewar.h"
 #include "dataset/dialogs/DlgTrialManager.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +34,7 @@ void buildOnDisk(CMEGDataqv& data, const std::string& folder, int trials, int ch
     path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
     data.m_arrTrialPaths.Add(path);
   }
-  data.m_strDatasetFilePath = CString((folder + "/ds").c_str());
-  data.m_strTrialFolder = CString((folder + "/").c_str());
+  datasettest::placeFiles(data, CString((folder + "/ds").c_str()), CString((folder + "/").c_str()));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
