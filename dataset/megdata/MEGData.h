@@ -64,8 +64,8 @@ class CMEGData {
   // The trial in the slot, without opening it; null for an empty slot or a bad index.
   CMDTrialqv* getMDTrial(int trial) const;
   CMDTrialqv* getCurrentTrialPt() const;
-  int getTotalTrial() const { return m_nTotalTrial; }
-  int getCurrentTrialIndx() const { return m_nCurrentTrial; }
+  int getTotalTrial() const { return m_trials.slots.count(); }
+  int getCurrentTrialIndx() const { return m_trials.current; }
   // Mode 0 the kept counts, 1 counted from the last trial, 2 from the first; the number of
   // trials, 0 on failure or for another mode.
   int getTrialRecordVirtual(int& recorded, int& virtualTrials, int mode);
@@ -85,6 +85,26 @@ class CMEGData {
   int _checkFindFile(CString& path);
   // The path found, or an empty string.
   CString _checkGetFileSameFold4Path(CString& path);
+
+  // ---- The trial store as it is kept, for those that lay out a dataset's trials themselves ----
+
+  // The trial store as it is: slots, current index, kept counts and trial file paths.
+  const CDatasetTrials& getTrialStore() const { return m_trials; }
+  // Replaces the paths; the operations that need one path a trial report it when the numbers
+  // differ. 1.
+  int setTrialFilePaths(const CStringArray& paths);
+  // Replaces the slots by `count` empty ones, their trials living in their files, and deletes the
+  // loaded trials without writing them; without `block` only the number is kept, as an archive
+  // that stored no slot block leaves it. The paths and the current index stay. 1.
+  int setTrialSlots(int count, bool block);
+  // Puts the trial into its slot as the loaded one, which the dataset owns from then on; null
+  // empties the slot, deleting the trial loaded there without writing it. 0 for an index outside
+  // the slots (a trial given is deleted).
+  int setLoadedTrial(int trial, CMDTrialqv* loaded);
+  // The current index as given, without opening that trial or writing the loaded ones back. 1.
+  int setCurrentTrialIndx(int trial);
+  // The kept counts of recorded and virtual trials, as given (getTrialRecordVirtual mode 0). 1.
+  int setTrialRecordVirtual(int recorded, int virtualTrials);
 
   // ---- Timing and conversions ----
 
@@ -179,20 +199,11 @@ class CMEGData {
   int getProcessing() const { return m_processingFlag.load(); }
   void setProcessing(int processing) { m_processingFlag.store(processing); }
 
-  // ---- Data members of the whole dataset chain. The layers above add operations only. ----
-
-  // Trial store.
-  int m_nTotalTrial = 0;
-  int m_nCurrentTrial = -1;
-  int m_nRecordTrials = 0;
-  int m_nVirtualTrials = 0;
-  CMDTrialqv** m_ppTrials = nullptr;  // malloc'ed, one slot a trial; null slots live in files
-  CTrialPathList m_arrTrialPaths;     // one full path a trial
-
-  CMEGRecordInfoqvProqv m_recordInfo;
-
  protected:
+  // The state of the whole dataset chain; the layers above add operations only.
+  CDatasetTrials m_trials;
   CDatasetFiles m_files;
+  CMEGRecordInfoqvProqv m_recordInfo;
   CChannelFlags m_channelFlags;
   CDatasetMarkers m_markers;
   CDatasetFiducials m_fiducials;
@@ -223,10 +234,6 @@ class CMEGData {
   static CString nameOf(const CString& path);
   // Makes the folder of `path` the trial folder.
   void setTrialFolderFrom(const CString& path);
-  // Gives the slot block `count` slots, keeping the first ones and emptying the new ones; on
-  // failure (count below 0, too large, out of memory) the block is left as it was and 0 is
-  // returned. Slots cut off must be empty or are deleted by the caller first.
-  int resizeTrialSlots(int count);
   // Where the trial file stored as `path` is now: the document's folder, the dataset file's
   // folder, the trial folder (each with the file's name) and the stored path itself when it is
   // absolute, in this order; an empty string when none holds the file. Never the process's

@@ -65,7 +65,7 @@ int CMEGData1Localization01Meg::moveSensors(int trial, bool allTrials, bool toHe
     return 1;
   }
   // Opening a trial writes the one left back to its file.
-  for (int t = 0; t < m_nTotalTrial; ++t)
+  for (int t = 0; t < m_trials.slots.count(); ++t)
     if (CMDTrialqv* opened = getTrialqv(t)) moveTrialSensors(*opened, toHead);
   return 1;
 }

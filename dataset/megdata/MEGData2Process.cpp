@@ -113,18 +113,18 @@ INT64 CMEGData2Process::resampledLength(INT64 source, INT64 factor) {
 // ---- Trials of a pass ----------------------------------------------------------------------
 
 CMDTrialqv* CMEGData2Process::trialForPass(int index) {
-  if (index == -1) index = m_nCurrentTrial;
-  if (!m_ppTrials || index < 0 || index >= m_nTotalTrial) return nullptr;
-  if (CMDTrialqv* loaded = m_ppTrials[index]) return loaded;
+  if (index == -1) index = m_trials.current;
+  if (!m_trials.slots.exist() || index < 0 || index >= m_trials.slots.count()) return nullptr;
+  if (CMDTrialqv* loaded = m_trials.slots.at(index)) return loaded;
   openTrial(index);  // a trial without channels stays loaded although the open reports 0
   return getMDTrial(index);
 }
 
 template <class Work>
 int CMEGData2Process::forTrials(bool allTrials, Work work) {
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
-  const int begin = allTrials ? 0 : m_nCurrentTrial;
-  const int end = allTrials ? m_nTotalTrial : m_nCurrentTrial + 1;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
+  const int begin = allTrials ? 0 : m_trials.current;
+  const int end = allTrials ? m_trials.slots.count() : m_trials.current + 1;
   if (begin < 0) return 0;
   for (int i = begin; i < end; ++i) {
     CMDTrialqv* trial = trialForPass(i);
@@ -170,7 +170,7 @@ int CMEGData2Process::setMEGSensorShow(bool show, int channel, int, bool) {
 }
 
 int CMEGData2Process::setChannelGood4Name(CString name, bool good, int trial, bool) {
-  if (trial < -1 || trial >= m_nTotalTrial) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count()) return 0;
   CMDTrialqv* loaded = trialForPass(trial);
   if (!loaded || !checkInitChnlParam(loaded)) return 0;
   for (int i = 0; i < loaded->getTotalChannel(); ++i) {
@@ -397,9 +397,9 @@ int CMEGData2Process::timingAfterRebuild(const CMDTrialqv* trial) {
 
 int CMEGData2Process::prepareRawData4DcOffFiltDatset(CMDTrialqv* trial, int index) {
   if (!trial) {
-    if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
-    if (index == -1) index = m_nCurrentTrial;
-    if (index < 0 || index >= m_nTotalTrial) return 0;
+    if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
+    if (index == -1) index = m_trials.current;
+    if (index < 0 || index >= m_trials.slots.count()) return 0;
     trial = trialForPass(index);
     if (!trial || trial->getTotalChannel() <= 0) return 0;
   }
@@ -439,7 +439,7 @@ int CMEGData2Process::addSegment4Cut(INT64 first, INT64 last) {
   cls->m_dSampleRate = rate;
   CMDTrialqv* trial = getCurrentTrialPt();
   const int channel = trial ? trial->getCurntChnlIndx() : -1;
-  return cls->addClassifyTrial(m_nCurrentTrial, channel, first, end, rate, getPreTrigMsc()) >= 0 ? 1 : 0;
+  return cls->addClassifyTrial(m_trials.current, channel, first, end, rate, getPreTrigMsc()) >= 0 ? 1 : 0;
 }
 
 void CMEGData2Process::blankSegments(CMDTrialqv* trial, const CMarkerDataqv* selection, int mode) {
@@ -647,19 +647,19 @@ int eachTrial(int total, int trial, bool allTrials, Get get, Call call) {
 
 int CMEGData2Process::setEEG_electrodes(CEEGelectrodeqv* electrodes, int trial, bool allTrials) {
   return eachTrial(
-      m_nTotalTrial, trial, allTrials, [this](int i) { return trialForPass(i); },
+      m_trials.slots.count(), trial, allTrials, [this](int i) { return trialForPass(i); },
       [electrodes](CMDTrialqv* t) { return t->setEEG_electrodes(electrodes); });
 }
 
 int CMEGData2Process::setEEG_electrodesPositionMeg(CPtrArray* positions, int trial, bool allTrials) {
   return eachTrial(
-      m_nTotalTrial, trial, allTrials, [this](int i) { return trialForPass(i); },
+      m_trials.slots.count(), trial, allTrials, [this](int i) { return trialForPass(i); },
       [positions](CMDTrialqv* t) { return t->setEEG_electrodesPositionMe(positions); });
 }
 
 int CMEGData2Process::setEEG_electrodesPositionPohemus(int id, double x, double y, double z, int trial,
                                                        bool allTrials) {
   return eachTrial(
-      m_nTotalTrial, trial, allTrials, [this](int i) { return trialForPass(i); },
+      m_trials.slots.count(), trial, allTrials, [this](int i) { return trialForPass(i); },
       [=](CMDTrialqv* t) { return t->setEEG_electrodesPositionPohemus(id, x, y, z); });
 }

@@ -393,8 +393,8 @@ int CMEGData6Classify::addTrialBadSegment(int trial, double startMs, double endM
   const int trials = getTotalTrial();
   if (trial == -1) {
     // Without a current trial the first one is taken.
-    if (m_nCurrentTrial < 0 && trials > 0) m_nCurrentTrial = 0;
-    trial = m_nCurrentTrial;
+    if (m_trials.current < 0 && trials > 0) m_trials.current = 0;
+    trial = m_trials.current;
   }
   if (trial < 0 || trials <= 0) return 0;
   if (!openTrial(trial < trials ? trial : trials - 1)) return 0;
@@ -416,7 +416,7 @@ int CMEGData6Classify::addTrialBadSegment(double startMs, double endMs) {
     made->m_nSubType = 302;
     segments = made;
   }
-  point->trial = m_nCurrentTrial;
+  point->trial = m_trials.current;
   point->timeBegin = startMs;
   point->timeEnd = endMs;
   point->ptBegin = static_cast<INT64>(startMs * rate / 1000.0);
@@ -496,7 +496,7 @@ CString CMEGData6Classify::findPeakChnl_RN(INT64 first, INT64 last, bool setCurr
 }
 
 int CMEGData6Classify::getChannelType(unsigned& type, bool& flag, int channel, int trial) {
-  if (trial == -1) trial = m_nCurrentTrial;
+  if (trial == -1) trial = m_trials.current;
   if (trial < 0 || trial >= getTotalTrial()) return 0;
   const CMDTrialqv* loaded = getMDTrial(trial);
   if (!loaded) return 0;

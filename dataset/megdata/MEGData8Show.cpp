@@ -123,7 +123,7 @@ double* CMEGData8Show::getChnlSpctmData(int channel, bool shownOnly, int spectru
 
 CString CMEGData8Show::getLongestChannelName() {
   CString longest("Non");
-  CMDTrialqv* trial = m_nTotalTrial > 0 ? loadedTrial(-1) : nullptr;
+  CMDTrialqv* trial = m_trials.slots.count() > 0 ? loadedTrial(-1) : nullptr;
   if (!trial) return longest;
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
@@ -189,8 +189,8 @@ int CMEGData8Show::setShowGroup4WordEeg(CString, int kind) {
 }
 
 int CMEGData8Show::setShowGroup4WordTrial(CString word, int trial, bool) {
-  if (trial == -1) trial = m_nCurrentTrial;
-  if (m_nTotalTrial <= 0 || trial < 0 || trial >= m_nTotalTrial) return 0;
+  if (trial == -1) trial = m_trials.current;
+  if (m_trials.slots.count() <= 0 || trial < 0 || trial >= m_trials.slots.count()) return 0;
   return setShowGroup4Word(word);
 }
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -110,14 +111,10 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
                                                  CDocument* doc) {
   if (trials <= 0 || channels <= 0) return 0;
   _cleanDatasetTrials();
-  m_arrTrialPaths.RemoveAll();
+  m_trials.paths.RemoveAll();
   if (!setDocument(doc, true)) return 0;
-  if (!resizeTrialSlots(trials)) {
-    AfxMessageBox("Not enough memory?!");
-    return 0;
-  }
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = -1;
+  m_trials.slots.reset(trials);
+  m_trials.current = -1;
   CProgressqv progress;
   progress.showProgress("Importing and checking trial and channel parameters ...");
   progress.setRange(0, trials);
@@ -128,7 +125,7 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
       delete trial;
       AfxMessageBox("Not enough memory?");
       _cleanDatasetTrials();
-      m_arrTrialPaths.RemoveAll();
+      m_trials.paths.RemoveAll();
       return 0;
     }
     const INT_PTR sensorCount = sensors ? sensors->GetSize() : 0;
@@ -163,10 +160,10 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
     if (writeNewTrialFile(trial, wanted))
       delete trial;
     else
-      m_ppTrials[b] = trial;  // kept in memory until a write succeeds
+      m_trials.slots.put(b, std::unique_ptr<CMDTrialqv>(trial));  // kept in memory until a write succeeds
   }
-  m_nRecordTrials = trials;
-  m_nVirtualTrials = 0;
+  m_trials.recordedCount = trials;
+  m_trials.virtualCount = 0;
   if (openTrial(0)) {
     checkInitChnlParam(getCurrentTrialPt());
     setShowMEGMeasureChannel();
@@ -235,8 +232,8 @@ int CMEGData9FileA01CtfMISL::importCtfDataTsplit(int split, int perSplit, int ch
 
 int CMEGData9FileA01CtfMISL::initSensorBasic(int a, int channel, int b, bool show, CString name1, CString name2, int c,
                                              int* p, double* q, double* r, double* s, double* t) {
-  for (int i = 0; m_ppTrials && i < m_nTotalTrial; ++i) {
-    CMDTrialqv* trial = m_ppTrials[i];
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    CMDTrialqv* trial = m_trials.slots.at(i);
     if (!trial) continue;
     checkInitChnlParam(trial);
     setShowChnl4Alltrials(channel == -1 ? trial->getCurntChnlIndx() : channel, show ? 1 : 0);
@@ -251,7 +248,7 @@ int CMEGData9FileA01CtfMISL::initSensorBasic(int a, int channel, int b, bool sho
 int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVirtual) {
   if (!trial || slotOf(trial) >= 0) return 0;
   saveAllTrials();
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (!appendSlot(trial)) return 0;
   trial->virtualTrial = isVirtual;
   trial->trialOrigin = 1;
@@ -261,8 +258,8 @@ int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVi
   wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
   trial->codeSnsLocation2Name();
-  m_nRecordTrials = n + 1;
-  m_nVirtualTrials = 0;
+  m_trials.recordedCount = n + 1;
+  m_trials.virtualCount = 0;
   checkInitChnlParam(trial);
   setShowMEGMeasureChannel();
   return 1;
@@ -316,8 +313,8 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
   if (!chop) length = trial->getTotalSample(-1);
   // A dataset with trials whose current trial cannot be opened takes no drop.
   CMDTrialqv* current = nullptr;
-  if (m_nTotalTrial > 0) {
-    current = slotOf(trial) >= 0 && slotOf(trial) == m_nCurrentTrial ? trial : getTrialqv(-1);
+  if (m_trials.slots.count() > 0) {
+    current = slotOf(trial) >= 0 && slotOf(trial) == m_trials.current ? trial : getTrialqv(-1);
     if (!current) return 0;
   }
   if (current && current != trial) {
@@ -337,7 +334,7 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
     m_recordInfo.orgSamplesPerTrial = length;
   }
   saveAllTrialsExcept(trial);
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (n == INT_MAX) return 0;
   const CString ownPath = trial->trialFilePath;
   CString wanted;
@@ -367,6 +364,6 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
     delete copy;
     return 0;
   }
-  m_arrTrialPaths.Add(path);
+  m_trials.paths.Add(path);
   return 1;
 }

@@ -8,7 +8,7 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <climits>
-#include <cstdlib>
+#include <memory>
 #include <new>
 
 namespace {
@@ -79,19 +79,19 @@ int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
   m_files.datasetFilePath.Empty();
   checkFilePath(&ar);
   CStringArray paths;
-  paths.Copy(m_arrTrialPaths.paths());
+  paths.Copy(m_trials.paths.paths());
   const int result = serializeTrialStore(ar, m_files.trialFolder, paths, kNotDataset);
-  if (!ar.IsStoring()) m_arrTrialPaths.assign(paths);
+  if (!ar.IsStoring()) m_trials.paths.assign(paths);
   return result;
 }
 
 int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage) {
   if (ar.IsStoring()) {
-    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_files.documentTitle
-       << m_files.sessionName << m_files.datasetFlag << folder;
+    ar << m_trials.slots.count() << m_trials.current << m_trials.recordedCount << m_trials.virtualCount
+       << m_files.documentTitle << m_files.sessionName << m_files.datasetFlag << folder;
     ar << static_cast<INT64>(paths.GetSize());
     for (const CString& path : paths) ar << path;
-    ar << (m_ppTrials ? 1 : 0);
+    ar << (m_trials.slots.exist() ? 1 : 0);
     return 1;
   }
 
@@ -99,8 +99,8 @@ int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringAr
   paths.RemoveAll();
   int trials = 0;
   int current = -1;
-  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_files.documentTitle >> m_files.sessionName >>
-      m_files.datasetFlag >> folder;
+  ar >> trials >> current >> m_trials.recordedCount >> m_trials.virtualCount >> m_files.documentTitle >>
+      m_files.sessionName >> m_files.datasetFlag >> folder;
   INT64 count = 0;
   ar >> count;
   // Every stored path takes at least its length byte.
@@ -115,16 +115,9 @@ int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringAr
   }
   int hasSlots = 0;
   ar >> hasSlots;
-  if (hasSlots && trials > 0) {
-    // calloc: empty slots, and no page of a large block is touched before it is used.
-    m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
-    if (!m_ppTrials) {
-      AfxMessageBox("Not enough memory?!", MB_OK);
-      return 0;
-    }
-  }
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = current;
+  // Empty slots take no memory until a trial is loaded into one.
+  m_trials.slots.reset(trials, hasSlots != 0 && trials > 0);
+  m_trials.current = current;
   return 1;
 }
 
@@ -276,49 +269,49 @@ bool CMEGData9FileB::trialSamplesDiffer(CMDTrialqv* trial, INT64& samples) const
 
 int CMEGData9FileB::_20serializeTrials(int storing) {
   if (storing) {
-    if (!m_ppTrials) return 1;
-    for (int i = 0; i < m_nTotalTrial; ++i) {
-      CMDTrialqv* trial = m_ppTrials[i];
+    if (!m_trials.slots.exist()) return 1;
+    for (int i = 0; i < m_trials.slots.count(); ++i) {
+      CMDTrialqv* trial = m_trials.slots.at(i);
       if (!trial) continue;
       // A loaded trial without a path cannot be written: the save must not report success.
-      if (i >= m_arrTrialPaths.GetSize()) {
+      if (i >= m_trials.paths.GetSize()) {
         AfxMessageBox("File path and trial error!", MB_OK);
         return 0;
       }
-      CString path = m_arrTrialPaths[i];
+      CString path = m_trials.paths[i];
       if (!trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, false)) {
         // The trial stays loaded, so nothing of it is lost.
         AfxMessageBox("Save trial data error!", MB_OK);
         return 0;
       }
-      m_arrTrialPaths.SetAt(i, trial->trialFilePath);
+      m_trials.paths.SetAt(i, trial->trialFilePath);
     }
     return 1;
   }
 
-  if (m_nTotalTrial <= 0 || !m_ppTrials) return 1;
-  const int paths = static_cast<int>(m_arrTrialPaths.GetSize());
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 1;
+  const int paths = static_cast<int>(m_trials.paths.GetSize());
   if (paths == 0) {
     AfxMessageBox("No trial path for opening trial!", MB_OK);
     return 0;
   }
-  if (m_nTotalTrial != paths) AfxMessageBox("File path and trial error!", MB_OK);
-  int current = m_nCurrentTrial;
-  if (current > m_nTotalTrial - 1) current = m_nTotalTrial - 1;
+  if (m_trials.slots.count() != paths) AfxMessageBox("File path and trial error!", MB_OK);
+  int current = m_trials.current;
+  if (current > m_trials.slots.count() - 1) current = m_trials.slots.count() - 1;
   if (current > paths - 1) current = paths - 1;
   if (current < 0) current = 0;
-  m_nCurrentTrial = current;
+  m_trials.current = current;
 
-  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
-  if (!trial) return 1;  // it is opened from its file when it is needed
-  CString path = m_arrTrialPaths[current];
-  if (!trial->openTrialData(path, m_files.document, m_files.datasetFilePath)) {
-    delete trial;
+  std::unique_ptr<CMDTrialqv> read(new (std::nothrow) CMDTrialqv());
+  if (!read) return 1;  // it is opened from its file when it is needed
+  CString path = m_trials.paths[current];
+  if (!read->openTrialData(path, m_files.document, m_files.datasetFilePath)) {
     AfxMessageBox("Open trial data failed ", MB_OK);
     return 0;
   }
-  m_arrTrialPaths.SetAt(current, trial->trialFilePath);
-  m_ppTrials[current] = trial;
+  m_trials.paths.SetAt(current, read->trialFilePath);
+  CMDTrialqv* trial = read.get();
+  m_trials.slots.put(current, std::move(read));
   INT64 samples = 0;
   if (trialSamplesDiffer(trial, samples)) {
     CString text;

@@ -73,9 +73,9 @@ CString CMEGData9FileB::askSavePath(const char* filter, const char* extension, D
 }
 
 CMDTrialqv* CMEGData9FileB::loadedTrialForExport(int trial, int* index) const {
-  if (m_nTotalTrial <= 0 || !m_ppTrials) return nullptr;
-  const int i = std::clamp(trial == -1 ? m_nCurrentTrial : trial, 0, m_nTotalTrial - 1);
-  CMDTrialqv* found = m_ppTrials[i];
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return nullptr;
+  const int i = std::clamp(trial == -1 ? m_trials.current : trial, 0, m_trials.slots.count() - 1);
+  CMDTrialqv* found = m_trials.slots.at(i);
   if (found && index) *index = i;
   return found;
 }
@@ -189,7 +189,7 @@ int CMEGData9FileB::importMEGData() {
 int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial) {
   if (!file) return 0;
   if (!importing) {
-    CMDTrialqv* t = getMDTrial(trial == -1 ? m_nCurrentTrial : trial);
+    CMDTrialqv* t = getMDTrial(trial == -1 ? m_trials.current : trial);
     if (!t) return 0;
     BYTE name[kNameBytes] = {};
     const int units = std::min(m_files.sessionName.GetLength(), kNameUnits);
@@ -215,7 +215,7 @@ int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial)
   BYTE name[kNameBytes] = {};
   if (readFully(file, &rate, sizeof rate) != sizeof rate || readFully(file, name, sizeof name) != sizeof name)
     return 0;
-  const int before = m_nTotalTrial;
+  const int before = m_trials.slots.count();
   if (before > 1 && rate != m_recordInfo.sampleRate &&
       AfxMessageBox("Sampling Rate is different! Do you would like to continue?", MB_YESNO) != IDYES)
     return 0;
@@ -248,6 +248,6 @@ int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial)
   // dataset keeps one path a trial.
   CString wanted;
   wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, before);
-  m_arrTrialPaths.Add(uniqueTrialPath(wanted));
+  m_trials.paths.Add(uniqueTrialPath(wanted));
   return 1;
 }

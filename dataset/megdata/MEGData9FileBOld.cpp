@@ -8,8 +8,8 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <climits>
-#include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
@@ -273,16 +273,17 @@ int CMEGData9FileB::serializeLateSettingsOf(CArchive& ar, int version) {
 
 int CMEGData9FileB::exchangeOldTrialHead(CArchive& ar, int& trials, int& current) {
   if (ar.IsStoring()) {
-    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_files.trialFolder;
-    ar << static_cast<INT64>(m_arrTrialPaths.GetSize());
-    for (const CString& path : m_arrTrialPaths) ar << path;
-    const int hasSlots = m_ppTrials ? 1 : 0;
+    ar << m_trials.slots.count() << m_trials.current << m_trials.recordedCount << m_trials.virtualCount
+       << m_files.trialFolder;
+    ar << static_cast<INT64>(m_trials.paths.GetSize());
+    for (const CString& path : m_trials.paths) ar << path;
+    const int hasSlots = m_trials.slots.exist() ? 1 : 0;
     ar << m_files.documentTitle << m_files.sessionName << m_files.datasetFlag << hasSlots;
     return hasSlots;
   }
   _cleanDatasetTrials();
-  m_arrTrialPaths.RemoveAll();
-  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_files.trialFolder;
+  m_trials.paths.RemoveAll();
+  ar >> trials >> current >> m_trials.recordedCount >> m_trials.virtualCount >> m_files.trialFolder;
   INT64 paths = 0;
   ar >> paths;
   // Every stored path takes at least its length byte.
@@ -293,7 +294,7 @@ int CMEGData9FileB::exchangeOldTrialHead(CArchive& ar, int& trials, int& current
   for (INT64 i = 0; i < paths; ++i) {
     CString path;
     ar >> path;
-    m_arrTrialPaths.Add(path);
+    m_trials.paths.Add(path);
   }
   int hasSlots = 0;
   ar >> m_files.documentTitle >> m_files.sessionName >> m_files.datasetFlag >> hasSlots;
@@ -306,11 +307,7 @@ int CMEGData9FileB::makeOldTrialSlots(CArchive& ar, int trials) {
     AfxMessageBox(kNotDataset, MB_OK);
     return 0;
   }
-  m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
-  if (!m_ppTrials) {
-    AfxMessageBox("Not enough memory?!", MB_OK);
-    return 0;
-  }
+  m_trials.slots.reset(trials);
   return 1;
 }
 
@@ -319,33 +316,36 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl(CArchive& ar) 
   int current = -1;
   const int hasSlots = exchangeOldTrialHead(ar, trials, current);
   if (ar.IsStoring()) {
-    for (int i = 0; hasSlots && i < m_nTotalTrial; ++i) {
-      CMDTrialqv* trial = m_ppTrials[i];
+    for (int i = 0; hasSlots && i < m_trials.slots.count(); ++i) {
+      CMDTrialqv* trial = m_trials.slots.at(i);
       ar << (trial ? 1 : 0);
       if (trial && !trial->serializeqv(ar)) return 0;
     }
     return 1;
   }
   if (hasSlots < 0) return 0;
-  if (hasSlots && trials > 0 && !makeOldTrialSlots(ar, trials)) return 0;
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = current;
-  if (!m_ppTrials) return 1;
+  if (hasSlots && trials > 0) {
+    if (!makeOldTrialSlots(ar, trials)) return 0;
+  } else {
+    m_trials.slots.reset(trials, false);
+  }
+  m_trials.current = current;
+  if (!m_trials.slots.exist()) return 1;
   for (int i = 0; i < trials; ++i) {
     int present = 0;
     ar >> present;
     if (!present) continue;
-    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
-    if (!trial) {
+    std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+    if (!made) {
       AfxMessageBox(kNoTrialMemory, MB_OK);
       return 0;
     }
     // In its slot while it is read, so that an archive exception leaves nothing behind.
-    m_ppTrials[i] = trial;
+    CMDTrialqv* trial = made.get();
+    m_trials.slots.put(i, std::move(made));
     if (!trial->serializeqv(ar)) {
       // The trial reader has said why; the rest of the archive cannot be found after it.
-      m_ppTrials[i] = nullptr;
-      delete trial;
+      m_trials.slots.take(i);
       return 0;
     }
   }
@@ -357,7 +357,7 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
     int trials = 0;
     int current = -1;
     if (exchangeOldTrialHead(ar, trials, current))
-      for (int i = 0; i < m_nTotalTrial; ++i) ar << (m_ppTrials[i] ? 1 : 0);
+      for (int i = 0; i < m_trials.slots.count(); ++i) ar << (m_trials.slots.at(i) ? 1 : 0);
     return 1;
   }
   // The trial files are looked up beside the file under the archive.
@@ -367,10 +367,13 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
   int current = -1;
   const int hasSlots = exchangeOldTrialHead(ar, trials, current);
   if (hasSlots < 0) return 0;
-  if (hasSlots && trials > 0 && !makeOldTrialSlots(ar, trials)) return 0;
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = current;
-  if (!m_ppTrials) return 1;
+  if (hasSlots && trials > 0) {
+    if (!makeOldTrialSlots(ar, trials)) return 0;
+  } else {
+    m_trials.slots.reset(trials, false);
+  }
+  m_trials.current = current;
+  if (!m_trials.slots.exist()) return 1;
   for (int i = 0; i < trials; ++i) {
     int present = 0;
     ar >> present;

@@ -136,7 +136,7 @@ int CMEGData9FileRecord::serializeAcqSections(CArchive& ar, CDocument* document,
 int CMEGData9FileRecord::_00serializeMDTrialInfo(CArchive& ar) {
   if (!ar.GetFile()) return 0;
   // The acquired trial paths go into this layer's own list; the dataset's own list is emptied.
-  if (!ar.IsStoring()) m_arrTrialPaths.RemoveAll();
+  if (!ar.IsStoring()) m_trials.paths.RemoveAll();
   return serializeTrialStore(ar, m_strAcqFolder, m_arrAcqTrialPaths, kNotAcq);
 }
 
@@ -191,22 +191,23 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
   // Without a trial folder the trial files go beside the acquisition file, never into whatever
   // the process's current directory is.
   if (m_files.trialFolder.IsEmpty()) m_files.trialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
-  const int remembered = m_nCurrentTrial;
-  const int trials = m_nTotalTrial;
+  const int remembered = m_trials.current;
+  const int trials = m_trials.slots.count();
   CTrialPathList converted;
   int convertedBeforeRemembered = 0;
   for (int i = 0; i < trials; ++i) {
     if (i >= m_arrAcqTrialPaths.GetSize()) return 0;
-    CMDTrialqv* trial = m_ppTrials ? m_ppTrials[i] : nullptr;
+    CMDTrialqv* trial = m_trials.slots.at(i);
+    std::unique_ptr<CMDTrialqv> outsideSlots;  // the trial while the dataset has no slot block
     if (!trial) {
-      trial = new (std::nothrow) CMDTrialqv();
-      if (!trial) return 0;
-      if (m_ppTrials) m_ppTrials[i] = trial;
+      outsideSlots.reset(new (std::nothrow) CMDTrialqv());
+      if (!outsideSlots) return 0;
+      trial = outsideSlots.get();
+      if (m_trials.slots.exist()) m_trials.slots.put(i, std::move(outsideSlots));
     }
     // The trial leaves memory once it is written (or given up), whatever happens.
     auto release = [&] {
-      if (m_ppTrials) m_ppTrials[i] = nullptr;
-      delete trial;
+      if (!m_trials.slots.take(i)) outsideSlots.reset();
     };
     CString acqPath = m_arrAcqTrialPaths[i];
     CString reference = acqFilePath;
@@ -216,7 +217,7 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
       release();
       continue;
     }
-    m_nCurrentTrial = i;
+    m_trials.current = i;
     if (trial->getTotalChannel() <= 0) {
       release();
       return 0;
@@ -246,14 +247,13 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
   if (count == 0) {
     _cleanDatasetTrials();
   } else {
-    if (count != trials || !m_ppTrials) resizeTrialSlots(count);
-    m_nTotalTrial = count;
+    if (count != trials || !m_trials.slots.exist()) m_trials.slots.resize(count);
   }
-  m_arrTrialPaths.assign(converted.paths());
+  m_trials.paths.assign(converted.paths());
   if (count > 0) {
     int current = remembered < 0 ? 0 : convertedBeforeRemembered;
     if (current > count - 1) current = count - 1;
-    m_nCurrentTrial = current;
+    m_trials.current = current;
     openTrial(current);
   }
   return 1;
@@ -290,16 +290,16 @@ int CMEGData9FileRecord::openRecordMeX(CString path, CDocument* document) {
 }
 
 int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
-  if (index == -1) index = m_nCurrentTrial;
-  if (index < 0 || index >= m_nTotalTrial || !m_ppTrials) return 0;
-  if (index == m_nCurrentTrial && m_ppTrials[index]) return 1;
-  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+  if (index == -1) index = m_trials.current;
+  if (index < 0 || index >= m_trials.slots.count() || !m_trials.slots.exist()) return 0;
+  if (index == m_trials.current && m_trials.slots.at(index)) return 1;
+  if (m_trials.paths.GetSize() != m_trials.slots.count()) {
     AfxMessageBox("File path and trial error!", MB_OK);
     return 0;
   }
   saveAllTrials();
-  CString path = m_arrTrialPaths[index];
-  CMDTrialqv* trial = m_ppTrials[index];  // still here only when its last write failed
+  CString path = m_trials.paths[index];
+  CMDTrialqv* trial = m_trials.slots.at(index);  // still here only when its last write failed
   std::unique_ptr<CMDTrialqv> made;
   if (!trial) {
     made.reset(new (std::nothrow) CMDTrialqv());
@@ -317,10 +317,9 @@ int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
     read = trial->openTrialAcq(path, acqFilePath, documentPath);
   }
   if (!read) return 0;
-  m_arrTrialPaths.SetAt(index, trial->trialFilePath);
-  m_ppTrials[index] = trial;
-  made.release();
-  m_nCurrentTrial = index;
+  m_trials.paths.SetAt(index, trial->trialFilePath);
+  if (made) m_trials.slots.put(index, std::move(made));
+  m_trials.current = index;
   if (trial->getTotalChannel() <= 0) return 0;
   warnChangedSamples(*trial, m_recordInfo);
   return 1;

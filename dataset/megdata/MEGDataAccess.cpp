@@ -109,14 +109,14 @@ int CMEGData::getCurntTrialCSD(int* channels, INT64* samples, CMDTrialqv** trial
   if (channels) *channels = current ? current->getTotalChannel() : 0;
   if (samples) *samples = getTotalSample();
   if (trial) *trial = current;
-  return m_nCurrentTrial;
+  return m_trials.current;
 }
 
 int CMEGData::getCurntTrialChannelSample(int* channels, INT64* samples) const {
   const CMDTrialqv* trial = getCurrentTrialPt();
   if (channels) *channels = trial ? trial->getTotalChannel() : 0;
   if (samples) *samples = trial ? trial->getTotalSample(-1) : 0;
-  return trial ? m_nTotalTrial : 0;
+  return trial ? m_trials.slots.count() : 0;
 }
 
 double* CMEGData::getCurntTrialCurntChannDataWave() const {
@@ -126,7 +126,7 @@ double* CMEGData::getCurntTrialCurntChannDataWave() const {
 
 int CMEGData::getDataB(int* trials, int* channels, INT64* samples, double** data) const {
   const CMDTrialqv* trial = getCurrentTrialPt();
-  if (trials) *trials = trial ? m_nTotalTrial : 0;
+  if (trials) *trials = trial ? m_trials.slots.count() : 0;
   if (channels) *channels = trial ? trial->getTotalChannel() : 0;
   if (samples) *samples = trial ? trial->getTotalSample(-1) : 0;
   if (data) *data = trial ? trial->getChannMEGData(0) : nullptr;
@@ -149,7 +149,7 @@ int CMEGData::getChannMEGDataS(INT64* samples, double** data, int trial, int cha
 
 CString CMEGData::getCurrentTrialChannelName(int channel) const {
   const CMDTrialqv* trial = getCurrentTrialPt();
-  if (m_nTotalTrial <= 0 || !trial) return CString("No Data");
+  if (m_trials.slots.count() <= 0 || !trial) return CString("No Data");
   return trial->getChannelName(channel);
 }
 
@@ -165,7 +165,7 @@ int CMEGData::getChannelTypeX(unsigned& type, bool& shown, int channel) const {
 }
 
 int CMEGData::setChannelType(unsigned type, bool shown, int channel, int trial) {
-  if (trial < -1 || trial >= m_nTotalTrial) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count()) return 0;
   CMDTrialqv* opened = getTrialqv(trial);
   if (!opened) return 0;
   const int index = channel == -1 ? opened->getCurntChnlIndx() : channel;
@@ -177,26 +177,26 @@ int CMEGData::setChannelType(unsigned type, bool shown, int channel, int trial) 
 }
 
 int CMEGData::setChannelName(CString name, int part, int trial, bool flag) {
-  if (trial < -1 || trial >= m_nTotalTrial || !m_ppTrials) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count() || !m_trials.slots.exist()) return 0;
   if (trial >= 0) {
-    CMDTrialqv* loaded = m_ppTrials[trial];
+    CMDTrialqv* loaded = m_trials.slots.at(trial);
     return loaded ? loaded->setChannelName(name, part, flag) : 0;
   }
   int result = 0;
-  for (int i = 0; i < m_nTotalTrial; ++i)
-    if (m_ppTrials[i] && m_ppTrials[i]->setChannelName(name, part, flag)) result = 1;
+  for (int i = 0; i < m_trials.slots.count(); ++i)
+    if (m_trials.slots.at(i) && m_trials.slots.at(i)->setChannelName(name, part, flag)) result = 1;
   return result;
 }
 
 int CMEGData::setChannelPos(int trial, int channel, double x, double y, double z) {
-  if (trial < -1 || trial >= m_nTotalTrial || !m_ppTrials) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count() || !m_trials.slots.exist()) return 0;
   if (trial >= 0) {
-    CMDTrialqv* loaded = m_ppTrials[trial];
+    CMDTrialqv* loaded = m_trials.slots.at(trial);
     return loaded ? loaded->setChannelPos(channel, x, y, z) : 0;
   }
   int result = 0;
-  for (int i = 0; i < m_nTotalTrial; ++i)
-    if (m_ppTrials[i] && m_ppTrials[i]->setChannelPos(channel, x, y, z)) result = 1;
+  for (int i = 0; i < m_trials.slots.count(); ++i)
+    if (m_trials.slots.at(i) && m_trials.slots.at(i)->setChannelPos(channel, x, y, z)) result = 1;
   return result;
 }
 
@@ -211,7 +211,7 @@ int CMEGData::applyMEGSnsrGainDirTrial(int trial, bool flag) {
 }
 
 int CMEGData::hasData2Draw() const {
-  if (m_nTotalTrial <= 0 || m_nCurrentTrial < 0) return 0;
+  if (m_trials.slots.count() <= 0 || m_trials.current < 0) return 0;
   const CMDTrialqv* trial = getCurrentTrialPt();
   return trial && trial->getTotalSample(-1) > 0 ? 1 : 0;
 }

@@ -26,7 +26,7 @@ int CTrialSlots::slotOf(const CMDTrialqv* trial) const {
 void CTrialSlots::reset(int count, bool block) {
   m_loaded.clear();
   m_count = std::max(count, 0);
-  m_block = block && m_count > 0;
+  m_block = block;
 }
 
 bool CTrialSlots::resize(int count) {
@@ -59,12 +59,12 @@ std::unique_ptr<CMDTrialqv> CTrialSlots::take(int slot) {
   return std::move(m_loaded[static_cast<size_t>(slot)]);
 }
 
+CMDTrialqv* CTrialSlots::release(int slot) { return take(slot).release(); }
+
 void CTrialSlots::erase(int slot) {
   if (!m_block || slot < 0 || slot >= m_count) return;
   if (static_cast<size_t>(slot) < m_loaded.size()) m_loaded.erase(m_loaded.begin() + slot);
   --m_count;
-  m_block = m_count > 0;
-  if (!m_block) m_loaded.clear();
 }
 
 // ---- Per-channel flags ------------------------------------------------------------------------

@@ -41,6 +41,8 @@ class CTrialSlots {
   // Deletes every loaded trial and leaves `count` empty slots (0 or below: no trials), in a
   // slot block unless `block` is false.
   void reset(int count, bool block = true);
+  // No trials and no slot block.
+  void clear() { reset(0, false); }
   // `count` slots in a block, keeping the first ones; the trials of the slots cut off are
   // deleted. 0 leaves no trials and no block; below 0 changes nothing and gives false.
   bool resize(int count);
@@ -49,7 +51,10 @@ class CTrialSlots {
   bool put(int slot, std::unique_ptr<CMDTrialqv> trial);
   // Takes the trial out of its slot, which is left empty; null when it was empty.
   std::unique_ptr<CMDTrialqv> take(int slot);
-  // Deletes the slot's trial and closes the gap: the slots after it move down by one.
+  // The same for a trial lent out: the borrower owns it until it is put back.
+  CMDTrialqv* release(int slot);
+  // Deletes the slot's trial and closes the gap: the slots after it move down by one. The
+  // block stays, also when no slot is left.
   void erase(int slot);
 
  private:

@@ -289,10 +289,9 @@ TEST(ArrayMEDataSetArchive, AFailedDatasetSaveFailsTheListButKeepsItsLayout) {
   fill(list, 2);
   // Dataset A holds a loaded trial without a path: its trial cannot be written.
   CMEGDataqv* a = list.getSessionData(0);
-  a->m_nTotalTrial = 1;
-  a->m_nCurrentTrial = 0;
-  a->m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(1, sizeof(CMDTrialqv*)));
-  a->m_ppTrials[0] = new CMDTrialqv();
+  a->setTrialSlots(1, true);
+  a->setCurrentTrialIndx(0);
+  a->setLoadedTrial(0, new CMDTrialqv());
   const std::vector<BYTE> aBytes = storeWith([&](CArchive& ar) { return a->serializeqv(ar); });
   boxes.clear();
   list.setCurrentSession(1);

@@ -46,7 +46,7 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
     trial->trialOrigin = 1;
     CMDChannelqv* ch = trial->getChannel(1);
     for (INT64 i = 0; i < samples; ++i) ch->samples[i] = -ch->samples[i];
-    data->m_arrTrialPaths.Add(dir.file("src_T" + std::to_string(t) + ".trl"));
+    datasettest::addTrialPath(*data, dir.file("src_T" + std::to_string(t) + ".trl"));
   }
   datasettest::placeFiles(*data, dir.file("src"), dir.file(""));
   CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();

@@ -68,7 +68,7 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
     CMDTrialqv* trial = data->getMDTrial(t);
     trial->trialName.Format("Trial%d", t);
     for (int c = 0; c < kChannels; ++c) trial->getChannel(c)->channelName.Format("E%d", c);
-    data->m_arrTrialPaths.Add(dir.file(prefix + "_T" + std::to_string(t) + ".trl"));
+    datasettest::addTrialPath(*data, dir.file(prefix + "_T" + std::to_string(t) + ".trl"));
   }
   datasettest::placeFiles(*data, dir.file(prefix), dir.file(""));
   CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();

@@ -92,11 +92,11 @@ double workingNasionX(CMEGData1Localization01Meg& data) {
 
 // Names the trials' files in `folder` and writes them; no trial stays loaded.
 void putOnDisk(CMEGData& data, const std::string& folder) {
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < data.getTotalTrial(); ++t) {
     CString path;
     path.Format("%s/loc_Trial%d.trl", CString(folder.c_str()), t);
-    data.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(data, path);
   }
   datasettest::placeFiles(data, CString((folder + "/loc").c_str()), CString((folder + "/").c_str()));
   ASSERT_EQ(data.saveAllTrials(), 1);
@@ -219,7 +219,7 @@ TEST(MEGData1Localization, TheEveryTrialFormMovesTheSensorsOfEveryTrialFile) {
 
   // A trial whose file is gone is skipped; the others still move.
   ASSERT_EQ(data.saveAllTrials(), 1);
-  ASSERT_EQ(std::remove(afx::nativePath(data.m_arrTrialPaths[1]).c_str()), 0);
+  ASSERT_EQ(std::remove(afx::nativePath(data.getTrialStore().paths[1]).c_str()), 0);
   ASSERT_EQ(data.setSnsFidDewar2work(-1, true), 1);
   EXPECT_EQ(workingNasionX(data), 2.0);
   EXPECT_EQ(workingCoil(data.getTrialqv(2), 0), dewarOf(2, 0));

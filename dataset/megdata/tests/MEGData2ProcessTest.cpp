@@ -67,9 +67,9 @@ using Marks = std::vector<std::pair<INT64, INT64>>;
 
 // Gives every trial a file in the folder, writes them and unloads them all.
 void moveToFiles(ProcessData& data, const testsupport::TempDir& dir) {
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < data.getTotalTrial(); ++t)
-    data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+    datasettest::addTrialPath(data, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
   datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
@@ -299,7 +299,7 @@ TEST(MEGData2ProcessResample, AFactorOfHalfTheSamplesIsRefused) {
 TEST(MEGData2ProcessResample, TheCurrentTrialOnlyLeavesTheOthers) {
   ProcessData data;
   build(data, 3, 1, 100);
-  data.m_nCurrentTrial = 1;
+  data.setCurrentTrialIndx(1);
   ASSERT_EQ(data.reSampleData(true, 4, false), 1);
   EXPECT_EQ(channelOf(data, 0, 0)->sampleCount, 100);
   EXPECT_EQ(channelOf(data, 1, 0)->sampleCount, 25);
@@ -426,10 +426,10 @@ TEST(MEGData2ProcessResample, OneTrialIsBroughtInLineBeforeFiltering) {
   EXPECT_EQ(channelOf(data, 0, 1)->samples[3], rawValue(0, 1, 3));
 
   // Trial 1 was re-sampled by 5 while the dataset says 1: the dataset adopts its re-sampling.
-  data.m_nCurrentTrial = 1;
+  data.setCurrentTrialIndx(1);
   ASSERT_EQ(data.reSampleData(true, 5, false), 1);
   ASSERT_EQ(data.setResampleParameter(false, 1), 1);
-  data.m_nCurrentTrial = 0;
+  data.setCurrentTrialIndx(0);
   CMDTrialqv* trial = data.getMDTrial(1);
   ASSERT_EQ(trial->resampleStep, 5);
   channelOf(data, 1, 0)->samples[1] = 0.0;
@@ -813,7 +813,7 @@ TEST(MEGData2ProcessFiles, ATrialThatCannotBeOpenedStopsThePass) {
   ProcessData data;
   build(data, 3, 1, 100);
   moveToFiles(data, dir);
-  data.m_arrTrialPaths.SetAt(1, dir.file("missing.trl"));
+  datasettest::setTrialPath(data, 1, dir.file("missing.trl"));
   boxes.answer(IDNO);  // do not look for the missing file
   EXPECT_EQ(data.reSampleData(false, 2, true), 0);
   EXPECT_EQ(boxes.last(), CString("Open trial data failed "));

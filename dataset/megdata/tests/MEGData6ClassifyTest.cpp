@@ -52,8 +52,9 @@ std::vector<double> samplesOf(const CMDChannelqv* ch) { return std::vector<doubl
 
 // Gives every trial a file in the folder, writes them and unloads them all.
 void moveToFiles(CMEGData6Classify& d, const testsupport::TempDir& dir) {
-  d.m_arrTrialPaths.RemoveAll();
-  for (int t = 0; t < d.getTotalTrial(); ++t) d.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+  datasettest::clearTrialPaths(d);
+  for (int t = 0; t < d.getTotalTrial(); ++t)
+    datasettest::addTrialPath(d, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
   datasettest::placeFiles(d, dir.file("ds"), dir.file(""));
   ASSERT_EQ(d.saveAllTrials(), 1);
 }
@@ -746,7 +747,7 @@ TEST(MEGData6ClassifySegment, SegmentsGoToTheFirstClassOfTheSegmentManager) {
   build(d, 3, {kMEG}, 100, 500.0);
   moveToFiles(d, dir);
   ASSERT_EQ(d.getCurrentTrialIndx(), 0);
-  d.m_nCurrentTrial = -1;
+  d.setCurrentTrialIndx(-1);
 
   // No current trial: the first one is opened.
   EXPECT_EQ(d.addTrialBadSegment(-1, 10.0, 20.0), 1);

@@ -545,9 +545,8 @@ TEST(MEGData8Show, LongestNameDoesNotOpenATrial) {
   giveShownFlags(data, {1});
   data.getMDTrial(1)->getChannel(0)->setChannelName("LONGNAME", false);
   // Trial 1 becomes current but lives only in its (missing) file: opening it would complain.
-  delete data.m_ppTrials[1];
-  data.m_ppTrials[1] = nullptr;
-  data.m_nCurrentTrial = 1;
+  data.setLoadedTrial(1, nullptr);
+  data.setCurrentTrialIndx(1);
   EXPECT_EQ(data.getLongestChannelName(), CString("Non"));
   EXPECT_EQ(data.getCurrentTrialPt(), nullptr);
   EXPECT_EQ(boxes.count(), 0u);

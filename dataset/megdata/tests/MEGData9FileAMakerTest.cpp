@@ -356,8 +356,8 @@ TEST(MEGData9FileAMaker, AnImportedTrialIsAppendedAsARecordedTrial) {
   EXPECT_TRUE(onDisk(dir.file("Run1Trial0.trl")));
   EXPECT_EQ(second->trialName, CString("ImportTrial1"));
   EXPECT_EQ(second->trialOrigin, 1);
-  EXPECT_EQ(bound.data.m_nRecordTrials, 2);
-  EXPECT_EQ(bound.data.m_nVirtualTrials, 0);
+  EXPECT_EQ(bound.data.getTrialStore().recordedCount, 2);
+  EXPECT_EQ(bound.data.getTrialStore().virtualCount, 0);
   EXPECT_EQ(bound.data.getChannelFlags().count(), 3);
   EXPECT_EQ(boxes.count(), 0u);
 }

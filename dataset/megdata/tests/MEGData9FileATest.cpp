@@ -221,7 +221,7 @@ TEST(MEGData9FileA, AddTrialGivesEachTrialAFileBesideTheDocument) {
   CMDTrialqv* fourth = newTrial(2, 4, 3);
   ASSERT_EQ(data.addTrial(fourth, 0), 1);
   EXPECT_EQ(data.getTotalTrial(), 4);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 4);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 4);
   EXPECT_EQ(data.getCurrentTrialIndx(), 3);
   EXPECT_EQ(data.getMDTrial(3), fourth);
   EXPECT_EQ(loadedCount(data), 1);  // the earlier ones went back to their files
@@ -283,7 +283,7 @@ TEST(MEGData9FileA, AddTrialSaveWritesWhereAskedOrNotAtAll) {
   CMDTrialqv* unsaved = newTrial(2, 4, 3);
   ASSERT_EQ(data.addTrialSave(unsaved, CString(), 0), 1);
   EXPECT_EQ(data.getTotalTrial(), 4);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 3);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 3);
   EXPECT_EQ(data.getMDTrial(3), unsaved);
 
   // A trial that is already in the store is not added twice.
@@ -302,7 +302,7 @@ TEST(MEGData9FileA, ATrialWhoseFileCannotBeWrittenStaysInMemoryUnderItsPath) {
   ASSERT_EQ(data.addTrial(trial, 0), 1);
   EXPECT_TRUE(contains(boxes, "Save trial data error!"));
   EXPECT_EQ(data.getMDTrial(0), trial);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 1);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 1);
   EXPECT_EQ(data.getTrialFilePath(0), dir.file("later/Run1Trial0.trl"));
 
   // Once the folder is there, the next save pass writes the kept trial.
@@ -357,7 +357,7 @@ TEST(MEGData9FileA, DeleteTrialClosesTheGapAndKeepsTheCurrentTrial) {
     if (c.trials > 0) {
       ASSERT_EQ(data.initMEGData(c.trials, 1, 1), 1);
       for (int t = 0; t < c.trials; ++t) data.getMDTrial(t)->trialIndex = t;
-      data.m_nCurrentTrial = c.current;
+      data.setCurrentTrialIndx(c.current);
     }
     EXPECT_EQ(data.deleteTrial(c.remove), c.result);
     EXPECT_EQ(data.getTotalTrial(), c.total);
@@ -384,7 +384,7 @@ TEST(MEGData9FileA, ExpandTrialSpaceAddsEmptyTrialsAfterSavingTheLoadedOnes) {
     ASSERT_NE(data.getMDTrial(t), nullptr);
     EXPECT_EQ(data.getMDTrial(t)->getTotalChannel(), 0);
   }
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 2);  // the caller names the new ones
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 2);  // the caller names the new ones
 }
 
 // ---- Replacing the store ----------------------------------------------------------------------
@@ -399,7 +399,7 @@ TEST(MEGData9FileA, SetTrialChannelsWritesOneFileATrialAndOpensTheFirst) {
   pattern->getChannel(1)->setChannelType(302);
   ASSERT_EQ(data.setTrialChannels(5, 3, pattern, CString("_raw")), 1);
   EXPECT_EQ(data.getTotalTrial(), 5);
-  ASSERT_EQ(data.m_arrTrialPaths.GetSize(), 5);
+  ASSERT_EQ(data.getTrialStore().paths.GetSize(), 5);
   for (int t = 0; t < 5; ++t) {
     SCOPED_TRACE(t);
     CString name;
@@ -559,11 +559,11 @@ TEST(MEGData9FileA, VirtualTrialInitThatFindsNoPlaceLeavesTheStoreAlone) {
   EXPECT_EQ(boxes.last(), CString("There is no data for making virtual trial!"));
   // A pattern without a file and no document: nowhere to write.
   ASSERT_EQ(data.initMEGData(1, 2, 5), 1);
-  data.m_arrTrialPaths.Add(CString("/nowhere/t.trl"));
+  datasettest::addTrialPath(data, CString("/nowhere/t.trl"));
   CMDTrialqv* pattern = newTrial(2, 5, 0);
   EXPECT_EQ(data.virtualTrialInit(pattern, 2, CString(), false), nullptr);
   EXPECT_EQ(data.getTotalTrial(), 1);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 1);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 1);
   CMDTrialqv noSamples;
   noSamples.allocateChannels(2);
   EXPECT_EQ(data.virtualTrialInit(&noSamples, 2, CString(), false), nullptr);
@@ -581,7 +581,7 @@ TEST(MEGData9FileA, VirtualTrialInitOutOfMemoryLeavesTheStoreAsItWas) {
     SCOPED_TRACE(skip);
     testsupport::MessageBoxRecorder boxes;
     const int before = data.getTotalTrial();
-    const INT_PTR paths = data.m_arrTrialPaths.GetSize();
+    const INT_PTR paths = data.getTrialStore().paths.GetSize();
     CMDTrialqv* made = nullptr;
     {
       allocfail::FailNothrowAllocation failure(skip);
@@ -590,12 +590,12 @@ TEST(MEGData9FileA, VirtualTrialInitOutOfMemoryLeavesTheStoreAsItWas) {
     }
     if (made) {
       EXPECT_EQ(data.getTotalTrial(), before + 1);
-      EXPECT_EQ(data.m_arrTrialPaths.GetSize(), paths + 1);
+      EXPECT_EQ(data.getTrialStore().paths.GetSize(), paths + 1);
       delete made;
     } else {
       EXPECT_TRUE(refused);
       EXPECT_EQ(data.getTotalTrial(), before);
-      EXPECT_EQ(data.m_arrTrialPaths.GetSize(), paths);
+      EXPECT_EQ(data.getTrialStore().paths.GetSize(), paths);
     }
   }
   EXPECT_FALSE(refused);  // the loop reached a run that needed no refused allocation

@@ -42,13 +42,12 @@ std::vector<double> samplesOf(int c, int n) {
 // A dataset of `trials` slots whose trial `loaded` (-1 none) is in memory and current, with
 // three channels "C0", "C1", "C2" of four samples; session "Sess", 250 Hz.
 void makeDataset(CMEGDataqv& d, int trials = 2, int loaded = 1) {
-  d.m_nTotalTrial = trials;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
-  for (int i = 0; i < trials; ++i) d.m_arrTrialPaths.Add(CString("/nowhere/t.trl"));
-  d.m_nCurrentTrial = loaded >= 0 ? loaded : 0;
+  d.setTrialSlots(trials, true);
+  for (int i = 0; i < trials; ++i) datasettest::addTrialPath(d, CString("/nowhere/t.trl"));
+  d.setCurrentTrialIndx(loaded >= 0 ? loaded : 0);
   d.setSessionName("Sess");
-  d.m_recordInfo.sampleRate = 250.0;
-  d.m_recordInfo.samplesPerTrial = 4;
+  d.getMEGRecordInfoqv()->sampleRate = 250.0;
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
   if (loaded < 0) return;
   auto* t = new CMDTrialqv();
   EXPECT_EQ(t->allocateChannels(3), 1);
@@ -59,7 +58,7 @@ void makeDataset(CMEGDataqv& d, int trials = 2, int loaded = 1) {
     ch->addData(4, v.data());
   }
   t->currentChannel = 2;
-  d.m_ppTrials[loaded] = t;
+  d.setLoadedTrial(loaded, t);
 }
 
 // The block of channel c with the samples from..to (a channel has no sensor object here).
@@ -418,8 +417,8 @@ TEST(MEGDataBinaryTrial, ImportingIntoAnEmptyDatasetTakesTheNameWithoutAsking) {
   EXPECT_NE(d.getMDTrial(0), nullptr);
   EXPECT_EQ(d.getSessionName(), CString("Exported"));
   // One path a trial, so that the dataset can be saved: a new file in the trial folder.
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 1);
-  EXPECT_EQ(d.m_arrTrialPaths[0], dir.file("ExportedTrial0.trl"));
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), 1);
+  EXPECT_EQ(d.getTrialStore().paths[0], dir.file("ExportedTrial0.trl"));
   EXPECT_EQ(d.saveAllTrials(), 1);
   EXPECT_TRUE(exists(dir.file("ExportedTrial0.trl")));
 }
@@ -467,7 +466,7 @@ TEST(MEGDataBinaryTrial, ImportingIntoADatasetWithTrials) {
       EXPECT_EQ(d.getTotalTrial(), c.trials);
       EXPECT_EQ(d.getCurrentTrialIndx(), 0);
     }
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), d.getTotalTrial());
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), d.getTotalTrial());
   }
 }
 
@@ -495,8 +494,8 @@ TEST(MEGDataBinaryTrial, ADamagedFileAddsNothing) {
     EXPECT_EQ(d.importMEGData(), 0);
     EXPECT_EQ(boxes.texts(), c.messages);
     EXPECT_EQ(d.getTotalTrial(), 0);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);
     EXPECT_EQ(d.getSessionName(), CString("Unknown"));
   }
 }

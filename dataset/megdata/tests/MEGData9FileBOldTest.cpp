@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -173,10 +174,12 @@ struct Settings {
   CDatasetProcessing processing;
   CString otherInfo;
   CDatasetFiles files;
+  int current = -1, recorded = 0, virtualTrials = 0;
 };
 Settings settingsOf(const CMEGDataqv& d) {
-  return {d.getDisplaySettings(), d.getDewarRegion(),  d.getFilterSettings(),
-          d.getProcessingState(), d.getMEGOtherInfo(), d.getDatasetFiles()};
+  return {d.getDisplaySettings(),        d.getDewarRegion(),  d.getFilterSettings(),   d.getProcessingState(),
+          d.getMEGOtherInfo(),           d.getDatasetFiles(), d.getCurrentTrialIndx(), d.getTrialStore().recordedCount,
+          d.getTrialStore().virtualCount};
 }
 void putSettings(CMEGDataqv& d, const Settings& s) {
   d.setDisplaySettings(s.display);
@@ -185,15 +188,17 @@ void putSettings(CMEGDataqv& d, const Settings& s) {
   d.setProcessingState(s.processing);
   d.setMEGOtherInfo(s.otherInfo);
   d.setDatasetFiles(s.files);
+  d.setCurrentTrialIndx(s.current);
+  d.setTrialRecordVirtual(s.recorded, s.virtualTrials);
 }
 
 // Calls f(name, value, member) for each pair of a value and the dataset member or setting it
 // stands for.
 template <class D, class S, class V, class F>
 void eachField(D& d, S& s, V& v, F&& f) {
-  f("current", v.current, d.m_nCurrentTrial);
-  f("recorded", v.recorded, d.m_nRecordTrials);
-  f("virtual", v.virtualTrials, d.m_nVirtualTrials);
+  f("current", v.current, s.current);
+  f("recorded", v.recorded, s.recorded);
+  f("virtual", v.virtualTrials, s.virtualTrials);
   f("trial folder", v.trialFolder, s.files.trialFolder);
   f("document title", v.docTitle, s.files.documentTitle);
   f("session", v.session, s.files.sessionName);
@@ -261,9 +266,9 @@ void setValues(CMEGDataqv& d, const Values& v) {
   Settings s = settingsOf(d);
   eachField(d, s, v, [](const std::string&, const auto& value, auto& member) { member = value; });
   putSettings(d, s);
-  d.m_nTotalTrial = 0;  // a dataset without trials, so no trial file is involved
-  d.m_arrTrialPaths.RemoveAll();
-  for (const CString& p : v.paths) d.m_arrTrialPaths.Add(p);
+  d.setTrialSlots(0, false);  // a dataset without trials, so no trial file is involved
+  datasettest::clearTrialPaths(d);
+  for (const CString& p : v.paths) datasettest::addTrialPath(d, p);
   d.setChannelFlags(v.channels, v.good.data(), v.shown.data(), v.selected.data(), nullptr);
 }
 
@@ -271,9 +276,9 @@ void expectValues(const CMEGDataqv& d, const Values& v, int trials) {
   const Settings s = settingsOf(d);
   eachField(d, s, v,
             [](const std::string& name, const auto& value, const auto& member) { EXPECT_EQ(member, value) << name; });
-  EXPECT_EQ(d.m_nTotalTrial, trials);
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), static_cast<INT_PTR>(v.paths.size()));
-  for (size_t i = 0; i < v.paths.size(); ++i) EXPECT_EQ(d.m_arrTrialPaths[i], v.paths[i]);
+  EXPECT_EQ(d.getTotalTrial(), trials);
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), static_cast<INT_PTR>(v.paths.size()));
+  for (size_t i = 0; i < v.paths.size(); ++i) EXPECT_EQ(d.getTrialStore().paths[i], v.paths[i]);
   EXPECT_EQ(d.getChannelFlags().count(), v.channels);
   const std::vector<int>* flags[] = {&v.good, &v.shown, &v.selected};
   const int* arrays[] = {d.getChannelFlags().values(CChannelFlags::good),
@@ -533,7 +538,7 @@ TEST(MEGDatasetOlderArchive, EachVersionReadsItsOwnLayoutAndKeepsWhatItDoesNotCa
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(boxes.count(), 0u);
     expectValues(d, expected, l.trials == Trials::none ? 0 : stored.trials);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
     // Stored again, in today's layout, every value read comes back.
     int result = 0;
     const std::vector<BYTE> today = storeWith([&](CArchive& ar) { return d.serializeqv(ar); }, &result);
@@ -604,13 +609,13 @@ TEST(MEGDatasetOlderArchive, NestedTrialsAreReadIntoTheirSlots) {
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(d.getTotalTrial(), 3);
-    ASSERT_NE(d.m_ppTrials, nullptr);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.m_ppTrials[i] != nullptr, c.flags[i] != 0) << i;
+    ASSERT_TRUE(d.getTrialStore().slots.exist());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.getMDTrial(i) != nullptr, c.flags[i] != 0) << i;
     if (c.flags[0]) {
-      EXPECT_EQ(d.m_ppTrials[0]->trialName, CString("First"));
-      EXPECT_EQ(d.m_ppTrials[0]->getChannel(0)->getTotalSample(), 3);
-      EXPECT_EQ(d.m_ppTrials[2]->trialName, CString("Third"));
-      EXPECT_EQ(d.m_ppTrials[2]->getChannel(0)->getDataWave()[1], 8.0);
+      EXPECT_EQ(d.getMDTrial(0)->trialName, CString("First"));
+      EXPECT_EQ(d.getMDTrial(0)->getChannel(0)->getTotalSample(), 3);
+      EXPECT_EQ(d.getMDTrial(2)->trialName, CString("Third"));
+      EXPECT_EQ(d.getMDTrial(2)->getChannel(0)->getDataWave()[1], 8.0);
     }
     EXPECT_EQ(d.getSessionName(), stored.session);
   }
@@ -653,11 +658,11 @@ TEST(MEGDatasetOlderArchive, FlaggedTrialsAreOpenedFromTheirFilesAndTheLastStays
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(d.getDatasetFiles().datasetFilePath, archive);
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
-    ASSERT_NE(d.m_ppTrials, nullptr);
-    EXPECT_EQ(d.m_ppTrials[0], nullptr);
-    EXPECT_EQ(d.m_ppTrials[2], nullptr);
-    ASSERT_NE(d.m_ppTrials[1], nullptr);
-    EXPECT_EQ(d.m_ppTrials[1]->trialName, CString("B"));
+    ASSERT_TRUE(d.getTrialStore().slots.exist());
+    EXPECT_EQ(d.getMDTrial(0), nullptr);
+    EXPECT_EQ(d.getMDTrial(2), nullptr);
+    ASSERT_NE(d.getMDTrial(1), nullptr);
+    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("B"));
   }
 }
 
@@ -676,7 +681,7 @@ TEST(MEGDatasetOlderArchive, AFlaggedTrialThatCannotBeOpenedEndsTheLoad) {
   ASSERT_GE(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[boxes.count() - 2], CString("Open trial data failed "));
   EXPECT_EQ(boxes.last(), CString(kNoTrialMemory));
-  EXPECT_EQ(d.m_ppTrials[1], nullptr);
+  EXPECT_EQ(d.getMDTrial(1), nullptr);
   EXPECT_EQ(d.getMEGOtherInfo(), CString("kept"));  // the sections after it were not read
 }
 
@@ -749,7 +754,7 @@ TEST(MEGDatasetOlderArchive, StoredCountsBeyondTheArchiveAreRefusedBeforeAllocat
     EXPECT_EQ(load(d, b.b), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(kNotDataset));
-    EXPECT_EQ(d.m_ppTrials, nullptr);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
   }
 }
 

@@ -190,17 +190,17 @@ Fields distinctFields() {
 void expectFields(const CMEGDataqv& d, const Fields& f) {
   const CDatasetDisplay& s = d.getDisplaySettings();
   const CDewarRegion& r = d.getDewarRegion();
-  EXPECT_EQ(d.m_nTotalTrial, f.trials);
-  EXPECT_EQ(d.m_nCurrentTrial, f.current);
-  EXPECT_EQ(d.m_nRecordTrials, f.recorded);
-  EXPECT_EQ(d.m_nVirtualTrials, f.virtualTrials);
+  EXPECT_EQ(d.getTotalTrial(), f.trials);
+  EXPECT_EQ(d.getCurrentTrialIndx(), f.current);
+  EXPECT_EQ(d.getTrialStore().recordedCount, f.recorded);
+  EXPECT_EQ(d.getTrialStore().virtualCount, f.virtualTrials);
   EXPECT_EQ(d.getDatasetFiles().documentTitle, CString(f.docTitle.c_str()));
   EXPECT_EQ(d.getSessionName(), CString(f.session.c_str()));
   EXPECT_EQ(d.getDatasetFiles().datasetFlag, f.datasetFlag);
   EXPECT_EQ(d.getDatasetFiles().trialFolder, CString(f.trialFolder.c_str()));
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), static_cast<INT_PTR>(f.paths.size()));
-  for (size_t i = 0; i < f.paths.size(); ++i) EXPECT_EQ(d.m_arrTrialPaths[i], CString(f.paths[i].c_str()));
-  EXPECT_EQ(d.m_ppTrials != nullptr, f.hasSlots != 0 && f.trials > 0);
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), static_cast<INT_PTR>(f.paths.size()));
+  for (size_t i = 0; i < f.paths.size(); ++i) EXPECT_EQ(d.getTrialStore().paths[i], CString(f.paths[i].c_str()));
+  EXPECT_EQ(d.getTrialStore().slots.exist(), f.hasSlots != 0 && f.trials > 0);
   EXPECT_EQ(d.getFilterSettings().settingInstalls, f.filterCount1);
   EXPECT_EQ(d.getFilterSettings().secondSettingInstalls, f.filterCount2);
   const int show[6] = {s.waves.showVirtualChannels, s.sensors.showActiveSensors,   s.sensors.overlap2D,
@@ -267,16 +267,15 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
 void setFields(CMEGDataqv& d, const Fields& f) {
   CDatasetDisplay s = d.getDisplaySettings();
   CDewarRegion r = d.getDewarRegion();
-  d.m_nTotalTrial = f.trials;
-  d.m_nCurrentTrial = f.current;
-  d.m_nRecordTrials = f.recorded;
-  d.m_nVirtualTrials = f.virtualTrials;
+  d.setTrialSlots(f.trials, false);
+  d.setCurrentTrialIndx(f.current);
+  d.setTrialRecordVirtual(f.recorded, f.virtualTrials);
   datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.documentTitle = f.docTitle.c_str(); });
   d.setSessionName(f.session.c_str());
   datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.datasetFlag = f.datasetFlag; });
   datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = f.trialFolder.c_str(); });
-  d.m_arrTrialPaths.RemoveAll();
-  for (const auto& p : f.paths) d.m_arrTrialPaths.Add(CString(p.c_str()));
+  datasettest::clearTrialPaths(d);
+  for (const auto& p : f.paths) datasettest::addTrialPath(d, CString(p.c_str()));
   CDatasetFilters filters = d.getFilterSettings();
   filters.settingInstalls = f.filterCount1;
   filters.secondSettingInstalls = f.filterCount2;
@@ -399,9 +398,9 @@ TEST(MEGDatasetArchive, SlotsAreMadeEmptyForTheStoredTrialCount) {
   CMEGDataqv d;
   // The trial step fails (no such file), which the load reports but survives.
   ASSERT_EQ(load(d, datasetRecord(f).b), 1);
-  ASSERT_NE(d.m_ppTrials, nullptr);
-  EXPECT_EQ(d.m_ppTrials[0], nullptr);
-  EXPECT_EQ(d.m_ppTrials[1], nullptr);
+  ASSERT_TRUE(d.getTrialStore().slots.exist());
+  EXPECT_EQ(d.getMDTrial(0), nullptr);
+  EXPECT_EQ(d.getMDTrial(1), nullptr);
   EXPECT_EQ(d.getTotalTrial(), 2);
   ASSERT_GE(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[boxes.count() - 2], CString("Open trial data failed "));
@@ -512,7 +511,7 @@ TEST(MEGDatasetArchive, CountsBeyondTheFileAreRefusedBeforeAllocating) {
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(kNotDataset));
     EXPECT_EQ(d.getChannelFlags().values(CChannelFlags::good), nullptr);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
   }
 }
 
@@ -557,20 +556,19 @@ CString trialNameIn(const CString& path) {
 // A dataset of three trials with files in dir; trial `loaded` is in memory and current.
 void makeDatasetWithTrialFiles(CMEGDataqv& d, const testsupport::TempDir& dir, int loaded) {
   const char* names[] = {"T0", "T1", "T2"};
-  d.m_nTotalTrial = 3;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(3, sizeof(CMDTrialqv*)));
+  d.setTrialSlots(3, true);
   for (int i = 0; i < 3; ++i)
-    d.m_arrTrialPaths.Add(writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
+    datasettest::addTrialPath(d, writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
   datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
-  d.m_recordInfo.samplesPerTrial = 4;
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
   if (loaded >= 0) {
     CMDTrialqv* t = new CMDTrialqv();
-    CString path = d.m_arrTrialPaths[loaded];
+    CString path = d.getTrialStore().paths[loaded];
     EXPECT_EQ(t->openTrialData(path, nullptr, CString()), 1);
     t->trialName = "Changed in memory";
-    d.m_ppTrials[loaded] = t;
+    d.setLoadedTrial(loaded, t);
   }
-  d.m_nCurrentTrial = loaded >= 0 ? loaded : 0;
+  d.setCurrentTrialIndx(loaded >= 0 ? loaded : 0);
 }
 
 int storeToFile(CMEGDataqv& d, const CString& path) {
@@ -599,24 +597,24 @@ TEST(MEGDatasetTrialFiles, SavingWritesTheLoadedTrialAndLoadingOpensOnlyTheCurre
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(d.getDatasetFiles().datasetFilePath, archive);
   // Only the loaded trial went to its file; it stays loaded.
-  EXPECT_EQ(trialNameIn(d.m_arrTrialPaths[1]), CString("Changed in memory"));
+  EXPECT_EQ(trialNameIn(d.getTrialStore().paths[1]), CString("Changed in memory"));
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/t0.trl"), before0);
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/t2.trl"), before2);
-  EXPECT_NE(d.m_ppTrials[1], nullptr);
+  EXPECT_NE(d.getMDTrial(1), nullptr);
 
   CMEGDataqv back;
   ASSERT_EQ(loadFromFile(back, archive), 1);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(back.getTotalTrial(), 3);
   EXPECT_EQ(back.getCurrentTrialIndx(), 1);
-  ASSERT_NE(back.m_ppTrials, nullptr);
-  EXPECT_EQ(back.m_ppTrials[0], nullptr);
-  EXPECT_EQ(back.m_ppTrials[2], nullptr);
-  ASSERT_NE(back.m_ppTrials[1], nullptr);
-  EXPECT_EQ(back.m_ppTrials[1]->trialName, CString("Changed in memory"));
-  EXPECT_EQ(back.m_ppTrials[1]->getChannel(0)->getTotalSample(), 4);
-  ASSERT_EQ(back.m_arrTrialPaths.GetSize(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(back.m_arrTrialPaths[i], d.m_arrTrialPaths[i]);
+  ASSERT_TRUE(back.getTrialStore().slots.exist());
+  EXPECT_EQ(back.getMDTrial(0), nullptr);
+  EXPECT_EQ(back.getMDTrial(2), nullptr);
+  ASSERT_NE(back.getMDTrial(1), nullptr);
+  EXPECT_EQ(back.getMDTrial(1)->trialName, CString("Changed in memory"));
+  EXPECT_EQ(back.getMDTrial(1)->getChannel(0)->getTotalSample(), 4);
+  ASSERT_EQ(back.getTrialStore().paths.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(back.getTrialStore().paths[i], d.getTrialStore().paths[i]);
   EXPECT_EQ(back.getDatasetFiles().datasetFilePath, archive);
 }
 
@@ -645,15 +643,16 @@ TEST(MEGDatasetTrialFiles, TheStoredCurrentIndexIsClampedOnLoad) {
     testsupport::TempDir dir;
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, -1);
-    d.m_nCurrentTrial = c.stored;
-    while (d.m_arrTrialPaths.GetSize() > c.paths) d.m_arrTrialPaths.RemoveAt(d.m_arrTrialPaths.GetSize() - 1);
+    d.setCurrentTrialIndx(c.stored);
+    while (d.getTrialStore().paths.GetSize() > c.paths)
+      datasettest::removeTrialPath(d, d.getTrialStore().paths.GetSize() - 1);
     testsupport::MessageBoxRecorder boxes;
     ASSERT_EQ(storeToFile(d, dir.file("set.meds")), 1);
     CMEGDataqv back;
     ASSERT_EQ(loadFromFile(back, dir.file("set.meds")), 1);
     EXPECT_EQ(back.getCurrentTrialIndx(), c.current);
-    ASSERT_NE(back.m_ppTrials[c.current], nullptr);
-    EXPECT_EQ(back.m_ppTrials[c.current]->trialName, CString(("T" + std::to_string(c.current)).c_str()));
+    ASSERT_NE(back.getMDTrial(c.current), nullptr);
+    EXPECT_EQ(back.getMDTrial(c.current)->trialName, CString(("T" + std::to_string(c.current)).c_str()));
     ASSERT_EQ(boxes.count(), c.warnings);
     if (c.warnings) {
       EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
@@ -676,10 +675,10 @@ TEST(MEGDatasetTrialFiles, TrialStepFailuresAreReportedButTheLoadCounts) {
     SCOPED_TRACE(c.name);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, -1);
-    if (c.removePaths) d.m_arrTrialPaths.RemoveAll();
+    if (c.removePaths) datasettest::clearTrialPaths(d);
     testsupport::MessageBoxRecorder boxes;
     ASSERT_EQ(storeToFile(d, dir.file("set.meds")), 1);
-    if (c.removeFile) CFile::Remove(d.m_arrTrialPaths[0]);
+    if (c.removeFile) CFile::Remove(d.getTrialStore().paths[0]);
     boxes.clear();
     CMEGDataqv back;
     EXPECT_EQ(loadFromFile(back, dir.file("set.meds")), 1);
@@ -687,7 +686,7 @@ TEST(MEGDatasetTrialFiles, TrialStepFailuresAreReportedButTheLoadCounts) {
     // The trial file layer may ask about the missing file first.
     for (size_t i = 0; i < c.messages.size(); ++i)
       EXPECT_EQ(boxes.texts()[boxes.count() - c.messages.size() + i], CString(c.messages[i]));
-    EXPECT_EQ(back.m_ppTrials[0], nullptr);
+    EXPECT_EQ(back.getMDTrial(0), nullptr);
   }
 }
 
@@ -706,14 +705,14 @@ TEST(MEGDatasetTrialFiles, ASaveThatCannotWriteALoadedTrialFails) {
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, 1);
     if (c.dropPaths)
-      d.m_arrTrialPaths.RemoveAll();
+      datasettest::clearTrialPaths(d);
     else
-      d.m_arrTrialPaths.SetAt(1, dir.file("missing-folder/gone.trl"));
+      datasettest::setTrialPath(d, 1, dir.file("missing-folder/gone.trl"));
     testsupport::MessageBoxRecorder boxes(IDNO);
     EXPECT_EQ(storeToFile(d, dir.file("set.meds")), 0);
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
-    EXPECT_NE(d.m_ppTrials[1], nullptr);  // still in memory
+    EXPECT_NE(d.getMDTrial(1), nullptr);  // still in memory
   }
 }
 
@@ -733,11 +732,11 @@ TEST(MEGDatasetTrialFiles, AddingATrialFileFromTheTrialFolderAsksNoFolderQuestio
   EXPECT_EQ(boxes.last(), CString("Add the Trial as Virtual (e.g. averaged)?"));
   EXPECT_EQ(d.getTotalTrial(), 4);
   EXPECT_EQ(d.getCurrentTrialIndx(), 3);
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 4);
-  EXPECT_EQ(d.m_arrTrialPaths[3], extra);
-  ASSERT_NE(d.m_ppTrials[3], nullptr);
-  EXPECT_EQ(d.m_ppTrials[3]->trialName, CString("Extra"));
-  EXPECT_EQ(d.m_ppTrials[3]->isVirtualTrial(), 1);
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), 4);
+  EXPECT_EQ(d.getTrialStore().paths[3], extra);
+  ASSERT_NE(d.getMDTrial(3), nullptr);
+  EXPECT_EQ(d.getMDTrial(3)->trialName, CString("Extra"));
+  EXPECT_EQ(d.getMDTrial(3)->isVirtualTrial(), 1);
   ASSERT_EQ(files.requests().size(), 1u);
 }
 
@@ -755,9 +754,9 @@ TEST(MEGDatasetTrialFiles, AddingATrialFileFromElsewhereCanCopyItIntoTheTrialFol
   EXPECT_EQ(d.addNewTrial2Dataset(), 1);
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.last(), CString("Add to the same fold with the dataset file?"));
-  EXPECT_EQ(d.m_arrTrialPaths[3], dir.file("outside.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[3], dir.file("outside.trl"));
   EXPECT_EQ(trialNameIn(dir.file("outside.trl")), CString("Outside"));
-  EXPECT_EQ(d.m_ppTrials[3]->isVirtualTrial(), 0);
+  EXPECT_EQ(d.getMDTrial(3)->isVirtualTrial(), 0);
 }
 
 TEST(MEGDatasetTrialFiles, CancellingOrAnUnreadableFileAddsNothing) {
@@ -775,7 +774,7 @@ TEST(MEGDatasetTrialFiles, CancellingOrAnUnreadableFileAddsNothing) {
   EXPECT_EQ(d.addNewTrial2Dataset(), 0);
   EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
   EXPECT_EQ(d.getTotalTrial(), 3);
-  EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 3);
+  EXPECT_EQ(d.getTrialStore().paths.GetSize(), 3);
 }
 
 TEST(MEGDatasetTrialFiles, TakingOutTrials) {
@@ -793,16 +792,15 @@ TEST(MEGDatasetTrialFiles, TakingOutTrials) {
   {
     // The only trial: nothing is left.
     CMEGDataqv d;
-    d.m_nTotalTrial = 1;
-    d.m_nCurrentTrial = 0;
-    d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(1, sizeof(CMDTrialqv*)));
-    d.m_arrTrialPaths.Add(writeTrialFile(dir, "only.trl", "Only", 1.0));
+    d.setTrialSlots(1, true);
+    d.setCurrentTrialIndx(0);
+    datasettest::addTrialPath(d, writeTrialFile(dir, "only.trl", "Only", 1.0));
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d.deleteTrial4Dataset(0), 1);
     EXPECT_EQ(d.getTotalTrial(), 0);
     EXPECT_EQ(d.getCurrentTrialIndx(), -1);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);
     EXPECT_TRUE(CFile::Exists(dir.file("only.trl")));
   }
   struct Case {
@@ -814,15 +812,16 @@ TEST(MEGDatasetTrialFiles, TakingOutTrials) {
     SCOPED_TRACE(testing::Message() << "current " << c.current << " index " << c.index);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, -1);
-    d.m_nCurrentTrial = c.current;
-    const CString kept[2] = {d.m_arrTrialPaths[c.index == 0 ? 1 : 0], d.m_arrTrialPaths[c.index == 2 ? 1 : 2]};
+    d.setCurrentTrialIndx(c.current);
+    const CString kept[2] = {d.getTrialStore().paths[c.index == 0 ? 1 : 0],
+                             d.getTrialStore().paths[c.index == 2 ? 1 : 2]};
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d.deleteTrial4Dataset(c.index), 1);
     EXPECT_EQ(d.getTotalTrial(), 2);
     EXPECT_EQ(d.getCurrentTrialIndx(), c.newCurrent);
-    ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 2);
-    EXPECT_EQ(d.m_arrTrialPaths[0], kept[0]);
-    EXPECT_EQ(d.m_arrTrialPaths[1], kept[1]);
+    ASSERT_EQ(d.getTrialStore().paths.GetSize(), 2);
+    EXPECT_EQ(d.getTrialStore().paths[0], kept[0]);
+    EXPECT_EQ(d.getTrialStore().paths[1], kept[1]);
     EXPECT_TRUE(CFile::Exists(dir.file("t" + std::to_string(c.index) + ".trl")));
   }
 }
@@ -848,12 +847,12 @@ TEST(MEGDatasetTrialFiles, SavingATrialUnderANewName) {
     SCOPED_TRACE(c.name);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, 2);
-    d.m_ppTrials[2]->trialName = "T2";
+    d.getMDTrial(2)->trialName = "T2";
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d.saveTrlFile2NewName(c.withDocument ? &doc : nullptr, CString(c.newName), c.index), 1);
     const testsupport::TempDir& folder = c.withDocument ? docDir : dir;
     const int index = c.index < 0 ? 2 : c.index;
-    EXPECT_EQ(d.m_arrTrialPaths[index], folder.file(c.folderFile));
+    EXPECT_EQ(d.getTrialStore().paths[index], folder.file(c.folderFile));
     EXPECT_EQ(trialNameIn(folder.file(c.folderFile)), CString(("T" + std::to_string(index)).c_str()));
     EXPECT_EQ(boxes.count(), 0u);
   }
@@ -870,27 +869,26 @@ TEST(MEGDatasetTrialFiles, MovingTheTrialFilesIntoTheDocumentFolder) {
   CDocument doc;
   doc.SetPathName(docDir.file("proj.meg"));
   CMEGDataqv d;
-  d.m_nTotalTrial = 4;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(4, sizeof(CMDTrialqv*)));
+  d.setTrialSlots(4, true);
   // Two trials share a name; one has none.
   const char* names[] = {"A", "", "A", "B"};
   for (int i = 0; i < 4; ++i)
-    d.m_arrTrialPaths.Add(writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
-  d.m_nCurrentTrial = 3;
+    datasettest::addTrialPath(d, writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
+  d.setCurrentTrialIndx(3);
   testsupport::MessageBoxRecorder boxes;
   ASSERT_EQ(d.moveTrlFile2DocFold(&doc), 1);
   const char* files[] = {"projA.trl", "projTrial1.trl", "projA_1.trl", "projB.trl"};
   const char* stored[] = {"A", "Trial1", "A", "B"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(d.m_arrTrialPaths[i], docDir.file(files[i])) << i;
+    EXPECT_EQ(d.getTrialStore().paths[i], docDir.file(files[i])) << i;
     EXPECT_EQ(trialNameIn(docDir.file(files[i])), CString(stored[i])) << i;
     EXPECT_TRUE(CFile::Exists(dir.file("t" + std::to_string(i) + ".trl")));  // the old files stay
   }
   // Only the remembered current trial is in memory again.
   EXPECT_EQ(d.getCurrentTrialIndx(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.m_ppTrials[i], nullptr);
-  ASSERT_NE(d.m_ppTrials[3], nullptr);
-  EXPECT_EQ(d.m_ppTrials[3]->trialName, CString("B"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.getMDTrial(i), nullptr);
+  ASSERT_NE(d.getMDTrial(3), nullptr);
+  EXPECT_EQ(d.getMDTrial(3)->trialName, CString("B"));
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -903,9 +901,9 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
   // t0 stays, t1 moves beside the document, t2 moves elsewhere; a stored Windows path for t1.
   testsupport::writeFileBytes(moved.path() + "/t1.trl", testsupport::readFileBytes(dir.path() + "/t1.trl"));
   testsupport::writeFileBytes(elsewhere.path() + "/t2.trl", testsupport::readFileBytes(dir.path() + "/t2.trl"));
-  CFile::Remove(d.m_arrTrialPaths[1]);
-  CFile::Remove(d.m_arrTrialPaths[2]);
-  d.m_arrTrialPaths.SetAt(1, "C:\\old\\t1.trl");
+  CFile::Remove(d.getTrialStore().paths[1]);
+  CFile::Remove(d.getTrialStore().paths[2]);
+  datasettest::setTrialPath(d, 1, "C:\\old\\t1.trl");
   CDocument doc;
   doc.SetPathName(moved.file("proj.meg"));
   {
@@ -916,9 +914,9 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
     EXPECT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(boxes.count(), 0u);
   }
-  EXPECT_EQ(d.m_arrTrialPaths[0], dir.file("t0.trl"));
-  EXPECT_EQ(d.m_arrTrialPaths[1], moved.file("t1.trl"));
-  EXPECT_EQ(d.m_arrTrialPaths[2], elsewhere.file("t2.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[0], dir.file("t0.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[1], moved.file("t1.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[2], elsewhere.file("t2.trl"));
 
   // One answer serves every later file of the chosen folder; cancelling gives up.
   testsupport::TempDir docDir2;
@@ -929,7 +927,7 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
   for (int i = 0; i < 3; ++i) {
     const std::string name = "/t" + std::to_string(i) + ".trl";
     testsupport::writeFileBytes(elsewhere.path() + name, testsupport::readFileBytes(dir.path() + name));
-    CFile::Remove(e.m_arrTrialPaths[i]);
+    CFile::Remove(e.getTrialStore().paths[i]);
   }
   {
     testsupport::FileDialogScript files;
@@ -937,8 +935,8 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
     EXPECT_EQ(e.updateTrlPath4Doc(&doc2), 1);
     EXPECT_EQ(files.requests().size(), 1u);
   }
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(e.m_arrTrialPaths[i], elsewhere.file("t" + std::to_string(i) + ".trl"));
-  e.m_arrTrialPaths.SetAt(1, dir.file("gone.trl"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(e.getTrialStore().paths[i], elsewhere.file("t" + std::to_string(i) + ".trl"));
+  datasettest::setTrialPath(e, 1, dir.file("gone.trl"));
   {
     testsupport::FileDialogScript files;
     files.cancel();

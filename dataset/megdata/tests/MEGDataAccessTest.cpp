@@ -66,8 +66,8 @@ TEST(MEGDataAccess, ANewDatasetGivesEmptyAnswers) {
 
 TEST(MEGDataAccess, ConversionsAtAKnownRate) {
   CMEGData data;
-  data.m_recordInfo.sampleRate = 1000.0;
-  data.m_recordInfo.preTrigPts = 100;
+  data.getMEGRecordInfoqv()->sampleRate = 1000.0;
+  data.getMEGRecordInfoqv()->preTrigPts = 100;
   EXPECT_DOUBLE_EQ(data.getSampleRate(), 1000.0);
   EXPECT_DOUBLE_EQ(data.getPreTrigMsc(), 100.0);
   EXPECT_DOUBLE_EQ(data.dataPoints2TimeMs(250), 250.0);
@@ -88,18 +88,18 @@ TEST(MEGDataAccess, ConversionsAtAKnownRate) {
 TEST(MEGDataAccess, ARateOfZeroNeverReachesADivision) {
   testsupport::MessageBoxRecorder boxes;
   CMEGData data;
-  data.m_recordInfo.sampleRate = 0.0;
-  data.m_recordInfo.preTrigPts = 50;
+  data.getMEGRecordInfoqv()->sampleRate = 0.0;
+  data.getMEGRecordInfoqv()->preTrigPts = 50;
   // The time-to-points conversion multiplies: it leaves the rate alone and gives 0.
   EXPECT_EQ(data.timeMs2DataPoints(20.0), 0);
-  EXPECT_EQ(data.m_recordInfo.sampleRate, 0.0);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, 0.0);
   EXPECT_EQ(data.getPreTrigMsc(), 0.0);
   EXPECT_EQ(boxes.count(), 0u);
 
   EXPECT_EQ(data.getSampleRate(), CMEGData::minSampleRate);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Sampling rate must be larger than 0!"));
-  EXPECT_EQ(data.m_recordInfo.sampleRate, CMEGData::minSampleRate);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, CMEGData::minSampleRate);
   EXPECT_EQ(data.getSampleRate(), CMEGData::minSampleRate);
   EXPECT_EQ(boxes.count(), 1u);
 
@@ -107,20 +107,20 @@ TEST(MEGDataAccess, ARateOfZeroNeverReachesADivision) {
   const double bad[] = {0.0, -250.0, std::nan("")};
   for (double rate : bad) {
     SCOPED_TRACE(rate);
-    data.m_recordInfo.sampleRate = rate;
-    data.m_recordInfo.preTrigPts = -5;
+    data.getMEGRecordInfoqv()->sampleRate = rate;
+    data.getMEGRecordInfoqv()->preTrigPts = -5;
     const double ms = data.dataPoints2TimeMs(1);
     EXPECT_TRUE(std::isfinite(ms));
-    EXPECT_EQ(data.m_recordInfo.sampleRate, CMEGData::minSampleRate);
-    EXPECT_EQ(data.m_recordInfo.preTrigPts, 0);
-    data.m_recordInfo.sampleRate = rate;
+    EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, CMEGData::minSampleRate);
+    EXPECT_EQ(data.getMEGRecordInfoqv()->preTrigPts, 0);
+    data.getMEGRecordInfoqv()->sampleRate = rate;
     EXPECT_TRUE(std::isfinite(data.getLatency4ptSecond(3)));
-    data.m_recordInfo.sampleRate = rate;
+    data.getMEGRecordInfoqv()->sampleRate = rate;
     EXPECT_EQ(data.getPts4LatencyMs(10.0), 0);
   }
   EXPECT_EQ(boxes.count(), 1u);
   // A huge time at a huge rate saturates instead of overflowing.
-  data.m_recordInfo.sampleRate = 1e300;
+  data.getMEGRecordInfoqv()->sampleRate = 1e300;
   EXPECT_EQ(data.timeMs2DataPoints(1e300), std::numeric_limits<INT64>::max());
 }
 
@@ -175,8 +175,7 @@ TEST(MEGDataAccess, ChannelsAndSamplesOfTheCurrentTrial) {
   EXPECT_EQ(data.setCurrentChannel(4, 0), 0);
 
   // An empty current slot: the trial lives only in its file.
-  delete data.m_ppTrials[0];
-  data.m_ppTrials[0] = nullptr;
+  data.setLoadedTrial(0, nullptr);
   EXPECT_EQ(data.getCurntTrialChannelSample(&channels, &samples), 0);
   EXPECT_EQ(data.getTotalSample(), 0);
   EXPECT_EQ(data.hasData2Draw(), 0);
@@ -222,8 +221,7 @@ TEST(MEGDataAccess, ChannelTypeAndShownFlag) {
 TEST(MEGDataAccess, ChannelNamesAndPositionsGoToOneOrEveryLoadedTrial) {
   CMEGData data;
   build(data, 3, {100, 100}, 5);
-  delete data.m_ppTrials[2];  // trial 2 lives in its file only
-  data.m_ppTrials[2] = nullptr;
+  data.setLoadedTrial(2, nullptr);  // trial 2 lives in its file only
   EXPECT_EQ(data.setChannelName("MLC11", 1, -1, false), 1);
   EXPECT_EQ(data.getMDTrial(0)->getChannelName(1), CString("MLC11"));
   EXPECT_EQ(data.getMDTrial(1)->getChannelName(1), CString("MLC11"));

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <memory>
 #include <thread>
 #include <type_traits>
 
@@ -29,14 +30,14 @@ double sampleValue(int t, int c, INT64 s) { return t * 1.0e6 + c * 1.0e3 + stati
 
 // Gives the dataset's slots, paths and file path: trial t at folder + "/ds_Trial<t>.trl".
 void nameTrialFiles(CMEGData& data, const std::string& folder, const char* windowsFolder = nullptr) {
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < data.getTotalTrial(); ++t) {
     CString path;
     if (windowsFolder)
       path.Format("%s\\ds_Trial%d.trl", CString(windowsFolder), t);
     else
       path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
-    data.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(data, path);
   }
   datasettest::placeFiles(data, CString((folder + "/ds").c_str()), CString((folder + "/").c_str()));
 }
@@ -86,12 +87,6 @@ bool contains(const testsupport::MessageBoxRecorder& boxes, const char* text) {
   return std::any_of(boxes.texts().begin(), boxes.texts().end(), [&](const CString& t) { return t == wanted; });
 }
 
-// Exposes the slot block helper.
-class SlotData : public CMEGData {
- public:
-  using CMEGData::resizeTrialSlots;
-};
-
 }  // namespace
 
 // ---- Data members and trials built in memory ------------------------------------------------
@@ -100,7 +95,7 @@ TEST(MEGData, ANewDatasetHoldsTheDefaults) {
   CMEGData data;
   EXPECT_EQ(data.getTotalTrial(), 0);
   EXPECT_EQ(data.getCurrentTrialIndx(), -1);
-  EXPECT_EQ(data.m_ppTrials, nullptr);
+  EXPECT_FALSE(data.getTrialStore().slots.exist());
   EXPECT_EQ(data.getDatasetFiles().datasetFlag, 1);
   EXPECT_EQ(data.getProcessingState().removalMode, 1);
   EXPECT_EQ(data.getProcessingState().selectFirst, 1);
@@ -133,7 +128,7 @@ TEST(MEGData, InitMEGDataBuildsZeroedTrialsWithTheFirstCurrent) {
   EXPECT_EQ(loadedCount(data), 3);
   EXPECT_EQ(data.getMDTrial(2)->getChannel(1)->getTotalSample(), 7);
   EXPECT_EQ(data.getMDTrial(2)->getChannel(1)->getDataWave()[6], 0.0);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 0);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 0);
 
   // Counts that cannot describe trials are refused before anything is allocated or released.
   struct Bad {
@@ -157,7 +152,7 @@ TEST(MEGData, InitMEGDataOutOfMemoryLeavesNoTrials) {
   }
   EXPECT_EQ(boxes.last(), CString("Not enough memory?"));
   EXPECT_EQ(data.getTotalTrial(), 0);
-  EXPECT_EQ(data.m_ppTrials, nullptr);
+  EXPECT_FALSE(data.getTrialStore().slots.exist());
 }
 
 TEST(MEGData, SetDataL2FFillsChannelAfterChannelAndTrialAfterTrial) {
@@ -200,17 +195,19 @@ TEST(MEGData, SetDataL2FOutOfMemoryKeepsTheTrialsMadeSoFar) {
 }
 
 TEST(MEGData, SlotBlockResizesKeepingItsTrials) {
-  SlotData data;
-  ASSERT_EQ(data.initMEGData(2, 1, 3), 1);
-  CMDTrialqv* first = data.getMDTrial(0);
-  ASSERT_EQ(data.resizeTrialSlots(5), 1);
-  data.m_nTotalTrial = 5;
-  EXPECT_EQ(data.getMDTrial(0), first);
-  EXPECT_NE(data.getMDTrial(1), nullptr);
-  for (int t = 2; t < 5; ++t) EXPECT_EQ(data.getMDTrial(t), nullptr);
-  CMDTrialqv** before = data.m_ppTrials;
-  EXPECT_EQ(data.resizeTrialSlots(-1), 0);
-  EXPECT_EQ(data.m_ppTrials, before);
+  CTrialSlots slots;
+  slots.reset(2);
+  slots.put(0, std::make_unique<CMDTrialqv>());
+  slots.put(1, std::make_unique<CMDTrialqv>());
+  CMDTrialqv* first = slots.at(0);
+  ASSERT_TRUE(slots.resize(5));
+  EXPECT_EQ(slots.count(), 5);
+  EXPECT_EQ(slots.at(0), first);
+  EXPECT_NE(slots.at(1), nullptr);
+  for (int t = 2; t < 5; ++t) EXPECT_EQ(slots.at(t), nullptr);
+  EXPECT_FALSE(slots.resize(-1));
+  EXPECT_EQ(slots.count(), 5);
+  EXPECT_EQ(slots.at(0), first);
 }
 
 TEST(MEGData, TrialFileNamesAndTheirErrorTexts) {
@@ -223,15 +220,14 @@ TEST(MEGData, TrialFileNamesAndTheirErrorTexts) {
   EXPECT_EQ(data.getTrialFilePath(-1), CString("Error < 0"));
   for (const char* p : {"/data/run.1/ds_Trial0.trl", "C:\\data\\run\\ds_Trial1.trl", "/data/x.y/ds_Trial2",
                         "ds_Trial3.trl", "/data/ds_Trial4.tar.trl"})
-    data.m_arrTrialPaths.Add(p);
+    datasettest::addTrialPath(data, p);
   const char* titles[] = {"ds_Trial0", "ds_Trial1", "ds_Trial2", "ds_Trial3", "ds_Trial4.tar"};
   for (int t = 0; t < 5; ++t) EXPECT_EQ(data.getTrialFileName(t), CString(titles[t])) << t;
   EXPECT_EQ(data.getTrialFilePath(1), CString("C:\\data\\run\\ds_Trial1.trl"));
 
-  data._cleanDatasetTrials();
-  data.m_nTotalTrial = 5;  // counts without a slot block
+  data.setTrialSlots(5, false);  // counts without a slot block
   EXPECT_EQ(data.getTrialFileName(1), CString("Error No Trials"));
-  data.m_nTotalTrial = 0;
+  data.setTrialSlots(0, false);
 }
 
 TEST(MEGData, RecordedAndVirtualCountsKeptAndCorrected) {
@@ -241,13 +237,12 @@ TEST(MEGData, RecordedAndVirtualCountsKeptAndCorrected) {
   int recorded = -1, virtualTrials = -1;
   EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 0), 0);  // no paths
   EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
-  for (int t = 0; t < 4; ++t) data.m_arrTrialPaths.Add("/none/t.trl");
-  data.m_nRecordTrials = 1;
-  data.m_nVirtualTrials = 1;
+  for (int t = 0; t < 4; ++t) datasettest::addTrialPath(data, "/none/t.trl");
+  data.setTrialRecordVirtual(1, 1);
   EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 0), 4);
   EXPECT_EQ(recorded, 3);
   EXPECT_EQ(virtualTrials, 1);
-  EXPECT_EQ(data.m_nRecordTrials, 3);
+  EXPECT_EQ(data.getTrialStore().recordedCount, 3);
   EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 3), 0);
 }
 
@@ -320,7 +315,7 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
       for (int t = 0; t < 3; ++t) {
         CString path;
         path.Format("D:\\Studies\\Run 1\\ds_Trial%d.trl", t);
-        data.m_arrTrialPaths.SetAt(t, path);
+        datasettest::setTrialPath(data, t, path);
       }
     }
     fs::rename(before, after);
@@ -359,8 +354,8 @@ TEST(MEGData, TrialFilesAreNeverLookedForInTheCurrentDirectory) {
   buildOnDisk(data, home, 2, 2, 3);
   // The dataset now says it lives elsewhere, and the stored paths name a folder that is gone.
   datasettest::placeFiles(data, CString((elsewhere + "/ds").c_str()), CString((elsewhere + "/").c_str()));
-  data.m_arrTrialPaths.SetAt(1, "ds_Trial1.trl");
-  data.m_arrTrialPaths.SetAt(0, CString((dir.path() + "/gone/ds_Trial0.trl").c_str()));
+  datasettest::setTrialPath(data, 1, "ds_Trial1.trl");
+  datasettest::setTrialPath(data, 0, CString((dir.path() + "/gone/ds_Trial0.trl").c_str()));
   const fs::path cwd = fs::current_path();
   fs::current_path(home);
   const int opened1 = data.openTrial(1);
@@ -414,7 +409,7 @@ TEST(MEGData, AFailedOpenLeavesTheSlotEmptyAndTheIndexUnchanged) {
   for (int bad : {3, -2, 100}) EXPECT_EQ(data.openTrial(bad), 0);
   EXPECT_EQ(boxes.count(), 0u);
   // Paths and slots that disagree.
-  data.m_arrTrialPaths.RemoveAt(2);
+  datasettest::removeTrialPath(data, 2);
   EXPECT_EQ(data.openTrial(0), 0);
   EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
   EXPECT_EQ(data.saveAllTrials(), 0);
@@ -469,8 +464,8 @@ TEST(MEGData, ATrialOfAnotherSampleCountIsReported) {
                {50, 2, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.datasetSamples);
-    data.m_recordInfo.samplesPerTrial = c.datasetSamples;
-    data.m_recordInfo.resampleRatio = c.datasetFactor;
+    data.getMEGRecordInfoqv()->samplesPerTrial = c.datasetSamples;
+    data.getMEGRecordInfoqv()->resampleRatio = c.datasetFactor;
     boxes.clear();
     const int other = data.getCurrentTrialIndx() == 0 ? 1 : 0;
     EXPECT_EQ(data.openTrial(other), 1);
@@ -494,13 +489,13 @@ TEST(MEGData, CountingRecordedAndVirtualTrialsOpensEveryTrial) {
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    data.m_nRecordTrials = data.m_nVirtualTrials = 0;
+    data.setTrialRecordVirtual(0, 0);
     int recorded = 0, virtualTrials = 0;
     EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, mode), 4);
     EXPECT_EQ(recorded, 2);
     EXPECT_EQ(virtualTrials, 2);
-    EXPECT_EQ(data.m_nRecordTrials, 2);
-    EXPECT_EQ(data.m_nVirtualTrials, 2);
+    EXPECT_EQ(data.getTrialStore().recordedCount, 2);
+    EXPECT_EQ(data.getTrialStore().virtualCount, 2);
     EXPECT_LE(loadedCount(data), 1);
   }
   fs::remove(dir.path() + "/ds_Trial1.trl");

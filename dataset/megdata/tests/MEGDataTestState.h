@@ -54,6 +54,25 @@ inline void storeSelection(CMEGData& data, INT64 first, INT64 last) {
   });
 }
 
+// The trial file paths changed in a copy and handed back.
+template <class F>
+void changeTrialPaths(CMEGData& data, F&& change) {
+  CStringArray paths;
+  paths.Copy(data.getTrialStore().paths.paths());
+  change(paths);
+  data.setTrialFilePaths(paths);
+}
+inline void addTrialPath(CMEGData& data, const CString& path) {
+  changeTrialPaths(data, [&](CStringArray& paths) { paths.Add(path); });
+}
+inline void setTrialPath(CMEGData& data, int trial, const CString& path) {
+  changeTrialPaths(data, [&](CStringArray& paths) { paths.SetAt(trial, path); });
+}
+inline void removeTrialPath(CMEGData& data, int trial) {
+  changeTrialPaths(data, [&](CStringArray& paths) { paths.RemoveAt(trial); });
+}
+inline void clearTrialPaths(CMEGData& data) { data.setTrialFilePaths(CStringArray()); }
+
 // One channel's flag of one kind, which only some layers set one at a time; the dataset needs
 // flags of that kind for the channel.
 inline void setChannelFlag(CMEGData& data, CChannelFlags::Kind kind, int channel, int value) {

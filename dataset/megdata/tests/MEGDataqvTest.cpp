@@ -26,13 +26,13 @@ namespace {
 // and unloaded except the current trial 0.
 void buildOnDisk(CMEGDataqv& data, const std::string& folder, int trials, int channels) {
   ASSERT_EQ(data.initMEGData(trials, channels, 4), 1);
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = data.getMDTrial(t);
     for (int c = 0; c < channels; ++c) trial->getChannel(c)->setChannelType(100);
     CString path;
     path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
-    data.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(data, path);
   }
   datasettest::placeFiles(data, CString((folder + "/ds").c_str()), CString((folder + "/").c_str()));
   ASSERT_EQ(data.saveAllTrials(), 1);
@@ -51,7 +51,7 @@ TEST(MEGDataqv, ANewDatasetIsEmptyAndNamedUnknown) {
 
 TEST(MEGDataqv, CopyMegInfoTakesTheRecordingInformation) {
   CMEGDataqv source;
-  source.m_recordInfo.sampleRate = 1200.0;
+  source.getMEGRecordInfoqv()->sampleRate = 1200.0;
   source.getTrigManager()->addTrigger(5, 0, 0, 0);
   source.getTrigRecordManager()->addTrigger(7, 0, 0, 0);
   source.getTrigRecordManager()->addTrigger(8, 0, 0, 0);
@@ -63,7 +63,7 @@ TEST(MEGDataqv, CopyMegInfoTakesTheRecordingInformation) {
   CMEGDataqv target;
   EXPECT_EQ(target.copyMegInfo(nullptr), 0);
   EXPECT_EQ(target.copyMegInfo(&source), 1);
-  EXPECT_EQ(target.m_recordInfo.sampleRate, 1200.0);
+  EXPECT_EQ(target.getMEGRecordInfoqv()->sampleRate, 1200.0);
   EXPECT_EQ(target.getTrigManager()->getTotalMarkqv(), source.getTrigManager()->getTotalMarkqv());
   EXPECT_EQ(target.getTrigRecordManager()->getTotalMarkqv(), source.getTrigRecordManager()->getTotalMarkqv());
   EXPECT_EQ(target.getFidEeg()->fidPt[0].posXYZ[2], 3.0);

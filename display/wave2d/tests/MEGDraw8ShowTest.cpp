@@ -118,7 +118,7 @@ TEST(MEGDrawShow, MainPassBuildsBuffersAndConsumesTheRebuildFlag) {
 
   // A build that fails switches the buffers off and still clears the flag.
   a.data->setFastDrawRebuild(1);
-  a.data->m_nCurrentTrial = 5;  // no such trial
+  a.data->setCurrentTrialIndx(5);  // no such trial
   EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 200, 50), &a.list), 1);
   EXPECT_EQ(d.fastDraw, 0);
   EXPECT_EQ(a.data->getDisplaySettings().waves.rebuildFastDraw, 0);

@@ -79,7 +79,7 @@ TEST(MEGDraw, BindingFollowsTheCurrentDatasetAndTrial) {
   EXPECT_EQ(d.setDrawMEGData(&a.list), 1);
   EXPECT_EQ(d.megData, a.data);
   EXPECT_EQ(d.trial, a.trial(0));
-  a.data->m_nCurrentTrial = 1;
+  a.data->setCurrentTrialIndx(1);
   EXPECT_EQ(d.updateMEGData(), 1);
   EXPECT_EQ(d.trial, a.trial(1));
 
