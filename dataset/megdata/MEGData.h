@@ -1,19 +1,14 @@
-// CMEGData: the base of the dataset chain, holding every data member of a dataset, its trial
-// store with one trial file a trial, and the accessors, conversions and selection on top of it.
+// CMEGData: the base of the dataset chain, holding the state of a dataset in named groups, its
+// trial store with one trial file a trial, and the accessors, conversions and selection on top
+// of it.
 #pragma once
 
 #include "afx/Collections.h"
-#include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "analysis/wave_result/FaceWaveAnalyzedResult.h"
 #include "core/colour/M3DIndex2Color.h"
-#include "core/geometry/Fiducial.h"
-#include "core/markers/MarkerManager.h"
-#include "core/sensors/magnetic/HeadLocalization.h"
-#include "core/settings/FilterDcLtSetting.h"
 #include "dataset/megdata/MEGDataState.h"
-#include "dataset/megdata/TrialPathList.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 
 #include <atomic>
@@ -26,7 +21,7 @@ class CFreqDatasetFaceqv;
 
 class CMEGData {
  public:
-  // Index of each kind's display gain in m_dShowZoom.
+  // Index of each kind's display gain in CWaveDisplay::zoom.
   enum ZoomKind : int {
     zoomMEGSensor = 0,   // types 100-120
     zoomMEGRef = 1,      // types 10-20

@@ -137,7 +137,7 @@ int CMEGData9FileRecord::_00serializeMDTrialInfo(CArchive& ar) {
   if (!ar.GetFile()) return 0;
   // The acquired trial paths go into this layer's own list; the dataset's own list is emptied.
   if (!ar.IsStoring()) m_trials.paths.RemoveAll();
-  return serializeTrialStore(ar, m_strAcqFolder, m_arrAcqTrialPaths, kNotAcq);
+  return serializeTrialStore(ar, m_acqFolder, m_acqTrialPaths, kNotAcq);
 }
 
 int CMEGData9FileRecord::_01serializeAcqFiducialPts(CArchive& ar) { return _01serializeFiducialPts(ar); }
@@ -196,7 +196,7 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
   CTrialPathList converted;
   int convertedBeforeRemembered = 0;
   for (int i = 0; i < trials; ++i) {
-    if (i >= m_arrAcqTrialPaths.GetSize()) return 0;
+    if (i >= m_acqTrialPaths.GetSize()) return 0;
     CMDTrialqv* trial = m_trials.slots.at(i);
     std::unique_ptr<CMDTrialqv> outsideSlots;  // the trial while the dataset has no slot block
     if (!trial) {
@@ -209,7 +209,7 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
     auto release = [&] {
       if (!m_trials.slots.take(i)) outsideSlots.reset();
     };
-    CString acqPath = m_arrAcqTrialPaths[i];
+    CString acqPath = m_acqTrialPaths[i];
     CString reference = acqFilePath;
     CString folder = documentFolder;
     if (!trial->openTrialAcq(acqPath, reference, folder)) {

@@ -62,9 +62,13 @@ class CMEGData9FileRecord : public CMEGData9FileC {
   int _13serializeAcqMkMgSelect4Cut(CArchive& ar);
   int _14serializeAcqEegData(CArchive& ar);
 
-  // The acquired trial files, one a trial, and the folder of the acquisition.
-  CStringArray m_arrAcqTrialPaths;
-  CString m_strAcqFolder;
+  // The acquired trial files the archive read, one a trial, and the folder of the acquisition.
+  const CStringArray& getAcqTrialPaths() const { return m_acqTrialPaths; }
+  CString getAcqFolder() const { return m_acqFolder; }
+
+ protected:
+  CStringArray m_acqTrialPaths;
+  CString m_acqFolder;
 
  private:
   using AcqSection = int (CMEGData9FileRecord::*)(CArchive&);

@@ -198,8 +198,8 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     // The archive's own values.
     EXPECT_EQ(d.getSessionName(), CString("Run"));
     EXPECT_EQ(d.getDatasetFiles().datasetFlag, 7);
-    EXPECT_EQ(d.m_strAcqFolder, CString("C:\\acq\\"));
-    EXPECT_EQ(d.m_arrAcqTrialPaths.GetSize(), 2);
+    EXPECT_EQ(d.getAcqFolder(), CString("C:\\acq\\"));
+    EXPECT_EQ(d.getAcqTrialPaths().GetSize(), 2);
     EXPECT_EQ(d.getFilterSettings().settingInstalls, 21);
     EXPECT_EQ(d.getFilterSettings().secondSettingInstalls, 22);
     EXPECT_EQ(d.getDisplaySettings().kept.afterSensorSwitches[1], 35);
