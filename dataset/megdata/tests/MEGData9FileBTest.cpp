@@ -186,7 +186,7 @@ Fields distinctFields() {
   return f;
 }
 
-// The dataset members that the fields above stand for.
+// The dataset's state that the fields above stand for.
 void expectFields(const CMEGDataqv& d, const Fields& f) {
   const CDatasetDisplay& s = d.getDisplaySettings();
   const CDewarRegion& r = d.getDewarRegion();
@@ -263,19 +263,22 @@ void expectFields(const CMEGDataqv& d, const Fields& f) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(late[i], f.late[i]) << "late setting " << i;
 }
 
-// Sets the dataset's members to the fields (nested objects stay new).
+// Gives the dataset the fields through its operations (nested objects stay new).
 void setFields(CMEGDataqv& d, const Fields& f) {
   CDatasetDisplay s = d.getDisplaySettings();
   CDewarRegion r = d.getDewarRegion();
   d.setTrialSlots(f.trials, false);
   d.setCurrentTrialIndx(f.current);
   d.setTrialRecordVirtual(f.recorded, f.virtualTrials);
-  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.documentTitle = f.docTitle.c_str(); });
-  d.setSessionName(f.session.c_str());
-  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.datasetFlag = f.datasetFlag; });
-  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = f.trialFolder.c_str(); });
-  datasettest::clearTrialPaths(d);
-  for (const auto& p : f.paths) datasettest::addTrialPath(d, CString(p.c_str()));
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) {
+    files.documentTitle = f.docTitle.c_str();
+    files.sessionName = f.session.c_str();
+    files.datasetFlag = f.datasetFlag;
+    files.trialFolder = f.trialFolder.c_str();
+  });
+  CStringArray paths;
+  for (const auto& p : f.paths) paths.Add(CString(p.c_str()));
+  d.setTrialFilePaths(paths);
   CDatasetFilters filters = d.getFilterSettings();
   filters.settingInstalls = f.filterCount1;
   filters.secondSettingInstalls = f.filterCount2;
