@@ -30,7 +30,7 @@ class CTrialSlots {
 
   // The number of trials.
   int count() const { return m_count; }
-  // Whether the slot block exists; it does whenever trials were made or given slots.
+  // Whether the slot block exists (the dataset archive stores this).
   bool exist() const { return m_block; }
   // The trial loaded in the slot; null for an empty slot, an index outside the slots or
   // without a slot block.
@@ -38,8 +38,8 @@ class CTrialSlots {
   // The slot whose trial this is; -1 when none holds it.
   int slotOf(const CMDTrialqv* trial) const;
 
-  // Deletes every loaded trial and leaves `count` empty slots (0 or below: no trials), in a
-  // slot block unless `block` is false.
+  // Deletes every loaded trial and leaves `count` empty slots (below 0: none), in a slot block
+  // unless `block` is false; a block of no slots is what deleting the last trial leaves.
   void reset(int count, bool block = true);
   // No trials and no slot block.
   void clear() { reset(0, false); }
