@@ -1,37 +1,51 @@
-// The display switches of a dataset. The dataset keeps them among its display settings: the
-// redraw request is the flag beside the fast-draw rebuild flag, the synchronised view is the
-// show-mark-lines switch with the mark-line offset (the view follows a mark picked elsewhere),
-// and the invert-highlight switch is the mark-line parameter.
+// The display switches of a dataset. The dataset keeps them among its display settings under
+// the names its archive gives them: the redraw request is the flag stored after the contour
+// grid size, the synchronised view is the show-mark-lines switch with the mark-line offset (the
+// view follows a mark picked elsewhere), and the invert-highlight switch is the mark-line
+// parameter.
 #include "display/wave2d/DatasetSwitches.h"
 
 #include "dataset/megdata/MEGDataqv.h"
 
+#include <functional>
+
 namespace wave2d {
 
-int markLineType(const CMEGDataqv* data) { return data ? data->m_nMarkLineType : 0; }
+namespace {
+
+void change(CMEGDataqv* data, const std::function<void(CDatasetDisplay&)>& edit) {
+  if (!data) return;
+  CDatasetDisplay display = data->getDisplaySettings();
+  edit(display);
+  data->setDisplaySettings(display);
+}
+
+}  // namespace
+
+int markLineType(const CMEGDataqv* data) { return data ? data->getDisplaySettings().waves.markLineType : 0; }
 void setMarkLineType(CMEGDataqv* data, int type) {
-  if (data) data->m_nMarkLineType = type;
+  change(data, [type](CDatasetDisplay& d) { d.waves.markLineType = type; });
 }
 
 void requestMainRedraw(CMEGDataqv* data) {
-  if (data) data->m_nShowFlag3 = 1;
+  change(data, [](CDatasetDisplay& d) { d.kept.afterGridSize = 1; });
 }
-int mainRedrawRequested(const CMEGDataqv* data) { return data ? data->m_nShowFlag3 : 0; }
+int mainRedrawRequested(const CMEGDataqv* data) { return data ? data->getDisplaySettings().kept.afterGridSize : 0; }
 void clearMainRedraw(CMEGDataqv* data) {
-  if (data) data->m_nShowFlag3 = 0;
+  change(data, [](CDatasetDisplay& d) { d.kept.afterGridSize = 0; });
 }
 
-int invertHighlight(const CMEGDataqv* data) { return data ? data->m_nMarkLineParam : 0; }
+int invertHighlight(const CMEGDataqv* data) { return data ? data->getDisplaySettings().waves.markLineParam : 0; }
 void setInvertHighlight(CMEGDataqv* data, int on) {
-  if (data) data->m_nMarkLineParam = on;
+  change(data, [on](CDatasetDisplay& d) { d.waves.markLineParam = on; });
 }
-int syncView(const CMEGDataqv* data) { return data ? data->m_nShowMarkLines : 0; }
+int syncView(const CMEGDataqv* data) { return data ? data->getDisplaySettings().waves.showMarkLines : 0; }
 void setSyncView(CMEGDataqv* data, int on) {
-  if (data) data->m_nShowMarkLines = on;
+  change(data, [on](CDatasetDisplay& d) { d.waves.showMarkLines = on; });
 }
-INT64 syncOffset(const CMEGDataqv* data) { return data ? data->m_nMarkLineOffset : 0; }
+INT64 syncOffset(const CMEGDataqv* data) { return data ? data->getDisplaySettings().waves.markLineOffset : 0; }
 void setSyncOffset(CMEGDataqv* data, INT64 samples) {
-  if (data) data->m_nMarkLineOffset = samples;
+  change(data, [samples](CDatasetDisplay& d) { d.waves.markLineOffset = samples; });
 }
 
 }  // namespace wave2d

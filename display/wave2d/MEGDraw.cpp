@@ -287,7 +287,7 @@ int CMEGDraw0Process::checkInitBuf4FastDrawE(int rebuildAll) {
     CMDChannelqv* ch = all[i];
     if (!ch) continue;
     if (!megData->isShowChnl4Alltrials(i)) continue;
-    if (megData->m_nUseGoodChnlOnly && !megData->isGoodChnl4Alltrials(i)) continue;
+    if (megData->getUseGoodChnlOnly() && !megData->isGoodChnl4Alltrials(i)) continue;
     SHOW_SHRINK_DATAF* shrink = ch->getShowShrinkData(1);
     if (!shrink) return stop();
     shrink->ratio = timeScale;

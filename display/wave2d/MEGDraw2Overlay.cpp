@@ -364,7 +364,7 @@ int CMEGDraw2OverlayOptimSlct::drawFromBuffers(CDC* dc, CRect rect, const Overla
   for (int i = 0; i < channels; ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
     if (!ch || !megData->isShowChnl4Alltrials(i)) continue;
-    if (megData->m_nUseGoodChnlOnly && !megData->isGoodChnl4Alltrials(i)) continue;
+    if (megData->getUseGoodChnlOnly() && !megData->isGoodChnl4Alltrials(i)) continue;
     const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
     if (!buf || !buf->binMin || !buf->binMax) continue;
     int base = static_cast<int>(baseLineY);

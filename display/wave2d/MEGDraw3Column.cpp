@@ -183,7 +183,7 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
     CMDChannelqv* ch = trial->getChannel(i);
     if (!ch || !megData->isShowChnl4Alltrials(i)) continue;
     const bool good = megData->isGoodChnl4Alltrials(i);
-    if (megData->m_nUseGoodChnlOnly && !good) continue;
+    if (megData->getUseGoodChnlOnly() && !good) continue;
     const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
     if (!buf || !buf->binMin || !buf->binMax) continue;
     const int c = row / channelsPerColumn;

@@ -211,8 +211,9 @@ INT64 CMEGDraw7Operation::setMarkPt4Mouse(INT64 x, CRect rect) {
 
 int CMEGDraw7Operation::isSelectLine(INT64 x, CRect rect) {
   if (!updateMEGData()) return 0;
-  const INT64 b = megData->m_nSelectFirst;
-  const INT64 e = megData->m_nSelectLast;
+  // The selection as stored, not fitted to the current trial.
+  const INT64 b = megData->getProcessingState().selectFirst;
+  const INT64 e = megData->getProcessingState().selectLast;
   const bool range = selectX1 < selectX2;
   const auto hits = [&](INT64 origin) {
     const INT64 xb = wave2d::toSample(static_cast<double>(origin) + static_cast<double>(b - beginSample) * timeScale);

@@ -22,10 +22,12 @@ using Names = std::vector<CString>;
 struct Recording {
   explicit Recording(const char* name = "run1") : a(3, 3, 50) {
     a.data->setSessionName(name);
+    CStringArray paths;
     for (int t = 0; t < 3; ++t) {
       a.trial(t)->trialName.Format("Trial%d", t);
-      a.data->m_arrTrialPaths.Add(dir.file(std::string(name) + "_" + std::to_string(t) + ".trl"));
+      paths.Add(dir.file(std::string(name) + "_" + std::to_string(t) + ".trl"));
     }
+    a.data->setTrialFilePaths(paths);
     a.data->saveAllTrials();
     a.data->openTrial(1);
   }

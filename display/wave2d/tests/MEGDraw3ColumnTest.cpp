@@ -3,6 +3,7 @@
 // channels left out, and what the main and selection layers draw.
 #include "display/wave2d/MEGDraw3Column.h"
 
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
@@ -257,7 +258,7 @@ TEST(MEGDrawColumnLayers, SelectionLayerDrawsOnlyTheCurrentChannel) {
 TEST(MEGDrawColumnLayers, BuffersFollowTheGoodChannelsSwitchWhileNamesFollowTheShownFlag) {
   Rows s([](int c, INT64 k) { return c == 1 ? (k % 10 == 5 ? 20.0 : -10.0) : 5.0 * (c + 1); });
   s.d.timeScale = 0.1;
-  s.a.data->m_nUseGoodChnlOnly = 1;
+  datasettest::changeDisplay(*s.a.data, [](CDatasetDisplay& d) { d.waves.goodChannelsOnly = 1; });
   Canvas c(600, 220);
   EXPECT_EQ(s.d.drawTimeDmnMain(&c.dc, CRect(0, 0, 600, 220), &s.a.list), 1);
   ASSERT_EQ(s.d.fastDraw, 1);

@@ -2,6 +2,7 @@
 #include "display/wave2d/MEGDraw.h"
 
 #include "afx/Event.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
@@ -78,7 +79,7 @@ TEST(MEGDraw, BindingFollowsTheCurrentDatasetAndTrial) {
   EXPECT_EQ(d.setDrawMEGData(&a.list), 1);
   EXPECT_EQ(d.megData, a.data);
   EXPECT_EQ(d.trial, a.trial(0));
-  a.data->m_nCurrentTrial = 1;
+  a.data->setCurrentTrialIndx(1);
   EXPECT_EQ(d.updateMEGData(), 1);
   EXPECT_EQ(d.trial, a.trial(1));
 
@@ -271,7 +272,7 @@ TEST(MEGDrawProcess, HiddenAndExcludedBadChannelsGetNoBuffer) {
   expectColumns(a.channel(2), 10);
   a.channel(2)->_cleanShowShrinkData();
 
-  a.data->m_nUseGoodChnlOnly = 1;
+  datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.goodChannelsOnly = 1; });
   EXPECT_EQ(d.checkInitBuf4FastDrawE(1), 1);
   EXPECT_EQ(a.channel(1)->getShowShrinkData(0), nullptr);
   EXPECT_EQ(a.channel(2)->getShowShrinkData(0), nullptr);
