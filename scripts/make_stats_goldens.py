@@ -139,5 +139,48 @@ def stats_goldens():
     write('dsp/math/statistic/tests/data/StatsGoldens.inc', 'scipy.stats and scipy.special references.', lines)
 
 
+# Correlation and covariance ------------------------------------------------------------------
+
+def channels(sensors, samples):
+    """The C++ side: row i = u_i + 0.5 u_(i-1) with u_i = uniform(samples, 100 + i); the last
+    row is floor(3 u) (integers -3..2, many ties)."""
+    u = [uniform(samples, 100 + i) for i in range(sensors)]
+    rows = [u[0]] + [u[i] + 0.5 * u[i - 1] for i in range(1, sensors)]
+    rows[-1] = np.floor(3.0 * u[-1])
+    return np.array(rows)
+
+
+def padded(x):
+    """The first 100 samples and samples 250 and 251 zero in every channel."""
+    y = x.copy()
+    y[:, :100] = 0.0
+    y[:, 250:252] = 0.0
+    return y
+
+
+def correlation_goldens():
+    x = channels(8, 500)
+    lines = ['const int kSensors = 8, kSamples = 500;']
+    lines.append('const double kCorrcoef[] = {%s};' % fmt(np.corrcoef(x)))
+    lines.append('const double kSpearman[] = {%s};' % fmt(scipy.stats.spearmanr(x, axis=1).correlation))
+    dx, dy = x[1] - x[1].mean(), x[2] - x[2].mean()
+    denom = np.sqrt(np.sum(dx * dx) * np.sum(dy * dy))
+    full = np.correlate(dy, dx, 'full')
+    n, lag = x.shape[1], 5
+    lines.append('const int kMaxLag = %d;' % lag)
+    lines.append('const double kCrossCorrelation[] = {%s};' % fmt([full[n - 1 + d] / denom for d in range(-lag, lag + 1)]))
+    lines.append('const double kCircularCrossCorrelation[] = {%s};' %
+                 fmt([np.dot(dx, np.roll(dy, -d)) / denom for d in range(-lag, lag + 1)]))
+    lines.append('const double kCovariance[] = {%s};' % fmt(np.cov(x, bias=True)))
+    lines.append('const double kMeanSquares[] = {%s};' % fmt(x @ x.T / x.shape[1]))
+    p = padded(x)
+    active = np.any(p != 0.0, axis=0)
+    lines.append('const int kActiveSamples = %d;' % int(active.sum()))
+    lines.append('const double kActiveCovariance[] = {%s};' % fmt(np.cov(p[:, active], bias=True)))
+    lines.append('const double kActiveMeanSquares[] = {%s};' % fmt(p[:, active] @ p[:, active].T / active.sum()))
+    write('dsp/algebra/tests/data/CorrelationGoldens.inc', 'numpy and scipy.stats references.', lines)
+
+
 if __name__ == '__main__':
     stats_goldens()
+    correlation_goldens()
