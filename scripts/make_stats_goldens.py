@@ -181,6 +181,58 @@ def correlation_goldens():
     write('dsp/algebra/tests/data/CorrelationGoldens.inc', 'numpy and scipy.stats references.', lines)
 
 
+# Fits -----------------------------------------------------------------------------------------
+
+def head_points(n, seed, centre, radius):
+    """Points on the upper part of a sphere with radial noise of +-2: direction (u1, u2, w),
+    w = 0.9 |u3| + 0.1, radius + 2 noise; the C++ side repeats each operation in this order."""
+    u1, u2, u3, noise = (uniform(n, seed + k) for k in range(4))
+    w = 0.9 * np.abs(u3) + 0.1
+    length = np.sqrt(u1 * u1 + u2 * u2 + w * w)
+    r = radius + 2.0 * noise
+    return np.stack([centre[0] + r * u1 / length, centre[1] + r * u2 / length, centre[2] + r * w / length], axis=1)
+
+
+def line_points(n, seed):
+    """t (1, 2, 0.5) + e with t = 50 u and e of +-0.5 in each coordinate."""
+    t = uniform(n, seed) * 50.0
+    e = [uniform(n, seed + k) * 0.5 for k in (1, 2, 3)]
+    return np.stack([t * 1.0 + e[0], t * 2.0 + e[1], t * 0.5 + e[2]], axis=1)
+
+
+def fit_goldens():
+    lines = []
+    p = head_points(200, 71, (3.0, -5.0, 40.0), 80.0)
+    # Algebraic least squares: |p|^2 = 2 c . p + (r^2 - |c|^2).
+    a = np.column_stack([2.0 * p, np.ones(len(p))])
+    sol = np.linalg.lstsq(a, np.sum(p * p, axis=1), rcond=None)[0]
+    radius = np.sqrt(sol[3] + sol[:3] @ sol[:3])
+    lines.append('const double kSphereCentre[] = {%s};' % fmt(sol[:3]))
+    lines.append('const double kSphereRadius = %r;' % float(radius))
+
+    q = line_points(100, 81)
+    vals, vecs = np.linalg.eigh(q.T @ q)
+    axis = vecs[:, -1] * np.sign(vecs[0, -1])
+    lines.append('const double kAxis[] = {%s};' % fmt(axis))
+
+    t = np.arange(50) * 0.1
+    y = 2.5 * np.exp(-1.3 * t) + 0.5 + 0.01 * uniform(50, 91)
+    fit = scipy.optimize.least_squares(lambda v: v[0] * np.exp(-v[1] * t) + v[2] - y, [1.0, 1.0, 0.0], method='lm',
+                                       xtol=1e-15, ftol=1e-15, gtol=1e-15)
+    lines.append('const double kExpFit[] = {%s};' % fmt(fit.x))
+
+    x = uniform(60, 95) * 2.0
+    y = 1.0 - 2.0 * x + 0.5 * (x * x) + 0.05 * uniform(60, 96)
+    basis = np.column_stack([np.ones(60), x, x * x])
+    lines.append('const double kPolyFit[] = {%s};' % fmt(np.linalg.lstsq(basis, y, rcond=None)[0]))
+    w = 1.0 + uniform(60, 97) * 0.5
+    sw = np.sqrt(w)
+    lines.append('const double kWeightedPolyFit[] = {%s};' %
+                 fmt(np.linalg.lstsq(basis * sw[:, None], y * sw, rcond=None)[0]))
+    write('dsp/math/meg/tests/data/FitGoldens.inc', 'numpy.linalg and scipy.optimize references.', lines)
+
+
 if __name__ == '__main__':
     stats_goldens()
     correlation_goldens()
+    fit_goldens()
