@@ -8,8 +8,7 @@ scripts/make_stats_goldens.py). It rewrites
                                                    Spearman significance, moments, IQR
   dsp/algebra/tests/data/CorrelationGoldens.inc    corrcoef, spearmanr, correlate, cov
   dsp/math/meg/tests/data/FitGoldens.inc           least_squares(method='lm'), algebraic
-                                                   sphere fit, principal axis, lstsq,
-                                                   distance_transform_edt
+                                                   sphere fit, principal axis, lstsq
 
 which the tests include, so that the tests need no Python.
 
@@ -22,7 +21,6 @@ C++ and NumPy. Only the references are written.
 import os
 
 import numpy as np
-import scipy.ndimage
 import scipy.optimize
 import scipy.special
 import scipy.stats
