@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -42,8 +43,7 @@ double clampUnit(double r) { return r > 1.0 ? 1.0 : r < -1.0 ? -1.0 : r; }
 
 // Pearson matrix of sensor x time data from the centred cross-product sums. Constant channels
 // correlate 0 with everything, themselves included; the others have 1 on the diagonal.
-int pearsonMatrix(double* const* data, double** out, int64_t sensors, int64_t samples) {
-  if (!data || !out || sensors <= 0) return 0;
+int pearsonMatrixIn(double* const* data, double** out, int64_t sensors, int64_t samples) {
   if (samples <= 0) {
     for (int64_t i = 0; i < sensors; ++i) std::fill(out[i], out[i] + sensors, 0.0);
     return 1;
@@ -70,6 +70,15 @@ int pearsonMatrix(double* const* data, double** out, int64_t sensors, int64_t sa
     }
   }
   return 1;
+}
+
+int pearsonMatrix(double* const* data, double** out, int64_t sensors, int64_t samples) {
+  if (!data || !out || sensors <= 0) return 0;
+  try {
+    return pearsonMatrixIn(data, out, sensors, samples);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 // Heap sort of v ascending, carrying the original positions in pos: the heap is built by
@@ -207,6 +216,14 @@ int Ccorrelation01Ctf::corr_Ctf(double** data, int64_t sensors, int64_t samples,
   if (!data || !out || sensors <= 0) return 0;
   if (!(start >= 0 && start < samples && start < end && end < samples)) return 0;
   const int64_t width = end - start + 1;
+  try {
+    return windowCovariance(data, sensors, start, width, out);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int Ccorrelation01Ctf::windowCovariance(double** data, int64_t sensors, int64_t start, int64_t width, double** out) {
   std::vector<double*> window(static_cast<size_t>(sensors));
   for (int64_t i = 0; i < sensors; ++i) window[i] = data[i] + start;
   std::vector<unsigned char> use(static_cast<size_t>(width));
@@ -300,9 +317,9 @@ int Ccorrelation02Pearson::timeFreq2pearson(double** tmpl, int64_t first, int64_
 
 int Ccorrelation03SpearmanRank::rankx(const double* x, int64_t n, double* ranks) {
   if (n <= 0) return 1;
-  std::vector<double> values(static_cast<size_t>(n));
-  std::vector<int64_t> positions(static_cast<size_t>(n));
-  rankWith(x, n, ranks, values.data(), positions.data());
+  CSpearManCorrDataqv work;
+  if (!work.initData(n)) return 0;
+  rankWith(x, n, ranks, work.m_sortValue, work.m_sortIndex);
   return 1;
 }
 
@@ -316,10 +333,9 @@ int Ccorrelation03SpearmanRank::rankOptm(const double* x, int64_t n, double* ran
 
 double Ccorrelation03SpearmanRank::spearmanRankCorrelation(const double* x, const double* y, int64_t n) {
   if (!x || !y || n <= 1) return 0.0;
-  std::vector<double> rx(static_cast<size_t>(n)), ry(static_cast<size_t>(n));
-  rankx(x, n, rx.data());
-  rankx(y, n, ry.data());
-  return pearsoncorrelation(rx.data(), ry.data(), n);
+  CSpearManCorrDataqv work;
+  if (!work.initData(n) || !rankx(x, n, work.m_rankX) || !rankx(y, n, work.m_rankY)) return 0.0;
+  return pearsoncorrelation(work.m_rankX, work.m_rankY, n);
 }
 
 double Ccorrelation03SpearmanRank::spearmanRankCorrOptm(const double* x, const double* y, int64_t n,
@@ -336,10 +352,16 @@ int Ccorrelation03SpearmanRank::snsTim2CrlSns_spearMan(double** data, double** o
                                                        int64_t samples) {
   if (!data || !out || sensors <= 0) return 0;
   if (!m_rankWork.initData(samples)) return 0;
+  if (static_cast<uint64_t>(sensors) > SIZE_MAX / sizeof(double) / static_cast<uint64_t>(samples)) return 0;
   // Each channel is ranked once; the matrix is the Pearson matrix of the ranks.
-  std::unique_ptr<double[]> ranks(new (std::nothrow) double[static_cast<size_t>(sensors * samples)]);
+  std::unique_ptr<double[]> ranks(new (std::nothrow) double[static_cast<size_t>(sensors) * static_cast<size_t>(samples)]);
   if (!ranks) return 0;
-  std::vector<double*> rows(static_cast<size_t>(sensors));
+  std::vector<double*> rows;
+  try {
+    rows.resize(static_cast<size_t>(sensors));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
   for (int64_t i = 0; i < sensors; ++i) {
     rows[i] = ranks.get() + i * samples;
     rankWith(data[i], samples, rows[i], m_rankWork.m_sortValue, m_rankWork.m_sortIndex);

@@ -69,6 +69,9 @@ class Ccorrelation01Ctf : public Ccorrelation {
   // Pearson matrix over all samples (every entry 0 for samples <= 0); 1, or 0 for null
   // arrays or a lack of memory.
   int snsTim2CrlSns_Ctf(double** data, double** out, int64_t sensors, int64_t samples);
+
+ private:
+  int windowCovariance(double** data, int64_t sensors, int64_t start, int64_t width, double** out);
 };
 
 class Ccorrelation02Pearson : public Ccorrelation01Ctf {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -31,15 +32,23 @@ int covarianceOf(double** data, Layout layout, int64_t S, int64_t T, bool remove
 
 int allSamples(double** data, Layout layout, int64_t S, int64_t T, bool removeMean, double** out) {
   if (!data || !out || S <= 0 || T <= 0) return 0;
-  return covarianceOf(data, layout, S, T, removeMean, nullptr, T, out);
+  try {
+    return covarianceOf(data, layout, S, T, removeMean, nullptr, T, out);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 int activeSamplesOnly(double** data, Layout layout, int64_t S, int64_t T, bool removeMean, double** out) {
   if (!data || !out || S <= 0 || T <= 0) return 0;
-  std::vector<unsigned char> use(static_cast<size_t>(T));
-  const int64_t active = crossproducts::activeSamples(data, layout, S, T, use.data());
-  if (active == 0) return 0;
-  return covarianceOf(data, layout, S, T, removeMean, use.data(), active, out);
+  try {
+    std::vector<unsigned char> use(static_cast<size_t>(T));
+    const int64_t active = crossproducts::activeSamples(data, layout, S, T, use.data());
+    if (active == 0) return 0;
+    return covarianceOf(data, layout, S, T, removeMean, use.data(), active, out);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 // A new zero-filled S x S matrix for the sensor x time matrix M, or null.
