@@ -2,19 +2,22 @@
 // (6 to 60 Hz at 1 kHz, 7 cycles) beside mne.time_frequency.tfr_array_morlet on the same shape,
 // timed in the same run (MNE first, in its own process): the power averaged over epochs of every
 // channel, frequency and sample, on one thread and on several (one transform object per thread,
-// channels shared out; MNE with as many jobs). Also the direct sums alone on a few epochs, scaled
-// to the whole shape. SORAVEX_CWT_BENCH_THREADS sets the thread counts (default "1 4 8").
+// units of one channel and a quarter of the epochs dealt out; MNE with as many jobs). Also the
+// direct sums alone on a few epochs, scaled to the whole shape. SORAVEX_CWT_BENCH_THREADS sets
+// the thread counts (default one and all cores).
 #include "dsp/transforms/CwtCorrelator.h"
 #include "dsp/transforms/CwtData01CMorlet06Cmp.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,10 +33,12 @@ constexpr double kRate = 1000, kLow = 6, kHigh = 60, kCycles = 7;
 constexpr int kDirectEpochs = 4;
 
 std::vector<int> threadCounts() {
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const char* env = std::getenv("SORAVEX_CWT_BENCH_THREADS");
+  std::istringstream in(env ? env : "1 " + std::to_string(cores));
   std::vector<int> out;
-  std::istringstream in(std::getenv("SORAVEX_CWT_BENCH_THREADS") ? std::getenv("SORAVEX_CWT_BENCH_THREADS") : "1 4 8");
   for (int n; in >> n;)
-    if (n >= 1) out.push_back(n);
+    if (n >= 1 && std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
   return out.empty() ? std::vector<int>{1} : out;
 }
 
@@ -111,17 +116,24 @@ class Transform : public CCwtData01CMorletqv {
   }
 };
 
-// Channels [from, to) of epochs [0, epochs): power summed over epochs into sum[c][t][f].
-bool transformChannels(int from, int to, int epochs, int method, std::vector<double>& sum) {
+// Work is dealt in units of one channel and a quarter of the epochs, so that every thread count
+// finds enough of them.
+constexpr int kQuarters = 4;
+
+// Takes units from `next` until none is left: the power of the unit's epochs summed into a buffer
+// of its own, then added to sum[c][t][f] under the channel's lock.
+bool transformUnits(std::atomic<int>& next, int epochs, int method, std::vector<double>& sum,
+                    std::vector<std::mutex>& locks) {
   Transform w;
   w.correlator().setMethod(method);
   if (!w.prepare()) return false;
   const std::vector<double>& x = records();
   const INT64 T = w.m_spctmTimePts;
-  for (int c = from; c < to; ++c) {
-    double* out = &sum[static_cast<size_t>(c) * T * kBands];
-    std::fill(out, out + T * kBands, 0.0);
-    for (int e = 0; e < epochs; ++e) {
+  std::vector<double> part(static_cast<size_t>(T * kBands));
+  for (int u = next++; u < kChannels * kQuarters; u = next++) {
+    const int c = u / kQuarters, q = u % kQuarters;
+    std::fill(part.begin(), part.end(), 0.0);
+    for (int e = epochs * q / kQuarters; e < epochs * (q + 1) / kQuarters; ++e) {
       const double* rec = &x[(static_cast<size_t>(e) * kChannels + c) * kSamples];
       std::copy(rec, rec + kSamples, w.m_timeBuf);
       INT64 rows = 0, cols = 0;
@@ -131,23 +143,26 @@ bool transformChannels(int from, int to, int epochs, int method, std::vector<dou
       for (INT64 r = 0; r < T; ++r)
         for (INT64 f = 0; f < kBands; ++f) {
           const double m = w.m_spctmValue[r][f];
-          out[r * kBands + f] += m * m;
+          part[r * kBands + f] += m * m;
         }
     }
-    for (INT64 i = 0; i < T * kBands; ++i) out[i] /= epochs;
+    std::lock_guard<std::mutex> hold(locks[c]);
+    double* out = &sum[static_cast<size_t>(c) * T * kBands];
+    for (INT64 i = 0; i < T * kBands; ++i) out[i] += part[i] / epochs;
   }
   return true;
 }
 
 double run(int threads, int epochs, int method) {
   static std::vector<double> sum(static_cast<size_t>(kChannels) * kSamples * kBands);
+  static std::vector<std::mutex> locks(kChannels);
+  std::fill(sum.begin(), sum.end(), 0.0);
   const auto start = std::chrono::steady_clock::now();
+  std::atomic<int> next{0};
   std::vector<std::thread> pool;
   std::vector<char> ok(static_cast<size_t>(threads), 0);
-  for (int k = 0; k < threads; ++k) {
-    const int from = kChannels * k / threads, to = kChannels * (k + 1) / threads;
-    pool.emplace_back([&, k, from, to] { ok[k] = transformChannels(from, to, epochs, method, sum); });
-  }
+  for (int k = 0; k < threads; ++k)
+    pool.emplace_back([&, k] { ok[k] = transformUnits(next, epochs, method, sum, locks); });
   for (std::thread& t : pool) t.join();
   const double s = seconds(start);
   benchmark::DoNotOptimize(sum.data());

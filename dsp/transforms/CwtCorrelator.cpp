@@ -50,12 +50,13 @@ struct CCwtCorrelator::Impl {
   std::vector<double> re, im;
   // Direct sums: x[p + k] + x[p - k] and x[p - k] - x[p + k] for k = 1 .. K-1.
   std::vector<double> sums, diffs;
-  // FFT blocks of length L and the spectra (scaled by 1 / L) of the kernels they were made from.
+  // FFT blocks of length L and the spectra (scaled by 1 / L) of the kernels they were made from:
+  // L real values per frequency and the imaginary part that all its bins share.
   INT64 L = 0;
   CRealFourierPlan realPlan;
   CFourierPlan plan;
   std::vector<double> y, Y, Z;
-  std::vector<double> spectra;
+  std::vector<double> spectra, spectraIm;
   INT64 spectraL = 0;
   std::vector<double> keptR, keptI;
 
@@ -82,18 +83,21 @@ bool CCwtCorrelator::Impl::kernelsKept() const {
 }
 
 // The spectrum of h_f(m) = conj(g_f(-m)), the kernel that turns the correlation into a circular
-// convolution: h(0) = R[0] - i I[0], h(k) = R[k] + i I[k], h(L - k) = R[k] - i I[k].
+// convolution: h(0) = R[0] - i I[0], h(k) = R[k] + i I[k], h(L - k) = R[k] - i I[k]. Its even
+// real part and its odd imaginary part beyond 0 both have real spectra; -i I[0] adds the same
+// imaginary value to every bin. So a real spectrum and one constant hold it exactly.
 bool CCwtCorrelator::Impl::makeSpectra() {
   if (kernelsKept()) return true;
   spectraL = 0;
-  spectra.assign(static_cast<size_t>(2 * F * L), 0.0);
+  spectra.assign(static_cast<size_t>(F * L), 0.0);
+  spectraIm.assign(static_cast<size_t>(F), 0.0);
   keptR.resize(static_cast<size_t>(F * K));
   keptI.resize(static_cast<size_t>(F * K));
   const double scale = 1.0 / static_cast<double>(L);
   for (INT64 f = 0; f < F; ++f) {
-    double* h = &spectra[static_cast<size_t>(2 * f * L)];
+    double* h = Z.data();
+    std::fill(Z.begin(), Z.end(), 0.0);
     h[0] = R[f][0];
-    h[1] = -I[f][0];
     for (INT64 k = 1; k < K; ++k) {
       h[2 * k] = R[f][k];
       h[2 * k + 1] = I[f][k];
@@ -101,7 +105,9 @@ bool CCwtCorrelator::Impl::makeSpectra() {
       h[2 * (L - k) + 1] = -I[f][k];
     }
     plan.forward(h);
-    for (INT64 m = 0; m < 2 * L; ++m) h[m] *= scale;
+    double* H = &spectra[static_cast<size_t>(f * L)];
+    for (INT64 m = 0; m < L; ++m) H[m] = h[2 * m] * scale;
+    spectraIm[f] = -I[f][0] * scale;
     std::memcpy(&keptR[f * K], R[f], static_cast<size_t>(K) * sizeof(double));
     std::memcpy(&keptI[f * K], I[f], static_cast<size_t>(K) * sizeof(double));
   }
@@ -136,7 +142,7 @@ bool CCwtCorrelator::begin(const double* x, INT64 n, const double* const* R, con
     INT64 span = whole <= target ? last - first + 1 : L - 3 * K + 3;
     const INT64 perBlock = std::max<INT64>(1, (span - 1) / s.stride + 1);
     const INT64 blocks = (s.count + perBlock - 1) / perBlock;
-    const double fftBytes = 8.0 * (2.0 * static_cast<double>(freqs) * static_cast<double>(L) +
+    const double fftBytes = 8.0 * (static_cast<double>(freqs) * static_cast<double>(L) +
                                    2.0 * static_cast<double>(perBlock) * static_cast<double>(freqs) + 6.0 * L);
     // Multiply-adds of the direct sums against the transforms (about 2.5 L log2 L for a complex
     // one of length L): a real one and one complex one per frequency for every block, and the
@@ -170,6 +176,7 @@ bool CCwtCorrelator::begin(const double* x, INT64 n, const double* const* R, con
   } catch (const std::bad_alloc&) {
     s.count = 0;
     s.spectra.clear();
+    s.spectraIm.clear();
     s.spectraL = 0;
     return false;
   }
@@ -227,15 +234,16 @@ void CCwtCorrelator::Impl::fftBlock(INT64 j0, INT64 m) {
   realPlan.forward(y.data(), Y.data());
   const INT64 half = L / 2;
   for (INT64 f = 0; f < F; ++f) {
-    const double* h = &spectra[static_cast<size_t>(2 * f * L)];
+    const double* h = &spectra[static_cast<size_t>(f * L)];
+    const double d = spectraIm[f];
     for (INT64 k = 0; k <= half; ++k) {
-      const double a = Y[2 * k], b = Y[2 * k + 1], c = h[2 * k], d = h[2 * k + 1];
+      const double a = Y[2 * k], b = Y[2 * k + 1], c = h[k];
       Z[2 * k] = a * c - b * d;
       Z[2 * k + 1] = a * d + b * c;
     }
     // The upper bins of a real record are the conjugates of the lower ones.
     for (INT64 k = half + 1; k < L; ++k) {
-      const double a = Y[2 * (L - k)], b = -Y[2 * (L - k) + 1], c = h[2 * k], d = h[2 * k + 1];
+      const double a = Y[2 * (L - k)], b = -Y[2 * (L - k) + 1], c = h[k];
       Z[2 * k] = a * c - b * d;
       Z[2 * k + 1] = a * d + b * c;
     }
