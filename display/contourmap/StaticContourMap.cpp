@@ -95,8 +95,7 @@ void CStaticContourMap::forgetMessages() {
 }
 
 bool CStaticContourMap::datasetBusy(const CMEGDataqv* data) {
-  // The dataset keeps its busy flag as a plain member; this is the map's one reading of it.
-  return data && data->m_nProcessing.load() != 0;
+  return data && data->getProcessing() != 0;
 }
 
 // ---- Numeric routines --------------------------------------------------------------------

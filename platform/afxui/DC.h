@@ -176,6 +176,7 @@ class CDC {
   BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
   CPoint GetCurrentPosition() const;
   BOOL Polyline(const POINT* points, int count);
+  // The lines of LineTo to each point in turn (wide pens join them into one line).
   BOOL PolylineTo(const POINT* points, int count);
 
   // Filled shapes: outlined with the pen and filled with the brush; the right and bottom edges

@@ -370,11 +370,11 @@ TEST_F(MapWindow, TheMapWindowSaysWhyThereIsNoPicture) {
   const COLORREF mapBackground = picture.pixel(size.cx - 40, size.cy / 2);
   EXPECT_EQ(mapBackground, RGB(0, 0, 0));  // the map's own black frame
 
-  data.data->m_nProcessing = 1;
+  data.data->setProcessing(1);
   CBitmap busy;
   ASSERT_TRUE(afxui::renderWindow(&dlg.map, busy));
   EXPECT_NE(busy.pixel(size.cx - 40, size.cy / 2), RGB(0, 0, 0));  // only the text is painted
-  data.data->m_nProcessing = 0;
+  data.data->setProcessing(0);
 
   CArrayMEDataSetqv empty;
   dlg.map.setDrawMEGData(&empty);
