@@ -152,9 +152,69 @@ bool amplitude(double f, INT64 r, const double* ad, const double* x, const doubl
   return true;
 }
 
+namespace {
+
+using V4 = double __attribute__((vector_size(32)));
+constexpr int kBlock = 8;
+
+// Numerators, denominators and the nearest extremal distance of the barycentric sums at the
+// cosines xc of kBlock grid points, each summed in extremal order as amplitude sums it. Built
+// for AVX2 where the processor has it, else for the SSE2 that every x86-64 has.
+__attribute__((target_clones("avx2", "default"))) void barycentricBlock(
+    const double* xc, INT64 r, const double* ad, const double* x, const double* y, double* numer, double* denom,
+    double* nearest) {
+  V4 x0, x1;
+  for (int k = 0; k < 4; ++k) {
+    x0[k] = xc[k];
+    x1[k] = xc[k + 4];
+  }
+  V4 n0 = {}, n1 = {}, d0 = {}, d1 = {};
+  V4 m0 = {HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL}, m1 = m0;
+  for (INT64 j = 0; j <= r; ++j) {
+    const double xj = x[j], aj = ad[j], yj = y[j];
+    const V4 e0 = x0 - xj, e1 = x1 - xj;
+    const V4 a0 = e0 < 0 ? -e0 : e0, a1 = e1 < 0 ? -e1 : e1;
+    m0 = a0 < m0 ? a0 : m0;
+    m1 = a1 < m1 ? a1 : m1;
+    const V4 c0 = aj / e0, c1 = aj / e1;
+    d0 += c0;
+    d1 += c1;
+    n0 += c0 * yj;
+    n1 += c1 * yj;
+  }
+  for (int k = 0; k < 4; ++k) {
+    numer[k] = n0[k];
+    numer[k + 4] = n1[k];
+    denom[k] = d0[k];
+    denom[k + 4] = d1[k];
+    nearest[k] = m0[k];
+    nearest[k + 4] = m1[k];
+  }
+}
+
+}  // namespace
+
 bool calcError(INT64 r, const double* ad, const double* x, const double* y, INT64 gridSize, const double* grid,
                const double* D, const double* W, double* E) {
-  for (INT64 i = 0; i < gridSize; ++i) {
+  // Blocks of grid points share each pass over the extremals, so the divisions of different
+  // points run side by side. A point on an extremal is evaluated on its own.
+  INT64 i = 0;
+  for (; i + kBlock <= gridSize; i += kBlock) {
+    double xc[kBlock], numer[kBlock], denom[kBlock], nearest[kBlock];
+    for (int k = 0; k < kBlock; ++k) xc[k] = std::cos(2 * M_PI * grid[i + k]);
+    barycentricBlock(xc, r, ad, x, y, numer, denom, nearest);
+    for (int k = 0; k < kBlock; ++k) {
+      double a = 0;
+      if (nearest[k] < 1e-7) {
+        if (!amplitude(grid[i + k], r, ad, x, y, a)) return false;
+      } else {
+        if (denom[k] == 0) return false;
+        a = numer[k] / denom[k];
+      }
+      E[i + k] = (D[i + k] - a) * W[i + k];
+    }
+  }
+  for (; i < gridSize; ++i) {
     double a;
     if (!amplitude(grid[i], r, ad, x, y, a)) return false;
     E[i] = (D[i] - a) * W[i];
