@@ -94,9 +94,10 @@ TEST(FirCentred, MatchesTheReflectedConvolutionOfNumPy) {
     ASSERT_TRUE(fir::centred(h.data(), static_cast<INT64>(h.size()), x.data(), y.data(), fc.count));
     const double tol = 1e-12 * maxAbs(x);
     const int edge = std::min(40, fc.count);
+    // head and tail hold the first and last edge outputs.
     for (int i = 0; i < edge; ++i) {
       ASSERT_NEAR(y[i], fc.head[i], tol) << fc.name << " head " << i;
-      ASSERT_NEAR(y[fc.count - edge + i], fc.tail[40 - edge + i], tol) << fc.name << " tail " << i;
+      ASSERT_NEAR(y[fc.count - edge + i], fc.tail[i], tol) << fc.name << " tail " << i;
     }
     for (int i = 0, k = 0; i < fc.count; i += fc.step, ++k) ASSERT_NEAR(y[i], fc.every[k], tol) << fc.name << " " << i;
   }
