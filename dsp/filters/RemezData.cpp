@@ -42,7 +42,8 @@ CRemezData::CRemezData()
       extremals(nullptr),
       gridCapacity(0),
       extremalCapacity(0),
-      symmetric(0) {}
+      symmetric(0),
+      gridSize(0) {}
 
 CRemezData::~CRemezData() { freeRemezData(); }
 
@@ -60,6 +61,7 @@ void CRemezData::copyArrays(const CRemezData& other) {
   gridCapacity = other.gridCapacity;
   extremalCapacity = other.extremalCapacity;
   symmetric = other.symmetric;
+  gridSize = other.gridSize;
   denseGrid = duplicate(other.denseGrid, gridCapacity);
   desired = duplicate(other.desired, gridCapacity);
   weights = duplicate(other.weights, gridCapacity);
@@ -74,6 +76,7 @@ void CRemezData::copyArrays(const CRemezData& other) {
 
 int CRemezData::newRemezData(int gridSize, int extremalCount) {
   freeRemezData();
+  this->gridSize = 0;
   if (gridSize <= 0 || extremalCount <= 0) return 0;
   const long long g = 2LL * gridSize, e = 2LL * extremalCount;
   if (!allocate(denseGrid, g) || !allocate(desired, g) || !allocate(weights, g) || !allocate(errors, g) ||

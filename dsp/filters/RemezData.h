@@ -30,6 +30,7 @@ class CRemezData {
   int gridCapacity;
   int extremalCapacity;
   int symmetric;
+  int gridSize;  // points the dense grid laid down; 0 until a grid is laid
 
  private:
   void copyArrays(const CRemezData& other);

@@ -1,7 +1,8 @@
 #include "dsp/filters/Rtf6Fir.h"
 
+#include "dsp/filters/FilterDiagnostics.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -13,7 +14,7 @@ CRtf6Fir::CRtf6Fir() : coefficients(4, 0.0), delay(4, 0.0) {}
 
 CRtf6Fir::CRtf6Fir(int n) {
   if (n < 0) {
-    std::printf("\nThe number of taps can not be less than 0\n");
+    filterDiagnostic("\nThe number of taps can not be less than 0\n");
     n = 0;
   }
   taps = n;
@@ -23,7 +24,7 @@ CRtf6Fir::CRtf6Fir(int n) {
 
 double CRtf6Fir::getCoeff(int i) const {
   if (i < 0 || i >= taps) {
-    std::printf("\nThat coefficient does not exist\n");
+    filterDiagnostic("\nThat coefficient does not exist\n");
     return 0;
   }
   return coefficients[static_cast<size_t>(i)];
@@ -41,7 +42,7 @@ CStringA CRtf6Fir::getType() const {
 
 double CRtf6Fir::getFreq(int i) const {
   if (i < 0 || i > 1 || i >= static_cast<int>(frequencies.size())) {
-    std::printf("\nThat frequency does not exist\n");
+    filterDiagnostic("\nThat frequency does not exist\n");
     return 0;
   }
   return frequencies[static_cast<size_t>(i)];
@@ -49,7 +50,7 @@ double CRtf6Fir::getFreq(int i) const {
 
 double CRtf6Fir::getBuffer(int i) const {
   if (i < 0 || i >= taps) {
-    std::printf("\nThat value does not exist\n");
+    filterDiagnostic("\nThat value does not exist\n");
     return 0;
   }
   return delay[static_cast<size_t>(i)];
@@ -57,7 +58,7 @@ double CRtf6Fir::getBuffer(int i) const {
 
 void CRtf6Fir::setTaps(int n) {
   if (n <= 0) {
-    std::printf("\nThat value is not possible\n");
+    filterDiagnostic("\nThat value is not possible\n");
     return;
   }
   taps = n;
@@ -67,7 +68,7 @@ void CRtf6Fir::setTaps(int n) {
 
 void CRtf6Fir::setCoeff(double x, int i) {
   if (i < 0 || i >= taps) {
-    std::printf("\nThat coefficient does not exist\n");
+    filterDiagnostic("\nThat coefficient does not exist\n");
     return;
   }
   coefficients[static_cast<size_t>(i)] = x;
@@ -81,7 +82,7 @@ int CRtf6Fir::setType(int t) {
 
 void CRtf6Fir::setFreq(double x, int i) {
   if (i < 0 || i >= static_cast<int>(frequencies.size()) || !normalised(x)) {
-    std::printf("\nThat frequency is not normalized || the index does not exist\n");
+    filterDiagnostic("\nThat frequency is not normalized || the index does not exist\n");
     return;
   }
   frequencies[static_cast<size_t>(i)] = x;
@@ -89,7 +90,7 @@ void CRtf6Fir::setFreq(double x, int i) {
 
 void CRtf6Fir::setBuffer(double x, int i) {
   if (i < 0 || i >= taps) {
-    std::printf("\nThat index for the buffer does not exist\n");
+    filterDiagnostic("\nThat index for the buffer does not exist\n");
     return;
   }
   delay[static_cast<size_t>(i)] = x;
@@ -104,7 +105,7 @@ void CRtf6Fir::design(H h) {
 void CRtf6Fir::lowpass(double fc) {
   frequencies.resize(1, 0.0);
   if (!normalised(fc)) {
-    std::printf("\nThe frequency is not normalized\n");
+    filterDiagnostic("\nThe frequency is not normalized\n");
     return;
   }
   frequencies[0] = fc;
@@ -114,7 +115,7 @@ void CRtf6Fir::lowpass(double fc) {
 void CRtf6Fir::highpass(double fc) {
   frequencies.resize(1, 0.0);
   if (!normalised(fc)) {
-    std::printf("\nThe frequency is not normalized\n");
+    filterDiagnostic("\nThe frequency is not normalized\n");
     return;
   }
   frequencies[0] = fc;
@@ -124,7 +125,7 @@ void CRtf6Fir::highpass(double fc) {
 void CRtf6Fir::passband(double f[2]) {
   frequencies.resize(2, 0.0);
   if (!normalised(f[0]) || !normalised(f[1])) {
-    std::printf("\nThe frequencies are not normalized\n");
+    filterDiagnostic("\nThe frequencies are not normalized\n");
     return;
   }
   frequencies[0] = f[0];
@@ -138,7 +139,7 @@ void CRtf6Fir::passband(double f[2]) {
 void CRtf6Fir::stopband(double f[2]) {
   frequencies.resize(2, 0.0);
   if (!normalised(f[0]) || !normalised(f[1])) {
-    std::printf("\nThe frequencies are not normalized\n");
+    filterDiagnostic("\nThe frequencies are not normalized\n");
     return;
   }
   frequencies[0] = f[0];

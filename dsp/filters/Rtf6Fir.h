@@ -1,6 +1,6 @@
 // Real-time FIR filter whose taps are the truncated ideal (sinc) impulse responses of a
 // low-pass, high-pass, band-pass or band-stop; frequencies are fractions of the sample rate
-// (0 ... 0.5). Rejected calls print a diagnostic to the standard output.
+// (0 ... 0.5). Rejected calls send a diagnostic to the filter library's diagnostic sink.
 #pragma once
 
 #include "afx/String.h"

@@ -369,9 +369,13 @@ void run(const Cascade& s, double* values, INT64 n, double* z) {
 }
 
 void zeroPhase(const Cascade& s, const double* in, double* out, double* tmp, INT64 n) {
+  zeroPhase(s, in, out, tmp, n, padLength(s));
+}
+
+void zeroPhase(const Cascade& s, const double* in, double* out, double* tmp, INT64 n, INT64 padding) {
   if (n < 1 || s.empty()) return;
   const size_t count = s.size();
-  const INT64 pad = std::min(padLength(s), n - 1);
+  const INT64 pad = std::clamp<INT64>(padding, 0, n - 1);
   std::vector<double> zi(2 * count), z(2 * count);
   steadyStates(s, zi.data());
   double localTail[128];

@@ -39,6 +39,8 @@ INT64 padLength(const Cascade& sections);
 // A record no longer than padLength is extended by n - 1 samples instead, the most that its
 // own samples can reflect. Nothing is done for n < 1 or an empty cascade.
 void zeroPhase(const Cascade& sections, const double* in, double* out, double* tmp, INT64 n);
+// The same with pad reflected samples at each end (at most n - 1).
+void zeroPhase(const Cascade& sections, const double* in, double* out, double* tmp, INT64 n, INT64 pad);
 
 // One direction over n samples in place, continuing from and updating the two states of each
 // section (2 doubles per section).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace {
@@ -257,6 +258,43 @@ TEST(MovAvrgFilterStd, RepetitionRunsEveryEnabledStageAgain) {
   double* none = nullptr;
   EXPECT_EQ(m.filterStd(none, n, b.work, b.copy), 0);
   EXPECT_EQ(m.filterStd(b.data, 0, b.work, b.copy), 0);
+}
+
+// Away from the ends a low pass run r times is the convolution with r boxcars of its window.
+TEST(MovAvrgFilterStd, InteriorIsTheRepeatedBoxcarConvolution) {
+  const int n = 3000;
+  std::vector<double> x(n);
+  std::mt19937 rng(7);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  for (int i = 0; i < n; ++i) x[i] = 50 + 0.003 * i + std::sin(i * 0.05) + noise(rng);
+  struct Case {
+    INT64 window, repetitions;
+  } cases[] = {{5, 1}, {5, 2}, {25, 2}, {101, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.window << " x " << c.repetitions);
+    // The boxcars, one after another, by their direct sums.
+    std::vector<double> expected = x;
+    const int half = static_cast<int>(c.window / 2);
+    for (INT64 r = 0; r < c.repetitions; ++r) {
+      std::vector<double> next(n, 0.0);
+      for (int i = half; i < n - half; ++i) {
+        double sum = 0;
+        for (int k = -half; k <= half; ++k) sum += expected[i + k];
+        next[i] = sum / static_cast<double>(c.window);
+      }
+      expected = next;
+    }
+    CDigitFiltCoefMak00MovAvrg m;
+    m.lowPassOn = 1;
+    m.highPassOn = m.bandPassOn = m.notchOn = m.powerLineOn = 0;
+    m.wndLowPass = c.window;
+    m.setRepetition(c.repetitions);
+    Buffers b(x);
+    ASSERT_EQ(m.filterStd(b.data, n, b.work, b.copy), 1);
+    const std::vector<double> y = b.result(n);
+    const int edge = static_cast<int>(c.repetitions) * half;
+    for (int i = edge; i < n - edge; ++i) ASSERT_NEAR(y[i], expected[i], 1e-12) << i;
+  }
 }
 
 TEST(MovAvrgFilterStd, BandPassKeepsTheMiddleOfTheBand) {

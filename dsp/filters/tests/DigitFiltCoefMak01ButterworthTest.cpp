@@ -431,6 +431,32 @@ TEST(ButterworthZeroPhase, CascadeRunsEveryEnabledSlot) {
   EXPECT_LT(filtertest::maxDiff(y, keep, 1500, n - 1500), 0.01);
 }
 
+// Line removal at 1 kHz through the harmonic slots: 60 Hz and its harmonics up to 480 Hz fall
+// below -40 dB and a 10 Hz sine keeps its level within 0.01 dB.
+TEST(ButterworthZeroPhase, PowerLineHarmonicsGoAndTenHertzStays) {
+  const double fs = 1000;
+  const int n = 10000;
+  ZeroPhase z(fs);
+  for (int h = 1; h <= 8; ++h) z.filterSlots[3 + h].enabled = 1;
+  std::vector<double> x = filtertest::sine(n, 10, fs);
+  for (int h = 1; h <= 8; ++h) {
+    const std::vector<double> line = filtertest::sine(n, 60.0 * h, fs, 1.0, h);
+    for (int i = 0; i < n; ++i) x[i] += line[i];
+  }
+  const std::vector<double> y = z.run(x);
+  // Amplitude at f over the middle 6 s, a whole number of periods of every component.
+  auto amplitude = [&](double f) {
+    double c = 0, s = 0;
+    for (int i = 2000; i < 8000; ++i) {
+      c += y[i] * std::cos(2 * M_PI * f * i / fs);
+      s += y[i] * std::sin(2 * M_PI * f * i / fs);
+    }
+    return 2 * std::hypot(c, s) / 6000;
+  };
+  for (int h = 1; h <= 8; ++h) EXPECT_LT(20 * std::log10(amplitude(60.0 * h)), -40) << 60 * h << " Hz";
+  EXPECT_NEAR(20 * std::log10(amplitude(10)), 0, 0.01);
+}
+
 TEST(ButterworthZeroPhase, ConstantRecordKeepsItsLevelThroughLowPassAndBandStop) {
   struct Case {
     int kind;

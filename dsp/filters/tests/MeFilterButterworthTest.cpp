@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,53 @@ double chGain(const MeFilterChebyshevx& r, double f) { return recordGain(r, f, r
 double dB(double g) { return 20 * std::log10(g); }
 
 MeFilterButterworthx* rec(CMeFilterButterworth& f, int i) { return static_cast<MeFilterButterworthx*>(f.records[i]); }
+
+struct SectionCase {
+  const char* name;
+  int chebyshev, kind, order;
+  double fs, low, high, eps;
+  const double* gain;
+};
+#include "dsp/filters/tests/data/SectionGoldens.inc"
+
+// Every kind of both families against SciPy's butter and cheby1 (a band design of order n is
+// their design of order n / 2), from DC to half the rate and far down into the stop bands.
+TEST(SectionFilters, ResponsesMatchSciPy) {
+  for (const SectionCase& c : kSectionCases) {
+    SCOPED_TRACE(c.name);
+    const bool band = c.kind >= 2;
+    std::function<double(double)> gain;
+    CMeFilterButterworthqv b;
+    CMeFilterChebyshevqv ch;
+    if (c.chebyshev) {
+      if (band)
+        ASSERT_EQ(ch.makeCoefBndpasBndstp(c.order, c.fs, c.high, c.low, c.kind == 2, c.eps), 1);
+      else
+        ASSERT_EQ(ch.makeCoefLopsHips(c.order, c.fs, c.kind == 0, c.high, c.kind == 1, c.low, c.eps), 1);
+      ASSERT_EQ(ch.GetSize(), 1);
+      const MeFilterChebyshevx& r = *ch.record(0);
+      const int chebyshevKind[] = {2, 1, 3, 4};  // this family numbers its kinds its own way
+      ASSERT_EQ(r.kind, chebyshevKind[c.kind]);
+      gain = [&r](double f) { return chGain(r, f); };
+    } else {
+      if (band)
+        ASSERT_EQ(b.makeCoefBndpasBndstp(c.order, c.fs, c.high, c.low, c.kind == 2), 1);
+      else
+        ASSERT_EQ(b.makeCoefLopsHips(c.order, c.fs, c.kind == 0, c.high, c.kind == 1, c.low), 1);
+      ASSERT_EQ(b.records.GetSize(), 1);
+      const MeFilterButterworthx& r = *rec(b, 0);
+      ASSERT_EQ(r.kind, c.kind);
+      gain = [&r](double f) { return bwGain(r, f); };
+    }
+    // A band edge below 1e-3 of the rate puts four poles of a section within 0.3 % of z = 1,
+    // where the rounding of its coefficients alone moves the response by about 1e-10.
+    const double tol = band && c.low < 1e-3 * c.fs ? 2e-9 : 1e-10;
+    for (size_t k = 0; k < std::size(kSectionFractions); ++k) {
+      const double f = kSectionFractions[k] * c.fs;
+      EXPECT_NEAR(gain(f), c.gain[k], tol) << f << " Hz";
+    }
+  }
+}
 
 TEST(ButterworthSections, LowPassCoefficientsAndEdges) {
   CMeFilterButterworthqv f;

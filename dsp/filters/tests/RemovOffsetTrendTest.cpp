@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -68,6 +69,36 @@ TEST(RemovOffsetTrend, LineFitFarIntoALongRecord) {
   CRemovOffsetTrendqv r;
   ASSERT_EQ(r.linearTrendOff(x.data(), n, n - 1000, n - 1), 1);
   for (INT64 k : {INT64(0), n / 2, n - 1}) EXPECT_NEAR(x[static_cast<size_t>(k)], 0.0, 1e-4) << k;
+}
+
+TEST(RemovOffsetTrend, TenMillionSampleRampAndTheLeastSquaresResidual) {
+  // A ramp over ten million samples, fitted over all of them, leaves nothing.
+  const INT64 n = 10000000;
+  std::vector<double> x(static_cast<size_t>(n));
+  for (INT64 k = 0; k < n; ++k) x[static_cast<size_t>(k)] = -3.0 + 2.5e-6 * static_cast<double>(k);
+  CRemovOffsetTrendqv r;
+  ASSERT_EQ(r.linearTrendOff(x.data(), n, 0, n - 1), 1);
+  double worst = 0;
+  for (double v : x) worst = std::max(worst, std::fabs(v));
+  EXPECT_LE(worst, 1e-9);
+
+  // What a least-squares line leaves over its range is orthogonal to 1 and to k there.
+  const INT64 m = 5000, start = 1200, end = 3999;
+  std::vector<double> y(static_cast<size_t>(m));
+  for (INT64 k = 0; k < m; ++k) {
+    const double t = static_cast<double>(k);
+    y[static_cast<size_t>(k)] = 40 + 0.02 * t + std::sin(t * 0.013) + 1e-6 * t * t;
+  }
+  ASSERT_EQ(r.linearTrendOff(y.data(), m, start, end), 1);
+  double s0 = 0, s1 = 0, scale = 0;
+  for (INT64 k = start; k <= end; ++k) {
+    const double v = y[static_cast<size_t>(k)];
+    s0 += v;
+    s1 += v * static_cast<double>(k - start);
+    scale += std::fabs(v) * static_cast<double>(k - start);
+  }
+  EXPECT_LE(std::fabs(s0), 1e-9 * static_cast<double>(end - start + 1));
+  EXPECT_LE(std::fabs(s1), 1e-12 * scale);
 }
 
 TEST(RemovOffsetTrend, MeanAndRange) {

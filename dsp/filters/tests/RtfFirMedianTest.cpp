@@ -2,6 +2,7 @@
 #include "dsp/filters/RtfMedian.h"
 #include "dsp/filters/RtfSingleOrderTcPf.h"
 
+#include "dsp/filters/FilterDiagnostics.h"
 #include "dsp/filters/tests/FilterResponse.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,14 @@ class Median : public CRtfMedian {
   using CRtfMedian::torben;
 };
 
-// What a rejected call prints.
+// What a rejected call sends to the diagnostic sink.
 template <class F>
 std::string printed(F f) {
-  testing::internal::CaptureStdout();
+  std::string text;
+  FilterDiagnosticSink previous = setFilterDiagnosticSink([&](const std::string& t) { text += t; });
   f();
-  return testing::internal::GetCapturedStdout();
+  setFilterDiagnosticSink(previous);
+  return text;
 }
 
 TEST(RtfFir, LowPassTapsAreTheTruncatedSinc) {

@@ -1,0 +1,47 @@
+// The filter library's diagnostic sink.
+#include "dsp/filters/FilterDiagnostics.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::mutex& sinkMutex() {
+  static std::mutex m;
+  return m;
+}
+
+FilterDiagnosticSink& currentSink() {
+  static FilterDiagnosticSink sink;
+  return sink;
+}
+
+}  // namespace
+
+FilterDiagnosticSink setFilterDiagnosticSink(FilterDiagnosticSink sink) {
+  std::lock_guard<std::mutex> lock(sinkMutex());
+  FilterDiagnosticSink previous = std::move(currentSink());
+  currentSink() = std::move(sink);
+  return previous;
+}
+
+FilterDiagnosticSink filterDiagnosticsToStdout() {
+  return [](const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  };
+}
+
+bool filterDiagnosticsOn() {
+  std::lock_guard<std::mutex> lock(sinkMutex());
+  return static_cast<bool>(currentSink());
+}
+
+void emitFilterDiagnostic(const std::string& text) {
+  FilterDiagnosticSink sink;
+  {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    sink = currentSink();
+  }
+  if (sink) sink(text);
+}
