@@ -25,6 +25,7 @@ struct HCURSOR__ {
 namespace {
 
 const char* const kCursorProperty = "afxuiCursor";
+const char* const kOwnCursorProperty = "afxuiOwnCursor";  // the widget's own, kept meanwhile
 
 std::mutex& cursorMutex() {
   static std::mutex m;
@@ -69,6 +70,26 @@ const QCursor& qtCursor(HCURSOR cursor) {
   return *cursor->cursor;
 }
 
+// Shows a cursor chosen through WM_SETCURSOR over the widget, keeping a cursor of the widget's
+// own (an edit's text cursor) to show again when the window no longer chooses one.
+void showChosen(QWidget* w, HCURSOR cursor) {
+  if (!w->property(kCursorProperty).isValid() && w->testAttribute(Qt::WA_SetCursor))
+    w->setProperty(kOwnCursorProperty, QVariant::fromValue(w->cursor()));
+  w->setCursor(qtCursor(cursor));
+  w->setProperty(kCursorProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(cursor)));
+}
+
+void showDefault(QWidget* w) {
+  if (!w->property(kCursorProperty).isValid()) return;
+  const QVariant own = w->property(kOwnCursorProperty);
+  if (own.isValid())
+    w->setCursor(own.value<QCursor>());
+  else
+    w->unsetCursor();
+  w->setProperty(kCursorProperty, QVariant());
+  w->setProperty(kOwnCursorProperty, QVariant());
+}
+
 // Asks the window of the widget which cursor to show over it, and shows it (or the default).
 void askCursor(QWidget* widget) {
   WindowImpl* impl = implOfWidget(widget);
@@ -79,10 +100,7 @@ void askCursor(QWidget* widget) {
   const HWND handle = impl->handle;
   deliver(handle, WM_SETCURSOR, reinterpret_cast<WPARAM>(handle), MAKELPARAM(HTCLIENT, 0x0200 /* WM_MOUSEMOVE */));
   t_asking = outer;
-  if (asking.widget && !asking.answered && asking.widget->property(kCursorProperty).isValid()) {
-    asking.widget->unsetCursor();
-    asking.widget->setProperty(kCursorProperty, QVariant());
-  }
+  if (asking.widget && !asking.answered) showDefault(asking.widget);
 }
 
 class CursorRouter : public QObject {
@@ -134,14 +152,10 @@ HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR previous = g_current;
   g_current = cursor;
   if (t_asking && t_asking->widget) {
-    QWidget* w = t_asking->widget;
-    if (cursor) {
-      w->setCursor(qtCursor(cursor));
-      w->setProperty(kCursorProperty, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(cursor)));
-    } else {
-      w->unsetCursor();
-      w->setProperty(kCursorProperty, QVariant());
-    }
+    if (cursor)
+      showChosen(t_asking->widget, cursor);
+    else
+      showDefault(t_asking->widget);
     t_asking->answered = true;
   }
   return previous;
