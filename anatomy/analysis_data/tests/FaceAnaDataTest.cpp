@@ -226,10 +226,11 @@ TEST(FaceAnaData, RefusalsLeaveTheListAlone) {
     list.addAnaData(-1, volume("kept"));
     EXPECT_EQ(loadWith(c.bytes.b, [&](CArchive& ar) { return list.serialize(ar); }), 0) << c.what;
     EXPECT_EQ(list.totalItem, 1) << c.what;
-    if (c.message)
+    if (c.message) {
       EXPECT_EQ(boxes.last(), CString(c.message)) << c.what;
-    else
+    } else {
       EXPECT_EQ(boxes.count(), 0u) << c.what;
+    }
   }
 
   // A count the list cannot hold is refused before any item is read.
