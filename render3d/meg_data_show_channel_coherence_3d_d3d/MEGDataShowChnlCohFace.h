@@ -12,7 +12,7 @@ class CMEGDataShowChnlCohFaceqv {
   CMEGDataShowChnlCohFaceqv& operator=(const CMEGDataShowChnlCohFaceqv&) = delete;
   virtual ~CMEGDataShowChnlCohFaceqv() = default;
 
-  int showDlgMegWaveCxc3DAct(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int showDlgMegWaveCxc3DCtl(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int showDlgMegWaveCxc3DRst(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
+  int showDlgMegWaveCxc3DAct(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int showDlgMegWaveCxc3DCtl(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int showDlgMegWaveCxc3DRst(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
 };

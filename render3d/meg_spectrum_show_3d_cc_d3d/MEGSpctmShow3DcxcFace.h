@@ -18,12 +18,12 @@ class CMEGSpctmShow3DcxcFace06Dlg : public CMEGSpctmShow3DcxcFace {
   CMEGSpctmShow3DcxcFace06Dlg() = default;
   ~CMEGSpctmShow3DcxcFace06Dlg() override = default;
 
-  int show3DSpctmCxcTopoPatchAct(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DSpctmCxcTopoPatchCtl(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DSpctmCxcTopoPatchRst(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DOneChnlSpctmAct(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DOneChnlSpctmCtl(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DOneChnlSpctmRst(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
+  int show3DSpctmCxcTopoPatchAct(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DSpctmCxcTopoPatchCtl(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DSpctmCxcTopoPatchRst(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DOneChnlSpctmAct(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DOneChnlSpctmCtl(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DOneChnlSpctmRst(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
 };
 
 class CMEGSpctmShow3DcxcFaceqv : public CMEGSpctmShow3DcxcFace06Dlg {
@@ -31,7 +31,7 @@ class CMEGSpctmShow3DcxcFaceqv : public CMEGSpctmShow3DcxcFace06Dlg {
   CMEGSpctmShow3DcxcFaceqv() = default;
   ~CMEGSpctmShow3DcxcFaceqv() override = default;
 
-  int show3DSpctmCxcTopolinkAct(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DSpctmCxcTopolinkCtl(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DSpctmCxcTopolinkRst(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
+  int show3DSpctmCxcTopolinkAct(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DSpctmCxcTopolinkCtl(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DSpctmCxcTopolinkRst(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
 };

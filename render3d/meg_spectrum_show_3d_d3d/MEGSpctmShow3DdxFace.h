@@ -18,9 +18,9 @@ class CMEGSpctmShow3DdxFace04DlgOneChnl : public CMEGSpctmShow3DdxFace {
   CMEGSpctmShow3DdxFace04DlgOneChnl() = default;
   ~CMEGSpctmShow3DdxFace04DlgOneChnl() override = default;
 
-  int show3DOneChnlSpctmAct(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DOneChnlSpctmCtl(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DOneChnlSpctmRst(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
+  int show3DOneChnlSpctmAct(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DOneChnlSpctmCtl(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DOneChnlSpctmRst(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
 };
 
 class CMEGSpctmShow3DdxFace06DlgMeg : public CMEGSpctmShow3DdxFace04DlgOneChnl {
@@ -28,9 +28,9 @@ class CMEGSpctmShow3DdxFace06DlgMeg : public CMEGSpctmShow3DdxFace04DlgOneChnl {
   CMEGSpctmShow3DdxFace06DlgMeg() = default;
   ~CMEGSpctmShow3DdxFace06DlgMeg() override = default;
 
-  int show3DContMapSpctmMegAct(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DContMapSpctmMegCtl(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
-  int show3DContMapSpctmMegRst(CArrayMEDataSetqv* list, int (*channelCount)(int, int), CWnd* parent);
+  int show3DContMapSpctmMegAct(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DContMapSpctmMegCtl(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
+  int show3DContMapSpctmMegRst(CArrayMEDataSetqv* list, int (*channelSelect)(int, int), CWnd* parent);
 };
 
 class CMEGSpctmShow3DdxFaceqv : public CMEGSpctmShow3DdxFace06DlgMeg {
