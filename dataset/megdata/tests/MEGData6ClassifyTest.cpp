@@ -160,6 +160,21 @@ TEST(MEGData6ClassifyManagers, MarkLineTypesChooseTheManagersAndBecomeCurrent) {
   EXPECT_EQ(boxes.count(), 2u);
 }
 
+TEST(MEGData6ClassifyManagers, TotalTrigsCountsTheClassesOfTheTriggerManagerOnly) {
+  CMEGData6Classify d;
+  EXPECT_EQ(d.getTotalTrigs(), 0);
+  d.getTrigManager()->addTrigger(1, 0, 0, 0);
+  d.getTrigManager()->addTrigger(4, 0, 0, 0);
+  EXPECT_EQ(d.getTotalTrigs(), 2);
+  // Classes of the other managers, the recorded copy included, are not triggers.
+  d.getMarkerManager()->newMegMarkerqv("mark", 0);
+  d.getClassManager()->newMegMarkerqv("class", 0);
+  ASSERT_EQ(d.setTrig2Record(), 1);
+  d.getTrigManager()->deleteMegMarkerqv(0);
+  EXPECT_EQ(d.getTotalTrigs(), 1);
+  EXPECT_EQ(d.getTrigRecordManager()->getTotalMarkqv(), 2);
+}
+
 TEST(MEGData6ClassifyManagers, GroupIdsGiveMarkLineTypes) {
   CMEGData6Classify d;
   testsupport::MessageBoxRecorder boxes;
