@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -129,11 +131,15 @@ int CCtfDatasetReader::readFiducialSet(CArchive& ar) {
 }
 
 int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
+  m_bHeadCoilFailed = false;
   if (!m_pDataset) return 0;
   const CString path = basePath + "hc";
   if (!CFile::Exists(path)) return 0;
   CFile file;
-  if (!openQuietly(path, file)) return 0;
+  if (!openQuietly(path, file)) {
+    m_bHeadCoilFailed = true;
+    return 0;
+  }
   int sets = 0;
   try {
     {
@@ -146,6 +152,7 @@ int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
       if (readFiducialSet(ar)) ++sets;
   } catch (const CException&) {
     AfxMessageBox("Read head position error!");
+    m_bHeadCoilFailed = true;
     return 0;
   }
   m_pDataset->setFidHeadMeasure2work();
@@ -153,6 +160,75 @@ int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
   head->headLocalType = 1;
   head->fidCoilCount = 3;
   return sets;
+}
+
+int CCtfDatasetReader::readHeadCoilBlock(CArchive& ar, int layout, CFiducialqv& set) {
+  static const struct {
+    const char* header;
+    int point;
+  } coils[] = {{"nasion coil position", CFiducial::kNasion},
+               {"left ear coil position", CFiducial::kLeft},
+               {"right ear coil position", CFiducial::kRight},
+               {"inion coil position", CFiducial::kInion},
+               {"Cz coil position", CFiducial::kTop}};
+  const int count = layout == 2 ? 3 : 5;
+  set.totalFidPts = 0;
+  CString line;
+  // Each coil of the block in its order, its header naming it; anything else ends the block
+  // unread rather than taking coordinates for the wrong coil.
+  for (int k = 0; k < count; ++k) {
+    if (!readANSI(ar, line) || line.Find(coils[k].header) < 0) return 0;
+    if (k == 0) {
+      // The nasion header tells a set of standard positions from a measured one (the files
+      // spell "stadard" too).
+      if (line.Find("measured") >= 0)
+        set.spareInt = 1;
+      else if (line.Find("standard") >= 0 || line.Find("stadard") >= 0)
+        set.spareInt = 0;
+    }
+    double x, y, z;
+    if (!readCoilPoint(ar, x, y, z)) return 0;
+    CFiduciaryPtqv& p = set.fidPt[coils[k].point];
+    p.setFidPtPosition(x, y, z);
+    p.isSet = 1;
+    ++set.totalFidPts;
+  }
+  return 1;
+}
+
+int CCtfDatasetReader::readHeadCoilBlocks(const CString& basePath) {
+  if (!m_pDataset) return 0;
+  const CString path = basePath + "hc";
+  if (!CFile::Exists(path)) return 0;
+  CHeadLocalizationqv* head = m_pDataset->getHeadLocationDataset();
+  head->cleanFiducialPA();
+  m_pHeadLocalizationList = &head->fidPAList;
+  int blocks = 0;
+  CFile file;
+  if (openQuietly(path, file)) {
+    try {
+      int layout;
+      {
+        CArchive ar(&file, CArchive::load);
+        layout = probeHeadCoilLayout(ar);
+      }
+      if (layout > 0) {
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        while (blocks < 3) {
+          std::unique_ptr<FIDRECORD> record(new (std::nothrow) FIDRECORD());
+          if (!record || !readHeadCoilBlock(ar, layout, record->fiducial)) break;
+          m_pHeadLocalizationList->Add(record.release());
+          ++blocks;
+        }
+        head->initSensorFiducial2HeadCenter();
+      }
+    } catch (const CException&) {
+      AfxMessageBox("Read head position error!");
+    }
+  }
+  m_pHeadLocalizationList = nullptr;
+  return blocks;
 }
 
 // ---- digitised positions and virtual channels ---------------------------------------------
