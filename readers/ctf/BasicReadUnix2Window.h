@@ -52,6 +52,9 @@ class CBasicReadUnix2Windowqv : public CBasicReadUnix2Window {
   // The next non-empty line (CR, LF or CR LF ends a line) as text of the ANSI code page: 1, or
   // 0 at the end of the data with whatever the last, unterminated line held.
   int readANSI(CArchive& ar, CString& line);
+  // readANSI, except that the last line of the data counts as a line without its line end: 1 and
+  // the next non-empty line, 0 when the data hold no more.
+  int readLine(CArchive& ar, CString& line) { return readANSI(ar, line) || !line.IsEmpty() ? 1 : 0; }
 
  protected:
   char m_lineBuffer[kLineBufferSize];

@@ -77,7 +77,7 @@ int CCtfDatasetReader::readCoilPoint(CArchive& ar, double& x, double& y, double&
   for (int i = 0; i < 3; ++i) {
     char name[2048] = {};
     float value = 0;
-    if (!readANSI(ar, line) || line.Find(axes[i]) < 0) return 0;
+    if (!readLine(ar, line) || line.Find(axes[i]) < 0) return 0;
     if (std::sscanf(narrow(line).c_str(), "%2047s = %f", name, &value) != 2) return 0;
     *out[i] = static_cast<double>(value) * 10.0;
   }
@@ -90,20 +90,20 @@ int CCtfDatasetReader::probeHeadCoilLayout(CArchive& ar) {
   double x, y, z;
   const char* first[3] = {"nasion coil position", "left ear coil position", "right ear coil position"};
   for (const char* header : first) {
-    if (!readANSI(ar, line)) return -1;
+    if (!readLine(ar, line)) return -1;
     if (line.Find(header) >= 0 && !readCoilPoint(ar, x, y, z)) return 0;
   }
-  if (!readANSI(ar, line)) return -1;
+  if (!readLine(ar, line)) return -1;
   if (line.Find("nasion coil position") >= 0) return 2;
   if (line.Find("inion coil position") >= 0 && !readCoilPoint(ar, x, y, z)) return 0;
-  if (!readANSI(ar, line)) return -1;
+  if (!readLine(ar, line)) return -1;
   if (line.Find("Cz coil position") >= 0 && !readCoilPoint(ar, x, y, z)) return 0;
   return 1;
 }
 
 int CCtfDatasetReader::readFiducialSet(CArchive& ar) {
   CString line;
-  if (!readANSI(ar, line)) return 0;
+  if (!readLine(ar, line)) return 0;
   CFiducialqv* set = nullptr;
   if (line.Find("standard") >= 0 && line.Find("dewar") >= 0)
     set = m_pDataset->getFidDewarStd();
@@ -123,9 +123,9 @@ int CCtfDatasetReader::readFiducialSet(CArchive& ar) {
     return 1;
   };
   if (line.Find("nasion") >= 0 && !point(CFiducial::kNasion)) return 0;
-  if (!readANSI(ar, line)) return 0;
+  if (!readLine(ar, line)) return 0;
   if (line.Find("left ear") >= 0 && !point(CFiducial::kLeft)) return 0;
-  if (!readANSI(ar, line)) return 0;
+  if (!readLine(ar, line)) return 0;
   if (line.Find("right ear") >= 0 && !point(CFiducial::kRight)) return 0;
   return 1;
 }
@@ -177,7 +177,7 @@ int CCtfDatasetReader::readHeadCoilBlock(CArchive& ar, int layout, CFiducialqv& 
   // Each coil of the block in its order, its header naming it; anything else ends the block
   // unread rather than taking coordinates for the wrong coil.
   for (int k = 0; k < count; ++k) {
-    if (!readANSI(ar, line) || line.Find(coils[k].header) < 0) return 0;
+    if (!readLine(ar, line) || line.Find(coils[k].header) < 0) return 0;
     if (k == 0) {
       // The nasion header tells a set of standard positions from a measured one (the files
       // spell "stadard" too).
@@ -245,11 +245,11 @@ int CCtfDatasetReader::readPolhemusFile(const CString& filePath) {
     CArchive ar(&file, CArchive::load);
     CString line;
     int count = 0;
-    if (!readANSI(ar, line) || !leadingInt(line, count)) return 1;
+    if (!readLine(ar, line) || !leadingInt(line, count)) return 1;
     for (int i = 0; i < count; ++i) {
       int number = 0;
       float x = 0, y = 0, z = 0;
-      if (!readANSI(ar, line)) break;
+      if (!readLine(ar, line)) break;
       const std::string text = narrow(line);
       const char* p = text.c_str();
       if (!scanInt(p, number) || !scanFloat(p, x) || !scanFloat(p, y) || !scanFloat(p, z)) break;
@@ -281,7 +281,7 @@ int CCtfDatasetReader::readVirtualChannels(const CString& basePath) {
     CArchive ar(&file, CArchive::load);
     CString line;
     // Nothing of the file is kept: it is only read through.
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
     }
   } catch (const CException&) {
     AfxMessageBox("Reading virtual channel error!");

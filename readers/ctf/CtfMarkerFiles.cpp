@@ -49,7 +49,7 @@ COLORREF colourFromName(const CString& line) {
 struct Lines {
   CBasicReadUnix2Windowqv& reader;
   CArchive& ar;
-  bool next(CString& line) { return reader.readANSI(ar, line) != 0; }
+  bool next(CString& line) { return reader.readLine(ar, line) != 0; }
 };
 
 // The marker file and the class file list their classes in one grammar of keyword slots; what
@@ -165,14 +165,14 @@ int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
   cls->m_nMainClass = 100;  // the file's group is not kept for markers
   cls->m_nTrialCount = count;
   CString line;
-  if (!readANSI(ar, line)) return 0;  // "LIST OF SAMPLES:"
-  if (!readANSI(ar, line) || line.Find("TRIAL NUMBER") < 0 || line.Find("TIME FROM SYNC POINT") < 0) return 0;
+  if (!readLine(ar, line)) return 0;  // "LIST OF SAMPLES:"
+  if (!readLine(ar, line) || line.Find("TRIAL NUMBER") < 0 || line.Find("TIME FROM SYNC POINT") < 0) return 0;
   const bool seconds = line.Find("in seconds") >= 0;
   const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
   for (int i = 0; i < count; ++i) {
     int trial = 0;
     float time = 0.0f;
-    if (!readANSI(ar, line)) return 0;
+    if (!readLine(ar, line)) return 0;
     const std::string text = narrow(line);
     const char* p = text.c_str();
     if (!scanInt(p, trial) || !scanFloat(p, time)) return 0;
@@ -216,11 +216,11 @@ int CCtfDatasetReader::parseClassEntry(CArchive& ar) {
   cls->m_nMainClass = group;
   cls->m_nTrialCount = count;
   CString line;
-  if (!readANSI(ar, line) || line.Find("LIST OF TRIALS:") < 0) return 0;
-  if (!readANSI(ar, line)) return 0;  // column header
+  if (!readLine(ar, line) || line.Find("LIST OF TRIALS:") < 0) return 0;
+  if (!readLine(ar, line)) return 0;  // column header
   for (int i = 0; i < count; ++i) {
     int trial = 0;
-    if (!readANSI(ar, line) || !leadingInt(withoutPlus(line), trial)) return 0;
+    if (!readLine(ar, line) || !leadingInt(withoutPlus(line), trial)) return 0;
     cls->addClassifyTrial(trial, 0, 0, 0, 1.0, 0.0);
   }
   m_pDataset->getClassManager()->addMarker(cls.release());
@@ -249,7 +249,7 @@ int CCtfDatasetReader::readBadChannels(const CString& basePath) {
     }
     CArchive ar(&file, CArchive::load);
     CString line;
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
       line.Trim();
       const auto found = channels.find(line.toUtf16());
       if (found != channels.end()) m_pDataset->setGoodChnl4Alltrials(found->second, 0);
@@ -272,7 +272,7 @@ int CCtfDatasetReader::readBadSegments(const CString& basePath) {
     const double rate = m_pDataset->getMEGRecordInfoqv()->sampleRate;
     const int trials = m_pDataset->getTotalTrial();
     CMarkerManagerqv* segments = m_pDataset->getSegmentManager();
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
       int trial = 0;
       float begin = 0.0f, end = 0.0f;
       const std::string text = narrow(line);
@@ -319,7 +319,7 @@ int CCtfDatasetReader::readCtfElectrodeFile(const CString& filePath) {
   try {
     CArchive ar(&file, CArchive::load);
     CString line;
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
       int number = 0;
       float x = 0, y = 0, z = 0;
       const std::string text = narrow(line);

@@ -1,6 +1,7 @@
 #include "readers/ctf/CtfDatasetReader.h"
 
 #include "afxui/Document.h"
+#include "core/geometry/Fiducial.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/electric/EEGelectrode.h"
@@ -224,6 +225,49 @@ TEST(CtfSideFiles, ClassesBadChannelsAndBadSegments) {
   EXPECT_DOUBLE_EQ(bad->pointAt(0)->timeBegin, 1500.0);
   EXPECT_DOUBLE_EQ(bad->pointAt(0)->timeEnd, 2000.0);
   EXPECT_EQ(bad->pointAt(1)->trial, 1);
+}
+
+TEST(CtfSideFiles, LastLinesWithoutALineEndAreRead) {
+  // Files written by hand often end without a line end; their last line still counts.
+  SideFiles files;
+  files.text("MarkerFile.mrk", "PATH OF DATASET:\n/x/run01.ds\n\nNUMBER OF MARKERS:\n1\n\n" +
+                                   markerClass("stim", "TRIAL NUMBER\t\tTIME FROM SYNC POINT (in seconds)",
+                                               "+0  +0.001\n+2  +0.003", 2));
+  files.text("ClassFile.cls",
+             "PATH OF DATASET:\n/x\n\nNUMBER OF CLASSES:\n1\n\nCLASSGROUPID:\n3\nNAME:\nAverage\nCOMMENT:\nc\n"
+             "COLOR:\ngreen\nEDITABLE:\nNo\nCLASSID:\n2\nNUMBER OF TRIALS:\n2\nLIST OF TRIALS:\nTRIAL NUMBER\n"
+             "  +0\n  +2");
+  files.text("BadChannels", "NOPE\nMRC11");
+  files.text("bad.segments", "2 1.5 2.0\n1 0.25 0.5");
+  std::string hc;
+  for (const char* set : {"standard nasion", "standard left ear", "standard right ear", "measured nasion",
+                          "measured left ear", "measured right ear"})
+    hc += std::string(set) + " coil position relative to dewar (cm):\n\tx = 1\n\ty = 2\n\tz = 3\n";
+  for (const char* coil : {"nasion", "left ear", "right ear"})
+    hc += std::string("measured ") + coil + " coil position relative to head (cm):\n\tx = 1\n\ty = 2\n\tz = 3\n";
+  hc.pop_back();
+  files.text("run01.hc", hc);
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = files.read();
+  ASSERT_NE(dataset, nullptr);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(dataset->getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(dataset->getTrigManager()->getMarker(0, false)->getTotalTrgMrkPts(), 2);
+  ASSERT_EQ(dataset->getClassManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(dataset->getClassManager()->getMarker(0, false)->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(dataset->isGoodChnl4Alltrials(1), 0);
+  ASSERT_EQ(dataset->getSegmentManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(dataset->getSegmentManager()->getMarker(0, false)->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(dataset->getFidHeadMsr()->totalFidPts, 3);
+  EXPECT_EQ(dataset->getFidHeadMsr()->fidPt[CFiducial::kRight].isSet, 1);
+
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/run.eeg";
+  const std::string text = "1 Fp1 1.5 2.5 3.5\n2 Cz 0 0 9";
+  testsupport::writeFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+  CCtfDatasetReader reader;
+  EXPECT_EQ(reader.readCtfElectrodeFile(CString(path)), 1);
+  EXPECT_EQ(reader.electrodes().GetSize(), 2);
 }
 
 TEST(CtfSideFiles, ElectrodesAndDigitisedPositionsReachTheEegChannelsOfEveryTrial) {
