@@ -167,7 +167,6 @@ int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
   CString line;
   if (!readLine(ar, line)) return 0;  // "LIST OF SAMPLES:"
   if (!readLine(ar, line) || line.Find("TRIAL NUMBER") < 0 || line.Find("TIME FROM SYNC POINT") < 0) return 0;
-  const bool seconds = line.Find("in seconds") >= 0;
   const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
   for (int i = 0; i < count; ++i) {
     int trial = 0;
@@ -185,7 +184,8 @@ int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
       break;
     }
     point->trial = trial;
-    point->timeBegin = seconds ? t * 1000.0 : t;
+    // The times are seconds whether or not the header says so, as the sample index takes them.
+    point->timeBegin = t * 1000.0;
     point->ptBegin = sample;
     cls->m_arrMarkPts.Add(point);
   }

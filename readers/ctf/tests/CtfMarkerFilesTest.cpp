@@ -72,7 +72,9 @@ TEST(CtfMarkerFile, ClassesWithTheirPointsInMillisecondsAndSamples) {
   };
   const Case cases[] = {
       {"seconds", "TRIAL NUMBER\t\tTIME FROM SYNC POINT (in seconds)", 250.0},
-      {"no unit", "TRIAL NUMBER\t\tTIME FROM SYNC POINT", 0.25},
+      // Marker times are seconds; a header that does not say so changes neither the time nor
+      // the sample index.
+      {"no unit", "TRIAL NUMBER\t\tTIME FROM SYNC POINT", 250.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
