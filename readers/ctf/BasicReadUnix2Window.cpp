@@ -129,6 +129,19 @@ bool scanFloat(const char*& text, float& value) {
   return true;
 }
 
+bool scanDouble(const char*& text, double& value) {
+  // In the C locale whatever the process's locale is; beyond the range of double is no number.
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  double v = 0.0;
+  const auto [end, error] = std::from_chars(p, p + std::strlen(p), v);
+  if (error != std::errc()) return false;
+  value = v;
+  text = end;
+  return true;
+}
+
 CString ansiFieldToText(const char* bytes, size_t length) {
   const size_t used = std::find(bytes, bytes + length, '\0') - bytes;
   return CString(afx::cp1252ToUtf16(std::string_view(bytes, used)));

@@ -27,9 +27,11 @@ std::string narrow(const CString& line) { return line.toUtf8(); }
 
 // A time or a sample index from a file as a whole number of samples; false when the value
 // cannot be one (not finite, or beyond what 64 bits hold).
+// The sample nearest to a time given in samples. The files give times in seconds with a few
+// decimals, so time x rate lands a little off the sample it was written for, either way.
 bool toSamples(double value, INT64& samples) {
   if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return false;
-  samples = static_cast<INT64>(value);
+  samples = static_cast<INT64>(std::llround(value));
   return true;
 }
 
@@ -170,12 +172,11 @@ int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
   const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
   for (int i = 0; i < count; ++i) {
     int trial = 0;
-    float time = 0.0f;
+    double t = 0.0;
     if (!readLine(ar, line)) return 0;
     const std::string text = narrow(line);
     const char* p = text.c_str();
-    if (!scanInt(p, trial) || !scanFloat(p, time)) return 0;
-    const double t = time;
+    if (!scanInt(p, trial) || !scanDouble(p, t)) return 0;
     INT64 sample = 0;
     if (!toSamples(t * info.sampleRate + static_cast<double>(info.preTrigPts), sample)) return 0;
     auto* point = new (std::nothrow) MarkTrigClass();
@@ -274,11 +275,11 @@ int CCtfDatasetReader::readBadSegments(const CString& basePath) {
     CMarkerManagerqv* segments = m_pDataset->getSegmentManager();
     while (readLine(ar, line)) {
       int trial = 0;
-      float begin = 0.0f, end = 0.0f;
+      double begin = 0.0, end = 0.0;
       const std::string text = narrow(line);
       const char* p = text.c_str();
-      if (!scanInt(p, trial) || !scanFloat(p, begin) || !scanFloat(p, end)) break;
-      const float beginMs = begin * 1000.0f, endMs = end * 1000.0f;
+      if (!scanInt(p, trial) || !scanDouble(p, begin) || !scanDouble(p, end)) break;
+      const double beginMs = begin * 1000.0, endMs = end * 1000.0;
       // A segment of a trial the dataset does not have, or whose times give no sample, is no
       // usable line (it is not moved to another trial).
       INT64 first = 0, last = 0;
@@ -299,8 +300,8 @@ int CCtfDatasetReader::readBadSegments(const CString& basePath) {
       auto* point = new (std::nothrow) MarkTrigClass();
       if (!point) break;
       point->trial = trial;
-      point->timeBegin = static_cast<double>(beginMs);
-      point->timeEnd = static_cast<double>(endMs);
+      point->timeBegin = beginMs;
+      point->timeEnd = endMs;
       point->ptBegin = first;
       point->ptEnd = last;
       cls->m_arrMarkPts.Add(point);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -98,8 +99,44 @@ TEST(CtfMarkerFile, ClassesWithTheirPointsInMillisecondsAndSamples) {
     EXPECT_EQ(cls->pointAt(0)->trial, 3);
     EXPECT_NEAR(cls->pointAt(0)->timeBegin, c.ms, 1e-4);
     EXPECT_EQ(cls->pointAt(0)->ptBegin, 270);  // 0.25 s x 600 Hz + 120
-    // -0.1 read in single precision is a little below -0.1: 59.99... is cut to 59.
-    EXPECT_EQ(cls->pointAt(1)->ptBegin, 59);
+    // -0.1 s x 600 Hz + 120 comes out a little below 60 and is the sample 60.
+    EXPECT_EQ(cls->pointAt(1)->ptBegin, 60);
+    EXPECT_DOUBLE_EQ(cls->pointAt(1)->timeBegin, -100.0);
+  }
+}
+
+TEST(CtfMarkerFile, TimesWrittenWithSixDecimalsGiveTheSamplesTheyWereWrittenFor) {
+  // At 600 Hz a sample is 1.666... ms: written with six decimals, time x rate lands a little
+  // above or below the sample. Marks and bad segments both take the nearest.
+  SideFiles files;
+  std::string points, segments;
+  const int count = 30;
+  for (int k = 0; k < count; ++k) {
+    char line[96];
+    std::snprintf(line, sizeof line, "+%d  +%.6f\n", k % 3, k / 600.0);
+    points += line;
+    std::snprintf(line, sizeof line, "%d %.6f %.6f\n", k % 3, k / 600.0, (k + 1) / 600.0);
+    segments += line;
+  }
+  files.text("MarkerFile.mrk", "PATH OF DATASET:\n/x/run01.ds\n\nNUMBER OF MARKERS:\n1\n\n" +
+                                   markerClass("stim", "TRIAL NUMBER\t\tTIME FROM SYNC POINT (in seconds)", points,
+                                               count));
+  files.text("bad.segments", segments);
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = files.read();
+  ASSERT_NE(dataset, nullptr);
+  const CMarkerDataqv* marks = dataset->getTrigManager()->getMarker(0, false);
+  ASSERT_NE(marks, nullptr);
+  ASSERT_EQ(marks->getTotalTrgMrkPts(), count);
+  const CMarkerDataqv* bad = dataset->getSegmentManager()->getMarker(0, false);
+  ASSERT_NE(bad, nullptr);
+  ASSERT_EQ(bad->getTotalTrgMrkPts(), count);
+  for (int k = 0; k < count; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(marks->pointAt(k)->ptBegin, k + 120);  // after the 120 pre-trigger samples
+    EXPECT_NEAR(marks->pointAt(k)->timeBegin, k / 0.6, 1e-3);
+    EXPECT_EQ(bad->pointAt(k)->ptBegin, k);
+    EXPECT_EQ(bad->pointAt(k)->ptEnd, k + 1);
   }
 }
 
