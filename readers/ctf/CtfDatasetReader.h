@@ -21,6 +21,10 @@ class CProgressqv;
 class CMEGRecordInfo;
 class CMEGDataqv;
 
+// A position of the electrode or digitised-position file (centimetres, CTF axes) in millimetres
+// in display axes.
+void ctfCentimetresToDisplay(float cx, float cy, float cz, double& x, double& y, double& z);
+
 class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
  public:
   CCtfDatasetReader() = default;

@@ -68,6 +68,19 @@ std::u16string toU16(const std::string& s) { return CString(s.c_str()).toUtf16()
 
 }  // namespace
 
+// Electrode positions of the text side files are centimetres in CTF axes; the system keeps them
+// in millimetres in display axes, as it keeps the head coils.
+void ctfCentimetresToDisplay(float cx, float cy, float cz, double& x, double& y, double& z) {
+  x = static_cast<double>(cx) * 10.0;
+  y = static_cast<double>(cy) * 10.0;
+  z = static_cast<double>(cz) * 10.0;
+  CCoordinateProcess::cvtCtf_D3Dqv(x, y, z);
+}
+
+namespace {
+
+}  // namespace
+
 // ---- head-coil file ---------------------------------------------------------------------
 
 int CCtfDatasetReader::readCoilPoint(CArchive& ar, double& x, double& y, double& z) {
@@ -266,9 +279,15 @@ int CCtfDatasetReader::readPolhemusFile(const CString& filePath) {
       if (electrode) numbers.insert(electrode->digitizerId);
     }
   }
-  for (int t = 0; t < m_pDataset->getTotalTrial(); ++t)
-    for (const auto& [number, xyz] : points)
-      if (numbers.count(number)) m_pDataset->setEEG_electrodesPositionPohemus(number, xyz[0], xyz[1], xyz[2], t, false);
+  for (int t = 0; t < m_pDataset->getTotalTrial(); ++t) {
+    for (const auto& [number, xyz] : points) {
+      if (!numbers.count(number)) continue;
+      // Centimetres in the CTF head frame, as the electrode file gives them.
+      double x, y, z;
+      ctfCentimetresToDisplay(xyz[0], xyz[1], xyz[2], x, y, z);
+      m_pDataset->setEEG_electrodesPositionPohemus(number, x, y, z, t, false);
+    }
+  }
   return 1;
 }
 

@@ -336,9 +336,7 @@ int CCtfDatasetReader::readCtfElectrodeFile(const CString& filePath) {
       if (!electrode) break;
       electrode->digitizerId = number;
       electrode->electrodeName = electrode->givenName = CString(name.c_str());
-      electrode->position[0] = x;
-      electrode->position[1] = y;
-      electrode->position[2] = z;
+      ctfCentimetresToDisplay(x, y, z, electrode->position[0], electrode->position[1], electrode->position[2]);
       m_arrElectrodes.Add(electrode);
     }
   } catch (const CException&) {

@@ -342,8 +342,9 @@ TEST(CtfSideFiles, ElectrodesAndDigitisedPositionsReachTheEegChannelsOfEveryTria
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->digitizerId, 3);
     EXPECT_EQ(second->digitizerId, 2);
-    EXPECT_EQ(std::vector<double>(first->position, first->position + 3), (std::vector<double>{16, 17, 18}));
-    EXPECT_EQ(std::vector<double>(second->position, second->position + 3), (std::vector<double>{13, 14, 15}));
+    // Centimetres in CTF axes become millimetres in (y, z, -x).
+    EXPECT_EQ(std::vector<double>(first->position, first->position + 3), (std::vector<double>{170, 180, -160}));
+    EXPECT_EQ(std::vector<double>(second->position, second->position + 3), (std::vector<double>{140, 150, -130}));
   }
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
 }
@@ -359,7 +360,10 @@ TEST(CtfSideFiles, ElectrodeFileGivesWellFormedLinesInOrder) {
   const auto* first = static_cast<const CEEGelectrodeqv*>(reader.electrodes()[0]);
   EXPECT_EQ(u8(first->electrodeName), "Fp1");
   EXPECT_EQ(first->digitizerId, 1);
-  EXPECT_EQ(first->position[2], 3.5);
+  // 1.5, 2.5, 3.5 cm in CTF axes: millimetres in (y, z, -x).
+  EXPECT_EQ(first->position[0], 25.0);
+  EXPECT_EQ(first->position[1], 35.0);
+  EXPECT_EQ(first->position[2], -15.0);
   EXPECT_EQ(u8(static_cast<const CEEGelectrodeqv*>(reader.electrodes()[1])->electrodeName), "Cz");
 }
 
