@@ -61,7 +61,7 @@ class CBasicReadUnix2Windowqv : public CBasicReadUnix2Window {
 };
 
 // A fixed-length byte field of a CTF file as text: zero bytes are skipped (they do not end the
-// text), every other byte is one character of its signed value, white space trimmed. Always 1.
+// text), the other bytes are Windows-1252, white space trimmed. Always 1.
 int bytesToText(const char* bytes, int length, CString& text);
 
 // Bytes of an ANSI text (Windows-1252) up to the first zero byte, at most `length`, as text.
