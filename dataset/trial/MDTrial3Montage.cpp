@@ -1,6 +1,6 @@
 // The montage layer of the trial: common- and individual-reference montages applied to the
 // channels' samples and undone.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial3Montage.h"
 
 #include <algorithm>
 #include <new>

@@ -1,6 +1,6 @@
 // The trial's spectra and frequency data: their holders and clean-up, their sizes, which channel
 // has data to draw, and the values and display ranges of selected time-frequency blocks.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4Spctm.h"
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"

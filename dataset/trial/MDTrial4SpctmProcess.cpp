@@ -1,6 +1,6 @@
 // Processing of a trial's channel spectra as a whole: cuts, normalisation across channels,
 // frequency weighting, baseline ratios, scaling, logarithm and the clearing of invalid values.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4SpctmProcess.h"
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"

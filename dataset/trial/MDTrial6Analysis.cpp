@@ -1,6 +1,6 @@
 // The trial's wave-analysis summary, its ICA facade, its SEEG probes and its virtual-sensor
 // waves, spectra and source coherence facade.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial6Analysis.h"
 
 #include <algorithm>
 #include <new>

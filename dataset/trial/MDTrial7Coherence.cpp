@@ -1,5 +1,5 @@
 // The trial's channel coherence in time with its summary values, and its cross-channel spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial7Coherence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The trial's 2D layout of its measuring MEG sensors and EEG electrodes for contour maps and
 // sensor-layout displays: projections, scaling, array radius and location names.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial8Show.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,6 +1,6 @@
 // The trial archive "MEGTRIALQV": the readers of every stored layout, the sections they are made
 // of, and the hand-over of a trial read in full into the trial that asked for it.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"

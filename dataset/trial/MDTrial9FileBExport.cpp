@@ -1,5 +1,5 @@
 // The text export of a trial, which hands each channel to the channel's own text export.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "afx/File.h"
 #include "dataset/channel/MDChannelqv.h"

@@ -1,6 +1,6 @@
 // Opening and saving trial files by path: the file search, the archive over the file, and a save
 // that replaces the old file only once the new one is complete.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"

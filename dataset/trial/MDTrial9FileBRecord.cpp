@@ -1,6 +1,6 @@
 // The acquired-trial archive "MEACQTRIALQV": the sections a recording produces, with each
 // channel in its acquired-channel archive.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileBRecord.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"

@@ -1,5 +1,5 @@
 // CMDTrial9FileC: reading and writing a trial file that the user picks in a file dialog.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileC.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"

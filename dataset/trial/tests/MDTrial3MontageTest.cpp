@@ -1,6 +1,6 @@
 // Tests of the trial's montage layer: common- and individual-reference montages applied, undone
 // and applied again on small trials, with the samples checked exactly.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial3Montage.h"
 
 #include "core/sensors/electric/MtgChnlIdName.h"
 #include "core/sensors/electric/MtgChnlOperator.h"

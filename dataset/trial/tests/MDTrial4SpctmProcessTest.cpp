@@ -1,7 +1,7 @@
 // Tests of the trial's spectrum processing layer: cuts, normalisation across channels, the 16-bit
 // mapping, frequency weighting, baseline ratios, scaling, logarithm and invalid values, on small
 // hand-set channel spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4SpctmProcess.h"
 
 #include "dataset/trial/tests/TrialSpectrumFixture.h"
 #include "testsupport/TestSupport.h"

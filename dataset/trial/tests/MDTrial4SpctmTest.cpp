@@ -1,6 +1,6 @@
 // Tests of the trial's spectrum layer: holders and clean-up, sizes, presence tests, the values
 // of selected blocks (texts byte for byte) and the display ranges, on small hand-set spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4Spctm.h"
 
 #include "dataset/trial/tests/TrialSpectrumFixture.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"

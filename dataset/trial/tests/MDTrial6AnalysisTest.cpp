@@ -1,6 +1,6 @@
 // Tests of the trial's wave-analysis summary, ICA facade, SEEG probes and virtual-sensor
 // waves, spectra and source coherence facade.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial6Analysis.h"
 
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "core/sensors/electric/SeegProbe.h"

@@ -1,6 +1,6 @@
 // Tests of the trial's channel coherence in time with its summary values, its group coherence
 // facade and its cross-channel spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial7Coherence.h"
 
 #include "analysis/channel_coherence/GroupMeegCxcFace.h"
 #include "analysis/channel_coherence/SnsCohFace.h"

@@ -1,6 +1,6 @@
 // Tests of the trial's 2D sensor and electrode layouts on small MEG and EEG arrays: projected
 // positions, the bounds and scale written into the extent records, questions and refusals.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial8Show.h"
 
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/BscMagSns.h"

@@ -1,5 +1,5 @@
 // Tests of the acquired-trial archive "MEACQTRIALQV" and of acquired-trial files.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileBRecord.h"
 
 #include "dataset/trial/tests/TrialBytes.h"
 

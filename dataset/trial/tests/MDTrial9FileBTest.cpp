@@ -1,6 +1,6 @@
 // Tests of the trial archive "MEGTRIALQV" in its current and older layouts, and of the trial
 // text export.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "dataset/trial/tests/TrialBytes.h"
 

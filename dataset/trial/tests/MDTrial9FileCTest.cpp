@@ -1,6 +1,6 @@
 // Tests of reading and writing a trial file picked in a file dialog, with files in temporary
 // folders.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileC.h"
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
