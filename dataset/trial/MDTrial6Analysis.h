@@ -47,6 +47,16 @@ class CMDTrial6SeegIeeg : public CMDTrial6IcaFace {
   int addSeegProbe(class CSeegProbeqv* probe);
   // Null without probes.
   class CSeegProbeqv* getSeegProbe(int index);
+  // The number of probes.
+  int getTotalSeegProbe() const;
+  // The probe list as it is, with the current index as stored.
+  const CTrialSeegProbes& getSeegProbeList() const { return m_seegProbes; }
+  // The trial takes the probes as they are, empty entries included, deleting the ones it had;
+  // the current index stays as it was. 1.
+  int setSeegProbeList(std::vector<std::unique_ptr<class CSeegProbeqv>> probes);
+  // The index becomes current as given, as the trial archive may store it; the operations
+  // above clamp it when they use it. 1.
+  int setSeegProbeCrntID(int index);
   // The current index clamped into the list and stored; 0 without probes.
   int getSeegProbeCrntID();
   // Deletes the probe at index and removes its entry (an empty entry stays); the new number of

@@ -34,7 +34,7 @@ class CMDTrial7Coh01TimeData : public CMDTrial6VirtSns {
 // Cross-channel spectra.
 class CMDTrial7Coh02SpctmData : public CMDTrial7Coh01TimeData {
  public:
-  CMDTrial7Coh02SpctmData() { cxcSpectra = nullptr; }
+  CMDTrial7Coh02SpctmData() = default;
   ~CMDTrial7Coh02SpctmData() override;
 
   // The facade, made when missing and create is set; null when that fails.

@@ -25,8 +25,8 @@ class CMDTrial8Show : public CMDTrial7Coh02SpctmData {
   // Scales an existing layout so that its larger side becomes `size` (> 0).
   int scanMegMeasureSns2Dsz(double size);
   int scanEegMeasureSns2Dsz(double size);
-  bool isMegSnsr2dPlaneDone() const { return meg2DLayoutDone != 0; }
-  bool isEegElectrod2dPlaneDone() const { return eeg2DLayoutDone != 0; }
+  bool isMegSnsr2dPlaneDone() const { return m_sensorLayout.megLaidOut2D != 0; }
+  bool isEegElectrod2dPlaneDone() const { return m_sensorLayout.eegLaidOut2D != 0; }
   // The largest half extent of the 3D box; with `refresh` the box is measured first and an
   // array without sensors gives -1.
   double getRadius1stCoilMaxMeg(bool refresh);

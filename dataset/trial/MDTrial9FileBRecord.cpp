@@ -90,7 +90,7 @@ int CMDTrial9FileBRecord::openTrialAcq(CString& path, CString& referencePath, CS
     AfxMessageBox("Open trail data error!");
     return 0;
   }
-  trialFilePath = found;
+  m_identity.filePath = found;
   return 1;
 }
 
@@ -107,7 +107,7 @@ int CMDTrial9FileBRecord::saveTrialAcq(CString& path, CString& folder) {
     path = target;
     folder = chosenFolder;
   }
-  trialFilePath = path;
+  m_identity.filePath = path;
   if (!writeTrialFile(file, static_cast<int (CMDTrial9FileB::*)(CArchive&)>(&CMDTrial9FileBRecord::serializeAcq))) {
     AfxMessageBox("Save trail data error!");
     return 0;

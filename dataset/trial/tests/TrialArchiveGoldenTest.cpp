@@ -43,34 +43,33 @@ void buildGolden(CMDTrialqv& t) {
   basicValues(t);
   setChannels(t, {makeChannel(channelA()), nullptr, makeChannel(channelB())}, 2);
   trigMarkValues(t);
-  t.headLocalization.localizeLabel = "golden";
+  t.getTrialHeadLocat()->localizeLabel = "golden";
   montageValues(t);
-  auto* ir2 = new CMtgUnit4IndividualRefqv;
-  ir2->input1Name = "MLC11";
-  t.individualRefUnits.Add(ir2);
-  t.volumeSourceImages = new CFaceVolumSourceImageqv;
-  t.volumeSourceCohImages = new CFaceVolumSourceCoherenceImageqv;
-  t.trialSpectra[0] = new CSpctmTrialqv;
-  t.trialSpectra[0]->m_timePt = 12;
-  t.trialSpectra[2] = new CSpctmTrialqv;
-  t.trialSpectra[2]->m_freqHigh = 40.0;
-  t.channelCoherence = new CSnsCohFaceqv;
-  t.cxcSpectra = new CMEGSpctmCCDataFaceqv;
-  t.virtChnlWaves.addFaceVirtChnlWave(new CFaceVirtChnlWaveqv);
-  t.virtChnlSpectra = new CFaceVirtChnlSpctmqv;
-  t.sourceCoherence = new CSrcCohFaceqv;
-  t.icaData = new CFaceIcaqv;
+  CMtgUnit4IndividualRefqv ir2;
+  ir2.input1Name = "MLC11";
+  t.addCopyMuIr(&ir2);
+  t.getVolumeSrcFaceqv(true);
+  t.getFaceVolumSourceCoherenceImageqv(1);
+  t.getSpctmTrial(true, 0);
+  t.getSpctmTrial(false, 0)->m_timePt = 12;
+  t.getSpctmTrial(true, 2);
+  t.getSpctmTrial(false, 2)->m_freqHigh = 40.0;
+  t.getCoherenceFaceqvTime(true);
+  t.getTrlSpctmCCDataFace(1);
+  t.getFaceVirtChnlWave(t.getTotalFaceVirtSnsWave(), 1);
+  t.getFaceVirtChnlSpctmqv(1);
+  t.getFaceSrcCoh(1);
+  t.getFaceIca(1);
   for (const char* name : {"A", "B"}) {
     auto* p = new CSeegProbeqv;
     p->probeName = name;
-    t.seegProbes.Add(p);
+    t.addSeegProbe(p);
   }
-  t.currentSeegProbe = 1;
-  t.waveResults.trialValue1 = 7;
-  t.waveResults.trialValue2 = 8;
-  t.waveResults.channelResult2.getStatisticAnalyData(1)->name = "Stats";
-  t.resampleAveraged = 1;
-  t.resampleStep = 4;
+  t.setSeegProbeCrntID(1);
+  t.getTrialWaveResults()->trialValue1 = 7;
+  t.getTrialWaveResults()->trialValue2 = 8;
+  t.getTrialWaveResults()->channelResult2.getStatisticAnalyData(1)->name = "Stats";
+  t.setResampling({1, 4});
 }
 
 Blob store(CMDTrialqv& t) {
