@@ -521,7 +521,7 @@ int CMEGData0SensorInfo::getSnsDimension(double& xMin, double& xMax, double& yMi
   CMDTrialqv* trial = getTrialqv(-1);
   if (!trial) return 0;
   if (measure && !trial->getMeasureMegCoilADimension()) return 0;
-  const CContourMap2DInfoqv& e = trial->megSensorExtent;
+  const CContourMap2DInfoqv& e = trial->getSensorLayout().megExtent;
   xMin = e.xMin3D;
   xMax = e.xMax3D;
   yMin = e.yMin3D;

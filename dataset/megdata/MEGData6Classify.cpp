@@ -267,7 +267,7 @@ int CMEGData6Classify::scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, 
   const INT64 n = trial->getTotalSample(-1);
   const double rate = checkedRate();
   const double threshold = param->dThreshold;
-  receiver.m_strDescription = trial->trialName + CString("\n");
+  receiver.m_strDescription = trial->getTrialName() + CString("\n");
 
   for (int c = 0; c < trial->getTotalChannel(); ++c) {
     CMDChannelqv* channel = trial->getChannel(c);
@@ -358,7 +358,7 @@ int CMEGData6Classify::reloadTrigRecord() {
 
 int CMEGData6Classify::isMarkTrig2TrlMatch(CMarkerDataqv* marker, CMDTrialqv* trial) {
   if (!marker || !trial) return 0;
-  return marker->m_strSourceName.CompareNoCase(trial->trigMarkName) == 0 ? 1 : 0;
+  return marker->m_strSourceName.CompareNoCase(trial->getTrigMark().sourceName) == 0 ? 1 : 0;
 }
 
 // ---- Reports -------------------------------------------------------------------------------

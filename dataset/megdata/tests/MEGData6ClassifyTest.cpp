@@ -29,7 +29,11 @@ void build(CMEGData6Classify& d, int trials, const std::vector<int>& types, INT6
   ASSERT_EQ(d.initMEGData(trials, static_cast<int>(types.size()), samples), 1);
   for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = d.getMDTrial(t);
-    trial->trialName.Format("Trial%d", t);
+    {
+      CTrialIdentity identity = trial->getTrialIdentity();
+      identity.name.Format("Trial%d", t);
+      trial->setTrialIdentity(identity);
+    }
     for (int c = 0; c < static_cast<int>(types.size()); ++c) {
       trial->getChannel(c)->setChannelType(types[c]);
       CString name;
@@ -665,7 +669,11 @@ TEST(MEGData6ClassifyRecord, ANoteMatchesATrialNameIgnoringCase) {
     int expected;
   } cases[] = {{"StimA", 1}, {"stima", 1}, {"STIMA", 1}, {"StimB", 0}, {"", 0}, {"StimA ", 0}};
   for (const auto& c : cases) {
-    trial.trigMarkName = c.trialName;
+    {
+      CTrialTrigMark mark = trial.getTrigMark();
+      mark.sourceName = c.trialName;
+      trial.setTrigMark(mark);
+    }
     EXPECT_EQ(d.isMarkTrig2TrlMatch(&cls, &trial), c.expected) << c.trialName;
   }
   EXPECT_EQ(d.isMarkTrig2TrlMatch(nullptr, &trial), 0);
