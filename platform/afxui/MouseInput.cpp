@@ -20,12 +20,14 @@ class MouseRouter : public QObject {
       case QEvent::MouseButtonPress: message = WM_LBUTTONDOWN; break;
       case QEvent::MouseMove: message = WM_MOUSEMOVE; break;
       case QEvent::MouseButtonRelease: message = WM_LBUTTONUP; break;
+      case QEvent::MouseButtonDblClick: message = WM_LBUTTONDBLCLK; break;
       default: return QObject::eventFilter(watched, event);
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (message != WM_MOUSEMOVE && mouse->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
     const QPoint at = mouse->position().toPoint();
-    const WPARAM buttons = (mouse->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+    const WPARAM buttons = ((mouse->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0) |
+                           ((mouse->modifiers() & Qt::ShiftModifier) ? MK_SHIFT : 0);
     detail::deliver(m_handle, message, buttons, makePointLParam(at.x(), at.y()));
     return true;
   }
@@ -34,12 +36,13 @@ class MouseRouter : public QObject {
   HWND m_handle;
 };
 
-bool sendMouse(CWnd& window, QEvent::Type type, CPoint point, Qt::MouseButtons buttons) {
+bool sendMouse(CWnd& window, QEvent::Type type, CPoint point, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QWidget* widget = detail::widgetOf(window.GetSafeHwnd());
   if (!widget) return false;
   const QPointF local(point.x, point.y);
   QMouseEvent event(type, local, widget->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                    buttons, Qt::NoModifier);
+                    buttons, modifiers);
   QCoreApplication::sendEvent(widget, &event);
   return true;
 }
@@ -65,6 +68,12 @@ bool mouseDown(CWnd& window, CPoint point) {
 bool mouseMove(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseMove, point, Qt::LeftButton); }
 bool mouseUp(CWnd& window, CPoint point) {
   return sendMouse(window, QEvent::MouseButtonRelease, point, Qt::NoButton);
+}
+bool mouseDoubleClick(CWnd& window, CPoint point) {
+  return sendMouse(window, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+}
+bool mouseDownShift(CWnd& window, CPoint point) {
+  return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::ShiftModifier);
 }
 
 }  // namespace afxui::input

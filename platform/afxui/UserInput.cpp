@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace afxui::detail;
@@ -191,6 +192,29 @@ bool spin(CWnd& window, int id, bool up) {
   auto* arrow = c->widget->findChild<QAbstractButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
   if (!arrow) return false;
   arrow->click();
+  return true;
+}
+
+bool scroll(CWnd& window, int id, UINT code, int pos) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c) || c->kind != Control::ScrollBar) return false;
+  auto* bar = static_cast<QScrollBar*>(c->widget.data());
+  switch (code) {
+    case SB_LINELEFT: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case SB_LINERIGHT: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case SB_PAGELEFT: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case SB_PAGERIGHT: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SB_LEFT: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case SB_RIGHT: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case SB_THUMBTRACK: bar->setSliderPosition(pos); break;
+    case SB_THUMBPOSITION: {
+      const HWND h = c->handle;
+      scrollAction(c, SB_THUMBPOSITION, pos);
+      if (WindowImpl* again = implOf(h)) scrollAction(again, SB_ENDSCROLL, again->scrollPos);
+      break;
+    }
+    default: return false;
+  }
   return true;
 }
 

@@ -77,6 +77,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::Progress: return std::make_unique<CProgressCtrl>();
     case Control::RichEdit: return std::make_unique<CRichEditCtrl>();
     case Control::Spin: return std::make_unique<CSpinButtonCtrl>();
+    case Control::ScrollBar: return std::make_unique<CScrollBar>();
     default: return std::make_unique<CStatic>();
   }
 }
