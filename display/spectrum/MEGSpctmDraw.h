@@ -21,6 +21,9 @@ struct SpctmRamps {
   const DWORD* positive = nullptr;
   int pairLength = 0;
 };
+// The ramps of a colour map that a colour count selects: 256, 512 and 768 select ramps of that
+// size, any other count the largest ones.
+SpctmRamps spctmRamps(const CADRindex2Colorqv& map, int colorCount);
 
 // How a value becomes a colour. A scaled index is clamped to its ramp while it is still a
 // double, so that no value (a zero span, an infinity) overflows the conversion to an integer;
