@@ -351,13 +351,15 @@ void CDlgSpctmShowStdSet::OnCheckSpectrum() {
   m_crntData->computTrialSpctmAllPro(m_crntTrial, true);
 }
 
-void CDlgSpctmShowStdSet::OnAutofitTrial() {
-  UpdateData(TRUE);
-  if (!checkCurrentTrial() || !m_drawer || !m_crntTrial->getSpctmTrial(false, m_kind)) return;
+int CDlgSpctmShowStdSet::autofitTrialData() {
+  if (GetSafeHwnd()) UpdateData(TRUE);
+  if (!checkCurrentTrial() || !m_drawer || !m_crntTrial->getSpctmTrial(false, m_kind)) return 0;
   double mn = 0, mx = 0;
-  if (!trialRange(1, mn, mx)) return;
-  autofitRange(mn, mx);
+  if (!trialRange(1, mn, mx)) return 0;
+  return autofitRange(mn, mx);
 }
+
+void CDlgSpctmShowStdSet::OnAutofitTrial() { autofitTrialData(); }
 
 void CDlgSpctmShowStdSet::OnAutofitChannel() {
   UpdateData(TRUE);

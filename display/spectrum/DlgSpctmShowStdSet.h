@@ -47,6 +47,9 @@ class CDlgSpctmShowStdSet : public CDialogEx {
   int autofitRange(double low, double high);
   // Invalidates every visible controlled window without erasing.
   void repaintControlledWindows();
+  // What "Autofit Trial Data" does: half the larger magnitude of the range over all channels;
+  // 0 (with "Spectral data range error!" for an empty range) when it cannot.
+  int autofitTrialData();
 
   CMEGSpctmDrawqv* m_drawer = nullptr;
   CMEGSpctmShow2DFace* m_facade = nullptr;
