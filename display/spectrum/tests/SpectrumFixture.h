@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace spectest {
@@ -81,6 +83,29 @@ struct SpectrumData {
     s->m_selFreqBegin = 0;
     s->m_selFreqEnd = nf - 1;
     return s;
+  }
+
+  // Every channel's MEG and EEG 2D positions, the layouts made and their bounds.
+  void setLayout(const std::vector<std::pair<double, double>>& positions) {
+    CMDTrialqv* t = trial();
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    for (size_t c = 0; c < positions.size(); ++c) {
+      CMDChannelqv* ch = t->getChannel(static_cast<int>(c));
+      ch->meg2DX = ch->eeg2DX = positions[c].first;
+      ch->meg2DY = ch->eeg2DY = positions[c].second;
+      x0 = c ? std::min(x0, positions[c].first) : positions[c].first;
+      x1 = c ? std::max(x1, positions[c].first) : positions[c].first;
+      y0 = c ? std::min(y0, positions[c].second) : positions[c].second;
+      y1 = c ? std::max(y1, positions[c].second) : positions[c].second;
+    }
+    for (CContourMap2DInfoqv* e : {&t->megSensorExtent, &t->eegElectrodeExtent}) {
+      e->xMin2D = x0;
+      e->xMax2D = x1;
+      e->yMin2D = y0;
+      e->yMax2D = y1;
+    }
+    t->meg2DLayoutDone = 1;
+    t->eeg2DLayoutDone = 1;
   }
 
   CMDTrialqv* trial() { return data->getMDTrial(0); }
