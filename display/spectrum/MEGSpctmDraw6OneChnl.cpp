@@ -122,6 +122,25 @@ void CMEGSpctmDraw6OneChnl::drawCells(CDC* dc, const CRect& rect, const Plane& p
   const INT64 nt = p.timePoints, nf = p.freqPoints;
   const INT64 firstT = std::clamp<INT64>(m_firstTimeIdx, -nt, nt), firstF = std::clamp<INT64>(m_firstFreqIdx, -nf, nf);
   const double ox = static_cast<double>(m_originX), oy = static_cast<double>(m_originY);
+  if (cell >= 1 && m_zoom == cell && m_zoom <= 1000) {
+    // Whole pixels a cell: the cells drawn form one block from the first column inside the
+    // rectangle to the last one, and from the lowest row inside it to the highest.
+    const INT64 z = cell, x0 = pixel(m_originX), y0 = pixel(m_originY);
+    auto ceilDiv = [](INT64 a, INT64 b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); };
+    auto floorDiv = [](INT64 a, INT64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const INT64 a0 = std::max({INT64(0), -firstT, ceilDiv(rect.left - x0, z)});
+    const INT64 a1 = std::min(nt - 1 - firstT, floorDiv(rect.right - x0, z));
+    const INT64 j0 = std::max({INT64(0), -firstF, ceilDiv(y0 - rect.bottom, z)});
+    const INT64 j1 = std::min(nf - 1 - firstF, floorDiv(y0 - rect.top, z));
+    if (a1 < a0 || j1 < j0) return;
+    spctmdraw::PixelBlock block(static_cast<int>(a1 - a0 + 1), static_cast<int>(j1 - j0 + 1));
+    for (INT64 a = a0; a <= a1; ++a) {
+      const double* column = p.data + (firstT + a) * nf;
+      for (INT64 j = j0; j <= j1; ++j) block.set(static_cast<int>(a - a0), static_cast<int>(j - j0), rule(column[firstF + j]));
+    }
+    block.draw(dc, pixel(x0 + a0 * z), pixel(y0 - j1 * z), static_cast<int>(z));
+    return;
+  }
   for (INT64 a = std::max<INT64>(0, -firstT); firstT + a < nt; ++a) {
     const int x = pixel(a * m_zoom + ox);
     if (x < rect.left) continue;

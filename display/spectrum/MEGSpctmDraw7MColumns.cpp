@@ -104,17 +104,18 @@ int CMEGSpctmDraw7MColumns::drawColumns(CDC* dc, const CRect& rect, int spectral
   const INT64 t0 = std::max<INT64>(m_beginTimeIdx, 0), f0 = std::max<INT64>(m_beginFreqIdx, 0);
   forEachDrawnChannel(spectralClass, component, peak, [&](const double* data, INT64 nt, INT64 nf, int r, int k) {
     const INT64 xk = columnLeft(rect.left, k), y = rowBase(r), above = rowBase(r - 1) + 1;
-    for (INT64 t = t0; t < nt; ++t) {
-      const INT64 offset = t - m_beginTimeIdx;
-      if (offset > m_columnWidth) break;
-      const int x = pixel(xk + offset);
+    // Time points up to m_columnWidth past the begin, frequency points while below the row above
+    // and above the picture's top: one block of pixels.
+    constexpr INT64 far = INT64(1) << 40;
+    const INT64 t1 = std::min(nt - 1, std::clamp(m_beginTimeIdx, -far, far) + m_columnWidth);
+    const INT64 rows = std::min({nf - f0, y, y - above});
+    if (t1 < t0 || rows <= 0) return;
+    spctmdraw::PixelBlock block(static_cast<int>(t1 - t0 + 1), static_cast<int>(rows));
+    for (INT64 t = t0; t <= t1; ++t) {
       const double* column = data + t * nf;
-      for (INT64 f = f0; f < nf; ++f) {
-        const INT64 up = f - f0;
-        if (up >= y || y - up <= above) break;
-        dc->SetPixelV(x, pixel(y - up), rule(column[f]));
-      }
+      for (INT64 up = 0; up < rows; ++up) block.set(static_cast<int>(t - t0), static_cast<int>(up), rule(column[f0 + up]));
     }
+    block.draw(dc, pixel(xk + (t0 - m_beginTimeIdx)), pixel(y - (rows - 1)), 1);
   });
   return 1;
 }

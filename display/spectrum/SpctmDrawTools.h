@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace spctmdraw {
 
@@ -79,5 +80,37 @@ inline void fillCell(CDC* dc, int x, int y, int size, COLORREF c) {
   }
   dc->FillSolidRect(x, y, size, size, c);
 }
+
+// A block of pixels set one by one and drawn with one transfer: what would otherwise be one
+// SetPixel call a pixel. Rows count from the bottom, as in a bottom-up DIB.
+class PixelBlock {
+ public:
+  PixelBlock(int width, int height)
+      : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
+        m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) {
+    m_info.bmiHeader.biWidth = m_width;
+    m_info.bmiHeader.biHeight = m_height;
+    m_info.bmiHeader.biPlanes = 1;
+    m_info.bmiHeader.biBitCount = 32;
+  }
+  void set(int x, int fromBottom, COLORREF c) {
+    RGBQUAD& q = m_pixels[static_cast<size_t>(fromBottom) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+    q.rgbRed = static_cast<BYTE>(c & 0xFF);
+    q.rgbGreen = static_cast<BYTE>((c >> 8) & 0xFF);
+    q.rgbBlue = static_cast<BYTE>((c >> 16) & 0xFF);
+    q.rgbReserved = 0;
+  }
+  // Every block pixel as a square of `scale` pixels, the top-left one at (x, top).
+  void draw(CDC* dc, int x, int top, int scale) const {
+    if (!dc || m_width <= 0 || m_height <= 0 || scale <= 0) return;
+    dc->StretchDIBits(x, top, m_width * scale, m_height * scale, 0, 0, m_width, m_height, m_pixels.data(), &m_info,
+                      DIB_RGB_COLORS, SRCCOPY);
+  }
+
+ private:
+  int m_width, m_height;
+  std::vector<RGBQUAD> m_pixels;
+  BITMAPINFO m_info;
+};
 
 }  // namespace spctmdraw

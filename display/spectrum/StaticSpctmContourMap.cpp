@@ -201,32 +201,54 @@ int CStaticSpctmContourMap03Patch::initPatch(bool fromMean) {
   CDataGridRect& g = m_grid;
   if (!g.points || !g.cellWeights || g.sensorCount <= 0) return 0;
   const double radius = getPatchRadius(g.sensors, g.sensorCount, fromMean);
-  if (!(radius > 0)) return 0;
-  std::vector<int> channels;
-  std::vector<double> weights;
+  if (!(radius > 0) || !std::isfinite(radius)) return 0;
+  // The sensors in square bins of the radius over their bounds: a sensor within the radius of a
+  // point lies in the point's bin or one beside it.
+  const double binSize = radius;
+  const int bx = std::clamp(static_cast<int>((g.xMax - g.xMin) / binSize) + 1, 1, 1024);
+  const int by = std::clamp(static_cast<int>((g.yMax - g.yMin) / binSize) + 1, 1, 1024);
+  auto binOf = [&](double v, double lo, int n) {
+    const double b = std::floor((v - lo) / binSize);
+    return static_cast<int>(std::clamp(b, -1.0, static_cast<double>(n)));
+  };
+  std::vector<std::vector<int>> bins(static_cast<size_t>(bx) * static_cast<size_t>(by));
+  for (int k = 0; k < g.sensorCount; ++k) {
+    const int ix = std::clamp(binOf(g.sensors[k].x, g.xMin, bx), 0, bx - 1);
+    const int iy = std::clamp(binOf(g.sensors[k].y, g.yMin, by), 0, by - 1);
+    bins[static_cast<size_t>(iy) * static_cast<size_t>(bx) + static_cast<size_t>(ix)].push_back(k);
+  }
+  std::vector<int> near;
+  std::vector<double> distances;
   for (int i = 0; i < g.columns; ++i)
     for (int j = 0; j < g.rows; ++j) {
       GridCellWeights& cell = g.cellWeights[i][j];
       CDataGridRect::releaseCell(cell);
-      channels.clear();
-      weights.clear();
+      const GridPoint2D p = g.points[i][j];
+      const int ix = binOf(p.x, g.xMin, bx), iy = binOf(p.y, g.yMin, by);
+      near.clear();
+      for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, by - 1); ++y)
+        for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, bx - 1); ++x) {
+          for (int k : bins[static_cast<size_t>(y) * static_cast<size_t>(bx) + static_cast<size_t>(x)]) {
+            const double ex = p.x - g.sensors[k].x, ey = p.y - g.sensors[k].y;
+            if (ex * ex + ey * ey < radius * radius) near.push_back(k);
+          }
+        }
+      if (near.empty()) continue;
+      // The contributors in the order of the sensor list.
+      std::sort(near.begin(), near.end());
+      distances.clear();
       double sum = 0;
-      for (int k = 0; k < g.sensorCount; ++k) {
-        const double ex = g.points[i][j].x - g.sensors[k].x, ey = g.points[i][j].y - g.sensors[k].y;
-        const double squared = ex * ex + ey * ey;
-        if (!(squared < radius * radius)) continue;
-        const double d = std::sqrt(squared);
-        channels.push_back(g.sensors[k].channel);
-        weights.push_back(1 - d / radius + 0.125);
-        sum += weights.back();
+      for (int k : near) {
+        const double d = std::hypot(p.x - g.sensors[k].x, p.y - g.sensors[k].y);
+        distances.push_back(1 - d / radius + 0.125);
+        sum += distances.back();
       }
-      if (channels.empty()) continue;
-      cell.count = static_cast<int>(channels.size());
-      cell.channels = new int[channels.size()];
-      cell.weights = new double[channels.size()];
-      for (size_t k = 0; k < channels.size(); ++k) {
-        cell.channels[k] = channels[k];
-        cell.weights[k] = weights[k] / sum;
+      cell.count = static_cast<int>(near.size());
+      cell.channels = new int[near.size()];
+      cell.weights = new double[near.size()];
+      for (size_t k = 0; k < near.size(); ++k) {
+        cell.channels[k] = g.sensors[near[k]].channel;
+        cell.weights[k] = distances[k] / sum;
       }
     }
   return 1;
