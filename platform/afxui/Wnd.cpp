@@ -38,6 +38,15 @@ struct Registry {
   std::mutex mutex;
   std::unordered_map<uintptr_t, std::unique_ptr<WindowImpl>> windows;
   uintptr_t next = 0x10000;
+  // Windows still open when the process ends go with it. They are freed outside the map, so
+  // that the look-ups their wrappers make meanwhile find nothing instead of a map half freed.
+  ~Registry() {
+    std::unordered_map<uintptr_t, std::unique_ptr<WindowImpl>> remaining;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      remaining.swap(windows);
+    }
+  }
 };
 
 Registry& registry() {
