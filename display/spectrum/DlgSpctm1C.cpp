@@ -259,6 +259,11 @@ void CDlgSpctm1C::repaintSettingsWindows() {
   if (m_eegSettings) m_eegSettings->repaintControlledWindows();
 }
 
+bool CDlgSpctm1C::dataBusy() {
+  CMEGDataqv* d = m_control.m_crntData ? m_control.m_crntData : m_crntData;
+  return d && d->getProcessing();
+}
+
 CSpctmTrialqv* CDlgSpctm1C::controlSpectrum() {
   return m_control.m_crntTrial ? m_control.m_crntTrial->getSpctmTrial(false, m_kind) : nullptr;
 }
@@ -291,7 +296,7 @@ void CDlgSpctm1C::OnSelchangeGroup() {
 
 void CDlgSpctm1C::OnSelchangeChannel() {
   const int s = m_channelCombo.GetCurSel();
-  if (s < 0) return;
+  if (s < 0 || dataBusy()) return;
   if (m_crntTrial) m_crntTrial->setCurrentChannel(static_cast<int>(m_channelCombo.GetItemData(s)));
   repaintControl();
 }
@@ -335,7 +340,7 @@ void CDlgSpctm1C::OnZoomOut() {
 
 void CDlgSpctm1C::OnAutofit() {
   UpdateData(TRUE);
-  if (!checkCurrentTrial() || !m_drawer) return;
+  if (!checkCurrentTrial() || !m_drawer || dataBusy()) return;
   double low = 0, high = 0, spare = 0;
   m_crntTrial->getSpctmRange4OneChnlShowAbs(m_groupMode, -1, &low, &high, &spare, true, m_kind, m_type);
   m_drawer->m_stdMax = high;
@@ -359,7 +364,10 @@ void CDlgSpctm1C::OnReset() {
 
 void CDlgSpctm1C::OnUpdate() {
   CWaitCursor wait;
-  if (m_control.checkCurrentTrial()) m_control.m_crntData->computTrialSpctmAllPro(nullptr, true);
+  if (m_control.checkCurrentTrial()) {
+    if (m_control.m_crntData->getProcessing()) AfxMessageBox("MEG data processing in progress...");
+    else m_control.m_crntData->computTrialSpctmAllPro(nullptr, true);
+  }
   repaintControl();
 }
 
@@ -407,7 +415,7 @@ void CDlgSpctm1C::OnLinkMap() {
 }
 
 void CDlgSpctm1C::shiftSelection(int delta, bool time) {
-  if (!checkCurrentTrial() || !m_drawer) return;
+  if (!checkCurrentTrial() || !m_drawer || dataBusy()) return;
   CSpctmTrialqv* s = m_crntTrial->getSpctmTrial(false, m_kind);
   if (!s) return;
   if (delta == 1 || delta == -1) {
@@ -460,6 +468,7 @@ namespace {
 template <class Measure>
 void runMeasurement(CDlgSpctrMeasurements* m, CStaticSpctm1C& control, CMEGSpctmDrawqv* drawer, Measure measure) {
   if (!m || !drawer) return;
+  if (control.checkCurrentTrial() && control.m_crntData->getProcessing()) return;
   m->m_attached = &control;
   drawer->updateMEGData();
   const CString label = drawer->m_crntData ? drawer->m_crntData->getSessionName() : CString();
@@ -482,7 +491,7 @@ void CDlgSpctm1C::OnListAllValues() {
 }
 
 void CDlgSpctm1C::OnLinkContourMap() {
-  if (!m_drawer || !m_control.checkCurrentTrial()) return;
+  if (!m_drawer || !m_control.checkCurrentTrial() || dataBusy()) return;
   CSpctmTrialqv* s = controlSpectrum();
   if (!s) return;
   INT64 t = 0, f = 0;
@@ -497,7 +506,7 @@ void CDlgSpctm1C::OnRootStrip() {}
 
 LRESULT CDlgSpctm1C::OnLButtonDown(WPARAM flags, LPARAM lParam) {
   CWaitCursor wait;
-  if (!m_control.checkCurrentTrial()) return DefWindowProc(WM_LBUTTONDOWN, flags, lParam);
+  if (!m_control.checkCurrentTrial() || dataBusy()) return DefWindowProc(WM_LBUTTONDOWN, flags, lParam);
   const CPoint p = toControl(pointFromLParam(lParam));
   const bool inside = insideControl(p);
   if (m_mouseMode == 0) {
@@ -521,7 +530,7 @@ LRESULT CDlgSpctm1C::OnLButtonDown(WPARAM flags, LPARAM lParam) {
 
 LRESULT CDlgSpctm1C::OnMouseMove(WPARAM flags, LPARAM lParam) {
   CWaitCursor wait;
-  if (!m_control.checkCurrentTrial()) return DefWindowProc(WM_MOUSEMOVE, flags, lParam);
+  if (!m_control.checkCurrentTrial() || dataBusy()) return DefWindowProc(WM_MOUSEMOVE, flags, lParam);
   const CPoint p = toControl(pointFromLParam(lParam));
   const bool inside = insideControl(p);
   if (m_mouseMode == 0) {
@@ -567,7 +576,7 @@ LRESULT CDlgSpctm1C::OnMouseMove(WPARAM flags, LPARAM lParam) {
 
 LRESULT CDlgSpctm1C::OnLButtonUp(WPARAM flags, LPARAM lParam) {
   CWaitCursor wait;
-  if (m_captured && m_control.checkCurrentTrial()) {
+  if (m_captured && m_control.checkCurrentTrial() && !dataBusy()) {
     const CPoint p = toControl(pointFromLParam(lParam));
     const bool inside = insideControl(p);
     CSpctmTrialqv* s = controlSpectrum();

@@ -116,6 +116,8 @@ class CDlgSpctm1C : public CDialog {
   bool insideControl(CPoint controlPoint) const;
   void repaintControl(BOOL erase = FALSE);
   void repaintSettingsWindows();
+  // A worker is changing the dataset: its spectra and selections are left alone.
+  bool dataBusy();
   // The spectrum trial of the data kind in the control's current trial; null without it.
   class CSpctmTrialqv* controlSpectrum();
   // Shifts the selected window of the time (or frequency) axis by one point for a change of

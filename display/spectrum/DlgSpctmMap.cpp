@@ -379,7 +379,7 @@ void CDlgSpctmMap::OnAutofit() {
     return;
   }
   UpdateData(TRUE);
-  if (!m_map.checkCurrentTrial() || !m_drawer || !kindSpectrum()) return;
+  if (!mapUsable() || !m_drawer || !kindSpectrum()) return;
   double mn = 0, mx = 0, mean = 0;
   m_map.m_crntTrial->getSpctmRangeAllChann(&mn, &mx, &mean, 1, m_kind, m_type);
   if (!(mx - mn > 0)) {

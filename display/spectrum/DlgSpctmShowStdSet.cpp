@@ -162,6 +162,11 @@ int CDlgSpctmShowStdSet::checkCurrentTrial() {
   return m_crntTrial ? 1 : 0;
 }
 
+bool CDlgSpctmShowStdSet::usableTrial() {
+  // While a worker changes the dataset its spectra are neither read nor recomputed here.
+  return checkCurrentTrial() && !m_crntData->getProcessing();
+}
+
 bool CDlgSpctmShowStdSet::trialRange(int recompute, double& minimum, double& maximum) {
   double mean = 0;
   minimum = maximum = 0;
@@ -182,7 +187,7 @@ void CDlgSpctmShowStdSet::writeRange() {
 }
 
 int CDlgSpctmShowStdSet::updateControls() {
-  if (!checkCurrentTrial()) return 0;
+  if (!usableTrial()) return 0;
   if (m_drawer) {
     if (m_crntTrial->getSpctmTrial(false, m_kind)) {
       if (m_firstRange) {
@@ -311,7 +316,7 @@ void CDlgSpctmShowStdSet::OnPolarity() {
 
 void CDlgSpctmShowStdSet::OnGetDataRange() {
   UpdateData(TRUE);
-  if (!checkCurrentTrial() || !m_drawer) return;
+  if (!usableTrial() || !m_drawer) return;
   double mn = 0, mx = 0, spare = 0;
   if (!trialRange(1, mn, mx)) return;
   m_crntTrial->findSpctmChnl4Show(m_kind, m_type);
@@ -323,7 +328,7 @@ void CDlgSpctmShowStdSet::OnGetDataRange() {
 
 void CDlgSpctmShowStdSet::OnSetTrialToSelect() {
   UpdateData(TRUE);
-  if (!checkCurrentTrial() || !m_drawer) return;
+  if (!usableTrial() || !m_drawer) return;
   double mn = 0, mx = 0;
   if (!trialRange(0, mn, mx)) return;
   m_selectHigh = std::max(std::fabs(mx), std::fabs(mn));
@@ -334,7 +339,7 @@ void CDlgSpctmShowStdSet::OnSetTrialToSelect() {
 
 void CDlgSpctmShowStdSet::OnSetChannelToSelect() {
   UpdateData(TRUE);
-  if (!checkCurrentTrial() || !m_drawer) return;
+  if (!usableTrial() || !m_drawer) return;
   double spare = 0;
   m_crntTrial->getSpctmRange4OneChnlShow(m_groupMode, -1, &m_channelMin, &m_channelMax, &spare, true, m_kind, m_type);
   m_selectHigh = std::max(std::fabs(m_channelMax), std::fabs(m_channelMin));
@@ -348,12 +353,16 @@ void CDlgSpctmShowStdSet::OnCheckSpectrum() {
     AfxMessageBox("Is there any MEG data?!");
     return;
   }
+  if (m_crntData->getProcessing()) {
+    AfxMessageBox("MEG data processing in progress...");
+    return;
+  }
   m_crntData->computTrialSpctmAllPro(m_crntTrial, true);
 }
 
 int CDlgSpctmShowStdSet::autofitTrialData() {
   if (GetSafeHwnd()) UpdateData(TRUE);
-  if (!checkCurrentTrial() || !m_drawer || !m_crntTrial->getSpctmTrial(false, m_kind)) return 0;
+  if (!usableTrial() || !m_drawer || !m_crntTrial->getSpctmTrial(false, m_kind)) return 0;
   double mn = 0, mx = 0;
   if (!trialRange(1, mn, mx)) return 0;
   return autofitRange(mn, mx);
@@ -363,7 +372,7 @@ void CDlgSpctmShowStdSet::OnAutofitTrial() { autofitTrialData(); }
 
 void CDlgSpctmShowStdSet::OnAutofitChannel() {
   UpdateData(TRUE);
-  if (!checkCurrentTrial() || !m_drawer) return;
+  if (!usableTrial() || !m_drawer) return;
   m_crntTrial->findSpctmChnl4Show(m_kind, m_type);
   double a = 0, b = 0, spare = 0;
   m_crntTrial->getSpctmRange4OneChnlShowAbs(m_groupMode, -1, &a, &b, &spare, true, m_kind, m_type);
@@ -375,6 +384,10 @@ void CDlgSpctmShowStdSet::OnAutofitChannel() {
 void CDlgSpctmShowStdSet::OnRawData() {
   if (!checkCurrentTrial()) {
     AfxMessageBox("Is there any MEG data?!");
+    return;
+  }
+  if (m_crntData->getProcessing()) {
+    AfxMessageBox("MEG data processing in progress...");
     return;
   }
   m_crntTrial->reloadSpctmDataAll();

@@ -39,6 +39,8 @@ class CDlgSpctmShowStdSet : public CDialogEx {
   // The controls into the drawer's standard range and colour count. 1.
   int applyControls();
   int checkCurrentTrial();
+  // A current trial whose dataset no worker is changing.
+  bool usableTrial();
   void updateScrollBars();
   int scrollSelectLow(UINT code, UINT pos, CScrollBar* bar);
   int scrollSelectHigh(UINT code, UINT pos, CScrollBar* bar);

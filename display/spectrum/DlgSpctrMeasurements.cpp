@@ -237,7 +237,10 @@ void CDlgSpctrMeasurements::appendValuesRow(const CString& label, INT64 points, 
   m_log += row;
 }
 
+bool CDlgSpctrMeasurements::dataBusy() const { return m_dataset && m_dataset->getProcessing(); }
+
 int CDlgSpctrMeasurements::measureWindow(const CString& label, bool selection) {
+  if (dataBusy()) return 0;
   // The typed window and what the user wrote into the log come first.
   if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
   INT64 points = 0;
@@ -279,7 +282,7 @@ int CDlgSpctrMeasurements::listAllValues(CArrayMEDataSetqv* dataSets, CMEGDataqv
                                          int groupMode, int kind, int type, const CString&) {
   take(dataSets, data, trial, groupMode, kind, type);
   m_channel = -1;
-  if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
+  if (dataBusy() || (GetSafeHwnd() && !UpdateData(TRUE))) return 0;
   if (m_trial) m_trial->getSpctmSize(true, m_timeBegin, m_timeEnd, m_freqBegin, m_freqEnd, m_kind);
   updateLatencies();
   updateFrequencies();
@@ -293,7 +296,7 @@ int CDlgSpctrMeasurements::listAllValues(CArrayMEDataSetqv* dataSets, CMEGDataqv
 int CDlgSpctrMeasurements::measureAllChannels(CArrayMEDataSetqv* dataSets, CMEGDataqv* data, CMDTrialqv* trial,
                                               int groupMode, int kind, int type, const CString&) {
   take(dataSets, data, trial, groupMode, kind, type);
-  if (!m_trial || (GetSafeHwnd() && !UpdateData(TRUE))) return 0;
+  if (!m_trial || dataBusy() || (GetSafeHwnd() && !UpdateData(TRUE))) return 0;
   m_trial->getSpctmSize(false, m_timeBegin, m_timeEnd, m_freqBegin, m_freqEnd, m_kind);
   updateLatencies();
   updateFrequencies();
@@ -365,7 +368,7 @@ void CDlgSpctrMeasurements::OnChangeFreq() {
 }
 
 void CDlgSpctrMeasurements::OnSetSelect() {
-  if (!UpdateData(TRUE) || !resolveData()) return;
+  if (!UpdateData(TRUE) || !resolveData() || dataBusy()) return;
   for (int kind = 0; kind < 3; ++kind) {
     CSpctmTrialqv* s = m_trial->getSpctmTrial(false, kind);
     if (!s) continue;

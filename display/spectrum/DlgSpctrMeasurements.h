@@ -98,6 +98,8 @@ class CDlgSpctrMeasurements : public CDialogEx {
   // The data pointers as the attached control finds them now; without an attached control
   // there are none (a closed window's dataset is never used).
   bool resolveData();
+  // A worker is changing the dataset: nothing is measured or set.
+  bool dataBusy() const;
   void take(CArrayMEDataSetqv* dataSets, CMEGDataqv* data, CMDTrialqv* trial, int groupMode, int kind, int type);
   void updateLatencies();
   void updateFrequencies();

@@ -254,5 +254,6 @@ class CStaticSpctmContourMap07Operation : public CStaticSpctmContourMap06Lines {
   afx_msg void OnCleanSelection();
   afx_msg void OnSwitchVisibility();
   int pick(INT64 point, int select, int view, int channelType, bool radiology);
+  bool usableTrial();
   DECLARE_MESSAGE_MAP()
 };

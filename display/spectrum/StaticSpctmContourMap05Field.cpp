@@ -289,8 +289,14 @@ int CStaticSpctmContourMap07Operation::pickSensorRadiology(INT64 point, int sele
   return pick(point, select, view, channelType, true);
 }
 
+bool CStaticSpctmContourMap07Operation::usableTrial() {
+  // While a worker changes the dataset its channel flags are left alone.
+  return checkCurrentTrial() && !m_crntData->getProcessing();
+}
+
 void CStaticSpctmContourMap07Operation::OnSetBadSensor() {
   CWaitCursor wait;
+  if (checkCurrentTrial() && m_crntData->getProcessing()) return;
   if (checkCurrentTrial()) {
     const int c = m_crntTrial->getCurntChnlIndx();
     if (c >= 0) m_crntData->setGoodChnl4Alltrials(c, m_crntData->isGoodChnl4Alltrials(c) ? 0 : 1);
@@ -304,7 +310,7 @@ void CStaticSpctmContourMap07Operation::OnSetBadSensor() {
 }
 
 void CStaticSpctmContourMap07Operation::OnSwitchSelection() {
-  if (checkCurrentTrial()) {
+  if (usableTrial()) {
     const int c = m_crntTrial->getCurntChnlIndx();
     if (c >= 0) m_crntData->setSelectChnl4Alltrials(c, m_crntData->isSelectChnl4Alltrials(c) ? 0 : 1, false);
   }
@@ -312,12 +318,12 @@ void CStaticSpctmContourMap07Operation::OnSwitchSelection() {
 }
 
 void CStaticSpctmContourMap07Operation::OnCleanSelection() {
-  if (checkCurrentTrial()) m_crntData->setSelectChnl4Alltrials(0, 0, true);
+  if (usableTrial()) m_crntData->setSelectChnl4Alltrials(0, 0, true);
   Invalidate(TRUE);
 }
 
 void CStaticSpctmContourMap07Operation::OnSwitchVisibility() {
-  if (checkCurrentTrial()) {
+  if (usableTrial()) {
     const int c = m_crntTrial->getCurntChnlIndx();
     if (c >= 0) m_crntData->setShowChnl4Alltrials(c, m_crntData->isShowChnl4Alltrials(c) ? 0 : 1);
   }
