@@ -285,14 +285,16 @@ bool forEachIndex(int count, int threads, const std::function<bool()>& stop,
   if (count <= 0) return true;
   threads = std::clamp(threads, 1, count);
   std::atomic<int> next{0};
-  std::atomic<bool> failed{false};
+  std::atomic<bool> failed{false}, stopped{false};
   auto run = [&](int slot) {
     for (int i = next++; i < count; i = next++) {
-      if (failed.load() || (stop && stop())) return;
+      if (failed.load() || stopped.load()) return;
       if (!work(slot, i)) {
         failed.store(true);
         return;
       }
+      // A stop takes effect after the index in hand.
+      if (stop && stop()) stopped.store(true);
     }
   };
   if (threads == 1) {

@@ -103,7 +103,7 @@ int workThreadCount(int wanted);
 
 // Runs work(slot, index) for index 0 .. count - 1 on up to `threads` threads (slot 0 .. threads - 1,
 // one per thread), each index once and in increasing order per thread. Stops handing out
-// indexes when stop() holds or a work returned false; false when a work failed.
+// indexes once stop() holds after a work, or a work returned false; false when a work failed.
 bool forEachIndex(int count, int threads, const std::function<bool()>& stop,
                   const std::function<bool(int slot, int index)>& work);
 
