@@ -4,6 +4,7 @@
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/DlgGaborSettings.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
 #include "analysis/time_frequency/tests/TfaFixture.h"
 #include "analysis/time_frequency/tests/TfaGoldens.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
@@ -55,6 +56,21 @@ bool startAndWait(CWnd& dialog, int startId, const CDlgTimFreqTimeData& d) {
   clickButton(dialog, startId);
   return testsupport::pumpUntil([&] { return !d.isRunning(); }, 60000);
 }
+
+// A cross-channel processor that counts the trials it is given.
+class PairCounter : public CTimFreqCrossChnl {
+ public:
+  int cmpTrlSpctmCCDataX(CMDTrialqv*, CMDTrialqv*, int type) override {
+    ++pairs[std::clamp(type, 0, 2)];
+    return 1;
+  }
+  int cmpTrlSpctmCCData2TrlSum(CMDTrialqv*, int) override { return 1; }
+  int hasCCData(CMDTrialqv*, int) override { return 1; }
+  int scaleCCData(CMDTrialqv*, int, double) override { return 1; }
+  int addCCData(CMDTrialqv*, CMDTrialqv*, int, bool) override { return 1; }
+  int showDlgCwtGbtCCDSet(CArrayMEDataSetqv*) override { return 1; }
+  int pairs[3] = {0, 0, 0};
+};
 
 }  // namespace
 
@@ -317,4 +333,36 @@ TEST(HilbertDialog, TheRunOfTheTypedWindowIsScipysHilbertTransform) {
   double peak = 0;
   for (int k = 0; k < G.n; ++k) peak = std::max(peak, std::hypot(G.analytic[2 * k], G.analytic[2 * k + 1]));
   for (int k = 0; k < G.n; ++k) EXPECT_NEAR(h->series0[k], G.analytic[2 * k + 1], 1e-12 * peak) << k;
+}
+
+// With a processor, the cross-channel dialogs run the pairs of the analysed trial; the Gabor one
+// refuses when its Compute CxC switch is off.
+TEST(CxcDialogs, TheRunsHandTheTrialToTheCrossChannelProcessor) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 3, 500));
+  d.data()->setSelect(100, 299);
+  PairCounter ccd;
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings4CCD(d.data(), d.list(), nullptr, &ccd, nullptr), 1);
+  CDlgCwtCxcSettings& cwt = *face.dlgCwtCCD;
+  typeInto(cwt, CDlgCWTsettings::IDC_LOW, "20");
+  typeInto(cwt, CDlgCWTsettings::IDC_HIGH, "60");
+  typeInto(cwt, CDlgCWTsettings::IDC_BANDS, "5");
+  ASSERT_TRUE(startAndWait(cwt, CDlgCWTsettings::IDC_START, cwt));
+  EXPECT_EQ(ccd.pairs[0], 1) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  EXPECT_NE(d.trial(0)->getSpctmTrial(false, 0), nullptr);
+  ASSERT_EQ(face.gaborSettings4CCD(d.data(), d.list(), nullptr, &ccd, nullptr), 1);
+  CDlgGaborCxcSettings& gbt = *face.dlgGbtCCD;
+  typeInto(gbt, CDlgGaborSettings::IDC_LOW, "20");
+  typeInto(gbt, CDlgGaborSettings::IDC_HIGH, "60");
+  typeInto(gbt, CDlgGaborSettings::IDC_BANDS, "5");
+  typeInto(gbt, CDlgGaborSettings::IDC_BORDER, "64");
+  testsupport::setChecked(gbt, CDlgGaborSettings::IDC_COMPUTE_CXC, 0);
+  clickButton(gbt, CDlgGaborSettings::IDC_START);
+  EXPECT_FALSE(gbt.isRunning());
+  EXPECT_EQ(boxes.last(), CString("The settings are not for computing cross-channel spectrogram!?"));
+  testsupport::setChecked(gbt, CDlgGaborSettings::IDC_COMPUTE_CXC, 1);
+  ASSERT_TRUE(startAndWait(gbt, CDlgGaborSettings::IDC_START, gbt));
+  EXPECT_EQ(ccd.pairs[0], 2) << boxes.last().toUtf8();
+  EXPECT_EQ(d.data()->getProcessing(), 0);
 }
