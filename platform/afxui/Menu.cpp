@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -201,6 +202,85 @@ UINT CMenu::CheckMenuItem(UINT item, UINT check) {
   UINT previous = n->checked ? MF_CHECKED : MF_UNCHECKED;
   n->checked = (check & MF_CHECKED) != 0;
   return previous;
+}
+
+UINT CMenu::GetMenuState(UINT item, UINT flags) const {
+  Node* n = findItem(m_node.get(), item, flags);
+  if (!n) return static_cast<UINT>(-1);
+  UINT state = 0;
+  if (!n->enabled) state |= MF_GRAYED;
+  if (n->checked) state |= MF_CHECKED;
+  if (n->separator) state |= MF_SEPARATOR;
+  if (n->popup) state |= MF_POPUP;
+  return state;
+}
+
+namespace {
+
+void setItem(CMenu::Node& n, UINT flags, UINT_PTR id, const CString& text) {
+  n.separator = (flags & MF_SEPARATOR) != 0;
+  n.id = n.separator ? 0 : static_cast<UINT>(id);
+  n.text = n.separator ? CString() : text;
+  n.enabled = !(flags & (MF_GRAYED | MF_DISABLED));
+  n.checked = (flags & MF_CHECKED) != 0;
+}
+
+// The menu holding an item and the item's position in it (by position: this menu).
+CMenu::Node* parentOf(CMenu::Node* menu, UINT item, UINT flags, size_t& index) {
+  if (!menu) return nullptr;
+  if (flags & MF_BYPOSITION) {
+    index = item;
+    return menu;
+  }
+  for (size_t i = 0; i < menu->items.size(); ++i) {
+    CMenu::Node& n = *menu->items[i];
+    if (!n.popup && !n.separator && n.id == item) {
+      index = i;
+      return menu;
+    }
+    if (n.popup)
+      if (CMenu::Node* found = parentOf(&n, item, flags, index)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+BOOL CMenu::ModifyMenu(UINT item, UINT flags, UINT_PTR id, const CString& text) {
+  Node* n = findItem(m_node.get(), item, flags);
+  if (!n || n->popup) return FALSE;
+  setItem(*n, flags, id, text);
+  return TRUE;
+}
+
+BOOL CMenu::InsertMenu(UINT item, UINT flags, UINT_PTR id, const CString& text) {
+  if (!m_node) return FALSE;
+  size_t index = 0;
+  Node* menu = parentOf(m_node.get(), item, flags, index);
+  if (!menu) {
+    if (!(flags & MF_BYPOSITION) && item != static_cast<UINT>(-1)) return FALSE;
+    menu = m_node.get();
+    index = menu->items.size();
+  }
+  auto n = std::make_shared<Node>();
+  setItem(*n, flags, id, text);
+  index = std::min(index, menu->items.size());
+  menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(n));
+  return TRUE;
+}
+
+BOOL CMenu::RemoveMenu(UINT item, UINT flags) {
+  size_t index = 0;
+  Node* menu = parentOf(m_node.get(), item, flags, index);
+  if (!menu || index >= menu->items.size()) return FALSE;
+  const std::shared_ptr<Node> gone = menu->items[index];
+  menu->items.erase(menu->items.begin() + static_cast<std::ptrdiff_t>(index));
+  if (menu == m_node.get()) {
+    m_subMenus.erase(std::remove_if(m_subMenus.begin(), m_subMenus.end(),
+                                    [&gone](const std::unique_ptr<CMenu>& s) { return s->m_node == gone; }),
+                     m_subMenus.end());
+  }
+  return TRUE;
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT) {

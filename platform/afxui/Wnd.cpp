@@ -2,6 +2,7 @@
 // window state and geometry, timers and icons.
 #include "afxui/Wnd.h"
 
+#include "afxui/CmdUI.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 #include "afxui/RichEdit.h"
@@ -232,6 +233,50 @@ bool CCmdTarget::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
   }
   return false;
 }
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  const UINT code = static_cast<UINT>(nCode);
+  const UINT id = nID & 0xFFFF;
+  for (const afxui::MessageMap* map = GetMessageMap(); map; map = map->base) {
+    for (const afxui::MessageMapEntry& e : map->entries) {
+      // Control ids are 16-bit in WM_COMMAND; compare them that way (IDC_STATIC is 0xFFFF).
+      if (e.message != WM_COMMAND || e.code != code || id < (e.firstId & 0xFFFF) || id > (e.lastId & 0xFFFF)) continue;
+      if (pHandlerInfo) {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+      }
+      if (nCode == CN_UPDATE_COMMAND_UI) {
+        auto* ui = static_cast<CCmdUI*>(pExtra);
+        if (!ui) return FALSE;
+        ui->m_bContinueRouting = FALSE;
+        e.call(this, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(ui));
+        const BOOL handled = !ui->m_bContinueRouting;
+        ui->m_bContinueRouting = FALSE;
+        return handled;
+      }
+      const LRESULT r = e.call(this, MAKEWPARAM(id, code & 0xFFFF), 0);
+      if (e.mayDecline && !r) continue;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+namespace {
+
+// Asks only whether a command is enabled now (nothing is drawn).
+class EnabledQuery : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetText(LPCTSTR) override {}
+  bool enabled = true;
+};
+
+}  // namespace
 
 // ---- CWnd: objects and handles --------------------------------------------------------------
 
@@ -756,7 +801,20 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
   return FALSE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return dispatchMessage(WM_COMMAND, wParam, lParam, nullptr); }
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  int code = HIWORD(wParam);
+  if (lParam == 0) {
+    // A menu or accelerator command: not run when it has become disabled.
+    if (id == 0) return FALSE;
+    EnabledQuery query;
+    query.m_nID = id;
+    OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    if (!query.enabled) return TRUE;
+    code = CN_COMMAND;
+  }
+  return OnCmdMsg(id, code, nullptr, nullptr);
+}
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   // The control's own object sees its notification first (ON_NOTIFY_REFLECT).

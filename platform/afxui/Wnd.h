@@ -75,12 +75,46 @@ inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
 // Button check states.
 inline constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 
+// What WM_CREATE carries (OnCreate's argument); lpCreateParams is the CCreateContext of a
+// frame or view made by a document template.
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct tagCREATESTRUCT {
+  LPVOID lpCreateParams = nullptr;
+  HINSTANCE hInstance = nullptr;
+  HMENU hMenu = nullptr;
+  HWND hwndParent = nullptr;
+  int cy = 0, cx = 0, y = 0, x = 0;
+  LONG style = 0;
+  LPCTSTR lpszName = nullptr;
+  LPCTSTR lpszClass = nullptr;
+  DWORD dwExStyle = 0;
+};
+typedef tagCREATESTRUCT CREATESTRUCT;
+typedef tagCREATESTRUCT* LPCREATESTRUCT;
+
+// Command codes of OnCmdMsg besides the control notifications: a menu, accelerator or toolbar
+// command, and the question of an update handler (pExtra is then the CCmdUI).
+inline constexpr int CN_COMMAND = 0;
+inline constexpr int CN_UPDATE_COMMAND_UI = -1;
+
+// Filled by OnCmdMsg when it is only asked whether a handler exists.
+struct AFX_CMDHANDLERINFO {
+  CCmdTarget* pTarget = nullptr;
+};
+
 // CCmdTarget: the owner of a message map.
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
  public:
   CCmdTarget() = default;
   ~CCmdTarget() override = default;
+
+  // Runs the handler of a command (id and code) from this object's map chain; TRUE when one
+  // took it. Routing classes (frames, views, documents) override it to offer the command to
+  // other objects in MFC's order. With pHandlerInfo only says whether a handler exists, and
+  // calls nothing.
+  virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
  protected:
   static const ::afxui::MessageMap* GetThisMessageMap();
@@ -203,6 +237,8 @@ class CWnd : public CCmdTarget {
  protected:
   virtual void DoDataExchange(CDataExchange* pDX);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // WM_COMMAND: a command without a control (menu, accelerator) runs only when its update
+  // handler does not disable it; then OnCmdMsg.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Called after the window is gone (WM_NCDESTROY in MFC).
