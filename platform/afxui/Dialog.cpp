@@ -330,6 +330,88 @@ std::vector<WindowImpl*> afxui::detail::radioGroupOf(WindowImpl* radio) {
   return out;
 }
 
+namespace {
+
+// Shared by every window with controls: it keeps no state of its own.
+FocusNotifier* focusNotifier() {
+  static FocusNotifier* notifier = new FocusNotifier(nullptr);
+  return notifier;
+}
+
+int pixelsOf(const afxui::DialogBaseUnits& bu, int v, bool horizontal) {
+  CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
+  return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
+}
+
+// Places a new control widget and registers it as the last child of its window.
+WindowImpl* registerControl(WindowImpl* parent, QWidget* w, Control kind, int id, DWORD style, QRect rect) {
+  WindowImpl* c = createWindowImpl(w);
+  c->kind = kind;
+  c->id = id;
+  c->style = style & ~WS_VISIBLE;
+  c->parent = parent;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // The height of a combo box's rectangle includes its drop-down list.
+    int closed = combo->sizeHint().height();
+    combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / std::max(1, closed - 6)));
+    rect.setHeight(closed);
+  }
+  w->setGeometry(rect);
+  if (style & WS_DISABLED) w->setEnabled(false);
+  if (!takesFocus(kind)) w->setFocusPolicy(Qt::NoFocus);
+  if (kind == Control::GroupBox) w->lower();
+  parent->children.push_back(c);
+  return c;
+}
+
+}  // namespace
+
+QSize afxui::detail::applyTemplateFont(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
+  QFont font(toQ(afxui::mapFontFamily(CString(tmpl.fontName))));
+  font.setPixelSize(std::max(1, (std::max(tmpl.fontSize, 1) * 96 + 36) / 72));
+  impl->widget->setFont(font);
+  impl->baseUnits = afxui::dialogBaseUnits(tmpl.fontName, tmpl.fontSize);
+  return QSize(pixelsOf(impl->baseUnits, tmpl.cx, true), pixelsOf(impl->baseUnits, tmpl.cy, false));
+}
+
+void afxui::detail::addTemplateControls(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
+  const afxui::DialogBaseUnits& bu = impl->baseUnits;
+  int group = 0;
+  bool first = true;
+  const size_t firstNew = impl->children.size();
+  for (const afxui::DialogControl& row : tmpl.controls) {
+    DWORD style = 0;
+    QWidget* w = makeControl(row, impl->widget, style);
+    const QRect rect(pixelsOf(bu, row.x, true), pixelsOf(bu, row.y, false), pixelsOf(bu, row.cx, true),
+                     pixelsOf(bu, row.cy, false));
+    WindowImpl* c = registerControl(impl, w, row.kind, row.id, style, rect);
+    if ((style & WS_GROUP) && !first) ++group;
+    first = false;
+    c->radioGroup = group;
+    if (row.hidden) w->hide();
+  }
+  for (size_t i = firstNew; i < impl->children.size(); ++i) connectNotifications(impl->children[i], focusNotifier());
+}
+
+WindowImpl* afxui::detail::createChildControl(WindowImpl* parent, Control kind, const CString& text, DWORD style,
+                                              const RECT& rect, int id) {
+  if (!parent || !parent->widget) return nullptr;
+  afxui::DialogControl row;
+  const std::string utf8 = text.toUtf8();
+  row.kind = kind;
+  row.id = id;
+  row.text = utf8.c_str();
+  row.style = style;
+  DWORD madeStyle = 0;
+  QWidget* w = makeControl(row, parent->widget, madeStyle);
+  WindowImpl* c = registerControl(parent, w, kind, id, madeStyle,
+                                  QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+  c->radioGroup = 0;
+  connectNotifications(c, focusNotifier());
+  w->setVisible((style & WS_VISIBLE) != 0);
+  return c;
+}
+
 // ---- CDialog --------------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -391,7 +473,6 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   installKeyRouting();
   auto* widget = new DialogWidget(parentWidget, flags);
   widget->setSizeGripEnabled(false);
-  auto* focus = new FocusNotifier(widget);
   WindowImpl* impl = createWindowImpl(widget);
   widget->handle = impl->handle;
   impl->topLevel = true;
@@ -401,45 +482,10 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   impl->permanent = this;
   m_hWnd = impl->handle;
 
-  QFont font(toQ(afxui::mapFontFamily(CString(tmpl->fontName))));
-  font.setPixelSize(std::max(1, (std::max(tmpl->fontSize, 1) * 96 + 36) / 72));
-  widget->setFont(font);
-  impl->baseUnits = afxui::dialogBaseUnits(tmpl->fontName, tmpl->fontSize);
-  const afxui::DialogBaseUnits& bu = impl->baseUnits;
-  auto px = [&bu](int v, bool horizontal) {
-    CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
-    return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
-  };
+  const QSize size = applyTemplateFont(impl, *tmpl);
   widget->setWindowTitle(QString::fromUtf8(tmpl->caption ? tmpl->caption : ""));
-  widget->resize(px(tmpl->cx, true), px(tmpl->cy, false));
-
-  int group = 0;
-  bool first = true;
-  for (const afxui::DialogControl& row : tmpl->controls) {
-    DWORD style = 0;
-    QWidget* w = makeControl(row, widget, style);
-    WindowImpl* c = createWindowImpl(w);
-    c->kind = row.kind;
-    c->id = row.id;
-    c->style = style & ~WS_VISIBLE;
-    c->parent = impl;
-    if ((style & WS_GROUP) && !first) ++group;
-    first = false;
-    c->radioGroup = group;
-    int x = px(row.x, true), y = px(row.y, false), cx = px(row.cx, true), cy = px(row.cy, false);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      int closed = combo->sizeHint().height();
-      combo->setMaxVisibleItems(std::max(1, (cy - closed) / std::max(1, closed - 6)));
-      cy = closed;
-    }
-    w->setGeometry(x, y, cx, cy);
-    if (style & WS_DISABLED) w->setEnabled(false);
-    if (row.hidden) w->hide();
-    if (!takesFocus(row.kind)) w->setFocusPolicy(Qt::NoFocus);
-    if (row.kind == Control::GroupBox) w->lower();
-    impl->children.push_back(c);
-  }
-  for (WindowImpl* c : impl->children) connectNotifications(c, focus);
+  widget->resize(size);
+  addTemplateControls(impl, *tmpl);
   HWND handle = m_hWnd;
   QObject::connect(widget, &QObject::destroyed, [handle] {
     // Deleted by Qt with its parent window: forget it without touching the widget.

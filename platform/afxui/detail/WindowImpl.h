@@ -115,6 +115,14 @@ UINT virtualKeyOfQtKey(int qtKey);
 void installPaintHook(QWidget* widget);
 void noteDefaultPaint(HWND handle);
 
+// Windows with controls (Dialog.cpp): sets a template's font and dialog base units on a
+// window and gives the template's size in pixels; builds the template's controls in the
+// window (in template order, with their groups and notifications); makes one control in code
+// at a pixel rectangle of its window (visible only with WS_VISIBLE).
+QSize applyTemplateFont(WindowImpl* impl, const DialogTemplate& tmpl);
+void addTemplateControls(WindowImpl* impl, const DialogTemplate& tmpl);
+WindowImpl* createChildControl(WindowImpl* parent, Control kind, const CString& text, DWORD style, const RECT& rect, int id);
+
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
 
