@@ -4,8 +4,10 @@
 #include "afxui/Controls.h"
 #include "afxui/Menu.h"
 
+// A pop-up item is updated through its first command, but never changed by it.
 void CCmdUI::Enable(BOOL on) {
   if (m_pMenu) {
+    if (m_pSubMenu) return;
     m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
   } else if (m_pOther) {
     m_pOther->EnableWindow(on);
@@ -15,6 +17,7 @@ void CCmdUI::Enable(BOOL on) {
 
 void CCmdUI::SetCheck(int check) {
   if (m_pMenu) {
+    if (m_pSubMenu) return;
     m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
   } else if (auto* button = dynamic_cast<CButton*>(m_pOther)) {
     button->SetCheck(check);
@@ -26,6 +29,7 @@ void CCmdUI::SetRadio(BOOL on) { SetCheck(on ? 1 : 0); }
 void CCmdUI::SetText(LPCTSTR text) {
   const CString value(text ? text : u"");
   if (m_pMenu) {
+    if (m_pSubMenu) return;
     const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION);
     if (state == static_cast<UINT>(-1) || (state & (MF_POPUP | MF_SEPARATOR))) return;
     m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_CHECKED)), m_nID, value);

@@ -34,3 +34,9 @@ class CCmdUI {
   // TRUE when an update handler answered.
   BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
+
+namespace afxui {
+// The command whose handler runs now (0 outside one): handlers shared by several commands, such
+// as CView::OnFilePrint for Print and Print Direct, tell them apart by it.
+UINT currentCommandId();
+}  // namespace afxui

@@ -6,6 +6,7 @@
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
 #include "afxui/RichEdit.h"
+#include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include "afx/MessageBox.h"
@@ -161,6 +162,8 @@ CWnd* wrapperOf(WindowImpl* impl) {
 }
 
 LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Any message but a repaint may change what the bars should show (idle work follows).
+  if (message != WM_PAINT) noteActivity();
   CWnd* wnd = wrapperOf(implOf(handle));
   return wnd ? wnd->WindowProc(message, wParam, lParam) : 0;
 }
@@ -234,6 +237,21 @@ bool CCmdTarget::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
   return false;
 }
 
+namespace {
+UINT g_currentCommand = 0;
+
+// The command being handled, for the length of its handler.
+struct CurrentCommand {
+  explicit CurrentCommand(UINT id) : previous(g_currentCommand) { g_currentCommand = id; }
+  ~CurrentCommand() { g_currentCommand = previous; }
+  CurrentCommand(const CurrentCommand&) = delete;
+  CurrentCommand& operator=(const CurrentCommand&) = delete;
+  UINT previous;
+};
+}  // namespace
+
+UINT afxui::currentCommandId() { return g_currentCommand; }
+
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   const UINT code = static_cast<UINT>(nCode);
   const UINT id = nID & 0xFFFF;
@@ -254,7 +272,11 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         ui->m_bContinueRouting = FALSE;
         return handled;
       }
-      const LRESULT r = e.call(this, MAKEWPARAM(id, code & 0xFFFF), 0);
+      LRESULT r = 0;
+      {
+        CurrentCommand current(id);
+        r = e.call(this, MAKEWPARAM(id, code & 0xFFFF), 0);
+      }
       if (e.mayDecline && !r) continue;
       return TRUE;
     }

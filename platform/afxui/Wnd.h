@@ -10,6 +10,7 @@
 #include "afxui/MessageMap.h"
 
 class CDataExchange;
+class CFrameWnd;
 
 struct HICON__;
 typedef HICON__* HICON;
@@ -217,6 +218,13 @@ class CWnd : public CCmdTarget {
   UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* unusedCallback = nullptr);
   BOOL KillTimer(UINT_PTR id);
   int MessageBox(const CString& text, const CString& caption = CString(), UINT type = MB_OK);
+
+  // The frame the window sits in (its nearest frame parent) and the top-level frame; null when
+  // there is none (Frame.h).
+  CFrameWnd* GetParentFrame() const;
+  CFrameWnd* GetTopLevelFrame() const;
+  // Files and folders dropped on the window arrive as WM_DROPFILES (Drop.h).
+  void DragAcceptFiles(BOOL accept = TRUE);
 
   // Data exchange: UpdateData(TRUE) reads the controls into the members, FALSE writes them;
   // FALSE when a field does not validate (the message is shown and the focus is on the field).

@@ -1,0 +1,160 @@
+// Driving menus, control bars and drops through their Qt objects.
+#include "afxui/FrameInput.h"
+
+#include "afxui/ControlBar.h"
+#include "afxui/Frame.h"
+#include "afxui/detail/FrameImpl.h"
+#include "afxui/detail/WindowImpl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace afxui::detail;
+
+namespace {
+
+QMenuBar* menuBarOf(CFrameWnd& frame) {
+  CFrameWnd* top = frame.GetTopLevelFrame();
+  CFrameWnd::Layout* layout = top ? top->frameLayout() : nullptr;
+  return layout ? layout->menuBar.data() : nullptr;
+}
+
+// The action of a command in a Qt menu and its sub-menus, each opened on the way.
+QAction* findAction(QMenu* menu, UINT id) {
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      if (QAction* found = findAction(a->menu(), id)) return found;
+    } else if (!a->isSeparator() && a->data().toUInt() == id) {
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+QAction* findMenuCommand(CFrameWnd& frame, UINT id) {
+  QMenuBar* bar = menuBarOf(frame);
+  if (!bar) return nullptr;
+  for (QAction* top : bar->actions()) {
+    if (top->menu()) {
+      if (QAction* a = findAction(top->menu(), id)) return a;
+    } else if (top->data().toUInt() == id) {
+      return top;
+    }
+  }
+  return nullptr;
+}
+
+QToolButton* buttonOf(CToolBar& bar, UINT id) {
+  return static_cast<QToolButton*>(bar.buttonWidget(bar.CommandToIndex(id)));
+}
+
+}  // namespace
+
+namespace afxui::input {
+
+std::vector<PopupMenuEntry> openMenu(CFrameWnd& frame, int index) {
+  std::vector<PopupMenuEntry> out;
+  QMenuBar* bar = menuBarOf(frame);
+  if (!bar || index < 0 || index >= bar->actions().size()) return out;
+  QMenu* menu = bar->actions()[index]->menu();
+  if (!menu) return out;
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) {
+    PopupMenuEntry e;
+    e.separator = a->isSeparator();
+    e.id = a->menu() ? 0 : a->data().toUInt();
+    e.text = fromQ(a->text());
+    e.enabled = a->isEnabled();
+    e.checked = a->isChecked();
+    out.push_back(e);
+  }
+  emit menu->aboutToHide();
+  return out;
+}
+
+bool chooseMenuCommand(CFrameWnd& frame, UINT id) {
+  QAction* a = findMenuCommand(frame, id);
+  if (!a || !a->isEnabled()) return false;
+  a->trigger();
+  return true;
+}
+
+bool hoverMenuCommand(CFrameWnd& frame, UINT id) {
+  QAction* a = findMenuCommand(frame, id);
+  if (!a) return false;
+  a->hover();
+  return true;
+}
+
+bool clickToolBarButton(CToolBar& bar, UINT id) {
+  QToolButton* b = buttonOf(bar, id);
+  if (!b || !b->isEnabled() || b->isHidden()) return false;
+  b->click();
+  return true;
+}
+
+bool hoverToolBarButton(CToolBar& bar, UINT id, bool enter) {
+  QToolButton* b = buttonOf(bar, id);
+  if (!b) return false;
+  if (enter) {
+    QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(b->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(b, &e);
+  } else {
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(b, &e);
+  }
+  return true;
+}
+
+bool toolBarButtonEnabled(CToolBar& bar, UINT id) {
+  QToolButton* b = buttonOf(bar, id);
+  return b && b->isEnabled();
+}
+
+bool toolBarButtonChecked(CToolBar& bar, UINT id) {
+  QToolButton* b = buttonOf(bar, id);
+  return b && b->isChecked();
+}
+
+CString toolBarToolTip(CToolBar& bar, UINT id) {
+  QToolButton* b = buttonOf(bar, id);
+  return b ? fromQ(b->toolTip()) : CString();
+}
+
+CString controlToolTip(CWnd& window, int id) {
+  CWnd* control = window.GetDlgItem(id);
+  QWidget* w = control ? widgetOf(control->GetSafeHwnd()) : nullptr;
+  return w ? fromQ(w->toolTip()) : CString();
+}
+
+bool dropFiles(CWnd& window, const std::vector<CString>& paths, CPoint at) {
+  QWidget* w = widgetOf(window.GetSafeHwnd());
+  if (!w) return false;
+  QWidget* target = w->childAt(QPoint(at.x, at.y));
+  if (!target) target = w;
+  while (target && !target->acceptDrops()) target = target == w ? nullptr : target->parentWidget();
+  if (!target) return false;
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const CString& p : paths) urls.push_back(QUrl::fromLocalFile(toQ(p)));
+  mime.setUrls(urls);
+  const QPointF local = target->mapFrom(w, QPoint(at.x, at.y));
+  QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &drop);
+  return drop.isAccepted();
+}
+
+void idle() { runIdle(); }
+
+}  // namespace afxui::input
