@@ -3,6 +3,7 @@
 
 #include "afxui/ControlBar.h"
 #include "afxui/Frame.h"
+#include "afxui/View.h"
 #include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
 
@@ -153,6 +154,15 @@ bool dropFiles(CWnd& window, const std::vector<CString>& paths, CPoint at) {
   QDropEvent drop(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &drop);
   return drop.isAccepted();
+}
+
+CRect clientArea(CFrameWnd& frame) {
+  CFrameWnd::Layout* layout = frame.frameLayout();
+  QWidget* area = layout && layout->mdi ? static_cast<QWidget*>(layout->mdi) : nullptr;
+  if (!area && frame.GetActiveView()) area = widgetOf(frame.GetActiveView()->GetSafeHwnd());
+  if (!area) return CRect();
+  const QPoint at = area->mapToGlobal(QPoint(0, 0));
+  return CRect(at.x(), at.y(), at.x() + area->width(), at.y() + area->height());
 }
 
 void idle() { runIdle(); }

@@ -36,6 +36,9 @@ CString controlToolTip(CWnd& window, int id);
 // Files and folders dragged onto the window and dropped at a client point, in order.
 bool dropFiles(CWnd& window, const std::vector<CString>& paths, CPoint at = CPoint(2, 2));
 
+// Where the frame's documents (the MDI area, or the view) are, in screen pixels.
+CRect clientArea(CFrameWnd& frame);
+
 // The idle work a real event loop does when it has nothing else to do.
 void idle();
 
