@@ -176,8 +176,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR path) {
   return TRUE;
 }
 
-void CDocument::ReportSaveLoadException(LPCTSTR, const CException*, BOOL, UINT defaultPromptId) {
-  AfxMessageBox(afxui::loadString(defaultPromptId), MB_ICONEXCLAMATION);
+void CDocument::ReportSaveLoadException(LPCTSTR, const CException* e, BOOL, UINT defaultPromptId) {
+  // The exception says what went wrong (which file, what kind of error) where there is one.
+  AfxMessageBox(e ? e->GetErrorMessage() : afxui::loadString(defaultPromptId), MB_ICONEXCLAMATION);
 }
 
 void CDocument::OnCloseDocument() {

@@ -67,7 +67,7 @@ class CDocument : public CCmdTarget {
   virtual BOOL DoFileSave();
   // A view came or went: a document without views closes itself.
   virtual void OnChangedViewList();
-  // The message of a failed read or write.
+  // The message of a failed read or write: the exception's, else the default prompt.
   virtual void ReportSaveLoadException(LPCTSTR path, const CException* e, BOOL saving, UINT defaultPromptId);
 
   // Commands reach the document after its active view, then its template.

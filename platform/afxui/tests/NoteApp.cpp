@@ -118,6 +118,7 @@ std::vector<std::string>& log() {
 bool CNoteDoc::failOpen = false;
 bool CNoteDoc::throwOnLoad = false;
 bool CNoteDoc::throwOnStore = false;
+bool CNoteDoc::throwFromOpen = false;
 int CNoteDoc::alive = 0;
 
 IMPLEMENT_DYNCREATE(CNoteDoc, CDocument)
@@ -142,6 +143,7 @@ void CNoteDoc::Serialize(CArchive& ar) {
 
 BOOL CNoteDoc::OnOpenDocument(LPCTSTR path) {
   if (failOpen) return FALSE;
+  if (throwFromOpen) throw CFileException(CFileException::hardIO, -1, CString(path));
   return CDocument::OnOpenDocument(path);
 }
 
@@ -313,7 +315,7 @@ BOOL CNoteApp::InitInstance() {
 void NoteAppTest::SetUp() {
   afx::profile::setFile(tmp.path() + "/settings.ini");
   log().clear();
-  CNoteDoc::failOpen = CNoteDoc::throwOnLoad = CNoteDoc::throwOnStore = false;
+  CNoteDoc::failOpen = CNoteDoc::throwOnLoad = CNoteDoc::throwOnStore = CNoteDoc::throwFromOpen = false;
   CNoteView::pagesToPrint = 0;
   afxui::choosePrinter(CString(), CString());
   app = std::make_unique<CNoteApp>();

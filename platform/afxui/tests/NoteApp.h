@@ -61,6 +61,7 @@ class CNoteDoc : public CDocument {
   static bool failOpen;       // OnOpenDocument returns FALSE
   static bool throwOnLoad;    // Serialize throws while loading
   static bool throwOnStore;   // Serialize throws while storing
+  static bool throwFromOpen;  // OnOpenDocument itself throws
   static int alive;           // documents that exist
 
  protected:
