@@ -2,6 +2,7 @@
 #include "afxui/FrameInput.h"
 
 #include "afxui/ControlBar.h"
+#include "afxui/UserInput.h"
 #include "afxui/Frame.h"
 #include "afxui/View.h"
 #include "afxui/detail/FrameImpl.h"
@@ -12,6 +13,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QMenu>
 #include <QMimeData>
 #include <QToolButton>
@@ -130,10 +133,48 @@ CString toolBarToolTip(CToolBar& bar, UINT id) {
   return b ? fromQ(b->toolTip()) : CString();
 }
 
+BOOL toolBarButtonImage(CToolBar& bar, UINT id, CBitmap& image) {
+  QToolButton* b = buttonOf(bar, id);
+  if (!b) return FALSE;
+  const QImage picture = b->icon().pixmap(b->iconSize()).toImage().convertToFormat(QImage::Format_RGB32);
+  image.DeleteObject();
+  if (picture.isNull()) return FALSE;
+  // Row by row: CreateBitmap takes rows without padding at 32 bits per pixel.
+  std::vector<unsigned char> bits;
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* row = picture.constScanLine(y);
+    bits.insert(bits.end(), row, row + picture.width() * 4);
+  }
+  return image.CreateBitmap(picture.width(), picture.height(), 1, 32, bits.data());
+}
+
 CString controlToolTip(CWnd& window, int id) {
   CWnd* control = window.GetDlgItem(id);
   QWidget* w = control ? widgetOf(control->GetSafeHwnd()) : nullptr;
   return w ? fromQ(w->toolTip()) : CString();
+}
+
+bool pressKeyInWindow(CWnd& window, UINT virtualKey, unsigned modifiers) {
+  QWidget* w = widgetOf(window.GetSafeHwnd());
+  const int key = qtKeyOfVirtualKey(virtualKey);
+  if (!w || !key || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) return false;
+  window.SetFocus();
+  Qt::KeyboardModifiers mods;
+  if (modifiers & kShift) mods |= Qt::ShiftModifier;
+  if (modifiers & kControl) mods |= Qt::ControlModifier;
+  if (modifiers & kAlt) mods |= Qt::AltModifier;
+  QString text;
+  if (!(modifiers & (kControl | kAlt)) && ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9')))
+    text = QString(QChar(static_cast<char16_t>(virtualKey >= 'A' && virtualKey <= 'Z' && !(modifiers & kShift)
+                                                   ? virtualKey - 'A' + 'a'
+                                                   : virtualKey)));
+  QPointer<QWidget> target = w;
+  QKeyEvent press(QEvent::KeyPress, key, mods, text);
+  QApplication::sendEvent(target, &press);
+  if (!target) return true;
+  QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+  QApplication::sendEvent(target, &release);
+  return true;
 }
 
 bool dropFiles(CWnd& window, const std::vector<CString>& paths, CPoint at) {

@@ -5,6 +5,7 @@
 
 #include "afx/Geometry.h"
 #include "afx/String.h"
+#include "afxui/Gdi.h"
 #include "afxui/Menu.h"
 
 #include <vector>
@@ -31,7 +32,14 @@ bool toolBarButtonEnabled(CToolBar& bar, UINT id);
 bool toolBarButtonChecked(CToolBar& bar, UINT id);
 // The tip Qt shows over a button, or over a control of a window.
 CString toolBarToolTip(CToolBar& bar, UINT id);
+// The picture the button shows, as a bitmap; FALSE without a button.
+BOOL toolBarButtonImage(CToolBar& bar, UINT id, CBitmap& image);
 CString controlToolTip(CWnd& window, int id);
+
+// A key pressed and released in a window that takes the focus itself (a view): it gets the
+// focus, then the key goes the real way (PreTranslateMessage of the view and its frames first,
+// so accelerators work). Modifiers as in afxui::input::pressKey (UserInput.h).
+bool pressKeyInWindow(CWnd& window, UINT virtualKey, unsigned modifiers = 0);
 
 // Files and folders dragged onto the window and dropped at a client point, in order.
 bool dropFiles(CWnd& window, const std::vector<CString>& paths, CPoint at = CPoint(2, 2));

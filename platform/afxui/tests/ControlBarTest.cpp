@@ -4,6 +4,7 @@
 #include "afxui/ControlBar.h"
 
 #include "NoteApp.h"
+#include "afxui/BitmapResource.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
@@ -63,6 +64,29 @@ TEST_F(ControlBarTest, ButtonsShowTheTipAfterTheLineBreakAndFlyByPromptsGoToTheS
   // Menu items give their prompts the same way.
   ASSERT_TRUE(input::hoverMenuCommand(main(), ID_FILE_NEW));
   EXPECT_EQ(main().status.GetPaneText(0), CString("Create a new document"));
+}
+
+TEST_F(ControlBarTest, ButtonPicturesComeFromTheBitmapStripOfTheToolbar) {
+  constexpr UINT IDR_STRIP = 9505;
+  static const afxui::ToolBarTemplateRegistration registerStrip({.id = IDR_STRIP, .items = {ID_R_VIEW, 0, ID_R_APP}});
+  CBitmap strip;  // two images of 16 x 15: red, then blue
+  std::vector<unsigned char> bits(32 * 15 * 4, 0);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 32; ++x) bits[static_cast<size_t>((y * 32 + x) * 4 + (x < 16 ? 2 : 0))] = 255;
+  ASSERT_TRUE(strip.CreateBitmap(32, 15, 1, 32, bits.data()));
+  afxui::registerBitmapResource(IDR_STRIP, strip);
+  CToolBar extra;
+  ASSERT_TRUE(extra.CreateEx(&main()));
+  ASSERT_TRUE(extra.LoadToolBar(IDR_STRIP));
+  CBitmap first, second, plain;
+  ASSERT_TRUE(input::toolBarButtonImage(extra, ID_R_VIEW, first));
+  ASSERT_TRUE(input::toolBarButtonImage(extra, ID_R_APP, second));
+  EXPECT_EQ(first.pixel(8, 7), RGB(255, 0, 0));
+  EXPECT_EQ(second.pixel(8, 7), RGB(0, 0, 255));
+  // A toolbar without a strip draws its buttons itself.
+  ASSERT_TRUE(input::toolBarButtonImage(main().tools, ID_R_VIEW, plain));
+  EXPECT_NE(plain.pixel(8, 7), RGB(255, 0, 0));
+  EXPECT_EQ(main().GetControlBar(AFX_IDW_TOOLBAR), &main().tools);
 }
 
 TEST_F(ControlBarTest, ControlsSitOverSeparatorsOfTheirWidthAndTheirNotificationsReachTheView) {

@@ -3,6 +3,7 @@
 #include "afxui/Frame.h"
 
 #include "NoteApp.h"
+#include "afxui/DC.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
@@ -132,7 +133,7 @@ TEST_F(FrameTest, AcceleratorsOfTheDocumentComeBeforeTheMainFramesAndSkipDisable
   };
   for (const auto& c : cases) {
     log().clear();
-    testsupport::pressKey(*activeView(), 0, c.key, c.modifiers);
+    ASSERT_TRUE(afxui::input::pressKeyInWindow(*activeView(), c.key, c.modifiers));
     EXPECT_EQ(log(), c.answer) << static_cast<char>(c.key) << " " << c.modifiers;
   }
 }
@@ -155,6 +156,33 @@ TEST_F(FrameTest, ViewMenuBarCommandsShowAndHideTheFirstBarOfTheirIdAndCheckIt) 
   EXPECT_FALSE(entryOf(ID_SHOW_BAR).checked);
   EXPECT_TRUE(afxui::input::chooseMenuCommand(main(), ID_VIEW_TOOLBAR));
   EXPECT_TRUE(main().tools.IsVisible());
+}
+
+TEST_F(FrameTest, TheViewPaintsItsDocumentThroughOnDraw) {
+  CNoteDoc* doc = newDoc();
+  ASSERT_NE(doc, nullptr);
+  auto darkPixels = [this] {
+    CBitmap shot;
+    EXPECT_TRUE(afxui::renderWindow(activeView(), shot));
+    int dark = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 80; ++x)
+        if (GetRValue(shot.pixel(x, y)) < 100) ++dark;
+    return dark;
+  };
+  EXPECT_EQ(darkPixels(), 0);
+  doc->text = "WWWW";
+  doc->UpdateAllViews(nullptr);
+  EXPECT_GT(darkPixels(), 20);
+}
+
+TEST_F(FrameTest, KeysThatNoAcceleratorTakesReachTheView) {
+  ASSERT_NE(newDoc(), nullptr);
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*activeView(), VK_UP));
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*activeView(), 'D', afxui::input::kControl));  // the document's accelerator
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*activeView(), VK_LEFT));
+  EXPECT_EQ(activeView()->keys, (std::vector<WPARAM>{VK_UP, VK_LEFT}));
+  EXPECT_EQ(log(), Log{"doc"});
 }
 
 class CFailingFrame : public CMDIFrameWnd {

@@ -171,6 +171,7 @@ BEGIN_MESSAGE_MAP(CNoteView, CView)
   ON_CBN_SELCHANGE(ID_TOOL_COMBO, &CNoteView::OnComboChanged)
   ON_EN_KILLFOCUS(ID_TOOL_EDIT, &CNoteView::OnEditKillFocus)
   ON_WM_TIMER()
+  ON_MESSAGE(WM_KEYDOWN, &CNoteView::OnKeyDown)
   ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
@@ -192,6 +193,7 @@ void CNoteView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
 void CNoteView::OnTimer(UINT_PTR id) {
   ticks.push_back(id);
   if (ticks.size() == 2) KillTimer(id);
+  if (onTick) onTick();
 }
 
 BOOL CNoteView::OnPreparePrinting(CPrintInfo* info) {

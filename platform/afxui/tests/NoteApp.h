@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ class CNoteView : public CView {
 
   std::vector<LPARAM> updates;
   std::vector<UINT_PTR> ticks;
+  std::function<void()> onTick;  // called after each tick
+  std::vector<WPARAM> keys;       // WM_KEYDOWN that reached the view
   std::vector<std::string> printing;  // the printing hooks in order, with page numbers
   std::vector<CRect> printRects;
   static UINT pagesToPrint;  // SetMaxPage in OnPreparePrinting (0: not known)
@@ -114,6 +117,10 @@ class CNoteView : public CView {
   afx_msg void OnComboChanged() { log().push_back("view combo"); }
   afx_msg void OnEditKillFocus() { log().push_back("view edit"); }
   afx_msg void OnTimer(UINT_PTR id);
+  afx_msg LRESULT OnKeyDown(WPARAM key, LPARAM) {
+    keys.push_back(key);
+    return 0;
+  }
   DECLARE_MESSAGE_MAP()
 };
 

@@ -5,6 +5,7 @@
 
 #include "NoteApp.h"
 #include "afx/ProfileSettings.h"
+#include "afxui/Dialog.h"
 #include "afxui/Drop.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Print.h"
@@ -221,6 +222,25 @@ TEST_F(WinAppTest, AViewsTimerTicksUntilItIsKilled) {
   view->SetTimer(102, 5);
   command(ID_FILE_CLOSE);
   for (int i = 0; i < 20; ++i) afxui::processEvents();
+}
+
+const afxui::DialogTemplateRegistration registerWaitDialog({
+    .id = 9510, .caption = "Waiting", .cx = 100, .cy = 40,
+    .controls = {{IDOK, afxui::Control::DefPushButton, "OK", 25, 20, 50, 14}}});
+
+TEST_F(WinAppTest, AViewsTimerTicksWhileAModalDialogIsOpen) {
+  ASSERT_NE(newDoc(), nullptr);
+  CNoteView* view = activeView();
+  CDialog waiting(9510);
+  view->onTick = [&] {
+    if (view->ticks.size() == 2) waiting.EndDialog(IDOK);
+  };
+  view->SetTimer(101, 5);
+  const afxui::ModalDriver previous = afxui::setModalDriver({});  // the real modal loop
+  EXPECT_EQ(waiting.DoModal(), IDOK);
+  afxui::setModalDriver(previous);
+  EXPECT_EQ(view->ticks.size(), 2u);
+  view->onTick = nullptr;
 }
 
 TEST_F(WinAppTest, TheEventLoopEndsWhenTheMainWindowCloses) {
