@@ -63,7 +63,7 @@ class CFrameWnd : public CWnd {
   virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
                          CCreateContext* context = nullptr);
   // Before the window is made: the style and rectangle may be changed.
-  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
   CView* GetActiveView() const { return m_pViewActive; }
   void SetActiveView(CView* view, BOOL notify = TRUE);

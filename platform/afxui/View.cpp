@@ -93,8 +93,20 @@ CView::~CView() {
   if (m_pDocument) m_pDocument->RemoveView(this);
 }
 
-BOOL CView::Create(LPCTSTR, LPCTSTR, DWORD style, const RECT& rect, CWnd* parent, UINT id, CCreateContext* context) {
+BOOL CView::Create(LPCTSTR, LPCTSTR, DWORD style, const RECT& requested, CWnd* parent, UINT id,
+                   CCreateContext* context) {
   if (m_hWnd || !parent) return FALSE;
+  CREATESTRUCT cs;
+  cs.lpCreateParams = context;
+  cs.hwndParent = parent->m_hWnd;
+  cs.style = static_cast<LONG>(style);
+  cs.x = requested.left;
+  cs.y = requested.top;
+  cs.cx = requested.right - requested.left;
+  cs.cy = requested.bottom - requested.top;
+  if (!PreCreateWindow(cs)) return FALSE;
+  style = static_cast<DWORD>(cs.style);
+  const RECT rect{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy};
   auto* frame = dynamic_cast<CFrameWnd*>(parent);
   QWidget* host = frame && frame->frameLayout() ? frame->frameLayout()->body.data() : widgetOf(parent->m_hWnd);
   if (!host) return FALSE;
@@ -116,14 +128,6 @@ BOOL CView::Create(LPCTSTR, LPCTSTR, DWORD style, const RECT& rect, CWnd* parent
   widget->setGeometry(rect.left, rect.top, std::max(0, static_cast<int>(rect.right - rect.left)),
                       std::max(0, static_cast<int>(rect.bottom - rect.top)));
   afxui::routeMouseMessages(this, false);
-  CREATESTRUCT cs;
-  cs.lpCreateParams = context;
-  cs.hwndParent = parent->m_hWnd;
-  cs.style = static_cast<LONG>(style);
-  cs.x = rect.left;
-  cs.y = rect.top;
-  cs.cx = rect.right - rect.left;
-  cs.cy = rect.bottom - rect.top;
   if (WindowProc(WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1 || !IsWindow(handle)) {
     // The caller keeps the object; only the window goes.
     if (IsWindow(handle)) {

@@ -55,6 +55,7 @@ std::vector<std::unique_ptr<CWnd>>& retiredWrappers() {
 }
 
 HWND g_lastFocus = nullptr;
+HWND g_capture = nullptr;  // the window that holds the mouse (SetCapture)
 
 bool onUiThread() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -137,6 +138,7 @@ void releaseWindow(WindowImpl* impl) {
   }
   if (impl->widget) impl->widget->setProperty(kHandleProperty, QVariant());
   if (g_lastFocus == impl->handle) g_lastFocus = nullptr;
+  if (g_capture == impl->handle) g_capture = nullptr;
   Registry& r = registry();
   std::unique_ptr<WindowImpl> owned;
   {
@@ -796,14 +798,39 @@ BOOL CWnd::DestroyWindow() {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (message == WM_COMMAND) {
-    if (OnCommand(wParam, lParam)) return 0;
-  } else if (message == WM_NOTIFY) {
-    if (OnNotify(wParam, lParam, &result)) return result;
-  } else if (dispatchMessage(message, wParam, lParam, &result)) {
-    return result;
-  }
+  if (OnWndMsg(message, wParam, lParam, &result)) return result;
   return DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  LRESULT r = 0;
+  BOOL handled = FALSE;
+  if (message == WM_COMMAND) handled = OnCommand(wParam, lParam);
+  else if (message == WM_NOTIFY) handled = OnNotify(wParam, lParam, &r);
+  else handled = dispatchMessage(message, wParam, lParam, &r) ? TRUE : FALSE;
+  if (handled && result) *result = r;
+  return handled;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+CWnd* CWnd::SetCapture() {
+  CWnd* previous = GetCapture();
+  WindowImpl* impl = implOf(m_hWnd);
+  if (!impl || !impl->widget) return previous;
+  if (QWidget* old = widgetOf(g_capture); old && old != impl->widget) old->releaseMouse();
+  g_capture = m_hWnd;
+  // Qt grabs the mouse only for a visible window; the capture holds either way.
+  if (impl->widget->isVisible()) impl->widget->grabMouse();
+  return previous;
+}
+
+CWnd* CWnd::GetCapture() { return wrapperOf(implOf(g_capture)); }
+
+BOOL ReleaseCapture() {
+  if (QWidget* w = widgetOf(g_capture)) w->releaseMouse();
+  g_capture = nullptr;
+  return TRUE;
 }
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }

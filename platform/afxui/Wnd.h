@@ -230,8 +230,17 @@ class CWnd : public CCmdTarget {
   // FALSE when a field does not validate (the message is shown and the focus is on the field).
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-  // Entry point of every message: the message map, then DefWindowProc.
+  // Entry point of every message: OnWndMsg, then DefWindowProc when it did not handle it.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // The message map (commands through OnCommand, notifications through OnNotify); TRUE with
+  // the result when a handler took the message. Overrides see every message first.
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // Before a frame or view makes its window: the style and rectangle may be changed.
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+
+  // The window that gets the mouse messages while the button is held (a drag), or null.
+  CWnd* SetCapture();
+  static CWnd* GetCapture();
 
   // Key messages (WM_KEYDOWN, WM_CHAR, WM_KEYUP...) are offered here before the focused control
   // sees them: first to the control's own bound object, then to its dialog and the dialog's
@@ -270,6 +279,7 @@ class CWnd : public CCmdTarget {
 
 // Window-handle functions of Win32.
 BOOL IsWindow(HWND hWnd);
+BOOL ReleaseCapture();
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 

@@ -185,6 +185,25 @@ TEST_F(FrameTest, KeysThatNoAcceleratorTakesReachTheView) {
   EXPECT_EQ(log(), Log{"doc"});
 }
 
+TEST_F(FrameTest, AnOverriddenDispatchSeesMessagesBeforeTheMessageMap) {
+  EXPECT_EQ(main().SendMessage(WM_APP + 3, 5, 0), 77);
+  command(ID_R_MAIN);  // everything else goes on to the map
+  EXPECT_EQ(log(), (Log{"main dispatch 5", "main"}));
+}
+
+TEST_F(FrameTest, TheMouseCaptureBelongsToOneWindowUntilReleasedOrGone) {
+  ASSERT_NE(newDoc(), nullptr);
+  CNoteView* view = activeView();
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  view->SetCapture();
+  EXPECT_EQ(CWnd::GetCapture(), view);
+  EXPECT_TRUE(ReleaseCapture());
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  view->SetCapture();
+  command(ID_FILE_CLOSE);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
 class CFailingFrame : public CMDIFrameWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }

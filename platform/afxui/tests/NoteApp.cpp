@@ -272,6 +272,15 @@ int CNoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   return 0;
 }
 
+BOOL CNoteMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  if (message == WM_APP + 3) {
+    log().push_back("main dispatch " + std::to_string(wParam));
+    *result = 77;
+    return TRUE;
+  }
+  return CMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
+}
+
 void CNoteMainFrame::OnDropFiles(HDROP drop) {
   if (openDrops) {
     CMDIFrameWnd::OnDropFiles(drop);

@@ -151,6 +151,8 @@ class CNoteMainFrame : public CMDIFrameWnd {
   // Drops: the paths the handler read, in order (the default handler opens them instead).
   std::vector<CString> dropped;
   bool openDrops = false;
+  // The frame's own dispatch takes WM_APP + 3 before the message map.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
