@@ -119,6 +119,14 @@ bool alignedBottom(const CControlBar* bar) {
                                !(bar->GetBarStyle() & CBRS_ALIGN_TOP);
 }
 
+// A key of this frame's own windows (not of a dialog it owns, whose keys are its own).
+bool keyOfFrame(const CFrameWnd* frame, const MSG* msg) {
+  if (!msg || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return false;
+  QWidget* target = widgetOf(msg->hwnd);
+  QWidget* own = widgetOf(frame->GetSafeHwnd());
+  return target && own && target->window() == own->window();
+}
+
 bool barShown(const CControlBar* bar) {
   QWidget* w = widgetOf(bar->GetSafeHwnd());
   return w && !w->isHidden();
@@ -536,7 +544,7 @@ HACCEL CFrameWnd::GetDefaultAccelerator() {
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
-  if (!pMsg || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  if (!keyOfFrame(this, pMsg)) return FALSE;
   HACCEL accel = GetDefaultAccelerator();
   return accel && TranslateAccelerator(m_hWnd, accel, pMsg);
 }
@@ -899,8 +907,8 @@ BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg) {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+  if (!keyOfFrame(this, pMsg)) return FALSE;
   if (CMDIChildWnd* child = MDIGetActive(); child && child->PreTranslateMessage(pMsg)) return TRUE;
-  if (!pMsg || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
   return m_hAccelTable && TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg);
 }
 
@@ -1007,7 +1015,7 @@ void CMDIChildWnd::ActivateFrame(int cmdShow) {
 
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg) {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
-  if (!pMsg || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST || !m_pMDIFrame) return FALSE;
+  if (!m_pMDIFrame || !keyOfFrame(m_pMDIFrame, pMsg)) return FALSE;
   // Accelerators of a child work in its MDI frame, which routes the command back here.
   HACCEL accel = GetDefaultAccelerator();
   return accel && TranslateAccelerator(m_pMDIFrame->m_hWnd, accel, pMsg);

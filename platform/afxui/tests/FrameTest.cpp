@@ -4,6 +4,7 @@
 
 #include "NoteApp.h"
 #include "afxui/DC.h"
+#include "afxui/Dialog.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
 #include "testsupport/TestSupport.h"
@@ -136,6 +137,20 @@ TEST_F(FrameTest, AcceleratorsOfTheDocumentComeBeforeTheMainFramesAndSkipDisable
     ASSERT_TRUE(afxui::input::pressKeyInWindow(*activeView(), c.key, c.modifiers));
     EXPECT_EQ(log(), c.answer) << static_cast<char>(c.key) << " " << c.modifiers;
   }
+}
+
+const afxui::DialogTemplateRegistration registerOwnedDialog({
+    .id = 9511, .caption = "Owned", .cx = 120, .cy = 40, .style = WS_POPUP | WS_CAPTION | WS_VISIBLE,
+    .controls = {{101, afxui::Control::Edit, "", 5, 5, 100, 12}}});
+
+TEST_F(FrameTest, KeysInADialogTheFrameOwnsAreTheDialogsNotTheFramesAccelerators) {
+  CDialog owned;
+  ASSERT_TRUE(owned.Create(9511, &main()));
+  testsupport::pressKey(owned, 101, 'M', afxui::input::kControl);
+  EXPECT_TRUE(log().empty());
+  owned.DestroyWindow();
+  testsupport::pressKey(main(), 0, 'M', afxui::input::kControl);
+  EXPECT_EQ(log(), Log{"main"});
 }
 
 TEST_F(FrameTest, ViewMenuBarCommandsShowAndHideTheFirstBarOfTheirIdAndCheckIt) {
