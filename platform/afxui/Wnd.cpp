@@ -798,18 +798,14 @@ BOOL CWnd::DestroyWindow() {
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (OnWndMsg(message, wParam, lParam, &result)) return result;
+  if (message == WM_COMMAND) {
+    if (OnCommand(wParam, lParam)) return 0;
+  } else if (message == WM_NOTIFY) {
+    if (OnNotify(wParam, lParam, &result)) return result;
+  } else if (dispatchMessage(message, wParam, lParam, &result)) {
+    return result;
+  }
   return DefWindowProc(message, wParam, lParam);
-}
-
-BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-  LRESULT r = 0;
-  BOOL handled = FALSE;
-  if (message == WM_COMMAND) handled = OnCommand(wParam, lParam);
-  else if (message == WM_NOTIFY) handled = OnNotify(wParam, lParam, &r);
-  else handled = dispatchMessage(message, wParam, lParam, &r) ? TRUE : FALSE;
-  if (handled && result) *result = r;
-  return handled;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }

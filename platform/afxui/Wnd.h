@@ -230,11 +230,9 @@ class CWnd : public CCmdTarget {
   // FALSE when a field does not validate (the message is shown and the focus is on the field).
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-  // Entry point of every message: OnWndMsg, then DefWindowProc when it did not handle it.
+  // Entry point of every message: the message map, then DefWindowProc. A class that handles
+  // messages before its map overrides this and calls the base for the rest.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // The message map (commands through OnCommand, notifications through OnNotify); TRUE with
-  // the result when a handler took the message. Overrides see every message first.
-  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Before a frame or view makes its window: the style and rectangle may be changed.
   virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
 

@@ -272,13 +272,12 @@ int CNoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   return 0;
 }
 
-BOOL CNoteMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+LRESULT CNoteMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_APP + 3) {
     log().push_back("main dispatch " + std::to_string(wParam));
-    *result = 77;
-    return TRUE;
+    return 77;
   }
-  return CMDIFrameWnd::OnWndMsg(message, wParam, lParam, result);
+  return CMDIFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 void CNoteMainFrame::OnDropFiles(HDROP drop) {

@@ -152,7 +152,7 @@ class CNoteMainFrame : public CMDIFrameWnd {
   std::vector<CString> dropped;
   bool openDrops = false;
   // The frame's own dispatch takes WM_APP + 3 before the message map.
-  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
