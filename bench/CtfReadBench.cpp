@@ -7,11 +7,13 @@
 //
 // With --ds an existing dataset folder (its sample file named after the folder) is read
 // instead of the synthetic one.
+#include "afx/ByteOrder.h"
 #include "afx/MessageBox.h"
 #include "afxui/Document.h"
 #include "afxui/Ui.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "readers/ctf/MEGReaderFace.h"
+#include "testsupport/BigEndianBytes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,34 +43,7 @@ int gSamples = 2400;
 int gTrials = 50;
 std::string gDataset;  // an existing .ds folder, else the synthetic one
 
-// Big-endian fields of the CTF files.
-class Bytes {
- public:
-  std::vector<unsigned char> b;
-  Bytes& u8(unsigned v) {
-    b.push_back(static_cast<unsigned char>(v));
-    return *this;
-  }
-  Bytes& i16(int v) { return u8((v >> 8) & 0xFF).u8(v & 0xFF); }
-  Bytes& i32(int64_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    return u8(u >> 24).u8((u >> 16) & 0xFF).u8((u >> 8) & 0xFF).u8(u & 0xFF);
-  }
-  Bytes& f64(double d) {
-    uint64_t v;
-    std::memcpy(&v, &d, 8);
-    for (int s = 56; s >= 0; s -= 8) u8((v >> s) & 0xFF);
-    return *this;
-  }
-  Bytes& text(const std::string& s, size_t length) {
-    for (size_t i = 0; i < length; ++i) u8(i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
-    return *this;
-  }
-  Bytes& zeros(size_t n) {
-    b.insert(b.end(), n, 0);
-    return *this;
-  }
-};
+using Bytes = testsupport::BigEndianBytes;  // the CTF files' big-endian fields
 
 struct BenchChannel {
   std::string name;
@@ -179,11 +154,9 @@ std::string writeDataset(const fs::path& folder, int channels, int samples, int 
         // A stimulus pulse on channel 0; elsewhere a slow sine with the channel's own offset.
         const int32_t v = c == 0 ? (s % 600 < 10 ? 1 << 16 : 0)
                                  : static_cast<int32_t>(1000 * c + 20000 * std::sin(0.01 * (s + 37 * t + 11 * c)));
-        const auto u = static_cast<uint32_t>(v);
-        *p++ = static_cast<unsigned char>(u >> 24);
-        *p++ = static_cast<unsigned char>(u >> 16);
-        *p++ = static_cast<unsigned char>(u >> 8);
-        *p++ = static_cast<unsigned char>(u);
+        const int32_t stored = afx::hostToBigEndian(v);
+        std::memcpy(p, &stored, 4);
+        p += 4;
       }
     }
     meg4.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));

@@ -34,15 +34,19 @@ std::unique_ptr<CMEGData> makeDataset() {
   auto data = std::make_unique<CMEGData>();
   data->initMEGData(2, kChannels, kSamples);
   const std::string folder = benchFolder().string();
+  CStringArray paths;
   for (int t = 0; t < 2; ++t) {
     CMDTrialqv* trial = data->getMDTrial(t);
     for (int c = 0; c < kChannels; ++c) {
       double* p = trial->getChannel(c)->getDataWave();
       for (INT64 i = 0; i < kSamples; ++i) p[i] = t * 1e6 + c + static_cast<double>(i) * 1e-6;
     }
-    data->m_arrTrialPaths.Add(CString((folder + "/switch_Trial" + std::to_string(t) + ".trl").c_str()));
+    paths.Add(CString((folder + "/switch_Trial" + std::to_string(t) + ".trl").c_str()));
   }
-  data->m_strDatasetFilePath = CString((folder + "/switch").c_str());
+  data->setTrialFilePaths(paths);
+  CDatasetFiles files = data->getDatasetFiles();
+  files.datasetFilePath = CString((folder + "/switch").c_str());
+  data->setDatasetFiles(files);
   data->saveAllTrials();
   data->openTrial(0);
   return data;

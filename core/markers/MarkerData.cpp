@@ -9,11 +9,24 @@
 
 namespace {
 
-MarkTrigClass* copyPoint(const MarkTrigClass* src) { return new (std::nothrow) MarkTrigClass(*src); }
-
 void freePoints(CPtrArray& points) {
   for (void* p : points) delete static_cast<MarkTrigClass*>(p);
   points.RemoveAll();
+}
+
+// Appends copies of the non-null points of from to to; false (after the message) when memory
+// runs out, with the copies made so far kept.
+bool appendCopies(const CPtrArray& from, CPtrArray& to) {
+  for (void* v : from) {
+    if (!v) continue;
+    auto* copy = new (std::nothrow) MarkTrigClass(*static_cast<const MarkTrigClass*>(v));
+    if (!copy) {
+      AfxMessageBox("Is Memory enough?!");
+      return false;
+    }
+    to.Add(copy);
+  }
+  return true;
 }
 
 // Int32 arithmetic as the stored ranges use it, without signed overflow.
@@ -226,16 +239,7 @@ int CMarkerData::cleanMarkedPts() {
 int CMarkerData::setMarkPts2Bk() {
   if (m_arrMarkPts.GetSize() == 0) return 0;
   freePoints(m_arrBkMarkPts);
-  for (void* v : m_arrMarkPts) {
-    if (!v) continue;
-    MarkTrigClass* copy = copyPoint(static_cast<MarkTrigClass*>(v));
-    if (!copy) {
-      AfxMessageBox("Is Memory enough?!");
-      return 0;
-    }
-    m_arrBkMarkPts.Add(copy);
-  }
-  return 1;
+  return appendCopies(m_arrMarkPts, m_arrBkMarkPts) ? 1 : 0;
 }
 
 int CMarkerData::reloadBkMarkPts() {
@@ -244,16 +248,7 @@ int CMarkerData::reloadBkMarkPts() {
     return 0;
   }
   freePoints(m_arrMarkPts);
-  for (void* v : m_arrBkMarkPts) {
-    if (!v) continue;
-    MarkTrigClass* copy = copyPoint(static_cast<MarkTrigClass*>(v));
-    if (!copy) {
-      AfxMessageBox("Is Memory enough?!");
-      return 0;
-    }
-    m_arrMarkPts.Add(copy);
-  }
-  return 1;
+  return appendCopies(m_arrBkMarkPts, m_arrMarkPts) ? 1 : 0;
 }
 
 int CMarkerData::setCurrentTrig(int index) {
@@ -405,18 +400,7 @@ CMarkerDataqv& CMarkerDataqv::operator=(const CMarkerDataqv& other) {
   m_nCurrentPt = other.m_nCurrentPt;
   m_nSortKey = other.m_nSortKey;
   for (int i = 0; i < 4; ++i) m_nExtraValue[i] = other.m_nExtraValue[i];
-  for (const CPtrArray* from : {&other.m_arrMarkPts, &other.m_arrBkMarkPts}) {
-    CPtrArray& to = from == &other.m_arrMarkPts ? m_arrMarkPts : m_arrBkMarkPts;
-    for (void* v : *from) {
-      if (!v) continue;
-      MarkTrigClass* copy = copyPoint(static_cast<MarkTrigClass*>(v));
-      if (!copy) {
-        AfxMessageBox("Is Memory enough?!");
-        return *this;
-      }
-      to.Add(copy);
-    }
-  }
+  if (appendCopies(other.m_arrMarkPts, m_arrMarkPts)) appendCopies(other.m_arrBkMarkPts, m_arrBkMarkPts);
   return *this;
 }
 

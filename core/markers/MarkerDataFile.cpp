@@ -1,6 +1,7 @@
 // The archive "MDTRIGMARK" of one marker class: the current layout and every older one read.
 #include "core/markers/MarkerData.h"
 
+#include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
 #include <new>
@@ -9,33 +10,23 @@ namespace {
 
 constexpr int kCurrentVersion = 20191030;
 
-// One field in either direction.
-template <class T>
-void io(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
-
 // Point record layouts, oldest first.
 enum class PointLayout { v20080104, v20140516, v20170701, v20191030 };
 
 void ioPoint(CArchive& ar, MarkTrigClass& p, PointLayout layout) {
-  io(ar, p.listId);
-  if (layout == PointLayout::v20191030) io(ar, p.label);
-  io(ar, p.trial);
-  if (layout != PointLayout::v20080104) io(ar, p.channel);
-  io(ar, p.timeBegin);
-  io(ar, p.timeEnd);
-  io(ar, p.ptBegin);
-  io(ar, p.ptEnd);
+  exchange(ar, p.listId);
+  if (layout == PointLayout::v20191030) exchange(ar, p.label);
+  exchange(ar, p.trial);
+  if (layout != PointLayout::v20080104) exchange(ar, p.channel);
+  exchange(ar, p.timeBegin);
+  exchange(ar, p.timeEnd);
+  exchange(ar, p.ptBegin);
+  exchange(ar, p.ptEnd);
   if (layout == PointLayout::v20080104) return;
-  io(ar, p.preValue);
-  io(ar, p.secondValue);
+  exchange(ar, p.preValue);
+  exchange(ar, p.secondValue);
   if (layout == PointLayout::v20140516) return;
-  for (double& m : p.matchValue) io(ar, m);
+  for (double& m : p.matchValue) exchange(ar, m);
 }
 
 // A point list: count, list flag, then one slot (presence, record) per entry. Reading appends
@@ -112,20 +103,20 @@ int CMarkerData09File::serializeqv(CArchive& ar) {
 }
 
 int CMarkerData09File::serialize_2003_3_9(CArchive& ar) {
-  io(ar, m_strName);
-  io(ar, m_nTrigValue);
-  io(ar, m_nValueTolerance);
-  io(ar, m_nAuxIndex);
-  io(ar, m_nMainClass);
-  io(ar, m_nPreRangeCentre);
-  io(ar, m_nPreRangeDeviation);
-  io(ar, m_nPostRangeCentre);
-  io(ar, m_nPostRangeWidth);
-  io(ar, m_strComments);
-  io(ar, m_strExtraText1);
-  io(ar, m_strExtraText2);
-  io(ar, m_strThreshold);
-  io(ar, m_nColour);
+  exchange(ar, m_strName);
+  exchange(ar, m_nTrigValue);
+  exchange(ar, m_nValueTolerance);
+  exchange(ar, m_nAuxIndex);
+  exchange(ar, m_nMainClass);
+  exchange(ar, m_nPreRangeCentre);
+  exchange(ar, m_nPreRangeDeviation);
+  exchange(ar, m_nPostRangeCentre);
+  exchange(ar, m_nPostRangeWidth);
+  exchange(ar, m_strComments);
+  exchange(ar, m_strExtraText1);
+  exchange(ar, m_strExtraText2);
+  exchange(ar, m_strThreshold);
+  exchange(ar, m_nColour);
   return 1;
 }
 
@@ -133,136 +124,86 @@ int CMarkerData09File::serialize_2003_03_20(CArchive&) { return 1; }
 
 int CMarkerData09File::serialize20080104(CArchive& ar) {
   if (ar.IsLoading()) cleanMarkedPts();
-  io(ar, m_nMainClass);
-  io(ar, m_nSubType);
-  io(ar, m_nPreRangeCentre);
-  io(ar, m_nPreRangeDeviation);
-  io(ar, m_nPostRangeCentre);
-  io(ar, m_nPostRangeWidth);
-  io(ar, m_nTrigValue);
-  io(ar, m_nSourceValue);
-  io(ar, m_nValueTolerance);
-  io(ar, m_strName);
-  io(ar, m_strComments);
-  io(ar, m_nColour);
-  io(ar, m_strExtraText1);
-  io(ar, m_strExtraText2);
-  io(ar, m_strThreshold);
-  io(ar, m_strSourceName);
-  io(ar, m_bEditable);
-  io(ar, m_bCreated);
-  io(ar, m_nAuxIndex);
-  io(ar, m_nTrialCount);
+  exchange(ar, m_nMainClass);
+  exchange(ar, m_nSubType);
+  exchange(ar, m_nPreRangeCentre);
+  exchange(ar, m_nPreRangeDeviation);
+  exchange(ar, m_nPostRangeCentre);
+  exchange(ar, m_nPostRangeWidth);
+  exchange(ar, m_nTrigValue);
+  exchange(ar, m_nSourceValue);
+  exchange(ar, m_nValueTolerance);
+  exchange(ar, m_strName);
+  exchange(ar, m_strComments);
+  exchange(ar, m_nColour);
+  exchange(ar, m_strExtraText1);
+  exchange(ar, m_strExtraText2);
+  exchange(ar, m_strThreshold);
+  exchange(ar, m_strSourceName);
+  exchange(ar, m_bEditable);
+  exchange(ar, m_bCreated);
+  exchange(ar, m_nAuxIndex);
+  exchange(ar, m_nTrialCount);
   return ioPointList(ar, m_arrMarkPts, PointLayout::v20080104);
 }
 
-int CMarkerData09File::serialize20120618(CArchive& ar) {
-  if (ar.IsLoading()) cleanMarkedPts();
-  io(ar, m_nMainClass);
-  io(ar, m_nSubType);
-  io(ar, m_nTrigValue);
-  io(ar, m_nSourceValue);
-  io(ar, m_nValueTolerance);
-  io(ar, m_nTrialCount);
-  io(ar, m_strName);
-  io(ar, m_strComments);
-  io(ar, m_nColour);
-  io(ar, m_strExtraText1);
-  io(ar, m_strExtraText2);
-  io(ar, m_strThreshold);
-  io(ar, m_strSourceName);
-  io(ar, m_bEditable);
-  io(ar, m_bCreated);
-  io(ar, m_nAuxIndex);
-  io(ar, m_dSampleRate);
-  io(ar, m_nPreRangeCentre);
-  io(ar, m_nPreRangeDeviation);
-  io(ar, m_nPostRangeCentre);
-  io(ar, m_nPostRangeWidth);
-  io(ar, m_nCurrentPt);
-  if (!ioPointList(ar, m_arrMarkPts, PointLayout::v20080104)) return 0;
-  for (__int64& v : m_nExtraValue) io(ar, v);
-  return ioPointList(ar, m_arrBkMarkPts, PointLayout::v20080104);
-}
-
-int CMarkerData09File::serialize20130421(CArchive& ar) {
-  if (!serialize20120618(ar)) return 0;
-  io(ar, m_strOthers);
-  return 1;
-}
-
-int CMarkerData09File::serialize20140516(CArchive& ar) {
-  if (ar.IsLoading()) cleanMarkedPts();
-  io(ar, m_nMainClass);
-  io(ar, m_nSubType);
-  io(ar, m_nTrigValue);
-  io(ar, m_nSourceValue);
-  io(ar, m_nValueTolerance);
-  io(ar, m_nTrialCount);
-  io(ar, m_strName);
-  io(ar, m_strComments);
-  io(ar, m_strOthers);
-  io(ar, m_nColour);
-  io(ar, m_strExtraText1);
-  io(ar, m_strExtraText2);
-  io(ar, m_strThreshold);
-  io(ar, m_strSourceName);
-  io(ar, m_bEditable);
-  io(ar, m_bCreated);
-  io(ar, m_nAuxIndex);
-  io(ar, m_dSampleRate);
-  io(ar, m_nPreRangeCentre);
-  io(ar, m_nPreRangeDeviation);
-  io(ar, m_nPostRangeCentre);
-  io(ar, m_nPostRangeWidth);
-  io(ar, m_nCurrentPt);
-  if (!ioPointList(ar, m_arrMarkPts, PointLayout::v20140516)) return 0;
-  for (__int64& v : m_nExtraValue) io(ar, v);
-  return ioPointList(ar, m_arrBkMarkPts, PointLayout::v20140516);
-}
-
-int CMarkerData09File::serialize20160320(CArchive& ar) { return serialize20140516(ar); }
-
 namespace {
-// The bodies of 20170701 and 20191030 differ only in their point record.
-int ioBodyWithAi(CMarkerData& m, CArchive& ar, PointLayout layout) {
+// The bodies from 20120618 on differ in their point record and in what that brings: the other
+// text from 20140516 on, the AI fields from 20170701 on.
+int ioBody(CMarkerData& m, CArchive& ar, PointLayout layout) {
+  const bool others = layout != PointLayout::v20080104;
+  const bool ai = layout == PointLayout::v20170701 || layout == PointLayout::v20191030;
   if (ar.IsLoading()) m.cleanMarkedPts();
-  io(ar, m.m_nMainClass);
-  io(ar, m.m_nSubType);
-  io(ar, m.m_nTrigValue);
-  io(ar, m.m_nSourceValue);
-  io(ar, m.m_nValueTolerance);
-  io(ar, m.m_nTrialCount);
-  io(ar, m.m_strName);
-  io(ar, m.m_strComments);
-  io(ar, m.m_strOthers);
-  io(ar, m.m_nColour);
-  io(ar, m.m_strExtraText1);
-  io(ar, m.m_strExtraText2);
-  io(ar, m.m_strThreshold);
-  io(ar, m.m_strSourceName);
-  io(ar, m.m_bEditable);
-  io(ar, m.m_bCreated);
-  io(ar, m.m_nAuxIndex);
-  io(ar, m.m_dSampleRate);
-  io(ar, m.m_nAiModelID);
-  io(ar, m.m_strDiseaseNames);
-  io(ar, m.m_strDiseaseInfo);
-  io(ar, m.m_dAiThreshold);
-  io(ar, m.m_nPreRangeCentre);
-  io(ar, m.m_nPreRangeDeviation);
-  io(ar, m.m_nPostRangeCentre);
-  io(ar, m.m_nPostRangeWidth);
-  io(ar, m.m_nCurrentPt);
+  exchange(ar, m.m_nMainClass);
+  exchange(ar, m.m_nSubType);
+  exchange(ar, m.m_nTrigValue);
+  exchange(ar, m.m_nSourceValue);
+  exchange(ar, m.m_nValueTolerance);
+  exchange(ar, m.m_nTrialCount);
+  exchange(ar, m.m_strName);
+  exchange(ar, m.m_strComments);
+  if (others) exchange(ar, m.m_strOthers);
+  exchange(ar, m.m_nColour);
+  exchange(ar, m.m_strExtraText1);
+  exchange(ar, m.m_strExtraText2);
+  exchange(ar, m.m_strThreshold);
+  exchange(ar, m.m_strSourceName);
+  exchange(ar, m.m_bEditable);
+  exchange(ar, m.m_bCreated);
+  exchange(ar, m.m_nAuxIndex);
+  exchange(ar, m.m_dSampleRate);
+  if (ai) {
+    exchange(ar, m.m_nAiModelID);
+    exchange(ar, m.m_strDiseaseNames);
+    exchange(ar, m.m_strDiseaseInfo);
+    exchange(ar, m.m_dAiThreshold);
+  }
+  exchange(ar, m.m_nPreRangeCentre);
+  exchange(ar, m.m_nPreRangeDeviation);
+  exchange(ar, m.m_nPostRangeCentre);
+  exchange(ar, m.m_nPostRangeWidth);
+  exchange(ar, m.m_nCurrentPt);
   if (!ioPointList(ar, m.m_arrMarkPts, layout)) return 0;
-  for (__int64& v : m.m_nExtraValue) io(ar, v);
+  for (__int64& v : m.m_nExtraValue) exchange(ar, v);
   return ioPointList(ar, m.m_arrBkMarkPts, layout);
 }
 }  // namespace
 
-int CMarkerData09File::serialize20170701(CArchive& ar) { return ioBodyWithAi(*this, ar, PointLayout::v20170701); }
+int CMarkerData09File::serialize20120618(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20080104); }
 
-int CMarkerData09File::serialize20191030(CArchive& ar) { return ioBodyWithAi(*this, ar, PointLayout::v20191030); }
+int CMarkerData09File::serialize20130421(CArchive& ar) {
+  if (!serialize20120618(ar)) return 0;
+  exchange(ar, m_strOthers);
+  return 1;
+}
+
+int CMarkerData09File::serialize20140516(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20140516); }
+
+int CMarkerData09File::serialize20160320(CArchive& ar) { return serialize20140516(ar); }
+
+int CMarkerData09File::serialize20170701(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20170701); }
+
+int CMarkerData09File::serialize20191030(CArchive& ar) { return ioBody(*this, ar, PointLayout::v20191030); }
 
 int CMarkerData09File::_01BasicNew(CArchive& ar) { return serialize20140516(ar); }
 

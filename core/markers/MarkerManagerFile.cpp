@@ -1,6 +1,7 @@
 // The marker list archive "MEGLISTMKS": the current layout and the two older ones read.
 #include "core/markers/MarkerManager.h"
 
+#include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
 #include <new>
@@ -9,15 +10,6 @@ namespace {
 
 constexpr int kCurrentVersion = 20170702;
 const char* const kWrongFormat = "Wrong Mark/class/trigger  file format!!?";
-
-template <class T>
-void io(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
 
 }  // namespace
 
@@ -54,7 +46,7 @@ int CMarkerManager09File::serializeMLM(CArchive& ar) {
 
 // Current index, slot count and one slot (presence flag, nested class archive) per entry.
 int CMarkerManager09File::ioClasses(CArchive& ar) {
-  io(ar, m_nCurrentMark);
+  exchange(ar, m_nCurrentMark);
   if (ar.IsStoring()) {
     ar << static_cast<int>(m_arrMarkers.GetSize());
     for (void* v : m_arrMarkers) {
@@ -97,17 +89,17 @@ int CMarkerManager09File::serialize20060616(CArchive& ar) {
 
 int CMarkerManager09File::serialize20140516(CArchive& ar) {
   if (ar.IsLoading()) cleanMarks();
-  io(ar, m_strDescription);
-  io(ar, m_trigScanParam.nScanMethod);
-  io(ar, m_trigScanParam.nPulsePoint);
-  io(ar, m_trigScanParam.dThreshold);
-  io(ar, m_trigScanParam.strBaseName);
+  exchange(ar, m_strDescription);
+  exchange(ar, m_trigScanParam.nScanMethod);
+  exchange(ar, m_trigScanParam.nPulsePoint);
+  exchange(ar, m_trigScanParam.dThreshold);
+  exchange(ar, m_trigScanParam.strBaseName);
   return ioClasses(ar);
 }
 
 int CMarkerManager09File::serialize20170702(CArchive& ar) {
   if (!serialize20140516(ar)) return 0;
-  io(ar, m_dExtraValue);
-  io(ar, m_nExtraSetting);
+  exchange(ar, m_dExtraValue);
+  exchange(ar, m_nExtraSetting);
   return 1;
 }

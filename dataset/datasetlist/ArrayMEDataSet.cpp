@@ -18,8 +18,8 @@ const char* const kNotList = "The opened file is not array for MEG dataset file 
 // Marks a dataset as busy while its archive runs, also when the archive throws.
 class ProcessingScope {
  public:
-  explicit ProcessingScope(CMEGDataqv* dataset) : m_dataset(dataset) { m_dataset->m_nProcessing = 1; }
-  ~ProcessingScope() { m_dataset->m_nProcessing = 0; }
+  explicit ProcessingScope(CMEGDataqv* dataset) : m_dataset(dataset) { m_dataset->setProcessing(1); }
+  ~ProcessingScope() { m_dataset->setProcessing(0); }
   ProcessingScope(const ProcessingScope&) = delete;
   ProcessingScope& operator=(const ProcessingScope&) = delete;
 

@@ -123,9 +123,9 @@ BOOL CDlgEegChannelManager::OnInitDialog() {
 CMDTrialqv* CDlgEegChannelManager::listTrial() const {
   CMDTrialqv* trial = m_listElectrode.m_pTrial;
   const CMEGDataqv* dataset = m_listElectrode.m_pDataset;
-  if (!trial || !dataset || !dataset->m_ppTrials) return nullptr;
-  for (int i = 0; i < dataset->m_nTotalTrial; ++i)
-    if (dataset->m_ppTrials[i] == trial) return trial;
+  if (!trial || !dataset) return nullptr;
+  for (int i = 0; i < dataset->getTotalTrial(); ++i)
+    if (dataset->getMDTrial(i) == trial) return trial;
   return nullptr;
 }
 

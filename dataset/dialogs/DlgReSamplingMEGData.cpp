@@ -98,8 +98,8 @@ void scaleMarkSamples(CMarkerManagerqv& manager, INT64 ratio) {
 // fiducial sets.
 void takeSourceInfo(CMEGDataqv* target, CMEGDataqv* source, INT64 ratio) {
   target->copyMegInfo(source);
-  scaleMarkSamples(target->m_mkTrig, ratio);
-  scaleMarkSamples(target->m_mkTrigRecord, ratio);
+  scaleMarkSamples(*target->getTrigManager(), ratio);
+  scaleMarkSamples(*target->getTrigRecordManager(), ratio);
 }
 
 }  // namespace
@@ -345,12 +345,12 @@ void CDlgReSamplingMEGData::startInPlaceWorker() {
 UINT CDlgReSamplingMEGData::resampleWorker(LPVOID param) {
   WorkerJob* job = static_cast<WorkerJob*>(param);
   CMEGDataqv* data = job->dataset;
-  data->m_nProcessing = 1;
+  data->setProcessing(1);
   ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 0, 0);
   data->reSampleData(job->averaging, job->ratio, job->allTrials);
   // The refresh flag is written before the mark goes, so that the views see both together.
-  data->m_nFastDrawRebuild = 1;
-  data->m_nProcessing = 0;
+  data->setFastDrawRebuild(1);
+  data->setProcessing(0);
   data->viewerInvalidate(true, nullptr, true);
   ::PostMessage(job->target, WM_RESAMPLE_PROGRESS, 1, 0);
   CDlgReSamplingMEGData* dialog = job->dialog;
@@ -397,11 +397,11 @@ void CDlgReSamplingMEGData::makeNewDataset() {
   target->setDocument(document, true);
   takeSourceInfo(target, source, ratio);
 
-  source->m_nProcessing = 1;
-  target->m_nProcessing = 1;
+  source->setProcessing(1);
+  target->setProcessing(1);
   const bool copied = copyTrials(target, ratio);
-  source->m_nProcessing = 0;
-  target->m_nProcessing = 0;
+  source->setProcessing(0);
+  target->setProcessing(0);
   if (!copied) {
     // A dataset with some of its trials missing would pass for the whole one: it is dropped.
     delete target;
@@ -458,7 +458,7 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* 
   trial->virtualTrial = from->virtualTrial;
   trial->trialOrigin = from->trialOrigin;
   trial->trialName = from->trialName + "ReSampl";
-  trial->trialFilePath.Format("%s%s.trl", target->m_strDatasetFilePath, trial->trialName);
+  trial->trialFilePath.Format("%s%s.trl", target->getDatasetFiles().datasetFilePath, trial->trialName);
   const bool average = m_nAveraging != 0;
   for (int j = 0; j < channels; ++j) {
     const CMDChannelqv* in = from->getChannel(j);

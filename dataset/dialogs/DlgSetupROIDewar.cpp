@@ -85,15 +85,16 @@ BOOL CDlgSetupROIDewar::OnInitDialog() {
 
 int CDlgSetupROIDewar::loadRoiSettings() {
   if (m_pMEGData) {
-    m_dMinX = m_pMEGData->m_dRoiMinX;
-    m_dMaxX = m_pMEGData->m_dRoiMaxX;
-    m_dMinY = m_pMEGData->m_dRoiMinY;
-    m_dMaxY = m_pMEGData->m_dRoiMaxY;
-    m_dMinZ = m_pMEGData->m_dRoiMinZ;
-    m_dMaxZ = m_pMEGData->m_dRoiMaxZ;
-    m_dSizeX = m_pMEGData->m_dRoiSizeX;
-    m_dSizeY = m_pMEGData->m_dRoiSizeY;
-    m_dSizeZ = m_pMEGData->m_dRoiSizeZ;
+    const CDewarRegion& region = m_pMEGData->getDewarRegion();
+    m_dMinX = region.minX;
+    m_dMaxX = region.maxX;
+    m_dMinY = region.minY;
+    m_dMaxY = region.maxY;
+    m_dMinZ = region.minZ;
+    m_dMaxZ = region.maxZ;
+    m_dSizeX = region.sizeX;
+    m_dSizeY = region.sizeY;
+    m_dSizeZ = region.sizeZ;
   }
   m_bShowing = true;
   UpdateData(FALSE);
@@ -104,15 +105,17 @@ int CDlgSetupROIDewar::loadRoiSettings() {
 int CDlgSetupROIDewar::saveRoiSettings() {
   if (!UpdateData(TRUE)) return 0;
   if (m_pMEGData) {
-    m_pMEGData->m_dRoiMinX = m_dMinX;
-    m_pMEGData->m_dRoiMaxX = m_dMaxX;
-    m_pMEGData->m_dRoiMinY = m_dMinY;
-    m_pMEGData->m_dRoiMaxY = m_dMaxY;
-    m_pMEGData->m_dRoiMinZ = m_dMinZ;
-    m_pMEGData->m_dRoiMaxZ = m_dMaxZ;
-    m_pMEGData->m_dRoiSizeX = m_dSizeX;
-    m_pMEGData->m_dRoiSizeY = m_dSizeY;
-    m_pMEGData->m_dRoiSizeZ = m_dSizeZ;
+    CDewarRegion region = m_pMEGData->getDewarRegion();
+    region.minX = m_dMinX;
+    region.maxX = m_dMaxX;
+    region.minY = m_dMinY;
+    region.maxY = m_dMaxY;
+    region.minZ = m_dMinZ;
+    region.maxZ = m_dMaxZ;
+    region.sizeX = m_dSizeX;
+    region.sizeY = m_dSizeY;
+    region.sizeZ = m_dSizeZ;
+    m_pMEGData->setDewarRegion(region);
   }
   return 1;
 }

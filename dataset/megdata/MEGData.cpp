@@ -14,8 +14,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -70,9 +69,6 @@ CMEGData::CMEGData() = default;
 CMEGData::~CMEGData() {
   _cleanDatasetTrials();
   _cleanChnlParam();
-  delete m_pVirtSnsPoxWave;
-  delete m_pVirtSnsPoxSpctm;
-  delete m_pFreqDatasetFace;
 }
 
 // ---- Paths ----------------------------------------------------------------------------------
@@ -89,17 +85,17 @@ CString CMEGData::nameOf(const CString& path) {
 
 void CMEGData::setTrialFolderFrom(const CString& path) {
   const CString folder = folderOf(path);
-  if (!folder.IsEmpty()) m_strTrialFolder = folder;
+  if (!folder.IsEmpty()) m_files.trialFolder = folder;
 }
 
 CString CMEGData::locateTrialFile(const CString& path) const {
   const CString name = nameOf(path);
   if (name.IsEmpty()) return CString();
   CString found;
-  if (m_pDocument && !m_pDocument->GetPathName().IsEmpty())
-    found = existingIn(folderOf(m_pDocument->GetPathName()), name);
-  if (found.IsEmpty()) found = existingIn(folderOf(m_strDatasetFilePath), name);
-  if (found.IsEmpty()) found = existingIn(m_strTrialFolder, name);
+  if (m_files.document && !m_files.document->GetPathName().IsEmpty())
+    found = existingIn(folderOf(m_files.document->GetPathName()), name);
+  if (found.IsEmpty()) found = existingIn(folderOf(m_files.datasetFilePath), name);
+  if (found.IsEmpty()) found = existingIn(m_files.trialFolder, name);
   if (found.IsEmpty()) found = existingFile(nativeForm(path));
   return found;
 }
@@ -147,7 +143,7 @@ int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
   // then lets the user point at it.
   CString found = locateTrialFile(path);
   if (found.IsEmpty()) found = path;
-  if (!trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  if (!trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
   path = trial->trialFilePath;
   return 1;
 }
@@ -160,8 +156,8 @@ CString CMEGData::trialWriteTarget(const CString& path) const {
   if (isAbsolute(stored) && isDirectory(folderOf(stored))) return stored;
   const CString name = nameOf(path);
   if (name.IsEmpty()) return CString();
-  const CString folders[] = {m_pDocument ? folderOf(m_pDocument->GetPathName()) : CString(),
-                             folderOf(m_strDatasetFilePath), m_strTrialFolder};
+  const CString folders[] = {m_files.document ? folderOf(m_files.document->GetPathName()) : CString(),
+                             folderOf(m_files.datasetFilePath), m_files.trialFolder};
   for (const CString& folder : folders) {
     const CString native = nativeForm(folder);
     if (isAbsolute(native) && isDirectory(native)) return native + name;
@@ -172,60 +168,71 @@ CString CMEGData::trialWriteTarget(const CString& path) const {
 int CMEGData::writeTrialFile(CMDTrialqv* trial, CString& path) {
   CString target = trialWriteTarget(path);
   if (target.IsEmpty()) return 0;
-  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  if (!trial->saveTrialData(target, m_files.document, m_files.datasetFilePath, true)) return 0;
   path = trial->trialFilePath;
   return 1;
 }
 
 // ---- Trial store ----------------------------------------------------------------------------
 
-int CMEGData::resizeTrialSlots(int count) {
-  if (count < 0) return 0;
-  if (static_cast<size_t>(count) > std::numeric_limits<size_t>::max() / sizeof(CMDTrialqv*)) return 0;
-  const int old = m_ppTrials ? m_nTotalTrial : 0;
-  CMDTrialqv** block = nullptr;
-  if (count > 0) {
-    block = static_cast<CMDTrialqv**>(std::malloc(static_cast<size_t>(count) * sizeof(CMDTrialqv*)));
-    if (!block) return 0;
-    for (int i = 0; i < count; ++i) block[i] = i < old ? m_ppTrials[i] : nullptr;
-  }
-  std::free(m_ppTrials);
-  m_ppTrials = block;
+CMDTrialqv* CMEGData::getMDTrial(int trial) const { return m_trials.slots.at(trial); }
+
+int CMEGData::setTrialFilePaths(const CStringArray& paths) {
+  m_trials.paths.assign(paths);
   return 1;
 }
 
-CMDTrialqv* CMEGData::getMDTrial(int trial) const {
-  if (!m_ppTrials || trial < 0 || trial >= m_nTotalTrial) return nullptr;
-  return m_ppTrials[trial];
+int CMEGData::setTrialSlots(int count, bool block) {
+  m_trials.slots.reset(count, block);
+  return 1;
 }
 
-CMDTrialqv* CMEGData::getCurrentTrialPt() const { return getMDTrial(m_nCurrentTrial); }
+int CMEGData::setLoadedTrial(int trial, CMDTrialqv* loaded) {
+  std::unique_ptr<CMDTrialqv> owned(loaded);
+  if (trial < 0 || trial >= m_trials.slots.count() || !m_trials.slots.exist()) return 0;
+  if (owned) return m_trials.slots.put(trial, std::move(owned)) ? 1 : 0;
+  m_trials.slots.take(trial);
+  return 1;
+}
 
-CMDTrialqv* CMEGData::loadedTrial(int trial) const { return getMDTrial(trial == -1 ? m_nCurrentTrial : trial); }
+int CMEGData::setCurrentTrialIndx(int trial) {
+  m_trials.current = trial;
+  return 1;
+}
+
+int CMEGData::setTrialRecordVirtual(int recorded, int virtualTrials) {
+  m_trials.recordedCount = recorded;
+  m_trials.virtualCount = virtualTrials;
+  return 1;
+}
+
+CMDTrialqv* CMEGData::getCurrentTrialPt() const { return getMDTrial(m_trials.current); }
+
+CMDTrialqv* CMEGData::loadedTrial(int trial) const { return getMDTrial(trial == -1 ? m_trials.current : trial); }
 
 int CMEGData::openTrial(int trial) {
-  if (trial == -1) trial = m_nCurrentTrial;
-  if (trial < 0 || trial >= m_nTotalTrial || m_nTotalTrial <= 0 || !m_ppTrials) return 0;
-  if (trial == m_nCurrentTrial && m_ppTrials[trial]) return 1;
-  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+  if (trial == -1) trial = m_trials.current;
+  if (trial < 0 || trial >= m_trials.slots.count() || m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 0;
+  if (trial == m_trials.current && m_trials.slots.at(trial)) return 1;
+  if (m_trials.paths.GetSize() != m_trials.slots.count()) {
     AfxMessageBox(kPathTrialError);
     return 0;
   }
   saveAllTrials();
-  CMDTrialqv* loaded = m_ppTrials[trial];
+  CMDTrialqv* loaded = m_trials.slots.at(trial);
   if (!loaded) {
     // A trial whose last write failed is still here; otherwise it comes from its file.
-    loaded = new (std::nothrow) CMDTrialqv();
-    CString path = m_arrTrialPaths[trial];
-    if (!loaded || !readTrialFile(loaded, path)) {
-      delete loaded;
+    std::unique_ptr<CMDTrialqv> read(new (std::nothrow) CMDTrialqv());
+    CString path = m_trials.paths[trial];
+    if (!read || !readTrialFile(read.get(), path)) {
       AfxMessageBox("Open trial data failed ");
       return 0;
     }
-    m_arrTrialPaths.SetAt(trial, path);
-    m_ppTrials[trial] = loaded;
+    m_trials.paths.SetAt(trial, path);
+    loaded = read.get();
+    m_trials.slots.put(trial, std::move(read));
   }
-  m_nCurrentTrial = trial;
+  m_trials.current = trial;
   if (loaded->getTotalChannel() <= 0) return 0;
   const CMDChannelqv* first = loaded->getChannel(0);
   const INT64 trialSamples = first ? first->getTotalSample() : 0;
@@ -244,36 +251,35 @@ CMDTrialqv* CMEGData::getTrialqv(int trial) {
 }
 
 int CMEGData::saveAllTrials() {
-  if (m_nTotalTrial <= 0 || !m_ppTrials) return 0;
-  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 0;
+  if (m_trials.paths.GetSize() != m_trials.slots.count()) {
     AfxMessageBox(kPathTrialError);
     return 0;
   }
-  for (int i = 0; i < m_nTotalTrial; ++i) {
-    CMDTrialqv* trial = m_ppTrials[i];
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    CMDTrialqv* trial = m_trials.slots.at(i);
     if (!trial) continue;
-    CString path = m_arrTrialPaths[i];
+    CString path = m_trials.paths[i];
     if (!writeTrialFile(trial, path)) {
       // The trial keeps its slot: its changes are not lost, and the next pass tries again.
       AfxMessageBox("Save trial data error!");
       return 0;
     }
-    m_arrTrialPaths.SetAt(i, path);
-    m_ppTrials[i] = nullptr;
-    delete trial;
+    m_trials.paths.SetAt(i, path);
+    m_trials.slots.take(i);  // and deleted
   }
   return 1;
 }
 
 int CMEGData::getTrialRecordVirtual(int& recorded, int& virtualTrials, int mode) {
-  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+  if (m_trials.paths.GetSize() != m_trials.slots.count()) {
     AfxMessageBox(kPathTrialError);
     return 0;
   }
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (mode == 0) {
-    recorded = m_nRecordTrials;
-    virtualTrials = m_nVirtualTrials;
+    recorded = m_trials.recordedCount;
+    virtualTrials = m_trials.virtualCount;
   } else if (mode == 1) {
     int virtualMet = 0;
     bool recordedMet = false;
@@ -283,16 +289,16 @@ int CMEGData::getTrialRecordVirtual(int& recorded, int& virtualTrials, int mode)
       if (trial->isVirtualTrial()) {
         ++virtualMet;
       } else {
-        m_nRecordTrials = n - virtualMet;
-        m_nVirtualTrials = virtualMet;
+        m_trials.recordedCount = n - virtualMet;
+        m_trials.virtualCount = virtualMet;
         recordedMet = true;
       }
     }
     if (!recordedMet) {
-      m_nRecordTrials = n - virtualMet;
-      m_nVirtualTrials = virtualMet;
+      m_trials.recordedCount = n - virtualMet;
+      m_trials.virtualCount = virtualMet;
     }
-    recorded = m_nRecordTrials;
+    recorded = m_trials.recordedCount;
     virtualTrials = virtualMet;
   } else if (mode == 2) {
     int virtualCount = 0;
@@ -304,27 +310,27 @@ int CMEGData::getTrialRecordVirtual(int& recorded, int& virtualTrials, int mode)
       }
       if (trial->isVirtualTrial()) ++virtualCount;
     }
-    m_nRecordTrials = n - virtualCount;
-    m_nVirtualTrials = virtualCount;
-    recorded = m_nRecordTrials;
-    virtualTrials = m_nVirtualTrials;
+    m_trials.recordedCount = n - virtualCount;
+    m_trials.virtualCount = virtualCount;
+    recorded = m_trials.recordedCount;
+    virtualTrials = m_trials.virtualCount;
   } else {
     return 0;
   }
-  if (m_nRecordTrials + m_nVirtualTrials != n) {
-    m_nRecordTrials = n - m_nVirtualTrials;
-    recorded = m_nRecordTrials;
-    virtualTrials = m_nVirtualTrials;
+  if (m_trials.recordedCount + m_trials.virtualCount != n) {
+    m_trials.recordedCount = n - m_trials.virtualCount;
+    recorded = m_trials.recordedCount;
+    virtualTrials = m_trials.virtualCount;
   }
   return n;
 }
 
 CString CMEGData::getTrialFilePath(int trial) const {
-  if (trial >= m_nTotalTrial) return CString("Error > total");
+  if (trial >= m_trials.slots.count()) return CString("Error > total");
   if (trial < 0) return CString("Error < 0");
-  if (!m_ppTrials) return CString("Error No Trials");
-  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) return CString("Error Path Array");
-  return m_arrTrialPaths[trial];
+  if (!m_trials.slots.exist()) return CString("Error No Trials");
+  if (m_trials.paths.GetSize() != m_trials.slots.count()) return CString("Error Path Array");
+  return m_trials.paths[trial];
 }
 
 CString CMEGData::getTrialFileName(int trial) const {
@@ -339,101 +345,62 @@ int CMEGData::getTrialComments(int trial) {
 }
 
 int CMEGData::_cleanDatasetTrials() {
-  if (m_ppTrials) {
-    for (int i = 0; i < m_nTotalTrial; ++i) delete m_ppTrials[i];
-    std::free(m_ppTrials);
-    m_ppTrials = nullptr;
-  }
-  m_nTotalTrial = 0;
-  m_nCurrentTrial = -1;
+  m_trials.slots.clear();
+  m_trials.current = -1;
   return 1;
 }
 
 int CMEGData::_cleanChnlParam() {
-  delete[] m_pChnlGood;
-  delete[] m_pChnlShow;
-  delete[] m_pChnlSelect;
-  delete[] m_pChnlFlag4;
-  m_pChnlGood = m_pChnlShow = m_pChnlSelect = m_pChnlFlag4 = nullptr;
-  m_nChnlParamCount = 0;
+  m_channelFlags.clear();
   return 1;
 }
 
 // ---- Trials built in memory -----------------------------------------------------------------
 
-namespace {
-
-// A new block of `trials` empty slots, or null ("Not enough memory?!").
-CMDTrialqv** newSlotBlock(int trials) {
-  CMDTrialqv** block = nullptr;
-  if (trials > 0 && static_cast<size_t>(trials) <= std::numeric_limits<size_t>::max() / sizeof(CMDTrialqv*))
-    block = static_cast<CMDTrialqv**>(std::malloc(static_cast<size_t>(trials) * sizeof(CMDTrialqv*)));
-  if (!block) {
-    AfxMessageBox("Not enough memory?!");
-    return nullptr;
-  }
-  for (int i = 0; i < trials; ++i) block[i] = nullptr;
-  return block;
-}
-
-void deleteSlotBlock(CMDTrialqv** block, int trials) {
-  for (int i = 0; i < trials; ++i) delete block[i];
-  std::free(block);
-}
-
-}  // namespace
-
 int CMEGData::initMEGData(int trials, int channels, INT64 samples) {
   if (trials <= 0 || channels <= 0 || samples < 0) return 0;
   _cleanDatasetTrials();
-  CMDTrialqv** block = newSlotBlock(trials);
-  if (!block) return 0;
+  m_trials.slots.reset(trials);
   for (int t = 0; t < trials; ++t) {
-    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+    std::unique_ptr<CMDTrialqv> trial(new (std::nothrow) CMDTrialqv());
     if (!trial || !trial->allocateChannels(channels)) {
-      delete trial;
       AfxMessageBox("Not enough memory?");
-      deleteSlotBlock(block, trials);
+      m_trials.slots.clear();
       return 0;
     }
-    block[t] = trial;
+    CMDTrialqv* made = trial.get();
+    m_trials.slots.put(t, std::move(trial));
     for (int c = 0; c < channels; ++c) {
-      CMDChannelqv* channel = trial->getChannel(c);
+      CMDChannelqv* channel = made->getChannel(c);
       if (!channel || !channel->initData(samples, true)) {
-        deleteSlotBlock(block, trials);
+        m_trials.slots.clear();
         return 0;
       }
     }
   }
-  m_ppTrials = block;
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = 0;
+  m_trials.current = 0;
   return 1;
 }
 
 int CMEGData::setDataL2F(int trials, int channels, INT64 samples, const INT32* data) {
   if (trials <= 0 || channels <= 0 || samples <= 0 || !data) return 0;
   _cleanDatasetTrials();
-  CMDTrialqv** block = newSlotBlock(trials);
-  if (!block) return 0;
+  m_trials.slots.reset(trials);
   const INT32* next = data;
   for (int t = 0; t < trials; ++t) {
-    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
+    std::unique_ptr<CMDTrialqv> trial(new (std::nothrow) CMDTrialqv());
     if (!trial || !trial->allocateChannels(channels)) {
       // The trials made so far stay; the remaining slots stay empty.
-      delete trial;
       AfxMessageBox("Not enough memory?");
       break;
     }
-    block[t] = trial;
     for (int c = 0; c < channels; ++c) {
       CMDChannelqv* channel = trial->getChannel(c);
       if (channel) channel->addDataL(samples, next);
       next += samples;
     }
+    m_trials.slots.put(t, std::move(trial));
   }
-  m_ppTrials = block;
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = 0;
+  m_trials.current = 0;
   return 1;
 }

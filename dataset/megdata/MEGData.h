@@ -1,21 +1,18 @@
-// CMEGData: the base of the dataset chain, holding every data member of a dataset, its trial
-// store with one trial file a trial, and the accessors, conversions and selection on top of it.
+// CMEGData: the base of the dataset chain, holding the state of a dataset in named groups, its
+// trial store with one trial file a trial, and the accessors, conversions and selection on top
+// of it.
 #pragma once
 
 #include "afx/Collections.h"
-#include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "analysis/wave_result/FaceWaveAnalyzedResult.h"
 #include "core/colour/M3DIndex2Color.h"
-#include "core/geometry/Fiducial.h"
-#include "core/markers/MarkerManager.h"
-#include "core/sensors/magnetic/HeadLocalization.h"
-#include "core/settings/FilterDcLtSetting.h"
-#include "dataset/megdata/TrialPathList.h"
+#include "dataset/megdata/MEGDataState.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 
 #include <atomic>
+#include <memory>
 
 class CDocument;
 class CMDTrialqv;
@@ -24,7 +21,7 @@ class CFreqDatasetFaceqv;
 
 class CMEGData {
  public:
-  // Index of each kind's display gain in m_dShowZoom.
+  // Index of each kind's display gain in CWaveDisplay::zoom.
   enum ZoomKind : int {
     zoomMEGSensor = 0,   // types 100-120
     zoomMEGRef = 1,      // types 10-20
@@ -39,6 +36,7 @@ class CMEGData {
     zoomType420 = 10,
     zoomKinds = 11
   };
+  static_assert(zoomKinds == kDatasetZoomKinds);
   // Rate that replaces a sample rate not above 0, so that no conversion divides by 0.
   static constexpr double minSampleRate = 1e-15;
 
@@ -61,8 +59,8 @@ class CMEGData {
   // The trial in the slot, without opening it; null for an empty slot or a bad index.
   CMDTrialqv* getMDTrial(int trial) const;
   CMDTrialqv* getCurrentTrialPt() const;
-  int getTotalTrial() const { return m_nTotalTrial; }
-  int getCurrentTrialIndx() const { return m_nCurrentTrial; }
+  int getTotalTrial() const { return m_trials.slots.count(); }
+  int getCurrentTrialIndx() const { return m_trials.current; }
   // Mode 0 the kept counts, 1 counted from the last trial, 2 from the first; the number of
   // trials, 0 on failure or for another mode.
   int getTrialRecordVirtual(int& recorded, int& virtualTrials, int mode);
@@ -83,6 +81,26 @@ class CMEGData {
   // The path found, or an empty string.
   CString _checkGetFileSameFold4Path(CString& path);
 
+  // ---- The trial store as it is kept, for those that lay out a dataset's trials themselves ----
+
+  // The trial store as it is: slots, current index, kept counts and trial file paths.
+  const CDatasetTrials& getTrialStore() const { return m_trials; }
+  // Replaces the paths; the operations that need one path a trial report it when the numbers
+  // differ. 1.
+  int setTrialFilePaths(const CStringArray& paths);
+  // Replaces the slots by `count` empty ones, their trials living in their files, and deletes the
+  // loaded trials without writing them; without `block` only the number is kept, as an archive
+  // that stored no slot block leaves it. The paths and the current index stay. 1.
+  int setTrialSlots(int count, bool block);
+  // Puts the trial into its slot as the loaded one, which the dataset owns from then on; null
+  // empties the slot, deleting the trial loaded there without writing it. 0 for an index outside
+  // the slots (a trial given is deleted).
+  int setLoadedTrial(int trial, CMDTrialqv* loaded);
+  // The current index as given, without opening that trial or writing the loaded ones back. 1.
+  int setCurrentTrialIndx(int trial);
+  // The kept counts of recorded and virtual trials, as given (getTrialRecordVirtual mode 0). 1.
+  int setTrialRecordVirtual(int recorded, int virtualTrials);
+
   // ---- Timing and conversions ----
 
   double getSampleRate();
@@ -95,7 +113,7 @@ class CMEGData {
   int getAverageTrigValue() const;
   CMEGRecordInfoqvProqv* getMEGRecordInfoqv() { return &m_recordInfo; }
   int setMEGRecordInfoqv(const CMEGRecordInfoqvProqv* info);
-  CString getSessionName() const { return m_strSessionName; }
+  CString getSessionName() const { return m_files.sessionName; }
   int setSessionName(CString name);
 
   // ---- Channels and data of a trial ----
@@ -128,127 +146,78 @@ class CMEGData {
   CString getSelectDataValueUnit(int channel, INT64 first, INT64 last, bool extreme);
   CString getSelectUnit(int channel) const;
 
-  // ---- Data members of the whole dataset chain. The layers above add operations only. ----
+  // ---- Settings kept for the displays and the region of interest, as whole values ----
 
-  // Trial store.
-  int m_nTotalTrial = 0;
-  int m_nCurrentTrial = -1;
-  int m_nRecordTrials = 0;
-  int m_nVirtualTrials = 0;
-  CMDTrialqv** m_ppTrials = nullptr;  // malloc'ed, one slot a trial; null slots live in files
-  CTrialPathList m_arrTrialPaths;      // one full path a trial
-  CString m_strTrialFolder;            // ends in a separator
-  CString m_strDatasetFilePath;        // document or dataset file path without extension
-  CString m_strDocFileTitle;
-  CString m_strSessionName;
-  int m_nDatasetFlag = 1;
-  CDocument* m_pDocument = nullptr;
+  const CDatasetDisplay& getDisplaySettings() const { return m_display; }
+  int setDisplaySettings(const CDatasetDisplay& display) {
+    m_display = display;
+    return 1;
+  }
+  const CDewarRegion& getDewarRegion() const { return m_region; }
+  // Bounds and sizes as given (setROIDewar works the sizes out from the bounds).
+  int setDewarRegion(const CDewarRegion& region) {
+    m_region = region;
+    return 1;
+  }
 
-  // Objects held by value.
-  CHeadLocalizationqv m_headLocalization;
-  CFiducialqv m_fidEeg;
-  CFiducialqv m_fidWorkEeg;
-  CMarkerManagerqv m_mkTrig;
-  CMarkerManagerqv m_mkTrigRecord;
-  CMarkerManagerqv m_mkMarker;
-  CMarkerManagerqv m_mkSegment;
-  CMarkerManagerqv m_mkClass;
-  CMarkerManagerqv m_mkThreshold;
-  CMarkerManagerqv m_mkPattern;
-  CMarkerManagerqv m_mkAiMark;
-  CMarkerManagerqv m_mkSelect4Move;
-  CMEGRecordInfoqvProqv m_recordInfo;
-  CFilterDcLtSettingqv m_filterSetting;
-  INT64 m_nFilterSettingCount = 0;
-  CFilterDcLtSettingqv m_filterSetting2;
-  INT64 m_nFilterSetting2Count = 0;
-  CPtrArray m_arrViewers;  // CWnd*, not owned
-  CM3DIndex2Colorqv m_indexColor;
-  CFaceWaveAnalyzedResultqv m_waveResults;
-
-  // Per-channel flags valid for every trial; arrays of m_nChnlParamCount values (new[]).
-  int m_nChnlParamCount = 0;
-  int* m_pChnlGood = nullptr;
-  int* m_pChnlShow = nullptr;
-  int* m_pChnlSelect = nullptr;
-  int* m_pChnlFlag4 = nullptr;
-
-  // Processing state.
-  int m_nSegmentRemoved = 0;
-  int m_nSegmentRemoveMode = 1;
-  // Set by a worker while it builds or changes the dataset; read from every thread.
-  std::atomic<int> m_nProcessing{0};
-  INT64 m_nSelectFirst = 1;
-  INT64 m_nSelectLast = 1;
-  CVirtSnsPOXlistqv* m_pVirtSnsPoxWave = nullptr;   // owned
-  CVirtSnsPOXlistqv* m_pVirtSnsPoxSpctm = nullptr;  // owned
-  CFreqDatasetFaceqv* m_pFreqDatasetFace = nullptr;  // owned, made on first use
-
-  // Display and other settings.
-  int m_nShowMEGSensor = 1;
-  int m_nShowMEGSensorActive = 1;
-  int m_nShowSensor2DOverlap = 1;
-  int m_nSensor3DStyle = 0;
-  int m_nShowFlag1 = 1;
-  int m_nShowFlag2 = 1;
-  int m_nSensorSize2D = 4;
-  double m_dCoilSize3D = 4.0;
-  // 2D sensor colour scale.
-  double m_dSensorColorStepNeg = 0.0;
-  double m_dSensorColorStepPos = 0.0;
-  double m_dSensorThresholdPos = 0.0;
-  double m_dSensorThresholdNeg = 0.0;
-  int m_nShowVirtChnl = 1;
-  int m_nShowEegElectrode = 1;
-  double m_dElectrodeSize = 3.0;
-  int m_nElectrodeDrawMode = 2;
-  int m_nShowSeegProbe = 1;
-  int m_nSeegFlag = 1;
-  int m_nShowSeegContact = 0;
-  int m_nSeegValue1 = 0;
-  int m_nSeegValue2 = 0;
-  // 2D electrode colour scale.
-  double m_dElectrodeColorStepNeg = -1.0;
-  double m_dElectrodeColorStepPos = 1.0;
-  double m_dElectrodeThresholdPos = 1.0;
-  double m_dElectrodeThresholdNeg = -1.0;
-  double m_dEegDisplayValue1 = 0.0;
-  double m_dEegDisplayValue2 = 100.0;
-  double m_dMeasureColorLow = 0.0;
-  double m_dMeasureColorHigh = 100.0;
-  int m_nContourGridSize = 512;
-  int m_nShowFlag3 = 1;
-  int m_nFastDrawRebuild = 1;
-  double m_dDirectionMarkSize1 = 1.0;
-  double m_dDirectionMarkSize2 = 1.0;
-  double m_dShowZoom[zoomKinds] = {0.005, 0.001, 0.001, 0.001, 0.005, 0.005,
-                                   0.005, 180.0, 0.001, 128.0, 1.0};
-  double m_dShowTimeScaleX = 1.0;
-  // Dewar region of interest: bounds of x, y, z, then the three sizes.
-  double m_dRoiMinX = -90.0;
-  double m_dRoiMaxX = 90.0;
-  double m_dRoiMinY = 20.0;
-  double m_dRoiMaxY = 120.0;
-  double m_dRoiMinZ = -100.0;
-  double m_dRoiMaxZ = 100.0;
-  double m_dRoiSizeX = 180.0;
-  double m_dRoiSizeY = 100.0;
-  double m_dRoiSizeZ = 200.0;
-  int m_nShowROI = 0;
-  COLORREF m_colorROI = 0x0000FF00;
-  COLORREF m_colorROI3D = 0xFF00FF00;
-  int m_nROIShape = 0;  // 1 a sphere, else a box
-  int m_nShow3DFlag1 = 1;
-  int m_nShow3DFlag2 = 1;
-  double m_d3DSizeScale = 2.0;
-  int m_nMarkLineType = 1;
-  int m_nShowMarkLines = 1;
-  INT64 m_nMarkLineOffset = 10;
-  int m_nMarkLineParam = 0;
-  int m_nUseGoodChnlOnly = 0;
-  CString m_strMEGOtherInfo;
+  // Where the dataset's files are and what they are called; setDocument binds a document and
+  // names them after it.
+  const CDatasetFiles& getDatasetFiles() const { return m_files; }
+  int setDatasetFiles(const CDatasetFiles& files) {
+    m_files = files;
+    return 1;
+  }
+  // The per-channel flags valid for every trial (CMEGData2Process reads and sets them one by one).
+  const CChannelFlags& getChannelFlags() const { return m_channelFlags; }
+  // Replaces them by copies of the arrays given, `channels` values each (null: that array does
+  // not exist); 0, the flags as they were, for a negative count or when memory runs out.
+  int setChannelFlags(int channels, const int* good, const int* shown, const int* selected, const int* acquisition) {
+    return m_channelFlags.assign(channels, good, shown, selected, acquisition) ? 1 : 0;
+  }
+  const CDatasetFilters& getFilterSettings() const { return m_filters; }
+  int setFilterSettings(const CDatasetFilters& filters) {
+    m_filters = filters;
+    return 1;
+  }
+  const CDatasetProcessing& getProcessingState() const { return m_processing; }
+  int setProcessingState(const CDatasetProcessing& processing) {
+    m_processing = processing;
+    return 1;
+  }
+  CString getMEGOtherInfo() const { return m_otherInfo; }
+  int setMEGOtherInfo(CString info) {
+    m_otherInfo = info;
+    return 1;
+  }
+  // 1 while a worker builds or changes the dataset, when the views show that processing is in
+  // progress; any thread may ask.
+  int getProcessing() const { return m_processingFlag.load(); }
+  void setProcessing(int processing) { m_processingFlag.store(processing); }
 
  protected:
+  // The state of the whole dataset chain; the layers above add operations only.
+  CDatasetTrials m_trials;
+  CDatasetFiles m_files;
+  CMEGRecordInfoqvProqv m_recordInfo;
+  CChannelFlags m_channelFlags;
+  CDatasetMarkers m_markers;
+  CDatasetFiducials m_fiducials;
+  CDatasetFilters m_filters;
+  CDatasetProcessing m_processing;
+  CDatasetDisplay m_display;
+  CDewarRegion m_region;
+  CString m_otherInfo;               // free text of further MEG information
+  CM3DIndex2Colorqv m_indexColours;  // the colour map of 3D index colouring and 2D symbols
+  CFaceWaveAnalyzedResultqv m_waveResults;
+  CPtrArray m_viewers;  // CWnd*, not owned
+  // Lists of virtual-sensor positions and orientations for waves and for spectra, and the
+  // frequency-data facade; each made on first use.
+  std::unique_ptr<CVirtSnsPOXlistqv> m_virtualWaveSensors;
+  std::unique_ptr<CVirtSnsPOXlistqv> m_virtualSpectrumSensors;
+  std::unique_ptr<CFreqDatasetFaceqv> m_frequencyFace;
+  // Set by a worker while it builds or changes the dataset; read from every thread.
+  std::atomic<int> m_processingFlag{0};
+
   // The trial in slot `trial` (-1 the current one) when it is loaded; null otherwise.
   CMDTrialqv* loadedTrial(int trial) const;
   // Replaces a rate not above 0 by minSampleRate and a negative pre-trigger count by 0, in the
@@ -260,10 +229,6 @@ class CMEGData {
   static CString nameOf(const CString& path);
   // Makes the folder of `path` the trial folder.
   void setTrialFolderFrom(const CString& path);
-  // Gives the slot block `count` slots, keeping the first ones and emptying the new ones; on
-  // failure (count below 0, too large, out of memory) the block is left as it was and 0 is
-  // returned. Slots cut off must be empty or are deleted by the caller first.
-  int resizeTrialSlots(int count);
   // Where the trial file stored as `path` is now: the document's folder, the dataset file's
   // folder, the trial folder (each with the file's name) and the stored path itself when it is
   // absolute, in this order; an empty string when none holds the file. Never the process's

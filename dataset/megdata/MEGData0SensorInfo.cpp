@@ -248,7 +248,7 @@ int CMEGData0SensorInfo::findSensorGradOrderNo(CString name, int trial) {
 
 int CMEGData0SensorInfo::getChannelPos(int trial, int channel, double& x, double& y, double& z) {
   x = y = z = 0.0;
-  if (trial < -1 || trial >= m_nTotalTrial) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count()) return 0;
   const CMDTrialqv* loaded = loadedTrial(trial);
   return loaded ? loaded->getChannelPos(channel, x, y, z) : 0;
 }
@@ -281,7 +281,7 @@ int CMEGData0SensorInfo::updateCoilADimension(int trial) {
     return 1;
   }
   int measured = 0;
-  for (int t = 0; t < m_nTotalTrial; ++t) {
+  for (int t = 0; t < m_trials.slots.count(); ++t) {
     if (CMDTrialqv* loaded = getMDTrial(t)) {
       loaded->getMeasureMegCoilADimension();
       ++measured;
@@ -310,7 +310,7 @@ int CMEGData0SensorInfo::setMEGSensorParameter(CMEGSensorqv* sensor, int channel
 
 int CMEGData0SensorInfo::initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g,
                                         double h) {
-  for (int t = 0; t < m_nTotalTrial; ++t) {
+  for (int t = 0; t < m_trials.slots.count(); ++t) {
     CMDTrialqv* loaded = getMDTrial(t);
     CMDChannelqv* ch = loaded ? loaded->getChannel(channel) : nullptr;
     if (ch) ch->initSensorInfo(a, b, c, d, e, f, g, h);
@@ -320,7 +320,7 @@ int CMEGData0SensorInfo::initSensorInfo(int a, int channel, int b, int c, int d,
 
 int CMEGData0SensorInfo::replaceDataChannlName(CString oldName, CString newName, int channel, bool restore) {
   int total = 0;
-  for (int t = 0; t < m_nTotalTrial; ++t) {
+  for (int t = 0; t < m_trials.slots.count(); ++t) {
     if (CMDTrialqv* loaded = getMDTrial(t)) {
       const int replaced = loaded->replaceDataChannlName(oldName, newName, channel, restore);
       if (replaced > 0) total += replaced;
@@ -330,12 +330,12 @@ int CMEGData0SensorInfo::replaceDataChannlName(CString oldName, CString newName,
 }
 
 int CMEGData0SensorInfo::removeSpaceInChannelName(bool allTrials) {
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
-  m_nCurrentTrial = std::clamp(m_nCurrentTrial, 0, m_nTotalTrial - 1);
-  const int first = allTrials ? 0 : m_nCurrentTrial;
-  const int last = allTrials ? m_nTotalTrial - 1 : m_nCurrentTrial;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
+  m_trials.current = std::clamp(m_trials.current, 0, m_trials.slots.count() - 1);
+  const int first = allTrials ? 0 : m_trials.current;
+  const int last = allTrials ? m_trials.slots.count() - 1 : m_trials.current;
   for (int t = first; t <= last; ++t) {
-    CMDTrialqv* trial = m_ppTrials[t];
+    CMDTrialqv* trial = m_trials.slots.at(t);
     if (!trial) return 0;
     for (int c = 0; c < trial->getTotalChannel(); ++c) {
       CMDChannelqv* channel = trial->getChannel(c);
@@ -351,7 +351,7 @@ int CMEGData0SensorInfo::removeSpaceInChannelName(bool allTrials) {
 // ---- Display switches ---------------------------------------------------------------------------
 
 int CMEGData0SensorInfo::setShowSensor2DOverlap(bool overlap) {
-  m_nShowSensor2DOverlap = overlap ? 1 : 0;
+  m_display.sensors.overlap2D = overlap ? 1 : 0;
   return 1;
 }
 
@@ -375,17 +375,17 @@ bool CMEGData0SensorInfo::getShow4SensorType01(int type) const {
 
 int CMEGData0SensorInfo::changeGradient(bool apply, int order, bool real, bool adaptive, bool slow) {
   if (apply && (order < 0 || order > 3)) return 0;
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
   CCoefficientManager& sets = *m_recordInfo.getSensorCoefficientqv();
-  const int current = m_nCurrentTrial;
+  const int current = m_trials.current;
   size_t changed = 0;
   bool complete = true;
   try {
     GradientChange change(sets, slow, apply, order, real, adaptive);
     // The trials in memory all at once, so that a failure among them changes none of them.
-    std::vector<bool> done(static_cast<size_t>(m_nTotalTrial), false);
-    for (int t = 0; t < m_nTotalTrial; ++t) {
-      CMDTrialqv* trial = m_ppTrials[t];
+    std::vector<bool> done(static_cast<size_t>(m_trials.slots.count()), false);
+    for (int t = 0; t < m_trials.slots.count(); ++t) {
+      CMDTrialqv* trial = m_trials.slots.at(t);
       if (!trial) continue;
       if (change.prepare(*trial) != GradientChange::Ready) return 0;
       done[static_cast<size_t>(t)] = true;
@@ -394,7 +394,7 @@ int CMEGData0SensorInfo::changeGradient(bool apply, int order, bool real, bool a
     // Then each trial that lives in its file; opening it writes the one changed before back to
     // its file. A trial that cannot be opened or changed ends the pass: the trials changed
     // before it keep the new settings, which their sensors report.
-    for (int t = 0; t < m_nTotalTrial && complete; ++t) {
+    for (int t = 0; t < m_trials.slots.count() && complete; ++t) {
       if (done[static_cast<size_t>(t)]) continue;
       openTrial(t);  // a trial without channels stays loaded although the open reports 0
       CMDTrialqv* trial = getMDTrial(t);
@@ -407,7 +407,7 @@ int CMEGData0SensorInfo::changeGradient(bool apply, int order, bool real, bool a
   } catch (const std::bad_alloc&) {
     complete = false;
   }
-  if (current >= 0 && current < m_nTotalTrial && m_nCurrentTrial != current) openTrial(current);
+  if (current >= 0 && current < m_trials.slots.count() && m_trials.current != current) openTrial(current);
   // Success means every trial now holds the new settings, and there was something to change.
   return complete && changed > 0 ? 1 : 0;
 }

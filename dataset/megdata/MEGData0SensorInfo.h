@@ -50,11 +50,11 @@ class CMEGData0SensorInfo : public CMEGData {
 
   // ---- 2D sensor display switches ----
 
-  int getShowMEGSensor() const { return m_nShowMEGSensor; }
-  int getShowMEGSensorActive() const { return m_nShowMEGSensorActive; }
-  int getShowSensor2DOverlap() const { return m_nShowSensor2DOverlap; }
+  int getShowMEGSensor() const { return m_display.sensors.showSensors; }
+  int getShowMEGSensorActive() const { return m_display.sensors.showActiveSensors; }
+  int getShowSensor2DOverlap() const { return m_display.sensors.overlap2D; }
   int setShowSensor2DOverlap(bool overlap);
-  int getSensorSize2D() const { return m_nSensorSize2D; }
+  int getSensorSize2D() const { return m_display.sensors.size2D; }
   // True for the channel types whose sensors the 2D sensor display shows.
   bool getShow4SensorType01(int type) const;
 

@@ -35,23 +35,23 @@ CMEGData1Localization02Eeg::~CMEGData1Localization02Eeg() = default;
 
 // ---- MEG fiducial sets --------------------------------------------------------------------------
 
-CFiducialqv* CMEGData1Localization01Meg::getFidDewarStd() { return &m_headLocalization.fidDewarStd; }
-CFiducialqv* CMEGData1Localization01Meg::getFidDewarMsr() { return &m_headLocalization.fidDewarMsr; }
-CFiducialqv* CMEGData1Localization01Meg::getFidHeadMsr() { return &m_headLocalization.fidHeadMsr; }
-CFiducialqv* CMEGData1Localization01Meg::getFidWorkMeg() { return &m_headLocalization.fidCurrent; }
+CFiducialqv* CMEGData1Localization01Meg::getFidDewarStd() { return &m_fiducials.headLocalization.fidDewarStd; }
+CFiducialqv* CMEGData1Localization01Meg::getFidDewarMsr() { return &m_fiducials.headLocalization.fidDewarMsr; }
+CFiducialqv* CMEGData1Localization01Meg::getFidHeadMsr() { return &m_fiducials.headLocalization.fidHeadMsr; }
+CFiducialqv* CMEGData1Localization01Meg::getFidWorkMeg() { return &m_fiducials.headLocalization.fidCurrent; }
 
 int CMEGData1Localization01Meg::setFidDewarStandard2work() {
-  m_headLocalization.fidCurrent = m_headLocalization.fidDewarStd;
+  m_fiducials.headLocalization.fidCurrent = m_fiducials.headLocalization.fidDewarStd;
   return 1;
 }
 
 int CMEGData1Localization01Meg::setFidDewarMeasure2work() {
-  m_headLocalization.fidCurrent = m_headLocalization.fidDewarMsr;
+  m_fiducials.headLocalization.fidCurrent = m_fiducials.headLocalization.fidDewarMsr;
   return 1;
 }
 
 int CMEGData1Localization01Meg::setFidHeadMeasure2work() {
-  m_headLocalization.fidCurrent = m_headLocalization.fidHeadMsr;
+  m_fiducials.headLocalization.fidCurrent = m_fiducials.headLocalization.fidHeadMsr;
   return 1;
 }
 
@@ -65,7 +65,7 @@ int CMEGData1Localization01Meg::moveSensors(int trial, bool allTrials, bool toHe
     return 1;
   }
   // Opening a trial writes the one left back to its file.
-  for (int t = 0; t < m_nTotalTrial; ++t)
+  for (int t = 0; t < m_trials.slots.count(); ++t)
     if (CMDTrialqv* opened = getTrialqv(t)) moveTrialSensors(*opened, toHead);
   return 1;
 }
@@ -86,7 +86,7 @@ int CMEGData1Localization01Meg::setSnsFidHead2work(int trial, bool allTrials) {
 }
 
 int CMEGData1Localization01Meg::resetSnsFidCoordinate2work(int trial, bool allTrials) {
-  switch (m_headLocalization.fidWorkMode) {
+  switch (m_fiducials.headLocalization.fidWorkMode) {
     case 0:
       return setSnsFidDewarStd2work(trial, allTrials);
     case 1:
@@ -99,56 +99,58 @@ int CMEGData1Localization01Meg::resetSnsFidCoordinate2work(int trial, bool allTr
 }
 
 int CMEGData1Localization01Meg::initDefaultHeadLocalizationParams() {
-  return m_headLocalization.initDefaultHeadLocalParams();
+  return m_fiducials.headLocalization.initDefaultHeadLocalParams();
 }
 
 // ---- Dewar region of interest -------------------------------------------------------------------
 
 int CMEGData1Localization01Meg::getROIDewar(double& xMin, double& xMax, double& yMin, double& yMax, double& zMin,
                                             double& zMax) const {
-  xMin = m_dRoiMinX;
-  xMax = m_dRoiMaxX;
-  yMin = m_dRoiMinY;
-  yMax = m_dRoiMaxY;
-  zMin = m_dRoiMinZ;
-  zMax = m_dRoiMaxZ;
+  xMin = m_region.minX;
+  xMax = m_region.maxX;
+  yMin = m_region.minY;
+  yMax = m_region.maxY;
+  zMin = m_region.minZ;
+  zMax = m_region.maxZ;
   return 1;
 }
 
 int CMEGData1Localization01Meg::setROIDewar(double xMin, double xMax, double yMin, double yMax, double zMin,
                                             double zMax) {
-  m_dRoiMinX = xMin;
-  m_dRoiMaxX = xMax;
-  m_dRoiMinY = yMin;
-  m_dRoiMaxY = yMax;
-  m_dRoiMinZ = zMin;
-  m_dRoiMaxZ = zMax;
-  m_dRoiSizeX = xMax - xMin;
-  m_dRoiSizeY = yMax - yMin;
-  m_dRoiSizeZ = zMax - zMin;
+  m_region.minX = xMin;
+  m_region.maxX = xMax;
+  m_region.minY = yMin;
+  m_region.maxY = yMax;
+  m_region.minZ = zMin;
+  m_region.maxZ = zMax;
+  m_region.sizeX = xMax - xMin;
+  m_region.sizeY = yMax - yMin;
+  m_region.sizeZ = zMax - zMin;
   return 1;
 }
 
 int CMEGData1Localization01Meg::resetROIDewar() {
-  m_dRoiMinX = kRoiMinX;
-  m_dRoiMaxX = kRoiMaxX;
-  m_dRoiMinY = kRoiMinY;
-  m_dRoiMaxY = kRoiMaxY;
-  m_dRoiMinZ = kRoiMinZ;
-  m_dRoiMaxZ = kRoiMaxZ;
+  m_region.minX = kRoiMinX;
+  m_region.maxX = kRoiMaxX;
+  m_region.minY = kRoiMinY;
+  m_region.maxY = kRoiMaxY;
+  m_region.minZ = kRoiMinZ;
+  m_region.maxZ = kRoiMaxZ;
   return 1;
 }
 
 // ---- EEG fiducials ------------------------------------------------------------------------------
 
-CFiducialqv* CMEGData1Localization02Eeg::getFidWorkEeg() { return &m_fidWorkEeg; }
+CFiducialqv* CMEGData1Localization02Eeg::getFidWorkEeg() { return &m_fiducials.eegWorking; }
 
-int CMEGData1Localization02Eeg::setupFiducialPtsEeg(int mode) { return m_fidWorkEeg.setUpFiducialPoint(mode); }
+int CMEGData1Localization02Eeg::setupFiducialPtsEeg(int mode) {
+  return m_fiducials.eegWorking.setUpFiducialPoint(mode);
+}
 
 int CMEGData1Localization02Eeg::setEegFiducialPts(CPtrArray* points) {
   if (!points) return 0;
   int found = 0;
-  for (CFiduciaryPtqv& fiducial : m_fidWorkEeg.fidPt) {
+  for (CFiduciaryPtqv& fiducial : m_fiducials.eegWorking.fidPt) {
     CString fiducialName = fiducial.name;
     fiducialName.MakeLower();
     for (INT_PTR i = 0; i < points->GetSize(); ++i) {
@@ -164,6 +166,6 @@ int CMEGData1Localization02Eeg::setEegFiducialPts(CPtrArray* points) {
       break;
     }
   }
-  if (found > 2) m_fidEeg = m_fidWorkEeg;
+  if (found > 2) m_fiducials.eeg = m_fiducials.eegWorking;
   return found;
 }

@@ -14,7 +14,7 @@ class CMEGData1Localization01Meg : public CMEGData0SensorInfo {
   CMEGData1Localization01Meg() = default;
   ~CMEGData1Localization01Meg() override;
 
-  CHeadLocalizationqv* getHeadLocationDataset() { return &m_headLocalization; }
+  CHeadLocalizationqv* getHeadLocationDataset() { return &m_fiducials.headLocalization; }
   CFiducialqv* getFidDewarStd();
   CFiducialqv* getFidDewarMsr();
   CFiducialqv* getFidHeadMsr();
@@ -59,6 +59,8 @@ class CMEGData1Localization02Eeg : public CMEGData1Localization01Meg {
   ~CMEGData1Localization02Eeg() override;
 
   CFiducialqv* getFidWorkEeg();
+  // The EEG fiducial set (the working set is copied into it once enough points are found).
+  CFiducialqv* getFidEeg() { return &m_fiducials.eeg; }
   // The working set's setUpFiducialPoint(mode).
   int setupFiducialPtsEeg(int mode);
   // Fills the working EEG fiducials from named points (ELCTD_POS_NAME_PXYZ*, null entries

@@ -113,18 +113,18 @@ INT64 CMEGData2Process::resampledLength(INT64 source, INT64 factor) {
 // ---- Trials of a pass ----------------------------------------------------------------------
 
 CMDTrialqv* CMEGData2Process::trialForPass(int index) {
-  if (index == -1) index = m_nCurrentTrial;
-  if (!m_ppTrials || index < 0 || index >= m_nTotalTrial) return nullptr;
-  if (CMDTrialqv* loaded = m_ppTrials[index]) return loaded;
+  if (index == -1) index = m_trials.current;
+  if (!m_trials.slots.exist() || index < 0 || index >= m_trials.slots.count()) return nullptr;
+  if (CMDTrialqv* loaded = m_trials.slots.at(index)) return loaded;
   openTrial(index);  // a trial without channels stays loaded although the open reports 0
   return getMDTrial(index);
 }
 
 template <class Work>
 int CMEGData2Process::forTrials(bool allTrials, Work work) {
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
-  const int begin = allTrials ? 0 : m_nCurrentTrial;
-  const int end = allTrials ? m_nTotalTrial : m_nCurrentTrial + 1;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
+  const int begin = allTrials ? 0 : m_trials.current;
+  const int end = allTrials ? m_trials.slots.count() : m_trials.current + 1;
   if (begin < 0) return 0;
   for (int i = begin; i < end; ++i) {
     CMDTrialqv* trial = trialForPass(i);
@@ -139,66 +139,30 @@ int CMEGData2Process::checkInitChnlParam(CMDTrialqv* trial) {
   if (!trial) return 0;
   const int count = trial->getTotalChannel();
   if (count <= 0) return 0;
-  if (count == m_nChnlParamCount && m_pChnlGood && m_pChnlShow && m_pChnlSelect && m_pChnlFlag4) return 1;
-  // The new arrays are made first, so that a failed allocation leaves the flags as they were.
-  int* good = newArray<int>(count);
-  int* show = newArray<int>(count);
-  int* select = newArray<int>(count);
-  int* flag4 = newArray<int>(count);
-  if (!good || !show || !select || !flag4) {
-    delete[] good;
-    delete[] show;
-    delete[] select;
-    delete[] flag4;
-    return 0;
-  }
-  _cleanChnlParam();
-  std::fill(good, good + count, 1);
-  std::fill(show, show + count, 1);
-  std::fill(select, select + count, 0);
-  std::fill(flag4, flag4 + count, 0);
-  m_pChnlGood = good;
-  m_pChnlShow = show;
-  m_pChnlSelect = select;
-  m_pChnlFlag4 = flag4;
-  m_nChnlParamCount = count;
-  return 1;
+  return m_channelFlags.fit(count) ? 1 : 0;
 }
-
-namespace {
-bool flagAt(const int* flags, int count, int channel) {
-  return flags && channel >= 0 && channel < count && flags[channel] != 0;
-}
-int setFlagAt(int* flags, int count, int channel, int value) {
-  if (!flags || channel < 0 || channel >= count) return 0;
-  flags[channel] = value;
-  return 1;
-}
-}  // namespace
 
 bool CMEGData2Process::isGoodChnl4Alltrials(int channel) const {
-  return flagAt(m_pChnlGood, m_nChnlParamCount, channel);
+  return m_channelFlags.isSet(CChannelFlags::good, channel);
 }
 bool CMEGData2Process::isShowChnl4Alltrials(int channel) const {
-  return flagAt(m_pChnlShow, m_nChnlParamCount, channel);
+  return m_channelFlags.isSet(CChannelFlags::shown, channel);
 }
 bool CMEGData2Process::isSelectChnl4Alltrials(int channel) const {
-  return flagAt(m_pChnlSelect, m_nChnlParamCount, channel);
+  return m_channelFlags.isSet(CChannelFlags::selected, channel);
 }
 
 int CMEGData2Process::setGoodChnl4Alltrials(int channel, int value) {
-  return setFlagAt(m_pChnlGood, m_nChnlParamCount, channel, value);
+  return m_channelFlags.set(CChannelFlags::good, channel, value);
 }
 
 int CMEGData2Process::setShowChnl4Alltrials(int channel, int value) {
-  return setFlagAt(m_pChnlShow, m_nChnlParamCount, channel, value);
+  return m_channelFlags.set(CChannelFlags::shown, channel, value);
 }
 
 int CMEGData2Process::setSelectChnl4Alltrials(int channel, int value, bool allTrials) {
-  if (!allTrials) return setFlagAt(m_pChnlSelect, m_nChnlParamCount, channel, value);
-  if (!m_pChnlSelect || m_nChnlParamCount <= 0) return 0;
-  std::fill(m_pChnlSelect, m_pChnlSelect + m_nChnlParamCount, value);
-  return 1;
+  if (!allTrials) return m_channelFlags.set(CChannelFlags::selected, channel, value);
+  return m_channelFlags.setAll(CChannelFlags::selected, value);
 }
 
 int CMEGData2Process::setMEGSensorShow(bool show, int channel, int, bool) {
@@ -206,7 +170,7 @@ int CMEGData2Process::setMEGSensorShow(bool show, int channel, int, bool) {
 }
 
 int CMEGData2Process::setChannelGood4Name(CString name, bool good, int trial, bool) {
-  if (trial < -1 || trial >= m_nTotalTrial) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count()) return 0;
   CMDTrialqv* loaded = trialForPass(trial);
   if (!loaded || !checkInitChnlParam(loaded)) return 0;
   for (int i = 0; i < loaded->getTotalChannel(); ++i) {
@@ -220,8 +184,8 @@ int CMEGData2Process::setChannelGood4Name(CString name, bool good, int trial, bo
 
 int CMEGData2Process::setFilterDcLtSettingqv(const CFilterDcLtSettingqv* setting) {
   if (!setting) return 1;
-  m_filterSetting = *setting;
-  ++m_nFilterSettingCount;
+  m_filters.setting = *setting;
+  ++m_filters.settingInstalls;
   return 1;
 }
 
@@ -229,8 +193,8 @@ int CMEGData2Process::getFilterRange(double& low, double& high) {
   const double half = getSampleRate() / 2.0;
   low = 0.0;
   high = half;
-  if (m_nFilterSettingCount <= 0) return 1;
-  const CFilterDcLtSettingqv& s = m_filterSetting;
+  if (m_filters.settingInstalls <= 0) return 1;
+  const CFilterDcLtSettingqv& s = m_filters.setting;
   if (s.highPassOn)
     low = s.highPassHz;
   else if (s.bandPassOn)
@@ -334,8 +298,8 @@ int CMEGData2Process::setResampleParameter(bool average, INT64 factor) {
   if (factor < 1) return 1;
   ensureSourceTiming();
   const INT64 current = currentFactor();
-  for (int i = 0; i < m_mkTrig.getTotalMarkqv(); ++i) {
-    CMarkerDataqv* cls = m_mkTrig.markerAt(i);
+  for (int i = 0; i < m_markers.triggers.getTotalMarkqv(); ++i) {
+    CMarkerDataqv* cls = m_markers.triggers.markerAt(i);
     if (!cls) continue;
     // The four sample counts: kept in their source form the first time they are re-sampled.
     INT64* counts[4] = {&cls->m_nPreRangeCentre, &cls->m_nPreRangeDeviation, &cls->m_nPostRangeCentre,
@@ -433,9 +397,9 @@ int CMEGData2Process::timingAfterRebuild(const CMDTrialqv* trial) {
 
 int CMEGData2Process::prepareRawData4DcOffFiltDatset(CMDTrialqv* trial, int index) {
   if (!trial) {
-    if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
-    if (index == -1) index = m_nCurrentTrial;
-    if (index < 0 || index >= m_nTotalTrial) return 0;
+    if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
+    if (index == -1) index = m_trials.current;
+    if (index < 0 || index >= m_trials.slots.count()) return 0;
     trial = trialForPass(index);
     if (!trial || trial->getTotalChannel() <= 0) return 0;
   }
@@ -445,7 +409,7 @@ int CMEGData2Process::prepareRawData4DcOffFiltDatset(CMDTrialqv* trial, int inde
 
 // ---- Segments ------------------------------------------------------------------------------
 
-CMarkerDataqv* CMEGData2Process::segmentSelection() { return m_mkSelect4Move.getMarker(0, false); }
+CMarkerDataqv* CMEGData2Process::segmentSelection() { return m_markers.selectedSegments.getMarker(0, false); }
 
 int CMEGData2Process::addSegment4Cut(INT64 first, INT64 last) {
   CMarkerDataqv* cls = segmentSelection();
@@ -455,7 +419,7 @@ int CMEGData2Process::addSegment4Cut(INT64 first, INT64 last) {
       AfxMessageBox(kNotEnoughMemory);
       return 0;
     }
-    m_mkSelect4Move.addMarker(cls);
+    m_markers.selectedSegments.addMarker(cls);
   }
   const double rate = getSampleRate();
   // Ranges marked at another rate lie at other positions, whichever way the rate moved.
@@ -475,7 +439,7 @@ int CMEGData2Process::addSegment4Cut(INT64 first, INT64 last) {
   cls->m_dSampleRate = rate;
   CMDTrialqv* trial = getCurrentTrialPt();
   const int channel = trial ? trial->getCurntChnlIndx() : -1;
-  return cls->addClassifyTrial(m_nCurrentTrial, channel, first, end, rate, getPreTrigMsc()) >= 0 ? 1 : 0;
+  return cls->addClassifyTrial(m_trials.current, channel, first, end, rate, getPreTrigMsc()) >= 0 ? 1 : 0;
 }
 
 void CMEGData2Process::blankSegments(CMDTrialqv* trial, const CMarkerDataqv* selection, int mode) {
@@ -496,7 +460,7 @@ void CMEGData2Process::blankSegments(CMDTrialqv* trial, const CMarkerDataqv* sel
 }
 
 int CMEGData2Process::segmentRemove(int allTrials, int mode) {
-  if (mode == -1) mode = m_nSegmentRemoveMode;
+  if (mode == -1) mode = m_processing.removalMode;
   const CMarkerDataqv* selection = segmentSelection();
   if (!selection) return 0;
   const int done = forTrials(allTrials != 0, [&](CMDTrialqv* trial) {
@@ -504,16 +468,16 @@ int CMEGData2Process::segmentRemove(int allTrials, int mode) {
     return 1;
   });
   if (!done) return 0;
-  m_nSegmentRemoved = 1;
-  m_nSegmentRemoveMode = mode;
+  m_processing.segmentsRemoved = 1;
+  m_processing.removalMode = mode;
   return 1;
 }
 
 int CMEGData2Process::segmentRemov4DcOffFilt(CMDTrialqv* trial) {
-  if (!m_nSegmentRemoved) return 1;
+  if (!m_processing.segmentsRemoved) return 1;
   const CMarkerDataqv* selection = segmentSelection();
   if (!trial || !selection) return 0;
-  blankSegments(trial, selection, m_nSegmentRemoveMode);
+  blankSegments(trial, selection, m_processing.removalMode);
   return 1;
 }
 
@@ -574,8 +538,8 @@ int CMEGData2Process::segmentCut(int allTrials) {
 
   // A mark moves earlier by the samples cut before it; a mark inside a cut lands on the first
   // sample kept after it.
-  for (int i = 0; i < m_mkTrig.getTotalMarkqv(); ++i) {
-    CMarkerDataqv* cls = m_mkTrig.markerAt(i);
+  for (int i = 0; i < m_markers.triggers.getTotalMarkqv(); ++i) {
+    CMarkerDataqv* cls = m_markers.triggers.markerAt(i);
     if (!cls) continue;
     keepSourceMarks(cls);
     for (INT_PTR k = 0; k < cls->m_arrMarkPts.GetSize(); ++k) {
@@ -683,19 +647,19 @@ int eachTrial(int total, int trial, bool allTrials, Get get, Call call) {
 
 int CMEGData2Process::setEEG_electrodes(CEEGelectrodeqv* electrodes, int trial, bool allTrials) {
   return eachTrial(
-      m_nTotalTrial, trial, allTrials, [this](int i) { return trialForPass(i); },
+      m_trials.slots.count(), trial, allTrials, [this](int i) { return trialForPass(i); },
       [electrodes](CMDTrialqv* t) { return t->setEEG_electrodes(electrodes); });
 }
 
 int CMEGData2Process::setEEG_electrodesPositionMeg(CPtrArray* positions, int trial, bool allTrials) {
   return eachTrial(
-      m_nTotalTrial, trial, allTrials, [this](int i) { return trialForPass(i); },
+      m_trials.slots.count(), trial, allTrials, [this](int i) { return trialForPass(i); },
       [positions](CMDTrialqv* t) { return t->setEEG_electrodesPositionMe(positions); });
 }
 
 int CMEGData2Process::setEEG_electrodesPositionPohemus(int id, double x, double y, double z, int trial,
                                                        bool allTrials) {
   return eachTrial(
-      m_nTotalTrial, trial, allTrials, [this](int i) { return trialForPass(i); },
+      m_trials.slots.count(), trial, allTrials, [this](int i) { return trialForPass(i); },
       [=](CMDTrialqv* t) { return t->setEEG_electrodesPositionPohemus(id, x, y, z); });
 }

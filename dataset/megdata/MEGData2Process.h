@@ -41,7 +41,7 @@ class CMEGData2Process : public CMEGData1Localization02Eeg {
 
   // ---- Filter settings ----
 
-  CFilterDcLtSettingqv* getFilterDcLtSettingqv() { return &m_filterSetting; }
+  CFilterDcLtSettingqv* getFilterDcLtSettingqv() { return &m_filters.setting; }
   // Copies the setting in and counts the installation; a null pointer changes nothing. 1.
   int setFilterDcLtSettingqv(const CFilterDcLtSettingqv* setting);
   // The pass band of the installed setting; 0 to half the sample rate without one. 1.

@@ -166,14 +166,14 @@ double CMEGData3Spctm::latencyMs4Sample(INT64 position) {
 
 template <class Work>
 int CMEGData3Spctm::onLoadedTrials(bool all, int trial, Work work) {
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
   if (all) {
-    for (int i = 0; i < m_nTotalTrial; ++i) {
-      if (m_ppTrials[i]) work(m_ppTrials[i]);
+    for (int i = 0; i < m_trials.slots.count(); ++i) {
+      if (m_trials.slots.at(i)) work(m_trials.slots.at(i));
     }
     return 1;
   }
-  if (trial == -1) trial = m_nCurrentTrial;
+  if (trial == -1) trial = m_trials.current;
   CMDTrialqv* loaded = getMDTrial(trial);
   return loaded ? work(loaded) : 0;
 }
@@ -188,11 +188,11 @@ int CMEGData3Spctm::_cleanSpctmDatasetData(bool all, int trial) {
 
 int CMEGData3Spctm::checkSpctmTF(INT64, INT64& maxTime, INT64& maxFreq, bool all) {
   maxTime = maxFreq = 0;
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
   INT64 minTime = 0, minFreq = 0;
   bool first = true;
   const int begin = all ? 0 : -1;
-  const int end = all ? m_nTotalTrial : 0;
+  const int end = all ? m_trials.slots.count() : 0;
   for (int i = begin; i < end; ++i) {
     CMDTrialqv* trial = trialForPass(i);
     if (!trial) continue;
@@ -218,8 +218,8 @@ int CMEGData3Spctm::checkSpctmTF(INT64, INT64& maxTime, INT64& maxFreq, bool all
 }
 
 CFreqDatasetFaceqv* CMEGData3Spctm::getFreqDatasetFace(bool create) {
-  if (create && !m_pFreqDatasetFace) m_pFreqDatasetFace = new (std::nothrow) CFreqDatasetFaceqv;
-  return m_pFreqDatasetFace;
+  if (create && !m_frequencyFace) m_frequencyFace.reset(new (std::nothrow) CFreqDatasetFaceqv);
+  return m_frequencyFace.get();
 }
 
 CMDTrialqv* CMEGData3Spctm::currentTrialWithChannels() {
@@ -296,8 +296,8 @@ int CMEGData3Spctm::getSpctmRangeDataset(double& minimum, double& maximum, doubl
   minimum = maximum = mean = 0;
   int contributed = 0;
   double total = 0;
-  for (int i = 0; m_ppTrials && i < m_nTotalTrial; ++i) {
-    CMDTrialqv* trial = m_ppTrials[i];
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    CMDTrialqv* trial = m_trials.slots.at(i);
     if (!trial) continue;
     double mn = 0, mx = 0, avg = 0;
     // A trial without spectra of the class gives only its preset range, which is no range.
@@ -342,16 +342,16 @@ bool CMEGData4SpctmProcess::channelQualifies(CMDTrialqv* trial, int index, bool 
 }
 
 CMDTrialqv* CMEGData4SpctmProcess::singleTrial(int trial) {
-  if (!m_ppTrials || m_nTotalTrial <= 0) return nullptr;
-  if (trial == -1) trial = m_nCurrentTrial;
-  if (trial < 0 || trial >= m_nTotalTrial) return nullptr;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return nullptr;
+  if (trial == -1) trial = m_trials.current;
+  if (trial < 0 || trial >= m_trials.slots.count()) return nullptr;
   return trialForPass(trial);
 }
 
 template <class Work>
 int CMEGData4SpctmProcess::onEveryTrial(Work work) {
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
-  for (int i = 0; i < m_nTotalTrial; ++i) {
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
     if (CMDTrialqv* trial = trialForPass(i)) work(trial);
   }
   return 1;
@@ -599,7 +599,7 @@ int CMEGData4SpctmProcess::transformSpctm2log(int trial, int cls, bool kind, int
 }
 
 int CMEGData4SpctmProcess::findSpctmPeaks(int, double, int, int cls) {
-  if (!m_ppTrials || m_nTotalTrial <= 0) return 0;
+  if (!m_trials.slots.exist() || m_trials.slots.count() <= 0) return 0;
   CMDTrialqv* trial = getTrialqv(-1);
   return trial && trial->getSpctmTrial(false, cls) ? 1 : 0;
 }

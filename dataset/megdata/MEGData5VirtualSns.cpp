@@ -9,17 +9,17 @@
 
 CMEGData5VirtualSns::~CMEGData5VirtualSns() = default;
 
-CVirtSnsPOXlistqv* CMEGData5VirtualSns::listOf(CVirtSnsPOXlistqv*& slot, int create) {
-  if (!slot && create) slot = new (std::nothrow) CVirtSnsPOXlistqv;
-  return slot;
+CVirtSnsPOXlistqv* CMEGData5VirtualSns::listOf(std::unique_ptr<CVirtSnsPOXlistqv>& slot, int create) {
+  if (!slot && create) slot.reset(new (std::nothrow) CVirtSnsPOXlistqv);
+  return slot.get();
 }
 
 CVirtSnsPOXlistqv* CMEGData5VirtualSns::getVirtSnsPOXlist4Wave(int create) {
-  return listOf(m_pVirtSnsPoxWave, create);
+  return listOf(m_virtualWaveSensors, create);
 }
 
 CVirtSnsPOXlistqv* CMEGData5VirtualSns::getVirtSnsPOXlist4Spctm(int create) {
-  return listOf(m_pVirtSnsPoxSpctm, create);
+  return listOf(m_virtualSpectrumSensors, create);
 }
 
 double CMEGData5VirtualSns::getLatencyMs4VirtSpctmTimePt(INT64) {

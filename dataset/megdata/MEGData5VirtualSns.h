@@ -5,6 +5,8 @@
 #include "afx/Types.h"
 #include "dataset/megdata/MEGData3Spctm.h"
 
+#include <memory>
+
 class CVirtSnsPOXlistqv;
 
 // Virtual-sensor lists of the dataset.
@@ -27,5 +29,5 @@ class CMEGData5VirtualSns : public CMEGData4SpctmProcess {
   int getVirtSpctmSelectTime2LatencyMsec(double& from, double& to);
 
  private:
-  static CVirtSnsPOXlistqv* listOf(CVirtSnsPOXlistqv*& slot, int create);
+  static CVirtSnsPOXlistqv* listOf(std::unique_ptr<CVirtSnsPOXlistqv>& slot, int create);
 };

@@ -50,18 +50,26 @@ CMEGData6Classify::~CMEGData6Classify() = default;
 
 CMarkerManagerqv* CMEGData6Classify::getShowMarkLineManager(int type) {
   if (type == -1)
-    type = m_nMarkLineType;
+    type = m_display.waves.markLineType;
   else
-    m_nMarkLineType = type;
+    m_display.waves.markLineType = type;
   switch (type) {
-    case markLineTrig: return &m_mkTrig;
-    case markLineMarker: return &m_mkMarker;
-    case markLineSegment: return &m_mkSegment;
-    case markLineClass: return &m_mkClass;
-    case markLineThreshold: return &m_mkThreshold;
-    case markLinePattern: return &m_mkPattern;
-    case markLineSelect4Move: return &m_mkSelect4Move;
-    case markLineAi: return &m_mkAiMark;
+    case markLineTrig:
+      return &m_markers.triggers;
+    case markLineMarker:
+      return &m_markers.markers;
+    case markLineSegment:
+      return &m_markers.segments;
+    case markLineClass:
+      return &m_markers.classes;
+    case markLineThreshold:
+      return &m_markers.thresholdMarks;
+    case markLinePattern:
+      return &m_markers.patternMarks;
+    case markLineSelect4Move:
+      return &m_markers.selectedSegments;
+    case markLineAi:
+      return &m_markers.aiMarks;
     default: break;
   }
   AfxMessageBox("Wrong Mark Line type!?");
@@ -141,11 +149,11 @@ bool CMEGData6Classify::mayScanTrials(const char* averagedQuestion) {
 
 int CMEGData6Classify::runTrigCheck(const CheckKind& kind, bool rescan) {
   if (!mayScanTrials(kind.averagedQuestion)) return 0;
-  if (!rescan && m_mkTrig.getTotalMarkqv() > 0) return m_mkTrig.getTotalMarkqv();
+  if (!rescan && m_markers.triggers.getTotalMarkqv() > 0) return m_markers.triggers.getTotalMarkqv();
 
   CMarkerManagerqv receiver;
-  if (AfxMessageBox("Would you like to delete the old triggers?", MB_YESNO) == IDYES) m_mkTrig.cleanMarks();
-  TrigScanParam* param = &m_mkTrig.m_trigScanParam;
+  if (AfxMessageBox("Would you like to delete the old triggers?", MB_YESNO) == IDYES) m_markers.triggers.cleanMarks();
+  TrigScanParam* param = &m_markers.triggers.m_trigScanParam;
   {
     // The dialog sets the scan parameters (threshold, prefix, mode) before the scan; the
     // template class itself is not kept.
@@ -173,7 +181,7 @@ int CMEGData6Classify::runTrigCheck(const CheckKind& kind, bool rescan) {
     for (int i = 0; i < receiver.getTotalMarkqv(); ++i) {
       CMarkerDataqv* scanned = receiver.markerAt(i);
       if (!scanned) continue;
-      if (CMarkerDataqv* found = m_mkTrig.findMatchMarkerData(scanned)) {
+      if (CMarkerDataqv* found = m_markers.triggers.findMatchMarkerData(scanned)) {
         // Another event of a known value: its point moves over to the known class.
         if (scanned->getTotalTrgMrkPts() == 0) continue;
         MarkTrigClass* point = scanned->pointAt(0);
@@ -215,7 +223,7 @@ int CMEGData6Classify::runTrigCheck(const CheckKind& kind, bool rescan) {
         CMarkerManagerqv::setupTrgClsMks(*cls, param);
       else
         CMarkerManagerqv::setupTrgClsMks1(cls);
-      m_mkTrig.addMarker(cls);
+      m_markers.triggers.addMarker(cls);
     }
   }
   return 1;
@@ -253,7 +261,7 @@ int CMEGData6Classify::scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, 
                                  ScanPrep prep) {
   if (!trial) trial = getTrialqv(-1);
   if (!trial || trial->getTotalChannel() <= 0) return 0;
-  if (!param) param = &m_mkTrig.m_trigScanParam;
+  if (!param) param = &m_markers.triggers.m_trigScanParam;
   const INT64 n = trial->getTotalSample(-1);
   const double rate = checkedRate();
   const double threshold = param->dThreshold;
@@ -313,17 +321,17 @@ int CMEGData6Classify::scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, 
 // ---- Recorded triggers ---------------------------------------------------------------------
 
 int CMEGData6Classify::setTrig2Record() {
-  if (m_mkTrig.getTotalMarkqv() <= 0) return 0;
-  m_mkTrigRecord = m_mkTrig;
+  if (m_markers.triggers.getTotalMarkqv() <= 0) return 0;
+  m_markers.recordedTriggers = m_markers.triggers;
   return 1;
 }
 
 int CMEGData6Classify::reloadTrigRecord() {
-  if (m_mkTrigRecord.getTotalMarkqv() <= 0) {
+  if (m_markers.recordedTriggers.getTotalMarkqv() <= 0) {
     AfxMessageBox("No recorded triggers can be found!");
     return 0;
   }
-  m_mkTrig = m_mkTrigRecord;
+  m_markers.triggers = m_markers.recordedTriggers;
   return 1;
 }
 
@@ -345,7 +353,7 @@ CString CMEGData6Classify::getTrialTrigInfoStd() {
   __int64 total = 0;
   for (int t = 0; t < trials; ++t) {
     __int64 count = 0;
-    rows += m_mkTrig.getTrialAllTrigInfoStd(t, count);
+    rows += m_markers.triggers.getTrialAllTrigInfoStd(t, count);
     if (count > most) most = count;
     total += count;
   }
@@ -369,7 +377,7 @@ CString CMEGData6Classify::getTrialTrigInfoPro() {
   __int64 total = 0;
   for (int t = 0; t < trials; ++t) {
     __int64 count = 0;
-    rows += m_mkTrig.getTrialAllTrigInfoPro(t, count);
+    rows += m_markers.triggers.getTrialAllTrigInfoPro(t, count);
     total += count;
   }
   CString title;
@@ -385,8 +393,8 @@ int CMEGData6Classify::addTrialBadSegment(int trial, double startMs, double endM
   const int trials = getTotalTrial();
   if (trial == -1) {
     // Without a current trial the first one is taken.
-    if (m_nCurrentTrial < 0 && trials > 0) m_nCurrentTrial = 0;
-    trial = m_nCurrentTrial;
+    if (m_trials.current < 0 && trials > 0) m_trials.current = 0;
+    trial = m_trials.current;
   }
   if (trial < 0 || trials <= 0) return 0;
   if (!openTrial(trial < trials ? trial : trials - 1)) return 0;
@@ -397,7 +405,7 @@ int CMEGData6Classify::addTrialBadSegment(double startMs, double endMs) {
   const double rate = checkedRate();
   auto* point = new (std::nothrow) MarkTrigClass;
   if (!point) return 0;
-  CMarkerDataqv* segments = m_mkSegment.getTotalMarkqv() > 0 ? m_mkSegment.markerAt(0) : nullptr;
+  CMarkerDataqv* segments = m_markers.segments.getTotalMarkqv() > 0 ? m_markers.segments.markerAt(0) : nullptr;
   CMarkerDataqv* made = nullptr;
   if (!segments) {
     made = new (std::nothrow) CMarkerDataqv;
@@ -408,15 +416,15 @@ int CMEGData6Classify::addTrialBadSegment(double startMs, double endMs) {
     made->m_nSubType = 302;
     segments = made;
   }
-  point->trial = m_nCurrentTrial;
+  point->trial = m_trials.current;
   point->timeBegin = startMs;
   point->timeEnd = endMs;
   point->ptBegin = static_cast<INT64>(startMs * rate / 1000.0);
   point->ptEnd = static_cast<INT64>(endMs * rate / 1000.0);
   segments->m_arrMarkPts.Add(point);
   if (made) {
-    m_mkSegment.m_strDescription = "Bad_segment";
-    m_mkSegment.addMarker(made);
+    m_markers.segments.m_strDescription = "Bad_segment";
+    m_markers.segments.addMarker(made);
   }
   return 1;
 }
@@ -469,7 +477,7 @@ INT64 firstChannelLength(const CMDTrialqv* trial) {
 int CMEGData6Classify::findPeakChnl_RID(INT64 first, INT64 last, bool, bool shownOnly) {
   CMDTrialqv* trial = getTrialqv(-1);
   if (!trial) return 0;
-  peakRange(first, last, m_nSelectFirst, m_nSelectLast, firstChannelLength(trial));
+  peakRange(first, last, m_processing.selectFirst, m_processing.selectLast, firstChannelLength(trial));
   const int peak = findPeak(trial, first, last + 1, shownOnly);
   if (peak < 0) return -1;
   trial->setCurrentChannel(peak);
@@ -479,7 +487,7 @@ int CMEGData6Classify::findPeakChnl_RID(INT64 first, INT64 last, bool, bool show
 CString CMEGData6Classify::findPeakChnl_RN(INT64 first, INT64 last, bool setCurrent, bool shownOnly) {
   CMDTrialqv* trial = getTrialqv(-1);
   if (!trial) return CString("Unknown Trial");
-  peakRange(first, last, m_nSelectFirst, m_nSelectLast, firstChannelLength(trial));
+  peakRange(first, last, m_processing.selectFirst, m_processing.selectLast, firstChannelLength(trial));
   const int peak = findPeak(trial, first, last, shownOnly);
   if (peak < 0) return CString("Unknown");
   if (setCurrent) trial->setCurrentChannel(peak);
@@ -488,7 +496,7 @@ CString CMEGData6Classify::findPeakChnl_RN(INT64 first, INT64 last, bool setCurr
 }
 
 int CMEGData6Classify::getChannelType(unsigned& type, bool& flag, int channel, int trial) {
-  if (trial == -1) trial = m_nCurrentTrial;
+  if (trial == -1) trial = m_trials.current;
   if (trial < 0 || trial >= getTotalTrial()) return 0;
   const CMDTrialqv* loaded = getMDTrial(trial);
   if (!loaded) return 0;
@@ -496,8 +504,8 @@ int CMEGData6Classify::getChannelType(unsigned& type, bool& flag, int channel, i
   const CMDChannelqv* ch = loaded->getChannel(channel);
   if (!ch) return 0;
   type = static_cast<unsigned>(ch->getChannelType());
-  if (channel < 0 || channel >= m_nChnlParamCount || !m_pChnlShow) return 0;
-  flag = m_pChnlShow[channel] != 0;
+  if (channel < 0 || channel >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown)) return 0;
+  flag = m_channelFlags.isSet(CChannelFlags::shown, channel);
   return 1;
 }
 

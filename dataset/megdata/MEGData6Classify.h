@@ -34,14 +34,16 @@ class CMEGData6Classify : public CMEGData5VirtualSns {
 
   // ---- The managers; never null ----
 
-  CMarkerManagerqv* getTrigManager() { return &m_mkTrig; }
-  CMarkerManagerqv* getMarkerManager() { return &m_mkMarker; }
-  CMarkerManagerqv* getSegmentManager() { return &m_mkSegment; }
-  CMarkerManagerqv* getClassManager() { return &m_mkClass; }
-  CMarkerManagerqv* getThreshodMkManager() { return &m_mkThreshold; }
-  CMarkerManagerqv* getPatternMkManager() { return &m_mkPattern; }
-  CMarkerManagerqv* getAiMarkWave2Disease() { return &m_mkAiMark; }
-  CMarkerManagerqv* getMkManagerSelect4Move() { return &m_mkSelect4Move; }
+  CMarkerManagerqv* getTrigManager() { return &m_markers.triggers; }
+  // The copy of the triggers that setTrig2Record takes.
+  CMarkerManagerqv* getTrigRecordManager() { return &m_markers.recordedTriggers; }
+  CMarkerManagerqv* getMarkerManager() { return &m_markers.markers; }
+  CMarkerManagerqv* getSegmentManager() { return &m_markers.segments; }
+  CMarkerManagerqv* getClassManager() { return &m_markers.classes; }
+  CMarkerManagerqv* getThreshodMkManager() { return &m_markers.thresholdMarks; }
+  CMarkerManagerqv* getPatternMkManager() { return &m_markers.patternMarks; }
+  CMarkerManagerqv* getAiMarkWave2Disease() { return &m_markers.aiMarks; }
+  CMarkerManagerqv* getMkManagerSelect4Move() { return &m_markers.selectedSegments; }
   // The manager of a mark-line type; -1 takes the current type, any other value becomes the
   // current type (also one without a manager, which shows "Wrong Mark Line type!?" and gives null).
   CMarkerManagerqv* getShowMarkLineManager(int type);

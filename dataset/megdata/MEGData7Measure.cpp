@@ -33,10 +33,10 @@ INT64 CMEGData7Measure::getMeasurementParam1ChnlSD(int channel, INT64 first, INT
 }
 
 CString CMEGData7Measure::currentTrialProblem() {
-  if (!m_ppTrials) return CString("Empty");
-  if (m_nTotalTrial <= 0) return CString("Non");
-  if (m_nCurrentTrial < 0) m_nCurrentTrial = 0;
-  if (!openTrial(m_nCurrentTrial)) return CString("Open Trial error");
+  if (!m_trials.slots.exist()) return CString("Empty");
+  if (m_trials.slots.count() <= 0) return CString("Non");
+  if (m_trials.current < 0) m_trials.current = 0;
+  if (!openTrial(m_trials.current)) return CString("Open Trial error");
   if (!getCurrentTrialPt()) return CString("Error");
   return CString();
 }
@@ -51,7 +51,7 @@ CString CMEGData7Measure::getMeasurementResults1ChnlSD() {
   double min = 0, mean = 0, max = 0, rms = 0, sd = 0, meanPlus2Sd = 0;
   getMeasurementParam1ChnlSD(channel, first, last, min, mean, max, rms, sd, meanPlus2Sd);
   CString text;
-  text.Format(" %s %d %d %I64d %I64d %f %f", m_strSessionName, m_nCurrentTrial, channel, first, last,
+  text.Format(" %s %d %d %I64d %I64d %f %f", m_files.sessionName, m_trials.current, channel, first, last,
               latencyMs(first), latencyMs(last));
   text.AppendFormat(" %f %f %f %f %f %f ", min, mean, max, rms, sd, meanPlus2Sd);
   text += "name trial, Channel,SelectB, SelectE, LatencyB(ms), LatencyB(ms), Minimum, Mean, Max, RMS, SD, "
@@ -136,7 +136,7 @@ CString CMEGData7Measure::getMeasurementResultsX() {
   INT64 first = 0, last = 0;
   getSelect(first, last);
   CString text;
-  text.Format(" %s      %d      %I64d      %f      ", m_strSessionName, m_nCurrentTrial, first, latencyMs(first));
+  text.Format(" %s      %d      %I64d      %f      ", m_files.sessionName, m_trials.current, first, latencyMs(first));
   text += getMeasurementResultsT();
   text += "\n";
   return text;
@@ -195,7 +195,7 @@ int CMEGData7Measure::changeChannelOrderID(int from, int to, int move, int allTr
     return trial && reorder(trial) != 0 ? 1 : 0;
   }
   int result = 1;
-  for (int i = 0; m_ppTrials && i < m_nTotalTrial; ++i) {
+  for (int i = 0; m_trials.slots.exist() && i < m_trials.slots.count(); ++i) {
     CMDTrialqv* trial = trialForPass(i);
     if (!trial || trial->getTotalChannel() <= 0) continue;
     const int done = reorder(trial);

@@ -83,7 +83,7 @@ bool invalidateViewer(CWnd* window, bool erase, bool visibleOnly) {
 
 }  // namespace
 
-CMEGData8Show::CMEGData8Show() { m_strSessionName = "Unknown"; }
+CMEGData8Show::CMEGData8Show() { m_files.sessionName = "Unknown"; }
 
 CMEGData8Show::~CMEGData8Show() = default;
 
@@ -123,7 +123,7 @@ double* CMEGData8Show::getChnlSpctmData(int channel, bool shownOnly, int spectru
 
 CString CMEGData8Show::getLongestChannelName() {
   CString longest("Non");
-  CMDTrialqv* trial = m_nTotalTrial > 0 ? loadedTrial(-1) : nullptr;
+  CMDTrialqv* trial = m_trials.slots.count() > 0 ? loadedTrial(-1) : nullptr;
   if (!trial) return longest;
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
@@ -189,8 +189,8 @@ int CMEGData8Show::setShowGroup4WordEeg(CString, int kind) {
 }
 
 int CMEGData8Show::setShowGroup4WordTrial(CString word, int trial, bool) {
-  if (trial == -1) trial = m_nCurrentTrial;
-  if (m_nTotalTrial <= 0 || trial < 0 || trial >= m_nTotalTrial) return 0;
+  if (trial == -1) trial = m_trials.current;
+  if (m_trials.slots.count() <= 0 || trial < 0 || trial >= m_trials.slots.count()) return 0;
   return setShowGroup4Word(word);
 }
 
@@ -220,19 +220,19 @@ CMDChannelqv* CMEGData8Show::zoomChannel(int channel) {
 
 double CMEGData8Show::getShowZoomChnl(int channel) {
   CMDChannelqv* ch = zoomChannel(channel);
-  return ch ? m_dShowZoom[zoomSlots4Type(ch->getChannelType()).get] : 1.0;
+  return ch ? m_display.waves.zoom[zoomSlots4Type(ch->getChannelType()).get] : 1.0;
 }
 
 double CMEGData8Show::getShowScaleChnl(int channel) {
   CMDChannelqv* ch = zoomChannel(channel);
-  return ch ? m_dShowZoom[zoomSlots4Type(ch->getChannelType()).get] * ch->getUnitFactor() : 1.0;
+  return ch ? m_display.waves.zoom[zoomSlots4Type(ch->getChannelType()).get] * ch->getUnitFactor() : 1.0;
 }
 
 int CMEGData8Show::setShowZoomChnl(int channel, double zoom) {
   CMDChannelqv* ch = zoomChannel(channel);
   if (!ch) return 0;
   const int slot = zoomSlots4Type(ch->getChannelType()).set;
-  if (slot >= 0) m_dShowZoom[slot] = zoom;
+  if (slot >= 0) m_display.waves.zoom[slot] = zoom;
   return 1;
 }
 
@@ -245,21 +245,22 @@ double CMEGData8Show::getShowZoomUsed() {
     CMDChannelqv* ch = trial->getChannel(i);
     if (!ch) continue;
     // A channel the shown flags do not cover counts as shown.
-    const bool shown = i >= m_nChnlParamCount || !m_pChnlShow || m_pChnlShow[i] != 0;
+    const bool shown = i >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown) ||
+                       m_channelFlags.isSet(CChannelFlags::shown, i);
     if (!shown) continue;
     const int t = ch->getChannelType();
-    if (t >= 100 && t <= 103) return m_dShowZoom[zoomMEGSensor];
+    if (t >= 100 && t <= 103) return m_display.waves.zoom[zoomMEGSensor];
     megRef = megRef || (t >= 10 && t <= 13);
     eegSensor = eegSensor || t == 302 || t == 303;
     eegRef = eegRef || t == 300;
     trig = trig || (t >= 600 && t <= 602);
     others = others || (t >= 400 && t <= 402);
   }
-  if (megRef) return m_dShowZoom[zoomMEGRef];
-  if (eegSensor) return m_dShowZoom[zoomEEGSensor];
-  if (eegRef) return m_dShowZoom[zoomEEGRef];
-  if (trig) return m_dShowZoom[zoomTrig];
-  if (others) return m_dShowZoom[zoomOthers];
+  if (megRef) return m_display.waves.zoom[zoomMEGRef];
+  if (eegSensor) return m_display.waves.zoom[zoomEEGSensor];
+  if (eegRef) return m_display.waves.zoom[zoomEEGRef];
+  if (trig) return m_display.waves.zoom[zoomTrig];
+  if (others) return m_display.waves.zoom[zoomOthers];
   return 1.0;
 }
 
@@ -267,43 +268,44 @@ int CMEGData8Show::zoomAllChnlShow(double factor) {
   if (factor == 0.0 || !std::isfinite(factor)) return 0;
   for (int slot : {zoomMEGSensor, zoomMEGRef, zoomEEGSensor, zoomEEGRef, zoomVirtual, zoomType902,
                    zoomType904, zoomTrig, zoomOthers})
-    m_dShowZoom[slot] *= factor;
+    m_display.waves.zoom[slot] *= factor;
   return 1;
 }
 
 int CMEGData8Show::setShowTimeScaleX(double scale) {
   if (scale == 0.0 || !std::isfinite(scale)) return 0;
-  m_dShowTimeScaleX = std::fabs(scale);
+  m_display.waves.timeScaleX = std::fabs(scale);
   return 1;
 }
 
 int CMEGData8Show::setShowVirtChnl(bool show) {
-  m_nShowVirtChnl = show ? 1 : 0;
+  m_display.waves.showVirtualChannels = show ? 1 : 0;
   return 1;
 }
 
 // ---- 2D colours ----
 
 int CMEGData8Show::pick2DColor(double value, bool electrode, bool pen, COLORREF& colour) const {
-  if (m_nShowMEGSensorActive == 0) return -1;
-  const double upper = electrode ? m_dElectrodeThresholdPos : m_dSensorThresholdPos;
-  const double upperStep = electrode ? m_dElectrodeColorStepPos : m_dSensorColorStepPos;
-  const double lower = electrode ? m_dElectrodeThresholdNeg : m_dSensorThresholdNeg;
-  const double lowerStep = electrode ? m_dElectrodeColorStepNeg : m_dSensorColorStepNeg;
+  if (m_display.sensors.showActiveSensors == 0) return -1;
+  const CColourScale& scale = electrode ? m_display.electrodes.colours2D : m_display.sensors.colours2D;
+  const double upper = scale.thresholdPositive;
+  const double upperStep = scale.stepPositive;
+  const double lower = scale.thresholdNegative;
+  const double lowerStep = scale.stepNegative;
   // A step of 0 gives an infinite distance (the last colour), never a division fault.
   if (value > upper) {
     const double d = value - upper;
     const double steps = pen ? d * upperStep : (upperStep == 0.0 ? kInfinite : d / upperStep);
-    colour = m_indexColor.colorRedYellow[colourIndex(steps)];
+    colour = m_indexColours.colorRedYellow[colourIndex(steps)];
     return 2;
   }
   if (value < lower) {
     const double d = lower - value;
     const double steps = pen ? d * lowerStep : (lowerStep == 0.0 ? kInfinite : std::fabs(d / lowerStep));
-    colour = m_indexColor.colorBlueCyan[colourIndex(steps)];
+    colour = m_indexColours.colorBlueCyan[colourIndex(steps)];
     return 1;
   }
-  colour = m_indexColor.colorRedYellow[0];
+  colour = m_indexColours.colorRedYellow[0];
   return 0;
 }
 
@@ -365,30 +367,30 @@ int CMEGData8Show::set2DElectrodeColorPen(CDC* dc, CPen* pen, double value) cons
 
 int CMEGData8Show::viewerAdd(CWnd* window) {
   std::lock_guard<std::mutex> lock(viewerMutex());
-  return addViewer(m_arrViewers, window);
+  return addViewer(m_viewers, window);
 }
 
 int CMEGData8Show::viewerRemove(CWnd* window, bool all) {
   std::lock_guard<std::mutex> lock(viewerMutex());
   if (all) {
-    m_arrViewers.RemoveAll();
+    m_viewers.RemoveAll();
     return 0;
   }
   bool found = false;
   // Every entry of the window goes, so that none is left to dangle once it is destroyed.
-  for (INT_PTR i = m_arrViewers.GetSize() - 1; window && i >= 0; --i) {
-    if (m_arrViewers[i] != window) continue;
-    m_arrViewers.RemoveAt(i);
+  for (INT_PTR i = m_viewers.GetSize() - 1; window && i >= 0; --i) {
+    if (m_viewers[i] != window) continue;
+    m_viewers.RemoveAt(i);
     found = true;
   }
-  return found ? static_cast<int>(m_arrViewers.GetSize()) : -1;
+  return found ? static_cast<int>(m_viewers.GetSize()) : -1;
 }
 
 int CMEGData8Show::viewerInvalidate(bool erase, CWnd* window, bool all) {
   std::lock_guard<std::mutex> lock(viewerMutex());
-  if (window) addViewer(m_arrViewers, window);
+  if (window) addViewer(m_viewers, window);
   if (!all) return window && invalidateViewer(window, erase, false) ? 1 : 0;
-  for (void* v : m_arrViewers)
+  for (void* v : m_viewers)
     if (v) invalidateViewer(static_cast<CWnd*>(v), erase, true);
-  return static_cast<int>(m_arrViewers.GetSize());
+  return static_cast<int>(m_viewers.GetSize());
 }

@@ -52,12 +52,12 @@ class CMEGData8Show : public CMEGData7Measure {
 
   // ---- Zoom and time scale ----
 
-  double getShowZoomMEGSensor() const { return m_dShowZoom[zoomMEGSensor]; }
-  double getShowZoomMEGRef() const { return m_dShowZoom[zoomMEGRef]; }
-  double getShowZoomEEGSensor() const { return m_dShowZoom[zoomEEGSensor]; }
-  double getShowZoomEEGRef() const { return m_dShowZoom[zoomEEGRef]; }
-  double getShowZoomTrig() const { return m_dShowZoom[zoomTrig]; }
-  double getShowZoomOthers() const { return m_dShowZoom[zoomOthers]; }
+  double getShowZoomMEGSensor() const { return m_display.waves.zoom[zoomMEGSensor]; }
+  double getShowZoomMEGRef() const { return m_display.waves.zoom[zoomMEGRef]; }
+  double getShowZoomEEGSensor() const { return m_display.waves.zoom[zoomEEGSensor]; }
+  double getShowZoomEEGRef() const { return m_display.waves.zoom[zoomEEGRef]; }
+  double getShowZoomTrig() const { return m_display.waves.zoom[zoomTrig]; }
+  double getShowZoomOthers() const { return m_display.waves.zoom[zoomOthers]; }
   int setShowZoomMEGSensor(double zoom) { return setZoomSlot(zoomMEGSensor, zoom); }
   int setShowZoomMEGRef(double zoom) { return setZoomSlot(zoomMEGRef, zoom); }
   int setShowZoomEEGSensor(double zoom) { return setZoomSlot(zoomEEGSensor, zoom); }
@@ -79,12 +79,19 @@ class CMEGData8Show : public CMEGData7Measure {
   // Multiplies every zoom but the source-analysis and type-420 ones by the factor; a factor
   // that is 0 or not finite would destroy them for good and is refused with 0.
   int zoomAllChnlShow(double factor);
-  double getShowTimeScaleX() const { return m_dShowTimeScaleX; }
+  double getShowTimeScaleX() const { return m_display.waves.timeScaleX; }
   // Stores the absolute value; 0 and non-finite values are refused with 0 (the scale divides
   // sample positions in the drawings).
   int setShowTimeScaleX(double scale);
-  bool getShowVirtChnl() const { return m_nShowVirtChnl != 0; }
+  bool getShowVirtChnl() const { return m_display.waves.showVirtualChannels != 0; }
   int setShowVirtChnl(bool show);
+  // Whether the waveforms draw and process only the channels good in all trials.
+  int getUseGoodChnlOnly() const { return m_display.waves.goodChannelsOnly; }
+  // The mark-line type the waveforms draw (see getShowMarkLineManager).
+  int getMarkLineType() const { return m_display.waves.markLineType; }
+  // Whether the fast-draw buffer is to be built again; the drawing clears it once it has.
+  int getFastDrawRebuild() const { return m_display.waves.rebuildFastDraw; }
+  void setFastDrawRebuild(int rebuild) { m_display.waves.rebuildFastDraw = rebuild; }
 
   // ---- 2D colours ----
 
@@ -109,6 +116,9 @@ class CMEGData8Show : public CMEGData7Measure {
 
   // ---- Viewers (windows not owned; a window removes itself before it is destroyed) ----
 
+  // The registered windows, normally added and removed by the operations below.
+  const CPtrArray& getViewers() const { return m_viewers; }
+  CPtrArray* getViewerArray() { return &m_viewers; }
   // 0 when the window is null or already registered; else the new number of viewers.
   int viewerAdd(CWnd* window);
   // all: empties the list, 0. Else the remaining number, or -1 when it was not registered.
@@ -120,7 +130,7 @@ class CMEGData8Show : public CMEGData7Measure {
 
  private:
   int setZoomSlot(int slot, double zoom) {
-    m_dShowZoom[slot] = zoom;
+    m_display.waves.zoom[slot] = zoom;
     return 1;
   }
   // The channel at index 0 .. count-1 of the current trial (getTrialqv(-1)); null without a

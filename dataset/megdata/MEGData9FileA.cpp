@@ -15,6 +15,7 @@
 #include <climits>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <system_error>
@@ -66,7 +67,7 @@ bool CMEGData9FileA00Basic::splitFolderTitle(const CString& path, CString& folde
 }
 
 CString CMEGData9FileA00Basic::uniqueTrialPath(const CString& wanted) const {
-  return CMDTrial9FileA::makeUniqueFilePath(wanted, [this](const CString& p) { return m_arrTrialPaths.contains(p); });
+  return CMDTrial9FileA::makeUniqueFilePath(wanted, [this](const CString& p) { return m_trials.paths.contains(p); });
 }
 
 int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool newFile) {
@@ -75,7 +76,7 @@ int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool n
   if (target.IsEmpty()) target = path;
   // A relative path would land in whatever the current directory is.
   if (!isAbsoluteNative(target)) return 0;
-  if (!trial->saveTrialData(target, m_pDocument, m_strDatasetFilePath, true)) return 0;
+  if (!trial->saveTrialData(target, m_files.document, m_files.datasetFilePath, true)) return 0;
   path = trial->trialFilePath;
   return 1;
 }
@@ -83,7 +84,7 @@ int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool n
 int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
   if (!trial) return 0;
   CString found = locateTrialFile(path);
-  if (found.IsEmpty() || !trial->openTrialData(found, m_pDocument, m_strDatasetFilePath)) return 0;
+  if (found.IsEmpty() || !trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
   path = trial->trialFilePath;
   return 1;
 }
@@ -91,39 +92,39 @@ int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
 bool CMEGData9FileA00Basic::writeNewTrialFile(CMDTrialqv* trial, const CString& wanted) {
   CString path = uniqueTrialPath(wanted);
   if (writeTrialAt(trial, path, true)) {
-    m_arrTrialPaths.Add(path);
+    m_trials.paths.Add(path);
     return true;
   }
   // The trial keeps the path it should have had, so the next save tries it again.
   trial->trialFilePath = path;
-  m_arrTrialPaths.Add(path);
+  m_trials.paths.Add(path);
   AfxMessageBox(kSaveError);
   return false;
 }
 
 int CMEGData9FileA00Basic::appendSlot(CMDTrialqv* trial) {
-  if (m_nTotalTrial < 0 || m_nTotalTrial == INT_MAX || !resizeTrialSlots(m_nTotalTrial + 1)) {
+  const int n = m_trials.slots.count();
+  if (n == INT_MAX || !m_trials.slots.resize(n + 1)) {
     AfxMessageBox(kNoMemorySlots);
     return 0;
   }
-  m_ppTrials[m_nTotalTrial] = trial;
-  m_nCurrentTrial = m_nTotalTrial;
-  ++m_nTotalTrial;
+  m_trials.slots.put(n, std::unique_ptr<CMDTrialqv>(trial));
+  m_trials.current = n;
   return 1;
 }
 
 int CMEGData9FileA00Basic::slotOf(const CMDTrialqv* trial) const {
-  if (!trial || !m_ppTrials) return -1;
-  for (int i = 0; i < m_nTotalTrial; ++i)
-    if (m_ppTrials[i] == trial) return i;
+  if (!trial || !m_trials.slots.exist()) return -1;
+  for (int i = 0; i < m_trials.slots.count(); ++i)
+    if (m_trials.slots.at(i) == trial) return i;
   return -1;
 }
 
 int CMEGData9FileA00Basic::saveAllTrialsExcept(CMDTrialqv* keep) {
   const int slot = slotOf(keep);
-  if (slot >= 0) m_ppTrials[slot] = nullptr;
+  std::unique_ptr<CMDTrialqv> kept = slot >= 0 ? m_trials.slots.take(slot) : nullptr;
   const int result = saveAllTrials();
-  if (slot >= 0) m_ppTrials[slot] = keep;
+  if (kept) m_trials.slots.put(slot, std::move(kept));
   return result;
 }
 
@@ -131,24 +132,24 @@ int CMEGData9FileA00Basic::saveAllTrialsExcept(CMDTrialqv* keep) {
 
 int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {
   if (!derive) {
-    m_pDocument = doc;
+    m_files.document = doc;
     return 1;
   }
-  if (doc) m_pDocument = doc;
+  if (doc) m_files.document = doc;
   CString folder, title;
-  if (m_pDocument && !m_pDocument->GetPathName().IsEmpty() &&
-      splitFolderTitle(m_pDocument->GetPathName(), folder, title)) {
-    m_strDocFileTitle = title;
-    m_strSessionName = title;
-    m_strTrialFolder = folder;
-    m_strDatasetFilePath = folder + title;
+  if (m_files.document && !m_files.document->GetPathName().IsEmpty() &&
+      splitFolderTitle(m_files.document->GetPathName(), folder, title)) {
+    m_files.documentTitle = title;
+    m_files.sessionName = title;
+    m_files.trialFolder = folder;
+    m_files.datasetFilePath = folder + title;
     return 1;
   }
   const CMDTrialqv* current = getCurrentTrialPt();
   if (current && !current->trialFilePath.IsEmpty()) {
     folder = CMDTrial9FileA::filePath2FileDirectory(current->trialFilePath);
     if (!folder.IsEmpty()) {
-      m_strTrialFolder = folder;
+      m_files.trialFolder = folder;
       return 1;
     }
   }
@@ -159,10 +160,10 @@ int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {
   if (dialog.DoModal() != IDOK) return 0;
   storeDialogFilterIndex() = dialog.m_ofn.nFilterIndex;
   if (!splitFolderTitle(dialog.GetPathName(), folder, title)) return 0;
-  m_strDocFileTitle = title;
-  m_strSessionName = title;
-  m_strTrialFolder = folder;
-  m_strDatasetFilePath = folder + title;
+  m_files.documentTitle = title;
+  m_files.sessionName = title;
+  m_files.trialFolder = folder;
+  m_files.datasetFilePath = folder + title;
   return 1;
 }
 
@@ -170,7 +171,7 @@ int CMEGData9FileA00Basic::checkFilePath(CArchive* archive) {
   if (!archive || !archive->GetFile()) return 0;
   const CString path = archive->GetFile()->GetFilePath();
   if (path.IsEmpty()) return 0;
-  m_strDatasetFilePath = path;
+  m_files.datasetFilePath = path;
   return 1;
 }
 
@@ -189,7 +190,7 @@ int CMEGData9FileA00Basic::setFilePathDirectory(const CString& path) {
     AfxMessageBox(text);
     return 0;
   }
-  m_strTrialFolder = folder;
+  m_files.trialFolder = folder;
   return 1;
 }
 
@@ -197,16 +198,16 @@ int CMEGData9FileA00Basic::setFilePathDirectory(const CString& path) {
 
 int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
   if (!trial || slotOf(trial) >= 0) return 0;
-  if (m_pDocument) setDocument(m_pDocument, true);
+  if (m_files.document) setDocument(m_files.document, true);
   saveAllTrials();
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (!appendSlot(trial)) return 0;
   trial->virtualTrial = isVirtual;
   trial->trialOrigin = isVirtual ? 2 : 1;
   trial->trialIndex = n;
   trial->trialName.Format("ImportTrial%d", n);
   CString wanted;
-  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
   return 1;
 }
@@ -214,10 +215,10 @@ int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
 int CMEGData9FileA00Basic::addTrialSave(CMDTrialqv* trial, CString path, int save) {
   if (!trial || slotOf(trial) >= 0) return 0;
   saveAllTrials();
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (save && path.IsEmpty()) {
-    if (m_pDocument) setDocument(m_pDocument, true);
-    path.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+    if (m_files.document) setDocument(m_files.document, true);
+    path.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
     trial->trialName.Format("ImportTrial%d", n);
   }
   if (!appendSlot(trial)) return 0;
@@ -227,56 +228,45 @@ int CMEGData9FileA00Basic::addTrialSave(CMDTrialqv* trial, CString path, int sav
 }
 
 int CMEGData9FileA00Basic::deleteTrial(int trial) {
-  if (m_nTotalTrial <= 0 || !m_ppTrials || trial < -1 || trial >= m_nTotalTrial) return 0;
-  if (trial == -1) trial = m_nCurrentTrial;
-  if (trial < 0 || trial >= m_nTotalTrial) return 0;
-  delete m_ppTrials[trial];
-  for (int i = trial; i + 1 < m_nTotalTrial; ++i) m_ppTrials[i] = m_ppTrials[i + 1];
-  m_ppTrials[m_nTotalTrial - 1] = nullptr;
-  --m_nTotalTrial;
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist() || trial < -1 || trial >= m_trials.slots.count()) return 0;
+  if (trial == -1) trial = m_trials.current;
+  if (trial < 0 || trial >= m_trials.slots.count()) return 0;
+  m_trials.slots.erase(trial);
   // The current trial keeps being the same trial when it lay after the deleted one.
-  if (m_nCurrentTrial > trial) --m_nCurrentTrial;
-  if (m_nCurrentTrial >= m_nTotalTrial) m_nCurrentTrial = m_nTotalTrial - 1;
+  if (m_trials.current > trial) --m_trials.current;
+  if (m_trials.current >= m_trials.slots.count()) m_trials.current = m_trials.slots.count() - 1;
   return 1;
 }
 
 int CMEGData9FileA00Basic::expandTrialSpace(int count) {
-  if (count <= m_nTotalTrial || count <= 0) return 0;
+  if (count <= m_trials.slots.count() || count <= 0) return 0;
   saveAllTrials();
-  const int old = m_nTotalTrial;
-  if (!resizeTrialSlots(count)) {
-    AfxMessageBox(kNoMemorySlots);
-    return 0;
-  }
+  const int old = m_trials.slots.count();
+  m_trials.slots.resize(count);
   for (int i = old; i < count; ++i) {
-    m_ppTrials[i] = new (std::nothrow) CMDTrialqv();
-    if (!m_ppTrials[i]) {
-      for (int k = old; k < i; ++k) delete m_ppTrials[k];
-      resizeTrialSlots(old);
+    std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+    if (!made) {
+      m_trials.slots.resize(old);  // and the trials made so far go
       AfxMessageBox(kNoMemorySlots);
       return 0;
     }
+    m_trials.slots.put(i, std::move(made));
   }
-  m_nTotalTrial = count;
-  m_nCurrentTrial = count - 1;
+  m_trials.current = count - 1;
   return 1;
 }
 
 int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv* pattern, CString suffix) {
   if (trials <= 0 || channels <= 0) return 0;
   _cleanDatasetTrials();
-  m_arrTrialPaths.RemoveAll();
+  m_trials.paths.RemoveAll();
   if (!setDocument(nullptr, true)) return 0;
-  if (m_strTrialFolder.IsEmpty()) {
+  if (m_files.trialFolder.IsEmpty()) {
     AfxMessageBox("File directory has not been initialized!");
     return 0;
   }
-  if (!resizeTrialSlots(trials)) {
-    AfxMessageBox(kNoMemorySlots);
-    return 0;
-  }
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = -1;
+  m_trials.slots.reset(trials);
+  m_trials.current = -1;
   CProgressqv progress;
   progress.showProgress("set trial and channel data ...");
   progress.setRange(0, trials);
@@ -287,7 +277,7 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
       delete trial;
       AfxMessageBox(kNoMemoryChannels);
       _cleanDatasetTrials();
-      m_arrTrialPaths.RemoveAll();
+      m_trials.paths.RemoveAll();
       return 0;
     }
     if (pattern) trial->copyTrialInfo(pattern);
@@ -296,11 +286,11 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
     trial->trialIndex = i;
     trial->trialName.Format("%d%s", i, suffix);
     CString wanted;
-    wanted.Format("%s%s_%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     if (writeNewTrialFile(trial, wanted))
       delete trial;
     else
-      m_ppTrials[i] = trial;  // kept in memory until a write succeeds
+      m_trials.slots.put(i, std::unique_ptr<CMDTrialqv>(trial));  // kept in memory until a write succeeds
   }
   openTrial(0);
   return 1;
@@ -309,18 +299,13 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
 int CMEGData9FileA00Basic::setOneTrialChannels(int channels, CMDTrialqv* pattern, CDocument* doc, CString* suffix) {
   if (channels <= 0) return 0;
   _cleanDatasetTrials();
-  m_arrTrialPaths.RemoveAll();
+  m_trials.paths.RemoveAll();
   if (!setDocument(doc, true)) return 0;
-  if (m_strDatasetFilePath.IsEmpty()) return 0;
+  if (m_files.datasetFilePath.IsEmpty()) return 0;
   CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
   if (!trial || !trial->allocateChannels(channels)) {
     delete trial;
     AfxMessageBox(kNoMemoryChannels);
-    return 0;
-  }
-  if (!resizeTrialSlots(1)) {
-    delete trial;
-    AfxMessageBox(kNoMemorySlots);
     return 0;
   }
   const bool withSuffix = suffix && !suffix->IsEmpty();
@@ -329,17 +314,17 @@ int CMEGData9FileA00Basic::setOneTrialChannels(int channels, CMDTrialqv* pattern
   trial->trialOrigin = 2;
   trial->trialIndex = 0;
   trial->trialName.Format("%d%s", 0, withSuffix ? *suffix : CString());
-  m_ppTrials[0] = trial;
-  m_nTotalTrial = 1;
-  m_nCurrentTrial = 0;
+  m_trials.slots.reset(1);
+  m_trials.slots.put(0, std::unique_ptr<CMDTrialqv>(trial));
+  m_trials.current = 0;
   CProgressqv progress;
   progress.showProgress("set trial and channel data ...");
   progress.setRange(0, 1);
   CString wanted;
   if (withSuffix)
-    wanted.Format("%s%d%s.trl", m_strDatasetFilePath, 1, *suffix);
+    wanted.Format("%s%d%s.trl", m_files.datasetFilePath, 1, *suffix);
   else
-    wanted.Format("%s%d.trl", m_strDatasetFilePath, 1);
+    wanted.Format("%s%d.trl", m_files.datasetFilePath, 1);
   writeNewTrialFile(trial, wanted);
   return 1;
 }
@@ -423,7 +408,7 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
     }
   }
   if (pattern->getTotalChannel() <= 0 || pattern->getTotalSample(-1) <= 0) return nullptr;
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (n < 0 || n == INT_MAX) {
     AfxMessageBox(kNoMemorySlots);
     return nullptr;
@@ -439,21 +424,21 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
   trial->trialOrigin = kind;
   trial->trialIndex = n;
   trial->trialName.Format("VirtualTrial%d%s.trl", n, suffix);
-  if (m_arrTrialPaths.GetSize() != n) AfxMessageBox("file path and trial number does not match in MEGData9FileA!?");
+  if (m_trials.paths.GetSize() != n) AfxMessageBox("file path and trial number does not match in MEGData9FileA!?");
 
   CString folder;
   if (!pattern->trialFilePath.IsEmpty()) {
     const CString found =
-        CMDTrial9FileA::findFile4FilePath(pattern->trialFilePath, m_pDocument, m_strDatasetFilePath, false);
+        CMDTrial9FileA::findFile4FilePath(pattern->trialFilePath, m_files.document, m_files.datasetFilePath, false);
     if (!found.IsEmpty()) folder = CMDTrial9FileA::filePath2FileDirectory(found);
-  } else if (m_pDocument && setDocument(m_pDocument, true)) {
-    folder = m_strTrialFolder;
+  } else if (m_files.document && setDocument(m_files.document, true)) {
+    folder = m_files.trialFolder;
   }
   if (folder.IsEmpty()) {
     delete trial;
     return nullptr;
   }
-  CString path = uniqueTrialPath(folder + m_strSessionName + trial->trialName);
+  CString path = uniqueTrialPath(folder + m_files.sessionName + trial->trialName);
   if (!writeTrialAt(trial, path, true)) {
     delete trial;
     AfxMessageBox(kSaveError);
@@ -463,8 +448,8 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
     delete trial;
     return nullptr;
   }
-  m_arrTrialPaths.Add(path);
-  if (detach) m_ppTrials[m_nCurrentTrial] = nullptr;
+  m_trials.paths.Add(path);
+  if (detach) m_trials.slots.release(m_trials.current);
   return trial;
 }
 
@@ -472,12 +457,12 @@ int CMEGData9FileA00Basic::virtualTrialUpdate(CMDTrialqv* trial, int channels, I
   saveAllTrialsExcept(trial);
   if (!trial || !data || !blockFits(channels, samples)) return 0;
   const INT64 index = trial->trialIndex;
-  if (index < 0 || index >= m_nTotalTrial || index >= m_arrTrialPaths.GetSize()) {
+  if (index < 0 || index >= m_trials.slots.count() || index >= m_trials.paths.GetSize()) {
     AfxMessageBox("Virtual trial ID is out of range!");
     return 0;
   }
   const int slot = static_cast<int>(index);
-  if (m_arrTrialPaths[slot].Compare(trial->trialFilePath) != 0) {
+  if (m_trials.paths[slot].Compare(trial->trialFilePath) != 0) {
     AfxMessageBox("The updated virtual trial file path does not match!");
     return 0;
   }
@@ -486,38 +471,38 @@ int CMEGData9FileA00Basic::virtualTrialUpdate(CMDTrialqv* trial, int channels, I
     CMDChannelqv* channel = trial->getChannel(i);
     if (channel) channel->addData(samples, data + static_cast<INT64>(i) * samples);
   }
-  CString path = m_arrTrialPaths[slot];
+  CString path = m_trials.paths[slot];
   if (!writeTrialAt(trial, path, false)) {
     AfxMessageBox("Save updated virtual trial error!");
     return 0;
   }
-  m_arrTrialPaths.SetAt(slot, path);
+  m_trials.paths.SetAt(slot, path);
   return 1;
 }
 
 CMDTrialqv* CMEGData9FileA00Basic::wkVtTrialRent(int trial, bool virtualOnly) {
   CMDTrialqv* lent = getTrialqv(trial);
   if (!lent || (virtualOnly && !lent->isVirtualTrial())) return nullptr;
-  const int index = m_nCurrentTrial;
-  if (index < 0 || index >= m_arrTrialPaths.GetSize()) {
+  const int index = m_trials.current;
+  if (index < 0 || index >= m_trials.paths.GetSize()) {
     AfxMessageBox(kPathTrialError);
     return nullptr;
   }
-  CString path = m_arrTrialPaths[index];
+  CString path = m_trials.paths[index];
   if (!writeTrialAt(lent, path, false)) {
     AfxMessageBox(kSaveError);
     return nullptr;
   }
-  m_arrTrialPaths.SetAt(index, path);
+  m_trials.paths.SetAt(index, path);
   lent->trialIndex = index;
-  m_ppTrials[index] = nullptr;
+  m_trials.slots.release(index);
   return lent;
 }
 
 int CMEGData9FileA00Basic::wkVtTrialReturn(CMDTrialqv* trial) {
   if (!trial) return 0;
   const INT64 number = trial->trialIndex;
-  if (number < 0 || number >= m_nTotalTrial || number >= m_arrTrialPaths.GetSize() || !m_ppTrials) {
+  if (number < 0 || number >= m_trials.slots.count() || number >= m_trials.paths.GetSize() || !m_trials.slots.exist()) {
     AfxMessageBox("Virtual trial ID is out of range!");
     return 0;
   }
@@ -526,19 +511,18 @@ int CMEGData9FileA00Basic::wkVtTrialReturn(CMDTrialqv* trial) {
   const int slot = slotOf(trial);
   if (slot >= 0 && slot != index) return 0;
   saveAllTrialsExcept(trial);
-  if (m_arrTrialPaths[index].Compare(trial->trialFilePath) != 0 &&
+  if (m_trials.paths[index].Compare(trial->trialFilePath) != 0 &&
       AfxMessageBox("The work trial has been changed  or corrupted! continue?", MB_YESNO) != IDYES)
     return 0;
-  CString path = m_arrTrialPaths[index];
+  CString path = m_trials.paths[index];
   if (!writeTrialAt(trial, path, false)) {
     AfxMessageBox("Save wkVtTrial trial data error!");
     return 0;
   }
-  m_arrTrialPaths.SetAt(index, path);
+  m_trials.paths.SetAt(index, path);
   // A copy read from the file meanwhile, which the save pass could not write back, gives way
   // to the trial that comes back.
-  if (m_ppTrials[index] && m_ppTrials[index] != trial) delete m_ppTrials[index];
-  m_ppTrials[index] = trial;
-  m_nCurrentTrial = index;
+  m_trials.slots.put(index, std::unique_ptr<CMDTrialqv>(trial));
+  m_trials.current = index;
   return 1;
 }

@@ -23,7 +23,7 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
   // folder, file title, session name and dataset file path follow from the document's path,
   // else the trial folder from the current trial's file, else from a folder the user picks.
   int setDocument(CDocument* doc, bool derive);
-  CDocument* getDocument() const { return m_pDocument; }
+  CDocument* getDocument() const { return m_files.document; }
   // The dataset file path becomes the path of the archive's file; 0 without one.
   int checkFilePath(CArchive* archive);
   // The trial folder becomes the folder of an existing file.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 #include <limits>
+#include <memory>
 #include <new>
 
 namespace {
@@ -46,7 +47,7 @@ CMDTrialqv* CMEGData9FileA00Maker::makeTrial4VirtSns2xEeg(CMEGData9FileA00Maker*
                                                           bool shownOnly) {
   if (source) {
     if (source != this) setMEGRecordInfoqv(&source->m_recordInfo);
-    m_strSessionName = CString("VirtualWaveform");
+    m_files.sessionName = CString("VirtualWaveform");
     m_recordInfo.averageTrigValue = 0;
     m_recordInfo.trials = 1;
   }
@@ -110,14 +111,10 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
                                                  CDocument* doc) {
   if (trials <= 0 || channels <= 0) return 0;
   _cleanDatasetTrials();
-  m_arrTrialPaths.RemoveAll();
+  m_trials.paths.RemoveAll();
   if (!setDocument(doc, true)) return 0;
-  if (!resizeTrialSlots(trials)) {
-    AfxMessageBox("Not enough memory?!");
-    return 0;
-  }
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = -1;
+  m_trials.slots.reset(trials);
+  m_trials.current = -1;
   CProgressqv progress;
   progress.showProgress("Importing and checking trial and channel parameters ...");
   progress.setRange(0, trials);
@@ -128,7 +125,7 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
       delete trial;
       AfxMessageBox("Not enough memory?");
       _cleanDatasetTrials();
-      m_arrTrialPaths.RemoveAll();
+      m_trials.paths.RemoveAll();
       return 0;
     }
     const INT_PTR sensorCount = sensors ? sensors->GetSize() : 0;
@@ -159,14 +156,14 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
     trial->trialIndex = b;
     trial->trialName.Format("ImportTrial%d", b);
     CString wanted;
-    wanted.Format("%s%s_%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     if (writeNewTrialFile(trial, wanted))
       delete trial;
     else
-      m_ppTrials[b] = trial;  // kept in memory until a write succeeds
+      m_trials.slots.put(b, std::unique_ptr<CMDTrialqv>(trial));  // kept in memory until a write succeeds
   }
-  m_nRecordTrials = trials;
-  m_nVirtualTrials = 0;
+  m_trials.recordedCount = trials;
+  m_trials.virtualCount = 0;
   if (openTrial(0)) {
     checkInitChnlParam(getCurrentTrialPt());
     setShowMEGMeasureChannel();
@@ -235,8 +232,8 @@ int CMEGData9FileA01CtfMISL::importCtfDataTsplit(int split, int perSplit, int ch
 
 int CMEGData9FileA01CtfMISL::initSensorBasic(int a, int channel, int b, bool show, CString name1, CString name2, int c,
                                              int* p, double* q, double* r, double* s, double* t) {
-  for (int i = 0; m_ppTrials && i < m_nTotalTrial; ++i) {
-    CMDTrialqv* trial = m_ppTrials[i];
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    CMDTrialqv* trial = m_trials.slots.at(i);
     if (!trial) continue;
     checkInitChnlParam(trial);
     setShowChnl4Alltrials(channel == -1 ? trial->getCurntChnlIndx() : channel, show ? 1 : 0);
@@ -251,18 +248,18 @@ int CMEGData9FileA01CtfMISL::initSensorBasic(int a, int channel, int b, bool sho
 int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVirtual) {
   if (!trial || slotOf(trial) >= 0) return 0;
   saveAllTrials();
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (!appendSlot(trial)) return 0;
   trial->virtualTrial = isVirtual;
   trial->trialOrigin = 1;
   trial->trialIndex = n;
   trial->trialName.Format("ImportTrial%d", n);
   CString wanted;
-  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
   trial->codeSnsLocation2Name();
-  m_nRecordTrials = n + 1;
-  m_nVirtualTrials = 0;
+  m_trials.recordedCount = n + 1;
+  m_trials.virtualCount = 0;
   checkInitChnlParam(trial);
   setShowMEGMeasureChannel();
   return 1;
@@ -285,18 +282,18 @@ int CMEGData9FileA02Neuromag::dropNewMeg(CMEGData9FileA02Neuromag* source, CMDTr
   if (!source) return 0;
   if (source != this) {
     setMEGRecordInfoqv(&source->m_recordInfo);
-    m_headLocalization = source->m_headLocalization;
-    std::copy(source->m_dShowZoom, source->m_dShowZoom + 9, m_dShowZoom);
-    m_dShowTimeScaleX = source->m_dShowTimeScaleX;
+    m_fiducials.headLocalization = source->m_fiducials.headLocalization;
+    std::copy(source->m_display.waves.zoom, source->m_display.waves.zoom + 9, m_display.waves.zoom);
+    m_display.waves.timeScaleX = source->m_display.waves.timeScaleX;
   }
   m_recordInfo.preTrigPts = 0;
   if (trial && source != this && checkInitChnlParam(trial)) {
-    const int count = std::min(m_nChnlParamCount, source->m_nChnlParamCount);
-    for (int i = 0; i < count; ++i) {
-      if (source->m_pChnlGood) m_pChnlGood[i] = source->m_pChnlGood[i];
-      if (source->m_pChnlShow) m_pChnlShow[i] = source->m_pChnlShow[i];
-      if (source->m_pChnlSelect) m_pChnlSelect[i] = source->m_pChnlSelect[i];
-      if (source->m_pChnlFlag4) m_pChnlFlag4[i] = source->m_pChnlFlag4[i];
+    const CChannelFlags& from = source->m_channelFlags;
+    const int count = std::min(m_channelFlags.count(), from.count());
+    for (int k = 0; k < CChannelFlags::kinds; ++k) {
+      const auto kind = static_cast<CChannelFlags::Kind>(k);
+      if (!from.has(kind)) continue;
+      for (int i = 0; i < count; ++i) m_channelFlags.set(kind, i, from.values(kind)[i]);
     }
   }
   return dropNewTrial(trial, mode, first, last);
@@ -316,8 +313,8 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
   if (!chop) length = trial->getTotalSample(-1);
   // A dataset with trials whose current trial cannot be opened takes no drop.
   CMDTrialqv* current = nullptr;
-  if (m_nTotalTrial > 0) {
-    current = slotOf(trial) >= 0 && slotOf(trial) == m_nCurrentTrial ? trial : getTrialqv(-1);
+  if (m_trials.slots.count() > 0) {
+    current = slotOf(trial) >= 0 && slotOf(trial) == m_trials.current ? trial : getTrialqv(-1);
     if (!current) return 0;
   }
   if (current && current != trial) {
@@ -337,11 +334,11 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
     m_recordInfo.orgSamplesPerTrial = length;
   }
   saveAllTrialsExcept(trial);
-  const int n = m_nTotalTrial;
+  const int n = m_trials.slots.count();
   if (n == INT_MAX) return 0;
   const CString ownPath = trial->trialFilePath;
   CString wanted;
-  wanted.Format("%s%sDragDropTrial%d.trl", m_strTrialFolder, m_strSessionName, n);
+  wanted.Format("%s%sDragDropTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   CString path = uniqueTrialPath(wanted);
   const int written = writeTrialAt(trial, path, true);
   // The dropped trial's owner keeps its own file.
@@ -367,6 +364,6 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
     delete copy;
     return 0;
   }
-  m_arrTrialPaths.Add(path);
+  m_trials.paths.Add(path);
   return 1;
 }

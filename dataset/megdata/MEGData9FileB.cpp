@@ -8,8 +8,7 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <climits>
-#include <cstdlib>
-#include <initializer_list>
+#include <memory>
 #include <new>
 
 namespace {
@@ -17,23 +16,10 @@ namespace {
 const char* const kTag = "MEGDATASETQV";
 const char* const kNotDataset = "The opened file is not MEG dataset file or corrupted!";
 
-template <class T>
-void io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
-template <class T>
-void io(CArchive& ar, std::initializer_list<T*> values) {
-  for (T* v : values) io(ar, *v);
-}
-
 // Colours are stored as uint32.
-void ioColor(CArchive& ar, COLORREF& color) {
+void exchangeColor(CArchive& ar, COLORREF& color) {
   unsigned int value = static_cast<unsigned int>(color);
-  io(ar, value);
+  exchange(ar, value);
   color = static_cast<COLORREF>(value);
 }
 
@@ -90,22 +76,22 @@ int CMEGData9FileB::serializeqv20220918(CArchive& ar) {
 
 int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
   // The trial files are looked up beside the file under the archive.
-  m_strDatasetFilePath.Empty();
+  m_files.datasetFilePath.Empty();
   checkFilePath(&ar);
   CStringArray paths;
-  paths.Copy(m_arrTrialPaths.paths());
-  const int result = serializeTrialStore(ar, m_strTrialFolder, paths, kNotDataset);
-  if (!ar.IsStoring()) m_arrTrialPaths.assign(paths);
+  paths.Copy(m_trials.paths.paths());
+  const int result = serializeTrialStore(ar, m_files.trialFolder, paths, kNotDataset);
+  if (!ar.IsStoring()) m_trials.paths.assign(paths);
   return result;
 }
 
 int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage) {
   if (ar.IsStoring()) {
-    ar << m_nTotalTrial << m_nCurrentTrial << m_nRecordTrials << m_nVirtualTrials << m_strDocFileTitle
-       << m_strSessionName << m_nDatasetFlag << folder;
+    ar << m_trials.slots.count() << m_trials.current << m_trials.recordedCount << m_trials.virtualCount
+       << m_files.documentTitle << m_files.sessionName << m_files.datasetFlag << folder;
     ar << static_cast<INT64>(paths.GetSize());
     for (const CString& path : paths) ar << path;
-    ar << (m_ppTrials ? 1 : 0);
+    ar << (m_trials.slots.exist() ? 1 : 0);
     return 1;
   }
 
@@ -113,8 +99,8 @@ int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringAr
   paths.RemoveAll();
   int trials = 0;
   int current = -1;
-  ar >> trials >> current >> m_nRecordTrials >> m_nVirtualTrials >> m_strDocFileTitle >> m_strSessionName >>
-      m_nDatasetFlag >> folder;
+  ar >> trials >> current >> m_trials.recordedCount >> m_trials.virtualCount >> m_files.documentTitle >>
+      m_files.sessionName >> m_files.datasetFlag >> folder;
   INT64 count = 0;
   ar >> count;
   // Every stored path takes at least its length byte.
@@ -129,24 +115,20 @@ int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringAr
   }
   int hasSlots = 0;
   ar >> hasSlots;
-  if (hasSlots && trials > 0) {
-    // calloc: empty slots, and no page of a large block is touched before it is used.
-    m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
-    if (!m_ppTrials) {
-      AfxMessageBox("Not enough memory?!", MB_OK);
-      return 0;
-    }
-  }
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = current;
+  // Empty slots take no memory until a trial is loaded into one.
+  m_trials.slots.reset(trials, hasSlots != 0 && trials > 0);
+  m_trials.current = current;
   return 1;
 }
 
-int CMEGData9FileB::_01serializeFiducialPts(CArchive& ar) { return m_headLocalization.serializeqv(ar) ? 1 : 0; }
+int CMEGData9FileB::_01serializeFiducialPts(CArchive& ar) {
+  return m_fiducials.headLocalization.serializeqv(ar) ? 1 : 0;
+}
 
 int CMEGData9FileB::_02serializeTrgMkSgTrPtAm(CArchive& ar) {
-  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkTrigRecord, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold,
-                                 &m_mkPattern, &m_mkAiMark})
+  for (CMarkerManagerqv* list :
+       {&m_markers.triggers, &m_markers.recordedTriggers, &m_markers.markers, &m_markers.segments, &m_markers.classes,
+        &m_markers.thresholdMarks, &m_markers.patternMarks, &m_markers.aiMarks})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
@@ -154,39 +136,55 @@ int CMEGData9FileB::_02serializeTrgMkSgTrPtAm(CArchive& ar) {
 int CMEGData9FileB::_03serializeSensors(CArchive&) { return 1; }
 
 int CMEGData9FileB::_04serializeFilterInfo(CArchive& ar) {
-  io(ar, {&m_nFilterSettingCount, &m_nFilterSetting2Count});
-  if (!m_filterSetting.serializeqv(ar)) return 0;
-  return m_filterSetting2.serializeqv(ar) ? 1 : 0;
+  exchange(ar, {&m_filters.settingInstalls, &m_filters.secondSettingInstalls});
+  if (!m_filters.setting.serializeqv(ar)) return 0;
+  return m_filters.secondSetting.serializeqv(ar) ? 1 : 0;
 }
 
 int CMEGData9FileB::_06serializeRecordInfo(CArchive& ar) { return m_recordInfo.serialize(ar) ? 1 : 0; }
 
-int CMEGData9FileB::_09serializeShowInfo(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  for (double& zoom : m_dShowZoom) io(ar, zoom);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
+int CMEGData9FileB::_09serializeShowInfo(CArchive& ar) { return exchangeShowInfo(ar, zoomKinds, true, false); }
+
+int CMEGData9FileB::exchangeShowInfo(CArchive& ar, int zooms, bool mapSettings, bool acquisition) {
+  CSensorDisplay& sensors = m_display.sensors;
+  CWaveDisplay& waves = m_display.waves;
+  exchange(ar, {&waves.showVirtualChannels, &sensors.showActiveSensors, &sensors.overlap2D, &sensors.showSensors,
+                &m_display.kept.afterSensorSwitches[0], &m_display.kept.afterSensorSwitches[1]});
+  for (int kind = 0; kind < zooms; ++kind) {
+    const bool acquisitionOwn = kind == zoomVirtual || kind == zoomType902 || kind == zoomType904;
+    if (!acquisition || !acquisitionOwn) {
+      exchange(ar, waves.zoom[kind]);
+    } else if (ar.IsStoring()) {
+      ar << 1.0;
+    } else {
+      double skipped = 0.0;
+      ar >> skipped;
+    }
+  }
+  exchange(ar, waves.timeScaleX);
+  exchange(ar, sensors.size2D);
+  exchange(ar, {&sensors.coilSize3D, &sensors.colours2D.stepNegative, &sensors.colours2D.stepPositive,
+                &sensors.colours2D.thresholdPositive, &sensors.colours2D.thresholdNegative});
+  exchange(ar, sensors.style3D);
+  exchange(ar, {&sensors.directionMarkSizes3D[0], &sensors.directionMarkSizes3D[1]});
+  if (!mapSettings) return 1;
+  exchange(ar, {&m_display.maps.measureColourLow, &m_display.maps.measureColourHigh});
+  exchange(ar, {&m_display.maps.contourGridSize, &m_display.kept.afterGridSize});
   return 1;
 }
 
 int CMEGData9FileB::_10serializeMEGOthers(CArchive& ar) {
-  io(ar, m_strMEGOtherInfo);
+  exchange(ar, m_otherInfo);
   return 1;
 }
 
 int CMEGData9FileB::_11serializeROI(CArchive& ar) {
-  io(ar, m_nShowROI);
-  ioColor(ar, m_colorROI);
-  ioColor(ar, m_colorROI3D);
-  io(ar, m_nROIShape);
-  io(ar, {&m_dRoiMinX, &m_dRoiMaxX, &m_dRoiMinY, &m_dRoiMaxY, &m_dRoiMinZ, &m_dRoiMaxZ, &m_dRoiSizeX, &m_dRoiSizeY,
-          &m_dRoiSizeZ});
+  exchange(ar, m_region.shown);
+  exchangeColor(ar, m_region.colour);
+  exchangeColor(ar, m_region.colour3D);
+  exchange(ar, m_region.shape);
+  exchange(ar, {&m_region.minX, &m_region.maxX, &m_region.minY, &m_region.maxY, &m_region.minZ, &m_region.maxZ,
+                &m_region.sizeX, &m_region.sizeY, &m_region.sizeZ});
   return 1;
 }
 
@@ -195,13 +193,13 @@ int CMEGData9FileB::_12serializeParam4AllTrlChnlShow_new(CArchive& ar) {
 }
 
 int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const char* badMessage) {
-  int** arrays[] = {&m_pChnlGood, &m_pChnlShow, &m_pChnlSelect, &m_pChnlFlag4};
   if (ar.IsStoring()) {
-    const int count = m_nChnlParamCount;
+    const int count = m_channelFlags.count();
     ar << count;
     for (int k = 0; k < arraysStored; ++k) {
-      ar << (*arrays[k] ? 1 : 0);
-      if (*arrays[k]) ar.WriteArray(*arrays[k], static_cast<size_t>(count));
+      const int* values = m_channelFlags.values(static_cast<CChannelFlags::Kind>(k));
+      ar << (values ? 1 : 0);
+      if (values) ar.WriteArray(values, static_cast<size_t>(count));
     }
     return 1;
   }
@@ -221,55 +219,43 @@ int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const cha
       AfxMessageBox(badMessage, MB_OK);
       return 0;
     }
-    *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)];
-    if (!*arrays[k]) return 0;
-    ar.ReadArray(*arrays[k], static_cast<size_t>(count));
+    int* values = m_channelFlags.make(static_cast<CChannelFlags::Kind>(k), count, false);
+    if (!values) return 0;
+    ar.ReadArray(values, static_cast<size_t>(count));
   }
-  // The arrays a layout does not store (and a fourth array the archive left out) are made
-  // cleared beside the others, so that fitting the arrays to a trial later keeps the flags read.
+  // The arrays a layout does not store (the fourth one in the dataset archive) are made cleared
+  // beside the others, so that fitting the arrays to a trial later keeps the flags read.
   if (count > 0) {
-    for (int k = arraysStored; k < 4; ++k) {
-      if (*arrays[k]) continue;
-      *arrays[k] = new (std::nothrow) int[static_cast<size_t>(count)]();
-      if (!*arrays[k]) return 0;
-    }
-    if (!m_pChnlFlag4) {
-      m_pChnlFlag4 = new (std::nothrow) int[static_cast<size_t>(count)]();
-      if (!m_pChnlFlag4) return 0;
+    for (int k = arraysStored; k < CChannelFlags::kinds; ++k) {
+      const auto kind = static_cast<CChannelFlags::Kind>(k);
+      if (!m_channelFlags.has(kind) && !m_channelFlags.make(kind, count, true)) return 0;
     }
   }
-  m_nChnlParamCount = count;
+  m_channelFlags.setCount(count);
   return 1;
 }
 
 int CMEGData9FileB::_13serializeMkMgSelect4Cut(CArchive& ar) {
-  io(ar, {&m_nSegmentRemoved, &m_nSegmentRemoveMode});
-  return m_mkSelect4Move.serializeMLM(ar) ? 1 : 0;
+  exchange(ar, {&m_processing.segmentsRemoved, &m_processing.removalMode});
+  return m_markers.selectedSegments.serializeMLM(ar) ? 1 : 0;
 }
 
 int CMEGData9FileB::_14serializeEegData(CArchive& ar) {
-  if (!m_fidEeg.serialize(ar)) return 0;
-  if (!m_fidWorkEeg.serialize(ar)) return 0;
-  io(ar, m_nShowEegElectrode);
-  io(ar, m_dElectrodeSize);
-  io(ar, m_nElectrodeDrawMode);
-  io(ar, {&m_dElectrodeColorStepNeg, &m_dElectrodeColorStepPos, &m_dElectrodeThresholdPos, &m_dElectrodeThresholdNeg,
-          &m_dEegDisplayValue1, &m_dEegDisplayValue2});
+  if (!m_fiducials.eeg.serialize(ar)) return 0;
+  if (!m_fiducials.eegWorking.serialize(ar)) return 0;
+  CElectrodeDisplay& electrodes = m_display.electrodes;
+  exchange(ar, electrodes.showElectrodes);
+  exchange(ar, electrodes.size);
+  exchange(ar, electrodes.drawMode);
+  exchange(ar, {&electrodes.colours2D.stepNegative, &electrodes.colours2D.stepPositive,
+                &electrodes.colours2D.thresholdPositive, &electrodes.colours2D.thresholdNegative, &electrodes.rangeLow,
+                &electrodes.rangeHigh});
   return 1;
 }
 
 int CMEGData9FileB::serializeWaveResults(CArchive& ar) { return m_waveResults.serialize(ar) ? 1 : 0; }
 
-int CMEGData9FileB::serializeLateSettings(CArchive& ar) {
-  io(ar, {&m_nSelectFirst, &m_nSelectLast});
-  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  io(ar, m_d3DSizeScale);
-  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  io(ar, m_nMarkLineOffset);
-  io(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2,
-          &m_nUseGoodChnlOnly, &m_nFastDrawRebuild});
-  return 1;
-}
+int CMEGData9FileB::serializeLateSettings(CArchive& ar) { return serializeLateSettingsOf(ar, kDatasetVersion); }
 
 // ---- Trial files ---------------------------------------------------------------------------
 
@@ -283,49 +269,49 @@ bool CMEGData9FileB::trialSamplesDiffer(CMDTrialqv* trial, INT64& samples) const
 
 int CMEGData9FileB::_20serializeTrials(int storing) {
   if (storing) {
-    if (!m_ppTrials) return 1;
-    for (int i = 0; i < m_nTotalTrial; ++i) {
-      CMDTrialqv* trial = m_ppTrials[i];
+    if (!m_trials.slots.exist()) return 1;
+    for (int i = 0; i < m_trials.slots.count(); ++i) {
+      CMDTrialqv* trial = m_trials.slots.at(i);
       if (!trial) continue;
       // A loaded trial without a path cannot be written: the save must not report success.
-      if (i >= m_arrTrialPaths.GetSize()) {
+      if (i >= m_trials.paths.GetSize()) {
         AfxMessageBox("File path and trial error!", MB_OK);
         return 0;
       }
-      CString path = m_arrTrialPaths[i];
-      if (!trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, false)) {
+      CString path = m_trials.paths[i];
+      if (!trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, false)) {
         // The trial stays loaded, so nothing of it is lost.
         AfxMessageBox("Save trial data error!", MB_OK);
         return 0;
       }
-      m_arrTrialPaths.SetAt(i, trial->trialFilePath);
+      m_trials.paths.SetAt(i, trial->trialFilePath);
     }
     return 1;
   }
 
-  if (m_nTotalTrial <= 0 || !m_ppTrials) return 1;
-  const int paths = static_cast<int>(m_arrTrialPaths.GetSize());
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 1;
+  const int paths = static_cast<int>(m_trials.paths.GetSize());
   if (paths == 0) {
     AfxMessageBox("No trial path for opening trial!", MB_OK);
     return 0;
   }
-  if (m_nTotalTrial != paths) AfxMessageBox("File path and trial error!", MB_OK);
-  int current = m_nCurrentTrial;
-  if (current > m_nTotalTrial - 1) current = m_nTotalTrial - 1;
+  if (m_trials.slots.count() != paths) AfxMessageBox("File path and trial error!", MB_OK);
+  int current = m_trials.current;
+  if (current > m_trials.slots.count() - 1) current = m_trials.slots.count() - 1;
   if (current > paths - 1) current = paths - 1;
   if (current < 0) current = 0;
-  m_nCurrentTrial = current;
+  m_trials.current = current;
 
-  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
-  if (!trial) return 1;  // it is opened from its file when it is needed
-  CString path = m_arrTrialPaths[current];
-  if (!trial->openTrialData(path, m_pDocument, m_strDatasetFilePath)) {
-    delete trial;
+  std::unique_ptr<CMDTrialqv> read(new (std::nothrow) CMDTrialqv());
+  if (!read) return 1;  // it is opened from its file when it is needed
+  CString path = m_trials.paths[current];
+  if (!read->openTrialData(path, m_files.document, m_files.datasetFilePath)) {
     AfxMessageBox("Open trial data failed ", MB_OK);
     return 0;
   }
-  m_arrTrialPaths.SetAt(current, trial->trialFilePath);
-  m_ppTrials[current] = trial;
+  m_trials.paths.SetAt(current, read->trialFilePath);
+  CMDTrialqv* trial = read.get();
+  m_trials.slots.put(current, std::move(read));
   INT64 samples = 0;
   if (trialSamplesDiffer(trial, samples)) {
     CString text;

@@ -115,6 +115,13 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // the folder, the list of trial paths and whether slots follow. Loading empties the store
   // first; badMessage is shown for counts the file cannot hold.
   int serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage);
+  // The display settings section: `zooms` display gains (9 in older layouts, 11 today); with
+  // mapSettings the colour range of measured values, the grid size and the flag after it follow.
+  // The acquisition archive keeps no gains of virtual sensors and of types 902 and 904: it stores
+  // 1.0 in their place and skips them when loading.
+  int exchangeShowInfo(CArchive& ar, int zooms, bool mapSettings, bool acquisition);
+  // The late settings as far as the stored version carries them.
+  int serializeLateSettingsOf(CArchive& ar, int version);
   // The per-channel flag arrays (good, shown, selected, fourth), the first arraysStored of them
   // stored, each behind its presence flag.
   int serializeChnlFlags(CArchive& ar, int arraysStored, const char* badMessage);
@@ -152,8 +159,11 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // Runs the sections in order; 0 at the first that fails.
   template <size_t N>
   int runSections(CArchive& ar, const Section (&sections)[N]);
-  // The late settings as far as the stored version carries them.
-  int serializeLateSettingsOf(CArchive& ar, int version);
+  // Both older trial forms begin alike: the counts, the trial folder, the paths, the two names,
+  // the dataset flag and the has-slots flag. Storing writes them from the dataset. Loading
+  // releases the dataset's trials and paths and reads them, the counts into trials and current;
+  // the has-slots flag, or -1 after the message when the stored counts cannot be right.
+  int exchangeOldTrialHead(CArchive& ar, int& trials, int& current);
   // The slot block of an older trial section: `trials` empty slots, with one present flag a
   // trial still to come in the archive; 0 after its message.
   int makeOldTrialSlots(CArchive& ar, int trials);

@@ -73,9 +73,9 @@ CString CMEGData9FileB::askSavePath(const char* filter, const char* extension, D
 }
 
 CMDTrialqv* CMEGData9FileB::loadedTrialForExport(int trial, int* index) const {
-  if (m_nTotalTrial <= 0 || !m_ppTrials) return nullptr;
-  const int i = std::clamp(trial == -1 ? m_nCurrentTrial : trial, 0, m_nTotalTrial - 1);
-  CMDTrialqv* found = m_ppTrials[i];
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return nullptr;
+  const int i = std::clamp(trial == -1 ? m_trials.current : trial, 0, m_trials.slots.count() - 1);
+  CMDTrialqv* found = m_trials.slots.at(i);
   if (found && index) *index = i;
   return found;
 }
@@ -104,9 +104,11 @@ int CMEGData9FileB::exportMEGData2TxtFile(int selectionMode, int oneFilePerChann
 
   const int count = t->getTotalChannel();
   // Without shown flags every channel counts as shown.
-  auto written = [&](int i) { return !shownOnly || !m_pChnlShow || isShowChnl4Alltrials(i); };
+  auto written = [&](int i) {
+    return !shownOnly || !m_channelFlags.has(CChannelFlags::shown) || isShowChnl4Alltrials(i);
+  };
   CString header;
-  header.Format("DataName:%s Trial: %d SamplingRate: %f \n", m_strSessionName, index, m_recordInfo.sampleRate);
+  header.Format("DataName:%s Trial: %d SamplingRate: %f \n", m_files.sessionName, index, m_recordInfo.sampleRate);
 
   if (oneFilePerChannel && allChannels) {
     // Only the extension that ends the path goes: a ".txt" inside a folder name must stay, or
@@ -148,7 +150,7 @@ int CMEGData9FileB::exportSnsrInf2TxtFile(int trial) {
   const CString path = askSavePath(kSensorFilter, ".txt", &filterIndex);
   if (path.IsEmpty()) return 0;
   writeFileSafely(path, [&](CFile& f) {
-    CMDChannel9File::exportCString(f, m_strSessionName);
+    CMDChannel9File::exportCString(f, m_files.sessionName);
     CMDChannel9File::exportDWORD(f, static_cast<DWORD>(index));
     t->exportSnsrInf2TxtFile(f);
     return true;
@@ -187,12 +189,12 @@ int CMEGData9FileB::importMEGData() {
 int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial) {
   if (!file) return 0;
   if (!importing) {
-    CMDTrialqv* t = getMDTrial(trial == -1 ? m_nCurrentTrial : trial);
+    CMDTrialqv* t = getMDTrial(trial == -1 ? m_trials.current : trial);
     if (!t) return 0;
     BYTE name[kNameBytes] = {};
-    const int units = std::min(m_strSessionName.GetLength(), kNameUnits);
+    const int units = std::min(m_files.sessionName.GetLength(), kNameUnits);
     for (int i = 0; i < units; ++i) {
-      const char16_t u = m_strSessionName.GetAt(i);
+      const char16_t u = m_files.sessionName.GetAt(i);
       name[2 * i] = static_cast<BYTE>(u & 0xFF);
       name[2 * i + 1] = static_cast<BYTE>(u >> 8);
     }
@@ -213,7 +215,7 @@ int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial)
   BYTE name[kNameBytes] = {};
   if (readFully(file, &rate, sizeof rate) != sizeof rate || readFully(file, name, sizeof name) != sizeof name)
     return 0;
-  const int before = m_nTotalTrial;
+  const int before = m_trials.slots.count();
   if (before > 1 && rate != m_recordInfo.sampleRate &&
       AfxMessageBox("Sampling Rate is different! Do you would like to continue?", MB_YESNO) != IDYES)
     return 0;
@@ -240,12 +242,12 @@ int CMEGData9FileB::export_importMEGData(CFile* file, bool importing, int trial)
       if (u == 0) break;
       session += u;
     }
-    m_strSessionName = session;
+    m_files.sessionName = session;
   }
   // The trial has no file yet; its path entry names the file that the next save writes, so the
   // dataset keeps one path a trial.
   CString wanted;
-  wanted.Format("%s%sTrial%d.trl", m_strTrialFolder, m_strSessionName, before);
-  m_arrTrialPaths.Add(uniqueTrialPath(wanted));
+  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, before);
+  m_trials.paths.Add(uniqueTrialPath(wanted));
   return 1;
 }

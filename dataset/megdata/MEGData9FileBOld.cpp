@@ -8,61 +8,14 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <climits>
-#include <cstdlib>
-#include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
 
 const char* const kNotDataset = "The opened file is not MEG dataset file or corrupted!";
 const char* const kNoTrialMemory = "Is there enough memory for read MEG trial data?";
-
-template <class T>
-void io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
-template <class T>
-void io(CArchive& ar, std::initializer_list<T*> values) {
-  for (T* v : values) io(ar, *v);
-}
-
-// Both older trial forms begin alike: the counts, the trial folder, the paths, the two names, the
-// dataset flag and the has-slots flag. Storing writes them from the dataset. Loading releases the
-// dataset's trials and paths and reads them, the counts into trials and current; the has-slots
-// flag, or -1 after the message when the stored counts cannot be right.
-int ioOldTrialHead(CMEGData9FileB& d, CArchive& ar, int& trials, int& current) {
-  if (ar.IsStoring()) {
-    ar << d.m_nTotalTrial << d.m_nCurrentTrial << d.m_nRecordTrials << d.m_nVirtualTrials << d.m_strTrialFolder;
-    ar << static_cast<INT64>(d.m_arrTrialPaths.GetSize());
-    for (const CString& path : d.m_arrTrialPaths) ar << path;
-    const int hasSlots = d.m_ppTrials ? 1 : 0;
-    ar << d.m_strDocFileTitle << d.m_strSessionName << d.m_nDatasetFlag << hasSlots;
-    return hasSlots;
-  }
-  d._cleanDatasetTrials();
-  d.m_arrTrialPaths.RemoveAll();
-  ar >> trials >> current >> d.m_nRecordTrials >> d.m_nVirtualTrials >> d.m_strTrialFolder;
-  INT64 paths = 0;
-  ar >> paths;
-  // Every stored path takes at least its length byte.
-  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
-    AfxMessageBox(kNotDataset, MB_OK);
-    return -1;
-  }
-  for (INT64 i = 0; i < paths; ++i) {
-    CString path;
-    ar >> path;
-    d.m_arrTrialPaths.Add(path);
-  }
-  int hasSlots = 0;
-  ar >> d.m_strDocFileTitle >> d.m_strSessionName >> d.m_nDatasetFlag >> hasSlots;
-  return hasSlots;
-}
 
 }  // namespace
 
@@ -295,26 +248,58 @@ int CMEGData9FileB::serializeqv20200729(CArchive& ar) {
 // ---- Late settings -----------------------------------------------------------------------------
 
 int CMEGData9FileB::serializeLateSettingsOf(CArchive& ar, int version) {
-  io(ar, {&m_nSelectFirst, &m_nSelectLast});
+  CWaveDisplay& waves = m_display.waves;
+  CElectrodeDisplay& electrodes = m_display.electrodes;
+  exchange(ar, {&m_processing.selectFirst, &m_processing.selectLast});
   if (version < 20130404) return 1;
-  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  io(ar, m_d3DSizeScale);
+  exchange(ar, {&m_display.kept.view3D[0], &m_display.kept.view3D[1]});
+  exchange(ar, m_display.maps.sizeScale3D);
   if (version < 20130502) return 1;
-  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  io(ar, m_nMarkLineOffset);
-  if (version >= 20170706) io(ar, m_nMarkLineParam);
+  exchange(ar, {&waves.markLineType, &waves.showMarkLines});
+  exchange(ar, waves.markLineOffset);
+  if (version >= 20170706) exchange(ar, waves.markLineParam);
   if (version < 20161123) return 1;
-  io(ar, {&m_nShowSeegProbe, &m_nSeegFlag});
+  exchange(ar, {&electrodes.showSeegProbes, &electrodes.seegFlag});
   if (version < 20171006) return 1;
-  io(ar, {&m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
+  exchange(ar, {&electrodes.showSeegContacts, &electrodes.seegValues[0], &electrodes.seegValues[1]});
   if (version < 20190609) return 1;
-  io(ar, m_nUseGoodChnlOnly);
+  exchange(ar, waves.goodChannelsOnly);
   if (version < 20190725) return 1;
-  io(ar, m_nFastDrawRebuild);
+  exchange(ar, waves.rebuildFastDraw);
   return 1;
 }
 
 // ---- Older trial sections ----------------------------------------------------------------------
+
+int CMEGData9FileB::exchangeOldTrialHead(CArchive& ar, int& trials, int& current) {
+  if (ar.IsStoring()) {
+    ar << m_trials.slots.count() << m_trials.current << m_trials.recordedCount << m_trials.virtualCount
+       << m_files.trialFolder;
+    ar << static_cast<INT64>(m_trials.paths.GetSize());
+    for (const CString& path : m_trials.paths) ar << path;
+    const int hasSlots = m_trials.slots.exist() ? 1 : 0;
+    ar << m_files.documentTitle << m_files.sessionName << m_files.datasetFlag << hasSlots;
+    return hasSlots;
+  }
+  _cleanDatasetTrials();
+  m_trials.paths.RemoveAll();
+  ar >> trials >> current >> m_trials.recordedCount >> m_trials.virtualCount >> m_files.trialFolder;
+  INT64 paths = 0;
+  ar >> paths;
+  // Every stored path takes at least its length byte.
+  if (trials < 0 || paths < 0 || paths > INT_MAX || !ar.CanHold(static_cast<ULONGLONG>(paths), 1)) {
+    AfxMessageBox(kNotDataset, MB_OK);
+    return -1;
+  }
+  for (INT64 i = 0; i < paths; ++i) {
+    CString path;
+    ar >> path;
+    m_trials.paths.Add(path);
+  }
+  int hasSlots = 0;
+  ar >> m_files.documentTitle >> m_files.sessionName >> m_files.datasetFlag >> hasSlots;
+  return hasSlots;
+}
 
 int CMEGData9FileB::makeOldTrialSlots(CArchive& ar, int trials) {
   // One present flag a trial follows the block.
@@ -322,46 +307,45 @@ int CMEGData9FileB::makeOldTrialSlots(CArchive& ar, int trials) {
     AfxMessageBox(kNotDataset, MB_OK);
     return 0;
   }
-  m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
-  if (!m_ppTrials) {
-    AfxMessageBox("Not enough memory?!", MB_OK);
-    return 0;
-  }
+  m_trials.slots.reset(trials);
   return 1;
 }
 
 int CMEGData9FileB::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl(CArchive& ar) {
   int trials = 0;
   int current = -1;
-  const int hasSlots = ioOldTrialHead(*this, ar, trials, current);
+  const int hasSlots = exchangeOldTrialHead(ar, trials, current);
   if (ar.IsStoring()) {
-    for (int i = 0; hasSlots && i < m_nTotalTrial; ++i) {
-      CMDTrialqv* trial = m_ppTrials[i];
+    for (int i = 0; hasSlots && i < m_trials.slots.count(); ++i) {
+      CMDTrialqv* trial = m_trials.slots.at(i);
       ar << (trial ? 1 : 0);
       if (trial && !trial->serializeqv(ar)) return 0;
     }
     return 1;
   }
   if (hasSlots < 0) return 0;
-  if (hasSlots && trials > 0 && !makeOldTrialSlots(ar, trials)) return 0;
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = current;
-  if (!m_ppTrials) return 1;
+  if (hasSlots && trials > 0) {
+    if (!makeOldTrialSlots(ar, trials)) return 0;
+  } else {
+    m_trials.slots.reset(trials, false);
+  }
+  m_trials.current = current;
+  if (!m_trials.slots.exist()) return 1;
   for (int i = 0; i < trials; ++i) {
     int present = 0;
     ar >> present;
     if (!present) continue;
-    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
-    if (!trial) {
+    std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+    if (!made) {
       AfxMessageBox(kNoTrialMemory, MB_OK);
       return 0;
     }
     // In its slot while it is read, so that an archive exception leaves nothing behind.
-    m_ppTrials[i] = trial;
+    CMDTrialqv* trial = made.get();
+    m_trials.slots.put(i, std::move(made));
     if (!trial->serializeqv(ar)) {
       // The trial reader has said why; the rest of the archive cannot be found after it.
-      m_ppTrials[i] = nullptr;
-      delete trial;
+      m_trials.slots.take(i);
       return 0;
     }
   }
@@ -372,21 +356,24 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
   if (ar.IsStoring()) {
     int trials = 0;
     int current = -1;
-    if (ioOldTrialHead(*this, ar, trials, current))
-      for (int i = 0; i < m_nTotalTrial; ++i) ar << (m_ppTrials[i] ? 1 : 0);
+    if (exchangeOldTrialHead(ar, trials, current))
+      for (int i = 0; i < m_trials.slots.count(); ++i) ar << (m_trials.slots.at(i) ? 1 : 0);
     return 1;
   }
   // The trial files are looked up beside the file under the archive.
-  m_strDatasetFilePath.Empty();
+  m_files.datasetFilePath.Empty();
   checkFilePath(&ar);
   int trials = 0;
   int current = -1;
-  const int hasSlots = ioOldTrialHead(*this, ar, trials, current);
+  const int hasSlots = exchangeOldTrialHead(ar, trials, current);
   if (hasSlots < 0) return 0;
-  if (hasSlots && trials > 0 && !makeOldTrialSlots(ar, trials)) return 0;
-  m_nTotalTrial = trials;
-  m_nCurrentTrial = current;
-  if (!m_ppTrials) return 1;
+  if (hasSlots && trials > 0) {
+    if (!makeOldTrialSlots(ar, trials)) return 0;
+  } else {
+    m_trials.slots.reset(trials, false);
+  }
+  m_trials.current = current;
+  if (!m_trials.slots.exist()) return 1;
   for (int i = 0; i < trials; ++i) {
     int present = 0;
     ar >> present;
@@ -401,53 +388,46 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
 
 // ---- Older forms of the other sections ---------------------------------------------------------
 
-int CMEGData9FileB::_zold_01serializeFiducialPts(CArchive& ar) { return m_headLocalization.serializeqv(ar) ? 1 : 0; }
+int CMEGData9FileB::_zold_01serializeFiducialPts(CArchive& ar) {
+  return m_fiducials.headLocalization.serializeqv(ar) ? 1 : 0;
+}
 
 int CMEGData9FileB::_zold_Zold_02serializeTrigs_obsolete20140421(CArchive& ar) {
-  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkMarker, &m_mkSegment, &m_mkClass})
+  for (CMarkerManagerqv* list : {&m_markers.triggers, &m_markers.markers, &m_markers.segments, &m_markers.classes})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
 
 int CMEGData9FileB::_Zold_02serializeTrigs(CArchive& ar) {
-  for (CMarkerManagerqv* list : {&m_mkTrig, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold, &m_mkPattern})
+  for (CMarkerManagerqv* list : {&m_markers.triggers, &m_markers.markers, &m_markers.segments, &m_markers.classes,
+                                 &m_markers.thresholdMarks, &m_markers.patternMarks})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
 
 int CMEGData9FileB::_Zold_02serializeTrigs20170706(CArchive& ar) {
   for (CMarkerManagerqv* list :
-       {&m_mkTrig, &m_mkTrigRecord, &m_mkMarker, &m_mkSegment, &m_mkClass, &m_mkThreshold, &m_mkPattern})
+       {&m_markers.triggers, &m_markers.recordedTriggers, &m_markers.markers, &m_markers.segments, &m_markers.classes,
+        &m_markers.thresholdMarks, &m_markers.patternMarks})
     if (!list->serializeMLM(ar)) return 0;
   return 1;
 }
 
 int CMEGData9FileB::_04serializeProcessInfo(CArchive& ar) {
-  if (!m_filterSetting.serializeqv(ar)) return 0;
-  io(ar, m_nFilterSettingCount);
-  io(ar, m_strMEGOtherInfo);
+  if (!m_filters.setting.serializeqv(ar)) return 0;
+  exchange(ar, m_filters.settingInstalls);
+  exchange(ar, m_otherInfo);
   return 1;
 }
 
+// The zoom factors of the source-analysis sensors and of type 420 came later, and the colour
+// range of measured values, the grid size and the flag after it with 20120419.
 int CMEGData9FileB::_09serializeShowInfo_obsolete20120419(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  // The zoom factors of the source-analysis sensors and of type 420 came later.
-  for (int kind = 0; kind < zoomSourceSns; ++kind) io(ar, m_dShowZoom[kind]);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2});
-  return 1;
+  return exchangeShowInfo(ar, zoomSourceSns, false, false);
 }
 
 int CMEGData9FileB::_09serializeShowInfo_obsolete20220918(CArchive& ar) {
-  _09serializeShowInfo_obsolete20120419(ar);
-  io(ar, {&m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
-  return 1;
+  return exchangeShowInfo(ar, zoomSourceSns, true, false);
 }
 
 int CMEGData9FileB::_Zold_12serializeParam4AllTrlChnlShow(CArchive& ar) {
@@ -455,7 +435,7 @@ int CMEGData9FileB::_Zold_12serializeParam4AllTrlChnlShow(CArchive& ar) {
 }
 
 int CMEGData9FileB::_zold_13serializeSelectCut(CArchive& ar) {
-  io(ar, m_nSegmentRemoved);
+  exchange(ar, m_processing.segmentsRemoved);
   // The cut selection of those versions has no place in the dataset any more.
   CMarkerDataqv dropped;
   return dropped.serializeqv(ar) ? 1 : 0;

@@ -5,24 +5,12 @@
 #include "afxui/CommonDialogs.h"
 #include "dataset/trial/MDTrialqv.h"
 
-#include <cstdlib>
-#include <limits>
+#include <memory>
 #include <new>
 
 namespace {
 
 const char* const kTrialDataFilter = "MEG Trial Data(*.trl)|*.trl|All Files(*.*)|*.*||";
-
-// A new block of `count` slots holding the first `keep` slots of `old` (when there is one), the
-// others empty; null when it cannot be allocated.
-CMDTrialqv** copySlots(CMDTrialqv* const* old, int keep, int count) {
-  if (count <= 0 || static_cast<size_t>(count) > std::numeric_limits<size_t>::max() / sizeof(CMDTrialqv*))
-    return nullptr;
-  auto** block = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(count), sizeof(CMDTrialqv*)));
-  if (block && old)
-    for (int i = 0; i < keep && i < count; ++i) block[i] = old[i];
-  return block;
-}
 
 }  // namespace
 
@@ -35,39 +23,31 @@ int CMEGData9FileB::addNewTrial2Dataset() {
   CString path = dialog.GetPathName();
 
   saveAllTrials();
-  CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
-  if (!trial) return 0;
-  if (!trial->openTrialData(path, nullptr, CString())) {
-    delete trial;
+  std::unique_ptr<CMDTrialqv> added(new (std::nothrow) CMDTrialqv());
+  if (!added) return 0;
+  if (!added->openTrialData(path, nullptr, CString())) {
     AfxMessageBox("Open trial data failed ", MB_OK);
     return 0;
   }
+  CMDTrialqv* trial = added.get();
   path = trial->trialFilePath;
-  const int count = m_nTotalTrial;
-  CMDTrialqv** block = copySlots(m_ppTrials, count, count + 1);
-  if (!block) {
-    delete trial;
-    AfxMessageBox("Not enough memory?!", MB_OK);
-    return 0;
-  }
-  block[count] = trial;
 
   trial->virtualTrial = AfxMessageBox("Add the Trial as Virtual (e.g. averaged)?", MB_YESNO) == IDYES ? 1 : 0;
   // A copy goes into the trial folder only when the dataset has one.
-  if (!m_strTrialFolder.IsEmpty() && CMDTrial9FileA::filePath2FileDirectory(path) != m_strTrialFolder &&
+  if (!m_files.trialFolder.IsEmpty() && CMDTrial9FileA::filePath2FileDirectory(path) != m_files.trialFolder &&
       AfxMessageBox("Add to the same fold with the dataset file?", MB_YESNO) == IDYES) {
     CString copy;
-    copy.Format("%s%s", m_strTrialFolder,
+    copy.Format("%s%s", m_files.trialFolder,
                 CMDTrial9FileA::fileName2FileTitle(CMDTrial9FileA::filePath2FileName(path)));
     if (copy.Right(4).Find(CString(".trl")) < 0) copy += ".trl";
-    if (trial->saveTrialData(copy, m_pDocument, m_strDatasetFilePath, true)) path = copy;
+    if (trial->saveTrialData(copy, m_files.document, m_files.datasetFilePath, true)) path = copy;
   }
 
-  std::free(m_ppTrials);
-  m_ppTrials = block;
-  m_nCurrentTrial = count;
-  m_nTotalTrial = count + 1;
-  m_arrTrialPaths.Add(path);
+  const int count = m_trials.slots.count();
+  m_trials.slots.resize(count + 1);
+  m_trials.slots.put(count, std::move(added));
+  m_trials.current = count;
+  m_trials.paths.Add(path);
 
   INT64 samples = 0;
   if (trial->getTotalChannel() <= 0) return 0;
@@ -78,43 +58,36 @@ int CMEGData9FileB::addNewTrial2Dataset() {
 
 int CMEGData9FileB::deleteTrial4Dataset(int index) {
   // The trial must have both its path and its slot.
-  if (index < 0 || index >= m_arrTrialPaths.GetSize() || index >= m_nTotalTrial) {
+  if (index < 0 || index >= m_trials.paths.GetSize() || index >= m_trials.slots.count()) {
     AfxMessageBox("Delete Trial ID error!", MB_OK);
     return 0;
   }
   saveAllTrials();
-  if (m_nTotalTrial <= 1) {
-    m_arrTrialPaths.RemoveAll();
+  if (m_trials.slots.count() <= 1) {
+    m_trials.paths.RemoveAll();
     _cleanDatasetTrials();
     return 1;
   }
-  const int count = m_nTotalTrial - 1;
-  CMDTrialqv** block = copySlots(m_ppTrials, index, count);
-  if (!block) {
-    AfxMessageBox("Not enough memory?!", MB_OK);
-    return 0;
-  }
-  if (m_ppTrials) {
-    for (int i = index + 1; i <= count; ++i) block[i - 1] = m_ppTrials[i];
-    delete m_ppTrials[index];  // still loaded only when its last write failed
-    std::free(m_ppTrials);
-  }
-  m_ppTrials = block;
-  m_arrTrialPaths.RemoveAt(index);
-  m_nTotalTrial = count;
+  const int count = m_trials.slots.count() - 1;
+  // Its trial is still loaded only when its last write failed.
+  if (m_trials.slots.exist())
+    m_trials.slots.erase(index);
+  else
+    m_trials.slots.reset(count);
+  m_trials.paths.RemoveAt(index);
   // The trials after it move down by one: so does the current one when it lies there.
-  if (index < m_nCurrentTrial) --m_nCurrentTrial;
-  if (m_nCurrentTrial >= count) m_nCurrentTrial = count - 1;
-  if (m_nCurrentTrial < 0) m_nCurrentTrial = 0;
-  openTrial(m_nCurrentTrial);
+  if (index < m_trials.current) --m_trials.current;
+  if (m_trials.current >= count) m_trials.current = count - 1;
+  if (m_trials.current < 0) m_trials.current = 0;
+  openTrial(m_trials.current);
   return 1;
 }
 
 int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
   if (!setDocument(document, true)) return 0;
-  const int remembered = m_nCurrentTrial;
+  const int remembered = m_trials.current;
   CTrialPathList moved;
-  for (int i = 0; i < m_nTotalTrial; ++i) {
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
     CMDTrialqv* trial = getTrialqv(i);
     if (!trial) {
       AfxMessageBox("Open trial for synchronization error!", MB_OK);
@@ -122,19 +95,18 @@ int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
     }
     if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
     CString path;
-    path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     // Two trials of the same name must not share one file.
     if (moved.contains(path))
       path = CMDTrial9FileA::makeUniqueFilePath(path, [&moved](const CString& p) { return moved.contains(p); });
     // A trial that cannot be written keeps its old file, so the list keeps one path a trial.
-    if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true))
+    if (trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true))
       moved.Add(trial->trialFilePath);
     else
-      moved.Add(m_arrTrialPaths[i]);
-    m_ppTrials[i] = nullptr;
-    delete trial;
+      moved.Add(m_trials.paths[i]);
+    m_trials.slots.take(i);  // and deleted
   }
-  m_arrTrialPaths.assign(moved.paths());
+  m_trials.paths.assign(moved.paths());
   if (remembered >= 0) openTrial(remembered);
   return 1;
 }
@@ -146,15 +118,15 @@ int CMEGData9FileB::saveTrlFile2NewName(CDocument* document, CString name, int i
     AfxMessageBox("Open trial error for saving trial to new name!", MB_OK);
     return 0;
   }
-  index = m_nCurrentTrial;
-  if (name.IsEmpty()) name.Format("%sTrial%d", m_strSessionName, index);
+  index = m_trials.current;
+  if (name.IsEmpty()) name.Format("%sTrial%d", m_files.sessionName, index);
   CString path;
-  path.Format("%s%s.trl", m_strTrialFolder, name);
-  if (!trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true)) {
+  path.Format("%s%s.trl", m_files.trialFolder, name);
+  if (!trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true)) {
     AfxMessageBox("Save trial to new name error!", MB_OK);
     return 0;
   }
-  m_arrTrialPaths.SetAt(index, trial->trialFilePath);
+  m_trials.paths.SetAt(index, trial->trialFilePath);
   return 1;
 }
 
@@ -162,21 +134,21 @@ int CMEGData9FileB::updateTrlPath4Doc(CDocument* document) {
   static DWORD filterIndex = 1;
   if (!setDocument(document, true)) return 0;
   CString chosenFolder;
-  for (INT_PTR i = 0; i < m_arrTrialPaths.GetSize(); ++i) {
-    const CString stored = m_arrTrialPaths[i];
+  for (INT_PTR i = 0; i < m_trials.paths.GetSize(); ++i) {
+    const CString stored = m_trials.paths[i];
     CString name = CMDTrial9FileA::filePath2FileName(stored);
     if (name.IsEmpty()) name = stored;  // a bare file name
     CString found;
-    if (CMDTrial9FileA::findFile(stored, found) || CMDTrial9FileA::findFile(m_strTrialFolder + name, found) ||
+    if (CMDTrial9FileA::findFile(stored, found) || CMDTrial9FileA::findFile(m_files.trialFolder + name, found) ||
         (!chosenFolder.IsEmpty() && CMDTrial9FileA::findFile(chosenFolder + name, found))) {
-      m_arrTrialPaths.SetAt(i, found);
+      m_trials.paths.SetAt(i, found);
       continue;
     }
     CFileDialog dialog(FALSE, CString(), name, OFN_HIDEREADONLY, CString(kTrialDataFilter));
     dialog.m_ofn.nFilterIndex = filterIndex;
     if (dialog.DoModal() != IDOK) return 0;
     filterIndex = dialog.m_ofn.nFilterIndex;
-    m_arrTrialPaths.SetAt(i, dialog.GetPathName());
+    m_trials.paths.SetAt(i, dialog.GetPathName());
     chosenFolder = CMDTrial9FileA::filePath2FileDirectory(dialog.GetPathName());
   }
   return 1;

@@ -221,7 +221,7 @@ int CMEGData9FileC::serializeElectrodeInfo20170726(CArchive& ar, bool allTrials)
     return 1;
   }
   // Only one trial is in memory at a time: opening the next one writes the one before back.
-  for (int i = 0; i < m_nTotalTrial; ++i) {
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
     CMDTrialqv* trial = getTrialqv(i);
     if (trial && trial->getTotalChannel() > 0 && !apply(trial)) return 0;
   }
@@ -297,7 +297,7 @@ int CMEGData9FileC::serializeSeegInfo20171006(CArchive& ar, int allTrials) {
     }
     return 1;
   }
-  for (int i = 0; i < m_nTotalTrial; ++i) {
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
     CMDTrialqv* trial = getTrialqv(i);
     if (!trial) continue;
     trial->cleanSeegProbe();

@@ -13,7 +13,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -24,19 +23,6 @@ namespace {
 const char* const kAcqTag = "MEACQDATASETQV";
 const char* const kNotAcq = "The opened file is not MEG acquisition file or corrupted!";
 const char* const kOpenTrialFailed = "Open trial data failed ";
-
-template <class T>
-void io(CArchive& ar, T& value) {
-  if (ar.IsStoring())
-    ar << value;
-  else
-    ar >> value;
-}
-
-template <class T>
-void io(CArchive& ar, std::initializer_list<T*> values) {
-  for (T* v : values) io(ar, *v);
-}
 
 // Shows the sample warning when the trial has channels and both its re-sampling factor and the
 // sample count of its first channel differ from the recording's.
@@ -150,8 +136,8 @@ int CMEGData9FileRecord::serializeAcqSections(CArchive& ar, CDocument* document,
 int CMEGData9FileRecord::_00serializeMDTrialInfo(CArchive& ar) {
   if (!ar.GetFile()) return 0;
   // The acquired trial paths go into this layer's own list; the dataset's own list is emptied.
-  if (!ar.IsStoring()) m_arrTrialPaths.RemoveAll();
-  return serializeTrialStore(ar, m_strAcqFolder, m_arrAcqTrialPaths, kNotAcq);
+  if (!ar.IsStoring()) m_trials.paths.RemoveAll();
+  return serializeTrialStore(ar, m_acqFolder, m_acqTrialPaths, kNotAcq);
 }
 
 int CMEGData9FileRecord::_01serializeAcqFiducialPts(CArchive& ar) { return _01serializeFiducialPts(ar); }
@@ -175,45 +161,11 @@ int CMEGData9FileRecord::_06serializeAcqRecordInfo(CArchive& ar) {
   return 1;
 }
 
-void CMEGData9FileRecord::ioAcqZoom(CArchive& ar, int kind) {
-  const bool acquisitionOwn = kind == zoomVirtual || kind == zoomType902 || kind == zoomType904;
-  if (!acquisitionOwn) {
-    io(ar, m_dShowZoom[kind]);
-  } else if (ar.IsStoring()) {
-    ar << 1.0;
-  } else {
-    double skipped = 0.0;
-    ar >> skipped;
-  }
-}
-
 int CMEGData9FileRecord::_09serializeAcqShowInfo_obsolete20220918(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  for (int kind = 0; kind < zoomSourceSns; ++kind) ioAcqZoom(ar, kind);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
-  return 1;
+  return exchangeShowInfo(ar, zoomSourceSns, true, true);
 }
 
-int CMEGData9FileRecord::_09serializeAcqShowInfo(CArchive& ar) {
-  io(ar, {&m_nShowVirtChnl, &m_nShowMEGSensorActive, &m_nShowSensor2DOverlap, &m_nShowMEGSensor, &m_nShowFlag1,
-          &m_nShowFlag2});
-  for (int kind = 0; kind < zoomKinds; ++kind) ioAcqZoom(ar, kind);
-  io(ar, m_dShowTimeScaleX);
-  io(ar, m_nSensorSize2D);
-  io(ar, {&m_dCoilSize3D, &m_dSensorColorStepNeg, &m_dSensorColorStepPos, &m_dSensorThresholdPos,
-          &m_dSensorThresholdNeg});
-  io(ar, m_nSensor3DStyle);
-  io(ar, {&m_dDirectionMarkSize1, &m_dDirectionMarkSize2, &m_dMeasureColorLow, &m_dMeasureColorHigh});
-  io(ar, {&m_nContourGridSize, &m_nShowFlag3});
-  return 1;
-}
+int CMEGData9FileRecord::_09serializeAcqShowInfo(CArchive& ar) { return exchangeShowInfo(ar, zoomKinds, true, true); }
 
 int CMEGData9FileRecord::_10serializeAcqMEGOthers(CArchive& ar) { return _10serializeMEGOthers(ar); }
 
@@ -229,15 +181,8 @@ int CMEGData9FileRecord::_13serializeAcqMkMgSelect4Cut(CArchive& ar) { return _1
 
 int CMEGData9FileRecord::_14serializeAcqEegData(CArchive& ar) { return _14serializeEegData(ar); }
 
-int CMEGData9FileRecord::_15serializeAcqLateSettings(CArchive& ar) {
-  io(ar, {&m_nSelectFirst, &m_nSelectLast});
-  io(ar, {&m_nShow3DFlag1, &m_nShow3DFlag2});
-  io(ar, m_d3DSizeScale);
-  io(ar, {&m_nMarkLineType, &m_nShowMarkLines});
-  io(ar, m_nMarkLineOffset);
-  io(ar, {&m_nMarkLineParam, &m_nShowSeegProbe, &m_nSeegFlag, &m_nShowSeegContact, &m_nSeegValue1, &m_nSeegValue2});
-  return 1;
-}
+// Up to the last SEEG value, as the dataset archive of 20171006 has them.
+int CMEGData9FileRecord::_15serializeAcqLateSettings(CArchive& ar) { return serializeLateSettingsOf(ar, 20171006); }
 
 // ---- Converting the acquired trials --------------------------------------------------------
 
@@ -245,25 +190,26 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
   const CString documentFolder = document ? CMDTrial9FileA::filePath2FileDirectory(document->GetPathName()) : CString();
   // Without a trial folder the trial files go beside the acquisition file, never into whatever
   // the process's current directory is.
-  if (m_strTrialFolder.IsEmpty()) m_strTrialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
-  const int remembered = m_nCurrentTrial;
-  const int trials = m_nTotalTrial;
+  if (m_files.trialFolder.IsEmpty()) m_files.trialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
+  const int remembered = m_trials.current;
+  const int trials = m_trials.slots.count();
   CTrialPathList converted;
   int convertedBeforeRemembered = 0;
   for (int i = 0; i < trials; ++i) {
-    if (i >= m_arrAcqTrialPaths.GetSize()) return 0;
-    CMDTrialqv* trial = m_ppTrials ? m_ppTrials[i] : nullptr;
+    if (i >= m_acqTrialPaths.GetSize()) return 0;
+    CMDTrialqv* trial = m_trials.slots.at(i);
+    std::unique_ptr<CMDTrialqv> outsideSlots;  // the trial while the dataset has no slot block
     if (!trial) {
-      trial = new (std::nothrow) CMDTrialqv();
-      if (!trial) return 0;
-      if (m_ppTrials) m_ppTrials[i] = trial;
+      outsideSlots.reset(new (std::nothrow) CMDTrialqv());
+      if (!outsideSlots) return 0;
+      trial = outsideSlots.get();
+      if (m_trials.slots.exist()) m_trials.slots.put(i, std::move(outsideSlots));
     }
     // The trial leaves memory once it is written (or given up), whatever happens.
     auto release = [&] {
-      if (m_ppTrials) m_ppTrials[i] = nullptr;
-      delete trial;
+      if (!m_trials.slots.take(i)) outsideSlots.reset();
     };
-    CString acqPath = m_arrAcqTrialPaths[i];
+    CString acqPath = m_acqTrialPaths[i];
     CString reference = acqFilePath;
     CString folder = documentFolder;
     if (!trial->openTrialAcq(acqPath, reference, folder)) {
@@ -271,23 +217,24 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
       release();
       continue;
     }
-    m_nCurrentTrial = i;
+    m_trials.current = i;
     if (trial->getTotalChannel() <= 0) {
       release();
       return 0;
     }
     warnChangedSamples(*trial, m_recordInfo);
     if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
-    if (m_strSessionName.IsEmpty()) m_strSessionName = m_strDocFileTitle;
-    if (m_strSessionName.IsEmpty() && document) {
-      m_strSessionName = document->GetTitle();
-      if (m_strSessionName.Right(4) == CString(".meg")) m_strSessionName = m_strSessionName.Left(m_strSessionName.GetLength() - 4);
+    if (m_files.sessionName.IsEmpty()) m_files.sessionName = m_files.documentTitle;
+    if (m_files.sessionName.IsEmpty() && document) {
+      m_files.sessionName = document->GetTitle();
+      if (m_files.sessionName.Right(4) == CString(".meg"))
+        m_files.sessionName = m_files.sessionName.Left(m_files.sessionName.GetLength() - 4);
     }
     CString path;
-    path.Format("%s%s%s.trl", m_strTrialFolder, m_strSessionName, trial->trialName);
+    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
     // Two trials of one name, or a file already there, must not lose a trial.
     path = CMDTrial9FileA::makeUniqueFilePath(path, [&converted](const CString& p) { return converted.contains(p); });
-    if (trial->saveTrialData(path, m_pDocument, m_strDatasetFilePath, true)) {
+    if (trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true)) {
       converted.Add(trial->trialFilePath);
       if (i < remembered) ++convertedBeforeRemembered;
     }
@@ -300,14 +247,13 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
   if (count == 0) {
     _cleanDatasetTrials();
   } else {
-    if (count != trials || !m_ppTrials) resizeTrialSlots(count);
-    m_nTotalTrial = count;
+    if (count != trials || !m_trials.slots.exist()) m_trials.slots.resize(count);
   }
-  m_arrTrialPaths.assign(converted.paths());
+  m_trials.paths.assign(converted.paths());
   if (count > 0) {
     int current = remembered < 0 ? 0 : convertedBeforeRemembered;
     if (current > count - 1) current = count - 1;
-    m_nCurrentTrial = current;
+    m_trials.current = current;
     openTrial(current);
   }
   return 1;
@@ -331,29 +277,29 @@ int CMEGData9FileRecord::openRecordMeStd() {
 
 int CMEGData9FileRecord::openRecordMeX(CString path, CDocument* document) {
   if (path.IsEmpty() || !document || document->GetPathName().IsEmpty()) return 0;
-  m_pDocument = document;
+  m_files.document = document;
   CString folder, title;
   if (!splitFolderTitle(document->GetPathName(), folder, title)) return 0;
-  m_strDocFileTitle = title;
-  m_strSessionName = title;
-  m_strTrialFolder = folder;
-  m_strDatasetFilePath = folder + title;
+  m_files.documentTitle = title;
+  m_files.sessionName = title;
+  m_files.trialFolder = folder;
+  m_files.datasetFilePath = folder + title;
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return 0;
   return readArchiveFile(file, *this, document) == 1 ? 1 : 0;
 }
 
 int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
-  if (index == -1) index = m_nCurrentTrial;
-  if (index < 0 || index >= m_nTotalTrial || !m_ppTrials) return 0;
-  if (index == m_nCurrentTrial && m_ppTrials[index]) return 1;
-  if (m_arrTrialPaths.GetSize() != m_nTotalTrial) {
+  if (index == -1) index = m_trials.current;
+  if (index < 0 || index >= m_trials.slots.count() || !m_trials.slots.exist()) return 0;
+  if (index == m_trials.current && m_trials.slots.at(index)) return 1;
+  if (m_trials.paths.GetSize() != m_trials.slots.count()) {
     AfxMessageBox("File path and trial error!", MB_OK);
     return 0;
   }
   saveAllTrials();
-  CString path = m_arrTrialPaths[index];
-  CMDTrialqv* trial = m_ppTrials[index];  // still here only when its last write failed
+  CString path = m_trials.paths[index];
+  CMDTrialqv* trial = m_trials.slots.at(index);  // still here only when its last write failed
   std::unique_ptr<CMDTrialqv> made;
   if (!trial) {
     made.reset(new (std::nothrow) CMDTrialqv());
@@ -362,19 +308,18 @@ int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
   }
   int read = 0;
   if (acqFilePath.IsEmpty()) {
-    read = trial->openTrialData(path, m_pDocument, m_strDatasetFilePath);
-  } else if (!m_pDocument) {
+    read = trial->openTrialData(path, m_files.document, m_files.datasetFilePath);
+  } else if (!m_files.document) {
     AfxMessageBox(kOpenTrialFailed, MB_OK);
     return 0;
   } else {
-    CString documentPath = m_pDocument->GetPathName();
+    CString documentPath = m_files.document->GetPathName();
     read = trial->openTrialAcq(path, acqFilePath, documentPath);
   }
   if (!read) return 0;
-  m_arrTrialPaths.SetAt(index, trial->trialFilePath);
-  m_ppTrials[index] = trial;
-  made.release();
-  m_nCurrentTrial = index;
+  m_trials.paths.SetAt(index, trial->trialFilePath);
+  if (made) m_trials.slots.put(index, std::move(made));
+  m_trials.current = index;
   if (trial->getTotalChannel() <= 0) return 0;
   warnChangedSamples(*trial, m_recordInfo);
   return 1;

@@ -62,16 +62,18 @@ class CMEGData9FileRecord : public CMEGData9FileC {
   int _13serializeAcqMkMgSelect4Cut(CArchive& ar);
   int _14serializeAcqEegData(CArchive& ar);
 
-  // The acquired trial files, one a trial, and the folder of the acquisition.
-  CStringArray m_arrAcqTrialPaths;
-  CString m_strAcqFolder;
+  // The acquired trial files the archive read, one a trial, and the folder of the acquisition.
+  const CStringArray& getAcqTrialPaths() const { return m_acqTrialPaths; }
+  CString getAcqFolder() const { return m_acqFolder; }
+
+ protected:
+  CStringArray m_acqTrialPaths;
+  CString m_acqFolder;
 
  private:
   using AcqSection = int (CMEGData9FileRecord::*)(CArchive&);
   // Runs the sections, then converts the trials when loading.
   int serializeAcqSections(CArchive& ar, CDocument* document, const AcqSection* sections, size_t count);
-  // Skips (loading) or writes 1.0 for (storing) the zoom factors of types 903, 902 and 904.
-  void ioAcqZoom(CArchive& ar, int kind);
   // The late settings from the selection to the last SEEG value.
   int _15serializeAcqLateSettings(CArchive& ar);
 };

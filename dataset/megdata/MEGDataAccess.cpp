@@ -77,7 +77,7 @@ int CMEGData::setMEGRecordInfoqv(const CMEGRecordInfoqvProqv* info) {
 }
 
 int CMEGData::setSessionName(CString name) {
-  m_strSessionName = name;
+  m_files.sessionName = name;
   return 1;
 }
 
@@ -99,8 +99,8 @@ int CMEGData::getTotalChnl_Visible(bool shownOnly) const {
   const int channels = trial->getTotalChannel();
   if (!shownOnly) return channels;
   int shown = 0;
-  for (int i = 0; i < channels && i < m_nChnlParamCount && m_pChnlShow; ++i)
-    if (m_pChnlShow[i]) ++shown;
+  for (int i = 0; i < channels; ++i)
+    if (m_channelFlags.isSet(CChannelFlags::shown, i)) ++shown;
   return shown;
 }
 
@@ -109,14 +109,14 @@ int CMEGData::getCurntTrialCSD(int* channels, INT64* samples, CMDTrialqv** trial
   if (channels) *channels = current ? current->getTotalChannel() : 0;
   if (samples) *samples = getTotalSample();
   if (trial) *trial = current;
-  return m_nCurrentTrial;
+  return m_trials.current;
 }
 
 int CMEGData::getCurntTrialChannelSample(int* channels, INT64* samples) const {
   const CMDTrialqv* trial = getCurrentTrialPt();
   if (channels) *channels = trial ? trial->getTotalChannel() : 0;
   if (samples) *samples = trial ? trial->getTotalSample(-1) : 0;
-  return trial ? m_nTotalTrial : 0;
+  return trial ? m_trials.slots.count() : 0;
 }
 
 double* CMEGData::getCurntTrialCurntChannDataWave() const {
@@ -126,7 +126,7 @@ double* CMEGData::getCurntTrialCurntChannDataWave() const {
 
 int CMEGData::getDataB(int* trials, int* channels, INT64* samples, double** data) const {
   const CMDTrialqv* trial = getCurrentTrialPt();
-  if (trials) *trials = trial ? m_nTotalTrial : 0;
+  if (trials) *trials = trial ? m_trials.slots.count() : 0;
   if (channels) *channels = trial ? trial->getTotalChannel() : 0;
   if (samples) *samples = trial ? trial->getTotalSample(-1) : 0;
   if (data) *data = trial ? trial->getChannMEGData(0) : nullptr;
@@ -149,7 +149,7 @@ int CMEGData::getChannMEGDataS(INT64* samples, double** data, int trial, int cha
 
 CString CMEGData::getCurrentTrialChannelName(int channel) const {
   const CMDTrialqv* trial = getCurrentTrialPt();
-  if (m_nTotalTrial <= 0 || !trial) return CString("No Data");
+  if (m_trials.slots.count() <= 0 || !trial) return CString("No Data");
   return trial->getChannelName(channel);
 }
 
@@ -159,44 +159,44 @@ int CMEGData::getChannelTypeX(unsigned& type, bool& shown, int channel) const {
   if (!ch) return 0;
   type = static_cast<unsigned>(ch->getChannelType());
   if (channel == -1) return 0;
-  if (channel >= m_nChnlParamCount || !m_pChnlShow) return 0;
-  shown = m_pChnlShow[channel] != 0;
+  if (channel >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown)) return 0;
+  shown = m_channelFlags.isSet(CChannelFlags::shown, channel);
   return 1;
 }
 
 int CMEGData::setChannelType(unsigned type, bool shown, int channel, int trial) {
-  if (trial < -1 || trial >= m_nTotalTrial) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count()) return 0;
   CMDTrialqv* opened = getTrialqv(trial);
   if (!opened) return 0;
   const int index = channel == -1 ? opened->getCurntChnlIndx() : channel;
   CMDChannelqv* ch = opened->getChannel(index);
-  if (!ch || index < 0 || index >= m_nChnlParamCount || !m_pChnlShow) return 0;
+  if (!ch || index < 0 || index >= m_channelFlags.count() || !m_channelFlags.has(CChannelFlags::shown)) return 0;
   ch->setChannelType(static_cast<int>(type));
-  m_pChnlShow[index] = shown ? 1 : 0;
+  m_channelFlags.set(CChannelFlags::shown, index, shown ? 1 : 0);
   return 1;
 }
 
 int CMEGData::setChannelName(CString name, int part, int trial, bool flag) {
-  if (trial < -1 || trial >= m_nTotalTrial || !m_ppTrials) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count() || !m_trials.slots.exist()) return 0;
   if (trial >= 0) {
-    CMDTrialqv* loaded = m_ppTrials[trial];
+    CMDTrialqv* loaded = m_trials.slots.at(trial);
     return loaded ? loaded->setChannelName(name, part, flag) : 0;
   }
   int result = 0;
-  for (int i = 0; i < m_nTotalTrial; ++i)
-    if (m_ppTrials[i] && m_ppTrials[i]->setChannelName(name, part, flag)) result = 1;
+  for (int i = 0; i < m_trials.slots.count(); ++i)
+    if (m_trials.slots.at(i) && m_trials.slots.at(i)->setChannelName(name, part, flag)) result = 1;
   return result;
 }
 
 int CMEGData::setChannelPos(int trial, int channel, double x, double y, double z) {
-  if (trial < -1 || trial >= m_nTotalTrial || !m_ppTrials) return 0;
+  if (trial < -1 || trial >= m_trials.slots.count() || !m_trials.slots.exist()) return 0;
   if (trial >= 0) {
-    CMDTrialqv* loaded = m_ppTrials[trial];
+    CMDTrialqv* loaded = m_trials.slots.at(trial);
     return loaded ? loaded->setChannelPos(channel, x, y, z) : 0;
   }
   int result = 0;
-  for (int i = 0; i < m_nTotalTrial; ++i)
-    if (m_ppTrials[i] && m_ppTrials[i]->setChannelPos(channel, x, y, z)) result = 1;
+  for (int i = 0; i < m_trials.slots.count(); ++i)
+    if (m_trials.slots.at(i) && m_trials.slots.at(i)->setChannelPos(channel, x, y, z)) result = 1;
   return result;
 }
 
@@ -211,7 +211,7 @@ int CMEGData::applyMEGSnsrGainDirTrial(int trial, bool flag) {
 }
 
 int CMEGData::hasData2Draw() const {
-  if (m_nTotalTrial <= 0 || m_nCurrentTrial < 0) return 0;
+  if (m_trials.slots.count() <= 0 || m_trials.current < 0) return 0;
   const CMDTrialqv* trial = getCurrentTrialPt();
   return trial && trial->getTotalSample(-1) > 0 ? 1 : 0;
 }
@@ -226,14 +226,14 @@ INT64 CMEGData::getSelect(INT64& first, INT64& last) {
   }
   if (trial->getTotalChannel() <= 0) return -1;
   const INT64 n = firstChannelSamples(trial);
-  INT64 f = m_nSelectFirst;
-  INT64 l = m_nSelectLast;
+  INT64 f = m_processing.selectFirst;
+  INT64 l = m_processing.selectLast;
   if (f > n - 1) f = n - 1;
   if (f < 0) f = 0;
   if (l < f) l = f;
   if (l >= n) l = n - 1;
-  m_nSelectFirst = first = f;
-  m_nSelectLast = last = l;
+  m_processing.selectFirst = first = f;
+  m_processing.selectLast = last = l;
   return l - f + 1;
 }
 
@@ -244,20 +244,20 @@ int CMEGData::setSelect(INT64 first, INT64 last) {
   INT64 f = std::min(first, last);
   INT64 l = last;
   auto clamp = [n](INT64 v) { return v > n - 1 ? std::max<INT64>(n - 1, 0) : (v < 0 ? 0 : v); };
-  m_nSelectFirst = clamp(f);
-  m_nSelectLast = clamp(l);
+  m_processing.selectFirst = clamp(f);
+  m_processing.selectLast = clamp(l);
   return 1;
 }
 
 INT64 CMEGData::nextSelect(int step, bool wrap) {
-  INT64 f = m_nSelectFirst;
-  INT64 l = m_nSelectLast;
+  INT64 f = m_processing.selectFirst;
+  INT64 l = m_processing.selectLast;
   if (l < f) l = f;
   const INT64 w = l - f;
   f += step;
   l += step;
-  m_nSelectFirst = f;
-  m_nSelectLast = l;
+  m_processing.selectFirst = f;
+  m_processing.selectLast = l;
   CMDTrialqv* trial = getTrialqv(-1);
   if (!trial || !trial->getChannel(0)) return 0;
   const INT64 n = firstChannelSamples(trial);
@@ -287,8 +287,8 @@ INT64 CMEGData::nextSelect(int step, bool wrap) {
     l = std::clamp<INT64>(l, 0, n - 1);
   }
   if (l < f) l = f;
-  m_nSelectFirst = f;
-  m_nSelectLast = l;
+  m_processing.selectFirst = f;
+  m_processing.selectLast = l;
   return f;
 }
 

@@ -51,7 +51,7 @@ Dialog* CMEGDataqv::dialogOf(Dialog*& slot) {
 }
 
 bool CMEGDataqv::hasTrialsForDialog() {
-  if (m_nTotalTrial > 0) return true;
+  if (m_trials.slots.count() > 0) return true;
   AfxMessageBox("There is no data!");
   return false;
 }
@@ -153,21 +153,20 @@ int CMEGDataqv::copyMegInfo(const CMEGDataqv* other) {
   if (!other) return 0;
   if (other == this) return 1;
   m_recordInfo = other->m_recordInfo;
-  m_mkTrig = other->m_mkTrig;
-  m_mkTrigRecord = other->m_mkTrigRecord;
-  m_headLocalization = other->m_headLocalization;
-  m_fidEeg = other->m_fidEeg;
-  m_fidWorkEeg = other->m_fidWorkEeg;
-  if (m_ppTrials && other->m_ppTrials && m_nTotalTrial > 0 && other->m_nTotalTrial > 0 && m_ppTrials[0] &&
-      other->m_ppTrials[0])
-    m_ppTrials[0]->copyTrialInfo(other->m_ppTrials[0]);
+  m_markers.triggers = other->m_markers.triggers;
+  m_markers.recordedTriggers = other->m_markers.recordedTriggers;
+  m_fiducials.headLocalization = other->m_fiducials.headLocalization;
+  m_fiducials.eeg = other->m_fiducials.eeg;
+  m_fiducials.eegWorking = other->m_fiducials.eegWorking;
+  if (m_trials.slots.at(0) && other->m_trials.slots.at(0))
+    m_trials.slots.at(0)->copyTrialInfo(other->m_trials.slots.at(0));
   return 1;
 }
 
 int CMEGDataqv::setRecordGeom2Trials(CPtrArray* sensors) {
   if (!sensors) return 1;
   const int count = static_cast<int>(sensors->GetSize());
-  for (int t = 0; t < m_nTotalTrial; ++t) {
+  for (int t = 0; t < m_trials.slots.count(); ++t) {
     if (!openTrial(t)) continue;
     CMDTrialqv* trial = getCurrentTrialPt();
     if (!trial) continue;

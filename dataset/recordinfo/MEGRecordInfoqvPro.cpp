@@ -4,24 +4,12 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
-#include <memory>
-#include <new>
 
 namespace {
 
 constexpr const char* kTag = "MEGRECORDINFO";
 constexpr int kVersion = 20160320;
 constexpr const char* kNotRecord = "The opened file is not recording information file or corrupted!";
-constexpr const char* kNoMemory = "Is memory enough?!";
-
-template <class T>
-void xfer(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
 
 }  // namespace
 
@@ -79,64 +67,26 @@ int CMEGRecordInfoqvPro09File::serialize20160320(CArchive& ar) {
              : 0;
 }
 
-int CMEGRecordInfoqvPro09File::serializeTail(CArchive& ar) {
-  xfer(ar, tailInt1);
-  xfer(ar, tailInt2);
-  xfer(ar, tailValue1);
-  xfer(ar, tailValue2);
-  xfer(ar, tailValue3);
-  xfer(ar, tailValue4);
-  return 1;
-}
-
-int CMEGRecordInfoqvPro09File::serialize00Bk(CArchive& ar) {
-  xfer(ar, orgSamplesPerTrial);
-  xfer(ar, orgPreTrigPts);
-  xfer(ar, orgSampleRate);
-  xfer(ar, resampleByAveraging);
-  xfer(ar, resampleRatio);
-  return 1;
-}
+// The sections this archive shares with the base record's archive are stored in that form; the
+// basic section holds the coefficient sets between its counts and its timing, and the trigger
+// section puts the polarity mask after the secondary triggers.
+int CMEGRecordInfoqvPro09File::serialize00Bk(CArchive& ar) { return serialize0Bk(ar); }
 
 int CMEGRecordInfoqvPro09File::serialize01Basic(CArchive& ar) {
-  xfer(ar, trials);
-  xfer(ar, trialsDone);
-  xfer(ar, trialsDisplay);
-  xfer(ar, saveTrials);
-  xfer(ar, trials4Avrg);
-  xfer(ar, averageTrigValue);
-  xfer(ar, channels);
+  serializeCounts(ar);
   // What follows the coefficient sets is not theirs; when they could not be read (they have
   // said why) the rest of the record cannot be found either.
   if (!m_sensorCoefficients.serialize(ar) && !ar.IsStoring()) return 0;
-  xfer(ar, samplesPerTrial);
-  xfer(ar, preTrigPts);
-  xfer(ar, sampleRate);
-  xfer(ar, epochTime);
+  serializeTiming(ar);
   return 1;
 }
 
-int CMEGRecordInfoqvPro09File::serialize02AcqInfo(CArchive& ar) {
-  xfer(ar, acceptReject);
-  xfer(ar, runTimeDisplay);
-  xfer(ar, zeroHead);
-  xfer(ar, artifactMode);
-  for (CString* s : {&appName, &dataOrigin, &dataDescription, &dataDate, &dataTime, &runName, &runTitle,
-                     &instruments, &collectionDescriptor, &subjectId, &operatorName, &sensorFileName}) {
-    xfer(ar, *s);
-  }
-  xfer(ar, runDescriptionLength);
-  xfer(ar, runDescription);
-  xfer(ar, deviceValue);
-  return 1;
-}
+int CMEGRecordInfoqvPro09File::serialize02AcqInfo(CArchive& ar) { return serialize2AcqInfo(ar); }
 
 int CMEGRecordInfoqvPro09File::serialize03Trigger(CArchive& ar) {
-  xfer(ar, triggerMode);
-  xfer(ar, triggerParam);
-  xfer(ar, primaryTrigger);
-  for (int& t : secondaryTriggers) xfer(ar, t);
-  xfer(ar, triggerMask);
+  exchange(ar, {&triggerMode, &triggerParam, &primaryTrigger});
+  for (int& t : secondaryTriggers) exchange(ar, t);
+  exchange(ar, triggerMask);
   return 1;
 }
 
@@ -144,61 +94,7 @@ int CMEGRecordInfoqvPro09File::serialize03Trigger(CArchive& ar) {
 int CMEGRecordInfoqvPro09File::serialize04OnlineFilterOld(CArchive& ar) { return serialize04OnlineFilterNew(ar); }
 
 int CMEGRecordInfoqvPro09File::serialize04OnlineFilterNew(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << onlineFilterValue1 << onlineFilterValue2 << onlineFilterValue3 << onlineFilterValue4
-       << onlineFilterValue5;
-    ar << static_cast<INT64>(filterInfos.GetSize());
-    for (void* p : filterInfos) {
-      const auto* f = static_cast<const ONLINE_FILTER_INFO*>(p);
-      if (!f) {
-        ar << 0;
-        continue;
-      }
-      ar << 1 << f->filterClass << f->frequency << f->filterType << f->paramCount;
-      ar << (f->params ? 1 : 0);
-      if (f->params) {
-        for (int i = 0; i < f->paramCount; ++i) ar << f->params[i];
-      }
-    }
-    return 1;
-  }
-
-  clearFilterInfo();
-  ar >> onlineFilterValue1 >> onlineFilterValue2 >> onlineFilterValue3 >> onlineFilterValue4 >>
-      onlineFilterValue5;
-  INT64 slots = 0;
-  ar >> slots;
-  // Every slot takes at least its presence word.
-  if (slots < 0 || !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) {
-    AfxMessageBox(kNotRecord);
-    return 0;
-  }
-  for (INT64 i = 0; i < slots; ++i) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
-    std::unique_ptr<ONLINE_FILTER_INFO> f(new (std::nothrow) ONLINE_FILTER_INFO);
-    if (!f) {
-      AfxMessageBox(kNoMemory);
-      return 0;
-    }
-    int hasParams = 0;
-    ar >> f->filterClass >> f->frequency >> f->filterType >> f->paramCount >> hasParams;
-    if (hasParams && f->paramCount != 0) {
-      if (f->paramCount < 0 || !ar.CanHold(static_cast<ULONGLONG>(f->paramCount), sizeof(double))) {
-        AfxMessageBox(kNotRecord);
-        return 0;
-      }
-      f->params = new (std::nothrow) double[static_cast<size_t>(f->paramCount)];
-      if (!f->params) {
-        AfxMessageBox(kNoMemory);
-        return 0;
-      }
-      for (int k = 0; k < f->paramCount; ++k) ar >> f->params[k];
-    }
-    filterInfos.Add(f.release());
-  }
-  return 1;
+  return serializeOnlineFilters(ar, FilterCounts::refuse);
 }
 
 int CMEGRecordInfoqvPro09File::serialize06Database(CArchive& ar) { return serialize6Database(ar); }

@@ -51,7 +51,6 @@ class CMEGRecordInfoqvPro09File : public CMEGRecordInfoqvPro {
   int serialize20120419(CArchive& ar);
   int serialize20140513(CArchive& ar);
   int serialize20160320(CArchive& ar);
-  int serializeTail(CArchive& ar);
 };
 
 // The complete record information of a dataset.

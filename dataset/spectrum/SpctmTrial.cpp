@@ -19,16 +19,6 @@ void setClamped(INT64& member, INT64 value, INT64 count) {
   if (value != -1) member = clampIndex(value, count);
 }
 
-// Transfers one value in the archive's direction.
-template <class T>
-void xfer(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
-
 }  // namespace
 
 CSpctmTrial::CSpctmTrial() {
@@ -242,7 +232,7 @@ int CSpctmTrial09File::serializeTrlSpctm20150707(CArchive& ar) {
   if (ar.IsLoading()) _cleanAll();
   serializeSettings(ar);
   if (!serializeSumChnl3(ar)) return 0;
-  for (int k = 0; k < 3; ++k) xfer(ar, m_planeName[k]);
+  for (int k = 0; k < 3; ++k) exchange(ar, m_planeName[k]);
   return 1;
 }
 
@@ -274,27 +264,27 @@ int CSpctmTrial09File::serializeTrlSpctm20090726(CArchive&) {
 }
 
 int CSpctmTrial09File::serializeSettings(CArchive& ar) {
-  xfer(ar, m_cmptType);
-  xfer(ar, m_spctmClass);
-  xfer(ar, m_cmptMode);
+  exchange(ar, m_cmptType);
+  exchange(ar, m_spctmClass);
+  exchange(ar, m_cmptMode);
   for (INT64* v : {&m_timePt, &m_freqPt, &m_winLength, &m_winBegin, &m_winEnd, &m_beginOffset,
                    &m_beginOffset2, &m_timeStep}) {
-    xfer(ar, *v);
+    exchange(ar, *v);
   }
-  xfer(ar, m_freqLow);
-  xfer(ar, m_freqHigh);
-  xfer(ar, m_logFreq);
-  for (double* v : {&m_freqStep, &m_freqRatio, &m_sampleRate, &m_sampleRate2}) xfer(ar, *v);
-  xfer(ar, m_analysisValue);
-  xfer(ar, m_analysisSetting);
-  for (int* v : {&m_reserved, &m_resultType, &m_reserved2}) xfer(ar, *v);
-  for (INT64* v : {&m_selTimeBegin, &m_selTimeEnd, &m_selFreqBegin, &m_selFreqEnd}) xfer(ar, *v);
-  for (int* v : {&m_flagR, &m_flagI, &m_flagX}) xfer(ar, *v);
-  xfer(ar, m_chnlCount);
-  for (int& v : m_analysisFlag) xfer(ar, v);
-  xfer(ar, m_trialCount);
-  xfer(ar, m_goodTrialsOnly);
-  xfer(ar, m_trialFilter);
+  exchange(ar, m_freqLow);
+  exchange(ar, m_freqHigh);
+  exchange(ar, m_logFreq);
+  for (double* v : {&m_freqStep, &m_freqRatio, &m_sampleRate, &m_sampleRate2}) exchange(ar, *v);
+  exchange(ar, m_analysisValue);
+  exchange(ar, m_analysisSetting);
+  for (int* v : {&m_reserved, &m_resultType, &m_reserved2}) exchange(ar, *v);
+  for (INT64* v : {&m_selTimeBegin, &m_selTimeEnd, &m_selFreqBegin, &m_selFreqEnd}) exchange(ar, *v);
+  for (int* v : {&m_flagR, &m_flagI, &m_flagX}) exchange(ar, *v);
+  exchange(ar, m_chnlCount);
+  for (int& v : m_analysisFlag) exchange(ar, v);
+  exchange(ar, m_trialCount);
+  exchange(ar, m_goodTrialsOnly);
+  exchange(ar, m_trialFilter);
   return 1;
 }
 

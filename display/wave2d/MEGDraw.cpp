@@ -4,7 +4,7 @@
 
 #include "afx/Event.h"
 #include "afx/MessageBox.h"
-#include "afxui/Thread.h"
+#include "afxui/CommonDialogs.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -13,7 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -120,6 +125,19 @@ int CMEGDraw::showChannel(CString name) {
   return 1;
 }
 
+int CMEGDraw::setupFont() {
+  LOGFONT current;
+  font.GetLogFont(&current);
+  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
+  chooser.m_cf.rgbColors = textColour;
+  if (chooser.DoModal() != IDOK) return 0;
+  LOGFONT chosen;
+  chooser.GetCurrentFont(&chosen);
+  if (!font.CreateFontIndirect(&chosen)) return 0;
+  textColour = chooser.GetColor();
+  return 1;
+}
+
 COLORREF CMEGDraw::colorHalf(COLORREF c) {
   return RGB(static_cast<int>(GetRValue(c) * 0.5), static_cast<int>(GetGValue(c) * 0.5),
              static_cast<int>(GetBValue(c) * 0.5));
@@ -138,6 +156,93 @@ int CMEGDraw::halfPenColor(const CPen& source, CPen& target) {
 }
 
 // ---- Fast-draw buffers ----
+
+namespace {
+
+// The jobs of one build still to finish. A job counts itself off as the very last thing it
+// does, after it has set its channel's work event, so a caller that has seen the count reach
+// zero may free the channels at once.
+struct BuildLatch {
+  std::mutex mutex;
+  std::condition_variable done;
+  int left = 0;
+  void finish() {
+    std::lock_guard<std::mutex> lock(mutex);
+    --left;
+    done.notify_all();
+  }
+  void waitAll() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (left > 0) done.wait_for(lock, std::chrono::milliseconds(300));
+  }
+};
+
+// The threads that build fast-draw buffers: as many as the machine has cores (at most 8), made
+// on first use and kept, so that a rebuild of hundreds of channels costs no thread creation.
+class BufferWorkers {
+ public:
+  static BufferWorkers& instance() {
+    static BufferWorkers workers;
+    return workers;
+  }
+  ~BufferWorkers() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+  }
+  // Queues job(channel), counted off the latch when it has run; false when no worker thread
+  // could be made.
+  bool post(UINT (*job)(LPVOID), CMDChannelqv* channel, const std::shared_ptr<BuildLatch>& latch) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_threads.empty()) return false;
+    m_jobs.push_back({job, channel, latch});
+    m_wake.notify_one();
+    return true;
+  }
+
+ private:
+  struct Job {
+    UINT (*run)(LPVOID);
+    CMDChannelqv* channel;
+    std::shared_ptr<BuildLatch> latch;
+  };
+
+  BufferWorkers() {
+    const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned i = 0; i < n; ++i) {
+      try {
+        m_threads.emplace_back([this] { run(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+  void run() {
+    for (;;) {
+      Job next;
+      {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+        if (m_jobs.empty()) return;
+        next = std::move(m_jobs.front());
+        m_jobs.pop_front();
+      }
+      next.run(next.channel);
+      next.latch->finish();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<Job> m_jobs;
+  bool m_stop = false;
+  std::vector<std::thread> m_threads;
+};
+
+}  // namespace
 
 int CMEGDraw0Process::checkInitMultiThreadBufE(int channelCount, int clear) {
   if (workChannelCount != channelCount) releaseWorkChannels();
@@ -170,38 +275,40 @@ int CMEGDraw0Process::checkInitBuf4FastDrawE(int rebuildAll) {
   if (!all) return 0;
   if (n > 0 && !checkInitMultiThreadBufE(n, 0)) return 0;
 
+  // The build waits for every job it started, also when it stops early, so that no job is
+  // left working on channels the caller may free afterwards.
+  auto latch = std::make_shared<BuildLatch>();
   int started = 0;
+  const auto stop = [&] {
+    latch->waitAll();
+    return 0;
+  };
   for (int i = 0; i < n; ++i) {
     CMDChannelqv* ch = all[i];
     if (!ch) continue;
     if (!megData->isShowChnl4Alltrials(i)) continue;
-    if (megData->m_nUseGoodChnlOnly && !megData->isGoodChnl4Alltrials(i)) continue;
+    if (megData->getUseGoodChnlOnly() && !megData->isGoodChnl4Alltrials(i)) continue;
     SHOW_SHRINK_DATAF* shrink = ch->getShowShrinkData(1);
-    if (!shrink) return 0;
+    if (!shrink) return stop();
     shrink->ratio = timeScale;
     if (!rebuildAll && ch->isReady4FastBufDraw(timeScale)) continue;
-    // The event is made (or reset) here, before the worker runs, so that this thread never
-    // reads the pointer while the worker is creating it.
-    if (!ch->event4WorkBegin(1)) return 0;
-    if (!AfxBeginThread(&CMEGDraw0Process::fastBufWorker, ch, THREAD_PRIORITY_NORMAL, 0, 0, nullptr)) return 0;
+    // The event is made (or reset) here, before the job runs, so that this thread never reads
+    // the pointer while the job is creating it; the job sets it when the buffer is built.
+    if (!ch->event4WorkBegin(1)) return stop();
+    {
+      std::lock_guard<std::mutex> lock(latch->mutex);
+      ++latch->left;
+    }
+    if (!BufferWorkers::instance().post(&CMEGDraw0Process::fastBufWorker, ch, latch)) {
+      latch->finish();
+      return stop();
+    }
     workChannels[started++] = ch;
   }
-
-  // Every worker's completion is counted once; a counted worker is not waited for again.
-  std::vector<char> counted(static_cast<size_t>(started), 0);
-  int done = 0;
-  while (done < started) {
-    for (int k = 0; k < started; ++k) {
-      if (counted[static_cast<size_t>(k)]) continue;
-      CEvent* ev = workChannels[k]->workEvent;
-      if (!ev) continue;
-      if (ev->Lock(300)) {
-        counted[static_cast<size_t>(k)] = 1;
-        ++done;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      }
-    }
-  }
+  latch->waitAll();
+  // Each job has set its channel's work event; the build takes the signal, as a wait on the
+  // event would.
+  for (int k = 0; k < started; ++k)
+    if (CEvent* ev = workChannels[k]->workEvent) ev->Lock(0);
   return 1;
 }

@@ -55,6 +55,13 @@ class CMEGDraw {
   // data.
   int showChannel(CString name);
   int setNewChannelName(CString*) { return 1; }
+  // The font chooser preset with the font and the text colour; OK takes both, 1; Cancel 0.
+  int setupFont();
+
+  // A length or position in pixels held within a million pixels either way: beyond any picture,
+  // and far enough from overflowing the int arithmetic of the layouts.
+  static INT64 heldPixels(INT64 v) { return v < -kFarPixels ? -kFarPixels : v > kFarPixels ? kFarPixels : v; }
+  static constexpr INT64 kFarPixels = 1 << 20;
 
   static COLORREF colorHalf(COLORREF c);
   // A colour that stands out against c.
@@ -127,16 +134,16 @@ class CMEGDraw {
   void releaseWorkChannels();
 };
 
-// Builds the channels' fast-draw buffers for the current time scale, one worker thread per
-// channel that needs one, and waits for all of them.
+// Builds the channels' fast-draw buffers for the current time scale, one job per channel that
+// needs one, on a few worker threads, and waits for all of them.
 class CMEGDraw0Process : public CMEGDraw {
  public:
   CMEGDraw0Process() = default;
   ~CMEGDraw0Process() override = default;
 
-  // 1 when every started worker has completed (none started counts too); 0 without data or
-  // channel list, for a channel without a buffer record, or when a worker cannot be started or
-  // waited for.
+  // 1 when every job started has completed (none started counts too); 0 without data or
+  // channel list, for a channel without a buffer record, or when a job cannot be queued. The
+  // jobs started are always waited for, so the channels are free to go when it returns.
   int checkInitBuf4FastDrawE(int rebuildAll);
   // workChannels gets channelCount slots (emptied with clear); 0 for channelCount <= 0 or
   // without memory.

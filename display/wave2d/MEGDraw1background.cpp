@@ -1,13 +1,16 @@
 // The background layer of the waveform drawer.
 #include "display/wave2d/MEGDraw1background.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WavePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,10 @@ void invertBand(CDC* dc, int x1, int x2, const CRect& rect) {
 }
 
 }  // namespace
+
+int CMEGDraw1background::sampleX(int left, INT64 s) const {
+  return left + wave2d::toPixel(static_cast<double>(s - beginSample) * timeScale, 0);
+}
 
 // ---- Grid ----
 
@@ -81,7 +88,18 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
   if (!showMarks || !dc || !updateMEGData()) return 0;
   // A scale of 0 (possible from an archive) puts no sample inside the rectangle.
   if (!(timeScale > 0.0)) return 0;
-  const int type = megData->m_nMarkLineType;
+  const int type = wave2d::markLineType(megData);
+  if (type < CMEGData6Classify::markLineTrig || type > CMEGData6Classify::markLineAi) {
+    // Every repaint comes here: the wrong type is told once, until it is mended, and written in
+    // the picture each time.
+    const CString text("Wrong Mark Line type!?");
+    if (!reportedMarkLineType) AfxMessageBox(text);
+    reportedMarkLineType = true;
+    CTextStateqv state(dc, &font, RGB(255, 0, 0), textBkColour);
+    dc->TextOut(rect.left, rect.top, text);
+    return 0;
+  }
+  reportedMarkLineType = false;
   CMarkerManagerqv* manager = megData->getShowMarkLineManager(-1);
   if (!manager) return 0;
   const int sets = manager->getTotalMarkqv();
@@ -91,8 +109,9 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
   const bool atSample = type == CMEGData6Classify::markLineTrig || type == CMEGData6Classify::markLineMarker ||
                         type == CMEGData6Classify::markLineClass;
   const int currentTrial = megData->getCurrentTrialIndx();
+  const bool invert = wave2d::invertHighlight(megData) != 0;
   const INT64 first = static_cast<int>(beginSample);
-  const INT64 last = static_cast<INT64>(rect.Width() / timeScale + static_cast<double>(beginSample));
+  const INT64 last = wave2d::toSample(rect.Width() / timeScale + static_cast<double>(beginSample));
 
   CTextStateqv text(dc, &font, textColour, textBkColour);
   CPen* oldPen = dc->GetCurrentPen();
@@ -121,6 +140,8 @@ int CMEGDraw1background::drawMarksLine(CDC* dc, CRect rect) {
       label.Format("%s %d", set->getName(), static_cast<int>(p));
       const CSize size = dc->GetTextExtent(label);
       dc->TextOut(x - size.cx / 2, size.cy / 2, label);
+      if (!atSample && invert && mark->ptEnd - mark->ptBegin > 1)
+        invertBand(dc, sampleX(rect.left, mark->ptBegin), sampleX(rect.left, mark->ptEnd), rect);
     }
     dc->SelectObject(oldPen);
   }
@@ -136,8 +157,8 @@ int CMEGDraw1background::drawSelectLineTime(CDC* dc, CRect rect) {
   INT64 b = 0;
   INT64 f = 0;
   megData->getSelect(b, f);
-  const int xb = static_cast<int>(static_cast<double>(b - beginSample) * timeScale);
-  const int xf = static_cast<int>(static_cast<double>(f - beginSample) * timeScale);
+  const int xb = wave2d::toPixel(static_cast<double>(b - beginSample) * timeScale, 0);
+  const int xf = wave2d::toPixel(static_cast<double>(f - beginSample) * timeScale, 0);
   const int width = rect.Width();
   CString s;
   if (xb < xf) {

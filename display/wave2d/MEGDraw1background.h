@@ -24,11 +24,10 @@ class CMEGDraw1background : public CMEGDraw0Process {
 
  protected:
   // x of sample s in a rectangle starting at left.
-  int sampleX(int left, INT64 s) const {
-    return left + static_cast<int>(static_cast<double>(s - beginSample) * timeScale);
-  }
+  int sampleX(int left, INT64 s) const;
 
  private:
+  bool reportedMarkLineType = false;  // a wrong mark-line type has been told
   // Minor and major lines across (vertical) or along (horizontal) the rectangle.
   void gridLines(CDC* dc, const CRect& rect, bool vertical);
 };

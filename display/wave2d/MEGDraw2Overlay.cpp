@@ -6,8 +6,10 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WavePath.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 const CMEGDraw2Overlay::OverlayGroup CMEGDraw2Overlay::leftRightGroups[2] = {
@@ -24,7 +26,8 @@ const CMEGDraw2Overlay::OverlayGroup CMEGDraw2Overlay::regionGroups[4] = {
 
 namespace {
 
-int truncY(double base, double zoom, double v) { return static_cast<int>(base - zoom * v); }
+// The y of value v above the baseline; a value that is not a number lies on the baseline.
+int truncY(int base, double zoom, double v) { return wave2d::toPixel(base - zoom * v, base); }
 
 void hLine(CDC* dc, int x1, int x2, int y) {
   dc->MoveTo(x1, y);
@@ -47,6 +50,14 @@ bool CMEGDraw2Overlay::inGroup(const CString& name, const OverlayGroup& group) {
 
 bool CMEGDraw2Overlay::usableTimeScale() const { return timeScale > 0.0 && std::isfinite(timeScale); }
 
+int CMEGDraw2Overlay::overlayPixelsPerSample() const {
+  const double s = 1.0 / timeScale;
+  if (std::isnan(s)) return 0;
+  return s >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(s);
+}
+
+INT64 CMEGDraw2Overlay::bufferStart() const { return wave2d::toSample(static_cast<double>(beginSample) * timeScale); }
+
 INT64 CMEGDraw2Overlay::channelSamples(int i, INT64 trialCount) const {
   const CMDChannelqv* ch = trial ? trial->getChannel(i) : nullptr;
   return ch ? std::min(trialCount, ch->getTotalSample()) : 0;
@@ -54,23 +65,23 @@ INT64 CMEGDraw2Overlay::channelSamples(int i, INT64 trialCount) const {
 
 void CMEGDraw2Overlay::waveBySample(CDC* dc, const CRect& rect, int base, const double* v, INT64 count,
                                     double zoom) const {
-  dc->MoveTo(rect.left, base);
+  wave2d::WavePath path(dc, rect.left, base);
   for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
-    const int x = static_cast<int>(rect.left + static_cast<double>(k - beginSample) * timeScale);
+    const int x = wave2d::toPixel(rect.left + static_cast<double>(k - beginSample) * timeScale, rect.left);
     if (x > rect.right) break;
     int y = truncY(base, zoom, v[k]);
     y = std::min(y, static_cast<int>(rect.bottom));
     y = std::max(y, static_cast<int>(rect.top));
-    dc->LineTo(x, y);
+    path.lineTo(x, y);
   }
 }
 
 void CMEGDraw2Overlay::waveByBlock(CDC* dc, const CRect& rect, int base, const double* v, INT64 count, double zoom,
                                    INT64 w, bool endAtRight, INT64 gap) const {
-  dc->MoveTo(rect.left, base);
+  wave2d::WavePath path(dc, rect.left, base);
   if (w <= 0) return;
   for (INT64 j = std::max<INT64>(beginSample, 0); j < count - w; j += w + gap) {
-    const int x = static_cast<int>(static_cast<double>(j + w - beginSample) * timeScale + rect.left);
+    const int x = wave2d::toPixel(static_cast<double>(j + w - beginSample) * timeScale + rect.left, rect.left);
     if (x > rect.right || (endAtRight && x == rect.right)) break;
     double lo = v[j];
     double hi = v[j];
@@ -80,29 +91,29 @@ void CMEGDraw2Overlay::waveByBlock(CDC* dc, const CRect& rect, int base, const d
       else if (v[k] > hi)
         hi = v[k];
     }
-    dc->LineTo(x, truncY(base, zoom, lo));
-    dc->LineTo(x, truncY(base, zoom, hi));
+    path.lineTo(x, truncY(base, zoom, lo));
+    path.lineTo(x, truncY(base, zoom, hi));
   }
 }
 
 void CMEGDraw2Overlay::waveByBuffer(CDC* dc, const CRect& rect, int base, const SHOW_SHRINK_DATAF& buf,
                                     double zoom, bool endAtRight) const {
-  dc->MoveTo(rect.left, base);
-  const INT64 start = static_cast<INT64>(static_cast<double>(beginSample) * timeScale);
+  wave2d::WavePath path(dc, rect.left, base);
+  const INT64 start = bufferStart();
   const float z = static_cast<float>(zoom);
   const float b = static_cast<float>(base);
   for (INT64 c = std::max<INT64>(start, 0); c < buf.binCount; ++c) {
     const INT64 x = rect.left + (c - start);
     if (x > rect.right || (endAtRight && x == rect.right)) break;
-    dc->LineTo(static_cast<int>(x), static_cast<int>(b - z * buf.binMin[c]));
-    dc->LineTo(static_cast<int>(x), static_cast<int>(b - z * buf.binMax[c]));
+    path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * buf.binMin[c], base));
+    path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * buf.binMax[c], base));
   }
 }
 
 void CMEGDraw2Overlay::setViewSpan(const CRect& rect, INT64 trialCount) {
   const double span = static_cast<double>(rect.right - rect.left) / timeScale;
-  ptsPerView = static_cast<INT64>(span);
-  endSample = std::min(trialCount, static_cast<INT64>(static_cast<double>(beginSample) + span));
+  ptsPerView = wave2d::toSample(span);
+  endSample = std::min(trialCount, wave2d::toSample(static_cast<double>(beginSample) + span));
 }
 
 int CMEGDraw2Overlay::drawOverlayOutline(CDC* dc, CRect rect) {
@@ -353,7 +364,7 @@ int CMEGDraw2OverlayOptimSlct::drawFromBuffers(CDC* dc, CRect rect, const Overla
   for (int i = 0; i < channels; ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
     if (!ch || !megData->isShowChnl4Alltrials(i)) continue;
-    if (megData->m_nUseGoodChnlOnly && !megData->isGoodChnl4Alltrials(i)) continue;
+    if (megData->getUseGoodChnlOnly() && !megData->isGoodChnl4Alltrials(i)) continue;
     const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
     if (!buf || !buf->binMin || !buf->binMax) continue;
     int base = static_cast<int>(baseLineY);

@@ -46,7 +46,10 @@ class CMEGDraw2Overlay : public CMEGDraw1background {
   static bool inGroup(const CString& name, const OverlayGroup& group);
   // A time scale that can map samples to pixels (positive and finite).
   bool usableTimeScale() const;
-  int overlayPixelsPerSample() const { return static_cast<int>(1.0 / timeScale); }
+  // trunc(1 / timeScale), at most INT_MAX (a tiny scale from an archive would not fit).
+  int overlayPixelsPerSample() const;
+  // The fast-draw buffer column of beginSample.
+  INT64 bufferStart() const;
   // The samples of channel i that the trial really holds, at most the trial's count.
   INT64 channelSamples(int i, INT64 trialCount) const;
 

@@ -7,6 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WavePath.h"
 
 #include <algorithm>
 
@@ -21,14 +22,23 @@ int CMEGDraw3Column::_calculateColumnBlockH(CDC* dc, CRect rect) {
   const int n = megData->getTotalChnl_Visible(true);
   totalShownChannels = n;
   CString text;
+  int problem = 0;
   if (n <= 0) {
     text.Format("No sensor for showing?, at least %d is necessary!!", 1);
-    AfxMessageBox(text, MB_OK);
+    problem = 1;
     totalShownChannels = 1;
   } else if (n > maxShownChannels) {
     text.Format("Too many sensor (%d) for showing?, no more than %d channels can be handled!!", n, maxShownChannels);
-    AfxMessageBox(text, MB_OK);
+    problem = 2;
     totalShownChannels = maxShownChannels;
+  }
+  // Every repaint comes here: the problem is told once, until it has gone, and written in the
+  // picture each time.
+  if (problem && problem != reportedBlockProblem) AfxMessageBox(text, MB_OK);
+  reportedBlockProblem = problem;
+  if (problem) {
+    CTextStateqv state(dc, &font, RGB(255, 0, 0), textBkColour);
+    dc->TextOut(rect.left, rect.top, text);
   }
   // The column count can come from an archive; a column count below 1 would divide by zero.
   const int columns = std::max(displayColumns, 1);
@@ -122,19 +132,19 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
     const INT64 count = channelSamples(i, total);
     const double W = static_cast<double>(columnOrigin(rect, c) + nameBarWidth);
     const int E = static_cast<int>(W) + columnWidth - valueBar();
-    dc->MoveTo(static_cast<int>(W), y0);
+    wave2d::WavePath path(dc, static_cast<int>(W), y0);
     if (w <= 0) {
       for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
-        const int x = static_cast<int>(static_cast<double>(k - beginSample) * timeScale + W);
+        const int x = wave2d::toPixel(static_cast<double>(k - beginSample) * timeScale + W, static_cast<int>(W));
         if (x > E) {
           if (kind == ColumnPens::currentOnly) endSample = k;
           break;
         }
-        dc->LineTo(x, static_cast<int>(y0 - zoom * v[k]));
+        path.lineTo(x, wave2d::toPixel(y0 - zoom * v[k], y0));
       }
     } else {
       for (INT64 k = std::max<INT64>(beginSample, 0); k < count - w; k += w) {
-        const int x = static_cast<int>(static_cast<double>(k + w - beginSample) * timeScale + W);
+        const int x = wave2d::toPixel(static_cast<double>(k + w - beginSample) * timeScale + W, static_cast<int>(W));
         if (x > E) {
           if (kind == ColumnPens::currentOnly) endSample = k + w;
           break;
@@ -147,15 +157,15 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
           else if (v[j] > hi)
             hi = v[j];
         }
-        dc->LineTo(x, static_cast<int>(y0 - zoom * lo));
-        dc->LineTo(x, static_cast<int>(y0 - zoom * hi));
+        path.lineTo(x, wave2d::toPixel(y0 - zoom * lo, y0));
+        path.lineTo(x, wave2d::toPixel(y0 - zoom * hi, y0));
       }
     }
   }
   if (kind != ColumnPens::currentOnly) {
     const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
-    ptsPerView = static_cast<INT64>(span);
-    endSample = std::min(total, static_cast<INT64>(static_cast<double>(beginSample) + span));
+    ptsPerView = wave2d::toSample(span);
+    endSample = std::min(total, wave2d::toSample(static_cast<double>(beginSample) + span));
   }
   dc->SelectObject(old);
   return 1;
@@ -167,13 +177,13 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
   CPen* old = dc->SelectObject(&pens[wavePen]);
   const int current = trial->getCurntChnlIndx();
   const int channels = trial->getTotalChannel();
-  const INT64 start = static_cast<INT64>(static_cast<double>(beginSample) * timeScale);
+  const INT64 start = bufferStart();
   int row = 0;
   for (int i = 0; i < channels; ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
     if (!ch || !megData->isShowChnl4Alltrials(i)) continue;
     const bool good = megData->isGoodChnl4Alltrials(i);
-    if (megData->m_nUseGoodChnlOnly && !good) continue;
+    if (megData->getUseGoodChnlOnly() && !good) continue;
     const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
     if (!buf || !buf->binMin || !buf->binMax) continue;
     const int c = row / channelsPerColumn;
@@ -184,19 +194,19 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
     const float z = static_cast<float>(megData->getShowScaleChnl(i));
     const INT64 W = columnOrigin(rect, c) + nameBarWidth;
     const INT64 E = W + columnWidth - valueBar();
-    dc->MoveTo(static_cast<int>(W), y0);
+    wave2d::WavePath path(dc, static_cast<int>(W), y0);
     for (INT64 j = std::max<INT64>(start, 0); j < buf->binCount; ++j) {
       const INT64 x = W + j - start;
       if (x > E) break;
-      dc->LineTo(static_cast<int>(x), static_cast<int>(static_cast<float>(y0) - z * buf->binMin[j]));
-      dc->LineTo(static_cast<int>(x), static_cast<int>(static_cast<float>(y0) - z * buf->binMax[j]));
+      path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * buf->binMin[j], y0));
+      path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * buf->binMax[j], y0));
     }
   }
   if (kind != ColumnPens::currentOnly) {
     const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
     const INT64 total = trial->getTotalSample(-1);
-    ptsPerView = static_cast<INT64>(span);
-    endSample = std::min(total, static_cast<INT64>(static_cast<double>(beginSample) + span));
+    ptsPerView = wave2d::toSample(span);
+    endSample = std::min(total, wave2d::toSample(static_cast<double>(beginSample) + span));
   }
   dc->SelectObject(old);
   return 1;

@@ -36,6 +36,9 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   int columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind);
   // Names of the channels; only the current one's (in red, not raised) with currentOnly.
   int columnNames(CDC* dc, CRect rect, bool currentOnly);
+
+  // The block problem last told (1 no visible channel, 2 too many), 0 when none.
+  int reportedBlockProblem = 0;
 };
 
 class CMEGDraw3ColumnOptimSlct : public CMEGDraw3Column {

@@ -4,6 +4,8 @@
 #include "afx/MessageBox.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DlgSetWavePt4CenterView.h"
+#include "display/wave2d/WavePath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,9 +96,13 @@ int CMEGDraw7Operation::setViewPositionX(int kind) {
       else
         beginSample = n - h;
       break;
-    case 3:
-      // The centre-view point dialog chooses the point; it is not part of this library yet.
+    case 3: {
+      CDlgSetWavePt4CenterView dialog;
+      dialog.megData = megData;
+      dialog.drawer = this;
+      dialog.DoModal();
       return 1;
+    }
     case 4: {
       INT64 b = 0;
       INT64 e = 0;
@@ -114,7 +120,7 @@ INT64 CMEGDraw7Operation::setShowLatencyX(double latencyMs) {
   if (!updateMEGData()) return 0;
   INT64 c = megData->getPts4LatencyMs(latencyMs);
   const INT64 w = timeScale > 0.0
-                      ? static_cast<INT64>(static_cast<double>((drawRect.right - drawRect.left) - nameBarWidth) / timeScale)
+                      ? wave2d::toSample(static_cast<double>((drawRect.right - drawRect.left) - nameBarWidth) / timeScale)
                       : 0;
   switch (displayMode) {
     case 0: beginSample = c - w / 2; break;
@@ -134,7 +140,7 @@ INT64 CMEGDraw7Operation::setShowLatencyX(double latencyMs) {
 
 bool CMEGDraw7Operation::sampleUnderX(INT64 x, const CRect& rect, INT64& sample) const {
   const auto toSample = [this](INT64 p) {
-    return static_cast<INT64>(static_cast<double>(p) / timeScale + static_cast<double>(beginSample));
+    return wave2d::toSample(static_cast<double>(p) / timeScale + static_cast<double>(beginSample));
   };
   switch (displayMode) {
     case 0: {
@@ -205,12 +211,13 @@ INT64 CMEGDraw7Operation::setMarkPt4Mouse(INT64 x, CRect rect) {
 
 int CMEGDraw7Operation::isSelectLine(INT64 x, CRect rect) {
   if (!updateMEGData()) return 0;
-  const INT64 b = megData->m_nSelectFirst;
-  const INT64 e = megData->m_nSelectLast;
+  // The selection as stored, not fitted to the current trial.
+  const INT64 b = megData->getProcessingState().selectFirst;
+  const INT64 e = megData->getProcessingState().selectLast;
   const bool range = selectX1 < selectX2;
   const auto hits = [&](INT64 origin) {
-    const auto xb = static_cast<INT64>(static_cast<double>(origin) + static_cast<double>(b - beginSample) * timeScale);
-    const auto xe = static_cast<INT64>(static_cast<double>(origin) + static_cast<double>(e - beginSample) * timeScale);
+    const INT64 xb = wave2d::toSample(static_cast<double>(origin) + static_cast<double>(b - beginSample) * timeScale);
+    const INT64 xe = wave2d::toSample(static_cast<double>(origin) + static_cast<double>(e - beginSample) * timeScale);
     return range ? (xb < x && x < xe) : std::llabs(x - xe) < 3;
   };
   switch (displayMode) {

@@ -3,11 +3,11 @@
 // channels with the geometry the last draw left.
 #pragma once
 
-#include "display/wave2d/MEGDraw3Column.h"
+#include "display/wave2d/MEGDraw4Movie.h"
 
 class CDC;
 
-class CMEGDraw7Operation : public CMEGDraw3ColumnOptimSlct {
+class CMEGDraw7Operation : public CMEGDraw4Movie {
  public:
   CMEGDraw7Operation() = default;
   ~CMEGDraw7Operation() override = default;

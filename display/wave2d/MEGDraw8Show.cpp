@@ -88,9 +88,9 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
   dataSets = list;
   updateMEGData();
   if (fastDraw) {
-    const int rebuild = megData ? megData->m_nFastDrawRebuild : 0;
+    const int rebuild = megData ? megData->getFastDrawRebuild() : 0;
     if (!checkInitBuf4FastDrawE(rebuild)) fastDraw = 0;
-    if (megData) megData->m_nFastDrawRebuild = 0;
+    if (megData) megData->setFastDrawRebuild(0);
   }
   fill(dc, rect);
   switch (displayMode) {

@@ -4,6 +4,7 @@
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -40,10 +41,7 @@ class Io {
   explicit Io(CArchive& ar) : ar(ar), loading(ar.IsLoading() != 0) {}
   template <class T>
   void v(T& x) {
-    if (loading)
-      ar >> x;
-    else
-      ar << x;
+    exchange(ar, x);
   }
   template <class... T>
   void all(T&... x) {
@@ -177,28 +175,31 @@ void apply(const Settings& s, CMEGDraw& d) {
   d.ptsPerView = s.ptsPerView;
   d.beginSample = s.beginSample;
   d.endSample = s.endSample;
-  d.selectX1 = s.selectX1;
-  d.selectX2 = s.selectX2;
-  d.columnGap = s.columnGap;
-  d.bottomMargin = s.bottomMargin;
-  d.nameBarWidth = s.nameBarWidth;
-  d.nameBarHeight = s.nameBarHeight;
-  d.baseLineY = s.baseLineY;
+  d.selectX1 = CMEGDraw::heldPixels(s.selectX1);
+  d.selectX2 = CMEGDraw::heldPixels(s.selectX2);
+  // Lengths in pixels beyond any picture (damaged or foreign) are held within reach.
+  d.columnGap = CMEGDraw::heldPixels(s.columnGap);
+  d.bottomMargin = CMEGDraw::heldPixels(s.bottomMargin);
+  d.nameBarWidth = CMEGDraw::heldPixels(s.nameBarWidth);
+  d.nameBarHeight = CMEGDraw::heldPixels(s.nameBarHeight);
+  d.baseLineY = CMEGDraw::heldPixels(s.baseLineY);
   d.timeScale = s.timeScale;
   d.nameExtent = s.nameExtent;
   d.timeLineRect = s.timeLineRect;
-  d.displayColumns = s.displayColumns;
+  // The setters keep these in range; a stored value outside it (damaged or foreign) is held
+  // there too, since the layouts loop over the columns.
+  d.displayColumns = std::clamp(s.displayColumns, 1, 7);
   d.reserved3 = s.reserved3;
   d.channelsPerColumn = s.channelsPerColumn;
-  d.columnWidth = s.columnWidth;
-  d.rowHeight = s.rowHeight;
-  d.valueBarWidth = s.valueBarWidth;
-  d.overlayType = s.overlayType;
+  d.columnWidth = static_cast<int>(CMEGDraw::heldPixels(s.columnWidth));
+  d.rowHeight = static_cast<int>(CMEGDraw::heldPixels(s.rowHeight));
+  d.valueBarWidth = static_cast<int>(CMEGDraw::heldPixels(s.valueBarWidth));
+  d.overlayType = std::clamp(s.overlayType, 0, 2);
   d.reserved4 = s.reserved4;
   remakePen(d.scalePen, s.scalePen);
   d.showScaleNote = s.showScaleNote;
-  d.scaleBarX = s.scaleBarX;
-  d.scaleBarY = s.scaleBarY;
+  d.scaleBarX = static_cast<int>(CMEGDraw::heldPixels(s.scaleBarX));
+  d.scaleBarY = static_cast<int>(CMEGDraw::heldPixels(s.scaleBarY));
   d.showPeak = s.showPeak;
 }
 

@@ -1,6 +1,6 @@
 // CMEGShow2DFace to CMEGShow2DFaceqv: the waveform display facade. It holds the waveform drawer
-// and forwards the host view's painting, scrolling, hit-testing and settings calls to it, and
-// nests the drawer's settings archive in the document ("MEGSHOWCONFIG").
+// and forwards the host view's painting, scrolling, hit-testing and settings calls to it, nests
+// the drawer's settings archive in the document ("MEGSHOWCONFIG") and owns the view's dialogs.
 #pragma once
 
 #include "afx/Geometry.h"
@@ -23,6 +23,15 @@ class CMEGShow2DFace {
   int draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) { return drawer.drawTimeDmn(dc, rect, list); }
   int drawMain(CDC* dc, CRect rect, CArrayMEDataSetqv* list) { return drawer.drawTimeDmnMain(dc, rect, list); }
   int drawSelect(CDC* dc, CRect rect, CArrayMEDataSetqv* list) { return drawer.drawTimeDmnSelect(dc, rect, list); }
+  // The movie: start it for the list's current dataset, then draw one step per call.
+  int initWaveFormMovie(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+    drawer.setDrawMEGData(list);
+    return drawer.initWaveFormMovie(dc, rect);
+  }
+  unsigned long drawWaveFormMovie(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+    drawer.setDrawMEGData(list);
+    return drawer.drawWaveFormMovie(dc, rect);
+  }
 
   // ---- View and scrolling ----
   int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitTime, bool fitBaseline) {
@@ -72,7 +81,38 @@ class CMEGShow2DFace {
   CMEGDrawqv drawer;
 };
 
-class CMEGShow2DFace09File : public CMEGShow2DFace {
+class CDlgTopographicWaveEeg;
+class CDlgTopographicWaveMeg;
+class CWnd;
+
+// The MEG topographic wave dialog, made on first use and kept until the facade goes.
+class CMEGShow2DFace06MegContourMap : public CMEGShow2DFace {
+ public:
+  CMEGShow2DFace06MegContourMap() = default;
+  ~CMEGShow2DFace06MegContourMap() override;
+
+  // Binds the dialog's map (wave mode, white background) to the list, rebuilds and shows it;
+  // 0 when no map control can be made.
+  int showTopographicWaveDlgMeg(CWnd* unused, CArrayMEDataSetqv* list);
+  // Recomputes the values of a visible dialog's map; 0 when it is not there or hidden.
+  int updateTopographicWaveDlgMeg();
+
+  CDlgTopographicWaveMeg* topoWaveDlgMeg = nullptr;  // owned
+};
+
+// The EEG topographic wave dialog, as the MEG one with EEG electrodes.
+class CMEGShow2DFace07EegContourMap : public CMEGShow2DFace06MegContourMap {
+ public:
+  CMEGShow2DFace07EegContourMap() = default;
+  ~CMEGShow2DFace07EegContourMap() override;
+
+  int showTopographicWaveDlgEeg(CWnd* unused, CArrayMEDataSetqv* list);
+  int updateTopographicWaveDlgEeg();
+
+  CDlgTopographicWaveEeg* topoWaveDlgEeg = nullptr;  // owned
+};
+
+class CMEGShow2DFace09File : public CMEGShow2DFace07EegContourMap {
  public:
   CMEGShow2DFace09File() = default;
   ~CMEGShow2DFace09File() override = default;
@@ -85,7 +125,35 @@ class CMEGShow2DFace09File : public CMEGShow2DFace {
   int serialize20080120(CArchive& ar);
 };
 
-class CMEGShow2DFaceqv : public CMEGShow2DFace09File {
+class CDlgGroupSelection;
+class CDlgMegDataShowSelection;
+class CDlgMegShowParameters;
+
+// The modeless dialogs of the waveform view: data selection bar, display settings and channel
+// selection, each made on first use and kept until the facade goes.
+class CMEGShow2DFace10BasicSettings : public CMEGShow2DFace09File {
+ public:
+  CMEGShow2DFace10BasicSettings() = default;
+  ~CMEGShow2DFace10BasicSettings() override;
+
+  // Loads the current dataset's display switches into the channel selection lists; 0 without
+  // dataset, trial or channels.
+  int initialBasicGroup(CArrayMEDataSetqv* list);
+  int showGroupSelectDlg(CWnd* view, CArrayMEDataSetqv* list);
+  int showDataSelectDlg(CArrayMEDataSetqv* list, CWnd* view, CWnd* secondView, CWnd* unused);
+  int showDisplaySetDlg(CWnd* view, CArrayMEDataSetqv* list);
+  // Reloads a visible settings dialog; 0 when it is not there or hidden.
+  int updateDisplaySetDlg();
+
+  CDlgMegDataShowSelection* dataSelectDlg = nullptr;  // owned
+  CDlgMegShowParameters* displaySetDlg = nullptr;     // owned
+  CDlgGroupSelection* groupSelectDlg = nullptr;       // owned
+
+ private:
+  CDlgGroupSelection* groupDialog();
+};
+
+class CMEGShow2DFaceqv : public CMEGShow2DFace10BasicSettings {
  public:
   CMEGShow2DFaceqv() = default;
   ~CMEGShow2DFaceqv() override = default;

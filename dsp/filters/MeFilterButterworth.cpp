@@ -1,6 +1,7 @@
 #include "dsp/filters/MeFilterButterworth.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/filters/PoleSections.h"
 #include "dsp/filters/SosCascade.h"
 
 #include <algorithm>
@@ -277,27 +278,12 @@ int CMeFilterButterworth::run(MeFilterButterworthx* r, double* values, INT64 fro
                               bool resetNaN) {
   if (r->kind < 0 || r->kind > 3) return 0;
   const int n = std::clamp(r->sections, 0, MeFilterButterworthx::kSections);
+  constexpr PoleSection kShapes[] = {PoleSection::lowPass, PoleSection::highPass, PoleSection::bandPass,
+                                     PoleSection::bandStop};
+  const PoleSection shape = kShapes[r->kind];
   for (INT64 step = 0; step < to - from; ++step) {
     const INT64 i = backward ? to - 1 - step : from + step;
-    double x = values[i];
-    for (int k = 0; k < n; ++k) {
-      if (r->kind <= 1) {
-        r->w0[k] = r->d1[k] * r->w1[k] + r->d2[k] * r->w2[k] + x;
-        x = r->kind == 0 ? r->A[k] * (r->w0[k] + 2.0 * r->w1[k] + r->w2[k])
-                         : r->A[k] * (r->w0[k] - 2.0 * r->w1[k] + r->w2[k]);
-        r->w2[k] = r->w1[k];
-        r->w1[k] = r->w0[k];
-      } else {
-        r->w0[k] = r->d1[k] * r->w1[k] + r->d2[k] * r->w2[k] + r->d3[k] * r->w3[k] + r->d4[k] * r->w4[k] + x;
-        x = r->kind == 2 ? r->A[k] * (r->w0[k] - 2.0 * r->w2[k] + r->w4[k])
-                         : r->A[k] * (r->w0[k] - r->bandStopR * r->w1[k] + r->bandStopS * r->w2[k] -
-                                      r->bandStopR * r->w3[k] + r->w4[k]);
-        r->w4[k] = r->w3[k];
-        r->w3[k] = r->w2[k];
-        r->w2[k] = r->w1[k];
-        r->w1[k] = r->w0[k];
-      }
-    }
+    double x = runPoleSections(*r, n, shape, values[i]);
     if (resetNaN && r->kind == 1 && std::isnan(x)) {
       for (int k = 0; k < n; ++k) r->w0[k] = r->w1[k] = r->w2[k] = 0.0;
       x = 0.0;

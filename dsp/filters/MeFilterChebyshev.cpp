@@ -1,6 +1,7 @@
 #include "dsp/filters/MeFilterChebyshev.h"
 
 #include "afx/MessageBox.h"
+#include "dsp/filters/PoleSections.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,28 +120,11 @@ int CMeFilterChebyshev::filtData(double* values, INT64 count) {
     MeFilterChebyshevx* r = record(i);
     if (!r || !r->enabled || r->kind < 1 || r->kind > 4) continue;
     const int n = std::clamp(r->sections, 0, MeFilterChebyshevx::kSections);
-    for (INT64 j = 0; j < count; ++j) {
-      double x = values[j];
-      for (int k = 0; k < n; ++k) {
-        if (r->kind <= 2) {
-          r->w0[k] = r->d1[k] * r->w1[k] + r->d2[k] * r->w2[k] + x;
-          x = r->kind == 2 ? r->A[k] * (r->w0[k] + 2.0 * r->w1[k] + r->w2[k])
-                           : r->A[k] * (r->w0[k] - 2.0 * r->w1[k] + r->w2[k]);
-          r->w2[k] = r->w1[k];
-          r->w1[k] = r->w0[k];
-        } else {
-          r->w0[k] = r->d1[k] * r->w1[k] + r->d2[k] * r->w2[k] + r->d3[k] * r->w3[k] + r->d4[k] * r->w4[k] + x;
-          x = r->kind == 3 ? r->A[k] * (r->w0[k] - 2.0 * r->w2[k] + r->w4[k])
-                           : r->A[k] * (r->w0[k] - r->bandStopR * r->w1[k] + r->bandStopS * r->w2[k] -
-                                        r->bandStopR * r->w3[k] + r->w4[k]);
-          r->w4[k] = r->w3[k];
-          r->w3[k] = r->w2[k];
-          r->w2[k] = r->w1[k];
-          r->w1[k] = r->w0[k];
-        }
-      }
-      values[j] = x * r->outputScale;
-    }
+    // Kinds 1 to 4: high pass, low pass, band pass, band stop.
+    constexpr PoleSection kShapes[] = {PoleSection::highPass, PoleSection::lowPass, PoleSection::bandPass,
+                                       PoleSection::bandStop};
+    const PoleSection shape = kShapes[r->kind - 1];
+    for (INT64 j = 0; j < count; ++j) values[j] = runPoleSections(*r, n, shape, values[j]) * r->outputScale;
   }
   return 1;
 }

@@ -65,6 +65,70 @@ T* zeroedSection() {
   return s;
 }
 
+// What the three cascades do alike over their sections, each kind of section with its own
+// design, run and copy.
+
+// Visits the sections in order, passing over empty slots and, with onlyEnabled, disabled
+// sections; the number visited.
+template <class Section, class Visit>
+int eachSection(const CPtrArray& sections, bool onlyEnabled, Visit visit) {
+  int n = 0;
+  for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
+    auto* s = static_cast<Section*>(sections[i]);
+    if (!s || (onlyEnabled && !s->enabled)) continue;
+    visit(s);
+    ++n;
+  }
+  return n;
+}
+
+// Copies of the other cascade's sections, in order, as far as memory allows.
+template <class Section, class Clone>
+void copySections(const CPtrArray& from, CPtrArray& to, Clone clone) {
+  for (INT_PTR i = 0; i < from.GetSize(); ++i) {
+    const auto* s = static_cast<const Section*>(from[i]);
+    if (!s) continue;
+    Section* c = clone(s);
+    if (!c) break;
+    to.Add(c);
+  }
+}
+
+template <class Section, class Destroy>
+int clearSections(CRtf0Basic& f, Destroy destroy) {
+  eachSection<Section>(f.sections, false, destroy);
+  f.sections.RemoveAll();
+  f.lastSectionIndex = -1;
+  return 1;
+}
+
+template <class Section, class Design>
+int designSections(CRtf0Basic& f, int onlyEnabled, Design design) {
+  const int n = eachSection<Section>(f.sections, onlyEnabled != 0, design);
+  f.lastSectionIndex = n - 1;
+  return n;
+}
+
+// Samples start ... end - 1, kept within 0 ... count, through every enabled section in turn;
+// step(section, x) runs one sample through one section.
+template <class Section, class Step>
+int filterBlock(CRtf0Basic& f, double* values, INT64 count, INT64 start, INT64 end, int channel, Step step) {
+  if (!values) return 0;
+  f.lastFilteredPoint = end;
+  f.filteredChannel = channel;
+  const INT64 from = std::max<INT64>(start, 0), to = std::min(end, count);
+  if (from >= to) return 1;
+  eachSection<Section>(f.sections, true, [&](Section* s) {
+    for (INT64 j = from; j < to; ++j) values[j] = step(s, values[j]);
+  });
+  return 1;
+}
+
+template <class Section>
+int enabledSections(const CRtf0Basic& f) {
+  return eachSection<Section>(f.sections, true, [](Section*) {});
+}
+
 }  // namespace
 
 double CRtf0Basic::freqBand2Q(double f1, double f2) { return std::sqrt(f1 * f2) / (f2 - f1); }
@@ -80,12 +144,6 @@ void CRtf0Basic::copyBase(const CRtf0Basic& other, bool withChannel) {
   lastSectionIndex = other.lastSectionIndex;
   lastFilteredPoint = other.lastFilteredPoint;
   if (withChannel) filteredChannel = other.filteredChannel;
-}
-
-bool CRtf0Basic::blockRange(INT64 count, INT64 start, INT64 end, INT64& from, INT64& to) {
-  from = std::max<INT64>(start, 0);
-  to = std::min(end, count);
-  return from < to;
 }
 
 int CRtf0Basic::buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(int, double, double)>& make) {
@@ -158,21 +216,11 @@ CRtf1Biquad& CRtf1Biquad::operator=(const CRtf1Biquad& other) {
   cleanCoefs();
   copyBase(other, true);
   block = other.block;
-  for (INT_PTR i = 0; i < other.sections.GetSize(); ++i) {
-    if (!other.section(i)) continue;
-    BIQUAD_PARAM1* c = biquad_clone(other.section(i));
-    if (!c) break;
-    sections.Add(c);
-  }
+  copySections<BIQUAD_PARAM1>(other.sections, sections, biquad_clone);
   return *this;
 }
 
-int CRtf1Biquad::cleanCoefs() {
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) biquad_destroy(section(i));
-  sections.RemoveAll();
-  lastSectionIndex = -1;
-  return 1;
-}
+int CRtf1Biquad::cleanCoefs() { return clearSections<BIQUAD_PARAM1>(*this, biquad_destroy); }
 
 int CRtf1Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
   return buildCascade(s, [&](int type, double f, double q) {
@@ -185,36 +233,14 @@ int CRtf1Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
 }
 
 int CRtf1Biquad::makeAllBiquadCoeffs(int onlyEnabled) {
-  int n = 0;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
-    BIQUAD_PARAM1* b = section(i);
-    if (!b || (onlyEnabled && !b->enabled)) continue;
-    biquad_calculate(b);
-    ++n;
-  }
-  lastSectionIndex = n - 1;
-  return n;
+  return designSections<BIQUAD_PARAM1>(*this, onlyEnabled, biquad_calculate);
 }
 
 int CRtf1Biquad::filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int, int, int channel) {
-  if (!values) return 0;
-  lastFilteredPoint = end;
-  filteredChannel = channel;
-  INT64 from, to;
-  if (!blockRange(count, start, end, from, to)) return 1;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
-    BIQUAD_PARAM1* b = section(i);
-    if (!b || !b->enabled) continue;
-    for (INT64 j = from; j < to; ++j) values[j] = biquad_process(b, values[j]);
-  }
-  return 1;
+  return filterBlock<BIQUAD_PARAM1>(*this, values, count, start, end, channel, biquad_process);
 }
 
-int CRtf1Biquad::getEnableFilters() {
-  int n = 0;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) n += section(i) && section(i)->enabled ? 1 : 0;
-  return n;
-}
+int CRtf1Biquad::getEnableFilters() { return enabledSections<BIQUAD_PARAM1>(*this); }
 
 CStringA CRtf1Biquad::getFilterInfo(int) { return CStringA("CRtf1Biquad"); }
 
@@ -322,20 +348,13 @@ CRtf2Biquad& CRtf2Biquad::operator=(const CRtf2Biquad& other) {
   cleanCoefs();
   copyBase(other, true);
   block = other.block;
-  for (INT_PTR i = 0; i < other.sections.GetSize(); ++i) {
-    if (!other.section(i)) continue;
-    BIQUAD_PARAM2* c = new (std::nothrow) BIQUAD_PARAM2(*other.section(i));
-    if (!c) break;
-    sections.Add(c);
-  }
+  copySections<BIQUAD_PARAM2>(other.sections, sections,
+                              [](const BIQUAD_PARAM2* b) { return new (std::nothrow) BIQUAD_PARAM2(*b); });
   return *this;
 }
 
 int CRtf2Biquad::cleanCoefs() {
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) delete section(i);
-  sections.RemoveAll();
-  lastSectionIndex = -1;
-  return 1;
+  return clearSections<BIQUAD_PARAM2>(*this, [](BIQUAD_PARAM2* b) { delete b; });
 }
 
 int CRtf2Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
@@ -355,36 +374,15 @@ int CRtf2Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
 }
 
 int CRtf2Biquad::makeAllBiquadCoeffs(int onlyEnabled) {
-  int n = 0;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
-    BIQUAD_PARAM2* b = section(i);
-    if (!b || (onlyEnabled && !b->enabled)) continue;
-    calcBiquad(b);
-    ++n;
-  }
-  lastSectionIndex = n - 1;
-  return n;
+  return designSections<BIQUAD_PARAM2>(*this, onlyEnabled, calcBiquad);
 }
 
 int CRtf2Biquad::filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int, int, int channel) {
-  if (!values) return 0;
-  lastFilteredPoint = end;
-  filteredChannel = channel;
-  INT64 from, to;
-  if (!blockRange(count, start, end, from, to)) return 1;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
-    BIQUAD_PARAM2* b = section(i);
-    if (!b || !b->enabled) continue;
-    for (INT64 j = from; j < to; ++j) values[j] = filterB(values[j], b);
-  }
-  return 1;
+  return filterBlock<BIQUAD_PARAM2>(*this, values, count, start, end, channel,
+                                    [](BIQUAD_PARAM2* b, double x) { return filterB(x, b); });
 }
 
-int CRtf2Biquad::getEnableFilters() {
-  int n = 0;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) n += section(i) && section(i)->enabled ? 1 : 0;
-  return n;
-}
+int CRtf2Biquad::getEnableFilters() { return enabledSections<BIQUAD_PARAM2>(*this); }
 
 int CRtf2Biquad::calcBiquad(BIQUAD_PARAM2* b) {
   if (!b || b->type < 0 || b->type > 8) return 0;
@@ -523,20 +521,13 @@ CRtf3Biquad& CRtf3Biquad::operator=(const CRtf3Biquad& other) {
   cleanCoefs();
   copyBase(other, false);
   block = other.block;
-  for (INT_PTR i = 0; i < other.sections.GetSize(); ++i) {
-    if (!other.section(i)) continue;
-    BIQUAD_PARAM3* c = new (std::nothrow) BIQUAD_PARAM3(*other.section(i));
-    if (!c) break;
-    sections.Add(c);
-  }
+  copySections<BIQUAD_PARAM3>(other.sections, sections,
+                              [](const BIQUAD_PARAM3* b) { return new (std::nothrow) BIQUAD_PARAM3(*b); });
   return *this;
 }
 
 int CRtf3Biquad::cleanCoefs() {
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) delete section(i);
-  sections.RemoveAll();
-  lastSectionIndex = -1;
-  return 1;
+  return clearSections<BIQUAD_PARAM3>(*this, [](BIQUAD_PARAM3* b) { delete b; });
 }
 
 int CRtf3Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
@@ -556,36 +547,15 @@ int CRtf3Biquad::setCheckCoefs(CFilterDcLtSetAcqqv& s) {
 }
 
 int CRtf3Biquad::makeAllBiquadCoeffs(int onlyEnabled) {
-  int n = 0;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
-    BIQUAD_PARAM3* b = section(i);
-    if (!b || (onlyEnabled && !b->enabled)) continue;
-    makeCoefs(b);
-    ++n;
-  }
-  lastSectionIndex = n - 1;
-  return n;
+  return designSections<BIQUAD_PARAM3>(*this, onlyEnabled, makeCoefs);
 }
 
 int CRtf3Biquad::filtDataAcq(double* values, INT64 count, INT64 start, INT64 end, int, int, int channel) {
-  if (!values) return 0;
-  lastFilteredPoint = end;
-  filteredChannel = channel;
-  INT64 from, to;
-  if (!blockRange(count, start, end, from, to)) return 1;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) {
-    BIQUAD_PARAM3* b = section(i);
-    if (!b || !b->enabled) continue;
-    for (INT64 j = from; j < to; ++j) values[j] = processx(values[j], b);
-  }
-  return 1;
+  return filterBlock<BIQUAD_PARAM3>(*this, values, count, start, end, channel,
+                                    [](BIQUAD_PARAM3* b, double x) { return processx(x, b); });
 }
 
-int CRtf3Biquad::getEnableFilters() {
-  int n = 0;
-  for (INT_PTR i = 0; i < sections.GetSize(); ++i) n += section(i) && section(i)->enabled ? 1 : 0;
-  return n;
-}
+int CRtf3Biquad::getEnableFilters() { return enabledSections<BIQUAD_PARAM3>(*this); }
 
 void CRtf3Biquad::setBiquad(int type, double frequency, double rate, double Q, double peakGain) {
   block.type = type;

@@ -99,8 +99,6 @@ class CRtf0Basic : public CDigitFiltCoefMak {
   int buildCascade(CFilterDcLtSetAcqqv& s, const std::function<bool(int type, double frequency, double q)>& make);
   // Takes the range fields and the bookkeeping of another filter.
   void copyBase(const CRtf0Basic& other, bool withChannel);
-  // The range of samples a block may touch.
-  static bool blockRange(INT64 count, INT64 start, INT64 end, INT64& from, INT64& to);
 };
 
 class CRtf1Biquad : public CRtf0Basic {
@@ -136,9 +134,6 @@ class CRtf1Biquad : public CRtf0Basic {
   static const char* biquad_getFilterName(int type);
 
   BIQUAD_PARAM1 block;
-
- private:
-  BIQUAD_PARAM1* section(INT_PTR i) const { return static_cast<BIQUAD_PARAM1*>(sections[i]); }
 };
 
 class CRtf2Biquad : public CRtf0Basic {
@@ -162,9 +157,6 @@ class CRtf2Biquad : public CRtf0Basic {
   static double filterB(double x, BIQUAD_PARAM2* b);
 
   BIQUAD_PARAM2 block;
-
- private:
-  BIQUAD_PARAM2* section(INT_PTR i) const { return static_cast<BIQUAD_PARAM2*>(sections[i]); }
 };
 
 class CRtf3Biquad : public CRtf0Basic {
@@ -200,9 +192,6 @@ class CRtf3Biquad : public CRtf0Basic {
 
  protected:
   void calcBiquad();
-
- private:
-  BIQUAD_PARAM3* section(INT_PTR i) const { return static_cast<BIQUAD_PARAM3*>(sections[i]); }
 };
 
 // One class-2 section with its own state for each of many channels.

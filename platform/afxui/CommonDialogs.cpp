@@ -2,13 +2,16 @@
 #include "afxui/CommonDialogs.h"
 
 #include "afxui/Ui.h"
+#include "afxui/detail/GdiImpl.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -63,6 +66,29 @@ int qtColorDialog(COLORREF initial, DWORD, COLORREF& chosen) {
   return IDOK;
 }
 
+// The LOGFONT of a Qt font: height as minus the pixel size at 96 dots per inch.
+LOGFONT logFontOf(const QFont& f) {
+  LOGFONT lf;
+  const int pixels = f.pixelSize() > 0 ? f.pixelSize() : static_cast<int>(std::lround(f.pointSizeF() * 96.0 / 72.0));
+  lf.lfHeight = -pixels;
+  lf.lfWeight = f.weight();
+  lf.lfItalic = f.italic() ? 1 : 0;
+  lf.lfUnderline = f.underline() ? 1 : 0;
+  lf.lfStrikeOut = f.strikeOut() ? 1 : 0;
+  const QString family = f.family().left(LF_FACESIZE - 1);
+  for (int i = 0; i < family.size(); ++i) lf.lfFaceName[i] = family[i].unicode();
+  return lf;
+}
+
+int qtFontDialog(const LOGFONT& initial, COLORREF, DWORD, LOGFONT& chosen, COLORREF&) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, afxui::detail::qfontOf(initial));
+  if (!ok) return IDCANCEL;
+  chosen = logFontOf(f);
+  return IDOK;
+}
+
 std::mutex& handlerMutex() {
   static std::mutex m;
   return m;
@@ -73,6 +99,10 @@ FileDialogHandler& fileHandler() {
 }
 ColorDialogHandler& colorHandler() {
   static ColorDialogHandler h;
+  return h;
+}
+FontDialogHandler& fontHandler() {
+  static FontDialogHandler h;
   return h;
 }
 
@@ -94,6 +124,12 @@ ColorDialogHandler setColorDialogHandler(ColorDialogHandler handler) {
   std::lock_guard<std::mutex> lock(handlerMutex());
   ColorDialogHandler old = colorHandler();
   colorHandler() = std::move(handler);
+  return old;
+}
+FontDialogHandler setFontDialogHandler(FontDialogHandler handler) {
+  std::lock_guard<std::mutex> lock(handlerMutex());
+  FontDialogHandler old = fontHandler();
+  fontHandler() = std::move(handler);
   return old;
 }
 }  // namespace afxui
@@ -182,6 +218,35 @@ INT_PTR CColorDialog::DoModal() {
   int result = h ? h(m_cc.rgbResult, m_cc.Flags, chosen) : qtColorDialog(m_cc.rgbResult, m_cc.Flags, chosen);
   if (result == IDOK) m_cc.rgbResult = chosen;
   return result;
+}
+
+CFontDialog::CFontDialog(LOGFONT* initial, DWORD flags, CDC*, CWnd*) {
+  m_cf.Flags = flags;
+  m_cf.lpLogFont = initial;
+  if (initial) m_font = *initial;
+}
+
+INT_PTR CFontDialog::DoModal() {
+  FontDialogHandler h;
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex());
+    h = fontHandler();
+  }
+  LOGFONT chosen = m_font;
+  COLORREF colour = m_cf.rgbColors;
+  const int result = h ? h(m_font, m_cf.rgbColors, m_cf.Flags, chosen, colour)
+                       : qtFontDialog(m_font, m_cf.rgbColors, m_cf.Flags, chosen, colour);
+  if (result == IDOK) {
+    m_font = chosen;
+    if (m_cf.Flags & CF_EFFECTS) m_cf.rgbColors = colour;
+    if (m_cf.lpLogFont) *m_cf.lpLogFont = chosen;
+  }
+  return result;
+}
+
+int CFontDialog::GetSize() const {
+  const long pixels = m_font.lfHeight < 0 ? -m_font.lfHeight : m_font.lfHeight;
+  return static_cast<int>(std::lround(pixels * 720.0 / 96.0));
 }
 
 // The cursor belongs to the user-interface thread; a wait cursor made on a worker shows nothing.

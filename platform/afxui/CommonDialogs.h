@@ -5,6 +5,7 @@
 #include "afx/Collections.h"
 #include "afx/Geometry.h"
 #include "afx/String.h"
+#include "afxui/Gdi.h"
 
 #include <functional>
 #include <vector>
@@ -32,6 +33,13 @@ enum : DWORD {
   CC_SOLIDCOLOR = 0x00000080,
 };
 
+enum : DWORD {
+  CF_SCREENFONTS = 0x00000001,
+  CF_PRINTERFONTS = 0x00000002,
+  CF_EFFECTS = 0x00000100,
+  CF_INITTOLOGFONTSTRUCT = 0x00000040,
+};
+
 // What a file dialog was asked to show. `filter` is MFC's form ("Text(*.txt)|*.txt|All(*.*)|*.*||").
 struct FileDialogRequest {
   bool open = true;
@@ -51,11 +59,16 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<int(FileDialogRequest& request, CString& chosenPath)>;
 // Shows the colour chooser with an initial colour; on IDOK fills the chosen colour.
 using ColorDialogHandler = std::function<int(COLORREF initial, DWORD flags, COLORREF& chosen)>;
+// Shows the font chooser with an initial font and text colour (the colour only with CF_EFFECTS);
+// on IDOK fills the chosen font and colour.
+using FontDialogHandler =
+    std::function<int(const LOGFONT& initial, COLORREF initialColour, DWORD flags, LOGFONT& chosen, COLORREF& colour)>;
 
 namespace afxui {
 // Each returns the previous handler; an empty handler restores the Qt dialog.
 FileDialogHandler setFileDialogHandler(FileDialogHandler handler);
 ColorDialogHandler setColorDialogHandler(ColorDialogHandler handler);
+FontDialogHandler setFontDialogHandler(FontDialogHandler handler);
 }  // namespace afxui
 
 class CFileDialog {
@@ -104,6 +117,32 @@ class CColorDialog {
     COLORREF rgbResult = 0;
     DWORD Flags = 0;
   } m_cc;
+};
+
+// The font chooser. The font is taken from (and, on OK, given back to) the caller's LOGFONT when
+// one is passed; the text colour is m_cf.rgbColors.
+class CFontDialog {
+ public:
+  explicit CFontDialog(LOGFONT* initial = nullptr, DWORD flags = CF_EFFECTS | CF_SCREENFONTS, CDC* printer = nullptr,
+                       CWnd* parent = nullptr);
+  virtual ~CFontDialog() = default;
+  virtual INT_PTR DoModal();
+  void GetCurrentFont(LOGFONT* font) const {
+    if (font) *font = m_font;
+  }
+  COLORREF GetColor() const { return m_cf.rgbColors; }
+  CString GetFaceName() const { return CString(m_font.lfFaceName); }
+  // The chosen size in tenths of a point (at 96 dots per inch).
+  int GetSize() const;
+
+  struct {
+    DWORD Flags = 0;
+    COLORREF rgbColors = 0;
+    LOGFONT* lpLogFont = nullptr;
+  } m_cf;
+
+ private:
+  LOGFONT m_font;
 };
 
 // Shows the busy cursor while alive (made on the user-interface thread; elsewhere it shows nothing).

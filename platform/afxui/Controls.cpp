@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <unordered_map>
 
 using namespace afxui::detail;
@@ -30,6 +32,7 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
 namespace {
 
@@ -88,6 +91,23 @@ void CButton::SetCheck(int check) {
   } else if (auto* r = qobject_cast<QRadioButton*>(impl->widget.data())) {
     r->setChecked(check == BST_CHECKED);
   }
+}
+
+HICON CButton::SetIcon(HICON icon) {
+  WindowImpl* impl = implOf(m_hWnd);
+  if (!impl) return nullptr;
+  HICON previous = impl->buttonIcon;
+  impl->buttonIcon = icon;
+  if (auto* b = qobject_cast<QAbstractButton*>(impl->widget.data())) {
+    const QPixmap p = icon ? iconPixmap(icon, 16) : QPixmap();
+    b->setIcon(p.isNull() ? QIcon() : QIcon(p));
+  }
+  return previous;
+}
+
+HICON CButton::GetIcon() const {
+  WindowImpl* impl = implOf(m_hWnd);
+  return impl ? impl->buttonIcon : nullptr;
 }
 
 UINT CButton::GetButtonStyle() const {
@@ -1051,4 +1071,33 @@ int CProgressCtrl::StepIt() {
   if (next > p->maximum()) next = p->minimum() + (next - p->maximum());
   SetPos(next);
   return old;
+}
+
+// ---- CSpinButtonCtrl ------------------------------------------------------------------------
+
+void CSpinButtonCtrl::SetRange32(int lower, int upper) {
+  WindowImpl* impl = implOf(m_hWnd);
+  if (!impl) return;
+  impl->spinLower = lower;
+  impl->spinUpper = upper;
+  impl->spinPos = std::clamp(impl->spinPos, std::min(lower, upper), std::max(lower, upper));
+}
+
+void CSpinButtonCtrl::GetRange32(int& lower, int& upper) const {
+  WindowImpl* impl = implOf(m_hWnd);
+  lower = impl ? impl->spinLower : 0;
+  upper = impl ? impl->spinUpper : 0;
+}
+
+int CSpinButtonCtrl::SetPos(int pos) {
+  WindowImpl* impl = implOf(m_hWnd);
+  if (!impl) return 0;
+  const int previous = impl->spinPos;
+  impl->spinPos = std::clamp(pos, std::min(impl->spinLower, impl->spinUpper), std::max(impl->spinLower, impl->spinUpper));
+  return previous;
+}
+
+int CSpinButtonCtrl::GetPos() const {
+  WindowImpl* impl = implOf(m_hWnd);
+  return impl ? impl->spinPos : 0;
 }

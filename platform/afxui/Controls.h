@@ -22,6 +22,9 @@ class CButton : public CWnd {
   int GetCheck() const;  // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE
   void SetCheck(int check);
   UINT GetButtonStyle() const;
+  // The icon a BS_ICON button shows instead of its text; the previous one.
+  HICON SetIcon(HICON icon);
+  HICON GetIcon() const;
 };
 
 class CEdit : public CWnd {
@@ -264,6 +267,28 @@ class CListCtrl : public CWnd {
 
  private:
   CImageList* m_imageLists[3] = {nullptr, nullptr, nullptr};
+};
+
+// UDN_DELTAPOS payload: the position before the change and the change an arrow asks for. A
+// handler that sets *result to nonzero keeps the position.
+struct NMUPDOWN {
+  NMHDR hdr;
+  int iPos = 0;
+  int iDelta = 0;
+};
+typedef NMUPDOWN* LPNMUPDOWN;
+
+// Up-down control. An arrow sends UDN_DELTAPOS to the dialog; the delta is +1 for the up (right)
+// arrow when the range runs upward and -1 when it runs downward, as with the default range of
+// 100 down to 0; then the position moves within the range.
+class CSpinButtonCtrl : public CWnd {
+  DECLARE_DYNAMIC(CSpinButtonCtrl)
+ public:
+  void SetRange(int lower, int upper) { SetRange32(lower, upper); }
+  void SetRange32(int lower, int upper);
+  void GetRange32(int& lower, int& upper) const;
+  int SetPos(int pos);  // previous position
+  int GetPos() const;
 };
 
 // Slider and progress bar (no scroll notifications yet).

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <vector>
 
@@ -175,43 +177,240 @@ void noteDefaultPaint(HWND handle) {
 
 namespace {
 
+// Floor and ceiling of a / b for b > 0.
+long long floorDiv(long long a, long long b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+long long ceilDiv(long long a, long long b) { return -floorDiv(-a, b); }
+
 struct Engine {
   DCState& s;
   QImage& img;
   QRect bounds;  // drawable device rectangle
+  uchar* bits = nullptr;
+  qsizetype stride = 0;
 
   explicit Engine(DCState& state) : s(state), img(state.target->image) {
     bounds = img.rect();
     if (s.hasClip) bounds &= s.clip;
   }
 
+  QRgb* row(int y) {
+    if (!bits) {
+      bits = img.bits();  // detaches a shared image once, not per pixel
+      stride = img.bytesPerLine();
+    }
+    return reinterpret_cast<QRgb*>(bits + stride * y);
+  }
+
   void put(int x, int y, QRgb colour, int rop2) {
     if (!bounds.contains(x, y)) return;
-    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    QRgb* line = row(y);
     line[x] = rop2 == R2_COPYPEN ? (0xFF000000u | colour) : mix2(rop2, colour, line[x]);
   }
 
-  // A width-1 line from (x0, y0) to (x1, y1), device coordinates, without its last point.
-  void cosmeticLine(int x0, int y0, int x1, int y1) {
+  bool inside(long long x, long long y) const {
+    return x >= bounds.left() && x <= bounds.right() && y >= bounds.top() && y <= bounds.bottom();
+  }
+
+  // The common case of a solid line that starts and ends inside: the same walk without clipping.
+  void solidInside(int x0, int y0, int x1, int y1) {
+    const QRgb pen = 0xFF000000u | qrgbOf(s.pen.lopnColor);
+    QRgb* p = row(y0) + x0;
+    const int adx = std::abs(x1 - x0), ady = std::abs(y1 - y0);
+    const qsizetype xs = x1 > x0 ? 1 : -1, ys = (y1 > y0 ? 1 : -1) * (stride / 4);
+    if (adx >= ady) {
+      int rem = adx;
+      for (int i = 0; i < adx; ++i) {
+        *p = pen;
+        p += xs;
+        rem += 2 * ady;
+        if (rem >= 2 * adx) {
+          rem -= 2 * adx;
+          p += ys;
+        }
+      }
+    } else {
+      int rem = ady;
+      for (int i = 0; i < ady; ++i) {
+        *p = pen;
+        p += ys;
+        rem += 2 * adx;
+        if (rem >= 2 * ady) {
+          rem -= 2 * ady;
+          p += xs;
+        }
+      }
+    }
+  }
+
+  // A width-1 line from (x0, y0) to (x1, y1), device coordinates, without its last point; the
+  // pixels are those of Bresenham's walk, but only the part inside the bounds is visited. Along
+  // the major axis pixel i lies i steps from the start; the minor axis has moved
+  // floor((2 * minor * i + major) / (2 * major)) steps by then, which is what the walk's error
+  // term gives, so the walk can start where the line enters the bounds.
+  void cosmeticLine(long long x0, long long y0, long long x1, long long y1) {
+    const long long adx = std::llabs(x1 - x0), ady = std::llabs(y1 - y0);
+    const long long n = std::max(adx, ady);
+    const int counter = s.styleCounter;
+    // Kept below a multiple of every pattern's period (24 pixels), so the phase survives.
+    s.styleCounter = static_cast<int>((static_cast<long long>(counter) + n) % (24LL << 20));
+    if (n == 0 || bounds.isEmpty()) return;
+    if (s.rop2 == R2_COPYPEN && (s.pen.lopnStyle & PS_STYLE_MASK) == PS_SOLID && inside(x0, y0) && inside(x1, y1)) {
+      solidInside(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+      return;
+    }
+    const bool xMajor = adx >= ady;
+    const long long major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    const long long ms = (xMajor ? x1 > x0 : y1 > y0) ? 1 : -1;
+    const long long ns = (xMajor ? y1 > y0 : x1 > x0) ? 1 : -1;
+    const long long mLo = xMajor ? bounds.left() : bounds.top(), mHi = xMajor ? bounds.right() : bounds.bottom();
+    const long long nLo = xMajor ? bounds.top() : bounds.left(), nHi = xMajor ? bounds.bottom() : bounds.right();
+    // Steps whose major coordinate is inside.
+    long long i0 = ms > 0 ? mLo - m0 : m0 - mHi;
+    long long i1 = ms > 0 ? mHi - m0 : m0 - mLo;
+    i0 = std::max(i0, 0LL);
+    i1 = std::min(i1, n - 1);
+    // Steps whose minor coordinate is inside: minor steps k within [kLo, kHi].
+    const long long kLo = ns > 0 ? nLo - n0 : n0 - nHi;
+    const long long kHi = ns > 0 ? nHi - n0 : n0 - nLo;
+    if (minor == 0) {
+      if (kLo > 0 || kHi < 0) return;
+    } else {
+      i0 = std::max(i0, ceilDiv(2 * major * kLo - major, 2 * minor));
+      i1 = std::min(i1, ceilDiv(2 * major * (kHi + 1) - major, 2 * minor) - 1);
+    }
+    if (i0 > i1) return;
+
     const std::vector<int>& pattern = dashPattern(s.pen.lopnStyle);
-    const QRgb pen = qrgbOf(s.pen.lopnColor), bk = qrgbOf(s.bkColor);
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int x = x0, y = y0;
-    while (x != x1 || y != y1) {
-      if (patternOn(pattern, s.styleCounter)) put(x, y, pen, s.rop2);
-      else if (s.bkMode == OPAQUE) put(x, y, bk, s.rop2);
-      ++s.styleCounter;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x += sx;
+    const QRgb pen = 0xFF000000u | qrgbOf(s.pen.lopnColor), bk = 0xFF000000u | qrgbOf(s.bkColor);
+    const bool opaque = s.bkMode == OPAQUE;
+    const int rop2 = s.rop2;
+    int period = 0;
+    for (int v : pattern) period += v;
+    row(0);
+    const long long twoMajor = 2 * major, twoMinor = 2 * minor;
+    const long long num = twoMinor * i0 + major;
+    long long rem = num % twoMajor;
+    const long long k0 = num / twoMajor;
+    // Pixel pointer and its steps along the two axes.
+    const long long x = xMajor ? m0 + ms * i0 : n0 + ns * k0;
+    const long long y = xMajor ? n0 + ns * k0 : m0 + ms * i0;
+    QRgb* p = reinterpret_cast<QRgb*>(bits + stride * y) + x;
+    const qsizetype majorStep = xMajor ? ms : ms * stride / 4;
+    const qsizetype minorStep = xMajor ? ns * stride / 4 : ns;
+    const long long count = i1 - i0 + 1;
+    if (!period && rop2 == R2_COPYPEN) {
+      for (long long i = 0; i < count; ++i) {
+        *p = pen;
+        p += majorStep;
+        rem += twoMinor;
+        if (rem >= twoMajor) {
+          rem -= twoMajor;
+          p += minorStep;
+        }
       }
-      if (e2 <= dx) {
-        err += dx;
-        y += sy;
+      return;
+    }
+    for (long long i = i0; i <= i1; ++i) {
+      QRgb colour = pen;
+      bool draw = true;
+      if (period && !patternOn(pattern, static_cast<int>((static_cast<long long>(counter) + i) % period))) {
+        colour = bk;
+        draw = opaque;
       }
+      if (draw) *p = rop2 == R2_COPYPEN ? colour : mix2(rop2, colour, *p);
+      p += majorStep;
+      rem += twoMinor;
+      if (rem >= twoMajor) {
+        rem -= twoMajor;
+        p += minorStep;
+      }
+    }
+  }
+
+  // The pixels of a wide line with round ends: those within width / 2 of the segment, sampled at
+  // the pixel (odd widths) or half a pixel right of and below it (even widths), so that a line of
+  // width w covers w pixels across. Calls span(y, xFrom, xTo) for each row's run inside the bounds.
+  template <class Span>
+  void capsuleSpans(double x0, double y0, double x1, double y1, int width, Span&& span) const {
+    const double r = width / 2.0, o = width % 2 == 0 ? 0.5 : 0.0;
+    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    const int top = static_cast<int>(std::max<double>(bounds.top(), std::ceil(std::min(y0, y1) - r - o)));
+    const int bottom = static_cast<int>(std::min<double>(bounds.bottom(), std::floor(std::max(y0, y1) + r - o)));
+    for (int py = top; py <= bottom; ++py) {
+      const double y = py + o;
+      double lo = HUGE_VAL, hi = -HUGE_VAL;
+      // The two end discs.
+      for (const double* e : {&x0, &x1}) {
+        const double ey = e == &x0 ? y0 : y1, h = r * r - (y - ey) * (y - ey);
+        if (h < 0) continue;
+        const double w = std::sqrt(h);
+        lo = std::min(lo, *e - w);
+        hi = std::max(hi, *e + w);
+      }
+      // The band between them: projection within the segment, distance within r.
+      if (len2 > 0) {
+        double a = -HUGE_VAL, b = HUGE_VAL;
+        const auto within = [&](double coef, double rest, double from, double to) {
+          // from <= coef * x + rest <= to
+          if (coef == 0) {
+            if (rest < from || rest > to) a = HUGE_VAL;
+            return;
+          }
+          double u = (from - rest) / coef, v = (to - rest) / coef;
+          if (u > v) std::swap(u, v);
+          a = std::max(a, u);
+          b = std::min(b, v);
+        };
+        within(dx, dy * (y - y0) - dx * x0, 0, len2);
+        const double len = std::sqrt(len2);
+        within(dy, -dx * (y - y0) - dy * x0, -r * len, r * len);
+        if (a <= b) {
+          lo = std::min(lo, a);
+          hi = std::max(hi, b);
+        }
+      }
+      if (lo > hi) continue;
+      const int from = static_cast<int>(std::max<double>(bounds.left(), std::ceil(lo - o)));
+      const int to = static_cast<int>(std::min<double>(bounds.right(), std::floor(hi - o)));
+      if (from <= to) span(py, from, to);
+    }
+  }
+
+  // A wide solid line through device points, the segments joined round; under a mix mode every
+  // covered pixel is mixed once.
+  void wideLine(const std::vector<QPoint>& pts, bool closed) {
+    const int w = penWidth();
+    const QRgb pen = 0xFF000000u | qrgbOf(s.pen.lopnColor);
+    const size_t segments = closed ? pts.size() : pts.size() - 1;
+    row(0);
+    if (s.rop2 == R2_COPYPEN) {
+      for (size_t i = 0; i < segments; ++i) {
+        const QPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+        capsuleSpans(a.x(), a.y(), b.x(), b.y(), w, [&](int y, int from, int to) {
+          QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+          std::fill(line + from, line + to + 1, pen);
+        });
+      }
+      return;
+    }
+    QRect area;
+    for (const QPoint& p : pts) area |= QRect(p, p);
+    area = area.adjusted(-w, -w, w, w) & bounds;
+    if (area.isEmpty()) return;
+    std::vector<char> covered(static_cast<size_t>(area.width()) * static_cast<size_t>(area.height()), 0);
+    for (size_t i = 0; i < segments; ++i) {
+      const QPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+      capsuleSpans(a.x(), a.y(), b.x(), b.y(), w, [&](int y, int from, int to) {
+        for (int x = std::max(from, area.left()); x <= std::min(to, area.right()); ++x)
+          covered[static_cast<size_t>(y - area.top()) * area.width() + (x - area.left())] = 1;
+      });
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (covered[static_cast<size_t>(y - area.top()) * area.width() + (x - area.left())])
+          line[x] = mix2(s.rop2, pen, line[x]);
     }
   }
 
@@ -279,16 +478,7 @@ struct Engine {
       if (closed) cosmeticLine(pts.back().x(), pts.back().y(), pts.front().x(), pts.front().y());
       return;
     }
-    QPolygon poly;
-    for (const QPoint& p : pts) poly << p;
-    const int w = penWidth();
-    QPen pen = widePen();
-    painted(poly.boundingRect().adjusted(-w, -w, w, w), [&](QPainter& p) {
-      p.setPen(pen);
-      p.setBrush(Qt::NoBrush);
-      if (closed) p.drawPolygon(poly);
-      else p.drawPolyline(poly);
-    });
+    wideLine(pts, closed);
   }
 };
 
@@ -473,7 +663,13 @@ BOOL CDC::LineTo(int x, int y) {
   if (!d->target) return FALSE;
   Engine e(*d);
   const CPoint o = d->origin;
-  e.polyline({QPoint(d->position.x + o.x, d->position.y + o.y), QPoint(x + o.x, y + o.y)}, false);
+  if (e.hasPen()) {
+    if (e.penWidth() == 1)
+      e.cosmeticLine(static_cast<long long>(d->position.x) + o.x, static_cast<long long>(d->position.y) + o.y,
+                     static_cast<long long>(x) + o.x, static_cast<long long>(y) + o.y);
+    else
+      e.polyline({QPoint(d->position.x + o.x, d->position.y + o.y), QPoint(x + o.x, y + o.y)}, false);
+  }
   d->position = CPoint(x, y);
   return TRUE;
 }
@@ -492,7 +688,25 @@ BOOL CDC::Polyline(const POINT* points, int count) {
 
 BOOL CDC::PolylineTo(const POINT* points, int count) {
   if (!d->target || !points || count < 1) return FALSE;
-  for (int i = 0; i < count; ++i) LineTo(points[i].x, points[i].y);
+  Engine e(*d);
+  const CPoint o = d->origin;
+  if (e.hasPen() && e.penWidth() > 1) {
+    std::vector<QPoint> pts;
+    pts.reserve(static_cast<size_t>(count) + 1);
+    pts.emplace_back(d->position.x + o.x, d->position.y + o.y);
+    for (int i = 0; i < count; ++i) pts.emplace_back(points[i].x + o.x, points[i].y + o.y);
+    e.wideLine(pts, false);
+  } else if (e.hasPen()) {
+    // The lines of as many LineTo calls, with the pattern running on from one to the next.
+    long long x = static_cast<long long>(d->position.x) + o.x, y = static_cast<long long>(d->position.y) + o.y;
+    for (int i = 0; i < count; ++i) {
+      const long long nx = static_cast<long long>(points[i].x) + o.x, ny = static_cast<long long>(points[i].y) + o.y;
+      e.cosmeticLine(x, y, nx, ny);
+      x = nx;
+      y = ny;
+    }
+  }
+  d->position = CPoint(points[count - 1].x, points[count - 1].y);
   return TRUE;
 }
 
@@ -640,6 +854,47 @@ COLORREF CDC::GetPixel(int x, int y) const {
 
 namespace {
 
+// The Qt font of a logical font with its metrics and the widths of texts measured with it.
+// Making the font and shaping a text for its width cost more than drawing it, and a view draws
+// the same names and values again on every repaint, so each thread keeps the last few fonts.
+struct TextFont {
+  LOGFONT key;
+  QFont font;
+  QFontMetrics metrics;
+  QHash<QString, int> widths;
+  explicit TextFont(const LOGFONT& lf) : key(lf), font(qfontOf(lf)), metrics(font) {}
+  int width(const QString& text) {
+    auto it = widths.constFind(text);
+    if (it != widths.constEnd()) return *it;
+    if (widths.size() > 4096) widths.clear();
+    const int w = metrics.horizontalAdvance(text);
+    widths.insert(text, w);
+    return w;
+  }
+  int height() const { return metrics.ascent() + metrics.descent(); }
+};
+
+bool sameFont(const LOGFONT& a, const LOGFONT& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+         std::equal(a.lfFaceName, a.lfFaceName + LF_FACESIZE, b.lfFaceName);
+}
+
+TextFont& textFont(const LOGFONT& lf) {
+  thread_local std::vector<std::unique_ptr<TextFont>> fonts;  // the most recently used first
+  for (size_t i = 0; i < fonts.size(); ++i)
+    if (sameFont(fonts[i]->key, lf)) {
+      if (i) std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i), fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return *fonts.front();
+    }
+  if (fonts.size() >= 8) fonts.pop_back();
+  fonts.insert(fonts.begin(), std::make_unique<TextFont>(lf));
+  return *fonts.front();
+}
+
 // Draws one line of text with its top-left cell corner at (x, y) in device coordinates.
 void drawTextLine(DCState& s, const QString& text, QPointF topLeft, const QRect* clip, double angle = 0,
                   QPointF pivot = QPointF()) {
@@ -654,13 +909,11 @@ void drawTextLine(DCState& s, const QString& text, QPointF topLeft, const QRect*
     p.rotate(angle);
     p.translate(-pivot);
   }
-  const QFont font = qfontOf(s.font);
-  p.setFont(font);
-  QFontMetrics fm(font);
-  if (s.bkMode == OPAQUE)
-    p.fillRect(QRectF(topLeft, QSizeF(fm.horizontalAdvance(text), fm.ascent() + fm.descent())), QColor(qrgbOf(s.bkColor)));
+  TextFont& tf = textFont(s.font);
+  p.setFont(tf.font);
+  if (s.bkMode == OPAQUE) p.fillRect(QRectF(topLeft, QSizeF(tf.width(text), tf.height())), QColor(qrgbOf(s.bkColor)));
   p.setPen(QColor(qrgbOf(s.textColor)));
-  p.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
+  p.drawText(QPointF(topLeft.x(), topLeft.y() + tf.metrics.ascent()), text);
 }
 
 }  // namespace
@@ -675,8 +928,9 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     x = d->position.x;
     y = d->position.y;
   }
-  QFontMetrics fm(qfontOf(d->font));
-  const int width = fm.horizontalAdvance(q);
+  TextFont& tf = textFont(d->font);
+  const QFontMetrics& fm = tf.metrics;
+  const int width = tf.width(q);
   const UINT h = d->textAlign & TA_CENTER;
   const UINT v = d->textAlign & TA_BASELINE;
   double left = h == TA_CENTER ? x - width / 2.0 : h == TA_RIGHT ? x - width : x;
@@ -704,9 +958,9 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     q = out;
   }
   if (format & DT_EXPANDTABS) q.replace(u'\t', QStringLiteral("        "));
-  const QFont font = qfontOf(d->font);
-  QFontMetrics fm(font);
-  const int lineHeight = fm.ascent() + fm.descent();
+  TextFont& tf = textFont(d->font);
+  const QFontMetrics& fm = tf.metrics;
+  const int lineHeight = tf.height();
   const int rectWidth = rect->right - rect->left;
   QStringList lines;
   if (format & DT_SINGLELINE) {
@@ -769,8 +1023,8 @@ CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
   if (!haveFonts()) return CSize(0, 0);
-  QFontMetrics fm(qfontOf(d->font));
-  return CSize(fm.horizontalAdvance(qText(text, count)), fm.ascent() + fm.descent());
+  TextFont& tf = textFont(d->font);
+  return CSize(tf.width(qText(text, count)), tf.height());
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {

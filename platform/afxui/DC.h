@@ -176,6 +176,7 @@ class CDC {
   BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
   CPoint GetCurrentPosition() const;
   BOOL Polyline(const POINT* points, int count);
+  // The lines of LineTo to each point in turn (wide pens join them into one line).
   BOOL PolylineTo(const POINT* points, int count);
 
   // Filled shapes: outlined with the pen and filled with the brush; the right and bottom edges
@@ -223,6 +224,19 @@ class CDC {
   int StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                     const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
+  // Arcs (DCArcs.cpp), drawn with the pen as runs of short lines. Arc: the part of the ellipse
+  // inscribed in the rectangle from the ray through the start point counter-clockwise to the
+  // ray through the end point, the whole ellipse when both rays are equal; the current
+  // position stays. AngleArc: a line from the current position to the start of the arc of the
+  // circle, then the arc (counter-clockwise for a positive sweep, degrees); the current
+  // position becomes the arc's end.
+  BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+  BOOL AngleArc(int x, int y, int radius, float startAngle, float sweepAngle);
+  // Every stretch here keeps whole pixels, as COLORONCOLOR does; the mode is accepted and
+  // COLORONCOLOR returned.
+  int SetStretchBltMode(int mode);
+  int GetStretchBltMode() const;
+
  protected:
   // Window DCs: paint on the window's surface (see CPaintDC, CClientDC).
   void attachWindow(CWnd* window, bool paint);
@@ -252,6 +266,11 @@ class CClientDC : public CDC {
  private:
   CWnd* m_pWnd = nullptr;
 };
+
+inline constexpr int BLACKONWHITE = 1;
+inline constexpr int WHITEONBLACK = 2;
+inline constexpr int COLORONCOLOR = 3;
+inline constexpr int HALFTONE = 4;
 
 inline constexpr int SIMPLEREGION = 2;
 inline constexpr int NULLREGION = 1;

@@ -49,9 +49,50 @@ int sourceIndex(int i, int n, int m) {
   return j;
 }
 
+// One destination row: out[i] combined with the pattern and in[i] (a source row already laid out
+// for the destination, or null). The common operations are written out; any other goes through
+// the truth table.
+void combineRow(QRgb* out, const QRgb* in, const QRgb* pattern, int count, DWORD rop, const QRgb* transparent) {
+  const auto keep = [&](int i) { return transparent && (in[i] & kRgbMask) == (*transparent & kRgbMask); };
+  switch (rop) {
+    case SRCCOPY:
+      if (!transparent) {
+        for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | in[i];
+      } else {
+        for (int i = 0; i < count; ++i)
+          if (!keep(i)) out[i] = 0xFF000000u | in[i];
+      }
+      return;
+    case DSTINVERT:
+      for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | (~out[i] & kRgbMask);
+      return;
+    case SRCINVERT:
+      for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | ((out[i] ^ in[i]) & kRgbMask);
+      return;
+    case SRCAND:
+      for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | (out[i] & in[i]);
+      return;
+    case SRCPAINT:
+      for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | (out[i] | in[i]);
+      return;
+    case BLACKNESS:
+      for (int i = 0; i < count; ++i) out[i] = 0xFF000000u;
+      return;
+    case WHITENESS:
+      for (int i = 0; i < count; ++i) out[i] = 0xFFFFFFFFu;
+      return;
+    default:
+      for (int i = 0; i < count; ++i) {
+        if (in && keep(i)) continue;
+        out[i] = mix3(rop, pattern ? pattern[i] : 0, in ? in[i] : 0, out[i]);
+      }
+  }
+}
+
 // Transfers src (device rectangle xs, ys, ws, hs; may be null for operations without a source)
 // to the DC's device rectangle (x, y, w, h) with the raster operation; pixels of the source
-// equal to `transparent` are skipped when it is set.
+// equal to `transparent` are skipped when it is set. The source may be the destination image:
+// the rows it reads are taken before they are written.
 bool transfer(DCState& s, int x, int y, int w, int h, const QImage* src, int xs, int ys, int ws, int hs, DWORD rop,
               const QRgb* transparent) {
   if (!s.target || w == 0 || h == 0) return false;
@@ -61,33 +102,77 @@ bool transfer(DCState& s, int x, int y, int w, int h, const QImage* src, int xs,
   const int x0 = w > 0 ? x : x + w, y0 = h > 0 ? y : y + h;
   const int aw = std::abs(w), ah = std::abs(h);
   const int sx0 = ws > 0 ? xs : xs + ws, sy0 = hs > 0 ? ys : ys + hs;
+  // Destination columns inside the bounds, and for each its source column (-1: outside the source).
+  const int i0 = std::max(0, bounds.left() - x0), i1 = std::min(aw - 1, bounds.right() - x0);
+  if (i0 > i1) return true;
+  const int count = i1 - i0 + 1;
+  std::vector<int> column;
+  bool plainColumns = false;  // source column = first + i, all inside the source
+  int firstColumn = 0;
+  if (src) {
+    plainColumns = w > 0 && ws > 0 && ws == w;
+    firstColumn = sx0 + i0;
+    if (plainColumns && (firstColumn < 0 || firstColumn + count > src->width())) plainColumns = false;
+    if (!plainColumns) {
+      column.resize(static_cast<size_t>(count));
+      for (int i = 0; i < count; ++i) {
+        const int sx = sx0 + sourceIndex(i0 + i, w, ws);
+        column[static_cast<size_t>(i)] = sx >= 0 && sx < src->width() ? sx : -1;
+      }
+    }
+  }
   const bool needPattern = usesPattern(rop);
   const QRgb solid = qrgbOf(s.brush.lbColor), bk = qrgbOf(s.bkColor);
   QImage& img = s.target->image;
-  for (int j = 0; j < ah; ++j) {
+  uchar* bits = img.bits();
+  const qsizetype stride = img.bytesPerLine();
+  const bool sameImage = src && src->constBits() == img.constBits();
+  std::vector<QRgb> sourceRow, patternRow(needPattern ? static_cast<size_t>(count) : 0);
+  // Rows are visited so that, within one image, a row is read before it is overwritten.
+  const bool upward = sameImage && ys < y;
+  for (int jj = 0; jj < ah; ++jj) {
+    const int j = upward ? ah - 1 - jj : jj;
     const int dy = y0 + j;
     if (dy < bounds.top() || dy > bounds.bottom()) continue;
     const int sy = src ? sy0 + sourceIndex(j, h, hs) : 0;
     if (src && (sy < 0 || sy >= src->height())) continue;
-    QRgb* out = reinterpret_cast<QRgb*>(img.scanLine(dy));
-    const QRgb* in = src ? reinterpret_cast<const QRgb*>(src->constScanLine(sy)) : nullptr;
-    for (int i = 0; i < aw; ++i) {
-      const int dx = x0 + i;
-      if (dx < bounds.left() || dx > bounds.right()) continue;
-      QRgb sp = 0;
-      if (in) {
-        const int sx = sx0 + sourceIndex(i, w, ws);
-        if (sx < 0 || sx >= src->width()) continue;
-        sp = in[sx];
-        if (transparent && (sp & kRgbMask) == (*transparent & kRgbMask)) continue;
+    QRgb* out = reinterpret_cast<QRgb*>(bits + stride * dy) + x0 + i0;
+    const QRgb* in = nullptr;
+    if (src) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(src->constBits() + src->bytesPerLine() * sy);
+      if (plainColumns && !sameImage) {
+        in = line + firstColumn;
+      } else {
+        sourceRow.resize(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+          const int sx = plainColumns ? firstColumn + i : column[static_cast<size_t>(i)];
+          sourceRow[static_cast<size_t>(i)] = sx >= 0 ? line[sx] : 0;
+        }
+        in = sourceRow.data();
       }
-      QRgb pp = 0;
-      if (needPattern) {
+    }
+    if (needPattern)
+      for (int i = 0; i < count; ++i) {
+        QRgb pp = 0;
         if (s.brush.lbStyle == BS_SOLID) pp = solid;
         else if (s.brush.lbStyle == BS_HATCHED)
-          pp = hatchOn(s.brush.lbHatch, dx - s.origin.x, dy - s.origin.y) ? solid : bk;
+          pp = hatchOn(s.brush.lbHatch, x0 + i0 + i - s.origin.x, dy - s.origin.y) ? solid : bk;
+        patternRow[static_cast<size_t>(i)] = pp;
       }
-      out[dx] = rop == SRCCOPY ? (0xFF000000u | sp) : mix3(rop, pp, sp, out[dx]);
+    if (src && !plainColumns) {
+      // Columns outside the source are left as they are.
+      for (int i = 0; i < count;) {
+        if (column[static_cast<size_t>(i)] < 0) {
+          ++i;
+          continue;
+        }
+        int e = i;
+        while (e < count && column[static_cast<size_t>(e)] >= 0) ++e;
+        combineRow(out + i, in + i, needPattern ? patternRow.data() + i : nullptr, e - i, rop, transparent);
+        i = e;
+      }
+    } else {
+      combineRow(out, in, needPattern ? patternRow.data() : nullptr, count, rop, transparent);
     }
   }
   return true;
@@ -104,11 +189,17 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
   if (!d->target) return FALSE;
   const bool needSource = usesSource(rop);
   if (needSource && (!source || !source->d->target)) return FALSE;
-  // A copy, so that a transfer within one bitmap reads the pixels as they were.
-  QImage src = needSource ? source->d->target->image.copy() : QImage();
+  // Read in place: a transfer within one image reads each row before writing it, and a
+  // stretch within one image is given a copy.
+  const QImage* src = needSource ? &source->d->target->image : nullptr;
+  QImage copy;
+  if (src && src->constBits() == d->target->image.constBits() && (srcWidth != width || srcHeight != height)) {
+    copy = src->copy();
+    src = &copy;
+  }
   const CPoint so = needSource ? source->d->origin : CPoint();
-  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, needSource ? &src : nullptr, xSrc + so.x,
-                  ySrc + so.y, srcWidth, srcHeight, rop, nullptr)
+  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, src, xSrc + so.x, ySrc + so.y, srcWidth,
+                  srcHeight, rop, nullptr)
              ? TRUE
              : FALSE;
 }
@@ -117,10 +208,15 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
                          int srcHeight, UINT transparent) {
   if (!d->target || !source || !source->d->target || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0)
     return FALSE;
-  QImage src = source->d->target->image.copy();
+  const QImage* src = &source->d->target->image;
+  QImage copy;
+  if (src->constBits() == d->target->image.constBits() && (srcWidth != width || srcHeight != height)) {
+    copy = src->copy();
+    src = &copy;
+  }
   const QRgb key = qrgbOf(transparent);
   const CPoint so = source->d->origin;
-  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, &src, xSrc + so.x, ySrc + so.y, srcWidth,
+  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, src, xSrc + so.x, ySrc + so.y, srcWidth,
                   srcHeight, SRCCOPY, &key)
              ? TRUE
              : FALSE;

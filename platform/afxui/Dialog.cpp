@@ -24,8 +24,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace afxui::detail;
@@ -84,9 +87,7 @@ class FocusNotifier : public QObject {
       if (impl && !impl->topLevel) {
         bool in = event->type() == QEvent::FocusIn;
         if (in && impl->parent) impl->parent->focusId = impl->id;
-        if (impl->kind == Control::Edit) notifyCommand(impl, in ? EN_SETFOCUS : EN_KILLFOCUS);
-        else if (impl->kind == Control::DropDown || impl->kind == Control::DropDownList)
-          notifyCommand(impl, in ? CBN_SETFOCUS : CBN_KILLFOCUS);
+        notifyFocus(impl, in);
       }
     }
     return QObject::eventFilter(watched, event);
@@ -100,7 +101,8 @@ bool takesFocus(Control kind) {
     case Control::RightText:
     case Control::GroupBox:
     case Control::Progress:
-    case Control::Icon: return false;
+    case Control::Icon:
+    case Control::Spin: return false;
     default: return true;
   }
 }
@@ -212,6 +214,32 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       s->setRange(0, 100);
       return s;
     }
+    case Control::Spin: {
+      // Two arrow buttons side by side (UDS_HORZ) or one above the other.
+      auto* box = new QWidget(parent);
+      const bool horizontal = (style & UDS_HORZ) != 0;
+      QBoxLayout* layout = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->setSpacing(0);
+      auto* down = new QToolButton(box);
+      auto* up = new QToolButton(box);
+      down->setObjectName(QStringLiteral("down"));
+      up->setObjectName(QStringLiteral("up"));
+      down->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+      up->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+      for (QToolButton* b : {up, down}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setFocusPolicy(Qt::NoFocus);
+      }
+      if (horizontal) {
+        layout->addWidget(down);
+        layout->addWidget(up);
+      } else {
+        layout->addWidget(up);
+        layout->addWidget(down);
+      }
+      return box;
+    }
     case Control::Progress: {
       auto* p = new QProgressBar(parent);
       p->setOrientation((style & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
@@ -282,8 +310,16 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
       auto* l = static_cast<QListWidget*>(w);
       QObject::connect(l, &QListWidget::itemSelectionChanged, [command] { command(LBN_SELCHANGE); });
       QObject::connect(l, &QListWidget::itemDoubleClicked, [command] { command(LBN_DBLCLK); });
+      w->installEventFilter(focus);
       break;
     }
+    case Control::Spin:
+      for (const char* name : {"up", "down"}) {
+        auto* b = w->findChild<QToolButton*>(QString::fromLatin1(name));
+        const bool up = name[0] == 'u';
+        QObject::connect(b, &QToolButton::clicked, [h, up] { spinArrow(implOf(h), up); });
+      }
+      break;
     case Control::ListView: {
       auto* t = static_cast<QTreeWidget*>(w);
       QObject::connect(t, &QTreeWidget::itemSelectionChanged, [h] {
@@ -321,6 +357,30 @@ ModalDriver setModalDriver(ModalDriver driver) {
   return old;
 }
 }  // namespace afxui
+
+void afxui::detail::spinArrow(WindowImpl* spin, bool up) {
+  if (!spin || spin->kind != Control::Spin || !spin->widget || !spin->widget->isEnabled()) return;
+  const HWND h = spin->handle;
+  NMUPDOWN nm;
+  nm.iPos = spin->spinPos;
+  nm.iDelta = (spin->spinUpper >= spin->spinLower) == up ? 1 : -1;
+  if (notifyParent(spin, &nm.hdr, UDN_DELTAPOS)) return;
+  spin = implOf(h);
+  if (!spin) return;
+  const int lo = std::min(spin->spinLower, spin->spinUpper), hi = std::max(spin->spinLower, spin->spinUpper);
+  spin->spinPos = std::clamp(spin->spinPos + nm.iDelta, lo, hi);
+}
+
+void afxui::detail::notifyFocus(WindowImpl* control, bool in) {
+  if (!control) return;
+  switch (control->kind) {
+    case Control::Edit: notifyCommand(control, in ? EN_SETFOCUS : EN_KILLFOCUS); break;
+    case Control::DropDown:
+    case Control::DropDownList: notifyCommand(control, in ? CBN_SETFOCUS : CBN_KILLFOCUS); break;
+    case Control::ListBox: notifyCommand(control, in ? LBN_SETFOCUS : LBN_KILLFOCUS); break;
+    default: break;
+  }
+}
 
 std::vector<WindowImpl*> afxui::detail::radioGroupOf(WindowImpl* radio) {
   std::vector<WindowImpl*> out;

@@ -82,6 +82,13 @@ inline constexpr DWORD LVS_ALIGNLEFT = 0x0800;
 inline constexpr DWORD LVS_NOCOLUMNHEADER = 0x4000;
 inline constexpr DWORD TBS_HORZ = 0x0000;
 inline constexpr DWORD TBS_VERT = 0x0002;
+inline constexpr DWORD UDS_WRAP = 0x0001;
+inline constexpr DWORD UDS_SETBUDDYINT = 0x0002;
+inline constexpr DWORD UDS_ALIGNRIGHT = 0x0004;
+inline constexpr DWORD UDS_AUTOBUDDY = 0x0010;
+inline constexpr DWORD UDS_ARROWKEYS = 0x0020;
+inline constexpr DWORD UDS_HORZ = 0x0040;
+inline constexpr DWORD BS_ICON = 0x0040;
 inline constexpr DWORD PBS_SMOOTH = 0x0001;
 inline constexpr DWORD PBS_VERTICAL = 0x0004;
 
@@ -106,6 +113,7 @@ enum class Control {
   Progress,       // msctls_progress32
   Icon,           // ICON: text holds the icon id in decimal
   RichEdit,       // "RichEdit20W": multi-line text (CRichEditCtrl in RichEdit.h)
+  Spin,           // msctls_updown32: two arrow buttons (UDS_HORZ: left and right)
 };
 
 // One control: id, kind, text, rectangle in dialog units, extra style bits.

@@ -72,6 +72,8 @@ inline constexpr UINT CBN_SELENDOK = 9;
 inline constexpr UINT CBN_SELENDCANCEL = 10;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
+inline constexpr UINT LBN_SETFOCUS = 4;
+inline constexpr UINT LBN_KILLFOCUS = 5;
 
 // Notification codes carried by WM_NOTIFY (NMHDR::code).
 inline constexpr UINT NM_FIRST = 0U;
@@ -85,6 +87,8 @@ inline constexpr UINT LVN_INSERTITEM = LVN_FIRST - 2U;
 inline constexpr UINT LVN_DELETEITEM = LVN_FIRST - 3U;
 inline constexpr UINT LVN_DELETEALLITEMS = LVN_FIRST - 4U;
 inline constexpr UINT LVN_COLUMNCLICK = LVN_FIRST - 8U;
+inline constexpr UINT UDN_FIRST = 0U - 721U;
+inline constexpr UINT UDN_DELTAPOS = UDN_FIRST - 1U;
 
 // The header of every WM_NOTIFY payload.
 struct NMHDR {
@@ -276,6 +280,8 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
 #define ON_CBN_DBLCLK(id, memfn) ON_CONTROL(CBN_DBLCLK, id, memfn)
 #define ON_LBN_SELCHANGE(id, memfn) ON_CONTROL(LBN_SELCHANGE, id, memfn)
 #define ON_LBN_DBLCLK(id, memfn) ON_CONTROL(LBN_DBLCLK, id, memfn)
+#define ON_LBN_SETFOCUS(id, memfn) ON_CONTROL(LBN_SETFOCUS, id, memfn)
+#define ON_LBN_KILLFOCUS(id, memfn) ON_CONTROL(LBN_KILLFOCUS, id, memfn)
 #define ON_NOTIFY(code, id, memfn) ::afxui::mm::notify<ThisClass>(code, static_cast<UINT>(id), memfn),
 // In a control's own class: void memfn(NMHDR*, LRESULT*), run instead of the parent's handler.
 #define ON_NOTIFY_REFLECT(code, memfn) ::afxui::mm::notifyReflect<ThisClass>(code, memfn),

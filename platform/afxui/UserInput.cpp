@@ -141,12 +141,73 @@ bool clickRow(CWnd& window, int id, int row) {
 }
 
 bool doubleClickRow(CWnd& window, int id, int row) {
+  if (WindowImpl* box = controlOf(window, id); box && box->kind == Control::ListBox) {
+    if (!usable(box)) return false;
+    auto* list = static_cast<QListWidget*>(box->widget.data());
+    if (row < 0 || row >= list->count()) return false;
+    if (box->parent) box->parent->focusId = box->id;
+    const HWND h = box->handle;
+    {
+      Quiet quiet(box);
+      list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    }
+    notifyCommand(implOf(h), LBN_SELCHANGE);
+    notifyCommand(implOf(h), LBN_DBLCLK);
+    return true;
+  }
   if (!clickRow(window, id, row)) return false;
   WindowImpl* c = controlOf(window, id);
   if (!c) return true;
   NMITEMACTIVATE nm;
   nm.iItem = row;
   notifyParent(c, &nm.hdr, NM_DBLCLK);
+  return true;
+}
+
+bool selectRows(CWnd& window, int id, const std::vector<int>& rows) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c) || c->kind != Control::ListBox) return false;
+  auto* list = static_cast<QListWidget*>(c->widget.data());
+  if (list->selectionMode() != QAbstractItemView::ExtendedSelection &&
+      list->selectionMode() != QAbstractItemView::MultiSelection && rows.size() > 1)
+    return false;
+  for (int r : rows)
+    if (r < 0 || r >= list->count()) return false;
+  if (c->parent) c->parent->focusId = c->id;
+  const HWND h = c->handle;
+  {
+    Quiet quiet(c);
+    list->clearSelection();
+    for (int r : rows) list->item(r)->setSelected(true);
+    if (!rows.empty()) list->setCurrentRow(rows.back(), QItemSelectionModel::Select);
+  }
+  notifyCommand(implOf(h), LBN_SELCHANGE);
+  return true;
+}
+
+bool spin(CWnd& window, int id, bool up) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c) || c->kind != Control::Spin) return false;
+  auto* arrow = c->widget->findChild<QAbstractButton*>(up ? QStringLiteral("up") : QStringLiteral("down"));
+  if (!arrow) return false;
+  arrow->click();
+  return true;
+}
+
+bool focus(CWnd& window, int id) {
+  WindowImpl* d = implOf(window.m_hWnd);
+  WindowImpl* c = controlOf(window, id);
+  if (!d || !usable(c) || c->widget->focusPolicy() == Qt::NoFocus) return false;
+  const HWND h = c->handle;
+  WindowImpl* before = d->focusId && d->focusId != id ? controlOf(window, d->focusId) : nullptr;
+  const bool had = c->widget->hasFocus();
+  wrapperOf(c)->SetFocus();
+  c = implOf(h);
+  // An offscreen window that is not active gets no focus events: tell the controls here.
+  if (c && c->widget && !c->widget->hasFocus() && !had) {
+    if (before) notifyFocus(before, false);
+    notifyFocus(implOf(h), true);
+  }
   return true;
 }
 

@@ -22,7 +22,17 @@ bool chooseItem(CWnd& window, int id, int index);
 bool chooseItem(CWnd& window, int id, const CString& text);  // exact text
 // Clicks a row of a list control: it becomes the only selected and the focused row.
 bool clickRow(CWnd& window, int id, int row);
+// A list control's NM_DBLCLK after the click; a list box's LBN_DBLCLK on the entry, which
+// becomes the selected and the caret entry.
 bool doubleClickRow(CWnd& window, int id, int row);
+// Selects exactly these entries of a multiple-selection list box (LBN_SELCHANGE), the last one
+// the caret entry.
+bool selectRows(CWnd& window, int id, const std::vector<int>& rows);
+// Presses the up (right) or down (left) arrow of an up-down control (UDN_DELTAPOS).
+bool spin(CWnd& window, int id, bool up);
+// Moves the keyboard focus to a control, with its focus notifications (the one that had it
+// gets its kill-focus notification first).
+bool focus(CWnd& window, int id);
 // Enter presses the focused push button, else the default push button, else sends IDOK;
 // Escape sends IDCANCEL; the close box sends WM_CLOSE.
 bool pressEnter(CWnd& dialog);

@@ -79,6 +79,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::Slider: return std::make_unique<CSliderCtrl>();
     case Control::Progress: return std::make_unique<CProgressCtrl>();
     case Control::RichEdit: return std::make_unique<CRichEditCtrl>();
+    case Control::Spin: return std::make_unique<CSpinButtonCtrl>();
     default: return std::make_unique<CStatic>();
   }
 }

@@ -55,6 +55,23 @@ ColorDialogScript::ColorDialogScript() {
 
 ColorDialogScript::~ColorDialogScript() { afxui::setColorDialogHandler(m_previous); }
 
+FontDialogScript::FontDialogScript() {
+  m_previous = afxui::setFontDialogHandler(
+      [this](const LOGFONT& initial, COLORREF initialColour, DWORD, LOGFONT& chosen, COLORREF& colour) {
+        m_fonts.push_back(initial);
+        m_colors.push_back(initialColour);
+        if (m_answers.empty()) return static_cast<int>(IDCANCEL);
+        Answer a = m_answers.front();
+        m_answers.pop_front();
+        if (!a.ok) return static_cast<int>(IDCANCEL);
+        chosen = a.font;
+        colour = a.colour;
+        return static_cast<int>(IDOK);
+      });
+}
+
+FontDialogScript::~FontDialogScript() { afxui::setFontDialogHandler(m_previous); }
+
 DialogScript::DialogScript() {
   m_previous = afxui::setModalDriver([this](CDialog& dialog) {
     CString caption;
@@ -87,6 +104,14 @@ void chooseItem(CWnd& dialog, int id, const CString& text) {
   expectDone(afxui::input::chooseItem(dialog, id, text), "choosing", id);
 }
 void clickListRow(CWnd& dialog, int id, int row) { expectDone(afxui::input::clickRow(dialog, id, row), "clicking a row", id); }
+void doubleClickRow(CWnd& dialog, int id, int row) {
+  expectDone(afxui::input::doubleClickRow(dialog, id, row), "double-clicking a row", id);
+}
+void selectRows(CWnd& dialog, int id, const std::vector<int>& rows) {
+  expectDone(afxui::input::selectRows(dialog, id, rows), "selecting rows", id);
+}
+void pressSpin(CWnd& dialog, int id, bool up) { expectDone(afxui::input::spin(dialog, id, up), "pressing an arrow", id); }
+void focusControl(CWnd& dialog, int id) { expectDone(afxui::input::focus(dialog, id), "focusing", id); }
 void resizeClient(CWnd& dialog, int width, int height) {
   expectDone(afxui::input::resize(dialog, width, height), "resizing", 0);
 }

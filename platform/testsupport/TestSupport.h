@@ -74,6 +74,31 @@ class ColorDialogScript {
   ColorDialogHandler m_previous;
 };
 
+// Answers font choosers while alive: a font and colour (IDOK) or cancel, in order; cancel when
+// empty. Keeps the initial font and colour of every request.
+class FontDialogScript {
+ public:
+  FontDialogScript();
+  ~FontDialogScript();
+  FontDialogScript(const FontDialogScript&) = delete;
+  FontDialogScript& operator=(const FontDialogScript&) = delete;
+  void choose(const LOGFONT& font, COLORREF colour) { m_answers.push_back({true, font, colour}); }
+  void cancel() { m_answers.push_back({false, LOGFONT(), 0}); }
+  const std::vector<LOGFONT>& initialFonts() const { return m_fonts; }
+  const std::vector<COLORREF>& initialColors() const { return m_colors; }
+
+ private:
+  struct Answer {
+    bool ok;
+    LOGFONT font;
+    COLORREF colour;
+  };
+  std::deque<Answer> m_answers;
+  std::vector<LOGFONT> m_fonts;
+  std::vector<COLORREF> m_colors;
+  FontDialogHandler m_previous;
+};
+
 // Drives modal dialogs while alive: each DoModal runs the next step with the created, initialised
 // and shown dialog instead of a modal loop. A step ends the dialog by pressing its buttons
 // (clickButton(dlg, IDOK)...); a dialog it leaves open is cancelled and counted as unfinished.
@@ -109,6 +134,14 @@ void setChecked(CWnd& dialog, int id, int state);
 void chooseItem(CWnd& dialog, int id, int index);
 void chooseItem(CWnd& dialog, int id, const CString& text);
 void clickListRow(CWnd& dialog, int id, int row);
+// Double-clicks a row of a list control or an entry of a list box.
+void doubleClickRow(CWnd& dialog, int id, int row);
+// Selects exactly these entries of a multiple-selection list box.
+void selectRows(CWnd& dialog, int id, const std::vector<int>& rows);
+// Presses the up (right, for a horizontal one) or down (left) arrow of an up-down control.
+void pressSpin(CWnd& dialog, int id, bool up);
+// Gives a control the keyboard focus, with its focus notifications.
+void focusControl(CWnd& dialog, int id);
 void resizeClient(CWnd& dialog, int width, int height);
 // A key pressed and released in a control (id 0: the dialog itself) through the real key path,
 // so the dialog's PreTranslateMessage sees it first (see afxui::input::pressKey).

@@ -1,8 +1,6 @@
 // Big-endian field conversion of the 4D/BTi structures and the parsed contents' resets.
 #include "readers/bti4d/Biomag4dBasic.h"
 
-#include <cstring>
-
 void BTI_TRANSFORM::apply(const double in[3], double out[3]) const {
   for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2] + m[i][3];
 }
@@ -32,33 +30,6 @@ void CBiomag4dBasic::clearPdf() {
   elementSize = 0;
 }
 
-uint16_t CBiomag4dBasic02Dftk::beU16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-
-uint32_t CBiomag4dBasic02Dftk::beU32(const uint8_t* p) {
-  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-         (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
-}
-
-int64_t CBiomag4dBasic02Dftk::beI64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-  return static_cast<int64_t>(v);
-}
-
-float CBiomag4dBasic02Dftk::beF32(const uint8_t* p) {
-  const uint32_t u = beU32(p);
-  float f;
-  std::memcpy(&f, &u, 4);
-  return f;
-}
-
-double CBiomag4dBasic02Dftk::beF64(const uint8_t* p) {
-  const auto u = static_cast<uint64_t>(beI64(p));
-  double d;
-  std::memcpy(&d, &u, 8);
-  return d;
-}
-
 CString CBiomag4dBasic02Dftk::text(const uint8_t* p, size_t length) {
   size_t n = 0;
   while (n < length && p[n] != 0) ++n;
@@ -67,10 +38,6 @@ CString CBiomag4dBasic02Dftk::text(const uint8_t* p, size_t length) {
   s.reserve(n);
   for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char16_t>(p[i]));
   return CString(s);
-}
-
-void CBiomag4dBasic02Dftk::swapBytes(uint8_t* p, size_t width) {
-  for (size_t i = 0; i < width / 2; ++i) std::swap(p[i], p[width - 1 - i]);
 }
 
 bool CBiomag4dBasic02Dftk::align8(uint64_t n, uint64_t& out) {

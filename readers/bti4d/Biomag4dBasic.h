@@ -2,6 +2,7 @@
 // big-endian field conversion of their structures and the recording folder's file list.
 #pragma once
 
+#include "afx/ByteOrder.h"
 #include "afx/Collections.h"
 #include "afx/String.h"
 
@@ -229,17 +230,17 @@ class CBiomag4dBasic02Dftk : public CBiomag4dBasic {
   CBiomag4dBasic02Dftk() = default;
   ~CBiomag4dBasic02Dftk() override = default;
 
-  static uint16_t beU16(const uint8_t* p);
-  static int16_t beI16(const uint8_t* p) { return static_cast<int16_t>(beU16(p)); }
-  static uint32_t beU32(const uint8_t* p);
-  static int32_t beI32(const uint8_t* p) { return static_cast<int32_t>(beU32(p)); }
-  static int64_t beI64(const uint8_t* p);
-  static float beF32(const uint8_t* p);
-  static double beF64(const uint8_t* p);
+  static uint16_t beU16(const uint8_t* p) { return afx::fromBigEndian<uint16_t>(p); }
+  static int16_t beI16(const uint8_t* p) { return afx::fromBigEndian<int16_t>(p); }
+  static uint32_t beU32(const uint8_t* p) { return afx::fromBigEndian<uint32_t>(p); }
+  static int32_t beI32(const uint8_t* p) { return afx::fromBigEndian<int32_t>(p); }
+  static int64_t beI64(const uint8_t* p) { return afx::fromBigEndian<int64_t>(p); }
+  static float beF32(const uint8_t* p) { return afx::fromBigEndian<float>(p); }
+  static double beF64(const uint8_t* p) { return afx::fromBigEndian<double>(p); }
   // A fixed-length, NUL-padded ANSI text.
   static CString text(const uint8_t* p, size_t length);
   // Reverses `width` bytes in place.
-  static void swapBytes(uint8_t* p, size_t width);
+  static void swapBytes(uint8_t* p, size_t width) { afx::bigEndianToHost(p, 1, width); }
   // n rounded up to the next multiple of 8; false when that does not fit.
   static bool align8(uint64_t n, uint64_t& out);
   // Bytes of one sample in the data format; 0 for a format the reader does not know.

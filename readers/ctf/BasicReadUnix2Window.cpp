@@ -2,6 +2,7 @@
 #include "readers/ctf/BasicReadUnix2Window.h"
 
 #include "afx/Archive.h"
+#include "afx/ByteOrder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,17 +10,14 @@
 #include <charconv>
 #include <cstring>
 #include <system_error>
+#include <string>
 #include <string_view>
 
 namespace {
 
 template <class T>
 T reverseInPlace(T& v) {
-  unsigned char bytes[sizeof(T)];
-  std::memcpy(bytes, &v, sizeof(T));
-  std::reverse(bytes, bytes + sizeof(T));
-  std::memcpy(&v, bytes, sizeof(T));
-  return v;
+  return v = afx::byteSwapped(v);
 }
 
 // The last folder separator: the backslash of stored Windows paths or the slash of this system's.
@@ -110,6 +108,12 @@ bool scanInt(const char*& text, int& value) {
   value = static_cast<int>(v);
   text = p;
   return true;
+}
+
+bool leadingInt(const CString& line, int& value) {
+  const std::string text = line.toUtf8();
+  const char* p = text.c_str();
+  return scanInt(p, value);
 }
 
 bool scanFloat(const char*& text, float& value) {

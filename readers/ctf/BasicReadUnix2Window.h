@@ -69,3 +69,5 @@ CString ansiFieldToText(const char* bytes, size_t length);
 // number here, where "%d" would give an undefined value. False when there is none.
 bool scanInt(const char*& text, int& value);
 bool scanFloat(const char*& text, float& value);
+// The whole number a text line starts with, as scanInt reads it.
+bool leadingInt(const CString& line, int& value);

@@ -1,6 +1,7 @@
 // The read pipeline of a CTF dataset and its sample parts.
 #include "readers/ctf/CtfDatasetReader.h"
 
+#include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -27,14 +28,6 @@ constexpr int kMaxSampleParts = 8;
 bool sampleMagicOk(CFile& file) {
   char magic[8] = {};
   return file.Read(magic, sizeof(magic)) == sizeof(magic) && std::memcmp(magic, "MEG41CP\0", 8) == 0;
-}
-
-// Big-endian 32-bit samples turned around in place.
-void samplesToHost(INT32* values, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<uint32_t>(values[i]);
-    values[i] = static_cast<INT32>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
-  }
 }
 
 }  // namespace
@@ -122,53 +115,7 @@ void CCtfDatasetReader::releaseSensorLists() {
   m_arrShortNames.RemoveAll();
 }
 
-int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker) {
-  if (!dataset) return 0;
-  m_pDataset = dataset;
-  releaseSensorLists();
-  const CString base = getFilePathBasic(path);
-  dataset->setSessionName(getFileName(path));
-  if (!readResourceFile(base)) return 0;
-  readCtfElectrodeFile(base + "eeg");
-  const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
-  const int trials = info.trials;
-  const int channels = info.channels;
-  if (!recordUsable(info)) return 0;
-  if (channels != m_arrSensors.GetSize()) {
-    AfxMessageBox("Error in reading MEG sensor");
-    return 0;
-  }
-  if (channels != m_arrChannelNames.GetSize() || channels != m_arrShortNames.GetSize()) {
-    AfxMessageBox("Error in reading channel name");
-    return 0;
-  }
-  // One prepared trial for each trial to be read: every trial of the file, or those that hold
-  // marked points. Nothing is prepared for trials that the sample files cannot hold.
-  const INT64 prepared = marker ? static_cast<INT64>(markedTrials(*marker).size()) : trials;
-  if (prepared <= 0) return incompleteRead();
-  if (!sampleFilesHold(path, trials)) return 0;
-  CPtrArray electrodes;
-  if (!dataset->importTrialChannels(static_cast<int>(prepared), channels, &m_arrSensors,
-                                    electrodesForChannels(electrodes), &m_arrChannelNames, &m_arrShortNames,
-                                    m_pDocument))
-    return 0;
-  if (!marker)
-    readCtfMarkerFile(base);
-  else
-    dataset->getTrigManager()->copyNewTrigType(marker, false);
-  releaseSensorLists();  // the trials hold their own copies
-  readHeadCoilMeasured(base);
-  readInfoDs(base + "infods");
-  readClassFile(base);
-  readBadSegments(base);
-  readBadChannels(base);
-  readPolhemusFile(base + "pos");
-  readVirtualChannels(base);
-  return 1;
-}
-
-int CCtfDatasetReader::checkCtfDataset(const CString& path, CMEGDataqv* dataset) {
-  if (!dataset) return 0;
+int CCtfDatasetReader::readRecordFiles(const CString& path, CMEGDataqv* dataset) {
   m_pDataset = dataset;
   releaseSensorLists();
   const CString base = getFilePathBasic(path);
@@ -185,11 +132,48 @@ int CCtfDatasetReader::checkCtfDataset(const CString& path, CMEGDataqv* dataset)
     AfxMessageBox("Error in reading channel name");
     return 0;
   }
+  return 1;
+}
+
+int CCtfDatasetReader::prepareTrials(int trials) {
   CPtrArray electrodes;
-  if (!dataset->importTrialChannels(1, info.channels, &m_arrSensors, electrodesForChannels(electrodes),
-                                    &m_arrChannelNames, &m_arrShortNames, m_pDocument))
-    return 0;
-  readCtfMarkerFile(base);
+  return m_pDataset->importTrialChannels(trials, m_pDataset->getMEGRecordInfoqv()->channels, &m_arrSensors,
+                                         electrodesForChannels(electrodes), &m_arrChannelNames, &m_arrShortNames,
+                                         m_pDocument);
+}
+
+void CCtfDatasetReader::readSideFiles(const CString& base) {
+  releaseSensorLists();  // the trials hold their own copies
+  readHeadCoilMeasured(base);
+  readInfoDs(base + "infods");
+  readClassFile(base);
+  readBadSegments(base);
+  readBadChannels(base);
+  readPolhemusFile(base + "pos");
+  readVirtualChannels(base);
+}
+
+int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker) {
+  if (!dataset || !readRecordFiles(path, dataset)) return 0;
+  const int trials = dataset->getMEGRecordInfoqv()->trials;
+  // One prepared trial for each trial to be read: every trial of the file, or those that hold
+  // marked points. Nothing is prepared for trials that the sample files cannot hold.
+  const INT64 prepared = marker ? static_cast<INT64>(markedTrials(*marker).size()) : trials;
+  if (prepared <= 0) return incompleteRead();
+  if (!sampleFilesHold(path, trials)) return 0;
+  if (!prepareTrials(static_cast<int>(prepared))) return 0;
+  const CString base = getFilePathBasic(path);
+  if (!marker)
+    readCtfMarkerFile(base);
+  else
+    dataset->getTrigManager()->copyNewTrigType(marker, false);
+  readSideFiles(base);
+  return 1;
+}
+
+int CCtfDatasetReader::checkCtfDataset(const CString& path, CMEGDataqv* dataset) {
+  if (!dataset || !readRecordFiles(path, dataset) || !prepareTrials(1)) return 0;
+  readCtfMarkerFile(getFilePathBasic(path));
   return 1;
 }
 
@@ -281,7 +265,7 @@ int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* mark
       progress.setPosition(k);
       if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
       if (wanted[target] != k) continue;
-      samplesToHost(block.get(), values);
+      afx::bigEndianToHost(block.get(), values);
       if (!m_pDataset->importCtfDataT(static_cast<int>(target), channels, samples, block.get())) return 0;
       ++target;
     }

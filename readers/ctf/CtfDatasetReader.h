@@ -8,6 +8,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class CArchive;
 class CDocument;
 class CFile;
 class CMarkerDataqv;
+class CProgressqv;
 class CMEGRecordInfo;
 class CMEGDataqv;
 
@@ -86,6 +88,15 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   int runDescriptionLength() const { return m_nRunDescriptionLength; }
 
  private:
+  // Takes the dataset and reads the resource and electrode files of path's recording: 1 when
+  // the record is usable and matches the sensors and names read, else 0 (with the message of a
+  // mismatch).
+  int readRecordFiles(const CString& path, CMEGDataqv* dataset);
+  // The dataset's trials made with the channels of the sensors, electrodes and names read.
+  int prepareTrials(int trials);
+  // Frees the lists the trials copied, then reads the side files other than the marker file.
+  void readSideFiles(const CString& base);
+
   // Resource file steps; each reads from the open file, 1 or 0.
   int checkResourceMagic(CFile& file);
   int readGeneralInfo(CFile& file);
@@ -114,6 +125,12 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   // One block of `bytes` from the current part, moving on to the next part when the current one
   // cannot give it whole; false when no part can.
   bool readBlock(SampleParts& parts, void* buffer, size_t bytes);
+  // Every channel of every trial in file order, one channel's samples (as stored) at a time into
+  // channel, then take(trial, channel); a trial that does not fit its part is read again from
+  // the next part, from its first channel. 1 when all were read, 0 when take refused one, -1
+  // when the parts ended first or a device error stopped the read.
+  int readChannelBlocks(SampleParts& parts, CProgressqv& progress, std::vector<INT32>& channel,
+                        const std::function<bool(int trial, int channel)>& take);
 
   // Marker file grammar.
   int parseMarkerList(CArchive& ar);

@@ -2,6 +2,7 @@
 #include "readers/ctf/CtfDatasetReader.h"
 
 #include "afx/Archive.h"
+#include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -27,12 +28,6 @@ namespace {
 
 std::string narrow(const CString& line) { return line.toUtf8(); }
 
-bool leadingInt(const CString& line, int& value) {
-  const std::string text = narrow(line);
-  const char* p = text.c_str();
-  return scanInt(p, value);
-}
-
 bool openQuietly(const CString& path, CFile& file, UINT share = CFile::shareDenyNone) {
   if (file.Open(path, CFile::modeRead | share)) return true;
   AfxMessageBox("Open file Failed");
@@ -46,26 +41,12 @@ ULONGLONG remaining(const CFile& file) {
   return length > position ? length - position : 0;
 }
 
-bool readBe32(CFile& file, int32_t& v) {
-  unsigned char b[4];
-  if (!readExact(file, b, 4)) return false;
-  v = static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3]);
-  return true;
-}
-
-bool readBe16(CFile& file, uint16_t& v) {
-  unsigned char b[2];
-  if (!readExact(file, b, 2)) return false;
-  v = static_cast<uint16_t>((b[0] << 8) | b[1]);
-  return true;
-}
-
-bool readBeDouble(CFile& file, double& d) {
-  unsigned char b[8];
-  if (!readExact(file, b, 8)) return false;
-  uint64_t v = 0;
-  for (unsigned char c : b) v = (v << 8) | c;
-  std::memcpy(&d, &v, 8);
+// One big-endian value of the file.
+template <class T>
+bool readBigEndian(CFile& file, T& v) {
+  unsigned char b[sizeof(T)];
+  if (!readExact(file, b, sizeof(T))) return false;
+  v = afx::fromBigEndian<T>(b);
   return true;
 }
 
@@ -252,13 +233,13 @@ int CCtfDatasetReader::parseInfoDsEntries(CFile& file) {
   for (;;) {
     int32_t length = 0;
     std::vector<char> nameBytes;
-    if (!readBe32(file, length) || !readBytes(file, length, nameBytes)) return 0;
+    if (!readBigEndian(file, length) || !readBytes(file, length, nameBytes)) return 0;
     // The name up to its first zero byte; a name of length 0 is empty.
     std::string name(nameBytes.begin(), nameBytes.end());
     name.resize(std::strlen(name.c_str()));
     if (name.find("EndOfParameters") != std::string::npos) return 1;
     int32_t type = 0;
-    if (!readBe32(file, type)) return 0;
+    if (!readBigEndian(file, type)) return 0;
     if (!storeInfoDsEntry(file, name, type)) return 0;
   }
 }
@@ -277,7 +258,7 @@ int CCtfDatasetReader::readInfoDsBlock(CFile& file) {
 int CCtfDatasetReader::readInfoDsText(CFile& file, CString& field) {
   int32_t length = 0;
   std::vector<char> bytes;
-  if (!readBe32(file, length) || !readBytes(file, length, bytes)) return 0;
+  if (!readBigEndian(file, length) || !readBytes(file, length, bytes)) return 0;
   if (length == 0) return 1;
   field = ansiFieldToText(bytes.data(), bytes.size());
   field.Trim();
@@ -298,27 +279,27 @@ int CCtfDatasetReader::readInfoDsValue(CFile& file, int type) {
     case 1:
     case 3:
     case 10:
-      if (!readBe32(file, i32) || !readBytes(file, i32, bytes)) return 0;
+      if (!readBigEndian(file, i32) || !readBytes(file, i32, bytes)) return 0;
       if (i32 > 0) appendText(bytes);
       return 1;
     case 2:
       return readInfoDsBlock(file);
     case 4: {
       double d = 0;
-      if (!readBeDouble(file, d)) return 0;
+      if (!readBigEndian(file, d)) return 0;
       std::snprintf(buffer, sizeof(buffer), "%f \n", d);
       m_strInfoText += toU16(buffer);
       return 1;
     }
     case 5:
-      if (!readBe32(file, i32)) return 0;
+      if (!readBigEndian(file, i32)) return 0;
       std::snprintf(buffer, sizeof(buffer), "%d \n", i32);
       m_strInfoText += toU16(buffer);
       return 1;
     case 6:
     case 7: {
       uint16_t u = 0;
-      if (!readBe16(file, u)) return 0;
+      if (!readBigEndian(file, u)) return 0;
       std::snprintf(buffer, sizeof(buffer), "%d \n", type == 6 ? static_cast<int>(static_cast<int16_t>(u)) : u);
       m_strInfoText += toU16(buffer);
       return 1;
@@ -338,10 +319,10 @@ int CCtfDatasetReader::readInfoDsValue(CFile& file, int type) {
     case 12:
     case 13: {
       int32_t count = 0;
-      if (!readBe32(file, count)) return 0;
+      if (!readBigEndian(file, count)) return 0;
       for (int32_t k = 0; k < count; ++k) {
         if (type == 11) {
-          if (!readBe32(file, i32)) return 0;
+          if (!readBigEndian(file, i32)) return 0;
           if (i32 <= 0) continue;
           if (!readBytes(file, i32, bytes)) return 0;
           appendText(bytes);
@@ -349,7 +330,7 @@ int CCtfDatasetReader::readInfoDsValue(CFile& file, int type) {
           if (!readBytes(file, 32, bytes)) return 0;
           appendText(bytes);
         } else {
-          if (!readBe32(file, i32)) return 0;
+          if (!readBigEndian(file, i32)) return 0;
           std::snprintf(buffer, sizeof(buffer), "\n%d", i32);
           m_strInfoText += toU16(buffer);
         }
@@ -360,7 +341,7 @@ int CCtfDatasetReader::readInfoDsValue(CFile& file, int type) {
     case 15:
     case 16:
     case 17:
-      if (!readBe32(file, i32)) return 0;
+      if (!readBigEndian(file, i32)) return 0;
       std::snprintf(buffer, sizeof(buffer), "\n%d", i32);
       m_strInfoText += toU16(buffer);
       return 1;
@@ -461,13 +442,13 @@ int CCtfDatasetReader::storeInfoDsEntry(CFile& file, const std::string& name, in
   for (const IntField& i : ints) {
     if (name != i.name) continue;
     int32_t v = 0;
-    if (!readBe32(file, v)) return 0;
+    if (!readBigEndian(file, v)) return 0;
     r.*i.field = v;
     return 1;
   }
   for (const DoubleField& d : doubles)
-    if (name == d.name) return readBeDouble(file, r.*d.field) ? 1 : 0;
-  if (name == "_DATASET_MAXHEADMOTIONTRIAL") return readBe16(file, r.datasetMaxHeadMotionTrial) ? 1 : 0;
+    if (name == d.name) return readBigEndian(file, r.*d.field) ? 1 : 0;
+  if (name == "_DATASET_MAXHEADMOTIONTRIAL") return readBigEndian(file, r.datasetMaxHeadMotionTrial) ? 1 : 0;
   // Any other entry is read by its type; its text is not kept.
   return readInfoDsValue(file, type);
 }

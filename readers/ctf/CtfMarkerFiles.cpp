@@ -25,12 +25,6 @@ namespace {
 
 std::string narrow(const CString& line) { return line.toUtf8(); }
 
-bool leadingInt(const CString& line, int& value) {
-  const std::string text = narrow(line);
-  const char* p = text.c_str();
-  return scanInt(p, value);
-}
-
 // A time or a sample index from a file as a whole number of samples; false when the value
 // cannot be one (not finite, or beyond what 64 bits hold).
 bool toSamples(double value, INT64& samples) {
@@ -49,6 +43,74 @@ COLORREF colourFromName(const CString& line) {
   if (line.Find("red") >= 0) return 0x0000FF;
   if (line.Find("blue") >= 0) return 0xFF0000;
   return 0;
+}
+
+// The lines of a side file, one at a time (empty lines never count).
+struct Lines {
+  CBasicReadUnix2Windowqv& reader;
+  CArchive& ar;
+  bool next(CString& line) { return reader.readANSI(ar, line) != 0; }
+};
+
+// The marker file and the class file list their classes in one grammar of keyword slots; what
+// tells the two apart.
+struct ClassListForm {
+  const char* countKeyword;  // its value line gives the number of classes
+  const char* classKeyword;  // starts a class
+  const char* sizeKeyword;   // the slot of a class's number of entries
+  bool plusInIds;            // "+" is removed from the group line and the class id
+};
+constexpr ClassListForm kMarkerForm{"NUMBER OF MARKERS", "CLASSGROUPID", "NUMBER OF SAMPLES:", true};
+constexpr ClassListForm kClassForm{"NUMBER OF CLASSES", "CLASSGROUPID:", "NUMBER OF TRIALS:", false};
+
+// The lines before and between classes: the dataset path's value line is skipped, the number of
+// classes must be readable, and each class goes to parseClass. 0 when the number or a class
+// cannot be read, 1 at the end of the file.
+template <class ParseClass>
+int parseClassList(Lines in, const ClassListForm& form, ParseClass parseClass) {
+  CString line;
+  while (in.next(line)) {
+    if (line.Find("PATH OF DATASET:") >= 0) {
+      if (!in.next(line)) return 1;
+    } else if (line.Find(form.countKeyword) >= 0) {
+      int count = 0;
+      if (!in.next(line) || !leadingInt(line, count)) return 0;
+    } else if (line.Find(form.classKeyword) >= 0) {
+      if (!parseClass()) return 0;
+    }
+  }
+  return 1;
+}
+
+// The group line and the six slots of a class. Each slot takes one line whether or not it holds
+// its keyword; its value line follows only when it does. The number of entries is 0 without its
+// keyword. false when a line is missing or a number cannot be read.
+bool parseClassHead(Lines in, const ClassListForm& form, CMarkerDataqv& cls, int& group, int& entries) {
+  auto id = [&](const CString& line, int& value) { return leadingInt(form.plusInIds ? withoutPlus(line) : line, value); };
+  CString line;
+  if (!in.next(line) || !id(line, group)) return false;
+  // Takes the slot's line and, when it holds the keyword (has), the value line; false when a
+  // line is missing.
+  CString value;
+  bool has = false;
+  auto slot = [&](const char* keyword) {
+    has = false;
+    if (!in.next(line)) return false;
+    if (line.Find(keyword) < 0) return true;
+    has = true;
+    return in.next(value);
+  };
+  if (!slot("NAME:")) return false;
+  if (has) cls.m_strName = value;
+  if (!slot("COMMENT:")) return false;
+  if (has) cls.m_strComments = value;
+  if (!slot("COLOR:")) return false;
+  if (has) cls.m_nColour = static_cast<int>(colourFromName(value));
+  if (!slot("EDITABLE:")) return false;
+  if (has) cls.m_bEditable = value.Find("Yes") >= 0;
+  if (!slot("CLASSID:") || (has && !id(value, cls.m_nSubType))) return false;
+  entries = 0;
+  return slot(form.sizeKeyword) && (!has || leadingInt(value, entries));
 }
 
 // Opens a text file of the folder for line reading; false (with the message of the caller's
@@ -92,53 +154,17 @@ int CCtfDatasetReader::openMarkerFile(const CString& filePath) {
 }
 
 int CCtfDatasetReader::parseMarkerList(CArchive& ar) {
-  CString line;
-  while (readANSI(ar, line)) {
-    if (line.Find("PATH OF DATASET:") >= 0) {
-      if (!readANSI(ar, line)) return 1;
-    } else if (line.Find("NUMBER OF MARKERS") >= 0) {
-      int count = 0;
-      if (!readANSI(ar, line) || !leadingInt(line, count)) return 0;
-    } else if (line.Find("CLASSGROUPID") >= 0) {
-      if (!parseMarkerClass(ar)) return 0;
-    }
-  }
-  return 1;
+  return parseClassList(Lines{*this, ar}, kMarkerForm, [&] { return parseMarkerClass(ar); });
 }
 
 int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
   std::unique_ptr<CMarkerDataqv> cls(new (std::nothrow) CMarkerDataqv());
   if (!cls) return 0;
-  CString line;
-  int value = 0;
-  if (!readANSI(ar, line) || !leadingInt(withoutPlus(line), value)) return 0;
-  cls->m_nMainClass = 100;
-  // Each slot takes one line; its value line follows only when the slot line holds the keyword.
-  auto slot = [&](const char* keyword, CString& valueLine) -> int {
-    if (!readANSI(ar, line)) return -1;
-    if (line.Find(keyword) < 0) return 0;
-    if (!readANSI(ar, valueLine)) return -1;
-    return 1;
-  };
-  CString v;
-  int r;
-  if ((r = slot("NAME:", v)) < 0) return 0;
-  if (r) cls->m_strName = v;
-  if ((r = slot("COMMENT:", v)) < 0) return 0;
-  if (r) cls->m_strComments = v;
-  if ((r = slot("COLOR:", v)) < 0) return 0;
-  if (r) cls->m_nColour = static_cast<int>(colourFromName(v));
-  if ((r = slot("EDITABLE:", v)) < 0) return 0;
-  if (r) cls->m_bEditable = v.Find("Yes") >= 0;
-  if ((r = slot("CLASSID:", v)) < 0) return 0;
-  if (r) {
-    if (!leadingInt(withoutPlus(v), value)) return 0;
-    cls->m_nSubType = value;
-  }
-  int count = 0;
-  if ((r = slot("NUMBER OF SAMPLES:", v)) < 0) return 0;
-  if (r && !leadingInt(v, count)) return 0;
+  int group = 0, count = 0;
+  if (!parseClassHead(Lines{*this, ar}, kMarkerForm, *cls, group, count)) return 0;
+  cls->m_nMainClass = 100;  // the file's group is not kept for markers
   cls->m_nTrialCount = count;
+  CString line;
   if (!readANSI(ar, line)) return 0;  // "LIST OF SAMPLES:"
   if (!readANSI(ar, line) || line.Find("TRIAL NUMBER") < 0 || line.Find("TIME FROM SYNC POINT") < 0) return 0;
   const bool seconds = line.Find("in seconds") >= 0;
@@ -175,17 +201,7 @@ int CCtfDatasetReader::readClassFile(const CString& basePath) {
   if (!openText(path, file, false)) return 0;
   try {
     CArchive ar(&file, CArchive::load);
-    CString line;
-    while (readANSI(ar, line)) {
-      if (line.Find("PATH OF DATASET:") >= 0) {
-        if (!readANSI(ar, line)) break;
-      } else if (line.Find("NUMBER OF CLASSES") >= 0) {
-        int count = 0;
-        if (!readANSI(ar, line) || !leadingInt(line, count)) break;
-      } else if (line.Find("CLASSGROUPID:") >= 0) {
-        if (!parseClassEntry(ar)) break;
-      }
-    }
+    parseClassList(Lines{*this, ar}, kClassForm, [&] { return parseClassEntry(ar); });
   } catch (const CException&) {
     AfxMessageBox("Reading trigger error!");
   }
@@ -195,35 +211,11 @@ int CCtfDatasetReader::readClassFile(const CString& basePath) {
 int CCtfDatasetReader::parseClassEntry(CArchive& ar) {
   std::unique_ptr<CMarkerDataqv> cls(new (std::nothrow) CMarkerDataqv());
   if (!cls) return 0;
-  CString line;
-  int value = 0;
-  if (!readANSI(ar, line) || !leadingInt(line, value)) return 0;
-  cls->m_nMainClass = value;
-  auto slot = [&](const char* keyword, CString& valueLine) -> int {
-    if (!readANSI(ar, line)) return -1;
-    if (line.Find(keyword) < 0) return 0;
-    if (!readANSI(ar, valueLine)) return -1;
-    return 1;
-  };
-  CString v;
-  int r;
-  if ((r = slot("NAME:", v)) < 0) return 0;
-  if (r) cls->m_strName = v;
-  if ((r = slot("COMMENT:", v)) < 0) return 0;
-  if (r) cls->m_strComments = v;
-  if ((r = slot("COLOR:", v)) < 0) return 0;
-  if (r) cls->m_nColour = static_cast<int>(colourFromName(v));
-  if ((r = slot("EDITABLE:", v)) < 0) return 0;
-  if (r) cls->m_bEditable = v.Find("Yes") >= 0;
-  if ((r = slot("CLASSID:", v)) < 0) return 0;
-  if (r) {
-    if (!leadingInt(v, value)) return 0;
-    cls->m_nSubType = value;
-  }
-  int count = 0;
-  if ((r = slot("NUMBER OF TRIALS:", v)) < 0) return 0;
-  if (r && !leadingInt(v, count)) return 0;
+  int group = 0, count = 0;
+  if (!parseClassHead(Lines{*this, ar}, kClassForm, *cls, group, count)) return 0;
+  cls->m_nMainClass = group;
   cls->m_nTrialCount = count;
+  CString line;
   if (!readANSI(ar, line) || line.Find("LIST OF TRIALS:") < 0) return 0;
   if (!readANSI(ar, line)) return 0;  // column header
   for (int i = 0; i < count; ++i) {

@@ -2,6 +2,7 @@
 // of every trial, or every trial cut into equal shorter trials.
 #include "readers/ctf/CtfDatasetReader.h"
 
+#include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-void toHost(INT32* values, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<uint32_t>(values[i]);
-    values[i] = static_cast<INT32>((v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24));
-  }
-}
 
 CMEGDataqv* appendNewDataset(CPtrArray* array) {
   CMEGDataqv* dataset = new (std::nothrow) CMEGDataqv();
@@ -50,43 +44,42 @@ int CCtfDatasetReader::importCtfSelected(const CString& path, CPtrArray* array, 
 int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int pieces) {
   if (pieces <= 1) return importCtfDataset(path, array, m_pDocument, nullptr);
   CMEGDataqv* dataset = array ? appendNewDataset(array) : nullptr;
-  if (!dataset) return 0;
-  m_pDataset = dataset;
-  releaseSensorLists();
-  const CString base = getFilePathBasic(path);
-  dataset->setSessionName(getFileName(path));
-  if (!readResourceFile(base)) return 0;
-  readCtfElectrodeFile(base + "eeg");
+  if (!dataset || !readRecordFiles(path, dataset)) return 0;
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
-  if (!recordUsable(info)) return 0;
-  if (info.channels != m_arrSensors.GetSize()) {
-    AfxMessageBox("Error in reading MEG sensor");
-    return 0;
-  }
-  if (info.channels != m_arrChannelNames.GetSize() || info.channels != m_arrShortNames.GetSize()) {
-    AfxMessageBox("Error in reading channel name");
-    return 0;
-  }
   int n = pieces;
   if (info.samplesPerTrial > 0 && n > info.samplesPerTrial) n = static_cast<int>(info.samplesPerTrial);
   const long long trials = static_cast<long long>(info.trials) * n;
   if (trials > INT_MAX) return 0;
   if (!sampleFilesHold(path, info.trials)) return 0;
-  CPtrArray electrodes;
-  if (!dataset->importTrialChannels(static_cast<int>(trials), info.channels, &m_arrSensors,
-                                    electrodesForChannels(electrodes), &m_arrChannelNames, &m_arrShortNames,
-                                    m_pDocument))
-    return 0;
-  releaseSensorLists();
-  readHeadCoilMeasured(base);
-  readInfoDs(base + "infods");
+  if (!prepareTrials(static_cast<int>(trials))) return 0;
+  const CString base = getFilePathBasic(path);
   readCtfMarkerFile(base);
-  readClassFile(base);
-  readBadSegments(base);
-  readBadChannels(base);
-  readPolhemusFile(base + "pos");
-  readVirtualChannels(base);
+  readSideFiles(base);
   return readSplitTrials(path, pieces);
+}
+
+int CCtfDatasetReader::readChannelBlocks(SampleParts& parts, CProgressqv& progress, std::vector<INT32>& channel,
+                                         const std::function<bool(int trial, int channel)>& take) {
+  const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  try {
+    for (int t = 0; t < info.trials; ++t) {
+      for (int c = 0; c < info.channels; ++c) {
+        progress.setPosition(c);
+        const size_t before = parts.current;
+        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) return -1;
+        if (parts.current != before && c > 0) {
+          // The trial did not fit its part: read again from the next one, from its first channel.
+          c = -1;
+          parts.files[parts.current]->Seek(8, CFile::begin);
+          continue;
+        }
+        if (!take(t, c)) return 0;
+      }
+    }
+  } catch (const CFileException&) {
+    return -1;
+  }
+  return 1;
 }
 
 int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
@@ -113,31 +106,13 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
     return 0;
   }
   // Every trial must come whole; the read is refused otherwise.
-  bool whole = readable;
-  try {
-    for (int t = 0; t < info.trials && whole; ++t) {
-      for (int c = 0; c < info.channels; ++c) {
-        progress.setPosition(c);
-        const size_t before = parts.current;
-        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
-          whole = false;
-          break;
-        }
-        if (parts.current != before && c > 0) {
-          // The trial did not fit its part: read again from the next one, from its first channel.
-          c = -1;
-          parts.files[parts.current]->Seek(8, CFile::begin);
-          continue;
-        }
-        for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
-        toHost(output.data(), output.size());
-        if (!m_pDataset->importCtfDataC(t, c, kept, output.data())) return 0;
-      }
-    }
-  } catch (const CFileException&) {
-    whole = false;
-  }
-  if (!whole) return incompleteRead();
+  if (!readable) return incompleteRead();
+  const int read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
+    for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
+    afx::bigEndianToHost(output.data(), output.size());
+    return m_pDataset->importCtfDataC(t, c, kept, output.data()) != 0;
+  });
+  if (read <= 0) return read < 0 ? incompleteRead() : 0;
   info.samplesPerTrial = info.orgSamplesPerTrial = kept;
   info.sampleRate /= a;
   info.orgSampleRate /= a;
@@ -165,30 +140,13 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  bool whole = readable;
-  try {
-    for (int t = 0; t < info.trials && whole; ++t) {
-      for (int c = 0; c < info.channels; ++c) {
-        progress.setPosition(c);
-        const size_t before = parts.current;
-        if (!readBlock(parts, channel.data(), channel.size() * sizeof(INT32))) {
-          whole = false;
-          break;
-        }
-        if (parts.current != before && c > 0) {
-          c = -1;
-          parts.files[parts.current]->Seek(8, CFile::begin);
-          continue;
-        }
-        INT32* range = channel.data() + f;
-        toHost(range, static_cast<size_t>(count));
-        if (!m_pDataset->importCtfDataC(t, c, count, range)) return 0;
-      }
-    }
-  } catch (const CFileException&) {
-    whole = false;
-  }
-  if (!whole) return incompleteRead();
+  if (!readable) return incompleteRead();
+  const int read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
+    INT32* range = channel.data() + f;
+    afx::bigEndianToHost(range, static_cast<size_t>(count));
+    return m_pDataset->importCtfDataC(t, c, count, range) != 0;
+  });
+  if (read <= 0) return read < 0 ? incompleteRead() : 0;
   info.samplesPerTrial = info.orgSamplesPerTrial = count;
   return 1;
 }
@@ -218,7 +176,7 @@ int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
     for (int j = 0; j < info.trials; ++j) {
       progress.setPosition(j);
       if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
-      toHost(block.get(), values);
+      afx::bigEndianToHost(block.get(), values);
       if (!m_pDataset->importCtfDataTsplit(j, n, info.channels, samples, length, block.get())) return 0;
       ++read;
     }

@@ -2,6 +2,7 @@
 // sensor records and noise-cancellation coefficients.
 #include "readers/ctf/CtfDatasetReader.h"
 
+#include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -28,19 +29,7 @@ constexpr size_t kCoilSlot = 80;
 constexpr size_t kCoefRecord = 1992;
 constexpr int kMaxCoefficients = CCoefficientData::kSlotCount;
 
-// Big-endian fields of a byte block, by offset.
-int16_t be16(const unsigned char* p) { return static_cast<int16_t>((p[0] << 8) | p[1]); }
-uint32_t beU32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-int32_t be32(const unsigned char* p) { return static_cast<int32_t>(beU32(p)); }
-double beF64(const unsigned char* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = (v << 8) | p[i];
-  double d;
-  std::memcpy(&d, &v, 8);
-  return d;
-}
+using afx::fromBigEndian;  // the fields of the file's blocks, by offset
 
 CString textField(const unsigned char* p, int length) {
   CString text;
@@ -71,10 +60,10 @@ bool readRecords(CFile& file, size_t count, size_t size, std::vector<unsigned ch
 }
 
 void readCoil(const unsigned char* slot, CMagCoilqv& coil) {
-  for (int i = 0; i < 4; ++i) coil.posP4[i] = beF64(slot + 8 * i);
-  for (int i = 0; i < 4; ++i) coil.oriP4[i] = beF64(slot + 32 + 8 * i);
-  coil.coilTurns = be16(slot + 64);
-  coil.coilArea = beF64(slot + 72);
+  for (int i = 0; i < 4; ++i) coil.posP4[i] = fromBigEndian<double>(slot + 8 * i);
+  for (int i = 0; i < 4; ++i) coil.oriP4[i] = fromBigEndian<double>(slot + 32 + 8 * i);
+  coil.coilTurns = fromBigEndian<int16_t>(slot + 64);
+  coil.coilArea = fromBigEndian<double>(slot + 72);
 }
 
 void toDisplayCm(CMagCoilqv& coil) {
@@ -132,34 +121,34 @@ int CCtfDatasetReader::readGeneralInfo(CFile& file) {
   info.appName = textField(g + 8, 256);
   info.dataOrigin = textField(g + 264, 256);
   info.dataDescription = textField(g + 520, 256);
-  info.trials4Avrg = be16(g + 776);
+  info.trials4Avrg = fromBigEndian<int16_t>(g + 776);
   info.dataTime = textField(g + 778, 255);
   info.dataDate = textField(g + 1033, 255);
-  info.samplesPerTrial = info.orgSamplesPerTrial = be32(g + 1288);
-  info.channels = be16(g + 1292);
-  info.sampleRate = info.orgSampleRate = beF64(g + 1296);
-  info.epochTime = beF64(g + 1304);
-  info.trials = be16(g + 1312);
-  info.preTrigPts = info.orgPreTrigPts = be32(g + 1316);
-  info.trialsDone = be16(g + 1320);
-  info.trialsDisplay = be16(g + 1322);
-  info.saveTrials = be32(g + 1324);
-  info.triggerMode = be16(g + 1340);
+  info.samplesPerTrial = info.orgSamplesPerTrial = fromBigEndian<int32_t>(g + 1288);
+  info.channels = fromBigEndian<int16_t>(g + 1292);
+  info.sampleRate = info.orgSampleRate = fromBigEndian<double>(g + 1296);
+  info.epochTime = fromBigEndian<double>(g + 1304);
+  info.trials = fromBigEndian<int16_t>(g + 1312);
+  info.preTrigPts = info.orgPreTrigPts = fromBigEndian<int32_t>(g + 1316);
+  info.trialsDone = fromBigEndian<int16_t>(g + 1320);
+  info.trialsDisplay = fromBigEndian<int16_t>(g + 1322);
+  info.saveTrials = fromBigEndian<int32_t>(g + 1324);
+  info.triggerMode = fromBigEndian<int16_t>(g + 1340);
   const unsigned char* trigger = g + 1328;
   if (info.triggerMode == 0) {
     info.primaryTrigger = trigger[0];
     for (int i = 0; i < 8; ++i) info.secondaryTriggers[i] = trigger[1 + i];
     info.triggerMask = trigger[9];
   } else if (info.triggerMode == 1) {
-    info.primaryTrigger = static_cast<int>(beU32(trigger));
-    info.triggerMask = static_cast<int>(beU32(trigger + 4));
+    info.primaryTrigger = static_cast<int>(fromBigEndian<uint32_t>(trigger));
+    info.triggerMask = static_cast<int>(fromBigEndian<uint32_t>(trigger + 4));
   } else {
     AfxMessageBox("Trigger format error!");
   }
-  info.acceptReject = be32(g + 1344);
-  info.runTimeDisplay = be16(g + 1348);
-  info.zeroHead = be32(g + 1352);
-  info.artifactMode = be32(g + 1356);
+  info.acceptReject = fromBigEndian<int32_t>(g + 1344);
+  info.runTimeDisplay = fromBigEndian<int16_t>(g + 1348);
+  info.zeroHead = fromBigEndian<int32_t>(g + 1352);
+  info.artifactMode = fromBigEndian<int32_t>(g + 1356);
   info.runName = textField(g + 1360, 32);
   info.runTitle = textField(g + 1392, 256);
   info.instruments = textField(g + 1648, 32);
@@ -167,7 +156,7 @@ int CCtfDatasetReader::readGeneralInfo(CFile& file) {
   info.subjectId = textField(g + 1712, 32);
   info.operatorName = textField(g + 1744, 32);
   info.sensorFileName = textField(g + 1776, 60);
-  const int length = be32(g + 1836);
+  const int length = fromBigEndian<int32_t>(g + 1836);
   info.runDescriptionLength = length;
   m_nRunDescriptionLength = length;
   info.runDescription.Empty();
@@ -186,13 +175,13 @@ int CCtfDatasetReader::readFilterInfo(CFile& file) {
   file.Seek(static_cast<LONGLONG>(kGeneralEnd) + m_nRunDescriptionLength, CFile::begin);
   unsigned char countBytes[2];
   if (!readExact(file, countBytes, 2)) return 0;
-  const int count = be16(countBytes);
+  const int count = fromBigEndian<int16_t>(countBytes);
   CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
   info.clearFilterInfo();
   for (int f = 0; f < count; ++f) {
     unsigned char head[18];
     if (!readExact(file, head, sizeof(head))) return 0;
-    const int params = be16(head + 16);
+    const int params = fromBigEndian<int16_t>(head + 16);
     std::vector<unsigned char> values;
     if (params > 0) {
       if (remaining(file) / 8 < static_cast<ULONGLONG>(params)) return 0;
@@ -200,13 +189,13 @@ int CCtfDatasetReader::readFilterInfo(CFile& file) {
       if (!readExact(file, values.data(), values.size())) return 0;
     }
     auto* filter = new ONLINE_FILTER_INFO();
-    filter->frequency = beF64(head);
-    filter->filterClass = be32(head + 8);
-    filter->filterType = be32(head + 12);
+    filter->frequency = fromBigEndian<double>(head);
+    filter->filterClass = fromBigEndian<int32_t>(head + 8);
+    filter->filterType = fromBigEndian<int32_t>(head + 12);
     filter->paramCount = params;
     if (params > 0) {
       filter->params = new double[static_cast<size_t>(params)];
-      for (int i = 0; i < params; ++i) filter->params[i] = beF64(values.data() + 8 * i);
+      for (int i = 0; i < params; ++i) filter->params[i] = fromBigEndian<double>(values.data() + 8 * i);
     }
     info.filterInfos.Add(filter);
   }
@@ -246,22 +235,22 @@ int CCtfDatasetReader::readSensorRecords(CFile& file) {
     }
     sensor->attachSquidModel(squid);  // the sensor owns it from here
     sensor->hardwareType = CMEGSensor::hwSquid;
-    sensor->channelType = ctfSensorTypeToChannelType(be16(r));
+    sensor->channelType = ctfSensorTypeToChannelType(fromBigEndian<int16_t>(r));
     // The sensor carries its channel's recorded name, by which the coefficient records find it.
     if (c < m_arrChannelNames.GetSize()) sensor->rawName = sensor->showName = m_arrChannelNames[c];
-    squid->runNumber = be16(r + 2);
-    const int coilShape = be32(r + 4);
-    squid->properGain = beF64(r + 8);
-    squid->gainFactor2 = beF64(r + 16);
-    squid->gainFactor3 = beF64(r + 24);
-    squid->gainOffset = beF64(r + 32);
-    squid->coilCount = be16(r + 40);
+    squid->runNumber = fromBigEndian<int16_t>(r + 2);
+    const int coilShape = fromBigEndian<int32_t>(r + 4);
+    squid->properGain = fromBigEndian<double>(r + 8);
+    squid->gainFactor2 = fromBigEndian<double>(r + 16);
+    squid->gainFactor3 = fromBigEndian<double>(r + 24);
+    squid->gainOffset = fromBigEndian<double>(r + 32);
+    squid->coilCount = fromBigEndian<int16_t>(r + 40);
     squid->reserveCount = squid->coilCount;
-    squid->gradOrderNo = be16(r + 42);
+    squid->gradOrderNo = fromBigEndian<int16_t>(r + 42);
     // The recorded order was formed with the real coefficients, without adaptive balancing.
     squid->realIdealCoefMode = true;
     squid->adaptiveBalance = false;
-    squid->auxCode = be32(r + 44);  // stimulus polarity
+    squid->auxCode = fromBigEndian<int32_t>(r + 44);  // stimulus polarity
     sensor->sensorGain();
     for (int k = 0; k < CMegGrdBsc::kBankSize; ++k) {
       CMagCoilqv& dewar = squid->dewarCoils[k];
@@ -282,7 +271,7 @@ int CCtfDatasetReader::readSensorRecords(CFile& file) {
 int CCtfDatasetReader::readCoefficientRecords(CFile& file) {
   unsigned char countBytes[2];
   if (!readExact(file, countBytes, 2)) return 0;
-  const int count = be16(countBytes);
+  const int count = fromBigEndian<int16_t>(countBytes);
   if (count <= 0) return 1;
   std::vector<unsigned char> block;
   if (!readRecords(file, static_cast<size_t>(count), kCoefRecord, block)) return 0;
@@ -292,8 +281,8 @@ int CCtfDatasetReader::readCoefficientRecords(CFile& file) {
     const unsigned char* r = block.data() + kCoefRecord * k;
     CCoefficientDataqv& set = sets[k];
     set.m_sensorName = nameField(r, 32);
-    set.m_coefType = beU32(r + 32);
-    int used = be16(r + 40);
+    set.m_coefType = fromBigEndian<uint32_t>(r + 32);
+    int used = fromBigEndian<int16_t>(r + 40);
     // A count outside 0 to 50 cannot fit the record: only what the record holds is taken.
     if (used < 0) used = 0;
     if (used > kMaxCoefficients) used = kMaxCoefficients;
@@ -301,7 +290,7 @@ int CCtfDatasetReader::readCoefficientRecords(CFile& file) {
     for (int i = 0; i < used; ++i) {
       // The name ends at its first zero byte; what follows in the field is not part of it.
       set.m_refName[i] = nameField(r + 42 + 31 * i, 31);
-      set.m_coef[i] = beF64(r + 1592 + 8 * i);
+      set.m_coef[i] = fromBigEndian<double>(r + 1592 + 8 * i);
     }
   }
   // The manager takes the block over.

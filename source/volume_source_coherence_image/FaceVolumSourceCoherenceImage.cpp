@@ -1,60 +1,11 @@
-// Volume source-coherence image facade: owned image slots and the tag and version check of its archive.
+// Volume source-coherence image facade: its image slots and the messages of its archive.
 #include "source/volume_source_coherence_image/FaceVolumSourceCoherenceImage.h"
 
 #include "source/volume_source_coherence_image/VolumSourcCoherencImag.h"
+#include "source/volume_source_image/SourceImageSlotsImpl.h"
 
-#include "afx/Archive.h"
-#include "afx/MessageBox.h"
-
-#include <new>
-
-CFaceVolumSourceCoherenceImage::~CFaceVolumSourceCoherenceImage() {
-  for (CVolumSourcCoherencImagqv*& image : samFiles) {
-    delete image;
-    image = nullptr;
-  }
-}
-
-int CFaceVolumSourceCoherenceImage::addSam3Dqv(CVolumSourcCoherencImagqv* image, bool copy) {
-  if (!image) return 0;
-  if (totalSamFiles < 0) totalSamFiles = 0;
-  if (totalSamFiles >= kMaxImages) {
-    AfxMessageBox("This is no space for new Source Imaging Images, please delete one and try again!");
-    return 0;
-  }
-  CVolumSourcCoherencImagqv* stored = image;
-  if (!copy) {
-    // Taking an image the facade already holds would delete it twice later.
-    for (int i = 0; i < totalSamFiles; ++i) {
-      if (samFiles[i] == image) return 0;
-    }
-  } else {
-    stored = new (std::nothrow) CVolumSourcCoherencImagqv;
-    if (!stored) {
-      AfxMessageBox("Preparing Source Imaging for copying error: is memory enough?");
-      return 0;
-    }
-    *stored = *image;
-  }
-  CVolumSourcCoherencImagqv*& slot = samFiles[totalSamFiles];
-  if (slot != stored) delete slot;  // an image left above the count, unless it is the one taken
-  slot = stored;
-  crntSamFileID = totalSamFiles;
-  return ++totalSamFiles;
-}
+template class CSourceImageSlots<CVolumSourcCoherencImagqv>;
 
 int CFaceVolumSourceCoherenceImage09File::serializeFaceVlmSrcNtwk(CArchive& ar) {
-  if (ar.IsStoring()) return 0;
-  CString tag;
-  ar >> tag;
-  if (tag != "MESRCDATAFACE" && tag != "CTFSAMDATA") {
-    AfxMessageBox("Unknown MEG/EEG sourc network imaging file!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  // Not even version 20100928 has a body reader yet, so every version is refused (this archive
-  // has no message for a version): the result 0 stops the enclosing reader at this section
-  // instead of reading on from the wrong place.
-  return 0;
+  return serializeSourceFaceHead(ar, "Unknown MEG/EEG sourc network imaging file!", nullptr);
 }

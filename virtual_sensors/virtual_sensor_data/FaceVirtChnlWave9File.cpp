@@ -14,15 +14,6 @@ constexpr const char* kTag = "VIRTCHNLWAVEQV";
 constexpr const char* kWrongTag = "The opened file is not MEG dataset file or corrupted!";
 constexpr const char* kWrongFormat = "Wrong Face of virtual-sensor-wave file format!!?";
 
-template <class T>
-void io(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
-
 bool isKnownVersion(int version) {
   switch (version) {
     case 20120207:
@@ -176,50 +167,50 @@ int CFaceVirtChnlWave9File::_03SerializeGrpAnalyz_obsolete20190827(CArchive& ar)
   for (WAVE_PARAMX& r : grpMaxParam) _02SerializeWp(r, ar);
   for (WAVE_PARAMX& r : grpMeanParam) _02SerializeWp(r, ar);
   for (WAVE_PARAMX& r : grpPooledParam) _02SerializeWp(r, ar);
-  io(ar, grpTwoColumn);
-  io(ar, grpText);
-  io(ar, grpNote);
+  exchange(ar, grpTwoColumn);
+  exchange(ar, grpText);
+  exchange(ar, grpNote);
   return 1;
 }
 
 int CFaceVirtChnlWave9File::ioSelectScaleName(CArchive& ar) {
-  io(ar, selectStart);
-  io(ar, selectEnd);
-  io(ar, amplitudeScale);
-  io(ar, setName);
+  exchange(ar, selectStart);
+  exchange(ar, selectEnd);
+  exchange(ar, amplitudeScale);
+  exchange(ar, setName);
   return 1;
 }
 
 int CFaceVirtChnlWave9File::ioValuesRate(CArchive& ar) {
-  io(ar, setValueA);
-  io(ar, setValueB);
-  io(ar, sampleRate);
+  exchange(ar, setValueA);
+  exchange(ar, setValueB);
+  exchange(ar, sampleRate);
   return 1;
 }
 
 int CFaceVirtChnlWave9File::ioMontage(CArchive& ar, bool full) {
-  if (full) io(ar, montageWeight);
-  io(ar, montageState);
-  io(ar, montageVisibleOnly);
-  io(ar, montageExcludeAverage);
+  if (full) exchange(ar, montageWeight);
+  exchange(ar, montageState);
+  exchange(ar, montageVisibleOnly);
+  exchange(ar, montageExcludeAverage);
   if (!full) return 1;
-  io(ar, montagePrimaryOnly);
-  io(ar, currentEffectPasses);
-  io(ar, keepAverageChannel);
-  io(ar, montageSpare);
-  io(ar, focalPeak);
+  exchange(ar, montagePrimaryOnly);
+  exchange(ar, currentEffectPasses);
+  exchange(ar, keepAverageChannel);
+  exchange(ar, montageSpare);
+  exchange(ar, focalPeak);
   return 1;
 }
 
 int CFaceVirtChnlWave9File::ioParamsAuxTime(CArchive& ar) {
   _02SerializeWp(waveParamAll, ar);
   for (int k = 0; k < 4; ++k) {
-    for (auto& array : auxArrays) io(ar, array[k]);
+    for (auto& array : auxArrays) exchange(ar, array[k]);
   }
-  io(ar, sortKey);
-  io(ar, startTime);
+  exchange(ar, sortKey);
+  exchange(ar, startTime);
   int reserved = 0;
-  io(ar, reserved);
+  exchange(ar, reserved);
   return 1;
 }
 

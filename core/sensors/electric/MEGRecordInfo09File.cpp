@@ -10,15 +10,8 @@
 namespace {
 
 constexpr int kVersion = 20181223;
-
-template <class T>
-void xfer(CArchive& ar, T& v) {
-  if (ar.IsStoring()) {
-    ar << v;
-  } else {
-    ar >> v;
-  }
-}
+constexpr const char* kNotRecord = "The opened file is not recording information file or corrupted!";
+constexpr const char* kNoMemory = "Is memory enough?!";
 
 }  // namespace
 
@@ -32,7 +25,7 @@ int CMEGRecordInfo09File::serialize(CArchive& ar) {
   CString tag;
   ar >> tag;
   if (tag.Compare(CString("MEGRECORDINFO")) != 0) {
-    AfxMessageBox("The opened file is not recording information file or corrupted!", MB_OK);
+    AfxMessageBox(kNotRecord, MB_OK);
     return 0;
   }
   int version = 0;
@@ -47,64 +40,60 @@ int CMEGRecordInfo09File::serialize20181223(CArchive& ar) {
       !serialize4OnlineFilterNew(ar) || !serialize6Database(ar)) {
     return 0;
   }
-  xfer(ar, tailInt1);
-  xfer(ar, tailInt2);
-  xfer(ar, tailValue1);
-  xfer(ar, tailValue2);
-  xfer(ar, tailValue3);
-  xfer(ar, tailValue4);
+  return serializeTail(ar);
+}
+
+int CMEGRecordInfo09File::serializeTail(CArchive& ar) {
+  exchange(ar, {&tailInt1, &tailInt2});
+  exchange(ar, {&tailValue1, &tailValue2, &tailValue3, &tailValue4});
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize0Bk(CArchive& ar) {
-  xfer(ar, orgSamplesPerTrial);
-  xfer(ar, orgPreTrigPts);
-  xfer(ar, orgSampleRate);
-  xfer(ar, resampleByAveraging);
-  xfer(ar, resampleRatio);
+  exchange(ar, orgSamplesPerTrial);
+  exchange(ar, orgPreTrigPts);
+  exchange(ar, orgSampleRate);
+  exchange(ar, resampleByAveraging);
+  exchange(ar, resampleRatio);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize1Basic(CArchive& ar) {
-  xfer(ar, trials);
-  xfer(ar, trialsDone);
-  xfer(ar, trialsDisplay);
-  xfer(ar, saveTrials);
-  xfer(ar, trials4Avrg);
-  xfer(ar, averageTrigValue);
-  xfer(ar, channels);
-  xfer(ar, samplesPerTrial);
-  xfer(ar, preTrigPts);
-  xfer(ar, sampleRate);
-  xfer(ar, epochTime);
+  serializeCounts(ar);
+  serializeTiming(ar);
   return 1;
 }
 
+void CMEGRecordInfo09File::serializeCounts(CArchive& ar) {
+  exchange(ar, {&trials, &trialsDone, &trialsDisplay, &saveTrials, &trials4Avrg, &averageTrigValue, &channels});
+}
+
+void CMEGRecordInfo09File::serializeTiming(CArchive& ar) {
+  exchange(ar, {&samplesPerTrial, &preTrigPts});
+  exchange(ar, {&sampleRate, &epochTime});
+}
+
 int CMEGRecordInfo09File::serialize2AcqInfo(CArchive& ar) {
-  xfer(ar, acceptReject);
-  xfer(ar, runTimeDisplay);
-  xfer(ar, zeroHead);
-  xfer(ar, artifactMode);
-  for (CString* s : {&appName, &dataOrigin, &dataDescription, &dataDate, &dataTime, &runName, &runTitle,
-                     &instruments, &collectionDescriptor, &subjectId, &operatorName, &sensorFileName}) {
-    xfer(ar, *s);
-  }
-  xfer(ar, runDescriptionLength);
-  xfer(ar, runDescription);
-  xfer(ar, deviceValue);
+  exchange(ar, {&acceptReject, &runTimeDisplay, &zeroHead, &artifactMode});
+  exchange(ar, {&appName, &dataOrigin, &dataDescription, &dataDate, &dataTime, &runName, &runTitle, &instruments,
+                &collectionDescriptor, &subjectId, &operatorName, &sensorFileName});
+  exchange(ar, runDescriptionLength);
+  exchange(ar, runDescription);
+  exchange(ar, deviceValue);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize3Trigger(CArchive& ar) {
-  xfer(ar, triggerMode);
-  xfer(ar, triggerParam);
-  xfer(ar, primaryTrigger);
-  xfer(ar, triggerMask);
-  for (int& t : secondaryTriggers) xfer(ar, t);
+  exchange(ar, {&triggerMode, &triggerParam, &primaryTrigger, &triggerMask});
+  for (int& t : secondaryTriggers) exchange(ar, t);
   return 1;
 }
 
 int CMEGRecordInfo09File::serialize4OnlineFilterNew(CArchive& ar) {
+  return serializeOnlineFilters(ar, FilterCounts::throwBeyondData);
+}
+
+int CMEGRecordInfo09File::serializeOnlineFilters(CArchive& ar, FilterCounts counts) {
   if (ar.IsStoring()) {
     ar << onlineFilterValue1 << onlineFilterValue2 << onlineFilterValue3 << onlineFilterValue4
        << onlineFilterValue5;
@@ -124,37 +113,38 @@ int CMEGRecordInfo09File::serialize4OnlineFilterNew(CArchive& ar) {
     return 1;
   }
 
+  // A count the data cannot hold: thrown, or refused with 0.
+  auto beyond = [&]() -> int {
+    if (counts == FilterCounts::throwBeyondData) throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    AfxMessageBox(kNotRecord);
+    return 0;
+  };
   clearFilterInfo();
   ar >> onlineFilterValue1 >> onlineFilterValue2 >> onlineFilterValue3 >> onlineFilterValue4 >>
       onlineFilterValue5;
   INT64 slots = 0;
   ar >> slots;
+  if (slots < 0 && counts == FilterCounts::refuse) return beyond();
   // Every slot takes at least its presence value.
-  if (slots > 0 && !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) {
-    throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-  }
+  if (slots > 0 && !ar.CanHold(static_cast<ULONGLONG>(slots), sizeof(int))) return beyond();
   for (INT64 i = 0; i < slots; ++i) {
     int present = 0;
     ar >> present;
     if (!present) continue;
-    std::unique_ptr<ONLINE_FILTER_INFO> f;
-    try {
-      f.reset(new ONLINE_FILTER_INFO);
-    } catch (const std::bad_alloc&) {
-      AfxMessageBox("Is memory enough?!");
+    std::unique_ptr<ONLINE_FILTER_INFO> f(new (std::nothrow) ONLINE_FILTER_INFO);
+    if (!f) {
+      AfxMessageBox(kNoMemory);
       return 0;
     }
     int hasParams = 0;
     ar >> f->filterClass >> f->frequency >> f->filterType >> f->paramCount >> hasParams;
     if (hasParams) {
+      if (f->paramCount < 0 && counts == FilterCounts::refuse) return beyond();
       const int n = f->paramCount > 0 ? f->paramCount : 0;
-      if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) {
-        throw CArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-      }
-      try {
-        f->params = new double[static_cast<size_t>(n)]();
-      } catch (const std::bad_alloc&) {
-        AfxMessageBox("Is memory enough?!");
+      if (!ar.CanHold(static_cast<ULONGLONG>(n), sizeof(double))) return beyond();
+      f->params = new (std::nothrow) double[static_cast<size_t>(n)]();
+      if (!f->params) {
+        AfxMessageBox(kNoMemory);
         return 0;
       }
       for (int k = 0; k < n; ++k) ar >> f->params[k];
@@ -165,61 +155,61 @@ int CMEGRecordInfo09File::serialize4OnlineFilterNew(CArchive& ar) {
 }
 
 int CMEGRecordInfo09File::serialize6Database(CArchive& ar) {
-  xfer(ar, patientInfo);
-  xfer(ar, patientUid);
-  xfer(ar, patientNameFirst);
-  xfer(ar, patientNameMiddle);
-  xfer(ar, patientNameLast);
-  xfer(ar, patientId);
-  xfer(ar, patientBirthDate);
-  xfer(ar, patientSex);
-  xfer(ar, patientPacsName);
-  xfer(ar, patientPacsUid);
-  xfer(ar, patientInstitute);
-  xfer(ar, procedureInfo);
-  xfer(ar, procedureVersion);
-  xfer(ar, procedureUid);
-  xfer(ar, procedureAccessionNumber);
-  xfer(ar, procedureTitle);
-  xfer(ar, procedureSite);
-  xfer(ar, procedureStatus);
-  xfer(ar, procedureType);
-  xfer(ar, procedureStartedDateTime);
-  xfer(ar, procedureClosedDateTime);
-  xfer(ar, procedureComments);
-  xfer(ar, procedureLocation);
-  xfer(ar, procedureIsInDb);
-  xfer(ar, datasetInfo);
-  xfer(ar, datasetVersion);
-  xfer(ar, datasetUid);
-  xfer(ar, datasetPatientUid);
-  xfer(ar, datasetProcedureUid);
-  xfer(ar, datasetStatus);
-  xfer(ar, datasetRpFile);
-  xfer(ar, datasetProcStepTitle);
-  xfer(ar, datasetProcStepProtocol);
-  xfer(ar, datasetProcStepDescription);
-  xfer(ar, datasetCollectionDateTime);
-  xfer(ar, datasetCollectionSoftware);
-  xfer(ar, datasetCreatorDateTime);
-  xfer(ar, datasetCreatorSoftware);
-  xfer(ar, datasetKeywords);
-  xfer(ar, datasetComments);
-  xfer(ar, datasetOperatorName);
-  xfer(ar, datasetLastModifiedDateTime);
-  xfer(ar, datasetNominalHcPositions);
-  xfer(ar, datasetCoefsFileName);
-  xfer(ar, datasetSensorsFileName);
-  xfer(ar, datasetSystem);
-  xfer(ar, datasetSystemType);
-  xfer(ar, datasetLowerBandwidth);
-  xfer(ar, datasetUpperBandwidth);
-  xfer(ar, datasetIsInDb);
-  xfer(ar, datasetHzMode);
-  xfer(ar, datasetMotionTolerance);
-  xfer(ar, datasetMaxHeadMotion);
-  xfer(ar, datasetMaxHeadMotionTrial);
-  xfer(ar, datasetMaxHeadMotionCoil);
+  exchange(ar, patientInfo);
+  exchange(ar, patientUid);
+  exchange(ar, patientNameFirst);
+  exchange(ar, patientNameMiddle);
+  exchange(ar, patientNameLast);
+  exchange(ar, patientId);
+  exchange(ar, patientBirthDate);
+  exchange(ar, patientSex);
+  exchange(ar, patientPacsName);
+  exchange(ar, patientPacsUid);
+  exchange(ar, patientInstitute);
+  exchange(ar, procedureInfo);
+  exchange(ar, procedureVersion);
+  exchange(ar, procedureUid);
+  exchange(ar, procedureAccessionNumber);
+  exchange(ar, procedureTitle);
+  exchange(ar, procedureSite);
+  exchange(ar, procedureStatus);
+  exchange(ar, procedureType);
+  exchange(ar, procedureStartedDateTime);
+  exchange(ar, procedureClosedDateTime);
+  exchange(ar, procedureComments);
+  exchange(ar, procedureLocation);
+  exchange(ar, procedureIsInDb);
+  exchange(ar, datasetInfo);
+  exchange(ar, datasetVersion);
+  exchange(ar, datasetUid);
+  exchange(ar, datasetPatientUid);
+  exchange(ar, datasetProcedureUid);
+  exchange(ar, datasetStatus);
+  exchange(ar, datasetRpFile);
+  exchange(ar, datasetProcStepTitle);
+  exchange(ar, datasetProcStepProtocol);
+  exchange(ar, datasetProcStepDescription);
+  exchange(ar, datasetCollectionDateTime);
+  exchange(ar, datasetCollectionSoftware);
+  exchange(ar, datasetCreatorDateTime);
+  exchange(ar, datasetCreatorSoftware);
+  exchange(ar, datasetKeywords);
+  exchange(ar, datasetComments);
+  exchange(ar, datasetOperatorName);
+  exchange(ar, datasetLastModifiedDateTime);
+  exchange(ar, datasetNominalHcPositions);
+  exchange(ar, datasetCoefsFileName);
+  exchange(ar, datasetSensorsFileName);
+  exchange(ar, datasetSystem);
+  exchange(ar, datasetSystemType);
+  exchange(ar, datasetLowerBandwidth);
+  exchange(ar, datasetUpperBandwidth);
+  exchange(ar, datasetIsInDb);
+  exchange(ar, datasetHzMode);
+  exchange(ar, datasetMotionTolerance);
+  exchange(ar, datasetMaxHeadMotion);
+  exchange(ar, datasetMaxHeadMotionTrial);
+  exchange(ar, datasetMaxHeadMotionCoil);
   return 1;
 }
 

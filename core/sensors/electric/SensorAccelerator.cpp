@@ -3,25 +3,27 @@
 
 #include "afx/MessageBox.h"
 
-int CSensorAccelerator09File::serializeqv(CArchive& ar) {
+bool acceleratorRecordHead(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("ACCELERATOR") << 200200210;
-    return serializeqv20200428(ar);
+    return true;
   }
   CString tag;
   ar >> tag;
   if (tag != "ACCELERATOR") {
     AfxMessageBox("The opened file is not miscellanea sensor file or corrupted!");
-    return 0;
+    return false;
   }
   int version = 0;
   ar >> version;
   if (version != 200200210) {
     AfxMessageBox("Wrong accelerator file format!!?");
-    return 0;
+    return false;
   }
-  return serializeqv20200428(ar);
+  return true;
 }
+
+int CSensorAccelerator09File::serializeqv(CArchive& ar) { return acceleratorRecordHead(ar) ? serializeqv20200428(ar) : 0; }
 
 int CSensorAccelerator09File::serializeqv20200428(CArchive& ar) {
   if (ar.IsStoring()) {

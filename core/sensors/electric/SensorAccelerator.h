@@ -19,6 +19,10 @@ class CSensorAccelerator : public CGeomqv {
   CString acqSensorName = "Accelarator";
 };
 
+// The head of the "ACCELERATOR" record, which the analog sensor's record shares: written when
+// storing; read and checked when loading, false after its message when refused.
+bool acceleratorRecordHead(CArchive& ar);
+
 class CSensorAccelerator09File : public CSensorAccelerator {
  public:
   // Stores (version 200200210) or loads the record; 1, or 0 for a refused record.

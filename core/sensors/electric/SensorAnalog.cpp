@@ -2,26 +2,9 @@
 #include "core/sensors/electric/SensorAnalog.h"
 
 #include "afx/MessageBox.h"
+#include "core/sensors/electric/SensorAccelerator.h"
 
-int CSensorAnalog09File::serializeqv(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("ACCELERATOR") << 200200210;
-    return serializeqv20200428(ar);
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != "ACCELERATOR") {
-    AfxMessageBox("The opened file is not miscellanea sensor file or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != 200200210) {
-    AfxMessageBox("Wrong accelerator file format!!?");
-    return 0;
-  }
-  return serializeqv20200428(ar);
-}
+int CSensorAnalog09File::serializeqv(CArchive& ar) { return acceleratorRecordHead(ar) ? serializeqv20200428(ar) : 0; }
 
 int CSensorAnalog09File::serializeqv20200428(CArchive& ar) {
   if (ar.IsStoring()) {

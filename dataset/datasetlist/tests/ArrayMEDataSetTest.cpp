@@ -24,7 +24,7 @@ const char* const kNotList = "The opened file is not array for MEG dataset file 
 
 CMEGDataqv* named(const char* name) {
   auto* d = new CMEGDataqv();
-  d->m_strSessionName = name;
+  d->setSessionName(name);
   return d;
 }
 
@@ -36,19 +36,20 @@ void fill(CArrayMEDataSetqv& list, int count) {
 
 CString nameAt(const CArrayMEDataSet& list, int index) {
   const CMEGDataqv* d = list.getSessionData(index);
-  return d ? d->m_strSessionName : CString("<none>");
+  return d ? d->getSessionName() : CString("<none>");
 }
 
 std::vector<CString> names(const CArrayMEDataSet& list) {
   std::vector<CString> out;
-  for (void* p : list.m_arrDataset) out.push_back(p ? static_cast<CMEGDataqv*>(p)->m_strSessionName : CString("<null>"));
+  for (void* p : list.m_arrDataset)
+    out.push_back(p ? static_cast<CMEGDataqv*>(p)->getSessionName() : CString("<null>"));
   return out;
 }
 
 // The dataset archive of a dataset named `name`, from the dataset's own writer.
 std::vector<BYTE> datasetBytes(const char* name) {
   CMEGDataqv d;
-  d.m_strSessionName = name;
+  d.setSessionName(name);
   return storeWith([&](CArchive& ar) { return d.serializeqv(ar); });
 }
 
@@ -198,8 +199,8 @@ TEST(ArrayMEDataSetArchive, StoredDatasetsFollowThoseOfTheListWithTheStoredIndex
   EXPECT_EQ(list.getCurrentID(), 5);
   EXPECT_EQ(nameAt(list, -1), CString("Y"));
   for (int i = 2; i < 4; ++i) {
-    EXPECT_EQ(list.getSessionData(i)->m_pDocument, &doc);
-    EXPECT_EQ(list.getSessionData(i)->m_nProcessing.load(), 0);
+    EXPECT_EQ(list.getSessionData(i)->getDatasetFiles().document, &doc);
+    EXPECT_EQ(list.getSessionData(i)->getProcessing(), 0);
   }
 
   // Storing writes the same layout, with each dataset bound to the document.
@@ -211,8 +212,8 @@ TEST(ArrayMEDataSetArchive, StoredDatasetsFollowThoseOfTheListWithTheStoredIndex
   int result = 0;
   EXPECT_EQ(store(out, &doc, &result), fixture.b);
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(out.getSessionData(0)->m_pDocument, &doc);
-  EXPECT_EQ(out.getSessionData(0)->m_nProcessing.load(), 0);
+  EXPECT_EQ(out.getSessionData(0)->getDatasetFiles().document, &doc);
+  EXPECT_EQ(out.getSessionData(0)->getProcessing(), 0);
 }
 
 TEST(ArrayMEDataSetArchive, WrongTagVersionOrCountLeavesTheListUnchanged) {
@@ -288,10 +289,9 @@ TEST(ArrayMEDataSetArchive, AFailedDatasetSaveFailsTheListButKeepsItsLayout) {
   fill(list, 2);
   // Dataset A holds a loaded trial without a path: its trial cannot be written.
   CMEGDataqv* a = list.getSessionData(0);
-  a->m_nTotalTrial = 1;
-  a->m_nCurrentTrial = 0;
-  a->m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(1, sizeof(CMDTrialqv*)));
-  a->m_ppTrials[0] = new CMDTrialqv();
+  a->setTrialSlots(1, true);
+  a->setCurrentTrialIndx(0);
+  a->setLoadedTrial(0, new CMDTrialqv());
   const std::vector<BYTE> aBytes = storeWith([&](CArchive& ar) { return a->serializeqv(ar); });
   boxes.clear();
   list.setCurrentSession(1);

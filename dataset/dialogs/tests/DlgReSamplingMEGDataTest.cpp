@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -45,10 +46,9 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
     trial->trialOrigin = 1;
     CMDChannelqv* ch = trial->getChannel(1);
     for (INT64 i = 0; i < samples; ++i) ch->samples[i] = -ch->samples[i];
-    data->m_arrTrialPaths.Add(dir.file("src_T" + std::to_string(t) + ".trl"));
+    datasettest::addTrialPath(*data, dir.file("src_T" + std::to_string(t) + ".trl"));
   }
-  data->m_strDatasetFilePath = dir.file("src");
-  data->m_strTrialFolder = dir.file("");
+  datasettest::placeFiles(*data, dir.file("src"), dir.file(""));
   CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();
   info.samplesPerTrial = info.orgSamplesPerTrial = samples;
   info.preTrigPts = info.orgPreTrigPts = 50;
@@ -202,12 +202,12 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
   auto source = makeDataset(dir, 2, 1000);
   source->getTrialqv(1);  // the current trial is not the first
   // A trigger at sample 300 (300 ms at 1000 Hz) of trial 1.
-  source->m_mkTrig.addTrigger(5, 0, 0, 0);
+  source->getTrigManager()->addTrigger(5, 0, 0, 0);
   MarkTrigClass* mark = new MarkTrigClass;
   mark->trial = 1;
   mark->ptBegin = mark->ptEnd = 300;
   mark->timeBegin = mark->timeEnd = 300.0;
-  source->m_mkTrig.markerAt(0)->m_arrMarkPts.Add(mark);
+  source->getTrigManager()->markerAt(0)->m_arrMarkPts.Add(mark);
   open(source.get());
   setChecked(dlg, D::IDC_AVERAGING, 0);
   typeInto(dlg, D::IDC_RATIO, "3");
@@ -222,7 +222,7 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
 
   CMEGDataqv& made = *Documents::received[0];
   EXPECT_EQ(made.getDocument(), &doc);
-  EXPECT_EQ(made.m_nProcessing.load(), 0);
+  EXPECT_EQ(made.getProcessing(), 0);
   const CMEGRecordInfoqvProqv& info = *made.getMEGRecordInfoqv();
   EXPECT_EQ(info.samplesPerTrial, 334);
   EXPECT_EQ(info.orgSamplesPerTrial, 334);
@@ -233,11 +233,11 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
   EXPECT_EQ(info.resampleRatio, 1);
   EXPECT_EQ(info.resampleByAveraging, 0);
   // The trigger comes along at its place in the new samples; the source's stays.
-  ASSERT_EQ(made.m_mkTrig.getTotalMarkqv(), 1);
-  ASSERT_EQ(made.m_mkTrig.markerAt(0)->getTotalTrgMrkPts(), 1);
-  EXPECT_EQ(made.m_mkTrig.markerAt(0)->pointAt(0)->ptBegin, 100);
-  EXPECT_EQ(made.m_mkTrig.markerAt(0)->pointAt(0)->timeBegin, 300.0);
-  EXPECT_EQ(source->m_mkTrig.markerAt(0)->pointAt(0)->ptBegin, 300);
+  ASSERT_EQ(made.getTrigManager()->getTotalMarkqv(), 1);
+  ASSERT_EQ(made.getTrigManager()->markerAt(0)->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(made.getTrigManager()->markerAt(0)->pointAt(0)->ptBegin, 100);
+  EXPECT_EQ(made.getTrigManager()->markerAt(0)->pointAt(0)->timeBegin, 300.0);
+  EXPECT_EQ(source->getTrigManager()->markerAt(0)->pointAt(0)->ptBegin, 300);
   ASSERT_EQ(made.getTotalTrial(), 2);
   for (int t = 0; t < 2; ++t) {
     SCOPED_TRACE(t);
@@ -259,7 +259,7 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
   }
   // The source keeps its data and its current trial; Apply stored only averaging and ratio.
   EXPECT_EQ(source->getCurrentTrialIndx(), 1);
-  EXPECT_EQ(source->m_nProcessing.load(), 0);
+  EXPECT_EQ(source->getProcessing(), 0);
   EXPECT_EQ(source->getMEGRecordInfoqv()->resampleRatio, 3);
   EXPECT_EQ(source->getMEGRecordInfoqv()->samplesPerTrial, 1000);
   EXPECT_DOUBLE_EQ(source->getMEGRecordInfoqv()->sampleRate, 1000.0);
@@ -384,8 +384,8 @@ TEST_F(Resampling, ApplyInPlaceRunsOnTheWorkerAndReportsWhenDone) {
   EXPECT_TRUE(afxui::input::isEnabled(dlg, IDCANCEL));
   EXPECT_TRUE(dlg.IsWindowVisible());
   EXPECT_EQ(Documents::provided, 0);
-  EXPECT_EQ(source->m_nProcessing.load(), 0);
-  EXPECT_EQ(source->m_nFastDrawRebuild, 1);
+  EXPECT_EQ(source->getProcessing(), 0);
+  EXPECT_EQ(source->getDisplaySettings().waves.rebuildFastDraw, 1);
   const CMEGRecordInfoqvProqv& info = *source->getMEGRecordInfoqv();
   EXPECT_EQ(info.resampleRatio, 4);
   EXPECT_EQ(info.resampleByAveraging, 1);
@@ -409,7 +409,7 @@ TEST_F(Resampling, TheWorkerMarksTheDatasetAndReportsAlsoARefusal) {
   std::vector<std::pair<CString, int>> shown;
   CMEGDataqv* data = source.get();
   AfxMessageBoxHandler previous = AfxSetMessageBoxHandler([&shown, data](const CString& text, UINT) {
-    shown.emplace_back(text, data->m_nProcessing.load());
+    shown.emplace_back(text, data->getProcessing());
     return IDOK;
   });
   clickButton(dlg, IDOK);
@@ -419,7 +419,7 @@ TEST_F(Resampling, TheWorkerMarksTheDatasetAndReportsAlsoARefusal) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].first, CString("Re-sampling factor (600) cannot be larger than half of the sampling rate (500)"));
   EXPECT_EQ(shown[0].second, 1);
-  EXPECT_EQ(source->m_nProcessing.load(), 0);
+  EXPECT_EQ(source->getProcessing(), 0);
   EXPECT_EQ(source->getTrialqv(0)->getChannel(0)->sampleCount, 1000);
   EXPECT_TRUE(afxui::input::isEnabled(dlg, IDOK));
 }
@@ -435,7 +435,7 @@ TEST_F(Resampling, ADialogDeletedWhileItsWorkerRunsWaitsForIt) {
   own->UpdateData(FALSE);
   clickButton(*own, IDOK);
   own.reset();
-  EXPECT_EQ(source->m_nProcessing.load(), 0);
+  EXPECT_EQ(source->getProcessing(), 0);
   EXPECT_EQ(source->getMEGRecordInfoqv()->samplesPerTrial, source->getTrialqv(0)->getChannel(0)->sampleCount);
 }
 
@@ -553,12 +553,12 @@ TEST_F(Resampling, MemoryRunningOutNeverHandsOverAPartlyBuiltDataset) {
       clickButton(one, IDOK);
       happened = failure.happened();
     }
-    EXPECT_EQ(source->m_nProcessing.load(), 0);
+    EXPECT_EQ(source->getProcessing(), 0);
     EXPECT_EQ(source->getMEGRecordInfoqv()->samplesPerTrial, 300);
     ASSERT_LE(Documents::received.size(), 1u);
     if (!Documents::received.empty()) {
       CMEGDataqv& made = *Documents::received[0];
-      EXPECT_EQ(made.m_nProcessing.load(), 0);
+      EXPECT_EQ(made.getProcessing(), 0);
       for (int t = 0; t < made.getTotalTrial(); ++t) {
         CMDTrialqv* trial = made.getTrialqv(t);
         if (!trial) continue;  // a trial file that could not be read back now

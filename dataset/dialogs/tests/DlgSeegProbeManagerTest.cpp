@@ -9,6 +9,7 @@
 #include "dataset/dialogs/DlgSeegProbeSetup.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -67,10 +68,9 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
     CMDTrialqv* trial = data->getMDTrial(t);
     trial->trialName.Format("Trial%d", t);
     for (int c = 0; c < kChannels; ++c) trial->getChannel(c)->channelName.Format("E%d", c);
-    data->m_arrTrialPaths.Add(dir.file(prefix + "_T" + std::to_string(t) + ".trl"));
+    datasettest::addTrialPath(*data, dir.file(prefix + "_T" + std::to_string(t) + ".trl"));
   }
-  data->m_strDatasetFilePath = dir.file(prefix);
-  data->m_strTrialFolder = dir.file("");
+  datasettest::placeFiles(*data, dir.file(prefix), dir.file(""));
   CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();
   info.samplesPerTrial = info.orgSamplesPerTrial = 4;
   info.sampleRate = info.orgSampleRate = 100.0;

@@ -3,6 +3,7 @@
 #include "dataset/dialogs/DlgSetupROIDewar.h"
 
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,12 @@ class RoiDewar : public ::testing::Test {
  protected:
   void SetUp() override {
     // Stored extents that do not follow from the limits: loading must show them as they are.
-    data.m_dRoiMinX = -80;
-    data.m_dRoiMaxX = 60;
-    data.m_dRoiSizeX = 5;
-    data.m_dRoiMinZ = -10.5;
+    datasettest::changeRegion(data, [](CDewarRegion& r) {
+      r.minX = -80;
+      r.maxX = 60;
+      r.sizeX = 5;
+      r.minZ = -10.5;
+    });
     show();
   }
   // What the dataset's show operation does.
@@ -32,8 +35,8 @@ class RoiDewar : public ::testing::Test {
   }
   CString text(int id) { return testsupport::textOf(dlg, id); }
   std::vector<double> stored() {
-    return {data.m_dRoiMinX, data.m_dRoiMaxX, data.m_dRoiMinY, data.m_dRoiMaxY, data.m_dRoiMinZ,
-            data.m_dRoiMaxZ, data.m_dRoiSizeX, data.m_dRoiSizeY, data.m_dRoiSizeZ};
+    const CDewarRegion& r = data.getDewarRegion();
+    return {r.minX, r.maxX, r.minY, r.maxY, r.minZ, r.maxZ, r.sizeX, r.sizeY, r.sizeZ};
   }
 
   testsupport::MessageBoxRecorder boxes;
@@ -67,7 +70,7 @@ TEST_F(RoiDewar, TypedLimitsRecomputeTheirExtentAndSetRoiStoresAllNine) {
   EXPECT_EQ(text(R::IDC_Z_SIZE), CString("11"));
   testsupport::typeInto(dlg, R::IDC_Y_MIN, "-20");
   EXPECT_EQ(text(R::IDC_Y_SIZE), CString("140"));
-  EXPECT_EQ(data.m_dRoiMinX, -80.0);  // nothing stored yet
+  EXPECT_EQ(data.getDewarRegion().minX, -80.0);  // nothing stored yet
   testsupport::clickButton(dlg, R::IDC_SET_ROI);
   EXPECT_EQ(stored(), (std::vector<double>{20, 90, -20, 120, -10.5, 0.5, 70, 140, 11}));
   EXPECT_TRUE(dlg.IsWindowVisible());
@@ -91,14 +94,14 @@ TEST_F(RoiDewar, GetRoiReloadsOkSavesAndHidesCancelKeepsTheRegion) {
   testsupport::typeInto(dlg, R::IDC_Y_MAX, "50");
   testsupport::clickButton(dlg, IDOK);
   EXPECT_FALSE(dlg.IsWindowVisible());
-  EXPECT_EQ(data.m_dRoiMaxY, 50.0);
-  EXPECT_EQ(data.m_dRoiSizeY, 30.0);
-  EXPECT_EQ(data.m_dRoiSizeX, 5.0);  // as shown, not recomputed
+  EXPECT_EQ(data.getDewarRegion().maxY, 50.0);
+  EXPECT_EQ(data.getDewarRegion().sizeY, 30.0);
+  EXPECT_EQ(data.getDewarRegion().sizeX, 5.0);  // as shown, not recomputed
 
   show();
   afxui::input::closeBox(dlg);
   EXPECT_FALSE(dlg.IsWindowVisible());
-  EXPECT_EQ(data.m_dRoiMaxY, 50.0);
+  EXPECT_EQ(data.getDewarRegion().maxY, 50.0);
 }
 
 TEST_F(RoiDewar, ABadNumberIsReportedAtOnceAndNeverStored) {
@@ -119,9 +122,9 @@ TEST_F(RoiDewar, ABadNumberIsReportedAtOnceAndNeverStored) {
   testsupport::typeInto(dlg, R::IDC_Y_MIN, "-5");
   testsupport::clickButton(dlg, IDOK);
   EXPECT_FALSE(dlg.IsWindowVisible());
-  EXPECT_EQ(data.m_dRoiMinY, -5.0);
-  EXPECT_EQ(data.m_dRoiMaxX, 15.0);
-  EXPECT_EQ(data.m_dRoiSizeX, 95.0);
+  EXPECT_EQ(data.getDewarRegion().minY, -5.0);
+  EXPECT_EQ(data.getDewarRegion().maxX, 15.0);
+  EXPECT_EQ(data.getDewarRegion().sizeX, 95.0);
 }
 
 TEST(RoiDewarNoData, WithoutDatasetTheFieldsStayZeroAndNothingFails) {

@@ -8,6 +8,7 @@
 #include "dataset/dialogs/DlgTrialSetup.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +47,15 @@ CString writeTrialFile(const testsupport::TempDir& dir, const std::string& name)
 
 // Three trials T0, T1, T2 in files of the same names; `current` is current and loaded.
 void makeDataset(CMEGDataqv& d, const testsupport::TempDir& dir, int current) {
-  d.m_nTotalTrial = 3;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(3, sizeof(CMDTrialqv*)));
-  for (int i = 0; i < 3; ++i) d.m_arrTrialPaths.Add(writeTrialFile(dir, "T" + std::to_string(i)));
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
-  d.m_recordInfo.samplesPerTrial = 4;
-  d.m_nCurrentTrial = current;
+  d.setTrialSlots(3, true);
+  for (int i = 0; i < 3; ++i) datasettest::addTrialPath(d, writeTrialFile(dir, "T" + std::to_string(i)));
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
+  d.setCurrentTrialIndx(current);
   ASSERT_NE(d.getTrialqv(current), nullptr);
 }
 
-bool loaded(const CMEGDataqv& d, int trial) { return d.m_ppTrials && d.m_ppTrials[trial] != nullptr; }
+bool loaded(const CMEGDataqv& d, int trial) { return d.getMDTrial(trial) != nullptr; }
 
 std::vector<CString> column(CDialog& dlg, int c) {
   std::vector<CString> cells;
@@ -110,8 +110,8 @@ TEST_F(TrialManager, ListsEveryTrialWithTheCurrentOneOpenAndSelected) {
   // The current trial's row is selected; it records its row.
   EXPECT_EQ(dlg.m_listTrial.GetItemState(1, LVIS_SELECTED), LVIS_SELECTED);
   EXPECT_EQ(selectedRows(dlg), 1);
-  EXPECT_EQ(data.m_ppTrials[1]->trialListRow, 1);
-  EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.m_ppTrials[1]);
+  EXPECT_EQ(data.getMDTrial(1)->trialListRow, 1);
+  EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.getMDTrial(1));
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_INDEX), CString("1"));
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_NAME), CString("NA"));
   EXPECT_EQ(checkOf(dlg, D::IDC_DYNAMIC_OPEN), BST_UNCHECKED);
@@ -138,7 +138,7 @@ TEST_F(TrialManager, ClickingARowWithDynamicOpenLoadsThatTrial) {
   EXPECT_EQ(selectedRows(dlg), 0);
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_NAME), CString("T2"));
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_INDEX), CString("2"));
-  EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.m_ppTrials[2]);
+  EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.getMDTrial(2));
 }
 
 TEST_F(TrialManager, OpenTrialUsesTheIndexLastTakenInNotTheTypedOne) {
@@ -158,7 +158,7 @@ TEST_F(TrialManager, OpenTrialUsesTheIndexLastTakenInNotTheTypedOne) {
   clickButton(dlg, D::IDC_OPEN_TRIAL);
   EXPECT_EQ(data.getCurrentTrialIndx(), 0);
   EXPECT_EQ(column(dlg, 3), (std::vector<CString>{"Open", "Close", "Close"}));
-  EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.m_ppTrials[0]);
+  EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.getMDTrial(0));
 }
 
 TEST_F(TrialManager, ATypedIndexThatIsNoNumberGetsTheStandardMessage) {
@@ -250,7 +250,7 @@ TEST_F(TrialManager, EditTrialRenamesTheFileOnlyForADifferentName) {
     EXPECT_EQ(script.captions(), std::vector<CString>{"Trial Settings"});
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(cellOf(dlg, D::IDC_TRIAL_LIST, 1, 1), CString(c.shownName));
-    EXPECT_EQ(data.m_arrTrialPaths[1], c.renamed ? dir.file("Renamed.trl") : dir.file("T1.trl"));
+    EXPECT_EQ(data.getTrialStore().paths[1], c.renamed ? dir.file("Renamed.trl") : dir.file("T1.trl"));
     EXPECT_EQ(CFile::Exists(dir.file("Renamed.trl")), c.renamed);
   }
   EXPECT_FALSE(CFile::Exists("/ignored/path.trl"));
@@ -265,7 +265,7 @@ TEST_F(TrialManager, DoubleClickEditsTheSelectedRowsTrial) {
   });
   ASSERT_TRUE(afxui::input::doubleClickRow(dlg, D::IDC_TRIAL_LIST, 2));
   EXPECT_EQ(script.runs(), 1);
-  EXPECT_EQ(data.m_arrTrialPaths[2], dir.file("Second.trl"));
+  EXPECT_EQ(data.getTrialStore().paths[2], dir.file("Second.trl"));
   EXPECT_EQ(cellOf(dlg, D::IDC_TRIAL_LIST, 2, 1), CString("Second"));
   EXPECT_TRUE(CFile::Exists(dir.file("Second.trl")));
 }

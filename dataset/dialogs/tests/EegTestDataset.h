@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,19 +69,18 @@ inline CMDTrialqv* makeTrial(const std::vector<ChannelSpec>& specs, const char* 
 // loaded, and every channel is shown in all trials.
 inline void makeDataset(CMEGDataqv& d, const testsupport::TempDir& dir, const std::vector<ChannelSpec>& specs,
                         int trials = 2) {
-  d.m_nTotalTrial = trials;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(trials, sizeof(CMDTrialqv*)));
+  d.setTrialSlots(trials, true);
   for (int i = 0; i < trials; ++i) {
     const std::string name = "T" + std::to_string(i);
     CMDTrialqv* t = makeTrial(specs, name.c_str());
     CString path = dir.file(name + ".trl");
     EXPECT_EQ(t->saveTrialData(path, nullptr, CString(), true), 1);
     delete t;
-    d.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(d, path);
   }
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
-  d.m_recordInfo.samplesPerTrial = 4;
-  d.m_nCurrentTrial = 0;
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
+  d.setCurrentTrialIndx(0);
   CMDTrialqv* current = d.getTrialqv(0);
   ASSERT_NE(current, nullptr);
   ASSERT_EQ(d.checkInitChnlParam(current), 1);

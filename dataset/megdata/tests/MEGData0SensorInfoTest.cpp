@@ -8,6 +8,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/coefficients/CoefficientData.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -430,7 +431,7 @@ TEST(MEGData0SensorInfo, TrialsThatLiveInTheirFilesAreChangedToo) {
   SensorData data;
   build(data, 3);
   addStandardRecords(data);
-  for (int t = 0; t < 3; ++t) data.m_arrTrialPaths.Add(dir.file("trial" + std::to_string(t) + ".trl"));
+  for (int t = 0; t < 3; ++t) datasettest::addTrialPath(data, dir.file("trial" + std::to_string(t) + ".trl"));
   // Every trial to its file; trial 1 comes back as the current one, the others stay on disk.
   ASSERT_EQ(data.saveAllTrials(), 1);
   ASSERT_EQ(data.openTrial(1), 1);
@@ -466,8 +467,7 @@ TEST(MEGData0SensorInfo, ATrialThatCannotBeOpenedFailsTheChange) {
   build(data, 3);
   addStandardRecords(data);
   // Slot 1 is empty and no file holds that trial.
-  delete data.m_ppTrials[1];
-  data.m_ppTrials[1] = nullptr;
+  data.setLoadedTrial(1, nullptr);
   EXPECT_EQ(data.setGradientNoiseReduction(3, true, false), 0);
   EXPECT_GE(boxes.count(), 1u);
   // The trials in memory were changed first; their sensors say what their data hold.
@@ -529,8 +529,7 @@ TEST(MEGData0SensorInfo, LookUpsUseTheLoadedTrialsOnly) {
   EXPECT_EQ(data.getMEGSensorqv(2, 1), sensorOf(data, 2, 1));
   EXPECT_EQ(data.getMEGSensorqv(-1, -1), sensorOf(data, 0, 0));
 
-  delete data.m_ppTrials[1];
-  data.m_ppTrials[1] = nullptr;
+  data.setLoadedTrial(1, nullptr);
   struct Bad {
     int channel, trial;
   } bad[] = {{1, 1}, {4, 0}, {-2, 0}, {0, 2}, {0, -2}};
@@ -593,8 +592,7 @@ TEST(MEGData0SensorInfo, SensorSettersForOneTrialOrEveryLoadedTrial) {
   EXPECT_EQ(data.setMEGSensorName(sensorName, channelName, 9, 0, false), 0);
 
   // Every loaded trial (slot 1 is empty and skipped).
-  delete data.m_ppTrials[1];
-  data.m_ppTrials[1] = nullptr;
+  data.setLoadedTrial(1, nullptr);
   CMEGSensorqv model = *sensorOf(data, 0);
   model.showName = "COPY";
   EXPECT_EQ(data.setMEGSensorAll(&model, 0, -1, true), 1);
@@ -627,7 +625,7 @@ TEST(MEGData0SensorInfo, ChannelNamesAcrossTrials) {
 
   data.getMDTrial(0)->getChannel(1)->setChannelName(CString("  M2\t"), false);
   data.getMDTrial(1)->getChannel(2)->setChannelName(CString(" R1 "), false);
-  data.m_nCurrentTrial = 7;  // clamped into the trials first
+  data.setCurrentTrialIndx(7);  // clamped into the trials first
   EXPECT_EQ(data.removeSpaceInChannelName(false), 1);
   EXPECT_EQ(data.getCurrentTrialIndx(), 1);
   EXPECT_EQ(data.getMDTrial(1)->getChannelName(2), CString("R1"));
@@ -635,8 +633,7 @@ TEST(MEGData0SensorInfo, ChannelNamesAcrossTrials) {
   EXPECT_EQ(data.removeSpaceInChannelName(true), 1);
   EXPECT_EQ(data.getMDTrial(0)->getChannelName(1), CString("M2"));
 
-  delete data.m_ppTrials[0];
-  data.m_ppTrials[0] = nullptr;
+  data.setLoadedTrial(0, nullptr);
   EXPECT_EQ(data.removeSpaceInChannelName(true), 0);
   EXPECT_EQ(data.removeSpaceInChannelName(false), 1);  // the current trial 1 is loaded
   SensorData empty;

@@ -11,6 +11,7 @@
 #include "core/sensors/magnetic/MegSquid.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,14 +92,13 @@ double workingNasionX(CMEGData1Localization01Meg& data) {
 
 // Names the trials' files in `folder` and writes them; no trial stays loaded.
 void putOnDisk(CMEGData& data, const std::string& folder) {
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < data.getTotalTrial(); ++t) {
     CString path;
     path.Format("%s/loc_Trial%d.trl", CString(folder.c_str()), t);
-    data.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(data, path);
   }
-  data.m_strDatasetFilePath = CString((folder + "/loc").c_str());
-  data.m_strTrialFolder = CString((folder + "/").c_str());
+  datasettest::placeFiles(data, CString((folder + "/loc").c_str()), CString((folder + "/").c_str()));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
@@ -219,7 +219,7 @@ TEST(MEGData1Localization, TheEveryTrialFormMovesTheSensorsOfEveryTrialFile) {
 
   // A trial whose file is gone is skipped; the others still move.
   ASSERT_EQ(data.saveAllTrials(), 1);
-  ASSERT_EQ(std::remove(afx::nativePath(data.m_arrTrialPaths[1]).c_str()), 0);
+  ASSERT_EQ(std::remove(afx::nativePath(data.getTrialStore().paths[1]).c_str()), 0);
   ASSERT_EQ(data.setSnsFidDewar2work(-1, true), 1);
   EXPECT_EQ(workingNasionX(data), 2.0);
   EXPECT_EQ(workingCoil(data.getTrialqv(2), 0), dewarOf(2, 0));
@@ -255,7 +255,9 @@ TEST(MEGData1Localization, TheDewarRegionOfInterest) {
     data.getROIDewar(b[0], b[1], b[2], b[3], b[4], b[5]);
     return std::vector<double>(b, b + 6);
   };
-  auto sizes = [&] { return std::vector<double>{data.m_dRoiSizeX, data.m_dRoiSizeY, data.m_dRoiSizeZ}; };
+  auto sizes = [&] {
+    return std::vector<double>{data.getDewarRegion().sizeX, data.getDewarRegion().sizeY, data.getDewarRegion().sizeZ};
+  };
   const std::vector<double> defaults = {-90, 90, 20, 120, -100, 100};
   EXPECT_EQ(bounds(), defaults);
   EXPECT_EQ(sizes(), (std::vector<double>{180, 100, 200}));
@@ -317,7 +319,7 @@ TEST(MEGData1Localization, EegFiducialsFromNamedPoints) {
     work.fidPt[CFiducial::kLeft].name = "Left LPA";
     work.fidPt[CFiducial::kRight].name = "Right RPA";
     for (int i = 0; i < CFiducial::kPoints; ++i) work.fidPt[i].setFidPtPosition(kBefore[0], kBefore[1], kBefore[2]);
-    data.m_fidEeg.fidPt[CFiducial::kNasion].setFidPtPosition(-1, -1, -1);
+    data.getFidEeg()->fidPt[CFiducial::kNasion].setFidPtPosition(-1, -1, -1);
 
     std::vector<ELCTD_POS_NAME_PXYZ> points = c.points;
     CPtrArray list;
@@ -332,9 +334,9 @@ TEST(MEGData1Localization, EegFiducialsFromNamedPoints) {
     EXPECT_EQ(positionOf(work, CFiducial::kInion), kBefore);
     // Only more than two found points reach the EEG fiducial set.
     const Point untouched = {-1, -1, -1};
-    EXPECT_EQ(positionOf(data.m_fidEeg, CFiducial::kNasion), c.found > 2 ? c.nasion : untouched);
+    EXPECT_EQ(positionOf(*data.getFidEeg(), CFiducial::kNasion), c.found > 2 ? c.nasion : untouched);
     if (c.found > 2) {
-      EXPECT_EQ(data.m_fidEeg.fidPt[CFiducial::kLeft].name, CString("Left LPA"));
+      EXPECT_EQ(data.getFidEeg()->fidPt[CFiducial::kLeft].name, CString("Left LPA"));
     }
   }
   CMEGData1Localization02Eeg data;

@@ -10,18 +10,24 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGData2Process.h"
+#include "dataset/megdata/MEGData6Classify.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
+
+// The processing layer as the classification layer above it offers it: its operations reach the
+// trigger and segment-selection managers that re-sampling and the segment operations work on.
+using ProcessData = CMEGData6Classify;
 
 // The raw sample i of channel c of trial t.
 INT32 rawValue(int t, int c, INT64 i) { return static_cast<INT32>(100000 * t + 10000 * c + i); }
 
 // A dataset of trials in memory whose raw and working data hold rawValue, recorded at 1000 Hz
 // with `samples` samples a trial and `pre` pre-trigger samples.
-void build(CMEGData2Process& data, int trials, int channels, INT64 samples, INT64 pre = 50) {
+void build(ProcessData& data, int trials, int channels, INT64 samples, INT64 pre = 50) {
   std::vector<INT32> block;
   for (int t = 0; t < trials; ++t)
     for (int c = 0; c < channels; ++c)
@@ -33,19 +39,19 @@ void build(CMEGData2Process& data, int trials, int channels, INT64 samples, INT6
   info.sampleRate = info.orgSampleRate = 1000.0;
 }
 
-CMDChannelqv* channelOf(CMEGData2Process& data, int trial, int channel) {
+CMDChannelqv* channelOf(ProcessData& data, int trial, int channel) {
   return data.getMDTrial(trial)->getChannel(channel);
 }
 
-std::vector<double> working(CMEGData2Process& data, int trial, int channel) {
+std::vector<double> working(ProcessData& data, int trial, int channel) {
   const CMDChannelqv* ch = channelOf(data, trial, channel);
   return std::vector<double>(ch->samples, ch->samples + ch->sampleCount);
 }
 
 // A trigger class holding marks that begin and end at the given samples.
-CMarkerDataqv* addTriggerClass(CMEGData2Process& data, const std::vector<std::pair<INT64, INT64>>& marks) {
+CMarkerDataqv* addTriggerClass(ProcessData& data, const std::vector<std::pair<INT64, INT64>>& marks) {
   auto* cls = new CMarkerDataqv;
-  data.m_mkTrig.addMarker(cls);
+  data.getTrigManager()->addMarker(cls);
   for (const auto& m : marks) cls->addClassifyTrial(0, 0, m.first, m.second, 1000.0, 50.0);
   return cls;
 }
@@ -60,12 +66,11 @@ std::vector<std::pair<INT64, INT64>> marksOf(const CMarkerDataqv* cls) {
 using Marks = std::vector<std::pair<INT64, INT64>>;
 
 // Gives every trial a file in the folder, writes them and unloads them all.
-void moveToFiles(CMEGData2Process& data, const testsupport::TempDir& dir) {
-  data.m_arrTrialPaths.RemoveAll();
+void moveToFiles(ProcessData& data, const testsupport::TempDir& dir) {
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < data.getTotalTrial(); ++t)
-    data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  data.m_strDatasetFilePath = dir.file("ds");
-  data.m_strTrialFolder = dir.file("");
+    datasettest::addTrialPath(data, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+  datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
@@ -74,51 +79,51 @@ void moveToFiles(CMEGData2Process& data, const testsupport::TempDir& dir) {
 // ---- Per-channel flags ---------------------------------------------------------------------
 
 TEST(MEGData2ProcessFlags, ArraysFitTheTrialAndResetWhenTheyGrow) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 2, 20, 8);
   CMDTrialqv* trial = data.getMDTrial(0);
   ASSERT_EQ(data.checkInitChnlParam(trial), 1);
-  EXPECT_EQ(data.m_nChnlParamCount, 20);
+  EXPECT_EQ(data.getChannelFlags().count(), 20);
   for (int c = 0; c < 20; ++c) {
     EXPECT_TRUE(data.isGoodChnl4Alltrials(c));
     EXPECT_TRUE(data.isShowChnl4Alltrials(c));
     EXPECT_FALSE(data.isSelectChnl4Alltrials(c));
-    EXPECT_EQ(data.m_pChnlFlag4[c], 0);
+    EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::acquisition)[c], 0);
   }
   // Same count: the flags stay as they were set.
   data.setGoodChnl4Alltrials(3, 0);
   data.setShowChnl4Alltrials(4, 0);
   data.setSelectChnl4Alltrials(5, 1, false);
-  data.m_pChnlFlag4[6] = 9;
+  datasettest::setChannelFlag(data, CChannelFlags::acquisition, 6, 9);
   ASSERT_EQ(data.checkInitChnlParam(data.getMDTrial(1)), 1);
   EXPECT_FALSE(data.isGoodChnl4Alltrials(3));
   EXPECT_FALSE(data.isShowChnl4Alltrials(4));
   EXPECT_TRUE(data.isSelectChnl4Alltrials(5));
-  EXPECT_EQ(data.m_pChnlFlag4[6], 9);
+  EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::acquisition)[6], 9);
 
   // A trial of 30 channels: every flag of every channel starts again.
   ASSERT_EQ(trial->allocateChannels(30), 1);
   ASSERT_EQ(data.checkInitChnlParam(trial), 1);
-  EXPECT_EQ(data.m_nChnlParamCount, 30);
+  EXPECT_EQ(data.getChannelFlags().count(), 30);
   for (int c = 0; c < 30; ++c) {
     EXPECT_TRUE(data.isGoodChnl4Alltrials(c)) << c;
     EXPECT_TRUE(data.isShowChnl4Alltrials(c)) << c;
     EXPECT_FALSE(data.isSelectChnl4Alltrials(c)) << c;
-    EXPECT_EQ(data.m_pChnlFlag4[c], 0) << c;
+    EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::acquisition)[c], 0) << c;
   }
   EXPECT_TRUE(data.isShowChnl4Alltrials(29));
   EXPECT_FALSE(data.isShowChnl4Alltrials(30));
 }
 
 TEST(MEGData2ProcessFlags, TrialsWithoutChannelsAndFailedAllocationsKeepTheFlags) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 4, 8);
   ASSERT_EQ(data.checkInitChnlParam(data.getMDTrial(0)), 1);
   data.setGoodChnl4Alltrials(1, 0);
   EXPECT_EQ(data.checkInitChnlParam(nullptr), 0);
   CMDTrialqv empty;
   EXPECT_EQ(data.checkInitChnlParam(&empty), 0);
-  EXPECT_EQ(data.m_nChnlParamCount, 4);
+  EXPECT_EQ(data.getChannelFlags().count(), 4);
   EXPECT_FALSE(data.isGoodChnl4Alltrials(1));
 
   CMDTrialqv wider;
@@ -127,14 +132,14 @@ TEST(MEGData2ProcessFlags, TrialsWithoutChannelsAndFailedAllocationsKeepTheFlags
     allocfail::FailNothrowAllocation fail(skip);
     EXPECT_EQ(data.checkInitChnlParam(&wider), 0) << skip;
     EXPECT_TRUE(fail.happened());
-    EXPECT_EQ(data.m_nChnlParamCount, 4);
+    EXPECT_EQ(data.getChannelFlags().count(), 4);
     EXPECT_FALSE(data.isGoodChnl4Alltrials(1));
     EXPECT_TRUE(data.isGoodChnl4Alltrials(2));
   }
 }
 
 TEST(MEGData2ProcessFlags, SettersAndGettersCheckTheChannel) {
-  CMEGData2Process data;
+  ProcessData data;
   EXPECT_FALSE(data.isGoodChnl4Alltrials(0));
   EXPECT_EQ(data.setGoodChnl4Alltrials(0, 1), 0);
   EXPECT_EQ(data.setSelectChnl4Alltrials(0, 1, true), 0);
@@ -163,13 +168,13 @@ TEST(MEGData2ProcessFlags, SettersAndGettersCheckTheChannel) {
 }
 
 TEST(MEGData2ProcessFlags, GoodFlagByTheSensorName) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 2, 3, 8);
   const char* names[] = {"MEG011", "EEG-Fz", "EEG-Cz"};
   for (int t = 0; t < 2; ++t)
     for (int c = 0; c < 3; ++c) channelOf(data, t, c)->channelName = names[c];
   EXPECT_EQ(data.setChannelGood4Name("EEG", false, 1, false), 1);
-  EXPECT_EQ(data.m_nChnlParamCount, 3);
+  EXPECT_EQ(data.getChannelFlags().count(), 3);
   EXPECT_TRUE(data.isGoodChnl4Alltrials(0));
   EXPECT_FALSE(data.isGoodChnl4Alltrials(1));  // the first that contains the name
   EXPECT_TRUE(data.isGoodChnl4Alltrials(2));
@@ -185,7 +190,7 @@ TEST(MEGData2ProcessFlags, GoodFlagByTheSensorName) {
 
 TEST(MEGData2ProcessFilter, InstallationsAreCountedAndGiveThePassBand) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   data.getMEGRecordInfoqv()->sampleRate = 600.0;
   double low = -1.0, high = -1.0;
   // Nothing installed: whatever the setting says, 0 to half the rate.
@@ -195,7 +200,7 @@ TEST(MEGData2ProcessFilter, InstallationsAreCountedAndGiveThePassBand) {
   EXPECT_EQ(low, 0.0);
   EXPECT_EQ(high, 300.0);
   EXPECT_EQ(data.setFilterDcLtSettingqv(nullptr), 1);
-  EXPECT_EQ(data.m_nFilterSettingCount, 0);
+  EXPECT_EQ(data.getFilterSettings().settingInstalls, 0);
 
   struct Case {
     int highOn, lowOn, bandOn;
@@ -215,13 +220,13 @@ TEST(MEGData2ProcessFilter, InstallationsAreCountedAndGiveThePassBand) {
     setting.bandPassLowHz = 8.0;
     setting.bandPassHighHz = 12.0;
     EXPECT_EQ(data.setFilterDcLtSettingqv(&setting), 1);
-    EXPECT_EQ(data.m_nFilterSettingCount, ++installed);
+    EXPECT_EQ(data.getFilterSettings().settingInstalls, ++installed);
     EXPECT_EQ(data.getFilterDcLtSettingqv()->lowPassOn, c.lowOn);
     EXPECT_EQ(data.getFilterRange(low, high), 1);
     EXPECT_EQ(low, c.expectLow) << c.highOn << c.lowOn << c.bandOn;
     EXPECT_EQ(high, c.expectHigh) << c.highOn << c.lowOn << c.bandOn;
   }
-  EXPECT_EQ(data.m_nFilterSetting2Count, 0);
+  EXPECT_EQ(data.getFilterSettings().secondSettingInstalls, 0);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -248,7 +253,7 @@ TEST(MEGData2ProcessResample, WorkingDataAndTimingForKnownFactors) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "average " << c.average << " factor " << c.factor);
     testsupport::MessageBoxRecorder boxes;
-    CMEGData2Process data;
+    ProcessData data;
     build(data, 2, 2, 1000);
     ASSERT_EQ(data.reSampleData(c.average, c.factor, true), 1);
     const INT64 step = c.factor > 1 ? c.factor : 1;
@@ -281,7 +286,7 @@ TEST(MEGData2ProcessResample, WorkingDataAndTimingForKnownFactors) {
 
 TEST(MEGData2ProcessResample, AFactorOfHalfTheSamplesIsRefused) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 2, 1000);
   EXPECT_EQ(data.reSampleData(false, 500, true), 0);
   EXPECT_EQ(boxes.last(), CString("Re-sampling factor (500) cannot be larger than half of the sampling rate (500)"));
@@ -292,9 +297,9 @@ TEST(MEGData2ProcessResample, AFactorOfHalfTheSamplesIsRefused) {
 }
 
 TEST(MEGData2ProcessResample, TheCurrentTrialOnlyLeavesTheOthers) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 3, 1, 100);
-  data.m_nCurrentTrial = 1;
+  data.setCurrentTrialIndx(1);
   ASSERT_EQ(data.reSampleData(true, 4, false), 1);
   EXPECT_EQ(channelOf(data, 0, 0)->sampleCount, 100);
   EXPECT_EQ(channelOf(data, 1, 0)->sampleCount, 25);
@@ -306,7 +311,7 @@ TEST(MEGData2ProcessResample, TheCurrentTrialOnlyLeavesTheOthers) {
 
 TEST(MEGData2ProcessResample, RepeatingRebuildsFromTheRawDataAndTheSourceMarks) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 2, 1, 1000);
   CMarkerDataqv* cls = addTriggerClass(data, {{100, 300}, {501, 777}});
   cls->m_nPreRangeCentre = 40;
@@ -346,7 +351,7 @@ TEST(MEGData2ProcessResample, RepeatingRebuildsFromTheRawDataAndTheSourceMarks) 
 
 TEST(MEGData2ProcessResample, MarksRemovedOrAddedSinceTheLastRun) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 1, 1000);
   CMarkerDataqv* cls = addTriggerClass(data, {{100, 100}, {400, 400}});
   ASSERT_EQ(data.reSampleData(false, 2, true), 1);
@@ -368,7 +373,7 @@ TEST(MEGData2ProcessResample, MarksRemovedOrAddedSinceTheLastRun) {
 }
 
 TEST(MEGData2ProcessResample, AFailedAllocationLeavesTheDataAsTheyWere) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 3, 100);
   CMarkerDataqv* cls = addTriggerClass(data, {{60, 60}});
   const std::vector<double> before = working(data, 0, 0);
@@ -392,7 +397,7 @@ TEST(MEGData2ProcessResample, AFailedAllocationLeavesTheDataAsTheyWere) {
 }
 
 TEST(MEGData2ProcessResample, AnUnrecordedSourceTimingIsTheCurrentOne) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 1, 100, 10);
   CMEGRecordInfoqvProqv& info = *data.getMEGRecordInfoqv();
   info.orgSamplesPerTrial = 0;
@@ -409,7 +414,7 @@ TEST(MEGData2ProcessResample, AnUnrecordedSourceTimingIsTheCurrentOne) {
 
 TEST(MEGData2ProcessResample, OneTrialIsBroughtInLineBeforeFiltering) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 2, 2, 100);
   EXPECT_EQ(data.reSampleTrl4DcOffFilt(nullptr), 0);
   CMDTrialqv empty;
@@ -421,10 +426,10 @@ TEST(MEGData2ProcessResample, OneTrialIsBroughtInLineBeforeFiltering) {
   EXPECT_EQ(channelOf(data, 0, 1)->samples[3], rawValue(0, 1, 3));
 
   // Trial 1 was re-sampled by 5 while the dataset says 1: the dataset adopts its re-sampling.
-  data.m_nCurrentTrial = 1;
+  data.setCurrentTrialIndx(1);
   ASSERT_EQ(data.reSampleData(true, 5, false), 1);
   ASSERT_EQ(data.setResampleParameter(false, 1), 1);
-  data.m_nCurrentTrial = 0;
+  data.setCurrentTrialIndx(0);
   CMDTrialqv* trial = data.getMDTrial(1);
   ASSERT_EQ(trial->resampleStep, 5);
   channelOf(data, 1, 0)->samples[1] = 0.0;
@@ -450,11 +455,11 @@ TEST(MEGData2ProcessResample, OneTrialIsBroughtInLineBeforeFiltering) {
 
 TEST(MEGData2ProcessSegments, AddingRangesToTheSelection) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 2, 1000);
   data.setCurrentChannel(0, 1);
   ASSERT_EQ(data.addSegment4Cut(100, 199), 1);
-  CMarkerDataqv* cls = data.m_mkSelect4Move.getMarker(0, false);
+  CMarkerDataqv* cls = data.getMkManagerSelect4Move()->getMarker(0, false);
   ASSERT_NE(cls, nullptr);
   EXPECT_EQ(cls->m_dSampleRate, 1000.0);
   EXPECT_EQ(cls->pointAt(0)->channel, 1);
@@ -466,7 +471,7 @@ TEST(MEGData2ProcessSegments, AddingRangesToTheSelection) {
   EXPECT_EQ(data.addSegment4Cut(50, 50), 0);
   EXPECT_EQ(data.addSegment4Cut(60, 40), 0);
   EXPECT_EQ(marksOf(cls), (Marks{{100, 199}, {900, 999}, {300, 320}}));
-  EXPECT_EQ(data.m_mkSelect4Move.getTotalMarkqv(), 1);
+  EXPECT_EQ(data.getMkManagerSelect4Move()->getTotalMarkqv(), 1);
   EXPECT_EQ(boxes.count(), 0u);
 
   // At another rate the old ranges are stale: keep them (No) or start again (Yes).
@@ -499,12 +504,12 @@ TEST(MEGData2ProcessSegments, CutKnownRanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "first range " << c.ranges[0].first << ".." << c.ranges[0].second);
     testsupport::MessageBoxRecorder boxes;
-    CMEGData2Process data;
+    ProcessData data;
     build(data, 2, 2, 1000);
     CMarkerDataqv* trig = addTriggerClass(data, {{10, 10}, {40, 45}, {150, 170}, {500, 600}, {995, 999}});
     auto* selection = new CMarkerDataqv;
     selection->m_dSampleRate = 1000.0;
-    data.m_mkSelect4Move.addMarker(selection);
+    data.getMkManagerSelect4Move()->addMarker(selection);
     for (const auto& r : c.ranges) selection->addClassifyTrial(0, 0, r.first, r.second, 1000.0, 50.0);
 
     ASSERT_EQ(data.segmentCut(1), 1);
@@ -546,7 +551,7 @@ TEST(MEGData2ProcessSegments, CutKnownRanges) {
 
 TEST(MEGData2ProcessSegments, RebuildingATrialUndoesTheCutInTheTiming) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 1, 200, 50);
   CMarkerDataqv* trig = addTriggerClass(data, {{50, 50}, {120, 130}});
   ASSERT_EQ(data.reSampleData(false, 2, true), 1);
@@ -569,7 +574,7 @@ TEST(MEGData2ProcessSegments, RebuildingATrialUndoesTheCutInTheTiming) {
 
 TEST(MEGData2ProcessSegments, CutRefusals) {
   testsupport::MessageBoxRecorder boxes;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 1, 100);
   EXPECT_EQ(data.segmentCut(1), 0);  // no selection
   ASSERT_EQ(data.addSegment4Cut(10, 19), 1);
@@ -580,7 +585,7 @@ TEST(MEGData2ProcessSegments, CutRefusals) {
   EXPECT_EQ(channelOf(data, 0, 0)->sampleCount, 50);
 
   // A selection that covers every sample would leave nothing.
-  CMEGData2Process whole;
+  ProcessData whole;
   build(whole, 1, 1, 100);
   ASSERT_EQ(whole.addSegment4Cut(0, 99), 1);
   EXPECT_EQ(whole.segmentCut(1), 0);
@@ -589,7 +594,7 @@ TEST(MEGData2ProcessSegments, CutRefusals) {
 }
 
 TEST(MEGData2ProcessSegments, AFailedCutAllocationLeavesTheTrial) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 1, 2, 100);
   ASSERT_EQ(data.addSegment4Cut(10, 19), 1);
   CMarkerDataqv* trig = addTriggerClass(data, {{60, 60}});
@@ -606,7 +611,7 @@ TEST(MEGData2ProcessSegments, AFailedCutAllocationLeavesTheTrial) {
     EXPECT_EQ(channelOf(data, 0, 1)->sampleCount, 100);
     EXPECT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 100);
     EXPECT_EQ(marksOf(trig), (Marks{{60, 60}}));
-    EXPECT_EQ(data.m_mkSelect4Move.getMarker(0, false)->getTotalTrgMrkPts(), 1);
+    EXPECT_EQ(data.getMkManagerSelect4Move()->getMarker(0, false)->getTotalTrgMrkPts(), 1);
   }
 }
 
@@ -626,14 +631,14 @@ TEST(MEGData2ProcessSegments, RemovalHoldsOrZeroesTheRanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "range " << c.ranges[0].first << " mode " << c.mode);
-    CMEGData2Process data;
+    ProcessData data;
     build(data, 2, 2, 100);
     auto* selection = new CMarkerDataqv;
-    data.m_mkSelect4Move.addMarker(selection);
+    data.getMkManagerSelect4Move()->addMarker(selection);
     for (const auto& r : c.ranges) selection->addClassifyTrial(0, 0, r.first, r.second, 1000.0, 50.0);
     ASSERT_EQ(data.segmentRemove(1, c.mode), 1);
-    EXPECT_EQ(data.m_nSegmentRemoved, 1);
-    EXPECT_EQ(data.m_nSegmentRemoveMode, c.mode);
+    EXPECT_EQ(data.getProcessingState().segmentsRemoved, 1);
+    EXPECT_EQ(data.getProcessingState().removalMode, c.mode);
     for (int t = 0; t < 2; ++t)
       for (int ch = 0; ch < 2; ++ch) {
         const CMDChannelqv* channel = channelOf(data, t, ch);
@@ -648,10 +653,10 @@ TEST(MEGData2ProcessSegments, RemovalHoldsOrZeroesTheRanges) {
 }
 
 TEST(MEGData2ProcessSegments, RemovalIsAppliedAgainWhenATrialIsRebuilt) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 2, 1, 100);
   EXPECT_EQ(data.segmentRemove(1, 0), 0);  // no selection
-  EXPECT_EQ(data.m_nSegmentRemoved, 0);
+  EXPECT_EQ(data.getProcessingState().segmentsRemoved, 0);
   // Without the flag, rebuilding a trial only restores its data.
   ASSERT_EQ(data.addSegment4Cut(20, 29), 1);
   channelOf(data, 1, 0)->samples[25] = 0.5;
@@ -660,9 +665,9 @@ TEST(MEGData2ProcessSegments, RemovalIsAppliedAgainWhenATrialIsRebuilt) {
 
   // With the stored mode -1 (hold at start).
   ASSERT_EQ(data.segmentRemove(1, -1), 1);
-  EXPECT_EQ(data.m_nSegmentRemoveMode, 1);
+  EXPECT_EQ(data.getProcessingState().removalMode, 1);
   EXPECT_EQ(channelOf(data, 1, 0)->samples[25], rawValue(1, 0, 19));
-  data.m_nSegmentRemoveMode = 0;
+  datasettest::changeProcessing(data, [](CDatasetProcessing& p) { p.removalMode = 0; });
   ASSERT_EQ(data.prepareRawData4DcOffFiltDatset(nullptr, -1), 1);  // trial 0, current
   EXPECT_EQ(channelOf(data, 0, 0)->samples[19], rawValue(0, 0, 19));
   EXPECT_EQ(channelOf(data, 0, 0)->samples[25], 0.0);
@@ -692,7 +697,7 @@ TEST(MEGData2ProcessMatch, SelectionToASize) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " to " << c.size);
     testsupport::MessageBoxRecorder boxes;
-    CMEGData2Process data;
+    ProcessData data;
     build(data, 1, 1, 1000);
     INT64 first = c.first, last = c.last;
     EXPECT_EQ(data.matchSelect2Size(first, last, c.size), c.result);
@@ -723,7 +728,7 @@ TEST(MEGData2ProcessMatch, ActiveAndControlSpans) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a0 << ".." << c.a1 << " / " << c.c0 << ".." << c.c1);
     testsupport::MessageBoxRecorder boxes;
-    CMEGData2Process data;
+    ProcessData data;
     build(data, 1, 1, 1000);
     INT64 a0 = c.a0, a1 = c.a1, c0 = c.c0, c1 = c.c1;
     EXPECT_EQ(data.matchAtiveControl(a0, a1, c0, c1), c.result);
@@ -741,7 +746,7 @@ TEST(MEGData2ProcessMatch, ActiveAndControlSpans) {
 // ---- EEG electrodes ------------------------------------------------------------------------
 
 TEST(MEGData2ProcessElectrodes, DigitiserPositionsReachOneTrialOrEvery) {
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 3, 2, 4);
   for (int t = 0; t < 3; ++t) {
     CMDChannelqv* channel = channelOf(data, t, 1);
@@ -778,7 +783,7 @@ TEST(MEGData2ProcessElectrodes, DigitiserPositionsReachOneTrialOrEvery) {
 TEST(MEGData2ProcessFiles, EveryTrialIsOpenedInTurnAndWrittenBack) {
   testsupport::MessageBoxRecorder boxes;
   testsupport::TempDir dir;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 3, 2, 100, 10);
   moveToFiles(data, dir);
   ASSERT_EQ(data.getMDTrial(0), nullptr);
@@ -805,10 +810,10 @@ TEST(MEGData2ProcessFiles, EveryTrialIsOpenedInTurnAndWrittenBack) {
 TEST(MEGData2ProcessFiles, ATrialThatCannotBeOpenedStopsThePass) {
   testsupport::MessageBoxRecorder boxes;
   testsupport::TempDir dir;
-  CMEGData2Process data;
+  ProcessData data;
   build(data, 3, 1, 100);
   moveToFiles(data, dir);
-  data.m_arrTrialPaths.SetAt(1, dir.file("missing.trl"));
+  datasettest::setTrialPath(data, 1, dir.file("missing.trl"));
   boxes.answer(IDNO);  // do not look for the missing file
   EXPECT_EQ(data.reSampleData(false, 2, true), 0);
   EXPECT_EQ(boxes.last(), CString("Open trial data failed "));

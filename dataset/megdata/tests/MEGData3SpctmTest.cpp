@@ -13,6 +13,7 @@
 #include "dsp/math/frequency_data/FreqDataTrial.h"
 #include "dsp/math/frequency_data/FreqDatasetFace.h"
 #include "dsp/math/frequency_data/SumChnlFreqData2Trial.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -79,11 +80,10 @@ void expectNear(const Values& actual, const Values& expected, const char* what) 
 
 // Gives every trial a file in the folder, writes them and unloads them all.
 void moveToFiles(Data& data, const testsupport::TempDir& dir) {
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < data.getTotalTrial(); ++t)
-    data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  data.m_strDatasetFilePath = dir.file("ds");
-  data.m_strTrialFolder = dir.file("");
+    datasettest::addTrialPath(data, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+  datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 

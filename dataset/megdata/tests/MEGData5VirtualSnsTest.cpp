@@ -11,7 +11,7 @@ TEST(MEGData5VirtualSnsLists, MadeOnlyWhenAskedAndKeptApart) {
   CMEGData5VirtualSns data;
   EXPECT_EQ(data.getVirtSnsPOXlist4Wave(0), nullptr);
   EXPECT_EQ(data.getVirtSnsPOXlist4Spctm(0), nullptr);
-  EXPECT_EQ(data.m_pVirtSnsPoxWave, nullptr);
+  EXPECT_EQ(data.getVirtSnsPOXlist4Wave(0), nullptr);  // asking did not make it
 
   CVirtSnsPOXlistqv* waves = data.getVirtSnsPOXlist4Wave(1);
   ASSERT_NE(waves, nullptr);

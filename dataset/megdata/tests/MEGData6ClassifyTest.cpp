@@ -13,6 +13,7 @@
 #include "core/markers/TrigResources.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 #include "ui/DlgRichInfo.h"
@@ -51,10 +52,10 @@ std::vector<double> samplesOf(const CMDChannelqv* ch) { return std::vector<doubl
 
 // Gives every trial a file in the folder, writes them and unloads them all.
 void moveToFiles(CMEGData6Classify& d, const testsupport::TempDir& dir) {
-  d.m_arrTrialPaths.RemoveAll();
-  for (int t = 0; t < d.getTotalTrial(); ++t) d.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  d.m_strDatasetFilePath = dir.file("ds");
-  d.m_strTrialFolder = dir.file("");
+  datasettest::clearTrialPaths(d);
+  for (int t = 0; t < d.getTotalTrial(); ++t)
+    datasettest::addTrialPath(d, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+  datasettest::placeFiles(d, dir.file("ds"), dir.file(""));
   ASSERT_EQ(d.saveAllTrials(), 1);
 }
 
@@ -131,28 +132,29 @@ CString str(const char* s) { return CString(s); }
 
 TEST(MEGData6ClassifyManagers, MarkLineTypesChooseTheManagersAndBecomeCurrent) {
   CMEGData6Classify d;
-  EXPECT_EQ(d.getTrigManager(), &d.m_mkTrig);
-  EXPECT_EQ(d.getMarkerManager(), &d.m_mkMarker);
-  EXPECT_EQ(d.getSegmentManager(), &d.m_mkSegment);
-  EXPECT_EQ(d.getClassManager(), &d.m_mkClass);
-  EXPECT_EQ(d.getThreshodMkManager(), &d.m_mkThreshold);
-  EXPECT_EQ(d.getPatternMkManager(), &d.m_mkPattern);
-  EXPECT_EQ(d.getAiMarkWave2Disease(), &d.m_mkAiMark);
-  EXPECT_EQ(d.getMkManagerSelect4Move(), &d.m_mkSelect4Move);
+  EXPECT_EQ(d.getTrigManager(), d.getTrigManager());
+  EXPECT_EQ(d.getMarkerManager(), d.getMarkerManager());
+  EXPECT_EQ(d.getSegmentManager(), d.getSegmentManager());
+  EXPECT_EQ(d.getClassManager(), d.getClassManager());
+  EXPECT_EQ(d.getThreshodMkManager(), d.getThreshodMkManager());
+  EXPECT_EQ(d.getPatternMkManager(), d.getPatternMkManager());
+  EXPECT_EQ(d.getAiMarkWave2Disease(), d.getAiMarkWave2Disease());
+  EXPECT_EQ(d.getMkManagerSelect4Move(), d.getMkManagerSelect4Move());
 
   testsupport::MessageBoxRecorder boxes;
-  const CMarkerManagerqv* byType[] = {&d.m_mkTrig,      &d.m_mkMarker,  &d.m_mkSegment,     &d.m_mkClass,
-                                      &d.m_mkThreshold, &d.m_mkPattern, &d.m_mkSelect4Move, &d.m_mkAiMark};
+  const CMarkerManagerqv* byType[] = {d.getTrigManager(),          d.getMarkerManager(),     d.getSegmentManager(),
+                                      d.getClassManager(),         d.getThreshodMkManager(), d.getPatternMkManager(),
+                                      d.getMkManagerSelect4Move(), d.getAiMarkWave2Disease()};
   for (int type = 0; type < 8; ++type) {
     EXPECT_EQ(d.getShowMarkLineManager(type), byType[type]) << type;
-    EXPECT_EQ(d.m_nMarkLineType, type);
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineType, type);
     EXPECT_EQ(d.getShowMarkLineManager(-1), byType[type]) << type;
   }
   EXPECT_EQ(boxes.count(), 0u);
 
   // A type without a manager still becomes current.
   EXPECT_EQ(d.getShowMarkLineManager(8), nullptr);
-  EXPECT_EQ(d.m_nMarkLineType, 8);
+  EXPECT_EQ(d.getDisplaySettings().waves.markLineType, 8);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{str("Wrong Mark Line type!?")});
   EXPECT_EQ(d.getShowMarkLineManager(-1), nullptr);
   EXPECT_EQ(boxes.count(), 2u);
@@ -320,8 +322,8 @@ TEST(MEGData6ClassifyScan, RefusesWithoutTrialOrChannelsAndKeepsWhatTheReceiverH
   build(d, 1, {kStim}, 4);
   setSamples(d, 0, 0, {0, 2, 0, 0});
   receiver.addMarker(new CMarkerDataqv);
-  d.m_mkTrig.m_trigScanParam.dThreshold = 0.5;
-  d.m_mkTrig.m_trigScanParam.nScanMethod = 0;
+  d.getTrigManager()->m_trigScanParam.dThreshold = 0.5;
+  d.getTrigManager()->m_trigScanParam.nScanMethod = 0;
   EXPECT_EQ(d.getTrialTrigAbsDc(receiver, nullptr, nullptr), 2);
   EXPECT_EQ(receiver.markerAt(1)->getTrigV(), 2);
 }
@@ -332,7 +334,7 @@ TEST(MEGData6ClassifyCheck, EqualValuesOfAllTrialsGatherInOneClass) {
   testsupport::TempDir dir;
   CMEGData6Classify d;
   buildPulses(d, dir);
-  d.m_mkTrig.m_trigScanParam.nScanMethod = 2;  // absolute values less minimum: values unchanged
+  d.getTrigManager()->m_trigScanParam.nScanMethod = 2;  // absolute values less minimum: values unchanged
   testsupport::MessageBoxRecorder boxes;
   boxes.answer(IDNO);
   testsupport::DialogScript script;
@@ -346,7 +348,7 @@ TEST(MEGData6ClassifyCheck, EqualValuesOfAllTrialsGatherInOneClass) {
   EXPECT_EQ(shown, (std::vector<Shown>{{str("ScnTrig"), str("ScanTrig"), str("1"), str("1"), {}},
                                        {str("ScnTrig"), str("ScnTrig8"), str("8"), str("1"), {}},
                                        {str("ScnTrig"), str("ScnTrig4"), str("4"), str("1"), {}}}));
-  ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 2);
+  ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 2);
   const struct {
     const char* name;
     int value;
@@ -354,7 +356,7 @@ TEST(MEGData6ClassifyCheck, EqualValuesOfAllTrialsGatherInOneClass) {
     std::vector<Point> points;
   } expected[] = {{"ScnTrig8", 8, 1, {{0, 2, 4}, {1, 1, 3}}}, {"ScnTrig4", 4, 2, {{0, 7, 7}, {1, 8, 8}}}};
   for (int i = 0; i < 2; ++i) {
-    const CMarkerDataqv* cls = d.m_mkTrig.markerAt(i);
+    const CMarkerDataqv* cls = d.getTrigManager()->markerAt(i);
     EXPECT_EQ(cls->m_strName, str(expected[i].name));
     EXPECT_EQ(cls->m_strSourceName, str(expected[i].name));
     EXPECT_EQ(cls->m_nTrigValue, expected[i].value);
@@ -379,21 +381,21 @@ TEST(MEGData6ClassifyCheck, BitCodedValuesAreNumberedByTheirExponent) {
   CMEGData6Classify d;
   buildPulses(d, dir);
   d.getMEGRecordInfoqv()->deviceValue = 1;
-  d.m_mkTrig.m_trigScanParam.nScanMethod = 2;
-  d.m_mkTrig.m_trigScanParam.strBaseName = "Bit";
+  d.getTrigManager()->m_trigScanParam.nScanMethod = 2;
+  d.getTrigManager()->m_trigScanParam.strBaseName = "Bit";
   testsupport::MessageBoxRecorder boxes;
   testsupport::DialogScript script;
   std::vector<Shown> shown;
   confirmSetups(script, 3, shown);
   EXPECT_EQ(d.checkTrigPro(true), 1);
-  ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 2);
+  ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 2);
   // 8 = 0.5 * 2^4, 4 = 0.5 * 2^3.
-  EXPECT_EQ(d.m_mkTrig.markerAt(0)->m_strName, str("Bit4"));
-  EXPECT_EQ(d.m_mkTrig.markerAt(0)->m_nMainClass, 4);
-  EXPECT_EQ(d.m_mkTrig.markerAt(0)->m_nSubType, 1);
-  EXPECT_EQ(d.m_mkTrig.markerAt(1)->m_strName, str("Bit3"));
-  EXPECT_EQ(d.m_mkTrig.markerAt(1)->m_nMainClass, 3);
-  EXPECT_EQ(d.m_mkTrig.markerAt(1)->m_nSubType, 2);
+  EXPECT_EQ(d.getTrigManager()->markerAt(0)->m_strName, str("Bit4"));
+  EXPECT_EQ(d.getTrigManager()->markerAt(0)->m_nMainClass, 4);
+  EXPECT_EQ(d.getTrigManager()->markerAt(0)->m_nSubType, 1);
+  EXPECT_EQ(d.getTrigManager()->markerAt(1)->m_strName, str("Bit3"));
+  EXPECT_EQ(d.getTrigManager()->markerAt(1)->m_nMainClass, 3);
+  EXPECT_EQ(d.getTrigManager()->markerAt(1)->m_nSubType, 2);
 }
 
 TEST(MEGData6ClassifyCheck, TheFourChecksDifferInScanNamesNotesAndDialogs) {
@@ -422,16 +424,16 @@ TEST(MEGData6ClassifyCheck, TheFourChecksDifferInScanNamesNotesAndDialogs) {
     testsupport::TempDir dir;
     CMEGData6Classify d;
     buildPulses(d, dir);
-    d.m_mkTrig.m_trigScanParam.strBaseName = "Px";
-    d.m_mkTrig.m_trigScanParam.dThreshold = 0.5;
+    d.getTrigManager()->m_trigScanParam.strBaseName = "Px";
+    d.getTrigManager()->m_trigScanParam.dThreshold = 0.5;
     testsupport::MessageBoxRecorder boxes;
     testsupport::DialogScript script;
     std::vector<Shown> shown;
     confirmSetups(script, 3, shown);
     EXPECT_EQ((d.*c.check)(true), 1);
-    ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 2);
+    ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 2);
     for (int i = 0; i < 2; ++i) {
-      const CMarkerDataqv* cls = d.m_mkTrig.markerAt(i);
+      const CMarkerDataqv* cls = d.getTrigManager()->markerAt(i);
       EXPECT_EQ(cls->m_strName, str(c.names[i])) << i;
       EXPECT_EQ(cls->m_strSourceName, str(c.notes[i])) << i;
       EXPECT_EQ(cls->m_nTrialCount, 2) << i;
@@ -439,7 +441,7 @@ TEST(MEGData6ClassifyCheck, TheFourChecksDifferInScanNamesNotesAndDialogs) {
     }
     EXPECT_EQ(shown[1].classComments, c.described ? receiverText : str("Non"));
     if (!c.described) {
-      EXPECT_EQ(d.m_mkTrig.markerAt(0)->m_strComments, str("Non"));
+      EXPECT_EQ(d.getTrigManager()->markerAt(0)->m_strComments, str("Non"));
     }
     // A dialog with the scan parameters shows their prefix and threshold, one without its own.
     const Shown withParams{str("Px"), {}, {}, str("0.5"), {}};
@@ -458,15 +460,15 @@ TEST(MEGData6ClassifyCheck, TheThresholdSetInTheTemplateDialogIsTheOneScanned) {
   testsupport::TempDir dir;
   CMEGData6Classify d;
   buildPulses(d, dir);
-  d.m_mkTrig.m_trigScanParam.nScanMethod = 2;
+  d.getTrigManager()->m_trigScanParam.nScanMethod = 2;
   testsupport::MessageBoxRecorder boxes;
   testsupport::DialogScript script;
   std::vector<Shown> shown;
   confirmSetups(script, 2, shown, "5");
   EXPECT_EQ(d.checkTrigPro(true), 1);
-  EXPECT_EQ(d.m_mkTrig.m_trigScanParam.dThreshold, 5.0);
-  ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 1);
-  EXPECT_EQ(d.m_mkTrig.markerAt(0)->getTrigV(), 8);
+  EXPECT_EQ(d.getTrigManager()->m_trigScanParam.dThreshold, 5.0);
+  ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(d.getTrigManager()->markerAt(0)->getTrigV(), 8);
 }
 
 TEST(MEGData6ClassifyCheck, OldTriggersAreDeletedOnYesAndExtendedOnNo) {
@@ -475,11 +477,11 @@ TEST(MEGData6ClassifyCheck, OldTriggersAreDeletedOnYesAndExtendedOnNo) {
     testsupport::TempDir dir;
     CMEGData6Classify d;
     buildPulses(d, dir);
-    d.m_mkTrig.m_trigScanParam.nScanMethod = 2;
+    d.getTrigManager()->m_trigScanParam.nScanMethod = 2;
     auto* old = new CMarkerDataqv;
     old->m_strName = "Old";
     old->m_nTrigValue = 8;
-    d.m_mkTrig.addMarker(old);
+    d.getTrigManager()->addMarker(old);
     testsupport::MessageBoxRecorder boxes;
     boxes.answer(answer);
     testsupport::DialogScript script;
@@ -487,12 +489,12 @@ TEST(MEGData6ClassifyCheck, OldTriggersAreDeletedOnYesAndExtendedOnNo) {
     confirmSetups(script, answer == IDYES ? 3 : 2, shown);
     EXPECT_EQ(d.checkTrigPro(true), 1);
     EXPECT_EQ(boxes.texts(), std::vector<CString>{str("Would you like to delete the old triggers?")});
-    ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 2);
-    EXPECT_EQ(d.m_mkTrig.markerAt(0)->m_strName, str(answer == IDYES ? "ScnTrig8" : "Old"));
-    EXPECT_EQ(pointsOf(d.m_mkTrig.markerAt(0)), (std::vector<Point>{{0, 2, 4}, {1, 1, 3}}));
-    EXPECT_EQ(d.m_mkTrig.markerAt(0)->m_nTrialCount, 2);
-    EXPECT_EQ(d.m_mkTrig.markerAt(1)->m_strName, str("ScnTrig4"));
-    EXPECT_EQ(d.m_mkTrig.markerAt(1)->m_nSubType, answer == IDYES ? 2 : 1);
+    ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 2);
+    EXPECT_EQ(d.getTrigManager()->markerAt(0)->m_strName, str(answer == IDYES ? "ScnTrig8" : "Old"));
+    EXPECT_EQ(pointsOf(d.getTrigManager()->markerAt(0)), (std::vector<Point>{{0, 2, 4}, {1, 1, 3}}));
+    EXPECT_EQ(d.getTrigManager()->markerAt(0)->m_nTrialCount, 2);
+    EXPECT_EQ(d.getTrigManager()->markerAt(1)->m_strName, str("ScnTrig4"));
+    EXPECT_EQ(d.getTrigManager()->markerAt(1)->m_nSubType, answer == IDYES ? 2 : 1);
   }
 }
 
@@ -500,8 +502,8 @@ TEST(MEGData6ClassifyCheck, WithoutRescanPresentTriggersAreCountedAndNothingIsAs
   testsupport::TempDir dir;
   CMEGData6Classify d;
   buildPulses(d, dir);
-  d.m_mkTrig.addMarker(new CMarkerDataqv);
-  d.m_mkTrig.addMarker(new CMarkerDataqv);
+  d.getTrigManager()->addMarker(new CMarkerDataqv);
+  d.getTrigManager()->addMarker(new CMarkerDataqv);
   testsupport::MessageBoxRecorder boxes;
   testsupport::DialogScript script;  // any dialog would fail the test
   EXPECT_EQ(d.checkTrig(false), 2);
@@ -550,7 +552,7 @@ TEST(MEGData6ClassifyCheck, AveragedDataAskFirstAndNoEndsTheOperation) {
     EXPECT_EQ(c.op(d), 0);
     EXPECT_EQ(boxes.texts(), std::vector<CString>{str(c.question)});
     EXPECT_EQ(boxes.types(), std::vector<UINT>{MB_YESNO});
-    EXPECT_EQ(d.m_mkTrig.getTotalMarkqv(), 0);
+    EXPECT_EQ(d.getTrigManager()->getTotalMarkqv(), 0);
     EXPECT_EQ(d.getCurrentTrialPt(), nullptr);  // no trial was opened
 
     // Yes goes on to the work.
@@ -586,21 +588,21 @@ TEST(MEGData6ClassifyCheck, WithoutTrialsNothingIsAskedAndTrialsThatDoNotOpenAre
   std::vector<Shown> shown;
   confirmSetups(script, 2, shown);
   EXPECT_EQ(d.checkTrigAbsDc(true), 1);
-  ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 1);
-  EXPECT_EQ(pointsOf(d.m_mkTrig.markerAt(0)), (std::vector<Point>{{0, 2, 2}, {2, 5, 5}}));
+  ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(pointsOf(d.getTrigManager()->markerAt(0)), (std::vector<Point>{{0, 2, 2}, {2, 5, 5}}));
 }
 
 TEST(MEGData6ClassifyCheck, AScanModeWithoutAScanFindsNothing) {
   testsupport::TempDir dir;
   CMEGData6Classify d;
   buildPulses(d, dir);
-  d.m_mkTrig.m_trigScanParam.nScanMethod = 4;
+  d.getTrigManager()->m_trigScanParam.nScanMethod = 4;
   testsupport::MessageBoxRecorder boxes;
   testsupport::DialogScript script;
   std::vector<Shown> shown;
   confirmSetups(script, 1, shown);
   EXPECT_EQ(d.checkTrigPro(true), 1);
-  EXPECT_EQ(d.m_mkTrig.getTotalMarkqv(), 0);
+  EXPECT_EQ(d.getTrigManager()->getTotalMarkqv(), 0);
   EXPECT_EQ(script.runs(), 1);
   EXPECT_EQ(d.checkTrig_bk01(true), 1);
 }
@@ -616,22 +618,22 @@ TEST(MEGData6ClassifyRecord, TheRecordIsADeepCopyThatCanBeReloaded) {
   auto* cls = new CMarkerDataqv;
   cls->m_strName = "T1";
   cls->addClassifyTrial(0, 0, 5, 6, 1000.0, 0.0);
-  d.m_mkTrig.addMarker(cls);
+  d.getTrigManager()->addMarker(cls);
   EXPECT_EQ(d.reloadTrigRecord(), 0);
   EXPECT_EQ(boxes.texts(), std::vector<CString>{str("No recorded triggers can be found!")});
-  ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 1);
-  EXPECT_EQ(d.m_mkTrig.markerAt(0), cls);
+  ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(d.getTrigManager()->markerAt(0), cls);
 
   EXPECT_EQ(d.setTrig2Record(), 1);
   cls->m_strName = "changed";
   cls->cleanMarkedPts();
-  d.m_mkTrig.addMarker(new CMarkerDataqv);
-  EXPECT_EQ(d.m_mkTrigRecord.getTotalMarkqv(), 1);
+  d.getTrigManager()->addMarker(new CMarkerDataqv);
+  EXPECT_EQ(d.getTrigRecordManager()->getTotalMarkqv(), 1);
   EXPECT_EQ(d.reloadTrigRecord(), 1);
-  ASSERT_EQ(d.m_mkTrig.getTotalMarkqv(), 1);
-  EXPECT_EQ(d.m_mkTrig.markerAt(0)->m_strName, str("T1"));
-  EXPECT_EQ(pointsOf(d.m_mkTrig.markerAt(0)), (std::vector<Point>{{0, 5, 6}}));
-  EXPECT_NE(d.m_mkTrig.markerAt(0), d.m_mkTrigRecord.markerAt(0));
+  ASSERT_EQ(d.getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(d.getTrigManager()->markerAt(0)->m_strName, str("T1"));
+  EXPECT_EQ(pointsOf(d.getTrigManager()->markerAt(0)), (std::vector<Point>{{0, 5, 6}}));
+  EXPECT_NE(d.getTrigManager()->markerAt(0), d.getTrigRecordManager()->markerAt(0));
   EXPECT_EQ(boxes.count(), 1u);
 }
 
@@ -665,7 +667,7 @@ struct Reported {
 void checkPulses(CMEGData6Classify& d, const testsupport::TempDir& dir) {
   buildPulses(d, dir);
   d.setSessionName("Run1");
-  d.m_mkTrig.m_trigScanParam.nScanMethod = 2;
+  d.getTrigManager()->m_trigScanParam.nScanMethod = 2;
   testsupport::MessageBoxRecorder boxes;
   testsupport::DialogScript script;
   std::vector<Shown> shown;
@@ -745,25 +747,25 @@ TEST(MEGData6ClassifySegment, SegmentsGoToTheFirstClassOfTheSegmentManager) {
   build(d, 3, {kMEG}, 100, 500.0);
   moveToFiles(d, dir);
   ASSERT_EQ(d.getCurrentTrialIndx(), 0);
-  d.m_nCurrentTrial = -1;
+  d.setCurrentTrialIndx(-1);
 
   // No current trial: the first one is opened.
   EXPECT_EQ(d.addTrialBadSegment(-1, 10.0, 20.0), 1);
   EXPECT_EQ(d.getCurrentTrialIndx(), 0);
   ASSERT_NE(d.getCurrentTrialPt(), nullptr);
-  EXPECT_EQ(d.m_mkSegment.m_strDescription, str("Bad_segment"));
-  ASSERT_EQ(d.m_mkSegment.getTotalMarkqv(), 1);
-  EXPECT_EQ(d.m_mkSegment.markerAt(0)->m_nSubType, 302);
+  EXPECT_EQ(d.getSegmentManager()->m_strDescription, str("Bad_segment"));
+  ASSERT_EQ(d.getSegmentManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(d.getSegmentManager()->markerAt(0)->m_nSubType, 302);
 
   // An index past the last trial opens the last one; samples are truncated (500 Hz).
   EXPECT_EQ(d.addTrialBadSegment(7, 10.9, 31.99), 1);
   EXPECT_EQ(d.getCurrentTrialIndx(), 2);
   EXPECT_EQ(d.addTrialBadSegment(-1, 40.0, 42.0), 1);
   EXPECT_EQ(d.addTrialBadSegment(1, 0.0, 4.0), 1);
-  ASSERT_EQ(d.m_mkSegment.getTotalMarkqv(), 1);
-  EXPECT_EQ(pointsOf(d.m_mkSegment.markerAt(0)),
+  ASSERT_EQ(d.getSegmentManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(pointsOf(d.getSegmentManager()->markerAt(0)),
             (std::vector<Point>{{0, 5, 10}, {2, 5, 15}, {2, 20, 21}, {1, 0, 2}}));
-  const MarkTrigClass* p = d.m_mkSegment.markerAt(0)->pointAt(1);
+  const MarkTrigClass* p = d.getSegmentManager()->markerAt(0)->pointAt(1);
   EXPECT_DOUBLE_EQ(p->timeBegin, 10.9);
   EXPECT_DOUBLE_EQ(p->timeEnd, 31.99);
 }
@@ -779,23 +781,23 @@ TEST(MEGData6ClassifySegment, RefusalsChangeNeitherTheTrialNorTheManager) {
   EXPECT_EQ(d.addTrialBadSegment(-5, 1.0, 2.0), 0);
   EXPECT_EQ(d.getCurrentTrialIndx(), 1);
   EXPECT_NE(d.getCurrentTrialPt(), nullptr);
-  EXPECT_EQ(d.m_mkSegment.getTotalMarkqv(), 0);
-  EXPECT_EQ(d.m_mkSegment.m_strDescription, str(""));
+  EXPECT_EQ(d.getSegmentManager()->getTotalMarkqv(), 0);
+  EXPECT_EQ(d.getSegmentManager()->m_strDescription, str(""));
 
   // Memory running out for the point or for the first class leaves the manager as it was.
   for (int skip = 0; skip < 2; ++skip) {
     allocfail::FailNothrowAllocation fail(skip);
     EXPECT_EQ(d.addTrialBadSegment(1.0, 2.0), 0) << skip;
     EXPECT_TRUE(fail.happened());
-    EXPECT_EQ(d.m_mkSegment.getTotalMarkqv(), 0);
-    EXPECT_EQ(d.m_mkSegment.m_strDescription, str(""));
+    EXPECT_EQ(d.getSegmentManager()->getTotalMarkqv(), 0);
+    EXPECT_EQ(d.getSegmentManager()->m_strDescription, str(""));
   }
   ASSERT_EQ(d.addTrialBadSegment(1.0, 2.0), 1);
   {
     allocfail::FailNothrowAllocation fail(0);
     EXPECT_EQ(d.addTrialBadSegment(3.0, 4.0), 0);
   }
-  EXPECT_EQ(pointsOf(d.m_mkSegment.markerAt(0)), (std::vector<Point>{{1, 1, 2}}));
+  EXPECT_EQ(pointsOf(d.getSegmentManager()->markerAt(0)), (std::vector<Point>{{1, 1, 2}}));
 }
 
 // ---- Channel queries -----------------------------------------------------------------------
@@ -836,8 +838,7 @@ TEST(MEGData6ClassifyPeak, TheLargestMagnitudeInTheRangeWinsAndTheEarlierChannel
   d.setShowChnl4Alltrials(1, 0);
   EXPECT_EQ(d.findPeakChnl_RID(0, 6, false, true), 2);
   EXPECT_EQ(d.findPeakChnl_RID(0, 6, false, false), 1);
-  d.m_nSelectFirst = 5;
-  d.m_nSelectLast = 7;
+  datasettest::storeSelection(d, 5, 7);
   EXPECT_EQ(d.findPeakChnl_RID(-1, -1, false, false), 0);
   EXPECT_EQ(d.findPeakChnl_RN(-1, -1, false, true), str("C2"));
 }

@@ -5,6 +5,7 @@
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +60,7 @@ std::vector<CString> names(std::initializer_list<const char*> list) {
 const Values kEight = {2, 4, 4, 4, 5, 5, 7, 9};
 
 // Empties the current slot of a dataset whose trials have no files, so that it cannot be opened.
-void unloadWithoutFile(CMEGData7Measure& data) {
-  delete data.m_ppTrials[data.m_nCurrentTrial];
-  data.m_ppTrials[data.m_nCurrentTrial] = nullptr;
-}
+void unloadWithoutFile(CMEGData7Measure& data) { data.setLoadedTrial(data.getCurrentTrialIndx(), nullptr); }
 
 }  // namespace
 
@@ -146,13 +144,13 @@ TEST(MEGData7MeasureOneChannel, TextLineOfTheCurrentChannel) {
   CMEGData7Measure none;
   EXPECT_EQ(none.getMeasurementResults1ChnlSD(), CString("Empty"));
   // Slots but no trials.
-  data.m_nTotalTrial = 0;
-  EXPECT_EQ(data.getMeasurementResults1ChnlSD(), CString("Non"));
-  data.m_nTotalTrial = 1;
+  CMEGData7Measure noTrials;
+  noTrials.setTrialSlots(0, true);
+  EXPECT_EQ(noTrials.getMeasurementResults1ChnlSD(), CString("Non"));
   // A negative current index becomes 0.
-  data.m_nCurrentTrial = -1;
+  data.setCurrentTrialIndx(-1);
   EXPECT_NE(data.getMeasurementResults1ChnlSD().Find(CString(" ds1 0 1 ")), -1);
-  EXPECT_EQ(data.m_nCurrentTrial, 0);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 0);
   // A current trial without channels has no current channel.
   data.getMDTrial(0)->_cleanTrialChannels();
   EXPECT_EQ(data.getMeasurementResults1ChnlSD(), CString("No Channel"));
@@ -241,9 +239,9 @@ TEST(MEGData7MeasureSummary, ResultTexts) {
   CMEGData7Measure none;
   EXPECT_EQ(none.getMeasurementResultsT(), CString("Unknown Trial"));
   EXPECT_EQ(none.getMeasurementResultsX(), CString("Empty"));
-  data.m_nTotalTrial = 0;
-  EXPECT_EQ(data.getMeasurementResultsX(), CString("Non"));
-  data.m_nTotalTrial = 1;
+  CMEGData7Measure noTrials;
+  noTrials.setTrialSlots(0, true);
+  EXPECT_EQ(noTrials.getMeasurementResultsX(), CString("Non"));
   EXPECT_EQ(boxes.count(), 0u);
   unloadWithoutFile(data);
   EXPECT_EQ(data.getMeasurementResultsX(), CString("Open Trial error"));
@@ -330,10 +328,9 @@ TEST(MEGData7MeasureOrder, EveryTrialInItsFile) {
   testsupport::TempDir dir;
   CMEGData7Measure data;
   build(data, {{100, "A", {1}}, {100, "B", {2}}, {100, "C", {3}}, {100, "D", {4}}}, 3);
-  data.m_arrTrialPaths.RemoveAll();
-  for (int t = 0; t < 3; ++t) data.m_arrTrialPaths.Add(dir.file("ds_Trial" + std::to_string(t) + ".trl"));
-  data.m_strDatasetFilePath = dir.file("ds");
-  data.m_strTrialFolder = dir.file("");
+  datasettest::clearTrialPaths(data);
+  for (int t = 0; t < 3; ++t) datasettest::addTrialPath(data, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
+  datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
   ASSERT_EQ(data.saveAllTrials(), 1);
 
   EXPECT_EQ(data.changeChannelOrderID(0, 2, 1, 1), 1);

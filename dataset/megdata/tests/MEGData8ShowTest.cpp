@@ -10,6 +10,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -52,31 +53,25 @@ void buildTypes(CMEGData8Show& data, const std::vector<int>& types) {
 // Per-channel flags for `count` channels with the given shown flags (others of the four as a
 // new dataset makes them).
 void giveShownFlags(CMEGData& data, const std::vector<int>& shown) {
-  data._cleanChnlParam();
-  const int count = static_cast<int>(shown.size());
-  data.m_nChnlParamCount = count;
-  data.m_pChnlGood = new int[count];
-  data.m_pChnlShow = new int[count];
-  data.m_pChnlSelect = new int[count];
-  data.m_pChnlFlag4 = new int[count];
-  for (int i = 0; i < count; ++i) {
-    data.m_pChnlGood[i] = 1;
-    data.m_pChnlShow[i] = shown[static_cast<size_t>(i)];
-    data.m_pChnlSelect[i] = data.m_pChnlFlag4[i] = 0;
-  }
+  const std::vector<int> good(shown.size(), 1), cleared(shown.size(), 0);
+  ASSERT_EQ(
+      data.setChannelFlags(static_cast<int>(shown.size()), good.data(), shown.data(), cleared.data(), cleared.data()),
+      1);
 }
 
 // The indices whose shown flag is set.
 std::set<int> shownSet(const CMEGData& data) {
   std::set<int> s;
-  for (int i = 0; i < data.m_nChnlParamCount; ++i)
-    if (data.m_pChnlShow[i]) s.insert(i);
+  for (int i = 0; i < data.getChannelFlags().count(); ++i)
+    if (data.getChannelFlags().values(CChannelFlags::shown)[i]) s.insert(i);
   return s;
 }
 
 // Each zoom slot a value of its own, so that a look-up in the wrong slot shows.
 void distinctZooms(CMEGData& data) {
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) data.m_dShowZoom[k] = 10.0 + k;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) {
+    for (int k = 0; k < CMEGData::zoomKinds; ++k) s.waves.zoom[k] = 10.0 + k;
+  });
 }
 
 // Deletes a channel of the trial and leaves its entry empty.
@@ -137,7 +132,7 @@ TEST(MEGData8Show, EachChannelTypeReadsAndSetsItsOwnZoom) {
     EXPECT_EQ(data.getShowZoomChnl(i), 10.0 + c.read);
     EXPECT_EQ(data.setShowZoomChnl(i, 999.0), 1);  // 1 also when nothing was set
     for (int k = 0; k < CMEGData::zoomKinds; ++k)
-      EXPECT_EQ(data.m_dShowZoom[k], k == c.set ? 999.0 : 10.0 + k) << "slot " << k;
+      EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], k == c.set ? 999.0 : 10.0 + k) << "slot " << k;
   }
 }
 
@@ -172,7 +167,7 @@ TEST(MEGData8Show, ZoomOfAChannelThatIsNotThereIsOne) {
     EXPECT_EQ(data.getShowZoomChnl(index), 1.0);
     EXPECT_EQ(data.setShowZoomChnl(index, 5.0), 0);
   }
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.m_dShowZoom[k], 10.0 + k);
+  for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], 10.0 + k);
   // -1 is the trial's current channel.
   ASSERT_EQ(data.setCurrentChannel(0, 1), 1);
   EXPECT_EQ(data.getShowZoomChnl(-1), 10.0 + static_cast<int>(CMEGData::zoomMEGSensor));
@@ -217,14 +212,14 @@ TEST(MEGData8Show, ZoomAllMultipliesAllButSourceAndType420) {
   EXPECT_EQ(data.zoomAllChnlShow(2.0), 1);
   for (int k = 0; k < CMEGData::zoomKinds; ++k) {
     const bool kept = k == CMEGData::zoomSourceSns || k == CMEGData::zoomType420;
-    EXPECT_EQ(data.m_dShowZoom[k], kept ? 10.0 + k : 2.0 * (10.0 + k)) << "slot " << k;
+    EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], kept ? 10.0 + k : 2.0 * (10.0 + k)) << "slot " << k;
   }
   // A factor of 0 or one that is not finite would ruin every zoom for good.
   for (double bad : {0.0, std::nan(""), kInf, -kInf}) {
     SCOPED_TRACE(bad);
     distinctZooms(data);
     EXPECT_EQ(data.zoomAllChnlShow(bad), 0);
-    for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.m_dShowZoom[k], 10.0 + k);
+    for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], 10.0 + k);
   }
 }
 
@@ -237,7 +232,8 @@ TEST(MEGData8Show, ZoomSettersAndTimeScale) {
   EXPECT_EQ(data.setShowZoomTrig(5.5), 1);
   EXPECT_EQ(data.setShowZoomOthers(6.5), 1);
   const double expected[CMEGData::zoomKinds] = {1.5, 2.5, 3.5, 4.5, 0.005, 0.005, 0.005, 5.5, 6.5, 128.0, 1.0};
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) EXPECT_EQ(data.m_dShowZoom[k], expected[k]) << "slot " << k;
+  for (int k = 0; k < CMEGData::zoomKinds; ++k)
+    EXPECT_EQ(data.getDisplaySettings().waves.zoom[k], expected[k]) << "slot " << k;
   EXPECT_EQ(data.getShowZoomEEGRef(), 4.5);
   EXPECT_EQ(data.getShowZoomOthers(), 6.5);
 
@@ -253,9 +249,9 @@ TEST(MEGData8Show, ZoomSettersAndTimeScale) {
 
   EXPECT_EQ(data.setShowVirtChnl(false), 1);
   EXPECT_FALSE(data.getShowVirtChnl());
-  EXPECT_EQ(data.m_nShowVirtChnl, 0);
+  EXPECT_EQ(data.getDisplaySettings().waves.showVirtualChannels, 0);
   EXPECT_EQ(data.setShowVirtChnl(true), 1);
-  EXPECT_EQ(data.m_nShowVirtChnl, 1);
+  EXPECT_EQ(data.getDisplaySettings().waves.showVirtualChannels, 1);
 }
 
 // ---- Shown channels ----
@@ -284,9 +280,9 @@ TEST(MEGData8Show, ShowByWordShowsOnlyMatchingMEGMeasuringChannels) {
     SCOPED_TRACE(c.word);
     CMEGData8Show data;
     build(data, kMixed);
-    EXPECT_EQ(data.m_nChnlParamCount, 0);
+    EXPECT_EQ(data.getChannelFlags().count(), 0);
     EXPECT_EQ(data.setShowGroup4Word(c.word), 1);
-    EXPECT_EQ(data.m_nChnlParamCount, static_cast<int>(kMixed.size()));  // the arrays were fitted
+    EXPECT_EQ(data.getChannelFlags().count(), static_cast<int>(kMixed.size()));  // the arrays were fitted
     EXPECT_EQ(shownSet(data), c.shown);
   }
 }
@@ -325,7 +321,7 @@ TEST(MEGData8Show, GroupSelectionsFailWhenTheFlagArraysCannotBeMade) {
   build(data, kMixed);
   giveShownFlags(data, {0, 1});  // arrays of another trial: they must be made anew
   const auto unchanged = [&data] {
-    EXPECT_EQ(data.m_nChnlParamCount, 2);
+    EXPECT_EQ(data.getChannelFlags().count(), 2);
     EXPECT_EQ(shownSet(data), (std::set<int>{1}));
   };
   {
@@ -549,9 +545,8 @@ TEST(MEGData8Show, LongestNameDoesNotOpenATrial) {
   giveShownFlags(data, {1});
   data.getMDTrial(1)->getChannel(0)->setChannelName("LONGNAME", false);
   // Trial 1 becomes current but lives only in its (missing) file: opening it would complain.
-  delete data.m_ppTrials[1];
-  data.m_ppTrials[1] = nullptr;
-  data.m_nCurrentTrial = 1;
+  data.setLoadedTrial(1, nullptr);
+  data.setCurrentTrialIndx(1);
   EXPECT_EQ(data.getLongestChannelName(), CString("Non"));
   EXPECT_EQ(data.getCurrentTrialPt(), nullptr);
   EXPECT_EQ(boxes.count(), 0u);
@@ -582,10 +577,12 @@ int pick(const CMEGData8Show& data, Form form, double value, COLORREF& colour) {
 TEST(MEGData8Show, TwoDimensionalColoursOfKnownValues) {
   CMEGData8Show data;
   // Sensors: upper threshold 1.0 with step 0.5, lower threshold -1.0 with step 0.25.
-  data.m_dSensorThresholdPos = 1.0;
-  data.m_dSensorColorStepPos = 0.5;
-  data.m_dSensorThresholdNeg = -1.0;
-  data.m_dSensorColorStepNeg = 0.25;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) {
+    s.sensors.colours2D.thresholdPositive = 1.0;
+    s.sensors.colours2D.stepPositive = 0.5;
+    s.sensors.colours2D.thresholdNegative = -1.0;
+    s.sensors.colours2D.stepNegative = 0.25;
+  });
   // Electrodes keep their defaults: 1.0 / 1.0 above, -1.0 / -1.0 below.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
@@ -635,7 +632,7 @@ TEST(MEGData8Show, TwoDimensionalColoursWithoutAStepOrSwitchedOff) {
   EXPECT_EQ(data.get2DSensorColorPen(0.5, colour), 2);
   EXPECT_EQ(colour, positive(0));
 
-  data.m_nShowMEGSensorActive = 0;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) { s.sensors.showActiveSensors = 0; });
   for (Form form : {Form::sensorBrush, Form::electrodeBrush, Form::sensorPen, Form::electrodePen}) {
     SCOPED_TRACE(static_cast<int>(form));
     colour = 0x123456;
@@ -672,10 +669,12 @@ struct ColourCanvas {
 
 TEST(MEGData8Show, TwoDimensionalColoursSelectedIntoADeviceContext) {
   CMEGData8Show data;
-  data.m_dSensorThresholdPos = 1.0;
-  data.m_dSensorColorStepPos = 0.5;
-  data.m_dSensorThresholdNeg = -1.0;
-  data.m_dSensorColorStepNeg = 0.25;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) {
+    s.sensors.colours2D.thresholdPositive = 1.0;
+    s.sensors.colours2D.stepPositive = 0.5;
+    s.sensors.colours2D.thresholdNegative = -1.0;
+    s.sensors.colours2D.stepNegative = 0.25;
+  });
   struct Case {
     Form form;
     double value;
@@ -741,7 +740,7 @@ TEST(MEGData8Show, TwoDimensionalColourObjectsCanBeReusedAndNeedTheirArguments) 
 
 TEST(MEGData8Show, TwoDimensionalColoursSwitchedOffSelectNothing) {
   CMEGData8Show data;
-  data.m_nShowMEGSensorActive = 0;
+  datasettest::changeDisplay(data, [](CDatasetDisplay& s) { s.sensors.showActiveSensors = 0; });
   ColourCanvas canvas;
   CBrush* before = canvas.dc.GetCurrentBrush();
   CPen* penBefore = canvas.dc.GetCurrentPen();
@@ -786,24 +785,24 @@ TEST(MEGData8Show, ViewerListAddsEachWindowOnceAndRemovesIt) {
   EXPECT_EQ(data.viewerAdd(&a), 0);  // already there
   EXPECT_EQ(data.viewerAdd(&b), 2);
   EXPECT_EQ(data.viewerAdd(nullptr), 0);
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 2);
+  EXPECT_EQ(data.getViewers().GetSize(), 2);
   EXPECT_EQ(data.viewerRemove(&c, false), -1);
   EXPECT_EQ(data.viewerRemove(nullptr, false), -1);
   EXPECT_EQ(data.viewerRemove(&a, false), 1);
   EXPECT_EQ(data.viewerRemove(&a, false), -1);  // removed twice: nothing happens
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 1);
-  EXPECT_EQ(data.m_arrViewers[0], &b);
+  EXPECT_EQ(data.getViewers().GetSize(), 1);
+  EXPECT_EQ(data.getViewers()[0], &b);
   EXPECT_EQ(data.viewerAdd(&c), 2);
   EXPECT_EQ(data.viewerRemove(&b, true), 0);
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 0);
+  EXPECT_EQ(data.getViewers().GetSize(), 0);
 
   // Entries put in twice by hand all go, so that none is left to dangle.
-  data.m_arrViewers.Add(&a);
-  data.m_arrViewers.Add(&b);
-  data.m_arrViewers.Add(&a);
+  data.getViewerArray()->Add(&a);
+  data.getViewerArray()->Add(&b);
+  data.getViewerArray()->Add(&a);
   EXPECT_EQ(data.viewerRemove(&a, false), 1);
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 1);
-  EXPECT_EQ(data.m_arrViewers[0], &b);
+  EXPECT_EQ(data.getViewers().GetSize(), 1);
+  EXPECT_EQ(data.getViewers()[0], &b);
 }
 
 TEST(MEGData8Show, InvalidateOnTheUiThreadRegistersAndCounts) {
@@ -819,7 +818,7 @@ TEST(MEGData8Show, InvalidateOnTheUiThreadRegistersAndCounts) {
   EXPECT_EQ(data.viewerInvalidate(true, &shown, false), 1);
   EXPECT_EQ(data.viewerInvalidate(false, &shown, false), 1);
   EXPECT_EQ(data.viewerInvalidate(false, &never, false), 0);  // nothing to invalidate
-  EXPECT_EQ(data.m_arrViewers.GetSize(), 2);                  // both registered once
+  EXPECT_EQ(data.getViewers().GetSize(), 2);                  // both registered once
   EXPECT_EQ(data.viewerAdd(&hidden), 3);
   EXPECT_EQ(data.viewerAdd(&gone), 4);
   gone.DestroyWindow();

@@ -7,6 +7,7 @@
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
@@ -207,10 +208,10 @@ TEST(MEGData9FileAMaker, ImportTrialChannelsBuildsTheTrialsWithTheirSensors) {
   EXPECT_EQ(trial->getChannel(1)->getChannelType(), 10);
   EXPECT_NE(trial->getChannel(0)->getMEGSensorqv(), nullptr);
   // The flags fit trial 0 and only its MEG measuring channel is shown.
-  ASSERT_EQ(bound.data.m_nChnlParamCount, 4);
-  EXPECT_EQ(bound.data.m_pChnlShow[0], 1);
-  EXPECT_EQ(bound.data.m_pChnlShow[1], 0);
-  EXPECT_EQ(bound.data.m_pChnlShow[3], 0);
+  ASSERT_EQ(bound.data.getChannelFlags().count(), 4);
+  EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::shown)[0], 1);
+  EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::shown)[1], 0);
+  EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::shown)[3], 0);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -324,9 +325,9 @@ TEST(MEGData9FileAMaker, SensorSetUpReachesEveryLoadedTrial) {
   ASSERT_EQ(data.initSensorBasic(-1, 1, 101, false, CString("MRF11"), CString("MRF11-1"), 1, turns, areas, p0, p1,
                                  unused),
             1);
-  ASSERT_EQ(data.m_nChnlParamCount, 3);
-  EXPECT_EQ(data.m_pChnlShow[1], 0);
-  EXPECT_EQ(data.m_pChnlShow[0], 1);
+  ASSERT_EQ(data.getChannelFlags().count(), 3);
+  EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::shown)[1], 0);
+  EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::shown)[0], 1);
   for (int t = 0; t < 2; ++t) {
     EXPECT_EQ(data.getMDTrial(t)->getChannel(1)->getChannelType(), 101);
     EXPECT_NE(data.getMDTrial(t)->getChannel(1)->getMEGSensorqv(), nullptr);
@@ -355,9 +356,9 @@ TEST(MEGData9FileAMaker, AnImportedTrialIsAppendedAsARecordedTrial) {
   EXPECT_TRUE(onDisk(dir.file("Run1Trial0.trl")));
   EXPECT_EQ(second->trialName, CString("ImportTrial1"));
   EXPECT_EQ(second->trialOrigin, 1);
-  EXPECT_EQ(bound.data.m_nRecordTrials, 2);
-  EXPECT_EQ(bound.data.m_nVirtualTrials, 0);
-  EXPECT_EQ(bound.data.m_nChnlParamCount, 3);
+  EXPECT_EQ(bound.data.getTrialStore().recordedCount, 2);
+  EXPECT_EQ(bound.data.getTrialStore().virtualCount, 0);
+  EXPECT_EQ(bound.data.getChannelFlags().count(), 3);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -440,29 +441,27 @@ TEST(MEGData9FileAMaker, DropNewMegTakesTheSourcesSettingsFirst) {
   CMEGData9FileA02Neuromag source;
   source.getMEGRecordInfoqv()->sampleRate = 600.0;
   source.getMEGRecordInfoqv()->preTrigPts = 30;
-  for (int k = 0; k < CMEGData::zoomKinds; ++k) source.m_dShowZoom[k] = 10.0 + k;
-  source.m_dShowTimeScaleX = 3.5;
-  source.m_headLocalization.fidWorkMode = 2;
+  datasettest::changeDisplay(source, [](CDatasetDisplay& s) {
+    for (int k = 0; k < CMEGData::zoomKinds; ++k) s.waves.zoom[k] = 10.0 + k;
+  });
+  source.setShowTimeScaleX(3.5);
+  source.getHeadLocationDataset()->fidWorkMode = 2;
   ASSERT_EQ(source.initMEGData(1, 2, 20), 1);
-  source._cleanChnlParam();
-  source.m_nChnlParamCount = 2;
-  source.m_pChnlGood = new int[2]{0, 1};
-  source.m_pChnlShow = new int[2]{1, 0};
-  source.m_pChnlSelect = new int[2]{1, 1};
-  source.m_pChnlFlag4 = new int[2]{5, 6};
+  const int good[] = {0, 1}, shown[] = {1, 0}, selected[] = {1, 1}, fourth[] = {5, 6};
+  ASSERT_EQ(source.setChannelFlags(2, good, shown, selected, fourth), 1);
 
   EXPECT_EQ(bound.data.dropNewMeg(nullptr, source.getMDTrial(0), 0, 0, 19), 0);
   ASSERT_EQ(bound.data.dropNewMeg(&source, source.getMDTrial(0), 0, 0, 19), 1);
   EXPECT_EQ(bound.data.getMEGRecordInfoqv()->sampleRate, 600.0);
   EXPECT_EQ(bound.data.getMEGRecordInfoqv()->preTrigPts, 0);
-  EXPECT_EQ(bound.data.m_headLocalization.fidWorkMode, 2);
-  EXPECT_EQ(bound.data.m_dShowZoom[8], 18.0);
-  EXPECT_EQ(bound.data.m_dShowZoom[9], 128.0);  // the last two kinds stay
-  EXPECT_EQ(bound.data.m_dShowTimeScaleX, 3.5);
-  ASSERT_EQ(bound.data.m_nChnlParamCount, 2);
-  EXPECT_EQ(bound.data.m_pChnlGood[0], 0);
-  EXPECT_EQ(bound.data.m_pChnlShow[1], 0);
-  EXPECT_EQ(bound.data.m_pChnlFlag4[1], 6);
+  EXPECT_EQ(bound.data.getHeadLocationDataset()->fidWorkMode, 2);
+  EXPECT_EQ(bound.data.getDisplaySettings().waves.zoom[8], 18.0);
+  EXPECT_EQ(bound.data.getDisplaySettings().waves.zoom[9], 128.0);  // the last two kinds stay
+  EXPECT_EQ(bound.data.getDisplaySettings().waves.timeScaleX, 3.5);
+  ASSERT_EQ(bound.data.getChannelFlags().count(), 2);
+  EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::good)[0], 0);
+  EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::shown)[1], 0);
+  EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::acquisition)[1], 6);
   EXPECT_EQ(bound.data.getTotalTrial(), 1);
   EXPECT_EQ(source.getTotalTrial(), 1);
   EXPECT_NE(source.getMDTrial(0), nullptr);  // the source keeps its trial

@@ -7,6 +7,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -129,10 +130,10 @@ TEST(MEGData9FileA, BindingTakesFolderTitleAndSessionFromTheDocumentPath) {
     TrialSpace data;
     ASSERT_EQ(data.setDocument(&doc, true), 1);
     EXPECT_EQ(data.getDocument(), &doc);
-    EXPECT_EQ(str(data.m_strTrialFolder), c.folder);
-    EXPECT_EQ(str(data.m_strDocFileTitle), c.title);
+    EXPECT_EQ(str(data.getDatasetFiles().trialFolder), c.folder);
+    EXPECT_EQ(str(data.getDatasetFiles().documentTitle), c.title);
     EXPECT_EQ(str(data.getSessionName()), c.title);
-    EXPECT_EQ(str(data.m_strDatasetFilePath), std::string(c.folder) + c.title);
+    EXPECT_EQ(str(data.getDatasetFiles().datasetFilePath), std::string(c.folder) + c.title);
     EXPECT_EQ(boxes.count(), 0u);
   }
   EXPECT_EQ(currentDirectory(), before);
@@ -142,10 +143,10 @@ TEST(MEGData9FileA, BindingWithoutDeriveOnlyStoresTheDocument) {
   CDocument doc;
   doc.SetPathName(CString("/data/x.meg"), false);
   TrialSpace data;
-  data.m_strTrialFolder = CString("/keep/");
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = CString("/keep/"); });
   ASSERT_EQ(data.setDocument(&doc, false), 1);
   EXPECT_EQ(data.getDocument(), &doc);
-  EXPECT_EQ(str(data.m_strTrialFolder), "/keep/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), "/keep/");
   EXPECT_EQ(str(data.getSessionName()), "Unknown");
 }
 
@@ -157,9 +158,9 @@ TEST(MEGData9FileA, BindingFallsBackToTheCurrentTrialsFolderAndThenAsks) {
   TrialSpace data;
   ASSERT_EQ(data.initMEGData(1, 1, 2), 1);
   data.getMDTrial(0)->trialFilePath = CString("/trials/here/t0.trl");
-  data.m_strSessionName = CString("Kept");
+  data.setSessionName(CString("Kept"));
   ASSERT_EQ(data.setDocument(&unsaved, true), 1);
-  EXPECT_EQ(str(data.m_strTrialFolder), "/trials/here/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), "/trials/here/");
   EXPECT_EQ(str(data.getSessionName()), "Kept");
   EXPECT_EQ(boxes.count(), 0u);
 
@@ -175,10 +176,10 @@ TEST(MEGData9FileA, BindingFallsBackToTheCurrentTrialsFolderAndThenAsks) {
   EXPECT_NE(dialogs.requests()[0].flags & OFN_OVERWRITEPROMPT, 0u);
   dialogs.choose(CString("/chosen/place/Sess.trl"));
   EXPECT_EQ(empty.setDocument(nullptr, true), 1);
-  EXPECT_EQ(str(empty.m_strTrialFolder), "/chosen/place/");
+  EXPECT_EQ(str(empty.getDatasetFiles().trialFolder), "/chosen/place/");
   EXPECT_EQ(str(empty.getSessionName()), "Sess");
-  EXPECT_EQ(str(empty.m_strDocFileTitle), "Sess");
-  EXPECT_EQ(str(empty.m_strDatasetFilePath), "/chosen/place/Sess");
+  EXPECT_EQ(str(empty.getDatasetFiles().documentTitle), "Sess");
+  EXPECT_EQ(str(empty.getDatasetFiles().datasetFilePath), "/chosen/place/Sess");
 }
 
 TEST(MEGData9FileA, TheArchivesFileBecomesTheDatasetFilePath) {
@@ -193,7 +194,7 @@ TEST(MEGData9FileA, TheArchivesFileBecomesTheDatasetFilePath) {
   ASSERT_TRUE(file.Open(dir.file("set.meds"), CFile::modeCreate | CFile::modeWrite));
   CArchive ar(&file, CArchive::store);
   ASSERT_EQ(data.checkFilePath(&ar), 1);
-  EXPECT_EQ(data.m_strDatasetFilePath, dir.file("set.meds"));
+  EXPECT_EQ(data.getDatasetFiles().datasetFilePath, dir.file("set.meds"));
   ar.Abort();
 }
 
@@ -203,10 +204,10 @@ TEST(MEGData9FileA, TheFolderOfAnExistingFileBecomesTheTrialFolder) {
   testsupport::writeFileBytes(dir.path() + "/a.trl", {1, 2, 3});
   TrialSpace data;
   ASSERT_EQ(data.setFilePathDirectory(dir.file("a.trl")), 1);
-  EXPECT_EQ(str(data.m_strTrialFolder), dir.path() + "/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), dir.path() + "/");
   EXPECT_EQ(data.setFilePathDirectory(dir.file("missing.trl")), 0);
   EXPECT_EQ(boxes.last(), CString("Find file:") + dir.file("missing.trl") + CString(" error \n"));
-  EXPECT_EQ(str(data.m_strTrialFolder), dir.path() + "/");
+  EXPECT_EQ(str(data.getDatasetFiles().trialFolder), dir.path() + "/");
 }
 
 // ---- Appending trials -------------------------------------------------------------------------
@@ -220,7 +221,7 @@ TEST(MEGData9FileA, AddTrialGivesEachTrialAFileBesideTheDocument) {
   CMDTrialqv* fourth = newTrial(2, 4, 3);
   ASSERT_EQ(data.addTrial(fourth, 0), 1);
   EXPECT_EQ(data.getTotalTrial(), 4);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 4);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 4);
   EXPECT_EQ(data.getCurrentTrialIndx(), 3);
   EXPECT_EQ(data.getMDTrial(3), fourth);
   EXPECT_EQ(loadedCount(data), 1);  // the earlier ones went back to their files
@@ -282,7 +283,7 @@ TEST(MEGData9FileA, AddTrialSaveWritesWhereAskedOrNotAtAll) {
   CMDTrialqv* unsaved = newTrial(2, 4, 3);
   ASSERT_EQ(data.addTrialSave(unsaved, CString(), 0), 1);
   EXPECT_EQ(data.getTotalTrial(), 4);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 3);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 3);
   EXPECT_EQ(data.getMDTrial(3), unsaved);
 
   // A trial that is already in the store is not added twice.
@@ -301,7 +302,7 @@ TEST(MEGData9FileA, ATrialWhoseFileCannotBeWrittenStaysInMemoryUnderItsPath) {
   ASSERT_EQ(data.addTrial(trial, 0), 1);
   EXPECT_TRUE(contains(boxes, "Save trial data error!"));
   EXPECT_EQ(data.getMDTrial(0), trial);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 1);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 1);
   EXPECT_EQ(data.getTrialFilePath(0), dir.file("later/Run1Trial0.trl"));
 
   // Once the folder is there, the next save pass writes the kept trial.
@@ -321,8 +322,8 @@ TEST(MEGData9FileA, NoTrialFileIsWrittenIntoTheCurrentDirectory) {
   for (const Folder& f : {Folder{""}, Folder{"C:\\data\\"}, Folder{"rel/"}}) {
     SCOPED_TRACE(f.folder);
     TrialSpace data;
-    data.m_strTrialFolder = CString(f.folder);
-    data.m_strSessionName = CString("S");
+    datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = CString(f.folder); });
+    data.setSessionName(CString("S"));
     CMDTrialqv* trial = newTrial(1, 2, 0);
     EXPECT_EQ(data.addTrial(trial, 0), 1);
     EXPECT_EQ(data.getMDTrial(0), trial);  // kept in memory
@@ -356,7 +357,7 @@ TEST(MEGData9FileA, DeleteTrialClosesTheGapAndKeepsTheCurrentTrial) {
     if (c.trials > 0) {
       ASSERT_EQ(data.initMEGData(c.trials, 1, 1), 1);
       for (int t = 0; t < c.trials; ++t) data.getMDTrial(t)->trialIndex = t;
-      data.m_nCurrentTrial = c.current;
+      data.setCurrentTrialIndx(c.current);
     }
     EXPECT_EQ(data.deleteTrial(c.remove), c.result);
     EXPECT_EQ(data.getTotalTrial(), c.total);
@@ -383,7 +384,7 @@ TEST(MEGData9FileA, ExpandTrialSpaceAddsEmptyTrialsAfterSavingTheLoadedOnes) {
     ASSERT_NE(data.getMDTrial(t), nullptr);
     EXPECT_EQ(data.getMDTrial(t)->getTotalChannel(), 0);
   }
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 2);  // the caller names the new ones
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 2);  // the caller names the new ones
 }
 
 // ---- Replacing the store ----------------------------------------------------------------------
@@ -398,7 +399,7 @@ TEST(MEGData9FileA, SetTrialChannelsWritesOneFileATrialAndOpensTheFirst) {
   pattern->getChannel(1)->setChannelType(302);
   ASSERT_EQ(data.setTrialChannels(5, 3, pattern, CString("_raw")), 1);
   EXPECT_EQ(data.getTotalTrial(), 5);
-  ASSERT_EQ(data.m_arrTrialPaths.GetSize(), 5);
+  ASSERT_EQ(data.getTrialStore().paths.GetSize(), 5);
   for (int t = 0; t < 5; ++t) {
     SCOPED_TRACE(t);
     CString name;
@@ -558,11 +559,11 @@ TEST(MEGData9FileA, VirtualTrialInitThatFindsNoPlaceLeavesTheStoreAlone) {
   EXPECT_EQ(boxes.last(), CString("There is no data for making virtual trial!"));
   // A pattern without a file and no document: nowhere to write.
   ASSERT_EQ(data.initMEGData(1, 2, 5), 1);
-  data.m_arrTrialPaths.Add(CString("/nowhere/t.trl"));
+  datasettest::addTrialPath(data, CString("/nowhere/t.trl"));
   CMDTrialqv* pattern = newTrial(2, 5, 0);
   EXPECT_EQ(data.virtualTrialInit(pattern, 2, CString(), false), nullptr);
   EXPECT_EQ(data.getTotalTrial(), 1);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 1);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 1);
   CMDTrialqv noSamples;
   noSamples.allocateChannels(2);
   EXPECT_EQ(data.virtualTrialInit(&noSamples, 2, CString(), false), nullptr);
@@ -580,7 +581,7 @@ TEST(MEGData9FileA, VirtualTrialInitOutOfMemoryLeavesTheStoreAsItWas) {
     SCOPED_TRACE(skip);
     testsupport::MessageBoxRecorder boxes;
     const int before = data.getTotalTrial();
-    const INT_PTR paths = data.m_arrTrialPaths.GetSize();
+    const INT_PTR paths = data.getTrialStore().paths.GetSize();
     CMDTrialqv* made = nullptr;
     {
       allocfail::FailNothrowAllocation failure(skip);
@@ -589,12 +590,12 @@ TEST(MEGData9FileA, VirtualTrialInitOutOfMemoryLeavesTheStoreAsItWas) {
     }
     if (made) {
       EXPECT_EQ(data.getTotalTrial(), before + 1);
-      EXPECT_EQ(data.m_arrTrialPaths.GetSize(), paths + 1);
+      EXPECT_EQ(data.getTrialStore().paths.GetSize(), paths + 1);
       delete made;
     } else {
       EXPECT_TRUE(refused);
       EXPECT_EQ(data.getTotalTrial(), before);
-      EXPECT_EQ(data.m_arrTrialPaths.GetSize(), paths);
+      EXPECT_EQ(data.getTrialStore().paths.GetSize(), paths);
     }
   }
   EXPECT_FALSE(refused);  // the loop reached a run that needed no refused allocation

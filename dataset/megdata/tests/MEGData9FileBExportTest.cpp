@@ -6,6 +6,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -41,13 +42,12 @@ std::vector<double> samplesOf(int c, int n) {
 // A dataset of `trials` slots whose trial `loaded` (-1 none) is in memory and current, with
 // three channels "C0", "C1", "C2" of four samples; session "Sess", 250 Hz.
 void makeDataset(CMEGDataqv& d, int trials = 2, int loaded = 1) {
-  d.m_nTotalTrial = trials;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(trials), sizeof(CMDTrialqv*)));
-  for (int i = 0; i < trials; ++i) d.m_arrTrialPaths.Add(CString("/nowhere/t.trl"));
-  d.m_nCurrentTrial = loaded >= 0 ? loaded : 0;
-  d.m_strSessionName = "Sess";
-  d.m_recordInfo.sampleRate = 250.0;
-  d.m_recordInfo.samplesPerTrial = 4;
+  d.setTrialSlots(trials, true);
+  for (int i = 0; i < trials; ++i) datasettest::addTrialPath(d, CString("/nowhere/t.trl"));
+  d.setCurrentTrialIndx(loaded >= 0 ? loaded : 0);
+  d.setSessionName("Sess");
+  d.getMEGRecordInfoqv()->sampleRate = 250.0;
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
   if (loaded < 0) return;
   auto* t = new CMDTrialqv();
   EXPECT_EQ(t->allocateChannels(3), 1);
@@ -58,7 +58,7 @@ void makeDataset(CMEGDataqv& d, int trials = 2, int loaded = 1) {
     ch->addData(4, v.data());
   }
   t->currentChannel = 2;
-  d.m_ppTrials[loaded] = t;
+  d.setLoadedTrial(loaded, t);
 }
 
 // The block of channel c with the samples from..to (a channel has no sensor object here).
@@ -143,11 +143,10 @@ TEST(MEGDataTextExport, ChannelAndSelectionChoices) {
     for (int a : c.answers) boxes.answer(a);
     CMEGDataqv d;
     makeDataset(d);
-    d.m_nSelectFirst = c.selectFirst;
-    d.m_nSelectLast = c.selectLast;
+    datasettest::storeSelection(d, c.selectFirst, c.selectLast);
     if (c.shownFlags) {
-      d.m_nChnlParamCount = 3;
-      d.m_pChnlShow = new int[3]{1, 0, 1};
+      const int shown[] = {1, 0, 1};
+      ASSERT_EQ(d.setChannelFlags(3, nullptr, shown, nullptr, nullptr), 1);
     }
     files.choose(dir.file("out.txt"));
     EXPECT_EQ(d.exportMEGData2TxtFile(c.selectionMode, 0, -1, c.channel), 1);
@@ -166,8 +165,8 @@ TEST(MEGDataTextExport, OneFileAChannelNamesTheFilesByChannelIndex) {
   boxes.answer(IDYES);  // shown only
   CMEGDataqv d;
   makeDataset(d);
-  d.m_nChnlParamCount = 3;
-  d.m_pChnlShow = new int[3]{1, 0, 1};
+  const int shown[] = {1, 0, 1};
+  ASSERT_EQ(d.setChannelFlags(3, nullptr, shown, nullptr, nullptr), 1);
   files.choose(dir.file("ch.txt"));
   EXPECT_EQ(d.exportMEGData2TxtFile(0, 1, -1, -1), 1);
   // The hidden channel leaves a gap in the numbering.
@@ -383,7 +382,7 @@ TEST(MEGDataBinaryTrial, TheExportedFileByteForByte) {
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
     makeDataset(d);
-    d.m_strSessionName = CString(c.session);
+    d.setSessionName(CString(c.session));
     files.choose(dir.file("trial"));
     EXPECT_EQ(d.exportMEGData(-1), 1);
     ASSERT_EQ(files.requests().size(), 1u);
@@ -401,12 +400,12 @@ TEST(MEGDataBinaryTrial, ImportingIntoAnEmptyDatasetTakesTheNameWithoutAsking) {
   testsupport::MessageBoxRecorder boxes;
   CMEGDataqv source;
   makeDataset(source);
-  source.m_strSessionName = "Exported";
+  source.setSessionName("Exported");
   files.choose(dir.file("t.mtb"));
   ASSERT_EQ(source.exportMEGData(-1), 1);
 
   CMEGDataqv d;
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
   files.choose(dir.file("t.mtb"));
   EXPECT_EQ(d.importMEGData(), 1);
   ASSERT_EQ(files.requests().size(), 2u);
@@ -418,8 +417,8 @@ TEST(MEGDataBinaryTrial, ImportingIntoAnEmptyDatasetTakesTheNameWithoutAsking) {
   EXPECT_NE(d.getMDTrial(0), nullptr);
   EXPECT_EQ(d.getSessionName(), CString("Exported"));
   // One path a trial, so that the dataset can be saved: a new file in the trial folder.
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 1);
-  EXPECT_EQ(d.m_arrTrialPaths[0], dir.file("ExportedTrial0.trl"));
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), 1);
+  EXPECT_EQ(d.getTrialStore().paths[0], dir.file("ExportedTrial0.trl"));
   EXPECT_EQ(d.saveAllTrials(), 1);
   EXPECT_TRUE(exists(dir.file("ExportedTrial0.trl")));
 }
@@ -467,7 +466,7 @@ TEST(MEGDataBinaryTrial, ImportingIntoADatasetWithTrials) {
       EXPECT_EQ(d.getTotalTrial(), c.trials);
       EXPECT_EQ(d.getCurrentTrialIndx(), 0);
     }
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), d.getTotalTrial());
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), d.getTotalTrial());
   }
 }
 
@@ -495,8 +494,8 @@ TEST(MEGDataBinaryTrial, ADamagedFileAddsNothing) {
     EXPECT_EQ(d.importMEGData(), 0);
     EXPECT_EQ(boxes.texts(), c.messages);
     EXPECT_EQ(d.getTotalTrial(), 0);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);
     EXPECT_EQ(d.getSessionName(), CString("Unknown"));
   }
 }

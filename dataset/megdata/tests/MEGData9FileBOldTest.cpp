@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -165,91 +166,124 @@ Values makeValues(int base) {
   return v;
 }
 
-// Calls f(name, value, member) for each pair of a value and the dataset member it stands for.
-template <class D, class V, class F>
-void eachField(D& d, V& v, F&& f) {
-  f("current", v.current, d.m_nCurrentTrial);
-  f("recorded", v.recorded, d.m_nRecordTrials);
-  f("virtual", v.virtualTrials, d.m_nVirtualTrials);
-  f("trial folder", v.trialFolder, d.m_strTrialFolder);
-  f("document title", v.docTitle, d.m_strDocFileTitle);
-  f("session", v.session, d.m_strSessionName);
-  f("dataset flag", v.datasetFlag, d.m_nDatasetFlag);
-  f("filter count", v.filterCount1, d.m_nFilterSettingCount);
-  f("second filter count", v.filterCount2, d.m_nFilterSetting2Count);
-  f("other info", v.otherInfo, d.m_strMEGOtherInfo);
-  decltype(&d.m_nShowVirtChnl) show[6] = {&d.m_nShowVirtChnl, &d.m_nShowMEGSensorActive, &d.m_nShowSensor2DOverlap,
-                  &d.m_nShowMEGSensor, &d.m_nShowFlag1,          &d.m_nShowFlag2};
+// The dataset's settings that the values stand for, taken out as whole values and put back.
+struct Settings {
+  CDatasetDisplay display;
+  CDewarRegion region;
+  CDatasetFilters filters;
+  CDatasetProcessing processing;
+  CString otherInfo;
+  CDatasetFiles files;
+  int current = -1, recorded = 0, virtualTrials = 0;
+};
+Settings settingsOf(const CMEGDataqv& d) {
+  return {d.getDisplaySettings(),        d.getDewarRegion(),  d.getFilterSettings(),   d.getProcessingState(),
+          d.getMEGOtherInfo(),           d.getDatasetFiles(), d.getCurrentTrialIndx(), d.getTrialStore().recordedCount,
+          d.getTrialStore().virtualCount};
+}
+void putSettings(CMEGDataqv& d, const Settings& s) {
+  d.setDisplaySettings(s.display);
+  d.setDewarRegion(s.region);
+  d.setFilterSettings(s.filters);
+  d.setProcessingState(s.processing);
+  d.setMEGOtherInfo(s.otherInfo);
+  d.setDatasetFiles(s.files);
+  d.setCurrentTrialIndx(s.current);
+  d.setTrialRecordVirtual(s.recorded, s.virtualTrials);
+}
+
+// Calls f(name, value, member) for each pair of a value and the dataset member or setting it
+// stands for.
+template <class D, class S, class V, class F>
+void eachField(D& d, S& s, V& v, F&& f) {
+  f("current", v.current, s.current);
+  f("recorded", v.recorded, s.recorded);
+  f("virtual", v.virtualTrials, s.virtualTrials);
+  f("trial folder", v.trialFolder, s.files.trialFolder);
+  f("document title", v.docTitle, s.files.documentTitle);
+  f("session", v.session, s.files.sessionName);
+  f("dataset flag", v.datasetFlag, s.files.datasetFlag);
+  f("filter count", v.filterCount1, s.filters.settingInstalls);
+  f("second filter count", v.filterCount2, s.filters.secondSettingInstalls);
+  f("other info", v.otherInfo, s.otherInfo);
+  decltype(&s.display.waves.showVirtualChannels) show[6] = {
+      &s.display.waves.showVirtualChannels,   &s.display.sensors.showActiveSensors,
+      &s.display.sensors.overlap2D,           &s.display.sensors.showSensors,
+      &s.display.kept.afterSensorSwitches[0], &s.display.kept.afterSensorSwitches[1]};
   for (int i = 0; i < 6; ++i) f("display flag " + std::to_string(i), v.show[i], *show[i]);
-  for (int i = 0; i < 11; ++i) f("zoom " + std::to_string(i), v.zoom[i], d.m_dShowZoom[i]);
-  f("time scale", v.timeScale, d.m_dShowTimeScaleX);
-  f("2D sensor size", v.sensorSize2D, d.m_nSensorSize2D);
-  f("3D coil size", v.coilSize3D, d.m_dCoilSize3D);
-  decltype(&d.m_dCoilSize3D) scale[4] = {&d.m_dSensorColorStepNeg, &d.m_dSensorColorStepPos, &d.m_dSensorThresholdPos,
-                      &d.m_dSensorThresholdNeg};
+  for (int i = 0; i < 11; ++i) f("zoom " + std::to_string(i), v.zoom[i], s.display.waves.zoom[i]);
+  f("time scale", v.timeScale, s.display.waves.timeScaleX);
+  f("2D sensor size", v.sensorSize2D, s.display.sensors.size2D);
+  f("3D coil size", v.coilSize3D, s.display.sensors.coilSize3D);
+  decltype(&s.display.sensors.coilSize3D) scale[4] = {
+      &s.display.sensors.colours2D.stepNegative, &s.display.sensors.colours2D.stepPositive,
+      &s.display.sensors.colours2D.thresholdPositive, &s.display.sensors.colours2D.thresholdNegative};
   for (int i = 0; i < 4; ++i) f("colour scale " + std::to_string(i), v.sensorScale[i], *scale[i]);
-  f("3D style", v.sensor3DStyle, d.m_nSensor3DStyle);
-  f("direction mark 1", v.directionMarks[0], d.m_dDirectionMarkSize1);
-  f("direction mark 2", v.directionMarks[1], d.m_dDirectionMarkSize2);
-  f("measure low", v.measureRange[0], d.m_dMeasureColorLow);
-  f("measure high", v.measureRange[1], d.m_dMeasureColorHigh);
-  f("contour grid", v.contourGrid, d.m_nContourGridSize);
-  f("display flag 3", v.showFlag3, d.m_nShowFlag3);
-  f("show region", v.showROI, d.m_nShowROI);
-  f("region colour", v.roiColor, d.m_colorROI);
-  f("region 3D colour", v.roiColor3D, d.m_colorROI3D);
-  f("region shape", v.roiShape, d.m_nROIShape);
-  decltype(&d.m_dRoiMinX) roi[9] = {&d.m_dRoiMinX, &d.m_dRoiMaxX,  &d.m_dRoiMinY,  &d.m_dRoiMaxY, &d.m_dRoiMinZ,
-                    &d.m_dRoiMaxZ, &d.m_dRoiSizeX, &d.m_dRoiSizeY, &d.m_dRoiSizeZ};
+  f("3D style", v.sensor3DStyle, s.display.sensors.style3D);
+  f("direction mark 1", v.directionMarks[0], s.display.sensors.directionMarkSizes3D[0]);
+  f("direction mark 2", v.directionMarks[1], s.display.sensors.directionMarkSizes3D[1]);
+  f("measure low", v.measureRange[0], s.display.maps.measureColourLow);
+  f("measure high", v.measureRange[1], s.display.maps.measureColourHigh);
+  f("contour grid", v.contourGrid, s.display.maps.contourGridSize);
+  f("display flag 3", v.showFlag3, s.display.kept.afterGridSize);
+  f("show region", v.showROI, s.region.shown);
+  f("region colour", v.roiColor, s.region.colour);
+  f("region 3D colour", v.roiColor3D, s.region.colour3D);
+  f("region shape", v.roiShape, s.region.shape);
+  decltype(&s.region.minX) roi[9] = {&s.region.minX, &s.region.maxX,  &s.region.minY,  &s.region.maxY, &s.region.minZ,
+                                     &s.region.maxZ, &s.region.sizeX, &s.region.sizeY, &s.region.sizeZ};
   for (int i = 0; i < 9; ++i) f("region " + std::to_string(i), v.roi[i], *roi[i]);
-  f("segments removed", v.segmentRemoved, d.m_nSegmentRemoved);
-  f("removal mode", v.segmentMode, d.m_nSegmentRemoveMode);
-  f("show electrodes", v.showElectrodes, d.m_nShowEegElectrode);
-  f("electrode size", v.electrodeSize, d.m_dElectrodeSize);
-  f("electrode mode", v.electrodeMode, d.m_nElectrodeDrawMode);
-  decltype(&d.m_dElectrodeSize) eeg[6] = {&d.m_dElectrodeColorStepNeg, &d.m_dElectrodeColorStepPos, &d.m_dElectrodeThresholdPos,
-                    &d.m_dElectrodeThresholdNeg, &d.m_dEegDisplayValue1,      &d.m_dEegDisplayValue2};
+  f("segments removed", v.segmentRemoved, s.processing.segmentsRemoved);
+  f("removal mode", v.segmentMode, s.processing.removalMode);
+  f("show electrodes", v.showElectrodes, s.display.electrodes.showElectrodes);
+  f("electrode size", v.electrodeSize, s.display.electrodes.size);
+  f("electrode mode", v.electrodeMode, s.display.electrodes.drawMode);
+  decltype(&s.display.electrodes.size) eeg[6] = {&s.display.electrodes.colours2D.stepNegative,
+                                                 &s.display.electrodes.colours2D.stepPositive,
+                                                 &s.display.electrodes.colours2D.thresholdPositive,
+                                                 &s.display.electrodes.colours2D.thresholdNegative,
+                                                 &s.display.electrodes.rangeLow,
+                                                 &s.display.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) f("EEG value " + std::to_string(i), v.eeg[i], *eeg[i]);
-  f("selection first", v.selectFirst, d.m_nSelectFirst);
-  f("selection last", v.selectLast, d.m_nSelectLast);
-  f("3D flag 1", v.show3D[0], d.m_nShow3DFlag1);
-  f("3D flag 2", v.show3D[1], d.m_nShow3DFlag2);
-  f("3D size scale", v.sizeScale3D, d.m_d3DSizeScale);
-  f("mark-line type", v.markLineType, d.m_nMarkLineType);
-  f("show mark lines", v.showMarkLines, d.m_nShowMarkLines);
-  f("mark-line offset", v.markLineOffset, d.m_nMarkLineOffset);
-  f("mark-line parameter", v.markLineParam, d.m_nMarkLineParam);
-  decltype(&d.m_nSeegFlag) seeg[5] = {&d.m_nShowSeegProbe, &d.m_nSeegFlag, &d.m_nShowSeegContact, &d.m_nSeegValue1, &d.m_nSeegValue2};
+  f("selection first", v.selectFirst, s.processing.selectFirst);
+  f("selection last", v.selectLast, s.processing.selectLast);
+  f("3D flag 1", v.show3D[0], s.display.kept.view3D[0]);
+  f("3D flag 2", v.show3D[1], s.display.kept.view3D[1]);
+  f("3D size scale", v.sizeScale3D, s.display.maps.sizeScale3D);
+  f("mark-line type", v.markLineType, s.display.waves.markLineType);
+  f("show mark lines", v.showMarkLines, s.display.waves.showMarkLines);
+  f("mark-line offset", v.markLineOffset, s.display.waves.markLineOffset);
+  f("mark-line parameter", v.markLineParam, s.display.waves.markLineParam);
+  decltype(&s.display.electrodes.seegFlag) seeg[5] = {
+      &s.display.electrodes.showSeegProbes, &s.display.electrodes.seegFlag, &s.display.electrodes.showSeegContacts,
+      &s.display.electrodes.seegValues[0], &s.display.electrodes.seegValues[1]};
   for (int i = 0; i < 5; ++i) f("SEEG value " + std::to_string(i), v.seeg[i], *seeg[i]);
-  f("good channels only", v.useGoodChnlOnly, d.m_nUseGoodChnlOnly);
-  f("fast-draw flag", v.fastDraw, d.m_nFastDrawRebuild);
+  f("good channels only", v.useGoodChnlOnly, s.display.waves.goodChannelsOnly);
+  f("fast-draw flag", v.fastDraw, s.display.waves.rebuildFastDraw);
 }
 
 void setValues(CMEGDataqv& d, const Values& v) {
-  eachField(d, v, [](const std::string&, const auto& value, auto& member) { member = value; });
-  d.m_nTotalTrial = 0;  // a dataset without trials, so no trial file is involved
-  d.m_arrTrialPaths.RemoveAll();
-  for (const CString& p : v.paths) d.m_arrTrialPaths.Add(p);
-  d._cleanChnlParam();
-  d.m_nChnlParamCount = v.channels;
-  const std::vector<int>* flags[] = {&v.good, &v.shown, &v.selected};
-  int** arrays[] = {&d.m_pChnlGood, &d.m_pChnlShow, &d.m_pChnlSelect};
-  for (int k = 0; k < 3; ++k) {
-    *arrays[k] = new int[flags[k]->size()];
-    for (size_t i = 0; i < flags[k]->size(); ++i) (*arrays[k])[i] = (*flags[k])[i];
-  }
+  Settings s = settingsOf(d);
+  eachField(d, s, v, [](const std::string&, const auto& value, auto& member) { member = value; });
+  putSettings(d, s);
+  d.setTrialSlots(0, false);  // a dataset without trials, so no trial file is involved
+  datasettest::clearTrialPaths(d);
+  for (const CString& p : v.paths) datasettest::addTrialPath(d, p);
+  d.setChannelFlags(v.channels, v.good.data(), v.shown.data(), v.selected.data(), nullptr);
 }
 
 void expectValues(const CMEGDataqv& d, const Values& v, int trials) {
-  eachField(d, v, [](const std::string& name, const auto& value, const auto& member) {
-    EXPECT_EQ(member, value) << name;
-  });
-  EXPECT_EQ(d.m_nTotalTrial, trials);
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), static_cast<INT_PTR>(v.paths.size()));
-  for (size_t i = 0; i < v.paths.size(); ++i) EXPECT_EQ(d.m_arrTrialPaths[i], v.paths[i]);
-  EXPECT_EQ(d.m_nChnlParamCount, v.channels);
+  const Settings s = settingsOf(d);
+  eachField(d, s, v,
+            [](const std::string& name, const auto& value, const auto& member) { EXPECT_EQ(member, value) << name; });
+  EXPECT_EQ(d.getTotalTrial(), trials);
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), static_cast<INT_PTR>(v.paths.size()));
+  for (size_t i = 0; i < v.paths.size(); ++i) EXPECT_EQ(d.getTrialStore().paths[i], v.paths[i]);
+  EXPECT_EQ(d.getChannelFlags().count(), v.channels);
   const std::vector<int>* flags[] = {&v.good, &v.shown, &v.selected};
-  const int* arrays[] = {d.m_pChnlGood, d.m_pChnlShow, d.m_pChnlSelect};
+  const int* arrays[] = {d.getChannelFlags().values(CChannelFlags::good),
+                         d.getChannelFlags().values(CChannelFlags::shown),
+                         d.getChannelFlags().values(CChannelFlags::selected)};
   for (int k = 0; k < 3; ++k) {
     ASSERT_NE(arrays[k], nullptr) << "flag array " << k;
     for (size_t i = 0; i < flags[k]->size(); ++i) EXPECT_EQ(arrays[k][i], (*flags[k])[i]) << k << " " << i;
@@ -504,7 +538,16 @@ TEST(MEGDatasetOlderArchive, EachVersionReadsItsOwnLayoutAndKeepsWhatItDoesNotCa
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(boxes.count(), 0u);
     expectValues(d, expected, l.trials == Trials::none ? 0 : stored.trials);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
+    // Stored again, in today's layout, every value read comes back.
+    int result = 0;
+    const std::vector<BYTE> today = storeWith([&](CArchive& ar) { return d.serializeqv(ar); }, &result);
+    EXPECT_EQ(result, 1);
+    CMEGDataqv again;
+    ASSERT_EQ(load(again, today, &left), 1);
+    EXPECT_EQ(left, 0u);
+    expectValues(again, expected, l.trials == Trials::none ? 0 : stored.trials);
+    EXPECT_EQ(boxes.count(), 0u);
   }
 }
 
@@ -522,22 +565,22 @@ TEST(MEGDatasetOlderArchive, DifferencesBetweenNeighbouringLayouts) {
   };
   // The further MEG information stored twice: the second copy stays; without section 10 the
   // first one does.
-  EXPECT_EQ(loaded(20080609)->m_strMEGOtherInfo, stored.otherInfo);
-  EXPECT_EQ(loaded(20110210)->m_strMEGOtherInfo, CString("Info of section 04"));
+  EXPECT_EQ(loaded(20080609)->getMEGOtherInfo(), stored.otherInfo);
+  EXPECT_EQ(loaded(20110210)->getMEGOtherInfo(), CString("Info of section 04"));
   // Nine zoom factors before the time scale: those of types 900/901 and 420 are kept.
   for (int version : {20080609, 20120419, 20200729}) {
     auto d = loaded(version);
-    EXPECT_EQ(d->m_dShowZoom[CMEGData::zoomSourceSns], before.zoom[9]) << version;
-    EXPECT_EQ(d->m_dShowZoom[CMEGData::zoomType420], before.zoom[10]) << version;
-    EXPECT_EQ(d->m_dShowTimeScaleX, stored.timeScale) << version;
+    EXPECT_EQ(d->getDisplaySettings().waves.zoom[CMEGData::zoomSourceSns], before.zoom[9]) << version;
+    EXPECT_EQ(d->getDisplaySettings().waves.zoom[CMEGData::zoomType420], before.zoom[10]) << version;
+    EXPECT_EQ(d->getShowTimeScaleX(), stored.timeScale) << version;
   }
   // The trial section at the end still gives the names and paths.
   auto last = loaded(20150806);
-  EXPECT_EQ(last->m_strSessionName, stored.session);
-  EXPECT_EQ(last->m_nMarkLineOffset, stored.markLineOffset);
+  EXPECT_EQ(last->getSessionName(), stored.session);
+  EXPECT_EQ(last->getDisplaySettings().waves.markLineOffset, stored.markLineOffset);
   // The old cut selection carries no removal mode.
-  EXPECT_EQ(loaded(20130502)->m_nSegmentRemoveMode, before.segmentMode);
-  EXPECT_EQ(loaded(20130508)->m_nSegmentRemoveMode, stored.segmentMode);
+  EXPECT_EQ(loaded(20130502)->getProcessingState().removalMode, before.segmentMode);
+  EXPECT_EQ(loaded(20130508)->getProcessingState().removalMode, stored.segmentMode);
 }
 
 // ---- Trials inside the archive ------------------------------------------------------------------
@@ -566,15 +609,15 @@ TEST(MEGDatasetOlderArchive, NestedTrialsAreReadIntoTheirSlots) {
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(d.getTotalTrial(), 3);
-    ASSERT_NE(d.m_ppTrials, nullptr);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.m_ppTrials[i] != nullptr, c.flags[i] != 0) << i;
+    ASSERT_TRUE(d.getTrialStore().slots.exist());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.getMDTrial(i) != nullptr, c.flags[i] != 0) << i;
     if (c.flags[0]) {
-      EXPECT_EQ(d.m_ppTrials[0]->trialName, CString("First"));
-      EXPECT_EQ(d.m_ppTrials[0]->getChannel(0)->getTotalSample(), 3);
-      EXPECT_EQ(d.m_ppTrials[2]->trialName, CString("Third"));
-      EXPECT_EQ(d.m_ppTrials[2]->getChannel(0)->getDataWave()[1], 8.0);
+      EXPECT_EQ(d.getMDTrial(0)->trialName, CString("First"));
+      EXPECT_EQ(d.getMDTrial(0)->getChannel(0)->getTotalSample(), 3);
+      EXPECT_EQ(d.getMDTrial(2)->trialName, CString("Third"));
+      EXPECT_EQ(d.getMDTrial(2)->getChannel(0)->getDataWave()[1], 8.0);
     }
-    EXPECT_EQ(d.m_strSessionName, stored.session);
+    EXPECT_EQ(d.getSessionName(), stored.session);
   }
 }
 
@@ -613,13 +656,13 @@ TEST(MEGDatasetOlderArchive, FlaggedTrialsAreOpenedFromTheirFilesAndTheLastStays
     CMEGDataqv d;
     ASSERT_EQ(loadFile(d, archive), 1);
     EXPECT_EQ(boxes.count(), 0u);
-    EXPECT_EQ(d.m_strDatasetFilePath, archive);
+    EXPECT_EQ(d.getDatasetFiles().datasetFilePath, archive);
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
-    ASSERT_NE(d.m_ppTrials, nullptr);
-    EXPECT_EQ(d.m_ppTrials[0], nullptr);
-    EXPECT_EQ(d.m_ppTrials[2], nullptr);
-    ASSERT_NE(d.m_ppTrials[1], nullptr);
-    EXPECT_EQ(d.m_ppTrials[1]->trialName, CString("B"));
+    ASSERT_TRUE(d.getTrialStore().slots.exist());
+    EXPECT_EQ(d.getMDTrial(0), nullptr);
+    EXPECT_EQ(d.getMDTrial(2), nullptr);
+    ASSERT_NE(d.getMDTrial(1), nullptr);
+    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("B"));
   }
 }
 
@@ -633,13 +676,13 @@ TEST(MEGDatasetOlderArchive, AFlaggedTrialThatCannotBeOpenedEndsTheLoad) {
   testsupport::writeFileBytes(dir.path() + "/old.meds", f.bytes.b);
   testsupport::MessageBoxRecorder boxes(IDNO);
   CMEGDataqv d;
-  d.m_strMEGOtherInfo = "kept";
+  d.setMEGOtherInfo("kept");
   EXPECT_EQ(loadFile(d, dir.file("old.meds")), 0);
   ASSERT_GE(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[boxes.count() - 2], CString("Open trial data failed "));
   EXPECT_EQ(boxes.last(), CString(kNoTrialMemory));
-  EXPECT_EQ(d.m_ppTrials[1], nullptr);
-  EXPECT_EQ(d.m_strMEGOtherInfo, CString("kept"));  // the sections after it were not read
+  EXPECT_EQ(d.getMDTrial(1), nullptr);
+  EXPECT_EQ(d.getMEGOtherInfo(), CString("kept"));  // the sections after it were not read
 }
 
 // ---- Refused and damaged archives ---------------------------------------------------------------
@@ -681,9 +724,9 @@ TEST(MEGDatasetOlderArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
     // The late settings come after every damaged record.
-    EXPECT_EQ(d.m_nSelectFirst, before.selectFirst);
+    EXPECT_EQ(d.getProcessingState().selectFirst, before.selectFirst);
     const bool trialsRead = !c.nothingRead && !layoutOf(c.version).trialsLast;
-    EXPECT_EQ(d.m_strSessionName, trialsRead ? stored.session : before.session);
+    EXPECT_EQ(d.getSessionName(), trialsRead ? stored.session : before.session);
     if (c.nothingRead) expectValues(d, before, 0);
   }
 }
@@ -711,7 +754,7 @@ TEST(MEGDatasetOlderArchive, StoredCountsBeyondTheArchiveAreRefusedBeforeAllocat
     EXPECT_EQ(load(d, b.b), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(kNotDataset));
-    EXPECT_EQ(d.m_ppTrials, nullptr);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
   }
 }
 

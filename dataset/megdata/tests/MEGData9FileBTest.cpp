@@ -6,6 +6,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -185,143 +186,157 @@ Fields distinctFields() {
   return f;
 }
 
-// The dataset members that the fields above stand for.
+// The dataset's state that the fields above stand for.
 void expectFields(const CMEGDataqv& d, const Fields& f) {
-  EXPECT_EQ(d.m_nTotalTrial, f.trials);
-  EXPECT_EQ(d.m_nCurrentTrial, f.current);
-  EXPECT_EQ(d.m_nRecordTrials, f.recorded);
-  EXPECT_EQ(d.m_nVirtualTrials, f.virtualTrials);
-  EXPECT_EQ(d.m_strDocFileTitle, CString(f.docTitle.c_str()));
-  EXPECT_EQ(d.m_strSessionName, CString(f.session.c_str()));
-  EXPECT_EQ(d.m_nDatasetFlag, f.datasetFlag);
-  EXPECT_EQ(d.m_strTrialFolder, CString(f.trialFolder.c_str()));
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), static_cast<INT_PTR>(f.paths.size()));
-  for (size_t i = 0; i < f.paths.size(); ++i) EXPECT_EQ(d.m_arrTrialPaths[i], CString(f.paths[i].c_str()));
-  EXPECT_EQ(d.m_ppTrials != nullptr, f.hasSlots != 0 && f.trials > 0);
-  EXPECT_EQ(d.m_nFilterSettingCount, f.filterCount1);
-  EXPECT_EQ(d.m_nFilterSetting2Count, f.filterCount2);
-  const int show[6] = {d.m_nShowVirtChnl, d.m_nShowMEGSensorActive, d.m_nShowSensor2DOverlap,
-                       d.m_nShowMEGSensor,  d.m_nShowFlag1,           d.m_nShowFlag2};
+  const CDatasetDisplay& s = d.getDisplaySettings();
+  const CDewarRegion& r = d.getDewarRegion();
+  EXPECT_EQ(d.getTotalTrial(), f.trials);
+  EXPECT_EQ(d.getCurrentTrialIndx(), f.current);
+  EXPECT_EQ(d.getTrialStore().recordedCount, f.recorded);
+  EXPECT_EQ(d.getTrialStore().virtualCount, f.virtualTrials);
+  EXPECT_EQ(d.getDatasetFiles().documentTitle, CString(f.docTitle.c_str()));
+  EXPECT_EQ(d.getSessionName(), CString(f.session.c_str()));
+  EXPECT_EQ(d.getDatasetFiles().datasetFlag, f.datasetFlag);
+  EXPECT_EQ(d.getDatasetFiles().trialFolder, CString(f.trialFolder.c_str()));
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), static_cast<INT_PTR>(f.paths.size()));
+  for (size_t i = 0; i < f.paths.size(); ++i) EXPECT_EQ(d.getTrialStore().paths[i], CString(f.paths[i].c_str()));
+  EXPECT_EQ(d.getTrialStore().slots.exist(), f.hasSlots != 0 && f.trials > 0);
+  EXPECT_EQ(d.getFilterSettings().settingInstalls, f.filterCount1);
+  EXPECT_EQ(d.getFilterSettings().secondSettingInstalls, f.filterCount2);
+  const int show[6] = {s.waves.showVirtualChannels, s.sensors.showActiveSensors,   s.sensors.overlap2D,
+                       s.sensors.showSensors,       s.kept.afterSensorSwitches[0], s.kept.afterSensorSwitches[1]};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(show[i], f.show[i]) << "display flag " << i;
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(d.m_dShowZoom[i], f.zoom[i]) << "zoom " << i;
-  EXPECT_EQ(d.m_dShowTimeScaleX, f.timeScale);
-  EXPECT_EQ(d.m_nSensorSize2D, f.sensorSize2D);
-  EXPECT_EQ(d.m_dCoilSize3D, f.coilSize3D);
-  EXPECT_EQ(d.m_dSensorColorStepNeg, f.sensorScale[0]);
-  EXPECT_EQ(d.m_dSensorColorStepPos, f.sensorScale[1]);
-  EXPECT_EQ(d.m_dSensorThresholdPos, f.sensorScale[2]);
-  EXPECT_EQ(d.m_dSensorThresholdNeg, f.sensorScale[3]);
-  EXPECT_EQ(d.m_nSensor3DStyle, f.sensor3DStyle);
-  EXPECT_EQ(d.m_dDirectionMarkSize1, f.directionMarks[0]);
-  EXPECT_EQ(d.m_dDirectionMarkSize2, f.directionMarks[1]);
-  EXPECT_EQ(d.m_dMeasureColorLow, f.measureRange[0]);
-  EXPECT_EQ(d.m_dMeasureColorHigh, f.measureRange[1]);
-  EXPECT_EQ(d.m_nContourGridSize, f.contourGrid);
-  EXPECT_EQ(d.m_nShowFlag3, f.showFlag3);
-  EXPECT_EQ(d.m_strMEGOtherInfo, CString(f.otherInfo.c_str()));
-  EXPECT_EQ(d.m_nShowROI, f.showROI);
-  EXPECT_EQ(static_cast<uint32_t>(d.m_colorROI), f.roiColor);
-  EXPECT_EQ(static_cast<uint32_t>(d.m_colorROI3D), f.roiColor3D);
-  EXPECT_EQ(d.m_nROIShape, f.roiShape);
-  const double roi[9] = {d.m_dRoiMinX, d.m_dRoiMaxX, d.m_dRoiMinY,  d.m_dRoiMaxY, d.m_dRoiMinZ,
-                         d.m_dRoiMaxZ, d.m_dRoiSizeX, d.m_dRoiSizeY, d.m_dRoiSizeZ};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(s.waves.zoom[i], f.zoom[i]) << "zoom " << i;
+  EXPECT_EQ(s.waves.timeScaleX, f.timeScale);
+  EXPECT_EQ(s.sensors.size2D, f.sensorSize2D);
+  EXPECT_EQ(s.sensors.coilSize3D, f.coilSize3D);
+  EXPECT_EQ(s.sensors.colours2D.stepNegative, f.sensorScale[0]);
+  EXPECT_EQ(s.sensors.colours2D.stepPositive, f.sensorScale[1]);
+  EXPECT_EQ(s.sensors.colours2D.thresholdPositive, f.sensorScale[2]);
+  EXPECT_EQ(s.sensors.colours2D.thresholdNegative, f.sensorScale[3]);
+  EXPECT_EQ(s.sensors.style3D, f.sensor3DStyle);
+  EXPECT_EQ(s.sensors.directionMarkSizes3D[0], f.directionMarks[0]);
+  EXPECT_EQ(s.sensors.directionMarkSizes3D[1], f.directionMarks[1]);
+  EXPECT_EQ(s.maps.measureColourLow, f.measureRange[0]);
+  EXPECT_EQ(s.maps.measureColourHigh, f.measureRange[1]);
+  EXPECT_EQ(s.maps.contourGridSize, f.contourGrid);
+  EXPECT_EQ(s.kept.afterGridSize, f.showFlag3);
+  EXPECT_EQ(d.getMEGOtherInfo(), CString(f.otherInfo.c_str()));
+  EXPECT_EQ(r.shown, f.showROI);
+  EXPECT_EQ(static_cast<uint32_t>(r.colour), f.roiColor);
+  EXPECT_EQ(static_cast<uint32_t>(r.colour3D), f.roiColor3D);
+  EXPECT_EQ(r.shape, f.roiShape);
+  const double roi[9] = {r.minX, r.maxX, r.minY, r.maxY, r.minZ, r.maxZ, r.sizeX, r.sizeY, r.sizeZ};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(roi[i], f.roi[i]) << "region value " << i;
-  EXPECT_EQ(d.m_nChnlParamCount, f.channelCount);
+  EXPECT_EQ(d.getChannelFlags().count(), f.channelCount);
   const std::pair<const int*, const std::vector<int>*> arrays[] = {
-      {d.m_pChnlGood, &f.good}, {d.m_pChnlShow, &f.shown}, {d.m_pChnlSelect, &f.selected}};
+      {d.getChannelFlags().values(CChannelFlags::good), &f.good},
+      {d.getChannelFlags().values(CChannelFlags::shown), &f.shown},
+      {d.getChannelFlags().values(CChannelFlags::selected), &f.selected}};
   for (const auto& [values, want] : arrays) {
     ASSERT_EQ(values != nullptr, !want->empty());
     for (size_t i = 0; i < want->size(); ++i) EXPECT_EQ(values[i], (*want)[i]);
   }
-  EXPECT_EQ(d.m_nSegmentRemoved, f.segmentRemoved);
-  EXPECT_EQ(d.m_nSegmentRemoveMode, f.segmentMode);
-  EXPECT_EQ(d.m_nShowEegElectrode, f.showElectrodes);
-  EXPECT_EQ(d.m_dElectrodeSize, f.electrodeSize);
-  EXPECT_EQ(d.m_nElectrodeDrawMode, f.electrodeMode);
-  const double eeg[6] = {d.m_dElectrodeColorStepNeg, d.m_dElectrodeColorStepPos, d.m_dElectrodeThresholdPos,
-                         d.m_dElectrodeThresholdNeg, d.m_dEegDisplayValue1,      d.m_dEegDisplayValue2};
+  EXPECT_EQ(d.getProcessingState().segmentsRemoved, f.segmentRemoved);
+  EXPECT_EQ(d.getProcessingState().removalMode, f.segmentMode);
+  EXPECT_EQ(s.electrodes.showElectrodes, f.showElectrodes);
+  EXPECT_EQ(s.electrodes.size, f.electrodeSize);
+  EXPECT_EQ(s.electrodes.drawMode, f.electrodeMode);
+  const double eeg[6] = {s.electrodes.colours2D.stepNegative,
+                         s.electrodes.colours2D.stepPositive,
+                         s.electrodes.colours2D.thresholdPositive,
+                         s.electrodes.colours2D.thresholdNegative,
+                         s.electrodes.rangeLow,
+                         s.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(eeg[i], f.eegRange[i]) << "EEG value " << i;
-  EXPECT_EQ(d.m_nSelectFirst, f.selectFirst);
-  EXPECT_EQ(d.m_nSelectLast, f.selectLast);
-  EXPECT_EQ(d.m_nShow3DFlag1, f.show3D[0]);
-  EXPECT_EQ(d.m_nShow3DFlag2, f.show3D[1]);
-  EXPECT_EQ(d.m_d3DSizeScale, f.sizeScale3D);
-  EXPECT_EQ(d.m_nMarkLineType, f.markLineType);
-  EXPECT_EQ(d.m_nShowMarkLines, f.showMarkLines);
-  EXPECT_EQ(d.m_nMarkLineOffset, f.markLineOffset);
-  const int late[8] = {d.m_nMarkLineParam, d.m_nShowSeegProbe, d.m_nSeegFlag,        d.m_nShowSeegContact,
-                       d.m_nSeegValue1,    d.m_nSeegValue2,    d.m_nUseGoodChnlOnly, d.m_nFastDrawRebuild};
+  EXPECT_EQ(d.getProcessingState().selectFirst, f.selectFirst);
+  EXPECT_EQ(d.getProcessingState().selectLast, f.selectLast);
+  EXPECT_EQ(s.kept.view3D[0], f.show3D[0]);
+  EXPECT_EQ(s.kept.view3D[1], f.show3D[1]);
+  EXPECT_EQ(s.maps.sizeScale3D, f.sizeScale3D);
+  EXPECT_EQ(s.waves.markLineType, f.markLineType);
+  EXPECT_EQ(s.waves.showMarkLines, f.showMarkLines);
+  EXPECT_EQ(s.waves.markLineOffset, f.markLineOffset);
+  const int late[8] = {s.waves.markLineParam,         s.electrodes.showSeegProbes, s.electrodes.seegFlag,
+                       s.electrodes.showSeegContacts, s.electrodes.seegValues[0],  s.electrodes.seegValues[1],
+                       s.waves.goodChannelsOnly,      s.waves.rebuildFastDraw};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(late[i], f.late[i]) << "late setting " << i;
 }
 
-// Sets the dataset's members to the fields (nested objects stay new).
+// Gives the dataset the fields through its operations (nested objects stay new).
 void setFields(CMEGDataqv& d, const Fields& f) {
-  d.m_nTotalTrial = f.trials;
-  d.m_nCurrentTrial = f.current;
-  d.m_nRecordTrials = f.recorded;
-  d.m_nVirtualTrials = f.virtualTrials;
-  d.m_strDocFileTitle = f.docTitle.c_str();
-  d.m_strSessionName = f.session.c_str();
-  d.m_nDatasetFlag = f.datasetFlag;
-  d.m_strTrialFolder = f.trialFolder.c_str();
-  d.m_arrTrialPaths.RemoveAll();
-  for (const auto& p : f.paths) d.m_arrTrialPaths.Add(CString(p.c_str()));
-  d.m_nFilterSettingCount = f.filterCount1;
-  d.m_nFilterSetting2Count = f.filterCount2;
-  int* show[6] = {&d.m_nShowVirtChnl, &d.m_nShowMEGSensorActive, &d.m_nShowSensor2DOverlap,
-                  &d.m_nShowMEGSensor, &d.m_nShowFlag1,          &d.m_nShowFlag2};
+  CDatasetDisplay s = d.getDisplaySettings();
+  CDewarRegion r = d.getDewarRegion();
+  d.setTrialSlots(f.trials, false);
+  d.setCurrentTrialIndx(f.current);
+  d.setTrialRecordVirtual(f.recorded, f.virtualTrials);
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) {
+    files.documentTitle = f.docTitle.c_str();
+    files.sessionName = f.session.c_str();
+    files.datasetFlag = f.datasetFlag;
+    files.trialFolder = f.trialFolder.c_str();
+  });
+  CStringArray paths;
+  for (const auto& p : f.paths) paths.Add(CString(p.c_str()));
+  d.setTrialFilePaths(paths);
+  CDatasetFilters filters = d.getFilterSettings();
+  filters.settingInstalls = f.filterCount1;
+  filters.secondSettingInstalls = f.filterCount2;
+  d.setFilterSettings(filters);
+  int* show[6] = {&s.waves.showVirtualChannels, &s.sensors.showActiveSensors,   &s.sensors.overlap2D,
+                  &s.sensors.showSensors,       &s.kept.afterSensorSwitches[0], &s.kept.afterSensorSwitches[1]};
   for (int i = 0; i < 6; ++i) *show[i] = f.show[i];
-  for (int i = 0; i < 11; ++i) d.m_dShowZoom[i] = f.zoom[i];
-  d.m_dShowTimeScaleX = f.timeScale;
-  d.m_nSensorSize2D = f.sensorSize2D;
-  d.m_dCoilSize3D = f.coilSize3D;
-  d.m_dSensorColorStepNeg = f.sensorScale[0];
-  d.m_dSensorColorStepPos = f.sensorScale[1];
-  d.m_dSensorThresholdPos = f.sensorScale[2];
-  d.m_dSensorThresholdNeg = f.sensorScale[3];
-  d.m_nSensor3DStyle = f.sensor3DStyle;
-  d.m_dDirectionMarkSize1 = f.directionMarks[0];
-  d.m_dDirectionMarkSize2 = f.directionMarks[1];
-  d.m_dMeasureColorLow = f.measureRange[0];
-  d.m_dMeasureColorHigh = f.measureRange[1];
-  d.m_nContourGridSize = f.contourGrid;
-  d.m_nShowFlag3 = f.showFlag3;
-  d.m_strMEGOtherInfo = f.otherInfo.c_str();
-  d.m_nShowROI = f.showROI;
-  d.m_colorROI = f.roiColor;
-  d.m_colorROI3D = f.roiColor3D;
-  d.m_nROIShape = f.roiShape;
-  double* roi[9] = {&d.m_dRoiMinX, &d.m_dRoiMaxX,  &d.m_dRoiMinY,  &d.m_dRoiMaxY, &d.m_dRoiMinZ,
-                    &d.m_dRoiMaxZ, &d.m_dRoiSizeX, &d.m_dRoiSizeY, &d.m_dRoiSizeZ};
+  for (int i = 0; i < 11; ++i) s.waves.zoom[i] = f.zoom[i];
+  s.waves.timeScaleX = f.timeScale;
+  s.sensors.size2D = f.sensorSize2D;
+  s.sensors.coilSize3D = f.coilSize3D;
+  s.sensors.colours2D.stepNegative = f.sensorScale[0];
+  s.sensors.colours2D.stepPositive = f.sensorScale[1];
+  s.sensors.colours2D.thresholdPositive = f.sensorScale[2];
+  s.sensors.colours2D.thresholdNegative = f.sensorScale[3];
+  s.sensors.style3D = f.sensor3DStyle;
+  s.sensors.directionMarkSizes3D[0] = f.directionMarks[0];
+  s.sensors.directionMarkSizes3D[1] = f.directionMarks[1];
+  s.maps.measureColourLow = f.measureRange[0];
+  s.maps.measureColourHigh = f.measureRange[1];
+  s.maps.contourGridSize = f.contourGrid;
+  s.kept.afterGridSize = f.showFlag3;
+  d.setMEGOtherInfo(f.otherInfo.c_str());
+  r.shown = f.showROI;
+  r.colour = f.roiColor;
+  r.colour3D = f.roiColor3D;
+  r.shape = f.roiShape;
+  double* roi[9] = {&r.minX, &r.maxX, &r.minY, &r.maxY, &r.minZ, &r.maxZ, &r.sizeX, &r.sizeY, &r.sizeZ};
   for (int i = 0; i < 9; ++i) *roi[i] = f.roi[i];
-  d._cleanChnlParam();
-  d.m_nChnlParamCount = f.channelCount;
-  const std::pair<int**, const std::vector<int>*> arrays[] = {
-      {&d.m_pChnlGood, &f.good}, {&d.m_pChnlShow, &f.shown}, {&d.m_pChnlSelect, &f.selected}};
-  for (const auto& [values, want] : arrays) {
-    if (want->empty()) continue;
-    *values = new int[want->size()];
-    for (size_t i = 0; i < want->size(); ++i) (*values)[i] = (*want)[i];
-  }
-  d.m_nSegmentRemoved = f.segmentRemoved;
-  d.m_nSegmentRemoveMode = f.segmentMode;
-  d.m_nShowEegElectrode = f.showElectrodes;
-  d.m_dElectrodeSize = f.electrodeSize;
-  d.m_nElectrodeDrawMode = f.electrodeMode;
-  double* eeg[6] = {&d.m_dElectrodeColorStepNeg, &d.m_dElectrodeColorStepPos, &d.m_dElectrodeThresholdPos,
-                    &d.m_dElectrodeThresholdNeg, &d.m_dEegDisplayValue1,      &d.m_dEegDisplayValue2};
+  auto arrayOf = [](const std::vector<int>& values) { return values.empty() ? nullptr : values.data(); };
+  d.setChannelFlags(f.channelCount, arrayOf(f.good), arrayOf(f.shown), arrayOf(f.selected), nullptr);
+  datasettest::changeProcessing(d, [&](CDatasetProcessing& p) {
+    p.segmentsRemoved = f.segmentRemoved;
+    p.removalMode = f.segmentMode;
+  });
+  s.electrodes.showElectrodes = f.showElectrodes;
+  s.electrodes.size = f.electrodeSize;
+  s.electrodes.drawMode = f.electrodeMode;
+  double* eeg[6] = {&s.electrodes.colours2D.stepNegative,
+                    &s.electrodes.colours2D.stepPositive,
+                    &s.electrodes.colours2D.thresholdPositive,
+                    &s.electrodes.colours2D.thresholdNegative,
+                    &s.electrodes.rangeLow,
+                    &s.electrodes.rangeHigh};
   for (int i = 0; i < 6; ++i) *eeg[i] = f.eegRange[i];
-  d.m_nSelectFirst = f.selectFirst;
-  d.m_nSelectLast = f.selectLast;
-  d.m_nShow3DFlag1 = f.show3D[0];
-  d.m_nShow3DFlag2 = f.show3D[1];
-  d.m_d3DSizeScale = f.sizeScale3D;
-  d.m_nMarkLineType = f.markLineType;
-  d.m_nShowMarkLines = f.showMarkLines;
-  d.m_nMarkLineOffset = f.markLineOffset;
-  int* late[8] = {&d.m_nMarkLineParam, &d.m_nShowSeegProbe, &d.m_nSeegFlag,        &d.m_nShowSeegContact,
-                  &d.m_nSeegValue1,    &d.m_nSeegValue2,    &d.m_nUseGoodChnlOnly, &d.m_nFastDrawRebuild};
+  datasettest::storeSelection(d, f.selectFirst, f.selectLast);
+  s.kept.view3D[0] = f.show3D[0];
+  s.kept.view3D[1] = f.show3D[1];
+  s.maps.sizeScale3D = f.sizeScale3D;
+  s.waves.markLineType = f.markLineType;
+  s.waves.showMarkLines = f.showMarkLines;
+  s.waves.markLineOffset = f.markLineOffset;
+  int* late[8] = {&s.waves.markLineParam,         &s.electrodes.showSeegProbes, &s.electrodes.seegFlag,
+                  &s.electrodes.showSeegContacts, &s.electrodes.seegValues[0],  &s.electrodes.seegValues[1],
+                  &s.waves.goodChannelsOnly,      &s.waves.rebuildFastDraw};
   for (int i = 0; i < 8; ++i) *late[i] = f.late[i];
+  d.setDisplaySettings(s);
+  d.setDewarRegion(r);
 }
 
 int load(CMEGDataqv& d, const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {
@@ -362,8 +377,12 @@ TEST(MEGDatasetArchive, DistinctValuesBothWays) {
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(boxes.count(), 0u);
   expectFields(loaded, distinctFields());
-  EXPECT_NE(loaded.m_pChnlFlag4, nullptr);  // made beside the stored flags, all 0
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.m_pChnlFlag4[i], 0);
+  EXPECT_NE(loaded.getChannelFlags().values(CChannelFlags::acquisition),
+            nullptr);  // made beside the stored flags, all 0
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.getChannelFlags().values(CChannelFlags::acquisition)[i], 0);
+  int again = 0;
+  EXPECT_EQ(store(loaded, &again), fixture.b);  // and stored as read
+  EXPECT_EQ(again, 1);
 
   CMEGDataqv built;
   setFields(built, distinctFields());
@@ -382,9 +401,9 @@ TEST(MEGDatasetArchive, SlotsAreMadeEmptyForTheStoredTrialCount) {
   CMEGDataqv d;
   // The trial step fails (no such file), which the load reports but survives.
   ASSERT_EQ(load(d, datasetRecord(f).b), 1);
-  ASSERT_NE(d.m_ppTrials, nullptr);
-  EXPECT_EQ(d.m_ppTrials[0], nullptr);
-  EXPECT_EQ(d.m_ppTrials[1], nullptr);
+  ASSERT_TRUE(d.getTrialStore().slots.exist());
+  EXPECT_EQ(d.getMDTrial(0), nullptr);
+  EXPECT_EQ(d.getMDTrial(1), nullptr);
   EXPECT_EQ(d.getTotalTrial(), 2);
   ASSERT_GE(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[boxes.count() - 2], CString("Open trial data failed "));
@@ -448,15 +467,15 @@ TEST(MEGDatasetArchive, ADamagedNestedRecordStopsTheLoadWithOneMessage) {
     damaged.b[c.at + 4] ^= 0x01;  // the first character of the nested tag
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
-    d.m_strMEGOtherInfo = "kept";
-    d.m_nMarkLineOffset = 1234;
+    d.setMEGOtherInfo("kept");
+    datasettest::changeDisplay(d, [](CDatasetDisplay& s) { s.waves.markLineOffset = 1234; });
     EXPECT_EQ(load(d, damaged.b), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
     // Section 00 was read; nothing after the damaged record.
-    EXPECT_EQ(d.m_strSessionName, CString("Session"));
-    EXPECT_EQ(d.m_strMEGOtherInfo, CString("kept"));
-    EXPECT_EQ(d.m_nMarkLineOffset, 1234);
+    EXPECT_EQ(d.getSessionName(), CString("Session"));
+    EXPECT_EQ(d.getMEGOtherInfo(), CString("kept"));
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineOffset, 1234);
   }
 }
 
@@ -494,8 +513,8 @@ TEST(MEGDatasetArchive, CountsBeyondTheFileAreRefusedBeforeAllocating) {
     EXPECT_EQ(load(d, bytes->b), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(kNotDataset));
-    EXPECT_EQ(d.m_pChnlGood, nullptr);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
+    EXPECT_EQ(d.getChannelFlags().values(CChannelFlags::good), nullptr);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
   }
 }
 
@@ -540,20 +559,19 @@ CString trialNameIn(const CString& path) {
 // A dataset of three trials with files in dir; trial `loaded` is in memory and current.
 void makeDatasetWithTrialFiles(CMEGDataqv& d, const testsupport::TempDir& dir, int loaded) {
   const char* names[] = {"T0", "T1", "T2"};
-  d.m_nTotalTrial = 3;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(3, sizeof(CMDTrialqv*)));
+  d.setTrialSlots(3, true);
   for (int i = 0; i < 3; ++i)
-    d.m_arrTrialPaths.Add(writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
-  d.m_recordInfo.samplesPerTrial = 4;
+    datasettest::addTrialPath(d, writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
   if (loaded >= 0) {
     CMDTrialqv* t = new CMDTrialqv();
-    CString path = d.m_arrTrialPaths[loaded];
+    CString path = d.getTrialStore().paths[loaded];
     EXPECT_EQ(t->openTrialData(path, nullptr, CString()), 1);
     t->trialName = "Changed in memory";
-    d.m_ppTrials[loaded] = t;
+    d.setLoadedTrial(loaded, t);
   }
-  d.m_nCurrentTrial = loaded >= 0 ? loaded : 0;
+  d.setCurrentTrialIndx(loaded >= 0 ? loaded : 0);
 }
 
 int storeToFile(CMEGDataqv& d, const CString& path) {
@@ -580,27 +598,27 @@ TEST(MEGDatasetTrialFiles, SavingWritesTheLoadedTrialAndLoadingOpensOnlyTheCurre
   const CString archive = dir.file("set.meds");
   ASSERT_EQ(storeToFile(d, archive), 1);
   EXPECT_EQ(boxes.count(), 0u);
-  EXPECT_EQ(d.m_strDatasetFilePath, archive);
+  EXPECT_EQ(d.getDatasetFiles().datasetFilePath, archive);
   // Only the loaded trial went to its file; it stays loaded.
-  EXPECT_EQ(trialNameIn(d.m_arrTrialPaths[1]), CString("Changed in memory"));
+  EXPECT_EQ(trialNameIn(d.getTrialStore().paths[1]), CString("Changed in memory"));
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/t0.trl"), before0);
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/t2.trl"), before2);
-  EXPECT_NE(d.m_ppTrials[1], nullptr);
+  EXPECT_NE(d.getMDTrial(1), nullptr);
 
   CMEGDataqv back;
   ASSERT_EQ(loadFromFile(back, archive), 1);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(back.getTotalTrial(), 3);
   EXPECT_EQ(back.getCurrentTrialIndx(), 1);
-  ASSERT_NE(back.m_ppTrials, nullptr);
-  EXPECT_EQ(back.m_ppTrials[0], nullptr);
-  EXPECT_EQ(back.m_ppTrials[2], nullptr);
-  ASSERT_NE(back.m_ppTrials[1], nullptr);
-  EXPECT_EQ(back.m_ppTrials[1]->trialName, CString("Changed in memory"));
-  EXPECT_EQ(back.m_ppTrials[1]->getChannel(0)->getTotalSample(), 4);
-  ASSERT_EQ(back.m_arrTrialPaths.GetSize(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(back.m_arrTrialPaths[i], d.m_arrTrialPaths[i]);
-  EXPECT_EQ(back.m_strDatasetFilePath, archive);
+  ASSERT_TRUE(back.getTrialStore().slots.exist());
+  EXPECT_EQ(back.getMDTrial(0), nullptr);
+  EXPECT_EQ(back.getMDTrial(2), nullptr);
+  ASSERT_NE(back.getMDTrial(1), nullptr);
+  EXPECT_EQ(back.getMDTrial(1)->trialName, CString("Changed in memory"));
+  EXPECT_EQ(back.getMDTrial(1)->getChannel(0)->getTotalSample(), 4);
+  ASSERT_EQ(back.getTrialStore().paths.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(back.getTrialStore().paths[i], d.getTrialStore().paths[i]);
+  EXPECT_EQ(back.getDatasetFiles().datasetFilePath, archive);
 }
 
 TEST(MEGDatasetTrialFiles, ADatasetWhoseTrialsWereNeverOpenedWritesNoTrialFile) {
@@ -628,15 +646,16 @@ TEST(MEGDatasetTrialFiles, TheStoredCurrentIndexIsClampedOnLoad) {
     testsupport::TempDir dir;
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, -1);
-    d.m_nCurrentTrial = c.stored;
-    while (d.m_arrTrialPaths.GetSize() > c.paths) d.m_arrTrialPaths.RemoveAt(d.m_arrTrialPaths.GetSize() - 1);
+    d.setCurrentTrialIndx(c.stored);
+    while (d.getTrialStore().paths.GetSize() > c.paths)
+      datasettest::removeTrialPath(d, d.getTrialStore().paths.GetSize() - 1);
     testsupport::MessageBoxRecorder boxes;
     ASSERT_EQ(storeToFile(d, dir.file("set.meds")), 1);
     CMEGDataqv back;
     ASSERT_EQ(loadFromFile(back, dir.file("set.meds")), 1);
     EXPECT_EQ(back.getCurrentTrialIndx(), c.current);
-    ASSERT_NE(back.m_ppTrials[c.current], nullptr);
-    EXPECT_EQ(back.m_ppTrials[c.current]->trialName, CString(("T" + std::to_string(c.current)).c_str()));
+    ASSERT_NE(back.getMDTrial(c.current), nullptr);
+    EXPECT_EQ(back.getMDTrial(c.current)->trialName, CString(("T" + std::to_string(c.current)).c_str()));
     ASSERT_EQ(boxes.count(), c.warnings);
     if (c.warnings) {
       EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
@@ -659,10 +678,10 @@ TEST(MEGDatasetTrialFiles, TrialStepFailuresAreReportedButTheLoadCounts) {
     SCOPED_TRACE(c.name);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, -1);
-    if (c.removePaths) d.m_arrTrialPaths.RemoveAll();
+    if (c.removePaths) datasettest::clearTrialPaths(d);
     testsupport::MessageBoxRecorder boxes;
     ASSERT_EQ(storeToFile(d, dir.file("set.meds")), 1);
-    if (c.removeFile) CFile::Remove(d.m_arrTrialPaths[0]);
+    if (c.removeFile) CFile::Remove(d.getTrialStore().paths[0]);
     boxes.clear();
     CMEGDataqv back;
     EXPECT_EQ(loadFromFile(back, dir.file("set.meds")), 1);
@@ -670,7 +689,7 @@ TEST(MEGDatasetTrialFiles, TrialStepFailuresAreReportedButTheLoadCounts) {
     // The trial file layer may ask about the missing file first.
     for (size_t i = 0; i < c.messages.size(); ++i)
       EXPECT_EQ(boxes.texts()[boxes.count() - c.messages.size() + i], CString(c.messages[i]));
-    EXPECT_EQ(back.m_ppTrials[0], nullptr);
+    EXPECT_EQ(back.getMDTrial(0), nullptr);
   }
 }
 
@@ -689,14 +708,14 @@ TEST(MEGDatasetTrialFiles, ASaveThatCannotWriteALoadedTrialFails) {
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, 1);
     if (c.dropPaths)
-      d.m_arrTrialPaths.RemoveAll();
+      datasettest::clearTrialPaths(d);
     else
-      d.m_arrTrialPaths.SetAt(1, dir.file("missing-folder/gone.trl"));
+      datasettest::setTrialPath(d, 1, dir.file("missing-folder/gone.trl"));
     testsupport::MessageBoxRecorder boxes(IDNO);
     EXPECT_EQ(storeToFile(d, dir.file("set.meds")), 0);
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
-    EXPECT_NE(d.m_ppTrials[1], nullptr);  // still in memory
+    EXPECT_NE(d.getMDTrial(1), nullptr);  // still in memory
   }
 }
 
@@ -716,11 +735,11 @@ TEST(MEGDatasetTrialFiles, AddingATrialFileFromTheTrialFolderAsksNoFolderQuestio
   EXPECT_EQ(boxes.last(), CString("Add the Trial as Virtual (e.g. averaged)?"));
   EXPECT_EQ(d.getTotalTrial(), 4);
   EXPECT_EQ(d.getCurrentTrialIndx(), 3);
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 4);
-  EXPECT_EQ(d.m_arrTrialPaths[3], extra);
-  ASSERT_NE(d.m_ppTrials[3], nullptr);
-  EXPECT_EQ(d.m_ppTrials[3]->trialName, CString("Extra"));
-  EXPECT_EQ(d.m_ppTrials[3]->isVirtualTrial(), 1);
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), 4);
+  EXPECT_EQ(d.getTrialStore().paths[3], extra);
+  ASSERT_NE(d.getMDTrial(3), nullptr);
+  EXPECT_EQ(d.getMDTrial(3)->trialName, CString("Extra"));
+  EXPECT_EQ(d.getMDTrial(3)->isVirtualTrial(), 1);
   ASSERT_EQ(files.requests().size(), 1u);
 }
 
@@ -738,9 +757,9 @@ TEST(MEGDatasetTrialFiles, AddingATrialFileFromElsewhereCanCopyItIntoTheTrialFol
   EXPECT_EQ(d.addNewTrial2Dataset(), 1);
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.last(), CString("Add to the same fold with the dataset file?"));
-  EXPECT_EQ(d.m_arrTrialPaths[3], dir.file("outside.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[3], dir.file("outside.trl"));
   EXPECT_EQ(trialNameIn(dir.file("outside.trl")), CString("Outside"));
-  EXPECT_EQ(d.m_ppTrials[3]->isVirtualTrial(), 0);
+  EXPECT_EQ(d.getMDTrial(3)->isVirtualTrial(), 0);
 }
 
 TEST(MEGDatasetTrialFiles, CancellingOrAnUnreadableFileAddsNothing) {
@@ -758,7 +777,7 @@ TEST(MEGDatasetTrialFiles, CancellingOrAnUnreadableFileAddsNothing) {
   EXPECT_EQ(d.addNewTrial2Dataset(), 0);
   EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
   EXPECT_EQ(d.getTotalTrial(), 3);
-  EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 3);
+  EXPECT_EQ(d.getTrialStore().paths.GetSize(), 3);
 }
 
 TEST(MEGDatasetTrialFiles, TakingOutTrials) {
@@ -776,16 +795,15 @@ TEST(MEGDatasetTrialFiles, TakingOutTrials) {
   {
     // The only trial: nothing is left.
     CMEGDataqv d;
-    d.m_nTotalTrial = 1;
-    d.m_nCurrentTrial = 0;
-    d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(1, sizeof(CMDTrialqv*)));
-    d.m_arrTrialPaths.Add(writeTrialFile(dir, "only.trl", "Only", 1.0));
+    d.setTrialSlots(1, true);
+    d.setCurrentTrialIndx(0);
+    datasettest::addTrialPath(d, writeTrialFile(dir, "only.trl", "Only", 1.0));
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d.deleteTrial4Dataset(0), 1);
     EXPECT_EQ(d.getTotalTrial(), 0);
     EXPECT_EQ(d.getCurrentTrialIndx(), -1);
-    EXPECT_EQ(d.m_ppTrials, nullptr);
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);
+    EXPECT_FALSE(d.getTrialStore().slots.exist());
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);
     EXPECT_TRUE(CFile::Exists(dir.file("only.trl")));
   }
   struct Case {
@@ -797,15 +815,16 @@ TEST(MEGDatasetTrialFiles, TakingOutTrials) {
     SCOPED_TRACE(testing::Message() << "current " << c.current << " index " << c.index);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, -1);
-    d.m_nCurrentTrial = c.current;
-    const CString kept[2] = {d.m_arrTrialPaths[c.index == 0 ? 1 : 0], d.m_arrTrialPaths[c.index == 2 ? 1 : 2]};
+    d.setCurrentTrialIndx(c.current);
+    const CString kept[2] = {d.getTrialStore().paths[c.index == 0 ? 1 : 0],
+                             d.getTrialStore().paths[c.index == 2 ? 1 : 2]};
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d.deleteTrial4Dataset(c.index), 1);
     EXPECT_EQ(d.getTotalTrial(), 2);
     EXPECT_EQ(d.getCurrentTrialIndx(), c.newCurrent);
-    ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 2);
-    EXPECT_EQ(d.m_arrTrialPaths[0], kept[0]);
-    EXPECT_EQ(d.m_arrTrialPaths[1], kept[1]);
+    ASSERT_EQ(d.getTrialStore().paths.GetSize(), 2);
+    EXPECT_EQ(d.getTrialStore().paths[0], kept[0]);
+    EXPECT_EQ(d.getTrialStore().paths[1], kept[1]);
     EXPECT_TRUE(CFile::Exists(dir.file("t" + std::to_string(c.index) + ".trl")));
   }
 }
@@ -831,12 +850,12 @@ TEST(MEGDatasetTrialFiles, SavingATrialUnderANewName) {
     SCOPED_TRACE(c.name);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, 2);
-    d.m_ppTrials[2]->trialName = "T2";
+    d.getMDTrial(2)->trialName = "T2";
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d.saveTrlFile2NewName(c.withDocument ? &doc : nullptr, CString(c.newName), c.index), 1);
     const testsupport::TempDir& folder = c.withDocument ? docDir : dir;
     const int index = c.index < 0 ? 2 : c.index;
-    EXPECT_EQ(d.m_arrTrialPaths[index], folder.file(c.folderFile));
+    EXPECT_EQ(d.getTrialStore().paths[index], folder.file(c.folderFile));
     EXPECT_EQ(trialNameIn(folder.file(c.folderFile)), CString(("T" + std::to_string(index)).c_str()));
     EXPECT_EQ(boxes.count(), 0u);
   }
@@ -853,27 +872,26 @@ TEST(MEGDatasetTrialFiles, MovingTheTrialFilesIntoTheDocumentFolder) {
   CDocument doc;
   doc.SetPathName(docDir.file("proj.meg"));
   CMEGDataqv d;
-  d.m_nTotalTrial = 4;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(4, sizeof(CMDTrialqv*)));
+  d.setTrialSlots(4, true);
   // Two trials share a name; one has none.
   const char* names[] = {"A", "", "A", "B"};
   for (int i = 0; i < 4; ++i)
-    d.m_arrTrialPaths.Add(writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
-  d.m_nCurrentTrial = 3;
+    datasettest::addTrialPath(d, writeTrialFile(dir, "t" + std::to_string(i) + ".trl", names[i], 10.0 * i));
+  d.setCurrentTrialIndx(3);
   testsupport::MessageBoxRecorder boxes;
   ASSERT_EQ(d.moveTrlFile2DocFold(&doc), 1);
   const char* files[] = {"projA.trl", "projTrial1.trl", "projA_1.trl", "projB.trl"};
   const char* stored[] = {"A", "Trial1", "A", "B"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(d.m_arrTrialPaths[i], docDir.file(files[i])) << i;
+    EXPECT_EQ(d.getTrialStore().paths[i], docDir.file(files[i])) << i;
     EXPECT_EQ(trialNameIn(docDir.file(files[i])), CString(stored[i])) << i;
     EXPECT_TRUE(CFile::Exists(dir.file("t" + std::to_string(i) + ".trl")));  // the old files stay
   }
   // Only the remembered current trial is in memory again.
   EXPECT_EQ(d.getCurrentTrialIndx(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.m_ppTrials[i], nullptr);
-  ASSERT_NE(d.m_ppTrials[3], nullptr);
-  EXPECT_EQ(d.m_ppTrials[3]->trialName, CString("B"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.getMDTrial(i), nullptr);
+  ASSERT_NE(d.getMDTrial(3), nullptr);
+  EXPECT_EQ(d.getMDTrial(3)->trialName, CString("B"));
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -886,9 +904,9 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
   // t0 stays, t1 moves beside the document, t2 moves elsewhere; a stored Windows path for t1.
   testsupport::writeFileBytes(moved.path() + "/t1.trl", testsupport::readFileBytes(dir.path() + "/t1.trl"));
   testsupport::writeFileBytes(elsewhere.path() + "/t2.trl", testsupport::readFileBytes(dir.path() + "/t2.trl"));
-  CFile::Remove(d.m_arrTrialPaths[1]);
-  CFile::Remove(d.m_arrTrialPaths[2]);
-  d.m_arrTrialPaths.SetAt(1, "C:\\old\\t1.trl");
+  CFile::Remove(d.getTrialStore().paths[1]);
+  CFile::Remove(d.getTrialStore().paths[2]);
+  datasettest::setTrialPath(d, 1, "C:\\old\\t1.trl");
   CDocument doc;
   doc.SetPathName(moved.file("proj.meg"));
   {
@@ -899,9 +917,9 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
     EXPECT_EQ(files.requests().size(), 1u);
     EXPECT_EQ(boxes.count(), 0u);
   }
-  EXPECT_EQ(d.m_arrTrialPaths[0], dir.file("t0.trl"));
-  EXPECT_EQ(d.m_arrTrialPaths[1], moved.file("t1.trl"));
-  EXPECT_EQ(d.m_arrTrialPaths[2], elsewhere.file("t2.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[0], dir.file("t0.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[1], moved.file("t1.trl"));
+  EXPECT_EQ(d.getTrialStore().paths[2], elsewhere.file("t2.trl"));
 
   // One answer serves every later file of the chosen folder; cancelling gives up.
   testsupport::TempDir docDir2;
@@ -912,7 +930,7 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
   for (int i = 0; i < 3; ++i) {
     const std::string name = "/t" + std::to_string(i) + ".trl";
     testsupport::writeFileBytes(elsewhere.path() + name, testsupport::readFileBytes(dir.path() + name));
-    CFile::Remove(e.m_arrTrialPaths[i]);
+    CFile::Remove(e.getTrialStore().paths[i]);
   }
   {
     testsupport::FileDialogScript files;
@@ -920,8 +938,8 @@ TEST(MEGDatasetTrialFiles, FindingMovedTrialFilesAgain) {
     EXPECT_EQ(e.updateTrlPath4Doc(&doc2), 1);
     EXPECT_EQ(files.requests().size(), 1u);
   }
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(e.m_arrTrialPaths[i], elsewhere.file("t" + std::to_string(i) + ".trl"));
-  e.m_arrTrialPaths.SetAt(1, dir.file("gone.trl"));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(e.getTrialStore().paths[i], elsewhere.file("t" + std::to_string(i) + ".trl"));
+  datasettest::setTrialPath(e, 1, dir.file("gone.trl"));
   {
     testsupport::FileDialogScript files;
     files.cancel();

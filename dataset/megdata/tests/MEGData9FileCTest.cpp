@@ -9,6 +9,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -92,28 +93,26 @@ std::vector<ChannelState> stateOf(CMDTrialqv* t) {
 
 // A dataset whose only trial is in memory and current.
 void holdTrial(CMEGDataqv& d, CMDTrialqv* t) {
-  d.m_nTotalTrial = 1;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(1, sizeof(CMDTrialqv*)));
-  d.m_ppTrials[0] = t;
-  d.m_nCurrentTrial = 0;
-  d.m_arrTrialPaths.Add(CString("/nowhere/t.trl"));
-  d.m_recordInfo.samplesPerTrial = 4;
+  d.setTrialSlots(1, true);
+  d.setLoadedTrial(0, t);
+  d.setCurrentTrialIndx(0);
+  datasettest::addTrialPath(d, CString("/nowhere/t.trl"));
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
 }
 
 // A dataset of trials that live in their files in dir; none is loaded, trial 0 is current.
 void holdTrialFiles(CMEGDataqv& d, const testsupport::TempDir& dir, const std::vector<CMDTrialqv*>& trials) {
   const int n = static_cast<int>(trials.size());
-  d.m_nTotalTrial = n;
-  d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(static_cast<size_t>(n), sizeof(CMDTrialqv*)));
+  d.setTrialSlots(n, true);
   for (int i = 0; i < n; ++i) {
     CString path = dir.file("t" + std::to_string(i) + ".trl");
     EXPECT_EQ(trials[i]->saveTrialData(path, nullptr, CString(), true), 1);
     delete trials[i];
-    d.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(d, path);
   }
-  d.m_strTrialFolder = CString(dir.path().c_str()) + "/";
-  d.m_nCurrentTrial = 0;
-  d.m_recordInfo.samplesPerTrial = 4;
+  datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
+  d.setCurrentTrialIndx(0);
+  d.getMEGRecordInfoqv()->samplesPerTrial = 4;
 }
 
 // The electrode file of a makeTrial(3, x) trial, by hand.
@@ -452,7 +451,7 @@ TEST(MEGDataDatasetDialogs, SavedAndOpenedThroughTheDialogs) {
   testsupport::MessageBoxRecorder boxes;
   CMEGDataqv d;
   holdTrialFiles(d, dir, {makeTrial(1, 0.0), makeTrial(2, 0.0)});
-  d.m_strSessionName = "Session";
+  d.setSessionName("Session");
   files.choose(dir.file("set"));
   EXPECT_TRUE(d.saveMeDatasetStd());
   ASSERT_EQ(files.requests().size(), 1u);
@@ -471,7 +470,7 @@ TEST(MEGDataDatasetDialogs, SavedAndOpenedThroughTheDialogs) {
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(back.getTotalTrial(), 2);
   EXPECT_EQ(back.getSessionName(), CString("Session"));
-  EXPECT_EQ(back.m_strDatasetFilePath, dir.file("set.meds"));
+  EXPECT_EQ(back.getDatasetFiles().datasetFilePath, dir.file("set.meds"));
 }
 
 TEST(MEGDataDatasetDialogs, AFileThatIsNoDatasetIsRefused) {
@@ -504,7 +503,7 @@ TEST(MEGDataDatasetDialogs, AFailedSaveLeavesTheOldFile) {
   testsupport::MessageBoxRecorder boxes(IDNO);
   CMEGDataqv d;
   holdTrial(d, makeTrial(1, 0.0));
-  d.m_arrTrialPaths.RemoveAll();  // a loaded trial without a path cannot be written
+  datasettest::clearTrialPaths(d);  // a loaded trial without a path cannot be written
   files.choose(dir.file("set.meds"));
   EXPECT_FALSE(d.saveMeDatasetStd());
   ASSERT_GE(boxes.count(), 1u);

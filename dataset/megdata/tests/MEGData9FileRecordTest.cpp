@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
 
@@ -185,8 +186,9 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
 
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
-    d.m_strTrialFolder = CString(docDir.path().c_str()) + "/";
-    d.m_pDocument = &doc;
+    datasettest::changeFiles(d,
+                             [&](CDatasetFiles& files) { files.trialFolder = CString(docDir.path().c_str()) + "/"; });
+    datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.document = &doc; });
     const double before[11] = {0.005, 0.001, 0.001, 0.001, 0.005, 0.005, 0.005, 180.0, 0.001, 128.0, 1.0};
     ULONGLONG left = 1;
     ASSERT_EQ(readAcq(d, acqDir.file("rec.mega"), &doc, &left), 1);
@@ -194,56 +196,59 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     EXPECT_EQ(boxes.count(), 0u);
 
     // The archive's own values.
-    EXPECT_EQ(d.m_strSessionName, CString("Run"));
-    EXPECT_EQ(d.m_nDatasetFlag, 7);
-    EXPECT_EQ(d.m_strAcqFolder, CString("C:\\acq\\"));
-    EXPECT_EQ(d.m_arrAcqTrialPaths.GetSize(), 2);
-    EXPECT_EQ(d.m_nFilterSettingCount, 21);
-    EXPECT_EQ(d.m_nFilterSetting2Count, 22);
-    EXPECT_EQ(d.m_nShowFlag2, 35);
+    EXPECT_EQ(d.getSessionName(), CString("Run"));
+    EXPECT_EQ(d.getDatasetFiles().datasetFlag, 7);
+    EXPECT_EQ(d.getAcqFolder(), CString("C:\\acq\\"));
+    EXPECT_EQ(d.getAcqTrialPaths().GetSize(), 2);
+    EXPECT_EQ(d.getFilterSettings().settingInstalls, 21);
+    EXPECT_EQ(d.getFilterSettings().secondSettingInstalls, 22);
+    EXPECT_EQ(d.getDisplaySettings().kept.afterSensorSwitches[1], 35);
     for (int kind = 0; kind < 11; ++kind) {
       const bool skipped = kind >= 4 && kind <= 6;
       const bool stored = kind < 9 || c.sourceZooms;
-      EXPECT_EQ(d.m_dShowZoom[kind], skipped || !stored ? before[kind] : a.zoom[kind]) << "zoom " << kind;
+      EXPECT_EQ(d.getDisplaySettings().waves.zoom[kind], skipped || !stored ? before[kind] : a.zoom[kind])
+          << "zoom " << kind;
     }
-    EXPECT_EQ(d.m_dShowTimeScaleX, 2.5);
-    EXPECT_EQ(d.m_nContourGridSize, 768);
-    EXPECT_EQ(d.m_nShowFlag3, 0);
-    EXPECT_EQ(d.m_strMEGOtherInfo, CString("Recorded"));
-    EXPECT_EQ(d.m_dRoiSizeZ, 6.0);
-    ASSERT_EQ(d.m_nChnlParamCount, 2);
-    const int* arrays[] = {d.m_pChnlGood, d.m_pChnlShow, d.m_pChnlSelect, d.m_pChnlFlag4};
+    EXPECT_EQ(d.getDisplaySettings().waves.timeScaleX, 2.5);
+    EXPECT_EQ(d.getDisplaySettings().maps.contourGridSize, 768);
+    EXPECT_EQ(d.getDisplaySettings().kept.afterGridSize, 0);
+    EXPECT_EQ(d.getMEGOtherInfo(), CString("Recorded"));
+    EXPECT_EQ(d.getDewarRegion().sizeZ, 6.0);
+    ASSERT_EQ(d.getChannelFlags().count(), 2);
+    const int* arrays[] = {
+        d.getChannelFlags().values(CChannelFlags::good), d.getChannelFlags().values(CChannelFlags::shown),
+        d.getChannelFlags().values(CChannelFlags::selected), d.getChannelFlags().values(CChannelFlags::acquisition)};
     for (int k = 0; k < 4; ++k) {
       ASSERT_NE(arrays[k], nullptr) << k;
       const std::vector<int> want = k < 3 || c.fourthArray ? a.flags[k] : std::vector<int>{0, 0};
       EXPECT_EQ(std::vector<int>(arrays[k], arrays[k] + 2), want) << "flag array " << k;
     }
-    EXPECT_EQ(d.m_nSegmentRemoveMode, 2);
-    EXPECT_EQ(d.m_nElectrodeDrawMode, 3);
-    EXPECT_EQ(d.m_dEegDisplayValue2, 90.0);
-    EXPECT_EQ(d.m_nSelectFirst, 40);
-    EXPECT_EQ(d.m_nSelectLast, 41);
-    EXPECT_EQ(d.m_nMarkLineOffset, 44);
-    EXPECT_EQ(d.m_nMarkLineParam, 45);
-    EXPECT_EQ(d.m_nSeegValue2, 54);
-    EXPECT_EQ(d.m_nUseGoodChnlOnly, 0);  // not carried
+    EXPECT_EQ(d.getProcessingState().removalMode, 2);
+    EXPECT_EQ(d.getDisplaySettings().electrodes.drawMode, 3);
+    EXPECT_EQ(d.getDisplaySettings().electrodes.rangeHigh, 90.0);
+    EXPECT_EQ(d.getProcessingState().selectFirst, 40);
+    EXPECT_EQ(d.getProcessingState().selectLast, 41);
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineOffset, 44);
+    EXPECT_EQ(d.getDisplaySettings().waves.markLineParam, 45);
+    EXPECT_EQ(d.getDisplaySettings().electrodes.seegValues[1], 54);
+    EXPECT_EQ(d.getDisplaySettings().waves.goodChannelsOnly, 0);  // not carried
     // Re-sampling starts from the recording as read.
-    EXPECT_EQ(d.m_recordInfo.samplesPerTrial, 3);
-    EXPECT_EQ(d.m_recordInfo.orgSamplesPerTrial, 3);
-    EXPECT_EQ(d.m_recordInfo.orgPreTrigPts, 1);
-    EXPECT_EQ(d.m_recordInfo.orgSampleRate, 250.0);
+    EXPECT_EQ(d.getMEGRecordInfoqv()->samplesPerTrial, 3);
+    EXPECT_EQ(d.getMEGRecordInfoqv()->orgSamplesPerTrial, 3);
+    EXPECT_EQ(d.getMEGRecordInfoqv()->orgPreTrigPts, 1);
+    EXPECT_EQ(d.getMEGRecordInfoqv()->orgSampleRate, 250.0);
 
     // The acquired trials, now trial files of the dataset; only the current one is loaded.
     ASSERT_EQ(d.getTotalTrial(), 2);
-    ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 2);
-    EXPECT_EQ(d.m_arrTrialPaths[0], docDir.file("RunA.trl"));
-    EXPECT_EQ(d.m_arrTrialPaths[1], docDir.file("RunB.trl"));
-    EXPECT_EQ(samplesIn(d.m_arrTrialPaths[0]), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(samplesIn(d.m_arrTrialPaths[1]), (std::vector<double>{4, 5, 6}));
+    ASSERT_EQ(d.getTrialStore().paths.GetSize(), 2);
+    EXPECT_EQ(d.getTrialStore().paths[0], docDir.file("RunA.trl"));
+    EXPECT_EQ(d.getTrialStore().paths[1], docDir.file("RunB.trl"));
+    EXPECT_EQ(samplesIn(d.getTrialStore().paths[0]), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(samplesIn(d.getTrialStore().paths[1]), (std::vector<double>{4, 5, 6}));
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
-    EXPECT_EQ(d.m_ppTrials[0], nullptr);
-    ASSERT_NE(d.m_ppTrials[1], nullptr);
-    EXPECT_EQ(d.m_ppTrials[1]->trialName, CString("B"));
+    EXPECT_EQ(d.getMDTrial(0), nullptr);
+    ASSERT_NE(d.getMDTrial(1), nullptr);
+    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("B"));
     EXPECT_TRUE(CFile::Exists(acqDir.file("r0.trla")));  // the acquired files stay
   }
 }
@@ -264,9 +269,9 @@ TEST(MEGAcquiredDataset, StoringWritesTheLayoutThatIsRead) {
   ASSERT_EQ(testsupport::loadWith(archive.b, [&](CArchive& ar) { return d.serializeRecordMe(ar, nullptr); }), 1);
   EXPECT_EQ(boxes.count(), 0u);
   // What reading changed on purpose: the values before re-sampling.
-  d.m_recordInfo.orgSamplesPerTrial = 99;
-  d.m_recordInfo.orgPreTrigPts = 98;
-  d.m_recordInfo.orgSampleRate = 97.0;
+  d.getMEGRecordInfoqv()->orgSamplesPerTrial = 99;
+  d.getMEGRecordInfoqv()->orgPreTrigPts = 98;
+  d.getMEGRecordInfoqv()->orgSampleRate = 97.0;
   int result = 0;
   EXPECT_EQ(storeWith([&](CArchive& ar) { return d.serializeRecordMe(ar, nullptr); }, &result), archive.b);
   EXPECT_EQ(result, 1);
@@ -311,13 +316,13 @@ TEST(MEGAcquiredDataset, TrialFileNamesWithAndWithoutADocument) {
     }
     EXPECT_EQ(boxes.count(), 0u);
     const testsupport::TempDir& folder = c.withDocument ? docDir : acqDir;
-    ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 3);
+    ASSERT_EQ(d.getTrialStore().paths.GetSize(), 3);
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(d.m_arrTrialPaths[i], folder.file(c.files[i])) << i;
-      EXPECT_EQ(samplesIn(d.m_arrTrialPaths[i]), std::vector<double>{double(i + 1)}) << i;
+      EXPECT_EQ(d.getTrialStore().paths[i], folder.file(c.files[i])) << i;
+      EXPECT_EQ(samplesIn(d.getTrialStore().paths[i]), std::vector<double>{double(i + 1)}) << i;
     }
     EXPECT_EQ(d.getCurrentTrialIndx(), 0);
-    ASSERT_NE(d.m_ppTrials[0], nullptr);
+    ASSERT_NE(d.getMDTrial(0), nullptr);
   }
 }
 
@@ -333,8 +338,8 @@ TEST(MEGAcquiredDataset, AcquiredTrialsFoundBesideTheArchiveUnderAStoredWindowsP
   CMEGDataqv d;
   ASSERT_EQ(readAcq(d, acqDir.file("rec.mega"), nullptr), 1);
   EXPECT_EQ(boxes.count(), 0u);
-  ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 1);
-  EXPECT_EQ(d.m_arrTrialPaths[0], acqDir.file("SA.trl"));
+  ASSERT_EQ(d.getTrialStore().paths.GetSize(), 1);
+  EXPECT_EQ(d.getTrialStore().paths[0], acqDir.file("SA.trl"));
 }
 
 TEST(MEGAcquiredDataset, TrialsThatCannotBeConverted) {
@@ -355,13 +360,13 @@ TEST(MEGAcquiredDataset, TrialsThatCannotBeConverted) {
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
     ASSERT_EQ(d.getTotalTrial(), 2);
-    ASSERT_EQ(d.m_arrTrialPaths.GetSize(), 2);
-    EXPECT_EQ(d.m_arrTrialPaths[0], acqDir.file("SA.trl"));
-    EXPECT_EQ(d.m_arrTrialPaths[1], acqDir.file("SC.trl"));
+    ASSERT_EQ(d.getTrialStore().paths.GetSize(), 2);
+    EXPECT_EQ(d.getTrialStore().paths[0], acqDir.file("SA.trl"));
+    EXPECT_EQ(d.getTrialStore().paths[1], acqDir.file("SC.trl"));
     // The stored current trial is the second one left.
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
-    ASSERT_NE(d.m_ppTrials[1], nullptr);
-    EXPECT_EQ(d.m_ppTrials[1]->trialName, CString("C"));
+    ASSERT_NE(d.getMDTrial(1), nullptr);
+    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("C"));
   }
   {
     // Fewer acquired paths than trials: the conversion stops, the load still counts.
@@ -375,8 +380,8 @@ TEST(MEGAcquiredDataset, TrialsThatCannotBeConverted) {
     ASSERT_EQ(readAcq(d, acqDir.file("short.mega"), nullptr), 1);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString("Import recorded trial to data trail error!"));
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);  // replaced only by a finished conversion
-    EXPECT_EQ(d.m_ppTrials[0], nullptr);
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);  // replaced only by a finished conversion
+    EXPECT_EQ(d.getMDTrial(0), nullptr);
     EXPECT_TRUE(CFile::Exists(acqDir.file("TA.trl")));  // the trial converted before stays
   }
   {
@@ -392,7 +397,7 @@ TEST(MEGAcquiredDataset, TrialsThatCannotBeConverted) {
     ASSERT_EQ(readAcq(d, acqDir.file("resampled.mega"), nullptr), 1);
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.texts()[0], CString("Sample has been changed: 3->5, Please re-sample and check the data"));
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 1);
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 1);
   }
 }
 
@@ -435,15 +440,15 @@ TEST(MEGAcquiredDataset, WrongTagsVersionsAndDamagedRecordsAreRefused) {
     writeFile(acqDir, "bad.mega", c.bytes);
     testsupport::MessageBoxRecorder boxes;
     CMEGDataqv d;
-    d.m_strSessionName = "Before";
-    d.m_nSelectFirst = 1234;
-    d.m_strMEGOtherInfo = "kept";
+    d.setSessionName("Before");
+    datasettest::changeProcessing(d, [](CDatasetProcessing& p) { p.selectFirst = 1234; });
+    d.setMEGOtherInfo("kept");
     EXPECT_EQ(readAcq(d, acqDir.file("bad.mega"), nullptr), 0);
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
-    EXPECT_EQ(d.m_strSessionName, c.namesRead ? CString("") : CString("Before"));
-    EXPECT_EQ(d.m_nSelectFirst, 1234);
-    EXPECT_EQ(d.m_arrTrialPaths.GetSize(), 0);
+    EXPECT_EQ(d.getSessionName(), c.namesRead ? CString("") : CString("Before"));
+    EXPECT_EQ(d.getProcessingState().selectFirst, 1234);
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 0);
     EXPECT_FALSE(CFile::Exists(acqDir.file("A.trl")));  // nothing converted
   }
   // Opening by path gives 0 for every refusal, and for a cut-off archive after saying so.
@@ -473,12 +478,11 @@ TEST(MEGAcquiredDataset, OpeningOneTrialFromAnAcquiredOrATrialFile) {
   doc.SetPathName(dir.file("proj.meg"));
   // A dataset whose paths name acquired trial files.
   auto makeDataset = [&](CMEGDataqv& d, bool withDocument) {
-    d.m_nTotalTrial = 2;
-    d.m_ppTrials = static_cast<CMDTrialqv**>(std::calloc(2, sizeof(CMDTrialqv*)));
-    d.m_arrTrialPaths.Add(writeAcqTrial(dir, {"r0.trla", "A", {1}}));
-    d.m_arrTrialPaths.Add(writeAcqTrial(dir, {"r1.trla", "B", {2, 3}}));
-    d.m_nCurrentTrial = 0;
-    if (withDocument) d.m_pDocument = &doc;
+    d.setTrialSlots(2, true);
+    datasettest::addTrialPath(d, writeAcqTrial(dir, {"r0.trla", "A", {1}}));
+    datasettest::addTrialPath(d, writeAcqTrial(dir, {"r1.trla", "B", {2, 3}}));
+    d.setCurrentTrialIndx(0);
+    if (withDocument) datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.document = &doc; });
   };
   {
     testsupport::MessageBoxRecorder boxes;
@@ -486,9 +490,9 @@ TEST(MEGAcquiredDataset, OpeningOneTrialFromAnAcquiredOrATrialFile) {
     makeDataset(d, true);
     EXPECT_EQ(d.openTrialRecord(1, dir.file("rec.mega")), 1);
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
-    ASSERT_NE(d.m_ppTrials[1], nullptr);
-    EXPECT_EQ(d.m_ppTrials[1]->trialName, CString("B"));
-    EXPECT_EQ(d.m_arrTrialPaths[1], dir.file("r1.trla"));
+    ASSERT_NE(d.getMDTrial(1), nullptr);
+    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("B"));
+    EXPECT_EQ(d.getTrialStore().paths[1], dir.file("r1.trla"));
     EXPECT_EQ(boxes.count(), 0u);
     // The same trial again: nothing to do.
     EXPECT_EQ(d.openTrialRecord(-1, dir.file("rec.mega")), 1);
@@ -501,10 +505,10 @@ TEST(MEGAcquiredDataset, OpeningOneTrialFromAnAcquiredOrATrialFile) {
     makeDataset(d, false);
     EXPECT_EQ(d.openTrialRecord(1, dir.file("rec.mega")), 0);
     EXPECT_EQ(boxes.last(), CString("Open trial data failed "));
-    EXPECT_EQ(d.m_ppTrials[1], nullptr);
+    EXPECT_EQ(d.getMDTrial(1), nullptr);
     EXPECT_EQ(d.openTrialRecord(2, CString()), 0);
     EXPECT_EQ(d.openTrialRecord(-2, CString()), 0);
-    d.m_arrTrialPaths.RemoveAt(1);
+    datasettest::removeTrialPath(d, 1);
     EXPECT_EQ(d.openTrialRecord(1, CString()), 0);
     EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
   }
@@ -521,7 +525,7 @@ TEST(MEGAcquiredDataset, OpeningOneTrialFromAnAcquiredOrATrialFile) {
     CMDTrialqv* trial = d.getTrialRecord(1);
     ASSERT_NE(trial, nullptr);
     EXPECT_EQ(trial->trialName, CString("B"));
-    EXPECT_EQ(d.m_ppTrials[0], nullptr);  // written back and released
+    EXPECT_EQ(d.getMDTrial(0), nullptr);  // written back and released
     EXPECT_EQ(boxes.count(), 0u);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,8 @@ void build(CMEGData& data, int trials, const std::vector<int>& types, INT64 samp
 
 // Per-channel shown flags for the first `count` channels, all shown.
 void giveShownFlags(CMEGData& data, int count) {
-  data._cleanChnlParam();
-  data.m_nChnlParamCount = count;
-  data.m_pChnlGood = new int[count];
-  data.m_pChnlShow = new int[count];
-  data.m_pChnlSelect = new int[count];
-  data.m_pChnlFlag4 = new int[count];
-  for (int i = 0; i < count; ++i) {
-    data.m_pChnlGood[i] = data.m_pChnlShow[i] = 1;
-    data.m_pChnlSelect[i] = data.m_pChnlFlag4[i] = 0;
-  }
+  const std::vector<int> set(static_cast<size_t>(count), 1), cleared(static_cast<size_t>(count), 0);
+  ASSERT_EQ(data.setChannelFlags(count, set.data(), set.data(), cleared.data(), cleared.data()), 1);
 }
 
 void setSamples(CMEGData& data, int channel, const std::vector<double>& values) {
@@ -58,7 +51,7 @@ TEST(MEGDataAccess, ANewDatasetGivesEmptyAnswers) {
   EXPECT_EQ(data.getSelect(first, last), 0);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(last, 0);
-  EXPECT_EQ(data.m_nSelectFirst, 1);  // the stored selection is left alone
+  EXPECT_EQ(data.getProcessingState().selectFirst, 1);  // the stored selection is left alone
   EXPECT_EQ(data.getTotalChannel(-1), 0);
   EXPECT_EQ(data.hasData2Draw(), 0);
   EXPECT_EQ(data.getCurrentTrialChannelName(0), CString("No Data"));
@@ -66,15 +59,15 @@ TEST(MEGDataAccess, ANewDatasetGivesEmptyAnswers) {
   EXPECT_EQ(data.getSelectDataValueUnit(0, -1, -1, false), CString("None"));
   EXPECT_EQ(data.getSelectData(0, -1, -1), 0.0);
   EXPECT_EQ(data.nextSelect(5, false), 0);
-  EXPECT_EQ(data.m_nSelectFirst, 6);  // moved before the missing trial was noticed
+  EXPECT_EQ(data.getProcessingState().selectFirst, 6);  // moved before the missing trial was noticed
   EXPECT_EQ(data.getDataB(nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(MEGDataAccess, ConversionsAtAKnownRate) {
   CMEGData data;
-  data.m_recordInfo.sampleRate = 1000.0;
-  data.m_recordInfo.preTrigPts = 100;
+  data.getMEGRecordInfoqv()->sampleRate = 1000.0;
+  data.getMEGRecordInfoqv()->preTrigPts = 100;
   EXPECT_DOUBLE_EQ(data.getSampleRate(), 1000.0);
   EXPECT_DOUBLE_EQ(data.getPreTrigMsc(), 100.0);
   EXPECT_DOUBLE_EQ(data.dataPoints2TimeMs(250), 250.0);
@@ -95,18 +88,18 @@ TEST(MEGDataAccess, ConversionsAtAKnownRate) {
 TEST(MEGDataAccess, ARateOfZeroNeverReachesADivision) {
   testsupport::MessageBoxRecorder boxes;
   CMEGData data;
-  data.m_recordInfo.sampleRate = 0.0;
-  data.m_recordInfo.preTrigPts = 50;
+  data.getMEGRecordInfoqv()->sampleRate = 0.0;
+  data.getMEGRecordInfoqv()->preTrigPts = 50;
   // The time-to-points conversion multiplies: it leaves the rate alone and gives 0.
   EXPECT_EQ(data.timeMs2DataPoints(20.0), 0);
-  EXPECT_EQ(data.m_recordInfo.sampleRate, 0.0);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, 0.0);
   EXPECT_EQ(data.getPreTrigMsc(), 0.0);
   EXPECT_EQ(boxes.count(), 0u);
 
   EXPECT_EQ(data.getSampleRate(), CMEGData::minSampleRate);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Sampling rate must be larger than 0!"));
-  EXPECT_EQ(data.m_recordInfo.sampleRate, CMEGData::minSampleRate);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, CMEGData::minSampleRate);
   EXPECT_EQ(data.getSampleRate(), CMEGData::minSampleRate);
   EXPECT_EQ(boxes.count(), 1u);
 
@@ -114,20 +107,20 @@ TEST(MEGDataAccess, ARateOfZeroNeverReachesADivision) {
   const double bad[] = {0.0, -250.0, std::nan("")};
   for (double rate : bad) {
     SCOPED_TRACE(rate);
-    data.m_recordInfo.sampleRate = rate;
-    data.m_recordInfo.preTrigPts = -5;
+    data.getMEGRecordInfoqv()->sampleRate = rate;
+    data.getMEGRecordInfoqv()->preTrigPts = -5;
     const double ms = data.dataPoints2TimeMs(1);
     EXPECT_TRUE(std::isfinite(ms));
-    EXPECT_EQ(data.m_recordInfo.sampleRate, CMEGData::minSampleRate);
-    EXPECT_EQ(data.m_recordInfo.preTrigPts, 0);
-    data.m_recordInfo.sampleRate = rate;
+    EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, CMEGData::minSampleRate);
+    EXPECT_EQ(data.getMEGRecordInfoqv()->preTrigPts, 0);
+    data.getMEGRecordInfoqv()->sampleRate = rate;
     EXPECT_TRUE(std::isfinite(data.getLatency4ptSecond(3)));
-    data.m_recordInfo.sampleRate = rate;
+    data.getMEGRecordInfoqv()->sampleRate = rate;
     EXPECT_EQ(data.getPts4LatencyMs(10.0), 0);
   }
   EXPECT_EQ(boxes.count(), 1u);
   // A huge time at a huge rate saturates instead of overflowing.
-  data.m_recordInfo.sampleRate = 1e300;
+  data.getMEGRecordInfoqv()->sampleRate = 1e300;
   EXPECT_EQ(data.timeMs2DataPoints(1e300), std::numeric_limits<INT64>::max());
 }
 
@@ -182,8 +175,7 @@ TEST(MEGDataAccess, ChannelsAndSamplesOfTheCurrentTrial) {
   EXPECT_EQ(data.setCurrentChannel(4, 0), 0);
 
   // An empty current slot: the trial lives only in its file.
-  delete data.m_ppTrials[0];
-  data.m_ppTrials[0] = nullptr;
+  data.setLoadedTrial(0, nullptr);
   EXPECT_EQ(data.getCurntTrialChannelSample(&channels, &samples), 0);
   EXPECT_EQ(data.getTotalSample(), 0);
   EXPECT_EQ(data.hasData2Draw(), 0);
@@ -200,7 +192,7 @@ TEST(MEGDataAccess, ChannelTypeAndShownFlag) {
   EXPECT_EQ(data.setChannelType(303, false, 1, -1), 0);
 
   giveShownFlags(data, 3);
-  data.m_pChnlShow[1] = 0;
+  datasettest::setChannelFlag(data, CChannelFlags::shown, 1, 0);
   EXPECT_EQ(data.getChannelTypeX(type, shown, 1), 1);
   EXPECT_EQ(type, 302u);
   EXPECT_FALSE(shown);
@@ -214,14 +206,14 @@ TEST(MEGDataAccess, ChannelTypeAndShownFlag) {
 
   EXPECT_EQ(data.setChannelType(303, true, 1, -1), 1);
   EXPECT_EQ(data.getMDTrial(0)->getChannel(1)->getChannelType(), 303);
-  EXPECT_EQ(data.m_pChnlShow[1], 1);
+  EXPECT_EQ(data.getChannelFlags().values(CChannelFlags::shown)[1], 1);
   EXPECT_EQ(data.setChannelType(101, false, 3, -1), 0);  // beyond the arrays
   EXPECT_EQ(data.getMDTrial(0)->getChannel(3)->getChannelType(), 400);
   EXPECT_EQ(data.setChannelType(101, false, 0, -2), 0);
   EXPECT_EQ(data.setChannelType(101, false, 0, 2), 0);
 
   // Channels beyond the arrays count as hidden.
-  data.m_pChnlShow[0] = 0;
+  datasettest::setChannelFlag(data, CChannelFlags::shown, 0, 0);
   EXPECT_EQ(data.getTotalChnl_Visible(false), 4);
   EXPECT_EQ(data.getTotalChnl_Visible(true), 2);
 }
@@ -229,8 +221,7 @@ TEST(MEGDataAccess, ChannelTypeAndShownFlag) {
 TEST(MEGDataAccess, ChannelNamesAndPositionsGoToOneOrEveryLoadedTrial) {
   CMEGData data;
   build(data, 3, {100, 100}, 5);
-  delete data.m_ppTrials[2];  // trial 2 lives in its file only
-  data.m_ppTrials[2] = nullptr;
+  data.setLoadedTrial(2, nullptr);  // trial 2 lives in its file only
   EXPECT_EQ(data.setChannelName("MLC11", 1, -1, false), 1);
   EXPECT_EQ(data.getMDTrial(0)->getChannelName(1), CString("MLC11"));
   EXPECT_EQ(data.getMDTrial(1)->getChannelName(1), CString("MLC11"));
@@ -269,14 +260,13 @@ TEST(MEGDataAccess, GetSelectRepairsTheStoredRange) {
   } cases[] = {{150, 10, 99, 99}, {-5, 3, 0, 3}, {40, 20, 40, 40}, {10, 500, 10, 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
-    data.m_nSelectFirst = c.first;
-    data.m_nSelectLast = c.last;
+    datasettest::storeSelection(data, c.first, c.last);
     INT64 f = 0, l = 0;
     EXPECT_EQ(data.getSelect(f, l), c.wantLast - c.wantFirst + 1);
     EXPECT_EQ(f, c.wantFirst);
     EXPECT_EQ(l, c.wantLast);
-    EXPECT_EQ(data.m_nSelectFirst, c.wantFirst);
-    EXPECT_EQ(data.m_nSelectLast, c.wantLast);
+    EXPECT_EQ(data.getProcessingState().selectFirst, c.wantFirst);
+    EXPECT_EQ(data.getProcessingState().selectLast, c.wantLast);
   }
   // A trial without channels.
   data.getCurrentTrialPt()->_cleanTrialChannels();
@@ -299,11 +289,10 @@ TEST(MEGDataAccess, NextSelectKeepsTheWidthAndWrapsOrStops) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " step " << c.step << " wrap " << c.wrap);
-    data.m_nSelectFirst = c.first;
-    data.m_nSelectLast = c.last;
+    datasettest::storeSelection(data, c.first, c.last);
     EXPECT_EQ(data.nextSelect(c.step, c.wrap), c.wantFirst);
-    EXPECT_EQ(data.m_nSelectFirst, c.wantFirst);
-    EXPECT_EQ(data.m_nSelectLast, c.wantLast);
+    EXPECT_EQ(data.getProcessingState().selectFirst, c.wantFirst);
+    EXPECT_EQ(data.getProcessingState().selectLast, c.wantLast);
   }
 }
 

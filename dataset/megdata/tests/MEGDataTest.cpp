@@ -5,6 +5,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <filesystem>
 #include <string>
+#include <memory>
 #include <thread>
 #include <type_traits>
 
@@ -28,17 +30,16 @@ double sampleValue(int t, int c, INT64 s) { return t * 1.0e6 + c * 1.0e3 + stati
 
 // Gives the dataset's slots, paths and file path: trial t at folder + "/ds_Trial<t>.trl".
 void nameTrialFiles(CMEGData& data, const std::string& folder, const char* windowsFolder = nullptr) {
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < data.getTotalTrial(); ++t) {
     CString path;
     if (windowsFolder)
       path.Format("%s\\ds_Trial%d.trl", CString(windowsFolder), t);
     else
       path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
-    data.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(data, path);
   }
-  data.m_strDatasetFilePath = CString((folder + "/ds").c_str());
-  data.m_strTrialFolder = CString((folder + "/").c_str());
+  datasettest::placeFiles(data, CString((folder + "/ds").c_str()), CString((folder + "/").c_str()));
 }
 
 // A dataset of trials x channels x samples whose trials are written to files in `folder` and
@@ -86,12 +87,6 @@ bool contains(const testsupport::MessageBoxRecorder& boxes, const char* text) {
   return std::any_of(boxes.texts().begin(), boxes.texts().end(), [&](const CString& t) { return t == wanted; });
 }
 
-// Exposes the slot block helper.
-class SlotData : public CMEGData {
- public:
-  using CMEGData::resizeTrialSlots;
-};
-
 }  // namespace
 
 // ---- Data members and trials built in memory ------------------------------------------------
@@ -100,28 +95,29 @@ TEST(MEGData, ANewDatasetHoldsTheDefaults) {
   CMEGData data;
   EXPECT_EQ(data.getTotalTrial(), 0);
   EXPECT_EQ(data.getCurrentTrialIndx(), -1);
-  EXPECT_EQ(data.m_ppTrials, nullptr);
-  EXPECT_EQ(data.m_nDatasetFlag, 1);
-  EXPECT_EQ(data.m_nSegmentRemoveMode, 1);
-  EXPECT_EQ(data.m_nSelectFirst, 1);
-  EXPECT_EQ(data.m_nSelectLast, 1);
-  EXPECT_EQ(data.m_nContourGridSize, 512);
-  EXPECT_EQ(data.m_dShowZoom[CMEGData::zoomTrig], 180.0);
-  EXPECT_EQ(data.m_dShowZoom[CMEGData::zoomSourceSns], 128.0);
-  EXPECT_EQ(data.m_dRoiMinY, 20.0);
-  EXPECT_EQ(data.m_dRoiSizeZ, 200.0);
-  EXPECT_EQ(data.m_colorROI3D, 0xFF00FF00u);
-  EXPECT_EQ(data.m_nMarkLineOffset, 10);
-  EXPECT_EQ(data.m_dElectrodeColorStepNeg, -1.0);
+  EXPECT_FALSE(data.getTrialStore().slots.exist());
+  EXPECT_EQ(data.getDatasetFiles().datasetFlag, 1);
+  EXPECT_EQ(data.getProcessingState().removalMode, 1);
+  EXPECT_EQ(data.getProcessingState().selectFirst, 1);
+  EXPECT_EQ(data.getProcessingState().selectLast, 1);
+  EXPECT_EQ(data.getDisplaySettings().maps.contourGridSize, 512);
+  EXPECT_EQ(data.getDisplaySettings().waves.zoom[CMEGData::zoomTrig], 180.0);
+  EXPECT_EQ(data.getDisplaySettings().waves.zoom[CMEGData::zoomSourceSns], 128.0);
+  EXPECT_EQ(data.getDewarRegion().minY, 20.0);
+  EXPECT_EQ(data.getDewarRegion().sizeZ, 200.0);
+  EXPECT_EQ(data.getDewarRegion().colour3D, 0xFF00FF00u);
+  EXPECT_EQ(data.getDisplaySettings().waves.markLineOffset, 10);
+  EXPECT_EQ(data.getDisplaySettings().electrodes.colours2D.stepNegative, -1.0);
   EXPECT_TRUE(data.getSessionName().IsEmpty());  // the display layer names it
 }
 
 TEST(MEGData, TheProcessingFlagIsSharedSafelyBetweenThreads) {
-  static_assert(std::is_same_v<decltype(CMEGData::m_nProcessing), std::atomic<int>>);
   CMEGData data;
-  std::thread worker([&data] { data.m_nProcessing.store(1); });
+  std::thread worker([&data] { data.setProcessing(1); });
+  // Read while the worker may still be writing it (the thread sanitizer sees a plain flag).
+  for (int i = 0; i < 1000000 && data.getProcessing() != 1; ++i) std::this_thread::yield();
   worker.join();
-  EXPECT_EQ(data.m_nProcessing.load(), 1);
+  EXPECT_EQ(data.getProcessing(), 1);
 }
 
 TEST(MEGData, InitMEGDataBuildsZeroedTrialsWithTheFirstCurrent) {
@@ -132,7 +128,7 @@ TEST(MEGData, InitMEGDataBuildsZeroedTrialsWithTheFirstCurrent) {
   EXPECT_EQ(loadedCount(data), 3);
   EXPECT_EQ(data.getMDTrial(2)->getChannel(1)->getTotalSample(), 7);
   EXPECT_EQ(data.getMDTrial(2)->getChannel(1)->getDataWave()[6], 0.0);
-  EXPECT_EQ(data.m_arrTrialPaths.GetSize(), 0);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 0);
 
   // Counts that cannot describe trials are refused before anything is allocated or released.
   struct Bad {
@@ -156,7 +152,7 @@ TEST(MEGData, InitMEGDataOutOfMemoryLeavesNoTrials) {
   }
   EXPECT_EQ(boxes.last(), CString("Not enough memory?"));
   EXPECT_EQ(data.getTotalTrial(), 0);
-  EXPECT_EQ(data.m_ppTrials, nullptr);
+  EXPECT_FALSE(data.getTrialStore().slots.exist());
 }
 
 TEST(MEGData, SetDataL2FFillsChannelAfterChannelAndTrialAfterTrial) {
@@ -199,17 +195,19 @@ TEST(MEGData, SetDataL2FOutOfMemoryKeepsTheTrialsMadeSoFar) {
 }
 
 TEST(MEGData, SlotBlockResizesKeepingItsTrials) {
-  SlotData data;
-  ASSERT_EQ(data.initMEGData(2, 1, 3), 1);
-  CMDTrialqv* first = data.getMDTrial(0);
-  ASSERT_EQ(data.resizeTrialSlots(5), 1);
-  data.m_nTotalTrial = 5;
-  EXPECT_EQ(data.getMDTrial(0), first);
-  EXPECT_NE(data.getMDTrial(1), nullptr);
-  for (int t = 2; t < 5; ++t) EXPECT_EQ(data.getMDTrial(t), nullptr);
-  CMDTrialqv** before = data.m_ppTrials;
-  EXPECT_EQ(data.resizeTrialSlots(-1), 0);
-  EXPECT_EQ(data.m_ppTrials, before);
+  CTrialSlots slots;
+  slots.reset(2);
+  slots.put(0, std::make_unique<CMDTrialqv>());
+  slots.put(1, std::make_unique<CMDTrialqv>());
+  CMDTrialqv* first = slots.at(0);
+  ASSERT_TRUE(slots.resize(5));
+  EXPECT_EQ(slots.count(), 5);
+  EXPECT_EQ(slots.at(0), first);
+  EXPECT_NE(slots.at(1), nullptr);
+  for (int t = 2; t < 5; ++t) EXPECT_EQ(slots.at(t), nullptr);
+  EXPECT_FALSE(slots.resize(-1));
+  EXPECT_EQ(slots.count(), 5);
+  EXPECT_EQ(slots.at(0), first);
 }
 
 TEST(MEGData, TrialFileNamesAndTheirErrorTexts) {
@@ -222,15 +220,14 @@ TEST(MEGData, TrialFileNamesAndTheirErrorTexts) {
   EXPECT_EQ(data.getTrialFilePath(-1), CString("Error < 0"));
   for (const char* p : {"/data/run.1/ds_Trial0.trl", "C:\\data\\run\\ds_Trial1.trl", "/data/x.y/ds_Trial2",
                         "ds_Trial3.trl", "/data/ds_Trial4.tar.trl"})
-    data.m_arrTrialPaths.Add(p);
+    datasettest::addTrialPath(data, p);
   const char* titles[] = {"ds_Trial0", "ds_Trial1", "ds_Trial2", "ds_Trial3", "ds_Trial4.tar"};
   for (int t = 0; t < 5; ++t) EXPECT_EQ(data.getTrialFileName(t), CString(titles[t])) << t;
   EXPECT_EQ(data.getTrialFilePath(1), CString("C:\\data\\run\\ds_Trial1.trl"));
 
-  data._cleanDatasetTrials();
-  data.m_nTotalTrial = 5;  // counts without a slot block
+  data.setTrialSlots(5, false);  // counts without a slot block
   EXPECT_EQ(data.getTrialFileName(1), CString("Error No Trials"));
-  data.m_nTotalTrial = 0;
+  data.setTrialSlots(0, false);
 }
 
 TEST(MEGData, RecordedAndVirtualCountsKeptAndCorrected) {
@@ -240,13 +237,12 @@ TEST(MEGData, RecordedAndVirtualCountsKeptAndCorrected) {
   int recorded = -1, virtualTrials = -1;
   EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 0), 0);  // no paths
   EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
-  for (int t = 0; t < 4; ++t) data.m_arrTrialPaths.Add("/none/t.trl");
-  data.m_nRecordTrials = 1;
-  data.m_nVirtualTrials = 1;
+  for (int t = 0; t < 4; ++t) datasettest::addTrialPath(data, "/none/t.trl");
+  data.setTrialRecordVirtual(1, 1);
   EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 0), 4);
   EXPECT_EQ(recorded, 3);
   EXPECT_EQ(virtualTrials, 1);
-  EXPECT_EQ(data.m_nRecordTrials, 3);
+  EXPECT_EQ(data.getTrialStore().recordedCount, 3);
   EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, 3), 0);
 }
 
@@ -319,18 +315,19 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
       for (int t = 0; t < 3; ++t) {
         CString path;
         path.Format("D:\\Studies\\Run 1\\ds_Trial%d.trl", t);
-        data.m_arrTrialPaths.SetAt(t, path);
+        datasettest::setTrialPath(data, t, path);
       }
     }
     fs::rename(before, after);
     CDocument document;
     if (c.viaDocument) {
       document.SetPathName(CString((after + "/study.meg").c_str()), false);
-      data.m_pDocument = &document;
-      data.m_strDatasetFilePath.Empty();
-      data.m_strTrialFolder = "D:\\Studies\\Run 1\\";
+      datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = &document; });
+      datasettest::changeFiles(data, [](CDatasetFiles& files) { files.datasetFilePath.Empty(); });
+      datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = "D:\\Studies\\Run 1\\"; });
     } else {
-      data.m_strDatasetFilePath = CString((after + "/ds").c_str());
+      datasettest::changeFiles(data,
+                               [&](CDatasetFiles& files) { files.datasetFilePath = CString((after + "/ds").c_str()); });
     }
     for (int t : {1, 0, 2}) {
       ASSERT_TRUE(holdsTrial(data.getTrialqv(t), t, 4, 6)) << "trial " << t;
@@ -343,7 +340,7 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
     EXPECT_TRUE(fs::exists(after + "/ds_Trial2.trl"));
     EXPECT_FALSE(fs::exists(before));
     EXPECT_EQ(boxes.count(), 0u) << boxes.last();
-    data.m_pDocument = nullptr;
+    datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = nullptr; });
   }
 }
 
@@ -356,10 +353,9 @@ TEST(MEGData, TrialFilesAreNeverLookedForInTheCurrentDirectory) {
   CMEGData data;
   buildOnDisk(data, home, 2, 2, 3);
   // The dataset now says it lives elsewhere, and the stored paths name a folder that is gone.
-  data.m_strDatasetFilePath = CString((elsewhere + "/ds").c_str());
-  data.m_strTrialFolder = CString((elsewhere + "/").c_str());
-  data.m_arrTrialPaths.SetAt(1, "ds_Trial1.trl");
-  data.m_arrTrialPaths.SetAt(0, CString((dir.path() + "/gone/ds_Trial0.trl").c_str()));
+  datasettest::placeFiles(data, CString((elsewhere + "/ds").c_str()), CString((elsewhere + "/").c_str()));
+  datasettest::setTrialPath(data, 1, "ds_Trial1.trl");
+  datasettest::setTrialPath(data, 0, CString((dir.path() + "/gone/ds_Trial0.trl").c_str()));
   const fs::path cwd = fs::current_path();
   fs::current_path(home);
   const int opened1 = data.openTrial(1);
@@ -413,7 +409,7 @@ TEST(MEGData, AFailedOpenLeavesTheSlotEmptyAndTheIndexUnchanged) {
   for (int bad : {3, -2, 100}) EXPECT_EQ(data.openTrial(bad), 0);
   EXPECT_EQ(boxes.count(), 0u);
   // Paths and slots that disagree.
-  data.m_arrTrialPaths.RemoveAt(2);
+  datasettest::removeTrialPath(data, 2);
   EXPECT_EQ(data.openTrial(0), 0);
   EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
   EXPECT_EQ(data.saveAllTrials(), 0);
@@ -468,8 +464,8 @@ TEST(MEGData, ATrialOfAnotherSampleCountIsReported) {
                {50, 2, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.datasetSamples);
-    data.m_recordInfo.samplesPerTrial = c.datasetSamples;
-    data.m_recordInfo.resampleRatio = c.datasetFactor;
+    data.getMEGRecordInfoqv()->samplesPerTrial = c.datasetSamples;
+    data.getMEGRecordInfoqv()->resampleRatio = c.datasetFactor;
     boxes.clear();
     const int other = data.getCurrentTrialIndx() == 0 ? 1 : 0;
     EXPECT_EQ(data.openTrial(other), 1);
@@ -493,13 +489,13 @@ TEST(MEGData, CountingRecordedAndVirtualTrialsOpensEveryTrial) {
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);
-    data.m_nRecordTrials = data.m_nVirtualTrials = 0;
+    data.setTrialRecordVirtual(0, 0);
     int recorded = 0, virtualTrials = 0;
     EXPECT_EQ(data.getTrialRecordVirtual(recorded, virtualTrials, mode), 4);
     EXPECT_EQ(recorded, 2);
     EXPECT_EQ(virtualTrials, 2);
-    EXPECT_EQ(data.m_nRecordTrials, 2);
-    EXPECT_EQ(data.m_nVirtualTrials, 2);
+    EXPECT_EQ(data.getTrialStore().recordedCount, 2);
+    EXPECT_EQ(data.getTrialStore().virtualCount, 2);
     EXPECT_LE(loadedCount(data), 1);
   }
   fs::remove(dir.path() + "/ds_Trial1.trl");
@@ -521,11 +517,12 @@ TEST(MEGData, CheckFindFileLooksBesideTheDatasetThenAsks) {
   testsupport::writeFileBytes(here + "/t1.trl", {0});
   testsupport::writeFileBytes(picked + "/other.trl", {0});
   CMEGData data;
-  data.m_strDatasetFilePath = CString((here + "/ds").c_str());
+  datasettest::changeFiles(data,
+                           [&](CDatasetFiles& files) { files.datasetFilePath = CString((here + "/ds").c_str()); });
 
   CString path = CString((here + "/t1.trl").c_str());
   EXPECT_EQ(data._checkFindFile(path), 1);
-  EXPECT_EQ(data.m_strTrialFolder, CString((here + "/").c_str()));
+  EXPECT_EQ(data.getDatasetFiles().trialFolder, CString((here + "/").c_str()));
 
   path = "E:\\old\\t1.trl";
   EXPECT_EQ(data._checkFindFile(path), 1);
@@ -545,7 +542,7 @@ TEST(MEGData, CheckFindFileLooksBesideTheDatasetThenAsks) {
   path = "E:\\old\\missing.trl";
   EXPECT_EQ(data._checkFindFile(path), 2);
   EXPECT_EQ(path, CString((picked + "/other.trl").c_str()));
-  EXPECT_EQ(data.m_strTrialFolder, CString((picked + "/").c_str()));
+  EXPECT_EQ(data.getDatasetFiles().trialFolder, CString((picked + "/").c_str()));
   ASSERT_EQ(dialogs.requests().size(), 1u);
   EXPECT_TRUE(dialogs.requests()[0].open);
   EXPECT_EQ(dialogs.requests()[0].filter, CString("MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||"));
@@ -570,13 +567,13 @@ TEST(MEGData, SameFolderSearchPrefersTheDocumentsFolder) {
   CDocument document;
   document.SetPathName(CString((docFolder + "/study.meg").c_str()), false);
   CMEGData data;
-  data.m_pDocument = &document;
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = &document; });
   CString path = CString((stored + "/t1.trl").c_str());
   EXPECT_EQ(data._checkGetFileSameFold4Path(path), CString((docFolder + "/t1.trl").c_str()));
   EXPECT_EQ(path, CString((docFolder + "/t1.trl").c_str()));
-  EXPECT_EQ(data.m_strTrialFolder, CString((docFolder + "/").c_str()));
+  EXPECT_EQ(data.getDatasetFiles().trialFolder, CString((docFolder + "/").c_str()));
 
-  data.m_pDocument = nullptr;
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.document = nullptr; });
   path = CString((stored + "/t1.trl").c_str());
   EXPECT_EQ(data._checkGetFileSameFold4Path(path), path);
 

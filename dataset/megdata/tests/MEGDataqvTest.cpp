@@ -12,6 +12,7 @@
 #include "dataset/dialogs/DlgSetupROIDewar.h"
 #include "dataset/dialogs/DlgTrialManager.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,15 @@ namespace {
 // and unloaded except the current trial 0.
 void buildOnDisk(CMEGDataqv& data, const std::string& folder, int trials, int channels) {
   ASSERT_EQ(data.initMEGData(trials, channels, 4), 1);
-  data.m_arrTrialPaths.RemoveAll();
+  datasettest::clearTrialPaths(data);
   for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = data.getMDTrial(t);
     for (int c = 0; c < channels; ++c) trial->getChannel(c)->setChannelType(100);
     CString path;
     path.Format("%s/ds_Trial%d.trl", CString(folder.c_str()), t);
-    data.m_arrTrialPaths.Add(path);
+    datasettest::addTrialPath(data, path);
   }
-  data.m_strDatasetFilePath = CString((folder + "/ds").c_str());
-  data.m_strTrialFolder = CString((folder + "/").c_str());
+  datasettest::placeFiles(data, CString((folder + "/ds").c_str()), CString((folder + "/").c_str()));
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
@@ -45,30 +45,30 @@ TEST(MEGDataqv, ANewDatasetIsEmptyAndNamedUnknown) {
   EXPECT_EQ(data->getTotalTrial(), 0);
   EXPECT_EQ(data->getCurrentTrialIndx(), -1);
   EXPECT_EQ(data->getSessionName(), CString("Unknown"));
-  EXPECT_EQ(data->m_nProcessing.load(), 0);
+  EXPECT_EQ(data->getProcessing(), 0);
   // Deleted through the base: every layer's destructor runs.
 }
 
 TEST(MEGDataqv, CopyMegInfoTakesTheRecordingInformation) {
   CMEGDataqv source;
-  source.m_recordInfo.sampleRate = 1200.0;
-  source.m_mkTrig.addTrigger(5, 0, 0, 0);
-  source.m_mkTrigRecord.addTrigger(7, 0, 0, 0);
-  source.m_mkTrigRecord.addTrigger(8, 0, 0, 0);
-  source.m_headLocalization.setHeadLocalizeTime(0);
-  source.m_fidEeg.fidPt[0].setFidPtPosition(1.0, 2.0, 3.0);
-  source.m_fidWorkEeg.fidPt[1].setFidPtPosition(4.0, 5.0, 6.0);
-  source.m_mkMarker.addTrigger(9, 0, 0, 0);  // markers are not part of the recording information
+  source.getMEGRecordInfoqv()->sampleRate = 1200.0;
+  source.getTrigManager()->addTrigger(5, 0, 0, 0);
+  source.getTrigRecordManager()->addTrigger(7, 0, 0, 0);
+  source.getTrigRecordManager()->addTrigger(8, 0, 0, 0);
+  source.getHeadLocationDataset()->setHeadLocalizeTime(0);
+  source.getFidEeg()->fidPt[0].setFidPtPosition(1.0, 2.0, 3.0);
+  source.getFidWorkEeg()->fidPt[1].setFidPtPosition(4.0, 5.0, 6.0);
+  source.getMarkerManager()->addTrigger(9, 0, 0, 0);  // markers are not part of the recording information
 
   CMEGDataqv target;
   EXPECT_EQ(target.copyMegInfo(nullptr), 0);
   EXPECT_EQ(target.copyMegInfo(&source), 1);
-  EXPECT_EQ(target.m_recordInfo.sampleRate, 1200.0);
-  EXPECT_EQ(target.m_mkTrig.getTotalMarkqv(), source.m_mkTrig.getTotalMarkqv());
-  EXPECT_EQ(target.m_mkTrigRecord.getTotalMarkqv(), source.m_mkTrigRecord.getTotalMarkqv());
-  EXPECT_EQ(target.m_fidEeg.fidPt[0].posXYZ[2], 3.0);
-  EXPECT_EQ(target.m_fidWorkEeg.fidPt[1].posXYZ[0], 4.0);
-  EXPECT_EQ(target.m_mkMarker.getTotalMarkqv(), 0);
+  EXPECT_EQ(target.getMEGRecordInfoqv()->sampleRate, 1200.0);
+  EXPECT_EQ(target.getTrigManager()->getTotalMarkqv(), source.getTrigManager()->getTotalMarkqv());
+  EXPECT_EQ(target.getTrigRecordManager()->getTotalMarkqv(), source.getTrigRecordManager()->getTotalMarkqv());
+  EXPECT_EQ(target.getFidEeg()->fidPt[0].posXYZ[2], 3.0);
+  EXPECT_EQ(target.getFidWorkEeg()->fidPt[1].posXYZ[0], 4.0);
+  EXPECT_EQ(target.getMarkerManager()->getTotalMarkqv(), 0);
   // Neither has trials: only the dataset-level information was copied.
   EXPECT_EQ(target.getTotalTrial(), 0);
 }

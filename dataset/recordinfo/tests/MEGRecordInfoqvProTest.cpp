@@ -472,6 +472,21 @@ TEST(MEGRecordInfoqvProArchive, FilterCountsBeyondTheFileAreRefusedBeforeAllocat
   }
 }
 
+// A parameter array that was stored without parameters comes back as an (empty) array, so that
+// storing the loaded record gives the same bytes.
+TEST(MEGRecordInfoqvProArchive, AnEmptyParameterArrayIsStoredAgainAsItWas) {
+  const Bytes filters = Bytes().f64s({1, 2, 3, 4, 5}).i64(1).i32(1).i32(61).f64(62.5).i32(63).i32(0).i32(1);
+  const Bytes record = filterSectionRecord(filters).append(databaseBytes()).append(tailBytes());
+  CMEGRecordInfoqvProqv r;
+  ASSERT_EQ(load(r, record), 1);
+  ASSERT_EQ(r.filterInfos.GetSize(), 1);
+  EXPECT_EQ(filterAt(r, 0)->paramCount, 0);
+  EXPECT_NE(filterAt(r, 0)->params, nullptr);
+  std::vector<BYTE> again;
+  ASSERT_EQ(store(r, again), 1);
+  EXPECT_EQ(again, record.b);
+}
+
 TEST(MEGRecordInfoqvProArchive, FilterRecordsThatCannotBeAllocatedStopWithTheMemoryMessage) {
   const Bytes filters = Bytes().f64s({1, 2, 3, 4, 5}).i64(2)
                             .i32(1).i32(61).f64(62.5).i32(63).i32(0).i32(0)

@@ -3,6 +3,8 @@
 #include "display/wave2d/MEGDraw1background.h"
 
 #include "core/markers/MarkerData.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
+#include "display/wave2d/DatasetSwitches.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
@@ -90,7 +92,7 @@ TEST(MEGDrawBackground, TriggerMarksOfTheCurrentTrialInsideTheView) {
   d.dataSets = &a.list;
   d.beginSample = 50;
   const COLORREF green = RGB(0, 200, 0);
-  a.data->m_nMarkLineType = 0;
+  datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.markLineType = 0; });
   // Marks at the first drawn sample, one later, in another trial and past the view.
   a.data->getTrigManager()->addMarker(
       markSet("T", green, {{0, 50, 50, 0}, {0, 51, 51, 0}, {0, 150, 150, 0}, {1, 200, 200, 0}, {0, 400, 400, 0}}));
@@ -108,7 +110,7 @@ TEST(MEGDrawBackground, TriggerMarksOfTheCurrentTrialInsideTheView) {
 TEST(MEGDrawBackground, SpanMarksAtTheirMiddleAndAIMarksByScore) {
   SmallData a(1, 1, 1000);
   const COLORREF blue = RGB(0, 0, 220);
-  a.data->m_nMarkLineType = 7;
+  datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.markLineType = 7; });
   CMarkerDataqv* set = markSet("AI", blue, {{5, 100, 140, -0.7}});
   a.data->getAiMarkWave2Disease()->addMarker(set);
   CMEGDrawqv d;
@@ -128,18 +130,46 @@ TEST(MEGDrawBackground, SpanMarksAtTheirMiddleAndAIMarksByScore) {
   }
 }
 
+TEST(MEGDrawBackground, InvertHighlightInvertsTheSpanOfMiddleMarks) {
+  // A segment mark over samples 100..140 and one of a single sample at 200: with the switch on,
+  // the band of the first is inverted, the second only gets its line.
+  SmallData a(1, 1, 1000);
+  wave2d::setMarkLineType(a.data, 2);
+  const COLORREF blue = RGB(0, 0, 220);
+  a.data->getSegmentManager()->addMarker(markSet("S", blue, {{0, 100, 140, 0}, {0, 200, 201, 0}}));
+  CMEGDrawqv d;
+  d.dataSets = &a.list;
+  for (int on : {0, 1}) {
+    SCOPED_TRACE(on);
+    wave2d::setInvertHighlight(a.data, on);
+    Canvas c(300, 80);
+    EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 300, 80)), 1);
+    EXPECT_TRUE(c.columnAll(110, 30, 80, on ? kBlack : kWhite));
+    EXPECT_TRUE(c.columnAll(139, 30, 80, on ? kBlack : kWhite));
+    EXPECT_TRUE(c.columnAll(140, 30, 80, kWhite));
+    EXPECT_TRUE(c.columnAll(195, 30, 80, kWhite));
+  }
+}
+
 TEST(MEGDrawBackground, UnknownMarkLineTypeIsReported) {
   testsupport::MessageBoxRecorder boxes;
   SmallData a(1, 1, 100);
-  a.data->m_nMarkLineType = 9;
+  datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.markLineType = 9; });
   CMEGDrawqv d;
   d.dataSets = &a.list;
-  Canvas c(50, 50);
-  EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 50, 50)), 0);
+  // Repaints tell it once and write it in every picture.
+  for (int paint = 0; paint < 3; ++paint) {
+    Canvas c(200, 50);
+    EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 200, 50)), 0);
+    bool red = false;
+    for (int x = 0; x < 100 && !red; ++x) red = c.columnHas(x, 0, 15, RGB(255, 0, 0));
+    EXPECT_TRUE(red) << paint;
+  }
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("Wrong Mark Line type!?"));
+  Canvas c(50, 50);
   // No marker set: nothing to draw.
-  a.data->m_nMarkLineType = 1;
+  datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.markLineType = 1; });
   EXPECT_EQ(d.drawMarksLine(&c.dc, CRect(0, 0, 50, 50)), 0);
 }
 

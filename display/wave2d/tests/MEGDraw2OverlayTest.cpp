@@ -3,6 +3,7 @@
 // switches leave out, and what the main and selection layers draw.
 #include "display/wave2d/MEGDraw2Overlay.h"
 
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 
@@ -287,7 +288,7 @@ TEST(MEGDrawOverlayMain, BuffersDrawOneColumnPerEntryAndFollowTheGoodChannelsSwi
   EXPECT_TRUE(c.columnAll(5, hi + 1, lo, kBlack));
   EXPECT_EQ(c.at(5, 40), kBlack);  // the bad channel: the switch is off
 
-  s.a.data->m_nUseGoodChnlOnly = 1;
+  datasettest::changeDisplay(*s.a.data, [](CDatasetDisplay& d) { d.waves.goodChannelsOnly = 1; });
   Canvas c2(100, 200);
   s.d.drawOverlayMain(&c2.dc, CRect(0, 0, 100, 200));
   EXPECT_TRUE(c2.columnAll(5, hi + 1, lo, kBlack));

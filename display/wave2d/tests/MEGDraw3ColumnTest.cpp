@@ -3,11 +3,15 @@
 // channels left out, and what the main and selection layers draw.
 #include "display/wave2d/MEGDraw3Column.h"
 
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
 
 using drawtest::Canvas;
 using drawtest::SmallData;
@@ -120,6 +124,32 @@ TEST(MEGDrawColumns, TooFewOrTooManyVisibleChannelsAreReportedAndLimited) {
   EXPECT_EQ(none._calculateColumnBlockH(&c.dc, CRect(0, 0, 100, 100)), 0);
 }
 
+TEST(MEGDrawColumns, ABlockProblemIsToldOnceAndWrittenInEveryPicture) {
+  // Repaints of a view with no visible channel: one message, the text in every picture; once
+  // channels are shown again and then hidden again, it is told again.
+  SmallData a(1, 2, 10);
+  a.data->setShowChnl4Alltrials(0, 0);
+  a.data->setShowChnl4Alltrials(1, 0);
+  CMEGDrawqv d;
+  d.autoColumns = 0;
+  d.displayColumns = 1;
+  testsupport::MessageBoxRecorder boxes;
+  for (int paint = 0; paint < 3; ++paint) {
+    Canvas c(300, 100);
+    EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 300, 100), &a.list), 1);
+    EXPECT_TRUE(boxHas(c, 0, 0, 150, 15, kRed)) << paint;
+  }
+  EXPECT_EQ(boxes.count(), 1u);
+  a.data->setShowChnl4Alltrials(0, 1);
+  Canvas shown(300, 100);
+  d.drawTimeDmnMain(&shown.dc, CRect(0, 0, 300, 100), &a.list);
+  EXPECT_FALSE(boxHas(shown, 0, 0, 150, 15, kRed));
+  a.data->setShowChnl4Alltrials(0, 0);
+  Canvas again(300, 100);
+  d.drawTimeDmnMain(&again.dc, CRect(0, 0, 300, 100), &a.list);
+  EXPECT_EQ(boxes.count(), 2u);
+}
+
 TEST(MEGDrawColumns, RowsPlaceEachChannelWithItsPenBaselineNameAndValue) {
   Rows s;
   Canvas c(600, 220);
@@ -228,7 +258,7 @@ TEST(MEGDrawColumnLayers, SelectionLayerDrawsOnlyTheCurrentChannel) {
 TEST(MEGDrawColumnLayers, BuffersFollowTheGoodChannelsSwitchWhileNamesFollowTheShownFlag) {
   Rows s([](int c, INT64 k) { return c == 1 ? (k % 10 == 5 ? 20.0 : -10.0) : 5.0 * (c + 1); });
   s.d.timeScale = 0.1;
-  s.a.data->m_nUseGoodChnlOnly = 1;
+  datasettest::changeDisplay(*s.a.data, [](CDatasetDisplay& d) { d.waves.goodChannelsOnly = 1; });
   Canvas c(600, 220);
   EXPECT_EQ(s.d.drawTimeDmnMain(&c.dc, CRect(0, 0, 600, 220), &s.a.list), 1);
   ASSERT_EQ(s.d.fastDraw, 1);
@@ -239,6 +269,70 @@ TEST(MEGDrawColumnLayers, BuffersFollowTheGoodChannelsSwitchWhileNamesFollowTheS
   EXPECT_EQ(c.at(60, 135), kBlack);
   EXPECT_FALSE(c.columnHas(60, 138, 150, kBad));
   EXPECT_TRUE(textAt(c, s.d, "C3", 300, 65, kBlack));
+}
+
+// The rows of column x that are not white, as first and last row (-1, -1 for none).
+std::pair<int, int> ink(const Canvas& c, int x, int height) {
+  int first = -1, last = -1;
+  for (int y = 0; y < height; ++y)
+    if (c.at(x, y) != kWhite) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  return {first, last};
+}
+
+TEST(MEGDrawWaves, ValuesOutsideThePictureReachItsEdgeAndNotANumberLiesOnTheBaseline) {
+  // One channel: not a number for the first third of its samples, 1e300 for the second, minus
+  // infinity after that; its row has the baseline 60 in a 300 x 120 picture. Whichever way the
+  // wave is drawn, the first third lies on the baseline, the jump to 1e300 runs up to the top
+  // and the jump to minus infinity runs over the whole height.
+  struct Case {
+    const char* name;
+    double timeScale;
+    int displayMode;
+    int fastDraw;
+    bool main;  // the main layer, else the single pass
+  };
+  const Case cases[] = {
+      {"columns, sample by sample", 1.0, 1, 0, false},
+      {"columns, min/max blocks", 0.1, 1, 0, false},
+      {"columns, fast-draw buffers", 0.1, 1, 1, true},
+      {"overlay, min/max blocks", 0.1, 0, 0, false},
+      {"overlay, fast-draw buffers", 0.1, 0, 1, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const INT64 third = k.timeScale == 1.0 ? 70 : 700;
+    SmallData a(1, 1, 3 * third, [third](int, int, INT64 i) {
+      return i < third ? std::nan("") : i < 2 * third ? 1e300 : -HUGE_VAL;
+    });
+    a.data->setShowZoomChnl(0, 1.0);
+    CMEGDrawqv d;
+    d.displayMode = k.displayMode;
+    d.autoColumns = 0;
+    d.displayColumns = 1;
+    d.timeScale = k.timeScale;
+    d.fastDraw = k.fastDraw;
+    d.baseLineY = 60;
+    d.showBaseline = d.showChannelName = d.showDataValues = d.showScaleNote = d.showTrialInfo = 0;
+    d.showMarks = 0;
+    a.data->setSelect(0, 0);
+    Canvas c(300, 120);
+    const CRect rect(0, 0, 300, 120);
+    EXPECT_EQ(k.main ? d.drawTimeDmnMain(&c.dc, rect, &a.list) : d.drawTimeDmn(&c.dc, rect, &a.list), 1);
+    const auto x = [&](INT64 i) { return 40 + static_cast<int>(static_cast<double>(i) * k.timeScale); };
+    const auto flat = ink(c, x(third / 2), 120);
+    EXPECT_GE(flat.first, 59);
+    EXPECT_LE(flat.second, 61);
+    bool up = false, across = false;
+    for (int dx = -2; dx <= 2; ++dx) {
+      up = up || ink(c, x(third) + dx, 120).first == 0;
+      across = across || ink(c, x(2 * third) + dx, 120) == std::make_pair(0, 119);
+    }
+    EXPECT_TRUE(up);
+    EXPECT_TRUE(across);
+  }
 }
 
 TEST(MEGDrawColumns, OverlayBlockBesideTheColumns) {

@@ -3,6 +3,7 @@
 #include "display/wave2d/MEGDraw8Show.h"
 
 #include "core/markers/MarkerData.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 
@@ -23,7 +24,7 @@ constexpr COLORREF kMark = RGB(0, 160, 0);
 struct Scene {
   Scene() : a(1, 2, 1000) {
     a.data->setSelect(150, 150);
-    a.data->m_nMarkLineType = 0;
+    datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.markLineType = 0; });
     auto* set = new CMarkerDataqv();
     set->m_strName = "T";
     set->m_nColour = static_cast<int>(kMark);
@@ -107,20 +108,20 @@ TEST(MEGDrawShow, MainPassBuildsBuffersAndConsumesTheRebuildFlag) {
   CMEGDrawqv d;
   d.displayMode = 0;
   d.timeScale = 0.1;
-  a.data->m_nFastDrawRebuild = 1;
+  a.data->setFastDrawRebuild(1);
   Canvas c(200, 50);
   EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 200, 50), &a.list), 1);
   EXPECT_EQ(d.fastDraw, 1);
-  EXPECT_EQ(a.data->m_nFastDrawRebuild, 0);
+  EXPECT_EQ(a.data->getDisplaySettings().waves.rebuildFastDraw, 0);
   EXPECT_TRUE(a.channel(0)->isReady4FastBufDraw(0.1));
   EXPECT_TRUE(a.channel(1)->isReady4FastBufDraw(0.1));
 
   // A build that fails switches the buffers off and still clears the flag.
-  a.data->m_nFastDrawRebuild = 1;
-  a.data->m_nCurrentTrial = 5;  // no such trial
+  a.data->setFastDrawRebuild(1);
+  a.data->setCurrentTrialIndx(5);  // no such trial
   EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 200, 50), &a.list), 1);
   EXPECT_EQ(d.fastDraw, 0);
-  EXPECT_EQ(a.data->m_nFastDrawRebuild, 0);
+  EXPECT_EQ(a.data->getDisplaySettings().waves.rebuildFastDraw, 0);
 }
 
 }  // namespace

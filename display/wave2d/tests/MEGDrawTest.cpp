@@ -2,6 +2,7 @@
 #include "display/wave2d/MEGDraw.h"
 
 #include "afx/Event.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
 #include "display/wave2d/MEGDraw9File.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
@@ -78,7 +79,7 @@ TEST(MEGDraw, BindingFollowsTheCurrentDatasetAndTrial) {
   EXPECT_EQ(d.setDrawMEGData(&a.list), 1);
   EXPECT_EQ(d.megData, a.data);
   EXPECT_EQ(d.trial, a.trial(0));
-  a.data->m_nCurrentTrial = 1;
+  a.data->setCurrentTrialIndx(1);
   EXPECT_EQ(d.updateMEGData(), 1);
   EXPECT_EQ(d.trial, a.trial(1));
 
@@ -155,6 +156,29 @@ TEST(MEGDraw, ContrastingColours) {
   EXPECT_EQ(target.logPen().lopnStyle, static_cast<UINT>(PS_DOT));
   EXPECT_EQ(target.logPen().lopnWidth.x, 3);
   EXPECT_EQ(target.logPen().lopnColor, RGB(135, 35, 35));
+}
+
+TEST(MEGDraw, TheFontChooserStartsFromTheFontAndTakesTheChoice) {
+  CMEGDrawqv d;
+  d.textColour = RGB(1, 2, 3);
+  LOGFONT chosen;
+  d.font.GetLogFont(&chosen);
+  chosen.lfHeight = -20;
+  chosen.lfItalic = 1;
+  testsupport::FontDialogScript fonts;
+  fonts.choose(chosen, RGB(0, 128, 0));
+  fonts.cancel();
+  EXPECT_EQ(d.setupFont(), 1);
+  ASSERT_EQ(fonts.initialFonts().size(), 1u);
+  EXPECT_EQ(CString(fonts.initialFonts()[0].lfFaceName), CString("Arial"));
+  EXPECT_EQ(fonts.initialColors()[0], RGB(1, 2, 3));
+  EXPECT_EQ(d.font.logFont().lfHeight, -20);
+  EXPECT_EQ(d.font.logFont().lfItalic, 1);
+  EXPECT_EQ(d.textColour, RGB(0, 128, 0));
+  // Cancel keeps both.
+  EXPECT_EQ(d.setupFont(), 0);
+  EXPECT_EQ(d.font.logFont().lfHeight, -20);
+  EXPECT_EQ(d.textColour, RGB(0, 128, 0));
 }
 
 TEST(MEGDrawProcess, SlotsFollowTheChannelCount) {
@@ -248,7 +272,7 @@ TEST(MEGDrawProcess, HiddenAndExcludedBadChannelsGetNoBuffer) {
   expectColumns(a.channel(2), 10);
   a.channel(2)->_cleanShowShrinkData();
 
-  a.data->m_nUseGoodChnlOnly = 1;
+  datasettest::changeDisplay(*a.data, [](CDatasetDisplay& s) { s.waves.goodChannelsOnly = 1; });
   EXPECT_EQ(d.checkInitBuf4FastDrawE(1), 1);
   EXPECT_EQ(a.channel(1)->getShowShrinkData(0), nullptr);
   EXPECT_EQ(a.channel(2)->getShowShrinkData(0), nullptr);

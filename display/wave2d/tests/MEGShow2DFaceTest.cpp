@@ -5,9 +5,15 @@
 #include "afx/Archive.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 
 using drawtest::Canvas;
 using drawtest::SmallData;
@@ -161,6 +167,96 @@ TEST(MEGShow2DFace, ArchiveRefusals) {
     ASSERT_EQ(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(k.message));
     EXPECT_EQ(face.getMegDrawqv()->gridStep, k.drawerRead ? 33 : 20);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MEGShow2DFace, DamagedArchivesAreRefusedOrReadAndDrawnSafely) {
+  // Every damaged copy of a document's facade archive either fails with the archive's
+  // exception or a message, or is read; what is read must draw in all three passes.
+  CMEGShow2DFaceqv written;
+  CMEGDrawqv* w = written.getMegDrawqv();
+  w->gridX = w->gridY = 1;
+  w->timeScale = 0.05;
+  w->displayColumns = 2;
+  const std::vector<BYTE> original = storeWith([&](CArchive& ar) { return written.serialize(ar); });
+  SmallData a(1, 3, 200, [](int, int c, INT64 k) { return static_cast<double>((k * (c + 3)) % 17); });
+  testsupport::MessageBoxRecorder boxes;
+  int read = 0;
+  for (const testsupport::Mutant& m : testsupport::makeMutants(original, 300, 20240613, 600)) {
+    SCOPED_TRACE(m.what);
+    CMEGShow2DFaceqv face;
+    int result = 0;
+    try {
+      result = loadWith(m.bytes, [&](CArchive& ar) { return face.serialize(ar); });
+    } catch (const CArchiveException&) {
+      result = -1;
+    }
+    if (result != 1) continue;
+    ++read;
+    Canvas c(200, 120);
+    const CRect rect(0, 0, 200, 120);
+    face.draw(&c.dc, rect, &a.list);
+    face.drawMain(&c.dc, rect, &a.list);
+    face.drawSelect(&c.dc, rect, &a.list);
+    EXPECT_GE(face.getDisplayColum(), 1);
+    EXPECT_LE(face.getDisplayColum(), 7);
+  }
+  EXPECT_GT(read, 10);
+}
+
+TEST(MEGShow2DFace, SettingsFromAnArchiveAreHeldWhereTheDrawingCanUseThem) {
+  // Values no dialog would set, as a damaged or foreign document may hold them: the drawer
+  // reads them, keeps the column count and overlay type in range, and draws in every mode.
+  struct Case {
+    const char* name;
+    std::function<void(CMEGDrawqv&)> set;
+  };
+  const Case cases[] = {
+      {"a million columns", [](CMEGDrawqv& d) { d.displayColumns = 1000000; }},
+      {"no column", [](CMEGDrawqv& d) { d.displayColumns = -5; }},
+      {"overlay type 9", [](CMEGDrawqv& d) { d.overlayType = 9; d.displayMode = 0; }},
+      {"tiny time scale", [](CMEGDrawqv& d) { d.timeScale = 1e-300; }},
+      {"huge time scale", [](CMEGDrawqv& d) { d.timeScale = 1e300; }},
+      {"time scale not a number", [](CMEGDrawqv& d) { d.timeScale = std::nan(""); }},
+      {"negative time scale", [](CMEGDrawqv& d) { d.timeScale = -2; d.displayMode = 0; }},
+      {"one-pixel grid", [](CMEGDrawqv& d) { d.gridX = d.gridY = 1; d.gridStep = 1; d.gridMajor = -1; }},
+      {"far name bar", [](CMEGDrawqv& d) { d.nameBarWidth = 1LL << 40; d.nameBarHeight = -(1LL << 40); }},
+      {"far baseline", [](CMEGDrawqv& d) { d.baseLineY = 1LL << 50; d.displayMode = 0; }},
+      {"far first sample", [](CMEGDrawqv& d) { d.beginSample = 1LL << 62; }},
+      {"display mode 7", [](CMEGDrawqv& d) { d.displayMode = 7; }},
+  };
+  SmallData a(1, 3, 200, [](int, int c, INT64 k) { return static_cast<double>((k * (c + 3)) % 17); });
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    CMEGShow2DFaceqv written;
+    k.set(*written.getMegDrawqv());
+    written.getMegDrawqv()->autoColumns = 0;
+    const std::vector<BYTE> bytes = storeWith([&](CArchive& ar) { return written.serialize(ar); });
+    testsupport::MessageBoxRecorder boxes;
+    CMEGShow2DFaceqv face;
+    ASSERT_EQ(loadWith(bytes, [&](CArchive& ar) { return face.serialize(ar); }), 1);
+    EXPECT_GE(face.getDisplayColum(), 1);
+    EXPECT_LE(face.getDisplayColum(), 7);
+    EXPECT_GE(face.getMegDrawqv()->getOverlayType(), 0);
+    EXPECT_LE(face.getMegDrawqv()->getOverlayType(), 2);
+    EXPECT_LE(std::llabs(face.getMegDrawqv()->nameBarWidth), CMEGDraw::kFarPixels);
+    EXPECT_LE(std::llabs(face.getMegDrawqv()->nameBarHeight), CMEGDraw::kFarPixels);
+    EXPECT_LE(std::llabs(face.getMegDrawqv()->baseLineY), CMEGDraw::kFarPixels);
+    for (unsigned mode : {0u, 1u, 2u, face.getDisplayMode()}) {
+      face.getMegDrawqv()->displayMode = mode;
+      Canvas c(200, 120);
+      const CRect rect(0, 0, 200, 120);
+      face.draw(&c.dc, rect, &a.list);
+      face.drawMain(&c.dc, rect, &a.list);
+      face.drawSelect(&c.dc, rect, &a.list);
+      face.getSampleID4Mouse(&c.dc, CPoint(100, 60), rect, *std::make_unique<int>(0));
+      face.getMegDrawqv()->isSelectLine(100, rect);
+      face.getMegDrawqv()->setDrawNextPage(1);
+    }
   }
 }
 

@@ -399,6 +399,28 @@ TEST(ChebyshevSections, RippleWithinItsStatedDecibels) {
   EXPECT_LT(dB(chGain(bs, 100)) - top, -20);
 }
 
+// Each kind alone through the filter: the amplitude of a sine comes out as its sections' gain.
+TEST(ChebyshevSections, EveryKindFiltersAsItsSectionsSay) {
+  CMeFilterChebyshev f;
+  f.makeCoefLopsHips(4, 1000, 1, 100, 1, 100, 0.5);
+  testsupport::MessageBoxRecorder boxes;
+  f.makeCoefBndpasBndstp(4, 1000, 120, 80, 1, 0.5);
+  f.makeCoefBndpasBndstp(4, 1000, 120, 80, 0, 0.5);
+  ASSERT_EQ(f.GetSize(), 4);
+  const struct {
+    int kind;
+    double hz;
+  } cases[] = {{2, 40}, {1, 250}, {3, 100}, {4, 40}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(cases[i].kind);
+    ASSERT_EQ(f.record(i)->kind, cases[i].kind);
+    for (int k = 0; k < 4; ++k) f.record(k)->enabled = k == i ? 1 : 0;
+    std::vector<double> y = filtertest::sine(4000, cases[i].hz, 1000);
+    ASSERT_EQ(f.filtData(y.data(), 4000), 1);
+    EXPECT_NEAR(amplitude(y, cases[i].hz, 1000), chGain(*f.record(i), cases[i].hz), 1e-6);
+  }
+}
+
 TEST(ChebyshevSections, FilteringFollowsTheSections) {
   CMeFilterChebyshev f;
   f.makeCoefLopsHips(4, 1000, 1, 100, 0, 0, 0.5);

@@ -285,6 +285,56 @@ TEST(RtfBiquadCascade, BlocksEqualTheWholeRecordInEveryClass) {
   }
 }
 
+int& enabledFlag(CRtf0Basic& f, int cls, int i) {
+  if (cls == 0) return static_cast<BIQUAD_PARAM1*>(f.sections[i])->enabled;
+  if (cls == 1) return static_cast<BIQUAD_PARAM2*>(f.sections[i])->enabled;
+  return static_cast<BIQUAD_PARAM3*>(f.sections[i])->enabled;
+}
+
+// An empty slot and a disabled section are passed over by the run, the count and the design of
+// the enabled sections; designing all takes the disabled one too; a copy leaves the slot out.
+TEST(RtfBiquadCascade, DisabledSectionsAndEmptySlotsArePassedOver) {
+  for (int cls = 0; cls < 3; ++cls) {
+    SCOPED_TRACE(cls);
+    CFilterDcLtSetAcqqv s;
+    quiet(s, 1000);
+    s.highPassOn = 1, s.highPassHz = 2;
+    s.notchOn[0] = 1, s.notchLowHz[0] = 40, s.notchHighHz[0] = 62.5;
+    CRtfBiquadFace reference;
+    reference.setBiquadClass(cls, 1);
+    ASSERT_EQ(reference.setCheckCoefs(s), 2);
+    ASSERT_EQ(reference.makeAllBiquadCoeffs(1), 2);
+    s.lowPassOn = 1, s.lowPassHz = 100;
+    CRtfBiquadFace face;
+    face.setBiquadClass(cls, 1);
+    ASSERT_EQ(face.setCheckCoefs(s), 3);  // low pass, high pass, notch
+    CRtf0Basic& f = *face.getBiquad(0);
+    enabledFlag(f, cls, 0) = 0;
+    f.sections.InsertAt(2, nullptr);
+    EXPECT_EQ(face.getEnableFilters(), 2);
+    EXPECT_EQ(face.makeAllBiquadCoeffs(0), 3);
+    EXPECT_EQ(f.lastSectionIndex, 2);
+    EXPECT_EQ(face.makeAllBiquadCoeffs(1), 2);
+    EXPECT_EQ(f.lastSectionIndex, 1);
+
+    std::vector<double> x = filtertest::sine(600, 50, 1000), keep = filtertest::sine(600, 300, 1000);
+    for (size_t i = 0; i < x.size(); ++i) x[i] += keep[i] + 0.4;
+    std::vector<double> expected = x;
+    ASSERT_EQ(reference.filtDataAcq(expected.data(), 600, 0, 600, 0, 0, 0), 1);
+    ASSERT_EQ(face.filtDataAcq(x.data(), 600, 0, 600, 0, 0, 0), 1);
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_DOUBLE_EQ(x[i], expected[i]) << i;
+
+    CRtfBiquadFace copy;
+    copy = face;
+    ASSERT_NE(copy.getBiquad(0), nullptr);
+    EXPECT_EQ(copy.getBiquad(0)->sections.GetSize(), 3);
+    EXPECT_EQ(copy.getEnableFilters(), 2);
+    EXPECT_EQ(face.cleanCoefs(), 1);
+    EXPECT_EQ(f.sections.GetSize(), 0);
+    EXPECT_EQ(f.lastSectionIndex, -1);
+  }
+}
+
 // Gain of section i of a designed cascade of class cls at f Hz.
 double sectionGain(CRtfBiquadFace& face, int cls, int i, double f, double fs) {
   CRtf0Basic* b = face.getBiquad(0);

@@ -171,7 +171,9 @@ int CFreqDataChnl::addRealImag(double* re, double* im, INT64 n, int, int) {
     m_real[i] += re[i];
     m_imag[i] += im[i];
     m_magnitude[i] += std::sqrt(re[i] * re[i] + im[i] * im[i]);
-    m_angle[i] += std::atan2(im[i], re[i]);
+    // The phase of the summed (and so of the mean) complex value: a sum of angles would make
+    // +pi and -pi, one and the same phase, average to 0.
+    m_angle[i] = std::atan2(m_imag[i], m_real[i]);
   }
   return 1;
 }

@@ -22,7 +22,8 @@ class CFreqDataChnl {
   int checkInitBk(INT64 n);
   // Replaces the spectrum by re/im and their magnitudes and angles; the two integers are unused.
   int setRealImag(double* re, double* im, INT64 n, int, int);
-  // Adds re/im, their magnitudes and their angles to what the arrays hold.
+  // Adds re/im and their magnitudes to what the arrays hold; the angle becomes the phase of the
+  // summed complex value.
   int addRealImag(double* re, double* im, INT64 n, int, int);
   // Component 0 real, 1 imaginary, 3 angle, any other magnitude; -1 means m_defaultPart.
   int getFreqData(int part, double*& data, INT64& n);

@@ -53,6 +53,12 @@ struct WindowImpl {
   HIMAGELIST__* imageLists[3] = {nullptr, nullptr, nullptr};
   int columns = 0;
   int selectionMark = -1;
+  // Up-down controls: the range (lower, upper) and the position.
+  int spinLower = 100;
+  int spinUpper = 0;
+  int spinPos = 0;
+  // Icon buttons.
+  HICON buttonIcon = nullptr;
   // Painting (DC.cpp): the client area as the window's DCs last painted it.
   std::shared_ptr<BitmapData> surface;
   bool needsPaint = true;     // invalidated since the last WM_PAINT
@@ -125,5 +131,10 @@ WindowImpl* createChildControl(WindowImpl* parent, Control kind, const CString& 
 
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
+
+// Up-down controls: what one arrow does (UDN_DELTAPOS, then the new position).
+void spinArrow(WindowImpl* spin, bool up);
+// The focus notification of a control (EN_, CBN_ or LBN_SETFOCUS / KILLFOCUS).
+void notifyFocus(WindowImpl* control, bool in);
 
 }  // namespace afxui::detail

@@ -117,6 +117,154 @@ TEST(DCLines, PenStylesWidthAndBackgroundOfGaps) {
   EXPECT_EQ(wide.dc.GetPixel(4, 1), kWhite);
 }
 
+// The pixels of GDI's walk from (x0, y0) to (x1, y1) without the last point, in order.
+std::vector<POINT> walk(int x0, int y0, int x1, int y1) {
+  std::vector<POINT> out;
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy, x = x0, y = y0;
+  while (x != x1 || y != y1) {
+    out.push_back({x, y});
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  return out;
+}
+
+TEST(DCLines, LinesReachingFarOutsideDrawTheSamePixelsInsideAsTheFullWalk) {
+  // Lines from far outside a clipped picture, in every direction, with a dash pattern that must
+  // keep its phase along the part outside; each is checked against the full walk.
+  constexpr int W = 23, H = 17;
+  const CRect clip(3, 2, 19, 14);
+  unsigned seed = 12345;
+  auto next = [&](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<unsigned>(hi - lo + 1));
+  };
+  for (int style : {PS_SOLID, PS_DASHDOT}) {
+    for (int round = 0; round < 300; ++round) {
+      const int x0 = next(-120, 140), y0 = next(-90, 110), x1 = next(-120, 140), y1 = next(-90, 110);
+      SCOPED_TRACE(testing::Message() << "style " << style << " from " << x0 << "," << y0 << " to " << x1 << "," << y1);
+      MemDC m(W, H);
+      CPen pen(style, 1, kBlack);
+      m.dc.SelectObject(&pen);
+      m.dc.SetBkMode(OPAQUE);
+      m.dc.SetBkColor(kBlue);
+      m.dc.IntersectClipRect(&clip);
+      m.dc.MoveTo(x0, y0);
+      m.dc.LineTo(x1, y1);
+      std::string expected(static_cast<size_t>((W + 1) * H), '.');
+      for (int y = 0; y < H; ++y) expected[static_cast<size_t>(y * (W + 1) + W)] = '\n';
+      const std::vector<POINT> pts = walk(x0, y0, x1, y1);
+      for (size_t i = 0; i < pts.size(); ++i) {
+        const POINT p = pts[i];
+        if (!clip.PtInRect(p)) continue;
+        // Dash-dot: 9 on, 6 off, 3 on, 6 off.
+        const int at = static_cast<int>(i % 24);
+        const bool on = style == PS_SOLID || at < 9 || (at >= 15 && at < 18);
+        expected[static_cast<size_t>(p.y * (W + 1) + p.x)] = on ? '#' : 'B';
+      }
+      ASSERT_EQ(m.picture(), expected);
+    }
+  }
+}
+
+TEST(DCLines, HugeCoordinatesCostOnlyWhatIsVisible) {
+  // A wave value that maps to a y of a billion pixels: the line is clipped, not walked.
+  MemDC m(8, 6);
+  m.dc.MoveTo(2, -1000000000);
+  m.dc.LineTo(2, 1000000000);
+  m.dc.MoveTo(-1000000000, 4);
+  m.dc.LineTo(1000000000, 4);
+  m.dc.MoveTo(-1000000000, -1000000000);
+  m.dc.LineTo(1000000000, 1000000000);
+  EXPECT_EQ(m.picture(), rows({"#.#.....",
+                               ".##.....",
+                               "..#.....",
+                               "..##....",
+                               "########",
+                               "..#..#.."}));
+}
+
+TEST(DCRasterOps, CopiesWithinOneBitmapReadThePixelsAsTheyWere) {
+  // Scrolling a picture inside its own bitmap, down and up, left and right.
+  struct Case {
+    const char* name;
+    int x, y, xs, ys;
+  };
+  const Case cases[] = {{"down right", 1, 1, 0, 0}, {"up left", 0, 0, 1, 1}, {"down", 0, 2, 0, 0}, {"left", 0, 0, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemDC m(5, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x) m.dc.SetPixel(x, y, RGB(x * 40, y * 40, 7));
+    EXPECT_TRUE(m.dc.BitBlt(c.x, c.y, 3, 3, &m.dc, c.xs, c.ys, SRCCOPY));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(m.dc.GetPixel(c.x + x, c.y + y), RGB((c.xs + x) * 40, (c.ys + y) * 40, 7)) << x << "," << y;
+  }
+}
+
+TEST(DCLines, PolylineToDrawsWhatItsLineToCallsWould) {
+  // A dashed zigzag partly outside the picture, thin and wide: the pattern runs on from line to
+  // line, and the position ends on the last point.
+  const POINT points[] = {{6, 1}, {2, 9}, {13, 3}, {-5, 4}, {9, 12}};
+  for (int width : {1, 3}) {
+    SCOPED_TRACE(width);
+    MemDC a(14, 10), b(14, 10);
+    CPen pen(width == 1 ? PS_DASH : PS_SOLID, width, kBlack);
+    for (MemDC* m : {&a, &b}) {
+      m->dc.SelectObject(&pen);
+      m->dc.MoveTo(1, 1);
+    }
+    for (const POINT& p : points) a.dc.LineTo(p);
+    EXPECT_TRUE(b.dc.PolylineTo(points, 5));
+    EXPECT_EQ(b.picture(), a.picture());
+    EXPECT_EQ(b.dc.GetCurrentPosition(), CPoint(9, 12));
+  }
+}
+
+TEST(DCLines, WideLinesCoverTheirWidthWithRoundEnds) {
+  struct Case {
+    const char* name;
+    int width;
+    POINT from, to;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"2 across", 2, {3, 3}, {8, 3}, rows({"...........", "...........", "..#######..", "..#######..", "...........", "..........."})},
+      {"3 across", 3, {3, 3}, {8, 3}, rows({"...........", "...........", "..########.", "..########.", "..########.", "..........."})},
+      {"3 down", 3, {3, 2}, {3, 3}, rows({"...........", "..###......", "..###......", "..###......", "..###......", "..........."})},
+      {"5 point", 5, {5, 3}, {5, 3}, rows({"...........", "....###....", "...#####...", "...#####...", "...#####...", "....###...."})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemDC m(11, 6);
+    CPen pen(PS_SOLID, c.width, kBlack);
+    m.dc.SelectObject(&pen);
+    m.dc.MoveTo(c.from);
+    m.dc.LineTo(c.to);
+    EXPECT_EQ(m.picture(), c.expected);
+  }
+  // A wide polyline under a mix mode changes each pixel once, also where its segments meet.
+  MemDC m(12, 12);
+  CPen pen(PS_SOLID, 3, kBlack);
+  m.dc.SelectObject(&pen);
+  m.dc.SetROP2(R2_NOT);
+  const POINT corner[] = {{2, 2}, {9, 2}, {9, 9}};
+  m.dc.Polyline(corner, 3);
+  EXPECT_EQ(m.dc.GetPixel(9, 2), kBlack);
+  EXPECT_EQ(m.dc.GetPixel(5, 2), kBlack);
+  EXPECT_EQ(m.dc.GetPixel(5, 5), kWhite);
+}
+
 TEST(DCShapes, RectangleUsesTheSelectedPenAndBrush) {
   struct Case {
     const char* name;

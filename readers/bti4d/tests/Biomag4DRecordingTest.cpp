@@ -7,6 +7,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/bti4d/Biomag4DRead.h"
+#include "testsupport/BigEndianBytes.h"
 #include "testsupport/Json.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -31,48 +31,34 @@ void putRun(const std::string& folder, const Bytes& config, const Bytes& shape, 
   testsupport::writeFileBytes(folder + "/c,rfDC", pdf);
 }
 
-uint64_t beAt(const Bytes& b, size_t at, int width) {
-  uint64_t v = 0;
-  for (int i = 0; i < width; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
-  return v;
-}
-void putBe(Bytes& b, uint64_t v, int width) {
-  for (int i = width - 1; i >= 0; --i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
 // The run's 16-bit data file with its samples re-encoded in `format` (2 int32, 3 float, 4 double):
 // the header kept with only its format field changed, placed after the new samples, the trailer
 // pointing at it. Integers keep their counts; floats hold count x factor of their column.
 Bytes reencoded(const Bytes& pdf, int16_t format, const std::vector<double>& columnFactor) {
-  const uint64_t stored = beAt(pdf, pdf.size() - 8, 8);
+  const uint64_t stored = testsupport::bigEndianAt<uint64_t>(pdf, pdf.size() - 8);
   const uint64_t aligned = (stored + 7) & ~uint64_t{7};
   const size_t columns = columnFactor.size();
   const size_t values = static_cast<size_t>(stored / 2);
-  Bytes out;
+  testsupport::BigEndianBytes out;
   for (size_t i = 0; i < values; ++i) {
-    const auto count = static_cast<int16_t>(beAt(pdf, 2 * i, 2));
+    const auto count = testsupport::bigEndianAt<int16_t>(pdf, 2 * i);
     const double v = count * columnFactor[i % columns];
     if (format == 2) {
-      putBe(out, static_cast<uint32_t>(static_cast<int32_t>(count)), 4);
+      out.i32(count);
     } else if (format == 3) {
-      const float f = static_cast<float>(v);
-      uint32_t u;
-      std::memcpy(&u, &f, 4);
-      putBe(out, u, 4);
+      out.f32(static_cast<float>(v));
     } else {
-      uint64_t u;
-      std::memcpy(&u, &v, 8);
-      putBe(out, u, 8);
+      out.f64(v);
     }
   }
   const uint64_t samples = out.size();
-  while (out.size() % 8) out.push_back(0);
+  out.pad8();
   const size_t header = out.size();
-  out.insert(out.end(), pdf.begin() + static_cast<long>(aligned), pdf.end() - 8);
-  out[header + 8] = static_cast<unsigned char>(static_cast<uint16_t>(format) >> 8);
-  out[header + 9] = static_cast<unsigned char>(format);
-  putBe(out, samples, 8);
-  return out;
+  out.b.insert(out.b.end(), pdf.begin() + static_cast<long>(aligned), pdf.end() - 8);
+  out.b[header + 8] = static_cast<unsigned char>(static_cast<uint16_t>(format) >> 8);
+  out.b[header + 9] = static_cast<unsigned char>(format);
+  out.i64(static_cast<int64_t>(samples));
+  return out.b;
 }
 
 // Reads the run in the folder through the facade; null when it was refused.

@@ -2,6 +2,8 @@
 // written field by field in the vendor's layout.
 #pragma once
 
+#include "testsupport/BigEndianBytes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,26 +11,7 @@
 
 namespace btifix {
 
-// Big-endian values appended in the order called.
-struct Be {
-  std::vector<uint8_t> b;
-  Be& u8(uint8_t v) { b.push_back(v); return *this; }
-  Be& u16(uint16_t v) { return u8(static_cast<uint8_t>(v >> 8)).u8(static_cast<uint8_t>(v)); }
-  Be& i16(int16_t v) { return u16(static_cast<uint16_t>(v)); }
-  Be& u32(uint32_t v) { return u16(static_cast<uint16_t>(v >> 16)).u16(static_cast<uint16_t>(v)); }
-  Be& i32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
-  Be& i64(int64_t v) { return u32(static_cast<uint32_t>(static_cast<uint64_t>(v) >> 32)).u32(static_cast<uint32_t>(v)); }
-  Be& f32(float v) { uint32_t u; std::memcpy(&u, &v, 4); return u32(u); }
-  Be& f64(double v) { uint64_t u; std::memcpy(&u, &v, 8); return i64(static_cast<int64_t>(u)); }
-  Be& text(const std::string& s, size_t n) {
-    for (size_t i = 0; i < n; ++i) u8(i < s.size() ? static_cast<uint8_t>(s[i]) : 0);
-    return *this;
-  }
-  Be& zeros(size_t n) { b.insert(b.end(), n, 0); return *this; }
-  Be& pad8() { while (b.size() % 8) u8(0); return *this; }
-  Be& append(const std::vector<uint8_t>& more) { b.insert(b.end(), more.begin(), more.end()); return *this; }
-  size_t size() const { return b.size(); }
-};
+using Be = testsupport::BigEndianBytes;
 
 inline std::vector<double> identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
 

@@ -2,38 +2,33 @@
 // and an information file, written value by value in the files' big-endian layout.
 #pragma once
 
+#include "testsupport/BigEndianBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ctffixture {
 
-class BigEndian {
- public:
-  std::vector<unsigned char> b;
-  BigEndian& u8(unsigned v) { b.push_back(static_cast<unsigned char>(v)); return *this; }
-  BigEndian& i16(int v) { return u8((v >> 8) & 0xFF).u8(v & 0xFF); }
-  BigEndian& i32(int64_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    return u8(u >> 24).u8((u >> 16) & 0xFF).u8((u >> 8) & 0xFF).u8(u & 0xFF);
-  }
-  BigEndian& f64(double d) {
-    uint64_t v;
-    std::memcpy(&v, &d, 8);
-    for (int s = 56; s >= 0; s -= 8) u8((v >> s) & 0xFF);
-    return *this;
-  }
-  // A fixed-length text field, zero-padded.
-  BigEndian& text(const std::string& s, size_t length) {
-    for (size_t i = 0; i < length; ++i) u8(i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
-    return *this;
-  }
-  BigEndian& zeros(size_t n) { b.insert(b.end(), n, 0); return *this; }
-  size_t size() const { return b.size(); }
-};
+using BigEndian = testsupport::BigEndianBytes;
+
+// Proper gain and Q gain of every channel, straight from a resource file's bytes (the
+// independent reader's samples in tesla are the counts divided by their product).
+inline std::vector<std::pair<double, double>> res4Gains(const std::string& res4, int channels) {
+  using testsupport::bigEndianAt;
+  const std::vector<unsigned char> b = testsupport::readFileBytes(res4);
+  size_t p = 1844 + static_cast<size_t>(bigEndianAt<int32_t>(b, 1836));
+  const int filters = bigEndianAt<int16_t>(b, p);
+  p += 2;
+  for (int f = 0; f < filters; ++f) p += 18 + 8 * static_cast<size_t>(bigEndianAt<int16_t>(b, p + 16));
+  p += 32 * static_cast<size_t>(channels);
+  std::vector<std::pair<double, double>> gains;
+  for (int c = 0; c < channels; ++c, p += 1328)
+    gains.emplace_back(bigEndianAt<double>(b, p + 8), bigEndianAt<double>(b, p + 16));
+  return gains;
+}
 
 // Tagged entries of an information file.
 struct InfoFile {

@@ -4,6 +4,7 @@
 // recording and on the real test recording against the independent reader's compensated data.
 #include "readers/ctf/CtfDatasetReader.h"
 
+#include "afx/ByteOrder.h"
 #include "afxui/Document.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "core/sensors/magnetic/MegSquid.h"
@@ -81,7 +82,7 @@ std::vector<Samples> allChannels(GradientDataset& dataset) {
 }
 
 unsigned typeCode(const char* code) {
-  return (unsigned(code[0]) << 24) | (unsigned(code[1]) << 16) | (unsigned(code[2]) << 8) | unsigned(code[3]);
+  return afx::fromBigEndian<uint32_t>(code);
 }
 
 // ---- A hand-built recording ---------------------------------------------------------------
@@ -261,33 +262,6 @@ TEST(CtfGradientOrder, OrderChangesOfAHandBuiltRecordingReachEveryTrial) {
 
 // ---- The real recording against the independent reader ------------------------------------
 
-double beDouble(const std::vector<unsigned char>& b, size_t at) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < 8; ++i) v = (v << 8) | b.at(at + i);
-  double d;
-  std::memcpy(&d, &v, 8);
-  return d;
-}
-int beInt(const std::vector<unsigned char>& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = (v << 8) | b.at(at + static_cast<size_t>(i));
-  return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
-}
-
-// Proper gain x Q gain of every channel, from the resource file's bytes: the independent
-// reader's samples in tesla are the counts divided by it.
-std::vector<std::pair<double, double>> gainsOf(const std::string& res4, int channels) {
-  const std::vector<unsigned char> b = testsupport::readFileBytes(res4);
-  size_t p = 1844 + static_cast<size_t>(beInt(b, 1836, 4));
-  const int filters = beInt(b, p, 2);
-  p += 2;
-  for (int f = 0; f < filters; ++f) p += 18 + 8 * static_cast<size_t>(beInt(b, p + 16, 2));
-  p += 32 * static_cast<size_t>(channels);
-  std::vector<std::pair<double, double>> gains;
-  for (int c = 0; c < channels; ++c, p += 1328) gains.emplace_back(beDouble(b, p + 8), beDouble(b, p + 16));
-  return gains;
-}
-
 TEST(CtfGradientOrder, TheRealRecordingAtEachOrderMatchesTheIndependentReader) {
   SORAVEX_REQUIRE_TESTDATA(data);
   const std::string ds = data + "/ctf/somMDYO-18av.ds";
@@ -321,7 +295,7 @@ TEST(CtfGradientOrder, TheRealRecordingAtEachOrderMatchesTheIndependentReader) {
   ASSERT_EQ(info.trials, 2);
   ASSERT_EQ(static_cast<size_t>(info.trials * info.samplesPerTrial), n);
   const int count = info.channels;
-  const std::vector<std::pair<double, double>> gains = gainsOf(ds + "/somMDYO-18av.res4", count);
+  const std::vector<std::pair<double, double>> gains = ctffixture::res4Gains(ds + "/somMDYO-18av.res4", count);
   ASSERT_EQ(gains.size(), static_cast<size_t>(count));
   // Our MEG samples are counts x sign(proper gain) x 2 / trials averaged.
   const double averageScale = 2.0 / info.trials4Avrg;

@@ -125,6 +125,68 @@ TEST(CtfMarkerFile, ReadingStopsAtTheFirstBrokenClass) {
   EXPECT_EQ(u8(dataset->getTrigManager()->getMarker(0, false)->m_strName), "good");
 }
 
+// Each slot takes one line whether or not it holds its keyword; the two files differ in what
+// starts a class, where "+" is removed and which lines after the count are checked.
+TEST(CtfMarkerFile, KeywordSlotsOfMarkerAndClassFiles) {
+  const std::string points = "LIST OF SAMPLES:\nTRIAL NUMBER TIME FROM SYNC POINT\n+1  +0.1\n";
+  const std::string trials = "LIST OF TRIALS:\nTRIAL NUMBER\n+ 4\n";
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string text;
+    int classes;  // read into the file's manager
+    const char* className = "";
+    int classId = 0;
+    int colour = 0;
+    int entries = 0;
+  };
+  const std::string slots = "NAME:\nfirst\nCOMMENT:\nc\nCOLOR:\nblue\nEDITABLE:\nNo\n";
+  const Case cases[] = {
+      {"marker: name slot without its keyword", "MarkerFile.mrk",
+       "CLASSGROUPID\n+0\nTITLE:\nCOMMENT:\nc\nCOLOR:\nblue\nEDITABLE:\nNo\nCLASSID:\n+ 7\nNUMBER OF SAMPLES:\n1\n" + points,
+       1, "Mark1", 7, 0xFF0000, 1},
+      {"marker: no count keyword gives no points", "MarkerFile.mrk",
+       "CLASSGROUPID:\n+0\n" + slots + "CLASSID:\n+2\nSAMPLES:\nLIST OF SAMPLES:\nTRIAL NUMBER TIME FROM SYNC POINT\n", 1,
+       "first", 2, 0xFF0000, 0},
+      {"marker: unreadable marker count ends the file", "MarkerFile.mrk",
+       "NUMBER OF MARKERS:\nmany\nCLASSGROUPID:\n+0\n" + slots + "CLASSID:\n+2\nNUMBER OF SAMPLES:\n1\n" + points, 0},
+      {"class: name slot without its keyword", "ClassFile.cls",
+       "CLASSGROUPID:\n5\nTITLE:\nCOMMENT:\nc\nCOLOR:\nblue\nEDITABLE:\nNo\nCLASSID:\n7\nNUMBER OF TRIALS:\n1\n" + trials, 1,
+       "Mark1", 7, 0xFF0000, 1},
+      {"class: no count keyword gives no trials", "ClassFile.cls",
+       "CLASSGROUPID:\n5\n" + slots + "CLASSID:\n7\nTRIALS:\nLIST OF TRIALS:\nTRIAL NUMBER\n", 1, "first", 7, 0xFF0000, 0},
+      {"class: \"+\" stays in the class id", "ClassFile.cls",
+       "CLASSGROUPID:\n5\n" + slots + "CLASSID:\n+ 7\nNUMBER OF TRIALS:\n1\n" + trials, 0},
+      {"class: the group keyword needs its colon", "ClassFile.cls",
+       "CLASSGROUPID\n5\n" + slots + "CLASSID:\n7\nNUMBER OF TRIALS:\n1\n" + trials, 0},
+      {"class: the trial list keyword is checked", "ClassFile.cls",
+       "CLASSGROUPID:\n5\n" + slots + "CLASSID:\n7\nNUMBER OF TRIALS:\n1\nTRIALS\nTRIAL NUMBER\n4\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SideFiles files;
+    files.text(c.file, c.text);
+    testsupport::MessageBoxRecorder boxes;
+    CMEGDataqv* dataset = files.read();
+    ASSERT_NE(dataset, nullptr);
+    const bool markers = std::string(c.file) == "MarkerFile.mrk";
+    CMarkerManagerqv* manager = markers ? dataset->getTrigManager() : dataset->getClassManager();
+    ASSERT_EQ(manager->getTotalMarkqv(), c.classes);
+    if (c.classes == 0) continue;
+    CMarkerDataqv* cls = manager->getMarker(0, false);
+    EXPECT_EQ(u8(cls->m_strName), c.className);
+    EXPECT_EQ(u8(cls->m_strComments), "c");
+    EXPECT_EQ(cls->m_nSubType, c.classId);
+    EXPECT_EQ(cls->m_nColour, c.colour);
+    EXPECT_FALSE(cls->m_bEditable);
+    EXPECT_EQ(cls->m_nMainClass, markers ? 100 : 5);
+    ASSERT_EQ(cls->getTotalTrgMrkPts(), c.entries);
+    if (c.entries) {
+      EXPECT_EQ(cls->pointAt(0)->trial, markers ? 1 : 4);
+    }
+  }
+}
+
 TEST(CtfSideFiles, ClassesBadChannelsAndBadSegments) {
   SideFiles files;
   files.text("ClassFile.cls",

@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "readers/ctf/tests/CtfFixtures.h"
 #include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
 
@@ -16,7 +17,6 @@
 
 #include <cmath>
 #include <set>
-#include <cstring>
 #include <utility>
 #include <vector>
 #include <fstream>
@@ -25,32 +25,6 @@
 namespace {
 
 std::string u8(const CString& s) { return s.toUtf8(); }
-
-double beDouble(const std::vector<unsigned char>& b, size_t at) {
-  uint64_t v = 0;
-  for (size_t i = 0; i < 8; ++i) v = (v << 8) | b.at(at + i);
-  double d;
-  std::memcpy(&d, &v, 8);
-  return d;
-}
-int beInt(const std::vector<unsigned char>& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = (v << 8) | b.at(at + static_cast<size_t>(i));
-  return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
-}
-
-// Proper gain and Q gain of every channel, straight from the resource file's bytes.
-std::vector<std::pair<double, double>> gainsOf(const std::string& res4, int channels) {
-  const std::vector<unsigned char> b = testsupport::readFileBytes(res4);
-  size_t p = 1844 + static_cast<size_t>(beInt(b, 1836, 4));
-  const int filters = beInt(b, p, 2);
-  p += 2;
-  for (int f = 0; f < filters; ++f) p += 18 + 8 * static_cast<size_t>(beInt(b, p + 16, 2));
-  p += 32 * static_cast<size_t>(channels);
-  std::vector<std::pair<double, double>> gains;
-  for (int c = 0; c < channels; ++c, p += 1328) gains.emplace_back(beDouble(b, p + 8), beDouble(b, p + 16));
-  return gains;
-}
 
 TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
   SORAVEX_REQUIRE_TESTDATA(data);
@@ -95,7 +69,7 @@ TEST(CtfRealRecording, SomatosensoryAverageMatchesTheIndependentReader) {
   // gain applied to MEG channels, times 2 / trials averaged (302 here): the dataset's scaling of
   // averaged CTF data, which the independent reader does not apply (it gives the average the
   // file holds); the factor undoes it as well.
-  const std::vector<std::pair<double, double>> gains = gainsOf(ds + "/somMDYO-18av.res4", count);
+  const std::vector<std::pair<double, double>> gains = ctffixture::res4Gains(ds + "/somMDYO-18av.res4", count);
   ASSERT_EQ(gains.size(), static_cast<size_t>(count));
   std::vector<std::vector<double>> waves(static_cast<size_t>(count));
   for (int t = 0; t < info.trials; ++t) {

@@ -168,6 +168,36 @@ TEST(CtfReducedReads, ATrialMissingFromThePartsFailsTheRead) {
   }
 }
 
+TEST(CtfReducedReads, ATrialThatDoesNotFitItsPartIsReadFromTheNext) {
+  // The first part ends with half a trial; the second trial is read whole from the second part.
+  std::vector<double> resampled;
+  for (int s = 0; s < 20; s += 2) resampled.push_back(110 + s);
+  struct Case {
+    const char* name;
+    int (*read)(CMEGReaderFaceqv&, Chosen&);
+    std::vector<double> trial0, trial1;  // channel 1
+  };
+  const Case cases[] = {
+      {"resampling", [](CMEGReaderFaceqv& f, Chosen& r) { return f.readResampling(&r.array, 2, &r.doc); },
+       {10, 12, 14, 16, 18, 20, 22, 24, 26, 28}, resampled},
+      {"selection", [](CMEGReaderFaceqv& f, Chosen& r) { return f.readSelectSample(&r.array, 5, 7, &r.doc); },
+       {15, 16, 17}, {115, 116, 117}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chosen rec(20, 2);
+    const std::string folder = rec.dir.path() + "/run01.ds";
+    std::vector<int> first = trialValues(0, 3, 20);
+    first.insert(first.end(), 30, 7);  // half a trial of 3 channels x 20 samples
+    testsupport::writeFileBytes(folder + "/run01.meg4", samplePart({first}));
+    testsupport::writeFileBytes(folder + "/run01.1_meg4", samplePart({trialValues(1, 3, 20)}));
+    CMEGReaderFaceqv face;
+    ASSERT_EQ(c.read(face, rec), 1) << shown(rec.boxes);
+    EXPECT_EQ(rec.samples(0, 1), c.trial0);
+    EXPECT_EQ(rec.samples(1, 1), c.trial1);
+  }
+}
+
 TEST(CtfReducedReads, CancelCreatesNothing) {
   testsupport::FileDialogScript files;
   files.cancel();

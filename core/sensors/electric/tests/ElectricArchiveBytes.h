@@ -20,7 +20,4 @@ using Bytes = testsupport::Bytes;
 using testsupport::loadWith;
 using testsupport::storeWith;
 
-
-
-
 }  // namespace electric_test

@@ -18,28 +18,16 @@ using Bytes = testsupport::Bytes;
 using testsupport::loadWith;
 using testsupport::storeWith;
 
-
 // The bytes that obj.*fn writes to a storing archive.
 template <class T, class F>
 std::vector<BYTE> store(T& obj, F fn, int* result = nullptr) {
-  CMemFile f;
-  {
-    CArchive ar(&f, CArchive::store);
-    int r = (obj.*fn)(ar);
-    if (result) *result = r;
-    ar.Close();
-  }
-  return f.Detach();
+  return storeWith([&](CArchive& ar) { return (obj.*fn)(ar); }, result);
 }
 
 // Loads obj from bytes; `left` receives the bytes that were not read.
 template <class T, class F>
 int load(T& obj, F fn, const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {
-  CMemFile f(bytes);
-  CArchive ar(&f, CArchive::load);
-  int r = (obj.*fn)(ar);
-  if (left) *left = ar.GetRemaining();
-  return r;
+  return loadWith(bytes, [&](CArchive& ar) { return (obj.*fn)(ar); }, left);
 }
 
 }  // namespace handbytes

@@ -208,8 +208,9 @@ TEST(CFreqDataChnl, AddRealImagAccumulatesUntilTheCountChanges) {
   EXPECT_EQ(values(d.m_real, 2), (std::vector<double>{6, 0}));
   EXPECT_EQ(values(d.m_imag, 2), (std::vector<double>{8, 2}));
   EXPECT_EQ(values(d.m_magnitude, 2), (std::vector<double>{10, 2}));
-  EXPECT_DOUBLE_EQ(d.m_angle[0], 2 * std::atan2(4.0, 3.0));
-  EXPECT_DOUBLE_EQ(d.m_angle[1], M_PI);
+  // The angle is the phase of the summed complex values.
+  EXPECT_DOUBLE_EQ(d.m_angle[0], std::atan2(4.0, 3.0));
+  EXPECT_DOUBLE_EQ(d.m_angle[1], M_PI / 2);
 
   // One point: the old two-point sums are gone, the sum starts from zero.
   double re1[] = {-1};
@@ -220,6 +221,19 @@ TEST(CFreqDataChnl, AddRealImagAccumulatesUntilTheCountChanges) {
   EXPECT_EQ(d.m_imag[0], 0);
   EXPECT_EQ(d.m_magnitude[0], 1);
   EXPECT_DOUBLE_EQ(d.m_angle[0], M_PI);
+}
+
+TEST(CFreqDataChnl, AddedAnglesAreThePhaseOfTheSumNotTheSumOfPhases) {
+  // Two values just above and below the negative real axis: phases near +pi and -pi, whose
+  // arithmetic sum would be 0. Their sum lies on the negative axis, phase pi.
+  CFreqDataChnl d;
+  double re1[] = {-1, 1}, im1[] = {1e-9, 1};
+  double re2[] = {-1, -1}, im2[] = {-1e-9, 1};
+  ASSERT_EQ(d.addRealImag(re1, im1, 2, 0, 0), 1);
+  ASSERT_EQ(d.addRealImag(re2, im2, 2, 0, 0), 1);
+  EXPECT_DOUBLE_EQ(d.m_angle[0], M_PI);
+  EXPECT_DOUBLE_EQ(d.m_angle[1], M_PI / 2);  // (1, 1) + (-1, 1) = (0, 2)
+  EXPECT_DOUBLE_EQ(d.m_magnitude[0], 2.0);
 }
 
 TEST(CFreqDataChnl, CheckInitKeepsValuesOfAnUnchangedSize) {

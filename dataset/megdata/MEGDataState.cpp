@@ -1,0 +1,145 @@
+// The trial slots and the per-channel flags of a dataset.
+#include "dataset/megdata/MEGDataState.h"
+
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <new>
+
+// ---- Trial slots ------------------------------------------------------------------------------
+
+CTrialSlots::CTrialSlots() = default;
+CTrialSlots::~CTrialSlots() = default;
+
+CMDTrialqv* CTrialSlots::at(int slot) const {
+  if (!m_block || slot < 0 || slot >= m_count || static_cast<size_t>(slot) >= m_loaded.size()) return nullptr;
+  return m_loaded[static_cast<size_t>(slot)].get();
+}
+
+int CTrialSlots::slotOf(const CMDTrialqv* trial) const {
+  if (!trial) return -1;
+  for (size_t i = 0; i < m_loaded.size(); ++i)
+    if (m_loaded[i].get() == trial) return static_cast<int>(i);
+  return -1;
+}
+
+void CTrialSlots::reset(int count, bool block) {
+  m_loaded.clear();
+  m_count = std::max(count, 0);
+  m_block = block;
+}
+
+bool CTrialSlots::resize(int count) {
+  if (count < 0) return false;
+  if (m_loaded.size() > static_cast<size_t>(count)) m_loaded.resize(static_cast<size_t>(count));
+  // Without a block before, the slots are all empty.
+  if (!m_block) m_loaded.clear();
+  m_count = count;
+  m_block = count > 0;
+  return true;
+}
+
+bool CTrialSlots::put(int slot, std::unique_ptr<CMDTrialqv> trial) {
+  if (!m_block || slot < 0 || slot >= m_count) return false;
+  if (static_cast<size_t>(slot) >= m_loaded.size()) {
+    if (!trial) return true;
+    m_loaded.resize(static_cast<size_t>(slot) + 1);
+  }
+  std::unique_ptr<CMDTrialqv>& held = m_loaded[static_cast<size_t>(slot)];
+  if (held.get() == trial.get()) {
+    trial.release();  // already this slot's
+    return true;
+  }
+  held = std::move(trial);
+  return true;
+}
+
+std::unique_ptr<CMDTrialqv> CTrialSlots::take(int slot) {
+  if (!at(slot)) return nullptr;
+  return std::move(m_loaded[static_cast<size_t>(slot)]);
+}
+
+CMDTrialqv* CTrialSlots::release(int slot) { return take(slot).release(); }
+
+void CTrialSlots::erase(int slot) {
+  if (!m_block || slot < 0 || slot >= m_count) return;
+  if (static_cast<size_t>(slot) < m_loaded.size()) m_loaded.erase(m_loaded.begin() + slot);
+  --m_count;
+}
+
+// ---- Per-channel flags ------------------------------------------------------------------------
+
+namespace {
+
+// `count` values, or null when the memory is not there.
+std::unique_ptr<int[]> newValues(int count) {
+  return std::unique_ptr<int[]>(new (std::nothrow) int[static_cast<size_t>(count)]);
+}
+
+}  // namespace
+
+bool CChannelFlags::isSet(Kind kind, int channel) const {
+  const int* v = m_values[kind].get();
+  return v && channel >= 0 && channel < m_count && v[channel] != 0;
+}
+
+int CChannelFlags::set(Kind kind, int channel, int value) {
+  int* v = m_values[kind].get();
+  if (!v || channel < 0 || channel >= m_count) return 0;
+  v[channel] = value;
+  return 1;
+}
+
+int CChannelFlags::setAll(Kind kind, int value) {
+  int* v = m_values[kind].get();
+  if (!v || m_count <= 0) return 0;
+  std::fill(v, v + m_count, value);
+  return 1;
+}
+
+bool CChannelFlags::fit(int channels) {
+  if (channels == m_count &&
+      std::all_of(std::begin(m_values), std::end(m_values), [](const auto& v) { return v != nullptr; }))
+    return true;
+  // The new arrays are made first, so that a failed allocation leaves the flags as they were.
+  std::unique_ptr<int[]> made[kinds];
+  for (auto& m : made) {
+    m = newValues(channels);
+    if (!m) return false;
+  }
+  const int initial[kinds] = {1, 1, 0, 0};
+  for (int k = 0; k < kinds; ++k) {
+    std::fill(made[k].get(), made[k].get() + channels, initial[k]);
+    m_values[k] = std::move(made[k]);
+  }
+  m_count = channels;
+  return true;
+}
+
+bool CChannelFlags::assign(int channels, const int* goodValues, const int* shownValues, const int* selectedValues,
+                           const int* acquisitionValues) {
+  if (channels < 0) return false;
+  const int* from[kinds] = {goodValues, shownValues, selectedValues, acquisitionValues};
+  std::unique_ptr<int[]> made[kinds];
+  for (int k = 0; k < kinds; ++k) {
+    if (!from[k]) continue;
+    made[k] = newValues(channels);
+    if (!made[k]) return false;
+    std::copy(from[k], from[k] + channels, made[k].get());
+  }
+  for (int k = 0; k < kinds; ++k) m_values[k] = std::move(made[k]);
+  m_count = channels;
+  return true;
+}
+
+int* CChannelFlags::make(Kind kind, int channels, bool cleared) {
+  m_values[kind].reset();
+  m_values[kind] = newValues(channels);
+  if (m_values[kind] && cleared) std::fill(m_values[kind].get(), m_values[kind].get() + channels, 0);
+  return m_values[kind].get();
+}
+
+void CChannelFlags::clear() {
+  for (auto& v : m_values) v.reset();
+  m_count = 0;
+}

@@ -1,0 +1,38 @@
+// Vectors of doubles (CMMatrix1D, CMMatrix1Dqv) with owned storage and deep copies.
+#pragma once
+
+#include <cstdint>
+
+class CMMatrix1D {
+ public:
+  CMMatrix1D() = default;
+  explicit CMMatrix1D(int64_t n);  // n zeros; empty when n < 1 or memory runs out
+  CMMatrix1D(const CMMatrix1D& other);
+  CMMatrix1D& operator=(const CMMatrix1D& other);
+  ~CMMatrix1D();
+
+  int64_t getSize() const { return m_nSize; }
+  double* getData() const { return m_pData; }
+  // Keeps the storage when n equals the held size (zeroing it when asked), else reallocates;
+  // null for n < 1 or a failed allocation (the vector is then empty).
+  double* checkInitData(int64_t n, bool zero = true);
+  int cleanData();
+  // Sizes to n and copies n values from src; 0 when src is null or sizing fails.
+  int copy2Mtx(const double* src, int64_t n);
+  double& operator[](int64_t i) { return m_pData[i]; }
+  const double& operator[](int64_t i) const { return m_pData[i]; }
+
+ protected:
+  double* m_pData = nullptr;
+  int64_t m_nSize = 0;
+};
+
+class CMMatrix1Dqv : public CMMatrix1D {
+ public:
+  CMMatrix1Dqv() = default;
+  explicit CMMatrix1Dqv(int64_t n) : CMMatrix1D(n) {}
+  CMMatrix1Dqv(const CMMatrix1Dqv& other) = default;
+  CMMatrix1Dqv& operator=(const CMMatrix1Dqv& other) = default;
+  // A deep copy of src; 0 when src is null or sizing fails (an empty src empties this one).
+  int copyx(const CMMatrix1Dqv* src);
+};

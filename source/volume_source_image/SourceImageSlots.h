@@ -1,0 +1,37 @@
+// What the volume source image facade and the source-coherence image facade of a trial hold
+// alike: up to 99 owned images of one kind with a current one, and the head of their archive.
+#pragma once
+
+class CArchive;
+
+// The members are defined in SourceImageSlotsImpl.h, which each facade's own source includes,
+// with its image class complete, to instantiate them for that class.
+template <class Image>
+class CSourceImageSlots {
+ public:
+  static constexpr int kMaxImages = 99;
+
+  CSourceImageSlots() = default;
+  CSourceImageSlots(const CSourceImageSlots&) = delete;
+  CSourceImageSlots& operator=(const CSourceImageSlots&) = delete;
+  // Deletes the image of every slot, also those above the count.
+  virtual ~CSourceImageSlots();
+
+  // Adds image as the new current image and returns the new count. With copy set a deep copy is
+  // stored and image stays with the caller; with copy clear the facade takes image itself.
+  // 0 (with a message) when the facade is full or the copy cannot be made; the image then
+  // stays with the caller in both modes. A null image, and with copy clear an image the facade
+  // already holds below the count, is refused with 0.
+  int addSam3Dqv(Image* image, bool copy);
+
+  int totalSamFiles = 0;   // number of images
+  int crntSamFileID = -1;  // index of the current image
+  Image* samFiles[kMaxImages] = {};  // owned; slots at and above the count may still hold one
+};
+
+// The facade archive with tag "MESRCDATAFACE" (also "CTFSAMDATA" on reading). Its body is not
+// built yet: storing writes nothing and returns 0 (the trial then writes presence flag 0), and
+// loading reads tag and version and returns 0, after tagMessage for another tag and otherwise
+// after versionMessage when there is one. The result 0 stops the enclosing reader at this
+// section instead of reading on from the wrong place.
+int serializeSourceFaceHead(CArchive& ar, const char* tagMessage, const char* versionMessage);
