@@ -1,6 +1,7 @@
 // File and colour choosers on Qt, behind replaceable handlers.
 #include "afxui/CommonDialogs.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/Ui.h"
 #include "afxui/detail/GdiImpl.h"
 
@@ -252,9 +253,9 @@ int CFontDialog::GetSize() const {
 // The cursor belongs to the user-interface thread; a wait cursor made on a worker shows nothing.
 CWaitCursor::CWaitCursor() {
   m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && afxui::isUiThread();
-  if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (m_shown) afxui::beginWaitCursor();
 }
 
 CWaitCursor::~CWaitCursor() {
-  if (m_shown) QGuiApplication::restoreOverrideCursor();
+  if (m_shown) afxui::endWaitCursor();
 }

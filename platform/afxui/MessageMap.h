@@ -32,6 +32,7 @@ inline constexpr UINT WM_MOVE = 0x0003;
 inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_ACTIVATE = 0x0006;
 inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXT = 0x000D;
@@ -49,6 +50,9 @@ inline constexpr UINT WM_APP = 0x8000;
 // A control's own notifications come back to the control's object first as
 // WM_REFLECT_BASE + WM_NOTIFY (ON_NOTIFY_REFLECT); one it handles does not reach the parent.
 inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
+// WM_ACTIVATE states (low word of wParam).
+inline constexpr UINT WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2;
 
 // WM_SIZE kinds.
 inline constexpr UINT SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
@@ -234,6 +238,24 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
           }};
 }
 
+// The window of a handle in wParam or lParam; T is the window class, named so that CWnd need
+// not be complete here.
+template <class T, class C>
+MessageMapEntry focus(UINT msg, void (C::*fn)(CWnd*)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(T::FromHandle(reinterpret_cast<HWND>(w)));
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry activate(void (C::*fn)(UINT, CWnd*, BOOL)) {
+  return {WM_ACTIVATE, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(LOWORD(w), T::FromHandle(reinterpret_cast<HWND>(l)), HIWORD(w) != 0);
+            return 0;
+          }};
+}
+
 }  // namespace mm
 }  // namespace afxui
 
@@ -296,3 +318,9 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
 // void OnDropFiles(HDROP): files and folders dropped on a window that accepts them (Drop.h).
 #define ON_WM_DROPFILES() ::afxui::mm::dropFiles<ThisClass>(&ThisClass::OnDropFiles),
 #define ON_WM_SHOWWINDOW() ::afxui::mm::showWindow<ThisClass>(&ThisClass::OnShowWindow),
+// void OnSetFocus(CWnd* oldWindow), void OnKillFocus(CWnd* newWindow): either may be null.
+#define ON_WM_SETFOCUS() ::afxui::mm::focus<ThisClass>(WM_SETFOCUS, &ThisClass::OnSetFocus),
+#define ON_WM_KILLFOCUS() ::afxui::mm::focus<ThisClass>(WM_KILLFOCUS, &ThisClass::OnKillFocus),
+// void OnActivate(UINT state, CWnd* other, BOOL minimized): WA_INACTIVE, WA_ACTIVE or
+// WA_CLICKACTIVE. Windows send it to top-level windows only.
+#define ON_WM_ACTIVATE() ::afxui::mm::activate<ThisClass>(&ThisClass::OnActivate),

@@ -18,6 +18,7 @@
 
 #include "afx/Collections.h"
 #include "afx/String.h"
+#include "afxui/Cursor.h"
 #include "afxui/Wnd.h"
 
 #include <memory>
@@ -169,6 +170,14 @@ class CWinApp : public CCmdTarget {
   void EnableShellOpen() {}
   void RegisterShellFileTypes(BOOL compatibility = FALSE);
   void UnregisterShellFileTypes() {}
+
+  // The program's cursor and icon resources by number and the standard cursors (Cursor.h);
+  // DoWaitCursor(1) shows the wait cursor, (-1) ends one, (0) shows it again.
+  HCURSOR LoadCursor(UINT id) const;
+  HCURSOR LoadCursor(LPCTSTR resource) const;
+  HCURSOR LoadStandardCursor(LPCTSTR id) const;
+  HICON LoadIcon(UINT id) const;
+  virtual void DoWaitCursor(int code);
 
   // Printing: the print dialog with the application's printer (Print.h).
   virtual INT_PTR DoPrintDialog(CPrintDialog* dialog);

@@ -876,8 +876,16 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
   if (message == WM_CLOSE) DestroyWindow();
   if (message == WM_PAINT) noteDefaultPaint(m_hWnd);
+  if (message == 0x0020 /* WM_SETCURSOR */) showClassCursor(implOf(m_hWnd));
   return 0;
 }
+
+void CWnd::OnKeyDown(UINT, UINT, UINT) {}
+void CWnd::OnKeyUp(UINT, UINT, UINT) {}
+void CWnd::OnChar(UINT, UINT, UINT) {}
+void CWnd::OnSetFocus(CWnd*) {}
+void CWnd::OnKillFocus(CWnd*) {}
+void CWnd::OnActivate(UINT, CWnd*, BOOL) {}
 
 void CWnd::OnSize(UINT, int, int) {}
 void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }

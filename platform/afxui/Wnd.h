@@ -117,6 +117,12 @@ class CCmdTarget : public CObject {
   // calls nothing.
   virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
 
+  // The application's wait cursor, counted: shown from the first Begin to the last End
+  // (Cursor.h); Restore shows it again after something else changed the cursor.
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
+
  protected:
   static const ::afxui::MessageMap* GetThisMessageMap();
   virtual const ::afxui::MessageMap* GetMessageMap() const;
@@ -267,6 +273,18 @@ class CWnd : public CCmdTarget {
   afx_msg void OnShowWindow(BOOL show, UINT status);
   // The window's own painting (what it shows without a WM_PAINT handler).
   afx_msg void OnPaint();
+  // Mouse (MouseInput.h), keys, focus and activation: nothing is done. OnSetCursor shows the
+  // window's own cursor and returns FALSE (Cursor.h).
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnSetFocus(CWnd* oldWindow);
+  afx_msg void OnKillFocus(CWnd* newWindow);
+  afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
 
   static const ::afxui::MessageMap* GetThisMessageMap();
   const ::afxui::MessageMap* GetMessageMap() const override;

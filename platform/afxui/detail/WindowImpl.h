@@ -16,6 +16,7 @@
 #include <vector>
 
 class QTimer;
+struct HCURSOR__;
 struct HIMAGELIST__;
 
 namespace afxui::detail {
@@ -59,6 +60,11 @@ struct WindowImpl {
   int spinPos = 0;
   // Icon buttons.
   HICON buttonIcon = nullptr;
+  // Mouse: whether the window takes mouse messages, its own cursor (null: the arrow) and the
+  // cursor it shows now.
+  bool routesMouse = false;
+  HCURSOR__* classCursor = nullptr;
+  HCURSOR__* shownCursor = nullptr;
   // Painting (DC.cpp): the client area as the window's DCs last painted it.
   std::shared_ptr<BitmapData> surface;
   bool needsPaint = true;     // invalidated since the last WM_PAINT
@@ -100,6 +106,12 @@ void notifyCommand(WindowImpl* control, UINT code);
 LRESULT notifyParent(WindowImpl* control, NMHDR* header, UINT code);
 // WM_SIZE with the widget's client size when it changed since the last one.
 void sendSizeIfChanged(WindowImpl* impl);
+
+// Cursors (Cursor.cpp): shows a cursor over the window (null: its own cursor); the window
+// that the last mouse message outside a capture went to.
+void showCursor(WindowImpl* impl, HCURSOR__* cursor);
+void showClassCursor(WindowImpl* impl);
+void noteMouseWindow(HWND handle);
 
 // Icons and image lists.
 QPixmap iconPixmap(HICON icon, int size);

@@ -90,6 +90,14 @@ const afxui::ToolBarTemplateRegistration registerTools({
     .items = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_R_VIEW, ID_R_NOBODY, ID_R_CHECKED, 0, 0, ID_R_APP},
 });
 
+// An arrow with its hot spot at the tip.
+const afxui::CursorResourceRegistration registerCursor(IDC_NOTE_CURSOR, {{"X...",
+                                                                         "XX..",
+                                                                         "XoX.",
+                                                                         "XooX",
+                                                                         "XXXX"},
+                                                                        CPoint(0, 0)});
+
 const afxui::ToolBarTemplateRegistration registerSecondTools({.id = IDR_NOTE_TOOLS, .items = {ID_R_MAIN}});
 
 const afxui::DialogTemplateRegistration registerBar({
@@ -172,10 +180,40 @@ BEGIN_MESSAGE_MAP(CNoteView, CView)
   ON_EN_KILLFOCUS(ID_TOOL_EDIT, &CNoteView::OnEditKillFocus)
   ON_WM_TIMER()
   ON_MESSAGE(WM_KEYDOWN, &CNoteView::OnKeyDown)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
   ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
+
+void CNoteView::OnLButtonDown(UINT flags, CPoint point) {
+  mouse.push_back({"down", point, flags});
+  if (captureOnDown) SetCapture();
+  CView::OnLButtonDown(flags, point);
+}
+
+void CNoteView::OnMouseMove(UINT flags, CPoint point) {
+  mouse.push_back({"move", point, flags});
+  CView::OnMouseMove(flags, point);
+}
+
+void CNoteView::OnLButtonUp(UINT flags, CPoint point) {
+  mouse.push_back({"up", point, flags});
+  if (GetCapture() == this) ReleaseCapture();
+  CView::OnLButtonUp(flags, point);
+}
+
+BOOL CNoteView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  ++setCursorCalls;
+  if (cursorResource) {
+    ::SetCursor(AfxGetApp()->LoadCursor(cursorResource));
+    return TRUE;
+  }
+  return CView::OnSetCursor(window, hitTest, message);
+}
 
 CNoteView::CNoteView() { ++alive; }
 CNoteView::~CNoteView() { --alive; }

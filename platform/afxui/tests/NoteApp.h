@@ -7,9 +7,11 @@
 #include "afxui/CmdUI.h"
 #include "afxui/ControlBar.h"
 #include "afxui/Controls.h"
+#include "afxui/Cursor.h"
 #include "afxui/DocTemplate.h"
 #include "afxui/Document.h"
 #include "afxui/Frame.h"
+#include "afxui/MouseInput.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
 #include "testsupport/TestSupport.h"
@@ -46,6 +48,7 @@ enum : UINT {
   ID_BAR_EDIT = 40124,
   ID_BAR_CHECK = 40125,
   ID_SHOW_BAR = 40130,     // the dialog bar's id and the command that shows and hides it
+  IDC_NOTE_CURSOR = 9601,  // a registered cursor resource
 };
 
 // Who answered, in order.
@@ -96,6 +99,16 @@ class CNoteView : public CView {
   std::vector<UINT_PTR> ticks;
   std::function<void()> onTick;  // called after each tick
   std::vector<WPARAM> keys;       // WM_KEYDOWN that reached the view
+  // Mouse messages that reached the view: "down", "move" or "up" with the client point.
+  struct Mouse {
+    std::string what;
+    CPoint point;
+    UINT flags = 0;
+  };
+  std::vector<Mouse> mouse;
+  bool captureOnDown = false;  // the button-down takes the capture, the button-up releases it
+  UINT cursorResource = 0;     // the cursor WM_SETCURSOR shows (0: the view's own)
+  int setCursorCalls = 0;
   std::vector<std::string> printing;  // the printing hooks in order, with page numbers
   std::vector<CRect> printRects;
   static UINT pagesToPrint;  // SetMaxPage in OnPreparePrinting (0: not known)
@@ -121,6 +134,10 @@ class CNoteView : public CView {
     keys.push_back(key);
     return 0;
   }
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   DECLARE_MESSAGE_MAP()
 };
 
