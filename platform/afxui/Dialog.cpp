@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -240,6 +241,12 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       }
       return box;
     }
+    case Control::ScrollBar: {
+      auto* b = new QScrollBar((style & 0x1 /* SBS_VERT */) ? Qt::Vertical : Qt::Horizontal, parent);
+      b->setRange(0, 0);
+      b->setPageStep(1);
+      return b;
+    }
     case Control::Progress: {
       auto* p = new QProgressBar(parent);
       p->setOrientation((style & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
@@ -313,6 +320,7 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
       w->installEventFilter(focus);
       break;
     }
+    case Control::ScrollBar: connectScrollBar(impl); break;
     case Control::Spin:
       for (const char* name : {"up", "down"}) {
         auto* b = w->findChild<QToolButton*>(QString::fromLatin1(name));

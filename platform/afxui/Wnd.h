@@ -11,6 +11,7 @@
 
 class CDataExchange;
 class CFrameWnd;
+class CScrollBar;
 
 struct HICON__;
 typedef HICON__* HICON;
@@ -285,6 +286,8 @@ class CWnd : public CCmdTarget {
   afx_msg void OnSetFocus(CWnd* oldWindow);
   afx_msg void OnKillFocus(CWnd* newWindow);
   afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
 
   static const ::afxui::MessageMap* GetThisMessageMap();
   const ::afxui::MessageMap* GetMessageMap() const override;

@@ -58,6 +58,14 @@ struct WindowImpl {
   int spinLower = 100;
   int spinUpper = 0;
   int spinPos = 0;
+  // Scroll bars: range, page and position as the program set them, and the thumb while it is
+  // dragged.
+  int scrollMin = 0;
+  int scrollMax = 0;
+  UINT scrollPage = 0;
+  int scrollPos = 0;
+  int scrollTrack = 0;
+  bool scrollTracking = false;
   // Icon buttons.
   HICON buttonIcon = nullptr;
   // Mouse: whether the window takes mouse messages, its own cursor (null: the arrow) and the
@@ -140,6 +148,9 @@ void noteDefaultPaint(HWND handle);
 QSize applyTemplateFont(WindowImpl* impl, const DialogTemplate& tmpl);
 void addTemplateControls(WindowImpl* impl, const DialogTemplate& tmpl);
 WindowImpl* createChildControl(WindowImpl* parent, Control kind, const CString& text, DWORD style, const RECT& rect, int id);
+
+// Scroll bars (ScrollBar.cpp): the user's clicks and drags as WM_HSCROLL / WM_VSCROLL.
+void connectScrollBar(WindowImpl* bar);
 
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
