@@ -72,6 +72,13 @@ class CComboBox : public CWnd {
   DWORD_PTR GetItemData(int index) const;
   BOOL LimitText(int maxChars);
   BOOL GetDroppedState() const { return FALSE; }
+  // The width of the drop-down list in pixels: never below the box's own width. CB_ERR
+  // without a box.
+  int SetDroppedWidth(UINT width);
+  int GetDroppedWidth() const;
+  // The width in pixels by which the list can be scrolled sideways (0: not at all).
+  void SetHorizontalExtent(UINT extent);
+  UINT GetHorizontalExtent() const;
 };
 
 class CListBox : public CWnd {

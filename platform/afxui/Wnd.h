@@ -65,6 +65,18 @@ inline constexpr int SW_SHOWNA = 8;
 inline constexpr int SW_RESTORE = 9;
 inline constexpr int SW_SHOWDEFAULT = 10;
 
+// Where a window lies when it is neither minimised nor maximised, and its show state. The
+// rectangle is in the parent's client coordinates for a child window, on the screen for a
+// top-level one.
+struct WINDOWPLACEMENT {
+  UINT length = sizeof(WINDOWPLACEMENT);
+  UINT flags = 0;
+  UINT showCmd = 0;
+  POINT ptMinPosition{};
+  POINT ptMaxPosition{};
+  RECT rcNormalPosition{};
+};
+
 // SetWindowPos flags.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
@@ -186,6 +198,10 @@ class CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+  // showCmd is SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED, SW_HIDE for a hidden window.
+  // Setting moves the window to the normal rectangle and gives it the show state.
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
   void GetClientRect(LPRECT rect) const;
   void GetWindowRect(LPRECT rect) const;
   void ScreenToClient(LPPOINT point) const;
@@ -200,6 +216,9 @@ class CWnd : public CCmdTarget {
   CWnd* SetFocus();
   static CWnd* GetFocus();
   BOOL SetForegroundWindow();
+  // Makes the window (or the top-level window it lies in) the active one; the one that was.
+  CWnd* SetActiveWindow();
+  static CWnd* GetActiveWindow();
   void BringWindowToTop();
   void CenterWindow(CWnd* alternateOwner = nullptr);
   HICON SetIcon(HICON icon, BOOL bigIcon);
