@@ -208,6 +208,8 @@ class CWinApp : public CCmdTarget {
 };
 
 CWinApp* AfxGetApp();
+// The container for ActiveX controls: there are none here; the call is accepted.
+inline void AfxEnableControlContainer() {}
 CWnd* AfxGetMainWnd();
 // Starts Qt, gives the application its arguments, runs InitInstance and then Run; the
 // program's exit code.

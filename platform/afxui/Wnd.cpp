@@ -5,7 +5,9 @@
 #include "afxui/CmdUI.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/Link.h"
 #include "afxui/RichEdit.h"
+#include "afxui/ScrollBar.h"
 #include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
 
@@ -80,6 +82,8 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::Progress: return std::make_unique<CProgressCtrl>();
     case Control::RichEdit: return std::make_unique<CRichEditCtrl>();
     case Control::Spin: return std::make_unique<CSpinButtonCtrl>();
+    case Control::ScrollBar: return std::make_unique<CScrollBar>();
+    case Control::Link: return std::make_unique<CLinkCtrl>();
     default: return std::make_unique<CStatic>();
   }
 }
@@ -458,7 +462,9 @@ void CWnd::SetWindowText(const CString& text) {
   if (!impl || !impl->widget) return;
   QWidget* w = impl->widget;
   QString q = toQ(text);
-  if (impl->topLevel) {
+  if (impl->kind == afxui::Control::Link && !impl->topLevel) {
+    setLinkText(impl, text);
+  } else if (impl->topLevel) {
     w->setWindowTitle(q);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     edit->setText(q);  // EN_CHANGE, as WM_SETTEXT gives on a single-line edit
@@ -485,6 +491,10 @@ void CWnd::GetWindowText(CString& text) const {
   if (!impl || !impl->widget) return;
   QWidget* w = impl->widget;
   QString q;
+  if (impl->kind == afxui::Control::Link && !impl->topLevel) {
+    text = linkText(impl);
+    return;
+  }
   if (impl->topLevel) q = w->windowTitle();
   else if (auto* edit = qobject_cast<QLineEdit*>(w)) q = edit->text();
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) q = plain->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));

@@ -151,6 +151,11 @@ WindowImpl* createChildControl(WindowImpl* parent, Control kind, const CString& 
 
 // Scroll bars (ScrollBar.cpp): the user's clicks and drags as WM_HSCROLL / WM_VSCROLL.
 void connectScrollBar(WindowImpl* bar);
+// Link controls (Link.cpp): the widget, its text with markup, and NM_CLICK for its links.
+QWidget* makeLink(const QString& markup, QWidget* parent);
+void setLinkText(WindowImpl* link, const CString& markup);
+CString linkText(const WindowImpl* link);
+void connectLink(WindowImpl* link);
 
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
