@@ -176,6 +176,15 @@ TEST_F(ControlBarTest, TheDialogBarAnswersItsOwnControlsFirstAndDisablesButtonsN
   // Its controls are the bar's children.
   main().bar.SetDlgItemText(static_cast<int>(ID_BAR_EDIT), "12");
   EXPECT_EQ(main().bar.GetDlgItemText(static_cast<int>(ID_BAR_EDIT)), CString("12"));
+  // Its scroll bar stays usable and tells the bar's own map.
+  auto* scroll = static_cast<CScrollBar*>(main().bar.GetDlgItem(static_cast<int>(ID_BAR_SCROLL)));
+  ASSERT_NE(scroll, nullptr);
+  scroll->SetScrollRange(0, 1000);
+  log().clear();
+  EXPECT_TRUE(afxui::input::scrollDrag(main().bar, static_cast<int>(ID_BAR_SCROLL), {500}));
+  EXPECT_EQ(log(), (Log{"bar scroll " + std::to_string(SB_THUMBTRACK) + " 500",
+                        "bar scroll " + std::to_string(SB_THUMBPOSITION) + " 500",
+                        "bar scroll " + std::to_string(SB_ENDSCROLL) + " 0"}));
 }
 
 TEST_F(ControlBarTest, BarsLieAlongTheEdgesAndTheDocumentsFillTheRest) {

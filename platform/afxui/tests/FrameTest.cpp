@@ -7,6 +7,7 @@
 #include "afxui/Dialog.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
+#include "afxui/WndClass.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,38 @@ class CFailingFrame : public CMDIFrameWnd {
 BEGIN_MESSAGE_MAP(CFailingFrame, CMDIFrameWnd)
   ON_WM_CREATE()
 END_MESSAGE_MAP()
+
+// Takes the whole screen from (1, 1), or refuses to be made.
+class CScreenFrame : public CMDIFrameWnd {
+ public:
+  bool refuse = false;
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+    if (!CMDIFrameWnd::PreCreateWindow(cs) || refuse) return FALSE;
+    cs.cx = GetSystemMetrics(SM_CXSCREEN);
+    cs.cy = GetSystemMetrics(SM_CYSCREEN);
+    cs.x = 1;
+    cs.y = 1;
+    return TRUE;
+  }
+};
+
+TEST_F(FrameTest, PreCreateWindowPlacesTheFrameOrRefusesIt) {
+  auto* frame = new CScreenFrame;  // a frame deletes itself when its window goes
+  ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
+  CRect client;
+  frame->GetClientRect(&client);
+  EXPECT_EQ(client.Size(), CSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+  WINDOWPLACEMENT wp;
+  ASSERT_TRUE(frame->GetWindowPlacement(&wp));
+  EXPECT_EQ(CPoint(wp.rcNormalPosition.left, wp.rcNormalPosition.top), CPoint(1, 1));
+  frame->DestroyWindow();
+
+  auto* refused = new CScreenFrame;
+  refused->refuse = true;
+  EXPECT_FALSE(refused->LoadFrame(IDR_MAINFRAME));
+  EXPECT_EQ(refused->GetSafeHwnd(), nullptr);
+  delete refused;
+}
 
 TEST_F(FrameTest, AFrameWhoseCreationFailsIsLeftToItsMaker) {
   auto* frame = new CFailingFrame;

@@ -111,7 +111,8 @@ const afxui::DialogTemplateRegistration registerBar({
                  {static_cast<int>(ID_BAR_NOBODY), Control::PushButton, "Nobody", 66, 1, 30, 14},
                  {static_cast<int>(ID_BAR_UPDATED), Control::PushButton, "Updated", 98, 1, 30, 14},
                  {static_cast<int>(ID_BAR_EDIT), Control::Edit, "", 130, 2, 40, 12},
-                 {static_cast<int>(ID_BAR_CHECK), Control::CheckBox, "Check", 172, 2, 40, 12}},
+                 {static_cast<int>(ID_BAR_CHECK), Control::CheckBox, "Check", 172, 2, 40, 12},
+                 {static_cast<int>(ID_BAR_SCROLL), Control::ScrollBar, "", 214, 1, 80, 14}},
 });
 
 }  // namespace
@@ -266,7 +267,14 @@ BEGIN_MESSAGE_MAP(CNoteBar, CDialogBar)
   ON_BN_CLICKED(ID_BAR_OWN, &CNoteBar::OnOwn)
   ON_BN_CLICKED(ID_BAR_UPDATED, &CNoteBar::OnUpdated)
   ON_UPDATE_COMMAND_UI(ID_BAR_UPDATED, &CNoteBar::OnUpdateUpdated)
+  ON_WM_HSCROLL()
 END_MESSAGE_MAP()
+
+void CNoteBar::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+  if (bar && bar->GetDlgCtrlID() == static_cast<int>(ID_BAR_SCROLL))
+    log().push_back("bar scroll " + std::to_string(code) + " " + std::to_string(pos));
+  CDialogBar::OnHScroll(code, pos, bar);
+}
 
 IMPLEMENT_DYNCREATE(CNoteMainFrame, CMDIFrameWnd)
 

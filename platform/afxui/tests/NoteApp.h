@@ -12,6 +12,7 @@
 #include "afxui/Document.h"
 #include "afxui/Frame.h"
 #include "afxui/MouseInput.h"
+#include "afxui/ScrollBar.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
 #include "testsupport/TestSupport.h"
@@ -47,6 +48,7 @@ enum : UINT {
   ID_BAR_UPDATED = 40123,  // handled by the bar; enabled by the bar's update handler
   ID_BAR_EDIT = 40124,
   ID_BAR_CHECK = 40125,
+  ID_BAR_SCROLL = 40126,   // a scroll bar of the dialog bar
   ID_SHOW_BAR = 40130,     // the dialog bar's id and the command that shows and hides it
   IDC_NOTE_CURSOR = 9601,  // a registered cursor resource
 };
@@ -150,6 +152,7 @@ class CNoteChildFrame : public CMDIChildWnd {
 
 class CNoteBar : public CDialogBar {
  protected:
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnOwn() { log().push_back("bar"); }
   afx_msg void OnUpdated() { log().push_back("bar updated"); }
   afx_msg void OnUpdateUpdated(CCmdUI* ui) { ui->Enable(TRUE); }
