@@ -33,29 +33,40 @@ QStringList qtFilters(const CString& filter) {
   return out;
 }
 
+// Qt's own dialog rather than the desktop's, so that filters behave as on Windows on every
+// desktop: patterns match ignoring case, bare names ("config") and forms like "*c,*" work, and
+// a save dialog adds the default extension before it asks whether to replace a file.
 int qtFileDialog(FileDialogRequest& r, CString& chosen) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
-  QStringList filters = qtFilters(r.filter);
-  QString selected = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? filters[r.filterIndex - 1] : QString();
-  QString start = toQ(r.initialFolder);
-  if (!r.fileName.IsEmpty()) start = start.isEmpty() ? toQ(r.fileName) : start + "/" + toQ(r.fileName);
-  QFileDialog::Options opts;
-  if (!(r.flags & OFN_OVERWRITEPROMPT)) opts |= QFileDialog::DontConfirmOverwrite;
-  if (r.open && (r.flags & OFN_ALLOWMULTISELECT)) {
-    QStringList paths = QFileDialog::getOpenFileNames(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts);
-    if (paths.isEmpty()) return IDCANCEL;
-    int idx = static_cast<int>(filters.indexOf(selected));
-    if (idx >= 0) r.filterIndex = idx + 1;
-    for (const QString& p : paths) r.paths.push_back(fromQ(p));
-    chosen = r.paths.front();
-    return IDOK;
+  const QStringList filters = qtFilters(r.filter);
+  QString folder = toQ(r.initialFolder);
+  QString name = toQ(r.fileName);
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const int cut = name.lastIndexOf(QLatin1Char('/'));
+  if (cut >= 0) {
+    if (folder.isEmpty()) folder = name.left(cut);
+    name = name.mid(cut + 1);
   }
-  QString path = r.open ? QFileDialog::getOpenFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts)
-                        : QFileDialog::getSaveFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts);
-  if (path.isEmpty()) return IDCANCEL;
-  int idx = static_cast<int>(filters.indexOf(selected));
+  QFileDialog dialog(nullptr, toQ(r.title), folder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const bool multi = r.open && (r.flags & OFN_ALLOWMULTISELECT);
+  dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(r.open ? (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile) : QFileDialog::AnyFile);
+  if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!r.open && !r.defaultExtension.IsEmpty()) dialog.setDefaultSuffix(toQ(r.defaultExtension));
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+  }
+  if (!name.isEmpty()) dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  const QStringList paths = dialog.selectedFiles();
+  if (paths.isEmpty()) return IDCANCEL;
+  const int idx = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
   if (idx >= 0) r.filterIndex = idx + 1;
-  chosen = fromQ(path);
+  if (multi)
+    for (const QString& p : paths) r.paths.push_back(fromQ(p));
+  chosen = fromQ(paths.front());
   return IDOK;
 }
 
