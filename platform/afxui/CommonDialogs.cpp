@@ -78,26 +78,12 @@ int qtColorDialog(COLORREF initial, DWORD, COLORREF& chosen) {
   return IDOK;
 }
 
-// The LOGFONT of a Qt font: height as minus the pixel size at 96 dots per inch.
-LOGFONT logFontOf(const QFont& f) {
-  LOGFONT lf;
-  const int pixels = f.pixelSize() > 0 ? f.pixelSize() : static_cast<int>(std::lround(f.pointSizeF() * 96.0 / 72.0));
-  lf.lfHeight = -pixels;
-  lf.lfWeight = f.weight();
-  lf.lfItalic = f.italic() ? 1 : 0;
-  lf.lfUnderline = f.underline() ? 1 : 0;
-  lf.lfStrikeOut = f.strikeOut() ? 1 : 0;
-  const QString family = f.family().left(LF_FACESIZE - 1);
-  for (int i = 0; i < family.size(); ++i) lf.lfFaceName[i] = family[i].unicode();
-  return lf;
-}
-
 int qtFontDialog(const LOGFONT& initial, COLORREF, DWORD, LOGFONT& chosen, COLORREF&) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
   bool ok = false;
   const QFont f = QFontDialog::getFont(&ok, afxui::detail::qfontOf(initial));
   if (!ok) return IDCANCEL;
-  chosen = logFontOf(f);
+  chosen = afxui::detail::logFontOf(f);
   return IDOK;
 }
 

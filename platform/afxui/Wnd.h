@@ -9,7 +9,9 @@
 #include "afxui/Keyboard.h"
 #include "afxui/MessageMap.h"
 
+class CDC;
 class CDataExchange;
+class CFont;
 class CFrameWnd;
 class CScrollBar;
 
@@ -209,6 +211,15 @@ class CWnd : public CCmdTarget {
   void ClientToScreen(LPPOINT point) const;
   void ClientToScreen(LPRECT rect) const;
   // Both may be called from any thread; off the user-interface thread the repaint is queued.
+  // A DC of the client area for drawing or measuring outside OnPaint, until ReleaseDC (1 for a
+  // DC this gave out, else 0). It starts with the system font, as in Win32: select GetFont()
+  // to measure the window's own text.
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
+  // The font the window shows its text in (owned by the window); SetFont changes it.
+  CFont* GetFont() const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
   void UpdateWindow();

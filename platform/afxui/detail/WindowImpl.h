@@ -16,6 +16,7 @@
 #include <vector>
 
 class QTimer;
+class CFont;
 struct HCURSOR__;
 struct HIMAGELIST__;
 
@@ -71,6 +72,8 @@ struct WindowImpl {
   // Mouse: whether the window takes mouse messages, its own cursor (null: the arrow) and the
   // cursor it shows now.
   bool routesMouse = false;
+  // The font object GetFont hands out, made from the widget's font.
+  std::shared_ptr<CFont> font;
   HCURSOR__* classCursor = nullptr;
   HCURSOR__* shownCursor = nullptr;
   // Painting (DC.cpp): the client area as the window's DCs last painted it.
