@@ -319,32 +319,6 @@ bool resize(CWnd& window, int clientWidth, int clientHeight) {
   return true;
 }
 
-namespace {
-
-QAction* menuBarAction(const QList<QAction*>& actions, UINT id) {
-  for (QAction* a : actions) {
-    if (QMenu* sub = a->menu()) {
-      // The pop-up shows the menu's states when it opens, as it does for the user.
-      Q_EMIT sub->aboutToShow();
-      if (QAction* found = menuBarAction(sub->actions(), id)) return found;
-    } else if (!a->isSeparator() && a->data().toUInt() == id) {
-      return a;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-bool chooseMenuCommand(CWnd& window, UINT id) {
-  WindowImpl* d = implOf(window.m_hWnd);
-  if (!d || !d->menuBar || id == 0) return false;
-  QAction* action = menuBarAction(d->menuBar->actions(), id);
-  if (!action || !action->isEnabled()) return false;
-  action->trigger();
-  return true;
-}
-
 bool exists(CWnd& window, int id) { return controlOf(window, id) != nullptr; }
 
 CString text(CWnd& window, int id) {

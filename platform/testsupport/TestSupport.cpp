@@ -41,6 +41,15 @@ FileDialogScript::FileDialogScript() {
 
 FileDialogScript::~FileDialogScript() { afxui::setFileDialogHandler(m_previous); }
 
+ShellRecorder::ShellRecorder(bool succeed) {
+  m_previous = afxui::setShellHandler([this, succeed](const afxui::ShellRequest& r) {
+    m_requests.push_back(r);
+    return succeed;
+  });
+}
+
+ShellRecorder::~ShellRecorder() { afxui::setShellHandler(m_previous); }
+
 ColorDialogScript::ColorDialogScript() {
   m_previous = afxui::setColorDialogHandler([this](COLORREF initial, DWORD, COLORREF& chosen) {
     m_initial.push_back(initial);
