@@ -8,6 +8,7 @@
 #include "afx/Types.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/ScrollBar.h"
 
 class CArrayMEDataSetqv;
 class CMDTrialqv;

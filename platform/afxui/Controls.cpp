@@ -6,6 +6,7 @@
 #include "afxui/detail/WindowImpl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -31,7 +32,6 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
-IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
@@ -330,6 +330,30 @@ BOOL CComboBox::LimitText(int maxChars) {
   if (!c) return FALSE;
   if (c->lineEdit()) c->lineEdit()->setMaxLength(maxChars <= 0 ? 32767 : maxChars);
   return TRUE;
+}
+
+int CComboBox::SetDroppedWidth(UINT width) {
+  auto* c = widgetAs<QComboBox>(m_hWnd);
+  if (!c) return CB_ERR;
+  c->setProperty("afxDroppedWidth", static_cast<int>(std::min<UINT>(width, 0x7FFFFFFF)));
+  const int shown = std::max(c->width(), static_cast<int>(std::min<UINT>(width, 0x7FFFFFFF)));
+  c->view()->setMinimumWidth(shown);
+  return shown;
+}
+
+int CComboBox::GetDroppedWidth() const {
+  auto* c = widgetAs<QComboBox>(m_hWnd);
+  if (!c) return CB_ERR;
+  return std::max(c->width(), c->property("afxDroppedWidth").toInt());
+}
+
+void CComboBox::SetHorizontalExtent(UINT extent) {
+  if (auto* c = widgetAs<QComboBox>(m_hWnd)) c->setProperty("afxHorizontalExtent", static_cast<int>(extent));
+}
+
+UINT CComboBox::GetHorizontalExtent() const {
+  auto* c = widgetAs<QComboBox>(m_hWnd);
+  return c ? static_cast<UINT>(c->property("afxHorizontalExtent").toInt()) : 0;
 }
 
 // ---- CListBox -------------------------------------------------------------------------------
@@ -978,79 +1002,6 @@ CImageList* CListCtrl::SetImageList(CImageList* imageList, int imageListType) {
 
 CImageList* CListCtrl::GetImageList(int imageListType) const {
   return imageListType >= 0 && imageListType <= 2 ? m_imageLists[imageListType] : nullptr;
-}
-
-// ---- CScrollBar ------------------------------------------------------------------------------
-
-namespace {
-WindowImpl* scrollBarOf(HWND h) {
-  WindowImpl* impl = implOf(h);
-  return impl && impl->kind == afxui::Control::ScrollBar ? impl : nullptr;
-}
-}  // namespace
-
-void CScrollBar::SetScrollRange(int minimum, int maximum, BOOL) {
-  WindowImpl* b = scrollBarOf(m_hWnd);
-  if (!b) return;
-  b->scrollMin = std::min(minimum, maximum);
-  b->scrollMax = std::max(minimum, maximum);
-  b->scrollPos = std::clamp(b->scrollPos, b->scrollMin, GetScrollLimit());
-  showScrollState(b);
-}
-
-void CScrollBar::GetScrollRange(LPINT minimum, LPINT maximum) const {
-  WindowImpl* b = scrollBarOf(m_hWnd);
-  if (minimum) *minimum = b ? b->scrollMin : 0;
-  if (maximum) *maximum = b ? b->scrollMax : 0;
-}
-
-int CScrollBar::SetScrollPos(int pos, BOOL) {
-  WindowImpl* b = scrollBarOf(m_hWnd);
-  if (!b) return 0;
-  const int previous = b->scrollPos;
-  b->scrollPos = std::clamp(pos, b->scrollMin, GetScrollLimit());
-  showScrollState(b);
-  return previous;
-}
-
-int CScrollBar::GetScrollPos() const {
-  WindowImpl* b = scrollBarOf(m_hWnd);
-  return b ? b->scrollPos : 0;
-}
-
-int CScrollBar::GetScrollLimit() const {
-  WindowImpl* b = scrollBarOf(m_hWnd);
-  if (!b) return 0;
-  return std::max(b->scrollMin, b->scrollMax - std::max(b->scrollPage - 1, 0));
-}
-
-BOOL CScrollBar::SetScrollInfo(LPSCROLLINFO info, BOOL) {
-  WindowImpl* b = scrollBarOf(m_hWnd);
-  if (!b || !info) return FALSE;
-  if (info->fMask & SIF_RANGE) {
-    b->scrollMin = std::min(info->nMin, info->nMax);
-    b->scrollMax = std::max(info->nMin, info->nMax);
-  }
-  if (info->fMask & SIF_PAGE)
-    b->scrollPage = static_cast<int>(std::min<UINT>(info->nPage, static_cast<UINT>(b->scrollMax - b->scrollMin + 1)));
-  if (info->fMask & SIF_POS) b->scrollPos = info->nPos;
-  b->scrollPos = std::clamp(b->scrollPos, b->scrollMin, GetScrollLimit());
-  showScrollState(b);
-  return TRUE;
-}
-
-BOOL CScrollBar::GetScrollInfo(LPSCROLLINFO info, UINT mask) const {
-  WindowImpl* b = scrollBarOf(m_hWnd);
-  if (!b || !info) return FALSE;
-  info->fMask = mask;
-  if (mask & SIF_RANGE) {
-    info->nMin = b->scrollMin;
-    info->nMax = b->scrollMax;
-  }
-  if (mask & SIF_PAGE) info->nPage = static_cast<UINT>(b->scrollPage);
-  if (mask & SIF_POS) info->nPos = b->scrollPos;
-  if (mask & SIF_TRACKPOS) info->nTrackPos = b->scrollPos;
-  return TRUE;
 }
 
 // ---- CSliderCtrl and CProgressCtrl ----------------------------------------------------------

@@ -1,6 +1,8 @@
 // MFC's control classes (buttons, edits, statics, combo and list boxes, the report-view list
 // control, image lists, slider and progress bar) over the controls a dialog template made.
 // Bind one to a control with DDX_Control (or SubclassDlgItem); until then its calls do nothing.
+// Create makes the control in code, as a child of any window (a toolbar, a dialog bar); the
+// rectangle is in the parent's client pixels, and the control sends its notifications to it.
 #pragma once
 
 #include "afxui/DialogTemplate.h"
@@ -16,6 +18,7 @@ inline constexpr int CB_OKAY = 0, CB_ERR = -1, CB_ERRSPACE = -2, LB_OKAY = 0, LB
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
  public:
+  BOOL Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetCheck() const;  // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE
   void SetCheck(int check);
   UINT GetButtonStyle() const;
@@ -27,6 +30,7 @@ class CButton : public CWnd {
 class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
  public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);  // ES_MULTILINE for several lines
   void SetSel(int start, int end, BOOL noScroll = FALSE);
   void GetSel(int& start, int& end) const;
   void ReplaceSel(const CString& text, BOOL canUndo = FALSE);
@@ -39,6 +43,8 @@ class CEdit : public CWnd {
 
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
+ public:
+  BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
 };
 
 // Drop-down (editable) or drop-down list combo box. Programmatic changes send no CBN_SELCHANGE,
@@ -46,6 +52,8 @@ class CStatic : public CWnd {
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
  public:
+  // CBS_DROPDOWNLIST for a choose-only box, else editable.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(const CString& text);  // sorted when the box has CBS_SORT
   int InsertString(int index, const CString& text);  // -1 appends
   int DeleteString(UINT index);                       // remaining count, or CB_ERR
@@ -64,6 +72,13 @@ class CComboBox : public CWnd {
   DWORD_PTR GetItemData(int index) const;
   BOOL LimitText(int maxChars);
   BOOL GetDroppedState() const { return FALSE; }
+  // The width of the drop-down list in pixels: never below the box's own width. CB_ERR
+  // without a box.
+  int SetDroppedWidth(UINT width);
+  int GetDroppedWidth() const;
+  // The width in pixels by which the list can be scrolled sideways (0: not at all).
+  void SetHorizontalExtent(UINT extent);
+  UINT GetHorizontalExtent() const;
 };
 
 class CListBox : public CWnd {
@@ -314,55 +329,3 @@ class CProgressCtrl : public CWnd {
  private:
   int m_step = 10;
 };
-
-// Scroll bars. As in Win32 a scroll bar does not move by itself: a user's action sends
-// WM_HSCROLL (WM_VSCROLL for SBS_VERT) to the dialog with the action's code, and the handler
-// sets the new position. The range includes both ends; with a page the last position reached
-// by dragging is the maximum less the page plus one.
-inline constexpr UINT WM_HSCROLL = 0x0114;
-inline constexpr UINT WM_VSCROLL = 0x0115;
-inline constexpr UINT SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2;
-inline constexpr UINT SB_LINELEFT = 0, SB_LINEUP = 0, SB_LINERIGHT = 1, SB_LINEDOWN = 1, SB_PAGELEFT = 2,
-                      SB_PAGEUP = 2, SB_PAGERIGHT = 3, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5,
-                      SB_LEFT = 6, SB_TOP = 6, SB_RIGHT = 7, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
-inline constexpr UINT SIF_RANGE = 0x0001, SIF_PAGE = 0x0002, SIF_POS = 0x0004, SIF_TRACKPOS = 0x0010,
-                      SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
-
-struct SCROLLINFO {
-  UINT cbSize = sizeof(SCROLLINFO);
-  UINT fMask = 0;
-  int nMin = 0;
-  int nMax = 0;
-  UINT nPage = 0;
-  int nPos = 0;
-  int nTrackPos = 0;
-};
-typedef SCROLLINFO* LPSCROLLINFO;
-
-class CScrollBar : public CWnd {
-  DECLARE_DYNAMIC(CScrollBar)
- public:
-  void SetScrollRange(int minimum, int maximum, BOOL redraw = TRUE);
-  void GetScrollRange(LPINT minimum, LPINT maximum) const;
-  // The position clamped into the range; the previous position.
-  int SetScrollPos(int pos, BOOL redraw = TRUE);
-  int GetScrollPos() const;
-  // The members named by fMask.
-  BOOL SetScrollInfo(LPSCROLLINFO info, BOOL redraw = TRUE);
-  BOOL GetScrollInfo(LPSCROLLINFO info, UINT mask = SIF_ALL) const;
-  int GetScrollLimit() const;
-};
-
-namespace afxui::mm {
-template <class T, class C>
-MessageMapEntry scroll(UINT msg, void (C::*fn)(UINT, UINT, CScrollBar*)) {
-  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
-            (static_cast<T*>(t)->*fn)(LOWORD(w), HIWORD(w),
-                                      static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
-            return 0;
-          }};
-}
-}  // namespace afxui::mm
-// afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar); OnVScroll alike.
-#define ON_WM_HSCROLL() ::afxui::mm::scroll<ThisClass>(WM_HSCROLL, &ThisClass::OnHScroll),
-#define ON_WM_VSCROLL() ::afxui::mm::scroll<ThisClass>(WM_VSCROLL, &ThisClass::OnVScroll),

@@ -245,10 +245,12 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       }
       return box;
     }
+    case Control::Link: return makeLink(text, parent);
     case Control::ScrollBar: {
-      auto* s = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
-      s->setRange(0, 100);
-      return s;
+      auto* b = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+      b->setRange(0, 0);
+      b->setPageStep(1);
+      return b;
     }
     case Control::Progress: {
       auto* p = new QProgressBar(parent);
@@ -323,6 +325,8 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
       w->installEventFilter(focus);
       break;
     }
+    case Control::ScrollBar: connectScrollBar(impl); break;
+    case Control::Link: connectLink(impl); break;
     case Control::Spin:
       for (const char* name : {"up", "down"}) {
         auto* b = w->findChild<QToolButton*>(QString::fromLatin1(name));
@@ -330,40 +334,6 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
         QObject::connect(b, &QToolButton::clicked, [h, up] { spinArrow(implOf(h), up); });
       }
       break;
-    case Control::ScrollBar: {
-      // The bar moves only when the dialog sets the position, as in Win32: every action of the
-      // user is taken back at once and reported as a scroll message.
-      auto* bar = static_cast<QScrollBar*>(w);
-      QObject::connect(bar, &QAbstractSlider::actionTriggered, [h](int action) {
-        WindowImpl* self = implOf(h);
-        if (!self || self->quiet || !self->widget) return;
-        auto* b = static_cast<QScrollBar*>(self->widget.data());
-        const int thumb = b->sliderPosition();
-        UINT code = SB_ENDSCROLL;
-        switch (action) {
-          case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
-          case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
-          case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
-          case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
-          case QAbstractSlider::SliderToMinimum: code = SB_LEFT; break;
-          case QAbstractSlider::SliderToMaximum: code = SB_RIGHT; break;
-          case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-          default: return;
-        }
-        {
-          Quiet quiet(self);
-          b->setSliderPosition(self->scrollPos);
-        }
-        scrollAction(self, code, thumb);
-      });
-      QObject::connect(bar, &QAbstractSlider::sliderReleased, [h] {
-        WindowImpl* self = implOf(h);
-        if (!self || self->quiet || !self->widget) return;
-        scrollAction(self, SB_THUMBPOSITION, static_cast<QScrollBar*>(self->widget.data())->sliderPosition());
-        if ((self = implOf(h))) scrollAction(self, SB_ENDSCROLL, self->scrollPos);
-      });
-      break;
-    }
     case Control::ListView: {
       auto* t = static_cast<QTreeWidget*>(w);
       QObject::connect(t, &QTreeWidget::itemSelectionChanged, [h] {
@@ -415,25 +385,6 @@ void afxui::detail::spinArrow(WindowImpl* spin, bool up) {
   spin->spinPos = std::clamp(spin->spinPos + nm.iDelta, lo, hi);
 }
 
-void afxui::detail::showScrollState(WindowImpl* bar) {
-  auto* b = bar && bar->widget ? qobject_cast<QScrollBar*>(bar->widget.data()) : nullptr;
-  if (!b) return;
-  Quiet quiet(bar);
-  const int page = std::max(bar->scrollPage, 0);
-  const int top = std::max(bar->scrollMin, bar->scrollMax - std::max(page - 1, 0));
-  b->setRange(bar->scrollMin, top);
-  b->setPageStep(std::max(page, 1));
-  b->setSingleStep(1);
-  b->setValue(std::clamp(bar->scrollPos, bar->scrollMin, top));
-}
-
-void afxui::detail::scrollAction(WindowImpl* bar, UINT code, int thumb) {
-  if (!bar || bar->kind != Control::ScrollBar || !bar->parent || !bar->widget || !bar->widget->isEnabled()) return;
-  const UINT message = (bar->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
-  const WPARAM w = MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(static_cast<unsigned>(thumb) & 0xFFFF));
-  deliver(bar->parent->handle, message, w, reinterpret_cast<LPARAM>(bar->handle));
-}
-
 void afxui::detail::notifyFocus(WindowImpl* control, bool in) {
   if (!control) return;
   switch (control->kind) {
@@ -451,6 +402,89 @@ std::vector<WindowImpl*> afxui::detail::radioGroupOf(WindowImpl* radio) {
   for (WindowImpl* c : radio->parent->children)
     if (c->kind == Control::RadioButton && c->radioGroup == radio->radioGroup) out.push_back(c);
   return out;
+}
+
+namespace {
+
+// Shared by every window with controls: it keeps no state of its own.
+FocusNotifier* focusNotifier() {
+  static FocusNotifier* notifier = new FocusNotifier(nullptr);
+  return notifier;
+}
+
+int pixelsOf(const afxui::DialogBaseUnits& bu, int v, bool horizontal) {
+  CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
+  return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
+}
+
+// Places a new control widget and registers it as the last child of its window.
+WindowImpl* registerControl(WindowImpl* parent, QWidget* w, Control kind, int id, DWORD style, QRect rect) {
+  WindowImpl* c = createWindowImpl(w);
+  c->kind = kind;
+  c->id = id;
+  c->style = style & ~WS_VISIBLE;
+  c->parent = parent;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // The height of a combo box's rectangle includes its drop-down list.
+    int closed = combo->sizeHint().height();
+    combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / std::max(1, closed - 6)));
+    rect.setHeight(closed);
+  }
+  w->setGeometry(rect);
+  if (style & WS_DISABLED) w->setEnabled(false);
+  if (!takesFocus(kind)) w->setFocusPolicy(Qt::NoFocus);
+  if (kind == Control::GroupBox) w->lower();
+  installCursorRouting(w);
+  parent->children.push_back(c);
+  return c;
+}
+
+}  // namespace
+
+QSize afxui::detail::applyTemplateFont(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
+  QFont font(toQ(afxui::mapFontFamily(CString(tmpl.fontName))));
+  font.setPixelSize(std::max(1, (std::max(tmpl.fontSize, 1) * 96 + 36) / 72));
+  impl->widget->setFont(font);
+  impl->baseUnits = afxui::dialogBaseUnits(tmpl.fontName, tmpl.fontSize);
+  return QSize(pixelsOf(impl->baseUnits, tmpl.cx, true), pixelsOf(impl->baseUnits, tmpl.cy, false));
+}
+
+void afxui::detail::addTemplateControls(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
+  const afxui::DialogBaseUnits& bu = impl->baseUnits;
+  int group = 0;
+  bool first = true;
+  const size_t firstNew = impl->children.size();
+  for (const afxui::DialogControl& row : tmpl.controls) {
+    DWORD style = 0;
+    QWidget* w = makeControl(row, clientWidgetOf(impl), style);
+    const QRect rect(pixelsOf(bu, row.x, true), pixelsOf(bu, row.y, false), pixelsOf(bu, row.cx, true),
+                     pixelsOf(bu, row.cy, false));
+    WindowImpl* c = registerControl(impl, w, row.kind, row.id, style, rect);
+    if ((style & WS_GROUP) && !first) ++group;
+    first = false;
+    c->radioGroup = group;
+    if (row.hidden) w->hide();
+  }
+  for (size_t i = firstNew; i < impl->children.size(); ++i) connectNotifications(impl->children[i], focusNotifier());
+}
+
+WindowImpl* afxui::detail::createChildControl(WindowImpl* parent, Control kind, const CString& text, DWORD style,
+                                              const RECT& rect, int id) {
+  if (!parent || !parent->widget) return nullptr;
+  afxui::DialogControl row;
+  const std::string utf8 = text.toUtf8();
+  row.kind = kind;
+  row.id = id;
+  row.text = utf8.c_str();
+  row.style = style;
+  DWORD madeStyle = 0;
+  QWidget* w = makeControl(row, clientWidgetOf(parent), madeStyle);
+  WindowImpl* c = registerControl(parent, w, kind, id, madeStyle,
+                                  QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+  c->radioGroup = 0;
+  connectNotifications(c, focusNotifier());
+  w->setVisible((style & WS_VISIBLE) != 0);
+  return c;
 }
 
 // ---- CDialog --------------------------------------------------------------------------------
@@ -514,7 +548,6 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   installKeyRouting();
   auto* widget = new DialogWidget(parentWidget, flags);
   widget->setSizeGripEnabled(false);
-  auto* focus = new FocusNotifier(widget);
   WindowImpl* impl = createWindowImpl(widget);
   widget->handle = impl->handle;
   impl->topLevel = true;
@@ -524,64 +557,26 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   impl->permanent = this;
   m_hWnd = impl->handle;
 
-  QFont font(toQ(afxui::mapFontFamily(CString(tmpl->fontName))));
-  font.setPixelSize(std::max(1, (std::max(tmpl->fontSize, 1) * 96 + 36) / 72));
-  widget->setFont(font);
-  impl->baseUnits = afxui::dialogBaseUnits(tmpl->fontName, tmpl->fontSize);
-  const afxui::DialogBaseUnits& bu = impl->baseUnits;
-  auto px = [&bu](int v, bool horizontal) {
-    CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
-    return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
-  };
+  const QSize size = applyTemplateFont(impl, *tmpl);
   widget->setWindowTitle(QString::fromUtf8(tmpl->caption ? tmpl->caption : ""));
   // A menu bar takes the top of the window; the controls live in the client area below it,
   // which keeps the template's size.
-  QWidget* clientArea = widget;
   int barHeight = 0;
   if (tmpl->menu && !child) {
     auto menu = std::make_shared<CMenu>();
     if (menu->LoadMenu(tmpl->menu)) {
-      impl->menu = menu;
-      impl->menuBar = createMenuBar(*menu, widget, impl->handle);
+      impl->ownMenu = menu;
+      showMenuOnBar(impl, new QMenuBar(widget), menu.get());
       impl->client = new QWidget(widget);
-      clientArea = impl->client;
       barHeight = impl->menuBar->sizeHint().height();
     } else {
       std::fprintf(stderr, "[afxui] menu %u of dialog %u is not registered\n", tmpl->menu, m_nIDTemplate);
     }
   }
-  widget->resize(px(tmpl->cx, true), px(tmpl->cy, false) + barHeight);
+  widget->resize(size.width(), size.height() + barHeight);
   layoutClientArea(impl);
   installCursorRouting(widget);
-
-  int group = 0;
-  bool first = true;
-  for (const afxui::DialogControl& row : tmpl->controls) {
-    DWORD style = 0;
-    QWidget* w = makeControl(row, clientArea, style);
-    WindowImpl* c = createWindowImpl(w);
-    c->kind = row.kind;
-    c->id = row.id;
-    c->style = style & ~WS_VISIBLE;
-    c->parent = impl;
-    if ((style & WS_GROUP) && !first) ++group;
-    first = false;
-    c->radioGroup = group;
-    int x = px(row.x, true), y = px(row.y, false), cx = px(row.cx, true), cy = px(row.cy, false);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      int closed = combo->sizeHint().height();
-      combo->setMaxVisibleItems(std::max(1, (cy - closed) / std::max(1, closed - 6)));
-      cy = closed;
-    }
-    w->setGeometry(x, y, cx, cy);
-    if (style & WS_DISABLED) w->setEnabled(false);
-    if (row.hidden) w->hide();
-    if (!takesFocus(row.kind)) w->setFocusPolicy(Qt::NoFocus);
-    if (row.kind == Control::GroupBox) w->lower();
-    installCursorRouting(w);
-    impl->children.push_back(c);
-  }
-  for (WindowImpl* c : impl->children) connectNotifications(c, focus);
+  addTemplateControls(impl, *tmpl);
   HWND handle = m_hWnd;
   QObject::connect(widget, &QObject::destroyed, [handle] {
     // Deleted by Qt with its parent window: forget it without touching the widget.

@@ -116,7 +116,8 @@ enum class Control {
   Icon,           // ICON: text holds the icon id in decimal
   RichEdit,       // "RichEdit20W": multi-line text (CRichEditCtrl in RichEdit.h)
   Spin,           // msctls_updown32: two arrow buttons (UDS_HORZ: left and right)
-  ScrollBar,      // SCROLLBAR: horizontal, or vertical with SBS_VERT
+  ScrollBar,      // SCROLLBAR (SBS_VERT in the style for an upright bar)
+  Link,           // "SysLink": text whose <a>...</a> parts are links (Link.h)
 };
 
 // One control: id, kind, text, rectangle in dialog units, extra style bits.

@@ -75,3 +75,18 @@ inline constexpr UINT VK_F12 = 0x7B;
 // only). Other keys give 0.
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
+
+// ON_WM_KEYDOWN(), ON_WM_KEYUP(), ON_WM_CHAR(): afx_msg void OnKeyDown(UINT key, UINT
+// repeatCount, UINT flags), the repeat count and flags being the low and high words of lParam.
+namespace afxui::mm {
+template <class T, class C>
+MessageMapEntry key(UINT msg, void (C::*fn)(UINT, UINT, UINT)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(static_cast<UINT>(w), LOWORD(l), HIWORD(l));
+            return 0;
+          }};
+}
+}  // namespace afxui::mm
+#define ON_WM_KEYDOWN() ::afxui::mm::key<ThisClass>(WM_KEYDOWN, &ThisClass::OnKeyDown),
+#define ON_WM_KEYUP() ::afxui::mm::key<ThisClass>(WM_KEYUP, &ThisClass::OnKeyUp),
+#define ON_WM_CHAR() ::afxui::mm::key<ThisClass>(WM_CHAR, &ThisClass::OnChar),

@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace afxui::detail;
@@ -197,29 +196,6 @@ bool spin(CWnd& window, int id, bool up) {
   return true;
 }
 
-bool scroll(CWnd& window, int id, UINT code, int pos) {
-  WindowImpl* c = controlOf(window, id);
-  if (!usable(c) || c->kind != Control::ScrollBar) return false;
-  auto* bar = static_cast<QScrollBar*>(c->widget.data());
-  switch (code) {
-    case SB_LINELEFT: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-    case SB_LINERIGHT: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-    case SB_PAGELEFT: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-    case SB_PAGERIGHT: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-    case SB_LEFT: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
-    case SB_RIGHT: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
-    case SB_THUMBTRACK: bar->setSliderPosition(pos); break;
-    case SB_THUMBPOSITION: {
-      const HWND h = c->handle;
-      scrollAction(c, SB_THUMBPOSITION, pos);
-      if (WindowImpl* again = implOf(h)) scrollAction(again, SB_ENDSCROLL, again->scrollPos);
-      break;
-    }
-    default: return false;
-  }
-  return true;
-}
-
 bool focus(CWnd& window, int id) {
   WindowImpl* d = implOf(window.m_hWnd);
   WindowImpl* c = controlOf(window, id);
@@ -343,32 +319,6 @@ bool resize(CWnd& window, int clientWidth, int clientHeight) {
   const int bar = d->client ? d->client->y() : 0;
   d->widget->resize(std::max(0, clientWidth), std::max(0, clientHeight) + bar);
   sendSizeIfChanged(implOf(window.m_hWnd));
-  return true;
-}
-
-namespace {
-
-QAction* menuBarAction(const QList<QAction*>& actions, UINT id) {
-  for (QAction* a : actions) {
-    if (QMenu* sub = a->menu()) {
-      // The pop-up shows the menu's states when it opens, as it does for the user.
-      Q_EMIT sub->aboutToShow();
-      if (QAction* found = menuBarAction(sub->actions(), id)) return found;
-    } else if (!a->isSeparator() && a->data().toUInt() == id) {
-      return a;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-bool chooseMenuCommand(CWnd& window, UINT id) {
-  WindowImpl* d = implOf(window.m_hWnd);
-  if (!d || !d->menuBar || id == 0) return false;
-  QAction* action = menuBarAction(d->menuBar->actions(), id);
-  if (!action || !action->isEnabled()) return false;
-  action->trigger();
   return true;
 }
 

@@ -30,10 +30,6 @@ bool doubleClickRow(CWnd& window, int id, int row);
 bool selectRows(CWnd& window, int id, const std::vector<int>& rows);
 // Presses the up (right) or down (left) arrow of an up-down control (UDN_DELTAPOS).
 bool spin(CWnd& window, int id, bool up);
-// What the user does to a scroll bar: an arrow (SB_LINELEFT/RIGHT), the track beside the thumb
-// (SB_PAGELEFT/RIGHT), the ends (SB_LEFT/RIGHT), dragging the thumb to `pos` (SB_THUMBTRACK)
-// or letting it go there (SB_THUMBPOSITION, followed by SB_ENDSCROLL).
-bool scroll(CWnd& window, int id, UINT code, int pos = 0);
 // Moves the keyboard focus to a control, with its focus notifications (the one that had it
 // gets its kill-focus notification first).
 bool focus(CWnd& window, int id);
@@ -53,8 +49,9 @@ enum KeyModifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt =
 bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers = kNoModifier);
 // Resizes a top-level window's client area (WM_SIZE).
 bool resize(CWnd& window, int clientWidth, int clientHeight);
-// Chooses a command of the window's menu bar, opening its pop-ups on the way (WM_COMMAND);
-// false when the bar has no such command or it is greyed.
+// Chooses a command of the window's menu bar (a frame's: the bar of its top-level frame),
+// opening its pop-ups on the way as the user does (their update handlers run); false when the
+// bar has no such command or it is greyed.
 bool chooseMenuCommand(CWnd& window, UINT id);
 
 // Reading what the user sees.

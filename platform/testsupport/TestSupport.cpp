@@ -1,6 +1,7 @@
 // Message-box recorder, temporary folders and test-data lookup.
 #include "testsupport/TestSupport.h"
 
+#include "afxui/ScrollBar.h"
 #include "afxui/Ui.h"
 
 #include <chrono>
@@ -40,6 +41,15 @@ FileDialogScript::FileDialogScript() {
 }
 
 FileDialogScript::~FileDialogScript() { afxui::setFileDialogHandler(m_previous); }
+
+ShellRecorder::ShellRecorder(bool succeed) {
+  m_previous = afxui::setShellHandler([this, succeed](const afxui::ShellRequest& r) {
+    m_requests.push_back(r);
+    return succeed;
+  });
+}
+
+ShellRecorder::~ShellRecorder() { afxui::setShellHandler(m_previous); }
 
 ColorDialogScript::ColorDialogScript() {
   m_previous = afxui::setColorDialogHandler([this](COLORREF initial, DWORD, COLORREF& chosen) {

@@ -135,6 +135,33 @@ TEST(MouseInput, DoubleClicksAndTheShiftKeyComeWithTheMessage) {
   window.DestroyWindow();
 }
 
+TEST(MouseInput, ADragStaysWithItsWindowWhereAnotherWindowLiesBehindIt) {
+  // The later window covers the earlier one; a press on the earlier one brings it to the front.
+  MouseWindow pressed, covering;
+  ASSERT_TRUE(pressed.CreateEx(0, AfxRegisterWndClass(0), CString("p").GetString(), WS_POPUP | WS_VISIBLE, 40, 40,
+                               200, 100, nullptr, 0));
+  ASSERT_TRUE(covering.CreateEx(0, AfxRegisterWndClass(0), CString("c").GetString(), WS_POPUP | WS_VISIBLE, 0, 0,
+                                400, 300, nullptr, 0));
+  ASSERT_TRUE(afxui::routeMouseMessages(&pressed, false));
+  ASSERT_TRUE(afxui::routeMouseMessages(&covering, false));
+  afxui::input::mouseDown(pressed, CPoint(10, 10));
+  afxui::input::mouseMove(pressed, CPoint(150, 80));
+  afxui::input::mouseUp(pressed, CPoint(150, 80));
+  ASSERT_EQ(pressed.events.size(), 3u);
+  EXPECT_EQ(pressed.events[1].message, WM_MOUSEMOVE);
+  EXPECT_EQ(pressed.events[1].point, CPoint(150, 80));
+  EXPECT_EQ(pressed.events[2].message, WM_LBUTTONUP);
+  EXPECT_TRUE(covering.events.empty());
+  // Past its edge the mouse is over the other window, which gets the release.
+  afxui::input::mouseDown(pressed, CPoint(10, 10));
+  afxui::input::mouseUp(pressed, CPoint(250, 80));
+  ASSERT_EQ(covering.events.size(), 1u);
+  EXPECT_EQ(covering.events[0].message, WM_LBUTTONUP);
+  EXPECT_EQ(covering.events[0].point, CPoint(290, 120));
+  pressed.DestroyWindow();
+  covering.DestroyWindow();
+}
+
 TEST(MouseInput, PointsPackAsSigned16BitWords) {
   for (CPoint p : {CPoint(0, 0), CPoint(1919, 1079), CPoint(-3, 7), CPoint(12, -40)})
     EXPECT_EQ(pointFromLParam(makePointLParam(p.x, p.y)), p);
