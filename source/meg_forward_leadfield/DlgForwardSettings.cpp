@@ -176,7 +176,9 @@ void CDlgForwardSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgForwardSettings::OnInitDialog() {
+  m_filling = true;
   CDialog::OnInitDialog();
+  m_filling = false;
   loadFromSettings();
   return TRUE;
 }
@@ -256,7 +258,9 @@ int CDlgForwardSettings::loadFromSettings() {
   if (owner == nullptr) return 0;
   copyFromOwner();
   m_unitLabel = unitLabel(m_unitFactor);
+  m_filling = true;
   UpdateData(FALSE);
+  m_filling = false;
   refreshState();
   return 1;
 }
@@ -273,7 +277,9 @@ void CDlgForwardSettings::OnUpdate() { loadFromSettings(); }
 void CDlgForwardSettings::OnApply() {
   storeToSettings();
   m_unitLabel = unitLabel(m_unitFactor);
+  m_filling = true;
   UpdateData(FALSE);
+  m_filling = false;
   refreshState();
 }
 
@@ -311,6 +317,7 @@ void CDlgForwardSettings::OnAnatomicalScan() {
 }
 
 void CDlgForwardSettings::OnReadControls() {
+  if (m_filling) return;
   UpdateData(TRUE);
   refreshState();
 }

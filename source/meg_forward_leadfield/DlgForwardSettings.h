@@ -121,4 +121,7 @@ class CDlgForwardSettings : public CDialog {
   // The notes on the sphere model and the buttons that act on the data, which stay disabled
   // while a forward model computes into it.
   void refreshState();
+  // Filling the controls sends the unit edit's change notification; it must not read the
+  // half-filled controls back.
+  bool m_filling = false;
 };
