@@ -7,7 +7,14 @@
 #include <Eigen/Dense>
 #include <cblas.h>
 
+extern "C" void openblas_set_num_threads(int);
+extern "C" int openblas_get_num_threads(void);
+
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -47,6 +54,32 @@ bool fitsBlas(int64_t v) { return v >= 0 && v <= INT_MAX; }
 
 }  // namespace
 
+namespace {
+
+std::atomic<int> g_threads{0};
+
+// OpenBLAS keeps its own pool; the products split the work themselves and run each part on
+// one BLAS thread, so that the split never depends on OpenBLAS's choices.
+void blasSingleThreaded() {
+  if (openblas_get_num_threads() != 1) openblas_set_num_threads(1);
+}
+
+void blasGemm(bool transA, bool transB, int64_t m, int64_t n, int64_t k, double alpha, const double* A, int64_t lda,
+              const double* B, int64_t ldb, double beta, double* C, int64_t ldc) {
+  cblas_dgemm(CblasRowMajor, transA ? CblasTrans : CblasNoTrans, transB ? CblasTrans : CblasNoTrans,
+              static_cast<int>(m), static_cast<int>(n), static_cast<int>(k), alpha, A, static_cast<int>(lda), B,
+              static_cast<int>(ldb), beta, C, static_cast<int>(ldc));
+}
+
+}  // namespace
+
+int CSFFMatrix06Multiply2D::setThreadCount(int threads) { return g_threads.exchange(std::max(0, threads)); }
+
+int CSFFMatrix06Multiply2D::threadCount() {
+  const int t = g_threads.load();
+  return t > 0 ? t : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 void CSFFMatrix06Multiply2D::gemm(bool transA, bool transB, int64_t m, int64_t n, int64_t k, double alpha,
                                   const double* A, int64_t lda, const double* B, int64_t ldb, double beta, double* C,
                                   int64_t ldc) {
@@ -57,23 +90,58 @@ void CSFFMatrix06Multiply2D::gemm(bool transA, bool transB, int64_t m, int64_t n
     }
     return;
   }
-  if (fitsBlas(m) && fitsBlas(n) && fitsBlas(k) && fitsBlas(lda) && fitsBlas(ldb) && fitsBlas(ldc)) {
-    cblas_dgemm(CblasRowMajor, transA ? CblasTrans : CblasNoTrans, transB ? CblasTrans : CblasNoTrans,
-                static_cast<int>(m), static_cast<int>(n), static_cast<int>(k), alpha, A, static_cast<int>(lda), B,
-                static_cast<int>(ldb), beta, C, static_cast<int>(ldc));
+  if (!(fitsBlas(m) && fitsBlas(n) && fitsBlas(k) && fitsBlas(lda) && fitsBlas(ldb) && fitsBlas(ldc))) {
+    // Dimensions beyond 32-bit BLAS: Eigen's own kernel.
+    const ConstMap a(A, transA ? k : m, transA ? m : k, Eigen::OuterStride<>(lda));
+    const ConstMap b(B, transB ? n : k, transB ? k : n, Eigen::OuterStride<>(ldb));
+    Map c(C, m, n, Eigen::OuterStride<>(ldc));
+    RowMajor r = transA ? (transB ? RowMajor(a.transpose() * b.transpose()) : RowMajor(a.transpose() * b))
+                        : (transB ? RowMajor(a * b.transpose()) : RowMajor(a * b));
+    if (beta == 0.0) {
+      c = alpha * r;
+    } else {
+      c = alpha * r + beta * c;
+    }
     return;
   }
-  // Dimensions beyond 32-bit BLAS: Eigen's own kernel.
-  const ConstMap a(A, transA ? k : m, transA ? m : k, Eigen::OuterStride<>(lda));
-  const ConstMap b(B, transB ? n : k, transB ? k : n, Eigen::OuterStride<>(ldb));
-  Map c(C, m, n, Eigen::OuterStride<>(ldc));
-  RowMajor r = transA ? (transB ? RowMajor(a.transpose() * b.transpose()) : RowMajor(a.transpose() * b))
-                      : (transB ? RowMajor(a * b.transpose()) : RowMajor(a * b));
-  if (beta == 0.0) {
-    c = alpha * r;
-  } else {
-    c = alpha * r + beta * c;
+  blasSingleThreaded();
+  // Blocks of kBlock rows (or columns) of C, a multiple of every BLAS register tile.
+  constexpr int64_t kBlock = 256;
+  const bool byRows = m >= n;
+  const int64_t extent = byRows ? m : n;
+  const int64_t blocks = (extent + kBlock - 1) / kBlock;
+  const double work = 2.0 * static_cast<double>(m) * static_cast<double>(n) * static_cast<double>(k);
+  if (work < 4e7 || blocks == 1) {
+    blasGemm(transA, transB, m, n, k, alpha, A, lda, B, ldb, beta, C, ldc);
+    return;
   }
+  // The same blocks for every thread count (one thread walks them all).
+  const int64_t threads = std::min<int64_t>(threadCount(), blocks);
+  auto part = [&](int64_t first, int64_t count) {
+    if (byRows) {
+      const double* a = transA ? A + first : A + first * lda;
+      blasGemm(transA, transB, count, n, k, alpha, a, lda, B, ldb, beta, C + first * ldc, ldc);
+    } else {
+      const double* b = transB ? B + first * ldb : B + first;
+      blasGemm(transA, transB, m, count, k, alpha, A, lda, b, ldb, beta, C + first, ldc);
+    }
+  };
+  std::atomic<int64_t> next{0};
+  auto worker = [&] {
+    for (int64_t b = next++; b < blocks; b = next++) {
+      const int64_t first = b * kBlock;
+      part(first, std::min(kBlock, extent - first));
+    }
+  };
+  std::vector<std::thread> pool;
+  try {
+    pool.reserve(static_cast<size_t>(threads - 1));
+    for (int64_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+  } catch (const std::exception&) {
+    // Fewer threads than asked: the ones that started and this one share the blocks.
+  }
+  worker();
+  for (std::thread& t : pool) t.join();
 }
 
 int CSFFMatrix02Square::squareA2B(const CMMatrix2Dqv* A, CMMatrix2Dqv* B) {

@@ -81,9 +81,15 @@ class CSFFMatrix06Multiply2D : public CSFFMatrix05Sqrt {
   CMMatrix2Dqv* getMultiplyAB_RN(const CMMatrix2Dqv* A, const CMMatrix2Dqv* B);
 
   // C = alpha op(A) op(B) + beta C on row-major blocks with leading dimensions (BLAS dgemm);
-  // the shared kernel of the products above, also for callers with their own storage.
+  // the shared kernel of the products above, also for callers with their own storage. A large
+  // product is split into blocks of whole rows (or columns) of C, one single-threaded dgemm per
+  // thread, so every element is summed in the same order whatever the thread count: results
+  // are bitwise equal for 1 and for many threads.
   static void gemm(bool transA, bool transB, int64_t m, int64_t n, int64_t k, double alpha, const double* A,
                    int64_t lda, const double* B, int64_t ldb, double beta, double* C, int64_t ldc);
+  // Threads of the products (process-wide); 0 means every core. Returns the previous setting.
+  static int setThreadCount(int threads);
+  static int threadCount();
 };
 
 class CSFFMatrix07Inverse2PP : public CSFFMatrix06Multiply2D {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -360,4 +361,34 @@ TEST(DlgMatrixSettings, OkStoresTheMethodAndTheCutCancelKeepsThem) {
   });
   EXPECT_EQ(work.setupMatrix(), 0);
   EXPECT_EQ(work.m_nInvMethod, CSFFMatrix::kGaussJordan);
+}
+
+TEST(SFFMatrixProducts, LargeProductsAreBitwiseEqualForEveryThreadCount) {
+  CSFFMatriqv work;
+  CMMatrix2Dqv A(1000, 300), B(300, 120), At(300, 1000);
+  for (int64_t i = 0; i < 1000; ++i) {
+    for (int64_t j = 0; j < 300; ++j) At[j][i] = A[i][j] = std::sin(0.001 * i * (j + 1.0)) + 1e-3 * j;
+  }
+  for (int64_t i = 0; i < 300; ++i) {
+    for (int64_t j = 0; j < 120; ++j) B[i][j] = std::cos(0.01 * i - 0.3 * j);
+  }
+  const int before = CSFFMatrix06Multiply2D::setThreadCount(1);
+  CMMatrix2Dqv one, oneT;
+  ASSERT_EQ(work.multiplyAB2C(&A, &B, &one), 1);
+  ASSERT_EQ(work.multiplyAtB2C(&At, &B, &oneT), 1);
+  for (int threads : {2, 3, 7}) {
+    CSFFMatrix06Multiply2D::setThreadCount(threads);
+    CMMatrix2Dqv many, manyT;
+    ASSERT_EQ(work.multiplyAB2C(&A, &B, &many), 1);
+    ASSERT_EQ(work.multiplyAtB2C(&At, &B, &manyT), 1);
+    for (int64_t i = 0; i < 1000; ++i) {
+      ASSERT_EQ(std::memcmp(one[i], many[i], 120 * sizeof(double)), 0) << threads << " threads, row " << i;
+      ASSERT_EQ(std::memcmp(oneT[i], manyT[i], 120 * sizeof(double)), 0) << threads << " threads, row " << i;
+    }
+  }
+  CSFFMatrix06Multiply2D::setThreadCount(before);
+  // And the values are the product.
+  double s = 0.0;
+  for (int64_t k = 0; k < 300; ++k) s += A[777][k] * B[k][55];
+  EXPECT_NEAR(one[777][55], s, 1e-12 * std::fabs(s) + 1e-13);
 }
