@@ -19,6 +19,9 @@ constexpr double kSeriesTolerance = 1e-12;
 // |P_n| <= 1 and |P_n^1| / n <= sqrt((n + 1) / n): the bound of a term is this times its weight.
 constexpr double kLegendreBound = 2.5;
 constexpr int64_t kMaxTerms = 200000;
+// A source this close to the centre (relative to the outer radius) has the centre's potential,
+// the limit of the series, which needs no direction of the source.
+constexpr double kCentreLimit = 1e-12;
 
 inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 inline double norm(const double* a) { return std::sqrt(dot(a, a)); }
@@ -260,10 +263,18 @@ int CEegForward01Point02rtp::leadfieldCtfWith(const std::vector<double>& table, 
   if (!seriesSwitch) return 0;
   double rs[3], re[3];
   for (int k = 0; k < 3; ++k) rs[k] = source[k] - origin[k], re[k] = electrode[k] - origin[k];
+  // At the centre only the first term is left: L = k_1 / (R1^2 4 pi sigma_0) times the
+  // electrode's direction.
+  if (norm(rs) <= kCentreLimit * radii[3]) {
+    const double l = norm(re);
+    if (!(l > 0.0) || table.empty()) return 0;
+    const double K = table[0] / (radii[1] * radii[1] * kFourPi * conductivities[0]);
+    for (int k = 0; k < 3; ++k) L[k] = K * re[k] / l;
+    return 1;
+  }
   double pol[3];
   CVector03Meg::Cart_to_Pol(rs, pol);
   const double rhoS = pol[0];
-  if (rhoS == 0.0) return 0;
   const double f = rhoS / radii[1];
   const int64_t terms = std::min<int64_t>(termsFor(rhoS / radii[3]), static_cast<int64_t>(table.size()));
   if (terms < 1) return 0;
@@ -303,13 +314,19 @@ int CEegForward01Point03xyz::leadfield_sphere1(const double* r0In, double radius
                                                double* L) const {
   L[0] = L[1] = L[2] = 0.0;
   if (!(radius > 0.0) || !(sigma > 0.0)) return 0;
-  double r0[3] = {r0In[0], r0In[1], r0In[2]};
-  if (norm(r0) < 1e-5) r0[0] = 0.0, r0[1] = 0.0, r0[2] = 1e-5;
+  const double* r0 = r0In;
+  const double rr = norm(r);
+  if (rr == 0.0) return 0;
+  if (norm(r0) <= kCentreLimit * rr) {
+    // The centre's limit: 3 / (4 pi sigma |r|^2) times the electrode's direction.
+    for (int k = 0; k < 3; ++k) L[k] = 3.0 * r[k] / (kFourPi * sigma * rr * rr * rr);
+    return 1;
+  }
   // The closed form of the homogeneous sphere, written so that it stays finite when the
   // electrode lies on the line through the centre and the source.
   const double d[3] = {r[0] - r0[0], r[1] - r0[1], r[2] - r0[2]};
-  const double a = norm(d), rr = norm(r), r02 = dot(r0, r0), rr0 = dot(r, r0);
-  if (a == 0.0 || rr == 0.0) return 0;
+  const double a = norm(d), r02 = dot(r0, r0), rr0 = dot(r, r0);
+  if (a == 0.0) return 0;
   const double F = a * (rr * a + rr * rr - rr0);
   const double c1 = 2.0 * (rr0 - r02) / (a * a * a) + 1.0 / a - 1.0 / rr;
   const double c2 = 2.0 / (a * a * a) + (a + rr) / (rr * F);
@@ -323,7 +340,7 @@ int CEegForward01Point03xyz::leadfield_sphere4(const double* r0, const double* R
                                                const double* r, double* L) const {
   L[0] = L[1] = L[2] = 0.0;
   if (r0 == nullptr || R == nullptr || sigma == nullptr || r == nullptr || !(R[3] > 0.0)) return 0;
-  const int64_t terms = termsFor(std::max(norm(r0), 1e-5) / R[3]);
+  const int64_t terms = termsFor(norm(r0) / R[3]);
   if (terms < 0) return 0;
   return leadfield_sphere4With(shellTable(R, sigma, terms), r0, R, sigma, r, L);
 }
@@ -335,9 +352,16 @@ int CEegForward01Point03xyz::leadfield_sphere4With(const std::vector<double>& ta
   for (int k = 0; k < 4; ++k) {
     if (!(R[k] > 0.0) || !(sigma[k] > 0.0)) return 0;
   }
-  double r0[3] = {r0In[0], r0In[1], r0In[2]};
-  if (norm(r0) < 1e-5) r0[0] = 0.0, r0[1] = 0.0, r0[2] = 1e-5;
+  const double* r0 = r0In;
   const double v = norm(r0);
+  const double K = 1.0 / (kFourPi * sigma[3] * R[3] * R[3]);
+  if (v <= kCentreLimit * R[3]) {
+    // The centre's limit: only the first term, K (2n+1)^4 / Den_1 along the electrode.
+    const double l = norm(r);
+    if (!(l > 0.0) || table.empty()) return 0;
+    for (int k = 0; k < 3; ++k) L[k] = K * table[0] * r[k] / l;
+    return 1;
+  }
   double M[3][3];
   sourceRotation(r0, M);
   double rp[3], sph[3];
@@ -349,7 +373,6 @@ int CEegForward01Point03xyz::leadfield_sphere4With(const std::vector<double>& ta
   if (terms < 1) return 0;
   double S0 = 0.0, S1 = 0.0;
   if (!sumSeries(x, f, terms, [&](int64_t n) { return table[static_cast<size_t>(n - 1)]; }, S0, S1)) return 0;
-  const double K = 1.0 / (kFourPi * sigma[3] * R[3] * R[3]);
   const double phi = sph[0];
   const double local[3] = {std::cos(phi) * K * S1, std::sin(phi) * K * S1, K * S0};
   rotateBack(M, local, L);

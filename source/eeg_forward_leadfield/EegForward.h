@@ -76,8 +76,9 @@ class CEegForward {
 class CEegForward01Point02rtp : public CEegForward {
  public:
   // "Type 2": the potential at the electrode of the dipole (positions relative to origin is
-  // done here); 0 when the series is switched off (v 0 when seriesOffLevel is below 1e-20),
-  // for a source at the origin or outside the outer shell.
+  // done here; a source at the origin has the limit of the series there); 0 when the series is
+  // switched off (v 0 when seriesOffLevel is below 1e-20) or for a source outside the outer
+  // shell.
   int pointPotentialCtf(const double* electrode, const double* source, const double* moment, double& v) const;
   // The same as a lead field: the potential of unit moments along x, y and z.
   int leadfieldCtf(const double* electrode, const double* source, double* L) const;
@@ -96,7 +97,8 @@ class CEegForward01Point03xyz : public CEegForward01Point02rtp {
   int pointPotentialMsa(const double* electrode, const double* source, const double* moment, double& v) const;
   int leadfieldMsa(const double* electrode, const double* source, double* L) const;
   // Homogeneous sphere of conductivity sigma (radius only checked); 0 for a radius or sigma
-  // that is not positive.
+  // that is not positive. A source at the centre (within 1e-12 of the electrode's radius) has
+  // the centre's potential, here and in the four-shell form.
   int leadfield_sphere1(const double* r0, double radius, double sigma, const double* r, double* L) const;
   // Four shells radii4 (innermost first) and sigma4; the electrode is taken on the outer
   // shell (only its direction is used). 0 for a source outside the outer shell.

@@ -73,6 +73,8 @@ class CForwardChnlEegqv {
   int coordState = 0;
   int unitState = 0;
   int dataKind = 0;
+  // What the forward data's centring has subtracted from the copies (0 after every rebuild).
+  double shift[3] = {0, 0, 0};
 
  private:
   enum class Role { none, measuring, reference };

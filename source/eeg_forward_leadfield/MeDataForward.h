@@ -79,6 +79,8 @@ class CMeDataForward02PreFwdProcess : public CMeDataForward01BscPrcs {
 
  protected:
   bool partsForSteps() const;
+  // Undoes on the electrode copies what an earlier preparation did: frame, unit and centring.
+  void restoreSensorCopies();
 };
 
 class CMeDataForward03PostFwdProcess : public CMeDataForward02PreFwdProcess {

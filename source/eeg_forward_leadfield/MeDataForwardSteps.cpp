@@ -191,6 +191,7 @@ int CMeDataForward02PreFwdProcess::_07shiftGlobCnt4SrcSnsSphere() {
       e.auxVector[k] -= C[k];
     }
   });
+  for (int k = 0; k < 3; ++k) fwChnl->shift[k] += C[k];
   lfSphere.centreX -= C[0];
   lfSphere.centreY -= C[1];
   lfSphere.centreZ -= C[2];
@@ -234,8 +235,37 @@ int CMeDataForward02PreFwdProcess::_08changeSpatUnit4SrcSnsSphere_Meter() {
   return 1;
 }
 
+void CMeDataForward02PreFwdProcess::restoreSensorCopies() {
+  if (fwChnl == nullptr || fwChnl->records == nullptr) return;
+  CForwardChnlEegqv& set = *fwChnl;
+  if (set.coordState == 1) {
+    forEachElectrode([](CEEGelectrodeqv& e, CForwardC0Electrodeqv&) {
+      CVector02Mas::xyzIMatlab2OpenGL(e.position);
+      CVector02Mas::xyzIMatlab2OpenGL(e.direction);
+      CVector02Mas::xyzIMatlab2OpenGL(e.auxVector);
+    });
+    set.coordState = 0;
+  }
+  if (set.unitState == 2) {
+    forEachElectrode([this](CEEGelectrodeqv& e, CForwardC0Electrodeqv&) { scaleElectrode(e, unitFactor, true); });
+    set.unitState = 0;
+  }
+  const double* d = set.shift;
+  if (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) {
+    forEachElectrode([d](CEEGelectrodeqv& e, CForwardC0Electrodeqv&) {
+      for (int k = 0; k < 3; ++k) {
+        e.position[k] += d[k];
+        e.auxVector[k] += d[k];
+      }
+    });
+    set.shift[0] = set.shift[1] = set.shift[2] = 0.0;
+  }
+}
+
 int CMeDataForward02PreFwdProcess::prepare4VoxSnsLfdScan(int components) {
   if (fwPos == nullptr || fwChnl == nullptr) return 0;
+  // A preparation starts from the electrode copies as the channel set took them.
+  restoreSensorCopies();
   int c = std::clamp(components, 1, 3);
   switch (sphereModel) {
     case 0:
