@@ -2,8 +2,9 @@
 """Reference fields and lead fields of MNE-Python 1.3 for the forward-model tests.
 
 Run with the system Python that has MNE (/usr/bin/python3 scripts/make_forward_goldens.py); it
-rewrites source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc, which the tests
-include, so that the tests need no Python.
+rewrites source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc and
+source/eeg_forward_leadfield/tests/data/EegForwardGoldens.inc, which the tests include, so
+that the tests need no Python.
 
 Frames. The system keeps positions in millimetres of its head frame, x toward the patient's
 left, y up, z back; that frame is left-handed. MNE works in metres of right-handed frames. A
@@ -22,6 +23,12 @@ the same dipole at the same place, whatever the handedness of the frame that des
    system's coil-integration rule (orders 2 and 7: rings in the coil plane of radius
    sqrt(area / pi), built from the coil normal as the system builds them, with the system's
    weights times turns / |turns of the first coil|).
+3. EEG potentials of current dipoles in concentric spheres: the Legendre series of the
+   homogeneous sphere, 1/(4 pi sigma_outer R^2) sum (2n+1)/n f^(n-1) c_n (n Q_r P_n(cos g) +
+   Q_t P_n^1(cos g)) with f the source's eccentricity and g its angle to the electrode, times
+   MNE's exact multi-shell factors c_n (mne.bem._fwd_eeg_get_multi_sphere_model_coeffs, 1 for
+   one shell), summed over 300 terms. The one-shell series is checked here against MNE's closed
+   form of the homogeneous sphere. Lengths in millimetres, conductivities in S/m.
 """
 
 import math
@@ -36,6 +43,7 @@ from mne.io.ctf.res4 import _read_res4
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 OUT = os.path.join(ROOT, 'source', 'meg_forward_leadfield', 'tests', 'data', 'MegForwardGoldens.inc')
+EEG_OUT = os.path.join(ROOT, 'source', 'eeg_forward_leadfield', 'tests', 'data', 'EegForwardGoldens.inc')
 DATASET = os.path.join(ROOT, '..', '..', 'shared', 'testdata', 'ctf', 'somMDYO-18av.ds')
 if not os.path.isdir(DATASET):
     DATASET = os.path.join('/work', 'shared', 'testdata', 'ctf', 'somMDYO-18av.ds')
@@ -172,6 +180,81 @@ def grid_sources():
     return rr[::97][:16]
 
 
+def eeg_series(electrode, source, radii, sigmas, terms=300):
+    """Potentials of unit moments along x, y, z (volts per A m with lengths in mm)."""
+    from scipy.special import eval_legendre, lpmv
+    R = radii[-1]
+    r = np.asarray(electrode, float)
+    r0 = np.asarray(source, float)
+    rhat = r / np.linalg.norm(r)
+    b = np.linalg.norm(r0)
+    r0hat = r0 / b
+    x = float(np.clip(np.dot(rhat, r0hat), -1.0, 1.0))
+    t = rhat - x * r0hat
+    s = np.linalg.norm(t)
+    that = t / s if s > 1e-15 else np.zeros(3)
+    if len(radii) == 1:
+        c = np.ones(terms - 1)
+    else:
+        layers = [dict(rel_rad=ri / R, sigma=si) for ri, si in zip(radii, sigmas)]
+        c = mne.bem._fwd_eeg_get_multi_sphere_model_coeffs(dict(layers=layers), terms)
+    radial = tangential = 0.0
+    f = b / R
+    for n in range(1, terms):
+        w = (2 * n + 1) / n * f ** (n - 1) * c[n - 1]
+        radial += w * n * eval_legendre(n, x)
+        tangential += w * -lpmv(1, n, x)  # without the Condon-Shortley phase
+    K = 1.0 / (4 * math.pi * sigmas[-1] * R * R)
+    return K * (radial * r0hat + tangential * that)
+
+
+def check_homogeneous_series():
+    """The one-shell series against MNE's closed form of the homogeneous sphere (sigma 1)."""
+    from mne.forward._compute_forward import _eeg_spherepot_coil
+    rng = np.random.default_rng(3)
+    for _ in range(5):
+        u = rng.normal(size=3)
+        e = u / np.linalg.norm(u) * 0.095
+        src = rng.uniform(-0.05, 0.05, 3)
+        sphere = dict(r0=np.zeros(3), layers=[dict(rad=0.095)], nfit=1, mu=np.array([1.0]), lambda_=None)
+        sphere['lambda'] = np.array([1.0])
+        coil = [dict(rmag=e[np.newaxis], cosmag=np.array([[0.0, 0.0, 1.0]]), w=np.array([1.0]))]
+        closed = _eeg_spherepot_coil(src[np.newaxis], coil, sphere)[:, 0]
+        series = eeg_series(e * 1000, src * 1000, [95.0], [1.0]) * 1e6  # to metres
+        assert np.allclose(series, closed, rtol=1e-11, atol=1e-14 * np.max(np.abs(closed))), (series, closed)
+
+
+EEG_MODELS = [
+    # name, radii (innermost first), conductivities
+    ('OneShell', [95.0], [0.33]),
+    ('ModelDefaults', [84.0, 86.67, 94.64, 95.0], [1.0, 3.0, 0.0125, 1.0]),
+    ('ThreeShells', [88.0, 92.0, 100.0], [0.33, 0.0042, 0.33]),
+    ('FourShells', [85.5, 87.4, 92.15, 95.0], [0.33, 1.0, 0.004, 0.33]),
+]
+
+
+def eeg_pairs(inner, outer):
+    """Electrodes on the outer sphere and sources inside the inner one, with the special cases:
+    a source near the centre, on the z axis (both signs), on the electrode's ray and opposite."""
+    rng = np.random.default_rng(11)
+    pairs = []
+    for ecc in (0.05, 0.3, 0.55, 0.7, 0.8, 0.85, 0.88):
+        for _ in range(2):
+            u = rng.normal(size=3)
+            v = rng.normal(size=3)
+            e = u / np.linalg.norm(u) * outer
+            src = v / np.linalg.norm(v) * min(ecc * outer, 0.999 * inner)
+            pairs.append((e, src))
+    e = np.array([0.3, 0.8, -0.5])
+    e = e / np.linalg.norm(e) * outer
+    pairs.append((e, np.array([0.0, 0.0, 0.5])))
+    pairs.append((e, np.array([0.0, 0.0, 40.0])))
+    pairs.append((e, np.array([0.0, 0.0, -40.0])))
+    pairs.append((e, e / outer * 0.8 * inner))
+    pairs.append((e, -e / outer * 0.8 * inner))
+    return pairs
+
+
 def fmt(values):
     return ', '.join('%.17g' % v for v in np.ravel(values))
 
@@ -216,6 +299,23 @@ def main():
             out.append('    ' + fmt(G[s]) + ',')
         out.append('};')
     with open(OUT, 'w') as f:
+        f.write('\n'.join(out) + '\n')
+
+    check_homogeneous_series()
+    out = ['// Made by scripts/make_forward_goldens.py from MNE-Python %s; do not edit.' % mne.__version__,
+           '// Positions in millimetres; per pair electrode, source and the potentials of unit moments',
+           '// along x, y, z (V per A m with lengths in millimetres).', '']
+    for name, radii, sigmas in EEG_MODELS:
+        pairs = eeg_pairs(radii[0], radii[-1])
+        out.append('constexpr double k%sRadii[] = {%s};' % (name, fmt(radii)))
+        out.append('constexpr double k%sSigma[] = {%s};' % (name, fmt(sigmas)))
+        out.append('constexpr int k%sPairs = %d;' % (name, len(pairs)))
+        out.append('constexpr double k%sData[] = {' % name)
+        for e, src in pairs:
+            out.append('    ' + fmt(np.concatenate([e, src, eeg_series(e, src, radii, sigmas)])) + ',')
+        out.append('};')
+        out.append('')
+    with open(EEG_OUT, 'w') as f:
         f.write('\n'.join(out) + '\n')
 
 

@@ -94,6 +94,7 @@ template <class RoleOf>
 int CForwardChnlqv::rebuild(RoleOf role) {
   cleanSnsCoils();
   coordState = unitState = 0;
+  shift[0] = shift[1] = shift[2] = 0.0;
   if (trial == nullptr) return 0;
   const int n = trial->getTotalChannel();
   if (n <= 1) return 0;

@@ -83,6 +83,9 @@ class CForwardChnlqv {
   int coordState = 0;  // 0 system frame, 1 Matlab frame
   int unitState = 0;   // 0 millimetres, 2 scaled
   int dataKind = 0;
+  // What the forward data's centring has subtracted from the copies (0 after every rebuild),
+  // so that a new preparation can start from the copies as taken.
+  double shift[3] = {0, 0, 0};
 
  private:
   enum class Role { none, measuring, reference };

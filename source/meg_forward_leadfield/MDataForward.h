@@ -130,6 +130,8 @@ class CMDataForward02PreFwdProcess : public CMDataForward01BscPrcs {
  protected:
   // The anatomical voxel test at a position: non-zero keeps the source.
   static int voxelTest(const ANA_VOLMX& v, const double* p);
+  // Undoes on the sensor copies what an earlier preparation did: frame, unit and centring.
+  void restoreSensorCopies();
   bool partsForSteps() const;
 };
 

@@ -258,6 +258,7 @@ int CMDataForward02PreFwdProcess::_07shiftGlobCnt4SrcSnsSphere() {
     forEachCoil(s, [&](CBscMagSnsqv& c) { c.setCoilPosition(c.posP4[0] - C[0], c.posP4[1] - C[1], c.posP4[2] - C[2]); });
     for (int k = 0; k < 3; ++k) s.locSphP4[k] -= C[k];
   });
+  for (int k = 0; k < 3; ++k) fwChnl->shift[k] += C[k];
   lfSphere.centreX -= C[0];
   lfSphere.centreY -= C[1];
   lfSphere.centreZ -= C[2];
@@ -325,8 +326,39 @@ int CMDataForward02PreFwdProcess::_08changeSpatUnit4SrcSnsSphere_Meter() {
   return 1;
 }
 
+void CMDataForward02PreFwdProcess::restoreSensorCopies() {
+  if (fwChnl == nullptr || fwChnl->records == nullptr) return;
+  CForwardChnlqv& set = *fwChnl;
+  if (set.coordState == 1) {
+    forEachSensor([](CMEGSensorqv& s, CForwardC0SnsCoilsqv&) {
+      forEachCoil(s, [](CBscMagSnsqv& c) {
+        CVector02Mas::xyzIMatlab2OpenGL(c.posP4);
+        CVector02Mas::xyzIMatlab2OpenGL(c.oriP4);
+        c.ptsReady = 0;
+      });
+      CVector02Mas::xyzIMatlab2OpenGL(s.locSphP4);
+    });
+    set.coordState = 0;
+  }
+  if (set.unitState == 2) {
+    scaleSensors(set, unitFactor, true);
+    set.unitState = 0;
+  }
+  const double* d = set.shift;
+  if (d[0] != 0.0 || d[1] != 0.0 || d[2] != 0.0) {
+    forEachSensor([d](CMEGSensorqv& s, CForwardC0SnsCoilsqv&) {
+      forEachCoil(s, [d](CBscMagSnsqv& c) { c.setCoilPosition(c.posP4[0] + d[0], c.posP4[1] + d[1], c.posP4[2] + d[2]); });
+      for (int k = 0; k < 3; ++k) s.locSphP4[k] += d[k];
+    });
+    set.shift[0] = set.shift[1] = set.shift[2] = 0.0;
+  }
+}
+
 int CMDataForward02PreFwdProcess::prepare4VoxSnsLfdScan(int components) {
   if (fwPos == nullptr || fwChnl == nullptr) return 0;
+  // A preparation starts from the sensor copies as the channel set took them, so that running
+  // it again does not move them twice.
+  restoreSensorCopies();
   int c = std::clamp(components, 1, 3);
   switch (sphereModel) {
     case 1:

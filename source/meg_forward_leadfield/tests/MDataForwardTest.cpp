@@ -136,6 +136,21 @@ TEST(MDataForward, MetresGiveLeadFieldsAMillionTimesThoseOfMillimetres) {
   EXPECT_NEAR(m.data.fwChnl->getMEGSns4ChnlID(2)->getCoil(0)->coilRadius, 9.0, 1e-13);
 }
 
+TEST(MDataForward, PreparingAgainStartsFromTheSensorsAsTaken) {
+  Store once, twice;
+  twice.data.toMetre = 1;
+  twice.data.unitFactor = 0.001;
+  twice.data.coordConvention = 1;
+  ASSERT_EQ(twice.data.prepare4VoxSnsLfdScan(3), 1);  // centred, Matlab frame, metres
+  twice.data.toMetre = 0;
+  twice.data.coordConvention = 0;
+  const std::vector<double> a = once.scan(3);
+  const std::vector<double> b = twice.scan(3);
+  EXPECT_LT(worstRelative(b, a), 1e-12);
+  EXPECT_NEAR(twice.data.fwChnl->getMEGSns4ChnlID(3)->getCoil(0)->posP4[1],
+              once.data.fwChnl->getMEGSns4ChnlID(3)->getCoil(0)->posP4[1], 1e-12);
+}
+
 TEST(MDataForward, UnitChangesHappenOnceAndRestoreOnce) {
   Store st;
   st.data.toMetre = 0;
