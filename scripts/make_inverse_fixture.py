@@ -18,7 +18,8 @@ source). Data: one dipole on a grid point (10 Hz, 1000 samples at 1 kHz) with wh
 values for a built lead field of singular values 10, 0.5, 0.05; orientations by
 scipy.linalg.eigh: the top generalised eigenvector of (L^T C1 L, L^T C2 L) with the data and
 noise covariances, and of (L^T Ci L, L^T Ci^2 L) and the bottom eigenvector of L^T Ci L, Ci the
-inverse of the data covariance loaded with 0.05 tr(C)/n I.
+inverse of the data covariance loaded with 0.05 tr(C)/n I; the dipole scan's goodness of fit
+1 - |b - L L+ b|^2 / |b|^2 per voxel for the clean and the noisy field of the middle sample.
 
 ctf75: every second of the 144 axial gradiometers of the CTF recording in ../shared/testdata
 (read by MNE, compensation removed), a sphere (centre (0, 0, 40) mm in head axes, radius 90
@@ -111,7 +112,7 @@ def eeg58():
     reg = 0.05 * np.trace(C1) / n
     Ci = np.linalg.inv(C1 + reg * np.eye(n))
     Ci2 = Ci @ Ci
-    samples = [250, 500, 620]
+    samples = [25, 275, 620]  # near the peaks of the 10 Hz sine
     fields = np.array([data[:, s] for s in samples])
     lfs = per_voxel(gain)
     lstsq = np.array([[np.linalg.lstsq(L, b, rcond=None)[0] for b in fields] for L in lfs])
@@ -144,6 +145,12 @@ def eeg58():
     w.add('cut_b', cut_b)
     w.add('cut_x_01', np.linalg.lstsq(cut_lf, cut_b, rcond=0.01)[0])
     w.add('cut_x_001', np.linalg.lstsq(cut_lf, cut_b, rcond=0.001)[0])
+    # The dipole scan's goodness of fit per voxel, 1 - |b - L L+ b|^2 / |b|^2, of the clean and
+    # of the noisy field of the middle sample.
+    clean_b = proj @ clean[:, samples[1]]
+    noisy_b = fields[1]
+    for key, b in (('gof_clean', clean_b), ('gof_noisy', noisy_b)):
+        w.add(key, np.array([1.0 - np.sum((b - L @ np.linalg.pinv(L) @ b) ** 2) / np.sum(b ** 2) for L in lfs]))
     w.save()
 
 
