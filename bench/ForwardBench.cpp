@@ -195,26 +195,26 @@ std::vector<double> values(const Data& d) {
 
 std::map<std::string, std::vector<double>> results;
 
-void BM_MegLeadFields(benchmark::State& state) {
+void BM_MegLeadFields(benchmark::State& state, int order, int threads) {
   Meg& m = meg();
   CMForwardqv model;
-  model.integrationOrder = static_cast<int>(state.range(0));
-  model.threadCount = static_cast<int>(state.range(1));
+  model.integrationOrder = order;
+  model.threadCount = threads;
   model.useReferenceSensors = 0;
   for (auto _ : state) {
     if (!model.gridDewarLfd(&m.data)) state.SkipWithError("MEG grid pass failed");
   }
-  results["meg" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))] = values(m.data);
+  results["meg" + std::to_string(order) + "/" + std::to_string(threads)] = values(m.data);
   state.counters["sources"] = static_cast<double>(m.data.getNumSrc());
 }
 
-void BM_EegLeadFields(benchmark::State& state) {
+void BM_EegLeadFields(benchmark::State& state, int threads) {
   Eeg& e = eeg();
-  e.model.threadCount = static_cast<int>(state.range(0));
+  e.model.threadCount = threads;
   for (auto _ : state) {
     if (!e.model.gridDewarLfd(&e.data)) state.SkipWithError("EEG grid pass failed");
   }
-  results["eeg/" + std::to_string(state.range(0))] = values(e.data);
+  results["eeg/" + std::to_string(threads)] = values(e.data);
   state.counters["sources"] = static_cast<double>(e.data.getNumSrc());
 }
 
@@ -341,14 +341,12 @@ int main(int argc, char** argv) {
   for (int order : {2, 7}) {
     for (int threads : {1, all})
       benchmark::RegisterBenchmark(("MegLeadFields/order" + std::to_string(order) + "/threads" + std::to_string(threads)).c_str(),
-                                   BM_MegLeadFields)
-          ->Args({order, threads})
+                                   BM_MegLeadFields, order, threads)
           ->Unit(benchmark::kSecond)
           ->Iterations(1);
   }
   for (int threads : {1, all})
-    benchmark::RegisterBenchmark(("EegLeadFields/threads" + std::to_string(threads)).c_str(), BM_EegLeadFields)
-        ->Arg(threads)
+    benchmark::RegisterBenchmark(("EegLeadFields/threads" + std::to_string(threads)).c_str(), BM_EegLeadFields, threads)
         ->Unit(benchmark::kSecond)
         ->Iterations(1);
   benchmark::RegisterBenchmark("Holders", BM_Holders)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -358,11 +356,16 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("%zu sources, MEG %d + %d channels, EEG %d electrodes\n", sources().size(), kGradiometers, kReferences,
               kElectrodes);
-  for (int order : {2, 7})
-    std::printf("MEG order %d: 1 and %d threads bitwise equal: %s\n", order, all,
-                results["meg" + std::to_string(order) + "/1"] == results["meg" + std::to_string(order) + "/" + std::to_string(all)] ? "yes" : "no");
-  std::printf("EEG: 1 and %d threads bitwise equal: %s\n", all,
-              results["eeg/1"] == results["eeg/" + std::to_string(all)] ? "yes" : "no");
+  auto same = [](const std::string& a, const std::string& b) {
+    const auto x = results.find(a), y = results.find(b);
+    if (x == results.end() || y == results.end()) return "not both run";
+    return x->second == y->second ? "yes" : "no";
+  };
+  for (int order : {2, 7}) {
+    const std::string key = "meg" + std::to_string(order) + "/";
+    std::printf("MEG order %d: 1 and %d threads bitwise equal: %s\n", order, all, same(key + "1", key + std::to_string(all)));
+  }
+  std::printf("EEG: 1 and %d threads bitwise equal: %s\n", all, same("eeg/1", "eeg/" + std::to_string(all)));
   if (peer.empty()) {
     std::cout << "MNE: not available (/usr/bin/python3 without mne)\n";
     return 0;

@@ -3,7 +3,6 @@
 
 #include "afx/MessageBox.h"
 #include "core/geometry/Sphere.h"
-#include "outside/matrix/Vector03Meg.h"
 #include "source/common_forward_leadfield/Leadfield.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 
@@ -43,25 +42,55 @@ int64_t termsFor(double f) {
   return n < kMaxTerms ? n : -1;
 }
 
+// The Legendre recurrences' coefficients, so that the sums need no division:
+// P_{n+1} = a_n x P_n - b_n P_{n-1}, P^1_{n+1} = c_n x P^1_n - d_n P^1_{n-1}, and 1/n.
+struct Recurrence {
+  static constexpr int64_t kTerms = 20000;
+  Recurrence() : a(kTerms + 1), b(kTerms + 1), c(kTerms + 1), d(kTerms + 1), inv(kTerms + 1) {
+    for (int64_t n = 1; n <= kTerms; ++n) {
+      const double nn = static_cast<double>(n);
+      a[n] = (2 * nn + 1) / (nn + 1);
+      b[n] = nn / (nn + 1);
+      c[n] = (2 * nn + 1) / nn;
+      d[n] = (nn + 1) / nn;
+      inv[n] = 1.0 / nn;
+    }
+  }
+  std::vector<double> a, b, c, d, inv;
+};
+
+const Recurrence& recurrence() {
+  static const Recurrence r;
+  return r;
+}
+
 // Sums the radial and tangential series with weights w(n) f^(n-1): S0 = sum w P_n, S1 = sum w
 // P_n^1 / n (no Condon-Shortley phase), with P of x. False when the terms run out first.
 template <class Weight>
 bool sumSeries(double x, double f, int64_t terms, Weight w, double& S0, double& S1) {
   S0 = S1 = 0.0;
+  const Recurrence& R = recurrence();
   double absolute = 0.0, fpow = 1.0;
   const double s = std::sqrt(std::max(0.0, (1.0 - x) * (1.0 + x)));
-  double p0 = 1.0, p = x;      // P_{n-1}, P_n
-  double q0 = 0.0, q = s;      // P^1_{n-1}, P^1_n
+  double p0 = 1.0, p = x;  // P_{n-1}, P_n
+  double q0 = 0.0, q = s;  // P^1_{n-1}, P^1_n
   for (int64_t n = 1; n <= terms; ++n) {
     const double weight = w(n) * fpow;
-    const double radial = weight * p, tangential = weight * q / static_cast<double>(n);
+    const bool tabled = n <= Recurrence::kTerms;
+    const double nn = static_cast<double>(n);
+    const double radial = weight * p, tangential = weight * q * (tabled ? R.inv[n] : 1.0 / nn);
     S0 += radial;
     S1 += tangential;
     absolute += std::fabs(radial) + std::fabs(tangential);
     if (kLegendreBound * std::fabs(weight) <= kSeriesTolerance * absolute) return true;
-    const double nn = static_cast<double>(n);
-    const double pNext = ((2 * nn + 1) * x * p - nn * p0) / (nn + 1);
-    const double qNext = ((2 * nn + 1) * x * q - (nn + 1) * q0) / nn;
+    double pNext, qNext;
+    if (tabled) {
+      pNext = R.a[n] * x * p - R.b[n] * p0;
+      qNext = R.c[n] * x * q - R.d[n] * q0;
+    } else {
+      pNext = ((2 * nn + 1) * x * p - nn * p0) / (nn + 1);
+      qNext = ((2 * nn + 1) * x * q - (nn + 1) * q0) / nn;
+    }
     p0 = p, p = pNext;
     q0 = q, q = qNext;
     fpow *= f;
@@ -69,27 +98,20 @@ bool sumSeries(double x, double f, int64_t terms, Weight w, double& S0, double& 
   return false;
 }
 
-// Rows theta, phi, r of the frame that puts the source on +z (identity or diag(1, -1, -1) for a
-// source on the z axis).
-void sourceRotation(const double* r0, double M[3][3]) {
-  const double x0 = r0[0], y0 = r0[1], z0 = r0[2];
-  const double v = norm(r0), C = std::hypot(x0, y0);
-  if (C < 1e-5) {
-    const double sz = z0 < 0 ? -1.0 : 1.0;
-    const double rows[3][3] = {{1, 0, 0}, {0, sz, 0}, {0, 0, sz}};
-    std::copy(&rows[0][0], &rows[0][0] + 9, &M[0][0]);
-    return;
+// The electrode's direction split along the source's: x = cos of their angle and the unit
+// direction t perpendicular to the source toward the electrode (zero on the source's axis).
+// The series give L = K (S0 u0 + S1 t), u0 the source's direction.
+void splitDirections(const double* u0, const double* electrode, double& x, double* t) {
+  const double l = norm(electrode);
+  double u[3] = {electrode[0] / l, electrode[1] / l, electrode[2] / l};
+  x = std::clamp(dot(u, u0), -1.0, 1.0);
+  for (int k = 0; k < 3; ++k) t[k] = u[k] - x * u0[k];
+  const double s = norm(t);
+  if (s > 1e-300) {
+    for (int k = 0; k < 3; ++k) t[k] /= s;
+  } else {
+    t[0] = t[1] = t[2] = 0.0;
   }
-  const double rows[3][3] = {{x0 * z0 / (C * v), y0 * z0 / (C * v), -C / v}, {-y0 / C, x0 / C, 0.0}, {x0 / v, y0 / v, z0 / v}};
-  std::copy(&rows[0][0], &rows[0][0] + 9, &M[0][0]);
-}
-
-void rotate(const double M[3][3], const double* v, double* out) {
-  for (int r = 0; r < 3; ++r) out[r] = M[r][0] * v[0] + M[r][1] * v[1] + M[r][2] * v[2];
-}
-
-void rotateBack(const double M[3][3], const double* v, double* out) {
-  for (int c = 0; c < 3; ++c) out[c] = M[0][c] * v[0] + M[1][c] * v[1] + M[2][c] * v[2];
 }
 
 }  // namespace
@@ -272,29 +294,18 @@ int CEegForward01Point02rtp::leadfieldCtfWith(const std::vector<double>& table, 
     for (int k = 0; k < 3; ++k) L[k] = K * re[k] / l;
     return 1;
   }
-  double pol[3];
-  CVector03Meg::Cart_to_Pol(rs, pol);
-  const double rhoS = pol[0];
+  const double rhoS = norm(rs);
   const double f = rhoS / radii[1];
   const int64_t terms = std::min<int64_t>(termsFor(rhoS / radii[3]), static_cast<int64_t>(table.size()));
-  if (terms < 1) return 0;
-  double M[3][3];
-  CVector03Meg::SIdentMatrix(M);
-  CVector03Meg::SRotate(M, 3, -pol[2]);
-  CVector03Meg::SRotate(M, 2, pol[1]);
-  double rep[3], epol[3];
-  CVector03Meg::STransform(re, M, rep);
-  CVector03Meg::Cart_to_Pol(rep, epol);
+  if (terms < 1 || norm(re) == 0.0) return 0;
+  const double u0[3] = {rs[0] / rhoS, rs[1] / rhoS, rs[2] / rhoS};
+  double x, t[3];
+  splitDirections(u0, re, x, t);
   double S0 = 0.0, S1 = 0.0;
   // k_n = table_n (rhoS / R1)^(n + 1): the weight of term n is table_n f^2 times f^(n - 1).
-  if (!sumSeries(std::cos(epol[1]), f, terms, [&](int64_t n) { return table[static_cast<size_t>(n - 1)] * f * f; }, S0, S1))
-    return 0;
+  if (!sumSeries(x, f, terms, [&](int64_t n) { return table[static_cast<size_t>(n - 1)] * f * f; }, S0, S1)) return 0;
   const double H = kFourPi * conductivities[0] * rhoS * rhoS;
-  const double phi = epol[2];
-  // In the turned frame: tangential moments toward the electrode and the radial moment.
-  const double local[3] = {S1 * std::cos(phi) / H, S1 * std::sin(phi) / H, S0 / H};
-  // Back to the frame of the positions: L = M^T local.
-  for (int c = 0; c < 3; ++c) L[c] = M[0][c] * local[0] + M[1][c] * local[1] + M[2][c] * local[2];
+  for (int k = 0; k < 3; ++k) L[k] = (S0 * u0[k] + S1 * t[k]) / H;
   return 1;
 }
 
@@ -362,20 +373,16 @@ int CEegForward01Point03xyz::leadfield_sphere4With(const std::vector<double>& ta
     for (int k = 0; k < 3; ++k) L[k] = K * table[0] * r[k] / l;
     return 1;
   }
-  double M[3][3];
-  sourceRotation(r0, M);
-  double rp[3], sph[3];
-  rotate(M, r, rp);
-  CVector03Meg::Cart2Sph(rp, sph);
-  if (sph[2] == 0.0) return 0;
-  const double x = std::sin(sph[1]), f = v / R[3];
+  if (norm(r) == 0.0) return 0;
+  const double f = v / R[3];
   const int64_t terms = std::min<int64_t>(termsFor(f), static_cast<int64_t>(table.size()));
   if (terms < 1) return 0;
+  const double u0[3] = {r0[0] / v, r0[1] / v, r0[2] / v};
+  double x, t[3];
+  splitDirections(u0, r, x, t);
   double S0 = 0.0, S1 = 0.0;
   if (!sumSeries(x, f, terms, [&](int64_t n) { return table[static_cast<size_t>(n - 1)]; }, S0, S1)) return 0;
-  const double phi = sph[0];
-  const double local[3] = {std::cos(phi) * K * S1, std::sin(phi) * K * S1, K * S0};
-  rotateBack(M, local, L);
+  for (int k = 0; k < 3; ++k) L[k] = K * (S0 * u0[k] + S1 * t[k]);
   return 1;
 }
 

@@ -265,6 +265,18 @@ TEST(MDataForward, StencilsPutSourcesOut) {
   v->voxels.resize(3);  // sizes that do not describe the voxels
   v->fidCheck = 1;
   EXPECT_EQ(st.data._06stencilSrc2AnaVlm(nullptr), 0);
+
+  // The stencil of the lead fields measures its depth in the unit the copies are in.
+  st.data.anatomicalScan = 0;
+  st.data.constrained = 0;
+  st.data.centralized = 0;
+  st.data.toMetre = 1;
+  st.data.unitFactor = 0.001;
+  ASSERT_EQ(st.data.prepare4VoxSnsLfdScan(3), 1);
+  st.data.setVoxSnsLfx2v(1.0);
+  ASSERT_EQ(st.data._26stencilLf2dewar(), 1);
+  EXPECT_EQ(st.data.getVoxSnsLfx4ID(3)->snsLf[0].lf[0], 1.0);  // 32.5 mm below the coils
+  EXPECT_EQ(st.data.getVoxSnsLfx4ID(4)->snsLf[0].lf[0], 0.0);  // within 16 mm
 }
 
 TEST(MDataForward, LocalSpheresFittedToTheHeadShape) {

@@ -88,6 +88,23 @@ TEST(MForwardSensor, GradiometerWeightingOfTheTwoSensorModels) {
   EXPECT_NEAR(lf[0] * src.mom[0] + lf[2] * src.mom[2], model.sns31Q6B1_psStd(s, &src, origin), 1e-12 * std::fabs(b1[1]));
 }
 
+TEST(MForwardSensor, FieldAndLeadFieldShareOneSignWhateverTheFirstCoilsTurns) {
+  // A first coil wound the other way: the computed field and the lead field are divided by the
+  // same |turns|, so the field is still the moment times the lead field.
+  Channel g;
+  g.coils = {Coil{{0, 140, 0}, {0, 1, 0}, -2, 9.0}, Coil{{0, 190, 0}, {0, -1, 0}, -2, 9.0}};
+  CMDTrialqv trial;
+  fwdtest::build(trial, {g, g});
+  CMEGSensorqv* s = trial.getChannel(0)->getMEGSensorqv();
+  CMForwardqv model;
+  const MAGFIELD src = dipole(10, 20, 5, 1e-8, -2e-8, 2e-8);
+  const double origin[3] = {0, 0, 0};
+  double lf[3];
+  ASSERT_EQ(model.sns33Q3Lf3D_ctf12order(s, src.pos, origin, 2, lf), 1);
+  const double v = model.sns31Q6B1_psCtf(s, &src, origin, 2);
+  EXPECT_NEAR(v, lf[0] * src.mom[0] + lf[1] * src.mom[1] + lf[2] * src.mom[2], 1e-12 * std::fabs(v));
+}
+
 TEST(MForwardSensor, IntegrationOrdersAndTheirTables) {
   Channel c = helmet(1, 0, 9.0)[0];
   CMDTrialqv trial;
@@ -267,6 +284,17 @@ TEST(MForwardGrid, ChecksOutOfUseSourcesAndThreads) {
   EXPECT_EQ(model.dewarSrcMom2Bcmp(nullptr, &q, &target), 1);  // the forward data given before
   CMForwardqv fresh;
   EXPECT_EQ(fresh.dewarSrcMom2Bcmp(nullptr, &q, &target), 0);
+}
+
+TEST(MForwardDewar, LeadFieldsFitTheRecordsTheyAreWrittenTo) {
+  // Two components prepared without the tangential switch: the Cartesian pass writes only the
+  // two values each record has.
+  Rig rig(helmet(6), 2, 0);
+  ASSERT_EQ(rig.data.getNumLf(), 2);
+  CMForwardqv model;
+  ASSERT_EQ(model.gridDewarLfd(&rig.data), 1);
+  ASSERT_EQ(model.gridDewarLfx(&rig.data), 1);
+  for (int64_t s = 0; s < rig.data.getNumSrc(); ++s) EXPECT_EQ(rig.data.getVoxSnsLfx4ID(s)->snsLf[5].numLf, 2);
 }
 
 TEST(MForwardGrid, RefusedForwardData) {
