@@ -1,0 +1,37 @@
+// The document's view: fits the display to the window once and draws through the facade.
+#include "app/SoravexView.h"
+
+#include "afxui/DC.h"
+#include "afxui/WinApp.h"
+#include "app/SoravexDoc.h"
+
+IMPLEMENT_DYNCREATE(CSoravexViewqv, CView)
+
+BEGIN_MESSAGE_MAP(CSoravexViewqv, CView)
+  ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+  ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+END_MESSAGE_MAP()
+
+CSoravexViewqv::CSoravexViewqv() = default;
+CSoravexViewqv::~CSoravexViewqv() = default;
+
+CSoravexDocqv* CSoravexViewqv::GetDocument() const { return dynamic_cast<CSoravexDocqv*>(m_pDocument); }
+
+void CSoravexViewqv::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  CSoravexDocqv* doc = GetDocument();
+  if (!doc || !doc->getDatasetList()) return;
+  CRect rect;
+  GetClientRect(&rect);
+  doc->getShow2DFace()->autoFitView(rect, doc->getDatasetList(), true, true);
+}
+
+void CSoravexViewqv::OnDraw(CDC* dc) {
+  CSoravexDocqv* doc = GetDocument();
+  if (!doc || !doc->getDatasetList() || doc->getDatasetList()->getTotalDataset() == 0) return;
+  CRect rect;
+  GetClientRect(&rect);
+  doc->getShow2DFace()->draw(dc, rect, doc->getDatasetList());
+  ++m_nDrawn;
+}
