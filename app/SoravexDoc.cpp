@@ -315,7 +315,6 @@ int CSoravexDoc09FileB::serializeDatasetsOld(CArchive& ar) {
   ar >> unused >> count;
   if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) return 0;
   // The file's datasets join the ones the document already holds.
-  if (!m_pDataSets) m_pDataSets = new CArrayMEDataSetqv;
   for (int i = 0; i < count; ++i) {
     int present = 0;
     ar >> present;
@@ -326,6 +325,7 @@ int CSoravexDoc09FileB::serializeDatasetsOld(CArchive& ar) {
     const int ok = dataset->serializeqv(ar);
     dataset->setProcessing(0);
     if (!ok) return 0;
+    if (!m_pDataSets) m_pDataSets = new CArrayMEDataSetqv;
     m_pDataSets->addNewData(dataset.release());
   }
   return 1;

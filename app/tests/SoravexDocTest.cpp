@@ -141,6 +141,74 @@ TEST_F(ProgramTest, ADocumentArchiveLoadsBackEqualAndOlderTagsAreRead) {
   }
 }
 
+TEST_F(ProgramTest, OlderVersionsLoadAndAreWrittenBackInTodaysLayout) {
+  CMEGShow2DFaceqv show;
+  CMEGSourceScanFaceqv scan;
+  CMSI3DViewFaceqv view3D;
+  CFaceMsi2DViewerqv view2D;
+  // 20161020: today's layout without the virtual-wave displays.
+  const std::vector<BYTE> v20161020 = bytesOf([&](CArchive& ar) {
+    ar << CString(u"SORAVXDATAQV") << 20161020 << 0 << 0;
+    show.serialize(ar);
+    scan.serialize(ar);
+    ar << 2 << 1 << 25 << 4 << CString(u"old text");
+    view3D.serialize(ar);
+    view2D.serialize(ar);
+  });
+  // 20101003: the old dataset list (none), volumes, display, workspace and the four settings.
+  const std::vector<BYTE> v20101003 = bytesOf([&](CArchive& ar) {
+    ar << CString(u"LUMIVARDATAQV") << 20101003 << 0 << 0 << 0;
+    show.serialize(ar);
+    scan.serialize(ar);
+    ar << 2 << 1 << 25 << 4;
+  });
+  struct Case {
+    const char* name;
+    const std::vector<BYTE>* bytes;
+    const char16_t* info;
+  } cases[] = {{"20161020", &v20161020, u"old text"}, {"20101003", &v20101003, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSoravexDocqv loaded;
+    CMemFile in(*c.bytes);
+    CArchive ar(&in, CArchive::load);
+    loaded.Serialize(ar);
+    ASSERT_EQ(loaded.m_nLoadResult, 1);
+    EXPECT_EQ(loaded.m_nDrawDatasets, 2);
+    EXPECT_EQ(loaded.m_nMovieStep, 4);
+    EXPECT_EQ(loaded.m_docInfo.getInfo(), CString(c.info));
+    // Written back as today's document: tag, 20190809, and nine absent displays.
+    CSoravexDocqv fresh;
+    fresh.m_nDrawDatasets = 2;
+    fresh.m_nWorkMode = 1;
+    fresh.m_nMovieVelocity = 25;
+    fresh.m_nMovieStep = 4;
+    if (*c.info) fresh.m_docInfo.setInfo(c.info, 1);
+    EXPECT_EQ(storedBytes(loaded), storedBytes(fresh));
+  }
+}
+
+TEST_F(ProgramTest, AnOldFileAddsItsDatasetsToThoseTheDocumentHolds) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  files.choose(tmp.file("first.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getDatasetList());
+  CMEGShow2DFaceqv show;
+  const std::vector<BYTE> old = bytesOf([&](CArchive& ar) {
+    ar << CString(u"SORAVXDATAQV") << 20050531 << 0 << 1;
+    doc->serializeDatasetsOld(ar);
+    ar << 0;
+    show.serialize(ar);
+  });
+  CMemFile in(old);
+  CArchive ar(&in, CArchive::load);
+  doc->Serialize(ar);
+  EXPECT_EQ(doc->m_nLoadResult, 1);
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+}
+
 TEST_F(ProgramTest, AFileThatIsNoDocumentFailsTheOpenAndLeavesNoWindow) {
   const int before = documentCount();
   struct Case {
