@@ -11,6 +11,8 @@
 #include "afxui/Ui.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
+#include "app/SoravexView.h"
+#include "afxui/DC.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "testsupport/TestSupport.h"
 
@@ -340,6 +342,53 @@ TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
   EXPECT_EQ(again->getCurrentData()->getTotalChannel(0), channels);
   EXPECT_EQ(again->GetPathName(), saved);
   EXPECT_EQ(storedBytes(*again), written);
+}
+
+TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  // A saved empty document, a folder with a file no reader takes, and a recording after them.
+  const CString saved = tmp.file("empty.meg");
+  ASSERT_TRUE(activeDoc()->DoSave(saved.GetString(), TRUE));
+  std::filesystem::create_directory(tmp.path() + "/folder");
+  testsupport::writeFileBytes(tmp.path() + "/folder/readme.xyz", {1});
+  const int before = documentCount();
+  files.choose(tmp.file("vision.meg"));
+  boxes.clear();
+  ASSERT_TRUE(afxui::input::dropFiles(main(), {CString(recording("brainvision/test_NO.vhdr").c_str()),
+                                              tmp.file("folder"), saved,
+                                              CString(recording("ctf/somMDYO-18av.ds").c_str())}));
+  afxui::processEvents();
+  // The recording and the document opened; the folder's file was refused with a message; the
+  // drop stopped at the document file, so the CTF dataset was not read.
+  EXPECT_EQ(documentCount(), before + 1);  // empty.meg is the start-up document's own file
+  EXPECT_EQ(files.requests().size(), 1u);
+  bool refused = false;
+  for (const CString& t : boxes.texts()) refused |= t == CString("Can't add the file into this document!");
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(ProgramTest, TheViewDrawsTheWaveformsOfItsDocument) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  files.choose(tmp.file("scan.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  afxui::processEvents();
+  CMDIChildWnd* child = main().MDIGetActive();
+  ASSERT_TRUE(child);
+  auto* view = dynamic_cast<CSoravexViewqv*>(child->GetActiveView());
+  ASSERT_TRUE(view);
+  ASSERT_EQ(view->GetDocument(), app->m_pCurDoc);
+  CBitmap shot;
+  ASSERT_TRUE(afxui::renderWindow(view, shot));
+  EXPECT_GE(view->m_nDrawn, 1);
+  // Something other than the background was drawn.
+  CRect client;
+  view->GetClientRect(&client);
+  const COLORREF background = shot.pixel(0, 0);
+  int other = 0;
+  for (int y = 0; y < client.Height(); y += 3)
+    for (int x = 0; x < client.Width(); x += 3) other += shot.pixel(x, y) != background;
+  EXPECT_GT(other, 20);
 }
 
 TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
