@@ -3,6 +3,7 @@
 
 #include "afxui/DC.h"
 #include "afxui/WinApp.h"
+#include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 
 IMPLEMENT_DYNCREATE(CSoravexViewqv, CView)
@@ -25,6 +26,28 @@ void CSoravexViewqv::OnInitialUpdate() {
   CRect rect;
   GetClientRect(&rect);
   doc->getShow2DFace()->autoFitView(rect, doc->getDatasetList(), true, true);
+}
+
+namespace {
+
+// The display toolbar shows the document of the view that is active, never another one.
+void refreshBarFor(CSoravexViewqv* view) {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  CSoravexDocqv* doc = view->GetDocument();
+  if (frame && doc) frame->refreshDisplayBar(doc, doc->getDatasetList() != nullptr);
+}
+
+}  // namespace
+
+void CSoravexViewqv::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+  CView::OnUpdate(sender, hint, hintObject);
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame && frame->MDIGetActive() == GetParentFrame())
+    refreshBarFor(this);
+}
+
+void CSoravexViewqv::OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) {
+  CView::OnActivateView(activate, activatedView, deactivatedView);
+  if (activate) refreshBarFor(this);
 }
 
 void CSoravexViewqv::OnDraw(CDC* dc) {

@@ -14,6 +14,8 @@ class CSoravexViewqv : public CView {
   CSoravexDocqv* GetDocument() const;
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
+  void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
+  void OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) override;
   // How often the waveforms were drawn (the display facade's result was looked at).
   int m_nDrawn = 0;
 

@@ -391,6 +391,41 @@ TEST_F(ProgramTest, TheViewDrawsTheWaveformsOfItsDocument) {
   EXPECT_GT(other, 20);
 }
 
+TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
+  auto items = [](CComboBox& box) {
+    std::vector<CString> out;
+    for (int i = 0; i < box.GetCount(); ++i) {
+      CString t;
+      box.GetLBText(i, t);
+      out.push_back(t);
+    }
+    return out;
+  };
+  CComboBox& datasets = main().m_boxes[0];
+  // The start-up's empty document: nothing to choose, the dataset boxes off.
+  afxui::processEvents();
+  EXPECT_EQ(datasets.GetCount(), 0);
+  EXPECT_FALSE(datasets.IsWindowEnabled());
+  EXPECT_EQ(items(main().m_boxes[3]), (std::vector<CString>{u"Overlay", u"Column"}));
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  CMDIChildWnd* emptyChild = main().MDIGetActive();
+  files.choose(tmp.file("scan.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  afxui::processEvents();
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_EQ(items(datasets), (std::vector<CString>{doc->getCurrentData()->getSessionName()}));
+  EXPECT_TRUE(datasets.IsWindowEnabled());
+  EXPECT_EQ(main().m_boxes[2].GetCount(), doc->getCurrentData()->getTotalChannel(0));
+  EXPECT_EQ(main().m_boxes[5].GetCount(), 9);
+  // Back to the empty document: the bar follows it, not the document opened last.
+  main().MDIActivate(emptyChild);
+  afxui::processEvents();
+  EXPECT_EQ(datasets.GetCount(), 0);
+  EXPECT_FALSE(datasets.IsWindowEnabled());
+}
+
 TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
   ASSERT_TRUE(activeDoc());
   auto entry = [](const std::vector<afxui::PopupMenuEntry>& menu, UINT id) -> const afxui::PopupMenuEntry* {
