@@ -3,7 +3,9 @@
 
 #include "afx/FileFind.h"
 #include "afx/MessageBox.h"
+#include "afxui/BitmapResource.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
 #include "afxui/DocTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
@@ -89,6 +91,28 @@ const char16_t* const kOpenFilter =
 
 int g_openFilterIndex = 1;
 
+// The splash picture: the program's name on a dark panel, registered once under the name the
+// splash screen asks for.
+void registerSplashPicture() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  const int width = 480, height = 240;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap picture;
+  picture.CreateCompatibleBitmap(&dc, width, height);
+  CBitmap* old = dc.SelectObject(&picture);
+  dc.FillSolidRect(0, 0, width, height, RGB(16, 32, 64));
+  dc.FillSolidRect(0, height - 12, width, 12, RGB(64, 160, 220));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.TextOut(24, 24, CString(u"Soravex"));
+  dc.TextOut(24, 48, CString(u"MEG, EEG, MCG and MRI workstation"));
+  dc.SelectObject(old);
+  afxui::registerBitmapResource(CString(u"IDB_MEG_SCREEN_FLASH"), picture);
+}
+
 CString lowerFinalExtension(CString path) {
   while (path.GetLength() > 1 && (path.Right(1) == u"/" || path.Right(1) == u"\\")) path = path.Left(path.GetLength() - 1);
   const int cut = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
@@ -118,6 +142,7 @@ CSoravexApp::CSoravexApp() : CWinApp(u"Soravex") {}
 
 BOOL CSoravexApp::InitInstance() {
   CScrnFlashqv splash;
+  if (m_bSplash) registerSplashPicture();
   if (m_bSplash) splash.setShowBmS(u"IDB_MEG_SCREEN_FLASH", 2000);
   const auto started = std::chrono::steady_clock::now();
   SetRegistryKey(u"Soravex");

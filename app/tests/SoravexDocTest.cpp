@@ -333,6 +333,21 @@ TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
   EXPECT_EQ(testsupport::readFileBytes(ds + "/somMDYO-18av.meg4"), meg4);
   const std::vector<BYTE> written = testsupport::readFileBytes(saved.toUtf8());
 
+  // Save As proposes the document's own file and asks before replacing it (No: the dialog
+  // comes back); a name chosen without a document's extension gets ".meg".
+  files.choose(saved);
+  files.choose(tmp.file("second"));
+  boxes.clear();
+  boxes.answer(IDNO);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  ASSERT_EQ(files.requests().size(), asked + 2);
+  EXPECT_EQ(files.requests()[asked].fileName, saved);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_GE(boxes.last().Find(u"exam.meg"), 0);
+  EXPECT_EQ(testsupport::readFileBytes(saved.toUtf8()), written);
+  EXPECT_EQ(doc->GetPathName(), tmp.file("second.meg"));
+  EXPECT_EQ(testsupport::readFileBytes(tmp.path() + "/second.meg"), written);
+
   doc->OnCloseDocument();
   afxui::processEvents();
   auto* again = dynamic_cast<CSoravexDocqv*>(app->OpenDocumentFile(saved));
