@@ -459,8 +459,17 @@ TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
     ASSERT_TRUE(e) << c.id;
     EXPECT_EQ(e->enabled, c.enabled) << c.id;
   }
-  // Commands the frame routes to the document, and to nobody: a greyed command does nothing.
+  // A greyed command does nothing.
   EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 149));
+  // Toolbar buttons follow the same rule at idle time: those whose work is not built are off.
+  afxui::input::idle();
+  struct Button {
+    UINT id;
+    bool enabled;
+  } buttons[] = {{ID_FILE_NEW, true}, {ID_FILE_OPEN, true}, {ID_FILE_SAVE, true}, {157, false}, {152, false},
+                 {308, false}};
+  for (const Button& b : buttons)
+    EXPECT_EQ(afxui::input::toolBarButtonEnabled(main().m_wndToolBar, b.id), b.enabled) << b.id;
   // Without a document the frame's own menu has no Save.
   activeDoc()->SetModifiedFlag(FALSE);
   activeDoc()->OnCloseDocument();
