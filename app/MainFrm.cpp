@@ -55,6 +55,9 @@ IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DROPFILES()
+  ON_WM_SIZE()
+  ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
+  ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
@@ -98,6 +101,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   }
   if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, 4)) return -1;
   EnableDocking(CBRS_ALIGN_ANY);
+  if (!m_wndDlgBar.createBar(this)) return -1;
   m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
   m_wndDisplayBar.EnableDocking(CBRS_ALIGN_ANY);
   DockControlBar(&m_wndDisplayBar);
@@ -167,6 +171,19 @@ int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
   }
   enableDisplayBoxes(enable);
   return 1;
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  CMDIFrameWnd::OnSize(type, cx, cy);
+  // The bar's scroll bar reaches to 80 pixels before the frame's right edge.
+  if (m_wndDlgBar.GetSafeHwnd() && m_wndDlgBar.IsWindowVisible()) {
+    if (CWnd* scroll = m_wndDlgBar.GetDlgItem(198)) {
+      CRect r;
+      scroll->GetWindowRect(&r);
+      m_wndDlgBar.ScreenToClient(&r);
+      if (cx - 80 > r.left) scroll->MoveWindow(r.left, r.top, cx - 80 - r.left, r.Height());
+    }
+  }
 }
 
 void CMainFrame::OnDropFiles(HDROP drop) {

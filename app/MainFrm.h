@@ -4,6 +4,7 @@
 #include "afxui/ControlBar.h"
 #include "afxui/Controls.h"
 #include "afxui/Frame.h"
+#include "app/DlgToolbarShowSetting.h"
 
 class CSoravexDocqv;
 
@@ -49,6 +50,7 @@ class CMainFrame : public CMDIFrameWnd {
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
   CToolBar m_wndDisplayBar;
+  CDlgToolbarShowSetting m_wndDlgBar;
   // Boxes 101, 102, 104, 105, 106 and 201 in that order; the time-scale and amplitude fields.
   CComboBox m_boxes[6];
   CEdit m_timeScale;
@@ -57,5 +59,6 @@ class CMainFrame : public CMDIFrameWnd {
  protected:
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
   afx_msg void OnDropFiles(HDROP drop);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };

@@ -57,4 +57,9 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
   GetClientRect(&rect);
   doc->getShow2DFace()->draw(dc, rect, doc->getDatasetList());
   ++m_nDrawn;
+  // The dialog bar shows where this view now stands.
+  if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()); frame && frame->m_wndDlgBar.GetSafeHwnd()) {
+    frame->m_wndDlgBar.refreshPosition(doc, 1);
+    frame->m_wndDlgBar.refreshTriggerList(doc);
+  }
 }

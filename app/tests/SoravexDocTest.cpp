@@ -441,6 +441,40 @@ TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
   EXPECT_FALSE(datasets.IsWindowEnabled());
 }
 
+TEST_F(ProgramTest, TheDialogBarMovesTheActiveViewThroughItsTrial) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  files.choose(tmp.file("scan.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  afxui::processEvents();
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  CMEGDrawqv* drawer = doc->getShow2DFace()->getMegDrawqv();
+  CDlgToolbarShowSetting& bar = main().m_wndDlgBar;
+  // Pages of 500 samples, as a narrower view or a longer time scale gives them.
+  drawer->ptsPerView = 500;
+  drawer->endSample = drawer->beginSample + 500;
+  ASSERT_EQ(bar.refreshPosition(doc, 1), 1);
+  ASSERT_GT(doc->getCurrentData()->getTotalSample(), 1500);
+  EXPECT_EQ(testsupport::textOf(bar, 1025), CString(std::to_string(doc->getCurrentData()->getTotalSample() / 500).c_str()));
+  testsupport::clickButton(bar, 133);  // next page
+  EXPECT_GT(drawer->beginSample, 0);
+  const INT64 second = drawer->beginSample;
+  testsupport::clickButton(bar, 129);  // back to the begin
+  EXPECT_EQ(drawer->beginSample, 0);
+  EXPECT_EQ(testsupport::textOf(bar, 1022), CString("0"));
+  // A typed sample and "Set" draw from that sample; the fields follow.
+  testsupport::typeInto(bar, 1022, CString(std::to_string(second + 5).c_str()));
+  testsupport::clickButton(bar, 126);
+  EXPECT_EQ(drawer->beginSample, second + 5);
+  EXPECT_EQ(testsupport::textOf(bar, 1022), CString(std::to_string(second + 5).c_str()));
+  // "Show Settings" hides and shows the bar.
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), CDlgToolbarShowSetting::IDC_SHOW_SETTINGS));
+  EXPECT_FALSE(bar.IsWindowVisible());
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), CDlgToolbarShowSetting::IDC_SHOW_SETTINGS));
+  EXPECT_TRUE(bar.IsWindowVisible());
+}
+
 TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
   ASSERT_TRUE(activeDoc());
   auto entry = [](const std::vector<afxui::PopupMenuEntry>& menu, UINT id) -> const afxui::PopupMenuEntry* {
