@@ -12,6 +12,9 @@
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "dataset/megdata/MEGDataqv.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 
 namespace {
 
@@ -131,7 +134,10 @@ int CSoravexDoc09FileA::rememberImportFile(const CString& path) {
   SetTitle(m_strImportName + u".meg");
   CString where = CSoravexDoc09FileB::documentPathFor(path);
   if (!askDocumentPath(where)) return 0;
-  return DoSave(where.GetString(), TRUE) ? 1 : 0;
+  const bool existed = QFileInfo::exists(QString::fromUtf16(where.GetString(), where.GetLength()));
+  if (!DoSave(where.GetString(), TRUE)) return 0;
+  if (!existed) m_strMadeForImport = where;
+  return 1;
 }
 
 BOOL CSoravexDoc09FileA::askDocumentPath(CString& path) {
@@ -230,8 +236,15 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   }
   if (!ok) {
     deleteRead(read);
+    // A document file written only so that this read had a folder goes again.
+    if (!m_strMadeForImport.IsEmpty() && GetPathName() == m_strMadeForImport) {
+      QFile::remove(QString::fromUtf16(m_strMadeForImport.GetString(), m_strMadeForImport.GetLength()));
+      CDocument::SetPathName(CString(), false);
+    }
+    m_strMadeForImport.Empty();
     return FALSE;
   }
+  m_strMadeForImport.Empty();
   addDatasets(read);
   autoFitViews();
   // The document file and the datasets' files now agree.

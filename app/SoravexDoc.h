@@ -98,6 +98,8 @@ class CSoravexDoc09FileA : public CSoravexDoc {
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
   int autoFitViews();
+  // The document file this import made before reading (removed again when the read fails).
+  CString m_strMadeForImport;
 };
 
 // The document archive and saving.

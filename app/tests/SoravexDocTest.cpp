@@ -302,6 +302,15 @@ TEST_F(ProgramTest, RecordingsOpenInNewDocumentsThatNeverTakeTheirPath) {
   app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
   afxui::processEvents();
   EXPECT_EQ(documentCount(), docs);
+  // A recording the reader refuses opens nothing and leaves no document file behind.
+  const std::string broken = tmp.path() + "/broken.cnt";
+  testsupport::writeFileBytes(broken, std::vector<unsigned char>(64, 7));
+  files.choose(tmp.file("broken.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(broken.c_str()));
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), docs);
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/broken.meg"));
   // A file no reader takes opens nothing either, with a message.
   const std::string odd = tmp.path() + "/notes.xyz";
   testsupport::writeFileBytes(odd, {1, 2, 3});
