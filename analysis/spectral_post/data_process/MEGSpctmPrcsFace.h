@@ -1,0 +1,19 @@
+// The spectral processing facade: the processing core and the dialogs the main program shows.
+#pragma once
+
+#include "analysis/spectral_post/data_process/SpctmDataBasic.h"
+
+class CDlgSelectClassOperator;
+
+class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
+ public:
+  CMEGSpctmPrcsFaceqv() = default;
+  ~CMEGSpctmPrcsFaceqv();
+  CMEGSpctmPrcsFaceqv(const CMEGSpctmPrcsFaceqv&) = delete;
+  CMEGSpctmPrcsFaceqv& operator=(const CMEGSpctmPrcsFaceqv&) = delete;
+
+  // Shows the class operator dialog (made on first use) on the list; 1.
+  int showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list);
+
+  CDlgSelectClassOperator* m_pDlgClassOperator = nullptr;
+};
