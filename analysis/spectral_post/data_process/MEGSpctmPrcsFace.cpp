@@ -3,28 +3,51 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/spectral_post/data_process/DlgSelectClassOperator.h"
+#include "analysis/spectral_post/data_process/DlgSpctmFreqJustify.h"
 
 #include <new>
 
+namespace {
+
+// The dialog of slot, made and created without a parent on first use; null after `failure` when
+// its window cannot be created.
+template <class Dialog>
+Dialog* dialogOf(Dialog*& slot, const char* failure) {
+  if (slot) return slot;
+  auto* d = new (std::nothrow) Dialog();
+  if (!d) return nullptr;
+  if (!d->Create(Dialog::IDD, nullptr)) {
+    delete d;
+    AfxMessageBox(failure);
+    return nullptr;
+  }
+  slot = d;
+  return d;
+}
+
+template <class Dialog>
+int showOn(Dialog* d, CArrayMEDataSetqv* list, CMEGSpctmPrcsFaceqv* process) {
+  if (!d) return 1;
+  d->m_pDataSetList = list;
+  d->m_pProcess = process;
+  d->ShowWindow(SW_SHOWNORMAL);
+  d->SetForegroundWindow();
+  return 1;
+}
+
+}  // namespace
+
 CMEGSpctmPrcsFaceqv::~CMEGSpctmPrcsFaceqv() {
+  delete m_pDlgFreqJustify;
+  m_pDlgFreqJustify = nullptr;
   delete m_pDlgClassOperator;
   m_pDlgClassOperator = nullptr;
 }
 
 int CMEGSpctmPrcsFaceqv::showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list) {
-  if (!m_pDlgClassOperator) {
-    auto* d = new (std::nothrow) CDlgSelectClassOperator();
-    if (!d) return 1;
-    if (!d->Create(CDlgSelectClassOperator::IDD, nullptr)) {
-      delete d;
-      AfxMessageBox("Create spectral class operator window failed!");
-      return 1;
-    }
-    m_pDlgClassOperator = d;
-  }
-  m_pDlgClassOperator->m_pDataSetList = list;
-  m_pDlgClassOperator->m_pProcess = this;
-  m_pDlgClassOperator->ShowWindow(SW_SHOWNORMAL);
-  m_pDlgClassOperator->SetForegroundWindow();
-  return 1;
+  return showOn(dialogOf(m_pDlgClassOperator, "Create spectral class operator window failed!"), list, this);
+}
+
+int CMEGSpctmPrcsFaceqv::showDlgSpctmFreqJustify(CArrayMEDataSetqv* list) {
+  return showOn(dialogOf(m_pDlgFreqJustify, "Create trial spectral data process window failed!"), list, this);
 }

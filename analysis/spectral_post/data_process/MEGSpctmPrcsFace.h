@@ -4,6 +4,7 @@
 #include "analysis/spectral_post/data_process/SpctmDataBasic.h"
 
 class CDlgSelectClassOperator;
+class CDlgSpctmFreqJustify;
 
 class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
  public:
@@ -14,6 +15,9 @@ class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
 
   // Shows the class operator dialog (made on first use) on the list; 1.
   int showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list);
+  // Shows the trial spectral data process dialog (made on first use) on the list; 1.
+  int showDlgSpctmFreqJustify(CArrayMEDataSetqv* list);
 
   CDlgSelectClassOperator* m_pDlgClassOperator = nullptr;
+  CDlgSpctmFreqJustify* m_pDlgFreqJustify = nullptr;
 };
