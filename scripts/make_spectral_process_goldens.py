@@ -78,6 +78,13 @@ for log, first, step, rate, weight in [(0, 2.0, 2.0, 1000.0, 1.0), (1, 4.0, 1.5,
 channels = np.stack([active, control, active * control])
 dewar = channels - channels.mean(axis=0)
 
+# Magnitude and phase from real and imaginary tables (the active and control tables above).
+re_, im_ = active, control
+magnitude = np.sqrt((re_ ** 2 + im_ ** 2) / 2)
+phase = np.arctan2(im_, re_)
+signed_rs = np.where(re_ < 0, -magnitude, magnitude)
+signed_is = np.where(im_ < 0, -magnitude, magnitude)
+
 
 def arr(name, values):
     flat = ", ".join(repr(float(v)) for v in np.asarray(values).ravel())
@@ -102,6 +109,12 @@ out.append("};\n")
 out.append(arr("kDewarChannels", channels))
 out.append(arr("kDewarMean", channels.mean(axis=0)))
 out.append(arr("kDewar", dewar))
+out.append(arr("kMagnitude", magnitude))
+out.append(arr("kPhase", phase))
+out.append(arr("kMagnitudeRs", signed_rs))
+out.append(arr("kMagnitudeIs", signed_is))
+out.append(arr("kMagnitudeRealOnly", np.abs(re_)))
+out.append(arr("kPhaseRealOnly", np.arctan(re_)))
 
 path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "analysis", "spectral_post",
                     "data_process", "tests", "SpctmProcessGoldens.inc")

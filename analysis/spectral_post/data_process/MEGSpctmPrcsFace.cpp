@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "analysis/spectral_post/data_process/DlgSelectClassOperator.h"
 #include "analysis/spectral_post/data_process/DlgSpctmFreqJustify.h"
+#include "analysis/spectral_post/data_process/DlgSpctmPowerPhaseCmpt.h"
 
 #include <new>
 
@@ -29,7 +30,7 @@ template <class Dialog>
 int showOn(Dialog* d, CArrayMEDataSetqv* list, CMEGSpctmPrcsFaceqv* process) {
   if (!d) return 1;
   d->m_pDataSetList = list;
-  d->m_pProcess = process;
+  if constexpr (requires { d->m_pProcess; }) d->m_pProcess = process;
   d->ShowWindow(SW_SHOWNORMAL);
   d->SetForegroundWindow();
   return 1;
@@ -40,6 +41,8 @@ int showOn(Dialog* d, CArrayMEDataSetqv* list, CMEGSpctmPrcsFaceqv* process) {
 CMEGSpctmPrcsFaceqv::~CMEGSpctmPrcsFaceqv() {
   delete m_pDlgFreqJustify;
   m_pDlgFreqJustify = nullptr;
+  delete m_pDlgPowerPhase;
+  m_pDlgPowerPhase = nullptr;
   delete m_pDlgClassOperator;
   m_pDlgClassOperator = nullptr;
 }
@@ -50,4 +53,8 @@ int CMEGSpctmPrcsFaceqv::showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list
 
 int CMEGSpctmPrcsFaceqv::showDlgSpctmFreqJustify(CArrayMEDataSetqv* list) {
   return showOn(dialogOf(m_pDlgFreqJustify, "Create trial spectral data process window failed!"), list, this);
+}
+
+int CMEGSpctmPrcsFaceqv::showDlgSpctmPowerPhaseCmpt(CArrayMEDataSetqv* list) {
+  return showOn(dialogOf(m_pDlgPowerPhase, "Create spectral power/phase window failed!"), list, this);
 }

@@ -5,6 +5,7 @@
 
 class CDlgSelectClassOperator;
 class CDlgSpctmFreqJustify;
+class CDlgSpctmPowerPhaseCmpt;
 
 class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
  public:
@@ -17,7 +18,10 @@ class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
   int showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list);
   // Shows the trial spectral data process dialog (made on first use) on the list; 1.
   int showDlgSpctmFreqJustify(CArrayMEDataSetqv* list);
+  // Shows the power/phase dialog (made on first use) on the list; 1.
+  int showDlgSpctmPowerPhaseCmpt(CArrayMEDataSetqv* list);
 
   CDlgSelectClassOperator* m_pDlgClassOperator = nullptr;
+  CDlgSpctmPowerPhaseCmpt* m_pDlgPowerPhase = nullptr;
   CDlgSpctmFreqJustify* m_pDlgFreqJustify = nullptr;
 };
