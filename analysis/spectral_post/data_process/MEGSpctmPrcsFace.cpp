@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/spectral_post/data_process/DlgSelectClassOperator.h"
+#include "analysis/spectral_post/data_process/DlgSpctmDataPrcs.h"
 #include "analysis/spectral_post/data_process/DlgSpctmFreqJustify.h"
 #include "analysis/spectral_post/data_process/DlgSpctmPowerPhaseCmpt.h"
 
@@ -45,6 +46,8 @@ CMEGSpctmPrcsFaceqv::~CMEGSpctmPrcsFaceqv() {
   m_pDlgPowerPhase = nullptr;
   delete m_pDlgClassOperator;
   m_pDlgClassOperator = nullptr;
+  delete m_pDlgDataPrcs;
+  m_pDlgDataPrcs = nullptr;
 }
 
 int CMEGSpctmPrcsFaceqv::showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list) {
@@ -57,4 +60,11 @@ int CMEGSpctmPrcsFaceqv::showDlgSpctmFreqJustify(CArrayMEDataSetqv* list) {
 
 int CMEGSpctmPrcsFaceqv::showDlgSpctmPowerPhaseCmpt(CArrayMEDataSetqv* list) {
   return showOn(dialogOf(m_pDlgPowerPhase, "Create spectral power/phase window failed!"), list, this);
+}
+
+int CMEGSpctmPrcsFaceqv::showDlgSpctmDataPrcs(CArrayMEDataSetqv* list) {
+  CDlgSpctmDataPrcs* d = dialogOf(m_pDlgDataPrcs, "Create spectral processor window failed!");
+  showOn(d, list, this);
+  if (d) d->updateDataInfo();
+  return 1;
 }

@@ -4,6 +4,7 @@
 #include "analysis/spectral_post/data_process/SpctmDataBasic.h"
 
 class CDlgSelectClassOperator;
+class CDlgSpctmDataPrcs;
 class CDlgSpctmFreqJustify;
 class CDlgSpctmPowerPhaseCmpt;
 
@@ -14,6 +15,8 @@ class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
   CMEGSpctmPrcsFaceqv(const CMEGSpctmPrcsFaceqv&) = delete;
   CMEGSpctmPrcsFaceqv& operator=(const CMEGSpctmPrcsFaceqv&) = delete;
 
+  // Shows the Spectral Processor (made on first use) on the list and refreshes it; 1.
+  int showDlgSpctmDataPrcs(CArrayMEDataSetqv* list);
   // Shows the class operator dialog (made on first use) on the list; 1.
   int showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list);
   // Shows the trial spectral data process dialog (made on first use) on the list; 1.
@@ -21,6 +24,7 @@ class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
   // Shows the power/phase dialog (made on first use) on the list; 1.
   int showDlgSpctmPowerPhaseCmpt(CArrayMEDataSetqv* list);
 
+  CDlgSpctmDataPrcs* m_pDlgDataPrcs = nullptr;
   CDlgSelectClassOperator* m_pDlgClassOperator = nullptr;
   CDlgSpctmPowerPhaseCmpt* m_pDlgPowerPhase = nullptr;
   CDlgSpctmFreqJustify* m_pDlgFreqJustify = nullptr;
