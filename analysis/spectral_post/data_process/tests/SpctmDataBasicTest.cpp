@@ -6,6 +6,7 @@
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "analysis/spectral_post/data_process/tests/SpctmDatasetFixture.h"
 #include "dataset/trial/tests/TrialSpectrumFixture.h"
 
 #include <gtest/gtest.h>
@@ -273,6 +274,42 @@ TEST(SpctmArrays, SquareBufferAndTransposingCopy) {
   EXPECT_EQ(d1[0], 5);
   EXPECT_EQ(d1[1], 8);
   EXPECT_EQ(CSpctmDataPrcsqv::getChlSpctmData(nullptr, 1, 2, 0, 1, dst), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Channel normalisation on the small dataset (channels 10 + k and 20 + k of layer 0).
+TEST(SpctmNormalizeChannel, SubtractsAFractionOfTheShownChannelsMean) {
+  struct Case {
+    const char* name;
+    std::vector<int> shown;
+    Values channel0, channel1;
+  } cases[] = {
+      // Mean of both (15 + k) over the divisor 2.
+      {"both shown", {1, 1}, {10 - 7.5, 11 - 8, 12 - 8.5, 13 - 9}, {20 - 7.5, 21 - 8, 22 - 8.5, 23 - 9}},
+      // Only channel 0 counts and changes.
+      {"channel 1 hidden", {1, 0}, {5, 5.5, 6, 6.5}, {20, 21, 22, 23}},
+  };
+  for (const Case& k : cases) {
+    spctmprcs::Dataset d;
+    const std::vector<int> ones(2, 1);
+    ASSERT_EQ(d.data->setChannelFlags(2, ones.data(), k.shown.data(), ones.data(), nullptr), 1);
+    CSpctmDataPrcsqv core;
+    ASSERT_EQ(core.normalizeChannelSpctm(d.data), 1) << k.name;
+    CMDTrialqv* t = d.data->getCurrentTrialPt();
+    EXPECT_EQ(spctmprcs::real(t->getChannel(0)->getSpctmChnlA(false)), k.channel0) << k.name;
+    EXPECT_EQ(spctmprcs::real(t->getChannel(1)->getSpctmChnlA(false)), k.channel1) << k.name;
+    // The magnitude part is not this operation's.
+    const double* m = t->getChannel(0)->getSpctmChnlA(false)->getSpctmDataPtr(2);
+    EXPECT_EQ(m[0], 10) << k.name;
+  }
+  spctmprcs::Dataset d;
+  CSpctmDataPrcsqv core;
+  core.m_layer = 2;  // no trial spectrum of that layer
+  EXPECT_EQ(core.normalizeChannelSpctm(d.data), 0);
+  EXPECT_EQ(core.normalizeChannelSpctm(nullptr), 0);
 }
 
 }  // namespace
