@@ -5,6 +5,7 @@
 #include "analysis/spectral_post/data_process/DlgSelectClassOperator.h"
 #include "analysis/spectral_post/data_process/DlgSpctmDataPrcs.h"
 #include "analysis/spectral_post/data_process/DlgSpctmFreqJustify.h"
+#include "analysis/spectral_post/data_process/DlgSpctmMultiTrlPrcs.h"
 #include "analysis/spectral_post/data_process/DlgSpctmPowerPhaseCmpt.h"
 
 #include <new>
@@ -48,6 +49,8 @@ CMEGSpctmPrcsFaceqv::~CMEGSpctmPrcsFaceqv() {
   m_pDlgClassOperator = nullptr;
   delete m_pDlgDataPrcs;
   m_pDlgDataPrcs = nullptr;
+  delete m_pDlgMultiTrl;
+  m_pDlgMultiTrl = nullptr;
 }
 
 int CMEGSpctmPrcsFaceqv::showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list) {
@@ -66,5 +69,12 @@ int CMEGSpctmPrcsFaceqv::showDlgSpctmDataPrcs(CArrayMEDataSetqv* list) {
   CDlgSpctmDataPrcs* d = dialogOf(m_pDlgDataPrcs, "Create spectral processor window failed!");
   showOn(d, list, this);
   if (d) d->updateDataInfo();
+  return 1;
+}
+
+int CMEGSpctmPrcsFaceqv::showDlgSpctmMultiTrlPrcs(CArrayMEDataSetqv* list) {
+  CDlgSpctmMultiTrlPrcs* d = dialogOf(m_pDlgMultiTrl, "Create multi-trial spectral processing window failed!");
+  showOn(d, list, this);
+  if (d) d->fillLists();
   return 1;
 }

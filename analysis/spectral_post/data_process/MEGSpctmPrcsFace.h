@@ -6,6 +6,7 @@
 class CDlgSelectClassOperator;
 class CDlgSpctmDataPrcs;
 class CDlgSpctmFreqJustify;
+class CDlgSpctmMultiTrlPrcs;
 class CDlgSpctmPowerPhaseCmpt;
 
 class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
@@ -17,6 +18,8 @@ class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
 
   // Shows the Spectral Processor (made on first use) on the list and refreshes it; 1.
   int showDlgSpctmDataPrcs(CArrayMEDataSetqv* list);
+  // Shows the multi-trial dialog (made on first use) on the list and refills its lists; 1.
+  int showDlgSpctmMultiTrlPrcs(CArrayMEDataSetqv* list);
   // Shows the class operator dialog (made on first use) on the list; 1.
   int showDlgSpctmSelectClassOperator(CArrayMEDataSetqv* list);
   // Shows the trial spectral data process dialog (made on first use) on the list; 1.
@@ -28,4 +31,5 @@ class CMEGSpctmPrcsFaceqv : public CMEGSpctmPrcsFace {
   CDlgSelectClassOperator* m_pDlgClassOperator = nullptr;
   CDlgSpctmPowerPhaseCmpt* m_pDlgPowerPhase = nullptr;
   CDlgSpctmFreqJustify* m_pDlgFreqJustify = nullptr;
+  CDlgSpctmMultiTrlPrcs* m_pDlgMultiTrl = nullptr;
 };
