@@ -67,6 +67,8 @@ BEGIN_MESSAGE_MAP(CDlgSpctmMultiTrlPrcs, CDialogEx)
   ON_BN_CLICKED(D::IDC_GOOD, &D::OnReadControls)
   ON_BN_CLICKED(D::IDC_ONE_PER_TRIGGER, &D::OnReadControls)
   ON_BN_CLICKED(D::IDC_ACCUMULATE, &D::OnAccumulate)
+  ON_BN_CLICKED(D::IDC_MULTI_CHECK, &D::OnMultiCheck)
+  ON_BN_CLICKED(D::IDC_MULTI_CLEAN, &D::OnMultiClean)
   ON_BN_CLICKED(D::IDC_RESULT_CHECK, &D::OnResultCheck)
   ON_BN_CLICKED(D::IDC_RESULT_CLEAN, &D::OnResultClean)
   ON_MESSAGE(D::kDone, &D::OnRunDone)
@@ -306,4 +308,87 @@ void CDlgSpctmMultiTrlPrcs::OnResultClean() {
   }
   if (CMDTrialqv* t = m_pMEGData->getTrialqv(m_storingTrial)) cleanSpectra(t);
   UpdateData(FALSE);
+}
+
+std::vector<int> CDlgSpctmMultiTrlPrcs::selectedTrials(bool skipStoring) {
+  std::vector<int> out;
+  const int trials = m_pMEGData->getTotalTrial();
+  if (m_triggerSelection == 0) {
+    for (int i = 0; i < trials; ++i)
+      if (!skipStoring || i != m_storingTrial) out.push_back(i);
+    return out;
+  }
+  CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
+  CMarkerDataqv* marker = markers ? markers->getMarker(m_triggerSelection - 1, true) : nullptr;
+  int lastTrial = -1;
+  for (INT64 m = 0; marker && m < marker->getTotalTrgMrkPts(); ++m) {
+    const MarkTrigClass* mark = marker->getMarkPt(static_cast<int>(m));
+    if (!mark || mark->trial < 0 || mark->trial >= trials) continue;
+    const bool repeat = m_onePerTrigger && mark->trial == lastTrial;
+    lastTrial = mark->trial;
+    if (repeat || (skipStoring && mark->trial == m_storingTrial)) continue;
+    out.push_back(mark->trial);
+  }
+  return out;
+}
+
+void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_worker.busy()) return;
+  if (m_pMEGData->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return;
+  }
+  CWaitCursor wait;
+  const int current = m_pMEGData->getCurrentTrialIndx();
+  m_pMEGData->setProcessing(1);
+  struct Range {
+    int count = 0;
+    INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
+  } layers[3];
+  for (int i : selectedTrials(true)) {
+    CMDTrialqv* t = m_pMEGData->getTrialqv(i);
+    for (int layer = 0; t && layer < 3; ++layer) {
+      CSpctmTrialqv* s = t->getSpctmTrial(false, layer);
+      if (!s) continue;
+      Range& r = layers[layer];
+      if (r.count == 0) {
+        r.t0 = r.t1 = s->m_timePt;
+        r.f0 = r.f1 = s->m_freqPt;
+      }
+      r.t0 = std::min(r.t0, s->m_timePt);
+      r.t1 = std::max(r.t1, s->m_timePt);
+      r.f0 = std::min(r.f0, s->m_freqPt);
+      r.f1 = std::max(r.f1, s->m_freqPt);
+      ++r.count;
+    }
+  }
+  m_pMEGData->getTrialqv(current);
+  m_pMEGData->setProcessing(0);
+  CString text, line;
+  const char* names[] = {"Act", "Ctl", "Result"};
+  for (int layer = 0; layer < 3; ++layer) {
+    const Range& r = layers[layer];
+    line.Format("%s:%d(time::%lld %lld, freq%lld %lld", names[layer], r.count, static_cast<long long>(r.t0),
+                static_cast<long long>(r.t1), static_cast<long long>(r.f0), static_cast<long long>(r.f1));
+    text += line;
+  }
+  AfxMessageBox(text);
+}
+
+void CDlgSpctmMultiTrlPrcs::OnMultiClean() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_worker.busy()) return;
+  if (m_pMEGData->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return;
+  }
+  CWaitCursor wait;
+  const int current = m_pMEGData->getCurrentTrialIndx();
+  m_pMEGData->setProcessing(1);
+  for (int i : selectedTrials(false)) {
+    if (CMDTrialqv* t = m_pMEGData->getTrialqv(i)) cleanSpectra(t);
+  }
+  m_pMEGData->getTrialqv(current);
+  m_pMEGData->setProcessing(0);
 }

@@ -5,6 +5,8 @@
 #include "afxui/afxui.h"
 #include "analysis/spectral_post/data_process/SpctmWorker.h"
 
+#include <vector>
+
 class CArrayMEDataSetqv;
 class CMarkerDataqv;
 class CMDTrialqv;
@@ -63,6 +65,8 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   afx_msg void OnStoringChosen();
   afx_msg void OnReadControls() { UpdateData(TRUE); }
   afx_msg void OnAccumulate();
+  afx_msg void OnMultiCheck();
+  afx_msg void OnMultiClean();
   afx_msg void OnResultCheck();
   afx_msg void OnResultClean();
   afx_msg LRESULT OnRunDone(WPARAM, LPARAM);
@@ -75,6 +79,9 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   int addTrial(CMDTrialqv* storing, CMDTrialqv* source);
   // Divides by the count and derives the phase from the averaged real and imaginary parts.
   void finishAverage(CMDTrialqv* storing, int count);
+  // The trials the selection covers: every trial but the storing one, or the marked trials (one
+  // per run of marks with "One Trigger One Trial", the storing trial left out when skipStoring).
+  std::vector<int> selectedTrials(bool skipStoring);
   CSpctmWorker m_worker;
   int m_result = 0;
 };

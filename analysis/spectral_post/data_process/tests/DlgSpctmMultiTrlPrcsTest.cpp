@@ -142,3 +142,25 @@ TEST(DlgSpctmMultiTrlPrcs, RefusedWhileTheDatasetIsProcessing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DlgSpctmMultiTrlPrcs, CheckReportsSizesAndCleanEmptiesTheSelectedTrials) {
+  testsupport::MessageBoxRecorder boxes;
+  Dataset d;
+  CMEGSpctmPrcsFaceqv face;
+  face.showDlgSpctmMultiTrlPrcs(&d.list);
+  D& dlg = *face.m_pDlgMultiTrl;
+  dlg.m_storingTrial = kStoring;
+  clickButton(dlg, D::IDC_MULTI_CHECK);
+  // Trials 0 and 1 hold a 2 x 2 active trial spectrum; the storing trial is not looked at.
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], CString("Act:2(time::2 2, freq2 2Ctl:0(time::0 0, freq0 0Result:0(time::0 0, freq0 0"));
+  EXPECT_EQ(d.data->getCurrentTrialIndx(), 0);
+  clickButton(dlg, D::IDC_MULTI_CLEAN);
+  EXPECT_EQ(d.data->getTrialqv(0)->getChannel(0)->getSpctmChnlA(false), nullptr);
+  EXPECT_EQ(d.data->getTrialqv(1)->getSpctmTrialA(false), nullptr);
+  EXPECT_EQ(d.data->getProcessing(), 0);
+}
+
+}  // namespace
