@@ -1,7 +1,10 @@
-// Tests of the spectral filter chain: Butterworth filtering along time against SciPy's
+// Tests of the spectral filter chain and its Butterworth settings dialog: Butterworth filtering along time against SciPy's
 // sosfiltfilt at the rows' own rate (SpctmFilterGoldens.inc), the phase left alone, accumulated
 // spectra refused, the harmonics offered and the pass over the current or all trials.
 #include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+
+#include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
+#include "analysis/spectral_post/post_process/MEGSpctmPostPrcsFace.h"
 
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -175,6 +178,50 @@ TEST(SpctmFilterPass, CurrentOrAllTrialsAndDcOffset) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using D = CDlgMEGSpctmFilterButterworthSet;
+
+TEST(DlgMEGSpctmFilterButterworthSet, StartFiltersWithTheTypedSettings) {
+  Dataset d(1);
+  CMEGSpctmPostPrcsFaceqv face;
+  ASSERT_EQ(face.doFilterStd(&d.list, nullptr), 1);
+  D& dlg = *face.m_pDlgButterworth;
+  testsupport::setChecked(dlg, D::IDC_LOW_PASS, 1);
+  testsupport::setChecked(dlg, D::IDC_HIGH_PASS, 0);
+  testsupport::setChecked(dlg, D::IDC_BAND_PASS, 0);
+  testsupport::setChecked(dlg, D::IDC_NOTCH, 0);
+  testsupport::setChecked(dlg, D::IDC_POWER, 0);
+  testsupport::setChecked(dlg, D::IDC_DC, 0);
+  testsupport::setChecked(dlg, D::IDC_LOAD_RAW, 0);
+  testsupport::typeInto(dlg, D::IDC_LOW_HZ, "40");
+  testsupport::clickButton(dlg, D::IDC_START);
+  const Values got = d.column(0, 0, 0);
+  for (int r = 100; r < golden::kT - 100; ++r) EXPECT_NEAR(got[r], golden::kLowPass[r], 1e-9) << r;
+  EXPECT_EQ(d.data->getFilterDcLtSettingqv()->lowPassHz, 40);
+  EXPECT_EQ(d.data->getFilterDcLtSettingqv()->filterAlgorithm, 1);
+  EXPECT_EQ(d.data->getProcessing(), 0);
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Filtering has been done!"));
+}
+
+TEST(DlgMEGSpctmFilterButterworthSet, RefusedWhileTheDatasetIsProcessing) {
+  testsupport::MessageBoxRecorder boxes;
+  Dataset d(1);
+  CMEGSpctmPostPrcsFaceqv face;
+  face.doFilterStd(&d.list, nullptr);
+  D& dlg = *face.m_pDlgButterworth;
+  testsupport::setChecked(dlg, D::IDC_LOW_PASS, 1);
+  testsupport::typeInto(dlg, D::IDC_LOW_HZ, "40");
+  d.data->setProcessing(1);
+  testsupport::clickButton(dlg, D::IDC_START);
+  EXPECT_EQ(d.column(0, 0, 0), Values(golden::kInput, golden::kInput + golden::kT));
+  EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
 }  // namespace
