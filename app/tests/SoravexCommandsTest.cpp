@@ -24,6 +24,7 @@
 #include "display/contourmap/DlgContourMap.h"
 #include "display/spectrum/DlgSpctm1C.h"
 #include "display/spectrum/DlgSpctmMap.h"
+#include "display/spectrum/DlgSpctmShowStdSet.h"
 #include "display/wave2d/DlgGroupSelection.h"
 #include "display/wave2d/DlgMegShowParameters.h"
 #include "display/wave2d/DlgTopographicWave.h"
@@ -104,6 +105,12 @@ class CommandTest : public ::testing::Test {
     ADD_FAILURE() << "no item " << id << " in menu " << menu;
     return false;
   }
+  CSoravexViewqv* activeView() {
+    CMDIChildWnd* child = main().MDIGetActive();
+    return child ? dynamic_cast<CSoravexViewqv*>(child->GetActiveView()) : nullptr;
+  }
+  // A command no menu lists, routed as the frame routes it.
+  bool command(UINT id) { return main().OnCmdMsg(id, 0, nullptr, nullptr); }
   CSoravexDocqv* openRecording() {
     files.choose(tmp.file("scan" + std::to_string(++opened) + ".meg"));
     app->m_pCurDoc = nullptr;
@@ -219,6 +226,14 @@ TEST_F(CommandTest, DisplayAndAnalysisWindowsOpenOnTheActiveDocumentsDatasets) {
   EXPECT_TRUE(tf->dlgFt->IsWindowVisible());
   EXPECT_EQ(tf->dlgFt->datasetList, list);
 
+  // "Show Whole Trial" scales the time axis so that the whole trial fills the view's width.
+  CMEGDrawqv* drawer = show->getMegDrawqv();
+  drawer->timeScale = 5.0f;
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 138));
+  CRect client;
+  activeView()->GetClientRect(&client);
+  EXPECT_NEAR(drawer->timeScale * doc->getCurrentData()->getTotalSample(), client.Width(), 1.0);
+
   // The other document's facades were not touched.
   EXPECT_EQ(first->getShow2DFace()->contourMapDlgMeg, nullptr);
   EXPECT_EQ(first->getShow2DFace()->displaySetDlg, nullptr);
@@ -256,6 +271,11 @@ TEST_F(CommandTest, SpectrumWindowsFollowTheClassesTheTrialHolds) {
   ASSERT_TRUE(spectra->m_dlgMegCntMapCtl);
   EXPECT_TRUE(spectra->m_dlgMegCntMapCtl->IsWindowVisible());
   EXPECT_EQ(spectra->m_dlgMegCntMapCtl->m_dataSets, doc->getDatasetList());
+  // The standard settings have no menu item; the command opens them on the same list.
+  ASSERT_TRUE(command(146));
+  ASSERT_TRUE(spectra->m_dlgMegStdSet);
+  EXPECT_TRUE(spectra->m_dlgMegStdSet->IsWindowVisible());
+  EXPECT_EQ(spectra->m_dlgMegStdSet->m_dataSets, doc->getDatasetList());
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 32980));
   ASSERT_TRUE(spectra->m_dlgMegFieldLineCtl);
   EXPECT_EQ(spectra->m_dlgMegFieldLineCtl->m_dataSets, doc->getDatasetList());
@@ -284,14 +304,15 @@ TEST_F(CommandTest, SpectrumCommandsRefuseWhileADatasetIsProcessing) {
   CMEGDataqv* data = spectrumDataset(2, {0});
   doc->addNewDataset(data);
   data->setProcessing(1);
-  for (UINT id : {217u, 208u, 218u, 147u, 33116u}) {
+  for (UINT id : {217u, 208u, 218u, 147u, 33116u, 146u}) {
     boxes.clear();
-    afxui::input::chooseMenuCommand(main(), id);
+    command(id);
     EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("MEG data processing in progress...")})) << id;
   }
   CMEGSpctmShow2DFaceqv* spectra = doc->getSpctmShow2DFace();
   EXPECT_EQ(spectra->m_dlgOneChnlAct, nullptr);
   EXPECT_EQ(spectra->m_dlgMegCntMapAct, nullptr);
+  EXPECT_EQ(spectra->m_dlgMegStdSet, nullptr);
   EXPECT_EQ(doc->getTimeFreqFace()->dlgCwt, nullptr);
   EXPECT_EQ(doc->getTimeFreqFace()->dlgFt, nullptr);
   // Once the worker is done the same command opens its window.
