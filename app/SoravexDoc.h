@@ -102,7 +102,7 @@ class CSoravexDoc03Spectrum : public CSoravexDoc {
   void autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst);
   using Show2D = int (CMEGSpctmShow2DFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
   // The checks of a 2D window command, the range step (rangeOrder 0 none, 1 ask first, 2 range
-  // first) and the window.
+  // first) and the window (none: only the display's callback is set).
   void show2D(int spectralClass, int rangeOrder, Show2D show);
   void timeFrequency(bool gabor);
 
@@ -119,6 +119,9 @@ class CSoravexDoc03Spectrum : public CSoravexDoc {
   afx_msg void onControlFieldLine();
   afx_msg void onMixFieldLine();
   afx_msg void onCheckTrialSpectrum();
+  afx_msg void onActiveMultipleChannels();
+  afx_msg void onControlMultipleChannels();
+  afx_msg void onResultMultipleChannels();
   afx_msg void onUpdateSpectrum0(CCmdUI* ui);
   afx_msg void onUpdateSpectrum1(CCmdUI* ui);
   afx_msg void onUpdateSpectrum2(CCmdUI* ui);

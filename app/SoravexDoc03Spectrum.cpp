@@ -36,6 +36,12 @@ ON_COMMAND(32981, &CSoravexDoc03Spectrum::onMixFieldLine)
 ON_UPDATE_COMMAND_UI(32981, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
 ON_COMMAND(218, &CSoravexDoc03Spectrum::onCheckTrialSpectrum)
 ON_UPDATE_COMMAND_UI(218, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(145, &CSoravexDoc03Spectrum::onActiveMultipleChannels)
+ON_UPDATE_COMMAND_UI(145, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(294, &CSoravexDoc03Spectrum::onControlMultipleChannels)
+ON_UPDATE_COMMAND_UI(294, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
+ON_COMMAND(297, &CSoravexDoc03Spectrum::onResultMultipleChannels)
+ON_UPDATE_COMMAND_UI(297, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
 END_MESSAGE_MAP()
 
 int CSoravexDoc03Spectrum::cbNone(int) { return 0; }
@@ -89,7 +95,7 @@ void CSoravexDoc03Spectrum::show2D(int spectralClass, int rangeOrder, Show2D sho
   if (!data || !getShow2DFace() || !data->getTrialqv(-1) || !data->hasSpectmData2Draw(spectralClass, 0)) return;
   if (rangeOrder) autofitRange(data, spectralClass, rangeOrder == 2);
   m_pSpctmShow2D->setSpctmCallbackFunction(&CSoravexDoc03Spectrum::cbNone);
-  (m_pSpctmShow2D.get()->*show)(m_pDataSets, nullptr);
+  if (show) (m_pSpctmShow2D.get()->*show)(m_pDataSets, nullptr);
 }
 
 void CSoravexDoc03Spectrum::timeFrequency(bool gabor) {
@@ -129,6 +135,11 @@ void CSoravexDoc03Spectrum::onControlFieldLine() {
 void CSoravexDoc03Spectrum::onMixFieldLine() {
   show2D(2, 2, &CMEGSpctmShow2DFaceqv::showMegSpctmDlgRstCntMapFieldLine);
 }
+
+// The multiple-channel spectrograms have no window yet: these prepare the display only.
+void CSoravexDoc03Spectrum::onActiveMultipleChannels() { show2D(0, 1, nullptr); }
+void CSoravexDoc03Spectrum::onControlMultipleChannels() { show2D(1, 0, nullptr); }
+void CSoravexDoc03Spectrum::onResultMultipleChannels() { show2D(2, 0, nullptr); }
 
 void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {
   CWaitCursor wait;

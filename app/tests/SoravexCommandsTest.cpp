@@ -286,6 +286,20 @@ TEST_F(CommandTest, ActiveTopographyAsksFirstAndTheTrialCheckReportsTheRange) {
   ASSERT_TRUE(doc);
   doc->addNewDataset(spectrumDataset(3, {0}));
   ASSERT_TRUE(enabledIn(kSpectrum, 208));
+  CMEGSpctmShow2DFaceqv* spectra = doc->getSpctmShow2DFace();
+  // The multiple-channel spectrogram commands prepare the display for their own class only and
+  // open no window.
+  command(294);
+  EXPECT_EQ(spectra->m_spctmCallback, nullptr);
+  boxes.answer(IDYES);
+  boxes.answer(IDOK);
+  ASSERT_TRUE(command(145));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Would you  like to autofit data range?"),
+                                                 CString("Spectrum min:1.0000, max:3.0000")}));
+  EXPECT_EQ(spectra->m_spctmCallback, &CSoravexDoc03Spectrum::cbNone);
+  EXPECT_EQ(spectra->m_dlgOneChnlAct, nullptr);
+  EXPECT_EQ(spectra->m_dlgMegCntMapAct, nullptr);
+  boxes.clear();
   // No: nothing read, nothing shown but the question; the window opens anyway.
   boxes.answer(IDNO);
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 208));
