@@ -62,9 +62,14 @@ void deleteRead(CPtrArray& read) {
 
 IMPLEMENT_DYNCREATE(CSoravexDoc, CDocument)
 
-CSoravexDoc::CSoravexDoc() : m_pShow2DFace(std::make_unique<CMEGShow2DFaceqv>()) {}
+CSoravexDoc::CSoravexDoc()
+    : m_pShow2DFace(std::make_unique<CMEGShow2DFaceqv>()),
+      m_pSpctmShow2D(std::make_unique<CMEGSpctmShow2DFaceqv>()),
+      m_pTimeFreq(std::make_unique<CMEGTimeFreqAnalyzFaceqv>()) {}
 
 CSoravexDoc::~CSoravexDoc() {
+  m_pTimeFreq.reset();
+  m_pSpctmShow2D.reset();
   deleteVirtualWaveShows();
   deleteAnatomy();
   deleteDatasetList();
@@ -109,7 +114,7 @@ void CSoravexDoc::deleteVirtualWaveShows() {
 
 // ---- Importing -----------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSoravexDoc09FileA, CSoravexDoc)
+IMPLEMENT_DYNCREATE(CSoravexDoc09FileA, CSoravexDoc03Spectrum)
 
 int CSoravexDoc09FileA::is4DFileName(const CString& path) {
   // Only the file's own name counts: a folder called "abc,1" does not make its files 4D runs.

@@ -5,7 +5,9 @@
 
 #include "afx/String.h"
 #include "afxui/Document.h"
+#include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "display/spectrum/MEGSpctmShow2DFace.h"
 #include "display/virtual_wave/VirtualSensorWave2DShowFace.h"
 #include "display/wave2d/MEGShow2DFace.h"
 #include "outside/eeg_reader/EEGReaderFace.h"
@@ -37,6 +39,8 @@ class CSoravexDoc : public CDocument {
   // Appends the dataset (the document owns it from here on) and makes it current.
   int addNewDataset(CMEGDataqv* dataset);
   CMEGShow2DFaceqv* getShow2DFace() const { return m_pShow2DFace.get(); }
+  CMEGSpctmShow2DFaceqv* getSpctmShow2DFace() const { return m_pSpctmShow2D.get(); }
+  CMEGTimeFreqAnalyzFaceqv* getTimeFreqFace() const { return m_pTimeFreq.get(); }
   CFaceAnaDataqv* getAnatomyFace() const { return m_pAnaData; }
   // Binds every dataset to this document (their callbacks and file names).
   int bindDatasetsToDocument();
@@ -70,14 +74,62 @@ class CSoravexDoc : public CDocument {
   CMSI3DViewFaceqv m_msi3DView;
   CFaceMsi2DViewerqv m_msi2DView;
   std::unique_ptr<CMEGShow2DFaceqv> m_pShow2DFace;
+  // Their windows read the datasets (an analysis may be running): they go before the datasets.
+  std::unique_ptr<CMEGSpctmShow2DFaceqv> m_pSpctmShow2D;
+  std::unique_ptr<CMEGTimeFreqAnalyzFaceqv> m_pTimeFreq;
   CArrayMEDataSetqv* m_pDataSets = nullptr;
   CFaceAnaDataqv* m_pAnaData = nullptr;
   // The virtual-wave displays of wave groups 1 to 9 (null until a group is shown).
   CVirtualSensorWave2DShowFaceqv* m_pVirtualWaveShow[9] = {};
 };
 
+// The spectrum commands: time-frequency analyses and the 2D spectrum windows of the current
+// dataset. Each refuses while a worker is changing the dataset.
+class CSoravexDoc03Spectrum : public CSoravexDoc {
+  DECLARE_DYNCREATE(CSoravexDoc03Spectrum)
+ public:
+  // The spectrum display's callback: nothing to do for the document.
+  static int cbNone(int);
+
+ protected:
+  // The current dataset when the list holds one and no worker is changing it (then says so);
+  // null otherwise.
+  CMEGDataqv* idleCurrentData();
+  bool hasListed() const;
+  bool hasSpectrum(int spectralClass) const;
+  // Asks whether to fit the display's range and, on Yes, reads the range of the class over all
+  // channels, shows it and hands it to the display. rangeFirst: read and show before asking.
+  void autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst);
+  using Show2D = int (CMEGSpctmShow2DFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
+  // The checks of a 2D window command, the range step (rangeOrder 0 none, 1 ask first, 2 range
+  // first) and the window (none: only the display's callback is set).
+  void show2D(int spectralClass, int rangeOrder, Show2D show);
+  void timeFrequency(bool gabor);
+
+  afx_msg void onCwt();
+  afx_msg void onGabor();
+  afx_msg void onUpdateGabor(CCmdUI* ui);
+  afx_msg void onActive2DTopography();
+  afx_msg void onActive2DSingleChannel();
+  afx_msg void onControl2DTopography();
+  afx_msg void onControl2DSingleChannel();
+  afx_msg void onActCtl2DTopography();
+  afx_msg void onActCtl2DSingleChannel();
+  afx_msg void onActiveFieldLine();
+  afx_msg void onControlFieldLine();
+  afx_msg void onMixFieldLine();
+  afx_msg void onCheckTrialSpectrum();
+  afx_msg void onActiveMultipleChannels();
+  afx_msg void onControlMultipleChannels();
+  afx_msg void onResultMultipleChannels();
+  afx_msg void onUpdateSpectrum0(CCmdUI* ui);
+  afx_msg void onUpdateSpectrum1(CCmdUI* ui);
+  afx_msg void onUpdateSpectrum2(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
+};
+
 // Opening and importing: the import dispatcher by the path's final extension.
-class CSoravexDoc09FileA : public CSoravexDoc {
+class CSoravexDoc09FileA : public CSoravexDoc03Spectrum {
   DECLARE_DYNCREATE(CSoravexDoc09FileA)
  public:
   // Reads the file into the document: a document archive replaces the contents, a recording

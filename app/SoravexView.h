@@ -4,6 +4,8 @@
 
 #include "afxui/View.h"
 
+class CArrayMEDataSetqv;
+class CCmdUI;
 class CSoravexDocqv;
 
 class CSoravexViewqv : public CView {
@@ -20,5 +22,20 @@ class CSoravexViewqv : public CView {
   int m_nDrawn = 0;
 
  protected:
+  // The document's dataset list when its current dataset exists; null otherwise.
+  CArrayMEDataSetqv* currentList() const;
+  bool hasDataToDraw() const;
+
+  afx_msg void onShowWholeTrial();
+  afx_msg void onDisplaySettings();
+  afx_msg void onChannelGroup();
+  afx_msg void onUpdateDataToDraw(CCmdUI* ui);
+  afx_msg void onContourMapMeg();
+  afx_msg void onContourMapEeg();
+  afx_msg void onTopographicWaveMeg();
+  afx_msg void onTopographicWaveEeg();
+  afx_msg void onSpectrumSettings();
+  afx_msg void onComputeFourier();
+  afx_msg void onUpdateComputeFourier(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };
