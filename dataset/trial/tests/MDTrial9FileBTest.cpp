@@ -298,7 +298,6 @@ TEST(CMDTrial9FileB, StoresTheCurrentLayoutByteForByte) {
   CMDTrialqv t;
   buildCurrent(t);
   // Facades whose records cannot store anything yet are written as absent.
-  t.channelCoherence = new CSnsCohFaceqv;
   t.icaData = new CFaceIcaqv;
   int result = 0;
   EXPECT_EQ(store(t, &result), currentFixture());
