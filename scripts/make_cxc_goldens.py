@@ -117,6 +117,7 @@ def spectra_lines():
 CHANNELS, SAMPLES = 4, 260
 FIRST, LAST = 20, 219
 WINDOW, STEP, DELAY = 25, 7, 3
+LONG_WINDOW, LONG_STEP = 130, 3  # a window of many steps, whose sums run from window to window
 FS, F0 = 250.0, 10.0
 
 
@@ -130,9 +131,9 @@ def waves():
     return x
 
 
-def windows(v, delay):
-    w = sliding_window_view(v[FIRST + delay:LAST + 1 + delay], WINDOW)[::STEP]
-    k = (LAST - FIRST + 1 - WINDOW) // STEP + 1
+def windows(v, delay, window=WINDOW, step=STEP):
+    w = sliding_window_view(v[FIRST + delay:LAST + 1 + delay], window)[::step]
+    k = (LAST - FIRST + 1 - window) // step + 1
     return w[:k]
 
 
@@ -144,20 +145,22 @@ def wave_lines():
              % (FIRST, LAST, WINDOW, STEP, DELAY),
              'constexpr double kWaveRate = %r, kWaveFrequency = %r;' % (FS, F0),
              array('kWaves', x)]
-    for delay in (0, DELAY):
+    lines.append('constexpr long long kWaveLongWindow = %d, kWaveLongStep = %d;' % (LONG_WINDOW, LONG_STEP))
+    for delay, window, step, suffix in ((0, WINDOW, STEP, '0'), (DELAY, WINDOW, STEP, str(DELAY)),
+                                        (0, LONG_WINDOW, LONG_STEP, 'Long')):
         raw, cov, corr = [], [], []
         for i in range(CHANNELS):
             for j in range(CHANNELS):
-                a, b = windows(x[i], 0), windows(x[j], delay)
+                a, b = windows(x[i], 0, window, step), windows(x[j], delay, window, step)
                 raw.append((a * b).mean(axis=1))
                 da = a - a.mean(axis=1, keepdims=True)
                 db = b - b.mean(axis=1, keepdims=True)
                 cov.append((da * db).mean(axis=1))
                 corr.append((da * db).sum(axis=1) / np.sqrt((da ** 2).sum(axis=1) * (db ** 2).sum(axis=1)))
-        lines.append('constexpr int kWaveSlices%d = %d;' % (delay, len(raw[0])))
-        lines.append(array('kWaveRawMoment%d' % delay, raw))
-        lines.append(array('kWaveCovariance%d' % delay, cov))
-        lines.append(array('kWaveCorrelation%d' % delay, corr))
+        lines.append('constexpr int kWaveSlices%s = %d;' % (suffix, len(raw[0])))
+        lines.append(array('kWaveRawMoment%s' % suffix, raw))
+        lines.append(array('kWaveCovariance%s' % suffix, cov))
+        lines.append(array('kWaveCorrelation%s' % suffix, corr))
     return lines
 
 
