@@ -31,6 +31,7 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CSpinButtonCtrl, CWnd)
 
@@ -977,6 +978,79 @@ CImageList* CListCtrl::SetImageList(CImageList* imageList, int imageListType) {
 
 CImageList* CListCtrl::GetImageList(int imageListType) const {
   return imageListType >= 0 && imageListType <= 2 ? m_imageLists[imageListType] : nullptr;
+}
+
+// ---- CScrollBar ------------------------------------------------------------------------------
+
+namespace {
+WindowImpl* scrollBarOf(HWND h) {
+  WindowImpl* impl = implOf(h);
+  return impl && impl->kind == afxui::Control::ScrollBar ? impl : nullptr;
+}
+}  // namespace
+
+void CScrollBar::SetScrollRange(int minimum, int maximum, BOOL) {
+  WindowImpl* b = scrollBarOf(m_hWnd);
+  if (!b) return;
+  b->scrollMin = std::min(minimum, maximum);
+  b->scrollMax = std::max(minimum, maximum);
+  b->scrollPos = std::clamp(b->scrollPos, b->scrollMin, GetScrollLimit());
+  showScrollState(b);
+}
+
+void CScrollBar::GetScrollRange(LPINT minimum, LPINT maximum) const {
+  WindowImpl* b = scrollBarOf(m_hWnd);
+  if (minimum) *minimum = b ? b->scrollMin : 0;
+  if (maximum) *maximum = b ? b->scrollMax : 0;
+}
+
+int CScrollBar::SetScrollPos(int pos, BOOL) {
+  WindowImpl* b = scrollBarOf(m_hWnd);
+  if (!b) return 0;
+  const int previous = b->scrollPos;
+  b->scrollPos = std::clamp(pos, b->scrollMin, GetScrollLimit());
+  showScrollState(b);
+  return previous;
+}
+
+int CScrollBar::GetScrollPos() const {
+  WindowImpl* b = scrollBarOf(m_hWnd);
+  return b ? b->scrollPos : 0;
+}
+
+int CScrollBar::GetScrollLimit() const {
+  WindowImpl* b = scrollBarOf(m_hWnd);
+  if (!b) return 0;
+  return std::max(b->scrollMin, b->scrollMax - std::max(b->scrollPage - 1, 0));
+}
+
+BOOL CScrollBar::SetScrollInfo(LPSCROLLINFO info, BOOL) {
+  WindowImpl* b = scrollBarOf(m_hWnd);
+  if (!b || !info) return FALSE;
+  if (info->fMask & SIF_RANGE) {
+    b->scrollMin = std::min(info->nMin, info->nMax);
+    b->scrollMax = std::max(info->nMin, info->nMax);
+  }
+  if (info->fMask & SIF_PAGE)
+    b->scrollPage = static_cast<int>(std::min<UINT>(info->nPage, static_cast<UINT>(b->scrollMax - b->scrollMin + 1)));
+  if (info->fMask & SIF_POS) b->scrollPos = info->nPos;
+  b->scrollPos = std::clamp(b->scrollPos, b->scrollMin, GetScrollLimit());
+  showScrollState(b);
+  return TRUE;
+}
+
+BOOL CScrollBar::GetScrollInfo(LPSCROLLINFO info, UINT mask) const {
+  WindowImpl* b = scrollBarOf(m_hWnd);
+  if (!b || !info) return FALSE;
+  info->fMask = mask;
+  if (mask & SIF_RANGE) {
+    info->nMin = b->scrollMin;
+    info->nMax = b->scrollMax;
+  }
+  if (mask & SIF_PAGE) info->nPage = static_cast<UINT>(b->scrollPage);
+  if (mask & SIF_POS) info->nPos = b->scrollPos;
+  if (mask & SIF_TRACKPOS) info->nTrackPos = b->scrollPos;
+  return TRUE;
 }
 
 // ---- CSliderCtrl and CProgressCtrl ----------------------------------------------------------

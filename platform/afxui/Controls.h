@@ -314,3 +314,55 @@ class CProgressCtrl : public CWnd {
  private:
   int m_step = 10;
 };
+
+// Scroll bars. As in Win32 a scroll bar does not move by itself: a user's action sends
+// WM_HSCROLL (WM_VSCROLL for SBS_VERT) to the dialog with the action's code, and the handler
+// sets the new position. The range includes both ends; with a page the last position reached
+// by dragging is the maximum less the page plus one.
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
+inline constexpr UINT SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2;
+inline constexpr UINT SB_LINELEFT = 0, SB_LINEUP = 0, SB_LINERIGHT = 1, SB_LINEDOWN = 1, SB_PAGELEFT = 2,
+                      SB_PAGEUP = 2, SB_PAGERIGHT = 3, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5,
+                      SB_LEFT = 6, SB_TOP = 6, SB_RIGHT = 7, SB_BOTTOM = 7, SB_ENDSCROLL = 8;
+inline constexpr UINT SIF_RANGE = 0x0001, SIF_PAGE = 0x0002, SIF_POS = 0x0004, SIF_TRACKPOS = 0x0010,
+                      SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+
+struct SCROLLINFO {
+  UINT cbSize = sizeof(SCROLLINFO);
+  UINT fMask = 0;
+  int nMin = 0;
+  int nMax = 0;
+  UINT nPage = 0;
+  int nPos = 0;
+  int nTrackPos = 0;
+};
+typedef SCROLLINFO* LPSCROLLINFO;
+
+class CScrollBar : public CWnd {
+  DECLARE_DYNAMIC(CScrollBar)
+ public:
+  void SetScrollRange(int minimum, int maximum, BOOL redraw = TRUE);
+  void GetScrollRange(LPINT minimum, LPINT maximum) const;
+  // The position clamped into the range; the previous position.
+  int SetScrollPos(int pos, BOOL redraw = TRUE);
+  int GetScrollPos() const;
+  // The members named by fMask.
+  BOOL SetScrollInfo(LPSCROLLINFO info, BOOL redraw = TRUE);
+  BOOL GetScrollInfo(LPSCROLLINFO info, UINT mask = SIF_ALL) const;
+  int GetScrollLimit() const;
+};
+
+namespace afxui::mm {
+template <class T, class C>
+MessageMapEntry scroll(UINT msg, void (C::*fn)(UINT, UINT, CScrollBar*)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(LOWORD(w), HIWORD(w),
+                                      static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
+            return 0;
+          }};
+}
+}  // namespace afxui::mm
+// afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar); OnVScroll alike.
+#define ON_WM_HSCROLL() ::afxui::mm::scroll<ThisClass>(WM_HSCROLL, &ThisClass::OnHScroll),
+#define ON_WM_VSCROLL() ::afxui::mm::scroll<ThisClass>(WM_VSCROLL, &ThisClass::OnVScroll),

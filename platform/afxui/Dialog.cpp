@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -105,6 +106,7 @@ bool takesFocus(Control kind) {
     case Control::GroupBox:
     case Control::Progress:
     case Control::Icon:
+    case Control::ScrollBar:
     case Control::Spin: return false;
     default: return true;
   }
@@ -243,6 +245,11 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       }
       return box;
     }
+    case Control::ScrollBar: {
+      auto* s = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+      s->setRange(0, 100);
+      return s;
+    }
     case Control::Progress: {
       auto* p = new QProgressBar(parent);
       p->setOrientation((style & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
@@ -323,6 +330,40 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
         QObject::connect(b, &QToolButton::clicked, [h, up] { spinArrow(implOf(h), up); });
       }
       break;
+    case Control::ScrollBar: {
+      // The bar moves only when the dialog sets the position, as in Win32: every action of the
+      // user is taken back at once and reported as a scroll message.
+      auto* bar = static_cast<QScrollBar*>(w);
+      QObject::connect(bar, &QAbstractSlider::actionTriggered, [h](int action) {
+        WindowImpl* self = implOf(h);
+        if (!self || self->quiet || !self->widget) return;
+        auto* b = static_cast<QScrollBar*>(self->widget.data());
+        const int thumb = b->sliderPosition();
+        UINT code = SB_ENDSCROLL;
+        switch (action) {
+          case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
+          case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
+          case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
+          case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
+          case QAbstractSlider::SliderToMinimum: code = SB_LEFT; break;
+          case QAbstractSlider::SliderToMaximum: code = SB_RIGHT; break;
+          case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+          default: return;
+        }
+        {
+          Quiet quiet(self);
+          b->setSliderPosition(self->scrollPos);
+        }
+        scrollAction(self, code, thumb);
+      });
+      QObject::connect(bar, &QAbstractSlider::sliderReleased, [h] {
+        WindowImpl* self = implOf(h);
+        if (!self || self->quiet || !self->widget) return;
+        scrollAction(self, SB_THUMBPOSITION, static_cast<QScrollBar*>(self->widget.data())->sliderPosition());
+        if ((self = implOf(h))) scrollAction(self, SB_ENDSCROLL, self->scrollPos);
+      });
+      break;
+    }
     case Control::ListView: {
       auto* t = static_cast<QTreeWidget*>(w);
       QObject::connect(t, &QTreeWidget::itemSelectionChanged, [h] {
@@ -372,6 +413,25 @@ void afxui::detail::spinArrow(WindowImpl* spin, bool up) {
   if (!spin) return;
   const int lo = std::min(spin->spinLower, spin->spinUpper), hi = std::max(spin->spinLower, spin->spinUpper);
   spin->spinPos = std::clamp(spin->spinPos + nm.iDelta, lo, hi);
+}
+
+void afxui::detail::showScrollState(WindowImpl* bar) {
+  auto* b = bar && bar->widget ? qobject_cast<QScrollBar*>(bar->widget.data()) : nullptr;
+  if (!b) return;
+  Quiet quiet(bar);
+  const int page = std::max(bar->scrollPage, 0);
+  const int top = std::max(bar->scrollMin, bar->scrollMax - std::max(page - 1, 0));
+  b->setRange(bar->scrollMin, top);
+  b->setPageStep(std::max(page, 1));
+  b->setSingleStep(1);
+  b->setValue(std::clamp(bar->scrollPos, bar->scrollMin, top));
+}
+
+void afxui::detail::scrollAction(WindowImpl* bar, UINT code, int thumb) {
+  if (!bar || bar->kind != Control::ScrollBar || !bar->parent || !bar->widget || !bar->widget->isEnabled()) return;
+  const UINT message = (bar->style & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+  const WPARAM w = MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(static_cast<unsigned>(thumb) & 0xFFFF));
+  deliver(bar->parent->handle, message, w, reinterpret_cast<LPARAM>(bar->handle));
 }
 
 void afxui::detail::notifyFocus(WindowImpl* control, bool in) {

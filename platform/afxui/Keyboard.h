@@ -49,6 +49,13 @@ inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
+// The digits of the numeric keypad (a digit key with the keypad's own code).
+inline constexpr UINT VK_NUMPAD0 = 0x60;
+inline constexpr UINT VK_NUMPAD2 = 0x62;
+inline constexpr UINT VK_NUMPAD4 = 0x64;
+inline constexpr UINT VK_NUMPAD6 = 0x66;
+inline constexpr UINT VK_NUMPAD8 = 0x68;
+inline constexpr UINT VK_NUMPAD9 = 0x69;
 inline constexpr UINT VK_F1 = 0x70;
 inline constexpr UINT VK_F2 = 0x71;
 inline constexpr UINT VK_F3 = 0x72;

@@ -20,6 +20,7 @@ class MouseRouter : public QObject {
       case QEvent::MouseButtonPress: message = WM_LBUTTONDOWN; break;
       case QEvent::MouseMove: message = WM_MOUSEMOVE; break;
       case QEvent::MouseButtonRelease: message = WM_LBUTTONUP; break;
+      case QEvent::MouseButtonDblClick: message = WM_LBUTTONDBLCLK; break;
       default: return QObject::eventFilter(watched, event);
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
@@ -38,13 +39,14 @@ class MouseRouter : public QObject {
   HWND m_handle;
 };
 
-bool sendMouse(CWnd& window, QEvent::Type type, CPoint point, Qt::MouseButtons buttons) {
+bool sendMouse(CWnd& window, QEvent::Type type, CPoint point, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   // The point is in the client area (below a menu bar); the widget there passes the event on.
   QWidget* widget = detail::clientWidgetOf(detail::implOf(window.GetSafeHwnd()));
   if (!widget) return false;
   const QPointF local(point.x, point.y);
   QMouseEvent event(type, local, widget->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                    buttons, Qt::NoModifier);
+                    buttons, modifiers);
   QCoreApplication::sendEvent(widget, &event);
   return true;
 }
@@ -70,6 +72,12 @@ bool mouseDown(CWnd& window, CPoint point) {
 bool mouseMove(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseMove, point, Qt::LeftButton); }
 bool mouseUp(CWnd& window, CPoint point) {
   return sendMouse(window, QEvent::MouseButtonRelease, point, Qt::NoButton);
+}
+bool mouseDoubleClick(CWnd& window, CPoint point) {
+  return sendMouse(window, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+}
+bool mouseDownShift(CWnd& window, CPoint point) {
+  return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::ShiftModifier);
 }
 
 }  // namespace afxui::input

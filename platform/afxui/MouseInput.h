@@ -1,5 +1,6 @@
 // Mouse messages of a window made with CWnd::CreateEx: the left button and moves reach the
-// window's WindowProc as WM_LBUTTONDOWN, WM_MOUSEMOVE and WM_LBUTTONUP with the client point in
+// window's WindowProc as WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP and WM_LBUTTONDBLCLK (the
+// second press of a double click, after the first press and release) with the client point in
 // lParam (x in the low word, y in the high word, as MAKELPARAM packs them) and in wParam
 // MK_LBUTTON while the left button is down, MK_SHIFT and MK_CONTROL while those keys are held.
 // Tests press, move and release the mouse through the same Qt events the real mouse sends.
@@ -11,6 +12,7 @@
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
@@ -34,4 +36,8 @@ namespace afxui::input {
 bool mouseDown(CWnd& window, CPoint point);
 bool mouseMove(CWnd& window, CPoint point);
 bool mouseUp(CWnd& window, CPoint point);
+// The second press of a double click (the first press and release are not sent).
+bool mouseDoubleClick(CWnd& window, CPoint point);
+// A press with the Shift key held.
+bool mouseDownShift(CWnd& window, CPoint point);
 }  // namespace afxui::input

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 using namespace afxui::detail;
@@ -196,6 +197,29 @@ bool spin(CWnd& window, int id, bool up) {
   return true;
 }
 
+bool scroll(CWnd& window, int id, UINT code, int pos) {
+  WindowImpl* c = controlOf(window, id);
+  if (!usable(c) || c->kind != Control::ScrollBar) return false;
+  auto* bar = static_cast<QScrollBar*>(c->widget.data());
+  switch (code) {
+    case SB_LINELEFT: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case SB_LINERIGHT: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case SB_PAGELEFT: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case SB_PAGERIGHT: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SB_LEFT: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case SB_RIGHT: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    case SB_THUMBTRACK: bar->setSliderPosition(pos); break;
+    case SB_THUMBPOSITION: {
+      const HWND h = c->handle;
+      scrollAction(c, SB_THUMBPOSITION, pos);
+      if (WindowImpl* again = implOf(h)) scrollAction(again, SB_ENDSCROLL, again->scrollPos);
+      break;
+    }
+    default: return false;
+  }
+  return true;
+}
+
 bool focus(CWnd& window, int id) {
   WindowImpl* d = implOf(window.m_hWnd);
   WindowImpl* c = controlOf(window, id);
@@ -264,7 +288,8 @@ QString keyText(UINT vk, unsigned modifiers) {
 bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers) {
   WindowImpl* d = implOf(window.m_hWnd);
   if (!d || !d->widget || !d->widget->isEnabled()) return false;
-  int key = qtKeyOfVirtualKey(virtualKey);
+  const bool keypad = virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9;
+  int key = keypad ? Qt::Key_0 + static_cast<int>(virtualKey - VK_NUMPAD0) : qtKeyOfVirtualKey(virtualKey);
   if (!key) return false;
   if (key == Qt::Key_Tab && (modifiers & kShift)) key = Qt::Key_Backtab;
   QWidget* top = d->widget->window();
@@ -298,9 +323,11 @@ bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers) {
     send(QEvent::KeyPress, h.key, mods, QString());
     mods |= h.modifier;
   }
-  const QString text = keyText(virtualKey, modifiers);
-  send(QEvent::KeyPress, key, mods, text);
-  send(QEvent::KeyRelease, key, mods, text);
+  const QString text = keypad ? QString(QChar(static_cast<char16_t>('0' + (virtualKey - VK_NUMPAD0))))
+                              : keyText(virtualKey, modifiers);
+  const Qt::KeyboardModifiers keyMods = keypad ? mods | Qt::KeypadModifier : mods;
+  send(QEvent::KeyPress, key, keyMods, text);
+  send(QEvent::KeyRelease, key, keyMods, text);
   for (int i = 2; i >= 0; --i) {
     if (!(modifiers & held[i].flag)) continue;
     send(QEvent::KeyRelease, held[i].key, mods, QString());

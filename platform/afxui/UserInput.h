@@ -30,6 +30,10 @@ bool doubleClickRow(CWnd& window, int id, int row);
 bool selectRows(CWnd& window, int id, const std::vector<int>& rows);
 // Presses the up (right) or down (left) arrow of an up-down control (UDN_DELTAPOS).
 bool spin(CWnd& window, int id, bool up);
+// What the user does to a scroll bar: an arrow (SB_LINELEFT/RIGHT), the track beside the thumb
+// (SB_PAGELEFT/RIGHT), the ends (SB_LEFT/RIGHT), dragging the thumb to `pos` (SB_THUMBTRACK)
+// or letting it go there (SB_THUMBPOSITION, followed by SB_ENDSCROLL).
+bool scroll(CWnd& window, int id, UINT code, int pos = 0);
 // Moves the keyboard focus to a control, with its focus notifications (the one that had it
 // gets its kill-focus notification first).
 bool focus(CWnd& window, int id);

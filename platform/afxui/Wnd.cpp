@@ -39,6 +39,15 @@ struct Registry {
   std::mutex mutex;
   std::unordered_map<uintptr_t, std::unique_ptr<WindowImpl>> windows;
   uintptr_t next = 0x10000;
+  // Windows still open when the process ends go with it. They are freed outside the map, so
+  // that the look-ups their wrappers make meanwhile find nothing instead of a map half freed.
+  ~Registry() {
+    std::unordered_map<uintptr_t, std::unique_ptr<WindowImpl>> remaining;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      remaining.swap(windows);
+    }
+  }
 };
 
 Registry& registry() {
@@ -78,6 +87,7 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::Progress: return std::make_unique<CProgressCtrl>();
     case Control::RichEdit: return std::make_unique<CRichEditCtrl>();
     case Control::Spin: return std::make_unique<CSpinButtonCtrl>();
+    case Control::ScrollBar: return std::make_unique<CScrollBar>();
     default: return std::make_unique<CStatic>();
   }
 }

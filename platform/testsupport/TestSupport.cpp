@@ -111,6 +111,9 @@ void selectRows(CWnd& dialog, int id, const std::vector<int>& rows) {
   expectDone(afxui::input::selectRows(dialog, id, rows), "selecting rows", id);
 }
 void pressSpin(CWnd& dialog, int id, bool up) { expectDone(afxui::input::spin(dialog, id, up), "pressing an arrow", id); }
+void scrollBar(CWnd& dialog, int id, UINT code, int pos) {
+  expectDone(afxui::input::scroll(dialog, id, code, pos), "scrolling", id);
+}
 void focusControl(CWnd& dialog, int id) { expectDone(afxui::input::focus(dialog, id), "focusing", id); }
 void resizeClient(CWnd& dialog, int width, int height) {
   expectDone(afxui::input::resize(dialog, width, height), "resizing", 0);

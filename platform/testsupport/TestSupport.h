@@ -140,6 +140,8 @@ void doubleClickRow(CWnd& dialog, int id, int row);
 void selectRows(CWnd& dialog, int id, const std::vector<int>& rows);
 // Presses the up (right, for a horizontal one) or down (left) arrow of an up-down control.
 void pressSpin(CWnd& dialog, int id, bool up);
+// A user's action on a scroll bar (see afxui::input::scroll).
+void scrollBar(CWnd& dialog, int id, UINT code, int pos = 0);
 // Gives a control the keyboard focus, with its focus notifications.
 void focusControl(CWnd& dialog, int id);
 void resizeClient(CWnd& dialog, int width, int height);

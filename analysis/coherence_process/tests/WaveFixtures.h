@@ -29,7 +29,7 @@ inline CMDTrialqv* makeTrial(int trial, int channels, INT64 samples, const Rule&
     channel->setChannelType(100);
     channel->setChannelName(CString(("C" + std::to_string(c)).c_str()), false);
   }
-  t->trialName = ("T" + std::to_string(trial)).c_str();
+  t->setTrialName(CString(("T" + std::to_string(trial)).c_str()));
   return t;
 }
 
@@ -39,7 +39,9 @@ inline void makeDataset(CMEGDataqv& d, const testsupport::TempDir& dir, int tria
   d.setTrialSlots(trials, true);
   for (int i = 0; i < trials; ++i) {
     CMDTrialqv* t = makeTrial(i, channels, samples, rule);
-    t->virtualTrial = i >= trials - virtualTrials ? 1 : 0;
+    CTrialIdentity identity = t->getTrialIdentity();
+    identity.virtualTrial = i >= trials - virtualTrials ? 1 : 0;
+    t->setTrialIdentity(identity);
     CString path = dir.file("T" + std::to_string(i) + ".trl");
     EXPECT_EQ(t->saveTrialData(path, nullptr, CString(), true), 1);
     delete t;

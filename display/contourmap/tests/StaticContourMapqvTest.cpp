@@ -404,7 +404,10 @@ TEST(StaticContourMapqv, FailuresWhilePaintingAreReportedOnceAndWrittenIntoThePi
 
 TEST(StaticContourMapqv, AProjectionRefusedWhilePaintingIsNotAskedForAgain) {
   MapData data({{0, 0, 1}, {20, 20, 2}});
-  data.trial()->meg2DLayoutDone = 0;  // to be projected; the channels have no sensor geometry
+  // To be projected; the channels have no sensor geometry.
+  CTrialSensorLayout layout = data.trial()->getSensorLayout();
+  layout.megLaidOut2D = 0;
+  data.trial()->setSensorLayout(layout);
   maptest::Screen screen;
   CStaticContourMapqv map;
   maptest::bind(map, data, 300, 200);

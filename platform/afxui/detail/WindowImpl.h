@@ -59,6 +59,12 @@ struct WindowImpl {
   int spinLower = 100;
   int spinUpper = 0;
   int spinPos = 0;
+  // Scroll bars: the range (both ends included), the page and the position, as Win32 keeps
+  // them; the Qt bar shows them.
+  int scrollMin = 0;
+  int scrollMax = 100;
+  int scrollPage = 0;
+  int scrollPos = 0;
   // Icon buttons.
   HICON buttonIcon = nullptr;
   // Painting (DC.cpp): the client area as the window's DCs last painted it.
@@ -144,6 +150,10 @@ std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
 
 // Up-down controls: what one arrow does (UDN_DELTAPOS, then the new position).
 void spinArrow(WindowImpl* spin, bool up);
+// Scroll bars: shows the kept range, page and position on the Qt bar; what one user action
+// does (WM_HSCROLL or WM_VSCROLL to the dialog with the code and the thumb position).
+void showScrollState(WindowImpl* bar);
+void scrollAction(WindowImpl* bar, UINT code, int thumb);
 // The focus notification of a control (EN_, CBN_ or LBN_SETFOCUS / KILLFOCUS).
 void notifyFocus(WindowImpl* control, bool in);
 
