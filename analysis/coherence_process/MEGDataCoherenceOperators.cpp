@@ -11,6 +11,7 @@
 #include "analysis/coherence_process/MEGDataCoherence.h"
 
 #include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/coherence_process/WindowProductsKernel.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dsp/math/basic/MathBasic.h"
 
@@ -165,15 +166,9 @@ class WindowProducts {
 
  private:
   // out = sum over the samples from..from+count-1 of x y'; with the same channels only the
-  // lower triangle is formed (the upper one is left as it is).
+  // lower triangle is formed.
   void product(Matrix& out, INT64 from, INT64 count, bool) const {
-    const auto xb = m_x.middleCols(from, count);
-    if (m_same) {
-      out.setZero();
-      out.selfadjointView<Eigen::Lower>().rankUpdate(xb);
-    } else {
-      out.noalias() = xb * m_y.middleCols(from, count).transpose();
-    }
+    cohkernel::product(m_x.data(), m_y.data(), m_x.rows(), m_x.cols(), from, count, m_same, out.data());
   }
 
   const Samples& m_x;
@@ -283,22 +278,46 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
     }
   }
   const double dW = static_cast<double>(W);
-  auto emit = [&](INT64 k, const Matrix& products) {
+  // The value of pair (r, c) in window k from the window's sums of products.
+  auto value = [&](INT64 k, Eigen::Index r, Eigen::Index c, double xy) {
+    const double xSum = sx.sum[static_cast<size_t>(r * K + k)];
+    const double ySum = syRef.sum[static_cast<size_t>(c * K + k)];
+    if (code == 8) return meanRemoved ? xy / dW - (xSum / dW) * (ySum / dW) : xy / dW;
+    if (W <= 1 || sx.constant[static_cast<size_t>(r * K + k)] || syRef.constant[static_cast<size_t>(c * K + k)]) return 0.0;
+    const double dx = sx.deviation[static_cast<size_t>(r * K + k)], dy = syRef.deviation[static_cast<size_t>(c * K + k)];
+    if (dx == 0.0 || dy == 0.0) return 0.0;
+    return std::clamp((xy - xSum * ySum / dW) / (std::sqrt(dx) * std::sqrt(dy)), -1.0, 1.0);
+  };
+  // Windows are gathered a few at a time, pair by pair, and then added to each pair's series
+  // in one run: the series are separate arrays, and writing one value into each of them per
+  // window would touch a new cache line for every value.
+  constexpr INT64 kChunk = 16;
+  struct Gather {
+    std::vector<double> values;  // pair (r, c), window j of the chunk at (r n + c) kChunk + j
+    INT64 first = 0, count = 0;
+  };
+  auto flush = [&](Gather& g) {
     for (Eigen::Index r = 0; r < n; ++r) {
-      const double xSum = sx.sum[static_cast<size_t>(r * K + k)];
       for (Eigen::Index c = 0; c < n; ++c) {
-        const double xy = same && c > r ? products(c, r) : products(r, c);
-        const double ySum = syRef.sum[static_cast<size_t>(c * K + k)];
-        double v = 0.0;
-        if (code == 8) {
-          v = meanRemoved ? xy / dW - (xSum / dW) * (ySum / dW) : xy / dW;
-        } else if (W > 1 && !sx.constant[static_cast<size_t>(r * K + k)] && !syRef.constant[static_cast<size_t>(c * K + k)]) {
-          const double dx = sx.deviation[static_cast<size_t>(r * K + k)], dy = syRef.deviation[static_cast<size_t>(c * K + k)];
-          if (dx != 0.0 && dy != 0.0) v = std::clamp((xy - xSum * ySum / dW) / (std::sqrt(dx) * std::sqrt(dy)), -1.0, 1.0);
-        }
-        data->matrices[r][c].data[k] += v;
+        double* out = data->matrices[r][c].data + g.first;
+        const double* in = g.values.data() + static_cast<size_t>((r * n + c) * kChunk);
+        for (INT64 j = 0; j < g.count; ++j) out[j] += in[j];
       }
     }
+    g.count = 0;
+  };
+  auto emit = [&](Gather& g, INT64 k, const Matrix& products) {
+    if (g.count == 0) g.first = k;
+    const INT64 j = g.count++;
+    for (Eigen::Index c = 0; c < n; ++c) {
+      // Column c of the products holds (r, c) at r, and with the same channels only r >= c.
+      for (Eigen::Index r = same ? c : 0; r < n; ++r) {
+        const double xy = products(r, c);
+        g.values[static_cast<size_t>((r * n + c) * kChunk + j)] = value(k, r, c, xy);
+        if (same && r != c) g.values[static_cast<size_t>((c * n + r) * kChunk + j)] = value(k, c, r, xy);
+      }
+    }
+    if (g.count == kChunk) flush(g);
   };
   WindowProducts products(x, same ? x : y, same, W, s);
   const int threads = static_cast<int>(std::min<INT64>(cohprocess::computeThreads(), K));
@@ -307,10 +326,17 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
   auto part = [&](int t) {
     const INT64 k0 = K * t / threads, k1 = K * (t + 1) / threads;
     INT64 reported = -1;
+    Gather gather;
+    try {
+      gather.values.assign(static_cast<size_t>(n * n * kChunk), 0.0);
+    } catch (const std::bad_alloc&) {
+      halted.store(true);
+      return;
+    }
     const bool done = products.run(
         k0, k1, ring,
         [&](INT64 k, const Matrix& m) {
-          emit(k, m);
+          emit(gather, k, m);
           if (t == 0) {
             const INT64 at = (k - k0) * channelCount / std::max<INT64>(k1 - k0, 1);
             if (at != reported) updateProgress(channelCount, static_cast<int>(at));
@@ -318,6 +344,7 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
           }
         },
         [&] { return stopped() || halted.load(); });
+    if (gather.count > 0) flush(gather);
     if (!done) halted.store(true);
   };
   if (threads <= 1) {
