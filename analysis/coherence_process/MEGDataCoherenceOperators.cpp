@@ -74,31 +74,48 @@ int CMEGDataCoherence00operator::pointWise(int code, INT64 first, INT64 last, in
   if (static_cast<INT64>(list.size()) > data->rowTotal || static_cast<INT64>(list.size()) > data->columnTotal ||
       slices > data->timeTotal)
     return 0;
-  rowCounter = 0;
-  for (size_t r = 0; r < list.size(); ++r) {
-    const int i = list[r];
-    updateProgress(channelCount, i);
-    if (stopped()) return 0;
-    const double* x = channels[i]->getDataWave() + first;
-    columnCounter = 0;
-    for (size_t c = 0; c < list.size(); ++c) {
-      const int j = list[c];
-      const double* y = channels[j]->getDataWave() + first + d;
-      CWavChnlChnlDataqv& cell = data->matrices[r][c];
-      double* out = cell.data;
-      cell.rowChannel = i;
-      cell.colChannel = j;
-      const Combination how = combination(code, i, j);
-      switch (how.op) {
-        case 0: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] - y[t]; break;
-        case 1: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] + y[t]; break;
-        default: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] * y[t]; break;
+  // Rows are shared among threads; each writes only its own rows' cells.
+  const size_t rows = list.size();
+  const int threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(cohprocess::computeThreads()), rows));
+  std::atomic<bool> halted{false};
+  auto part = [&](int th) {
+    const size_t r0 = rows * static_cast<size_t>(th) / static_cast<size_t>(threads);
+    const size_t r1 = rows * static_cast<size_t>(th + 1) / static_cast<size_t>(threads);
+    for (size_t r = r0; r < r1; ++r) {
+      const int i = list[r];
+      if (th == 0) updateProgress(channelCount, i);
+      if (stopped() || halted.load()) {
+        halted.store(true);
+        return;
       }
-      cell.combineCode = how.kind;
-      ++columnCounter;
+      const double* x = channels[i]->getDataWave() + first;
+      for (size_t c = 0; c < rows; ++c) {
+        const int j = list[c];
+        const double* y = channels[j]->getDataWave() + first + d;
+        CWavChnlChnlDataqv& cell = data->matrices[r][c];
+        double* out = cell.data;
+        cell.rowChannel = i;
+        cell.colChannel = j;
+        const Combination how = combination(code, i, j);
+        switch (how.op) {
+          case 0: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] - y[t]; break;
+          case 1: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] + y[t]; break;
+          default: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] * y[t]; break;
+        }
+        cell.combineCode = how.kind;
+      }
     }
-    ++rowCounter;
+  };
+  if (threads <= 1) {
+    part(0);
+  } else {
+    std::vector<std::thread> pool;
+    for (int th = 1; th < threads; ++th) pool.emplace_back(part, th);
+    part(0);
+    for (std::thread& t : pool) t.join();
   }
+  if (halted.load()) return 0;
+  rowCounter = columnCounter = static_cast<uint64_t>(rows);
   return 1;
 }
 
