@@ -170,6 +170,22 @@ TEST(SnsCohData, NormalisationStatisticsAndDiagonal) {
   EXPECT_EQ(d.getChnlTypeIDname(), CString("Unknown"));
 }
 
+TEST(SnsCohData, TotalsChangeOnlyWithoutMatrices) {
+  CSnsCohDataqv d;
+  fill(d, 3, 3, 4);
+  d.latencyEnd = 2.0;
+  // Totals that no longer describe the cells would be walked past them: the cells go first.
+  EXPECT_EQ(d.setChnlRowCol(5, 5), 1);
+  EXPECT_EQ(d.matrices, nullptr);
+  EXPECT_EQ(d.rowTotal, 5);
+  EXPECT_EQ(d.getValue(0, 4, 4), 0.0);
+  fill(d, 2, 2, 1);
+  EXPECT_EQ(d.resetSnsCoh(), 1);
+  EXPECT_EQ(d.matrices, nullptr);
+  EXPECT_EQ(d.rowTotal, 0);
+  EXPECT_EQ(d.latencyEnd, 0.0);
+}
+
 TEST(SnsCohData, SumsAndTheMeanOverTime) {
   CSnsCohDataqv a, b;
   fill(a, 2, 2, 4, [](INT64, INT64, INT64 t) { return static_cast<double>(t == 3 ? 6 : t + 1); });

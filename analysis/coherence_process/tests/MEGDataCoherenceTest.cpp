@@ -303,6 +303,19 @@ TEST(MEGDataCoherence, AStoppedRunKeepsNothingPartial) {
   EXPECT_EQ(data.getProcessing(), 0);
 }
 
+TEST(MEGDataCoherence, ADatasetBeingProcessedIsLeftAlone) {
+  MessageBoxRecorder boxes;
+  CMEGDataqv data;
+  makeMemoryDataset(data, 2, 50, ramp);
+  data.setProcessing(1);
+  CMEGDataCoherenceqv p;
+  setUp(p, data, 0, 9, 5);
+  EXPECT_EQ(p.cmpWaveCC4MEG(), 0);
+  EXPECT_EQ(boxes.last(), CString("The data are being processed: wait until that has finished."));
+  EXPECT_EQ(data.getProcessing(), 1);  // the other computation's flag stays
+  EXPECT_EQ(data.getTrialqv(-1)->getCoherenceFaceqvTime(false), nullptr);
+}
+
 TEST(MEGDataCoherence, CorrelationRowOfOneChannel) {
   MessageBoxRecorder boxes;
   CMEGDataqv data;
