@@ -4,7 +4,7 @@
 // (window 10, step 1), which would need about 449 GB, before anything is allocated; the
 // point-wise "Add All" of 64 channels x 30 s beside NumPy's broadcast sum; and storing and
 // loading the coherence package of the correlation result beside a raw write and read of the
-// same bytes. SORAVEX_WAVE_SECONDS sets another recording length (the data take 306 x seconds x
+// same bytes (SORAVEX_WAVE_NO_NUMPY leaves NumPy out). SORAVEX_WAVE_SECONDS sets another recording length (the data take 306 x seconds x
 // 8 kB twice here, and about as much in NumPy, which runs first, alone).
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/coherence_process/MEGDataCoherence.h"
@@ -216,7 +216,7 @@ void BM_RawWriteRead(benchmark::State& state) {
 // its BLAS is held to one thread.
 std::map<std::string, double> numpySeconds(int64_t T, bool oneThread) {
   std::map<std::string, double> out;
-  if (!fs::exists("/usr/bin/python3")) return out;
+  if (!fs::exists("/usr/bin/python3") || std::getenv("SORAVEX_WAVE_NO_NUMPY")) return out;
   const fs::path script = folder() / "numpy_times.py", result = folder() / "times.txt";
   std::ofstream(script) << "import sys, time\n"
                            "try:\n"

@@ -2,6 +2,8 @@
 // selected samples, progress, scratch matrices and the result header.
 #include "analysis/coherence_process/MEGDataCoherence.h"
 
+#include "analysis/coherence_process/CoherenceRunState.h"
+
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -21,6 +23,7 @@ namespace cohprocess {
 namespace {
 
 thread_local MessageSink t_sink = nullptr;
+thread_local bool t_fresh = false;
 thread_local void* t_context = nullptr;
 std::atomic<int> g_threads{0};
 
@@ -37,6 +40,10 @@ void message(const CString& text) {
   else
     AfxMessageBox(text);
 }
+
+void setWriteFresh(bool fresh) { t_fresh = fresh; }
+
+bool writeFresh() { return t_fresh; }
 
 void setComputeThreads(int threads) { g_threads.store(std::max(threads, 0)); }
 

@@ -11,6 +11,7 @@
 #include "analysis/coherence_process/MEGDataCoherence.h"
 
 #include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/coherence_process/CoherenceRunState.h"
 #include "analysis/coherence_process/WindowProductsKernel.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dsp/math/basic/MathBasic.h"
@@ -75,6 +76,7 @@ int CMEGDataCoherence00operator::pointWise(int code, INT64 first, INT64 last, in
       slices > data->timeTotal)
     return 0;
   // Rows are shared among threads; each writes only its own rows' cells.
+  const bool fresh = cohprocess::writeFresh();
   const size_t rows = list.size();
   const int threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(cohprocess::computeThreads()), rows));
   std::atomic<bool> halted{false};
@@ -97,10 +99,18 @@ int CMEGDataCoherence00operator::pointWise(int code, INT64 first, INT64 last, in
         cell.rowChannel = i;
         cell.colChannel = j;
         const Combination how = combination(code, i, j);
-        switch (how.op) {
-          case 0: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] - y[t]; break;
-          case 1: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] + y[t]; break;
-          default: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] * y[t]; break;
+        if (fresh) {
+          switch (how.op) {
+            case 0: for (INT64 t = 0; t < slices; ++t) out[t] = x[t] - y[t]; break;
+            case 1: for (INT64 t = 0; t < slices; ++t) out[t] = x[t] + y[t]; break;
+            default: for (INT64 t = 0; t < slices; ++t) out[t] = x[t] * y[t]; break;
+          }
+        } else {
+          switch (how.op) {
+            case 0: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] - y[t]; break;
+            case 1: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] + y[t]; break;
+            default: for (INT64 t = 0; t < slices; ++t) out[t] += x[t] * y[t]; break;
+          }
         }
         cell.combineCode = how.kind;
       }
@@ -236,48 +246,51 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
     std::copy(xs, xs + N, x.row(r).data());
     if (!same) std::copy(xs + d, xs + d + N, y.row(r).data());
   }
-  // Per channel and window: the sum of the values and (for the correlation) the sum of squared
-  // deviations from the window's mean, taken in two passes, and whether it is constant. With
-  // the means removed, every channel is first moved by its mean over the range, which leaves
+  // Per channel and window: the mean and (for the correlation) 1 / the root of the sum of
+  // squared deviations from it, taken in a second pass, or 0 for a constant window. With the
+  // means removed, every channel is first moved by its mean over the range, which leaves
   // covariances as they are and keeps the sums of products small.
   struct Sums {
-    std::vector<double> sum, deviation;
-    std::vector<char> constant;
+    std::vector<double> mean, inverse;
   };
+  const int sumThreads = static_cast<int>(std::min<INT64>(cohprocess::computeThreads(), n));
   auto windowSums = [&](Samples& v) {
     Sums out;
-    out.sum.assign(static_cast<size_t>(n * K), 0.0);
-    if (code == 9) {
-      out.deviation.assign(static_cast<size_t>(n * K), 0.0);
-      out.constant.assign(static_cast<size_t>(n * K), 0);
-    }
-    for (Eigen::Index r = 0; r < n; ++r) {
-      double* row = v.row(r).data();
-      if (code == 9) {
+    out.mean.assign(static_cast<size_t>(n * K), 0.0);
+    if (code == 9) out.inverse.assign(static_cast<size_t>(n * K), 0.0);
+    auto channelsOf = [&](int th) {
+      for (Eigen::Index r = n * th / sumThreads; r < n * (th + 1) / sumThreads; ++r) {
+        double* row = v.row(r).data();
+        if (meanRemoved) {
+          double mean = 0.0;
+          for (INT64 t = 0; t < N; ++t) mean += row[t];
+          mean /= static_cast<double>(N);
+          for (INT64 t = 0; t < N; ++t) row[t] -= mean;
+        }
         for (INT64 k = 0; k < K; ++k) {
           const double* w = row + k * s;
-          const auto [lo, hi] = std::minmax_element(w, w + W);
-          out.constant[static_cast<size_t>(r * K + k)] = *lo == *hi;
-        }
-      }
-      if (meanRemoved) {
-        double mean = 0.0;
-        for (INT64 t = 0; t < N; ++t) mean += row[t];
-        mean /= static_cast<double>(N);
-        for (INT64 t = 0; t < N; ++t) row[t] -= mean;
-      }
-      for (INT64 k = 0; k < K; ++k) {
-        const double* w = row + k * s;
-        double total = 0.0;
-        for (INT64 t = 0; t < W; ++t) total += w[t];
-        out.sum[static_cast<size_t>(r * K + k)] = total;
-        if (code == 9) {
+          double total = 0.0, lo = w[0], hi = w[0];
+          for (INT64 t = 0; t < W; ++t) {
+            total += w[t];
+            lo = std::min(lo, w[t]);
+            hi = std::max(hi, w[t]);
+          }
           const double m = total / static_cast<double>(W);
+          out.mean[static_cast<size_t>(r * K + k)] = m;
+          if (code != 9 || lo == hi) continue;
           double dev = 0.0;
           for (INT64 t = 0; t < W; ++t) dev += (w[t] - m) * (w[t] - m);
-          out.deviation[static_cast<size_t>(r * K + k)] = dev;
+          if (dev > 0.0) out.inverse[static_cast<size_t>(r * K + k)] = 1.0 / std::sqrt(dev);
         }
       }
+    };
+    if (sumThreads <= 1) {
+      channelsOf(0);
+    } else {
+      std::vector<std::thread> pool;
+      for (int th = 1; th < sumThreads; ++th) pool.emplace_back(channelsOf, th);
+      channelsOf(0);
+      for (std::thread& t : pool) t.join();
     }
     return out;
   };
@@ -295,15 +308,14 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
     }
   }
   const double dW = static_cast<double>(W);
-  // The value of pair (r, c) in window k from the window's sums of products.
+  // The value of pair (r, c) in window k from the window's sum of products.
   auto value = [&](INT64 k, Eigen::Index r, Eigen::Index c, double xy) {
-    const double xSum = sx.sum[static_cast<size_t>(r * K + k)];
-    const double ySum = syRef.sum[static_cast<size_t>(c * K + k)];
-    if (code == 8) return meanRemoved ? xy / dW - (xSum / dW) * (ySum / dW) : xy / dW;
-    if (W <= 1 || sx.constant[static_cast<size_t>(r * K + k)] || syRef.constant[static_cast<size_t>(c * K + k)]) return 0.0;
-    const double dx = sx.deviation[static_cast<size_t>(r * K + k)], dy = syRef.deviation[static_cast<size_t>(c * K + k)];
-    if (dx == 0.0 || dy == 0.0) return 0.0;
-    return std::clamp((xy - xSum * ySum / dW) / (std::sqrt(dx) * std::sqrt(dy)), -1.0, 1.0);
+    const double mx = sx.mean[static_cast<size_t>(r * K + k)], my = syRef.mean[static_cast<size_t>(c * K + k)];
+    if (code == 8) return meanRemoved ? xy / dW - mx * my : xy / dW;
+    if (W <= 1) return 0.0;
+    const double scale = sx.inverse[static_cast<size_t>(r * K + k)] * syRef.inverse[static_cast<size_t>(c * K + k)];
+    if (scale == 0.0) return 0.0;
+    return std::clamp((xy - dW * mx * my) * scale, -1.0, 1.0);
   };
   // Windows are gathered a few at a time, pair by pair, and then added to each pair's series
   // in one run: the series are separate arrays, and writing one value into each of them per
@@ -313,12 +325,17 @@ int CMEGDataCoherence00operator::windowed(int code, INT64 first, INT64 last, int
     std::vector<double> values;  // pair (r, c), window j of the chunk at (r n + c) kChunk + j
     INT64 first = 0, count = 0;
   };
+  const bool fresh = cohprocess::writeFresh();
   auto flush = [&](Gather& g) {
     for (Eigen::Index r = 0; r < n; ++r) {
       for (Eigen::Index c = 0; c < n; ++c) {
         double* out = data->matrices[r][c].data + g.first;
         const double* in = g.values.data() + static_cast<size_t>((r * n + c) * kChunk);
-        for (INT64 j = 0; j < g.count; ++j) out[j] += in[j];
+        if (fresh) {
+          std::copy(in, in + g.count, out);
+        } else {
+          for (INT64 j = 0; j < g.count; ++j) out[j] += in[j];
+        }
       }
     }
     g.count = 0;

@@ -3,6 +3,7 @@
 #include "analysis/coherence_process/MEGDataCoherence.h"
 
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/coherence_process/CoherenceRunState.h"
 #include "analysis/coherence_process/TrialFields.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -98,8 +99,17 @@ int CMEGDataCoherence03TrlSns::cmpTrlCxcDataX(CMDTrialqv* t, CMDTrialqv* work, i
   }
   CSnsCohFaceqv* face = t->getCoherenceFaceqvTime(true);
   if (!face) return 0;
-  CSnsCohDataqv* data = face->checkInitSnsCoh4Class(w, slices, classIndex, true);
-  if (!data || !cmpAccumCCData(channels, data, channelCount, W, first, last)) return 0;
+  // A result of its own is filled completely by the operator: it is written, not cleared and
+  // added to. One the operator could not fill is not kept.
+  CSnsCohDataqv* data = face->checkInitSnsCoh4Class(w, slices, classIndex, false);
+  if (!data) return 0;
+  cohprocess::setWriteFresh(true);
+  const int filled = cmpAccumCCData(channels, data, channelCount, W, first, last);
+  cohprocess::setWriteFresh(false);
+  if (!filled) {
+    face->deleteCohDataset(classIndex);
+    return 0;
+  }
   setTrialInfo2CxCData(t, data);
   if (!work) return 1;
   CSnsCohFaceqv* sumFace = work->getCoherenceFaceqvTime(true);
