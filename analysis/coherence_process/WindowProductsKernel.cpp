@@ -1,7 +1,7 @@
 // The portable build of the channel x channel products and the choice between the builds.
 #include "analysis/coherence_process/WindowProductsKernel.h"
 
-#include "analysis/coherence_process/WindowProductsKernelBody.h"
+#include "analysis/coherence_process/WindowProductsKernelBody.inc"
 
 namespace cohkernel {
 

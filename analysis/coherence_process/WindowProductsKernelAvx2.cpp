@@ -4,7 +4,7 @@
 #include "analysis/coherence_process/WindowProductsKernel.h"
 
 #define Eigen EigenAvx2Fma
-#include "analysis/coherence_process/WindowProductsKernelBody.h"
+#include "analysis/coherence_process/WindowProductsKernelBody.inc"
 #undef Eigen
 
 namespace cohkernel {
