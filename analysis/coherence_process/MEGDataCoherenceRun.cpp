@@ -142,10 +142,15 @@ int CMEGDataCoherence04DataSet::_01waveCxCPrepare() {
   trialIndex = dataset->getCurrentTrialIndx();
   firstTrial = 0;
   if (trialTotal == 1) trialSelection = 0;
+  // Counted now: lending the work trial writes the loaded trials to their files and lets them go.
+  workingChannels = static_cast<int>(getWorkChnl(trial));
   workTrial = nullptr;
   if (resultTrialSwitch && trialSelection != 0) {
+    const int current = trialIndex;
     workTrial = dataset->wkVtTrialRent(resultTrialIndex, true);
     if (!workTrial) return 0;
+    trial = current != resultTrialIndex ? dataset->getTrialqv(current) : workTrial;
+    if (!trial) return 0;
   }
   return 1;
 }
@@ -168,8 +173,8 @@ int CMEGDataCoherence04DataSet::cmpWaveCxCSelectClass(CMDTrialqv* t, CMDTrialqv*
 }
 
 int CMEGDataCoherence04DataSet::checkMemory4Run() {
-  if (!dataset || !trial) return 1;
-  const INT64 W = getWorkChnl(trial);
+  if (!dataset) return 1;
+  const INT64 W = workingChannels > 0 ? workingChannels : trial ? getWorkChnl(trial) : 0;
   const INT64 N = activeLast - activeFirst + 1;
   if (W <= 1 || N <= 0) return 1;
   const bool windowedRun = windowedCode(operatorCode);

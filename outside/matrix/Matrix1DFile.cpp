@@ -7,6 +7,7 @@
 #include "afx/MessageBox.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace mmatrix1dx {
@@ -54,6 +55,9 @@ int read(CArchive& ar, Read& out, bool keepBackup) {
   out.fields.rowChannel = row;
   out.fields.colChannel = col;
   out.count = count;
+  // The arrays stay here until the whole record is read, so that a record cut off by the end
+  // of the data leaves nothing behind.
+  std::unique_ptr<double[]> values, backup;
   int present = 0;
   ar >> present;
   if (present == 1 && count > 0) {
@@ -61,13 +65,13 @@ int read(CArchive& ar, Read& out, bool keepBackup) {
       AfxMessageBox("Read Cxc data error!?");
       return 0;
     }
-    out.values = newValues(count);
-    if (!out.values) {
+    values.reset(newValues(count));
+    if (!values) {
       out.count = 0;
       AfxMessageBox("Not enough memory!");
       return 0;
     }
-    ar.ReadArray(out.values, static_cast<size_t>(count));
+    ar.ReadArray(values.get(), static_cast<size_t>(count));
   }
   long long backupCount = 0;
   int backupPresent = 0;
@@ -77,20 +81,16 @@ int read(CArchive& ar, Read& out, bool keepBackup) {
     const ULONGLONG there = ar.GetRemaining() / sizeof(double);
     const int64_t n = static_cast<int64_t>(std::min<ULONGLONG>(there, static_cast<ULONGLONG>(backupCount)));
     if (n == 0) {
-      delete[] out.values;
-      out.values = nullptr;
       AfxMessageBox("Read back up data error!?");
       return 0;
     }
     if (keepBackup) {
-      out.backup = newValues(n);
-      if (!out.backup) {
-        delete[] out.values;
-        out.values = nullptr;
+      backup.reset(newValues(n));
+      if (!backup) {
         AfxMessageBox("Not enough memory!");
         return 0;
       }
-      ar.ReadArray(out.backup, static_cast<size_t>(n));
+      ar.ReadArray(backup.get(), static_cast<size_t>(n));
       out.backupCount = n;
     } else {
       double scratch[512];
@@ -101,6 +101,8 @@ int read(CArchive& ar, Read& out, bool keepBackup) {
       }
     }
   }
+  out.values = values.release();
+  out.backup = backup.release();
   return 1;
 }
 
