@@ -40,7 +40,9 @@ struct MapData {
       ch->meg2DX = golden::kGoldenX[i];
       ch->meg2DY = golden::kGoldenY[i];
     }
-    t->meg2DLayoutDone = 1;
+    CTrialSensorLayout layout = t->getSensorLayout();
+    layout.megLaidOut2D = 1;
+    t->setSensorLayout(layout);
     data->checkInitChnlParam(t);
     data->getMEGRecordInfoqv()->sampleRate = 1000.0;
     list.addNewData(data);

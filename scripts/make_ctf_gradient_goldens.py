@@ -2,11 +2,16 @@
 """Reference values for the gradient-order change of the CTF test recording, made with MNE-Python.
 
 The recording is stored at third order. For orders 0, 1 and 2, MNE's
-raw.apply_gradient_compensation gives the samples of every MEG channel (the
-151 gradiometers, in the file's channel order) in tesla, over both trials
-laid end to end. Written to readers/ctf/tests/data:
+raw.apply_gradient_compensation gives the samples of every MEG channel and
+every reference (the 151 gradiometers and 29 references, in the file's
+channel order) in tesla, over both trials laid end to end. MNE compensates a
+channel at an order when that order's coefficients have a row for it: the
+references have first-order rows, so at order 1 the reference gradiometers
+change as well. Written to readers/ctf/tests/data:
 
-  somMDYO-18av.gradients.json  the channels (name, index in the file, which
+  somMDYO-18av.gradients.json  the channels (name, index in the file, kind,
+                               the order the file stores it at, the orders
+                               whose coefficients have a row for it, which
                                samples were kept) and per channel and order
                                peak |value|, minimum, maximum, sum and sum of
                                squares over all samples
@@ -25,6 +30,7 @@ import sys
 
 import mne
 import numpy as np
+from mne.io.ctf.res4 import _read_res4
 
 ORDERS = (0, 1, 2)
 STEP = 2
@@ -41,14 +47,25 @@ def main():
     raw = mne.io.read_raw_ctf(ds, preload=True, system_clock="ignore", verbose="error")
     if raw.compensation_grade != 3:
         raise SystemExit("expected a recording stored at third order")
-    meg = mne.pick_types(raw.info, meg=True, ref_meg=False, exclude=[])
+    meg = mne.pick_types(raw.info, meg=True, ref_meg=True, exclude=[])
+    refs = set(mne.pick_types(raw.info, meg=False, ref_meg=True, exclude=[]).tolist())
     n = raw.n_times
+    stored = {ch["ch_name"]: int(ch["grad_order_no"]) for ch in _read_res4(ds)["chs"]}
+    rows = {}
+    for comp in raw.info["comps"]:
+        if comp["kind"] in ORDERS:
+            for name in comp["data"]["row_names"]:
+                rows.setdefault(name, []).append(int(comp["kind"]))
 
     channels = []
     for k, index in enumerate(meg):
+        name = raw.ch_names[index]
         channels.append({
-            "name": raw.ch_names[index],
+            "name": name,
             "index": int(index),
+            "kind": "ref_meg" if index in refs else "meg",
+            "stored_order": stored[name],
+            "rows": sorted(rows.get(name, [])),
             "offset": k % STEP,
             "orders": {},
         })

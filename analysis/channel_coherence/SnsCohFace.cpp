@@ -41,3 +41,5 @@ int CSnsCohFace09File::serialize(CArchive& ar) {
   AfxMessageBox("Coherence data format error!");
   return 0;
 }
+
+int CSnsCohFaceqv::showDlgSnsCohManager(CWnd*) { return 0; }

@@ -1,10 +1,12 @@
 // The waveform channel coherence facade a trial holds: coherence data of the active, control
-// and result kinds, with the check of its nested archive.
+// and result kinds, with the check of its nested archive. Its manager dialog is not built yet:
+// opening it answers 0.
 #pragma once
 
 #include "analysis/channel_coherence/SnsCohData.h"
 
 class CArchive;
+class CWnd;
 
 class CSnsCohFace {
  public:
@@ -33,4 +35,7 @@ class CSnsCohFace09File : public CSnsCohFace {
   int serialize(CArchive& ar);
 };
 
-class CSnsCohFaceqv : public CSnsCohFace09File {};
+class CSnsCohFaceqv : public CSnsCohFace09File {
+ public:
+  int showDlgSnsCohManager(CWnd* parent);
+};

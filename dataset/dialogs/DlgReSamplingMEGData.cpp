@@ -436,7 +436,7 @@ bool CDlgReSamplingMEGData::copyTrials(CMEGDataqv* target, INT64 ratio) {
     CMDTrialqv* trial = resampledTrial(from, target, ratio, failed);
     if (!trial) continue;
     target->checkInitChnlParam(trial);
-    if (!target->addTrialSave(trial, trial->trialFilePath, 1)) {
+    if (!target->addTrialSave(trial, trial->getTrialPath(), 1)) {
       delete trial;
       failed = true;
     }
@@ -455,10 +455,12 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* 
     failed = true;
     return nullptr;
   }
-  trial->virtualTrial = from->virtualTrial;
-  trial->trialOrigin = from->trialOrigin;
-  trial->trialName = from->trialName + "ReSampl";
-  trial->trialFilePath.Format("%s%s.trl", target->getDatasetFiles().datasetFilePath, trial->trialName);
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = from->getTrialIdentity().virtualTrial;
+  identity.origin = from->getTrialIdentity().origin;
+  identity.name = from->getTrialName() + "ReSampl";
+  identity.filePath.Format("%s%s.trl", target->getDatasetFiles().datasetFilePath, identity.name);
+  trial->setTrialIdentity(identity);
   const bool average = m_nAveraging != 0;
   for (int j = 0; j < channels; ++j) {
     const CMDChannelqv* in = from->getChannel(j);

@@ -157,7 +157,7 @@ int CDlgSeegProbeSetup::loadCurrentProbe() {
   m_listContacts.refreshProbe();
   CMDTrial6SeegIeeg* trial = m_listContacts.m_pTrial;
   CSeegProbeqv* probe = m_listContacts.m_pProbe;
-  m_strTitle = trial ? lastTen(trial->trialName) : CString("NoTrial ");
+  m_strTitle = trial ? lastTen(trial->getTrialName()) : CString("NoTrial ");
   m_strTitle += probe ? lastTen(probe->probeName) : CString("No SeegProbe ");
   if (trial) {
     m_strChannelRange.Format("ChnID(0->%d)", trial->getTotalChannel() - 1);

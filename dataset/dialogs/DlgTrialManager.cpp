@@ -76,7 +76,7 @@ int CDlgTrialManager::selectCurrentTrial() {
 }
 
 void CDlgTrialManager::refreshAfterTrialChange(CMDTrialqv* trial) {
-  m_strTrialName = trial ? trial->trialName : CString(kNoName);
+  m_strTrialName = trial ? trial->getTrialName() : CString(kNoName);
   m_listTrial.refillItems();
   m_listTrial.SetItemState(m_nTrialIndex, LVIS_SELECTED, LVIS_SELECTED);
   UpdateData(FALSE);
@@ -130,7 +130,7 @@ void CDlgTrialManager::OnItemchangedTrialList(NMHDR* header, LRESULT* result) {
     if (CMEGDataqv* dataset = m_listTrial.m_pDataset) {
       CMDTrialqv* trial = dataset->getTrialqv(row);
       m_listTrial.m_pCurrentTrial = trial;
-      m_strTrialName = trial ? trial->trialName : CString(kNoName);
+      m_strTrialName = trial ? trial->getTrialName() : CString(kNoName);
       m_nTrialIndex = row;
       m_listTrial.m_nSelectedRow = row;
       m_listTrial.refillItems();

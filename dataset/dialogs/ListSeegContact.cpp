@@ -67,7 +67,7 @@ int CListSeegContact::refreshProbe() {
     m_pProbe = nullptr;
     if (m_pTrial) {
       m_pProbe = m_pTrial->getSeegProbe(-1);
-      CMEGDataqv::m_nSelectSeegProbeID = m_pTrial->currentSeegProbe;
+      CMEGDataqv::m_nSelectSeegProbeID = m_pTrial->getSeegProbeList().current;
     }
   }
   return m_pProbe ? 1 : 0;

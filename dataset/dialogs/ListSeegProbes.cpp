@@ -21,7 +21,7 @@ const char* const kProbeColumns[] = {"Index",    "Name",       "B X(mm)",  "B Y(
 
 SEEG_CONTACT* contactOf(CSeegProbeqv* probe, INT_PTR k) { return static_cast<SEEG_CONTACT*>(probe->contacts.GetAt(k)); }
 
-CSeegProbeqv* probeAt(const CPtrArray& probes, INT_PTR i) { return static_cast<CSeegProbeqv*>(probes.GetAt(i)); }
+CSeegProbeqv* probeAt(const std::vector<std::unique_ptr<CSeegProbeqv>>& probes, size_t i) { return probes[i].get(); }
 
 }  // namespace
 
@@ -89,8 +89,8 @@ int CListSeegProbes::refillItems() {
   if (!m_pMEGData) return 0;
   if (!refreshTrial()) return 0;
   m_nRowCounter = 0;
-  const CPtrArray& probes = m_pTrial->seegProbes;
-  for (INT_PTR i = 0; i < probes.GetSize(); ++i) {
+  const auto& probes = m_pTrial->getSeegProbeList().probes;
+  for (size_t i = 0; i < probes.size(); ++i) {
     CSeegProbeqv* probe = probeAt(probes, i);
     if (probe && !insertItem(probe, static_cast<int>(i))) return 0;
   }
@@ -101,10 +101,10 @@ int CListSeegProbes::selectProbe4Row(int row) {
   refreshTrial();
   if (!m_pTrial || row < 0 || static_cast<size_t>(row) >= m_rowProbes.size()) return 1;
   const CSeegProbeqv* shown = m_rowProbes[static_cast<size_t>(row)];
-  const CPtrArray& probes = m_pTrial->seegProbes;
-  for (INT_PTR i = 0; i < probes.GetSize(); ++i) {
-    if (probes.GetAt(i) == shown) {
-      m_pTrial->currentSeegProbe = static_cast<int>(i);
+  const auto& probes = m_pTrial->getSeegProbeList().probes;
+  for (size_t i = 0; i < probes.size(); ++i) {
+    if (probes[i].get() == shown) {
+      m_pTrial->setSeegProbeCrntID(static_cast<int>(i));
       break;
     }
   }
@@ -114,16 +114,16 @@ int CListSeegProbes::selectProbe4Row(int row) {
 int CListSeegProbes::checkContacts() {
   refreshTrial();
   if (!m_pTrial) return 0;
-  const CPtrArray& probes = m_pTrial->seegProbes;
+  const auto& probes = m_pTrial->getSeegProbeList().probes;
   INT64 unsigned_ = 0, sameChannel = 0, overlapped = 0;
-  for (INT_PTR p = 0; p < probes.GetSize(); ++p) {
+  for (size_t p = 0; p < probes.size(); ++p) {
     CSeegProbeqv* a = probeAt(probes, p);
     if (!a) continue;
     for (INT_PTR k = 0; k < a->getContactCount(); ++k) {
       const SEEG_CONTACT* c = contactOf(a, k);
       if (c && c->chnlId < 0) ++unsigned_;
     }
-    for (INT_PTR q = p + 1; q < probes.GetSize(); ++q) {
+    for (size_t q = p + 1; q < probes.size(); ++q) {
       CSeegProbeqv* b = probeAt(probes, q);
       if (!b) continue;
       for (INT_PTR i = 0; i < a->getContactCount(); ++i) {
@@ -146,8 +146,9 @@ int CListSeegProbes::checkContacts() {
   return 1;
 }
 
-void CListSeegProbes::applyContacts(const CPtrArray& probes, CMDTrial* trial) {
-  for (INT_PTR p = 0; p < probes.GetSize(); ++p) {
+void CListSeegProbes::applyContacts(const CTrialSeegProbes& list, CMDTrial* trial) {
+  const auto& probes = list.probes;
+  for (size_t p = 0; p < probes.size(); ++p) {
     CSeegProbeqv* probe = probeAt(probes, p);
     if (!probe) continue;
     for (INT_PTR k = 0; k < probe->getContactCount(); ++k) {
@@ -166,7 +167,7 @@ void CListSeegProbes::applyContacts(const CPtrArray& probes, CMDTrial* trial) {
 int CListSeegProbes::setContactChannels() {
   refreshTrial();
   if (!m_pTrial) return 0;
-  applyContacts(m_pTrial->seegProbes, m_pTrial);
+  applyContacts(m_pTrial->getSeegProbeList(), m_pTrial);
   return 1;
 }
 
@@ -177,7 +178,7 @@ int CListSeegProbes::setContactChannels4AllTrials() {
   if (!rented) return 0;
   for (int i = 0; i < m_pMEGData->getTotalTrial(); ++i) {
     if (i == current) continue;
-    if (CMDTrialqv* trial = m_pMEGData->getTrialqv(i)) applyContacts(rented->seegProbes, trial);
+    if (CMDTrialqv* trial = m_pMEGData->getTrialqv(i)) applyContacts(rented->getSeegProbeList(), trial);
   }
   // A trial that cannot go back still has its file from the rent, which the dataset reads again;
   // the lent copy is dropped unless the dataset holds it after all.

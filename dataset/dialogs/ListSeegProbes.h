@@ -8,6 +8,7 @@
 
 class CDlgSeegProbeManager;
 class CMDTrial;
+struct CTrialSeegProbes;
 class CMDTrial6SeegIeeg;
 class CMEGDataqv;
 class CSeegProbeqv;
@@ -52,7 +53,7 @@ class CListSeegProbes : public CListCtrl {
 
  protected:
   // Gives the channels of `trial` the contacts of `probes` (see setContactChannels).
-  static void applyContacts(const CPtrArray& probes, CMDTrial* trial);
+  static void applyContacts(const CTrialSeegProbes& probes, CMDTrial* trial);
 
   // The probe each row shows, by row (a probe has no row field of its own).
   std::vector<CSeegProbeqv*> m_rowProbes;

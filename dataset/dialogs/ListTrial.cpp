@@ -42,7 +42,7 @@ int CListTrial::insertItem(int index, CMDTrialqv* trial) {
   text.Format("%d(%d)", index, index + 1);
   const int row = InsertItem(index, text, 0);
   if (row < 0) return 0;
-  if (trial) trial->trialListRow = row;
+  if (trial) trial->setTrialListRow(row);
   if (!SetItemText(row, 1, m_pDataset->getTrialFileName(index))) return 0;
   if (!SetItemText(row, 2, m_pDataset->getTrialFilePath(index))) return 0;
   if (!SetItemText(row, 3, CString(trial ? "Open" : "Close"))) return 0;

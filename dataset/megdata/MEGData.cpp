@@ -144,7 +144,7 @@ int CMEGData::readTrialFile(CMDTrialqv* trial, CString& path) {
   CString found = locateTrialFile(path);
   if (found.IsEmpty()) found = path;
   if (!trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
-  path = trial->trialFilePath;
+  path = trial->getTrialPath();
   return 1;
 }
 
@@ -169,7 +169,7 @@ int CMEGData::writeTrialFile(CMDTrialqv* trial, CString& path) {
   CString target = trialWriteTarget(path);
   if (target.IsEmpty()) return 0;
   if (!trial->saveTrialData(target, m_files.document, m_files.datasetFilePath, true)) return 0;
-  path = trial->trialFilePath;
+  path = trial->getTrialPath();
   return 1;
 }
 
@@ -236,7 +236,7 @@ int CMEGData::openTrial(int trial) {
   if (loaded->getTotalChannel() <= 0) return 0;
   const CMDChannelqv* first = loaded->getChannel(0);
   const INT64 trialSamples = first ? first->getTotalSample() : 0;
-  if (loaded->resampleStep != m_recordInfo.resampleRatio && trialSamples != m_recordInfo.samplesPerTrial) {
+  if (loaded->getResampling().step != m_recordInfo.resampleRatio && trialSamples != m_recordInfo.samplesPerTrial) {
     CString text;
     text.Format("Sample has been changed: %I64d->%I64d, Please re-sample and check the data",
                 m_recordInfo.samplesPerTrial, trialSamples);

@@ -111,6 +111,8 @@ class CMEGData {
   double getLatency4ptSecond(INT64 point);
   INT64 getPts4LatencyMs(double ms);
   int getAverageTrigValue() const;
+  // The number of marker classes the trigger manager holds.
+  int getTotalTrigs() const { return m_markers.triggers.getTotalMarkqv(); }
   CMEGRecordInfoqvProqv* getMEGRecordInfoqv() { return &m_recordInfo; }
   int setMEGRecordInfoqv(const CMEGRecordInfoqvProqv* info);
   CString getSessionName() const { return m_files.sessionName; }

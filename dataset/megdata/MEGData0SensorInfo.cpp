@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -45,26 +46,129 @@ double sampleSign(const CMDChannelqv& channel) {
   return sensor->getSnsGainCtf();
 }
 
-// A MEG measurement channel of one trial while its gradient is changed: the copies of its data
+// A channel with a MEG sensor of one trial while its gradient is changed: the copies of its data
 // with the present gradient taken out and with the new one put in, made before anything is
 // written.
 struct ChannelChange {
   CMDChannelqv* channel = nullptr;
   CMEGSensorqv* sensor = nullptr;
   INT64 samples = 0;
-  double* undone = nullptr;   // new[]; null when there was nothing to take out
-  double* applied = nullptr;  // new[]; null when the new settings hold no gradient
+  bool measure = false;                         // a MEG measurement channel
+  const CCoefficientDataqv* present = nullptr;  // the record of the gradient its data hold
+  const CCoefficientDataqv* next = nullptr;     // the record of the gradient it gets
+  double* undone = nullptr;                     // new[]; null when there was nothing to take out
+  double* applied = nullptr;                    // new[]; null when it gets no gradient
 };
 
-// The reference channels and weights of one record, for one channel.
+// The references of one record for one channel: weights, the references' data as they are, and
+// the change of the same trial that each reference channel has (-1 for none).
 struct ReferenceTable {
   int count = 0;
   double weight[CCoefficientData::kSlotCount];
   const double* data[CCoefficientData::kSlotCount];
+  int change[CCoefficientData::kSlotCount];
 };
 
-// One change of gradient settings over a group of trials: every MEG measurement channel of
-// them is worked out first and written only when every one of them can reach the new settings.
+// The strongly connected groups of a graph given by its successor lists, each group after every
+// group that one of its members leads to. Iterative, so that no file's channel count can exhaust
+// the stack.
+std::vector<std::vector<int>> connectedGroups(const std::vector<std::vector<int>>& next) {
+  const int n = static_cast<int>(next.size());
+  std::vector<int> index(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0);
+  std::vector<char> onStack(static_cast<size_t>(n), 0);
+  std::vector<int> stack;
+  std::vector<std::vector<int>> groups;
+  struct Frame {
+    int node;
+    size_t next;
+  };
+  int counter = 0;
+  for (int root = 0; root < n; ++root) {
+    if (index[static_cast<size_t>(root)] >= 0) continue;
+    std::vector<Frame> calls;
+    auto enter = [&](int v) {
+      index[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = counter++;
+      stack.push_back(v);
+      onStack[static_cast<size_t>(v)] = 1;
+      calls.push_back({v, 0});
+    };
+    enter(root);
+    while (!calls.empty()) {
+      const int v = calls.back().node;
+      const std::vector<int>& out = next[static_cast<size_t>(v)];
+      if (calls.back().next < out.size()) {
+        const int w = out[calls.back().next++];
+        if (index[static_cast<size_t>(w)] < 0)
+          enter(w);
+        else if (onStack[static_cast<size_t>(w)])
+          low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
+        continue;
+      }
+      if (low[static_cast<size_t>(v)] == index[static_cast<size_t>(v)]) {
+        std::vector<int> group;
+        int w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          onStack[static_cast<size_t>(w)] = 0;
+          group.push_back(w);
+        } while (w != v);
+        groups.push_back(std::move(group));
+      }
+      calls.pop_back();
+      if (!calls.empty()) {
+        const int u = calls.back().node;
+        low[static_cast<size_t>(u)] = std::min(low[static_cast<size_t>(u)], low[static_cast<size_t>(v)]);
+      }
+    }
+  }
+  return groups;
+}
+
+// An m x m system (row-major) factorised in place with partial pivoting; false when it is
+// singular.
+bool factorise(std::vector<double>& a, std::vector<int>& pivot, int m) {
+  pivot.assign(static_cast<size_t>(m), 0);
+  double scale = 0.0;
+  for (double v : a) scale = std::max(scale, std::fabs(v));
+  if (!(scale > 0.0) || !std::isfinite(scale)) return false;
+  for (int k = 0; k < m; ++k) {
+    int best = k;
+    for (int r = k + 1; r < m; ++r)
+      if (std::fabs(a[static_cast<size_t>(r * m + k)]) > std::fabs(a[static_cast<size_t>(best * m + k)])) best = r;
+    pivot[static_cast<size_t>(k)] = best;
+    if (best != k)
+      for (int c = 0; c < m; ++c) std::swap(a[static_cast<size_t>(k * m + c)], a[static_cast<size_t>(best * m + c)]);
+    const double p = a[static_cast<size_t>(k * m + k)];
+    if (!(std::fabs(p) > 1e-12 * scale)) return false;
+    for (int r = k + 1; r < m; ++r) {
+      double& f = a[static_cast<size_t>(r * m + k)];
+      f /= p;
+      for (int c = k + 1; c < m; ++c) a[static_cast<size_t>(r * m + c)] -= f * a[static_cast<size_t>(k * m + c)];
+    }
+  }
+  return true;
+}
+
+// Solves the factorised system for b in place.
+void solve(const std::vector<double>& lu, const std::vector<int>& pivot, int m, std::vector<double>& b) {
+  for (int k = 0; k < m; ++k) {
+    std::swap(b[static_cast<size_t>(k)], b[static_cast<size_t>(pivot[static_cast<size_t>(k)])]);
+    for (int r = k + 1; r < m; ++r) b[static_cast<size_t>(r)] -= lu[static_cast<size_t>(r * m + k)] * b[static_cast<size_t>(k)];
+  }
+  for (int k = m - 1; k >= 0; --k) {
+    double v = b[static_cast<size_t>(k)];
+    for (int c = k + 1; c < m; ++c) v -= lu[static_cast<size_t>(k * m + c)] * b[static_cast<size_t>(c)];
+    b[static_cast<size_t>(k)] = v / lu[static_cast<size_t>(k * m + k)];
+  }
+}
+
+// One change of gradient settings over a group of trials: every channel with a MEG sensor of
+// them is worked out first and written only when every measurement channel can reach the new
+// settings. The gradients were formed from the references' recorded values, so both taking the
+// present gradient out and putting the new one in read every reference without its own gradient,
+// also references whose records the system applied (the reference gradiometers of CTF systems
+// have first-order records, partly on each other; those are solved together).
 class GradientChange {
  public:
   enum Outcome { Ready, Impossible, NoMemory };
@@ -76,13 +180,16 @@ class GradientChange {
   GradientChange& operator=(const GradientChange&) = delete;
   ~GradientChange() { release(); }
 
-  // Works out the change of one trial. Impossible when one of its channels holds a gradient
-  // that no record describes, or has no record for the new settings.
+  // Works out the change of one trial. Impossible when one of its measurement channels holds a
+  // gradient that no record describes or has no record for the new settings, or when gradients
+  // that depend on each other cannot be taken out (those present, or the new ones later).
   Outcome prepare(CMDTrialqv& trial) {
-    const size_t first = m_changes.size();
+    m_trial = &trial;
+    m_first = m_changes.size();
+    m_changeOf.clear();
     for (int i = 0; i < trial.getTotalChannel(); ++i) {
       CMDChannelqv* channel = trial.getChannel(i);
-      if (!channel || !channel->isMEGMeasureChannel()) continue;
+      if (!channel) continue;
       CMEGSensorqv* sensor = channel->getMEGSensorqv();
       // Without a hardware model a sensor cannot keep its gradient settings.
       if (!sensor || !sensor->getBscSns() || !channel->getDataWave() || channel->getTotalSample() <= 0) continue;
@@ -90,36 +197,38 @@ class GradientChange {
       change.channel = channel;
       change.sensor = sensor;
       change.samples = channel->getTotalSample();
+      change.measure = channel->isMEGMeasureChannel() != 0;
+      change.present =
+          recordFor(sensor->getSensorName(), sensor->getGradOrderNo(), sensor->getRealIdealCoefMode(),
+                    sensor->getAdaptiveBalance());
+      // Measurement data at order 0 hold nothing to take out, and any other order must be
+      // described. Other channels hold a gradient only where a record describes their settings:
+      // a trigger channel may report any number as its order.
+      if (!change.present && change.measure && sensor->getGradOrderNo() != 0) return Impossible;
+      m_changeOf[channel] = static_cast<int>(m_changes.size());
       m_changes.push_back(change);
     }
-    m_trial = &trial;
-    m_trialFirst = first;
-    // Undo first, reading every reference as it is now.
-    m_readUndone = false;
-    for (size_t c = first; c < m_changes.size(); ++c) {
-      ChannelChange& change = m_changes[c];
-      const CMEGSensorqv& s = *change.sensor;
-      const CCoefficientDataqv* record =
-          recordFor(s.getSensorName(), s.getGradOrderNo(), s.getRealIdealCoefMode(), s.getAdaptiveBalance());
-      if (!record) {
-        // Data at order 0 hold nothing to take out; any other order must be described.
-        if (s.getGradOrderNo() != 0) return Impossible;
-        continue;
+    if (const Outcome undo = undoAll(); undo != Ready) return undo;
+    if (appliesGradient()) {
+      for (size_t c = m_first; c < m_changes.size(); ++c) {
+        ChannelChange& change = m_changes[c];
+        const CCoefficientDataqv* record = recordFor(change.sensor->getSensorName(), m_order, m_real, m_adaptive);
+        if (!record) {
+          // A channel other than a measurement channel without a record keeps its data.
+          if (change.measure) return Impossible;
+          continue;
+        }
+        change.next = record;
+        change.applied = applied(c, *record);
+        if (!change.applied) return NoMemory;
       }
-      change.undone = compute(change, *record, change.channel->getDataWave(), +1.0);
-      if (!change.undone) return NoMemory;
+      if (!reversible()) return Impossible;
     }
-    if (!appliesGradient()) return Ready;
-    // Then apply, reading every reference as the undo left it.
-    m_readUndone = true;
-    for (size_t c = first; c < m_changes.size(); ++c) {
-      ChannelChange& change = m_changes[c];
-      const CCoefficientDataqv* record = recordFor(change.sensor->getSensorName(), m_order, m_real, m_adaptive);
-      if (!record) return Impossible;
-      const double* base = change.undone ? change.undone : change.channel->getDataWave();
-      change.applied = compute(change, *record, base, -1.0);
-      if (!change.applied) return NoMemory;
-    }
+    // Channels other than measurement channels that neither hold nor get a gradient stay as
+    // they are, their settings included.
+    m_changes.erase(std::remove_if(m_changes.begin() + static_cast<std::ptrdiff_t>(m_first), m_changes.end(),
+                                   [](const ChannelChange& c) { return !c.measure && !c.undone && !c.applied; }),
+                    m_changes.end());
     return Ready;
   }
 
@@ -129,7 +238,7 @@ class GradientChange {
       const double* values = c.applied ? c.applied : c.undone;
       if (values)
         std::memcpy(c.channel->getDataWave(), values, static_cast<size_t>(c.samples) * sizeof(double));
-      if (appliesGradient()) {
+      if (c.applied) {
         c.sensor->setGradOrderNo(m_order);
         c.sensor->setRealIdealCoefMode(m_real);
         c.sensor->setAdaptiveBalance(m_adaptive);
@@ -156,23 +265,36 @@ class GradientChange {
       delete[] c.applied;
     }
     m_changes.clear();
+    m_changeOf.clear();
     m_trial = nullptr;
-    m_trialFirst = 0;
+    m_first = 0;
   }
 
-  // The record of that sensor and settings; none for settings without a type code.
+  // The record of that sensor and settings; none for settings without a type code. The manager
+  // also finds records whose names merely contain the sensor's name; such a record belongs to
+  // another sensor (MLP11-606's for the reference P11-606) and is not used.
   const CCoefficientDataqv* recordFor(const CString& name, int order, bool real, bool adaptive) {
     if (CCoefficientData::getCoefficientType(order, real, adaptive) == 0) return nullptr;
-    return m_sets.getSensorCoefRecord(name, order, real, adaptive);
+    const CCoefficientDataqv* record = m_sets.getSensorCoefRecord(name, order, real, adaptive);
+    return record && namesSensor(record->m_sensorName, name) ? record : nullptr;
   }
 
-  // The data of a reference channel in the state the present step reads.
-  const double* stateOf(const CMDChannelqv* channel) const {
-    if (m_readUndone) {
-      for (size_t c = m_trialFirst; c < m_changes.size(); ++c)
-        if (m_changes[c].channel == channel && m_changes[c].undone) return m_changes[c].undone;
-    }
-    return channel->getDataWave();
+  // Whether a record's name is the sensor's name, alone or with a suffix after a separator
+  // ("MLC11-1609" for "MLC11").
+  static bool namesSensor(const CString& own, const CString& name) {
+    if (own == name) return true;
+    const int n = name.GetLength();
+    if (n == 0 || own.GetLength() <= n || own.Left(n) != name) return false;
+    const char16_t next = own[n];
+    return !((next >= u'0' && next <= u'9') || (next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z'));
+  }
+
+  // A reference's samples without a gradient: those worked out for it, or its data when it holds
+  // none.
+  const double* recorded(const ReferenceTable& table, int k) const {
+    const int c = table.change[k];
+    if (c >= 0 && m_changes[static_cast<size_t>(c)].undone) return m_changes[static_cast<size_t>(c)].undone;
+    return table.data[k];
   }
 
   // The coefficients of a record weigh the recorded values of the references against the
@@ -189,31 +311,167 @@ class GradientChange {
       if (name.IsEmpty()) continue;
       const CMDChannelqv* reference = m_trial->getChannelPt4Name(name);
       if (!reference || reference->getTotalSample() != change.samples) continue;
-      const double* data = stateOf(reference);
+      const double* data = reference->getDataWave();
       const double w = record.m_coef[k] * sign * sampleSign(*reference);
       if (!data || !std::isfinite(w) || w == 0.0) continue;
+      const auto found = m_changeOf.find(reference);
       table.weight[table.count] = w;
       table.data[table.count] = data;
+      table.change[table.count] = found == m_changeOf.end() ? -1 : found->second;
       ++table.count;
     }
   }
 
-  static double sumAt(const ReferenceTable& table, INT64 i) {
+  // The sum over the table's references without a gradient at sample i, leaving out those of
+  // `skip` (when given, a reference whose change it marks).
+  double sumAt(const ReferenceTable& table, INT64 i, const std::vector<int>* skip = nullptr) const {
     double sum = 0.0;
-    for (int k = 0; k < table.count; ++k) sum += table.weight[k] * table.data[k][i];
+    for (int k = 0; k < table.count; ++k) {
+      if (skip && table.change[k] >= 0 && (*skip)[static_cast<size_t>(table.change[k])] >= 0) continue;
+      sum += table.weight[k] * recorded(table, k)[i];
+    }
     return sum;
   }
 
-  // A new array of base[i] + sign * (reference sum at i); null when memory runs out.
-  double* compute(const ChannelChange& change, const CCoefficientDataqv& record, const double* base, double sign) {
+  // The channels of the trial being prepared whose data hold, or are to hold, the gradient of a
+  // record, and how they depend on each other: a channel depends on each of its references that
+  // holds a gradient too. Groups are strongly connected, each after those it depends on.
+  struct Gradients {
+    std::vector<size_t> held;              // change indices
+    std::vector<const CCoefficientDataqv*> records;
+    std::vector<ReferenceTable> tables;    // one per held change
+    std::vector<std::vector<int>> next;    // dependencies, as indices into `held`
+    std::vector<std::vector<int>> groups;  // indices into `held`
+
+    bool alone(const std::vector<int>& group) const {
+      const std::vector<int>& out = next[static_cast<size_t>(group[0])];
+      return group.size() == 1 && std::find(out.begin(), out.end(), group[0]) == out.end();
+    }
+  };
+
+  // `recordOf` gives a change's record, or null.
+  template <class RecordOf>
+  Gradients gradients(RecordOf recordOf) const {
+    Gradients g;
+    std::vector<int> node(m_changes.size(), -1);
+    for (size_t c = m_first; c < m_changes.size(); ++c) {
+      const CCoefficientDataqv* record = recordOf(m_changes[c]);
+      if (!record) continue;
+      node[c] = static_cast<int>(g.held.size());
+      g.held.push_back(c);
+      g.records.push_back(record);
+    }
+    g.tables.resize(g.held.size());
+    g.next.resize(g.held.size());
+    for (size_t h = 0; h < g.held.size(); ++h) {
+      references(m_changes[g.held[h]], *g.records[h], g.tables[h]);
+      for (int k = 0; k < g.tables[h].count; ++k) {
+        const int c = g.tables[h].change[k];
+        if (c >= 0 && node[static_cast<size_t>(c)] >= 0) g.next[h].push_back(node[static_cast<size_t>(c)]);
+      }
+    }
+    g.groups = connectedGroups(g.next);
+    return g;
+  }
+
+  // The system (I - W) of a group, W the weights of the references within it, factorised; false
+  // when it is singular. `position` marks the group's changes with their rows.
+  bool groupSystem(const Gradients& g, const std::vector<int>& group, std::vector<int>& position,
+                   std::vector<double>& system, std::vector<int>& pivot) const {
+    const int m = static_cast<int>(group.size());
+    for (int a = 0; a < m; ++a) position[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]] = a;
+    system.assign(static_cast<size_t>(m) * static_cast<size_t>(m), 0.0);
+    for (int a = 0; a < m; ++a) {
+      const ReferenceTable& table = g.tables[static_cast<size_t>(group[static_cast<size_t>(a)])];
+      system[static_cast<size_t>(a * m + a)] += 1.0;
+      for (int k = 0; k < table.count; ++k) {
+        const int c = table.change[k];
+        if (c >= 0 && position[static_cast<size_t>(c)] >= 0)
+          system[static_cast<size_t>(a * m + position[static_cast<size_t>(c)])] -= table.weight[k];
+      }
+    }
+    return factorise(system, pivot, m);
+  }
+
+  // Whether the gradients about to be put in could be taken out again: gradients of references
+  // on each other must form systems that can be solved.
+  bool reversible() const {
+    const Gradients g = gradients([](const ChannelChange& c) { return c.applied ? c.next : nullptr; });
+    std::vector<int> position(m_changes.size(), -1);
+    std::vector<double> system;
+    std::vector<int> pivot;
+    for (const std::vector<int>& group : g.groups) {
+      if (g.alone(group)) continue;
+      const bool solvable = groupSystem(g, group, position, system, pivot);
+      for (int v : group) position[g.held[static_cast<size_t>(v)]] = -1;
+      if (!solvable) return false;
+    }
+    return true;
+  }
+
+  // Takes the present gradient out of every channel of the trial that holds one. A channel's
+  // data are its recorded values less the weighted references' recorded values; where references
+  // hold gradients themselves, those are taken out first, and channels whose gradients depend on
+  // each other are solved as one linear system.
+  Outcome undoAll() {
+    Gradients g = gradients([](const ChannelChange& c) { return c.present; });
+    std::vector<int> position(m_changes.size(), -1);  // within the group being solved
+    std::vector<double> system;
+    std::vector<int> pivot;
+    for (const std::vector<int>& group : g.groups) {
+      const int m = static_cast<int>(group.size());
+      const size_t first = g.held[static_cast<size_t>(group[0])];
+      if (g.alone(group)) {
+        ChannelChange& change = m_changes[first];
+        ReferenceTable& table = g.tables[static_cast<size_t>(group[0])];
+        double* out = new (std::nothrow) double[static_cast<size_t>(change.samples)];
+        if (!out) return NoMemory;
+        const double* now = change.channel->getDataWave();
+        for (INT64 i = 0; i < change.samples; ++i) {
+          // The slow form looks the references up again for every sample.
+          if (m_slow) references(change, *change.present, table);
+          out[i] = now[i] + sumAt(table, i);
+        }
+        change.undone = out;
+        continue;
+      }
+      // (I - W) x = data + the references outside the group.
+      if (!groupSystem(g, group, position, system, pivot)) return Impossible;
+      for (int a = 0; a < m; ++a) {
+        ChannelChange& change = m_changes[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]];
+        change.undone = new (std::nothrow) double[static_cast<size_t>(change.samples)];
+        if (!change.undone) return NoMemory;
+      }
+      std::vector<double> b(static_cast<size_t>(m));
+      const INT64 samples = m_changes[first].samples;
+      for (INT64 i = 0; i < samples; ++i) {
+        for (int a = 0; a < m; ++a) {
+          ChannelChange& change = m_changes[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]];
+          ReferenceTable& table = g.tables[static_cast<size_t>(group[static_cast<size_t>(a)])];
+          if (m_slow) references(change, *change.present, table);
+          b[static_cast<size_t>(a)] = change.channel->getDataWave()[i] + sumAt(table, i, &position);
+        }
+        solve(system, pivot, m, b);
+        for (int a = 0; a < m; ++a)
+          m_changes[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]].undone[i] = b[static_cast<size_t>(a)];
+      }
+      for (int a = 0; a < m; ++a) position[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]] = -1;
+    }
+    return Ready;
+  }
+
+  // A new array of the channel's samples without a gradient less the record's weighted
+  // references without theirs; null when memory runs out.
+  double* applied(size_t c, const CCoefficientDataqv& record) {
+    const ChannelChange& change = m_changes[c];
     double* out = new (std::nothrow) double[static_cast<size_t>(change.samples)];
     if (!out) return nullptr;
+    const double* base = change.undone ? change.undone : change.channel->getDataWave();
     ReferenceTable table;
     if (!m_slow) references(change, record, table);
     for (INT64 i = 0; i < change.samples; ++i) {
-      // The slow form looks the references up again for every sample.
       if (m_slow) references(change, record, table);
-      out[i] = base[i] + sign * sumAt(table, i);
+      out[i] = base[i] - sumAt(table, i);
     }
     return out;
   }
@@ -224,9 +482,9 @@ class GradientChange {
   int m_order;
   bool m_real;
   bool m_adaptive;
-  bool m_readUndone = false;
   CMDTrialqv* m_trial = nullptr;
-  size_t m_trialFirst = 0;
+  size_t m_first = 0;  // the first change of the trial being prepared
+  std::unordered_map<const CMDChannelqv*, int> m_changeOf;
   std::vector<ChannelChange> m_changes;
 };
 
@@ -263,7 +521,7 @@ int CMEGData0SensorInfo::getSnsDimension(double& xMin, double& xMax, double& yMi
   CMDTrialqv* trial = getTrialqv(-1);
   if (!trial) return 0;
   if (measure && !trial->getMeasureMegCoilADimension()) return 0;
-  const CContourMap2DInfoqv& e = trial->megSensorExtent;
+  const CContourMap2DInfoqv& e = trial->getSensorLayout().megExtent;
   xMin = e.xMin3D;
   xMax = e.xMax3D;
   yMin = e.yMin3D;

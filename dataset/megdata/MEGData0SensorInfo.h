@@ -64,10 +64,15 @@ class CMEGData0SensorInfo : public CMEGData {
   // Passes (a, b, c, d, e, f, g, h) to the channel's sensor information in every loaded trial.
   int initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g, double h);
 
-  // Synthetic gradiometer of the MEG measurement channels of every trial, those in memory and
-  // those that live in their files (each is opened in turn; the trial current before stays
-  // current). A reference's weight is its record's coefficient with the signs that the
-  // channel's and the reference's samples carry, as the records apply to the recorded values.
+  // Synthetic gradiometer of every trial, those in memory and those that live in their files
+  // (each is opened in turn; the trial current before stays current). The new gradient goes to
+  // every channel with a MEG sensor that has a record for the new settings (a measurement
+  // channel must have one; references with records of their own, such as the reference
+  // gradiometers of CTF systems, get theirs too), and the present one is taken out of every
+  // channel whose sensor's settings a record describes, so that no change adds a gradient twice.
+  // Both read the references without their own gradients, as the records apply to the recorded
+  // values; a reference's weight is its record's coefficient with the signs that the channel's
+  // and the reference's samples carry.
   //
   // The trials in memory are worked out into copies first and written only when every channel
   // of them can reach the new settings, so a failure among them changes nothing. The trials
@@ -77,12 +82,13 @@ class CMEGData0SensorInfo : public CMEGData {
   //
   // Takes the gradient that the sensors' settings describe out of the data; the undone sensors
   // then report order 0 without adaptive balancing, so that no later change adds it back twice.
-  // 0, nothing changed, when a channel holds a gradient that no record describes.
+  // 0, nothing changed, when a measurement channel holds a gradient that no record describes or
+  // gradients that depend on each other cannot be solved for.
   int setGradient2Non();
   int setGradient2NonSlow();
   // Brings the channels to gradient order 0 to 3 (other orders: 0, nothing changed). 0 with
   // nothing changed when a channel's present gradient cannot be taken out or, for settings
-  // that name a gradient, the channel has no record for them.
+  // that name a gradient, a measurement channel has no record for them.
   int setGradientNoiseReduction(int order, bool real, bool adaptive);
   int setGradientNoiseReductionSlow(int order, bool real, bool adaptive);
 

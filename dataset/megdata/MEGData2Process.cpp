@@ -265,8 +265,7 @@ int CMEGData2Process::reSampleData(bool average, INT64 factor, bool allTrials) {
   const INT64 length = resampledLength(source, d);
   const int done = forTrials(allTrials, [&](CMDTrialqv* trial) {
     if (!resampleTrialChannels(trial, d, average, length)) return 0;
-    trial->resampleAveraged = average ? 1 : 0;
-    trial->resampleStep = d;
+    trial->setResampling({average ? 1 : 0, d});
     return 1;
   });
   if (!done) return 0;
@@ -338,22 +337,21 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
   if (count > 0) {
     const CMDChannelqv* first = trial->getChannel(0);
     const INT64 firstLength = first ? first->getTotalSample() : 0;
-    if (trial->resampleStep != m_recordInfo.resampleRatio && firstLength != m_recordInfo.samplesPerTrial) {
-      if (!setResampleParameter(trial->resampleAveraged != 0, trial->resampleStep)) return 0;
+    if (trial->getResampling().step != m_recordInfo.resampleRatio && firstLength != m_recordInfo.samplesPerTrial) {
+      if (!setResampleParameter(trial->getResampling().averaged != 0, trial->getResampling().step)) return 0;
     }
   }
   if (count <= 0) return 1;
   const INT64 factor = std::max<INT64>(m_recordInfo.resampleRatio, 1);
   const bool average = m_recordInfo.resampleByAveraging != 0;
-  if (trial->resampleStep > 1) {
+  if (trial->getResampling().step > 1) {
     INT64 source = m_recordInfo.orgSamplesPerTrial;
     if (source <= 0) {
       const CMDChannelqv* first = trial->getChannel(0);
       source = first ? first->backupCount : 0;
     }
     if (!resampleTrialChannels(trial, factor, average, resampledLength(source, factor))) return 0;
-    trial->resampleAveraged = average ? 1 : 0;
-    trial->resampleStep = factor;
+    trial->setResampling({average ? 1 : 0, factor});
     return timingAfterRebuild(trial);
   }
   // Not re-sampled: the working data are a copy of the raw data, all made before any changes.
@@ -380,7 +378,7 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
     if (made[c]) installWorking(channel, made[c], channel->backupCount);
   }
   delete[] made;
-  trial->resampleStep = 1;
+  trial->setResampling({trial->getResampling().averaged, 1});
   return timingAfterRebuild(trial);
 }
 

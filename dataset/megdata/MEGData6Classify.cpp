@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "afx/MessageBox.h"
@@ -265,16 +267,35 @@ int CMEGData6Classify::scanTrial(CMarkerManagerqv& receiver, CMDTrialqv* trial, 
   const INT64 n = trial->getTotalSample(-1);
   const double rate = checkedRate();
   const double threshold = param->dThreshold;
-  receiver.m_strDescription = trial->trialName + CString("\n");
+  receiver.m_strDescription = trial->getTrialName() + CString("\n");
 
   for (int c = 0; c < trial->getTotalChannel(); ++c) {
     CMDChannelqv* channel = trial->getChannel(c);
     if (!channel || !channel->isTriggerChannel()) continue;
+    // The absolute scans prepare the samples in place; the recorded samples are put back after
+    // the scan, as the trial would otherwise take the prepared ones to its file.
+    std::unique_ptr<double[]> recorded;
+    const INT64 own = channel->getDataWave() ? channel->getTotalSample() : 0;
+    if (prep != ScanPrep::mean && own > 0) {
+      recorded.reset(new (std::nothrow) double[static_cast<size_t>(own)]);
+      if (!recorded) continue;  // not scanned rather than changed
+      std::memcpy(recorded.get(), channel->getDataWave(), static_cast<size_t>(own) * sizeof(double));
+    }
     switch (prep) {
       case ScanPrep::mean: channel->computeDataRange(); break;
       case ScanPrep::absDc: channel->stimTrigChnl_AbsDc(1, 0); break;
       case ScanPrep::absDcM: channel->stimTrigChnl_AbsDcM(1, 0); break;
     }
+    struct PutBack {
+      CMDChannelqv* channel;
+      const double* values;
+      INT64 count;
+      ~PutBack() {
+        if (!values) return;
+        std::memcpy(channel->getDataWave(), values, static_cast<size_t>(count) * sizeof(double));
+        channel->computeDataRange();
+      }
+    } putBack{channel, recorded.get(), own};
     receiver.m_strDescription += channel->traceDataInfo();
     const double* data = channel->getDataWave();
     // The walk covers the current channel's length, but never past this channel's samples.
@@ -337,7 +358,7 @@ int CMEGData6Classify::reloadTrigRecord() {
 
 int CMEGData6Classify::isMarkTrig2TrlMatch(CMarkerDataqv* marker, CMDTrialqv* trial) {
   if (!marker || !trial) return 0;
-  return marker->m_strSourceName.CompareNoCase(trial->trigMarkName) == 0 ? 1 : 0;
+  return marker->m_strSourceName.CompareNoCase(trial->getTrigMark().sourceName) == 0 ? 1 : 0;
 }
 
 // ---- Reports -------------------------------------------------------------------------------

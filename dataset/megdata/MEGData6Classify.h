@@ -68,9 +68,9 @@ class CMEGData6Classify : public CMEGData5VirtualSns {
   // Every event of a trigger channel becomes one class holding one marked point. The result is
   // the number of classes in `receiver`; 0 without a trial or channels.
 
-  // Against the channel's mean; samples unchanged.
+  // Against the channel's mean. The trial's samples are never changed by a scan.
   int getTrialTriggers(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);
-  // The trigger channels' samples become their absolute values less the mean of them.
+  // The trigger channels' absolute values less the mean of them.
   int getTrialTrigPro(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);
   // The same less the smallest absolute value.
   int getTrialTrigAbsDc(CMarkerManagerqv& receiver, CMDTrialqv* trial, TrigScanParam* param);

@@ -77,7 +77,7 @@ int CMEGData9FileA00Basic::writeTrialAt(CMDTrialqv* trial, CString& path, bool n
   // A relative path would land in whatever the current directory is.
   if (!isAbsoluteNative(target)) return 0;
   if (!trial->saveTrialData(target, m_files.document, m_files.datasetFilePath, true)) return 0;
-  path = trial->trialFilePath;
+  path = trial->getTrialPath();
   return 1;
 }
 
@@ -85,7 +85,7 @@ int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
   if (!trial) return 0;
   CString found = locateTrialFile(path);
   if (found.IsEmpty() || !trial->openTrialData(found, m_files.document, m_files.datasetFilePath)) return 0;
-  path = trial->trialFilePath;
+  path = trial->getTrialPath();
   return 1;
 }
 
@@ -96,7 +96,7 @@ bool CMEGData9FileA00Basic::writeNewTrialFile(CMDTrialqv* trial, const CString& 
     return true;
   }
   // The trial keeps the path it should have had, so the next save tries it again.
-  trial->trialFilePath = path;
+  trial->setTrialPath(path);
   m_trials.paths.Add(path);
   AfxMessageBox(kSaveError);
   return false;
@@ -146,8 +146,8 @@ int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {
     return 1;
   }
   const CMDTrialqv* current = getCurrentTrialPt();
-  if (current && !current->trialFilePath.IsEmpty()) {
-    folder = CMDTrial9FileA::filePath2FileDirectory(current->trialFilePath);
+  if (current && !current->getTrialPath().IsEmpty()) {
+    folder = CMDTrial9FileA::filePath2FileDirectory(current->getTrialPath());
     if (!folder.IsEmpty()) {
       m_files.trialFolder = folder;
       return 1;
@@ -202,10 +202,12 @@ int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
   saveAllTrials();
   const int n = m_trials.slots.count();
   if (!appendSlot(trial)) return 0;
-  trial->virtualTrial = isVirtual;
-  trial->trialOrigin = isVirtual ? 2 : 1;
-  trial->trialIndex = n;
-  trial->trialName.Format("ImportTrial%d", n);
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = isVirtual;
+  identity.origin = isVirtual ? 2 : 1;
+  identity.index = n;
+  identity.name.Format("ImportTrial%d", n);
+  trial->setTrialIdentity(identity);
   CString wanted;
   wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
@@ -219,10 +221,14 @@ int CMEGData9FileA00Basic::addTrialSave(CMDTrialqv* trial, CString path, int sav
   if (save && path.IsEmpty()) {
     if (m_files.document) setDocument(m_files.document, true);
     path.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
-    trial->trialName.Format("ImportTrial%d", n);
+    CTrialIdentity identity = trial->getTrialIdentity();
+    identity.name.Format("ImportTrial%d", n);
+    trial->setTrialIdentity(identity);
   }
   if (!appendSlot(trial)) return 0;
-  trial->trialIndex = n;
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.index = n;
+  trial->setTrialIdentity(identity);
   if (save) writeNewTrialFile(trial, path);
   return 1;
 }
@@ -281,12 +287,14 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
       return 0;
     }
     if (pattern) trial->copyTrialInfo(pattern);
-    trial->virtualTrial = 0;
-    trial->trialOrigin = 1;
-    trial->trialIndex = i;
-    trial->trialName.Format("%d%s", i, suffix);
+    CTrialIdentity identity = trial->getTrialIdentity();
+    identity.virtualTrial = 0;
+    identity.origin = 1;
+    identity.index = i;
+    identity.name.Format("%d%s", i, suffix);
+    trial->setTrialIdentity(identity);
     CString wanted;
-    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
+    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
     if (writeNewTrialFile(trial, wanted))
       delete trial;
     else
@@ -310,10 +318,12 @@ int CMEGData9FileA00Basic::setOneTrialChannels(int channels, CMDTrialqv* pattern
   }
   const bool withSuffix = suffix && !suffix->IsEmpty();
   if (pattern) trial->copyTrialInfo(pattern);
-  trial->virtualTrial = 1;
-  trial->trialOrigin = 2;
-  trial->trialIndex = 0;
-  trial->trialName.Format("%d%s", 0, withSuffix ? *suffix : CString());
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = 1;
+  identity.origin = 2;
+  identity.index = 0;
+  identity.name.Format("%d%s", 0, withSuffix ? *suffix : CString());
+  trial->setTrialIdentity(identity);
   m_trials.slots.reset(1);
   m_trials.slots.put(0, std::unique_ptr<CMDTrialqv>(trial));
   m_trials.current = 0;
@@ -357,10 +367,12 @@ CMDTrialqv* CMEGData9FileA00Basic::makeInitTrial(CMDTrialqv* pattern, INT64 samp
     delete trial;
     return nullptr;
   }
-  trial->virtualTrial = 1;
-  trial->trialOrigin = kind;
-  trial->trialFilePath.Format("%s%s.trl", folderPrefix, title);
-  trial->trialName = title;
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = 1;
+  identity.origin = kind;
+  identity.filePath.Format("%s%s.trl", folderPrefix, title);
+  identity.name = title;
+  trial->setTrialIdentity(identity);
   return trial;
 }
 
@@ -420,16 +432,18 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
     return nullptr;
   }
   trial->copyTrialInfo(pattern);
-  trial->virtualTrial = 1;
-  trial->trialOrigin = kind;
-  trial->trialIndex = n;
-  trial->trialName.Format("VirtualTrial%d%s.trl", n, suffix);
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = 1;
+  identity.origin = kind;
+  identity.index = n;
+  identity.name.Format("VirtualTrial%d%s.trl", n, suffix);
+  trial->setTrialIdentity(identity);
   if (m_trials.paths.GetSize() != n) AfxMessageBox("file path and trial number does not match in MEGData9FileA!?");
 
   CString folder;
-  if (!pattern->trialFilePath.IsEmpty()) {
+  if (!pattern->getTrialPath().IsEmpty()) {
     const CString found =
-        CMDTrial9FileA::findFile4FilePath(pattern->trialFilePath, m_files.document, m_files.datasetFilePath, false);
+        CMDTrial9FileA::findFile4FilePath(pattern->getTrialPath(), m_files.document, m_files.datasetFilePath, false);
     if (!found.IsEmpty()) folder = CMDTrial9FileA::filePath2FileDirectory(found);
   } else if (m_files.document && setDocument(m_files.document, true)) {
     folder = m_files.trialFolder;
@@ -438,7 +452,7 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
     delete trial;
     return nullptr;
   }
-  CString path = uniqueTrialPath(folder + m_files.sessionName + trial->trialName);
+  CString path = uniqueTrialPath(folder + m_files.sessionName + trial->getTrialName());
   if (!writeTrialAt(trial, path, true)) {
     delete trial;
     AfxMessageBox(kSaveError);
@@ -456,13 +470,13 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
 int CMEGData9FileA00Basic::virtualTrialUpdate(CMDTrialqv* trial, int channels, INT64 samples, const double* data) {
   saveAllTrialsExcept(trial);
   if (!trial || !data || !blockFits(channels, samples)) return 0;
-  const INT64 index = trial->trialIndex;
+  const INT64 index = trial->getTrialIdentity().index;
   if (index < 0 || index >= m_trials.slots.count() || index >= m_trials.paths.GetSize()) {
     AfxMessageBox("Virtual trial ID is out of range!");
     return 0;
   }
   const int slot = static_cast<int>(index);
-  if (m_trials.paths[slot].Compare(trial->trialFilePath) != 0) {
+  if (m_trials.paths[slot].Compare(trial->getTrialPath()) != 0) {
     AfxMessageBox("The updated virtual trial file path does not match!");
     return 0;
   }
@@ -494,14 +508,16 @@ CMDTrialqv* CMEGData9FileA00Basic::wkVtTrialRent(int trial, bool virtualOnly) {
     return nullptr;
   }
   m_trials.paths.SetAt(index, path);
-  lent->trialIndex = index;
+  CTrialIdentity identity = lent->getTrialIdentity();
+  identity.index = index;
+  lent->setTrialIdentity(identity);
   m_trials.slots.release(index);
   return lent;
 }
 
 int CMEGData9FileA00Basic::wkVtTrialReturn(CMDTrialqv* trial) {
   if (!trial) return 0;
-  const INT64 number = trial->trialIndex;
+  const INT64 number = trial->getTrialIdentity().index;
   if (number < 0 || number >= m_trials.slots.count() || number >= m_trials.paths.GetSize() || !m_trials.slots.exist()) {
     AfxMessageBox("Virtual trial ID is out of range!");
     return 0;
@@ -511,7 +527,7 @@ int CMEGData9FileA00Basic::wkVtTrialReturn(CMDTrialqv* trial) {
   const int slot = slotOf(trial);
   if (slot >= 0 && slot != index) return 0;
   saveAllTrialsExcept(trial);
-  if (m_trials.paths[index].Compare(trial->trialFilePath) != 0 &&
+  if (m_trials.paths[index].Compare(trial->getTrialPath()) != 0 &&
       AfxMessageBox("The work trial has been changed  or corrupted! continue?", MB_YESNO) != IDYES)
     return 0;
   CString path = m_trials.paths[index];

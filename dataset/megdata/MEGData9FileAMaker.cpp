@@ -99,8 +99,10 @@ CMDTrialqv* CMEGData9FileA00Maker::makeTrial4VirtSns2xEeg(CMEGData9FileA00Maker*
     if (wave->sensorParam) electrode->setPosDiir(wave->sensorParam->location, wave->sensorParam->direction);
     channel->setChannelName(wave->showName, false);
   }
-  trial->virtualTrial = 1;
-  trial->trialOrigin = 8;
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = 1;
+  identity.origin = 8;
+  trial->setTrialIdentity(identity);
   return trial;
 }
 
@@ -151,12 +153,14 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
         if (electrode) trial->setEEG_electrodes(electrode);
       }
     }
-    trial->virtualTrial = 0;
-    trial->trialOrigin = 1;
-    trial->trialIndex = b;
-    trial->trialName.Format("ImportTrial%d", b);
+    CTrialIdentity identity = trial->getTrialIdentity();
+    identity.virtualTrial = 0;
+    identity.origin = 1;
+    identity.index = b;
+    identity.name.Format("ImportTrial%d", b);
+    trial->setTrialIdentity(identity);
     CString wanted;
-    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
+    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
     if (writeNewTrialFile(trial, wanted))
       delete trial;
     else
@@ -250,10 +254,12 @@ int CMEGData9FileA02Neuromag::addImportNeuromagTrial(CMDTrialqv* trial, int isVi
   saveAllTrials();
   const int n = m_trials.slots.count();
   if (!appendSlot(trial)) return 0;
-  trial->virtualTrial = isVirtual;
-  trial->trialOrigin = 1;
-  trial->trialIndex = n;
-  trial->trialName.Format("ImportTrial%d", n);
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = isVirtual;
+  identity.origin = 1;
+  identity.index = n;
+  identity.name.Format("ImportTrial%d", n);
+  trial->setTrialIdentity(identity);
   CString wanted;
   wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   writeNewTrialFile(trial, wanted);
@@ -336,13 +342,13 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
   saveAllTrialsExcept(trial);
   const int n = m_trials.slots.count();
   if (n == INT_MAX) return 0;
-  const CString ownPath = trial->trialFilePath;
+  const CString ownPath = trial->getTrialPath();
   CString wanted;
   wanted.Format("%s%sDragDropTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
   CString path = uniqueTrialPath(wanted);
   const int written = writeTrialAt(trial, path, true);
   // The dropped trial's owner keeps its own file.
-  trial->trialFilePath = ownPath;
+  trial->setTrialPath(ownPath);
   if (!written) {
     AfxMessageBox("Save trial data error!");
     return 0;
@@ -357,8 +363,10 @@ int CMEGData9FileA02Neuromag::dropNewTrial(CMDTrialqv* trial, int mode, INT64 fi
     AfxMessageBox("Open trial data failed ");
     return 0;
   }
-  copy->trialOrigin = 7;
-  copy->trialIndex = n;
+  CTrialIdentity identity = copy->getTrialIdentity();
+  identity.origin = 7;
+  identity.index = n;
+  copy->setTrialIdentity(identity);
   if (chop) chopSize4Select(copy, length, mode, first, last);
   if (!appendSlot(copy)) {
     delete copy;

@@ -264,7 +264,7 @@ bool CMEGData9FileB::trialSamplesDiffer(CMDTrialqv* trial, INT64& samples) const
   if (!trial || trial->getTotalChannel() <= 0) return false;
   const CMDChannelqv* first = trial->getChannel(0);
   samples = first ? first->getTotalSample() : 0;
-  return trial->resampleStep != m_recordInfo.resampleRatio && samples != m_recordInfo.samplesPerTrial;
+  return trial->getResampling().step != m_recordInfo.resampleRatio && samples != m_recordInfo.samplesPerTrial;
 }
 
 int CMEGData9FileB::_20serializeTrials(int storing) {
@@ -284,7 +284,7 @@ int CMEGData9FileB::_20serializeTrials(int storing) {
         AfxMessageBox("Save trial data error!", MB_OK);
         return 0;
       }
-      m_trials.paths.SetAt(i, trial->trialFilePath);
+      m_trials.paths.SetAt(i, trial->getTrialPath());
     }
     return 1;
   }
@@ -309,7 +309,7 @@ int CMEGData9FileB::_20serializeTrials(int storing) {
     AfxMessageBox("Open trial data failed ", MB_OK);
     return 0;
   }
-  m_trials.paths.SetAt(current, read->trialFilePath);
+  m_trials.paths.SetAt(current, read->getTrialPath());
   CMDTrialqv* trial = read.get();
   m_trials.slots.put(current, std::move(read));
   INT64 samples = 0;

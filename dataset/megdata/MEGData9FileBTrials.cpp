@@ -30,9 +30,11 @@ int CMEGData9FileB::addNewTrial2Dataset() {
     return 0;
   }
   CMDTrialqv* trial = added.get();
-  path = trial->trialFilePath;
+  path = trial->getTrialPath();
 
-  trial->virtualTrial = AfxMessageBox("Add the Trial as Virtual (e.g. averaged)?", MB_YESNO) == IDYES ? 1 : 0;
+  CTrialIdentity identity = trial->getTrialIdentity();
+  identity.virtualTrial = AfxMessageBox("Add the Trial as Virtual (e.g. averaged)?", MB_YESNO) == IDYES ? 1 : 0;
+  trial->setTrialIdentity(identity);
   // A copy goes into the trial folder only when the dataset has one.
   if (!m_files.trialFolder.IsEmpty() && CMDTrial9FileA::filePath2FileDirectory(path) != m_files.trialFolder &&
       AfxMessageBox("Add to the same fold with the dataset file?", MB_YESNO) == IDYES) {
@@ -93,15 +95,19 @@ int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
       AfxMessageBox("Open trial for synchronization error!", MB_OK);
       return 0;
     }
-    if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
+    if (trial->getTrialName().IsEmpty()) {
+      CString name;
+      name.Format("Trial%d", i);
+      trial->setTrialName(name);
+    }
     CString path;
-    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
+    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
     // Two trials of the same name must not share one file.
     if (moved.contains(path))
       path = CMDTrial9FileA::makeUniqueFilePath(path, [&moved](const CString& p) { return moved.contains(p); });
     // A trial that cannot be written keeps its old file, so the list keeps one path a trial.
     if (trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true))
-      moved.Add(trial->trialFilePath);
+      moved.Add(trial->getTrialPath());
     else
       moved.Add(m_trials.paths[i]);
     m_trials.slots.take(i);  // and deleted
@@ -126,7 +132,7 @@ int CMEGData9FileB::saveTrlFile2NewName(CDocument* document, CString name, int i
     AfxMessageBox("Save trial to new name error!", MB_OK);
     return 0;
   }
-  m_trials.paths.SetAt(index, trial->trialFilePath);
+  m_trials.paths.SetAt(index, trial->getTrialPath());
   return 1;
 }
 

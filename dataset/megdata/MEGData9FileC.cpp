@@ -255,10 +255,9 @@ int CMEGData9FileC::serializeSeegInfo20171006(CArchive& ar, int allTrials) {
     CMDTrialqv* trial = getTrialqv(-1);
     if (!trial) return 0;
     ar << 1;
-    const INT64 slots = trial->seegProbes.GetSize();
-    ar << slots;
-    for (INT64 i = 0; i < slots; ++i) {
-      auto* probe = static_cast<CSeegProbeqv*>(trial->seegProbes.GetAt(static_cast<INT_PTR>(i)));
+    const auto& stored = trial->getSeegProbeList().probes;
+    ar << static_cast<INT64>(stored.size());
+    for (const auto& probe : stored) {
       ar << (probe ? 1 : 0);
       if (probe) probe->serializeqv(ar);
     }
@@ -291,10 +290,7 @@ int CMEGData9FileC::serializeSeegInfo20171006(CArchive& ar, int allTrials) {
     CMDTrialqv* trial = getTrialqv(-1);
     if (!trial) return 1;
     trial->cleanSeegProbe();
-    for (auto& probe : probes) {
-      trial->seegProbes.Add(probe.get());
-      probe.release();
-    }
+    for (auto& probe : probes) trial->addSeegProbe(probe.release());
     return 1;
   }
   for (int i = 0; i < m_trials.slots.count(); ++i) {
@@ -305,8 +301,7 @@ int CMEGData9FileC::serializeSeegInfo20171006(CArchive& ar, int allTrials) {
       std::unique_ptr<CSeegProbeqv> copy(new (std::nothrow) CSeegProbeqv());
       if (!copy) return 0;
       *copy = *probe;
-      trial->seegProbes.Add(copy.get());
-      copy.release();
+      trial->addSeegProbe(copy.release());
     }
   }
   return 1;

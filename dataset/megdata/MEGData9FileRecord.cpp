@@ -30,7 +30,7 @@ void warnChangedSamples(const CMDTrialqv& trial, const CMEGRecordInfoqvProqv& in
   if (trial.getTotalChannel() <= 0) return;
   const CMDChannelqv* first = trial.getChannel(0);
   const INT64 samples = first ? first->getTotalSample() : 0;
-  if (trial.resampleStep == info.resampleRatio || samples == info.samplesPerTrial) return;
+  if (trial.getResampling().step == info.resampleRatio || samples == info.samplesPerTrial) return;
   CString text;
   text.Format("Sample has been changed: %I64d->%I64d, Please re-sample and check the data", info.samplesPerTrial,
               samples);
@@ -223,7 +223,11 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
       return 0;
     }
     warnChangedSamples(*trial, m_recordInfo);
-    if (trial->trialName.IsEmpty()) trial->trialName.Format("Trial%d", i);
+    if (trial->getTrialName().IsEmpty()) {
+      CString name;
+      name.Format("Trial%d", i);
+      trial->setTrialName(name);
+    }
     if (m_files.sessionName.IsEmpty()) m_files.sessionName = m_files.documentTitle;
     if (m_files.sessionName.IsEmpty() && document) {
       m_files.sessionName = document->GetTitle();
@@ -231,11 +235,11 @@ int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument
         m_files.sessionName = m_files.sessionName.Left(m_files.sessionName.GetLength() - 4);
     }
     CString path;
-    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->trialName);
+    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
     // Two trials of one name, or a file already there, must not lose a trial.
     path = CMDTrial9FileA::makeUniqueFilePath(path, [&converted](const CString& p) { return converted.contains(p); });
     if (trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true)) {
-      converted.Add(trial->trialFilePath);
+      converted.Add(trial->getTrialPath());
       if (i < remembered) ++convertedBeforeRemembered;
     }
     release();
@@ -317,7 +321,7 @@ int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
     read = trial->openTrialAcq(path, acqFilePath, documentPath);
   }
   if (!read) return 0;
-  m_trials.paths.SetAt(index, trial->trialFilePath);
+  m_trials.paths.SetAt(index, trial->getTrialPath());
   if (made) m_trials.slots.put(index, std::move(made));
   m_trials.current = index;
   if (trial->getTotalChannel() <= 0) return 0;

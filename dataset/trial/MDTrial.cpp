@@ -1,9 +1,9 @@
 // The trial base: construction and release of everything a trial owns, and channel access.
 #include "dataset/trial/MDTrial.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "analysis/channel_coherence/GroupMeegCxcFace.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
@@ -23,67 +23,44 @@
 
 CMDTrial::CMDTrial() = default;
 
-// Deletes an owned object when present and clears its pointer.
-template <class T>
-static void release(T*& p) {
-  delete p;
-  p = nullptr;
-}
-
 CMDTrial::~CMDTrial() {
-  release(channelCoherence);
-  release(groupCxcCoherence);
-  release(cxcSpectra);
-  virtChnlWaves.cleanFaceVirtSnsWav();
-  release(virtChnlSpectra);
-  release(sourceCoherence);
-  release(volumeSourceImages);
-  release(volumeSourceCohImages);
-  release(icaData);
-  // Spectra, frequency data and the common-reference unit belong to their layers; whatever is
-  // still present here is released as well, so nothing a trial owns can leak.
-  for (CSpctmTrialqv*& spectrum : trialSpectra) {
-    if (spectrum) {
-      spectrum->_cleanAll();
-      delete spectrum;
-      spectrum = nullptr;
-    }
-  }
-  for (void*& data : trialFreqData) {
-    delete static_cast<CFreqDataTrialqv*>(data);
-    data = nullptr;
-  }
-  release(commonRefUnit);
-  for (INT_PTR i = 0; i < seegProbes.GetSize(); ++i) delete static_cast<CSeegProbeqv*>(seegProbes.GetAt(i));
-  seegProbes.RemoveAll();
-  currentSeegProbe = -1;
-  for (INT_PTR i = 0; i < individualRefUnits.GetSize(); ++i)
-    delete static_cast<CMtgUnit4IndividualRefqv*>(individualRefUnits.GetAt(i));
-  individualRefUnits.RemoveAll();
+  // Released in this order, each only when still present; the groups then free what is left.
+  m_coherence.channels.reset();
+  m_coherence.groups.reset();
+  m_coherence.crossSpectra.reset();
+  m_virtualSensors.waves.cleanFaceVirtSnsWav();
+  m_virtualSensors.spectra.reset();
+  m_virtualSensors.sourceCoherence.reset();
+  m_sourceImages.images.reset();
+  m_sourceImages.coherenceImages.reset();
+  m_ica.reset();
+  for (int kind = 0; kind < 3; ++kind) m_spectra.releaseSpectrum(kind);
+  for (auto& data : m_spectra.frequencyData) data.reset();
+  m_montageUnits.commonRef.reset();
+  m_seegProbes.probes.clear();
+  m_seegProbes.current = -1;
+  m_montageUnits.individualRefs.clear();
   _cleanTrialChannels();
 }
 
-CMDChannelqv* CMDTrial::channelAtStrict(int index) const {
-  if (!channels || index < 0 || index >= channelCount) return nullptr;
-  return channels[index];
-}
+CMDChannelqv* CMDTrial::channelAtStrict(int index) const { return m_channels.at(index); }
 
 CMDChannelqv* CMDTrial::channelAt(int index) const {
-  return channelAtStrict(index == -1 ? currentChannel : index);
+  return channelAtStrict(index == -1 ? m_channels.current() : index);
 }
 
 CMDChannelqv* CMDTrial::getChannel(int index) const { return channelAt(index); }
 
 int CMDTrial::getCurntChnlIndx() {
-  if (!channels || channelCount <= 0) return -1;
-  if (currentChannel < 0) currentChannel = 0;
-  if (currentChannel >= channelCount) currentChannel = channelCount - 1;
-  return currentChannel;
+  const int count = m_channels.count();
+  if (count <= 0) return -1;
+  m_channels.setCurrent(std::clamp(m_channels.current(), 0, count - 1));
+  return m_channels.current();
 }
 
 int CMDTrial::setCurrentChannel(int index) {
-  if (!channels || index < 0 || index >= channelCount) return 0;
-  currentChannel = index;
+  if (!m_channels.inRange(index)) return 0;
+  m_channels.setCurrent(index);
   return 1;
 }
 
@@ -112,17 +89,17 @@ int CMDTrial::getChannMEGDataS(double*& data, int index) const {
 }
 
 int CMDTrial::findChannelContaining(const CString& text) const {
-  if (!channels) return -1;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i] && channels[i]->getSensorTypeName() == text) return i;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i] && channels[i]->getSensorTypeName().Find(text) >= 0) return i;
+  const int count = m_channels.count();
+  for (int i = 0; i < count; ++i)
+    if (const CMDChannelqv* c = m_channels.at(i); c && c->getSensorTypeName() == text) return i;
+  for (int i = 0; i < count; ++i)
+    if (const CMDChannelqv* c = m_channels.at(i); c && c->getSensorTypeName().Find(text) >= 0) return i;
   return -1;
 }
 
 double* CMDTrial::getChannMEGData4Name(CString text) const {
   const int i = findChannelContaining(text);
-  return i >= 0 ? channels[i]->getDataWave() : nullptr;
+  return i >= 0 ? m_channels.at(i)->getDataWave() : nullptr;
 }
 
 int CMDTrial::setChannelSizeData(UINT count, double* data, int index) {
@@ -133,8 +110,8 @@ int CMDTrial::setChannelSizeData(UINT count, double* data, int index) {
 }
 
 int CMDTrial::setChannelPos(int index, double x, double y, double z) {
-  if (!channels || index < 0 || index >= channelCount) return 0;
-  if (CMDChannelqv* channel = channels[index]) {
+  if (!m_channels.inRange(index)) return 0;
+  if (CMDChannelqv* channel = m_channels.at(index)) {
     if (CMEGSensorqv* sensor = channel->getMEGSensorqv()) sensor->setSnsPos(CMEGSensor::hwNone, 0, x, y, z);
   }
   return 1;
@@ -148,11 +125,12 @@ int CMDTrial::setSensorListID(int index, int id) {
 }
 
 int CMDTrial::setCurntChannel2MegListID(int id) {
-  if (!channels || channelCount <= 0) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    const CMDChannelqv* channel = channels[i];
+  const int count = m_channels.count();
+  if (count <= 0) return 0;
+  for (int i = 0; i < count; ++i) {
+    const CMDChannelqv* channel = m_channels.at(i);
     if (channel && channel->isMEGChannel() && channel->megListIndex == id) {
-      currentChannel = i;
+      m_channels.setCurrent(i);
       return i;
     }
   }
@@ -160,10 +138,12 @@ int CMDTrial::setCurntChannel2MegListID(int id) {
 }
 
 int CMDTrial::setCurntChannel2EegListID(int id) {
-  if (!channels || channelCount <= 0) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    if (channels[i] && channels[i]->eegListIndex == id) {
-      currentChannel = i;
+  const int count = m_channels.count();
+  if (count <= 0) return 0;
+  for (int i = 0; i < count; ++i) {
+    const CMDChannelqv* channel = m_channels.at(i);
+    if (channel && channel->eegListIndex == id) {
+      m_channels.setCurrent(i);
       return i;
     }
   }
@@ -172,15 +152,15 @@ int CMDTrial::setCurntChannel2EegListID(int id) {
 
 int CMDTrial::setCurrentChannel2Name(CString text) {
   const int i = findChannelContaining(text);
-  if (i >= 0) currentChannel = i;
+  if (i >= 0) m_channels.setCurrent(i);
   return i;
 }
 
 template <class Matches>
 int CMDTrial::searchTrig(int& first, int& rest, Matches matches) const {
-  if (!channels) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    const CMDChannelqv* channel = channels[i];
+  const int count = m_channels.count();
+  for (int i = 0; i < count; ++i) {
+    const CMDChannelqv* channel = m_channels.at(i);
     if (!channel || channel->getChannelType() != stimChannelType) continue;
     const INT64 n = channel->getTotalSample();
     for (INT64 j = 0; j < n; ++j) {
@@ -208,7 +188,7 @@ int CMDTrial::find1stTrig(int code, int& first, int& rest) const {
 }
 
 int CMDTrial::find1stTrigHD(int code, int& first, int& rest, const int* values) const {
-  if (!values || !channels || channelCount <= 0) return 0;
+  if (!values || m_channels.count() <= 0) return 0;
   return searchTrig(first, rest,
                     [values, code](int i, const CMDChannelqv&, INT64 j, INT64 n) { return values[i * n + j] == code; });
 }
@@ -219,11 +199,12 @@ int CMDTrial::isSameTrig(int code) const {
 }
 
 int CMDTrial::backupAllChnlData() {
-  if (!channels || channelCount <= 0) return 0;
+  const int count = m_channels.count();
+  if (count <= 0) return 0;
   int done = 0;
-  for (int i = 0; i < channelCount; ++i) {
-    if (channels[i]) {
-      channels[i]->backup2RawData();
+  for (int i = 0; i < count; ++i) {
+    if (CMDChannelqv* channel = m_channels.at(i)) {
+      channel->backup2RawData();
       ++done;
     }
   }
@@ -231,12 +212,6 @@ int CMDTrial::backupAllChnlData() {
 }
 
 int CMDTrial::_cleanTrialChannels() {
-  if (channels) {
-    for (int i = 0; i < channelCount; ++i) delete channels[i];
-    std::free(channels);
-  }
-  channels = nullptr;
-  channelCount = 0;
-  currentChannel = 0;
+  m_channels.clear();
   return 1;
 }

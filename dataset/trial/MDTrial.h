@@ -1,14 +1,15 @@
-// CMDTrial: the base of the trial chain, holding every data member of a trial, its channels with
-// the current channel, its flags and names, and the channel look-ups by index.
+// CMDTrial: the base of the trial chain, holding the state of a trial in named groups, its
+// channels with the current channel, and the channel look-ups by index.
 #pragma once
 
 #include "afx/Collections.h"
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "analysis/wave_result/TrlWaveAnalyzedResult.h"
-#include "core/sensors/electric/ContourMap2DInfo.h"
 #include "core/sensors/magnetic/HeadLocalization.h"
-#include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
+#include "dataset/trial/MDTrialState.h"
+
+#include <memory>
 
 class CMDChannelqv;
 class CSpctmTrialqv;
@@ -34,8 +35,8 @@ class CMDTrial {
   CMDTrial& operator=(const CMDTrial&) = delete;
   virtual ~CMDTrial();
 
-  int getTotalChannel() const { return channels ? channelCount : 0; }
-  CMDChannelqv** getAllChannelPt() const { return channels; }
+  int getTotalChannel() const { return m_channels.count(); }
+  CMDChannelqv** getAllChannelPt() const { return m_channels.array(); }
   // -1 is the current channel; null outside the channels or for an empty entry.
   CMDChannelqv* getChannel(int index) const;
   // -1 without channels; otherwise the current index, clamped into range and stored.
@@ -64,66 +65,90 @@ class CMDTrial {
   int isSameTrig(int code) const;
   int backupAllChnlData();
   int _cleanTrialChannels();
-  CHeadLocalizationqv* getTrialHeadLocat() { return &headLocalization; }
-  int isGoodTrial() const { return goodTrial; }
+  CHeadLocalizationqv* getTrialHeadLocat() { return &m_headLocalization; }
+  const CHeadLocalizationqv* getTrialHeadLocat() const { return &m_headLocalization; }
+  int isGoodTrial() const { return m_good; }
   int setTrialGood(bool good) {
-    goodTrial = good ? 1 : 0;
-    return goodTrial;
+    m_good = good ? 1 : 0;
+    return m_good;
   }
-  int isVirtualTrial() const { return virtualTrial; }
+  int isVirtualTrial() const { return m_identity.virtualTrial; }
   int initHM4Chnl() { return 1; }
 
-  // Data members of the whole trial chain, in their order. The layers above add operations
-  // only.
-  int currentChannel = 0;
-  int channelCount = 0;
-  CMDChannelqv** channels = nullptr;  // malloc'ed; null entries allowed, the others owned
-  CHeadLocalizationqv headLocalization;
-  INT64 trigMarkValue1 = 0;
-  double trigMarkValue2 = 0.0;
-  int trigMarkValue3 = 0;
-  INT64 trigMarkValue4 = -1;
-  INT64 trigMarkValue5 = 0;
-  CString trigMarkName;
-  CContourMap2DInfoqv megSensorExtent;
-  CContourMap2DInfoqv eegElectrodeExtent;
-  CSpctmTrialqv* trialSpectra[3] = {nullptr, nullptr, nullptr};  // owned; A, C, R
-  void* trialFreqData[3] = {nullptr, nullptr, nullptr};          // owned CFreqDataTrialqv; A, C, R
-  // The facades below are owned and created on demand.
-  CSnsCohFaceqv* channelCoherence = nullptr;
-  CGroupMeegCxcFaceqv* groupCxcCoherence = nullptr;
-  CMEGSpctmCCDataFaceqv* cxcSpectra = nullptr;
-  CPkgFaceVirtChnlWaveqv virtChnlWaves;
-  CFaceVirtChnlSpctmqv* virtChnlSpectra = nullptr;
-  CFaceVolumSourceImageqv* volumeSourceImages = nullptr;
-  CFaceVolumSourceCoherenceImageqv* volumeSourceCohImages = nullptr;
-  CSrcCohFaceqv* sourceCoherence = nullptr;
-  CFaceIcaqv* icaData = nullptr;
-  CPtrArray seegProbes;  // CSeegProbeqv*, owned
-  int currentSeegProbe = 0;
-  int resampleAveraged = 0;
-  INT64 resampleStep = 1;
-  CPtrArray spareArray;
-  INT64 spareValue = 0;
-  CTrlWaveAnalyzedResultqv waveResults;
-  int goodTrial = 1;
-  int meg2DLayoutDone = 0;
-  int eeg2DLayoutDone = 0;
-  INT64 reservedValue1 = 0;
-  int reservedValue2 = 0;
-  int reservedValue3 = 0;
-  int virtualTrial = 0;
-  int trialOrigin = 0;
-  CString trialName;
-  CString trialFilePath;
-  INT64 trialIndex = 0;
-  CMtgUnit4CommonRefqv* commonRefUnit = nullptr;  // owned
-  CPtrArray individualRefUnits;                    // CMtgUnit4IndividualRefqv*, owned
-  int commonRefApplied = 0;
-  int individualRefApplied = 0;
-  int trialListRow = 0;
+  // ---- The trial's state, as whole values ----
+
+  // The channel array as it is, with the current index as stored.
+  const CTrialChannels& getChannelArray() const { return m_channels; }
+  // The entry (index in range, -1 not accepted) takes the channel, deleting the one it held;
+  // null empties the entry. 0 for an index outside the channels (a channel given is deleted).
+  int setChannelPt(int index, CMDChannelqv* channel) { return m_channels.put(index, channel) ? 1 : 0; }
+  // The current index unchecked, as a trial file may store it; getCurntChnlIndx repairs it.
+  int setStoredCurrentChannel(int index) {
+    m_channels.setCurrent(index);
+    return 1;
+  }
+  const CTrialIdentity& getTrialIdentity() const { return m_identity; }
+  int setTrialIdentity(const CTrialIdentity& identity) {
+    m_identity = identity;
+    return 1;
+  }
+  CString getTrialName() const { return m_identity.name; }
+  int setTrialName(const CString& name) {
+    m_identity.name = name;
+    return 1;
+  }
+  CString getTrialPath() const { return m_identity.filePath; }
+  int setTrialPath(const CString& path) {
+    m_identity.filePath = path;
+    return 1;
+  }
+  const CTrialTrigMark& getTrigMark() const { return m_trigMark; }
+  int setTrigMark(const CTrialTrigMark& mark) {
+    m_trigMark = mark;
+    return 1;
+  }
+  const CTrialSensorLayout& getSensorLayout() const { return m_sensorLayout; }
+  int setSensorLayout(const CTrialSensorLayout& layout) {
+    m_sensorLayout = layout;
+    return 1;
+  }
+  const CTrialReservedValues& getReservedValues() const { return m_reserved; }
+  int setReservedValues(const CTrialReservedValues& values) {
+    m_reserved = values;
+    return 1;
+  }
+  const CTrialResampling& getResampling() const { return m_resampling; }
+  int setResampling(const CTrialResampling& resampling) {
+    m_resampling = resampling;
+    return 1;
+  }
+  CTrlWaveAnalyzedResultqv* getTrialWaveResults() { return &m_waveResults; }
+  const CTrlWaveAnalyzedResultqv* getTrialWaveResults() const { return &m_waveResults; }
+  // The row of the trial in the trial manager's list.
+  int getTrialListRow() const { return m_listRow; }
+  void setTrialListRow(int row) { m_listRow = row; }
 
  protected:
+  // The state of the whole trial chain; the layers above add operations only.
+  CTrialChannels m_channels;
+  CHeadLocalizationqv m_headLocalization;
+  CTrialTrigMark m_trigMark;
+  CTrialSensorLayout m_sensorLayout;
+  CTrialSpectra m_spectra;
+  CTrialCoherence m_coherence;
+  CTrialVirtualSensors m_virtualSensors;
+  CTrialSourceImages m_sourceImages;
+  std::unique_ptr<CFaceIcaqv> m_ica;
+  CTrialSeegProbes m_seegProbes;
+  CTrialResampling m_resampling;
+  CTrlWaveAnalyzedResultqv m_waveResults;
+  int m_good = 1;  // 1 good, 0 bad
+  CTrialReservedValues m_reserved;
+  CTrialIdentity m_identity;
+  CTrialMontageUnits m_montageUnits;
+  CMontageApplied m_montageApplied;
+  int m_listRow = 0;
+
   // The channel at index (-1 the current one) when it lies inside the channels; else null.
   CMDChannelqv* channelAt(int index) const;
   // The same without -1.

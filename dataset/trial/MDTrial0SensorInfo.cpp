@@ -12,10 +12,10 @@
 #include "dataset/channel/MDChannelqv.h"
 
 int CMDTrial0SensorInfo::findSensorChannel(const CString& name, bool megOnly) const {
-  if (!channels) return -1;
+  if (!m_channels.exist()) return -1;
   int contained = -1;
-  for (int i = 0; i < channelCount; ++i) {
-    const CMDChannelqv* channel = channels[i];
+  for (int i = 0; i < m_channels.count(); ++i) {
+    const CMDChannelqv* channel = m_channels.at(i);
     if (!channel || (megOnly && !channel->getMEGSensorqv())) continue;
     const int match = channel->matchSensorName(name);
     if (match == 2) return i;
@@ -26,19 +26,19 @@ int CMDTrial0SensorInfo::findSensorChannel(const CString& name, bool megOnly) co
 
 CMDChannelqv* CMDTrial0SensorInfo::findChannel4SensorName(CString name) const {
   const int i = findSensorChannel(name, false);
-  return i >= 0 ? channels[i] : nullptr;
+  return i >= 0 ? m_channels.at(i) : nullptr;
 }
 
 int CMDTrial0SensorInfo::getChannelID4Name(CString name) const { return findSensorChannel(name, false); }
 
 int CMDTrial0SensorInfo::findSensorGradOrderNo(CString name) const {
   const int i = findSensorChannel(name, true);
-  return i >= 0 ? channels[i]->getMEGSensorqv()->getGradOrderNo() : -1;
+  return i >= 0 ? m_channels.at(i)->getMEGSensorqv()->getGradOrderNo() : -1;
 }
 
 double CMDTrial0SensorInfo::getReferenceSensorGain(CString name) const {
   const int i = findSensorChannel(name, true);
-  return i >= 0 ? channels[i]->getMEGSensorqv()->sensorGain() : 0.0;
+  return i >= 0 ? m_channels.at(i)->getMEGSensorqv()->sensorGain() : 0.0;
 }
 
 int CMDTrial0SensorInfo::isEEGChannel(int index) const {
@@ -87,11 +87,11 @@ int CMDTrial0SensorInfo::getChannelPsnDir(double& x, double& y, double& z, doubl
 
 template <class Position>
 int CMDTrial0SensorInfo::measureBox(CContourMap2DInfoqv& extent, Position position) const {
-  if (!channels || channelCount < 2) return 0;
+  if (!m_channels.exist() || m_channels.count() < 2) return 0;
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   int counted = 0;
-  for (int i = 0; i < channelCount; ++i) {
-    const CMDChannelqv* channel = channels[i];
+  for (int i = 0; i < m_channels.count(); ++i) {
+    const CMDChannelqv* channel = m_channels.at(i);
     double p[3];
     if (!channel || !position(*channel, p[0], p[1], p[2])) continue;
     for (int a = 0; a < 3; ++a) {
@@ -114,7 +114,7 @@ int CMDTrial0SensorInfo::measureBox(CContourMap2DInfoqv& extent, Position positi
 }
 
 int CMDTrial0SensorInfo::getMeasureMegCoilADimension() {
-  return measureBox(megSensorExtent, [](const CMDChannelqv& channel, double& x, double& y, double& z) {
+  return measureBox(m_sensorLayout.megExtent, [](const CMDChannelqv& channel, double& x, double& y, double& z) {
     const CMEGSensorqv* sensor = channel.isMEGMeasureChannel() ? channel.getMEGSensorqv() : nullptr;
     if (!sensor) return false;
     sensor->getSnsPos(CMEGSensor::hwNone, 0, x, y, z);
@@ -123,7 +123,7 @@ int CMDTrial0SensorInfo::getMeasureMegCoilADimension() {
 }
 
 int CMDTrial0SensorInfo::getMeasureEegElctDimension() {
-  return measureBox(eegElectrodeExtent, [](const CMDChannelqv& channel, double& x, double& y, double& z) {
+  return measureBox(m_sensorLayout.eegExtent, [](const CMDChannelqv& channel, double& x, double& y, double& z) {
     const CEEGelectrodeqv* electrode = channel.isEEGMeasureChannel() ? channel.getEegElectrode(1) : nullptr;
     if (!electrode) return false;
     electrode->getElectrodePositionD(x, y, z);
@@ -145,14 +145,14 @@ static void centreAndExtent(const CContourMap2DInfoqv& e, double& cx, double& cy
 int CMDTrial0SensorInfo::getMeasureMegSnsrCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey,
                                                  double& ez) {
   getMeasureMegCoilADimension();
-  centreAndExtent(megSensorExtent, cx, cy, cz, ex, ey, ez);
+  centreAndExtent(m_sensorLayout.megExtent, cx, cy, cz, ex, ey, ez);
   return 1;
 }
 
 int CMDTrial0SensorInfo::getMeasureEegElctCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey,
                                                  double& ez) {
   getMeasureEegElctDimension();
-  centreAndExtent(eegElectrodeExtent, cx, cy, cz, ex, ey, ez);
+  centreAndExtent(m_sensorLayout.eegExtent, cx, cy, cz, ex, ey, ez);
   double largest = ex;
   if (ey > largest) largest = ey;
   if (ez > largest) largest = ez;
@@ -236,10 +236,10 @@ int CMDTrial0SensorInfo::replaceDataChannlName(CString from, CString to, int ind
 }
 
 int CMDTrial0SensorInfo::setEegElectrodePosStd(int quiet, int cap) {
-  if (!channels) return 0;
+  if (!m_channels.exist()) return 0;
   int placed = 0;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel) return 0;
     if (!channel->isEEGChannel()) continue;
     CEEGelectrodeqv* electrode = channel->getEegElectrode(0);

@@ -28,10 +28,10 @@ class CMDTrial0SensorInfo : public CMDTrial {
   int getChannelPos(int index, double& x, double& y, double& z) const;
   int getChannelPsnDir(double& x, double& y, double& z, double& dx, double& dy, double& dz, int index) const;
 
-  // Bounding box of coil 0 of the measuring MEG sensors into megSensorExtent; the count.
+  // Bounding box of coil 0 of the measuring MEG sensors into the MEG extent of the sensor layout; the count.
   int getMeasureMegCoilADimension();
   int getMeasureMegSnsrCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey, double& ez);
-  // Bounding box of the measuring EEG electrodes into eegElectrodeExtent; the count.
+  // Bounding box of the measuring EEG electrodes into the EEG extent of the sensor layout; the count.
   int getMeasureEegElctDimension();
   // 0 when the user declines to go on with an array size outside 1 to 210 mm.
   int getMeasureEegElctCntDmn(double& cx, double& cy, double& cz, double& ex, double& ey, double& ez);

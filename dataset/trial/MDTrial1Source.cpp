@@ -3,7 +3,7 @@
 #include "dataset/trial/MDTrial1Source.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "afx/MessageBox.h"
@@ -20,23 +20,20 @@ constexpr const char* kDeleteExisting = "Would you like to delete the existing o
 
 // The facade in slot, made when it is missing and create is set.
 template <class Face>
-Face* faceIn(Face*& slot, bool create) {
+Face* faceIn(std::unique_ptr<Face>& slot, bool create) {
   if (!slot && create) {
-    slot = new (std::nothrow) Face;
+    slot.reset(new (std::nothrow) Face);
     if (!slot) AfxMessageBox(kInitFaceError, MB_OK);
   }
-  return slot;
+  return slot.get();
 }
 
 // The slot takes face; an occupied slot only when the user agrees to delete its facade.
 template <class Face>
-int replaceFace(Face*& slot, Face* face) {
-  if (slot == face) return 1;
-  if (slot) {
-    if (AfxMessageBox(kDeleteExisting, MB_YESNO) != IDYES) return 0;
-    delete slot;
-  }
-  slot = face;
+int replaceFace(std::unique_ptr<Face>& slot, Face* face) {
+  if (slot.get() == face) return 1;
+  if (slot && AfxMessageBox(kDeleteExisting, MB_YESNO) != IDYES) return 0;
+  slot.reset(face);
   return 1;
 }
 
@@ -47,9 +44,9 @@ int replaceFace(Face*& slot, Face* face) {
 
 CMDTrial1Source::~CMDTrial1Source() { _cleanTriallSourceData(); }
 
-CFaceVolumSourceImageqv* CMDTrial1Source::getVolumeSrcFaceqv(bool create) { return faceIn(volumeSourceImages, create); }
+CFaceVolumSourceImageqv* CMDTrial1Source::getVolumeSrcFaceqv(bool create) { return faceIn(m_sourceImages.images, create); }
 
-int CMDTrial1Source::setVolumeSrcFaceqv(CFaceVolumSourceImageqv* face) { return replaceFace(volumeSourceImages, face); }
+int CMDTrial1Source::setVolumeSrcFaceqv(CFaceVolumSourceImageqv* face) { return replaceFace(m_sourceImages.images, face); }
 
 int CMDTrial1Source::addVolumeSrc(CVolumSourcImagqv* image, bool copy) {
   CFaceVolumSourceImageqv* face = getVolumeSrcFaceqv(true);
@@ -60,8 +57,7 @@ int CMDTrial1Source::addVolumeSrc(CVolumSourcImagqv* image, bool copy) {
 }
 
 int CMDTrial1Source::_cleanTriallSourceData() {
-  delete volumeSourceImages;
-  volumeSourceImages = nullptr;
+  m_sourceImages.images.reset();
   return 1;
 }
 
@@ -69,11 +65,11 @@ int CMDTrial1Source::_cleanTriallSourceData() {
 // Source-coherence images
 
 CFaceVolumSourceCoherenceImageqv* CMDTrial1SourceCoherenc::getFaceVolumSourceCoherenceImageqv(int create) {
-  return faceIn(volumeSourceCohImages, create != 0);
+  return faceIn(m_sourceImages.coherenceImages, create != 0);
 }
 
 int CMDTrial1SourceCoherenc::setFaceVolumeSourceCoherencImag(CFaceVolumSourceCoherenceImageqv* face) {
-  return replaceFace(volumeSourceCohImages, face);
+  return replaceFace(m_sourceImages.coherenceImages, face);
 }
 
 int CMDTrial1SourceCoherenc::addVolumeSourceCoherencImag(CVolumSourcCoherencImagqv* image, int copy) {
@@ -83,8 +79,7 @@ int CMDTrial1SourceCoherenc::addVolumeSourceCoherencImag(CVolumSourcCoherencImag
 }
 
 int CMDTrial1SourceCoherenc::_cleanTriallSourceCoherencData() {
-  delete volumeSourceCohImages;
-  volumeSourceCohImages = nullptr;
+  m_sourceImages.coherenceImages.reset();
   return 1;
 }
 
@@ -92,30 +87,29 @@ int CMDTrial1SourceCoherenc::_cleanTriallSourceCoherencData() {
 // Processing over all channels
 
 int CMDTrial2Process::applyMEGSnsrGainDir2Chnls(bool once) {
-  if (!channels) return 0;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i]) channels[i]->applyMEGSnsrGainDir2Data(once);
+  if (!m_channels.exist()) return 0;
+  m_channels.forEach([once](CMDChannelqv& c) { c.applyMEGSnsrGainDir2Data(once); });
   return 1;
 }
 
 int CMDTrial2Process::scaleWaveData(double factor, int backupToo, int) {
-  if (!channels) return 0;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i]) channels[i]->scaleWaveData(factor, backupToo);
+  if (!m_channels.exist()) return 0;
+  m_channels.forEach([&](CMDChannelqv& c) { c.scaleWaveData(factor, backupToo); });
   return 1;
 }
 
 int CMDTrial2Process::setStimTrigChannel2AbsDc(int backupToo) {
-  if (!channels) return 0;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i] && channels[i]->isTriggerChannel()) channels[i]->stimTrigChnl_AbsDc(1, backupToo);
+  if (!m_channels.exist()) return 0;
+  m_channels.forEach([backupToo](CMDChannelqv& c) {
+    if (c.isTriggerChannel()) c.stimTrigChnl_AbsDc(1, backupToo);
+  });
   return 1;
 }
 
 int CMDTrial2Process::findChnlID4NameS(CString text) const {
-  if (!channels) return -1;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i] && channels[i]->getSensorTypeName().Find(text) >= 0) return i;
+  if (!m_channels.exist()) return -1;
+  for (int i = 0; i < m_channels.count(); ++i)
+    if (const CMDChannelqv* c = m_channels.at(i); c && c->getSensorTypeName().Find(text) >= 0) return i;
   return -1;
 }
 
@@ -135,7 +129,7 @@ INT64 CMDTrial2Process::getChnlBkDataSz(int index) const {
 }
 
 INT64 CMDTrial2Process::getTotalSample(int index) const {
-  if (channelCount <= 0) return 0;
+  if (m_channels.count() <= 0) return 0;
   const CMDChannelqv* channel = channelAt(index);
   return channel ? channel->getTotalSample() : 0;
 }
@@ -169,23 +163,17 @@ void divideByContributors(double* sum, INT64 n, INT64* lengths, int used) {
 }  // namespace
 
 int CMDTrial2Process::checkInitEegMeaAvrg(int create) {
-  if (!channels) return 0;
+  if (!m_channels.exist()) return 0;
   int eegCount = 0;
-  for (int i = 0; i < channelCount; ++i) {
-    const CMDChannelqv* channel = channels[i];
+  for (int i = 0; i < m_channels.count(); ++i) {
+    const CMDChannelqv* channel = m_channels.at(i);
     if (!channel) continue;
     if (channel->getChannelType() == eegAverageType) return 1;
     if (channel->isEEGMeasureChannel()) ++eegCount;
   }
-  if (!create || channelCount <= 0 || eegCount == 0) return 0;
+  if (!create || m_channels.count() <= 0 || eegCount == 0) return 0;
 
-  // The channel array is malloc'ed throughout the trial, so the longer one is as well.
-  auto** array = static_cast<CMDChannelqv**>(std::calloc(static_cast<size_t>(channelCount) + 1, sizeof(CMDChannelqv*)));
-  if (!array) {
-    AfxMessageBox("Not enough memory!", MB_OK);
-    return 0;
-  }
-  const CMDChannelqv* first = channels[0];
+  const CMDChannelqv* first = m_channels.at(0);
   const INT64 n = first ? first->getTotalSample() : 0;
   const INT64 m = first ? first->getBkDataSample() : 0;
   CMDChannelqv* average = (n > 0 && m > 0) ? new (std::nothrow) CMDChannelqv : nullptr;
@@ -198,13 +186,12 @@ int CMDTrial2Process::checkInitEegMeaAvrg(int create) {
     delete[] sumBackup;
     delete[] sum;
     delete average;
-    std::free(array);
     return 0;
   }
 
   int used = 0, usedBackup = 0;
-  for (int i = 0; i < channelCount; ++i) {
-    const CMDChannelqv* channel = channels[i];
+  for (int i = 0; i < m_channels.count(); ++i) {
+    const CMDChannelqv* channel = m_channels.at(i);
     if (!channel || !channel->isEEGMeasureChannel()) continue;
     addPrefix(sum, n, channel->getDataWave(), channel->getTotalSample(), lengths, used);
     addPrefix(sumBackup, m, channel->getBkData(), channel->getBkDataSample(), backupLengths, usedBackup);
@@ -223,10 +210,10 @@ int CMDTrial2Process::checkInitEegMeaAvrg(int create) {
   average->setChannelName(CString(eegAverageName), true);
   average->setChannelName(CString(eegAverageName), false);
 
-  std::copy(channels, channels + channelCount, array);
-  array[channelCount] = average;
-  std::free(channels);
-  channels = array;
-  ++channelCount;
+  if (!m_channels.append(average)) {
+    delete average;
+    AfxMessageBox("Not enough memory!", MB_OK);
+    return 0;
+  }
   return 1;
 }

@@ -1,6 +1,6 @@
 // The montage layer of the trial: common- and individual-reference montages applied to the
 // channels' samples and undone.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial3Montage.h"
 
 #include <algorithm>
 #include <new>
@@ -68,74 +68,94 @@ std::vector<T*> presentItems(const CPtrArray& array) {
   return items;
 }
 
+template <class T>
+std::vector<T*> presentItems(const std::vector<std::unique_ptr<T>>& list) {
+  std::vector<T*> items;
+  for (const auto& p : list)
+    if (p) items.push_back(p.get());
+  return items;
+}
+
 }  // namespace
 
 CMDTrial3Montage::CMDTrial3Montage() = default;
 CMDTrial3Montage::~CMDTrial3Montage() = default;
 
 int CMDTrial3Montage::findChnlContainingName(const CString& name) const {
-  if (!channels) return -1;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i] && channels[i]->getSensorTypeName().Find(name) >= 0) return i;
+  for (int i = 0; i < m_channels.count(); ++i)
+    if (const CMDChannelqv* c = m_channels.at(i); c && c->getSensorTypeName().Find(name) >= 0) return i;
   return -1;
 }
 
 int CMDTrial3Montage::addCopyMcrChnl(CMtgChnlIdNameqv* target) {
   if (!target) return 0;
-  if (!commonRefUnit) {
-    commonRefUnit = new (std::nothrow) CMtgUnit4CommonRefqv;
-    if (!commonRefUnit) return 0;
+  if (!m_montageUnits.commonRef) {
+    m_montageUnits.commonRef.reset(new (std::nothrow) CMtgUnit4CommonRefqv);
+    if (!m_montageUnits.commonRef) return 0;
   }
   CMtgChnlIdNameqv* copy = new (std::nothrow) CMtgChnlIdNameqv(*target);
   if (!copy) return 0;
-  commonRefUnit->inputChnls.Add(copy);
+  m_montageUnits.commonRef->inputChnls.Add(copy);
   return 1;
 }
 
 int CMDTrial3Montage::addCopyMuIr(CMtgUnit4IndividualRefqv* unit) {
   if (!unit) return 0;
-  CMtgUnit4IndividualRefqv* copy = new (std::nothrow) CMtgUnit4IndividualRefqv;
+  std::unique_ptr<CMtgUnit4IndividualRefqv> copy(new (std::nothrow) CMtgUnit4IndividualRefqv);
   if (!copy) return 0;
   try {
     *copy = *unit;
+    m_montageUnits.individualRefs.push_back(std::move(copy));
   } catch (const std::bad_alloc&) {
-    delete copy;
     return 0;
   }
-  individualRefUnits.Add(copy);
   return 1;
 }
 
 int CMDTrial3Montage::cleanMontageCrInfo() {
-  delete commonRefUnit;
-  commonRefUnit = nullptr;
+  m_montageUnits.commonRef.reset();
   appliedCommonRef.reset();
   return 1;
 }
 
 int CMDTrial3Montage::cleanMontageIrInfo() {
-  for (void* p : individualRefUnits) delete static_cast<CMtgUnit4IndividualRefqv*>(p);
-  individualRefUnits.RemoveAll();
+  m_montageUnits.individualRefs.clear();
+  return 1;
+}
+
+CMtgUnit4IndividualRefqv* CMDTrial3Montage::getMontageIr(int index) const {
+  if (index < 0 || index >= getMontageIrCount()) return nullptr;
+  return m_montageUnits.individualRefs[static_cast<size_t>(index)].get();
+}
+
+int CMDTrial3Montage::setMontageCrUnit(CMtgUnit4CommonRefqv* unit) {
+  // What the last subtraction took away stays: its reversal checks that the unit is the same.
+  if (unit != m_montageUnits.commonRef.get()) m_montageUnits.commonRef.reset(unit);
+  return 1;
+}
+
+int CMDTrial3Montage::setMontageIrUnits(std::vector<std::unique_ptr<CMtgUnit4IndividualRefqv>> units) {
+  m_montageUnits.individualRefs = std::move(units);
   return 1;
 }
 
 int CMDTrial3Montage::setMontageCr(CString name, CPtrArray* terms, double divisor, int mode) {
-  if (!commonRefUnit) {
-    commonRefUnit = new (std::nothrow) CMtgUnit4CommonRefqv;
-    if (!commonRefUnit) return 0;
+  if (!m_montageUnits.commonRef) {
+    m_montageUnits.commonRef.reset(new (std::nothrow) CMtgUnit4CommonRefqv);
+    if (!m_montageUnits.commonRef) return 0;
   }
-  commonRefUnit->refName = name;
+  m_montageUnits.commonRef->refName = name;
   int appended = 0;
   if (terms) {
     for (CMtgChnlOperatorqv* term : presentItems<CMtgChnlOperatorqv>(*terms)) {
       CMtgChnlOperatorqv* copy = new (std::nothrow) CMtgChnlOperatorqv(*term);
       if (!copy) return 0;
-      commonRefUnit->refTerms.Add(copy);
+      m_montageUnits.commonRef->refTerms.Add(copy);
       ++appended;
     }
   }
-  commonRefUnit->refDivisor = divisor;
-  commonRefUnit->crFlag = mode;
+  m_montageUnits.commonRef->refDivisor = divisor;
+  m_montageUnits.commonRef->crFlag = mode;
   return appended;
 }
 
@@ -154,8 +174,8 @@ int CMDTrial3Montage::formCommonRef(bool backup, double*& buffer, const double*&
   buffer = nullptr;
   ref = nullptr;
   length = 0;
-  if (!commonRefUnit) return 0;
-  const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms);
+  if (!m_montageUnits.commonRef) return 0;
+  const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(m_montageUnits.commonRef->refTerms);
   INT64 n = 0;
   for (const CMtgChnlOperatorqv* term : terms) n = std::max(n, lengthOf(channelAt(term->chnlId), backup));
   if (terms.empty() || n <= 0) return 0;
@@ -176,21 +196,21 @@ int CMDTrial3Montage::formCommonRef(bool backup, double*& buffer, const double*&
     const double* s = samplesOf(channel, backup);
     for (INT64 i = 0; i < c; ++i) buffer[i] += term->weight * s[i];
   }
-  if (commonRefUnit->refDivisor > 0)
-    for (INT64 i = 0; i < n; ++i) buffer[i] /= commonRefUnit->refDivisor;
+  if (m_montageUnits.commonRef->refDivisor > 0)
+    for (INT64 i = 0; i < n; ++i) buffer[i] /= m_montageUnits.commonRef->refDivisor;
   ref = buffer;
   length = n;
   return 1;
 }
 
 int CMDTrial3Montage::doCommonRefSubstractW() {
-  if (!commonRefUnit) return 0;
-  if (commonRefApplied == 1) reverseMontageCrW();
-  if (presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms).empty()) {
+  if (!m_montageUnits.commonRef) return 0;
+  if (m_montageApplied.commonRef == 1) reverseMontageCrW();
+  if (presentItems<CMtgChnlOperatorqv>(m_montageUnits.commonRef->refTerms).empty()) {
     AfxMessageBox(kNoReference);
     return 0;
   }
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   double* buffer = nullptr;
   const double* ref = nullptr;
   INT64 n = 0;
@@ -199,11 +219,11 @@ int CMDTrial3Montage::doCommonRefSubstractW() {
   // reference channel may be among the targets.
   AppliedCommonRef applied;
   try {
-    applied.signature = unitSignature(*commonRefUnit);
+    applied.signature = unitSignature(*m_montageUnits.commonRef);
     applied.reference.assign(ref, ref + n);
-    for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(commonRefUnit->inputChnls)) {
+    for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(m_montageUnits.commonRef->inputChnls)) {
       if (!isValidChnl(target->chnlId)) continue;
-      const INT64 m = std::min(lengthOf(channels[target->chnlId], false), n);
+      const INT64 m = std::min(lengthOf(m_channels.at(target->chnlId), false), n);
       if (m > 0) applied.targets.emplace_back(target->chnlId, m);
     }
   } catch (const std::bad_alloc&) {
@@ -215,16 +235,16 @@ int CMDTrial3Montage::doCommonRefSubstractW() {
   std::unique_ptr<AppliedCommonRef> kept(new (std::nothrow) AppliedCommonRef(std::move(applied)));
   if (!kept) return 0;
   for (const auto& [index, m] : kept->targets) {
-    double* s = channels[index]->getDataWave();
+    double* s = m_channels.at(index)->getDataWave();
     for (INT64 i = 0; i < m; ++i) s[i] -= kept->reference[static_cast<size_t>(i)];
   }
   appliedCommonRef = std::move(kept);
-  commonRefApplied = 1;
+  m_montageApplied.commonRef = 1;
   return 1;
 }
 
 int CMDTrial3Montage::reverseMontageCrW() {
-  if (!commonRefUnit) return 0;
+  if (!m_montageUnits.commonRef) return 0;
   {
     // A subtraction of this layer (current samples only, whatever the mode) is undone with
     // exactly what it took away.
@@ -233,38 +253,38 @@ int CMDTrial3Montage::reverseMontageCrW() {
       appliedCommonRef.reset();
       bool same = false;
       try {
-        same = applied.signature == unitSignature(*commonRefUnit);
+        same = applied.signature == unitSignature(*m_montageUnits.commonRef);
       } catch (const std::bad_alloc&) {
       }
-      if (same && commonRefApplied == 1 && channels) {
+      if (same && m_montageApplied.commonRef == 1 && m_channels.exist()) {
         for (const auto& [index, m] : applied.targets) {
           if (!isValidChnl(index)) continue;
-          CMDChannelqv* channel = channels[index];
+          CMDChannelqv* channel = m_channels.at(index);
           const INT64 count = std::min(lengthOf(channel, false), m);
           double* s = samplesOf(channel, false);
           for (INT64 i = 0; i < count; ++i) s[i] += applied.reference[static_cast<size_t>(i)];
         }
-        commonRefApplied = 0;
+        m_montageApplied.commonRef = 0;
         return 1;
       }
     }
   }
-  if (commonRefUnit->crFlag != 0) {
+  if (m_montageUnits.commonRef->crFlag != 0) {
     const int result = reverseMontageCrWB();
-    if (result) commonRefApplied = 0;
+    if (result) m_montageApplied.commonRef = 0;
     return result;
   }
   return reverseMontageCr0();
 }
 
 int CMDTrial3Montage::reverseMontageCr0() {
-  if (!commonRefUnit) return 0;
-  const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms);
+  if (!m_montageUnits.commonRef) return 0;
+  const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(m_montageUnits.commonRef->refTerms);
   if (terms.empty()) {
     AfxMessageBox(kNoReferenceReversed);
     return 0;
   }
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   // A montage recorded by the caller: the reference is formed again from the channels as they
   // are now.
   double* buffer = nullptr;
@@ -272,31 +292,31 @@ int CMDTrial3Montage::reverseMontageCr0() {
   INT64 n = 0;
   if (!formCommonRef(false, buffer, ref, n)) {
     if (terms.size() == 1 && lengthOf(channelAt(terms[0]->chnlId), true) > 0) {
-      commonRefApplied = 0;
+      m_montageApplied.commonRef = 0;
       return 1;
     }
     return 0;
   }
-  for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(commonRefUnit->inputChnls)) {
+  for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(m_montageUnits.commonRef->inputChnls)) {
     if (!isValidChnl(target->chnlId)) continue;
-    CMDChannelqv* channel = channels[target->chnlId];
+    CMDChannelqv* channel = m_channels.at(target->chnlId);
     const INT64 m = std::min(lengthOf(channel, false), n);
     double* s = samplesOf(channel, false);
     for (INT64 i = 0; i < m; ++i) s[i] += ref[i];
   }
   delete[] buffer;
-  commonRefApplied = 0;
+  m_montageApplied.commonRef = 0;
   return 1;
 }
 
 int CMDTrial3Montage::reverseMontageCrWB() {
-  if (!commonRefUnit) return 0;
-  if (commonRefUnit->crFlag == 0) return reverseMontageCr0();
-  if (presentItems<CMtgChnlOperatorqv>(commonRefUnit->refTerms).empty()) {
+  if (!m_montageUnits.commonRef) return 0;
+  if (m_montageUnits.commonRef->crFlag == 0) return reverseMontageCr0();
+  if (presentItems<CMtgChnlOperatorqv>(m_montageUnits.commonRef->refTerms).empty()) {
     AfxMessageBox(kNoReferenceReversed);
     return 0;
   }
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   double* currentBuffer = nullptr;
   const double* currentRef = nullptr;
   INT64 n = 0;
@@ -308,9 +328,9 @@ int CMDTrial3Montage::reverseMontageCrWB() {
     delete[] currentBuffer;
     return 0;
   }
-  for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(commonRefUnit->inputChnls)) {
+  for (const CMtgChnlIdNameqv* target : presentItems<CMtgChnlIdNameqv>(m_montageUnits.commonRef->inputChnls)) {
     if (!isValidChnl(target->chnlId)) continue;
-    CMDChannelqv* channel = channels[target->chnlId];
+    CMDChannelqv* channel = m_channels.at(target->chnlId);
     const INT64 length = lengthOf(channel, false);
     if (length < 1) continue;
     double* s = samplesOf(channel, false);
@@ -329,21 +349,21 @@ namespace {
 // The reference of one individual-reference unit from the raw backups of its resolved terms
 // (terms with a valid index): ref points at a channel's backup or at `buffer` (n doubles);
 // false when the unit has no usable reference.
-bool formUnitRef(CMDChannelqv** channels, int channelCount, const CMtgUnit4IndividualRefqv& unit, double* buffer,
-                 INT64 n, const double*& ref, INT64& length) {
+bool formUnitRef(const CTrialChannels& channels, const CMtgUnit4IndividualRefqv& unit, double* buffer, INT64 n,
+                 const double*& ref, INT64& length) {
   std::vector<const CMtgChnlOperatorqv*> resolved;
   for (const CMtgChnlOperatorqv* term : presentItems<CMtgChnlOperatorqv>(unit.input2ChnlAry))
-    if (term->chnlId >= 0 && term->chnlId < channelCount) resolved.push_back(term);
+    if (term->chnlId >= 0 && term->chnlId < channels.count()) resolved.push_back(term);
   if (resolved.empty()) return false;
   if (resolved.size() == 1) {
-    CMDChannelqv* channel = channels[resolved[0]->chnlId];
+    CMDChannelqv* channel = channels.at(resolved[0]->chnlId);
     length = lengthOf(channel, true);
     ref = samplesOf(channel, true);
     return length > 0;
   }
   std::fill(buffer, buffer + n, 0.0);
   for (const CMtgChnlOperatorqv* term : resolved) {
-    CMDChannelqv* channel = channels[term->chnlId];
+    CMDChannelqv* channel = channels.at(term->chnlId);
     const INT64 c = std::min(lengthOf(channel, true), n);
     const double* b = samplesOf(channel, true);
     for (INT64 i = 0; i < c; ++i) buffer[i] += term->weight * b[i];
@@ -358,12 +378,12 @@ bool formUnitRef(CMDChannelqv** channels, int channelCount, const CMtgUnit4Indiv
 }  // namespace
 
 int CMDTrial3Montage::doIndividualRefSubstract() {
-  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(individualRefUnits);
-  if (individualRefUnits.IsEmpty()) {
+  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(m_montageUnits.individualRefs);
+  if (m_montageUnits.individualRefs.empty()) {
     AfxMessageBox(kNoReference);
     return 0;
   }
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   // Resolve terms by name where their index is not valid, and size the buffer.
   INT64 n = 0;
   int largestCount = 0;
@@ -376,7 +396,7 @@ int CMDTrial3Montage::doIndividualRefSubstract() {
         term->chnlId = found;
       }
       ++counted;
-      n = std::max(n, lengthOf(channels[term->chnlId], true));
+      n = std::max(n, lengthOf(m_channels.at(term->chnlId), true));
     }
     largestCount = std::max(largestCount, counted);
   }
@@ -386,10 +406,10 @@ int CMDTrial3Montage::doIndividualRefSubstract() {
   for (CMtgUnit4IndividualRefqv* unit : units) {
     const double* ref = nullptr;
     INT64 refLength = 0;
-    if (!formUnitRef(channels, channelCount, *unit, buffer, n, ref, refLength)) continue;
+    if (!formUnitRef(m_channels, *unit, buffer, n, ref, refLength)) continue;
     const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
-    if (target < 0 || !channels[target]) continue;
-    CMDChannelqv* channel = channels[target];
+    if (target < 0 || !m_channels.at(target)) continue;
+    CMDChannelqv* channel = m_channels.at(target);
     // Each target starts again from its raw data; one without raw data is left alone, so
     // that a second application cannot subtract twice.
     if (!channel->reverseRawData()) continue;
@@ -398,24 +418,24 @@ int CMDTrial3Montage::doIndividualRefSubstract() {
     for (INT64 i = 0; i < m; ++i) s[i] -= ref[i];
   }
   delete[] buffer;
-  individualRefApplied = 1;
+  m_montageApplied.individualRef = 1;
   return 1;
 }
 
 int CMDTrial3Montage::reverseMontageIr() {
-  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(individualRefUnits);
-  if (individualRefUnits.IsEmpty()) {
+  const std::vector<CMtgUnit4IndividualRefqv*> units = presentItems<CMtgUnit4IndividualRefqv>(m_montageUnits.individualRefs);
+  if (m_montageUnits.individualRefs.empty()) {
     AfxMessageBox(kNoReference);
     return 0;
   }
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   INT64 n = 0;
   int largestCount = 0;
   for (const CMtgUnit4IndividualRefqv* unit : units) {
     const std::vector<CMtgChnlOperatorqv*> terms = presentItems<CMtgChnlOperatorqv>(unit->input2ChnlAry);
     largestCount = std::max(largestCount, static_cast<int>(terms.size()));
     for (const CMtgChnlOperatorqv* term : terms)
-      if (isValidChnl(term->chnlId)) n = std::max(n, lengthOf(channels[term->chnlId], true));
+      if (isValidChnl(term->chnlId)) n = std::max(n, lengthOf(m_channels.at(term->chnlId), true));
   }
   if (largestCount < 2 || n <= 0) return 0;
   double* buffer = new (std::nothrow) double[static_cast<size_t>(n)];
@@ -423,12 +443,12 @@ int CMDTrial3Montage::reverseMontageIr() {
   for (const CMtgUnit4IndividualRefqv* unit : units) {
     const double* ref = nullptr;
     INT64 refLength = 0;
-    if (!formUnitRef(channels, channelCount, *unit, buffer, n, ref, refLength)) continue;
+    if (!formUnitRef(m_channels, *unit, buffer, n, ref, refLength)) continue;
     // A target the subtraction found by name is found the same way, so that it is restored;
     // one without raw data was left alone by the subtraction and is left alone here.
     const int target = isValidChnl(unit->input1Id) ? unit->input1Id : findChnlContainingName(unit->input1Name);
-    if (target < 0 || !channels[target]) continue;
-    CMDChannelqv* channel = channels[target];
+    if (target < 0 || !m_channels.at(target)) continue;
+    CMDChannelqv* channel = m_channels.at(target);
     if (lengthOf(channel, true) <= 0) continue;
     const INT64 m = std::min(lengthOf(channel, false), refLength);
     double* s = samplesOf(channel, false);
@@ -436,6 +456,6 @@ int CMDTrial3Montage::reverseMontageIr() {
   }
   delete[] buffer;
   cleanMontageIrInfo();
-  individualRefApplied = 0;
+  m_montageApplied.individualRef = 0;
   return 1;
 }

@@ -1,6 +1,6 @@
 // The trial's spectra and frequency data: their holders and clean-up, their sizes, which channel
 // has data to draw, and the values and display ranges of selected time-frequency blocks.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4Spctm.h"
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace {
@@ -102,24 +103,24 @@ CMDTrial4Spctm::~CMDTrial4Spctm() {
 
 namespace {
 
-CSpctmTrialqv* trialSpectrumIn(CSpctmTrialqv*& slot, bool create) {
+CSpctmTrialqv* trialSpectrumIn(std::unique_ptr<CSpctmTrialqv>& slot, bool create) {
   if (!slot && create) {
-    slot = new (std::nothrow) CSpctmTrialqv;
+    slot.reset(new (std::nothrow) CSpctmTrialqv);
     if (!slot) AfxMessageBox(kInitSpctmError, MB_OK);
   }
-  return slot;
+  return slot.get();
 }
 
 }  // namespace
 
 CSpctmTrialqv* CMDTrial4Spctm::getSpctmTrialA(bool create) {
-  return trialSpectrumIn(trialSpectra[kindA], create);
+  return trialSpectrumIn(m_spectra.spectra[kindA], create);
 }
 CSpctmTrialqv* CMDTrial4Spctm::getSpctmTrialC(bool create) {
-  return trialSpectrumIn(trialSpectra[kindC], create);
+  return trialSpectrumIn(m_spectra.spectra[kindC], create);
 }
 CSpctmTrialqv* CMDTrial4Spctm::getSpctmTrialR(bool create) {
-  return trialSpectrumIn(trialSpectra[kindR], create);
+  return trialSpectrumIn(m_spectra.spectra[kindR], create);
 }
 
 CSpctmTrialqv* CMDTrial4Spctm::getSpctmTrial(bool create, int kind) {
@@ -132,50 +133,37 @@ CSpctmTrialqv* CMDTrial4Spctm::getSpctmTrial(bool create, int kind) {
 }
 
 void* CMDTrial4Spctm::getFreqDataTrial(int kind, bool create) {
-  if (!channels || !validKind(kind)) return nullptr;
-  void*& slot = trialFreqData[kind];
+  if (!m_channels.exist() || !validKind(kind)) return nullptr;
+  std::unique_ptr<CFreqDataTrialqv>& slot = m_spectra.frequencyData[kind];
   if (!slot && create) {
-    slot = new (std::nothrow) CFreqDataTrialqv;
+    slot.reset(new (std::nothrow) CFreqDataTrialqv);
     if (!slot) AfxMessageBox(kInitFreqError, MB_OK);
   }
-  return slot;
+  return slot.get();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Clean-up
 
 int CMDTrial4Spctm::_cleanSpctmTrlData() {
-  for (int kind : {kindC, kindA, kindR}) {
-    CSpctmTrialqv*& slot = trialSpectra[kind];
-    if (!slot) continue;
-    slot->_cleanAll();
-    delete slot;
-    slot = nullptr;
-  }
+  for (int kind : {kindC, kindA, kindR}) m_spectra.releaseSpectrum(kind);
   return 1;
 }
 
 int CMDTrial4Spctm::_cleanFreqDataTrl() {
-  for (void*& slot : trialFreqData) {
-    delete static_cast<CFreqDataTrialqv*>(slot);
-    slot = nullptr;
-  }
+  for (auto& slot : m_spectra.frequencyData) slot.reset();
   return 1;
 }
 
 int CMDTrial4Spctm::_cleanSpctmChnlDataAll() {
-  if (!channels) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    if (channels[i]) channels[i]->_cleanSpctmDataChnl();
-  }
+  if (!m_channels.exist()) return 0;
+  m_channels.forEach([](CMDChannelqv& c) { c._cleanSpctmDataChnl(); });
   return 1;
 }
 
 int CMDTrial4Spctm::_cleanFreqDataAllChnl() {
-  if (!channels) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    if (channels[i]) channels[i]->_cleanFreqDataChnl();
-  }
+  if (!m_channels.exist()) return 0;
+  m_channels.forEach([](CMDChannelqv& c) { c._cleanFreqDataChnl(); });
   return 1;
 }
 
@@ -187,13 +175,13 @@ int CMDTrial4Spctm::_cleanSpctmChnlData(int index, int kind) {
 }
 
 int CMDTrial4Spctm::reloadSpctmDataAll() {
-  if (!channels) return 0;
+  if (!m_channels.exist()) return 0;
   // A reload that runs out of memory is reported, after the other spectra were reloaded.
   int result = 1;
-  for (int i = 0; i < channelCount; ++i) {
-    if (!channels[i]) continue;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    if (!m_channels.at(i)) continue;
     for (int kind : {kindA, kindC, kindR}) {
-      CSpctmChnlqv* spectrum = channels[i]->getSpctmChnl(false, kind);
+      CSpctmChnlqv* spectrum = m_channels.at(i)->getSpctmChnl(false, kind);
       // A spectrum without a backup has nothing to restore and stays as it is.
       const bool backedUp = spectrum && spectrum->m_bkTimePt > 0 && spectrum->m_bkFreqPt > 0 &&
                             spectrum->m_pBkSpctm[0];
@@ -219,9 +207,9 @@ int CMDTrial4Spctm::getChnlnumberSpctmTimeFreqPts(int* count, INT64* timePt, INT
   const int n = getTotalChannel();
   if (count) *count = n;
   if (n <= 0) return -1;
-  if (index == -1) index = currentChannel;
+  if (index == -1) index = m_channels.current();
   index = static_cast<int>(clampIndex(index, n));
-  CMDChannelqv* channel = channels[index];
+  CMDChannelqv* channel = m_channels.at(index);
   const CSpctmChnlqv* spectrum = channel ? channel->getSpctmChnl(false, kind) : nullptr;
   if (spectrum) {
     if (timePt) *timePt = spectrum->m_timePt;
@@ -233,13 +221,13 @@ int CMDTrial4Spctm::getChnlnumberSpctmTimeFreqPts(int* count, INT64* timePt, INT
 int CMDTrial4Spctm::getSpctmChnTimFrq(INT64& channelsWithData, INT64& minTime, INT64& maxTime,
                                       INT64& minFreq, INT64& maxFreq) {
   channelsWithData = minTime = maxTime = minFreq = maxFreq = 0;
-  if (!channels) return 0;
+  if (!m_channels.exist()) return 0;
   bool first = true;
-  for (int i = 0; i < channelCount; ++i) {
-    if (!channels[i]) continue;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    if (!m_channels.at(i)) continue;
     bool counted = false;
     for (int kind : {kindA, kindC, kindR}) {
-      const CSpctmChnlqv* spectrum = channels[i]->getSpctmChnl(false, kind);
+      const CSpctmChnlqv* spectrum = m_channels.at(i)->getSpctmChnl(false, kind);
       for (int plane = 0; plane < 4; ++plane) {
         const Grid g = planeOf(spectrum, plane);
         if (!g.p) continue;
@@ -282,11 +270,11 @@ INT64 CMDTrial4Spctm::getSpctmSize(bool whole, INT64& timeBegin, INT64& timeEnd,
 
 int CMDTrial4Spctm::getSpctmFreqIndexMax(bool recount, int kind) {
   CSpctmTrialqv* s = getSpctmTrial(false, kind);
-  if (!channels || channelCount <= 0 || !s) return -1;
+  if (!m_channels.exist() || m_channels.count() <= 0 || !s) return -1;
   if (recount) {
     INT64 freqPt = 0;
-    for (int i = 0; i < channelCount; ++i) {
-      const CSpctmChnlqv* spectrum = channels[i] ? channels[i]->getSpctmChnl(false, kind) : nullptr;
+    for (int i = 0; i < m_channels.count(); ++i) {
+      const CSpctmChnlqv* spectrum = m_channels.at(i) ? m_channels.at(i)->getSpctmChnl(false, kind) : nullptr;
       if (spectrum) freqPt = spectrum->m_freqPt;
     }
     s->m_freqPt = freqPt;
@@ -302,11 +290,11 @@ INT64 CMDTrial4Spctm::getSpctmTimePt(INT64 timeIndex, int kind) {
 }
 
 INT64 CMDTrial4Spctm::getSample4FreqData(int kind, int) {
-  if (!channels) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    if (!channels[i]) continue;
+  if (!m_channels.exist()) return 0;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    if (!m_channels.at(i)) continue;
     if (const auto* data =
-            static_cast<const CFreqDataChnlqv*>(channels[i]->getFreqChnl(false, kind)))
+            static_cast<const CFreqDataChnlqv*>(m_channels.at(i)->getFreqChnl(false, kind)))
       return data->m_nFreq;
   }
   return 0;
@@ -326,22 +314,22 @@ bool CMDTrial4Spctm::hasFreqData4Chnl(int kind, int, int index) {
 }
 
 bool CMDTrial4Spctm::hasSpctmData4draw(int kind, int plane) {
-  if (!channels) return false;
-  for (int i = 0; i < channelCount; ++i) {
-    if (!channels[i] || !planeOf(channels[i]->getSpctmChnl(false, kind), plane).p) continue;
-    if (currentChannel < i) currentChannel = i;
+  if (!m_channels.exist()) return false;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    if (!m_channels.at(i) || !planeOf(m_channels.at(i)->getSpctmChnl(false, kind), plane).p) continue;
+    if (m_channels.current() < i) m_channels.setCurrent(i);
     return true;
   }
   return false;
 }
 
 bool CMDTrial4Spctm::hasFreqData4draw(int kind, int) {
-  if (!channels) return false;
-  for (int i = 0; i < channelCount; ++i) {
-    if (!channels[i] ||
-        !hasFreqPoints(static_cast<const CFreqDataChnlqv*>(channels[i]->getFreqChnl(false, kind))))
+  if (!m_channels.exist()) return false;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    if (!m_channels.at(i) ||
+        !hasFreqPoints(static_cast<const CFreqDataChnlqv*>(m_channels.at(i)->getFreqChnl(false, kind))))
       continue;
-    if (currentChannel < i) currentChannel = i;
+    if (m_channels.current() < i) m_channels.setCurrent(i);
     return true;
   }
   return false;
@@ -353,17 +341,17 @@ int CMDTrial4Spctm::hasSpctmData4SrcScan(int kind, int plane) {
 }
 
 bool CMDTrial4Spctm::findSpctmChnl4Show(int kind, int plane) {
-  if (!channels) return false;
+  if (!m_channels.exist()) return false;
   auto hasData = [&](int i) {
-    return channels[i] && planeOf(channels[i]->getSpctmChnl(false, kind), plane).p;
+    return m_channels.at(i) && planeOf(m_channels.at(i)->getSpctmChnl(false, kind), plane).p;
   };
-  if (currentChannel >= 0 && currentChannel < channelCount && hasData(currentChannel) &&
-      channels[currentChannel]->isMEG_EEG_Channel()) {
+  if (m_channels.current() >= 0 && m_channels.current() < m_channels.count() && hasData(m_channels.current()) &&
+      m_channels.at(m_channels.current())->isMEG_EEG_Channel()) {
     return true;
   }
-  for (int i = 0; i < channelCount; ++i) {
+  for (int i = 0; i < m_channels.count(); ++i) {
     if (!hasData(i)) continue;
-    currentChannel = i;
+    m_channels.setCurrent(i);
     return true;
   }
   return false;
@@ -376,11 +364,11 @@ namespace {
 
 // The channel at index (-1 the current one), clamped into the channels, and its spectrum of
 // the kind; null when there is none.
-CSpctmChnlqv* clampedChannelSpectrum(CMDChannelqv** channels, int count, int current, int index,
-                                     int kind) {
-  if (!channels || count <= 0) return nullptr;
-  if (index == -1) index = current;
-  CMDChannelqv* channel = channels[clampIndex(index, count)];
+CSpctmChnlqv* clampedChannelSpectrum(const CTrialChannels& channels, int index, int kind) {
+  const int count = channels.count();
+  if (count <= 0) return nullptr;
+  if (index == -1) index = channels.current();
+  CMDChannelqv* channel = channels.at(clampIndex(index, count));
   return channel ? channel->getSpctmChnl(false, kind) : nullptr;
 }
 
@@ -390,11 +378,11 @@ CString CMDTrial4Spctm::getSelectSpctmValue2Txt(int source, int kind, int plane,
                                                 INT64 timeBegin, INT64 timeEnd, INT64 freqBegin,
                                                 INT64 freqEnd) {
   CSpctmTrialqv* s = getSpctmTrial(false, kind);
-  if (!s || !channels) return CString("No data");
+  if (!s || !m_channels.exist()) return CString("No data");
   Block b = blockOf(*s, timeBegin, timeEnd, freqBegin, freqEnd);
   if (source == 0) {
     const CSpctmChnlqv* spectrum =
-        clampedChannelSpectrum(channels, channelCount, currentChannel, index, kind);
+        clampedChannelSpectrum(m_channels, index, kind);
     if (!spectrum) return CString("None");
     return spectrum->getSelectSpctmValue2Txt(plane, b.tb, b.te, b.fb, b.fe);
   }
@@ -415,11 +403,11 @@ INT64 CMDTrial4Spctm::getSelectSpctmValueMMMR(int source, int kind, int plane, i
                                               INT64 freqEnd, double& minimum, double& mean,
                                               double& maximum, double& rms) {
   CSpctmTrialqv* s = getSpctmTrial(false, kind);
-  if (!s || !channels) return 0;
+  if (!s || !m_channels.exist()) return 0;
   Block b = blockOf(*s, timeBegin, timeEnd, freqBegin, freqEnd);
   if (source == 0) {
     const CSpctmChnlqv* spectrum =
-        clampedChannelSpectrum(channels, channelCount, currentChannel, index, kind);
+        clampedChannelSpectrum(m_channels, index, kind);
     if (!spectrum) return 0;
     return spectrum->getSelectSpctmValueMMMR(plane, b.tb, b.te, b.fb, b.fe, minimum, mean, maximum,
                                              rms);
@@ -456,13 +444,13 @@ INT64 CMDTrial4Spctm::getSelectSpctmValueXX(int source, int kind, int plane, int
                                             INT64 timeBegin, INT64 timeEnd, INT64 freqBegin,
                                             INT64 freqEnd, INT64 maxCount, double* out) {
   CSpctmTrialqv* s = getSpctmTrial(false, kind);
-  if (!s || !channels || !out) return 0;
+  if (!s || !m_channels.exist() || !out) return 0;
   if (source < 0 || source > 6 || mode < 1 || mode > 6) return 0;
   Block b = blockOf(*s, timeBegin, timeEnd, freqBegin, freqEnd);
   if (mode >= 4) b = Block{0, s->m_timePt - 1, 0, s->m_freqPt - 1};
   const Grid g =
       source == 0
-          ? planeOf(clampedChannelSpectrum(channels, channelCount, currentChannel, index, kind),
+          ? planeOf(clampedChannelSpectrum(m_channels, index, kind),
                     plane)
           : summedOf(s->getSumChnlSpctmData(plane), source);
   if (!g.p) return 0;
@@ -495,12 +483,12 @@ int CMDTrial4Spctm::getSelectSpctmValueX_PhyVirt(int source, int index, INT64 ti
   mean = 0;
   count = 0;
   CSpctmTrialqv* s = getSpctmTrial(false, kind);
-  if (!s || !channels || source < 0 || source > 6) return 0;
+  if (!s || !m_channels.exist() || source < 0 || source > 6) return 0;
   // The bounds are clamped like those of the other block queries.
   Block b = blockOf(*s, timeBegin, timeEnd, freqBegin, freqEnd);
   if (source == 0) {
     const CSpctmChnlqv* spectrum =
-        clampedChannelSpectrum(channels, channelCount, currentChannel, index, kind);
+        clampedChannelSpectrum(m_channels, index, kind);
     if (!spectrum) return 1;
     double sum = 0;
     INT64 n = 0;
@@ -555,8 +543,8 @@ int CMDTrial4Spctm::rangeOneChannel(bool absolute, int source, int index, double
   };
   if (source == 0) {
     CMDChannelqv* channel = channelAt(index);
-    if (index == -1) index = currentChannel;
-    if (!channels || index < 0 || index >= channelCount) return 0;
+    if (index == -1) index = m_channels.current();
+    if (!m_channels.exist() || index < 0 || index >= m_channels.count()) return 0;
     CSpctmChnlqv* spectrum = channel ? channel->getSpctmChnl(false, kind) : nullptr;
     if (!spectrum) return 1;
     double mn = 0, mx = 0, avg = 0;
@@ -636,8 +624,8 @@ int CMDTrial4Spctm::rangeAllChannels(bool absolute, double* minimum, double* max
   // Only channels whose plane gave a range take part, in the mean as in the count.
   int answered = 0;
   double mn = 0, mx = 0, total = 0;
-  for (int i = 0; channels && i < channelCount; ++i) {
-    CSpctmChnlqv* spectrum = channels[i] ? channels[i]->getSpctmChnl(false, kind) : nullptr;
+  for (int i = 0; m_channels.exist() && i < m_channels.count(); ++i) {
+    CSpctmChnlqv* spectrum = m_channels.at(i) ? m_channels.at(i)->getSpctmChnl(false, kind) : nullptr;
     if (!spectrum) continue;
     double a = 0, b = 0, m = 0;
     const int ok = absolute ? spectrum->getSpctmRangeAbs(a, b, m, 1, plane)

@@ -1,6 +1,6 @@
 // Processing of a trial's channel spectra as a whole: cuts, normalisation across channels,
 // frequency weighting, baseline ratios, scaling, logarithm and the clearing of invalid values.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4SpctmProcess.h"
 
 #include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -24,8 +24,8 @@ constexpr int kFreqWeightedRoot = 3;
 
 template <class Fn>
 void CMDTrial4SpctmProcess::forEachSpectrum(int kind, Fn fn) {
-  for (int i = 0; channels && i < channelCount; ++i) {
-    if (CSpctmChnlqv* spectrum = channels[i] ? channels[i]->getSpctmChnl(false, kind) : nullptr)
+  for (int i = 0; m_channels.exist() && i < m_channels.count(); ++i) {
+    if (CSpctmChnlqv* spectrum = m_channels.at(i) ? m_channels.at(i)->getSpctmChnl(false, kind) : nullptr)
       fn(spectrum);
   }
 }
@@ -35,7 +35,7 @@ void CMDTrial4SpctmProcess::forEachSpectrum(int kind, Fn fn) {
 
 int CMDTrial4SpctmProcess::cutSpctmDataExtrama(double lower, double upper, double value, int kind,
                                                int plane) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   forEachSpectrum(kind, [&](CSpctmChnlqv* spectrum) {
     spectrum->cutSpctmDataExtrama(lower, upper, value, plane);
   });
@@ -44,7 +44,7 @@ int CMDTrial4SpctmProcess::cutSpctmDataExtrama(double lower, double upper, doubl
 
 int CMDTrial4SpctmProcess::cutSpctmFreqBlock(INT64 freqBegin, INT64 freqEnd, double value, int kind,
                                              int plane) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   forEachSpectrum(kind, [&](CSpctmChnlqv* spectrum) {
     spectrum->cutSpctmFreqBlock(freqBegin, freqEnd, value, plane);
   });
@@ -53,7 +53,7 @@ int CMDTrial4SpctmProcess::cutSpctmFreqBlock(INT64 freqBegin, INT64 freqEnd, dou
 
 int CMDTrial4SpctmProcess::cutSpctmTimeBlock(INT64 timeBegin, INT64 timeEnd, double value, int kind,
                                              int plane) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   forEachSpectrum(kind, [&](CSpctmChnlqv* spectrum) {
     spectrum->cutSpctmTimeBlock(timeBegin, timeEnd, value, plane);
   });
@@ -63,7 +63,7 @@ int CMDTrial4SpctmProcess::cutSpctmTimeBlock(INT64 timeBegin, INT64 timeEnd, dou
 int CMDTrial4SpctmProcess::cutSpctmSelect(INT64 timeBegin, INT64 timeEnd, INT64 freqBegin,
                                           INT64 freqEnd, double value, bool all, int kind,
                                           int plane) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   if (const CSpctmTrialqv* s = getSpctmTrial(false, kind)) {
     if (timeBegin == -1) timeBegin = s->m_selTimeBegin;
     if (timeEnd == -1) timeEnd = s->m_selTimeEnd;
@@ -230,7 +230,7 @@ int CMDTrial4SpctmProcess::normalizeFreqAll(int mode, double power, bool usePowe
 
 int CMDTrial4SpctmProcess::rootStrip(unsigned int first, unsigned int end, double scale, int index,
                                      bool all, int kind, int plane) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   // A spectrum with data that cannot be processed (no baseline, no memory) is reported.
   auto strip = [&](CSpctmChnlqv* spectrum) {
     if (!spectrum->getSpctmDataPtr(plane)) return 1;
@@ -243,14 +243,14 @@ int CMDTrial4SpctmProcess::rootStrip(unsigned int first, unsigned int end, doubl
     });
     return result;
   }
-  if (index == -1) index = currentChannel;
-  if (index < 0 || index >= channelCount) return 0;
-  CSpctmChnlqv* spectrum = channels[index] ? channels[index]->getSpctmChnl(false, kind) : nullptr;
+  if (index == -1) index = m_channels.current();
+  if (index < 0 || index >= m_channels.count()) return 0;
+  CSpctmChnlqv* spectrum = m_channels.at(index) ? m_channels.at(index)->getSpctmChnl(false, kind) : nullptr;
   return spectrum ? strip(spectrum) : 1;
 }
 
 int CMDTrial4SpctmProcess::scaleSpctmAllDataType4Class(int kind, double factor) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   for (int k = 0; k <= 2; ++k) {
     if (kind != -1 && kind != k) continue;
     forEachSpectrum(k, [&](CSpctmChnlqv* spectrum) {
@@ -261,21 +261,21 @@ int CMDTrial4SpctmProcess::scaleSpctmAllDataType4Class(int kind, double factor) 
 }
 
 int CMDTrial4SpctmProcess::setAllChnlSpctmNAN2zero(int kind, int plane) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   forEachSpectrum(kind, [&](CSpctmChnlqv* spectrum) { spectrum->setSpctmNAN2zero(plane); });
   return 1;
 }
 
 int CMDTrial4SpctmProcess::transformSpctm2log(int index, bool all, int kind, int plane) {
-  if (!channels || channelCount <= 0) return 0;
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
   if (all) {
     forEachSpectrum(kind, [&](CSpctmChnlqv* spectrum) { spectrum->transformSpctm2log(plane); });
     return 1;
   }
-  if (index == -1) index = currentChannel;
-  if (index < 0 || index >= channelCount) return 0;
+  if (index == -1) index = m_channels.current();
+  if (index < 0 || index >= m_channels.count()) return 0;
   if (CSpctmChnlqv* spectrum =
-          channels[index] ? channels[index]->getSpctmChnl(false, kind) : nullptr)
+          m_channels.at(index) ? m_channels.at(index)->getSpctmChnl(false, kind) : nullptr)
     spectrum->transformSpctm2log(plane);
   return 1;
 }

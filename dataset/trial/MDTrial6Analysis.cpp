@@ -1,8 +1,9 @@
 // The trial's wave-analysis summary, its ICA facade, its SEEG probes and its virtual-sensor
 // waves, spectra and source coherence facade.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial6Analysis.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
@@ -16,15 +17,14 @@ namespace {
 
 // The facade in slot, made when it is missing and create is set; null when that fails.
 template <class Face>
-Face* faceIn(Face*& slot, bool create) {
-  if (!slot && create) slot = new (std::nothrow) Face;
-  return slot;
+Face* faceIn(std::unique_ptr<Face>& slot, bool create) {
+  if (!slot && create) slot.reset(new (std::nothrow) Face);
+  return slot.get();
 }
 
 template <class Face>
-int releaseFace(Face*& slot) {
-  delete slot;
-  slot = nullptr;
+int releaseFace(std::unique_ptr<Face>& slot) {
+  slot.reset();
   return 1;
 }
 
@@ -34,37 +34,37 @@ int releaseFace(Face*& slot) {
 // Wave-analysis results
 
 int CMDTrial6Analysis::getWadChnl(int) {
-  if (!channels || channelCount < 0) return 0;
+  if (!m_channels.exist() || m_channels.count() < 0) return 0;
   int withResult = 0;
-  for (int i = 0; i < channelCount; ++i)
-    if (channels[i] && channels[i]->getWaveAnalyzeResultA(0)) ++withResult;
-  waveResults.trialValue1 = withResult;
+  for (int i = 0; i < m_channels.count(); ++i)
+    if (m_channels.at(i) && m_channels.at(i)->getWaveAnalyzeResultA(0)) ++withResult;
+  m_waveResults.trialValue1 = withResult;
   return withResult;
 }
 
 INT64 CMDTrial6Analysis::getWadMaxSample(int type) {
-  if (!channels || channelCount < 0) return 0;
+  if (!m_channels.exist() || m_channels.count() < 0) return 0;
   int withResult = 0;
   INT64 largest = 0;
-  for (int i = 0; i < channelCount; ++i) {
-    if (!channels[i]) continue;
-    const CChnlWaveAnalyzedResultqv* result = channels[i]->getWaveAnalyzeResultA(0);
+  for (int i = 0; i < m_channels.count(); ++i) {
+    if (!m_channels.at(i)) continue;
+    const CChnlWaveAnalyzedResultqv* result = m_channels.at(i)->getWaveAnalyzeResultA(0);
     if (!result) continue;
     ++withResult;
     largest = std::max<INT64>(largest, result->getMaxSample(type));
   }
-  waveResults.trialValue1 = withResult;
-  waveResults.trialValue2 = largest;
+  m_waveResults.trialValue1 = withResult;
+  m_waveResults.trialValue2 = largest;
   return largest;
 }
 
 bool CMDTrial6Analysis::hasWaveAnalyzDataX4draw(int kind, int type) {
-  if (!channels) return false;
-  for (int i = 0; i < channelCount; ++i) {
-    if (!channels[i]) continue;
-    CChnlWaveAnalyzedResultqv* result = channels[i]->getWaveAnalyzeResult(0, kind);
+  if (!m_channels.exist()) return false;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    if (!m_channels.at(i)) continue;
+    CChnlWaveAnalyzedResultqv* result = m_channels.at(i)->getWaveAnalyzeResult(0, kind);
     if (!result || !result->getWadX(type, 0)) continue;
-    if (currentChannel < i) currentChannel = i;
+    if (m_channels.current() < i) m_channels.setCurrent(i);
     return true;
   }
   return false;
@@ -73,53 +73,70 @@ bool CMDTrial6Analysis::hasWaveAnalyzDataX4draw(int kind, int type) {
 // ---------------------------------------------------------------------------------------------
 // ICA data
 
-void* CMDTrial6IcaFace::getFaceIca(int create) { return faceIn(icaData, create != 0); }
+void* CMDTrial6IcaFace::getFaceIca(int create) { return faceIn(m_ica, create != 0); }
 
-int CMDTrial6IcaFace::cleanIcaFace() { return releaseFace(icaData); }
+int CMDTrial6IcaFace::cleanIcaFace() { return releaseFace(m_ica); }
 
 // ---------------------------------------------------------------------------------------------
 // SEEG probes
 
 int CMDTrial6SeegIeeg::addSeegProbe(CSeegProbeqv* probe) {
   if (!probe) return 0;
-  currentSeegProbe = static_cast<int>(seegProbes.Add(probe));
-  return currentSeegProbe;
+  std::unique_ptr<CSeegProbeqv> owned(probe);
+  try {
+    m_seegProbes.probes.push_back(std::move(owned));
+  } catch (const std::bad_alloc&) {
+    // The caller handed the probe over; it is gone with the failed append.
+    return 0;
+  }
+  m_seegProbes.current = getTotalSeegProbe() - 1;
+  return m_seegProbes.current;
 }
 
+int CMDTrial6SeegIeeg::getTotalSeegProbe() const { return static_cast<int>(m_seegProbes.probes.size()); }
+
 CSeegProbeqv* CMDTrial6SeegIeeg::getSeegProbe(int index) {
-  const int count = static_cast<int>(seegProbes.GetSize());
+  const int count = getTotalSeegProbe();
   if (count <= 0) return nullptr;
-  if (index == -1) index = currentSeegProbe;
+  if (index == -1) index = m_seegProbes.current;
   index = std::clamp(index, 0, count - 1);
-  return static_cast<CSeegProbeqv*>(seegProbes.GetAt(index));
+  return m_seegProbes.probes[static_cast<size_t>(index)].get();
 }
 
 int CMDTrial6SeegIeeg::getSeegProbeCrntID() {
-  const int count = static_cast<int>(seegProbes.GetSize());
+  const int count = getTotalSeegProbe();
   if (count <= 0) return 0;
-  currentSeegProbe = std::clamp(currentSeegProbe, 0, count - 1);
-  return currentSeegProbe;
+  m_seegProbes.current = std::clamp(m_seegProbes.current, 0, count - 1);
+  return m_seegProbes.current;
+}
+
+int CMDTrial6SeegIeeg::setSeegProbeList(std::vector<std::unique_ptr<CSeegProbeqv>> probes) {
+  m_seegProbes.probes = std::move(probes);
+  return 1;
+}
+
+int CMDTrial6SeegIeeg::setSeegProbeCrntID(int index) {
+  m_seegProbes.current = index;
+  return 1;
 }
 
 int CMDTrial6SeegIeeg::deleteSeegProbe(int index) {
-  int count = static_cast<int>(seegProbes.GetSize());
+  int count = getTotalSeegProbe();
   if (count <= 0) return 0;
-  if (index == -1) index = currentSeegProbe;
+  if (index == -1) index = m_seegProbes.current;
   index = std::clamp(index, 0, count - 1);
-  if (auto* probe = static_cast<CSeegProbeqv*>(seegProbes.GetAt(index))) {
-    delete probe;
-    seegProbes.RemoveAt(index);
+  if (m_seegProbes.probes[static_cast<size_t>(index)]) {
+    m_seegProbes.probes.erase(m_seegProbes.probes.begin() + index);
     --count;
   }
-  currentSeegProbe = count > 0 ? std::clamp(currentSeegProbe, 0, count - 1) : -1;
+  m_seegProbes.current = count > 0 ? std::clamp(m_seegProbes.current, 0, count - 1) : -1;
   return count;
 }
 
 int CMDTrial6SeegIeeg::cleanSeegProbe() {
-  const int count = static_cast<int>(seegProbes.GetSize());
-  for (int i = 0; i < count; ++i) delete static_cast<CSeegProbeqv*>(seegProbes.GetAt(i));
-  seegProbes.RemoveAll();
-  currentSeegProbe = -1;
+  const int count = getTotalSeegProbe();
+  m_seegProbes.probes.clear();
+  m_seegProbes.current = -1;
   return count;
 }
 
@@ -133,13 +150,13 @@ CMDTrial6VirtSns::~CMDTrial6VirtSns() {
 }
 
 CFaceVirtChnlWaveqv* CMDTrial6VirtSns::getFaceVirtChnlWave(int index, int create) {
-  return virtChnlWaves.getFaceVirtChnlWave(index, create);
+  return m_virtualSensors.waves.getFaceVirtChnlWave(index, create);
 }
 
-int CMDTrial6VirtSns::getTotalFaceVirtSnsWave() { return virtChnlWaves.getTotalFvcw(); }
+int CMDTrial6VirtSns::getTotalFaceVirtSnsWave() { return m_virtualSensors.waves.getTotalFvcw(); }
 
 int CMDTrial6VirtSns::correctFaceVirtualSnsPkgID(int& index) {
-  const int count = virtChnlWaves.getTotalFvcw();
+  const int count = m_virtualSensors.waves.getTotalFvcw();
   if (count <= 0) {
     index = -1;
     return 0;
@@ -149,16 +166,16 @@ int CMDTrial6VirtSns::correctFaceVirtualSnsPkgID(int& index) {
 }
 
 CFaceVirtChnlSpctmqv* CMDTrial6VirtSns::getFaceVirtChnlSpctmqv(int create) {
-  return faceIn(virtChnlSpectra, create != 0);
+  return faceIn(m_virtualSensors.spectra, create != 0);
 }
 
-CSrcCohFaceqv* CMDTrial6VirtSns::getFaceSrcCoh(int create) { return faceIn(sourceCoherence, create != 0); }
+CSrcCohFaceqv* CMDTrial6VirtSns::getFaceSrcCoh(int create) { return faceIn(m_virtualSensors.sourceCoherence, create != 0); }
 
 int CMDTrial6VirtSns::cleanFaceVirtWave() {
-  virtChnlWaves.cleanFaceVirtSnsWav();
+  m_virtualSensors.waves.cleanFaceVirtSnsWav();
   return 1;
 }
 
-int CMDTrial6VirtSns::cleanFaceVirtSpctm() { return releaseFace(virtChnlSpectra); }
+int CMDTrial6VirtSns::cleanFaceVirtSpctm() { return releaseFace(m_virtualSensors.spectra); }
 
-int CMDTrial6VirtSns::cleanFaceSrcCoh() { return releaseFace(sourceCoherence); }
+int CMDTrial6VirtSns::cleanFaceSrcCoh() { return releaseFace(m_virtualSensors.sourceCoherence); }

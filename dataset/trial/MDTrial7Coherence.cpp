@@ -1,9 +1,10 @@
 // The trial's channel coherence in time with its summary values, and its cross-channel spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial7Coherence.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -18,21 +19,18 @@ namespace {
 constexpr const char* kDeleteCoherence = "Would you like to delete the existing coherence data?!";
 
 template <class Face>
-Face* faceIn(Face*& slot, bool create) {
-  if (!slot && create) slot = new (std::nothrow) Face;
-  return slot;
+Face* faceIn(std::unique_ptr<Face>& slot, bool create) {
+  if (!slot && create) slot.reset(new (std::nothrow) Face);
+  return slot.get();
 }
 
 // The slot takes face; an occupied slot only when the user agrees to delete its facade.
 template <class Face>
-int replaceFace(Face*& slot, Face* face) {
+int replaceFace(std::unique_ptr<Face>& slot, Face* face) {
   // Handing back the facade the slot holds must not delete it.
-  if (slot == face) return 1;
-  if (slot) {
-    if (AfxMessageBox(kDeleteCoherence, MB_YESNO) != IDYES) return 0;
-    delete slot;
-  }
-  slot = face;
+  if (slot.get() == face) return 1;
+  if (slot && AfxMessageBox(kDeleteCoherence, MB_YESNO) != IDYES) return 0;
+  slot.reset(face);
   return 1;
 }
 
@@ -73,17 +71,16 @@ struct Summary {
 
 CMDTrial7Coh01TimeData::~CMDTrial7Coh01TimeData() { _cleanTrialCoherenceFaceqvTime(); }
 
-CSnsCohFaceqv* CMDTrial7Coh01TimeData::getCoherenceFaceqvTime(bool create) { return faceIn(channelCoherence, create); }
+CSnsCohFaceqv* CMDTrial7Coh01TimeData::getCoherenceFaceqvTime(bool create) { return faceIn(m_coherence.channels, create); }
 
 CGroupMeegCxcFaceqv* CMDTrial7Coh01TimeData::getGroupCxcData(int create) {
-  return faceIn(groupCxcCoherence, create != 0);
+  return faceIn(m_coherence.groups, create != 0);
 }
 
-int CMDTrial7Coh01TimeData::setCoherenceFaceqvTime(CSnsCohFaceqv* face) { return replaceFace(channelCoherence, face); }
+int CMDTrial7Coh01TimeData::setCoherenceFaceqvTime(CSnsCohFaceqv* face) { return replaceFace(m_coherence.channels, face); }
 
 int CMDTrial7Coh01TimeData::_cleanTrialCoherenceFaceqvTime() {
-  delete channelCoherence;
-  channelCoherence = nullptr;
+  m_coherence.channels.reset();
   return 1;
 }
 
@@ -109,7 +106,7 @@ CString CMDTrial7Coh01TimeData::getCohMeasurementResults(int kind) {
 
 int CMDTrial7Coh01TimeData::getCohMeasurementResultsSN(int kind, CString text, double& minimum, double& mean,
                                                        double& maximum, double& rms, bool) {
-  if (!channels) return 0;
+  if (!m_channels.exist()) return 0;
   CSnsCohFaceqv* face = getCoherenceFaceqvTime(false);
   if (!face) return 0;
   const CSnsCohDataqv* data = face->getCoherenceData(kind);
@@ -135,15 +132,14 @@ int CMDTrial7Coh01TimeData::getCohMeasurementResultsSN(int kind, CString text, d
 CMDTrial7Coh02SpctmData::~CMDTrial7Coh02SpctmData() { _cleanTrialCoherenceFaceqvSpctm(); }
 
 CMEGSpctmCCDataFaceqv* CMDTrial7Coh02SpctmData::getTrlSpctmCCDataFace(int create) {
-  return faceIn(cxcSpectra, create != 0);
+  return faceIn(m_coherence.crossSpectra, create != 0);
 }
 
 int CMDTrial7Coh02SpctmData::setCoherenceFaceqvSpctm(CMEGSpctmCCDataFaceqv* face) {
-  return replaceFace(cxcSpectra, face);
+  return replaceFace(m_coherence.crossSpectra, face);
 }
 
 int CMDTrial7Coh02SpctmData::_cleanTrialCoherenceFaceqvSpctm() {
-  delete cxcSpectra;
-  cxcSpectra = nullptr;
+  m_coherence.crossSpectra.reset();
   return 1;
 }

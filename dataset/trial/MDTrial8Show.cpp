@@ -1,6 +1,6 @@
 // The trial's 2D layout of its measuring MEG sensors and EEG electrodes for contour maps and
 // sensor-layout displays: projections, scaling, array radius and location names.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial8Show.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -72,8 +72,8 @@ struct Heights {
 template <class Takes>
 void CMDTrial8Show::finishLayout(bool meg, double minX, double minY, double divisor, double scale, Takes takes) {
   Bounds bounds;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel || !takes(*channel, i)) continue;
     double& x = layoutX(*channel, meg);
     double& y = layoutY(*channel, meg);
@@ -81,20 +81,20 @@ void CMDTrial8Show::finishLayout(bool meg, double minX, double minY, double divi
     y = (y - minY) / divisor;
     bounds.add(x, y);
   }
-  CContourMap2DInfoqv& extent = meg ? megSensorExtent : eegElectrodeExtent;
+  CContourMap2DInfoqv& extent = meg ? m_sensorLayout.megExtent : m_sensorLayout.eegExtent;
   extent.xMin2D = bounds.minX;
   extent.xMax2D = bounds.maxX;
   extent.yMin2D = bounds.minY;
   extent.yMax2D = bounds.maxY;
   extent.projScale = scale;
-  (meg ? meg2DLayoutDone : eeg2DLayoutDone) = 1;
+  (meg ? m_sensorLayout.megLaidOut2D : m_sensorLayout.eegLaidOut2D) = 1;
 }
 
 // Fills the heights of the channels `takes` accepts that have a position, and their maximum.
 // False when the buffers cannot be allocated.
 template <class Takes>
-static bool measureHeights(CMDChannelqv* const* channels, int count, bool meg, double yMin3D, Heights& out,
-                           Takes takes) {
+static bool measureHeights(const CTrialChannels& channels, bool meg, double yMin3D, Heights& out, Takes takes) {
+  const int count = channels.count();
   out.h.reset(new (std::nothrow) double[count]);
   if (!out.h) return false;
   out.has.reset(new (std::nothrow) bool[count]);
@@ -102,7 +102,8 @@ static bool measureHeights(CMDChannelqv* const* channels, int count, bool meg, d
   double lowest = yMin3D;
   for (int i = 0; i < count; ++i) {
     double x, y, z;
-    out.has[i] = channels[i] && takes(*channels[i], i) && layoutPosition(*channels[i], meg, x, y, z);
+    CMDChannelqv* channel = channels.at(i);
+    out.has[i] = channel && takes(*channel, i) && layoutPosition(*channel, meg, x, y, z);
     if (!out.has[i]) continue;
     out.h[i] = y;
     lowest = std::min(lowest, y);
@@ -117,28 +118,28 @@ static bool measureHeights(CMDChannelqv* const* channels, int count, bool meg, d
 }
 
 int CMDTrial8Show::project3Dto2Dstd(bool meg, double divisor, bool refresh) {
-  if (!channels || channelCount < 2) return 0;
+  if (!m_channels.exist() || m_channels.count() < 2) return 0;
   if (!(divisor > 0) || !std::isfinite(divisor)) return 0;
   if (refresh) {
     const int counted = meg ? getMeasureMegCoilADimension() : getMeasureEegElctDimension();
     if (counted == 0 && AfxMessageBox(noSensorText(meg), MB_YESNO) == IDNO) return 0;
   }
-  const CContourMap2DInfoqv& extent = meg ? megSensorExtent : eegElectrodeExtent;
+  const CContourMap2DInfoqv& extent = meg ? m_sensorLayout.megExtent : m_sensorLayout.eegExtent;
   const double cx = (extent.xMin3D + extent.xMax3D) / 2;
   const double cz = (extent.zMin3D + extent.zMax3D) / 2;
   Heights heights;
   const auto measuring = [meg](const CMDChannelqv& c, int) { return isMeasuring(c, meg); };
-  if (!measureHeights(channels, channelCount, meg, extent.yMin3D, heights, measuring)) return 0;
+  if (!measureHeights(m_channels, meg, extent.yMin3D, heights, measuring)) return 0;
 
   Bounds projected;
-  for (int i = 0; i < channelCount; ++i) {
+  for (int i = 0; i < m_channels.count(); ++i) {
     if (!heights.has[i]) continue;
     double x, y, z;
-    layoutPosition(*channels[i], meg, x, y, z);
+    layoutPosition(*m_channels.at(i), meg, x, y, z);
     const double d = heights.h[i] / heights.top + 1;
-    layoutX(*channels[i], meg) = (x - cx) / d;
-    layoutY(*channels[i], meg) = (z - cz) / d;
-    projected.add(layoutX(*channels[i], meg), layoutY(*channels[i], meg));
+    layoutX(*m_channels.at(i), meg) = (x - cx) / d;
+    layoutY(*m_channels.at(i), meg) = (z - cz) / d;
+    projected.add(layoutX(*m_channels.at(i), meg), layoutY(*m_channels.at(i), meg));
   }
   if (!projected.any && AfxMessageBox(noSensorText(meg), MB_YESNO) == IDNO) return 0;
   finishLayout(meg, projected.minX, projected.minY, divisor, divisor, measuring);
@@ -154,26 +155,26 @@ int CMDTrial8Show::projectEegMeasureElectrode3Dto2Dstd(double divisor, bool refr
 }
 
 int CMDTrial8Show::project3Dto2Dpro(bool meg, int count, const int* use) {
-  if (!channels || channelCount < 2) return 0;
-  if (count != channelCount) {
+  if (!m_channels.exist() || m_channels.count() < 2) return 0;
+  if (count != m_channels.count()) {
     AfxMessageBox("Bad channel setting error!", MB_OK);
     return 0;
   }
   if (!use) return 0;
-  const CContourMap2DInfoqv& extent = meg ? megSensorExtent : eegElectrodeExtent;
+  const CContourMap2DInfoqv& extent = meg ? m_sensorLayout.megExtent : m_sensorLayout.eegExtent;
   const double cx = (extent.xMin3D + extent.xMax3D) / 2;
   const double cz = (extent.zMin3D + extent.zMax3D) / 2;
   const auto takesPart = [meg, use](const CMDChannelqv& c, int i) { return use[i] != 0 && isMeasuring(c, meg); };
   Heights heights;
-  if (!measureHeights(channels, channelCount, meg, extent.yMin3D, heights, takesPart)) return 0;
+  if (!measureHeights(m_channels, meg, extent.yMin3D, heights, takesPart)) return 0;
 
   constexpr double limit = 400.0;
   bool asking = true;
   Bounds projected;
-  for (int i = 0; i < channelCount; ++i) {
+  for (int i = 0; i < m_channels.count(); ++i) {
     if (!heights.has[i]) continue;
     double x, y, z;
-    layoutPosition(*channels[i], meg, x, y, z);
+    layoutPosition(*m_channels.at(i), meg, x, y, z);
     const double d = heights.h[i] / (2 * heights.top) + 1;
     double u = (x - cx) / d;
     double v = (z - cz) / d;
@@ -182,8 +183,8 @@ int CMDTrial8Show::project3Dto2Dpro(bool meg, int count, const int* use) {
       u = std::clamp(u, -limit, limit);
       v = std::clamp(v, -limit, limit);
     }
-    layoutX(*channels[i], meg) = u;
-    layoutY(*channels[i], meg) = v;
+    layoutX(*m_channels.at(i), meg) = u;
+    layoutY(*m_channels.at(i), meg) = v;
     projected.add(u, v);
   }
   finishLayout(meg, projected.minX, projected.minY, 1.0, 1.0, takesPart);
@@ -197,10 +198,10 @@ int CMDTrial8Show::projectEegMeasureSns3Dto2Dpro(int count, const int* use) {
 }
 
 int CMDTrial8Show::projectCart3DTo2DPlanVsm(bool meg) {
-  if (!channels || channelCount < 2) return 0;
+  if (!m_channels.exist() || m_channels.count() < 2) return 0;
   Bounds projected;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel) continue;
     double x, y, z;
     if (meg) {
@@ -227,20 +228,20 @@ int CMDTrial8Show::projectMegCart3DCoilTo2DPlanVsm() { return projectCart3DTo2DP
 int CMDTrial8Show::projectEegCart3DCoilTo2DPlanVsm() { return projectCart3DTo2DPlanVsm(false); }
 
 int CMDTrial8Show::scale2Dsz(bool meg, double size) {
-  if (!(meg ? meg2DLayoutDone : eeg2DLayoutDone)) {
+  if (!(meg ? m_sensorLayout.megLaidOut2D : m_sensorLayout.eegLaidOut2D)) {
     AfxMessageBox(meg ? "Please compute sensor 2D position first!" : "Please compute EEG electrode 2D position first!",
                   MB_OK);
     return 0;
   }
-  CContourMap2DInfoqv& extent = meg ? megSensorExtent : eegElectrodeExtent;
+  CContourMap2DInfoqv& extent = meg ? m_sensorLayout.megExtent : m_sensorLayout.eegExtent;
   const double side = std::max(extent.xMax2D - extent.xMin2D, extent.yMax2D - extent.yMin2D);
   if (!(side > 0) || !std::isfinite(side)) return 0;
   // A size that is not positive would collapse or mirror the layout.
   if (!(size > 0) || !std::isfinite(size)) return 0;
   const double factor = size / side;
-  if (channels) {
-    for (int i = 0; i < channelCount; ++i) {
-      CMDChannelqv* channel = channels[i];
+  if (m_channels.exist()) {
+    for (int i = 0; i < m_channels.count(); ++i) {
+      CMDChannelqv* channel = m_channels.at(i);
       if (!channel || !isMeasuring(*channel, meg)) continue;
       layoutX(*channel, meg) *= factor;
       layoutY(*channel, meg) *= factor;
@@ -260,7 +261,7 @@ int CMDTrial8Show::scanEegMeasureSns2Dsz(double size) { return scale2Dsz(false, 
 
 double CMDTrial8Show::radiusMax(bool meg, bool refresh) {
   if (refresh && (meg ? getMeasureMegCoilADimension() : getMeasureEegElctDimension()) == 0) return -1.0;
-  const CContourMap2DInfoqv& e = meg ? megSensorExtent : eegElectrodeExtent;
+  const CContourMap2DInfoqv& e = meg ? m_sensorLayout.megExtent : m_sensorLayout.eegExtent;
   return std::max({(e.xMax3D - e.xMin3D) / 2, (e.yMax3D - e.yMin3D) / 2, (e.zMax3D - e.zMin3D) / 2});
 }
 
@@ -272,8 +273,8 @@ int CMDTrial8Show::getChnlLoci_PhycVirt(int index, bool measuringOnly, int coil,
                                         double* direction) {
   if (position) std::fill(position, position + 3, 0.0);
   if (direction) std::fill(direction, direction + 3, 0.0);
-  if (index < 0 || !position || !channels || index >= channelCount) return 0;
-  const CMDChannelqv* channel = channels[index];
+  if (index < 0 || !position || !m_channels.exist() || index >= m_channels.count()) return 0;
+  const CMDChannelqv* channel = m_channels.at(index);
   if (!channel) return 0;
   if (measuringOnly ? !channel->isMEGMeasureChannel() : !channel->isMEGChannel()) return 0;
   const CBscMagSnsqv* element = channel->getMEGCoilqv(coil);
@@ -284,17 +285,17 @@ int CMDTrial8Show::getChnlLoci_PhycVirt(int index, bool measuringOnly, int coil,
 }
 
 int CMDTrial8Show::codeSnsLocation2Name() {
-  if (!meg2DLayoutDone) projectMegMeasureSns3Dto2Dstd(2.0, true);
-  const CContourMap2DInfoqv& e = megSensorExtent;
+  if (!m_sensorLayout.megLaidOut2D) projectMegMeasureSns3Dto2Dstd(2.0, true);
+  const CContourMap2DInfoqv& e = m_sensorLayout.megExtent;
   const double width = e.xMax2D - e.xMin2D;
   const double height = e.yMax2D - e.yMin2D;
   // The centre of the layout; the projections start their layouts at 0, where it is the half
   // width and half height.
   const double centreX = e.xMin2D + width * 0.5;
   const double centreY = e.yMin2D + height * 0.5;
-  if (!channels) return 1;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  if (!m_channels.exist()) return 1;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel || !channel->isMEGMeasureChannel()) continue;
     const double dx = channel->meg2DX - centreX;
     const char* side = std::fabs(dx) < 10 ? "MZ" : (dx > 0 ? "ML" : "MR");

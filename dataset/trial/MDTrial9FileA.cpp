@@ -1,6 +1,6 @@
 // CMDTrial9FileA: splitting stored trial paths and searching a trial file whose stored path no
 // longer holds it.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileA.h"
 
 #include "afx/File.h"
 #include "afx/MessageBox.h"

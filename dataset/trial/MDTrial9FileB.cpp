@@ -1,6 +1,6 @@
 // The trial archive "MEGTRIALQV": the readers of every stored layout, the sections they are made
 // of, and the hand-over of a trial read in full into the trial that asked for it.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"
@@ -122,49 +122,30 @@ int storeOptional(CArchive& ar, bool present, Store store) {
 // Reads an optional object behind its presence flag into a new object that `slot` owns from
 // then on. The memory message (when given) is shown when the object cannot be made.
 template <class T, class Read>
-int loadOptional(CArchive& ar, T*& slot, const char* memoryMessage, Read read) {
+int loadOptional(CArchive& ar, std::unique_ptr<T>& slot, const char* memoryMessage, Read read) {
   if (!readFlag(ar)) return 1;
-  T* object = new (std::nothrow) T;
-  if (!object) {
+  slot.reset(new (std::nothrow) T);
+  if (!slot) {
     if (memoryMessage) AfxMessageBox(memoryMessage);
     return 0;
   }
-  slot = object;
-  return read(*object) ? 1 : 0;
+  return read(*slot) ? 1 : 0;
 }
 
+// Moves the entries of `from` into `to`, deleting what `to` held.
 template <class T>
-void release(T*& p) {
-  delete p;
-  p = nullptr;
+void moveList(std::vector<std::unique_ptr<T>>& to, std::vector<std::unique_ptr<T>>& from) {
+  to = std::move(from);
+  from.clear();
 }
 
-void releaseSpectra(CMDTrial& t) {
-  for (CSpctmTrialqv*& s : t.trialSpectra) {
-    if (s) s->_cleanAll();
-    release(s);
-  }
-}
-
-void releaseSeegProbes(CMDTrial& t) {
-  for (void* p : t.seegProbes) delete static_cast<CSeegProbeqv*>(p);
-  t.seegProbes.RemoveAll();
-  t.currentSeegProbe = -1;
-}
-
-void releaseVirtual(CMDTrial& t) {
-  release(t.sourceCoherence);
-  release(t.virtChnlSpectra);
-  t.virtChnlWaves.cleanFaceVirtSnsWav();
-}
-
-// Moves the pointers of `from` into `to`; what `to` held goes to `drop` once the move worked.
-template <class T>
+// Moves the wave sets of the package `from` into `to`; what `to` held is deleted once the move
+// worked.
 void movePointers(CPtrArray& to, CPtrArray& from) {
   std::vector<void*> old(to.begin(), to.end());
   to.Copy(from);
   from.RemoveAll();
-  for (void* p : old) delete static_cast<T*>(p);
+  for (void* p : old) delete static_cast<CFaceVirtChnlWaveqv*>(p);
 }
 
 // A record moved through its own archive: stored from `from`, loaded into `to`.
@@ -297,9 +278,9 @@ int CMDTrial9FileB::takeOverSections(CMDTrial9FileB& from, const Section* sectio
   try {
     // The records held by value are copied first: they are the only steps that can fail.
     for (size_t i = 0; i < count; ++i) {
-      if (sections[i] == Section::headLocation && !copyThroughArchive(from.headLocalization, headLocalization))
+      if (sections[i] == Section::headLocation && !copyThroughArchive(from.m_headLocalization, m_headLocalization))
         return 0;
-      if (sections[i] == Section::waveResults && !waveResults.copyFrom(from.waveResults)) return 0;
+      if (sections[i] == Section::waveResults && !m_waveResults.copyFrom(from.m_waveResults)) return 0;
     }
     for (size_t i = 0; i < count; ++i) {
       if (!takeOverSection(from, sections[i])) return 0;
@@ -314,88 +295,69 @@ int CMDTrial9FileB::takeOverSections(CMDTrial9FileB& from, const Section* sectio
 int CMDTrial9FileB::takeOverSection(CMDTrial9FileB& from, Section section) {
   switch (section) {
     case Section::basic:
-      reservedValue1 = from.reservedValue1;
-      goodTrial = from.goodTrial;
-      meg2DLayoutDone = from.meg2DLayoutDone;
-      reservedValue2 = from.reservedValue2;
-      reservedValue3 = from.reservedValue3;
-      trialName = from.trialName;
-      trialFilePath = from.trialFilePath;
-      virtualTrial = from.virtualTrial;
-      trialOrigin = from.trialOrigin;
-      trialIndex = from.trialIndex;
+      m_reserved = from.m_reserved;
+      m_good = from.m_good;
+      m_sensorLayout.megLaidOut2D = from.m_sensorLayout.megLaidOut2D;
+      m_identity = from.m_identity;
       {
         // The stored doubles only; the extent's integer is not in the file.
-        const int kept = megSensorExtent.reservedValue;
-        static_cast<CContourMap2DInfo&>(megSensorExtent) = from.megSensorExtent;
-        megSensorExtent.reservedValue = kept;
+        const int kept = m_sensorLayout.megExtent.reservedValue;
+        static_cast<CContourMap2DInfo&>(m_sensorLayout.megExtent) = from.m_sensorLayout.megExtent;
+        m_sensorLayout.megExtent.reservedValue = kept;
       }
       return 1;
     case Section::channels:
     case Section::acqChannels:
-      _cleanTrialChannels();
-      channels = std::exchange(from.channels, nullptr);
-      channelCount = std::exchange(from.channelCount, 0);
-      currentChannel = from.currentChannel;
+      m_channels.takeFrom(from.m_channels);
       return 1;
     case Section::volumeSource:
-      _cleanTriallSourceData();
-      volumeSourceImages = std::exchange(from.volumeSourceImages, nullptr);
+      m_sourceImages.images = std::move(from.m_sourceImages.images);
       return 1;
     case Section::volumeSourceCoherence:
-      _cleanTriallSourceCoherencData();
-      volumeSourceCohImages = std::exchange(from.volumeSourceCohImages, nullptr);
+      m_sourceImages.coherenceImages = std::move(from.m_sourceImages.coherenceImages);
       return 1;
     case Section::spectra:
-      releaseSpectra(*this);
-      for (int k = 0; k < 3; ++k) trialSpectra[k] = std::exchange(from.trialSpectra[k], nullptr);
+      for (int k = 0; k < 3; ++k) {
+        m_spectra.releaseSpectrum(k);
+        m_spectra.spectra[k] = std::move(from.m_spectra.spectra[k]);
+      }
       return 1;
     case Section::trigMarks:
-      trigMarkValue1 = from.trigMarkValue1;
-      trigMarkValue2 = from.trigMarkValue2;
-      trigMarkValue3 = from.trigMarkValue3;
-      trigMarkName = from.trigMarkName;
-      trigMarkValue4 = from.trigMarkValue4;
-      trigMarkValue5 = from.trigMarkValue5;
+      m_trigMark = from.m_trigMark;
       return 1;
     case Section::headLocation:
     case Section::waveResults:
       return 1;  // copied before the others
     case Section::coherence:
-      release(channelCoherence);
-      channelCoherence = std::exchange(from.channelCoherence, nullptr);
+      m_coherence.channels = std::move(from.m_coherence.channels);
       return 1;
     case Section::cxcSpectra:
-      release(cxcSpectra);
-      cxcSpectra = std::exchange(from.cxcSpectra, nullptr);
+      m_coherence.crossSpectra = std::move(from.m_coherence.crossSpectra);
       return 1;
     case Section::virtualOld:
     case Section::virtualNew:
-      release(sourceCoherence);
-      release(virtChnlSpectra);
-      movePointers<CFaceVirtChnlWaveqv>(virtChnlWaves.fvcwList, from.virtChnlWaves.fvcwList);
-      virtChnlWaves.current = from.virtChnlWaves.current;
-      sourceCoherence = std::exchange(from.sourceCoherence, nullptr);
-      virtChnlSpectra = std::exchange(from.virtChnlSpectra, nullptr);
+      m_virtualSensors.sourceCoherence.reset();
+      m_virtualSensors.spectra.reset();
+      movePointers(m_virtualSensors.waves.fvcwList, from.m_virtualSensors.waves.fvcwList);
+      m_virtualSensors.waves.current = from.m_virtualSensors.waves.current;
+      m_virtualSensors.sourceCoherence = std::move(from.m_virtualSensors.sourceCoherence);
+      m_virtualSensors.spectra = std::move(from.m_virtualSensors.spectra);
       return 1;
     case Section::montages:
       cleanMontageCrInfo();
-      movePointers<CMtgUnit4IndividualRefqv>(individualRefUnits, from.individualRefUnits);
-      commonRefUnit = std::exchange(from.commonRefUnit, nullptr);
-      commonRefApplied = from.commonRefApplied;
-      individualRefApplied = from.individualRefApplied;
+      moveList(m_montageUnits.individualRefs, from.m_montageUnits.individualRefs);
+      m_montageUnits.commonRef = std::move(from.m_montageUnits.commonRef);
+      m_montageApplied = from.m_montageApplied;
       return 1;
     case Section::ica:
-      release(icaData);
-      icaData = std::exchange(from.icaData, nullptr);
+      m_ica = std::move(from.m_ica);
       return 1;
     case Section::seegProbes:
-      movePointers<CSeegProbeqv>(seegProbes, from.seegProbes);
-      currentSeegProbe = from.currentSeegProbe;
+      moveList(m_seegProbes.probes, from.m_seegProbes.probes);
+      m_seegProbes.current = from.m_seegProbes.current;
       return 1;
     case Section::resampleTail:
-      resampleAveraged = from.resampleAveraged;
-      resampleStep = from.resampleStep;
+      m_resampling = from.m_resampling;
       return 1;
   }
   return 0;
@@ -404,14 +366,14 @@ int CMDTrial9FileB::takeOverSection(CMDTrial9FileB& from, Section section) {
 // ---- sections ----
 
 int CMDTrial9FileB::_01serializeTralBasic(CArchive& ar) {
-  CContourMap2DInfoqv& e = megSensorExtent;
+  CContourMap2DInfoqv& e = m_sensorLayout.megExtent;
   if (ar.IsStoring()) {
-    ar << reservedValue1 << goodTrial << meg2DLayoutDone << INT64(0) << INT64(0) << reservedValue2 << reservedValue3;
-    ar << trialName << trialFilePath << virtualTrial << trialOrigin << trialIndex;
+    ar << m_reserved.value1 << m_good << m_sensorLayout.megLaidOut2D << INT64(0) << INT64(0) << m_reserved.value2 << m_reserved.value3;
+    ar << m_identity.name << m_identity.filePath << m_identity.virtualTrial << m_identity.origin << m_identity.index;
   } else {
     INT64 skipped = 0;
-    ar >> reservedValue1 >> goodTrial >> meg2DLayoutDone >> skipped >> skipped >> reservedValue2 >> reservedValue3;
-    ar >> trialName >> trialFilePath >> virtualTrial >> trialOrigin >> trialIndex;
+    ar >> m_reserved.value1 >> m_good >> m_sensorLayout.megLaidOut2D >> skipped >> skipped >> m_reserved.value2 >> m_reserved.value3;
+    ar >> m_identity.name >> m_identity.filePath >> m_identity.virtualTrial >> m_identity.origin >> m_identity.index;
   }
   double* extent[] = {&e.xMin3D, &e.xMax3D, &e.yMin3D, &e.yMax3D, &e.zMin3D,   &e.zMax3D,
                       &e.xMin2D, &e.xMax2D, &e.yMin2D, &e.yMax2D, &e.projScale};
@@ -428,10 +390,10 @@ int CMDTrial9FileB::_02serializeTrialChnls(CArchive& ar, bool acquired) {
   auto serializeChannel = [&ar, acquired](CMDChannelqv& c) { return acquired ? c.serializeAcqqv(ar) : c.serializeqv(ar); };
   if (ar.IsStoring()) {
     const int count = getTotalChannel();
-    ar << currentChannel << count << (channels ? 1 : 0);
-    if (!channels) return 1;
+    ar << m_channels.current() << count << (m_channels.exist() ? 1 : 0);
+    if (!m_channels.exist()) return 1;
     for (int i = 0; i < count; ++i) {
-      CMDChannelqv* c = channels[i];
+      CMDChannelqv* c = m_channels.at(i);
       ar << (c ? 1 : 0);
       if (c && !serializeChannel(*c)) return 0;
     }
@@ -442,19 +404,17 @@ int CMDTrial9FileB::_02serializeTrialChnls(CArchive& ar, bool acquired) {
   int current = 0;
   int count = 0;
   ar >> current >> count;
-  currentChannel = current;
+  m_channels.setCurrent(current);
   if (!readFlag(ar)) return 1;
   // Every entry takes at least its presence flag.
   if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) return 0;
   if (count == 0) return 1;
-  auto** array = static_cast<CMDChannelqv**>(std::calloc(static_cast<size_t>(count), sizeof(CMDChannelqv*)));
-  if (!array) {
+  // Installed at once, so that whatever was read is freed with the trial when reading stops.
+  if (!m_channels.makeEntries(count)) {
     AfxMessageBox("Not enough memory!");
     return 0;
   }
-  // Installed at once, so that whatever was read is freed with the trial when reading stops.
-  channels = array;
-  channelCount = count;
+  m_channels.setCurrent(current);
   for (int i = 0; i < count; ++i) {
     if (!readFlag(ar)) continue;
     auto* c = new (std::nothrow) CMDChannelqv;
@@ -463,7 +423,7 @@ int CMDTrial9FileB::_02serializeTrialChnls(CArchive& ar, bool acquired) {
       _cleanTrialChannels();
       return 0;
     }
-    channels[i] = c;
+    m_channels.put(i, c);
     if (!serializeChannel(*c)) {
       _cleanTrialChannels();
       return 0;
@@ -474,21 +434,21 @@ int CMDTrial9FileB::_02serializeTrialChnls(CArchive& ar, bool acquired) {
 
 int CMDTrial9FileB::_03serializeTrialVlmSrc01(CArchive& ar) {
   if (ar.IsStoring()) {
-    return storeOptional(ar, volumeSourceImages != nullptr,
-                         [this](CArchive& a) { return volumeSourceImages->serializeSAMFace(a); });
+    return storeOptional(ar, m_sourceImages.images != nullptr,
+                         [this](CArchive& a) { return m_sourceImages.images->serializeSAMFace(a); });
   }
   _cleanTriallSourceData();
-  return loadOptional(ar, volumeSourceImages, "Memory is not enough!?",
+  return loadOptional(ar, m_sourceImages.images, "Memory is not enough!?",
                       [&ar](CFaceVolumSourceImageqv& f) { return f.serializeSAMFace(ar); });
 }
 
 int CMDTrial9FileB::_03serializeTrialVlmSrcCoh02(CArchive& ar) {
   if (ar.IsStoring()) {
-    return storeOptional(ar, volumeSourceCohImages != nullptr,
-                         [this](CArchive& a) { return volumeSourceCohImages->serializeFaceVlmSrcNtwk(a); });
+    return storeOptional(ar, m_sourceImages.coherenceImages != nullptr,
+                         [this](CArchive& a) { return m_sourceImages.coherenceImages->serializeFaceVlmSrcNtwk(a); });
   }
   _cleanTriallSourceCoherencData();
-  return loadOptional(ar, volumeSourceCohImages, "Memory is not enough!?",
+  return loadOptional(ar, m_sourceImages.coherenceImages, "Memory is not enough!?",
                       [&ar](CFaceVolumSourceCoherenceImageqv& f) {
                         if (f.serializeFaceVlmSrcNtwk(ar)) return 1;
                         AfxMessageBox("Open volumetric source-coherence data error!?");
@@ -498,14 +458,14 @@ int CMDTrial9FileB::_03serializeTrialVlmSrcCoh02(CArchive& ar) {
 
 int CMDTrial9FileB::_04serializeTrialSpctm(CArchive& ar) {
   if (ar.IsStoring()) {
-    for (CSpctmTrialqv* s : trialSpectra) {
+    for (const auto& s : m_spectra.spectra) {
       ar << (s ? 1 : 0);
       if (s && !s->serializeTrlSpctmQv(ar)) return 0;
     }
     return 1;
   }
-  releaseSpectra(*this);
-  for (CSpctmTrialqv*& s : trialSpectra) {
+  for (int kind = 0; kind < 3; ++kind) m_spectra.releaseSpectrum(kind);
+  for (auto& s : m_spectra.spectra) {
     if (!loadOptional(ar, s, "Is memory enough?!", [&ar](CSpctmTrialqv& t) { return t.serializeTrlSpctmQv(ar); }))
       return 0;
   }
@@ -514,67 +474,72 @@ int CMDTrial9FileB::_04serializeTrialSpctm(CArchive& ar) {
 
 int CMDTrial9FileB::_05serializeTrigMarks(CArchive& ar) {
   if (ar.IsStoring())
-    ar << trigMarkValue1 << trigMarkValue2 << trigMarkValue3 << trigMarkName << trigMarkValue4 << trigMarkValue5;
+    ar << m_trigMark.value1 << m_trigMark.value2 << m_trigMark.value3 << m_trigMark.sourceName << m_trigMark.value4 << m_trigMark.value5;
   else
-    ar >> trigMarkValue1 >> trigMarkValue2 >> trigMarkValue3 >> trigMarkName >> trigMarkValue4 >> trigMarkValue5;
+    ar >> m_trigMark.value1 >> m_trigMark.value2 >> m_trigMark.value3 >> m_trigMark.sourceName >> m_trigMark.value4 >> m_trigMark.value5;
   return 1;
 }
 
-int CMDTrial9FileB::_06serializeTrialHeadLocation(CArchive& ar) { return headLocalization.serializeqv(ar); }
+int CMDTrial9FileB::_06serializeTrialHeadLocation(CArchive& ar) { return m_headLocalization.serializeqv(ar); }
 
 int CMDTrial9FileB::_07serializeTrialCohFace(CArchive& ar) {
   if (ar.IsStoring())
-    return storeOptional(ar, channelCoherence != nullptr, [this](CArchive& a) { return channelCoherence->serialize(a); });
-  release(channelCoherence);
-  return loadOptional(ar, channelCoherence, "Is memeory enough?!", [&ar](CSnsCohFaceqv& f) { return f.serialize(ar); });
+    return storeOptional(ar, m_coherence.channels != nullptr, [this](CArchive& a) { return m_coherence.channels->serialize(a); });
+  m_coherence.channels.reset();
+  return loadOptional(ar, m_coherence.channels, "Is memeory enough?!", [&ar](CSnsCohFaceqv& f) { return f.serialize(ar); });
 }
 
 int CMDTrial9FileB::_08serializeSpctmCCDataFace(CArchive& ar) {
   if (ar.IsStoring())
-    return storeOptional(ar, cxcSpectra != nullptr, [this](CArchive& a) { return cxcSpectra->serializeSpctmFace(a); });
-  release(cxcSpectra);
-  return loadOptional(ar, cxcSpectra, nullptr, [&ar](CMEGSpctmCCDataFaceqv& f) { return f.serializeSpctmFace(ar); });
+    return storeOptional(ar, m_coherence.crossSpectra != nullptr, [this](CArchive& a) { return m_coherence.crossSpectra->serializeSpctmFace(a); });
+  m_coherence.crossSpectra.reset();
+  return loadOptional(ar, m_coherence.crossSpectra, nullptr, [&ar](CMEGSpctmCCDataFaceqv& f) { return f.serializeSpctmFace(ar); });
 }
 
 int CMDTrial9FileB::_09serializeVirtWaveSpctmSrcCoh_obsolete20190730(CArchive& ar) {
   if (ar.IsStoring()) {
-    CFaceVirtChnlWaveqv* set = virtChnlWaves.getFaceVirtChnlWave(0, 0);
+    CFaceVirtChnlWaveqv* set = m_virtualSensors.waves.getFaceVirtChnlWave(0, 0);
     if (!storeOptional(ar, set != nullptr, [set](CArchive& a) { return set->serializeqv(a); })) return 0;
     return serializeVirtSpctmSrcCoh(ar);
   }
-  releaseVirtual(*this);
+  cleanFaceSrcCoh();
+  cleanFaceVirtSpctm();
+  cleanFaceVirtWave();
   if (readFlag(ar)) {
     std::unique_ptr<CFaceVirtChnlWaveqv> set(new (std::nothrow) CFaceVirtChnlWaveqv);
-    if (!set || !set->serializeqv(ar) || !virtChnlWaves.addFaceVirtChnlWave(set.get())) return 0;
+    if (!set || !set->serializeqv(ar) || !m_virtualSensors.waves.addFaceVirtChnlWave(set.get())) return 0;
     set.release();  // the package owns it now
   }
   return serializeVirtSpctmSrcCoh(ar);
 }
 
 int CMDTrial9FileB::_09serializeVirtWaveSpctmSrcCoh(CArchive& ar) {
-  if (ar.IsLoading()) releaseVirtual(*this);
-  if (!virtChnlWaves.serializeqv(ar)) return 0;
+  if (ar.IsLoading()) {
+    cleanFaceSrcCoh();
+    cleanFaceVirtSpctm();
+    cleanFaceVirtWave();
+  }
+  if (!m_virtualSensors.waves.serializeqv(ar)) return 0;
   return serializeVirtSpctmSrcCoh(ar);
 }
 
 int CMDTrial9FileB::serializeVirtSpctmSrcCoh(CArchive& ar) {
   if (ar.IsStoring()) {
-    if (!storeOptional(ar, virtChnlSpectra != nullptr, [this](CArchive& a) { return virtChnlSpectra->serializeSpctmC(a); }))
+    if (!storeOptional(ar, m_virtualSensors.spectra != nullptr, [this](CArchive& a) { return m_virtualSensors.spectra->serializeSpctmC(a); }))
       return 0;
-    return storeOptional(ar, sourceCoherence != nullptr, [this](CArchive& a) { return sourceCoherence->serialize(a); });
+    return storeOptional(ar, m_virtualSensors.sourceCoherence != nullptr, [this](CArchive& a) { return m_virtualSensors.sourceCoherence->serialize(a); });
   }
-  if (!loadOptional(ar, virtChnlSpectra, nullptr, [&ar](CFaceVirtChnlSpctmqv& f) { return f.serializeSpctmC(ar); }))
+  if (!loadOptional(ar, m_virtualSensors.spectra, nullptr, [&ar](CFaceVirtChnlSpctmqv& f) { return f.serializeSpctmC(ar); }))
     return 0;
-  return loadOptional(ar, sourceCoherence, nullptr, [&ar](CSrcCohFaceqv& f) { return f.serialize(ar); });
+  return loadOptional(ar, m_virtualSensors.sourceCoherence, nullptr, [&ar](CSrcCohFaceqv& f) { return f.serialize(ar); });
 }
 
 int CMDTrial9FileB::_11serializeMontages(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << commonRefApplied << individualRefApplied << (commonRefUnit ? 1 : 0);
-    if (commonRefUnit && !commonRefUnit->serialize(ar)) return 0;
-    ar << static_cast<INT64>(individualRefUnits.GetSize());
-    for (void* p : individualRefUnits) {
-      auto* unit = static_cast<CMtgUnit4IndividualRefqv*>(p);
+    ar << m_montageApplied.commonRef << m_montageApplied.individualRef << (m_montageUnits.commonRef ? 1 : 0);
+    if (m_montageUnits.commonRef && !m_montageUnits.commonRef->serialize(ar)) return 0;
+    ar << static_cast<INT64>(m_montageUnits.individualRefs.size());
+    for (const auto& unit : m_montageUnits.individualRefs) {
       ar << (unit ? 1 : 0);
       if (unit && !unit->serialize(ar)) return 0;
     }
@@ -582,8 +547,8 @@ int CMDTrial9FileB::_11serializeMontages(CArchive& ar) {
   }
   cleanMontageCrInfo();
   cleanMontageIrInfo();
-  ar >> commonRefApplied >> individualRefApplied;
-  if (!loadOptional(ar, commonRefUnit, nullptr, [&ar](CMtgUnit4CommonRefqv& u) { return u.serialize(ar); })) return 0;
+  ar >> m_montageApplied.commonRef >> m_montageApplied.individualRef;
+  if (!loadOptional(ar, m_montageUnits.commonRef, nullptr, [&ar](CMtgUnit4CommonRefqv& u) { return u.serialize(ar); })) return 0;
   INT64 count = 0;
   ar >> count;
   if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), sizeof(int))) return 0;
@@ -591,30 +556,28 @@ int CMDTrial9FileB::_11serializeMontages(CArchive& ar) {
     if (!readFlag(ar)) continue;
     std::unique_ptr<CMtgUnit4IndividualRefqv> unit(new (std::nothrow) CMtgUnit4IndividualRefqv);
     if (!unit || !unit->serialize(ar)) return 0;
-    individualRefUnits.Add(unit.get());
-    unit.release();
+    m_montageUnits.individualRefs.push_back(std::move(unit));
   }
   return 1;
 }
 
 int CMDTrial9FileB::_12serializeIcaFace(CArchive& ar) {
   if (ar.IsStoring())
-    return storeOptional(ar, icaData != nullptr, [this](CArchive& a) { return icaData->serialize(a); });
-  release(icaData);
-  return loadOptional(ar, icaData, "Memory is not enough!?", [&ar](CFaceIcaqv& f) { return f.serialize(ar); });
+    return storeOptional(ar, m_ica != nullptr, [this](CArchive& a) { return m_ica->serialize(a); });
+  m_ica.reset();
+  return loadOptional(ar, m_ica, "Memory is not enough!?", [&ar](CFaceIcaqv& f) { return f.serialize(ar); });
 }
 
 int CMDTrial9FileB::_13serializeSeegProbe(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << currentSeegProbe << static_cast<int>(seegProbes.GetSize());
-    for (void* p : seegProbes) {
-      auto* probe = static_cast<CSeegProbeqv*>(p);
+    ar << m_seegProbes.current << getTotalSeegProbe();
+    for (const auto& probe : m_seegProbes.probes) {
       ar << (probe ? 1 : 0);
       if (probe && !probe->serializeqv(ar)) return 0;
     }
     return 1;
   }
-  releaseSeegProbes(*this);
+  cleanSeegProbe();
   int current = 0;
   int count = 0;
   ar >> current >> count;
@@ -623,22 +586,21 @@ int CMDTrial9FileB::_13serializeSeegProbe(CArchive& ar) {
     if (!readFlag(ar)) continue;
     std::unique_ptr<CSeegProbeqv> probe(new (std::nothrow) CSeegProbeqv);
     if (!probe || !probe->serializeqv(ar)) return 0;
-    seegProbes.Add(probe.get());
-    probe.release();
+    m_seegProbes.probes.push_back(std::move(probe));
   }
-  const int probes = static_cast<int>(seegProbes.GetSize());
+  const int probes = getTotalSeegProbe();
   if (current >= probes) current = probes - 1;
   if (probes > 0 && current < 0) current = 0;
-  currentSeegProbe = current;
+  m_seegProbes.current = current;
   return 1;
 }
 
-int CMDTrial9FileB::serializeWaveAnalyzedResult(CArchive& ar) { return waveResults.serialize(ar); }
+int CMDTrial9FileB::serializeWaveAnalyzedResult(CArchive& ar) { return m_waveResults.serialize(ar); }
 
 int CMDTrial9FileB::serializeResampleTail(CArchive& ar) {
   if (ar.IsStoring())
-    ar << resampleAveraged << resampleStep;
+    ar << m_resampling.averaged << m_resampling.step;
   else
-    ar >> resampleAveraged >> resampleStep;
+    ar >> m_resampling.averaged >> m_resampling.step;
   return 1;
 }

@@ -1,5 +1,5 @@
 // The text export of a trial, which hands each channel to the channel's own text export.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "afx/File.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -7,18 +7,18 @@
 int CMDTrial9FileB::exportMEGData2TxtFile(CFile& file, int channel, INT64 first, INT64 last, int rangeOnly) const {
   const int count = getTotalChannel();
   if (count <= 0) return 0;
-  int index = channel == -1 ? currentChannel : channel;
+  int index = channel == -1 ? m_channels.current() : channel;
   if (index < 0) index = 0;
   if (index >= count) index = count - 1;
-  const CMDChannelqv* c = channels[index];
+  const CMDChannelqv* c = m_channels.at(index);
   return c ? c->exportMEGData2TxtFile(file, first, last, rangeOnly) : 0;
 }
 
 int CMDTrial9FileB::exportSnsrInf2TxtFile(CFile& file) const {
   int written = 0;
   for (int i = 0; i < getTotalChannel(); ++i) {
-    if (!channels[i]) continue;
-    channels[i]->exportSnsrInf2TxtFile(file);
+    if (!m_channels.at(i)) continue;
+    m_channels.at(i)->exportSnsrInf2TxtFile(file);
     ++written;
   }
   return written;

@@ -1,6 +1,6 @@
 // Opening and saving trial files by path: the file search, the archive over the file, and a save
 // that replaces the old file only once the new one is complete.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "afx/Archive.h"
 #include "afx/Exception.h"
@@ -74,7 +74,7 @@ int CMDTrial9FileB::openTrialData(CString& path, const CDocument* document, CStr
     AfxMessageBox("Open trail data error!");
     return 0;
   }
-  trialFilePath = found;
+  m_identity.filePath = found;
   return 1;
 }
 
@@ -87,7 +87,7 @@ int CMDTrial9FileB::saveTrialData(CString& path, const CDocument* document, CStr
   CSaveFile file;
   if (!createSaveFile(file, target, found, kTrialFilter, filterIndex)) return 0;
   // The file records its own path.
-  trialFilePath = target;
+  m_identity.filePath = target;
   path = target;
   if (!writeTrialFile(file, &CMDTrial9FileB::serializeqv)) {
     AfxMessageBox("Save trail data error!");

@@ -1,6 +1,6 @@
 // The acquired-trial archive "MEACQTRIALQV": the sections a recording produces, with each
 // channel in its acquired-channel archive.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileBRecord.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"
@@ -90,7 +90,7 @@ int CMDTrial9FileBRecord::openTrialAcq(CString& path, CString& referencePath, CS
     AfxMessageBox("Open trail data error!");
     return 0;
   }
-  trialFilePath = found;
+  m_identity.filePath = found;
   return 1;
 }
 
@@ -107,7 +107,7 @@ int CMDTrial9FileBRecord::saveTrialAcq(CString& path, CString& folder) {
     path = target;
     folder = chosenFolder;
   }
-  trialFilePath = path;
+  m_identity.filePath = path;
   if (!writeTrialFile(file, static_cast<int (CMDTrial9FileB::*)(CArchive&)>(&CMDTrial9FileBRecord::serializeAcq))) {
     AfxMessageBox("Save trail data error!");
     return 0;

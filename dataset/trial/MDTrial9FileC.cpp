@@ -1,5 +1,5 @@
 // CMDTrial9FileC: reading and writing a trial file that the user picks in a file dialog.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileC.h"
 
 #include "afx/Archive.h"
 #include "afx/File.h"
@@ -19,7 +19,7 @@ int CMDTrial9FileC::openTrialStd() {
   if (!file.Open(dialog.GetPathName(), CFile::modeRead)) return 0;
 
   // The file brings the path it was written under; this trial keeps its own.
-  const CString ownPath = trialFilePath;
+  const CString ownPath = m_identity.filePath;
   int ok = 0;
   try {
     CArchive archive(&file, CArchive::load, 4096);
@@ -30,7 +30,7 @@ int CMDTrial9FileC::openTrialStd() {
     ok = 0;
   }
   file.Close();
-  trialFilePath = ownPath;
+  m_identity.filePath = ownPath;
   if (!ok) {
     AfxMessageBox("Open trail data error!");
     return 0;

@@ -1,7 +1,7 @@
 // The complete trial: channel allocation, sample installation and electrode placing.
 #include "dataset/trial/MDTrialqv.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <new>
 
 #include "afx/MessageBox.h"
@@ -9,43 +9,37 @@
 #include "dataset/channel/MDChannelqv.h"
 
 int CMDTrialqv::allocateChannels(int n) {
-  if (channels) {
-    for (int i = 0; i < channelCount; ++i)
-      if (channels[i]) channels[i]->_cleanSpctmDataChnl();
+  if (m_channels.exist()) {
+    m_channels.forEach([](CMDChannelqv& c) { c._cleanSpctmDataChnl(); });
     _cleanTrialChannels();
   }
-  if (n <= 0) return 0;
-  auto** array = static_cast<CMDChannelqv**>(std::calloc(static_cast<size_t>(n), sizeof(CMDChannelqv*)));
-  if (!array) return 0;
+  if (n <= 0 || !m_channels.makeEntries(n)) return 0;
   for (int i = 0; i < n; ++i) {
-    array[i] = new (std::nothrow) CMDChannelqv;
-    if (!array[i]) {
+    auto* channel = new (std::nothrow) CMDChannelqv;
+    if (!channel) {
       AfxMessageBox("Not enough memory?", MB_OK);
-      for (int k = 0; k < i; ++k) delete array[k];
-      std::free(array);
+      _cleanTrialChannels();
       return 0;
     }
+    m_channels.put(i, channel);
   }
-  channels = array;
-  channelCount = n;
-  currentChannel = 0;
   return 1;
 }
 
 int CMDTrialqv::setChnlWaveData(int n, INT64 samples, const double* data) {
-  if (n != channelCount && channels) _cleanTrialChannels();
+  if (n != m_channels.count() && m_channels.exist()) _cleanTrialChannels();
   if (n <= 0) return 0;
-  if (!channels && !allocateChannels(n)) return 0;
+  if (!m_channels.exist() && !allocateChannels(n)) return 0;
   if (samples <= 0 || !data) return 0;
   for (int i = 0; i < n; ++i)
-    if (channels[i]) channels[i]->addData(samples, data + static_cast<INT64>(i) * samples);
+    if (m_channels.at(i)) m_channels.at(i)->addData(samples, data + static_cast<INT64>(i) * samples);
   return 1;
 }
 
 int CMDTrialqv::copyRawData(bool meg, bool eeg, bool, bool all) {
-  if (!channels) return 1;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  if (!m_channels.exist()) return 1;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel) continue;
     if (all || (meg && channel->isMEGChannel()) || (eeg && channel->isEEGChannel())) channel->reverseRawData();
   }
@@ -54,18 +48,18 @@ int CMDTrialqv::copyRawData(bool meg, bool eeg, bool, bool all) {
 
 int CMDTrialqv::copyTrialInfo(const CMDTrialqv* source) {
   if (!source) return 0;
-  if (!channels || !source->channels) return 1;
+  if (!m_channels.exist() || !source->m_channels.exist()) return 1;
   // Only the indexes both trials have: a shorter source is not read past its end.
-  const int n = channelCount < source->channelCount ? channelCount : source->channelCount;
+  const int n = std::min(m_channels.count(), source->m_channels.count());
   for (int i = 0; i < n; ++i)
-    if (channels[i] && source->channels[i]) channels[i]->copyChannelInfo(source->channels[i]);
+    if (m_channels.at(i) && source->m_channels.at(i)) m_channels.at(i)->copyChannelInfo(source->m_channels.at(i));
   return 1;
 }
 
 int CMDTrialqv::setEEG_electrodes(const CEEGelectrodeqv* electrode) {
-  if (!channels || channelCount <= 0 || !electrode) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  if (!m_channels.exist() || m_channels.count() <= 0 || !electrode) return 0;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel || !channel->isEEGChannel()) continue;
     // Only an electrode object takes the electrode, whatever other sensor object a channel holds.
     CEEGelectrodeqv* own = channel->getEegElectrode(0);
@@ -78,9 +72,9 @@ int CMDTrialqv::setEEG_electrodes(const CEEGelectrodeqv* electrode) {
 }
 
 int CMDTrialqv::setEEG_electrodesPositionMe(CPtrArray* positions) {
-  if (!channels || channelCount <= 0) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel || !channel->isEEGChannel()) continue;
     if (CEEGelectrodeqv* electrode = channel->getEegElectrode(0)) electrode->findPosReadPea(positions);
   }
@@ -88,9 +82,9 @@ int CMDTrialqv::setEEG_electrodesPositionMe(CPtrArray* positions) {
 }
 
 int CMDTrialqv::setEEG_electrodesPositionPohemus(int number, double x, double y, double z) {
-  if (!channels || channelCount <= 0) return 0;
-  for (int i = 0; i < channelCount; ++i) {
-    CMDChannelqv* channel = channels[i];
+  if (!m_channels.exist() || m_channels.count() <= 0) return 0;
+  for (int i = 0; i < m_channels.count(); ++i) {
+    CMDChannelqv* channel = m_channels.at(i);
     if (!channel || !channel->isEEGChannel()) continue;
     CEEGelectrodeqv* electrode = channel->getEegElectrode(0);
     if (electrode && electrode->digitizerId == number) {

@@ -2,7 +2,7 @@
 // channel information and the placing of EEG electrodes.
 #pragma once
 
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileC.h"
 
 class CEEGelectrodeqv;
 

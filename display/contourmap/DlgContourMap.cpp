@@ -3,6 +3,7 @@
 #include "display/contourmap/DlgContourMap.h"
 
 #include "afxui/CommonDialogs.h"
+#include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -65,7 +66,8 @@ afxui::DialogTemplate mapWindowTemplate(UINT id) {
           .fontName = "MS Sans Serif",
           .fontSize = 8,
           .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-          .controls = mapWindowControls()};
+          .controls = mapWindowControls(),
+          .menu = IDM_MENU};
 }
 
 const afxui::DialogTemplateRegistration registerMegMap(mapWindowTemplate(CDlgContourMapMeg::IDD));
@@ -137,6 +139,7 @@ const ::afxui::MessageMap* CDlgContourMapT<Base>::GetThisMessageMap() {
        ON_WM_SIZE()
        ON_WM_CONTEXTMENU()
        ON_MESSAGE(WM_LBUTTONDOWN, &ThisClass::OnLButtonDown)
+       ON_WM_SETCURSOR()
        ON_COMMAND(ID_SHOW_FROM_SENSOR, &ThisClass::OnShowFromSensor)
        ON_COMMAND(ID_SHOW_TIME_INFO, &ThisClass::OnShowTimeInfo)
        ON_COMMAND_RANGE(ID_TYPICAL_VIEW, ID_TYPICAL_VIEW, &ThisClass::OnWorkMode)
@@ -145,6 +148,7 @@ const ::afxui::MessageMap* CDlgContourMapT<Base>::GetThisMessageMap() {
        ON_COMMAND_RANGE(ID_SENSOR_WIDE_1, ID_SENSOR_WIDE_4, &ThisClass::OnSensorWide)
        ON_COMMAND_RANGE(ID_NAME_MONO, ID_NAME_MONO, &ThisClass::OnNameColours)
        ON_COMMAND_RANGE(ID_NAME_SPATIAL, ID_NAME_SPATIAL, &ThisClass::OnNameColours)
+       ON_COMMAND(ID_SENSOR_NAME_FONT, &ThisClass::OnSensorNameFont)
        ON_COMMAND_RANGE(ID_NAME_RIGHT_4, ID_NAME_ALL, &ThisClass::OnNameLength)
        ON_COMMAND(ID_COLOUR_SCALE, &ThisClass::OnColourScale)
        ON_COMMAND(ID_ELLIPSE_CLIP, &ThisClass::OnEllipseClip)
@@ -460,6 +464,22 @@ template <class Base>
 void CDlgContourMapT<Base>::OnNameColours(UINT id) {
   map.spatialNameColours = id == ID_NAME_SPATIAL ? 1 : 0;
   map.Invalidate(TRUE);
+}
+
+template <class Base>
+void CDlgContourMapT<Base>::OnSensorNameFont() {
+  map.chooseSensorNameFont();
+  map.Invalidate(TRUE);
+}
+
+template <class Base>
+BOOL CDlgContourMapT<Base>::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (map.workMode == 2 || map.workMode == 3) {
+    const UINT cursor = map.workMode == 2 ? IDR_CURSOR_SELECTION : IDR_CURSOR_VISIBILITY;
+    ::SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(cursor)));
+    return TRUE;
+  }
+  return Base::OnSetCursor(window, hitTest, message);
 }
 
 template <class Base>

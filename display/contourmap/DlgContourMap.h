@@ -10,6 +10,7 @@
 #include "display/contourmap/StaticContourMapqv.h"
 
 class CArrayMEDataSetqv;
+class CMEGDrawqv;
 
 // Ids of the contour-map windows' controls and menu commands.
 namespace contourdlg {
@@ -31,6 +32,8 @@ enum : UINT {
   ID_NAME_RIGHT_4 = 3138, ID_NAME_LEFT_4 = 3139, ID_NAME_ALL = 3140,
   ID_COLOUR_SCALE = 3143, ID_ELLIPSE_CLIP = 3176, ID_SETUP_PARAMETERS = 3175,
   IDI_MAP_WINDOW = 3128,
+  // The cursors over the window in the work modes that switch selection and visibility.
+  IDR_CURSOR_SELECTION = 3101, IDR_CURSOR_VISIBILITY = 3133,
 };
 // The identifier of the animation timer.
 inline constexpr UINT_PTR animationTimer = 100;
@@ -70,6 +73,8 @@ class CDlgContourMapT : public Base {
   CString caption = "Contour Map";
   UINT_PTR timerId = 0;
   CPoint lastClickPoint;
+  // The waveform drawer of the display facade that opened the window (not owned).
+  CMEGDrawqv* drawer = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -90,11 +95,14 @@ class CDlgContourMapT : public Base {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
+  // The cursor of the work mode that switches sensor selection or visibility over the window.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnShowFromSensor();
   afx_msg void OnShowTimeInfo();
   afx_msg void OnWorkMode(UINT id);
   afx_msg void OnSensorWide(UINT id);
   afx_msg void OnNameColours(UINT id);
+  afx_msg void OnSensorNameFont();
   afx_msg void OnNameLength(UINT id);
   afx_msg void OnColourScale();
   afx_msg void OnEllipseClip();

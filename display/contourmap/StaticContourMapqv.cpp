@@ -2,6 +2,7 @@
 // head outline and the topographic waves.
 #include "display/contourmap/StaticContourMapqv.h"
 
+#include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -207,9 +208,10 @@ int CStaticContourMapqv::drawWaves(CDC* target, int x0, int width, int height, i
   if (!target || !updateMEGData()) return 0;
   if (grid.sensorCount <= 0) return 0;
   try {
-    const int style = PS_SOLID;
     CPen& pen = colourMode == 0 ? wavePen : waveColourPen;
-    CPen red(style, 1, RGB(255, 0, 0));
+    // The current channel in red, with the style and width of the wave pen.
+    const LOGPEN& shape = pen.logPen();
+    CPen red(static_cast<int>(shape.lopnStyle), shape.lopnWidth.x, RGB(255, 0, 0));
     const INT64 total = megData->getTotalSample();
     const INT64 first = std::max<INT64>(0, fromStart ? waveBegin - 10 : waveBegin);
     const INT64 last = std::min<INT64>(waveEnd, total - 1);
@@ -268,5 +270,24 @@ int CStaticContourMapqv::updateForNewSelection() {
 
 int CStaticContourMapqv::updateValuesForMapType() {
   if (mapType == 0 || mapType == 1) computeGridValues();
+  return 1;
+}
+
+int CStaticContourMapqv::chooseSensorNameFont() {
+  LOGFONT chosen = sensorLogFont;
+  CFontDialog dialog(&chosen, CF_SCREENFONTS | CF_EFFECTS);
+  dialog.m_cf.rgbColors = textColour;
+  if (dialog.DoModal() != IDOK) return 0;
+  dialog.GetCurrentFont(&chosen);
+  auto* font = new CFont;
+  if (!font->CreateFontIndirect(&chosen)) {
+    delete font;
+    return 0;
+  }
+  delete sensorFont;
+  sensorFont = font;
+  textColour = dialog.GetColor();
+  sensorFontPointSize = dialog.GetSize();
+  sensorLogFont = chosen;
   return 1;
 }

@@ -34,6 +34,13 @@ class CStaticContourMapqv : public CStaticContourMap08bEeg {
   // The text of the time information for the dataset's selection.
   CString timeInfoText();
 
+  // The font chooser for the sensor names, preset with their font and the text colour. On OK
+  // the names take the chosen font and the texts its colour (until a paint sets the colours of
+  // the colour mode again). 1 when a font was taken.
+  int chooseSensorNameFont();
+  // The same chooser, kept under its older name.
+  int chooseTextFont() { return chooseSensorNameFont(); }
+
  protected:
   afx_msg void OnPaint();
   DECLARE_MESSAGE_MAP()

@@ -52,7 +52,8 @@ const afxui::DialogTemplateRegistration registerGroupSelection({
         {IDC_UPDATE, Control::PushButton, "Update", 107, 194, 45, 14, WS_TABSTOP},
         {IDOK, Control::DefPushButton, "Ok", 107, 214, 45, 14, WS_TABSTOP},
         {IDCANCEL, Control::PushButton, "Cancel", 158, 214, 45, 14, WS_TABSTOP},
-    }});
+    },
+    .menu = CDlgGroupSelection::IDR_MENU});
 
 const afxui::MenuTemplateRegistration registerGroupMenu({
     .id = CDlgGroupSelection::IDR_MENU,

@@ -96,7 +96,7 @@ int CDlgMegDataShowSelection::fillDatasetTrialLists() {
       megData->openTrial(was);
       return 0;
     }
-    trialCombo.InsertString(t, trial->trialName);
+    trialCombo.InsertString(t, trial->getTrialName());
   }
   megData->openTrial(was);
   trialCombo.SetCurSel(megData->getCurrentTrialIndx());

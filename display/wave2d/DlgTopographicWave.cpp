@@ -48,6 +48,8 @@ enum : int {
   ID_RIGHT_4 = 3138,
   ID_ALL_NAME = 3140,
   IDI_DIALOG = 3128,
+  IDR_CURSOR_SELECTION = 3101,
+  IDR_CURSOR_VISIBILITY = 3133,
 };
 
 constexpr WPARAM kShiftDown = 0x0004;  // MK_SHIFT of a mouse message
@@ -89,7 +91,8 @@ afxui::DialogTemplate waveTemplate(UINT id, const char* caption) {
               {IDC_RESET, Control::PushButton, "Reset", 316, 4, 45, 14, WS_TABSTOP},
               {IDC_APPLY, Control::PushButton, "Apply", 316, 22, 45, 14, WS_TABSTOP},
               {IDC_MAP, Control::Text, "", 5, 58, 358, 295, SS_SUNKEN},
-          }};
+          },
+          .menu = CDlgTopographicWave::IDR_MENU};
 }
 
 const afxui::DialogTemplateRegistration registerMegWaves(waveTemplate(CDlgTopographicWaveMeg::IDD, "MEG Topographic Waves"));
@@ -151,6 +154,7 @@ BEGIN_MESSAGE_MAP(CDlgTopographicWave, CDialogEx)
   ON_COMMAND(ID_SENSOR_NAME_FONT, &CDlgTopographicWave::OnSensorNameFont)
   ON_COMMAND_RANGE(ID_RIGHT_4, ID_ALL_NAME, &CDlgTopographicWave::OnNameLength)
   ON_MESSAGE(WM_LBUTTONDOWN, &CDlgTopographicWave::OnLeftButtonDown)
+  ON_WM_SETCURSOR()
   ON_WM_CONTEXTMENU()
   ON_WM_SIZE()
 END_MESSAGE_MAP()
@@ -181,6 +185,8 @@ BOOL CDlgTopographicWave::OnInitDialog() {
   CDialogEx::OnInitDialog();
   m_showing = false;
   SetIcon(afxui::loadIcon(IDI_DIALOG), TRUE);
+  // Clicks on the map (a static control) come to the dialog, as on Windows.
+  afxui::routeMouseMessages(this, false);
   m_ready = true;
   return TRUE;
 }
@@ -414,7 +420,16 @@ LRESULT CDlgTopographicWave::OnLeftButtonDown(WPARAM flags, LPARAM point) {
   const CPoint p(lastClickPoint.x - origin.x, lastClickPoint.y - origin.y);
   const int mode = m_map->workMode();
   m_map->pickSensor(p, m_map->mirrorX() != 0, mode == 2 || (flags & kShiftDown) != 0, mode == 3);
-  return 0;
+  return DefWindowProc(WM_LBUTTONDOWN, flags, point);
+}
+
+BOOL CDlgTopographicWave::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  const int mode = m_map->workMode();
+  if (mode == 2 || mode == 3) {
+    ::SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(mode == 2 ? IDR_CURSOR_SELECTION : IDR_CURSOR_VISIBILITY)));
+    return TRUE;
+  }
+  return CDialogEx::OnSetCursor(window, hitTest, message);
 }
 
 void CDlgTopographicWave::OnContextMenu(CWnd*, CPoint point) {

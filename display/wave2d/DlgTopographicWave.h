@@ -64,6 +64,8 @@ class CDlgTopographicWave : public CDialogEx {
   afx_msg void OnSensorNameFont();
   afx_msg void OnNameLength(UINT id);
   afx_msg LRESULT OnLeftButtonDown(WPARAM flags, LPARAM point);
+  // The cursor of the work mode that switches sensor selection or visibility over the dialog.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnContextMenu(CWnd* window, CPoint point);
   afx_msg void OnSize(UINT type, int cx, int cy);
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;

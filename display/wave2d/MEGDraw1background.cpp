@@ -259,7 +259,7 @@ int CMEGDraw1background::drawTrlInfo(CDC* dc, CRect rect) {
   const bool good = trial->isGoodTrial() != 0;
   CTextStateqv text(dc, &font, good ? textColour : RGB(255, 0, 0), textBkColour);
   CString line(good ? "Good Trial " : "Bad Trial ");
-  line += CString("Name:") + trial->trialName;
+  line += CString("Name:") + trial->getTrialName();
   CString piece;
   CMarkerManagerqv* segments = megData->getSegmentManager();
   if (segments)

@@ -81,34 +81,47 @@ class CMEGShow2DFace {
   CMEGDrawqv drawer;
 };
 
+class CDlgContourMapEeg;
+class CDlgContourMapMeg;
 class CDlgTopographicWaveEeg;
 class CDlgTopographicWaveMeg;
 class CWnd;
 
-// The MEG topographic wave dialog, made on first use and kept until the facade goes.
+// The MEG contour map and MEG topographic wave dialogs, each made on first use and kept until
+// the facade goes.
 class CMEGShow2DFace06MegContourMap : public CMEGShow2DFace {
  public:
   CMEGShow2DFace06MegContourMap() = default;
   ~CMEGShow2DFace06MegContourMap() override;
 
+  // Binds the dialog's map (MEG sensors, map mode) to the list, rebuilds and shows it with the
+  // map's settings and the dataset's selection. 1.
+  int showContourMapDlgMeg(CWnd* unused, CArrayMEDataSetqv* list);
+  // Follows the dataset's selection in a visible dialog: the map's values (and lines) anew, the
+  // settings and latencies shown again; 0 when the dialog is not there or hidden.
+  int updateContourMapMeg();
   // Binds the dialog's map (wave mode, white background) to the list, rebuilds and shows it;
   // 0 when no map control can be made.
   int showTopographicWaveDlgMeg(CWnd* unused, CArrayMEDataSetqv* list);
   // Recomputes the values of a visible dialog's map; 0 when it is not there or hidden.
   int updateTopographicWaveDlgMeg();
 
+  CDlgContourMapMeg* contourMapDlgMeg = nullptr;     // owned
   CDlgTopographicWaveMeg* topoWaveDlgMeg = nullptr;  // owned
 };
 
-// The EEG topographic wave dialog, as the MEG one with EEG electrodes.
+// The EEG contour map and EEG topographic wave dialogs, as the MEG ones with EEG electrodes.
 class CMEGShow2DFace07EegContourMap : public CMEGShow2DFace06MegContourMap {
  public:
   CMEGShow2DFace07EegContourMap() = default;
   ~CMEGShow2DFace07EegContourMap() override;
 
+  int showContourMapDlgEeg(CWnd* unused, CArrayMEDataSetqv* list);
+  int updateContourMapEeg();
   int showTopographicWaveDlgEeg(CWnd* unused, CArrayMEDataSetqv* list);
   int updateTopographicWaveDlgEeg();
 
+  CDlgContourMapEeg* contourMapDlgEeg = nullptr;     // owned
   CDlgTopographicWaveEeg* topoWaveDlgEeg = nullptr;  // owned
 };
 
@@ -157,4 +170,8 @@ class CMEGShow2DFaceqv : public CMEGShow2DFace10BasicSettings {
  public:
   CMEGShow2DFaceqv() = default;
   ~CMEGShow2DFaceqv() override = default;
+
+  // The modal map frame settings with "Autofit" and "Size (pixels)" preset from the arguments;
+  // on OK both are written back and 1 returned, on Cancel they stay and 0 is returned.
+  int showDlgMapFramSiz(int& autofit, int& sizePixels);
 };

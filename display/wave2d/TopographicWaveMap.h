@@ -109,10 +109,11 @@ class CTopographicWaveMapOf : public CTopographicWaveMap {
 
 namespace wave2d {
 using TopographicWaveMapMaker = std::unique_ptr<CTopographicWaveMap> (*)();
-// Sets what makes the control of the facade's topographic wave dialogs; the previous maker.
-// Until the library's contour-map control is made here, no maker is set and the facade shows
-// no topographic wave dialog.
+// Sets what makes the control of the facade's topographic wave dialogs (tests give them a
+// control of their own); the previous maker. Without one (null) the facade's dialogs get the
+// library's contour-map control, CTopographicWaveMapOf<CStaticContourMapqv>.
 TopographicWaveMapMaker setTopographicWaveMapMaker(TopographicWaveMapMaker maker);
-// A new control from the maker; null without one.
+// A new control from the maker, or the contour-map control without one; null when the maker
+// gives none.
 std::unique_ptr<CTopographicWaveMap> makeTopographicWaveMap();
 }  // namespace wave2d

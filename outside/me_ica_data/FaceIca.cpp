@@ -7,3 +7,5 @@ int CFaceIca09File::serialize(CArchive& ar) {
   (void)ar;  // nothing written, nothing read: the position stays where it is in both directions
   return 0;
 }
+
+int CFaceIcaqv::showDlgIcaManager(CWnd*) { return 0; }

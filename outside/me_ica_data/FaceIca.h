@@ -1,7 +1,9 @@
-// The ICA data facade a trial holds, with its archive.
+// The ICA data facade a trial holds, with its archive. Its component manager is not built yet:
+// opening it answers 0.
 #pragma once
 
 class CArchive;
+class CWnd;
 
 class CFaceIca09File {
  public:
@@ -18,4 +20,7 @@ class CFaceIca09File {
   int serialize(CArchive& ar);
 };
 
-class CFaceIcaqv : public CFaceIca09File {};
+class CFaceIcaqv : public CFaceIca09File {
+ public:
+  int showDlgIcaManager(CWnd* parent);
+};

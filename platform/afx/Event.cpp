@@ -6,11 +6,12 @@
 CEvent::CEvent(BOOL initiallyOwn, BOOL manualReset, const char16_t*, void*)
     : m_signalled(initiallyOwn != FALSE), m_manualReset(manualReset != FALSE) {}
 
+// The waiters are woken while the mutex is held: a waiter cannot return from Lock (and may then
+// destroy the event) before the notification is over, so nothing here touches the event after
+// a waiter could have gone.
 BOOL CEvent::SetEvent() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_signalled = true;
-  }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_signalled = true;
   if (m_manualReset)
     m_cv.notify_all();
   else
@@ -25,11 +26,9 @@ BOOL CEvent::ResetEvent() {
 }
 
 BOOL CEvent::PulseEvent() {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    ++m_pulses;
-    m_signalled = false;
-  }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  ++m_pulses;
+  m_signalled = false;
   m_cv.notify_all();
   return TRUE;
 }

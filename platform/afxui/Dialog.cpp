@@ -3,6 +3,7 @@
 #include "afxui/Dialog.h"
 
 #include "afxui/Controls.h"
+#include "afxui/Menu.h"
 #include "afxui/UserInput.h"
 #include "afxui/detail/WindowImpl.h"
 
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -67,6 +69,7 @@ class DialogWidget : public QDialog {
   }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
+    layoutClientArea(implOf(handle));
     sendSizeIfChanged(implOf(handle));
   }
   // Right clicks on the dialog and on controls without a menu of their own: WM_CONTEXTMENU.
@@ -471,13 +474,31 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
     return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
   };
   widget->setWindowTitle(QString::fromUtf8(tmpl->caption ? tmpl->caption : ""));
-  widget->resize(px(tmpl->cx, true), px(tmpl->cy, false));
+  // A menu bar takes the top of the window; the controls live in the client area below it,
+  // which keeps the template's size.
+  QWidget* clientArea = widget;
+  int barHeight = 0;
+  if (tmpl->menu && !child) {
+    auto menu = std::make_shared<CMenu>();
+    if (menu->LoadMenu(tmpl->menu)) {
+      impl->menu = menu;
+      impl->menuBar = createMenuBar(*menu, widget, impl->handle);
+      impl->client = new QWidget(widget);
+      clientArea = impl->client;
+      barHeight = impl->menuBar->sizeHint().height();
+    } else {
+      std::fprintf(stderr, "[afxui] menu %u of dialog %u is not registered\n", tmpl->menu, m_nIDTemplate);
+    }
+  }
+  widget->resize(px(tmpl->cx, true), px(tmpl->cy, false) + barHeight);
+  layoutClientArea(impl);
+  installCursorRouting(widget);
 
   int group = 0;
   bool first = true;
   for (const afxui::DialogControl& row : tmpl->controls) {
     DWORD style = 0;
-    QWidget* w = makeControl(row, widget, style);
+    QWidget* w = makeControl(row, clientArea, style);
     WindowImpl* c = createWindowImpl(w);
     c->kind = row.kind;
     c->id = row.id;
@@ -497,6 +518,7 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
     if (row.hidden) w->hide();
     if (!takesFocus(row.kind)) w->setFocusPolicy(Qt::NoFocus);
     if (row.kind == Control::GroupBox) w->lower();
+    installCursorRouting(w);
     impl->children.push_back(c);
   }
   for (WindowImpl* c : impl->children) connectNotifications(c, focus);
@@ -516,7 +538,7 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   impl = implOf(handle);
   if (!impl) return false;  // destroyed during initialisation
   impl->initialised = true;
-  impl->lastSize = widget->size();
+  impl->lastSize = clientWidgetOf(impl)->size();
   if (defaultFocus) {
     for (WindowImpl* c : impl->children) {
       if (takesFocus(c->kind) && c->widget && c->widget->isEnabled() && !c->widget->isHidden()) {

@@ -135,6 +135,9 @@ struct DialogTemplate {
   DWORD style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   std::vector<DialogControl> controls;
   DWORD exStyle = 0;  // WS_EX_TOPMOST keeps the window above others, WS_EX_TOOLWINDOW makes a tool window
+  // A registered menu template (afxui/Menu.h) shown as the window's menu bar, above the client
+  // area, whose commands come to the dialog as WM_COMMAND; 0 for none. Not for child dialogs.
+  UINT menu = 0;
 };
 
 // Registers a template for the life of the program (one static object per dialog).

@@ -1,5 +1,5 @@
-// Menu templates, CMenu trees and pop-up tracking through a replaceable handler (a QMenu in the
-// program).
+// Menu templates, CMenu trees, pop-up tracking through a replaceable handler (a QMenu in the
+// program) and the menu bars of dialogs.
 #include "afxui/Menu.h"
 
 #include "afxui/detail/WindowImpl.h"
@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
 
 #include <cstdio>
 #include <map>
@@ -203,6 +204,17 @@ UINT CMenu::CheckMenuItem(UINT item, UINT check) {
   return previous;
 }
 
+UINT CMenu::GetMenuState(UINT item, UINT flags) const {
+  Node* n = findItem(m_node.get(), item, flags);
+  if (!n) return static_cast<UINT>(-1);
+  UINT state = 0;
+  if (n->checked) state |= MF_CHECKED;
+  if (!n->enabled) state |= MF_GRAYED;
+  if (n->separator) state |= MF_SEPARATOR;
+  if (n->popup) state |= MF_POPUP;
+  return state;
+}
+
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT) {
   if (!m_node) return FALSE;
   afxui::PopupMenuRequest request;
@@ -225,4 +237,64 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT) {
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
   if (target && target->GetSafeHwnd()) target->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
   return TRUE;
+}
+
+// ---- Menu bars ------------------------------------------------------------------------------
+
+namespace {
+
+// The items of one level of the menu into a Qt menu or bar; commands carry their id.
+void addMenuItems(QWidget* into, CMenu& menu, HWND target) {
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    const UINT state = menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+    CString text;
+    menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+    QString title = toQ(text);
+    title.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (state & MF_SEPARATOR) {
+      if (auto* m = qobject_cast<QMenu*>(into)) m->addSeparator();
+      continue;
+    }
+    if (state & MF_POPUP) {
+      CMenu* sub = menu.GetSubMenu(i);
+      auto* popup = new QMenu(title, into);
+      addMenuItems(popup, *sub, target);
+      // Check and grey states as the menu holds them when the pop-up opens.
+      QObject::connect(popup, &QMenu::aboutToShow, [popup, sub] {
+        for (QAction* a : popup->actions()) {
+          if (a->menu() || a->isSeparator()) continue;
+          const UINT s = sub->GetMenuState(a->data().toUInt(), MF_BYCOMMAND);
+          if (s == static_cast<UINT>(-1)) continue;
+          a->setEnabled(!(s & MF_GRAYED));
+          a->setCheckable((s & MF_CHECKED) != 0);
+          a->setChecked((s & MF_CHECKED) != 0);
+        }
+      });
+      if (auto* bar = qobject_cast<QMenuBar*>(into)) bar->addMenu(popup);
+      else static_cast<QMenu*>(into)->addMenu(popup);
+      continue;
+    }
+    const UINT id = menu.GetMenuItemID(i);
+    auto* action = new QAction(title, into);
+    action->setData(id);
+    action->setEnabled(!(state & MF_GRAYED));
+    QObject::connect(action, &QAction::triggered, [target, id] {
+      if (implOf(target)) deliver(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    });
+    into->addAction(action);
+  }
+}
+
+}  // namespace
+
+QMenuBar* afxui::detail::createMenuBar(CMenu& menu, QWidget* parent, HWND target) {
+  auto* bar = new QMenuBar(parent);
+  bar->setNativeMenuBar(false);  // inside the window, as on Windows
+  addMenuItems(bar, menu, target);
+  return bar;
+}
+
+CMenu* CWnd::GetMenu() const {
+  WindowImpl* impl = implOf(m_hWnd);
+  return impl ? impl->menu.get() : nullptr;
 }

@@ -1,5 +1,6 @@
 // Menus from registered menu templates (what a .rc MENU resource holds), pop-up menus tracked
-// at a point with the chosen command sent as WM_COMMAND, and the WM_CONTEXTMENU message.
+// at a point with the chosen command sent as WM_COMMAND, the WM_CONTEXTMENU message, and the
+// menu bar of a dialog whose template names a menu (CWnd::GetMenu).
 //
 //   static const afxui::MenuTemplateRegistration registerEditMenu({
 //       .id = 23504, .items = {{0, "REdit", {{23505, "Cut", {}}, {23508, "Copy", {}}}}}});
@@ -106,6 +107,8 @@ class CMenu : public CObject {
   int GetMenuString(UINT item, CString& text, UINT flags) const;
   UINT EnableMenuItem(UINT item, UINT enable);  // previous state, (UINT)-1 when not found
   UINT CheckMenuItem(UINT item, UINT check);
+  // MF_CHECKED, MF_GRAYED, MF_SEPARATOR and MF_POPUP of an item; (UINT)-1 when not found.
+  UINT GetMenuState(UINT item, UINT flags) const;
   // Shows the menu at a screen point; the chosen command goes to `target` as WM_COMMAND
   // (returned instead when TPM_RETURNCMD is set). FALSE/0 when nothing was chosen.
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT rect = nullptr);

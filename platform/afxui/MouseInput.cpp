@@ -24,8 +24,12 @@ class MouseRouter : public QObject {
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (message != WM_MOUSEMOVE && mouse->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
-    const QPoint at = mouse->position().toPoint();
-    const WPARAM buttons = (mouse->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+    // Points are in the client area, which lies below a menu bar.
+    QPoint at = mouse->position().toPoint();
+    if (detail::WindowImpl* impl = detail::implOf(m_handle); impl && impl->client) at -= impl->client->pos();
+    WPARAM buttons = (mouse->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
+    if (mouse->modifiers() & Qt::ShiftModifier) buttons |= MK_SHIFT;
+    if (mouse->modifiers() & Qt::ControlModifier) buttons |= MK_CONTROL;
     detail::deliver(m_handle, message, buttons, makePointLParam(at.x(), at.y()));
     return true;
   }
@@ -35,7 +39,8 @@ class MouseRouter : public QObject {
 };
 
 bool sendMouse(CWnd& window, QEvent::Type type, CPoint point, Qt::MouseButtons buttons) {
-  QWidget* widget = detail::widgetOf(window.GetSafeHwnd());
+  // The point is in the client area (below a menu bar); the widget there passes the event on.
+  QWidget* widget = detail::clientWidgetOf(detail::implOf(window.GetSafeHwnd()));
   if (!widget) return false;
   const QPointF local(point.x, point.y);
   QMouseEvent event(type, local, widget->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,

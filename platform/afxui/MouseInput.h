@@ -1,8 +1,8 @@
 // Mouse messages of a window made with CWnd::CreateEx: the left button and moves reach the
 // window's WindowProc as WM_LBUTTONDOWN, WM_MOUSEMOVE and WM_LBUTTONUP with the client point in
-// lParam (x in the low word, y in the high word, as MAKELPARAM packs them) and MK_LBUTTON in
-// wParam while the left button is down. Tests press, move and release the mouse through the
-// same Qt events the real mouse sends.
+// lParam (x in the low word, y in the high word, as MAKELPARAM packs them) and in wParam
+// MK_LBUTTON while the left button is down, MK_SHIFT and MK_CONTROL while those keys are held.
+// Tests press, move and release the mouse through the same Qt events the real mouse sends.
 #pragma once
 
 #include "afx/Geometry.h"
@@ -12,6 +12,8 @@ inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_SHIFT = 0x0004;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
 
 inline LPARAM makePointLParam(int x, int y) {
   return static_cast<LPARAM>((static_cast<DWORD>(static_cast<WORD>(y)) << 16) | static_cast<WORD>(x));

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTreeWidget>
@@ -310,8 +312,36 @@ bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers) {
 bool resize(CWnd& window, int clientWidth, int clientHeight) {
   WindowImpl* d = implOf(window.m_hWnd);
   if (!d || !d->widget || !d->topLevel) return false;
-  d->widget->resize(std::max(0, clientWidth), std::max(0, clientHeight));
+  // The window is the client area and the menu bar above it.
+  const int bar = d->client ? d->client->y() : 0;
+  d->widget->resize(std::max(0, clientWidth), std::max(0, clientHeight) + bar);
   sendSizeIfChanged(implOf(window.m_hWnd));
+  return true;
+}
+
+namespace {
+
+QAction* menuBarAction(const QList<QAction*>& actions, UINT id) {
+  for (QAction* a : actions) {
+    if (QMenu* sub = a->menu()) {
+      // The pop-up shows the menu's states when it opens, as it does for the user.
+      Q_EMIT sub->aboutToShow();
+      if (QAction* found = menuBarAction(sub->actions(), id)) return found;
+    } else if (!a->isSeparator() && a->data().toUInt() == id) {
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool chooseMenuCommand(CWnd& window, UINT id) {
+  WindowImpl* d = implOf(window.m_hWnd);
+  if (!d || !d->menuBar || id == 0) return false;
+  QAction* action = menuBarAction(d->menuBar->actions(), id);
+  if (!action || !action->isEnabled()) return false;
+  action->trigger();
   return true;
 }
 

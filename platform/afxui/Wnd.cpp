@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -178,9 +179,23 @@ LRESULT notifyParent(WindowImpl* control, NMHDR* header, UINT code) {
   return deliver(control->parent->handle, WM_NOTIFY, static_cast<WPARAM>(control->id), reinterpret_cast<LPARAM>(header));
 }
 
+QWidget* clientWidgetOf(WindowImpl* impl) {
+  if (!impl) return nullptr;
+  return impl->client ? impl->client.data() : impl->widget.data();
+}
+
+void layoutClientArea(WindowImpl* impl) {
+  if (!impl || !impl->widget || !impl->client) return;
+  const int width = impl->widget->width(), height = impl->widget->height();
+  const int bar = impl->menuBar ? impl->menuBar->sizeHint().height() : 0;
+  if (impl->menuBar) impl->menuBar->setGeometry(0, 0, width, bar);
+  impl->client->setGeometry(0, bar, width, std::max(0, height - bar));
+}
+
 void sendSizeIfChanged(WindowImpl* impl) {
   if (!impl || !impl->widget || !impl->initialised) return;
-  QSize s = impl->widget->size();
+  layoutClientArea(impl);
+  QSize s = clientWidgetOf(impl)->size();
   if (s == impl->lastSize) return;
   impl->lastSize = s;
   UINT kind = impl->widget->isMinimized() ? SIZE_MINIMIZED : impl->widget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
@@ -521,7 +536,7 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags) {
 
 void CWnd::GetClientRect(LPRECT rect) const {
   if (!rect) return;
-  QWidget* w = widgetOf(m_hWnd);
+  QWidget* w = clientWidgetOf(implOf(m_hWnd));
   *rect = RECT{};
   if (w) {
     rect->right = w->width();
@@ -540,7 +555,7 @@ void CWnd::GetWindowRect(LPRECT rect) const {
 }
 
 void CWnd::ScreenToClient(LPPOINT point) const {
-  QWidget* w = widgetOf(m_hWnd);
+  QWidget* w = clientWidgetOf(implOf(m_hWnd));
   if (!w || !point) return;
   QPoint p = w->mapFromGlobal(QPoint(point->x, point->y));
   point->x = p.x();
@@ -556,7 +571,7 @@ void CWnd::ScreenToClient(LPRECT rect) const {
 }
 
 void CWnd::ClientToScreen(LPPOINT point) const {
-  QWidget* w = widgetOf(m_hWnd);
+  QWidget* w = clientWidgetOf(implOf(m_hWnd));
   if (!w || !point) return;
   QPoint p = w->mapToGlobal(QPoint(point->x, point->y));
   point->x = p.x();
@@ -770,9 +785,15 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   return dispatchMessage(WM_NOTIFY, wParam, lParam, result);
 }
 
-LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM) {
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) DestroyWindow();
   if (message == WM_PAINT) noteDefaultPaint(m_hWnd);
+  // A control asks its dialog first which cursor to show; without an answer (0) the layer shows
+  // the window's default cursor.
+  if (message == WM_SETCURSOR) {
+    WindowImpl* impl = implOf(m_hWnd);
+    if (impl && impl->parent) return deliver(impl->parent->handle, WM_SETCURSOR, wParam, lParam);
+  }
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "afxui/MessageMap.h"
 
 class CDataExchange;
+class CMenu;
 
 struct HICON__;
 typedef HICON__* HICON;
@@ -188,6 +189,9 @@ class CWnd : public CCmdTarget {
   // FALSE when a field does not validate (the message is shown and the focus is on the field).
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
+  // The menu of the window's menu bar (a dialog whose template names one), null without one.
+  CMenu* GetMenu() const;
+
   // Entry point of every message: the message map, then DefWindowProc.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -214,6 +218,8 @@ class CWnd : public CCmdTarget {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnShowWindow(BOOL show, UINT status);
+  // The default answer to WM_SETCURSOR (afxui/Cursor.h): a control asks its dialog.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   // The window's own painting (what it shows without a WM_PAINT handler).
   afx_msg void OnPaint();
 

@@ -3,6 +3,7 @@
 
 #include "afxui/CommonDialogs.h"
 #include "afxui/Controls.h"
+#include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"

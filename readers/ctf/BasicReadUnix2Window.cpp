@@ -82,12 +82,12 @@ int CBasicReadUnix2Windowqv::readANSI(CArchive& ar, CString& line) {
 }
 
 int bytesToText(const char* bytes, int length, CString& text) {
-  text.Empty();
-  for (int i = 0; i < length; ++i) {
-    const signed char c = static_cast<signed char>(bytes[i]);
-    if (c == 0) continue;
-    text.AppendChar(static_cast<char16_t>(static_cast<int16_t>(c)));
-  }
+  // Zero bytes are left out; the others are text of the ANSI code page (Windows-1252), as the
+  // text side files are, so that a name with an accented letter keeps it.
+  std::string kept;
+  for (int i = 0; i < length; ++i)
+    if (bytes[i] != 0) kept.push_back(bytes[i]);
+  text = CString(afx::cp1252ToUtf16(kept));
   text.Trim();
   return 1;
 }
@@ -122,6 +122,19 @@ bool scanFloat(const char*& text, float& value) {
   while (std::isspace(static_cast<unsigned char>(*p))) ++p;
   if (*p == '+' && p[1] != '-') ++p;
   float v = 0.0f;
+  const auto [end, error] = std::from_chars(p, p + std::strlen(p), v);
+  if (error != std::errc()) return false;
+  value = v;
+  text = end;
+  return true;
+}
+
+bool scanDouble(const char*& text, double& value) {
+  // In the C locale whatever the process's locale is; beyond the range of double is no number.
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  if (*p == '+' && p[1] != '-') ++p;
+  double v = 0.0;
   const auto [end, error] = std::from_chars(p, p + std::strlen(p), v);
   if (error != std::errc()) return false;
   value = v;

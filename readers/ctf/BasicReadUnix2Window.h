@@ -52,13 +52,16 @@ class CBasicReadUnix2Windowqv : public CBasicReadUnix2Window {
   // The next non-empty line (CR, LF or CR LF ends a line) as text of the ANSI code page: 1, or
   // 0 at the end of the data with whatever the last, unterminated line held.
   int readANSI(CArchive& ar, CString& line);
+  // readANSI, except that the last line of the data counts as a line without its line end: 1 and
+  // the next non-empty line, 0 when the data hold no more.
+  int readLine(CArchive& ar, CString& line) { return readANSI(ar, line) || !line.IsEmpty() ? 1 : 0; }
 
  protected:
   char m_lineBuffer[kLineBufferSize];
 };
 
 // A fixed-length byte field of a CTF file as text: zero bytes are skipped (they do not end the
-// text), every other byte is one character of its signed value, white space trimmed. Always 1.
+// text), the other bytes are Windows-1252, white space trimmed. Always 1.
 int bytesToText(const char* bytes, int length, CString& text);
 
 // Bytes of an ANSI text (Windows-1252) up to the first zero byte, at most `length`, as text.
@@ -69,5 +72,7 @@ CString ansiFieldToText(const char* bytes, size_t length);
 // number here, where "%d" would give an undefined value. False when there is none.
 bool scanInt(const char*& text, int& value);
 bool scanFloat(const char*& text, float& value);
+// The same in double precision, for times that become sample indexes.
+bool scanDouble(const char*& text, double& value);
 // The whole number a text line starts with, as scanInt reads it.
 bool leadingInt(const CString& line, int& value);

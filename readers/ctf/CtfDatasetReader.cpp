@@ -144,7 +144,9 @@ int CCtfDatasetReader::prepareTrials(int trials) {
 
 void CCtfDatasetReader::readSideFiles(const CString& base) {
   releaseSensorLists();  // the trials hold their own copies
-  readHeadCoilMeasured(base);
+  // A head-coil file without set headers is read as plain coil blocks; one that could not be
+  // read at all has already been reported.
+  if (readHeadCoilMeasured(base) == 0 && !m_bHeadCoilFailed) readHeadCoilBlocks(base);
   readInfoDs(base + "infods");
   readClassFile(base);
   readBadSegments(base);

@@ -14,11 +14,16 @@
 
 class CArchive;
 class CDocument;
+class CFiducialqv;
 class CFile;
 class CMarkerDataqv;
 class CProgressqv;
 class CMEGRecordInfo;
 class CMEGDataqv;
+
+// A position of the electrode or digitised-position file (centimetres, CTF axes) in millimetres
+// in display axes.
+void ctfCentimetresToDisplay(float cx, float cy, float cz, double& x, double& y, double& z);
 
 class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
  public:
@@ -69,8 +74,13 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   // Electrode file (base path + "eeg") into the electrode list.
   int readCtfElectrodeFile(const CString& filePath);
   // Head-coil file (base path + "hc") into the dataset's three fiducial sets; the number of
-  // sets read.
+  // sets read (1 for a file whose coils are not laid out in blocks, which is left unread).
   int readHeadCoilMeasured(const CString& basePath);
+  // The same file as up to three plain coil blocks (3 or 5 coils each, by the layout of its
+  // first block) into the dataset's head-localisation records, which are emptied first; for a
+  // file whose headers do not say which set a block is. The number of blocks read, up to the
+  // first that cannot be read.
+  int readHeadCoilBlocks(const CString& basePath);
   // Recording information (base path + "infods") into the record information.
   int readInfoDs(const CString& filePath);
   // Digitised electrode positions (base path + "pos") into every trial.
@@ -141,6 +151,9 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   int probeHeadCoilLayout(CArchive& ar);
   int readFiducialSet(CArchive& ar);
   int readCoilPoint(CArchive& ar, double& x, double& y, double& z);
+  // One block of the layout the probe found (2: three coils, 1: five); its nasion header says
+  // whether the set is measured (1) or standard (0), kept as the set's flag.
+  int readHeadCoilBlock(CArchive& ar, int layout, CFiducialqv& set);
   // Information file steps; each 1, or 0 when the entry (or block) fails.
   int parseInfoDsEntries(CFile& file);
   int storeInfoDsEntry(CFile& file, const std::string& name, int type);
@@ -161,7 +174,8 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   CStringArray m_arrShortNames;
   CPtrArray m_arrSensors;
   CPtrArray m_arrElectrodes;
-  CPtrArray* m_pHeadLocalizationList = nullptr;
+  CPtrArray* m_pHeadLocalizationList = nullptr;  // FIDRECORD*, while the coil blocks are read
+  bool m_bHeadCoilFailed = false;  // the last head-coil read could not read the file and said so
   std::u16string m_strInfoText;
   int m_nInfoDsDepth = 0;  // nested information blocks being read
 };

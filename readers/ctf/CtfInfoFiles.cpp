@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,6 +68,19 @@ std::u16string toU16(const std::string& s) { return CString(s.c_str()).toUtf16()
 
 }  // namespace
 
+// Electrode positions of the text side files are centimetres in CTF axes; the system keeps them
+// in millimetres in display axes, as it keeps the head coils.
+void ctfCentimetresToDisplay(float cx, float cy, float cz, double& x, double& y, double& z) {
+  x = static_cast<double>(cx) * 10.0;
+  y = static_cast<double>(cy) * 10.0;
+  z = static_cast<double>(cz) * 10.0;
+  CCoordinateProcess::cvtCtf_D3Dqv(x, y, z);
+}
+
+namespace {
+
+}  // namespace
+
 // ---- head-coil file ---------------------------------------------------------------------
 
 int CCtfDatasetReader::readCoilPoint(CArchive& ar, double& x, double& y, double& z) {
@@ -75,7 +90,7 @@ int CCtfDatasetReader::readCoilPoint(CArchive& ar, double& x, double& y, double&
   for (int i = 0; i < 3; ++i) {
     char name[2048] = {};
     float value = 0;
-    if (!readANSI(ar, line) || line.Find(axes[i]) < 0) return 0;
+    if (!readLine(ar, line) || line.Find(axes[i]) < 0) return 0;
     if (std::sscanf(narrow(line).c_str(), "%2047s = %f", name, &value) != 2) return 0;
     *out[i] = static_cast<double>(value) * 10.0;
   }
@@ -88,20 +103,20 @@ int CCtfDatasetReader::probeHeadCoilLayout(CArchive& ar) {
   double x, y, z;
   const char* first[3] = {"nasion coil position", "left ear coil position", "right ear coil position"};
   for (const char* header : first) {
-    if (!readANSI(ar, line)) return -1;
+    if (!readLine(ar, line)) return -1;
     if (line.Find(header) >= 0 && !readCoilPoint(ar, x, y, z)) return 0;
   }
-  if (!readANSI(ar, line)) return -1;
+  if (!readLine(ar, line)) return -1;
   if (line.Find("nasion coil position") >= 0) return 2;
   if (line.Find("inion coil position") >= 0 && !readCoilPoint(ar, x, y, z)) return 0;
-  if (!readANSI(ar, line)) return -1;
+  if (!readLine(ar, line)) return -1;
   if (line.Find("Cz coil position") >= 0 && !readCoilPoint(ar, x, y, z)) return 0;
   return 1;
 }
 
 int CCtfDatasetReader::readFiducialSet(CArchive& ar) {
   CString line;
-  if (!readANSI(ar, line)) return 0;
+  if (!readLine(ar, line)) return 0;
   CFiducialqv* set = nullptr;
   if (line.Find("standard") >= 0 && line.Find("dewar") >= 0)
     set = m_pDataset->getFidDewarStd();
@@ -121,19 +136,23 @@ int CCtfDatasetReader::readFiducialSet(CArchive& ar) {
     return 1;
   };
   if (line.Find("nasion") >= 0 && !point(CFiducial::kNasion)) return 0;
-  if (!readANSI(ar, line)) return 0;
+  if (!readLine(ar, line)) return 0;
   if (line.Find("left ear") >= 0 && !point(CFiducial::kLeft)) return 0;
-  if (!readANSI(ar, line)) return 0;
+  if (!readLine(ar, line)) return 0;
   if (line.Find("right ear") >= 0 && !point(CFiducial::kRight)) return 0;
   return 1;
 }
 
 int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
+  m_bHeadCoilFailed = false;
   if (!m_pDataset) return 0;
   const CString path = basePath + "hc";
   if (!CFile::Exists(path)) return 0;
   CFile file;
-  if (!openQuietly(path, file)) return 0;
+  if (!openQuietly(path, file)) {
+    m_bHeadCoilFailed = true;
+    return 0;
+  }
   int sets = 0;
   try {
     {
@@ -146,6 +165,7 @@ int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
       if (readFiducialSet(ar)) ++sets;
   } catch (const CException&) {
     AfxMessageBox("Read head position error!");
+    m_bHeadCoilFailed = true;
     return 0;
   }
   m_pDataset->setFidHeadMeasure2work();
@@ -153,6 +173,75 @@ int CCtfDatasetReader::readHeadCoilMeasured(const CString& basePath) {
   head->headLocalType = 1;
   head->fidCoilCount = 3;
   return sets;
+}
+
+int CCtfDatasetReader::readHeadCoilBlock(CArchive& ar, int layout, CFiducialqv& set) {
+  static const struct {
+    const char* header;
+    int point;
+  } coils[] = {{"nasion coil position", CFiducial::kNasion},
+               {"left ear coil position", CFiducial::kLeft},
+               {"right ear coil position", CFiducial::kRight},
+               {"inion coil position", CFiducial::kInion},
+               {"Cz coil position", CFiducial::kTop}};
+  const int count = layout == 2 ? 3 : 5;
+  set.totalFidPts = 0;
+  CString line;
+  // Each coil of the block in its order, its header naming it; anything else ends the block
+  // unread rather than taking coordinates for the wrong coil.
+  for (int k = 0; k < count; ++k) {
+    if (!readLine(ar, line) || line.Find(coils[k].header) < 0) return 0;
+    if (k == 0) {
+      // The nasion header tells a set of standard positions from a measured one (the files
+      // spell "stadard" too).
+      if (line.Find("measured") >= 0)
+        set.spareInt = 1;
+      else if (line.Find("standard") >= 0 || line.Find("stadard") >= 0)
+        set.spareInt = 0;
+    }
+    double x, y, z;
+    if (!readCoilPoint(ar, x, y, z)) return 0;
+    CFiduciaryPtqv& p = set.fidPt[coils[k].point];
+    p.setFidPtPosition(x, y, z);
+    p.isSet = 1;
+    ++set.totalFidPts;
+  }
+  return 1;
+}
+
+int CCtfDatasetReader::readHeadCoilBlocks(const CString& basePath) {
+  if (!m_pDataset) return 0;
+  const CString path = basePath + "hc";
+  if (!CFile::Exists(path)) return 0;
+  CHeadLocalizationqv* head = m_pDataset->getHeadLocationDataset();
+  head->cleanFiducialPA();
+  m_pHeadLocalizationList = &head->fidPAList;
+  int blocks = 0;
+  CFile file;
+  if (openQuietly(path, file)) {
+    try {
+      int layout;
+      {
+        CArchive ar(&file, CArchive::load);
+        layout = probeHeadCoilLayout(ar);
+      }
+      if (layout > 0) {
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        while (blocks < 3) {
+          std::unique_ptr<FIDRECORD> record(new (std::nothrow) FIDRECORD());
+          if (!record || !readHeadCoilBlock(ar, layout, record->fiducial)) break;
+          m_pHeadLocalizationList->Add(record.release());
+          ++blocks;
+        }
+        head->initSensorFiducial2HeadCenter();
+      }
+    } catch (const CException&) {
+      AfxMessageBox("Read head position error!");
+    }
+  }
+  m_pHeadLocalizationList = nullptr;
+  return blocks;
 }
 
 // ---- digitised positions and virtual channels ---------------------------------------------
@@ -169,11 +258,11 @@ int CCtfDatasetReader::readPolhemusFile(const CString& filePath) {
     CArchive ar(&file, CArchive::load);
     CString line;
     int count = 0;
-    if (!readANSI(ar, line) || !leadingInt(line, count)) return 1;
+    if (!readLine(ar, line) || !leadingInt(line, count)) return 1;
     for (int i = 0; i < count; ++i) {
       int number = 0;
       float x = 0, y = 0, z = 0;
-      if (!readANSI(ar, line)) break;
+      if (!readLine(ar, line)) break;
       const std::string text = narrow(line);
       const char* p = text.c_str();
       if (!scanInt(p, number) || !scanFloat(p, x) || !scanFloat(p, y) || !scanFloat(p, z)) break;
@@ -190,9 +279,15 @@ int CCtfDatasetReader::readPolhemusFile(const CString& filePath) {
       if (electrode) numbers.insert(electrode->digitizerId);
     }
   }
-  for (int t = 0; t < m_pDataset->getTotalTrial(); ++t)
-    for (const auto& [number, xyz] : points)
-      if (numbers.count(number)) m_pDataset->setEEG_electrodesPositionPohemus(number, xyz[0], xyz[1], xyz[2], t, false);
+  for (int t = 0; t < m_pDataset->getTotalTrial(); ++t) {
+    for (const auto& [number, xyz] : points) {
+      if (!numbers.count(number)) continue;
+      // Centimetres in the CTF head frame, as the electrode file gives them.
+      double x, y, z;
+      ctfCentimetresToDisplay(xyz[0], xyz[1], xyz[2], x, y, z);
+      m_pDataset->setEEG_electrodesPositionPohemus(number, x, y, z, t, false);
+    }
+  }
   return 1;
 }
 
@@ -205,7 +300,7 @@ int CCtfDatasetReader::readVirtualChannels(const CString& basePath) {
     CArchive ar(&file, CArchive::load);
     CString line;
     // Nothing of the file is kept: it is only read through.
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
     }
   } catch (const CException&) {
     AfxMessageBox("Reading virtual channel error!");

@@ -27,9 +27,11 @@ std::string narrow(const CString& line) { return line.toUtf8(); }
 
 // A time or a sample index from a file as a whole number of samples; false when the value
 // cannot be one (not finite, or beyond what 64 bits hold).
+// The sample nearest to a time given in samples. The files give times in seconds with a few
+// decimals, so time x rate lands a little off the sample it was written for, either way.
 bool toSamples(double value, INT64& samples) {
   if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return false;
-  samples = static_cast<INT64>(value);
+  samples = static_cast<INT64>(std::llround(value));
   return true;
 }
 
@@ -49,7 +51,7 @@ COLORREF colourFromName(const CString& line) {
 struct Lines {
   CBasicReadUnix2Windowqv& reader;
   CArchive& ar;
-  bool next(CString& line) { return reader.readANSI(ar, line) != 0; }
+  bool next(CString& line) { return reader.readLine(ar, line) != 0; }
 };
 
 // The marker file and the class file list their classes in one grammar of keyword slots; what
@@ -165,18 +167,16 @@ int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
   cls->m_nMainClass = 100;  // the file's group is not kept for markers
   cls->m_nTrialCount = count;
   CString line;
-  if (!readANSI(ar, line)) return 0;  // "LIST OF SAMPLES:"
-  if (!readANSI(ar, line) || line.Find("TRIAL NUMBER") < 0 || line.Find("TIME FROM SYNC POINT") < 0) return 0;
-  const bool seconds = line.Find("in seconds") >= 0;
+  if (!readLine(ar, line)) return 0;  // "LIST OF SAMPLES:"
+  if (!readLine(ar, line) || line.Find("TRIAL NUMBER") < 0 || line.Find("TIME FROM SYNC POINT") < 0) return 0;
   const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
   for (int i = 0; i < count; ++i) {
     int trial = 0;
-    float time = 0.0f;
-    if (!readANSI(ar, line)) return 0;
+    double t = 0.0;
+    if (!readLine(ar, line)) return 0;
     const std::string text = narrow(line);
     const char* p = text.c_str();
-    if (!scanInt(p, trial) || !scanFloat(p, time)) return 0;
-    const double t = time;
+    if (!scanInt(p, trial) || !scanDouble(p, t)) return 0;
     INT64 sample = 0;
     if (!toSamples(t * info.sampleRate + static_cast<double>(info.preTrigPts), sample)) return 0;
     auto* point = new (std::nothrow) MarkTrigClass();
@@ -185,7 +185,8 @@ int CCtfDatasetReader::parseMarkerClass(CArchive& ar) {
       break;
     }
     point->trial = trial;
-    point->timeBegin = seconds ? t * 1000.0 : t;
+    // The times are seconds whether or not the header says so, as the sample index takes them.
+    point->timeBegin = t * 1000.0;
     point->ptBegin = sample;
     cls->m_arrMarkPts.Add(point);
   }
@@ -216,11 +217,11 @@ int CCtfDatasetReader::parseClassEntry(CArchive& ar) {
   cls->m_nMainClass = group;
   cls->m_nTrialCount = count;
   CString line;
-  if (!readANSI(ar, line) || line.Find("LIST OF TRIALS:") < 0) return 0;
-  if (!readANSI(ar, line)) return 0;  // column header
+  if (!readLine(ar, line) || line.Find("LIST OF TRIALS:") < 0) return 0;
+  if (!readLine(ar, line)) return 0;  // column header
   for (int i = 0; i < count; ++i) {
     int trial = 0;
-    if (!readANSI(ar, line) || !leadingInt(withoutPlus(line), trial)) return 0;
+    if (!readLine(ar, line) || !leadingInt(withoutPlus(line), trial)) return 0;
     cls->addClassifyTrial(trial, 0, 0, 0, 1.0, 0.0);
   }
   m_pDataset->getClassManager()->addMarker(cls.release());
@@ -249,7 +250,7 @@ int CCtfDatasetReader::readBadChannels(const CString& basePath) {
     }
     CArchive ar(&file, CArchive::load);
     CString line;
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
       line.Trim();
       const auto found = channels.find(line.toUtf16());
       if (found != channels.end()) m_pDataset->setGoodChnl4Alltrials(found->second, 0);
@@ -272,13 +273,13 @@ int CCtfDatasetReader::readBadSegments(const CString& basePath) {
     const double rate = m_pDataset->getMEGRecordInfoqv()->sampleRate;
     const int trials = m_pDataset->getTotalTrial();
     CMarkerManagerqv* segments = m_pDataset->getSegmentManager();
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
       int trial = 0;
-      float begin = 0.0f, end = 0.0f;
+      double begin = 0.0, end = 0.0;
       const std::string text = narrow(line);
       const char* p = text.c_str();
-      if (!scanInt(p, trial) || !scanFloat(p, begin) || !scanFloat(p, end)) break;
-      const float beginMs = begin * 1000.0f, endMs = end * 1000.0f;
+      if (!scanInt(p, trial) || !scanDouble(p, begin) || !scanDouble(p, end)) break;
+      const double beginMs = begin * 1000.0, endMs = end * 1000.0;
       // A segment of a trial the dataset does not have, or whose times give no sample, is no
       // usable line (it is not moved to another trial).
       INT64 first = 0, last = 0;
@@ -299,8 +300,8 @@ int CCtfDatasetReader::readBadSegments(const CString& basePath) {
       auto* point = new (std::nothrow) MarkTrigClass();
       if (!point) break;
       point->trial = trial;
-      point->timeBegin = static_cast<double>(beginMs);
-      point->timeEnd = static_cast<double>(endMs);
+      point->timeBegin = beginMs;
+      point->timeEnd = endMs;
       point->ptBegin = first;
       point->ptEnd = last;
       cls->m_arrMarkPts.Add(point);
@@ -319,7 +320,7 @@ int CCtfDatasetReader::readCtfElectrodeFile(const CString& filePath) {
   try {
     CArchive ar(&file, CArchive::load);
     CString line;
-    while (readANSI(ar, line)) {
+    while (readLine(ar, line)) {
       int number = 0;
       float x = 0, y = 0, z = 0;
       const std::string text = narrow(line);
@@ -335,9 +336,7 @@ int CCtfDatasetReader::readCtfElectrodeFile(const CString& filePath) {
       if (!electrode) break;
       electrode->digitizerId = number;
       electrode->electrodeName = electrode->givenName = CString(name.c_str());
-      electrode->position[0] = x;
-      electrode->position[1] = y;
-      electrode->position[2] = z;
+      ctfCentimetresToDisplay(x, y, z, electrode->position[0], electrode->position[1], electrode->position[2]);
       m_arrElectrodes.Add(electrode);
     }
   } catch (const CException&) {

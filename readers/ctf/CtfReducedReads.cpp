@@ -1,16 +1,21 @@
 // Reads of a CTF recording in reduced or rearranged form: every n-th sample, one sample range
-// of every trial, or every trial cut into equal shorter trials.
+// of every trial, or every trial cut into equal shorter trials; the trigger and the points that
+// the side files mark follow the samples they belong to.
 #include "readers/ctf/CtfDatasetReader.h"
 
 #include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "ui/Progress.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <new>
 #include <vector>
@@ -26,6 +31,41 @@ CMEGDataqv* appendNewDataset(CPtrArray* array) {
   array->SetAtGrow(array->GetSize(), dataset);
   return dataset;
 }
+
+// The marked points of every class of the manager given their places in the new trials by
+// `move`, which returns false for a point that has none (it is dropped) and may add further
+// points for the same class to `added`.
+template <class Move>
+void movePoints(CMarkerManagerqv& manager, Move move) {
+  for (int k = 0; k < manager.getTotalMarkqv(); ++k) {
+    CMarkerDataqv* cls = manager.markerAt(k);
+    if (!cls) continue;
+    CPtrArray kept;
+    for (INT_PTR i = 0; i < cls->m_arrMarkPts.GetSize(); ++i) {
+      MarkTrigClass* point = cls->pointAt(i);
+      if (!point) continue;
+      std::vector<MarkTrigClass*> added;
+      if (move(*point, added)) {
+        kept.Add(point);
+      } else {
+        delete point;
+      }
+      for (MarkTrigClass* more : added) kept.Add(more);
+    }
+    cls->m_arrMarkPts.RemoveAll();
+    cls->m_arrMarkPts.Append(kept);
+  }
+}
+
+// The managers whose points the side files gave: marks of the marker file (sample from the
+// trigger), bad segments (samples from the trial's start) and classes of trials.
+struct SideFileMarks {
+  CMarkerManagerqv& marks;
+  CMarkerManagerqv& segments;
+  CMarkerManagerqv& classes;
+  explicit SideFileMarks(CMEGDataqv& d)
+      : marks(*d.getTrigManager()), segments(*d.getSegmentManager()), classes(*d.getClassManager()) {}
+};
 
 }  // namespace
 
@@ -116,6 +156,17 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
   info.samplesPerTrial = info.orgSamplesPerTrial = kept;
   info.sampleRate /= a;
   info.orgSampleRate /= a;
+  // The trigger and the marked points move to the nearest kept sample; their times stay.
+  info.preTrigPts = info.orgPreTrigPts = std::llround(static_cast<double>(info.preTrigPts) / a);
+  auto nearest = [a](INT64 sample) { return static_cast<INT64>(std::llround(static_cast<double>(sample) / a)); };
+  SideFileMarks side(*m_pDataset);
+  auto move = [&](MarkTrigClass& p, std::vector<MarkTrigClass*>&) {
+    p.ptBegin = nearest(p.ptBegin);
+    p.ptEnd = std::min(nearest(p.ptEnd), kept - 1);
+    return p.ptBegin >= 0 && p.ptBegin < kept;
+  };
+  movePoints(side.marks, move);
+  movePoints(side.segments, move);
   return 1;
 }
 
@@ -148,6 +199,26 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
   });
   if (read <= 0) return read < 0 ? incompleteRead() : 0;
   info.samplesPerTrial = info.orgSamplesPerTrial = count;
+  // The trigger moves with the range; a range that starts after it starts the time axis at its
+  // first sample (a pre-trigger count cannot be negative). Marked points outside the range go.
+  const INT64 trigger = info.preTrigPts - f;
+  info.preTrigPts = info.orgPreTrigPts = trigger > 0 ? trigger : 0;
+  const double shiftMs = static_cast<double>(trigger - info.preTrigPts) * 1000.0 / info.sampleRate;
+  SideFileMarks side(*m_pDataset);
+  movePoints(side.marks, [&](MarkTrigClass& p, std::vector<MarkTrigClass*>&) {
+    p.ptBegin -= f;
+    p.ptEnd -= f;
+    p.timeBegin += shiftMs;
+    p.timeEnd += shiftMs;
+    return p.ptBegin >= 0 && p.ptBegin < count;
+  });
+  movePoints(side.segments, [&](MarkTrigClass& p, std::vector<MarkTrigClass*>&) {
+    p.ptBegin = std::max<INT64>(p.ptBegin - f, 0);
+    p.ptEnd = std::min<INT64>(p.ptEnd - f, count - 1);
+    p.timeBegin = static_cast<double>(p.ptBegin) * 1000.0 / info.sampleRate;
+    p.timeEnd = static_cast<double>(p.ptEnd) * 1000.0 / info.sampleRate;
+    return p.ptBegin <= p.ptEnd;
+  });
   return 1;
 }
 
@@ -186,5 +257,51 @@ int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
   info.samplesPerTrial = info.orgSamplesPerTrial = length;
   const long long done = static_cast<long long>(info.trials) * n;
   info.trialsDone = done > INT_MAX ? INT_MAX : static_cast<int>(done);
+  // Each piece is a trial of its own whose time starts at its first sample. The marked points
+  // move to the piece that holds them (a bad segment to every piece it covers, a class of
+  // trials to every piece of its trials); those in the samples cut off go.
+  const INT64 pretrigger = info.preTrigPts;
+  info.preTrigPts = info.orgPreTrigPts = 0;
+  const double msPerSample = 1000.0 / info.sampleRate;
+  const INT64 covered = static_cast<INT64>(n) * length;
+  SideFileMarks side(*m_pDataset);
+  movePoints(side.marks, [&](MarkTrigClass& p, std::vector<MarkTrigClass*>&) {
+    if (p.ptBegin < 0 || p.ptBegin >= covered) return false;
+    const INT64 piece = p.ptBegin / length;
+    p.trial = p.trial * n + static_cast<int>(piece);
+    p.ptBegin -= piece * length;
+    p.ptEnd -= piece * length;
+    const double shift = static_cast<double>(pretrigger - piece * length) * msPerSample;
+    p.timeBegin += shift;
+    p.timeEnd += shift;
+    return true;
+  });
+  movePoints(side.segments, [&](MarkTrigClass& p, std::vector<MarkTrigClass*>& added) {
+    const INT64 begin = std::max<INT64>(p.ptBegin, 0), end = std::min<INT64>(p.ptEnd, covered - 1);
+    if (begin > end) return false;
+    const int source = p.trial;
+    for (INT64 piece = begin / length; piece <= end / length; ++piece) {
+      MarkTrigClass* part = piece == begin / length ? &p : new (std::nothrow) MarkTrigClass(p);
+      if (!part) break;
+      part->trial = source * n + static_cast<int>(piece);
+      part->ptBegin = std::max(begin, piece * length) - piece * length;
+      part->ptEnd = std::min(end, piece * length + length - 1) - piece * length;
+      part->timeBegin = static_cast<double>(part->ptBegin) * msPerSample;
+      part->timeEnd = static_cast<double>(part->ptEnd) * msPerSample;
+      if (part != &p) added.push_back(part);
+    }
+    return true;
+  });
+  movePoints(side.classes, [&](MarkTrigClass& p, std::vector<MarkTrigClass*>& added) {
+    const int source = p.trial;
+    p.trial = source * n;
+    for (int piece = 1; piece < n; ++piece) {
+      MarkTrigClass* more = new (std::nothrow) MarkTrigClass(p);
+      if (!more) break;
+      more->trial = source * n + piece;
+      added.push_back(more);
+    }
+    return true;
+  });
   return 1;
 }

@@ -437,7 +437,9 @@ int CNeuroScanRead::readEegSweeps(CFile& file, const NEUROSCAN_Header& header,
     if (!m_pTrial) m_pTrial = new (std::nothrow) CMDTrialqv;
     if (!prepareTrial(m_pTrial)) return refuse(CString("Out of  memory!"));
     addSweepMarker(header, sweep, static_cast<int>(i));
-    m_pTrial->reservedValue2 = sweep.accept;
+    CTrialReservedValues kept = m_pTrial->getReservedValues();
+    kept.value2 = sweep.accept;
+    m_pTrial->setReservedValues(kept);
     CMDChannelqv** channels = m_pTrial->getAllChannelPt();
     for (INT64 j = 0; j < n; ++j) {
       CMDChannelqv* channel = channels[j];

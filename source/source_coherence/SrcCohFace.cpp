@@ -20,3 +20,5 @@ int CSrcCohFace9File::serialize(CArchive& ar) {
   AfxMessageBox("Source coherence face format error!");
   return 0;
 }
+
+int CSrcCohFaceqv::showDlgSrcCoherenceManager(CWnd*, CSrcCohFace9File* (*)(int)) { return 0; }

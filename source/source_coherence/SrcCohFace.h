@@ -1,7 +1,9 @@
-// The source coherence facade a trial holds, with the check of its nested archive.
+// The source coherence facade a trial holds, with the check of its nested archive. Its manager
+// dialog is not built yet: opening it answers 0.
 #pragma once
 
 class CArchive;
+class CWnd;
 
 class CSrcCohFace9File {
  public:
@@ -18,4 +20,8 @@ class CSrcCohFace9File {
   int serialize(CArchive& ar);
 };
 
-class CSrcCohFaceqv : public CSrcCohFace9File {};
+class CSrcCohFaceqv : public CSrcCohFace9File {
+ public:
+  // The source coherence manager; both arguments may be null.
+  int showDlgSrcCoherenceManager(CWnd* parent, CSrcCohFace9File* (*currentFacade)(int));
+};

@@ -9,3 +9,11 @@ template class CSourceImageSlots<CVolumSourcImagqv>;
 int CFaceVolumSourceImage09File::serializeSAMFace(CArchive& ar) {
   return serializeSourceFaceHead(ar, "Unknown MEG/EEG sourc imaging file!", "Unknown CTF SAM file!");
 }
+
+int CFaceVolumSourceImage09File::openFaceVolumeSrcImgStd() { return 0; }
+
+int CFaceVolumSourceImage09File::saveFaceVolumeSrcImgStd() { return 0; }
+
+CDialog* CFaceVolumSourceImageqv::showSamManagerDlg(CWnd*, C3DSelectqv*, int (*)(bool), int (*)(int)) {
+  return nullptr;
+}

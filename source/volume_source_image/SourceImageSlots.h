@@ -23,6 +23,16 @@ class CSourceImageSlots {
   // stays with the caller in both modes. A null image, and with copy clear an image the facade
   // already holds below the count, is refused with 0.
   int addSam3Dqv(Image* image, bool copy);
+  // Moves other's images into this facade, other's last one first (so other's first image
+  // ends as the current one); images beyond 99 are dropped with the no-space message. Other
+  // is left empty. 0 for a null other or this facade itself.
+  int takeImagesOf(CSourceImageSlots* other);
+  int getTotalSamFiles() const { return totalSamFiles; }
+  // The current image; null when there is none.
+  Image* getCurrentSam3Dqv() const {
+    return crntSamFileID >= 0 && crntSamFileID < totalSamFiles && crntSamFileID < kMaxImages ? samFiles[crntSamFileID]
+                                                                                              : nullptr;
+  }
 
   int totalSamFiles = 0;   // number of images
   int crntSamFileID = -1;  // index of the current image

@@ -43,3 +43,26 @@ int CSourceImageSlots<Image>::addSam3Dqv(Image* image, bool copy) {
   crntSamFileID = totalSamFiles;
   return ++totalSamFiles;
 }
+
+template <class Image>
+int CSourceImageSlots<Image>::takeImagesOf(CSourceImageSlots* other) {
+  if (!other || other == this) return 0;
+  if (totalSamFiles < 0) totalSamFiles = 0;
+  const int count = other->totalSamFiles < kMaxImages ? other->totalSamFiles : kMaxImages;
+  for (int i = count - 1; i >= 0; --i) {
+    Image* image = other->samFiles[i];
+    other->samFiles[i] = nullptr;
+    if (!image) continue;
+    if (totalSamFiles < kMaxImages) {
+      delete samFiles[totalSamFiles];  // an image left above the count
+      samFiles[totalSamFiles] = image;
+      crntSamFileID = totalSamFiles++;
+    } else {
+      AfxMessageBox("This is no space for new Source Imaging Images, please delete one and try again!");
+      delete image;
+    }
+  }
+  other->totalSamFiles = 0;
+  other->crntSamFileID = -1;
+  return 1;
+}

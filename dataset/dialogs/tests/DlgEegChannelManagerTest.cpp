@@ -149,12 +149,12 @@ TEST_F(EegChannelManager, TheCurrentChannelStaysAmongTheListedOnes) {
   // Only iEEG is listed: the current channel goes back to it, in the trial too.
   clickButton(dlg, D::IDC_IEEG);
   EXPECT_EQ(dlg.m_listElectrode.m_nCurrentChannel, 3);
-  EXPECT_EQ(data.getCurrentTrialPt()->currentChannel, 3);
+  EXPECT_EQ(data.getCurrentTrialPt()->getChannelArray().current(), 3);
 }
 
 TEST_F(EegChannelManager, SelectingARowShowsThatChannelsElectrode) {
   clickListRow(dlg, D::IDC_ELECTRODE_LIST, 2);
-  EXPECT_EQ(data.getCurrentTrialPt()->currentChannel, 2);
+  EXPECT_EQ(data.getCurrentTrialPt()->getChannelArray().current(), 2);
   EXPECT_EQ(dlg.m_listElectrode.m_nCurrentChannel, 2);
   EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
   EXPECT_EQ(textOf(dlg, D::IDC_POS_X), CString("-4"));
@@ -162,7 +162,7 @@ TEST_F(EegChannelManager, SelectingARowShowsThatChannelsElectrode) {
   EXPECT_EQ(textOf(dlg, D::IDC_IMPEDANCE), CString("7"));
   // A channel without electrode becomes current but leaves the fields alone.
   clickListRow(dlg, D::IDC_ELECTRODE_LIST, 5);
-  EXPECT_EQ(data.getCurrentTrialPt()->currentChannel, 5);
+  EXPECT_EQ(data.getCurrentTrialPt()->getChannelArray().current(), 5);
   EXPECT_EQ(textOf(dlg, D::IDC_NAME), CString("VEOG"));
 }
 

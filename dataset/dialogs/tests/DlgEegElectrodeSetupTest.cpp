@@ -333,7 +333,7 @@ TEST(ElectrodeSetupOfTheDataset, WorksWithoutAManagerList) {
   testsupport::TempDir dir;
   CMEGDataqv data;
   eegtest::makeDataset(data, dir, eegtest::standardChannels());
-  data.getCurrentTrialPt()->currentChannel = 3;
+  data.getCurrentTrialPt()->setStoredCurrentChannel(3);
   S setup;
   EXPECT_EQ(setup.loadCurrentElectrode(), 0);  // no dataset yet
   ASSERT_TRUE(setup.Create(S::IDD));

@@ -42,8 +42,12 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
   EXPECT_EQ(data->setDataL2F(trials, 2, samples, block.data()), 1);
   for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = data->getMDTrial(t);
-    trial->trialName.Format("T%d", t);
-    trial->trialOrigin = 1;
+    {
+      CTrialIdentity identity = trial->getTrialIdentity();
+      identity.name.Format("T%d", t);
+      identity.origin = 1;
+      trial->setTrialIdentity(identity);
+    }
     CMDChannelqv* ch = trial->getChannel(1);
     for (INT64 i = 0; i < samples; ++i) ch->samples[i] = -ch->samples[i];
     datasettest::addTrialPath(*data, dir.file("src_T" + std::to_string(t) + ".trl"));
@@ -245,8 +249,8 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
     ASSERT_NE(trial, nullptr);
     CString name;
     name.Format("T%dReSampl", t);
-    EXPECT_EQ(trial->trialName, name);
-    EXPECT_EQ(trial->trialOrigin, 1);
+    EXPECT_EQ(trial->getTrialName(), name);
+    EXPECT_EQ(trial->getTrialIdentity().origin, 1);
     EXPECT_EQ(made.getTrialFilePath(t), dir.file("Resampled" + name.toUtf8() + ".trl"));
     ASSERT_EQ(trial->getTotalChannel(), 2);
     const CMDChannelqv* ch = trial->getChannel(1);
@@ -318,7 +322,7 @@ TEST_F(Resampling, OnlyTheCurrentTrialWhenAllTrialsIsClear) {
   ASSERT_EQ(Documents::received.size(), 1u);
   CMEGDataqv& made = *Documents::received[0];
   ASSERT_EQ(made.getTotalTrial(), 1);
-  EXPECT_EQ(made.getTrialqv(0)->trialName, CString("T2ReSampl"));
+  EXPECT_EQ(made.getTrialqv(0)->getTrialName(), CString("T2ReSampl"));
   EXPECT_EQ(made.getTrialqv(0)->getChannel(0)->rawBackup[1], rawValue(2, 0, 2));
 }
 

@@ -66,7 +66,11 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
   EXPECT_EQ(data->setDataL2F(trials, kChannels, 4, block.data()), 1);
   for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = data->getMDTrial(t);
-    trial->trialName.Format("Trial%d", t);
+    {
+      CTrialIdentity identity = trial->getTrialIdentity();
+      identity.name.Format("Trial%d", t);
+      trial->setTrialIdentity(identity);
+    }
     for (int c = 0; c < kChannels; ++c) trial->getChannel(c)->channelName.Format("E%d", c);
     datasettest::addTrialPath(*data, dir.file(prefix + "_T" + std::to_string(t) + ".trl"));
   }
@@ -85,7 +89,7 @@ class SeegManager : public ::testing::Test {
     data = makeDataset(dir, 2);
     trial()->addSeegProbe(makeProbe("Left", {12, 13, -1}, 0.0, 1));
     trial()->addSeegProbe(makeProbe("Right", {-1, -1}, 5.0, 0));
-    trial()->currentSeegProbe = 0;
+    trial()->setSeegProbeCrntID(0);
     open();
   }
   void open() {
@@ -95,7 +99,7 @@ class SeegManager : public ::testing::Test {
     mgr.updateCurrentProbe();
   }
   CMDTrialqv* trial() { return data->getTrialqv(-1); }
-  CSeegProbeqv* probe(int i) { return static_cast<CSeegProbeqv*>(trial()->seegProbes.GetAt(i)); }
+  CSeegProbeqv* probe(int i) { return static_cast<CSeegProbeqv*>(trial()->getSeegProbeList().probes[i].get()); }
   S& setup() { return *mgr.m_pDlgSetup; }
   std::vector<CString> probeColumn(int c) {
     std::vector<CString> out;
@@ -143,10 +147,10 @@ TEST_F(SeegManager, ListsTheProbesOfTheCurrentTrial) {
 
 TEST_F(SeegManager, ClickingARowMakesItsProbeCurrent) {
   testsupport::clickListRow(mgr, M::IDC_PROBE_LIST, 1);
-  EXPECT_EQ(trial()->currentSeegProbe, 1);
+  EXPECT_EQ(trial()->getSeegProbeList().current, 1);
   EXPECT_EQ(textOf(mgr, M::IDC_NAME), CString("Right"));
   testsupport::clickListRow(mgr, M::IDC_PROBE_LIST, 0);
-  EXPECT_EQ(trial()->currentSeegProbe, 0);
+  EXPECT_EQ(trial()->getSeegProbeList().current, 0);
   EXPECT_EQ(textOf(mgr, M::IDC_NAME), CString("Left"));
 }
 
@@ -167,7 +171,7 @@ TEST_F(SeegManager, DeleteRemovesTheCurrentProbeWithoutAsking) {
   testsupport::clickListRow(mgr, M::IDC_PROBE_LIST, 0);
   clickButton(mgr, M::IDC_DELETE);
   EXPECT_EQ(boxes.count(), 0u);
-  ASSERT_EQ(trial()->seegProbes.GetSize(), 1);
+  ASSERT_EQ(trial()->getTotalSeegProbe(), 1);
   EXPECT_EQ(probe(0)->probeName, CString("Right"));
   EXPECT_EQ(probeColumn(1), strings({"Right"}));
   clickButton(mgr, M::IDC_DELETE);
@@ -180,8 +184,8 @@ TEST_F(SeegManager, DeleteRemovesTheCurrentProbeWithoutAsking) {
 
 TEST_F(SeegManager, NewAppendsAProbeAndOpensItsSetup) {
   clickButton(mgr, M::IDC_NEW);
-  ASSERT_EQ(trial()->seegProbes.GetSize(), 3);
-  EXPECT_EQ(trial()->currentSeegProbe, 2);
+  ASSERT_EQ(trial()->getTotalSeegProbe(), 3);
+  EXPECT_EQ(trial()->getSeegProbeList().current, 2);
   EXPECT_EQ(probeColumn(1), strings({"Left", "Right", "SEEG Probe"}));
   ASSERT_NE(mgr.m_pDlgSetup, nullptr);
   EXPECT_TRUE(setup().IsWindowVisible());
@@ -206,7 +210,7 @@ TEST_F(SeegManager, NewAppendsAProbeAndOpensItsSetup) {
 
 TEST_F(SeegManager, EditLoadsTheCurrentProbeAndItsContacts) {
   CMDTrialqv* t = trial();
-  t->trialName = "ABCDEFGHIJKLMN";  // 14 characters: the title keeps the last 10
+  t->setTrialName("ABCDEFGHIJKLMN");  // 14 characters: the title keeps the last 10
   probe(0)->getContact(1)->chnlName = "E13";
   probe(0)->crntContactIdx = 1;
   clickButton(mgr, M::IDC_EDIT);
@@ -474,7 +478,7 @@ TEST_F(SeegManager, SetAllTrialsGivesTheOtherTrialsTheContactsAndKeepsTheCurrent
   EXPECT_EQ(three->getCurrentTrialIndx(), 1);
   for (int t : {0, 2}) EXPECT_EQ(three->getTrialqv(t)->getChannel(2)->getChannelType(), 350) << t;
   EXPECT_NE(three->getTrialqv(1)->getChannel(2)->getChannelType(), 350);  // the current trial is not touched
-  EXPECT_EQ(three->getTrialqv(1)->seegProbes.GetSize(), 1);
+  EXPECT_EQ(three->getTrialqv(1)->getTotalSeegProbe(), 1);
   mgr.m_listProbes.m_pMEGData = data.get();
 }
 
@@ -529,7 +533,7 @@ TEST_F(SeegManager, TheSetupFollowsAProbeDeletedInTheManager) {
   clickButton(setup(), S::IDC_CALCULATE);
   clickButton(setup(), S::IDC_MSI_TO_CONTACT);
   // The edits went to the probe that is current now.
-  ASSERT_EQ(trial()->seegProbes.GetSize(), 1);
+  ASSERT_EQ(trial()->getTotalSeegProbe(), 1);
   EXPECT_EQ(probe(0)->probeName, CString("After"));
   EXPECT_EQ(setup().m_pProbe, probe(0));
 }
@@ -564,7 +568,7 @@ TEST_F(SeegManager, SaveAndOpenSeegGoThroughTheDatasetsSeegFile) {
   ASSERT_EQ(rowsOf(mgr, M::IDC_PROBE_LIST), 0);
   dialogs.choose(file);
   mgr.SendMessage(WM_COMMAND, MAKEWPARAM(M::ID_OPEN_SEEG, BN_CLICKED), 0);
-  ASSERT_EQ(trial()->seegProbes.GetSize(), 2);
+  ASSERT_EQ(trial()->getTotalSeegProbe(), 2);
   EXPECT_EQ(probe(0)->probeName, CString("Left"));
   EXPECT_EQ(probeColumn(1), (std::vector<CString>{"Left", "Right"}));
 }

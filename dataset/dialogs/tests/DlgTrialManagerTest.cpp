@@ -39,7 +39,7 @@ CString writeTrialFile(const testsupport::TempDir& dir, const std::string& name)
   EXPECT_EQ(t.allocateChannels(1), 1);
   const double v[4] = {1, 2, 3, 4};
   t.getChannel(0)->addData(4, v);
-  t.trialName = name.c_str();
+  t.setTrialName(name.c_str());
   CString path = dir.file(name + ".trl");
   EXPECT_EQ(t.saveTrialData(path, nullptr, CString(), true), 1);
   return path;
@@ -110,7 +110,7 @@ TEST_F(TrialManager, ListsEveryTrialWithTheCurrentOneOpenAndSelected) {
   // The current trial's row is selected; it records its row.
   EXPECT_EQ(dlg.m_listTrial.GetItemState(1, LVIS_SELECTED), LVIS_SELECTED);
   EXPECT_EQ(selectedRows(dlg), 1);
-  EXPECT_EQ(data.getMDTrial(1)->trialListRow, 1);
+  EXPECT_EQ(data.getMDTrial(1)->getTrialListRow(), 1);
   EXPECT_EQ(dlg.m_listTrial.m_pCurrentTrial, data.getMDTrial(1));
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_INDEX), CString("1"));
   EXPECT_EQ(textOf(dlg, D::IDC_TRIAL_NAME), CString("NA"));

@@ -61,7 +61,7 @@ inline CMDTrialqv* makeTrial(const std::vector<ChannelSpec>& specs, const char* 
       e->seegContactId = 8;
     }
   }
-  t->trialName = trialName;
+  t->setTrialName(trialName);
   return t;
 }
 

@@ -249,6 +249,141 @@ TEST(MEGData0SensorInfo, AChangeThatAChannelCannotMakeFailsAndChangesNothing) {
   EXPECT_EQ(sensorOf(data, 1)->getGradOrderNo(), 2);
 }
 
+TEST(MEGData0SensorInfo, ReferencesWithRecordsOfTheirOwnAreChangedAndReadAsRecorded) {
+  // R1 has a first-order record on R2, as the reference gradiometers of CTF systems have on the
+  // reference magnetometers; M1's records read R1.
+  for (bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "slow" : "fast");
+    SensorData data;
+    build(data);
+    addStandardRecords(data);
+    addRecord(data, "R1", 1, true, false, {{"R2", 0.5}});
+    auto change = [&](int order) {
+      return slow ? data.setGradientNoiseReductionSlow(order, true, false)
+                  : data.setGradientNoiseReduction(order, true, false);
+    };
+    ASSERT_EQ(change(1), 1);
+    EXPECT_EQ(samplesOf(data, 2), (Samples{-3, 0, 2, 3.5}));  // R1 - 0.5 * R2
+    EXPECT_EQ(sensorOf(data, 2)->getGradOrderNo(), 1);
+    // M1 subtracts R1 as recorded, not R1 at first order.
+    EXPECT_EQ(samplesOf(data, 0), kM1Order1);
+    EXPECT_EQ(samplesOf(data, 1), kM2Order1);
+    // R2 has no record and stays as it is.
+    EXPECT_EQ(samplesOf(data, 3), kChannels[3].raw);
+    EXPECT_EQ(sensorOf(data, 3)->getGradOrderNo(), 0);
+
+    // R1 has no third-order record: it goes back to its recorded values, and M1 is worked out
+    // from those; applying order 1 again does not subtract R2 twice.
+    ASSERT_EQ(change(3), 1);
+    EXPECT_EQ(samplesOf(data, 2), kChannels[2].raw);
+    EXPECT_EQ(sensorOf(data, 2)->getGradOrderNo(), 0);
+    EXPECT_EQ(samplesOf(data, 0), kM1Order3);
+    EXPECT_EQ(samplesOf(data, 1), kM2Order3);
+    ASSERT_EQ(change(1), 1);
+    ASSERT_EQ(change(1), 1);
+    EXPECT_EQ(samplesOf(data, 2), (Samples{-3, 0, 2, 3.5}));
+    EXPECT_EQ(samplesOf(data, 0), kM1Order1);
+    ASSERT_EQ(slow ? data.setGradient2NonSlow() : data.setGradient2Non(), 1);
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(samplesOf(data, c), kChannels[static_cast<size_t>(c)].raw) << c;
+  }
+}
+
+TEST(MEGData0SensorInfo, ReferencesWhoseGradientsDependOnEachOtherAreSolvedTogether) {
+  // R1 and R2 read each other (R2 itself as well), as the reference gradiometers of CTF systems
+  // do; M1's record reads both. Taking the gradients out solves them as one system.
+  struct Case {
+    const char* what;
+    double r1OnR2, r2OnR1, r2OnR2;
+    int result;  // of the change to order 1, then back to order 0
+  } cases[] = {
+      {"solvable", 0.5, 0.25, 0.125, 1},
+      // R1 - R2 and R2 - R1: the recorded values cannot be had back, so the change is refused.
+      {"singular", 1.0, 1.0, 0.0, 0},
+  };
+  for (const Case& c : cases) {
+    for (bool slow : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (slow ? " (slow)" : ""));
+      SensorData data;
+      build(data, 2);
+      addRecord(data, "M1", 1, true, false, {{"R1", 1.0}, {"R2", 2.0}});
+      addRecord(data, "M2", 1, true, false, {{"R2", 0.5}});
+      addRecord(data, "R1", 1, true, false, {{"R2", c.r1OnR2}});
+      addRecord(data, "R2", 1, true, false, {{"R1", c.r2OnR1}, {"R2", c.r2OnR2}});
+      auto change = [&](int order) {
+        return slow ? data.setGradientNoiseReductionSlow(order, true, false)
+                    : data.setGradientNoiseReduction(order, true, false);
+      };
+      ASSERT_EQ(change(1), c.result);
+      for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        const Samples r1 = times(kChannels[2].raw, t + 1), r2 = times(kChannels[3].raw, t + 1);
+        Samples m1 = times(kChannels[0].raw, t + 1), m2 = times(kChannels[1].raw, t + 1);
+        Samples g1 = r1, g2 = r2;
+        if (c.result) {
+          for (size_t i = 0; i < r1.size(); ++i) {
+            m1[i] -= 1.0 * r1[i] + 2.0 * r2[i];
+            m2[i] -= 0.5 * r2[i];
+            g1[i] -= c.r1OnR2 * r2[i];
+            g2[i] -= c.r2OnR1 * r1[i] + c.r2OnR2 * r2[i];
+          }
+        }
+        EXPECT_EQ(samplesOf(data, 0, t), m1);
+        EXPECT_EQ(samplesOf(data, 1, t), m2);
+        EXPECT_EQ(samplesOf(data, 2, t), g1);
+        EXPECT_EQ(samplesOf(data, 3, t), g2);
+        EXPECT_EQ(sensorOf(data, 3, t)->getGradOrderNo(), c.result ? 1 : 0);
+      }
+      if (!c.result) continue;
+      ASSERT_EQ(change(0), 1);
+      for (int t = 0; t < 2; ++t) {
+        for (int ch = 0; ch < 4; ++ch) {
+          const Samples expected = times(kChannels[static_cast<size_t>(ch)].raw, t + 1);
+          const Samples now = samplesOf(data, ch, t);
+          ASSERT_EQ(now.size(), expected.size());
+          for (size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i], expected[i], 1e-12) << t << "," << ch << "," << i;
+          EXPECT_EQ(sensorOf(data, ch, t)->getGradOrderNo(), 0);
+        }
+      }
+    }
+  }
+}
+
+TEST(MEGData0SensorInfo, OnlyAChannelsOwnRecordsApplyToIt) {
+  // The reference P11 and the measurement channel MLP11, whose name contains P11's: MLP11's
+  // record is not P11's. A reference reporting an order that no record describes (a trigger
+  // channel's order field holds any number) keeps its data and its order.
+  const std::vector<ChannelSpec> specs = {
+      {"MLP11-606", 100, 1.0, {10, 20, 30, 40}},
+      {"P11-606", 10, 1.0, {1, 2, 3, 4}},
+      {"R2", 10, 1.0, {8, 4, 2, 1}},
+  };
+  for (bool slow : {false, true}) {
+    SCOPED_TRACE(slow ? "slow" : "fast");
+    SensorData data;
+    build(data, 1, specs);
+    addRecord(data, "MLP11-606", 1, true, false, {{"R2", 1.0}});
+    addRecord(data, "MLP11-606", 3, true, false, {{"R2", 0.5}});
+    addRecord(data, "P11-606", 1, true, false, {{"R2", 0.25}});  // P11's own, found after MLP11's
+    sensorOf(data, 2)->setGradOrderNo(12851);
+    auto change = [&](int order) {
+      return slow ? data.setGradientNoiseReductionSlow(order, true, false)
+                  : data.setGradientNoiseReduction(order, true, false);
+    };
+    ASSERT_EQ(change(3), 1);
+    EXPECT_EQ(samplesOf(data, 0), (Samples{6, 18, 29, 39.5}));
+    EXPECT_EQ(samplesOf(data, 1), specs[1].raw);
+    EXPECT_EQ(sensorOf(data, 1)->getGradOrderNo(), 0);
+    ASSERT_EQ(change(1), 1);
+    EXPECT_EQ(samplesOf(data, 0), (Samples{2, 16, 28, 39}));
+    EXPECT_EQ(samplesOf(data, 1), (Samples{-1, 1, 2.5, 3.75}));
+    EXPECT_EQ(sensorOf(data, 1)->getGradOrderNo(), 1);
+    EXPECT_EQ(samplesOf(data, 2), specs[2].raw);
+    EXPECT_EQ(sensorOf(data, 2)->getGradOrderNo(), 12851);
+    ASSERT_EQ(change(0), 1);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(samplesOf(data, c), specs[static_cast<size_t>(c)].raw) << c;
+  }
+}
+
 TEST(MEGData0SensorInfo, OrdersOutsideZeroToThreeChangeNothing) {
   for (int order : {4, -1, 100}) {
     SCOPED_TRACE(order);

@@ -267,8 +267,8 @@ TEST(MEGData2ProcessResample, WorkingDataAndTimingForKnownFactors) {
     EXPECT_EQ(info.orgPreTrigPts, 50);
     EXPECT_DOUBLE_EQ(info.orgSampleRate, 1000.0);
     for (int t = 0; t < 2; ++t) {
-      EXPECT_EQ(data.getMDTrial(t)->resampleStep, step);
-      EXPECT_EQ(data.getMDTrial(t)->resampleAveraged, c.average ? 1 : 0);
+      EXPECT_EQ(data.getMDTrial(t)->getResampling().step, step);
+      EXPECT_EQ(data.getMDTrial(t)->getResampling().averaged, c.average ? 1 : 0);
       for (int ch = 0; ch < 2; ++ch) {
         const CMDChannelqv* channel = channelOf(data, t, ch);
         EXPECT_EQ(channel->sampleCount, c.length);
@@ -293,7 +293,7 @@ TEST(MEGData2ProcessResample, AFactorOfHalfTheSamplesIsRefused) {
   EXPECT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 1000);
   EXPECT_EQ(data.getMEGRecordInfoqv()->resampleRatio, 1);
   EXPECT_EQ(channelOf(data, 0, 0)->sampleCount, 1000);
-  EXPECT_EQ(data.getMDTrial(0)->resampleStep, 1);
+  EXPECT_EQ(data.getMDTrial(0)->getResampling().step, 1);
 }
 
 TEST(MEGData2ProcessResample, TheCurrentTrialOnlyLeavesTheOthers) {
@@ -304,8 +304,8 @@ TEST(MEGData2ProcessResample, TheCurrentTrialOnlyLeavesTheOthers) {
   EXPECT_EQ(channelOf(data, 0, 0)->sampleCount, 100);
   EXPECT_EQ(channelOf(data, 1, 0)->sampleCount, 25);
   EXPECT_EQ(channelOf(data, 2, 0)->sampleCount, 100);
-  EXPECT_EQ(data.getMDTrial(0)->resampleStep, 1);
-  EXPECT_EQ(data.getMDTrial(1)->resampleStep, 4);
+  EXPECT_EQ(data.getMDTrial(0)->getResampling().step, 1);
+  EXPECT_EQ(data.getMDTrial(1)->getResampling().step, 4);
   EXPECT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 25);
 }
 
@@ -389,7 +389,7 @@ TEST(MEGData2ProcessResample, AFailedAllocationLeavesTheDataAsTheyWere) {
     EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
     for (int c = 0; c < 3; ++c) EXPECT_EQ(channelOf(data, 0, c)->sampleCount, 100);
     EXPECT_EQ(working(data, 0, 0), before);
-    EXPECT_EQ(data.getMDTrial(0)->resampleStep, 1);
+    EXPECT_EQ(data.getMDTrial(0)->getResampling().step, 1);
     EXPECT_EQ(data.getMEGRecordInfoqv()->samplesPerTrial, 100);
     EXPECT_EQ(data.getMEGRecordInfoqv()->resampleRatio, 1);
     EXPECT_EQ(marksOf(cls), (Marks{{60, 60}}));
@@ -431,7 +431,7 @@ TEST(MEGData2ProcessResample, OneTrialIsBroughtInLineBeforeFiltering) {
   ASSERT_EQ(data.setResampleParameter(false, 1), 1);
   data.setCurrentTrialIndx(0);
   CMDTrialqv* trial = data.getMDTrial(1);
-  ASSERT_EQ(trial->resampleStep, 5);
+  ASSERT_EQ(trial->getResampling().step, 5);
   channelOf(data, 1, 0)->samples[1] = 0.0;
   ASSERT_EQ(data.reSampleTrl4DcOffFilt(trial), 1);
   EXPECT_EQ(data.getMEGRecordInfoqv()->resampleRatio, 5);
@@ -440,7 +440,7 @@ TEST(MEGData2ProcessResample, OneTrialIsBroughtInLineBeforeFiltering) {
   EXPECT_DOUBLE_EQ(data.getMEGRecordInfoqv()->sampleRate, 200.0);
   EXPECT_EQ(channelOf(data, 1, 0)->sampleCount, 20);
   EXPECT_DOUBLE_EQ(channelOf(data, 1, 0)->samples[1] - rawValue(1, 0, 0), 7.0);  // mean of 5..9
-  EXPECT_EQ(trial->resampleStep, 5);
+  EXPECT_EQ(trial->getResampling().step, 5);
 
   // With the dataset re-sampled, a trial whose data were changed is re-sampled again.
   channelOf(data, 1, 1)->samples[0] = 0.0;
@@ -796,7 +796,7 @@ TEST(MEGData2ProcessFiles, EveryTrialIsOpenedInTurnAndWrittenBack) {
   for (int t : {1, 0, 2}) {
     CMDTrialqv* trial = data.getTrialqv(t);
     ASSERT_NE(trial, nullptr) << t;
-    EXPECT_EQ(trial->resampleStep, 4);
+    EXPECT_EQ(trial->getResampling().step, 4);
     for (int c = 0; c < 2; ++c) {
       const CMDChannelqv* channel = trial->getChannel(c);
       ASSERT_EQ(channel->sampleCount, 23) << t;

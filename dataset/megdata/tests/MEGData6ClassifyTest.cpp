@@ -29,7 +29,11 @@ void build(CMEGData6Classify& d, int trials, const std::vector<int>& types, INT6
   ASSERT_EQ(d.initMEGData(trials, static_cast<int>(types.size()), samples), 1);
   for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = d.getMDTrial(t);
-    trial->trialName.Format("Trial%d", t);
+    {
+      CTrialIdentity identity = trial->getTrialIdentity();
+      identity.name.Format("Trial%d", t);
+      trial->setTrialIdentity(identity);
+    }
     for (int c = 0; c < static_cast<int>(types.size()); ++c) {
       trial->getChannel(c)->setChannelType(types[c]);
       CString name;
@@ -160,6 +164,21 @@ TEST(MEGData6ClassifyManagers, MarkLineTypesChooseTheManagersAndBecomeCurrent) {
   EXPECT_EQ(boxes.count(), 2u);
 }
 
+TEST(MEGData6ClassifyManagers, TotalTrigsCountsTheClassesOfTheTriggerManagerOnly) {
+  CMEGData6Classify d;
+  EXPECT_EQ(d.getTotalTrigs(), 0);
+  d.getTrigManager()->addTrigger(1, 0, 0, 0);
+  d.getTrigManager()->addTrigger(4, 0, 0, 0);
+  EXPECT_EQ(d.getTotalTrigs(), 2);
+  // Classes of the other managers, the recorded copy included, are not triggers.
+  d.getMarkerManager()->newMegMarkerqv("mark", 0);
+  d.getClassManager()->newMegMarkerqv("class", 0);
+  ASSERT_EQ(d.setTrig2Record(), 1);
+  d.getTrigManager()->deleteMegMarkerqv(0);
+  EXPECT_EQ(d.getTotalTrigs(), 1);
+  EXPECT_EQ(d.getTrigRecordManager()->getTotalMarkqv(), 2);
+}
+
 TEST(MEGData6ClassifyManagers, GroupIdsGiveMarkLineTypes) {
   CMEGData6Classify d;
   testsupport::MessageBoxRecorder boxes;
@@ -230,28 +249,25 @@ TEST(MEGData6ClassifyScan, ThresholdsEdgesAndPreparationsOfTheFourScans) {
     double threshold;
     std::vector<int> values;              // trigger value of each class
     std::vector<std::pair<INT64, INT64>> spans;  // first and last sample of each event
-    std::vector<double> after;            // the channel's samples after the scan
   } cases[] = {
       {"abs less minimum", &CMEGData6Classify::getTrialTrigAbsDc, {-1, -1, -9, -9, -1, -5, -1, -1}, 1.0,
-       {8, 4}, {{2, 3}, {5, 5}}, {0, 0, 8, 8, 0, 4, 0, 0}},
-      {"abs less mean", &CMEGData6Classify::getTrialTrigAbsDcM, {0, 0, 6, 6, 0, 0, 2, 2}, 1.0, {4}, {{2, 3}},
-       {0, 0, 4, 4, 0, 0, 0, 0}},
+       {8, 4}, {{2, 3}, {5, 5}}},
+      {"abs less mean", &CMEGData6Classify::getTrialTrigAbsDcM, {0, 0, 6, 6, 0, 0, 2, 2}, 1.0, {4}, {{2, 3}}},
       {"extended is abs less mean", &CMEGData6Classify::getTrialTrigPro, {0, 0, 6, 6, 0, 0, 2, 2}, 1.0, {4},
-       {{2, 3}}, {0, 0, 4, 4, 0, 0, 0, 0}},
+       {{2, 3}}},
       // The mean is 2: every sample further than 1.5 from it counts, zeros included, and the 8
       // right after the zeros only extends their event.
       {"against the mean", &CMEGData6Classify::getTrialTriggers, {0, 0, 0, 8, 0, 2, 2, 4}, 1.5, {0, 4},
-       {{0, 4}, {7, 7}}, {0, 0, 0, 8, 0, 2, 2, 4}},
+       {{0, 4}, {7, 7}}},
       {"against the mean, higher threshold", &CMEGData6Classify::getTrialTriggers, {0, 0, 0, 8, 0, 2, 2, 4}, 3.0,
-       {8}, {{3, 3}}, {0, 0, 0, 8, 0, 2, 2, 4}},
+       {8}, {{3, 3}}},
       // A value equal to the threshold is not above it.
       {"strictly above", &CMEGData6Classify::getTrialTrigAbsDc, {0, 3, 3, 0, 2, 0, 3, 0}, 2.0, {3, 3},
-       {{1, 2}, {6, 6}}, {0, 3, 3, 0, 2, 0, 3, 0}},
+       {{1, 2}, {6, 6}}},
       // One sample below the threshold splits a pulse; pulses at both ends are found.
       {"gap of one sample and the ends", &CMEGData6Classify::getTrialTrigAbsDc, {5, 5, 0, 5, 7, 0, 0, 6}, 1.0,
-       {5, 5, 6}, {{0, 1}, {3, 4}, {7, 7}}, {5, 5, 0, 5, 7, 0, 0, 6}},
-      {"nothing above", &CMEGData6Classify::getTrialTrigAbsDc, {0, 1, 1, 0, 1, 0, 0, 0}, 1.0, {}, {},
-       {0, 1, 1, 0, 1, 0, 0, 0}},
+       {5, 5, 6}, {{0, 1}, {3, 4}, {7, 7}}},
+      {"nothing above", &CMEGData6Classify::getTrialTrigAbsDc, {0, 1, 1, 0, 1, 0, 0, 0}, 1.0, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -270,7 +286,8 @@ TEST(MEGData6ClassifyScan, ThresholdsEdgesAndPreparationsOfTheFourScans) {
     }
     EXPECT_EQ(values, c.values);
     EXPECT_EQ(spans, c.spans);
-    EXPECT_EQ(samplesOf(d.getMDTrial(0)->getChannel(0)), c.after);
+    // The scans read prepared values; the trial keeps the samples it recorded.
+    EXPECT_EQ(samplesOf(d.getMDTrial(0)->getChannel(0)), c.stim);
   }
 }
 
@@ -372,7 +389,6 @@ TEST(MEGData6ClassifyCheck, EqualValuesOfAllTrialsGatherInOneClass) {
             str("Trial0\nData points:10 (Min 0.000000000; Mean 2.800000000;  Max 8.000000000; "
                 "MaxAbsValue 8.000000000 \n)"));
   EXPECT_EQ(shown[0].classComments, str("Non"));
-  // The trials' samples were prepared in memory and written back as each next trial opened.
   EXPECT_EQ(d.getCurrentTrialIndx(), 1);
 }
 
@@ -453,6 +469,12 @@ TEST(MEGData6ClassifyCheck, TheFourChecksDifferInScanNamesNotesAndDialogs) {
       EXPECT_EQ(shown[i].threshold, expect.threshold) << i;
     }
     EXPECT_EQ(shown[1].name, str(c.names[0]));
+    // The scans read prepared values: the trials, written to their files as the check moved on,
+    // keep the samples they recorded.
+    for (int t = 0; t < 2; ++t) {
+      ASSERT_NE(d.getTrialqv(t), nullptr);
+      EXPECT_EQ(samplesOf(d.getTrialqv(t)->getChannel(1)), t == 0 ? kStim0 : kStim1) << t;
+    }
   }
 }
 
@@ -647,7 +669,11 @@ TEST(MEGData6ClassifyRecord, ANoteMatchesATrialNameIgnoringCase) {
     int expected;
   } cases[] = {{"StimA", 1}, {"stima", 1}, {"STIMA", 1}, {"StimB", 0}, {"", 0}, {"StimA ", 0}};
   for (const auto& c : cases) {
-    trial.trigMarkName = c.trialName;
+    {
+      CTrialTrigMark mark = trial.getTrigMark();
+      mark.sourceName = c.trialName;
+      trial.setTrigMark(mark);
+    }
     EXPECT_EQ(d.isMarkTrig2TrlMatch(&cls, &trial), c.expected) << c.trialName;
   }
   EXPECT_EQ(d.isMarkTrig2TrlMatch(nullptr, &trial), 0);

@@ -77,8 +77,7 @@ void distinctZooms(CMEGData& data) {
 // Deletes a channel of the trial and leaves its entry empty.
 void dropChannel(CMEGData& data, int index) {
   CMDTrialqv* trial = data.getCurrentTrialPt();
-  delete trial->channels[index];
-  trial->channels[index] = nullptr;
+  trial->setChannelPt(index, nullptr);
 }
 
 }  // namespace

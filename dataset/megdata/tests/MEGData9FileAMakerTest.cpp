@@ -86,8 +86,8 @@ TEST(MEGData9FileAMaker, VirtualSensorWavesBecomeElectrodeChannels) {
     CMDTrialqv* trial = data.makeTrial4VirtSns2xEeg(nullptr, &waves, c.type, false, 0, 0, false);
     ASSERT_NE(trial, nullptr);
     EXPECT_EQ(trial->getTotalChannel(), 10);
-    EXPECT_EQ(trial->virtualTrial, 1);
-    EXPECT_EQ(trial->trialOrigin, 8);
+    EXPECT_EQ(trial->getTrialIdentity().virtualTrial, 1);
+    EXPECT_EQ(trial->getTrialIdentity().origin, 8);
     for (int i = 0; i < 10; ++i) {
       CMDChannelqv* ch = trial->getChannel(i);
       CString name;
@@ -202,7 +202,7 @@ TEST(MEGData9FileAMaker, ImportTrialChannelsBuildsTheTrialsWithTheirSensors) {
   EXPECT_EQ(bound.data.getCurrentTrialIndx(), 0);
   CMDTrialqv* trial = bound.data.getMDTrial(0);
   ASSERT_NE(trial, nullptr);
-  EXPECT_EQ(trial->trialName, CString("ImportTrial0"));
+  EXPECT_EQ(trial->getTrialName(), CString("ImportTrial0"));
   EXPECT_EQ(trial->getChannel(0)->channelName, CString("MLC11"));
   EXPECT_EQ(trial->getChannel(0)->recordedName, CString("MLC11-1609"));
   EXPECT_EQ(trial->getChannel(1)->getChannelType(), 10);
@@ -354,8 +354,8 @@ TEST(MEGData9FileAMaker, AnImportedTrialIsAppendedAsARecordedTrial) {
   EXPECT_EQ(bound.data.getMDTrial(0), nullptr);
   EXPECT_EQ(bound.data.getTrialFilePath(1), dir.file("Run1Trial1.trl"));
   EXPECT_TRUE(onDisk(dir.file("Run1Trial0.trl")));
-  EXPECT_EQ(second->trialName, CString("ImportTrial1"));
-  EXPECT_EQ(second->trialOrigin, 1);
+  EXPECT_EQ(second->getTrialName(), CString("ImportTrial1"));
+  EXPECT_EQ(second->getTrialIdentity().origin, 1);
   EXPECT_EQ(bound.data.getTrialStore().recordedCount, 2);
   EXPECT_EQ(bound.data.getTrialStore().virtualCount, 0);
   EXPECT_EQ(bound.data.getChannelFlags().count(), 3);
@@ -367,7 +367,7 @@ TEST(MEGData9FileAMaker, ADroppedTrialIsCopiedThroughANewFile) {
   testsupport::MessageBoxRecorder boxes;
   Bound bound(dir);
   CMDTrialqv* dropped = newTrial(2, 500, 0);
-  dropped->trialFilePath = CString("/elsewhere/own.trl");
+  dropped->setTrialPath(CString("/elsewhere/own.trl"));
   ASSERT_EQ(bound.data.dropNewTrial(dropped, 0, 0, 99), 1);
   // Into an empty dataset without cutting: the dataset takes the trial's length.
   EXPECT_EQ(bound.data.getMEGRecordInfoqv()->samplesPerTrial, 500);
@@ -376,11 +376,11 @@ TEST(MEGData9FileAMaker, ADroppedTrialIsCopiedThroughANewFile) {
   CMDTrialqv* copy = bound.data.getMDTrial(0);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, dropped);
-  EXPECT_EQ(copy->trialOrigin, 7);
-  EXPECT_EQ(copy->trialIndex, 0);
+  EXPECT_EQ(copy->getTrialIdentity().origin, 7);
+  EXPECT_EQ(copy->getTrialIdentity().index, 0);
   EXPECT_EQ(copy->getChannel(1)->getDataWave()[499], 100.0 + 499);
   EXPECT_EQ(bound.data.getTrialFilePath(0), dir.file("Run1DragDropTrial0.trl"));
-  EXPECT_EQ(str(dropped->trialFilePath), "/elsewhere/own.trl");
+  EXPECT_EQ(str(dropped->getTrialPath()), "/elsewhere/own.trl");
 
   // Cutting a selection to the existing trials' length, centred.
   ASSERT_EQ(bound.data.dropNewTrial(dropped, 2, 100, 109), 1);

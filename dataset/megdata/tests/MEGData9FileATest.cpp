@@ -157,7 +157,7 @@ TEST(MEGData9FileA, BindingFallsBackToTheCurrentTrialsFolderAndThenAsks) {
   CDocument unsaved;
   TrialSpace data;
   ASSERT_EQ(data.initMEGData(1, 1, 2), 1);
-  data.getMDTrial(0)->trialFilePath = CString("/trials/here/t0.trl");
+  data.getMDTrial(0)->setTrialPath(CString("/trials/here/t0.trl"));
   data.setSessionName(CString("Kept"));
   ASSERT_EQ(data.setDocument(&unsaved, true), 1);
   EXPECT_EQ(str(data.getDatasetFiles().trialFolder), "/trials/here/");
@@ -226,10 +226,10 @@ TEST(MEGData9FileA, AddTrialGivesEachTrialAFileBesideTheDocument) {
   EXPECT_EQ(data.getMDTrial(3), fourth);
   EXPECT_EQ(loadedCount(data), 1);  // the earlier ones went back to their files
   EXPECT_EQ(data.getTrialFilePath(3), dir.file("Run1Trial3.trl"));
-  EXPECT_EQ(fourth->trialName, CString("ImportTrial3"));
-  EXPECT_EQ(fourth->trialIndex, 3);
-  EXPECT_EQ(fourth->trialOrigin, 1);
-  EXPECT_EQ(fourth->virtualTrial, 0);
+  EXPECT_EQ(fourth->getTrialName(), CString("ImportTrial3"));
+  EXPECT_EQ(fourth->getTrialIdentity().index, 3);
+  EXPECT_EQ(fourth->getTrialIdentity().origin, 1);
+  EXPECT_EQ(fourth->getTrialIdentity().virtualTrial, 0);
   for (int t = 0; t < 4; ++t) {
     SCOPED_TRACE(t);
     CString expected;
@@ -242,8 +242,8 @@ TEST(MEGData9FileA, AddTrialGivesEachTrialAFileBesideTheDocument) {
 
   CMDTrialqv* average = newTrial(2, 4, 9);
   ASSERT_EQ(data.addTrial(average, 1), 1);
-  EXPECT_EQ(average->trialOrigin, 2);
-  EXPECT_EQ(average->virtualTrial, 1);
+  EXPECT_EQ(average->getTrialIdentity().origin, 2);
+  EXPECT_EQ(average->getTrialIdentity().virtualTrial, 1);
 }
 
 TEST(MEGData9FileA, NewTrialFileNamesNeverTakeAFileOrAPathInUse) {
@@ -273,7 +273,7 @@ TEST(MEGData9FileA, AddTrialSaveWritesWhereAskedOrNotAtAll) {
   CMDTrialqv* named = newTrial(2, 4, 1);
   ASSERT_EQ(data.addTrialSave(named, CString(), 1), 1);
   EXPECT_EQ(data.getTrialFilePath(1), dir.file("Run1Trial1.trl"));
-  EXPECT_EQ(named->trialName, CString("ImportTrial1"));
+  EXPECT_EQ(named->getTrialName(), CString("ImportTrial1"));
   EXPECT_TRUE(fileHolds(dir.file("Run1Trial1.trl"), 1, 2, 4));
 
   ASSERT_EQ(data.addTrialSave(newTrial(2, 4, 2), dir.file("elsewhere.trl"), 1), 1);
@@ -356,14 +356,18 @@ TEST(MEGData9FileA, DeleteTrialClosesTheGapAndKeepsTheCurrentTrial) {
     TrialSpace data;
     if (c.trials > 0) {
       ASSERT_EQ(data.initMEGData(c.trials, 1, 1), 1);
-      for (int t = 0; t < c.trials; ++t) data.getMDTrial(t)->trialIndex = t;
+      for (int t = 0; t < c.trials; ++t) {
+        CTrialIdentity identity = data.getMDTrial(t)->getTrialIdentity();
+        identity.index = t;
+        data.getMDTrial(t)->setTrialIdentity(identity);
+      }
       data.setCurrentTrialIndx(c.current);
     }
     EXPECT_EQ(data.deleteTrial(c.remove), c.result);
     EXPECT_EQ(data.getTotalTrial(), c.total);
     EXPECT_EQ(data.getCurrentTrialIndx(), c.currentAfter);
     ASSERT_EQ(static_cast<int>(c.tagsLeft.size()), data.getTotalTrial());
-    for (int t = 0; t < data.getTotalTrial(); ++t) EXPECT_EQ(data.getMDTrial(t)->trialIndex, c.tagsLeft[t]);
+    for (int t = 0; t < data.getTotalTrial(); ++t) EXPECT_EQ(data.getMDTrial(t)->getTrialIdentity().index, c.tagsLeft[t]);
   }
 }
 
@@ -414,9 +418,9 @@ TEST(MEGData9FileA, SetTrialChannelsWritesOneFileATrialAndOpensTheFirst) {
   EXPECT_EQ(first->getTotalChannel(), 3);
   EXPECT_EQ(first->getChannel(1)->getChannelType(), 302);
   EXPECT_EQ(first->getChannel(2)->channelName, CString("C2"));
-  EXPECT_EQ(first->trialName, CString("0_raw"));
-  EXPECT_EQ(first->trialOrigin, 1);
-  EXPECT_EQ(data.getTrialqv(4)->trialIndex, 4);
+  EXPECT_EQ(first->getTrialName(), CString("0_raw"));
+  EXPECT_EQ(first->getTrialIdentity().origin, 1);
+  EXPECT_EQ(data.getTrialqv(4)->getTrialIdentity().index, 4);
   EXPECT_EQ(boxes.count(), 0u);
 
   // Bad sizes leave the store alone.
@@ -446,8 +450,8 @@ TEST(MEGData9FileA, SetOneTrialChannelsMakesOneVirtualTrialNamedAfterTheDataset)
     CMDTrialqv* trial = data.getMDTrial(0);
     ASSERT_NE(trial, nullptr);
     EXPECT_EQ(trial->getTotalChannel(), 4);
-    EXPECT_EQ(trial->virtualTrial, 1);
-    EXPECT_EQ(trial->trialOrigin, 2);
+    EXPECT_EQ(trial->getTrialIdentity().virtualTrial, 1);
+    EXPECT_EQ(trial->getTrialIdentity().origin, 2);
     delete pattern;
   }
 }
@@ -468,10 +472,10 @@ TEST(MEGData9FileA, MakeInitTrialShapesATrialLikeThePattern) {
   EXPECT_EQ(made->getChannel(0)->getTotalSample(), 50);
   EXPECT_EQ(made->getChannel(0)->getDataWave()[49], 0.0);
   EXPECT_EQ(made->getChannel(2)->getChannelType(), 600);
-  EXPECT_EQ(made->virtualTrial, 1);
-  EXPECT_EQ(made->trialOrigin, 6);
-  EXPECT_EQ(str(made->trialFilePath), "/out/Run1_avg.trl");
-  EXPECT_EQ(made->trialName, CString("avg"));
+  EXPECT_EQ(made->getTrialIdentity().virtualTrial, 1);
+  EXPECT_EQ(made->getTrialIdentity().origin, 6);
+  EXPECT_EQ(str(made->getTrialPath()), "/out/Run1_avg.trl");
+  EXPECT_EQ(made->getTrialName(), CString("avg"));
   EXPECT_EQ(data.getTotalTrial(), 0);
   CMDTrialqv* noSamples = data.makeInitTrial(pattern, 0, 6, CString(), CString("n"));
   ASSERT_NE(noSamples, nullptr);
@@ -534,12 +538,12 @@ TEST(MEGData9FileA, VirtualTrialInitAppendsAVirtualTrialWithItsFile) {
   EXPECT_EQ(data.getTotalTrial(), 2);
   EXPECT_EQ(data.getCurrentTrialIndx(), 1);
   EXPECT_EQ(data.getMDTrial(1), made);
-  EXPECT_EQ(made->trialName, CString("VirtualTrial1_avg.trl"));
+  EXPECT_EQ(made->getTrialName(), CString("VirtualTrial1_avg.trl"));
   EXPECT_EQ(data.getTrialFilePath(1), dir.file("Run1VirtualTrial1_avg.trl"));
   EXPECT_TRUE(onDisk(dir.file("Run1VirtualTrial1_avg.trl")));
-  EXPECT_EQ(made->virtualTrial, 1);
-  EXPECT_EQ(made->trialOrigin, 5);
-  EXPECT_EQ(made->trialIndex, 1);
+  EXPECT_EQ(made->getTrialIdentity().virtualTrial, 1);
+  EXPECT_EQ(made->getTrialIdentity().origin, 5);
+  EXPECT_EQ(made->getTrialIdentity().index, 1);
   EXPECT_EQ(made->getTotalChannel(), 2);
   EXPECT_EQ(made->getChannel(1)->channelName, CString("C1"));
 
@@ -547,7 +551,7 @@ TEST(MEGData9FileA, VirtualTrialInitAppendsAVirtualTrialWithItsFile) {
   ASSERT_NE(detached, nullptr);
   EXPECT_EQ(data.getTotalTrial(), 3);
   EXPECT_EQ(data.getMDTrial(2), nullptr);
-  EXPECT_EQ(detached->trialFilePath, data.getTrialFilePath(2));
+  EXPECT_EQ(detached->getTrialPath(), data.getTrialFilePath(2));
   EXPECT_EQ(boxes.count(), 0u);
   delete detached;
 }
@@ -624,24 +628,30 @@ TEST(MEGData9FileA, VirtualTrialUpdateAppendsResultsAndWritesThem) {
     const char* pathChange;  // appended to the trial's own path, or "upper"
     const char* message;
   };
-  const CString own = result->trialFilePath;
+  const CString own = result->getTrialPath();
   for (const Case& c : {Case{2, "", "Virtual trial ID is out of range!"},
                         Case{-1, "", "Virtual trial ID is out of range!"},
                         Case{1, "upper", "The updated virtual trial file path does not match!"},
                         Case{1, ".old", "The updated virtual trial file path does not match!"}}) {
     SCOPED_TRACE(c.message);
-    result->trialIndex = c.number;
-    result->trialFilePath = own;
+    CTrialIdentity identity = result->getTrialIdentity();
+    identity.index = c.number;
+    identity.filePath = own;
     if (std::string(c.pathChange) == "upper")
-      result->trialFilePath.MakeUpper();
+      identity.filePath.MakeUpper();
     else
-      result->trialFilePath += CString(c.pathChange);
+      identity.filePath += CString(c.pathChange);
+    result->setTrialIdentity(identity);
     boxes.clear();
     EXPECT_EQ(data.virtualTrialUpdate(result, 2, 3, values), 0);
     EXPECT_EQ(boxes.last(), CString(c.message));
   }
-  result->trialIndex = 1;
-  result->trialFilePath = own;
+  {
+    CTrialIdentity identity = result->getTrialIdentity();
+    identity.index = 1;
+    identity.filePath = own;
+    result->setTrialIdentity(identity);
+  }
   EXPECT_EQ(data.virtualTrialUpdate(result, 0, 3, values), 0);
   EXPECT_EQ(data.virtualTrialUpdate(result, 2, 3, nullptr), 0);
   delete result;
@@ -679,7 +689,7 @@ TEST(MEGData9FileA, ARentedTrialLivesInItsFileUntilItComesBack) {
   CMDTrialqv* lent = data.wkVtTrialRent(2, true);
   ASSERT_NE(lent, nullptr);
   EXPECT_EQ(data.getMDTrial(2), nullptr);
-  EXPECT_EQ(lent->trialIndex, 2);
+  EXPECT_EQ(lent->getTrialIdentity().index, 2);
   const double values[] = {3.25, 4.25};
   ASSERT_EQ(lent->getChannel(0)->addData(2, values), 2);
 
@@ -712,8 +722,8 @@ TEST(MEGData9FileA, AReturnedTrialWithAnotherPathNeedsTheUsersConsent) {
   ASSERT_NE(data.virtualTrialInit(nullptr, 2, CString(), false), nullptr);
   CMDTrialqv* lent = data.wkVtTrialRent(1, false);
   ASSERT_NE(lent, nullptr);
-  const CString own = lent->trialFilePath;
-  lent->trialFilePath = own + CString("x");
+  const CString own = lent->getTrialPath();
+  lent->setTrialPath(own + CString("x"));
   {
     testsupport::MessageBoxRecorder boxes;
     boxes.answer(IDNO);
@@ -729,7 +739,11 @@ TEST(MEGData9FileA, AReturnedTrialWithAnotherPathNeedsTheUsersConsent) {
     EXPECT_EQ(data.getTrialFilePath(1), own);
   }
   CMDTrialqv stranger;
-  stranger.trialIndex = 5;
+  {
+    CTrialIdentity identity = stranger.getTrialIdentity();
+    identity.index = 5;
+    stranger.setTrialIdentity(identity);
+  }
   testsupport::MessageBoxRecorder boxes;
   EXPECT_EQ(data.wkVtTrialReturn(&stranger), 0);
   EXPECT_EQ(data.wkVtTrialReturn(nullptr), 0);

@@ -57,7 +57,7 @@ void makeDataset(CMEGDataqv& d, int trials = 2, int loaded = 1) {
     const auto v = samplesOf(c, 4);
     ch->addData(4, v.data());
   }
-  t->currentChannel = 2;
+  t->setStoredCurrentChannel(2);
   d.setLoadedTrial(loaded, t);
 }
 

@@ -61,7 +61,7 @@ std::vector<BYTE> trialRecord(const char* name, std::vector<double> samples) {
   CMDTrialqv t;
   EXPECT_EQ(t.allocateChannels(1), 1);
   t.getChannel(0)->addData(static_cast<INT64>(samples.size()), samples.data());
-  t.trialName = name;
+  t.setTrialName(name);
   return storeWith([&](CArchive& ar) { return t.serializeqv(ar); });
 }
 
@@ -612,9 +612,9 @@ TEST(MEGDatasetOlderArchive, NestedTrialsAreReadIntoTheirSlots) {
     ASSERT_TRUE(d.getTrialStore().slots.exist());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(d.getMDTrial(i) != nullptr, c.flags[i] != 0) << i;
     if (c.flags[0]) {
-      EXPECT_EQ(d.getMDTrial(0)->trialName, CString("First"));
+      EXPECT_EQ(d.getMDTrial(0)->getTrialName(), CString("First"));
       EXPECT_EQ(d.getMDTrial(0)->getChannel(0)->getTotalSample(), 3);
-      EXPECT_EQ(d.getMDTrial(2)->trialName, CString("Third"));
+      EXPECT_EQ(d.getMDTrial(2)->getTrialName(), CString("Third"));
       EXPECT_EQ(d.getMDTrial(2)->getChannel(0)->getDataWave()[1], 8.0);
     }
     EXPECT_EQ(d.getSessionName(), stored.session);
@@ -628,7 +628,7 @@ CString writeTrialFile(const testsupport::TempDir& dir, const std::string& file,
   EXPECT_EQ(t.allocateChannels(1), 1);
   const double samples[] = {1, 2};
   t.getChannel(0)->addData(2, samples);
-  t.trialName = name;
+  t.setTrialName(name);
   CString path = dir.file(file);
   EXPECT_EQ(t.saveTrialData(path, nullptr, CString(), true), 1);
   return path;
@@ -662,7 +662,7 @@ TEST(MEGDatasetOlderArchive, FlaggedTrialsAreOpenedFromTheirFilesAndTheLastStays
     EXPECT_EQ(d.getMDTrial(0), nullptr);
     EXPECT_EQ(d.getMDTrial(2), nullptr);
     ASSERT_NE(d.getMDTrial(1), nullptr);
-    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("B"));
+    EXPECT_EQ(d.getMDTrial(1)->getTrialName(), CString("B"));
   }
 }
 

@@ -536,7 +536,7 @@ CMDTrialqv* makeTrial(const char* name, double base, int samples = 4) {
   std::vector<double> v;
   for (int i = 0; i < samples; ++i) v.push_back(base + i);
   t->getChannel(0)->addData(samples, v.data());
-  t->trialName = name;
+  t->setTrialName(name);
   return t;
 }
 
@@ -553,7 +553,7 @@ CString trialNameIn(const CString& path) {
   CMDTrialqv t;
   CString p = path;
   if (!t.openTrialData(p, nullptr, CString())) return CString("<unreadable>");
-  return t.trialName;
+  return t.getTrialName();
 }
 
 // A dataset of three trials with files in dir; trial `loaded` is in memory and current.
@@ -568,7 +568,7 @@ void makeDatasetWithTrialFiles(CMEGDataqv& d, const testsupport::TempDir& dir, i
     CMDTrialqv* t = new CMDTrialqv();
     CString path = d.getTrialStore().paths[loaded];
     EXPECT_EQ(t->openTrialData(path, nullptr, CString()), 1);
-    t->trialName = "Changed in memory";
+    t->setTrialName("Changed in memory");
     d.setLoadedTrial(loaded, t);
   }
   d.setCurrentTrialIndx(loaded >= 0 ? loaded : 0);
@@ -614,7 +614,7 @@ TEST(MEGDatasetTrialFiles, SavingWritesTheLoadedTrialAndLoadingOpensOnlyTheCurre
   EXPECT_EQ(back.getMDTrial(0), nullptr);
   EXPECT_EQ(back.getMDTrial(2), nullptr);
   ASSERT_NE(back.getMDTrial(1), nullptr);
-  EXPECT_EQ(back.getMDTrial(1)->trialName, CString("Changed in memory"));
+  EXPECT_EQ(back.getMDTrial(1)->getTrialName(), CString("Changed in memory"));
   EXPECT_EQ(back.getMDTrial(1)->getChannel(0)->getTotalSample(), 4);
   ASSERT_EQ(back.getTrialStore().paths.GetSize(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(back.getTrialStore().paths[i], d.getTrialStore().paths[i]);
@@ -655,7 +655,7 @@ TEST(MEGDatasetTrialFiles, TheStoredCurrentIndexIsClampedOnLoad) {
     ASSERT_EQ(loadFromFile(back, dir.file("set.meds")), 1);
     EXPECT_EQ(back.getCurrentTrialIndx(), c.current);
     ASSERT_NE(back.getMDTrial(c.current), nullptr);
-    EXPECT_EQ(back.getMDTrial(c.current)->trialName, CString(("T" + std::to_string(c.current)).c_str()));
+    EXPECT_EQ(back.getMDTrial(c.current)->getTrialName(), CString(("T" + std::to_string(c.current)).c_str()));
     ASSERT_EQ(boxes.count(), c.warnings);
     if (c.warnings) {
       EXPECT_EQ(boxes.last(), CString("File path and trial error!"));
@@ -738,7 +738,7 @@ TEST(MEGDatasetTrialFiles, AddingATrialFileFromTheTrialFolderAsksNoFolderQuestio
   ASSERT_EQ(d.getTrialStore().paths.GetSize(), 4);
   EXPECT_EQ(d.getTrialStore().paths[3], extra);
   ASSERT_NE(d.getMDTrial(3), nullptr);
-  EXPECT_EQ(d.getMDTrial(3)->trialName, CString("Extra"));
+  EXPECT_EQ(d.getMDTrial(3)->getTrialName(), CString("Extra"));
   EXPECT_EQ(d.getMDTrial(3)->isVirtualTrial(), 1);
   ASSERT_EQ(files.requests().size(), 1u);
 }
@@ -850,7 +850,7 @@ TEST(MEGDatasetTrialFiles, SavingATrialUnderANewName) {
     SCOPED_TRACE(c.name);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, 2);
-    d.getMDTrial(2)->trialName = "T2";
+    d.getMDTrial(2)->setTrialName("T2");
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d.saveTrlFile2NewName(c.withDocument ? &doc : nullptr, CString(c.newName), c.index), 1);
     const testsupport::TempDir& folder = c.withDocument ? docDir : dir;
@@ -891,7 +891,7 @@ TEST(MEGDatasetTrialFiles, MovingTheTrialFilesIntoTheDocumentFolder) {
   EXPECT_EQ(d.getCurrentTrialIndx(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(d.getMDTrial(i), nullptr);
   ASSERT_NE(d.getMDTrial(3), nullptr);
-  EXPECT_EQ(d.getMDTrial(3)->trialName, CString("B"));
+  EXPECT_EQ(d.getMDTrial(3)->getTrialName(), CString("B"));
   EXPECT_EQ(boxes.count(), 0u);
 }
 

@@ -315,8 +315,8 @@ Buffer probeBytes(CSeegProbeqv* p) {
 
 std::vector<Buffer> probesOf(CMDTrialqv* t) {
   std::vector<Buffer> out;
-  for (INT_PTR i = 0; i < t->seegProbes.GetSize(); ++i) {
-    auto* p = static_cast<CSeegProbeqv*>(t->seegProbes.GetAt(i));
+  for (INT_PTR i = 0; i < t->getTotalSeegProbe(); ++i) {
+    auto* p = static_cast<CSeegProbeqv*>(t->getSeegProbeList().probes[i].get());
     out.push_back(p ? probeBytes(p) : Buffer());
   }
   return out;
@@ -325,9 +325,11 @@ std::vector<Buffer> probesOf(CMDTrialqv* t) {
 // A trial of one channel with the probes "A", an empty slot and "B".
 CMDTrialqv* makeProbeTrial() {
   CMDTrialqv* t = makeTrial(1, 0.0);
-  t->seegProbes.Add(makeProbe("A", 1.0));
-  t->seegProbes.Add(nullptr);
-  t->seegProbes.Add(makeProbe("B", 2.0));
+  std::vector<std::unique_ptr<CSeegProbeqv>> probes;
+  probes.emplace_back(makeProbe("A", 1.0));
+  probes.emplace_back(nullptr);
+  probes.emplace_back(makeProbe("B", 2.0));
+  t->setSeegProbeList(std::move(probes));
   return t;
 }
 
@@ -361,7 +363,7 @@ TEST(MEGDataSeegFile, LoadingReplacesTheProbesOfTheCurrentTrial) {
   testsupport::MessageBoxRecorder boxes;
   CMEGDataqv d;
   CMDTrialqv* t = makeTrial(1, 0.0);
-  t->seegProbes.Add(makeProbe("Old", 9.0));
+  t->addSeegProbe(makeProbe("Old", 9.0));
   holdTrial(d, t);
   files.choose(dir.file("p.seeg"));
   EXPECT_TRUE(d.openSeegInfo(0));

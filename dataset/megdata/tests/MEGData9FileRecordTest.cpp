@@ -71,8 +71,8 @@ CString writeAcqTrial(const testsupport::TempDir& dir, const AcqTrial& a) {
   CMDTrialqv t;
   EXPECT_EQ(t.allocateChannels(1), 1);
   t.getChannel(0)->addData(static_cast<INT64>(a.samples.size()), a.samples.data());
-  t.trialName = a.name;
-  t.resampleStep = a.resampleStep;
+  t.setTrialName(a.name);
+  t.setResampling({t.getResampling().averaged, a.resampleStep});
   CString path = dir.file(a.file);
   CString folder;
   EXPECT_EQ(t.saveTrialAcq(path, folder), 1);
@@ -248,7 +248,7 @@ TEST(MEGAcquiredDataset, EachVersionIsReadAndItsTrialsBecomeTrialFiles) {
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
     EXPECT_EQ(d.getMDTrial(0), nullptr);
     ASSERT_NE(d.getMDTrial(1), nullptr);
-    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("B"));
+    EXPECT_EQ(d.getMDTrial(1)->getTrialName(), CString("B"));
     EXPECT_TRUE(CFile::Exists(acqDir.file("r0.trla")));  // the acquired files stay
   }
 }
@@ -366,7 +366,7 @@ TEST(MEGAcquiredDataset, TrialsThatCannotBeConverted) {
     // The stored current trial is the second one left.
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
     ASSERT_NE(d.getMDTrial(1), nullptr);
-    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("C"));
+    EXPECT_EQ(d.getMDTrial(1)->getTrialName(), CString("C"));
   }
   {
     // Fewer acquired paths than trials: the conversion stops, the load still counts.
@@ -491,7 +491,7 @@ TEST(MEGAcquiredDataset, OpeningOneTrialFromAnAcquiredOrATrialFile) {
     EXPECT_EQ(d.openTrialRecord(1, dir.file("rec.mega")), 1);
     EXPECT_EQ(d.getCurrentTrialIndx(), 1);
     ASSERT_NE(d.getMDTrial(1), nullptr);
-    EXPECT_EQ(d.getMDTrial(1)->trialName, CString("B"));
+    EXPECT_EQ(d.getMDTrial(1)->getTrialName(), CString("B"));
     EXPECT_EQ(d.getTrialStore().paths[1], dir.file("r1.trla"));
     EXPECT_EQ(boxes.count(), 0u);
     // The same trial again: nothing to do.
@@ -524,7 +524,7 @@ TEST(MEGAcquiredDataset, OpeningOneTrialFromAnAcquiredOrATrialFile) {
     ASSERT_EQ(readAcq(d, dir.file("rec.mega"), nullptr), 1);
     CMDTrialqv* trial = d.getTrialRecord(1);
     ASSERT_NE(trial, nullptr);
-    EXPECT_EQ(trial->trialName, CString("B"));
+    EXPECT_EQ(trial->getTrialName(), CString("B"));
     EXPECT_EQ(d.getMDTrial(0), nullptr);  // written back and released
     EXPECT_EQ(boxes.count(), 0u);
   }

@@ -16,6 +16,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/GoldenBytes.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,9 @@ namespace {
 
 using Blob = std::vector<BYTE>;
 
-// The bytes of a kept archive, written as two hex digits a byte.
 template <size_t N>
 Blob blob(const char (&hex)[N]) {
-  auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
-  Blob out;
-  for (size_t i = 0; i + 1 < N; i += 2) out.push_back(static_cast<BYTE>(digit(hex[i]) * 16 + digit(hex[i + 1])));
-  return out;
+  return testsupport::keptBytes(hex);
 }
 
 // ---- The temporary folder in the stored strings ------------------------------------------------
@@ -113,20 +110,7 @@ void writeFile(const CString& path, const Blob& bytes) { testsupport::writeFileB
 
 void writeInclude(const std::string& name, const std::vector<std::pair<std::string, Blob>>& arrays,
                   const char* what) {
-  const char* folder = std::getenv("SORAVEX_WRITE_GOLDENS");
-  if (!folder || !*folder) return;
-  std::ofstream out(std::string(folder) + "/" + name);
-  out << "// " << what << "\n// Written by MEGDataArchiveGoldenTest (SORAVEX_WRITE_GOLDENS); not edited by hand.\n";
-  for (const auto& [id, bytes] : arrays) {
-    out << "const char " << id << "[] =";
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      if (i % 48 == 0) out << (i ? "\"\n    \"" : "\n    \"");
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
-      out << hex;
-    }
-    out << (bytes.empty() ? " \"\";\n" : "\";\n");
-  }
+  testsupport::writeKeptBytes(name, arrays, what, "MEGDataArchiveGoldenTest");
 }
 
 // ---- The dataset, built through its operations ------------------------------------------------

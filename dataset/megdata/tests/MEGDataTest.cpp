@@ -48,7 +48,11 @@ void buildOnDisk(CMEGData& data, const std::string& folder, int trials, int chan
   ASSERT_EQ(data.initMEGData(trials, channels, samples), 1);
   for (int t = 0; t < trials; ++t) {
     CMDTrialqv* trial = data.getMDTrial(t);
-    trial->trialIndex = t;
+    {
+      CTrialIdentity identity = trial->getTrialIdentity();
+      identity.index = t;
+      trial->setTrialIdentity(identity);
+    }
     for (int c = 0; c < channels; ++c) {
       CMDChannelqv* ch = trial->getChannel(c);
       ch->setChannelType(100);
@@ -483,8 +487,11 @@ TEST(MEGData, CountingRecordedAndVirtualTrialsOpensEveryTrial) {
   testsupport::MessageBoxRecorder boxes;
   CMEGData data;
   ASSERT_EQ(data.initMEGData(4, 1, 3), 1);
-  data.getMDTrial(2)->virtualTrial = 1;
-  data.getMDTrial(3)->virtualTrial = 1;
+  for (int t : {2, 3}) {
+    CTrialIdentity identity = data.getMDTrial(t)->getTrialIdentity();
+    identity.virtualTrial = 1;
+    data.getMDTrial(t)->setTrialIdentity(identity);
+  }
   nameTrialFiles(data, dir.path());
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int mode : {1, 2}) {

@@ -36,8 +36,7 @@ void fill(CMDTrialqv& trial, std::initializer_list<Spec> specs) {
 }
 
 void dropChannel(CMDTrialqv& trial, int i) {
-  delete trial.channels[i];
-  trial.channels[i] = nullptr;
+  trial.setChannelPt(i, nullptr);
 }
 
 void placeCoil(CMDTrialqv& t, int i, double x, double y, double z) {
@@ -160,10 +159,10 @@ TEST(MDTrial0SensorInfo, MegExtentCoversMeasuringSensorsOnly) {
   placeCoil(t, 3, 7, 15, 0);
   placeCoil(t, 5, 900, 900, 900);  // type 104 does not measure
   EXPECT_EQ(t.getMeasureMegCoilADimension(), 3);
-  const CContourMap2DInfoqv& e = t.megSensorExtent;
+  const CContourMap2DInfoqv& e = t.getSensorLayout().megExtent;
   EXPECT_EQ(std::vector<double>({e.xMin3D, e.xMax3D, e.yMin3D, e.yMax3D, e.zMin3D, e.zMax3D}),
             std::vector<double>({-4, 7, 10, 20, -3, 6}));
-  EXPECT_EQ(t.eegElectrodeExtent.xMax3D, 0.0);
+  EXPECT_EQ(t.getSensorLayout().eegExtent.xMax3D, 0.0);
 
   double cx, cy, cz, ex, ey, ez;
   EXPECT_EQ(t.getMeasureMegSnsrCntDmn(cx, cy, cz, ex, ey, ez), 1);
@@ -174,18 +173,26 @@ TEST(MDTrial0SensorInfo, ExtentOfSmallTrials) {
   CMDTrialqv one;
   fill(one, {{"A", 100, kMeg}});
   placeCoil(one, 0, 1, 2, 3);
-  one.megSensorExtent.xMax3D = 42;
-  one.eegElectrodeExtent.xMax3D = 43;
+  {
+    CTrialSensorLayout layout = one.getSensorLayout();
+    layout.megExtent.xMax3D = 42;
+    layout.eegExtent.xMax3D = 43;
+    one.setSensorLayout(layout);
+  }
   EXPECT_EQ(one.getMeasureMegCoilADimension(), 0);
   EXPECT_EQ(one.getMeasureEegElctDimension(), 0);
-  EXPECT_EQ(one.megSensorExtent.xMax3D, 42);  // untouched
-  EXPECT_EQ(one.eegElectrodeExtent.xMax3D, 43);
+  EXPECT_EQ(one.getSensorLayout().megExtent.xMax3D, 42);  // untouched
+  EXPECT_EQ(one.getSensorLayout().eegExtent.xMax3D, 43);
 
   CMDTrialqv none;
   fill(none, {{"S", 600, kStim}, {"E", 300, kEeg}});
-  none.megSensorExtent.xMax3D = 42;
+  {
+    CTrialSensorLayout layout = none.getSensorLayout();
+    layout.megExtent.xMax3D = 42;
+    none.setSensorLayout(layout);
+  }
   EXPECT_EQ(none.getMeasureMegCoilADimension(), 0);
-  EXPECT_EQ(none.megSensorExtent.xMax3D, 0.0);
+  EXPECT_EQ(none.getSensorLayout().megExtent.xMax3D, 0.0);
   double cx = 9, cy, cz, ex = 9, ey, ez;
   EXPECT_EQ(none.getMeasureMegSnsrCntDmn(cx, cy, cz, ex, ey, ez), 1);
   EXPECT_EQ(cx, 0.0);
@@ -200,7 +207,7 @@ TEST(MDTrial0SensorInfo, EegExtentAndItsSizeQuestion) {
   placeElectrode(t, 2, 900, 900, 900);   // a bipolar electrode is left out (strict form)
   placeElectrode(t, 3, -900, 900, 900);  // a reference is not measuring
   EXPECT_EQ(t.getMeasureEegElctDimension(), 2);
-  const CContourMap2DInfoqv& e = t.eegElectrodeExtent;
+  const CContourMap2DInfoqv& e = t.getSensorLayout().eegExtent;
   EXPECT_EQ(std::vector<double>({e.xMin3D, e.xMax3D, e.yMin3D, e.yMax3D, e.zMin3D, e.zMax3D}),
             std::vector<double>({-80, 80, -90, 100, 0, 95}));
 

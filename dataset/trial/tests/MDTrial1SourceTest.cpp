@@ -31,7 +31,7 @@ struct SourceLayer {
   static int set(CMDTrialqv& t, Face* f) { return t.setVolumeSrcFaceqv(f); }
   static int add(CMDTrialqv& t, Image* i, bool copy) { return t.addVolumeSrc(i, copy); }
   static int clean(CMDTrialqv& t) { return t._cleanTriallSourceData(); }
-  static Face* slot(CMDTrialqv& t) { return t.volumeSourceImages; }
+  static Face* slot(CMDTrialqv& t) { return t.getVolumeSrcFaceqv(false); }
   static constexpr const char* fullText =
       "This is no space for new Source Imaging Images, please delete one and try again!";
 };
@@ -43,7 +43,7 @@ struct CoherenceLayer {
   static int set(CMDTrialqv& t, Face* f) { return t.setFaceVolumeSourceCoherencImag(f); }
   static int add(CMDTrialqv& t, Image* i, bool copy) { return t.addVolumeSourceCoherencImag(i, copy ? 7 : 0); }
   static int clean(CMDTrialqv& t) { return t._cleanTriallSourceCoherencData(); }
-  static Face* slot(CMDTrialqv& t) { return t.volumeSourceCohImages; }
+  static Face* slot(CMDTrialqv& t) { return t.getFaceVolumSourceCoherenceImageqv(0); }
   static constexpr const char* fullText =
       "This is no space for new Source Imaging Images, please delete one and try again!";
 };
@@ -173,11 +173,10 @@ void build(CMDTrialqv& t, const std::vector<Chan>& specs) {
   for (size_t i = 0; i < specs.size(); ++i) {
     const Chan& s = specs[i];
     if (s.values.empty()) {
-      delete t.channels[i];
-      t.channels[i] = nullptr;
+      t.setChannelPt(i, nullptr);
       continue;
     }
-    CMDChannelqv* c = t.channels[i];
+    CMDChannelqv* c = t.getChannelArray().at(i);
     c->setChannelName(CString(s.name), false);
     c->setChannelType(s.type);
     c->addData(static_cast<INT64>(s.values.size()), s.values.data());
@@ -212,40 +211,40 @@ TEST(MDTrial2Process, ScaleWorksOnEveryChannelAndTheBackupOnlyWhenAsked) {
   CMDTrialqv t;
   build(t, {{"A", 100, {1, 2}}, {"gap", 0, {}}, {"B", 302, {3}}});
   EXPECT_EQ(t.scaleWaveData(2.0, 0, 99), 1);
-  EXPECT_EQ(samplesOf(t.channels[0]), (std::vector<double>{2, 4}));
-  EXPECT_EQ(backupOf(t.channels[0]), (std::vector<double>{1, 2}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(0)), (std::vector<double>{2, 4}));
+  EXPECT_EQ(backupOf(t.getChannelArray().at(0)), (std::vector<double>{1, 2}));
   EXPECT_EQ(t.scaleWaveData(-1.0, 1, 0), 1);
-  EXPECT_EQ(samplesOf(t.channels[2]), (std::vector<double>{-6}));
-  EXPECT_EQ(backupOf(t.channels[2]), (std::vector<double>{-3}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(2)), (std::vector<double>{-6}));
+  EXPECT_EQ(backupOf(t.getChannelArray().at(2)), (std::vector<double>{-3}));
 }
 
 TEST(MDTrial2Process, TriggerChannelsBecomeAbsoluteAboveTheirMinimum) {
   CMDTrialqv t;
   build(t, {{"STIM", 600, {-3, 1, 2}}, {"gap", 0, {}}, {"EEG", 302, {-3, 1, 2}}});
   EXPECT_EQ(t.setStimTrigChannel2AbsDc(0), 1);
-  EXPECT_EQ(samplesOf(t.channels[0]), (std::vector<double>{2, 0, 1}));
-  EXPECT_EQ(backupOf(t.channels[0]), (std::vector<double>{-3, 1, 2}));
-  EXPECT_EQ(samplesOf(t.channels[2]), (std::vector<double>{-3, 1, 2}));  // not a trigger channel
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(0)), (std::vector<double>{2, 0, 1}));
+  EXPECT_EQ(backupOf(t.getChannelArray().at(0)), (std::vector<double>{-3, 1, 2}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(2)), (std::vector<double>{-3, 1, 2}));  // not a trigger channel
   EXPECT_EQ(t.setStimTrigChannel2AbsDc(1), 1);
-  EXPECT_EQ(backupOf(t.channels[0]), (std::vector<double>{2, 0, 1}));
+  EXPECT_EQ(backupOf(t.getChannelArray().at(0)), (std::vector<double>{2, 0, 1}));
 }
 
 TEST(MDTrial2Process, SensorGainIsAppliedOnceWhenAsked) {
   CMDTrialqv t;
   build(t, {{"MLC11", 100, {1, -2}}, {"gap", 0, {}}, {"EEG", 302, {5}}});
-  ASSERT_EQ(t.channels[0]->setGeomType(CMDChannel::geomMEGSensor), 1);
-  CMEGSensorqv* sensor = t.channels[0]->getMEGSensorqv();
+  ASSERT_EQ(t.getChannelArray().at(0)->setGeomType(CMDChannel::geomMEGSensor), 1);
+  CMEGSensorqv* sensor = t.getChannelArray().at(0)->getMEGSensorqv();
   ASSERT_NE(sensor, nullptr);
   sensor->initSensorInfo(CMEGSensor::hwSquid, 0, 0, 0, -3.5, 1.0, 1.0, 0.0);
   ASSERT_EQ(sensor->getSnsGainCtf(), -1.0);
   EXPECT_EQ(t.applyMEGSnsrGainDir2Chnls(true), 1);
-  EXPECT_EQ(samplesOf(t.channels[0]), (std::vector<double>{-1, 2}));
-  EXPECT_EQ(backupOf(t.channels[0]), (std::vector<double>{-1, 2}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(0)), (std::vector<double>{-1, 2}));
+  EXPECT_EQ(backupOf(t.getChannelArray().at(0)), (std::vector<double>{-1, 2}));
   EXPECT_EQ(t.applyMEGSnsrGainDir2Chnls(true), 1);  // already applied
-  EXPECT_EQ(samplesOf(t.channels[0]), (std::vector<double>{-1, 2}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(0)), (std::vector<double>{-1, 2}));
   EXPECT_EQ(t.applyMEGSnsrGainDir2Chnls(false), 1);
-  EXPECT_EQ(samplesOf(t.channels[0]), (std::vector<double>{1, -2}));
-  EXPECT_EQ(samplesOf(t.channels[2]), (std::vector<double>{5}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(0)), (std::vector<double>{1, -2}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(2)), (std::vector<double>{5}));
 }
 
 TEST(MDTrial2Process, NamePartFindsTheFirstChannelContainingIt) {
@@ -268,15 +267,15 @@ TEST(MDTrial2Process, NamePartFindsTheFirstChannelContainingIt) {
 TEST(MDTrial2Process, ChannelDataAccessByIndex) {
   CMDTrialqv t;
   build(t, {{"A", 100, {1, 2, 3}}, {"gap", 0, {}}, {"B", 302, {4, 5}}});
-  setBackup(t.channels[2], 4, 9.0);
-  t.currentChannel = 2;
+  setBackup(t.getChannelArray().at(2), 4, 9.0);
+  t.setStoredCurrentChannel(2);
   struct Case {
     int index;
     const CMDChannelqv* channel;
     INT64 samples, backup;
   };
   const Case cases[] = {
-      {0, t.channels[0], 3, 3}, {-1, t.channels[2], 2, 4}, {2, t.channels[2], 2, 4},
+      {0, t.getChannelArray().at(0), 3, 3}, {-1, t.getChannelArray().at(2), 2, 4}, {2, t.getChannelArray().at(2), 2, 4},
       {1, nullptr, 0, 0},       {3, nullptr, 0, 0},        {-2, nullptr, 0, 0},
   };
   for (const Case& k : cases) {
@@ -308,26 +307,26 @@ void buildAverageTrial(CMDTrialqv& t) {
             {"F3", 302, filled(500, 4)},
             {"EKG", 330, filled(2000, 100)},
             {"F4", 302, filled(1000, 8)}});
-  for (int i : {0, 2, 4, 6}) setBackup(t.channels[i], t.channels[i]->getTotalSample(), 10 * t.channels[i]->getDataWave()[0]);
-  setBackup(t.channels[6], 300, 80);
+  for (int i : {0, 2, 4, 6}) setBackup(t.getChannelArray().at(i), t.getChannelArray().at(i)->getTotalSample(), 10 * t.getChannelArray().at(i)->getDataWave()[0]);
+  setBackup(t.getChannelArray().at(6), 300, 80);
 }
 
 TEST(MDTrial2Process, EegAverageDividesEachSampleByTheChannelsThatReachIt) {
   MessageBoxRecorder boxes;
   CMDTrialqv t;
   buildAverageTrial(t);
-  t.currentChannel = 4;
-  CMDChannelqv* const* before = t.channels;
-  std::vector<CMDChannelqv*> old(before, before + t.channelCount);
+  t.setStoredCurrentChannel(4);
+  CMDChannelqv* const* before = t.getAllChannelPt();
+  std::vector<CMDChannelqv*> old(before, before + t.getTotalChannel());
 
   EXPECT_EQ(t.checkInitEegMeaAvrg(0), 0);  // not asked to create
-  EXPECT_EQ(t.channelCount, 7);
+  EXPECT_EQ(t.getTotalChannel(), 7);
   ASSERT_EQ(t.checkInitEegMeaAvrg(1), 1);
-  ASSERT_EQ(t.channelCount, 8);
-  EXPECT_EQ(t.currentChannel, 4);
-  EXPECT_EQ(std::vector<CMDChannelqv*>(t.channels, t.channels + 7), old);
+  ASSERT_EQ(t.getTotalChannel(), 8);
+  EXPECT_EQ(t.getChannelArray().current(), 4);
+  EXPECT_EQ(std::vector<CMDChannelqv*>(t.getAllChannelPt(), t.getAllChannelPt() + 7), old);
 
-  const CMDChannelqv* avg = t.channels[7];
+  const CMDChannelqv* avg = t.getChannelArray().at(7);
   ASSERT_NE(avg, nullptr);
   EXPECT_EQ(avg->getChannelType(), 360);
   EXPECT_EQ(avg->getChannelTypeName(), CString("EEG MEASURE CHANNEL AVERAGE"));
@@ -351,7 +350,7 @@ TEST(MDTrial2Process, EegAverageDividesEachSampleByTheChannelsThatReachIt) {
 
   EXPECT_EQ(t.checkInitEegMeaAvrg(1), 1);  // already there: nothing added
   EXPECT_EQ(t.checkInitEegMeaAvrg(0), 1);
-  EXPECT_EQ(t.channelCount, 8);
+  EXPECT_EQ(t.getTotalChannel(), 8);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -360,12 +359,12 @@ TEST(MDTrial2Process, EegAverageTakesItsLengthFromTheFirstChannel) {
   build(t, {{"MEG", 100, {0, 0, 0}}, {"Fp1", 302, {1, 2, 3, 4, 5}}, {"Fp2", 302, {3}}});
   ASSERT_EQ(t.checkInitEegMeaAvrg(1), 1);
   // Longer channels are cut; where no channel reaches, the value stays 0.
-  EXPECT_EQ(samplesOf(t.channels[3]), (std::vector<double>{2, 2, 3}));
+  EXPECT_EQ(samplesOf(t.getChannelArray().at(3)), (std::vector<double>{2, 2, 3}));
 
   CMDTrialqv u;
   build(u, {{"MEG", 100, {0, 0, 0, 0}}, {"Fp1", 302, {6, 8}}});
   ASSERT_EQ(u.checkInitEegMeaAvrg(1), 1);
-  EXPECT_EQ(samplesOf(u.channels[2]), (std::vector<double>{6, 8, 0, 0}));
+  EXPECT_EQ(samplesOf(u.getChannelArray().at(2)), (std::vector<double>{6, 8, 0, 0}));
 }
 
 TEST(MDTrial2Process, EegAverageIsNotMadeWithoutWhatItNeeds) {
@@ -384,11 +383,11 @@ TEST(MDTrial2Process, EegAverageIsNotMadeWithoutWhatItNeeds) {
     MessageBoxRecorder boxes;
     CMDTrialqv t;
     build(t, k.channels);
-    if (k.noBackup) setBackup(t.channels[0], 0, 0);
-    CMDChannelqv** before = t.channels;
+    if (k.noBackup) setBackup(t.getChannelArray().at(0), 0, 0);
+    CMDChannelqv** before = t.getAllChannelPt();
     EXPECT_EQ(t.checkInitEegMeaAvrg(1), 0);
-    EXPECT_EQ(t.channelCount, static_cast<int>(k.channels.size()));
-    EXPECT_EQ(t.channels, before);
+    EXPECT_EQ(t.getTotalChannel(), static_cast<int>(k.channels.size()));
+    EXPECT_EQ(t.getAllChannelPt(), before);
     EXPECT_EQ(boxes.count(), 0u);
   }
 }
@@ -399,7 +398,7 @@ TEST(MDTrial2Process, EegAverageLeavesTheTrialAsItWasWhenMemoryRunsOut) {
     MessageBoxRecorder boxes;
     CMDTrialqv t;
     buildAverageTrial(t);
-    CMDChannelqv** before = t.channels;
+    CMDChannelqv** before = t.getAllChannelPt();
     int result = 0;
     bool refused = false;
     {
@@ -413,8 +412,8 @@ TEST(MDTrial2Process, EegAverageLeavesTheTrialAsItWasWhenMemoryRunsOut) {
       break;
     }
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(t.channelCount, 7);
-    EXPECT_EQ(t.channels, before);
+    EXPECT_EQ(t.getTotalChannel(), 7);
+    EXPECT_EQ(t.getAllChannelPt(), before);
     ASSERT_LT(skip, 50);
   }
 }

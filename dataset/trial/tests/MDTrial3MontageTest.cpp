@@ -1,6 +1,6 @@
 // Tests of the trial's montage layer: common- and individual-reference montages applied, undone
 // and applied again on small trials, with the samples checked exactly.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial3Montage.h"
 
 #include "core/sensors/electric/MtgChnlIdName.h"
 #include "core/sensors/electric/MtgChnlOperator.h"
@@ -130,10 +130,10 @@ TEST(MDTrial3Montage, CommonReferenceAmongTargetsAppliesUndoesAndAppliesAgain) {
   // Reference (A1 + A2) / 2 = 3, 6, 8, 10, formed before A1 and A2 change.
   const std::vector<Samples> montaged = {{-1, -2, -2, -2}, {1, 2, 2, 2}, {7, 14, 22, 30}, {-2, -5, -7, -9}};
   ASSERT_EQ(t.doCommonRefSubstractW(), 1);
-  EXPECT_EQ(t.commonRefApplied, 1);
+  EXPECT_EQ(t.getMontageApplied().commonRef, 1);
   EXPECT_EQ(all(t), montaged);
   ASSERT_EQ(t.reverseMontageCrW(), 1);
-  EXPECT_EQ(t.commonRefApplied, 0);
+  EXPECT_EQ(t.getMontageApplied().commonRef, 0);
   EXPECT_EQ(all(t), original);
   ASSERT_EQ(t.doCommonRefSubstractW(), 1);
   EXPECT_EQ(all(t), montaged);
@@ -185,7 +185,7 @@ TEST(MDTrial3Montage, EmptyTargetListChangesNothingButSucceeds) {
   TermList terms{{"A1", 0, 1.0}};
   t.setMontageCr(CString("Nothing"), &terms.array, 1.0, 0);
   EXPECT_EQ(t.doCommonRefSubstractW(), 1);
-  EXPECT_EQ(t.commonRefApplied, 1);
+  EXPECT_EQ(t.getMontageApplied().commonRef, 1);
   EXPECT_EQ(current(t, 2), kEars[2].samples);
 }
 
@@ -197,14 +197,14 @@ TEST(MDTrial3Montage, SetMontageCrAppendsAndCountsTerms) {
   withNull.Add(first.array.GetAt(0));
   EXPECT_EQ(t.setMontageCr(CString("One"), &first.array, 2.0, 0), 2);
   EXPECT_EQ(t.setMontageCr(CString("Two"), &withNull, 3.0, 1), 1);
-  ASSERT_NE(t.commonRefUnit, nullptr);
-  EXPECT_EQ(t.commonRefUnit->refTerms.GetSize(), 3);
-  EXPECT_EQ(t.commonRefUnit->refName, CString("Two"));
-  EXPECT_EQ(t.commonRefUnit->refDivisor, 3.0);
-  EXPECT_EQ(t.commonRefUnit->crFlag, 1);
+  ASSERT_NE(t.getMontageCr(), nullptr);
+  EXPECT_EQ(t.getMontageCr()->refTerms.GetSize(), 3);
+  EXPECT_EQ(t.getMontageCr()->refName, CString("Two"));
+  EXPECT_EQ(t.getMontageCr()->refDivisor, 3.0);
+  EXPECT_EQ(t.getMontageCr()->crFlag, 1);
   EXPECT_EQ(t.setMontageCr(CString("Three"), nullptr, 1.0, 0), 0);
   EXPECT_EQ(t.cleanMontageCrInfo(), 1);
-  EXPECT_EQ(t.commonRefUnit, nullptr);
+  EXPECT_EQ(t.getMontageCr(), nullptr);
   EXPECT_EQ(t.addCopyMcrChnl(nullptr), 0);
   EXPECT_EQ(t.addCopyMuIr(nullptr), 0);
 }
@@ -219,10 +219,10 @@ TEST(MDTrial3Montage, MissingDefinitionsAreReported) {
   addTargets(t, {0});
   EXPECT_EQ(t.doCommonRefSubstractW(), 0);
   EXPECT_EQ(boxes.last(), CString("No reference channel has been setup"));
-  t.commonRefUnit->crFlag = 0;
+  t.getMontageCr()->crFlag = 0;
   EXPECT_EQ(t.reverseMontageCrW(), 0);
   EXPECT_EQ(boxes.last(), CString("No reference channel has been setup or reversed"));
-  t.commonRefUnit->crFlag = 1;
+  t.getMontageCr()->crFlag = 1;
   EXPECT_EQ(t.reverseMontageCrW(), 0);
   EXPECT_EQ(boxes.last(), CString("No reference channel has been setup or reversed"));
   EXPECT_EQ(t.doIndividualRefSubstract(), 0);
@@ -248,9 +248,13 @@ TEST(MDTrial3Montage, RecordedMontageIsUndoneByItsMode) {
     addTargets(t, {2});
     TermList terms{{"A1", 0, 1.0}, {"A2", 1, 1.0}};
     EXPECT_EQ(t.setMontageCr(CString("Ears"), &terms.array, 2.0, mode), 2);
-    t.commonRefApplied = 1;
+    {
+      CMontageApplied applied = t.getMontageApplied();
+      applied.commonRef = 1;
+      t.setMontageApplied(applied);
+    }
     ASSERT_EQ(t.reverseMontageCrW(), 1);
-    EXPECT_EQ(t.commonRefApplied, 0);
+    EXPECT_EQ(t.getMontageApplied().commonRef, 0);
     EXPECT_EQ(current(t, 2), kEars[2].samples);
     EXPECT_EQ(backup(t, 2), kEars[2].samples);
   }
@@ -269,13 +273,13 @@ TEST(MDTrial3Montage, IndividualReferenceChainAppliesUndoesAndAppliesAgain) {
   // References come from raw backups, so A2 and Cz serve unchanged after being targets.
   const std::vector<Samples> montaged = {{-2, -4, -4, -4}, {-6, -12, -20, -28}, {8.5, 17.5, 26.5, 35.5}, {1, 1, 1, 1}};
   ASSERT_EQ(t.doIndividualRefSubstract(), 1);
-  EXPECT_EQ(t.individualRefApplied, 1);
+  EXPECT_EQ(t.getMontageApplied().individualRef, 1);
   EXPECT_EQ(all(t), montaged);
   ASSERT_EQ(t.doIndividualRefSubstract(), 1);
   EXPECT_EQ(all(t), montaged);
   ASSERT_EQ(t.reverseMontageIr(), 1);
   EXPECT_EQ(all(t), original);
-  EXPECT_EQ(t.individualRefUnits.GetSize(), 0);
+  EXPECT_EQ(t.getMontageIrCount(), 0);
   ASSERT_EQ(t.setMontageIr(&units.array), 3);
   ASSERT_EQ(t.doIndividualRefSubstract(), 1);
   EXPECT_EQ(all(t), montaged);
@@ -289,7 +293,7 @@ TEST(MDTrial3Montage, IndividualReferenceOfSingleChannelsOnlyIsNotApplied) {
   units.array.Add(newUnit(1, "A2", {{"Cz", 2, 1.0}}, 1.0));
   ASSERT_EQ(t.setMontageIr(&units.array), 2);
   EXPECT_EQ(t.doIndividualRefSubstract(), 0);
-  EXPECT_EQ(t.individualRefApplied, 0);
+  EXPECT_EQ(t.getMontageApplied().individualRef, 0);
   EXPECT_EQ(current(t, 0), kEars[0].samples);
   EXPECT_EQ(t.reverseMontageIr(), 0);
 }
@@ -303,7 +307,7 @@ TEST(MDTrial3Montage, IndividualReferenceResolvesNamesAndUndoesByName) {
   ASSERT_EQ(t.setMontageIr(&units.array), 1);
   ASSERT_EQ(t.doIndividualRefSubstract(), 1);
   EXPECT_EQ(current(t, 0), (Samples{7, 14}));
-  const auto* unit = static_cast<CMtgUnit4IndividualRefqv*>(t.individualRefUnits.GetAt(0));
+  const auto* unit = t.getMontageIr(0);
   EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(unit->input2ChnlAry.GetAt(0))->chnlId, 1);
   EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(unit->input2ChnlAry.GetAt(1))->chnlId, 3);
   EXPECT_EQ(unit->input1Id, -1);
@@ -331,7 +335,7 @@ TEST(MDTrial3Montage, FailedAllocationsReturnZeroAndChangeNothing) {
     std::unique_ptr<CMtgUnit4IndividualRefqv> unit(newUnit(0, "A1", {{"A2", 1, 1.0}}, 1.0));
     allocfail::FailNothrowAllocation fail(0);
     EXPECT_EQ(t.addCopyMuIr(unit.get()), 0);
-    EXPECT_EQ(t.individualRefUnits.GetSize(), 0);
+    EXPECT_EQ(t.getMontageIrCount(), 0);
   }
   {
     CMDTrialqv t;
@@ -348,7 +352,7 @@ TEST(MDTrial3Montage, FailedAllocationsReturnZeroAndChangeNothing) {
     allocfail::FailNothrowAllocation fail(0);
     EXPECT_EQ(t.doCommonRefSubstractW(), 0);
     EXPECT_TRUE(fail.happened());
-    EXPECT_EQ(t.commonRefApplied, 0);
+    EXPECT_EQ(t.getMontageApplied().commonRef, 0);
     EXPECT_EQ(current(t, 2), kEars[2].samples);
   }
   {
@@ -393,8 +397,7 @@ TEST(MDTrial3Montage, ReplacedUnitIsNotUndoneWithAnEarlierSubtraction) {
   TermList ears{{"A1", 0, 1.0}, {"A2", 1, 1.0}};
   t.setMontageCr(CString("Ears"), &ears.array, 2.0, 0);
   ASSERT_EQ(t.doCommonRefSubstractW(), 1);
-  delete t.commonRefUnit;
-  t.commonRefUnit = nullptr;
+  t.setMontageCrUnit(nullptr);
   addTargets(t, {2});
   TermList pz{{"Pz", 3, 1.0}};
   t.setMontageCr(CString("Pz"), &pz.array, 1.0, 0);

@@ -1,7 +1,7 @@
 // Tests of the trial's spectrum processing layer: cuts, normalisation across channels, the 16-bit
 // mapping, frequency weighting, baseline ratios, scaling, logarithm and invalid values, on small
 // hand-set channel spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4SpctmProcess.h"
 
 #include "dataset/trial/tests/TrialSpectrumFixture.h"
 #include "testsupport/TestSupport.h"
@@ -87,7 +87,7 @@ TEST(TrialSpectrumCuts, ValuesReplacedInTheChannels) {
     setChannelPlane(t, 0, A, kMag, 3, 4, cutInput(0));
     setChannelPlane(t, 2, A, kMag, 3, 4, cutInput(2));
     setChannelPlane(t, 2, A, 0, 3, 4, Values(12, 7.0));  // another plane stays
-    t.currentChannel = 2;
+    t.setStoredCurrentChannel(2);
     EXPECT_EQ(c.cut(t), 1);
     for (int channel : {0, 2}) {
       Values expected = cutInput(channel);
@@ -111,7 +111,7 @@ TEST(TrialSpectrumCuts, RefusedWithoutChannels) {
   EXPECT_EQ(t.cutSpctmTimeBlock(0, 1, 0, A, 0), 0);
   EXPECT_EQ(t.cutSpctmSelect(0, 1, 0, 1, 0, true, A, 0), 0);
   ASSERT_EQ(t.allocateChannels(2), 1);
-  t.currentChannel = 5;
+  t.setStoredCurrentChannel(5);
   EXPECT_EQ(t.cutSpctmSelect(0, 1, 0, 1, 0, false, A, 0), 0);  // no current channel
 }
 
@@ -409,7 +409,7 @@ TEST(TrialSpectrumBaseline, RelativeToTheBaselineMean) {
     ASSERT_EQ(t.allocateChannels(5), 1);
     setChannelPlane(t, 0, C, 0, 3, 2, input);
     setChannelPlane(t, 2, C, 0, 3, 2, input);
-    t.currentChannel = 2;
+    t.setStoredCurrentChannel(2);
     EXPECT_EQ(t.rootStrip(c.first, c.end, 100, c.index, c.all, C, 0), c.result);
     expectValues(channelPlane(t, 0, C, 0), c.changes0 ? c.expected : input, "channel 0");
     expectValues(channelPlane(t, 2, C, 0), c.changes2 ? c.expected : input, "channel 2");
@@ -478,7 +478,7 @@ TEST(TrialSpectrumValues, NaturalLogarithm) {
     ASSERT_EQ(t.allocateChannels(5), 1);
     setChannelPlane(t, 0, R, 3, 2, 2, input);
     setChannelPlane(t, 3, R, 3, 2, 2, input);
-    t.currentChannel = 3;
+    t.setStoredCurrentChannel(3);
     EXPECT_EQ(t.transformSpctm2log(c.index, c.all, R, 3), c.result);
     expectValues(channelPlane(t, 0, R, 3), c.changes0 ? logs : input, "channel 0");
     expectValues(channelPlane(t, 3, R, 3), c.changes3 ? logs : input, "channel 3");

@@ -1,6 +1,6 @@
 // Tests of the trial's spectrum layer: holders and clean-up, sizes, presence tests, the values
 // of selected blocks (texts byte for byte) and the display ranges, on small hand-set spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial4Spctm.h"
 
 #include "dataset/trial/tests/TrialSpectrumFixture.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
@@ -37,12 +37,12 @@ TEST(TrialSpectrumHolders, MadeOnRequestPerKind) {
     EXPECT_EQ(t.getSpctmTrial(false, kind), nullptr);
     CSpctmTrialqv* s = t.getSpctmTrial(true, kind);
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(t.trialSpectra[kind], s);
+    EXPECT_EQ(t.getSpctmTrial(false, kind), s);
     EXPECT_EQ(t.getSpctmTrial(true, kind), s);
   }
-  EXPECT_EQ(t.getSpctmTrialA(false), t.trialSpectra[A]);
-  EXPECT_EQ(t.getSpctmTrialC(false), t.trialSpectra[C]);
-  EXPECT_EQ(t.getSpctmTrialR(false), t.trialSpectra[R]);
+  EXPECT_EQ(t.getSpctmTrialA(false), t.getSpctmTrial(false, A));
+  EXPECT_EQ(t.getSpctmTrialC(false), t.getSpctmTrial(false, C));
+  EXPECT_EQ(t.getSpctmTrialR(false), t.getSpctmTrial(false, R));
   EXPECT_EQ(t.getSpctmTrial(true, 3), nullptr);
   EXPECT_EQ(t.getSpctmTrial(true, -1), nullptr);
 }
@@ -50,12 +50,12 @@ TEST(TrialSpectrumHolders, MadeOnRequestPerKind) {
 TEST(TrialSpectrumHolders, FrequencyDataNeedChannels) {
   CMDTrialqv t;
   EXPECT_EQ(t.getFreqDataTrial(A, true), nullptr);
-  EXPECT_EQ(t.trialFreqData[A], nullptr);
+  EXPECT_EQ(t.getFreqDataTrial(A, false), nullptr);
   ASSERT_EQ(t.allocateChannels(2), 1);
   for (int kind : {A, C, R}) {
     void* d = t.getFreqDataTrial(kind, true);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(t.trialFreqData[kind], d);
+    EXPECT_EQ(t.getFreqDataTrial(kind, false), d);
     EXPECT_EQ(t.getFreqDataTrial(kind, false), d);
   }
   EXPECT_EQ(t.getFreqDataTrial(3, true), nullptr);
@@ -75,8 +75,8 @@ TEST(TrialSpectrumHolders, CreationFailureIsReported) {
     EXPECT_EQ(t.getFreqDataTrial(R, true), nullptr);
     EXPECT_TRUE(fail.happened());
   }
-  EXPECT_EQ(t.trialSpectra[C], nullptr);
-  EXPECT_EQ(t.trialFreqData[R], nullptr);
+  EXPECT_EQ(t.getSpctmTrial(false, C), nullptr);
+  EXPECT_EQ(t.getFreqDataTrial(R, false), nullptr);
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.texts()[0], CString("Initializing trial spectrogram error!"));
   EXPECT_EQ(boxes.texts()[1], CString("Initializing trial frequency data error!"));
@@ -96,8 +96,8 @@ TEST(TrialSpectrumCleanup, TrialAndChannelData) {
   EXPECT_EQ(t._cleanSpctmTrlData(), 1);
   EXPECT_EQ(t._cleanFreqDataTrl(), 1);
   for (int kind : {A, C, R}) {
-    EXPECT_EQ(t.trialSpectra[kind], nullptr);
-    EXPECT_EQ(t.trialFreqData[kind], nullptr);
+    EXPECT_EQ(t.getSpctmTrial(false, kind), nullptr);
+    EXPECT_EQ(t.getFreqDataTrial(kind, false), nullptr);
   }
   EXPECT_EQ(t._cleanSpctmChnlDataAll(), 1);
   EXPECT_EQ(t._cleanFreqDataAllChnl(), 1);
@@ -118,7 +118,7 @@ TEST(TrialSpectrumCleanup, OneChannelSpectrum) {
     CMDTrialqv t;
     ASSERT_EQ(t.allocateChannels(3), 1);
     for (int i = 0; i < 3; ++i) setChannelPlane(t, i, C, 0, 1, 2, {5, 6});
-    t.currentChannel = c.current;
+    t.setStoredCurrentChannel(c.current);
     EXPECT_EQ(t._cleanSpctmChnlData(c.index, C), c.result);
     for (int i = 0; i < 3; ++i) {
       const CSpctmChnlqv* s = t.getChannel(i)->getSpctmChnl(false, C);
@@ -130,8 +130,7 @@ TEST(TrialSpectrumCleanup, OneChannelSpectrum) {
   EXPECT_EQ(t._cleanSpctmChnlData(0, A), 0);
   ASSERT_EQ(t.allocateChannels(2), 1);
   EXPECT_EQ(t._cleanSpctmChnlData(0, A), 1);  // no spectrum to free
-  delete t.channels[1];
-  t.channels[1] = nullptr;
+  t.setChannelPt(1, nullptr);
   EXPECT_EQ(t._cleanSpctmChnlData(1, A), 0);
 }
 
@@ -169,7 +168,7 @@ TEST(TrialSpectrumSizes, ChannelCountsAndClampedIndex) {
   ASSERT_EQ(t.allocateChannels(5), 1);
   setChannelPlane(t, 4, A, 0, 6, 3, Values(18, 1.0));
   setChannelPlane(t, 0, A, 0, 2, 7, Values(14, 1.0));
-  t.currentChannel = 4;
+  t.setStoredCurrentChannel(4);
   struct Case {
     int index;
     int result;
@@ -294,7 +293,7 @@ TEST(TrialSpectrumPresence, PerChannel) {
   ASSERT_EQ(t.allocateChannels(3), 1);
   t.getChannel(1)->getSpctmChnl(true, C);
   freqData(t, 2, R);
-  t.currentChannel = 1;
+  t.setStoredCurrentChannel(1);
   EXPECT_TRUE(t.hasSpctmData4Chnl(C, 0, 1));
   EXPECT_FALSE(t.hasSpctmData4Chnl(A, 0, 1));
   EXPECT_FALSE(t.hasSpctmData4Chnl(C, 0, -1));  // -1 is not the current channel here
@@ -318,15 +317,15 @@ TEST(TrialSpectrumPresence, DrawableDataMovesAnEarlierCurrentChannel) {
     setChannelPlane(t, 1, A, 1, 2, 2, Values(4, 1.0));  // another plane
     setChannelPlane(t, 2, A, kMag, 2, 2, Values(4, 1.0));
     setChannelPlane(t, 4, A, kMag, 2, 2, Values(4, 1.0));
-    t.currentChannel = c.current;
+    t.setStoredCurrentChannel(c.current);
     EXPECT_TRUE(t.hasSpctmData4draw(A, kMag));
-    EXPECT_EQ(t.currentChannel, c.after);
-    t.currentChannel = c.current;
+    EXPECT_EQ(t.getChannelArray().current(), c.after);
+    t.setStoredCurrentChannel(c.current);
     EXPECT_FALSE(t.hasSpctmData4draw(C, kMag));
     EXPECT_EQ(t.hasSpctmData4SrcScan(A, kMag), 0);  // no trial spectrum
     setTrialSpectrum(t, A, 2, 2);
     EXPECT_EQ(t.hasSpctmData4SrcScan(A, kMag), 1);
-    EXPECT_EQ(t.currentChannel, c.after);
+    EXPECT_EQ(t.getChannelArray().current(), c.after);
     EXPECT_EQ(t.hasSpctmData4SrcScan(A, 3), 0);
   }
 }
@@ -340,7 +339,7 @@ TEST(TrialSpectrumPresence, DrawableFrequencyData) {
   counted->m_nFreq = 5;  // points but no arrays
   freqData(t, 3, A)->checkInit(5);
   EXPECT_TRUE(t.hasFreqData4draw(A, 0));
-  EXPECT_EQ(t.currentChannel, 3);
+  EXPECT_EQ(t.getChannelArray().current(), 3);
   EXPECT_FALSE(t.hasFreqData4draw(C, 0));
   counted->m_nFreq = 0;
 }
@@ -368,9 +367,9 @@ TEST(TrialSpectrumPresence, ChannelToShow) {
     setChannelPlane(t, 1, R, 0, 1, 1, {1});
     setChannelPlane(t, 2, R, 1, 1, 1, {1});
     setChannelPlane(t, 3, R, 0, 1, 1, {1});
-    t.currentChannel = c.current;
+    t.setStoredCurrentChannel(c.current);
     EXPECT_TRUE(t.findSpctmChnl4Show(R, 0));
-    EXPECT_EQ(t.currentChannel, c.after);
+    EXPECT_EQ(t.getChannelArray().current(), c.after);
   }
   CMDTrialqv t;
   EXPECT_FALSE(t.findSpctmChnl4Show(R, 0));
@@ -378,7 +377,7 @@ TEST(TrialSpectrumPresence, ChannelToShow) {
   t.getChannel(1)->channelType = 600;
   setChannelPlane(t, 1, R, 0, 1, 1, {1});
   EXPECT_TRUE(t.findSpctmChnl4Show(R, 0));  // any type when no MEG or EEG channel has data
-  EXPECT_EQ(t.currentChannel, 1);
+  EXPECT_EQ(t.getChannelArray().current(), 1);
   EXPECT_FALSE(t.findSpctmChnl4Show(A, 0));
 }
 
@@ -400,7 +399,7 @@ class TrialSelectedValues : public testing::Test {
     setSummed(s, kMag, CSumChnlSpctmData::kMean,
               grid(5, 4, [](INT64 tt, INT64 f) { return 10.0 * tt - f; }));
     keepSummed(s, kMag, {CSumChnlSpctmData::kMax, CSumChnlSpctmData::kMean});
-    t.currentChannel = 1;
+    t.setStoredCurrentChannel(1);
   }
   void select(INT64 tb, INT64 te, INT64 fb, INT64 fe) {
     s->m_selTimeBegin = tb;

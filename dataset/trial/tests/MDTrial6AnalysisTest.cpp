@@ -1,6 +1,6 @@
 // Tests of the trial's wave-analysis summary, ICA facade, SEEG probes and virtual-sensor
 // waves, spectra and source coherence facade.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial6Analysis.h"
 
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "core/sensors/electric/SeegProbe.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -53,13 +54,12 @@ void build(CMDTrialqv& t, const std::vector<WaveChan>& specs) {
   ASSERT_EQ(t.allocateChannels(static_cast<int>(specs.size())), 1);
   for (size_t i = 0; i < specs.size(); ++i) {
     if (specs[i].absent) {
-      delete t.channels[i];
-      t.channels[i] = nullptr;
+      t.setChannelPt(i, nullptr);
       continue;
     }
-    fillKind(t.channels[i], 0, specs[i].a);
-    fillKind(t.channels[i], 1, specs[i].c);
-    fillKind(t.channels[i], 2, specs[i].x);
+    fillKind(t.getChannelArray().at(i), 0, specs[i].a);
+    fillKind(t.getChannelArray().at(i), 1, specs[i].c);
+    fillKind(t.getChannelArray().at(i), 2, specs[i].x);
   }
 }
 
@@ -79,10 +79,10 @@ TEST(TrialWaveAnalysis, CountsTheChannelsWithAnActiveResult) {
   CMDTrialqv t;
   EXPECT_EQ(t.getWadChnl(0), 0);  // no channels
   build(t, waveTrial());
-  t.waveResults.trialValue2 = 31;
+  t.getTrialWaveResults()->trialValue2 = 31;
   EXPECT_EQ(t.getWadChnl(5), 3);
-  EXPECT_EQ(t.waveResults.trialValue1, 3);
-  EXPECT_EQ(t.waveResults.trialValue2, 31);  // only the count is written
+  EXPECT_EQ(t.getTrialWaveResults()->trialValue1, 3);
+  EXPECT_EQ(t.getTrialWaveResults()->trialValue2, 31);  // only the count is written
 }
 
 TEST(TrialWaveAnalysis, LargestSampleCountPerDataType) {
@@ -102,11 +102,11 @@ TEST(TrialWaveAnalysis, LargestSampleCountPerDataType) {
     SCOPED_TRACE(c.type);
     CMDTrialqv t;
     build(t, waveTrial());
-    t.waveResults.trialValue1 = -9;
-    t.waveResults.trialValue2 = -9;
+    t.getTrialWaveResults()->trialValue1 = -9;
+    t.getTrialWaveResults()->trialValue2 = -9;
     EXPECT_EQ(t.getWadMaxSample(c.type), c.largest);
-    EXPECT_EQ(t.waveResults.trialValue1, 3);
-    EXPECT_EQ(t.waveResults.trialValue2, c.largest);
+    EXPECT_EQ(t.getTrialWaveResults()->trialValue1, 3);
+    EXPECT_EQ(t.getTrialWaveResults()->trialValue2, c.largest);
   }
   CMDTrialqv empty;
   EXPECT_EQ(empty.getWadMaxSample(0), 0);
@@ -133,12 +133,12 @@ TEST(TrialWaveAnalysis, DataToDrawMovesTheCurrentChannelForwardOnly) {
     SCOPED_TRACE(testing::Message() << c.kind << "/" << c.type << "/" << c.current);
     CMDTrialqv t;
     build(t, waveTrial());
-    t.currentChannel = c.current;
+    t.setStoredCurrentChannel(c.current);
     EXPECT_EQ(t.hasWaveAnalyzDataX4draw(c.kind, c.type), c.found);
-    EXPECT_EQ(t.currentChannel, c.currentAfter);
+    EXPECT_EQ(t.getChannelArray().current(), c.currentAfter);
     // Asking creates neither results nor data.
-    EXPECT_EQ(t.channels[4]->getWaveAnalyzeResult(0, c.kind < 3 ? c.kind : 0), nullptr);
-    const CChnlWaveAnalyzedResultqv* bare = t.channels[5]->getWaveAnalyzeResultA(0);
+    EXPECT_EQ(t.getChannelArray().at(4)->getWaveAnalyzeResult(0, c.kind < 3 ? c.kind : 0), nullptr);
+    const CChnlWaveAnalyzedResultqv* bare = t.getChannelArray().at(5)->getWaveAnalyzeResultA(0);
     EXPECT_TRUE(!bare->frequencyData && !bare->entropyData && !bare->hilbertData && !bare->statisticsData);
   }
   CMDTrialqv empty;
@@ -152,17 +152,17 @@ TEST(TrialWaveAnalysis, DataToDrawMovesTheCurrentChannelForwardOnly) {
 struct IcaLayer {
   static void* get(CMDTrialqv& t, bool create) { return t.getFaceIca(create ? 1 : 0); }
   static int clean(CMDTrialqv& t) { return t.cleanIcaFace(); }
-  static void* slot(CMDTrialqv& t) { return t.icaData; }
+  static void* slot(CMDTrialqv& t) { return static_cast<CFaceIcaqv*>(t.getFaceIca(0)); }
 };
 struct VirtSpectrumLayer {
   static void* get(CMDTrialqv& t, bool create) { return t.getFaceVirtChnlSpctmqv(create ? 3 : 0); }
   static int clean(CMDTrialqv& t) { return t.cleanFaceVirtSpctm(); }
-  static void* slot(CMDTrialqv& t) { return t.virtChnlSpectra; }
+  static void* slot(CMDTrialqv& t) { return t.getFaceVirtChnlSpctmqv(0); }
 };
 struct SourceCoherenceLayer {
   static void* get(CMDTrialqv& t, bool create) { return t.getFaceSrcCoh(create ? 1 : 0); }
   static int clean(CMDTrialqv& t) { return t.cleanFaceSrcCoh(); }
-  static void* slot(CMDTrialqv& t) { return t.sourceCoherence; }
+  static void* slot(CMDTrialqv& t) { return t.getFaceSrcCoh(0); }
 };
 
 template <class Layer>
@@ -213,14 +213,14 @@ void addProbes(CMDTrialqv& t, int count) {
   for (int i = 0; i < count; ++i) {
     const std::string name = "P" + std::to_string(i);
     ASSERT_EQ(t.addSeegProbe(probeNamed(name.c_str())), i);
-    EXPECT_EQ(t.currentSeegProbe, i);
+    EXPECT_EQ(t.getSeegProbeList().current, i);
   }
 }
 
 std::string namesOf(CMDTrialqv& t) {
   std::string names;
-  for (INT_PTR i = 0; i < t.seegProbes.GetSize(); ++i) {
-    auto* p = static_cast<CSeegProbeqv*>(t.seegProbes.GetAt(i));
+  for (INT_PTR i = 0; i < t.getTotalSeegProbe(); ++i) {
+    auto* p = static_cast<CSeegProbeqv*>(t.getSeegProbeList().probes[i].get());
     names += p ? p->probeName.toUtf8() : std::string("-");
     names += ' ';
   }
@@ -230,8 +230,8 @@ std::string namesOf(CMDTrialqv& t) {
 TEST(TrialSeegProbes, AnEmptyListRefusesEverything) {
   CMDTrialqv t;
   EXPECT_EQ(t.addSeegProbe(nullptr), 0);
-  EXPECT_EQ(t.seegProbes.GetSize(), 0);
-  t.currentSeegProbe = 4;
+  EXPECT_EQ(t.getTotalSeegProbe(), 0);
+  t.setSeegProbeCrntID(4);
   EXPECT_EQ(t.getSeegProbe(-1), nullptr);
   EXPECT_EQ(t.getSeegProbe(0), nullptr);
   EXPECT_EQ(t.getSeegProbeCrntID(), 0);
@@ -244,10 +244,10 @@ TEST(TrialSeegProbes, AddingMakesTheNewProbeCurrentAndNullIsRefused) {
   addProbes(t, 3);
   auto* p3 = probeNamed("P3");
   EXPECT_EQ(t.addSeegProbe(p3), 3);
-  EXPECT_EQ(t.currentSeegProbe, 3);
+  EXPECT_EQ(t.getSeegProbeList().current, 3);
   EXPECT_EQ(t.getSeegProbe(-1), p3);
   EXPECT_EQ(t.addSeegProbe(nullptr), 0);
-  EXPECT_EQ(t.currentSeegProbe, 3);
+  EXPECT_EQ(t.getSeegProbeList().current, 3);
   EXPECT_EQ(namesOf(t), "P0 P1 P2 P3 ");
 }
 
@@ -263,11 +263,11 @@ TEST(TrialSeegProbes, IndexesAreClamped) {
     SCOPED_TRACE(testing::Message() << c.index << " current " << c.current);
     CMDTrialqv t;
     addProbes(t, 4);
-    t.currentSeegProbe = c.current;
+    t.setSeegProbeCrntID(c.current);
     CSeegProbeqv* p = t.getSeegProbe(c.index);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->probeName, CString(c.probe));
-    EXPECT_EQ(t.currentSeegProbe, c.current);  // looking up does not move the current probe
+    EXPECT_EQ(t.getSeegProbeList().current, c.current);  // looking up does not move the current probe
   }
 }
 
@@ -276,9 +276,9 @@ TEST(TrialSeegProbes, CurrentIndexIsClampedAndStored) {
   for (const auto& c : cases) {
     CMDTrialqv t;
     addProbes(t, 4);
-    t.currentSeegProbe = c[0];
+    t.setSeegProbeCrntID(c[0]);
     EXPECT_EQ(t.getSeegProbeCrntID(), c[1]) << c[0];
-    EXPECT_EQ(t.currentSeegProbe, c[1]) << c[0];
+    EXPECT_EQ(t.getSeegProbeList().current, c[1]) << c[0];
   }
 }
 
@@ -302,21 +302,23 @@ TEST(TrialSeegProbes, DeletingRemovesOneProbeAndKeepsTheCurrentInRange) {
     SCOPED_TRACE(testing::Message() << c.probes << " probes, current " << c.current << ", index " << c.index);
     CMDTrialqv t;
     addProbes(t, c.probes);
-    t.currentSeegProbe = c.current;
+    t.setSeegProbeCrntID(c.current);
     EXPECT_EQ(t.deleteSeegProbe(c.index), c.count);
     EXPECT_EQ(namesOf(t), c.names);
-    EXPECT_EQ(t.currentSeegProbe, c.currentAfter);
+    EXPECT_EQ(t.getSeegProbeList().current, c.currentAfter);
   }
 }
 
 TEST(TrialSeegProbes, AnEmptyEntryIsNotRemoved) {
   CMDTrialqv t;
-  addProbes(t, 3);
-  t.seegProbes.Add(nullptr);
-  t.currentSeegProbe = 3;
+  std::vector<std::unique_ptr<CSeegProbeqv>> probes;
+  for (const char* name : {"P0", "P1", "P2"}) probes.emplace_back(probeNamed(name));
+  probes.emplace_back(nullptr);
+  t.setSeegProbeList(std::move(probes));
+  t.setSeegProbeCrntID(3);
   EXPECT_EQ(t.deleteSeegProbe(-1), 4);
   EXPECT_EQ(namesOf(t), "P0 P1 P2 - ");
-  EXPECT_EQ(t.currentSeegProbe, 3);
+  EXPECT_EQ(t.getSeegProbeList().current, 3);
   EXPECT_EQ(t.getSeegProbe(3), nullptr);
 }
 
@@ -324,10 +326,10 @@ TEST(TrialSeegProbes, CleaningDeletesEveryProbe) {
   CMDTrialqv t;
   addProbes(t, 3);
   EXPECT_EQ(t.cleanSeegProbe(), 3);
-  EXPECT_EQ(t.seegProbes.GetSize(), 0);
+  EXPECT_EQ(t.getTotalSeegProbe(), 0);
   EXPECT_EQ(t.getSeegProbe(-1), nullptr);
   EXPECT_EQ(t.addSeegProbe(probeNamed("Q")), 0);
-  EXPECT_EQ(t.currentSeegProbe, 0);
+  EXPECT_EQ(t.getSeegProbeList().current, 0);
   EXPECT_EQ(t.getSeegProbe(-1)->probeName, CString("Q"));
 }
 

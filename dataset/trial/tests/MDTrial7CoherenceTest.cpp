@@ -1,6 +1,6 @@
 // Tests of the trial's channel coherence in time with its summary values, its group coherence
 // facade and its cross-channel spectra.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial7Coherence.h"
 
 #include "analysis/channel_coherence/GroupMeegCxcFace.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
@@ -28,19 +28,19 @@ struct TimeFace {
   static Face* get(CMDTrialqv& t, bool create) { return t.getCoherenceFaceqvTime(create); }
   static int set(CMDTrialqv& t, Face* f) { return t.setCoherenceFaceqvTime(f); }
   static int clean(CMDTrialqv& t) { return t._cleanTrialCoherenceFaceqvTime(); }
-  static Face* slot(CMDTrialqv& t) { return t.channelCoherence; }
+  static Face* slot(CMDTrialqv& t) { return t.getCoherenceFaceqvTime(false); }
 };
 struct SpectrumFace {
   using Face = CMEGSpctmCCDataFaceqv;
   static Face* get(CMDTrialqv& t, bool create) { return t.getTrlSpctmCCDataFace(create ? 2 : 0); }
   static int set(CMDTrialqv& t, Face* f) { return t.setCoherenceFaceqvSpctm(f); }
   static int clean(CMDTrialqv& t) { return t._cleanTrialCoherenceFaceqvSpctm(); }
-  static Face* slot(CMDTrialqv& t) { return t.cxcSpectra; }
+  static Face* slot(CMDTrialqv& t) { return t.getTrlSpctmCCDataFace(0); }
 };
 struct GroupFace {
   using Face = CGroupMeegCxcFaceqv;
   static Face* get(CMDTrialqv& t, bool create) { return t.getGroupCxcData(create ? 1 : 0); }
-  static Face* slot(CMDTrialqv& t) { return t.groupCxcCoherence; }
+  static Face* slot(CMDTrialqv& t) { return t.getGroupCxcData(0); }
 };
 
 template <class Layer>
@@ -191,7 +191,7 @@ TEST(TrialCoherenceSummary, ValuesAtTheCurrentPointOverAllPairs) {
   EXPECT_DOUBLE_EQ(r.maximum, 0.6);
   EXPECT_DOUBLE_EQ(r.rms, std::sqrt(0.56 / 3));
   EXPECT_EQ(t.getCohMeasurementResults(1), CString("0.200000      0.400000      0.600000    0.432049 "));
-  EXPECT_EQ(t.channelCoherence->currentKind, 1);
+  EXPECT_EQ(t.getCoherenceFaceqvTime(false)->currentKind, 1);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -213,7 +213,7 @@ TEST(TrialCoherenceSummary, ThePairCountOfTheDataDecides) {
   Results r = summaryOf(t, 2);
   EXPECT_DOUBLE_EQ(r.mean, 2.0);
   EXPECT_DOUBLE_EQ(r.maximum, 3.0);
-  t.channelCoherence->cohData[2]->totalPairs = 4;
+  t.getCoherenceFaceqvTime(false)->cohData[2]->totalPairs = 4;
   r = summaryOf(t, 2);
   EXPECT_DOUBLE_EQ(r.minimum, 0.0);
   EXPECT_DOUBLE_EQ(r.mean, 26.0);
@@ -237,7 +237,7 @@ TEST(TrialCoherenceSummary, MissingFacadeOrDataGivesNone) {
   EXPECT_EQ(r.ok, 0);
   EXPECT_EQ(r.minimum, -7);  // outputs untouched
   EXPECT_EQ(t.getCohMeasurementResults(0), CString("None"));
-  EXPECT_EQ(t.channelCoherence, nullptr);  // not created by asking
+  EXPECT_EQ(t.getCoherenceFaceqvTime(false), nullptr);  // not created by asking
 
   attach(t, 1, makeData({{0, {1, 2, 3}}}, 1));
   EXPECT_EQ(summaryOf(t, 0).ok, 0);  // no data of kind 0
@@ -264,15 +264,14 @@ TEST(TrialCoherenceSummary, CurrentKindIsUsedForMinusOne) {
 void nameChannels(CMDTrialqv& t, std::initializer_list<const char*> names) {
   ASSERT_EQ(t.allocateChannels(static_cast<int>(names.size())), 1);
   int i = 0;
-  for (const char* n : names) t.channels[i++]->setChannelName(CString(n), false);
+  for (const char* n : names) t.getChannelArray().at(i++)->setChannelName(CString(n), false);
 }
 
 // Pairs of group 1 on channels 0 MLC11 (0.1), 1 MRC12 (0.5), 2 MLT13 (0.3), an empty channel
 // entry 3 (0.9), channel 7 outside the trial (0.8) and channel -1 (0.7).
 void byNameTrial(CMDTrialqv& t) {
   nameChannels(t, {"MLC11", "MRC12", "MLT13", "MLX14"});
-  delete t.channels[3];
-  t.channels[3] = nullptr;
+  t.setChannelPt(3, nullptr);
   attach(t, 0,
          makeData({{0, {5, 0.1, 5}}, {1, {5, 0.5, 5}}, {2, {5, 0.3, 5}}, {3, {5, 0.9, 5}}, {7, {5, 0.8, 5}},
                    {-1, {5, 0.7, 5}}},
@@ -329,7 +328,7 @@ TEST(TrialCoherenceSummary, ByNameNeedsChannelsFacadeAndData) {
   Results r = summaryByName(noFacade, 0, "M");
   EXPECT_EQ(r.ok, 0);
   EXPECT_EQ(r.mean, -7);
-  EXPECT_EQ(noFacade.channelCoherence, nullptr);
+  EXPECT_EQ(noFacade.getCoherenceFaceqvTime(false), nullptr);
 
   CMDTrialqv noData;
   byNameTrial(noData);

@@ -1,6 +1,6 @@
 // Tests of the trial's 2D sensor and electrode layouts on small MEG and EEG arrays: projected
 // positions, the bounds and scale written into the extent records, questions and refusals.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial8Show.h"
 
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/BscMagSns.h"
@@ -92,12 +92,12 @@ TEST(MDTrial8Show, StandardMegProjectionDividesByRelativeHeightAndDivisor) {
   expectMeg(t, 2, 7.0, 7.0);  // a reference sensor is not laid out
   expectMeg(t, 3, 7.0, 7.0);
   expectEeg(t, 0, 7.0, 7.0);
-  expectBounds(t.megSensorExtent, 0.0, 36.4583333, 0.0, 18.2291667, 2.0);
-  EXPECT_DOUBLE_EQ(t.megSensorExtent.xMin3D, -40.0);  // the refreshed box
-  EXPECT_DOUBLE_EQ(t.megSensorExtent.zMax3D, 30.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 36.4583333, 0.0, 18.2291667, 2.0);
+  EXPECT_DOUBLE_EQ(t.getSensorLayout().megExtent.xMin3D, -40.0);  // the refreshed box
+  EXPECT_DOUBLE_EQ(t.getSensorLayout().megExtent.zMax3D, 30.0);
   EXPECT_TRUE(t.isMegSnsr2dPlaneDone());
   EXPECT_FALSE(t.isEegElectrod2dPlaneDone());
-  expectBounds(t.eegElectrodeExtent, 0, 0, 0, 0, 1.0);
+  expectBounds(t.getSensorLayout().eegExtent, 0, 0, 0, 0, 1.0);
 }
 
 TEST(MDTrial8Show, StandardMegProjectionShiftsAndScalesASensorlessMeasuringChannel) {
@@ -110,7 +110,7 @@ TEST(MDTrial8Show, StandardMegProjectionShiftsAndScalesASensorlessMeasuringChann
   ASSERT_EQ(t.projectMegMeasureSns3Dto2Dstd(2.0, true), 1);
   expectMeg(t, 5, (50.0 + 41.6666667) / 2, (60.0 + 15.625) / 2);
   expectMeg(t, 0, 0.0, 18.2291667);
-  expectBounds(t.megSensorExtent, 0.0, 45.8333333, 0.0, 37.8125, 2.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 45.8333333, 0.0, 37.8125, 2.0);
 }
 
 TEST(MDTrial8Show, StandardEegProjectionUsesElectrodesOfType302) {
@@ -131,7 +131,7 @@ TEST(MDTrial8Show, StandardEegProjectionUsesElectrodesOfType302) {
   expectEeg(t, 1, 5.0, 5.0);
   expectEeg(t, 3, (5.0 + 26.6666667) / 4, (5.0 + 40.0) / 4);
   expectMeg(t, 0, 5.0, 5.0);
-  expectBounds(t.eegElectrodeExtent, 0.0, 11.6666667, 0.0, 15.0, 4.0);
+  expectBounds(t.getSensorLayout().eegExtent, 0.0, 11.6666667, 0.0, 15.0, 4.0);
   EXPECT_TRUE(t.isEegElectrod2dPlaneDone());
   EXPECT_FALSE(t.isMegSnsr2dPlaneDone());
 }
@@ -146,7 +146,7 @@ TEST(MDTrial8Show, StandardProjectionBelowThePlaneNeitherMirrorsNorDividesByZero
   expectMeg(t, 0, 0.0, 0.0);
   expectMeg(t, 1, 45.0, 10.0);
   expectMeg(t, 2, 30.0, 40.0);
-  expectBounds(t.megSensorExtent, 0.0, 45.0, 0.0, 40.0, 1.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 45.0, 0.0, 40.0, 1.0);
 
   // A stored box older than the positions: a sensor now lies below its y minimum.
   t.getChannel(2)->getMEGSensorqv()->setSnsPos(CMEGSensor::hwSquid, 0, 0, -60, 40);
@@ -168,7 +168,7 @@ TEST(MDTrial8Show, StandardProjectionRefusesABadDivisorAndSmallTrials) {
   }
   expectMeg(t, 0, 7.0, 7.0);
   EXPECT_FALSE(t.isMegSnsr2dPlaneDone());
-  EXPECT_DOUBLE_EQ(t.megSensorExtent.projScale, 1.0);
+  EXPECT_DOUBLE_EQ(t.getSensorLayout().megExtent.projScale, 1.0);
 
   CMDTrialqv one;
   build(one, {{100, true, 1, 2, 3}});
@@ -252,7 +252,7 @@ TEST(MDTrial8Show, SubsetProjectionLaysOutTheChosenChannelsOverTheStoredBox) {
   expectMeg(t, 0, 0.0, 22.7272727 - 3.3333333);
   expectMeg(t, 4, 6.6666667 + 45.4545455, 0.0);
   expectMeg(t, 1, 7.0, 7.0);  // not chosen
-  expectBounds(t.megSensorExtent, 0.0, 52.1212121, 0.0, 19.3939394, 1.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 52.1212121, 0.0, 19.3939394, 1.0);
   EXPECT_TRUE(t.isMegSnsr2dPlaneDone());
 
   EXPECT_EQ(t.projectMegMeasureSns3Dto2Dpro(4, use), 0);
@@ -280,7 +280,7 @@ TEST(MDTrial8Show, SubsetProjectionClampsAndAsksUntilYes) {
   expectMeg(t, 1, 800.0, 0.0);
   expectMeg(t, 2, 400.0, 800.0);
   expectMeg(t, 3, 410.0, 410.0);
-  expectBounds(t.megSensorExtent, 0.0, 800.0, 0.0, 800.0, 1.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 800.0, 0.0, 800.0, 1.0);
 }
 
 TEST(MDTrial8Show, AzimuthalProjectionPutsThePoleAtTheCentre) {
@@ -291,7 +291,11 @@ TEST(MDTrial8Show, AzimuthalProjectionPutsThePoleAtTheCentre) {
             {100, true, -3, 5, 4},     // 45 degrees: radius 5/12 towards (-0.6, 0.8)
             {100, true, 0, -5, -5}});  // 135 degrees below: radius 1.25 towards -z
   preset2D(t, 7.0);
-  t.megSensorExtent.projScale = 3.0;
+  {
+    CTrialSensorLayout layout = t.getSensorLayout();
+    layout.megExtent.projScale = 3.0;
+    t.setSensorLayout(layout);
+  }
   ASSERT_EQ(t.projectMegCart3DCoilTo2DPlanVsm(), 1);
   // Minima (-0.25, -1.25).
   expectMeg(t, 0, 0.25, 1.25);
@@ -299,7 +303,7 @@ TEST(MDTrial8Show, AzimuthalProjectionPutsThePoleAtTheCentre) {
   expectMeg(t, 3, 0.0, 1.25 + 1.0 / 3);
   expectMeg(t, 4, 0.25, 0.0);
   expectMeg(t, 2, 7.0, 7.0);
-  expectBounds(t.megSensorExtent, 0.0, 0.25 + 5.0 / 6, 0.0, 1.25 + 1.0 / 3, 1.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 0.25 + 5.0 / 6, 0.0, 1.25 + 1.0 / 3, 1.0);
   EXPECT_TRUE(t.isMegSnsr2dPlaneDone());
 
   CMDTrialqv e;
@@ -307,7 +311,7 @@ TEST(MDTrial8Show, AzimuthalProjectionPutsThePoleAtTheCentre) {
   ASSERT_EQ(e.projectEegCart3DCoilTo2DPlanVsm(), 1);
   expectEeg(e, 0, 0.0, 0.0);
   expectEeg(e, 1, 0.0, 5.0 / 6);
-  expectBounds(e.eegElectrodeExtent, 0.0, 0.0, 0.0, 5.0 / 6, 1.0);
+  expectBounds(e.getSensorLayout().eegExtent, 0.0, 0.0, 0.0, 5.0 / 6, 1.0);
   EXPECT_TRUE(e.isEegElectrod2dPlaneDone());
 }
 
@@ -321,7 +325,7 @@ TEST(MDTrial8Show, DegenerateArrayGivesAFiniteLayoutThatCannotBeScaled) {
     ASSERT_EQ(t.projectMegMeasureSns3Dto2Dstd(1.0, true), 1);
     expectMeg(t, 0, 0.0, 0.0);
     expectMeg(t, 1, 0.0, 0.0);
-    expectBounds(t.megSensorExtent, 0, 0, 0, 0, 1.0);
+    expectBounds(t.getSensorLayout().megExtent, 0, 0, 0, 0, 1.0);
     EXPECT_EQ(t.scanMegMeasureSns2Dsz(100.0), 0);
     ASSERT_EQ(t.projectEegCart3DCoilTo2DPlanVsm(), 1);  // electrodes at the origin
     expectEeg(t, 2, 0.0, 0.0);
@@ -347,9 +351,13 @@ TEST(MDTrial8Show, ScalingMakesTheLargerSideTheGivenSize) {
   EXPECT_EQ(boxes.texts()[1], CString("Please compute EEG electrode 2D position first!"));
   EXPECT_EQ(boxes.types()[0], static_cast<UINT>(MB_OK));
 
-  t.meg2DLayoutDone = 1;
-  t.megSensorExtent.xMax2D = 100;
-  t.megSensorExtent.yMax2D = 80;
+  {
+    CTrialSensorLayout layout = t.getSensorLayout();
+    layout.megLaidOut2D = 1;
+    layout.megExtent.xMax2D = 100;
+    layout.megExtent.yMax2D = 80;
+    t.setSensorLayout(layout);
+  }
   for (double bad : {0.0, -300.0, std::nan("")}) EXPECT_EQ(t.scanMegMeasureSns2Dsz(bad), 0);
   expectMeg(t, 1, 100.0, 40.0);
   ASSERT_EQ(t.scanMegMeasureSns2Dsz(300.0), 1);
@@ -357,16 +365,16 @@ TEST(MDTrial8Show, ScalingMakesTheLargerSideTheGivenSize) {
   expectMeg(t, 1, 300.0, 120.0);
   expectMeg(t, 2, 150.0, 240.0);
   expectMeg(t, 3, 9.0, 9.0);
-  expectBounds(t.megSensorExtent, 0.0, 300.0, 0.0, 240.0, 3.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 300.0, 0.0, 240.0, 3.0);
 }
 
 TEST(MDTrial8Show, StandardProjectionThenScalingRoundTrip) {
   CMDTrialqv t;
   build(t, {{100, true, -100, 0, 0}, {100, true, 100, 0, 60}});
   ASSERT_EQ(t.projectMegMeasureSns3Dto2Dstd(2.0, true), 1);  // 200 wide becomes 100 wide
-  expectBounds(t.megSensorExtent, 0.0, 100.0, 0.0, 30.0, 2.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 100.0, 0.0, 30.0, 2.0);
   ASSERT_EQ(t.scanMegMeasureSns2Dsz(50.0), 1);
-  expectBounds(t.megSensorExtent, 0.0, 50.0, 0.0, 15.0, 0.5);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 50.0, 0.0, 15.0, 0.5);
   expectMeg(t, 1, 50.0, 15.0);
 }
 
@@ -375,7 +383,11 @@ TEST(MDTrial8Show, RadiusIsTheLargestHalfExtentOfTheBox) {
   build(t, kMegArray);
   EXPECT_DOUBLE_EQ(t.getRadius1stCoilMaxMeg(false), 0.0);  // nothing measured yet
   EXPECT_DOUBLE_EQ(t.getRadius1stCoilMaxMeg(true), 50.0);  // x -40..60
-  t.megSensorExtent.zMin3D = -100;
+  {
+    CTrialSensorLayout layout = t.getSensorLayout();
+    layout.megExtent.zMin3D = -100;
+    t.setSensorLayout(layout);
+  }
   EXPECT_DOUBLE_EQ(t.getRadius1stCoilMaxMeg(false), 65.0);
   EXPECT_DOUBLE_EQ(t.getRadiusElectrodeMaxEeg(true), -1.0);  // no measuring electrodes
 
@@ -451,13 +463,17 @@ TEST(MDTrial8Show, LocationNamesFollowThePlaceInTheLayout) {
     c->meg2DX = cases[i].x;
     c->meg2DY = cases[i].y;
   }
-  t.meg2DLayoutDone = 1;
-  t.megSensorExtent.xMax2D = 160;
-  t.megSensorExtent.yMax2D = 100;
+  {
+    CTrialSensorLayout layout = t.getSensorLayout();
+    layout.megLaidOut2D = 1;
+    layout.megExtent.xMax2D = 160;
+    layout.megExtent.yMax2D = 100;
+    t.setSensorLayout(layout);
+  }
   EXPECT_EQ(t.codeSnsLocation2Name(), 1);
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(t.getChannelName(static_cast<int>(i)), CString(cases[i].name)) << i;
-  EXPECT_DOUBLE_EQ(t.megSensorExtent.projScale, 1.0);  // no new layout
+  EXPECT_DOUBLE_EQ(t.getSensorLayout().megExtent.projScale, 1.0);  // no new layout
 }
 
 TEST(MDTrial8Show, LocationNamesMakeTheLayoutFirst) {
@@ -466,7 +482,7 @@ TEST(MDTrial8Show, LocationNamesMakeTheLayoutFirst) {
   for (int i = 0; i < 3; ++i) t.getChannel(i)->setChannelName(CString("MEG1"), true);
   EXPECT_EQ(t.codeSnsLocation2Name(), 1);
   EXPECT_TRUE(t.isMegSnsr2dPlaneDone());
-  expectBounds(t.megSensorExtent, 0.0, 90.0, 0.0, 40.0, 2.0);
+  expectBounds(t.getSensorLayout().megExtent, 0.0, 90.0, 0.0, 40.0, 2.0);
   EXPECT_EQ(t.getChannelName(0), CString("MRT1"));
   EXPECT_EQ(t.getChannelName(1), CString("MLT1"));
   EXPECT_EQ(t.getChannelName(2), CString("MZO1"));

@@ -1,6 +1,6 @@
 // Tests of the trial's path splitting, literal file look-up, trial file search and unique file
 // names, on files in temporary folders.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileA.h"
 
 #include "afxui/Document.h"
 #include "testsupport/TestSupport.h"

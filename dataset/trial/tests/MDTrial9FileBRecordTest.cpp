@@ -1,5 +1,5 @@
 // Tests of the acquired-trial archive "MEACQTRIALQV" and of acquired-trial files.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileBRecord.h"
 
 #include "dataset/trial/tests/TrialBytes.h"
 
@@ -47,62 +47,77 @@ void buildAcq(CMDTrialqv& t) {
   basicValues(t);
   setChannels(t, {makeChannel(channelA()), makeChannel(channelB())}, 1);
   trigMarkValues(t);
-  t.headLocalization.localizeLabel = "new";
+  t.getTrialHeadLocat()->localizeLabel = "new";
   montageValues(t);
-  t.currentSeegProbe = -1;
-  t.resampleAveraged = 1;
-  t.resampleStep = 4;
+  t.setSeegProbeCrntID(-1);
+  t.setResampling({1, 4});
 }
 
 // A trial holding other values in the sections of the acquired archive, and results that
 // archive does not hold.
 void fillOther(CMDTrialqv& t) {
   setChannels(t, {makeChannel({"old", "", "", 1, 0, {1}})}, 0);
-  t.trialName = "old";
-  t.trialFilePath = "/old.trla";
-  t.trigMarkName = "oldMark";
-  t.headLocalization.localizeLabel = "old";
-  t.commonRefApplied = 5;
-  t.seegProbes.Add(new CSeegProbeqv);
-  t.resampleStep = 9;
-  t.trialSpectra[1] = new CSpctmTrialqv;
-  t.icaData = new CFaceIcaqv;
-  t.waveResults.trialValue1 = 91;
+  {
+    CTrialIdentity identity = t.getTrialIdentity();
+    identity.name = "old";
+    identity.filePath = "/old.trla";
+    t.setTrialIdentity(identity);
+  }
+  {
+    CTrialTrigMark mark = t.getTrigMark();
+    mark.sourceName = "oldMark";
+    t.setTrigMark(mark);
+  }
+  t.getTrialHeadLocat()->localizeLabel = "old";
+  {
+    CMontageApplied applied = t.getMontageApplied();
+    applied.commonRef = 5;
+    t.setMontageApplied(applied);
+  }
+  t.addSeegProbe(new CSeegProbeqv);
+  {
+    CTrialResampling resampling = t.getResampling();
+    resampling.step = 9;
+    t.setResampling(resampling);
+  }
+  t.getSpctmTrial(true, 1);
+  t.getFaceIca(1);
+  t.getTrialWaveResults()->trialValue1 = 91;
 }
 
-void expectOld(const CMDTrialqv& t) {
-  EXPECT_EQ(t.trialName, CString("old"));
-  EXPECT_EQ(t.trialFilePath, CString("/old.trla"));
+void expectOld(CMDTrialqv& t) {
+  EXPECT_EQ(t.getTrialName(), CString("old"));
+  EXPECT_EQ(t.getTrialPath(), CString("/old.trla"));
   ASSERT_EQ(t.getTotalChannel(), 1);
   EXPECT_EQ(t.getChannelName(0), CString("old"));
-  EXPECT_EQ(t.trigMarkName, CString("oldMark"));
-  EXPECT_EQ(t.headLocalization.localizeLabel, CString("old"));
-  EXPECT_EQ(t.commonRefApplied, 5);
-  EXPECT_EQ(t.seegProbes.GetSize(), 1);
-  EXPECT_EQ(t.resampleStep, 9);
+  EXPECT_EQ(t.getTrigMark().sourceName, CString("oldMark"));
+  EXPECT_EQ(t.getTrialHeadLocat()->localizeLabel, CString("old"));
+  EXPECT_EQ(t.getMontageApplied().commonRef, 5);
+  EXPECT_EQ(t.getTotalSeegProbe(), 1);
+  EXPECT_EQ(t.getResampling().step, 9);
 }
 
-void expectAcq(const CMDTrialqv& t) {
-  EXPECT_EQ(t.trialName, CString("Trial7"));
-  EXPECT_EQ(t.trialIndex, 7);
-  EXPECT_EQ(t.megSensorExtent.projScale, 4.0);
+void expectAcq(CMDTrialqv& t) {
+  EXPECT_EQ(t.getTrialName(), CString("Trial7"));
+  EXPECT_EQ(t.getTrialIdentity().index, 7);
+  EXPECT_EQ(t.getSensorLayout().megExtent.projScale, 4.0);
   ASSERT_EQ(t.getTotalChannel(), 2);
-  EXPECT_EQ(t.currentChannel, 1);
+  EXPECT_EQ(t.getChannelArray().current(), 1);
   EXPECT_EQ(t.getChannel(0)->recordedName, CString("MLC11-1609"));
   EXPECT_EQ(t.getChannel(1)->channelType, 302);
   EXPECT_EQ(samplesOf(t.getChannel(1)), (std::vector<double>{7, 8, 9}));
-  EXPECT_EQ(t.trigMarkValue1, 5000);
-  EXPECT_EQ(t.trigMarkName, CString("Stim"));
-  EXPECT_EQ(t.trigMarkValue5, 6);
-  EXPECT_EQ(t.headLocalization.localizeLabel, CString("new"));
-  EXPECT_EQ(t.commonRefApplied, 1);
-  ASSERT_NE(t.commonRefUnit, nullptr);
-  EXPECT_EQ(t.commonRefUnit->refName, CString("CAR"));
-  EXPECT_EQ(t.individualRefUnits.GetSize(), 1);
-  EXPECT_EQ(t.seegProbes.GetSize(), 0);
-  EXPECT_EQ(t.currentSeegProbe, -1);
-  EXPECT_EQ(t.resampleAveraged, 1);
-  EXPECT_EQ(t.resampleStep, 4);
+  EXPECT_EQ(t.getTrigMark().value1, 5000);
+  EXPECT_EQ(t.getTrigMark().sourceName, CString("Stim"));
+  EXPECT_EQ(t.getTrigMark().value5, 6);
+  EXPECT_EQ(t.getTrialHeadLocat()->localizeLabel, CString("new"));
+  EXPECT_EQ(t.getMontageApplied().commonRef, 1);
+  ASSERT_NE(t.getMontageCr(), nullptr);
+  EXPECT_EQ(t.getMontageCr()->refName, CString("CAR"));
+  EXPECT_EQ(t.getMontageIrCount(), 1);
+  EXPECT_EQ(t.getTotalSeegProbe(), 0);
+  EXPECT_EQ(t.getSeegProbeList().current, -1);
+  EXPECT_EQ(t.getResampling().averaged, 1);
+  EXPECT_EQ(t.getResampling().step, 4);
 }
 
 }  // namespace
@@ -111,16 +126,16 @@ TEST(CMDTrial9FileBRecord, LoadsTheRecordAndKeepsWhatItDoesNotHold) {
   testsupport::MessageBoxRecorder box;
   CMDTrialqv t;
   fillOther(t);
-  CSpctmTrialqv* spectrum = t.trialSpectra[1];
-  CFaceIcaqv* ica = t.icaData;
+  CSpctmTrialqv* spectrum = t.getSpctmTrial(false, 1);
+  CFaceIcaqv* ica = static_cast<CFaceIcaqv*>(t.getFaceIca(0));
   ULONGLONG remaining = 99;
   ASSERT_EQ(load(t, acqFixture().b, &remaining), 1);
   EXPECT_EQ(remaining, 0u);
   EXPECT_TRUE(box.texts().empty());
   expectAcq(t);
-  EXPECT_EQ(t.trialSpectra[1], spectrum);
-  EXPECT_EQ(t.icaData, ica);
-  EXPECT_EQ(t.waveResults.trialValue1, 91);
+  EXPECT_EQ(t.getSpctmTrial(false, 1), spectrum);
+  EXPECT_EQ(static_cast<CFaceIcaqv*>(t.getFaceIca(0)), ica);
+  EXPECT_EQ(t.getTrialWaveResults()->trialValue1, 91);
 }
 
 TEST(CMDTrial9FileBRecord, StoresTheRecordByteForByte) {
@@ -128,8 +143,8 @@ TEST(CMDTrial9FileBRecord, StoresTheRecordByteForByte) {
   CMDTrialqv t;
   buildAcq(t);
   // Results the acquired archive does not hold are not written.
-  t.trialSpectra[0] = new CSpctmTrialqv;
-  t.waveResults.trialValue1 = 3;
+  t.getSpctmTrial(true, 0);
+  t.getTrialWaveResults()->trialValue1 = 3;
   int result = 0;
   EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return t.serializeAcq(ar); }, &result), acqFixture().b);
   EXPECT_EQ(result, 1);
@@ -187,14 +202,14 @@ TEST(CMDTrial9FileBRecord, SavedFileOpensBackAndOnlyAsAcquiredTrial) {
   ASSERT_EQ(t.saveTrialAcq(path, folder), 1);
   EXPECT_TRUE(folder.IsEmpty());
   EXPECT_EQ(path, dir.file("r1.trla"));
-  EXPECT_EQ(t.trialFilePath, path);
+  EXPECT_EQ(t.getTrialPath(), path);
 
   CMDTrialqv back;
   fillOther(back);
   CString reference;
   CString third;
   ASSERT_EQ(back.openTrialAcq(path, reference, third), 1);
-  EXPECT_EQ(back.trialFilePath, path);
+  EXPECT_EQ(back.getTrialPath(), path);
   EXPECT_EQ(back.getTotalChannel(), 2);
   EXPECT_TRUE(box.texts().empty());
 
@@ -231,7 +246,7 @@ TEST(CMDTrial9FileBRecord, FileSearch) {
     CString reference = dir.file("data/study");
     CString third;
     ASSERT_EQ(t.openTrialAcq(path, reference, third), 1);
-    EXPECT_EQ(t.trialFilePath, where);
+    EXPECT_EQ(t.getTrialPath(), where);
     EXPECT_TRUE(box.texts().empty());
   }
   {
@@ -268,7 +283,7 @@ TEST(CMDTrial9FileBRecord, FileSearch) {
     EXPECT_TRUE(dialogs.requests()[0].open);
     EXPECT_EQ(dialogs.requests()[0].filter, CString("Acq trial files (*.trla)|*.trla|All Files (*.*)|*.*||"));
     EXPECT_TRUE(dialogs.requests()[0].flags & OFN_FILEMUSTEXIST);
-    EXPECT_EQ(t.trialFilePath, where);
+    EXPECT_EQ(t.getTrialPath(), where);
   }
   {
     SCOPED_TRACE("nowhere, and the user declines");
@@ -297,7 +312,7 @@ TEST(CMDTrial9FileBRecord, SaveToANewFileAfterTheGivenOneCannotBeCreated) {
   EXPECT_EQ(t.saveTrialAcq(path, folder), 2);
   EXPECT_EQ(path, dir.file("r2.trla"));
   EXPECT_EQ(folder, CString(dir.path().c_str()));
-  EXPECT_EQ(t.trialFilePath, path);
+  EXPECT_EQ(t.getTrialPath(), path);
   ASSERT_EQ(box.count(), 2u);
   EXPECT_EQ(box.texts()[1], CString("File save error:") + unreachable + " " +
                                 CString(std::to_string(CFileException::OsErrorToException(ENOENT)).c_str()) +

@@ -1,6 +1,6 @@
 // Tests of the trial archive "MEGTRIALQV" in its current and older layouts, and of the trial
 // text export.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileB.h"
 
 #include "dataset/trial/tests/TrialBytes.h"
 
@@ -92,92 +92,107 @@ void fillOther(CMDTrialqv& t) {
   setChannels(t, {makeChannel({"old1", "", "", 1, 0, {1}}), makeChannel({"old2", "", "", 1, 0, {2}}),
                   makeChannel({"old3", "", "", 1, 0, {3}})},
               2);
-  t.trialName = "old";
-  t.trialFilePath = "/old/path.trl";
-  t.goodTrial = 1;
-  t.megSensorExtent.projScale = 9.0;
-  t.megSensorExtent.reservedValue = 77;
-  t.trigMarkName = "oldMark";
-  t.trigMarkValue1 = -1;
-  t.headLocalization.localizeLabel = "old";
-  t.volumeSourceImages = new CFaceVolumSourceImageqv;
-  t.volumeSourceCohImages = new CFaceVolumSourceCoherenceImageqv;
-  t.trialSpectra[0] = new CSpctmTrialqv;
-  t.trialSpectra[0]->m_timePt = 99;
-  t.channelCoherence = new CSnsCohFaceqv;
-  t.cxcSpectra = new CMEGSpctmCCDataFaceqv;
-  t.virtChnlWaves.addFaceVirtChnlWave(new CFaceVirtChnlWaveqv);
-  t.virtChnlSpectra = new CFaceVirtChnlSpctmqv;
-  t.sourceCoherence = new CSrcCohFaceqv;
-  t.commonRefApplied = 5;
-  t.icaData = new CFaceIcaqv;
-  t.seegProbes.Add(new CSeegProbeqv);
-  t.currentSeegProbe = 0;
-  t.waveResults.trialValue1 = 91;
-  t.resampleAveraged = 0;
-  t.resampleStep = 9;
+  {
+    CTrialIdentity identity = t.getTrialIdentity();
+    identity.name = "old";
+    identity.filePath = "/old/path.trl";
+    t.setTrialIdentity(identity);
+  }
+  t.setTrialGood(1);
+  {
+    CTrialSensorLayout layout = t.getSensorLayout();
+    layout.megExtent.projScale = 9.0;
+    layout.megExtent.reservedValue = 77;
+    t.setSensorLayout(layout);
+  }
+  {
+    CTrialTrigMark mark = t.getTrigMark();
+    mark.sourceName = "oldMark";
+    mark.value1 = -1;
+    t.setTrigMark(mark);
+  }
+  t.getTrialHeadLocat()->localizeLabel = "old";
+  t.getVolumeSrcFaceqv(true);
+  t.getFaceVolumSourceCoherenceImageqv(1);
+  t.getSpctmTrial(true, 0);
+  t.getSpctmTrial(false, 0)->m_timePt = 99;
+  t.getCoherenceFaceqvTime(true);
+  t.getTrlSpctmCCDataFace(1);
+  t.getFaceVirtChnlWave(t.getTotalFaceVirtSnsWave(), 1);
+  t.getFaceVirtChnlSpctmqv(1);
+  t.getFaceSrcCoh(1);
+  {
+    CMontageApplied applied = t.getMontageApplied();
+    applied.commonRef = 5;
+    t.setMontageApplied(applied);
+  }
+  t.getFaceIca(1);
+  t.addSeegProbe(new CSeegProbeqv);
+  t.setSeegProbeCrntID(0);
+  t.getTrialWaveResults()->trialValue1 = 91;
+  t.setResampling({0, 9});
 }
 
 // What fillOther set, section by section.
-void expectOld(const CMDTrialqv& t, S s) {
+void expectOld(CMDTrialqv& t, S s) {
   switch (s) {
     case basic:
-      EXPECT_EQ(t.trialName, CString("old"));
-      EXPECT_EQ(t.megSensorExtent.projScale, 9.0);
+      EXPECT_EQ(t.getTrialName(), CString("old"));
+      EXPECT_EQ(t.getSensorLayout().megExtent.projScale, 9.0);
       break;
     case chans:
       ASSERT_EQ(t.getTotalChannel(), 3);
       EXPECT_EQ(t.getChannelName(0), CString("old1"));
-      EXPECT_EQ(t.currentChannel, 2);
+      EXPECT_EQ(t.getChannelArray().current(), 2);
       break;
-    case vs: EXPECT_NE(t.volumeSourceImages, nullptr); break;
-    case vsc: EXPECT_NE(t.volumeSourceCohImages, nullptr); break;
+    case vs: EXPECT_NE(t.getVolumeSrcFaceqv(false), nullptr); break;
+    case vsc: EXPECT_NE(t.getFaceVolumSourceCoherenceImageqv(0), nullptr); break;
     case spctm:
-      ASSERT_NE(t.trialSpectra[0], nullptr);
-      EXPECT_EQ(t.trialSpectra[0]->m_timePt, 99);
+      ASSERT_NE(t.getSpctmTrial(false, 0), nullptr);
+      EXPECT_EQ(t.getSpctmTrial(false, 0)->m_timePt, 99);
       break;
-    case trig: EXPECT_EQ(t.trigMarkName, CString("oldMark")); break;
-    case head: EXPECT_EQ(t.headLocalization.localizeLabel, CString("old")); break;
-    case coh: EXPECT_NE(t.channelCoherence, nullptr); break;
-    case cxc: EXPECT_NE(t.cxcSpectra, nullptr); break;
+    case trig: EXPECT_EQ(t.getTrigMark().sourceName, CString("oldMark")); break;
+    case head: EXPECT_EQ(t.getTrialHeadLocat()->localizeLabel, CString("old")); break;
+    case coh: EXPECT_NE(t.getCoherenceFaceqvTime(false), nullptr); break;
+    case cxc: EXPECT_NE(t.getTrlSpctmCCDataFace(0), nullptr); break;
     case virtOld:
-      EXPECT_EQ(t.virtChnlWaves.getTotalFvcw(), 1);
-      EXPECT_NE(t.virtChnlSpectra, nullptr);
-      EXPECT_NE(t.sourceCoherence, nullptr);
+      EXPECT_EQ(t.getTotalFaceVirtSnsWave(), 1);
+      EXPECT_NE(t.getFaceVirtChnlSpctmqv(0), nullptr);
+      EXPECT_NE(t.getFaceSrcCoh(0), nullptr);
       break;
-    case mont: EXPECT_EQ(t.commonRefApplied, 5); break;
-    case ica: EXPECT_NE(t.icaData, nullptr); break;
-    case seeg: EXPECT_EQ(t.seegProbes.GetSize(), 1); break;
-    case wave: EXPECT_EQ(t.waveResults.trialValue1, 91); break;
-    case tail: EXPECT_EQ(t.resampleStep, 9); break;
+    case mont: EXPECT_EQ(t.getMontageApplied().commonRef, 5); break;
+    case ica: EXPECT_NE(static_cast<CFaceIcaqv*>(t.getFaceIca(0)), nullptr); break;
+    case seeg: EXPECT_EQ(t.getTotalSeegProbe(), 1); break;
+    case wave: EXPECT_EQ(t.getTrialWaveResults()->trialValue1, 91); break;
+    case tail: EXPECT_EQ(t.getResampling().step, 9); break;
   }
 }
 
 // What sectionBytes stores, section by section.
-void expectNew(const CMDTrialqv& t, S s) {
+void expectNew(CMDTrialqv& t, S s) {
   switch (s) {
     case basic:
-      EXPECT_EQ(t.reservedValue1, 11);
-      EXPECT_EQ(t.goodTrial, 0);
-      EXPECT_EQ(t.meg2DLayoutDone, 1);
-      EXPECT_EQ(t.reservedValue2, 12);
-      EXPECT_EQ(t.reservedValue3, 13);
-      EXPECT_EQ(t.trialName, CString("Trial7"));
-      EXPECT_EQ(t.trialFilePath, CString("C:\\data\\t7.trl"));
-      EXPECT_EQ(t.virtualTrial, 1);
-      EXPECT_EQ(t.trialOrigin, 2);
-      EXPECT_EQ(t.trialIndex, 7);
-      EXPECT_EQ(t.megSensorExtent.xMin3D, -1.0);
-      EXPECT_EQ(t.megSensorExtent.yMax3D, 2.0);
-      EXPECT_EQ(t.megSensorExtent.zMin3D, -3.0);
-      EXPECT_EQ(t.megSensorExtent.xMax2D, 0.875);
-      EXPECT_EQ(t.megSensorExtent.yMin2D, 0.25);
-      EXPECT_EQ(t.megSensorExtent.projScale, 4.0);
-      EXPECT_EQ(t.megSensorExtent.reservedValue, 77);  // not stored
+      EXPECT_EQ(t.getReservedValues().value1, 11);
+      EXPECT_EQ(t.isGoodTrial(), 0);
+      EXPECT_EQ(t.getSensorLayout().megLaidOut2D, 1);
+      EXPECT_EQ(t.getReservedValues().value2, 12);
+      EXPECT_EQ(t.getReservedValues().value3, 13);
+      EXPECT_EQ(t.getTrialName(), CString("Trial7"));
+      EXPECT_EQ(t.getTrialPath(), CString("C:\\data\\t7.trl"));
+      EXPECT_EQ(t.getTrialIdentity().virtualTrial, 1);
+      EXPECT_EQ(t.getTrialIdentity().origin, 2);
+      EXPECT_EQ(t.getTrialIdentity().index, 7);
+      EXPECT_EQ(t.getSensorLayout().megExtent.xMin3D, -1.0);
+      EXPECT_EQ(t.getSensorLayout().megExtent.yMax3D, 2.0);
+      EXPECT_EQ(t.getSensorLayout().megExtent.zMin3D, -3.0);
+      EXPECT_EQ(t.getSensorLayout().megExtent.xMax2D, 0.875);
+      EXPECT_EQ(t.getSensorLayout().megExtent.yMin2D, 0.25);
+      EXPECT_EQ(t.getSensorLayout().megExtent.projScale, 4.0);
+      EXPECT_EQ(t.getSensorLayout().megExtent.reservedValue, 77);  // not stored
       break;
     case chans: {
       ASSERT_EQ(t.getTotalChannel(), 2);
-      EXPECT_EQ(t.currentChannel, 1);
+      EXPECT_EQ(t.getChannelArray().current(), 1);
       const CMDChannelqv* a = t.getChannel(0);
       const CMDChannelqv* b = t.getChannel(1);
       ASSERT_NE(a, nullptr);
@@ -193,55 +208,55 @@ void expectNew(const CMDTrialqv& t, S s) {
       EXPECT_EQ(b->backupCount, 3);
       break;
     }
-    case vs: EXPECT_EQ(t.volumeSourceImages, nullptr); break;
-    case vsc: EXPECT_EQ(t.volumeSourceCohImages, nullptr); break;
+    case vs: EXPECT_EQ(t.getVolumeSrcFaceqv(false), nullptr); break;
+    case vsc: EXPECT_EQ(t.getFaceVolumSourceCoherenceImageqv(0), nullptr); break;
     case spctm:
-      for (const CSpctmTrialqv* s : t.trialSpectra) EXPECT_EQ(s, nullptr);
+      for (int kind = 0; kind < 3; ++kind) EXPECT_EQ(t.getSpctmTrial(false, kind), nullptr);
       break;
     case trig:
-      EXPECT_EQ(t.trigMarkValue1, 5000);
-      EXPECT_EQ(t.trigMarkValue2, 2.5);
-      EXPECT_EQ(t.trigMarkValue3, 3);
-      EXPECT_EQ(t.trigMarkName, CString("Stim"));
-      EXPECT_EQ(t.trigMarkValue4, 4);
-      EXPECT_EQ(t.trigMarkValue5, 6);
+      EXPECT_EQ(t.getTrigMark().value1, 5000);
+      EXPECT_EQ(t.getTrigMark().value2, 2.5);
+      EXPECT_EQ(t.getTrigMark().value3, 3);
+      EXPECT_EQ(t.getTrigMark().sourceName, CString("Stim"));
+      EXPECT_EQ(t.getTrigMark().value4, 4);
+      EXPECT_EQ(t.getTrigMark().value5, 6);
       break;
-    case head: EXPECT_EQ(t.headLocalization.localizeLabel, CString("new")); break;
-    case coh: EXPECT_EQ(t.channelCoherence, nullptr); break;
-    case cxc: EXPECT_EQ(t.cxcSpectra, nullptr); break;
+    case head: EXPECT_EQ(t.getTrialHeadLocat()->localizeLabel, CString("new")); break;
+    case coh: EXPECT_EQ(t.getCoherenceFaceqvTime(false), nullptr); break;
+    case cxc: EXPECT_EQ(t.getTrlSpctmCCDataFace(0), nullptr); break;
     case virtOld:
-      EXPECT_EQ(t.virtChnlWaves.getTotalFvcw(), 0);
-      EXPECT_EQ(t.virtChnlSpectra, nullptr);
-      EXPECT_EQ(t.sourceCoherence, nullptr);
+      EXPECT_EQ(t.getTotalFaceVirtSnsWave(), 0);
+      EXPECT_EQ(t.getFaceVirtChnlSpctmqv(0), nullptr);
+      EXPECT_EQ(t.getFaceSrcCoh(0), nullptr);
       break;
     case mont: {
-      EXPECT_EQ(t.commonRefApplied, 1);
-      EXPECT_EQ(t.individualRefApplied, 0);
-      ASSERT_NE(t.commonRefUnit, nullptr);
-      EXPECT_EQ(t.commonRefUnit->refName, CString("CAR"));
-      EXPECT_EQ(t.commonRefUnit->refDivisor, 2.0);
-      EXPECT_EQ(t.commonRefUnit->crFlag, 0);
-      ASSERT_EQ(t.commonRefUnit->refTerms.GetSize(), 1);
-      EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(t.commonRefUnit->refTerms[0])->chnlName, CString("EEG001"));
+      EXPECT_EQ(t.getMontageApplied().commonRef, 1);
+      EXPECT_EQ(t.getMontageApplied().individualRef, 0);
+      ASSERT_NE(t.getMontageCr(), nullptr);
+      EXPECT_EQ(t.getMontageCr()->refName, CString("CAR"));
+      EXPECT_EQ(t.getMontageCr()->refDivisor, 2.0);
+      EXPECT_EQ(t.getMontageCr()->crFlag, 0);
+      ASSERT_EQ(t.getMontageCr()->refTerms.GetSize(), 1);
+      EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(t.getMontageCr()->refTerms[0])->chnlName, CString("EEG001"));
       // The empty slot is not read back as a unit.
-      ASSERT_EQ(t.individualRefUnits.GetSize(), 1);
-      auto* ir = static_cast<CMtgUnit4IndividualRefqv*>(t.individualRefUnits[0]);
+      ASSERT_EQ(t.getMontageIrCount(), 1);
+      auto* ir = static_cast<CMtgUnit4IndividualRefqv*>(t.getMontageIr(0));
       EXPECT_EQ(ir->input1Id, 1);
       EXPECT_EQ(ir->input2Name, CString("Refs"));
       break;
     }
-    case ica: EXPECT_EQ(t.icaData, nullptr); break;
+    case ica: EXPECT_EQ(static_cast<CFaceIcaqv*>(t.getFaceIca(0)), nullptr); break;
     case seeg:
-      EXPECT_EQ(t.seegProbes.GetSize(), 0);
-      EXPECT_EQ(t.currentSeegProbe, -1);
+      EXPECT_EQ(t.getTotalSeegProbe(), 0);
+      EXPECT_EQ(t.getSeegProbeList().current, -1);
       break;
     case wave:
-      EXPECT_EQ(t.waveResults.trialValue1, 7);
-      EXPECT_EQ(t.waveResults.trialValue2, 8);
+      EXPECT_EQ(t.getTrialWaveResults()->trialValue1, 7);
+      EXPECT_EQ(t.getTrialWaveResults()->trialValue2, 8);
       break;
     case tail:
-      EXPECT_EQ(t.resampleAveraged, 1);
-      EXPECT_EQ(t.resampleStep, 4);
+      EXPECT_EQ(t.getResampling().averaged, 1);
+      EXPECT_EQ(t.getResampling().step, 4);
       break;
   }
 }
@@ -260,19 +275,18 @@ void buildCurrent(CMDTrialqv& t) {
   basicValues(t);
   setChannels(t, {makeChannel(channelA()), makeChannel(channelB())}, 1);
   trigMarkValues(t);
-  t.headLocalization.localizeLabel = "new";
+  t.getTrialHeadLocat()->localizeLabel = "new";
   montageValues(t);
-  t.currentSeegProbe = -1;
-  t.waveResults.trialValue1 = 7;
-  t.waveResults.trialValue2 = 8;
-  t.resampleAveraged = 1;
-  t.resampleStep = 4;
+  t.setSeegProbeCrntID(-1);
+  t.getTrialWaveResults()->trialValue1 = 7;
+  t.getTrialWaveResults()->trialValue2 = 8;
+  t.setResampling({1, 4});
 }
 
 // The trial fillOther made, checked in every section.
-void expectUnchanged(const CMDTrialqv& t) {
+void expectUnchanged(CMDTrialqv& t) {
   for (S s : k20190906) expectOld(t, s);
-  EXPECT_EQ(t.trialFilePath, CString("/old/path.trl"));
+  EXPECT_EQ(t.getTrialPath(), CString("/old/path.trl"));
 }
 
 }  // namespace
@@ -298,8 +312,8 @@ TEST(CMDTrial9FileB, StoresTheCurrentLayoutByteForByte) {
   CMDTrialqv t;
   buildCurrent(t);
   // Facades whose records cannot store anything yet are written as absent.
-  t.channelCoherence = new CSnsCohFaceqv;
-  t.icaData = new CFaceIcaqv;
+  t.getCoherenceFaceqvTime(true);
+  t.getFaceIca(1);
   int result = 0;
   EXPECT_EQ(store(t, &result), currentFixture());
   EXPECT_EQ(result, 1);
@@ -447,20 +461,20 @@ TEST(CMDTrial9FileB, ChannelSectionCases) {
     CMDTrialqv t;
     fillOther(t);
     ASSERT_EQ(load(t, file(Bytes().i32(3).i32(5).i32(0)).b), 1);
-    EXPECT_EQ(t.channels, nullptr);
+    EXPECT_EQ(t.getAllChannelPt(), nullptr);
     EXPECT_EQ(t.getTotalChannel(), 0);
-    EXPECT_EQ(t.currentChannel, 3);
+    EXPECT_EQ(t.getChannelArray().current(), 3);
   }
   {
     SCOPED_TRACE("any non-zero flag is present; an empty entry stays empty at its index");
     CMDTrialqv t;
     ASSERT_EQ(load(t, file(Bytes().i32(7).i32(3).i32(-1).i32(0).i32(2).append(channelRecord(channelA())).i32(0)).b), 1);
     ASSERT_EQ(t.getTotalChannel(), 3);
-    EXPECT_EQ(t.currentChannel, 7);  // taken as stored
-    EXPECT_EQ(t.channels[0], nullptr);
-    ASSERT_NE(t.channels[1], nullptr);
-    EXPECT_EQ(t.channels[1]->channelName, CString("MLC11"));
-    EXPECT_EQ(t.channels[2], nullptr);
+    EXPECT_EQ(t.getChannelArray().current(), 7);  // taken as stored
+    EXPECT_EQ(t.getChannelArray().at(0), nullptr);
+    ASSERT_NE(t.getChannelArray().at(1), nullptr);
+    EXPECT_EQ(t.getChannelArray().at(1)->channelName, CString("MLC11"));
+    EXPECT_EQ(t.getChannelArray().at(2), nullptr);
   }
   {
     SCOPED_TRACE("an empty channel array");
@@ -500,10 +514,10 @@ TEST(CMDTrial9FileB, CurrentProbeIsKeptInsideTheProbes) {
     CMDTrialqv t;
     fillOther(t);
     ASSERT_EQ(load(t, f.b), 1);
-    ASSERT_EQ(t.seegProbes.GetSize(), c.probes);
-    EXPECT_EQ(t.currentSeegProbe, c.current);
+    ASSERT_EQ(t.getTotalSeegProbe(), c.probes);
+    EXPECT_EQ(t.getSeegProbeList().current, c.current);
     if (c.probes) {
-      EXPECT_EQ(static_cast<CSeegProbeqv*>(t.seegProbes[0])->probeName, CString("P"));
+      EXPECT_EQ(static_cast<CSeegProbeqv*>(t.getSeegProbeList().probes[0].get())->probeName, CString("P"));
     }
   }
 }
@@ -514,20 +528,21 @@ TEST(CMDTrial9FileB, RoundTripOfAFullTrial) {
   CMDTrialqv t;
   buildCurrent(t);
   setChannels(t, {makeChannel(channelA()), nullptr, makeChannel(channelB())}, 2);
-  t.trialSpectra[0] = new CSpctmTrialqv;
-  t.trialSpectra[0]->m_timePt = 12;
-  t.trialSpectra[2] = new CSpctmTrialqv;
-  t.trialSpectra[2]->m_freqHigh = 40.0;
+  t.getSpctmTrial(true, 0);
+  t.getSpctmTrial(false, 0)->m_timePt = 12;
+  t.getSpctmTrial(true, 2);
+  t.getSpctmTrial(false, 2)->m_freqHigh = 40.0;
   auto* ir2 = new CMtgUnit4IndividualRefqv;
   ir2->input1Name = "MLC11";
-  t.individualRefUnits.Add(ir2);
+  t.addCopyMuIr(ir2);
+  delete ir2;
   for (const char* name : {"A", "B"}) {
     auto* p = new CSeegProbeqv;
     p->probeName = name;
-    t.seegProbes.Add(p);
+    t.addSeegProbe(p);
   }
-  t.currentSeegProbe = 1;
-  t.waveResults.channelResult2.getStatisticAnalyData(1)->name = "Stats";
+  t.setSeegProbeCrntID(1);
+  t.getTrialWaveResults()->channelResult2.getStatisticAnalyData(1)->name = "Stats";
   const std::vector<BYTE> bytes = store(t);
 
   CMDTrialqv back;
@@ -536,22 +551,22 @@ TEST(CMDTrial9FileB, RoundTripOfAFullTrial) {
   EXPECT_TRUE(box.texts().empty());
   for (S s : {basic, trig, head, tail}) expectNew(back, s);
   ASSERT_EQ(back.getTotalChannel(), 3);
-  EXPECT_EQ(back.currentChannel, 2);
-  EXPECT_EQ(back.channels[1], nullptr);
-  EXPECT_EQ(samplesOf(back.channels[2]), (std::vector<double>{7, 8, 9}));
-  ASSERT_NE(back.trialSpectra[0], nullptr);
-  EXPECT_EQ(back.trialSpectra[0]->m_timePt, 12);
-  EXPECT_EQ(back.trialSpectra[1], nullptr);
-  ASSERT_NE(back.trialSpectra[2], nullptr);
-  EXPECT_EQ(back.trialSpectra[2]->m_freqHigh, 40.0);
-  ASSERT_NE(back.commonRefUnit, nullptr);
-  ASSERT_EQ(back.individualRefUnits.GetSize(), 2);
-  EXPECT_EQ(static_cast<CMtgUnit4IndividualRefqv*>(back.individualRefUnits[1])->input1Name, CString("MLC11"));
-  ASSERT_EQ(back.seegProbes.GetSize(), 2);
-  EXPECT_EQ(static_cast<CSeegProbeqv*>(back.seegProbes[1])->probeName, CString("B"));
-  EXPECT_EQ(back.currentSeegProbe, 1);
-  ASSERT_NE(back.waveResults.channelResult2.statisticsData, nullptr);
-  EXPECT_EQ(back.waveResults.channelResult2.statisticsData->name, CString("Stats"));
+  EXPECT_EQ(back.getChannelArray().current(), 2);
+  EXPECT_EQ(back.getChannelArray().at(1), nullptr);
+  EXPECT_EQ(samplesOf(back.getChannelArray().at(2)), (std::vector<double>{7, 8, 9}));
+  ASSERT_NE(back.getSpctmTrial(false, 0), nullptr);
+  EXPECT_EQ(back.getSpctmTrial(false, 0)->m_timePt, 12);
+  EXPECT_EQ(back.getSpctmTrial(false, 1), nullptr);
+  ASSERT_NE(back.getSpctmTrial(false, 2), nullptr);
+  EXPECT_EQ(back.getSpctmTrial(false, 2)->m_freqHigh, 40.0);
+  ASSERT_NE(back.getMontageCr(), nullptr);
+  ASSERT_EQ(back.getMontageIrCount(), 2);
+  EXPECT_EQ(static_cast<CMtgUnit4IndividualRefqv*>(back.getMontageIr(1))->input1Name, CString("MLC11"));
+  ASSERT_EQ(back.getTotalSeegProbe(), 2);
+  EXPECT_EQ(static_cast<CSeegProbeqv*>(back.getSeegProbeList().probes[1].get())->probeName, CString("B"));
+  EXPECT_EQ(back.getSeegProbeList().current, 1);
+  ASSERT_NE(back.getTrialWaveResults()->channelResult2.statisticsData, nullptr);
+  EXPECT_EQ(back.getTrialWaveResults()->channelResult2.statisticsData->name, CString("Stats"));
   // What is read back is written again unchanged, except that the empty montage slot is gone.
   const std::vector<BYTE> rewritten = store(back);
   EXPECT_EQ(rewritten.size(), bytes.size() - sizeof(int));
@@ -677,20 +692,20 @@ TEST(CMDTrial9FileB, SavedFileOpensBackByPath) {
   buildCurrent(t);
   CString path = dir.file("t1.trl");
   ASSERT_EQ(t.saveTrialData(path, nullptr, CString(), true), 1);
-  EXPECT_EQ(t.trialFilePath, path);
+  EXPECT_EQ(t.getTrialPath(), path);
   EXPECT_EQ(path, dir.file("t1.trl"));
   EXPECT_EQ(filesIn(dir.path()), std::vector<std::string>{"t1.trl"});
   // The file is the trial's archive, recording its own path.
-  t.trialFilePath = path;
+  t.setTrialPath(path);
   EXPECT_EQ(testsupport::readFileBytes(utf8(path)), store(t));
 
   CMDTrialqv back;
   fillOther(back);
   CString stored = path;
   ASSERT_EQ(back.openTrialData(stored, nullptr, CString()), 1);
-  EXPECT_EQ(back.trialFilePath, path);
+  EXPECT_EQ(back.getTrialPath(), path);
   EXPECT_EQ(back.getTotalChannel(), 2);
-  EXPECT_EQ(back.trialName, CString("Trial7"));
+  EXPECT_EQ(back.getTrialName(), CString("Trial7"));
   EXPECT_TRUE(box.texts().empty());
 }
 
@@ -707,7 +722,7 @@ TEST(CMDTrial9FileB, OpenFindsTheFileBesideTheDocument) {
   CMDTrialqv back;
   CString stored("C:\\old\\place\\moved.trl");
   ASSERT_EQ(back.openTrialData(stored, &document, CString()), 1);
-  EXPECT_EQ(back.trialFilePath, path);
+  EXPECT_EQ(back.getTrialPath(), path);
   EXPECT_EQ(stored, CString("C:\\old\\place\\moved.trl"));
   EXPECT_TRUE(box.texts().empty());
 }
@@ -794,7 +809,7 @@ TEST(CMDTrial9FileB, SaveThatCannotCreateItsFileOffersANewOne) {
     EXPECT_EQ(box.types()[1], UINT(MB_YESNO));
     EXPECT_TRUE(dialogs.requests().empty());
     EXPECT_EQ(path, unreachable);
-    EXPECT_EQ(t.trialFilePath, CString("C:\\data\\t7.trl"));
+    EXPECT_EQ(t.getTrialPath(), CString("C:\\data\\t7.trl"));
   }
   {
     SCOPED_TRACE("the user picks a new file");
@@ -808,7 +823,7 @@ TEST(CMDTrial9FileB, SaveThatCannotCreateItsFileOffersANewOne) {
     CString path = unreachable;
     EXPECT_EQ(t.saveTrialData(path, nullptr, CString(), true), 1);
     EXPECT_EQ(path, dir.file("new.trl"));
-    EXPECT_EQ(t.trialFilePath, dir.file("new.trl"));
+    EXPECT_EQ(t.getTrialPath(), dir.file("new.trl"));
     ASSERT_EQ(dialogs.requests().size(), 1u);
     const FileDialogRequest& r = dialogs.requests()[0];
     EXPECT_FALSE(r.open);
@@ -837,11 +852,11 @@ TEST(CMDTrial9FileB, SaveResolvesTheStoredPathUnlessToldToKeepIt) {
   CString path("C:\\elsewhere\\t1.trl");
   ASSERT_EQ(t.saveTrialData(path, &document, CString(), false), 1);
   EXPECT_EQ(path, dir.file("t1.trl"));
-  EXPECT_EQ(t.trialFilePath, dir.file("t1.trl"));
+  EXPECT_EQ(t.getTrialPath(), dir.file("t1.trl"));
   EXPECT_TRUE(box.texts().empty());
   CMDTrialqv back;
   ASSERT_EQ(back.openTrialData(path, nullptr, CString()), 1);
-  EXPECT_EQ(back.trialFilePath, dir.file("t1.trl"));
+  EXPECT_EQ(back.getTrialPath(), dir.file("t1.trl"));
 }
 
 // When memory runs out while reading, the reader says so and the trial stays as it was.
@@ -874,7 +889,7 @@ TEST(CMDTrial9FileB, ReadingWithoutMemoryLeavesTheTrialUnchanged) {
 TEST(CMDTrial9FileB, TrialWithoutChannelsWritesNoChannelArray) {
   REQUIRE_PACKAGE_ARCHIVE();
   CMDTrialqv t;
-  t.currentChannel = 3;
+  t.setStoredCurrentChannel(3);
   const std::vector<BYTE> bytes = store(t);
   Bytes prefix;
   prefix.str("MEGTRIALQV").i32(20190730);
@@ -886,7 +901,7 @@ TEST(CMDTrial9FileB, TrialWithoutChannelsWritesNoChannelArray) {
   CMDTrialqv back;
   fillOther(back);
   ASSERT_EQ(load(back, bytes), 1);
-  EXPECT_EQ(back.channels, nullptr);
+  EXPECT_EQ(back.getAllChannelPt(), nullptr);
   EXPECT_EQ(back.getTotalChannel(), 0);
-  EXPECT_EQ(back.currentChannel, 3);
+  EXPECT_EQ(back.getChannelArray().current(), 3);
 }

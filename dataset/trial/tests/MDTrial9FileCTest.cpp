@@ -1,6 +1,6 @@
 // Tests of reading and writing a trial file picked in a file dialog, with files in temporary
 // folders.
-#include "dataset/trial/MDTrial1Source.h"
+#include "dataset/trial/MDTrial9FileC.h"
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -31,8 +31,12 @@ void fill(CMDTrialqv& trial) {
   trial.getChannel(0)->addData(3, a);
   trial.getChannel(1)->setChannelName(CString("EEG Fz"), false);
   trial.getChannel(1)->addData(2, b);
-  trial.trialName = "Trial7";
-  trial.trialFilePath = "C:\\study\\Trial7.trl";
+  {
+    CTrialIdentity identity = trial.getTrialIdentity();
+    identity.name = "Trial7";
+    identity.filePath = "C:\\study\\Trial7.trl";
+    trial.setTrialIdentity(identity);
+  }
 }
 
 std::vector<double> samples(CMDTrialqv& trial, int i) {
@@ -67,11 +71,11 @@ TEST(TrialStdFiles, SavedTrialReadsBackAndKeepsTheReadersPath) {
     EXPECT_TRUE(r.fileName.IsEmpty());
     EXPECT_TRUE(r.defaultExtension.IsEmpty());
   }
-  EXPECT_EQ(writer.trialFilePath, CString("C:\\study\\Trial7.trl"));
+  EXPECT_EQ(writer.getTrialPath(), CString("C:\\study\\Trial7.trl"));
   ASSERT_TRUE(fs::is_regular_file(dir.path() + "/copy.trl"));
 
   CMDTrialqv reader;
-  reader.trialFilePath = "/data/own.trl";
+  reader.setTrialPath("/data/own.trl");
   {
     FileDialogScript dialogs;
     dialogs.choose(dir.file("copy.trl"));
@@ -90,8 +94,8 @@ TEST(TrialStdFiles, SavedTrialReadsBackAndKeepsTheReadersPath) {
   EXPECT_EQ(reader.getChannelName(1), CString("EEG Fz"));
   EXPECT_EQ(samples(reader, 0), (std::vector<double>{1.5, -2.25, 3.0}));
   EXPECT_EQ(samples(reader, 1), (std::vector<double>{7.0, 8.5}));
-  EXPECT_EQ(reader.trialName, CString("Trial7"));
-  EXPECT_EQ(reader.trialFilePath, CString("/data/own.trl"));
+  EXPECT_EQ(reader.getTrialName(), CString("Trial7"));
+  EXPECT_EQ(reader.getTrialPath(), CString("/data/own.trl"));
 }
 
 TEST(TrialStdFiles, SaveAddsTheExtensionOnlyWhenTheNameLacksIt) {
@@ -177,7 +181,7 @@ TEST(TrialStdFiles, UnreadableFilesReportTheFailedRead) {
     testsupport::writeFileBytes(dir.path() + "/bad.trl", c.bytes);
     CMDTrialqv trial;
     fill(trial);
-    trial.trialFilePath = "/data/own.trl";
+    trial.setTrialPath("/data/own.trl");
     MessageBoxRecorder boxes;
     FileDialogScript dialogs;
     dialogs.choose(dir.file("bad.trl"));
@@ -187,7 +191,7 @@ TEST(TrialStdFiles, UnreadableFilesReportTheFailedRead) {
     if (!c.messages.empty()) {
       EXPECT_EQ(boxes.texts(), c.messages);
     }
-    EXPECT_EQ(trial.trialFilePath, CString("/data/own.trl"));
+    EXPECT_EQ(trial.getTrialPath(), CString("/data/own.trl"));
     // The trial keeps what it held.
     ASSERT_EQ(trial.getTotalChannel(), 2);
     EXPECT_EQ(samples(trial, 0), (std::vector<double>{1.5, -2.25, 3.0}));

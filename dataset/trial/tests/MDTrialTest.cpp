@@ -47,8 +47,7 @@ void fill(CMDTrialqv& trial, std::initializer_list<Spec> specs) {
 
 // Makes entry i of the channel array empty, releasing its channel.
 void dropChannel(CMDTrialqv& trial, int i) {
-  delete trial.channels[i];
-  trial.channels[i] = nullptr;
+  trial.setChannelPt(i, nullptr);
 }
 
 void setSamples(CMDChannelqv* c, std::vector<double> v) { c->addData(static_cast<INT64>(v.size()), v.data()); }
@@ -57,19 +56,19 @@ TEST(MDTrial, NewTrialHasItsDefaults) {
   CMDTrialqv t;
   EXPECT_EQ(t.getTotalChannel(), 0);
   EXPECT_EQ(t.getAllChannelPt(), nullptr);
-  EXPECT_EQ(t.currentChannel, 0);
+  EXPECT_EQ(t.getChannelArray().current(), 0);
   EXPECT_EQ(t.isGoodTrial(), 1);
   EXPECT_EQ(t.isVirtualTrial(), 0);
-  EXPECT_TRUE(t.trialName.IsEmpty());
-  EXPECT_TRUE(t.trialFilePath.IsEmpty());
-  EXPECT_EQ(t.resampleStep, 1);
-  EXPECT_EQ(t.trigMarkValue4, -1);
-  EXPECT_EQ(t.currentSeegProbe, 0);
+  EXPECT_TRUE(t.getTrialName().IsEmpty());
+  EXPECT_TRUE(t.getTrialPath().IsEmpty());
+  EXPECT_EQ(t.getResampling().step, 1);
+  EXPECT_EQ(t.getTrigMark().value4, -1);
+  EXPECT_EQ(t.getSeegProbeList().current, 0);
   EXPECT_EQ(t.getChannelName(-1), CString("Unknown"));
   EXPECT_EQ(t.getCurntChnlIndx(), -1);
   EXPECT_EQ(t.getChannel(0), nullptr);
   EXPECT_EQ(t.getChannType(-1), -1);
-  EXPECT_EQ(t.megSensorExtent.projScale, 1.0);
+  EXPECT_EQ(t.getSensorLayout().megExtent.projScale, 1.0);
   EXPECT_EQ(t.setTrialGood(false), 0);
   EXPECT_EQ(t.isGoodTrial(), 0);
 }
@@ -77,15 +76,15 @@ TEST(MDTrial, NewTrialHasItsDefaults) {
 TEST(MDTrial, CurrentIndexIsClampedOnReadingOnly) {
   CMDTrialqv t;
   fill(t, {{"A", 100}, {"B", 100}, {"C", 100}, {"D", 100}, {"E", 100}});
-  t.currentChannel = 7;
+  t.setStoredCurrentChannel(7);
   EXPECT_EQ(t.getChannel(-1), nullptr);  // no clamping when reading a channel
   EXPECT_EQ(t.getCurntChnlIndx(), 4);
-  EXPECT_EQ(t.currentChannel, 4);
-  t.currentChannel = 5;
+  EXPECT_EQ(t.getChannelArray().current(), 4);
+  t.setStoredCurrentChannel(5);
   EXPECT_EQ(t.getChannel(-1), nullptr);
-  t.currentChannel = -3;
+  t.setStoredCurrentChannel(-3);
   EXPECT_EQ(t.getCurntChnlIndx(), 0);
-  EXPECT_EQ(t.currentChannel, 0);
+  EXPECT_EQ(t.getChannelArray().current(), 0);
   EXPECT_EQ(t.getChannel(5), nullptr);
   EXPECT_EQ(t.getChannel(-2), nullptr);
 
@@ -157,9 +156,9 @@ TEST(MDTrial, NameLookupPrefersTheExactName) {
   const Case cases[] = {{"MLC1", 2}, {"MLC", 0}, {"LC12", 1}, {"MRC", -1}, {"mlc1", -1}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
-    t.currentChannel = 3;
+    t.setStoredCurrentChannel(3);
     EXPECT_EQ(t.setCurrentChannel2Name(CString(k.text)), k.index);
-    EXPECT_EQ(t.currentChannel, k.index >= 0 ? k.index : 3);
+    EXPECT_EQ(t.getChannelArray().current(), k.index >= 0 ? k.index : 3);
   }
   EXPECT_EQ(t.getChannMEGData4Name(CString("MLC1")), t.getChannel(2)->getDataWave());
   EXPECT_EQ(t.getChannMEGData4Name(CString("ZZZ")), nullptr);
@@ -191,11 +190,11 @@ TEST(MDTrial, ListIdLookups) {
   t.getChannel(2)->megListIndex = 4;
   t.getChannel(1)->eegListIndex = 6;
   EXPECT_EQ(t.setCurntChannel2MegListID(4), 2);  // the EEG channel with that index is skipped
-  EXPECT_EQ(t.currentChannel, 2);
+  EXPECT_EQ(t.getChannelArray().current(), 2);
   EXPECT_EQ(t.setCurntChannel2EegListID(6), 0);  // any type
-  EXPECT_EQ(t.currentChannel, 0);
+  EXPECT_EQ(t.getChannelArray().current(), 0);
   EXPECT_EQ(t.setCurntChannel2MegListID(99), -1);
-  EXPECT_EQ(t.currentChannel, 0);
+  EXPECT_EQ(t.getChannelArray().current(), 0);
   CMDTrialqv empty;
   EXPECT_EQ(empty.setCurntChannel2MegListID(4), 0);
   EXPECT_EQ(empty.setCurntChannel2EegListID(4), 0);
@@ -257,7 +256,7 @@ TEST(MDTrialqv, AllocationReplacesAndOwnsChannels) {
   t.setCurrentChannel(2);
   EXPECT_EQ(t.allocateChannels(3), 1);
   EXPECT_EQ(t.getTotalChannel(), 3);
-  EXPECT_EQ(t.currentChannel, 0);
+  EXPECT_EQ(t.getChannelArray().current(), 0);
   for (int i = 0; i < 3; ++i) {
     ASSERT_NE(t.getChannel(i), nullptr);
     EXPECT_EQ(t.getChannel(i)->getTotalSample(), 0);
@@ -293,20 +292,20 @@ TEST(MDTrialqv, CleaningEmptiesAndToleratesEmptyEntries) {
   EXPECT_EQ(t._cleanTrialChannels(), 1);
   EXPECT_EQ(t.getAllChannelPt(), nullptr);
   EXPECT_EQ(t.getTotalChannel(), 0);
-  EXPECT_EQ(t.currentChannel, 0);
+  EXPECT_EQ(t.getChannelArray().current(), 0);
   EXPECT_EQ(t._cleanTrialChannels(), 1);
 }
 
 TEST(MDTrialqv, ChannelsAddedByHandArePassedToTheTrial) {
-  // A caller that builds the array itself hands the channels over: the trial deletes them
-  // (a leak here shows in the sanitizer builds).
+  // A caller that builds a channel itself hands it over: the trial deletes it, and the one the
+  // entry held before (a leak here shows in the sanitizer builds).
   auto* trial = new CMDTrialqv;
-  auto** array = static_cast<CMDChannelqv**>(std::malloc(2 * sizeof(CMDChannelqv*)));
-  array[0] = new CMDChannelqv;
-  array[1] = nullptr;
-  trial->channels = array;
-  trial->channelCount = 2;
-  setSamples(array[0], {1, 2});
+  ASSERT_EQ(trial->allocateChannels(2), 1);
+  auto* channel = new CMDChannelqv;
+  ASSERT_EQ(trial->setChannelPt(0, channel), 1);
+  ASSERT_EQ(trial->setChannelPt(1, nullptr), 1);
+  EXPECT_EQ(trial->setChannelPt(2, new CMDChannelqv), 0);  // outside the entries: deleted
+  setSamples(channel, {1, 2});
   EXPECT_EQ(trial->getTotalChannel(), 2);
   delete trial;
 }
@@ -317,21 +316,23 @@ TEST(MDTrialqv, DestructionReleasesEverythingTheTrialOwns) {
   auto* trial = new CMDTrialqv;
   ASSERT_EQ(trial->allocateChannels(2), 1);
   setSamples(trial->getChannel(1), {1, 2, 3});
-  trial->seegProbes.Add(new CSeegProbeqv);
-  trial->seegProbes.Add(new CSeegProbeqv);
-  trial->individualRefUnits.Add(new CMtgUnit4IndividualRefqv);
-  trial->commonRefUnit = new CMtgUnit4CommonRefqv;
-  trial->trialSpectra[CMDTrial::kindC] = new CSpctmTrialqv;
-  trial->trialFreqData[CMDTrial::kindR] = new CFreqDataTrialqv;
-  trial->channelCoherence = new CSnsCohFaceqv;
-  trial->groupCxcCoherence = new CGroupMeegCxcFaceqv;
-  trial->cxcSpectra = new CMEGSpctmCCDataFaceqv;
-  ASSERT_NE(trial->virtChnlWaves.getFaceVirtChnlWave(-1, 1), nullptr);
-  trial->virtChnlSpectra = new CFaceVirtChnlSpctmqv;
-  trial->volumeSourceImages = new CFaceVolumSourceImageqv;
-  trial->volumeSourceCohImages = new CFaceVolumSourceCoherenceImageqv;
-  trial->sourceCoherence = new CSrcCohFaceqv;
-  trial->icaData = new CFaceIcaqv;
+  trial->addSeegProbe(new CSeegProbeqv);
+  trial->addSeegProbe(new CSeegProbeqv);
+  std::vector<std::unique_ptr<CMtgUnit4IndividualRefqv>> units;
+  units.push_back(std::make_unique<CMtgUnit4IndividualRefqv>());
+  trial->setMontageIrUnits(std::move(units));
+  trial->setMontageCrUnit(new CMtgUnit4CommonRefqv);
+  trial->getSpctmTrial(true, CMDTrial::kindC);
+  trial->getFreqDataTrial(CMDTrial::kindR, true);
+  trial->getCoherenceFaceqvTime(true);
+  trial->getGroupCxcData(1);
+  trial->getTrlSpctmCCDataFace(1);
+  ASSERT_NE(trial->getFaceVirtChnlWave(-1, 1), nullptr);
+  trial->getFaceVirtChnlSpctmqv(1);
+  trial->getVolumeSrcFaceqv(true);
+  trial->getFaceVolumSourceCoherenceImageqv(1);
+  trial->getFaceSrcCoh(1);
+  trial->getFaceIca(1);
   delete static_cast<CMDTrial*>(trial);  // through the base, as the chain's virtual destructor allows
 }
 

@@ -14,8 +14,8 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "virtual_sensors/virtual_sensor_data/PkgFaceVirtChnlWave.h"
 
-#include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,14 +90,13 @@ inline std::vector<double> samplesOf(const CMDChannelqv* c) {
   return c && c->samples ? std::vector<double>(c->samples, c->samples + c->sampleCount) : std::vector<double>{};
 }
 
-// Installs the channels (null for an empty entry) as the trial's channel array.
-inline void setChannels(CMDTrial& t, std::initializer_list<CMDChannelqv*> list, int current) {
-  t._cleanTrialChannels();
-  t.channels = static_cast<CMDChannelqv**>(std::calloc(list.size(), sizeof(CMDChannelqv*)));
+// Gives the trial the channels (null for an empty entry), in their order, and the current index
+// as stored.
+inline void setChannels(CMDTrialqv& t, std::initializer_list<CMDChannelqv*> list, int current) {
+  t.allocateChannels(static_cast<int>(list.size()));
   int i = 0;
-  for (CMDChannelqv* c : list) t.channels[i++] = c;
-  t.channelCount = static_cast<int>(list.size());
-  t.currentChannel = current;
+  for (CMDChannelqv* c : list) t.setChannelPt(i++, c);
+  t.setStoredCurrentChannel(current);
 }
 
 // Section 1 with the values of basicValues.
@@ -109,17 +108,18 @@ inline Bytes basicSection() {
 }
 
 inline void basicValues(CMDTrial& t) {
-  t.reservedValue1 = 11;
-  t.goodTrial = 0;
-  t.meg2DLayoutDone = 1;
-  t.reservedValue2 = 12;
-  t.reservedValue3 = 13;
-  t.trialName = "Trial7";
-  t.trialFilePath = "C:\\data\\t7.trl";
-  t.virtualTrial = 1;
-  t.trialOrigin = 2;
-  t.trialIndex = 7;
-  CContourMap2DInfoqv& e = t.megSensorExtent;
+  t.setReservedValues({11, 12, 13});
+  t.setTrialGood(false);
+  CTrialIdentity identity;
+  identity.name = "Trial7";
+  identity.filePath = "C:\\data\\t7.trl";
+  identity.virtualTrial = 1;
+  identity.origin = 2;
+  identity.index = 7;
+  t.setTrialIdentity(identity);
+  CTrialSensorLayout layout = t.getSensorLayout();
+  layout.megLaidOut2D = 1;
+  CContourMap2DInfoqv& e = layout.megExtent;
   e.xMin3D = -1.0;
   e.xMax3D = 1.0;
   e.yMin3D = -2.0;
@@ -131,18 +131,21 @@ inline void basicValues(CMDTrial& t) {
   e.yMin2D = 0.25;
   e.yMax2D = 0.75;
   e.projScale = 4.0;
+  t.setSensorLayout(layout);
 }
 
 // Section 5: value 1, value 2, value 3, name, value 4, value 5.
 inline Bytes trigMarkSection() { return Bytes().i64(5000).f64(2.5).i32(3).str("Stim").i64(4).i64(6); }
 
 inline void trigMarkValues(CMDTrial& t) {
-  t.trigMarkValue1 = 5000;
-  t.trigMarkValue2 = 2.5;
-  t.trigMarkValue3 = 3;
-  t.trigMarkName = "Stim";
-  t.trigMarkValue4 = 4;
-  t.trigMarkValue5 = 6;
+  CTrialTrigMark mark;
+  mark.value1 = 5000;
+  mark.value2 = 2.5;
+  mark.value3 = 3;
+  mark.sourceName = "Stim";
+  mark.value4 = 4;
+  mark.value5 = 6;
+  t.setTrigMark(mark);
 }
 
 // The head localisation record as its own writer produces it (that record's byte layout is
@@ -178,8 +181,7 @@ inline Bytes montageSection() {
 inline void montageValues(CMDTrialqv& t) {
   t.cleanMontageCrInfo();
   t.cleanMontageIrInfo();
-  t.commonRefApplied = 1;
-  t.individualRefApplied = 0;
+  t.setMontageApplied({1, 0});
   auto* cr = new CMtgUnit4CommonRefqv;
   auto* target = new CMtgChnlIdNameqv;
   target->chnlId = 0;
@@ -193,13 +195,14 @@ inline void montageValues(CMDTrialqv& t) {
   cr->refTerms.Add(term);
   cr->refDivisor = 2.0;
   cr->crFlag = 0;
-  t.commonRefUnit = cr;
-  auto* ir = new CMtgUnit4IndividualRefqv;
-  ir->input1Id = 1;
-  ir->input1Name = "EEG001";
-  ir->input2Name = "Refs";
-  t.individualRefUnits.Add(ir);
-  t.individualRefUnits.Add(nullptr);
+  t.setMontageCrUnit(cr);
+  std::vector<std::unique_ptr<CMtgUnit4IndividualRefqv>> units;
+  units.push_back(std::make_unique<CMtgUnit4IndividualRefqv>());
+  units[0]->input1Id = 1;
+  units[0]->input1Name = "EEG001";
+  units[0]->input2Name = "Refs";
+  units.push_back(nullptr);
+  t.setMontageIrUnits(std::move(units));
 }
 
 // True when the virtual-sensor wave package can already store its record; the trial archive

@@ -4,6 +4,7 @@
 // shows without a picture.
 #include "display/contourmap/DlgContourMap.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/DC.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -305,6 +306,69 @@ TEST_F(MapWindow, ClicksOnTheMapPickSwitchAndOpenTheMapMenu) {
     if (!e.separator) texts.push_back(e.text);
   EXPECT_EQ(texts, (std::vector<CString>{"Set Bad Sensor", "Switch Selection", "Clean Selection", "Switch Visibility"}));
   EXPECT_FALSE(data.data->isSelectChnl4Alltrials(channel));
+}
+
+TEST_F(MapWindow, TheMenuBarSetsTheWorkModeAndTheCursorShowsIt) {
+  struct Case {
+    UINT command;
+    int workMode;
+    UINT cursor;  // 0: the default one
+  };
+  for (const Case& c : {Case{ID_SWITCH_SENSOR_SELECTION, 2, 3101}, Case{ID_SWITCH_SENSOR_VIEW, 3, 3133},
+                        Case{ID_TYPICAL_VIEW, 1, 0}}) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, c.command));
+    EXPECT_EQ(dlg.map.workMode, c.workMode);
+    // Over the map and over the window's own fields alike.
+    for (int id : {IDC_MAP, IDC_VIEW}) {
+      ASSERT_TRUE(afxui::input::pointAt(dlg, id));
+      EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(dlg, id)), c.cursor) << id;
+    }
+  }
+  EXPECT_EQ(dlg.map.sensorPenWidth, 4);  // from the selection mode
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, ID_COLOUR_SCALE));
+  EXPECT_EQ(dlg.map.showColourScale, 0);
+}
+
+TEST_F(MapWindow, TheSensorNameFontIsChosenFromTheMenu) {
+  paintMap();  // the texts' colour of the colour mode
+  const COLORREF textColour = dlg.map.textColour;
+  LOGFONT courier;
+  const char16_t face[] = u"Courier New";
+  std::copy(std::begin(face), std::end(face), courier.lfFaceName);
+  courier.lfHeight = -16;
+  testsupport::FontDialogScript fonts;
+  fonts.choose(courier, RGB(10, 20, 30));
+  fonts.cancel();
+  CFont* before = dlg.map.sensorFont;
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, ID_SENSOR_NAME_FONT));
+  ASSERT_EQ(fonts.initialFonts().size(), 1u);
+  EXPECT_EQ(CString(fonts.initialFonts()[0].lfFaceName), CString("Arial"));
+  EXPECT_EQ(fonts.initialFonts()[0].lfHeight, 12);
+  EXPECT_EQ(fonts.initialColors()[0], textColour);
+  ASSERT_TRUE(dlg.map.sensorFont);
+  EXPECT_NE(dlg.map.sensorFont, before);
+  EXPECT_EQ(CString(dlg.map.sensorFont->logFont().lfFaceName), CString("Courier New"));
+  EXPECT_EQ(CString(dlg.map.sensorLogFont.lfFaceName), CString("Courier New"));
+  EXPECT_EQ(dlg.map.sensorFontPointSize, 120);  // 16 pixels at 96 dots per inch
+  EXPECT_EQ(dlg.map.textColour, RGB(10, 20, 30));
+  // Cancelled: all stays.
+  CFont* chosen = dlg.map.sensorFont;
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(dlg, ID_SENSOR_NAME_FONT));
+  EXPECT_EQ(dlg.map.sensorFont, chosen);
+  EXPECT_EQ(CString(dlg.map.sensorLogFont.lfFaceName), CString("Courier New"));
+  EXPECT_EQ(dlg.map.textColour, RGB(10, 20, 30));
+}
+
+TEST_F(MapWindow, ARealClickOnTheMapReachesTheWindow) {
+  paintMap();
+  const int k = 200;
+  const SnsrLocIndx& s = dlg.map.grid.sensors[k];
+  const CPoint inDialog = sensorInDialog(k);
+  const CRect r = mapRect();
+  ASSERT_TRUE(afxui::input::mouseDown(dlg.map, CPoint(inDialog.x - r.left, inDialog.y - r.top)));
+  EXPECT_EQ(data.trial()->getCurntChnlIndx(), s.channel);
+  EXPECT_EQ(dlg.lastClickPoint, inDialog);
 }
 
 TEST_F(MapWindow, TheMapMenuNeedsALeftClickOnTheMapFirst) {

@@ -50,8 +50,10 @@ struct MapData {
       ch->meg2DX = ch->eeg2DX = s.x;
       ch->meg2DY = ch->eeg2DY = s.y;
     }
-    t->meg2DLayoutDone = 1;
-    t->eeg2DLayoutDone = 1;
+    CTrialSensorLayout layout = t->getSensorLayout();
+    layout.megLaidOut2D = 1;
+    layout.eegLaidOut2D = 1;
+    t->setSensorLayout(layout);
     EXPECT_EQ(data->checkInitChnlParam(t), 1);
     data->getMEGRecordInfoqv()->sampleRate = 1000.0;
     data->getMEGRecordInfoqv()->preTrigPts = 0;

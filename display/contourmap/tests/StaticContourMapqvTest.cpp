@@ -341,6 +341,35 @@ TEST(StaticContourMapqv, TopographicWavesStartWithTwoSamplesOnOneColumnAndLeaveO
   EXPECT_EQ(dc.GetPixel(11, 170), red);         // the middle line at (20 / 2 + 1)
 }
 
+TEST(StaticContourMapqv, TheCurrentChannelsWaveTakesTheWidthOfTheWavePen) {
+  MapData data({{0, 0, 0}, {20, 0, 0}, {0, 20, 0}, {20, 20, 0}}, 40, [](int i, INT64 k) { return 1000.0 * k + i; });
+  data.trial()->setCurrentChannel(3);
+  maptest::Screen screen;
+  CStaticContourMapqv map;
+  maptest::bind(map, data, 240, 240);
+  quiet(map);
+  map.waveMode = 1;
+  map.wavesFromSensor = 1;
+  map.colourMode = 1;
+  ASSERT_EQ(map.rebuildMap(), 1);
+  // Red pixels of the current channel's wave, which starts at its sensor (180, 180).
+  auto redAround = [&](int width) {
+    map.waveColourPen.DeleteObject();
+    map.waveColourPen.CreatePen(PS_SOLID, width, RGB(0, 255, 0));
+    EXPECT_EQ(map.renderMap(&screen.dc), 1);
+    return count(*map.memDC, 240, 240, RGB(255, 0, 0)) -
+           [&] {
+             int band = 0;
+             for (int y = 150; y < 240; ++y)
+               for (int x = 0; x < 40; ++x) band += map.memDC->GetPixel(x, y) == RGB(255, 0, 0);
+             return band;
+           }();
+  };
+  const int thin = redAround(1), wide = redAround(3);
+  EXPECT_GT(thin, 15);
+  EXPECT_GE(wide, 2 * thin);
+}
+
 TEST(StaticContourMapqv, FailuresWhilePaintingAreReportedOnceAndWrittenIntoThePicture) {
   MapData data({{5, 0, 1}, {5, 20, 2}, {5, 7, 3}});  // no width: the layout cannot be mapped
   maptest::Screen screen;
@@ -375,7 +404,10 @@ TEST(StaticContourMapqv, FailuresWhilePaintingAreReportedOnceAndWrittenIntoThePi
 
 TEST(StaticContourMapqv, AProjectionRefusedWhilePaintingIsNotAskedForAgain) {
   MapData data({{0, 0, 1}, {20, 20, 2}});
-  data.trial()->meg2DLayoutDone = 0;  // to be projected; the channels have no sensor geometry
+  // To be projected; the channels have no sensor geometry.
+  CTrialSensorLayout layout = data.trial()->getSensorLayout();
+  layout.megLaidOut2D = 0;
+  data.trial()->setSensorLayout(layout);
   maptest::Screen screen;
   CStaticContourMapqv map;
   maptest::bind(map, data, 300, 200);

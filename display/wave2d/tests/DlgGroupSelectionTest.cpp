@@ -2,6 +2,7 @@
 // dataset and by channel type, moving channels across, and applying by name.
 #include "display/wave2d/DlgGroupSelection.h"
 
+#include "afxui/UserInput.h"
 #include "display/wave2d/DatasetSwitches.h"
 #include "display/wave2d/tests/DrawFixture.h"
 #include "testsupport/TestSupport.h"
@@ -172,7 +173,8 @@ TEST(ChannelSelectionDialog, OkAppliesAndCancelLeavesEverythingAsItWas) {
 TEST(ChannelSelectionDialog, NeuromagCommandsOfTheOptionMenu) {
   Selection s;
   testsupport::MessageBoxRecorder boxes;
-  s.dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_MAGNETOMETERS, 0), 0);
+  // From the dialog's menu bar, as the user chooses it.
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(s.dlg, ID_SHOW_MAGNETOMETERS));
   EXPECT_EQ(s.included(), (Names{"MLC11"}));
   s.dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_GRADIOMETERS, 0), 0);
   EXPECT_TRUE(s.included().empty());

@@ -24,7 +24,9 @@ struct Recording {
     a.data->setSessionName(name);
     CStringArray paths;
     for (int t = 0; t < 3; ++t) {
-      a.trial(t)->trialName.Format("Trial%d", t);
+      CString trialName;
+      trialName.Format("Trial%d", t);
+      a.trial(t)->setTrialName(trialName);
       paths.Add(dir.file(std::string(name) + "_" + std::to_string(t) + ".trl"));
     }
     a.data->setTrialFilePaths(paths);

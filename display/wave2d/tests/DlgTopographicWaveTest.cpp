@@ -4,6 +4,7 @@
 // and refresh.
 #include "display/wave2d/DlgTopographicWave.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/MouseInput.h"
 #include "display/wave2d/MEGShow2DFace.h"
 #include "display/wave2d/tests/DrawFixture.h"
@@ -276,6 +277,25 @@ TEST(TopographicWaveDialog, ClicksPickSensorsAndTheMenuFollowsAClickOnTheMap) {
   EXPECT_EQ(w.map->menus.size(), 1u);
 }
 
+TEST(TopographicWaveDialog, TheMenuBarSetsTheWorkModeAndTheCursorShowsIt) {
+  Waves w;
+  constexpr int IDC_MAP = 3075;
+  struct Case {
+    UINT command;
+    int workMode;
+    UINT cursor;  // 0: the default one
+  };
+  for (const Case& c : {Case{3129, 2, 3101}, Case{3135, 3, 3133}, Case{3127, 1, 0}}) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(afxui::input::chooseMenuCommand(*w.dlg, c.command));
+    EXPECT_EQ(w.map->workMode_, c.workMode);
+    ASSERT_TRUE(afxui::input::pointAt(*w.dlg, IDC_MAP));
+    EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(*w.dlg, IDC_MAP)), c.cursor);
+  }
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*w.dlg, 3172));  // "Background Black"
+  EXPECT_EQ(w.map->colourMode_, 1);
+}
+
 TEST(TopographicWaveDialog, ResizingLetsTheMapFollowWithATenPixelBorder) {
   Waves w;
   CRect before;
@@ -295,9 +315,10 @@ TEST(TopographicWaveDialog, TheFacadeShowsAndRefreshesThemWithTheirMapType) {
   CMEGShow2DFaceqv face;
   SmallData a(1, 2, 300);
   // No map control to be had: nothing is shown.
+  const auto previous = wave2d::setTopographicWaveMapMaker([] { return std::unique_ptr<CTopographicWaveMap>(); });
   EXPECT_EQ(face.showTopographicWaveDlgMeg(nullptr, &a.list), 0);
   EXPECT_EQ(face.topoWaveDlgMeg, nullptr);
-  const auto previous = wave2d::setTopographicWaveMapMaker([] { return std::unique_ptr<CTopographicWaveMap>(new StandInMap); });
+  wave2d::setTopographicWaveMapMaker([] { return std::unique_ptr<CTopographicWaveMap>(new StandInMap); });
   EXPECT_EQ(face.updateTopographicWaveDlgEeg(), 0);  // never shown
   for (bool eeg : {false, true}) {
     SCOPED_TRACE(eeg);

@@ -281,7 +281,7 @@ TEST(MEGDrawBackground, ScaleNoteBarsInTheBottomRightCorner) {
 
 TEST(MEGDrawBackground, TrialInformationLine) {
   SmallData a(1, 1, 100);
-  a.trial()->trialName = "T1";
+  a.trial()->setTrialName("T1");
   CMEGDrawqv d;
   d.dataSets = &a.list;
   const CString line("Good Trial Name:T1   Segment:0  Resample:1");

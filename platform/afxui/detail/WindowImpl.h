@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class CMenu;
+class QMenuBar;
 class QTimer;
 struct HIMAGELIST__;
 
@@ -63,6 +65,12 @@ struct WindowImpl {
   std::shared_ptr<BitmapData> surface;
   bool needsPaint = true;     // invalidated since the last WM_PAINT
   bool surfaceShown = false;  // a client DC drew on the surface: show it at the next paint
+  // Top-level windows with a menu bar: the bar, the menu it shows (GetMenu) and the widget of
+  // the client area below it, which holds the controls. Without a menu the window's widget is
+  // the client area.
+  QPointer<QMenuBar> menuBar;
+  std::shared_ptr<CMenu> menu;
+  QPointer<QWidget> client;
 };
 
 // Item roles of list controls and boxes.
@@ -100,6 +108,16 @@ void notifyCommand(WindowImpl* control, UINT code);
 LRESULT notifyParent(WindowImpl* control, NMHDR* header, UINT code);
 // WM_SIZE with the widget's client size when it changed since the last one.
 void sendSizeIfChanged(WindowImpl* impl);
+// The widget of a window's client area (below the menu bar of a window that has one).
+QWidget* clientWidgetOf(WindowImpl* impl);
+// Places the menu bar and the client area of a window with a menu bar over its whole widget.
+void layoutClientArea(WindowImpl* impl);
+// A menu bar for the menu (made on the user-interface thread), whose commands go to the window
+// as WM_COMMAND; the check and grey states of the menu are shown when a pop-up opens.
+QMenuBar* createMenuBar(CMenu& menu, QWidget* parent, HWND target);
+// Cursors (Cursor.cpp): asks the window of the widget, by WM_SETCURSOR, which cursor to show
+// over it whenever the mouse comes over it or moves on it.
+void installCursorRouting(QWidget* widget);
 
 // Icons and image lists.
 QPixmap iconPixmap(HICON icon, int size);

@@ -98,10 +98,9 @@ TEST(BasicReadUnix2Window, BytesToTextSkipsZerosAndTrims) {
   CString text;
   EXPECT_EQ(bytesToText("AB\0C\0\0  ", 8, text), 1);
   EXPECT_EQ(u8(text), "ABC");
-  // A byte above 0x7F is taken as a signed value.
-  EXPECT_EQ(bytesToText("\x80", 1, text), 1);
-  ASSERT_EQ(text.GetLength(), 1);
-  EXPECT_EQ(static_cast<unsigned>(text[0]), 0xFF80u);
+  // Bytes above 0x7F are Windows-1252, as the text side files are.
+  EXPECT_EQ(bytesToText("M\xFCller \x80", 9, text), 1);
+  EXPECT_EQ(u8(text), "M\xC3\xBCller \xE2\x82\xAC");
 }
 
 TEST(BasicReadUnix2Window, PathsAreCutAtTheLastDotAndSeparator) {

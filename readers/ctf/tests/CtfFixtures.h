@@ -56,6 +56,7 @@ struct Channel {
   double qGain = 1.0;
   double ioGain = 1.0;
   int coils = 2;
+  int gradOrder = 1;  // the gradient order the file stores the channel at
 };
 
 struct Coefficients {
@@ -101,7 +102,7 @@ struct Resource {
     for (const Channel& c : channels) {
       const size_t start = o.size();
       o.i16(c.typeIndex).i16(7).i32(3).f64(c.properGain).f64(c.qGain).f64(c.ioGain).f64(0.5);
-      o.i16(c.coils).i16(1).i32(1);
+      o.i16(c.coils).i16(c.gradOrder).i32(1);
       for (int frame = 0; frame < 2; ++frame) {
         for (int slot = 0; slot < 8; ++slot) {
           // Position (metres in CTF axes), orientation, turns, area; the head frame leaves turns

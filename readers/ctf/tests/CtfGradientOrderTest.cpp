@@ -1,6 +1,7 @@
 // The gradient-order change on CTF data as the reader leaves it: the sensors named after their
 // channels and set to the real coefficients, reference names cut at their zero byte, the
-// weights on the signed and averaged counts, and every trial changed. Checked on a hand-built
+// weights on the signed and averaged counts, references with records of their own changed as
+// well, and every trial changed. Checked on a hand-built
 // recording and on the real test recording against the independent reader's compensated data.
 #include "readers/ctf/CtfDatasetReader.h"
 
@@ -88,8 +89,9 @@ unsigned typeCode(const char* code) {
 // ---- A hand-built recording ---------------------------------------------------------------
 
 // Two references (a magnetometer and a gradiometer), two MEG gradiometers and a trigger
-// channel; both gradiometers stored at first order. Gains differ in size and sign, so a
-// weight made from them would not be the one from the signs alone.
+// channel; both gradiometers stored at first order, the references at order 0 and the trigger
+// channel with a number in its order field, as real recordings have them. Gains differ in size
+// and sign, so a weight made from them would not be the one from the signs alone.
 struct Record {
   const char* sensor;
   const char* type;
@@ -105,12 +107,13 @@ const std::vector<Record> kRecords = {
     {"MRC11-1609", "G1BR", {"BG1-1609"}, {0.125}},
     {"MLC11-1609", "G2BR", {"G11-1609"}, {1.0}},
     {"MRC11-1609", "G2BR", {"BG1-1609", "G11-1609"}, {0.5, 0.25}},
-    // A reference's own record, as real recordings have: references stay as recorded.
+    // A reference's own record, as real recordings have: it applies to the reference too.
     {"G11-1609", "G1BR", {"BG1-1609"}, {0.75}},
 };
 
 constexpr int kChannels = 5, kSamples = 3, kTrials = 2, kAveraged = 4;
 const double kProperGain[kChannels] = {-2.0, 3.0, -2.0, 2.0, 1.0};
+const int kStoredOrder[kChannels] = {0, 0, 1, 1, 12851};
 
 // Recorded count of trial t, channel c, sample s.
 int countAt(int t, int c, int s) { return 100 * t + 10 * c + s + (c == 1 ? 7 * s : 0); }
@@ -120,11 +123,11 @@ std::vector<unsigned char> handBuiltResource() {
   res.samples = kSamples;
   res.trials = kTrials;
   res.averaged = kAveraged;
-  res.channels = {{"BG1-1609", 0, kProperGain[0], 5.0, 1.0, 1},
-                  {"G11-1609", 1, kProperGain[1], 1.0, 1.0, 2},
-                  {"MLC11-1609", 5, kProperGain[2], 3.0, 1.0, 2},
-                  {"MRC11-1609", 5, kProperGain[3], 7.0, 1.0, 2},
-                  {"STIM", 11, kProperGain[4], 1.0, 1.0, 0}};
+  res.channels = {{"BG1-1609", 0, kProperGain[0], 5.0, 1.0, 1, kStoredOrder[0]},
+                  {"G11-1609", 1, kProperGain[1], 1.0, 1.0, 2, kStoredOrder[1]},
+                  {"MLC11-1609", 5, kProperGain[2], 3.0, 1.0, 2, kStoredOrder[2]},
+                  {"MRC11-1609", 5, kProperGain[3], 7.0, 1.0, 2, kStoredOrder[3]},
+                  {"STIM", 11, kProperGain[4], 1.0, 1.0, 0, kStoredOrder[4]}};
   for (const Record& r : kRecords) res.coefficients.push_back({r.sensor, r.refs, r.values});
   std::vector<unsigned char> b = res.bytes();
   // Each record's own type, and bytes left behind the zero that ends each reference name, as
@@ -144,15 +147,22 @@ std::vector<unsigned char> handBuiltResource() {
   return b;
 }
 
-// The samples of a MEG gradiometer (channel 2 or 3) at an order, worked out from the counts
-// with the records above: the references weigh in with their coefficients on the counts; the
-// dataset keeps counts times the sign of the proper gain times 2 / trials averaged.
+// The samples of the reference gradiometer (channel 1) or a MEG gradiometer (channel 2 or 3)
+// at an order, worked out from the counts with the records above: the references weigh in with
+// their coefficients on the recorded counts; the dataset keeps counts times the sign of the
+// proper gain times 2 / trials averaged.
 Samples expectedAt(int order, int c) {
   Samples out;
   for (int t = 0; t < kTrials; ++t) {
     for (int s = 0; s < kSamples; ++s) {
       const double bg1 = countAt(t, 0, s), g11 = countAt(t, 1, s);
       double x = countAt(t, c, s);
+      if (c == 1) {
+        // Stored at order 0; only its own first-order record applies.
+        if (order == 1) x -= 0.75 * bg1;
+        out.push_back((kProperGain[c] < 0 ? -1.0 : 1.0) * 2.0 / kAveraged * x);
+        continue;
+      }
       // Back to order 0 from the recorded order 1, then to the order asked for.
       x += c == 2 ? 0.25 * bg1 - 0.5 * g11 : 0.125 * bg1;
       if (order == 1) x -= c == 2 ? 0.25 * bg1 - 0.5 * g11 : 0.125 * bg1;
@@ -196,7 +206,7 @@ TEST(CtfGradientOrder, SensorsAreNamedAndReferenceNamesEndAtTheirZeroByte) {
     EXPECT_EQ(sensor->getSensorName(), reader.channelNames()[c]);
     EXPECT_EQ(sensor->rawName, reader.channelNames()[c]);
     // The recorded order was formed with the real coefficients, without adaptive balancing.
-    EXPECT_EQ(sensor->getGradOrderNo(), 1);
+    EXPECT_EQ(sensor->getGradOrderNo(), kStoredOrder[c]);
     EXPECT_TRUE(sensor->getRealIdealCoefMode());
     EXPECT_FALSE(sensor->getAdaptiveBalance());
   }
@@ -222,6 +232,7 @@ TEST(CtfGradientOrder, OrderChangesOfAHandBuiltRecordingReachEveryTrial) {
   ASSERT_EQ(dataset.getTotalTrial(), kTrials);
   const std::vector<Samples> recorded = allChannels(dataset);
   ASSERT_EQ(recorded.size(), static_cast<size_t>(kChannels));
+  EXPECT_EQ(recorded[1], expectedAt(0, 1));
   EXPECT_EQ(recorded[2], expectedAt(1, 2));
   EXPECT_EQ(recorded[3], expectedAt(1, 3));
 
@@ -235,16 +246,19 @@ TEST(CtfGradientOrder, OrderChangesOfAHandBuiltRecordingReachEveryTrial) {
     EXPECT_EQ(dataset.getCurrentTrialIndx(), current);
     const std::vector<Samples> now = allChannels(dataset);
     ASSERT_EQ(now.size(), static_cast<size_t>(kChannels));
+    // The MEG gradiometers read the reference gradiometer as recorded, whatever its own order.
+    EXPECT_EQ(now[1], expectedAt(order, 1));
     EXPECT_EQ(now[2], expectedAt(order, 2));
     EXPECT_EQ(now[3], expectedAt(order, 3));
-    // References and trigger stay as recorded.
-    for (int c : {0, 1, 4}) EXPECT_EQ(now[static_cast<size_t>(c)], recorded[static_cast<size_t>(c)]) << c;
+    // The magnetometer and the trigger channel have no records and stay as recorded.
+    for (int c : {0, 4}) EXPECT_EQ(now[static_cast<size_t>(c)], recorded[static_cast<size_t>(c)]) << c;
     for (int t = 0; t < kTrials; ++t) {
       CMDTrialqv* trial = dataset.getTrialqv(t);
       ASSERT_NE(trial, nullptr);
       EXPECT_EQ(trial->getChannel(2)->getMEGSensorqv()->getGradOrderNo(), order);
       EXPECT_EQ(trial->getChannel(3)->getMEGSensorqv()->getGradOrderNo(), order);
-      EXPECT_EQ(trial->getChannel(1)->getMEGSensorqv()->getGradOrderNo(), 1);  // as recorded
+      EXPECT_EQ(trial->getChannel(1)->getMEGSensorqv()->getGradOrderNo(), order == 1 ? 1 : 0);
+      EXPECT_EQ(trial->getChannel(0)->getMEGSensorqv()->getGradOrderNo(), 0);
     }
   }
   EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
@@ -314,7 +328,7 @@ TEST(CtfGradientOrder, TheRealRecordingAtEachOrderMatchesTheIndependentReader) {
     CMDTrialqv* trial = dataset.getTrialqv(0);
     ASSERT_NE(trial, nullptr);
     EXPECT_EQ(u8(trial->getChannel(index)->recordedName), channels[k]["name"].text);
-    ASSERT_EQ(trial->getChannel(index)->getMEGSensorqv()->getGradOrderNo(), 3);
+    ASSERT_EQ(trial->getChannel(index)->getMEGSensorqv()->getGradOrderNo(), channels[k]["stored_order"].number);
   }
 
   for (size_t o = 0; o < orders; ++o) {
@@ -356,12 +370,16 @@ TEST(CtfGradientOrder, TheRealRecordingAtEachOrderMatchesTheIndependentReader) {
       EXPECT_LE(std::fabs(hi - stats["max"].number) / peak, 1e-9);
       EXPECT_LE(std::fabs(sum - stats["sum"].number) / (peak * total), 1e-9);
       EXPECT_LE(std::fabs(squares - stats["sumsq"].number) / (peak * peak * total), 2e-9);
-      EXPECT_EQ(last->getChannel(index)->getMEGSensorqv()->getGradOrderNo(), order);
+      // A channel holds the order asked for where the order's coefficients have a row for it,
+      // and none where they have not (the references at orders 0 and 2).
+      bool row = false;
+      for (size_t r = 0; r < ch["rows"].size(); ++r) row = row || ch["rows"][r].number == order;
+      EXPECT_EQ(last->getChannel(index)->getMEGSensorqv()->getGradOrderNo(), row ? order : 0);
     }
     std::printf("order %d: largest deviation from the independent reader %.3g of the channel's peak\n", order,
                 worst);
     RecordProperty("largest_deviation_order_" + std::to_string(order), std::to_string(worst));
-    // The references and the other channels are never changed.
+    // The channels without a MEG sensor's coefficients are never changed.
     for (int c = 0; c < count; ++c) {
       if (!compensated[static_cast<size_t>(c)]) {
         EXPECT_EQ(now[static_cast<size_t>(c)], recorded[static_cast<size_t>(c)]) << c;

@@ -1,6 +1,7 @@
 #include "readers/ctf/CtfDatasetReader.h"
 
 #include "afxui/Document.h"
+#include "core/geometry/Fiducial.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/electric/EEGelectrode.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,7 +73,9 @@ TEST(CtfMarkerFile, ClassesWithTheirPointsInMillisecondsAndSamples) {
   };
   const Case cases[] = {
       {"seconds", "TRIAL NUMBER\t\tTIME FROM SYNC POINT (in seconds)", 250.0},
-      {"no unit", "TRIAL NUMBER\t\tTIME FROM SYNC POINT", 0.25},
+      // Marker times are seconds; a header that does not say so changes neither the time nor
+      // the sample index.
+      {"no unit", "TRIAL NUMBER\t\tTIME FROM SYNC POINT", 250.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,8 +99,44 @@ TEST(CtfMarkerFile, ClassesWithTheirPointsInMillisecondsAndSamples) {
     EXPECT_EQ(cls->pointAt(0)->trial, 3);
     EXPECT_NEAR(cls->pointAt(0)->timeBegin, c.ms, 1e-4);
     EXPECT_EQ(cls->pointAt(0)->ptBegin, 270);  // 0.25 s x 600 Hz + 120
-    // -0.1 read in single precision is a little below -0.1: 59.99... is cut to 59.
-    EXPECT_EQ(cls->pointAt(1)->ptBegin, 59);
+    // -0.1 s x 600 Hz + 120 comes out a little below 60 and is the sample 60.
+    EXPECT_EQ(cls->pointAt(1)->ptBegin, 60);
+    EXPECT_DOUBLE_EQ(cls->pointAt(1)->timeBegin, -100.0);
+  }
+}
+
+TEST(CtfMarkerFile, TimesWrittenWithSixDecimalsGiveTheSamplesTheyWereWrittenFor) {
+  // At 600 Hz a sample is 1.666... ms: written with six decimals, time x rate lands a little
+  // above or below the sample. Marks and bad segments both take the nearest.
+  SideFiles files;
+  std::string points, segments;
+  const int count = 30;
+  for (int k = 0; k < count; ++k) {
+    char line[96];
+    std::snprintf(line, sizeof line, "+%d  +%.6f\n", k % 3, k / 600.0);
+    points += line;
+    std::snprintf(line, sizeof line, "%d %.6f %.6f\n", k % 3, k / 600.0, (k + 1) / 600.0);
+    segments += line;
+  }
+  files.text("MarkerFile.mrk", "PATH OF DATASET:\n/x/run01.ds\n\nNUMBER OF MARKERS:\n1\n\n" +
+                                   markerClass("stim", "TRIAL NUMBER\t\tTIME FROM SYNC POINT (in seconds)", points,
+                                               count));
+  files.text("bad.segments", segments);
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = files.read();
+  ASSERT_NE(dataset, nullptr);
+  const CMarkerDataqv* marks = dataset->getTrigManager()->getMarker(0, false);
+  ASSERT_NE(marks, nullptr);
+  ASSERT_EQ(marks->getTotalTrgMrkPts(), count);
+  const CMarkerDataqv* bad = dataset->getSegmentManager()->getMarker(0, false);
+  ASSERT_NE(bad, nullptr);
+  ASSERT_EQ(bad->getTotalTrgMrkPts(), count);
+  for (int k = 0; k < count; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(marks->pointAt(k)->ptBegin, k + 120);  // after the 120 pre-trigger samples
+    EXPECT_NEAR(marks->pointAt(k)->timeBegin, k / 0.6, 1e-3);
+    EXPECT_EQ(bad->pointAt(k)->ptBegin, k);
+    EXPECT_EQ(bad->pointAt(k)->ptEnd, k + 1);
   }
 }
 
@@ -226,6 +266,49 @@ TEST(CtfSideFiles, ClassesBadChannelsAndBadSegments) {
   EXPECT_EQ(bad->pointAt(1)->trial, 1);
 }
 
+TEST(CtfSideFiles, LastLinesWithoutALineEndAreRead) {
+  // Files written by hand often end without a line end; their last line still counts.
+  SideFiles files;
+  files.text("MarkerFile.mrk", "PATH OF DATASET:\n/x/run01.ds\n\nNUMBER OF MARKERS:\n1\n\n" +
+                                   markerClass("stim", "TRIAL NUMBER\t\tTIME FROM SYNC POINT (in seconds)",
+                                               "+0  +0.001\n+2  +0.003", 2));
+  files.text("ClassFile.cls",
+             "PATH OF DATASET:\n/x\n\nNUMBER OF CLASSES:\n1\n\nCLASSGROUPID:\n3\nNAME:\nAverage\nCOMMENT:\nc\n"
+             "COLOR:\ngreen\nEDITABLE:\nNo\nCLASSID:\n2\nNUMBER OF TRIALS:\n2\nLIST OF TRIALS:\nTRIAL NUMBER\n"
+             "  +0\n  +2");
+  files.text("BadChannels", "NOPE\nMRC11");
+  files.text("bad.segments", "2 1.5 2.0\n1 0.25 0.5");
+  std::string hc;
+  for (const char* set : {"standard nasion", "standard left ear", "standard right ear", "measured nasion",
+                          "measured left ear", "measured right ear"})
+    hc += std::string(set) + " coil position relative to dewar (cm):\n\tx = 1\n\ty = 2\n\tz = 3\n";
+  for (const char* coil : {"nasion", "left ear", "right ear"})
+    hc += std::string("measured ") + coil + " coil position relative to head (cm):\n\tx = 1\n\ty = 2\n\tz = 3\n";
+  hc.pop_back();
+  files.text("run01.hc", hc);
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv* dataset = files.read();
+  ASSERT_NE(dataset, nullptr);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(dataset->getTrigManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(dataset->getTrigManager()->getMarker(0, false)->getTotalTrgMrkPts(), 2);
+  ASSERT_EQ(dataset->getClassManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(dataset->getClassManager()->getMarker(0, false)->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(dataset->isGoodChnl4Alltrials(1), 0);
+  ASSERT_EQ(dataset->getSegmentManager()->getTotalMarkqv(), 1);
+  EXPECT_EQ(dataset->getSegmentManager()->getMarker(0, false)->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(dataset->getFidHeadMsr()->totalFidPts, 3);
+  EXPECT_EQ(dataset->getFidHeadMsr()->fidPt[CFiducial::kRight].isSet, 1);
+
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/run.eeg";
+  const std::string text = "1 Fp1 1.5 2.5 3.5\n2 Cz 0 0 9";
+  testsupport::writeFileBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
+  CCtfDatasetReader reader;
+  EXPECT_EQ(reader.readCtfElectrodeFile(CString(path)), 1);
+  EXPECT_EQ(reader.electrodes().GetSize(), 2);
+}
+
 TEST(CtfSideFiles, ElectrodesAndDigitisedPositionsReachTheEegChannelsOfEveryTrial) {
   // Of two electrodes of one name the later counts; one naming no channel reaches none. Of two
   // positions of one number the later counts, in every trial.
@@ -259,8 +342,9 @@ TEST(CtfSideFiles, ElectrodesAndDigitisedPositionsReachTheEegChannelsOfEveryTria
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(first->digitizerId, 3);
     EXPECT_EQ(second->digitizerId, 2);
-    EXPECT_EQ(std::vector<double>(first->position, first->position + 3), (std::vector<double>{16, 17, 18}));
-    EXPECT_EQ(std::vector<double>(second->position, second->position + 3), (std::vector<double>{13, 14, 15}));
+    // Centimetres in CTF axes become millimetres in (y, z, -x).
+    EXPECT_EQ(std::vector<double>(first->position, first->position + 3), (std::vector<double>{170, 180, -160}));
+    EXPECT_EQ(std::vector<double>(second->position, second->position + 3), (std::vector<double>{140, 150, -130}));
   }
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
 }
@@ -276,7 +360,10 @@ TEST(CtfSideFiles, ElectrodeFileGivesWellFormedLinesInOrder) {
   const auto* first = static_cast<const CEEGelectrodeqv*>(reader.electrodes()[0]);
   EXPECT_EQ(u8(first->electrodeName), "Fp1");
   EXPECT_EQ(first->digitizerId, 1);
-  EXPECT_EQ(first->position[2], 3.5);
+  // 1.5, 2.5, 3.5 cm in CTF axes: millimetres in (y, z, -x).
+  EXPECT_EQ(first->position[0], 25.0);
+  EXPECT_EQ(first->position[1], 35.0);
+  EXPECT_EQ(first->position[2], -15.0);
   EXPECT_EQ(u8(static_cast<const CEEGelectrodeqv*>(reader.electrodes()[1])->electrodeName), "Cz");
 }
 

@@ -2,6 +2,7 @@
 
 #include "afxui/Document.h"
 #include "core/geometry/Fiducial.h"
+#include "core/sensors/magnetic/HeadLocalization.h"
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "core/sensors/magnetic/MegGrdBsc.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <set>
 #include <utility>
 #include <vector>
@@ -163,6 +166,122 @@ TEST(CtfRealRecording, HeadCoilFileFillsTheThreeFiducialSets) {
   EXPECT_NEAR(dataset->getFidDewarMsr()->fidPt[CFiducial::kNasion].posXYZ[0], 62.1174, 1e-3);
   EXPECT_EQ(dataset->getFidHeadMsr()->totalFidPts, 3);
   EXPECT_EQ(dataset->getFidHeadMsr()->fidPt[CFiducial::kRight].isSet, 1);
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+}
+
+// The measured coils in both frames as the independent reader gives them, in millimetres and
+// CTF axes; empty when the summary cannot be read.
+testsupport::json::Value headCoilGoldens() {
+  testsupport::json::Value golden;
+  const std::vector<unsigned char> bytes =
+      testsupport::readFileBytes(std::string(SORAVEX_CTF_REFERENCE_DIR) + "/somMDYO-18av.headcoils.json");
+  if (!testsupport::json::parse(std::string(bytes.begin(), bytes.end()), golden)) return {};
+  return golden["measured"];
+}
+
+// The set's nasion, left and right points against the independent reader's coils of a frame,
+// which are in CTF axes: the dataset keeps (y, z, -x).
+void expectCoils(const CFiducialqv& set, const testsupport::json::Value& frame) {
+  EXPECT_EQ(set.totalFidPts, 3);
+  const std::pair<const char*, int> coils[] = {
+      {"nasion", CFiducial::kNasion}, {"left", CFiducial::kLeft}, {"right", CFiducial::kRight}};
+  for (const auto& [name, point] : coils) {
+    SCOPED_TRACE(name);
+    const testsupport::json::Value& r = frame[name];
+    ASSERT_EQ(r.size(), 3u);
+    const CFiduciaryPtqv& p = set.fidPt[point];
+    EXPECT_EQ(p.isSet, 1);
+    // The file's centimetres have six digits, read in single precision.
+    EXPECT_NEAR(p.posXYZ[0], r[1].number, 1e-4);
+    EXPECT_NEAR(p.posXYZ[1], r[2].number, 1e-4);
+    EXPECT_NEAR(p.posXYZ[2], -r[0].number, 1e-4);
+  }
+}
+
+TEST(CtfRealRecording, MeasuredHeadCoilsAgreeWithTheIndependentReader) {
+  SORAVEX_REQUIRE_TESTDATA(data);
+  const testsupport::json::Value golden = headCoilGoldens();
+  ASSERT_EQ(golden.size(), 2u);
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(dir.file("Session.meg"), false);
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(CString(data + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4"), &array, &doc, nullptr), 1);
+  auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+  {
+    SCOPED_TRACE("dewar");
+    expectCoils(*dataset->getFidDewarMsr(), golden["dewar"]);
+  }
+  {
+    SCOPED_TRACE("head");
+    expectCoils(*dataset->getFidHeadMsr(), golden["head"]);
+    expectCoils(*dataset->getFidWorkMeg(), golden["head"]);
+  }
+  // The sets were found by their headers: no coil blocks.
+  EXPECT_EQ(dataset->getHeadLocationDataset()->fidPAList.GetSize(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
+}
+
+TEST(CtfRealRecording, HeadCoilsWithoutTheirFramesAreReadAsCoilBlocks) {
+  SORAVEX_REQUIRE_TESTDATA(data);
+  const testsupport::json::Value golden = headCoilGoldens();
+  ASSERT_EQ(golden.size(), 2u);
+  // The recording copied, its head-coil file with the frames left out of every header, as
+  // files that do not say where their sets belong have it.
+  testsupport::TempDir dir;
+  const std::filesystem::path source = data + "/ctf/somMDYO-18av.ds";
+  const std::filesystem::path copy = dir.path() + "/somMDYO-18av.ds";
+  std::filesystem::create_directory(copy);
+  for (const auto& entry : std::filesystem::directory_iterator(source))
+    if (entry.path().extension() != ".hc") std::filesystem::copy_file(entry.path(), copy / entry.path().filename());
+  std::vector<unsigned char> hc = testsupport::readFileBytes((source / "somMDYO-18av.hc").string());
+  std::string text(hc.begin(), hc.end());
+  for (const char* frame : {" relative to dewar", " relative to head"}) {
+    for (size_t at = text.find(frame); at != std::string::npos; at = text.find(frame)) text.erase(at, std::strlen(frame));
+  }
+  ASSERT_EQ(text.find("dewar"), std::string::npos);
+  ASSERT_EQ(text.find("head"), std::string::npos);
+  testsupport::writeFileBytes((copy / "somMDYO-18av.hc").string(), std::vector<unsigned char>(text.begin(), text.end()));
+
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(dir.file("Session.meg"), false);
+  CPtrArray array;
+  CMEGReaderFaceqv face;
+  ASSERT_EQ(face.readCTFMEGData2HdPa(CString((copy / "somMDYO-18av.meg4").string()), &array, &doc, nullptr), 1);
+  auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(dataset->getFidDewarStd()->totalFidPts, 0);
+  EXPECT_EQ(dataset->getFidDewarMsr()->totalFidPts, 0);
+  EXPECT_EQ(dataset->getFidHeadMsr()->totalFidPts, 0);
+  // Three blocks of three coils in file order: the standard set, then the two measured ones.
+  const CPtrArray& blocks = dataset->getHeadLocationDataset()->fidPAList;
+  ASSERT_EQ(blocks.GetSize(), 3);
+  const CFiducialqv& standard = static_cast<const FIDRECORD*>(blocks[0])->fiducial;
+  const CFiducialqv& dewar = static_cast<const FIDRECORD*>(blocks[1])->fiducial;
+  const CFiducialqv& head = static_cast<const FIDRECORD*>(blocks[2])->fiducial;
+  EXPECT_EQ(standard.spareInt, 0);
+  EXPECT_EQ(dewar.spareInt, 1);
+  EXPECT_EQ(head.spareInt, 1);
+  EXPECT_EQ(standard.totalFidPts, 3);
+  EXPECT_NEAR(standard.fidPt[CFiducial::kNasion].posXYZ[0], 28.2843, 1e-3);
+  EXPECT_NEAR(standard.fidPt[CFiducial::kNasion].posXYZ[1], -270.0, 1e-3);
+  EXPECT_NEAR(standard.fidPt[CFiducial::kLeft].posXYZ[2], 28.2843, 1e-3);
+  {
+    SCOPED_TRACE("dewar");
+    expectCoils(dewar, golden["dewar"]);
+  }
+  {
+    SCOPED_TRACE("head");
+    expectCoils(head, golden["head"]);
+  }
+  // A block chosen as the head localisation's current set.
+  CHeadLocalizationqv* localisation = dataset->getHeadLocationDataset();
+  ASSERT_EQ(localisation->setHeadLocalizeTime(2), 1);
+  expectCoils(*localisation->getCurntFiducailPts(), golden["head"]);
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
 }
 

@@ -350,10 +350,10 @@ TEST(NeuroScanEeg, SixteenBitSweepsBecomeTrialsWithMarkers) {
   ASSERT_EQ(d->getTotalTrial(), 2);
   expectSamples(f.samples(0, 0), {1, 3, 5});
   expectSamples(f.samples(0, 1), {4, 6, 8});
-  EXPECT_EQ(d->getTrialqv(0)->reservedValue2, 1);
+  EXPECT_EQ(d->getTrialqv(0)->getReservedValues().value2, 1);
   expectSamples(f.samples(1, 0), {-1, -3, -5});
   expectSamples(f.samples(1, 1), {0, -2, -4});
-  EXPECT_EQ(d->getTrialqv(1)->reservedValue2, 0);
+  EXPECT_EQ(d->getTrialqv(1)->getReservedValues().value2, 0);
   EXPECT_EQ(f.channel(1, 1)->getChannelType(), 310);
 
   CMarkerManagerqv* trig = d->getTrigManager();

@@ -138,3 +138,44 @@ TEST(FaceVolumSourceImage, LoadingChecksTagAndVersion) {
     EXPECT_EQ(boxes.last(), c.message);
   }
 }
+
+TEST(FaceVolumSourceImage, MovesAnotherFacadesImagesInReverseOrder) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVolumSourceImageqv face, other;
+  auto* first = new CVolumSourcImagqv;
+  auto* second = new CVolumSourcImagqv;
+  face.addSam3Dqv(new CVolumSourcImagqv, false);
+  other.addSam3Dqv(first, false);
+  other.addSam3Dqv(second, false);
+  EXPECT_EQ(face.addFaceVolumeSourceImageqv(&other), 1);
+  EXPECT_EQ(face.getTotalSamFiles(), 3);
+  EXPECT_EQ(face.samFiles[1], second);
+  EXPECT_EQ(face.samFiles[2], first);
+  EXPECT_EQ(face.getCurrentSam3Dqv(), first);  // other's first image ends as the current one
+  EXPECT_EQ(other.getTotalSamFiles(), 0);
+  EXPECT_EQ(other.crntSamFileID, -1);
+  EXPECT_EQ(other.samFiles[0], nullptr);
+  EXPECT_EQ(other.getCurrentSam3Dqv(), nullptr);
+  EXPECT_EQ(face.addFaceVolumeSourceImageqv(nullptr), 0);
+  EXPECT_EQ(face.addFaceVolumeSourceImageqv(&face), 0);
+  EXPECT_EQ(face.getTotalSamFiles(), 3);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(FaceVolumSourceImage, MovingIntoAFullFacadeDropsTheRest) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVolumSourceImageqv face, other;
+  for (int i = 0; i < 98; ++i) face.addSam3Dqv(new CVolumSourcImagqv, false);
+  g_deleted = 0;
+  auto* kept = new CountedImage;
+  other.addSam3Dqv(new CountedImage, false);
+  other.addSam3Dqv(new CountedImage, false);
+  other.addSam3Dqv(kept, false);  // moved first, so it is the one that fits
+  EXPECT_EQ(face.addFaceVolumeSourceImageqv(&other), 1);
+  EXPECT_EQ(face.getTotalSamFiles(), 99);
+  EXPECT_EQ(face.samFiles[98], kept);
+  EXPECT_EQ(g_deleted, 2);
+  EXPECT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.last(), CString(kFull));
+  EXPECT_EQ(other.getTotalSamFiles(), 0);
+}

@@ -1,0 +1,36 @@
+// CFaceWavePatternDetect and CFaceWavePatternDetectqv: the facade of the wave pattern
+// detection. It keeps the host callback that shows a trial and sample; the threshold
+// detector and the template match dialogs are not built yet: opening them answers 0.
+#pragma once
+
+#include "afx/Types.h"
+
+class CArrayMEDataSetqv;
+class CMEGDataEditFaceqv;
+class CMEGFilterqv;
+class CWnd;
+
+class CFaceWavePatternDetect {
+ public:
+  CFaceWavePatternDetect() = default;
+  CFaceWavePatternDetect(const CFaceWavePatternDetect&) = delete;
+  CFaceWavePatternDetect& operator=(const CFaceWavePatternDetect&) = delete;
+  virtual ~CFaceWavePatternDetect() = default;
+};
+
+class CFaceWavePatternDetectqv : public CFaceWavePatternDetect {
+ public:
+  CFaceWavePatternDetectqv() = default;
+  ~CFaceWavePatternDetectqv() override = default;
+
+  int showDlgThresholdDetect(CArrayMEDataSetqv* list, CMEGDataEditFaceqv* edit, CMEGFilterqv* filter, CWnd* parent);
+  int showDlgPatternTemplateMatch(CArrayMEDataSetqv* list, CMEGDataEditFaceqv* edit, CMEGFilterqv* filter,
+                                  CWnd* parent);
+  // Stores the callback the dialogs hand on; 1.
+  int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool)) {
+    cbfDatasetTrialSample = callback;
+    return 1;
+  }
+
+  int (*cbfDatasetTrialSample)(int, int, INT64, bool) = nullptr;
+};

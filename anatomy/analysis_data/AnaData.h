@@ -1,0 +1,226 @@
+// CAnaData to CAnaData4Coordinates: one anatomical volume (an MRI or CT cube of 16-bit voxel
+// words: low 12 bits grey, high 4 bits mark code) with its backup and undo copies, its
+// information texts, its 2D and 3D display settings and its head coordinates. The layers hold
+// every field that the volume archive stores, and the operations the document and the image
+// import use; the rest of each layer's operations come with the volume's other users.
+#pragma once
+
+#include "afx/Geometry.h"
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "core/geometry/Fiducial.h"
+#include "core/geometry/Sphere.h"
+#include "outside/common_analysis_data/AnalysisRecords.h"
+
+class C3DSelectqv;
+
+class CAnaData {
+ public:
+  CAnaData() = default;
+  CAnaData(const CAnaData&) = delete;
+  CAnaData& operator=(const CAnaData&) = delete;
+  // Releases the backup, the undo copy and the voxel block.
+  virtual ~CAnaData();
+
+  // A new block of n zero words owned by the caller; null when n < 1, or (after "Not enough
+  // memory?") when it cannot be allocated.
+  static WORD* _initLoccalHeapData(INT64 n);
+  // The word count of a block of the given sizes; -1 when a size is negative or the product
+  // does not fit.
+  static INT64 voxelCount(INT64 x, INT64 y, INT64 z);
+
+  // Keeps a copy of the cube, sizes, spacing and voxel fiducials; without force an existing
+  // backup stays. 0 without data or (with a message) when the copy cannot be allocated.
+  int _00bkupAnaData(bool force);
+  // Puts the backup back; 0 without one.
+  int _00bkupAnaDataReturn();
+  int _00cleanBkupAnaData();
+  int _00hasBackupData() const;
+  // One level of undo: every keep replaces the previous copy; getting it back leaves it.
+  int _11keepUdAnaData();
+  int _11getUdAnaDataLast();
+  int _11cleanUdAnaData();
+  int _11hasUdAnaData() const;
+  // Releases the voxel block; sizes and spacings become 0.
+  int cleanAnaData();
+  int correctPt(int* x, int* y, int* z) const;
+  int correctRect(int& x0, int& x1, int& y0, int& y1, int& z0, int& z1) const;
+  const WORD* get3DPtData() const { return voxels; }
+  WORD* get3DPtData() { return voxels; }
+  double getPtRangeMax() const;
+  int hasAnaData() const;
+  int initEmptyStandard();
+  int isPtInVolume(int x, int y, int z) const;
+  // Takes over a block of dimX x dimY x dimZ words (allocated with new[]); the old block goes.
+  void setVoxels(WORD* block, INT64 x, INT64 y, INT64 z);
+
+  WORD* bkVoxels = nullptr;  // owned
+  INT64 bkDimY = 0, bkDimX = 0, bkDimZ = 0;
+  double bkSpaceX = 0, bkSpaceY = 0, bkSpaceZ = 0;
+  CFiducialqv bkFiducials;
+  WORD* udVoxels = nullptr;  // owned
+  INT64 udDimY = 0, udDimX = 0, udDimZ = 0;
+  double udSpaceX = 0, udSpaceY = 0, udSpaceZ = 0;
+  CFiducialqv udFiducials;
+  INT64 dimY = 0, dimX = 0, dimZ = 0;
+  double spaceX = 1.0, spaceY = 1.0, spaceZ = 1.0;
+  WORD* voxels = nullptr;  // owned; word of (x, y, z) at x*dimY*dimZ + y*dimZ + z
+  INT64 planeX = 0, planeY = 0, planeZ = 0;
+  INT32 dataWord = 1;
+  double resampleX = 1.0, resampleY = 1.0, resampleZ = 1.0;
+  double grayFactor = 0;
+  INT64 grayMin = 0, grayMax = 0;
+  INT32 dataWord2 = 0;
+  CSphereqv sphere;
+  double factor4 = 1.0;
+  CSphereqv sphere2;
+  INT32 coordWord1 = 0;
+  INT32 originKind = -1;  // -1 not set, 0 cube centre, 3 placed by fiducials or given
+  CSphereqv mtroVector;
+  CSphereqv dataRotation;
+  double mtro1[4][4] = {};
+  double mtro2[4][4] = {};
+  CFiducialqv fiducialsVoxel;
+  CFiducialqv fiducialsMm;
+  CSphereqv lftPstBtmMm;  // head coordinates (mm) of voxel (0, 0, 0)
+  CSphereqv originVoxel;  // voxel coordinates of the head origin
+
+ private:
+  // Copies the cube into a kept block of its own sizes (reused when they match).
+  int keepCopy(WORD*& block, INT64& kx, INT64& ky, INT64& kz, double& sx, double& sy, double& sz,
+               CFiducialqv& fiducials);
+  int returnCopy(const WORD* block, INT64 kx, INT64 ky, INT64 kz, double sx, double sy, double sz,
+                 const CFiducialqv& fiducials);
+};
+
+// The volume's name, tissue type, date and descriptive texts.
+class CAnaData1Info : public CAnaData {
+ public:
+  static constexpr int kTexts = 80;
+
+  CAnaData1Info();
+  ~CAnaData1Info() override = default;
+
+  // Text k (1 to 80) in the layer's order; text 1 is name.
+  CString& text(int k) { return k == 1 ? name : texts[k - 2]; }
+  const CString& text(int k) const { return k == 1 ? name : texts[k - 2]; }
+
+  int getDimensionXYZ(INT64* x, INT64* y, INT64* z) const;
+  INT64 getMaxDimensionVoxel() const;
+  int getSpaceXYZ(double* x, double* y, double* z) const;
+  UINT32 getTissueType() const { return tissueType; }
+  int setTissueType(UINT32 t) {
+    tissueType = t;
+    return 1;
+  }
+  int resetImageInfo();
+  int setNewName(CString s) {
+    name = s;
+    return 1;
+  }
+
+  UINT32 infoWord1 = 0, infoWord2 = 1, infoWord3 = 0;
+  UINT32 tissueType = 20;  // 20: raw image data
+  CString name;
+  CString texts[kTexts - 1];  // texts 2 to 80
+  // Year, month, day of week, day, hour, minute, second, milliseconds.
+  WORD dateTime[8] = {};
+  double infoValue1 = 0, infoValue2 = 0, infoValue3 = 0;
+  INT32 infoTable1[3] = {}, infoTable2[3] = {}, infoTable3[3] = {}, infoTable4[3] = {}, infoTable5[3] = {};
+  double sliceThickness = 0;
+  INT32 stateWord = 0;
+  double orientation[6] = {};  // row then column direction cosines
+  double position[3] = {};
+};
+
+// How 2D slice views show the volume.
+class CAnaData2DShow : public CAnaData1Info {
+ public:
+  CAnaData2DShow() = default;
+  ~CAnaData2DShow() override = default;
+
+  // Grey range of the cube and the 2D window from it; 0 without data.
+  int checkDataRange();
+  // The grey range, then the default window, brightness and contrast; 1.
+  int autoFocusView();
+
+  INT64 showMin2D = 0, showMax2D = 0;
+  INT64 brightness2D = -30;
+  double contrast2D = 3.0;
+  INT32 switchPts = 1;
+  INT32 showFiducialPt = 1;
+  INT32 show2DDataID = 0;
+  INT32 listIndex = 0;
+  COLORREF colorBasic = 0;
+  COLORREF colorMark1 = 0x0000FF, colorMark2 = 0xFF0000, colorMark3 = 0x00FF00, colorMark4 = 0x00FFFF;
+  WORD markEColorIndex = 2047;
+};
+
+// How 3D views show the volume.
+class CAnaData3DShow : public CAnaData2DShow {
+ public:
+  CAnaData3DShow() = default;
+  ~CAnaData3DShow() override = default;
+
+  // The 3D window from the 2D window; 1.
+  int autfit3DVisibleRange();
+  // Stores the mode; steps of at least 1 and at most dim / 3 per axis (dim / 32 for step < 1).
+  int set3DRenderStep(int mode, int step);
+  int get3DRenderStep() const { return static_cast<int>(rendStepX); }
+  int set3DSelect(C3DSelectqv* s) {
+    selector = s;
+    return 1;
+  }
+  int set3DSelectqv(C3DSelectqv* s) { return set3DSelect(s); }
+  C3DSelectqv* get3DSelectqv() const { return selector; }
+  int set3DPick(C3DPickqv* p) {
+    pick = p;
+    synchronizePickSlic();
+    return 1;
+  }
+  int set3DPickqv(C3DPickqv* p) {
+    pick = p;
+    return 1;
+  }
+  // The middle slices, sizes and spacing into the pick; 0 without one.
+  int synchronizePickSlic();
+
+  INT32 show3DWord = 1;
+  INT32 show3DDataID = 0;
+  double rendCntMove[3] = {};
+  double rendVector2[3] = {};
+  INT32 selectorViewMode = 0;
+  INT32 mkComponents = 100;
+  INT32 mergeModality = 0;
+  INT32 renderModule = 0;
+  INT32 surfaceRender = 0;
+  INT64 visibleMin3D = 1, visibleMax3D = 4094;
+  INT64 brightness3D = 255;
+  double contrast3D = 1.0;
+  INT64 rendStepX = 1, rendStepY = 1, rendStepZ = 1;
+  CAMaterialqv material;
+  C3DSelectqv* selector = nullptr;  // not owned
+  C3DPickqv* pick = nullptr;        // not owned
+  INT32 renderState[4] = {0, 1, 1, 0};
+  double fiducialDrawSize = 3.0;
+  CRawVtxNmls rawVtxNmls;
+};
+
+// Voxels to head coordinates and the fiducial points.
+class CAnaData4Coordinates : public CAnaData3DShow {
+ public:
+  CAnaData4Coordinates() = default;
+  ~CAnaData4Coordinates() override = default;
+
+  CFiducialqv* getFiducialPtsVoxel() { return &fiducialsVoxel; }
+  CFiducialqv* getFiducialPtsMm() { return &fiducialsMm; }
+  CSphereqv* getLftPstBtmMm() { return &lftPstBtmMm; }
+  CSphereqv* getSphere() { return &sphere; }
+  int setXYZidoMm(double x, double y, double z);
+  // Between the ears when at least three voxel fiducials are set, else the cube's centre; 1.
+  int setXYZoMm2Best();
+  int setXYZoMm2SizeCenter();
+  // Origin between the ears and the mm fiducials from the voxel ones; 0 without both ears
+  // or with fewer than three points.
+  int setXYZoMm2FidVxl();
+};

@@ -1,0 +1,49 @@
+// CFaceAnaData9File and CFaceAnaDataqv: the volume list record "FACEANADATA" (every volume item
+// with its voxels, the list's state, the shared selection box and pick slice), nested in the
+// document archive and standing alone as a ".m3d" file; written in version 20170303, read in
+// 20170303 and 20101003.
+#pragma once
+
+#include "afx/String.h"
+#include "anatomy/analysis_data/FaceAnaData.h"
+
+class CArchive;
+
+class CFaceAnaData9File : public CFaceAnaData8Show {
+ public:
+  static constexpr int kVersion = 20170303;
+
+  CFaceAnaData9File() = default;
+  ~CFaceAnaData9File() override = default;
+
+  // Storing: 1 (0 when an item's record cannot be written). Loading: 1 when every item, the
+  // selector and the pick were read; 0 with "AnaData File format error" for another tag or a
+  // count the list cannot hold, and 0 silently for another version (the list unchanged in
+  // those cases). A failing item record stops the reading there.
+  int serialize(CArchive& ar);
+  // Lets the user choose a ".m3d" file and loads it; 1 when a file was chosen and opened.
+  int openFaceAnaDataStd();
+  // Loads the file; 1 when it was read. The list changes only when the whole file was read.
+  int openFaceAnaDataX(CString path);
+  // Lets the user choose where to write the list (".m3d" added when the name lacks it); 1
+  // when written. An existing file is replaced only by a complete write.
+  int saveFaceAnaData();
+
+ private:
+  int serialize20170303(CArchive& ar);
+  int serialize20101003(CArchive& ar);
+  // The presence words and records of the items; 0 when the count is out of range or an
+  // item fails.
+  int serializeItems(CArchive& ar);
+  // Reads the file into a fresh list and takes it over when it was read; 1 when the file
+  // could be opened (read tells whether the list was read).
+  int loadFile(const CString& path, int& read);
+  // Moves every item and field of other into this list; other is left empty.
+  void takeOver(CFaceAnaData9File& other);
+};
+
+class CFaceAnaDataqv : public CFaceAnaData9File {
+ public:
+  CFaceAnaDataqv() = default;
+  ~CFaceAnaDataqv() override = default;
+};

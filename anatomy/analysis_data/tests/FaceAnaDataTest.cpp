@@ -1,0 +1,291 @@
+// The volume list: item bookkeeping, the operations handed to the items, its record
+// "FACEANADATA" in both versions with the refusals, and its ".m3d" file.
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+
+#include "afx/Archive.h"
+#include "afx/File.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using testsupport::Bytes;
+using testsupport::loadWith;
+using testsupport::MessageBoxRecorder;
+using testsupport::storeWith;
+
+namespace {
+
+CAnaDataqv* volume(const char* name, INT64 x = 2, INT64 y = 2, INT64 z = 2) {
+  auto* v = new CAnaDataqv;
+  v->setNewName(CString(name));
+  v->setVoxels(new WORD[static_cast<size_t>(x * y * z)](), x, y, z);
+  return v;
+}
+
+TEST(FaceAnaData, ItemBookkeeping) {
+  CFaceAnaDataqv list;
+  EXPECT_EQ(list.getAnaData(-1), nullptr);
+  EXPECT_EQ(list.setCurrentVolumeItem(3), 0);
+  EXPECT_EQ(list.currentItem, -1);
+  for (const char* n : {"a", "b", "c"}) ASSERT_EQ(list.addAnaData(-1, volume(n)), 1);
+  EXPECT_EQ(list.getTotalVolumeItem(), 3);
+  EXPECT_EQ(list.getAnaData(-1)->name, CString("c"));  // the new item is current
+  EXPECT_EQ(list.getAnaData(-1)->selector, &list.selector);
+  EXPECT_EQ(list.getAnaData(-2), nullptr);
+  EXPECT_EQ(list.getAnaData(3), nullptr);
+  list.setCurrentVolumeItem(-5);
+  EXPECT_EQ(list.currentItem, 0);
+  list.setCurrentVolumeItem(7);
+  EXPECT_EQ(list.currentItem, 2);
+  ASSERT_EQ(list.deleteCurrent3DPtBqv(-1), 1);  // the last one, current
+  EXPECT_EQ(list.totalItem, 2);
+  EXPECT_EQ(list.currentItem, 1);
+  list.deleteCurrent3DPtBqv(0);
+  EXPECT_EQ(list.getAnaData(0)->name, CString("b"));
+  list.deleteCurrent3DPtBqv(-1);
+  EXPECT_EQ(list.totalItem, 0);
+  EXPECT_EQ(list.currentItem, -1);
+  EXPECT_EQ(list.deleteCurrent3DPtBqv(-1), 0);
+}
+
+TEST(FaceAnaData, FullListAsksBeforeReplacingTheLastSlot) {
+  CFaceAnaDataqv list;
+  for (int i = 0; i < 99; ++i) list.addAnaData(-1, volume("v"));
+  MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  CAnaDataqv* extra = volume("extra");
+  EXPECT_EQ(list.addAnaData(-1, extra), 0);
+  EXPECT_EQ(boxes.last(), CString("Delete the existing structural data?"));
+  boxes.answer(IDYES);
+  EXPECT_EQ(list.addAnaData(-1, extra), 1);
+  EXPECT_EQ(list.totalItem, 99);
+  EXPECT_EQ(list.getAnaData(98), extra);
+  EXPECT_EQ(list.currentItem, 98);
+}
+
+TEST(FaceAnaData, InitAndCompaction) {
+  CFaceAnaDataqv list;
+  CAnaDataqv* made = list.initFaceAnaData(120);
+  EXPECT_EQ(made, list.getAnaData(0));
+  EXPECT_NE(made, nullptr);
+  EXPECT_EQ(list.totalItem, 98);
+  EXPECT_EQ(list.initFaceAnaData(0), nullptr);
+  EXPECT_EQ(list.totalItem, 0);
+
+  // An import fills the first item again and keeps the others listed.
+  list.addAnaData(-1, volume("first"));
+  list.addAnaData(-1, volume("second"));
+  CAnaDataqv* first = list.getAnaData(0);
+  EXPECT_EQ(list.initFaceAnaData(1), first);
+  EXPECT_EQ(list.totalItem, 2);
+  EXPECT_EQ(list.currentItem, 0);
+
+  CFaceAnaDataqv gaps;
+  gaps.items[1] = volume("one");
+  gaps.items[3] = volume("three");
+  gaps.currentItem = 3;
+  gaps.checkIntegrat();
+  EXPECT_EQ(gaps.totalItem, 2);
+  EXPECT_EQ(gaps.getAnaData(0)->name, CString("one"));
+  EXPECT_EQ(gaps.getAnaData(1)->name, CString("three"));
+  EXPECT_EQ(gaps.items[3], nullptr);
+  EXPECT_EQ(gaps.currentItem, 1);
+}
+
+TEST(FaceAnaData, OperationsOnTheItems) {
+  CFaceAnaDataqv list;
+  list.addAnaData(-1, volume("a", 4, 2, 2));
+  list.addAnaData(-1, volume("b", 2, 8, 2));
+  auto* empty = new CAnaDataqv;
+  list.addAnaData(-1, empty);
+  EXPECT_EQ(list.getMaxDimensionVoxel(), 8);
+  EXPECT_EQ(list.getMaxRange(), 8.0);
+  EXPECT_EQ(list.removeEmptyAna(), 1);
+  EXPECT_EQ(list.totalItem, 2);
+
+  C3DSelectqv other;
+  other.m_nLocX = 5;
+  list.getAnaData(0)->set3DSelectqv(nullptr);
+  EXPECT_EQ(list.setSelector2AnaData(&other, true), 1);
+  EXPECT_EQ(list.getAnaData(0)->selector, &list.selector);
+
+  C3DPickqv pick;
+  EXPECT_EQ(list.setPickSlice2AnaData(&pick, false), 1);
+  EXPECT_EQ(list.getAnaData(1)->pick, &pick);
+  EXPECT_EQ(pick.sizeY, 8);  // the last item synchronised the pick
+  EXPECT_EQ(list.pick.sizeX, 0);  // the member holds the copy taken before
+  EXPECT_EQ(list.invalidDataViewers(true, nullptr, true), 1);
+
+  MessageBoxRecorder boxes;
+  CFaceAnaDataqv none;
+  EXPECT_EQ(none._backupCurrentAnaData(true), 0);
+  EXPECT_EQ(boxes.last(), CString("No  data for backup"));
+  EXPECT_EQ(list._backupCurrentAnaData(false), 1);
+  EXPECT_TRUE(list.getAnaData(-1)->_00hasBackupData());
+}
+
+Bytes selectorRecord(C3DSelectqv& s) { return Bytes(storeWith([&](CArchive& ar) { return s.serialize(ar); })); }
+Bytes pickRecord(C3DPickqv& p) { return Bytes(storeWith([&](CArchive& ar) { return p.serialize(ar); })); }
+
+TEST(FaceAnaData, EmptyListRecordBytes) {
+  CFaceAnaDataqv list;
+  list.cutEdge[0] = 1;
+  list.cutEdge[4] = 5;
+  list.optionFlag = true;
+  list.extractCount = 2;
+  list.optionWord1 = 3;
+  list.optionWord2 = 4;
+  const Bytes expected = Bytes()
+                             .str("FACEANADATA")
+                             .i32(20170303)
+                             .str("Medical 3D Image")
+                             .i32(0)
+                             .i32(-1)
+                             .i32(1).i32(0).i32(0).i32(0).i32(5)
+                             .boolean(true)
+                             .i32(2).i32(3).i32(4)
+                             .append(selectorRecord(list.selector))
+                             .append(pickRecord(list.pick));
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return list.serialize(ar); }), expected.b);
+
+  CFaceAnaDataqv back;
+  back.addAnaData(-1, volume("replaced"));
+  ASSERT_EQ(loadWith(expected.b, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+  EXPECT_EQ(back.totalItem, 0);
+  EXPECT_EQ(back.currentItem, -1);
+  EXPECT_EQ(back.cutEdge[4], 5);
+  EXPECT_TRUE(back.optionFlag);
+  EXPECT_EQ(back.optionWord2, 4);
+  EXPECT_EQ(back.selector.m_clrOutline, 0xFF0000u);
+}
+
+TEST(FaceAnaData, ItemsRoundTripBehindTheirPresenceWords) {
+  CFaceAnaDataqv list;
+  list.addAnaData(-1, volume("mri", 3, 2, 2));
+  list.addAnaData(-1, volume("ct", 2, 2, 5));
+  list.setCurrentVolumeItem(0);
+  list.name = CString("patient");
+  const std::vector<BYTE> bytes = storeWith([&](CArchive& ar) { return list.serialize(ar); });
+  const Bytes head = Bytes().str("FACEANADATA").i32(20170303).str("patient").i32(2).i32(0).i32(1);
+  EXPECT_EQ(std::vector<BYTE>(bytes.begin(), bytes.begin() + head.b.size()), head.b);
+
+  CFaceAnaDataqv back;
+  ULONGLONG left = 1;
+  ASSERT_EQ(loadWith(bytes, [&](CArchive& ar) { return back.serialize(ar); }, &left), 1);
+  EXPECT_EQ(left, 0u);
+  EXPECT_EQ(back.name, CString("patient"));
+  ASSERT_EQ(back.totalItem, 2);
+  EXPECT_EQ(back.currentItem, 0);
+  EXPECT_EQ(back.getAnaData(1)->name, CString("ct"));
+  EXPECT_EQ(back.getAnaData(1)->dimZ, 5);
+  EXPECT_TRUE(back.getAnaData(0)->hasAnaData());
+}
+
+TEST(FaceAnaData, OldVersionKeepsWhatItDoesNotCarry) {
+  CFaceAnaDataqv source;
+  C3DSelectqv& sel = source.selector;
+  const Bytes old = Bytes()
+                        .str("FACEANADATA")
+                        .i32(20101003)
+                        .str("old")
+                        .i32(9)          // cutEdge[4]
+                        .boolean(true)   // optionFlag
+                        .i32(6)          // extractCount
+                        .i32(0)          // totalItem
+                        .i32(-1)         // currentItem
+                        .append(selectorRecord(sel))
+                        .append(pickRecord(source.pick));
+  CFaceAnaDataqv back;
+  back.cutEdge[0] = 11;
+  back.optionWord1 = 12;
+  ASSERT_EQ(loadWith(old.b, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+  EXPECT_EQ(back.name, CString("old"));
+  EXPECT_EQ(back.cutEdge[4], 9);
+  EXPECT_EQ(back.cutEdge[0], 11);
+  EXPECT_EQ(back.optionWord1, 12);
+  EXPECT_EQ(back.extractCount, 6);
+}
+
+TEST(FaceAnaData, RefusalsLeaveTheListAlone) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* message;  // null: no message
+  };
+  const Case cases[] = {
+      {"tag with a blank", Bytes().str("FACEANADATA ").i32(20170303), "AnaData File format error"},
+      {"unknown version", Bytes().str("FACEANADATA").i32(20170304), nullptr},
+  };
+  for (const Case& c : cases) {
+    MessageBoxRecorder boxes;
+    CFaceAnaDataqv list;
+    list.addAnaData(-1, volume("kept"));
+    EXPECT_EQ(loadWith(c.bytes.b, [&](CArchive& ar) { return list.serialize(ar); }), 0) << c.what;
+    EXPECT_EQ(list.totalItem, 1) << c.what;
+    if (c.message) {
+      EXPECT_EQ(boxes.last(), CString(c.message)) << c.what;
+    } else {
+      EXPECT_EQ(boxes.count(), 0u) << c.what;
+    }
+  }
+
+  // A count the list cannot hold is refused before any item is read.
+  MessageBoxRecorder boxes;
+  CFaceAnaDataqv list;
+  const Bytes tooMany = Bytes().str("FACEANADATA").i32(20170303).str("x").i32(100).i32(0).i32(1);
+  EXPECT_EQ(loadWith(tooMany.b, [&](CArchive& ar) { return list.serialize(ar); }), 0);
+  EXPECT_EQ(boxes.last(), CString("AnaData File format error"));
+  EXPECT_EQ(list.totalItem, 0);
+  EXPECT_EQ(list.currentItem, -1);
+
+  // An item whose record fails stops the reading there.
+  const Bytes badItem = Bytes().str("FACEANADATA").i32(20170303).str("x").i32(1).i32(0).i32(1).str("ANADATB");
+  EXPECT_EQ(loadWith(badItem.b, [&](CArchive& ar) { return list.serialize(ar); }), 0);
+  EXPECT_EQ(boxes.last(), CString("AnaData File format error"));
+}
+
+TEST(FaceAnaData, FileRoundTripAndDamagedFileKeepsTheList) {
+  testsupport::TempDir tmp;
+  const std::filesystem::path root(tmp.path());
+  testsupport::FileDialogScript dialogs;
+  CFaceAnaDataqv list;
+  list.addAnaData(-1, volume("saved", 2, 3, 4));
+  list.name = CString();
+  dialogs.choose(CString((root / "scan").string().c_str()));
+  ASSERT_EQ(list.saveFaceAnaData(), 1);
+  EXPECT_EQ(list.name, CString("Medical 3D image.m3d"));
+  EXPECT_EQ(dialogs.requests().back().fileName, CString("Medical 3D image.m3d"));
+  const std::filesystem::path written = root / "scan.m3d";
+  ASSERT_TRUE(std::filesystem::exists(written));
+
+  CFaceAnaDataqv opened;
+  ASSERT_EQ(opened.openFaceAnaDataX(CString(written.string().c_str())), 1);
+  ASSERT_EQ(opened.totalItem, 1);
+  EXPECT_EQ(opened.getAnaData(0)->dimZ, 4);
+
+  // A truncated copy is reported and changes nothing.
+  const std::filesystem::path cut = root / "cut.m3d";
+  std::filesystem::copy_file(written, cut);
+  std::filesystem::resize_file(cut, std::filesystem::file_size(cut) - 10);
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(opened.openFaceAnaDataX(CString(cut.string().c_str())), 0);
+  EXPECT_GE(boxes.count(), 1u);
+  ASSERT_EQ(opened.totalItem, 1);
+  EXPECT_EQ(opened.getAnaData(0)->name, CString("saved"));
+
+  // The name check is case-sensitive: a.M3D gets the ending, a.m3d.bak keeps its name.
+  dialogs.choose(CString((root / "a.M3D").string().c_str()));
+  ASSERT_EQ(list.saveFaceAnaData(), 1);
+  EXPECT_TRUE(std::filesystem::exists(root / "a.M3D.m3d"));
+  dialogs.choose(CString((root / "a.m3d.bak").string().c_str()));
+  ASSERT_EQ(list.saveFaceAnaData(), 1);
+  EXPECT_TRUE(std::filesystem::exists(root / "a.m3d.bak"));
+  dialogs.cancel();
+  EXPECT_EQ(list.saveFaceAnaData(), 0);
+}
+
+}  // namespace

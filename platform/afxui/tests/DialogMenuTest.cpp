@@ -1,0 +1,209 @@
+// A dialog with a menu bar and its own cursors: the bar above the client area, which keeps the
+// template's size and coordinates, its commands and their states, clicks in client coordinates,
+// and the cursor the dialog chooses over its controls through WM_SETCURSOR.
+#include "afxui/Cursor.h"
+
+#include "afxui/Dialog.h"
+#include "afxui/Menu.h"
+#include "afxui/MouseInput.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+enum : UINT {
+  IDD_MENU_DIALOG = 9501,
+  IDD_PLAIN_DIALOG = 9502,
+  IDM_DIALOG_MENU = 9503,
+  IDC_VALUE = 101,
+  IDC_PICTURE = 102,
+  ID_CHOOSE_FIRST = 9511,
+  ID_CHOOSE_SECOND = 9512,
+  ID_CHOOSE_DEEP = 9513,
+  IDR_PICK_CURSOR = 9521,
+};
+
+const afxui::MenuTemplateRegistration registerMenu({
+    .id = IDM_DIALOG_MENU,
+    .items = {{0, "File", {{ID_CHOOSE_FIRST, "First", {}}, {0, "", {}}, {ID_CHOOSE_SECOND, "Second", {}}}},
+              {0, "View", {{0, "Deeper", {{ID_CHOOSE_DEEP, "Deep", {}}}}}}}});
+
+std::vector<afxui::DialogControl> controls() {
+  return {{IDC_VALUE, afxui::Control::Edit, "", 7, 7, 60, 14},
+          {IDC_PICTURE, afxui::Control::Text, "", 7, 30, 120, 80}};
+}
+
+const afxui::DialogTemplateRegistration registerMenuDialog({.id = IDD_MENU_DIALOG,
+                                                             .caption = "With menu",
+                                                             .cx = 200,
+                                                             .cy = 150,
+                                                             .style = WS_POPUP | WS_CAPTION | WS_THICKFRAME,
+                                                             .controls = controls(),
+                                                             .menu = IDM_DIALOG_MENU});
+const afxui::DialogTemplateRegistration registerPlainDialog({.id = IDD_PLAIN_DIALOG,
+                                                              .caption = "Without menu",
+                                                              .cx = 200,
+                                                              .cy = 150,
+                                                              .style = WS_POPUP | WS_CAPTION | WS_THICKFRAME,
+                                                              .controls = controls()});
+
+class CMenuDialog : public CDialogEx {
+ public:
+  explicit CMenuDialog(UINT id) : CDialogEx(id) {}
+  std::vector<UINT> commands;
+  std::vector<CPoint> clicks;
+  std::vector<CSize> sizes;
+  std::vector<HWND> askedOver;
+  bool picking = false;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CDialogEx::OnInitDialog();
+    afxui::routeMouseMessages(this, false);
+    return TRUE;
+  }
+  void OnCommandRange(UINT id) { commands.push_back(id); }
+  LRESULT OnLeftButtonDown(WPARAM, LPARAM point) {
+    clicks.push_back(pointFromLParam(point));
+    return 0;
+  }
+  void OnSize(UINT, int cx, int cy) { sizes.push_back(CSize(cx, cy)); }
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+    askedOver.push_back(window ? window->GetSafeHwnd() : nullptr);
+    if (picking && hitTest == HTCLIENT) {
+      ::SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_PICK_CURSOR)));
+      return TRUE;
+    }
+    return CDialogEx::OnSetCursor(window, hitTest, message);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CMenuDialog, CDialogEx)
+  ON_COMMAND_RANGE(ID_CHOOSE_FIRST, ID_CHOOSE_DEEP, &CMenuDialog::OnCommandRange)
+  ON_MESSAGE(WM_LBUTTONDOWN, &CMenuDialog::OnLeftButtonDown)
+  ON_WM_SIZE()
+  ON_WM_SETCURSOR()
+END_MESSAGE_MAP()
+
+CRect clientRectOf(CWnd& w) {
+  CRect r;
+  w.GetClientRect(&r);
+  return r;
+}
+
+// A control's rectangle in its dialog's client coordinates.
+CRect controlRect(CDialog& dlg, int id) {
+  CRect r;
+  dlg.GetDlgItem(id)->GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  return r;
+}
+
+TEST(DialogMenu, TheBarSitsAboveAClientAreaOfTheTemplatesSize) {
+  CMenuDialog with(IDD_MENU_DIALOG), without(IDD_PLAIN_DIALOG);
+  ASSERT_TRUE(with.Create(IDD_MENU_DIALOG, nullptr));
+  ASSERT_TRUE(without.Create(IDD_PLAIN_DIALOG, nullptr));
+  with.ShowWindow(SW_SHOW);
+  without.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(with.GetMenu());
+  EXPECT_EQ(without.GetMenu(), nullptr);
+
+  // The client area and the controls are where the template puts them, menu or not.
+  EXPECT_EQ(clientRectOf(with), clientRectOf(without));
+  CRect units(0, 0, 200, 150);
+  with.MapDialogRect(&units);
+  EXPECT_EQ(clientRectOf(with), units);
+  for (int id : {IDC_VALUE, IDC_PICTURE}) EXPECT_EQ(controlRect(with, id), controlRect(without, id)) << id;
+  // The bar takes room above the client area, inside the window.
+  CRect window;
+  with.GetWindowRect(&window);
+  CPoint origin(0, 0);
+  with.ClientToScreen(&origin);
+  CPoint plainOrigin(0, 0);
+  without.ClientToScreen(&plainOrigin);
+  CRect plainWindow;
+  without.GetWindowRect(&plainWindow);
+  EXPECT_GT(origin.y - window.top, plainOrigin.y - plainWindow.top);
+
+  // Resizing gives the client size, below the bar.
+  with.sizes.clear();
+  testsupport::resizeClient(with, 400, 300);
+  EXPECT_EQ(clientRectOf(with), CRect(0, 0, 400, 300));
+  ASSERT_FALSE(with.sizes.empty());
+  EXPECT_EQ(with.sizes.back(), CSize(400, 300));
+}
+
+TEST(DialogMenu, CommandsOfTheBarComeToTheDialogUnlessGreyed) {
+  CMenuDialog dlg(IDD_MENU_DIALOG);
+  ASSERT_TRUE(dlg.Create(IDD_MENU_DIALOG, nullptr));
+  CMenu* menu = dlg.GetMenu();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->GetMenuItemCount(), 2);
+  CString text;
+  menu->GetMenuString(1, text, MF_BYPOSITION);
+  EXPECT_EQ(text, CString("View"));
+  EXPECT_EQ(menu->GetMenuState(0, MF_BYPOSITION) & MF_POPUP, MF_POPUP);
+  EXPECT_EQ(menu->GetSubMenu(0)->GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(dlg, ID_CHOOSE_SECOND));
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(dlg, ID_CHOOSE_DEEP));  // in a pop-up of a pop-up
+  EXPECT_EQ(dlg.commands, (std::vector<UINT>{ID_CHOOSE_SECOND, ID_CHOOSE_DEEP}));
+
+  // The states the dialog sets on its menu are what the user meets.
+  menu->CheckMenuItem(ID_CHOOSE_FIRST, MF_CHECKED);
+  EXPECT_EQ(menu->GetMenuState(ID_CHOOSE_FIRST, MF_BYCOMMAND), MF_CHECKED);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(dlg, ID_CHOOSE_FIRST));
+  menu->EnableMenuItem(ID_CHOOSE_SECOND, MF_GRAYED);
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(dlg, ID_CHOOSE_SECOND));
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(dlg, 9599));
+  EXPECT_EQ(dlg.commands, (std::vector<UINT>{ID_CHOOSE_SECOND, ID_CHOOSE_DEEP, ID_CHOOSE_FIRST}));
+}
+
+TEST(DialogMenu, ClicksArriveInClientCoordinates) {
+  for (UINT id : {IDD_MENU_DIALOG, IDD_PLAIN_DIALOG}) {
+    SCOPED_TRACE(id);
+    CMenuDialog dlg(id);
+    ASSERT_TRUE(dlg.Create(id, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    // On the dialog itself, and on a control that leaves clicks to its dialog.
+    const CRect picture = controlRect(dlg, IDC_PICTURE);
+    ASSERT_TRUE(afxui::input::mouseDown(dlg, CPoint(3, 150)));
+    ASSERT_TRUE(afxui::input::mouseDown(*dlg.GetDlgItem(IDC_PICTURE), CPoint(5, 6)));
+    EXPECT_EQ(dlg.clicks, (std::vector<CPoint>{CPoint(3, 150), CPoint(picture.left + 5, picture.top + 6)}));
+  }
+}
+
+TEST(DialogCursor, TheDialogChoosesTheCursorOverItsControls) {
+  CMenuDialog dlg(IDD_MENU_DIALOG);
+  ASSERT_TRUE(dlg.Create(IDD_MENU_DIALOG, nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  CWnd* picture = dlg.GetDlgItem(IDC_PICTURE);
+
+  // Not picking: the dialog passes the question on, the control keeps its default cursor.
+  ASSERT_TRUE(afxui::input::pointAt(dlg, IDC_PICTURE));
+  EXPECT_EQ(dlg.askedOver, (std::vector<HWND>{picture->GetSafeHwnd()}));
+  EXPECT_EQ(afxui::input::cursorOver(dlg, IDC_PICTURE), nullptr);
+
+  dlg.picking = true;
+  ASSERT_TRUE(afxui::input::pointAt(dlg, IDC_PICTURE));
+  const HCURSOR shown = afxui::input::cursorOver(dlg, IDC_PICTURE);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(afxui::cursorResourceId(shown), static_cast<UINT>(IDR_PICK_CURSOR));
+  EXPECT_EQ(GetCursor(), shown);
+  ASSERT_TRUE(afxui::input::pointAt(dlg, 0));  // over the dialog itself
+  EXPECT_EQ(dlg.askedOver.back(), dlg.GetSafeHwnd());
+  EXPECT_EQ(afxui::input::cursorOver(dlg, 0), shown);
+
+  // Back to the default when the dialog no longer answers.
+  dlg.picking = false;
+  ASSERT_TRUE(afxui::input::pointAt(dlg, IDC_PICTURE));
+  EXPECT_EQ(afxui::input::cursorOver(dlg, IDC_PICTURE), nullptr);
+  EXPECT_FALSE(afxui::input::pointAt(dlg, 999));
+  EXPECT_EQ(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_PICK_CURSOR)), shown);
+}
+
+}  // namespace
