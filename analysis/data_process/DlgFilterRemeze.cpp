@@ -192,6 +192,13 @@ void CDlgFilterRemeze::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_ALL_TRIALS, allTrials);
 }
 
+BOOL CDlgFilterRemeze::OnInitDialog() {
+  m_exchanging = true;
+  CDialog::OnInitDialog();
+  m_exchanging = false;
+  return TRUE;
+}
+
 BOOL CDlgFilterRemeze::exchange(BOOL save) {
   const bool outer = m_exchanging;
   m_exchanging = true;

@@ -90,6 +90,8 @@ class CDlgFilterRemeze : public CDialog {
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // The framework's initialisation, with the notifications of the controls it fills ignored.
+  BOOL OnInitDialog() override;
   afx_msg void OnRowSwitchReload();
   afx_msg void OnEdgeChange();
   afx_msg void OnTransitionChange();

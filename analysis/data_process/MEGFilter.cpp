@@ -316,12 +316,15 @@ int CMEGFilter09FilterSelection::filterMEGTrl(CMDTrialqv* t, INT64 n, double* b0
 }
 
 int CMEGFilter09FilterSelection::offsetsBefore(CMDTrialqv* t) {
+  // The offsets of a run follow the settings as they are now, whatever set-up ran last.
+  setDcTrnSettings();
   if (settings.dcOffsetBefore) dcOff(t);
   if (settings.trendOffBefore) linearTrendOff(t);
   return 1;
 }
 
 int CMEGFilter09FilterSelection::offsetsAfter(CMDTrialqv* t) {
+  setDcTrnSettings();
   if (settings.dcOffsetAfter) dcOff(t);
   if (settings.trendOffAfter) linearTrendOff(t);
   return 1;
