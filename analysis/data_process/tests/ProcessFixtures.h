@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace proctest {
@@ -23,10 +24,10 @@ inline constexpr unsigned kTrig = 600;  // stimulus/trigger channel
 using Wave = std::function<double(int trial, int channel, INT64 sample)>;
 
 // trials trials of channels whose kinds are `types`, each `samples` samples of wave(t, c, i)
-// in both the working and the raw samples; recorded at `rate` with `pre` pre-trigger samples;
-// trial 0 current, every trial loaded (no files).
+// in the working and (with raw) the raw samples; recorded at `rate` with `pre` pre-trigger
+// samples; trial 0 current, every trial loaded (no files).
 inline std::unique_ptr<CMEGDataqv> makeDataset(int trials, const std::vector<unsigned>& types, INT64 samples,
-                                               double rate, INT64 pre, const Wave& wave) {
+                                               double rate, INT64 pre, const Wave& wave, bool raw = true) {
   auto data = std::make_unique<CMEGDataqv>();
   const int channels = static_cast<int>(types.size());
   if (!data->initMEGData(trials, channels, samples)) return nullptr;
@@ -38,7 +39,7 @@ inline std::unique_ptr<CMEGDataqv> makeDataset(int trials, const std::vector<uns
       double* x = ch->getDataWave();
       for (INT64 i = 0; i < samples; ++i) x[i] = wave(t, c, i);
     }
-    trial->backupAllChnlData();
+    if (raw) trial->backupAllChnlData();
   }
   data->checkInitChnlParam(data->getMDTrial(0));
   CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();
@@ -47,6 +48,21 @@ inline std::unique_ptr<CMEGDataqv> makeDataset(int trials, const std::vector<uns
   info.sampleRate = info.orgSampleRate = rate;
   info.trials = trials;
   return data;
+}
+
+// The trials written to files of the folder, so that the dataset can make trials of its own
+// there; every trial stays loaded, trial 0 current.
+inline void giveFiles(CMEGDataqv& data, const std::string& folder, const std::string& name) {
+  CStringArray paths;
+  for (int t = 0; t < data.getTotalTrial(); ++t) paths.Add(CString(folder + "/" + name + "_T" + std::to_string(t) + ".trl"));
+  data.setTrialFilePaths(paths);
+  CDatasetFiles files = data.getDatasetFiles();
+  files.datasetFilePath = CString(folder + "/" + name);
+  files.trialFolder = CString(folder + "/");
+  files.sessionName = CString(name);
+  data.setDatasetFiles(files);
+  data.saveAllTrials();
+  data.getTrialqv(0);
 }
 
 // A sine of amplitude a at f Hz.
