@@ -8,6 +8,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include <algorithm>
 #include <new>
@@ -180,6 +181,8 @@ bool CMEGFilter::claimRunOn(CMEGDataqv* data) {
 
 void CMEGFilter::releaseRunOn(CMEGDataqv* data) {
   if (data) {
+    // The views draw the filtered data anew once the flag goes.
+    wave2d::requestMainRedraw(data);
     data->setFastDrawRebuild(1);
     data->setProcessing(0);
   }

@@ -74,7 +74,7 @@ class CMEGFilter {
   // This filter and the dataset's processing flag together for one run; false, with
   // "Data processing in progress....." and nothing held, when either is taken already.
   bool claimRunOn(CMEGDataqv* data);
-  // Both released; the dataset is marked for its fast drawing to be rebuilt first.
+  // Both released; the dataset is marked for its drawing to be made again first.
   void releaseRunOn(CMEGDataqv* data);
 
   INT64 listRow;

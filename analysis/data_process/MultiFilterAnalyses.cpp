@@ -8,6 +8,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -244,7 +245,7 @@ int CMultiFilterAnalyses::filterCurrent() {
   lastTrial = f->trial;
   lastFilter = f;
   normFilteredTrlChnlData();
-  dataset->setFastDrawRebuild(1);
+  wave2d::requestMainRedraw(dataset);
   if (view) view->Invalidate(FALSE);
   return 1;
 }
