@@ -13,7 +13,10 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -123,6 +126,60 @@ void addTrial(double* const* rows, int channels, INT64 length, CMDTrialqv* trial
   }
 }
 
+// Trials in memory summed over their whole samples as addTrial sums them, channel by channel
+// on several threads: every sample still adds the trials in their order.
+class TrialBatch {
+ public:
+  TrialBatch(double* const* rows, int channels, INT64 length) : m_rows(rows), m_channels(channels), m_length(length) {}
+  TrialBatch(const TrialBatch&) = delete;
+  TrialBatch& operator=(const TrialBatch&) = delete;
+  ~TrialBatch() { flush(); }
+
+  void add(CMDTrialqv* trial) { m_trials.push_back(trial); }
+
+  // Sums the trials held; to be called before anything can put a held trial away.
+  void flush() {
+    if (m_trials.empty()) return;
+    const double work = static_cast<double>(m_trials.size()) * m_channels * static_cast<double>(m_length);
+    const int threads = work < 4e6 ? 1
+                                   : std::max(1, std::min<int>(static_cast<int>(std::thread::hardware_concurrency()),
+                                                               m_channels / 4));
+    std::atomic<int> next{0};
+    auto run = [&] {
+      for (int r; (r = next.fetch_add(1)) < m_channels;) sumChannel(r);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+      try {
+        pool.emplace_back(run);
+      } catch (const std::system_error&) {
+        break;  // the threads started and this one do the rest
+      }
+    }
+    run();
+    for (std::thread& th : pool) th.join();
+    m_trials.clear();
+  }
+
+ private:
+  void sumChannel(int r) const {
+    double* y = m_rows[r];
+    for (CMDTrialqv* trial : m_trials) {
+      if (r >= trial->getTotalChannel()) continue;
+      const CMDChannelqv* ch = trial->getChannel(r);
+      if (!ch || !ch->getDataWave()) continue;
+      const double* x = ch->getDataWave();
+      const INT64 m = std::min(m_length, ch->getTotalSample());
+      for (INT64 s = 0; s < m; ++s) y[s] += x[s];
+    }
+  }
+
+  double* const* m_rows;
+  int m_channels;
+  INT64 m_length;
+  std::vector<CMDTrialqv*> m_trials;
+};
+
 // The window of pre samples before and post samples from a marked sample t of the trial, into
 // rows at `at` (the index that takes sample t); positions without a sample get nothing.
 void addWindow(double* const* rows, int channels, CMDTrialqv* trial, INT64 t, INT64 pre, INT64 post, INT64 at) {
@@ -204,14 +261,18 @@ int CDlgAverager::avrgAllTrials2Trial(CMDTrialqv* target) {
   if (!sums.ok) return 0;
   std::vector<double*> rows = rowsOf(sums.values, C, S);
   TrialFilter pick{*this, dataset, S, ShortTrials::ask};
+  TrialBatch batch(rows.data(), C, S);
   bool parameters = false;
   for (int d = 0; d < T; ++d) {
+    // Opening a trial that lives in its file may put away the trials held.
+    if (!dataset->getMDTrial(d)) batch.flush();
     CMDTrialqv* trial = pick(d, "Averaing all:", T, d);
     if (!trial) continue;
-    addTrial(rows.data(), C, S, trial, 0, false);
+    batch.add(trial);
     if (includeSpectral && trial != target) parameters = addSpectra(target, trial, !parameters) || parameters;
     ++sums.count;
   }
+  batch.flush();
   if (sums.count == 0) {
     AfxMessageBox(kNothing);
     return 0;
@@ -232,13 +293,16 @@ int CDlgAverager::avrgAllTrials2VirtTrial() {
   std::vector<double*> rows = rowsOf(sums.values, C, S);
   TrialFilter pick{*this, dataset, S, ShortTrials::ask};
   std::vector<int> included;
+  TrialBatch batch(rows.data(), C, S);
   for (int d = 0; d < T; ++d) {
+    if (!dataset->getMDTrial(d)) batch.flush();
     CMDTrialqv* trial = pick(d, "Average All to Virutal", T, d);
     if (!trial) continue;
-    addTrial(rows.data(), C, S, trial, 0, false);
+    batch.add(trial);
     included.push_back(d);
     ++sums.count;
   }
+  batch.flush();
   if (sums.count == 0) {
     AfxMessageBox(kNothing);
     return 0;

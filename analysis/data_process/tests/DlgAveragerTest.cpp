@@ -202,6 +202,22 @@ TEST(AveragerEngine, ShortTrialsAreAskedAbout) {
   EXPECT_EQ(got[6], 2.0) << "samples the short trial lacks count as zero, none is read past its end";
 }
 
+TEST(AveragerEngine, TrialsThatLiveInTheirFilesAreAveragedToo) {
+  // Only one trial is in memory at a time: each is summed before the next is opened.
+  testsupport::TempDir dir;
+  auto data = makeDataset(4, {kMeg, kEeg}, 30, 1000, 5, [](int t, int c, INT64 i) { return 8.0 * t + c + i; });
+  giveFiles(*data, dir.path(), "src");
+  CDlgAverager avg;
+  avg.dataset = data.get();
+  auto target = targetTrial(2);
+  ASSERT_EQ(avg.avrgAllTrials2Trial(target.get()), 1);
+  for (int c = 0; c < 2; ++c) {
+    const std::vector<double> got = channelOf(*target, c);
+    ASSERT_EQ(got.size(), 30u);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(got[static_cast<size_t>(i)], 12.0 + c + i) << c << "," << i;
+  }
+}
+
 // ---- Virtual trials ----
 
 TEST(AveragerVirtual, AveragesBecomeVirtualTrialsOfTheDataset) {
