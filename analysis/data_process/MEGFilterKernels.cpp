@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -360,7 +361,13 @@ int CMEGFilter03Butterworth::MEGFilter_ButterworthTrl(CMDTrialqv* t, INT64 n, do
   } else {
     std::vector<std::thread> pool;
     pool.reserve(threads - 1);
-    for (size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
+    for (size_t i = 1; i < threads; ++i) {
+      try {
+        pool.emplace_back(worker);
+      } catch (const std::system_error&) {
+        break;  // the threads started and this one do the rest
+      }
+    }
     worker();
     for (std::thread& th : pool) th.join();
   }
