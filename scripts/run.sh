@@ -4,7 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
-if [ -x "$build/app/Soravex" ]; then
-  exec "$build/app/Soravex" "$@"
+if [ -x "$build/bin/Soravex" ]; then
+  exec "$build/bin/Soravex" "$@"
 fi
-echo "All libraries are built; the program itself (Soravex) is not built yet."
+echo "The build did not make $build/bin/Soravex." >&2
+exit 1

@@ -73,6 +73,21 @@ afxui::DialogTemplate mapWindowTemplate(UINT id) {
 const afxui::DialogTemplateRegistration registerMegMap(mapWindowTemplate(CDlgContourMapMeg::IDD));
 const afxui::DialogTemplateRegistration registerEegMap(mapWindowTemplate(CDlgContourMapEeg::IDD));
 
+// The cursors of the selection and visibility modes, shared with the topographic wave window:
+// a cross with a small box (selecting sensors) and a cross with a ring (switching them on and off).
+const afxui::CursorResourceRegistration registerSelectionCursor(
+    IDR_CURSOR_SELECTION, {{"       X       ", "       X       ", "       X       ", "       X       ",
+                            "       X       ", "       X       ", "       X       ", "XXXXXXXXXXXXXXX",
+                            "       X       ", "       X  XXXXX", "       X  XoooX", "       X  XoooX",
+                            "       X  XoooX", "       X  XXXXX", "       X       "},
+                           CPoint(7, 7)});
+const afxui::CursorResourceRegistration registerVisibilityCursor(
+    IDR_CURSOR_VISIBILITY, {{"       X       ", "       X       ", "       X       ", "       X       ",
+                             "       X       ", "       X       ", "       X       ", "XXXXXXXXXXXXXXX",
+                             "       X       ", "       X   XXX ", "       X  XoooX", "       X  XoXoX",
+                             "       X  XoooX", "       X   XXX ", "       X       "},
+                            CPoint(7, 7)});
+
 const afxui::MenuItem separator{0, "", {}};
 const afxui::MenuTemplateRegistration registerMapWindowMenu({
     .id = IDM_MENU,

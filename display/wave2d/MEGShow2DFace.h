@@ -157,6 +157,9 @@ class CMEGShow2DFace10BasicSettings : public CMEGShow2DFace09File {
   int showDisplaySetDlg(CWnd* view, CArrayMEDataSetqv* list);
   // Reloads a visible settings dialog; 0 when it is not there or hidden.
   int updateDisplaySetDlg();
+  // The modal map frame settings on the two values ("Autofit", "Size (pixels)"); OK writes
+  // them back and gives 1, Cancel 0 with both unchanged.
+  int showDlgMapFramSiz(int& autofit, int& size);
 
   CDlgMegDataShowSelection* dataSelectDlg = nullptr;  // owned
   CDlgMegShowParameters* displaySetDlg = nullptr;     // owned
@@ -170,8 +173,4 @@ class CMEGShow2DFaceqv : public CMEGShow2DFace10BasicSettings {
  public:
   CMEGShow2DFaceqv() = default;
   ~CMEGShow2DFaceqv() override = default;
-
-  // The modal map frame settings with "Autofit" and "Size (pixels)" preset from the arguments;
-  // on OK both are written back and 1 returned, on Cancel they stay and 0 is returned.
-  int showDlgMapFramSiz(int& autofit, int& sizePixels);
 };

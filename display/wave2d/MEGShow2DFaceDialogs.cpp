@@ -2,6 +2,7 @@
 #include "display/wave2d/MEGShow2DFace.h"
 
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "display/contourmap/DlgMapFrameSettings.h"
 #include "display/wave2d/DlgGroupSelection.h"
 #include "display/wave2d/DlgMegDataShowSelection.h"
 #include "display/wave2d/DlgMegShowParameters.h"
@@ -67,4 +68,14 @@ int CMEGShow2DFace10BasicSettings::showDisplaySetDlg(CWnd* view, CArrayMEDataSet
 int CMEGShow2DFace10BasicSettings::updateDisplaySetDlg() {
   if (!displaySetDlg || !displaySetDlg->GetSafeHwnd() || !displaySetDlg->IsWindowVisible()) return 0;
   return displaySetDlg->loadSettings();
+}
+
+int CMEGShow2DFace10BasicSettings::showDlgMapFramSiz(int& autofit, int& size) {
+  CDlgMapFrameSettings settings;
+  settings.autofit = autofit;
+  settings.size = size;
+  if (settings.DoModal() != IDOK) return 0;
+  autofit = settings.autofit;
+  size = settings.size;
+  return 1;
 }

@@ -130,13 +130,3 @@ int CMEGShow2DFace07EegContourMap::showTopographicWaveDlgEeg(CWnd*, CArrayMEData
 }
 
 int CMEGShow2DFace07EegContourMap::updateTopographicWaveDlgEeg() { return updateWaves(topoWaveDlgEeg); }
-
-int CMEGShow2DFaceqv::showDlgMapFramSiz(int& autofit, int& sizePixels) {
-  CDlgMapFrameSettings settings;
-  settings.autofit = autofit;
-  settings.size = sizePixels;
-  if (settings.DoModal() != IDOK) return 0;
-  autofit = settings.autofit;
-  sizePixels = settings.size;
-  return 1;
-}

@@ -44,3 +44,30 @@ bool CAryVctMtxBasic::isContiguous(double* const* p, int64_t rows, int64_t cols)
   }
   return true;
 }
+
+double*** CAryVctMtxBasic::newMatrix3D(int64_t ni, int64_t nj, int64_t nk, bool zero) {
+  if (ni <= 0 || nj <= 0 || nk <= 0) return nullptr;
+  constexpr int64_t kMaxDoubles = std::numeric_limits<int64_t>::max() / static_cast<int64_t>(sizeof(double));
+  if (nj > kMaxDoubles / nk || ni > kMaxDoubles / (nj * nk) || ni > kMaxDoubles / nj) return nullptr;
+  // The rows of all planes are one row-pointer matrix of ni * nj rows; the planes point into
+  // its row table.
+  double** rows = newMatrix2D(ni * nj, nk, zero);
+  if (rows == nullptr) return nullptr;
+  double*** planes = new (std::nothrow) double**[static_cast<size_t>(ni)];
+  if (planes == nullptr) {
+    freeMatrix2D(rows);
+    return nullptr;
+  }
+  for (int64_t i = 0; i < ni; ++i) planes[i] = rows + i * nj;
+  return planes;
+}
+
+void CAryVctMtxBasic::freeMatrix3D(double*** p) {
+  if (p == nullptr) return;
+  freeMatrix2D(p[0]);
+  delete[] p;
+}
+
+void CAryVctMtxBasic::setValue2pD(double* v, double value, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) v[i] = value;
+}

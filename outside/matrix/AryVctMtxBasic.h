@@ -1,4 +1,5 @@
-// Allocation of row-pointer matrices: an array of row pointers, each to a row of doubles.
+// Allocation of row-pointer matrices: an array of row pointers, each to a row of doubles; the
+// same for three-dimensional arrays a[i][j][k].
 //
 // A matrix from newMatrix2D keeps its doubles in one row-major block; the row table may be
 // permuted (rows swapped by pointer) and freeMatrix2D still frees it, because the block is
@@ -20,4 +21,13 @@ class CAryVctMtxBasic {
   // True when the rows of p follow one another in memory in row order (so that the matrix can
   // be viewed as one row-major block starting at p[0]).
   static bool isContiguous(double* const* p, int64_t rows, int64_t cols);
+
+  // ni x nj x nk doubles addressed a[i][j][k] (k fastest, in one block), zero-filled when
+  // asked; null for a size below 1, a size whose byte count does not fit, or a failed
+  // allocation. Owned by the caller, freed with freeMatrix3D.
+  static double*** newMatrix3D(int64_t ni, int64_t nj, int64_t nk, bool zero = true);
+  // Frees an array of newMatrix3D (null is ignored).
+  static void freeMatrix3D(double*** p);
+  // v[0 .. n-1] = value.
+  static void setValue2pD(double* v, double value, int64_t n);
 };

@@ -40,10 +40,27 @@ double* CMMatrix1D::checkInitData(int64_t n, bool zero) {
 }
 
 int CMMatrix1D::cleanData() {
-  delete[] m_pData;
+  if (!m_bView) delete[] m_pData;
   m_pData = nullptr;
   m_nSize = 0;
+  m_bView = false;
   return 1;
+}
+
+int CMMatrix1D::setData(double* p, int64_t n) {
+  if (p == nullptr || n < 1) return 0;
+  if (p != m_pData) cleanData();
+  m_pData = p;
+  m_nSize = n;
+  m_bView = true;
+  return 1;
+}
+
+int CMMatrix1D::deRefData() { return cleanData(); }
+
+double CMMatrix1D::getValueMax() const {
+  if (m_pData == nullptr || m_nSize < 1) return 0.0;
+  return *std::max_element(m_pData, m_pData + m_nSize);
 }
 
 int CMMatrix1D::copy2Mtx(const double* src, int64_t n) {
@@ -58,6 +75,7 @@ int CMMatrix1D::copy2Mtx(const double* src, int64_t n) {
     std::memcpy(part.m_pData, src, static_cast<size_t>(n) * sizeof(double));
     std::swap(m_pData, part.m_pData);
     std::swap(m_nSize, part.m_nSize);
+    std::swap(m_bView, part.m_bView);
     return 1;
   }
   if (checkInitData(n, false) == nullptr) return 0;

@@ -1,4 +1,5 @@
-// Vectors of doubles (CMMatrix1D, CMMatrix1Dqv) with owned storage and deep copies.
+// Vectors of doubles (CMMatrix1D, CMMatrix1Dqv) with owned storage and deep copies, or a
+// view on the caller's memory (setData ... deRefData).
 #pragma once
 
 #include <cstdint>
@@ -16,7 +17,16 @@ class CMMatrix1D {
   // Keeps the storage when n equals the held size (zeroing it when asked), else reallocates;
   // null for n < 1 or a failed allocation (the vector is then empty).
   double* checkInitData(int64_t n, bool zero = true);
+  // Frees own storage, lets go of a view.
   int cleanData();
+  // Views n doubles of the caller from now on (never freed here; sizing to another n leaves
+  // the view and makes own storage, the same n writes into the caller's memory). 0 for null or n < 1.
+  int setData(double* p, int64_t n);
+  // Lets go of a view (own storage is freed); the vector is empty afterwards.
+  int deRefData();
+  bool isView() const { return m_bView; }
+  // The largest value; 0.0 when empty.
+  double getValueMax() const;
   // Sizes to n and copies n values from src; 0 when src is null or sizing fails.
   int copy2Mtx(const double* src, int64_t n);
   double& operator[](int64_t i) { return m_pData[i]; }
@@ -25,6 +35,7 @@ class CMMatrix1D {
  protected:
   double* m_pData = nullptr;
   int64_t m_nSize = 0;
+  bool m_bView = false;
 };
 
 class CMMatrix1Dqv : public CMMatrix1D {

@@ -4,6 +4,7 @@
 #include "outside/matrix/AryVctMtxBasic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -92,6 +93,12 @@ int CMMatrix2D::setMetrix2D(double** data, int64_t rows, int64_t cols, bool owne
   return 1;
 }
 
+int CMMatrix2D::setAllValue(double v) {
+  if (m_ppData == nullptr) return 0;
+  for (int64_t i = 0; i < m_nRows; ++i) std::fill(m_ppData[i], m_ppData[i] + m_nCols, v);
+  return 1;
+}
+
 int CMMatrix2D::derefMatrixData() {
   m_ppData = nullptr;
   m_nRows = 0;
@@ -131,6 +138,34 @@ int CMMatrix2D01selfProcess::transpose() {
   return 1;
 }
 
+int CMMatrix2D01selfProcess::identityMN(int64_t m, int64_t n) {
+  if (checkInit(m, n, true) == nullptr) return 0;
+  for (int64_t i = 0; i < std::min(m, n); ++i) m_ppData[i][i] = 1.0;
+  return 1;
+}
+
+int CMMatrix2D01selfProcess::scale(double s) {
+  if (m_ppData == nullptr) return 0;
+  for (int64_t i = 0; i < m_nRows; ++i) {
+    for (int64_t j = 0; j < m_nCols; ++j) m_ppData[i][j] *= s;
+  }
+  return 1;
+}
+
+int CMMatrix2D06Process::normalizeAllValue() {
+  if (m_ppData == nullptr) return 0;
+  double largest = 0.0;
+  for (int64_t i = 0; i < m_nRows; ++i) {
+    for (int64_t j = 0; j < m_nCols; ++j) {
+      const double a = std::fabs(m_ppData[i][j]);
+      if (!std::isfinite(a)) return 0;
+      largest = std::max(largest, a);
+    }
+  }
+  if (largest == 0.0) return 0;
+  return scale(1.0 / largest);
+}
+
 int CMMatrix2D01selfProcess::copyApp2Bpp(double* const* src, double** dst, int64_t rows, int64_t cols) {
   if (src == nullptr || dst == nullptr || rows < 1 || cols < 1) return 0;
   if (src == dst) return 1;
@@ -144,6 +179,23 @@ int CMMatrix2D01selfProcess::copyApp2Bpp(double* const* src, double** dst, int64
 int CMMatrix2D07function::swapRow(int64_t i, int64_t j) {
   if (m_ppData == nullptr || i < 0 || j < 0 || i >= m_nRows || j >= m_nRows) return 0;
   if (i != j) std::swap_ranges(m_ppData[i], m_ppData[i] + m_nCols, m_ppData[j]);
+  return 1;
+}
+
+double CMMatrix2D07function::getTrace4SquareMtx() const {
+  if (m_ppData == nullptr || m_nRows != m_nCols) return 0.0;
+  double sum = 0.0;
+  for (int64_t i = 0; i < m_nRows; ++i) sum += m_ppData[i][i];
+  return sum;
+}
+
+int CMMatrix2D07function::diagValueSet(bool setDiagonal, double v) {
+  if (m_ppData == nullptr) return 0;
+  for (int64_t i = 0; i < m_nRows; ++i) {
+    for (int64_t j = 0; j < m_nCols; ++j) {
+      if ((i == j) == setDiagonal) m_ppData[i][j] = v;
+    }
+  }
   return 1;
 }
 

@@ -1,6 +1,7 @@
 // Row-pointer matrices of doubles: CMMatrix2D (storage, own or adopted), its layers
-// CMMatrix2D01selfProcess (in-place transpose, raw copies) and CMMatrix2D07function (row
-// swaps), and the complete class CMMatrix2Dqv (constructors, deep copies, partial copies).
+// CMMatrix2D01selfProcess (in-place transpose, identity, scaling, raw copies),
+// CMMatrix2D06Process (normalisation) and CMMatrix2D07function (row swaps, trace, diagonal),
+// and the complete class CMMatrix2Dqv (constructors, deep copies, partial copies).
 //
 // Own storage comes from CAryVctMtxBasic::newMatrix2D. Adopted storage (setMetrix2D, the
 // wrapping constructor) is any row table of the caller; it is freed with the matrix only when
@@ -20,6 +21,12 @@ class CMMatrix2D {
   int64_t m_nCols = 0;
 
   double** getDataPP() const { return m_ppData; }
+  // That row, or null outside the matrix.
+  double* getDataPPr(int64_t row) const {
+    return m_ppData != nullptr && row >= 0 && row < m_nRows ? m_ppData[row] : nullptr;
+  }
+  // Every entry v; 0 when the matrix is empty.
+  int setAllValue(double v);
   // Keeps the storage when it has rows x cols (zeroing it when asked), else replaces it by
   // own storage; null for a size below 1 or a failed allocation (the matrix is then empty).
   double** checkInit(int64_t rows, int64_t cols, bool zero = true);
@@ -55,14 +62,30 @@ class CMMatrix2D01selfProcess : public CMMatrix2D {
  public:
   // In place; a non-square matrix gets new own storage of cols x rows.
   int transpose();
+  // m x n with ones on the diagonal and zeros elsewhere; 0 for a size below 1.
+  int identityMN(int64_t m, int64_t n);
+  // Every entry times s; 0 when the matrix is empty.
+  int scale(double s);
   // dst[i][j] = src[i][j] for i < rows, j < cols; 0 when a pointer is null or a size below 1.
   static int copyApp2Bpp(double* const* src, double** dst, int64_t rows, int64_t cols);
 };
 
-class CMMatrix2D07function : public CMMatrix2D01selfProcess {
+class CMMatrix2D06Process : public CMMatrix2D01selfProcess {
+ public:
+  // Divides every entry by the largest absolute entry, so that the largest becomes +-1; 0
+  // (values unchanged) when the matrix is empty, all zero or holds a value that is not finite.
+  int normalizeAllValue();
+};
+
+class CMMatrix2D07function : public CMMatrix2D06Process {
  public:
   // Exchanges the values of two rows (the row table keeps its order); 0 outside the matrix.
   int swapRow(int64_t i, int64_t j);
+  // Sum of the diagonal of a square matrix; 0.0 for an empty or non-square one.
+  double getTrace4SquareMtx() const;
+  // setDiagonal false: the diagonal stays and every other entry becomes v (diagValueSet(false,
+  // 0.0) leaves the diagonal matrix); true: the diagonal entries become v. 0 when empty.
+  int diagValueSet(bool setDiagonal, double v);
 };
 
 class CMMatrix2Dqv : public CMMatrix2D07function {

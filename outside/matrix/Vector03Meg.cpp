@@ -1,6 +1,7 @@
 // 3D helpers of the MEG maths.
 #include "outside/matrix/Vector03Meg.h"
 
+#include <algorithm>
 #include <cmath>
 
 double CVector03Meg::Unit_Vect(CPoint3Du& v) {
@@ -52,4 +53,73 @@ void CVector03Meg::STransform(const CPoint3Du& p, const MATRIX4X4d& m, CPoint3Du
   out.x = x;
   out.y = y;
   out.z = z;
+}
+
+void CVector03Meg::SubtractVect3(const double* a, const double* b, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = a[k] - b[k];
+}
+
+double CVector03Meg::SDotProd3(const double* a, const double* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+void CVector03Meg::ScaleVect3(const double* a, double f, double* out) {
+  for (int k = 0; k < 3; ++k) out[k] = f * a[k];
+}
+
+void CVector03Meg::Scale_Vect(double* v, double f) { ScaleVect3(v, f, v); }
+
+double CVector03Meg::Unit_Vect(double* v) {
+  const double length = std::hypot(v[0], v[1], v[2]);
+  if (length > 0.0) {
+    for (int k = 0; k < 3; ++k) v[k] /= length;
+  }
+  return length;
+}
+
+void CVector03Meg::SCross_ProdBxA3(const double* A, const double* B, double* C) {
+  const double x = B[1] * A[2] - B[2] * A[1];
+  const double y = B[2] * A[0] - B[0] * A[2];
+  const double z = B[0] * A[1] - B[1] * A[0];
+  C[0] = x;
+  C[1] = y;
+  C[2] = z;
+}
+
+void CVector03Meg::Cart_to_Pol(const double* v, double* out) {
+  const double x = v[0], y = v[1], z = v[2];
+  const double r = std::hypot(x, y, z);
+  out[0] = r;
+  out[1] = r > 0.0 ? std::acos(std::clamp(z / r, -1.0, 1.0)) : 0.0;
+  out[2] = std::atan2(y, x);
+}
+
+void CVector03Meg::Cart2Sph(const double* v, double* out) {
+  const double x = v[0], y = v[1], z = v[2];
+  const double r = std::hypot(x, y, z);
+  out[0] = std::atan2(y, x);
+  out[1] = std::atan2(z, std::hypot(x, y));
+  out[2] = r;
+}
+
+void CVector03Meg::SIdentMatrix(double M[3][3]) {
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) M[r][c] = r == c ? 1.0 : 0.0;
+  }
+}
+
+int CVector03Meg::SRotate(double M[3][3], int axis, double radians) {
+  if (axis < 1 || axis > 3) return 0;
+  const int i = axis == 1 ? 1 : 0;
+  const int j = axis == 3 ? 1 : 2;
+  const double c = std::cos(radians), s = std::sin(radians);
+  for (int col = 0; col < 3; ++col) {
+    const double a = M[i][col], b = M[j][col];
+    M[i][col] = c * a - s * b;
+    M[j][col] = s * a + c * b;
+  }
+  return 1;
+}
+
+void CVector03Meg::STransform(const double* v, const double M[3][3], double* out) {
+  const double x = v[0], y = v[1], z = v[2];
+  for (int r = 0; r < 3; ++r) out[r] = M[r][0] * x + M[r][1] * y + M[r][2] * z;
 }

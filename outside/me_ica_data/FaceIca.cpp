@@ -1,7 +1,100 @@
-// ICA data facade: its archive, which has no record yet.
+// ICA data facade: its owned list of ICA results and its archive, which has no record yet.
 #include "outside/me_ica_data/FaceIca.h"
 
 #include "afx/Archive.h"
+#include "outside/me_ica_data/TrialIcaData.h"
+
+#include <algorithm>
+
+CFaceIca::~CFaceIca() { cleanAll(); }
+
+int64_t CFaceIca::appendIcaData(CTrialIcaDataqv* data) {
+  if (data == nullptr) return -1;
+  return icaList.Add(data);
+}
+
+CTrialIcaDataqv* CFaceIca::getIcaData(int i) const {
+  if (i == -1) i = currentIca;
+  if (i < 0 || i >= icaList.GetSize()) return nullptr;
+  return static_cast<CTrialIcaDataqv*>(icaList[i]);
+}
+
+CTrialIcaDataqv* CFaceIca::getTrlIcaDataAny() const {
+  if (CTrialIcaDataqv* current = getIcaData(-1)) return current;
+  return icaList.IsEmpty() ? nullptr : static_cast<CTrialIcaDataqv*>(icaList[icaList.GetSize() - 1]);
+}
+
+int CFaceIca::setCurrentIca(int i) {
+  if (i < 0 || i >= icaList.GetSize()) return 0;
+  currentIca = i;
+  return 1;
+}
+
+int CFaceIca::cleanAll() {
+  for (void* p : icaList) delete static_cast<CTrialIcaDataqv*>(p);
+  icaList.RemoveAll();
+  currentIca = 0;
+  return 1;
+}
+
+int CFaceIca02Prcs::setFilterParam(double low, double high, int64_t first, int64_t last) {
+  const int64_t n = getTotalIca();
+  if (n == 0) return 0;
+  first = std::max<int64_t>(first, 0);
+  last = std::min<int64_t>(last, n - 1);
+  for (int64_t i = first; i <= last; ++i) {
+    CTrialIcaDataqv* data = getIcaData(static_cast<int>(i));
+    data->filterLow = low;
+    data->filterHigh = high;
+  }
+  return first <= last ? 1 : 0;
+}
+
+int64_t CFaceIca02Prcs::getSelect(int64_t& first, int64_t& last) const {
+  first = last = 0;
+  CTrialIcaDataqv* data = getIcaData(-1);
+  return data ? data->getSelect(first, last) : 0;
+}
+
+int CFaceIca02Prcs::setSelect(int64_t a, int64_t b) {
+  CTrialIcaDataqv* data = getIcaData(-1);
+  return data ? data->setSelect(a, b) : 0;
+}
+
+int64_t CFaceIca08Show::getMaxSample() const {
+  int64_t longest = 0;
+  for (void* p : icaList) longest = std::max(longest, static_cast<CTrialIcaDataqv*>(p)->getTotalSample());
+  return longest;
+}
+
+int CFaceIca08Show::getNumShowSns() const {
+  const CTrialIcaDataqv* data = getIcaData(-1);
+  return data ? data->getNumShowSns() : 0;
+}
+
+CString CFaceIca08Show::getLongestChannelName() const {
+  const CTrialIcaDataqv* data = getIcaData(-1);
+  return data ? data->getLongestChannelName() : CString();
+}
+
+int CFaceIca08Show::showChnlName(const CString& componentName) {
+  CTrialIcaDataqv* data = getIcaData(-1);
+  if (data == nullptr) return 0;
+  for (int c = 0; c < data->getTotalComponent(); ++c) {
+    const CChnlIcaData* record = data->getComponent(c);
+    if (record->showFlag && record->name == componentName) {
+      data->currentComponent = c;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int CFaceIca08Show::getMeasurementResults(double& min, double& mean, double& max, double& rms, int flag) const {
+  min = mean = max = rms = 0.0;
+  CTrialIcaDataqv* data = flag == 1 ? getIcaData(-1) : nullptr;
+  return data ? data->getMeasurementResults(min, mean, max, rms) : 0;
+}
 
 int CFaceIca09File::serialize(CArchive& ar) {
   (void)ar;  // nothing written, nothing read: the position stays where it is in both directions

@@ -69,6 +69,7 @@ class CDataGridRect {
   double sensorMin = 0.0, sensorMax = 0.0;
   double gridMin = 0.0, gridMax = 0.0;
   double maxAbs = 0.0;
+  double minAbs = 0.0;  // the smallest magnitude of the values
   double* xOffsets = nullptr;  // columns entries
   double* yOffsets = nullptr;  // rows entries
 

@@ -1,6 +1,7 @@
 // File and colour choosers on Qt, behind replaceable handlers.
 #include "afxui/CommonDialogs.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/Ui.h"
 #include "afxui/detail/GdiImpl.h"
 
@@ -32,29 +33,40 @@ QStringList qtFilters(const CString& filter) {
   return out;
 }
 
+// Qt's own dialog rather than the desktop's, so that filters behave as on Windows on every
+// desktop: patterns match ignoring case, bare names ("config") and forms like "*c,*" work, and
+// a save dialog adds the default extension before it asks whether to replace a file.
 int qtFileDialog(FileDialogRequest& r, CString& chosen) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
-  QStringList filters = qtFilters(r.filter);
-  QString selected = r.filterIndex >= 1 && r.filterIndex <= filters.size() ? filters[r.filterIndex - 1] : QString();
-  QString start = toQ(r.initialFolder);
-  if (!r.fileName.IsEmpty()) start = start.isEmpty() ? toQ(r.fileName) : start + "/" + toQ(r.fileName);
-  QFileDialog::Options opts;
-  if (!(r.flags & OFN_OVERWRITEPROMPT)) opts |= QFileDialog::DontConfirmOverwrite;
-  if (r.open && (r.flags & OFN_ALLOWMULTISELECT)) {
-    QStringList paths = QFileDialog::getOpenFileNames(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts);
-    if (paths.isEmpty()) return IDCANCEL;
-    int idx = static_cast<int>(filters.indexOf(selected));
-    if (idx >= 0) r.filterIndex = idx + 1;
-    for (const QString& p : paths) r.paths.push_back(fromQ(p));
-    chosen = r.paths.front();
-    return IDOK;
+  const QStringList filters = qtFilters(r.filter);
+  QString folder = toQ(r.initialFolder);
+  QString name = toQ(r.fileName);
+  name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const int cut = name.lastIndexOf(QLatin1Char('/'));
+  if (cut >= 0) {
+    if (folder.isEmpty()) folder = name.left(cut);
+    name = name.mid(cut + 1);
   }
-  QString path = r.open ? QFileDialog::getOpenFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts)
-                        : QFileDialog::getSaveFileName(nullptr, toQ(r.title), start, filters.join(";;"), &selected, opts);
-  if (path.isEmpty()) return IDCANCEL;
-  int idx = static_cast<int>(filters.indexOf(selected));
+  QFileDialog dialog(nullptr, toQ(r.title), folder);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  const bool multi = r.open && (r.flags & OFN_ALLOWMULTISELECT);
+  dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(r.open ? (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile) : QFileDialog::AnyFile);
+  if (!r.open && !(r.flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (!r.open && !r.defaultExtension.IsEmpty()) dialog.setDefaultSuffix(toQ(r.defaultExtension));
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
+  }
+  if (!name.isEmpty()) dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  const QStringList paths = dialog.selectedFiles();
+  if (paths.isEmpty()) return IDCANCEL;
+  const int idx = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
   if (idx >= 0) r.filterIndex = idx + 1;
-  chosen = fromQ(path);
+  if (multi)
+    for (const QString& p : paths) r.paths.push_back(fromQ(p));
+  chosen = fromQ(paths.front());
   return IDOK;
 }
 
@@ -66,26 +78,12 @@ int qtColorDialog(COLORREF initial, DWORD, COLORREF& chosen) {
   return IDOK;
 }
 
-// The LOGFONT of a Qt font: height as minus the pixel size at 96 dots per inch.
-LOGFONT logFontOf(const QFont& f) {
-  LOGFONT lf;
-  const int pixels = f.pixelSize() > 0 ? f.pixelSize() : static_cast<int>(std::lround(f.pointSizeF() * 96.0 / 72.0));
-  lf.lfHeight = -pixels;
-  lf.lfWeight = f.weight();
-  lf.lfItalic = f.italic() ? 1 : 0;
-  lf.lfUnderline = f.underline() ? 1 : 0;
-  lf.lfStrikeOut = f.strikeOut() ? 1 : 0;
-  const QString family = f.family().left(LF_FACESIZE - 1);
-  for (int i = 0; i < family.size(); ++i) lf.lfFaceName[i] = family[i].unicode();
-  return lf;
-}
-
 int qtFontDialog(const LOGFONT& initial, COLORREF, DWORD, LOGFONT& chosen, COLORREF&) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
   bool ok = false;
   const QFont f = QFontDialog::getFont(&ok, afxui::detail::qfontOf(initial));
   if (!ok) return IDCANCEL;
-  chosen = logFontOf(f);
+  chosen = afxui::detail::logFontOf(f);
   return IDOK;
 }
 
@@ -252,9 +250,9 @@ int CFontDialog::GetSize() const {
 // The cursor belongs to the user-interface thread; a wait cursor made on a worker shows nothing.
 CWaitCursor::CWaitCursor() {
   m_shown = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && afxui::isUiThread();
-  if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (m_shown) afxui::beginWaitCursor();
 }
 
 CWaitCursor::~CWaitCursor() {
-  if (m_shown) QGuiApplication::restoreOverrideCursor();
+  if (m_shown) afxui::endWaitCursor();
 }

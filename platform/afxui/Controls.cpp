@@ -6,6 +6,7 @@
 #include "afxui/detail/WindowImpl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -329,6 +330,30 @@ BOOL CComboBox::LimitText(int maxChars) {
   if (!c) return FALSE;
   if (c->lineEdit()) c->lineEdit()->setMaxLength(maxChars <= 0 ? 32767 : maxChars);
   return TRUE;
+}
+
+int CComboBox::SetDroppedWidth(UINT width) {
+  auto* c = widgetAs<QComboBox>(m_hWnd);
+  if (!c) return CB_ERR;
+  c->setProperty("afxDroppedWidth", static_cast<int>(std::min<UINT>(width, 0x7FFFFFFF)));
+  const int shown = std::max(c->width(), static_cast<int>(std::min<UINT>(width, 0x7FFFFFFF)));
+  c->view()->setMinimumWidth(shown);
+  return shown;
+}
+
+int CComboBox::GetDroppedWidth() const {
+  auto* c = widgetAs<QComboBox>(m_hWnd);
+  if (!c) return CB_ERR;
+  return std::max(c->width(), c->property("afxDroppedWidth").toInt());
+}
+
+void CComboBox::SetHorizontalExtent(UINT extent) {
+  if (auto* c = widgetAs<QComboBox>(m_hWnd)) c->setProperty("afxHorizontalExtent", static_cast<int>(extent));
+}
+
+UINT CComboBox::GetHorizontalExtent() const {
+  auto* c = widgetAs<QComboBox>(m_hWnd);
+  return c ? static_cast<UINT>(c->property("afxHorizontalExtent").toInt()) : 0;
 }
 
 // ---- CListBox -------------------------------------------------------------------------------

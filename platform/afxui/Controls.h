@@ -1,6 +1,8 @@
 // MFC's control classes (buttons, edits, statics, combo and list boxes, the report-view list
 // control, image lists, slider and progress bar) over the controls a dialog template made.
 // Bind one to a control with DDX_Control (or SubclassDlgItem); until then its calls do nothing.
+// Create makes the control in code, as a child of any window (a toolbar, a dialog bar); the
+// rectangle is in the parent's client pixels, and the control sends its notifications to it.
 #pragma once
 
 #include "afxui/DialogTemplate.h"
@@ -16,6 +18,7 @@ inline constexpr int CB_OKAY = 0, CB_ERR = -1, CB_ERRSPACE = -2, LB_OKAY = 0, LB
 class CButton : public CWnd {
   DECLARE_DYNAMIC(CButton)
  public:
+  BOOL Create(LPCTSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int GetCheck() const;  // BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE
   void SetCheck(int check);
   UINT GetButtonStyle() const;
@@ -27,6 +30,7 @@ class CButton : public CWnd {
 class CEdit : public CWnd {
   DECLARE_DYNAMIC(CEdit)
  public:
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);  // ES_MULTILINE for several lines
   void SetSel(int start, int end, BOOL noScroll = FALSE);
   void GetSel(int& start, int& end) const;
   void ReplaceSel(const CString& text, BOOL canUndo = FALSE);
@@ -39,6 +43,8 @@ class CEdit : public CWnd {
 
 class CStatic : public CWnd {
   DECLARE_DYNAMIC(CStatic)
+ public:
+  BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF);
 };
 
 // Drop-down (editable) or drop-down list combo box. Programmatic changes send no CBN_SELCHANGE,
@@ -46,6 +52,8 @@ class CStatic : public CWnd {
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
  public:
+  // CBS_DROPDOWNLIST for a choose-only box, else editable.
+  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
   int AddString(const CString& text);  // sorted when the box has CBS_SORT
   int InsertString(int index, const CString& text);  // -1 appends
   int DeleteString(UINT index);                       // remaining count, or CB_ERR
@@ -64,6 +72,13 @@ class CComboBox : public CWnd {
   DWORD_PTR GetItemData(int index) const;
   BOOL LimitText(int maxChars);
   BOOL GetDroppedState() const { return FALSE; }
+  // The width of the drop-down list in pixels: never below the box's own width. CB_ERR
+  // without a box.
+  int SetDroppedWidth(UINT width);
+  int GetDroppedWidth() const;
+  // The width in pixels by which the list can be scrolled sideways (0: not at all).
+  void SetHorizontalExtent(UINT extent);
+  UINT GetHorizontalExtent() const;
 };
 
 class CListBox : public CWnd {

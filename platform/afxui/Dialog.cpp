@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -105,6 +106,7 @@ bool takesFocus(Control kind) {
     case Control::GroupBox:
     case Control::Progress:
     case Control::Icon:
+    case Control::ScrollBar:
     case Control::Spin: return false;
     default: return true;
   }
@@ -243,6 +245,13 @@ QWidget* makeControl(const afxui::DialogControl& row, QWidget* parent, DWORD& st
       }
       return box;
     }
+    case Control::Link: return makeLink(text, parent);
+    case Control::ScrollBar: {
+      auto* b = new QScrollBar((style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+      b->setRange(0, 0);
+      b->setPageStep(1);
+      return b;
+    }
     case Control::Progress: {
       auto* p = new QProgressBar(parent);
       p->setOrientation((style & PBS_VERTICAL) ? Qt::Vertical : Qt::Horizontal);
@@ -316,6 +325,8 @@ void connectNotifications(WindowImpl* impl, FocusNotifier* focus) {
       w->installEventFilter(focus);
       break;
     }
+    case Control::ScrollBar: connectScrollBar(impl); break;
+    case Control::Link: connectLink(impl); break;
     case Control::Spin:
       for (const char* name : {"up", "down"}) {
         auto* b = w->findChild<QToolButton*>(QString::fromLatin1(name));
@@ -393,6 +404,89 @@ std::vector<WindowImpl*> afxui::detail::radioGroupOf(WindowImpl* radio) {
   return out;
 }
 
+namespace {
+
+// Shared by every window with controls: it keeps no state of its own.
+FocusNotifier* focusNotifier() {
+  static FocusNotifier* notifier = new FocusNotifier(nullptr);
+  return notifier;
+}
+
+int pixelsOf(const afxui::DialogBaseUnits& bu, int v, bool horizontal) {
+  CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
+  return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
+}
+
+// Places a new control widget and registers it as the last child of its window.
+WindowImpl* registerControl(WindowImpl* parent, QWidget* w, Control kind, int id, DWORD style, QRect rect) {
+  WindowImpl* c = createWindowImpl(w);
+  c->kind = kind;
+  c->id = id;
+  c->style = style & ~WS_VISIBLE;
+  c->parent = parent;
+  if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // The height of a combo box's rectangle includes its drop-down list.
+    int closed = combo->sizeHint().height();
+    combo->setMaxVisibleItems(std::max(1, (rect.height() - closed) / std::max(1, closed - 6)));
+    rect.setHeight(closed);
+  }
+  w->setGeometry(rect);
+  if (style & WS_DISABLED) w->setEnabled(false);
+  if (!takesFocus(kind)) w->setFocusPolicy(Qt::NoFocus);
+  if (kind == Control::GroupBox) w->lower();
+  installCursorRouting(w);
+  parent->children.push_back(c);
+  return c;
+}
+
+}  // namespace
+
+QSize afxui::detail::applyTemplateFont(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
+  QFont font(toQ(afxui::mapFontFamily(CString(tmpl.fontName))));
+  font.setPixelSize(std::max(1, (std::max(tmpl.fontSize, 1) * 96 + 36) / 72));
+  impl->widget->setFont(font);
+  impl->baseUnits = afxui::dialogBaseUnits(tmpl.fontName, tmpl.fontSize);
+  return QSize(pixelsOf(impl->baseUnits, tmpl.cx, true), pixelsOf(impl->baseUnits, tmpl.cy, false));
+}
+
+void afxui::detail::addTemplateControls(WindowImpl* impl, const afxui::DialogTemplate& tmpl) {
+  const afxui::DialogBaseUnits& bu = impl->baseUnits;
+  int group = 0;
+  bool first = true;
+  const size_t firstNew = impl->children.size();
+  for (const afxui::DialogControl& row : tmpl.controls) {
+    DWORD style = 0;
+    QWidget* w = makeControl(row, clientWidgetOf(impl), style);
+    const QRect rect(pixelsOf(bu, row.x, true), pixelsOf(bu, row.y, false), pixelsOf(bu, row.cx, true),
+                     pixelsOf(bu, row.cy, false));
+    WindowImpl* c = registerControl(impl, w, row.kind, row.id, style, rect);
+    if ((style & WS_GROUP) && !first) ++group;
+    first = false;
+    c->radioGroup = group;
+    if (row.hidden) w->hide();
+  }
+  for (size_t i = firstNew; i < impl->children.size(); ++i) connectNotifications(impl->children[i], focusNotifier());
+}
+
+WindowImpl* afxui::detail::createChildControl(WindowImpl* parent, Control kind, const CString& text, DWORD style,
+                                              const RECT& rect, int id) {
+  if (!parent || !parent->widget) return nullptr;
+  afxui::DialogControl row;
+  const std::string utf8 = text.toUtf8();
+  row.kind = kind;
+  row.id = id;
+  row.text = utf8.c_str();
+  row.style = style;
+  DWORD madeStyle = 0;
+  QWidget* w = makeControl(row, clientWidgetOf(parent), madeStyle);
+  WindowImpl* c = registerControl(parent, w, kind, id, madeStyle,
+                                  QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+  c->radioGroup = 0;
+  connectNotifications(c, focusNotifier());
+  w->setVisible((style & WS_VISIBLE) != 0);
+  return c;
+}
+
 // ---- CDialog --------------------------------------------------------------------------------
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -454,7 +548,6 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   installKeyRouting();
   auto* widget = new DialogWidget(parentWidget, flags);
   widget->setSizeGripEnabled(false);
-  auto* focus = new FocusNotifier(widget);
   WindowImpl* impl = createWindowImpl(widget);
   widget->handle = impl->handle;
   impl->topLevel = true;
@@ -464,64 +557,26 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   impl->permanent = this;
   m_hWnd = impl->handle;
 
-  QFont font(toQ(afxui::mapFontFamily(CString(tmpl->fontName))));
-  font.setPixelSize(std::max(1, (std::max(tmpl->fontSize, 1) * 96 + 36) / 72));
-  widget->setFont(font);
-  impl->baseUnits = afxui::dialogBaseUnits(tmpl->fontName, tmpl->fontSize);
-  const afxui::DialogBaseUnits& bu = impl->baseUnits;
-  auto px = [&bu](int v, bool horizontal) {
-    CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
-    return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
-  };
+  const QSize size = applyTemplateFont(impl, *tmpl);
   widget->setWindowTitle(QString::fromUtf8(tmpl->caption ? tmpl->caption : ""));
   // A menu bar takes the top of the window; the controls live in the client area below it,
   // which keeps the template's size.
-  QWidget* clientArea = widget;
   int barHeight = 0;
   if (tmpl->menu && !child) {
     auto menu = std::make_shared<CMenu>();
     if (menu->LoadMenu(tmpl->menu)) {
-      impl->menu = menu;
-      impl->menuBar = createMenuBar(*menu, widget, impl->handle);
+      impl->ownMenu = menu;
+      showMenuOnBar(impl, new QMenuBar(widget), menu.get());
       impl->client = new QWidget(widget);
-      clientArea = impl->client;
       barHeight = impl->menuBar->sizeHint().height();
     } else {
       std::fprintf(stderr, "[afxui] menu %u of dialog %u is not registered\n", tmpl->menu, m_nIDTemplate);
     }
   }
-  widget->resize(px(tmpl->cx, true), px(tmpl->cy, false) + barHeight);
+  widget->resize(size.width(), size.height() + barHeight);
   layoutClientArea(impl);
   installCursorRouting(widget);
-
-  int group = 0;
-  bool first = true;
-  for (const afxui::DialogControl& row : tmpl->controls) {
-    DWORD style = 0;
-    QWidget* w = makeControl(row, clientArea, style);
-    WindowImpl* c = createWindowImpl(w);
-    c->kind = row.kind;
-    c->id = row.id;
-    c->style = style & ~WS_VISIBLE;
-    c->parent = impl;
-    if ((style & WS_GROUP) && !first) ++group;
-    first = false;
-    c->radioGroup = group;
-    int x = px(row.x, true), y = px(row.y, false), cx = px(row.cx, true), cy = px(row.cy, false);
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      int closed = combo->sizeHint().height();
-      combo->setMaxVisibleItems(std::max(1, (cy - closed) / std::max(1, closed - 6)));
-      cy = closed;
-    }
-    w->setGeometry(x, y, cx, cy);
-    if (style & WS_DISABLED) w->setEnabled(false);
-    if (row.hidden) w->hide();
-    if (!takesFocus(row.kind)) w->setFocusPolicy(Qt::NoFocus);
-    if (row.kind == Control::GroupBox) w->lower();
-    installCursorRouting(w);
-    impl->children.push_back(c);
-  }
-  for (WindowImpl* c : impl->children) connectNotifications(c, focus);
+  addTemplateControls(impl, *tmpl);
   HWND handle = m_hWnd;
   QObject::connect(widget, &QObject::destroyed, [handle] {
     // Deleted by Qt with its parent window: forget it without touching the widget.

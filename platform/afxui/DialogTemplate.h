@@ -89,6 +89,8 @@ inline constexpr DWORD UDS_AUTOBUDDY = 0x0010;
 inline constexpr DWORD UDS_ARROWKEYS = 0x0020;
 inline constexpr DWORD UDS_HORZ = 0x0040;
 inline constexpr DWORD BS_ICON = 0x0040;
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;
 inline constexpr DWORD PBS_SMOOTH = 0x0001;
 inline constexpr DWORD PBS_VERTICAL = 0x0004;
 
@@ -114,6 +116,8 @@ enum class Control {
   Icon,           // ICON: text holds the icon id in decimal
   RichEdit,       // "RichEdit20W": multi-line text (CRichEditCtrl in RichEdit.h)
   Spin,           // msctls_updown32: two arrow buttons (UDS_HORZ: left and right)
+  ScrollBar,      // SCROLLBAR (SBS_VERT in the style for an upright bar)
+  Link,           // "SysLink": text whose <a>...</a> parts are links (Link.h)
 };
 
 // One control: id, kind, text, rectangle in dialog units, extra style bits.

@@ -370,6 +370,19 @@ QFont qfontOf(const LOGFONT& lf) {
   return font;
 }
 
+LOGFONT logFontOf(const QFont& f) {
+  LOGFONT lf;
+  const int pixels = f.pixelSize() > 0 ? f.pixelSize() : static_cast<int>(std::lround(f.pointSizeF() * 96.0 / 72.0));
+  lf.lfHeight = -pixels;
+  lf.lfWeight = f.weight();
+  lf.lfItalic = f.italic() ? 1 : 0;
+  lf.lfUnderline = f.underline() ? 1 : 0;
+  lf.lfStrikeOut = f.strikeOut() ? 1 : 0;
+  const QString family = f.family().left(LF_FACESIZE - 1);
+  for (int i = 0; i < family.size(); ++i) lf.lfFaceName[i] = family[i].unicode();
+  return lf;
+}
+
 }  // namespace afxui::detail
 
 namespace afxui {

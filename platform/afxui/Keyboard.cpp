@@ -83,7 +83,9 @@ MSG makeMessage(HWND hwnd, UINT message, WPARAM wParam, DWORD flags, const QKeyE
 // the key message, then (for a press that was not taken, without Alt) WM_CHAR for each
 // character the key types. True when the key is swallowed.
 bool offerKey(HWND hwnd, const QKeyEvent& e) {
-  const UINT vk = virtualKeyOfQtKey(e.key());
+  UINT vk = virtualKeyOfQtKey(e.key());
+  if ((e.modifiers() & Qt::KeypadModifier) && e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9)
+    vk = VK_NUMPAD0 + static_cast<UINT>(e.key() - Qt::Key_0);
   if (!vk) return false;
   const Qt::KeyboardModifiers modifiers = e.modifiers();
   MessageModifiers scope(&modifiers);

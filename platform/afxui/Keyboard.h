@@ -49,6 +49,13 @@ inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_INSERT = 0x2D;
 inline constexpr UINT VK_DELETE = 0x2E;
+// The digits of the numeric keypad (a digit key with the keypad's own code).
+inline constexpr UINT VK_NUMPAD0 = 0x60;
+inline constexpr UINT VK_NUMPAD2 = 0x62;
+inline constexpr UINT VK_NUMPAD4 = 0x64;
+inline constexpr UINT VK_NUMPAD6 = 0x66;
+inline constexpr UINT VK_NUMPAD8 = 0x68;
+inline constexpr UINT VK_NUMPAD9 = 0x69;
 inline constexpr UINT VK_F1 = 0x70;
 inline constexpr UINT VK_F2 = 0x71;
 inline constexpr UINT VK_F3 = 0x72;
@@ -68,3 +75,18 @@ inline constexpr UINT VK_F12 = 0x7B;
 // only). Other keys give 0.
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
+
+// ON_WM_KEYDOWN(), ON_WM_KEYUP(), ON_WM_CHAR(): afx_msg void OnKeyDown(UINT key, UINT
+// repeatCount, UINT flags), the repeat count and flags being the low and high words of lParam.
+namespace afxui::mm {
+template <class T, class C>
+MessageMapEntry key(UINT msg, void (C::*fn)(UINT, UINT, UINT)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(static_cast<UINT>(w), LOWORD(l), HIWORD(l));
+            return 0;
+          }};
+}
+}  // namespace afxui::mm
+#define ON_WM_KEYDOWN() ::afxui::mm::key<ThisClass>(WM_KEYDOWN, &ThisClass::OnKeyDown),
+#define ON_WM_KEYUP() ::afxui::mm::key<ThisClass>(WM_KEYUP, &ThisClass::OnKeyUp),
+#define ON_WM_CHAR() ::afxui::mm::key<ThisClass>(WM_CHAR, &ThisClass::OnChar),

@@ -2,6 +2,8 @@
 // program) and the menu bars of dialogs.
 #include "afxui/Menu.h"
 
+#include "afxui/Frame.h"
+#include "afxui/StringTable.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include <QAction>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -208,11 +211,79 @@ UINT CMenu::GetMenuState(UINT item, UINT flags) const {
   Node* n = findItem(m_node.get(), item, flags);
   if (!n) return static_cast<UINT>(-1);
   UINT state = 0;
-  if (n->checked) state |= MF_CHECKED;
   if (!n->enabled) state |= MF_GRAYED;
+  if (n->checked) state |= MF_CHECKED;
   if (n->separator) state |= MF_SEPARATOR;
   if (n->popup) state |= MF_POPUP;
   return state;
+}
+
+namespace {
+
+void setItem(CMenu::Node& n, UINT flags, UINT_PTR id, const CString& text) {
+  n.separator = (flags & MF_SEPARATOR) != 0;
+  n.id = n.separator ? 0 : static_cast<UINT>(id);
+  n.text = n.separator ? CString() : text;
+  n.enabled = !(flags & (MF_GRAYED | MF_DISABLED));
+  n.checked = (flags & MF_CHECKED) != 0;
+}
+
+// The menu holding an item and the item's position in it (by position: this menu).
+CMenu::Node* parentOf(CMenu::Node* menu, UINT item, UINT flags, size_t& index) {
+  if (!menu) return nullptr;
+  if (flags & MF_BYPOSITION) {
+    index = item;
+    return menu;
+  }
+  for (size_t i = 0; i < menu->items.size(); ++i) {
+    CMenu::Node& n = *menu->items[i];
+    if (!n.popup && !n.separator && n.id == item) {
+      index = i;
+      return menu;
+    }
+    if (n.popup)
+      if (CMenu::Node* found = parentOf(&n, item, flags, index)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+BOOL CMenu::ModifyMenu(UINT item, UINT flags, UINT_PTR id, const CString& text) {
+  Node* n = findItem(m_node.get(), item, flags);
+  if (!n || n->popup) return FALSE;
+  setItem(*n, flags, id, text);
+  return TRUE;
+}
+
+BOOL CMenu::InsertMenu(UINT item, UINT flags, UINT_PTR id, const CString& text) {
+  if (!m_node) return FALSE;
+  size_t index = 0;
+  Node* menu = parentOf(m_node.get(), item, flags, index);
+  if (!menu) {
+    if (!(flags & MF_BYPOSITION) && item != static_cast<UINT>(-1)) return FALSE;
+    menu = m_node.get();
+    index = menu->items.size();
+  }
+  auto n = std::make_shared<Node>();
+  setItem(*n, flags, id, text);
+  index = std::min(index, menu->items.size());
+  menu->items.insert(menu->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(n));
+  return TRUE;
+}
+
+BOOL CMenu::RemoveMenu(UINT item, UINT flags) {
+  size_t index = 0;
+  Node* menu = parentOf(m_node.get(), item, flags, index);
+  if (!menu || index >= menu->items.size()) return FALSE;
+  const std::shared_ptr<Node> gone = menu->items[index];
+  menu->items.erase(menu->items.begin() + static_cast<std::ptrdiff_t>(index));
+  if (menu == m_node.get()) {
+    m_subMenus.erase(std::remove_if(m_subMenus.begin(), m_subMenus.end(),
+                                    [&gone](const std::unique_ptr<CMenu>& s) { return s->m_node == gone; }),
+                     m_subMenus.end());
+  }
+  return TRUE;
 }
 
 BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT) {
@@ -243,58 +314,86 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT) {
 
 namespace {
 
-// The items of one level of the menu into a Qt menu or bar; commands carry their id.
-void addMenuItems(QWidget* into, CMenu& menu, HWND target) {
-  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-    const UINT state = menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
-    CString text;
-    menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-    QString title = toQ(text);
-    title.replace(QLatin1Char('\t'), QLatin1Char(' '));
+CFrameWnd* frameOfHandle(HWND handle) { return dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(handle)); }
+
+void fillMenu(QMenu* qmenu, CMenu* popup, HWND target);
+
+void connectPopup(QMenu* qmenu, CMenu* popup, UINT index, HWND target) {
+  QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu, popup, index, target] {
+    if (!implOf(target)) return;
+    if (CFrameWnd* f = frameOfHandle(target)) f->OnInitMenuPopup(popup, index, FALSE);
+    if (implOf(target)) fillMenu(qmenu, popup, target);
+  });
+  QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [target] {
+    if (CFrameWnd* f = frameOfHandle(target)) f->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  });
+}
+
+void addCommand(QWidget* into, const QString& title, UINT id, HWND target) {
+  auto* a = new QAction(title, into);
+  a->setData(id);
+  QObject::connect(a, &QAction::triggered, [target, id] {
+    if (implOf(target)) deliver(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  });
+  QObject::connect(a, &QAction::hovered, [target, id] {
+    if (CFrameWnd* f = frameOfHandle(target)) f->SetMessageText(id);
+  });
+  into->addAction(a);
+}
+
+QString titleOf(CMenu* menu, int i) {
+  CString text;
+  menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+  return toQ(text);
+}
+
+// Fills a Qt menu from a CMenu pop-up as it stands now.
+void fillMenu(QMenu* qmenu, CMenu* popup, HWND target) {
+  qmenu->clear();
+  const int count = popup->GetMenuItemCount();
+  for (int i = 0; i < count; ++i) {
+    const UINT state = popup->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
     if (state & MF_SEPARATOR) {
-      if (auto* m = qobject_cast<QMenu*>(into)) m->addSeparator();
+      qmenu->addSeparator();
       continue;
     }
     if (state & MF_POPUP) {
-      CMenu* sub = menu.GetSubMenu(i);
-      auto* popup = new QMenu(title, into);
-      addMenuItems(popup, *sub, target);
-      // Check and grey states as the menu holds them when the pop-up opens.
-      QObject::connect(popup, &QMenu::aboutToShow, [popup, sub] {
-        for (QAction* a : popup->actions()) {
-          if (a->menu() || a->isSeparator()) continue;
-          const UINT s = sub->GetMenuState(a->data().toUInt(), MF_BYCOMMAND);
-          if (s == static_cast<UINT>(-1)) continue;
-          a->setEnabled(!(s & MF_GRAYED));
-          a->setCheckable((s & MF_CHECKED) != 0);
-          a->setChecked((s & MF_CHECKED) != 0);
-        }
-      });
-      if (auto* bar = qobject_cast<QMenuBar*>(into)) bar->addMenu(popup);
-      else static_cast<QMenu*>(into)->addMenu(popup);
+      QMenu* sub = qmenu->addMenu(titleOf(popup, i));
+      sub->setEnabled(!(state & MF_GRAYED));
+      connectPopup(sub, popup->GetSubMenu(i), static_cast<UINT>(i), target);
       continue;
     }
-    const UINT id = menu.GetMenuItemID(i);
-    auto* action = new QAction(title, into);
-    action->setData(id);
-    action->setEnabled(!(state & MF_GRAYED));
-    QObject::connect(action, &QAction::triggered, [target, id] {
-      if (implOf(target)) deliver(target, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    });
-    into->addAction(action);
+    addCommand(qmenu, titleOf(popup, i), popup->GetMenuItemID(i), target);
+    QAction* a = qmenu->actions().back();
+    a->setEnabled(!(state & MF_GRAYED));
+    a->setCheckable((state & MF_CHECKED) != 0);
+    a->setChecked((state & MF_CHECKED) != 0);
   }
 }
 
 }  // namespace
 
-QMenuBar* afxui::detail::createMenuBar(CMenu& menu, QWidget* parent, HWND target) {
-  auto* bar = new QMenuBar(parent);
+void afxui::detail::showMenuOnBar(WindowImpl* impl, QMenuBar* bar, CMenu* menu) {
+  if (!impl || !bar) return;
+  impl->menuBar = bar;
+  impl->menu = menu;
   bar->setNativeMenuBar(false);  // inside the window, as on Windows
-  addMenuItems(bar, menu, target);
-  return bar;
+  bar->clear();
+  if (!menu) return;
+  const HWND target = impl->handle;
+  const int count = menu->GetMenuItemCount();
+  for (int i = 0; i < count; ++i) {
+    if (CMenu* popup = menu->GetSubMenu(i)) {
+      QMenu* q = bar->addMenu(titleOf(menu, i));
+      connectPopup(q, popup, static_cast<UINT>(i), target);
+      fillMenu(q, popup, target);
+    } else if (const UINT id = menu->GetMenuItemID(i); id != 0 && id != static_cast<UINT>(-1)) {
+      addCommand(bar, titleOf(menu, i), id, target);
+    }
+  }
 }
 
 CMenu* CWnd::GetMenu() const {
   WindowImpl* impl = implOf(m_hWnd);
-  return impl ? impl->menu.get() : nullptr;
+  return impl ? impl->menu : nullptr;
 }

@@ -107,8 +107,17 @@ class CMenu : public CObject {
   int GetMenuString(UINT item, CString& text, UINT flags) const;
   UINT EnableMenuItem(UINT item, UINT enable);  // previous state, (UINT)-1 when not found
   UINT CheckMenuItem(UINT item, UINT check);
-  // MF_CHECKED, MF_GRAYED, MF_SEPARATOR and MF_POPUP of an item; (UINT)-1 when not found.
+  // MF_GRAYED, MF_CHECKED, MF_SEPARATOR and MF_POPUP bits of an item, (UINT)-1 when not found.
   UINT GetMenuState(UINT item, UINT flags) const;
+  // Replaces an item's id and text (MF_SEPARATOR makes it a separator); its state comes from
+  // the flags, as in Win32.
+  BOOL ModifyMenu(UINT item, UINT flags, UINT_PTR id = 0, const CString& text = CString());
+  // Inserts before the item (by position, or before the item of a command id); a position past
+  // the end appends.
+  BOOL InsertMenu(UINT item, UINT flags, UINT_PTR id = 0, const CString& text = CString());
+  // Both remove the item; DeleteMenu also frees a sub-menu (the same here).
+  BOOL RemoveMenu(UINT item, UINT flags);
+  BOOL DeleteMenu(UINT item, UINT flags) { return RemoveMenu(item, flags); }
   // Shows the menu at a screen point; the chosen command goes to `target` as WM_COMMAND
   // (returned instead when TPM_RETURNCMD is set). FALSE/0 when nothing was chosen.
   BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* target, LPCRECT rect = nullptr);

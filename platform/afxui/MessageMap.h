@@ -8,7 +8,11 @@
 #include <vector>
 
 class CCmdTarget;
+class CCmdUI;
 class CWnd;
+struct tagCREATESTRUCT;
+struct HDROP__;
+typedef HDROP__* HDROP;
 
 struct HWND__;
 typedef HWND__* HWND;
@@ -28,6 +32,7 @@ inline constexpr UINT WM_MOVE = 0x0003;
 inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
+inline constexpr UINT WM_ACTIVATE = 0x0006;
 inline constexpr UINT WM_ENABLE = 0x000A;
 inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXT = 0x000D;
@@ -40,11 +45,15 @@ inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
 inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_DROPFILES = 0x0233;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 // A control's own notifications come back to the control's object first as
 // WM_REFLECT_BASE + WM_NOTIFY (ON_NOTIFY_REFLECT); one it handles does not reach the parent.
 inline constexpr UINT WM_REFLECT_BASE = 0xBC00;
+
+// WM_ACTIVATE states (low word of wParam).
+inline constexpr UINT WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2;
 
 // WM_SIZE kinds.
 inline constexpr UINT SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
@@ -104,7 +113,13 @@ struct MessageMapEntry {
   UINT firstId = 0;
   UINT lastId = 0;
   std::function<LRESULT(CCmdTarget* target, WPARAM wParam, LPARAM lParam)> call;
+  // ON_COMMAND_EX: a handler that returns FALSE lets the command go on to the next handler.
+  bool mayDecline = false;
 };
+
+// The notification code of update handlers (ON_UPDATE_COMMAND_UI) in a WM_COMMAND entry; real
+// WM_COMMAND codes are 16-bit, so it never matches one.
+inline constexpr UINT kUpdateCommandCode = 0xFFFFFFFFu;
 
 // A class's own entries and the map of its base class, searched most-derived first.
 struct MessageMap {
@@ -128,6 +143,43 @@ template <class T, class C>
 MessageMapEntry commandRange(UINT code, UINT first, UINT last, void (C::*fn)(UINT)) {
   return {WM_COMMAND, code, first, last, [fn](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {
             (static_cast<T*>(t)->*fn)(LOWORD(w));
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry commandEx(UINT first, UINT last, BOOL (C::*fn)(UINT)) {
+  MessageMapEntry e{WM_COMMAND, 0, first, last, [fn](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {
+                      return (static_cast<T*>(t)->*fn)(LOWORD(w));
+                    }};
+  e.mayDecline = true;
+  return e;
+}
+
+template <class T, class C>
+MessageMapEntry updateCommand(UINT first, UINT last, void (C::*fn)(CCmdUI*)) {
+  return {WM_COMMAND, kUpdateCommandCode, first, last, [fn](CCmdTarget* t, WPARAM, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(reinterpret_cast<CCmdUI*>(l));
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry updateCommandRange(UINT first, UINT last, void (C::*fn)(CCmdUI*)) {
+  return updateCommand<T>(first, last, fn);
+}
+
+template <class T, class C>
+MessageMapEntry create(int (C::*fn)(tagCREATESTRUCT*)) {
+  return {WM_CREATE, 0, 0, 0, [fn](CCmdTarget* t, WPARAM, LPARAM l) -> LRESULT {
+            return (static_cast<T*>(t)->*fn)(reinterpret_cast<tagCREATESTRUCT*>(l));
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry dropFiles(void (C::*fn)(HDROP)) {
+  return {WM_DROPFILES, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(reinterpret_cast<HDROP>(w));
             return 0;
           }};
 }
@@ -187,6 +239,24 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
           }};
 }
 
+// The window of a handle in wParam or lParam; T is the window class, named so that CWnd need
+// not be complete here.
+template <class T, class C>
+MessageMapEntry focus(UINT msg, void (C::*fn)(CWnd*)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(T::FromHandle(reinterpret_cast<HWND>(w)));
+            return 0;
+          }};
+}
+
+template <class T, class C>
+MessageMapEntry activate(void (C::*fn)(UINT, CWnd*, BOOL)) {
+  return {WM_ACTIVATE, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(LOWORD(w), T::FromHandle(reinterpret_cast<HWND>(l)), HIWORD(w) != 0);
+            return 0;
+          }};
+}
+
 }  // namespace mm
 }  // namespace afxui
 
@@ -212,6 +282,15 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
 #define ON_CONTROL(code, id, memfn) ::afxui::mm::command<ThisClass>(code, static_cast<UINT>(id), memfn),
 #define ON_COMMAND_RANGE(first, last, memfn) \
   ::afxui::mm::commandRange<ThisClass>(BN_CLICKED, static_cast<UINT>(first), static_cast<UINT>(last), memfn),
+// BOOL memfn(UINT id): FALSE passes the command on to the next handler in the routing.
+#define ON_COMMAND_EX(id, memfn) ::afxui::mm::commandEx<ThisClass>(static_cast<UINT>(id), static_cast<UINT>(id), memfn),
+#define ON_COMMAND_EX_RANGE(first, last, memfn) \
+  ::afxui::mm::commandEx<ThisClass>(static_cast<UINT>(first), static_cast<UINT>(last), memfn),
+// void memfn(CCmdUI*): sets the state of the menu item, button or pane of a command (CmdUI.h).
+#define ON_UPDATE_COMMAND_UI(id, memfn) \
+  ::afxui::mm::updateCommand<ThisClass>(static_cast<UINT>(id), static_cast<UINT>(id), memfn),
+#define ON_UPDATE_COMMAND_UI_RANGE(first, last, memfn) \
+  ::afxui::mm::updateCommandRange<ThisClass>(static_cast<UINT>(first), static_cast<UINT>(last), memfn),
 #define ON_CONTROL_RANGE(code, first, last, memfn) \
   ::afxui::mm::commandRange<ThisClass>(code, static_cast<UINT>(first), static_cast<UINT>(last), memfn),
 #define ON_BN_CLICKED(id, memfn) ON_CONTROL(BN_CLICKED, id, memfn)
@@ -235,4 +314,14 @@ MessageMapEntry showWindow(void (C::*fn)(BOOL, UINT)) {
 #define ON_WM_DESTROY() ::afxui::mm::noArgs<ThisClass>(WM_DESTROY, &ThisClass::OnDestroy),
 #define ON_WM_TIMER() ::afxui::mm::timer<ThisClass>(&ThisClass::OnTimer),
 #define ON_WM_PAINT() ::afxui::mm::noArgs<ThisClass>(WM_PAINT, &ThisClass::OnPaint),
+// int OnCreate(LPCREATESTRUCT): -1 makes the window's creation fail.
+#define ON_WM_CREATE() ::afxui::mm::create<ThisClass>(&ThisClass::OnCreate),
+// void OnDropFiles(HDROP): files and folders dropped on a window that accepts them (Drop.h).
+#define ON_WM_DROPFILES() ::afxui::mm::dropFiles<ThisClass>(&ThisClass::OnDropFiles),
 #define ON_WM_SHOWWINDOW() ::afxui::mm::showWindow<ThisClass>(&ThisClass::OnShowWindow),
+// void OnSetFocus(CWnd* oldWindow), void OnKillFocus(CWnd* newWindow): either may be null.
+#define ON_WM_SETFOCUS() ::afxui::mm::focus<ThisClass>(WM_SETFOCUS, &ThisClass::OnSetFocus),
+#define ON_WM_KILLFOCUS() ::afxui::mm::focus<ThisClass>(WM_KILLFOCUS, &ThisClass::OnKillFocus),
+// void OnActivate(UINT state, CWnd* other, BOOL minimized): WA_INACTIVE, WA_ACTIVE or
+// WA_CLICKACTIVE. Windows send it to top-level windows only.
+#define ON_WM_ACTIVATE() ::afxui::mm::activate<ThisClass>(&ThisClass::OnActivate),

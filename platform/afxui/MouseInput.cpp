@@ -1,13 +1,46 @@
-// Mouse events of plain windows turned into window messages.
+// Mouse events of the windows that take them turned into window messages, with the capture and
+// the window under the mouse deciding where they go.
 #include "afxui/MouseInput.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/detail/WindowImpl.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMouseEvent>
 
 namespace afxui {
 namespace {
+
+using detail::WindowImpl;
+
+// The window under a screen point that takes mouse messages, or null. The button went down in
+// `self`, and the press brought its top-level window to the front: where that window lies,
+// the point is on it (or on one of its children), whatever other windows it overlaps.
+HWND routedWindowAt(const QPoint& global, HWND self) {
+  QWidget* found = nullptr;
+  if (QWidget* own = detail::widgetOf(self)) {
+    QWidget* top = own->window();
+    const QPoint local = top->mapFromGlobal(global);
+    if (top->rect().contains(local)) found = top->childAt(local) ? top->childAt(local) : top;
+  }
+  if (!found && qobject_cast<QApplication*>(QCoreApplication::instance())) found = QApplication::widgetAt(global);
+  for (WindowImpl* impl = detail::implOfWidget(found); impl;) {
+    if (impl->routesMouse) return impl->handle;
+    QWidget* w = impl->widget ? impl->widget->parentWidget() : nullptr;
+    impl = w ? detail::implOfWidget(w) : nullptr;
+  }
+  // A window that is not on the screen (or not found there) still has its own rectangle.
+  QWidget* own = detail::widgetOf(self);
+  if (own && own->rect().contains(own->mapFromGlobal(global))) return self;
+  return nullptr;
+}
+
+WPARAM keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM flags = (buttons & Qt::LeftButton) ? MK_LBUTTON : 0;
+  if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
 
 // Lives as a child of the widget, so it goes with the window.
 class MouseRouter : public QObject {
@@ -20,17 +53,29 @@ class MouseRouter : public QObject {
       case QEvent::MouseButtonPress: message = WM_LBUTTONDOWN; break;
       case QEvent::MouseMove: message = WM_MOUSEMOVE; break;
       case QEvent::MouseButtonRelease: message = WM_LBUTTONUP; break;
+      case QEvent::MouseButtonDblClick: message = WM_LBUTTONDBLCLK; break;
       default: return QObject::eventFilter(watched, event);
     }
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (message != WM_MOUSEMOVE && mouse->button() != Qt::LeftButton) return QObject::eventFilter(watched, event);
-    // Points are in the client area, which lies below a menu bar.
-    QPoint at = mouse->position().toPoint();
-    if (detail::WindowImpl* impl = detail::implOf(m_handle); impl && impl->client) at -= impl->client->pos();
-    WPARAM buttons = (mouse->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0;
-    if (mouse->modifiers() & Qt::ShiftModifier) buttons |= MK_SHIFT;
-    if (mouse->modifiers() & Qt::ControlModifier) buttons |= MK_CONTROL;
-    detail::deliver(m_handle, message, buttons, makePointLParam(at.x(), at.y()));
+    const QPoint global = mouse->globalPosition().toPoint();
+    CWnd* capture = CWnd::GetCapture();
+    HWND target = m_handle;
+    // Qt keeps giving a pressed widget the events until the release; Windows gives them to
+    // the window under the mouse unless one holds the capture.
+    const bool grabbed = message == WM_LBUTTONUP || (mouse->buttons() & Qt::LeftButton);
+    if (capture) target = capture->GetSafeHwnd();
+    else if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK && grabbed) target = routedWindowAt(global, m_handle);
+    // Points are in the client area, which lies below a dialog's menu bar.
+    QWidget* targetWidget = detail::clientWidgetOf(detail::implOf(target));
+    if (!targetWidget) return true;
+    const QPoint at = targetWidget->mapFromGlobal(global);
+    const WPARAM flags = keyFlags(mouse->buttons(), mouse->modifiers());
+    if (!capture) {
+      detail::askCursor(target, message);
+      if (!detail::implOf(target)) return true;
+    }
+    detail::deliver(target, message, flags, makePointLParam(at.x(), at.y()));
     return true;
   }
 
@@ -38,38 +83,71 @@ class MouseRouter : public QObject {
   HWND m_handle;
 };
 
-bool sendMouse(CWnd& window, QEvent::Type type, CPoint point, Qt::MouseButtons buttons) {
-  // The point is in the client area (below a menu bar); the widget there passes the event on.
-  QWidget* widget = detail::clientWidgetOf(detail::implOf(window.GetSafeHwnd()));
+bool sendMouse(QWidget* widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   if (!widget) return false;
-  const QPointF local(point.x, point.y);
-  QMouseEvent event(type, local, widget->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                    buttons, Qt::NoModifier);
+  const QPointF p(local);
+  QMouseEvent event(type, p, widget->mapToGlobal(p), button, buttons, modifiers);
   QCoreApplication::sendEvent(widget, &event);
   return true;
+}
+
+// The point is in the client area (below a menu bar); the widget there passes the event on.
+bool sendMouse(CWnd& window, QEvent::Type type, CPoint point, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  return sendMouse(detail::clientWidgetOf(detail::implOf(window.GetSafeHwnd())), type, QPoint(point.x, point.y),
+                   type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+}
+
+// A client point of `over` as a point of `pressed`'s widget.
+bool sendDrag(CWnd& pressed, CWnd& over, CPoint point, QEvent::Type type) {
+  QWidget* from = detail::clientWidgetOf(detail::implOf(pressed.GetSafeHwnd()));
+  QWidget* to = detail::clientWidgetOf(detail::implOf(over.GetSafeHwnd()));
+  if (!from || !to) return false;
+  const QPoint local = from->mapFromGlobal(to->mapToGlobal(QPoint(point.x, point.y)));
+  return type == QEvent::MouseMove ? sendMouse(from, type, local, Qt::NoButton, Qt::LeftButton)
+                                   : sendMouse(from, type, local, Qt::LeftButton, Qt::NoButton);
 }
 
 }  // namespace
 
 BOOL routeMouseMessages(CWnd* window, bool crossCursor) {
-  QWidget* widget = window ? detail::widgetOf(window->GetSafeHwnd()) : nullptr;
+  WindowImpl* impl = window ? detail::implOf(window->GetSafeHwnd()) : nullptr;
+  QWidget* widget = impl ? impl->widget.data() : nullptr;
   if (!widget) return FALSE;
-  widget->installEventFilter(new MouseRouter(widget, window->GetSafeHwnd()));
+  if (!impl->routesMouse) widget->installEventFilter(new MouseRouter(widget, window->GetSafeHwnd()));
+  impl->routesMouse = true;
   widget->setMouseTracking(true);
-  if (crossCursor) widget->setCursor(Qt::CrossCursor);
+  if (crossCursor) impl->classCursor = LoadCursor(nullptr, IDC_CROSS);
+  detail::showClassCursor(impl);
   return TRUE;
 }
 
 }  // namespace afxui
 
+void CWnd::OnLButtonDown(UINT, CPoint) {}
+void CWnd::OnLButtonUp(UINT, CPoint) {}
+void CWnd::OnMouseMove(UINT, CPoint) {}
+
+BOOL CWnd::OnSetCursor(CWnd*, UINT hitTest, UINT message) {
+  return static_cast<BOOL>(DefWindowProc(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(hitTest, message)));
+}
+
 namespace afxui::input {
 
-bool mouseDown(CWnd& window, CPoint point) {
-  return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton);
-}
+bool mouseDown(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton); }
 bool mouseMove(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseMove, point, Qt::LeftButton); }
-bool mouseUp(CWnd& window, CPoint point) {
-  return sendMouse(window, QEvent::MouseButtonRelease, point, Qt::NoButton);
+bool mouseUp(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseButtonRelease, point, Qt::NoButton); }
+bool mouseHover(CWnd& window, CPoint point) { return sendMouse(window, QEvent::MouseMove, point, Qt::NoButton); }
+bool dragMove(CWnd& pressed, CWnd& over, CPoint point) { return sendDrag(pressed, over, point, QEvent::MouseMove); }
+bool dragRelease(CWnd& pressed, CWnd& over, CPoint point) {
+  return sendDrag(pressed, over, point, QEvent::MouseButtonRelease);
+}
+bool mouseDoubleClick(CWnd& window, CPoint point) {
+  return sendMouse(window, QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+}
+bool mouseDownShift(CWnd& window, CPoint point) {
+  return sendMouse(window, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::ShiftModifier);
 }
 
 }  // namespace afxui::input

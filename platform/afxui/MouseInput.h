@@ -1,8 +1,14 @@
-// Mouse messages of a window made with CWnd::CreateEx: the left button and moves reach the
-// window's WindowProc as WM_LBUTTONDOWN, WM_MOUSEMOVE and WM_LBUTTONUP with the client point in
-// lParam (x in the low word, y in the high word, as MAKELPARAM packs them) and in wParam
-// MK_LBUTTON while the left button is down, MK_SHIFT and MK_CONTROL while those keys are held.
-// Tests press, move and release the mouse through the same Qt events the real mouse sends.
+// Mouse messages of the windows that take them (views, windows made with CWnd::CreateEx,
+// dialogs that ask for them): the left button and moves reach the window's WindowProc as
+// WM_LBUTTONDOWN, WM_MOUSEMOVE, WM_LBUTTONUP and WM_LBUTTONDBLCLK (the second press of a
+// double click, after the first press and release) with the client point in lParam (x in the
+// low word, y in the high word, as MAKELPARAM packs them) and MK_LBUTTON, MK_SHIFT, MK_CONTROL
+// in wParam. As on Windows, while a window holds the capture (CWnd::SetCapture) it gets every
+// mouse message; otherwise a press or double click goes to the window it is on, and a move or
+// release to the window under the mouse, also when the button went down in another one (a
+// drag from one view into another). Each mouse message outside a capture comes after
+// WM_SETCURSOR (Cursor.h). Tests press, move and release the mouse through the same Qt events
+// the real mouse sends.
 #pragma once
 
 #include "afx/Geometry.h"
@@ -11,6 +17,7 @@
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
@@ -22,8 +29,23 @@ inline CPoint pointFromLParam(LPARAM lParam) {
   return CPoint(static_cast<short>(lParam & 0xFFFF), static_cast<short>((lParam >> 16) & 0xFFFF));
 }
 
+// ON_WM_LBUTTONDOWN(), ON_WM_LBUTTONUP(), ON_WM_MOUSEMOVE():
+// afx_msg void OnLButtonDown(UINT flags, CPoint point) and the like; CWnd's do nothing.
+namespace afxui::mm {
+template <class T, class C>
+MessageMapEntry mouse(UINT msg, void (C::*fn)(UINT, CPoint)) {
+  return {msg, 0, 0, 0, [fn](CCmdTarget* t, WPARAM w, LPARAM l) -> LRESULT {
+            (static_cast<T*>(t)->*fn)(static_cast<UINT>(w), pointFromLParam(l));
+            return 0;
+          }};
+}
+}  // namespace afxui::mm
+#define ON_WM_LBUTTONDOWN() ::afxui::mm::mouse<ThisClass>(WM_LBUTTONDOWN, &ThisClass::OnLButtonDown),
+#define ON_WM_LBUTTONUP() ::afxui::mm::mouse<ThisClass>(WM_LBUTTONUP, &ThisClass::OnLButtonUp),
+#define ON_WM_MOUSEMOVE() ::afxui::mm::mouse<ThisClass>(WM_MOUSEMOVE, &ThisClass::OnMouseMove),
+
 namespace afxui {
-// Starts delivering the mouse messages of the window (and shows the cross cursor over it when
+// Starts delivering the mouse messages of the window (and makes the cross its own cursor when
 // crossCursor is true); FALSE when the window does not exist.
 BOOL routeMouseMessages(CWnd* window, bool crossCursor);
 }  // namespace afxui
@@ -34,4 +56,14 @@ namespace afxui::input {
 bool mouseDown(CWnd& window, CPoint point);
 bool mouseMove(CWnd& window, CPoint point);
 bool mouseUp(CWnd& window, CPoint point);
+// The mouse moved without a button over the window.
+bool mouseHover(CWnd& window, CPoint point);
+// With the button held since it went down in `pressed`, the mouse moved or was released over
+// a client point of `over`: Qt gives these events to `pressed`, as the real mouse does.
+bool dragMove(CWnd& pressed, CWnd& over, CPoint point);
+bool dragRelease(CWnd& pressed, CWnd& over, CPoint point);
+// The second press of a double click (the first press and release are not sent).
+bool mouseDoubleClick(CWnd& window, CPoint point);
+// A press with the Shift key held.
+bool mouseDownShift(CWnd& window, CPoint point);
 }  // namespace afxui::input

@@ -27,6 +27,9 @@ typedef struct _charrange {
 // Bound to a template row of kind afxui::Control::RichEdit (DDX_Control or SubclassDlgItem).
 // Character positions count UTF-16 units of the text with "\r\n" line ends taken as one "\r",
 // as Rich Edit 2.0 does. Until bound, calls do nothing and return 0.
+// Loads the rich edit library of Windows: the control is always there; TRUE.
+inline BOOL AfxInitRichEdit2() { return TRUE; }
+
 class CRichEditCtrl : public CWnd {
   DECLARE_DYNAMIC(CRichEditCtrl)
  public:

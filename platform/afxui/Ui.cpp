@@ -2,6 +2,7 @@
 #include "afxui/Ui.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include <QApplication>
@@ -92,6 +93,8 @@ void startApplication(int* argc, char** argv, bool installHandlers) {
 void processEvents() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Where a real loop would now be idle: the frames' bars take their states.
+  detail::runIdle();
   freeRetiredWindowWrappers();
 }
 

@@ -6,7 +6,8 @@ namespace afxui {
 // Qt message box as the AfxMessageBox handler unless installHandlers is false. The message box
 // may be called from any thread: a worker waits while the UI thread shows it.
 void startApplication(int* argc, char** argv, bool installHandlers = true);
-// Runs pending events and posted messages once; tests call it where a real loop would run.
+// Runs pending events and posted messages once, then the idle work (the update handlers of
+// the frames' bars); tests call it where a real loop would run.
 void processEvents();
 // True on the thread that runs the windows (or when there is no application yet).
 bool isUiThread();

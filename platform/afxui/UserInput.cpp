@@ -264,7 +264,8 @@ QString keyText(UINT vk, unsigned modifiers) {
 bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers) {
   WindowImpl* d = implOf(window.m_hWnd);
   if (!d || !d->widget || !d->widget->isEnabled()) return false;
-  int key = qtKeyOfVirtualKey(virtualKey);
+  const bool keypad = virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9;
+  int key = keypad ? Qt::Key_0 + static_cast<int>(virtualKey - VK_NUMPAD0) : qtKeyOfVirtualKey(virtualKey);
   if (!key) return false;
   if (key == Qt::Key_Tab && (modifiers & kShift)) key = Qt::Key_Backtab;
   QWidget* top = d->widget->window();
@@ -298,9 +299,11 @@ bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers) {
     send(QEvent::KeyPress, h.key, mods, QString());
     mods |= h.modifier;
   }
-  const QString text = keyText(virtualKey, modifiers);
-  send(QEvent::KeyPress, key, mods, text);
-  send(QEvent::KeyRelease, key, mods, text);
+  const QString text = keypad ? QString(QChar(static_cast<char16_t>('0' + (virtualKey - VK_NUMPAD0))))
+                              : keyText(virtualKey, modifiers);
+  const Qt::KeyboardModifiers keyMods = keypad ? mods | Qt::KeypadModifier : mods;
+  send(QEvent::KeyPress, key, keyMods, text);
+  send(QEvent::KeyRelease, key, keyMods, text);
   for (int i = 2; i >= 0; --i) {
     if (!(modifiers & held[i].flag)) continue;
     send(QEvent::KeyRelease, held[i].key, mods, QString());
@@ -316,32 +319,6 @@ bool resize(CWnd& window, int clientWidth, int clientHeight) {
   const int bar = d->client ? d->client->y() : 0;
   d->widget->resize(std::max(0, clientWidth), std::max(0, clientHeight) + bar);
   sendSizeIfChanged(implOf(window.m_hWnd));
-  return true;
-}
-
-namespace {
-
-QAction* menuBarAction(const QList<QAction*>& actions, UINT id) {
-  for (QAction* a : actions) {
-    if (QMenu* sub = a->menu()) {
-      // The pop-up shows the menu's states when it opens, as it does for the user.
-      Q_EMIT sub->aboutToShow();
-      if (QAction* found = menuBarAction(sub->actions(), id)) return found;
-    } else if (!a->isSeparator() && a->data().toUInt() == id) {
-      return a;
-    }
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-bool chooseMenuCommand(CWnd& window, UINT id) {
-  WindowImpl* d = implOf(window.m_hWnd);
-  if (!d || !d->menuBar || id == 0) return false;
-  QAction* action = menuBarAction(d->menuBar->actions(), id);
-  if (!action || !action->isEnabled()) return false;
-  action->trigger();
   return true;
 }
 

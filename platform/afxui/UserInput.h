@@ -49,8 +49,9 @@ enum KeyModifiers : unsigned { kNoModifier = 0, kShift = 1, kControl = 2, kAlt =
 bool pressKey(CWnd& window, int id, UINT virtualKey, unsigned modifiers = kNoModifier);
 // Resizes a top-level window's client area (WM_SIZE).
 bool resize(CWnd& window, int clientWidth, int clientHeight);
-// Chooses a command of the window's menu bar, opening its pop-ups on the way (WM_COMMAND);
-// false when the bar has no such command or it is greyed.
+// Chooses a command of the window's menu bar (a frame's: the bar of its top-level frame),
+// opening its pop-ups on the way as the user does (their update handlers run); false when the
+// bar has no such command or it is greyed.
 bool chooseMenuCommand(CWnd& window, UINT id);
 
 // Reading what the user sees.

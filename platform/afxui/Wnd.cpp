@@ -2,9 +2,13 @@
 // window state and geometry, timers and icons.
 #include "afxui/Wnd.h"
 
+#include "afxui/CmdUI.h"
 #include "afxui/Controls.h"
 #include "afxui/Dialog.h"
+#include "afxui/Link.h"
 #include "afxui/RichEdit.h"
+#include "afxui/ScrollBar.h"
+#include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include "afx/MessageBox.h"
@@ -39,6 +43,15 @@ struct Registry {
   std::mutex mutex;
   std::unordered_map<uintptr_t, std::unique_ptr<WindowImpl>> windows;
   uintptr_t next = 0x10000;
+  // Windows still open when the process ends go with it. They are freed outside the map, so
+  // that the look-ups their wrappers make meanwhile find nothing instead of a map half freed.
+  ~Registry() {
+    std::unordered_map<uintptr_t, std::unique_ptr<WindowImpl>> remaining;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      remaining.swap(windows);
+    }
+  }
 };
 
 Registry& registry() {
@@ -54,6 +67,7 @@ std::vector<std::unique_ptr<CWnd>>& retiredWrappers() {
 }
 
 HWND g_lastFocus = nullptr;
+HWND g_capture = nullptr;  // the window that holds the mouse (SetCapture)
 
 bool onUiThread() {
   QCoreApplication* app = QCoreApplication::instance();
@@ -78,6 +92,8 @@ std::unique_ptr<CWnd> makeWrapper(const WindowImpl& impl) {
     case Control::Progress: return std::make_unique<CProgressCtrl>();
     case Control::RichEdit: return std::make_unique<CRichEditCtrl>();
     case Control::Spin: return std::make_unique<CSpinButtonCtrl>();
+    case Control::ScrollBar: return std::make_unique<CScrollBar>();
+    case Control::Link: return std::make_unique<CLinkCtrl>();
     default: return std::make_unique<CStatic>();
   }
 }
@@ -137,6 +153,7 @@ void releaseWindow(WindowImpl* impl) {
   }
   if (impl->widget) impl->widget->setProperty(kHandleProperty, QVariant());
   if (g_lastFocus == impl->handle) g_lastFocus = nullptr;
+  if (g_capture == impl->handle) g_capture = nullptr;
   Registry& r = registry();
   std::unique_ptr<WindowImpl> owned;
   {
@@ -162,6 +179,8 @@ CWnd* wrapperOf(WindowImpl* impl) {
 }
 
 LRESULT deliver(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Any message but a repaint may change what the bars should show (idle work follows).
+  if (message != WM_PAINT) noteActivity();
   CWnd* wnd = wrapperOf(implOf(handle));
   return wnd ? wnd->WindowProc(message, wParam, lParam) : 0;
 }
@@ -248,6 +267,69 @@ bool CCmdTarget::dispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
   }
   return false;
 }
+
+namespace {
+UINT g_currentCommand = 0;
+
+// The command being handled, for the length of its handler.
+struct CurrentCommand {
+  explicit CurrentCommand(UINT id) : previous(g_currentCommand) { g_currentCommand = id; }
+  ~CurrentCommand() { g_currentCommand = previous; }
+  CurrentCommand(const CurrentCommand&) = delete;
+  CurrentCommand& operator=(const CurrentCommand&) = delete;
+  UINT previous;
+};
+}  // namespace
+
+UINT afxui::currentCommandId() { return g_currentCommand; }
+
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  const UINT code = static_cast<UINT>(nCode);
+  const UINT id = nID & 0xFFFF;
+  for (const afxui::MessageMap* map = GetMessageMap(); map; map = map->base) {
+    for (const afxui::MessageMapEntry& e : map->entries) {
+      // Control ids are 16-bit in WM_COMMAND; compare them that way (IDC_STATIC is 0xFFFF).
+      if (e.message != WM_COMMAND || e.code != code || id < (e.firstId & 0xFFFF) || id > (e.lastId & 0xFFFF)) continue;
+      if (pHandlerInfo) {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+      }
+      if (nCode == CN_UPDATE_COMMAND_UI) {
+        auto* ui = static_cast<CCmdUI*>(pExtra);
+        if (!ui) return FALSE;
+        ui->m_bContinueRouting = FALSE;
+        e.call(this, MAKEWPARAM(id, 0), reinterpret_cast<LPARAM>(ui));
+        const BOOL handled = !ui->m_bContinueRouting;
+        ui->m_bContinueRouting = FALSE;
+        return handled;
+      }
+      LRESULT r = 0;
+      {
+        CurrentCommand current(id);
+        r = e.call(this, MAKEWPARAM(id, code & 0xFFFF), 0);
+      }
+      if (e.mayDecline && !r) continue;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+namespace {
+
+// Asks only whether a command is enabled now (nothing is drawn).
+class EnabledQuery : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int) override {}
+  void SetText(LPCTSTR) override {}
+  bool enabled = true;
+};
+
+}  // namespace
 
 // ---- CWnd: objects and handles --------------------------------------------------------------
 
@@ -404,7 +486,9 @@ void CWnd::SetWindowText(const CString& text) {
   if (!impl || !impl->widget) return;
   QWidget* w = impl->widget;
   QString q = toQ(text);
-  if (impl->topLevel) {
+  if (impl->kind == afxui::Control::Link && !impl->topLevel) {
+    setLinkText(impl, text);
+  } else if (impl->topLevel) {
     w->setWindowTitle(q);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     edit->setText(q);  // EN_CHANGE, as WM_SETTEXT gives on a single-line edit
@@ -431,6 +515,10 @@ void CWnd::GetWindowText(CString& text) const {
   if (!impl || !impl->widget) return;
   QWidget* w = impl->widget;
   QString q;
+  if (impl->kind == afxui::Control::Link && !impl->topLevel) {
+    text = linkText(impl);
+    return;
+  }
   if (impl->topLevel) q = w->windowTitle();
   else if (auto* edit = qobject_cast<QLineEdit*>(w)) q = edit->text();
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) q = plain->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
@@ -755,6 +843,27 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(message, wParam, lParam);
 }
 
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+CWnd* CWnd::SetCapture() {
+  CWnd* previous = GetCapture();
+  WindowImpl* impl = implOf(m_hWnd);
+  if (!impl || !impl->widget) return previous;
+  if (QWidget* old = widgetOf(g_capture); old && old != impl->widget) old->releaseMouse();
+  g_capture = m_hWnd;
+  // Qt grabs the mouse only for a visible window; the capture holds either way.
+  if (impl->widget->isVisible()) impl->widget->grabMouse();
+  return previous;
+}
+
+CWnd* CWnd::GetCapture() { return wrapperOf(implOf(g_capture)); }
+
+BOOL ReleaseCapture() {
+  if (QWidget* w = widgetOf(g_capture)) w->releaseMouse();
+  g_capture = nullptr;
+  return TRUE;
+}
+
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
@@ -772,7 +881,20 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
   return FALSE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return dispatchMessage(WM_COMMAND, wParam, lParam, nullptr); }
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  int code = HIWORD(wParam);
+  if (lParam == 0) {
+    // A menu or accelerator command: not run when it has become disabled.
+    if (id == 0) return FALSE;
+    EnabledQuery query;
+    query.m_nID = id;
+    OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &query, nullptr);
+    if (!query.enabled) return TRUE;
+    code = CN_COMMAND;
+  }
+  return OnCmdMsg(id, code, nullptr, nullptr);
+}
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   // The control's own object sees its notification first (ON_NOTIFY_REFLECT).
@@ -788,14 +910,23 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) DestroyWindow();
   if (message == WM_PAINT) noteDefaultPaint(m_hWnd);
-  // A control asks its dialog first which cursor to show; without an answer (0) the layer shows
-  // the window's default cursor.
+  // A child window asks its parent first which cursor to show; without an answer the window
+  // under the mouse shows its own cursor.
   if (message == WM_SETCURSOR) {
     WindowImpl* impl = implOf(m_hWnd);
-    if (impl && impl->parent) return deliver(impl->parent->handle, WM_SETCURSOR, wParam, lParam);
+    if (impl && impl->parent)
+      if (const LRESULT answered = deliver(impl->parent->handle, WM_SETCURSOR, wParam, lParam)) return answered;
+    if (reinterpret_cast<HWND>(wParam) == m_hWnd) showClassCursor(implOf(m_hWnd));
   }
   return 0;
 }
+
+void CWnd::OnKeyDown(UINT, UINT, UINT) {}
+void CWnd::OnKeyUp(UINT, UINT, UINT) {}
+void CWnd::OnChar(UINT, UINT, UINT) {}
+void CWnd::OnSetFocus(CWnd*) {}
+void CWnd::OnKillFocus(CWnd*) {}
+void CWnd::OnActivate(UINT, CWnd*, BOOL) {}
 
 void CWnd::OnSize(UINT, int, int) {}
 void CWnd::OnClose() { DefWindowProc(WM_CLOSE, 0, 0); }

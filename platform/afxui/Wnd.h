@@ -9,8 +9,12 @@
 #include "afxui/Keyboard.h"
 #include "afxui/MessageMap.h"
 
+class CDC;
 class CDataExchange;
+class CFont;
+class CFrameWnd;
 class CMenu;
+class CScrollBar;
 
 struct HICON__;
 typedef HICON__* HICON;
@@ -64,6 +68,18 @@ inline constexpr int SW_SHOWNA = 8;
 inline constexpr int SW_RESTORE = 9;
 inline constexpr int SW_SHOWDEFAULT = 10;
 
+// Where a window lies when it is neither minimised nor maximised, and its show state. The
+// rectangle is in the parent's client coordinates for a child window, on the screen for a
+// top-level one.
+struct WINDOWPLACEMENT {
+  UINT length = sizeof(WINDOWPLACEMENT);
+  UINT flags = 0;
+  UINT showCmd = 0;
+  POINT ptMinPosition{};
+  POINT ptMaxPosition{};
+  RECT rcNormalPosition{};
+};
+
 // SetWindowPos flags.
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
@@ -76,12 +92,52 @@ inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
 // Button check states.
 inline constexpr int BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 
+// What WM_CREATE carries (OnCreate's argument); lpCreateParams is the CCreateContext of a
+// frame or view made by a document template.
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct tagCREATESTRUCT {
+  LPVOID lpCreateParams = nullptr;
+  HINSTANCE hInstance = nullptr;
+  HMENU hMenu = nullptr;
+  HWND hwndParent = nullptr;
+  int cy = 0, cx = 0, y = 0, x = 0;
+  LONG style = 0;
+  LPCTSTR lpszName = nullptr;
+  LPCTSTR lpszClass = nullptr;
+  DWORD dwExStyle = 0;
+};
+typedef tagCREATESTRUCT CREATESTRUCT;
+typedef tagCREATESTRUCT* LPCREATESTRUCT;
+
+// Command codes of OnCmdMsg besides the control notifications: a menu, accelerator or toolbar
+// command, and the question of an update handler (pExtra is then the CCmdUI).
+inline constexpr int CN_COMMAND = 0;
+inline constexpr int CN_UPDATE_COMMAND_UI = -1;
+
+// Filled by OnCmdMsg when it is only asked whether a handler exists.
+struct AFX_CMDHANDLERINFO {
+  CCmdTarget* pTarget = nullptr;
+};
+
 // CCmdTarget: the owner of a message map.
 class CCmdTarget : public CObject {
   DECLARE_DYNAMIC(CCmdTarget)
  public:
   CCmdTarget() = default;
   ~CCmdTarget() override = default;
+
+  // Runs the handler of a command (id and code) from this object's map chain; TRUE when one
+  // took it. Routing classes (frames, views, documents) override it to offer the command to
+  // other objects in MFC's order. With pHandlerInfo only says whether a handler exists, and
+  // calls nothing.
+  virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+  // The application's wait cursor, counted: shown from the first Begin to the last End
+  // (Cursor.h); Restore shows it again after something else changed the cursor.
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
 
  protected:
   static const ::afxui::MessageMap* GetThisMessageMap();
@@ -145,6 +201,10 @@ class CWnd : public CCmdTarget {
   void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
   void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
   BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+  // showCmd is SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED, SW_HIDE for a hidden window.
+  // Setting moves the window to the normal rectangle and gives it the show state.
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
   void GetClientRect(LPRECT rect) const;
   void GetWindowRect(LPRECT rect) const;
   void ScreenToClient(LPPOINT point) const;
@@ -152,6 +212,15 @@ class CWnd : public CCmdTarget {
   void ClientToScreen(LPPOINT point) const;
   void ClientToScreen(LPRECT rect) const;
   // Both may be called from any thread; off the user-interface thread the repaint is queued.
+  // A DC of the client area for drawing or measuring outside OnPaint, until ReleaseDC (1 for a
+  // DC this gave out, else 0). It starts with the system font, as in Win32: select GetFont()
+  // to measure the window's own text.
+  CDC* GetDC();
+  int ReleaseDC(CDC* dc);
+  // The font the window shows its text in (owned by the window); SetFont changes it.
+  CFont* GetFont() const;
+  void SetFont(CFont* font, BOOL redraw = TRUE);
+
   void Invalidate(BOOL erase = TRUE);
   void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
   void UpdateWindow();
@@ -159,6 +228,9 @@ class CWnd : public CCmdTarget {
   CWnd* SetFocus();
   static CWnd* GetFocus();
   BOOL SetForegroundWindow();
+  // Makes the window (or the top-level window it lies in) the active one; the one that was.
+  CWnd* SetActiveWindow();
+  static CWnd* GetActiveWindow();
   void BringWindowToTop();
   void CenterWindow(CWnd* alternateOwner = nullptr);
   HICON SetIcon(HICON icon, BOOL bigIcon);
@@ -185,15 +257,30 @@ class CWnd : public CCmdTarget {
   BOOL KillTimer(UINT_PTR id);
   int MessageBox(const CString& text, const CString& caption = CString(), UINT type = MB_OK);
 
+  // The frame the window sits in (its nearest frame parent) and the top-level frame; null when
+  // there is none (Frame.h).
+  CFrameWnd* GetParentFrame() const;
+  CFrameWnd* GetTopLevelFrame() const;
+  // Files and folders dropped on the window arrive as WM_DROPFILES (Drop.h).
+  void DragAcceptFiles(BOOL accept = TRUE);
+
   // Data exchange: UpdateData(TRUE) reads the controls into the members, FALSE writes them;
   // FALSE when a field does not validate (the message is shown and the focus is on the field).
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-  // The menu of the window's menu bar (a dialog whose template names one), null without one.
+  // The menu the window's menu bar shows (a frame's, or a dialog's whose template names one),
+  // null without one.
   CMenu* GetMenu() const;
 
-  // Entry point of every message: the message map, then DefWindowProc.
+  // Entry point of every message: the message map, then DefWindowProc. A class that handles
+  // messages before its map overrides this and calls the base for the rest.
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Before a frame or view makes its window: the style and rectangle may be changed.
+  virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+
+  // The window that gets the mouse messages while the button is held (a drag), or null.
+  CWnd* SetCapture();
+  static CWnd* GetCapture();
 
   // Key messages (WM_KEYDOWN, WM_CHAR, WM_KEYUP...) are offered here before the focused control
   // sees them: first to the control's own bound object, then to its dialog and the dialog's
@@ -207,6 +294,8 @@ class CWnd : public CCmdTarget {
  protected:
   virtual void DoDataExchange(CDataExchange* pDX);
   virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // WM_COMMAND: a command without a control (menu, accelerator) runs only when its update
+  // handler does not disable it; then OnCmdMsg.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
   // Called after the window is gone (WM_NCDESTROY in MFC).
@@ -218,10 +307,23 @@ class CWnd : public CCmdTarget {
   afx_msg void OnDestroy();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnShowWindow(BOOL show, UINT status);
-  // The default answer to WM_SETCURSOR (afxui/Cursor.h): a control asks its dialog.
-  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   // The window's own painting (what it shows without a WM_PAINT handler).
   afx_msg void OnPaint();
+  // Mouse (MouseInput.h), keys, focus and activation: nothing is done. OnSetCursor asks the
+  // parent of a child window first; without its answer it shows the window's own cursor and
+  // returns FALSE (Cursor.h).
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnKeyUp(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnChar(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnSetFocus(CWnd* oldWindow);
+  afx_msg void OnKillFocus(CWnd* newWindow);
+  afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized);
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
 
   static const ::afxui::MessageMap* GetThisMessageMap();
   const ::afxui::MessageMap* GetMessageMap() const override;
@@ -232,6 +334,7 @@ class CWnd : public CCmdTarget {
 
 // Window-handle functions of Win32.
 BOOL IsWindow(HWND hWnd);
+BOOL ReleaseCapture();
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 

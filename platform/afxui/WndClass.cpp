@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 
 using afxui::detail::WindowImpl;
 
@@ -36,9 +37,17 @@ int GetSystemMetrics(int index) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
   if (!screen) return 0;
-  if (index == SM_CXSCREEN) return screen->geometry().width();
-  if (index == SM_CYSCREEN) return screen->geometry().height();
-  return 0;
+  switch (index) {
+    case SM_CXSCREEN: return screen->geometry().width();
+    case SM_CYSCREEN: return screen->geometry().height();
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return qobject_cast<QApplication*>(app) ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    default: return 0;
+  }
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR, LPCTSTR windowName, DWORD style, int x, int y, int width, int height,

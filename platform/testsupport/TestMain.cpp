@@ -1,5 +1,6 @@
 // main() of every test executable: settings in a temporary folder, Qt offscreen, GoogleTest.
 #include "afxui/Dialog.h"
+#include "afxui/Shell.h"
 #include "afxui/Ui.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
     CString caption;
     dialog.GetWindowText(caption);
     ADD_FAILURE() << "DoModal of \"" << caption << "\" without a testsupport::DialogScript; cancelled";
+  });
+  // Nor may a test open a browser or a mail program.
+  afxui::setShellHandler([](const afxui::ShellRequest& r) {
+    ADD_FAILURE() << "ShellExecute of \"" << r.file.toUtf8() << "\" without a testsupport::ShellRecorder";
+    return false;
   });
   int result = RUN_ALL_TESTS();
   if (haveConfig) {

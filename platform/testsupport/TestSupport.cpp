@@ -1,6 +1,7 @@
 // Message-box recorder, temporary folders and test-data lookup.
 #include "testsupport/TestSupport.h"
 
+#include "afxui/ScrollBar.h"
 #include "afxui/Ui.h"
 
 #include <chrono>
@@ -40,6 +41,15 @@ FileDialogScript::FileDialogScript() {
 }
 
 FileDialogScript::~FileDialogScript() { afxui::setFileDialogHandler(m_previous); }
+
+ShellRecorder::ShellRecorder(bool succeed) {
+  m_previous = afxui::setShellHandler([this, succeed](const afxui::ShellRequest& r) {
+    m_requests.push_back(r);
+    return succeed;
+  });
+}
+
+ShellRecorder::~ShellRecorder() { afxui::setShellHandler(m_previous); }
 
 ColorDialogScript::ColorDialogScript() {
   m_previous = afxui::setColorDialogHandler([this](COLORREF initial, DWORD, COLORREF& chosen) {
@@ -111,6 +121,9 @@ void selectRows(CWnd& dialog, int id, const std::vector<int>& rows) {
   expectDone(afxui::input::selectRows(dialog, id, rows), "selecting rows", id);
 }
 void pressSpin(CWnd& dialog, int id, bool up) { expectDone(afxui::input::spin(dialog, id, up), "pressing an arrow", id); }
+void scrollBar(CWnd& dialog, int id, UINT code, int pos) {
+  expectDone(afxui::input::scroll(dialog, id, code, pos), "scrolling", id);
+}
 void focusControl(CWnd& dialog, int id) { expectDone(afxui::input::focus(dialog, id), "focusing", id); }
 void resizeClient(CWnd& dialog, int width, int height) {
   expectDone(afxui::input::resize(dialog, width, height), "resizing", 0);

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Dialog.h"
+#include "afxui/Shell.h"
 #include "afxui/UserInput.h"
 #include "afx/String.h"
 
@@ -55,6 +56,21 @@ class FileDialogScript {
   std::deque<CString> m_answers;
   std::vector<FileDialogRequest> m_requests;
   FileDialogHandler m_previous;
+};
+
+// Records every ShellExecute while alive and answers that it was handed on (or not). Without
+// one a test that opens something fails: nothing is ever opened on the desktop.
+class ShellRecorder {
+ public:
+  explicit ShellRecorder(bool succeed = true);
+  ~ShellRecorder();
+  ShellRecorder(const ShellRecorder&) = delete;
+  ShellRecorder& operator=(const ShellRecorder&) = delete;
+  const std::vector<afxui::ShellRequest>& requests() const { return m_requests; }
+
+ private:
+  std::vector<afxui::ShellRequest> m_requests;
+  afxui::ShellHandler m_previous;
 };
 
 // Answers colour choosers while alive: a colour (IDOK) or cancel, in order; cancel when empty.
@@ -140,6 +156,8 @@ void doubleClickRow(CWnd& dialog, int id, int row);
 void selectRows(CWnd& dialog, int id, const std::vector<int>& rows);
 // Presses the up (right, for a horizontal one) or down (left) arrow of an up-down control.
 void pressSpin(CWnd& dialog, int id, bool up);
+// A user's action on a scroll bar (see afxui::input::scroll in afxui/ScrollBar.h).
+void scrollBar(CWnd& dialog, int id, UINT code, int pos = 0);
 // Gives a control the keyboard focus, with its focus notifications.
 void focusControl(CWnd& dialog, int id);
 void resizeClient(CWnd& dialog, int width, int height);

@@ -2,6 +2,7 @@
 // the channel lists loaded for the current dataset, and the refresh of a visible settings dialog.
 #include "display/wave2d/MEGShow2DFace.h"
 
+#include "display/contourmap/DlgMapFrameSettings.h"
 #include "display/wave2d/DlgGroupSelection.h"
 #include "display/wave2d/DlgMegShowParameters.h"
 #include "display/wave2d/tests/DrawFixture.h"
@@ -66,3 +67,27 @@ TEST(MEGShow2DFaceDialogs, TheSettingsDialogIsMadeOnceAndRefreshedOnlyWhileVisib
 }
 
 }  // namespace
+
+TEST(MEGShow2DFaceDialogs, TheMapFrameSettingsEditAutofitAndSize) {
+  CMEGShow2DFaceqv face;
+  int autofit = 0, size = 100;
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) {
+    EXPECT_EQ(testsupport::checkOf(d, CDlgMapFrameSettings::IDC_AUTOFIT), 0);
+    EXPECT_EQ(testsupport::textOf(d, CDlgMapFrameSettings::IDC_SIZE), CString("100"));
+    testsupport::setChecked(d, CDlgMapFrameSettings::IDC_AUTOFIT, 1);
+    testsupport::typeInto(d, CDlgMapFrameSettings::IDC_SIZE, CString("240"));
+    testsupport::clickButton(d, IDOK);
+  });
+  script.then([](CDialog& d) {
+    testsupport::typeInto(d, CDlgMapFrameSettings::IDC_SIZE, CString("50"));
+    testsupport::clickButton(d, IDCANCEL);
+  });
+  EXPECT_EQ(face.showDlgMapFramSiz(autofit, size), 1);
+  EXPECT_EQ(autofit, 1);
+  EXPECT_EQ(size, 240);
+  EXPECT_EQ(face.showDlgMapFramSiz(autofit, size), 0);
+  EXPECT_EQ(autofit, 1);
+  EXPECT_EQ(size, 240);
+  EXPECT_EQ(script.captions(), (std::vector<CString>{"Map Frame Settings", "Map Frame Settings"}));
+}

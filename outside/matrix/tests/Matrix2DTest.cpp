@@ -196,3 +196,40 @@ TEST(Matrix2D, SwapRowAndTransposeInPlace) {
   EXPECT_EQ(dst1[0], 3.0);
   EXPECT_EQ(CMMatrix2D01selfProcess::copyApp2Bpp(nullptr, dst, 2, 2), 0);
 }
+
+TEST(Matrix2D, IdentityScaleTraceDiagonalAndNormalisation) {
+  CMMatrix2Dqv m;
+  ASSERT_EQ(m.identityMN(2, 3), 1);
+  EXPECT_EQ(m.m_nRows, 2);
+  EXPECT_EQ(m[1][1], 1.0);
+  EXPECT_EQ(m[1][2], 0.0);
+  EXPECT_EQ(m.getTrace4SquareMtx(), 0.0) << "not square";
+  CMMatrix2Dqv s(3, 3);
+  fillIndexed(s.getDataPP(), 3, 3);
+  EXPECT_EQ(s.getTrace4SquareMtx(), 0.0 + 11.0 + 22.0);
+  ASSERT_EQ(s.scale(-2.0), 1);
+  EXPECT_EQ(s[2][1], -42.0);
+  ASSERT_EQ(s.diagValueSet(false, 0.0), 1);  // keeps the diagonal only
+  EXPECT_EQ(s[1][1], -22.0);
+  EXPECT_EQ(s[1][0], 0.0);
+  EXPECT_EQ(s[0][2], 0.0);
+  ASSERT_EQ(s.diagValueSet(true, 5.0), 1);
+  EXPECT_EQ(s[2][2], 5.0);
+  EXPECT_EQ(s[2][0], 0.0);
+  s[0][1] = -10.0;
+  ASSERT_EQ(s.normalizeAllValue(), 1);
+  EXPECT_EQ(s[0][1], -1.0);
+  EXPECT_EQ(s[1][1], 0.5);
+  CMMatrix2Dqv zeros(2, 2);
+  EXPECT_EQ(zeros.normalizeAllValue(), 0);
+  zeros[0][0] = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(zeros.normalizeAllValue(), 0);
+  EXPECT_EQ(zeros.getDataPPr(1), zeros.getDataPP()[1]);
+  EXPECT_EQ(zeros.getDataPPr(2), nullptr);
+  ASSERT_EQ(zeros.setAllValue(3.0), 1);
+  EXPECT_EQ(zeros[1][0], 3.0);
+  CMMatrix2Dqv empty;
+  EXPECT_EQ(empty.setAllValue(1.0), 0);
+  EXPECT_EQ(empty.scale(2.0), 0);
+  EXPECT_EQ(empty.identityMN(0, 3), 0);
+}

@@ -13,6 +13,36 @@
 #include <limits>
 #include <numbers>
 
+TEST(Matrix1D, AViewWritesIntoTheCallersMemoryAndIsNeverFreed) {
+  double caller[4] = {1.0, 7.0, -2.0, 3.0};
+  {
+    CMMatrix1Dqv v;
+    ASSERT_EQ(v.setData(caller, 4), 1);
+    EXPECT_TRUE(v.isView());
+    EXPECT_EQ(v.getValueMax(), 7.0);
+    ASSERT_EQ(v.checkInitData(4, false), caller) << "the same size keeps the view";
+    v[0] = 9.0;
+    EXPECT_EQ(caller[0], 9.0);
+    ASSERT_EQ(v.deRefData(), 1);
+    EXPECT_EQ(v.getData(), nullptr);
+    ASSERT_EQ(v.setData(caller, 4), 1);
+    ASSERT_NE(v.checkInitData(2, true), caller) << "another size leaves the view";
+    EXPECT_FALSE(v.isView());
+    ASSERT_EQ(v.setData(caller, 2), 1);
+    CMMatrix1Dqv copy(v);  // a copy owns its values
+    EXPECT_FALSE(copy.isView());
+    copy[1] = -1.0;
+    EXPECT_EQ(caller[1], 7.0);
+    ASSERT_EQ(v.copy2Mtx(caller + 1, 2), 1);  // a part of the view itself
+    EXPECT_FALSE(v.isView());
+    EXPECT_EQ(v[0], 7.0);
+  }  // the view is let go, not freed (the sanitizers watch this)
+  EXPECT_EQ(caller[3], 3.0);
+  CMMatrix1Dqv empty;
+  EXPECT_EQ(empty.getValueMax(), 0.0);
+  EXPECT_EQ(empty.setData(nullptr, 3), 0);
+}
+
 TEST(Matrix1D, SizingAndCopies) {
   CMMatrix1Dqv v(3);
   ASSERT_EQ(v.getSize(), 3);

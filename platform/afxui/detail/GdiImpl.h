@@ -13,8 +13,10 @@ struct BitmapData {
   QImage image;
 };
 
-// The Qt font that draws a logical font (pixel sizes at 96 dots per inch).
+// The Qt font that draws a logical font (pixel sizes at 96 dots per inch), and back: the
+// height as minus the pixel size at 96 dots per inch.
 QFont qfontOf(const LOGFONT& logFont);
+LOGFONT logFontOf(const QFont& font);
 
 // Stock objects (never deleted).
 CPen* stockPen(int index);

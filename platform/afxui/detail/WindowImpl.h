@@ -18,6 +18,8 @@
 class CMenu;
 class QMenuBar;
 class QTimer;
+class CFont;
+struct HCURSOR__;
 struct HIMAGELIST__;
 
 namespace afxui::detail {
@@ -59,17 +61,35 @@ struct WindowImpl {
   int spinLower = 100;
   int spinUpper = 0;
   int spinPos = 0;
+  // Scroll bars: range, page and position as the program set them, and the thumb while it is
+  // dragged.
+  int scrollMin = 0;
+  int scrollMax = 0;
+  UINT scrollPage = 0;
+  int scrollPos = 0;
+  int scrollTrack = 0;
+  bool scrollTracking = false;
   // Icon buttons.
   HICON buttonIcon = nullptr;
+  // The font object GetFont hands out, made from the widget's font.
+  std::shared_ptr<CFont> font;
+  // Mouse: whether the window takes mouse messages, its own cursor (null: the arrow), the
+  // cursor it shows now and whether that one was chosen through SetCursor rather than being
+  // the window's own.
+  bool routesMouse = false;
+  HCURSOR__* classCursor = nullptr;
+  HCURSOR__* shownCursor = nullptr;
+  bool cursorChosen = false;
   // Painting (DC.cpp): the client area as the window's DCs last painted it.
   std::shared_ptr<BitmapData> surface;
   bool needsPaint = true;     // invalidated since the last WM_PAINT
   bool surfaceShown = false;  // a client DC drew on the surface: show it at the next paint
-  // Top-level windows with a menu bar: the bar, the menu it shows (GetMenu) and the widget of
-  // the client area below it, which holds the controls. Without a menu the window's widget is
-  // the client area.
+  // Top-level windows with a menu bar: the bar, the menu it shows (GetMenu), the menu a dialog
+  // loaded from its template (a frame keeps its own), and the widget of a dialog's client area
+  // below the bar, which holds the controls. Without it the window's widget is the client area.
   QPointer<QMenuBar> menuBar;
-  std::shared_ptr<CMenu> menu;
+  CMenu* menu = nullptr;
+  std::shared_ptr<CMenu> ownMenu;
   QPointer<QWidget> client;
 };
 
@@ -112,11 +132,19 @@ void sendSizeIfChanged(WindowImpl* impl);
 QWidget* clientWidgetOf(WindowImpl* impl);
 // Places the menu bar and the client area of a window with a menu bar over its whole widget.
 void layoutClientArea(WindowImpl* impl);
-// A menu bar for the menu (made on the user-interface thread), whose commands go to the window
-// as WM_COMMAND; the check and grey states of the menu are shown when a pop-up opens.
-QMenuBar* createMenuBar(CMenu& menu, QWidget* parent, HWND target);
-// Cursors (Cursor.cpp): asks the window of the widget, by WM_SETCURSOR, which cursor to show
-// over it whenever the mouse comes over it or moves on it.
+// Menu bars (Menu.cpp): shows the menu on the window's bar (null: an empty bar); its commands go
+// to the window as WM_COMMAND. Each pop-up is filled from the menu when it opens, after a frame
+// window's update handlers ran (OnInitMenuPopup), so the user meets the menu's current items,
+// check marks and grey states.
+void showMenuOnBar(WindowImpl* impl, QMenuBar* bar, CMenu* menu);
+
+// Cursors (Cursor.cpp): shows a cursor chosen through SetCursor over the window, or the window's
+// own cursor; WM_SETCURSOR to the window under the mouse (noted as the window SetCursor shows a
+// cursor over) for the mouse message that follows it; the filter that asks a window that does
+// not route its mouse messages (a dialog, a control) whenever the mouse comes over it or moves.
+void showCursor(WindowImpl* impl, HCURSOR__* cursor);
+void showClassCursor(WindowImpl* impl);
+void askCursor(HWND handle, UINT mouseMessage);
 void installCursorRouting(QWidget* widget);
 
 // Icons and image lists.
@@ -138,6 +166,22 @@ UINT virtualKeyOfQtKey(int qtKey);
 // it when registered); CWnd::DefWindowProc notes that WM_PAINT found no handler.
 void installPaintHook(QWidget* widget);
 void noteDefaultPaint(HWND handle);
+
+// Windows with controls (Dialog.cpp): sets a template's font and dialog base units on a
+// window and gives the template's size in pixels; builds the template's controls in the
+// window (in template order, with their groups and notifications); makes one control in code
+// at a pixel rectangle of its window (visible only with WS_VISIBLE).
+QSize applyTemplateFont(WindowImpl* impl, const DialogTemplate& tmpl);
+void addTemplateControls(WindowImpl* impl, const DialogTemplate& tmpl);
+WindowImpl* createChildControl(WindowImpl* parent, Control kind, const CString& text, DWORD style, const RECT& rect, int id);
+
+// Scroll bars (ScrollBar.cpp): the user's clicks and drags as WM_HSCROLL / WM_VSCROLL.
+void connectScrollBar(WindowImpl* bar);
+// Link controls (Link.cpp): the widget, its text with markup, and NM_CLICK for its links.
+QWidget* makeLink(const QString& markup, QWidget* parent);
+void setLinkText(WindowImpl* link, const CString& markup);
+CString linkText(const WindowImpl* link);
+void connectLink(WindowImpl* link);
 
 // Radio buttons: the buttons of the same group as the one given, in template order.
 std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);

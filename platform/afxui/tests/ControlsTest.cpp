@@ -287,6 +287,23 @@ TEST_F(ModelessDialog, DropDownListSelectsOnlyWhenAskedAndNotifiesTheUsersChoice
   EXPECT_FALSE(afxui::input::chooseItem(dlg, IDC_REGION, 0));
 }
 
+TEST_F(ModelessDialog, TheDroppedListIsNeverNarrowerThanTheBox) {
+  CComboBox& c = dlg.region;
+  CRect box;
+  c.GetWindowRect(&box);
+  EXPECT_EQ(c.GetDroppedWidth(), box.Width());
+  EXPECT_EQ(c.SetDroppedWidth(10), box.Width());
+  EXPECT_EQ(c.GetDroppedWidth(), box.Width());
+  EXPECT_EQ(c.SetDroppedWidth(static_cast<UINT>(box.Width() + 200)), box.Width() + 200);
+  EXPECT_EQ(c.GetDroppedWidth(), box.Width() + 200);
+  EXPECT_EQ(c.GetHorizontalExtent(), 0u);
+  c.SetHorizontalExtent(300);
+  EXPECT_EQ(c.GetHorizontalExtent(), 300u);
+  CComboBox unbound;
+  EXPECT_EQ(unbound.SetDroppedWidth(50), CB_ERR);
+  EXPECT_EQ(unbound.GetDroppedWidth(), CB_ERR);
+}
+
 TEST_F(ModelessDialog, SortedDropDownAndListBox) {
   auto* sorted = static_cast<CComboBox*>(dlg.GetDlgItem(IDC_SORTED));
   ASSERT_NE(sorted, nullptr);

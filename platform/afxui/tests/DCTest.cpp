@@ -896,6 +896,42 @@ TEST(DCWindow, OnPaintIsReachedThroughTheMessageMap) {
   dlg.DestroyWindow();
 }
 
+TEST(DCWindow, AWindowLendsADCUntilReleasedAndMeasuresWithItsOwnFont) {
+  CDialog dlg(IDD_PLOT);
+  ASSERT_TRUE(dlg.Create(IDD_PLOT));
+  CWnd* label = dlg.GetDlgItem(IDC_LABEL);
+  CFont* font = label->GetFont();
+  ASSERT_NE(font, nullptr);
+  LOGFONT lf;
+  ASSERT_NE(font->GetLogFont(&lf), 0);
+  EXPECT_EQ(lf.lfHeight, -11);  // 8 points of the template at 96 dots per inch
+
+  CDC* dc = label->GetDC();
+  ASSERT_NE(dc, nullptr);
+  CFont* old = dc->SelectObject(font);
+  const CSize small = dc->GetTextExtent(CString("Channel MLC11"));
+  dc->SelectObject(old);
+  EXPECT_GT(small.cx, 0);
+  EXPECT_EQ(label->ReleaseDC(dc), 1);
+  EXPECT_EQ(label->ReleaseDC(dc), 0);  // once only
+
+  // A larger font is the window's from then on and measures wider.
+  CFont big;
+  big.CreatePointFont(160, "MS Sans Serif");
+  label->SetFont(&big);
+  CFont* now = label->GetFont();
+  ASSERT_NE(now->GetLogFont(&lf), 0);
+  EXPECT_EQ(lf.lfHeight, -21);
+  CClientDC measure(label);
+  measure.SelectObject(now);
+  EXPECT_GT(measure.GetTextExtent(CString("Channel MLC11")).cx, small.cx);
+  measure.SelectStockObject(SYSTEM_FONT);
+  dlg.DestroyWindow();
+  CWnd none;
+  EXPECT_EQ(none.GetDC(), nullptr);
+  EXPECT_EQ(none.GetFont(), nullptr);
+}
+
 TEST(DCWindow, AClientDCDrawsARubberBandThatASecondPassRemoves) {
   CCanvasDlg dlg;
   ASSERT_TRUE(dlg.Create(IDD_CANVAS));

@@ -31,6 +31,8 @@ const afxui::MenuTemplateRegistration registerMenu({
     .items = {{0, "File", {{ID_CHOOSE_FIRST, "First", {}}, {0, "", {}}, {ID_CHOOSE_SECOND, "Second", {}}}},
               {0, "View", {{0, "Deeper", {{ID_CHOOSE_DEEP, "Deep", {}}}}}}}});
 
+const afxui::CursorResourceRegistration registerPickCursor(IDR_PICK_CURSOR, {{"X.X", ".X.", "X.X"}, CPoint(1, 1)});
+
 std::vector<afxui::DialogControl> controls() {
   return {{IDC_VALUE, afxui::Control::Edit, "", 7, 7, 60, 14},
           {IDC_PICTURE, afxui::Control::Text, "", 7, 30, 120, 80}};

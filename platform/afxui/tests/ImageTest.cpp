@@ -87,7 +87,8 @@ class MouseWindow : public CWnd {
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP) {
+    if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE || message == WM_LBUTTONUP ||
+        message == WM_LBUTTONDBLCLK) {
       events.push_back({message, wParam, pointFromLParam(lParam)});
       return 0;
     }
@@ -115,6 +116,50 @@ TEST(MouseInput, ButtonAndMovesReachTheWindowWithTheirClientPoints) {
   EXPECT_EQ(window.events[2].point, CPoint(151, 71));
   window.DestroyWindow();
   EXPECT_FALSE(afxui::input::mouseDown(window, CPoint(1, 1)));
+}
+
+TEST(MouseInput, DoubleClicksAndTheShiftKeyComeWithTheMessage) {
+  MouseWindow window;
+  ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), CString("m").GetString(), WS_POPUP | WS_VISIBLE, 0, 0, 200,
+                              100, nullptr, 0));
+  ASSERT_TRUE(afxui::routeMouseMessages(&window, false));
+  afxui::input::mouseDoubleClick(window, CPoint(30, 40));
+  afxui::input::mouseDownShift(window, CPoint(31, 41));
+  afxui::input::mouseDown(window, CPoint(32, 42));
+  ASSERT_EQ(window.events.size(), 3u);
+  EXPECT_EQ(window.events[0].message, WM_LBUTTONDBLCLK);
+  EXPECT_EQ(window.events[0].point, CPoint(30, 40));
+  EXPECT_EQ(window.events[1].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(window.events[1].buttons & MK_SHIFT, MK_SHIFT);
+  EXPECT_EQ(window.events[2].buttons & MK_SHIFT, 0u);
+  window.DestroyWindow();
+}
+
+TEST(MouseInput, ADragStaysWithItsWindowWhereAnotherWindowLiesBehindIt) {
+  // The later window covers the earlier one; a press on the earlier one brings it to the front.
+  MouseWindow pressed, covering;
+  ASSERT_TRUE(pressed.CreateEx(0, AfxRegisterWndClass(0), CString("p").GetString(), WS_POPUP | WS_VISIBLE, 40, 40,
+                               200, 100, nullptr, 0));
+  ASSERT_TRUE(covering.CreateEx(0, AfxRegisterWndClass(0), CString("c").GetString(), WS_POPUP | WS_VISIBLE, 0, 0,
+                                400, 300, nullptr, 0));
+  ASSERT_TRUE(afxui::routeMouseMessages(&pressed, false));
+  ASSERT_TRUE(afxui::routeMouseMessages(&covering, false));
+  afxui::input::mouseDown(pressed, CPoint(10, 10));
+  afxui::input::mouseMove(pressed, CPoint(150, 80));
+  afxui::input::mouseUp(pressed, CPoint(150, 80));
+  ASSERT_EQ(pressed.events.size(), 3u);
+  EXPECT_EQ(pressed.events[1].message, WM_MOUSEMOVE);
+  EXPECT_EQ(pressed.events[1].point, CPoint(150, 80));
+  EXPECT_EQ(pressed.events[2].message, WM_LBUTTONUP);
+  EXPECT_TRUE(covering.events.empty());
+  // Past its edge the mouse is over the other window, which gets the release.
+  afxui::input::mouseDown(pressed, CPoint(10, 10));
+  afxui::input::mouseUp(pressed, CPoint(250, 80));
+  ASSERT_EQ(covering.events.size(), 1u);
+  EXPECT_EQ(covering.events[0].message, WM_LBUTTONUP);
+  EXPECT_EQ(covering.events[0].point, CPoint(290, 120));
+  pressed.DestroyWindow();
+  covering.DestroyWindow();
 }
 
 TEST(MouseInput, PointsPackAsSigned16BitWords) {

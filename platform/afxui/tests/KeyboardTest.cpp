@@ -167,6 +167,22 @@ TEST(KeyRouting, AKeyInAControlIsOfferedWithThatControlsHandle) {
   EXPECT_EQ(dlg.log[0].wParam, VK_F5);
 }
 
+TEST(KeyRouting, KeypadDigitsComeWithTheirOwnCodes) {
+  CKeyDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_KEYS));
+  testsupport::pressKey(dlg, 0, VK_NUMPAD4);
+  testsupport::pressKey(dlg, 0, '4');
+  Log d = seenBy(dlg.log, "dialog");
+  ASSERT_GE(d.size(), 4u);
+  EXPECT_EQ(d[0].message, WM_KEYDOWN);
+  EXPECT_EQ(d[0].wParam, VK_NUMPAD4);
+  Log downs;
+  for (const Seen& s : d)
+    if (s.message == WM_KEYDOWN) downs.push_back(s);
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[1].wParam, static_cast<WPARAM>('4'));
+}
+
 TEST(KeyRouting, TrueSwallowsTheKey) {
   struct Case {
     const char* what;

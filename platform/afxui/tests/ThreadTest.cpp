@@ -1,5 +1,6 @@
 // AfxBeginThread: the function runs once, on another thread, with its parameter, and what it
-// posts reaches the window's handler on the user-interface thread.
+// posts reaches the window's handler on the user-interface thread; what it sends waits for the
+// handler's result, also while the user-interface thread is inside a modal dialog.
 #include "afxui/Thread.h"
 
 #include "afxui/Dialog.h"
@@ -8,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
 
 constexpr UINT WM_THREAD_DONE = WM_APP + 7;
+constexpr UINT WM_THREAD_ASK = WM_APP + 8;
 enum : int { IDD_THREAD_TARGET = 9011 };
 
 const afxui::DialogTemplateRegistration registerTarget({
@@ -35,11 +38,18 @@ class CThreadTargetDlg : public CDialog {
     handlerThreads.push_back(std::this_thread::get_id());
     return 0;
   }
+  // Answers on the user-interface thread and ends the dialog when it is modal.
+  afx_msg LRESULT OnAsk(WPARAM w, LPARAM) {
+    handlerThreads.push_back(std::this_thread::get_id());
+    if (isModal()) EndDialog(IDOK);
+    return static_cast<LRESULT>(w) + 1000;
+  }
   DECLARE_MESSAGE_MAP()
 };
 
 BEGIN_MESSAGE_MAP(CThreadTargetDlg, CDialog)
   ON_MESSAGE(WM_THREAD_DONE, &CThreadTargetDlg::OnDone)
+  ON_MESSAGE(WM_THREAD_ASK, &CThreadTargetDlg::OnAsk)
 END_MESSAGE_MAP()
 
 struct Job {
@@ -74,3 +84,43 @@ TEST(AfxBeginThread, RunsTheFunctionOnceOnAWorkerThatPostsToTheWindow) {
 }
 
 TEST(AfxBeginThread, WithoutAFunctionNothingStarts) { EXPECT_EQ(AfxBeginThread(nullptr, nullptr), nullptr); }
+
+// A target that says when its window is there.
+class CModalTargetDlg : public CThreadTargetDlg {
+ public:
+  std::atomic<HWND> window{nullptr};
+
+ protected:
+  BOOL OnInitDialog() override {
+    CThreadTargetDlg::OnInitDialog();
+    window = m_hWnd;
+    return TRUE;
+  }
+};
+
+// The dialog's own modal loop runs the worker's sent message: the worker gets the handler's
+// result, and the dialog it ended returns.
+TEST(AfxBeginThread, AWorkersSentMessageIsAnsweredWhileTheUserInterfaceIsInAModalDialog) {
+  struct Ask {
+    CModalTargetDlg* dialog = nullptr;
+    std::atomic<LRESULT> answer{0};
+    std::atomic<bool> finished{false};
+  } ask;
+  CModalTargetDlg dlg;
+  ask.dialog = &dlg;
+  const afxui::ModalDriver previous = afxui::setModalDriver({});  // the real modal loop
+  AFX_THREADPROC proc = [](LPVOID p) -> UINT {
+    auto* a = static_cast<Ask*>(p);
+    while (!a->dialog->window.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    a->answer = ::SendMessage(a->dialog->window.load(), WM_THREAD_ASK, 23, 0);
+    a->finished = true;
+    return 0;
+  };
+  ASSERT_NE(AfxBeginThread(proc, &ask), nullptr);
+  const INT_PTR result = dlg.DoModal();
+  afxui::setModalDriver(previous);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return ask.finished.load(); }));
+  EXPECT_EQ(ask.answer.load(), 1023);
+  EXPECT_EQ(dlg.handlerThreads, std::vector<std::thread::id>{std::this_thread::get_id()});
+}

@@ -30,6 +30,17 @@ END_MESSAGE_MAP()
 
 }  // namespace
 
+TEST(SystemMetrics, ScreenScrollBarsAndEdges) {
+  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+  EXPECT_GT(GetSystemMetrics(SM_CYSCREEN), 0);
+  EXPECT_GT(GetSystemMetrics(SM_CXVSCROLL), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL));
+  EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
+  EXPECT_EQ(GetSystemMetrics(SM_CYEDGE), 2);
+  EXPECT_EQ(GetSystemMetrics(SM_CXBORDER), 1);
+  EXPECT_EQ(GetSystemMetrics(9999), 0);
+}
+
 TEST(WndCreateEx, PopUpWindowWithTitleStyleAndTimers) {
   CClosingWindow window;
   ASSERT_TRUE(window.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0), u"plain", WS_POPUP | WS_BORDER, 30, 40, 50, 20,

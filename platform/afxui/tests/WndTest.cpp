@@ -141,4 +141,57 @@ TEST(WindowMessages, AnObjectWithoutAWindowDoesNothing) {
   EXPECT_FALSE(none.DestroyWindow());
 }
 
+TEST(WindowPlacement, TheNormalRectangleAndShowStateOfChildrenAndWindows) {
+  CWorkerDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_WORKER));
+  WINDOWPLACEMENT wp;
+  ASSERT_TRUE(dlg.GetWindowPlacement(&wp));
+  EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_HIDE));  // a modeless dialog starts hidden
+
+  // A child: in its parent's client coordinates; a new right edge moves only that edge, and
+  // a visible child stays visible.
+  dlg.ShowWindow(SW_SHOW);
+  CWnd* ok = dlg.GetDlgItem(IDOK);
+  ok->MoveWindow(10, 20, 60, 25);
+  ASSERT_TRUE(ok->GetWindowPlacement(&wp));
+  EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+  EXPECT_EQ(CRect(wp.rcNormalPosition), CRect(10, 20, 70, 45));
+  wp.rcNormalPosition.right = 150;
+  ASSERT_TRUE(ok->SetWindowPlacement(&wp));
+  CRect r;
+  ok->GetWindowRect(&r);
+  dlg.ScreenToClient(&r);
+  EXPECT_EQ(r, CRect(10, 20, 150, 45));
+  EXPECT_TRUE(ok->IsWindowVisible());
+  wp.showCmd = SW_HIDE;
+  ok->SetWindowPlacement(&wp);
+  EXPECT_FALSE(ok->IsWindowVisible());
+
+  // A maximised window keeps the rectangle it had before as its normal one.
+  dlg.MoveWindow(40, 50, 300, 200);
+  ASSERT_TRUE(dlg.GetWindowPlacement(&wp));
+  const CRect normal(wp.rcNormalPosition);
+  EXPECT_EQ(normal.Size(), CSize(300, 200));
+  dlg.ShowWindow(SW_SHOWMAXIMIZED);
+  ASSERT_TRUE(dlg.GetWindowPlacement(&wp));
+  EXPECT_EQ(wp.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+  EXPECT_EQ(CRect(wp.rcNormalPosition), normal);
+  dlg.DestroyWindow();
+  EXPECT_FALSE(dlg.GetWindowPlacement(&wp));
+}
+
+TEST(WindowPlacement, SetActiveWindowActivatesTheTopLevelWindowAndReturnsThePreviousOne) {
+  CWorkerDlg first, second;
+  ASSERT_TRUE(first.Create(IDD_WORKER));
+  ASSERT_TRUE(second.Create(IDD_WORKER));
+  first.ShowWindow(SW_SHOW);
+  second.ShowWindow(SW_SHOW);
+  first.GetDlgItem(IDOK)->SetActiveWindow();  // a control activates its dialog
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return CWnd::GetActiveWindow() == &first; }));
+  EXPECT_EQ(second.SetActiveWindow(), &first);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return CWnd::GetActiveWindow() == &second; }));
+  first.DestroyWindow();
+  second.DestroyWindow();
+}
+
 }  // namespace

@@ -1,0 +1,394 @@
+// "Multi-trial Spectral Data Processing".
+#include "analysis/spectral_post/data_process/DlgSpctmMultiTrlPrcs.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/DialogTemplate.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+
+namespace {
+
+using D = CDlgSpctmMultiTrlPrcs;
+using afxui::Control;
+using afxui::DialogControl;
+
+DialogControl button(int id, int x, int y, int w, const char* t) { return {id, Control::PushButton, t, x, y, w, 14, WS_TABSTOP}; }
+DialogControl check(int id, int x, int y, int w, const char* t) { return {id, Control::CheckBox, t, x, y, w, 10, WS_TABSTOP}; }
+DialogControl combo(int id, int x, int y, int w) {
+  return {id, Control::DropDownList, "", x, y, w, 80, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP};
+}
+
+afxui::DialogTemplate makeTemplate() {
+  afxui::DialogTemplate t;
+  t.id = D::IDD;
+  t.caption = "Multi-trial Spectral Data Processing";
+  t.cx = 254;
+  t.cy = 95;
+  t.style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  t.controls = {
+      combo(D::IDC_TRIGGER, 7, 7, 90),
+      button(D::IDC_ACCUMULATE, 102, 6, 50, "Accumulate->"),
+      combo(D::IDC_STORING, 157, 7, 90),
+      button(D::IDC_MULTI_CHECK, 7, 28, 70, "Multi-trial Check"),
+      button(D::IDC_MULTI_CLEAN, 7, 46, 70, "Multi-trial Clean"),
+      button(D::IDC_RESULT_CHECK, 157, 28, 70, "Result Trial Check"),
+      button(D::IDC_RESULT_CLEAN, 157, 46, 70, "Result Trial Clean"),
+      check(D::IDC_RECORD, 7, 70, 55, "Record Trial"),
+      check(D::IDC_GOOD, 65, 70, 55, "Good Trial"),
+      check(D::IDC_ONE_PER_TRIGGER, 123, 70, 80, "One Trigger One Trial"),
+      {IDOK, Control::DefPushButton, "Exit", 206, 76, 41, 14, WS_TABSTOP},
+  };
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerTemplate(makeTemplate());
+
+constexpr int kValueParts = 3;
+
+void cleanSpectra(CMDTrialqv* trial) {
+  trial->_cleanSpctmChnlDataAll();
+  trial->_cleanSpctmTrlData();
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgSpctmMultiTrlPrcs, CDialogEx)
+
+BEGIN_MESSAGE_MAP(CDlgSpctmMultiTrlPrcs, CDialogEx)
+  ON_CBN_SELCHANGE(D::IDC_TRIGGER, &D::OnTriggerChosen)
+  ON_CBN_SELCHANGE(D::IDC_STORING, &D::OnStoringChosen)
+  ON_BN_CLICKED(D::IDC_RECORD, &D::OnReadControls)
+  ON_BN_CLICKED(D::IDC_GOOD, &D::OnReadControls)
+  ON_BN_CLICKED(D::IDC_ONE_PER_TRIGGER, &D::OnReadControls)
+  ON_BN_CLICKED(D::IDC_ACCUMULATE, &D::OnAccumulate)
+  ON_BN_CLICKED(D::IDC_MULTI_CHECK, &D::OnMultiCheck)
+  ON_BN_CLICKED(D::IDC_MULTI_CLEAN, &D::OnMultiClean)
+  ON_BN_CLICKED(D::IDC_RESULT_CHECK, &D::OnResultCheck)
+  ON_BN_CLICKED(D::IDC_RESULT_CLEAN, &D::OnResultClean)
+  ON_MESSAGE(D::kDone, &D::OnRunDone)
+END_MESSAGE_MAP()
+
+CDlgSpctmMultiTrlPrcs::CDlgSpctmMultiTrlPrcs(CWnd* parent) : CDialogEx(IDD, parent) {}
+
+// A run still going must end before the dialog it reports to.
+CDlgSpctmMultiTrlPrcs::~CDlgSpctmMultiTrlPrcs() { m_worker.wait(); }
+
+void CDlgSpctmMultiTrlPrcs::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_TRIGGER, m_triggerCombo);
+  DDX_Control(pDX, IDC_STORING, m_storingCombo);
+  DDX_Check(pDX, IDC_RECORD, m_recordOnly);
+  DDX_Check(pDX, IDC_GOOD, m_goodOnly);
+  DDX_Check(pDX, IDC_ONE_PER_TRIGGER, m_onePerTrigger);
+}
+
+BOOL CDlgSpctmMultiTrlPrcs::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  return TRUE;
+}
+
+void CDlgSpctmMultiTrlPrcs::OnOK() { ShowWindow(SW_HIDE); }
+
+bool CDlgSpctmMultiTrlPrcs::refresh() {
+  m_pMEGData = m_pDataSetList ? m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID()) : nullptr;
+  m_pTrial = m_pMEGData ? m_pMEGData->getCurrentTrialPt() : nullptr;
+  return m_pMEGData && m_pTrial;
+}
+
+int CDlgSpctmMultiTrlPrcs::fillLists() {
+  if (!refresh()) {
+    AfxMessageBox("No data for storing!?");
+    return 0;
+  }
+  CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
+  const int classes = markers ? markers->getTotalMarkqv() : 0;
+  m_triggerSelection = std::min(std::max(m_triggerSelection, 0), classes);
+  m_storingTrial = m_pMEGData->getCurrentTrialIndx();
+  if (!GetSafeHwnd()) return 1;
+  m_triggerCombo.ResetContent();
+  m_triggerCombo.AddString("All Trials");
+  for (int k = 0; k < classes; ++k) {
+    CMarkerDataqv* m = markers->getMarker(k, false);
+    m_triggerCombo.AddString(m ? m->getName() : CString());
+  }
+  m_triggerCombo.SetCurSel(m_triggerSelection);
+  m_storingCombo.ResetContent();
+  for (int i = 0; i < m_pMEGData->getTotalTrial(); ++i) m_storingCombo.AddString(m_pMEGData->getTrialFileName(i));
+  m_storingCombo.SetCurSel(m_storingTrial);
+  return 1;
+}
+
+void CDlgSpctmMultiTrlPrcs::OnTriggerChosen() {
+  if (m_triggerCombo.GetCurSel() < 0 || !refresh()) return;
+  m_triggerSelection = m_triggerCombo.GetCurSel();
+  const int trials = m_pMEGData->getTotalTrial();
+  if (m_triggerSelection == 0) {
+    m_pMarker = nullptr;
+    m_markCount = trials;
+    m_storingTrial = trials - 1;
+  } else if (CMarkerManagerqv* markers = m_pMEGData->getTrigManager()) {
+    m_pMarker = markers->getMarker(m_triggerSelection - 1, true);
+    m_markCount = m_pMarker ? static_cast<int>(m_pMarker->getTotalTrgMrkPts()) : 0;
+    const int current = m_pMEGData->getCurrentTrialIndx();
+    m_storingTrial = current;
+    // The last trial of the class's trigger, from the end backwards.
+    for (int i = trials - 1; m_pMarker && m_markCount > 0 && i >= 0; --i) {
+      CMDTrialqv* t = m_pMEGData->getTrialqv(i);
+      if (t && m_pMEGData->isMarkTrig2TrlMatch(m_pMarker, t)) {
+        m_storingTrial = i;
+        break;
+      }
+    }
+    m_pMEGData->getTrialqv(current);
+  }
+  if (m_storingTrial >= 0 && m_storingTrial < m_storingCombo.GetCount()) m_storingCombo.SetCurSel(m_storingTrial);
+}
+
+void CDlgSpctmMultiTrlPrcs::OnStoringChosen() {
+  if (m_storingCombo.GetCurSel() >= 0) m_storingTrial = m_storingCombo.GetCurSel();
+}
+
+void CDlgSpctmMultiTrlPrcs::enableRunControls(BOOL enable) {
+  for (int id : {static_cast<int>(IDC_ACCUMULATE), static_cast<int>(IDOK), static_cast<int>(IDC_STORING),
+                 static_cast<int>(IDC_TRIGGER)}) {
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable);
+  }
+}
+
+int CDlgSpctmMultiTrlPrcs::addTrial(CMDTrialqv* storing, CMDTrialqv* source) {
+  int added = 0;
+  for (int c = 0; c < source->getTotalChannel() && c < storing->getTotalChannel(); ++c) {
+    CMDChannelqv* from = source->getChannel(c);
+    CMDChannelqv* to = storing->getChannel(c);
+    for (int layer = 0; from && to && layer < 3; ++layer) {
+      CSpctmChnlqv* s = from->getSpctmChnl(false, layer);
+      if (!s) continue;
+      CSpctmChnlqv* d = to->getSpctmChnl(true, layer);
+      if (!d) {
+        m_lastCaption = "Memory error!";
+        break;
+      }
+      if (d->addSpctmChnlqv(s, true)) added = 1;
+    }
+  }
+  for (int layer = 0; added && layer < 3; ++layer) {
+    CSpctmTrialqv* from = source->getSpctmTrial(false, layer);
+    CSpctmTrialqv* to = from ? storing->getSpctmTrial(true, layer) : nullptr;
+    if (to) to->setParameters(from);
+  }
+  return added;
+}
+
+void CDlgSpctmMultiTrlPrcs::finishAverage(CMDTrialqv* storing, int count) {
+  for (int c = 0; c < storing->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = storing->getChannel(c);
+    for (int layer = 0; ch && layer < 3; ++layer) {
+      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
+      if (!s) continue;
+      if (count > 1) {
+        for (int part = 0; part < kValueParts; ++part) {
+          INT64 nt = 0, nf = 0;
+          double* p = s->getSpctmDataPtr(part, &nt, &nf);
+          for (INT64 k = 0; p && k < nt * nf; ++k) p[k] /= count;
+        }
+      }
+      // A sum of phases is no phase: it is taken from the averaged real and imaginary parts.
+      if (s->getSpctmDataPtr(3) && s->getSpctmDataPtr(0)) s->computePhase();
+    }
+  }
+  m_pMEGData->computTrialSpctmAllClassDataType(storing, false, false, false, false);
+}
+
+int CDlgSpctmMultiTrlPrcs::accumulateAllTrials() {
+  CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, true);
+  if (!storing) return -1;
+  cleanSpectra(storing);
+  const int trials = m_pMEGData->getTotalTrial();
+  int count = 0;
+  for (int i = 0; i < trials; ++i) {
+    if (i == m_storingTrial) continue;
+    CMDTrialqv* t = m_pMEGData->getTrialqv(i);
+    if (!t || (m_recordOnly && t->isVirtualTrial()) || (m_goodOnly && !t->isGoodTrial())) continue;
+    count += addTrial(storing, t);
+  }
+  finishAverage(storing, count);
+  m_pMEGData->wkVtTrialReturn(storing);
+  m_lastCaption.Format("%s:: %d of %d ...", "Completed averaging all trials to virtual...", count, trials);
+  return count;
+}
+
+int CDlgSpctmMultiTrlPrcs::accumulateTrigger(CMarkerDataqv* marker) {
+  const int trials = m_pMEGData->getTotalTrial();
+  if (!marker || trials < 2) return -1;
+  CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, false);
+  if (!storing) return -1;
+  cleanSpectra(storing);
+  int count = 0, lastTrial = -1;
+  const INT64 marks = marker->getTotalTrgMrkPts();
+  for (INT64 m = 0; m < marks; ++m) {
+    const MarkTrigClass* mark = marker->getMarkPt(static_cast<int>(m));
+    if (!mark || mark->trial < 0 || mark->trial >= trials) continue;
+    const int t = mark->trial;
+    const bool repeat = m_onePerTrigger && t == lastTrial;
+    lastTrial = t;
+    if (repeat || t == m_storingTrial) continue;
+    CMDTrialqv* trial = m_pMEGData->getTrialqv(t);
+    if (!trial || (m_recordOnly && trial->isVirtualTrial()) || (m_goodOnly && !trial->isGoodTrial())) continue;
+    count += addTrial(storing, trial);
+  }
+  finishAverage(storing, count);
+  m_pMEGData->wkVtTrialReturn(storing);
+  m_lastCaption.Format("%s:: %d of %d ...", "Accumulating trigger trial spectrograms", count, static_cast<int>(marks));
+  return count;
+}
+
+void CDlgSpctmMultiTrlPrcs::OnAccumulate() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_worker.busy()) return;
+  if (m_pMEGData->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return;
+  }
+  CMarkerDataqv* marker = nullptr;
+  if (m_triggerSelection > 0) {
+    CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
+    marker = markers ? markers->getMarker(m_triggerSelection - 1, true) : nullptr;
+    if (!marker) return;
+  }
+  // The run works on a snapshot of the choices, switched on this thread before it starts.
+  enableRunControls(FALSE);
+  m_pMEGData->setProcessing(1);
+  const bool all = m_triggerSelection == 0;
+  if (!m_worker.start(GetSafeHwnd(), kDone, [this, all, marker] {
+        m_result = all ? accumulateAllTrials() : accumulateTrigger(marker);
+      })) {
+    m_pMEGData->setProcessing(0);
+    enableRunControls(TRUE);
+  }
+}
+
+LRESULT CDlgSpctmMultiTrlPrcs::OnRunDone(WPARAM, LPARAM) {
+  if (m_pMEGData) m_pMEGData->setProcessing(0);
+  enableRunControls(TRUE);
+  SetWindowText(m_result < 0 ? CString("The storing trial cannot take the average!") : m_lastCaption);
+  return 0;
+}
+
+void CDlgSpctmMultiTrlPrcs::OnResultCheck() {
+  if (!refresh()) return;
+  CMDTrialqv* t = m_pMEGData->getTrialqv(m_storingTrial);
+  if (!t) return;
+  CString text, part;
+  const char* names[] = {"Act", "Ctl", "Result"};
+  const char* none[] = {"No active data  ", "No control data   ", "No result data   "};
+  for (int layer = 0; layer < 3; ++layer) {
+    if (CSpctmTrialqv* s = t->getSpctmTrial(false, layer)) {
+      part.Format("%s (time: %lld freq:%lld", names[layer], static_cast<long long>(s->m_timePt),
+                  static_cast<long long>(s->m_freqPt));
+    } else {
+      part = none[layer];
+    }
+    text += part;
+  }
+  AfxMessageBox(text);
+}
+
+void CDlgSpctmMultiTrlPrcs::OnResultClean() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_worker.busy()) return;
+  if (m_pMEGData->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return;
+  }
+  if (CMDTrialqv* t = m_pMEGData->getTrialqv(m_storingTrial)) cleanSpectra(t);
+  UpdateData(FALSE);
+}
+
+std::vector<int> CDlgSpctmMultiTrlPrcs::selectedTrials(bool skipStoring) {
+  std::vector<int> out;
+  const int trials = m_pMEGData->getTotalTrial();
+  if (m_triggerSelection == 0) {
+    for (int i = 0; i < trials; ++i)
+      if (!skipStoring || i != m_storingTrial) out.push_back(i);
+    return out;
+  }
+  CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
+  CMarkerDataqv* marker = markers ? markers->getMarker(m_triggerSelection - 1, true) : nullptr;
+  int lastTrial = -1;
+  for (INT64 m = 0; marker && m < marker->getTotalTrgMrkPts(); ++m) {
+    const MarkTrigClass* mark = marker->getMarkPt(static_cast<int>(m));
+    if (!mark || mark->trial < 0 || mark->trial >= trials) continue;
+    const bool repeat = m_onePerTrigger && mark->trial == lastTrial;
+    lastTrial = mark->trial;
+    if (repeat || (skipStoring && mark->trial == m_storingTrial)) continue;
+    out.push_back(mark->trial);
+  }
+  return out;
+}
+
+void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_worker.busy()) return;
+  if (m_pMEGData->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return;
+  }
+  CWaitCursor wait;
+  const int current = m_pMEGData->getCurrentTrialIndx();
+  m_pMEGData->setProcessing(1);
+  struct Range {
+    int count = 0;
+    INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
+  } layers[3];
+  for (int i : selectedTrials(true)) {
+    CMDTrialqv* t = m_pMEGData->getTrialqv(i);
+    for (int layer = 0; t && layer < 3; ++layer) {
+      CSpctmTrialqv* s = t->getSpctmTrial(false, layer);
+      if (!s) continue;
+      Range& r = layers[layer];
+      if (r.count == 0) {
+        r.t0 = r.t1 = s->m_timePt;
+        r.f0 = r.f1 = s->m_freqPt;
+      }
+      r.t0 = std::min(r.t0, s->m_timePt);
+      r.t1 = std::max(r.t1, s->m_timePt);
+      r.f0 = std::min(r.f0, s->m_freqPt);
+      r.f1 = std::max(r.f1, s->m_freqPt);
+      ++r.count;
+    }
+  }
+  m_pMEGData->getTrialqv(current);
+  m_pMEGData->setProcessing(0);
+  CString text, line;
+  const char* names[] = {"Act", "Ctl", "Result"};
+  for (int layer = 0; layer < 3; ++layer) {
+    const Range& r = layers[layer];
+    line.Format("%s:%d(time::%lld %lld, freq%lld %lld", names[layer], r.count, static_cast<long long>(r.t0),
+                static_cast<long long>(r.t1), static_cast<long long>(r.f0), static_cast<long long>(r.f1));
+    text += line;
+  }
+  AfxMessageBox(text);
+}
+
+void CDlgSpctmMultiTrlPrcs::OnMultiClean() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_worker.busy()) return;
+  if (m_pMEGData->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return;
+  }
+  CWaitCursor wait;
+  const int current = m_pMEGData->getCurrentTrialIndx();
+  m_pMEGData->setProcessing(1);
+  for (int i : selectedTrials(false)) {
+    if (CMDTrialqv* t = m_pMEGData->getTrialqv(i)) cleanSpectra(t);
+  }
+  m_pMEGData->getTrialqv(current);
+  m_pMEGData->setProcessing(0);
+}

@@ -1,0 +1,187 @@
+#include "analysis/spectral_post/micro_setting/MicroTimeFreqAnalyz.h"
+
+#include "analysis/spectral_post/micro_setting/DlgMicroCwtSettings.h"
+#include "analysis/spectral_post/micro_setting/DlgMicroGaborSettings.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dsp/transforms/CwtData01CMorlet06Cmp.h"
+#include "dsp/transforms/GaborTransform06Cmp.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// A channel of n samples: a 40 Hz sine at 1 kHz on an offset of 5.
+std::unique_ptr<CMDChannelqv> channelOf(INT64 n) {
+  auto ch = std::make_unique<CMDChannelqv>();
+  EXPECT_EQ(ch->initData(n, true), 1);
+  for (INT64 s = 0; s < n; ++s) ch->getDataWave()[s] = 5 + std::sin(2 * M_PI * 40 * static_cast<double>(s) / 1000);
+  return ch;
+}
+
+class Tight : public CMicroTimeFreqAnalyzCwtqv {
+ public:
+  double mb = 1e9;
+
+ protected:
+  double availableMemoryMB() override { return mb; }
+};
+
+}  // namespace
+
+TEST(MicroCwt, NothingRunsBeforeTheFirstSetup) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzCwtqv a;
+  EXPECT_EQ(a.getCwtKFreq(), 0);
+  EXPECT_EQ(a.check4run(1), 0);
+  EXPECT_EQ(boxes.last(), CString("CWT transformation has not been initialiazed!"));
+  CMicroTimeFreqAnalyzGaborqv g;
+  EXPECT_EQ(g.check4run(1), 0);
+  EXPECT_EQ(boxes.last(), CString("Gabor transformation has not been initialized!"));
+}
+
+// A window shorter than the transform's data points is padded with zeros; with the offset switch
+// the window's own mean comes off its samples. Two runs leave the second result.
+TEST(MicroCwt, TheWindowOfAChannelIsTransformedIntoItsActiveSpectrum) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzCwtqv a;
+  ASSERT_EQ(a.setupCWT(1000, 300), 1);
+  ASSERT_NE(a.dialog, nullptr);
+  EXPECT_EQ(a.dialog->analyser, &a);
+  ASSERT_EQ(a.check4run(1), 1) << boxes.last().toUtf8();
+  ASSERT_GT(a.getCwtKTime(), 0);
+  auto ch = channelOf(1000);
+  a.dcOffset = 1;
+  a.channelsComputed = 0;
+  ASSERT_EQ(a.cwt01RealTime(ch.get(), 400, 599), 1);  // 200 samples in 300 points
+  ASSERT_EQ(a.cwt01RealTime(ch.get(), 400, 599), 1);
+  EXPECT_EQ(a.channelsComputed, 2);
+  CSpctmChnlqv* s = ch->getSpctmChnlA(false);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_timePt, a.getCwtKTime());
+  EXPECT_EQ(s->m_freqPt, a.getCwtKFreq());
+  EXPECT_EQ(a.resultRows, a.getCwtKTime());
+  // The same transform of the window less its mean, then zeros.
+  CCwtData01CMorletqv* w = a.getUsedCwtData();
+  std::vector<double> x(300, 0.0);
+  double mean = 0;
+  for (int j = 0; j < 200; ++j) mean += ch->getDataWave()[400 + j] / 200;
+  for (int j = 0; j < 200; ++j) x[j] = ch->getDataWave()[400 + j] - mean;
+  INT64 rows = 0, cols = 0;
+  ASSERT_EQ(w->cwtRealtimeRIP(x.data(), 300, w->m_spctmReal, w->m_spctmImag, w->m_spctmValue, w->m_spctmTimePts,
+                              w->m_spctmFreqPts, rows, cols),
+            1);
+  for (INT64 t = 0; t < s->m_timePt; ++t)
+    for (INT64 f = 0; f < s->m_freqPt; ++f)
+      ASSERT_NEAR(s->m_pSpctm[0][t * s->m_freqPt + f], w->m_spctmReal[t][f], 1e-12 * std::abs(w->m_spctmValue[t][f]) + 1e-15);
+}
+
+TEST(MicroCwt, TheRunCheckCorrectsTheStepAndTheMode) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzCwtqv a;
+  ASSERT_EQ(a.setupCWT(1000, 300), 1);
+  CDlgMicroCwtSettings& d = *a.dialog;
+  d.timeStep = 3;  // the edit is read-only
+  d.UpdateData(FALSE);
+  EXPECT_EQ(a.check4run(1), 0);
+  EXPECT_EQ(boxes.texts()[boxes.count() - 2], CString("Window Step must be one for real-time spectral computing!"));
+  EXPECT_EQ(d.timeStep, 1);
+  EXPECT_EQ(a.check4run(1), 1);
+  d.dataPoints = 765537;
+  d.UpdateData(FALSE);
+  EXPECT_EQ(d.checkRunSettings(), 0);
+  EXPECT_EQ(boxes.last(),
+            CString("The size of the selected time data  is too big!, you may choose Gabor Accumlated  computing"));
+  EXPECT_EQ(d.spectrumMode, 1);
+  // A changed window makes the dialog start again from the data.
+  ASSERT_EQ(a.setupCWT(1000, 500), 1);
+  EXPECT_EQ(d.dataPoints, 500);
+  EXPECT_EQ(d.freqLimitsText, CString("SR:1000.000 FR(2.000 -> 480.769)"));
+}
+
+TEST(MicroCwt, MemoryChecksAnswerByTheAvailableMemory) {
+  testsupport::MessageBoxRecorder boxes;
+  Tight a;
+  EXPECT_EQ(a.checkMemoryCwt(10, false), 0);  // no transform yet
+  ASSERT_EQ(a.setupCWT(1000, 300), 1);
+  ASSERT_EQ(a.check4run(1), 1);
+  EXPECT_EQ(a.checkMemoryCwt(0, false), 0);
+  EXPECT_EQ(a.checkMemoryCwt(64, false), 3);
+  a.mb = 0.01;
+  EXPECT_EQ(a.checkMemoryCwt(64, false), 1);
+  EXPECT_EQ(boxes.last().Left(48), CString("There is no memory for computing spectral data: "));
+  a.crossChannelRun = 1;
+  a.mb = 100;
+  boxes.answer(IDNO);
+  EXPECT_EQ(a.checkMemoryCwtCCD(60), 2);
+  EXPECT_EQ(a.crossChannelRun, 0);
+}
+
+// A copy has a transform of its own with the same settings; both go their own way.
+TEST(MicroCwt, CopiesOwnTheirTransforms) {
+  auto copy = std::make_unique<CMicroTimeFreqAnalyzCwtqv>();
+  {
+    CMicroTimeFreqAnalyzCwtqv a;
+    ASSERT_NE(a.cwtInit(false), nullptr);
+    a.getUsedCwtData()->m_sigma = 9;
+    *copy = a;
+    CMicroTimeFreqAnalyzCwtqv other(a);
+    ASSERT_NE(other.getUsedCwtData(), nullptr);
+    EXPECT_NE(other.getUsedCwtData(), a.getUsedCwtData());
+    EXPECT_EQ(other.getUsedCwtData()->m_sigma, 9);
+    EXPECT_EQ(other.dialog, nullptr);
+  }
+  ASSERT_NE(copy->getUsedCwtData(), nullptr);
+  EXPECT_EQ(copy->getUsedCwtData()->m_sigma, 9);
+}
+
+TEST(MicroTimeFreq, AShortControlWindowAtTheStartGrowsOnlyAtItsEnd) {
+  CMicroTimeFreqAnalyzCwtqv a;
+  auto ch = channelOf(100);
+  INT64 as = 50, ae = 60, cs = 0, ce = 4;
+  EXPECT_EQ(a.matchAtiveControl(ch.get(), as, ae, cs, ce), 1);
+  EXPECT_EQ(cs, 0);
+  EXPECT_EQ(ce, 10);
+  INT64 b = 90, e = 100;
+  EXPECT_EQ(a.checkSelection(ch.get(), b, e, false), 10);  // one past the last sample
+  EXPECT_EQ(e, 99);
+}
+
+TEST(MicroGabor, SetupCheckAndTransformOfAWindow) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzGaborqv a;
+  ASSERT_EQ(a.setupGabor(1000, 400), 1);
+  CDlgMicroGaborSettings& d = *a.dialog;
+  EXPECT_EQ(d.windowCombo.GetCount(), 12);
+  boxes.answer(IDYES);  // a kernel shorter than one cycle of the lowest band is accepted
+  ASSERT_EQ(a.check4run(1), 1) << (boxes.count() > 1 ? boxes.texts()[boxes.count() - 2].toUtf8() : "");
+  auto ch = channelOf(1000);
+  ASSERT_EQ(a.gb01RealTime(ch.get(), 100, 499), 1);
+  CSpctmChnlqv* s = ch->getSpctmChnlA(false);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_timePt, a.getGaborKTime());
+  EXPECT_EQ(s->m_freqPt, a.getGaborKFreq());
+  // A border of 0 is set to 1 with its message and the check fails once.
+  d.kernelBorder = 0;
+  d.UpdateData(FALSE);
+  EXPECT_EQ(d.checkRunSettings(), 0);
+  EXPECT_EQ(boxes.last(), CString("The size of the kernel-border should be in 1~200"));
+  EXPECT_EQ(d.kernelBorder, 1);
+}
+
+TEST(MicroGabor, OptimizingALongWindowSwitchesToTheAccumulatedSpectrum) {
+  testsupport::MessageBoxRecorder boxes;
+  CMicroTimeFreqAnalyzGaborqv a;
+  ASSERT_EQ(a.setupGabor(1000, 10000), 1);
+  CDlgMicroGaborSettings& d = *a.dialog;
+  EXPECT_EQ(d.spectrumMode, 1);
+  d.spectrumMode = 0;
+  d.lowFreq = 7;
+  d.UpdateData(FALSE);
+  testsupport::clickButton(d, CDlgMicroGaborSettings::IDC_OPTIMIZE);
+  EXPECT_EQ(d.spectrumMode, 1);
+}

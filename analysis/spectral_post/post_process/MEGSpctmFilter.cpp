@@ -1,0 +1,241 @@
+// The spectral filter chain.
+#include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+
+#include "afx/MessageBox.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr int kValueParts = 3;  // the phase is never filtered
+
+double clampInto(double v, double low, double high) { return std::min(std::max(v, low), high); }
+
+CSpctmTrialqv* firstTrialSpectrum(CMDTrialqv* trial) {
+  for (int layer = 0; trial && layer < 3; ++layer) {
+    if (CSpctmTrialqv* s = trial->getSpctmTrial(false, layer)) return s;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int CMEGSpctmFilter::updateMEGData() {
+  if (m_pDataSetList) m_pMEGData = m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID());
+  m_pTrial = m_pMEGData ? m_pMEGData->getTrialqv(-1) : nullptr;
+  m_pSpctmTrial = firstTrialSpectrum(m_pTrial);
+  return m_pSpctmTrial ? 1 : 0;
+}
+
+int CMEGSpctmFilter::checkInitFltBuff(INT64 n) {
+  if (n != m_bufferLength) cleanFltBuff();
+  if (n <= 0) return 0;
+  try {
+    for (auto& b : m_buffer) b.resize(static_cast<size_t>(n));
+  } catch (const std::bad_alloc&) {
+    cleanFltBuff();
+    AfxMessageBox("Is memory enough?!");
+    return 0;
+  }
+  m_bufferLength = n;
+  return 1;
+}
+
+int CMEGSpctmFilter::cleanFltBuff() {
+  for (auto& b : m_buffer) std::vector<double>().swap(b);
+  m_bufferLength = 0;
+  return 1;
+}
+
+int CMEGSpctmFilter::setFilterInfo2MEGdata(CMEGDataqv* dataset) {
+  if (!dataset) return 0;
+  *dataset->getFilterDcLtSettingqv() = m_setting;
+  return 1;
+}
+
+CString CMEGSpctmFilter::getCurrentFilterName() const {
+  return m_setting.filterAlgorithm == 0 ? "Basic" : m_setting.filterAlgorithm == 1 ? "Butterworth" : "Error";
+}
+
+int CMEGSpctmFilter::setProgressInfo(const char* text, INT64 total, INT64 index) {
+  if (!m_progress) return 1;
+  CString s;
+  s.Format("%s:%lld->%lld...", text, static_cast<long long>(total), static_cast<long long>(index));
+  m_progress(s);
+  return 1;
+}
+
+double CMEGSpctmFilter::getCntFreq4Filter() const {
+  return ((m_setting.highPassOn ? m_setting.highPassHz : 0) + (m_setting.lowPassOn ? m_setting.lowPassHz : 0)) / 2;
+}
+
+int CMEGSpctmFilter::getFilterRange(double& low, double& high) const {
+  low = m_setting.highPassOn ? m_setting.highPassHz : m_setting.bandPassOn ? m_setting.bandPassLowHz : 0;
+  high = m_setting.lowPassOn ? m_setting.lowPassHz : m_setting.bandPassOn ? m_setting.bandPassHighHz : 0;
+  return 1;
+}
+
+double CMEGSpctmFilter::rowRate(CMEGDataqv* dataset, CMDTrialqv* trial) {
+  CSpctmTrialqv* s = firstTrialSpectrum(trial);
+  if (!dataset || !s || s->isAccumSpctm()) return 0;
+  const double step = s->m_timeStep > 0 ? static_cast<double>(s->m_timeStep) : 1.0;
+  return dataset->getSampleRate() / step;
+}
+
+int CMEGSpctmFilter01DcOffset::setDcTrnSettings() {
+  m_offset.dcOffAfter = m_setting.dcOffsetAfter;
+  m_offset.dcOffBefore = m_setting.dcOffsetBefore;
+  m_offset.trendOffAfter = m_setting.trendOffAfter;
+  m_offset.trendOffBefore = m_setting.trendOffBefore;
+  m_offset.offsetBase = m_setting.offsetBaseRange;
+  m_offset.rangeStart = m_setting.rangeStartSample;
+  m_offset.rangeEnd = m_setting.rangeEndSample;
+  return 1;
+}
+
+int CMEGSpctmFilter01DcOffset::dcOff(CMDTrialqv* trial) {
+  if (!trial || trial->getTotalChannel() <= 0) return 0;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    for (int layer = 0; ch && layer < 3; ++layer) {
+      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
+      for (int part = 0; s && part < kValueParts; ++part) {
+        INT64 rows = 0, cols = 0;
+        double* p = s->getSpctmDataPtr(part, &rows, &cols);
+        if (!p || rows <= 0 || cols <= 0) continue;
+        INT64 begin = 0, end = rows - 1;
+        if (m_setting.offsetBaseRange == 1) {
+          if (!m_offset.checkCorrectDataRnge(rows) || m_offset.rangeStart < 0) return 0;
+          begin = m_offset.rangeStart;
+          end = m_offset.rangeEnd;
+        }
+        m_offset.dcOffsetTimeFreqx(p, rows, cols, begin, end);
+      }
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmFilter03Butterworth::setCheckButterworthFilterCoeff(double rate) {
+  setDcTrnSettings();
+  if (!(rate > 0)) {
+    AfxMessageBox("Please setup the filter parameters first!");
+    return 0;
+  }
+  m_setting.sampleRateHz = rate;
+  if (!m_butterworth.initCtfButterworthFilter4SmplRate(rate)) return 0;
+  const double fLow = rate * 0.0001, fHigh = rate / 2, wLow = rate * 0.0005, wHigh = rate / 2;
+  CFilterDcLtSettingqv& s = m_setting;
+  filter_iirspec* slots = m_butterworth.getFilterCoeffPt();
+  auto set = [&](int i, int kind, int order, int on, double low, double high) {
+    slots[i].sampleRate = rate;
+    slots[i].kind = kind;
+    slots[i].order = order;
+    slots[i].enabled = on;
+    slots[i].freqLow = on ? low : fLow;
+    slots[i].freqHigh = on ? high : fHigh;
+  };
+  if (s.lowPassOn) s.lowPassHz = clampInto(s.lowPassHz, fLow, fHigh);
+  set(0, 0, 4, s.lowPassOn, fLow, s.lowPassHz);
+  if (s.highPassOn) s.highPassHz = clampInto(s.highPassHz, fLow, fHigh);
+  set(1, 1, 4, s.highPassOn, s.highPassHz, fHigh);
+  if (s.bandPassOn) {
+    s.bandPassLowHz = clampInto(s.bandPassLowHz, fLow, fHigh);
+    s.bandPassHighHz = clampInto(s.bandPassHighHz, fLow, fHigh);
+  }
+  set(2, 2, 4, s.bandPassOn, s.bandPassLowHz, s.bandPassHighHz);
+  if (s.notchOn) {
+    s.notchLowHz = clampInto(s.notchLowHz, fLow, fHigh);
+    s.notchHighHz = clampInto(s.notchHighHz, wLow, wHigh);
+  }
+  set(3, 3, 4, s.notchOn, s.notchLowHz, s.notchHighHz);
+  s.powerLineHz = clampInto(s.powerLineHz, fLow, fHigh);
+  s.powerLineWidthHz = clampInto(s.powerLineWidthHz, fLow, fHigh);
+  // Only the harmonics that are applied are offered.
+  s.powerHarmonics = std::clamp(s.powerHarmonics, 1, kHarmonics);
+  const double base = s.powerLineChoice == 0 ? 60.0 : s.powerLineChoice == 1 ? 50.0 : s.powerLineHz;
+  for (int k = 1; k <= 60; ++k) {
+    const bool on = s.powerNoiseOn && k <= s.powerHarmonics;
+    set(3 + k, 3, 2, on ? 1 : 0, clampInto(k * base - s.powerLineWidthHz / 2, fLow, fHigh),
+        clampInto(k * base + s.powerLineWidthHz / 2, fLow, fHigh));
+  }
+  for (int i = 64; i < CDigitFiltCoefMak01Butterworth::kSlots; ++i) slots[i].enabled = 0;
+  return m_butterworth.checkCorrectAllFilterSettings4SmplRate() > 0 ? 1 : 0;
+}
+
+int CMEGSpctmFilter03Butterworth::computeCoefButterworth() {
+  setDcTrnSettings();
+  return m_butterworth.makeAllButterworthCoeffs(true) > 0 ? 1 : 0;
+}
+
+int CMEGSpctmFilter03Butterworth::MEGFilter_Butterworth(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    for (int layer = 0; ch && layer < 3; ++layer) {
+      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
+      for (int part = 0; s && part < kValueParts; ++part) {
+        INT64 rows = 0, cols = 0;
+        double* p = s->getSpctmDataPtr(part, &rows, &cols);
+        if (!p || rows <= 0 || cols <= 0) continue;
+        if (!checkInitFltBuff(rows)) return 0;
+        for (INT64 f = 0; f < cols; ++f) {
+          double* data = m_buffer[0].data();
+          double* work = m_buffer[1].data();
+          for (INT64 t = 0; t < rows; ++t) data[t] = p[t * cols + f];
+          m_butterworth.ctfFilterQv(data, work, m_buffer[2].data(), rows);
+          for (INT64 t = 0; t < rows; ++t) p[t * cols + f] = data[t];
+        }
+      }
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmFilter09FilterSelect::filterOffsetMEGData(CMEGDataqv* dataset, int allTrials) {
+  return pass(dataset, allTrials, true);
+}
+
+int CMEGSpctmFilter09FilterSelect::offsetMEGData(CMEGDataqv* dataset, int allTrials) {
+  return pass(dataset, allTrials, false);
+}
+
+int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, bool filter) {
+  if (!dataset) return 0;
+  m_pMEGData = dataset;
+  m_allTrials = allTrials;
+  const int current = dataset->getCurrentTrialIndx();
+  const int first = allTrials ? 0 : current;
+  const int end = allTrials ? dataset->getTotalTrial() : current + 1;
+  if (filter && m_setting.filterAlgorithm != 1) {
+    AfxMessageBox("The filtering method has not been implementd!");
+    return 0;
+  }
+  for (int i = first; i < end; ++i) {
+    CMDTrialqv* trial = dataset->getTrialqv(i);
+    if (!trial) continue;
+    m_pTrial = trial;
+    setProgressInfo(filter ? "Filtering and offsetting" : "DC or linear offseting", end, i);
+    if (m_setting.loadRawData && !trial->reloadSpctmDataAll()) return 0;
+    if (filter) {
+      // The rows are filtered at their own rate; accumulated spectra have no time axis.
+      const double rate = rowRate(dataset, trial);
+      if (!(rate > 0)) {
+        AfxMessageBox("These spectra have no time axis to filter along!");
+        return 0;
+      }
+      if (!setCheckButterworthFilterCoeff(rate) || !computeCoefButterworth() || !MEGFilter_Butterworth(trial)) return 0;
+    }
+    if (m_setting.dcOffsetAfter && !dcOff(trial)) return 0;
+    dataset->computTrialSpctmAllClassDataType(trial, false, false, false, false);
+  }
+  if (filter) setFilterInfo2MEGdata(dataset);
+  return 1;
+}

@@ -1,0 +1,81 @@
+// The spectral filter chain: the time course of every frequency bin of the spectra of a trial
+// filtered by a zero-phase Butterworth set, with an optional DC offset removal afterwards.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "core/settings/FilterDcLtSetting.h"
+#include "dsp/filters/DigitFiltCoefMak01Butterworth.h"
+#include "dsp/filters/RemovOffsetTrend.h"
+
+#include <functional>
+#include <vector>
+
+class CArrayMEDataSetqv;
+class CMDTrialqv;
+class CMEGDataqv;
+class CSpctmTrialqv;
+
+class CMEGSpctmFilter {
+ public:
+  // The list's current dataset, its current trial and that trial's first trial spectrum.
+  int updateMEGData();
+  // Three buffers of n doubles; 0 for n <= 0 or when memory fails.
+  int checkInitFltBuff(INT64 n);
+  int cleanFltBuff();
+  int setFilterInfo2MEGdata(CMEGDataqv* dataset);
+  CFilterDcLtSettingqv* getFilterDcLtSettingqv() { return &m_setting; }
+  CString getCurrentFilterName() const;
+  int setProgressInfo(const char* text, INT64 total, INT64 index);
+  double getCntFreq4Filter() const;
+  int getFilterRange(double& low, double& high) const;
+  // The rate of the rows of a trial's spectra: the dataset's rate over the spectra's time step.
+  // 0 when the trial has no spectrum or its spectra are accumulated (their rows are no time).
+  static double rowRate(CMEGDataqv* dataset, CMDTrialqv* trial);
+
+  CFilterDcLtSettingqv m_setting;
+  int m_allTrials = 0;
+  std::vector<double> m_buffer[3];
+  INT64 m_bufferLength = 0;
+  CArrayMEDataSetqv* m_pDataSetList = nullptr;
+  CMEGDataqv* m_pMEGData = nullptr;
+  CMDTrialqv* m_pTrial = nullptr;
+  CSpctmTrialqv* m_pSpctmTrial = nullptr;
+  std::function<void(const CString&)> m_progress;
+};
+
+class CMEGSpctmFilter01DcOffset : public CMEGSpctmFilter {
+ public:
+  // Every frequency column of parts 0..2 of layers A, C, R less the mean of its chosen rows.
+  int dcOff(CMDTrialqv* trial);
+  int setDcTrnSettings();
+
+  CRemovOffsetTrendqv m_offset;
+};
+
+class CMEGSpctmFilter02MoveAvrage : public CMEGSpctmFilter01DcOffset {};
+
+class CMEGSpctmFilter03Butterworth : public CMEGSpctmFilter02MoveAvrage {
+ public:
+  // The slot table from the settings at the given row rate; 1 when every slot checks.
+  int setCheckButterworthFilterCoeff(double rate);
+  int computeCoefButterworth();
+  int MEGFilter_Butterworth(CMDTrialqv* trial);
+
+  // Power-line harmonics the filtering applies.
+  static constexpr int kHarmonics = 4;
+  CDigitFiltCoefMak01Butterworth02ctfqv m_butterworth;
+};
+
+class CMEGSpctmFilter09FilterSelect : public CMEGSpctmFilter03Butterworth {
+ public:
+  // Reload (when asked), filter, DC offset (when asked) and summed spectra of the chosen trials;
+  // the settings go into the dataset afterwards. 0 at the first trial that fails.
+  int filterOffsetMEGData(CMEGDataqv* dataset, int allTrials);
+  int offsetMEGData(CMEGDataqv* dataset, int allTrials);
+
+ private:
+  int pass(CMEGDataqv* dataset, int allTrials, bool filter);
+};
+
+class CMEGSpctmFilterqv : public CMEGSpctmFilter09FilterSelect {};

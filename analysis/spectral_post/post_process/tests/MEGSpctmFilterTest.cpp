@@ -1,0 +1,227 @@
+// Tests of the spectral filter chain and its Butterworth settings dialog: Butterworth filtering along time against SciPy's
+// sosfiltfilt at the rows' own rate (SpctmFilterGoldens.inc), the phase left alone, accumulated
+// spectra refused, the harmonics offered and the pass over the current or all trials.
+#include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+
+#include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
+#include "analysis/spectral_post/post_process/MEGSpctmPostPrcsFace.h"
+
+#include "afxui/Document.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+namespace golden {
+#include "analysis/spectral_post/post_process/tests/SpctmFilterGoldens.inc"
+}
+
+using Values = std::vector<double>;
+constexpr INT64 kF = 2;
+
+// `trials` trials of one channel; column 0 of every part holds the golden input, column 1 its
+// negative; phase 0.25.
+struct Dataset {
+  testsupport::TempDir dir;
+  CDocument doc;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = new CMEGDataqv();
+  explicit Dataset(int trials, int accumulated = 0) {
+    doc.SetPathName(dir.file("Run1.meg"), false);
+    list.addNewData(data);
+    list.setCurrentSession(0);
+    EXPECT_EQ(data->setDocument(&doc, true), 1);
+    data->getMEGRecordInfoqv()->sampleRate = golden::kRate;
+    data->getMEGRecordInfoqv()->orgSampleRate = golden::kRate;
+    data->getMEGRecordInfoqv()->samplesPerTrial = 8;
+    for (int t = 0; t < trials; ++t) {
+      auto* added = new CMDTrialqv();
+      EXPECT_EQ(added->allocateChannels(1), 1);
+      EXPECT_EQ(added->getChannel(0)->initData(8, true), 1);
+      EXPECT_EQ(data->addTrial(added, 0), 1);
+      CMDTrialqv* trial = data->getTrialqv(t);
+      if (!trial) {
+        ADD_FAILURE() << "trial " << t;
+        return;
+      }
+      CSpctmChnlqv* s = trial->getChannel(0)->getSpctmChnlA(true);
+      EXPECT_EQ(s->initSpctmSpace(golden::kT, kF, 1, 1, 1), 1);
+      for (int p = 0; p < 4; ++p)
+        for (INT64 r = 0; r < golden::kT; ++r) {
+          s->getSpctmDataPtr(p)[r * kF] = p == 3 ? 0.25 : golden::kInput[r];
+          s->getSpctmDataPtr(p)[r * kF + 1] = p == 3 ? 0.25 : -golden::kInput[r];
+        }
+      CSpctmTrialqv* h = trial->getSpctmTrialA(true);
+      h->m_timePt = golden::kT;
+      h->m_freqPt = kF;
+      h->m_timeStep = golden::kStep;
+      h->m_cmptMode = accumulated;
+    }
+    data->getTrialqv(0);
+  }
+  Values column(int trial, int part, int f) {
+    const double* p = data->getTrialqv(trial)->getChannel(0)->getSpctmChnlA(false)->getSpctmDataPtr(part);
+    Values v;
+    for (INT64 r = 0; r < golden::kT; ++r) v.push_back(p[r * kF + f]);
+    return v;
+  }
+};
+
+TEST(SpctmFilterButterworth, MatchesSosfiltfiltAtTheRowRate) {
+  const struct {
+    const char* name;
+    bool low;
+    const double* want;
+  } cases[] = {{"low pass", true, golden::kLowPass}, {"high pass", false, golden::kHighPass}};
+  for (const auto& k : cases) {
+    Dataset d(1);
+    CMEGSpctmFilterqv filter;
+    CFilterDcLtSettingqv& s = filter.m_setting;
+    s.filterAlgorithm = 1;
+    s.lowPassOn = k.low;
+    s.lowPassHz = golden::kLowPassHz;
+    s.highPassOn = !k.low;
+    s.highPassHz = golden::kHighPassHz;
+    s.bandPassOn = s.notchOn = s.powerNoiseOn = 0;
+    s.dcOffsetAfter = 0;
+    s.loadRawData = 0;
+    ASSERT_EQ(filter.filterOffsetMEGData(d.data, 0), 1) << k.name;
+    // Interior only: the two implementations extend the record's ends differently.
+    for (int part : {0, 1, 2}) {
+      const Values got = d.column(0, part, 0), neg = d.column(0, part, 1);
+      double worst = 0;
+      for (int r = 100; r < golden::kT - 100; ++r) {
+        worst = std::max(worst, std::fabs(got[r] - k.want[r]));
+        EXPECT_NEAR(neg[r], -got[r], 1e-12);
+      }
+      EXPECT_LT(worst, 1e-9) << k.name << " part " << part;
+    }
+    EXPECT_EQ(d.column(0, 3, 0), Values(golden::kT, 0.25)) << k.name << ": phase";
+    EXPECT_EQ(d.data->getFilterDcLtSettingqv()->lowPassOn, s.lowPassOn) << "settings kept by the dataset";
+  }
+}
+
+TEST(SpctmFilterButterworth, AccumulatedSpectraAndOtherAlgorithmsRefused) {
+  testsupport::MessageBoxRecorder boxes;
+  Dataset d(1, 1);
+  CMEGSpctmFilterqv filter;
+  filter.m_setting.filterAlgorithm = 1;
+  filter.m_setting.lowPassOn = 1;
+  filter.m_setting.lowPassHz = 40;
+  EXPECT_EQ(filter.filterOffsetMEGData(d.data, 0), 0);
+  EXPECT_EQ(d.column(0, 0, 0), Values(golden::kInput, golden::kInput + golden::kT));
+  filter.m_setting.filterAlgorithm = 0;
+  EXPECT_EQ(filter.filterOffsetMEGData(d.data, 0), 0);
+  EXPECT_EQ(boxes.texts().size(), 2u);
+  EXPECT_EQ(filter.getCurrentFilterName(), CString("Basic"));
+  filter.m_setting.filterAlgorithm = 7;
+  EXPECT_EQ(filter.getCurrentFilterName(), CString("Error"));
+}
+
+TEST(SpctmFilterButterworth, PowerLineSlotsAndHarmonics) {
+  CMEGSpctmFilterqv filter;
+  CFilterDcLtSettingqv& s = filter.m_setting;
+  s.lowPassOn = s.highPassOn = s.bandPassOn = s.notchOn = 0;
+  s.powerNoiseOn = 1;
+  s.powerLineWidthHz = 4;
+  const struct {
+    int choice;
+    double centre;
+    int harmonics;
+    double base;
+    int applied;
+  } cases[] = {{0, 47, 60, 60, 4}, {1, 47, 2, 50, 2}, {2, 47, 0, 47, 1}};
+  for (const auto& k : cases) {
+    s.powerLineChoice = k.choice;
+    s.powerLineHz = k.centre;
+    s.powerHarmonics = k.harmonics;
+    filter.setCheckButterworthFilterCoeff(1000);
+    EXPECT_EQ(s.powerHarmonics, k.applied);
+    const filter_iirspec* slots = filter.m_butterworth.getFilterCoeffPt();
+    int on = 0;
+    for (int i = 0; i < CDigitFiltCoefMak01Butterworth::kSlots; ++i) on += slots[i].enabled ? 1 : 0;
+    EXPECT_EQ(on, k.applied) << k.choice;
+    EXPECT_DOUBLE_EQ(slots[4].freqLow, k.base - 2);
+    EXPECT_DOUBLE_EQ(slots[4].freqHigh, k.base + 2);
+  }
+}
+
+TEST(SpctmFilterPass, CurrentOrAllTrialsAndDcOffset) {
+  for (int all : {0, 1}) {
+    Dataset d(2);
+    CMEGSpctmFilterqv filter;
+    filter.m_setting.filterAlgorithm = 1;
+    filter.m_setting.lowPassOn = 1;
+    filter.m_setting.lowPassHz = 40;
+    filter.m_setting.highPassOn = filter.m_setting.bandPassOn = filter.m_setting.notchOn = 0;
+    filter.m_setting.powerNoiseOn = 0;
+    filter.m_setting.dcOffsetAfter = 1;
+    filter.m_setting.offsetBaseRange = 0;
+    ASSERT_EQ(filter.filterOffsetMEGData(d.data, all), 1);
+    for (int t = 0; t < 2; ++t) {
+      const Values v = d.column(t, 0, 0);
+      double mean = 0;
+      for (double x : v) mean += x / golden::kT;
+      if (t == 0 || all) {
+        EXPECT_NEAR(mean, 0, 1e-9) << "trial " << t << " offset removed";
+      } else {
+        EXPECT_EQ(v, Values(golden::kInput, golden::kInput + golden::kT)) << "only the current trial";
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using D = CDlgMEGSpctmFilterButterworthSet;
+
+TEST(DlgMEGSpctmFilterButterworthSet, StartFiltersWithTheTypedSettings) {
+  Dataset d(1);
+  CMEGSpctmPostPrcsFaceqv face;
+  ASSERT_EQ(face.doFilterStd(&d.list, nullptr), 1);
+  D& dlg = *face.m_pDlgButterworth;
+  testsupport::setChecked(dlg, D::IDC_LOW_PASS, 1);
+  testsupport::setChecked(dlg, D::IDC_HIGH_PASS, 0);
+  testsupport::setChecked(dlg, D::IDC_BAND_PASS, 0);
+  testsupport::setChecked(dlg, D::IDC_NOTCH, 0);
+  testsupport::setChecked(dlg, D::IDC_POWER, 0);
+  testsupport::setChecked(dlg, D::IDC_DC, 0);
+  testsupport::setChecked(dlg, D::IDC_LOAD_RAW, 0);
+  testsupport::typeInto(dlg, D::IDC_LOW_HZ, "40");
+  testsupport::clickButton(dlg, D::IDC_START);
+  const Values got = d.column(0, 0, 0);
+  for (int r = 100; r < golden::kT - 100; ++r) EXPECT_NEAR(got[r], golden::kLowPass[r], 1e-9) << r;
+  EXPECT_EQ(d.data->getFilterDcLtSettingqv()->lowPassHz, 40);
+  EXPECT_EQ(d.data->getFilterDcLtSettingqv()->filterAlgorithm, 1);
+  EXPECT_EQ(d.data->getProcessing(), 0);
+  CString caption;
+  dlg.GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Filtering has been done!"));
+}
+
+TEST(DlgMEGSpctmFilterButterworthSet, RefusedWhileTheDatasetIsProcessing) {
+  testsupport::MessageBoxRecorder boxes;
+  Dataset d(1);
+  CMEGSpctmPostPrcsFaceqv face;
+  face.doFilterStd(&d.list, nullptr);
+  D& dlg = *face.m_pDlgButterworth;
+  testsupport::setChecked(dlg, D::IDC_LOW_PASS, 1);
+  testsupport::typeInto(dlg, D::IDC_LOW_HZ, "40");
+  d.data->setProcessing(1);
+  testsupport::clickButton(dlg, D::IDC_START);
+  EXPECT_EQ(d.column(0, 0, 0), Values(golden::kInput, golden::kInput + golden::kT));
+  EXPECT_EQ(boxes.texts().size(), 1u);
+}
+
+}  // namespace

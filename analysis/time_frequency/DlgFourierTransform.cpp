@@ -1,0 +1,885 @@
+// "Fourier Transform Settings" and "Hilbert Transform Settings": templates, data exchange,
+// handlers, checks and the runs.
+#include "analysis/time_frequency/DlgFourierTransform.h"
+
+#include "afx/MessageBox.h"
+#include "analysis/time_frequency/MEGFourierTransform.h"
+#include "analysis/time_frequency/MEGHilbertTransform.h"
+#include "analysis/time_frequency/TimFreqDialogLayout.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using F = CDlgFourierTransform;
+using H = CDlgHilbertTransform;
+using namespace tfa::layout;
+
+const char* const kModalities[] = {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"};
+const char* const kChannelTypes[] = {"All Type", "MEG Sensor", "EEG Sensor", "MEG EEG/ECoG"};
+const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
+                                "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
+
+// The rows both templates share: trials, channels, the active window and the run buttons.
+void commonRows(afxui::DialogTemplate& t, bool controlWindow) {
+  t.controls = {
+      label(8, 8, 34, "Modality"), combo(F::IDC_MODALITY, 44, 8, 70),
+      label(120, 8, 44, "Trial Trigger"), combo(F::IDC_TRIGGER, 166, 8, 90),
+      check(F::IDC_GOOD_TRIALS, 8, 24, 56, "Good Trials"), check(F::IDC_RECORDED, 68, 24, 66, "Recorded trials"),
+      label(138, 24, 44, "Select Trials"), edit(F::IDC_SELECT_TRIALS, 186, 24, 40, true),
+      check(F::IDC_MULTI_TRIAL, 8, 40, 80, "Multi-trial Results"), combo(F::IDC_RESULT_TRIAL, 92, 40, 164),
+      check(F::IDC_DISCARD, 8, 56, 180, "Discard Work Trial for Multi-trial Results"),
+      check(F::IDC_GOOD_CHANNEL, 8, 72, 56, "Good Channel"), check(F::IDC_VISIBLE, 68, 72, 66, "Visible Channels"),
+      combo(F::IDC_CHANNEL_TYPE, 138, 72, 118),
+      check(F::IDC_DC_OFFSET, 8, 88, 50, "DC Offset"), check(F::IDC_FILTER, 62, 88, 36, "Filter"),
+      button(F::IDC_SETUP_FILTER, 186, 86, 70, "Setup Filter"),
+      label(40, 104, 40, "Points"), label(84, 104, 40, "Time (ms)"),
+      label(8, 116, 30, "Start Point"), edit(F::IDC_ACTIVE_START, 40, 116, 40), edit(F::IDC_ACTIVE_START_MS, 84, 116, 42, true),
+      label(8, 132, 30, "End Point"), edit(F::IDC_ACTIVE_END, 40, 132, 40), edit(F::IDC_ACTIVE_END_MS, 84, 132, 42, true),
+      label(8, 148, 30, "Select Size"), edit(F::IDC_ACTIVE_SIZE, 40, 148, 40, true), edit(F::IDC_ACTIVE_MS, 84, 148, 42, true),
+      button(F::IDC_CHECK, 8, 168, 56, "Check Select"), button(F::IDC_SELECT_ALL, 68, 168, 56, "Select All"),
+      button(F::IDC_GET_ACTIVE, 128, 168, 60, "Get Data Active"),
+      edit(F::IDC_INFO, 8, 188, 248, true),
+      button(F::IDC_CHECK_KERNEL, 8, 206, 60, "Check Kernel..."), button(F::IDC_START, 72, 206, 56, "Start"),
+      button(F::IDC_STOP, 132, 206, 56, "Stop"), defaultButton(IDOK, 200, 206, 56, "Exit"),
+  };
+  if (controlWindow) {
+    const afxui::DialogControl more[] = {
+        check(F::IDC_CONTROL_ON, 134, 104, 60, "Control Data"),
+        edit(F::IDC_CONTROL_START, 134, 116, 40), edit(F::IDC_CONTROL_START_MS, 178, 116, 42, true),
+        edit(F::IDC_CONTROL_END, 134, 132, 40), edit(F::IDC_CONTROL_END_MS, 178, 132, 42, true),
+        edit(F::IDC_CONTROL_SIZE, 134, 148, 40, true), edit(F::IDC_CONTROL_MS, 178, 148, 42, true),
+        button(F::IDC_GET_CONTROL, 192, 168, 64, "Get Data Control"),
+    };
+    t.controls.insert(t.controls.end(), std::begin(more), std::end(more));
+  }
+}
+
+afxui::DialogTemplate fourierTemplate() {
+  afxui::DialogTemplate t;
+  t.id = F::IDD;
+  t.caption = "Fourier Transform Settings";
+  t.cx = 370;
+  t.cy = 226;
+  t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  commonRows(t, true);
+  const afxui::DialogControl more[] = {
+      icon("1104", 262, 4),
+      button(F::IDC_MATCH, 262, 166, 100, "Match Act-Ctrl"), button(F::IDC_SELECT_FFT, 262, 146, 100, "Select for FFT"),
+      label(262, 30, 40, "Low Freq"), edit(F::IDC_LOW, 306, 30, 56, true),
+      label(262, 46, 40, "High Freq"), edit(F::IDC_HIGH, 306, 46, 56, true),
+      label(262, 62, 40, "Bands"), edit(F::IDC_BANDS, 306, 62, 56, true),
+      label(262, 78, 40, "Power of 2"), edit(F::IDC_FFT_SIZE, 306, 78, 56, true),
+      combo(F::IDC_METHOD, 262, 96, 100), combo(F::IDC_VARIANT, 262, 114, 100),
+  };
+  t.controls.insert(t.controls.end(), std::begin(more), std::end(more));
+  return t;
+}
+
+afxui::DialogTemplate hilbertTemplate() {
+  afxui::DialogTemplate t;
+  t.id = H::IDD;
+  t.caption = "Hilbert Transform Settings";
+  t.cx = 370;
+  t.cy = 226;
+  t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  commonRows(t, false);
+  const afxui::DialogControl more[] = {
+      icon("1102", 262, 4),
+      label(262, 30, 40, "Low Freq"), edit(H::IDC_LOW, 306, 30, 56),
+      label(262, 46, 40, "High Freq"), edit(H::IDC_HIGH, 306, 46, 56),
+      label(262, 62, 40, "Bands"), edit(H::IDC_BANDS, 306, 62, 56),
+      combo(H::IDC_ALGORITHM, 262, 96, 100), combo(H::IDC_WINDOW, 262, 114, 100),
+  };
+  t.controls.insert(t.controls.end(), std::begin(more), std::end(more));
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerFourier(fourierTemplate());
+const afxui::DialogTemplateRegistration registerHilbert(hilbertTemplate());
+
+const CDlgTimFreqTimeData::BlockIds kFourierBlock{F::IDC_DISCARD, F::IDC_GOOD_CHANNEL, F::IDC_MATCH,
+                                                  F::IDC_CHECK,   F::IDC_SELECT_ALL,   0, true};
+const CDlgTimFreqTimeData::BlockIds kHilbertBlock{H::IDC_DISCARD, H::IDC_GOOD_CHANNEL, 0,
+                                                  H::IDC_CHECK,   H::IDC_SELECT_ALL,   0, false};
+
+void fillCommonCombos(CComboBox& modality, CComboBox& channelTypes, int channelType) {
+  for (const char* m : kModalities) modality.AddString(m);
+  modality.SetCurSel(0);
+  modality.EnableWindow(FALSE);
+  for (const char* c : kChannelTypes) channelTypes.AddString(c);
+  channelTypes.SetCurSel(channelType);
+}
+
+CString minimumText() {
+  CString text;
+  text.Format("The minimum number is :%d", 0);
+  return text;
+}
+
+}  // namespace
+
+// ---- Fourier ----
+
+IMPLEMENT_DYNAMIC(CDlgFourierTransform, CDlgTimFreqTimeData)
+
+BEGIN_MESSAGE_MAP(CDlgFourierTransform, CDlgTimFreqTimeData)
+  ON_BN_CLICKED(F::IDC_STOP, &F::OnStopClicked)
+  ON_BN_CLICKED(F::IDC_MATCH, &F::OnMatchClicked)
+  ON_BN_CLICKED(F::IDC_CHECK, &F::OnCheckClicked)
+  ON_BN_CLICKED(F::IDC_SELECT_ALL, &F::OnSelectAllClicked)
+  ON_BN_CLICKED(F::IDC_SELECT_FFT, &F::OnSelectForFft)
+  ON_BN_CLICKED(F::IDC_SETUP_FILTER, &F::OnSetupFilter)
+  ON_BN_CLICKED(F::IDC_CHECK_KERNEL, &F::OnCheckKernel)
+  ON_EN_CHANGE(F::IDC_LOW, &F::OnFrequencyEdited)
+  ON_EN_CHANGE(F::IDC_HIGH, &F::OnFrequencyEdited)
+  ON_EN_CHANGE(F::IDC_BANDS, &F::OnFrequencyEdited)
+  ON_CBN_SELCHANGE(F::IDC_METHOD, &F::OnMethodChosen)
+  ON_CBN_SELCHANGE(F::IDC_VARIANT, &F::OnMethodChosen)
+  ON_COMMAND(F::ID_SHOW_REAL, &F::OnMenuCoefficients)
+  ON_COMMAND(F::ID_SHOW_IMAG, &F::OnMenuCoefficients)
+  ON_BN_CLICKED(F::IDC_GOOD_CHANNEL, &F::OnReadOnly)
+  ON_BN_CLICKED(F::IDC_FILTER, &F::OnReadOnly)
+  ON_BN_CLICKED(F::IDC_DC_OFFSET, &F::OnReadOnly)
+END_MESSAGE_MAP()
+
+CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqTimeData(IDD, kFourierBlock) {
+  selectedTrials = 1;
+  visibleChannelsOnly = 0;
+}
+CDlgFourierTransform::~CDlgFourierTransform() { finishRun(); }
+
+void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  exchangeBlock(pDX);
+  DDX_Control(pDX, IDC_METHOD, methodCombo);
+  DDX_Control(pDX, IDC_VARIANT, variantCombo);
+  DDX_Control(pDX, IDC_MODALITY, modalityCombo);
+  DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
+  DDX_Check(pDX, IDC_FILTER, filterOn);
+  DDX_Text(pDX, IDC_INFO, infoText);
+  DDX_Text(pDX, IDC_FFT_SIZE, fftSize);
+  DDX_Text(pDX, IDC_LOW, lowFreq);
+  DDX_Text(pDX, IDC_HIGH, highFreq);
+  DDX_Text(pDX, IDC_BANDS, bands);
+  DDX_CBIndex(pDX, IDC_METHOD, ftMethod);
+  DDX_CBIndex(pDX, IDC_VARIANT, ftVariant);
+}
+
+BOOL CDlgFourierTransform::OnInitDialog() {
+  writing = true;
+  CDialogEx::OnInitDialog();
+  methodCombo.AddString("FFT");
+  methodCombo.AddString("DFT");
+  methodCombo.SetCurSel(0);
+  variantCombo.AddString("Standard");
+  variantCombo.AddString("Professional");
+  variantCombo.SetCurSel(0);
+  fillCommonCombos(modalityCombo, channelTypeCombo, channelType);
+  GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
+  writing = false;
+  write();
+  return TRUE;
+}
+
+void CDlgFourierTransform::derivedValues() {
+  activeSize = activeEnd - activeStart + 1;
+  bands = activeSize / 2;
+  fftSize = CSignalProcessBasicqv::getSizeFftCeiling(std::max<INT64>(activeSize, 1));
+  infoText.Format("SR:%0.3f Size(%I64d -> %I64d (%I64d)", sampleRate, activeSize, fftSize, fftSize - activeSize);
+}
+
+int CDlgFourierTransform::refreshFrequencyRange() {
+  if (!checkCurrentTrial()) return 0;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  if (activeSize > 0) lowFreq = std::max(lowFreq, std::ceil(sampleRate / static_cast<double>(activeSize)));
+  highFreq = std::min(highFreq, std::floor(sampleRate * 0.5));
+  derivedValues();
+  if (analyser) analyser->getFt(true);
+  write();
+  return 1;
+}
+
+int CDlgFourierTransform::applyControls() {
+  if (!running && !writing) UpdateData(TRUE);
+  if (!analyser || !analyser->getFt(true)) return 0;
+  CMEGFourierTransformqv& a = *analyser;
+  a.datasetList = datasetList;
+  a.dataset = dataset;
+  a.currentTrial = currentTrial;
+  a.trialMode = trialMode;
+  a.trigger = trigger;
+  a.goodTrialsOnly = goodTrialsOnly;
+  a.recordedTrialsOnly = recordedTrialsOnly;
+  a.multiTrialResults = multiTrialResults;
+  a.workTrialIndex = resultTrial;
+  a.discardWorkTrial = discardWorkTrial;
+  a.visibleChannelsOnly = visibleChannelsOnly;
+  a.goodChannelsOnly = goodChannelsOnly;
+  a.channelType = channelType;
+  a.activeStart = activeStart;
+  a.activeEnd = activeEnd;
+  a.useControl = useControl;
+  a.controlStart = controlStart;
+  a.controlEnd = controlEnd;
+  a.dcOffset = dcOffset;
+  a.filterOn = filterOn;
+  a.ftMethod = ftMethod;
+  a.ftVariant = ftVariant;
+  return 1;
+}
+
+int CDlgFourierTransform::initFromSelection() {
+  if (!checkCurrentTrial() || !analyser || !analyser->getFt(true)) return 0;
+  trialMode = 0;
+  trigger = nullptr;
+  goodTrialsOnly = recordedTrialsOnly = 1;
+  multiTrialResults = 0;
+  resultTrial = 0;
+  visibleChannelsOnly = goodChannelsOnly = 1;
+  ftMethod = ftVariant = 0;
+  sampleRate = dataset->getSampleRate();
+  dataset->getSelect(activeStart, activeEnd);
+  if (activeEnd - activeStart + 1 <= 32) {
+    activeStart = 0;
+    activeEnd = currentTrial->getTotalSample(-1) - 1;
+  }
+  derivedValues();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
+  lowFreq = tfa::simpleFloat(sampleRate / static_cast<double>(activeSize));
+  highFreq = tfa::simpleFloat(sampleRate * 0.5);
+  write();
+  fillTriggerList();
+  fillTrialList();
+  write();
+  return 1;
+}
+
+int CDlgFourierTransform::loadFromAnalyser() {
+  if (!checkCurrentTrial() || !analyser || !analyser->getFt(false)) return 0;
+  const CMEGFourierTransformqv& a = *analyser;
+  trialMode = a.trialMode;
+  trigger = a.trigger;
+  goodTrialsOnly = a.goodTrialsOnly;
+  recordedTrialsOnly = a.recordedTrialsOnly;
+  multiTrialResults = a.multiTrialResults;
+  resultTrial = a.workTrialIndex;
+  visibleChannelsOnly = a.visibleChannelsOnly;
+  goodChannelsOnly = a.goodChannelsOnly;
+  channelType = a.channelType;
+  activeStart = a.activeStart;
+  activeEnd = a.activeEnd;
+  useControl = a.useControl;
+  controlStart = a.controlStart;
+  controlEnd = a.controlEnd;
+  controlSize = controlEnd - controlStart + 1;
+  dcOffset = a.dcOffset;
+  filterOn = a.filterOn;
+  ftMethod = a.ftMethod;
+  ftVariant = a.ftVariant;
+  sampleRate = dataset->getSampleRate();
+  derivedValues();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  highFreq = sampleRate * 0.5;
+  lowFreq = activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0;
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  channelTypeCombo.SetCurSel(channelType);
+  write();
+  fillTriggerList();
+  fillTrialList();
+  write();
+  return 1;
+}
+
+int CDlgFourierTransform::checkBeforeRun() {
+  if (!checkCurrentTrial()) {
+    AfxMessageBox("There is no MEG data");
+    return 0;
+  }
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  sampleRate = dataset->getSampleRate();
+  if (!(sampleRate > 0)) return 0;
+  bands = activeSize / 2;
+  if (!analyser) {
+    AfxMessageBox("The Fourier transformer has not been set up!?");
+    return 0;
+  }
+  if (!analyser->getFt(true)) {
+    AfxMessageBox("The Fourier transformer is not available!?");
+    return 0;
+  }
+  applyControls();
+  const INT64 n = samplesPerTrial();
+  CString text;
+  if (activeEnd >= n) {
+    text.Format("The maximum number of the select data is :%I64d", n);
+    AfxMessageBox(text);
+    return 0;
+  }
+  CTimFreqRunLog log;
+  const INT64 size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
+  if (size < 7) {
+    AfxMessageBox("The size of the selected time data  is too small!");
+    return 0;
+  }
+  lowFreq = sampleRate / static_cast<double>(size);
+  highFreq = sampleRate * 0.5;
+  derivedValues();
+  if (useControl && tfa::checkSelection(currentTrial, controlStart, controlEnd, false, log) != size) {
+    AfxMessageBox("The active and control size must be the same currently, Please match Active and  Control data size!");
+    write();
+    return 0;
+  }
+  const double top = sampleRate * 0.5;
+  if (!(lowFreq > 0) || lowFreq > top) {
+    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (!(highFreq > 0) || highFreq > top) {
+    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (lowFreq >= highFreq) {
+    AfxMessageBox("High frequency  must be larger than  low frequency ");
+    return 0;
+  }
+  applyControls();
+  return 1;
+}
+
+int CDlgFourierTransform::beginRun() { return analyser && analyser->beginRun(); }
+void CDlgFourierTransform::runTrials() { analyser->runTrials(); }
+int CDlgFourierTransform::endRun() { return analyser->endRun(); }
+CTimFreqRunLog* CDlgFourierTransform::runLog() { return analyser ? &analyser->log : nullptr; }
+
+void CDlgFourierTransform::tellResultTrial(int index) {
+  if (analyser) analyser->workTrialIndex = index;
+}
+
+void CDlgFourierTransform::requestStop(bool stop) {
+  if (analyser) analyser->stopRequested = stop;
+}
+
+void CDlgFourierTransform::OnOK() {
+  if (running) return;
+  read();
+  applyControls();
+  EndDialog(IDOK);
+}
+
+void CDlgFourierTransform::onActivePointEdited(bool start) {
+  if (start) {
+    if (activeEnd < activeStart) activeEnd = activeStart + 1;
+  } else if (activeEnd < activeStart) {
+    activeStart = activeEnd - 1;
+    if (activeStart < 0) AfxMessageBox(minimumText());
+  }
+  checkCurrentTrial();
+  if (dataset) sampleRate = dataset->getSampleRate();
+  derivedValues();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  lowFreq = activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0;
+  highFreq = sampleRate * 0.5;
+  write();
+  refreshFrequencyRange();
+}
+
+void CDlgFourierTransform::onControlPointEdited(bool start) {
+  if (!checkCurrentTrial()) return;
+  const INT64 n = samplesPerTrial();
+  if (start) {
+    if (controlEnd < controlStart) {
+      controlEnd = controlStart + 1;
+      if (controlEnd >= n) {
+        CString text;
+        text.Format("The maximum number is :%I64d", n - 1);
+        AfxMessageBox(text);
+      }
+    }
+  } else if (controlEnd < controlStart) {
+    controlStart = controlEnd - 1;
+    if (controlStart < 0) AfxMessageBox(minimumText());
+  }
+  controlSize = controlEnd - controlStart + 1;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  write();
+}
+
+void CDlgFourierTransform::onTakeActive() {
+  if (!checkCurrentTrial()) return;
+  sampleRate = dataset->getSampleRate();
+  dataset->getSelect(activeStart, activeEnd);
+  if (activeEnd - activeStart + 1 < 32) {
+    activeStart = 0;
+    activeEnd = currentTrial->getTotalSample(-1) - 1;
+    if (activeEnd + 1 < 32) AfxMessageBox("Too few time-data points for Fourier analysis!?");
+  }
+  derivedValues();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  lowFreq = tfa::simpleFloat(sampleRate / static_cast<double>(std::max<INT64>(activeSize, 1)));
+  highFreq = tfa::simpleFloat(sampleRate * 0.5);
+  write();
+  refreshFrequencyRange();
+}
+
+void CDlgFourierTransform::onTakeControl() {
+  if (!checkCurrentTrial()) return;
+  dataset->getSelect(controlStart, controlEnd);
+  if (controlEnd - controlStart + 1 <= 7) {
+    controlStart = 0;
+    controlEnd = samplesPerTrial() - 1;
+  }
+  controlSize = controlEnd - controlStart + 1;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  write();
+}
+
+void CDlgFourierTransform::onCheckWindows() {
+  if (!checkCurrentTrial()) return;
+  const INT64 total = samplesPerTrial();
+  if (total <= 2) {
+    AfxMessageBox("Too few time data to calculate frequency data!");
+    return;
+  }
+  if (!(sampleRate > 0) && !(dataset->getSampleRate() > 0)) {
+    AfxMessageBox("Sampling rate must larger than 0!");
+    return;
+  }
+  auto clampWindow = [total](INT64& start, INT64& end) {
+    if (start < 0) start = 0;
+    if (start >= total) start = total - 7;
+    if (end < start) end = start + 1;
+    end = std::clamp<INT64>(end, 1, total - 1);
+  };
+  clampWindow(activeStart, activeEnd);
+  if (activeEnd - activeStart <= 6) {
+    AfxMessageBox("Too few time data to calculate frequency data!");
+    write();
+    return;
+  }
+  activeSize = activeEnd - activeStart + 1;
+  dataset->setSelect(activeStart, activeEnd);
+  invalidateViewers();
+  if (useControl) {
+    clampWindow(controlStart, controlEnd);
+    if (controlEnd - controlStart < 7) {
+      AfxMessageBox("Too few control data to calculate frequency data!");
+      write();
+      return;
+    }
+    controlSize = controlEnd - controlStart + 1;
+    windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  }
+  refreshFrequencyRange();
+}
+
+void CDlgFourierTransform::onSelectAll() {
+  if (!checkCurrentTrial()) return;
+  activeStart = 0;
+  activeEnd = samplesPerTrial() - 1;
+  dataset->setSelect(activeStart, activeEnd);
+  refreshFrequencyRange();
+  lowFreq = tfa::simpleFloat(lowFreq);
+  highFreq = tfa::simpleFloat(highFreq);
+  derivedValues();
+  invalidateViewers();
+  write();
+}
+
+void CDlgFourierTransform::onMatch() {
+  if (!checkCurrentTrial()) return;
+  CTimFreqRunLog log;
+  tfa::matchAtiveControl(currentTrial, activeStart, activeEnd, controlStart, controlEnd, log);
+  controlSize = controlEnd - controlStart + 1;
+  derivedValues();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  refreshFrequencyRange();
+  invalidateViewers();
+}
+
+void CDlgFourierTransform::OnSelectForFft() {
+  if (!read() || !checkCurrentTrial()) return;
+  derivedValues();
+  if (fftSize > activeSize) {
+    // The window grows inside the trial, start first, to the transform's size.
+    INT64 refStart = activeStart, refEnd = activeStart + fftSize - 1;
+    CTimFreqRunLog log;
+    tfa::matchAtiveControl(currentTrial, refStart, refEnd, activeStart, activeEnd, log);
+    derivedValues();
+    windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+    refreshFrequencyRange();
+    invalidateViewers();
+  } else {
+    CString text;
+    text.Format("Select size is power of 2:%I64d %I64d", activeSize, fftSize);
+    AfxMessageBox(text);
+  }
+  write();
+}
+
+void CDlgFourierTransform::OnSetupFilter() {
+  if (!read() || !analyser) return;
+  if (!analyser->filter) {
+    AfxMessageBox("Filter pointer is NULL");
+    return;
+  }
+  analyser->filter->filterButterworthSettings(dataset, datasetList, viewerWnd);
+}
+
+void CDlgFourierTransform::OnFrequencyEdited() {
+  if (!read()) return;
+  if (analyser) analyser->getFt(true);
+  write();
+}
+
+void CDlgFourierTransform::OnMethodChosen() {
+  if (running) return;
+  ftMethod = std::max(methodCombo.GetCurSel(), 0);
+  ftVariant = std::max(variantCombo.GetCurSel(), 0);
+}
+
+void CDlgFourierTransform::OnCheckKernel() {
+  if (read()) checkBeforeRun();
+}
+
+void CDlgFourierTransform::OnMenuCoefficients() {
+  if (!read()) return;
+  if (analyser && !analyser->filter) AfxMessageBox("Filter pointer is NULL");
+}
+
+void CDlgFourierTransform::OnReadOnly() { read(); }
+
+// ---- Hilbert ----
+
+IMPLEMENT_DYNAMIC(CDlgHilbertTransform, CDlgTimFreqTimeData)
+
+BEGIN_MESSAGE_MAP(CDlgHilbertTransform, CDlgTimFreqTimeData)
+  ON_BN_CLICKED(H::IDC_STOP, &H::OnStopClicked)
+  ON_BN_CLICKED(H::IDC_CHECK, &H::OnCheckClicked)
+  ON_BN_CLICKED(H::IDC_SELECT_ALL, &H::OnSelectAllClicked)
+  ON_BN_CLICKED(H::IDC_SETUP_FILTER, &H::OnSetupFilter)
+  ON_BN_CLICKED(H::IDC_CHECK_KERNEL, &H::OnCheckKernel)
+  ON_EN_CHANGE(H::IDC_LOW, &H::OnLowChanged)
+  ON_EN_CHANGE(H::IDC_HIGH, &H::OnHighChanged)
+  ON_EN_CHANGE(H::IDC_BANDS, &H::OnReadOnly)
+  ON_COMMAND(H::ID_SHOW_REAL, &H::OnMenuCoefficients)
+  ON_COMMAND(H::ID_SHOW_IMAG, &H::OnMenuCoefficients)
+  ON_BN_CLICKED(H::IDC_GOOD_CHANNEL, &H::OnReadOnly)
+  ON_BN_CLICKED(H::IDC_FILTER, &H::OnReadOnly)
+  ON_BN_CLICKED(H::IDC_DC_OFFSET, &H::OnReadOnly)
+END_MESSAGE_MAP()
+
+CDlgHilbertTransform::CDlgHilbertTransform() : CDlgTimFreqTimeData(IDD, kHilbertBlock) {
+  selectedTrials = 1;
+  visibleChannelsOnly = 0;
+}
+CDlgHilbertTransform::~CDlgHilbertTransform() { finishRun(); }
+
+void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  exchangeBlock(pDX);
+  DDX_Control(pDX, IDC_ALGORITHM, algorithmCombo);
+  DDX_Control(pDX, IDC_WINDOW, windowCombo);
+  DDX_Control(pDX, IDC_MODALITY, modalityCombo);
+  DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
+  DDX_Check(pDX, IDC_FILTER, filterOn);
+  DDX_Text(pDX, IDC_INFO, infoText);
+  DDX_Text(pDX, IDC_LOW, lowFreq);
+  DDX_Text(pDX, IDC_HIGH, highFreq);
+  DDX_Text(pDX, IDC_BANDS, bands);
+}
+
+BOOL CDlgHilbertTransform::OnInitDialog() {
+  writing = true;
+  CDialogEx::OnInitDialog();
+  algorithmCombo.AddString("Gabor Standard");
+  algorithmCombo.SetCurSel(0);
+  for (const char* w : kWindows) windowCombo.AddString(w);
+  windowCombo.SetCurSel(0);
+  fillCommonCombos(modalityCombo, channelTypeCombo, channelType);
+  GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
+  writing = false;
+  write();
+  return TRUE;
+}
+
+int CDlgHilbertTransform::refreshFrequencyRange() {
+  if (!checkCurrentTrial()) return 0;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  activeSize = activeEnd - activeStart + 1;
+  if (activeSize > 0) lowFreq = std::max(lowFreq, std::ceil(sampleRate / static_cast<double>(activeSize)));
+  highFreq = std::min(highFreq, std::floor(sampleRate / 2.08));
+  infoText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate,
+                  activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0.0, sampleRate / 2.08);
+  write();
+  return analyser ? 1 : 0;
+}
+
+int CDlgHilbertTransform::applyControls() {
+  if (!running && !writing) UpdateData(TRUE);
+  if (!analyser) return 0;
+  CMEGHilbertTransformqv& a = *analyser;
+  a.datasetList = datasetList;
+  a.dataset = dataset;
+  a.currentTrial = currentTrial;
+  a.trialMode = trialMode;
+  a.trigger = trigger;
+  a.goodTrialsOnly = goodTrialsOnly;
+  a.recordedTrialsOnly = recordedTrialsOnly;
+  a.multiTrialResults = multiTrialResults;
+  a.workTrialIndex = resultTrial;
+  a.discardWorkTrial = discardWorkTrial;
+  a.visibleChannelsOnly = visibleChannelsOnly;
+  a.goodChannelsOnly = goodChannelsOnly;
+  a.channelType = channelType;
+  a.activeStart = activeStart;
+  a.activeEnd = activeEnd;
+  a.dcOffset = dcOffset;
+  a.filterOn = filterOn;
+  return 1;
+}
+
+int CDlgHilbertTransform::initFromSelection() {
+  if (!checkCurrentTrial() || !analyser) return 0;
+  trialMode = 0;
+  trigger = nullptr;
+  goodTrialsOnly = recordedTrialsOnly = 1;
+  multiTrialResults = 0;
+  resultTrial = 0;
+  visibleChannelsOnly = goodChannelsOnly = 1;
+  sampleRate = dataset->getSampleRate();
+  dataset->getSelect(activeStart, activeEnd);
+  if (activeEnd - activeStart + 1 <= 7) {
+    activeStart = 0;
+    activeEnd = currentTrial->getTotalSample(-1) - 1;
+  }
+  activeSize = activeEnd - activeStart + 1;
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
+  lowFreq = sampleRate / static_cast<double>(std::min<INT64>(activeSize, 8192));
+  highFreq = sampleRate / 2.08;
+  infoText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
+  lowFreq = tfa::simpleFloat(lowFreq);
+  highFreq = tfa::simpleFloat(highFreq);
+  write();
+  fillTriggerList();
+  fillTrialList();
+  write();
+  return 1;
+}
+
+int CDlgHilbertTransform::loadFromAnalyser() {
+  if (!checkCurrentTrial() || !analyser) return 0;
+  const CMEGHilbertTransformqv& a = *analyser;
+  trialMode = a.trialMode;
+  trigger = a.trigger;
+  goodTrialsOnly = a.goodTrialsOnly;
+  recordedTrialsOnly = a.recordedTrialsOnly;
+  multiTrialResults = a.multiTrialResults;
+  resultTrial = a.workTrialIndex;
+  visibleChannelsOnly = a.visibleChannelsOnly;
+  goodChannelsOnly = a.goodChannelsOnly;
+  channelType = a.channelType;
+  activeStart = a.activeStart;
+  activeEnd = a.activeEnd;
+  dcOffset = a.dcOffset;
+  filterOn = a.filterOn;
+  sampleRate = dataset->getSampleRate();
+  activeSize = activeEnd - activeStart + 1;
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  lowFreq = activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0;
+  highFreq = sampleRate / 2.08;
+  infoText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  channelTypeCombo.SetCurSel(channelType);
+  write();
+  fillTriggerList();
+  fillTrialList();
+  write();
+  return 1;
+}
+
+int CDlgHilbertTransform::checkBeforeRun() {
+  if (!checkCurrentTrial()) {
+    AfxMessageBox("There is no MEG data");
+    return 0;
+  }
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  sampleRate = dataset->getSampleRate();
+  if (!(sampleRate > 0)) return 0;
+  if (!analyser) {
+    AfxMessageBox("The Hilbert transformer has not been set up!?");
+    return 0;
+  }
+  applyControls();
+  const INT64 n = samplesPerTrial();
+  CString text;
+  if (activeEnd >= n) {
+    text.Format("The maximum number of the select data is :%I64d", n);
+    AfxMessageBox(text);
+    return 0;
+  }
+  CTimFreqRunLog log;
+  const INT64 size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
+  if (size < 7) {
+    AfxMessageBox("The size of the selected time data  is too small!");
+    return 0;
+  }
+  if (size > 765536) {
+    AfxMessageBox("The selected time data are too many for the Hilbert transform: select at most 765536 points!");
+    return 0;
+  }
+  const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
+  if (!(lowFreq > 0) || lowFreq > ceiling) {
+    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (!(highFreq > 0) || highFreq > ceiling) {
+    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (lowFreq >= highFreq) {
+    AfxMessageBox("High frequency  must be larger than  low frequency ");
+    return 0;
+  }
+  if (bands < 1) {
+    AfxMessageBox("The frequency band must be larger than 1");
+    return 0;
+  }
+  return 1;
+}
+
+int CDlgHilbertTransform::beginRun() { return analyser && analyser->beginRun(); }
+void CDlgHilbertTransform::runTrials() { analyser->runTrials(); }
+int CDlgHilbertTransform::endRun() { return analyser->endRun(); }
+CTimFreqRunLog* CDlgHilbertTransform::runLog() { return analyser ? &analyser->log : nullptr; }
+
+void CDlgHilbertTransform::tellResultTrial(int index) {
+  if (analyser) analyser->workTrialIndex = index;
+}
+
+void CDlgHilbertTransform::requestStop(bool stop) {
+  if (analyser) analyser->stopRequested = stop;
+}
+
+void CDlgHilbertTransform::OnOK() {
+  if (running) return;
+  read();
+  applyControls();
+  EndDialog(IDOK);
+}
+
+void CDlgHilbertTransform::onActivePointEdited(bool start) {
+  if (start) {
+    if (activeEnd < activeStart) activeEnd = activeStart + 1;
+  } else if (activeEnd < activeStart) {
+    activeStart = activeEnd - 1;
+    if (activeStart < 0) AfxMessageBox(minimumText());
+  }
+  checkCurrentTrial();
+  if (dataset) sampleRate = dataset->getSampleRate();
+  activeSize = activeEnd - activeStart + 1;
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  lowFreq = activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0;
+  highFreq = sampleRate / 2.08;
+  infoText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
+  write();
+  refreshFrequencyRange();
+}
+
+void CDlgHilbertTransform::onTakeActive() {
+  if (!checkCurrentTrial()) return;
+  sampleRate = dataset->getSampleRate();
+  dataset->getSelect(activeStart, activeEnd);
+  if (activeEnd - activeStart + 1 <= 7) {
+    activeStart = 0;
+    activeEnd = currentTrial->getTotalSample(-1) - 1;
+    if (activeEnd + 1 < 8) AfxMessageBox("Too few time-data points for Fourier analysis!?");
+  }
+  activeSize = activeEnd - activeStart + 1;
+  lowFreq = tfa::simpleFloat(lowFreq);
+  highFreq = tfa::simpleFloat(highFreq);
+  write();
+  refreshFrequencyRange();
+}
+
+void CDlgHilbertTransform::onSelectAll() {
+  if (!checkCurrentTrial()) return;
+  activeStart = 0;
+  activeEnd = samplesPerTrial() - 1;
+  dataset->setSelect(activeStart, activeEnd);
+  refreshFrequencyRange();
+  lowFreq = tfa::simpleFloat(lowFreq);
+  highFreq = tfa::simpleFloat(highFreq);
+  invalidateViewers();
+  write();
+}
+
+void CDlgHilbertTransform::onCheckWindows() {
+  if (!checkCurrentTrial()) return;
+  const INT64 total = samplesPerTrial();
+  if (total <= 2) {
+    AfxMessageBox("Too few time data to calculate frequency data!");
+    return;
+  }
+  if (!(dataset->getSampleRate() > 0)) {
+    AfxMessageBox("Sampling rate must larger than 0!");
+    return;
+  }
+  if (activeStart < 0) activeStart = 0;
+  if (activeStart >= total) activeStart = total - 7;
+  if (activeEnd < activeStart) activeEnd = activeStart + 1;
+  activeEnd = std::clamp<INT64>(activeEnd, 1, total - 1);
+  if (activeEnd - activeStart <= 6) {
+    AfxMessageBox("Too few time data to calculate frequency data!");
+    write();
+    return;
+  }
+  activeSize = activeEnd - activeStart + 1;
+  dataset->setSelect(activeStart, activeEnd);
+  invalidateViewers();
+  refreshFrequencyRange();
+}
+
+void CDlgHilbertTransform::OnSetupFilter() {
+  if (!read() || !analyser) return;
+  if (!analyser->filter) {
+    AfxMessageBox("Filter pointer is NULL");
+    return;
+  }
+  analyser->filter->filterButterworthSettings(dataset, datasetList, viewerWnd);
+}
+
+void CDlgHilbertTransform::OnLowChanged() {
+  if (!read()) return;
+  if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) write();
+}
+
+void CDlgHilbertTransform::OnHighChanged() {
+  if (!read()) return;
+  if (highFreq > lowFreq && highFreq < sampleRate / 2.08) write();
+}
+
+void CDlgHilbertTransform::OnCheckKernel() {
+  if (read()) checkBeforeRun();
+}
+
+void CDlgHilbertTransform::OnMenuCoefficients() {
+  if (!read()) return;
+  if (analyser && !analyser->filter) AfxMessageBox("Filter pointer is NULL");
+}
+
+void CDlgHilbertTransform::OnReadOnly() { read(); }

@@ -1,0 +1,874 @@
+// "Gabor Settings": template, data exchange, the transformer exchange, handlers, checks and the
+// run; and its cross-channel twin.
+#include "analysis/time_frequency/DlgGaborSettings.h"
+
+#include "afx/MessageBox.h"
+#include "analysis/time_frequency/DlgTimFreqAnalyzAdvanceSettings.h"
+#include "analysis/time_frequency/MEGTimFreqAnalyzGabor.h"
+#include "analysis/time_frequency/TimFreqDialogLayout.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using D = CDlgGaborSettings;
+using namespace tfa::layout;
+
+const char* const kModalities[] = {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"};
+const char* const kChannelTypes[] = {"All Type", "MEG Sensor", "EEG Sensor", "MEG EEG/ECoG"};
+const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
+                                "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
+
+afxui::DialogTemplate makeTemplate(bool cxc) {
+  afxui::DialogTemplate t;
+  t.id = cxc ? CDlgGaborCxcSettings::IDD : D::IDD;
+  t.caption = "Gabor Settings";
+  t.cx = 520;
+  t.cy = 300;
+  t.style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  t.controls = {
+      icon("1102", 6, 4),
+      group(6, 26, 252, 234, "Time Data Parameters"),
+      label(12, 38, 34, "Modality"), combo(D::IDC_MODALITY, 48, 38, 70),
+      label(124, 38, 44, "Tral Trigger"), combo(D::IDC_TRIGGER, 170, 38, 82),
+      check(D::IDC_GOOD_TRIALS, 12, 54, 56, "Good Trials"), check(D::IDC_RECORDED, 72, 54, 66, "Recorded trials"),
+      label(142, 54, 44, "Select Trials"), edit(D::IDC_SELECT_TRIALS, 190, 54, 40, true),
+      check(D::IDC_MULTI_TRIAL, 12, 70, 80, "Multi-trial Results"), combo(D::IDC_RESULT_TRIAL, 96, 70, 156),
+      check(D::IDC_DISCARD, 12, 86, 180, "Discard Work Trial for Multi-trial Results"),
+      check(D::IDC_GOOD_CHANNEL, 12, 102, 56, "Good Channel"), check(D::IDC_VISIBLE, 72, 102, 66, "Visible Channels"),
+      combo(D::IDC_CHANNEL_TYPE, 142, 102, 110),
+      group(12, 114, 240, 20, "Pre-transforming Process"),
+      check(D::IDC_DC_OFFSET, 18, 122, 50, "DC Offset"), check(D::IDC_FILTER, 72, 122, 36, "Filter"),
+      button(D::IDC_SETUP_FILTER, 180, 120, 68, "Setup Filter"),
+      group(12, 136, 118, 74, "Active Window"),
+      label(40, 146, 40, "Start Point"), label(84, 146, 40, "Time (ms)"),
+      label(16, 158, 22, "Start"), edit(D::IDC_ACTIVE_START, 40, 158, 40), edit(D::IDC_ACTIVE_START_MS, 84, 158, 42, true),
+      label(16, 174, 22, "End"), edit(D::IDC_ACTIVE_END, 40, 174, 40), edit(D::IDC_ACTIVE_END_MS, 84, 174, 42, true),
+      label(16, 190, 22, "Size"), edit(D::IDC_ACTIVE_SIZE, 40, 190, 40, true), edit(D::IDC_ACTIVE_MS, 84, 190, 42, true),
+      group(134, 136, 118, 74, "Control Window"),
+      check(D::IDC_CONTROL_ON, 140, 146, 60, "Control Data"),
+      label(138, 158, 22, "Start"), edit(D::IDC_CONTROL_START, 162, 158, 40), edit(D::IDC_CONTROL_START_MS, 206, 158, 42, true),
+      label(138, 174, 22, "End"), edit(D::IDC_CONTROL_END, 162, 174, 40), edit(D::IDC_CONTROL_END_MS, 206, 174, 42, true),
+      label(138, 190, 22, "Size"), edit(D::IDC_CONTROL_SIZE, 162, 190, 40, true), edit(D::IDC_CONTROL_MS, 206, 190, 42, true),
+      button(D::IDC_MATCH, 12, 216, 58, "Match Act-Ctrl"), button(D::IDC_CHECK, 74, 216, 44, "Check Select"),
+      button(D::IDC_SELECT_ALL, 122, 216, 42, "Select All"), button(D::IDC_GET_ACTIVE, 168, 216, 42, "Get Data Active"),
+      button(D::IDC_GET_CONTROL, 212, 216, 44, "Get Data Control"),
+      group(264, 26, 250, 92, "Frequency Parameters"),
+      label(268, 38, 36, "Low Freq"), edit(D::IDC_LOW, 306, 38, 44),
+      label(354, 38, 36, "High Freq"), edit(D::IDC_HIGH, 392, 38, 44),
+      label(440, 38, 26, "Bands"), edit(D::IDC_BANDS, 468, 38, 40),
+      label(268, 54, 36, "Low Phi"), edit(D::IDC_LOW_PHI, 306, 54, 44, true),
+      label(354, 54, 36, "High Phi"), edit(D::IDC_HIGH_PHI, 392, 54, 44),
+      label(440, 54, 26, "Sigma"), edit(D::IDC_SIGMA, 468, 54, 40),
+      label(268, 70, 36, "Delta T"), edit(D::IDC_DELTA_T, 306, 70, 44, true),
+      label(354, 70, 36, "Delta F"), edit(D::IDC_DELTA_F, 392, 70, 44, true),
+      label(440, 70, 26, "Constant"), edit(D::IDC_CONSTANT, 468, 70, 40, true),
+      label(268, 86, 36, "Knl/Border"), edit(D::IDC_BORDER, 306, 86, 44),
+      label(354, 86, 36, "Scale(Hz)"), edit(D::IDC_SCALE, 392, 86, 44, true),
+      edit(D::IDC_SCALE_TEXT, 268, 102, 240, true),
+      group(264, 122, 250, 138, "Frequency Parameters"),
+      combo(D::IDC_KERNEL_KIND, 270, 134, 80), combo(D::IDC_WINDOW, 354, 134, 80),
+      label(270, 150, 44, "Kaiser Alpha"), edit(D::IDC_KAISER, 316, 150, 40),
+      label(360, 150, 50, "Gaussian Alpha"), edit(D::IDC_GAUSS, 412, 150, 40),
+      check(D::IDC_STEP_POWER, 270, 166, 70, "Freq Step Power"), check(D::IDC_CENTRAL, 344, 166, 70, "Kernel Central"),
+      check(D::IDC_NORMAL, 418, 166, 70, "Kernel Normal"), check(D::IDC_OUTLIER, 270, 180, 80, "Remove Outlier"),
+      radio(D::IDC_REAL_TIME, 270, 194, 70, "Gabor Real-time", true), radio(D::IDC_ACCUMULATE, 344, 194, 70, "Gabor Accumulate"),
+      radio(D::IDC_SEQUENCE, 418, 194, 70, "Gabor Sequence"),
+      label(270, 208, 30, "Time Step"), edit(D::IDC_TIME_STEP, 302, 208, 30),
+      label(336, 208, 56, "Total Spect Bins"), edit(D::IDC_TOTAL_BINS, 394, 208, 40, true),
+      label(270, 224, 56, "Acum Spect Bins"), edit(D::IDC_ACUM_BINS, 328, 224, 40),
+      label(372, 224, 50, "Total Accumul"), edit(D::IDC_TOTAL_ACCUM, 424, 224, 40, true),
+      button(D::IDC_CHECK_KERNEL, 270, 240, 70, "Check Kernel..."), button(D::IDC_OPTIMIZE, 344, 240, 70, "Optimize Gabor.."),
+      button(D::IDC_ADVANCED, 418, 240, 70, "Advanced Set."),
+      edit(D::IDC_STATUS, 6, 264, 508, true),
+      button(D::IDC_START, 320, 280, 60, "Start"), button(D::IDC_STOP, 386, 280, 60, "Stop"),
+      defaultButton(IDOK, 452, 280, 60, "Exit"),
+  };
+  if (cxc) {
+    t.controls.push_back(check(D::IDC_COMPUTE_CXC, 12, 244, 70, "Compute CxC..."));
+    t.controls.push_back(button(D::IDC_CXC_SETTINGS, 90, 242, 70, "CxC Settings"));
+  }
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerGabor(makeTemplate(false));
+const afxui::DialogTemplateRegistration registerGaborCxc(makeTemplate(true));
+
+const CDlgTimFreqTimeData::BlockIds kGaborBlock{D::IDC_DISCARD, D::IDC_GOOD_CHANNEL, D::IDC_MATCH,
+                                                D::IDC_CHECK,   D::IDC_SELECT_ALL,   D::IDC_TIME_STEP};
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgGaborSettings, CDlgTimFreqTimeData)
+
+BEGIN_MESSAGE_MAP(CDlgGaborSettings, CDlgTimFreqTimeData)
+  ON_BN_CLICKED(D::IDC_STOP, &D::OnStopClicked)
+  ON_BN_CLICKED(D::IDC_MATCH, &D::OnMatchClicked)
+  ON_BN_CLICKED(D::IDC_CHECK, &D::OnCheckClicked)
+  ON_BN_CLICKED(D::IDC_SELECT_ALL, &D::OnSelectAllClicked)
+  ON_BN_CLICKED(D::IDC_OPTIMIZE, &D::OnOptimize)
+  ON_BN_CLICKED(D::IDC_CHECK_KERNEL, &D::OnCheckKernel)
+  ON_BN_CLICKED(D::IDC_ADVANCED, &D::OnAdvanced)
+  ON_BN_CLICKED(D::IDC_SETUP_FILTER, &D::OnSetupFilter)
+  ON_COMMAND(D::ID_SHOW_REAL, &D::OnShowReal)
+  ON_COMMAND(D::ID_SHOW_IMAG, &D::OnShowImag)
+  ON_EN_CHANGE(D::IDC_LOW, &D::OnLowChanged)
+  ON_EN_CHANGE(D::IDC_HIGH, &D::OnHighChanged)
+  ON_EN_CHANGE(D::IDC_BANDS, &D::OnBandsChanged)
+  ON_EN_CHANGE(D::IDC_SIGMA, &D::OnSigmaChanged)
+  ON_EN_CHANGE(D::IDC_TIME_STEP, &D::OnTimeStepChanged)
+  ON_EN_CHANGE(D::IDC_BORDER, &D::OnBorderChanged)
+  ON_EN_CHANGE(D::IDC_ACUM_BINS, &D::OnAcumBinsChanged)
+  ON_CBN_SELCHANGE(D::IDC_WINDOW, &D::OnWindowChosen)
+  ON_BN_CLICKED(D::IDC_REAL_TIME, &D::OnModeClicked)
+  ON_BN_CLICKED(D::IDC_ACCUMULATE, &D::OnModeClicked)
+  ON_BN_CLICKED(D::IDC_SEQUENCE, &D::OnModeClicked)
+  ON_BN_CLICKED(D::IDC_GOOD_CHANNEL, &D::OnReadOnly)
+  ON_BN_CLICKED(D::IDC_FILTER, &D::OnReadOnly)
+  ON_BN_CLICKED(D::IDC_DC_OFFSET, &D::OnReadOnly)
+END_MESSAGE_MAP()
+
+CDlgGaborSettings::CDlgGaborSettings() : CDlgTimFreqTimeData(IDD, kGaborBlock) { visibleChannelsOnly = 0; }
+CDlgGaborSettings::CDlgGaborSettings(UINT templateId) : CDlgTimFreqTimeData(templateId, kGaborBlock) {
+  visibleChannelsOnly = 0;
+}
+CDlgGaborSettings::~CDlgGaborSettings() { finishRun(); }
+
+void CDlgGaborSettings::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  exchangeBlock(pDX);
+  DDX_Control(pDX, IDC_ACUM_BINS, acumBinsEdit);
+  DDX_Control(pDX, IDC_KERNEL_KIND, kernelKindCombo);
+  DDX_Control(pDX, IDC_WINDOW, windowCombo);
+  DDX_Control(pDX, IDC_MODALITY, modalityCombo);
+  DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
+  DDX_Check(pDX, IDC_FILTER, filterOn);
+  DDX_Radio(pDX, IDC_REAL_TIME, mode);
+  DDX_Text(pDX, IDC_TOTAL_BINS, totalBins);
+  DDX_Text(pDX, IDC_ACUM_BINS, acumBins);
+  DDX_Text(pDX, IDC_TOTAL_ACCUM, totalAccum);
+  DDX_Text(pDX, IDC_BORDER, kernelBorder);
+  DDX_Text(pDX, IDC_SCALE, scale);
+  DDX_Text(pDX, IDC_SCALE_TEXT, scaleText);
+  DDX_Text(pDX, IDC_HIGH, highFreq);
+  DDX_Text(pDX, IDC_LOW, lowFreq);
+  DDX_Text(pDX, IDC_HIGH_PHI, highPhi);
+  DDX_Text(pDX, IDC_LOW_PHI, lowPhi);
+  DDX_Text(pDX, IDC_BANDS, bands);
+  DDX_Text(pDX, IDC_SIGMA, sigma);
+  DDX_Text(pDX, IDC_DELTA_T, deltaT);
+  DDX_Text(pDX, IDC_DELTA_F, deltaF);
+  DDX_Text(pDX, IDC_CONSTANT, constant);
+  DDX_Text(pDX, IDC_KAISER, kaiserAlpha);
+  DDX_Text(pDX, IDC_GAUSS, gaussAlpha);
+  DDX_Check(pDX, IDC_STEP_POWER, freqStepPower);
+  DDX_Check(pDX, IDC_CENTRAL, kernelCentral);
+  DDX_Check(pDX, IDC_NORMAL, kernelNormal);
+  DDX_Check(pDX, IDC_OUTLIER, removeOutlier);
+  DDX_Text(pDX, IDC_STATUS, statusText);
+}
+
+BOOL CDlgGaborSettings::OnInitDialog() {
+  writing = true;
+  CDialogEx::OnInitDialog();
+  for (const char* m : kModalities) modalityCombo.AddString(m);
+  modalityCombo.SetCurSel(0);
+  modalityCombo.EnableWindow(FALSE);
+  for (const char* c : kChannelTypes) channelTypeCombo.AddString(c);
+  channelTypeCombo.SetCurSel(channelType);
+  kernelKindCombo.AddString("Gabor Standard");
+  kernelKindCombo.SetCurSel(0);
+  for (const char* w : kWindows) windowCombo.AddString(w);
+  windowCombo.SetCurSel(0);
+  GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
+  writing = false;
+  return TRUE;
+}
+
+CGaborTransformqv* CDlgGaborSettings::transformer() {
+  if (!analyser) return nullptr;
+  CGaborTransformqv* g = analyser->getGaborT(1);
+  if (!g) AfxMessageBox("Initializing Gabor Transformer error!");
+  return g;
+}
+
+void CDlgGaborSettings::controlsToGabor(CGaborTransformqv* g) {
+  g->m_sampleRate = sampleRate;
+  g->m_freqHigh = highFreq;
+  g->m_freqLow = lowFreq;
+  g->m_phi = lowPhi;
+  g->m_phiHigh = highPhi;
+  g->m_deltaF = deltaF;
+  g->m_freqBands = bands;
+  g->m_border = kernelBorder;
+  g->m_freqStepPower = freqStepPower;
+  g->m_knlShiftDcenter = kernelCentral;
+  g->m_knlNormalize = kernelNormal;
+  g->m_removeOutlier = removeOutlier;
+  g->m_sigma = sigma;
+  g->m_gaussNorm = constant;
+  g->m_tau = timeStep;
+  g->m_deltaT = deltaT;
+  g->m_acumMode = mode;
+  g->m_timeDataSize = activeSize;
+  g->m_spctmTimePtsMax = totalBins;
+  g->m_spctmTimePtsReq = acumBins;
+  g->m_acumCount = totalAccum;
+  g->m_kaiserAlpha = kaiserAlpha;
+  g->m_gaussAlpha = gaussAlpha;
+}
+
+void CDlgGaborSettings::gaborToControls(CGaborTransformqv* g) {
+  highFreq = g->m_freqHigh;
+  lowFreq = g->m_freqLow;
+  lowPhi = g->m_phi;
+  highPhi = g->m_phiHigh;
+  deltaF = g->m_deltaF;
+  bands = g->m_freqBands;
+  kernelBorder = g->m_border;
+  freqStepPower = g->m_freqStepPower;
+  kernelCentral = g->m_knlShiftDcenter;
+  kernelNormal = g->m_knlNormalize;
+  removeOutlier = g->m_removeOutlier;
+  sigma = g->m_sigma;
+  constant = g->m_gaussNorm;
+  timeStep = g->m_tau;
+  deltaT = g->m_deltaT;
+  mode = std::clamp(g->m_acumMode, 0, 2);
+  if (g->m_timeDataSize > 0) activeSize = g->m_timeDataSize;
+  totalBins = g->m_spctmTimePtsMax;
+  acumBins = g->m_spctmTimePtsReq;
+  totalAccum = g->m_acumCount;
+  kaiserAlpha = g->m_kaiserAlpha;
+  gaussAlpha = g->m_gaussAlpha;
+}
+
+void CDlgGaborSettings::counts(bool realTimeBinsFromSize) {
+  CGaborTransformqv* g = analyser ? analyser->getGaborT(0) : nullptr;
+  if (!g) return;
+  totalBins = g->getSpctmPts4TmdtszKnlszStep(activeSize, kernelBorder, timeStep);
+  if (mode != 1) acumBins = realTimeBinsFromSize ? activeSize : totalBins;
+  if (acumBins < 1) acumBins = 1;
+  totalAccum = totalBins / acumBins;
+}
+
+int CDlgGaborSettings::refreshFrequencyRange() {
+  if (!checkCurrentTrial()) return 0;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  if (activeSize > 0 && lowFreq < std::ceil(sampleRate / static_cast<double>(activeSize)))
+    lowFreq = std::ceil(sampleRate / static_cast<double>(activeSize));
+  if (highFreq > std::floor(sampleRate / 2.08)) highFreq = std::floor(sampleRate / 2.08);
+  statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate,
+                    activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0.0, sampleRate / 2.08);
+  if (!analyser) return 1;
+  CGaborTransformqv* g = transformer();
+  if (!g) return 0;
+  controlsToGabor(g);
+  totalBins = g->getSpctmPts4TmdtszKnlszStep(activeSize, kernelBorder, timeStep);
+  if (mode != 1) acumBins = totalBins;
+  if (acumBins < 1) acumBins = 1;
+  totalAccum = totalBins / acumBins;
+  g->checkGabor4QV(sampleRate, lowFreq, highFreq, bands, kernelBorder, activeSize, mode, acumBins, false);
+  gaborToControls(g);
+  write();
+  return 1;
+}
+
+void CDlgGaborSettings::onActivePointEdited(bool start) {
+  if (start) {
+    if (activeEnd < activeStart) activeEnd = activeStart + 1;
+  } else if (activeEnd < activeStart) {
+    activeStart = activeEnd - 1;
+    if (activeStart < 0) {
+      CString text;
+      text.Format("The minimum number is :%d", 0);
+      AfxMessageBox(text);
+    }
+  }
+  activeSize = activeEnd - activeStart + 1;
+  if (checkCurrentTrial()) {
+    sampleRate = dataset->getSampleRate();
+    windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  }
+  if (!start && mode != 1) acumBins = activeSize;
+  if (activeSize > 0) lowFreq = sampleRate / static_cast<double>(activeSize);
+  highFreq = sampleRate / 2.08;
+  statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
+  write();
+  refreshFrequencyRange();
+}
+
+void CDlgGaborSettings::onControlPointEdited(bool start) {
+  if (!checkCurrentTrial()) return;
+  const INT64 n = samplesPerTrial();
+  if (start) {
+    if (controlEnd < controlStart) {
+      controlEnd = controlStart + 1;
+      if (controlEnd >= n) {
+        CString text;
+        text.Format("The maximum number is :%I64d", n - 1);
+        AfxMessageBox(text);
+      }
+    }
+  } else if (controlEnd < controlStart) {
+    controlStart = controlEnd - 1;
+    if (controlStart < 0) {
+      CString text;
+      text.Format("The minimum number is :%d", 0);
+      AfxMessageBox(text);
+    }
+  }
+  controlSize = controlEnd - controlStart + 1;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  write();
+}
+
+void CDlgGaborSettings::onMatch() {
+  if (!checkCurrentTrial()) return;
+  CTimFreqRunLog log;
+  tfa::matchAtiveControl(currentTrial, activeStart, activeEnd, controlStart, controlEnd, log);
+  activeSize = activeEnd - activeStart + 1;
+  controlSize = controlEnd - controlStart + 1;
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, false);
+  refreshFrequencyRange();
+  invalidateViewers();
+  write();
+}
+
+void CDlgGaborSettings::onTakeActive() {
+  if (!checkCurrentTrial()) return;
+  sampleRate = dataset->getSampleRate();
+  dataset->getSelect(activeStart, activeEnd);
+  activeSize = activeEnd - activeStart + 1;
+  if (activeSize <= 7) {
+    const INT64 n = currentTrial->getTotalSample(-1);
+    activeStart = 0;
+    activeEnd = n - 1;
+    activeSize = n;
+    if (n < 8) AfxMessageBox("Too few time-data points for Fourier analysis!?");
+  }
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
+  lowFreq = tfa::simpleFloat(lowFreq);
+  highFreq = tfa::simpleFloat(highFreq);
+  write();
+  refreshFrequencyRange();
+}
+
+void CDlgGaborSettings::onTakeControl() {
+  if (!checkCurrentTrial()) return;
+  dataset->getSelect(controlStart, controlEnd);
+  controlSize = controlEnd - controlStart + 1;
+  if (controlSize <= 7) {
+    controlStart = 0;
+    controlEnd = samplesPerTrial() - 1;
+    controlSize = controlEnd - controlStart + 1;
+  }
+  sampleRate = dataset->getSampleRate();
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  write();
+}
+
+void CDlgGaborSettings::onSelectAll() {
+  if (!checkCurrentTrial()) return;
+  sampleRate = dataset->getSampleRate();
+  activeStart = 0;
+  activeSize = samplesPerTrial();
+  activeEnd = activeSize - 1;
+  dataset->setSelect(activeStart, activeEnd);
+  refreshFrequencyRange();
+  lowFreq = tfa::simpleFloat(lowFreq);
+  highFreq = tfa::simpleFloat(highFreq);
+  write();
+  invalidateViewers();
+}
+
+void CDlgGaborSettings::onCheckWindows() {
+  if (!checkCurrentTrial()) return;
+  if (!(dataset->getSampleRate() > 0)) {
+    AfxMessageBox("Sampling rate must larger than 0!");
+    return;
+  }
+  CDlgTimFreqTimeData::onCheckWindows();
+  refreshFrequencyRange();
+}
+
+int CDlgGaborSettings::applyControls() {
+  if (!running && !writing) UpdateData(TRUE);
+  if (!checkCurrentTrial() || !analyser) return 0;
+  CGaborTransformqv* g = transformer();
+  if (!g) return 0;
+  CMEGTimFreqAnalyzGaborqv& a = *analyser;
+  a.datasetList = datasetList;
+  a.dataset = dataset;
+  a.currentTrial = currentTrial;
+  a.trialMode = trialMode;
+  a.trigger = trigger;
+  a.goodTrialsOnly = goodTrialsOnly;
+  a.recordedTrialsOnly = recordedTrialsOnly;
+  a.multiTrialResults = multiTrialResults;
+  a.workTrialIndex = resultTrial;
+  a.discardWorkTrial = discardWorkTrial;
+  a.visibleChannelsOnly = visibleChannelsOnly;
+  a.goodChannelsOnly = goodChannelsOnly;
+  a.channelType = channelType;
+  a.activeStart = activeStart;
+  a.activeEnd = activeEnd;
+  a.useControl = useControl;
+  a.controlStart = controlStart;
+  a.controlEnd = controlEnd;
+  a.dcOffset = dcOffset;
+  a.filterOn = filterOn;
+  controlsToGabor(g);
+  return 1;
+}
+
+int CDlgGaborSettings::loadFromAnalyser() {
+  if (!checkCurrentTrial() || !analyser) return 0;
+  CGaborTransformqv* g = analyser->getGaborT(0);
+  if (!g) return 0;
+  CMEGTimFreqAnalyzGaborqv& a = *analyser;
+  trialMode = a.trialMode;
+  trigger = a.trigger;
+  goodTrialsOnly = a.goodTrialsOnly;
+  recordedTrialsOnly = a.recordedTrialsOnly;
+  multiTrialResults = a.multiTrialResults;
+  resultTrial = a.workTrialIndex;
+  discardWorkTrial = a.discardWorkTrial;
+  visibleChannelsOnly = a.visibleChannelsOnly;
+  goodChannelsOnly = a.goodChannelsOnly;
+  channelType = a.channelType;
+  activeStart = a.activeStart;
+  activeEnd = a.activeEnd;
+  activeSize = activeEnd - activeStart + 1;
+  useControl = a.useControl;
+  controlStart = a.controlStart;
+  controlEnd = a.controlEnd;
+  controlSize = controlEnd - controlStart + 1;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  lowFreq = activeSize > 0 ? sampleRate / static_cast<double>(activeSize) : 0;
+  highFreq = sampleRate / 2.08;
+  statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  dcOffset = a.dcOffset;
+  filterOn = a.filterOn;
+  gaborToControls(g);
+  activeSize = activeEnd - activeStart + 1;
+  if (kernelBorder > 0) scale = sampleRate / static_cast<double>(kernelBorder);
+  if (sampleRate > 0)
+    scaleText.Format("KBorderMax:%I64d LowFreqCircle:%0.1f~HighFreqCircle:%0.1f", activeSize / 2,
+                     lowFreq / sampleRate * static_cast<double>(kernelBorder),
+                     highFreq / sampleRate * static_cast<double>(kernelBorder));
+  acumBinsEdit.SetReadOnly(mode != 1);
+  windowCombo.SetCurSel(g->m_windowKind);
+  channelTypeCombo.SetCurSel(channelType);
+  write();
+  fillTriggerList();
+  fillTrialList();
+  write();
+  return 1;
+}
+
+int CDlgGaborSettings::initFromSelection() {
+  if (!checkCurrentTrial() || !analyser) return 0;
+  CGaborTransformqv* g = transformer();
+  if (!g) return 0;
+  trialMode = 0;
+  trigger = nullptr;
+  goodTrialsOnly = recordedTrialsOnly = 1;
+  multiTrialResults = 0;
+  resultTrial = 0;
+  visibleChannelsOnly = goodChannelsOnly = 1;
+  dataset->getSelect(activeStart, activeEnd);
+  if (activeEnd - activeStart + 1 <= 7) {
+    activeStart = 0;
+    activeEnd = currentTrial->getTotalSample(-1) - 1;
+  }
+  activeSize = activeEnd - activeStart + 1;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, false);
+  INT64 n = activeSize;
+  if (n > 8192) {
+    mode = 1;
+    n = 8192;
+  }
+  acumBins = std::min<INT64>(n, 8191);
+  lowFreq = n > 0 ? sampleRate / static_cast<double>(n) : 0;
+  g->m_acumMode = mode;
+  g->getFreq4SzSrFb(activeSize, sampleRate, n, false);
+  const INT64 bins = acumBins;
+  gaborToControls(g);
+  acumBins = bins;
+  activeSize = activeEnd - activeStart + 1;
+  statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
+  if (kernelBorder > 0) scale = sampleRate / static_cast<double>(kernelBorder);
+  if (sampleRate > 0)
+    scaleText.Format("LowFreqScl:%0.1f~HighFreqScl:%0.1f", lowFreq / sampleRate * static_cast<double>(kernelBorder),
+                     highFreq / sampleRate * static_cast<double>(kernelBorder));
+  lowFreq = tfa::simpleFloat(lowFreq);
+  highFreq = tfa::simpleFloat(highFreq);
+  write();
+  fillTriggerList();
+  fillTrialList();
+  acumBinsEdit.SetReadOnly(mode != 1);
+  return 1;
+}
+
+int CDlgGaborSettings::checkBeforeRun() {
+  if (!checkCurrentTrial()) {
+    AfxMessageBox("There is no MEG data");
+    return 0;
+  }
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  sampleRate = dataset->getSampleRate();
+  if (!(sampleRate > 0)) return 0;
+  if (!analyser) {
+    AfxMessageBox("MEG Gabor transformer has not been initialized!?");
+    return 0;
+  }
+  if (!analyser->getGaborT(1)) {
+    AfxMessageBox("Initializing Gabor Transformer error!");
+    AfxMessageBox("Gabor transformer has not been initialized or error!");
+    return 0;
+  }
+  applyControls();
+  const INT64 n = samplesPerTrial();
+  CString text;
+  if (activeEnd >= n) {
+    text.Format("The maximum number of the select data is :%I64d", n);
+    AfxMessageBox(text);
+    return 0;
+  }
+  CTimFreqRunLog log;
+  activeSize = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
+  if (activeSize < 7) {
+    AfxMessageBox("The size of the selected time data  is too small!");
+    return 0;
+  }
+  if (mode == 1) {
+    if (timeStep < 1 || timeStep > kernelBorder) {
+      text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", kernelBorder);
+      AfxMessageBox(text);
+      timeStep = std::clamp<INT64>(timeStep, 1, std::max<INT64>(kernelBorder, 1));
+      write();
+      return 0;
+    }
+  } else {
+    if (activeSize > 765536) {
+      AfxMessageBox("The size of the selected time data  is too big!, you may choose Gabor Accumlated  computing");
+      mode = 1;
+      acumBinsEdit.SetReadOnly(FALSE);
+      write();
+      return 0;
+    }
+    if (timeStep != 1) {
+      AfxMessageBox("Window Step must be one for real-time spectral computing!");
+      timeStep = 1;
+      write();
+      return 0;
+    }
+  }
+  if (useControl && tfa::checkSelection(currentTrial, controlStart, controlEnd, false, log) != activeSize) {
+    AfxMessageBox("The active and control size must be the same currently, Please match Active and  Control data size!");
+    write();
+    return 0;
+  }
+  const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
+  if (!(lowFreq > 0) || lowFreq > ceiling) {
+    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (!(highFreq > 0) || highFreq > ceiling) {
+    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (lowFreq >= highFreq) {
+    AfxMessageBox("High frequency  must be larger than  low frequency ");
+    return 0;
+  }
+  if (bands <= 0) {
+    AfxMessageBox("The frequency band must be larger than 1");
+    return 0;
+  }
+  if (acumBins <= 0) {
+    AfxMessageBox("The size of the accumulated spectrogram must be larger than 1");
+    acumBins = 1;
+    write();
+    return 0;
+  }
+  if (acumBins > 8191) {
+    AfxMessageBox("The size of the accumulated spectrogram seems too big");
+    acumBins = 8191;
+    write();
+    return 0;
+  }
+  if (kernelBorder <= 0 || kernelBorder >= activeSize / 2) {
+    text.Format("The size of the kernel-border should be in 1-%I64d", activeSize / 2);
+    AfxMessageBox(text);
+    if (kernelBorder <= 0)
+      kernelBorder = 1;
+    else if (kernelBorder > activeSize / 2)
+      kernelBorder = (activeSize + 1) / 2;
+    write();
+    return 0;
+  }
+  scale = sampleRate / static_cast<double>(kernelBorder);
+  if (kernelBorder < static_cast<INT64>(std::trunc(sampleRate / lowFreq)) &&
+      AfxMessageBox("The kernel size seems too small, continue?!", MB_YESNO) != IDYES)
+    return 0;
+  CGaborTransformqv* g = analyser->getGaborT(0);
+  controlsToGabor(g);
+  analyser->checkSetAdvSet2Gb();
+  if (!g->checkGabor4QV(sampleRate, lowFreq, std::min(highFreq, top), bands, kernelBorder, activeSize, mode, acumBins,
+                        true) ||
+      !g->_computeKernel() || !g->checkInitGbSpctmBuffer() || !g->checkInitGbTimeData())
+    return 0;
+  return analyser->checkMemoryGB() >= 3 ? 1 : 0;
+}
+
+int CDlgGaborSettings::beginRun() { return analyser && analyser->beginRun(false); }
+void CDlgGaborSettings::runTrials() { analyser->runTrials(); }
+int CDlgGaborSettings::endRun() { return analyser->endRun(); }
+CTimFreqRunLog* CDlgGaborSettings::runLog() { return analyser ? &analyser->log : nullptr; }
+
+void CDlgGaborSettings::tellResultTrial(int index) {
+  if (analyser) analyser->workTrialIndex = index;
+}
+
+void CDlgGaborSettings::requestStop(bool stop) {
+  if (analyser) analyser->stopRequested = stop;
+}
+
+void CDlgGaborSettings::OnOK() {
+  if (running) return;
+  read();
+  applyControls();
+  EndDialog(IDOK);
+}
+
+void CDlgGaborSettings::OnCheckKernel() {
+  if (!read()) return;
+  checkBeforeRun();
+  write();
+}
+
+void CDlgGaborSettings::OnOptimize() {
+  if (!read() || !checkCurrentTrial()) return;
+  if (activeSize > 8192)
+    mode = 1;
+  else if (mode != 1 && activeSize > 0)
+    lowFreq = sampleRate / static_cast<double>(activeSize);
+  sampleRate = dataset->getSampleRate();
+  CGaborTransformqv* g = transformer();
+  if (g) {
+    g->m_acumMode = mode;
+    g->defaultGaborParameter(lowFreq, sampleRate, activeSize, acumBins, false);
+    gaborToControls(g);
+    activeSize = activeEnd - activeStart + 1;
+  }
+  write();
+}
+
+void CDlgGaborSettings::OnAdvanced() {
+  if (!read() || !analyser) return;
+  if (!advanced) {
+    advanced = std::make_unique<CDlgTimFreqAnalyzAdvanceSettings>();
+    if (!advanced->Create(CDlgTimFreqAnalyzAdvanceSettings::IDD, nullptr)) {
+      advanced.reset();
+      AfxMessageBox("Create advanced time-frequency analysis settings failed!");
+      return;
+    }
+  }
+  advanced->analyser = analyser;
+  advanced->analyserBusy = [this] { return running; };
+  advanced->ShowWindow(SW_SHOW);
+  advanced->loadFromAnalyser();
+}
+
+void CDlgGaborSettings::OnSetupFilter() {
+  if (!read() || !analyser) return;
+  if (!analyser->filter) {
+    AfxMessageBox("Filter pointer is NULL");
+    return;
+  }
+  analyser->filter->filterButterworthSettings(dataset, datasetList, callerWnd);
+}
+
+void CDlgGaborSettings::showCoefficients(bool real) {
+  if (!read() || !analyser) return;
+  if (!analyser->filter) {
+    AfxMessageBox("Filter pointer is NULL");
+    return;
+  }
+  CGaborTransformqv* g = analyser->getGaborT(0);
+  if (!g || !g->m_knlReal || !g->m_knlImag) return;
+  analyser->filter->showDlgFrqKnlDataView(real ? g->m_knlReal : g->m_knlImag, g->m_knlBufRows, g->m_knlBufCols,
+                                          g->m_name);
+}
+
+void CDlgGaborSettings::OnShowReal() { showCoefficients(true); }
+void CDlgGaborSettings::OnShowImag() { showCoefficients(false); }
+
+void CDlgGaborSettings::OnLowChanged() {
+  if (!read()) return;
+  if (checkCurrentTrial()) {
+    sampleRate = dataset->getSampleRate();
+    if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) {
+      if (CGaborTransformqv* g = transformer()) {
+        lowPhi = lowFreq / sampleRate;
+        g->setPhi(lowPhi);
+        sigma = g->m_sigma;
+        deltaT = g->m_deltaT;
+        deltaF = g->m_deltaF;
+        kernelBorder = static_cast<INT64>(std::ceil(sampleRate / lowFreq));
+      }
+    }
+  }
+  write();
+}
+
+void CDlgGaborSettings::OnHighChanged() {
+  if (!read()) return;
+  if (checkCurrentTrial()) {
+    sampleRate = dataset->getSampleRate();
+    if (highFreq > 0 && highFreq > lowFreq && highFreq < sampleRate / 2.08) {
+      if (CGaborTransformqv* g = transformer()) {
+        highPhi = highFreq / sampleRate;
+        g->setSigma(sigma);
+        g->checkGabor(timeStep, lowPhi, sigma, deltaT, deltaF, activeSize, acumBins, sampleRate, false);
+      }
+    }
+  }
+  write();
+}
+
+void CDlgGaborSettings::OnBandsChanged() {
+  if (!read()) return;
+  if (checkCurrentTrial())
+    if (CGaborTransformqv* g = transformer()) {
+      g->setSigma(sigma);
+      g->checkGabor(timeStep, lowPhi, sigma, deltaT, deltaF, activeSize, acumBins, sampleRate, false);
+    }
+  write();
+}
+
+void CDlgGaborSettings::OnSigmaChanged() {
+  if (!read()) return;
+  if (sampleRate > 0)
+    if (CGaborTransformqv* g = transformer()) {
+      g->setSigma(sigma);
+      deltaT = g->m_deltaT;
+      deltaF = g->m_deltaF;
+      kernelBorder = g->m_border;
+    }
+  write();
+}
+
+void CDlgGaborSettings::OnTimeStepChanged() {
+  if (!read()) return;
+  if (checkCurrentTrial()) {
+    sampleRate = dataset->getSampleRate();
+    if (sampleRate != 0) counts(true);
+  }
+  write();
+}
+
+void CDlgGaborSettings::OnBorderChanged() {
+  if (!read()) return;
+  if (kernelBorder > 0) {
+    scale = sampleRate / static_cast<double>(kernelBorder);
+    if (transformer()) counts(true);
+  }
+  if (sampleRate > 0)
+    scaleText.Format("LowFreqScl:%0.3f~HighFreqScl:%0.3f", lowFreq / sampleRate * static_cast<double>(kernelBorder),
+                     highFreq / sampleRate * static_cast<double>(kernelBorder));
+  write();
+}
+
+void CDlgGaborSettings::OnAcumBinsChanged() {
+  if (!read()) return;
+  if (transformer()) counts(true);
+  write();
+}
+
+void CDlgGaborSettings::OnWindowChosen() {
+  if (running) return;
+  const int sel = windowCombo.GetCurSel();
+  if (sel < 0 || !analyser) return;
+  if (CGaborTransformqv* g = transformer()) g->m_windowKind = sel;
+}
+
+void CDlgGaborSettings::OnModeClicked() {
+  if (!read() || !checkCurrentTrial()) return;
+  const INT64 n = samplesPerTrial();
+  if (mode == 0) {
+    acumBins = activeSize;
+    if (acumBins > 8192 &&
+        AfxMessageBox("The data size seems too big, would you like to change to accumulated spectrogram!", MB_YESNO) ==
+            IDYES) {
+      acumBins = 8191;
+      mode = 1;
+    }
+  } else if (AfxMessageBox("Would you like to select all data?!", MB_YESNO) == IDYES) {
+    activeStart = 0;
+    activeEnd = n - 1;
+    activeSize = n;
+    acumBins = std::min<INT64>(n / 4, 8191);
+    refreshFrequencyRange();
+  }
+  acumBinsEdit.SetReadOnly(mode == 0);
+  write();
+}
+
+void CDlgGaborSettings::OnReadOnly() { read(); }
+
+// ---- The cross-channel twin ----
+
+IMPLEMENT_DYNAMIC(CDlgGaborCxcSettings, CDlgGaborSettings)
+
+BEGIN_MESSAGE_MAP(CDlgGaborCxcSettings, CDlgGaborSettings)
+  ON_BN_CLICKED(CDlgGaborCxcSettings::IDC_CXC_SETTINGS, &CDlgGaborCxcSettings::OnCxcSettings)
+END_MESSAGE_MAP()
+
+CDlgGaborCxcSettings::CDlgGaborCxcSettings() : CDlgGaborSettings(IDD) {}
+
+void CDlgGaborCxcSettings::DoDataExchange(CDataExchange* pDX) {
+  CDlgGaborSettings::DoDataExchange(pDX);
+  DDX_Check(pDX, IDC_COMPUTE_CXC, computeCxC);
+}
+
+int CDlgGaborCxcSettings::loadFromAnalyser() {
+  if (!CDlgGaborSettings::loadFromAnalyser()) return 0;
+  computeCxC = analyser->cmpCCData;
+  write();
+  return 1;
+}
+
+int CDlgGaborCxcSettings::beginRun() {
+  if (!analyser) return 0;
+  analyser->cmpCCData = computeCxC;
+  if (!analyser->ccdPrcs || !analyser->cmpCCData) {
+    AfxMessageBox("The settings are not for computing cross-channel spectrogram!?");
+    return 0;
+  }
+  if (analyser->checkMemoryGBccd() < 3) {
+    AfxMessageBox("Not enough memory for cross-channel spectral computing!");
+    return 0;
+  }
+  return analyser->beginRun(true);
+}
+
+void CDlgGaborCxcSettings::OnCxcSettings() {
+  if (!read()) return;
+  if (analyser && analyser->ccdPrcs) analyser->ccdPrcs->showDlgCwtGbtCCDSet(datasetList);
+}

@@ -1,0 +1,173 @@
+// The part that the time-frequency settings dialogs share: the time-data block (dataset and
+// trial, the trials of a run, the result trial, the channel filters, the active and control
+// windows in samples and milliseconds) and the protocol of a run (Start on the user-interface
+// thread, the worker that only runs the trials and posts its end, the completion back on the
+// user-interface thread). Each dialog supplies its template, its analyser and its hooks.
+#pragma once
+
+#include "afxui/afxui.h"
+#include "analysis/time_frequency/TimFreqWorker.h"
+
+#include <memory>
+
+class CArrayMEDataSetqv;
+class CMarkerDataqv;
+class CMDTrialqv;
+class CMEGDataqv;
+class CTimFreqRunLog;
+
+class CDlgTimFreqTimeData : public CDialogEx {
+  DECLARE_DYNAMIC(CDlgTimFreqTimeData)
+ public:
+  static constexpr UINT kProgressMessage = 32777;
+  static constexpr UINT kDoneMessage = 32778;
+
+  // The controls of the block that the templates number differently.
+  // A control the template does not have is 0; hasControlWindow tells whether it has the
+  // control window's controls.
+  struct BlockIds {
+    int discard, goodChannel, match, check, selectAll, timeStep;
+    bool hasControlWindow = true;
+  };
+  enum {
+    IDC_START = 1005, IDC_TRIGGER = 1003, IDC_RESULT_TRIAL = 1004, IDC_CHANNEL_TYPE = 1007,
+    IDC_ACTIVE_SIZE = 1014, IDC_ACTIVE_MS = 1016, IDC_SELECT_TRIALS = 1019, IDC_MULTI_TRIAL = 1022,
+    IDC_CONTROL_SIZE = 1023, IDC_CONTROL_MS = 1024, IDC_ACTIVE_START = 1027, IDC_ACTIVE_END = 1028,
+    IDC_ACTIVE_START_MS = 1029, IDC_ACTIVE_END_MS = 1030, IDC_CONTROL_START = 1031, IDC_CONTROL_END = 1032,
+    IDC_CONTROL_START_MS = 1033, IDC_CONTROL_END_MS = 1034, IDC_VISIBLE = 1035, IDC_GET_ACTIVE = 1040,
+    IDC_GOOD_TRIALS = 1046, IDC_GET_CONTROL = 1072, IDC_RECORDED = 1073, IDC_CONTROL_ON = 1074,
+  };
+
+  CDlgTimFreqTimeData(UINT templateId, const BlockIds& ids);
+  ~CDlgTimFreqTimeData() override;
+
+  // The dataset of the list and its current trial; false without one.
+  int checkCurrentTrial();
+  int fillTriggerList();
+  int applyTriggerSelection();
+  int fillTrialList();
+  // True while a run is under way (from Start until its end has been handled).
+  bool isRunning() const { return running; }
+  // Stops a run under way and completes it (the worker is waited for, the result trial goes
+  // back); for the owner's teardown.
+  void finishRun();
+  // The dialog's first initialisation from the dataset's selection, and its reload from the
+  // analyser (the facade calls them when it shows the dialog).
+  virtual int initFromSelection() = 0;
+  virtual int loadFromAnalyser() = 0;
+
+  // Members of the block, with their controls.
+  CArrayMEDataSetqv* datasetList = nullptr;
+  CMEGDataqv* dataset = nullptr;
+  CMDTrialqv* currentTrial = nullptr;
+  CComboBox triggerCombo;
+  int triggerSelection = 0;
+  int trialMode = 0;
+  CMarkerDataqv* trigger = nullptr;
+  int goodTrialsOnly = 1;
+  int recordedTrialsOnly = 1;
+  int selectedTrials = 0;
+  CComboBox resultCombo;
+  int multiTrialResults = 1;
+  int resultTrial = 0;
+  int discardWorkTrial = 1;
+  int goodChannelsOnly = 1;
+  int visibleChannelsOnly = 1;
+  int channelType = 1;
+  INT64 timeStep = 1;
+  INT64 activeSize = 0, activeStart = 0, activeEnd = 0;
+  double activeStartMs = 0, activeEndMs = 0, activeMs = 0;
+  int useControl = 0;
+  INT64 controlSize = 0, controlStart = 0, controlEnd = 0;
+  double controlStartMs = 0, controlEndMs = 0, controlMs = 0;
+  double sampleRate = 0;
+  CComboBox channelTypeCombo;
+  CButton discardButton;
+
+ protected:
+  // Hooks of the owning dialog, called after a window changes.
+  virtual void updateStatusText() {}
+  virtual void refreshSpectrumCounts() {}
+
+  // The run protocol. checkBeforeRun: the dialog's checks (1 to run); beginRun (user-interface
+  // thread) prepares the analyser's run; runTrials (worker) runs its trials; endRun
+  // (user-interface thread) completes it; log and stop are the analyser's.
+  virtual int checkBeforeRun() = 0;
+  virtual int beginRun() = 0;
+  virtual void runTrials() = 0;
+  virtual int endRun() = 0;
+  virtual CTimFreqRunLog* runLog() = 0;
+  // The result trial chosen after the checks (a virtual one the dialog made) for the analyser.
+  virtual void tellResultTrial(int index) = 0;
+  virtual void requestStop(bool stop) = 0;
+  virtual const char* preparingCaption() const = 0;
+  // The buttons the run switches besides Start, Stop and Exit (0 none).
+  virtual int checkKernelId() const { return 0; }
+  virtual int stopId() const = 0;
+  // After a run's end: the dialog reloads its controls.
+  virtual void afterRun() { loadFromAnalyser(); }
+
+  // Start: refused while a run is going and while the dataset is processing; the checks; a
+  // virtual result trial made when the choice is a recorded one; then the worker.
+  void startRun();
+  // The result trial of a multi-trial run: a virtual trial, made (and told) when the chosen one
+  // is recorded. 0 when none can be had.
+  int ensureVirtualResultTrial();
+
+  // The handlers of the block (the CWT variant; the other dialogs replace some).
+  virtual void onActivePointEdited(bool start);
+  virtual void onActiveTimeEdited(bool start);
+  virtual void onControlPointEdited(bool start);
+  virtual void onControlTimeEdited(bool start);
+  virtual void onActiveSizeEdited();
+  virtual void onMatch();
+  virtual void onTakeActive();
+  virtual void onTakeControl();
+  virtual void onSelectAll();
+  virtual void onCheckWindows();
+  void onTriggerChosen();
+  void onResultChosen();
+  void onChannelTypeChosen();
+
+  // The latency in ms of a sample of the current trial.
+  double msOf(INT64 point);
+  // The times of a window; withPeriod adds one sample period to the duration.
+  void windowTimes(INT64 start, INT64 end, double& startMs, double& endMs, double& ms, bool withPeriod);
+  INT64 samplesPerTrial();
+  void invalidateViewers();
+
+  // Data exchange guarded against the change notifications of the dialog's own writes.
+  bool read();
+  void write();
+  void exchangeBlock(CDataExchange* pDX);
+  bool writing = false;
+
+  afx_msg void OnActiveStartChanged();
+  afx_msg void OnActiveEndChanged();
+  afx_msg void OnActiveStartMsChanged();
+  afx_msg void OnActiveEndMsChanged();
+  afx_msg void OnControlStartChanged();
+  afx_msg void OnControlEndChanged();
+  afx_msg void OnControlStartMsChanged();
+  afx_msg void OnControlEndMsChanged();
+  afx_msg void OnActiveSizeChanged();
+  afx_msg void OnMatchClicked();
+  afx_msg void OnTakeActiveClicked();
+  afx_msg void OnTakeControlClicked();
+  afx_msg void OnSelectAllClicked();
+  afx_msg void OnCheckClicked();
+  afx_msg void OnTriggerSelected();
+  afx_msg void OnResultSelected();
+  afx_msg void OnChannelTypeSelected();
+  afx_msg void OnReadControls();
+  afx_msg void OnStartClicked();
+  afx_msg void OnStopClicked();
+  afx_msg LRESULT OnProgress(WPARAM, LPARAM);
+  afx_msg LRESULT OnRunDone(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+  BlockIds ids;
+  bool running = false;
+  CTimFreqWorker worker;
+  std::unique_ptr<CWaitCursor> waitCursor;
+};

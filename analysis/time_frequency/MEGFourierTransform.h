@@ -1,0 +1,177 @@
+// The Fourier analyser: the spectrum of one time window (and of a control window of the same
+// length) of every selected channel of the current trial, of all trials or of the trials of a
+// trigger, stored as frequency data, with the average over the trials in a result trial. Its
+// first two layers also carry the Hilbert analyser.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
+#include "dsp/transforms/SignalProcessBasic.h"
+
+#include <atomic>
+#include <memory>
+
+class CArrayMEDataSetqv;
+class CFreqDataChnlqv;
+class CMarkerDataqv;
+class CMDChannelqv;
+class CMDTrialqv;
+class CMEGDataqv;
+class CMeFourierTrnsfmqv;
+class CTimFreqTrialFilter;
+class CWnd;
+
+class CMEGFourierTransform : public CSignalProcessBasicqv {
+ public:
+  static constexpr UINT kProgressMessage = 32777;
+  static constexpr UINT kDoneMessage = 32778;
+
+  CMEGFourierTransform();
+  ~CMEGFourierTransform();
+  CMEGFourierTransform(const CMEGFourierTransform&) = delete;
+  CMEGFourierTransform& operator=(const CMEGFourierTransform&) = delete;
+
+  int updateProInfo(int trials, int trial, int channels, int channel);
+  int setProInfo(CString text);
+  int updateMEGData();
+  int checkInitTimeRIBuff4Acum(INT64 nTime, INT64 nSpectrum);
+  int checkInitMixActCtlBuff(INT64 n);
+  int cleanFrqBuf();
+  int cleanMixAcBuf();
+  INT64 getTotalChnl4Spctm();
+  int updateViewer();
+  int checkTimeFreqChnlType(int type, CMDChannelqv* channel) { return tfa::checkTimeFreqChnlType(type, channel); }
+  static double simpleFloat(double x) { return tfa::simpleFloat(x); }
+  int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out) { return tfa::getTrigShift(pos, shift, total, out); }
+  CString getProgressText() const { return log.progress(); }
+  int report(const CString& text, UINT type = MB_OK) { return log.report(text, type); }
+
+  CArrayMEDataSetqv* datasetList = nullptr;
+  CMEGDataqv* dataset = nullptr;
+  CMDTrialqv* currentTrial = nullptr;
+  CMDTrialqv* workTrial = nullptr;
+  int trialMode = 0;
+  CMarkerDataqv* trigger = nullptr;
+  int goodTrialsOnly = 1;
+  int recordedTrialsOnly = 1;
+  int oneTriggerOneTrial = 1;
+  int fixTriggerShift = 0;
+  INT64 triggerShift = 0;
+  int multiTrialResults = 1;
+  int workTrialIndex = 0;
+  int discardWorkTrial = 1;
+  int goodChannelsOnly = 1;
+  int visibleChannelsOnly = 1;
+  int channelType = 1;
+  int useControl = 0;
+  INT64 activeStart = 0, activeEnd = 1;
+  INT64 controlStart = 0, controlEnd = 1;
+  int dcOffset = 0;
+  int filterOn = 0;
+  CTimFreqTrialFilter* filter = nullptr;
+  CWnd* progressWnd = nullptr;
+  CString analysisName = CString("Time-frequency analysis in progress");
+  CWnd* viewerWnd = nullptr;
+  std::atomic<bool> stopRequested{false};
+  int computedTrials = 0;
+  int firstTrial = 0, totalTrials = 0;
+  int currentTrialIndex = -1;
+  int channelsDone = 0;
+  INT64 timeLength = 0;
+  double* timeBuffer = nullptr;
+  INT64 spectrumLength = 0;
+  double* realBuffer = nullptr;
+  double* imagBuffer = nullptr;
+  int mixActiveControl = 1;
+  INT64 mixLength = 1;
+  double* mixMeanR = nullptr;
+  double* mixMeanI = nullptr;
+  CTimFreqRunLog log;
+
+ protected:
+  tfa::ChannelFilter channelFilter() const { return {channelType, goodChannelsOnly, visibleChannelsOnly}; }
+  int claimDataset();
+  void releaseDataset();
+  bool ownsProcessing = false;
+};
+
+class CMEGFourierTransform02Prcs : public CMEGFourierTransform {
+ public:
+  CMEGFourierTransform02Prcs();
+  ~CMEGFourierTransform02Prcs();
+
+  CMDTrialqv* openCheckTril(int index);
+  int checkTrl(int trial, int current);
+  CMDChannelqv* checkTrlChnl(CMDTrialqv* trial, int channel);
+  INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole) {
+    return tfa::checkSelection(trial, begin, end, whole, log);
+  }
+  int padData4wavelet(INT64 begin, INT64 end, double* src, double* dst, INT64 n, bool removeMean) {
+    return tfa::padData4wavelet(begin, end, src, dst, n, removeMean);
+  }
+  int matchAtiveControl(CMDTrialqv* trial, INT64& activeStart, INT64& activeEnd, INT64& controlStart,
+                        INT64& controlEnd) {
+    return tfa::matchAtiveControl(trial, activeStart, activeEnd, controlStart, controlEnd, log);
+  }
+  // The trial header of kind (0 active, 1 control, 2 difference) for n bins and trialCount
+  // trials, then the trial's frequency summaries.
+  int setFrqData2Trial(CMeFourierTrnsfmqv* transformer, CMDTrialqv* trial, int kind, INT64 n, int trialCount, bool);
+  // The analyser's n real and imaginary bins into data, with its backup and fields.
+  int setAnalyzFrqData2Chnl(CMDChannelqv* channel, CFreqDataChnlqv* data, INT64 n, INT64 start, INT64 end, int kind);
+  // diff := active - control, array by array.
+  int setAnalyzFrqData2ChnlX(CMDChannelqv* channel, CFreqDataChnlqv* active, CFreqDataChnlqv* control,
+                             CFreqDataChnlqv* diff);
+  // The same for the result trial, whose active and control records hold sums over the trials:
+  // its difference is always formed anew from them.
+  int setAnalyzFrqData2ChnlXTrl(CMDChannelqv* channel, CFreqDataChnlqv* active, CFreqDataChnlqv* control,
+                                CFreqDataChnlqv* diff);
+
+ protected:
+  // The fields of a channel record for n bins of the window [start, end].
+  void setRecordFields(CMDChannelqv* channel, CFreqDataChnlqv* data, INT64 n, INT64 start, INT64 end, int kind);
+  // The samples a trial analysis reads: the trial, or a filtered copy of it with filterOn.
+  CMDTrialqv* samplesOf(CMDTrialqv* trial);
+  // The start of a dataset run: dataset, current trial, trial range and, with rentResult, the
+  // rented result trial cleared of its spectra and frequency data. 0 to stop.
+  int prepareRun(bool rentResult);
+  std::unique_ptr<CMDTrialqv> filteredTrial;
+  CMDTrialqv* sampleTrial = nullptr;
+};
+
+class CMEGFourierTransform03Comp : public CMEGFourierTransform02Prcs {
+ public:
+  CMEGFourierTransform03Comp() = default;
+  ~CMEGFourierTransform03Comp();
+
+  CMeFourierTrnsfmqv* getFt(bool create);
+  int doFtKestrune(CMDTrialqv* trial, CMDTrialqv* workTrial);
+
+  int ftMethod = 0;
+  int ftVariant = 0;
+  CMeFourierTrnsfmqv* transformer = nullptr;
+};
+
+class CMEGFourierTransform06Trial : public CMEGFourierTransform03Comp {
+ public:
+  int ft4Trials(CMDTrialqv* trial, CMDTrialqv* workTrial);
+};
+
+class CMEGFourierTransformqv : public CMEGFourierTransform06Trial {
+ public:
+  int ft4MEGDataset();
+  // The run in three steps for a settings dialog: beginRun and endRun on the user-interface
+  // thread, runTrials on a worker.
+  int beginRun();
+  void runTrials();
+  int endRun();
+
+ protected:
+  int _01ftPrepare() { return prepareRun(true); }
+  // Averages the result trial's records over the computed trials (the complex values, with
+  // magnitude and phase formed from the averages), gives it its headers and returns it.
+  int _02ftComplete();
+
+ private:
+  int runResult = 0;
+};

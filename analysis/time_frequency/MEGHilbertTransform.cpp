@@ -1,0 +1,107 @@
+// The Hilbert analyser.
+#include "analysis/time_frequency/MEGHilbertTransform.h"
+
+#include "analysis/time_frequency/TimFreqTrialLoop.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "analysis/wave_result/WaveAnalyzDataxHilbert.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+
+int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
+  if (!trial) return 0;
+  analysisName = hilbert.m_htName;
+  channelsDone = 0;
+  // The work length: the power of two that holds the window (the transformer needs one).
+  const INT64 size = activeEnd - activeStart + 1;
+  const INT64 N = size > 0 ? getSizeFftCeiling(size) : 0;
+  if (N < 2 || !hilbert.checkInitWorkBuf(N)) return 0;
+  const int n = trial->getTotalChannel();
+  for (int i = 0; i < n; ++i) {
+    updateProInfo(totalTrials, currentTrialIndex, n, i);
+    CMDChannelqv* ch = checkTrlChnl(trial, i);
+    const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
+    if (!ch || !src || !src->getDataWave() || src->getTotalSample() <= 0) continue;
+    CChnlWaveAnalyzedResultqv* results = ch->getWaveAnalyzeResultA(true);
+    CWaveAnalyzDataxHilbertqv* data = results ? results->getHilbertAnalyData(true) : nullptr;
+    if (!data) return 0;
+    if (!padData4wavelet(activeStart, std::min(activeEnd, src->getTotalSample() - 1),
+                         const_cast<double*>(src->getDataWave()), hilbert.m_winBuf, hilbert.m_nWin, dcOffset != 0))
+      return 0;
+    if (!data->checkInitBuf(hilbert.m_nWin)) return 0;
+    if (!hilbert.transform(hilbert.m_winBuf, hilbert.m_nWin, data->series0, data->series1)) {
+      report("Hilbert transform computing error!");
+      return 0;
+    }
+    ++channelsDone;
+    if (stopRequested.load()) break;
+  }
+  return 1;
+}
+
+int CMEGHilbertTransform06Trial::ht4Trials(CMDTrialqv* trial, CMDTrialqv* work) {
+  if (!trial) return 0;
+  if (goodTrialsOnly && !trial->isGoodTrial()) return 0;
+  if (recordedTrialsOnly && trialMode != 0 && trial->isVirtualTrial()) return 0;
+  if (checkSelection(trial, activeStart, activeEnd, false) <= 0) return 0;
+  if (useControl && checkSelection(trial, controlStart, controlEnd, false) <= 0) return 0;
+  // Only the Hilbert results of earlier runs go; the trial's spectra stay.
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    CMDChannelqv* ch = trial->getChannel(i);
+    CChnlWaveAnalyzedResultqv* results = ch ? ch->getWaveAnalyzeResultA(false) : nullptr;
+    CWaveAnalyzDataxHilbertqv* data = results ? results->getHilbertAnalyData(false) : nullptr;
+    if (data) data->clean();
+  }
+  if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
+    report("The data points in active and control window must be the same!?");
+    return 0;
+  }
+  sampleTrial = samplesOf(trial);
+  if (!sampleTrial) return 0;
+  const int result = doHt(trial, work);
+  sampleTrial = nullptr;
+  filteredTrial.reset();
+  return result;
+}
+
+int CMEGHilbertTransformqv::_02htComplete() {
+  if (workTrial) dataset->wkVtTrialReturn(workTrial);
+  workTrial = nullptr;
+  return 1;
+}
+
+int CMEGHilbertTransformqv::beginRun() {
+  if (!_01htPrepare()) return 0;
+  if (!claimDataset()) {
+    _02htComplete();
+    return 0;
+  }
+  computedTrials = 0;
+  return 1;
+}
+
+void CMEGHilbertTransformqv::runTrials() {
+  const tfa::TrialLoopTexts texts{"All Trials:%d successfully computed:%d with %s",
+                                  "%s trigger:%d (shift range:%I64d):computed:%d with %s ", false, false, false};
+  runResult = static_cast<int>(
+      tfa::runTrialModes(*this, texts, [this](CMDTrialqv* t, CMDTrialqv* w) { return ht4Trials(t, w); }));
+}
+
+int CMEGHilbertTransformqv::endRun() {
+  _02htComplete();
+  releaseDataset();
+  updateViewer();
+  if (static_cast<tfa::TrialLoopResult>(runResult) != tfa::TrialLoopResult::success) {
+    setProInfo("Computing Hilbert transform error!");
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGHilbertTransformqv::ht4MEGDataset() {
+  if (!beginRun()) return 0;
+  runTrials();
+  return endRun();
+}

@@ -1,0 +1,231 @@
+// The base of the wavelet and Gabor analysers: the run parameters a settings dialog writes, the
+// run's bookkeeping and buffers, and the steps every mode shares (trial and channel choice,
+// window checks and copies, window matching, the spectral-trial header, the hand-over to the
+// cross-channel processor).
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
+#include "dsp/transforms/SignalProcessBasic.h"
+#include "ui/system/SMemeory.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CArrayMEDataSetqv;
+class CCwtData01CMorletqv;
+class CGaborTransform;
+class CMarkerDataqv;
+class CMDChannelqv;
+class CMDTrialqv;
+class CMEGDataqv;
+class CTimFreqCrossChnl;
+class CTimFreqTrialFilter;
+class CWnd;
+
+class CMEGTimFreqAnalyz : public CSignalProcessBasicqv {
+ public:
+  // The progress message posted to progressWnd, and the message a dialog gets when a run ends.
+  static constexpr UINT kProgressMessage = 32777;  // WM_APP + 9
+  static constexpr UINT kDoneMessage = 32778;      // WM_APP + 10
+
+  CMEGTimFreqAnalyz();
+  virtual ~CMEGTimFreqAnalyz();
+  // The buffers and transforms are owned: an analyser is not copied.
+  CMEGTimFreqAnalyz(const CMEGTimFreqAnalyz&) = delete;
+  CMEGTimFreqAnalyz& operator=(const CMEGTimFreqAnalyz&) = delete;
+
+  // progressText := "%s:Trial::%d->%d(Channel::%d->%d)..." and message 32777 to progressWnd; 0.
+  int updateProInfo(int trialTotal, int trialIdx, int chnlTotal, int chnlIdx);
+  // The title of progressWnd; from another thread it becomes the progress line and is posted.
+  int setProInfo(CString text);
+  int updateMEGData();
+  int checkInitTimeRIBuff4Acum(INT64 n, INT64 m);
+  int checkInitMixActCtlBuff(INT64 n);
+  // Channels of the current trial that pass the channel filters; asks to widen the filters
+  // when none pass, and the answers stay in channelType and visibleChannelsOnly.
+  INT64 getTotalChnl4Spctm();
+  int updateViewer();
+  int checkTimeFreqChnlType(int type, CMDChannelqv* channel);
+  static double simpleFloat(double x) { return tfa::simpleFloat(x); }
+  int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out) { return tfa::getTrigShift(pos, shift, total, out); }
+
+  // The last progress line (the dialog's caption during a run); safe from every thread.
+  CString getProgressText() const { return log.progress(); }
+  // A message of the run: shown, or kept for the user-interface thread while log defers.
+  int report(const CString& text, UINT type = MB_OK) { return log.report(text, type); }
+
+  CArrayMEDataSetqv* datasetList = nullptr;
+  CMEGDataqv* dataset = nullptr;
+  CMDTrialqv* currentTrial = nullptr;
+  CMDTrialqv* workTrial = nullptr;
+  int trialMode = 0;
+  CMarkerDataqv* trigger = nullptr;
+  int goodTrialsOnly = 1;
+  int recordedTrialsOnly = 1;
+  int oneTriggerOneTrial = 1;
+  int fixTriggerShift = 0;
+  INT64 triggerShift = 0;
+  int multiTrialResults = 1;
+  int workTrialIndex = 0;
+  int discardWorkTrial = 1;
+  int goodChannelsOnly = 1;
+  int visibleChannelsOnly = 1;
+  int channelType = 1;
+  int useControl = 0;
+  INT64 activeStart = 0, activeEnd = 1;
+  INT64 controlStart = 0, controlEnd = 1;
+  int dcOffset = 0;
+  int filterOn = 0;
+  CTimFreqTrialFilter* filter = nullptr;
+  CTimFreqCrossChnl* ccdPrcs = nullptr;
+  CWnd* progressWnd = nullptr;
+  CString analysisName = CString("Time-frequency analysis in progress");
+  CWnd* viewerWnd = nullptr;
+  std::atomic<bool> stopRequested{false};
+  int computedTrials = 0;
+  int firstTrial = 0, totalTrials = 0;
+  int currentTrialIndex = -1;
+  int channelsDone = 0;
+  int cmpCCData = 0;
+  INT64 acumTimePts = 0, acumFreqPts = 0;
+  double* acumBuf = nullptr;
+  double** acumBufR = nullptr;
+  double** acumBufI = nullptr;
+  int mixActiveControl = 1;
+  INT64 mixLength = 1;
+  double* mixMeanR = nullptr;
+  double* mixMeanI = nullptr;
+  INT64 acumWindows = 0;
+  int tfDataKind = 0;
+  int rmvEdgeArtifact = 1;
+  CSMemeoryqv memory;
+  // Threads for the channels of a trial: 0 every core, 1 one after the other.
+  int workThreads = 0;
+  CTimFreqRunLog log;
+
+ protected:
+  // Available memory in MB (the memory probe's answer).
+  virtual double availableMemoryMB();
+  tfa::ChannelFilter channelFilter() const { return {channelType, goodChannelsOnly, visibleChannelsOnly}; }
+};
+
+class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
+ public:
+  CMEGTimFreqAnalyz00Prcs();
+  ~CMEGTimFreqAnalyz00Prcs() override;
+
+  CMDTrialqv* openCheckTril(int idx);
+  int checkTrl(int idx, int cur);
+  CMDChannelqv* checkTrlChnl(CMDTrialqv* trial, int idx);
+  INT64 checkSelection(CMDTrialqv* trial, INT64& begin, INT64& end, bool whole) {
+    return tfa::checkSelection(trial, begin, end, whole, log);
+  }
+  int padData4wavelet(INT64 begin, INT64 end, double* src, double* dst, INT64 n, bool removeMean) {
+    return tfa::padData4wavelet(begin, end, src, dst, n, removeMean);
+  }
+  int matchAtiveControl(CMDTrialqv* trial, INT64& activeStart, INT64& activeEnd, INT64& controlStart,
+                        INT64& controlEnd) {
+    return tfa::matchAtiveControl(trial, activeStart, activeEnd, controlStart, controlEnd, log);
+  }
+  // The spectral-trial header of class type (0 A, 1 C, 2 R) from the transform; then the
+  // dataset recomputes the trial's summed spectra of that class.
+  int setCwtData2Trial(CCwtData01CMorletqv* cwt, CMDTrialqv* trial, int type, int mode, int chnls, int trials,
+                       bool stored);
+  int setGbtData2Trial(CGaborTransform* gbt, CMDTrialqv* trial, int type, int mode, int chnls, int trials,
+                       bool stored);
+  int setSpctmCCData();
+  int isCmpSpctmCCData() const { return ccdPrcs && cmpCCData ? 1 : 0; }
+  int cmpCrossChnlData(CMDTrialqv* trial, CMDTrialqv* rslt, int type);
+  int cmpCrossChnlDataAcum(CMDTrialqv* trial, INT64 window);
+  int cmpCrossChnlData4TrlSum(CMDTrialqv* rslt, int type);
+
+ protected:
+  // The values a spectral-trial header takes from a transform of either family.
+  struct HeaderSource {
+    INT64 timeDataLength, timeStep, border, timePts, freqPts;
+    double freqLow, freqHigh, freqStepLinear, freqStepRatio, sampleRate;
+    int stepPower;
+  };
+  int writeHeader(const HeaderSource& from, CMDTrialqv* trial, int type, int mode, int chnls, int trials,
+                  bool stored);
+  // Memory in MB that a channel run keeps: the analysed trial's layers with their backups
+  // (unless discarded into a result trial), the result trial's layers and the transform's
+  // buffers, for n channels of T x F spectra.
+  double channelRunNeedMB(INT64 n, INT64 timePts, INT64 freqPts) const;
+  // The memory check of a channel run for n channels: 1 and a message that states the need when
+  // it does not fit, 2 when the user declines a tight fit, 3 to go on.
+  int checkChannelRunMemory(INT64 n, INT64 timePts, INT64 freqPts, bool ask);
+  // Claims the dataset's processing flag for this run; 0 with a message when another run holds it.
+  int claimDataset();
+  void releaseDataset();
+  // The trial a run reads samples from: the trial itself, or a filtered copy of it when
+  // filterOn is set (kept in filteredTrial until the next trial). Null when filtering fails.
+  CMDTrialqv* samplesOf(CMDTrialqv* trial);
+
+  // The start of a dataset run with a transform of T x F spectra: dataset and current trial from
+  // the list, the active window clamped, the trial range, the memory check of a channel run
+  // (refused before anything is allocated), the rented and cleared result trial. 0 to stop.
+  int prepareDatasetRun(INT64 timePts, INT64 freqPts, bool crossChannel);
+  // The checks and preparations of a trial analysis: good and recorded trial, both windows,
+  // cleared spectra, equal window lengths, the filtered copy; 1 to go on.
+  int prepareTrialAnalysis(CMDTrialqv* trial);
+
+  // Writes R, I, P of T x F into layer `layer` of the analysed channel (copy and backup) unless
+  // storeOwn is off, and into the result trial's channel (copy for the first trial or while
+  // staging, add after). 0 when the analysed channel's layer cannot be had or stored.
+  int storeLayer(CMDChannelqv* own, bool storeOwn, CMDChannelqv* result, int layer, double** re, double** im,
+                 double** value, INT64 timePts, INT64 freqPts);
+
+ public:
+  // The output matrices of one transformed window.
+  struct WindowOut {
+    double** re = nullptr;
+    double** im = nullptr;
+    double** value = nullptr;
+  };
+  // Transforms samples[begin .. end] with the transform of thread `slot`; false on failure.
+  using WindowTransform = std::function<bool(int slot, const double* samples, INT64 begin, INT64 end, WindowOut& out)>;
+  // Writes the spectral-trial header of class type with the run's transform.
+  using HeaderWriter = std::function<int(CMDTrialqv* trial, int type, int mode, int chnls, int trials)>;
+
+ protected:
+  // The channel walk of a trial, side by side on `threads` threads: with realTime the control
+  // window into C (with mixing the control's per-bin means), the active window into A and the
+  // mixed result into R; otherwise the active window into A. kind is the transform's output
+  // kind; controlFailure and failure are the messages of a failed transform. Sets
+  // channelsDone; 1 when every channel that was taken succeeded.
+  int channelWalk(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 timePts, INT64 freqPts, int threads, bool realTime,
+                  int kind, const WindowTransform& transform, const char* controlFailure, const char* failure);
+
+  // Cross-channel runs. The windows of W samples over the active window, each next one where
+  // the T positions of the last one end, so that they tile the window; each window of every
+  // channel goes through transform (slot 0) and is summed into the channel's A (the result
+  // trial's, overwritten per window, while staging). With perWindow every window's pairs are
+  // accumulated; else the summed spectra become their mean and their pairs are accumulated
+  // once. The windows taken, or -1 on failure (after `failure`).
+  INT64 cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow, INT64 timePts, INT64 freqPts, INT64 window,
+                   const WindowTransform& transform, const HeaderWriter& header, const char* failure);
+  // The end of an accumulating cross-channel trial: the trial's means over its windows, its
+  // header and its share of the result trial.
+  int cxcAccumulateEnd(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 windows, bool perWindow, const HeaderWriter& header);
+  // The end of a real-time (layers 0 .. types - 1) or wave-cross trial: headers and pairs.
+  int cxcTrialEnd(CMDTrialqv* trial, CMDTrialqv* rslt, int types, int mode, const HeaderWriter& header);
+  // The completion of a run on the result trial: the average over what was summed into it (the
+  // trials, or while a cross-channel run stages the accumulations, acumWindows), the phase of
+  // the averaged coefficients, the headers, the summed spectra; then the trial goes back to the
+  // dataset. 0 when a header fails (the trial goes back all the same).
+  int completeResult(bool crossChannel, bool accumulating);
+  // The headers of the result trial at the completion of a run with the transform's mode.
+  virtual int writeResultHeaders(CMDTrialqv* result) = 0;
+
+  std::unique_ptr<CMDTrialqv> filteredTrial;
+  // The trial the samples are read from during a trial analysis.
+  CMDTrialqv* sampleTrial = nullptr;
+  // Cross-channel runs that discard the analysed trial's spectra use the result trial's channel
+  // spectra as a staging area: every store overwrites them.
+  bool stageResult = false;
+  bool ownsProcessing = false;
+};

@@ -1,0 +1,83 @@
+// The cross-channel runs of the Morlet wavelet analyser: the channel spectra of each trial (or,
+// when the analysed trials' spectra are discarded, of the result trial as a staging area) are
+// handed to the cross-channel processor, and the result trial's pairs are averaged once.
+#include "analysis/time_frequency/MEGTimFreqAnalyzCWT.h"
+
+#include "dataset/trial/MDTrialqv.h"
+
+CMEGTimFreqAnalyz00Prcs::HeaderWriter CMEGTimFreqAnalyzCWT02cmpCCD::headerOf(CCwtData01CMorletqv* w) {
+  return [this, w](CMDTrialqv* trial, int type, int mode, int chnls, int trials) {
+    return setCwtData2Trial(w, trial, type, mode, chnls, trials, true);
+  };
+}
+
+int CMEGTimFreqAnalyzCWT02cmpCCD::cwtCxc01RealTime(CMDTrialqv* trial, CMDTrialqv* rslt) {
+  stageResult = discardWorkTrial && rslt;
+  const int channels = realTimeChannels(trial, rslt);
+  stageResult = false;
+  if (!channels) return 0;
+  return cxcTrialEnd(trial, rslt, useControl ? 3 : 1, 0, headerOf(cwtData));
+}
+
+int CMEGTimFreqAnalyzCWT02cmpCCD::cxcAccumulating(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow) {
+  if (!cwtData || !trial) return 0;
+  analysisName.Format(perWindow ? "CWT Accumulation %s" : "CWT Sequence %s", cwtData->m_name.toUtf8().c_str());
+  const INT64 T = cwtData->m_spctmTimePts, F = cwtData->m_spctmFreqPts;
+  const INT64 W = cwtData->getTimeDataSize4SpctmTimePts();
+  // The cross-channel routine takes windows of exactly the transform's time-data length.
+  if (W != cwtData->m_timeDataSize || !cwtData->initTimeDataBuffer() || !cwtData->checkInitSpctmBuffer()) return 0;
+  const INT64 windows = cxcWindows(
+      trial, rslt, perWindow, T, F, W,
+      [this, T, F, W](int, const double* samples, INT64 begin, INT64 end, WindowOut& out) {
+        double* buf = cwtData->m_timeBuf;
+        if (!padData4wavelet(begin, end, const_cast<double*>(samples), buf, W, dcOffset != 0)) return false;
+        INT64 unused1 = 0, unused2 = 0, positions = 0;
+        if (!cwtData->cwtRtCxCacm(buf, W, cwtData->m_spctmReal, cwtData->m_spctmImag, T, F, unused1, unused2,
+                                  positions))
+          return false;
+        out = {cwtData->m_spctmReal, cwtData->m_spctmImag, cwtData->m_spctmValue};
+        return true;
+      },
+      headerOf(cwtData), "CWT computing error!");
+  if (windows < 0) return 0;
+  return cxcAccumulateEnd(trial, rslt, windows, perWindow, headerOf(cwtData));
+}
+
+int CMEGTimFreqAnalyzCWT02cmpCCD::cwtCxc02Acumulat(CMDTrialqv* trial, CMDTrialqv* rslt) {
+  return cxcAccumulating(trial, rslt, true);
+}
+
+int CMEGTimFreqAnalyzCWT02cmpCCD::cwtCxc03Sequenc(CMDTrialqv* trial, CMDTrialqv* rslt) {
+  return cxcAccumulating(trial, rslt, false);
+}
+
+int CMEGTimFreqAnalyzCWT02cmpCCD::cwtCxc04WaveCross(CMDTrialqv* trial, CMDTrialqv* rslt) {
+  stageResult = discardWorkTrial && rslt;
+  const int channels = waveCrossChannels(trial, rslt);
+  stageResult = false;
+  if (!channels) return 0;
+  const HeaderWriter active = headerOf(cwtData), crossed = headerOf(cwtDataX);
+  return cxcTrialEnd(trial, rslt, 2, 3, [&](CMDTrialqv* t, int type, int mode, int chnls, int trials) {
+    return (type == 0 ? active : crossed)(t, type, mode, chnls, trials);
+  });
+}
+
+int CMEGTimFreqAnalyzCWT03Trials::cmpTimeFreqCwtCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
+  if (!cwtData || !prepareTrialAnalysis(trial)) return 0;
+  int result = 0;
+  switch (cwtData->m_spctmStoreType) {
+    case 0: result = cwtCxc01RealTime(trial, rslt); break;
+    case 1: result = cwtCxc02Acumulat(trial, rslt); break;
+    case 2: result = cwtCxc03Sequenc(trial, rslt); break;
+    case 3: result = cwtCxc04WaveCross(trial, rslt); break;
+    default: report("CWT Time-frequency analysis type error!"); break;
+  }
+  sampleTrial = nullptr;
+  filteredTrial.reset();
+  return result;
+}
+
+int CMEGTimFreqAnalyzCWTqv::_02cwtCompleteCCD() {
+  const int mode = cwtData ? cwtData->m_spctmStoreType : 0;
+  return completeResult(true, mode == 1 || mode == 2);
+}

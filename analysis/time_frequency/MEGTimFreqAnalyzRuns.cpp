@@ -1,0 +1,206 @@
+// The parts of a wavelet or Gabor run that do not depend on the transform: the trial
+// preparation, the cross-channel window walks and trial ends, and the completion on the result
+// trial.
+#include "analysis/time_frequency/MEGTimFreqAnalyz.h"
+
+#include "analysis/time_frequency/TimFreqLinks.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The third matrix of the cross-channel routines' coefficients, which fill only the first two.
+void deriveValues(const CMEGTimFreqAnalyz00Prcs::WindowOut& w, INT64 timePts, INT64 freqPts, int kind) {
+  if (!tfa::derivedFromCoefficient(kind)) kind = 0;
+  for (INT64 t = 0; t < timePts; ++t)
+    for (INT64 f = 0; f < freqPts; ++f) w.value[t][f] = tfa::derivedValue(kind, w.re[t][f], w.im[t][f]);
+}
+
+// Adds (or with replace copies) layer `layer` of every channel of `from` into the same channel of
+// `into`.
+void addLayer(CMDTrialqv* into, CMDTrialqv* from, int layer, bool replace) {
+  const int n = std::min(into->getTotalChannel(), from->getTotalChannel());
+  for (int i = 0; i < n; ++i) {
+    CMDChannelqv* a = from->getChannel(i);
+    CMDChannelqv* b = into->getChannel(i);
+    CSpctmChnlqv* s = a ? a->getSpctmChnl(false, layer) : nullptr;
+    CSpctmChnlqv* d = b && s ? b->getSpctmChnl(true, layer) : nullptr;
+    if (!d || !s->m_pSpctm[0] || !s->m_pSpctm[1] || !s->m_pSpctm[2]) continue;
+    d->addSpctmDataRIM1d(s->m_pSpctm[0], s->m_pSpctm[1], s->m_pSpctm[2], s->m_timePt, s->m_freqPt, 0, replace ? 1 : 0,
+                         0);
+  }
+}
+
+// The phase kind of an average is the phase of the averaged coefficients, not the mean phase.
+void phaseOfAverage(CMDTrialqv* trial) {
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    CMDChannelqv* ch = trial->getChannel(i);
+    for (int layer = 0; ch && layer < 3; ++layer) {
+      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
+      if (!s || !s->m_pSpctm[0] || !s->m_pSpctm[1] || !s->m_pSpctm[2]) continue;
+      const INT64 n = s->m_timePt * s->m_freqPt;
+      for (INT64 k = 0; k < n; ++k) s->m_pSpctm[2][k] = std::atan2(s->m_pSpctm[1][k], s->m_pSpctm[0][k]);
+    }
+  }
+}
+
+}  // namespace
+
+int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, bool crossChannel) {
+  if (!dataset || !currentTrial) return 0;
+  checkSelection(currentTrial, activeStart, activeEnd, false);
+  totalTrials = dataset->getTotalTrial();
+  firstTrial = 0;
+  if (totalTrials == 1) trialMode = 0;
+  workTrial = nullptr;
+  const INT64 n = tfa::countChannels(dataset, currentTrial, channelFilter());
+  if (n > 0 && !crossChannel && checkChannelRunMemory(n, timePts, freqPts, false) == 1) return 0;
+  if (multiTrialResults && trialMode != 0) {
+    workTrial = dataset->wkVtTrialRent(workTrialIndex, true);
+    if (!workTrial) {
+      report("The result trial must be a virtual trial: no trial for storing the multi-trial results!?");
+      return 0;
+    }
+    workTrial->_cleanSpctmChnlDataAll();
+    workTrial->_cleanSpctmTrlData();
+  }
+  return 1;
+}
+
+int CMEGTimFreqAnalyz00Prcs::prepareTrialAnalysis(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  if (goodTrialsOnly && !trial->isGoodTrial()) return 0;
+  if (recordedTrialsOnly && trialMode != 0 && trial->isVirtualTrial()) return 0;
+  if (checkSelection(trial, activeStart, activeEnd, false) <= 0) return 0;
+  if (useControl && checkSelection(trial, controlStart, controlEnd, false) <= 0) return 0;
+  trial->_cleanSpctmChnlDataAll();
+  trial->_cleanSpctmTrlData();
+  if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
+    report("The data points in active and control window must be the same!?");
+    return 0;
+  }
+  sampleTrial = samplesOf(trial);
+  return sampleTrial ? 1 : 0;
+}
+
+INT64 CMEGTimFreqAnalyz00Prcs::cxcWindows(CMDTrialqv* trial, CMDTrialqv* rslt, bool perWindow, INT64 timePts,
+                                          INT64 freqPts, INT64 window, const WindowTransform& transform,
+                                          const HeaderWriter& header, const char* failure) {
+  if (!trial || timePts < 1 || freqPts < 1 || window < 1) return -1;
+  checkSelection(trial, activeStart, activeEnd, false);
+  const bool storeOwn = !(discardWorkTrial && rslt);
+  CMDTrialqv* target = storeOwn ? trial : rslt;
+  const int n = trial->getTotalChannel();
+  channelsDone = 0;
+  INT64 windows = 0;
+  for (INT64 start = activeStart; start + window - 1 <= activeEnd; start += timePts) {
+    for (int i = 0; i < n; ++i) {
+      updateProInfo(totalTrials, currentTrialIndex, n, i);
+      CMDChannelqv* ch = checkTrlChnl(trial, i);
+      const CMDChannelqv* src = ch && sampleTrial ? sampleTrial->getChannel(i) : ch;
+      if (ch && src && src->getDataWave() && src->getTotalSample() > start + window - 1) {
+        WindowOut w;
+        if (!transform(0, src->getDataWave(), start, start + window - 1, w)) {
+          report(failure);
+          return -1;
+        }
+        deriveValues(w, timePts, freqPts, tfDataKind);
+        // The staging area of an accumulation holds one window at a time; otherwise the windows
+        // of a channel are summed.
+        CMDChannelqv* holder = storeOwn ? ch : rslt->getChannel(i);
+        CSpctmChnlqv* s = holder ? holder->getSpctmChnl(true, 0) : nullptr;
+        const bool replace = windows == 0 || (!storeOwn && perWindow);
+        if (!s || !s->addSpctmDataRIM(w.re, w.im, w.value, timePts, freqPts, 0, replace ? 1 : 0, 0)) return -1;
+        if (windows == 0) ++channelsDone;
+      }
+      if (stopRequested.load()) break;
+    }
+    ++windows;
+    if (perWindow) {
+      if (storeOwn || computedTrials == 0) header(target, 0, 0, channelsDone, 1);
+      // Only the first window of a run initialises what the pairs are summed into.
+      if (!cmpCrossChnlDataAcum(target, storeOwn ? windows - 1 : acumWindows + windows - 1)) return -1;
+    }
+    if (stopRequested.load()) break;
+  }
+  if (!perWindow && windows > 0) {
+    if (windows > 1) target->scaleSpctmAllDataType4Class(0, 1.0 / static_cast<double>(windows));
+    if (storeOwn || computedTrials == 0) header(target, 0, 0, channelsDone, 1);
+    if (!cmpCrossChnlDataAcum(target, storeOwn ? 0 : acumWindows)) return -1;
+  }
+  return windows;
+}
+
+int CMEGTimFreqAnalyz00Prcs::cxcAccumulateEnd(CMDTrialqv* trial, CMDTrialqv* rslt, INT64 windows, bool perWindow,
+                                              const HeaderWriter& header) {
+  acumWindows += perWindow ? windows : 1;
+  const bool storeOwn = !(discardWorkTrial && rslt);
+  if (!storeOwn) {
+    if (computedTrials == 0) header(rslt, 0, 1, channelsDone, 1);
+    return 1;
+  }
+  // The trial's windows were summed: its spectra and pairs become their means.
+  if (perWindow && windows > 1) {
+    trial->scaleSpctmAllDataType4Class(0, 1.0 / static_cast<double>(windows));
+    if (!ccdPrcs || !ccdPrcs->hasCCData(trial, 0)) return 0;
+    ccdPrcs->scaleCCData(trial, 0, 1.0 / static_cast<double>(windows));
+  }
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    CMDChannelqv* ch = trial->getChannel(i);
+    CSpctmChnlqv* s = ch ? ch->getSpctmChnl(false, 0) : nullptr;
+    if (s) s->storeData2Backupfile();
+  }
+  header(trial, 0, 1, channelsDone, 1);
+  if (!rslt) return 1;
+  addLayer(rslt, trial, 0, computedTrials == 0);
+  if (!ccdPrcs || !ccdPrcs->hasCCData(trial, 0)) return 0;
+  return ccdPrcs->addCCData(rslt, trial, 0, computedTrials == 0) ? 1 : 0;
+}
+
+int CMEGTimFreqAnalyz00Prcs::cxcTrialEnd(CMDTrialqv* trial, CMDTrialqv* rslt, int types, int mode,
+                                         const HeaderWriter& header) {
+  const bool first = computedTrials == 0;
+  int ok = 1;
+  if (discardWorkTrial && rslt) {
+    // The result trial's channel spectra hold this trial's: its pairs go into the result's sum.
+    for (int type = 0; type < types; ++type) {
+      if (first) ok = header(rslt, type, mode, channelsDone, 1) && ok;
+      ok = cmpCrossChnlData4TrlSum(rslt, type) && ok;
+    }
+    return ok ? 1 : 0;
+  }
+  for (int type = 0; type < types; ++type) {
+    ok = header(trial, type, mode, channelsDone, 1) && ok;
+    if (rslt && first) ok = header(rslt, type, mode, channelsDone, 1) && ok;
+    ok = cmpCrossChnlData(trial, rslt, type) && ok;
+  }
+  return ok ? 1 : 0;
+}
+
+int CMEGTimFreqAnalyz00Prcs::completeResult(bool crossChannel, bool accumulating) {
+  if (!workTrial) return 1;
+  CMDTrialqv* r = workTrial;
+  const bool staged = crossChannel && discardWorkTrial;
+  if (staged) {
+    r->_cleanSpctmChnlDataAll();
+    r->_cleanSpctmTrlData();
+  }
+  // Divided once, by the number of what was summed.
+  const INT64 divisor = staged && accumulating ? acumWindows : computedTrials;
+  if (divisor > 1) {
+    const double factor = 1.0 / static_cast<double>(divisor);
+    if (!staged) r->scaleSpctmAllDataType4Class(-1, factor);
+    if (crossChannel && ccdPrcs) ccdPrcs->scaleCCData(r, -1, factor);
+  }
+  if (!staged && tfDataKind == 1) phaseOfAverage(r);
+  const int ok = writeResultHeaders(r);
+  if (ok) dataset->computTrialSpctmAllClassDataType(r, false, false, false, false);
+  dataset->wkVtTrialReturn(r);
+  workTrial = nullptr;
+  return ok ? 1 : 0;
+}

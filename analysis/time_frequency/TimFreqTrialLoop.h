@@ -1,0 +1,125 @@
+// The walk over the trials of a dataset run that all time-frequency analysers share: the
+// current trial, all trials, or the trials of the trigger marks of one marker class, with the
+// result trial left out and the windows moved with each trigger when asked.
+#pragma once
+
+#include "analysis/time_frequency/TimFreqCommon.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+namespace tfa {
+
+struct TrialLoopTexts {
+  const char* allTrials;   // total, computed, name
+  const char* trigger;     // class name, marks, shift range, [out,] computed, name
+  bool triggerOutCount;    // the trigger text has the count of marks not analysed
+  bool shiftRangeEnds;     // a moved window that leaves the trial ends the trigger loop
+  bool countEveryTrial;    // every trial handed on counts, whatever its result
+};
+
+enum class TrialLoopResult { success, failure, wrongMode };
+
+// a is an analyser of either family (their run members have the same names); analyse(trial,
+// resultTrial) analyses one trial. The caller has prepared the run (dataset, current trial and
+// the rented result trial in a.workTrial) and completes it afterwards.
+template <class A, class Analyse>
+TrialLoopResult runTrialModes(A& a, const TrialLoopTexts& texts, Analyse analyse) {
+  CString title;
+  const int rented = a.workTrial ? a.workTrialIndex : -1;
+  switch (a.trialMode) {
+    case 0: {
+      a.totalTrials = 1;
+      a.currentTrialIndex = 0;
+      if (!analyse(a.currentTrial, static_cast<CMDTrialqv*>(nullptr))) return TrialLoopResult::failure;
+      ++a.computedTrials;
+      title.Format("Current %s has been analyzed with %s  successfully!", trialNameOf(a.currentTrial).toUtf8().c_str(),
+                   a.analysisName.toUtf8().c_str());
+      a.setProInfo(title);
+      return TrialLoopResult::success;
+    }
+    case 1: {
+      for (int i = a.firstTrial; i < a.totalTrials; ++i) {
+        if (i == rented) continue;
+        a.currentTrialIndex = i;
+        a.currentTrial = a.dataset->getTrialqv(i);
+        if (a.currentTrial) {
+          const int r = analyse(a.currentTrial, a.workTrial);
+          if (r || texts.countEveryTrial) ++a.computedTrials;
+        }
+        if (a.stopRequested.load()) break;
+      }
+      title.Format(texts.allTrials, a.totalTrials - a.firstTrial, a.computedTrials, a.analysisName.toUtf8().c_str());
+      a.setProInfo(title);
+      return TrialLoopResult::success;
+    }
+    case 2: {
+      CMarkerData* marks = a.trigger;
+      const INT64 samples = a.dataset->getTotalSample();
+      if (!marks || samples <= 0) return TrialLoopResult::failure;
+      const INT64 saved[4] = {a.activeStart, a.activeEnd, a.controlStart, a.controlEnd};
+      INT64 minPos = 0, maxPos = 0, meanPos = 0;
+      if (a.fixTriggerShift) {
+        marks->getTrgPtsShft2Syn(minPos, maxPos, meanPos);
+        a.triggerShift = meanPos;
+      } else {
+        a.triggerShift = 0;
+      }
+      const INT64 total = marks->getTotalTrgMrkPts();
+      INT64 inRange = 0;
+      int previous = -1;
+      for (INT64 i = 0; i < total; ++i) {
+        const MarkTrigClass* mark = marks->getMarkPt(static_cast<int>(i));
+        if (!mark) continue;
+        const int d = mark->trial;
+        if (d < 0 || d >= a.totalTrials || d == rented) continue;
+        if (a.oneTriggerOneTrial) {
+          if (d == previous) continue;
+          previous = d;
+        }
+        a.currentTrialIndex = d;
+        if (a.fixTriggerShift) {
+          const INT64 shift = mark->ptBegin - meanPos;
+          a.activeStart = saved[0] + shift;
+          a.activeEnd = saved[1] + shift;
+          a.controlStart = saved[2] + shift;
+          a.controlEnd = saved[3] + shift;
+          if (texts.shiftRangeEnds) {
+            auto out = [samples](INT64 v) { return v < 0 || v >= samples; };
+            if (out(a.activeStart) || out(a.activeEnd) ||
+                (a.useControl && (out(a.controlStart) || out(a.controlEnd))))
+              break;
+          }
+          a.triggerShift = shift;
+        } else {
+          a.triggerShift = 0;
+        }
+        ++inRange;
+        a.currentTrial = a.dataset->getTrialqv(d);
+        if (a.currentTrial) {
+          const int r = analyse(a.currentTrial, a.workTrial);
+          if (r || texts.countEveryTrial) ++a.computedTrials;
+        }
+        if (a.stopRequested.load()) break;
+      }
+      a.activeStart = saved[0];
+      a.activeEnd = saved[1];
+      a.controlStart = saved[2];
+      a.controlEnd = saved[3];
+      const CString name = marks->getName();
+      if (texts.triggerOutCount)
+        title.Format(texts.trigger, name.toUtf8().c_str(), static_cast<int>(total), maxPos - minPos,
+                     static_cast<int>(total - inRange), a.computedTrials, a.analysisName.toUtf8().c_str());
+      else
+        title.Format(texts.trigger, name.toUtf8().c_str(), static_cast<int>(total), maxPos - minPos, a.computedTrials,
+                     a.analysisName.toUtf8().c_str());
+      a.setProInfo(title);
+      return TrialLoopResult::success;
+    }
+    default:
+      a.report("Selected trial-trigger error!");
+      return TrialLoopResult::wrongMode;
+  }
+}
+
+}  // namespace tfa

@@ -1,0 +1,66 @@
+// The worker thread of a settings dialog's run.
+#include "analysis/time_frequency/TimFreqWorker.h"
+
+#include "afxui/Thread.h"
+#include "afxui/Ui.h"
+#include "afxui/Wnd.h"
+
+#include <atomic>
+#include <chrono>
+#include <new>
+#include <thread>
+
+struct CTimFreqWorker::State {
+  std::atomic<bool> done{true};
+  std::function<void()> work;
+  HWND target = nullptr;
+  UINT message = 0;
+};
+
+namespace {
+
+struct Job {
+  std::shared_ptr<CTimFreqWorker::State> state;
+};
+
+}  // namespace
+
+// The thread function: the work, the done mark, then the posted message (to a window that may be
+// gone by then, which PostMessage tolerates).
+static UINT runWorker(LPVOID param) {
+  std::unique_ptr<Job> job(static_cast<Job*>(param));
+  const std::shared_ptr<CTimFreqWorker::State>& s = job->state;
+  s->work();
+  const HWND target = s->target;
+  const UINT message = s->message;
+  s->done.store(true);
+  ::PostMessage(target, message, 0, 0);
+  return 0;
+}
+
+CTimFreqWorker::~CTimFreqWorker() { wait(); }
+
+bool CTimFreqWorker::start(HWND target, UINT doneMessage, std::function<void()> work) {
+  if (busy()) return false;
+  m_state = std::make_shared<State>();
+  m_state->work = std::move(work);
+  m_state->target = target;
+  m_state->message = doneMessage;
+  m_state->done.store(false);
+  auto* job = new (std::nothrow) Job{m_state};
+  if (!job || !AfxBeginThread(runWorker, job)) {
+    delete job;
+    m_state->done.store(true);
+    return false;
+  }
+  return true;
+}
+
+bool CTimFreqWorker::busy() const { return m_state && !m_state->done.load(); }
+
+void CTimFreqWorker::wait() {
+  while (busy()) {
+    if (afxui::isUiThread()) afxui::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}

@@ -1,0 +1,368 @@
+// The settings dialogs run their analysers on what the user set in them: the wavelet and Gabor
+// dialogs, their cross-channel twins, the Fourier and Hilbert dialogs, and their checks.
+#include "analysis/time_frequency/DlgCWTsettings.h"
+#include "analysis/time_frequency/DlgFourierTransform.h"
+#include "analysis/time_frequency/DlgGaborSettings.h"
+#include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
+#include "analysis/time_frequency/tests/TfaFixture.h"
+#include "analysis/time_frequency/tests/TfaGoldens.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "analysis/wave_result/WaveAnalyzDataxHilbert.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "dsp/math/frequency_data/FreqDataTrial.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
+using tfatest::DatasetShape;
+using tfatest::TfaDataset;
+using testsupport::clickButton;
+using testsupport::textOf;
+using testsupport::typeInto;
+
+namespace {
+
+DatasetShape shape(int trials, int channels, INT64 samples) {
+  DatasetShape s;
+  s.trials = trials;
+  s.channels = channels;
+  s.samples = samples;
+  return s;
+}
+
+CString text(INT64 v) {
+  CString s;
+  s.Format("%lld", static_cast<long long>(v));
+  return s;
+}
+
+bool shown(const testsupport::MessageBoxRecorder& boxes, const CString& t) {
+  return std::find(boxes.texts().begin(), boxes.texts().end(), t) != boxes.texts().end();
+}
+
+// Presses Start and waits for the run's end.
+bool startAndWait(CWnd& dialog, int startId, const CDlgTimFreqTimeData& d) {
+  clickButton(dialog, startId);
+  return testsupport::pumpUntil([&] { return !d.isRunning(); }, 60000);
+}
+
+// A cross-channel processor that counts the trials it is given.
+class PairCounter : public CTimFreqCrossChnl {
+ public:
+  int cmpTrlSpctmCCDataX(CMDTrialqv*, CMDTrialqv*, int type) override {
+    ++pairs[std::clamp(type, 0, 2)];
+    return 1;
+  }
+  int cmpTrlSpctmCCData2TrlSum(CMDTrialqv*, int) override { return 1; }
+  int hasCCData(CMDTrialqv*, int) override { return 1; }
+  int scaleCCData(CMDTrialqv*, int, double) override { return 1; }
+  int addCCData(CMDTrialqv*, CMDTrialqv*, int, bool) override { return 1; }
+  int showDlgCwtGbtCCDSet(CArrayMEDataSetqv*) override { return 1; }
+  int pairs[3] = {0, 0, 0};
+};
+
+}  // namespace
+
+// The window typed into the wavelet dialog is the one the run analyses, with the frequencies
+// typed into it; the run leaves the dataset free and gives what the analyser's own run gives.
+TEST(CwtDialog, TheRunAnalysesTheTypedWindowLikeTheAnalysersOwnRun) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 3, 600));
+  d.data()->setSelect(50, 120);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  // First shown from the dataset's selection.
+  EXPECT_EQ(dlg.activeStart, 50);
+  EXPECT_EQ(dlg.activeEnd, 120);
+  typeInto(dlg, CDlgCWTsettings::IDC_ACTIVE_START, "100");
+  typeInto(dlg, CDlgCWTsettings::IDC_ACTIVE_END, "399");
+  EXPECT_EQ(textOf(dlg, CDlgCWTsettings::IDC_ACTIVE_SIZE), CString("300"));
+  typeInto(dlg, CDlgCWTsettings::IDC_LOW, "20");
+  typeInto(dlg, CDlgCWTsettings::IDC_HIGH, "60");
+  typeInto(dlg, CDlgCWTsettings::IDC_BANDS, "9");
+  ASSERT_TRUE(startAndWait(dlg, CDlgCWTsettings::IDC_START, dlg));
+  EXPECT_EQ(d.data()->getProcessing(), 0);
+  const CSpctmTrialqv* head = d.trial(0)->getSpctmTrial(false, 0);
+  ASSERT_NE(head, nullptr) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  EXPECT_EQ(head->m_winBegin, 100);
+  EXPECT_EQ(head->m_winEnd, 399);
+  EXPECT_EQ(head->m_freqPt, 9);
+  EXPECT_DOUBLE_EQ(face.cwtAnalyz.cwtData->m_freqLow, 20);
+  EXPECT_DOUBLE_EQ(face.cwtAnalyz.cwtData->m_freqHigh, 60);
+  std::vector<std::vector<double>> fromDialog;
+  for (int c = 0; c < 3; ++c) fromDialog.push_back(tfatest::planeOf(d.trial(0), c, 0, 2));
+  ASSERT_FALSE(fromDialog[2].empty());
+  ASSERT_EQ(face.cwtAnalyz.cwt4MEGDataset(), 1);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(tfatest::planeOf(d.trial(0), c, 0, 2), fromDialog[c]) << c;
+}
+
+// Fewer than 7 samples are refused before anything runs; 7 pass that check.
+TEST(CwtDialog, WindowsOfFewerThanSevenSamplesAreRefused) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 400));
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  const CString tooSmall("The selected time data points seem too small");
+  typeInto(dlg, CDlgCWTsettings::IDC_ACTIVE_START, "200");
+  typeInto(dlg, CDlgCWTsettings::IDC_ACTIVE_END, "205");
+  clickButton(dlg, CDlgCWTsettings::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_EQ(boxes.last(), tooSmall);
+  EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
+  boxes.clear();
+  typeInto(dlg, CDlgCWTsettings::IDC_ACTIVE_END, "206");
+  clickButton(dlg, CDlgCWTsettings::IDC_CHECK_KERNEL);
+  EXPECT_FALSE(shown(boxes, tooSmall));
+}
+
+// Above 765536 samples the real-time spectrum is refused and the dialog turns to the accumulated
+// one; choosing it and the whole trial gives at most 8191 accumulated bins.
+TEST(CwtDialog, LongWindowsTurnToTheAccumulatedSpectrumOfAtMost8191Bins) {
+  testsupport::MessageBoxRecorder boxes;
+  DatasetShape s = shape(1, 1, 765537);
+  s.samplesOf = [](int, int, INT64 n) { return std::vector<double>(static_cast<size_t>(n), 0.0); };
+  TfaDataset d(s);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  boxes.answer(IDYES);  // select all data?
+  clickButton(dlg, CDlgCWTsettings::IDC_ACCUMULATE);
+  EXPECT_EQ(boxes.last(), CString("Would you like to select all data?!"));
+  EXPECT_EQ(dlg.activeStart, 0);
+  EXPECT_EQ(dlg.activeEnd, 765536);
+  EXPECT_EQ(textOf(dlg, CDlgCWTsettings::IDC_ACUM_BINS), CString("8191"));
+  clickButton(dlg, CDlgCWTsettings::IDC_REAL_TIME);
+  ASSERT_EQ(dlg.activeSize, 765537);
+  clickButton(dlg, CDlgCWTsettings::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_TRUE(shown(boxes, "The selected time data points seem too large, you may need to select less or change to "
+                           "accumulated spectrogram"));
+  EXPECT_EQ(testsupport::checkOf(dlg, CDlgCWTsettings::IDC_ACCUMULATE), 1);
+  EXPECT_EQ(testsupport::checkOf(dlg, CDlgCWTsettings::IDC_REAL_TIME), 0);
+  // More accumulated bins than 8191 are refused by the check.
+  boxes.clear();
+  typeInto(dlg, CDlgCWTsettings::IDC_ACUM_BINS, "8192");
+  clickButton(dlg, CDlgCWTsettings::IDC_CHECK_KERNEL);
+  EXPECT_TRUE(shown(boxes, "Acumulated spectral bins may be too large"));
+}
+
+// All trials into a recorded result trial: the dialog makes a virtual trial, says so, and the
+// run averages both trials into it.
+TEST(CwtDialog, MultiTrialResultsGoIntoAVirtualTrialTheDialogMakesAndTells) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(2, 2, 500));
+  d.data()->setSelect(100, 299);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  typeInto(dlg, CDlgCWTsettings::IDC_LOW, "25");
+  typeInto(dlg, CDlgCWTsettings::IDC_HIGH, "50");
+  typeInto(dlg, CDlgCWTsettings::IDC_BANDS, "6");
+  testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 1);  // All Trials
+  EXPECT_EQ(dlg.trialMode, 1);
+  EXPECT_EQ(textOf(dlg, CDlgCWTsettings::IDC_SELECT_TRIALS), CString("2"));
+  EXPECT_EQ(dlg.resultTrial, 1);  // recorded
+  boxes.clear();
+  ASSERT_TRUE(startAndWait(dlg, CDlgCWTsettings::IDC_START, dlg));
+  ASSERT_EQ(d.data()->getTotalTrial(), 3);
+  CMDTrialqv* result = d.trial(2);
+  ASSERT_TRUE(result->isVirtualTrial());
+  ASSERT_GE(boxes.count(), 1u);
+  EXPECT_EQ(boxes.texts()[0].Left(62), CString("The multi-trial results need a virtual trial: they go into tri"));
+  EXPECT_NE(boxes.texts()[0].Find("trial 2 ("), -1) << boxes.texts()[0].toUtf8();
+  EXPECT_EQ(dlg.resultTrial, 2);
+  const CSpctmTrialqv* head = result->getSpctmTrial(false, 0);
+  ASSERT_NE(head, nullptr) << boxes.last().toUtf8();
+  EXPECT_EQ(head->m_trialCount, 2);
+  EXPECT_EQ(d.data()->getProcessing(), 0);
+}
+
+// A trigger class chooses its marks' trials; no trial carries its name, so the dialog asks
+// whether to search every trial and, told no, keeps the last trial for the result.
+TEST(CwtDialog, ATriggerClassChoosesItsMarkedTrials) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(3, 1, 300));
+  auto cls = tfatest::marksAt({{0, 100}, {2, 110}});
+  cls->m_strName = "Tone";
+  ASSERT_GE(d.data()->getTrigManager()->addMarker(cls.release()), 0);
+  auto empty = tfatest::marksAt({});
+  empty->m_strName = "Nothing";
+  ASSERT_GE(d.data()->getTrigManager()->addMarker(empty.release()), 0);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  const std::vector<CString> items = testsupport::itemsOf(dlg, CDlgCWTsettings::IDC_TRIGGER);
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[2], CString("Tone"));
+  boxes.clear();
+  boxes.answer(IDNO);
+  testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 2);
+  EXPECT_EQ(boxes.last(), CString("Would you like to search all trials for a trial with same trigger for storing result?"));
+  EXPECT_EQ(dlg.trialMode, 2);
+  EXPECT_EQ(dlg.selectedTrials, 2);
+  EXPECT_EQ(dlg.multiTrialResults, 1);
+  EXPECT_EQ(dlg.resultTrial, 2);
+  EXPECT_EQ(testsupport::selectionOf(dlg, CDlgCWTsettings::IDC_RESULT_TRIAL), 2);
+  // A class without marks analyses the current trial alone.
+  testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 3);
+  EXPECT_EQ(dlg.selectedTrials, 0);
+  EXPECT_EQ(dlg.multiTrialResults, 0);
+  EXPECT_EQ(dlg.resultTrial, d.data()->getCurrentTrialIndx());
+}
+
+// Without a cross-channel processor the cross-channel dialog refuses to run.
+TEST(CwtCxcDialog, WithoutACrossChannelProcessorTheRunIsRefused) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 400));
+  d.data()->setSelect(100, 299);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings4CCD(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCwtCxcSettings& dlg = *face.dlgCwtCCD;
+  EXPECT_EQ(dlg.discardWorkTrial, 0);
+  EXPECT_FALSE(afxui::input::isEnabled(dlg, CDlgCWTsettings::IDC_DISCARD));
+  clickButton(dlg, CDlgCWTsettings::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_TRUE(shown(boxes, "The settings are not for cross-channel Spectral computing!?"));
+  EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
+  EXPECT_EQ(d.data()->getProcessing(), 0);
+}
+
+// The Gabor dialog's run: the typed window, frequencies and border, and what the analyser's own
+// run gives.
+TEST(GaborDialog, TheRunAnalysesTheTypedWindowLikeTheAnalysersOwnRun) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 2, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgGaborSettings& dlg = *face.dlgGbt;
+  EXPECT_EQ(dlg.activeStart, 100);
+  EXPECT_EQ(dlg.activeEnd, 399);
+  typeInto(dlg, CDlgGaborSettings::IDC_LOW, "20");
+  typeInto(dlg, CDlgGaborSettings::IDC_HIGH, "60");
+  typeInto(dlg, CDlgGaborSettings::IDC_BANDS, "5");
+  typeInto(dlg, CDlgGaborSettings::IDC_BORDER, "64");
+  ASSERT_TRUE(startAndWait(dlg, CDlgGaborSettings::IDC_START, dlg));
+  const CSpctmTrialqv* head = d.trial(0)->getSpctmTrial(false, 0);
+  ASSERT_NE(head, nullptr) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  EXPECT_EQ(head->m_winBegin, 100);
+  EXPECT_EQ(head->m_winEnd, 399);
+  EXPECT_EQ(head->m_freqPt, 5);
+  EXPECT_EQ(face.gbtAnalyz.gaborT->m_border, 64);
+  const std::vector<double> fromDialog = tfatest::planeOf(d.trial(0), 1, 0, 2);
+  ASSERT_FALSE(fromDialog.empty());
+  ASSERT_EQ(face.gbtAnalyz.gbt4MEGDataset(), 1);
+  EXPECT_EQ(tfatest::planeOf(d.trial(0), 1, 0, 2), fromDialog);
+  EXPECT_EQ(d.data()->getProcessing(), 0);
+}
+
+TEST(GaborDialog, AKernelBorderOfHalfTheWindowIsRefused) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 1, 600));
+  d.data()->setSelect(100, 399);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgGaborSettings& dlg = *face.dlgGbt;
+  typeInto(dlg, CDlgGaborSettings::IDC_BORDER, "150");
+  clickButton(dlg, CDlgGaborSettings::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_TRUE(shown(boxes, "The size of the kernel-border should be in 1-150"));
+  EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
+}
+
+// The Fourier dialog's run of a typed window gives numpy's transform of the padded window.
+TEST(FourierDialog, TheRunOfTheTypedWindowIsNumpysTransform) {
+  const goldens::FourierCase& G = goldens::kFourierCase;
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d;
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.ftSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  CDlgFourierTransform& dlg = *face.dlgFt;
+  typeInto(dlg, CDlgFourierTransform::IDC_ACTIVE_START, text(G.active0));
+  typeInto(dlg, CDlgFourierTransform::IDC_ACTIVE_END, text(G.active1));
+  EXPECT_EQ(textOf(dlg, CDlgFourierTransform::IDC_FFT_SIZE), CString("128"));
+  ASSERT_TRUE(startAndWait(dlg, CDlgFourierTransform::IDC_START, dlg));
+  CMDChannelqv* ch = d.trial(0)->getChannel(1);
+  const auto* r = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, 0));
+  ASSERT_NE(r, nullptr) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_EQ(r->m_nFreq, G.n);
+  double peak = 0, worst = 0;
+  for (int k = 0; k < G.n; ++k) {
+    const std::complex<double> want(G.plain[0][0][2 * k], G.plain[0][0][2 * k + 1]);
+    peak = std::max(peak, std::abs(want));
+    worst = std::max(worst, std::abs(std::complex<double>(r->m_real[k], r->m_imag[k]) - want));
+  }
+  EXPECT_LE(worst / peak, 1e-12);
+  EXPECT_EQ(d.data()->getProcessing(), 0);
+}
+
+// The Hilbert dialog's run of a typed window gives scipy's Hilbert transform of the padded window.
+TEST(HilbertDialog, TheRunOfTheTypedWindowIsScipysHilbertTransform) {
+  const goldens::HilbertCase& G = goldens::kHilbertCase;
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d;
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.htSettings(d.data(), d.list(), nullptr, nullptr), 1);
+  CDlgHilbertTransform& dlg = *face.dlgHt;
+  typeInto(dlg, CDlgHilbertTransform::IDC_ACTIVE_START, text(G.start));
+  typeInto(dlg, CDlgHilbertTransform::IDC_ACTIVE_END, text(G.end));
+  // The bands start at 0, which the checks refuse.
+  clickButton(dlg, CDlgHilbertTransform::IDC_START);
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_EQ(boxes.last(), CString("The frequency band must be larger than 1"));
+  EXPECT_EQ(d.trial(0)->getChannel(2)->getWaveAnalyzeResultA(false), nullptr);
+  typeInto(dlg, CDlgHilbertTransform::IDC_BANDS, "10");
+  ASSERT_TRUE(startAndWait(dlg, CDlgHilbertTransform::IDC_START, dlg));
+  CChnlWaveAnalyzedResultqv* res = d.trial(0)->getChannel(2)->getWaveAnalyzeResultA(false);
+  const CWaveAnalyzDataxHilbertqv* h = res ? res->getHilbertAnalyData(false) : nullptr;
+  ASSERT_NE(h, nullptr) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  ASSERT_EQ(h->sampleCount, G.n);
+  double peak = 0;
+  for (int k = 0; k < G.n; ++k) peak = std::max(peak, std::hypot(G.analytic[2 * k], G.analytic[2 * k + 1]));
+  for (int k = 0; k < G.n; ++k) EXPECT_NEAR(h->series0[k], G.analytic[2 * k + 1], 1e-12 * peak) << k;
+}
+
+// With a processor, the cross-channel dialogs run the pairs of the analysed trial; the Gabor one
+// refuses when its Compute CxC switch is off.
+TEST(CxcDialogs, TheRunsHandTheTrialToTheCrossChannelProcessor) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(1, 3, 500));
+  d.data()->setSelect(100, 299);
+  PairCounter ccd;
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings4CCD(d.data(), d.list(), nullptr, &ccd, nullptr), 1);
+  CDlgCwtCxcSettings& cwt = *face.dlgCwtCCD;
+  typeInto(cwt, CDlgCWTsettings::IDC_LOW, "20");
+  typeInto(cwt, CDlgCWTsettings::IDC_HIGH, "60");
+  typeInto(cwt, CDlgCWTsettings::IDC_BANDS, "5");
+  ASSERT_TRUE(startAndWait(cwt, CDlgCWTsettings::IDC_START, cwt));
+  EXPECT_EQ(ccd.pairs[0], 1) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  EXPECT_NE(d.trial(0)->getSpctmTrial(false, 0), nullptr);
+  ASSERT_EQ(face.gaborSettings4CCD(d.data(), d.list(), nullptr, &ccd, nullptr), 1);
+  CDlgGaborCxcSettings& gbt = *face.dlgGbtCCD;
+  typeInto(gbt, CDlgGaborSettings::IDC_LOW, "20");
+  typeInto(gbt, CDlgGaborSettings::IDC_HIGH, "60");
+  typeInto(gbt, CDlgGaborSettings::IDC_BANDS, "5");
+  typeInto(gbt, CDlgGaborSettings::IDC_BORDER, "64");
+  testsupport::setChecked(gbt, CDlgGaborSettings::IDC_COMPUTE_CXC, 0);
+  clickButton(gbt, CDlgGaborSettings::IDC_START);
+  EXPECT_FALSE(gbt.isRunning());
+  EXPECT_EQ(boxes.last(), CString("The settings are not for computing cross-channel spectrogram!?"));
+  testsupport::setChecked(gbt, CDlgGaborSettings::IDC_COMPUTE_CXC, 1);
+  ASSERT_TRUE(startAndWait(gbt, CDlgGaborSettings::IDC_START, gbt));
+  EXPECT_EQ(ccd.pairs[0], 2) << boxes.last().toUtf8();
+  EXPECT_EQ(d.data()->getProcessing(), 0);
+}

@@ -1,0 +1,173 @@
+// The cross-channel runs of the Morlet analyser against a processor that records what it is
+// asked: windows and trials are counted once and divided once.
+#include "analysis/time_frequency/MEGTimFreqAnalyzCWT.h"
+
+#include "analysis/time_frequency/TimFreqLinks.h"
+#include "analysis/time_frequency/tests/TfaFixture.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using tfatest::TfaDataset;
+
+namespace {
+
+struct Call {
+  char what;         // 'x' pairs of a trial, 's' sum of the result, 'c' scale, 'a' add
+  bool virtualTrial;  // the trial it was given is the (virtual) result trial
+  INT64 index;       // window index of an accumulation, spectrum type or class
+  double factor;
+  bool initialise;
+};
+
+class Recorder : public CTimFreqCrossChnl {
+ public:
+  int cmpTrlSpctmCCDataX(CMDTrialqv* trial, CMDTrialqv* rslt, int type) override {
+    calls.push_back({'x', trial->isVirtualTrial() != 0, accumulate ? trialsDone : type, accumulate, rslt != nullptr});
+    return 1;
+  }
+  int cmpTrlSpctmCCData2TrlSum(CMDTrialqv* rslt, int type) override {
+    calls.push_back({'s', rslt->isVirtualTrial() != 0, type, 0, false});
+    return 1;
+  }
+  int hasCCData(CMDTrialqv*, int) override { return 1; }
+  int scaleCCData(CMDTrialqv* trial, int cls, double factor) override {
+    calls.push_back({'c', trial->isVirtualTrial() != 0, cls, factor, false});
+    return 1;
+  }
+  int addCCData(CMDTrialqv* into, CMDTrialqv*, int cls, bool initialise) override {
+    calls.push_back({'a', into->isVirtualTrial() != 0, cls, 0, initialise});
+    return 1;
+  }
+  int showDlgCwtGbtCCDSet(CArrayMEDataSetqv*) override { return 1; }
+  std::vector<Call> of(char what) const {
+    std::vector<Call> out;
+    for (const Call& c : calls)
+      if (c.what == what) out.push_back(c);
+    return out;
+  }
+  std::vector<Call> calls;
+};
+
+// 40 accumulated bins over windows of 40 + 2 border - 1 samples, tiling [0, 399] seven times.
+constexpr INT64 kBins = 40;
+
+void setUp(CMEGTimFreqAnalyzCWTqv& a, TfaDataset& d, Recorder& ccd, int mode) {
+  a.datasetList = d.list();
+  a.ccdPrcs = &ccd;
+  a.cmpCCData = 1;
+  a.discardWorkTrial = 0;
+  a.activeStart = 0;
+  a.activeEnd = 399;
+  CCwtData01CMorletqv* w = a.cwtInit(0);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(tfatest::prepareMorlet(a, 400, mode, kBins));
+  // The accumulating runs take windows of the time-data length that gives the bins.
+  const INT64 window = mode == 0 ? 400 : w->getTimeDataSize4SpctmTimePts();
+  ASSERT_TRUE(tfatest::prepareMorlet(a, window, mode, kBins));
+}
+
+}  // namespace
+
+TEST(MorletCrossChannel, OneTrialAccumulatesEveryWindowFromWindowZeroAndBecomesTheirMean) {
+  TfaDataset d({.trials = 1, .channels = 2, .samples = 400});
+  Recorder ccd;
+  CMEGTimFreqAnalyzCWTqv a;
+  setUp(a, d, ccd, 1);
+  ASSERT_EQ(a.cwt4MEGDatasetCCD(), 1);
+  const std::vector<Call> x = ccd.of('x');
+  ASSERT_EQ(x.size(), 7u);
+  for (INT64 k = 0; k < 7; ++k) EXPECT_EQ(x[k].index, k);
+  const std::vector<Call> c = ccd.of('c');
+  ASSERT_EQ(c.size(), 1u);
+  EXPECT_DOUBLE_EQ(c[0].factor, 1.0 / 7);
+  EXPECT_EQ(a.acumWindows, 7);
+  EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0)->m_cmptMode, 1);
+}
+
+// Over two trials each trial's mean goes into the result trial (made from the first), which is
+// divided by the trials; while the result trial stages the spectra, the windows of both trials
+// are one accumulation, divided by all their windows.
+TEST(MorletCrossChannel, TrialsAndWindowsAreCountedOnceAndDividedOnce) {
+  for (int discard : {0, 1}) {
+    SCOPED_TRACE(discard);
+    TfaDataset d({.trials = 2, .channels = 2, .samples = 400, .resultTrial = true});
+    Recorder ccd;
+    CMEGTimFreqAnalyzCWTqv a;
+    setUp(a, d, ccd, 1);
+    a.trialMode = 1;
+    a.workTrialIndex = 2;
+    a.discardWorkTrial = discard;
+    ASSERT_EQ(a.cwt4MEGDatasetCCD(), 1);
+    EXPECT_EQ(a.computedTrials, 2);
+    const std::vector<Call> x = ccd.of('x');
+    ASSERT_EQ(x.size(), 14u);
+    for (INT64 k = 0; k < 14; ++k) {
+      EXPECT_EQ(x[k].index, discard ? k : k % 7) << k;
+      EXPECT_EQ(x[k].virtualTrial, discard != 0) << k;
+    }
+    const std::vector<Call> add = ccd.of('a'), scale = ccd.of('c');
+    if (discard) {
+      EXPECT_TRUE(add.empty());
+      ASSERT_EQ(scale.size(), 1u);
+      EXPECT_DOUBLE_EQ(scale[0].factor, 1.0 / 14);
+    } else {
+      ASSERT_EQ(add.size(), 2u);
+      EXPECT_TRUE(add[0].initialise);
+      EXPECT_FALSE(add[1].initialise);
+      ASSERT_EQ(scale.size(), 3u);  // each trial by its windows, the result by the trials
+      EXPECT_DOUBLE_EQ(scale[0].factor, 1.0 / 7);
+      EXPECT_DOUBLE_EQ(scale[1].factor, 1.0 / 7);
+      EXPECT_TRUE(scale[2].virtualTrial);
+      EXPECT_DOUBLE_EQ(scale[2].factor, 1.0 / 2);
+    }
+  }
+}
+
+TEST(MorletCrossChannel, RealTimeHandsEveryTrialWithTheResultTrialToTheProcessor) {
+  TfaDataset d({.trials = 2, .channels = 2, .samples = 400, .resultTrial = true});
+  Recorder ccd;
+  CMEGTimFreqAnalyzCWTqv a;
+  setUp(a, d, ccd, 0);
+  a.trialMode = 1;
+  a.workTrialIndex = 2;
+  ASSERT_EQ(a.cwt4MEGDatasetCCD(), 1);
+  const std::vector<Call> x = ccd.of('x');
+  ASSERT_EQ(x.size(), 2u);
+  for (const Call& c : x) {
+    EXPECT_FALSE(c.virtualTrial);
+    EXPECT_TRUE(c.initialise);  // with the result trial
+  }
+  const std::vector<Call> scale = ccd.of('c');
+  ASSERT_EQ(scale.size(), 1u);
+  EXPECT_DOUBLE_EQ(scale[0].factor, 0.5);
+}
+
+namespace {
+class NoMemory : public CMEGTimFreqAnalyzCWTqv {
+ protected:
+  double availableMemoryMB() override { return 0.0001; }
+};
+}  // namespace
+
+TEST(MorletCrossChannel, ARunThatDoesNotFitSwitchesTheCrossChannelSpectraOff) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d({.trials = 1, .channels = 2, .samples = 400});
+  Recorder ccd;
+  CMEGTimFreqAnalyzCWTqv a;
+  setUp(a, d, ccd, 0);
+  // 2 x 2 pairs of 288 x 11 spectra need far less than any machine has.
+  EXPECT_EQ(a.checkMemoryCwtCCD(), 3);
+  EXPECT_EQ(a.cmpCCData, 1);
+  NoMemory tight;
+  setUp(tight, d, ccd, 0);
+  EXPECT_EQ(tight.checkMemoryCwtCCD(), 1);
+  EXPECT_EQ(tight.cmpCCData, 0);
+  EXPECT_EQ(boxes.last(), CString("There is no memory for computing Channel-cross spectral data!"));
+  EXPECT_DOUBLE_EQ(CTimFreqCrossChnl::estimateDataSizeMB(306, 1000, 50, 1, 0), 1000.0 * 50 * 8 / 1048576 * 306 * 306 * 2);
+  EXPECT_EQ(CTimFreqCrossChnl::estimateDataSizeMB(0, 1000, 50, 1, 0), 0);
+}

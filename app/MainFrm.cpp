@@ -1,0 +1,199 @@
+// The main frame: full-screen placement, the main toolbar, the status bar, and dropped files
+// handed to the open dispatcher one by one.
+#include "app/MainFrm.h"
+
+#include "afxui/Drop.h"
+#include "afxui/WndClass.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexDoc.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+#include <algorithm>
+
+namespace {
+
+enum : UINT {
+  ID_MOVE_SETUP = 157,
+  ID_MOVE_BACKWARD = 118,
+  ID_MOVE_STOP = 120,
+  ID_MOVE_FORWARD = 117,
+  ID_FILTER_STANDARD = 190,
+  ID_MULTI_FILTER = 299,
+  ID_CONTOUR_MAP_2D = 152,
+  ID_MAGNETIC_MAP = 163,
+  ID_SOURCE_WORKSPACE = 284,
+  ID_MSI_3D_VIEWER = 308,
+  ID_CLINICAL_NOTE = 33013,
+};
+
+const afxui::ToolBarTemplateRegistration registerMainTools({
+    .id = IDR_MAINFRAME,
+    .items = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, 0, ID_MOVE_SETUP, ID_MOVE_BACKWARD, ID_MOVE_STOP,
+              ID_MOVE_FORWARD, ID_FILTER_STANDARD, ID_MULTI_FILTER, ID_CONTOUR_MAP_2D, ID_MAGNETIC_MAP,
+              ID_SOURCE_WORKSPACE, 0, ID_MSI_3D_VIEWER, ID_CLINICAL_NOTE},
+});
+
+// The display toolbar's slots; 0 marks a slot that becomes a box or a field.
+const afxui::ToolBarTemplateRegistration registerDisplayTools({
+    .id = IDR_DISPLAYBAR,
+    .items = {0, 0, 0, 0, 0, 0, 135, 155, 0, 267, 266, 0, 268, 269, 130, 156, 139, 178, 138, 161, 300},
+});
+
+const UINT kBoxIds[6] = {IDC_BOX_DATASET, IDC_BOX_TRIAL, IDC_BOX_CHANNEL, IDC_BOX_MODE, IDC_BOX_LAYOUT, IDC_BOX_GROUP};
+
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+  ON_WM_CREATE()
+  ON_WM_DROPFILES()
+  ON_WM_SIZE()
+  ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
+  ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
+  const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  if (cx > 0 && cy > 0) {
+    cs.cx = cx;
+    cs.cy = cy;
+  }
+  cs.x = 1;
+  cs.y = 1;
+  return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
+  if (CMDIFrameWnd::OnCreate(createStruct) == -1) return -1;
+  const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+  if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
+  if (!m_wndDisplayBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR)) return -1;
+  CRect rect;
+  for (int slot = 0; slot < 6; ++slot) {
+    m_wndDisplayBar.SetButtonInfo(slot, kBoxIds[slot], TBBS_SEPARATOR, 120);
+    m_wndDisplayBar.GetItemRect(slot, &rect);
+    rect.bottom = rect.top + 225;
+    if (!m_boxes[slot].Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN, rect, &m_wndDisplayBar, kBoxIds[slot]))
+      return -1;
+  }
+  const struct {
+    int slot;
+    UINT id;
+    CEdit* edit;
+  } fields[] = {{8, IDC_EDIT_TIME_SCALE, &m_timeScale}, {11, IDC_EDIT_AMPLITUDE, &m_amplitude}};
+  for (const auto& f : fields) {
+    m_wndDisplayBar.SetButtonInfo(f.slot, f.id, TBBS_SEPARATOR, 60);
+    m_wndDisplayBar.GetItemRect(f.slot, &rect);
+    if (!f.edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, rect, &m_wndDisplayBar, f.id))
+      return -1;
+  }
+  if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(kIndicators, 4)) return -1;
+  EnableDocking(CBRS_ALIGN_ANY);
+  if (!m_wndDlgBar.createBar(this)) return -1;
+  m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+  m_wndDisplayBar.EnableDocking(CBRS_ALIGN_ANY);
+  DockControlBar(&m_wndDisplayBar);
+  enableDisplayBoxes(FALSE);
+  RecalcLayout(TRUE);
+  m_wndDisplayBar.GetWindowRect(&rect);
+  rect.OffsetRect(0, 1);
+  DockControlBar(&m_wndToolBar, AFX_IDW_DOCKBAR_TOP, &rect);
+  return 0;
+}
+
+CSoravexDocqv* CMainFrame::activeDocument() {
+  CMDIChildWnd* child = MDIGetActive();
+  return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+}
+
+void CMainFrame::enableDisplayBoxes(BOOL enable) {
+  for (int i = 0; i < 5; ++i)
+    if (m_boxes[i].GetSafeHwnd()) m_boxes[i].EnableWindow(enable);
+}
+
+int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
+  for (CComboBox& box : m_boxes)
+    if (box.GetSafeHwnd()) box.ResetContent();
+  if (!m_boxes[0].GetSafeHwnd()) return 0;
+  CArrayMEDataSetqv* list = doc ? doc->getDatasetList() : nullptr;
+  CMEGDataqv* data = doc ? doc->getCurrentData() : nullptr;
+  if (list) {
+    for (int i = 0; i < list->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = list->getSessionData(i)) m_boxes[0].AddString(d->getSessionName());
+    m_boxes[0].SetCurSel(list->getCurrentID());
+  }
+  if (data) {
+    for (int t = 0; t < data->getTotalTrial(); ++t) m_boxes[1].AddString(data->getTrialFileName(t));
+    m_boxes[1].SetCurSel(data->getCurrentTrialIndx());
+    const int channels = data->getTotalChannel(data->getCurrentTrialIndx());
+    for (int c = 0; c < channels; ++c) m_boxes[2].AddString(data->getChnlName_PhycVirt(c, false));
+    if (channels > 0) m_boxes[2].SetCurSel(0);
+    CString zoom;
+    zoom.Format(u"%f", data->getShowZoomMEGSensor());
+    m_amplitude.SetWindowText(zoom);
+  }
+  if (CMEGShow2DFaceqv* show = doc ? doc->getShow2DFace() : nullptr) {
+    m_boxes[3].AddString(u"Overlay");
+    m_boxes[3].AddString(u"Column");
+    const bool columns = show->getDisplayMode() != 0;
+    m_boxes[3].SetCurSel(columns ? 1 : 0);
+    if (columns) {
+      for (int n = 1; n <= 7; ++n) {
+        CString text;
+        text.Format(n == 1 ? u"%d Column" : u"%d Columns", n);
+        m_boxes[4].AddString(text);
+      }
+      m_boxes[4].SetCurSel(show->getDisplayColum() - 1);
+    } else {
+      for (const char16_t* t : {u"All", u"Two Sides", u"Four Regions"}) m_boxes[4].AddString(t);
+      m_boxes[4].SetCurSel(std::clamp(show->getMegDrawqv()->getOverlayType() - 1, 0, 2));
+    }
+    for (const char16_t* g : {u"All MEG", u"Left", u"Right", u"Midline", u"Frontal", u"Central", u"Parietal",
+                              u"Occipital", u"Temporal"})
+      m_boxes[5].AddString(g);
+    m_boxes[5].SetCurSel(0);
+    m_boxes[5].EnableWindow(TRUE);
+    CString scale;
+    scale.Format(u"%f", static_cast<double>(show->getTimeScale()));
+    m_timeScale.SetWindowText(scale);
+  }
+  enableDisplayBoxes(enable);
+  return 1;
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy) {
+  CMDIFrameWnd::OnSize(type, cx, cy);
+  // The bar's scroll bar reaches to 80 pixels before the frame's right edge.
+  if (m_wndDlgBar.GetSafeHwnd() && m_wndDlgBar.IsWindowVisible()) {
+    if (CWnd* scroll = m_wndDlgBar.GetDlgItem(198)) {
+      CRect r;
+      scroll->GetWindowRect(&r);
+      m_wndDlgBar.ScreenToClient(&r);
+      if (cx - 80 > r.left) scroll->MoveWindow(r.left, r.top, cx - 80 - r.left, r.Height());
+    }
+  }
+}
+
+void CMainFrame::OnDropFiles(HDROP drop) {
+  SetActiveWindow();
+  auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  const UINT count = DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+  for (UINT i = 0; app && i < count; ++i) {
+    TCHAR path[MAX_PATH];
+    DragQueryFile(drop, i, path, MAX_PATH);
+    if (!app->openFileByExtension(CString(path))) break;
+  }
+  DragFinish(drop);
+}

@@ -1,0 +1,276 @@
+// Start-up, the document template and its resources, File > Open and the open dispatcher.
+#include "app/SoravexApp.h"
+
+#include "afx/FileFind.h"
+#include "afx/MessageBox.h"
+#include "afxui/BitmapResource.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
+#include "afxui/DocTemplate.h"
+#include "afxui/Menu.h"
+#include "afxui/StringTable.h"
+#include "afxui/Ui.h"
+#include "app/MainFrm.h"
+#include "app/SoravexDoc.h"
+#include "app/SoravexView.h"
+#include "ui/screen_splash/ScrnFlash.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+#include <thread>
+
+namespace {
+
+enum : UINT {
+  ID_IMPORT_MEG_PRO = 214,
+  ID_SHOW_SETTINGS = 103,
+  ID_ADD_DATASET = 149,
+};
+
+const afxui::MenuItem separator{0, "", {}};
+
+const afxui::MenuTemplateRegistration registerMainMenu({
+    .id = IDR_MAINFRAME,
+    .items = {{0, "&File", {{ID_FILE_NEW, "&New\tCtrl+N", {}},
+                            {ID_FILE_OPEN, "&Open...\tCtrl+O", {}},
+                            {ID_IMPORT_MEG_PRO, "Import MEG Data Pro...", {}},
+                            separator,
+                            {ID_FILE_PRINT_SETUP, "P&rint Setup...", {}},
+                            separator,
+                            {ID_FILE_MRU_FILE1, "Recent File", {}},
+                            separator,
+                            {ID_APP_EXIT, "E&xit", {}}}},
+              {0, "&View", {{ID_VIEW_TOOLBAR, "&Toolbar", {}},
+                            {ID_VIEW_STATUS_BAR, "&Status Bar", {}},
+                            {ID_SHOW_SETTINGS, "Show Settings", {}}}},
+              {0, "&Help", {{ID_APP_ABOUT, "&About Soravex...", {}}}}},
+});
+
+const afxui::MenuTemplateRegistration registerDocumentMenu({
+    .id = IDR_SORAVEXTYPE,
+    .items = {{0, "&File", {{ID_FILE_NEW, "&New\tCtrl+N", {}},
+                            {ID_FILE_OPEN, "&Open...\tCtrl+O", {}},
+                            {ID_FILE_CLOSE, "&Close", {}},
+                            {ID_FILE_SAVE, "&Save\tCtrl+S", {}},
+                            {ID_FILE_SAVE_AS, "Save &As...", {}},
+                            separator,
+                            {ID_ADD_DATASET, "Add MEG/EEG Dataset...", {}},
+                            {ID_IMPORT_MEG_PRO, "Import MEG/EEG Data Pro...", {}},
+                            separator,
+                            {ID_FILE_PRINT, "&Print...\tCtrl+P", {}},
+                            {ID_FILE_PRINT_PREVIEW, "Print Pre&view", {}},
+                            {ID_FILE_PRINT_SETUP, "P&rint Setup...", {}},
+                            separator,
+                            {ID_FILE_MRU_FILE1, "Recent File", {}},
+                            separator,
+                            {ID_APP_EXIT, "E&xit", {}}}},
+              {0, "&View", {{ID_VIEW_TOOLBAR, "&Toolbar", {}},
+                            {ID_VIEW_STATUS_BAR, "&Status Bar", {}},
+                            {ID_SHOW_SETTINGS, "Show Settings", {}}}},
+              {0, "&Display", {{138, "Show Whole Trial", {}},
+                               {130, "Draw waveform...", {}},
+                               {135, "Channel Group", {}},
+                               separator,
+                               {152, "Contour Map 2D", {}},
+                               {33005, "Contour Map EEG 2D", {}},
+                               {32977, "Topographic Wave", {}},
+                               {33004, "Topographic Wave EEG", {}}}},
+              {0, "&Spectrum", {{147, "Continuous Wavelet Transform (CWT)...", {}},
+                                {330, "Gabor Transform...", {}},
+                                {0, "Super Fast Computing", {{33049, "Cuda CWT...", {}}, {33051, "Cuda Gabor...", {}}}},
+                                separator,
+                                {208, "Active 2D Topography...", {}},
+                                {217, "Active 2D Single Channel", {}},
+                                {292, "Control 2D Topography...", {}},
+                                {293, "Control 2D Single Channel", {}},
+                                {295, "Act-Ctl 2D Topography", {}},
+                                {296, "Act-Ctl 2D Single Channel", {}},
+                                {0, "Contour 2D Field Line", {{32979, "Active ", {}}, {32980, "Control", {}}, {32981, "Mix AC", {}}}},
+                                separator,
+                                {332, "Active 3D Contourmap", {}},
+                                {333, "Active 3D Single Channel", {}},
+                                {334, "Control 3D Contourmap", {}},
+                                {335, "Control 3D Single Channel", {}},
+                                {336, "Act-Ctl 3D Contourmap", {}},
+                                {337, "Act-Ctl 3D Single Channel", {}},
+                                separator,
+                                {0, "Fourier Transform", {{33116, "Compute Fourier", {}},
+                                                          {33117, "Show Active", {}},
+                                                          {33118, "Show Control", {}},
+                                                          {33119, "Show Act_Control", {}},
+                                                          {33121, "Select Channel View", {}}}},
+                                {196, "Compute Trial Spectrum...", {}},
+                                {218, "Check Trial Spectrum", {}},
+                                separator,
+                                {350, "Power/Phase Compute", {}},
+                                {32968, "Oscillation Process", {}},
+                                {0, "Advanced Processing", {{349, "Select Class Operator", {}},
+                                                            {298, "Spectral Data Edit", {}},
+                                                            {352, "Spectral Filter Basic...", {}},
+                                                            {353, "Spectral Filter Standard...", {}},
+                                                            {329, "Multi-trial Spectral Processing", {}}}},
+                                {351, "Frequency Justify", {}}}},
+              {0, "&Help", {{ID_APP_ABOUT, "&About Soravex...", {}}}}},
+});
+
+const afxui::StringTableRegistration registerStrings({
+    {IDR_MAINFRAME, "Soravex"},
+    {IDR_SORAVEXTYPE, "\nSoravex\nSoravex\nSoravex Files (*.meg)\n.meg\nSoravex.Document\nSoravex Document"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document or a recording\nOpen"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_SHOW_SETTINGS, "Show or hide dialog toolbar for showing\nShow Settings"},
+    {147, "Continue Time-Frequency Analysis\n CWT"},
+    {208, "Show Spectral Contourmap in 2D \nContourmap 2D"},
+    {217, "Show Spectrum for Single channel in 2D \n2D Single Channel Spectrum "},
+    {218, "Check trial spectral data\nCheck Trial Spectral Data"},
+    {330, "Gabor Transformation\n GT"},
+});
+
+const char16_t* const kOpenFilter =
+    u"MEG Files(*.meg;*.exg;*.meg4;*.res4;*.eeg;*.infods;*.fif;*.edf; *.avg; *.cnt;*e,*; *c,*; config; hs_file)"
+    u"|*.meg;*.exg;*.meg4;*.res4;*.eeg;*.infods;*.fif;*.edf; *.avg; *.cnt;*e,*; *c,*; config; hs_file"
+    u"|CTF MEG File (*.meg4)|*.meg4|CTF Dataset (*.ds)|*.ds|Neuromag MEG Data (*.fif)|*.fif"
+    u"|BTI(4D) MEG Data(*.avg; *.cnt;*e,*; *c,*; config; hs_file)|*.avg; *.cnt;*e,*; *c,*; config; hs_file"
+    u"|MCG Data (*.asc;*.lvm)|*.asc;*.lvm|BrainVision Data (*.vhdr; *.vmrk)| *.vhdr; *.vmrk |All Files(*.*)|*.*||";
+
+int g_openFilterIndex = 1;
+
+// The splash picture: the program's name on a dark panel, registered once under the name the
+// splash screen asks for.
+void registerSplashPicture() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  const int width = 480, height = 240;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap picture;
+  picture.CreateCompatibleBitmap(&dc, width, height);
+  CBitmap* old = dc.SelectObject(&picture);
+  dc.FillSolidRect(0, 0, width, height, RGB(16, 32, 64));
+  dc.FillSolidRect(0, height - 12, width, 12, RGB(64, 160, 220));
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetTextColor(RGB(255, 255, 255));
+  dc.TextOut(24, 24, CString(u"Soravex"));
+  dc.TextOut(24, 48, CString(u"MEG, EEG, MCG and MRI workstation"));
+  dc.SelectObject(old);
+  afxui::registerBitmapResource(CString(u"IDB_MEG_SCREEN_FLASH"), picture);
+}
+
+CString lowerFinalExtension(CString path) {
+  while (path.GetLength() > 1 && (path.Right(1) == u"/" || path.Right(1) == u"\\")) path = path.Left(path.GetLength() - 1);
+  const int cut = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+  const CString name = cut >= 0 ? path.Mid(cut + 1) : path;
+  const int dot = name.ReverseFind(u'.');
+  CString ext = dot > 0 ? name.Mid(dot) : CString();
+  ext.MakeLower();
+  return ext;
+}
+
+bool isOneOf(const CString& ext, std::initializer_list<const char16_t*> list) {
+  for (const char16_t* e : list)
+    if (ext == e) return true;
+  return false;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CSoravexApp, CWinApp)
+  ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
+  ON_COMMAND(ID_FILE_OPEN, &CSoravexApp::onFileOpen)
+  ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
+  ON_COMMAND(ID_APP_ABOUT, &CSoravexApp::onAppAbout)
+END_MESSAGE_MAP()
+
+CSoravexApp::CSoravexApp() : CWinApp(u"Soravex") {}
+
+BOOL CSoravexApp::InitInstance() {
+  CScrnFlashqv splash;
+  if (m_bSplash) registerSplashPicture();
+  if (m_bSplash) splash.setShowBmS(u"IDB_MEG_SCREEN_FLASH", 2000);
+  const auto started = std::chrono::steady_clock::now();
+  SetRegistryKey(u"Soravex");
+  LoadStdProfileSettings(9);
+  AddDocTemplate(new CMultiDocTemplate(IDR_SORAVEXTYPE, RUNTIME_CLASS(CSoravexDocqv), RUNTIME_CLASS(CChildFrame),
+                                       RUNTIME_CLASS(CSoravexViewqv)));
+  auto* frame = new CMainFrame;
+  if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+    delete frame;
+    return FALSE;
+  }
+  m_pMainWnd = frame;
+  frame->DragAcceptFiles(TRUE);
+  CCommandLineInfo info;
+  ParseCommandLine(info);
+  if (!ProcessShellCommand(info)) return FALSE;
+  if (m_bSplash) {
+    const auto elapsed = std::chrono::steady_clock::now() - started;
+    if (elapsed < std::chrono::seconds(1)) std::this_thread::sleep_for(std::chrono::seconds(1) - elapsed);
+  }
+  frame->ShowWindow(m_nCmdShow);
+  frame->UpdateWindow();
+  return TRUE;
+}
+
+CDocument* CSoravexApp::newDocument() {
+  m_pCurDoc = nullptr;
+  OnFileNew();
+  return m_pCurDoc;
+}
+
+void CSoravexApp::onFileOpen() {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_FILEMUSTEXIST | OFN_EXPLORER, CString(kOpenFilter));
+  dialog.m_ofn.nFilterIndex = static_cast<DWORD>(g_openFilterIndex);
+  if (dialog.DoModal() != IDOK) return;
+  g_openFilterIndex = static_cast<int>(dialog.m_ofn.nFilterIndex);
+  openFileByExtension(dialog.GetPathName());
+}
+
+void CSoravexApp::onAppAbout() { AfxMessageBox(u"Soravex: MEG, EEG and MCG workstation", MB_OK | MB_ICONINFORMATION); }
+
+int CSoravexApp::openFileByExtension(const CString& path) {
+  CWaitCursor wait;
+  const CString ext = lowerFinalExtension(path);
+  if (isOneOf(ext, {u".meg", u".exg"})) {
+    m_pCurDoc = OpenDocumentFile(path);
+    return 0;
+  }
+  if (isOneOf(ext, {u".vhdr", u".mega"})) {
+    m_pCurDoc = OpenDocumentFile(path);
+    return ext == u".vhdr" ? 1 : 0;
+  }
+  const bool recording = isOneOf(ext, {u".ds", u".meg4", u".res4", u".fif", u".asc", u".lvm", u".edf", u".bdf",
+                                       u".eeg", u".avg", u".cnt", u".infods"}) ||
+                         CSoravexDoc09FileA::is4DFileName(path);
+  if (recording) {
+    auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
+    if (current && AfxMessageBox(u"Would you like to add the file on to the current dataset?", MB_YESNO) == IDYES) {
+      current->importFile(path);
+      return 0;
+    }
+    m_pCurDoc = OpenDocumentFile(path);
+    return 0;
+  }
+  if (QFileInfo(QString::fromUtf16(path.GetString(), path.GetLength())).isDir()) return openFilesInFolder(path);
+  AfxMessageBox(u"Can't add the file into this document!", MB_OK);
+  return 1;
+}
+
+int CSoravexApp::openFilesInFolder(const CString& folder) {
+  CFileFind find;
+  BOOL more = find.FindFile(folder + u"/*");
+  std::vector<CString> files;
+  while (more) {
+    more = find.FindNextFile();
+    if (find.IsDots() || find.IsDirectory()) continue;
+    files.push_back(find.GetFilePath());
+  }
+  std::sort(files.begin(), files.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
+  for (const CString& f : files)
+    if (!openFileByExtension(f)) break;
+  return 1;
+}

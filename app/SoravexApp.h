@@ -1,0 +1,31 @@
+// The application: start-up with the splash screen, the document template, the main frame,
+// and the dispatcher that opens files by their final extension.
+#pragma once
+
+#include "afx/String.h"
+#include "afxui/WinApp.h"
+
+class CDocument;
+
+class CSoravexApp : public CWinApp {
+ public:
+  CSoravexApp();
+  BOOL InitInstance() override;
+  // A new empty document (OnFileNew); the document made, or null.
+  CDocument* newDocument();
+  // Opens a dropped or chosen path: a document or a recording in a new document window (or,
+  // when the user agrees, into the document opened last), a folder's files one by one.
+  // 1: the caller may go on with further paths; 0: it stops.
+  int openFileByExtension(const CString& path);
+  int openFilesInFolder(const CString& folder);
+
+  // The document opened or made last (cleared when it goes).
+  CDocument* m_pCurDoc = nullptr;
+  // Whether the splash screen shows at start-up (the tests start without it).
+  bool m_bSplash = true;
+
+ protected:
+  afx_msg void onFileOpen();
+  afx_msg void onAppAbout();
+  DECLARE_MESSAGE_MAP()
+};

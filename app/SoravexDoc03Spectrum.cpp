@@ -1,0 +1,162 @@
+// The document's spectrum commands: the wavelet and Gabor analyses of the current dataset and the
+// 2D spectrum windows of its three classes (0 active, 1 control, 2 active minus control).
+#include "afx/MessageBox.h"
+#include "afxui/CmdUI.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/Frame.h"
+#include "afxui/View.h"
+#include "afxui/WinApp.h"
+#include "app/SoravexDoc.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+IMPLEMENT_DYNCREATE(CSoravexDoc03Spectrum, CSoravexDoc)
+
+BEGIN_MESSAGE_MAP(CSoravexDoc03Spectrum, CSoravexDoc)
+ON_COMMAND(147, &CSoravexDoc03Spectrum::onCwt)
+ON_COMMAND(330, &CSoravexDoc03Spectrum::onGabor)
+ON_UPDATE_COMMAND_UI(330, &CSoravexDoc03Spectrum::onUpdateGabor)
+ON_COMMAND(208, &CSoravexDoc03Spectrum::onActive2DTopography)
+ON_UPDATE_COMMAND_UI(208, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(217, &CSoravexDoc03Spectrum::onActive2DSingleChannel)
+ON_UPDATE_COMMAND_UI(217, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(292, &CSoravexDoc03Spectrum::onControl2DTopography)
+ON_UPDATE_COMMAND_UI(292, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
+ON_COMMAND(293, &CSoravexDoc03Spectrum::onControl2DSingleChannel)
+ON_UPDATE_COMMAND_UI(293, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
+ON_COMMAND(295, &CSoravexDoc03Spectrum::onActCtl2DTopography)
+ON_UPDATE_COMMAND_UI(295, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
+ON_COMMAND(296, &CSoravexDoc03Spectrum::onActCtl2DSingleChannel)
+ON_UPDATE_COMMAND_UI(296, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
+ON_COMMAND(32979, &CSoravexDoc03Spectrum::onActiveFieldLine)
+ON_UPDATE_COMMAND_UI(32979, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(32980, &CSoravexDoc03Spectrum::onControlFieldLine)
+ON_UPDATE_COMMAND_UI(32980, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
+ON_COMMAND(32981, &CSoravexDoc03Spectrum::onMixFieldLine)
+ON_UPDATE_COMMAND_UI(32981, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
+ON_COMMAND(218, &CSoravexDoc03Spectrum::onCheckTrialSpectrum)
+ON_UPDATE_COMMAND_UI(218, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(145, &CSoravexDoc03Spectrum::onActiveMultipleChannels)
+ON_UPDATE_COMMAND_UI(145, &CSoravexDoc03Spectrum::onUpdateSpectrum0)
+ON_COMMAND(294, &CSoravexDoc03Spectrum::onControlMultipleChannels)
+ON_UPDATE_COMMAND_UI(294, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
+ON_COMMAND(297, &CSoravexDoc03Spectrum::onResultMultipleChannels)
+ON_UPDATE_COMMAND_UI(297, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
+END_MESSAGE_MAP()
+
+int CSoravexDoc03Spectrum::cbNone(int) { return 0; }
+
+namespace {
+
+CWnd* activeView() {
+  auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+  CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+  return child ? child->GetActiveView() : nullptr;
+}
+
+}  // namespace
+
+bool CSoravexDoc03Spectrum::hasListed() const { return m_pDataSets && m_pDataSets->getTotalDataset() >= 1; }
+
+bool CSoravexDoc03Spectrum::hasSpectrum(int spectralClass) const {
+  CMEGDataqv* data = getCurrentData();
+  return data && data->hasSpectmData2Draw(spectralClass, 0);
+}
+
+CMEGDataqv* CSoravexDoc03Spectrum::idleCurrentData() {
+  if (!hasListed()) return nullptr;
+  CMEGDataqv* data = getCurrentData();
+  if (data && data->getProcessing()) {
+    AfxMessageBox("MEG data processing in progress...");
+    return nullptr;
+  }
+  return data;
+}
+
+void CSoravexDoc03Spectrum::autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst) {
+  CMDTrialqv* trial = data->getTrialqv(-1);
+  if (!trial) return;
+  double low = -1, high = 1, mean = 0;
+  auto readAndShow = [&] {
+    trial->getSpctmRangeAllChann(&low, &high, &mean, 1, spectralClass, 0);
+    CString text;
+    text.Format("Spectrum min:%0.4f, max:%0.4f", low, high);
+    AfxMessageBox(text, MB_OK);
+  };
+  if (rangeFirst) readAndShow();
+  if (AfxMessageBox("Would you  like to autofit data range?", MB_YESNO) != IDYES) return;
+  if (!rangeFirst) readAndShow();
+  m_pSpctmShow2D->setSpctmRange(low, high);
+}
+
+void CSoravexDoc03Spectrum::show2D(int spectralClass, int rangeOrder, Show2D show) {
+  CWaitCursor wait;
+  CMEGDataqv* data = idleCurrentData();
+  if (!data || !getShow2DFace() || !data->getTrialqv(-1) || !data->hasSpectmData2Draw(spectralClass, 0)) return;
+  if (rangeOrder) autofitRange(data, spectralClass, rangeOrder == 2);
+  m_pSpctmShow2D->setSpctmCallbackFunction(&CSoravexDoc03Spectrum::cbNone);
+  if (show) (m_pSpctmShow2D.get()->*show)(m_pDataSets, nullptr);
+}
+
+void CSoravexDoc03Spectrum::timeFrequency(bool gabor) {
+  CWaitCursor wait;
+  CMEGDataqv* data = idleCurrentData();
+  if (!data || !data->getTrialqv(-1) || !getShow2DFace()) return;
+  CWnd* parent = activeView();
+  if (!data->hasData2Draw()) return;
+  // The filter selection and the cross-channel processor belong to libraries the program does
+  // not hold yet: the analysers run without them.
+  if (gabor)
+    m_pTimeFreq->gaborSettings(data, m_pDataSets, nullptr, nullptr, parent);
+  else
+    m_pTimeFreq->cwtSettings(data, m_pDataSets, nullptr, nullptr, parent);
+}
+
+void CSoravexDoc03Spectrum::onCwt() { timeFrequency(false); }
+void CSoravexDoc03Spectrum::onGabor() { timeFrequency(true); }
+
+void CSoravexDoc03Spectrum::onUpdateGabor(CCmdUI* ui) {
+  CMEGDataqv* first = hasListed() ? m_pDataSets->getSessionData(0) : nullptr;
+  ui->Enable(first && first->getTotalTrial() >= 1);
+}
+
+void CSoravexDoc03Spectrum::onActive2DTopography() { show2D(0, 1, &CMEGSpctmShow2DFaceqv::showMegSpctmDlgActCntMp); }
+void CSoravexDoc03Spectrum::onActive2DSingleChannel() { show2D(0, 0, &CMEGSpctmShow2DFaceqv::showSpctmDlgActOneChnl); }
+void CSoravexDoc03Spectrum::onControl2DTopography() { show2D(1, 2, &CMEGSpctmShow2DFaceqv::showMegSpctmDlgCtlCntMap); }
+void CSoravexDoc03Spectrum::onControl2DSingleChannel() { show2D(1, 0, &CMEGSpctmShow2DFaceqv::showSpctmDlgCtlOneChnl); }
+void CSoravexDoc03Spectrum::onActCtl2DTopography() { show2D(2, 2, &CMEGSpctmShow2DFaceqv::showMegSpctmDlgRstCntMap); }
+void CSoravexDoc03Spectrum::onActCtl2DSingleChannel() { show2D(2, 0, &CMEGSpctmShow2DFaceqv::showSpctmDlgRstOneChnl); }
+void CSoravexDoc03Spectrum::onActiveFieldLine() {
+  show2D(0, 1, &CMEGSpctmShow2DFaceqv::showMegSpctmDlgActCntMpFieldLine);
+}
+void CSoravexDoc03Spectrum::onControlFieldLine() {
+  show2D(1, 2, &CMEGSpctmShow2DFaceqv::showMegSpctmDlgCtlCntMapFieldLine);
+}
+void CSoravexDoc03Spectrum::onMixFieldLine() {
+  show2D(2, 2, &CMEGSpctmShow2DFaceqv::showMegSpctmDlgRstCntMapFieldLine);
+}
+
+// The multiple-channel spectrograms have no window yet: these prepare the display only.
+void CSoravexDoc03Spectrum::onActiveMultipleChannels() { show2D(0, 1, nullptr); }
+void CSoravexDoc03Spectrum::onControlMultipleChannels() { show2D(1, 0, nullptr); }
+void CSoravexDoc03Spectrum::onResultMultipleChannels() { show2D(2, 0, nullptr); }
+
+void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {
+  CWaitCursor wait;
+  CMEGDataqv* data = getCurrentData();
+  if (data && data->getProcessing()) {
+    AfxMessageBox("MEG data processing in progress...");
+    return;
+  }
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (!trial || !data->hasSpectmData2Draw(0, 0)) return;
+  double low = -1, high = 1, mean = 0;
+  const int channels = trial->getSpctmRangeAllChann(&low, &high, &mean, 1, 0, 0);
+  CString text;
+  text.Format("%d channels have spectrum(min:%0.4f max:%0.4f mean:%0.4f", channels, low, high, mean);
+  AfxMessageBox(text, MB_OK);
+}
+
+void CSoravexDoc03Spectrum::onUpdateSpectrum0(CCmdUI* ui) { ui->Enable(hasSpectrum(0)); }
+void CSoravexDoc03Spectrum::onUpdateSpectrum1(CCmdUI* ui) { ui->Enable(hasSpectrum(1)); }
+void CSoravexDoc03Spectrum::onUpdateSpectrum2(CCmdUI* ui) { ui->Enable(hasSpectrum(2)); }

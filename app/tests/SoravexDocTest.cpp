@@ -1,0 +1,528 @@
+// The program driven offscreen: the document archive (its bytes, round trips, refusals), the
+// open dispatch with the real recordings, saves that never overwrite a recording, and the menu
+// states of the main frame with and without a document.
+#include "app/SoravexDoc.h"
+
+#include "afx/Archive.h"
+#include "afx/File.h"
+#include "afx/ProfileSettings.h"
+#include "afxui/DocTemplate.h"
+#include "afxui/FrameInput.h"
+#include "afxui/Ui.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexView.h"
+#include "afxui/DC.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+std::vector<BYTE> bytesOf(const std::function<void(CArchive&)>& write) {
+  CMemFile file;
+  {
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+  }
+  return file.GetData();
+}
+
+// A document's archive as it is written.
+std::vector<BYTE> storedBytes(CSoravexDocqv& doc) { return bytesOf([&](CArchive& ar) { doc.Serialize(ar); }); }
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+  }
+  void TearDown() override {
+    // Closing asks to save modified documents: not in these tests.
+    boxes.answer(IDNO);
+    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  CSoravexDocqv* activeDoc() {
+    CMDIChildWnd* child = main().MDIGetActive();
+    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+  }
+  int documentCount() {
+    int n = 0;
+    POSITION pos = app->GetFirstDocTemplatePosition();
+    CDocTemplate* t = app->GetNextDocTemplate(pos);
+    for (POSITION d = t->GetFirstDocPosition(); d;) {
+      t->GetNextDoc(d);
+      ++n;
+    }
+    return n;
+  }
+  static std::string recording(const std::string& relative) {
+    const std::string root = testsupport::testDataDir();
+    return root.empty() ? std::string() : root + "/" + relative;
+  }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  testsupport::FileDialogScript files;
+  std::unique_ptr<CSoravexApp> app;
+};
+
+TEST_F(ProgramTest, AnEmptyDocumentIsWrittenInTheCurrentLayout) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);  // the start-up's new document
+  doc->m_docInfo.setInfo(u"Notes", 1);
+  const std::vector<BYTE> got = storedBytes(*doc);
+  // "SORAVXDATAQV" as a UTF-16 string: the marker, the length, the characters.
+  const std::vector<BYTE> head = {0xFF, 0xFE, 0xFF, 12, 'S', 0, 'O', 0, 'R', 0, 'A', 0, 'V', 0, 'X', 0,
+                                  'D',  0,    'A',  0,  'T', 0, 'A', 0, 'Q', 0, 'V', 0,
+                                  0x59, 0x16, 0x34, 0x01,  // 20190809
+                                  0,    0,    0,    0,     // no dataset list
+                                  0,    0,    0,    0};    // no volumes
+  ASSERT_GE(got.size(), head.size());
+  EXPECT_EQ(std::vector<BYTE>(got.begin(), got.begin() + static_cast<long>(head.size())), head);
+  // Then the display settings, the source-scan workspace, four settings, the text, nine
+  // absent virtual-wave displays and the two viewers, in that order.
+  CMEGShow2DFaceqv show;
+  CMEGSourceScanFaceqv scan;
+  CMSI3DViewFaceqv view3D;
+  CFaceMsi2DViewerqv view2D;
+  const std::vector<BYTE> rest = bytesOf([&](CArchive& ar) {
+    show.serialize(ar);
+    scan.serialize(ar);
+    ar << doc->m_nDrawDatasets << doc->m_nWorkMode << doc->m_nMovieVelocity << doc->m_nMovieStep;
+    ar << CString(u"Notes");
+    for (int i = 0; i < 9; ++i) ar << 0;
+    view3D.serialize(ar);
+    view2D.serialize(ar);
+  });
+  EXPECT_EQ(std::vector<BYTE>(got.begin() + static_cast<long>(head.size()), got.end()), rest);
+}
+
+TEST_F(ProgramTest, ADocumentArchiveLoadsBackEqualAndOlderTagsAreRead) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->m_nDrawDatasets = 3;
+  doc->m_nWorkMode = 2;
+  doc->m_nMovieVelocity = 40;
+  doc->m_nMovieStep = 5;
+  doc->m_docInfo.setInfo(u"Session A", 1);
+  const std::vector<BYTE> first = storedBytes(*doc);
+
+  for (const char16_t* tag : {u"SORAVXDATAQV", u"LUMIVARDATAQV"}) {
+    SCOPED_TRACE(CString(tag).toUtf8());
+    std::vector<BYTE> file = first;
+    if (CString(tag) == u"LUMIVARDATAQV") {
+      // The same body under the old program's tag.
+      const std::vector<BYTE> oldHead = bytesOf([](CArchive& ar) { ar << CString(u"LUMIVARDATAQV"); });
+      file.erase(file.begin(), file.begin() + 4 + 24);
+      file.insert(file.begin(), oldHead.begin(), oldHead.end());
+    }
+    CSoravexDocqv loaded;
+    CMemFile in(file);
+    CArchive ar(&in, CArchive::load);
+    loaded.Serialize(ar);
+    EXPECT_EQ(loaded.m_nLoadResult, 1);
+    EXPECT_EQ(loaded.m_nWorkMode, 2);
+    EXPECT_EQ(loaded.m_nMovieVelocity, 40);
+    EXPECT_EQ(loaded.m_docInfo.getInfo(), CString(u"Session A"));
+    // Written back in today's form, byte for byte.
+    EXPECT_EQ(storedBytes(loaded), first);
+  }
+}
+
+TEST_F(ProgramTest, OlderVersionsLoadAndAreWrittenBackInTodaysLayout) {
+  CMEGShow2DFaceqv show;
+  CMEGSourceScanFaceqv scan;
+  CMSI3DViewFaceqv view3D;
+  CFaceMsi2DViewerqv view2D;
+  // 20161020: today's layout without the virtual-wave displays.
+  const std::vector<BYTE> v20161020 = bytesOf([&](CArchive& ar) {
+    ar << CString(u"SORAVXDATAQV") << 20161020 << 0 << 0;
+    show.serialize(ar);
+    scan.serialize(ar);
+    ar << 2 << 1 << 25 << 4 << CString(u"old text");
+    view3D.serialize(ar);
+    view2D.serialize(ar);
+  });
+  // 20101003: the old dataset list (none), volumes, display, workspace and the four settings.
+  const std::vector<BYTE> v20101003 = bytesOf([&](CArchive& ar) {
+    ar << CString(u"LUMIVARDATAQV") << 20101003 << 0 << 0 << 0;
+    show.serialize(ar);
+    scan.serialize(ar);
+    ar << 2 << 1 << 25 << 4;
+  });
+  struct Case {
+    const char* name;
+    const std::vector<BYTE>* bytes;
+    const char16_t* info;
+  } cases[] = {{"20161020", &v20161020, u"old text"}, {"20101003", &v20101003, u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CSoravexDocqv loaded;
+    CMemFile in(*c.bytes);
+    CArchive ar(&in, CArchive::load);
+    loaded.Serialize(ar);
+    ASSERT_EQ(loaded.m_nLoadResult, 1);
+    EXPECT_EQ(loaded.m_nDrawDatasets, 2);
+    EXPECT_EQ(loaded.m_nMovieStep, 4);
+    EXPECT_EQ(loaded.m_docInfo.getInfo(), CString(c.info));
+    // Written back as today's document: tag, 20190809, and nine absent displays.
+    CSoravexDocqv fresh;
+    fresh.m_nDrawDatasets = 2;
+    fresh.m_nWorkMode = 1;
+    fresh.m_nMovieVelocity = 25;
+    fresh.m_nMovieStep = 4;
+    if (*c.info) fresh.m_docInfo.setInfo(c.info, 1);
+    EXPECT_EQ(storedBytes(loaded), storedBytes(fresh));
+  }
+}
+
+TEST_F(ProgramTest, AnOldFileAddsItsDatasetsToThoseTheDocumentHolds) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  files.choose(tmp.file("first.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getDatasetList());
+  CMEGShow2DFaceqv show;
+  const std::vector<BYTE> old = bytesOf([&](CArchive& ar) {
+    ar << CString(u"SORAVXDATAQV") << 20050531 << 0 << 1;
+    doc->serializeDatasetsOld(ar);
+    ar << 0;
+    show.serialize(ar);
+  });
+  CMemFile in(old);
+  CArchive ar(&in, CArchive::load);
+  doc->Serialize(ar);
+  EXPECT_EQ(doc->m_nLoadResult, 1);
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+}
+
+TEST_F(ProgramTest, AFileThatIsNoDocumentFailsTheOpenAndLeavesNoWindow) {
+  const int before = documentCount();
+  struct Case {
+    const char* name;
+    std::vector<BYTE> bytes;
+    const char* message;
+  } cases[] = {
+      {"other.meg", bytesOf([](CArchive& ar) { ar << CString(u"SOMETHINGELSE") << 20190809; }),
+       "The opened file is not Soravex or Lumivar file or corrupted!"},
+      {"future.meg", bytesOf([](CArchive& ar) { ar << CString(u"SORAVXDATAQV") << 20300101; }),
+       "Wrong Soravex file format!!?"},
+      {"cut.meg", bytesOf([](CArchive& ar) { ar << CString(u"SORAVXDATAQV") << 20190809 << 1; }), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tmp.path() + "/" + c.name;
+    testsupport::writeFileBytes(path, c.bytes);
+    boxes.clear();
+    EXPECT_EQ(app->OpenDocumentFile(CString(path.c_str())), nullptr);
+    afxui::processEvents();
+    EXPECT_EQ(documentCount(), before);
+    ASSERT_GE(boxes.count(), 1u);
+    if (c.message) EXPECT_EQ(boxes.texts().front(), CString(c.message));
+    // The file itself is untouched.
+    EXPECT_EQ(testsupport::readFileBytes(path), c.bytes);
+  }
+  // A missing document file fails too.
+  EXPECT_EQ(app->OpenDocumentFile(tmp.file("missing.meg")), nullptr);
+  EXPECT_EQ(documentCount(), before);
+}
+
+TEST_F(ProgramTest, FinalExtensionsChooseTheReaderWhateverTheirCase) {
+  struct Case {
+    const char* path;
+    int is4D;
+  } cases[] = {{"/data/run/c,rfDC", 1},         {"/data/run/e,rfhp1.0Hz", 1}, {"/data/run/c12,rfhp", 1},
+               {"/data/run/config", 1},          {"/data/run/HS_FILE", 1},     {"/data/c,rf/plain.dat", 0},
+               {"/data/c3,folder/notes.txt", 0}, {"/data/run.ds", 0}};
+  for (const Case& c : cases) EXPECT_EQ(CSoravexDoc09FileA::is4DFileName(CString(c.path)), c.is4D) << c.path;
+  // Only the final extension becomes ".meg"; ".ds" or ".meg4" elsewhere in the path stays.
+  struct Rename {
+    const char* from;
+    const char* to;
+  } renames[] = {{"/a/x.ds", "/a/x.meg"},
+                 {"/a/x.ds/", "/a/x.meg"},
+                 {"/rec.ds/exam.meg4", "/rec.ds/exam.meg"},
+                 {"/my.meg4.files/run.RES4", "/my.meg4.files/run.meg"},
+                 {"/a/noext", "/a/noext.meg"}};
+  for (const Rename& r : renames)
+    EXPECT_EQ(CSoravexDoc09FileB::documentPathFor(CString(r.from)), CString(r.to)) << r.from;
+}
+
+TEST_F(ProgramTest, RecordingsOpenInNewDocumentsThatNeverTakeTheirPath) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  struct Case {
+    std::string path;
+    const char* proposed;  // the document's name the save dialog proposes
+  } cases[] = {{recording("ctf/somMDYO-18av.ds"), "somMDYO-18av.meg"},
+               {recording("neuroscan/scan41_short.cnt"), "scan41_short.meg"},
+               {recording("brainvision/test_NO.vhdr"), "test_NO.meg"},
+               {recording("bti/4Dsim/c,rfDC"), "c,rfDC.meg"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto before = std::filesystem::last_write_time(c.path);
+    const int docs = documentCount();
+    const CString chosen = tmp.file("doc" + std::to_string(++n) + ".meg");
+    files.choose(chosen);
+    app->m_pCurDoc = nullptr;  // no question about adding to the document opened last
+    app->openFileByExtension(CString(c.path.c_str()));
+    afxui::processEvents();
+    ASSERT_EQ(documentCount(), docs + 1);
+    auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(doc->getDatasetList());
+    EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
+    ASSERT_FALSE(files.requests().empty());
+    EXPECT_TRUE(files.requests().back().fileName.Right(static_cast<int>(strlen(c.proposed))) == CString(c.proposed))
+        << files.requests().back().fileName.toUtf8();
+    // The document lives in the file the user chose; the recording is left as it was.
+    EXPECT_EQ(doc->GetPathName(), chosen);
+    EXPECT_TRUE(std::filesystem::exists(chosen.toUtf8()));
+    EXPECT_EQ(std::filesystem::last_write_time(c.path), before);
+  }
+  // Cancelling the question where the document goes reads nothing and opens no window.
+  const int docs = documentCount();
+  files.cancel();
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), docs);
+  // A recording the reader refuses opens nothing and leaves no document file behind.
+  const std::string broken = tmp.path() + "/broken.cnt";
+  testsupport::writeFileBytes(broken, std::vector<unsigned char>(64, 7));
+  files.choose(tmp.file("broken.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(broken.c_str()));
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), docs);
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/broken.meg"));
+  // A file no reader takes opens nothing either, with a message.
+  const std::string odd = tmp.path() + "/notes.xyz";
+  testsupport::writeFileBytes(odd, {1, 2, 3});
+  boxes.clear();
+  app->openFileByExtension(CString(odd.c_str()));
+  EXPECT_EQ(documentCount(), docs);
+  EXPECT_EQ(boxes.last(), CString("Can't add the file into this document!"));
+}
+
+TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  const std::string ds = recording("ctf/somMDYO-18av.ds");
+  const auto meg4 = testsupport::readFileBytes(ds + "/somMDYO-18av.meg4");
+  const CString saved = tmp.file("exam.meg");
+  files.choose(saved);
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(ds.c_str()));
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getDatasetList());
+  const int channels = doc->getCurrentData()->getTotalChannel(0);
+  EXPECT_GT(channels, 0);
+  // Save writes the document's own file in place, without asking again.
+  const size_t asked = files.requests().size();
+  doc->SetModifiedFlag(TRUE);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
+  EXPECT_EQ(files.requests().size(), asked);
+  EXPECT_EQ(doc->GetPathName(), saved);
+  EXPECT_FALSE(doc->IsModified());
+  EXPECT_EQ(testsupport::readFileBytes(ds + "/somMDYO-18av.meg4"), meg4);
+  const std::vector<BYTE> written = testsupport::readFileBytes(saved.toUtf8());
+
+  // Save As proposes the document's own file and asks before replacing it (No: the dialog
+  // comes back); a name chosen without a document's extension gets ".meg".
+  files.choose(saved);
+  files.choose(tmp.file("second"));
+  boxes.clear();
+  boxes.answer(IDNO);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  ASSERT_EQ(files.requests().size(), asked + 2);
+  EXPECT_EQ(files.requests()[asked].fileName, saved);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_GE(boxes.last().Find(u"exam.meg"), 0);
+  EXPECT_EQ(testsupport::readFileBytes(saved.toUtf8()), written);
+  EXPECT_EQ(doc->GetPathName(), tmp.file("second.meg"));
+  EXPECT_EQ(testsupport::readFileBytes(tmp.path() + "/second.meg"), written);
+
+  doc->OnCloseDocument();
+  afxui::processEvents();
+  auto* again = dynamic_cast<CSoravexDocqv*>(app->OpenDocumentFile(saved));
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(again->getDatasetList());
+  EXPECT_EQ(again->getDatasetList()->getTotalDataset(), 1);
+  EXPECT_EQ(again->getCurrentData()->getTotalChannel(0), channels);
+  EXPECT_EQ(again->GetPathName(), saved);
+  EXPECT_EQ(storedBytes(*again), written);
+}
+
+TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  // A saved empty document, a folder with a file no reader takes, and a recording after them.
+  const CString saved = tmp.file("empty.meg");
+  ASSERT_TRUE(activeDoc()->DoSave(saved.GetString(), TRUE));
+  std::filesystem::create_directory(tmp.path() + "/folder");
+  testsupport::writeFileBytes(tmp.path() + "/folder/readme.xyz", {1});
+  const int before = documentCount();
+  files.choose(tmp.file("vision.meg"));
+  boxes.clear();
+  ASSERT_TRUE(afxui::input::dropFiles(main(), {CString(recording("brainvision/test_NO.vhdr").c_str()),
+                                              tmp.file("folder"), saved,
+                                              CString(recording("ctf/somMDYO-18av.ds").c_str())}));
+  afxui::processEvents();
+  // The recording and the document opened; the folder's file was refused with a message; the
+  // drop stopped at the document file, so the CTF dataset was not read.
+  EXPECT_EQ(documentCount(), before + 1);  // empty.meg is the start-up document's own file
+  EXPECT_EQ(files.requests().size(), 1u);
+  bool refused = false;
+  for (const CString& t : boxes.texts()) refused |= t == CString("Can't add the file into this document!");
+  EXPECT_TRUE(refused);
+}
+
+TEST_F(ProgramTest, TheViewDrawsTheWaveformsOfItsDocument) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  files.choose(tmp.file("scan.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  afxui::processEvents();
+  CMDIChildWnd* child = main().MDIGetActive();
+  ASSERT_TRUE(child);
+  auto* view = dynamic_cast<CSoravexViewqv*>(child->GetActiveView());
+  ASSERT_TRUE(view);
+  ASSERT_EQ(view->GetDocument(), app->m_pCurDoc);
+  CBitmap shot;
+  ASSERT_TRUE(afxui::renderWindow(view, shot));
+  EXPECT_GE(view->m_nDrawn, 1);
+  // Something other than the background was drawn.
+  CRect client;
+  view->GetClientRect(&client);
+  const COLORREF background = shot.pixel(0, 0);
+  int other = 0;
+  for (int y = 0; y < client.Height(); y += 3)
+    for (int x = 0; x < client.Width(); x += 3) other += shot.pixel(x, y) != background;
+  EXPECT_GT(other, 20);
+}
+
+TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
+  auto items = [](CComboBox& box) {
+    std::vector<CString> out;
+    for (int i = 0; i < box.GetCount(); ++i) {
+      CString t;
+      box.GetLBText(i, t);
+      out.push_back(t);
+    }
+    return out;
+  };
+  CComboBox& datasets = main().m_boxes[0];
+  // The start-up's empty document: nothing to choose, the dataset boxes off.
+  afxui::processEvents();
+  EXPECT_EQ(datasets.GetCount(), 0);
+  EXPECT_FALSE(datasets.IsWindowEnabled());
+  EXPECT_EQ(items(main().m_boxes[3]), (std::vector<CString>{u"Overlay", u"Column"}));
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  CMDIChildWnd* emptyChild = main().MDIGetActive();
+  files.choose(tmp.file("scan.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  afxui::processEvents();
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_EQ(items(datasets), (std::vector<CString>{doc->getCurrentData()->getSessionName()}));
+  EXPECT_TRUE(datasets.IsWindowEnabled());
+  EXPECT_EQ(main().m_boxes[2].GetCount(), doc->getCurrentData()->getTotalChannel(0));
+  EXPECT_EQ(main().m_boxes[5].GetCount(), 9);
+  // Back to the empty document: the bar follows it, not the document opened last.
+  main().MDIActivate(emptyChild);
+  afxui::processEvents();
+  EXPECT_EQ(datasets.GetCount(), 0);
+  EXPECT_FALSE(datasets.IsWindowEnabled());
+}
+
+TEST_F(ProgramTest, TheDialogBarMovesTheActiveViewThroughItsTrial) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  files.choose(tmp.file("scan.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
+  afxui::processEvents();
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  CMEGDrawqv* drawer = doc->getShow2DFace()->getMegDrawqv();
+  CDlgToolbarShowSetting& bar = main().m_wndDlgBar;
+  // Pages of 500 samples, as a narrower view or a longer time scale gives them.
+  drawer->ptsPerView = 500;
+  drawer->endSample = drawer->beginSample + 500;
+  ASSERT_EQ(bar.refreshPosition(doc, 1), 1);
+  ASSERT_GT(doc->getCurrentData()->getTotalSample(), 1500);
+  EXPECT_EQ(testsupport::textOf(bar, 1025), CString(std::to_string(doc->getCurrentData()->getTotalSample() / 500).c_str()));
+  testsupport::clickButton(bar, 133);  // next page
+  EXPECT_GT(drawer->beginSample, 0);
+  const INT64 second = drawer->beginSample;
+  testsupport::clickButton(bar, 129);  // back to the begin
+  EXPECT_EQ(drawer->beginSample, 0);
+  EXPECT_EQ(testsupport::textOf(bar, 1022), CString("0"));
+  // A typed sample and "Set" draw from that sample; the fields follow.
+  testsupport::typeInto(bar, 1022, CString(std::to_string(second + 5).c_str()));
+  testsupport::clickButton(bar, 126);
+  EXPECT_EQ(drawer->beginSample, second + 5);
+  EXPECT_EQ(testsupport::textOf(bar, 1022), CString(std::to_string(second + 5).c_str()));
+  // "Show Settings" hides and shows the bar.
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), CDlgToolbarShowSetting::IDC_SHOW_SETTINGS));
+  EXPECT_FALSE(bar.IsWindowVisible());
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), CDlgToolbarShowSetting::IDC_SHOW_SETTINGS));
+  EXPECT_TRUE(bar.IsWindowVisible());
+}
+
+TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
+  ASSERT_TRUE(activeDoc());
+  auto entry = [](const std::vector<afxui::PopupMenuEntry>& menu, UINT id) -> const afxui::PopupMenuEntry* {
+    for (const auto& e : menu)
+      if (e.id == id) return &e;
+    return nullptr;
+  };
+  const auto file = afxui::input::openMenu(main(), 0);
+  struct Case {
+    UINT id;
+    bool enabled;
+  } cases[] = {{ID_FILE_NEW, true},   {ID_FILE_OPEN, true}, {ID_FILE_SAVE, true}, {ID_FILE_SAVE_AS, true},
+               {ID_FILE_CLOSE, true}, {149, false},         {214, false},         {ID_APP_EXIT, true}};
+  for (const Case& c : cases) {
+    const afxui::PopupMenuEntry* e = entry(file, c.id);
+    ASSERT_TRUE(e) << c.id;
+    EXPECT_EQ(e->enabled, c.enabled) << c.id;
+  }
+  // A greyed command does nothing.
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 149));
+  // Toolbar buttons follow the same rule at idle time: those whose work is not built are off,
+  // the contour map (built) is on.
+  afxui::input::idle();
+  struct Button {
+    UINT id;
+    bool enabled;
+  } buttons[] = {{ID_FILE_NEW, true}, {ID_FILE_OPEN, true}, {ID_FILE_SAVE, true}, {157, false}, {152, true},
+                 {308, false}};
+  for (const Button& b : buttons)
+    EXPECT_EQ(afxui::input::toolBarButtonEnabled(main().m_wndToolBar, b.id), b.enabled) << b.id;
+  // Without a document the frame's own menu has no Save.
+  activeDoc()->SetModifiedFlag(FALSE);
+  activeDoc()->OnCloseDocument();
+  afxui::processEvents();
+  EXPECT_EQ(main().MDIGetActive(), nullptr);
+  const auto bare = afxui::input::openMenu(main(), 0);
+  EXPECT_EQ(entry(bare, ID_FILE_SAVE), nullptr);
+  ASSERT_TRUE(entry(bare, ID_FILE_OPEN));
+  EXPECT_TRUE(entry(bare, ID_FILE_OPEN)->enabled);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Small helpers of the spectrum drawings: the drawing tools selected for a call and restored
+// after it, the number texts of times and frequencies, and clamped conversions to pixels.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "afxui/DC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace spctmdraw {
+
+// Selects a pen, a font and the text colours into the DC for one drawing and puts back what
+// was selected before.
+class DrawTools {
+ public:
+  DrawTools(CDC* dc, CPen* pen, CFont* font, COLORREF text, COLORREF textBk) : m_dc(dc) {
+    if (!dc) return;
+    m_pen = pen && pen->m_hObject ? dc->SelectObject(pen) : nullptr;
+    m_font = font && font->m_hObject ? dc->SelectObject(font) : nullptr;
+    m_text = dc->SetTextColor(text);
+    m_textBk = dc->SetBkColor(textBk);
+  }
+  ~DrawTools() {
+    if (!m_dc) return;
+    if (m_pen) m_dc->SelectObject(m_pen);
+    if (m_font) m_dc->SelectObject(m_font);
+    m_dc->SetTextColor(m_text);
+    m_dc->SetBkColor(m_textBk);
+  }
+  DrawTools(const DrawTools&) = delete;
+  DrawTools& operator=(const DrawTools&) = delete;
+
+ private:
+  CDC* m_dc;
+  CPen* m_pen = nullptr;
+  CFont* m_font = nullptr;
+  COLORREF m_text = 0;
+  COLORREF m_textBk = 0;
+};
+
+// trunc(v) as a pixel coordinate, held within a million pixels; 0 for a value that is not a
+// number, so that no conversion overflows.
+inline int pixel(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double limit = 1e6;
+  return static_cast<int>(std::clamp(v, -limit, limit));
+}
+inline int pixel(INT64 v) { return static_cast<int>(std::clamp<INT64>(v, -1000000, 1000000)); }
+
+// "%0.3f ms" below 1000 ms, else seconds; "%0.3f Hz" below 1000 Hz, else kHz.
+inline CString latencyText(double ms) {
+  CString s;
+  if (ms < 1000) s.Format("%0.3f ms", ms);
+  else s.Format("%0.3f s", ms / 1000);
+  return s;
+}
+inline CString frequencyText(double hz) {
+  CString s;
+  if (hz < 1000) s.Format("%0.3f Hz", hz);
+  else s.Format("%0.3f kHz", hz / 1000);
+  return s;
+}
+
+// Inverts the pixels of a rectangle given by any two corners.
+inline void invertRect(CDC* dc, int x0, int y0, int x1, int y1) {
+  const int l = std::min(x0, x1), r = std::max(x0, x1), t = std::min(y0, y1), b = std::max(y0, y1);
+  if (r > l && b > t) dc->BitBlt(l, t, r - l, b - t, nullptr, 0, 0, DSTINVERT);
+}
+
+// A square cell of size pixels at (x, y): single pixels where that is cheaper than a fill.
+inline void fillCell(CDC* dc, int x, int y, int size, COLORREF c) {
+  if (size <= 0) return;
+  if (size <= 3) {
+    for (int j = 0; j < size; ++j)
+      for (int i = 0; i < size; ++i) dc->SetPixelV(x + i, y + j, c);
+    return;
+  }
+  dc->FillSolidRect(x, y, size, size, c);
+}
+
+// A block of pixels set one by one and drawn with one transfer: what would otherwise be one
+// SetPixel call a pixel. Rows count from the bottom, as in a bottom-up DIB.
+class PixelBlock {
+ public:
+  PixelBlock(int width, int height)
+      : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
+        m_pixels(static_cast<size_t>(m_width) * static_cast<size_t>(m_height)) {
+    m_info.bmiHeader.biWidth = m_width;
+    m_info.bmiHeader.biHeight = m_height;
+    m_info.bmiHeader.biPlanes = 1;
+    m_info.bmiHeader.biBitCount = 32;
+  }
+  void set(int x, int fromBottom, COLORREF c) {
+    RGBQUAD& q = m_pixels[static_cast<size_t>(fromBottom) * static_cast<size_t>(m_width) + static_cast<size_t>(x)];
+    q.rgbRed = static_cast<BYTE>(c & 0xFF);
+    q.rgbGreen = static_cast<BYTE>((c >> 8) & 0xFF);
+    q.rgbBlue = static_cast<BYTE>((c >> 16) & 0xFF);
+    q.rgbReserved = 0;
+  }
+  // Every block pixel as a square of `scale` pixels, the top-left one at (x, top).
+  void draw(CDC* dc, int x, int top, int scale) const {
+    if (!dc || m_width <= 0 || m_height <= 0 || scale <= 0) return;
+    dc->StretchDIBits(x, top, m_width * scale, m_height * scale, 0, 0, m_width, m_height, m_pixels.data(), &m_info,
+                      DIB_RGB_COLORS, SRCCOPY);
+  }
+
+ private:
+  int m_width, m_height;
+  std::vector<RGBQUAD> m_pixels;
+  BITMAPINFO m_info;
+};
+
+}  // namespace spctmdraw

@@ -1,0 +1,103 @@
+// The one-channel spectrum control: double-buffered painting and the keys.
+#include "display/spectrum/StaticSpctm1C.h"
+
+#include "afxui/DC.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/spectrum/MEGSpctmDrawqv.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CStaticSpctm1C, CStatic)
+BEGIN_MESSAGE_MAP(CStaticSpctm1C, CStatic)
+  ON_WM_PAINT()
+  ON_MESSAGE(WM_KEYDOWN, &CStaticSpctm1C::OnKeyDown)
+END_MESSAGE_MAP()
+
+CStaticSpctm1C::~CStaticSpctm1C() { releaseMemoryDC(); }
+
+void CStaticSpctm1C::releaseMemoryDC() {
+  delete m_memDC;
+  m_memDC = nullptr;
+  delete m_bitmap;
+  m_bitmap = nullptr;
+}
+
+int CStaticSpctm1C::checkCurrentTrial() {
+  m_crntData = m_dataSets ? m_dataSets->getSessionData(-1) : nullptr;
+  m_crntTrial = m_crntData ? m_crntData->getTrialqv(-1) : nullptr;
+  return m_crntTrial ? 1 : 0;
+}
+
+int CStaticSpctm1C::paintSpectrum(CDC* paintDC, CRect client) {
+  if (!paintDC || !m_crntTrial || !m_crntData || !m_drawer || !m_crntData->hasData2Draw()) return 0;
+  m_drawer->setDrawMEGData(m_dataSets);
+  if (!m_bitmap || !m_memDC) {
+    releaseMemoryDC();
+    m_bitmap = new CBitmap();
+    m_memDC = new CDC();
+    m_bitmap->CreateCompatibleBitmap(paintDC, std::max(client.Width(), 1), std::max(client.Height(), 1));
+    m_memDC->CreateCompatibleDC(paintDC);
+    m_memDC->SelectObject(m_bitmap);
+  }
+  m_drawer->showSpctmOne(m_memDC, client, m_spctmClass, m_component);
+  if (m_showWave) m_drawer->drawOneWaveColumn(m_memDC, client, m_spctmClass, m_component);
+  if (m_showMeasures) m_drawer->drawOneSpctmMeasures(m_memDC, client, m_spctmClass, m_component);
+  if (m_showColorScale) {
+    if (m_drawer->m_colorScaleHorizontal) {
+      m_drawer->drawSpctmColorScaleStdHrz(m_memDC, CRect(client.left, client.bottom - 20, client.right, client.bottom),
+                                          m_spctmClass, m_component, 20);
+    } else {
+      const CRect strip(client.right - 90, client.top, client.right - 60, client.bottom);
+      if (m_drawer->m_stdDisplay) m_drawer->drawSpctmColorScaleStdVtc(m_memDC, strip, m_spctmClass, m_component, 20);
+      else m_drawer->drawSpctmColorScalePro(m_memDC, strip, m_spctmClass, m_component, 20);
+    }
+  }
+  return 1;
+}
+
+void CStaticSpctm1C::OnPaint() {
+  CPaintDC dc(this);
+  if (!checkCurrentTrial()) {
+    dc.TextOut(10, 10, CString("No MEG data"));
+    return;
+  }
+  if (m_crntData->getProcessing()) {
+    dc.TextOut(10, 10, CString("MEG data processing in progress..."));
+    return;
+  }
+  CRect client;
+  GetClientRect(&client);
+  if (paintSpectrum(&dc, client) && m_memDC) dc.BitBlt(0, 0, client.Width(), client.Height(), m_memDC, 0, 0, SRCCOPY);
+}
+
+int CStaticSpctm1C::moveDrawnPart(UINT key, bool arrows) {
+  const UINT back = arrows ? VK_LEFT : VK_NUMPAD4, forward = arrows ? VK_RIGHT : VK_NUMPAD6;
+  const UINT up = arrows ? VK_UP : VK_NUMPAD8, down = arrows ? VK_DOWN : VK_NUMPAD2;
+  if (key != back && key != forward && key != up && key != down) return 0;
+  if (!m_drawer || !checkCurrentTrial()) return 0;
+  CSpctmTrialqv* s = m_crntTrial->getSpctmTrial(false, m_spctmClass);
+  if (!s) return 0;
+  const INT64 nt = s->getTrialSpctmTimePt(), nf = s->getTrialSpctmFreqPt();
+  constexpr INT64 far = INT64(1) << 50;
+  INT64& t = m_drawer->m_firstTimeIdx;
+  INT64& f = m_drawer->m_firstFreqIdx;
+  if (key == back) t = std::max<INT64>(std::clamp(t, -far, far) - std::clamp(m_stepTime, -far, far), 0);
+  if (key == forward) t = std::min<INT64>(std::clamp(t, -far, far) + std::clamp(m_stepTime, -far, far), nt - 1);
+  if (key == up) f = std::min<INT64>(std::clamp(f, -far, far) + std::clamp(m_stepFreq, -far, far), nf - 1);
+  if (key == down) f = std::max<INT64>(std::clamp(f, -far, far) - std::clamp(m_stepFreq, -far, far), 0);
+  Invalidate(FALSE);
+  return 1;
+}
+
+LRESULT CStaticSpctm1C::OnKeyDown(WPARAM key, LPARAM flags) {
+  moveDrawnPart(static_cast<UINT>(key), false);
+  return DefWindowProc(WM_KEYDOWN, key, flags);
+}
+
+BOOL CStaticSpctm1C::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg && pMsg->message == WM_KEYDOWN) moveDrawnPart(static_cast<UINT>(pMsg->wParam), true);
+  return CStatic::PreTranslateMessage(pMsg);
+}

@@ -1,0 +1,331 @@
+// The spectral map control's field, its picture, the contour lines, the pick and the context
+// menu commands.
+#include "display/spectrum/StaticSpctmContourMap.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/contourmap/MapPixels.h"
+#include "display/spectrum/MEGSpctmDrawqv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using contourmap::truncInt;
+
+IMPLEMENT_DYNAMIC(CStaticSpctmContourMap05Field, CStaticSpctmContourMap04Grid)
+BEGIN_MESSAGE_MAP(CStaticSpctmContourMap05Field, CStaticSpctmContourMap04Grid)
+END_MESSAGE_MAP()
+
+CStaticSpctmContourMap05Field::~CStaticSpctmContourMap05Field() { cleanFieldBitmap(); }
+
+CSpctmChnlqv* CStaticSpctmContourMap05Field::shownSpectrum(int index, int channelType) {
+  CMDChannelqv* channel = m_crntTrial ? m_crntTrial->getChannel(index) : nullptr;
+  if (!channel || !m_crntData->isShowChnl4Alltrials(index) || !isMeasureChannel(channel, channelType)) return nullptr;
+  return channel->getSpctmChnl(false, m_spctmClass);
+}
+
+int CStaticSpctmContourMap05Field::computeField() {
+  CDataGridRect& g = m_grid;
+  if (!m_crntTrial || !m_crntTrial->getAllChannelPt() || g.columns <= 0 || g.rows <= 0 || !g.cellWeights) return 0;
+  if (!g.values && !g.initDataGridRect(g.columns, g.rows)) return 0;
+  const INT64 t0 = m_drawer ? m_drawer->m_beginTimeIdx : 0, f0 = m_drawer ? m_drawer->m_beginFreqIdx : 0;
+  constexpr INT64 far = INT64(1) << 50;
+  const INT64 tb = std::clamp(t0, -far, far), fb = std::clamp(f0, -far, far);
+  const INT64 te = tb + std::clamp<INT64>(m_flagWidth, -far, far), fe = fb + std::clamp<INT64>(m_flagHeight, -far, far);
+  // One value a channel: the mean over the window, none without a spectrum or for a value that
+  // is not finite.
+  const int channels = m_crntTrial->getTotalChannel();
+  std::vector<double> value(static_cast<size_t>(channels), 0.0);
+  std::vector<char> has(static_cast<size_t>(channels), 0);
+  for (int c = 0; c < channels; ++c) {
+    CMDChannelqv* channel = m_crntTrial->getChannel(c);
+    const CSpctmChnlqv* s = channel ? channel->getSpctmChnl(false, m_spctmClass) : nullptr;
+    if (!s || !s->getSpctmDataPtr(m_component)) continue;
+    const double v = s->getSelectSpctmValue(tb, te, fb, fe, m_component);
+    if (!std::isfinite(v)) continue;
+    value[static_cast<size_t>(c)] = v;
+    has[static_cast<size_t>(c)] = 1;
+  }
+  bool used = false;
+  double sMin = 0, sMax = 0, gMin = 0, gMax = 0;
+  for (int i = 0; i < g.columns; ++i)
+    for (int j = 0; j < g.rows; ++j) {
+      const GridCellWeights& cell = g.cellWeights[i][j];
+      double v = 0;
+      for (int k = 0; k < cell.count; ++k) {
+        const int c = cell.channels[k];
+        if (c < 0 || c >= channels || !has[static_cast<size_t>(c)]) continue;
+        const double s = value[static_cast<size_t>(c)];
+        v += cell.weights[k] * s;
+        sMin = used ? std::min(sMin, s) : s;
+        sMax = used ? std::max(sMax, s) : s;
+        used = true;
+      }
+      g.values[i][j] = v;
+      gMin = (i || j) ? std::min(gMin, v) : v;
+      gMax = (i || j) ? std::max(gMax, v) : v;
+    }
+  if (!used || sMax == sMin) return 0;
+  // A flat grid has no span to scale to the sensors' one.
+  const double k = (gMax - gMin) / (sMax - sMin);
+  if (!(k > 0) || !std::isfinite(k)) return 0;
+  double lo = 0, hi = 0, smallest = 0;
+  for (int i = 0; i < g.columns; ++i)
+    for (int j = 0; j < g.rows; ++j) {
+      const double v = g.values[i][j] /= k;
+      const bool first = i == 0 && j == 0;
+      lo = first ? v : std::min(lo, v);
+      hi = first ? v : std::max(hi, v);
+      smallest = first ? std::fabs(v) : std::min(smallest, std::fabs(v));
+    }
+  g.sensorMin = sMin;
+  g.sensorMax = sMax;
+  g.gridMin = lo;
+  g.gridMax = hi;
+  g.maxAbs = std::max(std::fabs(hi), std::fabs(lo));
+  g.minAbs = smallest;
+  if (m_autofitColor) m_contourStep = m_contourLevels >= 1 ? g.maxAbs / m_contourLevels : 0;
+  m_contourStep = std::clamp(m_contourStep, 0.0, g.maxAbs);
+  return 1;
+}
+
+int CStaticSpctmContourMap05Field::rebuildMap() {
+  if (!checkCurrentTrial() || !getSensorLocations(m_chnlType)) return 0;
+  // A fixed number of cells across the sensors: a layout in small units (a projection of a few
+  // centimetres) gets as fine a grid as one scaled to a hundred pixels.
+  const int margin = std::clamp(m_gridMargin, 0, 1000);
+  const int n = gridCells + 2 * margin;
+  if (!(m_grid.xMax - m_grid.xMin > 0)) return 0;
+  if (!initGrid(n, n, margin) || !initPatch(m_patchFromMean != 0)) return 0;
+  return computeField();
+}
+
+int CStaticSpctmContourMap05Field::autofitColorRange(int channelType) {
+  if (!checkCurrentTrial() || !m_drawer) return 0;
+  if (channelType != 0 && channelType != 1) {
+    paintMessage(CString("Contourmap Channel Type Error!?"));
+    return 0;
+  }
+  bool any = false;
+  double largest = 0, smallest = 0;
+  for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
+    CSpctmChnlqv* s = shownSpectrum(i, channelType);
+    double x = 0, y = 0;
+    if (!s || !layoutPosition(m_crntTrial->getChannel(i), channelType, x, y)) continue;
+    const CRect box = flagBox(x, y, false);
+    if (!m_drawer->autoFitStdViewRng4CrntShowPro(box.left, box.bottom, box.right, box.top, s, 0, m_component)) continue;
+    const double hi = std::fabs(m_drawer->m_peakMax), lo = std::fabs(m_drawer->m_peakMin);
+    largest = any ? std::max(largest, hi) : hi;
+    smallest = any ? std::min(smallest, lo) : lo;
+    any = true;
+  }
+  m_drawer->m_stdMax = largest;
+  m_drawer->m_stdThreshold = smallest;
+  return 1;
+}
+
+int CStaticSpctmContourMap05Field::cleanFieldBitmap() {
+  delete m_fieldBmpInfo;
+  m_fieldBmpInfo = nullptr;
+  delete[] m_fieldPixels;
+  m_fieldPixels = nullptr;
+  m_fieldPixWidth = m_fieldPixHeight = 0;
+  return 1;
+}
+
+int CStaticSpctmContourMap05Field::checkInitFieldBitmap(int nx, int ny) {
+  if (nx <= 0 || ny <= 0) return 0;
+  if (m_fieldPixels && m_fieldBmpInfo && nx == m_fieldPixWidth && ny == m_fieldPixHeight) return 1;
+  cleanFieldBitmap();
+  m_fieldBmpInfo = new BITMAPINFO();
+  m_fieldBmpInfo->bmiHeader.biSize = 40;
+  m_fieldBmpInfo->bmiHeader.biWidth = nx;
+  m_fieldBmpInfo->bmiHeader.biHeight = ny;
+  m_fieldBmpInfo->bmiHeader.biPlanes = 1;
+  m_fieldBmpInfo->bmiHeader.biBitCount = 32;
+  m_fieldBmpInfo->bmiHeader.biCompression = BI_RGB;
+  m_fieldPixels = new RGBQUAD[static_cast<size_t>(nx) * static_cast<size_t>(ny)];
+  m_fieldPixWidth = nx;
+  m_fieldPixHeight = ny;
+  return 1;
+}
+
+int CStaticSpctmContourMap05Field::drawField(CDC* dc, int x0, int y0, bool mirror, bool polarity) {
+  if (!dc || !m_drawer) return 0;
+  if (!m_grid.values && !rebuildMap()) return 0;
+  const CDataGridRect& g = m_grid;
+  if (!g.values || !checkInitFieldBitmap(g.columns, g.rows)) return 0;
+  SpctmColourRule rule = m_drawer->standardRule(polarity);
+  rule.ramps = spctmRamps(m_colorMap, m_drawer->m_colorCount);
+  const int nx = g.columns, ny = g.rows;
+  for (int i = 0; i < nx; ++i)
+    for (int j = 0; j < ny; ++j) {
+      const COLORREF c = rule(g.values[i][j]);
+      RGBQUAD& q = m_fieldPixels[(mirror ? nx - 1 - i : i) + static_cast<size_t>(nx) * (m_noseUp ? ny - 1 - j : j)];
+      q.rgbRed = static_cast<BYTE>(c & 0xFF);
+      q.rgbGreen = static_cast<BYTE>((c >> 8) & 0xFF);
+      q.rgbBlue = static_cast<BYTE>((c >> 16) & 0xFF);
+      q.rgbReserved = 0;
+    }
+  const int width = truncInt(nx * m_scaleX), height = truncInt(ny * m_scaleY);
+  dc->SetStretchBltMode(COLORONCOLOR);
+  m_hqDraw.cleanData();
+  if (!m_hqDraw.drawHighQualityImage(dc, m_fieldPixels, nx, ny, width, height, truncInt(x0 - m_scaleX),
+                                     truncInt(y0 - m_scaleY), 1, 12))
+    dc->StretchDIBits(x0, y0, width, height, 0, 0, nx, ny, m_fieldPixels, m_fieldBmpInfo, DIB_RGB_COLORS, SRCCOPY);
+  return 1;
+}
+
+int CStaticSpctmContourMap05Field::drawFieldAbsolute(CDC* dc, int x0, int y0, int, int, bool mirror) {
+  return drawField(dc, x0, y0, mirror, false);
+}
+
+int CStaticSpctmContourMap05Field::drawFieldPolarity(CDC* dc, int x0, int y0, int, int, bool mirror) {
+  return drawField(dc, x0, y0, mirror, true);
+}
+
+IMPLEMENT_DYNAMIC(CStaticSpctmContourMap06Lines, CStaticSpctmContourMap05Field)
+BEGIN_MESSAGE_MAP(CStaticSpctmContourMap06Lines, CStaticSpctmContourMap05Field)
+END_MESSAGE_MAP()
+
+CStaticSpctmContourMap06Lines::CStaticSpctmContourMap06Lines() {
+  for (int i = 0; i < 16; ++i) {
+    m_redPens[i] = new CPen(PS_SOLID, 1, RGB(16 * i + 15, 0, 0));
+    m_bluePens[i] = new CPen(PS_SOLID, 1, RGB(0, 0, 16 * i + 15));
+  }
+  m_dashPen = new CPen(PS_DASH, 1, RGB(0, 0, 0));
+  m_boldPen = new CPen(PS_SOLID, 2, RGB(0, 0, 0));
+}
+
+CStaticSpctmContourMap06Lines::~CStaticSpctmContourMap06Lines() { releaseLinePens(); }
+
+int CStaticSpctmContourMap06Lines::releaseLinePens() {
+  for (int i = 0; i < 16; ++i) {
+    delete m_redPens[i];
+    m_redPens[i] = nullptr;
+    delete m_bluePens[i];
+    m_bluePens[i] = nullptr;
+  }
+  delete m_dashPen;
+  m_dashPen = nullptr;
+  delete m_boldPen;
+  m_boldPen = nullptr;
+  return 1;
+}
+
+int CStaticSpctmContourMap06Lines::buildContourLines(double step, double maximum, int levels) {
+  if (!m_grid.values || levels < 1) return 0;
+  m_contourLines._clean();
+  m_contourLines.initLevelAbs(step, maximum, levels);
+  m_contourLines.dataGrid2ContourLinePro(m_grid);
+  return 1;
+}
+
+int CStaticSpctmContourMap06Lines::updateFieldAndLines() {
+  const int computed = computeField();
+  if (m_displayMode == 1 || m_displayMode == 2) buildContourLines(m_contourStep, m_grid.maxAbs, m_contourLevels);
+  return computed;
+}
+
+int CStaticSpctmContourMap06Lines::drawContourLines(CDC* dc, int x0, int y0, int width, int height, bool mirror) {
+  if (!dc) return 0;
+  if (!m_contourLines.hasContourLines() && !buildContourLines(m_contourStep, m_grid.maxAbs, m_contourLevels)) return 0;
+  if (!m_redPens[15]) return 0;
+  CPen* selected = dc->SelectObject(m_colorLines ? m_bluePens[14] : m_boldPen);
+  CPen* first = m_colorLines ? m_redPens[15] : m_dashPen;
+  CPen* second = m_colorLines ? m_bluePens[15] : m_boldPen;
+  m_contourLines.drawMap(dc, x0, y0, m_scaleX, m_scaleY, width, height, mirror, m_noseUp != 0, first, second);
+  dc->SelectObject(selected);
+  return 1;
+}
+
+IMPLEMENT_DYNAMIC(CStaticSpctmContourMap07Operation, CStaticSpctmContourMap06Lines)
+BEGIN_MESSAGE_MAP(CStaticSpctmContourMap07Operation, CStaticSpctmContourMap06Lines)
+  ON_COMMAND(CStaticSpctmContourMap07Operation::ID_SET_BAD_SENSOR, &CStaticSpctmContourMap07Operation::OnSetBadSensor)
+  ON_COMMAND(CStaticSpctmContourMap07Operation::ID_SWITCH_SELECTION, &CStaticSpctmContourMap07Operation::OnSwitchSelection)
+  ON_COMMAND(CStaticSpctmContourMap07Operation::ID_CLEAN_SELECTION, &CStaticSpctmContourMap07Operation::OnCleanSelection)
+  ON_COMMAND(CStaticSpctmContourMap07Operation::ID_SWITCH_VISIBILITY,
+             &CStaticSpctmContourMap07Operation::OnSwitchVisibility)
+END_MESSAGE_MAP()
+
+int CStaticSpctmContourMap07Operation::pick(INT64 point, int select, int view, int channelType, bool radiology) {
+  if (!checkCurrentTrial()) return 0;
+  if (!m_sensorSize) return 1;
+  if (channelType != 0 && channelType != 1) {
+    AfxMessageBox("Contourmap Channel Type Error!?");
+    return 0;
+  }
+  const int x = static_cast<int>(static_cast<INT32>(point & 0xFFFFFFFF));
+  const int y = static_cast<int>(static_cast<INT32>(point >> 32));
+  const int r = *m_sensorSize;
+  for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
+    const CMDChannelqv* channel = m_crntTrial->getChannel(i);
+    double lx = 0, ly = 0;
+    if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, lx, ly)) continue;
+    const CPoint s = framePixel(lx, ly, radiology);
+    if (!(s.x - r < x && x < s.x + r && s.y - r < y && y < s.y + r)) continue;
+    m_crntTrial->setCurrentChannel(i);
+    m_caption = m_crntTrial->getChannelName(i);
+    if (select) m_crntData->setSelectChnl4Alltrials(i, m_crntData->isSelectChnl4Alltrials(i) ? 0 : 1, false);
+    if (view) m_crntData->setShowChnl4Alltrials(i, m_crntData->isShowChnl4Alltrials(i) ? 0 : 1);
+    releaseMemoryDC();
+    Invalidate(FALSE);
+    return 1;
+  }
+  return 0;
+}
+
+int CStaticSpctmContourMap07Operation::pickSensor(INT64 point, int select, int view, int channelType) {
+  return pick(point, select, view, channelType, false);
+}
+
+int CStaticSpctmContourMap07Operation::pickSensorRadiology(INT64 point, int select, int view, int channelType) {
+  return pick(point, select, view, channelType, true);
+}
+
+bool CStaticSpctmContourMap07Operation::usableTrial() {
+  // While a worker changes the dataset its channel flags are left alone.
+  return checkCurrentTrial() && !m_crntData->getProcessing();
+}
+
+void CStaticSpctmContourMap07Operation::OnSetBadSensor() {
+  CWaitCursor wait;
+  if (checkCurrentTrial() && m_crntData->getProcessing()) return;
+  if (checkCurrentTrial()) {
+    const int c = m_crntTrial->getCurntChnlIndx();
+    if (c >= 0) m_crntData->setGoodChnl4Alltrials(c, m_crntData->isGoodChnl4Alltrials(c) ? 0 : 1);
+  }
+  if (m_crntData) {
+    m_grid.cleanDataGridRect();
+    m_grid.cleanSnsrLoc2D();
+  }
+  rebuildMap();
+  Invalidate(TRUE);
+}
+
+void CStaticSpctmContourMap07Operation::OnSwitchSelection() {
+  if (usableTrial()) {
+    const int c = m_crntTrial->getCurntChnlIndx();
+    if (c >= 0) m_crntData->setSelectChnl4Alltrials(c, m_crntData->isSelectChnl4Alltrials(c) ? 0 : 1, false);
+  }
+  Invalidate(TRUE);
+}
+
+void CStaticSpctmContourMap07Operation::OnCleanSelection() {
+  if (usableTrial()) m_crntData->setSelectChnl4Alltrials(0, 0, true);
+  Invalidate(TRUE);
+}
+
+void CStaticSpctmContourMap07Operation::OnSwitchVisibility() {
+  if (usableTrial()) {
+    const int c = m_crntTrial->getCurntChnlIndx();
+    if (c >= 0) m_crntData->setShowChnl4Alltrials(c, m_crntData->isShowChnl4Alltrials(c) ? 0 : 1);
+  }
+  Invalidate(TRUE);
+}

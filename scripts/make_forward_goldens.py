@@ -1,0 +1,323 @@
+#!/usr/bin/python3
+"""Reference fields and lead fields of MNE-Python 1.3 for the forward-model tests.
+
+Run with the system Python that has MNE (/usr/bin/python3 scripts/make_forward_goldens.py); it
+rewrites source/meg_forward_leadfield/tests/data/MegForwardGoldens.inc and
+source/eeg_forward_leadfield/tests/data/EegForwardGoldens.inc, which the tests include, so
+that the tests need no Python.
+
+Frames. The system keeps positions in millimetres of its head frame, x toward the patient's
+left, y up, z back; that frame is left-handed. MNE works in metres of right-handed frames. A
+position p in the system frame is the point (-p_z, p_x, p_y) of the CTF head frame (x toward
+the nose, y left, z up), which is the frame MNE computes in here; a field (and a lead-field
+column) of MNE goes back by the same map. So the references below are physical: the field of
+the same dipole at the same place, whatever the handedness of the frame that describes it.
+
+1. Sarvas' field of a current dipole in a sphere centred at the origin (the private
+   _do_sphere_field, the kernel of MNE's sphere forward): random field points, dipoles and
+   moments, the field vector B.
+2. Lead fields of the real CTF sensor array of ../shared/testdata/ctf/somMDYO-18av.ds (MNE's
+   own reader of the .res4: each gradiometer's two coils in the head frame, with their turns
+   and areas) for sources of a 5 mm volume source space in a sphere model, by
+   make_forward_solution. MNE is given, through use_coil_def, the integration points of the
+   system's coil-integration rule (orders 2 and 7: rings in the coil plane of radius
+   sqrt(area / pi), built from the coil normal as the system builds them, with the system's
+   weights times turns / |turns of the first coil|).
+3. EEG potentials of current dipoles in concentric spheres: the Legendre series of the
+   homogeneous sphere, 1/(4 pi sigma_outer R^2) sum (2n+1)/n f^(n-1) c_n (n Q_r P_n(cos g) +
+   Q_t P_n^1(cos g)) with f the source's eccentricity and g its angle to the electrode, times
+   MNE's exact multi-shell factors c_n (mne.bem._fwd_eeg_get_multi_sphere_model_coeffs, 1 for
+   one shell), summed over 300 terms. The one-shell series is checked here against MNE's closed
+   form of the homogeneous sphere. Lengths in millimetres, conductivities in S/m.
+"""
+
+import math
+import os
+import tempfile
+
+import mne
+import numpy as np
+from mne.forward._compute_forward import _do_sphere_field
+from mne.io.constants import FIFF
+from mne.io.ctf.res4 import _read_res4
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+OUT = os.path.join(ROOT, 'source', 'meg_forward_leadfield', 'tests', 'data', 'MegForwardGoldens.inc')
+EEG_OUT = os.path.join(ROOT, 'source', 'eeg_forward_leadfield', 'tests', 'data', 'EegForwardGoldens.inc')
+DATASET = os.path.join(ROOT, '..', '..', 'shared', 'testdata', 'ctf', 'somMDYO-18av.ds')
+if not os.path.isdir(DATASET):
+    DATASET = os.path.join('/work', 'shared', 'testdata', 'ctf', 'somMDYO-18av.ds')
+
+
+def to_ctf(p):
+    """System frame (any unit) to the CTF head frame (same unit)."""
+    p = np.asarray(p, float)
+    return np.stack([-p[..., 2], p[..., 0], p[..., 1]], axis=-1)
+
+
+def to_sys(p):
+    p = np.asarray(p, float)
+    return np.stack([p[..., 1], p[..., 2], -p[..., 0]], axis=-1)
+
+
+def sarvas_field(r, r0, q):
+    """B at r (m, system frame) of dipole q at r0, sphere centred at the origin."""
+    rc, r0c, qc = to_ctf(r), to_ctf(r0), to_ctf(q)
+    G = _do_sphere_field(r0c[np.newaxis], np.tile(rc, (3, 1)), np.eye(3), np.ones(3), np.arange(3), np.zeros(3))
+    return to_sys(G.T @ qc)
+
+
+def point_cases():
+    rng = np.random.default_rng(20240519)
+    cases = []
+    while len(cases) < 24:
+        r0 = rng.uniform(-0.08, 0.08, 3)
+        if np.linalg.norm(r0) > 0.08:
+            continue
+        u = rng.normal(size=3)
+        r = u / np.linalg.norm(u) * rng.uniform(0.1, 0.14)
+        q = rng.normal(size=3) * 1e-8
+        cases.append((r, r0, q, sarvas_field(r, r0, q)))
+    return cases
+
+
+# The system's integration rule, restated from its description.
+WEIGHTS = {2: [0.333333] * 3, 7: [0.12321] * 4 + [0.074074] * 4 + [0.052715] * 4}
+
+
+def largest(v):
+    a = np.abs(v)
+    if a[2] > a[0] and a[2] > a[1]:
+        return 2
+    return 1 if a[1] > a[0] else 0
+
+
+def ring_points(c, n, R, order):
+    """Integration points of a coil (system frame): centre c, unit normal n, radius R."""
+    n = n / np.sqrt(np.sum(n * n))
+    k = largest(n)
+    if n[k] == 1.0:
+        p1, p2 = {0: ([0, 1, 0], [0, 0, 1]), 1: ([1, 0, 0], [0, 0, 1]), 2: ([1, 0, 0], [0, 1, 0])}[k]
+        p1, p2 = np.array(p1, float), np.array(p2, float)
+    else:
+        t = {0: [n[1], -n[0], 0.0], 1: [0.0, n[2], -n[1]], 2: [-n[2], 0.0, n[0]]}[k]
+        p1 = np.array(t) / np.linalg.norm(t)
+        p2 = np.cross(n, p1)
+        p2 /= np.linalg.norm(p2)
+    pi = math.pi
+    if order == 2:
+        rings = [(0.7071067811865476 * R, i * 2 * pi / 3) for i in range(3)]
+    else:
+        rings = ([(0.45667 * R, (i - 0.5) * pi / 2) for i in range(4)] +
+                 [(0.86603 * R, i * pi / 2) for i in range(4, 8)] +
+                 [(0.911 * R, (i - 0.5) * pi / 2) for i in range(8, 12)])
+    return [c + rho * math.cos(a) * p1 + rho * math.sin(a) * p2 for rho, a in rings], n
+
+
+def ctf_sensors():
+    """Measuring gradiometers: per channel a list of (centre m, normal, turns, radius m), system frame."""
+    res4 = _read_res4(DATASET)
+    sensors = []
+    for ch in res4['chs']:
+        if ch['sensor_type_index'] not in (4, 5, 6, 7):
+            continue
+        coils = []
+        for k in range(ch['num_coils']):
+            hc = ch['head_coil'][k]
+            coils.append((to_sys(hc['pos']), to_sys(hc['norm']), int(ch['coil'][k]['turns']),
+                          math.sqrt(ch['coil'][k]['area'] / math.pi)))
+        sensors.append((ch['ch_name'], coils))
+    return sensors
+
+
+ORIGIN_SYS_MM = np.array([0.0, 40.0, -5.0])
+
+
+def meg_lead_fields(sensors, order, sources_ctf):
+    """make_forward_solution with the system's integration points; columns mapped to the system frame."""
+    names = [name for name, _ in sensors]
+    info = mne.create_info(names, 1000.0, 'mag')
+    lines = []
+    with info._unlock():
+        info['dev_head_t'] = mne.transforms.Transform('meg', 'head', np.eye(4))
+        for i, (name, coils) in enumerate(sensors):
+            ch = info['chs'][i]
+            ch['coil_type'] = 9000 + i
+            ch['kind'] = FIFF.FIFFV_MEG_CH
+            ch['coord_frame'] = FIFF.FIFFV_COORD_DEVICE
+            ch['loc'] = np.array([0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1], float)
+            t0 = abs(coils[0][2])
+            points = []
+            for centre, normal, turns, radius in coils:
+                pts, n = ring_points(centre, normal, radius, order)
+                for w, p in zip(WEIGHTS[order], pts):
+                    points.append((w * turns / t0, to_ctf(p), to_ctf(n)))
+            for accuracy in (0, 1, 2):
+                lines.append('1 %d %d %d 1.0e-02 0.0 "system rule %d"' % (9000 + i, accuracy, len(points), order))
+                for w, p, n in points:
+                    lines.append('%.17g %.17g %.17g %.17g %.17g %.17g %.17g' % (w, *p, *n))
+    sphere = mne.make_sphere_model(r0=tuple(to_ctf(ORIGIN_SYS_MM) / 1000.0), head_radius=None, verbose=False)
+    src = mne.setup_volume_source_space(pos={'rr': sources_ctf, 'nn': np.tile([0.0, 0.0, 1.0], (len(sources_ctf), 1))},
+                                        verbose=False)
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'coil_def.dat')
+        with open(path, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        with mne.use_coil_def(path):
+            fwd = mne.make_forward_solution(info, trans=mne.transforms.Transform('head', 'mri', np.eye(4)), src=src,
+                                            bem=sphere, meg=True, eeg=False, mindist=0.0, verbose=False)
+    G = fwd['sol']['data']  # channels x (3 sources) in the CTF head frame
+    n_src = len(sources_ctf)
+    G = G.reshape(len(names), n_src, 3)
+    return np.stack([G[:, :, 1], G[:, :, 2], -G[:, :, 0]], axis=-1)  # system components
+
+
+def grid_sources():
+    """Every 97th point of a 5 mm grid in a sphere of 75 mm about the origin (CTF head frame, m)."""
+    src = mne.setup_volume_source_space(pos=5.0, sphere=tuple(to_ctf(ORIGIN_SYS_MM) / 1000.0) + (0.075,),
+                                        mindist=0.0, exclude=0.0, verbose=False)
+    rr = src[0]['rr'][src[0]['vertno']]
+    return rr[::97][:16]
+
+
+def eeg_series(electrode, source, radii, sigmas, terms=300):
+    """Potentials of unit moments along x, y, z (volts per A m with lengths in mm)."""
+    from scipy.special import eval_legendre, lpmv
+    R = radii[-1]
+    r = np.asarray(electrode, float)
+    r0 = np.asarray(source, float)
+    rhat = r / np.linalg.norm(r)
+    b = np.linalg.norm(r0)
+    r0hat = r0 / b
+    x = float(np.clip(np.dot(rhat, r0hat), -1.0, 1.0))
+    t = rhat - x * r0hat
+    s = np.linalg.norm(t)
+    that = t / s if s > 1e-15 else np.zeros(3)
+    if len(radii) == 1:
+        c = np.ones(terms - 1)
+    else:
+        layers = [dict(rel_rad=ri / R, sigma=si) for ri, si in zip(radii, sigmas)]
+        c = mne.bem._fwd_eeg_get_multi_sphere_model_coeffs(dict(layers=layers), terms)
+    radial = tangential = 0.0
+    f = b / R
+    for n in range(1, terms):
+        w = (2 * n + 1) / n * f ** (n - 1) * c[n - 1]
+        radial += w * n * eval_legendre(n, x)
+        tangential += w * -lpmv(1, n, x)  # without the Condon-Shortley phase
+    K = 1.0 / (4 * math.pi * sigmas[-1] * R * R)
+    return K * (radial * r0hat + tangential * that)
+
+
+def check_homogeneous_series():
+    """The one-shell series against MNE's closed form of the homogeneous sphere (sigma 1)."""
+    from mne.forward._compute_forward import _eeg_spherepot_coil
+    rng = np.random.default_rng(3)
+    for _ in range(5):
+        u = rng.normal(size=3)
+        e = u / np.linalg.norm(u) * 0.095
+        src = rng.uniform(-0.05, 0.05, 3)
+        sphere = dict(r0=np.zeros(3), layers=[dict(rad=0.095)], nfit=1, mu=np.array([1.0]), lambda_=None)
+        sphere['lambda'] = np.array([1.0])
+        coil = [dict(rmag=e[np.newaxis], cosmag=np.array([[0.0, 0.0, 1.0]]), w=np.array([1.0]))]
+        closed = _eeg_spherepot_coil(src[np.newaxis], coil, sphere)[:, 0]
+        series = eeg_series(e * 1000, src * 1000, [95.0], [1.0]) * 1e6  # to metres
+        assert np.allclose(series, closed, rtol=1e-11, atol=1e-14 * np.max(np.abs(closed))), (series, closed)
+
+
+EEG_MODELS = [
+    # name, radii (innermost first), conductivities
+    ('OneShell', [95.0], [0.33]),
+    ('ModelDefaults', [84.0, 86.67, 94.64, 95.0], [1.0, 3.0, 0.0125, 1.0]),
+    ('ThreeShells', [88.0, 92.0, 100.0], [0.33, 0.0042, 0.33]),
+    ('FourShells', [85.5, 87.4, 92.15, 95.0], [0.33, 1.0, 0.004, 0.33]),
+]
+
+
+def eeg_pairs(inner, outer):
+    """Electrodes on the outer sphere and sources inside the inner one, with the special cases:
+    a source near the centre, on the z axis (both signs), on the electrode's ray and opposite."""
+    rng = np.random.default_rng(11)
+    pairs = []
+    for ecc in (0.05, 0.3, 0.55, 0.7, 0.8, 0.85, 0.88):
+        for _ in range(2):
+            u = rng.normal(size=3)
+            v = rng.normal(size=3)
+            e = u / np.linalg.norm(u) * outer
+            src = v / np.linalg.norm(v) * min(ecc * outer, 0.999 * inner)
+            pairs.append((e, src))
+    e = np.array([0.3, 0.8, -0.5])
+    e = e / np.linalg.norm(e) * outer
+    pairs.append((e, np.array([0.0, 0.0, 0.5])))
+    pairs.append((e, np.array([0.0, 0.0, 40.0])))
+    pairs.append((e, np.array([0.0, 0.0, -40.0])))
+    pairs.append((e, e / outer * 0.8 * inner))
+    pairs.append((e, -e / outer * 0.8 * inner))
+    return pairs
+
+
+def fmt(values):
+    return ', '.join('%.17g' % v for v in np.ravel(values))
+
+
+def main():
+    out = ['// Made by scripts/make_forward_goldens.py from MNE-Python %s; do not edit.' % mne.__version__,
+           '// Positions in metres of the system frame (x left, y up, z back), fields in tesla.', '']
+    cases = point_cases()
+    out.append('// Sarvas field: r, r0, q, B per case.')
+    out.append('constexpr int kPointCases = %d;' % len(cases))
+    out.append('constexpr double kPointData[] = {')
+    for r, r0, q, B in cases:
+        out.append('    ' + fmt(np.concatenate([r, r0, q, B])) + ',')
+    out.append('};')
+    out.append('')
+
+    sensors = ctf_sensors()
+    out.append('// The measuring gradiometers of somMDYO-18av.ds, system frame: per coil centre (mm),')
+    out.append('// normal, turns and radius (mm).')
+    out.append('constexpr int kSensors = %d;' % len(sensors))
+    out.append('constexpr int kCoilsPerSensor = 2;')
+    out.append('constexpr const char* kSensorNames[] = {%s};' % ', '.join('"%s"' % n for n, _ in sensors))
+    out.append('constexpr double kCoilData[] = {')
+    for _, coils in sensors:
+        assert len(coils) == 2
+        row = []
+        for centre, normal, turns, radius in coils:
+            row += list(centre * 1000.0) + list(normal) + [turns, radius * 1000.0]
+        out.append('    ' + fmt(row) + ',')
+    out.append('};')
+    out.append('')
+    sources = grid_sources()
+    out.append('// Source positions (mm, system frame) and the lead-field sphere centre (mm).')
+    out.append('constexpr int kSources = %d;' % len(sources))
+    out.append('constexpr double kSourceMm[] = {%s};' % fmt(to_sys(sources) * 1000.0))
+    out.append('constexpr double kOriginMm[] = {%s};' % fmt(ORIGIN_SYS_MM))
+    for order in (2, 7):
+        G = meg_lead_fields(sensors, order, sources)
+        out.append('// Lead fields of integration order %d, [sensor][source][component], T/(A m).' % order)
+        out.append('constexpr double kLeadFieldOrder%d[] = {' % order)
+        for s in range(len(sensors)):
+            out.append('    ' + fmt(G[s]) + ',')
+        out.append('};')
+    with open(OUT, 'w') as f:
+        f.write('\n'.join(out) + '\n')
+
+    check_homogeneous_series()
+    out = ['// Made by scripts/make_forward_goldens.py from MNE-Python %s; do not edit.' % mne.__version__,
+           '// Positions in millimetres; per pair electrode, source and the potentials of unit moments',
+           '// along x, y, z (V per A m with lengths in millimetres).', '']
+    for name, radii, sigmas in EEG_MODELS:
+        pairs = eeg_pairs(radii[0], radii[-1])
+        out.append('constexpr double k%sRadii[] = {%s};' % (name, fmt(radii)))
+        out.append('constexpr double k%sSigma[] = {%s};' % (name, fmt(sigmas)))
+        out.append('constexpr int k%sPairs = %d;' % (name, len(pairs)))
+        out.append('constexpr double k%sData[] = {' % name)
+        for e, src in pairs:
+            out.append('    ' + fmt(np.concatenate([e, src, eeg_series(e, src, radii, sigmas)])) + ',')
+        out.append('};')
+        out.append('')
+    with open(EEG_OUT, 'w') as f:
+        f.write('\n'.join(out) + '\n')
+
+
+if __name__ == '__main__':
+    main()

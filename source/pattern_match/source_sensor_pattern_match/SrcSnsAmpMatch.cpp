@@ -1,0 +1,349 @@
+// The amplitude matcher's settings, measure sets and all-sensor and key-sensor matches.
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const kMeasureNames[] = {
+    "Cov_Dif Crl^3 : CrlT : Sqrt(Cov-Dif) : Sqrt(CovNml)*Crl^3 : dCovNml : GofNmlCmp",
+    "Crl : CrlT : Covsub : CovRaw : Covsub-dif : Covraw-dif",
+    "dGof1 : dGof2 : dGof3 : dGof4 : dGof5 : dGof6",
+    "dCrl : dCrlT : dCrl2 : dCrlT2 : dCovSub_Dif*dCrl2 : dCovSub_Dif*dCrlT2",
+    "dCovRaw : dCovNml : dGofRaw : dGofNml : dGofRawCmp : dGofNmlCmp",
+    "dS : dMag1 : dMag2 : dMag3 : dMag4 : dMag5",
+    "dS : dMag1 : dMag2 : dMag3: dMag4 : dMag5",
+};
+
+double pos(double z) { return z > 0.0 ? z : 0.0; }
+double root(double z) { return z > 0.0 ? std::sqrt(z) : 0.0; }
+double sroot(double z) { return z > 0.0 ? std::sqrt(z) : (z < 0.0 ? -std::sqrt(-z) : 0.0); }
+double gof(double a, double b) { return a > 0.0 ? (1.0 - b / a) * 100.0 : 100.0; }
+
+// The sums of one call (notation of the measure sets).
+struct Sums {
+  Sums(int64_t n, const double* x, const double* y) : n(static_cast<double>(n)) {
+    for (int64_t i = 0; i < n; ++i) {
+      mx += x[i];
+      my += y[i];
+    }
+    mx /= this->n;
+    my /= this->n;
+    for (int64_t i = 0; i < n; ++i) {
+      const double dx = x[i] - mx, dy = y[i] - my;
+      sxx += x[i] * x[i];
+      syy += y[i] * y[i];
+      sxy += x[i] * y[i];
+      dr += (x[i] - y[i]) * (x[i] - y[i]);
+      vx += dx * dx;
+      vy += dy * dy;
+      cxy += dx * dy;
+      dc += (dx - dy) * (dx - dy);
+    }
+    r = vx != 0.0 && vy != 0.0 ? cxy / (std::sqrt(vx) * std::sqrt(vy)) : 0.0;
+    t = r * std::sqrt((this->n - 2.0) / (1.0 - r * r));
+  }
+  double n, mx = 0, my = 0, sxx = 0, syy = 0, sxy = 0, dr = 0, vx = 0, vy = 0, cxy = 0, dc = 0, r = 0, t = 0;
+};
+
+// ux, uy: the mean-removed values scaled to unit length (a zero vector stays zero); Dn, Lu, Hx, Hy.
+struct Unit {
+  Unit(int64_t n, const double* x, const double* y, double mx, double my, CMMatrix1Dqv& bx, CMMatrix1Dqv& by) {
+    ux = bx.checkInitData(n, false);
+    uy = by.checkInitData(n, false);
+    double nx = 0.0, ny = 0.0;
+    for (int64_t i = 0; i < n; ++i) {
+      ux[i] = x[i] - mx;
+      uy[i] = y[i] - my;
+      nx += ux[i] * ux[i];
+      ny += uy[i] * uy[i];
+    }
+    nx = std::sqrt(nx);
+    ny = std::sqrt(ny);
+    for (int64_t i = 0; i < n; ++i) {
+      if (nx > 0.0) ux[i] /= nx;
+      if (ny > 0.0) uy[i] /= ny;
+    }
+    sums(n);
+  }
+  void sums(int64_t n) {
+    dn = lu = hx = hy = 0.0;
+    for (int64_t i = 0; i < n; ++i) {
+      dn += (ux[i] - uy[i]) * (ux[i] - uy[i]);
+      lu += ux[i] * uy[i];
+      hx += ux[i] * ux[i];
+      hy += uy[i] * uy[i];
+    }
+  }
+  double* ux;
+  double* uy;
+  double dn = 0, lu = 0, hx = 0, hy = 0;
+};
+
+}  // namespace
+
+CSrcSnsAmpMatch::CSrcSnsAmpMatch() : m_strMeasureNames(kMeasureNames[0]) { getInfo4SrcSnsAmpMatch(); }
+
+int CSrcSnsAmpMatch::checkInitPickData(int64_t sensors, int64_t keySensors) {
+  if (sensors > 3) m_nSns = sensors;
+  if (keySensors != -1) m_nKeySns = keySensors;
+  if (sensors < 4 || m_nKeySns < 4 || m_nKeySns > sensors) {
+    AfxMessageBox("The numbers of sensors for Pattern Match are incorrect!?");
+    return 0;
+  }
+  if (!m_pick.checkInitPickData(sensors, m_nKeySns)) return 0;
+  if (m_keyMeasured.checkInitData(m_nKeySns, true) == nullptr) return 0;
+  if (m_keyComputed.checkInitData(m_nKeySns, true) == nullptr) return 0;
+  return 1;
+}
+
+int CSrcSnsAmpMatch::cleanPickData() {
+  m_pick.cleanPickData();
+  m_keyMeasured.cleanData();
+  m_keyComputed.cleanData();
+  return 1;
+}
+
+CString CSrcSnsAmpMatch::getInfo4SrcSnsAmpMatch() {
+  m_strInfo.Format("Grd CxC Type:%d \n Pattern Match Type:%d \n pickSns:%d (Sns:%I64d KeySns:%I64d) \n Remove(mean%d neg%d)\n",
+                   m_nPairType, m_nMeasureSet, m_bPickSns, static_cast<long long>(m_nSns),
+                   static_cast<long long>(m_nKeySns), m_bRemoveMean, m_bRemoveNegative);
+  return m_strInfo;
+}
+
+int CSrcSnsAmpMatch02CrlGofCov::ccgCmpSelect(int number) {
+  if (number == -1) number = m_nMeasureSet;
+  if (number < 1 || number >= kMeasureSets) number = 0;
+  m_nMeasureSet = number;
+  m_strMeasureNames = CString(kMeasureNames[number]);
+  return 1;
+}
+
+CString CSrcSnsAmpMatch02CrlGofCov::getInfo4CrlCovGof() {
+  ccgCmpSelect(-1);
+  return m_strMeasureNames;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::measure(int64_t n, double* measured, double* computed, int64_t& count,
+                                            double* results) {
+  if (n < 1 || measured == nullptr || computed == nullptr || results == nullptr) return 0;
+  const int set = m_nMeasureSet >= 1 && m_nMeasureSet < kMeasureSets ? m_nMeasureSet : 0;
+  int64_t made = 0;
+  switch (set) {
+    case 1:
+      made = bcmBmea61CrlCov(n, measured, computed, results);
+      break;
+    case 2:
+      made = bcmBmea62GofMix(n, measured, computed, results);
+      break;
+    case 3:
+      made = bcmBmea63CrlMix(n, measured, computed, results);
+      break;
+    case 4:
+      made = bcmBmea64CovGofX(n, measured, computed, results);
+      break;
+    case 5:
+      made = bcmBmea65WtCovGof(n, measured, computed, results);
+      break;
+    case 6:
+      made = bcmBmea68WtBmWt(n, measured, computed, results);
+      break;
+    default:
+      made = bcmBmea60BestFnd(n, measured, computed, results);
+      break;
+  }
+  count = made;
+  return made;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea60BestFnd(int64_t n, const double* x, const double* y, double* out) {
+  const Sums s(n, x, y);
+  const Unit u(n, x, y, s.mx, s.my, m_measuredCentred, m_computedCentred);
+  const double n2 = s.n * s.n;
+  const double A = (s.sxy - s.dc) / n2, c3 = pos(s.r * s.r * s.r), D = (u.lu - u.dn) / n2;
+  const double G = u.hy > 0.0 ? (1.0 - u.dn / u.hy) * 100.0 : 0.0;
+  const double v[kResults] = {root(A) * c3, pos(s.t), root(A), root(D) * c3, pos(D), pos(G)};
+  std::copy(v, v + kResults, out);
+  return kResults;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea61CrlCov(int64_t n, const double* x, const double* y, double* out) {
+  const Sums s(n, x, y);
+  const double n2 = s.n * s.n;
+  const double P = s.cxy / n2, Q = s.sxy / n2, R = (s.cxy - s.dc) / n2, S = (s.sxy - s.dr) / n2;
+  if (m_bRemoveNegative) {
+    const double v[kResults] = {pos(s.r), pos(s.t), root(P), root(Q), root(R), root(S)};
+    std::copy(v, v + kResults, out);
+  } else {
+    const double v[kResults] = {s.r, s.t, sroot(P), sroot(Q), sroot(R), sroot(S)};
+    std::copy(v, v + kResults, out);
+  }
+  return kResults;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea62GofMix(int64_t n, const double* x, const double* y, double* out) {
+  const Sums s(n, x, y);
+  double h, o, a, m, l, u;
+  if (m_bRemoveMean) {
+    const double E = s.dc;
+    if (E > 0.0) {
+      h = s.cxy / E;
+      o = s.syy / E;
+      a = (s.cxy - E) / E;
+    } else {
+      h = s.cxy;
+      o = s.syy * s.syy;
+      a = s.sxx * s.sxx;
+    }
+    m = gof(s.syy, E);
+    l = gof(s.sxx, E);
+    u = s.cxy != 0.0 ? (1.0 - E / std::sqrt(s.syy * s.sxx)) * 100.0 : 100.0;
+  } else {
+    const double E = s.dr;
+    if (E > 0.0) {
+      h = s.sxy / E;
+      o = s.syy / E;
+      a = s.sxx / E;
+    } else {
+      h = s.sxy;
+      o = s.syy * s.syy;
+      a = s.sxx * s.sxx;
+    }
+    m = gof(s.syy, E);
+    l = gof(s.sxx, E);
+    u = s.sxy != 0.0 ? (1.0 - E / (s.syy * s.sxx)) * 100.0 : 100.0;
+  }
+  const double v[kResults] = {h, o, a, m, l, u};
+  for (int k = 0; k < kResults; ++k) out[k] = m_bRemoveNegative ? pos(v[k]) : v[k];
+  return kResults;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea63CrlMix(int64_t n, const double* x, const double* y, double* out) {
+  const Sums s(n, x, y);
+  const double M = (s.cxy - s.dc) / (s.n * s.n);
+  const double r3 = s.r * s.r * s.r, t3 = s.t * s.t * s.t;
+  if (m_bRemoveNegative) {
+    const double v[kResults] = {pos(s.r), pos(s.t), pos(r3), pos(t3), root(M) * pos(r3), root(M) * pos(t3)};
+    std::copy(v, v + kResults, out);
+  } else {
+    const double v[kResults] = {s.r, s.t, r3, t3, sroot(M) * r3, sroot(M) * t3};
+    std::copy(v, v + kResults, out);
+  }
+  return kResults;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea64CovGofX(int64_t n, const double* x, const double* y, double* out) {
+  const Sums s(n, x, y);
+  const Unit u(n, x, y, s.mx, s.my, m_measuredCentred, m_computedCentred);
+  const double n2 = s.n * s.n;
+  const double v[kResults] = {(s.sxy - s.dr) / n2,  (u.lu - u.dn) / n2,  gof(s.sxx, s.dr),
+                              gof(u.hx, u.dn), gof(s.syy, s.dr), gof(u.hy, u.dn)};
+  for (int k = 0; k < kResults; ++k) out[k] = m_bRemoveNegative ? pos(v[k]) : v[k];
+  return kResults;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea65WtCovGof(int64_t n, double* x, double* y, double* out) {
+  const Sums s(n, x, y);
+  Unit u(n, x, y, s.mx, s.my, m_measuredCentred, m_computedCentred);
+  double sxy = 0.0, sxx = 0.0, dr = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    const double w = std::sqrt(std::fabs(u.uy[i]));
+    u.ux[i] *= w;
+    u.uy[i] *= w;
+    x[i] *= w;
+    y[i] *= w;
+    sxy += x[i] * y[i];
+    sxx += x[i] * x[i];
+    dr += (x[i] - y[i]) * (x[i] - y[i]);
+  }
+  u.sums(n);
+  const double n2 = s.n * s.n;
+  double b = sxy / n2, a = u.lu / n2, g = gof(sxx, dr), h = gof(u.hx, u.dn);
+  if (m_bRemoveNegative) {
+    a = pos(a);
+    b = pos(b);
+    g = pos(g);
+    h = pos(h);
+  }
+  const double v[kResults] = {b, a, g, h, a * b, h * g};
+  std::copy(v, v + kResults, out);
+  return kResults;
+}
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea68WtBmWt(int64_t n, const double* x, const double* y, double* out) {
+  const Sums s(n, x, y);
+  double* p = m_product.checkInitData(n, false);
+  double sum = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    p[i] = x[i] * y[i];
+    sum += x[i] * y[i] * y[i];
+  }
+  const double v[kResults] = {sum,
+                              s.sxx > 0.0 ? sum / std::sqrt(s.sxx) : 0.0,
+                              s.sxx > 0.0 ? sum / s.sxx : 0.0,
+                              s.syy > 0.0 ? sum / std::sqrt(s.syy) : 0.0,
+                              s.syy > 0.0 ? sum / s.syy : 0.0,
+                              s.sxx > 0.0 && s.syy > 0.0 ? sum / std::sqrt(s.sxx * s.syy) : 0.0};
+  for (int k = 0; k < kResults; ++k) out[k] = m_bRemoveNegative ? pos(v[k]) : v[k];
+  return kResults;
+}
+
+int CSrcSnsAmpMatch03ActCtlX::getActCtlResult(const double* control, double* active, int64_t n) {
+  if (control == nullptr || active == nullptr) return n <= 0 ? 1 : 0;
+  for (int64_t i = 0; i < n; ++i) active[i] -= control[i];
+  return 1;
+}
+
+int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch01AllSns(int64_t n, double* measured, double* computed,
+                                                        int64_t& count, double* results) {
+  return measure(n, measured, computed, count, results);
+}
+
+int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySns(int64_t n, const double* measured, const double* computed,
+                                                        int64_t& count, double* results) {
+  const int64_t K = m_nKeySns;
+  if (measured == nullptr || computed == nullptr || K < 1 || K > n) return 0;
+  double* km = m_keyMeasured.checkInitData(K, false);
+  double* kc = m_keyComputed.checkInitData(K, false);
+  if (km == nullptr || kc == nullptr) return 0;
+  std::copy(measured, measured + K, km);
+  std::copy(computed, computed + K, kc);
+  for (int64_t j = K; j < n; ++j) {
+    double cc = computed[j], cm = measured[j];
+    for (int64_t slot = 0; slot < K; ++slot) {
+      if (std::fabs(kc[slot]) < std::fabs(cc)) {
+        std::swap(kc[slot], cc);
+        std::swap(km[slot], cm);
+      }
+    }
+  }
+  return measure(K, km, kc, count, results);
+}
+
+int CSrcSnsAmpMatch07PMSnsPts::getMatch(int64_t n, const double* measured, const double* computed, double& r,
+                                        double& t, double& g) {
+  if (n < 1 || measured == nullptr || computed == nullptr) {
+    r = t = g = 0.0;
+    return 1;
+  }
+  const Sums s(n, measured, computed);
+  r = s.r;
+  t = s.t;
+  g = s.vx > 0.0 ? (1.0 - s.dc / s.vx) * 100.0 : 0.0;
+  return 1;
+}
+
+CSrcSnsAmpMatchqv& CSrcSnsAmpMatchqv::operator=(const CSrcSnsAmpMatchqv& other) {
+  if (this == &other) return *this;
+  m_nMeasureSet = other.m_nMeasureSet;
+  m_nPairType = other.m_nPairType;
+  m_bPickSns = other.m_bPickSns;
+  m_nSns = other.m_nSns;
+  m_nKeySns = other.m_nKeySns;
+  m_nTotalSelect = other.m_nTotalSelect;
+  m_nKeySelect = other.m_nKeySelect;
+  return *this;
+}

@@ -1,0 +1,102 @@
+// The amplitude matcher: the settings of the pattern match between a measured and a computed
+// sensor vector, its seven measure sets (correlation, covariance and goodness-of-fit numbers;
+// six results each) and the all-sensor and key-sensor matches. Measured values come first,
+// computed values second, in every call.
+#pragma once
+
+#include "afx/String.h"
+#include "dsp/algebra/SortItm.h"
+#include "outside/matrix/Matrix1D.h"
+
+#include <cstdint>
+
+class CSrcSnsAmpMatch {
+ public:
+  enum { kMeasureSets = 7, kResults = 6 };
+
+  CSrcSnsAmpMatch();
+  // Every field, vector contents and texts; the copy has its own buffers.
+  CSrcSnsAmpMatch(const CSrcSnsAmpMatch&) = default;
+  CSrcSnsAmpMatch& operator=(const CSrcSnsAmpMatch&) = default;
+  ~CSrcSnsAmpMatch() = default;
+
+  // sensors (when above 3) and keySensors (-1: the stored count) become the counts; the key
+  // buffers are sized. "The numbers of sensors for Pattern Match are incorrect!?" and 0 for
+  // fewer than 4 sensors or key sensors or more key sensors than sensors; 0 without a message
+  // when the buffers cannot be made (equal counts among them).
+  int checkInitPickData(int64_t sensors, int64_t keySensors);
+  int cleanPickData();
+  // "Grd CxC Type:..." with the settings; kept as the info text.
+  CString getInfo4SrcSnsAmpMatch();
+
+  int32_t m_nMeasureSet = 0;    // "Pattern Match Type", 0 to 6
+  int32_t m_nPairType = 0;      // "Grd CxC Type", 0 to 9
+  int32_t m_bRemoveMean = 1;    // read by measure set 2
+  int32_t m_bRemoveNegative = 1;
+  CMMatrix1Dqv m_product;       // work vectors of the measure sets
+  CMMatrix1Dqv m_measuredCentred;
+  CMMatrix1Dqv m_computedCentred;
+  int32_t m_bPickSns = 1;  // key sensors only
+  int64_t m_nSns = 120;    // sensors of the inverse solution
+  int64_t m_nKeySns = 60;
+  CMMatrix1Dqv m_keyMeasured;
+  CMMatrix1Dqv m_keyComputed;
+  CMPickQuickqv m_pick;
+  int64_t m_nTotalSelect = 120;
+  int64_t m_nKeySelect = 60;
+  CString m_strInfo;
+  CString m_strMeasureNames;
+};
+
+class CSrcSnsAmpMatch00Scale : public CSrcSnsAmpMatch {};
+class CSrcSnsAmpMatch01SelectMeaSns : public CSrcSnsAmpMatch00Scale {};
+
+class CSrcSnsAmpMatch02CrlGofCov : public CSrcSnsAmpMatch01SelectMeaSns {
+ public:
+  // number -1: the stored one. 1 to 6 select that set; anything else selects and stores 0. 1.
+  int ccgCmpSelect(int number);
+  // The names of the selected set's six results, " : " between them.
+  CString getInfo4CrlCovGof();
+  // The selected set on n pairs: six results, count 6; returns 6. Set 5 multiplies the
+  // caller's arrays by its weights.
+  int64_t measure(int64_t n, double* measured, double* computed, int64_t& count, double* results);
+
+ private:
+  int64_t bcmBmea60BestFnd(int64_t n, const double* x, const double* y, double* out);
+  int64_t bcmBmea61CrlCov(int64_t n, const double* x, const double* y, double* out);
+  int64_t bcmBmea62GofMix(int64_t n, const double* x, const double* y, double* out);
+  int64_t bcmBmea63CrlMix(int64_t n, const double* x, const double* y, double* out);
+  int64_t bcmBmea64CovGofX(int64_t n, const double* x, const double* y, double* out);
+  int64_t bcmBmea65WtCovGof(int64_t n, double* x, double* y, double* out);
+  int64_t bcmBmea68WtBmWt(int64_t n, const double* x, const double* y, double* out);
+};
+
+class CSrcSnsAmpMatch03ActCtlX : public CSrcSnsAmpMatch02CrlGofCov {
+ public:
+  // active[i] -= control[i] for i < n; 1.
+  static int getActCtlResult(const double* control, double* active, int64_t n);
+};
+
+class CSrcSnsAmpMatch07PMSnsPts : public CSrcSnsAmpMatch03ActCtlX {
+ public:
+  // The selected measure set on all n sensors; its result (6), 0 for n < 1 or null arrays.
+  int64_t patternMatch01AllSns(int64_t n, double* measured, double* computed, int64_t& count, double* results);
+  // On the key-sensor count K of pairs whose computed values are largest in magnitude (of two
+  // equal magnitudes the earlier stays); 0 unless 0 < K <= n.
+  int64_t patternMatch02KeySns(int64_t n, const double* measured, const double* computed, int64_t& count,
+                               double* results);
+  // Correlation r, its t-value and the goodness of fit (1 - sum (dx - dy)^2 / Vx) x 100
+  // relative to the variance of the measured values; 1.
+  static int getMatch(int64_t n, const double* measured, const double* computed, double& r, double& t, double& gof);
+};
+
+class CSrcSnsAmpMatch08VirtualSns : public CSrcSnsAmpMatch07PMSnsPts {};
+
+class CSrcSnsAmpMatchqv : public CSrcSnsAmpMatch08VirtualSns {
+ public:
+  CSrcSnsAmpMatchqv() = default;
+  CSrcSnsAmpMatchqv(const CSrcSnsAmpMatchqv&) = default;
+  // Only the measure set, pair type, key-sensor flag, both counts and both selections; the
+  // target keeps its flags, buffers and texts.
+  CSrcSnsAmpMatchqv& operator=(const CSrcSnsAmpMatchqv& other);
+};

@@ -1,0 +1,81 @@
+// "Inverse Settings": the modeless dialog that edits how a source scan builds its inverse (the
+// source-sensor beam, sensor counts, active lead field, key sensors, lead-field normalisation,
+// inverse type) in the owner's inverse data, forward data and operator.
+#pragma once
+
+#include "afxui/afxui.h"
+
+class CMInverseqv;
+
+class CDlgInverseSettings : public CDialog {
+  DECLARE_DYNAMIC(CDlgInverseSettings)
+ public:
+  enum { IDD = 3134 };
+  enum {
+    IDC_BEAM_ALL = 2054,  // radio group 2054, 2057, 2058, 2060, 2059, 2062 (values 0 to 5)
+    IDC_BEAM_LF_NORMAL = 2057,
+    IDC_BEAM_LF_NORM_VEC = 2058,
+    IDC_BEAM_LF_VECTOR = 2060,
+    IDC_BEAM_LF_SVDW = 2059,
+    IDC_BEAM_PROX = 2062,
+    IDC_TOTAL_SNS = 2065,
+    IDC_NORMAL_SNS = 2066,
+    IDC_VECTOR_SNS = 2067,
+    IDC_LEADFIELDS = 2068,
+    IDC_ACTIVE_LF = 2069,
+    IDC_INVERSE_TYPE = 2070,
+    IDC_MATRIX_INVERSE = 2071,
+    IDC_SVD_SELECT = 2072,
+    IDC_NORMALIZE = 2073,
+    IDC_KEY_SNS = 2074,
+    IDC_UPDATE = 2108,
+    IDC_APPLY = 2110,
+    IDC_TRANSFER = 2112,
+  };
+
+  explicit CDlgInverseSettings(CWnd* parent = nullptr);
+  ~CDlgInverseSettings() override = default;
+
+  // Members from the owner's settings (its forward data, type, inverse data), then the controls.
+  void loadFromSettings();
+  // The controls into the members, then the members into the owner's settings (not while a
+  // scan runs).
+  void storeToSettings();
+  // While a scan uses the owner's settings nothing is stored and the controls that store are
+  // disabled; the worker keeps its own copy of the settings it started with.
+  void setScanRunning(bool running);
+  bool isScanRunning() const { return m_bScanRunning; }
+
+  CMInverseqv* m_pOwner = nullptr;  // not owned
+  int m_nBeamMode = 2;
+  int m_nTotalSns = 90;
+  int m_nNormalSns = 90;
+  int m_nVectorSns = 0;
+  int m_nLeadFields = 0;
+  int m_nActiveLf = 0;
+  BOOL m_bNormalize = FALSE;
+  int m_nKeySns = 60;
+  CComboBox m_typeList;
+  CWnd* m_pNotifyWnd = nullptr;  // not owned
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg void OnReadControls();
+  afx_msg void OnSensorCountsChanged();
+  afx_msg void OnActiveLfChanged();
+  afx_msg void OnTypeChanged();
+  afx_msg void OnMatrixInverse();
+  afx_msg void OnSvdSelect();
+  afx_msg void OnUpdate();
+  afx_msg void OnApply();
+  afx_msg void OnTransfer();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  int leadFieldsOfOwner() const;
+  void writeBack();
+  bool m_bWriting = false;
+  bool m_bScanRunning = false;
+};

@@ -1,0 +1,187 @@
+// The per-voxel lead-field stores and the small inverse buffers.
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
+#include "outside/matrix/AryVctMtxBasic.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+
+#include <algorithm>
+#include <new>
+
+int CVoxelLfRecords::init(int64_t nVxl, int64_t nSns, int64_t nMnt) {
+  clean();
+  count = 0;
+  current = -1;
+  if (nVxl <= 0 || nSns <= 2 || nMnt <= 0) return 0;
+  if (static_cast<uint64_t>(nVxl) > SIZE_MAX / sizeof(CFISrcSnsLf)) return 0;
+  records = new (std::nothrow) CFISrcSnsLf[static_cast<size_t>(nVxl)];
+  if (records == nullptr) return 0;
+  for (int64_t v = 0; v < nVxl; ++v) {
+    if (!records[v].initSnsLfx(nSns, nMnt)) {
+      clean();
+      return 0;
+    }
+  }
+  count = nVxl;
+  current = 0;
+  return 1;
+}
+
+CFISrcSnsLf* CVoxelLfRecords::get(int64_t id) const {
+  if (records == nullptr) return nullptr;
+  if (id == -1) id = current;
+  return id >= 0 && id < count ? &records[id] : nullptr;
+}
+
+int64_t CVoxelLfRecords::next(int step) {
+  if (records == nullptr || count <= 0) return -1;
+  current += step != 0 ? 1 : -1;
+  if (current < 0) current = count - 1;
+  if (current >= count) current = 0;
+  return current;
+}
+
+int CVoxelLfRecords::clean() {
+  delete[] records;
+  records = nullptr;
+  return 1;
+}
+
+CMDataTimeInverse::~CMDataTimeInverse() {
+  m_voxels.clean();
+  m_srcSnsBcm.cleanSnsBcm();
+}
+
+int CMDataTimeInverse::initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
+  if (!m_voxels.init(nVxl, nSns, nMnt)) {
+    m_nSns = m_nLfMnt = 0;
+    return 0;
+  }
+  m_nSns = nSns;
+  m_nLfMnt = nMnt;
+  if (m_pGrid != nullptr && m_pGrid->getTotalGrid() != nVxl) m_nGridMatches = 0;
+  return 1;
+}
+
+int CMDataTimeInverseqv::copyDTIparam(const CMDataTimeInverseqv& other) {
+  if (&other == this) return 1;
+  m_pFwdRef = other.m_pFwdRef;
+  m_nFwdSns = other.m_nFwdSns;
+  if (other.m_pGrid != nullptr) {
+    setGrid3D(other.m_pGrid);
+  } else {
+    cleanSrcGrid();
+  }
+  m_nGridMatches = other.m_nGridMatches;
+  m_nBeamMode = other.m_nBeamMode;
+  m_nTotalSns = other.m_nTotalSns;
+  m_nNormalSns = other.m_nNormalSns;
+  m_nVectorSns = other.m_nVectorSns;
+  m_nSns = other.m_nSns;
+  m_nLfMnt = other.m_nLfMnt;
+  m_nActLf = other.m_nActLf;
+  return 1;
+}
+
+int CMDataTimeInverseqv::computLfStrength() {
+  if (m_voxels.records == nullptr) return 0;
+  for (int64_t v = 0; v < m_voxels.count; ++v) m_voxels.records[v].computSrcLfStength();
+  return 1;
+}
+
+int CMDataSrcSnsWtsTime::initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
+  if (!m_voxels.init(nVxl, nSns, nMnt)) {
+    m_nSns = m_nLfMnt = 0;
+    return 0;
+  }
+  m_nSns = nSns;
+  m_nLfMnt = nMnt;
+  return 1;
+}
+
+int CMDataSrcSnsWtsTimeqv::copySSWTparam(const CMDataSrcSnsWtsTimeqv& other) {
+  m_nModeParam = other.m_nModeParam;
+  m_nIndexParam = other.m_nIndexParam;
+  m_nSns = other.m_nSns;
+  m_nLfMnt = other.m_nLfMnt;
+  m_nFurtherParam = other.m_nFurtherParam;
+  return 1;
+}
+
+namespace {
+
+template <size_t N>
+int allocate(double* (&data)[N], int64_t n) {
+  for (double*& p : data) {
+    p = new (std::nothrow) double[static_cast<size_t>(std::max<int64_t>(n, 1))]();
+    if (p == nullptr) return 0;
+  }
+  return 1;
+}
+
+template <size_t N>
+void release(double* (&data)[N]) {
+  for (double*& p : data) {
+    delete[] p;
+    p = nullptr;
+  }
+}
+
+}  // namespace
+
+int CInvDataSns::initSnsData(int64_t n) {
+  cleanSnsData();
+  if (n < 0 || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(double)) return 0;
+  if (!allocate(data, n)) {
+    cleanSnsData();
+    return 0;
+  }
+  count = n;
+  return 1;
+}
+
+int CInvDataSns::zerobuffer() {
+  for (double* p : data) {
+    if (p != nullptr) std::fill(p, p + count, 0.0);
+  }
+  return 1;
+}
+
+int CInvDataSns::cleanSnsData() {
+  release(data);
+  count = 0;
+  return 1;
+}
+
+int CInvDataTim::initTimData(int64_t n) {
+  cleanTimData();
+  if (n < 0 || static_cast<uint64_t>(n) > SIZE_MAX / sizeof(double)) return 0;
+  if (!allocate(data, n)) {
+    cleanTimData();
+    return 0;
+  }
+  count = n;
+  index = -1;
+  return 1;
+}
+
+int CInvDataTim::cleanTimData() {
+  release(data);
+  count = 0;
+  return 1;
+}
+
+int CInvSrcTimMmt::initSrcTimeMoment(int64_t sources, int64_t times) {
+  cleanData();
+  if (sources <= 0 || times <= 0) return 0;
+  moments = CAryVctMtxBasic::newMatrix2D(sources, times, true);
+  if (moments == nullptr) return 0;
+  nSrc = sources;
+  nTim = times;
+  return 1;
+}
+
+int CInvSrcTimMmt::cleanData() {
+  CAryVctMtxBasic::freeMatrix2D(&moments);
+  nSrc = nTim = 0;
+  return 1;
+}

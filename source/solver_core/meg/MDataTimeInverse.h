@@ -1,0 +1,141 @@
+// The store of per-voxel source x sensor lead fields on which the time-domain inverses and
+// source scans work (CMDataTimeInverseqv on the inverse data base, CMDataSrcSnsWtsTimeqv on the
+// weight base), and three small buffers (CInvDataSns, CInvDataTim, CInvSrcTimMmt).
+//
+// Calling order: construct; set the parameter block; initSrcChbmLf(voxels, sensors per voxel,
+// components); set the forward-sensor count and the beam mode used; setGrid3D;
+// checkInitSortData(forward sensors); fill every voxel's record from the forward lead fields;
+// prepare each voxel's operator (CMInverseqv::timDat01SetSrcSnsLfd4mom); then per voxel and
+// sample take the moment and the computed field.
+#pragma once
+
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/solver_core/basic/MDataInvBasic.h"
+
+#include <cstdint>
+
+// The per-voxel records with a current voxel, shared by both stores.
+class CVoxelLfRecords {
+ public:
+  CVoxelLfRecords() = default;
+  CVoxelLfRecords(const CVoxelLfRecords&) = delete;
+  CVoxelLfRecords& operator=(const CVoxelLfRecords&) = delete;
+  ~CVoxelLfRecords() { clean(); }
+  // nVxl records of nSns x nMnt; 0 (nothing held, counts 0) unless nVxl > 0, nSns > 2 and
+  // nMnt > 0, or when memory runs out.
+  int init(int64_t nVxl, int64_t nSns, int64_t nMnt);
+  // id -1 is the current voxel; null without records or outside 0 .. count - 1.
+  CFISrcSnsLf* get(int64_t id) const;
+  // +1 for a non-zero step, -1 for 0, wrapping; -1 (and no change) without records.
+  int64_t next(int step);
+  int clean();
+
+  CFISrcSnsLf* records = nullptr;  // owned
+  int64_t count = 0;
+  int64_t current = -1;
+};
+
+class CMDataTimeInverse : public CMDataInvBasic {
+ public:
+  CMDataTimeInverse() = default;
+  ~CMDataTimeInverse();
+
+  int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt);
+  CFISrcSnsLf* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
+  CFISrcSnsLf* getVxlSnsLfPt() const { return m_voxels.records; }
+  int64_t nextVoxID(int step) { return m_voxels.next(step); }
+  int64_t getNumSns() const { return m_nSns; }
+  int64_t getNumLfMnt() const { return m_nLfMnt; }
+  int64_t getNumVxl() const { return m_voxels.count; }
+  int64_t getFwdSns() const { return m_nFwdSns; }
+  int64_t getActiveLf() const { return m_nActLf; }
+  // Frees the records (the counts stay); 1.
+  int cleanSrcChnLf() { return m_voxels.clean(); }
+
+  void* m_pFwdRef = nullptr;  // carried with the parameters, not used here
+  int64_t m_nFwdSns = 0;      // sensors of the forward data, set by the pipelines
+  int64_t m_nSns = 0;
+  int64_t m_nLfMnt = 0;
+  int64_t m_nActLf = 0;  // "Leadfield Act ID"
+  CFISrcSnsBcm m_srcSnsBcm;
+
+ protected:
+  CVoxelLfRecords m_voxels;
+};
+
+class CMDataTimeInverseqv : public CMDataTimeInverse {
+ public:
+  // The parameters of other: forward reference and sensors, grid (a copy; none when other has
+  // none), grid flag, beam mode, total, normal and vector sensors, sensor and component
+  // counts, active lead field. Not the key sensors, the records, the SVD or the sort data. 1.
+  int copyDTIparam(const CMDataTimeInverseqv& other);
+  // Strength of every sensor lead field of every voxel; 0 without records.
+  int computLfStrength();
+};
+
+class CMDataSrcSnsWtsTime : public CMDataSrcSnsWts {
+ public:
+  int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt);
+  CFISrcSnsLf* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
+  CFISrcSnsLf* getVxlSnsLfPt() const { return m_voxels.records; }
+  int64_t nextVoxID(int step) { return m_voxels.next(step); }
+  int64_t getNumSns() const { return m_nSns; }
+  int64_t getNumLfMnt() const { return m_nLfMnt; }
+  int64_t getNumVxl() const { return m_voxels.count; }
+  int cleanSrcChnLf() { return m_voxels.clean(); }
+
+ protected:
+  CVoxelLfRecords m_voxels;
+};
+
+class CMDataSrcSnsWtsTimeqv : public CMDataSrcSnsWtsTime {
+ public:
+  // Mode, index, sensor and component counts and the further parameter of other; 1.
+  int copySSWTparam(const CMDataSrcSnsWtsTimeqv& other);
+};
+
+// Per-sensor buffers: four arrays of count doubles.
+class CInvDataSns {
+ public:
+  CInvDataSns() = default;
+  CInvDataSns(const CInvDataSns&) = delete;
+  CInvDataSns& operator=(const CInvDataSns&) = delete;
+  ~CInvDataSns() { cleanSnsData(); }
+  int initSnsData(int64_t n);  // 0 for n < 0 or no memory
+  int zerobuffer();
+  int cleanSnsData();
+  int64_t index = -1;
+  int64_t count = 0;
+  double* data[4] = {};
+};
+
+// Per-time buffers: three arrays of count doubles.
+class CInvDataTim {
+ public:
+  CInvDataTim() = default;
+  CInvDataTim(const CInvDataTim&) = delete;
+  CInvDataTim& operator=(const CInvDataTim&) = delete;
+  ~CInvDataTim() { cleanTimData(); }
+  int initTimData(int64_t n);  // 0 for n < 0 or no memory; the first index -1
+  int cleanTimData();
+  int64_t index = -1;
+  int64_t count = 0;
+  int64_t index2 = -1;
+  double* data[3] = {};
+};
+
+// Source x time moments.
+class CInvSrcTimMmt {
+ public:
+  CInvSrcTimMmt() = default;
+  CInvSrcTimMmt(const CInvSrcTimMmt&) = delete;
+  CInvSrcTimMmt& operator=(const CInvSrcTimMmt&) = delete;
+  ~CInvSrcTimMmt() { cleanData(); }
+  // A zero-filled nSrc x nTim matrix replacing the present one; 0 unless both are positive.
+  int initSrcTimeMoment(int64_t nSrc, int64_t nTim);
+  int cleanData();
+  CVectorqv vector;
+  double** moments = nullptr;
+  int64_t nSrc = 0;
+  int64_t nTim = 0;
+};

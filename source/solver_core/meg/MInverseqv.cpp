@@ -1,0 +1,453 @@
+// The per-voxel operators of the four inverse types, the whole-problem solvers, the orientation
+// match and the optimal constrained linear inverse.
+#include "source/solver_core/meg/MInverseqv.h"
+
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/solver_core/meg/DlgInverseSettings.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+
+bool recordReady(const CFISrcSnsLf* r) {
+  return r != nullptr && r->snsLf != nullptr && r->numSns > 0 && r->numLf > 0;
+}
+
+// The record's lead field into L (nSns x nMnt).
+bool copyLeadField(const CFISrcSnsLf& r, CMMatrix2Dqv& L) {
+  if (L.checkInit(r.numSns, r.numLf, false) == nullptr) return false;
+  for (int64_t i = 0; i < r.numSns; ++i) {
+    for (int64_t k = 0; k < r.numLf; ++k) L[i][k] = r.snsLf[i].getLf(k);
+  }
+  return true;
+}
+
+bool allZero(const CMMatrix2Dqv& M) {
+  for (int64_t i = 0; i < M.m_nRows; ++i) {
+    for (int64_t j = 0; j < M.m_nCols; ++j) {
+      if (M[i][j] != 0.0) return false;
+    }
+  }
+  return true;
+}
+
+// |d_j| at or below max(m, n) eps max|d| counts as zero, as the algebra library decides rank.
+bool negligiblePivot(const double* d, int64_t count, int64_t m, int64_t n) {
+  double largest = 0.0;
+  for (int64_t j = 0; j < count; ++j) largest = std::max(largest, std::fabs(d[j]));
+  const double cut = static_cast<double>(std::max(m, n)) * kEps * largest;
+  for (int64_t j = 0; j < count; ++j) {
+    if (!(std::fabs(d[j]) > cut)) return true;
+  }
+  return false;
+}
+
+// x = V diag(1/s) U^T b over the values that survive the relative cut; false when none does.
+bool svdSolve(const Eigen::MatrixXd& A, double cut, const double* b, double* x) {
+  Eigen::BDCSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeThinU | Eigen::ComputeThinV);
+  const Eigen::VectorXd& s = svd.singularValues();
+  if (s.size() == 0 || !(s(0) > 0.0) || !std::isfinite(s(0))) return false;
+  const Eigen::Map<const Eigen::VectorXd> bv(b, A.rows());
+  Eigen::VectorXd c = svd.matrixU().transpose() * bv;
+  for (Eigen::Index i = 0; i < s.size(); ++i) c(i) = s(i) / s(0) < cut ? 0.0 : c(i) / s(i);
+  Eigen::Map<Eigen::VectorXd>(x, A.cols()) = svd.matrixV() * c;
+  return true;
+}
+
+int qrPrepare(CQRDecomp01& qr, CFISrcSnsLf* record) {
+  if (!recordReady(record) || record->numSns < record->numLf) return 0;
+  if (record->qr == nullptr) {
+    record->qr = new (std::nothrow) CDataQRqv;
+    if (record->qr == nullptr) return 0;
+  }
+  CDataQRqv& d = *record->qr;
+  if (!d.checkInit(record->numSns, record->numLf)) return 0;
+  for (int64_t i = 0; i < record->numSns; ++i) {
+    for (int64_t k = 0; k < record->numLf; ++k) d.m_QR[i][k] = record->snsLf[i].getLf(k);
+  }
+  d.m_nReady = 0;
+  if (!qr.qrd(&d)) return 0;
+  if (negligiblePivot(d.m_Rdiag, d.m_nCols, d.m_nRows, d.m_nCols)) {
+    d.m_nReady = 0;
+    return 0;
+  }
+  return 1;
+}
+
+int qrApply(CQRDecomp01& qr, CMMatrix1Dqv* views, CFISrcSnsLf* record, const double* b, double* m) {
+  if (record == nullptr || m == nullptr) return 0;
+  const int64_t nMnt = record->numLf;
+  if (b == nullptr || record->qr == nullptr || record->qr->m_nReady == 0 || record->qr->m_nRows != record->numSns) {
+    std::fill(m, m + std::max<int64_t>(nMnt, 0), 0.0);
+    return 0;
+  }
+  views[0].setData(const_cast<double*>(b), record->numSns);
+  views[1].setData(m, nMnt);
+  const int ok = qr.solveQR(record->qr, nullptr, nullptr, &views[0], &views[1]);
+  views[0].deRefData();
+  views[1].deRefData();
+  if (!ok) std::fill(m, m + nMnt, 0.0);
+  return ok ? 1 : 0;
+}
+
+}  // namespace
+
+int CMInverse01ManualMatch::moment4LeadfieldBmeaOptimal_RotateMatch(int64_t nSns, int64_t nSrc, double** LF,
+                                                                   const double* b, double* m) {
+  if (nSns <= 0 || nSrc <= 0 || LF == nullptr || b == nullptr || m == nullptr) return 0;
+  std::vector<double> f;
+  try {
+    f.resize(static_cast<size_t>(nSns));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  double bmax = 0.0, bmin = 0.0;
+  for (int64_t j = 0; j < nSns; ++j) {
+    bmax = std::max(bmax, b[j]);
+    bmin = std::min(bmin, b[j]);
+  }
+  for (int64_t k = 0; k < nSrc; ++k) {
+    double bestError = 3.4028234663852886e38, best[3] = {0, 0, 0}, bestW = 0.0;
+    bool found = false;
+    for (int ix = 0; ix < 17; ++ix) {
+      for (int iy = 0; iy < 17; ++iy) {
+        for (int iz = 0; iz < 17; ++iz) {
+          const double o[3] = {-1.0 + 0.125 * ix, -1.0 + 0.125 * iy, -1.0 + 0.125 * iz};
+          double fmax = 0.0, fmin = 0.0;
+          for (int64_t j = 0; j < nSns; ++j) {
+            const double v = LF[j][3 * k] * o[0] + LF[j][3 * k + 1] * o[1] + LF[j][3 * k + 2] * o[2];
+            f[static_cast<size_t>(j)] = v;
+            fmax = std::max(fmax, v);
+            fmin = std::min(fmin, v);
+          }
+          if (fmax - fmin == 0.0) continue;
+          const double w = (bmax - bmin) / (fmax - fmin);
+          double error = 0.0;
+          for (int64_t j = 0; j < nSns; ++j) {
+            const double r = b[j] - w * f[static_cast<size_t>(j)];
+            error += r * r;
+          }
+          if (error < bestError) {
+            bestError = error;
+            best[0] = o[0];
+            best[1] = o[1];
+            best[2] = o[2];
+            bestW = w;
+            found = true;
+          }
+        }
+      }
+    }
+    for (int c = 0; c < 3; ++c) m[3 * k + c] = found ? best[c] * bestW : 0.0;
+  }
+  return 1;
+}
+
+int CMInverse02LfdInv::_01LfdInvFI_SrcSnsLfd2H(CFISrcSnsLf* record) {
+  if (!recordReady(record)) return 0;
+  CMMatrix2Dqv& L = m_mtx[0];
+  CMMatrix2Dqv& T = m_mtx[3];
+  if (!copyLeadField(*record, L) || allZero(L)) return 0;
+  const int ok = record->numSns != record->numLf ? m_matrix.getInvsMtrxMNA2B(&L, &T, false)
+                                                  : m_matrix.getInvsMtrxMMA2B(&L, &T, false);
+  if (!ok || allZero(T)) return 0;
+  if (record->invLf == nullptr) {
+    record->invLf = new (std::nothrow) CMMatrix2Dqv;
+    if (record->invLf == nullptr) return 0;
+  }
+  return m_matrix.transposeMatrixA2B(&T, record->invLf);
+}
+
+int CMInverse02LfdInv::_02LfdInvFI_HBmea2Mom(const CFISrcSnsLf* record, const double* b, double* m) const {
+  if (record == nullptr || b == nullptr || m == nullptr || record->invLf == nullptr) return 0;
+  const CMMatrix2Dqv& H = *record->invLf;
+  if (H.getDataPP() == nullptr || H.m_nRows != record->numLf || H.m_nCols != record->numSns) return 0;
+  for (int64_t i = 0; i < H.m_nRows; ++i) {
+    double s = 0.0;
+    for (int64_t k = 0; k < H.m_nCols; ++k) s += H[i][k] * b[k];
+    m[i] = s;
+  }
+  return 1;
+}
+
+int CMInverse02LfdInv::invLfdBmea2moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF, const double* b,
+                                         double* m) {
+  if (nSrc <= 0 || nSns <= 0 || nCmp <= 0 || LF == nullptr || b == nullptr || m == nullptr) return 0;
+  const int64_t n = nSrc * nCmp;
+  CMMatrix2Dqv& L = m_mtx[0];
+  if (!L.copyAmxn(LF, nSns, n)) return 0;
+  const int ok = nSns != n ? m_matrix.getInvsMtrxMNA2B(&L, &m_mtx[3], false)
+                           : m_matrix.getInvsMtrxMMA2B(&L, &m_mtx[3], false);
+  if (!ok || !m_matrix.transposeMatrixA2B(&m_mtx[3], &m_mtx[4])) return 0;
+  for (int64_t j = 0; j < n; ++j) {
+    double s = 0.0;
+    for (int64_t k = 0; k < nSns; ++k) s += m_mtx[4][j][k] * b[k];
+    m[j] = s;
+  }
+  return 1;
+}
+
+int CMInverse03aSvd::_01svdFI_SrcSnsLfd2uwv(CFISrcSnsLf* record) {
+  if (!recordReady(record) || record->numSns < record->numLf) return 0;
+  const int64_t n = record->numLf;
+  if (!record->setleadfield2SVDu()) return 0;
+  CDataSvdqv& d = *record->svd;
+  int r = m_faceSvd.svd01DataSvd(&d);
+  if (r == 0 && n == 1) {
+    // One column: its norm and direction are the decomposition.
+    double norm = 0.0;
+    for (int64_t i = 0; i < d.m_m; ++i) norm += d.m_U[i][0] * d.m_U[i][0];
+    norm = std::sqrt(norm);
+    if (norm > 0.0 && std::isfinite(norm)) {
+      for (int64_t i = 0; i < d.m_m; ++i) d.m_U[i][0] /= norm;
+      d.m_S[0] = norm;
+      d.m_V[0][0] = 1.0;
+      r = 1;
+    }
+  }
+  if (r == 0 || r >= 100) {
+    if (d.m_S != nullptr) std::fill(d.m_S, d.m_S + std::min(n, d.m_n), 0.0);
+    d.m_decomposed = 0;
+    return 0;
+  }
+  d.findSpanNoise();
+  d.m_decomposed = 1;
+  const double largest = *std::max_element(d.m_S, d.m_S + d.m_n);
+  if (!(largest > 0.0)) {
+    d.m_decomposed = 0;
+    return 0;
+  }
+  const double cut = m_faceSvd.m_truncation;
+  for (int64_t i = 0; i < d.m_n; ++i) {
+    if (d.m_S[i] / largest < cut) d.m_S[i] = 0.0;
+  }
+  return 1;
+}
+
+int CMInverse03aSvd::_02svdFI_uwvBmea2Mom(const CFISrcSnsLf* record, const double* b, double* m) const {
+  if (record == nullptr || m == nullptr) return 0;
+  const int64_t nMnt = record->numLf;
+  const CDataSvdqv* d = record->svd;
+  if (b == nullptr || d == nullptr || d->m_decomposed == 0 || d->m_m != record->numSns || d->m_n != nMnt) {
+    std::fill(m, m + std::max<int64_t>(nMnt, 0), 0.0);
+    return 0;
+  }
+  std::fill(m, m + nMnt, 0.0);
+  for (int64_t k = 0; k < nMnt; ++k) {
+    if (d->m_S[k] == 0.0) continue;
+    double c = 0.0;
+    for (int64_t i = 0; i < d->m_m; ++i) c += d->m_U[i][k] * b[i];
+    c /= d->m_S[k];
+    for (int64_t j = 0; j < nMnt; ++j) m[j] += d->m_V[j][k] * c;
+  }
+  return 1;
+}
+
+int CMInverse03aSvd::svdSrcSnsLfdBmeas2Moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF,
+                                              const double* b, double* m) {
+  if (nSrc <= 0 || nCmp < 1 || nCmp > 3 || nSns <= 0 || LF == nullptr || b == nullptr || m == nullptr) return 0;
+  const int64_t n = nSrc * nCmp;
+  try {
+    Eigen::MatrixXd A(nSns, n);
+    for (int64_t i = 0; i < nSns; ++i) {
+      for (int64_t j = 0; j < n; ++j) A(i, j) = LF[i][j];
+    }
+    if (!A.allFinite()) return 0;
+    return svdSolve(A, m_faceSvd.m_truncation, b, m) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CMInverse03aSvd::svdDataInvTimBmea2Moment(CMDataTimeInverseqv* data, const double* b, double* m) {
+  if (data == nullptr || b == nullptr || m == nullptr) return 0;
+  const int64_t nVxl = data->getNumVxl(), nSns = data->getNumSns(), nMnt = data->getNumLfMnt();
+  if (nVxl <= 0 || nSns <= 0 || nMnt <= 0 || data->getVxlSnsLfPt() == nullptr) return 0;
+  if (nVxl > std::numeric_limits<int64_t>::max() / nMnt / nSns / 8) return 0;
+  try {
+    Eigen::MatrixXd A(nSns, nVxl * nMnt);
+    for (int64_t v = 0; v < nVxl; ++v) {
+      const CFISrcSnsLf* r = data->getVxlSnsLf4VxlID(v);
+      if (!recordReady(r) || r->numSns != nSns || r->numLf != nMnt) return 0;
+      for (int64_t i = 0; i < nSns; ++i) {
+        for (int64_t k = 0; k < nMnt; ++k) A(i, v * nMnt + k) = r->snsLf[i].lf[k];
+      }
+    }
+    if (!A.allFinite()) return 0;
+    return svdSolve(A, m_faceSvd.m_truncation, b, m) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+int CMInverse03bLud::_01LuFI_SrcSnsLfd2Lu(CFISrcSnsLf* record) {
+  if (!recordReady(record)) return 0;
+  // LU solves square systems only; a rectangular lead field is a least-squares problem.
+  if (record->numSns != record->numLf) return qrPrepare(m_qr, record);
+  if (record->lu == nullptr) {
+    record->lu = new (std::nothrow) CDataLUqv;
+    if (record->lu == nullptr) return 0;
+  }
+  CDataLUqv& d = *record->lu;
+  if (!d.checkInit(record->numSns, record->numLf)) return 0;
+  for (int64_t i = 0; i < record->numSns; ++i) {
+    for (int64_t k = 0; k < record->numLf; ++k) d.m_LU[i][k] = record->snsLf[i].getLf(k);
+  }
+  d.m_nReady = 0;
+  if (!m_lu.lud(&d)) return 0;
+  std::vector<double> pivots(static_cast<size_t>(d.m_nCols));
+  for (int64_t j = 0; j < d.m_nCols; ++j) pivots[static_cast<size_t>(j)] = d.m_LU[j][j];
+  if (negligiblePivot(pivots.data(), d.m_nCols, d.m_nRows, d.m_nCols)) {
+    d.m_nReady = 0;
+    return 0;
+  }
+  return 1;
+}
+
+int CMInverse03bLud::_02LuFI_LuBmea2Mom(CFISrcSnsLf* record, const double* b, double* m) {
+  if (record == nullptr || m == nullptr) return 0;
+  if (record->numSns != record->numLf) return qrApply(m_qr, m_vct, record, b, m);
+  const int64_t nMnt = record->numLf;
+  if (b == nullptr || record->lu == nullptr || record->lu->m_nReady == 0 || record->lu->m_nRows != record->numSns) {
+    std::fill(m, m + std::max<int64_t>(nMnt, 0), 0.0);
+    return 0;
+  }
+  m_vct[0].setData(const_cast<double*>(b), record->numSns);
+  m_vct[1].setData(m, nMnt);
+  const int ok = m_lu.solveLU(record->lu, nullptr, nullptr, &m_vct[0], &m_vct[1]);
+  m_vct[0].deRefData();
+  m_vct[1].deRefData();
+  if (!ok) std::fill(m, m + nMnt, 0.0);
+  return ok ? 1 : 0;
+}
+
+int CMInverse03cQrd::_01QrFI_SrcSnsLfd2Qr(CFISrcSnsLf* record) { return qrPrepare(m_qr, record); }
+
+int CMInverse03cQrd::_02QrFI_QrBmea2Mom(CFISrcSnsLf* record, const double* b, double* m) {
+  return qrApply(m_qr, m_vct, record, b, m);
+}
+
+int CMInverse04OptmConsLineInv::oclim_solve02(int64_t nSrc, int64_t nSns, double** A, double lambda, double** G) {
+  if (nSrc <= 0 || nSns <= 0 || A == nullptr || G == nullptr) return 0;
+  const CMMatrix2Dqv a(A, nSns, nSrc);
+  CMMatrix2Dqv& M = m_mtx[0];
+  if (!m_matrix.multiplyAAt2C(&a, &M)) return 0;
+  for (int64_t i = 0; i < nSns; ++i) M[i][i] += lambda;
+  if (!m_matrix.invMtxA2B(&M, &m_mtx[3], false)) return 0;
+  CMMatrix2Dqv g(G, nSrc, nSns);
+  return m_matrix.multiplyAtB2C(&a, &m_mtx[3], &g);
+}
+
+int CMInverse04OptmConsLineInv::oclim_solve03(int64_t nSrc, int64_t nSns, double** A, double** Cs, double** Cn,
+                                              double** D, double** G) {
+  if (Cs == nullptr || nSrc <= 0 || nSns <= 0 || A == nullptr || G == nullptr) return 0;
+  const CMMatrix2Dqv a(A, nSns, nSrc), cs(Cs, nSrc, nSrc);
+  CMMatrix2Dqv& P = m_mtx[0];
+  CMMatrix2Dqv& S = m_mtx[1];
+  if (!m_matrix.multiplyABt2C(&cs, &a, &P) || S.checkInit(nSns, nSns, true) == nullptr) return 0;
+  if (D != nullptr) {
+    const CMMatrix2Dqv d(D, nSrc, nSns);
+    if (!m_matrix.multiplyAB2C(&a, &d, &S)) return 0;
+    for (int64_t i = 0; i < nSns; ++i) {
+      for (int64_t j = i; j < nSns; ++j) S[i][j] = S[j][i] = S[i][j] + S[j][i];
+    }
+  }
+  if (Cn != nullptr) {
+    for (int64_t i = 0; i < nSns; ++i) {
+      for (int64_t j = 0; j < nSns; ++j) S[i][j] += Cn[i][j];
+    }
+  }
+  if (!m_matrix.multiplyAB2C(&a, &P, &m_mtx[4]) || !m_matrix.addA2B(&m_mtx[4], &S)) return 0;
+  if (D != nullptr) {
+    const CMMatrix2Dqv d(D, nSrc, nSns);
+    if (!m_matrix.addA2B(&d, &P)) return 0;
+  }
+  if (!m_matrix.invMtxA2B(&S, &m_mtx[3], false)) return 0;
+  CMMatrix2Dqv g(G, nSrc, nSns);
+  return m_matrix.multiplyAB2C(&P, &m_mtx[3], &g);
+}
+
+int CMInverse09Operator::timDat01SetSrcSnsLfd4mom(CFISrcSnsLf* record) {
+  switch (m_nInvType) {
+    case kDirect:
+      return _01LfdInvFI_SrcSnsLfd2H(record);
+    case kSvd:
+      return _01svdFI_SrcSnsLfd2uwv(record);
+    case kLu:
+      return _01LuFI_SrcSnsLfd2Lu(record);
+    case kQr:
+      return _01QrFI_SrcSnsLfd2Qr(record);
+    default:
+      return 0;  // an unknown type prepares nothing: the scan must not go on as if it had
+  }
+}
+
+int CMInverse09Operator::timDat02GetMom4LfdBmea(CFISrcSnsLf* record, const double* b, double* m) {
+  switch (m_nInvType) {
+    case kDirect:
+      return _02LfdInvFI_HBmea2Mom(record, b, m);
+    case kSvd:
+      return _02svdFI_uwvBmea2Mom(record, b, m);
+    case kLu:
+      return _02LuFI_LuBmea2Mom(record, b, m);
+    case kQr:
+      return _02QrFI_QrBmea2Mom(record, b, m);
+    default:
+      return 0;
+  }
+}
+
+CMInverseqv::CMInverseqv(const CMInverseqv& other) : CMInverse09Operator(other) {}
+
+CMInverseqv& CMInverseqv::operator=(const CMInverseqv& other) {
+  if (this != &other) CMInverse09Operator::operator=(other);
+  return *this;
+}
+
+CMInverseqv::~CMInverseqv() {
+  if (m_pDlgSettings != nullptr) {
+    m_pDlgSettings->m_pOwner = nullptr;
+    m_pDlgSettings->DestroyWindow();
+    delete m_pDlgSettings;
+    m_pDlgSettings = nullptr;
+  }
+}
+
+int CMInverseqv::setupMtxInvs() {
+  m_matrix.setupMatrix();
+  return 1;
+}
+
+int CMInverseqv::setupSVD() {
+  m_faceSvd.setupSVD();
+  return 1;
+}
+
+int CMInverseqv::showDlgInvSettings(CMDataTimeInverseqv* data, CMDataForwardqv* fwd, CWnd* wnd) {
+  if (m_pDlgSettings == nullptr) {
+    m_pDlgSettings = new (std::nothrow) CDlgInverseSettings(nullptr);
+    if (m_pDlgSettings == nullptr) return 0;
+    if (!m_pDlgSettings->Create(CDlgInverseSettings::IDD, nullptr)) {
+      delete m_pDlgSettings;
+      m_pDlgSettings = nullptr;
+      return 0;
+    }
+  }
+  m_pInvData = data;
+  m_pFwdData = fwd;
+  m_pDlgSettings->m_pOwner = this;
+  m_pDlgSettings->m_pNotifyWnd = wnd;
+  m_pDlgSettings->ShowWindow(SW_SHOWNORMAL);
+  m_pDlgSettings->loadFromSettings();
+  m_pDlgSettings->SetForegroundWindow();
+  return 1;
+}

@@ -1,0 +1,128 @@
+// The volume source image's samples, grid and the few processing steps the scans use.
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+CVolumSourcImag::CVolumSourcImag(const CVolumSourcImag& other) { *this = other; }
+
+CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
+  if (this == &other) return *this;
+  releaseSamples();
+  const int64_t count = other.timeVoxelData != nullptr
+                            ? other.sliceTotal * other.dimX * other.dimY * other.dimZ * other.ptsPerVoxel
+                            : 0;
+  if (count > 0) {
+    timeVoxelData = new (std::nothrow) double[static_cast<size_t>(count)];
+    if (timeVoxelData != nullptr) std::memcpy(timeVoxelData, other.timeVoxelData, count * sizeof(double));
+  }
+  sliceTotal = other.sliceTotal;
+  sliceCurrent = other.sliceCurrent;
+  dimX = other.dimX;
+  dimY = other.dimY;
+  dimZ = other.dimZ;
+  ptsPerVoxel = other.ptsPerVoxel;
+  std::copy(other.rangeX, other.rangeX + 3, rangeX);
+  std::copy(other.rangeY, other.rangeY + 3, rangeY);
+  std::copy(other.rangeZ, other.rangeZ + 3, rangeZ);
+  stepX = other.stepX;
+  stepY = other.stepY;
+  stepZ = other.stepZ;
+  valueKind = other.valueKind;
+  srcMoments = other.srcMoments;
+  std::copy(other.actFreqHz, other.actFreqHz + 3, actFreqHz);
+  samName = other.samName;
+  notes = other.notes;
+  peakCount = other.peakCount;
+  return *this;
+}
+
+CVolumSourcImag::~CVolumSourcImag() { releaseSamples(); }
+
+void CVolumSourcImag::releaseSamples() {
+  delete[] timeVoxelData;
+  timeVoxelData = nullptr;
+}
+
+int CVolumSourcImag::setSamTimVxlData(int slices, int64_t nx, int64_t ny, int64_t nz, int64_t values,
+                                      double* data) {
+  if (data == nullptr || slices < 1 || nx < 1 || ny < 1 || nz < 1 || values < 1) return 0;
+  if (data != timeVoxelData) releaseSamples();
+  timeVoxelData = data;
+  sliceTotal = slices;
+  sliceCurrent = 0;
+  dimX = nx;
+  dimY = ny;
+  dimZ = nz;
+  ptsPerVoxel = values;
+  return 1;
+}
+
+void CVolumSourcImag::getSAMdimension(int64_t& nx, int64_t& ny, int64_t& nz) const {
+  nx = dimX;
+  ny = dimY;
+  nz = dimZ;
+}
+
+void CVolumSourcImag::getSAMstartPoint(double& x, double& y, double& z) const {
+  x = rangeX[0];
+  y = rangeY[0];
+  z = rangeZ[0];
+}
+
+void CVolumSourcImag::setSAMstartPoint(double x, double y, double z) {
+  rangeX[0] = x;
+  rangeY[0] = y;
+  rangeZ[0] = z;
+}
+
+void CVolumSourcImag::setSAMendPoint(double x, double y, double z) {
+  rangeX[1] = x;
+  rangeY[1] = y;
+  rangeZ[1] = z;
+}
+
+void CVolumSourcImag::setSAMstep(double step) { stepX = stepY = stepZ = step; }
+
+void CVolumSourcImag::setFreqRange(double low, double high) {
+  actFreqHz[0] = low;
+  actFreqHz[1] = high;
+}
+
+int CVolumSourcImag02Prcs01::zeroVolume() {
+  if (timeVoxelData == nullptr) return 0;
+  std::fill(timeVoxelData, timeVoxelData + sliceTotal * dimX * dimY * dimZ * ptsPerVoxel, 0.0);
+  return 1;
+}
+
+int CVolumSourcImag02Prcs01::resetSamPeaks() {
+  peakCount = 0;
+  return 1;
+}
+
+int CVolumSourcImag02Prcs01::multiTrlNml(int count) {
+  if (timeVoxelData == nullptr || count < 1) return 0;
+  const int64_t n = sliceTotal * dimX * dimY * dimZ * ptsPerVoxel;
+  for (int64_t i = 0; i < n; ++i) timeVoxelData[i] /= count;
+  return 1;
+}
+
+int CVolumSourcImag04Show3D::autoFocusCurrentSlice() {
+  if (timeVoxelData == nullptr || sliceTotal < 1) return 0;
+  const int64_t perSlice = dimX * dimY * dimZ * ptsPerVoxel;
+  int64_t best = 0;
+  double largest = -1.0;
+  for (int64_t s = 0; s < sliceTotal; ++s) {
+    for (int64_t i = 0; i < perSlice; ++i) {
+      const double a = std::fabs(timeVoxelData[s * perSlice + i]);
+      if (a > largest) {
+        largest = a;
+        best = s;
+      }
+    }
+  }
+  sliceCurrent = best;
+  return 1;
+}
