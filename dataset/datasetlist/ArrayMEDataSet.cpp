@@ -68,6 +68,8 @@ int CArrayMEDataSet::_deleteSessionData(int index) {
   if (index == -1) index = m_nCurrentID;
   if (m_nCurrentID < 0 || index < 0 || index >= count) return 0;
   if (auto* dataset = static_cast<CMEGDataqv*>(m_arrDataset[index])) {
+    // A worker may still be changing it: it is closed when the work is done.
+    if (dataset->getProcessing()) return 0;
     delete dataset;
     m_arrDataset.RemoveAt(index);
     // The entries after it move down by one: so does the current one when it lies there.

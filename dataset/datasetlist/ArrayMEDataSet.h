@@ -32,7 +32,7 @@ class CArrayMEDataSet {
   int cleanData();
   // Deletes one dataset (-1 the current one) and removes its entry; the dataset that was
   // current stays current when it remains. 0 for an empty list, a negative current index or
-  // an index outside the list.
+  // an index outside the list, and 0 with the dataset kept while an operation processes it.
   int _deleteSessionData(int index);
 
   CPtrArray m_arrDataset;  // CMEGDataqv*, owned; null entries allowed

@@ -195,6 +195,12 @@ class CMEGData {
   // progress; any thread may ask.
   int getProcessing() const { return m_processingFlag.load(); }
   void setProcessing(int processing) { m_processingFlag.store(processing); }
+  // Sets the processing flag only when it is clear, in one step, so that of two operations that
+  // start together only one gets the dataset; false when it was set already.
+  bool claimProcessing() {
+    int idle = 0;
+    return m_processingFlag.compare_exchange_strong(idle, 1);
+  }
 
  protected:
   // The state of the whole dataset chain; the layers above add operations only.

@@ -8,9 +8,12 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -163,6 +166,48 @@ void solve(const std::vector<double>& lu, const std::vector<int>& pivot, int m, 
   }
 }
 
+// out[i] = sum over k of w[k] * x[k][i], added up from 0 in the order of k; four references
+// per pass over `out`, so that every sum keeps its order.
+__attribute__((always_inline)) inline void weightedSumsBody(const double* w, const double* const* x, int count, INT64 n, double* __restrict out) {
+  std::fill(out, out + n, 0.0);
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    const double w0 = w[k], w1 = w[k + 1], w2 = w[k + 2], w3 = w[k + 3];
+    const double* __restrict x0 = x[k];
+    const double* __restrict x1 = x[k + 1];
+    const double* __restrict x2 = x[k + 2];
+    const double* __restrict x3 = x[k + 3];
+    for (INT64 i = 0; i < n; ++i) {
+      double a = out[i];
+      a += w0 * x0[i];
+      a += w1 * x1[i];
+      a += w2 * x2[i];
+      a += w3 * x3[i];
+      out[i] = a;
+    }
+  }
+  for (; k < count; ++k) {
+    const double wk = w[k];
+    const double* __restrict xk = x[k];
+    for (INT64 i = 0; i < n; ++i) out[i] += wk * xk[i];
+  }
+}
+
+void weightedSums(const double* w, const double* const* x, int count, INT64 n, double* out) {
+  weightedSumsBody(w, x, count, n, out);
+}
+
+// The same with AVX2 (without fused multiply-adds, so the sums are the same to the bit).
+__attribute__((target("avx2"))) void weightedSumsAvx2(const double* w, const double* const* x, int count, INT64 n,
+                                                      double* out) {
+  weightedSumsBody(w, x, count, n, out);
+}
+
+bool haveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+
 // One change of gradient settings over a group of trials: every channel with a MEG sensor of
 // them is worked out first and written only when every measurement channel can reach the new
 // settings. The gradients were formed from the references' recorded values, so both taking the
@@ -208,7 +253,9 @@ class GradientChange {
       m_changeOf[channel] = static_cast<int>(m_changes.size());
       m_changes.push_back(change);
     }
-    if (const Outcome undo = undoAll(); undo != Ready) return undo;
+    std::vector<UndoStep> steps;
+    if (const Outcome undo = planUndo(steps); undo != Ready) return undo;
+    std::vector<ApplyStep> applies;
     if (appliesGradient()) {
       for (size_t c = m_first; c < m_changes.size(); ++c) {
         ChannelChange& change = m_changes[c];
@@ -219,11 +266,15 @@ class GradientChange {
           continue;
         }
         change.next = record;
-        change.applied = applied(c, *record);
+        change.applied = new (std::nothrow) double[static_cast<size_t>(change.samples)];
         if (!change.applied) return NoMemory;
+        applies.push_back(ApplyStep{c, {}});
       }
       if (!reversible()) return Impossible;
+      for (ApplyStep& a : applies) references(m_changes[a.change], *m_changes[a.change].next, a.table);
     }
+    if (const Outcome arrays = undoArrays(steps, applies); arrays != Ready) return arrays;
+    if (!compute(steps, applies)) return NoMemory;
     // Channels other than measurement channels that neither hold nor get a gradient stay as
     // they are, their settings included.
     m_changes.erase(std::remove_if(m_changes.begin() + static_cast<std::ptrdiff_t>(m_first), m_changes.end(),
@@ -235,10 +286,17 @@ class GradientChange {
   // Writes every prepared change; cannot fail. The number of channels changed.
   size_t commit() {
     for (ChannelChange& c : m_changes) {
-      const double* values = c.applied ? c.applied : c.undone;
-      if (values)
+      const bool gets = c.applied != nullptr;
+      // The new values' array (made with new[], as the channel's) becomes the channel's.
+      double*& values = gets ? c.applied : c.undone;
+      if (values && c.channel->samples && c.channel->sampleCount == c.samples) {
+        delete[] c.channel->samples;
+        c.channel->samples = values;
+        values = nullptr;
+      } else if (values) {
         std::memcpy(c.channel->getDataWave(), values, static_cast<size_t>(c.samples) * sizeof(double));
-      if (c.applied) {
+      }
+      if (gets) {
         c.sensor->setGradOrderNo(m_order);
         c.sensor->setRealIdealCoefMode(m_real);
         c.sensor->setAdaptiveBalance(m_adaptive);
@@ -322,14 +380,10 @@ class GradientChange {
     }
   }
 
-  // The sum over the table's references without a gradient at sample i, leaving out those of
-  // `skip` (when given, a reference whose change it marks).
-  double sumAt(const ReferenceTable& table, INT64 i, const std::vector<int>* skip = nullptr) const {
+  // The sum over the table's references without a gradient at sample i.
+  double sumAt(const ReferenceTable& table, INT64 i) const {
     double sum = 0.0;
-    for (int k = 0; k < table.count; ++k) {
-      if (skip && table.change[k] >= 0 && (*skip)[static_cast<size_t>(table.change[k])] >= 0) continue;
-      sum += table.weight[k] * recorded(table, k)[i];
-    }
+    for (int k = 0; k < table.count; ++k) sum += table.weight[k] * recorded(table, k)[i];
     return sum;
   }
 
@@ -409,71 +463,250 @@ class GradientChange {
     return true;
   }
 
-  // Takes the present gradient out of every channel of the trial that holds one. A channel's
-  // data are its recorded values less the weighted references' recorded values; where references
-  // hold gradients themselves, those are taken out first, and channels whose gradients depend on
-  // each other are solved as one linear system.
-  Outcome undoAll() {
-    Gradients g = gradients([](const ChannelChange& c) { return c.present; });
-    std::vector<int> position(m_changes.size(), -1);  // within the group being solved
-    std::vector<double> system;
+  // Samples are worked out in blocks of this many, every step of a change on one block before
+  // the next block, so that the references' samples of a block are read from the cache by
+  // every channel that uses them.
+  static constexpr INT64 kBlock = 1024;
+
+  // Taking the present gradient out of one group of channels (see planUndo below): its changes,
+  // for each the references outside the group, and for a group of several the system (I - W).
+  struct UndoStep {
+    std::vector<size_t> members;          // change indices
+    std::vector<ReferenceTable> outside;  // one per member
+    std::vector<double> system;           // factorised; empty for a channel alone
     std::vector<int> pivot;
+    bool folded = false;  // the channel's new gradient is put in on the way (ApplyStep::undo)
+  };
+
+  // Putting the new gradient into one channel.
+  struct ApplyStep {
+    size_t change;
+    ReferenceTable table;  // looked up for every sample in the slow form
+    // The references of the present gradient when its samples without it are not kept (no
+    // other change reads them): they are worked out on the way.
+    const ReferenceTable* undo = nullptr;
+  };
+
+  // The working memory of one thread.
+  struct Scratch {
+    std::vector<double> sums;  // kBlock per member of the largest group
+    std::vector<double> undo;  // kBlock
+    std::vector<double> b;
+    ReferenceTable table;
+  };
+
+  // Plans taking the present gradient out of every channel of the trial that holds one. A
+  // channel's data are its recorded values less the weighted references' recorded values; where
+  // references hold gradients themselves, those are taken out first, and channels whose
+  // gradients depend on each other are solved as one linear system. The arrays for the results
+  // are made here; compute() fills them.
+  Outcome planUndo(std::vector<UndoStep>& steps) {
+    Gradients g = gradients([](const ChannelChange& c) { return c.present; });
+    std::vector<int> position(m_changes.size(), -1);  // within the group being planned
     for (const std::vector<int>& group : g.groups) {
-      const int m = static_cast<int>(group.size());
-      const size_t first = g.held[static_cast<size_t>(group[0])];
-      if (g.alone(group)) {
-        ChannelChange& change = m_changes[first];
-        ReferenceTable& table = g.tables[static_cast<size_t>(group[0])];
-        double* out = new (std::nothrow) double[static_cast<size_t>(change.samples)];
-        if (!out) return NoMemory;
-        const double* now = change.channel->getDataWave();
-        for (INT64 i = 0; i < change.samples; ++i) {
-          // The slow form looks the references up again for every sample.
-          if (m_slow) references(change, *change.present, table);
-          out[i] = now[i] + sumAt(table, i);
-        }
-        change.undone = out;
-        continue;
+      UndoStep step;
+      const bool alone = g.alone(group);
+      if (!alone && !groupSystem(g, group, position, step.system, step.pivot)) return Impossible;
+      for (int v : group) {
+        step.members.push_back(g.held[static_cast<size_t>(v)]);
+        step.outside.push_back(alone ? g.tables[static_cast<size_t>(v)]
+                                     : outsideOf(g.tables[static_cast<size_t>(v)], position));
       }
-      // (I - W) x = data + the references outside the group.
-      if (!groupSystem(g, group, position, system, pivot)) return Impossible;
-      for (int a = 0; a < m; ++a) {
-        ChannelChange& change = m_changes[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]];
-        change.undone = new (std::nothrow) double[static_cast<size_t>(change.samples)];
-        if (!change.undone) return NoMemory;
-      }
-      std::vector<double> b(static_cast<size_t>(m));
-      const INT64 samples = m_changes[first].samples;
-      for (INT64 i = 0; i < samples; ++i) {
-        for (int a = 0; a < m; ++a) {
-          ChannelChange& change = m_changes[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]];
-          ReferenceTable& table = g.tables[static_cast<size_t>(group[static_cast<size_t>(a)])];
-          if (m_slow) references(change, *change.present, table);
-          b[static_cast<size_t>(a)] = change.channel->getDataWave()[i] + sumAt(table, i, &position);
-        }
-        solve(system, pivot, m, b);
-        for (int a = 0; a < m; ++a)
-          m_changes[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]].undone[i] = b[static_cast<size_t>(a)];
-      }
-      for (int a = 0; a < m; ++a) position[g.held[static_cast<size_t>(group[static_cast<size_t>(a)])]] = -1;
+      for (size_t c : step.members) position[c] = -1;
+      steps.push_back(std::move(step));
     }
     return Ready;
   }
 
-  // A new array of the channel's samples without a gradient less the record's weighted
-  // references without theirs; null when memory runs out.
-  double* applied(size_t c, const CCoefficientDataqv& record) {
-    const ChannelChange& change = m_changes[c];
-    double* out = new (std::nothrow) double[static_cast<size_t>(change.samples)];
-    if (!out) return nullptr;
-    const double* base = change.undone ? change.undone : change.channel->getDataWave();
-    ReferenceTable table;
-    if (!m_slow) references(change, record, table);
-    for (INT64 i = 0; i < change.samples; ++i) {
-      if (m_slow) references(change, record, table);
-      out[i] = base[i] - sumAt(table, i);
+  // Makes the arrays of the samples without the present gradient that are kept: those of
+  // channels that get no new gradient, that depend on others of their group, or that another
+  // change reads as a reference. The others are folded into putting the new gradient in.
+  Outcome undoArrays(std::vector<UndoStep>& steps, std::vector<ApplyStep>& applies) {
+    std::vector<char> read(m_changes.size(), 0);
+    auto mark = [&](const ReferenceTable& table) {
+      for (int k = 0; k < table.count; ++k)
+        if (table.change[k] >= 0) read[static_cast<size_t>(table.change[k])] = 1;
+    };
+    for (const UndoStep& step : steps)
+      for (const ReferenceTable& table : step.outside) mark(table);
+    for (const ApplyStep& apply : applies) mark(apply.table);
+    std::vector<ApplyStep*> applyOf(m_changes.size(), nullptr);
+    for (ApplyStep& apply : applies) applyOf[apply.change] = &apply;
+    for (UndoStep& step : steps) {
+      const size_t first = step.members[0];
+      if (step.system.empty() && !read[first] && applyOf[first]) {
+        step.folded = true;
+        applyOf[first]->undo = &step.outside[0];
+        continue;
+      }
+      for (size_t c : step.members) {
+        ChannelChange& change = m_changes[c];
+        change.undone = new (std::nothrow) double[static_cast<size_t>(change.samples)];
+        if (!change.undone) return NoMemory;
+      }
+    }
+    return Ready;
+  }
+
+  // The table without the references whose changes `position` marks, the others in their order.
+  static ReferenceTable outsideOf(const ReferenceTable& table, const std::vector<int>& position) {
+    ReferenceTable out;
+    for (int k = 0; k < table.count; ++k) {
+      const int c = table.change[k];
+      if (c >= 0 && position[static_cast<size_t>(c)] >= 0) continue;
+      out.weight[out.count] = table.weight[k];
+      out.data[out.count] = table.data[k];
+      out.change[out.count] = c;
+      ++out.count;
     }
     return out;
+  }
+
+  // The sums of sumAt for samples [begin, end) into `out`, each added up in the same order.
+  void sumsOver(const ReferenceTable& table, INT64 begin, INT64 end, double* out) const {
+    const double* x[CCoefficientData::kSlotCount];
+    for (int k = 0; k < table.count; ++k) x[k] = recorded(table, k) + begin;
+    const INT64 n = end - begin;
+    if (haveAvx2())
+      weightedSumsAvx2(table.weight, x, table.count, n, out);
+    else
+      weightedSums(table.weight, x, table.count, n, out);
+  }
+
+  // The slow form's table of a change for one sample: its references looked up again, without
+  // those of the group `members`.
+  void slowTable(const ChannelChange& change, const CCoefficientDataqv& record, const std::vector<size_t>& members,
+                 ReferenceTable& table) const {
+    references(change, record, table);
+    if (members.size() < 2) return;
+    int kept = 0;
+    for (int k = 0; k < table.count; ++k) {
+      const int c = table.change[k];
+      if (c >= 0 && std::find(members.begin(), members.end(), static_cast<size_t>(c)) != members.end()) continue;
+      table.weight[kept] = table.weight[k];
+      table.data[kept] = table.data[k];
+      table.change[kept] = c;
+      ++kept;
+    }
+    table.count = kept;
+  }
+
+  // Every planned step on samples [begin, end): the present gradients out, group after group,
+  // then the new ones in.
+  void computeBlock(const std::vector<UndoStep>& steps, const std::vector<ApplyStep>& applies, INT64 begin,
+                    INT64 end, Scratch& s) const {
+    for (const UndoStep& step : steps) {
+      if (step.folded) continue;
+      const size_t m = step.members.size();
+      const INT64 last = std::min(end, m_changes[step.members[0]].samples);
+      if (last <= begin) continue;
+      const INT64 n = last - begin;
+      if (step.system.empty()) {
+        const ChannelChange& change = m_changes[step.members[0]];
+        const double* now = change.channel->getDataWave();
+        if (m_slow) {
+          // The slow form looks the references up again for every sample.
+          for (INT64 i = begin; i < last; ++i) {
+            references(change, *change.present, s.table);
+            change.undone[i] = now[i] + sumAt(s.table, i);
+          }
+          continue;
+        }
+        sumsOver(step.outside[0], begin, last, s.sums.data());
+        for (INT64 i = 0; i < n; ++i) change.undone[begin + i] = now[begin + i] + s.sums[static_cast<size_t>(i)];
+        continue;
+      }
+      // (I - W) x = data + the references outside the group.
+      if (!m_slow)
+        for (size_t a = 0; a < m; ++a) sumsOver(step.outside[a], begin, last, s.sums.data() + a * kBlock);
+      for (INT64 i = 0; i < n; ++i) {
+        for (size_t a = 0; a < m; ++a) {
+          const ChannelChange& change = m_changes[step.members[a]];
+          double outside;
+          if (m_slow) {
+            slowTable(change, *change.present, step.members, s.table);
+            outside = sumAt(s.table, begin + i);
+          } else {
+            outside = s.sums[a * kBlock + static_cast<size_t>(i)];
+          }
+          s.b[a] = change.channel->getDataWave()[begin + i] + outside;
+        }
+        solve(step.system, step.pivot, static_cast<int>(m), s.b);
+        for (size_t a = 0; a < m; ++a) m_changes[step.members[a]].undone[begin + i] = s.b[a];
+      }
+    }
+    // The channel's samples without a gradient less the record's weighted references without
+    // theirs.
+    for (const ApplyStep& apply : applies) {
+      const ChannelChange& change = m_changes[apply.change];
+      const INT64 last = std::min(end, change.samples);
+      if (last <= begin) continue;
+      const double* base = change.undone ? change.undone : change.channel->getDataWave();
+      if (m_slow) {
+        for (INT64 i = begin; i < last; ++i) {
+          double without = base[i];
+          if (apply.undo) {
+            references(change, *change.present, s.table);
+            without += sumAt(s.table, i);
+          }
+          references(change, *change.next, s.table);
+          change.applied[i] = without - sumAt(s.table, i);
+        }
+        continue;
+      }
+      const INT64 n = last - begin;
+      sumsOver(apply.table, begin, last, s.sums.data());
+      if (apply.undo) {
+        sumsOver(*apply.undo, begin, last, s.undo.data());
+        for (INT64 i = 0; i < n; ++i) {
+          const double without = base[begin + i] + s.undo[static_cast<size_t>(i)];
+          change.applied[begin + i] = without - s.sums[static_cast<size_t>(i)];
+        }
+        continue;
+      }
+      for (INT64 i = 0; i < n; ++i) change.applied[begin + i] = base[begin + i] - s.sums[static_cast<size_t>(i)];
+    }
+  }
+
+  // Fills the arrays of the planned steps, block by block on several threads (one in the slow
+  // form, whose look-ups are not shared). False when the working memory cannot be had.
+  bool compute(const std::vector<UndoStep>& steps, const std::vector<ApplyStep>& applies) const {
+    INT64 samples = 0;
+    size_t widest = 1;
+    for (const UndoStep& step : steps) {
+      samples = std::max(samples, m_changes[step.members[0]].samples);
+      widest = std::max(widest, step.members.size());
+    }
+    for (const ApplyStep& apply : applies) samples = std::max(samples, m_changes[apply.change].samples);
+    if (samples <= 0) return true;
+    const INT64 blocks = (samples + kBlock - 1) / kBlock;
+    // A thread for at least 32 blocks.
+    const INT64 wanted = m_slow ? 1 : std::min<INT64>(std::max(1u, std::thread::hardware_concurrency()), (blocks + 31) / 32);
+    std::atomic<INT64> nextBlock{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+      try {
+        Scratch s;
+        s.sums.assign(widest * static_cast<size_t>(kBlock), 0.0);
+        s.b.assign(widest, 0.0);
+        s.undo.assign(static_cast<size_t>(kBlock), 0.0);
+        for (INT64 k; (k = nextBlock.fetch_add(1)) < blocks;)
+          computeBlock(steps, applies, k * kBlock, std::min(samples, (k + 1) * kBlock), s);
+      } catch (const std::bad_alloc&) {
+        failed = true;
+      }
+    };
+    std::vector<std::thread> pool;
+    for (INT64 t = 1; t < wanted; ++t) {
+      try {
+        pool.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // the threads that started and this one do the rest
+      }
+    }
+    work();
+    for (std::thread& th : pool) th.join();
+    return !failed;
   }
 
   CCoefficientManager& m_sets;

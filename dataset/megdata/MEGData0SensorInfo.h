@@ -58,11 +58,7 @@ class CMEGData0SensorInfo : public CMEGData {
   // True for the channel types whose sensors the 2D sensor display shows.
   bool getShow4SensorType01(int type) const;
 
- protected:
-  // The channel's position in a loaded trial (-1 the current); 0 for a bad index or empty slot.
-  int getChannelPos(int trial, int channel, double& x, double& y, double& z);
-  // Passes (a, b, c, d, e, f, g, h) to the channel's sensor information in every loaded trial.
-  int initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g, double h);
+  // ---- Synthetic-gradient order ----
 
   // Synthetic gradiometer of every trial, those in memory and those that live in their files
   // (each is opened in turn; the trial current before stays current). The new gradient goes to
@@ -91,6 +87,12 @@ class CMEGData0SensorInfo : public CMEGData {
   // that name a gradient, a measurement channel has no record for them.
   int setGradientNoiseReduction(int order, bool real, bool adaptive);
   int setGradientNoiseReductionSlow(int order, bool real, bool adaptive);
+
+ protected:
+  // The channel's position in a loaded trial (-1 the current); 0 for a bad index or empty slot.
+  int getChannelPos(int trial, int channel, double& x, double& y, double& z);
+  // Passes (a, b, c, d, e, f, g, h) to the channel's sensor information in every loaded trial.
+  int initSensorInfo(int a, int channel, int b, int c, int d, double e, double f, double g, double h);
 
  private:
   // Undo, then (with `apply`) apply (order, real, adaptive); `slow` works the weights out again

@@ -354,16 +354,20 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
     trial->setResampling({average ? 1 : 0, factor});
     return timingAfterRebuild(trial);
   }
-  // Not re-sampled: the working data are a copy of the raw data, all made before any changes.
+  // Not re-sampled: the working data are a copy of the raw data, all arrays made before any
+  // changes. A channel whose working array has the raw data's length takes the copy in place.
   double** made = newArray<double*>(count);
   if (!made) {
     AfxMessageBox(kNotEnoughMemory);
     return 0;
   }
   std::fill(made, made + count, nullptr);
+  auto inPlace = [](const CMDChannelqv* channel) {
+    return channel->samples && channel->sampleCount == channel->backupCount;
+  };
   for (int c = 0; c < count; ++c) {
     const CMDChannelqv* channel = trial->getChannel(c);
-    if (!hasRawData(channel)) continue;
+    if (!hasRawData(channel) || inPlace(channel)) continue;
     made[c] = newArray<double>(channel->backupCount);
     if (!made[c]) {
       for (int k = 0; k < c; ++k) delete[] made[k];
@@ -375,7 +379,12 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
   }
   for (int c = 0; c < count; ++c) {
     CMDChannelqv* channel = trial->getChannel(c);
-    if (made[c]) installWorking(channel, made[c], channel->backupCount);
+    if (made[c]) {
+      installWorking(channel, made[c], channel->backupCount);
+    } else if (hasRawData(channel)) {
+      std::copy(channel->rawBackup, channel->rawBackup + channel->backupCount, channel->samples);
+      channel->currentSample = std::clamp<INT64>(channel->currentSample, 0, channel->sampleCount - 1);
+    }
   }
   delete[] made;
   trial->setResampling({trial->getResampling().averaged, 1});

@@ -49,4 +49,15 @@ void run(const Cascade& sections, double* values, INT64 n, double* states);
 // States of every section after a long constant input of 1 (2 doubles per section).
 void steadyStates(const Cascade& sections, double* states);
 
+// The number of records zeroPhaseLanes runs side by side.
+inline constexpr int kLanes = 4;
+
+// zeroPhase of up to kLanes records of n samples each through the same cascade at once: record
+// k runs from in[k] to out[k] (which may be the same buffer). The records' recurrences are
+// independent, so they share the vector units; each record comes out as zeroPhase gives it, to
+// the last bit. work holds kLanes * n doubles and is none of the records. Nothing is done for
+// records outside 1 ... kLanes, n < 1 or an empty cascade.
+void zeroPhaseLanes(const Cascade& sections, const double* const* in, double* const* out, int records, INT64 n,
+                    double* work);
+
 }  // namespace sos

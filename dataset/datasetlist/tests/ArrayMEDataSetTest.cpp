@@ -150,6 +150,18 @@ TEST(CArrayMEDataSet, DeletingKeepsTheCurrentDatasetWhereItRemains) {
   }
 }
 
+TEST(CArrayMEDataSet, ADatasetBeingProcessedIsNotClosed) {
+  CArrayMEDataSetqv list;
+  fill(list, 2);
+  list.setCurrentSession(1);
+  list.getSessionData(1)->setProcessing(1);
+  EXPECT_EQ(list._deleteSessionData(-1), 0);
+  EXPECT_EQ(names(list), (std::vector<CString>{"A", "B"}));
+  list.getSessionData(1)->setProcessing(0);
+  EXPECT_EQ(list._deleteSessionData(-1), 1);
+  EXPECT_EQ(names(list), (std::vector<CString>{"A"}));
+}
+
 // ---- The archive ----------------------------------------------------------------------------
 
 TEST(ArrayMEDataSetArchive, AnEmptyListBothWays) {

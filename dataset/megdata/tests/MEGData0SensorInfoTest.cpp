@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -345,6 +346,43 @@ TEST(MEGData0SensorInfo, ReferencesWhoseGradientsDependOnEachOtherAreSolvedToget
         }
       }
     }
+  }
+}
+
+TEST(MEGData0SensorInfo, LongRecordsChangeAsTheSlowFormChangesThem) {
+  // Long enough to be worked out in many blocks on several threads, with a last block shorter
+  // than the others; references that depend on each other as well as measurement channels.
+  const size_t n = 100001;
+  std::vector<ChannelSpec> specs = kChannels;
+  for (size_t c = 0; c < specs.size(); ++c) {
+    specs[c].raw.resize(n);
+    for (size_t i = 0; i < n; ++i)
+      specs[c].raw[i] = std::sin(0.001 * static_cast<double>(i * (c + 1))) * 100.0 + static_cast<double>(c) +
+                        static_cast<double>((i * 7919 + c) % 13) * 0.125;
+  }
+  auto records = [](CMEGData& data) {
+    addStandardRecords(data);
+    addRecord(data, "R1", 1, true, false, {{"R2", 0.3}});
+    addRecord(data, "R2", 1, true, false, {{"R1", 0.2}, {"R2", 0.1}});
+  };
+  SensorData fast, slow;
+  build(fast, 2, specs);
+  build(slow, 2, specs);
+  records(fast);
+  records(slow);
+  for (int order : {1, 3, 0, 3}) {
+    SCOPED_TRACE(order);
+    ASSERT_EQ(fast.setGradientNoiseReduction(order, true, false), 1);
+    ASSERT_EQ(slow.setGradientNoiseReductionSlow(order, true, false), 1);
+    for (int t = 0; t < 2; ++t)
+      for (int c = 0; c < 4; ++c) ASSERT_EQ(samplesOf(fast, c, t), samplesOf(slow, c, t)) << t << "," << c;
+  }
+  // M1 at order 3 reads the references as recorded: raw M1 - 0.5 R1 - R2, at the last sample too.
+  const size_t last = n - 1;
+  for (int t = 0; t < 2; ++t) {
+    const double expected = (specs[0].raw[last] - 0.5 * specs[2].raw[last] - specs[3].raw[last]) * (t + 1);
+    EXPECT_NEAR(samplesOf(fast, 0, t)[last], expected, 1e-9 * std::fabs(expected)) << t;
+    EXPECT_NEAR(samplesOf(fast, 0, t)[0], (specs[0].raw[0] - 0.5 * specs[2].raw[0] - specs[3].raw[0]) * (t + 1), 1e-9);
   }
 }
 

@@ -1,0 +1,405 @@
+// The moving-average settings dialog: template, load and save of the settings, edge and range
+// corrections, and the run on the current dataset.
+#include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
+
+#include "afx/MessageBox.h"
+#include "analysis/data_process/MEGFilterqv.h"
+#include "analysis/data_process/ProcessUi.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+namespace {
+
+using afxui::Control;
+using D = CDlgMEGFilterMoveAvrgSettings;
+
+const afxui::DialogTemplateRegistration registerMoveAvrg({
+    .id = D::IDD,
+    .caption = "Filter  ",
+    .cx = 330,
+    .cy = 262,
+    .fontName = "MS Shell Dlg",
+    .fontSize = 8,
+    .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    .controls = {
+        {IDC_STATIC, Control::GroupBox, "Method", 7, 4, 150, 24},
+        {D::IDC_VIREL, Control::RadioButton, "Virel", 13, 14, 40, 10, WS_GROUP},
+        {D::IDC_KAISER, Control::RadioButton, "Kaiser", 58, 14, 40, 10},
+        {D::IDC_FOURIER, Control::RadioButton, "Fourier", 103, 14, 45, 10},
+        {IDC_STATIC, Control::GroupBox, "Filters", 7, 30, 150, 142},
+        {D::IDC_LOW_ON, Control::CheckBox, "Low pass filter", 13, 42, 66, 10, WS_GROUP},
+        {D::IDC_LOW_HZ, Control::Edit, "", 82, 40, 36, 13, ES_AUTOHSCROLL},
+        {D::IDC_LOW_LABEL, Control::Text, "Hz", 121, 42, 34, 8},
+        {D::IDC_HIGH_ON, Control::CheckBox, "High pass filter", 13, 57, 66, 10},
+        {D::IDC_HIGH_HZ, Control::Edit, "", 82, 55, 36, 13, ES_AUTOHSCROLL},
+        {D::IDC_HIGH_LABEL, Control::Text, "Hz", 121, 57, 34, 8},
+        {D::IDC_BAND_ON, Control::CheckBox, "Band Pass", 13, 72, 66, 10},
+        {IDC_STATIC, Control::Text, "Low Edge (Hz)", 13, 86, 50, 8},
+        {D::IDC_BAND_LOW, Control::Edit, "", 64, 84, 30, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "High Edge(Hz)", 97, 86, 27, 8},
+        {D::IDC_BAND_HIGH, Control::Edit, "", 125, 84, 28, 13, ES_AUTOHSCROLL},
+        {D::IDC_NOTCH_ON, Control::CheckBox, "Notch pass filter", 13, 100, 70, 10},
+        {IDC_STATIC, Control::Text, "Low Edge (Hz)", 13, 114, 50, 8},
+        {D::IDC_NOTCH_LOW, Control::Edit, "", 64, 112, 30, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "High Edge (Hz)", 97, 114, 27, 8},
+        {D::IDC_NOTCH_HIGH, Control::Edit, "", 125, 112, 28, 13, ES_AUTOHSCROLL},
+        {D::IDC_POWER_ON, Control::CheckBox, "Power  Noise", 13, 128, 60, 10},
+        {IDC_STATIC, Control::Text, "Center (Hz)", 13, 142, 40, 8},
+        {D::IDC_POWER_HZ, Control::Edit, "", 54, 140, 26, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Width (Hz)", 83, 142, 36, 8},
+        {D::IDC_POWER_WIDTH, Control::Edit, "", 121, 140, 30, 13, ES_AUTOHSCROLL},
+        {D::IDC_60HZ, Control::RadioButton, "60 Hz", 13, 157, 32, 10, WS_GROUP},
+        {D::IDC_50HZ, Control::RadioButton, "50 Hz", 47, 157, 32, 10},
+        {D::IDC_OTHER_HZ, Control::RadioButton, "Other", 81, 157, 32, 10},
+        {IDC_STATIC, Control::Text, "Harmonic", 115, 128, 32, 8},
+        {D::IDC_HARMONICS, Control::Edit, "", 126, 155, 25, 13, ES_AUTOHSCROLL | WS_GROUP},
+        {IDC_STATIC, Control::Text, "Repetition", 7, 180, 36, 8},
+        {D::IDC_REPETITION, Control::Edit, "", 44, 178, 24, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Order", 72, 180, 22, 8},
+        {D::IDC_ORDER, Control::Edit, "", 94, 178, 24, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Transition", 7, 196, 36, 8},
+        {D::IDC_TRANSITION, Control::Edit, "", 44, 194, 30, 13, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Hz", 77, 196, 12, 8},
+        {D::IDC_FILTER_VIRTUAL, Control::CheckBox, "Filter  Virtual Channels", 7, 212, 100, 10},
+        {IDC_STATIC, Control::GroupBox, "Offset and trend", 164, 4, 159, 150},
+        {D::IDC_DC_BEFORE, Control::CheckBox, "Remove DC Offset (Before Filter)", 170, 16, 150, 10},
+        {D::IDC_TREND_BEFORE, Control::CheckBox, "Remove Linear Trend (Before Filter)", 170, 30, 150, 10},
+        {D::IDC_DC_AFTER, Control::CheckBox, "Remove DC Offset (After Filter)", 170, 44, 150, 10},
+        {D::IDC_TREND_AFTER, Control::CheckBox, "Remove Linear Trend (After Filter)", 170, 58, 150, 10},
+        {D::IDC_BASE_PRE, Control::RadioButton, "Pre-trigger", 170, 74, 50, 10, WS_GROUP},
+        {D::IDC_BASE_WHOLE, Control::RadioButton, "Whole trial", 222, 74, 50, 10},
+        {D::IDC_BASE_RANGE, Control::RadioButton, "Range", 274, 74, 40, 10},
+        {IDC_STATIC, Control::Text, "Start Data Point", 170, 90, 60, 8},
+        {D::IDC_RANGE_START, Control::Edit, "", 234, 88, 50, 13, ES_AUTOHSCROLL | WS_GROUP},
+        {IDC_STATIC, Control::Text, "End Data Point", 170, 106, 60, 8},
+        {D::IDC_RANGE_END, Control::Edit, "", 234, 104, 50, 13, ES_AUTOHSCROLL},
+        {D::IDC_APPLY_VIRTUAL, Control::CheckBox, "Apply to Virtual Channels", 170, 122, 110, 10},
+        {D::IDC_ALL_TRIALS, Control::CheckBox, "All Trials", 170, 160, 60, 10},
+        {D::IDC_LOAD_RAW, Control::CheckBox, "Load Raw Data", 236, 160, 70, 10},
+        {D::IDC_DEFAULT, Control::PushButton, "Default", 170, 180, 45, 14},
+        {D::IDC_DESIGN, Control::PushButton, "Design", 222, 180, 45, 14},
+        {D::IDC_GET_DATA, Control::PushButton, "Get Data", 274, 180, 45, 14},
+        {D::IDC_START, Control::PushButton, "Start", 222, 240, 45, 14},
+        {IDOK, Control::DefPushButton, "Exit", 274, 240, 45, 14},
+    }});
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CDlgMEGFilterMoveAvrgSettings, CDialog)
+
+BEGIN_MESSAGE_MAP(CDlgMEGFilterMoveAvrgSettings, CDialog)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_GET_DATA, &CDlgMEGFilterMoveAvrgSettings::OnGetData)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_DEFAULT, &CDlgMEGFilterMoveAvrgSettings::OnDefault)
+  ON_EN_KILLFOCUS(CDlgMEGFilterMoveAvrgSettings::IDC_HIGH_HZ, &CDlgMEGFilterMoveAvrgSettings::OnHighKillFocus)
+  ON_EN_KILLFOCUS(CDlgMEGFilterMoveAvrgSettings::IDC_LOW_HZ, &CDlgMEGFilterMoveAvrgSettings::OnLowKillFocus)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_RANGE_START, &CDlgMEGFilterMoveAvrgSettings::OnRangeStartChange)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_RANGE_END, &CDlgMEGFilterMoveAvrgSettings::OnRangeEndChange)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_LOW_ON, &CDlgMEGFilterMoveAvrgSettings::OnFilterSwitch)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_HIGH_ON, &CDlgMEGFilterMoveAvrgSettings::OnFilterSwitch)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_BAND_ON, &CDlgMEGFilterMoveAvrgSettings::OnFilterSwitch)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_NOTCH_ON, &CDlgMEGFilterMoveAvrgSettings::OnFilterSwitch)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_60HZ, &CDlgMEGFilterMoveAvrgSettings::On60Hz)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_50HZ, &CDlgMEGFilterMoveAvrgSettings::On50Hz)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_OTHER_HZ, &CDlgMEGFilterMoveAvrgSettings::OnReadShow)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_VIREL, &CDlgMEGFilterMoveAvrgSettings::OnReadShow)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_TRANSITION, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_ORDER, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_BAND_LOW, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_BAND_HIGH, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_NOTCH_LOW, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_NOTCH_HIGH, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_POWER_HZ, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_POWER_WIDTH, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_HARMONICS, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_EN_CHANGE(CDlgMEGFilterMoveAvrgSettings::IDC_REPETITION, &CDlgMEGFilterMoveAvrgSettings::OnReadControls)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_DESIGN, &CDlgMEGFilterMoveAvrgSettings::OnDesign)
+  ON_BN_CLICKED(CDlgMEGFilterMoveAvrgSettings::IDC_START, &CDlgMEGFilterMoveAvrgSettings::OnStart)
+  ON_MESSAGE(procui::WM_SET_CAPTION, &CDlgMEGFilterMoveAvrgSettings::OnSetCaption)
+END_MESSAGE_MAP()
+
+CDlgMEGFilterMoveAvrgSettings::CDlgMEGFilterMoveAvrgSettings(CWnd* parent) : CDialog(IDD, parent) {
+  options.powerLineWidthHz = 5;
+}
+
+CDlgMEGFilterMoveAvrgSettings::~CDlgMEGFilterMoveAvrgSettings() { DestroyWindow(); }
+
+void CDlgMEGFilterMoveAvrgSettings::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_START, m_start);
+  DDX_Control(pDX, IDOK, m_exit);
+  FilterDialogOptions& o = options;
+  DDX_Radio(pDX, IDC_VIREL, method);
+  DDX_Check(pDX, IDC_LOW_ON, o.lowPassOn);
+  DDX_Text(pDX, IDC_LOW_HZ, o.lowPassHz);
+  DDX_Check(pDX, IDC_HIGH_ON, o.highPassOn);
+  DDX_Text(pDX, IDC_HIGH_HZ, o.highPassHz);
+  DDX_Check(pDX, IDC_BAND_ON, o.bandPassOn);
+  DDX_Text(pDX, IDC_BAND_LOW, o.bandPassLowHz);
+  DDX_Text(pDX, IDC_BAND_HIGH, o.bandPassHighHz);
+  DDX_Check(pDX, IDC_NOTCH_ON, o.notchOn);
+  DDX_Text(pDX, IDC_NOTCH_LOW, o.notchLowHz);
+  DDX_Text(pDX, IDC_NOTCH_HIGH, o.notchHighHz);
+  const float notchHigh = static_cast<float>(o.notchHighHz);  // checked in single precision
+  DDV_MinMaxFloat(pDX, notchHigh, 1e-7f, 3.4028235e38f);
+  DDX_Check(pDX, IDC_POWER_ON, o.powerLineOn);
+  DDX_Text(pDX, IDC_POWER_HZ, o.powerLineHz);
+  DDX_Text(pDX, IDC_POWER_WIDTH, o.powerLineWidthHz);
+  DDX_Text(pDX, IDC_HARMONICS, o.harmonics);
+  DDX_Radio(pDX, IDC_60HZ, o.powerLineChoice);
+  DDX_Text(pDX, IDC_REPETITION, repetitions);
+  DDV_MinMaxInt(pDX, repetitions, 1, 100);
+  DDX_Text(pDX, IDC_ORDER, filterOrder);
+  DDV_MinMaxInt(pDX, filterOrder, 1, 10);
+  DDX_Text(pDX, IDC_TRANSITION, transitionHz);
+  DDX_Check(pDX, IDC_FILTER_VIRTUAL, o.filterVirtualChannels);
+  DDX_Check(pDX, IDC_DC_BEFORE, o.dcOffBefore);
+  DDX_Check(pDX, IDC_TREND_BEFORE, o.trendOffBefore);
+  DDX_Check(pDX, IDC_DC_AFTER, o.dcOffAfter);
+  DDX_Check(pDX, IDC_TREND_AFTER, o.trendOffAfter);
+  DDX_Radio(pDX, IDC_BASE_PRE, o.offsetBase);
+  DDX_Text(pDX, IDC_RANGE_START, o.rangeStart);
+  DDX_Text(pDX, IDC_RANGE_END, o.rangeEnd);
+  DDX_Check(pDX, IDC_APPLY_VIRTUAL, o.applyVirtualChannels);
+  DDX_Check(pDX, IDC_ALL_TRIALS, allTrials);
+  DDX_Check(pDX, IDC_LOAD_RAW, o.loadRawData);
+  DDX_Text(pDX, IDC_LOW_LABEL, lowPassLabel);
+  DDX_Text(pDX, IDC_HIGH_LABEL, highPassLabel);
+}
+
+BOOL CDlgMEGFilterMoveAvrgSettings::OnInitDialog() {
+  m_exchanging = true;
+  CDialog::OnInitDialog();
+  m_exchanging = false;
+  SetIcon(afxui::loadIcon(3248), TRUE);
+  loadSettings();
+  return TRUE;
+}
+
+BOOL CDlgMEGFilterMoveAvrgSettings::exchange(BOOL save) {
+  const bool outer = m_exchanging;
+  m_exchanging = true;
+  const BOOL ok = UpdateData(save);
+  m_exchanging = outer;
+  return ok;
+}
+
+bool CDlgMEGFilterMoveAvrgSettings::bound() {
+  if (datasetList) dataset = datasetList->getSessionData(-1);
+  return filter && dataset;
+}
+
+void CDlgMEGFilterMoveAvrgSettings::enableEdits() {
+  const std::pair<int, int> edits[] = {{IDC_HIGH_HZ, options.highPassOn},   {IDC_LOW_HZ, options.lowPassOn},
+                                       {IDC_BAND_LOW, options.bandPassOn},  {IDC_BAND_HIGH, options.bandPassOn},
+                                       {IDC_NOTCH_LOW, options.notchOn},    {IDC_NOTCH_HIGH, options.notchOn}};
+  for (const auto& [id, on] : edits)
+    if (CWnd* edit = GetDlgItem(id)) edit->EnableWindow(on ? TRUE : FALSE);
+}
+
+int CDlgMEGFilterMoveAvrgSettings::loadSettings() {
+  if (!bound()) return 0;
+  CFilterDcLtSettingqv& s = filter->settings;
+  const double fs = dataset->getSampleRate();
+  const INT64 N = dataset->getTotalSample();
+  s.sampleRateHz = fs;
+  s.totalSamples = N;
+  if (firstLoad) {
+    filter->initFilter4MoveAvrgFilter();
+    firstLoad = 0;
+  }
+  method = 0;
+  options.filtersFrom(s);
+  options.offsetsFrom(s);
+  options.virtualFrom(s);
+  repetitions = s.movAvgRepeat;
+  filterOrder = s.filterOrder;
+  transitionHz = s.transitionHz;
+  const double hpMin = N > 0 ? fs / static_cast<double>(N) * 2 : 0.0;
+  const double nyq = fs * 0.5;
+  if (hpMin > s.highPassHz) options.highPassHz = hpMin;
+  if (s.lowPassHz > nyq) options.lowPassHz = nyq;
+  highPassLabel.Format(">%0.1f Hz", hpMin);
+  lowPassLabel.Format("<%0.1f Hz", nyq);
+  enableEdits();
+  CString caption;
+  caption.Format("Basic Filter for data: Sampling Rate =%0.1f Points=%I64d", fs, N);
+  SetWindowText(caption);
+  exchange(FALSE);
+  return 1;
+}
+
+int CDlgMEGFilterMoveAvrgSettings::saveSettings() {
+  exchange(TRUE);
+  if (!bound()) return 0;
+  filter->allTrials = allTrials;
+  CFilterDcLtSettingqv& s = filter->settings;
+  s.filterAlgorithm = CMEGFilter::methodBasic;
+  s.sampleRateHz = dataset->getSampleRate();
+  s.totalSamples = dataset->getTotalSample();
+  options.filtersTo(s);
+  options.offsetsTo(s);
+  options.virtualTo(s);
+  s.movAvgRepeat = repetitions;
+  s.filterOrder = filterOrder;
+  s.transitionHz = transitionHz;
+  return 1;
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnGetData() {
+  exchange(TRUE);
+  if (datasetList) dataset = datasetList->getSessionData(-1);
+  if (!dataset) return;
+  const CFilterDcLtSettingqv& s = *dataset->getFilterDcLtSettingqv();
+  options.filtersFrom(s);
+  options.offsetsFrom(s);
+  options.virtualFrom(s);
+  exchange(FALSE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnDefault() {
+  if (!dataset) return;
+  const float fs = static_cast<float>(dataset->getSampleRate());
+  const float N = static_cast<float>(dataset->getTotalSample());
+  options.harmonics = 3;
+  repetitions = 2;
+  filterOrder = 1;
+  options.rangeStart = 0;
+  options.notchLowHz = 55;
+  options.notchHighHz = 65;
+  options.powerLineHz = 60;
+  options.powerLineWidthHz = 5;
+  options.lowPassHz = fs * 0.25;
+  options.highPassHz = N > 0 ? static_cast<float>(fs / N) : 0.0f;
+  options.rangeEnd = dataset->getTotalSample() - 1;
+  exchange(FALSE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::correctEdges(bool highEdit) {
+  if (!exchange(TRUE) || !filter || !dataset) return;
+  const float fs = static_cast<float>(dataset->getSampleRate());
+  const float nyq = fs * 0.5f;
+  const INT64 N = dataset->getTotalSample();
+  const float fmin = N > 0 ? fs / static_cast<float>(N) : 0.0f;
+  double& lp = options.lowPassHz;
+  double& hp = options.highPassHz;
+  if (lp > nyq) lp = nyq;
+  if (fmin > lp) lp = fmin + 1;
+  if (hp > nyq) lp = nyq - 1;
+  if (fmin > hp) hp = fmin;
+  if (!(hp < lp)) {
+    if (highEdit)
+      lp = hp + 1;
+    else
+      hp = lp - 1;
+  }
+  exchange(FALSE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnHighKillFocus() {
+  if (!m_exchanging) correctEdges(true);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnLowKillFocus() {
+  if (!m_exchanging) correctEdges(false);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnRangeStartChange() {
+  if (m_exchanging || !dataset) return;
+  exchange(TRUE);
+  const INT64 N = dataset->getTotalSample();
+  INT64& a = options.rangeStart;
+  const INT64& b = options.rangeEnd;
+  if (a > N) {
+    AfxMessageBox("The mimimum of the range must be smaller than the total samples!");
+    a = N - 1;
+  }
+  if (a > b) {
+    AfxMessageBox("The minimum of the range must be smaller than the maximum of the range!");
+    a = b - 1;
+  }
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnRangeEndChange() {
+  if (m_exchanging || !dataset) return;
+  exchange(TRUE);
+  const INT64 N = dataset->getTotalSample();
+  INT64& a = options.rangeStart;
+  INT64& b = options.rangeEnd;
+  if (b < 1) b = 1;
+  if (a > N) a = N;
+  if (b > N) {
+    AfxMessageBox("The maximum of the range must be smaller than the total samples!");
+    b = N;
+  }
+  if (b < a) {
+    AfxMessageBox("The minimum of the range must be smaller than the maximum of the range!");
+    a = b - 1;
+  }
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnFilterSwitch() {
+  exchange(TRUE);
+  enableEdits();
+}
+
+void CDlgMEGFilterMoveAvrgSettings::On60Hz() {
+  exchange(TRUE);
+  options.powerLineHz = 60;
+  exchange(FALSE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::On50Hz() {
+  exchange(TRUE);
+  options.powerLineHz = 50;
+  exchange(FALSE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnReadShow() {
+  exchange(TRUE);
+  exchange(FALSE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnReadControls() {
+  if (!m_exchanging) exchange(TRUE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnDesign() {
+  exchange(TRUE);
+  if (!filter || !dataset) return;
+  filter->progressWnd = this;
+  filter->setComputeCoefMoveAvrg();
+  exchange(FALSE);
+}
+
+void CDlgMEGFilterMoveAvrgSettings::OnStart() {
+  CWaitCursor wait;
+  SetWindowText("Please wait for filtering!");
+  m_start.EnableWindow(FALSE);
+  m_exit.EnableWindow(FALSE);
+  saveSettings();
+  CString caption = "Filtering has been done!";
+  // The run holds the dataset and the filter; a run of either already going is not joined.
+  if (filter && dataset && filter->claimRunOn(dataset)) {
+    CMEGDataqv* data = dataset;
+    filter->progressWnd = this;
+    const int parts = filter->setComputeCoefMoveAvrg();
+    const bool all = allTrials != 0;
+    const int done = parts ? filter->filterOffsetMEGData(data, all, -1, nullptr, nullptr, nullptr)
+                           : filter->offsetMEGData(data, all);
+    filter->releaseRunOn(data);
+    if (!done) caption = "Filtering failed!";
+  } else if (filter && dataset) {
+    caption = "Data processing in progress.....";
+  }
+  if (parentWnd) parentWnd->Invalidate();
+  m_start.EnableWindow(TRUE);
+  m_exit.EnableWindow(TRUE);
+  SetWindowText(caption);
+}
+
+LRESULT CDlgMEGFilterMoveAvrgSettings::OnSetCaption(WPARAM, LPARAM text) { return procui::onSetCaption(this, text); }
+
+void CDlgMEGFilterMoveAvrgSettings::OnOK() {
+  saveSettings();
+  CDialog::OnOK();
+}

@@ -1,0 +1,124 @@
+// The complete dataset filter: its dialogs made on first use and opened with the filter.
+#include "analysis/data_process/MEGFilterqv.h"
+
+#include "afx/MessageBox.h"
+#include "analysis/data_process/DlgDesignFilters.h"
+#include "analysis/data_process/DlgFilterRemeze.h"
+#include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
+#include "analysis/data_process/DlgMegFiltButterworthSettings.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+#include <new>
+
+namespace {
+
+// The dialog in slot, made and its window created on first use; null ("Creating filter dialog
+// error!" when the window cannot be made) when it cannot be had.
+template <class Dialog>
+Dialog* dialogOf(Dialog*& slot, bool message) {
+  if (slot) return slot;
+  auto* dialog = new (std::nothrow) Dialog(nullptr);
+  if (!dialog) return nullptr;
+  if (!dialog->Create(Dialog::IDD, nullptr)) {
+    delete dialog;
+    if (message) AfxMessageBox("Creating filter dialog error!");
+    return nullptr;
+  }
+  slot = dialog;
+  return dialog;
+}
+
+}  // namespace
+
+CMEGFilterqv::CMEGFilterqv() = default;
+
+CMEGFilterqv::CMEGFilterqv(const CMEGFilterqv& other) : CMEGFilter10AiFilter(other) {}
+
+CMEGFilterqv& CMEGFilterqv::operator=(const CMEGFilterqv& other) {
+  if (this == &other) return *this;
+  allTrials = other.allTrials;
+  settings = other.settings;
+  offsetRemover = other.offsetRemover;
+  movAvrg = other.movAvrg;
+  butterworth = other.butterworth;
+  return *this;
+}
+
+CMEGFilterqv::~CMEGFilterqv() {
+  delete dlgFilterRemeze;
+  delete dlgButterworthSettings;
+  delete dlgMoveAvrgSettings;
+  delete dlgDesignFilters;
+}
+
+int CMEGFilterqv::filterCommonSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CWnd* view) {
+  if (list && !data) data = list->getSessionData(-1);
+  CDlgMEGFilterMoveAvrgSettings* dlg = dialogOf(dlgMoveAvrgSettings, true);
+  if (!dlg) return 0;
+  settings.filterAlgorithm = methodBasic;
+  dlg->datasetList = list;
+  dlg->dataset = data;
+  dlg->filter = this;
+  dlg->parentWnd = view;
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetForegroundWindow();
+  dlg->loadSettings();
+  return 0;
+}
+
+int CMEGFilterqv::filterButterworthSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CWnd* view) {
+  if (list && !data) data = list->getSessionData(-1);
+  CDlgMegFiltButterworthSettings* dlg = dialogOf(dlgButterworthSettings, true);
+  if (!dlg) return 0;
+  // While a run of this filter lasts its settings are the run's: the dialog is only shown.
+  if (isRunning()) {
+    dlg->ShowWindow(SW_SHOWNORMAL);
+    dlg->SetForegroundWindow();
+    return 0;
+  }
+  settings.filterAlgorithm = methodButterworth;
+  dlg->datasetList = list;
+  dlg->dataset = data;
+  dlg->filter = this;
+  dlg->parentWnd = view;
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetForegroundWindow();
+  return dlg->loadSettings();
+}
+
+int CMEGFilterqv::filterRemezeSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CWnd* view) {
+  if (list && !data) data = list->getSessionData(-1);
+  CDlgFilterRemeze* dlg = dialogOf(dlgFilterRemeze, true);
+  if (!dlg) return 0;
+  dlg->datasetList = list;
+  dlg->dataset = data;
+  dlg->filter = this;
+  dlg->remez = &remez;
+  dlg->parentWnd = view;
+  if (data && !isRunning()) {
+    if (data->getFilterSettings().settingInstalls >= 1) {
+      settings = *data->getFilterDcLtSettingqv();
+    } else if (data->getMEGRecordInfoqv()->sampleRate != 0) {
+      remez.initFiltRange4SmplRateRmz(data->getSampleRate());
+      settings.lowPassHz = remez.freqMax;
+      settings.highPassHz = remez.freqMin;
+      settings.transitionHz = remez.widthMin;
+    }
+  }
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->SetForegroundWindow();
+  dlg->loadSettings();
+  return 1;
+}
+
+int CMEGFilterqv::showDlgFrqKnlDataView(double** values, INT64 rows, INT64 columns, CString title) {
+  CDlgDesignFilters* dlg = dialogOf(dlgDesignFilters, false);
+  if (!dlg) return 0;
+  dlg->showPlotSettings();
+  dlg->plot.setViewData(values, rows, columns, title);
+  dlg->ShowWindow(SW_SHOW);
+  dlg->SetForegroundWindow();
+  dlg->plot.Invalidate();
+  return 1;
+}

@@ -1,0 +1,235 @@
+// The signal-space containers and their archives.
+#include "analysis/high_order_gradients/SignalSpace.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+
+#include <new>
+
+namespace {
+
+const char kNotOurs[] = "The opened file is not MEG dataset file or corrupted!";
+const char kWrongVersion[] = "Wrong file format!!?";
+
+double** newRows(INT64 rows, INT64 columns) {
+  if (rows <= 0 || columns <= 0) return nullptr;
+  double** m = new (std::nothrow) double*[static_cast<size_t>(rows)]();
+  if (!m) return nullptr;
+  for (INT64 r = 0; r < rows; ++r) {
+    m[r] = new (std::nothrow) double[static_cast<size_t>(columns)]();
+    if (!m[r]) {
+      for (INT64 k = 0; k < r; ++k) delete[] m[k];
+      delete[] m;
+      return nullptr;
+    }
+  }
+  return m;
+}
+
+void freeRows(double**& m, INT64 rows) {
+  if (!m) return;
+  for (INT64 r = 0; r < rows; ++r) delete[] m[r];
+  delete[] m;
+  m = nullptr;
+}
+
+// A count of elements of `size` bytes read from the archive that it can still hold; -1 when it
+// is negative or larger.
+INT64 boundedCount(CArchive& ar, int count, size_t size) {
+  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), size)) return -1;
+  return count;
+}
+
+bool readTag(CArchive& ar, const char* tag) {
+  CString read;
+  ar >> read;
+  if (read != CString(tag)) {
+    AfxMessageBox(kNotOurs);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- Projection ----
+
+CSignalSpaceProjection4Modeling::~CSignalSpaceProjection4Modeling() { cleanData(); }
+
+int CSignalSpaceProjection4Modeling::cleanData() {
+  freeRows(matrix, order);
+  order = 0;
+  indices.clear();
+  return 1;
+}
+
+CSignalSpaceProjection4Modelingqv& CSignalSpaceProjection4Modelingqv::operator=(
+    const CSignalSpaceProjection4Modelingqv& other) {
+  if (this == &other) return *this;
+  cleanData();
+  name = other.name;
+  attribute = other.attribute;
+  order = other.order;
+  indices = other.indices;
+  if (other.matrix && order > 0) {
+    matrix = newRows(order, order);
+    if (matrix)
+      for (int r = 0; r < order; ++r)
+        for (int c = 0; c < order; ++c) matrix[r][c] = other.matrix[r][c];
+  }
+  return *this;
+}
+
+int CSignalSpaceProjection4Modelingqv::serializeqv(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("SIGSPCPROMOD") << kVersion;
+    serializeqv20080111(ar);
+    ar.Flush();
+    return 1;
+  }
+  if (!readTag(ar, "SIGSPCPROMOD")) return 0;
+  int version = 0;
+  ar >> version;
+  if (version != kVersion) {
+    AfxMessageBox(kWrongVersion);
+    return 0;
+  }
+  return serializeqv20080111(ar);
+}
+
+int CSignalSpaceProjection4Modelingqv::serializeqv20080111(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << name << attribute << order << static_cast<int>(indices.size());
+    for (int v : indices) ar << v;
+    ar << (matrix ? 1 : 0);
+    if (matrix)
+      for (int r = 0; r < order; ++r)
+        for (int c = 0; c < order; ++c) ar << matrix[r][c];
+    return 1;
+  }
+  cleanData();
+  int n = 0, m = 0, flag = 0;
+  ar >> name >> attribute >> n >> m;
+  const INT64 listed = boundedCount(ar, m, sizeof(int));
+  if (n < 0 || listed < 0) return 0;
+  for (INT64 i = 0; i < listed; ++i) {
+    int v = 0;
+    ar >> v;
+    indices.push_back(v);
+  }
+  ar >> flag;
+  order = n;
+  if (flag != 1 || n == 0) return 1;
+  if (!ar.CanHold(static_cast<ULONGLONG>(n) * static_cast<ULONGLONG>(n), sizeof(double))) {
+    cleanData();
+    return 0;
+  }
+  matrix = newRows(n, n);
+  if (!matrix) {
+    cleanData();
+    return 0;
+  }
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) ar >> matrix[r][c];
+  return 1;
+}
+
+// ---- Vectors ----
+
+CSignalSpaceVector::~CSignalSpaceVector() { cleanData(); }
+
+int CSignalSpaceVector::cleanData() {
+  freeRows(matrix, vectors);
+  vectors = 0;
+  length = 0;
+  strings.RemoveAll();
+  indices.clear();
+  return 1;
+}
+
+CSignalSpaceVectorqv& CSignalSpaceVectorqv::operator=(const CSignalSpaceVectorqv& other) {
+  if (this == &other) return *this;
+  cleanData();
+  name = other.name;
+  attribute = other.attribute;
+  length = other.length;
+  vectors = other.vectors;
+  for (INT_PTR i = 0; i < other.strings.GetSize(); ++i) strings.Add(other.strings.GetAt(i));
+  indices = other.indices;
+  if (other.matrix && vectors > 0 && length > 0) {
+    matrix = newRows(vectors, length);
+    if (matrix)
+      for (int k = 0; k < vectors; ++k)
+        for (int j = 0; j < length; ++j) matrix[k][j] = other.matrix[k][j];
+  }
+  return *this;
+}
+
+int CSignalSpaceVectorqv::serializeqv(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("SIGNALSPACEVECTOR") << kVersion;
+    serializeqv20080111(ar);
+    ar.Flush();
+    return 1;
+  }
+  if (!readTag(ar, "SIGNALSPACEVECTOR")) return 0;
+  int version = 0;
+  ar >> version;
+  if (version != kVersion) {
+    AfxMessageBox(kWrongVersion);
+    return 0;
+  }
+  return serializeqv20080111(ar);
+}
+
+int CSignalSpaceVectorqv::serializeqv20080111(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << name << attribute << length << vectors << static_cast<int>(strings.GetSize());
+    for (INT_PTR i = 0; i < strings.GetSize(); ++i) ar << strings.GetAt(i);
+    ar << static_cast<int>(indices.size());
+    for (int v : indices) ar << v;
+    ar << (matrix ? 1 : 0);
+    if (matrix)
+      for (int k = 0; k < vectors; ++k)
+        for (int j = 0; j < length; ++j) ar << matrix[k][j];
+    return 1;
+  }
+  cleanData();
+  int N = 0, K = 0, s = 0, m = 0, flag = 0;
+  ar >> name >> attribute >> N >> K >> s;
+  // Each string takes at least its length byte.
+  const INT64 texts = boundedCount(ar, s, 1);
+  if (N < 0 || K < 0 || texts < 0) return 0;
+  for (INT64 i = 0; i < texts; ++i) {
+    CString t;
+    ar >> t;
+    strings.Add(t);
+  }
+  ar >> m;
+  const INT64 listed = boundedCount(ar, m, sizeof(int));
+  if (listed < 0) {
+    cleanData();
+    return 0;
+  }
+  for (INT64 i = 0; i < listed; ++i) {
+    int v = 0;
+    ar >> v;
+    indices.push_back(v);
+  }
+  ar >> flag;
+  length = N;
+  vectors = K;
+  if (flag != 1 || N == 0 || K == 0) return 1;
+  if (!ar.CanHold(static_cast<ULONGLONG>(N) * static_cast<ULONGLONG>(K), sizeof(double))) {
+    cleanData();
+    return 0;
+  }
+  matrix = newRows(K, N);
+  if (!matrix) {
+    cleanData();
+    return 0;
+  }
+  for (int k = 0; k < K; ++k)
+    for (int j = 0; j < N; ++j) ar >> matrix[k][j];
+  return 1;
+}
