@@ -5,6 +5,8 @@
 // units of one channel and a quarter of the epochs dealt out; MNE with as many jobs). Also the
 // direct sums alone on a few epochs, scaled to the whole shape. SORAVEX_CWT_BENCH_THREADS sets
 // the thread counts (default one and all cores).
+#include "PythonPeer.h"
+
 #include "dsp/transforms/CwtCorrelator.h"
 #include "dsp/transforms/CwtData01CMorlet06Cmp.h"
 
@@ -64,20 +66,9 @@ const std::map<std::string, double>& mneSeconds() {
         "                                            output='avg_power', n_jobs=nj)\n"
         "    print('mne_%d' % nj, time.perf_counter() - s, flush=True)\n"
         "    del r\n";
-    std::string escaped;
-    for (char ch : script) {
-      if (ch == '"' || ch == '\\' || ch == '$' || ch == '`') escaped += '\\';
-      escaped += ch;
-    }
-    FILE* pipe = popen(("/usr/bin/python3 -c \"" + escaped + "\" 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char name[64];
-    double s = 0;
-    while (std::fscanf(pipe, "%63s %lf", name, &s) == 2) out[name] = s;
-    if (pclose(pipe) != 0 || out.empty()) {
-      std::fprintf(stderr, "MNE is not available to /usr/bin/python3: no peer timings.\n");
-      out.clear();
-    }
+    std::string text;
+    if (bench::runPython(script, text)) out = bench::namedSeconds(text);
+    if (out.empty()) std::fprintf(stderr, "MNE is not available to /usr/bin/python3: no peer timings.\n");
     return out;
   }();
   return result;

@@ -1,6 +1,8 @@
 // Zero-phase Butterworth band pass 1-40 Hz (order 4 per edge, eight poles) over 64 channels of
 // 600,000 samples at 1 kHz through the slot table, one channel after another as the dataset
 // filter runs it, beside scipy.signal.sosfiltfilt on the same shape timed in the same run.
+#include "PythonPeer.h"
+
 #include "dsp/filters/DigitFiltCoefMak01Butterworth.h"
 
 #include <benchmark/benchmark.h>
@@ -49,19 +51,12 @@ double scipySeconds() {
         "    y = signal.sosfiltfilt(sos, x, axis=-1)\n"
         "    best = min(best, time.perf_counter() - s)\n"
         "print(best)\n";
-    const std::string command = "/usr/bin/python3 -c \"" + [&] {
-      std::string escaped;
-      for (char ch : script) {
-        if (ch == '"' || ch == '\\' || ch == '$' || ch == '`') escaped += '\\';
-        escaped += ch;
-      }
-      return escaped;
-    }() + "\" 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1.0;
     double s = -1;
-    if (fscanf(pipe, "%lf", &s) != 1) s = -1;
-    if (pclose(pipe) != 0) s = -1;
+    std::string text;
+    if (bench::runPython(script, text)) {
+      std::istringstream in(text);
+      if (!(in >> s)) s = -1;
+    }
     if (s < 0) std::fprintf(stderr, "SciPy is not available to /usr/bin/python3: no peer timing.\n");
     return s;
   }();

@@ -4,6 +4,8 @@
 // analyses call it (full spectra scaled by 1 / n, one channel at a time), Eigen's FFT on a few
 // channels, a prime length, and the analytic signal of 2^20 samples beside scipy.signal.hilbert.
 // With less free memory than the shape needs, fewer channels are used and the output says so.
+#include "PythonPeer.h"
+
 #include "dsp/transforms/FourierPlan.h"
 #include "dsp/transforms/HiblbertTrnsform.h"
 #include "dsp/transforms/MeFourierTrnsfm.h"
@@ -80,20 +82,9 @@ const std::map<std::string, double>& peerSeconds() {
         "print('rfft_prime', best(lambda: np.fft.rfft(p)))\n"
         "h = np.random.default_rng(3).standard_normal(n)\n"
         "print('hilbert', best(lambda: signal.hilbert(h)))\n";
-    std::string escaped;
-    for (char ch : script) {
-      if (ch == '"' || ch == '\\' || ch == '$' || ch == '`') escaped += '\\';
-      escaped += ch;
-    }
-    FILE* pipe = popen(("/usr/bin/python3 -c \"" + escaped + "\" 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char name[64];
-    double s = 0;
-    while (std::fscanf(pipe, "%63s %lf", name, &s) == 2) out[name] = s;
-    if (pclose(pipe) != 0 || out.empty()) {
-      std::fprintf(stderr, "NumPy and SciPy are not available to /usr/bin/python3: no peer timings.\n");
-      out.clear();
-    }
+    std::string text;
+    if (bench::runPython(script, text)) out = bench::namedSeconds(text);
+    if (out.empty()) std::fprintf(stderr, "NumPy and SciPy are not available to /usr/bin/python3: no peer timings.\n");
     return out;
   }();
   return result;

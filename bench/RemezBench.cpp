@@ -2,6 +2,8 @@
 // 0.1 + 4 / N, in cycles per sample, grid density 16) by the m engine, which the dataset filter
 // uses, and by the filter maker's own exchange, beside scipy.signal.remez on the same designs
 // timed in the same run.
+#include "PythonPeer.h"
+
 #include "dsp/filters/DigitFiltCoefMak06Remez07.h"
 #include "dsp/filters/Remezm.h"
 
@@ -29,18 +31,8 @@ const std::map<int, double>& scipySeconds() {
         "        signal.remez(n, bands, [1, 0], weight=[1, 1], grid_density=16, fs=1.0)\n"
         "        best = min(best, time.perf_counter() - s)\n"
         "    print(n, best)\n";
-    std::string escaped;
-    for (char ch : script) {
-      if (ch == '"' || ch == '\\' || ch == '$' || ch == '`') escaped += '\\';
-      escaped += ch;
-    }
-    const std::string command = "/usr/bin/python3 -c \"" + escaped + "\" 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    int n = 0;
-    double s = 0;
-    while (fscanf(pipe, "%d %lf", &n, &s) == 2) out[n] = s;
-    if (pclose(pipe) != 0) out.clear();
+    std::string text;
+    if (bench::runPython(script, text)) out = bench::namedSeconds<int>(text);
     if (out.empty()) std::fprintf(stderr, "SciPy is not available to /usr/bin/python3: no peer timing.\n");
     return out;
   }();

@@ -5,6 +5,8 @@
 // analysers' channel threads; MNE with as many jobs). The dataset lives in trial files in a
 // temporary folder, as a recording does. SORAVEX_TFA_BENCH_THREADS sets the thread counts
 // (default one and all cores).
+#include "PythonPeer.h"
+
 #include "analysis/time_frequency/MEGTimFreqAnalyzCWT.h"
 #include "analysis/time_frequency/MEGTimFreqAnalyzGabor.h"
 #include "afxui/Document.h"
@@ -63,20 +65,9 @@ const std::map<std::string, double>& mneSeconds() {
         "                                            output='avg_power', n_jobs=nj)\n"
         "    print('mne_%d' % nj, time.perf_counter() - s, flush=True)\n"
         "    del r\n";
-    std::string escaped;
-    for (char ch : script) {
-      if (ch == '"' || ch == '\\' || ch == '$' || ch == '`') escaped += '\\';
-      escaped += ch;
-    }
-    FILE* pipe = popen(("/usr/bin/python3 -c \"" + escaped + "\" 2>/dev/null").c_str(), "r");
-    if (!pipe) return out;
-    char name[64];
-    double s = 0;
-    while (std::fscanf(pipe, "%63s %lf", name, &s) == 2) out[name] = s;
-    if (pclose(pipe) != 0 || out.empty()) {
-      std::fprintf(stderr, "MNE is not available to /usr/bin/python3: no peer timings.\n");
-      out.clear();
-    }
+    std::string text;
+    if (bench::runPython(script, text)) out = bench::namedSeconds(text);
+    if (out.empty()) std::fprintf(stderr, "MNE is not available to /usr/bin/python3: no peer timings.\n");
     return out;
   }();
   return result;

@@ -67,6 +67,19 @@ CWavChnlChnlDataqv* CSnsCohData::cellAt(INT64 row, INT64 col) const {
   return &matrices[row][col];
 }
 
+std::unordered_set<int> CSnsCohData::cellChannels() const {
+  std::unordered_set<int> channels;
+  for (INT64 r = 0; r < rowTotal; ++r) {
+    for (INT64 c = 0; c < columnTotal; ++c) {
+      if (const CWavChnlChnlDataqv* cell = cellAt(r, c)) {
+        channels.insert(static_cast<int>(cell->rowChannel));
+        channels.insert(static_cast<int>(cell->colChannel));
+      }
+    }
+  }
+  return channels;
+}
+
 int CSnsCohData::getSnsCohRange(double& minimum, double& maximum, bool window, INT64 start, INT64 end,
                                 int skipDiagonal) {
   minimum = maximum = 0.0;

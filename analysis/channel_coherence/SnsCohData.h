@@ -12,6 +12,8 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <unordered_set>
+
 class CArchive;
 class CMMatrix2Dqv;
 
@@ -42,6 +44,8 @@ class CSnsCohData {
 
   // The cell at row, column when both lie inside the matrix; null otherwise.
   CWavChnlChnlDataqv* cellAt(INT64 row, INT64 col) const;
+  // The trial indices of the channels the matrix covers: the row and column channels of its cells.
+  std::unordered_set<int> cellChannels() const;
 
   int cxcClass = 0;
   int channelTotal = 0;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "afxui/afxui.h"
-#include "analysis/time_frequency/TimFreqWorker.h"
+#include "afxui/DialogWorker.h"
 
 #include <memory>
 
@@ -168,6 +168,6 @@ class CDlgTimFreqTimeData : public CDialogEx {
 
   BlockIds ids;
   bool running = false;
-  CTimFreqWorker worker;
+  CDialogWorker worker;
   std::unique_ptr<CWaitCursor> waitCursor;
 };

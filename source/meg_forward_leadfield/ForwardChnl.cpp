@@ -147,16 +147,7 @@ int CForwardChnlqv::updateChnl03Cxc() {
   CSnsCohFaceqv* face = trial->getCoherenceFaceqvTime(false);
   CSnsCohDataqv* coherence = face ? face->getCoherenceData(0) : nullptr;
   if (coherence == nullptr) return 0;
-  std::unordered_set<int> listed;
-  // The channels of the coherence matrix: the row and column channels of its cells.
-  for (INT64 r = 0; r < coherence->rowTotal; ++r) {
-    for (INT64 c = 0; c < coherence->columnTotal; ++c) {
-      if (const CWavChnlChnlDataqv* cell = coherence->cellAt(r, c)) {
-        listed.insert(static_cast<int>(cell->rowChannel));
-        listed.insert(static_cast<int>(cell->colChannel));
-      }
-    }
-  }
+  const std::unordered_set<int> listed = coherence->cellChannels();
   const int result = rebuild([&](int j, CMDChannelqv* c) {
     if (c == nullptr) return Role::none;
     if (listed.count(j)) {

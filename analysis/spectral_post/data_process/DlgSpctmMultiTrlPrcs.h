@@ -3,7 +3,7 @@
 #pragma once
 
 #include "afxui/afxui.h"
-#include "analysis/spectral_post/data_process/SpctmWorker.h"
+#include "afxui/DialogWorker.h"
 
 #include <vector>
 
@@ -82,6 +82,6 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   // The trials the selection covers: every trial but the storing one, or the marked trials (one
   // per run of marks with "One Trigger One Trial", the storing trial left out when skipStoring).
   std::vector<int> selectedTrials(bool skipStoring);
-  CSpctmWorker m_worker;
+  CDialogWorker m_worker;
   int m_result = 0;
 };

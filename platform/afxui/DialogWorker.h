@@ -1,5 +1,5 @@
-// The worker thread of a settings dialog's run: it runs the work and posts the done message to
-// the dialog, nothing else; the dialog, the questions and the completion stay on the
+// The worker thread of a dialog's long run: it runs the work and posts the done message to the
+// dialog, nothing else; the dialog, its widgets, the questions and the completion stay on the
 // user-interface thread.
 #pragma once
 
@@ -9,12 +9,12 @@
 #include <functional>
 #include <memory>
 
-class CTimFreqWorker {
+class CDialogWorker {
  public:
-  CTimFreqWorker() = default;
-  ~CTimFreqWorker();
-  CTimFreqWorker(const CTimFreqWorker&) = delete;
-  CTimFreqWorker& operator=(const CTimFreqWorker&) = delete;
+  CDialogWorker() = default;
+  ~CDialogWorker();
+  CDialogWorker(const CDialogWorker&) = delete;
+  CDialogWorker& operator=(const CDialogWorker&) = delete;
 
   // Starts work() on a new thread; when it has returned, doneMessage is posted to target. False
   // when a worker is still going or no thread could be started.

@@ -1,5 +1,5 @@
-// The worker thread of a settings dialog's run.
-#include "analysis/time_frequency/TimFreqWorker.h"
+// The worker thread of a dialog's long run.
+#include "afxui/DialogWorker.h"
 
 #include "afxui/Thread.h"
 #include "afxui/Ui.h"
@@ -10,7 +10,7 @@
 #include <new>
 #include <thread>
 
-struct CTimFreqWorker::State {
+struct CDialogWorker::State {
   std::atomic<bool> done{true};
   std::function<void()> work;
   HWND target = nullptr;
@@ -20,7 +20,7 @@ struct CTimFreqWorker::State {
 namespace {
 
 struct Job {
-  std::shared_ptr<CTimFreqWorker::State> state;
+  std::shared_ptr<CDialogWorker::State> state;
 };
 
 }  // namespace
@@ -29,7 +29,7 @@ struct Job {
 // gone by then, which PostMessage tolerates).
 static UINT runWorker(LPVOID param) {
   std::unique_ptr<Job> job(static_cast<Job*>(param));
-  const std::shared_ptr<CTimFreqWorker::State>& s = job->state;
+  const std::shared_ptr<CDialogWorker::State>& s = job->state;
   s->work();
   const HWND target = s->target;
   const UINT message = s->message;
@@ -38,9 +38,9 @@ static UINT runWorker(LPVOID param) {
   return 0;
 }
 
-CTimFreqWorker::~CTimFreqWorker() { wait(); }
+CDialogWorker::~CDialogWorker() { wait(); }
 
-bool CTimFreqWorker::start(HWND target, UINT doneMessage, std::function<void()> work) {
+bool CDialogWorker::start(HWND target, UINT doneMessage, std::function<void()> work) {
   if (busy()) return false;
   m_state = std::make_shared<State>();
   m_state->work = std::move(work);
@@ -56,9 +56,9 @@ bool CTimFreqWorker::start(HWND target, UINT doneMessage, std::function<void()> 
   return true;
 }
 
-bool CTimFreqWorker::busy() const { return m_state && !m_state->done.load(); }
+bool CDialogWorker::busy() const { return m_state && !m_state->done.load(); }
 
-void CTimFreqWorker::wait() {
+void CDialogWorker::wait() {
   while (busy()) {
     if (afxui::isUiThread()) afxui::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
