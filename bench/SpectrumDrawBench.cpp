@@ -66,8 +66,10 @@ struct Data {
     s->m_freqLow = 1;
     s->m_freqHigh = kFreq;
     s->m_selTimeEnd = 0;
-    t->megSensorExtent.xMax2D = t->megSensorExtent.yMax2D = 100;
-    t->meg2DLayoutDone = 1;
+    CTrialSensorLayout layout = t->getSensorLayout();
+    layout.megExtent.xMax2D = layout.megExtent.yMax2D = 100;
+    layout.megLaidOut2D = 1;
+    t->setSensorLayout(layout);
     list.addNewData(data);
     list.setCurrentSession(0);
   }

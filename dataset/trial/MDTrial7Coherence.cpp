@@ -90,8 +90,9 @@ int CMDTrial7Coh01TimeData::getCohMeasurementResults(int kind, double& minimum, 
   if (!face) return 0;
   const CSnsCohDataqv* data = face->getCoherenceData(kind);
   if (!data) return 0;
+  // The records of the current row, each at the first selected time slice.
   Summary summary;
-  for (int i = 0; i < data->totalPairs; ++i) summary.take(data->getValue(-1, -1, i));
+  for (long long j = 0; data->matrices && j < data->columnTotal; ++j) summary.take(data->getValue(-1, -1, j));
   summary.write(minimum, mean, maximum, rms);
   return 1;
 }
@@ -112,15 +113,12 @@ int CMDTrial7Coh01TimeData::getCohMeasurementResultsSN(int kind, CString text, d
   const CSnsCohDataqv* data = face->getCoherenceData(kind);
   if (!data) return 0;
   Summary summary;
-  const long long group = data->currentGroup;
-  if (group >= 0 && group < static_cast<long long>(data->groups.size())) {
-    const std::vector<CWavChnlChnlDataqv>& pairs = data->groups[static_cast<size_t>(group)];
-    for (size_t i = 0; i < pairs.size(); ++i) {
-      // A pair whose channel index names no channel of this trial takes no part.
-      const CMDChannelqv* channel = channelAtStrict(pairs[i].channelIndex);
-      if (channel && channel->getSensorTypeName().Find(text) >= 0)
-        summary.take(data->getValue(-1, -1, static_cast<long long>(i)));
-    }
+  for (long long j = 0; data->matrices && j < data->columnTotal; ++j) {
+    // A record whose column channel names no channel of this trial takes no part.
+    const CWavChnlChnlDataqv* cell = data->cellAt(data->currentRow, j);
+    const CMDChannelqv* channel =
+        cell && cell->colChannel >= 0 && cell->colChannel <= 0x7FFFFFFF ? channelAtStrict(static_cast<int>(cell->colChannel)) : nullptr;
+    if (channel && channel->getSensorTypeName().Find(text) >= 0) summary.take(data->getValue(-1, -1, j));
   }
   summary.write(minimum, mean, maximum, rms);
   return 1;

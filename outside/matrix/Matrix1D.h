@@ -1,8 +1,10 @@
-// Vectors of doubles (CMMatrix1D, CMMatrix1Dqv) with owned storage and deep copies, or a
-// view on the caller's memory (setData ... deRefData).
+// Vectors of doubles (CMMatrix1D, CMMatrix1D9File, CMMatrix1Dqv) with owned storage and deep
+// copies, or a view on the caller's memory (setData ... deRefData), and an archive form.
 #pragma once
 
 #include <cstdint>
+
+class CArchive;
 
 class CMMatrix1D {
  public:
@@ -38,10 +40,25 @@ class CMMatrix1D {
   bool m_bView = false;
 };
 
-class CMMatrix1Dqv : public CMMatrix1D {
+// The archive form of a vector is the channel-pair record form "MMATRIX1DX" (version
+// 20120222) with no pair of channels and no backup: tag, version, current index 0, row and
+// column channel 0, combination code 1, the count, a presence flag and the values, then a
+// backup count 0 and a backup flag 0. Reading takes the values and skips a stored backup, so
+// records written by the channel-pair class read as vectors too.
+class CMMatrix1D9File : public CMMatrix1D {
+ public:
+  CMMatrix1D9File() = default;
+  explicit CMMatrix1D9File(int64_t n) : CMMatrix1D(n) {}
+
+  // 1 after storing; loading gives 1, or 0 after a message for a wrong tag or version, a count
+  // the archive cannot hold or a lack of memory (the vector is then empty).
+  int serialize(CArchive& ar);
+};
+
+class CMMatrix1Dqv : public CMMatrix1D9File {
  public:
   CMMatrix1Dqv() = default;
-  explicit CMMatrix1Dqv(int64_t n) : CMMatrix1D(n) {}
+  explicit CMMatrix1Dqv(int64_t n) : CMMatrix1D9File(n) {}
   CMMatrix1Dqv(const CMMatrix1Dqv& other) = default;
   CMMatrix1Dqv& operator=(const CMMatrix1Dqv& other) = default;
   // A deep copy of src; 0 when src is null or sizing fails (an empty src empties this one).

@@ -137,4 +137,39 @@ bool availablePhysicalMemory(ULONGLONG& bytes) {
   return false;
 }
 
+namespace {
+
+bool readNumber(const fs::path& file, ULONGLONG& value) {
+  std::string line;
+  if (!readFirstLine(file, line) || line.empty()) return false;
+  std::istringstream in(line);
+  unsigned long long v = 0;
+  if (!(in >> v)) return false;  // "max" and the like: no limit
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+bool availableMemory(ULONGLONG& bytes) {
+  if (!availablePhysicalMemory(bytes)) return false;
+  const struct {
+    const char* limit;
+    const char* usage;
+  } groups[] = {{"sys/fs/cgroup/memory.max", "sys/fs/cgroup/memory.current"},
+                {"sys/fs/cgroup/memory/memory.limit_in_bytes", "sys/fs/cgroup/memory/memory.usage_in_bytes"}};
+  for (const auto& g : groups) {
+    ULONGLONG limit = 0, usage = 0;
+    if (!readNumber(rooted(g.limit), limit) || !readNumber(rooted(g.usage), usage)) continue;
+    bytes = std::min(bytes, limit > usage ? limit - usage : 0);
+  }
+  return true;
+}
+
 }  // namespace afx::sys
+
+double AfxGetAvailableMemoryMB() {
+  ULONGLONG bytes = 0;
+  if (!afx::sys::availableMemory(bytes)) return 0.0;
+  return static_cast<double>(bytes) / 1048576.0;
+}

@@ -37,4 +37,13 @@ int restartSerialPort(const SerialPort& port);
 // Available physical memory in bytes (MemAvailable of proc/meminfo); false when unreadable.
 bool availablePhysicalMemory(ULONGLONG& bytes);
 
+// What this process can still take, in bytes: the available physical memory, lowered to what
+// the memory limit of the process's control group leaves (sys/fs/cgroup/memory.max minus
+// memory.current, or memory/memory.limit_in_bytes minus memory/memory.usage_in_bytes); false
+// when the available physical memory cannot be read.
+bool availableMemory(ULONGLONG& bytes);
+
 }  // namespace afx::sys
+
+// afx::sys::availableMemory in mebibytes; 0 when it is unknown.
+double AfxGetAvailableMemoryMB();

@@ -148,8 +148,14 @@ int CForwardChnlqv::updateChnl03Cxc() {
   CSnsCohDataqv* coherence = face ? face->getCoherenceData(0) : nullptr;
   if (coherence == nullptr) return 0;
   std::unordered_set<int> listed;
-  for (const auto& group : coherence->groups) {
-    for (const CWavChnlChnlDataqv& pair : group) listed.insert(pair.channelIndex);
+  // The channels of the coherence matrix: the row and column channels of its cells.
+  for (INT64 r = 0; r < coherence->rowTotal; ++r) {
+    for (INT64 c = 0; c < coherence->columnTotal; ++c) {
+      if (const CWavChnlChnlDataqv* cell = coherence->cellAt(r, c)) {
+        listed.insert(static_cast<int>(cell->rowChannel));
+        listed.insert(static_cast<int>(cell->colChannel));
+      }
+    }
   }
   const int result = rebuild([&](int j, CMDChannelqv* c) {
     if (c == nullptr) return Role::none;

@@ -125,34 +125,31 @@ TYPED_TEST(TrialCoherenceReplace, CleaningEmptiesTheSlot) {
 // ---------------------------------------------------------------------------------------------
 // Coherence summary values
 
-// One pair record: its channel index and one value per data point.
+// One record: its column channel and one value per time slice.
 struct Pair {
   int channel;
   std::vector<double> values;
 };
 
-// Coherence data with three data points; current point 1 and current group 1. Group 0 holds
-// decoys that the summary must not read.
-CSnsCohDataqv* makeData(const std::vector<Pair>& pairs, int totalPairs) {
+// Coherence data of three time slices with the selection at slice 1 and the records in row 1,
+// the current row; row 0 holds decoys that the summary must not read.
+CSnsCohDataqv* makeData(const std::vector<Pair>& pairs) {
   auto* data = new CSnsCohDataqv;
-  data->totalPoints = 3;
-  data->currentPoint = 1;
-  data->currentGroup = 1;
-  data->currentPair = 0;
-  data->totalPairs = totalPairs;
-  data->groups.resize(2);
-  for (int i = 0; i < 4; ++i) {
-    CWavChnlChnlDataqv decoy;
-    decoy.values = {-50.0, -60.0, -70.0};
-    decoy.channelIndex = i;
-    data->groups[0].push_back(decoy);
+  const long long columns = static_cast<long long>(pairs.size());
+  if (columns > 0 && data->checkInitSnsCohData(2, columns, 3, true)) {
+    for (long long j = 0; j < columns; ++j) {
+      CWavChnlChnlDataqv& decoy = data->matrices[0][j];
+      decoy.data[0] = -50.0;
+      decoy.data[1] = -60.0;
+      decoy.data[2] = -70.0;
+      decoy.colChannel = j;
+      CWavChnlChnlDataqv& record = data->matrices[1][j];
+      for (int t = 0; t < 3; ++t) record.data[t] = pairs[static_cast<size_t>(j)].values[static_cast<size_t>(t)];
+      record.colChannel = pairs[static_cast<size_t>(j)].channel;
+    }
   }
-  for (const Pair& p : pairs) {
-    CWavChnlChnlDataqv record;
-    record.values = p.values;
-    record.channelIndex = p.channel;
-    data->groups[1].push_back(record);
-  }
+  data->currentRow = 1;
+  data->selectStart = 1;
   return data;
 }
 
@@ -183,7 +180,7 @@ Results summaryByName(CMDTrialqv& t, int kind, const char* text) {
 TEST(TrialCoherenceSummary, ValuesAtTheCurrentPointOverAllPairs) {
   MessageBoxRecorder boxes;
   CMDTrialqv t;
-  attach(t, 1, makeData({{0, {9, 0.4, 1}}, {1, {8, 0.2, 2}}, {2, {7, 0.6, 3}}}, 3));
+  attach(t, 1, makeData({{0, {9, 0.4, 1}}, {1, {8, 0.2, 2}}, {2, {7, 0.6, 3}}}));
   const Results r = summaryOf(t, 1);
   EXPECT_EQ(r.ok, 1);
   EXPECT_DOUBLE_EQ(r.minimum, 0.2);
@@ -197,7 +194,7 @@ TEST(TrialCoherenceSummary, ValuesAtTheCurrentPointOverAllPairs) {
 
 TEST(TrialCoherenceSummary, FirstValueSetsMinimumAndMaximum) {
   CMDTrialqv t;
-  attach(t, 0, makeData({{0, {0, -0.5, 0}}, {0, {0, -0.25, 0}}, {0, {0, -0.75, 0}}}, 3));
+  attach(t, 0, makeData({{0, {0, -0.5, 0}}, {0, {0, -0.25, 0}}, {0, {0, -0.75, 0}}}));
   const Results r = summaryOf(t, 0);
   EXPECT_EQ(r.ok, 1);
   EXPECT_DOUBLE_EQ(r.minimum, -0.75);
@@ -206,22 +203,24 @@ TEST(TrialCoherenceSummary, FirstValueSetsMinimumAndMaximum) {
   EXPECT_EQ(t.getCohMeasurementResults(0), CString("-0.750000      -0.500000      -0.250000    0.540062 "));
 }
 
-TEST(TrialCoherenceSummary, ThePairCountOfTheDataDecides) {
+TEST(TrialCoherenceSummary, TheCurrentRowAndSelectionDecide) {
   CMDTrialqv t;
-  // Two of three records counted; a pair count beyond the records adds zeros.
-  attach(t, 2, makeData({{0, {0, 1.0, 0}}, {0, {0, 3.0, 0}}, {0, {0, 100.0, 0}}}, 2));
+  attach(t, 2, makeData({{0, {0, 1.0, 7}}, {0, {0, 3.0, 9}}}));
   Results r = summaryOf(t, 2);
   EXPECT_DOUBLE_EQ(r.mean, 2.0);
   EXPECT_DOUBLE_EQ(r.maximum, 3.0);
-  t.getCoherenceFaceqvTime(false)->cohData[2]->totalPairs = 4;
+  t.getCoherenceFaceqvTime(false)->cohData[2]->selectStart = 2;
   r = summaryOf(t, 2);
-  EXPECT_DOUBLE_EQ(r.minimum, 0.0);
-  EXPECT_DOUBLE_EQ(r.mean, 26.0);
+  EXPECT_DOUBLE_EQ(r.mean, 8.0);
+  t.getCoherenceFaceqvTime(false)->cohData[2]->currentRow = 0;
+  r = summaryOf(t, 2);
+  EXPECT_DOUBLE_EQ(r.minimum, -70.0);
+  EXPECT_DOUBLE_EQ(r.mean, -70.0);
 }
 
 TEST(TrialCoherenceSummary, NoPairsGiveZeroBoundsAndNaNMeans) {
   CMDTrialqv t;
-  attach(t, 0, makeData({}, 0));
+  attach(t, 0, makeData({}));
   const Results r = summaryOf(t, 0);
   EXPECT_EQ(r.ok, 1);
   EXPECT_EQ(r.minimum, 0.0);
@@ -239,7 +238,7 @@ TEST(TrialCoherenceSummary, MissingFacadeOrDataGivesNone) {
   EXPECT_EQ(t.getCohMeasurementResults(0), CString("None"));
   EXPECT_EQ(t.getCoherenceFaceqvTime(false), nullptr);  // not created by asking
 
-  attach(t, 1, makeData({{0, {1, 2, 3}}}, 1));
+  attach(t, 1, makeData({{0, {1, 2, 3}}}));
   EXPECT_EQ(summaryOf(t, 0).ok, 0);  // no data of kind 0
   EXPECT_EQ(t.getCohMeasurementResults(2), CString("None"));
   EXPECT_EQ(t.getCohMeasurementResults(3), CString("None"));
@@ -249,7 +248,7 @@ TEST(TrialCoherenceSummary, MissingFacadeOrDataGivesNone) {
 TEST(TrialCoherenceSummary, CurrentKindIsUsedForMinusOne) {
   MessageBoxRecorder boxes;
   CMDTrialqv t;
-  attach(t, 1, makeData({{0, {1, 2, 3}}}, 1));
+  attach(t, 1, makeData({{0, {1, 2, 3}}}));
   EXPECT_EQ(t.getCohMeasurementResults(-1), CString("None"));
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last(), CString("This is no data!"));
@@ -267,15 +266,14 @@ void nameChannels(CMDTrialqv& t, std::initializer_list<const char*> names) {
   for (const char* n : names) t.getChannelArray().at(i++)->setChannelName(CString(n), false);
 }
 
-// Pairs of group 1 on channels 0 MLC11 (0.1), 1 MRC12 (0.5), 2 MLT13 (0.3), an empty channel
+// Records of the current row on channels 0 MLC11 (0.1), 1 MRC12 (0.5), 2 MLT13 (0.3), an empty channel
 // entry 3 (0.9), channel 7 outside the trial (0.8) and channel -1 (0.7).
 void byNameTrial(CMDTrialqv& t) {
   nameChannels(t, {"MLC11", "MRC12", "MLT13", "MLX14"});
   t.setChannelPt(3, nullptr);
   attach(t, 0,
          makeData({{0, {5, 0.1, 5}}, {1, {5, 0.5, 5}}, {2, {5, 0.3, 5}}, {3, {5, 0.9, 5}}, {7, {5, 0.8, 5}},
-                   {-1, {5, 0.7, 5}}},
-                  6));
+                   {-1, {5, 0.7, 5}}}));
 }
 
 TEST(TrialCoherenceSummary, ByNameOverThePairsOfMatchingChannels) {
@@ -320,7 +318,7 @@ TEST(TrialCoherenceSummary, ByNameWithoutAMatchGivesNaNMeans) {
 TEST(TrialCoherenceSummary, ByNameNeedsChannelsFacadeAndData) {
   MessageBoxRecorder boxes;
   CMDTrialqv noChannels;
-  attach(noChannels, 0, makeData({{0, {1, 2, 3}}}, 1));
+  attach(noChannels, 0, makeData({{0, {1, 2, 3}}}));
   EXPECT_EQ(summaryByName(noChannels, 0, "M").ok, 0);
 
   CMDTrialqv noFacade;
@@ -341,7 +339,7 @@ TEST(TrialCoherence, ATrialWithEveryFacadeIsReleased) {
   // Each layer cleans its own facade and the trial base finds the slots empty; a double delete
   // here fails under the sanitizers.
   auto* t = new CMDTrialqv;
-  attach(*t, 0, makeData({{0, {1, 2, 3}}}, 1));
+  attach(*t, 0, makeData({{0, {1, 2, 3}}}));
   ASSERT_NE(t->getGroupCxcData(1), nullptr);
   ASSERT_NE(t->getTrlSpctmCCDataFace(1), nullptr);
   delete t;

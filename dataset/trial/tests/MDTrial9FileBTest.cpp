@@ -312,7 +312,6 @@ TEST(CMDTrial9FileB, StoresTheCurrentLayoutByteForByte) {
   CMDTrialqv t;
   buildCurrent(t);
   // Facades whose records cannot store anything yet are written as absent.
-  t.getCoherenceFaceqvTime(true);
   t.getFaceIca(1);
   int result = 0;
   EXPECT_EQ(store(t, &result), currentFixture());

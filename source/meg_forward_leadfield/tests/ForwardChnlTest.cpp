@@ -113,11 +113,14 @@ TEST(ForwardChnl, CoherenceKindTakesListedChannels) {
   CSnsCohFaceqv* face = trial.getCoherenceFaceqvTime(true);
   ASSERT_NE(face, nullptr);
   face->cohData[0] = new CSnsCohDataqv;
-  face->cohData[0]->groups.resize(1);
-  for (int j : {0, 2, 4}) {
-    CWavChnlChnlDataqv pair;
-    pair.channelIndex = j;
-    face->cohData[0]->groups[0].push_back(pair);
+  // A 3 x 3 matrix over the channels 0, 2 and 4.
+  ASSERT_EQ(face->cohData[0]->checkInitSnsCohData(3, 3, 1, true), 1);
+  const int listed[] = {0, 2, 4};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      face->cohData[0]->cellAt(r, c)->rowChannel = listed[r];
+      face->cohData[0]->cellAt(r, c)->colChannel = listed[c];
+    }
   }
   ASSERT_EQ(set.initChnl(nullptr, &trial, 2, 0, 1), 1);
   EXPECT_EQ(set.numMea, 1);
