@@ -158,11 +158,10 @@ using V4 = double __attribute__((vector_size(32)));
 constexpr int kBlock = 8;
 
 // Numerators, denominators and the nearest extremal distance of the barycentric sums at the
-// cosines xc of kBlock grid points, each summed in extremal order as amplitude sums it. Built
-// for AVX2 where the processor has it, else for the SSE2 that every x86-64 has.
-__attribute__((target_clones("avx2", "default"))) void barycentricBlock(
-    const double* xc, INT64 r, const double* ad, const double* x, const double* y, double* numer, double* denom,
-    double* nearest) {
+// cosines xc of kBlock grid points, each summed in extremal order as amplitude sums it.
+__attribute__((always_inline)) inline void barycentricBlockBody(const double* xc, INT64 r, const double* ad,
+                                                                const double* x, const double* y, double* numer,
+                                                                double* denom, double* nearest) {
   V4 x0, x1;
   for (int k = 0; k < 4; ++k) {
     x0[k] = xc[k];
@@ -190,6 +189,28 @@ __attribute__((target_clones("avx2", "default"))) void barycentricBlock(
     nearest[k] = m0[k];
     nearest[k + 4] = m1[k];
   }
+}
+
+// The body built for AVX2 and for the SSE2 that every x86-64 has, chosen when called (not by an
+// indirect function, whose resolver would run before a sanitizer's run-time starts).
+__attribute__((target("avx2"))) void barycentricBlockAvx2(const double* xc, INT64 r, const double* ad,
+                                                          const double* x, const double* y, double* numer,
+                                                          double* denom, double* nearest) {
+  barycentricBlockBody(xc, r, ad, x, y, numer, denom, nearest);
+}
+
+void barycentricBlockBase(const double* xc, INT64 r, const double* ad, const double* x, const double* y,
+                          double* numer, double* denom, double* nearest) {
+  barycentricBlockBody(xc, r, ad, x, y, numer, denom, nearest);
+}
+
+void barycentricBlock(const double* xc, INT64 r, const double* ad, const double* x, const double* y, double* numer,
+                      double* denom, double* nearest) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2)
+    barycentricBlockAvx2(xc, r, ad, x, y, numer, denom, nearest);
+  else
+    barycentricBlockBase(xc, r, ad, x, y, numer, denom, nearest);
 }
 
 }  // namespace
