@@ -5,6 +5,9 @@
 
 #include "afx/String.h"
 #include "afxui/Document.h"
+#include "analysis/data_edit/MEGDataEditFace.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/high_order_gradients/HighOrderGradientsFace.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "display/spectrum/MEGSpctmShow2DFace.h"
@@ -56,6 +59,17 @@ class CSoravexDoc : public CDocument {
   CString m_strImportFolder;
   CString m_strImportName;
   CString m_strOpenedPath;
+
+  // The editing, processing and gradient facades the view's commands open, and the view's
+  // movie and drawing switches.
+  CMEGDataEditFaceqv* getDataEditFace() { return &m_dataEdit; }
+  CMEGDataProcFaceqv* getDataProcFace() { return &m_dataProc; }
+  CMEGHighOrderGradientsFaceqv* getHighOrderGradientsFace() { return &m_highOrderGradients; }
+  int m_bMovieChangeSelection = 1;
+  int m_bOptimizeView = 1;
+  CMEGHighOrderGradientsFaceqv m_highOrderGradients;
+  CMEGDataEditFaceqv m_dataEdit;
+  CMEGDataProcFaceqv m_dataProc;
 
  protected:
   void deleteDatasetList();

@@ -1,0 +1,63 @@
+// The view's spectrum commands.
+#include "app/SoravexView03Spectrum.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/CmdUI.h"
+#include "afxui/CommonDialogs.h"
+#include "app/SoravexDoc.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+IMPLEMENT_DYNAMIC(CSoravexView03Spectrum, CSoravexView02Filter)
+
+BEGIN_MESSAGE_MAP(CSoravexView03Spectrum, CSoravexView02Filter)
+  ON_COMMAND(33116, &CSoravexView03Spectrum::onComputeFourier)
+  ON_UPDATE_COMMAND_UI(33116, &CSoravexView03Spectrum::onUpdateComputeFourier)
+  ON_COMMAND(196, &CSoravexView03Spectrum::onComputeTrialSpectrum)
+  ON_UPDATE_COMMAND_UI(196, &CSoravexView03Spectrum::onUpdateComputeTrialSpectrum)
+  ON_COMMAND(216, &CSoravexView03Spectrum::onComputeTrialSpectrum)
+  ON_UPDATE_COMMAND_UI(216, &CSoravexView03Spectrum::onUpdateComputeTrialSpectrum)
+END_MESSAGE_MAP()
+
+CSoravexView03Spectrum::CSoravexView03Spectrum() = default;
+CSoravexView03Spectrum::~CSoravexView03Spectrum() = default;
+
+namespace {
+
+// The spectrum and analysis windows leave a dataset alone while a worker changes it.
+bool refuseWhileProcessing(CMEGDataqv* data) {
+  if (!data || !data->getProcessing()) return false;
+  AfxMessageBox("MEG data processing in progress...");
+  return true;
+}
+
+}  // namespace
+
+void CSoravexView03Spectrum::onComputeFourier() {
+  CWaitCursor wait;
+  CSoravexDocqv* doc = GetDocument();
+  CArrayMEDataSetqv* list = datasetList();
+  if (!list) return;
+  CMEGDataqv* data = doc->getCurrentData();
+  if (!data || refuseWhileProcessing(data)) return;
+  if (data->getTotalTrial() == 0) {
+    AfxMessageBox("No trial ?!", MB_OK);
+    return;
+  }
+  if (!data->getTrialqv(-1) || !data->hasData2Draw()) return;
+  // The analyser's trial filter is its own until the dataset filter offers that interface.
+  doc->getTimeFreqFace()->ftSettings(data, list, nullptr, this);
+}
+
+void CSoravexView03Spectrum::onUpdateComputeFourier(CCmdUI* ui) { ui->Enable(currentData() != nullptr); }
+
+void CSoravexView03Spectrum::onComputeTrialSpectrum() {
+  CMEGDataqv* data = currentData();
+  if (!data || refuseWhileProcessing(data)) return;
+  data->computTrialSpctmAllPro(nullptr, true);
+}
+
+void CSoravexView03Spectrum::onUpdateComputeTrialSpectrum(CCmdUI* ui) {
+  CMEGDataqv* data = currentData();
+  INT64 maxTime = 0, maxFreq = 0;
+  ui->Enable(data && data->checkChnlSpctmInfo(nullptr, false, false, false, false, 0, 0, maxTime, maxFreq) >= 2);
+}
