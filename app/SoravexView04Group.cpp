@@ -100,8 +100,9 @@ int CSoravexView04Group::dropTrial() {
   } else {
     auto* made = new (std::nothrow) CMEGDataqv;
     if (!made) return 0;
-    made->setSessionName(source->getSessionName() + u"DragDrop");
+    // Binding derives the names from the document's file; the dataset keeps its own name.
     made->setDocument(target, true);
+    made->setSessionName(source->getSessionName() + u"DragDrop");
     made->dropNewMeg(source, trial, mode, begin, end);
     made->getTrialqv(-1);
     target->addNewDataset(made);
