@@ -471,11 +471,10 @@ BOOL CSoravexViewqv::OnSetCursor(CWnd* window, UINT hitTestCode, UINT message) {
   CSoravexDocqv* doc = GetDocument();
   if (doc && hitTestCode == HTCLIENT) {
     const UINT id = cursorOfMode(doc->m_nWorkMode, s_nDragMatchMode, foreignDragDocument() != nullptr);
-    if (id) {
-      if (HCURSOR cursor = AfxGetApp() ? AfxGetApp()->LoadCursor(id) : nullptr) {
-        ::SetCursor(cursor);
-        return TRUE;
-      }
+    HCURSOR cursor = id && AfxGetApp() ? AfxGetApp()->LoadCursor(id) : ::LoadCursor(nullptr, IDC_ARROW);
+    if (cursor) {
+      ::SetCursor(cursor);
+      return TRUE;
     }
   }
   return CView::OnSetCursor(window, hitTestCode, message);

@@ -24,6 +24,9 @@
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/data_process/MultiFilterAnalyses.h"
 #include "analysis/data_process/tests/ProcessFixtures.h"
+#include "afxui/Cursor.h"
+#include "analysis/high_order_gradients/HighOrderGradientsFace.h"
+#include "app/DlgToolbarShowSetting.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
@@ -666,6 +669,87 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
   loadWaves();
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.loaded) << s.id << " loaded";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheDialogBarShowsAndMovesTheActiveView) {
+  CMEGDataqv* data = loadWaves();
+  CDlgToolbarShowSetting& bar = main().m_wndDlgBar;
+  // A trace 40000 pixels wide scrolls on a bar of 32000 units.
+  drawer()->timeScale = 40000.0 / static_cast<double>(data->getTotalSample());
+  ASSERT_EQ(bar.refreshPosition(activeDoc(), 1), 1);
+  EXPECT_NEAR(bar.m_dScrollFactor, 0.8, 1e-4);
+  EXPECT_EQ(bar.m_nScrollRange, 32000);
+  // 0.5 s after the trigger, with 200 samples before it at 1 kHz, is sample 700.
+  testsupport::typeInto(bar, 1023, CString("0.5"));
+  testsupport::clickButton(bar, 126);
+  EXPECT_EQ(drawer()->beginSample, 700);
+  // "View Draw Begin" switches the bar between the first and the centre sample.
+  EXPECT_EQ(probe(33077).checked, 1);
+  ASSERT_TRUE(command(33077));
+  EXPECT_EQ(bar.m_nBeginSwitch, 0);
+  EXPECT_EQ(probe(33077).checked, 0);
+  EXPECT_EQ(testsupport::textOf(bar, 1022), CString(std::to_string(drawer()->getDrawDataPtCnt()).c_str()));
+}
+
+TEST_F(ViewTest, TheDatasetTrialAndChannelBoxesSwitchWhatTheViewShows) {
+  CSoravexDocqv* doc = activeDoc();
+  doc->SetPathName(tmp.file("boxes.meg"));
+  CMEGDataqv* first = loadWaves(2);
+  proctest::giveFiles(*first, tmp.path(), "waves");
+  CMEGDataqv* second = waveDataset(1);
+  second->setSessionName(CString("second"));
+  doc->addNewDataset(second);
+  main().refreshDisplayBar(doc, TRUE);
+  ASSERT_EQ(doc->getCurrentData(), second);
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_DATASET, 0));
+  EXPECT_EQ(doc->getCurrentData(), first);
+  EXPECT_EQ(doc->GetTitle(), CString("waves"));
+  main().refreshDisplayBar(doc, TRUE);
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_TRIAL, 1));
+  EXPECT_EQ(first->getCurrentTrialIndx(), 1);
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_CHANNEL, 3));
+  EXPECT_EQ(first->getCurrentTrialPt()->getCurntChnlIndx(), 3);
+}
+
+TEST_F(ViewTest, EachWorkModeShowsItsCursor) {
+  loadWaves();
+  CSoravexViewqv* view = activeView();
+  struct Mode {
+    UINT command;
+    UINT cursor;
+  } modes[] = {{139, 111}, {178, 114}, {287, 223}, {161, 113}, {288, 227}, {286, 224},
+               {32976, 213}, {32996, 233}, {32997, 235}, {32998, 237}};
+  for (const Mode& m : modes) {
+    ASSERT_TRUE(command(m.command));
+    ASSERT_TRUE(afxui::input::mouseHover(*view, CPoint(60 + static_cast<int>(m.cursor % 7), 60)));
+    EXPECT_EQ(GetCursor(), AfxGetApp()->LoadCursor(m.cursor)) << m.command;
+  }
+  ASSERT_TRUE(command(156));
+  ASSERT_TRUE(afxui::input::mouseHover(*view, CPoint(70, 70)));
+  for (const Mode& m : modes) EXPECT_NE(GetCursor(), AfxGetApp()->LoadCursor(m.cursor)) << "normal mode";
+}
+
+TEST_F(ViewTest, ToolAndGradientCommandsWorkOnTheCurrentDataset) {
+  CSoravexDocqv* doc = activeDoc();
+  auto made = proctest::makeDataset(1, {kMeg, kMeg, proctest::kTrig}, 3000, 1000.0, 0, [](int, int c, INT64 i) {
+    return c == 2 ? (i % 1000 >= 100 && i % 1000 < 110 ? 4.0 : 0.0) : std::sin(0.01 * i);
+  });
+  CMEGDataqv* data = made.release();
+  doc->addNewDataset(data);
+  ASSERT_EQ(data->getTotalTrigs(), 0);
+  testsupport::DialogScript script;
+  // The scan's setup dialogs, each taken as it comes.
+  for (int i = 0; i < 2; ++i) script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDOK); });
+  ASSERT_TRUE(command(32969));
+  EXPECT_EQ(script.runs(), 2);
+  EXPECT_GT(data->getTotalTrigs(), 0);
+  ASSERT_TRUE(command(193));
+  ASSERT_TRUE(doc->getHighOrderGradientsFace()->getDialog());
+  EXPECT_TRUE(doc->getHighOrderGradientsFace()->getDialog()->IsWindowVisible());
 }
 
 }  // namespace
