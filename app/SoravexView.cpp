@@ -268,6 +268,7 @@ void CSoravexViewqv::OnLButtonDown(UINT flags, CPoint point) {
           if (CMainFrame* frame = mainFrame(); frame && frame->m_boxes[2].GetSafeHwnd())
             frame->m_boxes[2].SetCurSel(static_cast<int>(s));
           invalidateAll();
+          doc->getSpctmShow2DFace()->updateMegSpectrumShow();
         }
         break;
       }

@@ -65,7 +65,10 @@ void CSoravexView04Group::startDrag() {
 
 CDocument* CSoravexView04Group::foreignDragDocument() const {
   if (!s_dragSource.pending() || s_dragSource.document == m_pDocument || s_dragSource.view == this) return nullptr;
-  return isOpenDocument(s_dragSource.document) ? s_dragSource.document : nullptr;
+  if (isOpenDocument(s_dragSource.document)) return s_dragSource.document;
+  // Its document was closed: nothing is left to drop.
+  clearDragSource();
+  return nullptr;
 }
 
 int CSoravexView04Group::dropTrial() {

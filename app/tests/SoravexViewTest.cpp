@@ -636,6 +636,11 @@ TEST_F(ViewTest, ATrialDraggedIntoAnotherDocumentIsDroppedThereOnly) {
   EXPECT_EQ(dropped->getTotalTrial(), 1);
   EXPECT_EQ(dropped->getTotalSample(), data->getTotalSample());
   EXPECT_FALSE(CSoravexView04Group::s_dragSource.pending());
+  // Into a document with a dataset the trial joins that dataset.
+  ASSERT_TRUE(afxui::input::mouseDown(*from, CPoint(100, 100)));
+  ASSERT_TRUE(afxui::input::dragRelease(*from, *to, CPoint(50, 50)));
+  EXPECT_EQ(target->getDatasetList()->getTotalDataset(), 1);
+  EXPECT_EQ(target->getCurrentData()->getTotalTrial(), 2);
 
   // A source whose document was closed before the drop is forgotten, not read.
   ASSERT_TRUE(afxui::input::mouseDown(*from, CPoint(100, 100)));
@@ -644,7 +649,8 @@ TEST_F(ViewTest, ATrialDraggedIntoAnotherDocumentIsDroppedThereOnly) {
   source->OnCloseDocument();
   afxui::processEvents();
   ASSERT_TRUE(afxui::input::mouseUp(*to, CPoint(50, 50)));
-  EXPECT_EQ(target->getCurrentData()->getTotalTrial(), 1);
+  EXPECT_EQ(target->getCurrentData()->getTotalTrial(), 2);
+  EXPECT_FALSE(CSoravexView04Group::s_dragSource.pending());
 }
 
 TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
