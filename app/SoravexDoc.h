@@ -70,6 +70,9 @@ class CSoravexDoc : public CDocument {
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
   CMEGDataEditFaceqv m_dataEdit;
   CMEGDataProcFaceqv m_dataProc;
+  // The dataset filter as the time-frequency analysers filter their trials with it (made by the
+  // view on first use; it reaches the filter through m_dataProc).
+  std::shared_ptr<CTimFreqTrialFilter> m_pTrialFilter;
 
  protected:
   void deleteDatasetList();

@@ -9,6 +9,7 @@
 #include "afxui/WinApp.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
+#include "app/SoravexViewTrialFilter.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "display/wave2d/DatasetSwitches.h"
 
@@ -64,6 +65,13 @@ CMEGDrawqv* CSoravexView00Basic::drawer() const {
 }
 
 CMainFrame* CSoravexView00Basic::mainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+CTimFreqTrialFilter* CSoravexView00Basic::trialFilter() const {
+  CSoravexDocqv* doc = GetDocument();
+  if (!doc) return nullptr;
+  if (!doc->m_pTrialFilter) doc->m_pTrialFilter = std::make_shared<CSoravexViewTrialFilter>(doc->getDataProcFace());
+  return doc->m_pTrialFilter.get();
+}
 
 int CSoravexView00Basic::invalidateData() {
   if (CMEGDataqv* data = currentData()) wave2d::requestMainRedraw(data);

@@ -16,6 +16,7 @@ class CMEGDataqv;
 class CMEGDrawqv;
 class CMEGShow2DFaceqv;
 class CSoravexDocqv;
+class CTimFreqTrialFilter;
 
 class CSoravexView00Basic : public CView {
   DECLARE_DYNAMIC(CSoravexView00Basic)
@@ -58,6 +59,8 @@ class CSoravexView00Basic : public CView {
   CMEGShow2DFaceqv* show2D() const;
   CMEGDrawqv* drawer() const;
   static CMainFrame* mainFrame();
+  // The document's dataset filter for the time-frequency analysers; null without a document.
+  CTimFreqTrialFilter* trialFilter() const;
 
   // What the buffers were drawn from: when another window moves the drawer without asking for a
   // redraw, the next paint still draws the waveforms again.

@@ -44,8 +44,7 @@ void CSoravexView03Spectrum::onComputeFourier() {
     return;
   }
   if (!data->getTrialqv(-1) || !data->hasData2Draw()) return;
-  // The analyser's trial filter is its own until the dataset filter offers that interface.
-  doc->getTimeFreqFace()->ftSettings(data, list, nullptr, this);
+  doc->getTimeFreqFace()->ftSettings(data, list, trialFilter(), this);
 }
 
 void CSoravexView03Spectrum::onUpdateComputeFourier(CCmdUI* ui) { ui->Enable(currentData() != nullptr); }

@@ -32,12 +32,14 @@ CMEGDataqv* CSoravexView09Analysis::analysable() {
 
 void CSoravexView09Analysis::onFourierTransform() {
   CWaitCursor wait;
-  if (CMEGDataqv* data = analysable()) GetDocument()->getTimeFreqFace()->ftSettings(data, GetDocument()->getDatasetList(), nullptr, this);
+  CSoravexDocqv* doc = GetDocument();
+  if (CMEGDataqv* data = analysable()) doc->getTimeFreqFace()->ftSettings(data, doc->getDatasetList(), trialFilter(), this);
 }
 
 void CSoravexView09Analysis::onHilbertTransform() {
   CWaitCursor wait;
-  if (CMEGDataqv* data = analysable()) GetDocument()->getTimeFreqFace()->htSettings(data, GetDocument()->getDatasetList(), nullptr, this);
+  CSoravexDocqv* doc = GetDocument();
+  if (CMEGDataqv* data = analysable()) doc->getTimeFreqFace()->htSettings(data, doc->getDatasetList(), trialFilter(), this);
 }
 
 void CSoravexView09Analysis::onUpdateHasTrial(CCmdUI* ui) {

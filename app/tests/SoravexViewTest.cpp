@@ -26,6 +26,7 @@
 #include "analysis/data_process/tests/ProcessFixtures.h"
 #include "afxui/Cursor.h"
 #include "analysis/high_order_gradients/HighOrderGradientsFace.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
 #include "app/DlgToolbarShowSetting.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
@@ -756,6 +757,36 @@ TEST_F(ViewTest, ToolAndGradientCommandsWorkOnTheCurrentDataset) {
   ASSERT_TRUE(command(193));
   ASSERT_TRUE(doc->getHighOrderGradientsFace()->getDialog());
   EXPECT_TRUE(doc->getHighOrderGradientsFace()->getDialog()->IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheAnalysersFilterTrialsWithTheDocumentsDatasetFilter) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  CMEGTimeFreqAnalyzFaceqv* tf = doc->getTimeFreqFace();
+  ASSERT_TRUE(command(33064));
+  ASSERT_TRUE(tf->htAnalyz.filter);
+  EXPECT_EQ(tf->htAnalyz.dataset, data);
+  ASSERT_TRUE(command(33063));
+  ASSERT_TRUE(tf->ftAnalyz.filter);
+  EXPECT_EQ(tf->ftAnalyz.filter, tf->htAnalyz.filter);
+  // The filter the analysers see is the one the filter commands set up.
+  ASSERT_TRUE(command(283));
+  EXPECT_EQ(tf->ftAnalyz.filter->getCurrentFilterName(), CString("Basic"));
+  ASSERT_TRUE(command(190));
+  EXPECT_EQ(tf->ftAnalyz.filter->getCurrentFilterName(), CString("Butterworth"));
+  EXPECT_EQ(tf->ftAnalyz.filter->getCurrentFilterName(), doc->getDataProcFace()->megFilter->getCurrentFilterName());
+  // A worker holding the dataset keeps the analysis windows closed.
+  data->setProcessing(1);
+  tf->htAnalyz.dataset = nullptr;
+  boxes.clear();
+  ASSERT_TRUE(command(33064));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("MEG data processing in progress...")}));
+  EXPECT_EQ(tf->htAnalyz.dataset, nullptr);
+  data->setProcessing(0);
 }
 
 }  // namespace
