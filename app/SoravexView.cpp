@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CSoravexViewqv, CSoravexView09Analysis)
   ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrintDirect)
   ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
   ON_WM_SIZE()
+  ON_WM_DESTROY()
   ON_WM_SETFOCUS()
   ON_WM_LBUTTONDOWN()
   ON_WM_MOUSEMOVE()
@@ -171,6 +172,19 @@ BOOL CSoravexViewqv::DestroyWindow() {
   KillTimer(kMovieBackTimer);
   KillTimer(kMovieOnTimer);
   return CView::DestroyWindow();
+}
+
+void CSoravexViewqv::OnDestroy() {
+  KillTimer(kMovieBackTimer);
+  KillTimer(kMovieOnTimer);
+  m_nMovieTimer = 0;
+  // The datasets this view registered with must not repaint a window that is gone.
+  if (CSoravexDocqv* doc = GetDocument(); doc && doc->getDatasetList()) {
+    CArrayMEDataSetqv* list = doc->getDatasetList();
+    for (int i = 0; i < list->getTotalDataset(); ++i)
+      if (CMEGDataqv* data = list->getSessionData(i)) data->viewerRemove(this, false);
+  }
+  CView::OnDestroy();
 }
 
 void CSoravexViewqv::OnDraw(CDC* dc) {

@@ -32,6 +32,7 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   void startMovie(UINT_PTR timer);
 
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
   afx_msg void OnSetFocus(CWnd* oldWindow);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);

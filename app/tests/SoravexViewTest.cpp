@@ -196,6 +196,9 @@ TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged
   paint();
   EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
   EXPECT_EQ(view->m_nDrawMain, m + 1);
+  // The resize registered the view with the dataset, whose workers repaint it.
+  ASSERT_EQ(data->getViewers().GetSize(), 1);
+  EXPECT_EQ(data->getViewers().GetAt(0), static_cast<void*>(static_cast<CWnd*>(view)));
 
   // While a worker changes the dataset only the status line is drawn; the buffers stay.
   data->setProcessing(1);
