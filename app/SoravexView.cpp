@@ -619,8 +619,9 @@ void CSoravexViewqv::startMovie(UINT_PTR timer) {
   CSoravexDocqv* doc = GetDocument();
   if (!doc) return;
   if (m_nMovieTimer) KillTimer(m_nMovieTimer);
-  // A period below one millisecond would tick without pause and starve the window's input.
-  m_nMovieTimer = SetTimer(timer, static_cast<UINT>(std::max(doc->m_nMovieVelocity, 1)));
+  // As on Windows, a period below 10 ms ticks every 10 ms: a shorter one would redraw without
+  // pause and leave the window no time for its input.
+  m_nMovieTimer = SetTimer(timer, static_cast<UINT>(std::max(doc->m_nMovieVelocity, 10)));
   m_bTimerBusy = false;
 }
 

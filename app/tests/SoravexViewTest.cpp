@@ -793,3 +793,22 @@ TEST_F(ViewTest, TheAnalysersFilterTrialsWithTheDocumentsDatasetFilter) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AMoviePeriodOfZeroTicksAtTheShortestPeriodOnly) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  doc->m_nMovieVelocity = 0;
+  doc->m_nMovieStep = 1;
+  drawer()->beginSample = 1000;
+  data->setSelect(1100, 1110);
+  ASSERT_TRUE(command(118));
+  testsupport::pumpUntil([] { return false; }, 200);
+  ASSERT_TRUE(command(120));
+  const INT64 ticks = drawer()->beginSample - 1000;
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 25) << "ticks every 10 ms at most";
+}
+
+}  // namespace
