@@ -49,14 +49,20 @@ void CSoravexView03Spectrum::onComputeFourier() {
 
 void CSoravexView03Spectrum::onUpdateComputeFourier(CCmdUI* ui) { ui->Enable(currentData() != nullptr); }
 
+namespace {
+
+// At least two channels of the current trial hold active spectra.
+bool hasChannelSpectra(CMEGDataqv* data) {
+  INT64 maxTime = 0, maxFreq = 0;
+  return data && data->checkChnlSpctmInfo(nullptr, false, false, false, false, 0, 0, maxTime, maxFreq) >= 2;
+}
+
+}  // namespace
+
 void CSoravexView03Spectrum::onComputeTrialSpectrum() {
   CMEGDataqv* data = currentData();
-  if (!data || refuseWhileProcessing(data)) return;
+  if (!hasChannelSpectra(data) || refuseWhileProcessing(data)) return;
   data->computTrialSpctmAllPro(nullptr, true);
 }
 
-void CSoravexView03Spectrum::onUpdateComputeTrialSpectrum(CCmdUI* ui) {
-  CMEGDataqv* data = currentData();
-  INT64 maxTime = 0, maxFreq = 0;
-  ui->Enable(data && data->checkChnlSpctmInfo(nullptr, false, false, false, false, 0, 0, maxTime, maxFreq) >= 2);
-}
+void CSoravexView03Spectrum::onUpdateComputeTrialSpectrum(CCmdUI* ui) { ui->Enable(hasChannelSpectra(currentData())); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -809,6 +810,49 @@ TEST_F(ViewTest, AMoviePeriodOfZeroTicksAtTheShortestPeriodOnly) {
   const INT64 ticks = drawer()->beginSample - 1000;
   EXPECT_GE(ticks, 1);
   EXPECT_LE(ticks, 25) << "ticks every 10 ms at most";
+}
+
+}  // namespace
+
+namespace {
+
+// Every command of the view on a dataset without trials, and the mouse and keys in every work
+// mode: each leaves the document as it is, without a crash; the only messages are the refusals
+// of the libraries that say there is nothing to work on.
+TEST_F(ViewTest, CommandsMouseAndKeysLeaveADatasetWithoutTrialsAlone) {
+  CSoravexDocqv* doc = activeDoc();
+  auto* empty = new CMEGDataqv;
+  doc->addNewDataset(empty);
+  CSoravexViewqv* view = activeView();
+  paint();
+  const UINT ids[] = {328,   305,   304,   306,   307,   303,   361,   287,   161,   288,   286,   383,
+                      382,   381,   33048, 32992, 32993, 32994, 32995, 33034, 283,   190,   148,   299,
+                      33116, 196,   216,   32976, 32996, 32997, 32998, 378,   378,   33075, 33075, 33076,
+                      33077, 33077, 268,   269,   267,   266,   152,   33005, 32977, 33004, 193,   192,
+                      32969, 32970, 32971, 32972, 32973, 33063, 33064, 156,   139,   178,   117,   118,
+                      120,   138,   130,   135,   146,   179};
+  for (UINT id : ids) {
+    command(id);
+    afxui::processEvents();
+  }
+  for (UINT mode : {0u, 2u, 3u, 4u, 5u, 6u, 7u, 11u, 12u, 20u}) {
+    doc->m_nWorkMode = static_cast<int>(mode);
+    ASSERT_TRUE(afxui::input::mouseDown(*view, CPoint(40, 40)));
+    ASSERT_TRUE(afxui::input::mouseMove(*view, CPoint(90, 60)));
+    ASSERT_TRUE(afxui::input::mouseUp(*view, CPoint(90, 60)));
+  }
+  for (UINT key : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}) ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, key));
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieOnTimer, 0);
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieBackTimer, 0);
+  MarkTrigClass point;
+  view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&point), 1);
+  paint();
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
+  EXPECT_EQ(empty->getTotalTrial(), 0);
+  const std::vector<CString> refusals = {u"There is no data!", u"No trial ?!", u"No Sensor Coefficients data!?",
+                                         u"No recorded triggers can be found!"};
+  for (const CString& t : boxes.texts())
+    EXPECT_NE(std::find(refusals.begin(), refusals.end(), t), refusals.end()) << t.toUtf8();
 }
 
 }  // namespace
