@@ -10,6 +10,7 @@
 #include "afxui/Keyboard.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afxui/StringTable.h"
 #include "afxui/WinApp.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
@@ -91,6 +92,20 @@ const afxui::MenuTemplateRegistration registerViewMenu({
                                           {33037, "Selected Data to Text File", {}},
                                           {33038, "Selected Data to One Channel One Text File", {}},
                                           {188, "Binary File", {}}}}}}},
+});
+
+// Prompts and tips of the view's commands (status bar, toolbar).
+const afxui::StringTableRegistration registerViewStrings({
+    {268, "Increase displaying amplitude\nIncrease Amplitude"},
+    {269, "Decrease displaying amplitude\nDecrease Displaying Amplitude"},
+    {267, "Increase time scale\nIncrease Time Scale"},
+    {266, "Decrease the time scale\nDecrease Time Scale"},
+    {117, "Forward animation show \nForward Animation Show"},
+    {118, "Backward animation show \nBackwar Animation Show"},
+    {120, "Stop animation show \nStop Animation Show"},
+    {157, "Setup Movie Parameter\nSetup Movie Parameters"},
+    {196, "Computer spectral data for  all channels of current trial\nCompute Trial Spectrogram"},
+    {216, "the spectral range of all channels"},
 });
 
 // The cursors of the work modes: a cross with a mark of its own in a corner (bit pattern of the
