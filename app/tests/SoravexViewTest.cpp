@@ -856,3 +856,40 @@ TEST_F(ViewTest, CommandsMouseAndKeysLeaveADatasetWithoutTrialsAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a marking mode a drag over the waveforms marks the selected range in that mode's store.
+TEST_F(ViewTest, ADragInAMarkingModeMarksTheSelectionInThatModesStore) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexViewqv* view = activeView();
+  activeDoc()->getShow2DFace()->setDisplayMode(0);
+  drawer()->timeScale = 1.0;
+  drawer()->beginSample = 0;
+  paint();
+  struct Mode {
+    UINT command;
+    CMarkerManagerqv* (CMEGDataqv::*store)();
+  } modes[] = {{161, &CMEGDataqv::getMarkerManager},
+               {288, &CMEGDataqv::getSegmentManager},
+               {286, &CMEGDataqv::getClassManager}};
+  for (const Mode& m : modes) {
+    CMarkerManagerqv* store = (data->*m.store)();
+    store->newMegMarkerqv(CString("picked"), RGB(255, 0, 0));
+    ASSERT_TRUE(command(m.command));
+    const CPoint down = waveformPoint(150), up = waveformPoint(230);
+    const INT64 b = sampleAt(down), e = sampleAt(up);
+    ASSERT_LT(b, e);
+    ASSERT_TRUE(afxui::input::mouseDown(*view, down));
+    ASSERT_TRUE(afxui::input::mouseMove(*view, up));
+    ASSERT_TRUE(afxui::input::mouseUp(*view, up));
+    CMarkerDataqv* cls = store->getMarker(-1, false);
+    ASSERT_TRUE(cls) << m.command;
+    ASSERT_EQ(cls->getTotalTrgMrkPts(), 1) << m.command;
+    EXPECT_EQ(cls->getMarkPt(0)->ptBegin, b) << m.command;
+    EXPECT_EQ(cls->getMarkPt(0)->ptEnd, e) << m.command;
+  }
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
