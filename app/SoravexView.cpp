@@ -535,7 +535,8 @@ void CSoravexViewqv::selectIndexOf(UINT box, int& index) {
   index = -1;
   CMainFrame* frame = mainFrame();
   if (!frame) return;
-  static const UINT kIds[] = {IDC_BOX_DATASET, IDC_BOX_TRIAL, IDC_BOX_CHANNEL, IDC_BOX_MODE, IDC_BOX_LAYOUT, IDC_BOX_GROUP};
+  static const UINT kIds[] = {IDC_BOX_DATASET, IDC_BOX_TRIAL,  IDC_BOX_CHANNEL,
+                              IDC_BOX_MODE,    IDC_BOX_LAYOUT, IDC_BOX_GROUP};
   for (int i = 0; i < 6; ++i)
     if (kIds[i] == box && frame->m_boxes[i].GetSafeHwnd()) index = frame->m_boxes[i].GetCurSel();
 }

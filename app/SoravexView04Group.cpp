@@ -76,7 +76,8 @@ int CSoravexView04Group::dropTrial() {
   CSoravexDocqv* target = GetDocument();
   if (!target || !s_dragSource.pending() || s_dragSource.document == target) return 0;
   // A source whose document was closed, or whose dataset or trial is gone, is forgotten.
-  auto* sourceDoc = isOpenDocument(s_dragSource.document) ? dynamic_cast<CSoravexDocqv*>(s_dragSource.document) : nullptr;
+  auto* sourceDoc =
+      isOpenDocument(s_dragSource.document) ? dynamic_cast<CSoravexDocqv*>(s_dragSource.document) : nullptr;
   CArrayMEDataSetqv* sourceList = sourceDoc ? sourceDoc->getDatasetList() : nullptr;
   CMEGDataqv* source = sourceList ? sourceList->getSessionData(s_dragSource.dataset) : nullptr;
   if (!source || s_dragSource.trial < 0 || s_dragSource.trial >= source->getTotalTrial()) {

@@ -121,7 +121,8 @@ void CSoravexView06TimeDomain::onTopographicWaveEeg() {
 }
 
 void CSoravexView06TimeDomain::onHighOrderGradient() {
-  if (CMEGDataqv* data = currentData()) GetDocument()->getHighOrderGradientsFace()->showHighOrderGradientDlg(data, this);
+  if (CMEGDataqv* data = currentData())
+    GetDocument()->getHighOrderGradientsFace()->showHighOrderGradientDlg(data, this);
 }
 
 void CSoravexView06TimeDomain::onSetupChannel() {

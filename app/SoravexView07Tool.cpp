@@ -39,5 +39,6 @@ void CSoravexView07Tool::onTriggerDcOffPermanent() {
 }
 
 void CSoravexView07Tool::onClinicalNote() {
-  if (CSoravexDocqv* doc = GetDocument()) doc->m_docInfo.showRichInfo02(CString(), CString("Clinical or Research Note"));
+  if (CSoravexDocqv* doc = GetDocument())
+    doc->m_docInfo.showRichInfo02(CString(), CString("Clinical or Research Note"));
 }

@@ -33,13 +33,15 @@ CMEGDataqv* CSoravexView09Analysis::analysable() {
 void CSoravexView09Analysis::onFourierTransform() {
   CWaitCursor wait;
   CSoravexDocqv* doc = GetDocument();
-  if (CMEGDataqv* data = analysable()) doc->getTimeFreqFace()->ftSettings(data, doc->getDatasetList(), trialFilter(), this);
+  if (CMEGDataqv* data = analysable())
+    doc->getTimeFreqFace()->ftSettings(data, doc->getDatasetList(), trialFilter(), this);
 }
 
 void CSoravexView09Analysis::onHilbertTransform() {
   CWaitCursor wait;
   CSoravexDocqv* doc = GetDocument();
-  if (CMEGDataqv* data = analysable()) doc->getTimeFreqFace()->htSettings(data, doc->getDatasetList(), trialFilter(), this);
+  if (CMEGDataqv* data = analysable())
+    doc->getTimeFreqFace()->htSettings(data, doc->getDatasetList(), trialFilter(), this);
 }
 
 void CSoravexView09Analysis::onUpdateHasTrial(CCmdUI* ui) {

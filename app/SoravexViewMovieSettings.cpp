@@ -84,9 +84,10 @@ void CDlgMovieSettings::onStepChanged() {
 
 BOOL CDlgMovieSettings::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (!header || header->code != UDN_DELTAPOS ||
-      (header->idFrom != static_cast<UINT_PTR>(IDC_VELOCITY_SPIN) && header->idFrom != static_cast<UINT_PTR>(IDC_STEP_SPIN)))
-    return CDialog::OnNotify(wParam, lParam, result);
+  const bool spin = header && header->code == UDN_DELTAPOS &&
+                    (header->idFrom == static_cast<UINT_PTR>(IDC_VELOCITY_SPIN) ||
+                     header->idFrom == static_cast<UINT_PTR>(IDC_STEP_SPIN));
+  if (!spin) return CDialog::OnNotify(wParam, lParam, result);
   const int delta = reinterpret_cast<const NMUPDOWN*>(header)->iDelta;
   int& value = header->idFrom == static_cast<UINT_PTR>(IDC_VELOCITY_SPIN) ? m_nVelocity : m_nStep;
   UpdateData(TRUE);

@@ -57,8 +57,8 @@ struct Probe : CCmdUI {
 
 // Four MEG channels of `samples` samples, channel c a sine of c + 1 Hz on an offset of c + 1.
 CMEGDataqv* waveDataset(int trials = 1, INT64 samples = 3000) {
-  auto made = proctest::makeDataset(trials, {kMeg, kMeg, kMeg, kMeg}, samples, 1000.0, 200,
-                                    [](int t, int c, INT64 i) { return c + 1 + t + std::sin(0.002 * M_PI * (c + 1) * i); });
+  const proctest::Wave wave = [](int t, int c, INT64 i) { return c + 1 + t + std::sin(0.002 * M_PI * (c + 1) * i); };
+  auto made = proctest::makeDataset(trials, {kMeg, kMeg, kMeg, kMeg}, samples, 1000.0, 200, wave);
   CMEGDataqv* data = made.release();
   for (int c = 0; c < 4; ++c) {
     CString name;
