@@ -30,6 +30,8 @@ BEGIN_MESSAGE_MAP(CSoravexView01Edit, CSoravexView00Basic)
   ON_UPDATE_COMMAND_UI(303, &CSoravexView01Edit::onUpdateHasDataset)
   ON_COMMAND(361, &CSoravexView01Edit::onAddSelectToCut)
   ON_UPDATE_COMMAND_UI(361, &CSoravexView01Edit::onUpdateHasDataset)
+  ON_COMMAND(360, &CSoravexView01Edit::onSelectCutSettings)
+  ON_UPDATE_COMMAND_UI(360, &CSoravexView01Edit::onUpdateSelectCutSettings)
   ON_COMMAND(33048, &CSoravexView01Edit::onSeegProbe)
   ON_UPDATE_COMMAND_UI(33048, &CSoravexView01Edit::onUpdateSeegProbe)
 END_MESSAGE_MAP()
@@ -123,6 +125,35 @@ void CSoravexView01Edit::onAddSelectToCut() {
   doc->m_nWorkMode = 0;
   doc->getDataEditFace()->showDlgSelect4MoveMk(doc->getDatasetList(), this);
   invalidateData();
+}
+
+namespace {
+
+// What the update handlers of a command leave, without touching a menu.
+struct CommandState : CCmdUI {
+  BOOL enabled = TRUE;
+  void Enable(BOOL on) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+};
+
+}  // namespace
+
+// The document's select-cut settings (the datasets they make go to documents through the
+// document's callbacks); the item is on only while the document offers that command.
+void CSoravexView01Edit::onSelectCutSettings() {
+  CWaitCursor wait;
+  CSoravexDocqv* doc = GetDocument();
+  if (doc && currentData()) doc->OnCmdMsg(359, CN_COMMAND, nullptr, nullptr);
+}
+
+void CSoravexView01Edit::onUpdateSelectCutSettings(CCmdUI* ui) {
+  CSoravexDocqv* doc = GetDocument();
+  CommandState state;
+  state.m_nID = 359;
+  if (doc) state.DoUpdate(doc, TRUE);
+  ui->Enable(doc && currentData() && state.enabled);
 }
 
 void CSoravexView01Edit::onSeegProbe() {

@@ -32,6 +32,8 @@ class CSoravexView01Edit : public CSoravexView00Basic {
   afx_msg void onUpdateHideBadChannels(CCmdUI* ui);
   afx_msg void onGoodChannelRedraw();
   afx_msg void onAddSelectToCut();
+  afx_msg void onSelectCutSettings();
+  afx_msg void onUpdateSelectCutSettings(CCmdUI* ui);
   afx_msg void onSeegProbe();
   afx_msg void onUpdateSeegProbe(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
