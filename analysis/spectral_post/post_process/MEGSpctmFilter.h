@@ -1,10 +1,12 @@
 // The spectral filter chain: the time course of every frequency bin of the spectra of a trial
-// filtered by a zero-phase Butterworth set, with an optional DC offset removal afterwards.
+// filtered by a moving-average set or a zero-phase Butterworth set, with an optional DC offset
+// removal afterwards.
 #pragma once
 
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "core/settings/FilterDcLtSetting.h"
+#include "dsp/filters/DigitFiltCoefMak00MovAvrg.h"
 #include "dsp/filters/DigitFiltCoefMak01Butterworth.h"
 #include "dsp/filters/RemovOffsetTrend.h"
 
@@ -53,7 +55,20 @@ class CMEGSpctmFilter01DcOffset : public CMEGSpctmFilter {
   CRemovOffsetTrendqv m_offset;
 };
 
-class CMEGSpctmFilter02MoveAvrage : public CMEGSpctmFilter01DcOffset {};
+class CMEGSpctmFilter02MoveAvrage : public CMEGSpctmFilter01DcOffset {
+ public:
+  // The moving-average defaults for the settings' rate and time points: low and high pass on at
+  // the designer's limits, band, notch and power line off; 0 without a rate or points.
+  int initFilter4MoveAvrgFilter();
+  // Designs every stage that is on; a stage the designer refuses is switched off. The number of
+  // stages designed.
+  int setComputeCoefMoveAvrg();
+  int MEGFilter_MovingAverage(CMDTrialqv* trial);
+  // The designer's outcome back into the stages' switches.
+  int restoreFilters4MovingAverage();
+
+  CDigitFiltCoefMak00MovAvrg m_movAvrg;
+};
 
 class CMEGSpctmFilter03Butterworth : public CMEGSpctmFilter02MoveAvrage {
  public:
@@ -76,6 +91,8 @@ class CMEGSpctmFilter09FilterSelect : public CMEGSpctmFilter03Butterworth {
 
  private:
   int pass(CMEGDataqv* dataset, int allTrials, bool filter);
+  // Designs the chosen algorithm for the trial's rows and filters them; 0 when that fails.
+  int filterTrial(CMEGDataqv* dataset, CMDTrialqv* trial);
 };
 
 class CMEGSpctmFilterqv : public CMEGSpctmFilter09FilterSelect {};
