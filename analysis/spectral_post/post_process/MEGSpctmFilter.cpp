@@ -82,6 +82,18 @@ int CMEGSpctmFilter::getFilterRange(double& low, double& high) const {
   return 1;
 }
 
+int CMEGSpctmFilter::setLHPfilter(int highOn, double highHz, int lowOn, double lowHz) {
+  if (m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
+    AfxMessageBox("Filter algorithm is wrong!");
+    return 0;
+  }
+  m_setting.highPassOn = highOn;
+  m_setting.highPassHz = highHz;
+  m_setting.lowPassOn = lowOn;
+  m_setting.lowPassHz = lowHz;
+  return 0;
+}
+
 double CMEGSpctmFilter::rowRate(CMEGDataqv* dataset, CMDTrialqv* trial) {
   CSpctmTrialqv* s = firstTrialSpectrum(trial);
   if (!dataset || !s || s->isAccumSpctm()) return 0;
@@ -290,11 +302,48 @@ int CMEGSpctmFilter03Butterworth::MEGFilter_Butterworth(CMDTrialqv* trial) {
 }
 
 int CMEGSpctmFilter09FilterSelect::filterOffsetMEGData(CMEGDataqv* dataset, int allTrials) {
-  return pass(dataset, allTrials, true);
+  return pass(dataset, allTrials, kFilter | kOffset);
 }
 
 int CMEGSpctmFilter09FilterSelect::offsetMEGData(CMEGDataqv* dataset, int allTrials) {
-  return pass(dataset, allTrials, false);
+  return pass(dataset, allTrials, kOffset);
+}
+
+int CMEGSpctmFilter09FilterSelect::filterMEGData(CMEGDataqv* dataset, int allTrials) {
+  return pass(dataset, allTrials, kFilter);
+}
+
+int CMEGSpctmFilter09FilterSelect::filterMEGTrl(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  if (m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
+    AfxMessageBox("The filtering method has not been implementd!");
+    return 0;
+  }
+  return filterTrial(m_pMEGData, trial);
+}
+
+int CMEGSpctmFilter09FilterSelect::offsetMEGTrl(CMDTrialqv* trial) {
+  setProgressInfo("DC or linear offseting", 1, 1);
+  return processTrial(trial, kOffset);
+}
+
+int CMEGSpctmFilter09FilterSelect::filterOffsetMEGTrl(CMDTrialqv* trial) {
+  if (m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
+    AfxMessageBox("The filtering method has not been implementd!");
+    return 0;
+  }
+  setProgressInfo("Filtering and offsetting", 1, 1);
+  return processTrial(trial, kFilter | kOffset);
+}
+
+int CMEGSpctmFilter09FilterSelect::processTrial(CMDTrialqv* trial, int steps) {
+  if (!trial) return 0;
+  m_pTrial = trial;
+  if (m_setting.loadRawData && !trial->reloadSpctmDataAll()) return 0;
+  if ((steps & kFilter) && !filterTrial(m_pMEGData, trial)) return 0;
+  if ((steps & kOffset) && m_setting.dcOffsetAfter && !dcOff(trial)) return 0;
+  if (m_pMEGData) m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
+  return 1;
 }
 
 int CMEGSpctmFilter09FilterSelect::filterTrial(CMEGDataqv* dataset, CMDTrialqv* trial) {
@@ -316,26 +365,24 @@ int CMEGSpctmFilter09FilterSelect::filterTrial(CMEGDataqv* dataset, CMDTrialqv* 
   return MEGFilter_MovingAverage(trial);
 }
 
-int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, bool filter) {
+int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, int steps) {
   if (!dataset) return 0;
   m_pMEGData = dataset;
   m_allTrials = allTrials;
   const int current = dataset->getCurrentTrialIndx();
   const int first = allTrials ? 0 : current;
   const int end = allTrials ? dataset->getTotalTrial() : current + 1;
+  const bool filter = (steps & kFilter) != 0;
   if (filter && m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
     AfxMessageBox("The filtering method has not been implementd!");
     return 0;
   }
+  const char* text = !filter ? "DC or linear offseting" : (steps & kOffset) ? "Filtering and offsetting" : "Filtering ";
   for (int i = first; i < end; ++i) {
     CMDTrialqv* trial = dataset->getTrialqv(i);
     if (!trial) continue;
-    m_pTrial = trial;
-    setProgressInfo(filter ? "Filtering and offsetting" : "DC or linear offseting", end, i);
-    if (m_setting.loadRawData && !trial->reloadSpctmDataAll()) return 0;
-    if (filter && !filterTrial(dataset, trial)) return 0;
-    if (m_setting.dcOffsetAfter && !dcOff(trial)) return 0;
-    dataset->computTrialSpctmAllClassDataType(trial, false, false, false, false);
+    setProgressInfo(text, end, i);
+    if (!processTrial(trial, steps)) return 0;
   }
   if (filter) setFilterInfo2MEGdata(dataset);
   return 1;

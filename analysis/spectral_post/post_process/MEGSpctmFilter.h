@@ -31,6 +31,9 @@ class CMEGSpctmFilter {
   int setProgressInfo(const char* text, INT64 total, INT64 index);
   double getCntFreq4Filter() const;
   int getFilterRange(double& low, double& high) const;
+  // High and low pass switches and cut-offs for algorithms 0 and 1 (another one is said to be
+  // wrong); 0 in both cases.
+  int setLHPfilter(int highOn, double highHz, int lowOn, double lowHz);
   // The rate of the rows of a trial's spectra: the dataset's rate over the spectra's time step.
   // 0 when the trial has no spectrum or its spectra are accumulated (their rows are no time).
   static double rowRate(CMEGDataqv* dataset, CMDTrialqv* trial);
@@ -51,6 +54,9 @@ class CMEGSpctmFilter01DcOffset : public CMEGSpctmFilter {
   // Every frequency column of parts 0..2 of layers A, C, R less the mean of its chosen rows.
   int dcOff(CMDTrialqv* trial);
   int setDcTrnSettings();
+  // The chain removes no trend or mean: both leave the trial as it is.
+  int linearTrendOff(CMDTrialqv*) { return 1; }
+  int removeMeanValue(CMDTrialqv*) { return 1; }
 
   CRemovOffsetTrendqv m_offset;
 };
@@ -88,9 +94,18 @@ class CMEGSpctmFilter09FilterSelect : public CMEGSpctmFilter03Butterworth {
   // the settings go into the dataset afterwards. 0 at the first trial that fails.
   int filterOffsetMEGData(CMEGDataqv* dataset, int allTrials);
   int offsetMEGData(CMEGDataqv* dataset, int allTrials);
+  // Reload (when asked), filter and summed spectra, without the DC offset.
+  int filterMEGData(CMEGDataqv* dataset, int allTrials);
+  // One trial of the stored dataset: filtered only; reloaded and offset; or all three.
+  int filterMEGTrl(CMDTrialqv* trial);
+  int offsetMEGTrl(CMDTrialqv* trial);
+  int filterOffsetMEGTrl(CMDTrialqv* trial);
 
  private:
-  int pass(CMEGDataqv* dataset, int allTrials, bool filter);
+  enum Steps { kOffset = 1, kFilter = 2 };
+  int pass(CMEGDataqv* dataset, int allTrials, int steps);
+  // The steps on one trial (reload, filter, offset, summed spectra); 0 at the first that fails.
+  int processTrial(CMDTrialqv* trial, int steps);
   // Designs the chosen algorithm for the trial's rows and filters them; 0 when that fails.
   int filterTrial(CMEGDataqv* dataset, CMDTrialqv* trial);
 };

@@ -38,13 +38,15 @@ int showOn(Dialog* d, CMEGSpctmFilterqv* filter, CArrayMEDataSetqv* list, CWnd* 
 
 }  // namespace
 
+CMEGSpctmPostPrcsFace::~CMEGSpctmPostPrcsFace() { delete m_pFilter; }
+
+// The dialogs go before the filter they were handed.
 CMEGSpctmPostPrcsFaceqv::~CMEGSpctmPostPrcsFaceqv() {
   delete m_pDlgBasic;
   delete m_pDlgButterworth;
-  delete m_pFilter;
 }
 
-CMEGSpctmFilterqv* CMEGSpctmPostPrcsFaceqv::_01checkInitMEGFilter() {
+CMEGSpctmFilterqv* CMEGSpctmPostPrcsFace::_01checkInitMEGFilter() {
   if (!m_pFilter) m_pFilter = new (std::nothrow) CMEGSpctmFilterqv();
   return m_pFilter;
 }

@@ -286,4 +286,39 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, NoStageWithDcOffsetRemovesTheOffsetOnly) {
   }
 }
 
+TEST(SpctmFilterPasses, WhichStepsEachPassTakes) {
+  const Case& k = kCases[0];
+  double inputMean = 0;
+  for (double x : golden::kInput) inputMean += x / golden::kT;
+  const struct {
+    const char* name;
+    int pass;  // 0 filterMEGData, 1 filterOffsetMEGTrl, 2 offsetMEGTrl
+    bool filtered, offset;
+  } cases[] = {{"filterMEGData", 0, true, false}, {"filterOffsetMEGTrl", 1, true, true}, {"offsetMEGTrl", 2, false, true}};
+  for (const auto& c : cases) {
+    Dataset d(1);
+    CMEGSpctmFilterqv filter;
+    setStages(filter.m_setting, k);
+    filter.m_setting.dcOffsetAfter = 1;
+    filter.m_setting.offsetBaseRange = 0;
+    filter.m_pMEGData = d.data;
+    CMDTrialqv* trial = d.data->getCurrentTrialPt();
+    const int rc = c.pass == 0 ? filter.filterMEGData(d.data, 0) : c.pass == 1 ? filter.filterOffsetMEGTrl(trial) : filter.offsetMEGTrl(trial);
+    ASSERT_EQ(rc, 1) << c.name;
+    const Values got = d.column(0, 0, 0);
+    double mean = 0;
+    for (double x : got) mean += x / golden::kT;
+    if (c.offset) EXPECT_NEAR(mean, 0, 1e-12) << c.name;
+    if (!c.filtered) EXPECT_NEAR(got[7], golden::kInput[7] - inputMean, 1e-12) << c.name;
+    if (c.filtered && !c.offset)
+      for (int r = k.margin; r < golden::kT - k.margin; ++r) EXPECT_NEAR(got[r], k.want[r], 1e-12) << c.name << " " << r;
+  }
+  testsupport::MessageBoxRecorder boxes;
+  CMEGSpctmFilterqv filter;
+  filter.m_setting.filterAlgorithm = 3;
+  EXPECT_EQ(filter.setLHPfilter(1, 2, 1, 30), 0);
+  EXPECT_EQ(filter.m_setting.lowPassHz, CFilterDcLtSettingqv().lowPassHz);
+  EXPECT_EQ(boxes.texts(), std::vector<CString>{"Filter algorithm is wrong!"});
+}
+
 }  // namespace
