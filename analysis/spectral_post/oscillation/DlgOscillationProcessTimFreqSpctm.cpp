@@ -5,13 +5,16 @@
 #include "afxui/DialogTemplate.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -642,12 +645,26 @@ void CDlgOscillationProcessTimFreqSpctm::trialOperation(int which) {
     AfxMessageBox(kBusy);
     return;
   }
-  if (which == 0) {
-    m_pTrial->normSpctmGlobEachFreqAllChnAllTim_rms();
-  } else if (which == 1) {
-    m_pTrial->normSpctmGlobEachFreqAllChnAllTim_max();
-  } else {
+  if (which == 2) {
     m_pTrial->reloadSpctmDataAll();
+  } else {
+    // A normalisation scales values, never phases: the phase planes are put back as they were.
+    std::vector<std::pair<double*, std::vector<double>>> phases;
+    for (int c = 0; c < m_pTrial->getTotalChannel(); ++c) {
+      CMDChannelqv* ch = m_pTrial->getChannel(c);
+      for (int layer = 0; ch && layer < 3; ++layer) {
+        CSpctmChnlqv* spectrum = ch->getSpctmChnl(false, layer);
+        INT64 rows = 0, cols = 0;
+        double* phase = spectrum ? spectrum->getSpctmDataPtr(3, &rows, &cols) : nullptr;
+        if (phase && rows > 0 && cols > 0) phases.emplace_back(phase, std::vector<double>(phase, phase + rows * cols));
+      }
+    }
+    if (which == 0) {
+      m_pTrial->normSpctmGlobEachFreqAllChnAllTim_rms();
+    } else {
+      m_pTrial->normSpctmGlobEachFreqAllChnAllTim_max();
+    }
+    for (const auto& [phase, kept] : phases) std::copy(kept.begin(), kept.end(), phase);
   }
   m_pMEGData->computTrialSpctmAllClassDataType(m_pTrial, false, false, false, false);
   m_pMEGData->setProcessing(0);

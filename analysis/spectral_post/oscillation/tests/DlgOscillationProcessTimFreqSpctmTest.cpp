@@ -286,4 +286,26 @@ TEST(OscillationRunControl, StopAndTheHeldFlag) {
   EXPECT_EQ(d.data->getProcessing(), 1);
 }
 
+TEST(DlgOscillationProcess, NormalisationsScaleValuesNotPhases) {
+  for (int id : {static_cast<int>(D::IDC_NORM_MAX), static_cast<int>(D::IDC_NORM_RMS)}) {
+    Dataset d(2, 0);
+    Shown s(d);
+    clickButton(*s.dlg, id);
+    CSpctmChnlqv* a = d.data->getTrialqv(0)->getChannel(0)->getSpctmChnlA(false);
+    const double* magnitude = a->getSpctmDataPtr(2);
+    const double* phase = a->getSpctmDataPtr(3);
+    for (int f = 0; f < golden::kF; ++f) {
+      double largest = 0, squares = 0;
+      for (int t = 0; t < golden::kT; ++t) {
+        largest = std::max(largest, std::fabs(magnitude[t * golden::kF + f]));
+        squares += magnitude[t * golden::kF + f] * magnitude[t * golden::kF + f];
+      }
+      if (id == D::IDC_NORM_MAX) EXPECT_NEAR(largest, 1, 1e-12) << "column " << f;
+      if (id == D::IDC_NORM_RMS) EXPECT_NEAR(squares / golden::kT, 1, 1e-12) << "column " << f;
+    }
+    for (size_t k = 0; k < kN; ++k) EXPECT_EQ(phase[k], 0.25) << id << " phase " << k;
+    EXPECT_EQ(d.data->getProcessing(), 0);
+  }
+}
+
 }  // namespace
