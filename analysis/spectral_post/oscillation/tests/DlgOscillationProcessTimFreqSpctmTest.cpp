@@ -300,8 +300,8 @@ TEST(DlgOscillationProcess, NormalisationsScaleValuesNotPhases) {
         largest = std::max(largest, std::fabs(magnitude[t * golden::kF + f]));
         squares += magnitude[t * golden::kF + f] * magnitude[t * golden::kF + f];
       }
-      if (id == D::IDC_NORM_MAX) EXPECT_NEAR(largest, 1, 1e-12) << "column " << f;
-      if (id == D::IDC_NORM_RMS) EXPECT_NEAR(squares / golden::kT, 1, 1e-12) << "column " << f;
+      const double got = id == D::IDC_NORM_MAX ? largest : squares / golden::kT;
+      EXPECT_NEAR(got, 1, 1e-12) << id << " column " << f;
     }
     for (size_t k = 0; k < kN; ++k) EXPECT_EQ(phase[k], 0.25) << id << " phase " << k;
     EXPECT_EQ(d.data->getProcessing(), 0);

@@ -308,10 +308,15 @@ TEST(SpctmFilterPasses, WhichStepsEachPassTakes) {
     const Values got = d.column(0, 0, 0);
     double mean = 0;
     for (double x : got) mean += x / golden::kT;
-    if (c.offset) EXPECT_NEAR(mean, 0, 1e-12) << c.name;
-    if (!c.filtered) EXPECT_NEAR(got[7], golden::kInput[7] - inputMean, 1e-12) << c.name;
-    if (c.filtered && !c.offset)
+    if (c.offset) {
+      EXPECT_NEAR(mean, 0, 1e-12) << c.name;
+    }
+    if (!c.filtered) {
+      EXPECT_NEAR(got[7], golden::kInput[7] - inputMean, 1e-12) << c.name;
+    }
+    if (c.filtered && !c.offset) {
       for (int r = k.margin; r < golden::kT - k.margin; ++r) EXPECT_NEAR(got[r], k.want[r], 1e-12) << c.name << " " << r;
+    }
   }
   testsupport::MessageBoxRecorder boxes;
   CMEGSpctmFilterqv filter;
