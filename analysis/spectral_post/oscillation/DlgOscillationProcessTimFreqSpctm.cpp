@@ -290,9 +290,12 @@ int CDlgOscillationProcessTimFreqSpctm::refresh() {
 
 int CDlgOscillationProcessTimFreqSpctm::decideResultTrial() {
   if (!m_pMEGData) return 0;
+  // Counting opens every trial; the current trial is made current again afterwards.
+  const int current = m_pMEGData->getCurrentTrialIndx();
   int recorded = 0, virtualTrials = 0;
   const int trials = m_pMEGData->getTrialRecordVirtual(recorded, virtualTrials, 1);
-  const int current = m_pMEGData->getCurrentTrialIndx();
+  m_pMEGData->getTrialqv(current);
+  m_pTrial = m_pMEGData->getCurrentTrialPt();
   m_pMarker = nullptr;
   if (trials > 1 && m_triggerSelection == 1) {
     m_trialMode = 1;
@@ -394,8 +397,12 @@ int CDlgOscillationProcessTimFreqSpctm::checkStart() {
   // The result trial takes nothing from the run (every trial keeps its own result), so a
   // dataset of recorded trials only is not refused; a dataset whose trials cannot be counted is.
   if (m_resultFlag && m_trialMode != 0) {
+    const int current = m_pMEGData->getCurrentTrialIndx();
     int recorded = 0, virtualTrials = 0;
-    if (m_pMEGData->getTrialRecordVirtual(recorded, virtualTrials, 1) <= 0) {
+    const int counted = m_pMEGData->getTrialRecordVirtual(recorded, virtualTrials, 1);
+    m_pMEGData->getTrialqv(current);
+    m_pTrial = m_pMEGData->getCurrentTrialPt();
+    if (counted <= 0) {
       AfxMessageBox("Error in checking data trials for spectral processing !");
       return 0;
     }

@@ -308,4 +308,44 @@ TEST(DlgOscillationProcess, NormalisationsScaleValuesNotPhases) {
   }
 }
 
+TEST(DlgOscillationProcess, ResultTrialOfAMarkerClass) {
+  // Trials 0 and 1 recorded, 2 and 3 virtual; trial `matching` carries the class's trigger.
+  const struct {
+    const char* name;
+    int marks;
+    int matching;
+    int answer;
+    int asked;
+    int flag, result;
+  } cases[] = {
+      {"a virtual trial of the trigger", 2, 2, IDNO, 0, 1, 2},
+      {"only a recorded one, searched on Yes", 2, 0, IDYES, 1, 1, 0},
+      {"only a recorded one, not searched", 2, 0, IDNO, 1, 1, 3},
+      {"a class without marks", 0, 2, IDNO, 0, 0, 1},
+  };
+  for (const auto& k : cases) {
+    Dataset d(4, 2);
+    CMarkerDataqv* marker = new CMarkerDataqv();
+    marker->m_strName = "Stim";
+    marker->m_strSourceName = "STIM";
+    for (int m = 0; m < k.marks; ++m) marker->addClassifyTrial(m, 0, 0, 1, 1000, 0);
+    d.data->getTrigManager()->addMarker(marker);
+    CTrialTrigMark mark = d.data->getTrialqv(k.matching)->getTrigMark();
+    mark.sourceName = "stim";
+    d.data->getTrialqv(k.matching)->setTrigMark(mark);
+    d.data->getTrialqv(1);
+    Shown s(d);
+    testsupport::MessageBoxRecorder boxes;
+    boxes.answer(k.answer);
+    chooseItem(*s.dlg, D::IDC_TRIGGER, 2);
+    EXPECT_EQ(s.dlg->m_trialMode, 2) << k.name;
+    EXPECT_EQ(s.dlg->m_pMarker, marker) << k.name;
+    EXPECT_EQ(static_cast<int>(boxes.texts().size()), k.asked) << k.name;
+    EXPECT_EQ(s.dlg->m_resultFlag, k.flag) << k.name;
+    EXPECT_EQ(s.dlg->m_resultTrial, k.result) << k.name;
+    EXPECT_EQ(selectionOf(*s.dlg, D::IDC_TRIAL_LIST), k.result) << k.name;
+    EXPECT_EQ(d.data->getCurrentTrialIndx(), 1) << k.name << ": the current trial stays";
+  }
+}
+
 }  // namespace
