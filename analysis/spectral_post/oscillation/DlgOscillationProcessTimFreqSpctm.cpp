@@ -413,7 +413,8 @@ int CDlgOscillationProcessTimFreqSpctm::checkStart() {
 void CDlgOscillationProcessTimFreqSpctm::OnTriggerChosen() {
   CWaitCursor wait;
   if (IsWindowVisible()) read();
-  if (!updateData() || m_triggerCombo.GetCount() <= 0 || m_triggerCombo.GetCurSel() < 0) return;
+  // The dataset is the run's while one goes: its trials are not opened from here meanwhile.
+  if (m_running || !updateData() || m_triggerCombo.GetCount() <= 0 || m_triggerCombo.GetCurSel() < 0) return;
   m_triggerSelection = m_triggerCombo.GetCurSel();
   m_trialMode = std::min(m_triggerSelection, 2);
   decideResultTrial();
@@ -445,7 +446,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnDataTypeChosen() {
 }
 
 void CDlgOscillationProcessTimFreqSpctm::OnWindowEdited() {
-  if (m_writing || !read() || !updateData()) return;
+  if (m_writing || !read() || m_running || !updateData()) return;
   CSpctmTrialqv* a = m_pTrial->getSpctmTrialA(false);
   if (!a) return;
   a->setTrialSpctmSelectTimeFreqBB(m_timeBegin, m_freqBegin);
@@ -467,6 +468,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnWindowEdited() {
 
 void CDlgOscillationProcessTimFreqSpctm::OnCheck() {
   read();
+  if (m_running) return;
   if (!updateData()) {
     AfxMessageBox("No MEG data?!");
     return;
@@ -495,6 +497,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnCheck() {
 
 void CDlgOscillationProcessTimFreqSpctm::OnSelectAll() {
   read();
+  if (m_running) return;
   CSpctmTrialqv* a = updateData() ? m_pTrial->getSpctmTrialA(false) : nullptr;
   if (!a) {
     AfxMessageBox("No spectral data!!, Please Compute CWT or Gabor!");
@@ -512,6 +515,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnSelectAll() {
 
 void CDlgOscillationProcessTimFreqSpctm::OnGetSelect() {
   read();
+  if (m_running) return;
   if (!updateData()) {
     AfxMessageBox("No spectral data!!, Please compute CWT or Gabor!");
     return;
