@@ -213,6 +213,13 @@ void CDlgOscillationProcessTimFreqSpctm::write() {
   m_writing = false;
 }
 
+bool CDlgOscillationProcessTimFreqSpctm::datasetBusy(bool say) {
+  CMEGDataqv* data = m_pDataSetList ? m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID()) : nullptr;
+  const bool busy = m_running || (data && data->getProcessing());
+  if (busy && say) AfxMessageBox(kBusy);
+  return busy;
+}
+
 bool CDlgOscillationProcessTimFreqSpctm::updateData() {
   m_pMEGData = m_pDataSetList ? m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID()) : nullptr;
   m_pTrial = m_pMEGData ? m_pMEGData->getCurrentTrialPt() : nullptr;
@@ -235,6 +242,8 @@ void CDlgOscillationProcessTimFreqSpctm::enableRun(bool idle) {
 }
 
 int CDlgOscillationProcessTimFreqSpctm::refresh() {
+  // A dataset that is being processed is neither read nor switched from here.
+  if (datasetBusy(true)) return 0;
   SetWindowText(m_caption);
   const bool data = updateData();
   if (data) {
@@ -414,7 +423,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnTriggerChosen() {
   CWaitCursor wait;
   if (IsWindowVisible()) read();
   // The dataset is the run's while one goes: its trials are not opened from here meanwhile.
-  if (m_running || !updateData() || m_triggerCombo.GetCount() <= 0 || m_triggerCombo.GetCurSel() < 0) return;
+  if (datasetBusy(false) || !updateData() || m_triggerCombo.GetCount() <= 0 || m_triggerCombo.GetCurSel() < 0) return;
   m_triggerSelection = m_triggerCombo.GetCurSel();
   m_trialMode = std::min(m_triggerSelection, 2);
   decideResultTrial();
@@ -424,7 +433,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnTriggerChosen() {
 void CDlgOscillationProcessTimFreqSpctm::OnTrialChosen() {
   CWaitCursor wait;
   if (IsWindowVisible()) read();
-  if (updateData() && m_trialCombo.GetCurSel() >= 0) m_resultTrial = m_trialCombo.GetCurSel();
+  if (!datasetBusy(false) && updateData() && m_trialCombo.GetCurSel() >= 0) m_resultTrial = m_trialCombo.GetCurSel();
 }
 
 void CDlgOscillationProcessTimFreqSpctm::OnAlgorithmChosen() {
@@ -446,7 +455,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnDataTypeChosen() {
 }
 
 void CDlgOscillationProcessTimFreqSpctm::OnWindowEdited() {
-  if (m_writing || !read() || m_running || !updateData()) return;
+  if (m_writing || !read() || datasetBusy(false) || !updateData()) return;
   CSpctmTrialqv* a = m_pTrial->getSpctmTrialA(false);
   if (!a) return;
   a->setTrialSpctmSelectTimeFreqBB(m_timeBegin, m_freqBegin);
@@ -468,7 +477,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnWindowEdited() {
 
 void CDlgOscillationProcessTimFreqSpctm::OnCheck() {
   read();
-  if (m_running) return;
+  if (datasetBusy(true)) return;
   if (!updateData()) {
     AfxMessageBox("No MEG data?!");
     return;
@@ -497,7 +506,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnCheck() {
 
 void CDlgOscillationProcessTimFreqSpctm::OnSelectAll() {
   read();
-  if (m_running) return;
+  if (datasetBusy(true)) return;
   CSpctmTrialqv* a = updateData() ? m_pTrial->getSpctmTrialA(false) : nullptr;
   if (!a) {
     AfxMessageBox("No spectral data!!, Please Compute CWT or Gabor!");
@@ -515,7 +524,7 @@ void CDlgOscillationProcessTimFreqSpctm::OnSelectAll() {
 
 void CDlgOscillationProcessTimFreqSpctm::OnGetSelect() {
   read();
-  if (m_running) return;
+  if (datasetBusy(true)) return;
   if (!updateData()) {
     AfxMessageBox("No spectral data!!, Please compute CWT or Gabor!");
     return;
@@ -542,14 +551,14 @@ void CDlgOscillationProcessTimFreqSpctm::OnGetSelect() {
 }
 
 void CDlgOscillationProcessTimFreqSpctm::OnCheckKernel() {
-  if (m_running) return;
+  if (datasetBusy(true)) return;
   AfxMessageBox(checkStart() ? "It's ready to go!" : "Please correct the problem and try again!");
 }
 
 void CDlgOscillationProcessTimFreqSpctm::OnStart() {
   CWaitCursor wait;
   if (m_running || m_worker.busy() || !m_pProcessor) return;
-  if (!checkStart()) return;
+  if (datasetBusy(true) || !checkStart()) return;
   // The dataset is this run's until it ends: another operation that holds it refuses this one,
   // and every spectrum command refuses while the run goes.
   if (!m_pMEGData->claimProcessing()) {
@@ -651,8 +660,8 @@ void CDlgOscillationProcessTimFreqSpctm::finishRun() {
 
 void CDlgOscillationProcessTimFreqSpctm::trialOperation(int which) {
   CWaitCursor wait;
-  if (!updateData()) return;
-  if (m_running || !m_pMEGData->claimProcessing()) {
+  if (datasetBusy(true) || !updateData()) return;
+  if (!m_pMEGData->claimProcessing()) {
     AfxMessageBox(kBusy);
     return;
   }

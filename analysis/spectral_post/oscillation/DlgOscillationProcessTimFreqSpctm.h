@@ -74,6 +74,8 @@ class CDlgOscillationProcessTimFreqSpctm : public CDialogEx {
 
   // The list's current dataset and its current trial; false without them.
   bool updateData();
+  // True while a run goes or the list's current dataset is being processed (said when asked).
+  bool datasetBusy(bool say);
   // The controls from the dataset: window, spectrum record, baseline, trial and trigger lists.
   int refresh();
   // Mode, marker class and result trial from the trigger selection.
