@@ -326,4 +326,35 @@ TEST(SpctmFilterPasses, WhichStepsEachPassTakes) {
   EXPECT_EQ(boxes.texts(), std::vector<CString>{"Filter algorithm is wrong!"});
 }
 
+TEST(DlgMEGSpctmFilterMovAvrgSet, TheRangeIsHeldWithinTheTimeRows) {
+  const struct {
+    const char* begin;
+    const char* end;
+    INT64 wantBegin, wantEnd;
+    std::vector<CString> messages;
+  } cases[] = {
+      {"10", "20", 10, 20, {}},
+      {"500", "20", 19, 20,
+       {"The mimimum of the range must be smaller than the total samples!",
+        "The minimum of the range must be smaller than the maximum of the range!"}},
+      {"10", "900", 10, 399, {"The maximum of the range must be smaller than the total samples!"}},
+      {"30", "20", 19, 20, {"The minimum of the range must be smaller than the maximum of the range!"}},
+  };
+  for (const auto& k : cases) {
+    Dataset d(1);
+    CMEGSpctmPostPrcsFaceqv face;
+    face.doFilterBasic(&d.list, nullptr);
+    D& dlg = *face.m_pDlgBasic;
+    setChecked(dlg, D::IDC_RANGE, 1);
+    typeInto(dlg, D::IDC_RANGE_BEGIN, k.begin);
+    typeInto(dlg, D::IDC_RANGE_END, k.end);
+    testsupport::MessageBoxRecorder boxes;
+    ASSERT_TRUE(dlg.applyToFilter()) << k.begin;
+    EXPECT_EQ(boxes.texts(), k.messages) << k.begin << " " << k.end;
+    EXPECT_EQ(face.m_pFilter->m_setting.rangeStartSample, k.wantBegin) << k.begin << " " << k.end;
+    EXPECT_EQ(face.m_pFilter->m_setting.rangeEndSample, k.wantEnd) << k.begin << " " << k.end;
+    EXPECT_EQ(textOf(dlg, D::IDC_RANGE_BEGIN), std::to_string(k.wantBegin).c_str()) << "shown as kept";
+  }
+}
+
 }  // namespace

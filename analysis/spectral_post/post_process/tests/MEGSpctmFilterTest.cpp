@@ -267,4 +267,25 @@ TEST(DlgMEGSpctmFilterButterworthSet, LimitsOfTheRowRateDesignAndGetData) {
   EXPECT_EQ(testsupport::textOf(dlg, D::IDC_POWER_CENTRE), "60");
 }
 
+TEST(DlgMEGSpctmFilterButterworthSet, AFailedDesignStillRemovesTheOffsetWhenAsked) {
+  for (int dc : {1, 0}) {
+    Dataset d(1);
+    CMEGSpctmPostPrcsFaceqv face;
+    face.doFilterStd(&d.list, nullptr);
+    D& dlg = *face.m_pDlgButterworth;
+    for (int id : {D::IDC_LOW_PASS, D::IDC_HIGH_PASS, D::IDC_BAND_PASS, D::IDC_NOTCH, D::IDC_POWER})
+      testsupport::setChecked(dlg, id, 0);
+    testsupport::setChecked(dlg, D::IDC_DC, dc);
+    testsupport::setChecked(dlg, D::IDC_WHOLE_TRIAL, 1);
+    testsupport::setChecked(dlg, D::IDC_LOAD_RAW, 0);
+    testsupport::clickButton(dlg, D::IDC_START);
+    double mean = 0;
+    for (double x : golden::kInput) mean += x / golden::kT;
+    const Values got = d.column(0, 0, 0);
+    for (int r = 0; r < golden::kT; r += 41)
+      EXPECT_NEAR(got[r], golden::kInput[r] - (dc ? mean : 0.0), 1e-12) << "DC " << dc << " row " << r;
+    EXPECT_EQ(d.data->getProcessing(), 0);
+  }
+}
+
 }  // namespace
