@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/DialogTemplate.h"
 #include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -274,6 +275,12 @@ void CDlgMEGSpctmFilterButterworthSet::applyToFilter() {
 
 int CDlgMEGSpctmFilterButterworthSet::start() {
   if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
+  // A dataset that is being processed is not read: its current trial may be changing.
+  CMEGDataqv* listed = m_pDataSetList ? m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID()) : nullptr;
+  if (listed && listed->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return 0;
+  }
   if (!takeData()) return 0;
   if (!m_pMEGData->claimProcessing()) {
     AfxMessageBox("The dataset is being processed: try again when it has finished!");

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/DialogTemplate.h"
 #include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -303,6 +304,12 @@ bool CDlgMEGSpctmFilterMovAvrgSet::applyToFilter() {
 }
 
 int CDlgMEGSpctmFilterMovAvrgSet::start() {
+  // A dataset that is being processed is not read: its current trial may be changing.
+  CMEGDataqv* listed = m_pDataSetList ? m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID()) : nullptr;
+  if (listed && listed->getProcessing()) {
+    AfxMessageBox("MEG data processing in progress...");
+    return 0;
+  }
   if (!applyToFilter() || !m_pFilter || !m_pMEGData) return 0;
   if (!m_pMEGData->claimProcessing()) {
     AfxMessageBox("MEG data processing in progress...");
