@@ -357,4 +357,36 @@ TEST(DlgMEGSpctmFilterMovAvrgSet, TheRangeIsHeldWithinTheTimeRows) {
   }
 }
 
+TEST(DlgMEGSpctmFilterMovAvrgSet, LeavingACutOffKeepsItWithinTheDataAndTheBandOpen) {
+  // Rows at 500 Hz, 400 of them: Nyquist 250 Hz, step 1.25 Hz.
+  const struct {
+    bool lowPass;
+    const char* typed;
+    const char* other;
+    const char* wantLow;
+    const char* wantHigh;
+  } cases[] = {
+      {true, "300", "10", "250", "10"},
+      {true, "1", "10", "2.25", "1.25"},
+      {true, "8", "10", "8", "7"},
+      {false, "400", "100", "251", "250"},
+      {false, "0.5", "100", "100", "1.25"},
+      {false, "120", "100", "121", "120"},
+  };
+  for (const auto& k : cases) {
+    Dataset d(1);
+    CMEGSpctmPostPrcsFaceqv face;
+    face.doFilterBasic(&d.list, nullptr);
+    D& dlg = *face.m_pDlgBasic;
+    const int edited = k.lowPass ? D::IDC_LOW_HZ : D::IDC_HIGH_HZ;
+    const int other = k.lowPass ? D::IDC_HIGH_HZ : D::IDC_LOW_HZ;
+    typeInto(dlg, other, k.other);
+    testsupport::focusControl(dlg, edited);
+    typeInto(dlg, edited, k.typed);
+    testsupport::focusControl(dlg, D::IDC_REPETITION);
+    EXPECT_EQ(textOf(dlg, D::IDC_LOW_HZ), k.wantLow) << k.typed;
+    EXPECT_EQ(textOf(dlg, D::IDC_HIGH_HZ), k.wantHigh) << k.typed;
+  }
+}
+
 }  // namespace
