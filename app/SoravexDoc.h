@@ -102,11 +102,21 @@ class CSoravexDoc : public CDocument {
 
 // The spectrum commands: time-frequency analyses and the 2D spectrum windows of the current
 // dataset. Each refuses while a worker is changing the dataset.
+class CFaceOscillationProcessTimFreqSpctmqv;
+class CMEGSpctmPostPrcsFaceqv;
+class CMEGSpctmPrcsFaceqv;
+
 class CSoravexDoc03Spectrum : public CSoravexDoc {
   DECLARE_DYNCREATE(CSoravexDoc03Spectrum)
  public:
+  CSoravexDoc03Spectrum();
+  ~CSoravexDoc03Spectrum() override;
   // The spectrum display's callback: nothing to do for the document.
   static int cbNone(int);
+  // The spectral processing, filter and oscillation facades, made on first use.
+  CMEGSpctmPrcsFaceqv* getSpctmPrcsFace();
+  CMEGSpctmPostPrcsFaceqv* getSpctmPostPrcsFace();
+  CFaceOscillationProcessTimFreqSpctmqv* getOscillationFace();
 
  protected:
   // The current dataset when the list holds one and no worker is changing it (then says so);
@@ -114,6 +124,7 @@ class CSoravexDoc03Spectrum : public CSoravexDoc {
   CMEGDataqv* idleCurrentData();
   bool hasListed() const;
   bool hasSpectrum(int spectralClass) const;
+  bool hasAnySpectrum() const;
   // Asks whether to fit the display's range and, on Yes, reads the range of the class over all
   // channels, shows it and hands it to the display. rangeFirst: read and show before asking.
   void autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst);
@@ -122,6 +133,10 @@ class CSoravexDoc03Spectrum : public CSoravexDoc {
   // first) and the window (none: only the display's callback is set).
   void show2D(int spectralClass, int rangeOrder, Show2D show);
   void timeFrequency(bool gabor);
+  // The processing commands: with an idle current dataset, one entry of the processing facade.
+  using Process = int (CMEGSpctmPrcsFaceqv::*)(CArrayMEDataSetqv*);
+  void process(Process show);
+  void spectralFilter(bool basic);
 
   afx_msg void onCwt();
   afx_msg void onGabor();
@@ -139,10 +154,26 @@ class CSoravexDoc03Spectrum : public CSoravexDoc {
   afx_msg void onActiveMultipleChannels();
   afx_msg void onControlMultipleChannels();
   afx_msg void onResultMultipleChannels();
+  afx_msg void onPowerPhase();
+  afx_msg void onOscillation();
+  afx_msg void onClassOperator();
+  afx_msg void onSpectralDataEdit();
+  afx_msg void onFilterBasic();
+  afx_msg void onFilterStandard();
+  afx_msg void onFrequencyJustify();
+  afx_msg void onMultiTrial();
+  afx_msg void onComputeTrialSpectrum();
   afx_msg void onUpdateSpectrum0(CCmdUI* ui);
   afx_msg void onUpdateSpectrum1(CCmdUI* ui);
   afx_msg void onUpdateSpectrum2(CCmdUI* ui);
+  afx_msg void onUpdateAnySpectrum(CCmdUI* ui);
+  afx_msg void onUpdateComputeTrialSpectrum(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  std::unique_ptr<CMEGSpctmPrcsFaceqv> m_pSpctmPrcs;
+  std::unique_ptr<CMEGSpctmPostPrcsFaceqv> m_pSpctmPostPrcs;
+  std::unique_ptr<CFaceOscillationProcessTimFreqSpctmqv> m_pOscillation;
 };
 
 // Opening and importing: the import dispatcher by the path's final extension.
