@@ -161,13 +161,10 @@ class CSoravexDoc03Spectrum : public CSoravexDoc {
   afx_msg void onFilterBasic();
   afx_msg void onFilterStandard();
   afx_msg void onFrequencyJustify();
-  afx_msg void onMultiTrial();
-  afx_msg void onComputeTrialSpectrum();
   afx_msg void onUpdateSpectrum0(CCmdUI* ui);
   afx_msg void onUpdateSpectrum1(CCmdUI* ui);
   afx_msg void onUpdateSpectrum2(CCmdUI* ui);
   afx_msg void onUpdateAnySpectrum(CCmdUI* ui);
-  afx_msg void onUpdateComputeTrialSpectrum(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -64,11 +64,6 @@ ON_COMMAND(353, &CSoravexDoc03Spectrum::onFilterStandard)
 ON_UPDATE_COMMAND_UI(353, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
 ON_COMMAND(351, &CSoravexDoc03Spectrum::onFrequencyJustify)
 ON_UPDATE_COMMAND_UI(351, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
-ON_COMMAND(329, &CSoravexDoc03Spectrum::onMultiTrial)
-ON_COMMAND(196, &CSoravexDoc03Spectrum::onComputeTrialSpectrum)
-ON_UPDATE_COMMAND_UI(196, &CSoravexDoc03Spectrum::onUpdateComputeTrialSpectrum)
-ON_COMMAND(216, &CSoravexDoc03Spectrum::onComputeTrialSpectrum)
-ON_UPDATE_COMMAND_UI(216, &CSoravexDoc03Spectrum::onUpdateComputeTrialSpectrum)
 END_MESSAGE_MAP()
 
 CSoravexDoc03Spectrum::CSoravexDoc03Spectrum() = default;
@@ -227,8 +222,6 @@ void CSoravexDoc03Spectrum::onPowerPhase() { process(&CMEGSpctmPrcsFaceqv::showD
 void CSoravexDoc03Spectrum::onClassOperator() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmSelectClassOperator); }
 void CSoravexDoc03Spectrum::onSpectralDataEdit() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmDataPrcs); }
 void CSoravexDoc03Spectrum::onFrequencyJustify() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmFreqJustify); }
-void CSoravexDoc03Spectrum::onMultiTrial() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmMultiTrlPrcs); }
-
 void CSoravexDoc03Spectrum::spectralFilter(bool basic) {
   CMEGDataqv* data = idleCurrentData();
   CMEGSpctmPostPrcsFaceqv* face = data ? getSpctmPostPrcsFace() : nullptr;
@@ -257,21 +250,3 @@ void CSoravexDoc03Spectrum::onOscillation() {
     face->showDlgOscillationProcessTimFreqSpctm(m_pDataSets, m_pTimeFreq.get(), nullptr, nullptr, parent);
 }
 
-void CSoravexDoc03Spectrum::onComputeTrialSpectrum() {
-  if (CMEGDataqv* data = idleCurrentData()) data->computTrialSpctmAllPro(nullptr, true);
-}
-
-// Counts the current trial's channels with active spectra quietly: menus update all the time, and
-// the dataset's own check reports channels of different sizes in a message box.
-void CSoravexDoc03Spectrum::onUpdateComputeTrialSpectrum(CCmdUI* ui) {
-  CMEGDataqv* data = getCurrentData();
-  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
-  int channels = 0;
-  for (int c = 0; trial && c < trial->getTotalChannel() && channels < 2; ++c) {
-    CMDChannelqv* ch = trial->getChannel(c);
-    CSpctmChnlqv* s = ch ? ch->getSpctmChnl(false, 0) : nullptr;
-    INT64 rows = 0, cols = 0;
-    if (s && s->getSpctmDataPtr(0, &rows, &cols) && rows > 0 && cols > 0) ++channels;
-  }
-  ui->Enable(channels >= 2);
-}

@@ -5,7 +5,11 @@
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
 #include "app/SoravexDoc.h"
+#include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/trial/MDTrialqv.h"
 
 IMPLEMENT_DYNAMIC(CSoravexView03Spectrum, CSoravexView02Filter)
 
@@ -16,6 +20,7 @@ BEGIN_MESSAGE_MAP(CSoravexView03Spectrum, CSoravexView02Filter)
   ON_UPDATE_COMMAND_UI(196, &CSoravexView03Spectrum::onUpdateComputeTrialSpectrum)
   ON_COMMAND(216, &CSoravexView03Spectrum::onComputeTrialSpectrum)
   ON_UPDATE_COMMAND_UI(216, &CSoravexView03Spectrum::onUpdateComputeTrialSpectrum)
+  ON_COMMAND(329, &CSoravexView03Spectrum::onMultiTrial)
 END_MESSAGE_MAP()
 
 CSoravexView03Spectrum::CSoravexView03Spectrum() = default;
@@ -51,10 +56,18 @@ void CSoravexView03Spectrum::onUpdateComputeFourier(CCmdUI* ui) { ui->Enable(cur
 
 namespace {
 
-// At least two channels of the current trial hold active spectra.
+// At least two channels of the current trial hold active spectra. Counted quietly: menus update
+// all the time, and the dataset's own check reports channels of different sizes in a message box.
 bool hasChannelSpectra(CMEGDataqv* data) {
-  INT64 maxTime = 0, maxFreq = 0;
-  return data && data->checkChnlSpctmInfo(nullptr, false, false, false, false, 0, 0, maxTime, maxFreq) >= 2;
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  int channels = 0;
+  for (int c = 0; trial && c < trial->getTotalChannel() && channels < 2; ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    CSpctmChnlqv* s = ch ? ch->getSpctmChnl(false, 0) : nullptr;
+    INT64 rows = 0, cols = 0;
+    if (s && s->getSpctmDataPtr(0, &rows, &cols) && rows > 0 && cols > 0) ++channels;
+  }
+  return channels >= 2;
 }
 
 }  // namespace
@@ -66,3 +79,11 @@ void CSoravexView03Spectrum::onComputeTrialSpectrum() {
 }
 
 void CSoravexView03Spectrum::onUpdateComputeTrialSpectrum(CCmdUI* ui) { ui->Enable(hasChannelSpectra(currentData())); }
+
+// Opens the multi-trial spectral processing dialog when a dataset is current (always enabled).
+void CSoravexView03Spectrum::onMultiTrial() {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = doc ? doc->getCurrentData() : nullptr;
+  if (!data || refuseWhileProcessing(data)) return;
+  if (CMEGSpctmPrcsFaceqv* face = doc->getSpctmPrcsFace()) face->showDlgSpctmMultiTrlPrcs(datasetList());
+}

@@ -15,5 +15,6 @@ class CSoravexView03Spectrum : public CSoravexView02Filter {
   afx_msg void onUpdateComputeFourier(CCmdUI* ui);
   afx_msg void onComputeTrialSpectrum();
   afx_msg void onUpdateComputeTrialSpectrum(CCmdUI* ui);
+  afx_msg void onMultiTrial();
   DECLARE_MESSAGE_MAP()
 };

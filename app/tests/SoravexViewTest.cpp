@@ -672,11 +672,13 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       {190, true, true},    {148, true, true},    {299, true, true},    {32992, true, true},
       {287, true, true},    {268, true, true},    {193, true, true},    {32969, true, true},
       {117, true, true},    {157, true, true},    {32976, true, true},
+      // Multi-trial spectral processing opens its dialog whenever the menu is there.
+      {329, true, true},
       // "Select Replace or Cut Settings" follows the document's select-cut settings, which the
       // document does not offer yet.
       {360, false, false},
       // Commands of libraries the document does not hold yet have no handler.
-      {379, false, false},  {380, false, false},  {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false}, {329, false, false},
+      {379, false, false},  {380, false, false},  {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false},
       {33041, false, false}, {33065, false, false}, {33068, false, false}, {291, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
