@@ -1,6 +1,7 @@
 // The montage list, its file, the application of a montage to a dataset and the entry point.
 #include "analysis/montage/FaceMontage.h"
 
+#include "analysis/montage/DlgMontageSetup.h"
 #include "analysis/montage/MtgCommonRef.h"
 #include "analysis/montage/MtgIndividualRef.h"
 #include "core/sensors/electric/MtgChnlOperator.h"
@@ -309,7 +310,33 @@ int CFaceMontageqv::doMontage(CArrayMEDataSetqv* datasets, CWnd* window, CDocume
       }
     }
   }
-  // The montage dialog is not part of this build: the list is ready for it.
-  AfxMessageBox("Creating montage dialog error!");
-  return 0;
+  if (!dialog) {
+    std::unique_ptr<CDlgMontageSetup> made(new (std::nothrow) CDlgMontageSetup);
+    if (!made || !made->Create(CDlgMontageSetup::IDD, nullptr)) {
+      AfxMessageBox("Creating montage dialog error!");
+      return 0;
+    }
+    dialog = made.release();
+  }
+  dialog->dataSetList = dataSetList;
+  dialog->view = window;
+  dialog->getDocument = getDocument;
+  dialog->addDatasets = addDatasets;
+  dialog->dataSet = dataSet;
+  dialog->montageList.face = this;
+  dialog->montageList.channelList = &dialog->channelList;
+  dialog->montageList.dataSet = dataSet;
+  dialog->montageList.dialog = dialog;
+  dialog->channelList.dataSet = dataSet;
+  dialog->channelList.montage = getCurrentMtgDatabase(-1);
+  dialog->ShowWindow(SW_SHOWNORMAL);
+  dialog->SetForegroundWindow();
+  dialog->montageList.refillItems();
+  dialog->channelList.refillItems();
+  return 1;
+}
+
+CFaceMontageqv::~CFaceMontageqv() {
+  delete dialog;
+  dialog = nullptr;
 }

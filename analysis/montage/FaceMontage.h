@@ -105,12 +105,15 @@ class CFaceMontage09File : public CFaceMontage01Prcs {
 class CFaceMontageqv : public CFaceMontage09File {
  public:
   CFaceMontageqv() = default;
+  ~CFaceMontageqv();
   // Offers the standard montages when the current dataset or trial of the list changed since
-  // the last call, then shows the montage dialog.
+  // the last call, then shows the montage dialog (made on first use, kept for the facade's
+  // life); 1 when shown.
   int doMontage(CArrayMEDataSetqv* datasets, CWnd* view, CDocument* (*getDocument)(),
                 int (*addDatasets)(CPtrArray*, CDocument*));
 
   CWnd* view = nullptr;  // not owned
   CDocument* (*getDocumentCb)() = nullptr;
   int (*addDatasetsCb)(CPtrArray*, CDocument*) = nullptr;
+  class CDlgMontageSetup* dialog = nullptr;  // owned
 };

@@ -49,4 +49,8 @@ class CMontage01Prcs : public CMontage {
 
 class CMontage09file : public CMontage01Prcs {};
 
-class CMontageqv : public CMontage09file {};
+class CMontageqv : public CMontage09file {
+ public:
+  // Asks for the montage's name and author; 1.
+  int showDlgMtgDatabaseSetup();
+};

@@ -58,4 +58,9 @@ class CMtgCommonRef09File : public CMtgCommonRef01Prcs {
   int serialize20160704(CArchive& ar);
 };
 
-class CMtgCommonRefqv : public CMtgCommonRef09File {};
+class CMtgCommonRefqv : public CMtgCommonRef09File {
+ public:
+  // Edits the reference operators in the channel operator dialog (the montage's own list);
+  // on OK the divisor too. 1.
+  int editMtgRefCm();
+};

@@ -55,4 +55,8 @@ class CMtgIndividualRef09File : public CMtgIndividualRef01Prcs {
   int serialize20160704(CArchive& ar);
 };
 
-class CMtgIndividualRefqv : public CMtgIndividualRef09File {};
+class CMtgIndividualRefqv : public CMtgIndividualRef09File {
+ public:
+  // Edits the selected unit in the channel operator dialog; 0 without units.
+  int editMtgRefChnlAry();
+};
