@@ -84,7 +84,7 @@ struct CMtgCommonRef01Prcs::Reference {
   std::vector<double> samples, backup;
 };
 
-bool CMtgCommonRef01Prcs::formReference(CMDTrialqv* trial, Reference& out) {
+bool CMtgCommonRef01Prcs::formReference(CMDTrialqv* trial, Reference& out, bool withBackup) {
   setChnlTable(trial->getTotalChannel(), trial->getAllChannelPt());
   struct Term {
     const CMDChannelqv* channel;
@@ -102,7 +102,8 @@ bool CMtgCommonRef01Prcs::formReference(CMDTrialqv* trial, Reference& out) {
     length = std::max(length, channel->getDataWave() ? channel->getTotalSample() : 0);
     backupLength = std::max(backupLength, channel->getBkData() ? channel->getBkDataSample() : 0);
   }
-  if (terms.empty() || length <= 0 || backupLength <= 0) return false;
+  if (!withBackup) backupLength = 0;
+  if (terms.empty() || length <= 0 || (withBackup && backupLength <= 0)) return false;
   try {
     out.samples.assign(static_cast<size_t>(length), 0.0);
     out.backup.assign(static_cast<size_t>(backupLength), 0.0);
@@ -112,7 +113,7 @@ bool CMtgCommonRef01Prcs::formReference(CMDTrialqv* trial, Reference& out) {
   for (const Term& t : terms) {
     if (const double* x = t.channel->getDataWave())
       for (INT64 i = 0; i < t.channel->getTotalSample(); ++i) out.samples[static_cast<size_t>(i)] += t.weight * x[i];
-    if (const double* x = t.channel->getBkData())
+    if (const double* x = withBackup ? t.channel->getBkData() : nullptr)
       for (INT64 i = 0; i < t.channel->getBkDataSample(); ++i) out.backup[static_cast<size_t>(i)] += t.weight * x[i];
   }
   if (std::fabs(divisor) > 0) {
@@ -152,6 +153,83 @@ int CMtgCommonRef01Prcs::doCommonRefWx(CMDTrialqv* source, CMDTrialqv* target) {
     for (INT64 i = 0; i < n; ++i) y[i] = x[i] - ref.samples[static_cast<size_t>(i)];
     for (INT64 i = 0; i < m; ++i) yb[i] = xb[i] - ref.backup[static_cast<size_t>(i)];
     to->copyChannelInfo(from);
+  }
+  return 1;
+}
+
+int CMtgCommonRef01Prcs::substractInPlace(CMDTrialqv* trial, int noAsk, bool withBackup) {
+  if (!trial) return 0;
+  if (!noAsk && AfxMessageBox("The substraction of commonen reference may not be reversed! Continue?", MB_YESNO) != IDYES)
+    return 0;
+  if (refOperators.GetSize() == 0) {
+    AfxMessageBox("No reference channel has been setup");
+    return 0;
+  }
+  if (trial->getTotalChannel() <= 0 || !trial->getAllChannelPt()) return 0;
+  Reference ref;
+  if (!formReference(trial, ref, withBackup)) return 0;
+  trial->cleanMontageCrInfo();
+  const INT64 length = static_cast<INT64>(ref.samples.size());
+  const INT64 backupLength = static_cast<INT64>(ref.backup.size());
+  for (void* p : inputChnls) {
+    const auto* in = static_cast<const CMtgChnlIdNameqv*>(p);
+    if (!in) continue;
+    const int c = resolveChnl(in->chnlId, in->chnlName);
+    if (c < 0) continue;
+    if (noAsk) {
+      for (void* q : refOperators) {
+        const auto* op = static_cast<const CMtgChnlOperatorqv*>(q);
+        if (!op || resolveChnl(op->chnlId, op->chnlName) != c) continue;
+        CString text;
+        text.Format("Channel %s(%d) and references %s(%d) are same?!", in->chnlName, c, op->chnlName, c);
+        AfxMessageBox(text);
+      }
+    }
+    CMDChannelqv* channel = chnlTable[c];
+    if (!channel->getDataWave() || channel->getTotalSample() <= 0) continue;
+    double* x = channel->getDataWave();
+    for (INT64 i = 0; i < std::min(channel->getTotalSample(), length); ++i) x[i] -= ref.samples[static_cast<size_t>(i)];
+    if (withBackup) {
+      double* xb = channel->getBkData();
+      if (!xb || channel->getBkDataSample() <= 0) continue;
+      for (INT64 i = 0; i < std::min(channel->getBkDataSample(), backupLength); ++i)
+        xb[i] -= ref.backup[static_cast<size_t>(i)];
+    }
+    // The record names the channel as found in this trial, so that the trial can undo it.
+    CMtgChnlIdNameqv done = *in;
+    done.chnlId = c;
+    trial->addCopyMcrChnl(&done);
+  }
+  CPtrArray resolved;
+  std::vector<CMtgChnlOperatorqv> copies;
+  copies.reserve(static_cast<size_t>(refOperators.GetSize()));
+  for (void* q : refOperators) {
+    const auto* op = static_cast<const CMtgChnlOperatorqv*>(q);
+    if (!op) continue;
+    const int c = resolveChnl(op->chnlId, op->chnlName);
+    if (c < 0) continue;
+    copies.push_back(*op);
+    copies.back().chnlId = c;
+  }
+  for (CMtgChnlOperatorqv& op : copies) resolved.Add(&op);
+  trial->setMontageCr(refText, &resolved, divisor, withBackup ? 1 : 0);
+  return 1;
+}
+
+int CMtgCommonRef01Prcs::doCRsubstractW(CMDTrialqv* trial, int noAsk) { return substractInPlace(trial, noAsk, false); }
+
+int CMtgCommonRef01Prcs::doCRsubstractWB(CMDTrialqv* trial, int noAsk) { return substractInPlace(trial, noAsk, true); }
+
+int CMtgCommonRef01Prcs::doCommonRefW(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  if (!trial->setMontageCr(refText, &refOperators, divisor, 0)) return 0;
+  return trial->doCommonRefSubstractW() ? 1 : 0;
+}
+
+int CMtgCommonRef01Prcs::reverseCRadd(CMDTrialqv* trial) {
+  if (trial) {
+    trial->reverseMontageCrW();
+    trial->cleanMontageCrInfo();
   }
   return 1;
 }

@@ -40,12 +40,22 @@ class CMtgCommonRef01Prcs : public CMtgCommonRef {
   // is not changed. Every operator, one or many, is weighted and the sum divided by the divisor
   // (when it is not 0); operators and inputs resolve by name in the source trial. 1 on success.
   int doCommonRefWx(CMDTrialqv* source, CMDTrialqv* target);
+  // Subtracts the reference inside the trial (from the backups too with the B form) and records
+  // what was done in the trial's montage layer (mode 0, or 1 with the backups); asks first
+  // unless noAsk is set. 1 when done.
+  int doCRsubstractW(CMDTrialqv* trial, int noAsk);
+  int doCRsubstractWB(CMDTrialqv* trial, int noAsk);
+  // Hands the montage to the trial's montage layer and has the trial subtract it.
+  int doCommonRefW(CMDTrialqv* trial);
+  // The trial adds its recorded reference back and forgets it; 1.
+  int reverseCRadd(CMDTrialqv* trial);
 
  protected:
   struct Reference;
-  // The reference over the trial's samples and backups; false when no operator resolves or the
-  // trial holds no samples or backups to build it from.
-  bool formReference(CMDTrialqv* trial, Reference& out);
+  // The reference over the trial's samples (and backups when asked); false when no operator
+  // resolves or the trial holds no samples (or backups) to build it from.
+  bool formReference(CMDTrialqv* trial, Reference& out, bool withBackup = true);
+  int substractInPlace(CMDTrialqv* trial, int noAsk, bool withBackup);
 };
 
 class CMtgCommonRef09File : public CMtgCommonRef01Prcs {

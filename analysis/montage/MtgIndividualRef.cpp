@@ -177,6 +177,90 @@ int CMtgIndividualRef01Prcs::doIndividualRefX(CMDTrialqv* source, CMDTrialqv* ta
   return 1;
 }
 
+int CMtgIndividualRef01Prcs::dIRsubstract(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  if (units.GetSize() == 0) {
+    AfxMessageBox("No reference channel has been setup");
+    return 0;
+  }
+  if (trial->getTotalChannel() <= 0 || !trial->getAllChannelPt()) return 0;
+  setChnlTable(trial->getTotalChannel(), trial->getAllChannelPt());
+  INT64 backupLength = 0;
+  bool multi = false;
+  for (void* p : units) {
+    const auto* u = static_cast<const CMtgUnit4IndividualRefqv*>(p);
+    if (!u) continue;
+    int entries = 0;
+    for (void* q : u->input2ChnlAry) {
+      const auto* op = static_cast<const CMtgChnlOperatorqv*>(q);
+      if (!op) {
+        ++entries;
+        continue;
+      }
+      const int c = resolveChnl(op->chnlId, op->chnlName);
+      if (c < 0) continue;
+      ++entries;
+      backupLength = std::max(backupLength, chnlTable[c]->getBkData() ? chnlTable[c]->getBkDataSample() : 0);
+    }
+    if (entries >= 2) multi = true;
+  }
+  if (!multi || backupLength <= 0) return 0;
+  std::vector<double> ref;
+  try {
+    ref.resize(static_cast<size_t>(backupLength));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  trial->cleanMontageIrInfo();
+  for (void* p : units) {
+    auto* u = static_cast<CMtgUnit4IndividualRefqv*>(p);
+    if (!u) continue;
+    // Every unit, one entry or many, is weighted and divided alike.
+    std::fill(ref.begin(), ref.end(), 0.0);
+    bool any = false;
+    for (void* q : u->input2ChnlAry) {
+      const auto* op = static_cast<const CMtgChnlOperatorqv*>(q);
+      if (!op) continue;
+      const int c = resolveChnl(op->chnlId, op->chnlName);
+      if (c < 0 || !chnlTable[c]->getBkData()) continue;
+      const double* x = chnlTable[c]->getBkData();
+      for (INT64 i = 0; i < chnlTable[c]->getBkDataSample(); ++i) ref[static_cast<size_t>(i)] += op->weight * x[i];
+      any = true;
+    }
+    if (!any) continue;
+    if (std::fabs(u->refDivisor) > 0)
+      for (double& v : ref) v /= u->refDivisor;
+    const int c = resolveChnl(u->input1Id, u->input1Name);
+    if (c < 0) continue;
+    CMDChannelqv* channel = chnlTable[c];
+    channel->reverseRawData();
+    if (!channel->getDataWave() || channel->getTotalSample() <= 0) continue;
+    double* x = channel->getDataWave();
+    for (INT64 i = 0; i < std::min(channel->getTotalSample(), backupLength); ++i) x[i] -= ref[static_cast<size_t>(i)];
+    CMtgUnit4IndividualRefqv done;
+    done = *u;
+    done.input1Id = c;
+    trial->addCopyMuIr(&done);
+  }
+  // The record holds the units as applied (with this trial's indices) and no others, so that
+  // undoing it never adds back what was not taken away.
+  return 1;
+}
+
+int CMtgIndividualRef01Prcs::doIndividualRef(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  if (trial->setMontageIr(&units) <= 0) return 0;
+  return trial->doIndividualRefSubstract() ? 1 : 0;
+}
+
+int CMtgIndividualRef01Prcs::reverseCRadd(CMDTrialqv* trial) {
+  if (trial) {
+    trial->reverseMontageIr();
+    trial->cleanMontageIrInfo();
+  }
+  return 1;
+}
+
 int CMtgIndividualRef09File::serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString("MTGINDIVIDUALREF") << kVersion;

@@ -44,6 +44,14 @@ class CMtgIndividualRef01Prcs : public CMtgIndividualRef {
   // over its divisor (when not 0). Channels resolve by name in the source; a reference that
   // does not resolve is left out. 1 on success; 0 when no reference of any unit resolves.
   int doIndividualRefX(CMDTrialqv* source, CMDTrialqv* target);
+  // Inside the trial: each unit's channel is restored from its raw backup and its reference,
+  // formed from the backups, subtracted; the units are recorded in the trial's montage layer.
+  // 1 when done; 0 when no unit has a reference of two or more entries.
+  int dIRsubstract(CMDTrialqv* trial);
+  // Hands the units to the trial's montage layer and has the trial subtract them.
+  int doIndividualRef(CMDTrialqv* trial);
+  // The trial undoes its recorded references and forgets them; 1.
+  int reverseCRadd(CMDTrialqv* trial);
 };
 
 class CMtgIndividualRef09File : public CMtgIndividualRef01Prcs {

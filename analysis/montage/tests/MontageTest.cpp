@@ -7,6 +7,7 @@
 #include "analysis/montage/tests/MontageFixtures.h"
 #include "core/sensors/electric/MtgChnlIdName.h"
 #include "core/sensors/electric/MtgChnlOperator.h"
+#include "core/sensors/electric/MtgUnit4CommonRef.h"
 #include "core/sensors/electric/MtgUnit4IndividualRef.h"
 
 #include "testsupport/ArchiveBytes.h"
@@ -269,6 +270,73 @@ TEST(MtgIndividualRef, ArchiveRoundTrip) {
   EXPECT_EQ(u->refDivisor, 4.0);
   ASSERT_EQ(u->input2ChnlAry.GetSize(), 4);
   EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(u->input2ChnlAry.GetAt(3))->chnlId, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MtgCommonRef, InPlaceSubtractionIsRecordedAndReversible) {
+  struct Case {
+    bool withBackup;
+    int mode;
+  };
+  for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+    SCOPED_TRACE(c.mode);
+    testsupport::MessageBoxRecorder boxes;
+    auto t = mtgfix::trial(mtgfix::ramps({"C3", "Cz", "A1", "A2"}));
+    const std::vector<double> c3 = samples(*t, 0), cz = samples(*t, 1), a1 = samples(*t, 2), a2 = samples(*t, 3);
+    CMtgCommonRefqv m;
+    m.addRefOperator(9, CString("A1"));
+    m.addRefOperator(9, CString("A2"));
+    m.divisor = 2;
+    m.addInputChnl(-1, CString("C3"));
+    m.addInputChnl(-1, CString("Cz"));
+    boxes.answer(IDNO);
+    EXPECT_EQ(c.withBackup ? m.doCRsubstractWB(t.get(), 0) : m.doCRsubstractW(t.get(), 0), 0) << "declined";
+    EXPECT_EQ(samples(*t, 0), c3);
+    ASSERT_EQ(c.withBackup ? m.doCRsubstractWB(t.get(), 1) : m.doCRsubstractW(t.get(), 1), 1);
+    std::vector<double> want;
+    for (size_t i = 0; i < c3.size(); ++i) want.push_back(c3[i] - (a1[i] + a2[i]) / 2);
+    EXPECT_EQ(samples(*t, 0), want);
+    EXPECT_EQ(mtgfix::backup(*t, 0), c.withBackup ? want : c3);
+    ASSERT_NE(t->getMontageCr(), nullptr);
+    EXPECT_EQ(t->getMontageCr()->inputChnls.GetSize(), 2);
+    EXPECT_EQ(static_cast<CMtgChnlIdNameqv*>(t->getMontageCr()->inputChnls.GetAt(1))->chnlId, 1);
+    EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(t->getMontageCr()->refTerms.GetAt(1))->chnlId, 3)
+        << "the record holds this trial's indices";
+    EXPECT_EQ(t->getMontageCr()->crFlag, c.mode);
+    EXPECT_EQ(m.reverseCRadd(t.get()), 1);
+    for (size_t i = 0; i < c3.size(); ++i) {
+      EXPECT_DOUBLE_EQ(samples(*t, 0)[i], c3[i]);
+      EXPECT_DOUBLE_EQ(samples(*t, 1)[i], cz[i]);
+    }
+  }
+}
+
+TEST(MtgIndividualRef, InPlaceWorksFromTheRawBackups) {
+  auto t = mtgfix::trial(mtgfix::ramps({"C3", "F3", "T3", "Cz", "P3"}));
+  const std::vector<double> raw = mtgfix::backup(*t, 0);
+  // Working samples that differ from the raw ones: the subtraction starts from the raw copy.
+  t->getChannel(0)->getDataWave()[0] = 1e6;
+  CMtgIndividualRefqv m;
+  m.setChnlTable(t->getTotalChannel(), t->getAllChannelPt());
+  m.addChnlRef4S(CString("C3"), CString("F3"), CString("T3"), CString("Cz"), CString("P3"));
+  auto* pair = m.addChnlRefPairS(CString("Cz"), CString("P3"));
+  static_cast<CMtgChnlOperatorqv*>(pair->input2ChnlAry.GetAt(0))->weight = 0.5;  // weighted like any other
+  m.setChnlTable(0, nullptr);
+  const std::vector<double> f3 = samples(*t, 1), t3 = samples(*t, 2), cz = samples(*t, 3), p3 = samples(*t, 4);
+  ASSERT_EQ(m.dIRsubstract(t.get()), 1);
+  for (size_t i = 0; i < raw.size(); ++i) {
+    EXPECT_DOUBLE_EQ(samples(*t, 0)[i], raw[i] - (f3[i] + t3[i] + cz[i] + p3[i]) / 4);
+    EXPECT_DOUBLE_EQ(samples(*t, 3)[i], cz[i] - 0.5 * p3[i]);
+  }
+  EXPECT_EQ(t->getMontageIrCount(), 2);
+  // Only pairs: no unit has two entries, nothing is done.
+  auto u = mtgfix::trial(mtgfix::ramps({"C3", "Cz"}));
+  CMtgIndividualRefqv pairs;
+  pairs.addChnlRefPair(CString("C3"), 0, CString("Cz"), 1);
+  EXPECT_EQ(pairs.dIRsubstract(u.get()), 0);
 }
 
 }  // namespace
