@@ -118,7 +118,10 @@ void CDlgChnlOperatorSetup::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgChnlOperatorSetup::OnInitDialog() {
+  // The first showing of the fields is not a user edit.
+  showing = true;
   CDialogEx::OnInitDialog();
+  showing = false;
   updateControls();
   return TRUE;
 }
@@ -157,7 +160,7 @@ int CDlgChnlOperatorSetup::updateControls() {
     if (CEdit* e = static_cast<CEdit*>(GetDlgItem(IDC_ACTIVE_NAME))) e->SetReadOnly(common);
     if (CEdit* e = static_cast<CEdit*>(GetDlgItem(IDC_ACTIVE_ID))) e->SetReadOnly(common);
   }
-  UpdateData(FALSE);
+  showFields();
   return 1;
 }
 
@@ -166,7 +169,7 @@ void CDlgChnlOperatorSetup::OnSelchangeChannels() {
   if (i < 0) return;
   channels.GetLBText(i, termName);
   termId = i;
-  UpdateData(FALSE);
+  showFields();
 }
 
 void CDlgChnlOperatorSetup::OnSelectChannel() {
@@ -174,10 +177,18 @@ void CDlgChnlOperatorSetup::OnSelectChannel() {
   if (i < 0) return;
   channels.GetLBText(i, activeName);
   activeId = i;
-  UpdateData(FALSE);
+  showFields();
 }
 
-void CDlgChnlOperatorSetup::OnChangeField() { UpdateData(TRUE); }
+void CDlgChnlOperatorSetup::OnChangeField() {
+  if (!showing) UpdateData(TRUE);
+}
+
+void CDlgChnlOperatorSetup::showFields() {
+  showing = true;
+  UpdateData(FALSE);
+  showing = false;
+}
 
 void CDlgChnlOperatorSetup::OnAdd() {
   CMDTrialqv* trial = dataSet ? dataSet->getCurrentTrialPt() : nullptr;

@@ -61,6 +61,9 @@ class CDlgChnlOperatorSetup : public CDialogEx {
   CMontageqv* montage = nullptr;
 
  protected:
+  // Shows the fields; the change notifications this causes are not taken as user edits.
+  void showFields();
+  bool showing = false;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   afx_msg void OnSelchangeChannels();

@@ -51,18 +51,20 @@ TEST(WaveEntropy, RecordsOnTheShownGoodChannelsAndAnHonestStatus) {
   EXPECT_EQ(a.channelsDone, t->getTotalChannel() - 1);
 }
 
-TEST(FaceMegAnalyzWave, ShowEntriesHandOverListAndFilter) {
+TEST(FaceMegAnalyzWave, ShowEntriesHandOverListAndFilterAndShowTheDialogWithoutData) {
   testsupport::MessageBoxRecorder boxes{IDOK};
   CFaceMegAnalyzWaveqv face;
-  CArrayMEDataSetqv list;
+  CArrayMEDataSetqv list;  // no dataset: the dialogs still open
   auto* filter = reinterpret_cast<CMEGFilterqv*>(&list);  // only passed on, never used here
-  EXPECT_EQ(face.showDlgWaStatist(&list, filter, nullptr), 0);
+  EXPECT_EQ(face.showDlgWaStatist(&list, filter, nullptr), 1);
   EXPECT_EQ(face.statistic.dataSetList, &list);
   EXPECT_EQ(face.statistic.filter, filter);
-  EXPECT_EQ(face.showDlgWaEntropy(&list, filter, nullptr), 0);
+  EXPECT_EQ(face.showDlgWaEntropy(&list, filter, nullptr), 1);
   EXPECT_EQ(face.entropy.dataSetList, &list);
   EXPECT_EQ(face.entropy.filter, filter);
-  EXPECT_EQ(boxes.count(), 2u);
+  ASSERT_NE(face.statisticDialog, nullptr);
+  ASSERT_NE(face.entropyDialog, nullptr);
+  EXPECT_EQ(boxes.texts().front(), "No data for time-frequency analysis!?");
 }
 
 }  // namespace

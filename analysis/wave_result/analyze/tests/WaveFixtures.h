@@ -71,6 +71,7 @@ inline void makeDataset(CMEGDataqv& d, const testsupport::TempDir& dir, int tria
   }
   datasettest::changeFiles(d, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
   d.getMEGRecordInfoqv()->samplesPerTrial = kSamples;
+  d.getMEGRecordInfoqv()->sampleRate = 1000.0;
   d.setSessionName("Study");
   d.setCurrentTrialIndx(0);
   CMDTrialqv* current = d.getTrialqv(0);
