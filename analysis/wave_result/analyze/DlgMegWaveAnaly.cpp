@@ -101,13 +101,20 @@ std::vector<afxui::DialogControl> controls(bool statistic) {
   return c;
 }
 
+// The statistics dialog's menu: "File" carries no command.
+const afxui::MenuTemplateRegistration registerStatisticMenu(
+    {.id = CDlgMegWaveAnalyStatistic::IDR_MENU,
+     .items = {{0, "File", {}},
+               {0, "Option", {{CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW, "Result show Left-Right in One Row", {}}}}}});
+
 const afxui::DialogTemplateRegistration registerStatistic({
     .id = CDlgMegWaveAnalyStatistic::IDD,
     .caption = "Settings for Statistical Analyses of Waveform",
     .cx = 392,
     .cy = 300,
     .style = WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = controls(true)});
+    .controls = controls(true),
+    .menu = CDlgMegWaveAnalyStatistic::IDR_MENU});
 
 const afxui::DialogTemplateRegistration registerEntropy({
     .id = CDlgMegWaveAnalyEntropy::IDD,
@@ -136,6 +143,10 @@ BEGIN_MESSAGE_MAP(CDlgMegWaveAnaly, CDialogEx)
   ON_BN_CLICKED(IDC_MATCH, &CDlgMegWaveAnaly::OnMatch)
   ON_EN_CHANGE(IDC_WINDOW, &CDlgMegWaveAnaly::OnWindowChanged)
   ON_EN_CHANGE(IDC_STEP, &CDlgMegWaveAnaly::OnWindowChanged)
+  ON_EN_CHANGE(IDC_WINDOW_MS, &CDlgMegWaveAnaly::OnWindowMsChanged)
+  ON_EN_CHANGE(IDC_STEP_MS, &CDlgMegWaveAnaly::OnStepMsChanged)
+  ON_EN_CHANGE(IDC_SLICES, &CDlgMegWaveAnaly::OnSlicesChanged)
+  ON_COMMAND(CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW, &CDlgMegWaveAnaly::OnLeftRightOneRow)
   ON_CBN_SELCHANGE(IDC_ALGORITHM, &CDlgMegWaveAnaly::OnAlgorithm)
   ON_CBN_SELCHANGE(IDC_CHANNEL_TYPE, &CDlgMegWaveAnaly::OnChannelType)
   ON_CBN_SELCHANGE(IDC_TRIAL_CHOICE, &CDlgMegWaveAnaly::OnTrialChoice)
@@ -302,6 +313,9 @@ int CDlgMegWaveAnaly::loadFromSettings() {
     useSliding = s.useSlidingWindow;
     groupOnly = s.groupOnly;
     leftRightOneRow = s.leftRightOneRow;
+    if (CMenu* menu = GetMenu())
+      menu->CheckMenuItem(CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW,
+                          MF_BYCOMMAND | (leftRightOneRow ? MF_CHECKED : MF_UNCHECKED));
   }
   // The work-channel count names the missing data itself; asked only when there is a trial.
   workChannels = dataSet && trial ? static_cast<int>(analyser->getWorkChnl(trial)) : 0;
@@ -541,6 +555,42 @@ void CDlgMegWaveAnaly::OnWindowChanged() {
     stepMs = static_cast<double>(windowStep) / sampleRate * 1000.0;
   }
   showFields();
+}
+
+void CDlgMegWaveAnaly::OnWindowMsChanged() {
+  if (showing || !UpdateData(TRUE)) return;
+  windowSize = static_cast<INT64>(sampleRate * windowMs / 1000.0);
+  windowRules();
+  showFields();
+}
+
+void CDlgMegWaveAnaly::OnStepMsChanged() {
+  if (showing || !UpdateData(TRUE)) return;
+  windowStep = static_cast<INT64>(stepMs / 1000.0 * sampleRate);
+  showFields();
+}
+
+void CDlgMegWaveAnaly::OnSlicesChanged() {
+  if (showing || !UpdateData(TRUE)) return;
+  if (slices <= 0 || slices >= activeSize) return;
+  windowSize = activeSize - slices * windowStep;
+  if (analyser) {
+    if (windowSize <= 0)
+      windowSize = 1;
+    else if (windowSize > activeSize)
+      windowSize = activeSize;
+    else if (windowSize >= windowStep && windowStep > 0)
+      slices = slicesOf(activeSize, windowStep, windowSize);
+  }
+  if (sampleRate > 0) windowMs = static_cast<double>(windowSize) / sampleRate * 1000.0;
+  showFields();
+}
+
+void CDlgMegWaveAnaly::OnLeftRightOneRow() {
+  leftRightOneRow = leftRightOneRow ? 0 : 1;
+  if (CMenu* menu = GetMenu())
+    menu->CheckMenuItem(CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW,
+                        MF_BYCOMMAND | (leftRightOneRow ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CDlgMegWaveAnaly::OnAlgorithm() {

@@ -134,6 +134,10 @@ class CDlgMegWaveAnaly : public CDialogEx {
   afx_msg void OnGetControl();
   afx_msg void OnMatch();
   afx_msg void OnWindowChanged();
+  afx_msg void OnWindowMsChanged();
+  afx_msg void OnStepMsChanged();
+  afx_msg void OnSlicesChanged();
+  afx_msg void OnLeftRightOneRow();
   afx_msg void OnAlgorithm();
   afx_msg void OnChannelType();
   afx_msg void OnTrialChoice();
@@ -153,7 +157,7 @@ class CDlgMegWaveAnaly : public CDialogEx {
 
 class CDlgMegWaveAnalyStatistic : public CDlgMegWaveAnaly {
  public:
-  enum { IDD = 30800 };
+  enum { IDD = 30800, IDR_MENU = 9001, IDM_LEFT_RIGHT_ONE_ROW = 32771 };
   explicit CDlgMegWaveAnalyStatistic(class CMEGAnalyzWavexStatisticqv* analyser);
 
  protected:

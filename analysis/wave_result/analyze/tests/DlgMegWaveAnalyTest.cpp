@@ -161,4 +161,27 @@ TEST(DlgMegWaveAnaly, TriggerClassWithoutAMatchingTrialProposesTheLastTrial) {
   EXPECT_EQ(dlg.multiTrial, 1);
 }
 
+TEST(DlgMegWaveAnaly, MillisecondsSlicesAndTheRowOption) {
+  Opened o;  // 1000 Hz, active window 100..1899
+  ASSERT_EQ(o.face.showDlgWaStatist(&o.list, nullptr, nullptr), 1);
+  CDlgMegWaveAnalyStatistic& dlg = *o.face.statisticDialog;
+  typeInto(dlg, D::IDC_STEP, "10");
+  typeInto(dlg, D::IDC_WINDOW_MS, "250.9");
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("250"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("156"));
+  // 100 slices of step 10 leave a window of 1800 - 1000 = 800.
+  typeInto(dlg, D::IDC_SLICES, "100");
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("800"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("101"));
+  // A slice count not below the window's size changes nothing.
+  typeInto(dlg, D::IDC_SLICES, "1800");
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("800"));
+  // The row option reaches the analyser at Start.
+  EXPECT_NE(dlg.GetMenu()->GetMenuState(CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  dlg.SendMessage(WM_COMMAND, CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW);
+  EXPECT_EQ(dlg.GetMenu()->GetMenuState(CDlgMegWaveAnalyStatistic::IDM_LEFT_RIGHT_ONE_ROW, MF_BYCOMMAND) & MF_CHECKED, 0u);
+  EXPECT_EQ(dlg.storeToSettings(), 1);
+  EXPECT_EQ(o.face.statistic.leftRightOneRow, 0);
+}
+
 }  // namespace
