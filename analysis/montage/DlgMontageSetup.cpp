@@ -13,6 +13,9 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Cursor.h"
+#include "afxui/MouseInput.h"
+#include "afxui/WinApp.h"
 
 #include <algorithm>
 #include <iterator>
@@ -211,6 +214,10 @@ BEGIN_MESSAGE_MAP(CDlgMontageSetup, CDialogEx)
   ON_COMMAND(IDM_SAVE, &CDlgMontageSetup::OnSave)
   ON_COMMAND(IDM_ALL_TRIALS, &CDlgMontageSetup::OnAllTrials)
   ON_WM_SIZE()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 CDlgMontageSetup::CDlgMontageSetup() : CDialogEx(IDD, nullptr) {}
@@ -401,4 +408,65 @@ void CDlgMontageSetup::OnSize(UINT type, int cx, int cy) {
   b.right = cx - 10;
   montageList.MoveWindow(&a);
   channelList.MoveWindow(&b);
+}
+
+CRect CDlgMontageSetup::childRect(CWnd& child) const {
+  CRect r;
+  child.GetWindowRect(&r);
+  ScreenToClient(&r);
+  return r;
+}
+
+bool CDlgMontageSetup::overSplitter(CPoint point) {
+  CWnd* splitter = GetDlgItem(IDC_SPLITTER);
+  return splitter && childRect(*splitter).PtInRect(point);
+}
+
+void CDlgMontageSetup::OnMouseMove(UINT flags, CPoint point) {
+  CWnd* splitter = GetDlgItem(IDC_SPLITTER);
+  const int dx = point.x - lastMouse.x;
+  if (splitterActive && GetCapture() == this && dx != 0 && splitter && montageList.GetSafeHwnd() &&
+      channelList.GetSafeHwnd()) {
+    CRect left = childRect(montageList), right = childRect(channelList), bar = childRect(*splitter);
+    // Each list stays at least 30 pixels wide.
+    const bool refused = (dx > 0 && right.left + dx > right.right - 30) || (dx < 0 && left.right + dx < left.left + 30);
+    if (!refused) {
+      bar.left += dx;
+      bar.right += dx;
+      right.left += dx;
+      left.right += dx;
+      splitter->MoveWindow(&bar);
+      channelList.MoveWindow(&right);
+      montageList.MoveWindow(&left);
+    }
+  }
+  splitterActive = overSplitter(point) ? 1 : 0;
+  lastMouse = point;
+  CDialogEx::OnMouseMove(flags, point);
+}
+
+void CDlgMontageSetup::OnLButtonDown(UINT flags, CPoint point) {
+  if (overSplitter(point)) {
+    lastMouse = point;
+    SetCapture();
+    splitterActive = 1;
+  }
+  CDialogEx::OnLButtonDown(flags, point);
+}
+
+void CDlgMontageSetup::OnLButtonUp(UINT flags, CPoint point) {
+  lastMouse = point;
+  if (GetCapture() == this) {
+    splitterActive = 0;
+    ReleaseCapture();
+  }
+  CDialogEx::OnLButtonUp(flags, point);
+}
+
+BOOL CDlgMontageSetup::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (splitterActive) {
+    ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(IDC_SIZEWE) : ::LoadCursor(nullptr, IDC_SIZEWE));
+    return TRUE;
+  }
+  return CDialogEx::OnSetCursor(window, hitTest, message);
 }

@@ -99,6 +99,8 @@ class CDlgMontageSetup : public CDialogEx {
   CListMtgChnlArrayqv channelList;
   CString nameBuffer = CString("Mtg");
   int applyAllTrials = 0;
+  CPoint lastMouse;
+  int splitterActive = 0;  // 1 while the pointer is over the splitter or it is dragged
 
  protected:
   BOOL OnInitDialog() override;
@@ -115,5 +117,11 @@ class CDlgMontageSetup : public CDialogEx {
   afx_msg void OnSave();
   afx_msg void OnAllTrials();
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  CRect childRect(CWnd& child) const;
+  bool overSplitter(CPoint point);
   DECLARE_MESSAGE_MAP()
 };

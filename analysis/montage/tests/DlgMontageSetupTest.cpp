@@ -14,6 +14,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/megdata/tests/MEGDataTestState.h"
 
+#include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,44 @@ TEST(DlgMontageSetup, LeadCommandsOnBothClasses) {
   EXPECT_EQ(face.getMtgCount(), 9);
   EXPECT_NE(face.dialog->channelList.montage, nullptr);
   for (int i = 0; i < face.getMtgCount(); ++i) EXPECT_NE(face.getMtgAt(i)->name, CString("Std4: CR CZ"));
+}
+
+}  // namespace
+
+namespace {
+
+CRect clientRectOf(CWnd& dialog, int id) {
+  CRect r;
+  dialog.GetDlgItem(id)->GetWindowRect(&r);
+  dialog.ScreenToClient(&r);
+  return r;
+}
+
+TEST(DlgMontageSetup, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
+  Frame f;
+  MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  CFaceMontageqv face;
+  ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, &Frame::take), 1);
+  CDlgMontageSetup& dlg = *face.dialog;
+  const CRect bar = clientRectOf(dlg, D::IDC_SPLITTER);
+  const CRect left0 = clientRectOf(dlg, D::IDC_MONTAGES), right0 = clientRectOf(dlg, D::IDC_CHANNELS);
+  CPoint p(bar.CenterPoint());
+  auto send = [&](UINT message, CPoint at) { dlg.SendMessage(message, MK_LBUTTON, MAKELPARAM(at.x, at.y)); };
+  send(WM_LBUTTONDOWN, p);
+  EXPECT_EQ(dlg.splitterActive, 1);
+  // Right by 20: the splitter, the montage list's right and the channel list's left follow.
+  p.x += 20;
+  send(WM_MOUSEMOVE, p);
+  EXPECT_EQ(clientRectOf(dlg, D::IDC_MONTAGES).right, left0.right + 20);
+  EXPECT_EQ(clientRectOf(dlg, D::IDC_CHANNELS).left, right0.left + 20);
+  EXPECT_EQ(clientRectOf(dlg, D::IDC_CHANNELS).right, right0.right);
+  // Far to the left: the montage list would be narrower than 30 pixels, so nothing moves.
+  const CRect before = clientRectOf(dlg, D::IDC_MONTAGES);
+  send(WM_MOUSEMOVE, CPoint(p.x - (before.Width() - 10), p.y));
+  EXPECT_EQ(clientRectOf(dlg, D::IDC_MONTAGES), before);
+  send(WM_LBUTTONUP, p);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
 }  // namespace
