@@ -117,7 +117,7 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
 
   const int first = allTrials ? 0 : source->getCurrentTrialIndx();
   const int last = allTrials ? source->getTotalTrial() - 1 : first;
-  int filled = 0, failed = 0;
+  int filled = 0, failed = 0, channels = 0;
   for (int t = first; t <= last && t >= 0; ++t) {
     CMDTrialqv* from = source->getTrialqv(t);
     if (!from) {
@@ -150,6 +150,7 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
       ++failed;
       continue;
     }
+    channels = to->getTotalChannel();
     to.release();
     ++filled;
   }
@@ -159,6 +160,9 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
     return 0;
   }
   made->setProcessing(0);
+  // The copied record describes the source; the new dataset holds these trials and channels.
+  made->getMEGRecordInfoqv()->trials = filled;
+  made->getMEGRecordInfoqv()->channels = channels;
   CPtrArray handOver;
   handOver.Add(made.get());
   if (addDatasets(&handOver, document))

@@ -392,6 +392,8 @@ TEST(FaceMontage, ApplyMakesANewDatasetAndNeverOverwritesAnEarlierOne) {
   ASSERT_EQ(second->getTotalTrial(), 3);
   EXPECT_EQ(second->getTrialqv(1)->getTrialName(), CString("T1Mtg1_2"));
   EXPECT_EQ(second->getTrialqv(2)->getTrialName(), CString("T2Mtg2"));
+  EXPECT_EQ(second->getMEGRecordInfoqv()->trials, 3);
+  EXPECT_EQ(second->getMEGRecordInfoqv()->channels, 2);
   EXPECT_EQ(testsupport::readFileBytes(a.dir.path() + "/studyT1Mtg1.trl"), firstFile);
 }
 

@@ -283,7 +283,8 @@ void CDlgMegWaveAnaly::windowRules() {
 }
 
 int CDlgMegWaveAnaly::loadFromSettings() {
-  if (!analyser) return 0;
+  // The running analysis owns its settings until it ends.
+  if (!analyser || worker.busy()) return 0;
   refreshDataset();
   const CMEGAnalyzWavex& a = *analyser;
   channelType = a.channelType;
@@ -335,7 +336,7 @@ int CDlgMegWaveAnaly::loadFromSettings() {
 }
 
 int CDlgMegWaveAnaly::storeToSettings() {
-  if (!UpdateData(TRUE)) return 0;
+  if (worker.busy() || !UpdateData(TRUE)) return 0;
   if (!analyser || !dataSet || !trial) return 0;
   CMEGAnalyzWavex& a = *analyser;
   a.dataSetList = dataSetList;
