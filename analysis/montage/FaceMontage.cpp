@@ -305,9 +305,11 @@ int CFaceMontageqv::doMontage(CArrayMEDataSetqv* datasets, CWnd* window, CDocume
     dataSetList = datasets;
     CMEGDataqv* current = datasets->getSessionData(-1);
     CMDTrialqv* currentTrial = current ? current->getTrialqv(-1) : nullptr;
-    if (current && (current != dataSet || currentTrial != trial)) {
+    const int index = current ? current->getCurrentTrialIndx() : -1;
+    if (current && (current != dataSet || currentTrial != trial || index != trialIndex)) {
       dataSet = current;
       trial = currentTrial;
+      trialIndex = index;
       if (AfxMessageBox("Would you like to initialize standard montage for this trial!", MB_YESNO) == IDYES) {
         if (getMtgCount() > 0 && AfxMessageBox("Remove the exist montage!?", MB_YESNO) == IDYES) cleanMtgDatabase();
         initCommonRefStd();

@@ -35,6 +35,9 @@ class CFaceMontage {
   CArrayMEDataSetqv* dataSetList = nullptr;  // not owned
   CMEGDataqv* dataSet = nullptr;             // not owned
   CMDTrialqv* trial = nullptr;               // not owned
+  // The index of that trial: a trial loaded in place of another may reuse its address, so the
+  // pointer alone cannot tell that the trial changed.
+  int trialIndex = -1;
   CPtrArray mtgList;                         // owned CMtgCommonRefqv* or CMtgIndividualRefqv*
   int currentIndex = -1;
   int stdCount = 0;

@@ -271,7 +271,10 @@ int CMtgCommonRef09File::serialize20160704(CArchive& ar) {
     return 1;
   }
   cleanPaCmRfChnls();
-  ar >> name >> author >> mtgClass >> mtgType >> listId;
+  int cls = 0;
+  ar >> name >> author >> cls >> mtgType >> listId;
+  // The class is what the object is: a record of the other class is damaged.
+  if (cls != commonRef) return 0;
   long long slots = 0;
   ar >> slots;
   mtg::checkSlotCount(ar, slots);

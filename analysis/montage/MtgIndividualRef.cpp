@@ -292,7 +292,10 @@ int CMtgIndividualRef09File::serialize20160704(CArchive& ar) {
     return 1;
   }
   cleanIndividualChnlRefAry();
-  ar >> name >> author >> mtgClass >> mtgType >> listId >> selectedUnit;
+  int cls = 0;
+  ar >> name >> author >> cls >> mtgType >> listId >> selectedUnit;
+  // The class is what the object is: a record of the other class is damaged.
+  if (cls != individualRef) return 0;
   long long slots = 0;
   ar >> slots;
   mtg::checkSlotCount(ar, slots);

@@ -94,6 +94,46 @@ TEST(DlgMontageSetup, EntryOffersStandardMontagesOncePerTrialAndShowsTheLists) {
   ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, &Frame::take), 1);
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(face.dialog, first);
+  // Another trial: asked again; the old list is removed on request.
+  ASSERT_NE(f.data->getTrialqv(1), nullptr);
+  boxes.answer(IDYES);
+  boxes.answer(IDYES);
+  ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, &Frame::take), 1);
+  EXPECT_EQ(boxes.last(), "Remove the exist montage!?");
+  EXPECT_EQ(face.getMtgCount(), 10);
+}
+
+TEST(DlgMontageSetup, AddMontageAndAddLead) {
+  Frame f;
+  MessageBoxRecorder boxes;
+  boxes.answer(IDNO);  // no standard montages
+  CFaceMontageqv face;
+  ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, &Frame::take), 1);
+  // A common reference: its name, then its operators (one term on channel 9), then Add Lead
+  // takes every channel of the trial as input.
+  boxes.answer(IDYES);
+  DialogScript script;
+  script.then([](CDialog& d) {
+    typeInto(d, CDlgMtgDatabaseSet::IDC_MTG_NAME, "Mine");
+    clickButton(d, IDOK);
+  });
+  script.then([](CDialog& d) {
+    typeInto(d, O::IDC_TERM_ID, "9");
+    clickButton(d, O::IDC_ADD);
+    clickButton(d, IDOK);
+  });
+  clickButton(*face.dialog, D::IDC_ADD_MONTAGE);
+  EXPECT_EQ(script.runs(), 2);
+  ASSERT_EQ(face.getMtgCount(), 1);
+  auto* m = static_cast<CMtgCommonRefqv*>(face.getMtgAt(0));
+  EXPECT_EQ(m->name, CString("Mine"));
+  ASSERT_EQ(m->refOperators.GetSize(), 1);
+  EXPECT_EQ(static_cast<CMtgChnlOperatorqv*>(m->refOperators.GetAt(0))->chnlId, 9);
+  EXPECT_EQ(m->refText, CString("(Channel(9) x 1.000000)/1.000000"));
+  EXPECT_EQ(face.dialog->channelList.montage, m);
+  clickButton(*face.dialog, D::IDC_ADD_LEAD);
+  EXPECT_EQ(m->inputChnls.GetSize(), 32);
+  EXPECT_EQ(rowsOf(*face.dialog, D::IDC_CHANNELS), 32);
 }
 
 TEST(DlgMontageSetup, ApplyMontageHandsANewDatasetToTheDocument) {

@@ -15,6 +15,7 @@
 
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/Json.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,29 @@ TEST(FaceMontage, AFileThatFailsToReadLeavesTheListAsItWas) {
   Face other;
   EXPECT_EQ(other.saveFaceMontageData(dir.file("missing-folder/x.mtg")), 0);
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/good.mtg"), good);
+}
+
+TEST(FaceMontage, DamagedMontageFilesAreReadWholeOrRefused) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes{IDOK};
+  Face f;
+  fillTwo(f);
+  auto* lap = new CMtgIndividualRefqv;
+  lap->addChnlRef4(CString("Cz"), 4, CString("Fz"), CString("C3"), CString("Pz"), CString("C4"), 1, 2, 3, 5);
+  f.mtgList.Add(static_cast<CMontageqv*>(lap));
+  ASSERT_EQ(f.saveFaceMontageData(dir.file("good.mtg")), 1);
+  const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.mtg");
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 300, 25104, good.size())) {
+    SCOPED_TRACE(m.what);
+    testsupport::writeFileBytes(dir.path() + "/m.mtg", m.bytes);
+    Face held;
+    fillTwo(held);
+    const int read = held.openFaceMontageData(dir.file("m.mtg"));
+    if (!read) {
+      ASSERT_EQ(held.getMtgCount(), 2);
+      EXPECT_EQ(held.getMtgAt(0)->name, CString("mine"));
+    }
+  }
 }
 
 TEST(FaceMontage, RemoveAndFindKeepTheCurrentIndexInTheList) {

@@ -239,7 +239,12 @@ TEST(MtgCommonRef, ArchiveRefusals) {
   EXPECT_EQ(boxes.last(), "The opened file is not trial data or corrupted!");
   Bytes otherVersion = Bytes().str("MTGCOMMONREF").i32(20160705);
   EXPECT_EQ(testsupport::loadWith(otherVersion.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
-  // A count far beyond the bytes left is refused before anything is allocated.
+  // A record that says it is of the other class is damaged: refused, never taken as the other.
+  Bytes otherClass = Bytes().str("MTGCOMMONREF").i32(20160704).str("n").str("a").i32(1).i32(0).i32(0).i64(0).i32(0)
+                         .str("t").i64(0).f64(1.0).i32(0);
+  EXPECT_EQ(testsupport::loadWith(otherClass.b, [&](CArchive& ar) { return m.serialize(ar); }), 0);
+  EXPECT_EQ(m.mtgClass, 0);
+    // A count far beyond the bytes left is refused before anything is allocated.
   Bytes huge = Bytes().str("MTGCOMMONREF").i32(20160704).str("n").str("a").i32(0).i32(0).i32(0).i64(1LL << 40);
   EXPECT_THROW(testsupport::loadWith(huge.b, [&](CArchive& ar) { return m.serialize(ar); }), CArchiveException);
 }
