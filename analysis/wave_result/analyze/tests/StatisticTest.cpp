@@ -199,6 +199,43 @@ TEST(WaveStatistic, FilteringWorksOnACopy) {
   EXPECT_EQ(std::vector<double>(t->getChannel(5)->getDataWave(), t->getChannel(5)->getDataWave() + kSamples), before);
 }
 
+TEST(WaveAnalyz, CopySelectDataKeepsTheChosenChannelsOnly) {
+  Frame f;
+  f.a.updateMEGData();
+  CMDTrialqv* t = f.data->getCurrentTrialPt();
+  const int n = t->getTotalChannel();
+  struct Case {
+    int type;
+    int copied;  // channels with a copy
+  };
+  for (const Case& c : {Case{1, n - 1}, Case{2, 1}, Case{0, n}}) {
+    SCOPED_TRACE(c.type);
+    double** data = f.a.copySelectData(100, 109, t, 1, 1, c.type);
+    ASSERT_NE(data, nullptr);
+    int copied = 0;
+    for (int i = 0; i < n; ++i) {
+      if (!data[i]) continue;
+      ++copied;
+      EXPECT_EQ(std::vector<double>(data[i], data[i] + 10),
+                std::vector<double>(t->getChannel(i)->getDataWave() + 100, t->getChannel(i)->getDataWave() + 110));
+    }
+    EXPECT_EQ(copied, c.copied);
+    EXPECT_EQ(f.a.clearCopyData(data, n), 1);
+  }
+  // A hidden channel is left out; a window past the samples copies nothing.
+  f.data->setShowChnl4Alltrials(0, 0);
+  double** data = f.a.copySelectData(100, 109, t, 1, 1, 0);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data[0], nullptr);
+  f.a.clearCopyData(data, n);
+  data = f.a.copySelectData(kSamples - 5, kSamples + 5, t, 0, 0, 0);
+  ASSERT_NE(data, nullptr);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(data[i], nullptr);
+  f.a.clearCopyData(data, n);
+  EXPECT_EQ(f.a.copySelectData(10, 9, t, 0, 0, 0), nullptr);
+  EXPECT_EQ(f.a.clearCopyData(nullptr, 3), 0);
+}
+
 TEST(WaveStatistic, NoDatasetLeavesEverythingAlone) {
   CMEGAnalyzWavexStatisticqv a;
   EXPECT_EQ(a.analyzWaveStatistic(), 0);
