@@ -358,12 +358,13 @@ struct ApplyFrame {
   CMEGDataqv* source = new CMEGDataqv;
   static inline std::vector<CMEGDataqv*> handed;
 
-  ApplyFrame() {
+  // Trial 2 lacks Cz when `lastWithoutCz` is set.
+  explicit ApplyFrame(bool lastWithoutCz = false) {
     handed.clear();
     document.SetPathName(dir.file("study.sdoc"), false);
     source->setTrialSlots(3, true);
     for (int i = 0; i < 3; ++i) {
-      auto t = mtgfix::trial(mtgfix::ramps({"C3", "Cz", "C4"}));
+      auto t = mtgfix::trial(mtgfix::ramps({"C3", i == 2 && lastWithoutCz ? "Pz" : "Cz", "C4"}));
       t->setTrialName(CString(("T" + std::to_string(i)).c_str()));
       CString path = dir.file("T" + std::to_string(i) + ".trl");
       EXPECT_EQ(t->saveTrialData(path, nullptr, CString(), true), 1);
@@ -419,6 +420,21 @@ TEST(FaceMontage, ApplyMakesANewDatasetAndNeverOverwritesAnEarlierOne) {
   EXPECT_EQ(second->getMEGRecordInfoqv()->trials, 3);
   EXPECT_EQ(second->getMEGRecordInfoqv()->channels, 2);
   EXPECT_EQ(testsupport::readFileBytes(a.dir.path() + "/studyT1Mtg1.trl"), firstFile);
+}
+
+TEST(FaceMontage, ApplyLeavesOutATrialItCannotFillAndSaysSo) {
+  ApplyFrame a(true);
+  Face f;
+  f.dataSetList = &a.list;
+  auto* m = new CMtgIndividualRefqv;
+  m->addChnlRefPair(CString("C3"), -1, CString("Cz"), -1);
+  f.mtgList.Add(static_cast<CMontageqv*>(m));
+  CString status;
+  ASSERT_EQ(f.applyMontage2NewData(m, 1, &a.document, &ApplyFrame::take, status), 2);
+  EXPECT_EQ(status, CString("New montage dataset has been created: 1 of 3 trials could not be re-referenced!"));
+  ASSERT_EQ(ApplyFrame::handed.size(), 1u);
+  EXPECT_EQ(ApplyFrame::handed[0]->getTotalTrial(), 2);
+  EXPECT_EQ(ApplyFrame::handed[0]->getTrialqv(1)->getTrialName(), CString("T1Mtg1"));
 }
 
 TEST(FaceMontage, ApplyCountsTrialsItCouldNotFill) {
