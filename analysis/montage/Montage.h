@@ -1,0 +1,56 @@
+// CMontage ... CMontageqv: what every EEG montage carries (its names, class, type, list row and
+// the channel table against which channel names resolve), and the resolution of names.
+#pragma once
+
+#include "afx/String.h"
+
+class CMDChannelqv;
+class CMEGDataqv;
+
+class CMontage {
+ public:
+  enum Class : int { commonRef = 0, individualRef = 1 };
+
+  CMontage() = default;
+  CMontage(const CMontage&) = delete;
+  CMontage& operator=(const CMontage&) = delete;
+
+  CString getMtgClassName() const;
+  CString getMtgTypeName() const;
+
+  CMEGDataqv* dataSet = nullptr;  // not owned
+  CString name = CString("MontageCR Unknown");
+  CString author = CString("Soravex");
+  int mtgClass = commonRef;
+  int mtgType = 5;
+  int listId = 0;
+  int chnlCount = 0;
+  CMDChannelqv** chnlTable = nullptr;  // not owned: a trial's channel array
+};
+
+class CMontage01Prcs : public CMontage {
+ public:
+  // Whether two electrode names denote the same electrode: equal ignoring case, or one of the
+  // renamed 10-20 pairs T3/T7, T4/T8, T5/P7, T6/P8, A1/M1, A2/M2.
+  static bool sameElectrode(const CString& a, const CString& b);
+  // The first channel of the table whose name is `name` (as sameElectrode decides); -1 when
+  // none. A name never matches a longer one that contains it ("F3" is not "AF3").
+  int findChnlID4NameS(const CString& name) const;
+  static int findChnlID4Name(int count, CMDChannelqv* const* channels, const CString& name);
+  // The channel a stored term or input denotes: its index when the channel there carries its
+  // name (or the name is empty), else the channel found by name; -1 when there is none. A file
+  // made on another cap thus never reads a channel by a stale index.
+  int resolveChnl(int index, const CString& name) const;
+  void setChnlTable(int count, CMDChannelqv** channels) {
+    chnlCount = channels ? count : 0;
+    chnlTable = channels;
+  }
+};
+
+class CMontage09file : public CMontage01Prcs {};
+
+class CMontageqv : public CMontage09file {
+ public:
+  // Asks for the montage's name and author; 1.
+  int showDlgMtgDatabaseSetup();
+};

@@ -1,0 +1,293 @@
+// Lists, reference text, copy application and archive of the common-reference montage.
+#include "analysis/montage/MtgCommonRef.h"
+
+#include "core/sensors/electric/MtgChnlIdName.h"
+#include "core/sensors/electric/MtgChnlOperator.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+CMtgCommonRef::CMtgCommonRef() = default;
+
+CMtgCommonRef::~CMtgCommonRef() { cleanPaCmRfChnls(); }
+
+int CMtgCommonRef::cleanPaCmRfChnls() {
+  cleanInput1Chnls();
+  const int n = mtg::freeTerms(refOperators);
+  divisor = 1.0;
+  return n;
+}
+
+int CMtgCommonRef::cleanInput1Chnls() {
+  for (void* p : inputChnls) delete static_cast<CMtgChnlIdNameqv*>(p);
+  inputChnls.RemoveAll();
+  return 1;
+}
+
+CMtgChnlIdNameqv* CMtgCommonRef::findSelectChnl(int id) {
+  for (INT_PTR i = 0; i < inputChnls.GetSize(); ++i) {
+    auto* c = static_cast<CMtgChnlIdNameqv*>(inputChnls.GetAt(i));
+    if (c && c->spareId == id) {
+      selectedInput = static_cast<int>(i);
+      return c;
+    }
+  }
+  return nullptr;
+}
+
+int CMtgCommonRef::updateCommonRefName() {
+  CString text;
+  for (void* p : refOperators) {
+    const auto* op = static_cast<const CMtgChnlOperatorqv*>(p);
+    if (!op) continue;
+    CString term;
+    term.Format(text.IsEmpty() ? "%s(%d) x %f" : " + %s(%d) x %f", op->chnlName, op->chnlId, op->weight);
+    text += term;
+  }
+  if (std::fabs(divisor) > 0) {
+    CString tail;
+    tail.Format("/%f", divisor);
+    text = CString("(") + text + CString(")") + tail;
+  }
+  refText = text;
+  return 1;
+}
+
+CMtgChnlIdNameqv* CMtgCommonRef::addInputChnl(int index, const CString& chnlName) {
+  auto* c = new (std::nothrow) CMtgChnlIdNameqv;
+  if (!c) return nullptr;
+  c->chnlId = index;
+  c->chnlName = chnlName;
+  inputChnls.Add(c);
+  return c;
+}
+
+int CMtgCommonRef::addRefOperator(int index, const CString& chnlName, double weight) {
+  auto* op = new (std::nothrow) CMtgChnlOperatorqv;
+  if (!op) return 0;
+  op->chnlId = index;
+  op->chnlName = chnlName;
+  op->weight = weight;
+  refOperators.Add(op);
+  return 1;
+}
+
+struct CMtgCommonRef01Prcs::Reference {
+  std::vector<double> samples, backup;
+};
+
+bool CMtgCommonRef01Prcs::formReference(CMDTrialqv* trial, Reference& out, bool withBackup) {
+  setChnlTable(trial->getTotalChannel(), trial->getAllChannelPt());
+  struct Term {
+    const CMDChannelqv* channel;
+    double weight;
+  };
+  std::vector<Term> terms;
+  INT64 length = 0, backupLength = 0;
+  for (void* p : refOperators) {
+    const auto* op = static_cast<const CMtgChnlOperatorqv*>(p);
+    if (!op) continue;
+    const int c = resolveChnl(op->chnlId, op->chnlName);
+    if (c < 0) continue;
+    const CMDChannelqv* channel = chnlTable[c];
+    terms.push_back({channel, op->weight});
+    length = std::max(length, channel->getDataWave() ? channel->getTotalSample() : 0);
+    backupLength = std::max(backupLength, channel->getBkData() ? channel->getBkDataSample() : 0);
+  }
+  if (!withBackup) backupLength = 0;
+  if (terms.empty() || length <= 0 || (withBackup && backupLength <= 0)) return false;
+  try {
+    out.samples.assign(static_cast<size_t>(length), 0.0);
+    out.backup.assign(static_cast<size_t>(backupLength), 0.0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (const Term& t : terms) {
+    if (const double* x = t.channel->getDataWave())
+      for (INT64 i = 0; i < t.channel->getTotalSample(); ++i) out.samples[static_cast<size_t>(i)] += t.weight * x[i];
+    if (const double* x = withBackup ? t.channel->getBkData() : nullptr)
+      for (INT64 i = 0; i < t.channel->getBkDataSample(); ++i) out.backup[static_cast<size_t>(i)] += t.weight * x[i];
+  }
+  if (std::fabs(divisor) > 0) {
+    for (double& v : out.samples) v /= divisor;
+    for (double& v : out.backup) v /= divisor;
+  }
+  return true;
+}
+
+int CMtgCommonRef01Prcs::doCommonRefWx(CMDTrialqv* source, CMDTrialqv* target) {
+  if (!source || !target) return 0;
+  if (refOperators.GetSize() == 0) {
+    AfxMessageBox("No reference channel has been setup");
+    return 0;
+  }
+  if (source->getTotalChannel() <= 0 || !source->getAllChannelPt()) return 0;
+  Reference ref;
+  if (!formReference(source, ref)) return 0;
+  if (!target->allocateChannels(static_cast<int>(inputChnls.GetSize())) || target->getTotalChannel() < 1) return 0;
+  const INT64 length = static_cast<INT64>(ref.samples.size());
+  const INT64 backupLength = static_cast<INT64>(ref.backup.size());
+  for (INT_PTR k = 0; k < inputChnls.GetSize(); ++k) {
+    const auto* in = static_cast<const CMtgChnlIdNameqv*>(inputChnls.GetAt(k));
+    if (!in) continue;
+    const int c = resolveChnl(in->chnlId, in->chnlName);
+    if (c < 0) continue;
+    const CMDChannelqv* from = chnlTable[c];
+    CMDChannelqv* to = target->getChannel(static_cast<int>(k));
+    const INT64 n = std::min(from->getTotalSample(), length);
+    const INT64 m = std::min(from->getBkDataSample(), backupLength);
+    if (!to || !from->getDataWave() || !from->getBkData() || n <= 0 || m <= 0) continue;
+    if (!to->initDataBk(n, m, true)) return 0;
+    const double* x = from->getDataWave();
+    const double* xb = from->getBkData();
+    double* y = to->getDataWave();
+    double* yb = to->getBkData();
+    for (INT64 i = 0; i < n; ++i) y[i] = x[i] - ref.samples[static_cast<size_t>(i)];
+    for (INT64 i = 0; i < m; ++i) yb[i] = xb[i] - ref.backup[static_cast<size_t>(i)];
+    to->copyChannelInfo(from);
+  }
+  return 1;
+}
+
+int CMtgCommonRef01Prcs::substractInPlace(CMDTrialqv* trial, int noAsk, bool withBackup) {
+  if (!trial) return 0;
+  if (!noAsk && AfxMessageBox("The substraction of commonen reference may not be reversed! Continue?", MB_YESNO) != IDYES)
+    return 0;
+  if (refOperators.GetSize() == 0) {
+    AfxMessageBox("No reference channel has been setup");
+    return 0;
+  }
+  if (trial->getTotalChannel() <= 0 || !trial->getAllChannelPt()) return 0;
+  Reference ref;
+  if (!formReference(trial, ref, withBackup)) return 0;
+  trial->cleanMontageCrInfo();
+  const INT64 length = static_cast<INT64>(ref.samples.size());
+  const INT64 backupLength = static_cast<INT64>(ref.backup.size());
+  for (void* p : inputChnls) {
+    const auto* in = static_cast<const CMtgChnlIdNameqv*>(p);
+    if (!in) continue;
+    const int c = resolveChnl(in->chnlId, in->chnlName);
+    if (c < 0) continue;
+    if (noAsk) {
+      for (void* q : refOperators) {
+        const auto* op = static_cast<const CMtgChnlOperatorqv*>(q);
+        if (!op || resolveChnl(op->chnlId, op->chnlName) != c) continue;
+        CString text;
+        text.Format("Channel %s(%d) and references %s(%d) are same?!", in->chnlName, c, op->chnlName, c);
+        AfxMessageBox(text);
+      }
+    }
+    CMDChannelqv* channel = chnlTable[c];
+    if (!channel->getDataWave() || channel->getTotalSample() <= 0) continue;
+    double* x = channel->getDataWave();
+    for (INT64 i = 0; i < std::min(channel->getTotalSample(), length); ++i) x[i] -= ref.samples[static_cast<size_t>(i)];
+    if (withBackup) {
+      double* xb = channel->getBkData();
+      if (!xb || channel->getBkDataSample() <= 0) continue;
+      for (INT64 i = 0; i < std::min(channel->getBkDataSample(), backupLength); ++i)
+        xb[i] -= ref.backup[static_cast<size_t>(i)];
+    }
+    // The record names the channel as found in this trial, so that the trial can undo it.
+    CMtgChnlIdNameqv done = *in;
+    done.chnlId = c;
+    trial->addCopyMcrChnl(&done);
+  }
+  CPtrArray resolved;
+  std::vector<CMtgChnlOperatorqv> copies;
+  copies.reserve(static_cast<size_t>(refOperators.GetSize()));
+  for (void* q : refOperators) {
+    const auto* op = static_cast<const CMtgChnlOperatorqv*>(q);
+    if (!op) continue;
+    const int c = resolveChnl(op->chnlId, op->chnlName);
+    if (c < 0) continue;
+    copies.push_back(*op);
+    copies.back().chnlId = c;
+  }
+  for (CMtgChnlOperatorqv& op : copies) resolved.Add(&op);
+  trial->setMontageCr(refText, &resolved, divisor, withBackup ? 1 : 0);
+  return 1;
+}
+
+int CMtgCommonRef01Prcs::doCRsubstractW(CMDTrialqv* trial, int noAsk) { return substractInPlace(trial, noAsk, false); }
+
+int CMtgCommonRef01Prcs::doCRsubstractWB(CMDTrialqv* trial, int noAsk) { return substractInPlace(trial, noAsk, true); }
+
+int CMtgCommonRef01Prcs::doCommonRefW(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  if (!trial->setMontageCr(refText, &refOperators, divisor, 0)) return 0;
+  return trial->doCommonRefSubstractW() ? 1 : 0;
+}
+
+int CMtgCommonRef01Prcs::reverseCRadd(CMDTrialqv* trial) {
+  if (trial) {
+    trial->reverseMontageCrW();
+    trial->cleanMontageCrInfo();
+  }
+  return 1;
+}
+
+int CMtgCommonRef09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("MTGCOMMONREF") << kVersion;
+    const int ok = serialize20160704(ar);
+    ar.Flush();
+    return ok;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag.Compare(CString("MTGCOMMONREF")) != 0) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  if (version != kVersion) return 0;
+  return serialize20160704(ar);
+}
+
+int CMtgCommonRef09File::serialize20160704(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << name << author << mtgClass << mtgType << listId;
+    ar << static_cast<long long>(inputChnls.GetSize());
+    for (void* p : inputChnls) {
+      const auto* c = static_cast<const CMtgChnlIdNameqv*>(p);
+      if (!c) {
+        ar << 0;
+        continue;
+      }
+      ar << 1 << c->chnlId << c->chnlName;
+    }
+    ar << selectedInput << refText;
+    mtg::storeTerms(ar, refOperators);
+    ar << divisor << trailingFlag;
+    return 1;
+  }
+  cleanPaCmRfChnls();
+  int cls = 0;
+  ar >> name >> author >> cls >> mtgType >> listId;
+  // The class is what the object is: a record of the other class is damaged.
+  if (cls != commonRef) return 0;
+  long long slots = 0;
+  ar >> slots;
+  mtg::checkSlotCount(ar, slots);
+  for (long long i = 0; i < slots; ++i) {
+    int present = 0;
+    ar >> present;
+    if (!present) continue;
+    auto c = std::make_unique<CMtgChnlIdNameqv>();
+    ar >> c->chnlId >> c->chnlName;
+    inputChnls.Add(c.release());
+  }
+  ar >> selectedInput >> refText;
+  mtg::loadTerms(ar, refOperators);
+  ar >> divisor >> trailingFlag;
+  return 1;
+}

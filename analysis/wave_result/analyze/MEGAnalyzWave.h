@@ -1,0 +1,96 @@
+// CMEGAnalyzWave ... CMEGAnalyzWavex: the settings shared by the wave analyses (trials, channels,
+// active and control windows, sliding window, filter) and the run that hands each chosen trial
+// and window to an analysis.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+
+#include <atomic>
+
+class CArrayMEDataSetqv;
+class CMDChannelqv;
+class CMDTrialqv;
+class CMEGDataqv;
+class CMEGFilterqv;
+class CMarkerDataqv;
+class CWnd;
+
+class CMEGAnalyzWave {
+ public:
+  CMEGAnalyzWave() = default;
+  CMEGAnalyzWave(const CMEGAnalyzWave& other) { *this = other; }
+  CMEGAnalyzWave& operator=(const CMEGAnalyzWave& other);
+
+  // Whether the channel passes the channel-type, good and shown tests.
+  int isWkChnl(CMDChannelqv* channel, INT64 index) const;
+  // The number of work channels of the trial.
+  INT64 getWorkChnl(CMDTrialqv* trial) const;
+  int updateProgress(int total, int index);
+  int setProInfo(const CString& text);
+  // The list's current dataset and its current trial; 1 when a trial was found.
+  int updateMEGData();
+  int getSnsTimeData(CMDChannelqv* channel, INT64 first, INT64 last, double* out) const;
+  // One new array of samples first..last per selected channel (null slots for the others).
+  double** copySelectData(INT64 first, INT64 last, CMDTrialqv* trial, int goodOnly, int shownOnly, int type) const;
+  int clearCopyData(double** data, int count) const;
+  int setCohType(int) { return 1; }
+
+  CArrayMEDataSetqv* dataSetList = nullptr;
+  CMEGDataqv* dataSet = nullptr;
+  CMDTrialqv* trial = nullptr;
+  int channelType = 0;  // 0 all, 1 MEG, 2 EEG, 3 MEG and EEG
+  int trialMode = 0;    // 0 current trial, 1 all trials, 2 trials of a trigger class
+  CMarkerDataqv* triggerClass = nullptr;
+  int syncToMarks = 0;
+  int goodTrialsOnly = 1;
+  int recordedTrialsOnly = 1;
+  int oncePerTrial = 1;
+  int selectedTrials = 0;
+  int goodChannelsOnly = 1;
+  int shownChannelsOnly = 1;
+  int workChannels = 0;
+  int channelsDone = 0;
+  INT64 activeStart = 0, activeEnd = 0, activeSize = 0;
+  double activeStartMs = 0, activeEndMs = 0;
+  int controlOn = 0;
+  INT64 controlStart = 0, controlEnd = 0, controlSize = 0;
+  double controlStartMs = 0, controlEndMs = 0;
+  int filterOn = 0;
+  CMEGFilterqv* filter = nullptr;  // not owned
+  INT64 windowSize = 10;
+  INT64 windowStep = 1;
+  INT64 sliceCount = 0;
+  std::atomic<int> stopRequested{0};  // written by the interface thread, read by the run
+  int totalTrials = 0;
+  int firstTrial = 0;
+  int currentTrialIndex = 0;
+  int trialsDone = 0;
+  CWnd* progressWnd = nullptr;
+  CString name = CString("Waveform Analyzing");
+  int groupOnly = 1;
+  int leftRightOneRow = 1;
+  // The status text the last run ended with.
+  CString status;
+};
+
+class CMEGAnalyzWave02Prcs : public CMEGAnalyzWave {};
+
+class CMEGAnalyzWavex : public CMEGAnalyzWave02Prcs {
+ public:
+  // The analysis of one trial and window (0 active, 1 control); 1 when it analysed the trial.
+  using Step = int (*)(CMEGAnalyzWavex& self, CMDTrialqv* trial, int window);
+
+ protected:
+  int prepare();
+  // The run over the chosen trials; `done` names what the status reports.
+  int run(Step step, const char* doneWord);
+  // The window checks of one trial; 1 when the step analysed it.
+  int selectWindows(Step step, CMDTrialqv* trial);
+  // The checks every trial step starts with: the trial filters, the window bounds, the slice
+  // count and the filter (which works on a copy: the dataset's samples are never changed).
+  // Gives the first and last sample and the trial whose samples to read; 0 when rejected.
+  int trialStepCommon(CMDTrialqv* trial, int window, INT64& first, INT64& last, CMDTrialqv*& data);
+  // Deletes the filtered copy that trialStepCommon made, if any.
+  void releaseData(CMDTrialqv* trial, CMDTrialqv* data) const;
+};
