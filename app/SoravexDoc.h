@@ -6,6 +6,7 @@
 #include "afx/String.h"
 #include "afxui/Document.h"
 #include "analysis/data_edit/MEGDataEditFace.h"
+#include "analysis/wave_result/analyze/FaceMegAnalyzWave.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "analysis/high_order_gradients/HighOrderGradientsFace.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
@@ -65,11 +66,15 @@ class CSoravexDoc : public CDocument {
   CMEGDataEditFaceqv* getDataEditFace() { return &m_dataEdit; }
   CMEGDataProcFaceqv* getDataProcFace() { return &m_dataProc; }
   CMEGHighOrderGradientsFaceqv* getHighOrderGradientsFace() { return &m_highOrderGradients; }
+  CFaceMegAnalyzWaveqv* getAnalyzWaveFace() { return &m_analyzWave; }
   int m_bMovieChangeSelection = 1;
   int m_bOptimizeView = 1;
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
   CMEGDataEditFaceqv m_dataEdit;
   CMEGDataProcFaceqv m_dataProc;
+  // The wave statistics and entropy windows; declared after the processing facade whose filter
+  // they use, so they close first.
+  CFaceMegAnalyzWaveqv m_analyzWave;
   // The dataset filter as the time-frequency analysers filter their trials with it (made by the
   // view on first use; it reaches the filter through m_dataProc).
   std::shared_ptr<CTimFreqTrialFilter> m_pTrialFilter;

@@ -5,6 +5,7 @@
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
 #include "app/SoravexDoc.h"
+#include "analysis/data_process/MEGDataProcFace.h"
 #include "dataset/megdata/MEGDataqv.h"
 
 IMPLEMENT_DYNAMIC(CSoravexView09Analysis, CSoravexView08AI)
@@ -14,6 +15,12 @@ BEGIN_MESSAGE_MAP(CSoravexView09Analysis, CSoravexView08AI)
   ON_UPDATE_COMMAND_UI(33063, &CSoravexView09Analysis::onUpdateHasTrial)
   ON_COMMAND(33064, &CSoravexView09Analysis::onHilbertTransform)
   ON_UPDATE_COMMAND_UI(33064, &CSoravexView09Analysis::onUpdateHasTrial)
+  ON_COMMAND(33065, &CSoravexView09Analysis::onEntropy)
+  ON_UPDATE_COMMAND_UI(33065, &CSoravexView09Analysis::onUpdateHasTrial)
+  ON_COMMAND(33066, &CSoravexView09Analysis::onKurtosisDeviation)
+  ON_UPDATE_COMMAND_UI(33066, &CSoravexView09Analysis::onUpdateHasTrial)
+  ON_COMMAND(33067, &CSoravexView09Analysis::onSkewnessVariance)
+  ON_UPDATE_COMMAND_UI(33067, &CSoravexView09Analysis::onUpdateHasTrial)
 END_MESSAGE_MAP()
 
 CSoravexView09Analysis::CSoravexView09Analysis() = default;
@@ -43,6 +50,23 @@ void CSoravexView09Analysis::onHilbertTransform() {
   if (CMEGDataqv* data = analysable())
     doc->getTimeFreqFace()->htSettings(data, doc->getDatasetList(), trialFilter(), this);
 }
+
+// The wave statistics and entropy windows filter with the document's dataset filter.
+void CSoravexView09Analysis::onEntropy() {
+  CWaitCursor wait;
+  CSoravexDocqv* doc = GetDocument();
+  if (analysable())
+    doc->getAnalyzWaveFace()->showDlgWaEntropy(doc->getDatasetList(), doc->getDataProcFace()->_01checkInitMEGFilter(), this);
+}
+
+void CSoravexView09Analysis::onKurtosisDeviation() {
+  CWaitCursor wait;
+  CSoravexDocqv* doc = GetDocument();
+  if (analysable())
+    doc->getAnalyzWaveFace()->showDlgWaStatist(doc->getDatasetList(), doc->getDataProcFace()->_01checkInitMEGFilter(), this);
+}
+
+void CSoravexView09Analysis::onSkewnessVariance() { onKurtosisDeviation(); }
 
 void CSoravexView09Analysis::onUpdateHasTrial(CCmdUI* ui) {
   ui->Enable(FALSE);

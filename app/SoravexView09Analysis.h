@@ -1,4 +1,4 @@
-// The analysis layer of the view: the Fourier and Hilbert analyses of the current trial.
+// The analysis layer of the view: the Fourier and Hilbert analyses, wave statistics and entropy of the current trial.
 #pragma once
 
 #include "app/SoravexView08AI.h"
@@ -14,6 +14,9 @@ class CSoravexView09Analysis : public CSoravexView08AI {
   CMEGDataqv* analysable();
   afx_msg void onFourierTransform();
   afx_msg void onHilbertTransform();
+  afx_msg void onEntropy();
+  afx_msg void onKurtosisDeviation();
+  afx_msg void onSkewnessVariance();
   afx_msg void onUpdateHasTrial(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };

@@ -674,12 +674,13 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       {117, true, true},    {157, true, true},    {32976, true, true},
       // Multi-trial spectral processing opens its dialog whenever the menu is there.
       {329, true, true},
+      {33065, false, true}, {33066, false, true}, {33067, false, true},
       // "Select Replace or Cut Settings" follows the document's select-cut settings, which the
       // document does not offer yet.
       {360, false, false},
       // Commands of libraries the document does not hold yet have no handler.
       {379, false, false},  {380, false, false},  {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false},
-      {33041, false, false}, {33065, false, false}, {33068, false, false}, {291, false, false},
+      {33041, false, false}, {33068, false, false}, {291, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
   loadWaves();
@@ -894,6 +895,20 @@ TEST_F(ViewTest, ADragInAMarkingModeMarksTheSelectionInThatModesStore) {
     EXPECT_EQ(cls->getMarkPt(0)->ptEnd, e) << m.command;
   }
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheWaveStatisticsAndEntropyWindowsOpenOnTheCurrentTrial) {
+  loadWaves();
+  CFaceMegAnalyzWaveqv* face = activeDoc()->getAnalyzWaveFace();
+  ASSERT_TRUE(command(33066));
+  EXPECT_NE(face->statisticDialog, nullptr);
+  EXPECT_EQ(face->entropyDialog, nullptr);
+  ASSERT_TRUE(command(33065));
+  EXPECT_NE(face->entropyDialog, nullptr);
 }
 
 }  // namespace
