@@ -1,9 +1,11 @@
 // The cross-channel display facade: the windows it makes, shows again and deletes.
 #include "display/cc_wave/MEGShowCCData2DFace.h"
 
+#include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
 #include "display/cc_wave/CxcMatrix2DViewer.h"
 #include "display/cc_wave/CxcRowColumn2DViewer.h"
+#include "display/cc_wave/DlgCxcTopLink2DMap.h"
 
 #include <new>
 
@@ -27,18 +29,62 @@ CMEGShowCCData2DFace08ShowAll::~CMEGShowCCData2DFace08ShowAll() {
   deleteSlots(matrixDlgs, 3);
 }
 
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegActLink2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlLink2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstLink2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
+template <class Dlg>
+int CMEGShowCCData2DFace04MEG::showLinkMap(CDialog*& slot, int cls, CArrayMEDataSetqv* list, CWnd* parent) {
+  if (!slot) {
+    auto* made = new (std::nothrow) Dlg();
+    if (!made) return 0;
+    if (!made->Create(Dlg::IDD, nullptr)) {
+      delete made;
+      if (cls == 0) AfxMessageBox(CString("Error creating Dialog!"));
+      return 0;
+    }
+    made->map.displayMode = 0;
+    slot = made;
+  }
+  Dlg* dlg = static_cast<Dlg*>(slot);
+  setDrawMEGData(list);
+  dlg->map.dataSets = list;
+  // The plane is laid out here, outside any paint, so that the paint asks nothing.
+  if (!dlg->map.checkCurrentTrial()) dlg->map.trial = nullptr;
+  dlg->map.checkSensorPlane2D(dlg->map.channelKind);
+  dlg->map.owner = static_cast<CMEGShowCCData2DFaceqv*>(this);
+  dlg->map.viewWnd = parent;
+  dlg->map.dataClass = cls;
+  dlg->map.releaseMemory();
+  dlg->dataSets = list;
+  dlg->drawer = dlg->face = static_cast<CMEGShowCCData2DFaceqv*>(this);
+  dlg->parentWnd = parent;
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->updateControls();
+  dlg->SetForegroundWindow();
+  return 1;
+}
+
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegActLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showLinkMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[0], 0, l, p);
+}
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showLinkMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[3], 1, l, p);
+}
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showLinkMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[6], 2, l, p);
+}
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegActWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegActCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegActLink2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlLink2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstLink2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegActLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showLinkMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[0], 0, l, p);
+}
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showLinkMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[3], 1, l, p);
+}
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showLinkMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[6], 2, l, p);
+}
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegActWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }

@@ -8,7 +8,7 @@
 
 class CArrayMEDataSetqv;
 class CWnd;
-class CDialogEx;
+class CDialog;
 class CDlgCxcRowColumn2DViewer;
 class CDlgCxcMatrix2DViewer;
 
@@ -20,7 +20,8 @@ class CMEGShowCCData2DFace : public CMEGDrawCCDataqv {
   ~CMEGShowCCData2DFace() override = default;
 };
 
-// The map windows are not built yet: their entries answer 0 and their slots stay empty.
+// The link map windows are built; the wave and contour map windows are not yet: their entries
+// answer 0 and their slots stay empty.
 class CMEGShowCCData2DFace04MEG : public CMEGShowCCData2DFace {
  public:
   CMEGShowCCData2DFace04MEG() = default;
@@ -37,7 +38,12 @@ class CMEGShowCCData2DFace04MEG : public CMEGShowCCData2DFace {
   int showDlgCxcMegRstCntFieldLine2DMap(CArrayMEDataSetqv* list, CWnd* parent);
 
   // Class by class (0, 1, 2): the link, wave and contour map windows.
-  CDialogEx* megMapDlgs[9] = {};
+  CDialog* megMapDlgs[9] = {};
+
+ protected:
+  // Opens the link window of class cls into slot, MEG or EEG.
+  template <class Dlg>
+  int showLinkMap(CDialog*& slot, int cls, CArrayMEDataSetqv* list, CWnd* parent);
 };
 
 class CMEGShowCCData2DFace06EEG : public CMEGShowCCData2DFace04MEG {
@@ -55,7 +61,7 @@ class CMEGShowCCData2DFace06EEG : public CMEGShowCCData2DFace04MEG {
   int showDlgCxcEegCtlCntFieldLine2DMap(CArrayMEDataSetqv* list, CWnd* parent);
   int showDlgCxcEegRstCntFieldLine2DMap(CArrayMEDataSetqv* list, CWnd* parent);
 
-  CDialogEx* eegMapDlgs[9] = {};
+  CDialog* eegMapDlgs[9] = {};
 };
 
 class CMEGShowCCData2DFace08ShowAll : public CMEGShowCCData2DFace06EEG {

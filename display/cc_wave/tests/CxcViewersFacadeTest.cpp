@@ -52,10 +52,19 @@ TEST_F(Viewers, OneWindowPerEntryAndClass) {
   EXPECT_EQ(face.rowColumnDlgs[0], first);
   EXPECT_EQ(first->dataSets, &other.list);
   EXPECT_EQ(face.dataSets, &other.list);
-  // The map windows are not built: they answer 0 and keep their slots empty.
-  EXPECT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 0);
+  // The wave and contour map windows are not built: they answer 0 and keep their slots empty.
+  EXPECT_EQ(face.showDlgCxcMegActWave2DMap(&d.list, nullptr), 0);
   EXPECT_EQ(face.showDlgCxcEegRstCntFieldLine2DMap(&d.list, nullptr), 0);
-  EXPECT_EQ(face.megMapDlgs[0], nullptr);
+  EXPECT_EQ(face.megMapDlgs[1], nullptr);
+  EXPECT_EQ(face.eegMapDlgs[8], nullptr);
+  // The link maps: one window per class, laid out as the slots say.
+  ASSERT_EQ(face.showDlgCxcMegCtlLink2DMap(&d.list, nullptr), 1);
+  ASSERT_EQ(face.showDlgCxcEegRstLink2DMap(&d.list, nullptr), 1);
+  EXPECT_NE(face.megMapDlgs[3], nullptr);
+  EXPECT_NE(face.eegMapDlgs[6], nullptr);
+  CDialog* link = face.megMapDlgs[3];
+  ASSERT_EQ(face.showDlgCxcMegCtlLink2DMap(&d.list, nullptr), 1);
+  EXPECT_EQ(face.megMapDlgs[3], link);
   EXPECT_TRUE(boxes.texts().empty()) << (boxes.texts().empty() ? std::string() : boxes.texts()[0].toUtf8());
 }
 

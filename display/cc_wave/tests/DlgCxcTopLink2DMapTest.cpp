@@ -1,0 +1,179 @@
+// The link map windows: the first threshold, Fit Top and Update against the strongest link,
+// stepping and animating the time range, the graph report line, two classes side by side.
+#include "display/cc_wave/DlgCxcTopLink2DMap.h"
+
+#include "afxui/DC.h"
+#include "afxui/MouseInput.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/MEGShowCCData2DFace.h"
+#include "testsupport/TestSupport.h"
+#include "ui/RichInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace cxclinkdlg;
+
+namespace {
+
+// Six MEG sensors laid out on a ring; class c gives pair (r, k) at time t the value
+// (c + 1) * 0.1 * (r + k) + 0.01 t on 5 time points (0.9 the strongest at t = 0 for class 0).
+struct LinkData {
+  LinkData() {
+    data = new CMEGDataqv();
+    EXPECT_EQ(data->initMEGData(1, 6, 1), 1);
+    CMDTrialqv* t = data->getMDTrial(0);
+    CTrialSensorLayout layout = t->getSensorLayout();
+    for (int i = 0; i < 6; ++i) {
+      CMDChannelqv* ch = t->getChannel(i);
+      CString name;
+      name.Format("MLT%02d", i);
+      ch->setChannelName(name, false);
+      EXPECT_EQ(ch->initSensorInfo(CMEGSensor::hwSquid, 100, 0, 0, 1.0, 1.0, 1.0, 0.0), 1);
+      for (int k = 0; k < 3; ++k) ch->getMEGSensorqv()->setSnsPos(CMEGSensor::hwNone, k, i, 0, 10.0 * k);
+      ch->meg2DX = 50 + 40 * std::cos(i * 1.047);
+      ch->meg2DY = 50 + 40 * std::sin(i * 1.047);
+    }
+    layout.megExtent.xMin2D = 10, layout.megExtent.xMax2D = 90, layout.megExtent.yMin2D = 15, layout.megExtent.yMax2D = 85;
+    layout.megLaidOut2D = 1;
+    t->setSensorLayout(layout);
+    EXPECT_EQ(data->checkInitChnlParam(t), 1);
+    list.addNewData(data);
+    list.setCurrentSession(0);
+    for (int c = 0; c < 2; ++c) {
+      CSnsCohDataqv* d = t->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(6, 5, c, true);
+      for (int r = 0; r < 6; ++r)
+        for (int k = 0; k < 6; ++k) {
+          d->matrices[r][k].rowChannel = r;
+          d->matrices[r][k].colChannel = k;
+          for (int s = 0; s < 5; ++s) d->matrices[r][k].data[s] = (c + 1) * 0.1 * (r + k) * (r == k ? 0 : 1) + 0.01 * s;
+        }
+      d->setSelect(0, 1);
+      cls[c] = d;
+    }
+    t->getCoherenceFaceqvTime(false)->currentKind = -1;
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CSnsCohDataqv* cls[2] = {};
+};
+
+struct LinkWindows : ::testing::Test {
+  CDlgMegCxcTopLink2DMap& act() { return *static_cast<CDlgMegCxcTopLink2DMap*>(face.megMapDlgs[0]); }
+  CDlgMegCxcTopLink2DMap& ctl() { return *static_cast<CDlgMegCxcTopLink2DMap*>(face.megMapDlgs[3]); }
+  testsupport::MessageBoxRecorder boxes;
+  LinkData d;
+  CMEGShowCCData2DFaceqv face;
+};
+
+TEST_F(LinkWindows, ThresholdsFromTheStrongestLink) {
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  CDlgMegCxcTopLink2DMap& w = act();
+  // The strongest off-diagonal magnitude at time point 0 is 0.9 (pair 4, 5).
+  EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.45);
+  EXPECT_DOUBLE_EQ(w.map.linkColorTop, 0.9);
+  EXPECT_EQ(w.topPercent, 50.0);
+  EXPECT_EQ(testsupport::textOf(w, IDC_SELECT_E), CString("1"));
+  // A later show keeps the user's threshold.
+  testsupport::typeInto(w, IDC_THRESHOLD, CString("0.2"));
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.2);
+  struct Fit {
+    const char* percent;
+    double threshold;
+    bool refused;
+  } fits[] = {{"100", 0.9, false}, {"25", 0.225, false}, {"150", 0.225, true}, {"-5", 0.225, true}};
+  for (const Fit& f : fits) {
+    SCOPED_TRACE(f.percent);
+    boxes.clear();
+    testsupport::typeInto(w, IDC_TOP, CString(f.percent));
+    boxes.clear();
+    testsupport::clickButton(w, IDC_FIT_TOP);
+    EXPECT_NEAR(w.map.linkThreshold, f.threshold, 1e-12);
+    EXPECT_EQ(boxes.count() > 0, f.refused);
+  }
+  testsupport::typeInto(w, IDC_TOP, CString("50"));
+  boxes.clear();
+  // Update lowers a threshold above the strongest link to half of it, and keeps one below.
+  testsupport::typeInto(w, IDC_THRESHOLD, CString("5"));
+  testsupport::clickButton(w, IDC_UPDATE);
+  EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.45);
+  testsupport::typeInto(w, IDC_THRESHOLD, CString("0.3"));
+  testsupport::clickButton(w, IDC_UPDATE);
+  EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.3);
+  testsupport::clickButton(w, IDC_RESET);
+  EXPECT_DOUBLE_EQ(w.map.linkThreshold, 0.3);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(LinkWindows, SteppingAnimationAndReport) {
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  CDlgMegCxcTopLink2DMap& w = act();
+  d.cls[0]->setSelect(3, 4);
+  w.updateControls();
+  testsupport::clickButton(w, IDC_FORWARD);  // at the end: stays
+  EXPECT_EQ(d.cls[0]->selectStart, 3);
+  EXPECT_EQ(d.cls[0]->selectEnd, 4);
+  testsupport::clickButton(w, IDC_BACK);
+  EXPECT_EQ(d.cls[0]->selectStart, 2);
+  EXPECT_EQ(testsupport::textOf(w, IDC_SELECT_B), CString("2"));
+  testsupport::clickButton(w, IDC_PLAY);
+  ASSERT_EQ(w.map.animating, 1);
+  w.SendMessage(WM_TIMER, animationTimer, 0);
+  w.SendMessage(WM_TIMER, animationTimer, 0);  // wraps to the start
+  EXPECT_EQ(d.cls[0]->selectStart, 0);
+  EXPECT_EQ(d.cls[0]->selectEnd, 1);
+  EXPECT_EQ(testsupport::textOf(w, IDC_PLAY), CString("Stop..."));
+  testsupport::clickButton(w, IDC_PLAY);
+  EXPECT_EQ(w.map.animating, 0);
+  EXPECT_EQ(testsupport::textOf(w, IDC_PLAY), CString("Play..."));
+
+  reportWindow(false).cleanInfo();
+  testsupport::typeInto(w, IDC_THRESHOLD, CString("0.5"));
+  testsupport::clickButton(w, IDC_GT_SW);
+  const CString report = reportWindow(false).getInfo();
+  EXPECT_NE(report.Find(CString("Total Connections:")), -1) << report.toUtf8();
+  EXPECT_NE(report.Find(CString("Threshold:0.500000 Connection:")), -1) << report.toUtf8();
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(LinkWindows, EachWindowEditsItsOwnClass) {
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  ASSERT_EQ(face.showDlgCxcMegCtlLink2DMap(&d.list, nullptr), 1);
+  // Paint both in both orders, then click a sensor and choose channels in the Act window.
+  for (CDlgMegCxcTopLink2DMap* w : {&act(), &ctl(), &act()}) {
+    w->map.Invalidate(FALSE);
+    w->map.UpdateWindow();
+  }
+  EXPECT_EQ(d.list.getSessionData(-1)->getTrialqv(-1)->getCoherenceFaceqvTime(false)->currentKind, -1);
+  CDlgMegCxcTopLink2DMap& a = act();
+  CRect client;
+  a.map.GetClientRect(&client);
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  ASSERT_EQ(a.map.drawToMemory(&screen, client), 1);
+  const int X = a.map.screenX(a.map.trial->getChannel(3)->meg2DX, a.map.radiology);
+  const int Y = a.map.screenY(a.map.trial->getChannel(3)->meg2DY);
+  CRect r;
+  a.map.GetWindowRect(&r);
+  a.ScreenToClient(&r);
+  a.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, makePointLParam(r.left + X, r.top + Y));
+  EXPECT_EQ(d.cls[0]->currentColumn, 3);
+  EXPECT_EQ(d.cls[1]->currentColumn, 0);
+  testsupport::chooseItem(a, IDC_MAIN, 2);
+  EXPECT_EQ(d.cls[0]->currentRow, 2);
+  EXPECT_EQ(d.cls[1]->currentRow, 0);
+  testsupport::typeInto(a, IDC_SELECT_B, CString("2"));
+  testsupport::typeInto(a, IDC_SELECT_E, CString("3"));
+  EXPECT_EQ(d.cls[0]->selectStart, 2);
+  EXPECT_EQ(d.cls[1]->selectStart, 0);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
