@@ -51,7 +51,7 @@ import matplotlib.pyplot as plt
 import mne
 n = 275
 k = np.arange(n)
-r = np.sqrt((k + 0.5) / n) * 50.2
+r = np.sqrt((k + 0.5) / n) * 50.8
 th = k * math.pi * (3 - math.sqrt(5))
 x = 50 + r * np.cos(th); y = 50 + r * np.sin(th)
 val = (x - 50) * (y - 50) / 50 + 10 * np.sin(x / 10)
@@ -108,7 +108,7 @@ void BM_GraphReport306(benchmark::State& state) {
   }
 }
 
-// 275 sensors on a sunflower disc of radius 50.2 (a grid of 104 columns); the seed row holds
+// 275 sensors on a sunflower disc of radius 50.8 (a grid of 104 columns); the seed row holds
 // a smooth field.
 struct MapData {
   MapData() {
@@ -119,7 +119,7 @@ struct MapData {
     layout.megExtent.xMin2D = layout.megExtent.yMin2D = 1e9;
     layout.megExtent.xMax2D = layout.megExtent.yMax2D = -1e9;
     for (int k = 0; k < kMapSensors; ++k) {
-      const double r = std::sqrt((k + 0.5) / kMapSensors) * 50.2, th = k * M_PI * (3 - std::sqrt(5.0));
+      const double r = std::sqrt((k + 0.5) / kMapSensors) * 50.8, th = k * M_PI * (3 - std::sqrt(5.0));
       CMDChannelqv* ch = t->getChannel(k);
       ch->setChannelType(100);
       CString name;
