@@ -97,8 +97,10 @@ const afxui::MenuTemplateRegistration registerMapMenu({
 }  // namespace
 
 CRichInfoqv& cxclinkdlg::reportWindow(bool eeg) {
-  static CRichInfoqv meg, eegWindow;
-  return eeg ? eegWindow : meg;
+  // They live for the whole run: their windows must not be destroyed after the application's.
+  static CRichInfoqv* meg = new CRichInfoqv;
+  static CRichInfoqv* eegWindow = new CRichInfoqv;
+  return eeg ? *eegWindow : *meg;
 }
 
 template <class Base, class Map, bool Eeg>

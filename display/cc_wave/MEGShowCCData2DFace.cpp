@@ -6,6 +6,7 @@
 #include "display/cc_wave/CxcMatrix2DViewer.h"
 #include "display/cc_wave/CxcRowColumn2DViewer.h"
 #include "display/cc_wave/DlgCxcTopLink2DMap.h"
+#include "display/cc_wave/DlgCxcTopWave2DMap.h"
 
 #include <new>
 
@@ -30,7 +31,7 @@ CMEGShowCCData2DFace08ShowAll::~CMEGShowCCData2DFace08ShowAll() {
 }
 
 template <class Dlg>
-int CMEGShowCCData2DFace04MEG::showLinkMap(CDialog*& slot, int cls, CArrayMEDataSetqv* list, CWnd* parent) {
+int CMEGShowCCData2DFace04MEG::showMap(CDialog*& slot, int cls, int kind, CArrayMEDataSetqv* list, CWnd* parent) {
   if (!slot) {
     auto* made = new (std::nothrow) Dlg();
     if (!made) return 0;
@@ -39,7 +40,7 @@ int CMEGShowCCData2DFace04MEG::showLinkMap(CDialog*& slot, int cls, CArrayMEData
       if (cls == 0) AfxMessageBox(CString("Error creating Dialog!"));
       return 0;
     }
-    made->map.displayMode = 0;
+    made->map.displayMode = kind;
     slot = made;
   }
   Dlg* dlg = static_cast<Dlg*>(slot);
@@ -62,32 +63,44 @@ int CMEGShowCCData2DFace04MEG::showLinkMap(CDialog*& slot, int cls, CArrayMEData
 }
 
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegActLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
-  return showLinkMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[0], 0, l, p);
+  return showMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[0], 0, 0, l, p);
 }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
-  return showLinkMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[3], 1, l, p);
+  return showMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[3], 1, 0, l, p);
 }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
-  return showLinkMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[6], 2, l, p);
+  return showMap<CDlgMegCxcTopLink2DMap>(megMapDlgs[6], 2, 0, l, p);
 }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegActWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegActWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgMegCxcTopWave2DMap>(megMapDlgs[1], 0, 1, l, p);
+}
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgMegCxcTopWave2DMap>(megMapDlgs[4], 1, 1, l, p);
+}
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgMegCxcTopWave2DMap>(megMapDlgs[7], 2, 1, l, p);
+}
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegActCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegActLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
-  return showLinkMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[0], 0, l, p);
+  return showMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[0], 0, 0, l, p);
 }
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
-  return showLinkMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[3], 1, l, p);
+  return showMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[3], 1, 0, l, p);
 }
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
-  return showLinkMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[6], 2, l, p);
+  return showMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[6], 2, 0, l, p);
 }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegActWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstWave2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegActWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgEegCxcTopWave2DMap>(eegMapDlgs[1], 0, 1, l, p);
+}
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgEegCxcTopWave2DMap>(eegMapDlgs[4], 1, 1, l, p);
+}
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgEegCxcTopWave2DMap>(eegMapDlgs[7], 2, 1, l, p);
+}
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegActCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }

@@ -20,7 +20,7 @@ class CMEGShowCCData2DFace : public CMEGDrawCCDataqv {
   ~CMEGShowCCData2DFace() override = default;
 };
 
-// The link map windows are built; the wave and contour map windows are not yet: their entries
+// The link and wave map windows are built; the contour map windows are not yet: their entries
 // answer 0 and their slots stay empty.
 class CMEGShowCCData2DFace04MEG : public CMEGShowCCData2DFace {
  public:
@@ -41,9 +41,9 @@ class CMEGShowCCData2DFace04MEG : public CMEGShowCCData2DFace {
   CDialog* megMapDlgs[9] = {};
 
  protected:
-  // Opens the link window of class cls into slot, MEG or EEG.
+  // Opens the map window of class cls and map kind (0 links, 1 waves) into slot.
   template <class Dlg>
-  int showLinkMap(CDialog*& slot, int cls, CArrayMEDataSetqv* list, CWnd* parent);
+  int showMap(CDialog*& slot, int cls, int kind, CArrayMEDataSetqv* list, CWnd* parent);
 };
 
 class CMEGShowCCData2DFace06EEG : public CMEGShowCCData2DFace04MEG {

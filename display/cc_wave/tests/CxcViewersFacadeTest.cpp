@@ -5,6 +5,7 @@
 #include "afxui/MouseInput.h"
 #include "display/cc_wave/CxcMatrix2DViewer.h"
 #include "display/cc_wave/CxcRowColumn2DViewer.h"
+#include "display/cc_wave/DlgCxcTopWave2DMap.h"
 #include "display/cc_wave/tests/CxcFixture.h"
 #include "testsupport/TestSupport.h"
 
@@ -52,11 +53,16 @@ TEST_F(Viewers, OneWindowPerEntryAndClass) {
   EXPECT_EQ(face.rowColumnDlgs[0], first);
   EXPECT_EQ(first->dataSets, &other.list);
   EXPECT_EQ(face.dataSets, &other.list);
-  // The wave and contour map windows are not built: they answer 0 and keep their slots empty.
-  EXPECT_EQ(face.showDlgCxcMegActWave2DMap(&d.list, nullptr), 0);
+  // The contour map windows are not built: they answer 0 and keep their slots empty.
+  EXPECT_EQ(face.showDlgCxcMegActCntFieldLine2DMap(&d.list, nullptr), 0);
   EXPECT_EQ(face.showDlgCxcEegRstCntFieldLine2DMap(&d.list, nullptr), 0);
-  EXPECT_EQ(face.megMapDlgs[1], nullptr);
+  EXPECT_EQ(face.megMapDlgs[2], nullptr);
   EXPECT_EQ(face.eegMapDlgs[8], nullptr);
+  // The wave maps draw in map mode 1.
+  ASSERT_EQ(face.showDlgCxcMegActWave2DMap(&d.list, nullptr), 1);
+  ASSERT_EQ(face.showDlgCxcEegCtlWave2DMap(&d.list, nullptr), 1);
+  EXPECT_EQ(static_cast<CDlgMegCxcTopWave2DMap*>(face.megMapDlgs[1])->map.displayMode, 1);
+  EXPECT_EQ(static_cast<CDlgEegCxcTopWave2DMap*>(face.eegMapDlgs[4])->map.dataClass, 1);
   // The link maps: one window per class, laid out as the slots say.
   ASSERT_EQ(face.showDlgCxcMegCtlLink2DMap(&d.list, nullptr), 1);
   ASSERT_EQ(face.showDlgCxcEegRstLink2DMap(&d.list, nullptr), 1);

@@ -177,3 +177,50 @@ TEST_F(LinkWindows, EachWindowEditsItsOwnClass) {
 }
 
 }  // namespace
+
+#include "display/cc_wave/DlgCxcTopWave2DMap.h"
+
+namespace {
+
+TEST_F(LinkWindows, WaveWindowWidensAShortRangeOnceAndHoldsItsScales) {
+  ASSERT_EQ(face.showDlgCxcMegActWave2DMap(&d.list, nullptr), 1);
+  auto& w = *static_cast<CDlgMegCxcTopWave2DMap*>(face.megMapDlgs[1]);
+  EXPECT_EQ(w.map.displayMode, 1);
+  // The range 0..1 is shorter than 10 points: widened once (held inside the 5 points).
+  EXPECT_EQ(d.cls[0]->selectStart, 0);
+  EXPECT_EQ(d.cls[0]->selectEnd, 4);
+  d.cls[0]->setSelect(1, 2);
+  ASSERT_EQ(face.showDlgCxcMegActWave2DMap(&d.list, nullptr), 1);
+  EXPECT_EQ(d.cls[0]->selectEnd, 2);
+  // Three steps of the time spinner towards larger multiply the scale by 8; one back halves it.
+  const double start = w.map.waveStepX;
+  for (int i = 0; i < 3; ++i) {
+    NMUPDOWN n{};
+    n.hdr.code = UDN_DELTAPOS;
+    n.hdr.idFrom = cxcwavedlg::IDC_TIME_SPIN;
+    n.iDelta = -1;
+    w.SendMessage(WM_NOTIFY, cxcwavedlg::IDC_TIME_SPIN, reinterpret_cast<LPARAM>(&n));
+  }
+  EXPECT_DOUBLE_EQ(w.map.waveStepX, start * 8);
+  struct Typed {
+    const char* text;
+    double held;
+  } typed[] = {{"0", 1e-6}, {"-2", 1e-6}, {"1e300", 1e6}, {"0.5", 0.5}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    testsupport::typeInto(w, cxcwavedlg::IDC_TIME_SCALE, CString(t.text));
+    testsupport::typeInto(w, cxcwavedlg::IDC_AMP_SCALE, CString(t.text));
+    EXPECT_DOUBLE_EQ(w.map.waveStepX, t.held);
+    EXPECT_DOUBLE_EQ(w.map.waveScaleY, t.held);
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    EXPECT_EQ(w.map.drawToMemory(&screen, CRect(0, 0, 300, 300)), 1);
+  }
+  testsupport::clickButton(w, IDC_RESET);
+  EXPECT_EQ(d.cls[0]->selectStart, 0);
+  EXPECT_EQ(d.cls[0]->selectEnd, 4);  // 30 held inside the data
+  EXPECT_EQ(d.cls[1]->selectEnd, 1);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
