@@ -6,6 +6,7 @@
 #include "display/cc_wave/CxcMatrix2DViewer.h"
 #include "display/cc_wave/CxcRowColumn2DViewer.h"
 #include "display/cc_wave/DlgCxcTopLink2DMap.h"
+#include "display/cc_wave/DlgCxcContourFieldLine2DMap.h"
 #include "display/cc_wave/DlgCxcTopWave2DMap.h"
 
 #include <new>
@@ -53,6 +54,7 @@ int CMEGShowCCData2DFace04MEG::showMap(CDialog*& slot, int cls, int kind, CArray
   dlg->map.viewWnd = parent;
   dlg->map.dataClass = cls;
   dlg->map.releaseMemory();
+  if (kind == 2) dlg->map.buildGrid();
   dlg->dataSets = list;
   dlg->drawer = dlg->face = static_cast<CMEGShowCCData2DFaceqv*>(this);
   dlg->parentWnd = parent;
@@ -80,9 +82,15 @@ int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlWave2DMap(CArrayMEDataSetqv* l, C
 int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
   return showMap<CDlgMegCxcTopWave2DMap>(megMapDlgs[7], 2, 1, l, p);
 }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegActCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegActCntFieldLine2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgMegCxcContourFieldLine2DMap>(megMapDlgs[2], 0, 2, l, p);
+}
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegCtlCntFieldLine2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgMegCxcContourFieldLine2DMap>(megMapDlgs[5], 1, 2, l, p);
+}
+int CMEGShowCCData2DFace04MEG::showDlgCxcMegRstCntFieldLine2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgMegCxcContourFieldLine2DMap>(megMapDlgs[8], 2, 2, l, p);
+}
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegActLink2DMap(CArrayMEDataSetqv* l, CWnd* p) {
   return showMap<CDlgEegCxcTopLink2DMap>(eegMapDlgs[0], 0, 0, l, p);
 }
@@ -101,9 +109,15 @@ int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlWave2DMap(CArrayMEDataSetqv* l, C
 int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstWave2DMap(CArrayMEDataSetqv* l, CWnd* p) {
   return showMap<CDlgEegCxcTopWave2DMap>(eegMapDlgs[7], 2, 1, l, p);
 }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegActCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstCntFieldLine2DMap(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegActCntFieldLine2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgEegCxcContourFieldLine2DMap>(eegMapDlgs[2], 0, 2, l, p);
+}
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegCtlCntFieldLine2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgEegCxcContourFieldLine2DMap>(eegMapDlgs[5], 1, 2, l, p);
+}
+int CMEGShowCCData2DFace06EEG::showDlgCxcEegRstCntFieldLine2DMap(CArrayMEDataSetqv* l, CWnd* p) {
+  return showMap<CDlgEegCxcContourFieldLine2DMap>(eegMapDlgs[8], 2, 2, l, p);
+}
 
 int CMEGShowCCData2DFace08ShowAll::showRowColumn(int cls, CArrayMEDataSetqv* list, CWnd* parent) {
   CDlgCxcRowColumn2DViewer*& dlg = rowColumnDlgs[cls];

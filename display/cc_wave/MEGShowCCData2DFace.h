@@ -20,8 +20,6 @@ class CMEGShowCCData2DFace : public CMEGDrawCCDataqv {
   ~CMEGShowCCData2DFace() override = default;
 };
 
-// The link and wave map windows are built; the contour map windows are not yet: their entries
-// answer 0 and their slots stay empty.
 class CMEGShowCCData2DFace04MEG : public CMEGShowCCData2DFace {
  public:
   CMEGShowCCData2DFace04MEG() = default;
@@ -41,7 +39,8 @@ class CMEGShowCCData2DFace04MEG : public CMEGShowCCData2DFace {
   CDialog* megMapDlgs[9] = {};
 
  protected:
-  // Opens the map window of class cls and map kind (0 links, 1 waves) into slot.
+  // Opens the map window of class cls and map kind (0 links, 1 waves, 2 contour field) into
+  // slot; a contour map's grid is built before it shows.
   template <class Dlg>
   int showMap(CDialog*& slot, int cls, int kind, CArrayMEDataSetqv* list, CWnd* parent);
 };

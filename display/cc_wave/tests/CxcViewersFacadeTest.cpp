@@ -5,6 +5,7 @@
 #include "afxui/MouseInput.h"
 #include "display/cc_wave/CxcMatrix2DViewer.h"
 #include "display/cc_wave/CxcRowColumn2DViewer.h"
+#include "display/cc_wave/DlgCxcContourFieldLine2DMap.h"
 #include "display/cc_wave/DlgCxcTopWave2DMap.h"
 #include "display/cc_wave/tests/CxcFixture.h"
 #include "testsupport/TestSupport.h"
@@ -53,10 +54,10 @@ TEST_F(Viewers, OneWindowPerEntryAndClass) {
   EXPECT_EQ(face.rowColumnDlgs[0], first);
   EXPECT_EQ(first->dataSets, &other.list);
   EXPECT_EQ(face.dataSets, &other.list);
-  // The contour map windows are not built: they answer 0 and keep their slots empty.
-  EXPECT_EQ(face.showDlgCxcMegActCntFieldLine2DMap(&d.list, nullptr), 0);
-  EXPECT_EQ(face.showDlgCxcEegRstCntFieldLine2DMap(&d.list, nullptr), 0);
+  // The contour maps draw in map mode 2; slots stay empty until their entry is called.
   EXPECT_EQ(face.megMapDlgs[2], nullptr);
+  ASSERT_EQ(face.showDlgCxcMegActCntFieldLine2DMap(&d.list, nullptr), 1);
+  EXPECT_EQ(static_cast<CDlgMegCxcContourFieldLine2DMap*>(face.megMapDlgs[2])->map.displayMode, 2);
   EXPECT_EQ(face.eegMapDlgs[8], nullptr);
   // The wave maps draw in map mode 1.
   ASSERT_EQ(face.showDlgCxcMegActWave2DMap(&d.list, nullptr), 1);

@@ -224,3 +224,62 @@ TEST_F(LinkWindows, WaveWindowWidensAShortRangeOnceAndHoldsItsScales) {
 }
 
 }  // namespace
+
+#include "display/cc_wave/DlgCxcContourFieldLine2DMap.h"
+
+namespace {
+
+using namespace cxccontourdlg;
+
+TEST_F(LinkWindows, ContourWindowThresholdLatenciesAndAnimation) {
+  d.cls[0]->sampleRate = 1000.0;
+  ASSERT_EQ(face.showDlgCxcMegActCntFieldLine2DMap(&d.list, nullptr), 1);
+  auto& w = *static_cast<CDlgMegCxcContourFieldLine2DMap*>(face.megMapDlgs[2]);
+  EXPECT_EQ(testsupport::textOf(w, IDC_BEGIN_LATENCY), CString("0.000ms"));
+  EXPECT_EQ(testsupport::textOf(w, IDC_END_LATENCY), CString("4.000ms"));  // widened to 0..10, held at 4
+  testsupport::setChecked(w, IDC_AUTOFIT, 0);  // the threshold stays as typed
+  testsupport::clickButton(w, IDC_APPLY);      // the field of the widened range
+  ASSERT_GT(w.map.grid.maxAbs, 0.0);
+  const double top = w.map.grid.maxAbs;
+  struct Typed {
+    const char* text;
+    double threshold;
+  } typed[] = {{"500", top}, {"-500", top}, {"0.25", 0.25}};
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    testsupport::typeInto(w, IDC_CONTOUR_THRESHOLD, CString(t.text));
+    testsupport::clickButton(w, IDC_APPLY);
+    EXPECT_NEAR(w.map.contourThreshold, t.threshold, 1e-12 * (1 + top));
+  }
+  // A typed selection changes its latency text only, until Apply.
+  testsupport::typeInto(w, IDC_SELECT_B, CString("2"));
+  EXPECT_EQ(testsupport::textOf(w, IDC_BEGIN_LATENCY), CString("2.000ms"));
+  EXPECT_EQ(d.cls[0]->selectStart, 0);
+  testsupport::typeInto(w, IDC_SELECT_E, CString("3"));
+  testsupport::clickButton(w, IDC_APPLY);
+  EXPECT_EQ(d.cls[0]->selectStart, 2);
+  // With "Field" the animation recomputes the field only, with "Line" the lines as well.
+  testsupport::clickButton(w, IDC_FIELD);
+  w.map.contourLines._clean();
+  testsupport::clickButton(w, IDC_PLAY);
+  w.SendMessage(WM_TIMER, animationTimer, 0);
+  EXPECT_EQ(d.cls[0]->selectStart, 3);
+  EXPECT_FALSE(w.map.contourLines.hasContourLines());
+  testsupport::clickButton(w, IDC_LINE);
+  w.SendMessage(WM_TIMER, animationTimer, 0);
+  EXPECT_TRUE(w.map.contourLines.hasContourLines());
+  EXPECT_EQ(testsupport::textOf(w, IDC_PLAY), CString("Stop..."));
+  // Flat data: a tick neither shows a message nor stops working.
+  for (int r = 0; r < 6; ++r)
+    for (int k = 0; k < 6; ++k)
+      for (int s = 0; s < 5; ++s) d.cls[0]->matrices[r][k].data[s] = 1.0;
+  w.SendMessage(WM_TIMER, animationTimer, 0);
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  EXPECT_EQ(w.map.drawToMemory(&screen, CRect(0, 0, 300, 300)), 1);
+  testsupport::clickButton(w, IDC_PLAY);
+  EXPECT_EQ(testsupport::textOf(w, IDC_PLAY), CString("Animate..."));
+  EXPECT_TRUE(boxes.texts().empty()) << (boxes.texts().empty() ? std::string() : boxes.texts()[0].toUtf8());
+}
+
+}  // namespace
