@@ -7,10 +7,12 @@
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afx/MessageBox.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/DlgMegCxcShowStdSet.h"
 #include "ui/DlgPenSetup.h"
 #include "ui/RichInfo.h"
 
@@ -134,6 +136,7 @@ const ::afxui::MessageMap* CDlgCxcTopLink2DMapT<Base, Map, Eeg>::GetThisMessageM
        ON_BN_CLICKED(IDC_PLAY, &ThisClass::OnPlay)
        ON_BN_CLICKED(IDC_RESET, &ThisClass::OnReset)
        ON_BN_CLICKED(IDC_GT_SW, &ThisClass::OnGraphReport)
+       ON_BN_CLICKED(IDC_SETTING, &ThisClass::OnSetting)
        ON_WM_TIMER()
        ON_WM_SIZE()
        ON_MESSAGE(WM_LBUTTONDOWN, &ThisClass::OnLButtonDown)
@@ -147,7 +150,32 @@ const ::afxui::MessageMap* CDlgCxcTopLink2DMapT<Base, Map, Eeg>::GetThisMessageM
 
 template <class Base, class Map, bool Eeg>
 CDlgCxcTopLink2DMapT<Base, Map, Eeg>::~CDlgCxcTopLink2DMapT() {
+  delete settings;
   if (this->GetSafeHwnd()) this->DestroyWindow();
+}
+
+template <class Base, class Map, bool Eeg>
+void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnSetting() {
+  if constexpr (!Eeg) {
+    if (!settings) {
+      auto* made = new CDlgMegCxcShowStdSet();
+      if (!made->Create(CDlgMegCxcShowStdSet::IDD, nullptr)) {
+        delete made;
+        AfxMessageBox(CString("Error creating Dialog!"));
+        return;
+      }
+      settings = made;
+    }
+    checkCurrentTrial();
+    settings->fitRange = firstDisplay;
+    settings->dataSets = dataSets;
+    settings->megData = megData;
+    settings->trial = trial;
+    settings->map = &map;
+    settings->ShowWindow(SW_SHOWNORMAL);
+    settings->updateControls();
+    settings->SetForegroundWindow();
+  }
 }
 
 template <class Base, class Map, bool Eeg>

@@ -17,6 +17,7 @@ class CMDTrialqv;
 class CSnsCohDataqv;
 class CRichInfoqv;
 class CMEGShowCCData2DFaceqv;
+class CDlgMegCxcShowStdSet;
 
 namespace cxclinkdlg {
 enum : int {
@@ -65,6 +66,8 @@ class CDlgCxcTopLink2DMapT : public Base {
   int firstDisplay = 1;
   CString caption = "Waveform CxC TopoLink 2D Map";
   int gtThreshold = 1, gtPrecise = 1, gtActiveOnly = 0;
+  // The standard settings (MEG windows only), made on the first "Setting" click; owned.
+  CDlgMegCxcShowStdSet* settings = nullptr;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -83,6 +86,7 @@ class CDlgCxcTopLink2DMapT : public Base {
   afx_msg void OnPlay();
   afx_msg void OnReset() {}
   afx_msg void OnGraphReport();
+  afx_msg void OnSetting();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg LRESULT OnLButtonDown(WPARAM flags, LPARAM point);

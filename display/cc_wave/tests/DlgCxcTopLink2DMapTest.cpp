@@ -283,3 +283,61 @@ TEST_F(LinkWindows, ContourWindowThresholdLatenciesAndAnimation) {
 }
 
 }  // namespace
+
+#include "display/cc_wave/DlgMegCxcShowStdSet.h"
+
+namespace {
+
+TEST_F(LinkWindows, StandardSettingsFitAndBars) {
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  CDlgMegCxcTopLink2DMap& w = act();
+  testsupport::clickButton(w, IDC_SETTING);
+  ASSERT_NE(w.settings, nullptr);
+  CDlgMegCxcShowStdSet& s = *w.settings;
+  EXPECT_EQ(s.map, &w.map);
+  auto fill = [&](double lo, double hi) {
+    for (int r = 0; r < 6; ++r)
+      for (int k = 0; k < 6; ++k)
+        for (int t = 0; t < 5; ++t) d.cls[0]->matrices[r][k].data[t] = r == k ? 100.0 : (r + k + t) % 2 ? hi : lo;
+  };
+  struct Fit {
+    double lo, hi, low, high;
+  } fits[] = {{-2, 6, 3, 6}, {1, 5, 2, 5}, {-8, 2, 1, 8}};
+  for (const Fit& f : fits) {
+    SCOPED_TRACE(testing::Message() << f.lo << ".." << f.hi);
+    fill(f.lo, f.hi);
+    s.fitRange = 1;
+    ASSERT_NE(s.updateControls(), 0);
+    EXPECT_DOUBLE_EQ(s.selectLow, f.low);
+    EXPECT_DOUBLE_EQ(s.selectHigh, f.high);
+    EXPECT_DOUBLE_EQ(w.map.linkThreshold, f.low);
+    EXPECT_DOUBLE_EQ(w.map.linkColorTop, f.high);
+    EXPECT_EQ(s.fitRange, 0);
+  }
+  // A data maximum of 10: steps of 11 / 1024, the right end gives 11.
+  fill(0, 10);
+  testsupport::scrollBar(s, CDlgMegCxcShowStdSet::IDC_LOW_BAR, SB_RIGHT);
+  EXPECT_DOUBLE_EQ(w.map.linkThreshold, 11.0);
+  testsupport::scrollBar(s, CDlgMegCxcShowStdSet::IDC_HIGH_BAR, SB_LEFT);
+  EXPECT_DOUBLE_EQ(w.map.linkColorTop, 0.0);
+  EXPECT_TRUE(boxes.texts().empty());
+  // Colour scale and polarity reach the map at once.
+  testsupport::clickButton(s, CDlgMegCxcShowStdSet::IDC_SCALE_768);
+  EXPECT_EQ(w.map.linkStyle, 4);
+  testsupport::clickButton(s, CDlgMegCxcShowStdSet::IDC_POLARITY);
+  EXPECT_EQ(w.map.linkSignColors, 1);
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  EXPECT_EQ(w.map.drawToMemory(&screen, CRect(0, 0, 300, 300)), 1);
+  // A class without data is refused; a flat range cannot be fitted.
+  d.list.getSessionData(-1)->getTrialqv(-1)->getCoherenceFaceqvTime(false)->deleteCohDataset(1);
+  testsupport::chooseItem(s, CDlgMegCxcShowStdSet::IDC_CLASS, 1);
+  EXPECT_EQ(boxes.last(), CString("No Cxc Data for this class!?"));
+  EXPECT_EQ(w.map.dataClass, 0);
+  fill(2, 2);
+  s.fitRange = 1;
+  EXPECT_EQ(s.updateControls(), 0);
+  EXPECT_EQ(boxes.last(), CString("Cxc data range error!"));
+}
+
+}  // namespace
