@@ -202,8 +202,20 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::DoDataExchange(CDataExchange* pDX) {
 template <class Base, class Map, bool Eeg>
 BOOL CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnInitDialog() {
   Base::OnInitDialog();
+  updateMenuChecks();
   m_ready = true;
   return TRUE;
+}
+
+template <class Base, class Map, bool Eeg>
+void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::updateMenuChecks() {
+  if constexpr (Eeg) {
+    CMenu* menu = this->GetMenu();
+    if (!menu) return;
+    menu->CheckMenuItem(ID_GT_THRESHOLD, MF_BYCOMMAND | (gtThreshold ? MF_CHECKED : MF_UNCHECKED));
+    menu->CheckMenuItem(ID_GT_PRECISE, MF_BYCOMMAND | (gtPrecise ? MF_CHECKED : MF_UNCHECKED));
+    menu->CheckMenuItem(ID_GT_ACTIVE_ONLY, MF_BYCOMMAND | (gtActiveOnly ? MF_CHECKED : MF_UNCHECKED));
+  }
 }
 
 template <class Base, class Map, bool Eeg>
@@ -491,6 +503,7 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnGtMode(UINT id) {
   if (id == ID_GT_THRESHOLD) gtThreshold = !gtThreshold;
   if (id == ID_GT_PRECISE) gtPrecise = !gtPrecise;
   if (id == ID_GT_ACTIVE_ONLY && Eeg) gtActiveOnly = !gtActiveOnly;
+  updateMenuChecks();
 }
 
 template class CDlgCxcTopLink2DMapT<CDialog, CStatMEGCClCntMapqv, false>;

@@ -104,6 +104,8 @@ class CDlgCxcTopLink2DMapT : public Base {
   bool m_ready = false;
   bool m_exchanging = false;
   void writeFields();
+  // The EEG windows check the three report modes in their menu (kept up to date at once).
+  void updateMenuChecks();
 };
 
 class CDlgMegCxcTopLink2DMap : public CDlgCxcTopLink2DMapT<CDialog, CStatMEGCClCntMapqv, false> {

@@ -341,3 +341,35 @@ TEST_F(LinkWindows, StandardSettingsFitAndBars) {
 }
 
 }  // namespace
+
+#include "afxui/Menu.h"
+
+namespace {
+
+TEST_F(LinkWindows, EegWindowChecksItsReportModes) {
+  ASSERT_EQ(face.showDlgCxcEegActLink2DMap(&d.list, nullptr), 1);
+  auto& w = *static_cast<CDlgEegCxcTopLink2DMap*>(face.eegMapDlgs[0]);
+  CMenu* menu = w.GetMenu();
+  ASSERT_NE(menu, nullptr);
+  auto checked = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+  EXPECT_TRUE(checked(ID_GT_THRESHOLD));
+  EXPECT_TRUE(checked(ID_GT_PRECISE));
+  EXPECT_FALSE(checked(ID_GT_ACTIVE_ONLY));
+  w.SendMessage(WM_COMMAND, ID_GT_ACTIVE_ONLY, 0);
+  w.SendMessage(WM_COMMAND, ID_GT_PRECISE, 0);
+  EXPECT_EQ(w.gtActiveOnly, 1);
+  EXPECT_TRUE(checked(ID_GT_ACTIVE_ONLY));
+  EXPECT_FALSE(checked(ID_GT_PRECISE));
+  // The EEG report line; these channels carry no electrodes, so the network is empty.
+  reportWindow(true).cleanInfo();
+  testsupport::clickButton(w, IDC_GT_SW);
+  EXPECT_NE(reportWindow(true).getInfo().Find(CString("Threshold:")), -1);
+  EXPECT_NE(reportWindow(true).getInfo().Find(CString(" Connect:0\n")), -1) << reportWindow(true).getInfo().toUtf8();
+  // The MEG window keeps its active-only mode off.
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  act().SendMessage(WM_COMMAND, ID_GT_ACTIVE_ONLY, 0);
+  EXPECT_EQ(act().gtActiveOnly, 0);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
