@@ -88,6 +88,8 @@ int CStatCxcCntMapCommon::checkSensorPlane2D(int kind) {
 }
 
 CSnsCohDataqv* CStatCxcCntMapCommon::classData() const {
+  // Data a worker is rebuilding is not read.
+  if (dataSet && dataSet->getProcessing()) return nullptr;
   CSnsCohFaceqv* face = trial ? trial->getCoherenceFaceqvTime(false) : nullptr;
   return face && dataClass >= 0 && dataClass <= 2 ? face->cohData[dataClass] : nullptr;
 }

@@ -90,6 +90,8 @@ void CStatCxcMatrix2DView::releaseMemory() {
 CSnsCohDataqv* CStatCxcMatrix2DView::getClassData(int cls) {
   megData = dataSets ? dataSets->getSessionData(-1) : nullptr;
   trial = megData ? megData->getTrialqv(-1) : nullptr;
+  // Data a worker is rebuilding is not read.
+  if (megData && megData->getProcessing()) return nullptr;
   return classDataOf(trial, cls);
 }
 
@@ -187,6 +189,10 @@ END_MESSAGE_MAP()
 void CStatCxcMatrix2DViewqv::OnPaint() {
   CPaintDC dc(this);
   CSnsCohDataqv* data = getClassData(dataClass);
+  if (megData && megData->getProcessing()) {
+    dc.TextOut(2, 2, CString("MEG data processing in progress..."));
+    return;
+  }
   if (!data) {
     dc.TextOut(2, 2, CString("Please compute CxC data first!"));
     return;

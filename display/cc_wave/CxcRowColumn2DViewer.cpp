@@ -164,7 +164,11 @@ int CDlgCxcRowColumn2DViewer::checkCurrentTrial() {
   return trial ? 1 : 0;
 }
 
-CSnsCohDataqv* CDlgCxcRowColumn2DViewer::classData() { return classDataOf(trial, control.dataClass); }
+CSnsCohDataqv* CDlgCxcRowColumn2DViewer::classData() {
+  // Data a worker is rebuilding is not read.
+  if (megData && megData->getProcessing()) return nullptr;
+  return classDataOf(trial, control.dataClass);
+}
 
 int CDlgCxcRowColumn2DViewer::updateControls() {
   checkCurrentTrial();

@@ -3,6 +3,7 @@
 
 #include "afxui/DC.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ CSnsCohFaceqv* CMEGDrawCCData03Base::getWaveCCDataPkg() {
 
 CSnsCohDataqv* CMEGDrawCCData03Base::getClassCCData() {
   CSnsCohFaceqv* face = getWaveCCDataPkg();
-  if (!face || dataClass < 0 || dataClass > 2) return nullptr;
+  // Data a worker is rebuilding is not read.
+  if (!face || dataClass < 0 || dataClass > 2 || (megData && megData->getProcessing())) return nullptr;
   return face->cohData[dataClass];
 }
 

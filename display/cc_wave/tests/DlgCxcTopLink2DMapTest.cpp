@@ -373,3 +373,35 @@ TEST_F(LinkWindows, EegWindowChecksItsReportModes) {
 }
 
 }  // namespace
+
+#include "display/cc_wave/CxcMatrix2DViewer.h"
+
+namespace {
+
+TEST_F(LinkWindows, NothingReadsDataThatAWorkerRebuilds) {
+  ASSERT_EQ(face.showDlgCxcMegActLink2DMap(&d.list, nullptr), 1);
+  ASSERT_EQ(face.showDlgCxcMegActCntFieldLine2DMap(&d.list, nullptr), 1);
+  ASSERT_EQ(face.showDlgCxcMatrixAct(&d.list, nullptr), 1);
+  auto& contour = *static_cast<CDlgMegCxcContourFieldLine2DMap*>(face.megMapDlgs[2]);
+  testsupport::clickButton(act(), IDC_PLAY);
+  testsupport::clickButton(contour, IDC_PLAY);
+  testsupport::clickButton(*face.matrixDlgs[0], CDlgCxcMatrix2DViewer::IDC_START);
+  d.cls[0]->setSelect(0, 1);
+  const INT64 begin = d.cls[0]->selectStart;
+  d.data->setProcessing(1);
+  act().SendMessage(WM_TIMER, animationTimer, 0);
+  contour.SendMessage(WM_TIMER, animationTimer, 0);
+  face.matrixDlgs[0]->SendMessage(WM_TIMER, CDlgCxcMatrix2DViewer::animationTimer, 0);
+  EXPECT_EQ(d.cls[0]->selectStart, begin);
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  face.setDrawMEGData(&d.list);
+  EXPECT_EQ(face.getClassCCData(), nullptr);
+  EXPECT_EQ(act().map.classData(), nullptr);
+  d.data->setProcessing(0);
+  act().SendMessage(WM_TIMER, animationTimer, 0);
+  EXPECT_NE(d.cls[0]->selectStart, begin);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
