@@ -58,7 +58,9 @@ void paintEveryMode(CArrayMEDataSetqv& list) {
     map.releaseMemory();
     ASSERT_EQ(map.drawToMemory(&screen, CRect(0, 0, 500, 500)), 1);
     EXPECT_TRUE(map.lastMapError().IsEmpty()) << map.lastMapError().toUtf8();
-    if (mode == 0) EXPECT_GT(map.linkCount, 0);
+    if (mode == 0) {
+      EXPECT_GT(map.linkCount, 0);
+    }
   }
   EXPECT_GT(map.grid.sensorCount, 100);
   EXPECT_GT(map.grid.maxAbs, 0.0);

@@ -94,8 +94,11 @@ TEST(MEGDrawCCData, DecimatedStrokesSpanEachGroupsMinimumAndMaximum) {
     const int x = drawer.xOfSample(left, s.t);
     const int yTop = drawer.yOfValue(300, s.hi), yBottom = drawer.yOfValue(300, s.lo);
     // The last pixel of a line is not drawn; the other records run along the baseline 300.
-    for (int y = yTop + 1; y <= yBottom; ++y)
-      if (y < 298 || y > 302) EXPECT_EQ(c.at(x, y), kBlack) << "t " << s.t << " y " << y;
+    for (int y = yTop + 1; y <= yBottom; ++y) {
+      if (y < 298 || y > 302) {
+        EXPECT_EQ(c.at(x, y), kBlack) << "t " << s.t << " y " << y;
+      }
+    }
     EXPECT_NE(c.at(x, yTop - 2), kBlack);
     EXPECT_NE(c.at(x, yBottom + 2), kBlack);
   }
