@@ -287,3 +287,41 @@ TEST(CxcCntMapLinks, AwkwardDataPaintsWithoutMessages) {
 }
 
 }  // namespace
+
+#include "display/cc_wave/tests/data/CxcLayoutGoldens.h"
+
+namespace {
+
+TEST(CxcCntMapField, MaskIsCoveredOnRealLayouts) {
+  for (const cxclayoutgolden::Layout& l : cxclayoutgolden::layouts) {
+    SCOPED_TRACE(l.name);
+    const bool eeg = std::string(l.name).rfind("eeg", 0) == 0;
+    std::vector<Site> sites;
+    for (int k = 0; k < l.count; ++k) sites.push_back({l.x[k], l.y[k], eeg ? 302 : 100});
+    MapData d(sites, [&](int r, int c) { return r == 0 ? l.x[c] : 0.0; });
+    CStatMEGCClCntMap meg;
+    CStatEEGCxcCntMap eegMap;
+    CStatCxcCntMapCommon& map = eeg ? static_cast<CStatCxcCntMapCommon&>(eegMap) : meg;
+    map.dataSets = &d.list;
+    ASSERT_EQ(map.buildGrid(), 1);
+    const CDataGridRect& g = map.grid;
+    const GridPoint2D p0 = g.points[0][0], p1 = g.points[g.columns - 1][g.rows - 1];
+    const double cx = (p0.x + p1.x) / 2, cy = (p0.y + p1.y) / 2;
+    const double ax = (p1.x - p0.x + g.dx) / 2, ay = (p1.y - p0.y + g.dy) / 2;
+    int inside = 0, covered = 0;
+    for (int i = 0; i < g.columns; ++i)
+      for (int j = 0; j < g.rows; ++j) {
+        const double u = (g.points[i][j].x - cx) / ax, v = (g.points[i][j].y - cy) / ay;
+        if (u * u + v * v > 1.0) continue;
+        ++inside;
+        covered += g.cellWeights[i][j].count > 0;
+      }
+    ASSERT_GT(inside, 0);
+    // The Vectorview layout draws the three sensors of a site side by side, a third of the
+    // site spacing apart: that short spacing leaves 1.3 % of the mask's rim uncovered.
+    const double least = std::string(l.name).rfind("vectorview", 0) == 0 ? 0.985 : 0.99;
+    EXPECT_GE(static_cast<double>(covered) / inside, least) << covered << " of " << inside;
+  }
+}
+
+}  // namespace
