@@ -182,6 +182,13 @@ TEST(CxcCntMapField, FieldImageSitsUnderItsSensors) {
       ++checked;
     }
     EXPECT_EQ(checked, fg::sensors);
+    // Outside the ellipse of the field's rectangle the picture is black (the background of a
+    // coloured field), inside its centre it is not.
+    const CRect r = map.fieldRect(map.frameMargin / 2, map.frameMargin / 2, mirror);
+    for (const CPoint& p : {CPoint(r.left + 2, r.top + 2), CPoint(r.right - 3, r.top + 2), CPoint(r.left + 2, r.bottom - 3),
+                            CPoint(r.right - 3, r.bottom - 3), CPoint(1, 1), CPoint(498, 418)})
+      EXPECT_EQ(map.memDC->GetPixel(p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+    EXPECT_NE(map.memDC->GetPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2), RGB(0, 0, 0));
   }
 }
 
