@@ -1,0 +1,397 @@
+// The wave map windows: templates, the exchange with the map control and the class data, the
+// scale spinners, Reset, the animation and the shared frame's menu commands.
+#include "display/cc_wave/DlgCxcTopWave2DMap.h"
+
+#include "afxui/CommonDialogs.h"
+#include "afxui/DialogTemplate.h"
+#include "afxui/MouseInput.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/DlgCxcTopLink2DMap.h"
+#include "display/cc_wave/MEGDrawCCData.h"
+#include "ui/DlgPenSetup.h"
+
+#include <algorithm>
+
+using namespace cxclinkdlg;
+using namespace cxcwavedlg;
+
+namespace {
+
+using afxui::Control;
+
+afxui::DialogTemplate waveTemplate(UINT id, const char* caption) {
+  return {.id = id,
+          .caption = caption,
+          .cx = 496,
+          .cy = 395,
+          .fontName = "MS Sans Serif",
+          .fontSize = 8,
+          .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+          .controls =
+              {
+                  {IDC_MAIN, Control::DropDownList, "", 4, 4, 60, 160},
+                  {IDC_CROSS_CHANNEL, Control::DropDownList, "", 68, 4, 60, 160},
+                  {IDC_AUTOFIT, Control::CheckBox, "Autofit", 132, 5, 34, 10},
+                  {IDC_LABEL, Control::CheckBox, "Label", 168, 5, 30, 10},
+                  {IDC_RADIOLOGY, Control::CheckBox, "Radiology... ", 200, 5, 50, 10},
+                  {IDC_SENSOR, Control::CheckBox, "Sensor", 252, 5, 34, 10},
+                  {IDC_STATIC, Control::Text, "SelectB", 4, 24, 26, 8},
+                  {IDC_SELECT_B, Control::Edit, "", 32, 22, 30, 12, ES_AUTOHSCROLL},
+                  {IDC_STATIC, Control::Text, "SelectE", 66, 24, 26, 8},
+                  {IDC_SELECT_E, Control::Edit, "", 94, 22, 30, 12, ES_AUTOHSCROLL},
+                  {IDC_STATIC, Control::Text, "Time Scale", 128, 24, 36, 8},
+                  {IDC_TIME_SCALE, Control::Edit, "", 166, 22, 36, 12, ES_AUTOHSCROLL},
+                  {IDC_TIME_SPIN, Control::Spin, "", 203, 22, 16, 12, UDS_HORZ},
+                  {IDC_STATIC, Control::Text, "Amp Scale", 222, 24, 34, 8},
+                  {IDC_AMP_SCALE, Control::Edit, "", 258, 22, 40, 12, ES_AUTOHSCROLL},
+                  {IDC_AMP_SPIN, Control::Spin, "", 299, 22, 10, 12},
+                  {IDC_STATIC, Control::Text, "Sns Size", 312, 24, 28, 8},
+                  {IDC_SENSOR_SIZE, Control::Edit, "", 342, 22, 24, 12, ES_AUTOHSCROLL},
+                  {IDC_RESET, Control::PushButton, "Reset", 370, 3, 30, 14},
+                  {IDC_APPLY, Control::PushButton, "Apply", 402, 3, 30, 14},
+                  {IDC_PLAY, Control::PushButton, "Play", 434, 3, 30, 14},
+                  {IDC_UPDATE, Control::PushButton, "Update", 370, 20, 32, 14},
+                  {IDC_MAP, Control::Text, "", 5, 41, 484, 347},
+              },
+          .menu = IDM_MAP_MENU};
+}
+
+const afxui::DialogTemplateRegistration registerMegWave(
+    waveTemplate(CDlgMegCxcTopWave2DMap::IDD, "MEG Waveform CxC TopoPatch 2D Map"));
+const afxui::DialogTemplateRegistration registerEegWave(
+    waveTemplate(CDlgEegCxcTopWave2DMap::IDD, "EEG Waveform CxC TopoPatch 2D Map"));
+
+}  // namespace
+
+template <class Map>
+const ::afxui::MessageMap* CDlgCxcTopWave2DMapT<Map>::GetMessageMap() const {
+  return GetThisMessageMap();
+}
+
+template <class Map>
+const ::afxui::MessageMap* CDlgCxcTopWave2DMapT<Map>::GetThisMessageMap() {
+  using ThisClass = CDlgCxcTopWave2DMapT<Map>;
+  static const ::afxui::MessageMap messageMap(
+      CDialogEx::GetThisMessageMap(),
+      {ON_CBN_SELCHANGE(IDC_MAIN, &ThisClass::OnMain)
+       ON_CBN_SELCHANGE(IDC_CROSS_CHANNEL, &ThisClass::OnCross)
+       ON_BN_CLICKED(IDC_APPLY, &ThisClass::OnApply)
+       ON_BN_CLICKED(IDC_AUTOFIT, &ThisClass::OnViewChecks)
+       ON_BN_CLICKED(IDC_RADIOLOGY, &ThisClass::OnViewChecks)
+       ON_BN_CLICKED(IDC_LABEL, &ThisClass::OnViewChecks)
+       ON_BN_CLICKED(IDC_SENSOR, &ThisClass::OnViewChecks)
+       ON_EN_CHANGE(IDC_SENSOR_SIZE, &ThisClass::OnEditChange)
+       ON_EN_CHANGE(IDC_SELECT_B, &ThisClass::OnEditChange)
+       ON_EN_CHANGE(IDC_SELECT_E, &ThisClass::OnEditChange)
+       ON_EN_CHANGE(IDC_TIME_SCALE, &ThisClass::OnEditChange)
+       ON_EN_CHANGE(IDC_AMP_SCALE, &ThisClass::OnEditChange)
+       ON_NOTIFY(UDN_DELTAPOS, IDC_TIME_SPIN, &ThisClass::OnTimeSpin)
+       ON_NOTIFY(UDN_DELTAPOS, IDC_AMP_SPIN, &ThisClass::OnAmpSpin)
+       ON_BN_CLICKED(IDC_RESET, &ThisClass::OnReset)
+       ON_BN_CLICKED(IDC_UPDATE, &ThisClass::OnUpdate)
+       ON_BN_CLICKED(IDC_PLAY, &ThisClass::OnPlay)
+       ON_WM_TIMER()
+       ON_WM_SIZE()
+       ON_MESSAGE(WM_LBUTTONDOWN, &ThisClass::OnLButtonDown)
+       ON_COMMAND(ID_NORMALIZE, &ThisClass::OnNormalize)
+       ON_COMMAND(ID_CHECK_RANGE, &ThisClass::OnCheckRange)
+       ON_COMMAND_RANGE(ID_BLACK_PEN, ID_BLUE_PEN, &ThisClass::OnPen)
+       ON_COMMAND(ID_SHOW_INFO, &ThisClass::OnShowInfo)});
+  return &messageMap;
+}
+
+template <class Map>
+CDlgCxcTopWave2DMapT<Map>::~CDlgCxcTopWave2DMapT() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_MAP, map);
+  DDX_Control(pDX, IDC_PLAY, playButton);
+  DDX_Control(pDX, IDC_MAIN, mainBox);
+  DDX_Control(pDX, IDC_CROSS_CHANNEL, crossBox);
+  DDX_Check(pDX, IDC_AUTOFIT, autofitCheck);
+  DDX_Check(pDX, IDC_RADIOLOGY, radiologyCheck);
+  DDX_Check(pDX, IDC_LABEL, labelCheck);
+  DDX_Check(pDX, IDC_SENSOR, sensorCheck);
+  DDX_Text(pDX, IDC_SENSOR_SIZE, sensorSize);
+  DDX_Text(pDX, IDC_SELECT_B, selectBegin);
+  DDX_Text(pDX, IDC_SELECT_E, selectEnd);
+  DDX_Text(pDX, IDC_TIME_SCALE, timeScale);
+  DDX_Text(pDX, IDC_AMP_SCALE, ampScale);
+}
+
+template <class Map>
+BOOL CDlgCxcTopWave2DMapT<Map>::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  m_ready = true;
+  return TRUE;
+}
+
+template <class Map>
+int CDlgCxcTopWave2DMapT<Map>::checkCurrentTrial() {
+  megData = dataSets ? dataSets->getSessionData(-1) : nullptr;
+  trial = megData ? megData->getTrialqv(-1) : nullptr;
+  if (!trial) return 0;
+  map.checkSensorPlane2D(map.channelKind);
+  return 1;
+}
+
+template <class Map>
+CSnsCohDataqv* CDlgCxcTopWave2DMapT<Map>::classData() {
+  return map.checkCurrentTrial() ? map.classData() : nullptr;
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::writeFields() {
+  m_exchanging = true;
+  UpdateData(FALSE);
+  m_exchanging = false;
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::repaint(bool erase) {
+  if (map.GetSafeHwnd()) map.Invalidate(erase ? TRUE : FALSE);
+}
+
+template <class Map>
+int CDlgCxcTopWave2DMapT<Map>::updateControls() {
+  autofitCheck = map.autofit;
+  radiologyCheck = map.radiology;
+  labelCheck = map.showLabels;
+  sensorCheck = map.showSensors;
+  sensorSize = map.sensorSize;
+  timeScale = map.waveStepX;
+  ampScale = map.waveScaleY;
+  mainBox.ResetContent();
+  crossBox.ResetContent();
+  checkCurrentTrial();
+  CSnsCohDataqv* data = classData();
+  if (data && data->matrices && megData && data->rowTotal > 0) {
+    const INT64 row = std::clamp<INT64>(data->currentRow, 0, data->rowTotal - 1);
+    for (INT64 i = 0; i < data->columnTotal; ++i) {
+      const INT64 ch = data->matrices[row][i].colChannel;
+      const CString name = ch >= 0 && ch <= 0x7FFFFFFF ? megData->getChnlName_PhycVirt(static_cast<int>(ch), false) : CString();
+      mainBox.AddString(name);
+      crossBox.AddString(name);
+    }
+    mainBox.SetCurSel(static_cast<int>(row));
+    crossBox.SetCurSel(static_cast<int>(data->currentColumn));
+  }
+  if (map.checkCurrentTrial()) {
+    if (!data) {
+      writeFields();
+      return 0;
+    }
+    selectBegin = data->selectStart;
+    selectEnd = data->selectEnd;
+    if (firstDisplay) {
+      if (selectEnd - selectBegin < 10) {
+        data->setSelect(0, 10);
+        selectBegin = data->selectStart;
+        selectEnd = data->selectEnd;
+      }
+      firstDisplay = 0;
+    }
+  }
+  static const char* captions[3] = {"Active Selection: Waveform CxC Map 2D", "Control Selection: Waveform CxC Map 2D",
+                                    "Active-Control Result: Waveform CxC Map 2D"};
+  caption = map.dataClass >= 0 && map.dataClass <= 2 ? captions[map.dataClass] : "Unknown Waveform CxC Map 2D";
+  SetWindowText(caption);
+  writeFields();
+  return 1;
+}
+
+template <class Map>
+int CDlgCxcTopWave2DMapT<Map>::applyControls() {
+  if (!UpdateData(TRUE)) return 0;
+  map.autofit = autofitCheck;
+  map.radiology = radiologyCheck;
+  map.showLabels = labelCheck;
+  map.showSensors = sensorCheck;
+  map.sensorSize = std::clamp(sensorSize, 0, 1000);
+  // Typed scales are held inside 1e-6 .. 1e6 before they reach the map.
+  timeScale = CMEGDrawCCData03Base::heldScale(timeScale, 1.0);
+  ampScale = CMEGDrawCCData03Base::heldScale(ampScale, 0.005);
+  map.waveStepX = timeScale;
+  map.waveScaleY = ampScale;
+  if (!map.checkCurrentTrial()) return 1;
+  CSnsCohDataqv* data = map.classData();
+  if (!data) return 0;
+  data->setSelect(selectBegin, selectEnd);
+  return 1;
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnMain() {
+  const int sel = mainBox.GetCurSel();
+  CSnsCohDataqv* data = sel >= 0 ? classData() : nullptr;
+  if (!data) return;
+  data->currentRow = std::clamp<INT64>(sel, 0, std::max<INT64>(0, data->rowTotal - 1));
+  repaint(true);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnCross() {
+  const int sel = crossBox.GetCurSel();
+  CSnsCohDataqv* data = sel >= 0 ? classData() : nullptr;
+  if (!data) return;
+  data->currentColumn = std::clamp<INT64>(sel, 0, std::max<INT64>(0, data->columnTotal - 1));
+  repaint(true);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnApply() {
+  applyControls();
+  repaint(true);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnViewChecks() {
+  applyControls();
+  repaint(false);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnEditChange() {
+  if (!m_ready || m_exchanging) return;
+  applyControls();
+  repaint(false);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::spin(double& scale, int delta) {
+  if (delta == -1) scale *= 2.0;
+  if (delta == 1) scale *= 0.5;
+  writeFields();
+  applyControls();
+  repaint(true);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnTimeSpin(NMHDR* header, LRESULT* result) {
+  spin(timeScale, reinterpret_cast<NMUPDOWN*>(header)->iDelta);
+  *result = 0;
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnAmpSpin(NMHDR* header, LRESULT* result) {
+  spin(ampScale, reinterpret_cast<NMUPDOWN*>(header)->iDelta);
+  *result = 0;
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnReset() {
+  UpdateData(TRUE);
+  if (CSnsCohDataqv* data = classData()) {
+    data->setSelect(0, 30);
+    selectBegin = 0;
+    selectEnd = 30;
+    writeFields();
+  }
+  repaint(false);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnUpdate() {
+  UpdateData(TRUE);
+  updateControls();
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnPlay() {
+  applyControls();
+  if (map.animating) {
+    if (timerId) KillTimer(animationTimer);
+    timerId = 0;
+    map.animating = 0;
+    playButton.SetWindowText(CString("Play..."));
+    return;
+  }
+  if (timerId) KillTimer(animationTimer);
+  timerId = SetTimer(animationTimer, static_cast<UINT>(std::max(1, map.animationPeriod)));
+  map.animating = 1;
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnTimer(UINT_PTR id) {
+  if (id != animationTimer) {
+    CDialogEx::OnTimer(id);
+    return;
+  }
+  CSnsCohDataqv* data = classData();
+  if (!data) return;
+  data->nextSelect(1, 1);
+  updateControls();
+  repaint(false);
+  map.animating = 1;
+  playButton.SetWindowText(CString("Stop..."));
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnSize(UINT type, int cx, int cy) {
+  CDialogEx::OnSize(type, cx, cy);
+  if (!map.GetSafeHwnd()) return;
+  CRect r;
+  map.GetWindowRect(&r);
+  ScreenToClient(&r);
+  map.MoveWindow(r.left, r.top, std::max(1, cx - 10 - r.left), std::max(1, cy - 10 - r.top));
+  map.releaseMemory();
+  repaint(true);
+}
+
+template <class Map>
+LRESULT CDlgCxcTopWave2DMapT<Map>::OnLButtonDown(WPARAM flags, LPARAM point) {
+  if (map.GetSafeHwnd()) {
+    CPoint p = pointFromLParam(point);
+    ClientToScreen(&p);
+    map.ScreenToClient(&p);
+    map.selectSensorAtPoint(p, map.radiology, map.channelKind);
+  }
+  return DefWindowProc(WM_LBUTTONDOWN, flags, point);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnNormalize() {
+  CWaitCursor wait;
+  if (CSnsCohDataqv* data = classData()) data->normRMS();
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnCheckRange() {
+  CWaitCursor wait;
+  if (CSnsCohDataqv* data = classData()) data->checkDataRange();
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnPen(UINT id) {
+  CPenSetupqv setup;
+  CPen* pen = id == ID_BLACK_PEN ? &map.linkPen : id == ID_RED_PEN ? &map.positiveLinkPen : &map.negativeLinkPen;
+  setup.setupPen(pen, &map);
+}
+
+template <class Map>
+void CDlgCxcTopWave2DMapT<Map>::OnShowInfo() {
+  UpdateData(TRUE);
+  map.showInfo = !map.showInfo;
+  repaint(true);
+}
+
+template class CDlgCxcTopWave2DMapT<CStatMEGCClCntMapqv>;
+template class CDlgCxcTopWave2DMapT<CStatEEGCxcCntMapqv>;
+
+using MegWaveBase = CDlgCxcTopWave2DMapT<CStatMEGCClCntMapqv>;
+using EegWaveBase = CDlgCxcTopWave2DMapT<CStatEEGCxcCntMapqv>;
+
+IMPLEMENT_DYNAMIC(CDlgMegCxcTopWave2DMap, CDialogEx)
+BEGIN_MESSAGE_MAP(CDlgMegCxcTopWave2DMap, MegWaveBase)
+END_MESSAGE_MAP()
+
+IMPLEMENT_DYNAMIC(CDlgEegCxcTopWave2DMap, CDialogEx)
+BEGIN_MESSAGE_MAP(CDlgEegCxcTopWave2DMap, EegWaveBase)
+END_MESSAGE_MAP()

@@ -1,0 +1,112 @@
+// Maps of the CTF and 4D/BTi test recordings: cross-channel data over their MEG sensors drawn
+// as links, small waves and a contour field, without a message box while painting.
+#include "display/cc_wave/CxcCntMap.h"
+
+#include "afxui/DC.h"
+#include "afxui/Document.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "readers/bti4d/MEGReadFaceBiomag4D.h"
+#include "readers/ctf/CtfDatasetReader.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Class-0 data over every channel of the current trial: pair (r, c) is a smooth function of
+// the second channel's laid-out position, so the seed row makes a field.
+void addCxcData(CArrayMEDataSetqv& list) {
+  CMDTrialqv* trial = list.getSessionData(-1)->getTrialqv(-1);
+  ASSERT_NE(trial, nullptr);
+  const int n = trial->getTotalChannel();
+  CSnsCohDataqv* d = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(n, 3, 0, true);
+  ASSERT_NE(d, nullptr);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      CWavChnlChnlDataqv& cell = d->matrices[r][c];
+      cell.rowChannel = r;
+      cell.colChannel = c;
+      for (int t = 0; t < 3; ++t) cell.data[t] = std::sin(0.07 * c + 0.3 * t) * (r == 0 ? 100.0 : 0.9);
+    }
+  d->setSelect(0, 1);
+}
+
+// Lays the plane out as the map's window does when it opens, then paints every mode.
+void paintEveryMode(CArrayMEDataSetqv& list) {
+  CStatMEGCClCntMap map;
+  map.dataSets = &list;
+  {
+    testsupport::MessageBoxRecorder setup(IDNO);
+    ASSERT_EQ(map.checkCurrentTrial(), 1);
+  }
+  ASSERT_TRUE(map.trial->isMegSnsr2dPlaneDone());
+  testsupport::MessageBoxRecorder boxes;
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  for (int mode : {0, 1, 2}) {
+    SCOPED_TRACE(mode);
+    map.displayMode = mode;
+    map.fieldLineMode = 2;
+    map.showHeadShape = 1;
+    map.releaseMemory();
+    ASSERT_EQ(map.drawToMemory(&screen, CRect(0, 0, 500, 500)), 1);
+    EXPECT_TRUE(map.lastMapError().IsEmpty()) << map.lastMapError().toUtf8();
+    if (mode == 0) {
+      EXPECT_GT(map.linkCount, 0);
+    }
+  }
+  EXPECT_GT(map.grid.sensorCount, 100);
+  EXPECT_GT(map.grid.maxAbs, 0.0);
+  EXPECT_TRUE(map.contourLines.hasContourLines());
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.texts()[0].toUtf8();
+}
+
+TEST(CxcCntMapRecording, CtfRecording) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("Session.meg"), false);
+  CArrayMEDataSetqv list;
+  auto* data = new CMEGDataqv();
+  CCtfDatasetReader reader;
+  reader.setDocument(&doc);
+  const CString meg4((root + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str());
+  {
+    testsupport::MessageBoxRecorder reading(IDNO);
+    ASSERT_EQ(reader.readCtfDataset(meg4, data, nullptr), 1);
+    reader.readAllTrials(meg4);
+  }
+  list.addNewData(data);
+  list.setCurrentSession(0);
+  data->openTrial(0);
+  addCxcData(list);
+  paintEveryMode(list);
+}
+
+TEST(CxcCntMapRecording, BtiRecording) {
+  SORAVEX_REQUIRE_TESTDATA(root);
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("run.meg"), false);
+  CPtrArray datasets;
+  CMEGReadFaceBiomag4Dqv face;
+  {
+    testsupport::MessageBoxRecorder reading(IDNO);
+    ASSERT_EQ(face.readData2PA(CString((root + "/bti/4Dsim/c,rfDC").c_str()), &datasets, &doc, nullptr), 1);
+  }
+  ASSERT_EQ(datasets.GetSize(), 1);
+  CArrayMEDataSetqv list;
+  list.addNewData(static_cast<CMEGDataqv*>(datasets[0]));
+  list.setCurrentSession(0);
+  addCxcData(list);
+  paintEveryMode(list);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The cross-channel map controls: the contour field against a NumPy restatement and SciPy's
+// linear interpolation, the field image under its sensors, links by sign with their cap,
+// picking, and paints of awkward data without message boxes.
+#include "display/cc_wave/CxcCntMap.h"
+
+#include "afxui/DC.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/tests/data/CxcFieldGoldens.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace fg = cxcfieldgolden;
+
+struct Site {
+  double x, y;
+  int type = 100;
+};
+
+// A trial of channels at laid-out plane positions (MEG and EEG planes alike) whose class-0 data
+// gives pair (r, c) the value pair(r, c) at every one of 4 time points.
+struct MapData {
+  MapData(const std::vector<Site>& sites, const std::function<double(int, int)>& pair) {
+    data = new CMEGDataqv();
+    const int n = static_cast<int>(sites.size());
+    EXPECT_EQ(data->initMEGData(1, n, 1), 1);
+    CMDTrialqv* t = data->getMDTrial(0);
+    CTrialSensorLayout layout = t->getSensorLayout();
+    for (int i = 0; i < n; ++i) {
+      CMDChannelqv* ch = t->getChannel(i);
+      ch->setChannelType(sites[i].type);
+      CString name;
+      name.Format("ML%c%02d", "FCPO"[i % 4], i);
+      ch->setChannelName(name, false);
+      ch->meg2DX = ch->eeg2DX = sites[i].x;
+      ch->meg2DY = ch->eeg2DY = sites[i].y;
+      for (CContourMap2DInfoqv* e : {&layout.megExtent, &layout.eegExtent}) {
+        e->xMin2D = i == 0 ? sites[i].x : std::min(e->xMin2D, sites[i].x);
+        e->xMax2D = i == 0 ? sites[i].x : std::max(e->xMax2D, sites[i].x);
+        e->yMin2D = i == 0 ? sites[i].y : std::min(e->yMin2D, sites[i].y);
+        e->yMax2D = i == 0 ? sites[i].y : std::max(e->yMax2D, sites[i].y);
+      }
+    }
+    layout.megLaidOut2D = layout.eegLaidOut2D = 1;
+    t->setSensorLayout(layout);
+    EXPECT_EQ(data->checkInitChnlParam(t), 1);
+    list.addNewData(data);
+    list.setCurrentSession(0);
+    CSnsCohDataqv* d = t->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(n, 4, 0, true);
+    cxc = d;
+    if (!d) return;
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) {
+        d->matrices[r][c].rowChannel = r;
+        d->matrices[r][c].colChannel = c;
+        for (int k = 0; k < 4; ++k) d->matrices[r][c].data[k] = pair(r, c);
+      }
+    d->setSelect(0, 3);
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CSnsCohDataqv* cxc = nullptr;
+};
+
+std::vector<Site> goldenSites() {
+  std::vector<Site> s;
+  for (int i = 0; i < fg::sensors; ++i) s.push_back({fg::x[i], fg::y[i]});
+  return s;
+}
+
+MapData goldenData() {
+  return MapData(goldenSites(), [](int r, int c) { return r == 0 ? fg::value[c] : 0.0; });
+}
+
+struct Target {
+  Target(int w, int h) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, w, h);
+    dc.SelectObject(&bitmap);
+  }
+  CDC dc;
+  CBitmap bitmap;
+};
+
+TEST(CxcCntMapField, GridAgreesWithNumpyAndGriddata) {
+  testsupport::MessageBoxRecorder boxes;
+  MapData d = goldenData();
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.buildGrid(), 1);
+  ASSERT_EQ(map.grid.columns, fg::nx);
+  ASSERT_EQ(map.grid.rows, fg::ny);
+  EXPECT_NEAR(CStatCxcCntMapCommon::estimateSensorSpacing2D(map.grid.sensors, map.grid.sensorCount), fg::radius, 1e-12);
+  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+  int inside = 0;
+  for (int i = 0; i < fg::nx; ++i)
+    for (int j = 0; j < fg::ny; ++j) {
+      const int k = i * fg::ny + j;
+      ASSERT_EQ(map.grid.cellWeights[i][j].count, fg::contributors[k]) << i << "," << j;
+      EXPECT_NEAR(map.grid.values[i][j], fg::grid[k], 1e-9 * (1 + std::fabs(fg::grid[k]))) << i << "," << j;
+      if (std::isnan(fg::linear[k]) || fg::contributors[k] == 0) continue;
+      const double a = map.grid.values[i][j], b = fg::linear[k];
+      sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b;
+      ++inside;
+    }
+  ASSERT_GT(inside, 100);
+  const double r = (inside * sab - sa * sb) / std::sqrt((inside * saa - sa * sa) * (inside * sbb - sb * sb));
+  EXPECT_GE(r, 0.95);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST(CxcCntMapField, SpacingOfSharedSites) {
+  const double big = std::sqrt(DBL_MAX) * 1.6;
+  struct Case {
+    std::vector<SnsrLocIndx> sensors;
+    double spacing;
+  } cases[] = {
+      {{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {3, 4, 3}}, 5.0 * 1.6},  // a triplet at one site
+      {{{1, 1, 0}}, big},                                         // one sensor
+      {{{1, 1, 0}, {1, 1, 1}}, big},                              // one site
+      {{}, 0.0},
+  };
+  for (const Case& k : cases) {
+    EXPECT_DOUBLE_EQ(CStatCxcCntMapCommon::estimateSensorSpacing2D(k.sensors.empty() ? nullptr : k.sensors.data(),
+                                                                   static_cast<int>(k.sensors.size())),
+                     k.spacing);
+  }
+}
+
+TEST(CxcCntMapField, FieldImageSitsUnderItsSensors) {
+  MapData d = goldenData();
+  for (int mirror : {0, 1}) {
+    SCOPED_TRACE(mirror);
+    CStatMEGCClCntMap map;
+    map.dataSets = &d.list;
+    ASSERT_EQ(map.checkCurrentTrial(), 1);
+    map.displayMode = 2;
+    map.fieldLineMode = 0;
+    map.autofit = 0;
+    map.contourThreshold = 0.0;
+    map.showSensors = map.showLabels = map.showInfo = 0;
+    map.radiology = mirror;
+    Target screen(500, 420);
+    ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 500, 420)), 1);
+    const double f = map.grid.maxAbs / 512;
+    auto entryOf = [&](double v) { return std::min(511, static_cast<int>(std::fabs(v) / f)); };
+    int checked = 0;
+    for (int k = 0; k < map.grid.sensorCount; ++k) {
+      const SnsrLocIndx& s = map.grid.sensors[k];
+      const int X = map.screenX(s.x, mirror), Y = map.screenY(s.y);
+      // The cells whose pixels reach within 1.5 pixels of the sensor's pixel: the one holding
+      // the sensor, and a neighbour when the sensor lies on the border between the two.
+      const CRect r = map.fieldRect(map.frameMargin / 2, map.frameMargin / 2, mirror);
+      const double cw = double(r.Width()) / map.grid.columns, ch = double(r.Height()) / map.grid.rows;
+      const COLORREF pixel = map.memDC->GetPixel(X, Y);
+      bool near = false;
+      for (int i = 0; i < map.grid.columns; ++i) {
+        const int column = mirror ? map.grid.columns - 1 - i : i;
+        if (X + 0.5 < r.left + column * cw - 1.5 || X + 0.5 > r.left + (column + 1) * cw + 1.5) continue;
+        for (int j = 0; j < map.grid.rows; ++j) {
+          const int row = map.grid.rows - 1 - j;  // the image's top row is the grid's last
+          if (Y + 0.5 < r.top + row * ch - 1.5 || Y + 0.5 > r.top + (row + 1) * ch + 1.5) continue;
+          const double v = map.grid.values[i][j];
+          for (int e = std::max(0, entryOf(v) - 2); e <= std::min(511, entryOf(v) + 2); ++e) {
+            const RGBQUAD q = v > 0 ? map.megColours.rgbqNp512Positive[e] : map.megColours.rgbqNp512Negative[e];
+            near = near || pixel == RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+          }
+        }
+      }
+      EXPECT_TRUE(near) << "sensor " << k << " at " << X << "," << Y << " pixel " << std::hex << pixel;
+      ++checked;
+    }
+    EXPECT_EQ(checked, fg::sensors);
+    // Outside the ellipse of the field's rectangle the picture is black (the background of a
+    // coloured field), inside its centre it is not.
+    const CRect r = map.fieldRect(map.frameMargin / 2, map.frameMargin / 2, mirror);
+    for (const CPoint& p : {CPoint(r.left + 2, r.top + 2), CPoint(r.right - 3, r.top + 2), CPoint(r.left + 2, r.bottom - 3),
+                            CPoint(r.right - 3, r.bottom - 3), CPoint(1, 1), CPoint(498, 418)})
+      EXPECT_EQ(map.memDC->GetPixel(p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+    EXPECT_NE(map.memDC->GetPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2), RGB(0, 0, 0));
+  }
+}
+
+TEST(CxcCntMapLinks, CountCapAndSign) {
+  // Eight sensors on a ring; pair (r, c) has the mean (r - c) / 8 for r < c, so |m| >= 0.3
+  // holds for c - r >= 3.
+  std::vector<Site> ring;
+  for (int i = 0; i < 8; ++i) ring.push_back({50 + 40 * std::cos(i * 0.785398), 50 + 40 * std::sin(i * 0.785398)});
+  MapData d(ring, [](int r, int c) { return (c - r) / 8.0 * (r % 2 ? -1.0 : 1.0); });
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.checkCurrentTrial(), 1);
+  map.showSensors = map.showLabels = map.showInfo = 0;
+  map.linkStyle = 1;
+  struct Case {
+    double threshold;
+    INT64 cap, count;
+  } cases[] = {{0.3, 200, 15}, {0.3, 4, 4}, {-1.0, 200, 28}, {0.3, 0, 1}, {2.0, 200, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.threshold << " cap " << k.cap);
+    map.linkThreshold = k.threshold;
+    map.maxLinks = k.cap;
+    Target screen(400, 400);
+    ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 400, 400)), 1);
+    EXPECT_EQ(map.linkCount, k.count);
+    EXPECT_GE(map.linkThreshold, 0.0);
+    EXPECT_GE(map.maxLinks, 1);
+  }
+  // One link, (0, 4): positive, red; (1, 5): negative, blue. Their midpoints sit at the centre,
+  // so look along each line instead.
+  map.linkThreshold = 0.5;
+  map.maxLinks = 200;
+  Target screen(400, 400);
+  map.drawToMemory(&screen.dc, CRect(0, 0, 400, 400));
+  auto along = [&](int a, int b, double t) {
+    const int x = static_cast<int>((1 - t) * map.screenX(ring[a].x, 0) + t * map.screenX(ring[b].x, 0));
+    const int y = static_cast<int>((1 - t) * map.screenY(ring[a].y) + t * map.screenY(ring[b].y));
+    return map.memDC->GetPixel(x, y);
+  };
+  EXPECT_EQ(along(0, 4, 0.25), RGB(255, 0, 0));
+  EXPECT_EQ(along(1, 5, 0.25), RGB(0, 0, 255));
+}
+
+TEST(CxcCntMapLinks, PickingAndReport) {
+  std::vector<Site> row = {{10, 10}, {30, 10}, {50, 10}, {70, 30}};
+  MapData d(row, [](int r, int c) { return r == c ? 1.0 : 0.9; });
+  CStatMEGCClCntMap map;
+  map.dataSets = &d.list;
+  ASSERT_EQ(map.checkCurrentTrial(), 1);
+  Target screen(300, 300);
+  ASSERT_EQ(map.drawToMemory(&screen.dc, CRect(0, 0, 300, 300)), 1);
+  for (int mirror : {0, 1}) {
+    SCOPED_TRACE(mirror);
+    const int X = map.screenX(50, mirror), Y = map.screenY(10);
+    EXPECT_EQ(map.selectSensorAtPoint(CPoint(X + 5, Y), mirror, 0), 1);
+    EXPECT_EQ(d.cxc->currentColumn, 2);
+    EXPECT_EQ(map.selectedName, CString("MLP02"));
+    EXPECT_EQ(map.memDC, nullptr);  // rebuilt at the next paint
+    EXPECT_EQ(map.selectSensorAtPoint(CPoint(X + map.sensorSize, Y), mirror, 0), 0);
+    map.drawToMemory(&screen.dc, CRect(0, 0, 300, 300));
+  }
+  // These channels carry no MEG sensor, so the network has no nodes.
+  int total = -1;
+  map.linkThreshold = 0.5;
+  EXPECT_EQ(map.graphTheoryReport(true, false, false, total), CString("No network connection \n"));
+  EXPECT_EQ(total, 0);
+}
+
+TEST(CxcCntMapLinks, AwkwardDataPaintsWithoutMessages) {
+  testsupport::MessageBoxRecorder boxes;
+  struct Case {
+    const char* what;
+    std::vector<Site> sites;
+    int kind;
+    double value;
+  } cases[] = {
+      {"extent below 1", {{1, 1}, {1.5, 1.2}, {1.2, 1.9}}, 0, 1.0},
+      {"one sensor", {{5, 5}}, 0, 1.0},
+      {"equal values", {{0, 0}, {10, 0}, {0, 10}, {10, 10}}, 0, 3.0},
+      {"EEG-only data", {{0, 0, 302}, {10, 0, 302}, {0, 10, 302}, {10, 10, 302}}, 0, 2.0},
+      {"EEG map", {{0, 0, 302}, {10, 0, 302}, {0, 10, 302}, {10, 10, 302}}, 1, 2.0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    MapData d(k.sites, [&](int, int) { return k.value; });
+    d.data->setSessionName(CString());
+    for (int mode : {0, 1, 2}) {
+      CStatMEGCClCntMap meg;
+      CStatEEGCxcCntMap eeg;
+      CStatCxcCntMapCommon& map = k.kind == 0 ? static_cast<CStatCxcCntMapCommon&>(meg) : eeg;
+      map.dataSets = &d.list;
+      map.takeCurrentTrial();
+      map.displayMode = mode;
+      map.fieldLineMode = 2;
+      map.showHeadShape = 1;
+      Target screen(300, 300);
+      map.drawToMemory(&screen.dc, CRect(0, 0, 300, 300));
+      int total = 0;
+      map.graphTheoryReport(true, true, true, total);
+    }
+  }
+  EXPECT_TRUE(boxes.texts().empty()) << (boxes.texts().empty() ? std::string() : boxes.texts()[0].toUtf8());
+}
+
+}  // namespace
+
+#include "display/cc_wave/tests/data/CxcLayoutGoldens.h"
+
+namespace {
+
+TEST(CxcCntMapField, MaskIsCoveredOnRealLayouts) {
+  for (const cxclayoutgolden::Layout& l : cxclayoutgolden::layouts) {
+    SCOPED_TRACE(l.name);
+    const bool eeg = std::string(l.name).rfind("eeg", 0) == 0;
+    std::vector<Site> sites;
+    for (int k = 0; k < l.count; ++k) sites.push_back({l.x[k], l.y[k], eeg ? 302 : 100});
+    MapData d(sites, [&](int r, int c) { return r == 0 ? l.x[c] : 0.0; });
+    CStatMEGCClCntMap meg;
+    CStatEEGCxcCntMap eegMap;
+    CStatCxcCntMapCommon& map = eeg ? static_cast<CStatCxcCntMapCommon&>(eegMap) : meg;
+    map.dataSets = &d.list;
+    ASSERT_EQ(map.buildGrid(), 1);
+    const CDataGridRect& g = map.grid;
+    const GridPoint2D p0 = g.points[0][0], p1 = g.points[g.columns - 1][g.rows - 1];
+    const double cx = (p0.x + p1.x) / 2, cy = (p0.y + p1.y) / 2;
+    const double ax = (p1.x - p0.x + g.dx) / 2, ay = (p1.y - p0.y + g.dy) / 2;
+    int inside = 0, covered = 0;
+    for (int i = 0; i < g.columns; ++i)
+      for (int j = 0; j < g.rows; ++j) {
+        const double u = (g.points[i][j].x - cx) / ax, v = (g.points[i][j].y - cy) / ay;
+        if (u * u + v * v > 1.0) continue;
+        ++inside;
+        covered += g.cellWeights[i][j].count > 0;
+      }
+    ASSERT_GT(inside, 0);
+    // The Vectorview layout draws the three sensors of a site side by side, a third of the
+    // site spacing apart: that short spacing leaves 1.3 % of the mask's rim uncovered.
+    const double least = std::string(l.name).rfind("vectorview", 0) == 0 ? 0.985 : 0.99;
+    EXPECT_GE(static_cast<double>(covered) / inside, least) << covered << " of " << inside;
+  }
+}
+
+}  // namespace
