@@ -6,7 +6,10 @@
 #include "afxui/WndClass.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
+#include "afxui/CommonDialogs.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "readers/ctf/CtfDatasetReader.h"
+#include "readers/ctf/MEGReaderFace.h"
 
 #include <algorithm>
 
@@ -56,12 +59,18 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DROPFILES()
   ON_WM_SIZE()
+  ON_MESSAGE(WM_IMPORT_DONE, &CMainFrame::onImportDone)
   ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
   ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // A read still running finishes before its datasets' array goes.
+  m_importWorker.wait();
+  for (INT_PTR i = 0; i < m_importedDatasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(m_importedDatasets.GetAt(i));
+  m_importedDatasets.RemoveAll();
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
@@ -196,4 +205,107 @@ void CMainFrame::OnDropFiles(HDROP drop) {
     if (!app->openFileByExtension(CString(path))) break;
   }
   DragFinish(drop);
+}
+
+namespace {
+
+// The document's Save command (it asks where a new document goes).
+void saveDocument(CDocument* doc) { doc->OnCmdMsg(ID_FILE_SAVE, 0, nullptr, nullptr); }
+
+void deleteDatasets(CPtrArray& datasets) {
+  for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets.GetAt(i));
+  datasets.RemoveAll();
+}
+
+}  // namespace
+
+int CMainFrame::takeImportedDatasets(CPtrArray* datasets) {
+  CWaitCursor wait;
+  CPtrArray& from = datasets ? *datasets : m_importedDatasets;
+  auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  auto* doc = from.GetSize() > 0 && app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
+  if (!doc) {
+    deleteDatasets(from);
+    return 0;
+  }
+  for (INT_PTR i = 0; i < from.GetSize(); ++i)
+    if (auto* d = static_cast<CMEGDataqv*>(from.GetAt(i))) doc->addNewDataset(d);
+  from.RemoveAll();
+  doc->SetModifiedFlag(TRUE);
+  doc->autoFitViews();
+  doc->UpdateAllViews(nullptr);
+  if (datasets) saveDocument(doc);
+  return 1;
+}
+
+int CMainFrame::addDatasetsToDocument(CPtrArray* datasets, CDocument* document) {
+  CWaitCursor wait;
+  auto* doc = dynamic_cast<CSoravexDocqv*>(document);
+  if (!datasets || !doc || datasets->GetSize() == 0) return 0;
+  for (INT_PTR i = 0; i < datasets->GetSize(); ++i)
+    if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
+  datasets->RemoveAll();
+  doc->SetModifiedFlag(TRUE);
+  saveDocument(doc);
+  return 1;
+}
+
+CDocument* CMainFrame::newDocumentAndSave() {
+  CWaitCursor wait;
+  auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  CDocument* doc = app ? app->newDocument() : nullptr;
+  if (doc) saveDocument(doc);
+  return doc;
+}
+
+int CMainFrame::startImportWithMarkers(const CString& path, CMarkerDataqv* markers) {
+  return startImport(path, markers ? 1 : 0, 0, 0, markers);
+}
+
+int CMainFrame::startImportSelectSample(const CString& path, int first, int last) {
+  return startImport(path, 2, first, last, nullptr);
+}
+
+int CMainFrame::startImportTrialSplit(const CString& path, int size) { return startImport(path, 3, size, 0, nullptr); }
+
+int CMainFrame::startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers) {
+  if (path.IsEmpty() || m_importWorker.busy()) return 0;
+  deleteDatasets(m_importedDatasets);
+  m_nImportResult = 0;
+  // The worker reads into its own array and owns nothing else: the path, the mode and its
+  // values are copied, and the datasets reach a document on this thread.
+  const bool started = m_importWorker.start(GetSafeHwnd(), WM_IMPORT_DONE, [this, path, mode, a, b, markers] {
+    CPtrArray read;
+    int ok = 0;
+    if (mode == 2 || mode == 3) {
+      CCtfDatasetReader reader;
+      try {
+        ok = mode == 2 ? reader.importCtfSelected(path, &read, a, b) : reader.importCtfSplit(path, &read, a);
+      } catch (...) {
+        ok = 0;
+      }
+      if (ok)
+        for (INT_PTR i = 0; i < read.GetSize(); ++i)
+          if (auto* d = static_cast<CMEGDataqv*>(read.GetAt(i))) d->openTrial(0);
+    } else {
+      CMEGReaderFaceqv reader;
+      ok = reader.readCTFMEGData2HdPa(path, &read, nullptr, mode == 1 ? markers : nullptr);
+    }
+    if (!ok) deleteDatasets(read);
+    m_importedDatasets.Copy(read);
+    read.RemoveAll();
+    m_nImportResult = ok;
+  });
+  return started ? 1 : 0;
+}
+
+LRESULT CMainFrame::onImportDone(WPARAM, LPARAM) {
+  // The worker may have posted before it returned; its array is ours only once it has.
+  m_importWorker.wait();
+  int taken = 0;
+  if (m_nImportResult && m_importedDatasets.GetSize() > 0) taken = takeImportedDatasets(nullptr);
+  deleteDatasets(m_importedDatasets);
+  m_nImportResult = 0;
+  if (m_pfnImportEnded) m_pfnImportEnded(taken);
+  return 0;
 }

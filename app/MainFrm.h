@@ -1,11 +1,15 @@
 // The main frame with its toolbar and status bar, and the child frame of each document window.
 #pragma once
 
+#include "afx/Collections.h"
 #include "afxui/ControlBar.h"
 #include "afxui/Controls.h"
+#include "afxui/DialogWorker.h"
 #include "afxui/Frame.h"
 #include "app/DlgToolbarShowSetting.h"
 
+class CDocument;
+class CMarkerDataqv;
 class CSoravexDocqv;
 
 enum : UINT {
@@ -21,6 +25,8 @@ enum : UINT {
   IDC_BOX_GROUP = 201,
   IDC_EDIT_TIME_SCALE = 202,
   IDC_EDIT_AMPLITUDE = 203,
+  // The background import's hand-over to the frame.
+  WM_IMPORT_DONE = 0x8003,
 };
 
 class CChildFrame : public CMDIChildWnd {
@@ -47,6 +53,29 @@ class CMainFrame : public CMDIFrameWnd {
   int refreshDisplayBar(CSoravexDocqv* doc, BOOL enable);
   void enableDisplayBoxes(BOOL enable);
 
+  // New datasets into a new document, which is then saved (array null: the background
+  // import's datasets, without the save). 0, with the datasets deleted, when no document could
+  // be made.
+  int takeImportedDatasets(CPtrArray* datasets);
+  // The datasets into the given document, which is then saved; 0 without any.
+  int addDatasetsToDocument(CPtrArray* datasets, CDocument* document);
+  // A new document, saved; null when none could be made.
+  CDocument* newDocumentAndSave();
+
+  // The background CTF import of the recording at path: the whole recording (markers null) or
+  // the trials of a marker class, the samples first to last, or the data split into trials of
+  // `size` samples. The file is chosen on this thread before the worker starts; the worker only
+  // reads, and the datasets reach a new document on this thread (WM_IMPORT_DONE). 0 when an
+  // import is still running (one at a time) or there is nothing to read.
+  int startImportWithMarkers(const CString& path, CMarkerDataqv* markers);
+  int startImportSelectSample(const CString& path, int first, int last);
+  int startImportTrialSplit(const CString& path, int size);
+  bool isImporting() const { return m_importWorker.busy(); }
+  // Waits for a running import to end (events run meanwhile).
+  void waitForImport() { m_importWorker.wait(); }
+  // Told when the background import has ended (its datasets taken or dropped).
+  void (*m_pfnImportEnded)(int taken) = nullptr;
+
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
   CToolBar m_wndDisplayBar;
@@ -60,5 +89,13 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
   afx_msg void OnDropFiles(HDROP drop);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg LRESULT onImportDone(WPARAM, LPARAM);
+  int startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers);
+
+  CDialogWorker m_importWorker;
+  // What the worker read and whether the read succeeded; touched by the worker only while it
+  // runs and by this thread only after it has ended.
+  CPtrArray m_importedDatasets;
+  int m_nImportResult = 0;
   DECLARE_MESSAGE_MAP()
 };
