@@ -68,6 +68,7 @@ CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() {
   // A read still running finishes before its datasets' array goes.
   m_importWorker.wait();
+  m_pImportDocument.reset();
   for (INT_PTR i = 0; i < m_importedDatasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(m_importedDatasets.GetAt(i));
   m_importedDatasets.RemoveAll();
 }
@@ -221,20 +222,20 @@ void deleteDatasets(CPtrArray& datasets) {
 
 int CMainFrame::takeImportedDatasets(CPtrArray* datasets) {
   CWaitCursor wait;
-  CPtrArray& from = datasets ? *datasets : m_importedDatasets;
+  if (!datasets) return 0;
   auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
-  auto* doc = from.GetSize() > 0 && app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
+  auto* doc = datasets->GetSize() > 0 && app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
   if (!doc) {
-    deleteDatasets(from);
+    deleteDatasets(*datasets);
     return 0;
   }
-  for (INT_PTR i = 0; i < from.GetSize(); ++i)
-    if (auto* d = static_cast<CMEGDataqv*>(from.GetAt(i))) doc->addNewDataset(d);
-  from.RemoveAll();
+  for (INT_PTR i = 0; i < datasets->GetSize(); ++i)
+    if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
+  datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
   doc->autoFitViews();
   doc->UpdateAllViews(nullptr);
-  if (datasets) saveDocument(doc);
+  saveDocument(doc);
   return 1;
 }
 
@@ -270,15 +271,30 @@ int CMainFrame::startImportTrialSplit(const CString& path, int size) { return st
 
 int CMainFrame::startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers) {
   if (path.IsEmpty() || m_importWorker.busy()) return 0;
+  // The datasets' trial files go beside the document that will hold them: its file is chosen
+  // here, before the read, as for every other import (proposed: the recording's name, .meg).
+  CString where = CSoravexDoc09FileB::documentPathFor(path);
+  CWinApp* app = AfxGetApp();
+  if (!app || !app->DoPromptFileName(where, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+                                     FALSE, nullptr))
+    return 0;
+  const CString ext = where.Right(4).MakeLower();
+  if (ext != u".meg" && ext != u".exg") where = CSoravexDoc09FileB::documentPathFor(where);
   deleteDatasets(m_importedDatasets);
   m_nImportResult = 0;
+  // The worker's datasets are bound to a document of their own that no window shows and no user
+  // can close; the new document takes them over on this thread.
+  m_pImportDocument = std::make_unique<CDocument>();
+  m_pImportDocument->SetPathName(where, false);
+  CDocument* bound = m_pImportDocument.get();
   // The worker reads into its own array and owns nothing else: the path, the mode and its
-  // values are copied, and the datasets reach a document on this thread.
-  const bool started = m_importWorker.start(GetSafeHwnd(), WM_IMPORT_DONE, [this, path, mode, a, b, markers] {
+  // values are copied.
+  const bool started = m_importWorker.start(GetSafeHwnd(), WM_IMPORT_DONE, [this, path, mode, a, b, markers, bound] {
     CPtrArray read;
     int ok = 0;
     if (mode == 2 || mode == 3) {
       CCtfDatasetReader reader;
+      reader.setDocument(bound);
       try {
         ok = mode == 2 ? reader.importCtfSelected(path, &read, a, b) : reader.importCtfSplit(path, &read, a);
       } catch (...) {
@@ -289,13 +305,14 @@ int CMainFrame::startImport(const CString& path, int mode, int a, int b, CMarker
           if (auto* d = static_cast<CMEGDataqv*>(read.GetAt(i))) d->openTrial(0);
     } else {
       CMEGReaderFaceqv reader;
-      ok = reader.readCTFMEGData2HdPa(path, &read, nullptr, mode == 1 ? markers : nullptr);
+      ok = reader.readCTFMEGData2HdPa(path, &read, bound, mode == 1 ? markers : nullptr);
     }
     if (!ok) deleteDatasets(read);
     m_importedDatasets.Copy(read);
     read.RemoveAll();
     m_nImportResult = ok;
   });
+  if (!started) m_pImportDocument.reset();
   return started ? 1 : 0;
 }
 
@@ -303,8 +320,24 @@ LRESULT CMainFrame::onImportDone(WPARAM, LPARAM) {
   // The worker may have posted before it returned; its array is ours only once it has.
   m_importWorker.wait();
   int taken = 0;
-  if (m_nImportResult && m_importedDatasets.GetSize() > 0) taken = takeImportedDatasets(nullptr);
+  const CString where = m_pImportDocument ? m_pImportDocument->GetPathName() : CString();
+  if (m_nImportResult && m_importedDatasets.GetSize() > 0) {
+    auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+    auto* doc = app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
+    if (doc) {
+      for (INT_PTR i = 0; i < m_importedDatasets.GetSize(); ++i)
+        if (auto* d = static_cast<CMEGDataqv*>(m_importedDatasets.GetAt(i))) doc->addNewDataset(d);
+      m_importedDatasets.RemoveAll();
+      doc->autoFitViews();
+      doc->UpdateAllViews(nullptr);
+      // The document file and its datasets' trial files agree: the document goes where its
+      // datasets' files were put.
+      doc->DoSave(where.GetString(), TRUE);
+      taken = 1;
+    }
+  }
   deleteDatasets(m_importedDatasets);
+  m_pImportDocument.reset();
   m_nImportResult = 0;
   if (m_pfnImportEnded) m_pfnImportEnded(taken);
   return 0;

@@ -5,10 +5,12 @@
 #include "afxui/ControlBar.h"
 #include "afxui/Controls.h"
 #include "afxui/DialogWorker.h"
+#include "afxui/Document.h"
 #include "afxui/Frame.h"
 #include "app/DlgToolbarShowSetting.h"
 
-class CDocument;
+#include <memory>
+
 class CMarkerDataqv;
 class CSoravexDocqv;
 
@@ -53,9 +55,8 @@ class CMainFrame : public CMDIFrameWnd {
   int refreshDisplayBar(CSoravexDocqv* doc, BOOL enable);
   void enableDisplayBoxes(BOOL enable);
 
-  // New datasets into a new document, which is then saved (array null: the background
-  // import's datasets, without the save). 0, with the datasets deleted, when no document could
-  // be made.
+  // New datasets into a new document, which is then saved. 0, with the datasets deleted, when
+  // there are none or no document could be made.
   int takeImportedDatasets(CPtrArray* datasets);
   // The datasets into the given document, which is then saved; 0 without any.
   int addDatasetsToDocument(CPtrArray* datasets, CDocument* document);
@@ -64,9 +65,10 @@ class CMainFrame : public CMDIFrameWnd {
 
   // The background CTF import of the recording at path: the whole recording (markers null) or
   // the trials of a marker class, the samples first to last, or the data split into trials of
-  // `size` samples. The file is chosen on this thread before the worker starts; the worker only
-  // reads, and the datasets reach a new document on this thread (WM_IMPORT_DONE). 0 when an
-  // import is still running (one at a time) or there is nothing to read.
+  // `size` samples. The recording and the new document's file are chosen on this thread before
+  // the worker starts; the worker only reads, and a read that succeeded becomes one new,
+  // saved document on this thread (WM_IMPORT_DONE). 0 when an import is still running (one at
+  // a time), nothing is to be read or the document's file was not chosen.
   int startImportWithMarkers(const CString& path, CMarkerDataqv* markers);
   int startImportSelectSample(const CString& path, int first, int last);
   int startImportTrialSplit(const CString& path, int size);
@@ -97,5 +99,7 @@ class CMainFrame : public CMDIFrameWnd {
   // runs and by this thread only after it has ended.
   CPtrArray m_importedDatasets;
   int m_nImportResult = 0;
+  // The document the worker's datasets are bound to while it reads (its path only).
+  std::unique_ptr<CDocument> m_pImportDocument;
   DECLARE_MESSAGE_MAP()
 };

@@ -155,13 +155,19 @@ CSoravexDoc::CSoravexDoc()
     : m_pShow2DFace(std::make_unique<CMEGShow2DFaceqv>()),
       m_pSpctmShow2D(std::make_unique<CMEGSpctmShow2DFaceqv>()),
       m_pTimeFreq(std::make_unique<CMEGTimeFreqAnalyzFaceqv>()) {
+  // The search starts after the set handed out last, so a set given back is taken again only
+  // after all others: a library still holding a closed document's callbacks finds nothing.
+  static int nextSet = 0;
   m_nCallbackSlot = kCallbackSets;
-  for (int k = 0; k < kCallbackSets; ++k)
+  for (int i = 0; i < kCallbackSets; ++i) {
+    const int k = (nextSet + i) % kCallbackSets;
     if (!g_slotDocument[k]) {
       g_slotDocument[k] = this;
       m_nCallbackSlot = k;
+      nextSet = (k + 1) % kCallbackSets;
       break;
     }
+  }
   m_cbNone = &noCallback;
   setDisplayCallbacks();
   // Without a main frame (a document made before the program's window) the data callbacks

@@ -1,0 +1,336 @@
+// The document's own commands, its virtual-channel and processing layers and its callbacks,
+// and the main frame's hand-over of new datasets and its background import, driven offscreen.
+#include "app/SoravexDoc.h"
+
+#include "afx/File.h"
+#include "afx/ProfileSettings.h"
+#include "afxui/CmdUI.h"
+#include "afxui/DocTemplate.h"
+#include "afxui/FrameInput.h"
+#include "afxui/Ui.h"
+#include "analysis/data_process/DlgAverager.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+// A dataset of `trials` trials of `channels` MEG channels of 200 samples, built in memory.
+CMEGDataqv* memoryDataset(int trials, int channels = 3, const char* name = "mem") {
+  auto* data = new CMEGDataqv();
+  EXPECT_EQ(data->initMEGData(trials, channels, 200), 1);
+  for (int t = 0; t < trials; ++t) {
+    CMDTrialqv* trial = data->getMDTrial(t);
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* ch = trial->getChannel(c);
+      ch->setChannelType(100);
+      CString channelName;
+      channelName.Format("MLC%02d", c + 1);
+      ch->setChannelName(channelName, false);
+      ch->_cleanTimeDataC(true);
+      std::vector<double> samples(200, static_cast<double>(c + t));
+      EXPECT_EQ(ch->addData(200, samples.data()), 200);
+    }
+    EXPECT_EQ(data->checkInitChnlParam(trial), 1);
+  }
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  data->setSessionName(CString(name));
+  return data;
+}
+
+// What the update handlers leave for a command, as a menu item would show it.
+struct Probe : CCmdUI {
+  bool enabled = true;
+  bool checked = false;
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check) override { checked = check != 0; }
+};
+
+class DocLayersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 16; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  CSoravexDocqv* activeDoc() { return main().activeDocument(); }
+  Probe probe(UINT id) {
+    Probe p;
+    p.m_nID = id;
+    p.DoUpdate(&main(), TRUE);
+    return p;
+  }
+  bool enabled(UINT id) { return probe(id).enabled; }
+  int documentCount() {
+    int n = 0;
+    POSITION pos = app->GetFirstDocTemplatePosition();
+    CDocTemplate* t = app->GetNextDocTemplate(pos);
+    for (POSITION d = t->GetFirstDocPosition(); d;) {
+      t->GetNextDoc(d);
+      ++n;
+    }
+    return n;
+  }
+  // A new document window (saved nowhere: the tests answer no question).
+  CSoravexDocqv* newDocument() {
+    app->OnFileNew();
+    afxui::processEvents();
+    return activeDoc();
+  }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  testsupport::FileDialogScript files;
+  std::unique_ptr<CSoravexApp> app;
+};
+
+TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  struct Case {
+    UINT id;
+    bool empty, oneTrial, twoTrials;
+  };
+  const Case cases[] = {
+      {184, false, true, true},      // Single
+      {185, false, true, true},      // Multiple
+      {171, false, true, true},      // Delete Trial
+      {172, false, true, true},      // Delete Session
+      {150, true, true, true},       // Normalize
+      {300, true, true, true},       // Update Combo Box...
+      {359, false, true, true},      // Select-Cut Settings
+      {160, false, true, true},      // Average Trials
+      {33023, false, false, true},   // Combine Trials needs two trials
+      {33024, false, true, true},    // Cut Data to Trials
+      {33017, false, true, true},    // Trial Manager
+      {364, false, true, true},      // Multi-Trial Operator
+      {278, false, true, true},      // Update All Virtual Channels
+      {276, false, false, false},    // a wave group's show: no wave set in the trial
+      {33073, false, false, false},  // and its analysis
+      {33109, false, false, false},
+      // Commands whose libraries the program does not hold yet stay off.
+      {357, false, false, false},
+      {274, false, false, false},
+      {33010, false, false, false},  // a group's manager
+      {33111, false, false, false},
+      {338, false, false, false},
+      {340, false, false, false},
+      {191, false, false, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.empty) << "empty document, " << c.id;
+  doc->addNewDataset(memoryDataset(1));
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.oneTrial) << "one trial, " << c.id;
+  doc->addNewDataset(memoryDataset(2));
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.twoTrials) << "two trials, " << c.id;
+  // The check marks follow the choice of Single and Multiple.
+  EXPECT_TRUE(probe(184).checked);
+  EXPECT_FALSE(probe(185).checked);
+  ASSERT_TRUE(main().OnCmdMsg(185, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->m_nDrawDatasets, 8);
+  EXPECT_FALSE(probe(184).checked);
+  EXPECT_TRUE(probe(185).checked);
+}
+
+TEST_F(DocLayersTest, AWaveSetInTheTrialTurnsOnItsGroupOnly) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1));
+  CMDTrialqv* trial = doc->getCurrentData()->getTrialqv(-1);
+  ASSERT_TRUE(trial);
+  ASSERT_TRUE(trial->getFaceVirtChnlWave(0, 1));
+  ASSERT_TRUE(trial->getFaceVirtChnlWave(1, 1));
+  ASSERT_TRUE(trial->getFaceVirtChnlWave(2, 1));
+  // Groups 1 to 3 exist, 4 to 9 do not; the show and analysis of a group follow its set.
+  const UINT shows[9] = {276, 33082, 33085, 33089, 33093, 33097, 33101, 33105, 33109};
+  const UINT analyses[9] = {33073, 33083, 33086, 33090, 33094, 33098, 33102, 33106, 33110};
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_EQ(enabled(shows[k]), k < 3) << shows[k];
+    EXPECT_EQ(enabled(analyses[k]), k < 3) << analyses[k];
+  }
+  // The managers' ids between them stay off.
+  for (UINT id : {33081u, 33084u, 33088u}) EXPECT_FALSE(enabled(id)) << id;
+  // Showing group 3 by its analysis command makes group 3's display, once.
+  ASSERT_TRUE(main().OnCmdMsg(33086, 0, nullptr, nullptr));
+  ASSERT_TRUE(main().OnCmdMsg(33085, 0, nullptr, nullptr));
+  EXPECT_EQ(CSoravexDoc01VirtualChnl::waveGroupOf(33086), 3);
+  EXPECT_EQ(CSoravexDoc01VirtualChnl::waveGroupOf(33084), 0);
+}
+
+TEST_F(DocLayersTest, CallbacksActOnTheDocumentThatHandedThemOut) {
+  CSoravexDocqv* a = activeDoc();
+  ASSERT_TRUE(a);
+  a->addNewDataset(memoryDataset(1, 3, "a"));
+  CSoravexDocqv* b = newDocument();
+  ASSERT_TRUE(b && b != a);
+  b->addNewDataset(memoryDataset(1, 3, "b"));
+  auto showA = a->m_cbShowTrialSample;
+  auto channelsA = a->m_cbSetCurrentChannels;
+  ASSERT_TRUE(showA && channelsA);
+  EXPECT_NE(showA, b->m_cbShowTrialSample);
+  // B is drawn and used after A handed its callbacks out.
+  b->setDisplayCallbacks();
+  b->setDataCallbacks();
+  ASSERT_EQ(CSoravexDoc::lastCallbackDocument(), b);
+  CMEGDrawqv* drawA = a->getShow2DFace()->getMegDrawqv();
+  CMEGDrawqv* drawB = b->getShow2DFace()->getMegDrawqv();
+  drawA->endSample = drawB->endSample = 20;
+  const INT64 beforeB = drawB->beginSample;
+  EXPECT_EQ(showA(0, 0, 150, false), 1);
+  EXPECT_EQ(drawA->beginSample, 150);
+  EXPECT_EQ(drawB->beginSample, beforeB);
+  EXPECT_EQ(channelsA(2, 3), 1);
+
+  // A callback kept after its document closed finds nothing to act on.
+  a->OnCloseDocument();
+  afxui::processEvents();
+  EXPECT_EQ(showA(0, 0, 10, false), 0);
+  EXPECT_EQ(channelsA(0, 1), 0);
+  EXPECT_EQ(drawB->beginSample, beforeB);
+  // Documents made since do not take the closed document's callbacks.
+  CSoravexDocqv* c = newDocument();
+  ASSERT_TRUE(c);
+  EXPECT_NE(c->m_cbShowTrialSample, showA);
+  EXPECT_EQ(showA(0, 0, 10, false), 0);
+}
+
+TEST_F(DocLayersTest, NewDatasetsReachTheirDocumentThroughTheCallbacks) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(2, 3, "source"));
+  ASSERT_TRUE(doc->m_cbNewDocumentAndSave && doc->m_cbAddDatasetsToDocument && doc->m_cbTakeDatasets);
+  // A library asks for a new saved document, then hands its datasets to it.
+  files.choose(tmp.file("result.meg"));
+  CDocument* made = doc->m_cbNewDocumentAndSave();
+  auto* target = dynamic_cast<CSoravexDocqv*>(made);
+  ASSERT_TRUE(target && target != doc);
+  EXPECT_EQ(target->GetPathName(), tmp.file("result.meg"));
+  CPtrArray results;
+  results.Add(memoryDataset(1, 3, "r1"));
+  results.Add(nullptr);
+  results.Add(memoryDataset(1, 3, "r2"));
+  doc->m_cbAddDatasetsToDocument(&results, target);
+  EXPECT_EQ(results.GetSize(), 0);
+  ASSERT_TRUE(target->getDatasetList());
+  EXPECT_EQ(target->getDatasetList()->getTotalDataset(), 2);
+  EXPECT_EQ(target->getCurrentData()->getSessionName(), CString(u"r2"));
+  EXPECT_FALSE(target->IsModified());  // saved
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
+
+  // The trial operator's results go to a new document of their own.
+  const int before = documentCount();
+  files.choose(tmp.file("taken.meg"));
+  CPtrArray taken;
+  taken.Add(memoryDataset(1, 3, "t"));
+  EXPECT_EQ(doc->m_cbTakeDatasets(&taken), 1);
+  EXPECT_EQ(taken.GetSize(), 0);
+  EXPECT_EQ(documentCount(), before + 1);
+  CSoravexDocqv* newest = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(newest && newest->getCurrentData());
+  EXPECT_EQ(newest->getCurrentData()->getSessionName(), CString(u"t"));
+}
+
+TEST_F(DocLayersTest, SessionsAreDeletedAndAccumulatingNeedsMoreThanOneTrial) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1, 3, "only"));
+  ASSERT_TRUE(main().OnCmdMsg(177, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(u"No data for accumulating!"));
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
+  // The current dataset is the one added last, whichever was current before.
+  doc->addNewDataset(memoryDataset(1, 3, "second"));
+  doc->selectSession(0);
+  doc->addNewDataset(memoryDataset(1, 3, "third"));
+  EXPECT_EQ(doc->getCurrentData()->getSessionName(), CString(u"third"));
+  ASSERT_TRUE(main().OnCmdMsg(172, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+  boxes.clear();
+  ASSERT_TRUE(main().OnCmdMsg(171, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(u"It is not allowed to delete the current trial!"));
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+}
+
+TEST_F(DocLayersTest, SelectCutSettingsShowsTheMarksSelectedForMoving) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1));
+  ASSERT_NE(doc->getCurrentData()->getMarkLineType(), 6);
+  ASSERT_TRUE(main().OnCmdMsg(359, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->getCurrentData()->getMarkLineType(), 6);
+  EXPECT_TRUE(doc->getDataEditFace()->cutSelectDialog);
+  // Averaging opens its window for the document's datasets.
+  ASSERT_TRUE(main().OnCmdMsg(160, 0, nullptr, nullptr));
+  EXPECT_TRUE(doc->getDataProcFace()->dlgAverager);
+}
+
+TEST_F(DocLayersTest, TheBackgroundImportMakesOneDocumentPerSuccessOnThisThread) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  const CString meg4((testsupport::testDataDir() + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str());
+  static std::thread::id endedOn;
+  static int endedTaken = -1;
+  endedOn = std::thread::id();
+  main().m_pfnImportEnded = [](int taken) {
+    endedOn = std::this_thread::get_id();
+    endedTaken = taken;
+  };
+  const int before = documentCount();
+  for (int round = 1; round <= 2; ++round) {
+    // The new document's file is asked for before the read starts.
+    const CString where = tmp.file("import" + std::to_string(round) + ".meg");
+    files.choose(where);
+    ASSERT_EQ(main().startImportWithMarkers(meg4, nullptr), 1);
+    // One import at a time.
+    EXPECT_EQ(main().startImportSelectSample(meg4, 0, 10), 0);
+    EXPECT_TRUE(main().isImporting());
+    main().waitForImport();
+    afxui::processEvents();
+    EXPECT_EQ(endedOn, std::this_thread::get_id());
+    EXPECT_EQ(endedTaken, 1) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    // A new document every time, even with documents open.
+    EXPECT_EQ(documentCount(), before + round);
+    auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+    ASSERT_TRUE(doc && doc->getCurrentData());
+    EXPECT_GT(doc->getCurrentData()->getTotalChannel(0), 0);
+    EXPECT_EQ(doc->GetPathName(), where);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(CFile::Exists(where));
+    for (const CString& t : boxes.texts()) ADD_FAILURE() << t.toUtf8();
+  }
+  // Cancelling the document's file starts nothing.
+  files.cancel();
+  EXPECT_EQ(main().startImportWithMarkers(meg4, nullptr), 0);
+  EXPECT_FALSE(main().isImporting());
+  // A read that fails adds nothing and makes no document.
+  endedTaken = -1;
+  files.choose(tmp.file("failed.meg"));
+  ASSERT_EQ(main().startImportWithMarkers(tmp.file("missing.meg4"), nullptr), 1);
+  main().waitForImport();
+  afxui::processEvents();
+  EXPECT_EQ(endedTaken, 0);
+  EXPECT_EQ(documentCount(), before + 2);
+  EXPECT_FALSE(CFile::Exists(tmp.file("failed.meg")));
+  main().m_pfnImportEnded = nullptr;
+}
+
+}  // namespace
