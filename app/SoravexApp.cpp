@@ -98,6 +98,32 @@ const afxui::MenuTemplateRegistration registerDocumentMenu({
                             separator,
                             {ID_ADD_DATASET, "Add MEG/EEG Dataset...", {}},
                             {ID_IMPORT_MEG_PRO, "Import MEG/EEG Data Pro...", {}},
+                            {0, "Import Others", {{159, "Import 3D MRI/CT", {}},
+                                                  {313, "Import MRI/CT Pro...", {}},
+                                                  {33029, "Import Dicom Files", {}},
+                                                  {33030, "Import Nifti Files", {}},
+                                                  {33025, "Import Fif MRI/CT...", {}},
+                                                  {33014, "Import M3D Image...", {}},
+                                                  separator,
+                                                  {33031, "Import Nifti as Sources", {}},
+                                                  {33027, "Import Source Imaging", {}},
+                                                  {33028, "Import Volumetric Source Network", {}},
+                                                  separator,
+                                                  {33114, "Import Record MEX", {}},
+                                                  {189, "Import Trial Binary", {}},
+                                                  {33128, "OPM QuSpin-QZFM Data", {}},
+                                                  {33129, "OPM OSTREN NI Data", {}},
+                                                  {33130, "Cardiomag36C", {}},
+                                                  {33131, "Genetesis MCG", {}},
+                                                  separator,
+                                                  {311, "Setup Import Directory", {}}}},
+                            {0, "Export", {{215, "Export MRI CT as M3D..", {}},
+                                           {33015, "Export Source Images", {}},
+                                           {33016, "Export Volumetric Source Networks", {}},
+                                           separator,
+                                           {186, "Export Trial Binary ", {}},
+                                           {187, "Export Trial Text ", {}},
+                                           {206, "Export Sensor Info...", {}}}},
                             separator,
                             {ID_FILE_PRINT, "&Print...\tCtrl+P", {}},
                             {ID_FILE_PRINT_PREVIEW, "Print Pre&view", {}},
@@ -314,7 +340,7 @@ int CSoravexApp::openFileByExtension(const CString& path) {
     return ext == u".vhdr" ? 1 : 0;
   }
   const bool recording = isOneOf(ext, {u".ds", u".meg4", u".res4", u".fif", u".asc", u".lvm", u".edf", u".bdf",
-                                       u".eeg", u".avg", u".cnt", u".infods"}) ||
+                                       u".eeg", u".avg", u".cnt", u".infods", u".dip"}) ||
                          CSoravexDoc09FileA::is4DFileName(path);
   if (recording) {
     auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
@@ -324,6 +350,17 @@ int CSoravexApp::openFileByExtension(const CString& path) {
     }
     m_pCurDoc = OpenDocumentFile(path);
     return 0;
+  }
+  // Images and volume lists: into the document opened last when the user agrees (then the
+  // caller stops), else into a new document.
+  if (ext == u".m3d" || CSoravexDoc09FileA::isImageFileName(path)) {
+    auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
+    if (current && AfxMessageBox(u"Would you like to add the file on to the current dataset?", MB_YESNO) == IDYES) {
+      current->importFile(path);
+      return 0;
+    }
+    m_pCurDoc = OpenDocumentFile(path);
+    return 1;
   }
   if (QFileInfo(QString::fromUtf16(path.GetString(), path.GetLength())).isDir()) return openFilesInFolder(path);
   AfxMessageBox(u"Can't add the file into this document!", MB_OK);

@@ -12,7 +12,9 @@
 #include "afxui/Frame.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "outside/mri_reader/M3DReaderFace.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <functional>
 #include <utility>
 
 
@@ -452,6 +455,58 @@ int CSoravexDoc09FileA::is4DFileName(const CString& path) {
   return 0;
 }
 
+CString CSoravexDoc09FileA::finalExtensionOf(const CString& path) { return finalExtension(path); }
+
+bool CSoravexDoc09FileA::isImageFileName(const CString& path) {
+  const CString ext = finalExtension(path);
+  for (const char16_t* e : {u".mri", u".sur", u".hig", u".hdr", u".bmp", u".gif", u".pcx", u".tga", u".jpg", u".tif",
+                            u".dcm", u".ima", u".dic", u".img"})
+    if (ext == e) return true;
+  return false;
+}
+
+BOOL CSoravexDoc09FileA::importRecord(const CString& path) {
+  if (!rememberImportFile(path)) return FALSE;
+  auto dataset = std::make_unique<CMEGDataqv>();
+  if (!dataset->openRecordMeX(path, this)) return FALSE;
+  addNewDataset(dataset.release());
+  DoFileSave();
+  m_strOpenedPath = GetPathName();
+  autoFitViews();
+  return TRUE;
+}
+
+BOOL CSoravexDoc09FileA::importM3DVolume(const CString& path) {
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new CFaceAnaDataqv;
+  if (!m_pAnaData->openFaceAnaDataX(path)) {
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
+  SetModifiedFlag(TRUE);
+  return TRUE;
+}
+
+BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  auto reader = std::make_unique<CM3DReaderFaceqv>();
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new CFaceAnaDataqv;
+  auto* volume = new CAnaDataqv;
+  if (!m_pAnaData->addAnaData(-1, volume)) {
+    delete volume;
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
+  const int added = m_pAnaData->getCurrentAnaDataID();
+  if (reader->import3DDataX(path, volume, nullptr, 1, 1)) return TRUE;
+  // Only the volume made for this read goes; those loaded before stay.
+  m_pAnaData->deleteCurrent3DPtBqv(added);
+  if (made) deleteAnatomy();
+  return FALSE;
+}
+
 int CSoravexDoc09FileA::rememberImportFile(const CString& path) {
   SetModifiedFlag(TRUE);
   m_strImportPath = path;
@@ -520,6 +575,16 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
     const BOOL loaded = loadArchiveFile(path);
     UpdateAllViews(nullptr);
     return loaded;
+  }
+  if (ext == u".mega") {
+    const BOOL read = importRecord(path);
+    UpdateAllViews(nullptr);
+    return read;
+  }
+  if (ext == u".m3d" || isImageFileName(path)) {
+    const BOOL read = ext == u".m3d" ? importM3DVolume(path) : importImageFile(path);
+    UpdateAllViews(nullptr);
+    return read;
   }
   // A CTF dataset's own ".eeg" (its electrode file) lies in the ".ds" folder; any other is a
   // Neuroscan epoch file.
@@ -804,10 +869,11 @@ void CSoravexDoc09FileB::onFileSaveAs() {
 
 // ---- The complete document -----------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSoravexDocqv, CSoravexDoc09FileB)
+IMPLEMENT_DYNCREATE(CSoravexDocqv, CSoravexDoc09FileC)
 
-BEGIN_MESSAGE_MAP(CSoravexDocqv, CSoravexDoc09FileB)
+BEGIN_MESSAGE_MAP(CSoravexDocqv, CSoravexDoc09FileC)
   ON_COMMAND(ID_FILE_SAVE, &CSoravexDocqv::onFileSave)
+  ON_COMMAND(149, &CSoravexDocqv::onAddDataset)
 END_MESSAGE_MAP()
 
 CSoravexDocqv::CSoravexDocqv() {
@@ -825,4 +891,32 @@ void CSoravexDocqv::onFileSave() {
     return;
   }
   DoFileSave();
+}
+
+void CSoravexDocqv::onAddDataset() {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  // Each reader offers its own file dialog in turn until one delivers; a cancelled dialog
+  // moves on to the next reader.
+  CPtrArray read;
+  const std::function<int()> readers[] = {
+      [&] { return m_readerCtf.openReadCTFMEGData2HdPa(&read, this, nullptr); },
+      [&] { return m_reader4D.openReadData2PA(&read, this, nullptr); },
+      [&] { return m_readerEdf.openReadData2PA(&read, this, nullptr); },
+      [&] { return m_readerNx.openReadNeuroScanData2PA(&read, this, nullptr); },
+      [&] { return m_readerNx.openReadBrainVisionData2PA(&read, this, nullptr); },
+      [&] { return m_readerFif.importNeuromagMEGData2PA(&read, this, nullptr); },
+  };
+  for (const auto& readWith : readers) {
+    if (!readWith()) {
+      deleteRead(read);
+      continue;
+    }
+    if (read.GetSize() == 0) continue;
+    addDatasets(read);
+    autoFitViews();
+    SetModifiedFlag(TRUE);
+    UpdateAllViews(nullptr);
+    return;
+  }
 }

@@ -256,11 +256,22 @@ class CSoravexDoc09FileA : public CSoravexDoc03Spectrum {
   // folder. 0 when the user cancels.
   int rememberImportFile(const CString& path);
   int clearImportNames();
+  // The final extension of a path, lower case with its dot; empty without one.
+  static CString finalExtensionOf(const CString& path);
+  // Whether the final extension is one of the image files the image reader takes.
+  static bool isImageFileName(const CString& path);
 
  protected:
   // Loads a document archive; FALSE when it cannot be opened or is not a document.
   BOOL loadArchiveFile(const CString& path);
   BOOL addDatasets(CPtrArray& read);
+  // An acquired record (.mega) into a new dataset of the document.
+  BOOL importRecord(const CString& path);
+  // A volume list file (.m3d): its volumes replace the document's only when it was read.
+  BOOL importM3DVolume(const CString& path);
+  // An image into a new volume appended to the document's list; a failed or cancelled read
+  // removes that volume only.
+  BOOL importImageFile(const CString& path);
   // The save dialog for the document, proposing `path`; the chosen path with the extension
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
@@ -304,7 +315,30 @@ class CSoravexDoc09FileB : public CSoravexDoc09FileA {
   DECLARE_MESSAGE_MAP()
 };
 
-class CSoravexDocqv : public CSoravexDoc09FileB {
+// The file commands: structural images and acquired records imported, trial binaries and
+// QuSpin data read, trials, sensors and images exported.
+class CSoravexDoc09FileC : public CSoravexDoc09FileB {
+  DECLARE_DYNCREATE(CSoravexDoc09FileC)
+ public:
+  // Asks where imports go and keeps the folder in the profile; "C:\SORAVCDATA\" on Cancel.
+  static CString setupImportDirectory();
+
+ protected:
+  afx_msg void onImportM3DImage();
+  afx_msg void onImportRecordMex();
+  afx_msg void onImportTrialBinary();
+  afx_msg void onReadOpmQuSpin();
+  afx_msg void onSetupImportDirectory();
+  afx_msg void onExportM3D();
+  afx_msg void onExportTrialText();
+  afx_msg void onExportSelectedText();
+  afx_msg void onExportSelectedTextPerChannel();
+  afx_msg void onExportBinary();
+  afx_msg void onExportSensorInfo();
+  DECLARE_MESSAGE_MAP()
+};
+
+class CSoravexDocqv : public CSoravexDoc09FileC {
   DECLARE_DYNCREATE(CSoravexDocqv)
  public:
   CSoravexDocqv();
@@ -312,5 +346,6 @@ class CSoravexDocqv : public CSoravexDoc09FileB {
 
  protected:
   afx_msg void onFileSave();
+  afx_msg void onAddDataset();
   DECLARE_MESSAGE_MAP()
 };
