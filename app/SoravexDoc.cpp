@@ -465,10 +465,23 @@ bool CSoravexDoc09FileA::isImageFileName(const CString& path) {
   return false;
 }
 
+void CSoravexDoc09FileA::forgetFileMadeForImport() {
+  // A document file written only so that a read had a folder goes again.
+  if (!m_strMadeForImport.IsEmpty() && GetPathName() == m_strMadeForImport) {
+    QFile::remove(QString::fromUtf16(m_strMadeForImport.GetString(), m_strMadeForImport.GetLength()));
+    CDocument::SetPathName(CString(), false);
+  }
+  m_strMadeForImport.Empty();
+}
+
 BOOL CSoravexDoc09FileA::importRecord(const CString& path) {
   if (!rememberImportFile(path)) return FALSE;
   auto dataset = std::make_unique<CMEGDataqv>();
-  if (!dataset->openRecordMeX(path, this)) return FALSE;
+  if (!dataset->openRecordMeX(path, this)) {
+    forgetFileMadeForImport();
+    return FALSE;
+  }
+  m_strMadeForImport.Empty();
   addNewDataset(dataset.release());
   DoFileSave();
   m_strOpenedPath = GetPathName();
@@ -617,12 +630,7 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   }
   if (!ok) {
     deleteRead(read);
-    // A document file written only so that this read had a folder goes again.
-    if (!m_strMadeForImport.IsEmpty() && GetPathName() == m_strMadeForImport) {
-      QFile::remove(QString::fromUtf16(m_strMadeForImport.GetString(), m_strMadeForImport.GetLength()));
-      CDocument::SetPathName(CString(), false);
-    }
-    m_strMadeForImport.Empty();
+    forgetFileMadeForImport();
     return FALSE;
   }
   m_strMadeForImport.Empty();

@@ -275,8 +275,9 @@ class CSoravexDoc09FileA : public CSoravexDoc03Spectrum {
   // The save dialog for the document, proposing `path`; the chosen path with the extension
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
-  // The document file this import made before reading (removed again when the read fails).
+  // The document file this import made before reading, removed again when the read failed.
   CString m_strMadeForImport;
+  void forgetFileMadeForImport();
 };
 
 // The document archive and saving.

@@ -9,6 +9,8 @@
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
 #include "analysis/data_process/DlgAverager.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -331,6 +333,95 @@ TEST_F(DocLayersTest, TheBackgroundImportMakesOneDocumentPerSuccessOnThisThread)
   EXPECT_EQ(documentCount(), before + 2);
   EXPECT_FALSE(CFile::Exists(tmp.file("failed.meg")));
   main().m_pfnImportEnded = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A volume list file of `count` empty volumes written at path.
+void writeVolumeList(testsupport::FileDialogScript& files, const CString& path, int count) {
+  CFaceAnaDataqv list;
+  for (int i = 0; i < count; ++i) ASSERT_TRUE(list.addAnaData(-1, new CAnaDataqv));
+  files.choose(path);
+  ASSERT_EQ(list.saveFaceAnaData(), 1);
+}
+
+TEST_F(DocLayersTest, ImagesAndVolumeListsOpenByTheirFinalExtensionAndAFailedReadKeepsTheVolumes) {
+  struct Case {
+    const char* name;
+    bool image;
+  } names[] = {{"head.bmp", true},  {"HEAD.JPG", true},          {"t1.img", true},         {"scan.dcm", true},
+               {"vol.M3D", false},  {"head.vhdr", false},        {"notes.dcm.xyz", false}, {"x.hdr", true},
+               {"head.mri", true}};
+  for (const Case& c : names)
+    EXPECT_EQ(CSoravexDoc09FileA::isImageFileName(CString(c.name)), c.image) << c.name;
+
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  const CString volumes = tmp.file("two.m3d");
+  writeVolumeList(files, volumes, 2);
+  ASSERT_TRUE(doc->importFile(volumes));
+  ASSERT_TRUE(doc->getAnatomyFace());
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 2);
+  // An image the reader cannot read: the volumes loaded before stay, the new one goes.
+  const std::string picture = tmp.path() + "/head.bmp";
+  testsupport::writeFileBytes(picture, {'B', 'M', 0, 0});
+  EXPECT_FALSE(doc->importFile(CString(picture.c_str())));
+  ASSERT_TRUE(doc->getAnatomyFace());
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 2);
+  // A damaged volume list changes nothing either.
+  const std::string damaged = tmp.path() + "/damaged.m3d";
+  testsupport::writeFileBytes(damaged, {0xFF, 0xFE, 0xFF, 3, 'a', 0});
+  EXPECT_FALSE(doc->importFile(CString(damaged.c_str())));
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 2);
+
+  // Dropped on the program with no document to add to, an image that cannot be read opens no
+  // window; a volume list opens one.
+  const int before = documentCount();
+  app->m_pCurDoc = nullptr;
+  EXPECT_EQ(app->openFileByExtension(CString(picture.c_str())), 1);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(volumes);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before + 1);
+  auto* opened = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(opened && opened->getAnatomyFace());
+  EXPECT_EQ(opened->getAnatomyFace()->getTotalVolumeItem(), 2);
+}
+
+TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDocumentFile) {
+  const std::string record = tmp.path() + "/session.mega";
+  testsupport::writeFileBytes(record, std::vector<unsigned char>(40, 3));
+  const int before = documentCount();
+  files.choose(tmp.file("session.meg"));
+  app->m_pCurDoc = nullptr;
+  EXPECT_EQ(app->openFileByExtension(CString(record.c_str())), 0);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
+  EXPECT_FALSE(CFile::Exists(tmp.file("session.meg")));
+  EXPECT_EQ(testsupport::readFileBytes(record), std::vector<unsigned char>(40, 3));
+}
+
+TEST_F(DocLayersTest, ExportsWithoutADatasetDoNothingAndTheVolumeExportSaysThereIsNone) {
+  ASSERT_TRUE(activeDoc());
+  for (UINT id : {187u, 33037u, 33038u, 188u, 206u}) {
+    boxes.clear();
+    ASSERT_TRUE(main().OnCmdMsg(id, 0, nullptr, nullptr)) << id;
+    EXPECT_TRUE(boxes.texts().empty()) << id;
+    EXPECT_TRUE(files.requests().empty()) << id;
+  }
+  ASSERT_TRUE(main().OnCmdMsg(215, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(u"No MRI, CT or other structural images  for exporting"));
+  // The import folder: the chosen file's folder in the profile; Cancel keeps the default.
+  files.choose(tmp.file("imports/x.meg"));
+  EXPECT_EQ(CSoravexDoc09FileC::setupImportDirectory(), CString((tmp.path() + "/imports/").c_str()));
+  EXPECT_EQ(app->GetProfileString(u"SoravexDataImport", u"Directory"), CString((tmp.path() + "/imports/").c_str()));
+  files.cancel();
+  EXPECT_EQ(CSoravexDoc09FileC::setupImportDirectory(), CString(u"C:\\SORAVCDATA\\"));
 }
 
 }  // namespace
