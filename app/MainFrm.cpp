@@ -4,6 +4,7 @@
 
 #include "afxui/Drop.h"
 #include "afxui/WndClass.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
 #include "afxui/CommonDialogs.h"
@@ -60,6 +61,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_DROPFILES()
   ON_WM_SIZE()
   ON_MESSAGE(WM_IMPORT_DONE, &CMainFrame::onImportDone)
+  ON_COMMAND(214, &CMainFrame::onImportMegPro)
   ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
   ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
@@ -69,6 +71,9 @@ CMainFrame::~CMainFrame() {
   // A read still running finishes before its datasets' array goes.
   m_importWorker.wait();
   m_pImportDocument.reset();
+  m_pDlgImporter = nullptr;
+  if (m_pImporterWindow && m_pImporterWindow->GetSafeHwnd()) m_pImporterWindow->DestroyWindow();
+  m_pImporterWindow.reset();
   for (INT_PTR i = 0; i < m_importedDatasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(m_importedDatasets.GetAt(i));
   m_importedDatasets.RemoveAll();
 }
@@ -339,6 +344,18 @@ LRESULT CMainFrame::onImportDone(WPARAM, LPARAM) {
   deleteDatasets(m_importedDatasets);
   m_pImportDocument.reset();
   m_nImportResult = 0;
+  if (m_pDlgImporter) m_pDlgImporter->enableActions(1);
   if (m_pfnImportEnded) m_pfnImportEnded(taken);
   return 0;
+}
+
+void CMainFrame::onImportMegPro() {
+  if (!m_pImporterWindow) {
+    auto window = std::make_unique<CDlgMEGDataImporter>();
+    if (!window->Create(CDlgMEGDataImporter::IDD, this)) return;
+    m_pImporterWindow = std::move(window);
+  }
+  m_pImporterWindow->m_pApp = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  m_pImporterWindow->m_pFrame = this;
+  m_pImporterWindow->ShowWindow(SW_SHOWNORMAL);
 }

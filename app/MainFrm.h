@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class CDlgMEGDataImporter;
 class CMarkerDataqv;
 class CSoravexDocqv;
 
@@ -77,6 +78,10 @@ class CMainFrame : public CMDIFrameWnd {
   void waitForImport() { m_importWorker.wait(); }
   // Told when the background import has ended (its datasets taken or dropped).
   void (*m_pfnImportEnded)(int taken) = nullptr;
+  // The importer window, made by its command on first use; its actions come back when a
+  // background read has ended.
+  CDlgMEGDataImporter* m_pDlgImporter = nullptr;
+  std::unique_ptr<CDlgMEGDataImporter> m_pImporterWindow;
 
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
@@ -92,6 +97,7 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnDropFiles(HDROP drop);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg LRESULT onImportDone(WPARAM, LPARAM);
+  afx_msg void onImportMegPro();
   int startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers);
 
   CDialogWorker m_importWorker;

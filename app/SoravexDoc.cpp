@@ -10,6 +10,7 @@
 #include "afxui/WinApp.h"
 #include "afxui/CmdUI.h"
 #include "afxui/Frame.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "anatomy/analysis_data/AnaData9File.h"
@@ -152,6 +153,7 @@ BEGIN_MESSAGE_MAP(CSoravexDoc, CDocument)
   ON_COMMAND(177, &CSoravexDoc::onAccumulateAll)
   ON_COMMAND(300, &CSoravexDoc::onUpdateComboBox)
   ON_COMMAND(302, &CSoravexDoc::onCheckFiles)
+  ON_COMMAND(289, &CSoravexDoc::onMeasurementResults)
 END_MESSAGE_MAP()
 
 CSoravexDoc::CSoravexDoc()
@@ -429,6 +431,8 @@ void CSoravexDoc::onAccumulateAll() {
 }
 
 void CSoravexDoc::onUpdateComboBox() { refreshDisplayBar(TRUE); }
+
+void CSoravexDoc::onMeasurementResults() { CDlgMEGMeasureResults::showWindow(); }
 
 void CSoravexDoc::onCheckFiles() {
   OnCmdMsg(ID_FILE_SAVE, 0, nullptr, nullptr);

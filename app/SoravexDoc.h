@@ -124,6 +124,7 @@ class CSoravexDoc : public CDocument {
   afx_msg void onAccumulateAll();
   afx_msg void onUpdateComboBox();
   afx_msg void onCheckFiles();
+  afx_msg void onMeasurementResults();
   DECLARE_MESSAGE_MAP()
 
   // Readers, held by value.

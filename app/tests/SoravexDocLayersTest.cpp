@@ -8,14 +8,17 @@
 #include "afxui/DocTemplate.h"
 #include "afxui/FrameInput.h"
 #include "afxui/Ui.h"
+#include "afxui/UserInput.h"
 #include "analysis/data_process/DlgAverager.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -422,6 +425,99 @@ TEST_F(DocLayersTest, ExportsWithoutADatasetDoNothingAndTheVolumeExportSaysThere
   EXPECT_EQ(app->GetProfileString(u"SoravexDataImport", u"Directory"), CString((tmp.path() + "/imports/").c_str()));
   files.cancel();
   EXPECT_EQ(CSoravexDoc09FileC::setupImportDirectory(), CString(u"C:\\SORAVCDATA\\"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocLayersTest, TheImporterChecksAFileAndReadsItInTheBackgroundWithCheckingOffMeanwhile) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  const std::string ds = testsupport::testDataDir() + "/ctf/somMDYO-18av.ds";
+  ASSERT_TRUE(main().OnCmdMsg(214, 0, nullptr, nullptr));
+  CDlgMEGDataImporter* importer = main().m_pImporterWindow.get();
+  ASSERT_TRUE(importer && importer->IsWindowVisible());
+  // A check that fails leaves the fields as they were.
+  const std::string junk = tmp.path() + "/junk.meg4";
+  testsupport::writeFileBytes(junk, std::vector<unsigned char>(32, 1));
+  files.choose(CString(junk.c_str()));
+  testsupport::clickButton(*importer, 123);
+  EXPECT_EQ(testsupport::textOf(*importer, 239), CString(u"0"));
+  EXPECT_EQ(testsupport::textOf(*importer, 250), CString(u"2"));
+
+  // The recording: what the independent reader says of it.
+  testsupport::json::Value summary;
+  ASSERT_TRUE(testsupport::json::parse(
+      [&] {
+        const auto bytes = testsupport::readFileBytes(testsupport::testDataDir() + "/ctf/somMDYO-18av.mne.json");
+        return std::string(bytes.begin(), bytes.end());
+      }(),
+      summary));
+  files.choose(CString(ds.c_str()));
+  boxes.clear();
+  testsupport::clickButton(*importer, 123);
+  EXPECT_EQ(importer->m_nChannels, static_cast<int>(summary["n_channels"].number));
+  EXPECT_EQ(importer->m_nTrials * importer->m_nSamples, static_cast<int>(summary["n_samples"].number));
+  EXPECT_DOUBLE_EQ(importer->m_dSampleRate, summary["sfreq"].number);
+  EXPECT_EQ(importer->m_nEndID, static_cast<int>(importer->m_nSamples * 0.25 - 1));
+  EXPECT_EQ(importer->m_nReadTrials, importer->m_nTriggerTrials);
+  // Splitting: the size of each trial and what is left over, both ways.
+  testsupport::typeInto(*importer, 262, u"3");
+  EXPECT_EQ(importer->m_nNewSize, importer->m_nSamples / 3);
+  EXPECT_EQ(importer->m_nResidue, importer->m_nSamples - 3 * (importer->m_nSamples / 3));
+  testsupport::typeInto(*importer, 263, u"100");
+  EXPECT_EQ(importer->m_nSplitTrials, importer->m_nSamples / 100);
+  EXPECT_EQ(importer->m_nResidue, importer->m_nSamples - importer->m_nSplitTrials * 100);
+
+  // A sample-range read: the actions and the check are off until it has ended, then one new
+  // document holds what was read.
+  const int before = documentCount();
+  files.choose(tmp.file("range.meg"));
+  testsupport::clickButton(*importer, 252);
+  EXPECT_FALSE(afxui::input::isEnabled(*importer, 123));
+  EXPECT_FALSE(afxui::input::isEnabled(*importer, 252));
+  main().waitForImport();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return afxui::input::isEnabled(*importer, 123); }));
+  EXPECT_TRUE(afxui::input::isEnabled(*importer, 243));
+  EXPECT_FALSE(afxui::input::isEnabled(*importer, 244));  // "Average" reads nothing
+  EXPECT_EQ(documentCount(), before + 1);
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_EQ(doc->GetPathName(), tmp.file("range.meg"));
+  // Cancelling the new document's file starts nothing and gives the actions back.
+  files.cancel();
+  testsupport::clickButton(*importer, 252);
+  EXPECT_FALSE(main().isImporting());
+  EXPECT_TRUE(afxui::input::isEnabled(*importer, 123));
+  EXPECT_EQ(documentCount(), before + 1);
+}
+
+TEST_F(DocLayersTest, MeasurementResultsAreKeptAndSavedWithTheirLength) {
+  ASSERT_TRUE(main().OnCmdMsg(289, 0, nullptr, nullptr));
+  CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance();
+  ASSERT_TRUE(results && results->IsWindowVisible());
+  testsupport::clickButton(*results, 128);  // Reset: the header goes too
+  EXPECT_TRUE(results->m_strResults.IsEmpty());
+  results->appendText(u"run1  3  140  112.0\n");
+  EXPECT_GE(testsupport::textOf(*results, 253).Find(u"run1  3  140  112.0"), 0);
+  // Saved under a name without extension: a ".doc" file that begins with the unit count.
+  files.choose(tmp.file("measured"));
+  testsupport::clickButton(*results, 126);
+  const auto bytes = testsupport::readFileBytes(tmp.path() + "/measured.doc");
+  const CString text(u"run1  3  140  112.0\n");
+  ASSERT_EQ(bytes.size(), 8u + 2u * (text.GetLength() + 1));
+  EXPECT_EQ(bytes[0], text.GetLength() + 1);
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(bytes[i], 0);
+  EXPECT_EQ(bytes[8], 'r');
+  EXPECT_EQ(bytes[bytes.size() - 2], 0);
+  // Exit hides the window and keeps the text; the command shows the same window again.
+  testsupport::clickButton(*results, IDOK);
+  EXPECT_FALSE(results->IsWindowVisible());
+  ASSERT_TRUE(main().OnCmdMsg(289, 0, nullptr, nullptr));
+  EXPECT_EQ(CDlgMEGMeasureResults::instance(), results);
+  EXPECT_GE(results->m_strResults.Find(u"run1  3  140  112.0"), 0);
+  // A folder that does not exist: nothing is written and the user is told.
+  EXPECT_FALSE(CDlgMEGMeasureResults::writeResults(tmp.file("none/at/all.doc"), text));
 }
 
 }  // namespace

@@ -496,7 +496,7 @@ TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
     UINT id;
     bool enabled;
   } cases[] = {{ID_FILE_NEW, true},   {ID_FILE_OPEN, true}, {ID_FILE_SAVE, true}, {ID_FILE_SAVE_AS, true},
-               {ID_FILE_CLOSE, true}, {149, true},          {214, false},         {ID_APP_EXIT, true}};
+               {ID_FILE_CLOSE, true}, {149, true},          {214, true},         {ID_APP_EXIT, true}};
   for (const Case& c : cases) {
     const afxui::PopupMenuEntry* e = entry(file, c.id);
     ASSERT_TRUE(e) << c.id;
