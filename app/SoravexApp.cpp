@@ -10,6 +10,7 @@
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
 #include "afxui/Ui.h"
+#include "app/AboutDlg.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
@@ -326,7 +327,10 @@ void CSoravexApp::onFileOpen() {
   openFileByExtension(dialog.GetPathName());
 }
 
-void CSoravexApp::onAppAbout() { AfxMessageBox(u"Soravex: MEG, EEG and MCG workstation", MB_OK | MB_ICONINFORMATION); }
+void CSoravexApp::onAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
 
 int CSoravexApp::openFileByExtension(const CString& path) {
   CWaitCursor wait;

@@ -12,6 +12,7 @@
 #include "analysis/data_process/DlgAverager.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "app/AboutDlg.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -518,6 +520,37 @@ TEST_F(DocLayersTest, MeasurementResultsAreKeptAndSavedWithTheirLength) {
   EXPECT_GE(results->m_strResults.Find(u"run1  3  140  112.0"), 0);
   // A folder that does not exist: nothing is written and the user is told.
   EXPECT_FALSE(CDlgMEGMeasureResults::writeResults(tmp.file("none/at/all.doc"), text));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocLayersTest, TheAboutBoxShowsTodaysDateAndReportsBugsByMail) {
+  EXPECT_EQ(CAboutDlg::versionText(u"(Linux 64 bits)", 2026, 3, 7),
+            CString(u"Soravex\nResearch Ed \n(Linux 64 bits) \n2026 3 7"));
+  app->WriteProfileString(u"About", u"Contact", u"support@example.org");
+  testsupport::ShellRecorder shell;
+  CString shown;
+  testsupport::DialogScript script;
+  script.then([&](CDialog& about) {
+    shown = testsupport::textOf(about, 260);
+    testsupport::clickButton(about, 395);
+    testsupport::clickButton(about, IDOK);
+  });
+  ASSERT_TRUE(main().OnCmdMsg(ID_APP_ABOUT, 0, nullptr, nullptr));
+  EXPECT_EQ(script.runs(), 1);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  CString today;
+  today.Format(u"%d %d %d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  EXPECT_GE(shown.Find(today), 0) << shown.toUtf8();
+  ASSERT_EQ(shell.requests().size(), 1u);
+  EXPECT_EQ(shell.requests()[0].operation, CString(u"open"));
+  EXPECT_EQ(shell.requests()[0].file.Find(u"mailto:support@example.org?subject=(Linux%2064%20bits)%20&body=Here%20are"),
+            0)
+      << shell.requests()[0].file.toUtf8();
 }
 
 }  // namespace
