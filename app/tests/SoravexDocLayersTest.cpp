@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -551,6 +552,47 @@ TEST_F(DocLayersTest, TheAboutBoxShowsTodaysDateAndReportsBugsByMail) {
   EXPECT_EQ(shell.requests()[0].file.Find(u"mailto:support@example.org?subject=(Linux%2064%20bits)%20&body=Here%20are"),
             0)
       << shell.requests()[0].file.toUtf8();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
+  // Files no reader can read, one for each way in: no document is made and the caller learns
+  // whether a drop goes on to its next item (0: a document or a recording, which stops it).
+  struct Case {
+    const char* name;
+    int goOn;
+  } cases[] = {
+      {"doc.meg", 0},      {"doc.EXG", 0},     {"acq.mega", 0},    {"vision.vhdr", 1}, {"run.ds", 0},
+      {"run.MEG4", 0},     {"run.res4", 0},    {"run.fif", 0},     {"opm.asc", 0},     {"opm.lvm", 0},
+      {"eeg.edf", 0},      {"eeg.BDF", 0},     {"scan.cnt", 0},    {"scan.avg", 0},    {"run.infods", 0},
+      {"c,rfDC", 0},       {"config", 0},      {"head.bmp", 1},    {"head.DCM", 1},    {"notes.xyz", 1},
+  };
+  const int before = documentCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tmp.path() + "/" + c.name;
+    if (std::string(c.name) == "run.ds")
+      std::filesystem::create_directory(path);
+    else
+      testsupport::writeFileBytes(path, std::vector<unsigned char>(48, 5));
+    // Where a reader asks for the document's file first, the answer is a file in tmp.
+    files.choose(tmp.file(std::string("for_") + c.name + ".meg"));
+    app->m_pCurDoc = nullptr;
+    EXPECT_EQ(app->openFileByExtension(CString(path.c_str())), c.goOn);
+    afxui::processEvents();
+    EXPECT_EQ(documentCount(), before);
+    if (std::string(c.name) != "run.ds") EXPECT_EQ(testsupport::readFileBytes(path), std::vector<unsigned char>(48, 5));
+  }
+  // A folder goes on with its files in name order and lets the caller go on.
+  std::filesystem::create_directory(tmp.path() + "/folder");
+  testsupport::writeFileBytes(tmp.path() + "/folder/b.xyz", {1});
+  testsupport::writeFileBytes(tmp.path() + "/folder/a.xyz", {1});
+  boxes.clear();
+  EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
+  EXPECT_EQ(boxes.count(), 2u);
 }
 
 }  // namespace
