@@ -642,6 +642,7 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   autoFitViews();
   // The document file and the datasets' files now agree.
   if (!GetPathName().IsEmpty()) DoFileSave();
+  if (ext == u".ds") refreshDialogBar();
   UpdateAllViews(nullptr);
   return TRUE;
 }

@@ -472,6 +472,11 @@ TEST_F(DocLayersTest, TheImporterChecksAFileAndReadsItInTheBackgroundWithCheckin
   EXPECT_EQ(importer->m_nSplitTrials, importer->m_nSamples / 100);
   EXPECT_EQ(importer->m_nResidue, importer->m_nSamples - importer->m_nSplitTrials * 100);
 
+  // The recording has no trigger class: "Import" finds none selected and starts nothing.
+  ASSERT_EQ(importer->m_nTotalTriggers, 0);
+  testsupport::clickButton(*importer, 243);
+  EXPECT_FALSE(main().isImporting());
+  EXPECT_TRUE(afxui::input::isEnabled(*importer, 243));
   // A sample-range read: the actions and the check are off until it has ended, then one new
   // document holds what was read.
   const int before = documentCount();
