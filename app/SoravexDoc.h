@@ -8,6 +8,7 @@
 #include "afxui/Document.h"
 #include "analysis/data_edit/MEGDataEditFace.h"
 #include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/high_order_gradients/HighOrderGradientsFace.h"
 #include "analysis/trial_operator/DatasetTrialOperator.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -49,8 +50,6 @@ class CSoravexDoc : public CDocument {
   CMEGSpctmShow2DFaceqv* getSpctmShow2DFace() const { return m_pSpctmShow2D.get(); }
   CMEGTimeFreqAnalyzFaceqv* getTimeFreqFace() const { return m_pTimeFreq.get(); }
   CFaceAnaDataqv* getAnatomyFace() const { return m_pAnaData; }
-  CMEGDataProcFaceqv* getDataProcFace() { return &m_dataProc; }
-  CMEGDataEditFaceqv* getDataEditFace() { return &m_dataEdit; }
   // Binds every dataset to this document (their callbacks and file names).
   int bindDatasetsToDocument();
   // Deletes the dataset at index (-1 the current one); what is left is fitted and redrawn.
@@ -91,8 +90,6 @@ class CSoravexDoc : public CDocument {
   int m_nWorkMode = 0;
   int m_nMovieVelocity = 100;
   int m_nMovieStep = 10;
-  int m_bMovieChangeSelection = 1;
-  int m_bOptimizeView = 1;
   CRichInfoqv m_docInfo;
 
   // What was imported last (the document itself never takes a recording's path).
@@ -100,6 +97,20 @@ class CSoravexDoc : public CDocument {
   CString m_strImportFolder;
   CString m_strImportName;
   CString m_strOpenedPath;
+
+  // The editing, processing and gradient facades the view's commands open, and the view's
+  // movie and drawing switches.
+  CMEGDataEditFaceqv* getDataEditFace() { return &m_dataEdit; }
+  CMEGDataProcFaceqv* getDataProcFace() { return &m_dataProc; }
+  CMEGHighOrderGradientsFaceqv* getHighOrderGradientsFace() { return &m_highOrderGradients; }
+  int m_bMovieChangeSelection = 1;
+  int m_bOptimizeView = 1;
+  CMEGHighOrderGradientsFaceqv m_highOrderGradients;
+  CMEGDataEditFaceqv m_dataEdit;
+  CMEGDataProcFaceqv m_dataProc;
+  // The dataset filter as the time-frequency analysers filter their trials with it (made by the
+  // view on first use; it reaches the filter through m_dataProc).
+  std::shared_ptr<CTimFreqTrialFilter> m_pTrialFilter;
 
  protected:
   void deleteDatasetList();
@@ -134,9 +145,7 @@ class CSoravexDoc : public CDocument {
   CEEGReaderFaceqv m_readerEdf;
   CEegReadNxFaceqv m_readerNx;
   CFaceMcgReadqv m_readerMcg;
-  // Dataset editing, processing and trial arithmetic.
-  CMEGDataEditFaceqv m_dataEdit;
-  CMEGDataProcFaceqv m_dataProc;
+  // Trial arithmetic.
   CMEGDatasetTrialOperatorFaceqv m_trialOperator;
   // The statistics of wave groups 1 to 9, each handed to its group's display.
   CFaceVirtualSensorAnalysisqv m_virtualAnalysis[9];
@@ -198,14 +207,24 @@ class CSoravexDoc02Process : public CSoravexDoc01VirtualChnl {
 
 // The spectrum commands: time-frequency analyses and the 2D spectrum windows of the current
 // dataset. Each refuses while a worker is changing the dataset.
+class CFaceOscillationProcessTimFreqSpctmqv;
+class CMEGSpctmPostPrcsFaceqv;
+class CMEGSpctmPrcsFaceqv;
+
 class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   // The layer's message map names CSoravexDoc as its base; inside the class that name is the
   // layer below, so the commands of the virtual-channel and processing layers stay reachable.
   using CSoravexDoc = CSoravexDoc02Process;
   DECLARE_DYNCREATE(CSoravexDoc03Spectrum)
  public:
+  CSoravexDoc03Spectrum();
+  ~CSoravexDoc03Spectrum() override;
   // The spectrum display's callback: nothing to do for the document.
   static int cbNone(int);
+  // The spectral processing, filter and oscillation facades, made on first use.
+  CMEGSpctmPrcsFaceqv* getSpctmPrcsFace();
+  CMEGSpctmPostPrcsFaceqv* getSpctmPostPrcsFace();
+  CFaceOscillationProcessTimFreqSpctmqv* getOscillationFace();
 
  protected:
   // The current dataset when the list holds one and no worker is changing it (then says so);
@@ -213,6 +232,7 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   CMEGDataqv* idleCurrentData();
   bool hasListed() const;
   bool hasSpectrum(int spectralClass) const;
+  bool hasAnySpectrum() const;
   // Asks whether to fit the display's range and, on Yes, reads the range of the class over all
   // channels, shows it and hands it to the display. rangeFirst: read and show before asking.
   void autofitRange(CMEGDataqv* data, int spectralClass, bool rangeFirst);
@@ -221,6 +241,10 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   // first) and the window (none: only the display's callback is set).
   void show2D(int spectralClass, int rangeOrder, Show2D show);
   void timeFrequency(bool gabor);
+  // The processing commands: with an idle current dataset, one entry of the processing facade.
+  using Process = int (CMEGSpctmPrcsFaceqv::*)(CArrayMEDataSetqv*);
+  void process(Process show);
+  void spectralFilter(bool basic);
 
   afx_msg void onCwt();
   afx_msg void onGabor();
@@ -238,10 +262,23 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   afx_msg void onActiveMultipleChannels();
   afx_msg void onControlMultipleChannels();
   afx_msg void onResultMultipleChannels();
+  afx_msg void onPowerPhase();
+  afx_msg void onOscillation();
+  afx_msg void onClassOperator();
+  afx_msg void onSpectralDataEdit();
+  afx_msg void onFilterBasic();
+  afx_msg void onFilterStandard();
+  afx_msg void onFrequencyJustify();
   afx_msg void onUpdateSpectrum0(CCmdUI* ui);
   afx_msg void onUpdateSpectrum1(CCmdUI* ui);
   afx_msg void onUpdateSpectrum2(CCmdUI* ui);
+  afx_msg void onUpdateAnySpectrum(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  std::unique_ptr<CMEGSpctmPrcsFaceqv> m_pSpctmPrcs;
+  std::unique_ptr<CMEGSpctmPostPrcsFaceqv> m_pSpctmPostPrcs;
+  std::unique_ptr<CFaceOscillationProcessTimFreqSpctmqv> m_pOscillation;
 };
 
 // Opening and importing: the import dispatcher by the path's final extension.

@@ -1,14 +1,22 @@
-// The document's spectrum commands: the wavelet and Gabor analyses of the current dataset and the
-// 2D spectrum windows of its three classes (0 active, 1 control, 2 active minus control).
+// The document's spectrum commands: the wavelet and Gabor analyses of the current dataset, the
+// 2D spectrum windows of its three classes (0 active, 1 control, 2 active minus control), the
+// trial spectrum's computation and the spectral processing, filter and oscillation dialogs.
 #include "afx/MessageBox.h"
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Frame.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
+#include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
+#include "analysis/spectral_post/oscillation/FaceOscillationProcessTimFreqSpctm.h"
+#include "analysis/spectral_post/post_process/MEGSpctmPostPrcsFace.h"
 #include "app/SoravexDoc.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
+
+#include <new>
 
 IMPLEMENT_DYNCREATE(CSoravexDoc03Spectrum, CSoravexDoc)
 
@@ -42,7 +50,46 @@ ON_COMMAND(294, &CSoravexDoc03Spectrum::onControlMultipleChannels)
 ON_UPDATE_COMMAND_UI(294, &CSoravexDoc03Spectrum::onUpdateSpectrum1)
 ON_COMMAND(297, &CSoravexDoc03Spectrum::onResultMultipleChannels)
 ON_UPDATE_COMMAND_UI(297, &CSoravexDoc03Spectrum::onUpdateSpectrum2)
+ON_COMMAND(350, &CSoravexDoc03Spectrum::onPowerPhase)
+ON_UPDATE_COMMAND_UI(350, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
+ON_COMMAND(32968, &CSoravexDoc03Spectrum::onOscillation)
+ON_UPDATE_COMMAND_UI(32968, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
+ON_COMMAND(349, &CSoravexDoc03Spectrum::onClassOperator)
+ON_UPDATE_COMMAND_UI(349, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
+ON_COMMAND(298, &CSoravexDoc03Spectrum::onSpectralDataEdit)
+ON_UPDATE_COMMAND_UI(298, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
+ON_COMMAND(352, &CSoravexDoc03Spectrum::onFilterBasic)
+ON_UPDATE_COMMAND_UI(352, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
+ON_COMMAND(353, &CSoravexDoc03Spectrum::onFilterStandard)
+ON_UPDATE_COMMAND_UI(353, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
+ON_COMMAND(351, &CSoravexDoc03Spectrum::onFrequencyJustify)
+ON_UPDATE_COMMAND_UI(351, &CSoravexDoc03Spectrum::onUpdateAnySpectrum)
 END_MESSAGE_MAP()
+
+CSoravexDoc03Spectrum::CSoravexDoc03Spectrum() = default;
+
+// The facades' dialogs go (a run still going is stopped and completed) before the datasets they
+// work on.
+CSoravexDoc03Spectrum::~CSoravexDoc03Spectrum() {
+  m_pOscillation.reset();
+  m_pSpctmPostPrcs.reset();
+  m_pSpctmPrcs.reset();
+}
+
+CMEGSpctmPrcsFaceqv* CSoravexDoc03Spectrum::getSpctmPrcsFace() {
+  if (!m_pSpctmPrcs) m_pSpctmPrcs.reset(new (std::nothrow) CMEGSpctmPrcsFaceqv());
+  return m_pSpctmPrcs.get();
+}
+
+CMEGSpctmPostPrcsFaceqv* CSoravexDoc03Spectrum::getSpctmPostPrcsFace() {
+  if (!m_pSpctmPostPrcs) m_pSpctmPostPrcs.reset(new (std::nothrow) CMEGSpctmPostPrcsFaceqv());
+  return m_pSpctmPostPrcs.get();
+}
+
+CFaceOscillationProcessTimFreqSpctmqv* CSoravexDoc03Spectrum::getOscillationFace() {
+  if (!m_pOscillation) m_pOscillation.reset(new (std::nothrow) CFaceOscillationProcessTimFreqSpctmqv());
+  return m_pOscillation.get();
+}
 
 int CSoravexDoc03Spectrum::cbNone(int) { return 0; }
 
@@ -160,3 +207,46 @@ void CSoravexDoc03Spectrum::onCheckTrialSpectrum() {
 void CSoravexDoc03Spectrum::onUpdateSpectrum0(CCmdUI* ui) { ui->Enable(hasSpectrum(0)); }
 void CSoravexDoc03Spectrum::onUpdateSpectrum1(CCmdUI* ui) { ui->Enable(hasSpectrum(1)); }
 void CSoravexDoc03Spectrum::onUpdateSpectrum2(CCmdUI* ui) { ui->Enable(hasSpectrum(2)); }
+
+bool CSoravexDoc03Spectrum::hasAnySpectrum() const { return hasSpectrum(0) || hasSpectrum(1) || hasSpectrum(2); }
+
+void CSoravexDoc03Spectrum::onUpdateAnySpectrum(CCmdUI* ui) { ui->Enable(hasAnySpectrum()); }
+
+void CSoravexDoc03Spectrum::process(Process show) {
+  CMEGDataqv* data = idleCurrentData();
+  CMEGSpctmPrcsFaceqv* face = data ? getSpctmPrcsFace() : nullptr;
+  if (face) (face->*show)(m_pDataSets);
+}
+
+void CSoravexDoc03Spectrum::onPowerPhase() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmPowerPhaseCmpt); }
+void CSoravexDoc03Spectrum::onClassOperator() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmSelectClassOperator); }
+void CSoravexDoc03Spectrum::onSpectralDataEdit() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmDataPrcs); }
+void CSoravexDoc03Spectrum::onFrequencyJustify() { process(&CMEGSpctmPrcsFaceqv::showDlgSpctmFreqJustify); }
+void CSoravexDoc03Spectrum::spectralFilter(bool basic) {
+  CMEGDataqv* data = idleCurrentData();
+  CMEGSpctmPostPrcsFaceqv* face = data ? getSpctmPostPrcsFace() : nullptr;
+  if (!face) return;
+  if (basic)
+    face->doFilterBasic(m_pDataSets, nullptr);
+  else
+    face->doFilterStd(m_pDataSets, nullptr);
+}
+
+void CSoravexDoc03Spectrum::onFilterBasic() { spectralFilter(true); }
+void CSoravexDoc03Spectrum::onFilterStandard() { spectralFilter(false); }
+
+void CSoravexDoc03Spectrum::onOscillation() {
+  // The dialog opens without a dataset too (it says what is missing), but not on one that is
+  // being processed.
+  CMEGDataqv* data = getCurrentData();
+  if (data && data->getProcessing()) {
+    AfxMessageBox("MEG data processing in progress...");
+    return;
+  }
+  CWnd* parent = activeView();
+  // The data-processing and cross-channel facades belong to libraries the program does not hold
+  // yet; the dialog keeps them only.
+  if (CFaceOscillationProcessTimFreqSpctmqv* face = getOscillationFace())
+    face->showDlgOscillationProcessTimFreqSpctm(m_pDataSets, m_pTimeFreq.get(), nullptr, nullptr, parent);
+}
+

@@ -1,41 +1,68 @@
-// The view of a document: the waveforms of its datasets, drawn through the document's waveform
-// display facade.
+// The view of a document: the waveforms of its current dataset drawn through the document's
+// waveform display facade into two buffers, the mouse by work mode, keys, the right-click menu,
+// the display toolbar's boxes and the waveform movie.
 #pragma once
 
-#include "afxui/View.h"
+#include "app/SoravexView09Analysis.h"
 
-class CArrayMEDataSetqv;
-class CCmdUI;
-class CSoravexDocqv;
-
-class CSoravexViewqv : public CView {
+class CSoravexViewqv : public CSoravexView09Analysis {
   DECLARE_DYNCREATE(CSoravexViewqv)
  public:
   CSoravexViewqv();
   ~CSoravexViewqv() override;
-  CSoravexDocqv* GetDocument() const;
   void OnDraw(CDC* dc) override;
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   void OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) override;
-  // How often the waveforms were drawn (the display facade's result was looked at).
-  int m_nDrawn = 0;
+  BOOL DestroyWindow() override;
+
+  // The movie's timers: 101 moves the drawn page towards the begin, 102 towards the end.
+  enum : UINT_PTR { kMovieBackTimer = 101, kMovieOnTimer = 102 };
+  // Sent by the source-imaging libraries (show the source window) and by the mark lists (a mark
+  // was picked: wParam the point, lParam the erase flag).
+  enum : UINT { WM_SHOW_SOURCE_IMAGE = 33666, WM_MARK_PICKED = 33667 };
+  UINT_PTR movieTimer() const { return m_nMovieTimer; }
 
  protected:
-  // The document's dataset list when its current dataset exists; null otherwise.
-  CArrayMEDataSetqv* currentList() const;
-  bool hasDataToDraw() const;
+  // The windows that follow the selection.
+  void updateLinkedWindows();
+  INT64 hitTest(CPoint point, int& area);
+  void runDocumentCommand(UINT id);
+  void selectIndexOf(UINT box, int& index);
+  void startMovie(UINT_PTR timer);
+
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnDestroy();
+  afx_msg void OnSetFocus(CWnd* oldWindow);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnContextMenu(CWnd* window, CPoint point);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  afx_msg LRESULT onShowSourceImage(WPARAM, LPARAM);
+  afx_msg LRESULT onMarkPicked(WPARAM wParam, LPARAM lParam);
+
+  afx_msg void onDatasetBox();
+  afx_msg void onTrialBox();
+  afx_msg void onChannelBox();
+  afx_msg void onDisplayModeBox();
+  afx_msg void onLayoutBox();
+
+  afx_msg void onNormalMode();
+  afx_msg void onMoveXMode();
+  afx_msg void onMoveYMode();
+  afx_msg void onMoveForward();
+  afx_msg void onMoveBackward();
+  afx_msg void onMoveStop();
+  afx_msg void onMoveSetup();
 
   afx_msg void onShowWholeTrial();
   afx_msg void onDisplaySettings();
   afx_msg void onChannelGroup();
   afx_msg void onUpdateDataToDraw(CCmdUI* ui);
-  afx_msg void onContourMapMeg();
-  afx_msg void onContourMapEeg();
-  afx_msg void onTopographicWaveMeg();
-  afx_msg void onTopographicWaveEeg();
   afx_msg void onSpectrumSettings();
-  afx_msg void onComputeFourier();
-  afx_msg void onUpdateComputeFourier(CCmdUI* ui);
+  afx_msg void onShowChannel();
   DECLARE_MESSAGE_MAP()
 };

@@ -155,17 +155,18 @@ TEST_F(CommandTest, WithoutADatasetOnlyTheCommandsThatAskNothingAreOn) {
                           {kSpectrum, 295, false},
                           {kSpectrum, 296, false},
                           {kSpectrum, 218, false},
-                          // Commands whose libraries the program does not hold.
+                          // The 3D windows, whose library the program does not hold, and the
+                          // processing commands, which need spectra.
                           {kSpectrum, 332, false},
                           {kSpectrum, 337, false},
                           {kSpectrum, 196, false},
                           {kSpectrum, 350, false},
                           {kSpectrum, 351, false}};
   for (const State& s : states) EXPECT_EQ(enabledIn(s.menu, s.id), s.enabled) << s.id;
-  for (UINT id : {33116u, 32979u, 33049u, 33051u, 329u, 33117u})
+  for (UINT id : {33116u, 32979u, 33049u, 33051u, 33117u})
     EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), id)) << id;
   // The always-on items open nothing without data.
-  for (UINT id : {138u, 152u, 33005u, 32977u, 33004u, 147u}) afxui::input::chooseMenuCommand(main(), id);
+  for (UINT id : {138u, 152u, 33005u, 32977u, 33004u, 147u, 329u}) afxui::input::chooseMenuCommand(main(), id);
   CMEGShow2DFaceqv* show = doc->getShow2DFace();
   EXPECT_EQ(show->contourMapDlgMeg, nullptr);
   EXPECT_EQ(show->contourMapDlgEeg, nullptr);

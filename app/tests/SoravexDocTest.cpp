@@ -505,12 +505,12 @@ TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
   // A greyed command does nothing (the DICOM import, whose reader is not built).
   EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 33029));
   // Toolbar buttons follow the same rule at idle time: those whose work is not built are off,
-  // the contour map (built) is on.
+  // the contour map and the movie settings (built) are on.
   afxui::input::idle();
   struct Button {
     UINT id;
     bool enabled;
-  } buttons[] = {{ID_FILE_NEW, true}, {ID_FILE_OPEN, true}, {ID_FILE_SAVE, true}, {157, false}, {152, true},
+  } buttons[] = {{ID_FILE_NEW, true}, {ID_FILE_OPEN, true}, {ID_FILE_SAVE, true}, {157, true}, {152, true},
                  {308, false}};
   for (const Button& b : buttons)
     EXPECT_EQ(afxui::input::toolBarButtonEnabled(main().m_wndToolBar, b.id), b.enabled) << b.id;

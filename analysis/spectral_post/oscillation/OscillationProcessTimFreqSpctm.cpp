@@ -178,22 +178,34 @@ int COscillationProcessTimFreqSpctm08TrlPrcs::checkPrcsTrlSpctm(CMDTrialqv* tria
 }
 
 int COscillationProcessTimFreqSpctmqv::startOscillationProcess() {
+  m_stopped = false;
   if (!updateMEGData()) return 0;
   const int trials = m_pMEGData->getTotalTrial();
   int selection = trials == 1 ? 0 : m_trialSelection;
-  m_pMEGData->setProcessing(1);
+  if (!m_processingHeld && !m_pMEGData->claimProcessing()) {
+    tellUser("MEG data processing in progress...");
+    return 0;
+  }
   m_processed = 0;
   CString done;
   bool ok = false;
+  // Each trial found becomes the trial member; a stop request ends the walk before the next one.
+  auto process = [&](int index) {
+    if (stopRequested()) {
+      m_stopped = true;
+      return false;
+    }
+    m_pTrial = m_pMEGData->getTrialqv(index);
+    if (m_pTrial && checkPrcsTrlSpctm(m_pTrial)) ++m_processed;
+    return true;
+  };
   if (selection == 0) {
     if (checkPrcsTrlSpctm(m_pTrial)) m_processed = 1;
     done.Format("Spectral processing for trial %s with %s has done!", m_pTrial->getTrialName().toUtf8().c_str(),
                 m_label.toUtf8().c_str());
     ok = true;
   } else if (selection == 1) {
-    for (int i = 0; i < trials; ++i) {
-      m_pTrial = m_pMEGData->getTrialqv(i);
-      if (m_pTrial && checkPrcsTrlSpctm(m_pTrial)) ++m_processed;
+    for (int i = 0; i < trials && process(i); ++i) {
     }
     done.Format("Spectral processing for %d out of %d have been done successfully  with %s", m_processed, trials,
                 m_label.toUtf8().c_str());
@@ -203,8 +215,7 @@ int COscillationProcessTimFreqSpctmqv::startOscillationProcess() {
       for (INT64 i = 0; i < m_pMarker->getTotalTrgMrkPts(); ++i) {
         const MarkTrigClass* mark = m_pMarker->getMarkPt(static_cast<int>(i));
         if (!mark || mark->trial < 0 || mark->trial >= trials) continue;
-        m_pTrial = m_pMEGData->getTrialqv(mark->trial);
-        if (m_pTrial && checkPrcsTrlSpctm(m_pTrial)) ++m_processed;
+        if (!process(mark->trial)) break;
       }
       done.Format("Spectral processing for %s (%d trials) have been done sucessfully with %s ",
                   m_pMarker->getName().toUtf8().c_str(), m_processed, m_label.toUtf8().c_str());
@@ -213,9 +224,9 @@ int COscillationProcessTimFreqSpctmqv::startOscillationProcess() {
   } else {
     tellUser("Selected trial-trigger error!");
   }
-  // Nothing processed is not a success.
-  if (ok && m_processed == 0) ok = false;
-  m_pMEGData->setProcessing(0);
+  // Nothing processed is not a success, nor is a run that was stopped part way.
+  if (ok && (m_processed == 0 || m_stopped)) ok = false;
+  if (!m_processingHeld) m_pMEGData->setProcessing(0);
   if (!ok) {
     setDlgInfo("Spectral processing error!");
     return 0;

@@ -6,6 +6,7 @@
 #include "afx/Types.h"
 #include "dsp/filters/RemovOffsetTrend.h"
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,12 @@ class COscillationProcessTimFreqSpctm {
   int m_removeMean = 0;
   int m_removeBackground = 0;
   CString m_label;
+  // The caller holds the dataset's processing flag for the run (then the run neither claims nor
+  // clears it); otherwise the run claims it and refuses a dataset that is processing already.
+  bool m_processingHeld = false;
+  // Polled between trials: a set flag ends the run there (m_stopped tells it did).
+  const std::atomic<bool>* m_pStop = nullptr;
+  bool m_stopped = false;
   // Where captions and messages go; the caller makes them safe for the thread the run is on.
   std::function<void(const CString&)> m_progress;
   std::function<void(const CString&)> m_message;
@@ -89,6 +96,9 @@ class COscillationProcessTimFreqSpctm09File : public COscillationProcessTimFreqS
 class COscillationProcessTimFreqSpctmqv : public COscillationProcessTimFreqSpctm09File {
  public:
   // The run over the chosen trials under the dataset's processing flag; 1 when at least one
-  // trial was processed.
+  // trial was processed and the run was not stopped.
   int startOscillationProcess();
+
+ private:
+  bool stopRequested() const { return m_pStop && m_pStop->load(); }
 };

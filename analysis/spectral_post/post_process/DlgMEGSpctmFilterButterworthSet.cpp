@@ -4,8 +4,10 @@
 #include "afx/MessageBox.h"
 #include "afxui/DialogTemplate.h"
 #include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
 
 namespace {
 
@@ -15,27 +17,47 @@ using afxui::DialogControl;
 
 DialogControl check(int id, int x, int y, int w, const char* t) { return {id, Control::CheckBox, t, x, y, w, 10, WS_TABSTOP}; }
 DialogControl edit(int id, int x, int y, int w) { return {id, Control::Edit, "", x, y, w, 12, ES_AUTOHSCROLL | WS_TABSTOP}; }
+DialogControl text(int id, int x, int y, int w, const char* t) { return {id, Control::Text, t, x, y, w, 8, 0}; }
+DialogControl radio(int id, int x, int y, int w, const char* t, DWORD extra = 0) {
+  return {id, Control::RadioButton, t, x, y, w, 10, WS_TABSTOP | extra};
+}
+DialogControl button(int id, int x, int y, int w, const char* t) { return {id, Control::PushButton, t, x, y, w, 14, WS_TABSTOP}; }
 
 afxui::DialogTemplate makeTemplate() {
   afxui::DialogTemplate t;
   t.id = D::IDD;
   t.caption = "Butterworth Filter  Settings";
   t.cx = 300;
-  t.cy = 170;
+  t.cy = 200;
   t.style = DS_MODALFRAME | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   t.controls = {
-      check(D::IDC_LOW_PASS, 7, 9, 60, "Low Pass"),       edit(D::IDC_LOW_HZ, 70, 7, 50),
-      check(D::IDC_HIGH_PASS, 7, 27, 60, "High Pass"),    edit(D::IDC_HIGH_HZ, 70, 25, 50),
-      check(D::IDC_BAND_PASS, 7, 45, 60, "Band Pass"),    edit(D::IDC_BAND_LOW, 70, 43, 50),
-      edit(D::IDC_BAND_HIGH, 125, 43, 50),                check(D::IDC_NOTCH, 7, 63, 60, "Notch"),
-      edit(D::IDC_NOTCH_LOW, 70, 61, 50),                 edit(D::IDC_NOTCH_HIGH, 125, 61, 50),
-      check(D::IDC_POWER, 7, 81, 60, "Power  Noise"),     edit(D::IDC_POWER_CENTRE, 70, 79, 50),
-      edit(D::IDC_POWER_WIDTH, 125, 79, 50),              edit(D::IDC_HARMONICS, 180, 79, 30),
-      check(D::IDC_DC, 7, 101, 80, "Apply DC-Offset"),    edit(D::IDC_RANGE_BEGIN, 90, 99, 50),
-      edit(D::IDC_RANGE_END, 145, 99, 50),                check(D::IDC_ALL_TRIALS, 7, 121, 60, "All Trials"),
-      check(D::IDC_LOAD_RAW, 70, 121, 70, "Load Raw Data"),
-      {D::IDC_START, Control::PushButton, "Start", 180, 148, 54, 14, WS_TABSTOP},
-      {IDOK, Control::DefPushButton, "Exit", 239, 148, 54, 14, WS_TABSTOP},
+      radio(D::IDC_CLASSIC, 7, 7, 45, "Classic", WS_GROUP),
+      radio(D::IDC_HIGH_PERFORMANCE, 55, 7, 70, "High Performace"),
+      radio(D::IDC_HIGH_QUALITY, 128, 7, 60, "High Quality"),
+      check(D::IDC_LOW_PASS, 7, 25, 60, "Low Pass"),       edit(D::IDC_LOW_HZ, 70, 23, 50),
+      text(D::IDC_LOW_STATIC, 125, 25, 80, ""),
+      check(D::IDC_HIGH_PASS, 7, 41, 60, "High Pass"),     edit(D::IDC_HIGH_HZ, 70, 39, 50),
+      text(D::IDC_HIGH_STATIC, 125, 41, 80, ""),
+      check(D::IDC_BAND_PASS, 7, 59, 60, "Band Pass"),     edit(D::IDC_BAND_LOW, 70, 57, 50),
+      edit(D::IDC_BAND_HIGH, 125, 57, 50),                 check(D::IDC_NOTCH, 7, 75, 60, "Notch"),
+      edit(D::IDC_NOTCH_LOW, 70, 73, 50),                  edit(D::IDC_NOTCH_HIGH, 125, 73, 50),
+      check(D::IDC_POWER, 7, 93, 60, "Power  Noise"),      edit(D::IDC_POWER_CENTRE, 70, 91, 50),
+      edit(D::IDC_POWER_WIDTH, 125, 91, 50),               edit(D::IDC_HARMONICS, 180, 91, 30),
+      radio(D::IDC_60HZ, 70, 107, 40, "60 Hz", WS_GROUP),
+      radio(D::IDC_50HZ, 113, 107, 40, "50 Hz"),
+      radio(D::IDC_OTHER, 156, 107, 40, "Other"),
+      check(D::IDC_DC, 7, 125, 70, "Apply DC-Offset"),
+      radio(D::IDC_WHOLE_TRIAL, 80, 125, 50, "Whole trial", WS_GROUP),
+      radio(D::IDC_RANGE, 133, 125, 40, "Range"),
+      edit(D::IDC_RANGE_BEGIN, 80, 139, 50),               text(D::IDC_BEGIN_STATIC, 80, 153, 50, ""),
+      edit(D::IDC_RANGE_END, 135, 139, 50),                text(D::IDC_END_STATIC, 135, 153, 50, ""),
+      check(D::IDC_ALL_TRIALS, 7, 165, 50, "All Trials"),
+      check(D::IDC_LOAD_RAW, 60, 165, 65, "Load Raw Data"),
+      button(D::IDC_GET_DATA, 130, 163, 50, "Get Data"),
+      button(D::IDC_DEFAULT, 7, 181, 50, "Default"),
+      button(D::IDC_DESIGN, 62, 181, 50, "Design"),
+      {D::IDC_START, Control::PushButton, "Start", 180, 181, 54, 14, WS_TABSTOP},
+      {IDOK, Control::DefPushButton, "Exit", 239, 181, 54, 14, WS_TABSTOP},
   };
   return t;
 }
@@ -48,12 +70,20 @@ IMPLEMENT_DYNAMIC(CDlgMEGSpctmFilterButterworthSet, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgMEGSpctmFilterButterworthSet, CDialogEx)
   ON_BN_CLICKED(D::IDC_START, &D::OnStart)
+  ON_BN_CLICKED(D::IDC_DESIGN, &D::OnDesign)
+  ON_BN_CLICKED(D::IDC_GET_DATA, &D::OnGetData)
+  ON_BN_CLICKED(D::IDC_60HZ, &D::On60Hz)
+  ON_BN_CLICKED(D::IDC_50HZ, &D::On50Hz)
+  ON_BN_CLICKED(D::IDC_OTHER, &D::OnRedisplay)
 END_MESSAGE_MAP()
 
 CDlgMEGSpctmFilterButterworthSet::CDlgMEGSpctmFilterButterworthSet(CWnd* parent) : CDialogEx(IDD, parent) {}
 
 void CDlgMEGSpctmFilterButterworthSet::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
+  DDX_Radio(pDX, IDC_CLASSIC, m_quality);
+  DDX_Radio(pDX, IDC_60HZ, m_powerChoice);
+  DDX_Radio(pDX, IDC_WHOLE_TRIAL, m_rangeMode);
   DDX_Check(pDX, IDC_LOW_PASS, m_lowOn);
   DDX_Check(pDX, IDC_HIGH_PASS, m_highOn);
   DDX_Check(pDX, IDC_BAND_PASS, m_bandOn);
@@ -87,7 +117,46 @@ bool CDlgMEGSpctmFilterButterworthSet::takeData() {
   m_pFilter->updateMEGData();
   m_pMEGData = m_pFilter->m_pMEGData;
   m_pSpctmTrial = m_pFilter->m_pSpctmTrial;
-  return m_pMEGData && m_pSpctmTrial;
+  if (!m_pMEGData || !m_pSpctmTrial) return false;
+  // The limits follow the rate of the spectra's rows (the dataset's over their time step).
+  m_rate = CMEGSpctmFilter::rowRate(m_pMEGData, m_pMEGData->getCurrentTrialPt());
+  if (!(m_rate > 0)) m_rate = m_pMEGData->getSampleRate();
+  return true;
+}
+
+void CDlgMEGSpctmFilterButterworthSet::holdInLimits(bool notchHighAsWidth) {
+  CDigitFiltCoefMak01Butterworth02ctfqv& b = m_pFilter->m_butterworth;
+  b.initCtfButterworthFilter4SmplRate(m_rate);
+  b.correctFilterRange(m_lowHz);
+  b.correctFilterRange(m_highHz);
+  b.correctFilterRange(m_bandLow);
+  b.correctFilterRange(m_bandHigh);
+  b.correctFilterRange(m_notchLow);
+  if (notchHighAsWidth) {
+    b.correctFilterWidth(m_notchHigh);
+  } else {
+    b.correctFilterRange(m_notchHigh);
+    b.correctFilterRange(m_powerCentre);
+  }
+  b.correctFilterWidth(m_powerWidth);
+  if (!GetSafeHwnd()) return;
+  CString s;
+  s.Format("%f Hz", b.freqMax);
+  SetDlgItemText(IDC_LOW_STATIC, s);
+  s.Format("%f Hz", b.freqMin);
+  SetDlgItemText(IDC_HIGH_STATIC, s);
+}
+
+void CDlgMEGSpctmFilterButterworthSet::holdRange() {
+  const INT64 last = m_pSpctmTrial->m_timePt - 1;
+  if (m_rangeBegin < 0) m_rangeBegin = 0;
+  if (m_rangeEnd > 0) m_rangeEnd = last;
+  if (!GetSafeHwnd()) return;
+  CString s;
+  s.Format("%d Point", 0);
+  SetDlgItemText(IDC_BEGIN_STATIC, s);
+  s.Format("%lld Point", static_cast<long long>(last));
+  SetDlgItemText(IDC_END_STATIC, s);
 }
 
 int CDlgMEGSpctmFilterButterworthSet::refresh() {
@@ -107,13 +176,74 @@ int CDlgMEGSpctmFilterButterworthSet::refresh() {
   m_powerCentre = s.powerLineHz;
   m_powerWidth = s.powerLineWidthHz;
   m_harmonics = s.powerHarmonics;
+  m_powerChoice = s.powerLineChoice < 0 || s.powerLineChoice > 2 ? 2 : s.powerLineChoice;
   m_dc = s.dcOffsetAfter;
-  m_rangeBegin = std::max<INT64>(0, s.rangeStartSample);
-  m_rangeEnd = s.rangeEndSample > 0 ? m_pSpctmTrial->m_timePt - 1 : s.rangeEndSample;
+  m_rangeMode = s.offsetBaseRange == 1 ? 1 : 0;
+  m_rangeBegin = s.rangeStartSample;
+  m_rangeEnd = s.rangeEndSample;
   m_loadRaw = s.loadRawData;
   m_allTrials = m_pFilter->m_allTrials;
+  // The values within the designer's limits for the rows' rate.
+  holdInLimits(false);
+  holdRange();
   if (GetSafeHwnd()) UpdateData(FALSE);
   return 1;
+}
+
+void CDlgMEGSpctmFilterButterworthSet::OnDesign() {
+  if (GetSafeHwnd() && !UpdateData(TRUE)) return;
+  if (!takeData()) return;
+  holdInLimits(true);
+  UpdateData(FALSE);
+}
+
+void CDlgMEGSpctmFilterButterworthSet::OnGetData() {
+  if (GetSafeHwnd() && !UpdateData(TRUE)) return;
+  if (!takeData()) return;
+  if (CMDTrialqv* trial = m_pMEGData->getCurrentTrialPt())
+    m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
+  takeData();
+  const CFilterDcLtSettingqv& s = *m_pMEGData->getFilterDcLtSettingqv();
+  m_lowOn = s.lowPassOn;
+  m_highOn = s.highPassOn;
+  m_bandOn = s.bandPassOn;
+  m_notchOn = s.notchOn;
+  m_powerOn = s.powerNoiseOn;
+  m_lowHz = s.lowPassHz;
+  m_highHz = s.highPassHz;
+  m_bandLow = s.bandPassLowHz;
+  m_bandHigh = s.bandPassHighHz;
+  m_notchLow = s.notchLowHz;
+  m_notchHigh = s.notchHighHz;
+  m_powerCentre = s.powerLineHz;
+  m_powerWidth = s.powerLineWidthHz;
+  m_powerChoice = s.powerLineChoice < 0 || s.powerLineChoice > 2 ? 2 : s.powerLineChoice;
+  m_harmonics = s.powerHarmonics;
+  m_dc = s.dcOffsetAfter;
+  m_rangeMode = s.offsetBaseRange == 1 ? 1 : 0;
+  m_rangeBegin = s.rangeStartSample;
+  m_rangeEnd = s.rangeEndSample;
+  m_loadRaw = s.loadRawData;
+  m_allTrials = m_pFilter->m_allTrials;
+  holdInLimits(true);
+  holdRange();
+  UpdateData(FALSE);
+}
+
+void CDlgMEGSpctmFilterButterworthSet::On60Hz() {
+  if (!UpdateData(TRUE)) return;
+  m_powerCentre = 60;
+  UpdateData(FALSE);
+}
+
+void CDlgMEGSpctmFilterButterworthSet::On50Hz() {
+  if (!UpdateData(TRUE)) return;
+  m_powerCentre = 50;
+  UpdateData(FALSE);
+}
+
+void CDlgMEGSpctmFilterButterworthSet::OnRedisplay() {
+  if (UpdateData(TRUE)) UpdateData(FALSE);
 }
 
 void CDlgMEGSpctmFilterButterworthSet::applyToFilter() {
@@ -134,8 +264,9 @@ void CDlgMEGSpctmFilterButterworthSet::applyToFilter() {
   s.powerLineHz = m_powerCentre;
   s.powerLineWidthHz = m_powerWidth;
   s.powerHarmonics = m_harmonics;
+  s.powerLineChoice = m_powerChoice;
   s.dcOffsetAfter = m_dc;
-  s.offsetBaseRange = 0;
+  s.offsetBaseRange = m_rangeMode;
   s.rangeStartSample = m_rangeBegin;
   s.rangeEndSample = m_rangeEnd;
   s.loadRawData = m_loadRaw;
@@ -144,8 +275,14 @@ void CDlgMEGSpctmFilterButterworthSet::applyToFilter() {
 
 int CDlgMEGSpctmFilterButterworthSet::start() {
   if (GetSafeHwnd() && !UpdateData(TRUE)) return 0;
+  // A dataset that is being processed is not read: its current trial may be changing.
+  CMEGDataqv* listed = m_pDataSetList ? m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID()) : nullptr;
+  if (listed && listed->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return 0;
+  }
   if (!takeData()) return 0;
-  if (m_pMEGData->getProcessing()) {
+  if (!m_pMEGData->claimProcessing()) {
     AfxMessageBox("The dataset is being processed: try again when it has finished!");
     return 0;
   }
@@ -155,8 +292,13 @@ int CDlgMEGSpctmFilterButterworthSet::start() {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
   applyToFilter();
   m_pFilter->m_progress = [this](const CString& text) { SetWindowText(text); };
-  m_pMEGData->setProcessing(1);
-  const int rc = m_pFilter->filterOffsetMEGData(m_pMEGData, m_allTrials);
+  int rc = 0;
+  // A design that fails still lets the DC offset be removed when it is asked for.
+  if (m_pFilter->setCheckButterworthFilterCoeff(m_rate) && m_pFilter->computeCoefButterworth()) {
+    rc = m_pFilter->filterOffsetMEGData(m_pMEGData, m_allTrials);
+  } else if (m_dc) {
+    rc = m_pFilter->offsetMEGData(m_pMEGData, m_allTrials);
+  }
   m_pMEGData->setProcessing(0);
   m_pFilter->m_progress = nullptr;
   if (m_pView) m_pView->Invalidate();

@@ -82,6 +82,18 @@ int CMEGSpctmFilter::getFilterRange(double& low, double& high) const {
   return 1;
 }
 
+int CMEGSpctmFilter::setLHPfilter(int highOn, double highHz, int lowOn, double lowHz) {
+  if (m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
+    AfxMessageBox("Filter algorithm is wrong!");
+    return 0;
+  }
+  m_setting.highPassOn = highOn;
+  m_setting.highPassHz = highHz;
+  m_setting.lowPassOn = lowOn;
+  m_setting.lowPassHz = lowHz;
+  return 0;
+}
+
 double CMEGSpctmFilter::rowRate(CMEGDataqv* dataset, CMDTrialqv* trial) {
   CSpctmTrialqv* s = firstTrialSpectrum(trial);
   if (!dataset || !s || s->isAccumSpctm()) return 0;
@@ -117,6 +129,96 @@ int CMEGSpctmFilter01DcOffset::dcOff(CMDTrialqv* trial) {
           end = m_offset.rangeEnd;
         }
         m_offset.dcOffsetTimeFreqx(p, rows, cols, begin, end);
+      }
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmFilter02MoveAvrage::initFilter4MoveAvrgFilter() {
+  CFilterDcLtSettingqv& s = m_setting;
+  if (!(s.sampleRateHz > 0) || s.totalSamples <= 0) {
+    AfxMessageBox("Please setup the filter parameters first!");
+    return 0;
+  }
+  m_movAvrg.initFiltRange4DataSizeSampleRate(s.totalSamples, s.sampleRateHz);
+  const double low = m_movAvrg.freqMin, high = m_movAvrg.freqMax;
+  s.lowPassOn = 1;
+  s.lowPassHz = high;
+  s.highPassOn = 1;
+  s.highPassHz = low;
+  s.bandPassOn = 0;
+  s.bandPassLowHz = low;
+  s.bandPassHighHz = high;
+  s.notchOn = 0;
+  s.notchLowHz = 55;
+  s.notchHighHz = 65;
+  s.powerNoiseOn = 0;
+  s.powerLineHz = 60;
+  s.powerLineWidthHz = 6;
+  s.powerLineChoice = 0;
+  s.powerHarmonics = 3;
+  s.filterOrder = 1;
+  s.movAvgRepeat = 2;
+  return 1;
+}
+
+int CMEGSpctmFilter02MoveAvrage::setComputeCoefMoveAvrg() {
+  setDcTrnSettings();
+  CFilterDcLtSettingqv& s = m_setting;
+  const double rate = s.sampleRateHz;
+  const INT64 points = s.totalSamples;
+  if (!(rate > 0) || points <= 0) {
+    AfxMessageBox("Please setup the filter parameters first!");
+    return 0;
+  }
+  m_movAvrg.setRepetition(s.movAvgRepeat);
+  const int order = s.filterOrder;
+  CDigitFiltCoefMak00MovAvrg& d = m_movAvrg;
+  d.lowPassOn = s.lowPassOn && d.setWndLowPass(rate, points, s.lowPassHz, order);
+  d.highPassOn = s.highPassOn && d.setWndHighPass(rate, points, s.highPassHz, order);
+  d.bandPassOn = s.bandPassOn && d.setWndBandPass(rate, points, s.bandPassLowHz, s.bandPassHighHz, order);
+  d.notchOn = s.notchOn && d.setWndNotch(rate, points, s.notchLowHz, s.notchHighHz, order);
+  const double base = s.powerLineChoice == 0 ? 60.0 : s.powerLineChoice == 1 ? 50.0 : s.powerLineHz;
+  d.powerLineOn =
+      s.powerNoiseOn && d.setWndPowerLineNoise(rate, points, base, s.powerLineWidthHz, s.powerHarmonics, order);
+  s.lowPassOn = d.lowPassOn;
+  s.highPassOn = d.highPassOn;
+  s.bandPassOn = d.bandPassOn;
+  s.notchOn = d.notchOn;
+  s.powerNoiseOn = d.powerLineOn;
+  return d.lowPassOn + d.highPassOn + d.bandPassOn + d.notchOn + d.powerLineOn;
+}
+
+int CMEGSpctmFilter02MoveAvrage::restoreFilters4MovingAverage() {
+  m_setting.lowPassOn = m_movAvrg.lowPassOn;
+  m_setting.highPassOn = m_movAvrg.highPassOn;
+  m_setting.bandPassOn = m_movAvrg.bandPassOn;
+  m_setting.notchOn = m_movAvrg.notchOn;
+  m_setting.powerNoiseOn = m_movAvrg.powerLineOn;
+  return 1;
+}
+
+int CMEGSpctmFilter02MoveAvrage::MEGFilter_MovingAverage(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    for (int layer = 0; ch && layer < 3; ++layer) {
+      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
+      for (int part = 0; s && part < kValueParts; ++part) {
+        INT64 rows = 0, cols = 0;
+        double* p = s->getSpctmDataPtr(part, &rows, &cols);
+        if (!p || rows <= 0 || cols <= 0) continue;
+        if (!checkInitFltBuff(rows)) return 0;
+        for (INT64 f = 0; f < cols; ++f) {
+          // The stages exchange the buffers: the result is wherever data points at the end.
+          double* data = m_buffer[0].data();
+          double* work = m_buffer[1].data();
+          double* copy = m_buffer[2].data();
+          for (INT64 t = 0; t < rows; ++t) data[t] = p[t * cols + f];
+          m_movAvrg.filterStd(data, rows, work, copy);
+          for (INT64 t = 0; t < rows; ++t) p[t * cols + f] = data[t];
+        }
       }
     }
   }
@@ -200,41 +302,87 @@ int CMEGSpctmFilter03Butterworth::MEGFilter_Butterworth(CMDTrialqv* trial) {
 }
 
 int CMEGSpctmFilter09FilterSelect::filterOffsetMEGData(CMEGDataqv* dataset, int allTrials) {
-  return pass(dataset, allTrials, true);
+  return pass(dataset, allTrials, kFilter | kOffset);
 }
 
 int CMEGSpctmFilter09FilterSelect::offsetMEGData(CMEGDataqv* dataset, int allTrials) {
-  return pass(dataset, allTrials, false);
+  return pass(dataset, allTrials, kOffset);
 }
 
-int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, bool filter) {
+int CMEGSpctmFilter09FilterSelect::filterMEGData(CMEGDataqv* dataset, int allTrials) {
+  return pass(dataset, allTrials, kFilter);
+}
+
+int CMEGSpctmFilter09FilterSelect::filterMEGTrl(CMDTrialqv* trial) {
+  if (!trial) return 0;
+  if (m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
+    AfxMessageBox("The filtering method has not been implementd!");
+    return 0;
+  }
+  return filterTrial(m_pMEGData, trial);
+}
+
+int CMEGSpctmFilter09FilterSelect::offsetMEGTrl(CMDTrialqv* trial) {
+  setProgressInfo("DC or linear offseting", 1, 1);
+  return processTrial(trial, kOffset);
+}
+
+int CMEGSpctmFilter09FilterSelect::filterOffsetMEGTrl(CMDTrialqv* trial) {
+  if (m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
+    AfxMessageBox("The filtering method has not been implementd!");
+    return 0;
+  }
+  setProgressInfo("Filtering and offsetting", 1, 1);
+  return processTrial(trial, kFilter | kOffset);
+}
+
+int CMEGSpctmFilter09FilterSelect::processTrial(CMDTrialqv* trial, int steps) {
+  if (!trial) return 0;
+  m_pTrial = trial;
+  if (m_setting.loadRawData && !trial->reloadSpctmDataAll()) return 0;
+  if ((steps & kFilter) && !filterTrial(m_pMEGData, trial)) return 0;
+  if ((steps & kOffset) && m_setting.dcOffsetAfter && !dcOff(trial)) return 0;
+  if (m_pMEGData) m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
+  return 1;
+}
+
+int CMEGSpctmFilter09FilterSelect::filterTrial(CMEGDataqv* dataset, CMDTrialqv* trial) {
+  // The rows are filtered at their own rate; accumulated spectra have no time axis.
+  const double rate = rowRate(dataset, trial);
+  if (!(rate > 0)) {
+    AfxMessageBox("These spectra have no time axis to filter along!");
+    return 0;
+  }
+  if (m_setting.filterAlgorithm == 1)
+    return setCheckButterworthFilterCoeff(rate) && computeCoefButterworth() && MEGFilter_Butterworth(trial) ? 1 : 0;
+  // The moving-average windows follow the rows' rate and count; a trial whose stages all fail
+  // to design is left as it is.
+  m_setting.sampleRateHz = rate;
+  CSpctmTrialqv* s = nullptr;
+  for (int layer = 0; layer < 3 && !s; ++layer) s = trial->getSpctmTrial(false, layer);
+  if (s && s->m_timePt > 0) m_setting.totalSamples = s->m_timePt;
+  if (!setComputeCoefMoveAvrg()) return 1;
+  return MEGFilter_MovingAverage(trial);
+}
+
+int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, int steps) {
   if (!dataset) return 0;
   m_pMEGData = dataset;
   m_allTrials = allTrials;
   const int current = dataset->getCurrentTrialIndx();
   const int first = allTrials ? 0 : current;
   const int end = allTrials ? dataset->getTotalTrial() : current + 1;
-  if (filter && m_setting.filterAlgorithm != 1) {
+  const bool filter = (steps & kFilter) != 0;
+  if (filter && m_setting.filterAlgorithm != 0 && m_setting.filterAlgorithm != 1) {
     AfxMessageBox("The filtering method has not been implementd!");
     return 0;
   }
+  const char* text = !filter ? "DC or linear offseting" : (steps & kOffset) ? "Filtering and offsetting" : "Filtering ";
   for (int i = first; i < end; ++i) {
     CMDTrialqv* trial = dataset->getTrialqv(i);
     if (!trial) continue;
-    m_pTrial = trial;
-    setProgressInfo(filter ? "Filtering and offsetting" : "DC or linear offseting", end, i);
-    if (m_setting.loadRawData && !trial->reloadSpctmDataAll()) return 0;
-    if (filter) {
-      // The rows are filtered at their own rate; accumulated spectra have no time axis.
-      const double rate = rowRate(dataset, trial);
-      if (!(rate > 0)) {
-        AfxMessageBox("These spectra have no time axis to filter along!");
-        return 0;
-      }
-      if (!setCheckButterworthFilterCoeff(rate) || !computeCoefButterworth() || !MEGFilter_Butterworth(trial)) return 0;
-    }
-    if (m_setting.dcOffsetAfter && !dcOff(trial)) return 0;
-    dataset->computTrialSpctmAllClassDataType(trial, false, false, false, false);
+    setProgressInfo(text, end, i);
+    if (!processTrial(trial, steps)) return 0;
   }
   if (filter) setFilterInfo2MEGdata(dataset);
   return 1;

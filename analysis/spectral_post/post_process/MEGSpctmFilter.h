@@ -1,10 +1,12 @@
 // The spectral filter chain: the time course of every frequency bin of the spectra of a trial
-// filtered by a zero-phase Butterworth set, with an optional DC offset removal afterwards.
+// filtered by a moving-average set or a zero-phase Butterworth set, with an optional DC offset
+// removal afterwards.
 #pragma once
 
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "core/settings/FilterDcLtSetting.h"
+#include "dsp/filters/DigitFiltCoefMak00MovAvrg.h"
 #include "dsp/filters/DigitFiltCoefMak01Butterworth.h"
 #include "dsp/filters/RemovOffsetTrend.h"
 
@@ -29,6 +31,9 @@ class CMEGSpctmFilter {
   int setProgressInfo(const char* text, INT64 total, INT64 index);
   double getCntFreq4Filter() const;
   int getFilterRange(double& low, double& high) const;
+  // High and low pass switches and cut-offs for algorithms 0 and 1 (another one is said to be
+  // wrong); 0 in both cases.
+  int setLHPfilter(int highOn, double highHz, int lowOn, double lowHz);
   // The rate of the rows of a trial's spectra: the dataset's rate over the spectra's time step.
   // 0 when the trial has no spectrum or its spectra are accumulated (their rows are no time).
   static double rowRate(CMEGDataqv* dataset, CMDTrialqv* trial);
@@ -49,11 +54,27 @@ class CMEGSpctmFilter01DcOffset : public CMEGSpctmFilter {
   // Every frequency column of parts 0..2 of layers A, C, R less the mean of its chosen rows.
   int dcOff(CMDTrialqv* trial);
   int setDcTrnSettings();
+  // The chain removes no trend or mean: both leave the trial as it is.
+  int linearTrendOff(CMDTrialqv*) { return 1; }
+  int removeMeanValue(CMDTrialqv*) { return 1; }
 
   CRemovOffsetTrendqv m_offset;
 };
 
-class CMEGSpctmFilter02MoveAvrage : public CMEGSpctmFilter01DcOffset {};
+class CMEGSpctmFilter02MoveAvrage : public CMEGSpctmFilter01DcOffset {
+ public:
+  // The moving-average defaults for the settings' rate and time points: low and high pass on at
+  // the designer's limits, band, notch and power line off; 0 without a rate or points.
+  int initFilter4MoveAvrgFilter();
+  // Designs every stage that is on; a stage the designer refuses is switched off. The number of
+  // stages designed.
+  int setComputeCoefMoveAvrg();
+  int MEGFilter_MovingAverage(CMDTrialqv* trial);
+  // The designer's outcome back into the stages' switches.
+  int restoreFilters4MovingAverage();
+
+  CDigitFiltCoefMak00MovAvrg m_movAvrg;
+};
 
 class CMEGSpctmFilter03Butterworth : public CMEGSpctmFilter02MoveAvrage {
  public:
@@ -73,9 +94,20 @@ class CMEGSpctmFilter09FilterSelect : public CMEGSpctmFilter03Butterworth {
   // the settings go into the dataset afterwards. 0 at the first trial that fails.
   int filterOffsetMEGData(CMEGDataqv* dataset, int allTrials);
   int offsetMEGData(CMEGDataqv* dataset, int allTrials);
+  // Reload (when asked), filter and summed spectra, without the DC offset.
+  int filterMEGData(CMEGDataqv* dataset, int allTrials);
+  // One trial of the stored dataset: filtered only; reloaded and offset; or all three.
+  int filterMEGTrl(CMDTrialqv* trial);
+  int offsetMEGTrl(CMDTrialqv* trial);
+  int filterOffsetMEGTrl(CMDTrialqv* trial);
 
  private:
-  int pass(CMEGDataqv* dataset, int allTrials, bool filter);
+  enum Steps { kOffset = 1, kFilter = 2 };
+  int pass(CMEGDataqv* dataset, int allTrials, int steps);
+  // The steps on one trial (reload, filter, offset, summed spectra); 0 at the first that fails.
+  int processTrial(CMDTrialqv* trial, int steps);
+  // Designs the chosen algorithm for the trial's rows and filters them; 0 when that fails.
+  int filterTrial(CMEGDataqv* dataset, CMDTrialqv* trial);
 };
 
 class CMEGSpctmFilterqv : public CMEGSpctmFilter09FilterSelect {};

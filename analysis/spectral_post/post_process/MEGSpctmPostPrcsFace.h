@@ -1,21 +1,37 @@
-// The spectral filter facade: the filter and its settings dialog.
+// The spectral filter facade: the filter and its two settings dialogs.
 #pragma once
 
 class CArrayMEDataSetqv;
 class CDlgMEGSpctmFilterButterworthSet;
+class CDlgMEGSpctmFilterMovAvrgSet;
 class CMEGSpctmFilterqv;
 class CWnd;
 
-class CMEGSpctmPostPrcsFaceqv {
+// The filter, made on first use and owned.
+class CMEGSpctmPostPrcsFace {
+ public:
+  CMEGSpctmPostPrcsFace() = default;
+  ~CMEGSpctmPostPrcsFace();
+  CMEGSpctmPostPrcsFace(const CMEGSpctmPostPrcsFace&) = delete;
+  CMEGSpctmPostPrcsFace& operator=(const CMEGSpctmPostPrcsFace&) = delete;
+
+  // The filter, made on first use; null when it cannot be made.
+  CMEGSpctmFilterqv* _01checkInitMEGFilter();
+
+  CMEGSpctmFilterqv* m_pFilter = nullptr;
+};
+
+class CMEGSpctmPostPrcsFaceqv : public CMEGSpctmPostPrcsFace {
  public:
   CMEGSpctmPostPrcsFaceqv() = default;
   ~CMEGSpctmPostPrcsFaceqv();
-  CMEGSpctmPostPrcsFaceqv(const CMEGSpctmPostPrcsFaceqv&) = delete;
-  CMEGSpctmPostPrcsFaceqv& operator=(const CMEGSpctmPostPrcsFaceqv&) = delete;
 
+  // Shows the moving-average ("Basic") settings dialog on the list, refreshed with the
+  // moving-average defaults; 1 when there are spectra to filter.
+  int doFilterBasic(CArrayMEDataSetqv* list, CWnd* view);
   // Shows the Butterworth settings dialog on the list; 1 when there are spectra to filter.
   int doFilterStd(CArrayMEDataSetqv* list, CWnd* view);
 
-  CMEGSpctmFilterqv* m_pFilter = nullptr;
   CDlgMEGSpctmFilterButterworthSet* m_pDlgButterworth = nullptr;
+  CDlgMEGSpctmFilterMovAvrgSet* m_pDlgBasic = nullptr;
 };

@@ -224,4 +224,68 @@ TEST(DlgMEGSpctmFilterButterworthSet, RefusedWhileTheDatasetIsProcessing) {
   EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
+TEST(DlgMEGSpctmFilterButterworthSet, LimitsOfTheRowRateDesignAndGetData) {
+  Dataset d(1);
+  CMEGSpctmPostPrcsFaceqv face;
+  CMEGSpctmFilterqv* filter = face._01checkInitMEGFilter();
+  // Rows at 1000 Hz / 2: frequencies 0.05 to 250 Hz, widths 0.25 to 250 Hz.
+  filter->m_setting.lowPassHz = 900;
+  filter->m_setting.highPassHz = 0.001;
+  filter->m_setting.powerLineWidthHz = 0.01;
+  filter->m_setting.rangeStartSample = -3;
+  filter->m_setting.rangeEndSample = 0;
+  ASSERT_EQ(face.doFilterStd(&d.list, nullptr), 1);
+  D& dlg = *face.m_pDlgButterworth;
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_LOW_HZ), "250");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_HIGH_HZ), "0.05");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_POWER_WIDTH), "0.25");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_LOW_STATIC), "250.000000 Hz");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_HIGH_STATIC), "0.050000 Hz");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_BEGIN_STATIC), "0 Point");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_END_STATIC), "399 Point");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_RANGE_BEGIN), "0");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_RANGE_END), "0") << "an end of 0 stays";
+  // Design holds what was typed within the limits; the notch's high edge is held as a width.
+  testsupport::typeInto(dlg, D::IDC_BAND_HIGH, "400");
+  testsupport::typeInto(dlg, D::IDC_NOTCH_HIGH, "0.1");
+  testsupport::clickButton(dlg, D::IDC_DESIGN);
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_BAND_HIGH), "250");
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_NOTCH_HIGH), "0.25");
+  // Get Data: the settings the dataset keeps, a positive end shown as the last time point.
+  CFilterDcLtSettingqv* kept = d.data->getFilterDcLtSettingqv();
+  kept->highPassOn = 1;
+  kept->highPassHz = 12.5;
+  kept->powerLineChoice = 1;
+  kept->offsetBaseRange = 1;
+  kept->rangeEndSample = 42;
+  testsupport::clickButton(dlg, D::IDC_GET_DATA);
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_HIGH_HZ), "12.5");
+  EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_50HZ), 1);
+  EXPECT_EQ(testsupport::checkOf(dlg, D::IDC_RANGE), 1);
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_RANGE_END), "399");
+  testsupport::clickButton(dlg, D::IDC_60HZ);
+  EXPECT_EQ(testsupport::textOf(dlg, D::IDC_POWER_CENTRE), "60");
+}
+
+TEST(DlgMEGSpctmFilterButterworthSet, AFailedDesignStillRemovesTheOffsetWhenAsked) {
+  for (int dc : {1, 0}) {
+    Dataset d(1);
+    CMEGSpctmPostPrcsFaceqv face;
+    face.doFilterStd(&d.list, nullptr);
+    D& dlg = *face.m_pDlgButterworth;
+    for (int id : {D::IDC_LOW_PASS, D::IDC_HIGH_PASS, D::IDC_BAND_PASS, D::IDC_NOTCH, D::IDC_POWER})
+      testsupport::setChecked(dlg, id, 0);
+    testsupport::setChecked(dlg, D::IDC_DC, dc);
+    testsupport::setChecked(dlg, D::IDC_WHOLE_TRIAL, 1);
+    testsupport::setChecked(dlg, D::IDC_LOAD_RAW, 0);
+    testsupport::clickButton(dlg, D::IDC_START);
+    double mean = 0;
+    for (double x : golden::kInput) mean += x / golden::kT;
+    const Values got = d.column(0, 0, 0);
+    for (int r = 0; r < golden::kT; r += 41)
+      EXPECT_NEAR(got[r], golden::kInput[r] - (dc ? mean : 0.0), 1e-12) << "DC " << dc << " row " << r;
+    EXPECT_EQ(d.data->getProcessing(), 0);
+  }
+}
+
 }  // namespace

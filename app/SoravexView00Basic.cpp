@@ -1,0 +1,192 @@
+// The view's drawing buffers and redraw requests, Refresh and the recording information.
+#include "app/SoravexView00Basic.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/CmdUI.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
+#include "afxui/WinApp.h"
+#include "app/MainFrm.h"
+#include "app/SoravexDoc.h"
+#include "app/SoravexViewTrialFilter.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "display/wave2d/DatasetSwitches.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CSoravexView00Basic, CView)
+
+BEGIN_MESSAGE_MAP(CSoravexView00Basic, CView)
+  ON_COMMAND(328, &CSoravexView00Basic::onRefresh)
+  ON_COMMAND(358, &CSoravexView00Basic::onRecordInfo)
+  ON_UPDATE_COMMAND_UI(358, &CSoravexView00Basic::onUpdateHasDataset)
+END_MESSAGE_MAP()
+
+CSoravexView00Basic::CSoravexView00Basic() = default;
+
+CSoravexView00Basic::~CSoravexView00Basic() { releaseDrawBuffers(); }
+
+CSoravexDocqv* CSoravexView00Basic::GetDocument() const { return dynamic_cast<CSoravexDocqv*>(m_pDocument); }
+
+CMEGDataqv* CSoravexView00Basic::currentData() const {
+  CSoravexDocqv* doc = GetDocument();
+  return doc ? doc->getCurrentData() : nullptr;
+}
+
+CArrayMEDataSetqv* CSoravexView00Basic::datasetList() const {
+  CSoravexDocqv* doc = GetDocument();
+  CArrayMEDataSetqv* list = doc ? doc->getDatasetList() : nullptr;
+  return list && list->getTotalDataset() > 0 ? list : nullptr;
+}
+
+CArrayMEDataSetqv* CSoravexView00Basic::currentList() const {
+  return currentData() ? GetDocument()->getDatasetList() : nullptr;
+}
+
+CMDTrialqv* CSoravexView00Basic::currentTrial() const {
+  CMEGDataqv* data = currentData();
+  return data ? data->getCurrentTrialPt() : nullptr;
+}
+
+bool CSoravexView00Basic::hasDataToDraw() const {
+  CMEGDataqv* data = currentData();
+  return data && data->hasData2Draw();
+}
+
+CMEGShow2DFaceqv* CSoravexView00Basic::show2D() const {
+  CSoravexDocqv* doc = GetDocument();
+  return doc ? doc->getShow2DFace() : nullptr;
+}
+
+CMEGDrawqv* CSoravexView00Basic::drawer() const {
+  CMEGShow2DFaceqv* show = show2D();
+  return show ? show->getMegDrawqv() : nullptr;
+}
+
+CMainFrame* CSoravexView00Basic::mainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+CTimFreqTrialFilter* CSoravexView00Basic::trialFilter() const {
+  CSoravexDocqv* doc = GetDocument();
+  if (!doc) return nullptr;
+  if (!doc->m_pTrialFilter) doc->m_pTrialFilter = std::make_shared<CSoravexViewTrialFilter>(doc->getDataProcFace());
+  return doc->m_pTrialFilter.get();
+}
+
+int CSoravexView00Basic::invalidateData() {
+  if (CMEGDataqv* data = currentData()) wave2d::requestMainRedraw(data);
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  return 1;
+}
+
+int CSoravexView00Basic::invalidateAll() {
+  m_nViewRedraw = 1;
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  return 1;
+}
+
+int CSoravexView00Basic::releaseDrawBuffers() {
+  delete m_pComposedDC;
+  delete m_pComposedBitmap;
+  delete m_pMainDC;
+  delete m_pMainBitmap;
+  m_pComposedDC = nullptr;
+  m_pComposedBitmap = nullptr;
+  m_pMainDC = nullptr;
+  m_pMainBitmap = nullptr;
+  return 1;
+}
+
+int CSoravexView00Basic::refreshFastDrawBuffers() {
+  CMEGDataqv* data = currentData();
+  CMEGDrawqv* draw = drawer();
+  if (!data || !draw) return 0;
+  if (draw->timeScale < 0.25 && draw->fastDraw) draw->checkInitBuf4FastDrawE(1);
+  data->setFastDrawRebuild(0);
+  return 1;
+}
+
+CSize CSoravexView00Basic::drawBufferSize() const {
+  return m_pComposedBitmap ? m_pComposedBitmap->GetBitmapDimension() : CSize(0, 0);
+}
+
+CSoravexView00Basic::DrawnState CSoravexView00Basic::drawnStateNow() const {
+  DrawnState s;
+  CMEGDrawqv* draw = drawer();
+  s.data = currentData();
+  s.trial = currentTrial();
+  if (draw) {
+    s.begin = draw->beginSample;
+    s.end = draw->endSample;
+    s.scale = draw->timeScale;
+    s.baseLine = draw->baseLineY;
+    s.mode = draw->displayMode;
+    s.columns = draw->displayColumns;
+    s.overlay = draw->overlayType;
+  }
+  return s;
+}
+
+int CSoravexView00Basic::drawToBuffers(CDC* dc, CRect rect) {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  CMEGShow2DFaceqv* show = show2D();
+  if (!data || !data->hasData2Draw() || !show) return 0;
+  CWaitCursor wait;
+  if (!m_pComposedBitmap || !m_pComposedDC) {
+    releaseDrawBuffers();
+    const int width = std::max(rect.Width(), 1), height = std::max(rect.Height(), 1);
+    m_pComposedBitmap = new CBitmap;
+    m_pComposedDC = new CDC;
+    m_pMainBitmap = new CBitmap;
+    m_pMainDC = new CDC;
+    if (!m_pComposedBitmap->CreateCompatibleBitmap(dc, width, height) || !m_pComposedDC->CreateCompatibleDC(dc) ||
+        !m_pMainBitmap->CreateCompatibleBitmap(dc, width, height) || !m_pMainDC->CreateCompatibleDC(dc)) {
+      releaseDrawBuffers();
+      return 0;
+    }
+    m_pComposedDC->SelectObject(m_pComposedBitmap);
+    m_pMainDC->SelectObject(m_pMainBitmap);
+    wave2d::requestMainRedraw(data);
+  }
+  CArrayMEDataSetqv* list = doc->getDatasetList();
+  const DrawnState now = drawnStateNow();
+  if (!(now == m_drawn)) wave2d::requestMainRedraw(data);
+  if (doc->m_bOptimizeView) {
+    if (wave2d::mainRedrawRequested(data)) {
+      show->drawMain(m_pMainDC, rect, list);
+      ++m_nDrawMain;
+      m_pComposedDC->BitBlt(0, 0, rect.Width(), rect.Height(), m_pMainDC, 0, 0, SRCCOPY);
+      show->drawSelect(m_pComposedDC, rect, list);
+      ++m_nDrawSelect;
+      wave2d::clearMainRedraw(data);
+    } else {
+      m_pComposedDC->BitBlt(0, 0, rect.Width(), rect.Height(), m_pMainDC, 0, 0, SRCCOPY);
+      show->drawSelect(m_pComposedDC, rect, list);
+      ++m_nDrawSelect;
+    }
+    m_nViewRedraw = 0;
+  } else {
+    show->draw(m_pComposedDC, rect, list);
+    ++m_nDrawFull;
+    wave2d::clearMainRedraw(data);
+  }
+  // The drawing may have moved the drawer (fitting a new trial): that is the state drawn.
+  m_drawn = drawnStateNow();
+  ++m_nDrawn;
+  return 1;
+}
+
+void CSoravexView00Basic::onRefresh() {
+  // A worker that holds the processing flag is still changing the dataset: clearing the flag
+  // under it would let the views draw, and other commands change, data it is writing.
+  if (CMEGDataqv* data = currentData(); data && data->getProcessing())
+    AfxMessageBox("MEG data processing in progress...");
+  if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+void CSoravexView00Basic::onRecordInfo() {
+  if (CMEGDataqv* data = currentData()) data->getMEGRecordInfoqv()->showRecordInfo();
+}
+
+void CSoravexView00Basic::onUpdateHasDataset(CCmdUI* ui) { ui->Enable(currentData() != nullptr); }

@@ -1,0 +1,163 @@
+// The view's edit commands: marks, good and bad trials and channels, cut selections.
+#include "app/SoravexView01Edit.h"
+
+#include "afxui/CmdUI.h"
+#include "afxui/CommonDialogs.h"
+#include "app/SoravexDoc.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
+
+IMPLEMENT_DYNAMIC(CSoravexView01Edit, CSoravexView00Basic)
+
+BEGIN_MESSAGE_MAP(CSoravexView01Edit, CSoravexView00Basic)
+  ON_COMMAND(287, &CSoravexView01Edit::onTriggerMark)
+  ON_COMMAND(161, &CSoravexView01Edit::onVisualSelectMark)
+  ON_COMMAND(288, &CSoravexView01Edit::onSegmentMark)
+  ON_COMMAND(286, &CSoravexView01Edit::onTrialClassifyMark)
+  ON_COMMAND(383, &CSoravexView01Edit::onThresholdMarks)
+  ON_COMMAND(382, &CSoravexView01Edit::onPatternTemplateMarks)
+  ON_COMMAND(381, &CSoravexView01Edit::onSelectCutMarks)
+  ON_COMMAND(305, &CSoravexView01Edit::onGoodTrial)
+  ON_UPDATE_COMMAND_UI(305, &CSoravexView01Edit::onUpdateHasDataset)
+  ON_COMMAND(304, &CSoravexView01Edit::onGoodChannel)
+  ON_UPDATE_COMMAND_UI(304, &CSoravexView01Edit::onUpdateHasDataset)
+  ON_COMMAND(306, &CSoravexView01Edit::onHideChannel)
+  ON_UPDATE_COMMAND_UI(306, &CSoravexView01Edit::onUpdateHasDataset)
+  ON_COMMAND(307, &CSoravexView01Edit::onHideBadChannels)
+  ON_UPDATE_COMMAND_UI(307, &CSoravexView01Edit::onUpdateHideBadChannels)
+  ON_COMMAND(303, &CSoravexView01Edit::onGoodChannelRedraw)
+  ON_UPDATE_COMMAND_UI(303, &CSoravexView01Edit::onUpdateHasDataset)
+  ON_COMMAND(361, &CSoravexView01Edit::onAddSelectToCut)
+  ON_UPDATE_COMMAND_UI(361, &CSoravexView01Edit::onUpdateHasDataset)
+  ON_COMMAND(360, &CSoravexView01Edit::onSelectCutSettings)
+  ON_UPDATE_COMMAND_UI(360, &CSoravexView01Edit::onUpdateSelectCutSettings)
+  ON_COMMAND(33048, &CSoravexView01Edit::onSeegProbe)
+  ON_UPDATE_COMMAND_UI(33048, &CSoravexView01Edit::onUpdateSeegProbe)
+END_MESSAGE_MAP()
+
+CSoravexView01Edit::CSoravexView01Edit() = default;
+CSoravexView01Edit::~CSoravexView01Edit() = default;
+
+bool CSoravexView01Edit::openMarks(int markLineType, int workMode,
+                                   int (CMEGDataEditFace::*show)(CArrayMEDataSetqv*, CWnd*)) {
+  CArrayMEDataSetqv* list = datasetList();
+  CMEGDataqv* data = currentData();
+  if (!list || !data) return false;
+  CSoravexDocqv* doc = GetDocument();
+  wave2d::setMarkLineType(data, markLineType);
+  if (workMode >= 0) doc->m_nWorkMode = workMode;
+  (doc->getDataEditFace()->*show)(list, this);
+  return true;
+}
+
+void CSoravexView01Edit::onTriggerMark() { openMarks(0, 4, &CMEGDataEditFace::showDlgAcqTriggers); }
+void CSoravexView01Edit::onVisualSelectMark() { openMarks(1, 5, &CMEGDataEditFace::showDlgUserMarkers); }
+void CSoravexView01Edit::onSegmentMark() { openMarks(2, 6, &CMEGDataEditFace::showDlgUserSegments); }
+void CSoravexView01Edit::onTrialClassifyMark() {
+  openMarks(3, 7, &CMEGDataEditFace::showDlgMEGDataTrialClassification);
+}
+void CSoravexView01Edit::onThresholdMarks() { openMarks(4, -1, &CMEGDataEditFace::showDlgThresholdMk); }
+void CSoravexView01Edit::onPatternTemplateMarks() { openMarks(5, -1, &CMEGDataEditFace::showDlgPatternMatchMk); }
+void CSoravexView01Edit::onSelectCutMarks() { openMarks(6, -1, &CMEGDataEditFace::showDlgSelect4MoveMk); }
+
+void CSoravexView01Edit::onGoodTrial() {
+  CMDTrialqv* trial = currentTrial();
+  if (!trial) return;
+  trial->setTrialGood(!trial->isGoodTrial());
+  invalidateData();
+}
+
+void CSoravexView01Edit::onGoodChannel() {
+  CWaitCursor wait;
+  CMEGDataqv* data = currentData();
+  CMDTrialqv* trial = currentTrial();
+  if (!data || !trial || trial->getTotalChannel() < 1) return;
+  const int c = trial->getCurntChnlIndx();
+  if (c < 0) return;
+  const int good = data->isGoodChnl4Alltrials(c) ? 0 : 1;
+  data->setGoodChnl4Alltrials(c, good);
+  data->setShowChnl4Alltrials(c, good);
+  invalidateData();
+}
+
+void CSoravexView01Edit::onHideChannel() {
+  CWaitCursor wait;
+  CMEGDataqv* data = currentData();
+  CMDTrialqv* trial = currentTrial();
+  if (!data || !trial || trial->getTotalChannel() < 1) return;
+  const int c = trial->getCurntChnlIndx();
+  if (c < 0) return;
+  data->setShowChnl4Alltrials(c, data->isShowChnl4Alltrials(c) ? 0 : 1);
+  invalidateData();
+}
+
+void CSoravexView01Edit::onHideBadChannels() {
+  CWaitCursor wait;
+  CMEGDataqv* data = currentData();
+  if (!data) return;
+  data->showAllBadChannels(false);
+  CDatasetDisplay display = data->getDisplaySettings();
+  display.waves.goodChannelsOnly = display.waves.goodChannelsOnly ? 0 : 1;
+  data->setDisplaySettings(display);
+  invalidateData();
+}
+
+void CSoravexView01Edit::onUpdateHideBadChannels(CCmdUI* ui) {
+  CMEGDataqv* data = currentData();
+  ui->Enable(data != nullptr);
+  ui->SetCheck(data && data->getUseGoodChnlOnly() ? 1 : 0);
+}
+
+void CSoravexView01Edit::onGoodChannelRedraw() {
+  CWaitCursor wait;
+  CMDTrialqv* trial = currentTrial();
+  if (trial && trial->getChannel(-1)) invalidateData();
+}
+
+void CSoravexView01Edit::onAddSelectToCut() {
+  CWaitCursor wait;
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  if (!data) return;
+  data->addSegment4Cut(-1, -1);
+  wave2d::setMarkLineType(data, 6);
+  doc->m_nWorkMode = 0;
+  doc->getDataEditFace()->showDlgSelect4MoveMk(doc->getDatasetList(), this);
+  invalidateData();
+}
+
+namespace {
+
+// What the update handlers of a command leave, without touching a menu.
+struct CommandState : CCmdUI {
+  BOOL enabled = TRUE;
+  void Enable(BOOL on) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+};
+
+}  // namespace
+
+// The document's select-cut settings (the datasets they make go to documents through the
+// document's callbacks); the item is on only while the document offers that command.
+void CSoravexView01Edit::onSelectCutSettings() {
+  CWaitCursor wait;
+  CSoravexDocqv* doc = GetDocument();
+  if (doc && currentData()) doc->OnCmdMsg(359, CN_COMMAND, nullptr, nullptr);
+}
+
+void CSoravexView01Edit::onUpdateSelectCutSettings(CCmdUI* ui) {
+  CSoravexDocqv* doc = GetDocument();
+  CommandState state;
+  state.m_nID = 359;
+  if (doc) state.DoUpdate(doc, TRUE);
+  ui->Enable(doc && currentData() && state.enabled);
+}
+
+void CSoravexView01Edit::onSeegProbe() {
+  if (CMEGDataqv* data = currentData()) data->showDlgSeegProbeManager(nullptr, -1);
+}
+
+void CSoravexView01Edit::onUpdateSeegProbe(CCmdUI* ui) { ui->Enable(currentData() != nullptr); }

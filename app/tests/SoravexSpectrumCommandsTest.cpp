@@ -1,0 +1,193 @@
+// The Spectrum menu's processing commands, driven through the menus offscreen: which are enabled
+// with which spectra, that each opens its dialog on the document's datasets, that each refuses
+// while a dataset is processing, and that the trial spectrum's update check asks nothing.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "afx/ProfileSettings.h"
+#include "afxui/FrameInput.h"
+#include "afxui/Ui.h"
+#include "analysis/spectral_post/data_process/DlgSelectClassOperator.h"
+#include "analysis/spectral_post/data_process/DlgSpctmDataPrcs.h"
+#include "analysis/spectral_post/data_process/DlgSpctmFreqJustify.h"
+#include "analysis/spectral_post/data_process/DlgSpctmMultiTrlPrcs.h"
+#include "analysis/spectral_post/data_process/DlgSpctmPowerPhaseCmpt.h"
+#include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
+#include "analysis/spectral_post/oscillation/DlgOscillationProcessTimFreqSpctm.h"
+#include "analysis/spectral_post/oscillation/FaceOscillationProcessTimFreqSpctm.h"
+#include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
+#include "analysis/spectral_post/post_process/DlgMEGSpctmFilterMovAvrgSet.h"
+#include "analysis/spectral_post/post_process/MEGSpctmPostPrcsFace.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexDoc.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+// One trial of `channels` MEG channels of 20 samples; channel c holds spectra of each class asked
+// for on a 20 x 5 grid (channel `odd` on a 20 x 4 grid, when set).
+CMEGDataqv* spectrumDataset(int channels, const std::vector<int>& classes, int odd = -1) {
+  auto* data = new CMEGDataqv();
+  EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
+  CMDTrialqv* t = data->getMDTrial(0);
+  const INT64 nt = 20, nf = 5;
+  for (int c = 0; c < channels; ++c) {
+    CMDChannelqv* ch = t->getChannel(c);
+    ch->setChannelType(100);
+    CString name;
+    name.Format("MLC%02d", c + 1);
+    ch->setChannelName(name, false);
+    ch->_cleanTimeDataC(true);
+    std::vector<double> samples(nt, static_cast<double>(c));
+    EXPECT_EQ(ch->addData(nt, samples.data()), nt);
+    for (int cls : classes) {
+      CSpctmChnlqv* s = ch->getSpctmChnl(true, cls);
+      const INT64 f = c == odd ? nf - 1 : nf;
+      EXPECT_EQ(s->initSpctmSpace(nt, f, 1, 1, 1), 1);
+      for (INT64 k = 0; k < nt * f; ++k) s->m_pSpctm[0][k] = s->m_pSpctm[2][k] = c + 1.0;
+    }
+  }
+  EXPECT_EQ(data->checkInitChnlParam(t), 1);
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  for (int cls : classes) {
+    CSpctmTrialqv* s = t->getSpctmTrial(true, cls);
+    s->m_timePt = nt;
+    s->m_freqPt = nf;
+    s->m_timeStep = 1;
+    s->m_selTimeEnd = nt - 1;
+    s->m_selFreqEnd = nf - 1;
+  }
+  return data;
+}
+
+class SpectrumCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+    CMDIChildWnd* child = main().MDIGetActive();
+    doc = child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+    ASSERT_TRUE(doc);
+  }
+  void TearDown() override {
+    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  // The state of an item of the Spectrum menu as its update handler leaves it; an item of a
+  // sub-menu is tried by choosing it (which runs it when it is enabled).
+  bool enabled(UINT id) {
+    for (const auto& e : afxui::input::openMenu(main(), kSpectrum))
+      if (e.id == id) return e.enabled;
+    return afxui::input::chooseMenuCommand(main(), id);
+  }
+  bool command(UINT id) { return main().OnCmdMsg(id, 0, nullptr, nullptr); }
+
+  static constexpr int kSpectrum = 3;
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  std::unique_ptr<CSoravexApp> app;
+  CSoravexDocqv* doc = nullptr;
+};
+
+// The window a command opened, null when none.
+CWnd* windowOf(CSoravexDocqv* doc, UINT id) {
+  CMEGSpctmPrcsFaceqv* p = doc->getSpctmPrcsFace();
+  CMEGSpctmPostPrcsFaceqv* f = doc->getSpctmPostPrcsFace();
+  switch (id) {
+    case 350: return p->m_pDlgPowerPhase;
+    case 349: return p->m_pDlgClassOperator;
+    case 298: return p->m_pDlgDataPrcs;
+    case 351: return p->m_pDlgFreqJustify;
+    case 329: return p->m_pDlgMultiTrl;
+    case 352: return f->m_pDlgBasic;
+    case 353: return f->m_pDlgButterworth;
+    case 32968: return doc->getOscillationFace()->m_pDlg;
+    default: return nullptr;
+  }
+}
+
+constexpr UINT kProcessing[] = {350, 32968, 349, 298, 352, 353, 351, 329};
+
+TEST_F(SpectrumCommandTest, ProcessingCommandsOpenTheirDialogsOnTheDatasets) {
+  // Control spectra only: "any spectrum" holds.
+  doc->addNewDataset(spectrumDataset(3, {1}));
+  for (UINT id : kProcessing) {
+    boxes.clear();
+    command(id);
+    CWnd* w = windowOf(doc, id);
+    ASSERT_TRUE(w) << id;
+    EXPECT_TRUE(w->IsWindowVisible()) << id;
+  }
+  EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pDataSetList, doc->getDatasetList());
+  EXPECT_EQ(doc->getOscillationFace()->m_pDlg->m_pTimeFreq, doc->getTimeFreqFace());
+  EXPECT_EQ(doc->getSpctmPostPrcsFace()->m_pDlgBasic->m_pDataSetList, doc->getDatasetList());
+  EXPECT_EQ(doc->getSpctmPrcsFace()->m_pDlgPowerPhase->m_pDataSetList, doc->getDatasetList());
+}
+
+TEST_F(SpectrumCommandTest, EnabledWithAnySpectrum) {
+  const struct {
+    const char* name;
+    std::vector<int> classes;
+    bool on;
+  } cases[] = {{"no spectra", {}, false}, {"active", {0}, true}, {"control", {1}, true}, {"result", {2}, true}};
+  for (const auto& k : cases) {
+    doc->addNewDataset(spectrumDataset(2, k.classes));
+    doc->getDatasetList()->setCurrentSession(doc->getDatasetList()->getTotalDataset() - 1);
+    for (UINT id : {350u, 32968u, 349u, 298u, 352u, 353u, 351u}) EXPECT_EQ(enabled(id), k.on) << k.name << " " << id;
+    EXPECT_TRUE(enabled(329)) << k.name;
+  }
+}
+
+TEST_F(SpectrumCommandTest, EveryCommandRefusesWhileTheDatasetIsProcessing) {
+  CMEGDataqv* data = spectrumDataset(2, {0});
+  doc->addNewDataset(data);
+  data->setProcessing(1);
+  for (UINT id : {350u, 32968u, 349u, 298u, 352u, 353u, 351u, 329u, 196u}) {
+    boxes.clear();
+    command(id);
+    EXPECT_EQ(boxes.texts(), std::vector<CString>{"MEG data processing in progress..."}) << id;
+    EXPECT_EQ(windowOf(doc, id), nullptr) << id;
+  }
+}
+
+TEST_F(SpectrumCommandTest, TrialSpectrumCommandsCountChannelsQuietly) {
+  const struct {
+    const char* name;
+    int channels;
+    std::vector<int> classes;
+    int odd;
+    bool on;
+  } cases[] = {{"two channels", 2, {0}, -1, true},
+               {"one channel", 1, {0}, -1, false},
+               {"control spectra only", 3, {1}, -1, false},
+               {"channels of different sizes", 3, {0}, 1, true}};
+  for (const auto& k : cases) {
+    doc->addNewDataset(spectrumDataset(k.channels, k.classes, k.odd));
+    doc->getDatasetList()->setCurrentSession(doc->getDatasetList()->getTotalDataset() - 1);
+    boxes.clear();
+    EXPECT_EQ(enabled(196), k.on) << k.name;
+    EXPECT_TRUE(boxes.texts().empty()) << k.name << ": a menu update asks nothing";
+  }
+  // The command asks for the channels first; cancelled, it computes nothing.
+  testsupport::DialogScript script;
+  script.then([](CDialog& d) { testsupport::clickButton(d, IDCANCEL); });
+  boxes.clear();
+  command(216);
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace

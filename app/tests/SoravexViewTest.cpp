@@ -1,0 +1,899 @@
+// The document's view driven offscreen: what a paint draws and when the display facade is asked
+// to draw, the mouse by work mode, keys, the right-click menu, the movie, trials dragged between
+// documents, and that the edit, filter and time-domain commands change the dataset.
+#include "app/SoravexView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "afx/ProfileSettings.h"
+#include "afxui/CmdUI.h"
+#include "afxui/DC.h"
+#include "afxui/DocTemplate.h"
+#include "afxui/FrameInput.h"
+#include "afxui/Keyboard.h"
+#include "afxui/Menu.h"
+#include "afxui/MessageMap.h"
+#include "afxui/MouseInput.h"
+#include "afxui/Ui.h"
+#include "analysis/data_edit/DlgDataSetTrialClassification.h"
+#include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
+#include "analysis/data_process/DlgMegFiltButterworthSettings.h"
+#include "analysis/data_process/MEGFilterqv.h"
+#include "analysis/data_process/MultiFilterAnalyses.h"
+#include "analysis/data_process/tests/ProcessFixtures.h"
+#include "afxui/Cursor.h"
+#include "analysis/high_order_gradients/HighOrderGradientsFace.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
+#include "app/DlgToolbarShowSetting.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexDoc.h"
+#include "app/SoravexViewMovieSettings.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+using proctest::kMeg;
+
+// What the update handlers leave for a command, asked as the frame asks at idle time.
+struct Probe : CCmdUI {
+  bool enabled = true;
+  int checked = 0;
+  void Enable(BOOL on) override {
+    enabled = on;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check) override { checked = check; }
+};
+
+// Four MEG channels of `samples` samples, channel c a sine of c + 1 Hz on an offset of c + 1.
+CMEGDataqv* waveDataset(int trials = 1, INT64 samples = 3000) {
+  const proctest::Wave wave = [](int t, int c, INT64 i) { return c + 1 + t + std::sin(0.002 * M_PI * (c + 1) * i); };
+  auto made = proctest::makeDataset(trials, {kMeg, kMeg, kMeg, kMeg}, samples, 1000.0, 200, wave);
+  CMEGDataqv* data = made.release();
+  for (int c = 0; c < 4; ++c) {
+    CString name;
+    name.Format("MLC%02d", c + 1);
+    data->getMDTrial(0)->setChannelName(name, c, false);
+  }
+  data->setSessionName(CString("waves"));
+  return data;
+}
+
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
+    CSoravexView04Group::clearDragSource();
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  CSoravexDocqv* activeDoc() {
+    CMDIChildWnd* child = main().MDIGetActive();
+    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+  }
+  CSoravexViewqv* activeView() {
+    CMDIChildWnd* child = main().MDIGetActive();
+    return child ? dynamic_cast<CSoravexViewqv*>(child->GetActiveView()) : nullptr;
+  }
+  static CSoravexViewqv* viewOf(CDocument* doc) {
+    POSITION pos = doc->GetFirstViewPosition();
+    return pos ? dynamic_cast<CSoravexViewqv*>(doc->GetNextView(pos)) : nullptr;
+  }
+  bool command(UINT id) { return main().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+  Probe probe(UINT id) {
+    Probe p;
+    p.m_nID = id;
+    p.DoUpdate(&main(), TRUE);
+    return p;
+  }
+  // The active document with a dataset of waves, fitted to its view and painted once.
+  CMEGDataqv* loadWaves(int trials = 1) {
+    CSoravexDocqv* doc = activeDoc();
+    CMEGDataqv* data = waveDataset(trials);
+    doc->addNewDataset(data);
+    main().refreshDisplayBar(doc, TRUE);
+    CRect rect;
+    activeView()->GetClientRect(&rect);
+    doc->getShow2DFace()->autoFitView(rect, doc->getDatasetList(), true, true);
+    paint();
+    return data;
+  }
+  CBitmap& paint(CSoravexViewqv* view = nullptr) {
+    EXPECT_TRUE(afxui::renderWindow(view ? view : activeView(), shot));
+    return shot;
+  }
+  CMEGDrawqv* drawer() { return activeDoc()->getShow2DFace()->getMegDrawqv(); }
+  // A client point over the waveforms, and the sample the display says lies under it.
+  CPoint waveformPoint(int x) {
+    CRect rect;
+    activeView()->GetClientRect(&rect);
+    return CPoint(x, rect.Height() / 2);
+  }
+  INT64 sampleAt(CPoint point) {
+    CRect rect;
+    activeView()->GetClientRect(&rect);
+    int area = 1;
+    return activeDoc()->getShow2DFace()->getSampleID4Mouse(nullptr, point, rect, area);
+  }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  testsupport::FileDialogScript files;
+  std::unique_ptr<CSoravexApp> app;
+  CBitmap shot;
+};
+
+int darkPixels(const CBitmap& b, int width, int height) {
+  int n = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) n += (b.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  return n;
+}
+
+TEST_F(ViewTest, APaintShowsAStatusLineOrCopiesTheBuffersAndDrawsOnlyWhatChanged) {
+  CSoravexViewqv* view = activeView();
+  ASSERT_TRUE(view);
+  // No dataset: a white page with one line of text at its top, nothing asked of the display.
+  paint();
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_EQ(shot.pixel(client.Width() - 2, client.Height() - 2) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_GT(darkPixels(shot, client.Width(), 14), 20) << "the no-data line";
+  EXPECT_EQ(darkPixels(shot, client.Width(), client.Height()) , darkPixels(shot, client.Width(), 20));
+  EXPECT_EQ(view->m_nDrawn, 0);
+
+  CMEGDataqv* data = loadWaves();
+  EXPECT_EQ(view->m_nDrawMain, 1);
+  EXPECT_EQ(view->m_nDrawSelect, 1);
+  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int main, select, full;
+  } steps[] = {
+      {"nothing changed: a copy", [] {}, 0, 0, 0},
+      {"the selection changed", [&] { view->invalidateAll(); }, 0, 1, 0},
+      {"the data changed", [&] { view->invalidateData(); }, 1, 1, 0},
+      {"another window moved the drawer", [&] { drawer()->beginSample += 7; }, 1, 1, 0},
+      {"optimised drawing off: everything at once", [&] { ASSERT_TRUE(command(378)); }, 0, 0, 1},
+      {"and again on", [&] { ASSERT_TRUE(command(378)); }, 1, 1, 0},
+  };
+  for (const Step& s : steps) {
+    const int m = view->m_nDrawMain, sel = view->m_nDrawSelect, f = view->m_nDrawFull;
+    s.change();
+    paint();
+    EXPECT_EQ(view->m_nDrawMain - m, s.main) << s.what;
+    EXPECT_EQ(view->m_nDrawSelect - sel, s.select) << s.what;
+    EXPECT_EQ(view->m_nDrawFull - f, s.full) << s.what;
+  }
+  EXPECT_EQ(probe(378).checked, 1);
+
+  // A resize makes buffers of the new size at the next paint, which draws the waveforms again.
+  const int m = view->m_nDrawMain;
+  const CRect before = client;
+  view->GetParentFrame()->MoveWindow(0, 0, client.Width() + 120, client.Height() + 60);
+  afxui::processEvents();
+  view->GetClientRect(&client);
+  ASSERT_NE(client.Width(), before.Width());
+  paint();
+  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+  EXPECT_EQ(view->m_nDrawMain, m + 1);
+  // The resize registered the view with the dataset, whose workers repaint it.
+  ASSERT_EQ(data->getViewers().GetSize(), 1);
+  EXPECT_EQ(data->getViewers().GetAt(0), static_cast<void*>(static_cast<CWnd*>(view)));
+
+  // While a worker changes the dataset only the status line is drawn; the buffers stay.
+  data->setProcessing(1);
+  const int drawn = view->m_nDrawn;
+  view->invalidateData();
+  paint();
+  EXPECT_EQ(view->m_nDrawn, drawn);
+  EXPECT_EQ(view->drawBufferSize(), CSize(client.Width(), client.Height()));
+}
+
+TEST_F(ViewTest, RefreshNeverTakesTheDatasetFromARunningWorker) {
+  CMEGDataqv* data = loadWaves();
+  data->setProcessing(1);
+  boxes.answer(IDYES);
+  ASSERT_TRUE(command(328));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("MEG data processing in progress...")}));
+  EXPECT_EQ(data->getProcessing(), 1);
+  // Once the worker is done the view draws again.
+  data->setProcessing(0);
+  const int drawn = activeView()->m_nDrawn;
+  activeView()->invalidateData();
+  paint();
+  EXPECT_EQ(activeView()->m_nDrawn, drawn + 1);
+}
+
+TEST_F(ViewTest, TheMouseSelectsMovesAndScalesByWorkMode) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexViewqv* view = activeView();
+  CSoravexDocqv* doc = activeDoc();
+  doc->getShow2DFace()->setDisplayMode(0);
+  drawer()->timeScale = 1.0;
+  drawer()->beginSample = 100;
+  paint();
+  // Mode 0: the selection begins where the button went down and ends under the mouse; left of
+  // its begin it is the one sample under the mouse.
+  const CPoint down = waveformPoint(200), right = waveformPoint(260), left = waveformPoint(120);
+  const INT64 s0 = sampleAt(down), s1 = sampleAt(right), s2 = sampleAt(left);
+  ASSERT_LT(s0, s1);
+  ASSERT_LT(s2, s0);
+  ASSERT_TRUE(afxui::input::mouseDown(*view, down));
+  INT64 b = 0, e = 0;
+  data->getSelect(b, e);
+  EXPECT_EQ(b, s0);
+  EXPECT_EQ(e, s0);
+  ASSERT_TRUE(afxui::input::mouseMove(*view, right));
+  data->getSelect(b, e);
+  EXPECT_EQ(b, s0);
+  EXPECT_EQ(e, s1);
+  ASSERT_TRUE(afxui::input::mouseMove(*view, left));
+  data->getSelect(b, e);
+  EXPECT_EQ(b, s2);
+  EXPECT_EQ(e, s2);
+  ASSERT_TRUE(afxui::input::mouseUp(*view, left));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+  // Mode 2: one sample for every 10 pixels, opposite to the mouse.
+  ASSERT_TRUE(command(139));
+  EXPECT_EQ(doc->m_nWorkMode, 2);
+  struct Move {
+    int dx;
+    INT64 begin;
+  } moves[] = {{-9, 100}, {-10, 101}, {-25, 102}, {+30, 97}};
+  for (const Move& m : moves) {
+    drawer()->beginSample = 100;
+    ASSERT_TRUE(afxui::input::mouseDown(*view, waveformPoint(300)));
+    ASSERT_TRUE(afxui::input::mouseMove(*view, waveformPoint(300 + m.dx)));
+    EXPECT_EQ(drawer()->beginSample, m.begin) << m.dx;
+    ASSERT_TRUE(afxui::input::mouseUp(*view, waveformPoint(300 + m.dx)));
+  }
+  // Mode 3: the baseline by one unit for every 10 pixels downwards.
+  ASSERT_TRUE(command(178));
+  const INT64 base = drawer()->baseLineY;
+  ASSERT_TRUE(afxui::input::mouseDown(*view, CPoint(300, 100)));
+  ASSERT_TRUE(afxui::input::mouseMove(*view, CPoint(300, 125)));
+  EXPECT_EQ(drawer()->baseLineY, base + 2);
+  ASSERT_TRUE(afxui::input::mouseUp(*view, CPoint(300, 125)));
+  ASSERT_TRUE(command(156));
+  EXPECT_EQ(doc->m_nWorkMode, 0);
+}
+
+TEST_F(ViewTest, ArrowKeysMoveThePageAndTheSelectionWithIt) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexViewqv* view = activeView();
+  drawer()->beginSample = 0;
+  paint();
+  // Down at the first sample stays there and draws nothing again.
+  const int m = view->m_nDrawMain;
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_DOWN));
+  paint();
+  EXPECT_EQ(drawer()->beginSample, 0);
+  EXPECT_EQ(view->m_nDrawMain, m);
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_UP));
+  EXPECT_EQ(drawer()->beginSample, 20);
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_DOWN));
+  EXPECT_EQ(drawer()->beginSample, 0);
+  // Left: the page one sample later, the selection with it; Right back.
+  data->setSelect(50, 60);
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_LEFT));
+  INT64 b = 0, e = 0;
+  data->getSelect(b, e);
+  EXPECT_EQ(drawer()->beginSample, 1);
+  EXPECT_EQ(b, 51);
+  EXPECT_EQ(e, 61);
+  ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, VK_RIGHT));
+  data->getSelect(b, e);
+  EXPECT_EQ(drawer()->beginSample, 0);
+  EXPECT_EQ(b, 50);
+  EXPECT_EQ(e, 60);
+}
+
+TEST_F(ViewTest, TheRightClickMenuShowsTheTrialsStateAndOnlyWithATrial) {
+  CSoravexViewqv* view = activeView();
+  std::vector<afxui::PopupMenuEntry> shown;
+  UINT choose = 0;
+  afxui::PopupMenuHandler previous = afxui::setPopupMenuHandler([&](const afxui::PopupMenuRequest& r) {
+    shown = r.entries;
+    return choose;
+  });
+  view->SendMessage(WM_CONTEXTMENU, 0, makePointLParam(50, 50));
+  EXPECT_TRUE(shown.empty()) << "no menu without a trial";
+  CMEGDataqv* data = loadWaves();
+  choose = 305;
+  view->SendMessage(WM_CONTEXTMENU, 0, makePointLParam(50, 50));
+  afxui::processEvents();
+  auto entry = [&](UINT id) {
+    for (const auto& e : shown)
+      if (e.id == id) return e;
+    ADD_FAILURE() << "no item " << id;
+    return afxui::PopupMenuEntry();
+  };
+  EXPECT_TRUE(entry(305).checked);
+  EXPECT_TRUE(entry(306).checked);
+  EXPECT_TRUE(entry(304).checked);
+  EXPECT_TRUE(entry(138).enabled);
+  // "Good Trial..." chosen: the trial is bad now, and the next menu says so.
+  EXPECT_EQ(data->getCurrentTrialPt()->isGoodTrial(), 0);
+  choose = 0;
+  view->SendMessage(WM_CONTEXTMENU, 0, makePointLParam(50, 50));
+  EXPECT_FALSE(entry(305).checked);
+  afxui::setPopupMenuHandler(previous);
+}
+
+TEST_F(ViewTest, EditCommandsMarkFlagAndHideOnTheCurrentDataset) {
+  EXPECT_FALSE(probe(305).enabled);
+  EXPECT_FALSE(probe(304).enabled);
+  EXPECT_FALSE(probe(307).enabled);
+  EXPECT_FALSE(probe(33048).enabled);
+  // Without a dataset the marking commands open nothing.
+  ASSERT_TRUE(command(287));
+  EXPECT_EQ(activeDoc()->getDataEditFace()->markDialogs[0], nullptr);
+
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  for (UINT id : {305u, 304u, 306u, 307u, 33048u}) EXPECT_TRUE(probe(id).enabled) << id;
+  struct Mark {
+    UINT id;
+    int lineType;
+    int mode;  // -1: left as it was
+  } marks[] = {{287, 0, 4}, {161, 1, 5}, {288, 2, 6}, {286, 3, 7}, {383, 4, -1}, {382, 5, -1}, {381, 6, -1}};
+  for (const Mark& m : marks) {
+    doc->m_nWorkMode = 9;
+    ASSERT_TRUE(command(m.id));
+    EXPECT_EQ(wave2d::markLineType(data), m.lineType) << m.id;
+    EXPECT_EQ(doc->m_nWorkMode, m.mode < 0 ? 9 : m.mode) << m.id;
+    CDlgDataSetTrialClassification* dialog = doc->getDataEditFace()->markDialogs[m.lineType];
+    ASSERT_TRUE(dialog) << m.id;
+    EXPECT_TRUE(dialog->IsWindowVisible()) << m.id;
+    EXPECT_EQ(dialog->datasetList, doc->getDatasetList()) << m.id;
+  }
+
+  // "Good Channel..." makes the current channel bad and hidden in all trials, then good again.
+  data->getCurrentTrialPt()->setCurrentChannel(2);
+  ASSERT_TRUE(command(304));
+  EXPECT_FALSE(data->isGoodChnl4Alltrials(2));
+  EXPECT_FALSE(data->isShowChnl4Alltrials(2));
+  ASSERT_TRUE(command(304));
+  EXPECT_TRUE(data->isGoodChnl4Alltrials(2));
+  EXPECT_TRUE(data->isShowChnl4Alltrials(2));
+  ASSERT_TRUE(command(306));
+  EXPECT_FALSE(data->isShowChnl4Alltrials(2));
+  ASSERT_TRUE(command(306));
+  // "Hide Bad Channels..." shows the bad ones again first and then flips the flag.
+  data->setGoodChnl4Alltrials(1, 0);
+  data->setShowChnl4Alltrials(1, 1);
+  ASSERT_TRUE(command(307));
+  EXPECT_EQ(data->getUseGoodChnlOnly(), 1);
+  EXPECT_EQ(probe(307).checked, 1);
+  EXPECT_FALSE(data->isShowChnl4Alltrials(1));
+  ASSERT_TRUE(command(307));
+  EXPECT_EQ(probe(307).checked, 0);
+
+  // The selection becomes a cut segment, shown as marks selected for moving.
+  data->setSelect(100, 400);
+  doc->m_nWorkMode = 5;
+  auto markedPoints = [&] {
+    CMarkerManagerqv* cuts = data->getMkManagerSelect4Move();
+    int n = 0;
+    for (int i = 0; i < cuts->getTotalMarkqv(); ++i) n += cuts->getMarker(i, false)->getTotalTrgMrkPts();
+    return n;
+  };
+  const int segments = markedPoints();
+  ASSERT_TRUE(command(361));
+  EXPECT_EQ(markedPoints(), segments + 1);
+  EXPECT_EQ(wave2d::markLineType(data), 6);
+  EXPECT_EQ(doc->m_nWorkMode, 0);
+}
+
+TEST_F(ViewTest, FilterCommandsOpenTheProcessingDialogsThatChangeTheDataset) {
+  // Nothing opens without data.
+  ASSERT_TRUE(command(283));
+  EXPECT_EQ(activeDoc()->getDataProcFace()->megFilter, nullptr);
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  CSoravexViewqv* view = activeView();
+  ASSERT_TRUE(command(283));
+  CMEGFilterqv* filter = doc->getDataProcFace()->megFilter;
+  ASSERT_TRUE(filter && filter->dlgMoveAvrgSettings);
+  CDlgMEGFilterMoveAvrgSettings& basic = *filter->dlgMoveAvrgSettings;
+  EXPECT_TRUE(basic.IsWindowVisible());
+  // Only the offsets removed: every channel ends with mean 0, the view draws the new samples.
+  for (int id : {CDlgMEGFilterMoveAvrgSettings::IDC_LOW_ON, CDlgMEGFilterMoveAvrgSettings::IDC_HIGH_ON})
+    testsupport::setChecked(basic, id, 0);
+  const int m = view->m_nDrawMain;
+  testsupport::clickButton(basic, CDlgMEGFilterMoveAvrgSettings::IDC_START);
+  for (int c = 0; c < 4; ++c) {
+    const std::vector<double> y = proctest::samplesOf(*data, 0, c);
+    EXPECT_NEAR(proctest::mean(y), 0.0, 1e-9) << c;
+  }
+  paint();
+  EXPECT_EQ(view->m_nDrawMain, m + 1);
+
+  ASSERT_TRUE(command(190));
+  ASSERT_TRUE(filter->dlgButterworthSettings);
+  EXPECT_TRUE(filter->dlgButterworthSettings->IsWindowVisible());
+  ASSERT_TRUE(command(299));
+  ASSERT_TRUE(doc->getDataProcFace()->multiFilterAnalyses);
+  EXPECT_TRUE(doc->getDataProcFace()->multiFilterAnalyses->dlgMultiFreqBandSettings);
+}
+
+TEST_F(ViewTest, ScaleButtonsAndFieldsChangeTheDisplayByExactFactors) {
+  CMEGDataqv* data = loadWaves();
+  const double zoom = data->getShowZoomUsed();
+  ASSERT_TRUE(command(268));
+  EXPECT_DOUBLE_EQ(data->getShowZoomUsed(), zoom * 2);
+  CString text;
+  main().m_amplitude.GetWindowText(text);
+  CString expected;
+  expected.Format("%f", zoom * 2);
+  EXPECT_EQ(text, expected);
+  ASSERT_TRUE(command(269));
+  EXPECT_DOUBLE_EQ(data->getShowZoomUsed(), zoom);
+
+  const double scale = drawer()->timeScale;
+  ASSERT_TRUE(command(267));
+  EXPECT_DOUBLE_EQ(drawer()->timeScale, scale * 2);
+  ASSERT_TRUE(command(266));
+  EXPECT_DOUBLE_EQ(drawer()->timeScale, scale);
+
+  // A typed time scale is taken when it is a number above 0; the view repaints in any case.
+  struct Typed {
+    const char* text;
+    double scale;
+  } typed[] = {{"0.5", 0.5}, {"abc", 0.5}, {"", 0.5}, {"0", 0.5}, {"-2", 0.5}, {"2.25", 2.25}};
+  CSoravexViewqv* view = activeView();
+  for (const Typed& t : typed) {
+    main().m_timeScale.SetWindowText(CString(t.text));
+    const int m = view->m_nDrawMain;
+    main().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EDIT_TIME_SCALE, EN_KILLFOCUS),
+                       reinterpret_cast<LPARAM>(main().m_timeScale.GetSafeHwnd()));
+    EXPECT_DOUBLE_EQ(drawer()->timeScale, t.scale) << t.text;
+    paint();
+    EXPECT_EQ(view->m_nDrawMain, m + 1) << t.text;
+  }
+  main().m_amplitude.SetWindowText(CString("0.25"));
+  main().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EDIT_AMPLITUDE, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(main().m_amplitude.GetSafeHwnd()));
+  EXPECT_DOUBLE_EQ(data->getShowZoomMEGSensor(), 0.25);
+}
+
+TEST_F(ViewTest, DisplayModeBoxesRefillTheLayoutBox) {
+  loadWaves();
+  CMEGShow2DFaceqv* show = activeDoc()->getShow2DFace();
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 1));
+  EXPECT_EQ(show->getDisplayMode(), 1u);
+  EXPECT_EQ(afxui::input::items(main().m_wndDisplayBar, IDC_BOX_LAYOUT).size(), 7u);
+  EXPECT_EQ(afxui::input::items(main().m_wndDisplayBar, IDC_BOX_LAYOUT)[1], CString("2 Columns"));
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_LAYOUT, 3));
+  EXPECT_EQ(show->getDisplayColum(), 4);
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_MODE, 0));
+  EXPECT_EQ(show->getDisplayMode(), 0u);
+  EXPECT_EQ(afxui::input::items(main().m_wndDisplayBar, IDC_BOX_LAYOUT),
+            (std::vector<CString>{u"All", u"Two Sides", u"Four Regions"}));
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_LAYOUT, 2));
+  EXPECT_EQ(show->getMegDrawqv()->getOverlayType(), 2);
+}
+
+TEST_F(ViewTest, TheMovieMovesThePageOnEachTickAndAsksAtTheEnds) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  CSoravexViewqv* view = activeView();
+  doc->m_nMovieVelocity = 100;
+  doc->m_nMovieStep = 10;
+  doc->m_bMovieChangeSelection = 1;
+  // Timer 102 ("Move Backward") moves the page on; the selection keeps its distance to it.
+  ASSERT_TRUE(command(118));
+  EXPECT_EQ(view->movieTimer(), static_cast<UINT_PTR>(CSoravexViewqv::kMovieOnTimer));
+  drawer()->beginSample = 100;
+  data->setSelect(150, 160);
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieOnTimer, 0);
+  INT64 b = 0, e = 0;
+  data->getSelect(b, e);
+  EXPECT_EQ(drawer()->beginSample, 110);
+  EXPECT_EQ(b, 160);
+  EXPECT_EQ(e, 170);
+  // A selection beginning at sample 1 stays; the page still moves.
+  data->setSelect(1, 5);
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieOnTimer, 0);
+  data->getSelect(b, e);
+  EXPECT_EQ(drawer()->beginSample, 120);
+  EXPECT_EQ(b, 1);
+  // "Move Forward" runs timer 101: from sample 5 a step of 10 reaches the begin and asks.
+  ASSERT_TRUE(command(117));
+  EXPECT_EQ(view->movieTimer(), static_cast<UINT_PTR>(CSoravexViewqv::kMovieBackTimer));
+  drawer()->beginSample = 5;
+  boxes.clear();
+  boxes.answer(IDYES);
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieBackTimer, 0);
+  EXPECT_EQ(drawer()->beginSample, 0);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Reach the begin of data, stop?")}));
+  EXPECT_EQ(view->movieTimer(), 0u);
+  // At the end the other question.
+  ASSERT_TRUE(command(118));
+  drawer()->beginSample = data->getTotalSample() - 5;
+  boxes.clear();
+  boxes.answer(IDNO);
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieOnTimer, 0);
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("Reach the end of data, stop?")}));
+  EXPECT_NE(view->movieTimer(), 0u);
+  ASSERT_TRUE(command(120));
+  EXPECT_EQ(view->movieTimer(), 0u);
+}
+
+TEST_F(ViewTest, TheMovieSettingsWriteThroughAndCancelPutsThemBack) {
+  loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  doc->m_nMovieVelocity = 1;
+  doc->m_nMovieStep = 10;
+  drawer()->ptsPerView = 400;
+  testsupport::DialogScript script;
+  script.then([&](CDialog& dlg) {
+    // The velocity's down arrow at 1 keeps 1; "Get" takes half a page; all written through.
+    testsupport::pressSpin(dlg, CDlgMovieSettings::IDC_VELOCITY_SPIN, false);
+    EXPECT_EQ(testsupport::textOf(dlg, CDlgMovieSettings::IDC_VELOCITY), CString("1"));
+    testsupport::pressSpin(dlg, CDlgMovieSettings::IDC_VELOCITY_SPIN, true);
+    EXPECT_EQ(doc->m_nMovieVelocity, 2);
+    EXPECT_EQ(testsupport::textOf(dlg, CDlgMovieSettings::IDC_PAGE_POINTS), CString("400"));
+    testsupport::clickButton(dlg, CDlgMovieSettings::IDC_GET);
+    EXPECT_EQ(doc->m_nMovieStep, 200);
+    testsupport::typeInto(dlg, CDlgMovieSettings::IDC_STEP, CString("33"));
+    EXPECT_EQ(doc->m_nMovieStep, 33);
+    testsupport::clickButton(dlg, IDCANCEL);
+  });
+  script.then([&](CDialog& dlg) {
+    testsupport::typeInto(dlg, CDlgMovieSettings::IDC_STEP, CString("25"));
+    testsupport::setChecked(dlg, CDlgMovieSettings::IDC_CHANGE_SELECTION, 0);
+    testsupport::clickButton(dlg, IDOK);
+  });
+  ASSERT_TRUE(command(157));
+  EXPECT_EQ(doc->m_nMovieVelocity, 1);
+  EXPECT_EQ(doc->m_nMovieStep, 10);
+  EXPECT_EQ(doc->m_bMovieChangeSelection, 1);
+  ASSERT_TRUE(command(157));
+  EXPECT_EQ(doc->m_nMovieStep, 25);
+  EXPECT_EQ(doc->m_bMovieChangeSelection, 0);
+  EXPECT_EQ(script.runs(), 2);
+  EXPECT_EQ(script.unfinished(), 0);
+}
+
+TEST_F(ViewTest, APickedMarkBringsItsSampleToTheMiddleOfThePage) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexViewqv* view = activeView();
+  drawer()->ptsPerView = 500;
+  wave2d::setSyncView(data, 1);
+  struct Case {
+    INT64 sample;
+    INT64 begin;
+  } cases[] = {{700, 450}, {100, 0}, {data->getTotalSample() + 600, data->getTotalSample() - 250}};
+  for (const Case& c : cases) {
+    MarkTrigClass point;
+    point.ptBegin = c.sample;
+    EXPECT_EQ(view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&point), 0), 1);
+    EXPECT_EQ(drawer()->beginSample, c.begin) << c.sample;
+  }
+  // Without the follow switch the page stays.
+  wave2d::setSyncView(data, 0);
+  MarkTrigClass point;
+  point.ptBegin = 1500;
+  view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&point), 0);
+  EXPECT_EQ(drawer()->beginSample, data->getTotalSample() - 250);
+}
+
+TEST_F(ViewTest, ATrialDraggedIntoAnotherDocumentIsDroppedThereOnly) {
+  CSoravexDocqv* source = activeDoc();
+  CMEGDataqv* data = loadWaves(2);
+  proctest::giveFiles(*data, tmp.path(), "waves");
+  CSoravexViewqv* from = activeView();
+  CSoravexDocqv* target = dynamic_cast<CSoravexDocqv*>(app->newDocument());
+  ASSERT_TRUE(target && target != source);
+  CSoravexViewqv* to = viewOf(target);
+  ASSERT_TRUE(to);
+  main().MDIActivate(from->GetParentFrame());
+  afxui::processEvents();
+
+  // Match modes need two samples selected in the source: the drop is refused and stays pending.
+  ASSERT_TRUE(command(32996));
+  EXPECT_EQ(source->m_nWorkMode, 12);
+  data->setSelect(300, 300);
+  ASSERT_TRUE(afxui::input::mouseDown(*from, CPoint(100, 100)));
+  ASSERT_TRUE(CSoravexView04Group::s_dragSource.pending());
+  boxes.clear();
+  ASSERT_TRUE(afxui::input::dragRelease(*from, *to, CPoint(50, 50)));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("The size of selection must be larger than 1 ?")}));
+  EXPECT_EQ(target->getDatasetList(), nullptr);
+
+  // Released over its own view it is ignored.
+  ASSERT_TRUE(command(32976));
+  ASSERT_TRUE(afxui::input::mouseDown(*from, CPoint(100, 100)));
+  ASSERT_TRUE(afxui::input::mouseUp(*from, CPoint(120, 100)));
+  EXPECT_EQ(source->getDatasetList()->getTotalDataset(), 1);
+
+  // The whole trial into a document without datasets: a new dataset named after the source.
+  files.choose(tmp.file("target.meg"));
+  ASSERT_TRUE(afxui::input::mouseDown(*from, CPoint(100, 100)));
+  ASSERT_TRUE(afxui::input::dragRelease(*from, *to, CPoint(50, 50)));
+  ASSERT_TRUE(target->getDatasetList());
+  CMEGDataqv* dropped = target->getCurrentData();
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(dropped->getSessionName(), CString("wavesDragDrop"));
+  EXPECT_EQ(dropped->getTotalTrial(), 1);
+  EXPECT_EQ(dropped->getTotalSample(), data->getTotalSample());
+  EXPECT_FALSE(CSoravexView04Group::s_dragSource.pending());
+  // Into a document with a dataset the trial joins that dataset.
+  ASSERT_TRUE(afxui::input::mouseDown(*from, CPoint(100, 100)));
+  ASSERT_TRUE(afxui::input::dragRelease(*from, *to, CPoint(50, 50)));
+  EXPECT_EQ(target->getDatasetList()->getTotalDataset(), 1);
+  EXPECT_EQ(target->getCurrentData()->getTotalTrial(), 2);
+
+  // A source whose document was closed before the drop is forgotten, not read.
+  ASSERT_TRUE(afxui::input::mouseDown(*from, CPoint(100, 100)));
+  ASSERT_TRUE(CSoravexView04Group::s_dragSource.pending());
+  source->SetModifiedFlag(FALSE);
+  source->OnCloseDocument();
+  afxui::processEvents();
+  ASSERT_TRUE(afxui::input::mouseUp(*to, CPoint(50, 50)));
+  EXPECT_EQ(target->getCurrentData()->getTotalTrial(), 2);
+  EXPECT_FALSE(CSoravexView04Group::s_dragSource.pending());
+}
+
+TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
+  struct State {
+    UINT id;
+    bool empty;
+    bool loaded;
+  } states[] = {
+      {328, true, true},    {358, false, true},   {378, true, true},    {33075, true, true},
+      {33076, true, true},  {33077, true, true},  {305, false, true},   {304, false, true},
+      {306, false, true},   {307, false, true},   {303, false, true},   {361, false, true},
+      {33048, false, true}, {33116, false, true}, {196, false, false},  {216, false, false},
+      {33063, false, true}, {33064, false, true}, {130, true, true},    {283, true, true},
+      {190, true, true},    {148, true, true},    {299, true, true},    {32992, true, true},
+      {287, true, true},    {268, true, true},    {193, true, true},    {32969, true, true},
+      {117, true, true},    {157, true, true},    {32976, true, true},
+      // Multi-trial spectral processing opens its dialog whenever the menu is there.
+      {329, true, true},
+      // "Select Replace or Cut Settings" follows the document's select-cut settings, on with a
+      // dataset.
+      {360, false, true},
+      // Commands of libraries the document does not hold yet have no handler.
+      {379, false, false},  {380, false, false},  {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false},
+      {33041, false, false}, {33065, false, false}, {33068, false, false}, {291, false, false},
+      {194, false, false},  {207, false, false}};
+  for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
+  loadWaves();
+  for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.loaded) << s.id << " loaded";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheDialogBarShowsAndMovesTheActiveView) {
+  CMEGDataqv* data = loadWaves();
+  CDlgToolbarShowSetting& bar = main().m_wndDlgBar;
+  // A trace 40000 pixels wide scrolls on a bar of 32000 units.
+  drawer()->timeScale = 40000.0 / static_cast<double>(data->getTotalSample());
+  ASSERT_EQ(bar.refreshPosition(activeDoc(), 1), 1);
+  EXPECT_NEAR(bar.m_dScrollFactor, 0.8, 1e-4);
+  EXPECT_EQ(bar.m_nScrollRange, 32000);
+  // 0.5 s after the trigger, with 200 samples before it at 1 kHz, is sample 700.
+  testsupport::typeInto(bar, 1023, CString("0.5"));
+  testsupport::clickButton(bar, 126);
+  EXPECT_EQ(drawer()->beginSample, 700);
+  // "View Draw Begin" switches the bar between the first and the centre sample.
+  EXPECT_EQ(probe(33077).checked, 1);
+  ASSERT_TRUE(command(33077));
+  EXPECT_EQ(bar.m_nBeginSwitch, 0);
+  EXPECT_EQ(probe(33077).checked, 0);
+  EXPECT_EQ(testsupport::textOf(bar, 1022), CString(std::to_string(drawer()->getDrawDataPtCnt()).c_str()));
+}
+
+TEST_F(ViewTest, TheDatasetTrialAndChannelBoxesSwitchWhatTheViewShows) {
+  CSoravexDocqv* doc = activeDoc();
+  doc->SetPathName(tmp.file("boxes.meg"));
+  CMEGDataqv* first = loadWaves(2);
+  proctest::giveFiles(*first, tmp.path(), "waves");
+  CMEGDataqv* second = waveDataset(1);
+  second->setSessionName(CString("second"));
+  doc->addNewDataset(second);
+  main().refreshDisplayBar(doc, TRUE);
+  ASSERT_EQ(doc->getCurrentData(), second);
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_DATASET, 0));
+  EXPECT_EQ(doc->getCurrentData(), first);
+  EXPECT_EQ(doc->GetTitle(), CString("waves"));
+  main().refreshDisplayBar(doc, TRUE);
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_TRIAL, 1));
+  EXPECT_EQ(first->getCurrentTrialIndx(), 1);
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_CHANNEL, 3));
+  EXPECT_EQ(first->getCurrentTrialPt()->getCurntChnlIndx(), 3);
+}
+
+TEST_F(ViewTest, EachWorkModeShowsItsCursor) {
+  loadWaves();
+  CSoravexViewqv* view = activeView();
+  struct Mode {
+    UINT command;
+    UINT cursor;
+  } modes[] = {{139, 111}, {178, 114}, {287, 223}, {161, 113}, {288, 227}, {286, 224},
+               {32976, 213}, {32996, 233}, {32997, 235}, {32998, 237}};
+  for (const Mode& m : modes) {
+    ASSERT_TRUE(command(m.command));
+    ASSERT_TRUE(afxui::input::mouseHover(*view, CPoint(60 + static_cast<int>(m.cursor % 7), 60)));
+    EXPECT_EQ(GetCursor(), AfxGetApp()->LoadCursor(m.cursor)) << m.command;
+  }
+  ASSERT_TRUE(command(156));
+  ASSERT_TRUE(afxui::input::mouseHover(*view, CPoint(70, 70)));
+  for (const Mode& m : modes) EXPECT_NE(GetCursor(), AfxGetApp()->LoadCursor(m.cursor)) << "normal mode";
+}
+
+TEST_F(ViewTest, ToolAndGradientCommandsWorkOnTheCurrentDataset) {
+  CSoravexDocqv* doc = activeDoc();
+  auto made = proctest::makeDataset(1, {kMeg, kMeg, proctest::kTrig}, 3000, 1000.0, 0, [](int, int c, INT64 i) {
+    return c == 2 ? (i % 1000 >= 100 && i % 1000 < 110 ? 4.0 : 0.0) : std::sin(0.01 * i);
+  });
+  CMEGDataqv* data = made.release();
+  doc->addNewDataset(data);
+  ASSERT_EQ(data->getTotalTrigs(), 0);
+  testsupport::DialogScript script;
+  // The scan's setup dialogs, each taken as it comes.
+  for (int i = 0; i < 2; ++i) script.then([](CDialog& dlg) { testsupport::clickButton(dlg, IDOK); });
+  ASSERT_TRUE(command(32969));
+  EXPECT_EQ(script.runs(), 2);
+  EXPECT_GT(data->getTotalTrigs(), 0);
+  ASSERT_TRUE(command(193));
+  ASSERT_TRUE(doc->getHighOrderGradientsFace()->getDialog());
+  EXPECT_TRUE(doc->getHighOrderGradientsFace()->getDialog()->IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheAnalysersFilterTrialsWithTheDocumentsDatasetFilter) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  CMEGTimeFreqAnalyzFaceqv* tf = doc->getTimeFreqFace();
+  ASSERT_TRUE(command(33064));
+  ASSERT_TRUE(tf->htAnalyz.filter);
+  EXPECT_EQ(tf->htAnalyz.dataset, data);
+  ASSERT_TRUE(command(33063));
+  ASSERT_TRUE(tf->ftAnalyz.filter);
+  EXPECT_EQ(tf->ftAnalyz.filter, tf->htAnalyz.filter);
+  // The filter the analysers see is the one the filter commands set up.
+  ASSERT_TRUE(command(283));
+  EXPECT_EQ(tf->ftAnalyz.filter->getCurrentFilterName(), CString("Basic"));
+  ASSERT_TRUE(command(190));
+  EXPECT_EQ(tf->ftAnalyz.filter->getCurrentFilterName(), CString("Butterworth"));
+  EXPECT_EQ(tf->ftAnalyz.filter->getCurrentFilterName(), doc->getDataProcFace()->megFilter->getCurrentFilterName());
+  // A worker holding the dataset keeps the analysis windows closed.
+  data->setProcessing(1);
+  tf->htAnalyz.dataset = nullptr;
+  boxes.clear();
+  ASSERT_TRUE(command(33064));
+  EXPECT_EQ(boxes.texts(), (std::vector<CString>{CString("MEG data processing in progress...")}));
+  EXPECT_EQ(tf->htAnalyz.dataset, nullptr);
+  data->setProcessing(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, AMoviePeriodOfZeroTicksAtTheShortestPeriodOnly) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexDocqv* doc = activeDoc();
+  doc->m_nMovieVelocity = 0;
+  doc->m_nMovieStep = 1;
+  drawer()->beginSample = 1000;
+  data->setSelect(1100, 1110);
+  ASSERT_TRUE(command(118));
+  testsupport::pumpUntil([] { return false; }, 200);
+  ASSERT_TRUE(command(120));
+  const INT64 ticks = drawer()->beginSample - 1000;
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 25) << "ticks every 10 ms at most";
+}
+
+}  // namespace
+
+namespace {
+
+// Every command of the view on a dataset without trials, and the mouse and keys in every work
+// mode: each leaves the document as it is, without a crash; the only messages are the refusals
+// of the libraries that say there is nothing to work on.
+TEST_F(ViewTest, CommandsMouseAndKeysLeaveADatasetWithoutTrialsAlone) {
+  CSoravexDocqv* doc = activeDoc();
+  auto* empty = new CMEGDataqv;
+  doc->addNewDataset(empty);
+  CSoravexViewqv* view = activeView();
+  paint();
+  const UINT ids[] = {328,   305,   304,   306,   307,   303,   361,   287,   161,   288,   286,   383,
+                      382,   381,   33048, 32992, 32993, 32994, 32995, 33034, 283,   190,   148,   299,
+                      33116, 196,   216,   32976, 32996, 32997, 32998, 378,   378,   33075, 33075, 33076,
+                      33077, 33077, 268,   269,   267,   266,   152,   33005, 32977, 33004, 193,   192,
+                      32969, 32970, 32971, 32972, 32973, 33063, 33064, 156,   139,   178,   117,   118,
+                      120,   138,   130,   135,   146,   179};
+  for (UINT id : ids) {
+    command(id);
+    afxui::processEvents();
+  }
+  for (UINT mode : {0u, 2u, 3u, 4u, 5u, 6u, 7u, 11u, 12u, 20u}) {
+    doc->m_nWorkMode = static_cast<int>(mode);
+    ASSERT_TRUE(afxui::input::mouseDown(*view, CPoint(40, 40)));
+    ASSERT_TRUE(afxui::input::mouseMove(*view, CPoint(90, 60)));
+    ASSERT_TRUE(afxui::input::mouseUp(*view, CPoint(90, 60)));
+  }
+  for (UINT key : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT}) ASSERT_TRUE(afxui::input::pressKeyInWindow(*view, key));
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieOnTimer, 0);
+  view->SendMessage(WM_TIMER, CSoravexViewqv::kMovieBackTimer, 0);
+  MarkTrigClass point;
+  view->SendMessage(CSoravexViewqv::WM_MARK_PICKED, reinterpret_cast<WPARAM>(&point), 1);
+  paint();
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
+  EXPECT_EQ(empty->getTotalTrial(), 0);
+  const std::vector<CString> refusals = {u"There is no data!", u"No trial ?!", u"No Sensor Coefficients data!?",
+                                         u"No recorded triggers can be found!"};
+  for (const CString& t : boxes.texts())
+    EXPECT_NE(std::find(refusals.begin(), refusals.end(), t), refusals.end()) << t.toUtf8();
+}
+
+}  // namespace
+
+namespace {
+
+// In a marking mode a drag over the waveforms marks the selected range in that mode's store.
+TEST_F(ViewTest, ADragInAMarkingModeMarksTheSelectionInThatModesStore) {
+  CMEGDataqv* data = loadWaves();
+  CSoravexViewqv* view = activeView();
+  activeDoc()->getShow2DFace()->setDisplayMode(0);
+  drawer()->timeScale = 1.0;
+  drawer()->beginSample = 0;
+  paint();
+  struct Mode {
+    UINT command;
+    CMarkerManagerqv* (CMEGDataqv::*store)();
+  } modes[] = {{161, &CMEGDataqv::getMarkerManager},
+               {288, &CMEGDataqv::getSegmentManager},
+               {286, &CMEGDataqv::getClassManager}};
+  for (const Mode& m : modes) {
+    CMarkerManagerqv* store = (data->*m.store)();
+    store->newMegMarkerqv(CString("picked"), RGB(255, 0, 0));
+    ASSERT_TRUE(command(m.command));
+    const CPoint down = waveformPoint(150), up = waveformPoint(230);
+    const INT64 b = sampleAt(down), e = sampleAt(up);
+    ASSERT_LT(b, e);
+    ASSERT_TRUE(afxui::input::mouseDown(*view, down));
+    ASSERT_TRUE(afxui::input::mouseMove(*view, up));
+    ASSERT_TRUE(afxui::input::mouseUp(*view, up));
+    CMarkerDataqv* cls = store->getMarker(-1, false);
+    ASSERT_TRUE(cls) << m.command;
+    ASSERT_EQ(cls->getTotalTrgMrkPts(), 1) << m.command;
+    EXPECT_EQ(cls->getMarkPt(0)->ptBegin, b) << m.command;
+    EXPECT_EQ(cls->getMarkPt(0)->ptEnd, e) << m.command;
+  }
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
