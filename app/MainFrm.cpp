@@ -4,9 +4,13 @@
 
 #include "afxui/Drop.h"
 #include "afxui/WndClass.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
+#include "afxui/CommonDialogs.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "readers/ctf/CtfDatasetReader.h"
+#include "readers/ctf/MEGReaderFace.h"
 
 #include <algorithm>
 
@@ -56,12 +60,23 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_CREATE()
   ON_WM_DROPFILES()
   ON_WM_SIZE()
+  ON_MESSAGE(WM_IMPORT_DONE, &CMainFrame::onImportDone)
+  ON_COMMAND(214, &CMainFrame::onImportMegPro)
   ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
   ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // A read still running finishes before its datasets' array goes.
+  m_importWorker.wait();
+  m_pImportDocument.reset();
+  m_pDlgImporter = nullptr;
+  if (m_pImporterWindow && m_pImporterWindow->GetSafeHwnd()) m_pImporterWindow->DestroyWindow();
+  m_pImporterWindow.reset();
+  for (INT_PTR i = 0; i < m_importedDatasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(m_importedDatasets.GetAt(i));
+  m_importedDatasets.RemoveAll();
+}
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;
@@ -196,4 +211,151 @@ void CMainFrame::OnDropFiles(HDROP drop) {
     if (!app->openFileByExtension(CString(path))) break;
   }
   DragFinish(drop);
+}
+
+namespace {
+
+// The document's Save command (it asks where a new document goes).
+void saveDocument(CDocument* doc) { doc->OnCmdMsg(ID_FILE_SAVE, 0, nullptr, nullptr); }
+
+void deleteDatasets(CPtrArray& datasets) {
+  for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets.GetAt(i));
+  datasets.RemoveAll();
+}
+
+}  // namespace
+
+int CMainFrame::takeImportedDatasets(CPtrArray* datasets) {
+  CWaitCursor wait;
+  if (!datasets) return 0;
+  auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  auto* doc = datasets->GetSize() > 0 && app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
+  if (!doc) {
+    deleteDatasets(*datasets);
+    return 0;
+  }
+  for (INT_PTR i = 0; i < datasets->GetSize(); ++i)
+    if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
+  datasets->RemoveAll();
+  doc->SetModifiedFlag(TRUE);
+  doc->autoFitViews();
+  doc->UpdateAllViews(nullptr);
+  saveDocument(doc);
+  return 1;
+}
+
+int CMainFrame::addDatasetsToDocument(CPtrArray* datasets, CDocument* document) {
+  CWaitCursor wait;
+  auto* doc = dynamic_cast<CSoravexDocqv*>(document);
+  if (!datasets || !doc || datasets->GetSize() == 0) return 0;
+  for (INT_PTR i = 0; i < datasets->GetSize(); ++i)
+    if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
+  datasets->RemoveAll();
+  doc->SetModifiedFlag(TRUE);
+  saveDocument(doc);
+  return 1;
+}
+
+CDocument* CMainFrame::newDocumentAndSave() {
+  CWaitCursor wait;
+  auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  CDocument* doc = app ? app->newDocument() : nullptr;
+  if (doc) saveDocument(doc);
+  return doc;
+}
+
+int CMainFrame::startImportWithMarkers(const CString& path, CMarkerDataqv* markers) {
+  return startImport(path, markers ? 1 : 0, 0, 0, markers);
+}
+
+int CMainFrame::startImportSelectSample(const CString& path, int first, int last) {
+  return startImport(path, 2, first, last, nullptr);
+}
+
+int CMainFrame::startImportTrialSplit(const CString& path, int size) { return startImport(path, 3, size, 0, nullptr); }
+
+int CMainFrame::startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers) {
+  if (path.IsEmpty() || m_importWorker.busy()) return 0;
+  // The datasets' trial files go beside the document that will hold them: its file is chosen
+  // here, before the read, as for every other import (proposed: the recording's name, .meg).
+  CString where = CSoravexDoc09FileB::documentPathFor(path);
+  CWinApp* app = AfxGetApp();
+  if (!app || !app->DoPromptFileName(where, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+                                     FALSE, nullptr))
+    return 0;
+  const CString ext = where.Right(4).MakeLower();
+  if (ext != u".meg" && ext != u".exg") where = CSoravexDoc09FileB::documentPathFor(where);
+  deleteDatasets(m_importedDatasets);
+  m_nImportResult = 0;
+  // The worker's datasets are bound to a document of their own that no window shows and no user
+  // can close; the new document takes them over on this thread.
+  m_pImportDocument = std::make_unique<CDocument>();
+  m_pImportDocument->SetPathName(where, false);
+  CDocument* bound = m_pImportDocument.get();
+  // The worker reads into its own array and owns nothing else: the path, the mode and its
+  // values are copied.
+  const bool started = m_importWorker.start(GetSafeHwnd(), WM_IMPORT_DONE, [this, path, mode, a, b, markers, bound] {
+    CPtrArray read;
+    int ok = 0;
+    if (mode == 2 || mode == 3) {
+      CCtfDatasetReader reader;
+      reader.setDocument(bound);
+      try {
+        ok = mode == 2 ? reader.importCtfSelected(path, &read, a, b) : reader.importCtfSplit(path, &read, a);
+      } catch (...) {
+        ok = 0;
+      }
+      if (ok)
+        for (INT_PTR i = 0; i < read.GetSize(); ++i)
+          if (auto* d = static_cast<CMEGDataqv*>(read.GetAt(i))) d->openTrial(0);
+    } else {
+      CMEGReaderFaceqv reader;
+      ok = reader.readCTFMEGData2HdPa(path, &read, bound, mode == 1 ? markers : nullptr);
+    }
+    if (!ok) deleteDatasets(read);
+    m_importedDatasets.Copy(read);
+    read.RemoveAll();
+    m_nImportResult = ok;
+  });
+  if (!started) m_pImportDocument.reset();
+  return started ? 1 : 0;
+}
+
+LRESULT CMainFrame::onImportDone(WPARAM, LPARAM) {
+  // The worker may have posted before it returned; its array is ours only once it has.
+  m_importWorker.wait();
+  int taken = 0;
+  const CString where = m_pImportDocument ? m_pImportDocument->GetPathName() : CString();
+  if (m_nImportResult && m_importedDatasets.GetSize() > 0) {
+    auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+    auto* doc = app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
+    if (doc) {
+      for (INT_PTR i = 0; i < m_importedDatasets.GetSize(); ++i)
+        if (auto* d = static_cast<CMEGDataqv*>(m_importedDatasets.GetAt(i))) doc->addNewDataset(d);
+      m_importedDatasets.RemoveAll();
+      doc->autoFitViews();
+      doc->UpdateAllViews(nullptr);
+      // The document file and its datasets' trial files agree: the document goes where its
+      // datasets' files were put.
+      doc->DoSave(where.GetString(), TRUE);
+      taken = 1;
+    }
+  }
+  deleteDatasets(m_importedDatasets);
+  m_pImportDocument.reset();
+  m_nImportResult = 0;
+  if (m_pDlgImporter) m_pDlgImporter->enableActions(1);
+  if (m_pfnImportEnded) m_pfnImportEnded(taken);
+  return 0;
+}
+
+void CMainFrame::onImportMegPro() {
+  if (!m_pImporterWindow) {
+    auto window = std::make_unique<CDlgMEGDataImporter>();
+    if (!window->Create(CDlgMEGDataImporter::IDD, this)) return;
+    m_pImporterWindow = std::move(window);
+  }
+  m_pImporterWindow->m_pApp = dynamic_cast<CSoravexApp*>(AfxGetApp());
+  m_pImporterWindow->m_pFrame = this;
+  m_pImporterWindow->ShowWindow(SW_SHOWNORMAL);
 }

@@ -1,11 +1,18 @@
 // The main frame with its toolbar and status bar, and the child frame of each document window.
 #pragma once
 
+#include "afx/Collections.h"
 #include "afxui/ControlBar.h"
 #include "afxui/Controls.h"
+#include "afxui/DialogWorker.h"
+#include "afxui/Document.h"
 #include "afxui/Frame.h"
 #include "app/DlgToolbarShowSetting.h"
 
+#include <memory>
+
+class CDlgMEGDataImporter;
+class CMarkerDataqv;
 class CSoravexDocqv;
 
 enum : UINT {
@@ -21,6 +28,8 @@ enum : UINT {
   IDC_BOX_GROUP = 201,
   IDC_EDIT_TIME_SCALE = 202,
   IDC_EDIT_AMPLITUDE = 203,
+  // The background import's hand-over to the frame.
+  WM_IMPORT_DONE = 0x8003,
 };
 
 class CChildFrame : public CMDIChildWnd {
@@ -47,6 +56,33 @@ class CMainFrame : public CMDIFrameWnd {
   int refreshDisplayBar(CSoravexDocqv* doc, BOOL enable);
   void enableDisplayBoxes(BOOL enable);
 
+  // New datasets into a new document, which is then saved. 0, with the datasets deleted, when
+  // there are none or no document could be made.
+  int takeImportedDatasets(CPtrArray* datasets);
+  // The datasets into the given document, which is then saved; 0 without any.
+  int addDatasetsToDocument(CPtrArray* datasets, CDocument* document);
+  // A new document, saved; null when none could be made.
+  CDocument* newDocumentAndSave();
+
+  // The background CTF import of the recording at path: the whole recording (markers null) or
+  // the trials of a marker class, the samples first to last, or the data split into trials of
+  // `size` samples. The recording and the new document's file are chosen on this thread before
+  // the worker starts; the worker only reads, and a read that succeeded becomes one new,
+  // saved document on this thread (WM_IMPORT_DONE). 0 when an import is still running (one at
+  // a time), nothing is to be read or the document's file was not chosen.
+  int startImportWithMarkers(const CString& path, CMarkerDataqv* markers);
+  int startImportSelectSample(const CString& path, int first, int last);
+  int startImportTrialSplit(const CString& path, int size);
+  bool isImporting() const { return m_importWorker.busy(); }
+  // Waits for a running import to end (events run meanwhile).
+  void waitForImport() { m_importWorker.wait(); }
+  // Told when the background import has ended (its datasets taken or dropped).
+  void (*m_pfnImportEnded)(int taken) = nullptr;
+  // The importer window, made by its command on first use; its actions come back when a
+  // background read has ended.
+  CDlgMEGDataImporter* m_pDlgImporter = nullptr;
+  std::unique_ptr<CDlgMEGDataImporter> m_pImporterWindow;
+
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
   CToolBar m_wndDisplayBar;
@@ -60,5 +96,16 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
   afx_msg void OnDropFiles(HDROP drop);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg LRESULT onImportDone(WPARAM, LPARAM);
+  afx_msg void onImportMegPro();
+  int startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers);
+
+  CDialogWorker m_importWorker;
+  // What the worker read and whether the read succeeded; touched by the worker only while it
+  // runs and by this thread only after it has ended.
+  CPtrArray m_importedDatasets;
+  int m_nImportResult = 0;
+  // The document the worker's datasets are bound to while it reads (its path only).
+  std::unique_ptr<CDocument> m_pImportDocument;
   DECLARE_MESSAGE_MAP()
 };

@@ -10,6 +10,7 @@
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
 #include "afxui/Ui.h"
+#include "app/AboutDlg.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <string>
 #include <vector>
 #include <thread>
 
@@ -49,6 +52,43 @@ const afxui::MenuTemplateRegistration registerMainMenu({
               {0, "&Help", {{ID_APP_ABOUT, "&About Soravex...", {}}}}},
 });
 
+// The "Virtual" menu: the makers, the group managers, one submenu a wave group (its manager,
+// its show and its analysis item), the spectra and the source coherence.
+std::vector<afxui::MenuItem> virtualMenu() {
+  static const UINT managers[9] = {33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108};
+  static const UINT shows[9] = {276, 33082, 33085, 33089, 33093, 33097, 33101, 33105, 33109};
+  static const UINT analyses[9] = {33073, 33083, 33086, 33090, 33094, 33098, 33102, 33106, 33110};
+  std::vector<afxui::MenuItem> items = {{274, "Compute  Virtual (Source) Wave Std...", {}},
+                                        {33056, "Compute Virtual (Source) Wave Prof", {}},
+                                        separator,
+                                        {33111, "Virtual Wave Group Managers", {}},
+                                        separator};
+  // The items keep pointers to their texts, which live as long as the program.
+  static std::deque<std::string> texts;
+  auto text = [](std::string t) { return texts.emplace_back(std::move(t)).c_str(); };
+  for (int k = 1; k <= 9; ++k) {
+    const std::string n = std::to_string(k);
+    const std::string manager = k == 1   ? "Virtual (Source)  Wave Manager 1"
+                                : k <= 3 ? "Virtual (Source) Wave Manage " + n
+                                         : "Virtual (Source) Wave Manager " + n;
+    const std::string show = k == 1 ? "Show Virtual (Source) Wave 1..." : "Virtual (Source) Wave Show " + n;
+    items.push_back({0, text("Virtual Sensor Wave Group " + n),
+                     {{managers[k - 1], text(manager), {}}, {shows[k - 1], text(show), {}},
+                      {analyses[k - 1], text("Virtual Wave Analysis " + n), {}}}});
+  }
+  items.insert(items.end(), {separator,
+                             {338, "Compute Virtual (Source) Spectrum...", {}},
+                             {339, "Show Virtual (Source) Spectrum...", {}},
+                             separator,
+                             {340, "Compute Virtual (Source) Wave Coherence...", {}},
+                             {33012, "Virtual  (Source)  Wave Coherence Manager", {}},
+                             {342, "Show Virtual (Source) Wave Coherence 3D...", {}},
+                             separator,
+                             {341, "Compute Virtual (Source ) Spectral Coherence...", {}},
+                             separator});
+  return items;
+}
+
 const afxui::MenuTemplateRegistration registerDocumentMenu({
     .id = IDR_SORAVEXTYPE,
     .items = {{0, "&File", {{ID_FILE_NEW, "&New\tCtrl+N", {}},
@@ -59,6 +99,32 @@ const afxui::MenuTemplateRegistration registerDocumentMenu({
                             separator,
                             {ID_ADD_DATASET, "Add MEG/EEG Dataset...", {}},
                             {ID_IMPORT_MEG_PRO, "Import MEG/EEG Data Pro...", {}},
+                            {0, "Import Others", {{159, "Import 3D MRI/CT", {}},
+                                                  {313, "Import MRI/CT Pro...", {}},
+                                                  {33029, "Import Dicom Files", {}},
+                                                  {33030, "Import Nifti Files", {}},
+                                                  {33025, "Import Fif MRI/CT...", {}},
+                                                  {33014, "Import M3D Image...", {}},
+                                                  separator,
+                                                  {33031, "Import Nifti as Sources", {}},
+                                                  {33027, "Import Source Imaging", {}},
+                                                  {33028, "Import Volumetric Source Network", {}},
+                                                  separator,
+                                                  {33114, "Import Record MEX", {}},
+                                                  {189, "Import Trial Binary", {}},
+                                                  {33128, "OPM QuSpin-QZFM Data", {}},
+                                                  {33129, "OPM OSTREN NI Data", {}},
+                                                  {33130, "Cardiomag36C", {}},
+                                                  {33131, "Genetesis MCG", {}},
+                                                  separator,
+                                                  {311, "Setup Import Directory", {}}}},
+                            {0, "Export", {{215, "Export MRI CT as M3D..", {}},
+                                           {33015, "Export Source Images", {}},
+                                           {33016, "Export Volumetric Source Networks", {}},
+                                           separator,
+                                           {186, "Export Trial Binary ", {}},
+                                           {187, "Export Trial Text ", {}},
+                                           {206, "Export Sensor Info...", {}}}},
                             separator,
                             {ID_FILE_PRINT, "&Print...\tCtrl+P", {}},
                             {ID_FILE_PRINT_PREVIEW, "Print Pre&view", {}},
@@ -77,7 +143,11 @@ const afxui::MenuTemplateRegistration registerDocumentMenu({
                                {152, "Contour Map 2D", {}},
                                {33005, "Contour Map EEG 2D", {}},
                                {32977, "Topographic Wave", {}},
-                               {33004, "Topographic Wave EEG", {}}}},
+                               {33004, "Topographic Wave EEG", {}},
+                               separator,
+                               {184, "Single", {}},
+                               {185, "Multiple", {}},
+                               {300, "Update Combo Box...", {}}}},
               {0, "&Spectrum", {{147, "Continuous Wavelet Transform (CWT)...", {}},
                                 {330, "Gabor Transform...", {}},
                                 {0, "Super Fast Computing", {{33049, "Cuda CWT...", {}}, {33051, "Cuda Gabor...", {}}}},
@@ -113,6 +183,19 @@ const afxui::MenuTemplateRegistration registerDocumentMenu({
                                                             {353, "Spectral Filter Standard...", {}},
                                                             {329, "Multi-trial Spectral Processing", {}}}},
                                 {351, "Frequency Justify", {}}}},
+              {0, "&Edit", {{357, "Re-Sampling", {}}, separator, {359, "Select-Cut Settings", {}}}},
+              {0, "W&aveform", {{160, "Average Trials", {}},
+                                {33023, "Combine Trials", {}},
+                                {33024, "Cut Data to Trials", {}},
+                                {33017, "Trial Manager", {}},
+                                separator,
+                                {150, "Normalize", {}},
+                                {175, "Normalization Settings", {}},
+                                separator,
+                                {289, "Measurement Results", {}},
+                                {302, "Check Files...", {}}}},
+              {0, "Group", {{364, "Multi-Trial Operator", {}}}},
+              {0, "Vi&rtual", virtualMenu()},
               {0, "&Help", {{ID_APP_ABOUT, "&About Soravex...", {}}}}},
 });
 
@@ -128,6 +211,20 @@ const afxui::StringTableRegistration registerStrings({
     {217, "Show Spectrum for Single channel in 2D \n2D Single Channel Spectrum "},
     {218, "Check trial spectral data\nCheck Trial Spectral Data"},
     {330, "Gabor Transformation\n GT"},
+    {274, "Compute Virtual Sensor Waveform\n Compute Virtual Sensor Waveform"},
+    {276, "Show Virtual Sensor Waveform\nShow Virtual Sensor Waveform"},
+    {277, "Edit Virtual Sensor Waveform\n Edit Virtual Sensor Waveform"},
+    {338, "Compute Virtual Sensor Spectrum\n Compute Virtual Sensor Spectrum"},
+    {339, "Show Virtual Sensor Spectrum\nShow Virtual Sensor Spectrum"},
+    {340, "Compute source coherence with virtual wave data\nCompute Source Coherence with Virtual Waves"},
+    {341, "Compute source coherence with virtual spectral data\nCompute Source Coherence with Virtual Spectral Data"},
+    {342, "Show source coherence in 3D \nShow Source Coherence in 3D"},
+    {357, "Re-sampling Data\nRe-sampling Data"},
+    {359, "Selection for Cut Settings \n Selection for Cut Settings"},
+    {160, "Average over multiple trials \nAverage Multiple Trials"},
+    {33023, "Combine multiple trials \nCombine Multiple Trials"},
+    {33024, "Cut one waveform data to multiple trials according to trigger/markers\nCut One Data to Trials"},
+    {364, "Compute the substraction, addition and time of two trial data\n Trial Operator"},
 });
 
 const char16_t* const kOpenFilter =
@@ -230,7 +327,10 @@ void CSoravexApp::onFileOpen() {
   openFileByExtension(dialog.GetPathName());
 }
 
-void CSoravexApp::onAppAbout() { AfxMessageBox(u"Soravex: MEG, EEG and MCG workstation", MB_OK | MB_ICONINFORMATION); }
+void CSoravexApp::onAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
 
 int CSoravexApp::openFileByExtension(const CString& path) {
   CWaitCursor wait;
@@ -244,7 +344,7 @@ int CSoravexApp::openFileByExtension(const CString& path) {
     return ext == u".vhdr" ? 1 : 0;
   }
   const bool recording = isOneOf(ext, {u".ds", u".meg4", u".res4", u".fif", u".asc", u".lvm", u".edf", u".bdf",
-                                       u".eeg", u".avg", u".cnt", u".infods"}) ||
+                                       u".eeg", u".avg", u".cnt", u".infods", u".dip"}) ||
                          CSoravexDoc09FileA::is4DFileName(path);
   if (recording) {
     auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
@@ -254,6 +354,17 @@ int CSoravexApp::openFileByExtension(const CString& path) {
     }
     m_pCurDoc = OpenDocumentFile(path);
     return 0;
+  }
+  // Images and volume lists: into the document opened last when the user agrees (then the
+  // caller stops), else into a new document.
+  if (ext == u".m3d" || CSoravexDoc09FileA::isImageFileName(path)) {
+    auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
+    if (current && AfxMessageBox(u"Would you like to add the file on to the current dataset?", MB_YESNO) == IDYES) {
+      current->importFile(path);
+      return 0;
+    }
+    m_pCurDoc = OpenDocumentFile(path);
+    return 1;
   }
   if (QFileInfo(QString::fromUtf16(path.GetString(), path.GetLength())).isDir()) return openFilesInFolder(path);
   AfxMessageBox(u"Can't add the file into this document!", MB_OK);

@@ -8,12 +8,23 @@
 #include "afxui/StringTable.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
+#include "afxui/CmdUI.h"
+#include "afxui/Frame.h"
+#include "app/DlgMEGDataImporter.h"
+#include "app/MainFrm.h"
 #include "app/SoravexApp.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "outside/mri_reader/M3DReaderFace.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <array>
+#include <functional>
+#include <utility>
 
 
 namespace {
@@ -60,14 +71,118 @@ void deleteRead(CPtrArray& read) {
 
 // ---- Members -------------------------------------------------------------------------------
 
+namespace {
+
+// The per-document callback sets: set k acts on the document in g_slotDocument[k]. A library
+// keeps plain function pointers, so each set is its own functions; a document takes a free set
+// when it is made and gives it back when it goes. Should every set be taken, a document gets
+// the shared set, which acts on the document that installed its callbacks last.
+constexpr int kCallbackSets = 64;
+CSoravexDoc* g_slotDocument[kCallbackSets + 1] = {};
+CSoravexDoc* g_pDocument = nullptr;
+
+CSoravexDoc* slotDocument(int k) { return k < kCallbackSets ? g_slotDocument[k] : g_pDocument; }
+
+CMainFrame* mainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+template <int K>
+struct BoundCallbacks {
+  static int takeDatasets(CPtrArray* a) {
+    CSoravexDoc* d = slotDocument(K);
+    return d ? d->takeDatasets(a) : 0;
+  }
+  static int addDatasets(CPtrArray* a, CDocument* to) {
+    CSoravexDoc* d = slotDocument(K);
+    return d ? d->addDatasetsTo(a, to) : 0;
+  }
+  static int setCurrentChannels(int current, int total) {
+    CSoravexDoc* d = slotDocument(K);
+    return d ? d->setCurrentChannels(current, total) : 0;
+  }
+  static int invalidateVolumeViews(BOOL erase) {
+    CSoravexDoc* d = slotDocument(K);
+    return d ? d->invalidateVolumeViews(erase) : 0;
+  }
+  static int showTrialSample(int context, int trial, INT64 sample, bool erase) {
+    CSoravexDoc* d = slotDocument(K);
+    return d ? d->showTrialSample(context, trial, sample, erase) : 0;
+  }
+};
+
+struct CallbackSet {
+  int (*takeDatasets)(CPtrArray*);
+  int (*addDatasets)(CPtrArray*, CDocument*);
+  int (*setCurrentChannels)(int, int);
+  int (*invalidateVolumeViews)(BOOL);
+  int (*showTrialSample)(int, int, INT64, bool);
+};
+
+template <int... K>
+constexpr std::array<CallbackSet, sizeof...(K)> makeCallbackSets(std::integer_sequence<int, K...>) {
+  return {CallbackSet{&BoundCallbacks<K>::takeDatasets, &BoundCallbacks<K>::addDatasets,
+                      &BoundCallbacks<K>::setCurrentChannels, &BoundCallbacks<K>::invalidateVolumeViews,
+                      &BoundCallbacks<K>::showTrialSample}...};
+}
+
+const std::array<CallbackSet, kCallbackSets + 1> kCallbackSet =
+    makeCallbackSets(std::make_integer_sequence<int, kCallbackSets + 1>());
+
+CDocument* newDocumentAndSave() {
+  CMainFrame* frame = mainFrame();
+  return frame ? frame->newDocumentAndSave() : nullptr;
+}
+
+int noCallback(int) { return 0; }
+
+}  // namespace
+
 IMPLEMENT_DYNCREATE(CSoravexDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CSoravexDoc, CDocument)
+  ON_COMMAND(184, &CSoravexDoc::onSingle)
+  ON_UPDATE_COMMAND_UI(184, &CSoravexDoc::onUpdateSingle)
+  ON_COMMAND(185, &CSoravexDoc::onMultiple)
+  ON_UPDATE_COMMAND_UI(185, &CSoravexDoc::onUpdateMultiple)
+  ON_COMMAND(144, &CSoravexDoc::onRedraw)
+  ON_COMMAND(150, &CSoravexDoc::onNormalize)
+  ON_COMMAND(171, &CSoravexDoc::onDeleteTrial)
+  ON_UPDATE_COMMAND_UI(171, &CSoravexDoc::onUpdateHasList)
+  ON_COMMAND(172, &CSoravexDoc::onDeleteSession)
+  ON_UPDATE_COMMAND_UI(172, &CSoravexDoc::onUpdateHasList)
+  ON_COMMAND(175, &CSoravexDoc::onNormalizationSettings)
+  ON_COMMAND(177, &CSoravexDoc::onAccumulateAll)
+  ON_COMMAND(300, &CSoravexDoc::onUpdateComboBox)
+  ON_COMMAND(302, &CSoravexDoc::onCheckFiles)
+  ON_COMMAND(289, &CSoravexDoc::onMeasurementResults)
+END_MESSAGE_MAP()
 
 CSoravexDoc::CSoravexDoc()
     : m_pShow2DFace(std::make_unique<CMEGShow2DFaceqv>()),
       m_pSpctmShow2D(std::make_unique<CMEGSpctmShow2DFaceqv>()),
-      m_pTimeFreq(std::make_unique<CMEGTimeFreqAnalyzFaceqv>()) {}
+      m_pTimeFreq(std::make_unique<CMEGTimeFreqAnalyzFaceqv>()) {
+  // The search starts after the set handed out last, so a set given back is taken again only
+  // after all others: a library still holding a closed document's callbacks finds nothing.
+  static int nextSet = 0;
+  m_nCallbackSlot = kCallbackSets;
+  for (int i = 0; i < kCallbackSets; ++i) {
+    const int k = (nextSet + i) % kCallbackSets;
+    if (!g_slotDocument[k]) {
+      g_slotDocument[k] = this;
+      m_nCallbackSlot = k;
+      nextSet = (k + 1) % kCallbackSets;
+      break;
+    }
+  }
+  m_cbNone = &noCallback;
+  setDisplayCallbacks();
+  // Without a main frame (a document made before the program's window) the data callbacks
+  // stay empty until a command installs them.
+  if (mainFrame()) setDataCallbacks();
+}
 
 CSoravexDoc::~CSoravexDoc() {
+  if (m_nCallbackSlot >= 0 && m_nCallbackSlot < kCallbackSets) g_slotDocument[m_nCallbackSlot] = nullptr;
+  if (g_pDocument == this) g_pDocument = nullptr;
   m_pTimeFreq.reset();
   m_pSpctmShow2D.reset();
   deleteVirtualWaveShows();
@@ -75,23 +190,154 @@ CSoravexDoc::~CSoravexDoc() {
   deleteDatasetList();
 }
 
+CSoravexDoc* CSoravexDoc::lastCallbackDocument() { return g_pDocument; }
+
+int CSoravexDoc::setDisplayCallbacks() {
+  g_pDocument = this;
+  const CallbackSet& set = kCallbackSet[static_cast<size_t>(m_nCallbackSlot)];
+  m_cbNone = &noCallback;
+  m_cbSetCurrentChannels = set.setCurrentChannels;
+  m_cbInvalidateVolumeViews = set.invalidateVolumeViews;
+  m_cbShowTrialSample = set.showTrialSample;
+  return 1;
+}
+
+int CSoravexDoc::setDataCallbacks() {
+  if (!mainFrame()) {
+    AfxMessageBox(u"Get main frame error!?", MB_OK);
+    return 0;
+  }
+  g_pDocument = this;
+  const CallbackSet& set = kCallbackSet[static_cast<size_t>(m_nCallbackSlot)];
+  m_cbTakeDatasets = set.takeDatasets;
+  m_cbNewDocumentAndSave = &newDocumentAndSave;
+  m_cbAddDatasetsToDocument = set.addDatasets;
+  return 1;
+}
+
+int CSoravexDoc::takeDatasets(CPtrArray* datasets) {
+  CMainFrame* frame = mainFrame();
+  if (frame && datasets) return frame->takeImportedDatasets(datasets);
+  refreshDisplayBar(TRUE);
+  return 0;
+}
+
+int CSoravexDoc::addDatasetsTo(CPtrArray* datasets, CDocument* document) {
+  if (CMainFrame* frame = mainFrame()) frame->addDatasetsToDocument(datasets, document);
+  refreshDisplayBar(TRUE);
+  return 0;
+}
+
+int CSoravexDoc::setCurrentChannels(int current, int total) {
+  m_pShow2DFace->setCurrentTotalChannel(current, total);
+  invalidateFirstView(FALSE);
+  return 1;
+}
+
+int CSoravexDoc::invalidateVolumeViews(BOOL erase) {
+  invalidateFirstView(erase);
+  return 1;
+}
+
+int CSoravexDoc::showTrialSample(int, int trial, INT64 sample, bool erase) {
+  CMEGDataqv* data = getCurrentData();
+  if (!data) return 0;
+  data->openTrial(trial);
+  CMEGDrawqv* drawer = m_pShow2DFace->getMegDrawqv();
+  // The window moves only when the sample lies outside what it shows.
+  if (sample < drawer->beginSample || sample > drawer->endSample) {
+    drawer->setDrawBeginSampleIDX(sample);
+    data->setFastDrawRebuild(1);
+  }
+  invalidateFirstView(erase);
+  return 1;
+}
+
+void CSoravexDoc::invalidateFirstView(BOOL erase) {
+  POSITION pos = GetFirstViewPosition();
+  if (CView* view = pos ? GetNextView(pos) : nullptr) view->InvalidateRect(nullptr, erase);
+}
+
+CView* CSoravexDoc::activeView() const {
+  CMainFrame* frame = mainFrame();
+  CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+  return child ? child->GetActiveView() : nullptr;
+}
+
+CView* CSoravexDoc::lastView() {
+  CView* last = nullptr;
+  for (POSITION pos = GetFirstViewPosition(); pos;) last = GetNextView(pos);
+  return last;
+}
+
 CMEGDataqv* CSoravexDoc::getCurrentData() const {
-  return m_pDataSets ? m_pDataSets->getSessionData(m_pDataSets->getCurrentID()) : nullptr;
+  return m_pDataSets && m_pDataSets->getTotalDataset() > 0 ? m_pDataSets->getSessionData(-1) : nullptr;
 }
 
 int CSoravexDoc::addNewDataset(CMEGDataqv* dataset) {
   if (!dataset) return 0;
+  SetModifiedFlag(TRUE);
   if (!m_pDataSets) m_pDataSets = new CArrayMEDataSetqv;
   dataset->setDocument(this, false);
   const int total = m_pDataSets->addNewData(dataset);
   m_pDataSets->setCurrentSession(total - 1);
-  return total;
+  refreshDisplayBar(TRUE);
+  m_pShow2DFace->initialBasicGroup(m_pDataSets);
+  SetModifiedFlag(TRUE);
+  bindDatasetsToDocument();
+  return 1;
 }
 
 int CSoravexDoc::bindDatasetsToDocument() {
   if (!m_pDataSets) return 0;
   for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i)
     if (CMEGDataqv* d = m_pDataSets->getSessionData(i)) d->setDocument(this, false);
+  return 1;
+}
+
+int CSoravexDoc::deleteSession(int index) {
+  if (!m_pDataSets) return 0;
+  m_pDataSets->_deleteSessionData(index);
+  refreshDisplayBar(TRUE);
+  if (m_pDataSets->getTotalDataset() > 0) m_pShow2DFace->initialBasicGroup(m_pDataSets);
+  autoFitViews();
+  UpdateAllViews(nullptr);
+  SetModifiedFlag(TRUE);
+  return 1;
+}
+
+int CSoravexDoc::selectSession(int index) {
+  if (!m_pDataSets) return 0;
+  m_pDataSets->setCurrentSession(index);
+  refreshDisplayBar(TRUE);
+  return 1;
+}
+
+int CSoravexDoc::autoFitViews() {
+  CMEGDataqv* data = getCurrentData();
+  if (!data || !data->hasData2Draw()) return 0;
+  for (POSITION pos = GetFirstViewPosition(); pos;) {
+    CView* view = GetNextView(pos);
+    CRect rect;
+    view->GetClientRect(&rect);
+    m_pShow2DFace->autoFitView(rect, m_pDataSets, false, true);
+    data->setFastDrawRebuild(1);
+    view->InvalidateRect(nullptr, FALSE);
+  }
+  return 1;
+}
+
+int CSoravexDoc::refreshDisplayBar(BOOL enable) {
+  CMainFrame* frame = mainFrame();
+  return frame ? frame->refreshDisplayBar(static_cast<CSoravexDocqv*>(this), enable) : 0;
+}
+
+int CSoravexDoc::refreshDialogBar() {
+  CMainFrame* frame = mainFrame();
+  if (!frame || !frame->m_wndDlgBar.GetSafeHwnd()) return 0;
+  auto* self = static_cast<CSoravexDocqv*>(this);
+  frame->m_wndDlgBar.refreshPosition(self, 1);
+  frame->m_wndDlgBar.refreshTriggerList(self);
   return 1;
 }
 
@@ -112,6 +358,89 @@ void CSoravexDoc::deleteVirtualWaveShows() {
   }
 }
 
+void CSoravexDoc::onSingle() {
+  m_nDrawDatasets = 1;
+  invalidateFirstView(TRUE);
+}
+
+void CSoravexDoc::onMultiple() {
+  m_nDrawDatasets = 8;
+  invalidateFirstView(TRUE);
+}
+
+void CSoravexDoc::onUpdateSingle(CCmdUI* ui) {
+  ui->Enable(m_pDataSets != nullptr);
+  ui->SetCheck(m_nDrawDatasets == 1);
+}
+
+void CSoravexDoc::onUpdateMultiple(CCmdUI* ui) {
+  ui->Enable(m_pDataSets != nullptr);
+  ui->SetCheck(m_nDrawDatasets > 1);
+}
+
+void CSoravexDoc::onUpdateHasList(CCmdUI* ui) { ui->Enable(m_pDataSets != nullptr); }
+
+void CSoravexDoc::onRedraw() {
+  CWaitCursor wait;
+  CMEGDataqv* data = getCurrentData();
+  if (data && data->hasData2Draw()) UpdateAllViews(nullptr);
+}
+
+void CSoravexDoc::onNormalize() {
+  CWaitCursor wait;
+  if (CMEGDataqv* data = getCurrentData()) m_dataProc.normalizeChannel(data, 0);
+  UpdateAllViews(nullptr);
+}
+
+void CSoravexDoc::onDeleteTrial() { AfxMessageBox(u"It is not allowed to delete the current trial!", MB_OK); }
+
+void CSoravexDoc::onDeleteSession() { deleteSession(-1); }
+
+void CSoravexDoc::onNormalizationSettings() { m_dataProc.normalizer.normalizeSettings(); }
+
+void CSoravexDoc::onAccumulateAll() {
+  CWaitCursor wait;
+  if (!m_pDataSets || m_pDataSets->getTotalDataset() < 1) return;
+  if (m_pDataSets->getTotalDataset() == 1) {
+    CMEGDataqv* only = m_pDataSets->getSessionData(0);
+    if (!only || only->getTotalTrial() <= 1) {
+      AfxMessageBox(u"No data for accumulating!", MB_OK);
+      return;
+    }
+  }
+  CMEGDataqv* made = m_dataProc.accumulateAllX(m_pDataSets, true);
+  if (!made) return;
+  const int count = m_pDataSets->getTotalDataset();
+  if (AfxMessageBox(u"Would you like to delete old data?", MB_YESNO) == IDYES) m_pDataSets->cleanData();
+  CString name;
+  name.Format(u"Acmt All %d", count);
+  made->setSessionName(name);
+  addNewDataset(made);
+  UpdateAllViews(nullptr);
+  CMDTrialqv* trial = made->getTrialqv(-1);
+  double low = 0, high = 0, third = 0;
+  if (trial && trial->getSpctmRangeAllChann(&low, &high, &third, 1, 2, 0)) {
+    CString text;
+    text.Format(u"Spectrum min:%0.4f, max:%0.4f", low, high);
+    AfxMessageBox(text, MB_OK);
+    if (AfxMessageBox(u"Do you would like to autofit data range?", MB_YESNO) == IDYES)
+      m_pSpctmShow2D->setSpctmRange(10, 400);
+    else
+      m_pSpctmShow2D->initSpctmRange(m_pDataSets, 2, 0);
+  }
+}
+
+void CSoravexDoc::onUpdateComboBox() { refreshDisplayBar(TRUE); }
+
+void CSoravexDoc::onMeasurementResults() { CDlgMEGMeasureResults::showWindow(); }
+
+void CSoravexDoc::onCheckFiles() {
+  OnCmdMsg(ID_FILE_SAVE, 0, nullptr, nullptr);
+  if (!m_pDataSets) return;
+  for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i)
+    if (CMEGDataqv* d = m_pDataSets->getSessionData(i)) d->updateTrlPath4Doc(this);
+}
+
 // ---- Importing -----------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CSoravexDoc09FileA, CSoravexDoc03Spectrum)
@@ -128,6 +457,71 @@ int CSoravexDoc09FileA::is4DFileName(const CString& path) {
     if (name.Find(form) >= 0) return 1;
   }
   return 0;
+}
+
+CString CSoravexDoc09FileA::finalExtensionOf(const CString& path) { return finalExtension(path); }
+
+bool CSoravexDoc09FileA::isImageFileName(const CString& path) {
+  const CString ext = finalExtension(path);
+  for (const char16_t* e : {u".mri", u".sur", u".hig", u".hdr", u".bmp", u".gif", u".pcx", u".tga", u".jpg", u".tif",
+                            u".dcm", u".ima", u".dic", u".img"})
+    if (ext == e) return true;
+  return false;
+}
+
+void CSoravexDoc09FileA::forgetFileMadeForImport() {
+  // A document file written only so that a read had a folder goes again.
+  if (!m_strMadeForImport.IsEmpty() && GetPathName() == m_strMadeForImport) {
+    QFile::remove(QString::fromUtf16(m_strMadeForImport.GetString(), m_strMadeForImport.GetLength()));
+    CDocument::SetPathName(CString(), false);
+  }
+  m_strMadeForImport.Empty();
+}
+
+BOOL CSoravexDoc09FileA::importRecord(const CString& path) {
+  if (!rememberImportFile(path)) return FALSE;
+  auto dataset = std::make_unique<CMEGDataqv>();
+  if (!dataset->openRecordMeX(path, this)) {
+    forgetFileMadeForImport();
+    return FALSE;
+  }
+  m_strMadeForImport.Empty();
+  addNewDataset(dataset.release());
+  DoFileSave();
+  m_strOpenedPath = GetPathName();
+  autoFitViews();
+  return TRUE;
+}
+
+BOOL CSoravexDoc09FileA::importM3DVolume(const CString& path) {
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new CFaceAnaDataqv;
+  if (!m_pAnaData->openFaceAnaDataX(path)) {
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
+  SetModifiedFlag(TRUE);
+  return TRUE;
+}
+
+BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  auto reader = std::make_unique<CM3DReaderFaceqv>();
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new CFaceAnaDataqv;
+  auto* volume = new CAnaDataqv;
+  if (!m_pAnaData->addAnaData(-1, volume)) {
+    delete volume;
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
+  const int added = m_pAnaData->getCurrentAnaDataID();
+  if (reader->import3DDataX(path, volume, nullptr, 1, 1)) return TRUE;
+  // Only the volume made for this read goes; those loaded before stay.
+  m_pAnaData->deleteCurrent3DPtBqv(added);
+  if (made) deleteAnatomy();
+  return FALSE;
 }
 
 int CSoravexDoc09FileA::rememberImportFile(const CString& path) {
@@ -168,17 +562,6 @@ BOOL CSoravexDoc09FileA::addDatasets(CPtrArray& read) {
   return TRUE;
 }
 
-int CSoravexDoc09FileA::autoFitViews() {
-  POSITION pos = GetFirstViewPosition();
-  while (pos) {
-    CView* view = GetNextView(pos);
-    CRect rect;
-    view->GetClientRect(&rect);
-    m_pShow2DFace->autoFitView(rect, m_pDataSets, true, true);
-  }
-  return 1;
-}
-
 BOOL CSoravexDoc09FileA::loadArchiveFile(const CString& path) {
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
@@ -209,6 +592,16 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
     const BOOL loaded = loadArchiveFile(path);
     UpdateAllViews(nullptr);
     return loaded;
+  }
+  if (ext == u".mega") {
+    const BOOL read = importRecord(path);
+    UpdateAllViews(nullptr);
+    return read;
+  }
+  if (ext == u".m3d" || isImageFileName(path)) {
+    const BOOL read = ext == u".m3d" ? importM3DVolume(path) : importImageFile(path);
+    UpdateAllViews(nullptr);
+    return read;
   }
   // A CTF dataset's own ".eeg" (its electrode file) lies in the ".ds" folder; any other is a
   // Neuroscan epoch file.
@@ -241,12 +634,7 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   }
   if (!ok) {
     deleteRead(read);
-    // A document file written only so that this read had a folder goes again.
-    if (!m_strMadeForImport.IsEmpty() && GetPathName() == m_strMadeForImport) {
-      QFile::remove(QString::fromUtf16(m_strMadeForImport.GetString(), m_strMadeForImport.GetLength()));
-      CDocument::SetPathName(CString(), false);
-    }
-    m_strMadeForImport.Empty();
+    forgetFileMadeForImport();
     return FALSE;
   }
   m_strMadeForImport.Empty();
@@ -254,6 +642,7 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   autoFitViews();
   // The document file and the datasets' files now agree.
   if (!GetPathName().IsEmpty()) DoFileSave();
+  if (ext == u".ds") refreshDialogBar();
   UpdateAllViews(nullptr);
   return TRUE;
 }
@@ -493,10 +882,11 @@ void CSoravexDoc09FileB::onFileSaveAs() {
 
 // ---- The complete document -----------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSoravexDocqv, CSoravexDoc09FileB)
+IMPLEMENT_DYNCREATE(CSoravexDocqv, CSoravexDoc09FileC)
 
-BEGIN_MESSAGE_MAP(CSoravexDocqv, CSoravexDoc09FileB)
+BEGIN_MESSAGE_MAP(CSoravexDocqv, CSoravexDoc09FileC)
   ON_COMMAND(ID_FILE_SAVE, &CSoravexDocqv::onFileSave)
+  ON_COMMAND(149, &CSoravexDocqv::onAddDataset)
 END_MESSAGE_MAP()
 
 CSoravexDocqv::CSoravexDocqv() {
@@ -514,4 +904,32 @@ void CSoravexDocqv::onFileSave() {
     return;
   }
   DoFileSave();
+}
+
+void CSoravexDocqv::onAddDataset() {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  // Each reader offers its own file dialog in turn until one delivers; a cancelled dialog
+  // moves on to the next reader.
+  CPtrArray read;
+  const std::function<int()> readers[] = {
+      [&] { return m_readerCtf.openReadCTFMEGData2HdPa(&read, this, nullptr); },
+      [&] { return m_reader4D.openReadData2PA(&read, this, nullptr); },
+      [&] { return m_readerEdf.openReadData2PA(&read, this, nullptr); },
+      [&] { return m_readerNx.openReadNeuroScanData2PA(&read, this, nullptr); },
+      [&] { return m_readerNx.openReadBrainVisionData2PA(&read, this, nullptr); },
+      [&] { return m_readerFif.importNeuromagMEGData2PA(&read, this, nullptr); },
+  };
+  for (const auto& readWith : readers) {
+    if (!readWith()) {
+      deleteRead(read);
+      continue;
+    }
+    if (read.GetSize() == 0) continue;
+    addDatasets(read);
+    autoFitViews();
+    SetModifiedFlag(TRUE);
+    UpdateAllViews(nullptr);
+    return;
+  }
 }

@@ -3,12 +3,14 @@
 // information text; the file layers that import recordings and keep the document archive.
 #pragma once
 
+#include "afx/Collections.h"
 #include "afx/String.h"
 #include "afxui/Document.h"
 #include "analysis/data_edit/MEGDataEditFace.h"
 #include "analysis/wave_result/analyze/FaceMegAnalyzWave.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "analysis/high_order_gradients/HighOrderGradientsFace.h"
+#include "analysis/trial_operator/DatasetTrialOperator.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "display/spectrum/MEGSpctmShow2DFace.h"
@@ -24,6 +26,7 @@
 #include "render3d/meg_source_scan/MEGSourceScanFace.h"
 #include "render3d/msi_3d_viewer/MSI3DViewFace.h"
 #include "ui/RichInfo.h"
+#include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 
 #include <memory>
 
@@ -40,19 +43,54 @@ class CSoravexDoc : public CDocument {
   CArrayMEDataSetqv* getDatasetList() const { return m_pDataSets; }
   // The current dataset of the list, or null.
   CMEGDataqv* getCurrentData() const;
-  // Appends the dataset (the document owns it from here on) and makes it current.
+  // Appends the dataset (the document owns it from here on), makes it current, refreshes the
+  // display toolbar and the channel groups and binds every dataset to this document.
   int addNewDataset(CMEGDataqv* dataset);
+  // The waveform display facade every view draws through; it exists as long as the document.
   CMEGShow2DFaceqv* getShow2DFace() const { return m_pShow2DFace.get(); }
   CMEGSpctmShow2DFaceqv* getSpctmShow2DFace() const { return m_pSpctmShow2D.get(); }
   CMEGTimeFreqAnalyzFaceqv* getTimeFreqFace() const { return m_pTimeFreq.get(); }
   CFaceAnaDataqv* getAnatomyFace() const { return m_pAnaData; }
   // Binds every dataset to this document (their callbacks and file names).
   int bindDatasetsToDocument();
+  // Deletes the dataset at index (-1 the current one); what is left is fitted and redrawn.
+  int deleteSession(int index);
+  int selectSession(int index);
+  // Every view of the document fitted to the current dataset and redrawn; 0 without data.
+  int autoFitViews();
+  // The display toolbar and the dialog bar refilled from this document; 0 without main frame.
+  int refreshDisplayBar(BOOL enable);
+  int refreshDialogBar();
+  // Makes this document the one that installed its callbacks last and stores the display
+  // callbacks (or the data callbacks, which need the main frame: without it "Get main frame
+  // error!?" and 0, the slots as they were).
+  int setDisplayCallbacks();
+  int setDataCallbacks();
+  // The document whose callbacks were installed last, or null.
+  static CSoravexDoc* lastCallbackDocument();
 
-  int m_nDrawDatasets = 0;
+  // The callbacks that the layers hand to the libraries. Each document has its own functions,
+  // bound to itself: a library that keeps one acts on the document that handed it out, even
+  // when another document was drawn or used since, and on nothing once that document is gone.
+  int (*m_cbTakeDatasets)(CPtrArray*) = nullptr;
+  CDocument* (*m_cbNewDocumentAndSave)() = nullptr;
+  int (*m_cbAddDatasetsToDocument)(CPtrArray*, CDocument*) = nullptr;
+  int (*m_cbNone)(int) = nullptr;
+  int (*m_cbSetCurrentChannels)(int, int) = nullptr;
+  int (*m_cbInvalidateVolumeViews)(BOOL) = nullptr;
+  int (*m_cbShowTrialSample)(int, int, INT64, bool) = nullptr;
+
+  // What the callbacks do for this document.
+  int takeDatasets(CPtrArray* datasets);
+  int addDatasetsTo(CPtrArray* datasets, CDocument* document);
+  int setCurrentChannels(int current, int total);
+  int invalidateVolumeViews(BOOL erase);
+  int showTrialSample(int context, int trial, INT64 sample, bool erase);
+
+  int m_nDrawDatasets = 1;
   int m_nWorkMode = 0;
-  int m_nMovieVelocity = 0;
-  int m_nMovieStep = 1;
+  int m_nMovieVelocity = 100;
+  int m_nMovieStep = 10;
   CRichInfoqv m_docInfo;
 
   // What was imported last (the document itself never takes a recording's path).
@@ -83,6 +121,27 @@ class CSoravexDoc : public CDocument {
   void deleteDatasetList();
   void deleteAnatomy();
   void deleteVirtualWaveShows();
+  // The first view of the document invalidated; erase as InvalidateRect's.
+  void invalidateFirstView(BOOL erase);
+  // The active view of the main frame's active child, and the last view of this document.
+  CView* activeView() const;
+  CView* lastView();
+
+  afx_msg void onSingle();
+  afx_msg void onMultiple();
+  afx_msg void onUpdateSingle(CCmdUI* ui);
+  afx_msg void onUpdateMultiple(CCmdUI* ui);
+  afx_msg void onRedraw();
+  afx_msg void onNormalize();
+  afx_msg void onDeleteTrial();
+  afx_msg void onDeleteSession();
+  afx_msg void onUpdateHasList(CCmdUI* ui);
+  afx_msg void onNormalizationSettings();
+  afx_msg void onAccumulateAll();
+  afx_msg void onUpdateComboBox();
+  afx_msg void onCheckFiles();
+  afx_msg void onMeasurementResults();
+  DECLARE_MESSAGE_MAP()
 
   // Readers, held by value.
   CMEGReaderFaceqv m_readerCtf;
@@ -91,6 +150,10 @@ class CSoravexDoc : public CDocument {
   CEEGReaderFaceqv m_readerEdf;
   CEegReadNxFaceqv m_readerNx;
   CFaceMcgReadqv m_readerMcg;
+  // Trial arithmetic.
+  CMEGDatasetTrialOperatorFaceqv m_trialOperator;
+  // The statistics of wave groups 1 to 9, each handed to its group's display.
+  CFaceVirtualSensorAnalysisqv m_virtualAnalysis[9];
   // Saved in the document archive.
   CMEGSourceScanFaceqv m_sourceScan;
   CMSI3DViewFaceqv m_msi3DView;
@@ -103,6 +166,48 @@ class CSoravexDoc : public CDocument {
   CFaceAnaDataqv* m_pAnaData = nullptr;
   // The virtual-wave displays of wave groups 1 to 9 (null until a group is shown).
   CVirtualSensorWave2DShowFaceqv* m_pVirtualWaveShow[9] = {};
+
+ private:
+  // Which of the per-document callback sets this document holds (see the .cpp).
+  int m_nCallbackSlot = -1;
+};
+
+// The virtual-channel commands: the wave groups' displays and the source coherence of the
+// current trial's virtual waves.
+class CSoravexDoc01VirtualChnl : public CSoravexDoc {
+  DECLARE_DYNCREATE(CSoravexDoc01VirtualChnl)
+ public:
+  // The wave group (1 to 9) of a show or analysis command, 0 for another id.
+  static int waveGroupOf(UINT id);
+
+ protected:
+  // Whether the current trial holds wave set k-1 of group k (1 to 9), without making one.
+  bool hasWaveSet(int group);
+  // Shows group k's waves; analysis 1 also opens their statistics.
+  void showWaveGroup(int group, int analysis);
+  afx_msg void onVirtualWaveShow(UINT id);
+  afx_msg void onUpdateVirtualWaveShow(CCmdUI* ui);
+  afx_msg void onUpdateHasData(CCmdUI* ui);
+  afx_msg void onAllVirtualChannelsUpdate();
+  DECLARE_MESSAGE_MAP()
+};
+
+// The processing commands: averaging, combining and cutting trials, the trial manager, the
+// select-and-cut settings and the trial operator, each opening its library's window.
+class CSoravexDoc02Process : public CSoravexDoc01VirtualChnl {
+  DECLARE_DYNCREATE(CSoravexDoc02Process)
+ protected:
+  int trialCount();
+  afx_msg void onSelectCutSettings();
+  afx_msg void onAverageTrials();
+  afx_msg void onCombineTrials();
+  afx_msg void onCutDataToTrials();
+  afx_msg void onTrialManager();
+  afx_msg void onMultiTrialOperator();
+  afx_msg void onUpdateHasData(CCmdUI* ui);
+  afx_msg void onUpdateOneTrial(CCmdUI* ui);
+  afx_msg void onUpdateTwoTrials(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
 };
 
 // The spectrum commands: time-frequency analyses and the 2D spectrum windows of the current
@@ -111,7 +216,7 @@ class CFaceOscillationProcessTimFreqSpctmqv;
 class CMEGSpctmPostPrcsFaceqv;
 class CMEGSpctmPrcsFaceqv;
 
-class CSoravexDoc03Spectrum : public CSoravexDoc {
+class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   DECLARE_DYNCREATE(CSoravexDoc03Spectrum)
  public:
   CSoravexDoc03Spectrum();
@@ -191,17 +296,28 @@ class CSoravexDoc09FileA : public CSoravexDoc03Spectrum {
   // folder. 0 when the user cancels.
   int rememberImportFile(const CString& path);
   int clearImportNames();
+  // The final extension of a path, lower case with its dot; empty without one.
+  static CString finalExtensionOf(const CString& path);
+  // Whether the final extension is one of the image files the image reader takes.
+  static bool isImageFileName(const CString& path);
 
  protected:
   // Loads a document archive; FALSE when it cannot be opened or is not a document.
   BOOL loadArchiveFile(const CString& path);
   BOOL addDatasets(CPtrArray& read);
+  // An acquired record (.mega) into a new dataset of the document.
+  BOOL importRecord(const CString& path);
+  // A volume list file (.m3d): its volumes replace the document's only when it was read.
+  BOOL importM3DVolume(const CString& path);
+  // An image into a new volume appended to the document's list; a failed or cancelled read
+  // removes that volume only.
+  BOOL importImageFile(const CString& path);
   // The save dialog for the document, proposing `path`; the chosen path with the extension
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
-  int autoFitViews();
-  // The document file this import made before reading (removed again when the read fails).
+  // The document file this import made before reading, removed again when the read failed.
   CString m_strMadeForImport;
+  void forgetFileMadeForImport();
 };
 
 // The document archive and saving.
@@ -240,7 +356,30 @@ class CSoravexDoc09FileB : public CSoravexDoc09FileA {
   DECLARE_MESSAGE_MAP()
 };
 
-class CSoravexDocqv : public CSoravexDoc09FileB {
+// The file commands: structural images and acquired records imported, trial binaries and
+// QuSpin data read, trials, sensors and images exported.
+class CSoravexDoc09FileC : public CSoravexDoc09FileB {
+  DECLARE_DYNCREATE(CSoravexDoc09FileC)
+ public:
+  // Asks where imports go and keeps the folder in the profile; "C:\SORAVCDATA\" on Cancel.
+  static CString setupImportDirectory();
+
+ protected:
+  afx_msg void onImportM3DImage();
+  afx_msg void onImportRecordMex();
+  afx_msg void onImportTrialBinary();
+  afx_msg void onReadOpmQuSpin();
+  afx_msg void onSetupImportDirectory();
+  afx_msg void onExportM3D();
+  afx_msg void onExportTrialText();
+  afx_msg void onExportSelectedText();
+  afx_msg void onExportSelectedTextPerChannel();
+  afx_msg void onExportBinary();
+  afx_msg void onExportSensorInfo();
+  DECLARE_MESSAGE_MAP()
+};
+
+class CSoravexDocqv : public CSoravexDoc09FileC {
   DECLARE_DYNCREATE(CSoravexDocqv)
  public:
   CSoravexDocqv();
@@ -248,5 +387,6 @@ class CSoravexDocqv : public CSoravexDoc09FileB {
 
  protected:
   afx_msg void onFileSave();
+  afx_msg void onAddDataset();
   DECLARE_MESSAGE_MAP()
 };

@@ -18,9 +18,9 @@
 
 #include <new>
 
-IMPLEMENT_DYNCREATE(CSoravexDoc03Spectrum, CSoravexDoc)
+IMPLEMENT_DYNCREATE(CSoravexDoc03Spectrum, CSoravexDoc02Process)
 
-BEGIN_MESSAGE_MAP(CSoravexDoc03Spectrum, CSoravexDoc)
+BEGIN_MESSAGE_MAP(CSoravexDoc03Spectrum, CSoravexDoc02Process)
 ON_COMMAND(147, &CSoravexDoc03Spectrum::onCwt)
 ON_COMMAND(330, &CSoravexDoc03Spectrum::onGabor)
 ON_UPDATE_COMMAND_UI(330, &CSoravexDoc03Spectrum::onUpdateGabor)

@@ -496,14 +496,14 @@ TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
     UINT id;
     bool enabled;
   } cases[] = {{ID_FILE_NEW, true},   {ID_FILE_OPEN, true}, {ID_FILE_SAVE, true}, {ID_FILE_SAVE_AS, true},
-               {ID_FILE_CLOSE, true}, {149, false},         {214, false},         {ID_APP_EXIT, true}};
+               {ID_FILE_CLOSE, true}, {149, true},          {214, true},         {ID_APP_EXIT, true}};
   for (const Case& c : cases) {
     const afxui::PopupMenuEntry* e = entry(file, c.id);
     ASSERT_TRUE(e) << c.id;
     EXPECT_EQ(e->enabled, c.enabled) << c.id;
   }
-  // A greyed command does nothing.
-  EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 149));
+  // A greyed command does nothing (the DICOM import, whose reader is not built).
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), 33029));
   // Toolbar buttons follow the same rule at idle time: those whose work is not built are off,
   // the contour map and the movie settings (built) are on.
   afxui::input::idle();

@@ -675,9 +675,9 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // Multi-trial spectral processing opens its dialog whenever the menu is there.
       {329, true, true},
       {33065, false, true}, {33066, false, true}, {33067, false, true},
-      // "Select Replace or Cut Settings" follows the document's select-cut settings, which the
-      // document does not offer yet.
-      {360, false, false},
+      // "Select Replace or Cut Settings" follows the document's select-cut settings, on with a
+      // dataset.
+      {360, false, true},
       // Commands of libraries the document does not hold yet have no handler.
       {379, false, false},  {380, false, false},  {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false},
       {33041, false, false}, {33068, false, false}, {291, false, false},

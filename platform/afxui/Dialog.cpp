@@ -4,6 +4,7 @@
 
 #include "afxui/Controls.h"
 #include "afxui/Menu.h"
+#include "afxui/Ui.h"
 #include "afxui/UserInput.h"
 #include "afxui/detail/WindowImpl.h"
 
@@ -635,6 +636,9 @@ INT_PTR CDialog::DoModal() {
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  // Windows belong to the user-interface thread; a worker (a background read showing its
+  // progress) goes on without the window.
+  if (!afxui::isUiThread()) return FALSE;
   if (!m_ownTemplate || m_ownTemplate->id != templateId) {
     m_ownTemplate.reset();
     m_nIDTemplate = templateId;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using testsupport::DialogScript;
@@ -425,3 +427,16 @@ TEST(DialogUnits, ConvertWithTheBaseUnitsOfTheDialogFont) {
 }
 
 }  // namespace
+
+TEST(DialogThreads, AWorkerCannotMakeAWindowAndTheUserInterfaceThreadStillCan) {
+  CExchangeDlg fromWorker;
+  BOOL made = TRUE;
+  std::thread worker([&] { made = fromWorker.Create(IDD_EXCHANGE, nullptr); });
+  worker.join();
+  EXPECT_FALSE(made);
+  EXPECT_EQ(fromWorker.GetSafeHwnd(), nullptr);
+  CExchangeDlg here;
+  ASSERT_TRUE(here.Create(IDD_EXCHANGE, nullptr));
+  EXPECT_NE(here.GetSafeHwnd(), nullptr);
+  here.DestroyWindow();
+}

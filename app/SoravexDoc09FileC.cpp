@@ -1,0 +1,124 @@
+// The document's file commands: the volume list file imported and exported, acquired records,
+// binary trials and QuSpin data read into the document, the current trial exported as text,
+// binary or sensor information, and the import folder kept in the profile.
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/WinApp.h"
+#include "app/SoravexDoc.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "dataset/megdata/MEGDataqv.h"
+
+#include <memory>
+
+IMPLEMENT_DYNCREATE(CSoravexDoc09FileC, CSoravexDoc09FileB)
+
+BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
+  ON_COMMAND(33014, &CSoravexDoc09FileC::onImportM3DImage)
+  ON_COMMAND(33114, &CSoravexDoc09FileC::onImportRecordMex)
+  ON_COMMAND(189, &CSoravexDoc09FileC::onImportTrialBinary)
+  ON_COMMAND(33128, &CSoravexDoc09FileC::onReadOpmQuSpin)
+  ON_COMMAND(311, &CSoravexDoc09FileC::onSetupImportDirectory)
+  ON_COMMAND(215, &CSoravexDoc09FileC::onExportM3D)
+  ON_COMMAND(187, &CSoravexDoc09FileC::onExportTrialText)
+  ON_COMMAND(33037, &CSoravexDoc09FileC::onExportSelectedText)
+  ON_COMMAND(33038, &CSoravexDoc09FileC::onExportSelectedTextPerChannel)
+  ON_COMMAND(188, &CSoravexDoc09FileC::onExportBinary)
+  ON_COMMAND(206, &CSoravexDoc09FileC::onExportSensorInfo)
+END_MESSAGE_MAP()
+
+void CSoravexDoc09FileC::onImportM3DImage() {
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new CFaceAnaDataqv;
+  if (m_pAnaData->openFaceAnaDataStd()) {
+    SetModifiedFlag(TRUE);
+    UpdateAllViews(nullptr);
+  } else if (made) {
+    deleteAnatomy();
+  }
+}
+
+void CSoravexDoc09FileC::onImportRecordMex() {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  auto dataset = std::make_unique<CMEGDataqv>();
+  dataset->setDocument(this, false);
+  if (dataset->openRecordMeStd()) addNewDataset(dataset.release());
+  autoFitViews();
+}
+
+void CSoravexDoc09FileC::onImportTrialBinary() {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  if (CMEGDataqv* data = getCurrentData()) {
+    data->importMEGData();
+  } else {
+    auto dataset = std::make_unique<CMEGDataqv>();
+    dataset->setDocument(this, true);
+    if (dataset->importMEGData()) addNewDataset(dataset.release());
+  }
+  autoFitViews();
+  SetModifiedFlag(TRUE);
+}
+
+void CSoravexDoc09FileC::onReadOpmQuSpin() {
+  CString first;
+  if (m_readerMcg.opmQuSpin01SelectFile(first) <= 0) return;
+  if (!rememberImportFile(first)) return;
+  CPtrArray read;
+  if (m_readerMcg.opmQuSpin02ReadData2PA(&read, this)) {
+    for (INT_PTR i = 0; i < read.GetSize(); ++i)
+      if (auto* d = static_cast<CMEGDataqv*>(read.GetAt(i))) {
+        d->setDocument(this, true);
+        addNewDataset(d);
+      }
+    read.RemoveAll();
+    autoFitViews();
+  }
+  for (INT_PTR i = 0; i < read.GetSize(); ++i) delete static_cast<CMEGDataqv*>(read.GetAt(i));
+}
+
+CString CSoravexDoc09FileC::setupImportDirectory() {
+  CWinApp* app = AfxGetApp();
+  const CString fallback(u"C:\\SORAVCDATA\\");
+  if (!app) return fallback;
+  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     CString(u"MEG Import Directory (*.meg)|*.meg|All Files(*.*)|*.*||"));
+  if (dialog.DoModal() != IDOK) return fallback;
+  const CString path = dialog.GetPathName();
+  const int cut = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+  CString folder = cut >= 0 ? path.Left(cut + 1) : CString();
+  // Without the drive: "C:" of a Windows path.
+  if (folder.GetLength() >= 2 && folder[1] == u':') folder = folder.Mid(2);
+  app->WriteProfileString(u"SoravexDataImport", u"Directory", folder.GetString());
+  return folder;
+}
+
+void CSoravexDoc09FileC::onSetupImportDirectory() { setupImportDirectory(); }
+
+void CSoravexDoc09FileC::onExportM3D() {
+  if (!m_pAnaData) {
+    AfxMessageBox(u"No MRI, CT or other structural images  for exporting", MB_OK);
+    return;
+  }
+  m_pAnaData->saveFaceAnaData();
+}
+
+void CSoravexDoc09FileC::onExportTrialText() {
+  if (CMEGDataqv* data = getCurrentData()) data->exportMEGData2TxtFile(0, 0, -1, -1);
+}
+
+void CSoravexDoc09FileC::onExportSelectedText() {
+  if (CMEGDataqv* data = getCurrentData()) data->exportMEGData2TxtFile(1, 0, -1, -1);
+}
+
+void CSoravexDoc09FileC::onExportSelectedTextPerChannel() {
+  if (CMEGDataqv* data = getCurrentData()) data->exportMEGData2TxtFile(1, 1, -1, -1);
+}
+
+void CSoravexDoc09FileC::onExportBinary() {
+  if (CMEGDataqv* data = getCurrentData()) data->exportMEGData(-1);
+}
+
+void CSoravexDoc09FileC::onExportSensorInfo() {
+  if (CMEGDataqv* data = getCurrentData()) data->exportSnsrInf2TxtFile(-1);
+}

@@ -1,0 +1,603 @@
+// The document's own commands, its virtual-channel and processing layers and its callbacks,
+// and the main frame's hand-over of new datasets and its background import, driven offscreen.
+#include "app/SoravexDoc.h"
+
+#include "afx/File.h"
+#include "afx/ProfileSettings.h"
+#include "afxui/CmdUI.h"
+#include "afxui/DocTemplate.h"
+#include "afxui/FrameInput.h"
+#include "afxui/Ui.h"
+#include "afxui/UserInput.h"
+#include "analysis/data_process/DlgAverager.h"
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "app/AboutDlg.h"
+#include "app/DlgMEGDataImporter.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/Json.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// A dataset of `trials` trials of `channels` MEG channels of 200 samples, built in memory.
+CMEGDataqv* memoryDataset(int trials, int channels = 3, const char* name = "mem") {
+  auto* data = new CMEGDataqv();
+  EXPECT_EQ(data->initMEGData(trials, channels, 200), 1);
+  for (int t = 0; t < trials; ++t) {
+    CMDTrialqv* trial = data->getMDTrial(t);
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* ch = trial->getChannel(c);
+      ch->setChannelType(100);
+      CString channelName;
+      channelName.Format("MLC%02d", c + 1);
+      ch->setChannelName(channelName, false);
+      ch->_cleanTimeDataC(true);
+      std::vector<double> samples(200, static_cast<double>(c + t));
+      EXPECT_EQ(ch->addData(200, samples.data()), 200);
+    }
+    EXPECT_EQ(data->checkInitChnlParam(trial), 1);
+  }
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  data->setSessionName(CString(name));
+  return data;
+}
+
+// What the update handlers leave for a command, as a menu item would show it.
+struct Probe : CCmdUI {
+  bool enabled = true;
+  bool checked = false;
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    m_bEnableChanged = TRUE;
+  }
+  void SetCheck(int check) override { checked = check != 0; }
+};
+
+class DocLayersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 16; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  CSoravexDocqv* activeDoc() { return main().activeDocument(); }
+  Probe probe(UINT id) {
+    Probe p;
+    p.m_nID = id;
+    p.DoUpdate(&main(), TRUE);
+    return p;
+  }
+  bool enabled(UINT id) { return probe(id).enabled; }
+  int documentCount() {
+    int n = 0;
+    POSITION pos = app->GetFirstDocTemplatePosition();
+    CDocTemplate* t = app->GetNextDocTemplate(pos);
+    for (POSITION d = t->GetFirstDocPosition(); d;) {
+      t->GetNextDoc(d);
+      ++n;
+    }
+    return n;
+  }
+  // A new document window (saved nowhere: the tests answer no question).
+  CSoravexDocqv* newDocument() {
+    app->OnFileNew();
+    afxui::processEvents();
+    return activeDoc();
+  }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  testsupport::FileDialogScript files;
+  std::unique_ptr<CSoravexApp> app;
+};
+
+TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  struct Case {
+    UINT id;
+    bool empty, oneTrial, twoTrials;
+  };
+  const Case cases[] = {
+      {184, false, true, true},      // Single
+      {185, false, true, true},      // Multiple
+      {171, false, true, true},      // Delete Trial
+      {172, false, true, true},      // Delete Session
+      {150, true, true, true},       // Normalize
+      {300, true, true, true},       // Update Combo Box...
+      {359, false, true, true},      // Select-Cut Settings
+      {160, false, true, true},      // Average Trials
+      {33023, false, false, true},   // Combine Trials needs two trials
+      {33024, false, true, true},    // Cut Data to Trials
+      {33017, false, true, true},    // Trial Manager
+      {364, false, true, true},      // Multi-Trial Operator
+      {278, false, true, true},      // Update All Virtual Channels
+      {276, false, false, false},    // a wave group's show: no wave set in the trial
+      {33073, false, false, false},  // and its analysis
+      {33109, false, false, false},
+      // Commands whose libraries the program does not hold yet stay off.
+      {357, false, false, false},
+      {274, false, false, false},
+      {33010, false, false, false},  // a group's manager
+      {33111, false, false, false},
+      {338, false, false, false},
+      {340, false, false, false},
+      {191, false, false, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.empty) << "empty document, " << c.id;
+  doc->addNewDataset(memoryDataset(1));
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.oneTrial) << "one trial, " << c.id;
+  doc->addNewDataset(memoryDataset(2));
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.twoTrials) << "two trials, " << c.id;
+  // The check marks follow the choice of Single and Multiple.
+  EXPECT_TRUE(probe(184).checked);
+  EXPECT_FALSE(probe(185).checked);
+  ASSERT_TRUE(main().OnCmdMsg(185, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->m_nDrawDatasets, 8);
+  EXPECT_FALSE(probe(184).checked);
+  EXPECT_TRUE(probe(185).checked);
+}
+
+TEST_F(DocLayersTest, AWaveSetInTheTrialTurnsOnItsGroupOnly) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1));
+  CMDTrialqv* trial = doc->getCurrentData()->getTrialqv(-1);
+  ASSERT_TRUE(trial);
+  ASSERT_TRUE(trial->getFaceVirtChnlWave(0, 1));
+  ASSERT_TRUE(trial->getFaceVirtChnlWave(1, 1));
+  ASSERT_TRUE(trial->getFaceVirtChnlWave(2, 1));
+  // Groups 1 to 3 exist, 4 to 9 do not; the show and analysis of a group follow its set.
+  const UINT shows[9] = {276, 33082, 33085, 33089, 33093, 33097, 33101, 33105, 33109};
+  const UINT analyses[9] = {33073, 33083, 33086, 33090, 33094, 33098, 33102, 33106, 33110};
+  for (int k = 0; k < 9; ++k) {
+    EXPECT_EQ(enabled(shows[k]), k < 3) << shows[k];
+    EXPECT_EQ(enabled(analyses[k]), k < 3) << analyses[k];
+  }
+  // The managers' ids between them stay off.
+  for (UINT id : {33081u, 33084u, 33088u}) EXPECT_FALSE(enabled(id)) << id;
+  // Showing group 3 by its analysis command makes group 3's display, once.
+  ASSERT_TRUE(main().OnCmdMsg(33086, 0, nullptr, nullptr));
+  ASSERT_TRUE(main().OnCmdMsg(33085, 0, nullptr, nullptr));
+  EXPECT_EQ(CSoravexDoc01VirtualChnl::waveGroupOf(33086), 3);
+  EXPECT_EQ(CSoravexDoc01VirtualChnl::waveGroupOf(33084), 0);
+}
+
+TEST_F(DocLayersTest, CallbacksActOnTheDocumentThatHandedThemOut) {
+  CSoravexDocqv* a = activeDoc();
+  ASSERT_TRUE(a);
+  a->addNewDataset(memoryDataset(1, 3, "a"));
+  CSoravexDocqv* b = newDocument();
+  ASSERT_TRUE(b && b != a);
+  b->addNewDataset(memoryDataset(1, 3, "b"));
+  auto showA = a->m_cbShowTrialSample;
+  auto channelsA = a->m_cbSetCurrentChannels;
+  ASSERT_TRUE(showA && channelsA);
+  EXPECT_NE(showA, b->m_cbShowTrialSample);
+  // B is drawn and used after A handed its callbacks out.
+  b->setDisplayCallbacks();
+  b->setDataCallbacks();
+  ASSERT_EQ(CSoravexDoc::lastCallbackDocument(), b);
+  CMEGDrawqv* drawA = a->getShow2DFace()->getMegDrawqv();
+  CMEGDrawqv* drawB = b->getShow2DFace()->getMegDrawqv();
+  drawA->endSample = drawB->endSample = 20;
+  const INT64 beforeB = drawB->beginSample;
+  EXPECT_EQ(showA(0, 0, 150, false), 1);
+  EXPECT_EQ(drawA->beginSample, 150);
+  EXPECT_EQ(drawB->beginSample, beforeB);
+  EXPECT_EQ(channelsA(2, 3), 1);
+
+  // A callback kept after its document closed finds nothing to act on.
+  a->OnCloseDocument();
+  afxui::processEvents();
+  EXPECT_EQ(showA(0, 0, 10, false), 0);
+  EXPECT_EQ(channelsA(0, 1), 0);
+  EXPECT_EQ(drawB->beginSample, beforeB);
+  // Documents made since do not take the closed document's callbacks.
+  CSoravexDocqv* c = newDocument();
+  ASSERT_TRUE(c);
+  EXPECT_NE(c->m_cbShowTrialSample, showA);
+  EXPECT_EQ(showA(0, 0, 10, false), 0);
+}
+
+TEST_F(DocLayersTest, NewDatasetsReachTheirDocumentThroughTheCallbacks) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(2, 3, "source"));
+  ASSERT_TRUE(doc->m_cbNewDocumentAndSave && doc->m_cbAddDatasetsToDocument && doc->m_cbTakeDatasets);
+  // A library asks for a new saved document, then hands its datasets to it.
+  files.choose(tmp.file("result.meg"));
+  CDocument* made = doc->m_cbNewDocumentAndSave();
+  auto* target = dynamic_cast<CSoravexDocqv*>(made);
+  ASSERT_TRUE(target && target != doc);
+  EXPECT_EQ(target->GetPathName(), tmp.file("result.meg"));
+  CPtrArray results;
+  results.Add(memoryDataset(1, 3, "r1"));
+  results.Add(nullptr);
+  results.Add(memoryDataset(1, 3, "r2"));
+  doc->m_cbAddDatasetsToDocument(&results, target);
+  EXPECT_EQ(results.GetSize(), 0);
+  ASSERT_TRUE(target->getDatasetList());
+  EXPECT_EQ(target->getDatasetList()->getTotalDataset(), 2);
+  EXPECT_EQ(target->getCurrentData()->getSessionName(), CString(u"r2"));
+  EXPECT_FALSE(target->IsModified());  // saved
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
+
+  // The trial operator's results go to a new document of their own.
+  const int before = documentCount();
+  files.choose(tmp.file("taken.meg"));
+  CPtrArray taken;
+  taken.Add(memoryDataset(1, 3, "t"));
+  EXPECT_EQ(doc->m_cbTakeDatasets(&taken), 1);
+  EXPECT_EQ(taken.GetSize(), 0);
+  EXPECT_EQ(documentCount(), before + 1);
+  CSoravexDocqv* newest = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(newest && newest->getCurrentData());
+  EXPECT_EQ(newest->getCurrentData()->getSessionName(), CString(u"t"));
+}
+
+TEST_F(DocLayersTest, SessionsAreDeletedAndAccumulatingNeedsMoreThanOneTrial) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1, 3, "only"));
+  ASSERT_TRUE(main().OnCmdMsg(177, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(u"No data for accumulating!"));
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
+  // The current dataset is the one added last, whichever was current before.
+  doc->addNewDataset(memoryDataset(1, 3, "second"));
+  doc->selectSession(0);
+  doc->addNewDataset(memoryDataset(1, 3, "third"));
+  EXPECT_EQ(doc->getCurrentData()->getSessionName(), CString(u"third"));
+  ASSERT_TRUE(main().OnCmdMsg(172, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+  boxes.clear();
+  ASSERT_TRUE(main().OnCmdMsg(171, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(u"It is not allowed to delete the current trial!"));
+  EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 2);
+}
+
+TEST_F(DocLayersTest, SelectCutSettingsShowsTheMarksSelectedForMoving) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(memoryDataset(1));
+  ASSERT_NE(doc->getCurrentData()->getMarkLineType(), 6);
+  ASSERT_TRUE(main().OnCmdMsg(359, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->getCurrentData()->getMarkLineType(), 6);
+  EXPECT_TRUE(doc->getDataEditFace()->cutSelectDialog);
+  // Averaging opens its window for the document's datasets.
+  ASSERT_TRUE(main().OnCmdMsg(160, 0, nullptr, nullptr));
+  EXPECT_TRUE(doc->getDataProcFace()->dlgAverager);
+}
+
+TEST_F(DocLayersTest, TheBackgroundImportMakesOneDocumentPerSuccessOnThisThread) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  const CString meg4((testsupport::testDataDir() + "/ctf/somMDYO-18av.ds/somMDYO-18av.meg4").c_str());
+  static std::thread::id endedOn;
+  static int endedTaken = -1;
+  endedOn = std::thread::id();
+  main().m_pfnImportEnded = [](int taken) {
+    endedOn = std::this_thread::get_id();
+    endedTaken = taken;
+  };
+  const int before = documentCount();
+  for (int round = 1; round <= 2; ++round) {
+    // The new document's file is asked for before the read starts.
+    const CString where = tmp.file("import" + std::to_string(round) + ".meg");
+    files.choose(where);
+    ASSERT_EQ(main().startImportWithMarkers(meg4, nullptr), 1);
+    // One import at a time.
+    EXPECT_EQ(main().startImportSelectSample(meg4, 0, 10), 0);
+    EXPECT_TRUE(main().isImporting());
+    main().waitForImport();
+    afxui::processEvents();
+    EXPECT_EQ(endedOn, std::this_thread::get_id());
+    EXPECT_EQ(endedTaken, 1) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+    // A new document every time, even with documents open.
+    EXPECT_EQ(documentCount(), before + round);
+    auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+    ASSERT_TRUE(doc && doc->getCurrentData());
+    EXPECT_GT(doc->getCurrentData()->getTotalChannel(0), 0);
+    EXPECT_EQ(doc->GetPathName(), where);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(CFile::Exists(where));
+    for (const CString& t : boxes.texts()) ADD_FAILURE() << t.toUtf8();
+  }
+  // Cancelling the document's file starts nothing.
+  files.cancel();
+  EXPECT_EQ(main().startImportWithMarkers(meg4, nullptr), 0);
+  EXPECT_FALSE(main().isImporting());
+  // A read that fails adds nothing and makes no document.
+  endedTaken = -1;
+  files.choose(tmp.file("failed.meg"));
+  ASSERT_EQ(main().startImportWithMarkers(tmp.file("missing.meg4"), nullptr), 1);
+  main().waitForImport();
+  afxui::processEvents();
+  EXPECT_EQ(endedTaken, 0);
+  EXPECT_EQ(documentCount(), before + 2);
+  EXPECT_FALSE(CFile::Exists(tmp.file("failed.meg")));
+  main().m_pfnImportEnded = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A volume list file of `count` empty volumes written at path.
+void writeVolumeList(testsupport::FileDialogScript& files, const CString& path, int count) {
+  CFaceAnaDataqv list;
+  for (int i = 0; i < count; ++i) ASSERT_TRUE(list.addAnaData(-1, new CAnaDataqv));
+  files.choose(path);
+  ASSERT_EQ(list.saveFaceAnaData(), 1);
+}
+
+TEST_F(DocLayersTest, ImagesAndVolumeListsOpenByTheirFinalExtensionAndAFailedReadKeepsTheVolumes) {
+  struct Case {
+    const char* name;
+    bool image;
+  } names[] = {{"head.bmp", true},  {"HEAD.JPG", true},          {"t1.img", true},         {"scan.dcm", true},
+               {"vol.M3D", false},  {"head.vhdr", false},        {"notes.dcm.xyz", false}, {"x.hdr", true},
+               {"head.mri", true}};
+  for (const Case& c : names)
+    EXPECT_EQ(CSoravexDoc09FileA::isImageFileName(CString(c.name)), c.image) << c.name;
+
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  const CString volumes = tmp.file("two.m3d");
+  writeVolumeList(files, volumes, 2);
+  ASSERT_TRUE(doc->importFile(volumes));
+  ASSERT_TRUE(doc->getAnatomyFace());
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 2);
+  // An image the reader cannot read: the volumes loaded before stay, the new one goes.
+  const std::string picture = tmp.path() + "/head.bmp";
+  testsupport::writeFileBytes(picture, {'B', 'M', 0, 0});
+  EXPECT_FALSE(doc->importFile(CString(picture.c_str())));
+  ASSERT_TRUE(doc->getAnatomyFace());
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 2);
+  // A damaged volume list changes nothing either.
+  const std::string damaged = tmp.path() + "/damaged.m3d";
+  testsupport::writeFileBytes(damaged, {0xFF, 0xFE, 0xFF, 3, 'a', 0});
+  EXPECT_FALSE(doc->importFile(CString(damaged.c_str())));
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 2);
+
+  // Dropped on the program with no document to add to, an image that cannot be read opens no
+  // window; a volume list opens one.
+  const int before = documentCount();
+  app->m_pCurDoc = nullptr;
+  EXPECT_EQ(app->openFileByExtension(CString(picture.c_str())), 1);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(volumes);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before + 1);
+  auto* opened = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(opened && opened->getAnatomyFace());
+  EXPECT_EQ(opened->getAnatomyFace()->getTotalVolumeItem(), 2);
+}
+
+TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDocumentFile) {
+  const std::string record = tmp.path() + "/session.mega";
+  testsupport::writeFileBytes(record, std::vector<unsigned char>(40, 3));
+  const int before = documentCount();
+  files.choose(tmp.file("session.meg"));
+  app->m_pCurDoc = nullptr;
+  EXPECT_EQ(app->openFileByExtension(CString(record.c_str())), 0);
+  afxui::processEvents();
+  EXPECT_EQ(documentCount(), before);
+  EXPECT_FALSE(CFile::Exists(tmp.file("session.meg")));
+  EXPECT_EQ(testsupport::readFileBytes(record), std::vector<unsigned char>(40, 3));
+}
+
+TEST_F(DocLayersTest, ExportsWithoutADatasetDoNothingAndTheVolumeExportSaysThereIsNone) {
+  ASSERT_TRUE(activeDoc());
+  for (UINT id : {187u, 33037u, 33038u, 188u, 206u}) {
+    boxes.clear();
+    ASSERT_TRUE(main().OnCmdMsg(id, 0, nullptr, nullptr)) << id;
+    EXPECT_TRUE(boxes.texts().empty()) << id;
+    EXPECT_TRUE(files.requests().empty()) << id;
+  }
+  ASSERT_TRUE(main().OnCmdMsg(215, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(u"No MRI, CT or other structural images  for exporting"));
+  // The import folder: the chosen file's folder in the profile; Cancel keeps the default.
+  files.choose(tmp.file("imports/x.meg"));
+  EXPECT_EQ(CSoravexDoc09FileC::setupImportDirectory(), CString((tmp.path() + "/imports/").c_str()));
+  EXPECT_EQ(app->GetProfileString(u"SoravexDataImport", u"Directory"), CString((tmp.path() + "/imports/").c_str()));
+  files.cancel();
+  EXPECT_EQ(CSoravexDoc09FileC::setupImportDirectory(), CString(u"C:\\SORAVCDATA\\"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocLayersTest, TheImporterChecksAFileAndReadsItInTheBackgroundWithCheckingOffMeanwhile) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  const std::string ds = testsupport::testDataDir() + "/ctf/somMDYO-18av.ds";
+  ASSERT_TRUE(main().OnCmdMsg(214, 0, nullptr, nullptr));
+  CDlgMEGDataImporter* importer = main().m_pImporterWindow.get();
+  ASSERT_TRUE(importer && importer->IsWindowVisible());
+  // A check that fails leaves the fields as they were.
+  const std::string junk = tmp.path() + "/junk.meg4";
+  testsupport::writeFileBytes(junk, std::vector<unsigned char>(32, 1));
+  files.choose(CString(junk.c_str()));
+  testsupport::clickButton(*importer, 123);
+  EXPECT_EQ(testsupport::textOf(*importer, 239), CString(u"0"));
+  EXPECT_EQ(testsupport::textOf(*importer, 250), CString(u"2"));
+
+  // The recording: what the independent reader says of it.
+  testsupport::json::Value summary;
+  ASSERT_TRUE(testsupport::json::parse(
+      [&] {
+        const auto bytes = testsupport::readFileBytes(testsupport::testDataDir() + "/ctf/somMDYO-18av.mne.json");
+        return std::string(bytes.begin(), bytes.end());
+      }(),
+      summary));
+  files.choose(CString(ds.c_str()));
+  boxes.clear();
+  testsupport::clickButton(*importer, 123);
+  EXPECT_EQ(importer->m_nChannels, static_cast<int>(summary["n_channels"].number));
+  EXPECT_EQ(importer->m_nTrials * importer->m_nSamples, static_cast<int>(summary["n_samples"].number));
+  EXPECT_DOUBLE_EQ(importer->m_dSampleRate, summary["sfreq"].number);
+  EXPECT_EQ(importer->m_nEndID, static_cast<int>(importer->m_nSamples * 0.25 - 1));
+  EXPECT_EQ(importer->m_nReadTrials, importer->m_nTriggerTrials);
+  // Splitting: the size of each trial and what is left over, both ways.
+  testsupport::typeInto(*importer, 262, u"3");
+  EXPECT_EQ(importer->m_nNewSize, importer->m_nSamples / 3);
+  EXPECT_EQ(importer->m_nResidue, importer->m_nSamples - 3 * (importer->m_nSamples / 3));
+  testsupport::typeInto(*importer, 263, u"100");
+  EXPECT_EQ(importer->m_nSplitTrials, importer->m_nSamples / 100);
+  EXPECT_EQ(importer->m_nResidue, importer->m_nSamples - importer->m_nSplitTrials * 100);
+
+  // The recording has no trigger class: "Import" finds none selected and starts nothing.
+  ASSERT_EQ(importer->m_nTotalTriggers, 0);
+  testsupport::clickButton(*importer, 243);
+  EXPECT_FALSE(main().isImporting());
+  EXPECT_TRUE(afxui::input::isEnabled(*importer, 243));
+  // A sample-range read: the actions and the check are off until it has ended, then one new
+  // document holds what was read.
+  const int before = documentCount();
+  files.choose(tmp.file("range.meg"));
+  testsupport::clickButton(*importer, 252);
+  EXPECT_FALSE(afxui::input::isEnabled(*importer, 123));
+  EXPECT_FALSE(afxui::input::isEnabled(*importer, 252));
+  main().waitForImport();
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return afxui::input::isEnabled(*importer, 123); }));
+  EXPECT_TRUE(afxui::input::isEnabled(*importer, 243));
+  EXPECT_FALSE(afxui::input::isEnabled(*importer, 244));  // "Average" reads nothing
+  EXPECT_EQ(documentCount(), before + 1);
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_EQ(doc->GetPathName(), tmp.file("range.meg"));
+  // Cancelling the new document's file starts nothing and gives the actions back.
+  files.cancel();
+  testsupport::clickButton(*importer, 252);
+  EXPECT_FALSE(main().isImporting());
+  EXPECT_TRUE(afxui::input::isEnabled(*importer, 123));
+  EXPECT_EQ(documentCount(), before + 1);
+}
+
+TEST_F(DocLayersTest, MeasurementResultsAreKeptAndSavedWithTheirLength) {
+  ASSERT_TRUE(main().OnCmdMsg(289, 0, nullptr, nullptr));
+  CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance();
+  ASSERT_TRUE(results && results->IsWindowVisible());
+  testsupport::clickButton(*results, 128);  // Reset: the header goes too
+  EXPECT_TRUE(results->m_strResults.IsEmpty());
+  results->appendText(u"run1  3  140  112.0\n");
+  EXPECT_GE(testsupport::textOf(*results, 253).Find(u"run1  3  140  112.0"), 0);
+  // Saved under a name without extension: a ".doc" file that begins with the unit count.
+  files.choose(tmp.file("measured"));
+  testsupport::clickButton(*results, 126);
+  const auto bytes = testsupport::readFileBytes(tmp.path() + "/measured.doc");
+  const CString text(u"run1  3  140  112.0\n");
+  ASSERT_EQ(bytes.size(), 8u + 2u * (text.GetLength() + 1));
+  EXPECT_EQ(bytes[0], text.GetLength() + 1);
+  for (int i = 1; i < 8; ++i) EXPECT_EQ(bytes[i], 0);
+  EXPECT_EQ(bytes[8], 'r');
+  EXPECT_EQ(bytes[bytes.size() - 2], 0);
+  // Exit hides the window and keeps the text; the command shows the same window again.
+  testsupport::clickButton(*results, IDOK);
+  EXPECT_FALSE(results->IsWindowVisible());
+  ASSERT_TRUE(main().OnCmdMsg(289, 0, nullptr, nullptr));
+  EXPECT_EQ(CDlgMEGMeasureResults::instance(), results);
+  EXPECT_GE(results->m_strResults.Find(u"run1  3  140  112.0"), 0);
+  // A folder that does not exist: nothing is written and the user is told.
+  EXPECT_FALSE(CDlgMEGMeasureResults::writeResults(tmp.file("none/at/all.doc"), text));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocLayersTest, TheAboutBoxShowsTodaysDateAndReportsBugsByMail) {
+  EXPECT_EQ(CAboutDlg::versionText(u"(Linux 64 bits)", 2026, 3, 7),
+            CString(u"Soravex\nResearch Ed \n(Linux 64 bits) \n2026 3 7"));
+  app->WriteProfileString(u"About", u"Contact", u"support@example.org");
+  testsupport::ShellRecorder shell;
+  CString shown;
+  testsupport::DialogScript script;
+  script.then([&](CDialog& about) {
+    shown = testsupport::textOf(about, 260);
+    testsupport::clickButton(about, 395);
+    testsupport::clickButton(about, IDOK);
+  });
+  ASSERT_TRUE(main().OnCmdMsg(ID_APP_ABOUT, 0, nullptr, nullptr));
+  EXPECT_EQ(script.runs(), 1);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  CString today;
+  today.Format(u"%d %d %d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  EXPECT_GE(shown.Find(today), 0) << shown.toUtf8();
+  ASSERT_EQ(shell.requests().size(), 1u);
+  EXPECT_EQ(shell.requests()[0].operation, CString(u"open"));
+  EXPECT_EQ(shell.requests()[0].file.Find(u"mailto:support@example.org?subject=(Linux%2064%20bits)%20&body=Here%20are"),
+            0)
+      << shell.requests()[0].file.toUtf8();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
+  // Files no reader can read, one for each way in: no document is made and the caller learns
+  // whether a drop goes on to its next item (0: a document or a recording, which stops it).
+  struct Case {
+    const char* name;
+    int goOn;
+  } cases[] = {
+      {"doc.meg", 0},      {"doc.EXG", 0},     {"acq.mega", 0},    {"vision.vhdr", 1}, {"run.ds", 0},
+      {"run.MEG4", 0},     {"run.res4", 0},    {"run.fif", 0},     {"opm.asc", 0},     {"opm.lvm", 0},
+      {"eeg.edf", 0},      {"eeg.BDF", 0},     {"scan.cnt", 0},    {"scan.avg", 0},    {"run.infods", 0},
+      {"c,rfDC", 0},       {"config", 0},      {"head.bmp", 1},    {"head.DCM", 1},    {"notes.xyz", 1},
+  };
+  const int before = documentCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = tmp.path() + "/" + c.name;
+    if (std::string(c.name) == "run.ds")
+      std::filesystem::create_directory(path);
+    else
+      testsupport::writeFileBytes(path, std::vector<unsigned char>(48, 5));
+    // Where a reader asks for the document's file first, the answer is a file in tmp.
+    files.choose(tmp.file(std::string("for_") + c.name + ".meg"));
+    app->m_pCurDoc = nullptr;
+    EXPECT_EQ(app->openFileByExtension(CString(path.c_str())), c.goOn);
+    afxui::processEvents();
+    EXPECT_EQ(documentCount(), before);
+    if (std::string(c.name) != "run.ds") EXPECT_EQ(testsupport::readFileBytes(path), std::vector<unsigned char>(48, 5));
+  }
+  // A folder goes on with its files in name order and lets the caller go on.
+  std::filesystem::create_directory(tmp.path() + "/folder");
+  testsupport::writeFileBytes(tmp.path() + "/folder/b.xyz", {1});
+  testsupport::writeFileBytes(tmp.path() + "/folder/a.xyz", {1});
+  boxes.clear();
+  EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
+  EXPECT_EQ(boxes.count(), 2u);
+}
+
+}  // namespace
