@@ -3,6 +3,7 @@
 // the active document's datasets.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "afx/ProfileSettings.h"
@@ -336,6 +337,37 @@ TEST_F(CommandTest, SpectrumCommandsRefuseWhileADatasetIsProcessing) {
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 217));
   ASSERT_TRUE(spectra->m_dlgOneChnlAct);
   EXPECT_TRUE(spectra->m_dlgOneChnlAct->IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The view's commands are reached from the document's menu bar: each item below is found in its
+// popup, and on for a loaded recording; items whose library the program does not hold are greyed.
+TEST_F(CommandTest, TheViewsCommandsStandInTheMenuBarOfALoadedDocument) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_TRUE(openRecording());
+  struct Item {
+    const char* menu;
+    UINT id;
+    bool enabled;
+  } items[] = {{"&Edit", 287, true},       {"&Edit", 305, true},       {"&Edit", 307, true},
+               {"&Edit", 379, false},      {"F&ilter", 283, true},     {"F&ilter", 299, true},
+               {"Group", 32976, true},     {"Group", 33077, true},     {"&Tool", 193, true},
+               {"&Tool", 32969, true},     {"&Tool", 33126, false},    {"Analysis", 33063, true},
+               {"Analysis", 33066, true},  {"Analysis", 33068, false}, {"AI", 33041, false},
+               {"&Display", 291, false}};
+  const afxui::MenuTemplate* menu = afxui::findMenuTemplate(IDR_SORAVEXTYPE);
+  ASSERT_TRUE(menu);
+  const auto& bar = menu->items;
+  for (const Item& it : items) {
+    int index = -1;
+    for (size_t k = 0; k < bar.size(); ++k)
+      if (std::string(bar[k].text) == it.menu) index = static_cast<int>(k);
+    ASSERT_GE(index, 0) << it.menu;
+    EXPECT_EQ(enabledIn(index, it.id), it.enabled) << it.menu << " " << it.id;
+  }
 }
 
 }  // namespace
