@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dataset/channel/MDChannelqv.h"
+#include "platform/testsupport/TestSupport.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace scantest {
@@ -48,10 +50,17 @@ inline void makeForward(CMDataForwardqv& fwd, int64_t nVox, int64_t nSns, int64_
 }
 
 // A dataset of `trials` trials, channels x samples, sample t of channel j = value(trial, j, t).
+// Several trials need a folder: the dataset keeps one trial in memory and the others in files.
 template <class Value>
-inline void makeData(CMEGDataqv& data, int trials, int channels, int64_t samples, Value value) {
+inline void makeData(CMEGDataqv& data, int trials, int channels, int64_t samples, Value value,
+                     const testsupport::TempDir* folder = nullptr) {
   ASSERT_EQ(data.initMEGData(trials, channels, samples), 1);
   data.setSessionName(CString("S1"));
+  if (folder != nullptr) {
+    CStringArray paths;
+    for (int i = 0; i < trials; ++i) paths.Add(folder->file("trial" + std::to_string(i) + ".trl"));
+    ASSERT_EQ(data.setTrialFilePaths(paths), 1);
+  }
   for (int i = 0; i < trials; ++i) {
     CMDTrialqv* trial = data.getTrialqv(i);
     ASSERT_NE(trial, nullptr);
