@@ -3,11 +3,15 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
+#include "dsp/algebra/DataSvd.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
+#include <vector>
 
 int CMEGVolumLocalqvTime06MomBcmp::_60aInitSrcSnsLfd4MomBcmp() {
   if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr) return 0;
@@ -104,6 +108,83 @@ int64_t CMEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxe
                                                   : momDirPrcs.mom2SrcImg(&momMtx[window], row, remaining, out + used);
   count = used + more;
   return count;
+}
+
+int CMEGVolumLocalqvTime08SrcImaging::_82GetGofMom4Window(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  if (timInvData == nullptr || image == nullptr || window < 0 || window > 2 || image->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t nVox = timInvData->getNumVxl(), p = image->getDataPts4Voxel();
+  if (nVox < 1 || image->getSizeWHD() != nVox || p < 1) return 0;
+  const CFISrcSnsLf* first = timInvData->getVxlSnsLf4VxlID(0);
+  const int64_t s = first->numSns, l = first->numLf;
+  for (int64_t v = 0; v < nVox; ++v) {
+    const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v);
+    if (r->isVoxOut()) continue;
+    const CDataSvdqv* d = r->svd;
+    if (r->numSns != s || r->numLf != l || d == nullptr || !d->m_decomposed || d->m_m != s || d->m_n != l) return 0;
+    for (int64_t j = 0; j < s; ++j)
+      if (r->snsLf[j].chnlID != first->snsLf[j].chnlID) return 0;
+  }
+  CMMatrix2Dqv& b = dataMtx[window];
+  if (!_36getPSVL_TrlDataSI2MtTimSns(first, trial, window, &b)) return 0;
+  const int64_t rows = std::min(b.m_nRows, image->getTimeSliceTotal());
+  const int64_t block = std::max<int64_t>(1, std::min<int64_t>(nVox, 4096));
+  const double bytes = static_cast<double>(block) * l * (s + rows) * sizeof(double);
+  if (!checkMemory(bytes, "the scan's products")) return 0;
+  std::vector<double> bb(static_cast<size_t>(rows), 0.0);
+  for (int64_t r = 0; r < rows; ++r)
+    for (int64_t j = 0; j < s; ++j) bb[r] += b[r][j] * b[r][j];
+
+  CMMatrix2Dqv a, y;
+  double* values = image->getTimeVoxelPt();
+  const int64_t perSlice = nVox * p, moments = std::min(l, p - 1);
+  const int threads = std::max(1, CSFFMatrix06Multiply2D::threadCount() > 0 ? CSFFMatrix06Multiply2D::threadCount()
+                                                                : static_cast<int>(std::thread::hardware_concurrency()));
+  for (int64_t v0 = 0; v0 < nVox; v0 += block) {
+    if (isStopped()) return 0;
+    const int64_t nb = std::min(block, nVox - v0);
+    if (a.checkInit(nb * l, s, true) == nullptr) return 0;
+    for (int64_t v = 0; v < nb; ++v) {
+      const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v0 + v);
+      if (r->isVoxOut()) continue;
+      const CDataSvdqv* d = r->svd;
+      for (int64_t k = 0; k < l; ++k) {
+        if (d->m_S[k] == 0.0) continue;
+        for (int64_t j = 0; j < s; ++j) a[v * l + k][j] = d->m_U[j][k];
+      }
+    }
+    if (!matrixWork.multiplyABt2C(&a, &b, &y)) return 0;  // nb l x rows
+    auto tail = [&](int64_t from, int64_t to) {
+      for (int64_t v = from; v < to; ++v) {
+        const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v0 + v);
+        if (r->isVoxOut()) continue;
+        const CDataSvdqv* d = r->svd;
+        for (int64_t t = 0; t < rows; ++t) {
+          double yy = 0.0, m[3] = {0, 0, 0};
+          for (int64_t k = 0; k < l; ++k) {
+            const double c = y[v * l + k][t];
+            yy += c * c;
+            if (d->m_S[k] == 0.0) continue;
+            for (int64_t j = 0; j < l && j < 3; ++j) m[j] += d->m_V[j][k] * (c / d->m_S[k]);
+          }
+          double* o = values + t * perSlice + (v0 + v) * p;
+          const double g = bb[t] > 0.0 ? (1.0 - (bb[t] - yy) / bb[t]) * 100.0 : 100.0;
+          o[0] = g > 0.0 ? g : 0.0;
+          for (int64_t j = 0; j < moments && j < 3; ++j) o[1 + j] = m[j];
+        }
+      }
+    };
+    const int64_t workers = std::min<int64_t>(threads, nb);
+    if (workers <= 1) {
+      tail(0, nb);
+    } else {
+      std::vector<std::thread> pool;
+      for (int64_t w = 0; w < workers; ++w) pool.emplace_back(tail, nb * w / workers, nb * (w + 1) / workers);
+      for (auto& th : pool) th.join();
+    }
+    updateProgressInf(nVox, v0 + nb);
+  }
+  return 1;
 }
 
 int CMEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {

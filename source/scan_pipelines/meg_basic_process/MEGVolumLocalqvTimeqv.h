@@ -30,6 +30,15 @@ class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
   // failure (nothing to store for this sample).
   int64_t _81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
                                     double* out);
+  // The whole window at once for the SVD operator on a sensor set all voxels share: per row r
+  // (slice r of the image) and voxel, the goodness of fit of the least-squares field in per
+  // cent, as the amplitude matcher gives it (|Q^T b|^2 / |b|^2 with Q the voxel's kept left
+  // singular vectors; 0 below 0, 100 for a zero field), then the moment V diag(1/w) Q^T b in
+  // the following values, as many as the image holds. Q^T B is one matrix product per block
+  // of voxels; results are the same for any thread count. 0, the image untouched past the
+  // rows done, when the voxels do not share their sensors, an operator is not an SVD, memory
+  // is short or the scan is stopped.
+  int _82GetGofMom4Window(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
 };
 
 class CMEGVolumLocalqvTime09ScanInfo : public CMEGVolumLocalqvTime08SrcImaging {

@@ -6,11 +6,15 @@
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
 
 #include "platform/testsupport/TestSupport.h"
+#include "dsp/algebra/DataSvd.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,4 +76,62 @@ TEST(DipoleScanPipeline, NormalisationScalesTheMatricesNotTheTrial) {
     // Goodness of fit and correlation do not depend on the scale of the field.
     EXPECT_NEAR(scaled->getTimeVoxelPt()[i + 2], plain->getTimeVoxelPt()[i + 2], 1e-9);
   }
+}
+
+TEST(DipoleScanPipeline, WholeWindowProductsGiveTheSameMapAndMomentsOnAnyThreadCount) {
+  scantest::Eeg58Scan s;
+  s.build();
+  s.setUp();
+  auto sampled = s.scan();
+  ASSERT_TRUE(sampled);
+  const int64_t p = 21, perSlice = p * s.nVox;
+  std::vector<std::vector<double>> runs;
+  for (int threads : {1, 4}) {
+    const int before = CSFFMatrix06Multiply2D::setThreadCount(threads);
+    std::unique_ptr<CVolumSourcImagqv> image(s.pipe._91getSam4Default(-1, -1));
+    ASSERT_TRUE(image);
+    ASSERT_EQ(s.pipe._82GetGofMom4Window(s.pipe.mdTrial, 0, image.get()), 1);
+    CSFFMatrix06Multiply2D::setThreadCount(before);
+    runs.emplace_back(image->getTimeVoxelPt(), image->getTimeVoxelPt() + 3 * perSlice);
+  }
+  EXPECT_EQ(runs[0], runs[1]) << "1 and 4 threads differ";
+  double worst = 0.0, worstNumPy = 0.0;
+  for (int64_t t = 0; t < 3; ++t) {
+    for (int64_t v = 0; v < s.nVox; ++v) {
+      const double* fast = &runs[0][t * perSlice + v * p];
+      worst = std::max(worst, std::fabs(fast[0] - sampled->getTimeVoxelPt()[t * perSlice + v * p + 2]));
+      if (t == 1) worstNumPy = std::max(worstNumPy, std::fabs(fast[0] / 100.0 - s.eeg.values("gof_clean")[v]));
+    }
+  }
+  EXPECT_LT(worst, 1e-9);
+  EXPECT_LT(worstNumPy, 1e-10);
+  // The moments are those of the per-sample operator.
+  for (int64_t v : {0, 100, 244}) {
+    ASSERT_EQ(s.pipe._61aGetTimSnsMtx4SrcTrlSlc(v, s.pipe.mdTrial, 0), 1);
+    ASSERT_EQ(s.pipe._62GetMom4LfdTimData(v, 0, 2), 1);
+    for (int k = 0; k < 3; ++k) {
+      const double m = s.pipe.momMtx[0][2][k];
+      EXPECT_NEAR(runs[0][2 * perSlice + v * p + 1 + k], m, 1e-9 * std::fabs(m) + 1e-300) << v << " " << k;
+    }
+  }
+  RecordProperty("gof_whole_window_vs_numpy", std::to_string(worstNumPy));
+}
+
+TEST(DipoleScanPipeline, WholeWindowProductsRefuseWhatTheyCannotScan) {
+  scantest::Eeg58Scan s;
+  s.build();
+  s.setUp();
+  std::unique_ptr<CVolumSourcImagqv> image(s.pipe._91getSam4Default(-1, -1));
+  ASSERT_TRUE(image);
+  std::atomic<int32_t> stop{1};
+  s.pipe.stopFlag = &stop;
+  EXPECT_EQ(s.pipe._82GetGofMom4Window(s.pipe.mdTrial, 0, image.get()), 0) << "stopped";
+  stop = 0;
+  std::swap(s.pipe.timInvData->getVxlSnsLf4VxlID(3)->snsLf[0].chnlID,
+            s.pipe.timInvData->getVxlSnsLf4VxlID(3)->snsLf[1].chnlID);
+  EXPECT_EQ(s.pipe._82GetGofMom4Window(s.pipe.mdTrial, 0, image.get()), 0) << "another sensor order";
+  std::swap(s.pipe.timInvData->getVxlSnsLf4VxlID(3)->snsLf[0].chnlID,
+            s.pipe.timInvData->getVxlSnsLf4VxlID(3)->snsLf[1].chnlID);
+  s.pipe.timInvData->getVxlSnsLf4VxlID(5)->svd->m_decomposed = 0;
+  EXPECT_EQ(s.pipe._82GetGofMom4Window(s.pipe.mdTrial, 0, image.get()), 0) << "no SVD";
 }
