@@ -22,6 +22,8 @@ CMEGVolumLocal::~CMEGVolumLocal() {
   timInvData = nullptr;
   delete samSettings;
   samSettings = nullptr;
+  if (ownsFwdData) delete fwdData;
+  fwdData = nullptr;
   svdFace.cleanSvd();
 }
 

@@ -112,7 +112,7 @@ class CMEGVolumLocal : public CMEGDataCoherenceqv {
   int64_t accumSliceCount = 1200;
   int64_t sliceCount[3] = {0, 0, 0};
   int32_t normVoxLfRms = 1;
-  CMDataForwardqv* fwdData = nullptr;       // not owned
+  CMDataForwardqv* fwdData = nullptr;       // owned only when getFwd made it
   CMDataTimeInverseqv* timInvData = nullptr;  // owned unless shared by setSettings
   CMMatrix2Dqv dataMtx[3];
   CMMatrix2Dqv bcmpMtx[3];
@@ -142,8 +142,9 @@ class CMEGVolumLocal : public CMEGDataCoherenceqv {
   // are divided by it as they are built; the trial itself is not changed.
   const CMDTrialqv* normTrial = nullptr;
   double normFactor = 1.0;
-  // Whether timInvData is this object's to delete.
+  // Whether timInvData and fwdData are this object's to delete.
   bool ownsTimInvData = true;
+  bool ownsFwdData = false;
 
   CSFFMatriqv matrixWork;
   CFaceSVDqv svdFace;

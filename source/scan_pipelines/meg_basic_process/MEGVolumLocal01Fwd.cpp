@@ -15,12 +15,17 @@
 #include <vector>
 
 CMDataForwardqv* CMEGVolumLocal01Fwd::getFwd(bool create) {
-  if (fwdData == nullptr && create) fwdData = new (std::nothrow) CMDataForwardqv;
+  if (fwdData == nullptr && create) {
+    fwdData = new (std::nothrow) CMDataForwardqv;
+    ownsFwdData = fwdData != nullptr;
+  }
   return fwdData;
 }
 
 int CMEGVolumLocal01Fwd::setFwd(CMDataForwardqv* data) {
+  if (data != fwdData && ownsFwdData) delete fwdData;
   fwdData = data;
+  ownsFwdData = false;
   return 1;
 }
 

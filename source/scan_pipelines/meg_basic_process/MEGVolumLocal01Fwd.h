@@ -9,6 +9,7 @@ class CGrid3D;
 
 class CMEGVolumLocal01Fwd : public CMEGVolumLocal00Bsc {
  public:
+  // Forward data made here belong to the pipeline; data given by setFwd stay the caller's.
   CMDataForwardqv* getFwd(bool create);
   int setFwd(CMDataForwardqv* data);
   int _11setVxlPos();

@@ -260,7 +260,7 @@ int CMEGVolumLocalqvTimeqv::setSettings(const CMEGVolumLocalqvTimeqv* other) {
   stopFlag = other->stopFlag;
   srcImagingType = other->srcImagingType;
   matchType = other->matchType;
-  fwdData = other->fwdData;
+  if (fwdData != other->fwdData) setFwd(other->fwdData);  // shared, not owned by the copy
   if (ownsTimInvData && timInvData != other->timInvData) delete timInvData;
   timInvData = other->timInvData;
   ownsTimInvData = false;

@@ -102,8 +102,10 @@ TEST(MEGVolumLocalqvTime, WindowChecks) {
     EXPECT_EQ(p.checkdata4srcscan(c.autoConfirm), c.result);
     EXPECT_EQ(p.scanMode, c.modeAfter);
     EXPECT_EQ(p.windowSize[0], c.end - c.start + 1);
-    if (c.result) EXPECT_EQ(p.sliceCount[0], c.slicesAfter);
-    if (c.result) EXPECT_EQ(p.accumSliceCount, c.slicesAfter);
+    if (c.result) {
+      EXPECT_EQ(p.sliceCount[0], c.slicesAfter);
+      EXPECT_EQ(p.accumSliceCount, c.slicesAfter);
+    }
     EXPECT_EQ(p.windowOn[0], c.message != nullptr && c.result == 0 ? 0 : 1);
     if (c.message) {
       ASSERT_EQ(boxes.count(), 1u);

@@ -25,10 +25,13 @@ TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
     if (answer) recorder.answer(answer);
     EXPECT_EQ(s.pipe.checkPatternMatchParam(), result);
     ASSERT_EQ(recorder.count(), boxes);
-    if (boxes)
+    if (boxes) {
       EXPECT_EQ(recorder.last(),
                 CString("Key Sensors should  be smaller than inverse sensor (58 <58), Correct and continue?!"));
-    if (result) EXPECT_EQ(s.pipe.timInvData->m_nKeySns, 57);
+    }
+    if (result) {
+      EXPECT_EQ(s.pipe.timInvData->m_nKeySns, 57);
+    }
   }
 }
 
