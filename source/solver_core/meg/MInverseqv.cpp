@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr double kEps = std::numeric_limits<double>::epsilon();
-
 // x = V diag(1/s) U^T b over the values that survive the relative cut; false when none does.
 bool svdSolve(const Eigen::MatrixXd& A, double cut, const double* b, double* x) {
   Eigen::BDCSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeThinU | Eigen::ComputeThinV);

@@ -1,0 +1,73 @@
+// CEInverseqv: the EEG inverse operator chain, the MEG chain's twin over electrode lead fields.
+// Once per voxel it prepares an operator from the voxel's record (timDat01SetSrcSnsLfd4mom) and
+// keeps it in that record; per sample it applies it to the measured potentials
+// (timDat02GetMom4LfdBmea). Types: 0 direct lead-field inverse (the type a new EEG operator
+// starts with), 1 SVD with relative cut-off, 2 LU (QR for a lead field that is not square),
+// 3 QR. Also the moment-to-potential sums of the lead field (CEMomToEcmp02Mom_Lfd).
+//
+// One object serves one thread at a time: the LU and QR steps use its work storage.
+#pragma once
+
+#include "source/solver_core/basic/MInverse.h"
+
+#include <cstdint>
+
+class CFISrcElectrodeLf;
+class CEDataTimeInverseqv;
+class CMeDataForwardqv;
+
+class CEInverse01ManualMatch : public CMInverse {
+ public:
+  CEDataTimeInverseqv* m_pInvData = nullptr;  // not owned
+  CMeDataForwardqv* m_pFwdData = nullptr;     // not owned
+};
+
+class CEInverse02LfdInv : public CEInverse01ManualMatch {
+ public:
+  int _01LfdInvFI_SrcSnsLfd2H(CFISrcElectrodeLf* record);
+  int _02LfdInvFI_HBmea2Mom(const CFISrcElectrodeLf* record, const double* b, double* m) const;
+};
+
+class CEInverse03aSvd : public CEInverse02LfdInv {
+ public:
+  int _01svdFI_SrcSnsLfd2uwv(CFISrcElectrodeLf* record);
+  int _02svdFI_uwvBmea2Mom(const CFISrcElectrodeLf* record, const double* b, double* m) const;
+};
+
+class CEInverse03bLud : public CEInverse03aSvd {
+ public:
+  int _01LuFI_SrcSnsLfd2Lu(CFISrcElectrodeLf* record);
+  int _02LuFI_LuBmea2Mom(CFISrcElectrodeLf* record, const double* b, double* m);
+};
+
+class CEInverse03cQrd : public CEInverse03bLud {
+ public:
+  int _01QrFI_SrcSnsLfd2Qr(CFISrcElectrodeLf* record);
+  int _02QrFI_QrBmea2Mom(CFISrcElectrodeLf* record, const double* b, double* m);
+};
+
+class CEInverse04OptmConsLineInv : public CEInverse03cQrd {};
+class CEInverse06SamKen : public CEInverse04OptmConsLineInv {};
+class CEInverse08Other : public CEInverse06SamKen {};
+
+class CEInverse09Operator : public CEInverse08Other {
+ public:
+  CEInverse09Operator() { m_nInvType = kDirect; }
+  // The operator of the current type; 0 on failure and for a type outside 0 to 3.
+  int timDat01SetSrcSnsLfd4mom(CFISrcElectrodeLf* record);
+  // The moment of the current type; 0 on failure and for a type outside 0 to 3.
+  int timDat02GetMom4LfdBmea(CFISrcElectrodeLf* record, const double* b, double* m);
+};
+
+class CEInverseqv : public CEInverse09Operator {
+ public:
+  int setupMtxInvs();
+  int setupSVD();
+};
+
+// Potentials from moments through the lead field.
+class CEMomToEcmp02Mom_Lfd {
+ public:
+  // E[i] = sum_j LF_i[j] m[j] over the record's electrodes; 0 for a null record.
+  int getBcmp4MomLfd01(const CFISrcElectrodeLf* record, const double* m, double* E) const;
+};
