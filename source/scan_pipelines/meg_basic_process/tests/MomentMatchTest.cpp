@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
@@ -101,6 +102,10 @@ TEST(MomentMatch, WorkMatricesPerScanMode) {
   s.pipe.scanMode = 9;
   EXPECT_EQ(s.pipe._60bInitWavMtx4MomBcmp(), 0);
 }
+
+// A pipeline owns its inverse data and settings image: a copy would delete them twice.
+static_assert(!std::is_copy_constructible_v<CMEGVolumLocalqvTimeqv>);
+static_assert(!std::is_copy_assignable_v<CMEGVolumLocalqvTimeqv>);
 
 TEST(MomentMatch, SettingsCopiesShareNothingTheyWouldDelete) {
   scantest::Eeg58Scan s;
