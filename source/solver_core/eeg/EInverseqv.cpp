@@ -3,6 +3,9 @@
 
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
 #include "source/solver_core/basic/RecordInverse.h"
+#include "source/solver_core/eeg/DlgEegInverseSettings.h"
+
+#include <new>
 
 int CEInverse02LfdInv::_01LfdInvFI_SrcSnsLfd2H(CFISrcElectrodeLf* record) {
   return recordinverse::directPrepare(*this, record);
@@ -60,6 +63,43 @@ int CEInverse09Operator::timDat02GetMom4LfdBmea(CFISrcElectrodeLf* record, const
     default:
       return 0;
   }
+}
+
+CEInverseqv::CEInverseqv(const CEInverseqv& other) : CEInverse09Operator(other) {}
+
+CEInverseqv& CEInverseqv::operator=(const CEInverseqv& other) {
+  if (this != &other) CEInverse09Operator::operator=(other);
+  return *this;
+}
+
+CEInverseqv::~CEInverseqv() {
+  if (m_pDlgSettings != nullptr) {
+    m_pDlgSettings->m_pOwner = nullptr;
+    m_pDlgSettings->DestroyWindow();
+    delete m_pDlgSettings;
+    m_pDlgSettings = nullptr;
+  }
+}
+
+int CEInverseqv::showDlgInvSettings(CEDataTimeInverseqv* data, CMeDataForwardqv* fwd, CWnd* wnd) {
+  m_pInvData = data;
+  m_pFwdData = fwd;
+  if (m_pDlgSettings == nullptr) {
+    m_pDlgSettings = new (std::nothrow) CDlgEegInverseSettings(nullptr);
+    if (m_pDlgSettings == nullptr) return 0;
+    m_pDlgSettings->m_pOwner = this;
+    if (!m_pDlgSettings->Create(CDlgEegInverseSettings::IDD, nullptr)) {
+      delete m_pDlgSettings;
+      m_pDlgSettings = nullptr;
+      return 0;
+    }
+  }
+  m_pDlgSettings->m_pOwner = this;
+  m_pDlgSettings->m_pNotifyWnd = wnd;
+  m_pDlgSettings->ShowWindow(SW_SHOWNORMAL);
+  m_pDlgSettings->loadFromSettings();
+  m_pDlgSettings->SetForegroundWindow();
+  return 1;
 }
 
 int CEInverseqv::setupMtxInvs() {

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 
+class CDlgEegInverseSettings;
 class CFISrcElectrodeLf;
+class CWnd;
 class CEDataTimeInverseqv;
 class CMeDataForwardqv;
 
@@ -61,8 +63,22 @@ class CEInverse09Operator : public CEInverse08Other {
 
 class CEInverseqv : public CEInverse09Operator {
  public:
+  CEInverseqv() = default;
+  // The operator's settings; the copy has no settings dialog of its own.
+  CEInverseqv(const CEInverseqv& other);
+  CEInverseqv& operator=(const CEInverseqv& other);
+  // Closes and frees the settings dialog.
+  ~CEInverseqv();
+
   int setupMtxInvs();
   int setupSVD();
+  // The modeless "EEG or ECoG Inverse Settings" dialog for data and fwd (made on first use and
+  // reused); 1, or 0 when the window cannot be made.
+  int showDlgInvSettings(CEDataTimeInverseqv* data, CMeDataForwardqv* fwd, CWnd* wnd);
+  CDlgEegInverseSettings* getDlgInvSettings() const { return m_pDlgSettings; }
+
+ private:
+  CDlgEegInverseSettings* m_pDlgSettings = nullptr;  // owned
 };
 
 // Potentials from moments through the lead field.
