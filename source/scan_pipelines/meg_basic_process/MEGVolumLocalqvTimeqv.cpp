@@ -98,8 +98,9 @@ int64_t CMEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxe
                                            : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
   if (used <= 0) return 0;
   int64_t remaining = count - used;
-  // The moment values need room for every component of the row.
-  if (remaining < momMtx[window].m_nCols) {
+  // The moment values need their room: one for the magnitude, every component otherwise.
+  const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
+  if (remaining < needed) {
     count = used;
     return count;
   }

@@ -77,6 +77,15 @@ TEST(MomentMatch, ValuesOfOneSample) {
 
   count = 6;  // room for the statistics only
   EXPECT_EQ(s.pipe._81GetMatchCgcMn4BmeaBcmp(7, 0, 1, 1, count, out.data()), 6);
+  // Raw moments need three more values: with room for two none is written.
+  s.pipe.momDirPrcs.m_nMomImgType = CSrcMomentDirPrcs::kRawMoment;
+  out.assign(21, -1.0);
+  count = 8;
+  EXPECT_EQ(s.pipe._81GetMatchCgcMn4BmeaBcmp(7, 0, 1, 1, count, out.data()), 6);
+  EXPECT_EQ(out[6], -1.0);
+  count = 9;
+  EXPECT_EQ(s.pipe._81GetMatchCgcMn4BmeaBcmp(7, 0, 1, 1, count, out.data()), 9);
+  s.pipe.momDirPrcs.m_nMomImgType = CSrcMomentDirPrcs::kMagnitude;
   count = 21;
   EXPECT_EQ(s.pipe._81GetMatchCgcMn4BmeaBcmp(7, 0, 1, 3, count, out.data()), 0) << "no row 3";
   s.pipe.matchType = 5;
