@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -52,7 +53,9 @@ TEST(DipoleScanPipeline, GoodnessOfFitAgreesWithNumPyAndPeaksOnTheSource) {
     }
     EXPECT_LT(worst, 1e-10);
     EXPECT_LE(peakDistanceMm(s.eeg, peak), within) << "peak " << peak;
-    RecordProperty(reference, std::to_string(worst));
+    std::ostringstream figure;
+    figure << std::scientific << worst;
+    RecordProperty(reference, figure.str());
   }
 }
 
@@ -114,7 +117,9 @@ TEST(DipoleScanPipeline, WholeWindowProductsGiveTheSameMapAndMomentsOnAnyThreadC
       EXPECT_NEAR(runs[0][2 * perSlice + v * p + 1 + k], m, 1e-9 * std::fabs(m) + 1e-300) << v << " " << k;
     }
   }
-  RecordProperty("gof_whole_window_vs_numpy", std::to_string(worstNumPy));
+  std::ostringstream figure;
+  figure << std::scientific << worstNumPy << " (against the per-sample path " << worst << ")";
+  RecordProperty("gof_whole_window_vs_numpy", figure.str());
 }
 
 TEST(DipoleScanPipeline, WholeWindowProductsRefuseWhatTheyCannotScan) {
