@@ -1,7 +1,9 @@
 // CMEGVolumetricLocalizeFace and CMEGVolumetricLocalizeFaceqv: the front end of the time-domain
-// volumetric localisation. The scan pipeline and its dialog are not built yet: there is no
-// pipeline and opening the dialog answers 0.
+// volumetric localisation. It holds the scan pipeline (made on first use, owned by the facade);
+// the scan dialog is not built yet, so opening it answers 0.
 #pragma once
+
+#include <memory>
 
 class CArrayMEDataSetqv;
 class CFaceAnaDataqv;
@@ -11,13 +13,17 @@ class CWnd;
 
 class CMEGVolumetricLocalizeFace {
  public:
-  CMEGVolumetricLocalizeFace() = default;
+  CMEGVolumetricLocalizeFace();
   CMEGVolumetricLocalizeFace(const CMEGVolumetricLocalizeFace&) = delete;
   CMEGVolumetricLocalizeFace& operator=(const CMEGVolumetricLocalizeFace&) = delete;
-  virtual ~CMEGVolumetricLocalizeFace() = default;
+  virtual ~CMEGVolumetricLocalizeFace();
 
-  // The time-domain scan pipeline, made on first use; null when it cannot be made.
+  // The time-domain scan pipeline, made on first use when create is true; null when it does
+  // not exist or cannot be made.
   CMEGVolumLocalqvTimeqv* getMEGVolumLocTime(bool create);
+
+ private:
+  std::unique_ptr<CMEGVolumLocalqvTimeqv> m_pipeline;
 };
 
 class CMEGVolumetricLocalizeFaceqv : public CMEGVolumetricLocalizeFace {

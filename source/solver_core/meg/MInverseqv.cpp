@@ -3,6 +3,7 @@
 #include "source/solver_core/meg/MInverseqv.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/solver_core/basic/RecordInverse.h"
 #include "source/solver_core/meg/DlgInverseSettings.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
@@ -16,41 +17,6 @@
 
 namespace {
 
-constexpr double kEps = std::numeric_limits<double>::epsilon();
-
-bool recordReady(const CFISrcSnsLf* r) {
-  return r != nullptr && r->snsLf != nullptr && r->numSns > 0 && r->numLf > 0;
-}
-
-// The record's lead field into L (nSns x nMnt).
-bool copyLeadField(const CFISrcSnsLf& r, CMMatrix2Dqv& L) {
-  if (L.checkInit(r.numSns, r.numLf, false) == nullptr) return false;
-  for (int64_t i = 0; i < r.numSns; ++i) {
-    for (int64_t k = 0; k < r.numLf; ++k) L[i][k] = r.snsLf[i].getLf(k);
-  }
-  return true;
-}
-
-bool allZero(const CMMatrix2Dqv& M) {
-  for (int64_t i = 0; i < M.m_nRows; ++i) {
-    for (int64_t j = 0; j < M.m_nCols; ++j) {
-      if (M[i][j] != 0.0) return false;
-    }
-  }
-  return true;
-}
-
-// |d_j| at or below max(m, n) eps max|d| counts as zero, as the algebra library decides rank.
-bool negligiblePivot(const double* d, int64_t count, int64_t m, int64_t n) {
-  double largest = 0.0;
-  for (int64_t j = 0; j < count; ++j) largest = std::max(largest, std::fabs(d[j]));
-  const double cut = static_cast<double>(std::max(m, n)) * kEps * largest;
-  for (int64_t j = 0; j < count; ++j) {
-    if (!(std::fabs(d[j]) > cut)) return true;
-  }
-  return false;
-}
-
 // x = V diag(1/s) U^T b over the values that survive the relative cut; false when none does.
 bool svdSolve(const Eigen::MatrixXd& A, double cut, const double* b, double* x) {
   Eigen::BDCSVD<Eigen::MatrixXd> svd(A, Eigen::ComputeThinU | Eigen::ComputeThinV);
@@ -61,42 +27,6 @@ bool svdSolve(const Eigen::MatrixXd& A, double cut, const double* b, double* x) 
   for (Eigen::Index i = 0; i < s.size(); ++i) c(i) = s(i) / s(0) < cut ? 0.0 : c(i) / s(i);
   Eigen::Map<Eigen::VectorXd>(x, A.cols()) = svd.matrixV() * c;
   return true;
-}
-
-int qrPrepare(CQRDecomp01& qr, CFISrcSnsLf* record) {
-  if (!recordReady(record) || record->numSns < record->numLf) return 0;
-  if (record->qr == nullptr) {
-    record->qr = new (std::nothrow) CDataQRqv;
-    if (record->qr == nullptr) return 0;
-  }
-  CDataQRqv& d = *record->qr;
-  if (!d.checkInit(record->numSns, record->numLf)) return 0;
-  for (int64_t i = 0; i < record->numSns; ++i) {
-    for (int64_t k = 0; k < record->numLf; ++k) d.m_QR[i][k] = record->snsLf[i].getLf(k);
-  }
-  d.m_nReady = 0;
-  if (!qr.qrd(&d)) return 0;
-  if (negligiblePivot(d.m_Rdiag, d.m_nCols, d.m_nRows, d.m_nCols)) {
-    d.m_nReady = 0;
-    return 0;
-  }
-  return 1;
-}
-
-int qrApply(CQRDecomp01& qr, CMMatrix1Dqv* views, CFISrcSnsLf* record, const double* b, double* m) {
-  if (record == nullptr || m == nullptr) return 0;
-  const int64_t nMnt = record->numLf;
-  if (b == nullptr || record->qr == nullptr || record->qr->m_nReady == 0 || record->qr->m_nRows != record->numSns) {
-    std::fill(m, m + std::max<int64_t>(nMnt, 0), 0.0);
-    return 0;
-  }
-  views[0].setData(const_cast<double*>(b), record->numSns);
-  views[1].setData(m, nMnt);
-  const int ok = qr.solveQR(record->qr, nullptr, nullptr, &views[0], &views[1]);
-  views[0].deRefData();
-  views[1].deRefData();
-  if (!ok) std::fill(m, m + nMnt, 0.0);
-  return ok ? 1 : 0;
 }
 
 }  // namespace
@@ -153,30 +83,11 @@ int CMInverse01ManualMatch::moment4LeadfieldBmeaOptimal_RotateMatch(int64_t nSns
 }
 
 int CMInverse02LfdInv::_01LfdInvFI_SrcSnsLfd2H(CFISrcSnsLf* record) {
-  if (!recordReady(record)) return 0;
-  CMMatrix2Dqv& L = m_mtx[0];
-  CMMatrix2Dqv& T = m_mtx[3];
-  if (!copyLeadField(*record, L) || allZero(L)) return 0;
-  const int ok = record->numSns != record->numLf ? m_matrix.getInvsMtrxMNA2B(&L, &T, false)
-                                                  : m_matrix.getInvsMtrxMMA2B(&L, &T, false);
-  if (!ok || allZero(T)) return 0;
-  if (record->invLf == nullptr) {
-    record->invLf = new (std::nothrow) CMMatrix2Dqv;
-    if (record->invLf == nullptr) return 0;
-  }
-  return m_matrix.transposeMatrixA2B(&T, record->invLf);
+  return recordinverse::directPrepare(*this, record);
 }
 
 int CMInverse02LfdInv::_02LfdInvFI_HBmea2Mom(const CFISrcSnsLf* record, const double* b, double* m) const {
-  if (record == nullptr || b == nullptr || m == nullptr || record->invLf == nullptr) return 0;
-  const CMMatrix2Dqv& H = *record->invLf;
-  if (H.getDataPP() == nullptr || H.m_nRows != record->numLf || H.m_nCols != record->numSns) return 0;
-  for (int64_t i = 0; i < H.m_nRows; ++i) {
-    double s = 0.0;
-    for (int64_t k = 0; k < H.m_nCols; ++k) s += H[i][k] * b[k];
-    m[i] = s;
-  }
-  return 1;
+  return recordinverse::directApply(record, b, m);
 }
 
 int CMInverse02LfdInv::invLfdBmea2moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF, const double* b,
@@ -197,59 +108,11 @@ int CMInverse02LfdInv::invLfdBmea2moment(int64_t nSrc, int64_t nCmp, int64_t nSn
 }
 
 int CMInverse03aSvd::_01svdFI_SrcSnsLfd2uwv(CFISrcSnsLf* record) {
-  if (!recordReady(record) || record->numSns < record->numLf) return 0;
-  const int64_t n = record->numLf;
-  if (!record->setleadfield2SVDu()) return 0;
-  CDataSvdqv& d = *record->svd;
-  int r = m_faceSvd.svd01DataSvd(&d);
-  if (r == 0 && n == 1) {
-    // One column: its norm and direction are the decomposition.
-    double norm = 0.0;
-    for (int64_t i = 0; i < d.m_m; ++i) norm += d.m_U[i][0] * d.m_U[i][0];
-    norm = std::sqrt(norm);
-    if (norm > 0.0 && std::isfinite(norm)) {
-      for (int64_t i = 0; i < d.m_m; ++i) d.m_U[i][0] /= norm;
-      d.m_S[0] = norm;
-      d.m_V[0][0] = 1.0;
-      r = 1;
-    }
-  }
-  if (r == 0 || r >= 100) {
-    if (d.m_S != nullptr) std::fill(d.m_S, d.m_S + std::min(n, d.m_n), 0.0);
-    d.m_decomposed = 0;
-    return 0;
-  }
-  d.findSpanNoise();
-  d.m_decomposed = 1;
-  const double largest = *std::max_element(d.m_S, d.m_S + d.m_n);
-  if (!(largest > 0.0)) {
-    d.m_decomposed = 0;
-    return 0;
-  }
-  const double cut = m_faceSvd.m_truncation;
-  for (int64_t i = 0; i < d.m_n; ++i) {
-    if (d.m_S[i] / largest < cut) d.m_S[i] = 0.0;
-  }
-  return 1;
+  return recordinverse::svdPrepare(*this, record);
 }
 
 int CMInverse03aSvd::_02svdFI_uwvBmea2Mom(const CFISrcSnsLf* record, const double* b, double* m) const {
-  if (record == nullptr || m == nullptr) return 0;
-  const int64_t nMnt = record->numLf;
-  const CDataSvdqv* d = record->svd;
-  if (b == nullptr || d == nullptr || d->m_decomposed == 0 || d->m_m != record->numSns || d->m_n != nMnt) {
-    std::fill(m, m + std::max<int64_t>(nMnt, 0), 0.0);
-    return 0;
-  }
-  std::fill(m, m + nMnt, 0.0);
-  for (int64_t k = 0; k < nMnt; ++k) {
-    if (d->m_S[k] == 0.0) continue;
-    double c = 0.0;
-    for (int64_t i = 0; i < d->m_m; ++i) c += d->m_U[i][k] * b[i];
-    c /= d->m_S[k];
-    for (int64_t j = 0; j < nMnt; ++j) m[j] += d->m_V[j][k] * c;
-  }
-  return 1;
+  return recordinverse::svdApply(record, b, m);
 }
 
 int CMInverse03aSvd::svdSrcSnsLfdBmeas2Moment(int64_t nSrc, int64_t nCmp, int64_t nSns, double** LF,
@@ -277,7 +140,7 @@ int CMInverse03aSvd::svdDataInvTimBmea2Moment(CMDataTimeInverseqv* data, const d
     Eigen::MatrixXd A(nSns, nVxl * nMnt);
     for (int64_t v = 0; v < nVxl; ++v) {
       const CFISrcSnsLf* r = data->getVxlSnsLf4VxlID(v);
-      if (!recordReady(r) || r->numSns != nSns || r->numLf != nMnt) return 0;
+      if (!recordinverse::ready(r) || r->numSns != nSns || r->numLf != nMnt) return 0;
       for (int64_t i = 0; i < nSns; ++i) {
         for (int64_t k = 0; k < nMnt; ++k) A(i, v * nMnt + k) = r->snsLf[i].lf[k];
       }
@@ -290,50 +153,17 @@ int CMInverse03aSvd::svdDataInvTimBmea2Moment(CMDataTimeInverseqv* data, const d
 }
 
 int CMInverse03bLud::_01LuFI_SrcSnsLfd2Lu(CFISrcSnsLf* record) {
-  if (!recordReady(record)) return 0;
-  // LU solves square systems only; a rectangular lead field is a least-squares problem.
-  if (record->numSns != record->numLf) return qrPrepare(m_qr, record);
-  if (record->lu == nullptr) {
-    record->lu = new (std::nothrow) CDataLUqv;
-    if (record->lu == nullptr) return 0;
-  }
-  CDataLUqv& d = *record->lu;
-  if (!d.checkInit(record->numSns, record->numLf)) return 0;
-  for (int64_t i = 0; i < record->numSns; ++i) {
-    for (int64_t k = 0; k < record->numLf; ++k) d.m_LU[i][k] = record->snsLf[i].getLf(k);
-  }
-  d.m_nReady = 0;
-  if (!m_lu.lud(&d)) return 0;
-  std::vector<double> pivots(static_cast<size_t>(d.m_nCols));
-  for (int64_t j = 0; j < d.m_nCols; ++j) pivots[static_cast<size_t>(j)] = d.m_LU[j][j];
-  if (negligiblePivot(pivots.data(), d.m_nCols, d.m_nRows, d.m_nCols)) {
-    d.m_nReady = 0;
-    return 0;
-  }
-  return 1;
+  return recordinverse::luPrepare(*this, record);
 }
 
 int CMInverse03bLud::_02LuFI_LuBmea2Mom(CFISrcSnsLf* record, const double* b, double* m) {
-  if (record == nullptr || m == nullptr) return 0;
-  if (record->numSns != record->numLf) return qrApply(m_qr, m_vct, record, b, m);
-  const int64_t nMnt = record->numLf;
-  if (b == nullptr || record->lu == nullptr || record->lu->m_nReady == 0 || record->lu->m_nRows != record->numSns) {
-    std::fill(m, m + std::max<int64_t>(nMnt, 0), 0.0);
-    return 0;
-  }
-  m_vct[0].setData(const_cast<double*>(b), record->numSns);
-  m_vct[1].setData(m, nMnt);
-  const int ok = m_lu.solveLU(record->lu, nullptr, nullptr, &m_vct[0], &m_vct[1]);
-  m_vct[0].deRefData();
-  m_vct[1].deRefData();
-  if (!ok) std::fill(m, m + nMnt, 0.0);
-  return ok ? 1 : 0;
+  return recordinverse::luApply(*this, record, b, m);
 }
 
-int CMInverse03cQrd::_01QrFI_SrcSnsLfd2Qr(CFISrcSnsLf* record) { return qrPrepare(m_qr, record); }
+int CMInverse03cQrd::_01QrFI_SrcSnsLfd2Qr(CFISrcSnsLf* record) { return recordinverse::qrPrepare(*this, record); }
 
 int CMInverse03cQrd::_02QrFI_QrBmea2Mom(CFISrcSnsLf* record, const double* b, double* m) {
-  return qrApply(m_qr, m_vct, record, b, m);
+  return recordinverse::qrApply(*this, record, b, m);
 }
 
 int CMInverse04OptmConsLineInv::oclim_solve02(int64_t nSrc, int64_t nSns, double** A, double lambda, double** G) {

@@ -1,0 +1,281 @@
+// The forward layer, the inverse sensor selection and the voxel lead-field matrices.
+#include "source/scan_pipelines/meg_basic_process/MEGVolumLocal01Fwd.h"
+
+#include "afx/MessageBox.h"
+#include "dsp/algebra/SortItm.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+CMDataForwardqv* CMEGVolumLocal01Fwd::getFwd(bool create) {
+  if (fwdData == nullptr && create) {
+    fwdData = new (std::nothrow) CMDataForwardqv;
+    ownsFwdData = fwdData != nullptr;
+  }
+  return fwdData;
+}
+
+int CMEGVolumLocal01Fwd::setFwd(CMDataForwardqv* data) {
+  if (data != fwdData && ownsFwdData) delete fwdData;
+  fwdData = data;
+  ownsFwdData = false;
+  return 1;
+}
+
+int CMEGVolumLocal01Fwd::_11setVxlPos() {
+  if (fwdData == nullptr || samSettings == nullptr) return 0;
+  CGrid3D grid;
+  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
+  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = samSettings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0) return 0;
+  return fwdData->initFwdPosGrd(&grid);
+}
+
+int CMEGVolumLocal01Fwd::_11setVirtSnsPos() {
+  if (virtSnsList == nullptr || virtSnsList->GetSize() < 1) {
+    showMessage(CString("Virtual sensor position has not been defined!?"));
+    return 0;
+  }
+  if (getFwd(true) == nullptr) return 0;
+  return fwdData->initFwdPosVsp(virtSnsList);
+}
+
+int CMEGVolumLocal01Fwd::_12setSnsPos() {
+  if (fwdData == nullptr || !updateMEGData()) return 0;
+  return fwdData->initFwdChn(megData, mdTrial, 0, goodChannelsOnly, withReferenceSensors);
+}
+
+int CMEGVolumLocal01Fwd::_13prepareData4GridSnsLf() {
+  if (fwdData == nullptr) return 0;
+  return fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3);
+}
+
+int CMEGVolumLocal01Fwd::_14computeVoxSnsLfx() {
+  if (fwdData == nullptr) return 0;
+  return forwardModel.forwardExpress ? forwardModel.gridDewarLfx(fwdData) : forwardModel.gridDewarLfd(fwdData);
+}
+
+int CMEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
+  if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getFwChSC() == nullptr ||
+      fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
+    return 0;
+  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
+    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
+      CString text;
+      text.Format("The lead field of voxel %I64d cannot be decomposed.", v);
+      showMessage(text);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CMEGVolumLocal01Fwd::finishForward() {
+  if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
+    return 0;
+  if (normVoxLfRms) fwdData->normVoxSnsLfd_rootMeanSquare();
+  return 1;
+}
+
+int CMEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {
+  if (fwdData == nullptr || !_11setVxlPos()) return 0;
+  return finishForward();
+}
+
+int CMEGVolumLocal01Fwd::posVirtDewar2VxlSnsLfd() {
+  if (!_11setVirtSnsPos()) return 0;
+  return finishForward();
+}
+
+int CMEGVolumLocal01Fwd::getCubVxlLfd(CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t edge,
+                                      CFISrcSnsLf* voxels, CMMatrix2Dqv* out) {
+  if (grid == nullptr || voxels == nullptr || out == nullptr) return 0;
+  const int64_t nx = grid->width, ny = grid->height, nz = grid->depth;
+  int64_t j = 0;
+  for (int64_t ix = std::max<int64_t>(x0, 0); ix < std::min(nx, x0 + edge); ++ix) {
+    for (int64_t iy = std::max<int64_t>(y0, 0); iy < std::min(ny, y0 + edge); ++iy) {
+      for (int64_t iz = std::max<int64_t>(z0, 0); iz < std::min(nz, z0 + edge); ++iz) {
+        const CFISrcSnsLf& v = voxels[(ix * ny + iy) * nz + iz];
+        if (v.numLf < 1) continue;
+        if (v.numSns > out->m_nRows || j + v.numLf > out->m_nCols) return 0;
+        for (int64_t c = 0; c < v.numLf; ++c, ++j) {
+          for (int64_t s = 0; s < v.numSns; ++s) (*out)[s][j] = v.snsLf[s].getLf(c);
+        }
+      }
+    }
+  }
+  return 1;
+}
+
+int CMEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
+  if (fwdData == nullptr || timInvData == nullptr) return 0;
+  switch (timInvData->m_nBeamMode) {
+    case 0:
+      return _22setInvVxlSnsLf4AllFwd();
+    case 1:
+      return _22setInvVxlSnsLf4BeamLfnFwd();
+    case 2:
+    case 5:
+      return _22setInvVxlSnsLf4BeamLfnxFwd();
+    case 3:
+      return _22setInvVxlSnsLf4BeamLf1Fwd(nullptr, nullptr, timInvData->m_nActLf);
+    case 4:
+      return _22setInvVxlSnsLf4BeamWtFwd();
+    default:
+      return 0;
+  }
+}
+
+int CMEGVolumLocal02Inv::prepareSelection(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k,
+                                          int type, bool sort) {
+  if (forward == nullptr || inverse == nullptr || forward->getFwPos(false) == nullptr ||
+      forward->getFwChSC() == nullptr || forward->getVoxSnsLfx() == nullptr)
+    return 0;
+  const int64_t n = forward->getNumSrc(), m = forward->getNumLf();
+  const double bytes = static_cast<double>(n) * k * (sizeof(CFISnsLf) + m * sizeof(double)) +
+                       static_cast<double>(n) * sizeof(CFISrcSnsLf);
+  if (!checkMemory(bytes, "the inverse lead fields")) return 0;
+  if (!inverse->initSrcChbmLf(n, k, m)) return 0;
+  inverse->m_nFwdSns = forward->getNumSns();
+  inverse->m_nBeamMode = type;
+  if (forward->getGrid3D() != nullptr && !inverse->setGrid3D(forward->getGrid3D())) return 0;
+  if (inverse->getVxlSnsLfPt() == nullptr) return 0;
+  if (sort && !inverse->checkInitSortData(forward->getNumSns())) return 0;
+  return 1;
+}
+
+int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
+  if (fwdData == nullptr || timInvData == nullptr) return 0;
+  if (!prepareSelection(fwdData, timInvData, fwdData->getNumSns(), 0, false)) return 0;
+  CFISrcSnsLf* in = timInvData->getVxlSnsLfPt();
+  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
+    in[v] = fwdData->getVoxSnsLfx()[v];
+    if (in[v].numSns != fwdData->getVoxSnsLfx()[v].numSns) return 0;
+  }
+  return 1;
+}
+
+template <class Key>
+int CMEGVolumLocal02Inv::selectByKey(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, Key key) {
+  const int64_t s = forward->getNumSns();
+  CSortDataqv** items = inverse->getSortDataqv();
+  CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
+  for (int64_t v = 0; v < forward->getNumSrc(); ++v) {
+    CFISrcSnsLf& f = forward->getVoxSnsLfx()[v];
+    in[v].copySrcInfo(&f);
+    if (f.numSns < s) return 0;
+    for (int64_t j = 0; j < s; ++j) {
+      items[j]->m_dValue = key(f.snsLf[j]);
+      items[j]->m_pData = &f.snsLf[j];
+    }
+    sortItems.sortMin0MaxT_Quick(items, s);
+    for (int64_t slot = 0; slot < k && slot < s; ++slot)
+      in[v].snsLf[slot] = *static_cast<CFISnsLf*>(items[s - 1 - slot]->m_pData);
+  }
+  return 1;
+}
+
+int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
+  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength()) return 0;
+  const int64_t k = timInvData->m_nTotalSns;
+  if (!prepareSelection(fwdData, timInvData, k, 1, true)) return 0;
+  return selectByKey(fwdData, timInvData, k, [](const CFISnsLf& r) { return r.strength; });
+}
+
+int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse,
+                                                     int64_t component) {
+  if (forward == nullptr) forward = fwdData;
+  if (inverse == nullptr) inverse = timInvData;
+  if (forward == nullptr || inverse == nullptr || component < 0 || component >= forward->getNumLf()) return 0;
+  const int64_t k = inverse->m_nTotalSns;
+  if (!prepareSelection(forward, inverse, k, 3, true)) return 0;
+  return selectByKey(forward, inverse, k, [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); });
+}
+
+int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
+  if (fwdData == nullptr || timInvData == nullptr) return 0;
+  if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3()) return 0;
+  const int64_t k = timInvData->m_nTotalSns;
+  if (!prepareSelection(fwdData, timInvData, k, 4, true)) return 0;
+  return selectByKey(fwdData, timInvData, k, [](const CFISnsLf& r) { return r.vb; });
+}
+
+int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
+  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength()) return 0;
+  const int64_t s = fwdData->getNumSns(), m = fwdData->getNumLf();
+  int64_t c = timInvData->m_nNormalSns, d = timInvData->m_nVectorSns;
+  if (c < 0 || d < 0) return 0;
+  if (s < m * d + c) {
+    CString text;
+    text.Format("Beam sensors:%d > forward sensors:%d , Correct and continue?!", static_cast<int>(m * d + c),
+                static_cast<int>(s));
+    if (!askYesNo(text)) return 0;
+    c = s;
+    d = 0;
+    timInvData->m_nNormalSns = static_cast<int32_t>(c);
+    timInvData->m_nVectorSns = 0;
+  }
+  const int64_t k = m * d + c;
+  if (!prepareSelection(fwdData, timInvData, k, 2, true)) return 0;
+  CSortDataqv** items = timInvData->getSortDataqv();
+  CFISrcSnsLf* in = timInvData->getVxlSnsLfPt();
+  std::vector<int64_t> chosen;
+  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
+    CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];
+    in[v].copySrcInfo(&f);
+    if (f.numSns < s) return 0;
+    auto rank = [&](auto key) {
+      for (int64_t j = 0; j < s; ++j) {
+        items[j]->m_dValue = key(f.snsLf[j]);
+        items[j]->m_pData = &f.snsLf[j];
+      }
+      sortItems.sortMin0MaxT_Quick(items, s);
+    };
+    rank([](const CFISnsLf& r) { return r.strength; });
+    chosen.clear();
+    int64_t slot = 0;
+    for (; slot < c && slot < s; ++slot) {
+      const CFISnsLf* r = static_cast<CFISnsLf*>(items[s - 1 - slot]->m_pData);
+      in[v].snsLf[slot] = *r;
+      chosen.push_back(r->chnlID);
+    }
+    // The strongest sensors are never taken again for a component (each sensor once).
+    for (int64_t comp = 0; comp < m; ++comp) {
+      rank([comp](const CFISnsLf& r) { return std::fabs(r.getLf(comp)); });
+      int64_t copied = 0;
+      for (int64_t j = s - 1; j >= 0 && copied < d && slot < k; --j) {
+        const CFISnsLf* r = static_cast<CFISnsLf*>(items[j]->m_pData);
+        if (std::find(chosen.begin(), chosen.end(), r->chnlID) != chosen.end()) continue;
+        in[v].snsLf[slot++] = *r;
+        chosen.push_back(r->chnlID);
+        ++copied;
+      }
+    }
+  }
+  return 1;
+}
+
+int CMEGVolumLocal03SrcSnsLfd::_25getMtxVxgnSns(const CFISrcSnsLf* voxel, CMMatrix2Dqv* out) const {
+  if (voxel == nullptr || out == nullptr || out->m_nRows < voxel->numLf || out->m_nCols < voxel->numSns) return 0;
+  for (int64_t c = 0; c < voxel->numLf; ++c)
+    for (int64_t s = 0; s < voxel->numSns; ++s) (*out)[c][s] = voxel->snsLf[s].getLf(c);
+  return 1;
+}
+
+int CMEGVolumLocal03SrcSnsLfd::_26getMtxSnsVxgn(const CFISrcSnsLf* voxel, CMMatrix2Dqv* out) const {
+  if (voxel == nullptr || out == nullptr || out->m_nRows < voxel->numSns || out->m_nCols < voxel->numLf) return 0;
+  for (int64_t s = 0; s < voxel->numSns; ++s)
+    for (int64_t c = 0; c < voxel->numLf; ++c) (*out)[s][c] = voxel->snsLf[s].getLf(c);
+  return 1;
+}

@@ -1,0 +1,370 @@
+// Window checks, trial search, filters and trial data matrices of the MEG scan pipeline.
+#include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTime.h"
+
+#include "afx/MessageBox.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "outside/matrix/MatrixPermut1D.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
+#include <algorithm>
+#include <new>
+
+int CMEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
+  windowCount = 0;
+  for (int w = 0; w < 3; ++w) {
+    if (!windowOn[w]) {
+      windowSize[w] = 0;
+      sliceCount[w] = 0;
+      continue;
+    }
+    ++windowCount;
+    int64_t size = windowEnd[w] - windowStart[w] + 1;
+    windowSize[w] = size;
+    if (size <= 0) {
+      showMessage(CString("Too few selections for source scan!"));
+      windowOn[w] = 0;
+      return 0;
+    }
+    if (size > kRealTimeLimit && scanMode == kScanRealTime) {
+      if (autoConfirmNow) {
+        scanMode = kScanSequence;
+        size = kRealTimeLimit;
+      } else {
+        CString text;
+        text.Format("The data size (%d) is too big for real-time source scan, use squence instead?",
+                    static_cast<int>(kRealTimeLimit));
+        if (askYesNo(text)) scanMode = kScanSequence;
+      }
+    }
+    if (scanMode == kScanRealTime)
+      sliceCount[w] = size;
+    else if (scanMode == kScanAccumulation || scanMode == kScanSequence)
+      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
+    else
+      return 0;
+  }
+  accumSliceCount = sliceCount[0];
+  return 1;
+}
+
+int CMEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (!updateMEGData()) return 0;
+  if (sets != nullptr) dataSets = sets;
+  if (data != nullptr) megData = data;
+  if (trial != nullptr) mdTrial = trial;
+  CMDTrialqv* keep = mdTrial;
+  if (!updateMEGData()) return 0;
+  if (trial != nullptr) mdTrial = keep;
+  const int total = megData->getTotalTrial();
+  if (total == 1) trialSelectMode = 0;
+  auto eligible = [&](int index) {
+    if (workTrial != nullptr && index == workTrialIndex) return false;
+    CMDTrialqv* t = megData->getTrialqv(index);
+    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    mdTrial = t;
+    return true;
+  };
+  switch (trialSelectMode) {
+    case 0:
+      return mdTrial != nullptr ? 1 : 0;
+    case 1:
+      for (int i = 0; i < total; ++i)
+        if (eligible(i)) return 1;
+      return 0;
+    case 2:
+      if (markerData == nullptr) return 0;
+      selectCount = markerData->getTotalTrgMrkPts();
+      for (int64_t i = 0; i < selectCount; ++i) {
+        selectIndex = i;
+        const MarkTrigClass* point = markerData->getMarkPt(static_cast<int>(i));
+        if (point == nullptr || point->trial < 0 || point->trial >= total) continue;
+        if (eligible(point->trial)) return 1;
+      }
+      return 0;
+    default:
+      showMessage(CString("Selected trial-trigger error!"));
+      return 0;
+  }
+}
+
+CMDataTimeInverseqv* CMEGVolumLocalqvTime::getInvTime(bool create) {
+  if (timInvData == nullptr && create) {
+    timInvData = new (std::nothrow) CMDataTimeInverseqv;
+    ownsTimInvData = true;
+  }
+  return timInvData;
+}
+
+int CMEGVolumLocalqvTime::setInvTime(CMDataTimeInverseqv* data) {
+  if (data != timInvData && ownsTimInvData) delete timInvData;
+  timInvData = data;
+  ownsTimInvData = true;
+  return 1;
+}
+
+int CMEGVolumLocalqvTime::getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0,
+                                                 int64_t& first1, int64_t& last1, int64_t& length) {
+  first0 = last0 = first1 = last1 = length = -1;
+  if (trial == nullptr) return 0;
+  const int64_t n = trial->getTotalSample(-1);
+  if (n <= 0) {
+    showMessage(CString("Trial data sample <= 0!"));
+    return 0;
+  }
+  auto inside = [n](int64_t a, int64_t b) { return a >= 0 && a < n && b >= 0 && b < n; };
+  auto ordered = [this](int64_t a, int64_t b) {
+    if (b >= a) return true;
+    showMessage(CString(" data sample has not been initialized correctly!"));
+    return false;
+  };
+  switch (type) {
+    case 0:
+    case 1: {
+      const int64_t a = windowStart[type], b = windowEnd[type];
+      if (!inside(a, b) || !ordered(a, b)) return 0;
+      (type == 0 ? first0 : first1) = a;
+      (type == 0 ? last0 : last1) = b;
+      length = b - a + 1;
+      return 1;
+    }
+    case 2:
+      if (!inside(windowStart[0], windowEnd[0]) || !inside(windowStart[1], windowEnd[1])) return 0;
+      if (!ordered(windowStart[0], windowEnd[0]) || !ordered(windowStart[1], windowEnd[1])) return 0;
+      length = (windowEnd[0] - windowStart[0] + 1) + (windowEnd[1] - windowStart[1] + 1);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int CMEGVolumLocalqvTime::setControlWindow(int first, int last) {
+  windowStart[1] = first;
+  windowEnd[1] = last;
+  windowSize[1] = static_cast<int64_t>(last) - first + 1;
+  if (windowSize[1] < 2) showMessage(CString("The control time window is too narrow!"));
+  return 0;
+}
+
+int64_t CMEGVolumLocalqvTime::getTrialTriggerShift(const CMDTrialqv* trial) const {
+  if (!fixTriggerShift || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  if (point == nullptr) return 0;
+  return point->ptBegin - markerData->getMeanTrgShft2Syn();
+}
+
+CMEGFilterqv* CMEGVolumLocalqvTime00Filter::getCurrentFilter() {
+  if (dataProcFace == nullptr) return nullptr;
+  if (dataProcFace->megFilter == nullptr && !autoConfirm &&
+      AfxMessageBox(CString("Would you like to setup filter?!"), MB_YESNO) == IDYES)
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
+  return dataProcFace->megFilter;
+}
+
+int CMEGVolumLocalqvTime00Filter::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+int CMEGVolumLocalqvTime00Filter::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
+}
+
+int CMEGVolumLocalqvTime00Filter::checkSelectBE4ScanStor(int autoConfirmNow) {
+  windowCount = 0;
+  for (int w = 0; w < 3; ++w) {
+    if (!windowOn[w]) {
+      windowSize[w] = 0;
+      sliceCount[w] = 0;
+      continue;
+    }
+    ++windowCount;
+    int64_t size = windowEnd[w] - windowStart[w] + 1;
+    windowSize[w] = size;
+    if (size <= 0) {
+      showMessage(CString("Too few selections for source scan!"));
+      windowOn[w] = 0;
+      return 0;
+    }
+    if (size > kRealTimeLimit && scanMode != kScanAccumulation) {
+      if (autoConfirmNow) {
+        scanMode = kScanAccumulation;
+        size = kRealTimeLimit;
+      } else {
+        CString text;
+        text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
+                    static_cast<int>(kRealTimeLimit));
+        if (askYesNo(text)) {
+          scanMode = kScanAccumulation;
+          size = kRealTimeLimit;
+        }
+      }
+    }
+    if (scanMode == kScanRealTime)
+      sliceCount[w] = size;
+    else if (scanMode == kScanAccumulation)
+      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
+    else
+      return 0;
+  }
+  return 1;
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::windowRanges(int w, int64_t* first, int64_t* last) const {
+  if (w == 0 || w == 1) {
+    first[0] = windowStart[w];
+    last[0] = windowEnd[w];
+    return 1;
+  }
+  if (w == 2) {
+    first[0] = windowStart[0];
+    last[0] = windowEnd[0];
+    first[1] = windowStart[1];
+    last[1] = windowEnd[1];
+    return 2;
+  }
+  return 0;
+}
+
+const CFISrcSnsLf* CMEGVolumLocalqvTime02SrcSnsTrlSelect::inverseRecord(int64_t voxel, int64_t& sensors) const {
+  if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr || timInvData->getNumVxl() < 1) return nullptr;
+  const CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr) return nullptr;
+  sensors = std::min(timInvData->getNumSns(), record->numSns);
+  return record;
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::buildTrialMatrix(const CFISrcSnsLf* record, int64_t sensors,
+                                                            CMDTrialqv* trial, const int64_t* first,
+                                                            const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out,
+                                                            bool refuseLastZero) const {
+  if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
+  if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
+    const_cast<CMEGVolumLocalqvTime02SrcSnsTrlSelect*>(this)->showMessage(CString("The forward and inverse data must have the same number of channels!"));
+    return 0;
+  }
+  CMDChannelqv** channels = trial->getAllChannelPt();
+  if (channels == nullptr || sensors < 1 || sensors > record->numSns) return 0;
+  const int64_t n = trial->getTotalSample(-1), shift = getTrialTriggerShift(trial);
+  int64_t a[2], b[2], rows = 0;
+  for (int r = 0; r < ranges; ++r) {
+    a[r] = first[r] + shift;
+    b[r] = last[r] + shift;
+    if (a[r] < 0 || a[r] >= n || b[r] < 0 || b[r] >= n) return 0;
+    if (refuseLastZero && b[r] == 0) return 0;
+    if (b[r] < a[r]) {
+      const_cast<CMEGVolumLocalqvTime02SrcSnsTrlSelect*>(this)->showMessage(CString(" data sample has not been initialized correctly!"));
+      return 0;
+    }
+    rows += b[r] - a[r] + 1;
+  }
+  const bool timeRows = shape == Shape::timeSensors;
+  if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
+  const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+  const int total = trial->getTotalChannel();
+  for (int64_t s = 0; s < sensors; ++s) {
+    const CFISnsLf& sr = record->snsLf[s];
+    if (sr.chnlID < 0 || sr.chnlID >= total || channels[sr.chnlID] == nullptr) return 0;
+    const double* x = channels[sr.chnlID]->getDataWave();
+    if (x == nullptr || channels[sr.chnlID]->getTotalSample() < n) return 0;
+    int64_t row = 0;
+    for (int r = 0; r < ranges; ++r) {
+      for (int64_t t = a[r]; t <= b[r]; ++t, ++row) {
+        const double v = x[t] * scale;
+        if (timeRows)
+          (*out)[row][s] = v;
+        else
+          (*out)[s][row] = v;
+      }
+    }
+  }
+  return 1;
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const CFISrcSnsLf* record,
+                                                                        CMDTrialqv* trial, int window,
+                                                                        CMMatrix2Dqv* out) const {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  if (record == nullptr) return 0;
+  return buildTrialMatrix(record, record->numSns, trial, a, b, ranges, Shape::timeSensors, out, false);
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window,
+                                                                      CMMatrix2Dqv* out) {
+  if (out == nullptr) out = window >= 0 && window < 3 ? &snsTimMtx[window] : nullptr;
+  int64_t sensors = 0, a[2], b[2];
+  const CFISrcSnsLf* record = inverseRecord(voxel, sensors);
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, sensors, trial, a, b, ranges, Shape::sensorsTime, out, false);
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window,
+                                                                      CMMatrix2Dqv* out) {
+  if (out == nullptr) out = window >= 0 && window < 3 ? &dataMtx[window] : nullptr;
+  int64_t sensors = 0, a[2], b[2];
+  const CFISrcSnsLf* record = inverseRecord(voxel, sensors);
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, sensors, trial, a, b, ranges, Shape::timeSensors, out, false);
+}
+
+namespace {
+
+int fillIndexVectors(const CFISrcSnsLf* record, int64_t sensors, CMMatrixPermut1Dqv* channels,
+                     CMMatrixPermut1Dqv* indices) {
+  if (channels != nullptr) {
+    if (!channels->checkInit(sensors, true)) return 0;
+    for (int64_t s = 0; s < sensors; ++s) channels->getData()[s] = record->snsLf[s].chnlID;
+  }
+  if (indices != nullptr) {
+    if (!indices->checkInit(sensors, true)) return 0;
+    for (int64_t s = 0; s < sensors; ++s) indices->getData()[s] = record->snsLf[s].snsID;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcSnsLf* record,
+                                                                           CMDTrialqv* trial, int window,
+                                                                           CMMatrix2Dqv* out,
+                                                                           CMMatrixPermut1Dqv* channels,
+                                                                           CMMatrixPermut1Dqv* sensors) const {
+  if (record == nullptr || record->numSns < 1 || !fillIndexVectors(record, record->numSns, channels, sensors)) return 0;
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, record->numSns, trial, a, b, ranges, Shape::sensorsTime, out, false);
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial,
+                                                                     int64_t first, int64_t last, CMMatrix2Dqv* out) {
+  int64_t sensors = 0;
+  const CFISrcSnsLf* record = inverseRecord(voxel, sensors);
+  return buildTrialMatrix(record, sensors, trial, &first, &last, 1, Shape::sensorsTime, out, true);
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_37getSrcTrlData2MtxSnsTimCiSi(const CFISrcSnsLf* record,
+                                                                         CMDTrialqv* trial, int64_t first,
+                                                                         int64_t last, CMMatrix2Dqv* out,
+                                                                         CMMatrixPermut1Dqv* channels,
+                                                                         CMMatrixPermut1Dqv* sensors) const {
+  if (record == nullptr) return 0;
+  if (!buildTrialMatrix(record, record->numSns, trial, &first, &last, 1, Shape::sensorsTime, out,
+                        true))
+    return 0;
+  return fillIndexVectors(record, record->numSns, channels, sensors);
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial,
+                                                                     int64_t first, int64_t last, CMMatrix2Dqv* out) {
+  int64_t sensors = 0;
+  const CFISrcSnsLf* record = inverseRecord(voxel, sensors);
+  return buildTrialMatrix(record, sensors, trial, &first, &last, 1, Shape::timeSensors, out, false);
+}

@@ -1,0 +1,62 @@
+// Layers 7 to 9 of the MEG scan pipeline: the window checks and trial search, the host's
+// current data filter, and the builders that cut a trial's window samples into matrices of
+// one voxel's sensors.
+//
+// Every builder divides the copied samples by the trial normalisation's factor when the trial
+// is the normalised one (the trial's own data stay as recorded).
+#pragma once
+
+#include "source/scan_pipelines/meg_basic_process/MEGVolumLocal09ResultImg.h"
+
+class CMEGFilterqv;
+class CMMatrixPermut1Dqv;
+
+class CMEGVolumLocalqvTime : public CMEGVolumLocalqv {
+ public:
+  static constexpr int64_t kRealTimeLimit = 12000;
+
+  int checkdata4srcscan(int autoConfirm);
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial);
+  CMDataTimeInverseqv* getInvTime(bool create);
+  // The root owns the inverse data from now on (a former one it owned is deleted).
+  int setInvTime(CMDataTimeInverseqv* data);
+  int getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0, int64_t& first1,
+                             int64_t& last1, int64_t& length);
+  int setControlWindow(int first, int last);
+  // The sample shift of a trial's windows (0 unless fixTriggerShift and a marked point of the trial).
+  int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
+};
+
+class CMEGVolumLocalqvTime00Filter : public CMEGVolumLocalqvTime {
+ public:
+  CMEGFilterqv* getCurrentFilter();
+  int setupCurrentFilters(int standard);
+  int checkCurrentFiltersetting(bool setup);
+  int checkSelectBE4ScanStor(int autoConfirm);
+};
+
+class CMEGVolumLocalqvTime02SrcSnsTrlSelect : public CMEGVolumLocalqvTime00Filter {
+ public:
+  enum class Shape { timeSensors, sensorsTime };
+
+  int _36getPSVL_TrlDataSI2MtTimSns(const CFISrcSnsLf* record, CMDTrialqv* trial, int window, CMMatrix2Dqv* out) const;
+  int _36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
+  int _36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcSnsLf* record, CMDTrialqv* trial, int window, CMMatrix2Dqv* out,
+                                       CMMatrixPermut1Dqv* channels, CMMatrixPermut1Dqv* sensors) const;
+  int _37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
+  int _37getSrcTrlData2MtxSnsTimCiSi(const CFISrcSnsLf* record, CMDTrialqv* trial, int64_t first, int64_t last,
+                                     CMMatrix2Dqv* out, CMMatrixPermut1Dqv* channels,
+                                     CMMatrixPermut1Dqv* sensors) const;
+  int _37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
+
+ protected:
+  int _36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
+
+  // The shared builder: ranges [first, last] (one or two), moved by the trial's shift.
+  int buildTrialMatrix(const CFISrcSnsLf* record, int64_t sensors, CMDTrialqv* trial, const int64_t* first,
+                       const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out, bool refuseLastZero) const;
+  // The inverse record of a voxel (-1 the current one) and the sensors to use; null when absent.
+  const CFISrcSnsLf* inverseRecord(int64_t voxel, int64_t& sensors) const;
+  // The window ranges of argument w (0, 1, or 2 for windows 0 then 1); the count, 0 for another w.
+  int windowRanges(int w, int64_t* first, int64_t* last) const;
+};

@@ -1,0 +1,300 @@
+// Moments, match statistics, matcher set-up and the complete MEG scan pipeline.
+#include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
+#include "dsp/algebra/DataSvd.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <new>
+#include <thread>
+#include <vector>
+
+int CMEGVolumLocalqvTime06MomBcmp::_60aInitSrcSnsLfd4MomBcmp() {
+  if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr) return 0;
+  for (int64_t v = 0; v < timInvData->getNumVxl(); ++v) {
+    CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(v);
+    if (record->isVoxOut()) continue;
+    if (!inverse.timDat01SetSrcSnsLfd4mom(record)) {
+      CString text;
+      text.Format("The inverse operator of voxel %I64d cannot be made.", v);
+      showMessage(text);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CMEGVolumLocalqvTime06MomBcmp::_60bInitWavMtx4MomBcmp() {
+  if (!checkdata4srcscan(1) || timInvData == nullptr) return 0;
+  const int64_t s = timInvData->getNumSns(), l = timInvData->getNumLfMnt();
+  if (s <= 0 || l <= 0) return 0;
+  auto size = [&](int w, int64_t rows) {
+    const double bytes = static_cast<double>(rows) * (3 * s + l) * sizeof(double);
+    if (!checkMemory(bytes, "the scan's work matrices")) return false;
+    return dataMtx[w].checkInit(rows, s, true) != nullptr && bcmpMtx[w].checkInit(rows, s, true) != nullptr &&
+           momMtx[w].checkInit(rows, l, true) != nullptr && auxMtx[w].checkInit(rows, s, true) != nullptr;
+  };
+  switch (scanMode) {
+    case kScanRealTime:
+    case kScanSequence:
+      for (int w = 0; w < 3; ++w)
+        if (windowOn[w] && windowSize[w] > 0 && !size(w, windowSize[w])) return 0;
+      return 1;
+    case kScanAccumulation:
+      windowOn[0] = 1;
+      if (accumSliceCount < 1 || !size(0, accumSliceCount)) return 0;
+      windowOn[1] = windowOn[2] = 0;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int CMEGVolumLocalqvTime06MomBcmp::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
+  windowIndex = window;
+  mdTrial = trial;
+  if (matchType == 0 || matchType == 1) return 1;
+  showMessage(CString("Pattern Match parameter error!"));
+  return 0;
+}
+
+int CMEGVolumLocalqvTime06MomBcmp::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window) {
+  if (timInvData == nullptr || window < 0 || window > 2) return 0;
+  const CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr) return 0;
+  return _36getPSVL_TrlDataSI2MtTimSns(record, trial, window, &dataMtx[window]);
+}
+
+int CMEGVolumLocalqvTime06MomBcmp::_62GetMom4LfdTimData(int64_t voxel, int window, int64_t row) {
+  if (timInvData == nullptr || window < 0 || window > 2) return 0;
+  CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+  const double* b = dataMtx[window].getDataPPr(row);
+  double* m = momMtx[window].getDataPPr(row);
+  if (record == nullptr || b == nullptr || m == nullptr || bcmpMtx[window].getDataPPr(row) == nullptr) return 0;
+  if (dataMtx[window].m_nCols < record->numSns || momMtx[window].m_nCols < record->numLf) return 0;
+  return inverse.timDat02GetMom4LfdBmea(record, b, m);
+}
+
+int64_t CMEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t, int64_t row,
+                                                                   int64_t& count, double* out) {
+  if (window < 0 || window > 2 || out == nullptr || timInvData == nullptr) return 0;
+  double* b = dataMtx[window].getDataPPr(row);
+  double* computed = bcmpMtx[window].getDataPPr(row);
+  const double* m = momMtx[window].getDataPPr(row);
+  if (m == nullptr || b == nullptr || computed == nullptr) return 0;
+  if (matchType != 1) return 0;  // the other matchers are not available
+  const CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr) return 0;
+  const int64_t s = record->numSns;
+  if (s > dataMtx[window].m_nCols || s > bcmpMtx[window].m_nCols) return 0;
+  if (count < CSrcSnsAmpMatch::kResults) return 0;
+  if (!momToBcmp.getBcmp4MomLfd01(record, m, computed)) return 0;
+  int64_t written = 0;
+  const int64_t used = ampMatch.m_bPickSns ? ampMatch.patternMatch02KeySns(s, b, computed, written, out)
+                                           : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
+  if (used <= 0) return 0;
+  int64_t remaining = count - used;
+  // The moment values need their room: one for the magnitude, every component otherwise.
+  const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
+  if (remaining < needed) {
+    count = used;
+    return count;
+  }
+  const int64_t more = momDirPrcs.m_bMatchCorrect ? momDirPrcs.mom2SrcImg_crl(&momMtx[window], row, remaining,
+                                                                              out + used, out[0])
+                                                  : momDirPrcs.mom2SrcImg(&momMtx[window], row, remaining, out + used);
+  count = used + more;
+  return count;
+}
+
+int CMEGVolumLocalqvTime08SrcImaging::_82GetGofMom4Window(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  if (timInvData == nullptr || image == nullptr || window < 0 || window > 2 || image->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t nVox = timInvData->getNumVxl(), p = image->getDataPts4Voxel();
+  if (nVox < 1 || image->getSizeWHD() != nVox || p < 1) return 0;
+  const CFISrcSnsLf* first = timInvData->getVxlSnsLf4VxlID(0);
+  const int64_t s = first->numSns, l = first->numLf;
+  for (int64_t v = 0; v < nVox; ++v) {
+    const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v);
+    if (r->isVoxOut()) continue;
+    const CDataSvdqv* d = r->svd;
+    if (r->numSns != s || r->numLf != l || d == nullptr || !d->m_decomposed || d->m_m != s || d->m_n != l) return 0;
+    for (int64_t j = 0; j < s; ++j)
+      if (r->snsLf[j].chnlID != first->snsLf[j].chnlID) return 0;
+  }
+  CMMatrix2Dqv& b = dataMtx[window];
+  if (!_36getPSVL_TrlDataSI2MtTimSns(first, trial, window, &b)) return 0;
+  const int64_t rows = std::min(b.m_nRows, image->getTimeSliceTotal());
+  const int64_t block = std::max<int64_t>(1, std::min<int64_t>(nVox, 4096));
+  const double bytes = static_cast<double>(block) * l * (s + rows) * sizeof(double);
+  if (!checkMemory(bytes, "the scan's products")) return 0;
+  std::vector<double> bb(static_cast<size_t>(rows), 0.0);
+  for (int64_t r = 0; r < rows; ++r)
+    for (int64_t j = 0; j < s; ++j) bb[r] += b[r][j] * b[r][j];
+
+  CMMatrix2Dqv a, y;
+  double* values = image->getTimeVoxelPt();
+  const int64_t perSlice = nVox * p, moments = std::min(l, p - 1);
+  const int threads = std::max(1, CSFFMatrix06Multiply2D::threadCount() > 0 ? CSFFMatrix06Multiply2D::threadCount()
+                                                                : static_cast<int>(std::thread::hardware_concurrency()));
+  for (int64_t v0 = 0; v0 < nVox; v0 += block) {
+    if (isStopped()) return 0;
+    const int64_t nb = std::min(block, nVox - v0);
+    if (a.checkInit(nb * l, s, true) == nullptr) return 0;
+    for (int64_t v = 0; v < nb; ++v) {
+      const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v0 + v);
+      if (r->isVoxOut()) continue;
+      const CDataSvdqv* d = r->svd;
+      for (int64_t k = 0; k < l; ++k) {
+        if (d->m_S[k] == 0.0) continue;
+        for (int64_t j = 0; j < s; ++j) a[v * l + k][j] = d->m_U[j][k];
+      }
+    }
+    if (!matrixWork.multiplyABt2C(&a, &b, &y)) return 0;  // nb l x rows
+    auto tail = [&](int64_t from, int64_t to) {
+      for (int64_t v = from; v < to; ++v) {
+        const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v0 + v);
+        if (r->isVoxOut()) continue;
+        const CDataSvdqv* d = r->svd;
+        for (int64_t t = 0; t < rows; ++t) {
+          double yy = 0.0, m[3] = {0, 0, 0};
+          for (int64_t k = 0; k < l; ++k) {
+            const double c = y[v * l + k][t];
+            yy += c * c;
+            if (d->m_S[k] == 0.0) continue;
+            for (int64_t j = 0; j < l && j < 3; ++j) m[j] += d->m_V[j][k] * (c / d->m_S[k]);
+          }
+          double* o = values + t * perSlice + (v0 + v) * p;
+          const double g = bb[t] > 0.0 ? (1.0 - (bb[t] - yy) / bb[t]) * 100.0 : 100.0;
+          o[0] = g > 0.0 ? g : 0.0;
+          for (int64_t j = 0; j < moments && j < 3; ++j) o[1 + j] = m[j];
+        }
+      }
+    };
+    const int64_t workers = std::min<int64_t>(threads, nb);
+    if (workers <= 1) {
+      tail(0, nb);
+    } else {
+      std::vector<std::thread> pool;
+      for (int64_t w = 0; w < workers; ++w) pool.emplace_back(tail, nb * w / workers, nb * (w + 1) / workers);
+      for (auto& th : pool) th.join();
+    }
+    updateProgressInf(nVox, v0 + nb);
+  }
+  return 1;
+}
+
+int CMEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {
+  if (timInvData == nullptr) return 0;
+  const int64_t s = timInvData->getNumSns();
+  ampMatch.m_nTotalSelect = timInvData->m_nTotalSns;
+  ampMatch.m_nKeySelect = timInvData->m_nKeySns;
+  ampMatch.m_nSns = s;
+  ampMatch.m_nKeySns = timInvData->m_nKeySns;
+  if (ampMatch.m_bPickSns && ampMatch.m_nKeySns >= s) {
+    CString text;
+    text.Format("Key Sensors should  be smaller than inverse sensor (%I64d <%I64d), Correct and continue?!",
+                ampMatch.m_nKeySns, s);
+    if (!askYesNo(text)) return 0;
+    timInvData->m_nKeySns = s - 1;
+    ampMatch.m_nKeySns = ampMatch.m_nKeySelect = s - 1;
+    if (!ampMatch.checkInitPickData(s, s - 1)) return 0;
+  }
+  ampMatch.ccgCmpSelect(-1);
+  switch (matchType) {
+    case 1:
+      return ampMatch.m_bPickSns ? (ampMatch.checkInitPickData(s, -1) ? 1 : 0) : 1;
+    case 0:
+    case 2:
+    case 3:
+    case 4: {
+      CString text;
+      text.Format("Pattern match type %d is not available.", matchType);
+      showMessage(text);
+      return 0;
+    }
+    default:
+      showMessage(CString("Pattern Match parameter error!"));
+      return 0;
+  }
+}
+
+int CMEGVolumLocalqvTime09ScanInfo::getSrcMomTimC(int window, int64_t row, int& components, double*& moments) {
+  components = 0;
+  moments = nullptr;
+  if (window < 0 || window > 2) return 0;
+  double* r = momMtx[window].getDataPPr(row);
+  if (r == nullptr || momMtx[window].m_nCols <= 0) return 0;
+  components = static_cast<int>(momMtx[window].m_nCols);
+  moments = r;
+  return 1;
+}
+
+int CMEGVolumLocalqvTimeqv::setSettings(const CMEGVolumLocalqvTimeqv* other) {
+  if (other == nullptr || other == this) return other != nullptr ? 1 : 0;
+  matrixWork = other->matrixWork;
+  svdFace = other->svdFace;
+  ampMatch = other->ampMatch;
+  dataSets = other->dataSets;
+  megData = other->megData;
+  mdTrial = other->mdTrial;
+  goodTrialsOnly = other->goodTrialsOnly;
+  goodChannelsOnly = other->goodChannelsOnly;
+  withReferenceSensors = other->withReferenceSensors;
+  markerData = other->markerData;
+  trialSelectMode = other->trialSelectMode;
+  windowCount = 0;
+  for (int w = 0; w < 3; ++w) {
+    windowOn[w] = other->windowOn[w];
+    windowStart[w] = other->windowStart[w];
+    windowEnd[w] = other->windowEnd[w];
+    windowSize[w] = windowEnd[w] - windowStart[w] + 1;
+    windowCount += windowOn[w];
+  }
+  parentWnd = other->parentWnd;
+  infDialog = other->infDialog;
+  infText = other->infText;
+  stopFlag = other->stopFlag;
+  srcImagingType = other->srcImagingType;
+  matchType = other->matchType;
+  if (fwdData != other->fwdData) setFwd(other->fwdData);  // shared, not owned by the copy
+  if (ownsTimInvData && timInvData != other->timInvData) delete timInvData;
+  timInvData = other->timInvData;
+  ownsTimInvData = false;
+  if (other->samSettings != nullptr) {
+    CVolumSourcImagqv* copy = new (std::nothrow) CVolumSourcImagqv(*other->samSettings);
+    if (copy == nullptr) return 0;
+    setSamSettings(copy);
+  } else {
+    setSamSettings(nullptr);
+  }
+  scanMode = other->scanMode;
+  sliceCount[0] = other->sliceCount[0];
+  sliceCount[1] = other->sliceCount[1];
+  multiTrialSum = other->multiTrialSum;
+  recordedTrialsOnly = other->recordedTrialsOnly;
+  return 1;
+}
+
+int CMEGVolumLocalqvTimeqv::cbfshowDlgSrcModeling() {
+  if (srcModelingCallback != nullptr) return srcModelingCallback(0, this);
+  showMessage(CString("Dialog for source modeling has not been initialized?!"));
+  return 0;
+}
+
+int CMEGVolumLocalqvTimeqv::showDlgForwardSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  if (forward == nullptr) return 0;
+  return forwardModel.showDlgFwdSetting(forward, infDialog);
+}
+
+int CMEGVolumLocalqvTimeqv::showDlgInverseSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  CMDataTimeInverseqv* data = getInvTime(true);
+  if (forward == nullptr || data == nullptr) return 0;
+  return inverse.showDlgInvSettings(data, forward, infDialog);
+}

@@ -1,0 +1,192 @@
+// The EEG operator chain on the shared per-record operators.
+#include "source/solver_core/eeg/EInverseqv.h"
+
+#include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
+#include "source/solver_core/basic/RecordInverse.h"
+#include "source/solver_core/eeg/DlgEegInverseSettings.h"
+
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+
+#include <cmath>
+#include <new>
+
+int CEInverse02LfdInv::_01LfdInvFI_SrcSnsLfd2H(CFISrcElectrodeLf* record) {
+  return recordinverse::directPrepare(*this, record);
+}
+
+int CEInverse02LfdInv::_02LfdInvFI_HBmea2Mom(const CFISrcElectrodeLf* record, const double* b, double* m) const {
+  return recordinverse::directApply(record, b, m);
+}
+
+int CEInverse03aSvd::_01svdFI_SrcSnsLfd2uwv(CFISrcElectrodeLf* record) {
+  return recordinverse::svdPrepare(*this, record);
+}
+
+int CEInverse03aSvd::_02svdFI_uwvBmea2Mom(const CFISrcElectrodeLf* record, const double* b, double* m) const {
+  return recordinverse::svdApply(record, b, m);
+}
+
+int CEInverse03bLud::_01LuFI_SrcSnsLfd2Lu(CFISrcElectrodeLf* record) { return recordinverse::luPrepare(*this, record); }
+
+int CEInverse03bLud::_02LuFI_LuBmea2Mom(CFISrcElectrodeLf* record, const double* b, double* m) {
+  return recordinverse::luApply(*this, record, b, m);
+}
+
+int CEInverse03cQrd::_01QrFI_SrcSnsLfd2Qr(CFISrcElectrodeLf* record) { return recordinverse::qrPrepare(*this, record); }
+
+int CEInverse03cQrd::_02QrFI_QrBmea2Mom(CFISrcElectrodeLf* record, const double* b, double* m) {
+  return recordinverse::qrApply(*this, record, b, m);
+}
+
+int CEInverse09Operator::timDat01SetSrcSnsLfd4mom(CFISrcElectrodeLf* record) {
+  switch (m_nInvType) {
+    case kDirect:
+      return _01LfdInvFI_SrcSnsLfd2H(record);
+    case kSvd:
+      return _01svdFI_SrcSnsLfd2uwv(record);
+    case kLu:
+      return _01LuFI_SrcSnsLfd2Lu(record);
+    case kQr:
+      return _01QrFI_SrcSnsLfd2Qr(record);
+    default:
+      return 0;
+  }
+}
+
+int CEInverse09Operator::timDat02GetMom4LfdBmea(CFISrcElectrodeLf* record, const double* b, double* m) {
+  switch (m_nInvType) {
+    case kDirect:
+      return _02LfdInvFI_HBmea2Mom(record, b, m);
+    case kSvd:
+      return _02svdFI_uwvBmea2Mom(record, b, m);
+    case kLu:
+      return _02LuFI_LuBmea2Mom(record, b, m);
+    case kQr:
+      return _02QrFI_QrBmea2Mom(record, b, m);
+    default:
+      return 0;
+  }
+}
+
+CEInverseqv::CEInverseqv(const CEInverseqv& other) : CEInverse09Operator(other) {}
+
+CEInverseqv& CEInverseqv::operator=(const CEInverseqv& other) {
+  if (this != &other) CEInverse09Operator::operator=(other);
+  return *this;
+}
+
+CEInverseqv::~CEInverseqv() {
+  if (m_pDlgSettings != nullptr) {
+    m_pDlgSettings->m_pOwner = nullptr;
+    m_pDlgSettings->DestroyWindow();
+    delete m_pDlgSettings;
+    m_pDlgSettings = nullptr;
+  }
+}
+
+int CEInverseqv::showDlgInvSettings(CEDataTimeInverseqv* data, CMeDataForwardqv* fwd, CWnd* wnd) {
+  m_pInvData = data;
+  m_pFwdData = fwd;
+  if (m_pDlgSettings == nullptr) {
+    m_pDlgSettings = new (std::nothrow) CDlgEegInverseSettings(nullptr);
+    if (m_pDlgSettings == nullptr) return 0;
+    m_pDlgSettings->m_pOwner = this;
+    if (!m_pDlgSettings->Create(CDlgEegInverseSettings::IDD, nullptr)) {
+      delete m_pDlgSettings;
+      m_pDlgSettings = nullptr;
+      return 0;
+    }
+  }
+  m_pDlgSettings->m_pOwner = this;
+  m_pDlgSettings->m_pNotifyWnd = wnd;
+  m_pDlgSettings->ShowWindow(SW_SHOWNORMAL);
+  m_pDlgSettings->loadFromSettings();
+  m_pDlgSettings->SetForegroundWindow();
+  return 1;
+}
+
+int CEInverseqv::setupMtxInvs() {
+  m_matrix.setupMatrix();
+  return 1;
+}
+
+int CEInverseqv::setupSVD() {
+  m_faceSvd.setupSVD();
+  return 1;
+}
+
+int CEMomToEcmp02Mom_Lfd::getBcmp4MomLfd01(const CFISrcElectrodeLf* record, const double* m, double* E) const {
+  if (record == nullptr || record->snsLf == nullptr || m == nullptr || E == nullptr) return 0;
+  for (int64_t i = 0; i < record->numSns; ++i) {
+    double s = 0.0;
+    for (int64_t j = 0; j < record->numLf; ++j) s += record->snsLf[i].getLf(j) * m[j];
+    E[i] = s;
+  }
+  return 1;
+}
+
+CEMomToEcmp& CEMomToEcmp::operator=(const CEMomToEcmp& other) {
+  if (this == &other) return *this;
+  CEegForwardqv::operator=(other);
+  m_nValue = other.m_nValue;
+  m_source = other.m_source;
+  return *this;
+}
+
+int CEMomToEcmp02MomFwd::getBcmp4MomFwd01(CMeDataForwardqv* fwd, CFISrcElectrodeLf* record, const double* m,
+                                          double* E) {
+  if (record == nullptr || record->snsLf == nullptr || m == nullptr || E == nullptr) return 0;
+  const int64_t nMnt = record->numLf;
+  if (nMnt < 1 || nMnt > 3) return 0;
+  m_source = record->srcDipole;
+  if (nMnt == 2) {
+    for (int k = 0; k < 3; ++k) m_source.mom[k] = m[0] * record->frame.q[0][k] + m[1] * record->frame.q[1][k];
+  } else {
+    for (int k = 0; k < 3; ++k) m_source.mom[k] = k < nMnt ? m[k] : 0.0;
+  }
+  m_source.kind = static_cast<int>(nMnt);
+  if (!dewarSrcMom2Bcmp(fwd, &m_source, record)) return 0;
+  for (int64_t i = 0; i < record->numSns; ++i) E[i] = record->snsLf[i].bcmp;
+  return 1;
+}
+
+int CEMomToEcmp06MomUnit::getBcmp4MomUnitLfd01(const CFISrcElectrodeLf* record, double* m, double* E) const {
+  if (record == nullptr || m == nullptr || E == nullptr || record->numLf <= 0) return 0;
+  double sum = 0.0;
+  for (int64_t j = 0; j < record->numLf; ++j) sum += m[j] * m[j];
+  const double r = std::sqrt(sum / static_cast<double>(record->numLf));
+  if (!(r > 0.0)) return 0;
+  for (int64_t j = 0; j < record->numLf; ++j) m[j] /= r;
+  return getBcmp4MomLfd01(record, m, E);
+}
+
+namespace {
+
+// The MEG solvers read the record's frame and write its moment direction only.
+template <class Solve>
+int throughFrame(CFISrcElectrodeLf* record, Solve solve) {
+  if (record == nullptr) return 0;
+  CFISrcSnsLf scratch;
+  scratch.frame = record->frame;
+  for (int k = 0; k < 3; ++k) scratch.srcDipole.mom[k] = record->srcDipole.mom[k];
+  if (!solve(&scratch)) return 0;
+  for (int k = 0; k < 3; ++k) record->srcDipole.mom[k] = scratch.srcDipole.mom[k];
+  return 1;
+}
+
+}  // namespace
+
+int CECovPos2Mom::_s08Cov2SrcOrnXYZ(const CMMatrix2Dqv* C1, const CMMatrix2Dqv* C2, const CMMatrix2Dqv* L,
+                                    CFISrcElectrodeLf* record) {
+  return throughFrame(record, [&](CFISrcSnsLf* r) { return CMCovPos2Mom::_s08Cov2SrcOrnXYZ(C1, C2, L, r); });
+}
+
+int CECovPos2Mom::_s08Cov2SrcOrnXZ(const CMMatrix2Dqv* C1, const CMMatrix2Dqv* C2, const CMMatrix2Dqv* L,
+                                   CFISrcElectrodeLf* record) {
+  return throughFrame(record, [&](CFISrcSnsLf* r) { return CMCovPos2Mom::_s08Cov2SrcOrnXZ(C1, C2, L, r); });
+}
+
+int CECovPos2Mom::_s09Cov2SrcOrn(const CMMatrix2Dqv* Cinv, const CMMatrix2Dqv* Cinv2, const CMMatrix2Dqv* L,
+                                 CFISrcElectrodeLf* record) {
+  return throughFrame(record, [&](CFISrcSnsLf* r) { return CMCovPos2Momqv::_s09Cov2SrcOrn(Cinv, Cinv2, L, r); });
+}

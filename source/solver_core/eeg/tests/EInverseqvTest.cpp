@@ -1,0 +1,144 @@
+// The EEG operator chain on MNE's EEG lead fields: every inverse type gives NumPy's
+// least-squares moments, the potentials of the moments fit as NumPy says and peak on the
+// simulated source; electrode lead fields and potentials carried on another zero give the same
+// moments once both have the average reference, and different ones when only one has it.
+#include "source/solver_core/eeg/EInverseqv.h"
+
+#include "source/solver_core/eeg/EDataTimeInverse.h"
+#include "source/solver_core/fixture/InverseFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The fixture's gain (channels x 3 sources, average referenced) into the store, plus offset[k]
+// on component k of every electrode.
+void load(const inversefixture::Fixture& eeg, CEDataTimeInverseqv& store, const double* offset = nullptr) {
+  const std::vector<int64_t> shape = eeg.shape("gain");
+  const int64_t nSns = shape[0], nVox = shape[1] / 3;
+  const double* g = eeg.values("gain");
+  ASSERT_EQ(store.initSrcChbmLf(nVox, nSns, 3), 1);
+  for (int64_t v = 0; v < nVox; ++v)
+    for (int64_t j = 0; j < nSns; ++j) {
+      CFiElectrodeLf& r = store.getVxlSnsLf4VxlID(v)->snsLf[j];
+      r.chnlID = r.snsID = j;
+      for (int k = 0; k < 3; ++k) r.setLf(k, g[j * shape[1] + 3 * v + k] + (offset ? offset[k] : 0.0));
+    }
+}
+
+double relative(const double* a, const double* b, int n) {
+  double d = 0.0, s = 0.0;
+  for (int i = 0; i < n; ++i) {
+    d += (a[i] - b[i]) * (a[i] - b[i]);
+    s += b[i] * b[i];
+  }
+  return std::sqrt(d / s);
+}
+
+}  // namespace
+
+TEST(EInverseqv, EveryTypeGivesTheLeastSquaresMomentAndTheFitPeaksOnTheSource) {
+  const inversefixture::Fixture eeg("eeg58");
+  ASSERT_TRUE(eeg.ok()) << eeg.error();
+  CEInverseqv inverse;
+  EXPECT_EQ(inverse.m_nInvType, CMInverse::kDirect) << "a new EEG operator is a direct inverse";
+  CEMomToEcmp02Mom_Lfd potentials;
+  const int64_t nSns = eeg.shape("gain")[0];
+  for (int type : {CMInverse::kDirect, CMInverse::kSvd, CMInverse::kLu, CMInverse::kQr}) {
+    SCOPED_TRACE(type);
+    CEDataTimeInverseqv store;
+    load(eeg, store);
+    inverse.m_nInvType = type;
+    double worstMoment = 0.0, worstFit = 0.0, best = -1e300;
+    int64_t peak = -1;
+    const std::vector<double> clean = eeg.row("clean_fields", 1);
+    for (int64_t v = 0; v < store.getNumVxl(); ++v) {
+      CFISrcElectrodeLf* r = store.getVxlSnsLf4VxlID(v);
+      ASSERT_EQ(inverse.timDat01SetSrcSnsLfd4mom(r), 1);
+      for (int f = 0; f < 3; ++f) {
+        const std::vector<double> b = eeg.row("fields", f);
+        double m[3];
+        ASSERT_EQ(inverse.timDat02GetMom4LfdBmea(r, b.data(), m), 1);
+        worstMoment = std::max(worstMoment, relative(m, eeg.values("lstsq") + (v * 3 + f) * 3, 3));
+      }
+      double m[3];
+      std::vector<double> e(static_cast<size_t>(nSns));
+      ASSERT_EQ(inverse.timDat02GetMom4LfdBmea(r, clean.data(), m), 1);
+      ASSERT_EQ(potentials.getBcmp4MomLfd01(r, m, e.data()), 1);
+      double res = 0.0, bb = 0.0;
+      for (int64_t i = 0; i < nSns; ++i) {
+        res += (clean[i] - e[i]) * (clean[i] - e[i]);
+        bb += clean[i] * clean[i];
+      }
+      const double gof = 1.0 - res / bb;
+      worstFit = std::max(worstFit, std::fabs(gof - eeg.values("gof_clean")[v]));
+      if (gof > best) {
+        best = gof;
+        peak = v;
+      }
+    }
+    EXPECT_LT(worstMoment, 1e-9);
+    EXPECT_LT(worstFit, 1e-10);
+    EXPECT_EQ(peak, static_cast<int64_t>(eeg.number("source")));
+  }
+}
+
+TEST(EInverseqv, LeadFieldsAndPotentialsGetTheSameReference) {
+  const inversefixture::Fixture eeg("eeg58");
+  ASSERT_TRUE(eeg.ok()) << eeg.error();
+  const double offset[3] = {30.0, -10.0, 50.0};
+  const std::vector<double> b = eeg.row("fields", 1);
+  std::vector<double> shifted(b);
+  for (double& x : shifted) x += 40.0;
+  CEInverseqv inverse;
+  inverse.m_nInvType = CMInverse::kSvd;
+  const int64_t v = 100;
+
+  CEDataTimeInverseqv reference;
+  load(eeg, reference);
+  CFISrcElectrodeLf* r0 = reference.getVxlSnsLf4VxlID(v);
+  ASSERT_EQ(inverse.timDat01SetSrcSnsLfd4mom(r0), 1);
+  double expected[3];
+  ASSERT_EQ(inverse.timDat02GetMom4LfdBmea(r0, b.data(), expected), 1);
+
+  CEDataTimeInverseqv store;
+  load(eeg, store, offset);
+  CFISrcElectrodeLf* r = store.getVxlSnsLf4VxlID(v);
+  double m[3];
+  ASSERT_EQ(inverse.timDat01SetSrcSnsLfd4mom(r), 1);
+  ASSERT_EQ(inverse.timDat02GetMom4LfdBmea(r, shifted.data(), m), 1);
+  EXPECT_GT(relative(m, expected, 3), 1e-3) << "without a common reference the moment is another";
+
+  ASSERT_EQ(store.setAvgRef4VoxLfd(), 1);
+  EXPECT_EQ(store.m_bAvgRef, 1);
+  std::vector<double> data(shifted);
+  ASSERT_EQ(CEDataTimeInverse::setAvgRef4Data(static_cast<int64_t>(data.size()), data.data()), 1);
+  ASSERT_EQ(inverse.timDat01SetSrcSnsLfd4mom(r), 1);
+  ASSERT_EQ(inverse.timDat02GetMom4LfdBmea(r, data.data(), m), 1);
+  EXPECT_LT(relative(m, expected, 3), 1e-9);
+  EXPECT_EQ(shifted[0], b[0] + 40.0) << "the caller's potentials are referenced in its copy only";
+  EXPECT_EQ(CEDataTimeInverse::setAvgRef4Data(0, data.data()), 0);
+}
+
+TEST(EDataTimeInverse, ForwardSensorsLowerTheTotalSensorSetting) {
+  struct {
+    int64_t forward;
+    int32_t total, returned, after;
+  } cases[] = {{32, 90, 32, 32}, {32, 20, 32, 20}, {19, 19, 19, 19}};
+  for (const auto& c : cases) {
+    CEDataTimeInverseqv store;
+    store.m_nFwdSns = c.forward;
+    store.m_nTotalSns = c.total;
+    EXPECT_EQ(store.getFwdSns(), c.returned);
+    EXPECT_EQ(store.m_nTotalSns, c.after);
+  }
+  CEDataTimeInverseqv empty;
+  EXPECT_EQ(empty.setAvgRef4VoxLfd(), 0);
+  EXPECT_EQ(empty.initSrcChbmLf(3, 2, 3), 0) << "at least three electrodes";
+  CEInverseqv inverse;
+  inverse.m_nInvType = 7;
+  EXPECT_EQ(inverse.timDat01SetSrcSnsLfd4mom(nullptr), 0);
+}

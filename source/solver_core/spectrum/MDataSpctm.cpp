@@ -1,0 +1,255 @@
+// The spectral records and data.
+#include "source/solver_core/spectrum/MDataSpctm.h"
+
+#include "dsp/algebra/DataSvd.h"
+#include "dsp/algebra/LUDecomp.h"
+#include "dsp/algebra/QRDecomp.h"
+#include "outside/matrix/AryVctMtxBasic.h"
+#include "outside/matrix/Matrix2D.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+
+#include <new>
+
+namespace {
+
+// The target's own copy of the source's object, made when missing; freed when the source has
+// none. False when the copy cannot be made.
+template <class T>
+bool copySlot(T*& target, const T* source) {
+  if (source == nullptr) {
+    delete target;
+    target = nullptr;
+    return true;
+  }
+  if (target == nullptr) target = new (std::nothrow) T;
+  if (target == nullptr) return false;
+  *target = *source;
+  return true;
+}
+
+}  // namespace
+
+CFISrcSnsLfSpctm& CFISrcSnsLfSpctm::operator=(const CFISrcSnsLfSpctm& other) {
+  if (this == &other) return *this;
+  copySrcInfo(&other);
+  if (other.snsLf != nullptr && other.numSns > 0) {
+    if (snsLf == nullptr || numSns != other.numSns || numLf != other.numLf) {
+      cleanSnsLfx();
+      snsLf = new (std::nothrow) CFISnsLfSpctm[static_cast<size_t>(other.numSns)];
+      if (snsLf == nullptr) return *this;
+    }
+  } else {
+    cleanSnsLfx();
+  }
+  numSns = other.numSns;
+  numLf = other.numLf;
+  size3 = other.size3;
+  size4 = other.size4;
+  if (!copySlot(svd, other.svd) || !copySlot(invLf, other.invLf) || !copySlot(lu, other.lu)) return *this;
+  copySlot(qr, other.qr);
+  return *this;
+}
+
+int CFISrcSnsLfSpctm::cleanSnsLfx() {
+  delete[] snsLf;
+  snsLf = nullptr;
+  return 1;
+}
+
+int CFISrcSnsLfSpctm::cleanSvdata() {
+  delete svd;
+  svd = nullptr;
+  return 1;
+}
+
+int CFISrcSnsLfSpctm::cleanInvLfDat() {
+  delete invLf;
+  invLf = nullptr;
+  return 1;
+}
+
+int CFISrcSnsLfSpctm::cleanLUDat() {
+  delete lu;
+  lu = nullptr;
+  return 1;
+}
+
+int CFISrcSnsLfSpctm::cleanQRDat() {
+  delete qr;
+  qr = nullptr;
+  return 1;
+}
+
+int CFISrcSnsLfSpctm::cleanAll() {
+  cleanSnsLfx();
+  cleanSvdata();
+  cleanInvLfDat();
+  cleanLUDat();
+  return cleanQRDat();
+}
+
+int CFISrcSnsLfSpctm::resetFlagModes() {
+  info = CSpctmSrcInfo();
+  inUse = 1;
+  value1 = value2 = 0;
+  return 1;
+}
+
+CDataSvdqv* CFISrcSnsLfSpctm::initSrcSvdData(int64_t rows, int64_t columns) {
+  if (rows == -1) rows = numSns;
+  if (columns == -1) columns = numLf;
+  if (svd == nullptr) svd = new (std::nothrow) CDataSvdqv;
+  if (svd == nullptr || !svd->checkInitDataMN(rows, columns)) return nullptr;
+  return svd;
+}
+
+int CFISrcSnsLfSpctm::setleadfield2SVDu() {
+  if (snsLf == nullptr || numSns < 1 || numLf < 1) return 0;
+  if (svd == nullptr) svd = new (std::nothrow) CDataSvdqv;
+  if (svd == nullptr || !svd->checkInitDataMN(numSns, numLf)) return 0;
+  svd->m_decomposed = 0;
+  return 1;
+}
+
+int CFISrcSnsLfSpctm::copySrcInfo(const CFISrcSnsLfSpctm* other) {
+  if (other == nullptr) return 0;
+  info = other->info;
+  inUse = other->inUse;
+  value1 = other->value1;
+  value2 = other->value2;
+  return 1;
+}
+
+bool CFISrcSnsLfSpctm::checkSnsLfSpctm(int64_t sensors, int64_t components, int64_t s3, int64_t s4) const {
+  return snsLf != nullptr && sensors == numSns && components == numLf && s3 == size3 && s4 == size4;
+}
+
+CFISrcSnsBcmSpctm& CFISrcSnsBcmSpctm::operator=(const CFISrcSnsBcmSpctm& other) {
+  if (this == &other) return *this;
+  copySrcInfo(&other);
+  if (other.snsBcm != nullptr && other.numSns > 0 && other.size2 > 0 && other.size3 > 0) {
+    if (snsBcm == nullptr || numSns != other.numSns || size2 != other.size2 || size3 != other.size3) {
+      cleanSnsBcm();
+      snsBcm = new (std::nothrow) CFISnsBcmSpctm[static_cast<size_t>(other.numSns)];
+    }
+  } else {
+    cleanSnsBcm();
+  }
+  numSns = other.numSns;
+  size2 = other.size2;
+  size3 = other.size3;
+  return *this;
+}
+
+int CFISrcSnsBcmSpctm::cleanSnsBcm() {
+  delete[] snsBcm;
+  snsBcm = nullptr;
+  return 1;
+}
+
+int CFISrcSnsBcmSpctm::resetFlagModes() {
+  for (int64_t& v : info) v = 0;
+  inUse = 1;
+  mode = 2;
+  value = 0;
+  return 1;
+}
+
+int CFISrcSnsBcmSpctm::copySrcInfo(const CFISrcSnsBcmSpctm* other) {
+  if (other == nullptr) return 0;
+  for (int k = 0; k < 7; ++k) info[k] = other->info[k];
+  inUse = other->inUse;
+  mode = other->mode;
+  value = other->value;
+  return 1;
+}
+
+bool CFISrcSnsBcmSpctm::checkSnsBcmSpctm(int64_t sensors, int64_t s2, int64_t s3) const {
+  return snsBcm != nullptr && sensors == numSns && s2 == size2 && s3 == size3;
+}
+
+int CInvDataSpctmTimFrq::initData(int64_t r, int64_t c) {
+  cleanData();
+  if (r <= 0 || c <= 0) return 0;
+  for (double**& m : data) {
+    m = CAryVctMtxBasic::newMatrix2D(r, c, true);
+    if (m == nullptr) {
+      cleanData();
+      return 0;
+    }
+  }
+  rows = r;
+  columns = c;
+  row = column = 0;
+  return 1;
+}
+
+int CInvDataSpctmTimFrq::cleanData() {
+  for (double**& m : data) {
+    if (m != nullptr) CAryVctMtxBasic::freeMatrix2D(m);
+    m = nullptr;
+  }
+  return 1;
+}
+
+int CMDataFwdSpctm::cleanSrcSnsLfSpctm() {
+  delete[] voxSpctm;
+  voxSpctm = nullptr;
+  spctmValue1 = spctmValue2 = 0;
+  spctmValue3 = 0;
+  spctmRows = spctmColumns = spctmIndex = 0;
+  return 1;
+}
+
+CMDataSpctrmInverse::~CMDataSpctrmInverse() {
+  cleanSrcChnLfSpctm();
+  bcmSpctm.cleanSnsBcm();
+}
+
+int CMDataSpctrmInverse::cleanSrcChnLfSpctm() {
+  delete[] voxSpctm;
+  voxSpctm = nullptr;
+  numVoxSpctm = 0;
+  return 1;
+}
+
+CFISrcSnsLfSpctm* CMDataSpctrmInverse::getVxlSnsLfSpctm4VxlID(int64_t voxel) const {
+  if (voxel == -1) voxel = currentSpctm;
+  return voxSpctm != nullptr && voxel >= 0 && voxel < numVoxSpctm ? &voxSpctm[voxel] : nullptr;
+}
+
+int64_t CMDataSpctrmInverse::nextSpctmVoxID(int forward) {
+  if (voxSpctm == nullptr || numVoxSpctm <= 0) return -1;
+  currentSpctm += forward != 0 ? 1 : -1;
+  if (currentSpctm < 0) currentSpctm = numVoxSpctm - 1;
+  if (currentSpctm >= numVoxSpctm) currentSpctm = 0;
+  return currentSpctm;
+}
+
+int CMDataSpctrmInverseqv::copyDTIparam(const CMDataSpctrmInverseqv& other) {
+  if (&other == this) return 1;
+  m_pFwdRef = other.m_pFwdRef;
+  m_nFwdSns = other.m_nFwdSns;
+  if (other.getGrid3D() != nullptr)
+    setGrid3D(other.getGrid3D());
+  else
+    cleanSrcGrid();
+  m_nGridMatches = other.m_nGridMatches;
+  m_nBeamMode = other.m_nBeamMode;
+  m_nTotalSns = other.m_nTotalSns;
+  m_nNormalSns = other.m_nNormalSns;
+  m_nVectorSns = other.m_nVectorSns;
+  numSnsSpctm = other.numSnsSpctm;
+  numLfSpctm = other.numLfSpctm;
+  lfIndex = other.lfIndex;
+  return 1;
+}
+
+int CMDataSrcSnsWtsRIqv::copySSWTparam(const CMDataSrcSnsWtsRIqv& other) {
+  m_nModeParam = other.m_nModeParam;
+  m_nIndexParam = other.m_nIndexParam;
+  parts.nSns = other.parts.nSns;
+  parts.nLfMnt = other.parts.nLfMnt;
+  parts.param[0] = other.parts.param[0];
+  return 1;
+}
