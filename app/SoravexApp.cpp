@@ -7,6 +7,7 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
 #include "afxui/DocTemplate.h"
+#include "afxui/CmdUI.h"
 #include "afxui/Menu.h"
 #include "afxui/StringTable.h"
 #include "afxui/Ui.h"
@@ -31,6 +32,7 @@ enum : UINT {
   ID_IMPORT_MEG_PRO = 214,
   ID_SHOW_SETTINGS = 103,
   ID_ADD_DATASET = 149,
+  ID_MAKE_DATASET_FOLDER = 33001,
 };
 
 const afxui::MenuItem separator{0, "", {}};
@@ -40,6 +42,7 @@ const afxui::MenuTemplateRegistration registerMainMenu({
     .items = {{0, "&File", {{ID_FILE_NEW, "&New\tCtrl+N", {}},
                             {ID_FILE_OPEN, "&Open...\tCtrl+O", {}},
                             {ID_IMPORT_MEG_PRO, "Import MEG Data Pro...", {}},
+                            {ID_MAKE_DATASET_FOLDER, "Make a Folder for New Dataset", {}},
                             separator,
                             {ID_FILE_PRINT_SETUP, "P&rint Setup...", {}},
                             separator,
@@ -99,6 +102,7 @@ const afxui::MenuTemplateRegistration registerDocumentMenu({
                             separator,
                             {ID_ADD_DATASET, "Add MEG/EEG Dataset...", {}},
                             {ID_IMPORT_MEG_PRO, "Import MEG/EEG Data Pro...", {}},
+                            {ID_MAKE_DATASET_FOLDER, "Make a Folder for New Dataset", {}},
                             {0, "Import Others", {{159, "Import 3D MRI/CT", {}},
                                                   {313, "Import MRI/CT Pro...", {}},
                                                   {33029, "Import Dicom Files", {}},
@@ -347,6 +351,8 @@ BEGIN_MESSAGE_MAP(CSoravexApp, CWinApp)
   ON_COMMAND(ID_FILE_OPEN, &CSoravexApp::onFileOpen)
   ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
   ON_COMMAND(ID_APP_ABOUT, &CSoravexApp::onAppAbout)
+  ON_COMMAND(ID_MAKE_DATASET_FOLDER, &CSoravexApp::onMakeDatasetFolder)
+  ON_UPDATE_COMMAND_UI(ID_MAKE_DATASET_FOLDER, &CSoravexApp::onUpdateMakeDatasetFolder)
 END_MESSAGE_MAP()
 
 CSoravexApp::CSoravexApp() : CWinApp(u"Soravex") {}
@@ -391,6 +397,13 @@ void CSoravexApp::onFileOpen() {
   if (dialog.DoModal() != IDOK) return;
   g_openFilterIndex = static_cast<int>(dialog.m_ofn.nFilterIndex);
   openFileByExtension(dialog.GetPathName());
+}
+
+void CSoravexApp::onMakeDatasetFolder() { m_bDatasetFolder = !m_bDatasetFolder; }
+
+void CSoravexApp::onUpdateMakeDatasetFolder(CCmdUI* ui) {
+  ui->Enable(TRUE);
+  ui->SetCheck(m_bDatasetFolder ? 1 : 0);
 }
 
 void CSoravexApp::onAppAbout() {

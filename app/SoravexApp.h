@@ -5,6 +5,7 @@
 #include "afx/String.h"
 #include "afxui/WinApp.h"
 
+class CCmdUI;
 class CDocument;
 
 class CSoravexApp : public CWinApp {
@@ -23,9 +24,14 @@ class CSoravexApp : public CWinApp {
   CDocument* m_pCurDoc = nullptr;
   // Whether the splash screen shows at start-up (the tests start without it).
   bool m_bSplash = true;
+  // "Make a Folder for New Dataset": while on (as at every start; not kept in the profile) a
+  // document saved under a new name goes into a folder of that name.
+  BOOL m_bDatasetFolder = TRUE;
 
  protected:
   afx_msg void onFileOpen();
   afx_msg void onAppAbout();
+  afx_msg void onMakeDatasetFolder();
+  afx_msg void onUpdateMakeDatasetFolder(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };

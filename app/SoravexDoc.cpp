@@ -19,6 +19,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -545,6 +546,39 @@ BOOL CSoravexDoc09FileA::askDocumentPath(CString& path) {
                                      FALSE, GetDocTemplate()))
     return FALSE;
   if (!isDocumentExtension(finalExtension(path))) path = CSoravexDoc09FileB::documentPathFor(path);
+  auto* soravex = dynamic_cast<CSoravexApp*>(app);
+  if (!soravex || !soravex->m_bDatasetFolder) return TRUE;
+  return placeInOwnFolder(path);
+}
+
+// With the dataset-folder switch on, a document chosen as F/name.meg goes into its own folder,
+// F/name/name.meg, so that its trial files sit beside it and nowhere else. A document already in
+// a folder of its own name stays there. The dialog asked about replacing F/name.meg; the file
+// that is written is asked about here.
+BOOL CSoravexDoc09FileA::placeInOwnFolder(CString& path) {
+  const CString folder = folderOf(path);
+  const CString base = baseNameOf(path);
+  if (base.IsEmpty()) return FALSE;
+  if (fileNameOf(folder) == base) return TRUE;
+  const CString own = folder + base;
+  const CString target = own + u"/" + fileNameOf(path);
+  const QString ownDir = QString::fromUtf16(own.GetString(), own.GetLength());
+  if (!QDir().mkpath(ownDir)) {
+    AfxMessageBox("Creating folder error", MB_OK | MB_ICONEXCLAMATION);
+    // The document still goes where the user says, now without a folder of its own.
+    CWinApp* app = AfxGetApp();
+    CString again = path;
+    if (!app || !app->DoPromptFileName(again, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+                                       FALSE, GetDocTemplate()))
+      return FALSE;
+    path = isDocumentExtension(finalExtension(again)) ? again : CSoravexDoc09FileB::documentPathFor(again);
+    return TRUE;
+  }
+  if (QFileInfo::exists(QString::fromUtf16(target.GetString(), target.GetLength()))) {
+    const CString question = afxui::formatString(afxui::loadString(AFX_IDP_FILE_EXISTS), target);
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) return FALSE;
+  }
+  path = target;
   return TRUE;
 }
 

@@ -315,6 +315,7 @@ class CSoravexDoc09FileA : public CSoravexDoc03Spectrum {
   // The save dialog for the document, proposing `path`; the chosen path with the extension
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
+  BOOL placeInOwnFolder(CString& path);
   // The document file this import made before reading, removed again when the read failed.
   CString m_strMadeForImport;
   void forgetFileMadeForImport();

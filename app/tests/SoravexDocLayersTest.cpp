@@ -71,6 +71,8 @@ class DocLayersTest : public ::testing::Test {
     afx::profile::setFile(tmp.path() + "/settings.ini");
     app = std::make_unique<CSoravexApp>();
     app->m_bSplash = false;
+    // These tests name the document's own file; the dataset-folder switch has its own test.
+    app->m_bDatasetFolder = FALSE;
     ASSERT_TRUE(app->InitInstance());
     afxui::processEvents();
   }

@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -43,6 +44,8 @@ class ProgramTest : public ::testing::Test {
     afx::profile::setFile(tmp.path() + "/settings.ini");
     app = std::make_unique<CSoravexApp>();
     app->m_bSplash = false;
+    // These tests name the document's own file; the dataset-folder switch has its own test.
+    app->m_bDatasetFolder = FALSE;
     ASSERT_TRUE(app->InitInstance());
     afxui::processEvents();
   }
@@ -523,6 +526,68 @@ TEST_F(ProgramTest, MenusOfAnEmptyDocumentShowWhatCanBeDone) {
   EXPECT_EQ(entry(bare, ID_FILE_SAVE), nullptr);
   ASSERT_TRUE(entry(bare, ID_FILE_OPEN));
   EXPECT_TRUE(entry(bare, ID_FILE_OPEN)->enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// "Make a Folder for New Dataset" is on at start-up: a document saved under a new name goes into
+// a folder of that name beside the chosen place, with its trial files; the command turns it off.
+TEST_F(ProgramTest, TheDatasetFolderSwitchPutsNewDocumentsIntoFoldersOfTheirOwn) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  namespace fs = std::filesystem;
+  auto checked = [&] {
+    for (const auto& e : afxui::input::openMenu(main(), 0))
+      if (e.id == 33001) return e.checked;
+    ADD_FAILURE() << "no item 33001 in the File menu";
+    return false;
+  };
+  // (On at every start; the end-to-end test starts the program with it.)
+  app->m_bDatasetFolder = TRUE;
+  EXPECT_TRUE(checked());
+
+  files.choose(tmp.file("exam.meg"));
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(recording("ctf/somMDYO-18av.ds").c_str()));
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getDatasetList());
+  EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam.meg"));
+  EXPECT_TRUE(fs::exists(tmp.path() + "/exam/exam.meg"));
+  EXPECT_FALSE(fs::exists(tmp.path() + "/exam.meg"));
+  bool trialFileInFolder = false;
+  for (const auto& e : fs::recursive_directory_iterator(tmp.path() + "/exam"))
+    if (e.path().extension() == ".trl") trialFileInFolder = true;
+  EXPECT_TRUE(trialFileInFolder);
+
+  // A file already in the folder that would be written is asked about (No: nothing written).
+  fs::create_directories(tmp.path() + "/taken");
+  { std::ofstream(tmp.path() + "/taken/taken.meg") << "kept"; }
+  files.choose(tmp.file("taken.meg"));
+  boxes.clear();
+  boxes.answer(IDNO);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_GE(boxes.last().Find(u"taken.meg"), 0);
+  EXPECT_EQ(testsupport::readFileBytes(tmp.path() + "/taken/taken.meg").size(), 4u);
+  EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam.meg"));
+
+  // Saved again where it is, a document in a folder of its own name stays there.
+  files.choose(tmp.file("exam/exam.meg"));
+  boxes.clear();
+  boxes.answer(IDYES);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam.meg"));
+  EXPECT_FALSE(fs::exists(tmp.path() + "/exam/exam"));
+
+  // Off: the document goes where it is told.
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33001));
+  EXPECT_FALSE(app->m_bDatasetFolder);
+  EXPECT_FALSE(checked());
+  files.choose(tmp.file("plain.meg"));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE_AS));
+  EXPECT_EQ(doc->GetPathName(), tmp.file("plain.meg"));
+  EXPECT_TRUE(fs::exists(tmp.path() + "/plain.meg"));
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ TEST(EndToEnd, TheProgramDrawsTheWaveformsOfARecordingOnItsCommandLine) {
   // The document goes beside the recording: a copy, so that the shared data stays as it is.
   const fs::path copy = fs::path(tmp.path()) / "somMDYO-18av.ds";
   fs::copy(recording, copy, fs::copy_options::recursive);
-  const fs::path document = fs::path(tmp.path()) / "somMDYO-18av.meg";
+  // The dataset-folder switch is on at start-up: the document goes into a folder of its own.
+  const fs::path document = fs::path(tmp.path()) / "somMDYO-18av" / "somMDYO-18av.meg";
 
   const int display = freeDisplay();
   ASSERT_GE(display, 0);
@@ -227,7 +228,7 @@ TEST(EndToEnd, TheProgramDrawsTheWaveformsOfARecordingOnItsCommandLine) {
     if (best >= 6) break;
   }
   if (const char* dump = std::getenv("SORAVEX_E2E_PICTURE")) writePpm(last, dump);
-  EXPECT_TRUE(fs::exists(document)) << "the document was not saved beside the recording";
+  EXPECT_TRUE(fs::exists(document)) << "the document was not saved in its own folder beside the recording";
   // Several channels' traces: waveforms, not an empty window.
   EXPECT_GE(best, 6);
   // The recording itself is untouched.
