@@ -127,7 +127,7 @@ def infomax_goldens():
 
 
 def sobi_goldens():
-    a, s = ar2_fixture(1904, 8, 5000)
+    a, s = ar2_fixture(1904, 8, 20000)
     x = a @ s
     xc, d, v = covariance_eig(x)
     n, samples = xc.shape
