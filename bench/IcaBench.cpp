@@ -79,7 +79,16 @@ int main() {
   std::vector<double*> rows(kChannels + 1, nullptr);
   std::vector<std::vector<double>> keep(kChannels, std::vector<double>(kSamples));
   for (int i = 0; i < kChannels; ++i) {
-    for (int t = 0; t < kSamples; ++t) keep[i][t] = z[static_cast<size_t>(t) * kChannels + i] + 0.01 * z[static_cast<size_t>(t) * kChannels + (i + 1) % kChannels];
+    // Sources with lag structure (AR(1), a different coefficient each), lightly mixed.
+    const double a = 0.1 + 0.85 * i / (kChannels - 1);
+    double prev = 0;
+    for (int t = 0; t < kSamples; ++t) {
+      prev = a * prev + z[static_cast<size_t>(t) * kChannels + i];
+      keep[i][t] = prev;
+    }
+  }
+  for (int i = 0; i < kChannels; ++i) {
+    for (int t = 0; t < kSamples; ++t) keep[i][t] += 0.2 * keep[(i + 1) % kChannels][t];
     rows[i] = keep[i].data();
   }
   CIcaBss bss;

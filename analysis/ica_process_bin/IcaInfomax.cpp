@@ -91,14 +91,23 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
       for (int k = 0; k < block; ++k) std::copy(bias.begin(), bias.end(), u.begin() + static_cast<size_t>(k) * n);
       cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, block, n, n, 1.0, xb.data(), n, w.data(), n, 1.0, u.data(), n);
       if (extended) {
-        for (size_t e = 0; e < u.size(); ++e) y[e] = std::tanh(u[e]);
+        for (size_t e = 0; e < u.size(); ++e) {
+          const double x = std::exp(-2.0 * std::fabs(u[e]));
+          const double t = (1.0 - x) / (1.0 + x);
+          y[e] = u[e] >= 0 ? t : -t;
+        }
         // G = B I - diag(signs) y^T u - u^T u.
         cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, 1.0, y.data(), n, u.data(), n, 0.0, g.data(), n);
         for (int i = 0; i < n; ++i)
           for (int j = 0; j < n; ++j) g[static_cast<size_t>(i) * n + j] *= -signs[i];
         cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, -1.0, u.data(), n, u.data(), n, 1.0, g.data(), n);
       } else {
-        for (size_t e = 0; e < u.size(); ++e) y[e] = -std::tanh(0.5 * u[e]);
+        // -tanh(u / 2) = 1 - 2 logistic(u), from one exponential of -|u| (no overflow).
+        for (size_t e = 0; e < u.size(); ++e) {
+          const double x = std::exp(-std::fabs(u[e]));
+          const double t = (1.0 - x) / (1.0 + x);
+          y[e] = u[e] >= 0 ? -t : t;
+        }
         cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, 1.0, y.data(), n, u.data(), n, 0.0, g.data(), n);
       }
       for (int i = 0; i < n; ++i) g[static_cast<size_t>(i) * n + i] += block;

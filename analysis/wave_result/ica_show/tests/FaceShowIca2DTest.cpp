@@ -1,0 +1,118 @@
+// The ICA component viewer and its selection dialog: the facade made once, an empty ICA facade
+// for a trial without results, the lists of shown and hidden components, moving items, applying
+// by name, Show All, and the zoom and scale taken from the controls.
+#include "analysis/wave_result/ica_show/FaceShowIca2D.h"
+
+#include "analysis/coherence_process/tests/WaveFixtures.h"
+#include "analysis/wave_result/ica_show/DrawIcaWave.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+struct Fixture {
+  explicit Fixture(bool withIca = true) {
+    data = new CMEGDataqv;
+    wavetest::makeMemoryDataset(*data, 3, 300, [](int, int c, INT64 t) { return c + 0.01 * t; });
+    list.addNewData(data);
+    if (!withIca) return;
+    face = static_cast<CFaceIcaqv*>(data->getTrialqv(0)->getFaceIca(1));
+    std::vector<double> m(16, 0.0), y(4 * 100, 1.0);
+    for (int i = 0; i < 4; ++i) m[i * 5] = 1.0;
+    double* mr[4] = {&m[0], &m[4], &m[8], &m[12]};
+    double* yr[4] = {&y[0], &y[100], &y[200], &y[300]};
+    entry = new CTrialIcaDataqv;
+    EXPECT_EQ(entry->addIcaData(4, 4, 100, mr, mr, yr), 1);
+    // Components 1 and 3 share a name.
+    entry->components[1].name = CString("Eye");
+    entry->components[3].name = CString("Eye");
+    entry->components[2].showFlag = 0;
+    entry->components[3].showFlag = 0;
+    face->appendIcaData(entry);
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CFaceIcaqv* face = nullptr;
+  CTrialIcaDataqv* entry = nullptr;
+};
+
+TEST(FaceShowIca2D, ViewerIsMadeOnceAndMakesAnEmptyIcaFacade) {
+  Fixture f(false);
+  CFaceShowIca2Dqv show;
+  EXPECT_EQ(f.data->getTrialqv(0)->getFaceIca(0), nullptr);
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer* viewer = show.getViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->IsWindowVisible());
+  EXPECT_NE(f.data->getTrialqv(0)->getFaceIca(0), nullptr);
+  EXPECT_EQ(viewer->icaAtShow, f.data->getTrialqv(0)->getFaceIca(0));
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  EXPECT_EQ(show.getViewer(), viewer);
+
+  // An empty list: the data combo says so and is disabled.
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(show.showDlgIcaWave(&empty), 1);
+  EXPECT_EQ(itemsOf(*viewer, CDlgIcaWaveViewer::IDC_DATASETS), std::vector<CString>{CString("No Data")});
+  EXPECT_FALSE(viewer->datasets.IsWindowEnabled());
+}
+
+TEST(FaceShowIca2D, ZoomAndScaleComeFromTheControls) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& v = *show.getViewer();
+  typeInto(v, CDlgIcaWaveViewer::IDC_ZOOM, CString("2.5"));
+  typeInto(v, CDlgIcaWaveViewer::IDC_SCALE, CString("0"));
+  clickButton(v, CDlgIcaWaveViewer::IDC_REFRESH);
+  EXPECT_EQ(f.face->amplitudeFactor, 2.5);
+  // A scale of 0 is kept in range.
+  EXPECT_EQ(show.getDrawer()->pixelsPerSample, 1e-4);
+  clickButton(v, CDlgIcaWaveViewer::IDC_SHOW_ALL);
+  for (const CChnlIcaData& c : f.entry->components) EXPECT_EQ(c.showFlag, 1);
+}
+
+TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  DialogScript script;
+  script.then([&](CDialog& dialog) {
+    auto& d = static_cast<CDlgIcaSelect&>(dialog);
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_INCLUDED), (std::vector<CString>{CString("ICA 1"), CString("Eye")}));
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_EXCLUDED), (std::vector<CString>{CString("ICA 3"), CString("Eye")}));
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_GROUP), std::vector<CString>{CString("All")});
+    // Select "ICA 3" in the excluded list and Add it: it moves with its item data.
+    focusControl(d, CDlgIcaSelect::IDC_EXCLUDED);
+    EXPECT_EQ(d.addToIncluded, 1);
+    selectRows(d, CDlgIcaSelect::IDC_EXCLUDED, {0});
+    clickButton(d, CDlgIcaSelect::IDC_ADD);
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_INCLUDED),
+              (std::vector<CString>{CString("ICA 1"), CString("Eye"), CString("ICA 3")}));
+    EXPECT_EQ(d.included.GetItemData(2), 2u);
+    // Double-clicking "ICA 1" in the included list moves it back.
+    doubleClickRow(d, CDlgIcaSelect::IDC_INCLUDED, 0);
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_EXCLUDED), (std::vector<CString>{CString("Eye"), CString("ICA 1")}));
+    clickButton(d, IDOK);
+  });
+  clickButton(*show.getViewer(), CDlgIcaWaveViewer::IDC_SELECT);
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_EQ(script.unfinished(), 0);
+  // Both components named "Eye" are shown by one included item of that name.
+  const int expected[4] = {0, 1, 1, 1};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.entry->components[i].showFlag, expected[i]) << i;
+
+  // Cancel leaves the flags.
+  script.then([&](CDialog& dialog) { clickButton(dialog, IDCANCEL); });
+  clickButton(*show.getViewer(), CDlgIcaWaveViewer::IDC_SELECT);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.entry->components[i].showFlag, expected[i]) << i;
+}
+
+}  // namespace
