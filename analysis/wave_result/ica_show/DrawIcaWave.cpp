@@ -511,3 +511,54 @@ INT64 CDrawIcaWaveqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit
   }
   return 0;
 }
+
+INT64 CDrawIcaWaveqv::setMarkPt4Mouse(INT64 x, CRect rect) {
+  if (!updateMEGData() || !icaData()) return 0;
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    return beginSample + static_cast<INT64>(c / pixelsPerSample);
+  }
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
+  }
+  return 0;
+}
+
+int CDrawIcaWaveqv::isSelectLine(INT64 x, CRect rect) {
+  CTrialIcaDataqv* data = updateMEGData() ? icaData() : nullptr;
+  if (!data) return 0;
+  auto on = [x](INT64 a, INT64 b) { return a < b ? (x > a && x < b) : std::llabs(x - b) <= 2; };
+  if (displayMode == 0) return on(selPixelBegin, selPixelEnd) ? 1 : 0;
+  // The columns map the data's selection into each column's trace.
+  int64_t first = 0, last = 0;
+  data->getSelect(first, last);
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    const INT64 a = left + static_cast<INT64>((first - beginSample) * pixelsPerSample);
+    const INT64 b = left + static_cast<INT64>((last - beginSample) * pixelsPerSample);
+    if (on(a, b)) return 1;
+  }
+  return 0;
+}
+
+int CDrawIcaWaveqv::setShowLatencyX(double latencyMs) {
+  CTrialIcaDataqv* data = updateMEGData() ? icaData() : nullptr;
+  if (!data) return 0;
+  INT64 s = curData->getPts4LatencyMs(latencyMs) - data->sampleOffset;
+  const INT64 v = static_cast<INT64>((lastRect.right - nameWidth - lastRect.left) / pixelsPerSample);
+  if (displayMode == 0)
+    setDrawBeginSampleIDX(s - v / 2);
+  else if (displayMode == 1)
+    setDrawBeginSampleIDX(s - v / (2 * displayColumn));
+  else if (displayMode == 2)
+    setDrawBeginSampleIDX(s - v / (2 * displayColumn + 1));
+  else
+    s = beginSample;
+  int64_t first = 0, last = 0;
+  data->getSelect(first, last);
+  const INT64 h = std::max<INT64>((last - first) / 2, 0);
+  data->setSelect(s + h, s - h);
+  return static_cast<int>(beginSample);
+}

@@ -131,4 +131,11 @@ class CDrawIcaWaveqv : public CDrawIcaWave09File {
   // The sample under the mouse (hit 1), or in a name area of the columns the component made
   // current (hit 2, its index returned); 0 and hit unchanged otherwise.
   INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& hit);
+  // The sample part of getSampleID4Mouse, without changing anything.
+  INT64 setMarkPt4Mouse(INT64 x, CRect rect);
+  // 1 when x lies on the selection as last drawn (inside a range, or within 2 pixels of a single
+  // sample's line).
+  int isSelectLine(INT64 x, CRect rect);
+  // Centres the view and the selection (its length kept) on a latency; the begin sample.
+  int setShowLatencyX(double latencyMs);
 };

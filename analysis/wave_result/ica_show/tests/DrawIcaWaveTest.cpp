@@ -181,6 +181,40 @@ TEST(DrawIcaWave, MouseHitsBeginSampleAndSettings) {
   EXPECT_EQ(f.at(static_cast<int>(d.nameWidth) + 150, base0 - 5), RGB(0, 0, 0));
 }
 
+TEST(DrawIcaWave, SelectionLabelsLinesAndCentring) {
+  // The dataset's sample k lies at k milliseconds.
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  d.setDisplayColumn(1);
+  d.pixelsPerSample = 0.25;
+  struct Case {
+    INT64 first, last;
+    int inside, outside;
+  } cases[] = {{20, 100, 15, 30}, {100, 100, 26, 20}};
+  for (const Case& c : cases) {
+    f.entry->setSelect(c.first, c.last);
+    ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+    const int left = static_cast<int>(d.nameWidth);
+    EXPECT_EQ(d.isSelectLine(left + c.inside, CRect(0, 0, kWidth, kHeight)), 1) << c.first;
+    EXPECT_EQ(d.isSelectLine(left + c.outside, CRect(0, 0, kWidth, kHeight)), 0) << c.first;
+    d.displayMode = 0;
+    d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list);
+    EXPECT_EQ(d.isSelectLine(d.selPixelEnd, CRect(0, 0, kWidth, kHeight)), c.first == c.last ? 1 : 0);
+    d.displayMode = 1;
+  }
+  // Centring on 150 ms keeps the selection's length around sample 150 (the setter orders it).
+  f.entry->setSelect(40, 60);
+  d.pixelsPerSample = 1;
+  d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list);
+  const int begin = d.setShowLatencyX(150.0);
+  int64_t first = 0, last = 0;
+  f.entry->getSelect(first, last);
+  EXPECT_EQ(first, 140);
+  EXPECT_EQ(last, 160);
+  EXPECT_EQ(begin, std::max(0, 150 - (kWidth - static_cast<int>(d.nameWidth)) / 2));
+  EXPECT_EQ(d.setMarkPt4Mouse(static_cast<int>(d.nameWidth) + 7, CRect(0, 0, kWidth, kHeight)), begin + 7);
+}
+
 TEST(DrawIcaWave, ArchiveBytesRoundTripAndRefusals) {
   TempDir dir;
   const CString path = dir.file("draw.bin");
