@@ -174,8 +174,10 @@ int CMeIcaRun::computeAllTrials() {
       filter->getFilterRange(low, high);
       // The filter works on the trial in place; the trial gets its own samples back afterwards.
       SampleKeeper keep(t);
-      filter->filterOffsetMEGTrl(t, -1, nullptr, nullptr, nullptr);
-      ok = computeTrial(t, run.first, run.last);
+      if (filter->filterOffsetMEGTrl(t, -1, nullptr, nullptr, nullptr))
+        ok = computeTrial(t, run.first, run.last);
+      else
+        message("Filtering the trial failed: no ICA was computed.");
     } else {
       ok = computeTrial(t, run.first, run.last);
     }

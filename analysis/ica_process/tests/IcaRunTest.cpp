@@ -4,6 +4,7 @@
 #include "analysis/ica_process/FaceIcaProcess.h"
 
 #include "analysis/coherence_process/tests/WaveFixtures.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/ica_process/DlgIcaSettings.h"
 #include "analysis/ica_process/MeIca.h"
 #include "analysis/ica_process_bin/DlgIcaBinSettings.h"
@@ -143,6 +144,42 @@ TEST(IcaControllers, FailuresStoreNothingAndSaySo) {
   EXPECT_EQ(bin.computeAllTrials(), 0);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(f.face()->getTotalIca(), 0);
+}
+
+TEST(IcaControllers, TheFilterWorksOnACopyOfTheTrial) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  std::vector<std::vector<double>> before;
+  for (int c = 0; c < kSources + 2; ++c)
+    before.emplace_back(f.trial()->getChannel(c)->getDataWave(), f.trial()->getChannel(c)->getDataWave() + kSamples);
+  CMEGFilterqv filter;
+  filter.settings.sampleRateHz = f.data->getSampleRate();
+  filter.settings.totalSamples = f.data->getTotalSample();
+  filter.dataset = f.data;
+  ASSERT_EQ(filter.setCheckButterworthFilterCoeff(), 1);
+  ASSERT_EQ(filter.computeCoefButterworth(), 1);
+  CMeIcaBinqv run;
+  run.datasetList = &f.list;
+  run.filter = &filter;
+  run.refreshSelection();
+  run.channelCount = kSources;
+  run.settings.filter = 1;
+  // Twice: a second run must see the same samples as the first.
+  ASSERT_EQ(run.computeAllTrials(), 1);
+  ASSERT_EQ(run.computeAllTrials(), 1);
+  for (int c = 0; c < kSources + 2; ++c)
+    for (INT64 s = 0; s < kSamples; s += 101) EXPECT_EQ(f.trial()->getChannel(c)->getDataWave()[s], before[c][s]) << c;
+  ASSERT_EQ(f.face()->getTotalIca(), 2);
+  // Both filtered runs saw the same samples; an unfiltered run sees others (the filter did act).
+  EXPECT_EQ(f.face()->getIcaData(0)->getDataWave(0)[100], f.face()->getIcaData(1)->getDataWave(0)[100]);
+  run.settings.filter = 0;
+  ASSERT_EQ(run.computeAllTrials(), 1);
+  EXPECT_NE(f.face()->getIcaData(2)->getDataWave(0)[100], f.face()->getIcaData(1)->getDataWave(0)[100]);
+  // The filtered entries record the band.
+  double low = 0, high = 0;
+  filter.getFilterRange(low, high);
+  EXPECT_EQ(f.face()->getIcaData(1)->filterHigh, high);
+  EXPECT_EQ(f.face()->getIcaData(1)->filterLow, low);
 }
 
 TEST(IcaFacade, TrainedUnmixingAndProjection) {
