@@ -47,8 +47,9 @@ TEST(IcaBss, EqualsTheRestatementAndInvertsItsUnmixing) {
     }
   EXPECT_LT(wDev, 1e-8);
   EXPECT_LT(aDev, 1e-8);
-  RecordProperty("unmixing_deviation", std::to_string(wDev));
-  RecordProperty("mixing_deviation", std::to_string(aDev));
+  RecordProperty("unmixing_deviation", std::to_string(wDev * 1e10) + "e-10");
+  RecordProperty("mixing_deviation", std::to_string(aDev * 1e10) + "e-10");
+  RecordProperty("amari", std::to_string(icalinalg::amariIndex(8, [&] { icalinalg::Matrix w(64), p(64); for (int i = 0; i < 8; ++i) for (int j = 0; j < 8; ++j) w[i * 8 + j] = bss.unmixing()[i][j]; icalinalg::multiply(8, 8, 8, w.data(), mix.mixing.data(), p.data()); return p; }())));
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) {
       double wa = 0;

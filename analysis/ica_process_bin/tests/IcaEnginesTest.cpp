@@ -10,7 +10,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -20,6 +23,12 @@ double* mallocCopy(const std::vector<double>& v) {
   auto* p = static_cast<double*>(std::malloc(v.size() * sizeof(double)));
   std::memcpy(p, v.data(), v.size() * sizeof(double));
   return p;
+}
+
+std::string g3(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", v);
+  return text;
 }
 
 std::vector<double> golden(const double* g, int n) { return std::vector<double>(g, g + n * n); }
@@ -56,6 +65,32 @@ TEST(IcaInfomax, SeparatesLaplaceSourcesAsMneDoes) {
   const auto ours = icafixture::apply(engine.unmixing(), 16, m);
   const auto mne = icafixture::apply(golden(kInfomaxLaplace, 16), 16, m);
   EXPECT_GE(icafixture::worstMatch(ours, mne, 16, m.samples), 0.999);
+  // Matched unmixing rows, each scaled to unit length with the sign of its activation's match.
+  double rowDeviation = 0;
+  for (int r = 0; r < 16; ++r) {
+    int best = 0;
+    double bestR = 0;
+    for (int c = 0; c < 16; ++c) {
+      const double v = icafixture::pearson(mne.data() + r * m.samples, ours.data() + c * m.samples, m.samples);
+      if (std::fabs(v) > std::fabs(bestR)) {
+        bestR = v;
+        best = c;
+      }
+    }
+    double nm = 0, no = 0;
+    for (int j = 0; j < 16; ++j) {
+      nm += kInfomaxLaplace[r * 16 + j] * kInfomaxLaplace[r * 16 + j];
+      no += engine.unmixing()[best * 16 + j] * engine.unmixing()[best * 16 + j];
+    }
+    for (int j = 0; j < 16; ++j)
+      rowDeviation = std::max(rowDeviation, std::fabs(kInfomaxLaplace[r * 16 + j] / std::sqrt(nm) -
+                                                      (bestR < 0 ? -1 : 1) * engine.unmixing()[best * 16 + j] / std::sqrt(no)));
+  }
+  EXPECT_LT(rowDeviation, 1e-2);
+  RecordProperty("unmixing_row_deviation", g3(rowDeviation));
+  RecordProperty("amari_ours", g3(amariOf(engine.unmixing(), m)));
+  RecordProperty("amari_mne", g3(amariOf(golden(kInfomaxLaplace, 16), m)));
+  RecordProperty("worst_r", g3(icafixture::worstMatch(ours, mne, 16, m.samples)));
 
   // The activations are U applied to the mean-free channels, U A = I, and the components come
   // in decreasing back-projected variance.
@@ -88,6 +123,8 @@ TEST(IcaInfomax, ExtendedRuleSeparatesSubGaussianSourcesAsMneDoes) {
   ASSERT_EQ(engine.runIca(mallocCopy(icafixture::sampleMajor(m)), m.n, static_cast<int>(m.samples)), 1);
   EXPECT_LT(amariOf(engine.unmixing(), m), 0.02);
   EXPECT_LT(amariOf(golden(kInfomaxExtended, 16), m), 0.02);
+  RecordProperty("amari_ours", g3(amariOf(engine.unmixing(), m)));
+  RecordProperty("amari_mne", g3(amariOf(golden(kInfomaxExtended, 16), m)));
   EXPECT_GE(icafixture::worstMatch(icafixture::apply(engine.unmixing(), 16, m),
                                    icafixture::apply(golden(kInfomaxExtended, 16), 16, m), 16, m.samples),
             0.999);
@@ -110,7 +147,12 @@ TEST(IcaFastIca, EqualsScikitLearnFromTheSameStart) {
   EXPECT_TRUE(engine.converged());
   icalinalg::Matrix u(256);
   icalinalg::multiply(16, 16, 16, w.data(), s.data(), u.data());
-  for (int e = 0; e < 256; ++e) EXPECT_NEAR(u[e], kFastIcaUnmixing[e], 1e-9) << "entry " << e;
+  double deviation = 0;
+  for (int e = 0; e < 256; ++e) {
+    EXPECT_NEAR(u[e], kFastIcaUnmixing[e], 1e-9) << "entry " << e;
+    deviation = std::max(deviation, std::fabs(u[e] - kFastIcaUnmixing[e]));
+  }
+  RecordProperty("unmixing_deviation", g3(deviation));
 
   // A whole run from the engine's own start separates the sources as well.
   auto run = icafixture::sampleMajor(m);
