@@ -83,11 +83,106 @@ bool CStatIcaWave::refresh() {
 
 BEGIN_MESSAGE_MAP(CStatIcaWaveqv, CStatic)
   ON_WM_PAINT()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CStatIcaWaveqv::~CStatIcaWaveqv() {
+CStatIcaWaveqv::~CStatIcaWaveqv() { releaseBuffer(); }
+
+void CStatIcaWaveqv::releaseBuffer() {
   delete memDC;
   delete backBitmap;
+  memDC = nullptr;
+  backBitmap = nullptr;
+}
+
+INT64 CStatIcaWaveqv::hitTest(CPoint point, int& hit) {
+  CRect client;
+  GetClientRect(&client);
+  hit = 0;
+  return drawer->getSampleID4Mouse(nullptr, point, client, hit);
+}
+
+void CStatIcaWaveqv::OnLButtonDown(UINT, CPoint point) {
+  if (!refresh() || !drawer) return;
+  dragStart = point;
+  if (mouseMode == 2 || mouseMode == 3) {
+    SetCapture();
+    return;
+  }
+  int hit = 0;
+  const INT64 s = hitTest(point, hit);
+  if (hit == 1) {
+    SetCapture();
+    curIca->setSelect(s, s);
+    Invalidate(FALSE);
+  } else if (hit == 2 && mouseMode == 0) {
+    Invalidate(FALSE);
+  }
+}
+
+void CStatIcaWaveqv::OnMouseMove(UINT, CPoint point) {
+  if (GetCapture() != this || !refresh() || !drawer) return;
+  if (mouseMode == 0 || mouseMode == 11) {
+    int hit = 0;
+    const INT64 s = hitTest(point, hit);
+    if (hit == 1) {
+      int64_t first = 0, last = 0;
+      curIca->getSelect(first, last);
+      curIca->setSelect(first, s);
+      dragStart = point;
+      Invalidate(FALSE);
+    } else if (hit == 2 && mouseMode == 0) {
+      Invalidate(FALSE);
+    }
+  } else if (mouseMode == 2) {
+    const int d = (dragStart.x - point.x) / 10;
+    if (d != 0 && drawer->addDrawBeginSampleIDXTime(d) != 0) {
+      dragStart = point;
+      Invalidate(FALSE);
+    }
+  } else if (mouseMode == 3) {
+    const int d = (point.y - dragStart.y) / 10;
+    if (d != 0 && drawer->addBaseLineY(d) != 0) {
+      dragStart = point;
+      Invalidate(FALSE);
+    }
+  }
+}
+
+void CStatIcaWaveqv::OnLButtonUp(UINT, CPoint point) {
+  const bool captured = GetCapture() == this;
+  if (mouseMode == 2 || mouseMode == 3) dragStart = point;
+  if (captured && mouseMode == 11 && refresh()) {
+    Invalidate(FALSE);
+    writeMeasurement();
+  }
+  if (captured) ReleaseCapture();
+}
+
+void CStatIcaWaveqv::writeMeasurement() {
+  if (!results) return;
+  results->showRichInfo03();
+  double mn = 0, mean = 0, mx = 0, rms = 0;
+  curIca->getMeasurementResults(mn, mean, mx, rms, 1);
+  CTrialIcaDataqv* data = curIca->getIcaData(-1);
+  double t = 0;
+  INT64 offset = 0;
+  if (data) {
+    int64_t first = 0, last = 0;
+    data->getSelect(first, last);
+    offset = data->sampleOffset;
+    t = curData->getLatency4ptSecond(offset + last);
+  }
+  CString line;
+  if (t < 1)
+    line.Format("Name,ID,Lms, Min,Mean,Max,RMS:%s   %I64d   %f   %f   %f   %f   %f   \n", curIca->name, offset, t * 1000,
+                mn, mean, mx, rms);
+  else
+    line.Format("Name,ID,Lsec, Min,Mean,Max,RMS:%s   %I64d   %f   %f   %f   %f   %f   \n", curIca->name, offset, t, mn,
+                mean, mx, rms);
+  results->addResult(line, 1);
 }
 
 int CStatIcaWaveqv::paintView(CDC* dc) {
@@ -252,6 +347,14 @@ BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CDialog)
   ON_COMMAND(CDlgIcaWaveViewer::ID_VIEW_SHOW_ALL, &CDlgIcaWaveViewer::OnShowAll)
   ON_COMMAND(CDlgIcaWaveViewer::ID_REMOVE_SELECT, &CDlgIcaWaveViewer::OnRemoveSelect)
   ON_COMMAND(CDlgIcaWaveViewer::ID_HIDE_SELECT, &CDlgIcaWaveViewer::OnHideSelect)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, &CDlgIcaWaveViewer::OnZoomSpin)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgIcaWaveViewer::IDC_SCALE_SPIN, &CDlgIcaWaveViewer::OnScaleSpin)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_NORMAL, &CDlgIcaWaveViewer::OnNormal)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_DRAG, &CDlgIcaWaveViewer::OnDrag)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_BASELINE, &CDlgIcaWaveViewer::OnBaseline)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_MEASURE, &CDlgIcaWaveViewer::OnMeasure)
+  ON_WM_HSCROLL()
+  ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CDialog(IDD, nullptr) {}
@@ -260,13 +363,124 @@ void CDlgIcaWaveViewer::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_VIEW, view);
   DDX_Control(pDX, IDC_DATASETS, datasets);
+  DDX_Control(pDX, IDC_SCROLL, scrollBar);
   DDX_Text(pDX, IDC_ZOOM, zoomValue);
   DDX_Text(pDX, IDC_SCALE, scaleValue);
 }
 
 BOOL CDlgIcaWaveViewer::OnInitDialog() {
   CDialog::OnInitDialog();
+  afxui::routeMouseMessages(&view, false);
+  view.results = &results;
   return TRUE;
+}
+
+void CDlgIcaWaveViewer::OnZoomSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  UpdateData(TRUE);
+  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
+  if (delta == -1) zoomValue *= 2;
+  else if (delta == 1) zoomValue /= 2;
+  UpdateData(FALSE);
+  apply();
+}
+
+void CDlgIcaWaveViewer::OnScaleSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  UpdateData(TRUE);
+  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
+  if (delta == -1) scaleValue *= 2;
+  else if (delta == 1) scaleValue /= 2;
+  UpdateData(FALSE);
+  apply();
+}
+
+void CDlgIcaWaveViewer::OnNormal() {
+  view.mouseMode = 0;
+  redrawView();
+}
+void CDlgIcaWaveViewer::OnDrag() {
+  view.mouseMode = 2;
+  redrawView();
+}
+void CDlgIcaWaveViewer::OnBaseline() {
+  view.mouseMode = 3;
+  redrawView();
+}
+void CDlgIcaWaveViewer::OnMeasure() {
+  view.mouseMode = 11;
+  redrawView();
+  results.showRichInfo03();
+}
+
+void CDlgIcaWaveViewer::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+  if (!view.drawer || !view.refresh()) return;
+  CScrollBar* sb = bar ? bar : &scrollBar;
+  const INT64 n = view.curIca->getMaxSample();
+  if (sb->GetSafeHwnd() && n > 0) {
+    CRect client;
+    sb->GetClientRect(&client);
+    scrollWidth = std::max(1, client.Width());
+    scrollScale = static_cast<double>(scrollWidth) / static_cast<double>(n);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = scrollWidth;
+    info.nPage = static_cast<UINT>(scrollScale * n / 10);
+    info.nPos = static_cast<int>(view.drawer->beginSample * scrollScale);
+    sb->SetScrollInfo(&info);
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  sb->GetScrollInfo(&info);
+  int p = info.nPos;
+  const int page = static_cast<int>(info.nPage);
+  switch (code) {
+    case SB_LINELEFT: p = std::max(info.nMin, p - 1); break;
+    case SB_LINERIGHT: p = std::min(info.nMax, p + 1); break;
+    case SB_PAGELEFT: p = std::max(info.nMin, p - page); break;
+    case SB_PAGERIGHT: p = std::min(info.nMax, p + page); break;
+    case SB_LEFT: p = info.nMin; break;
+    case SB_RIGHT: p = info.nMax; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: p = static_cast<int>(pos); break;
+    default: break;
+  }
+  sb->SetScrollPos(p);
+  view.drawer->beginSample = static_cast<INT64>(p / scrollScale);
+  view.Invalidate(FALSE);
+}
+
+void CDlgIcaWaveViewer::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (!scrollBar.GetSafeHwnd() || !view.GetSafeHwnd()) return;
+  CRect bar, area;
+  scrollBar.GetWindowRect(&bar);
+  ScreenToClient(&bar);
+  const int h = bar.Height();
+  bar.bottom = cy - 10;
+  bar.top = bar.bottom - h;
+  bar.right = cx - 10;
+  scrollBar.MoveWindow(&bar);
+  view.GetWindowRect(&area);
+  ScreenToClient(&area);
+  area.right = cx - 10;
+  area.bottom = bar.top - 10;
+  view.MoveWindow(&area);
+  view.releaseBuffer();
+  if (view.drawer && view.refresh()) {
+    CRect client;
+    view.GetClientRect(&client);
+    view.drawer->setDrawMEGData(dataSetList);
+    if (view.drawer->displayMode != 0 || view.curIca->getMaxSample() > 0) {
+      view.drawer->baseLineY = client.Height() / 2;
+      if (view.drawer->displayMode == 0) view.drawer->firstFit = 0;
+    }
+    CClientDC dc(&view);
+    view.drawer->setChannelNameOffSet(&dc, client);
+  }
+  redrawView();
 }
 
 void CDlgIcaWaveViewer::OnOK() { ShowWindow(SW_HIDE); }

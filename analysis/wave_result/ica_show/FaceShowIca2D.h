@@ -4,6 +4,9 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "afxui/MouseInput.h"
+#include "afxui/ScrollBar.h"
+#include "ui/RichInfo.h"
 
 #include "afx/Types.h"
 
@@ -32,13 +35,25 @@ class CStatIcaWaveqv : public CStatIcaWave {
   ~CStatIcaWaveqv() override;
   // The drawing into the back buffer (made at the client's size), then onto dc.
   int paintView(CDC* dc);
+  // Drops the back buffer, so that the next paint makes it at the client's size.
+  void releaseBuffer();
   CBitmap* backBitmap = nullptr;
   CDC* memDC = nullptr;
-  int mouseMode = 0;
+  int mouseMode = 0;  // 0 Normal, 2 drag to scroll, 3 drag the baseline, 11 Measure
+  CPoint dragStart;
+  CRichInfoqv* results = nullptr;  // the measurement lines' window, not owned
 
  protected:
   afx_msg void OnPaint();
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The sample under the point and whether it hit a trace (1) or a name (2).
+  INT64 hitTest(CPoint point, int& hit);
+  void writeMeasurement();
 };
 
 class CDlgIcaSelect : public CDialog {
@@ -82,7 +97,9 @@ class CDlgIcaSelect : public CDialog {
 class CDlgIcaWaveViewer : public CDialog {
  public:
   enum { IDD = 5206 };
-  enum : int { IDC_VIEW = 2038, IDC_ZOOM = 1001, IDC_SCALE = 1002, IDC_DATASETS = 2113, IDC_SET_PEN = 2034,
+  enum : int { IDC_VIEW = 2038, IDC_ZOOM = 1001, IDC_SCALE = 1002, IDC_ZOOM_SPIN = 2076, IDC_SCALE_SPIN = 2074,
+               IDC_SCROLL = 1000, IDC_NORMAL = 2025, IDC_DRAG = 2024, IDC_BASELINE = 2021, IDC_MEASURE = 2026,
+               IDC_DATASETS = 2113, IDC_SET_PEN = 2034,
                IDC_REFRESH = 2033, IDC_SELECT = 2029, IDC_MANAGER = 2035, IDC_SHOW_ALL = 2036,
                ID_REMOVE_SELECT = 32771, ID_VIEW_SHOW_ALL = 32772, ID_HIDE_SELECT = 32773 };
   CDlgIcaWaveViewer();
@@ -96,8 +113,12 @@ class CDlgIcaWaveViewer : public CDialog {
   CFaceIcaqv* icaAtShow = nullptr;
   CStatIcaWaveqv view;
   CComboBox datasets;
+  CScrollBar scrollBar;
   double zoomValue = 1.0;
   double scaleValue = 1.0;
+  double scrollScale = 1.0;
+  int scrollWidth = 1000;
+  CRichInfoqv results;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -110,6 +131,14 @@ class CDlgIcaWaveViewer : public CDialog {
   afx_msg void OnShowAll();
   afx_msg void OnRemoveSelect();
   afx_msg void OnHideSelect();
+  afx_msg void OnZoomSpin(NMHDR* header, LRESULT* result);
+  afx_msg void OnScaleSpin(NMHDR* header, LRESULT* result);
+  afx_msg void OnNormal();
+  afx_msg void OnDrag();
+  afx_msg void OnBaseline();
+  afx_msg void OnMeasure();
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnSize(UINT type, int cx, int cy);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -79,6 +79,61 @@ TEST(FaceShowIca2D, ZoomAndScaleComeFromTheControls) {
   for (const CChnlIcaData& c : f.entry->components) EXPECT_EQ(c.showFlag, 1);
 }
 
+TEST(FaceShowIca2D, SpinsModesDragsAndTheScrollBar) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& v = *show.getViewer();
+  CDrawIcaWaveqv& d = *show.getDrawer();
+  // The up arrow doubles, the down arrow halves.
+  pressSpin(v, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, true);
+  EXPECT_EQ(f.face->amplitudeFactor, 2.0);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, false);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, false);
+  EXPECT_EQ(f.face->amplitudeFactor, 0.5);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_SCALE_SPIN, false);
+  EXPECT_EQ(d.pixelsPerSample, 0.5);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_SCALE_SPIN, true);
+  EXPECT_EQ(d.pixelsPerSample, 1.0);
+
+  // Normal: a press and a drag over the trace select from the press to the release.
+  d.displayMode = 0;
+  v.view.Invalidate(FALSE);
+  pumpUntil([] { return false; }, 20);
+  const int x0 = static_cast<int>(d.nameWidth);
+  ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(x0 + 10, 50)));
+  ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(x0 + 30, 50)));
+  ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(x0 + 30, 50)));
+  int64_t first = 0, last = 0;
+  f.entry->getSelect(first, last);
+  EXPECT_EQ(first, 10);
+  EXPECT_EQ(last, 30);
+
+  // "<-->": a drag of 25 pixels to the left moves the begin by the samples of 2 pixels.
+  d.setDrawBeginSampleIDX(50);
+  clickButton(v, CDlgIcaWaveViewer::IDC_DRAG);
+  EXPECT_EQ(v.view.mouseMode, 2);
+  ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(200, 60)));
+  ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(175, 60)));
+  ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(175, 60)));
+  EXPECT_EQ(d.beginSample, 52);
+  // "v--^": a drag of 30 pixels down moves the baseline by 3.
+  clickButton(v, CDlgIcaWaveViewer::IDC_BASELINE);
+  const INT64 base = d.baseLineY;
+  ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(200, 60)));
+  ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(200, 90)));
+  ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(200, 90)));
+  EXPECT_EQ(d.baseLineY, base + 3);
+  clickButton(v, CDlgIcaWaveViewer::IDC_NORMAL);
+  EXPECT_EQ(v.view.mouseMode, 0);
+
+  // The scroll bar maps its range onto the longest component (100 samples).
+  scrollBar(v, CDlgIcaWaveViewer::IDC_SCROLL, SB_LEFT);
+  EXPECT_EQ(d.beginSample, 0);
+  scrollBar(v, CDlgIcaWaveViewer::IDC_SCROLL, SB_THUMBPOSITION, v.scrollWidth / 2);
+  EXPECT_EQ(d.beginSample, 50);
+}
+
 TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
   Fixture f;
   CFaceShowIca2Dqv show;
