@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 using namespace testsupport;
@@ -144,6 +145,26 @@ TEST(IcaControllers, FailuresStoreNothingAndSaySo) {
   EXPECT_EQ(bin.computeAllTrials(), 0);
   EXPECT_EQ(boxes.count(), 0u);
   EXPECT_EQ(f.face()->getTotalIca(), 0);
+}
+
+TEST(IcaControllers, StopDuringATrialStoresNothingAndSaysSo) {
+  // The engines poll Stop at every step: a trial stopped in its training is not stored.
+  for (int algorithm : {0, 1}) {
+    MessageBoxRecorder boxes;
+    Fixture f;
+    std::atomic<int> stop{1};
+    CMeIcaBinqv run;
+    run.datasetList = &f.list;
+    run.refreshSelection();
+    run.channelCount = kSources;
+    run.settings.algorithmIndex = algorithm;
+    run.stop = &stop;
+    EXPECT_EQ(run.computeAllTrials(), 0) << algorithm;
+    EXPECT_TRUE(run.stoppedInTrial) << algorithm;
+    EXPECT_EQ(run.statusText, CString("ICA stopped; the trials computed before were kept.")) << algorithm;
+    EXPECT_EQ(f.face()->getTotalIca(), 0) << algorithm;
+    EXPECT_EQ(boxes.count(), 0u) << algorithm;
+  }
 }
 
 TEST(IcaControllers, TheFilterWorksOnACopyOfTheTrial) {

@@ -546,6 +546,7 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
   v.dataSetList = list;
   v.view.dataSetList = list;
   v.view.drawer = drawer.get();
+  drawer->setDrawMEGData(list);
   v.curData = list ? list->getSessionData(-1) : nullptr;
   v.curTrial = v.curData ? v.curData->getTrialqv(-1) : nullptr;
   if (v.curTrial) v.icaAtShow = static_cast<CFaceIcaqv*>(v.curTrial->getFaceIca(1));

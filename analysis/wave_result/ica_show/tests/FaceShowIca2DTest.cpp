@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace testsupport;
@@ -132,6 +133,39 @@ TEST(FaceShowIca2D, SpinsModesDragsAndTheScrollBar) {
   EXPECT_EQ(d.beginSample, 0);
   scrollBar(v, CDlgIcaWaveViewer::IDC_SCROLL, SB_THUMBPOSITION, v.scrollWidth / 2);
   EXPECT_EQ(d.beginSample, 50);
+}
+
+TEST(FaceShowIca2D, MeasureLinesGiveTheLatencyInItsUnit) {
+  // The dataset's sample k lies at k ms; the selection's end plus the offset gives the latency.
+  struct Case {
+    INT64 offset;
+    const char* header;
+    const char* latency;
+  } cases[] = {{450, "Name,ID,Lms, Min,Mean,Max,RMS:", "500.000000"}, {1450, "Name,ID,Lsec, Min,Mean,Max,RMS:", "1.500000"}};
+  for (const Case& c : cases) {
+    Fixture f;
+    // A dataset long enough for both latencies.
+    f.data->getMEGRecordInfoqv()->samplesPerTrial = 3000;
+    f.entry->sampleOffset = c.offset;
+    CFaceShowIca2Dqv show;
+    ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+    CDlgIcaWaveViewer& v = *show.getViewer();
+    CDrawIcaWaveqv& d = *show.getDrawer();
+    d.displayMode = 0;
+    clickButton(v, CDlgIcaWaveViewer::IDC_MEASURE);
+    const int x0 = static_cast<int>(d.nameWidth);
+    ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(x0 + 20, 50)));
+    ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(x0 + 50, 50)));
+    ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(x0 + 50, 50)));
+    const std::string text = v.results.getInfo().toUtf8();
+    EXPECT_EQ(v.view.mouseMode, 11);
+    int64_t first = 0, last = 0;
+    f.entry->getSelect(first, last);
+    EXPECT_EQ(first, 20);
+    EXPECT_EQ(last, 50);
+    EXPECT_NE(text.find(c.header), std::string::npos) << text;
+    EXPECT_NE(text.find(c.latency), std::string::npos) << text;
+  }
 }
 
 TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
