@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <numeric>
 
@@ -28,6 +30,38 @@ constexpr double kSignsBias = 0.02;
 constexpr int kSignCountThreshold = 25;
 constexpr double kSignCountStep = 2.0;
 constexpr int kSubGaussians = 1;
+
+// e^x for x <= 0 to a few ulps, in operations the compiler can vectorise (no calls, no
+// conversions to integers): x = k ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor series to
+// r^13, and 2^k built in the exponent bits from the rounded k held in a double's low bits.
+inline double expNonPositive(double x) {
+  x = std::max(x, -700.0);
+  const double shift = 6755399441055744.0;  // 1.5 * 2^52: x / ln 2 + shift holds round(x / ln 2)
+  const double shifted = x * 1.4426950408889634 + shift;
+  const double kd = shifted - shift;
+  const double r = (x - kd * 6.93147180369123816490e-01) - kd * 1.90821492927058770002e-10;
+  double p = 1.0 / 6227020800.0;
+  p = p * r + 1.0 / 479001600.0;
+  p = p * r + 1.0 / 39916800.0;
+  p = p * r + 1.0 / 3628800.0;
+  p = p * r + 1.0 / 362880.0;
+  p = p * r + 1.0 / 40320.0;
+  p = p * r + 1.0 / 5040.0;
+  p = p * r + 1.0 / 720.0;
+  p = p * r + 1.0 / 120.0;
+  p = p * r + 1.0 / 24.0;
+  p = p * r + 1.0 / 6.0;
+  p = p * r + 0.5;
+  p = p * r + 1.0;
+  p = p * r + 1.0;
+  uint64_t bits, shiftBits;
+  std::memcpy(&bits, &shifted, sizeof bits);
+  std::memcpy(&shiftBits, &shift, sizeof shiftBits);
+  const uint64_t scaleBits = (bits - shiftBits + 1023) << 52;
+  double scale;
+  std::memcpy(&scale, &scaleBits, sizeof scale);
+  return p * scale;
+}
 
 }  // namespace
 
@@ -92,9 +126,8 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
       cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, block, n, n, 1.0, xb.data(), n, w.data(), n, 1.0, u.data(), n);
       if (extended) {
         for (size_t e = 0; e < u.size(); ++e) {
-          const double x = std::exp(-2.0 * std::fabs(u[e]));
-          const double t = (1.0 - x) / (1.0 + x);
-          y[e] = u[e] >= 0 ? t : -t;
+          const double x = expNonPositive(-2.0 * std::fabs(u[e]));
+          y[e] = std::copysign((1.0 - x) / (1.0 + x), u[e]);
         }
         // G = B I - diag(signs) y^T u - u^T u.
         cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, 1.0, y.data(), n, u.data(), n, 0.0, g.data(), n);
@@ -104,9 +137,8 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
       } else {
         // -tanh(u / 2) = 1 - 2 logistic(u), from one exponential of -|u| (no overflow).
         for (size_t e = 0; e < u.size(); ++e) {
-          const double x = std::exp(-std::fabs(u[e]));
-          const double t = (1.0 - x) / (1.0 + x);
-          y[e] = u[e] >= 0 ? -t : t;
+          const double x = expNonPositive(-std::fabs(u[e]));
+          y[e] = -std::copysign((1.0 - x) / (1.0 + x), u[e]);
         }
         cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, 1.0, y.data(), n, u.data(), n, 0.0, g.data(), n);
       }
