@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -260,6 +261,48 @@ TEST(IcaFacade, TrainedUnmixingAndProjection) {
       const double expected = c < kSources ? sobi->getIcaParamqv()->mixing[c][1] * sobi->getDataWave(1)[s - 500] : 0.0;
       EXPECT_DOUBLE_EQ(out[s], expected) << c << " " << s;
     }
+  }
+}
+
+TEST(IcaDialogs, WindowChecksAndTheProChannelRule) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  CFaceIcaBinqv pro;
+  ASSERT_EQ(pro.computIcaBin(&f.list, nullptr), 1);
+  CDlgIcaBinSettings& dlg = *pro.getDialog();
+  // "Check Select" puts a last point at or beyond the data on the last sample.
+  typeInto(dlg, CDlgIcaSettingsBase::IDC_LAST, CString("9000"));
+  clickButton(dlg, CDlgIcaSettingsBase::IDC_CHECK_SELECT);
+  EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_LAST), CString("2999"));
+  INT64 first = 0, last = 0;
+  f.data->getSelect(first, last);
+  EXPECT_EQ(last, 2999);
+  // "Select All" changes the dialog's window only.
+  f.data->setSelect(500, 2499);
+  clickButton(dlg, CDlgIcaSettingsBase::IDC_SELECT_ALL);
+  EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_FIRST), CString("0"));
+  EXPECT_EQ(textOf(dlg, CDlgIcaSettingsBase::IDC_COUNT), CString("3000"));
+  f.data->getSelect(first, last);
+  EXPECT_EQ(first, 500);
+  EXPECT_EQ(last, 2499);
+
+  // An ICA number other than the channel count: Infomax says that it assumes them equal;
+  // "Fast ICA" skips that rule. A dataset of one trial always stores trial mode 0.
+  struct Case {
+    int algorithm;
+    bool told;
+  } cases[] = {{0, true}, {1, false}};
+  for (const Case& c : cases) {
+    boxes.clear();
+    chooseItem(dlg, CDlgIcaSettingsBase::IDC_ALGORITHM, c.algorithm);
+    typeInto(dlg, CDlgIcaSettingsBase::IDC_ICA_NUMBER, CString("3"));
+    pro.getController()->settings.trialMode = 1;
+    clickButton(dlg, CDlgIcaSettingsBase::IDC_CHECK_KERNEL);
+    const bool told = std::find(boxes.texts().begin(), boxes.texts().end(),
+                                CString("ICA Informax assumes ICs == channels")) != boxes.texts().end();
+    EXPECT_EQ(told, c.told) << c.algorithm;
+    EXPECT_EQ(pro.getController()->settings.trialMode, 0) << c.algorithm;
+    EXPECT_EQ(pro.getController()->settings.algorithmIndex, c.algorithm);
   }
 }
 
