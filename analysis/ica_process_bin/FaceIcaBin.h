@@ -1,16 +1,27 @@
-// CFaceIcaBin to CFaceIcaBinqv: the facade of the ICA processing with the binary engine. The
-// engine and its settings dialog are not built yet: opening the settings answers 0.
+// CFaceIcaBin to CFaceIcaBinqv: the facade of the ICA Pro processing: its settings dialog bound
+// to the Infomax/FastICA run controller.
 #pragma once
 
+#include <memory>
+
 class CArrayMEDataSetqv;
+class CDlgIcaBinSettings;
 class CMEGFilterqv;
+class CMeIcaBinqv;
 
 class CFaceIcaBin {
  public:
-  CFaceIcaBin() = default;
+  CFaceIcaBin();
   CFaceIcaBin(const CFaceIcaBin&) = delete;
   CFaceIcaBin& operator=(const CFaceIcaBin&) = delete;
-  virtual ~CFaceIcaBin() = default;
+  virtual ~CFaceIcaBin();
+
+  CMeIcaBinqv* getController() const { return controller.get(); }
+  CDlgIcaBinSettings* getDialog() const { return dialog.get(); }
+
+ protected:
+  std::unique_ptr<CMeIcaBinqv> controller;
+  std::unique_ptr<CDlgIcaBinSettings> dialog;
 };
 
 class CFaceIcaBinqv : public CFaceIcaBin {
@@ -18,6 +29,6 @@ class CFaceIcaBinqv : public CFaceIcaBin {
   CFaceIcaBinqv() = default;
   ~CFaceIcaBinqv() override = default;
 
-  // The binary ICA settings for the list.
+  // Shows the ICA Pro settings for the list, made on first use; 1.
   int computIcaBin(CArrayMEDataSetqv* list, CMEGFilterqv* filter);
 };

@@ -1,0 +1,564 @@
+// The ICA component drawer: data access, grid, overlay, columns, selection, hit tests, archive.
+#include "analysis/wave_result/ica_show/DrawIcaWave.h"
+
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "afxui/DC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Keeps a DC's pen, font and colours and puts them back.
+class DcState {
+ public:
+  explicit DcState(CDC* dc) : dc(dc), pen(dc->GetCurrentPen()), font(dc->GetCurrentFont()),
+                               text(dc->GetTextColor()), back(dc->GetBkColor()) {}
+  ~DcState() {
+    if (pen) dc->SelectObject(pen);
+    if (font) dc->SelectObject(font);
+    dc->SetTextColor(text);
+    dc->SetBkColor(back);
+  }
+
+ private:
+  CDC* dc;
+  CPen* pen;
+  CFont* font;
+  COLORREF text, back;
+};
+
+constexpr COLORREF kCurrent = RGB(255, 0, 0);
+
+}  // namespace
+
+CDrawIcaWave::CDrawIcaWave() {
+  tracePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  baseLinePen.CreatePen(PS_SOLID, 1, RGB(255, 125, 44));
+  gridMinorPen.CreatePen(PS_DOT, 1, RGB(80, 116, 248));
+  gridMajorPen.CreatePen(PS_SOLID, 1, RGB(40, 116, 248));
+  axisPen.CreatePen(PS_SOLID, 1, RGB(255, 20, 20));
+  font = new CFont;
+  font->CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Arial");
+}
+
+CDrawIcaWave::~CDrawIcaWave() { delete font; }
+
+int CDrawIcaWave::updateMEGData() {
+  if (dataSetList) curData = dataSetList->getSessionData(-1);
+  if (!curData) return 0;
+  curTrial = curData->getTrialqv(-1);
+  curIca = curTrial ? static_cast<CFaceIcaqv*>(curTrial->getFaceIca(0)) : nullptr;
+  return curIca ? 1 : 0;
+}
+
+int CDrawIcaWave::setDrawMEGData(CArrayMEDataSetqv* list) {
+  dataSetList = list;
+  return updateMEGData();
+}
+
+int CDrawIcaWave::showChannel(const CString& name) { return updateMEGData() ? curIca->showChnlName(name) : 0; }
+
+INT64 CDrawIcaWave::getCurrentDrawChannelNo() { return updateMEGData() ? curIca->getNumShowSns() : 0; }
+
+int CDrawIcaWave::setDisplayMode(unsigned mode) {
+  if (mode > 2) {
+    AfxMessageBox("Set wrong display mode!");
+    return 0;
+  }
+  displayMode = static_cast<int>(mode);
+  return 1;
+}
+
+int CDrawIcaWave::setDisplayColumn(int columns) { return displayColumn = std::clamp(columns, 1, 7); }
+int CDrawIcaWave::setOverlayType(int type) { return overlayType = std::clamp(type, 0, 2); }
+
+CTrialIcaDataqv* CDrawIcaWave::icaData() const { return curIca ? curIca->getIcaData(-1) : nullptr; }
+
+double CDrawIcaWave::zoom() const {
+  const double f = curIca ? curIca->amplitudeFactor : 1.0;
+  return f > 0 ? f : 1.0;
+}
+
+int CDrawIcaWave::setChannelNameOffSet(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  CFont* old = dc->SelectObject(font);
+  const CSize size = dc->GetTextExtent(curIca->getLongestChannelName());
+  if (old) dc->SelectObject(old);
+  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
+  nameHeight = size.cy;
+  return 1;
+}
+
+int CDrawIcaWave01Background::drawbackground(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  if (showBaseLines) {
+    DcState keep(dc);
+    dc->SelectObject(&baseLinePen);
+    dc->MoveTo(static_cast<int>(nameWidth), rect.top);
+    dc->LineTo(static_cast<int>(nameWidth), rect.bottom);
+    dc->MoveTo(static_cast<int>(nameWidth), static_cast<int>(baseLineY));
+    dc->LineTo(rect.right, static_cast<int>(baseLineY));
+  }
+  return 1;
+}
+
+INT64 CDrawIcaWave01Background::addDrawBeginSampleIDXTime(INT64 pixels) {
+  if (!updateMEGData() && !curData) return beginSample;
+  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
+  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
+  return setDrawBeginSampleIDX(beginSample + step);
+}
+
+int CDrawIcaWave01Background::setDrawBeginSampleIDX(INT64 sample) {
+  const INT64 total = curData ? curData->getTotalSample() : 0;
+  beginSample = std::max<INT64>(sample, 0);
+  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
+  return static_cast<int>(beginSample);
+}
+
+int CDrawIcaWave01Background::drawTimeDmnScaleBar(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  DcState keep(dc);
+  dc->SetTextColor(textColor);
+  dc->SetBkColor(textBkColor);
+  dc->SelectObject(&axisPen);
+  dc->SelectObject(font);
+  INT64 sum = 0;
+  for (INT64 x = rect.left; x < rect.right; x += gridStep) {
+    if (sum < gridMajorSpan) {
+      dc->SelectObject(&gridMinorPen);
+      sum += gridStep;
+    } else {
+      dc->SelectObject(&gridMajorPen);
+      sum = 0;
+    }
+    dc->MoveTo(static_cast<int>(x), rect.top);
+    dc->LineTo(static_cast<int>(x), rect.bottom);
+    dc->SelectStockObject(BLACK_PEN);
+  }
+  return 1;
+}
+
+int CDrawIcaWave01Background::drawSelectLineTime(CDC* dc, CRect rect) {
+  CTrialIcaDataqv* data = icaData();
+  if (!dc || !data || !curData) return 0;
+  DcState keep(dc);
+  dc->SelectObject(&baseLinePen);
+  dc->SelectObject(font);
+  dc->SetTextColor(textColor);
+  int64_t first = 0, last = 0;
+  data->getSelect(first, last);
+  const INT64 x1 = static_cast<INT64>((first - beginSample) * pixelsPerSample);
+  const INT64 x2 = static_cast<INT64>((last - beginSample) * pixelsPerSample);
+  const INT64 width = rect.Width();
+  CString label;
+  if (x1 < x2) {
+    selPixelBegin = rect.left + std::min(std::max<INT64>(x1, 0), width - 1);
+    selPixelEnd = rect.left + std::min(std::max<INT64>(x2, 0), width - 1);
+    const double t1 = curData->getLatency4ptSecond(first + data->sampleOffset);
+    const double t2 = curData->getLatency4ptSecond(last + data->endSampleOffset);
+    if (t2 - t1 < 1)
+      label.Format("%0.1f->%0.1f (%0.1f)ms", t1 * 1000, t2 * 1000, (t2 - t1) * 1000);
+    else
+      label.Format("%0.1f->%0.1f (%0.1f)s", t1, t2, t2 - t1);
+    const CSize size = dc->GetTextExtent(label);
+    dc->TextOut(static_cast<int>(selPixelBegin + (selPixelEnd - size.cx - selPixelBegin) / 2), 0, label);
+    dc->BitBlt(static_cast<int>(selPixelBegin), rect.top, static_cast<int>(selPixelEnd - selPixelBegin), rect.Height(),
+               nullptr, 0, 0, DSTINVERT);
+  } else {
+    const INT64 x = x2 <= 0 ? rect.left : (x2 < width ? rect.left + x2 : rect.right);
+    selPixelBegin = selPixelEnd = x;
+    dc->MoveTo(static_cast<int>(x), rect.top);
+    dc->LineTo(static_cast<int>(x), rect.bottom);
+    const double t = curData->getLatency4ptSecond(last + data->sampleOffset);
+    if (t < 1)
+      label.Format("%0.1fms", t * 1000);
+    else
+      label.Format("%0.1fs", t);
+    const CSize size = dc->GetTextExtent(label);
+    dc->TextOut(static_cast<int>(x - size.cx / 2), 0, label);
+  }
+  return 1;
+}
+
+void CDrawIcaWave02Overlay::trace(CDC* dc, const double* wave, INT64 count, INT64 x0, INT64 right, INT64 y0,
+                                  double factor, bool clamp, INT64 top, INT64 bottom) {
+  dc->MoveTo(static_cast<int>(x0), static_cast<int>(y0));
+  if (pixelsPerSample < 0.5) {
+    const INT64 step = static_cast<INT64>(1.0 / pixelsPerSample);
+    for (INT64 j = std::max<INT64>(beginSample, 0); j < count - step;) {
+      double lo = wave[j], hi = wave[j];
+      for (INT64 s = j; s < j + step; ++s) {
+        lo = std::min(lo, wave[s]);
+        hi = std::max(hi, wave[s]);
+      }
+      const INT64 k = j + step;
+      const INT64 x = x0 + static_cast<INT64>((k - beginSample) * pixelsPerSample);
+      if (x > right) break;
+      dc->LineTo(static_cast<int>(x), static_cast<int>(y0 - static_cast<INT64>(lo * factor)));
+      dc->LineTo(static_cast<int>(x), static_cast<int>(y0 - static_cast<INT64>(hi * factor)));
+      if (k >= count - step) break;
+      j = k;
+    }
+    return;
+  }
+  for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
+    const INT64 x = x0 + static_cast<INT64>((k - beginSample) * pixelsPerSample);
+    if (x > right) break;
+    INT64 y = y0 - static_cast<INT64>(wave[k] * factor);
+    if (clamp) y = std::clamp(y, top, bottom);
+    dc->LineTo(static_cast<int>(x), static_cast<int>(y));
+  }
+}
+
+int CDrawIcaWave02Overlay::drawOverlay_All(CDC* dc, CRect rect) {
+  CTrialIcaDataqv* data = icaData();
+  if (!dc || !data) return 0;
+  {
+    DcState keep(dc);
+    dc->SelectObject(&axisPen);
+    dc->MoveTo(rect.left, rect.top);
+    dc->LineTo(rect.left, rect.bottom);
+    dc->MoveTo(rect.left, static_cast<int>(baseLineY));
+    dc->LineTo(rect.right, static_cast<int>(baseLineY));
+    dc->SelectObject(&tracePen);
+    for (int i = 0; i < data->getTotalComponent(); ++i) {
+      const CChnlIcaData* c = data->getComponent(i);
+      const double* wave = data->getDataWave(i);
+      if (!c || !c->showFlag || !wave) continue;
+      trace(dc, wave, data->getTotalSample(), rect.left, rect.right, baseLineY, zoom(), true, rect.top, rect.bottom);
+    }
+  }
+  return drawOverlay_AllInfo(dc, rect);
+}
+
+int CDrawIcaWave02Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
+  CTrialIcaDataqv* data = icaData();
+  if (!dc || !data) return 0;
+  DcState keep(dc);
+  dc->SelectObject(font);
+  dc->SetTextColor(textColor);
+  dc->SetBkColor(textBkColor);
+  if (showNames && !data->name.IsEmpty()) {
+    const CSize size = dc->GetTextExtent(data->name);
+    const int n = data->name.GetLength() > 0 ? 2 * (size.cx / data->name.GetLength()) : 0;
+    dc->TextOut(static_cast<int>(rect.left - nameWidth), static_cast<int>(baseLineY - size.cy / 2), data->name.Right(n));
+  }
+  if (showValues) {
+    double mn = 0, mean = 0, mx = 0, rms = 0;
+    curIca->getMeasurementResults(mn, mean, mx, rms, 1);
+    CString texts[4];
+    const double values[4] = {rms, mx, mean, mn};
+    int w = 0;
+    for (int i = 0; i < 4; ++i) {
+      texts[i].Format("%0.1f fT", values[i]);
+      w = std::max(w, static_cast<int>(dc->GetTextExtent(texts[i]).cx));
+    }
+    const INT64 h = dc->GetTextExtent(texts[3]).cy;
+    const INT64 ys[4] = {baseLineY - 2 * h - 1, baseLineY - h - 1, baseLineY, baseLineY + h + 1};
+    for (int i = 0; i < 4; ++i) dc->TextOut(rect.right - w, static_cast<int>(ys[i]), texts[i]);
+  }
+  return 1;
+}
+
+int CDrawIcaWave03Column::_calculateColumnBlockH(CRect rect) {
+  if (!updateMEGData()) return 0;
+  const int n = curIca->getNumShowSns();
+  rowsPerColumn = std::max(1, (n + displayColumn - 1) / displayColumn);
+  rowHeight = static_cast<int>((rect.Height() - nameHeight - bottomMargin) / (rowsPerColumn + 1));
+  columnWidth = static_cast<int>(rect.Width() / displayColumn - nameWidth - columnGap);
+  return 1;
+}
+
+int CDrawIcaWave03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  if (!showBaseLines) return 1;
+  DcState keep(dc);
+  dc->SelectObject(&baseLinePen);
+  const int n = curIca->getNumShowSns();
+  for (int r = 0; r < n; ++r) {
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    const int y = static_cast<int>(rowBase(row));
+    dc->MoveTo(static_cast<int>(traceLeft(rect.left, column)), y);
+    dc->LineTo(static_cast<int>(traceRight(rect.left, column)), y);
+  }
+  return 1;
+}
+
+int CDrawIcaWave03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
+  CTrialIcaDataqv* data = icaData();
+  if (!dc || !data) return 0;
+  if (!showNames) return 1;
+  DcState keep(dc);
+  dc->SelectObject(font);
+  dc->SetBkColor(textBkColor);
+  int r = 0;
+  for (int i = 0; i < data->getTotalComponent(); ++i) {
+    const CChnlIcaData* c = data->getComponent(i);
+    if (!c || !c->showFlag || c->name.IsEmpty()) continue;
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    dc->SetTextColor(i == data->currentComponent ? kCurrent : textColor);
+    dc->TextOut(static_cast<int>(traceLeft(rect.left, column) - nameWidth), static_cast<int>(rowBase(row)), c->name);
+    ++r;
+  }
+  return 1;
+}
+
+int CDrawIcaWave03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
+  CTrialIcaDataqv* data = icaData();
+  if (!dc || !data) return 0;
+  if (!showValues) return 1;
+  if (valueWidth <= 36) valueWidth = 40;
+  DcState keep(dc);
+  dc->SelectObject(font);
+  dc->SetBkColor(textBkColor);
+  const double v = data->getValue(-1, -1);
+  CString text;
+  if (std::fabs(v) < 1000)
+    text.Format("%0.0f u", v);
+  else
+    text.Format("%0.2f u", v / 1000);
+  for (int i = 0; i < data->getTotalComponent(); ++i) {
+    const int column = i / rowsPerColumn, row = i % rowsPerColumn;
+    dc->SetTextColor(i == data->currentComponent ? kCurrent : textColor);
+    dc->TextOut(static_cast<int>(traceRight(rect.left, column) + 6), static_cast<int>(rowBase(row)), text);
+  }
+  return 1;
+}
+
+int CDrawIcaWave03Column::drawColumnTime(CDC* dc, CRect rect) {
+  CTrialIcaDataqv* data = icaData();
+  if (!dc || !data) return 0;
+  DcState keep(dc);
+  dc->SelectObject(&tracePen);
+  int r = 0;
+  for (int i = 0; i < data->getTotalComponent(); ++i) {
+    const CChnlIcaData* c = data->getComponent(i);
+    const double* wave = data->getDataWave(i);
+    if (!c || !c->showFlag || !wave) continue;
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    trace(dc, wave, data->getTotalSample(), traceLeft(rect.left, column), traceRight(rect.left, column), rowBase(row),
+          zoom(), false, 0, 0);
+    ++r;
+  }
+  return 1;
+}
+
+int CDrawIcaWave09File::serializeqv(CArchive& ar) {
+  if (!ar.IsLoading()) {
+    ar << CString("ICAWAVE") << static_cast<int>(20161109) << reservedFlag << displayMode
+       << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap << bottomMargin << nameWidth
+       << nameHeight << baseLineY << selPixelBegin << selPixelEnd << gridStep << gridMajorSpan << displayColumn
+       << reservedWidth << beginSample << pixelsPerSample << showBaseLines << showNames << firstFit;
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  int version = 0;
+  ar >> tag;
+  if (tag != CString("ICAWAVE")) {
+    AfxMessageBox("ICA wave draw file is corrupted or wrong!");
+    return 0;
+  }
+  ar >> version;
+  if (version != 20161109) {
+    AfxMessageBox("Wrong draw wave file format!!?");
+    return 0;
+  }
+  // Read into copies, so that a short archive leaves the settings as they were.
+  int reserved, mode, columns, reservedW, baseLines, names, fit;
+  UINT32 bk, text;
+  INT64 gap, bottom, nw, nh, base, sb, se, step, span, begin;
+  double scale;
+  ar >> reserved >> mode >> bk >> text >> gap >> bottom >> nw >> nh >> base >> sb >> se >> step >> span >> columns >>
+      reservedW >> begin >> scale >> baseLines >> names >> fit;
+  reservedFlag = reserved;
+  displayMode = mode;
+  textBkColor = bk;
+  textColor = text;
+  columnGap = gap;
+  bottomMargin = bottom;
+  nameWidth = nw;
+  nameHeight = nh;
+  baseLineY = base;
+  selPixelBegin = sb;
+  selPixelEnd = se;
+  // A grid step below one pixel would never end the grid loop.
+  gridStep = std::max<INT64>(step, 1);
+  gridMajorSpan = span;
+  displayColumn = std::clamp(columns, 1, 7);
+  reservedWidth = reservedW;
+  beginSample = std::max<INT64>(begin, 0);
+  // A scale of 0 or below makes the decimation step infinite or negative.
+  pixelsPerSample = std::isfinite(scale) ? std::clamp(scale, 1e-4, 1e3) : 1.0;
+  showBaseLines = baseLines;
+  showNames = names;
+  firstFit = fit;
+  return 1;
+}
+
+int CDrawIcaWaveqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+  if (!dc) return 0;
+  dataSetList = list;
+  updateMEGData();
+  lastRect = rect;
+  dc->FillSolidRect(&rect, backColor);
+  if (!curIca || !icaData()) return 0;
+  pixelsPerSample = std::clamp(pixelsPerSample, 1e-4, 1e3);
+  if (displayMode == 0) {
+    CRect traces = rect;
+    traces.left += static_cast<int>(nameWidth);
+    if (showGrid) drawTimeDmnScaleBar(dc, traces);
+    drawOverlay_All(dc, traces);
+    drawSelectLineTime(dc, traces);
+    return 1;
+  }
+  if (displayMode == 1 || displayMode == 2) {
+    CRect columns = rect;
+    if (displayMode == 2) {
+      const int d = rect.right / (displayColumn + 1);
+      CRect overlay(rect.left, rect.top, d, rect.bottom);
+      overlay.left += static_cast<int>(nameWidth);
+      if (showGrid) drawTimeDmnScaleBar(dc, overlay);
+      drawOverlay_All(dc, overlay);
+      drawSelectLineTime(dc, overlay);
+      columns.left = d;
+    }
+    _calculateColumnBlockH(columns);
+    _drawColumnChannelBaseLine(dc, columns);
+    _drawColumnChannelName(dc, columns);
+    _drawColumnDataValues(dc, columns);
+    for (int i = 0; i < displayColumn; ++i) {
+      const INT64 left = traceLeft(columns.left, i);
+      if (showGrid) drawTimeDmnScaleBar(dc, CRect(static_cast<int>(left), rect.top, static_cast<int>(left + columnWidth), rect.bottom));
+    }
+    drawColumnTime(dc, columns);
+    for (int i = 0; i < displayColumn; ++i) {
+      const INT64 left = traceLeft(columns.left, i);
+      drawSelectLineTime(dc, CRect(static_cast<int>(left), rect.top, static_cast<int>(left + columnWidth), rect.bottom));
+    }
+    return 1;
+  }
+  return 1;
+}
+
+int CDrawIcaWaveqv::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitScale, bool fitBaseLine) {
+  dataSetList = list;
+  if (!updateMEGData()) return 0;
+  const INT64 m = curIca->getMaxSample();
+  if (m <= 0) return 0;
+  if (displayMode == 0) {
+    if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m);
+    if (firstFit) {
+      firstFit = 0;
+      baseLineY = static_cast<INT64>(rect.Height() * 0.5);
+      return 1;
+    }
+    if (fitBaseLine) baseLineY = rect.Height() / 2;
+    return 1;
+  }
+  if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m * displayColumn);
+  if (fitBaseLine) baseLineY = rect.Height() / 2;
+  return 1;
+}
+
+INT64 CDrawIcaWaveqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit) {
+  if (!updateMEGData()) return 0;
+  CTrialIcaDataqv* data = icaData();
+  if (!data) return 0;
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(point.x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    hit = 1;
+    return beginSample + static_cast<INT64>(c / pixelsPerSample);
+  }
+  const int columns = displayMode == 2 ? displayColumn + 1 : displayColumn;
+  for (int i = 0; i < columns; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (point.x > left && point.x < left + columnWidth) {
+      INT64 offset = point.x - left;
+      if (displayMode == 2) offset -= nameWidth;
+      offset = std::max<INT64>(offset, 0);
+      if (displayMode == 1) hit = 1;
+      return beginSample + static_cast<INT64>(offset / pixelsPerSample);
+    }
+  }
+  if (displayMode != 1) return 0;
+  // A name area: the column's strip left of its trace; the row is the first whose text band
+  // (from its baseline down one row) reaches the point.
+  int r = 0;
+  for (int i = 0; i < data->getTotalComponent(); ++i) {
+    const CChnlIcaData* c = data->getComponent(i);
+    if (!c || !c->showFlag || !c->getData()) continue;
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    const INT64 left = traceLeft(rect.left, column);
+    if (point.x >= left - nameWidth && point.x <= left && point.y <= rowBase(row) + rowHeight) {
+      data->currentComponent = i;
+      hit = 2;
+      return i;
+    }
+    ++r;
+  }
+  return 0;
+}
+
+INT64 CDrawIcaWaveqv::setMarkPt4Mouse(INT64 x, CRect rect) {
+  if (!updateMEGData() || !icaData()) return 0;
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    return beginSample + static_cast<INT64>(c / pixelsPerSample);
+  }
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
+  }
+  return 0;
+}
+
+int CDrawIcaWaveqv::isSelectLine(INT64 x, CRect rect) {
+  CTrialIcaDataqv* data = updateMEGData() ? icaData() : nullptr;
+  if (!data) return 0;
+  auto on = [x](INT64 a, INT64 b) { return a < b ? (x > a && x < b) : std::llabs(x - b) <= 2; };
+  if (displayMode == 0) return on(selPixelBegin, selPixelEnd) ? 1 : 0;
+  // The columns map the data's selection into each column's trace.
+  int64_t first = 0, last = 0;
+  data->getSelect(first, last);
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    const INT64 a = left + static_cast<INT64>((first - beginSample) * pixelsPerSample);
+    const INT64 b = left + static_cast<INT64>((last - beginSample) * pixelsPerSample);
+    if (on(a, b)) return 1;
+  }
+  return 0;
+}
+
+int CDrawIcaWaveqv::setShowLatencyX(double latencyMs) {
+  CTrialIcaDataqv* data = updateMEGData() ? icaData() : nullptr;
+  if (!data) return 0;
+  INT64 s = curData->getPts4LatencyMs(latencyMs) - data->sampleOffset;
+  const INT64 v = static_cast<INT64>((lastRect.right - nameWidth - lastRect.left) / pixelsPerSample);
+  if (displayMode == 0)
+    setDrawBeginSampleIDX(s - v / 2);
+  else if (displayMode == 1)
+    setDrawBeginSampleIDX(s - v / (2 * displayColumn));
+  else if (displayMode == 2)
+    setDrawBeginSampleIDX(s - v / (2 * displayColumn + 1));
+  else
+    s = beginSample;
+  int64_t first = 0, last = 0;
+  data->getSelect(first, last);
+  const INT64 h = std::max<INT64>((last - first) / 2, 0);
+  data->setSelect(s + h, s - h);
+  return static_cast<int>(beginSample);
+}

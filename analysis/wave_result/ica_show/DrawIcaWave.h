@@ -1,0 +1,141 @@
+// CDrawIcaWave to CDrawIcaWaveqv: the drawer of the independent components of the current
+// trial's ICA data: an overlay around one baseline, a grid of columns with one row per shown
+// component (name, trace, value), or both side by side; its time grid, selection, scales, mouse
+// hit tests and settings archive. All state is in the base; the layers add operations.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "afxui/Gdi.h"
+
+class CArchive;
+class CArrayMEDataSetqv;
+class CDC;
+class CFaceIcaqv;
+class CMDTrialqv;
+class CMEGDataqv;
+class CTrialIcaDataqv;
+
+class CDrawIcaWave {
+ public:
+  CDrawIcaWave();
+  CDrawIcaWave(const CDrawIcaWave&) = delete;
+  CDrawIcaWave& operator=(const CDrawIcaWave&) = delete;
+  ~CDrawIcaWave();
+
+  int setDrawMEGData(CArrayMEDataSetqv* list);
+  // Re-reads the current dataset, trial and ICA facade; 1 when the trial has an ICA facade.
+  int updateMEGData();
+  int showChannel(const CString& name);
+  INT64 getCurrentDrawChannelNo();
+  int getDisplayMode() const { return displayMode; }
+  int setDisplayMode(unsigned mode);
+  int getDisplayColumn() const { return displayColumn; }
+  int setDisplayColumn(int columns);
+  int getOverlayType() const { return overlayType + 1; }
+  int setOverlayType(int type);
+  int setChannelNameOffSet(CDC* dc, CRect rect);
+
+  int reservedFlag = 1;
+  int displayMode = 1;  // 0 overlay, 1 columns, 2 overlay beside columns
+  CArrayMEDataSetqv* dataSetList = nullptr;
+  CMEGDataqv* curData = nullptr;
+  CMDTrialqv* curTrial = nullptr;
+  CFaceIcaqv* curIca = nullptr;
+  CPen tracePen, baseLinePen, gridMinorPen, gridMajorPen, axisPen;
+  COLORREF backColor = RGB(255, 255, 255);
+  COLORREF textBkColor = RGB(255, 255, 255);
+  COLORREF textColor = RGB(0, 0, 0);
+  CFont* font = nullptr;
+  int fontPointSize = 120;
+  CRect lastRect;
+  int firstFit = 1;
+  int showGrid = 1;
+  int showBaseLines = 1;
+  int showNames = 1;
+  int showValues = 1;
+  INT64 beginSample = 0;
+  INT64 selPixelBegin = 40;
+  INT64 selPixelEnd = 40;
+  INT64 gridStep = 20;
+  INT64 gridMajorSpan = 100;
+  INT64 columnGap = 6;
+  INT64 bottomMargin = 20;
+  INT64 nameWidth = 40;
+  INT64 nameHeight = 20;
+  INT64 baseLineY = 300;
+  double pixelsPerSample = 1.0;
+  int displayColumn = 3;
+  int reservedWidth = 30;
+  int rowsPerColumn = 1;
+  int columnWidth = 10;
+  int rowHeight = 10;
+  int valueWidth = 40;
+  int overlayType = 0;
+
+ protected:
+  // The current ICA data of the facade; null without one.
+  CTrialIcaDataqv* icaData() const;
+  double zoom() const;
+  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
+  INT64 traceRight(INT64 left, int column) const {
+    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
+  }
+  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+};
+
+class CDrawIcaWave01Background : public CDrawIcaWave {
+ public:
+  int drawbackground(CDC* dc, CRect rect);
+  INT64 addDrawBeginSampleIDXTime(INT64 pixels);
+  int setDrawBeginSampleIDX(INT64 sample);
+  int getDrawBeginSampleIDX() const { return static_cast<int>(beginSample); }
+  INT64 addBaseLineY(INT64 dy) { return baseLineY += dy; }
+  int drawTimeDmnScaleBar(CDC* dc, CRect rect);
+  int drawSelectLineTime(CDC* dc, CRect rect);
+};
+
+class CDrawIcaWave02Overlay : public CDrawIcaWave01Background {
+ public:
+  int drawOverlay_All(CDC* dc, CRect rect);
+  int drawOverlay_AllInfo(CDC* dc, CRect rect);
+
+ protected:
+  // One component's trace from x0 at baseline y0; decimated to min-max pairs below 0.5 pixels a
+  // sample, else one point a sample clamped to [top, bottom] when clamp is set.
+  void trace(CDC* dc, const double* wave, INT64 count, INT64 x0, INT64 right, INT64 y0, double factor, bool clamp,
+             INT64 top, INT64 bottom);
+};
+
+class CDrawIcaWave03Column : public CDrawIcaWave02Overlay {
+ public:
+  int _calculateColumnBlockH(CRect rect);
+  int _drawColumnChannelBaseLine(CDC* dc, CRect rect);
+  int _drawColumnChannelName(CDC* dc, CRect rect);
+  int _drawColumnDataValues(CDC* dc, CRect rect);
+  int drawColumnTime(CDC* dc, CRect rect);
+};
+
+class CDrawIcaWave04Movie : public CDrawIcaWave03Column {};
+
+class CDrawIcaWave09File : public CDrawIcaWave04Movie {
+ public:
+  // Tag "ICAWAVE", version 20161109; 0 (settings unchanged) for another tag or version.
+  int serializeqv(CArchive& ar);
+};
+
+class CDrawIcaWaveqv : public CDrawIcaWave09File {
+ public:
+  int draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
+  int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitScale, bool fitBaseLine);
+  // The sample under the mouse (hit 1), or in a name area of the columns the component made
+  // current (hit 2, its index returned); 0 and hit unchanged otherwise.
+  INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& hit);
+  // The sample part of getSampleID4Mouse, without changing anything.
+  INT64 setMarkPt4Mouse(INT64 x, CRect rect);
+  // 1 when x lies on the selection as last drawn (inside a range, or within 2 pixels of a single
+  // sample's line).
+  int isSelectLine(INT64 x, CRect rect);
+  // Centres the view and the selection (its length kept) on a latency; the begin sample.
+  int setShowLatencyX(double latencyMs);
+};

@@ -1,0 +1,571 @@
+// The ICA component viewer, its view, the selection dialog and the facade.
+#include "analysis/wave_result/ica_show/FaceShowIca2D.h"
+
+#include "analysis/wave_result/ica_show/DrawIcaWave.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+using afxui::Control;
+
+const afxui::DialogTemplateRegistration registerViewer({
+    .id = CDlgIcaWaveViewer::IDD,
+    .caption = "ICA Waveform Viewer",
+    .cx = 590,
+    .cy = 350,
+    .fontName = "MS Shell Dlg",
+    .fontSize = 8,
+    .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    .controls = {
+        {CDlgIcaWaveViewer::IDC_DATASETS, Control::DropDownList, "", 7, 7, 90, 80},
+        {2117, Control::DropDownList, "", 100, 7, 60, 80},
+        {2118, Control::DropDownList, "", 163, 7, 60, 80},
+        {2119, Control::DropDownList, "", 226, 7, 60, 80},
+        {CDlgIcaWaveViewer::IDC_ZOOM, Control::Edit, "", 290, 7, 40, 14, ES_AUTOHSCROLL},
+        {2076, Control::Spin, "", 330, 7, 10, 14},
+        {CDlgIcaWaveViewer::IDC_SCALE, Control::Edit, "", 343, 7, 40, 14, ES_AUTOHSCROLL},
+        {2074, Control::Spin, "", 383, 7, 10, 14},
+        {CDlgIcaWaveViewer::IDC_SET_PEN, Control::PushButton, "Set Pen", 397, 7, 40, 14},
+        {CDlgIcaWaveViewer::IDC_REFRESH, Control::PushButton, "Refresh", 440, 7, 40, 14},
+        {CDlgIcaWaveViewer::IDC_SELECT, Control::PushButton, "Select...", 483, 7, 40, 14},
+        {2025, Control::PushButton, "Normal", 7, 21, 40, 12},
+        {2024, Control::PushButton, "<-->", 50, 21, 40, 12},
+        {2021, Control::PushButton, "v--^", 93, 21, 40, 12},
+        {2026, Control::PushButton, "Measure...", 136, 21, 44, 12},
+        {2027, Control::PushButton, "Forward...", 183, 21, 44, 12},
+        {2028, Control::PushButton, "Backward...", 230, 21, 44, 12},
+        {2030, Control::PushButton, "Reset", 277, 21, 40, 12},
+        {CDlgIcaWaveViewer::IDC_MANAGER, Control::PushButton, "Manager", 320, 21, 40, 12},
+        {CDlgIcaWaveViewer::IDC_SHOW_ALL, Control::PushButton, "Show All", 363, 21, 40, 12},
+        {CDlgIcaWaveViewer::IDC_VIEW, Control::Text, "", 7, 36, 576, 299, SS_NOTIFY},
+        {1000, Control::ScrollBar, "", 7, 337, 576, 10},
+    }});
+
+const afxui::DialogTemplateRegistration registerSelect({
+    .id = CDlgIcaSelect::IDD,
+    .caption = "ICA Wave Selection",
+    .cx = 260,
+    .cy = 200,
+    .fontName = "MS Shell Dlg",
+    .fontSize = 8,
+    .style = DS_SHELLFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    .controls = {
+        {IDC_STATIC, Control::Text, "Excluded Channels", 7, 7, 100, 8},
+        {CDlgIcaSelect::IDC_EXCLUDED, Control::ListBox, "", 7, 18, 100, 150, LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL},
+        {CDlgIcaSelect::IDC_ADD, Control::PushButton, "Add", 112, 80, 36, 14},
+        {IDC_STATIC, Control::Text, "Included Channels", 153, 7, 100, 8},
+        {CDlgIcaSelect::IDC_INCLUDED, Control::ListBox, "", 153, 18, 100, 150, LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL},
+        {IDC_STATIC, Control::Text, "Current Group", 112, 20, 40, 8},
+        {CDlgIcaSelect::IDC_GROUP, Control::DropDownList, "", 112, 30, 36, 60},
+        {IDOK, Control::DefPushButton, "Ok", 7, 178, 40, 14},
+        {IDCANCEL, Control::PushButton, "Cancel", 52, 178, 40, 14},
+        {CDlgIcaSelect::IDC_APPLY, Control::PushButton, "Apply ", 97, 178, 40, 14},
+        {CDlgIcaSelect::IDC_APPLY_ALL, Control::PushButton, "Apply All", 142, 178, 44, 14},
+        {CDlgIcaSelect::IDC_UPDATE, Control::PushButton, "Update", 191, 178, 40, 14},
+    }});
+
+}  // namespace
+
+bool CStatIcaWave::refresh() {
+  curData = dataSetList ? dataSetList->getSessionData(-1) : nullptr;
+  curTrial = curData ? curData->getTrialqv(-1) : nullptr;
+  curIca = curTrial ? static_cast<CFaceIcaqv*>(curTrial->getFaceIca(0)) : nullptr;
+  return curIca != nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CStatIcaWaveqv, CStatic)
+  ON_WM_PAINT()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+CStatIcaWaveqv::~CStatIcaWaveqv() { releaseBuffer(); }
+
+void CStatIcaWaveqv::releaseBuffer() {
+  delete memDC;
+  delete backBitmap;
+  memDC = nullptr;
+  backBitmap = nullptr;
+}
+
+INT64 CStatIcaWaveqv::hitTest(CPoint point, int& hit) {
+  CRect client;
+  GetClientRect(&client);
+  hit = 0;
+  return drawer->getSampleID4Mouse(nullptr, point, client, hit);
+}
+
+void CStatIcaWaveqv::OnLButtonDown(UINT, CPoint point) {
+  if (!refresh() || !drawer) return;
+  dragStart = point;
+  if (mouseMode == 2 || mouseMode == 3) {
+    SetCapture();
+    return;
+  }
+  int hit = 0;
+  const INT64 s = hitTest(point, hit);
+  if (hit == 1) {
+    SetCapture();
+    curIca->setSelect(s, s);
+    Invalidate(FALSE);
+  } else if (hit == 2 && mouseMode == 0) {
+    Invalidate(FALSE);
+  }
+}
+
+void CStatIcaWaveqv::OnMouseMove(UINT, CPoint point) {
+  if (GetCapture() != this || !refresh() || !drawer) return;
+  if (mouseMode == 0 || mouseMode == 11) {
+    int hit = 0;
+    const INT64 s = hitTest(point, hit);
+    if (hit == 1) {
+      int64_t first = 0, last = 0;
+      curIca->getSelect(first, last);
+      curIca->setSelect(first, s);
+      dragStart = point;
+      Invalidate(FALSE);
+    } else if (hit == 2 && mouseMode == 0) {
+      Invalidate(FALSE);
+    }
+  } else if (mouseMode == 2) {
+    const int d = (dragStart.x - point.x) / 10;
+    if (d != 0 && drawer->addDrawBeginSampleIDXTime(d) != 0) {
+      dragStart = point;
+      Invalidate(FALSE);
+    }
+  } else if (mouseMode == 3) {
+    const int d = (point.y - dragStart.y) / 10;
+    if (d != 0 && drawer->addBaseLineY(d) != 0) {
+      dragStart = point;
+      Invalidate(FALSE);
+    }
+  }
+}
+
+void CStatIcaWaveqv::OnLButtonUp(UINT, CPoint point) {
+  const bool captured = GetCapture() == this;
+  if (mouseMode == 2 || mouseMode == 3) dragStart = point;
+  if (captured && mouseMode == 11 && refresh()) {
+    Invalidate(FALSE);
+    writeMeasurement();
+  }
+  if (captured) ReleaseCapture();
+}
+
+void CStatIcaWaveqv::writeMeasurement() {
+  if (!results) return;
+  results->showRichInfo03();
+  double mn = 0, mean = 0, mx = 0, rms = 0;
+  curIca->getMeasurementResults(mn, mean, mx, rms, 1);
+  CTrialIcaDataqv* data = curIca->getIcaData(-1);
+  double t = 0;
+  INT64 offset = 0;
+  if (data) {
+    int64_t first = 0, last = 0;
+    data->getSelect(first, last);
+    offset = data->sampleOffset;
+    t = curData->getLatency4ptSecond(offset + last);
+  }
+  CString line;
+  if (t < 1)
+    line.Format("Name,ID,Lms, Min,Mean,Max,RMS:%s   %I64d   %f   %f   %f   %f   %f   \n", curIca->name, offset, t * 1000,
+                mn, mean, mx, rms);
+  else
+    line.Format("Name,ID,Lsec, Min,Mean,Max,RMS:%s   %I64d   %f   %f   %f   %f   %f   \n", curIca->name, offset, t, mn,
+                mean, mx, rms);
+  results->addResult(line, 1);
+}
+
+int CStatIcaWaveqv::paintView(CDC* dc) {
+  if (!dc || !refresh() || !drawer) return 0;
+  if (curData->getProcessing()) {
+    dc->TextOut(2, 2, CString("Data processing in progress!!"));
+    return 1;
+  }
+  CRect client;
+  GetClientRect(&client);
+  if (client.Width() <= 0 || client.Height() <= 0) return 0;
+  if (!memDC) {
+    memDC = new (std::nothrow) CDC;
+    backBitmap = new (std::nothrow) CBitmap;
+    if (!memDC || !backBitmap || !memDC->CreateCompatibleDC(dc) ||
+        !backBitmap->CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
+      delete memDC;
+      delete backBitmap;
+      memDC = nullptr;
+      backBitmap = nullptr;
+      return 0;
+    }
+    memDC->SelectObject(backBitmap);
+  }
+  drawer->draw(memDC, client, dataSetList);
+  dc->BitBlt(0, 0, client.Width(), client.Height(), memDC, 0, 0, SRCCOPY);
+  return 1;
+}
+
+void CStatIcaWaveqv::OnPaint() {
+  CPaintDC dc(this);
+  paintView(&dc);
+}
+
+BEGIN_MESSAGE_MAP(CDlgIcaSelect, CDialog)
+  ON_BN_CLICKED(CDlgIcaSelect::IDC_ADD, &CDlgIcaSelect::OnAdd)
+  ON_BN_CLICKED(CDlgIcaSelect::IDC_APPLY, &CDlgIcaSelect::OnApply)
+  ON_BN_CLICKED(CDlgIcaSelect::IDC_APPLY_ALL, &CDlgIcaSelect::OnApply)
+  ON_BN_CLICKED(CDlgIcaSelect::IDC_UPDATE, &CDlgIcaSelect::OnUpdate)
+  ON_LBN_DBLCLK(CDlgIcaSelect::IDC_EXCLUDED, &CDlgIcaSelect::OnExcludedDoubleClick)
+  ON_LBN_DBLCLK(CDlgIcaSelect::IDC_INCLUDED, &CDlgIcaSelect::OnIncludedDoubleClick)
+  ON_LBN_SETFOCUS(CDlgIcaSelect::IDC_EXCLUDED, &CDlgIcaSelect::OnExcludedFocus)
+  ON_LBN_SETFOCUS(CDlgIcaSelect::IDC_INCLUDED, &CDlgIcaSelect::OnIncludedFocus)
+END_MESSAGE_MAP()
+
+CDlgIcaSelect::CDlgIcaSelect(CWnd* parent) : CDialog(IDD, parent) {}
+
+void CDlgIcaSelect::bind(CArrayMEDataSetqv* list, CWnd* view) {
+  dataSetList = list;
+  viewToRedraw = view;
+  refresh();
+}
+
+bool CDlgIcaSelect::refresh() {
+  curData = dataSetList ? dataSetList->getSessionData(-1) : nullptr;
+  curTrial = curData ? curData->getTrialqv(-1) : nullptr;
+  curIca = curTrial ? static_cast<CFaceIcaqv*>(curTrial->getFaceIca(0)) : nullptr;
+  return curIca != nullptr;
+}
+
+void CDlgIcaSelect::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_ADD, addButton);
+  DDX_Control(pDX, IDC_EXCLUDED, excluded);
+  DDX_Control(pDX, IDC_INCLUDED, included);
+  DDX_Control(pDX, IDC_GROUP, group);
+}
+
+BOOL CDlgIcaSelect::OnInitDialog() {
+  CDialog::OnInitDialog();
+  fillComponentLists();
+  return TRUE;
+}
+
+int CDlgIcaSelect::fillComponentLists() {
+  group.ResetContent();
+  group.AddString("All");
+  group.SetCurSel(0);
+  excluded.ResetContent();
+  included.ResetContent();
+  CTrialIcaDataqv* data = refresh() ? curIca->getIcaData(-1) : nullptr;
+  if (!data) return 0;
+  for (int i = 0; i < data->getTotalComponent(); ++i) {
+    const CChnlIcaData* c = data->getComponent(i);
+    CListBox& list = c->showFlag ? included : excluded;
+    const int at = list.AddString(c->name);
+    list.SetItemData(at, static_cast<DWORD_PTR>(i));
+  }
+  return 1;
+}
+
+void CDlgIcaSelect::moveItem(CListBox& from, CListBox& to, int index) {
+  CString text;
+  from.GetText(index, text);
+  const DWORD_PTR data = from.GetItemData(index);
+  from.DeleteString(static_cast<UINT>(index));
+  to.SetItemData(to.AddString(text), data);
+}
+
+void CDlgIcaSelect::OnExcludedDoubleClick() {
+  const int i = excluded.GetCurSel();
+  if (i >= 0) moveItem(excluded, included, i);
+}
+
+void CDlgIcaSelect::OnIncludedDoubleClick() {
+  const int i = included.GetCurSel();
+  if (i >= 0) moveItem(included, excluded, i);
+}
+
+void CDlgIcaSelect::OnExcludedFocus() {
+  for (int i = 0; i < included.GetCount(); ++i) included.SetSel(i, FALSE);
+  addToIncluded = 1;
+}
+
+void CDlgIcaSelect::OnIncludedFocus() {
+  for (int i = 0; i < excluded.GetCount(); ++i) excluded.SetSel(i, FALSE);
+  addToIncluded = 0;
+}
+
+void CDlgIcaSelect::OnAdd() {
+  refresh();
+  const int n = excluded.GetCount() + included.GetCount();
+  if (n <= 0) return;
+  CListBox& from = addToIncluded ? excluded : included;
+  CListBox& to = addToIncluded ? included : excluded;
+  std::vector<int> chosen(static_cast<size_t>(n));
+  const int count = from.GetSelItems(n, chosen.data());
+  for (int k = 0; k < count; ++k) {
+    CString text;
+    from.GetText(chosen[k], text);
+    to.SetItemData(to.AddString(text), from.GetItemData(chosen[k]));
+  }
+  for (int k = count - 1; k >= 0; --k) from.DeleteString(static_cast<UINT>(chosen[k]));
+}
+
+int CDlgIcaSelect::applySelection() {
+  CTrialIcaDataqv* data = refresh() ? curIca->getIcaData(-1) : nullptr;
+  if (!data) return 0;
+  for (CChnlIcaData& c : data->components) c.showFlag = 0;
+  for (int k = 0; k < included.GetCount(); ++k) {
+    CString text;
+    included.GetText(k, text);
+    for (CChnlIcaData& c : data->components)
+      if (c.name == text) c.showFlag = 1;
+  }
+  if (viewToRedraw && viewToRedraw->IsWindowVisible()) viewToRedraw->Invalidate(FALSE);
+  return 1;
+}
+
+void CDlgIcaSelect::OnApply() { applySelection(); }
+void CDlgIcaSelect::OnUpdate() { fillComponentLists(); }
+void CDlgIcaSelect::OnOK() {
+  applySelection();
+  CDialog::OnOK();
+}
+
+BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CDialog)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_REFRESH, &CDlgIcaWaveViewer::OnRefresh)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SELECT, &CDlgIcaWaveViewer::OnSelect)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_MANAGER, &CDlgIcaWaveViewer::OnManager)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SHOW_ALL, &CDlgIcaWaveViewer::OnShowAll)
+  ON_COMMAND(CDlgIcaWaveViewer::ID_VIEW_SHOW_ALL, &CDlgIcaWaveViewer::OnShowAll)
+  ON_COMMAND(CDlgIcaWaveViewer::ID_REMOVE_SELECT, &CDlgIcaWaveViewer::OnRemoveSelect)
+  ON_COMMAND(CDlgIcaWaveViewer::ID_HIDE_SELECT, &CDlgIcaWaveViewer::OnHideSelect)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, &CDlgIcaWaveViewer::OnZoomSpin)
+  ON_NOTIFY(UDN_DELTAPOS, CDlgIcaWaveViewer::IDC_SCALE_SPIN, &CDlgIcaWaveViewer::OnScaleSpin)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_NORMAL, &CDlgIcaWaveViewer::OnNormal)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_DRAG, &CDlgIcaWaveViewer::OnDrag)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_BASELINE, &CDlgIcaWaveViewer::OnBaseline)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_MEASURE, &CDlgIcaWaveViewer::OnMeasure)
+  ON_WM_HSCROLL()
+  ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CDlgIcaWaveViewer::CDlgIcaWaveViewer() : CDialog(IDD, nullptr) {}
+
+void CDlgIcaWaveViewer::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_VIEW, view);
+  DDX_Control(pDX, IDC_DATASETS, datasets);
+  DDX_Control(pDX, IDC_SCROLL, scrollBar);
+  DDX_Text(pDX, IDC_ZOOM, zoomValue);
+  DDX_Text(pDX, IDC_SCALE, scaleValue);
+}
+
+BOOL CDlgIcaWaveViewer::OnInitDialog() {
+  CDialog::OnInitDialog();
+  afxui::routeMouseMessages(&view, false);
+  view.results = &results;
+  return TRUE;
+}
+
+void CDlgIcaWaveViewer::OnZoomSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  UpdateData(TRUE);
+  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
+  if (delta == -1) zoomValue *= 2;
+  else if (delta == 1) zoomValue /= 2;
+  UpdateData(FALSE);
+  apply();
+}
+
+void CDlgIcaWaveViewer::OnScaleSpin(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  UpdateData(TRUE);
+  const int delta = reinterpret_cast<NMUPDOWN*>(header)->iDelta;
+  if (delta == -1) scaleValue *= 2;
+  else if (delta == 1) scaleValue /= 2;
+  UpdateData(FALSE);
+  apply();
+}
+
+void CDlgIcaWaveViewer::OnNormal() {
+  view.mouseMode = 0;
+  redrawView();
+}
+void CDlgIcaWaveViewer::OnDrag() {
+  view.mouseMode = 2;
+  redrawView();
+}
+void CDlgIcaWaveViewer::OnBaseline() {
+  view.mouseMode = 3;
+  redrawView();
+}
+void CDlgIcaWaveViewer::OnMeasure() {
+  view.mouseMode = 11;
+  redrawView();
+  results.showRichInfo03();
+}
+
+void CDlgIcaWaveViewer::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+  if (!view.drawer || !view.refresh()) return;
+  CScrollBar* sb = bar ? bar : &scrollBar;
+  const INT64 n = view.curIca->getMaxSample();
+  if (sb->GetSafeHwnd() && n > 0) {
+    CRect client;
+    sb->GetClientRect(&client);
+    scrollWidth = std::max(1, client.Width());
+    scrollScale = static_cast<double>(scrollWidth) / static_cast<double>(n);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMin = 0;
+    info.nMax = scrollWidth;
+    info.nPage = static_cast<UINT>(scrollScale * n / 10);
+    info.nPos = static_cast<int>(view.drawer->beginSample * scrollScale);
+    sb->SetScrollInfo(&info);
+  }
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  sb->GetScrollInfo(&info);
+  int p = info.nPos;
+  const int page = static_cast<int>(info.nPage);
+  switch (code) {
+    case SB_LINELEFT: p = std::max(info.nMin, p - 1); break;
+    case SB_LINERIGHT: p = std::min(info.nMax, p + 1); break;
+    case SB_PAGELEFT: p = std::max(info.nMin, p - page); break;
+    case SB_PAGERIGHT: p = std::min(info.nMax, p + page); break;
+    case SB_LEFT: p = info.nMin; break;
+    case SB_RIGHT: p = info.nMax; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: p = static_cast<int>(pos); break;
+    default: break;
+  }
+  sb->SetScrollPos(p);
+  view.drawer->beginSample = static_cast<INT64>(p / scrollScale);
+  view.Invalidate(FALSE);
+}
+
+void CDlgIcaWaveViewer::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (!scrollBar.GetSafeHwnd() || !view.GetSafeHwnd()) return;
+  CRect bar, area;
+  scrollBar.GetWindowRect(&bar);
+  ScreenToClient(&bar);
+  const int h = bar.Height();
+  bar.bottom = cy - 10;
+  bar.top = bar.bottom - h;
+  bar.right = cx - 10;
+  scrollBar.MoveWindow(&bar);
+  view.GetWindowRect(&area);
+  ScreenToClient(&area);
+  area.right = cx - 10;
+  area.bottom = bar.top - 10;
+  view.MoveWindow(&area);
+  view.releaseBuffer();
+  if (view.drawer && view.refresh()) {
+    CRect client;
+    view.GetClientRect(&client);
+    view.drawer->setDrawMEGData(dataSetList);
+    if (view.drawer->displayMode != 0 || view.curIca->getMaxSample() > 0) {
+      view.drawer->baseLineY = client.Height() / 2;
+      if (view.drawer->displayMode == 0) view.drawer->firstFit = 0;
+    }
+    CClientDC dc(&view);
+    view.drawer->setChannelNameOffSet(&dc, client);
+  }
+  redrawView();
+}
+
+void CDlgIcaWaveViewer::OnOK() { ShowWindow(SW_HIDE); }
+void CDlgIcaWaveViewer::OnCancel() { ShowWindow(SW_HIDE); }
+
+void CDlgIcaWaveViewer::redrawView() {
+  if (view.GetSafeHwnd()) view.Invalidate(FALSE);
+}
+
+int CDlgIcaWaveViewer::apply() {
+  if (!UpdateData(TRUE)) return 0;
+  if (view.refresh()) view.curIca->amplitudeFactor = zoomValue;
+  // A scale of 0 or below would make the decimation step infinite or negative.
+  scaleValue = std::clamp(scaleValue, 1e-4, 1e3);
+  if (view.drawer) view.drawer->pixelsPerSample = scaleValue;
+  UpdateData(FALSE);
+  redrawView();
+  return 1;
+}
+
+void CDlgIcaWaveViewer::OnRefresh() { apply(); }
+
+void CDlgIcaWaveViewer::OnSelect() {
+  CDlgIcaSelect select(this);
+  select.bind(dataSetList, &view);
+  select.DoModal();
+}
+
+void CDlgIcaWaveViewer::OnManager() {
+  if (view.refresh()) view.curIca->showDlgIcaManager(&view);
+}
+
+void CDlgIcaWaveViewer::OnShowAll() {
+  CTrialIcaDataqv* data = view.refresh() ? view.curIca->getIcaData(-1) : nullptr;
+  if (!data) return;
+  for (CChnlIcaData& c : data->components) c.showFlag = 1;
+  redrawView();
+}
+
+void CDlgIcaWaveViewer::OnRemoveSelect() {
+  if (CTrialIcaDataqv* data = view.refresh() ? view.curIca->getIcaData(-1) : nullptr) data->zeroSelection();
+  redrawView();
+}
+
+void CDlgIcaWaveViewer::OnHideSelect() {
+  if (CTrialIcaDataqv* data = view.refresh() ? view.curIca->getIcaData(-1) : nullptr) data->hideSelectIca();
+  redrawView();
+}
+
+CFaceShowIca2D::CFaceShowIca2D() = default;
+CFaceShowIca2D::~CFaceShowIca2D() = default;
+
+CFaceShowIca2Dqv::~CFaceShowIca2Dqv() { viewer.reset(); }
+
+int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
+  if (!drawer) drawer.reset(new (std::nothrow) CDrawIcaWaveqv);
+  if (!viewer) {
+    viewer.reset(new (std::nothrow) CDlgIcaWaveViewer);
+    if (!viewer || !drawer) return 1;
+    viewer->Create(CDlgIcaWaveViewer::IDD, nullptr);
+  }
+  CDlgIcaWaveViewer& v = *viewer;
+  v.dataSetList = list;
+  v.view.dataSetList = list;
+  v.view.drawer = drawer.get();
+  drawer->setDrawMEGData(list);
+  v.curData = list ? list->getSessionData(-1) : nullptr;
+  v.curTrial = v.curData ? v.curData->getTrialqv(-1) : nullptr;
+  if (v.curTrial) v.icaAtShow = static_cast<CFaceIcaqv*>(v.curTrial->getFaceIca(1));
+  if (v.view.refresh()) v.zoomValue = v.view.curIca->amplitudeFactor;
+  v.scaleValue = drawer->pixelsPerSample;
+  v.datasets.ResetContent();
+  if (!list || list->getTotalDataset() == 0) {
+    v.datasets.AddString("No Data");
+    v.datasets.SetCurSel(0);
+    v.datasets.EnableWindow(FALSE);
+  } else {
+    for (int i = 0; i < list->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = list->getSessionData(i)) v.datasets.AddString(d->getSessionName());
+    v.datasets.SetCurSel(std::max(0, list->getCurrentID()));
+    v.datasets.EnableWindow(TRUE);
+  }
+  v.UpdateData(FALSE);
+  v.ShowWindow(SW_SHOW);
+  v.redrawView();
+  v.SetForegroundWindow();
+  return 1;
+}

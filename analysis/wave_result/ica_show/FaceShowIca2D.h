@@ -1,0 +1,169 @@
+// The ICA component viewer "ICA Waveform Viewer" (CDlgIcaWaveViewer with its view control
+// CStatIcaWaveqv), the component selection dialog CDlgIcaSelect, and the facade
+// CFaceShowIca2D to CFaceShowIca2Dqv that the program calls from "Show ICA Data".
+#pragma once
+
+#include "afxui/afxui.h"
+#include "afxui/MouseInput.h"
+#include "afxui/ScrollBar.h"
+#include "ui/RichInfo.h"
+
+#include "afx/Types.h"
+
+#include <memory>
+
+class CArrayMEDataSetqv;
+class CDrawIcaWaveqv;
+class CFaceIcaqv;
+class CMDTrialqv;
+class CMEGDataqv;
+
+class CStatIcaWave : public CStatic {
+ public:
+  // The list's current dataset, its current trial and the trial's ICA facade; false without
+  // the facade.
+  bool refresh();
+  CArrayMEDataSetqv* dataSetList = nullptr;
+  CMEGDataqv* curData = nullptr;
+  CMDTrialqv* curTrial = nullptr;
+  CFaceIcaqv* curIca = nullptr;
+  CDrawIcaWaveqv* drawer = nullptr;  // not owned
+};
+
+class CStatIcaWaveqv : public CStatIcaWave {
+ public:
+  ~CStatIcaWaveqv() override;
+  // The drawing into the back buffer (made at the client's size), then onto dc.
+  int paintView(CDC* dc);
+  // Drops the back buffer, so that the next paint makes it at the client's size.
+  void releaseBuffer();
+  CBitmap* backBitmap = nullptr;
+  CDC* memDC = nullptr;
+  int mouseMode = 0;  // 0 Normal, 2 drag to scroll, 3 drag the baseline, 11 Measure
+  CPoint dragStart;
+  CRichInfoqv* results = nullptr;  // the measurement lines' window, not owned
+
+ protected:
+  afx_msg void OnPaint();
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // The sample under the point and whether it hit a trace (1) or a name (2).
+  INT64 hitTest(CPoint point, int& hit);
+  void writeMeasurement();
+};
+
+class CDlgIcaSelect : public CDialog {
+ public:
+  enum { IDD = 5208 };
+  enum : int { IDC_ADD = 3007, IDC_EXCLUDED = 3052, IDC_INCLUDED = 3054, IDC_GROUP = 3053, IDC_APPLY = 3010,
+               IDC_APPLY_ALL = 3011, IDC_UPDATE = 3013 };
+  explicit CDlgIcaSelect(CWnd* parent = nullptr);
+  void bind(CArrayMEDataSetqv* list, CWnd* view);
+  bool refresh();
+  int fillComponentLists();
+  int applySelection();
+
+  CButton addButton;
+  CListBox excluded, included;
+  CComboBox group;
+  int addToIncluded = 0;
+  CWnd* viewToRedraw = nullptr;
+  CArrayMEDataSetqv* dataSetList = nullptr;
+  CMEGDataqv* curData = nullptr;
+  CMDTrialqv* curTrial = nullptr;
+  CFaceIcaqv* curIca = nullptr;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  afx_msg void OnAdd();
+  afx_msg void OnApply();
+  afx_msg void OnUpdate();
+  afx_msg void OnExcludedDoubleClick();
+  afx_msg void OnIncludedDoubleClick();
+  afx_msg void OnExcludedFocus();
+  afx_msg void OnIncludedFocus();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void moveItem(CListBox& from, CListBox& to, int index);
+};
+
+class CDlgIcaWaveViewer : public CDialog {
+ public:
+  enum { IDD = 5206 };
+  enum : int { IDC_VIEW = 2038, IDC_ZOOM = 1001, IDC_SCALE = 1002, IDC_ZOOM_SPIN = 2076, IDC_SCALE_SPIN = 2074,
+               IDC_SCROLL = 1000, IDC_NORMAL = 2025, IDC_DRAG = 2024, IDC_BASELINE = 2021, IDC_MEASURE = 2026,
+               IDC_DATASETS = 2113, IDC_SET_PEN = 2034,
+               IDC_REFRESH = 2033, IDC_SELECT = 2029, IDC_MANAGER = 2035, IDC_SHOW_ALL = 2036,
+               ID_REMOVE_SELECT = 32771, ID_VIEW_SHOW_ALL = 32772, ID_HIDE_SELECT = 32773 };
+  CDlgIcaWaveViewer();
+  // The controls into the members; the facade's amplitude factor and the drawer's scale from them.
+  int apply();
+  void redrawView();
+
+  CArrayMEDataSetqv* dataSetList = nullptr;
+  CMEGDataqv* curData = nullptr;
+  CMDTrialqv* curTrial = nullptr;
+  CFaceIcaqv* icaAtShow = nullptr;
+  CStatIcaWaveqv view;
+  CComboBox datasets;
+  CScrollBar scrollBar;
+  double zoomValue = 1.0;
+  double scaleValue = 1.0;
+  double scrollScale = 1.0;
+  int scrollWidth = 1000;
+  CRichInfoqv results;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  void OnCancel() override;
+  afx_msg void OnRefresh();
+  afx_msg void OnSelect();
+  afx_msg void OnManager();
+  afx_msg void OnShowAll();
+  afx_msg void OnRemoveSelect();
+  afx_msg void OnHideSelect();
+  afx_msg void OnZoomSpin(NMHDR* header, LRESULT* result);
+  afx_msg void OnScaleSpin(NMHDR* header, LRESULT* result);
+  afx_msg void OnNormal();
+  afx_msg void OnDrag();
+  afx_msg void OnBaseline();
+  afx_msg void OnMeasure();
+  afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  DECLARE_MESSAGE_MAP()
+};
+
+class CFaceShowIca2D {
+ public:
+  CFaceShowIca2D();
+  CFaceShowIca2D(const CFaceShowIca2D&) = delete;
+  CFaceShowIca2D& operator=(const CFaceShowIca2D&) = delete;
+  virtual ~CFaceShowIca2D();
+  CDrawIcaWaveqv* getDrawer() const { return drawer.get(); }
+
+ protected:
+  std::unique_ptr<CDrawIcaWaveqv> drawer;
+};
+
+class CFaceShowIca2D02Prcs : public CFaceShowIca2D {};
+class CFaceShowIca2D09File : public CFaceShowIca2D02Prcs {};
+
+class CFaceShowIca2Dqv : public CFaceShowIca2D09File {
+ public:
+  ~CFaceShowIca2Dqv() override;
+  // Makes on first use and shows the viewer of the list's current trial's components; 1.
+  int showDlgIcaWave(CArrayMEDataSetqv* list);
+  CDlgIcaWaveViewer* getViewer() const { return viewer.get(); }
+
+ private:
+  std::unique_ptr<CDlgIcaWaveViewer> viewer;
+};

@@ -1,0 +1,271 @@
+// The ICA component drawer on a memory DC: grid, baselines, traces, the current component's
+// name, the inverted selection, decimated traces, mouse hits, begin sample and the archive.
+#include "analysis/wave_result/ica_show/DrawIcaWave.h"
+
+#include "analysis/coherence_process/tests/WaveFixtures.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
+#include "testsupport/TestSupport.h"
+
+#include "afx/Archive.h"
+#include "afx/File.h"
+#include "afxui/DC.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+constexpr int kWidth = 600, kHeight = 300;
+
+std::vector<unsigned char> readBytes(const CString& path) {
+  std::ifstream in(path.toUtf8(), std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const CString& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path.toUtf8(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// One trial of 3 channels x 400 samples whose ICA data hold 3 components of 200 samples:
+// component 0 constant 5, component 1 a ramp k / 10, component 2 hidden.
+struct Fixture {
+  Fixture() {
+    data = new CMEGDataqv;
+    wavetest::makeMemoryDataset(*data, 3, 400, [](int, int c, INT64 t) { return c + 0.001 * t; });
+    list.addNewData(data);
+    face = static_cast<CFaceIcaqv*>(data->getTrialqv(0)->getFaceIca(1));
+    std::vector<double> u(9, 0.0), a(9, 0.0), y(600, 0.0);
+    for (int i = 0; i < 3; ++i) u[i * 4] = a[i * 4] = 1.0;
+    for (int k = 0; k < 200; ++k) {
+      y[k] = 5.0;
+      y[200 + k] = k / 10.0;
+      y[400 + k] = -3.0;
+    }
+    double* ur[3] = {&u[0], &u[3], &u[6]};
+    double* ar[3] = {&a[0], &a[3], &a[6]};
+    double* yr[3] = {&y[0], &y[200], &y[400]};
+    entry = new CTrialIcaDataqv;
+    EXPECT_EQ(entry->addIcaData(3, 3, 200, ur, ar, yr), 1);
+    entry->name = CString("Run");
+    entry->components[2].showFlag = 0;
+    entry->currentComponent = 1;
+    face->appendIcaData(entry);
+    face->setCurrentIca(0);
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+    dc.SelectObject(&bitmap);
+  }
+  COLORREF at(int x, int y) const { return dc.GetPixel(x, y); }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CFaceIcaqv* face = nullptr;
+  CTrialIcaDataqv* entry = nullptr;
+  CDC dc;
+  CBitmap bitmap;
+  CDrawIcaWaveqv drawer;
+};
+
+TEST(DrawIcaWave, ColumnsShowGridBaselinesTracesNamesAndTheSelection) {
+  Fixture f;
+  f.drawer.setDisplayColumn(1);
+  f.entry->setSelect(20, 60);
+  ASSERT_EQ(f.drawer.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  CDrawIcaWaveqv& d = f.drawer;
+  // Two shown components: rows of (300 - 20 - 20) / 3 pixels.
+  EXPECT_EQ(d.rowsPerColumn, 2);
+  EXPECT_EQ(d.rowHeight, 86);
+  const int left = static_cast<int>(d.nameWidth);
+  const int base0 = static_cast<int>(d.nameHeight + d.rowHeight), base1 = static_cast<int>(d.nameHeight + 2 * d.rowHeight);
+  // Trace pixels at (left + k, base - v), away from the inverted selection (samples 20 .. 60).
+  for (int k : {5, 10, 80, 150}) {
+    EXPECT_EQ(f.at(left + k, base0 - 5), RGB(0, 0, 0)) << k;
+    EXPECT_EQ(f.at(left + k, base1 - static_cast<int>(std::floor(k / 10.0))), RGB(0, 0, 0)) << k;
+  }
+  // Baselines where no trace covers them.
+  EXPECT_EQ(f.at(left + 90, base0), RGB(255, 125, 44));
+  EXPECT_EQ(f.at(left + 3, base1 + 0), RGB(0, 0, 0));  // the ramp starts on its baseline
+  EXPECT_EQ(f.at(left + 90, base1 + 0), RGB(255, 125, 44)) << "a ramp value of 9 is above";
+  // Grid: a minor line (dotted) at left + 80 has its colour somewhere down the view; the major
+  // lines at left + 100 and left + 220 are solid.
+  bool minor = false;
+  for (int y = 100; y < 110; ++y) minor |= f.at(left + 80, y) == RGB(80, 116, 248);
+  EXPECT_TRUE(minor);
+  EXPECT_EQ(f.at(left + 100, base0 + 30), RGB(40, 116, 248));
+  EXPECT_EQ(f.at(left + 220, base0 + 30), RGB(40, 116, 248));
+  EXPECT_NE(f.at(left + 120, base0 + 30), RGB(40, 116, 248));
+  // The selection from sample 20 to 60 is inverted: white background turns black.
+  EXPECT_EQ(f.at(left + 40, base0 + 30), RGB(0, 0, 0));
+  EXPECT_EQ(f.at(left + 70, base0 + 30), kWhite);
+  EXPECT_EQ(d.selPixelBegin, left + 20);
+  EXPECT_EQ(d.selPixelEnd, left + 60);
+  // The current component's name is red, the other's black; the hidden one has no row.
+  // (Text is smoothed: look for reddish and for dark pixels.)
+  auto has = [&](int y0, bool red) {
+    for (int x = 0; x < static_cast<int>(d.nameWidth); ++x)
+      for (int y = y0; y < y0 + 14; ++y) {
+        const COLORREF c = f.at(x, y);
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        if (red ? (r > 180 && g < 120 && b < 120) : (r < 100 && g < 100 && b < 100)) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(has(base1, true));
+  EXPECT_FALSE(has(base0, true));
+  EXPECT_TRUE(has(base0, false));
+}
+
+TEST(DrawIcaWave, DecimatedTracesShowEveryGroupsRange) {
+  Fixture f;
+  f.drawer.setDisplayColumn(1);
+  f.drawer.pixelsPerSample = 0.25;
+  f.entry->setSelect(199, 199);
+  ASSERT_EQ(f.drawer.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  const int left = static_cast<int>(f.drawer.nameWidth);
+  const int base1 = static_cast<int>(f.drawer.nameHeight + 2 * f.drawer.rowHeight);
+  // x = left + 10 shows samples 36 .. 39 of the ramp: a vertical segment from 3 to 3 (3.6..3.9
+  // truncate to 3), and the next group reaches 4.
+  EXPECT_EQ(f.at(left + 10, base1 - 3), RGB(0, 0, 0));
+  EXPECT_EQ(f.at(left + 11, base1 - 4), RGB(0, 0, 0));
+  EXPECT_EQ(f.at(left + 11, base1 - 8), kWhite);
+}
+
+TEST(DrawIcaWave, MouseHitsBeginSampleAndSettings) {
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  d.setDisplayColumn(1);
+  ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  int hit = 0;
+  // A trace area gives a sample; a name area makes the component current.
+  EXPECT_EQ(d.getSampleID4Mouse(&f.dc, CPoint(static_cast<int>(d.nameWidth) + 30, 50), CRect(0, 0, kWidth, kHeight), hit), 30);
+  EXPECT_EQ(hit, 1);
+  const int base0 = static_cast<int>(d.nameHeight + d.rowHeight);
+  EXPECT_EQ(d.getSampleID4Mouse(&f.dc, CPoint(5, base0 + 5), CRect(0, 0, kWidth, kHeight), hit), 0);
+  EXPECT_EQ(hit, 2);
+  EXPECT_EQ(f.entry->currentComponent, 0);
+
+  struct Clamp {
+    int in, stored;
+  } columns[] = {{0, 1}, {3, 3}, {9, 7}};
+  for (const Clamp& c : columns) EXPECT_EQ(d.setDisplayColumn(c.in), c.stored);
+  d.setOverlayType(5);
+  EXPECT_EQ(d.getOverlayType(), 3);
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(d.setDisplayMode(3), 0);
+  EXPECT_EQ(boxes.last(), CString("Set wrong display mode!"));
+
+  // The begin sample moves by at least one sample and stays inside the dataset.
+  d.pixelsPerSample = 10;
+  d.setDrawBeginSampleIDX(5);
+  EXPECT_EQ(d.addDrawBeginSampleIDXTime(3), 6);
+  EXPECT_EQ(d.addDrawBeginSampleIDXTime(-3), 5);
+  EXPECT_EQ(d.addDrawBeginSampleIDXTime(-1000), 0);
+  EXPECT_EQ(d.setDrawBeginSampleIDX(5000), 399);
+  // A facade amplitude factor of 0 draws with factor 1.
+  f.face->amplitudeFactor = 0;
+  f.entry->setSelect(199, 199);
+  d.setDisplayColumn(1);
+  d.pixelsPerSample = 1;
+  d.setDrawBeginSampleIDX(0);
+  ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  EXPECT_EQ(f.at(static_cast<int>(d.nameWidth) + 150, base0 - 5), RGB(0, 0, 0));
+}
+
+TEST(DrawIcaWave, SelectionLabelsLinesAndCentring) {
+  // The dataset's sample k lies at k milliseconds.
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  d.setDisplayColumn(1);
+  d.pixelsPerSample = 0.25;
+  struct Case {
+    INT64 first, last;
+    int inside, outside;
+  } cases[] = {{20, 100, 15, 30}, {100, 100, 26, 20}};
+  for (const Case& c : cases) {
+    f.entry->setSelect(c.first, c.last);
+    ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+    const int left = static_cast<int>(d.nameWidth);
+    EXPECT_EQ(d.isSelectLine(left + c.inside, CRect(0, 0, kWidth, kHeight)), 1) << c.first;
+    EXPECT_EQ(d.isSelectLine(left + c.outside, CRect(0, 0, kWidth, kHeight)), 0) << c.first;
+    d.displayMode = 0;
+    d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list);
+    EXPECT_EQ(d.isSelectLine(d.selPixelEnd, CRect(0, 0, kWidth, kHeight)), c.first == c.last ? 1 : 0);
+    d.displayMode = 1;
+  }
+  // Centring on 150 ms keeps the selection's length around sample 150 (the setter orders it).
+  f.entry->setSelect(40, 60);
+  d.pixelsPerSample = 1;
+  d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list);
+  const int begin = d.setShowLatencyX(150.0);
+  int64_t first = 0, last = 0;
+  f.entry->getSelect(first, last);
+  EXPECT_EQ(first, 140);
+  EXPECT_EQ(last, 160);
+  EXPECT_EQ(begin, std::max(0, 150 - (kWidth - static_cast<int>(d.nameWidth)) / 2));
+  EXPECT_EQ(d.setMarkPt4Mouse(static_cast<int>(d.nameWidth) + 7, CRect(0, 0, kWidth, kHeight)), begin + 7);
+}
+
+TEST(DrawIcaWave, ArchiveBytesRoundTripAndRefusals) {
+  TempDir dir;
+  const CString path = dir.file("draw.bin");
+  CDrawIcaWaveqv a;
+  a.baseLineY = 123;
+  a.pixelsPerSample = 0.5;
+  a.displayColumn = 5;
+  a.selPixelEnd = 77;
+  {
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    EXPECT_EQ(a.serializeqv(ar), 1);
+  }
+  std::vector<unsigned char> bytes = readBytes(path);
+  // "ICAWAVE" as FF FE FF 07 and UTF-16, then the version 20161109 little-endian.
+  const unsigned char head[] = {0xFF, 0xFE, 0xFF, 7, 'I', 0, 'C', 0, 'A', 0, 'W', 0, 'A', 0, 'V', 0, 'E', 0,
+                                0x55, 0xA2, 0x33, 0x01};
+  ASSERT_GE(bytes.size(), sizeof head);
+  EXPECT_TRUE(std::equal(head, head + sizeof head, bytes.begin()));
+  // 3 int32 + 2 uint32 + 9 int64 ... : tag 18 + version 4 + fields 4+4+4+4+8*7+8+8+4+4+8+8+4+4+4.
+  EXPECT_EQ(bytes.size(), 22u + 4 + 4 + 4 + 4 + 8 * 9 + 4 + 4 + 8 + 8 + 4 + 4 + 4);
+  CDrawIcaWaveqv b;
+  {
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(b.serializeqv(ar), 1);
+  }
+  EXPECT_EQ(b.baseLineY, 123);
+  EXPECT_EQ(b.pixelsPerSample, 0.5);
+  EXPECT_EQ(b.displayColumn, 5);
+  EXPECT_EQ(b.selPixelEnd, 77);
+
+  // Another tag and another version are refused and change nothing.
+  MessageBoxRecorder boxes;
+  struct Bad {
+    std::vector<unsigned char> bytes;
+    const char* message;
+  } bad[] = {
+      {{0xFF, 0xFE, 0xFF, 1, 'X', 0, 0x55, 0xA2, 0x33, 0x01}, "ICA wave draw file is corrupted or wrong!"},
+      {{0xFF, 0xFE, 0xFF, 7, 'I', 0, 'C', 0, 'A', 0, 'W', 0, 'A', 0, 'V', 0, 'E', 0, 1, 0, 0, 0},
+       "Wrong draw wave file format!!?"},
+  };
+  for (const Bad& c : bad) {
+    writeBytes(path, c.bytes);
+    CDrawIcaWaveqv t;
+    CFile file(path, CFile::modeRead);
+    CArchive ar(&file, CArchive::load);
+    EXPECT_EQ(t.serializeqv(ar), 0);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(t.baseLineY, 300);
+  }
+}
+
+}  // namespace

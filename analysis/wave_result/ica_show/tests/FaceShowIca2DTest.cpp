@@ -1,0 +1,207 @@
+// The ICA component viewer and its selection dialog: the facade made once, an empty ICA facade
+// for a trial without results, the lists of shown and hidden components, moving items, applying
+// by name, Show All, and the zoom and scale taken from the controls.
+#include "analysis/wave_result/ica_show/FaceShowIca2D.h"
+
+#include "analysis/coherence_process/tests/WaveFixtures.h"
+#include "analysis/wave_result/ica_show/DrawIcaWave.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+struct Fixture {
+  explicit Fixture(bool withIca = true) {
+    data = new CMEGDataqv;
+    wavetest::makeMemoryDataset(*data, 3, 300, [](int, int c, INT64 t) { return c + 0.01 * t; });
+    list.addNewData(data);
+    if (!withIca) return;
+    face = static_cast<CFaceIcaqv*>(data->getTrialqv(0)->getFaceIca(1));
+    std::vector<double> m(16, 0.0), y(4 * 100, 1.0);
+    for (int i = 0; i < 4; ++i) m[i * 5] = 1.0;
+    double* mr[4] = {&m[0], &m[4], &m[8], &m[12]};
+    double* yr[4] = {&y[0], &y[100], &y[200], &y[300]};
+    entry = new CTrialIcaDataqv;
+    EXPECT_EQ(entry->addIcaData(4, 4, 100, mr, mr, yr), 1);
+    // Components 1 and 3 share a name.
+    entry->components[1].name = CString("Eye");
+    entry->components[3].name = CString("Eye");
+    entry->components[2].showFlag = 0;
+    entry->components[3].showFlag = 0;
+    face->appendIcaData(entry);
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CFaceIcaqv* face = nullptr;
+  CTrialIcaDataqv* entry = nullptr;
+};
+
+TEST(FaceShowIca2D, ViewerIsMadeOnceAndMakesAnEmptyIcaFacade) {
+  Fixture f(false);
+  CFaceShowIca2Dqv show;
+  EXPECT_EQ(f.data->getTrialqv(0)->getFaceIca(0), nullptr);
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer* viewer = show.getViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_TRUE(viewer->IsWindowVisible());
+  EXPECT_NE(f.data->getTrialqv(0)->getFaceIca(0), nullptr);
+  EXPECT_EQ(viewer->icaAtShow, f.data->getTrialqv(0)->getFaceIca(0));
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  EXPECT_EQ(show.getViewer(), viewer);
+
+  // An empty list: the data combo says so and is disabled.
+  CArrayMEDataSetqv empty;
+  ASSERT_EQ(show.showDlgIcaWave(&empty), 1);
+  EXPECT_EQ(itemsOf(*viewer, CDlgIcaWaveViewer::IDC_DATASETS), std::vector<CString>{CString("No Data")});
+  EXPECT_FALSE(viewer->datasets.IsWindowEnabled());
+}
+
+TEST(FaceShowIca2D, ZoomAndScaleComeFromTheControls) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& v = *show.getViewer();
+  typeInto(v, CDlgIcaWaveViewer::IDC_ZOOM, CString("2.5"));
+  typeInto(v, CDlgIcaWaveViewer::IDC_SCALE, CString("0"));
+  clickButton(v, CDlgIcaWaveViewer::IDC_REFRESH);
+  EXPECT_EQ(f.face->amplitudeFactor, 2.5);
+  // A scale of 0 is kept in range.
+  EXPECT_EQ(show.getDrawer()->pixelsPerSample, 1e-4);
+  clickButton(v, CDlgIcaWaveViewer::IDC_SHOW_ALL);
+  for (const CChnlIcaData& c : f.entry->components) EXPECT_EQ(c.showFlag, 1);
+}
+
+TEST(FaceShowIca2D, SpinsModesDragsAndTheScrollBar) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& v = *show.getViewer();
+  CDrawIcaWaveqv& d = *show.getDrawer();
+  // The up arrow doubles, the down arrow halves.
+  pressSpin(v, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, true);
+  EXPECT_EQ(f.face->amplitudeFactor, 2.0);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, false);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, false);
+  EXPECT_EQ(f.face->amplitudeFactor, 0.5);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_SCALE_SPIN, false);
+  EXPECT_EQ(d.pixelsPerSample, 0.5);
+  pressSpin(v, CDlgIcaWaveViewer::IDC_SCALE_SPIN, true);
+  EXPECT_EQ(d.pixelsPerSample, 1.0);
+
+  // Normal: a press and a drag over the trace select from the press to the release.
+  d.displayMode = 0;
+  v.view.Invalidate(FALSE);
+  pumpUntil([] { return false; }, 20);
+  const int x0 = static_cast<int>(d.nameWidth);
+  ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(x0 + 10, 50)));
+  ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(x0 + 30, 50)));
+  ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(x0 + 30, 50)));
+  int64_t first = 0, last = 0;
+  f.entry->getSelect(first, last);
+  EXPECT_EQ(first, 10);
+  EXPECT_EQ(last, 30);
+
+  // "<-->": a drag of 25 pixels to the left moves the begin by the samples of 2 pixels.
+  d.setDrawBeginSampleIDX(50);
+  clickButton(v, CDlgIcaWaveViewer::IDC_DRAG);
+  EXPECT_EQ(v.view.mouseMode, 2);
+  ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(200, 60)));
+  ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(175, 60)));
+  ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(175, 60)));
+  EXPECT_EQ(d.beginSample, 52);
+  // "v--^": a drag of 30 pixels down moves the baseline by 3.
+  clickButton(v, CDlgIcaWaveViewer::IDC_BASELINE);
+  const INT64 base = d.baseLineY;
+  ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(200, 60)));
+  ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(200, 90)));
+  ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(200, 90)));
+  EXPECT_EQ(d.baseLineY, base + 3);
+  clickButton(v, CDlgIcaWaveViewer::IDC_NORMAL);
+  EXPECT_EQ(v.view.mouseMode, 0);
+
+  // The scroll bar maps its range onto the longest component (100 samples).
+  scrollBar(v, CDlgIcaWaveViewer::IDC_SCROLL, SB_LEFT);
+  EXPECT_EQ(d.beginSample, 0);
+  scrollBar(v, CDlgIcaWaveViewer::IDC_SCROLL, SB_THUMBPOSITION, v.scrollWidth / 2);
+  EXPECT_EQ(d.beginSample, 50);
+}
+
+TEST(FaceShowIca2D, MeasureLinesGiveTheLatencyInItsUnit) {
+  // The dataset's sample k lies at k ms; the selection's end plus the offset gives the latency.
+  struct Case {
+    INT64 offset;
+    const char* header;
+    const char* latency;
+  } cases[] = {{450, "Name,ID,Lms, Min,Mean,Max,RMS:", "500.000000"}, {1450, "Name,ID,Lsec, Min,Mean,Max,RMS:", "1.500000"}};
+  for (const Case& c : cases) {
+    Fixture f;
+    // A dataset long enough for both latencies.
+    f.data->getMEGRecordInfoqv()->samplesPerTrial = 3000;
+    f.entry->sampleOffset = c.offset;
+    CFaceShowIca2Dqv show;
+    ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+    CDlgIcaWaveViewer& v = *show.getViewer();
+    CDrawIcaWaveqv& d = *show.getDrawer();
+    d.displayMode = 0;
+    clickButton(v, CDlgIcaWaveViewer::IDC_MEASURE);
+    const int x0 = static_cast<int>(d.nameWidth);
+    ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(x0 + 20, 50)));
+    ASSERT_TRUE(afxui::input::mouseMove(v.view, CPoint(x0 + 50, 50)));
+    ASSERT_TRUE(afxui::input::mouseUp(v.view, CPoint(x0 + 50, 50)));
+    const std::string text = v.results.getInfo().toUtf8();
+    EXPECT_EQ(v.view.mouseMode, 11);
+    int64_t first = 0, last = 0;
+    f.entry->getSelect(first, last);
+    EXPECT_EQ(first, 20);
+    EXPECT_EQ(last, 50);
+    EXPECT_NE(text.find(c.header), std::string::npos) << text;
+    EXPECT_NE(text.find(c.latency), std::string::npos) << text;
+  }
+}
+
+TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  DialogScript script;
+  script.then([&](CDialog& dialog) {
+    auto& d = static_cast<CDlgIcaSelect&>(dialog);
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_INCLUDED), (std::vector<CString>{CString("ICA 1"), CString("Eye")}));
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_EXCLUDED), (std::vector<CString>{CString("ICA 3"), CString("Eye")}));
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_GROUP), std::vector<CString>{CString("All")});
+    // Select "ICA 3" in the excluded list and Add it: it moves with its item data.
+    focusControl(d, CDlgIcaSelect::IDC_EXCLUDED);
+    EXPECT_EQ(d.addToIncluded, 1);
+    selectRows(d, CDlgIcaSelect::IDC_EXCLUDED, {0});
+    clickButton(d, CDlgIcaSelect::IDC_ADD);
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_INCLUDED),
+              (std::vector<CString>{CString("ICA 1"), CString("Eye"), CString("ICA 3")}));
+    EXPECT_EQ(d.included.GetItemData(2), 2u);
+    // Double-clicking "ICA 1" in the included list moves it back.
+    doubleClickRow(d, CDlgIcaSelect::IDC_INCLUDED, 0);
+    EXPECT_EQ(itemsOf(d, CDlgIcaSelect::IDC_EXCLUDED), (std::vector<CString>{CString("Eye"), CString("ICA 1")}));
+    clickButton(d, IDOK);
+  });
+  clickButton(*show.getViewer(), CDlgIcaWaveViewer::IDC_SELECT);
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_EQ(script.unfinished(), 0);
+  // Both components named "Eye" are shown by one included item of that name.
+  const int expected[4] = {0, 1, 1, 1};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.entry->components[i].showFlag, expected[i]) << i;
+
+  // Cancel leaves the flags.
+  script.then([&](CDialog& dialog) { clickButton(dialog, IDCANCEL); });
+  clickButton(*show.getViewer(), CDlgIcaWaveViewer::IDC_SELECT);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(f.entry->components[i].showFlag, expected[i]) << i;
+}
+
+}  // namespace
