@@ -444,7 +444,7 @@ void CSoravexDoc::onCheckFiles() {
 
 // ---- Importing -----------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSoravexDoc09FileA, CSoravexDoc03Spectrum)
+IMPLEMENT_DYNCREATE(CSoravexDoc09FileA, CSoravexDoc08Ica)
 
 int CSoravexDoc09FileA::is4DFileName(const CString& path) {
   // Only the file's own name counts: a folder called "abc,1" does not make its files 4D runs.

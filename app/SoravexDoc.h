@@ -284,7 +284,59 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
 };
 
 // Opening and importing: the import dispatcher by the path's final extension.
-class CSoravexDoc09FileA : public CSoravexDoc03Spectrum {
+class CFaceIcaBinqv;
+class CFaceIcaProcessqv;
+class CFaceShowIca2Dqv;
+
+// Channel polarity, the trial record check, the trials' trigger table and the trigger manager of
+// the current dataset.
+class CSoravexDoc08Classify : public CSoravexDoc03Spectrum {
+  DECLARE_DYNCREATE(CSoravexDoc08Classify)
+ public:
+  CSoravexDoc08Classify();
+  ~CSoravexDoc08Classify() override;
+
+ protected:
+  afx_msg void onCheckChannelPolarity();
+  afx_msg void onCheckTrialRecord();
+  afx_msg void onTrialTriggerInformation();
+  afx_msg void onTriggerManager();
+  afx_msg void onUpdateHasCurrentData(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
+};
+
+// Independent component analysis of the dataset list, its wave display, ICA with trained
+// parameters and the projection of a component back to the sensors.
+class CSoravexDoc08Ica : public CSoravexDoc08Classify {
+  DECLARE_DYNCREATE(CSoravexDoc08Ica)
+ public:
+  CSoravexDoc08Ica();
+  ~CSoravexDoc08Ica() override;
+
+  // The facades, made on first use ("Initialize  ICA computing error!?" / "Initialize Show ICA
+  // error!?" and null when that fails).
+  CFaceIcaProcessqv* getIcaProcessFace();
+  CFaceIcaBinqv* getIcaBinFace();
+  CFaceShowIca2Dqv* getShowIcaFace();
+
+ protected:
+  afx_msg void onIcaStd();
+  afx_msg void onIcaPro();
+  afx_msg void onShowIcaData();
+  afx_msg void onIcaWithTrainedData();
+  afx_msg void onIcProjectToSensorData();
+  afx_msg void onUpdateHasList(CCmdUI* ui);
+  afx_msg void onUpdateTrialHasIca(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Their windows go before the datasets they show.
+  std::unique_ptr<CFaceShowIca2Dqv> m_pShowIca;
+  std::unique_ptr<CFaceIcaBinqv> m_pIcaBin;
+  std::unique_ptr<CFaceIcaProcessqv> m_pIcaProcess;
+};
+
+class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   DECLARE_DYNCREATE(CSoravexDoc09FileA)
  public:
   // Reads the file into the document: a document archive replaces the contents, a recording

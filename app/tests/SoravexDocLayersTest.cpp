@@ -1,6 +1,7 @@
 // The document's own commands, its virtual-channel and processing layers and its callbacks,
 // and the main frame's hand-over of new datasets and its background import, driven offscreen.
 #include "app/SoravexDoc.h"
+#include "analysis/ica_process/FaceIcaProcess.h"
 
 #include "afx/File.h"
 #include "afx/ProfileSettings.h"
@@ -600,6 +601,53 @@ TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
   boxes.clear();
   EXPECT_EQ(app->openFileByExtension(tmp.file("folder")), 1);
   EXPECT_EQ(boxes.count(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The Edit menu's checks and the ICA menu: enable states, the questions in their order, the
+// current trial given back, the ICA settings and projection reached through the document.
+TEST_F(DocLayersTest, ClassificationChecksAndIcaCommandsWorkOnTheCurrentDataset) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  struct Case {
+    UINT id;
+    bool empty, loaded;
+  } cases[] = {{200, false, true},   {301, false, true},   {32991, false, true}, {310, false, true},
+               {33018, doc->getDatasetList() != nullptr, true},
+               {33021, false, false}, {33019, false, false}, {33058, true, true},  {33059, true, true},
+               {33122, false, false}, {33125, false, false}};
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.empty) << "empty document, " << c.id;
+  CMEGDataqv* data = memoryDataset(3);
+  doc->addNewDataset(data);
+  for (const Case& c : cases) EXPECT_EQ(enabled(c.id), c.loaded) << "loaded, " << c.id;
+
+  // "Check Trial Record" on trials that have no files says so and keeps the current trial.
+  const int current = data->getCurrentTrialIndx();
+  boxes.clear();
+  boxes.answer(IDYES);
+  ASSERT_TRUE(main().OnCmdMsg(301, 0, nullptr, nullptr));
+  ASSERT_GE(boxes.count(), 2u);
+  EXPECT_EQ(boxes.texts()[0], CString("Would you like a fast check?"));
+  EXPECT_EQ(boxes.last(), CString("Check trial error"));
+  EXPECT_EQ(data->getCurrentTrialIndx(), current);
+
+  // "Check Channel Polarity" asks twice; No to all trials applies it to the current one only.
+  boxes.clear();
+  boxes.answer(IDYES);
+  boxes.answer(IDNO);
+  ASSERT_TRUE(main().OnCmdMsg(200, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.texts()[0], CString("Apply polarity once?"));
+  EXPECT_EQ(boxes.texts()[1], CString("Check All Trials?"));
+  EXPECT_EQ(data->getCurrentTrialIndx(), current);
+
+  // "ICA Std" shows the ICA settings for the document's list.
+  ASSERT_TRUE(main().OnCmdMsg(33018, 0, nullptr, nullptr));
+  ASSERT_TRUE(doc->getIcaProcessFace());
+  EXPECT_TRUE(doc->getIcaProcessFace()->getDialog());
 }
 
 }  // namespace
