@@ -1,4 +1,8 @@
-// The operations of CSpctmCCDataPrcsFace, CSpctmCCDataPrcsFaceqv, answered as the header says.
+// The frequency-domain cross-channel facade: its two settings dialogs.
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
 
-int CSpctmCCDataPrcsFaceqv::computSpctmDataCoh(CArrayMEDataSetqv* list) { return 0; }
+CSpctmCCDataPrcsFaceqv::~CSpctmCCDataPrcsFaceqv() = default;
+
+int CSpctmCCDataPrcsFaceqv::computSpctmDataCoh(CArrayMEDataSetqv*) { return 0; }
+
+int CSpctmCCDataPrcsFaceqv::showDlgCwtGbtCCDSet(CArrayMEDataSetqv*) { return 0; }

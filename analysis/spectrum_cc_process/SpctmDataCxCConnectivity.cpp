@@ -1,0 +1,205 @@
+// The connectivity measures between the channels of a trial, at full size and folded. With
+// S = z1 conj(z2) of the two channels' complex coefficients over the points of a cell:
+// phase locking value |<S/|S|>|, phase lag index |<sign Im S>|, weighted phase lag index
+// |<Im S>| / <|Im S|>, directed phase lag index <H(Im S)> (H(0) = 1/2), and the phase slope
+// index after Nolte, Im sum conj(C(f)) C(f+1) of the coherency C over neighbouring
+// frequencies. The real grid of a pair holds the measure, the imaginary grid the angle of
+// <S/|S|>, the mean phase difference of the cell. "Cross-Correlation" and "Rho Index" keep
+// their element-wise arithmetic (real, imaginary and magnitude products; sine and cosine of the
+// magnitude difference), as a mean per cell.
+#include "analysis/spectrum_cc_process/SpctmDataCxC.h"
+
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct PhaseSums {
+  double unitRe = 0, unitIm = 0;  // sum of S/|S|
+  double unitCount = 0;           // points with S != 0
+  double points = 0;
+  double signIm = 0;  // sum of sign(Im S)
+  double heaviside = 0;
+  double im = 0, absIm = 0;
+  double psi = 0;  // sum over the cell's groups of their slope index
+  double groups = 0;
+};
+
+double measureOf(int code, const PhaseSums& s) {
+  switch (code) {
+    case 11: return s.groups > 0 ? s.psi / s.groups : 0.0;
+    case 12:
+      return s.unitCount > 0 ? std::hypot(s.unitRe, s.unitIm) / s.unitCount : 0.0;
+    case 13: return s.points > 0 ? std::fabs(s.signIm) / s.points : 0.0;
+    case 14: return s.absIm > 0 ? std::fabs(s.im) / s.absIm : 0.0;
+    case 15: return s.points > 0 ? s.heaviside / s.points : 0.0;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, CMDChannelqv** channels,
+                                            CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns, bool timeWindows,
+                                            bool poolFrequency) {
+  if (N <= 0 || F <= 0 || T <= 0 || !channels || !record) return 0;
+  if (code == 10) return runOperator(6, F, T, N, channels, record, rows, columns);
+  if (code < 11 || code > 16) return 0;
+  const INT64 D = causalOn ? causalDelay : 0;
+  const INT64 S = T - D;
+  if (D < 0 || S <= 0) return 0;
+  const bool phase = code != 16;
+  const INT64 W = phase && timeWindows ? phaseWindow() : 1;
+  const INT64 groups = phase ? (timeWindows ? S - W + 1 : 1) : S;
+  if (groups <= 0) return 0;
+  const INT64 groupLength = phase ? (timeWindows ? W : S) : 1;
+  const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
+  const INT64 n = static_cast<INT64>(list.size());
+  std::vector<PhaseSums> cells;
+  std::vector<double> rho[3];
+  std::vector<double> rhoCount;
+  std::vector<double> cohRe, cohIm;
+  for (INT64 i = 0; i < n; ++i) {
+    updateProgress(N, static_cast<int>(list[i].position));
+    if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
+    for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
+      CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+      pair.firstChannel = list[i].position;
+      pair.secondChannel = list[j].position;
+      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
+      const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
+      const CSpctmChnlqv* a = list[i].spectrum;
+      const CSpctmChnlqv* b = list[j].spectrum;
+      if (R > 0 && C > 0 && !phase) {
+        const double* m1 = a->m_pSpctm[2];
+        const double* m2 = b->m_pSpctm[2];
+        if (m1 && m2) {
+          for (auto& v : rho) v.assign(static_cast<size_t>(R * C), 0.0);
+          rhoCount.assign(static_cast<size_t>(R * C), 0.0);
+          for (INT64 f = 0; f < F; ++f)
+            for (INT64 t = 0; t < S; ++t) {
+              double theta = m1[t * F + f] - m2[(t + D) * F + f];
+              if (causalOn) theta = std::fabs(theta);
+              const size_t k = static_cast<size_t>((t % R) * C + f % C);
+              rho[0][k] += std::sin(theta);
+              rho[1][k] += std::cos(theta);
+              rho[2][k] += std::cos(theta) * std::cos(theta) + std::sin(theta) * std::sin(theta);
+              rhoCount[k] += 1.0;
+            }
+          const bool from[3] = {a->m_pSpctm[0] != nullptr, a->m_pSpctm[1] != nullptr, true};
+          for (int kind = 0; kind < 3; ++kind) {
+            double** out = pair.buffer(kind);
+            if (!out || !from[kind]) continue;
+            for (INT64 r = 0; r < R; ++r)
+              for (INT64 c = 0; c < C; ++c) {
+                const size_t k = static_cast<size_t>(r * C + c);
+                if (rhoCount[k] > 0) out[r][c] += rho[kind][k] / rhoCount[k];
+              }
+          }
+        }
+      } else if (R > 0 && C > 0) {
+        const double* r1 = a->m_pSpctm[0];
+        const double* i1 = a->m_pSpctm[1];
+        const double* r2 = b->m_pSpctm[0];
+        const double* i2 = b->m_pSpctm[1];
+        double** outRe = pair.buffer(0);
+        double** outIm = pair.buffer(1);
+        if (r1 && i1 && r2 && i2 && (outRe || outIm)) {
+          cells.assign(static_cast<size_t>(R * C), PhaseSums{});
+          cohRe.assign(static_cast<size_t>(F), 0.0);
+          cohIm.assign(static_cast<size_t>(F), 0.0);
+          for (INT64 g = 0; g < groups; ++g) {
+            const INT64 row = g % R;
+            for (INT64 f = 0; f < F; ++f) {
+              PhaseSums& cell = cells[static_cast<size_t>(row * C + (poolFrequency ? 0 : f % C))];
+              double sRe = 0, sIm = 0, p1 = 0, p2 = 0;
+              for (INT64 t = g; t < g + groupLength; ++t) {
+                const double x1 = r1[t * F + f], y1 = i1[t * F + f];
+                const double x2 = r2[(t + D) * F + f], y2 = i2[(t + D) * F + f];
+                const double re = x1 * x2 + y1 * y2;  // z1 conj(z2)
+                const double im = y1 * x2 - x1 * y2;
+                const double mag = std::hypot(re, im);
+                if (mag > 0) {
+                  cell.unitRe += re / mag;
+                  cell.unitIm += im / mag;
+                  cell.unitCount += 1;
+                }
+                cell.points += 1;
+                cell.signIm += im > 0 ? 1.0 : im < 0 ? -1.0 : 0.0;
+                cell.heaviside += im > 0 ? 1.0 : im < 0 ? 0.0 : 0.5;
+                cell.im += im;
+                cell.absIm += std::fabs(im);
+                sRe += re;
+                sIm += im;
+                p1 += x1 * x1 + y1 * y1;
+                p2 += x2 * x2 + y2 * y2;
+              }
+              const double norm = std::sqrt(p1 * p2);
+              cohRe[static_cast<size_t>(f)] = norm > 0 ? sRe / norm : 0.0;
+              cohIm[static_cast<size_t>(f)] = norm > 0 ? sIm / norm : 0.0;
+            }
+            if (code == 11) {
+              // Im(conj(C(f)) C(f+1)); a frequency without a neighbour above adds nothing.
+              double band = 0;
+              for (INT64 f = 0; f < F; ++f) {
+                const double slope = f + 1 < F ? cohRe[static_cast<size_t>(f)] * cohIm[static_cast<size_t>(f + 1)] -
+                                                     cohIm[static_cast<size_t>(f)] * cohRe[static_cast<size_t>(f + 1)]
+                                               : 0.0;
+                if (poolFrequency) {
+                  band += slope;
+                } else {
+                  PhaseSums& cell = cells[static_cast<size_t>(row * C + f % C)];
+                  cell.psi += slope;
+                  cell.groups += 1;
+                }
+              }
+              if (poolFrequency) {
+                cells[static_cast<size_t>(row * C)].psi += band;
+                cells[static_cast<size_t>(row * C)].groups += 1;
+              }
+            }
+          }
+          for (INT64 r = 0; r < R; ++r)
+            for (INT64 c = 0; c < C; ++c) {
+              const PhaseSums& cell = cells[static_cast<size_t>(r * C + c)];
+              if (cell.points <= 0) continue;
+              if (outRe) outRe[r][c] += measureOf(code, cell);
+              if (outIm) outIm[r][c] += cell.unitCount > 0 ? std::atan2(cell.unitIm, cell.unitRe) : 0.0;
+            }
+        }
+      }
+      if (stopped()) return 1;
+    }
+  }
+  return 1;
+}
+
+#define SPCTM_CXC_NET(cls, name, code, zip)                                                                  \
+  int cls::name(int, INT64 freqPoints, INT64 timePoints, int channelCount, CMDChannelqv** channels,         \
+                CSpctmTrlCCDataqv* record) {                                                                \
+    if (!zip)                                                                                               \
+      return runMeasure(code, freqPoints, timePoints, channelCount, channels, record, INT64(1) << 62,       \
+                        INT64(1) << 62, true, false);                                                       \
+    return runMeasure(code, freqPoints, timePoints, channelCount, channels, record, cxcTimeCount,          \
+                      cxcFreqCount, zipMode == 2, zipMode == 2 || zipMode == 3);                            \
+  }
+
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_CrossCorelt, 10, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_PhaseSlopIndex, 11, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_PhaseLockValue, 12, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_PhaseLagIndex, 13, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_WeightPhaseLagIndex, 14, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_DirectPhaseIndex, 15, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_RhoIndex, 16, false)
+
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_CrossCorelt, 10, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_PhaseSlopIndex, 11, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_PhaseLockValue, 12, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_PhaseLagIndex, 13, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_WeightPhaseLagIndex, 14, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_DirectPhaseIndex, 15, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_RhoIndex, 16, true)

@@ -1,0 +1,243 @@
+// The ten cross-spectral operators, at full size and folded, and the element-wise pair
+// assignments: each pair record of the channels that hold a spectrum gets, per data kind, the
+// mean of the operator's values that fall into each of its cells.
+#include "analysis/spectrum_cc_process/SpctmDataCxC.h"
+
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+std::vector<SpctmCxcChannel> CSpctmDataCxC02Prcs::spectralChannels(INT64 channelCount, CMDChannelqv** channels,
+                                                                  INT64 timePoints, INT64 freqPoints) const {
+  std::vector<SpctmCxcChannel> list;
+  if (!channels || channelCount <= 0) return list;
+  for (INT64 c = 0; c < channelCount; ++c) {
+    CMDChannelqv* channel = channels[c];
+    if (!channel) continue;
+    const CSpctmChnlqv* s = channel->getSpctmChnl(false, spctmClass);
+    // A spectrum of another size would be read past its end: it takes no part.
+    if (!s || s->m_timePt != timePoints || s->m_freqPt != freqPoints) continue;
+    list.push_back({c, s});
+  }
+  return list;
+}
+
+namespace {
+
+// The element operators' value for a pair below (j < i), on (j == i) or above the diagonal.
+double elementValue(int code, INT64 i, INT64 j, double a, double b) {
+  const int where = j < i ? 0 : j == i ? 1 : 2;
+  switch (code) {
+    case 0: return where == 0 ? a - b : where == 1 ? a + b : a * b;
+    case 1: return where == 0 ? a + b : a - b;
+    case 2: return where == 2 ? a - b : a + b;
+    case 3: return a - b;
+    case 4: return where == 1 ? a + b : a - b;
+    case 5: return a + b;
+    case 6: return a * b;
+    case 7: return where == 2 ? a * b : a + b;
+    default: return 0.0;
+  }
+}
+
+// Population covariance and Pearson correlation of two windows; the correlation of a constant
+// window is 0.
+double windowCovariance(const double* x, const double* y, INT64 n) {
+  double mx = 0, my = 0;
+  for (INT64 k = 0; k < n; ++k) {
+    mx += x[k];
+    my += y[k];
+  }
+  mx /= static_cast<double>(n);
+  my /= static_cast<double>(n);
+  double s = 0;
+  for (INT64 k = 0; k < n; ++k) s += (x[k] - mx) * (y[k] - my);
+  return s / static_cast<double>(n);
+}
+
+double windowCorrelation(const double* x, const double* y, INT64 n) {
+  double mx = 0, my = 0;
+  for (INT64 k = 0; k < n; ++k) {
+    mx += x[k];
+    my += y[k];
+  }
+  mx /= static_cast<double>(n);
+  my /= static_cast<double>(n);
+  double sxy = 0, sxx = 0, syy = 0;
+  for (INT64 k = 0; k < n; ++k) {
+    const double dx = x[k] - mx, dy = y[k] - my;
+    sxy += dx * dy;
+    sxx += dx * dx;
+    syy += dy * dy;
+  }
+  if (sxx <= 0.0 || syy <= 0.0) return 0.0;
+  return sxy / std::sqrt(sxx * syy);
+}
+
+}  // namespace
+
+int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChannelqv** channels,
+                                     CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns) {
+  if (N <= 0 || F <= 0 || T <= 0 || !channels || !record || code < 0 || code > 9) return 0;
+  const INT64 D = causalOn ? causalDelay : 0;
+  const INT64 S = T - D;
+  if (D < 0 || S <= 0) return 0;
+  const bool windowed = code == 8 || code == 9;
+  const INT64 W = cxcWindow;
+  const INT64 steps = windowed ? S - W + 1 : S;
+  if (windowed && (W < 1 || steps <= 0)) return 0;
+  if (windowed && (!rowBand.checkInitData(T, false) || !colBand.checkInitData(T, false))) return 0;
+  const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
+  const INT64 n = static_cast<INT64>(list.size());
+  std::vector<double> sum;
+  std::vector<INT64> count;
+  for (INT64 i = 0; i < n; ++i) {
+    updateProgress(N, static_cast<int>(list[i].position));
+    if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
+    for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
+      CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+      pair.firstChannel = list[i].position;
+      pair.secondChannel = list[j].position;
+      // Cells of this pair: the record's own size, folded to rows x columns when asked.
+      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
+      const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
+      if (R > 0 && C > 0) {
+        count.assign(static_cast<size_t>(R * C), 0);
+        for (INT64 f = 0; f < F; ++f)
+          for (INT64 t = 0; t < steps; ++t) ++count[static_cast<size_t>((t % R) * C + f % C)];
+        for (int kind = 0; kind < 3; ++kind) {
+          const double* a = list[i].spectrum->m_pSpctm[kind];
+          const double* b = list[j].spectrum->m_pSpctm[kind];
+          double** out = pair.buffer(kind);
+          if (!a || !b || !out) continue;
+          sum.assign(static_cast<size_t>(R * C), 0.0);
+          for (INT64 f = 0; f < F; ++f) {
+            const INT64 column = f % C;
+            if (windowed) {
+              double* x = rowBand.getData();
+              double* y = colBand.getData();
+              for (INT64 t = 0; t < S; ++t) {
+                x[t] = a[t * F + f];
+                y[t] = b[(t + D) * F + f];
+              }
+              for (INT64 p = 0; p < steps; ++p)
+                sum[static_cast<size_t>((p % R) * C + column)] +=
+                    code == 8 ? windowCovariance(x + p, y + p, W) : windowCorrelation(x + p, y + p, W);
+            } else {
+              for (INT64 t = 0; t < S; ++t)
+                sum[static_cast<size_t>((t % R) * C + column)] +=
+                    elementValue(code, i, j, a[t * F + f], b[(t + D) * F + f]);
+            }
+          }
+          for (INT64 r = 0; r < R; ++r)
+            for (INT64 c = 0; c < C; ++c) {
+              const INT64 k = count[static_cast<size_t>(r * C + c)];
+              if (k > 0) out[r][c] += sum[static_cast<size_t>(r * C + c)] / static_cast<double>(k);
+            }
+        }
+      }
+      if (stopped()) return 1;
+    }
+  }
+  return 1;
+}
+
+int CSpctmDataCxC02Prcs::pairAssign(int code, INT64 N, INT64 F, INT64 T, CMDChannelqv** channels,
+                                    CSpctmTrlCCDataqv* record, bool progress) {
+  if (N <= 0 || F <= 0 || T <= 0 || !channels || !record) return 0;
+  const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
+  const INT64 n = static_cast<INT64>(list.size());
+  for (INT64 i = 0; i < n; ++i) {
+    if (progress) updateProgress(static_cast<int>(N), static_cast<int>(list[i].position));
+    if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
+    for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
+      CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+      pair.firstChannel = list[i].position;
+      pair.secondChannel = list[j].position;
+      for (int kind = 0; kind < 3; ++kind) {
+        const double* a = list[i].spectrum->m_pSpctm[kind];
+        const double* b = list[j].spectrum->m_pSpctm[kind];
+        double** out = pair.buffer(kind);
+        if (!a || !b || !out) continue;
+        // The last time slice is left as it was.
+        const INT64 tt = std::min(T - 1, pair.timePt), ff = std::min(F, pair.freqPt);
+        for (INT64 f = 0; f < ff; ++f)
+          for (INT64 t = 0; t < tt; ++t) {
+            const double x = a[t * F + f], y = b[t * F + f];
+            double v = 0.0;
+            switch (code) {
+              case 0: v = x + y; break;
+              case 1: v = x - y; break;
+              case 2: v = (std::fabs(x) * y + std::fabs(y) * x) / 2.0; break;
+              case 3: v = x * y; break;
+              case 4: v = std::fabs(x) * y; break;
+              case 5: v = kind == 2 ? y + x : std::fabs(y) * x; break;
+              default: break;
+            }
+            out[t][f] = v;
+          }
+      }
+    }
+  }
+  return 1;
+}
+
+int CSpctmDataCxC02Prcs::cmpTrlSpctmCC_add(INT64 n, INT64 f, INT64 t, CMDChannelqv** c, CSpctmTrlCCDataqv* r) {
+  return pairAssign(0, n, f, t, c, r, true);
+}
+int CSpctmDataCxC02Prcs::cmpTrlSpctmCC_sub(INT64 n, INT64 f, INT64 t, CMDChannelqv** c, CSpctmTrlCCDataqv* r) {
+  return pairAssign(1, n, f, t, c, r, true);
+}
+int CSpctmDataCxC02Prcs::cmpTrlSpctmCC_TimX(INT64 n, INT64 f, INT64 t, CMDChannelqv** c, CSpctmTrlCCDataqv* r) {
+  return pairAssign(2, n, f, t, c, r, true);
+}
+int CSpctmDataCxC02Prcs::cmpTrlSpctmCC_cov(INT64 n, INT64 f, INT64 t, CMDChannelqv** c, CSpctmTrlCCDataqv* r) {
+  return pairAssign(3, n, f, t, c, r, true);
+}
+int CSpctmDataCxC02Prcs::cmpTrlSpctmCC_preAbsTime(INT64 n, INT64 f, INT64 t, CMDChannelqv** c,
+                                                  CSpctmTrlCCDataqv* r) {
+  return pairAssign(4, n, f, t, c, r, false);
+}
+int CSpctmDataCxC02Prcs::cmpTrlSpctmCC_pstAbsTime(INT64 n, INT64 f, INT64 t, CMDChannelqv** c,
+                                                  CSpctmTrlCCDataqv* r) {
+  return pairAssign(5, n, f, t, c, r, false);
+}
+
+#define SPCTM_CXC_STD(cls, name, code)                                                                    \
+  int cls::name(int, INT64 freqPoints, INT64 timePoints, int channelCount, CMDChannelqv** channels,      \
+                CSpctmTrlCCDataqv* record) {                                                             \
+    return runOperator(code, freqPoints, timePoints, channelCount, channels, record, INT64(1) << 62,      \
+                       INT64(1) << 62);                                                                  \
+  }
+#define SPCTM_CXC_ZIP(cls, name, code)                                                                    \
+  int cls::name(int, INT64 freqPoints, INT64 timePoints, int channelCount, CMDChannelqv** channels,      \
+                CSpctmTrlCCDataqv* record) {                                                             \
+    return runOperator(code, freqPoints, timePoints, channelCount, channels, record, cxcTimeCount,       \
+                       cxcFreqCount);                                                                    \
+  }
+
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_SubAddCov, 0)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_AddSub0D, 1)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_AddSub2D, 2)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_SubAll0D, 3)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_SubAll2D, 4)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_AddAll, 5)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_TimAll, 6)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_AddTim, 7)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_Covx, 8)
+SPCTM_CXC_STD(CSpctmDataCxC03Operator, acumTrlSpctmCC_Crlx, 9)
+
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_SubAddCov, 0)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_AddSub0D, 1)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_AddSub2D, 2)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_SubAll0D, 3)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_SubAll2D, 4)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_AddAll, 5)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_TimAll, 6)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_AddTim, 7)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_Covx, 8)
+SPCTM_CXC_ZIP(CSpctmDataCxC03OperatorZip, acumTrlSpctmCCzip_Crlx, 9)
