@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <memory>
+#include <vector>
 
 namespace spctmcxctest {
 
@@ -48,6 +50,29 @@ inline std::unique_ptr<CMDTrialqv> makeTrial(int channels, INT64 T, INT64 F, con
   s->m_selTimeEnd = T - 1;
   s->m_selFreqEnd = F - 1;
   return trial;
+}
+
+// Channel `channel` of class 0 gets re(t, f) and im(t, f) of value(channel, t, f).
+template <class Fn>
+inline void setSpectrumOf(CMDTrialqv& trial, int channel, INT64 T, INT64 F, Fn value) {
+  std::vector<double> v(static_cast<size_t>(T * F * 2));
+  for (INT64 t = 0; t < T; ++t)
+    for (INT64 f = 0; f < F; ++f) {
+      const std::complex<double> z = value(channel, t, f);
+      v[static_cast<size_t>((t * F + f) * 2)] = z.real();
+      v[static_cast<size_t>((t * F + f) * 2 + 1)] = z.imag();
+    }
+  setSpectrum(trial, channel, T, F, v.data());
+}
+
+// The trial spectrum of class 0 on a T x F grid for `channels` channels.
+inline void setTrialGrid(CMDTrialqv& trial, int channels, INT64 T, INT64 F) {
+  CSpctmTrialqv* s = trial.getSpctmTrial(true, 0);
+  s->m_timePt = T;
+  s->m_freqPt = F;
+  s->m_chnlCount = channels;
+  s->m_selTimeEnd = T - 1;
+  s->m_selFreqEnd = F - 1;
 }
 
 inline CSpctmTrlCCDataqv* recordOf(CMDTrialqv& trial, int cls) {
