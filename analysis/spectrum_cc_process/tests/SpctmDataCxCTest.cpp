@@ -255,6 +255,7 @@ TEST(SpctmDataCxC, RunsOverTheCurrentTrial) {
   data.setProcessing(0);
   // A trial mode outside the list.
   p.trialMode = 5;
+  p.multiTrialResults = 0;
   EXPECT_EQ(p.cmpSpctmCC4MEG(), 0);
   EXPECT_EQ(boxes.last(), CString("Selected trial-trigger error!"));
   EXPECT_EQ(data.getProcessing(), 0);
