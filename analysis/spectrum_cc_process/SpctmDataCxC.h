@@ -233,6 +233,10 @@ class CSpctmDataCxC08Dataset : public CSpctmDataCxC07Trl {
   // 1 when the results of a run with the present settings fit in the memory still available;
   // else says how much they need and gives 0.
   int checkMemory4Run();
+  // The loop over the selected trials after preparation (the result trial already lent, or
+  // null): claims the dataset's processing flag for the run, posts the summary; the result
+  // trial is not given back here.
+  int runSelectedTrials();
 
  private:
   bool takesTrial(CMDTrialqv* trial) const;

@@ -356,8 +356,14 @@ int CSpctmDataCxC08Dataset::cmpSpctmCC4MEG() {
     setProInfo("Compute spectral CxC error!");
     return 0;
   }
+  const int ok = runSelectedTrials();
+  _02SpctmCxCComplete();
+  return ok;
+}
+
+int CSpctmDataCxC08Dataset::runSelectedTrials() {
+  if (!megData || !curTrial) return 0;
   if (!megData->claimProcessing()) {
-    _02SpctmCxCComplete();
     spctmcxc::message("The data are being processed: wait until that has finished.");
     return 0;
   }
@@ -412,7 +418,6 @@ int CSpctmDataCxC08Dataset::cmpSpctmCC4MEG() {
     }
     default:
       megData->setProcessing(0);
-      _02SpctmCxCComplete();
       spctmcxc::message("Selected trial-trigger error!");
       return 0;
   }
@@ -423,7 +428,6 @@ int CSpctmDataCxC08Dataset::cmpSpctmCC4MEG() {
   } else if (!ok) {
     text = "Computing cross-channel spectral data error!";
   }
-  _02SpctmCxCComplete();
   megData->setProcessing(0);
   spctmClass = 0;
   setProInfo(text);
