@@ -2,8 +2,11 @@
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
 
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
+#include "analysis/spectrum_cc_process/SpctmCxcTimFreqLink.h"
 
 #include <new>
+
+CSpctmCCDataPrcsFaceqv::CSpctmCCDataPrcsFaceqv() = default;
 
 CSpctmCCDataPrcsFaceqv::~CSpctmCCDataPrcsFaceqv() {
   delete settingsDlg;
@@ -45,4 +48,9 @@ int CSpctmCCDataPrcsFaceqv::showDlgCwtGbtCCDSet(CArrayMEDataSetqv* list) {
   dialog.m_pProcessor = this;
   dialog.m_pList = list;
   return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+CTimFreqCrossChnl* CSpctmCCDataPrcsFaceqv::timeFrequencyLink() {
+  if (!link) link = std::make_unique<CSpctmCxcTimFreqLink>(this);
+  return link.get();
 }

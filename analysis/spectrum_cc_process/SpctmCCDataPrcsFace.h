@@ -6,8 +6,12 @@
 
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
+#include <memory>
+
 class CArrayMEDataSetqv;
 class CDlgSpctmCohSet;
+class CSpctmCxcTimFreqLink;
+class CTimFreqCrossChnl;
 
 class CSpctmCCDataPrcsFace : public CSpctmDataCxCqv {
  public:
@@ -19,7 +23,7 @@ class CSpctmCCDataPrcsFace : public CSpctmDataCxCqv {
 
 class CSpctmCCDataPrcsFaceqv : public CSpctmCCDataPrcsFace {
  public:
-  CSpctmCCDataPrcsFaceqv() = default;
+  CSpctmCCDataPrcsFaceqv();
   // Deletes the dialog (which stops and waits for a running worker) before the processor goes.
   ~CSpctmCCDataPrcsFaceqv() override;
 
@@ -29,7 +33,10 @@ class CSpctmCCDataPrcsFaceqv : public CSpctmCCDataPrcsFace {
   // Ok.
   int showDlgCwtGbtCCDSet(CArrayMEDataSetqv* list);
   CDlgSpctmCohSet* settingsDialog() const { return settingsDlg; }
+  // This facade as the time-frequency analysers' cross-channel processor (owned here).
+  CTimFreqCrossChnl* timeFrequencyLink();
 
  private:
   CDlgSpctmCohSet* settingsDlg = nullptr;
+  std::unique_ptr<CSpctmCxcTimFreqLink> link;
 };
