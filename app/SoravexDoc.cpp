@@ -114,7 +114,7 @@ void CSoravexDoc::deleteVirtualWaveShows() {
 
 // ---- Importing -----------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CSoravexDoc09FileA, CSoravexDoc03Spectrum)
+IMPLEMENT_DYNCREATE(CSoravexDoc09FileA, CSoravexDoc04SpectralCxC)
 
 int CSoravexDoc09FileA::is4DFileName(const CString& path) {
   // Only the file's own name counts: a folder called "abc,1" does not make its files 4D runs.

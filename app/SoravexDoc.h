@@ -128,8 +128,10 @@ class CSoravexDoc03Spectrum : public CSoravexDoc {
   DECLARE_MESSAGE_MAP()
 };
 
+#include "app/SoravexDoc04Coherence.h"  // the coherence layers CSoravexDoc04Coherence, CSoravexDoc04SpectralCxC
+
 // Opening and importing: the import dispatcher by the path's final extension.
-class CSoravexDoc09FileA : public CSoravexDoc03Spectrum {
+class CSoravexDoc09FileA : public CSoravexDoc04SpectralCxC {
   DECLARE_DYNCREATE(CSoravexDoc09FileA)
  public:
   // Reads the file into the document: a document archive replaces the contents, a recording
