@@ -189,6 +189,13 @@ class CSpctmDataCxC04Connectivity : public CSpctmDataCxC03OperatorZip {
   // set, else every time point; each frequency alone, or all of them with poolFrequency.
   int runMeasure(int code, INT64 freqPoints, INT64 timePoints, int channelCount, CMDChannelqv** channels,
                  CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns, bool timeWindows, bool poolFrequency);
+
+ private:
+  // PLV, PLI, wPLI and dPLI one frequency at a time from each channel's unit phasors, the rows
+  // of pairs shared out over threads; 0 when the record's pairs do not have one slice per cell
+  // and a column per frequency (the caller then takes the general path).
+  int phaseByFrequency(int code, INT64 F, INT64 T, int N, const std::vector<SpctmCxcChannel>& list,
+                       CSpctmTrlCCDataqv* record, INT64 rows, bool timeWindows);
 };
 
 class CSpctmDataCxC04ConnectivityZip : public CSpctmDataCxC04Connectivity {
@@ -255,4 +262,7 @@ namespace spctmcxc {
 using MessageSink = void (*)(void* context, const CString& text);
 void setMessageSink(MessageSink sink, void* context);
 void message(const CString& text);
+// Threads the phase measures use (at least 1; the default is the machine's).
+void setComputeThreads(int threads);
+int computeThreads();
 }  // namespace spctmcxc

@@ -11,14 +11,26 @@
 #include "afx/MessageBox.h"
 #include "afxui/Wnd.h"
 
+#include <algorithm>
+#include <atomic>
 #include <new>
+#include <thread>
 
 namespace spctmcxc {
 
 namespace {
 thread_local MessageSink t_sink = nullptr;
 thread_local void* t_context = nullptr;
+std::atomic<int> g_threads{0};
 }  // namespace
+
+void setComputeThreads(int threads) { g_threads.store(std::max(threads, 0)); }
+
+int computeThreads() {
+  const int set = g_threads.load();
+  if (set > 0) return set;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 void setMessageSink(MessageSink sink, void* context) {
   t_sink = sink;

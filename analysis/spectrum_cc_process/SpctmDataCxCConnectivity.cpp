@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -43,6 +44,123 @@ double measureOf(int code, const PhaseSums& s) {
 
 }  // namespace
 
+namespace {
+
+// One frequency's values of a channel over time: unit phasor z/|z| (0 where z is 0) and |z|.
+struct Phasors {
+  std::vector<double> x, y, m;
+};
+
+// The sums of a cell from per-point values, kept as running window sums.
+struct Running {
+  double re = 0, im = 0, count = 0, sign = 0, heaviside = 0, weighted = 0, absWeighted = 0;
+};
+
+double measureOfRunning(int code, const Running& s, double points) {
+  switch (code) {
+    case 12: return s.count > 0 ? std::hypot(s.re, s.im) / s.count : 0.0;
+    case 13: return points > 0 ? std::fabs(s.sign) / points : 0.0;
+    case 14: return s.absWeighted > 0 ? std::fabs(s.weighted) / s.absWeighted : 0.0;
+    case 15: return points > 0 ? s.heaviside / points : 0.0;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, int N,
+                                                  const std::vector<SpctmCxcChannel>& list, CSpctmTrlCCDataqv* record,
+                                                  INT64 rows, bool timeWindows) {
+  const INT64 D = causalOn ? causalDelay : 0;
+  const INT64 S = T - D;
+  const INT64 W = timeWindows ? phaseWindow() : S;
+  const INT64 groups = S - W + 1;
+  const INT64 n = static_cast<INT64>(list.size());
+  const INT64 rowsHeld = std::min(n, record->actSnsCount), columnsHeld = std::min(n, record->cxcSnsCount);
+  if (!record->spctmCC) return 0;
+  for (INT64 i = 0; i < rowsHeld; ++i) {
+    if (!record->spctmCC[i]) continue;
+    for (INT64 j = 0; j < columnsHeld; ++j) {
+      const CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
+      if (R < groups || pair.freqPt != F) return 0;
+    }
+  }
+  for (const SpctmCxcChannel& c : list)
+    if (!c.spectrum->m_pSpctm[0] || !c.spectrum->m_pSpctm[1]) return 0;
+  std::vector<Phasors> phasors(static_cast<size_t>(n));
+  for (Phasors& p : phasors) {
+    p.x.resize(static_cast<size_t>(T));
+    p.y.resize(static_cast<size_t>(T));
+    p.m.resize(static_cast<size_t>(T));
+  }
+  const int threads = static_cast<int>(std::max<INT64>(1, std::min<INT64>(spctmcxc::computeThreads(), rowsHeld)));
+  for (INT64 f = 0; f < F; ++f) {
+    updateProgress(N, static_cast<int>(f));
+    for (INT64 c = 0; c < n; ++c) {
+      const double* re = list[static_cast<size_t>(c)].spectrum->m_pSpctm[0];
+      const double* im = list[static_cast<size_t>(c)].spectrum->m_pSpctm[1];
+      Phasors& p = phasors[static_cast<size_t>(c)];
+      for (INT64 t = 0; t < T; ++t) {
+        const double a = re[t * F + f], b = im[t * F + f], m = std::hypot(a, b);
+        p.x[static_cast<size_t>(t)] = m > 0 ? a / m : 0.0;
+        p.y[static_cast<size_t>(t)] = m > 0 ? b / m : 0.0;
+        p.m[static_cast<size_t>(t)] = m;
+      }
+    }
+    auto rowsOf = [&](int part) {
+      Running sums;
+      for (INT64 i = part; i < rowsHeld; i += threads) {
+        if (!record->spctmCC[i]) continue;
+        const Phasors& a = phasors[static_cast<size_t>(i)];
+        for (INT64 j = 0; j < columnsHeld; ++j) {
+          if (stopped()) return;
+          CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+          pair.firstChannel = list[static_cast<size_t>(i)].position;
+          pair.secondChannel = list[static_cast<size_t>(j)].position;
+          double** outRe = pair.buffer(0);
+          double** outIm = pair.buffer(1);
+          const Phasors& b = phasors[static_cast<size_t>(j)];
+          auto point = [&](INT64 t, double sign) {
+            const double x1 = a.x[static_cast<size_t>(t)], y1 = a.y[static_cast<size_t>(t)];
+            const double x2 = b.x[static_cast<size_t>(t + D)], y2 = b.y[static_cast<size_t>(t + D)];
+            const double r = x1 * x2 + y1 * y2, q = y1 * x2 - x1 * y2;
+            const double c = a.m[static_cast<size_t>(t)] > 0 && b.m[static_cast<size_t>(t + D)] > 0 ? 1.0 : 0.0;
+            const double w = a.m[static_cast<size_t>(t)] * b.m[static_cast<size_t>(t + D)] * q;
+            sums.re += sign * r;
+            sums.im += sign * q;
+            sums.count += sign * c;
+            sums.sign += sign * (q > 0 ? 1.0 : q < 0 ? -1.0 : 0.0);
+            sums.heaviside += sign * (q > 0 ? 1.0 : q < 0 ? 0.0 : 0.5);
+            sums.weighted += sign * w;
+            sums.absWeighted += sign * std::fabs(w);
+          };
+          sums = Running{};
+          for (INT64 t = 0; t < W; ++t) point(t, 1.0);
+          for (INT64 g = 0; g < groups; ++g) {
+            if (g > 0) {
+              point(g - 1, -1.0);
+              point(g + W - 1, 1.0);
+            }
+            if (outRe) outRe[g][f] += measureOfRunning(code, sums, static_cast<double>(W));
+            if (outIm) outIm[g][f] += sums.count > 0 ? std::atan2(sums.im, sums.re) : 0.0;
+          }
+        }
+      }
+    };
+    if (threads == 1) {
+      rowsOf(0);
+    } else {
+      std::vector<std::thread> pool;
+      for (int k = 1; k < threads; ++k) pool.emplace_back(rowsOf, k);
+      rowsOf(0);
+      for (std::thread& th : pool) th.join();
+    }
+    if (stopped()) return 1;
+  }
+  return 1;
+}
+
 int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, CMDChannelqv** channels,
                                             CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns, bool timeWindows,
                                             bool poolFrequency) {
@@ -59,6 +177,8 @@ int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, C
   const INT64 groupLength = phase ? (timeWindows ? W : S) : 1;
   const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
   const INT64 n = static_cast<INT64>(list.size());
+  if (code >= 12 && code <= 15 && !poolFrequency && phaseByFrequency(code, F, T, N, list, record, rows, timeWindows))
+    return 1;
   std::vector<PhaseSums> cells;
   std::vector<double> rho[3];
   std::vector<double> rhoCount;

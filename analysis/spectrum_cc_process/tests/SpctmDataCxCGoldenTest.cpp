@@ -44,7 +44,10 @@ CSpctmTrlCCDataqv* run(CSpctmDataCxCqv& p, CMDTrialqv& trial, int code, int zip,
 }  // namespace
 
 TEST(SpctmDataCxCGolden, PhaseMeasuresOverTimeMatchNumPy) {
+  // On one thread and with the rows of pairs shared out.
+  for (int threads : {1, 3})
   for (const Set& set : kSets) {
+    spctmcxc::setComputeThreads(threads);
     auto trial = makeTrial(set.channels, set.times, set.freqs, set.coefficients);
     for (int m = 0; m < 5; ++m) {
       CSpctmDataCxCqv p;
@@ -66,6 +69,7 @@ TEST(SpctmDataCxCGolden, PhaseMeasuresOverTimeMatchNumPy) {
         }
     }
   }
+  spctmcxc::setComputeThreads(0);
 }
 
 TEST(SpctmDataCxCGolden, PhaseMeasuresOverTimeAndFrequencyAndWindowsMatchNumPy) {
