@@ -66,6 +66,53 @@ double measureOfRunning(int code, const Running& s, double points) {
   }
 }
 
+// Adds a point's share (sign +1) or takes it away (-1); only the sums the measure and the
+// angle need.
+template <int Code>
+inline void addPoint(Running& s, const Phasors& a, const Phasors& b, size_t t, size_t u, double sign) {
+  const double x1 = a.x[t], y1 = a.y[t], x2 = b.x[u], y2 = b.y[u];
+  const double q = y1 * x2 - x1 * y2;
+  s.re += sign * (x1 * x2 + y1 * y2);
+  s.im += sign * q;
+  s.count += sign * (a.m[t] > 0 && b.m[u] > 0 ? 1.0 : 0.0);
+  if constexpr (Code == 13) s.sign += sign * (q > 0 ? 1.0 : q < 0 ? -1.0 : 0.0);
+  if constexpr (Code == 15) s.heaviside += sign * (q > 0 ? 1.0 : q < 0 ? 0.0 : 0.5);
+  if constexpr (Code == 14) {
+    const double w = a.m[t] * b.m[u] * q;
+    s.weighted += sign * w;
+    s.absWeighted += sign * std::fabs(w);
+  }
+}
+
+// The window sums of one pair at frequency f, slid one point at a time over the groups.
+template <int Code>
+void slide(const Phasors& a, const Phasors& b, INT64 D, INT64 W, INT64 groups, INT64 f, double** outRe,
+           double** outIm) {
+  Running sums;
+  const size_t d = static_cast<size_t>(D);
+  for (size_t t = 0; t < static_cast<size_t>(W); ++t) addPoint<Code>(sums, a, b, t, t + d, 1.0);
+  for (INT64 g = 0; g < groups; ++g) {
+    if (g > 0) {
+      const size_t out = static_cast<size_t>(g - 1), in = static_cast<size_t>(g + W - 1);
+      addPoint<Code>(sums, a, b, out, out + d, -1.0);
+      addPoint<Code>(sums, a, b, in, in + d, 1.0);
+    }
+    if (outRe) outRe[g][f] += measureOfRunning(Code, sums, static_cast<double>(W));
+    if (outIm) outIm[g][f] += sums.count > 0 ? std::atan2(sums.im, sums.re) : 0.0;
+  }
+}
+
+void pairSums(int code, const Phasors& a, const Phasors& b, INT64 D, INT64 W, INT64 groups, INT64 f, double** outRe,
+              double** outIm) {
+  switch (code) {
+    case 12: slide<12>(a, b, D, W, groups, f, outRe, outIm); break;
+    case 13: slide<13>(a, b, D, W, groups, f, outRe, outIm); break;
+    case 14: slide<14>(a, b, D, W, groups, f, outRe, outIm); break;
+    case 15: slide<15>(a, b, D, W, groups, f, outRe, outIm); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, int N,
@@ -109,7 +156,6 @@ int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, in
       }
     }
     auto rowsOf = [&](int part) {
-      Running sums;
       for (INT64 i = part; i < rowsHeld; i += threads) {
         if (!record->spctmCC[i]) continue;
         const Phasors& a = phasors[static_cast<size_t>(i)];
@@ -121,30 +167,7 @@ int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, in
           double** outRe = pair.buffer(0);
           double** outIm = pair.buffer(1);
           const Phasors& b = phasors[static_cast<size_t>(j)];
-          auto point = [&](INT64 t, double sign) {
-            const double x1 = a.x[static_cast<size_t>(t)], y1 = a.y[static_cast<size_t>(t)];
-            const double x2 = b.x[static_cast<size_t>(t + D)], y2 = b.y[static_cast<size_t>(t + D)];
-            const double r = x1 * x2 + y1 * y2, q = y1 * x2 - x1 * y2;
-            const double c = a.m[static_cast<size_t>(t)] > 0 && b.m[static_cast<size_t>(t + D)] > 0 ? 1.0 : 0.0;
-            const double w = a.m[static_cast<size_t>(t)] * b.m[static_cast<size_t>(t + D)] * q;
-            sums.re += sign * r;
-            sums.im += sign * q;
-            sums.count += sign * c;
-            sums.sign += sign * (q > 0 ? 1.0 : q < 0 ? -1.0 : 0.0);
-            sums.heaviside += sign * (q > 0 ? 1.0 : q < 0 ? 0.0 : 0.5);
-            sums.weighted += sign * w;
-            sums.absWeighted += sign * std::fabs(w);
-          };
-          sums = Running{};
-          for (INT64 t = 0; t < W; ++t) point(t, 1.0);
-          for (INT64 g = 0; g < groups; ++g) {
-            if (g > 0) {
-              point(g - 1, -1.0);
-              point(g + W - 1, 1.0);
-            }
-            if (outRe) outRe[g][f] += measureOfRunning(code, sums, static_cast<double>(W));
-            if (outIm) outIm[g][f] += sums.count > 0 ? std::atan2(sums.im, sums.re) : 0.0;
-          }
+          pairSums(code, a, b, D, W, groups, f, outRe, outIm);
         }
       }
     };
