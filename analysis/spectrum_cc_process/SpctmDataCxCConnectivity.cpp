@@ -13,8 +13,11 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 
+#include <Eigen/Core>
+
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <thread>
 
 namespace {
@@ -113,6 +116,56 @@ void pairSums(int code, const Phasors& a, const Phasors& b, INT64 D, INT64 W, IN
   }
 }
 
+// The locking value over every time point of each frequency as products of the channels'
+// unit-phasor matrices: G = U V^H sums S/|S| of every pair at once, and the product of the
+// nonzero masks counts the points that took part.
+int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T, INT64 D, CSpctmTrlCCDataqv* record,
+                      INT64 rowsHeld, INT64 columnsHeld, int threads, const std::atomic<int>& stop) {
+  using Complex = Eigen::Matrix<std::complex<double>, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  using Real = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  const INT64 n = static_cast<INT64>(list.size()), S = T - D;
+  auto frequencies = [&](INT64 first, INT64 step) {
+    Complex U(n, S), V(n, S);
+    Real A(n, S), B(n, S);
+    for (INT64 f = first; f < F; f += step) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      for (INT64 c = 0; c < n; ++c) {
+        const double* re = list[static_cast<size_t>(c)].spectrum->m_pSpctm[0];
+        const double* im = list[static_cast<size_t>(c)].spectrum->m_pSpctm[1];
+        for (INT64 t = 0; t < T; ++t) {
+          const double a = re[t * F + f], b = im[t * F + f], m = std::hypot(a, b);
+          const std::complex<double> u = m > 0 ? std::complex<double>(a / m, b / m) : std::complex<double>(0, 0);
+          if (t < S) {
+            U(c, t) = u;
+            A(c, t) = m > 0 ? 1.0 : 0.0;
+          }
+          if (t >= D) {
+            V(c, t - D) = u;
+            B(c, t - D) = m > 0 ? 1.0 : 0.0;
+          }
+        }
+      }
+      const Complex G = U * V.adjoint();
+      const Real K = A * B.transpose();
+      for (INT64 i = 0; i < rowsHeld; ++i) {
+        if (!record->spctmCC[i]) continue;
+        for (INT64 j = 0; j < columnsHeld; ++j) {
+          CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+          const double k = K(i, j);
+          if (double** out = pair.buffer(0)) out[0][f] += k > 0 ? std::abs(G(i, j)) / k : 0.0;
+          if (double** out = pair.buffer(1)) out[0][f] += k > 0 ? std::arg(G(i, j)) : 0.0;
+        }
+      }
+    }
+  };
+  const int parts = static_cast<int>(std::max<INT64>(1, std::min<INT64>(threads, F)));
+  std::vector<std::thread> pool;
+  for (int k = 1; k < parts; ++k) pool.emplace_back(frequencies, k, parts);
+  frequencies(0, parts);
+  for (std::thread& th : pool) th.join();
+  return 1;
+}
+
 }  // namespace
 
 int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, int N,
@@ -135,13 +188,22 @@ int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, in
   }
   for (const SpctmCxcChannel& c : list)
     if (!c.spectrum->m_pSpctm[0] || !c.spectrum->m_pSpctm[1]) return 0;
+  const int threads = static_cast<int>(std::max<INT64>(1, std::min<INT64>(spctmcxc::computeThreads(), rowsHeld)));
+  if (code == 12 && !timeWindows) {
+    for (INT64 i = 0; i < rowsHeld; ++i)
+      for (INT64 j = 0; record->spctmCC[i] && j < columnsHeld; ++j) {
+        record->spctmCC[i][j].firstChannel = list[static_cast<size_t>(i)].position;
+        record->spctmCC[i][j].secondChannel = list[static_cast<size_t>(j)].position;
+      }
+    updateProgress(N, 0);
+    return lockingByProducts(list, F, T, D, record, rowsHeld, columnsHeld, threads, stopFlag);
+  }
   std::vector<Phasors> phasors(static_cast<size_t>(n));
   for (Phasors& p : phasors) {
     p.x.resize(static_cast<size_t>(T));
     p.y.resize(static_cast<size_t>(T));
     p.m.resize(static_cast<size_t>(T));
   }
-  const int threads = static_cast<int>(std::max<INT64>(1, std::min<INT64>(spctmcxc::computeThreads(), rowsHeld)));
   for (INT64 f = 0; f < F; ++f) {
     updateProgress(N, static_cast<int>(f));
     for (INT64 c = 0; c < n; ++c) {
