@@ -145,8 +145,23 @@ int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T
           }
         }
       }
-      const Complex G = U * V.adjoint();
-      const Real K = A * B.transpose();
+      Complex G(n, n);
+      Real K(n, n);
+      if (D == 0) {
+        // Without a delay both sides are the same matrix: one triangle of each product.
+        G.setZero();
+        K.setZero();
+        G.selfadjointView<Eigen::Lower>().rankUpdate(U);
+        K.selfadjointView<Eigen::Lower>().rankUpdate(A);
+        for (INT64 i = 0; i < n; ++i)
+          for (INT64 j = i + 1; j < n; ++j) {
+            G(i, j) = std::conj(G(j, i));
+            K(i, j) = K(j, i);
+          }
+      } else {
+        G.noalias() = U * V.adjoint();
+        K.noalias() = A * B.transpose();
+      }
       for (INT64 i = 0; i < rowsHeld; ++i) {
         if (!record->spctmCC[i]) continue;
         for (INT64 j = 0; j < columnsHeld; ++j) {

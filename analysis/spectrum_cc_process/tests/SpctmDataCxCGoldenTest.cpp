@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using namespace spctmcxcgold;
 using spctmcxctest::makeTrial;
@@ -200,5 +201,40 @@ TEST(SpctmDataCxCGolden, OperatorsMatchNumPy) {
                 << w.code << " delay " << w.delay << " pair " << k << " kind " << kind << " slice " << s;
           }
     }
+  }
+}
+
+TEST(SpctmDataCxCGolden, LockingOverTimeWithADelayIsOneWindowOfTheWholeRange) {
+  // Zip Time takes every point at once; a single window of all T - D points must agree.
+  auto trial = makeTrial(kRecChannels, kRecTimes, kRecFreqs, kRecCoefficients);
+  for (int code = 12; code <= 15; ++code) {
+    CSpctmDataCxCqv zipped;
+    CSpctmTrlCCDataqv* a = run(zipped, *trial, code, 1, kDelay);
+    ASSERT_NE(a, nullptr);
+    std::vector<double> over;
+    for (int i = 0; i < kRecChannels; ++i)
+      for (int j = 0; j < kRecChannels; ++j)
+        for (INT64 f = 0; f < kRecFreqs; ++f) {
+          over.push_back(a->spctmCC[i][j].spctmR[0][f]);
+          over.push_back(a->spctmCC[i][j].spctmI[0][f]);
+        }
+    CSpctmDataCxCqv window;
+    window.cxcType = code;
+    window.zipMode = 0;
+    window.cxcWindow = kRecTimes - kDelay;
+    window.causalOn = 1;
+    window.causalDelay = kDelay;
+    window.sumOnly = 0;
+    ASSERT_EQ(window.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1);
+    CSpctmTrlCCDataqv* b = recordOf(*trial, 0);
+    size_t k = 0;
+    for (int i = 0; i < kRecChannels; ++i)
+      for (int j = 0; j < kRecChannels; ++j) {
+        ASSERT_EQ(b->spctmCC[i][j].timePt, 1);
+        for (INT64 f = 0; f < kRecFreqs; ++f) {
+          EXPECT_NEAR(b->spctmCC[i][j].spctmR[0][f], over[k++], 1e-12) << code << " " << i << "," << j;
+          EXPECT_NEAR(b->spctmCC[i][j].spctmI[0][f], over[k++], 1e-12) << code << " " << i << "," << j;
+        }
+      }
   }
 }
