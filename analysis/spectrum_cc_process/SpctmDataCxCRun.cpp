@@ -143,7 +143,9 @@ int CSpctmDataCxC06Select::cmpSpctmCxcSelectZip(CMDChannelqv** channels, CSpctmT
   // Each cell already holds the mean of what folded into it; the ratios say how much folded:
   // the record's slices against the time steps (or windows) and its columns against F.
   const INT64 D = causalOn ? causalDelay : 0;
-  const INT64 steps = (cxcType == 8 || cxcType == 9) ? T - D - cxcWindow + 1 : T - D;
+  INT64 steps = T - D;
+  if (cxcType == 8 || cxcType == 9) steps -= cxcWindow - 1;
+  else if (windowedIndex(cxcType) && zipMode == 2) steps -= phaseWindow() - 1;
   const double timeRatio = steps > 0 ? static_cast<double>(cxcTimeCount) / static_cast<double>(steps) : 0.0;
   const double freqRatio = F > 0 ? static_cast<double>(cxcFreqCount) / static_cast<double>(F) : 0.0;
   record->measureText = kNames[cxcType].zipped;
