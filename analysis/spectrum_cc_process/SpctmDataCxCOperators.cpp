@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <thread>
 
 std::vector<SpctmCxcChannel> CSpctmDataCxC02Prcs::spectralChannels(INT64 channelCount, CMDChannelqv** channels,
                                                                   INT64 timePoints, INT64 freqPoints) const {
@@ -93,22 +94,34 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
   if (windowed && (!rowBand.checkInitData(T, false) || !colBand.checkInitData(T, false))) return 0;
   const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
   const INT64 n = static_cast<INT64>(list.size());
-  std::vector<double> sum;
-  std::vector<INT64> count;
-  for (INT64 i = 0; i < n; ++i) {
-    updateProgress(N, static_cast<int>(list[i].position));
-    if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
-    for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
-      CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
-      pair.firstChannel = list[i].position;
-      pair.secondChannel = list[j].position;
-      // Cells of this pair: the record's own size, folded to rows x columns when asked.
-      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
-      const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
-      if (R > 0 && C > 0) {
-        count.assign(static_cast<size_t>(R * C), 0);
-        for (INT64 f = 0; f < F; ++f)
-          for (INT64 t = 0; t < steps; ++t) ++count[static_cast<size_t>((t % R) * C + f % C)];
+  const int threads = static_cast<int>(std::max<INT64>(1, std::min<INT64>(spctmcxc::computeThreads(), n)));
+  // The rows of pairs are shared out over the threads; each has its own sums and work vectors,
+  // and only the first posts progress.
+  auto rowsOf = [&](int part) {
+    std::vector<double> sum, x(windowed ? static_cast<size_t>(S) : 0), y(windowed ? static_cast<size_t>(S) : 0);
+    std::vector<INT64> count;
+    INT64 countedR = -1, countedC = -1;
+    for (INT64 i = part; i < n; i += threads) {
+      if (part == 0) updateProgress(N, static_cast<int>(list[i].position));
+      if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
+      for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
+        CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+        pair.firstChannel = list[i].position;
+        pair.secondChannel = list[j].position;
+        // Cells of this pair: the record's own size, folded to rows x columns when asked.
+        const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
+        const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
+        if (R <= 0 || C <= 0) {
+          if (stopped()) return;
+          continue;
+        }
+        if (R != countedR || C != countedC) {
+          count.assign(static_cast<size_t>(R * C), 0);
+          for (INT64 f = 0; f < F; ++f)
+            for (INT64 t = 0; t < steps; ++t) ++count[static_cast<size_t>((t % R) * C + f % C)];
+          countedR = R;
+          countedC = C;
+        }
         for (int kind = 0; kind < 3; ++kind) {
           const double* a = list[i].spectrum->m_pSpctm[kind];
           const double* b = list[j].spectrum->m_pSpctm[kind];
@@ -117,20 +130,23 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
           sum.assign(static_cast<size_t>(R * C), 0.0);
           for (INT64 f = 0; f < F; ++f) {
             const INT64 column = f % C;
+            INT64 slice = 0;
             if (windowed) {
-              double* x = rowBand.getData();
-              double* y = colBand.getData();
               for (INT64 t = 0; t < S; ++t) {
-                x[t] = a[t * F + f];
-                y[t] = b[(t + D) * F + f];
+                x[static_cast<size_t>(t)] = a[t * F + f];
+                y[static_cast<size_t>(t)] = b[(t + D) * F + f];
               }
-              for (INT64 p = 0; p < steps; ++p)
-                sum[static_cast<size_t>((p % R) * C + column)] +=
-                    code == 8 ? windowCovariance(x + p, y + p, W) : windowCorrelation(x + p, y + p, W);
+              for (INT64 p = 0; p < steps; ++p) {
+                sum[static_cast<size_t>(slice * C + column)] +=
+                    code == 8 ? windowCovariance(x.data() + p, y.data() + p, W)
+                              : windowCorrelation(x.data() + p, y.data() + p, W);
+                if (++slice == R) slice = 0;
+              }
             } else {
-              for (INT64 t = 0; t < S; ++t)
-                sum[static_cast<size_t>((t % R) * C + column)] +=
-                    elementValue(code, i, j, a[t * F + f], b[(t + D) * F + f]);
+              for (INT64 t = 0; t < S; ++t) {
+                sum[static_cast<size_t>(slice * C + column)] += elementValue(code, i, j, a[t * F + f], b[(t + D) * F + f]);
+                if (++slice == R) slice = 0;
+              }
             }
           }
           for (INT64 r = 0; r < R; ++r)
@@ -139,9 +155,18 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
               if (k > 0) out[r][c] += sum[static_cast<size_t>(r * C + c)] / static_cast<double>(k);
             }
         }
+        // A stop ends the loops after the pair that saw it.
+        if (stopped()) return;
       }
-      if (stopped()) return 1;
     }
+  };
+  if (threads == 1) {
+    rowsOf(0);
+  } else {
+    std::vector<std::thread> pool;
+    for (int k = 1; k < threads; ++k) pool.emplace_back(rowsOf, k);
+    rowsOf(0);
+    for (std::thread& th : pool) th.join();
   }
   return 1;
 }

@@ -156,6 +156,9 @@ TEST(SpctmDataCxCGolden, CoupledPairsShowTheirLagAndUncoupledOnesDoNot) {
 }
 
 TEST(SpctmDataCxCGolden, OperatorsMatchNumPy) {
+  for (int threads : {1, 3}) {
+  SCOPED_TRACE(threads);
+  spctmcxc::setComputeThreads(threads);
   auto trial = makeTrial(kRecChannels, kRecTimes, kRecFreqs, kRecCoefficients);
   // Means over time per frequency of R1 + R2 ("Add All") and R1 R2 ("Time All").
   struct Mean {
@@ -202,6 +205,8 @@ TEST(SpctmDataCxCGolden, OperatorsMatchNumPy) {
           }
     }
   }
+  }
+  spctmcxc::setComputeThreads(0);
 }
 
 TEST(SpctmDataCxCGolden, LockingOverTimeWithADelayIsOneWindowOfTheWholeRange) {
