@@ -1,8 +1,9 @@
 // The spectral cross-channel processor folded over time ("Zip Time") on every pair of 306
-// channels x 6000 spectral time points x 40 frequencies: the phase locking value and the
-// weighted phase lag index, on one thread and on all, beside NumPy computing the same sums in
-// the same run (the locking value as a product of the unit-phasor matrices, the weighted index
-// row by row), and the refusal of the full-size grid of the same spectra before anything is
+// channels x 6000 spectral time points x 40 frequencies: the phase locking value, the weighted
+// phase lag index and the "Time All" operator (means of the products of the real and of the
+// imaginary parts), on one thread and on all, beside NumPy computing the same sums in the same
+// run (the locking value and the products as matrix products, the weighted index row by row),
+// and the refusal of the full-size grid of the same spectra before anything is
 // allocated. SORAVEX_SPCXC_CHANNELS, SORAVEX_SPCXC_TIMES and SORAVEX_SPCXC_FREQS set other
 // sizes; the spectra take channels x times x freqs x 16 bytes here and about as much in NumPy,
 // which runs first, alone.
@@ -97,6 +98,7 @@ void zipTime(benchmark::State& state, int code) {
 }
 
 void BM_ZipTimePLV(benchmark::State& state) { zipTime(state, 12); }
+void BM_ZipTimeTimeAll(benchmark::State& state) { zipTime(state, 6); }
 void BM_ZipTimeWPLI(benchmark::State& state) { zipTime(state, 14); }
 
 void BM_RefuseFullGrid(benchmark::State& state) {
@@ -145,7 +147,14 @@ std::map<std::string, double> numpySeconds(bool oneThread) {
       "    for i in range(n):\n"
       "        im = (zf[i] * zf.conj()).imag\n"
       "        w[f, i] = np.abs(im.sum(axis=1)) / np.abs(im).sum(axis=1)\n"
-      "print('wpli', time.perf_counter() - start)\n";
+      "print('wpli', time.perf_counter() - start)\n"
+      "start = time.perf_counter()\n"
+      "p = np.empty((2, F, n, n))\n"
+      "for f in range(F):\n"
+      "    for k, part in enumerate((z[:, :, f].real, z[:, :, f].imag)):\n"
+      "        a = np.ascontiguousarray(part)\n"
+      "        p[k, f] = a @ a.T / T\n"
+      "print('timeall', time.perf_counter() - start)\n";
   if (oneThread) script = "import os\nos.environ['OPENBLAS_NUM_THREADS'] = '1'\nos.environ['OMP_NUM_THREADS'] = '1'\n" + script;
   std::string out;
   if (std::getenv("SORAVEX_SPCXC_NO_NUMPY") || !bench::runPython(script, out)) return {};
@@ -169,6 +178,7 @@ const int kAllThreads = static_cast<int>(std::max(1u, std::thread::hardware_conc
 
 BENCHMARK(BM_ZipTimePLV)->Arg(1)->Arg(kAllThreads)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_ZipTimeWPLI)->Arg(1)->Arg(kAllThreads)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ZipTimeTimeAll)->Arg(1)->Arg(kAllThreads)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RefuseFullGrid)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 int main(int argc, char** argv) {
@@ -198,5 +208,7 @@ int main(int argc, char** argv) {
   row("PLV zip time, all threads", "BM_ZipTimePLV" + all + "/iterations:1", numpy, "plv");
   row("wPLI zip time, 1 thread", "BM_ZipTimeWPLI/1/iterations:1", numpy1, "wpli");
   row("wPLI zip time, all threads", "BM_ZipTimeWPLI" + all + "/iterations:1", numpy, "wpli");
+  row("Time All zip time, 1 thread", "BM_ZipTimeTimeAll/1/iterations:1", numpy1, "timeall");
+  row("Time All zip time, all threads", "BM_ZipTimeTimeAll" + all + "/iterations:1", numpy, "timeall");
   return 0;
 }

@@ -29,22 +29,6 @@ std::vector<SpctmCxcChannel> CSpctmDataCxC02Prcs::spectralChannels(INT64 channel
 
 namespace {
 
-// The element operators' value for a pair below (j < i), on (j == i) or above the diagonal.
-double elementValue(int code, INT64 i, INT64 j, double a, double b) {
-  const int where = j < i ? 0 : j == i ? 1 : 2;
-  switch (code) {
-    case 0: return where == 0 ? a - b : where == 1 ? a + b : a * b;
-    case 1: return where == 0 ? a + b : a - b;
-    case 2: return where == 2 ? a - b : a + b;
-    case 3: return a - b;
-    case 4: return where == 1 ? a + b : a - b;
-    case 5: return a + b;
-    case 6: return a * b;
-    case 7: return where == 2 ? a * b : a + b;
-    default: return 0.0;
-  }
-}
-
 // Population covariance and Pearson correlation of two windows; the correlation of a constant
 // window is 0.
 double windowCovariance(const double* x, const double* y, INT64 n) {
@@ -77,6 +61,39 @@ double windowCorrelation(const double* x, const double* y, INT64 n) {
   }
   if (sxx <= 0.0 || syy <= 0.0) return 0.0;
   return sxy / std::sqrt(sxx * syy);
+}
+
+// The element operators' arithmetic for a pair below (j < i), on (j == i) or above the
+// diagonal: 0 a + b, 1 a - b, 2 a b.
+int elementOperation(int code, INT64 i, INT64 j) {
+  const int where = j < i ? 0 : j == i ? 1 : 2;
+  static const int table[8][3] = {{1, 0, 2}, {0, 1, 1}, {0, 0, 1}, {1, 1, 1},
+                                  {1, 0, 1}, {0, 0, 0}, {2, 2, 2}, {0, 0, 2}};
+  return table[code][where];
+}
+
+// Adds g(a, b) of every time step and frequency into cell (t mod R, f mod C) of sum, in time
+// order, with the column channel read D steps later.
+template <int Op>
+void foldElementsOf(const double* a, const double* b, INT64 F, INT64 S, INT64 D, INT64 R, INT64 C, double* sum) {
+  INT64 slice = 0;
+  for (INT64 t = 0; t < S; ++t) {
+    const double* x = a + t * F;
+    const double* y = b + (t + D) * F;
+    double* row = sum + slice * C;
+    if (C == F) {
+      for (INT64 f = 0; f < F; ++f) row[f] += Op == 0 ? x[f] + y[f] : Op == 1 ? x[f] - y[f] : x[f] * y[f];
+    } else {
+      for (INT64 f = 0; f < F; ++f) row[f % C] += Op == 0 ? x[f] + y[f] : Op == 1 ? x[f] - y[f] : x[f] * y[f];
+    }
+    if (++slice == R) slice = 0;
+  }
+}
+
+void foldElements(int op, const double* a, const double* b, INT64 F, INT64 S, INT64 D, INT64 R, INT64 C, double* sum) {
+  if (op == 0) foldElementsOf<0>(a, b, F, S, D, R, C, sum);
+  else if (op == 1) foldElementsOf<1>(a, b, F, S, D, R, C, sum);
+  else foldElementsOf<2>(a, b, F, S, D, R, C, sum);
 }
 
 }  // namespace
@@ -128,25 +145,18 @@ int CSpctmDataCxC02Prcs::runOperator(int code, INT64 F, INT64 T, int N, CMDChann
           double** out = pair.buffer(kind);
           if (!a || !b || !out) continue;
           sum.assign(static_cast<size_t>(R * C), 0.0);
-          for (INT64 f = 0; f < F; ++f) {
+          if (!windowed) foldElements(elementOperation(code, i, j), a, b, F, S, D, R, C, sum.data());
+          for (INT64 f = 0; windowed && f < F; ++f) {
             const INT64 column = f % C;
+            for (INT64 t = 0; t < S; ++t) {
+              x[static_cast<size_t>(t)] = a[t * F + f];
+              y[static_cast<size_t>(t)] = b[(t + D) * F + f];
+            }
             INT64 slice = 0;
-            if (windowed) {
-              for (INT64 t = 0; t < S; ++t) {
-                x[static_cast<size_t>(t)] = a[t * F + f];
-                y[static_cast<size_t>(t)] = b[(t + D) * F + f];
-              }
-              for (INT64 p = 0; p < steps; ++p) {
-                sum[static_cast<size_t>(slice * C + column)] +=
-                    code == 8 ? windowCovariance(x.data() + p, y.data() + p, W)
-                              : windowCorrelation(x.data() + p, y.data() + p, W);
-                if (++slice == R) slice = 0;
-              }
-            } else {
-              for (INT64 t = 0; t < S; ++t) {
-                sum[static_cast<size_t>(slice * C + column)] += elementValue(code, i, j, a[t * F + f], b[(t + D) * F + f]);
-                if (++slice == R) slice = 0;
-              }
+            for (INT64 p = 0; p < steps; ++p) {
+              sum[static_cast<size_t>(slice * C + column)] += code == 8 ? windowCovariance(x.data() + p, y.data() + p, W)
+                                                                         : windowCorrelation(x.data() + p, y.data() + p, W);
+              if (++slice == R) slice = 0;
             }
           }
           for (INT64 r = 0; r < R; ++r)
