@@ -26,9 +26,9 @@ std::complex<double> wave(int c, INT64 t, INT64 f) {
 
 // A list with one dataset of one trial of 3 channels with spectra on a 60 x 2 grid.
 struct Fixture {
-  Fixture() {
+  explicit Fixture(int trials = 1) {
     data = new CMEGDataqv;
-    wavetest::makeDataset(*data, dir, 1, 3, 60, [](int, int, INT64) { return 0.0; }, 0, 100.0);
+    wavetest::makeDataset(*data, dir, trials, 3, 60, [](int, int, INT64) { return 0.0; }, 0, 100.0);
     CMDTrialqv* t = data->getTrialqv(0);
     for (int c = 0; c < 3; ++c) spctmcxctest::setSpectrumOf(*t, c, 60, 2, wave);
     spctmcxctest::setTrialGrid(*t, 3, 60, 2);
@@ -152,4 +152,22 @@ TEST(DlgSpctmCohSet, TimeFrequencySettingsAreStoredOnOk) {
   });
   EXPECT_EQ(f.face.showDlgCwtGbtCCDSet(&f.list), 0);
   EXPECT_EQ(f.face.cxcType, 6);
+}
+
+TEST(DlgSpctmCohSet, TheTrialsChosenAreTheTrialsTheRunTakes) {
+  MessageBoxRecorder boxes;
+  Fixture f(3);
+  D& dlg = dialogOf(f);
+  chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 1);  // "All Trials"
+  EXPECT_EQ(textOf(dlg, D::IDC_TRIALS_SELECTED), CString("3"));
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(f.face.trialMode, 1);
+  EXPECT_EQ(f.face.multiTrialResults, 1);
+  EXPECT_EQ(f.face.rstTrialIndex, 2);
+  EXPECT_EQ(f.face.trigClass, nullptr);
+  chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 0);
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(f.face.trialMode, 0);
+  EXPECT_EQ(f.face.multiTrialResults, 0);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 }

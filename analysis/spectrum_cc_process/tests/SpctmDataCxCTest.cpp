@@ -293,3 +293,21 @@ TEST(SpctmDataCxC, RunThatWouldNotFitInMemoryIsRefusedBeforeItAllocates) {
   EXPECT_EQ(data.getProcessing(), 0);
   EXPECT_GT(CSpctmDataCCBasic::estimateResultMB(306, 6000, 40, false), 1e5);
 }
+
+TEST(SpctmDataCxC, MeasuresLeaveTheChannelSpectraAsTheyWere) {
+  // The phases and magnitudes a measure needs are its own: the trial's spectra are only read.
+  auto trial = rampTrial(3, 30, 2);
+  for (int code = 10; code <= 16; ++code) {
+    CSpctmDataCxCqv p;
+    setUp(p, code, 1, 5);
+    p.phasePower = 1;
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1) << code;
+    for (int c = 0; c < 3; ++c) {
+      const CSpctmChnlqv* s = trial->getChannel(c)->getSpctmChnl(false, 0);
+      EXPECT_EQ(s->m_pSpctm[2], nullptr) << code;
+      EXPECT_EQ(s->m_pSpctm[3], nullptr) << code;
+      EXPECT_DOUBLE_EQ(s->m_pSpctm[0][7 * 2 + 1], ramp(c, 7, 1).real());
+      EXPECT_DOUBLE_EQ(s->m_pSpctm[1][7 * 2 + 1], ramp(c, 7, 1).imag());
+    }
+  }
+}
