@@ -283,14 +283,15 @@ class CSoravexDoc03Spectrum : public CSoravexDoc02Process {
   std::unique_ptr<CFaceOscillationProcessTimFreqSpctmqv> m_pOscillation;
 };
 
-// Opening and importing: the import dispatcher by the path's final extension.
+#include "app/SoravexDoc04Coherence.h"  // the coherence layers CSoravexDoc04Coherence, CSoravexDoc04SpectralCxC
+
 class CFaceIcaBinqv;
 class CFaceIcaProcessqv;
 class CFaceShowIca2Dqv;
 
 // Channel polarity, the trial record check, the trials' trigger table and the trigger manager of
 // the current dataset.
-class CSoravexDoc08Classify : public CSoravexDoc03Spectrum {
+class CSoravexDoc08Classify : public CSoravexDoc04SpectralCxC {
   DECLARE_DYNCREATE(CSoravexDoc08Classify)
  public:
   CSoravexDoc08Classify();
@@ -336,6 +337,7 @@ class CSoravexDoc08Ica : public CSoravexDoc08Classify {
   std::unique_ptr<CFaceIcaProcessqv> m_pIcaProcess;
 };
 
+// Opening and importing: the import dispatcher by the path's final extension.
 class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   DECLARE_DYNCREATE(CSoravexDoc09FileA)
  public:

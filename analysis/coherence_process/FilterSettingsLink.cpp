@@ -1,6 +1,8 @@
 // The handler through which the cross-channel dialog opens the filter's settings.
 #include "analysis/coherence_process/FilterSettingsLink.h"
 
+#include "analysis/data_process/MEGFilterqv.h"
+
 #include <atomic>
 
 namespace cohprocess {
@@ -13,7 +15,9 @@ FilterSettingsHandler setFilterSettingsHandler(FilterSettingsHandler handler) { 
 
 int openFilterSettings(CMEGFilterqv* filter, CMEGDataqv* dataset, CArrayMEDataSetqv* list, CWnd* parent) {
   FilterSettingsHandler handler = g_handler.load();
-  if (!filter || !handler) return 0;
+  if (!filter) return 0;
+  // Without a handler of its own the program opens the filter's Butterworth window.
+  if (!handler) return filter->filterButterworthSettings(dataset, list, parent);
   return handler(filter, dataset, list, parent);
 }
 

@@ -1,6 +1,5 @@
 // The one service of the document's filter that the waveform cross-channel dialog uses: its
-// Butterworth settings window. The filter library is not part of this build yet, so the call
-// goes through a handler that the program sets once that library is there.
+// Butterworth settings window, opened on the filter itself unless a handler is set in its place.
 #pragma once
 
 class CArrayMEDataSetqv;
@@ -14,8 +13,8 @@ using FilterSettingsHandler = int (*)(CMEGFilterqv* filter, CMEGDataqv* dataset,
 
 // Sets the handler and gives the one it replaces.
 FilterSettingsHandler setFilterSettingsHandler(FilterSettingsHandler handler);
-// The filter's Butterworth settings for the dataset (null: the list's current one); 0 without a
-// filter or while no handler is set.
+// The filter's Butterworth settings for the dataset (null: the list's current one), through the
+// handler when one is set; 0 without a filter.
 int openFilterSettings(CMEGFilterqv* filter, CMEGDataqv* dataset, CArrayMEDataSetqv* list, CWnd* parent);
 
 }  // namespace cohprocess

@@ -1,11 +1,19 @@
-// CSpctmCCDataPrcsFace and CSpctmCCDataPrcsFaceqv: the facade of the frequency-domain cross-
-// channel processing. The processor and its settings dialog are not built yet: opening the
-// settings answers 0.
+// CSpctmCCDataPrcsFace and CSpctmCCDataPrcsFaceqv: the program's road to the frequency-domain
+// cross-channel processor. The facade is itself the processor; it keeps one modeless settings
+// dialog, made on first use, whose Start runs the processor on a worker thread, and runs the
+// small settings dialog that the time-frequency analysis opens.
 #pragma once
 
-class CArrayMEDataSetqv;
+#include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
-class CSpctmCCDataPrcsFace {
+#include <memory>
+
+class CArrayMEDataSetqv;
+class CDlgSpctmCohSet;
+class CSpctmCxcTimFreqLink;
+class CTimFreqCrossChnl;
+
+class CSpctmCCDataPrcsFace : public CSpctmDataCxCqv {
  public:
   CSpctmCCDataPrcsFace() = default;
   CSpctmCCDataPrcsFace(const CSpctmCCDataPrcsFace&) = delete;
@@ -15,9 +23,20 @@ class CSpctmCCDataPrcsFace {
 
 class CSpctmCCDataPrcsFaceqv : public CSpctmCCDataPrcsFace {
  public:
-  CSpctmCCDataPrcsFaceqv() = default;
-  ~CSpctmCCDataPrcsFaceqv() override = default;
+  CSpctmCCDataPrcsFaceqv();
+  // Deletes the dialog (which stops and waits for a running worker) before the processor goes.
+  ~CSpctmCCDataPrcsFaceqv() override;
 
-  // The spectral coherence settings for the list; 0 while they are not built.
+  // Shows the modeless settings dialog for the list; 1, or 0 when it cannot be made.
   int computSpctmDataCoh(CArrayMEDataSetqv* list);
+  // The operator, sum and causality settings of the time-frequency analysis' runs, modal; 1 on
+  // Ok.
+  int showDlgCwtGbtCCDSet(CArrayMEDataSetqv* list);
+  CDlgSpctmCohSet* settingsDialog() const { return settingsDlg; }
+  // This facade as the time-frequency analysers' cross-channel processor (owned here).
+  CTimFreqCrossChnl* timeFrequencyLink();
+
+ private:
+  CDlgSpctmCohSet* settingsDlg = nullptr;
+  std::unique_ptr<CSpctmCxcTimFreqLink> link;
 };

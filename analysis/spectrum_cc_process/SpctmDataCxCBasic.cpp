@@ -1,0 +1,168 @@
+// The frequency-domain cross-channel processor's first layer: binding to the dataset list,
+// progress, the record's description and the memory estimate.
+#include "analysis/spectrum_cc_process/SpctmDataCxC.h"
+
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/Wnd.h"
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <thread>
+
+namespace spctmcxc {
+
+namespace {
+thread_local MessageSink t_sink = nullptr;
+thread_local void* t_context = nullptr;
+std::atomic<int> g_threads{0};
+}  // namespace
+
+void setComputeThreads(int threads) { g_threads.store(std::max(threads, 0)); }
+
+int computeThreads() {
+  const int set = g_threads.load();
+  if (set > 0) return set;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+void setMessageSink(MessageSink sink, void* context) {
+  t_sink = sink;
+  t_context = context;
+}
+
+void message(const CString& text) {
+  if (t_sink)
+    t_sink(t_context, text);
+  else
+    AfxMessageBox(text);
+}
+
+}  // namespace spctmcxc
+
+CSpctmDataCCBasic::CSpctmDataCCBasic() {
+  procName = "Spectral cmpDsCoh4SlctWnd";
+  cov.m_nRemoveMean = 1;
+}
+
+CSpctmDataCCBasic::~CSpctmDataCCBasic() = default;
+
+CSpctmDataCxCqv::CSpctmDataCxCqv() { procName = "Cross-channel spectrum"; }
+
+CString CSpctmDataCCBasic::operatorText(int index) {
+  static const char* const texts[17] = {"SubAddCov",         "Add Sub0D",         "Add Sub2D",
+                                        "Sub All0D",         "Sub All2D",         "Add All",
+                                        "Time All",          "Add Time",          "Covariance",
+                                        "Correlation",       "Cross-Correlation", "Phase Slope Index",
+                                        "Phase Lock Value",  "Phase Lag Index",   "Weighted PLI",
+                                        "Direction Phase Index", "Rho Index"};
+  if (index < 0 || index > 16) return CString();
+  return CString(texts[index]);
+}
+
+double CSpctmDataCCBasic::estimateResultMB(INT64 n, INT64 timePoints, INT64 freqPoints, bool withSum) {
+  if (n < 1 || timePoints < 1 || freqPoints < 1) return 0.0;
+  const double values = static_cast<double>(n) * static_cast<double>(n) * static_cast<double>(timePoints) *
+                        static_cast<double>(freqPoints) * 2.0;  // real and imaginary grids
+  // Row tables of the grids and the pair records themselves are small beside the values.
+  return values * 8.0 / (1024.0 * 1024.0) * (withSum ? 2.0 : 1.0);
+}
+
+int CSpctmDataCCBasic::updateMEGData() {
+  if (dataSetList) megData = dataSetList->getSessionData(-1);
+  if (megData) curTrial = megData->getTrialqv(-1);
+  return curTrial ? 1 : 0;
+}
+
+int CSpctmDataCCBasic::initMEGDataCoherenceqv(CArrayMEDataSetqv* list) {
+  dataSetList = list;
+  if (list) megData = list->getSessionData(-1);
+  if (megData) curTrial = megData->getTrialqv(-1);
+  if (!curTrial || !megData) return 1;
+  trialCount = trialMode != 0 ? megData->getTotalTrial() : 1;
+  sampleRate = megData->getSampleRate();
+  allTimePoints = 1;
+  CSpctmTrialqv* s = curTrial->getSpctmTrial(false, spctmClass);
+  if (!s) return 0;
+  s->setTrialSpctmSelectTime(0, s->m_timePt - 1);
+  s->getTrialSpctmSelectTime(timeBegin, timeEnd);
+  megData->getTrialSpctmSelectTime2LatencyMsec(timeBeginMs, timeEndMs, spctmClass, spctmDataType);
+  timeCount = timeEnd - timeBegin + 1;
+  allFrequency = 1;
+  s->setTrialSpctmSelectFreq(0, s->m_freqPt - 1);
+  s->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  freqCount = freqEnd - freqBegin + 1;
+  s->getTrialSpctmSelectFreqHz(freqLowHz, freqHighHz);
+  spctmChnlCount = s->m_chnlCount;
+  return 1;
+}
+
+int CSpctmDataCCBasic::setProInfo(CString text) {
+  HWND window = progressWnd ? progressWnd->GetSafeHwnd() : nullptr;
+  if (!window) return 0;
+  auto* copy = new (std::nothrow) CString(text);
+  if (!copy) return 0;
+  if (!::PostMessage(window, kSpctmCxcRunProgress, 0, reinterpret_cast<LPARAM>(copy))) {
+    delete copy;
+    return 0;
+  }
+  return 1;
+}
+
+int CSpctmDataCCBasic::updateProgress(int channelCount, int channel) {
+  if (!progressWnd || !progressWnd->GetSafeHwnd()) return 0;
+  // The text travels as a copy in the message: the window never reads a text being rewritten.
+  CString text;
+  text.Format("%s %d->%d (%d:%d->%d)...", procName, totalTrials, curTrialIndex, spctmClass, channelCount, channel);
+  progressText = text;
+  return setProInfo(text);
+}
+
+int CSpctmDataCCBasic::setSpctmTrl2CCSpctmTrl(const CSpctmTrialqv* s, CSpctmTrlCCDataqv* r) {
+  if (!s || !r) return 0;
+  r->cxcOperatorType = cxcType;
+  r->trialSpctmTimePt = cxcTimeCount;
+  r->trialSpctmFreqPt = cxcFreqCount;
+  r->srcSpctmSelect = s->m_cmptType;
+  r->spctmCmptType = s->m_spctmClass;
+  r->accumSpctm = s->m_cmptMode;
+  r->timeDataLength = s->m_winLength;
+  r->timeDataBegin = s->m_winBegin;
+  r->timeDataEnd = s->m_winEnd;
+  r->timeEdgePt = s->m_beginOffset;
+  r->timeAuxPt = s->m_beginOffset2;
+  r->trialSpctmTimeStep = s->m_timeStep;
+  if (megData) {
+    r->latencyBeginMs = megData->getLatency4ptSecond(s->m_winBegin) * 1000.0;
+    r->latencyEndMs = megData->getLatency4ptSecond(s->m_winEnd) * 1000.0;
+  }
+  r->timeScale = s->m_sampleRate;
+  r->auxScale = s->m_sampleRate2;
+  r->auxValue = s->m_analysisValue;
+  r->freqBeginHz = s->m_freqLow;
+  r->freqEndHz = s->m_freqHigh;
+  r->logFreqScale = s->m_logFreq;
+  r->freqStepHz = s->m_freqStep;
+  r->freqRatio = s->m_freqRatio;
+  r->spctmInfoA = static_cast<int>(s->m_analysisSetting);
+  r->spctmResultType = s->m_resultType;
+  r->spctmInfoB = s->m_reserved2;
+  r->selTimeBegin = s->m_selTimeBegin;
+  r->selTimeEnd = s->m_selTimeEnd;
+  r->selFreqBegin = s->m_selFreqBegin;
+  r->selFreqEnd = s->m_selFreqEnd;
+  r->spctmChnlCount = s->m_chnlCount;
+  r->goodChnlOnly = s->m_analysisFlag[0];
+  r->withReference = s->m_analysisFlag[1];
+  r->sensorKind = s->m_analysisFlag[2];
+  r->spctmTrialCount = s->m_trialCount;
+  r->goodTrialsOnly = s->m_goodTrialsOnly;
+  r->recordedTrials = s->m_trialFilter;
+  return 1;
+}

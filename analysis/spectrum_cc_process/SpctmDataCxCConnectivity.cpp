@@ -1,0 +1,425 @@
+// The connectivity measures between the channels of a trial, at full size and folded. With
+// S = z1 conj(z2) of the two channels' complex coefficients over the points of a cell:
+// phase locking value |<S/|S|>|, phase lag index |<sign Im S>|, weighted phase lag index
+// |<Im S>| / <|Im S|>, directed phase lag index <H(Im S)> (H(0) = 1/2), and the phase slope
+// index after Nolte, Im sum conj(C(f)) C(f+1) of the coherency C over neighbouring
+// frequencies. The real grid of a pair holds the measure, the imaginary grid the angle of
+// <S/|S|>, the mean phase difference of the cell. "Cross-Correlation" and "Rho Index" keep
+// their element-wise arithmetic (real, imaginary and magnitude products; sine and cosine of the
+// magnitude difference), as a mean per cell.
+#include "analysis/spectrum_cc_process/SpctmDataCxC.h"
+
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+
+#include <Eigen/Core>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <thread>
+
+namespace {
+
+struct PhaseSums {
+  double unitRe = 0, unitIm = 0;  // sum of S/|S|
+  double unitCount = 0;           // points with S != 0
+  double points = 0;
+  double signIm = 0;  // sum of sign(Im S)
+  double heaviside = 0;
+  double im = 0, absIm = 0;
+  double psi = 0;  // sum over the cell's groups of their slope index
+  double groups = 0;
+};
+
+double measureOf(int code, const PhaseSums& s) {
+  switch (code) {
+    case 11: return s.groups > 0 ? s.psi / s.groups : 0.0;
+    case 12:
+      return s.unitCount > 0 ? std::hypot(s.unitRe, s.unitIm) / s.unitCount : 0.0;
+    case 13: return s.points > 0 ? std::fabs(s.signIm) / s.points : 0.0;
+    case 14: return s.absIm > 0 ? std::fabs(s.im) / s.absIm : 0.0;
+    case 15: return s.points > 0 ? s.heaviside / s.points : 0.0;
+    default: return 0.0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One frequency's values of a channel over time: unit phasor z/|z| (0 where z is 0) and |z|.
+struct Phasors {
+  std::vector<double> x, y, m;
+};
+
+// The sums of a cell from per-point values, kept as running window sums.
+struct Running {
+  double re = 0, im = 0, count = 0, sign = 0, heaviside = 0, weighted = 0, absWeighted = 0;
+};
+
+double measureOfRunning(int code, const Running& s, double points) {
+  switch (code) {
+    case 12: return s.count > 0 ? std::hypot(s.re, s.im) / s.count : 0.0;
+    case 13: return points > 0 ? std::fabs(s.sign) / points : 0.0;
+    case 14: return s.absWeighted > 0 ? std::fabs(s.weighted) / s.absWeighted : 0.0;
+    case 15: return points > 0 ? s.heaviside / points : 0.0;
+    default: return 0.0;
+  }
+}
+
+// Adds a point's share (sign +1) or takes it away (-1); only the sums the measure and the
+// angle need.
+template <int Code>
+inline void addPoint(Running& s, const Phasors& a, const Phasors& b, size_t t, size_t u, double sign) {
+  const double x1 = a.x[t], y1 = a.y[t], x2 = b.x[u], y2 = b.y[u];
+  const double q = y1 * x2 - x1 * y2;
+  s.re += sign * (x1 * x2 + y1 * y2);
+  s.im += sign * q;
+  s.count += sign * (a.m[t] > 0 && b.m[u] > 0 ? 1.0 : 0.0);
+  if constexpr (Code == 13) s.sign += sign * (q > 0 ? 1.0 : q < 0 ? -1.0 : 0.0);
+  if constexpr (Code == 15) s.heaviside += sign * (q > 0 ? 1.0 : q < 0 ? 0.0 : 0.5);
+  if constexpr (Code == 14) {
+    const double w = a.m[t] * b.m[u] * q;
+    s.weighted += sign * w;
+    s.absWeighted += sign * std::fabs(w);
+  }
+}
+
+// The window sums of one pair at frequency f, slid one point at a time over the groups.
+template <int Code>
+void slide(const Phasors& a, const Phasors& b, INT64 D, INT64 W, INT64 groups, INT64 f, double** outRe,
+           double** outIm) {
+  Running sums;
+  const size_t d = static_cast<size_t>(D);
+  for (size_t t = 0; t < static_cast<size_t>(W); ++t) addPoint<Code>(sums, a, b, t, t + d, 1.0);
+  for (INT64 g = 0; g < groups; ++g) {
+    if (g > 0) {
+      const size_t out = static_cast<size_t>(g - 1), in = static_cast<size_t>(g + W - 1);
+      addPoint<Code>(sums, a, b, out, out + d, -1.0);
+      addPoint<Code>(sums, a, b, in, in + d, 1.0);
+    }
+    if (outRe) outRe[g][f] += measureOfRunning(Code, sums, static_cast<double>(W));
+    if (outIm) outIm[g][f] += sums.count > 0 ? std::atan2(sums.im, sums.re) : 0.0;
+  }
+}
+
+void pairSums(int code, const Phasors& a, const Phasors& b, INT64 D, INT64 W, INT64 groups, INT64 f, double** outRe,
+              double** outIm) {
+  switch (code) {
+    case 12: slide<12>(a, b, D, W, groups, f, outRe, outIm); break;
+    case 13: slide<13>(a, b, D, W, groups, f, outRe, outIm); break;
+    case 14: slide<14>(a, b, D, W, groups, f, outRe, outIm); break;
+    case 15: slide<15>(a, b, D, W, groups, f, outRe, outIm); break;
+    default: break;
+  }
+}
+
+// The locking value over every time point of each frequency as products of the channels'
+// unit-phasor matrices: G = U V^H sums S/|S| of every pair at once, and the product of the
+// nonzero masks counts the points that took part.
+int lockingByProducts(const std::vector<SpctmCxcChannel>& list, INT64 F, INT64 T, INT64 D, CSpctmTrlCCDataqv* record,
+                      INT64 rowsHeld, INT64 columnsHeld, int threads, const std::atomic<int>& stop) {
+  using Complex = Eigen::Matrix<std::complex<double>, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  using Real = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+  const INT64 n = static_cast<INT64>(list.size()), S = T - D;
+  auto frequencies = [&](INT64 first, INT64 step) {
+    Complex U(n, S), V(n, S);
+    Real A(n, S), B(n, S);
+    for (INT64 f = first; f < F; f += step) {
+      if (stop.load(std::memory_order_relaxed)) return;
+      for (INT64 c = 0; c < n; ++c) {
+        const double* re = list[static_cast<size_t>(c)].spectrum->m_pSpctm[0];
+        const double* im = list[static_cast<size_t>(c)].spectrum->m_pSpctm[1];
+        for (INT64 t = 0; t < T; ++t) {
+          const double a = re[t * F + f], b = im[t * F + f], m = std::hypot(a, b);
+          const std::complex<double> u = m > 0 ? std::complex<double>(a / m, b / m) : std::complex<double>(0, 0);
+          if (t < S) {
+            U(c, t) = u;
+            A(c, t) = m > 0 ? 1.0 : 0.0;
+          }
+          if (t >= D) {
+            V(c, t - D) = u;
+            B(c, t - D) = m > 0 ? 1.0 : 0.0;
+          }
+        }
+      }
+      Complex G(n, n);
+      Real K(n, n);
+      if (D == 0) {
+        // Without a delay both sides are the same matrix: one triangle of each product.
+        G.setZero();
+        K.setZero();
+        G.selfadjointView<Eigen::Lower>().rankUpdate(U);
+        K.selfadjointView<Eigen::Lower>().rankUpdate(A);
+        for (INT64 i = 0; i < n; ++i)
+          for (INT64 j = i + 1; j < n; ++j) {
+            G(i, j) = std::conj(G(j, i));
+            K(i, j) = K(j, i);
+          }
+      } else {
+        G.noalias() = U * V.adjoint();
+        K.noalias() = A * B.transpose();
+      }
+      for (INT64 i = 0; i < rowsHeld; ++i) {
+        if (!record->spctmCC[i]) continue;
+        for (INT64 j = 0; j < columnsHeld; ++j) {
+          CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+          const double k = K(i, j);
+          if (double** out = pair.buffer(0)) out[0][f] += k > 0 ? std::abs(G(i, j)) / k : 0.0;
+          if (double** out = pair.buffer(1)) out[0][f] += k > 0 ? std::arg(G(i, j)) : 0.0;
+        }
+      }
+    }
+  };
+  const int parts = static_cast<int>(std::max<INT64>(1, std::min<INT64>(threads, F)));
+  std::vector<std::thread> pool;
+  for (int k = 1; k < parts; ++k) pool.emplace_back(frequencies, k, parts);
+  frequencies(0, parts);
+  for (std::thread& th : pool) th.join();
+  return 1;
+}
+
+}  // namespace
+
+int CSpctmDataCxC04Connectivity::phaseByFrequency(int code, INT64 F, INT64 T, int N,
+                                                  const std::vector<SpctmCxcChannel>& list, CSpctmTrlCCDataqv* record,
+                                                  INT64 rows, bool timeWindows) {
+  const INT64 D = causalOn ? causalDelay : 0;
+  const INT64 S = T - D;
+  const INT64 W = timeWindows ? phaseWindow() : S;
+  const INT64 groups = S - W + 1;
+  const INT64 n = static_cast<INT64>(list.size());
+  const INT64 rowsHeld = std::min(n, record->actSnsCount), columnsHeld = std::min(n, record->cxcSnsCount);
+  if (!record->spctmCC) return 0;
+  for (INT64 i = 0; i < rowsHeld; ++i) {
+    if (!record->spctmCC[i]) continue;
+    for (INT64 j = 0; j < columnsHeld; ++j) {
+      const CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
+      if (R < groups || pair.freqPt != F) return 0;
+    }
+  }
+  for (const SpctmCxcChannel& c : list)
+    if (!c.spectrum->m_pSpctm[0] || !c.spectrum->m_pSpctm[1]) return 0;
+  const int threads = static_cast<int>(std::max<INT64>(1, std::min<INT64>(spctmcxc::computeThreads(), rowsHeld)));
+  if (code == 12 && !timeWindows) {
+    for (INT64 i = 0; i < rowsHeld; ++i)
+      for (INT64 j = 0; record->spctmCC[i] && j < columnsHeld; ++j) {
+        record->spctmCC[i][j].firstChannel = list[static_cast<size_t>(i)].position;
+        record->spctmCC[i][j].secondChannel = list[static_cast<size_t>(j)].position;
+      }
+    updateProgress(N, 0);
+    return lockingByProducts(list, F, T, D, record, rowsHeld, columnsHeld, threads, stopFlag);
+  }
+  std::vector<Phasors> phasors(static_cast<size_t>(n));
+  for (Phasors& p : phasors) {
+    p.x.resize(static_cast<size_t>(T));
+    p.y.resize(static_cast<size_t>(T));
+    p.m.resize(static_cast<size_t>(T));
+  }
+  for (INT64 f = 0; f < F; ++f) {
+    updateProgress(N, static_cast<int>(f));
+    for (INT64 c = 0; c < n; ++c) {
+      const double* re = list[static_cast<size_t>(c)].spectrum->m_pSpctm[0];
+      const double* im = list[static_cast<size_t>(c)].spectrum->m_pSpctm[1];
+      Phasors& p = phasors[static_cast<size_t>(c)];
+      for (INT64 t = 0; t < T; ++t) {
+        const double a = re[t * F + f], b = im[t * F + f], m = std::hypot(a, b);
+        p.x[static_cast<size_t>(t)] = m > 0 ? a / m : 0.0;
+        p.y[static_cast<size_t>(t)] = m > 0 ? b / m : 0.0;
+        p.m[static_cast<size_t>(t)] = m;
+      }
+    }
+    auto rowsOf = [&](int part) {
+      for (INT64 i = part; i < rowsHeld; i += threads) {
+        if (!record->spctmCC[i]) continue;
+        const Phasors& a = phasors[static_cast<size_t>(i)];
+        for (INT64 j = 0; j < columnsHeld; ++j) {
+          if (stopped()) return;
+          CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+          pair.firstChannel = list[static_cast<size_t>(i)].position;
+          pair.secondChannel = list[static_cast<size_t>(j)].position;
+          double** outRe = pair.buffer(0);
+          double** outIm = pair.buffer(1);
+          const Phasors& b = phasors[static_cast<size_t>(j)];
+          pairSums(code, a, b, D, W, groups, f, outRe, outIm);
+        }
+      }
+    };
+    if (threads == 1) {
+      rowsOf(0);
+    } else {
+      std::vector<std::thread> pool;
+      for (int k = 1; k < threads; ++k) pool.emplace_back(rowsOf, k);
+      rowsOf(0);
+      for (std::thread& th : pool) th.join();
+    }
+    if (stopped()) return 1;
+  }
+  return 1;
+}
+
+int CSpctmDataCxC04Connectivity::runMeasure(int code, INT64 F, INT64 T, int N, CMDChannelqv** channels,
+                                            CSpctmTrlCCDataqv* record, INT64 rows, INT64 columns, bool timeWindows,
+                                            bool poolFrequency) {
+  if (N <= 0 || F <= 0 || T <= 0 || !channels || !record) return 0;
+  if (code == 10) return runOperator(6, F, T, N, channels, record, rows, columns);
+  if (code < 11 || code > 16) return 0;
+  const INT64 D = causalOn ? causalDelay : 0;
+  const INT64 S = T - D;
+  if (D < 0 || S <= 0) return 0;
+  const bool phase = code != 16;
+  const INT64 W = phase && timeWindows ? phaseWindow() : 1;
+  const INT64 groups = phase ? (timeWindows ? S - W + 1 : 1) : S;
+  if (groups <= 0) return 0;
+  const INT64 groupLength = phase ? (timeWindows ? W : S) : 1;
+  const std::vector<SpctmCxcChannel> list = spectralChannels(N, channels, T, F);
+  const INT64 n = static_cast<INT64>(list.size());
+  if (code >= 12 && code <= 15 && !poolFrequency && phaseByFrequency(code, F, T, N, list, record, rows, timeWindows))
+    return 1;
+  std::vector<PhaseSums> cells;
+  std::vector<double> rho[3];
+  std::vector<double> rhoCount;
+  std::vector<double> cohRe, cohIm;
+  for (INT64 i = 0; i < n; ++i) {
+    updateProgress(N, static_cast<int>(list[i].position));
+    if (i >= record->actSnsCount || !record->spctmCC || !record->spctmCC[i]) continue;
+    for (INT64 j = 0; j < n && j < record->cxcSnsCount; ++j) {
+      CSpctmChnChnDataqv& pair = record->spctmCC[i][j];
+      pair.firstChannel = list[i].position;
+      pair.secondChannel = list[j].position;
+      const INT64 R = rows > 0 ? std::min(rows, pair.timePt) : std::min<INT64>(1, pair.timePt);
+      const INT64 C = columns > 0 ? std::min(columns, pair.freqPt) : std::min<INT64>(1, pair.freqPt);
+      const CSpctmChnlqv* a = list[i].spectrum;
+      const CSpctmChnlqv* b = list[j].spectrum;
+      if (R > 0 && C > 0 && !phase) {
+        const double* m1 = a->m_pSpctm[2];
+        const double* m2 = b->m_pSpctm[2];
+        if (m1 && m2) {
+          for (auto& v : rho) v.assign(static_cast<size_t>(R * C), 0.0);
+          rhoCount.assign(static_cast<size_t>(R * C), 0.0);
+          for (INT64 f = 0; f < F; ++f)
+            for (INT64 t = 0; t < S; ++t) {
+              double theta = m1[t * F + f] - m2[(t + D) * F + f];
+              if (causalOn) theta = std::fabs(theta);
+              const size_t k = static_cast<size_t>((t % R) * C + f % C);
+              rho[0][k] += std::sin(theta);
+              rho[1][k] += std::cos(theta);
+              rho[2][k] += std::cos(theta) * std::cos(theta) + std::sin(theta) * std::sin(theta);
+              rhoCount[k] += 1.0;
+            }
+          const bool from[3] = {a->m_pSpctm[0] != nullptr, a->m_pSpctm[1] != nullptr, true};
+          for (int kind = 0; kind < 3; ++kind) {
+            double** out = pair.buffer(kind);
+            if (!out || !from[kind]) continue;
+            for (INT64 r = 0; r < R; ++r)
+              for (INT64 c = 0; c < C; ++c) {
+                const size_t k = static_cast<size_t>(r * C + c);
+                if (rhoCount[k] > 0) out[r][c] += rho[kind][k] / rhoCount[k];
+              }
+          }
+        }
+      } else if (R > 0 && C > 0) {
+        const double* r1 = a->m_pSpctm[0];
+        const double* i1 = a->m_pSpctm[1];
+        const double* r2 = b->m_pSpctm[0];
+        const double* i2 = b->m_pSpctm[1];
+        double** outRe = pair.buffer(0);
+        double** outIm = pair.buffer(1);
+        if (r1 && i1 && r2 && i2 && (outRe || outIm)) {
+          cells.assign(static_cast<size_t>(R * C), PhaseSums{});
+          cohRe.assign(static_cast<size_t>(F), 0.0);
+          cohIm.assign(static_cast<size_t>(F), 0.0);
+          for (INT64 g = 0; g < groups; ++g) {
+            const INT64 row = g % R;
+            for (INT64 f = 0; f < F; ++f) {
+              PhaseSums& cell = cells[static_cast<size_t>(row * C + (poolFrequency ? 0 : f % C))];
+              double sRe = 0, sIm = 0, p1 = 0, p2 = 0;
+              for (INT64 t = g; t < g + groupLength; ++t) {
+                const double x1 = r1[t * F + f], y1 = i1[t * F + f];
+                const double x2 = r2[(t + D) * F + f], y2 = i2[(t + D) * F + f];
+                const double re = x1 * x2 + y1 * y2;  // z1 conj(z2)
+                const double im = y1 * x2 - x1 * y2;
+                const double mag = std::hypot(re, im);
+                if (mag > 0) {
+                  cell.unitRe += re / mag;
+                  cell.unitIm += im / mag;
+                  cell.unitCount += 1;
+                }
+                cell.points += 1;
+                cell.signIm += im > 0 ? 1.0 : im < 0 ? -1.0 : 0.0;
+                cell.heaviside += im > 0 ? 1.0 : im < 0 ? 0.0 : 0.5;
+                cell.im += im;
+                cell.absIm += std::fabs(im);
+                sRe += re;
+                sIm += im;
+                p1 += x1 * x1 + y1 * y1;
+                p2 += x2 * x2 + y2 * y2;
+              }
+              const double norm = std::sqrt(p1 * p2);
+              cohRe[static_cast<size_t>(f)] = norm > 0 ? sRe / norm : 0.0;
+              cohIm[static_cast<size_t>(f)] = norm > 0 ? sIm / norm : 0.0;
+            }
+            if (code == 11) {
+              // Im(conj(C(f)) C(f+1)); a frequency without a neighbour above adds nothing.
+              double band = 0;
+              for (INT64 f = 0; f < F; ++f) {
+                const double slope = f + 1 < F ? cohRe[static_cast<size_t>(f)] * cohIm[static_cast<size_t>(f + 1)] -
+                                                     cohIm[static_cast<size_t>(f)] * cohRe[static_cast<size_t>(f + 1)]
+                                               : 0.0;
+                if (poolFrequency) {
+                  band += slope;
+                } else {
+                  PhaseSums& cell = cells[static_cast<size_t>(row * C + f % C)];
+                  cell.psi += slope;
+                  cell.groups += 1;
+                }
+              }
+              if (poolFrequency) {
+                cells[static_cast<size_t>(row * C)].psi += band;
+                cells[static_cast<size_t>(row * C)].groups += 1;
+              }
+            }
+          }
+          for (INT64 r = 0; r < R; ++r)
+            for (INT64 c = 0; c < C; ++c) {
+              const PhaseSums& cell = cells[static_cast<size_t>(r * C + c)];
+              if (cell.points <= 0) continue;
+              if (outRe) outRe[r][c] += measureOf(code, cell);
+              if (outIm) outIm[r][c] += cell.unitCount > 0 ? std::atan2(cell.unitIm, cell.unitRe) : 0.0;
+            }
+        }
+      }
+      if (stopped()) return 1;
+    }
+  }
+  return 1;
+}
+
+#define SPCTM_CXC_NET(cls, name, code, zip)                                                                  \
+  int cls::name(int, INT64 freqPoints, INT64 timePoints, int channelCount, CMDChannelqv** channels,         \
+                CSpctmTrlCCDataqv* record) {                                                                \
+    if (!zip)                                                                                               \
+      return runMeasure(code, freqPoints, timePoints, channelCount, channels, record, INT64(1) << 62,       \
+                        INT64(1) << 62, true, false);                                                       \
+    return runMeasure(code, freqPoints, timePoints, channelCount, channels, record, cxcTimeCount,          \
+                      cxcFreqCount, zipMode == 2, zipMode == 2 || zipMode == 3);                            \
+  }
+
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_CrossCorelt, 10, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_PhaseSlopIndex, 11, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_PhaseLockValue, 12, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_PhaseLagIndex, 13, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_WeightPhaseLagIndex, 14, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_DirectPhaseIndex, 15, false)
+SPCTM_CXC_NET(CSpctmDataCxC04Connectivity, acumTrlSpctmNetwk_RhoIndex, 16, false)
+
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_CrossCorelt, 10, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_PhaseSlopIndex, 11, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_PhaseLockValue, 12, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_PhaseLagIndex, 13, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_WeightPhaseLagIndex, 14, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_DirectPhaseIndex, 15, true)
+SPCTM_CXC_NET(CSpctmDataCxC04ConnectivityZip, acumTrlSpctmNetwkT1Fn_RhoIndex, 16, true)

@@ -1,0 +1,173 @@
+// The spectral cross-channel facade and its two settings dialogs: the modeless dialog kept
+// between calls, its checks before a run, a run on the worker whose progress and end reach the
+// dialog, and the modal settings of the time-frequency analysis.
+#include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
+
+#include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
+#include "analysis/coherence_process/tests/WaveFixtures.h"
+#include "analysis/spectrum_cc_process/tests/SpctmCxcFixture.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+
+using namespace testsupport;
+using D = CDlgSpctmCohSet;
+using G = CDlgSpctmCCDataSet4CwtGbt;
+
+namespace {
+
+std::complex<double> wave(int c, INT64 t, INT64 f) {
+  return std::polar(1.0 + 0.1 * c, 0.3 * static_cast<double>(t) * (f + 1) - 0.2 * c + 0.01 * static_cast<double>(t % 7));
+}
+
+// A list with one dataset of one trial of 3 channels with spectra on a 60 x 2 grid.
+struct Fixture {
+  explicit Fixture(int trials = 1) {
+    data = new CMEGDataqv;
+    wavetest::makeDataset(*data, dir, trials, 3, 60, [](int, int, INT64) { return 0.0; }, 0, 100.0);
+    CMDTrialqv* t = data->getTrialqv(0);
+    for (int c = 0; c < 3; ++c) spctmcxctest::setSpectrumOf(*t, c, 60, 2, wave);
+    spctmcxctest::setTrialGrid(*t, 3, 60, 2);
+    list.addNewData(data);
+  }
+  TempDir dir;
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CSpctmCCDataPrcsFaceqv face;
+};
+
+D& dialogOf(Fixture& f) {
+  EXPECT_EQ(f.face.computSpctmDataCoh(&f.list), 1);
+  return *f.face.settingsDialog();
+}
+
+CString captionOf(const CWnd& w) {
+  CString text;
+  w.GetWindowText(text);
+  return text;
+}
+
+}  // namespace
+
+TEST(DlgSpctmCohSet, TheDialogIsKeptAndShowsTheSpectralSelection) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  EXPECT_EQ(itemsOf(dlg, D::IDC_OPERATOR).size(), 17u);
+  EXPECT_EQ(itemsOf(dlg, D::IDC_OPERATOR)[14], CString("Weighted PLI"));
+  EXPECT_EQ(selectionOf(dlg, D::IDC_OPERATOR), 9);
+  EXPECT_EQ(itemsOf(dlg, D::IDC_ZIP).size(), 4u);
+  EXPECT_EQ(selectionOf(dlg, D::IDC_ZIP), 1);
+  EXPECT_EQ(textOf(dlg, D::IDC_TIME_LAST), CString("59"));
+  EXPECT_EQ(textOf(dlg, D::IDC_TIME_COUNT), CString("60"));
+  EXPECT_EQ(textOf(dlg, D::IDC_FREQ_COUNT), CString("2"));
+  EXPECT_EQ(itemsOf(dlg, D::IDC_TRIAL_TRIGGER).size(), 2u);
+  clickButton(dlg, IDOK);
+  EXPECT_FALSE(dlg.IsWindowVisible());
+  EXPECT_EQ(&dialogOf(f), &dlg);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+TEST(DlgSpctmCohSet, ChecksBeforeARun) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  // A causality delay of 0 does not start.
+  chooseItem(dlg, D::IDC_OPERATOR, 5);
+  setChecked(dlg, D::IDC_CAUSALITY, 1);
+  typeInto(dlg, D::IDC_DELAY, "0");
+  clickButton(dlg, D::IDC_START);
+  EXPECT_EQ(boxes.last(), CString("Time delay in causality analysis must be larger than 0!"));
+  EXPECT_FALSE(dlg.isRunning());
+  EXPECT_EQ(f.data->getTrialqv(0)->getTrlSpctmCCDataFace(0), nullptr);
+  // "Add All" keeps a window of 1 point whatever is typed.
+  setChecked(dlg, D::IDC_CAUSALITY, 0);
+  typeInto(dlg, D::IDC_WINDOW, "12");
+  EXPECT_EQ(textOf(dlg, D::IDC_WINDOW), CString("1"));
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("60"));
+  // Covariance needs a window above 1 and a step within it.
+  chooseItem(dlg, D::IDC_OPERATOR, 8);
+  EXPECT_EQ(f.face.cxcType, 8);
+  typeInto(dlg, D::IDC_WINDOW, "10");
+  typeInto(dlg, D::IDC_STEP, "5");
+  EXPECT_EQ(textOf(dlg, D::IDC_SLICES), CString("11"));
+  typeInto(dlg, D::IDC_STEP, "11");
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(boxes.last(), CString("Cxc step must be larger than 0 and smaller than window size!"));
+}
+
+TEST(DlgSpctmCohSet, StartRunsOnTheWorkerAndTheEndReachesTheDialog) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  D& dlg = dialogOf(f);
+  chooseItem(dlg, D::IDC_OPERATOR, 12);
+  chooseItem(dlg, D::IDC_ZIP, 1);
+  clickButton(dlg, D::IDC_START);
+  // Nothing that changes the processor can be used until the end has been handled.
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_OPERATOR)->IsWindowEnabled());
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_ZIP)->IsWindowEnabled());
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_UPDATE)->IsWindowEnabled());
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_STOP)->IsWindowEnabled());
+  ASSERT_TRUE(pumpUntil([&] { return !dlg.isRunning(); }, 20000));
+  EXPECT_TRUE(dlg.GetDlgItem(D::IDC_OPERATOR)->IsWindowEnabled());
+  EXPECT_FALSE(dlg.GetDlgItem(D::IDC_STOP)->IsWindowEnabled());
+  EXPECT_NE(captionOf(dlg).Find("successfully"), -1) << captionOf(dlg);
+  CSpctmTrlCCDataqv* r = spctmcxctest::recordOf(*f.data->getTrialqv(0), 0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->cxcOperatorType, 12);
+  EXPECT_EQ(r->spctmCC[1][2].timePt, 1);
+  EXPECT_NEAR(r->spctmCC[1][1].spctmR[0][0], 1.0, 1e-12);
+  EXPECT_EQ(f.data->getProcessing(), 0);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}
+
+TEST(DlgSpctmCohSet, TimeFrequencySettingsAreStoredOnOk) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  f.face.cxcType = 13;
+  f.face.sumOnly = 0;
+  DialogScript script;
+  script.then([](CDialog& d) {
+    // A connectivity measure is not among the ten operators: none is selected.
+    EXPECT_EQ(selectionOf(d, G::IDC_OPERATOR), -1);
+    EXPECT_EQ(itemsOf(d, G::IDC_OPERATOR).size(), 10u);
+    EXPECT_EQ(checkOf(d, G::IDC_SUM_ONLY), 1);
+    typeInto(d, G::IDC_DELAY, "5");
+    EXPECT_EQ(textOf(d, G::IDC_DELAY_MS), CString("50"));
+    setChecked(d, G::IDC_CAUSALITY, 1);
+    clickButton(d, IDOK);
+  });
+  EXPECT_EQ(f.face.showDlgCwtGbtCCDSet(&f.list), 1);
+  EXPECT_EQ(f.face.causalOn, 1);
+  EXPECT_EQ(f.face.causalDelay, 5);
+  EXPECT_EQ(f.face.sumOnly, 1);
+  EXPECT_EQ(f.face.cxcType, 13);
+  script.then([](CDialog& d) {
+    chooseItem(d, G::IDC_OPERATOR, 6);  // and the dialog is closed without Ok
+  });
+  EXPECT_EQ(f.face.showDlgCwtGbtCCDSet(&f.list), 0);
+  EXPECT_EQ(f.face.cxcType, 6);
+}
+
+TEST(DlgSpctmCohSet, TheTrialsChosenAreTheTrialsTheRunTakes) {
+  MessageBoxRecorder boxes;
+  Fixture f(3);
+  D& dlg = dialogOf(f);
+  chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 1);  // "All Trials"
+  EXPECT_EQ(textOf(dlg, D::IDC_TRIALS_SELECTED), CString("3"));
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(f.face.trialMode, 1);
+  EXPECT_EQ(f.face.multiTrialResults, 1);
+  EXPECT_EQ(f.face.rstTrialIndex, 2);
+  EXPECT_EQ(f.face.trigClass, nullptr);
+  chooseItem(dlg, D::IDC_TRIAL_TRIGGER, 0);
+  clickButton(dlg, D::IDC_CHECK);
+  EXPECT_EQ(f.face.trialMode, 0);
+  EXPECT_EQ(f.face.multiTrialResults, 0);
+  EXPECT_EQ(boxes.count(), 0u) << boxes.last();
+}

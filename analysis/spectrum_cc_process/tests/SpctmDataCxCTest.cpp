@@ -1,0 +1,313 @@
+// The frequency-domain processor's record sizes, pair numbering, operators by place, means per
+// cell, accumulation, stops, dispatch errors, runs and the memory refusal.
+#include "analysis/spectrum_cc_process/SpctmDataCxC.h"
+
+#include "analysis/spectrum_cc_process/tests/SpctmCxcFixture.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+
+using spctmcxctest::recordOf;
+using spctmcxctest::setSpectrumOf;
+using spctmcxctest::setTrialGrid;
+using testsupport::MessageBoxRecorder;
+
+namespace {
+
+// Channel c: re = c + 1 + t / 10 + f, im = (c + 1) * sin(t / 7 + f).
+std::complex<double> ramp(int c, INT64 t, INT64 f) {
+  return {c + 1.0 + static_cast<double>(t) / 10.0 + static_cast<double>(f),
+          (c + 1.0) * std::sin(static_cast<double>(t) / 7.0 + static_cast<double>(f))};
+}
+
+std::unique_ptr<CMDTrialqv> rampTrial(int channels, INT64 T, INT64 F) {
+  auto trial = std::make_unique<CMDTrialqv>();
+  EXPECT_EQ(trial->allocateChannels(channels), 1);
+  for (int c = 0; c < channels; ++c) setSpectrumOf(*trial, c, T, F, ramp);
+  setTrialGrid(*trial, channels, T, F);
+  return trial;
+}
+
+void setUp(CSpctmDataCxCqv& p, int code, int zip, INT64 window = 10, INT64 delay = 0, int causal = 0) {
+  p.cxcType = code;
+  p.zipMode = zip;
+  p.cxcWindow = window;
+  p.causalDelay = delay;
+  p.causalOn = causal;
+  p.sumOnly = 0;
+  p.computedTrials = 0;
+}
+
+}  // namespace
+
+TEST(SpctmDataCxC, RecordSizesFollowOperatorWindowDelayAndMode) {
+  struct Case {
+    int code, zip;
+    INT64 window, delay;
+    int causal;
+    INT64 slices, columns;
+  };
+  const Case cases[] = {
+      {8, 0, 10, 0, 0, 91, 3},   {8, 0, 10, 5, 1, 86, 3},  {9, 0, 100, 0, 0, 1, 3},  {5, 0, 10, 0, 0, 100, 3},
+      {5, 0, 10, 5, 1, 95, 3},   {12, 0, 10, 0, 0, 91, 3}, {13, 0, 10, 4, 1, 87, 3}, {16, 0, 10, 0, 0, 100, 3},
+      {10, 0, 10, 0, 0, 100, 3}, {8, 1, 10, 0, 0, 1, 3},   {12, 2, 10, 0, 0, 91, 1}, {6, 3, 10, 0, 0, 1, 1},
+      {12, 1, 10, 0, 0, 1, 3},
+  };
+  for (const Case& c : cases) {
+    auto trial = rampTrial(3, 100, 3);
+    CSpctmDataCxCqv p;
+    setUp(p, c.code, c.zip, c.window, c.delay, c.causal);
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1) << c.code << " zip " << c.zip;
+    CSpctmTrlCCDataqv* r = recordOf(*trial, 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->spctmCC[1][2].timePt, c.slices) << c.code << " zip " << c.zip << " delay " << c.delay;
+    EXPECT_EQ(r->spctmCC[1][2].freqPt, c.columns) << c.code << " zip " << c.zip;
+    EXPECT_EQ(r->trialSpctmTimePt, c.slices);
+    EXPECT_EQ(r->cxcOperatorType, c.code);
+    EXPECT_EQ(r->causalityDelay, static_cast<double>(c.delay));
+  }
+  // Causality with no delay runs without it.
+  auto trial = rampTrial(2, 100, 3);
+  CSpctmDataCxCqv p;
+  setUp(p, 8, 0, 10, 0, 1);
+  ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1);
+  EXPECT_EQ(p.causalOn, 0);
+  EXPECT_EQ(recordOf(*trial, 0)->spctmCC[0][0].timePt, 91);
+  EXPECT_EQ(recordOf(*trial, 0)->measureText, CString("Two sensor covariance."));
+  // A delay that leaves nothing is refused with the message, and so is an unknown mode.
+  MessageBoxRecorder boxes;
+  setUp(p, 5, 0, 10, 100, 1);
+  EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 0);
+  EXPECT_EQ(boxes.last(), CString("the Size is <= 0?!"));
+  setUp(p, 5, 4);
+  EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 0);
+  EXPECT_EQ(boxes.last(), CString("Time-frequency CxC type error!?"));
+  // An operator index outside the list marks the record invalid and keeps nothing.
+  setUp(p, 17, 0);
+  EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 0);
+  EXPECT_EQ(recordOf(*trial, 0), nullptr);
+}
+
+TEST(SpctmDataCxC, PairsAreNumberedOverTheChannelsWithSpectraOfTheGrid) {
+  auto trial = std::make_unique<CMDTrialqv>();
+  ASSERT_EQ(trial->allocateChannels(5), 1);
+  setSpectrumOf(*trial, 0, 20, 2, ramp);
+  setSpectrumOf(*trial, 2, 20, 2, ramp);
+  setSpectrumOf(*trial, 3, 19, 2, ramp);  // another grid: not read past its end
+  setSpectrumOf(*trial, 4, 20, 2, ramp);
+  // The trial spectrum still counts five channels.
+  setTrialGrid(*trial, 5, 20, 2);
+  CSpctmDataCxCqv p;
+  setUp(p, 5, 0);
+  ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1);
+  CSpctmTrlCCDataqv* r = recordOf(*trial, 0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->actSnsCount, 3);
+  EXPECT_EQ(r->cxcSnsCount, 3);
+  const INT64 positions[3] = {0, 2, 4};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(r->spctmCC[i][j].firstChannel, positions[i]);
+      EXPECT_EQ(r->spctmCC[i][j].secondChannel, positions[j]);
+    }
+  const std::complex<double> a = ramp(4, 7, 1), b = ramp(2, 7, 1);
+  EXPECT_DOUBLE_EQ(r->spctmCC[2][1].spctmR[7][1], a.real() + b.real());
+  EXPECT_DOUBLE_EQ(r->spctmCC[2][1].spctmI[7][1], a.imag() + b.imag());
+}
+
+TEST(SpctmDataCxC, ElementOperatorsByPlaceAndMeansPerCell) {
+  // Value of (row, column, t, f) for pairs below, on and above the diagonal.
+  struct Case {
+    int code;
+    double below, diagonal, above;  // with a = row channel, b = column channel: coefficients
+  };
+  auto trial = rampTrial(3, 12, 2);
+  for (int code = 0; code < 8; ++code) {
+    CSpctmDataCxCqv p;
+    setUp(p, code, 0);
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1);
+    CSpctmTrlCCDataqv* r = recordOf(*trial, 0);
+    const double a0 = ramp(2, 5, 1).real(), b0 = ramp(0, 5, 1).real();  // pair (2, 0), below
+    const double d = ramp(1, 5, 1).real();                               // pair (1, 1)
+    const double a2 = ramp(0, 5, 1).real(), b2 = ramp(2, 5, 1).real();  // pair (0, 2), above
+    const double below[8] = {a0 - b0, a0 + b0, a0 + b0, a0 - b0, a0 - b0, a0 + b0, a0 * b0, a0 + b0};
+    const double diagonal[8] = {2 * d, 0, 2 * d, 0, 2 * d, 2 * d, d * d, 2 * d};
+    const double above[8] = {a2 * b2, a2 - b2, a2 - b2, a2 - b2, a2 - b2, a2 + b2, a2 * b2, a2 * b2};
+    EXPECT_DOUBLE_EQ(r->spctmCC[2][0].spctmR[5][1], below[code]) << code;
+    EXPECT_DOUBLE_EQ(r->spctmCC[1][1].spctmR[5][1], diagonal[code]) << code;
+    EXPECT_DOUBLE_EQ(r->spctmCC[0][2].spctmR[5][1], above[code]) << code;
+  }
+  // Folded: each cell is the mean of what falls into it, once, whatever the window.
+  for (int zip : {1, 2, 3}) {
+    CSpctmDataCxCqv p;
+    setUp(p, 5, zip, 10);
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1);
+    CSpctmTrlCCDataqv* r = recordOf(*trial, 0);
+    const CSpctmChnChnDataqv& pair = r->spctmCC[0][1];
+    for (INT64 s = 0; s < pair.timePt; ++s)
+      for (INT64 c = 0; c < pair.freqPt; ++c) {
+        double sum = 0;
+        int n = 0;
+        for (INT64 t = 0; t < 12; ++t)
+          for (INT64 f = 0; f < 2; ++f) {
+            if ((pair.timePt > 1 && t != s) || (pair.freqPt > 1 && f != c)) continue;
+            sum += ramp(0, t, f).real() + ramp(1, t, f).real();
+            ++n;
+          }
+        EXPECT_NEAR(pair.spctmR[s][c], sum / n, 1e-12) << zip << " " << s << "," << c;
+      }
+    if (zip == 3) {
+      EXPECT_EQ(r->measureText, CString("Two sensor add all. \nTimeRatio:0.083333 ; FreqRatio:0.500000"));
+    }
+  }
+}
+
+TEST(SpctmDataCxC, ResultTrialSumsAreVerifiedAndAccumulated) {
+  auto trial = rampTrial(2, 30, 2);
+  auto result = rampTrial(2, 30, 2);
+  CSpctmDataCxCqv p;
+  setUp(p, 6, 1);
+  p.sumOnly = 1;
+  ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), result.get(), 0), 1);
+  EXPECT_EQ(recordOf(*trial, 0), nullptr);  // sum only: the trial keeps no record of its own
+  CSpctmTrlCCDataqv* sum = recordOf(*result, 0);
+  ASSERT_NE(sum, nullptr);
+  const double once = sum->spctmCC[0][1].spctmR[0][1];
+  p.computedTrials = 1;
+  ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), result.get(), 0), 1);
+  EXPECT_DOUBLE_EQ(sum->spctmCC[0][1].spctmR[0][1], 2 * once);
+  // A sum of another size is refused and left as it was; without sum-only the trial's own
+  // record is still made.
+  p.zipMode = 0;
+  EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), result.get(), 0), 0);
+  EXPECT_EQ(recordOf(*result, 0), sum);
+  EXPECT_DOUBLE_EQ(sum->spctmCC[0][1].spctmR[0][1], 2 * once);
+  p.sumOnly = 0;
+  EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), result.get(), 0), 0);
+  ASSERT_NE(recordOf(*trial, 0), nullptr);
+  EXPECT_EQ(recordOf(*trial, 0)->spctmCC[0][0].timePt, 30);
+  // A sum that went missing after the first trial is made again.
+  result->getTrlSpctmCCDataFace(0)->deleteSpctmTrlData(0);
+  EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), result.get(), 0), 1);
+  ASSERT_NE(recordOf(*result, 0), nullptr);
+
+  // The result trial's own sum keeps the full grid, whatever an earlier call left.
+  auto own = rampTrial(2, 30, 2);
+  CSpctmDataCxCqv q;
+  setUp(q, 5, 3);
+  q.cxcTimeCount = 0;
+  q.cxcFreqCount = 0;
+  ASSERT_EQ(q.cmpTrlSpctmCCData2TrlSum(own.get(), 0), 1);
+  CSpctmTrlCCDataqv* r = recordOf(*own, 0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->spctmCC[1][0].timePt, 30);
+  EXPECT_EQ(r->trialSpctmTimePt, 30);
+  EXPECT_DOUBLE_EQ(r->spctmCC[1][0].spctmR[29][1], ramp(1, 29, 1).real() + ramp(0, 29, 1).real());
+  q.computedTrials = 1;
+  ASSERT_EQ(q.cmpTrlSpctmCCData2TrlSum(own.get(), 0), 1);
+  EXPECT_DOUBLE_EQ(r->spctmCC[1][0].spctmR[29][1], 2 * (ramp(1, 29, 1).real() + ramp(0, 29, 1).real()));
+}
+
+TEST(SpctmDataCxC, StopKeepsNoPartialRecord) {
+  auto trial = rampTrial(3, 20, 2);
+  CSpctmDataCxCqv p;
+  setUp(p, 12, 0, 5);
+  p.stopFlag.store(1);
+  EXPECT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 0);
+  EXPECT_EQ(recordOf(*trial, 0), nullptr);
+  // The operator itself ends after the first pair and says it succeeded.
+  CSpctmTrlCCDataqv record;
+  ASSERT_EQ(record.checkInitSpctmCCData(3, 3, 20, 2, true, 1, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(p.acumTrlSpctmCC_AddAll(3, 2, 20, 3, trial->getAllChannelPt(), &record), 1);
+  EXPECT_NE(record.spctmCC[0][0].spctmR[3][1], 0.0);
+  EXPECT_EQ(record.spctmCC[0][1].spctmR[3][1], 0.0);
+  EXPECT_EQ(record.spctmCC[0][1].firstChannel, -1);
+}
+
+TEST(SpctmDataCxC, RunsOverTheCurrentTrial) {
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(2, 3, 0), 1);
+  for (int k = 0; k < 2; ++k) {
+    CMDTrialqv* t = data.getMDTrial(k);
+    for (int c = 0; c < 3; ++c) setSpectrumOf(*t, c, 40, 2, ramp);
+    setTrialGrid(*t, 3, 40, 2);
+  }
+  MessageBoxRecorder boxes;
+  CSpctmDataCxCqv p;
+  p.megData = &data;
+  p.cxcType = 12;
+  p.zipMode = 1;
+  p.trialMode = 0;
+  ASSERT_EQ(p.cmpSpctmCC4MEG(), 1);
+  EXPECT_EQ(p.computedTrials, 1);
+  EXPECT_EQ(data.getProcessing(), 0);
+  ASSERT_NE(recordOf(*data.getMDTrial(0), 0), nullptr);
+  EXPECT_EQ(recordOf(*data.getMDTrial(0), 1), nullptr);  // no control spectra: nothing made
+  EXPECT_EQ(recordOf(*data.getMDTrial(1), 0), nullptr);
+
+  // A dataset another operation is processing is left alone.
+  data.setProcessing(1);
+  EXPECT_EQ(p.cmpSpctmCC4MEG(), 0);
+  EXPECT_EQ(boxes.last(), CString("The data are being processed: wait until that has finished."));
+  data.setProcessing(0);
+  // A trial mode outside the list.
+  p.trialMode = 5;
+  p.multiTrialResults = 0;
+  EXPECT_EQ(p.cmpSpctmCC4MEG(), 0);
+  EXPECT_EQ(boxes.last(), CString("Selected trial-trigger error!"));
+  EXPECT_EQ(data.getProcessing(), 0);
+  // Without spectra no trial is computed, and the run says it failed.
+  CMEGDataqv empty;
+  ASSERT_EQ(empty.initMEGData(1, 2, 0), 1);
+  CSpctmDataCxCqv q;
+  q.megData = &empty;
+  q.trialMode = 0;
+  EXPECT_EQ(q.cmpSpctmCC4MEG(), 0);
+}
+
+TEST(SpctmDataCxC, RunThatWouldNotFitInMemoryIsRefusedBeforeItAllocates) {
+  // 306 channels on a 6000 x 40 grid at full size would need hundreds of gigabytes; the
+  // channel spectra only claim that grid (their planes are not allocated).
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, 306, 0), 1);
+  CMDTrialqv* t = data.getMDTrial(0);
+  for (int c = 0; c < 306; ++c) {
+    CSpctmChnlqv* s = t->getChannel(c)->getSpctmChnl(true, 0);
+    s->m_timePt = 6000;
+    s->m_freqPt = 40;
+  }
+  setTrialGrid(*t, 306, 6000, 40);
+  MessageBoxRecorder boxes;
+  CSpctmDataCxCqv p;
+  p.megData = &data;
+  p.cxcType = 5;
+  p.zipMode = 0;
+  p.trialMode = 0;
+  EXPECT_EQ(p.cmpSpctmCC4MEG(), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_NE(boxes.last().Find("306 channels x 6000 slices x 40 frequencies need"), -1) << boxes.last();
+  EXPECT_EQ(t->getTrlSpctmCCDataFace(0), nullptr);
+  EXPECT_EQ(data.getProcessing(), 0);
+  EXPECT_GT(CSpctmDataCCBasic::estimateResultMB(306, 6000, 40, false), 1e5);
+}
+
+TEST(SpctmDataCxC, MeasuresLeaveTheChannelSpectraAsTheyWere) {
+  // The phases and magnitudes a measure needs are its own: the trial's spectra are only read.
+  auto trial = rampTrial(3, 30, 2);
+  for (int code = 10; code <= 16; ++code) {
+    CSpctmDataCxCqv p;
+    setUp(p, code, 1, 5);
+    p.phasePower = 1;
+    ASSERT_EQ(p.cmpTrlSpctmCCDataX(trial.get(), nullptr, 0), 1) << code;
+    for (int c = 0; c < 3; ++c) {
+      const CSpctmChnlqv* s = trial->getChannel(c)->getSpctmChnl(false, 0);
+      EXPECT_EQ(s->m_pSpctm[2], nullptr) << code;
+      EXPECT_EQ(s->m_pSpctm[3], nullptr) << code;
+      EXPECT_DOUBLE_EQ(s->m_pSpctm[0][7 * 2 + 1], ramp(c, 7, 1).real());
+      EXPECT_DOUBLE_EQ(s->m_pSpctm[1][7 * 2 + 1], ramp(c, 7, 1).imag());
+    }
+  }
+}

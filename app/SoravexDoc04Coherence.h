@@ -1,0 +1,45 @@
+// The document's coherence commands: the waveform and spectral cross-channel computations of
+// the current dataset, and the cross-channel spectral settings of the time-frequency runs.
+// These layers stand between CSoravexDoc03Spectrum and the file layers of app/SoravexDoc.h,
+// which includes this header where they go; included first, this header takes that file in
+// and declares its layers there.
+#include "app/SoravexDoc.h"
+
+#ifndef SORAVEX_APP_DOC04_COHERENCE_LAYERS
+#define SORAVEX_APP_DOC04_COHERENCE_LAYERS
+
+#include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
+#include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
+
+class CCmdUI;
+
+class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
+  DECLARE_DYNCREATE(CSoravexDoc04Coherence)
+ public:
+  CMEGDataProcesCoherenceFaceqv* getWaveCxcProcessing() { return &m_waveCxcProcessing; }
+  CSpctmCCDataPrcsFaceqv* getSpctmCxcProcessing() { return &m_spctmCxcProcessing; }
+
+ protected:
+  // The two processors of the computations; they go (stopping their runs) before the datasets.
+  CMEGDataProcesCoherenceFaceqv m_waveCxcProcessing;
+  CSpctmCCDataPrcsFaceqv m_spctmCxcProcessing;
+
+  void spectralCxcSettings(bool gabor);
+
+  afx_msg void onComputeWaveCxc();
+  afx_msg void onUpdateComputeWaveCxc(CCmdUI* ui);
+  afx_msg void onComputeSpectralCxc();
+  afx_msg void onUpdateComputeSpectralCxc(CCmdUI* ui);
+  afx_msg void onSetCwtForSpectralCxc();
+  afx_msg void onSetGaborForSpectralCxc();
+  afx_msg void onUpdateAlwaysOn(CCmdUI* ui);
+  DECLARE_MESSAGE_MAP()
+};
+
+// The link-map and field-line commands of the spectral cross-channel data: their display
+// libraries are not in the program yet, so the layer answers none of them (they show disabled).
+class CSoravexDoc04SpectralCxC : public CSoravexDoc04Coherence {
+  DECLARE_DYNCREATE(CSoravexDoc04SpectralCxC)
+};
+
+#endif

@@ -1,0 +1,176 @@
+// The document's coherence commands: which are answered and when they are enabled, and that
+// each opens its processor's settings on the active document's datasets.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "afx/ProfileSettings.h"
+#include "afxui/CmdUI.h"
+#include "afxui/Ui.h"
+#include "analysis/coherence_process/DlgCoherenceSettings.h"
+#include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
+#include "analysis/time_frequency/DlgCWTsettings.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexDoc.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+// What an update handler leaves: enabled or not.
+class Probe : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    CCmdUI::Enable(on);
+  }
+  bool enabled = false;
+};
+
+// One trial of 3 MEG channels of 40 samples, with active spectra on a 20 x 4 grid when asked.
+CMEGDataqv* dataset(bool spectra) {
+  auto* data = new CMEGDataqv();
+  EXPECT_EQ(data->initMEGData(1, 3, 1), 1);
+  CMDTrialqv* t = data->getMDTrial(0);
+  for (int c = 0; c < 3; ++c) {
+    CMDChannelqv* ch = t->getChannel(c);
+    ch->setChannelType(100);
+    CString name;
+    name.Format("MLC%02d", c + 1);
+    ch->setChannelName(name, false);
+    ch->_cleanTimeDataC(true);
+    std::vector<double> samples(40);
+    for (int s = 0; s < 40; ++s) samples[static_cast<size_t>(s)] = c + 0.1 * s;
+    EXPECT_EQ(ch->addData(40, samples.data()), 40);
+    if (!spectra) continue;
+    CSpctmChnlqv* s = ch->getSpctmChnl(true, 0);
+    EXPECT_EQ(s->initSpctmSpace(20, 4, 1, 1, 1), 1);
+    for (INT64 k = 0; k < 80; ++k) {
+      s->m_pSpctm[0][k] = c + 1.0;
+      s->m_pSpctm[1][k] = 0.5 * k;
+      s->m_pSpctm[2][k] = c + 1.0;
+    }
+  }
+  EXPECT_EQ(data->checkInitChnlParam(t), 1);
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  if (spectra) {
+    CSpctmTrialqv* s = t->getSpctmTrial(true, 0);
+    s->m_timePt = 20;
+    s->m_freqPt = 4;
+    s->m_chnlCount = 3;
+    s->m_selTimeEnd = 19;
+    s->m_selFreqEnd = 3;
+  }
+  return data;
+}
+
+class CoherenceCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CSoravexDocqv* activeDoc() {
+    auto* main = static_cast<CMainFrame*>(app->m_pMainWnd);
+    CMDIChildWnd* child = main->MDIGetActive();
+    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+  }
+  bool enabled(CSoravexDocqv* doc, UINT id) {
+    Probe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(doc, TRUE);
+    return probe.enabled;
+  }
+  bool run(CSoravexDocqv* doc, UINT id) { return doc->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) != FALSE; }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  std::unique_ptr<CSoravexApp> app;
+};
+
+struct State {
+  UINT id;
+  bool enabled;
+};
+
+// The managers and every show, link and field-line command of both menus wait for their
+// windows and displays: they are not answered, so they show disabled.
+const UINT kUnanswered[] = {281,   282,   322,   325,   327,   271,   345,   346,   33007, 33008, 33009, 321,
+                            324,   326,   390,   391,   392,   32982, 32983, 32985, 315,   316,   317,   318,
+                            319,   320,   323,   347,   348,   354,   355,   356,   387,   388,   389,   32961,
+                            32962, 32963, 32986, 32987, 32988};
+
+}  // namespace
+
+TEST_F(CoherenceCommandTest, EnabledByWhatTheCurrentDatasetHolds) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(doc->IsKindOf(RUNTIME_CLASS(CSoravexDoc04SpectralCxC)));
+  ASSERT_TRUE(doc->IsKindOf(RUNTIME_CLASS(CSoravexDoc04Coherence)));
+  ASSERT_TRUE(doc->IsKindOf(RUNTIME_CLASS(CSoravexDoc03Spectrum)));
+  for (const State& s : {State{270, false}, State{272, false}, State{343, true}, State{344, true}})
+    EXPECT_EQ(enabled(doc, s.id), s.enabled) << s.id;
+  for (UINT id : kUnanswered) {
+    EXPECT_FALSE(enabled(doc, id)) << id;
+    EXPECT_FALSE(run(doc, id)) << id;
+  }
+  // The settings of the time-frequency runs open nothing without a dataset.
+  EXPECT_TRUE(run(doc, 343));
+  EXPECT_EQ(doc->getTimeFreqFace()->dlgCwtCCD, nullptr);
+
+  // Samples without spectra: the waveform computation only.
+  doc->addNewDataset(dataset(false));
+  for (const State& s : {State{270, true}, State{272, false}, State{343, true}})
+    EXPECT_EQ(enabled(doc, s.id), s.enabled) << s.id;
+  CSoravexDocqv* other = doc;
+  other->addNewDataset(dataset(true));
+  EXPECT_TRUE(enabled(doc, 272));
+  for (UINT id : kUnanswered) EXPECT_FALSE(enabled(doc, id)) << id;
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+TEST_F(CoherenceCommandTest, TheComputationsOpenTheirSettingsOnTheDocumentsDatasets) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  doc->addNewDataset(dataset(true));
+  CArrayMEDataSetqv* list = doc->getDatasetList();
+
+  ASSERT_TRUE(run(doc, 272));
+  CDlgSpctmCohSet* spectral = doc->getSpctmCxcProcessing()->settingsDialog();
+  ASSERT_TRUE(spectral);
+  EXPECT_TRUE(spectral->IsWindowVisible());
+  EXPECT_EQ(spectral->m_pList, list);
+  EXPECT_EQ(testsupport::textOf(*spectral, CDlgSpctmCohSet::IDC_TIME_COUNT), CString("20"));
+
+  ASSERT_TRUE(run(doc, 270));
+  CDlgCoherenceSettings* wave = doc->getWaveCxcProcessing()->settingsDialog();
+  ASSERT_TRUE(wave);
+  EXPECT_TRUE(wave->IsWindowVisible());
+  EXPECT_EQ(wave->m_pList, list);
+
+  // The CWT settings of the spectral runs reach the document's spectral processor.
+  ASSERT_TRUE(run(doc, 343));
+  ASSERT_TRUE(doc->getTimeFreqFace()->dlgCwtCCD);
+  EXPECT_EQ(doc->getTimeFreqFace()->cwtAnalyzCCD.ccdPrcs, doc->getSpctmCxcProcessing()->timeFrequencyLink());
+
+  // While a worker holds the dataset the spectral settings are not opened.
+  doc->getCurrentData()->setProcessing(1);
+  spectral->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(run(doc, 344));
+  EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
+  doc->getCurrentData()->setProcessing(0);
+}
