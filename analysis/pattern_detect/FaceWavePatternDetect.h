@@ -1,6 +1,7 @@
 // CFaceWavePatternDetect and CFaceWavePatternDetectqv: the facade of the wave pattern
-// detection. It keeps the host callback that shows a trial and sample; the threshold
-// detector and the template match dialogs are not built yet: opening them answers 0.
+// detection. It keeps the host callback that shows a trial and sample. The threshold detector
+// (ThresholdDetector.h) and the template matcher (PatternTemplateMatchCrl.h) are built; their
+// settings dialogs are not yet, so opening them answers 0.
 #pragma once
 
 #include "afx/Types.h"
