@@ -81,6 +81,7 @@ void BM_TemplateMatchAllChannels(benchmark::State& state) {
   const double* x = data.getTrialqv(0)->getChannel(7)->getDataWave();
   std::copy(x + 5000, x + 5000 + kTemplate, crl.m_template->m_samples);
   crl.m_template->m_name = "Bench";
+  ptm::setSearchThreads(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::unique_ptr<CMarkerDataqv> marks;
     CString message;
@@ -90,6 +91,8 @@ void BM_TemplateMatchAllChannels(benchmark::State& state) {
     }
     state.counters["marks"] = static_cast<double>(marks->getTotalTrgMrkPts());
   }
+  state.counters["threads"] = ptm::searchThreads();
+  ptm::setSearchThreads(0);
 }
 
 std::map<std::string, double> numpySeconds(int64_t T) {
@@ -149,7 +152,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-BENCHMARK(BM_TemplateMatchAllChannels)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_TemplateMatchAllChannels)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv) {
   AfxSetMessageBoxHandler([](const CString&, UINT) { return IDOK; });
@@ -159,13 +162,14 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto ours = reporter.seconds.find("BM_TemplateMatchAllChannels/iterations:1");
   const auto theirs = peer.find("match");
-  if (ours != reporter.seconds.end() && theirs != peer.end())
-    std::cout << "template match " << kChannels << " x " << samples() << ", n = " << kTemplate << ": ours "
-              << ours->second << " s, NumPy (cumulative sums + FFT, one thread) " << theirs->second
-              << " s, ratio ours/NumPy " << ours->second / theirs->second << "\n";
-  else
-    std::cout << "NumPy peer not timed\n";
+  for (const auto& [name, seconds] : reporter.seconds) {
+    if (theirs == peer.end()) break;
+    std::cout << "template match " << kChannels << " x " << samples() << ", n = " << kTemplate << ", " << name
+              << " (Arg 1: one thread, 0: all, at most 8): ours " << seconds
+              << " s, NumPy (cumulative sums + FFT, one thread) " << theirs->second << " s, ratio ours/NumPy "
+              << seconds / theirs->second << "\n";
+  }
+  if (theirs == peer.end()) std::cout << "NumPy peer not timed\n";
   return 0;
 }

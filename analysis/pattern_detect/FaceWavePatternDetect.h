@@ -1,12 +1,13 @@
 // CFaceWavePatternDetect and CFaceWavePatternDetectqv: the facade of the wave pattern
-// detection. It keeps the host callback that shows a trial and sample. The threshold detector
-// (ThresholdDetector.h) and the template matcher (PatternTemplateMatchCrl.h) are built; their
-// settings dialogs are not yet, so opening them answers 0.
+// detection. It shows the template-match dialog (made once, then shown again) and keeps the
+// host callback that shows a trial and sample. The threshold detector (ThresholdDetector.h) is
+// built; its dialog is not yet, so opening it answers 0.
 #pragma once
 
 #include "afx/Types.h"
 
 class CArrayMEDataSetqv;
+class CDlgPatternTemplateMatch;
 class CMEGDataEditFaceqv;
 class CMEGFilterqv;
 class CWnd;
@@ -22,16 +23,15 @@ class CFaceWavePatternDetect {
 class CFaceWavePatternDetectqv : public CFaceWavePatternDetect {
  public:
   CFaceWavePatternDetectqv() = default;
-  ~CFaceWavePatternDetectqv() override = default;
+  ~CFaceWavePatternDetectqv() override;
 
   int showDlgThresholdDetect(CArrayMEDataSetqv* list, CMEGDataEditFaceqv* edit, CMEGFilterqv* filter, CWnd* parent);
+  // Makes the dialog on first use, gives its controller the links, shows and refreshes it; 1.
   int showDlgPatternTemplateMatch(CArrayMEDataSetqv* list, CMEGDataEditFaceqv* edit, CMEGFilterqv* filter,
                                   CWnd* parent);
-  // Stores the callback the dialogs hand on; 1.
-  int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool)) {
-    cbfDatasetTrialSample = callback;
-    return 1;
-  }
+  // Stores the callback and hands it to the dialogs that exist; 1.
+  int setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool));
 
   int (*cbfDatasetTrialSample)(int, int, INT64, bool) = nullptr;
+  CDlgPatternTemplateMatch* m_pDlgPatternMatch = nullptr;
 };

@@ -13,14 +13,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kParameterVersion = 20130504;
 // Windows correlated at a time, per channel.
-constexpr INT64 kBlock = 2048;
+constexpr INT64 kBlock = 4096;
+
+std::atomic<int> g_threads{0};
+
+// f(u) for every u below count, spread over the search threads.
+void forEachChannel(size_t count, const std::function<void(size_t)>& f) {
+  const size_t threads = std::min<size_t>(static_cast<size_t>(ptm::searchThreads()), count);
+  if (threads <= 1) {
+    for (size_t u = 0; u < count; ++u) f(u);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  pool.reserve(threads);
+  for (size_t i = 0; i < threads; ++i)
+    pool.emplace_back([&] {
+      for (size_t u; (u = next.fetch_add(1)) < count;) f(u);
+    });
+  for (std::thread& t : pool) t.join();
+}
 
 }  // namespace
 
@@ -56,13 +78,23 @@ void slidingPearson(const double* x, const double* t, INT64 n, double st, INT64 
   }
   double tsum = 0.0;
   for (INT64 j = 0; j < n; ++j) tsum += t[j];
-  // sum over j of (x[w+j] - c) t[j], for every window of the block at once.
+  // sum over j of (x[w+j] - c) t[j], for every window of the block at once, four template
+  // samples per pass over the block.
+  std::vector<double> shifted(static_cast<size_t>(span));
+  for (INT64 i = 0; i < span; ++i) shifted[i] = xb[i] - c;
   std::vector<double> dot(static_cast<size_t>(count), 0.0);
   double* dp = dot.data();
-  for (INT64 j = 0; j < n; ++j) {
+  const double* xs = shifted.data();
+  INT64 j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const double t0 = t[j], t1 = t[j + 1], t2 = t[j + 2], t3 = t[j + 3];
+    const double* x0 = xs + j;
+    for (INT64 w = 0; w < count; ++w) dp[w] += x0[w] * t0 + x0[w + 1] * t1 + x0[w + 2] * t2 + x0[w + 3] * t3;
+  }
+  for (; j < n; ++j) {
     const double tj = t[j];
-    const double* xj = xb + j;
-    for (INT64 w = 0; w < count; ++w) dp[w] += (xj[w] - c) * tj;
+    const double* xj = xs + j;
+    for (INT64 w = 0; w < count; ++w) dp[w] += xj[w] * tj;
   }
   const long double ln = static_cast<long double>(n);
   for (INT64 w = 0; w < count; ++w) {
@@ -87,6 +119,14 @@ void slidingPearson(const double* x, const double* t, INT64 n, double st, INT64 
     const double sxt = dp[w] - static_cast<double>(a / ln) * tsum;
     r[w] = sxt / std::sqrt(static_cast<double>(sxx) * st);
   }
+}
+
+void setSearchThreads(int threads) { g_threads.store(std::max(threads, 0)); }
+
+int searchThreads() {
+  const int set = g_threads.load();
+  if (set > 0) return set;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
 }
 
 }  // namespace ptm
@@ -287,9 +327,10 @@ int CPatternTemplateMatchCrl02OnePTM::doPTMone4AllSns(CMDTrialqv* trial, int tri
       if (m_stop.load()) return 0;
       blockStart = w;
       blockEnd = std::min(windows, w + kBlock);
-      for (size_t u = 0; u < used.size(); ++u)
+      forEachChannel(used.size(), [&](size_t u) {
         ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), templ->m_deviations, n, st, blockStart,
                             blockEnd - blockStart, &r[u * kBlock]);
+      });
     }
     double best = limit;
     int bestChannel = -1;
@@ -385,7 +426,7 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
       if (m_stop.load()) return 0;
       blockStart = w;
       blockEnd = std::min(windows, w + kBlock);
-      for (size_t u = 0; u < used.size(); ++u) {
+      forEachChannel(used.size(), [&](size_t u) {
         COnePatternTemplateDataqv* t = set->getAt(used[u]);
         // The template's own deviations and sum of squares over the first n samples.
         double st = 0.0;
@@ -393,7 +434,7 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
         ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), t->m_deviations, n,
                             t->m_n == n ? t->deviationSquares() : st, blockStart, blockEnd - blockStart,
                             &r[u * kBlock]);
-      }
+      });
     }
     double sum = 0.0;
     for (size_t u = 0; u < used.size(); ++u) sum += r[u * kBlock + (w - blockStart)];

@@ -27,6 +27,10 @@ double pearsonWindow(const double* x, const double* t, INT64 n, double st);
 // Correlations of the windows starting at first .. first+count-1 of x with the template t,
 // into r[0..count). The caller makes sure x holds first+count-1+n samples.
 void slidingPearson(const double* x, const double* t, INT64 n, double st, INT64 first, INT64 count, double* r);
+// Threads the searches spread their channels over (0: the machine's cores, at most 8). The
+// results do not depend on it: every channel's correlations are formed alike.
+void setSearchThreads(int threads);
+int searchThreads();
 }  // namespace ptm
 
 class CPatternTemplateMatchCrl {

@@ -133,8 +133,11 @@ TEST(SlidingPearson, AgreesWithNumpyWindows) {
 
 TEST(PatternTemplateMatch, SearchesFileTheMarksOfARestatedSearch) {
   const Golden& g = golden();
+  for (int threads : {1, 3})
   for (const auto& s : g.searches) {
-    SCOPED_TRACE(s.mode + " threshold " + std::to_string(s.threshold) + " max " + std::to_string(s.maximum));
+    ptm::setSearchThreads(threads);
+    SCOPED_TRACE(s.mode + " threshold " + std::to_string(s.threshold) + " max " + std::to_string(s.maximum) +
+                 " threads " + std::to_string(threads));
     Recording rec({g.channels}, 50.0);
     CPatternTemplateMatchCrlqv crl;
     crl.m_list = rec.list();
@@ -162,6 +165,7 @@ TEST(PatternTemplateMatch, SearchesFileTheMarksOfARestatedSearch) {
       EXPECT_DOUBLE_EQ(p->timeBegin, static_cast<double>(w) - 50.0) << i;
     }
   }
+  ptm::setSearchThreads(0);
 }
 
 TEST(PatternTemplateMatch, PlantedTemplateFoundWhereItWasCutAndSetModeAverages) {
