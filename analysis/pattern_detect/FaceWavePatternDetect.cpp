@@ -2,6 +2,8 @@
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
 
 #include "analysis/pattern_detect/DlgPatternTemplateMatch.h"
+#include "analysis/pattern_detect/DlgThresholdDetector.h"
+#include "analysis/pattern_detect/ThresholdDetector.h"
 #include "analysis/pattern_detect/PatternTemplateMatchCrl.h"
 
 #include "afx/MessageBox.h"
@@ -9,6 +11,11 @@
 #include <new>
 
 CFaceWavePatternDetectqv::~CFaceWavePatternDetectqv() {
+  if (m_pDlgThreshold) {
+    if (m_pDlgThreshold->GetSafeHwnd()) m_pDlgThreshold->DestroyWindow();
+    delete m_pDlgThreshold;
+    m_pDlgThreshold = nullptr;
+  }
   if (m_pDlgPatternMatch) {
     if (m_pDlgPatternMatch->GetSafeHwnd()) m_pDlgPatternMatch->DestroyWindow();
     delete m_pDlgPatternMatch;
@@ -16,9 +23,27 @@ CFaceWavePatternDetectqv::~CFaceWavePatternDetectqv() {
   }
 }
 
-int CFaceWavePatternDetectqv::showDlgThresholdDetect(CArrayMEDataSetqv*, CMEGDataEditFaceqv*, CMEGFilterqv*,
-                                                     CWnd*) {
-  return 0;
+int CFaceWavePatternDetectqv::showDlgThresholdDetect(CArrayMEDataSetqv* list, CMEGDataEditFaceqv* edit,
+                                                     CMEGFilterqv* filter, CWnd* parent) {
+  if (!m_pDlgThreshold) {
+    auto* dlg = new (std::nothrow) CDlgThresholdDetector;
+    if (!dlg || !dlg->m_pDetector || !dlg->Create(CDlgThresholdDetector::IDD, nullptr)) {
+      delete dlg;
+      AfxMessageBox(CString("Creating threshold dialog error!"));
+      return 0;
+    }
+    m_pDlgThreshold = dlg;
+  }
+  CThresholdDetectorqv* d = m_pDlgThreshold->m_pDetector;
+  d->m_list = list;
+  d->m_edit = edit;
+  d->m_filter = filter;
+  d->m_parent = parent;
+  m_pDlgThreshold->ShowWindow(SW_SHOWNORMAL);
+  m_pDlgThreshold->loadFromSettings();
+  m_pDlgThreshold->SetForegroundWindow();
+  if (m_pDlgThreshold->m_nEstimateAtShow) m_pDlgThreshold->initialEstimate();
+  return 1;
 }
 
 int CFaceWavePatternDetectqv::showDlgPatternTemplateMatch(CArrayMEDataSetqv* list, CMEGDataEditFaceqv* edit,
@@ -48,6 +73,7 @@ int CFaceWavePatternDetectqv::showDlgPatternTemplateMatch(CArrayMEDataSetqv* lis
 
 int CFaceWavePatternDetectqv::setCbfDatasetTrialSample(int (*callback)(int, int, INT64, bool)) {
   cbfDatasetTrialSample = callback;
+  if (m_pDlgThreshold) m_pDlgThreshold->cbfDatasetTrialSample = callback;
   if (m_pDlgPatternMatch) m_pDlgPatternMatch->cbfDatasetTrialSample = callback;
   return 1;
 }
