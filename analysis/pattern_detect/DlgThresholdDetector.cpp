@@ -133,12 +133,18 @@ BEGIN_MESSAGE_MAP(CDlgThresholdDetector, CDialog)
   ON_EN_CHANGE(D::IDC_THRESHOLD_MIN, &D::OnGenericUpdate)
   ON_EN_CHANGE(D::IDC_SILENT_MS, &D::OnGenericUpdate)
   ON_EN_CHANGE(D::IDC_SILENT_POINTS, &D::OnGenericUpdate)
+  ON_MESSAGE(D::WM_TDP_DONE, &D::OnDone)
 END_MESSAGE_MAP()
 
 CDlgThresholdDetector::CDlgThresholdDetector(CWnd* parent)
     : CDialog(IDD, parent), m_pDetector(new (std::nothrow) CThresholdDetectorqv) {}
 
-CDlgThresholdDetector::~CDlgThresholdDetector() { delete m_pDetector; }
+CDlgThresholdDetector::~CDlgThresholdDetector() {
+  // The detection must have ended before its detector goes.
+  if (m_pDetector) m_pDetector->m_stop.store(1);
+  m_worker.wait();
+  delete m_pDetector;
+}
 
 void CDlgThresholdDetector::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
@@ -218,8 +224,7 @@ BOOL CDlgThresholdDetector::OnInitDialog() {
 }
 
 void CDlgThresholdDetector::OnOK() {
-  exchange(TRUE);
-  storeToSettings();
+  if (!isRunning()) storeToSettings();
   ShowWindow(SW_HIDE);
 }
 
@@ -355,6 +360,7 @@ int CDlgThresholdDetector::initialEstimate() {
 }
 
 void CDlgThresholdDetector::OnEstimate() {
+  if (isRunning()) return;
   CWaitCursor wait;
   exchange(TRUE);
   if (m_nEndPoint - m_nStartPoint < 3) {
@@ -386,12 +392,14 @@ void CDlgThresholdDetector::OnEstimate() {
 }
 
 void CDlgThresholdDetector::OnCheck() {
+  if (isRunning()) return;
   exchange(TRUE);
   checkSampleAndParameter();
   exchange(FALSE);
 }
 
 void CDlgThresholdDetector::OnStart() {
+  if (isRunning()) return;
   CWaitCursor wait;
   exchange(TRUE);
   storeToSettings();
@@ -399,8 +407,35 @@ void CDlgThresholdDetector::OnStart() {
     exchange(FALSE);
     return;
   }
-  m_pDetector->thresholdDetect();
+  m_pDetector->m_stop.store(0);
+  m_found.reset();
+  m_runMessage.Empty();
+  m_runResult = 0;
+  enableInputs(false);
+  CThresholdDetectorqv* d = m_pDetector;
+  if (!m_worker.start(GetSafeHwnd(), WM_TDP_DONE,
+                      [this, d] { m_runResult = d->thresholdDetectCompute(m_found, m_runMessage); }))
+    enableInputs(true);
+}
+
+void CDlgThresholdDetector::enableInputs(bool enable) {
+  static const int kInputs[] = {IDC_CHANNEL_KIND, IDC_MARKER_NAME, IDC_THRESHOLD_MAX, IDC_THRESHOLD_MIN, IDC_ESTIMATE,
+                                IDC_SILENT_MS,    IDC_SILENT_POINTS, IDC_TRIAL_SCOPE, IDC_START,        IDC_CRITERION,
+                                IDC_CHECK,        IDC_SELECT_CHANNEL, IDC_VISIBLE,    IDC_RESULTS,      IDC_BAND,
+                                IDC_TOTAL_MARKS,  IDC_SCALE,         IDC_LIMIT_MAX,   IDC_FILTER,       IDC_START_POINT,
+                                IDC_END_POINT,    IDC_START_MS,      IDC_END_MS,      IDC_GET_SELECT,   IDC_SELECT_ALL,
+                                IDOK};
+  for (int id : kInputs)
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable ? TRUE : FALSE);
+}
+
+LRESULT CDlgThresholdDetector::OnDone(WPARAM, LPARAM) {
+  const bool ok = m_runResult && m_pDetector && m_pDetector->fileMarkerSet(std::move(m_found));
+  m_found.reset();
+  enableInputs(true);
+  if (!ok && !m_runMessage.IsEmpty()) AfxMessageBox(m_runMessage);
   OnResults();
+  return 1;
 }
 
 void CDlgThresholdDetector::OnResults() {
@@ -410,6 +445,7 @@ void CDlgThresholdDetector::OnResults() {
 }
 
 void CDlgThresholdDetector::OnOpenTdp() {
+  if (isRunning()) return;
   if (!m_pDetector) return;
   CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT, CString(kFilter));
   if (dialog.DoModal() != IDOK) return;
@@ -417,6 +453,7 @@ void CDlgThresholdDetector::OnOpenTdp() {
 }
 
 void CDlgThresholdDetector::OnSaveTdp() {
+  if (isRunning()) return;
   if (!m_pDetector) return;
   CFileDialog dialog(FALSE, CString(), m_strMarkerName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
   if (dialog.DoModal() != IDOK) return;
@@ -470,6 +507,7 @@ void CDlgThresholdDetector::OnStartMs() { msChanged(true); }
 void CDlgThresholdDetector::OnEndMs() { msChanged(false); }
 
 void CDlgThresholdDetector::OnGetSelect() {
+  if (isRunning()) return;
   exchange(TRUE);
   if (!m_pDetector || !m_pDetector->updateMEGData()) return;
   CMEGDataqv* data = m_pDetector->m_data;
@@ -494,6 +532,7 @@ void CDlgThresholdDetector::OnGetSelect() {
 }
 
 void CDlgThresholdDetector::OnSelectAll() {
+  if (isRunning()) return;
   exchange(TRUE);
   if (!m_pDetector || !m_pDetector->updateMEGData()) return;
   CMEGDataqv* data = m_pDetector->m_data;
@@ -510,24 +549,25 @@ void CDlgThresholdDetector::OnSelectAll() {
 }
 
 void CDlgThresholdDetector::OnTrialScope() {
-  if (m_bExchanging || !m_pDetector) return;
+  if (m_bExchanging || !m_pDetector || isRunning()) return;
   const int sel = m_comboTrialScope.GetCurSel();
   if (sel >= 0) m_pDetector->m_trialScope = sel;
 }
 
 void CDlgThresholdDetector::OnChannelKind() {
-  if (m_bExchanging || !m_pDetector) return;
+  if (m_bExchanging || !m_pDetector || isRunning()) return;
   const int sel = m_comboChannelKind.GetCurSel();
   if (sel >= 0) m_pDetector->m_channelKind = sel;
 }
 
 void CDlgThresholdDetector::OnCriterion() {
-  if (m_bExchanging || !m_pDetector) return;
+  if (m_bExchanging || !m_pDetector || isRunning()) return;
   const int sel = m_comboCriterion.GetCurSel();
   if (sel >= 0) m_pDetector->m_criterion = sel;
 }
 
 void CDlgThresholdDetector::OnBand() {
+  if (isRunning()) return;
   if (m_bExchanging) return;
   exchange(TRUE);
   double low = 1.0, high = 100.0;
@@ -564,6 +604,7 @@ void CDlgThresholdDetector::OnScale() {
 }
 
 void CDlgThresholdDetector::OnFilter() {
+  if (isRunning()) return;
   exchange(TRUE);
   if (!m_pDetector || !m_pDetector->m_filter) {
     AfxMessageBox(CString("Filter pointer is NULL"));
@@ -573,6 +614,6 @@ void CDlgThresholdDetector::OnFilter() {
 }
 
 void CDlgThresholdDetector::OnGenericUpdate() {
-  if (m_bExchanging) return;
+  if (m_bExchanging || isRunning()) return;
   storeToSettings();
 }

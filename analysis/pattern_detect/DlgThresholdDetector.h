@@ -6,9 +6,13 @@
 #include "analysis/pattern_detect/MultiFreqBand.h"
 
 #include "afxui/afxui.h"
+#include "afxui/DialogWorker.h"
 
 #include "afx/Types.h"
 
+#include <memory>
+
+class CMarkerDataqv;
 class CThresholdDetectorqv;
 
 class CDlgThresholdDetector : public CDialog {
@@ -53,6 +57,7 @@ class CDlgThresholdDetector : public CDialog {
     IDC_CHECK_TIME = 1052,
   };
   enum : UINT { IDR_MENU = 24002, ID_OPEN_TDP = 32775, ID_SAVE_TDP = 32776, ID_EXIT_MENU = 32773 };
+  static constexpr UINT WM_TDP_DONE = WM_APP + 0x1d1;
 
   explicit CDlgThresholdDetector(CWnd* parent = nullptr);
   ~CDlgThresholdDetector() override;
@@ -61,6 +66,7 @@ class CDlgThresholdDetector : public CDialog {
   int storeToSettings();
   int checkSampleAndParameter();
   int initialEstimate();
+  bool isRunning() const { return m_worker.busy(); }
 
   CComboBox m_comboChannelKind;
   CComboBox m_comboTrialScope;
@@ -118,6 +124,7 @@ class CDlgThresholdDetector : public CDialog {
   afx_msg void OnScale();
   afx_msg void OnFilter();
   afx_msg void OnGenericUpdate();
+  afx_msg LRESULT OnDone(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
@@ -125,5 +132,12 @@ class CDlgThresholdDetector : public CDialog {
   void pointsChanged(bool start);
   void msChanged(bool start);
   void presetBand();
+  void enableInputs(bool enable);
   bool m_bExchanging = false;
+  // The detection runs on a worker (long scans would freeze the window); its marks are filed
+  // on the user-interface thread when it is done.
+  CDialogWorker m_worker;
+  std::unique_ptr<CMarkerDataqv> m_found;
+  CString m_runMessage;
+  int m_runResult = 0;
 };

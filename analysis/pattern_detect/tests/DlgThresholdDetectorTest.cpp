@@ -10,12 +10,15 @@
 #include "core/settings/FilterDcLtSetting.h"
 
 #include "afx/File.h"
+#include "afxui/Ui.h"
 #include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace in = afxui::input;
 using D = CDlgThresholdDetector;
@@ -29,6 +32,16 @@ std::vector<std::vector<double>> record() {
     for (int i = 0; i < 1000; ++i) x[c][i] = std::sin(0.03 * i + c);
   x[1][400] = 8.0;
   return x;
+}
+
+bool waitForRun(D& dlg) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < until) {
+    afxui::processEvents();
+    if (!dlg.isRunning() && in::isEnabled(dlg, D::IDC_START)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 void bandPass(Recording& rec, int high, int low) {
@@ -62,6 +75,8 @@ TEST(DlgThresholdDetector, OpeningEstimateAndARunFileTheEvents) {
   // The filter's 14-72 Hz pass band centres on 43 Hz.
   EXPECT_EQ(in::text(dlg, D::IDC_BAND), CString("Low-Gamma(30-70 Hz"));
   ASSERT_TRUE(in::click(dlg, D::IDC_START));
+  // The detection runs on the worker; nothing can be changed meanwhile.
+  ASSERT_TRUE(waitForRun(dlg));
   EXPECT_EQ(boxes.count(), 0u);
   ASSERT_EQ(rec.thresholds()->getTotalMarkqv(), 1);
   CMarkerDataqv* m = rec.thresholds()->getMarker(0, false);
