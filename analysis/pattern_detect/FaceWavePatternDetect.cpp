@@ -34,6 +34,12 @@ int CFaceWavePatternDetectqv::showDlgThresholdDetect(CArrayMEDataSetqv* list, CM
     }
     m_pDlgThreshold = dlg;
   }
+  // A running detection keeps its links and settings: the dialog is only shown.
+  if (m_pDlgThreshold->isRunning()) {
+    m_pDlgThreshold->ShowWindow(SW_SHOWNORMAL);
+    m_pDlgThreshold->SetForegroundWindow();
+    return 1;
+  }
   CThresholdDetectorqv* d = m_pDlgThreshold->m_pDetector;
   d->m_list = list;
   d->m_edit = edit;
@@ -66,7 +72,7 @@ int CFaceWavePatternDetectqv::showDlgPatternTemplateMatch(CArrayMEDataSetqv* lis
     crl->m_parent = parent;
   }
   m_pDlgPatternMatch->ShowWindow(SW_SHOWNORMAL);
-  m_pDlgPatternMatch->loadFromSettings();
+  if (!m_pDlgPatternMatch->isRunning()) m_pDlgPatternMatch->loadFromSettings();
   m_pDlgPatternMatch->SetForegroundWindow();
   return 1;
 }
