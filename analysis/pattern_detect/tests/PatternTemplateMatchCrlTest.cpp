@@ -204,6 +204,27 @@ TEST(PatternTemplateMatch, PlantedTemplateFoundWhereItWasCutAndSetModeAverages) 
   EXPECT_TRUE(found);
 }
 
+TEST(PatternTemplateMatch, SetTemplatesShorterThanTheWindowTakeNoPart) {
+  const Golden& g = golden();
+  Recording rec({g.channels});
+  CPatternTemplateMatchCrlqv crl;
+  crl.m_list = rec.list();
+  crl.m_threshold = 0.99;
+  crl.m_groupMatch = 1;
+  rec.data()->setSelect(300, 339);
+  ASSERT_EQ(crl.select2AryPTM(), 1);
+  // A loaded set may hold templates of other lengths: channel 2's is cut to 10 samples.
+  COnePatternTemplateDataqv* shortOne = crl.m_templateSet->getAt(2);
+  std::vector<double> head(shortOne->m_samples, shortOne->m_samples + 10);
+  shortOne->checkInitData(10, true);
+  std::copy(head.begin(), head.end(), shortOne->m_samples);
+  templateOf(crl, g.tpl)->m_name = "Set";
+  ASSERT_EQ(crl.patternTemplateMatch(), 1);
+  CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+  ASSERT_GE(m->getTotalTrgMrkPts(), 1);
+  for (int i = 0; i < m->getTotalTrgMrkPts(); ++i) EXPECT_EQ(m->getMarkPt(i)->channel, 2);  // channels used
+}
+
 TEST(PatternTemplateMatch, WindowsReachTheLastSampleAndTooLongTemplatesFailWithoutMarks) {
   // A pattern ending on the trial's last sample is found.
   std::vector<double> x(200, 0.0);
