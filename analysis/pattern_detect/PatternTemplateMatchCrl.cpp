@@ -1,0 +1,633 @@
+// The template-match controller and its sliding Pearson search.
+#include "analysis/pattern_detect/PatternTemplateMatchCrl.h"
+
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <atomic>
+#include <functional>
+#include <new>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kParameterVersion = 20130504;
+// Windows correlated at a time, per channel.
+constexpr INT64 kBlock = 4096;
+
+std::atomic<int> g_threads{0};
+
+// f(u) for every u below count, spread over the search threads.
+void forEachChannel(size_t count, const std::function<void(size_t)>& f) {
+  const size_t threads = std::min<size_t>(static_cast<size_t>(ptm::searchThreads()), count);
+  if (threads <= 1) {
+    for (size_t u = 0; u < count; ++u) f(u);
+    return;
+  }
+  std::atomic<size_t> next{0};
+  std::vector<std::thread> pool;
+  pool.reserve(threads);
+  for (size_t i = 0; i < threads; ++i)
+    pool.emplace_back([&] {
+      for (size_t u; (u = next.fetch_add(1)) < count;) f(u);
+    });
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
+
+namespace ptm {
+
+double pearsonWindow(const double* x, const double* t, INT64 n, double st) {
+  double sum = 0.0;
+  for (INT64 j = 0; j < n; ++j) sum += x[j];
+  const double m = sum / static_cast<double>(n);
+  double sxx = 0.0, sxt = 0.0;
+  for (INT64 j = 0; j < n; ++j) {
+    const double d = x[j] - m;
+    sxx += d * d;
+    sxt += d * t[j];
+  }
+  if (sxx <= 0.0 || st <= 0.0) return 0.0;
+  return sxt / std::sqrt(sxx * st);
+}
+
+void slidingPearson(const double* x, const double* t, INT64 n, double st, INT64 first, INT64 count, double* r) {
+  if (count <= 0) return;
+  // Samples are taken relative to the block's first one, so that a large offset does not
+  // cost digits; window sums come from running sums in extended precision.
+  const double* xb = x + first;
+  const double c = xb[0];
+  const INT64 span = count + n - 1;
+  std::vector<long double> s1(static_cast<size_t>(span + 1)), s2(static_cast<size_t>(span + 1));
+  s1[0] = s2[0] = 0.0L;
+  for (INT64 i = 0; i < span; ++i) {
+    const long double d = static_cast<long double>(xb[i] - c);
+    s1[i + 1] = s1[i] + d;
+    s2[i + 1] = s2[i] + d * d;
+  }
+  double tsum = 0.0;
+  for (INT64 j = 0; j < n; ++j) tsum += t[j];
+  // sum over j of (x[w+j] - c) t[j], for every window of the block at once, four template
+  // samples per pass over the block.
+  std::vector<double> shifted(static_cast<size_t>(span));
+  for (INT64 i = 0; i < span; ++i) shifted[i] = xb[i] - c;
+  std::vector<double> dot(static_cast<size_t>(count), 0.0);
+  double* dp = dot.data();
+  const double* xs = shifted.data();
+  INT64 j = 0;
+  for (; j + 4 <= n; j += 4) {
+    const double t0 = t[j], t1 = t[j + 1], t2 = t[j + 2], t3 = t[j + 3];
+    const double* x0 = xs + j;
+    for (INT64 w = 0; w < count; ++w) dp[w] += x0[w] * t0 + x0[w + 1] * t1 + x0[w + 2] * t2 + x0[w + 3] * t3;
+  }
+  for (; j < n; ++j) {
+    const double tj = t[j];
+    const double* xj = xs + j;
+    for (INT64 w = 0; w < count; ++w) dp[w] += xj[w] * tj;
+  }
+  const long double ln = static_cast<long double>(n);
+  for (INT64 w = 0; w < count; ++w) {
+    const long double a = s1[w + n] - s1[w];
+    const long double q = s2[w + n] - s2[w];
+    long double sxx = q - a * a / ln;
+    // Where the running sums lost most digits (a nearly flat window), form it directly.
+    if (sxx <= q * 1e-9L) {
+      const double* xw = xb + w;
+      double sum = 0.0;
+      for (INT64 j = 0; j < n; ++j) sum += xw[j];
+      const double m = sum / static_cast<double>(n);
+      double direct = 0.0;
+      for (INT64 j = 0; j < n; ++j) direct += (xw[j] - m) * (xw[j] - m);
+      sxx = direct;
+    }
+    if (sxx <= 0.0L || st <= 0.0) {
+      r[w] = 0.0;
+      continue;
+    }
+    // sum (x - m) t = sum (x - c) t - (m - c) sum t; the template's deviations sum to ~0.
+    const double sxt = dp[w] - static_cast<double>(a / ln) * tsum;
+    r[w] = sxt / std::sqrt(static_cast<double>(sxx) * st);
+  }
+}
+
+void setSearchThreads(int threads) { g_threads.store(std::max(threads, 0)); }
+
+int searchThreads() {
+  const int set = g_threads.load();
+  if (set > 0) return set;
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+}
+
+}  // namespace ptm
+
+// ---- Data, links, capture ----
+
+CPatternTemplateMatchCrl::~CPatternTemplateMatchCrl() { cleanPTMdata(); }
+
+int CPatternTemplateMatchCrl::cleanPTMdata() {
+  delete m_template;
+  delete m_templateSet;
+  m_template = nullptr;
+  m_templateSet = nullptr;
+  return 1;
+}
+
+double* CPatternTemplateMatchCrl::getOnePTMstd(bool create) {
+  if (!m_template && create) m_template = new (std::nothrow) COnePatternTemplateDataqv;
+  return m_template ? m_template->m_samples : nullptr;
+}
+
+int CPatternTemplateMatchCrl::updateMEGData() {
+  if (m_list) m_data = m_list->getSessionData(-1);
+  if (!m_data) return 0;
+  m_trial = m_data->getTrialqv(-1);
+  return m_trial ? 1 : 0;
+}
+
+bool CPatternTemplateMatchCrl::isKindChannel(const CMDChannelqv* channel) const {
+  if (!channel) return false;
+  if (m_channelKind == 0) return channel->isMEGChannel();
+  if (m_channelKind == 1) return channel->isEEGChannel() != 0;
+  return !channel->isMEGChannel() && !channel->isEEGChannel();
+}
+
+bool CPatternTemplateMatchCrl::passesFilter(int k, const CMDChannelqv* channel) const {
+  if (!channel || !isKindChannel(channel)) return false;
+  if (m_visibleOnly && !(m_data && m_data->isShowChnl4Alltrials(k))) return false;
+  return channel->getDataWave() != nullptr;
+}
+
+namespace {
+const char* kindText(int kind) {
+  if (kind == 0) return "MEG Pattern-Template!";
+  if (kind == 1) return "EEG Pattern-Template!";
+  return "Non-MEG/EEG Pattern-Template!";
+}
+}  // namespace
+
+int CPatternTemplateMatchCrl01Process::select2OnePTM() {
+  if (!updateMEGData()) return 0;
+  CMDChannelqv* channel = m_trial->getChannel(-1);
+  if (!channel) return 0;
+  const int index = m_trial->getCurntChnlIndx();
+  if (m_visibleOnly && !m_data->isShowChnl4Alltrials(index)) {
+    AfxMessageBox(CString("The channel for Pattern-Template data is not visible!?"));
+    return 0;
+  }
+  if (!isKindChannel(channel)) {
+    AfxMessageBox(CString("Select channel does not match with channel type!"));
+    return 0;
+  }
+  INT64 first = 0, last = 0;
+  m_data->getSelect(first, last);
+  const INT64 count = last - first + 1;
+  if (count < 1) {
+    AfxMessageBox(CString("The selected data range is too small!?"));
+    return 0;
+  }
+  const INT64 samples = m_trial->getTotalSample(-1);
+  if (samples <= 0) return 0;
+  if (count >= samples || first < 0 || last >= samples) {
+    AfxMessageBox(CString("The selected data range is too big!"));
+    return 0;
+  }
+  if (!getOnePTMstd(true) && !m_template) return 0;
+  if (!m_template->checkInitData(count, true)) return 0;
+  const double* x = channel->getDataWave();
+  if (!x) {
+    AfxMessageBox(CString("No data!?"));
+    return 0;
+  }
+  std::memcpy(m_template->m_samples, x + first, sizeof(double) * static_cast<size_t>(count));
+  if (!m_template->set4PearsonCorrelation()) return 0;
+  m_template->m_channel = index;
+  m_template->m_kindText = kindText(m_channelKind);
+  m_template->m_sampleRate = m_data->getSampleRate();
+  return 1;
+}
+
+int CPatternTemplateMatchCrl01Process::select2AryPTM() {
+  if (!updateMEGData()) return 0;
+  const double rate = m_data->getSampleRate();
+  INT64 first = 0, last = 0;
+  m_data->getSelect(first, last);
+  const INT64 count = last - first + 1;
+  if (count < 1) {
+    AfxMessageBox(CString("The selected data range is too small!?"));
+    return 0;
+  }
+  const int channels = m_trial->getTotalChannel();
+  const INT64 samples = m_trial->getTotalSample(-1);
+  if (channels <= 0 || !m_trial->getAllChannelPt() || samples <= 0) return 0;
+  if (count >= samples || first < 0 || last >= samples) {
+    AfxMessageBox(CString("The selected data range is too big!"));
+    return 0;
+  }
+  if (m_templateSet) {
+    m_templateSet->cleanData();
+  } else {
+    m_templateSet = new (std::nothrow) CPatternTemplateDataqv;
+    if (!m_templateSet) return 0;
+  }
+  m_templateSet->m_name = m_name;
+  m_templateSet->m_sampleRate = rate;
+  m_templateSet->m_channels = channels;
+  bool emptyShown = false;
+  for (int i = 0; i < channels; ++i) {
+    auto* t = new (std::nothrow) COnePatternTemplateDataqv;
+    if (!t) return 0;
+    m_templateSet->m_templates.Add(t);
+    if (!t->checkInitData(count, true)) return 0;
+    CMDChannelqv* channel = m_trial->getChannel(i);
+    if (!channel) {
+      if (!emptyShown) AfxMessageBox(CString("Channel is empty!?"));
+      emptyShown = true;
+      continue;
+    }
+    const double* x = channel->getDataWave();
+    if (!x) {
+      AfxMessageBox(CString("No data!?"));
+      return 0;
+    }
+    std::memcpy(t->m_samples, x + first, sizeof(double) * static_cast<size_t>(count));
+    if (t->set4PearsonCorrelation()) {
+      t->m_channel = i;
+      t->m_sampleRate = rate;
+    }
+  }
+  return 1;
+}
+
+// ---- Matching ----
+
+int CPatternTemplateMatchCrl02OnePTM::fileMatch(CMarkerDataqv* marks, int& count, int trialIndex, int channel,
+                                                INT64 w, INT64 n, double value) {
+  const double rate = m_data->getSampleRate();
+  const double pre = m_data->getPreTrigMsc();
+  auto fill = [&](MarkTrigClass* m) {
+    m->trial = trialIndex;
+    m->channel = channel;
+    m->timeBegin = static_cast<double>(w * 1000) / rate - pre;
+    m->timeEnd = static_cast<double>((w + n) * 1000) / rate - pre;
+    m->ptBegin = w;
+    m->ptEnd = w + n;
+    m->matchValue[0] = value;
+    m->matchValue[1] = value * value;
+  };
+  if (count < m_maxPatterns) {
+    auto* m = new (std::nothrow) MarkTrigClass;
+    if (!m) return 0;
+    fill(m);
+    marks->m_arrMarkPts.Add(m);
+    ++count;
+    return 1;
+  }
+  if (MarkTrigClass* weakest = marks->findSmallMk(1, value * value)) fill(weakest);
+  return 1;
+}
+
+void CPatternTemplateMatchCrl02OnePTM::setOthers(CMarkerDataqv* marks, INT64 n) const {
+  const char* what = m_channelKind == 0 ? "MEG" : m_channelKind == 1 ? "EEG" : "Non-MEG/EEG";
+  marks->m_strOthers.Format("Pattern-Template Matching for %s sensor :threshold%0.3f Size:%lld visibleC:%d", what,
+                            m_threshold, static_cast<long long>(n), m_visibleOnly);
+}
+
+int CPatternTemplateMatchCrl02OnePTM::doPTMone4AllSns(CMDTrialqv* trial, int trialIndex, CMarkerDataqv* marks,
+                                                      COnePatternTemplateDataqv* templ) {
+  if (!trial || !marks || !templ || !m_data) return 0;
+  if (!templ->set4PearsonCorrelation()) return 0;
+  if (!m_scratch.checkInitData(templ->m_n, true)) return 0;
+  const INT64 N = trial->getTotalSample(-1);
+  const int channels = trial->getTotalChannel();
+  if (N <= 0 || channels <= 0 || !trial->getAllChannelPt()) return 0;
+  const INT64 n = templ->m_n;
+  if (N - n < 0) return 0;
+  const INT64 windows = N - n + 1;
+  const double st = templ->deviationSquares();
+  std::vector<int> used;
+  for (int k = 0; k < channels; ++k)
+    if (passesFilter(k, trial->getChannel(k))) used.push_back(k);
+  std::vector<double> r(used.size() * static_cast<size_t>(kBlock));
+  const double limit = std::fabs(m_threshold);
+  int count = 0;
+  INT64 blockStart = 0, blockEnd = 0;
+  for (INT64 w = 0; w < windows;) {
+    if (w >= blockEnd) {
+      if (m_stop.load()) return 0;
+      blockStart = w;
+      blockEnd = std::min(windows, w + kBlock);
+      forEachChannel(used.size(), [&](size_t u) {
+        ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), templ->m_deviations, n, st, blockStart,
+                            blockEnd - blockStart, &r[u * kBlock]);
+      });
+    }
+    double best = limit;
+    int bestChannel = -1;
+    for (size_t u = 0; u < used.size(); ++u) {
+      const double a = std::fabs(r[u * kBlock + (w - blockStart)]);
+      if (a > best) {
+        best = a;
+        bestChannel = used[u];
+      }
+    }
+    if (bestChannel >= 0) {
+      if (!fileMatch(marks, count, trialIndex, bestChannel, w, n, best)) return 0;
+      w += n;
+    } else {
+      ++w;
+    }
+  }
+  setOthers(marks, n);
+  return 1;
+}
+
+int CPatternTemplateMatchCrl02OnePTM::doPTMone4ActSns(CMDTrialqv* trial, int trialIndex, CMarkerDataqv* marks,
+                                                      COnePatternTemplateDataqv* templ) {
+  if (!trial || !marks || !templ || !m_data) return 0;
+  if (!templ->set4PearsonCorrelation()) return 0;
+  if (!m_scratch.checkInitData(templ->m_n, true)) return 0;
+  const INT64 N = trial->getTotalSample(-1);
+  if (N <= 0) return 0;
+  CMDChannelqv* channel = trial->getChannel(-1);
+  if (!channel) return 0;
+  const int index = trial->getCurntChnlIndx();
+  if (!isKindChannel(channel)) return 0;
+  const INT64 n = templ->m_n;
+  setOthers(marks, n);
+  const double* x = channel->getDataWave();
+  if (!x || N - n < 0) return 0;
+  const INT64 windows = N - n + 1;
+  const double st = templ->deviationSquares();
+  const double limit = std::fabs(m_threshold);
+  std::vector<double> r(static_cast<size_t>(kBlock));
+  int count = 0;
+  INT64 blockStart = 0, blockEnd = 0;
+  for (INT64 w = 0; w < windows;) {
+    if (w >= blockEnd) {
+      if (m_stop.load()) return 0;
+      blockStart = w;
+      blockEnd = std::min(windows, w + kBlock);
+      ptm::slidingPearson(x, templ->m_deviations, n, st, blockStart, blockEnd - blockStart, r.data());
+    }
+    const double v = r[static_cast<size_t>(w - blockStart)];
+    if (std::fabs(v) >= limit) {
+      if (!fileMatch(marks, count, trialIndex, index, w, n, v)) return 0;
+      w += n;
+    } else {
+      ++w;
+    }
+  }
+  return 1;
+}
+
+int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialIndex, CMarkerDataqv* marks,
+                                                   CPatternTemplateDataqv* set) {
+  if (!trial || !marks || !set || set->getSize() == 0 || !m_data) return 0;
+  set->setPtmAry4PearsonCorrelation();
+  if (!m_scratchSet.checkInit(set)) return 0;
+  COnePatternTemplateDataqv* head = set->getAt(0);
+  if (!head || !head->hasData()) return 0;
+  const INT64 N = trial->getTotalSample(-1);
+  const int channels = trial->getTotalChannel();
+  if (N <= 0 || channels <= 0) return 0;
+  if (set->getSize() != channels) {
+    m_message = "The pattern Array and the MEG data must have the same number of channel!";
+    return 0;
+  }
+  if (!trial->getAllChannelPt()) return 0;
+  const INT64 n = head->m_n;
+  if (N - n < 0) return 0;
+  const INT64 windows = N - n + 1;
+  // Channels that take part: filter passed, own template present, cut from that channel and
+  // at least as long as the window (a shorter one cannot be laid over it).
+  std::vector<int> used;
+  for (int k = 0; k < channels; ++k) {
+    COnePatternTemplateDataqv* t = set->getAt(k);
+    if (t && t->m_channel == k && t->hasData() && t->m_n >= n && passesFilter(k, trial->getChannel(k)))
+      used.push_back(k);
+  }
+  std::vector<double> r(used.size() * static_cast<size_t>(kBlock));
+  const double limit = std::fabs(m_threshold);
+  int count = 0;
+  INT64 blockStart = 0, blockEnd = 0;
+  for (INT64 w = 0; w < windows;) {
+    if (w >= blockEnd) {
+      if (m_stop.load()) return 0;
+      blockStart = w;
+      blockEnd = std::min(windows, w + kBlock);
+      forEachChannel(used.size(), [&](size_t u) {
+        COnePatternTemplateDataqv* t = set->getAt(used[u]);
+        // The template's own deviations and sum of squares over the first n samples.
+        double st = 0.0;
+        for (INT64 j = 0; j < n; ++j) st += t->m_deviations[j] * t->m_deviations[j];
+        ptm::slidingPearson(trial->getChannel(used[u])->getDataWave(), t->m_deviations, n,
+                            t->m_n == n ? t->deviationSquares() : st, blockStart, blockEnd - blockStart,
+                            &r[u * kBlock]);
+      });
+    }
+    double sum = 0.0;
+    for (size_t u = 0; u < used.size(); ++u) sum += r[u * kBlock + (w - blockStart)];
+    const int usedCount = static_cast<int>(used.size());
+    if (usedCount > 0 && sum >= 0.0) {
+      const double mean = sum / usedCount;
+      if (std::fabs(mean) >= limit) {
+        if (!fileMatch(marks, count, trialIndex, usedCount, w, n, mean)) return 0;
+        w += n;
+        continue;
+      }
+    }
+    ++w;
+  }
+  setOthers(marks, n);
+  return 1;
+}
+
+// ---- Parameter archive and files ----
+
+int CPatternTemplateMatchCrl09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("THRESHOLDPARAMETER") << kParameterVersion << m_channelKind << m_trialRange << m_useAbsolute
+       << m_useWoody << m_activeOnly << m_visibleOnly << m_threshold << m_megWeight << m_eegWeight;
+    ar << (m_template ? 1 : 0);
+    if (m_template) m_template->serialize(ar);
+    ar << (m_templateSet ? 1 : 0);
+    if (m_templateSet) m_templateSet->serialize(ar);
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString("THRESHOLDPARAMETER")) {
+    AfxMessageBox(CString("Unknown ThresholdDetector09File file!"));
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  if (version != kParameterVersion) {
+    AfxMessageBox(CString("ThresholdDetector09File format error!"));
+    return 0;
+  }
+  cleanPTMdata();
+  ar >> m_channelKind >> m_trialRange >> m_useAbsolute >> m_useWoody >> m_activeOnly >> m_visibleOnly >>
+      m_threshold >> m_megWeight >> m_eegWeight;
+  int present = 0;
+  ar >> present;
+  if (present) {
+    m_template = new (std::nothrow) COnePatternTemplateDataqv;
+    if (!m_template || !m_template->serialize(ar)) return 0;
+  }
+  ar >> present;
+  if (present) {
+    m_templateSet = new (std::nothrow) CPatternTemplateDataqv;
+    if (!m_templateSet || !m_templateSet->serialize(ar)) return 0;
+  }
+  return 1;
+}
+
+int CPatternTemplateMatchCrl09File::saveTemplateFile(const CString& path) {
+  if (!m_template) return 0;
+  try {
+    CSaveFile file;
+    if (!file.Open(path)) return 0;
+    {
+      CArchive ar(&file, CArchive::store, 4096);
+      if (!m_template->serialize(ar)) {
+        ar.Abort();
+        return 0;
+      }
+      ar.Close();
+    }
+    return file.Commit() ? 1 : 0;
+  } catch (const CException&) {
+    return 0;
+  }
+}
+
+int CPatternTemplateMatchCrl09File::openTemplateFile(const CString& path) {
+  try {
+    CString tag;
+    {
+      CFile file;
+      if (!file.Open(path, CFile::modeRead)) return 0;
+      CArchive ar(&file, CArchive::load, 4096);
+      ar >> tag;
+    }
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) return 0;
+    CArchive ar(&file, CArchive::load, 4096);
+    if (tag == CString("ONEPATTERNTEMPLATEDATA")) {
+      auto read = std::make_unique<COnePatternTemplateDataqv>();
+      if (!read->serialize(ar)) return 0;
+      delete m_template;
+      m_template = read.release();
+      return 1;
+    }
+    auto read = std::make_unique<CPatternTemplateMatchCrl09File>();
+    if (!read->serialize(ar)) return 0;
+    m_channelKind = read->m_channelKind;
+    m_trialRange = read->m_trialRange;
+    m_useAbsolute = read->m_useAbsolute;
+    m_useWoody = read->m_useWoody;
+    m_activeOnly = read->m_activeOnly;
+    m_visibleOnly = read->m_visibleOnly;
+    m_threshold = read->m_threshold;
+    m_megWeight = read->m_megWeight;
+    m_eegWeight = read->m_eegWeight;
+    cleanPTMdata();
+    std::swap(m_template, read->m_template);
+    std::swap(m_templateSet, read->m_templateSet);
+    return 1;
+  } catch (const CArchiveException&) {
+    AfxMessageBox(CString("The file is damaged or incomplete; nothing was loaded."));
+    return 0;
+  } catch (const CException&) {
+    return 0;
+  }
+}
+
+// ---- Check and run ----
+
+int CPatternTemplateMatchCrlqv::check4run() {
+  auto fail = [](const char* text) {
+    AfxMessageBox(CString(text));
+    return 0;
+  };
+  if (!m_template) return fail("Match data must be initialized!");
+  if (m_template->m_n < 2) return fail("the number of match data points must be larger than 1!");
+  if (!m_template->m_samples || !m_template->m_deviations)
+    return fail(" match data points must be initialized appropriately!");
+  if (m_template->m_name.IsEmpty()) return fail("Please give a name to the new pattern-template");
+  if (m_useAbsolute && m_threshold <= 0.0) return fail("The threshold value should be larger than 0.0");
+  if (std::fabs(m_threshold) > 1.0) return fail("The threshold value should be in a range of -1.0~1.0");
+  if (m_maxPatterns < 1 || m_maxPatterns > 2147483646) {
+    m_maxPatterns = 1;
+    return fail("Total patterns must be in 1~2147483646");
+  }
+  return 1;
+}
+
+int CPatternTemplateMatchCrlqv::patternTemplateMatchCompute(std::unique_ptr<CMarkerDataqv>& marks, CString& message) {
+  m_message.Empty();
+  marks.reset();
+  if (!updateMEGData() || !m_template) return 0;
+  CMEGDataqv* data = m_data;
+  std::vector<int> trials;
+  if (m_trialRange == 1) {
+    trials.push_back(data->getCurrentTrialIndx());
+  } else {
+    for (int t = 0; t < data->getTotalTrial(); ++t) trials.push_back(t);
+  }
+  auto out = std::unique_ptr<CMarkerDataqv>(new (std::nothrow) CMarkerDataqv);
+  if (!out) return 0;
+  for (int t : trials) {
+    CMDTrialqv* trial = data->getTrialqv(t);
+    if (!trial) continue;
+    m_trial = trial;
+    int ok = 0;
+    if (m_groupMatch)
+      ok = m_templateSet ? doPTM4ArySns(trial, t, out.get(), m_templateSet) : 0;
+    else if (m_activeOnly)
+      ok = doPTMone4ActSns(trial, t, out.get(), m_template);
+    else
+      ok = doPTMone4AllSns(trial, t, out.get(), m_template);
+    if (!ok) {
+      // A stopped or failed search hands back nothing partial.
+      message = m_stop.load() ? CString("Matching pattern-template was stopped; no marks were filed.")
+                              : m_message.IsEmpty() ? CString("Matching pattern-template met error!") : m_message;
+      return 0;
+    }
+  }
+  out->m_dSampleRate = data->getSampleRate();
+  out->m_strName = m_template->m_name;
+  marks = std::move(out);
+  return 1;
+}
+
+int CPatternTemplateMatchCrlqv::fileMarkerClass(std::unique_ptr<CMarkerDataqv> marks) {
+  if (!marks || !m_data) return 0;
+  if (m_data->getPatternMkManager()->addMarker(marks.get()) < 0) return 0;
+  marks.release();
+  return 1;
+}
+
+int CPatternTemplateMatchCrlqv::patternTemplateMatch() {
+  m_stop.store(0);
+  std::unique_ptr<CMarkerDataqv> marks;
+  CString message;
+  if (!patternTemplateMatchCompute(marks, message)) {
+    if (!message.IsEmpty()) AfxMessageBox(message);
+    return 0;
+  }
+  return fileMarkerClass(std::move(marks));
+}

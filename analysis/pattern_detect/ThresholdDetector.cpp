@@ -1,0 +1,660 @@
+// The threshold detector: work channels, segment statistics, estimation, detection, run and
+// the ".tdp" parameter archive.
+#include "analysis/pattern_detect/ThresholdDetector.h"
+
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr int kTdpVersion = 20130502;
+// Scan positions between two looks at the stop request.
+constexpr INT64 kStopEvery = 4096;
+
+const char* kNoChannel = "No qualified sensor/channel?!";
+
+}  // namespace
+
+// ---- Base ----
+
+CThresholdDetector::CThresholdDetector() {
+  for (int k = 0; k < 9; ++k) m_records[k].index = k;
+}
+
+int CThresholdDetector::updateMEGData() {
+  if (m_list) m_data = m_list->getSessionData(-1);
+  if (!m_data) return 0;
+  m_trial = m_data->getTrialqv(-1);
+  return m_trial ? 1 : 0;
+}
+
+int CThresholdDetector::isWorkChnl(int channelIndex, CMDChannelqv* channel) {
+  if (!channel) return 0;
+  if (m_visibleOnly && !(m_data && m_data->isShowChnl4Alltrials(channelIndex))) return 0;
+  if (m_goodOnly && !(m_data && m_data->isGoodChnl4Alltrials(channelIndex))) return 0;
+  switch (m_channelKind) {
+    case 0: return channel->isMEGChannel() ? 1 : 0;
+    case 1: return channel->isEEGChannel() ? 1 : 0;
+    case 2: return channel->isIeegChannel() ? 1 : 0;
+    case 3: return channel->isSeegChannel() ? 1 : 0;
+    default: return 1;
+  }
+}
+
+INT64 CThresholdDetector::checkCorrect(INT64& value, INT64 low, INT64 high) {
+  if (value < low) value = low;
+  if (value > high) value = high;
+  return value;
+}
+
+int CThresholdDetector::getThreshold(double& thresholdMin, double& thresholdMax) {
+  const ThresholdCriterion& r = m_records[std::clamp(m_criterion, 0, 8)];
+  thresholdMin = r.thresholdMin;
+  thresholdMax = r.thresholdMax;
+  return 1;
+}
+
+int CThresholdDetector::addMark(int trialIndex, int channelIndex, INT64 sample, double value,
+                                CMarkerDataqv* markers) {
+  if (!markers) return 0;
+  const INT64 W = m_silent;
+  auto fill = [&](MarkTrigClass* m) {
+    m->trial = trialIndex;
+    m->channel = channelIndex;
+    m->ptBegin = sample - W;
+    m->ptEnd = sample + W;
+    m->timeBegin = static_cast<double>(m->ptBegin) * 1000.0 / m_addMarkRate - m_addMarkPreTrig;
+    m->timeEnd = static_cast<double>(m->ptEnd) * 1000.0 / m_addMarkRate - m_addMarkPreTrig;
+    m->matchValue[0] = value;
+    m->matchValue[1] = value * value;
+  };
+  if (m_addMarkCount < m_maxMarks) {
+    auto* m = new (std::nothrow) MarkTrigClass;
+    if (!m) return 0;
+    fill(m);
+    markers->m_arrMarkPts.Add(m);
+    ++m_addMarkCount;
+    return 1;
+  }
+  MarkTrigClass* weakest = markers->findSmallMk(1, value * value);
+  if (!weakest) return 0;
+  fill(weakest);
+  return 1;
+}
+
+double CThresholdDetector::segmentVariance(SegmentStats& stats, const double* x, INT64 s, INT64 e) {
+  const INT64 n = e - s + 1;
+  double sum = 0.0;
+  for (INT64 i = s; i <= e; ++i) sum += x[i];
+  const double mean = sum / static_cast<double>(n);
+  double squares = 0.0;
+  for (INT64 i = s; i <= e; ++i) squares += (x[i] - mean) * (x[i] - mean);
+  stats.count = n;
+  stats.sum = sum;
+  stats.mean = mean;
+  stats.variance = squares / static_cast<double>(n);
+  return stats.variance;
+}
+
+double CThresholdDetector::segmentMeanSquaredStep(const double* x, INT64 s, INT64 e) {
+  double sum = 0.0;
+  for (INT64 i = s; i < e; ++i) sum += (x[i + 1] - x[i]) * (x[i + 1] - x[i]);
+  return sum / static_cast<double>(e - s + 1);
+}
+
+double CThresholdDetector::segmentMeanAbs(const double* x, INT64 s, INT64 e) {
+  double sum = 0.0;
+  for (INT64 i = s; i < e; ++i) sum += std::fabs(x[i]);
+  return sum / static_cast<double>(e - s + 1);
+}
+
+// ---- Estimation ----
+
+namespace {
+
+// Running minimum and maximum; the first value sets both.
+struct Extremes {
+  bool any = false;
+  double lo = 0.0, hi = 0.0;
+  void add(double v) {
+    if (!any) {
+      lo = hi = v;
+      any = true;
+    } else {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+};
+
+bool trialUsable(CMDTrialqv* trial) {
+  return trial && trial->getTotalSample(-1) > 0 && trial->getTotalChannel() > 0 && trial->getAllChannelPt();
+}
+
+}  // namespace
+
+int CThresholdDetector01GetThreshold::finishEstimate(int k, double minimum, double maximum) {
+  const double peak = std::max(std::fabs(minimum), std::fabs(maximum));
+  ThresholdCriterion& r = m_records[k];
+  r.estimated = 1;
+  r.index = k;
+  r.start = m_start;
+  r.end = m_end;
+  r.sampleRate = m_data->getSampleRate();
+  r.preTrig = m_data->getPreTrigMsc();
+  r.thresholdMax = peak;
+  r.thresholdMin = peak * m_scale;
+  r.limitMax = m_limitMax;
+  m_criterion = k;
+  return 1;
+}
+
+int CThresholdDetector01GetThreshold::getThreshold4DetectAmpAllSns(double& minimum, double& maximum) {
+  if (!updateMEGData() || !trialUsable(m_trial)) return 0;
+  minimum = maximum = 0.0;
+  const INT64 T = m_trial->getTotalSample(-1);
+  INT64 first = 0, last = 0;
+  m_data->getSelect(first, last);
+  first = std::max<INT64>(first, 0);
+  last = std::min<INT64>(last, T);
+  Extremes ex;
+  for (int k = 0; k < m_trial->getTotalChannel(); ++k) {
+    CMDChannelqv* ch = m_trial->getChannel(k);
+    if (!isWorkChnl(k, ch) || !ch->getDataWave()) continue;
+    const double* x = ch->getDataWave();
+    for (INT64 p = first; p < last; ++p) ex.add(x[p]);
+  }
+  if (!ex.any) {
+    AfxMessageBox(CString(kNoChannel));
+    return 0;
+  }
+  minimum = ex.lo;
+  maximum = ex.hi;
+  return finishEstimate(0, minimum, maximum);
+}
+
+int CThresholdDetector01GetThreshold::getThreshold4DetectAmpActSns(double& minimum, double& maximum) {
+  if (!updateMEGData() || !m_trial || m_trial->getTotalSample(-1) <= 0) return 0;
+  CMDChannelqv* ch = m_trial->getChannel(-1);
+  if (!ch) return 0;
+  const int index = m_trial->getCurntChnlIndx();
+  auto fail = [](const char* text) {
+    AfxMessageBox(CString(text));
+    return 0;
+  };
+  if (m_visibleOnly && !m_data->isShowChnl4Alltrials(index)) return fail("The selected channel is not visiable!?");
+  if (m_goodOnly && !m_data->isGoodChnl4Alltrials(index)) return fail("The selected channel is bad!?");
+  if (m_channelKind == 0 && !ch->isMEGChannel()) return fail("The selected channel is not MEG!");
+  if (m_channelKind == 1 && !ch->isEEGChannel()) return fail("The selected channel is not EEG!");
+  if (m_channelKind == 2 && !ch->isIeegChannel()) return fail("The selected channel is not ECoG/iEEG");
+  if (m_channelKind == 3 && !ch->isSeegChannel()) return fail("The selected channel is not SEEG!?");
+  const double* x = ch->getDataWave();
+  if (!x) return 0;
+  minimum = maximum = 0.0;
+  const INT64 T = m_trial->getTotalSample(-1);
+  INT64 first = 0, last = 0;
+  m_data->getSelect(first, last);
+  first = std::max<INT64>(first, 0);
+  last = std::min<INT64>(last, T);
+  Extremes ex;
+  for (INT64 p = first; p < last; ++p) ex.add(x[p]);
+  minimum = ex.lo;
+  maximum = ex.hi;
+  return finishEstimate(0, minimum, maximum);
+}
+
+int CThresholdDetector01GetThreshold::getThreshold4DetectRmsAllSns(double& minimum, double& maximum) {
+  if (!updateMEGData() || !trialUsable(m_trial)) return 0;
+  minimum = maximum = 0.0;
+  const INT64 T = m_trial->getTotalSample(-1);
+  const INT64 start = std::max<INT64>(m_start, 0), end = std::min<INT64>(m_end, T - 1);
+  std::vector<const double*> work;
+  for (int k = 0; k < m_trial->getTotalChannel(); ++k) {
+    CMDChannelqv* ch = m_trial->getChannel(k);
+    if (isWorkChnl(k, ch) && ch->getDataWave()) work.push_back(ch->getDataWave());
+  }
+  Extremes ex;
+  for (INT64 p = start; p <= end; ++p) {
+    if (work.empty()) {
+      AfxMessageBox(CString(kNoChannel));
+      return 0;
+    }
+    double sum = 0.0;
+    for (const double* x : work) sum += x[p] * x[p];
+    ex.add(std::sqrt(sum / static_cast<double>(work.size())));
+  }
+  minimum = ex.lo;
+  maximum = ex.hi;
+  return finishEstimate(1, minimum, maximum);
+}
+
+int CThresholdDetector01GetThreshold::windowEstimate(int k, double& minimum, double& maximum) {
+  if (!updateMEGData() || !trialUsable(m_trial)) return 0;
+  minimum = maximum = 0.0;
+  const INT64 T = m_trial->getTotalSample(-1);
+  const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
+  if (k != 2 && T - (W - h) <= 0) return 0;
+  std::vector<const double*> work;
+  for (int c = 0; c < m_trial->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = m_trial->getChannel(c);
+    if (isWorkChnl(c, ch) && ch->getDataWave()) work.push_back(ch->getDataWave());
+  }
+  Extremes ex;
+  for (INT64 s = std::max<INT64>(m_start, 0); s + h < T - (W - h); ++s) {
+    if (work.empty()) {
+      AfxMessageBox(CString(kNoChannel));
+      return 0;
+    }
+    for (const double* x : work) {
+      const double v = k == 2 ? segmentVariance(m_stats, x, s, s + W)
+                       : k == 3 ? segmentMeanSquaredStep(x, s, s + W)
+                                : segmentMeanAbs(x, s, s + W);
+      ex.add(v);
+    }
+  }
+  minimum = ex.lo;
+  maximum = ex.hi;
+  return finishEstimate(k, minimum, maximum);
+}
+
+int CThresholdDetector01GetThreshold::getThreshold4DetectVrnAllSns(double& minimum, double& maximum) {
+  return windowEstimate(2, minimum, maximum);
+}
+int CThresholdDetector01GetThreshold::getThreshold4DetectDstAllSns(double& minimum, double& maximum) {
+  return windowEstimate(3, minimum, maximum);
+}
+int CThresholdDetector01GetThreshold::getThreshold4DetectWndSumAllSns(double& minimum, double& maximum) {
+  return windowEstimate(4, minimum, maximum);
+}
+
+// ---- Detection ----
+
+void CThresholdDetector02Detect::clampedRange(INT64 samples, INT64& start, INT64& end) const {
+  start = std::clamp<INT64>(m_start, 0, samples - 1);
+  end = std::clamp<INT64>(m_end, 0, samples - 1);
+}
+
+int CThresholdDetector02Detect::fileEvent(Filing& f, CMarkerDataqv* markers, INT64 p, int channel,
+                                          const CString& name, double v, INT64 first, INT64 last) {
+  const ThresholdCriterion& rec = m_records[m_criterion];
+  const double a = std::fabs(v);
+  if (rec.limitMax && a > rec.thresholdMax) return 1;
+  if (a < rec.thresholdMin) return 1;
+  const double rate = m_data->getSampleRate();
+  const double pre = m_data->getPreTrigMsc();
+  auto fill = [&](MarkTrigClass* m) {
+    m->trial = f.trial;
+    m->channel = channel;
+    m->label = name;
+    m->ptBegin = first;
+    m->ptEnd = last;
+    m->timeBegin = static_cast<double>(first) * 1000.0 / rate - pre;
+    m->timeEnd = static_cast<double>(last) * 1000.0 / rate - pre;
+    m->matchValue[0] = v;
+    m->matchValue[1] = v * v;
+    m->matchValue[2] = v;
+    m->matchValue[3] = v;
+  };
+  auto* current = static_cast<MarkTrigClass*>(f.current);
+  // The silent time counts from the scan position of the current mark's event.
+  if (current && p - f.currentAt < m_silent) {
+    if (std::fabs(current->matchValue[0]) > a) return 1;
+    fill(current);
+    f.currentAt = p;
+    return 1;
+  }
+  f.current = nullptr;
+  if (f.count < m_maxMarks) {
+    auto* m = new (std::nothrow) MarkTrigClass;
+    if (!m) return 0;
+    fill(m);
+    markers->m_arrMarkPts.Add(m);
+    ++f.count;
+    f.current = m;
+    f.currentAt = p;
+    return 1;
+  }
+  if (MarkTrigClass* weakest = markers->findSmallMk(1, v * v)) {
+    fill(weakest);
+    f.current = weakest;
+    f.currentAt = p;
+  }
+  return 1;
+}
+
+void CThresholdDetector02Detect::describe(CMarkerDataqv* markers, const char* format) const {
+  const ThresholdCriterion& rec = m_records[m_criterion];
+  markers->m_strOthers.Format(format, rec.thresholdMax, rec.reserved, static_cast<long long>(m_silent),
+                              static_cast<long long>(m_silent), m_visibleOnly);
+}
+
+namespace {
+
+struct WorkChannel {
+  int index;
+  const double* x;
+  CString name;
+};
+
+}  // namespace
+
+#define SORAVEX_WORK_CHANNELS(trial, out)                                          \
+  for (int c_ = 0; c_ < (trial)->getTotalChannel(); ++c_) {                        \
+    CMDChannelqv* ch_ = (trial)->getChannel(c_);                                   \
+    if (isWorkChnl(c_, ch_) && ch_->getDataWave())                                 \
+      (out).push_back(WorkChannel{c_, ch_->getDataWave(), (trial)->getChannelName(c_)}); \
+  }
+
+int CThresholdDetector02Detect::thresholdDetect01AmpAllSns(CMDTrialqv* trial, int trialIndex,
+                                                           CMarkerDataqv* markers) {
+  if (!trialUsable(trial) || !markers || !m_data) return 0;
+  INT64 start = 0, end = 0;
+  clampedRange(trial->getTotalSample(-1), start, end);
+  std::vector<WorkChannel> work;
+  SORAVEX_WORK_CHANNELS(trial, work)
+  Filing f;
+  f.trial = trialIndex;
+  for (INT64 p = start; p < end; ++p) {
+    if ((p - start) % kStopEvery == 0 && m_stop.load()) return 0;
+    for (const WorkChannel& w : work)
+      if (!fileEvent(f, markers, p, w.index, w.name, w.x[p], p, p)) return 0;
+  }
+  describe(markers, "Threshold for MEG sensor peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
+  return 1;
+}
+
+int CThresholdDetector02Detect::thresholdDetect01AmpSlctSns(CMDTrialqv* trial, int trialIndex,
+                                                            CMarkerDataqv* markers) {
+  if (!trial || trial->getTotalSample(-1) <= 0 || !trial->getAllChannelPt() || !markers || !m_data) return 0;
+  const int index = trial->getCurntChnlIndx();
+  CMDChannelqv* ch = index >= 0 ? trial->getChannel(index) : nullptr;
+  if (!ch) return 0;
+  INT64 start = 0, end = 0;
+  clampedRange(trial->getTotalSample(-1), start, end);
+  const double* x = ch->getDataWave();
+  const CString name = trial->getChannelName(index);
+  Filing f;
+  f.trial = trialIndex;
+  for (INT64 p = start; x && p < end; ++p) {
+    if ((p - start) % kStopEvery == 0 && m_stop.load()) return 0;
+    if (!fileEvent(f, markers, p, index, name, x[p], p, p)) return 0;
+  }
+  describe(markers,
+           "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
+           "visibleC:%d");
+  return 1;
+}
+
+int CThresholdDetector02Detect::thresholdDetect01RmsAllSns(CMDTrialqv* trial, int trialIndex,
+                                                           CMarkerDataqv* markers) {
+  if (!trialUsable(trial) || !markers || !m_data) return 0;
+  INT64 start = 0, end = 0;
+  clampedRange(trial->getTotalSample(-1), start, end);
+  std::vector<WorkChannel> work;
+  SORAVEX_WORK_CHANNELS(trial, work)
+  if (work.empty()) return 0;
+  const INT64 count = end - start + 1;
+  m_rms.assign(static_cast<size_t>(std::max<INT64>(count, 0)), 0.0);
+  std::vector<int> loudest(m_rms.size(), 0);
+  for (INT64 p = start; p <= end; ++p) {
+    double sum = 0.0, best = -1.0;
+    int bestAt = 0;
+    for (size_t u = 0; u < work.size(); ++u) {
+      const double sq = work[u].x[p] * work[u].x[p];
+      sum += sq;
+      if (sq > best) {
+        best = sq;
+        bestAt = static_cast<int>(u);
+      }
+    }
+    m_rms[p - start] = std::sqrt(sum / static_cast<double>(work.size()));
+    loudest[p - start] = bestAt;
+  }
+  Filing f;
+  f.trial = trialIndex;
+  for (INT64 p = start; p < end; ++p) {
+    if ((p - start) % kStopEvery == 0 && m_stop.load()) return 0;
+    const WorkChannel& w = work[loudest[p - start]];
+    if (!fileEvent(f, markers, p, w.index, w.name, m_rms[p - start], p, p)) return 0;
+  }
+  describe(markers,
+           "Threshold for group-MEG sensor RMS peak:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
+           "visibleC:%d");
+  return 1;
+}
+
+int CThresholdDetector02Detect::thresholdDetect02VrncAllSns(CMDTrialqv* trial, int trialIndex,
+                                                            CMarkerDataqv* markers) {
+  if (!trialUsable(trial) || !markers || !m_data) return 0;
+  INT64 start = 0, end = 0;
+  clampedRange(trial->getTotalSample(-1), start, end);
+  const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
+  if (end - start + 1 <= W - h) return 0;
+  std::vector<WorkChannel> work;
+  SORAVEX_WORK_CHANNELS(trial, work)
+  Filing f;
+  f.trial = trialIndex;
+  for (INT64 s = start; s + W <= end; ++s) {
+    if ((s - start) % kStopEvery == 0 && m_stop.load()) return 0;
+    const INT64 p = s + h;
+    for (const WorkChannel& w : work)
+      if (!fileEvent(f, markers, p, w.index, w.name, segmentVariance(m_stats, w.x, s, s + W), p, p)) return 0;
+  }
+  describe(markers,
+           "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
+  return 1;
+}
+
+int CThresholdDetector02Detect::thresholdDetect02DstnAllSns(CMDTrialqv* trial, int trialIndex,
+                                                            CMarkerDataqv* markers) {
+  if (!trialUsable(trial) || !markers || !m_data) return 0;
+  const INT64 T = trial->getTotalSample(-1);
+  const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
+  if (T - (W - h) <= 0) return 0;
+  const int current = trial->getCurntChnlIndx();
+  if (current < 0 || !trial->getChannel(current)) return 0;
+  INT64 start = 0, end = 0;
+  clampedRange(T, start, end);
+  std::vector<WorkChannel> work;
+  SORAVEX_WORK_CHANNELS(trial, work)
+  Filing f;
+  f.trial = trialIndex;
+  for (INT64 s = start; s + h < T - (W - h); ++s) {
+    if ((s - start) % kStopEvery == 0 && m_stop.load()) return 0;
+    const INT64 p = s + h;
+    for (const WorkChannel& w : work)
+      if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanSquaredStep(w.x, s, s + W), p, p)) return 0;
+  }
+  describe(markers,
+           "Threshold for Non-MEG/EEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld "
+           "visibleC:%d");
+  return 1;
+}
+
+int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial, int trialIndex,
+                                                              CMarkerDataqv* markers) {
+  if (!trialUsable(trial) || !markers || !m_data) return 0;
+  const INT64 T = trial->getTotalSample(-1);
+  INT64 start = 0, end = 0;
+  clampedRange(T, start, end);
+  const INT64 W = std::max<INT64>(m_silent, 0), h = W / 2;
+  if (end - start + 1 <= W - h) return 0;
+  std::vector<WorkChannel> work;
+  SORAVEX_WORK_CHANNELS(trial, work)
+  Filing f;
+  f.trial = trialIndex;
+  for (INT64 s = start; s + W <= end; ++s) {
+    if ((s - start) % kStopEvery == 0 && m_stop.load()) return 0;
+    const INT64 p = s + h;
+    // The mark spans the silent time either side of the window's centre, inside the trial.
+    const INT64 first = std::max<INT64>(p - W, 0), last = std::min<INT64>(p + W, T - 1);
+    for (const WorkChannel& w : work)
+      if (!fileEvent(f, markers, p, w.index, w.name, segmentMeanAbs(w.x, s, s + W), first, last)) return 0;
+  }
+  describe(markers,
+           "Threshold for MEG sensor peak/derivaton:AmpLimit%0.3f DrvLimit%0.3f silent:%lld,hysteresis:%lld visibleC:%d");
+  return 1;
+}
+
+#undef SORAVEX_WORK_CHANNELS
+
+// ---- Parameter archive ----
+
+int CThresholdDetector09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("THRESHOLDPARAMETER") << kTdpVersion;
+    serialize20130502(ar);
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString("THRESHOLDPARAMETER")) {
+    AfxMessageBox(CString("Unknown ThresholdDetector09File file!"));
+    return 0;
+  }
+  int version = 0;
+  ar >> version;
+  if (version != kTdpVersion) {
+    AfxMessageBox(CString("ThresholdDetector09File format error!"));
+    return 0;
+  }
+  return serialize20130502(ar);
+}
+
+int CThresholdDetector09File::serialize20130502(CArchive& ar) {
+  if (ar.IsStoring()) {
+    for (const ThresholdCriterion& r : m_records)
+      ar << r.estimated << r.index << static_cast<long long>(r.start) << static_cast<long long>(r.end) << r.sampleRate
+         << r.preTrig << r.thresholdMin << r.thresholdMax << r.reserved << r.limitMax << r.reserved2;
+    ar << static_cast<long long>(m_silent) << m_trialScope << m_criterion << m_currentOnly << m_channelKind
+       << m_visibleOnly << m_markerName;
+    return 1;
+  }
+  for (ThresholdCriterion& r : m_records) {
+    long long start = 0, end = 0;
+    ar >> r.estimated >> r.index >> start >> end >> r.sampleRate >> r.preTrig >> r.thresholdMin >> r.thresholdMax >>
+        r.reserved >> r.limitMax >> r.reserved2;
+    r.start = start;
+    r.end = end;
+  }
+  long long silent = 0;
+  ar >> silent >> m_trialScope >> m_criterion >> m_currentOnly >> m_channelKind >> m_visibleOnly >> m_markerName;
+  m_silent = silent;
+  return 1;
+}
+
+int CThresholdDetector09File::saveParameterFile(const CString& path) {
+  try {
+    CSaveFile file;
+    if (!file.Open(path)) return 0;
+    {
+      CArchive ar(&file, CArchive::store, 4096);
+      serialize(ar);
+      ar.Close();
+    }
+    return file.Commit() ? 1 : 0;
+  } catch (const CException&) {
+    return 0;
+  }
+}
+
+int CThresholdDetector09File::openParameterFile(const CString& path) {
+  auto read = std::make_unique<CThresholdDetector09File>();
+  try {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) return 0;
+    CArchive ar(&file, CArchive::load, 4096);
+    if (!read->serialize(ar)) return 0;
+  } catch (const CArchiveException&) {
+    AfxMessageBox(CString("The file is damaged or incomplete; nothing was loaded."));
+    return 0;
+  } catch (const CException&) {
+    return 0;
+  }
+  std::copy(std::begin(read->m_records), std::end(read->m_records), std::begin(m_records));
+  m_silent = read->m_silent;
+  m_trialScope = read->m_trialScope;
+  m_criterion = read->m_criterion;
+  m_currentOnly = read->m_currentOnly;
+  m_channelKind = read->m_channelKind;
+  m_visibleOnly = read->m_visibleOnly;
+  m_markerName = read->m_markerName;
+  return 1;
+}
+
+// ---- Run ----
+
+int CThresholdDetectorqv::thresholdDetectCompute(std::unique_ptr<CMarkerDataqv>& marks, CString& message) {
+  marks.reset();
+  message.Empty();
+  if (!updateMEGData()) return 0;
+  if (m_criterion < 0 || m_criterion > 4) {
+    message = "Algorithms not defined!?";
+    return 0;
+  }
+  CMEGDataqv* data = m_data;
+  std::vector<int> trials;
+  if (m_trialScope == 1) {
+    trials.push_back(data->getCurrentTrialIndx());
+  } else {
+    for (int t = 0; t < data->getTotalTrial(); ++t) trials.push_back(t);
+  }
+  auto out = std::unique_ptr<CMarkerDataqv>(new (std::nothrow) CMarkerDataqv);
+  if (!out) return 0;
+  for (int t : trials) {
+    CMDTrialqv* trial = data->getTrialqv(t);
+    if (!trial) continue;
+    m_trial = trial;
+    int ok = 0;
+    switch (m_criterion) {
+      case 0:
+        ok = m_currentOnly ? thresholdDetect01AmpSlctSns(trial, t, out.get())
+                           : thresholdDetect01AmpAllSns(trial, t, out.get());
+        break;
+      case 1: ok = thresholdDetect01RmsAllSns(trial, t, out.get()); break;
+      case 2: ok = thresholdDetect02VrncAllSns(trial, t, out.get()); break;
+      case 3: ok = thresholdDetect02DstnAllSns(trial, t, out.get()); break;
+      default: ok = thresholdDetect01WnsSumAllSns(trial, t, out.get()); break;
+    }
+    if (!ok) {
+      // A stopped or failed run hands back nothing partial.
+      message = m_stop.load() ? CString("The threshold detection was stopped; no marks were filed.")
+                              : CString("The threshold detection failed in trial %d; no marks were filed.");
+      if (!m_stop.load()) message.Format("The threshold detection failed in trial %d; no marks were filed.", t);
+      return 0;
+    }
+  }
+  out->m_dSampleRate = data->getSampleRate();
+  out->m_strName = m_markerName;
+  marks = std::move(out);
+  return 1;
+}
+
+int CThresholdDetectorqv::fileMarkerSet(std::unique_ptr<CMarkerDataqv> marks) {
+  if (!marks || !m_data) return 0;
+  if (m_data->getThreshodMkManager()->addMarker(marks.get()) < 0) return 0;
+  marks.release();
+  return 1;
+}
+
+int CThresholdDetectorqv::thresholdDetect() {
+  m_stop.store(0);
+  std::unique_ptr<CMarkerDataqv> marks;
+  CString message;
+  if (!thresholdDetectCompute(marks, message)) {
+    if (!message.IsEmpty()) AfxMessageBox(message);
+    return 0;
+  }
+  return fileMarkerSet(std::move(marks));
+}

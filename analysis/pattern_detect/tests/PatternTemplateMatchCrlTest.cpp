@@ -1,0 +1,399 @@
+// Sliding Pearson against numpy, the searches against a restated search, templates and files.
+#include "analysis/pattern_detect/PatternTemplateMatchCrl.h"
+
+#include "afx/File.h"
+#include "afxui/Document.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+#include "analysis/pattern_detect/tests/PatternFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/pattern_detect/tests/data/PatternGoldens.inc"
+
+namespace {
+
+struct Golden {
+  struct Case {
+    std::string name;
+    std::vector<double> x, t, r;
+  };
+  struct Search {
+    std::string mode;
+    int active = -1;
+    double threshold = 0;
+    int maximum = 0;
+    std::vector<std::tuple<int, INT64, double>> marks;
+  };
+  std::vector<Case> cases;
+  std::vector<std::vector<double>> channels;
+  std::vector<double> tpl;
+  std::vector<Search> searches;
+};
+
+std::vector<double> numbers(std::istream& in, size_t count) {
+  std::vector<double> v(count);
+  for (double& d : v) in >> d;
+  return v;
+}
+
+const Golden& golden() {
+  static const Golden g = [] {
+    Golden out;
+    std::istringstream in(kPatternGoldens);
+    std::string word;
+    size_t count = 0;
+    in >> word >> count;
+    for (size_t i = 0; i < count; ++i) {
+      Golden::Case c;
+      size_t N = 0, n = 0;
+      in >> word >> c.name >> N >> n;
+      c.x = numbers(in, N);
+      c.t = numbers(in, n);
+      c.r = numbers(in, N - n + 1);
+      out.cases.push_back(c);
+    }
+    size_t C = 0, N = 0, n = 0;
+    in >> word >> C >> N >> n;
+    for (size_t c = 0; c < C; ++c) out.channels.push_back(numbers(in, N));
+    out.tpl = numbers(in, n);
+    while (in >> word && word == "search") {
+      Golden::Search s;
+      size_t marks = 0;
+      in >> s.mode >> s.active >> s.threshold >> s.maximum >> marks;
+      for (size_t m = 0; m < marks; ++m) {
+        int ch = 0;
+        INT64 w = 0;
+        double v = 0;
+        in >> ch >> w >> v;
+        s.marks.emplace_back(ch, w, v);
+      }
+      out.searches.push_back(s);
+    }
+    return out;
+  }();
+  return g;
+}
+
+COnePatternTemplateDataqv* templateOf(CPatternTemplateMatchCrlqv& crl, const std::vector<double>& x) {
+  crl.getOnePTMstd(true);
+  crl.m_template->checkInitData(static_cast<INT64>(x.size()), true);
+  std::copy(x.begin(), x.end(), crl.m_template->m_samples);
+  crl.m_template->set4PearsonCorrelation();
+  return crl.m_template;
+}
+
+}  // namespace
+
+TEST(SlidingPearson, AgreesWithNumpyWindows) {
+  for (const auto& c : golden().cases) {
+    SCOPED_TRACE(c.name);
+    COnePatternTemplateData t;
+    t.checkInitData(static_cast<INT64>(c.t.size()), true);
+    std::copy(c.t.begin(), c.t.end(), t.m_samples);
+    ASSERT_EQ(t.set4PearsonCorrelation(), 1);
+    const INT64 n = t.m_n;
+    const INT64 windows = static_cast<INT64>(c.x.size()) - n + 1;
+    // Whole range at once, and in uneven pieces as the search's blocks take it.
+    std::vector<double> whole(static_cast<size_t>(windows)), pieces(static_cast<size_t>(windows));
+    ptm::slidingPearson(c.x.data(), t.m_deviations, n, t.deviationSquares(), 0, windows, whole.data());
+    for (INT64 first = 0; first < windows; first += 37)
+      ptm::slidingPearson(c.x.data(), t.m_deviations, n, t.deviationSquares(), first, std::min<INT64>(37, windows - first),
+                          pieces.data() + first);
+    for (INT64 w = 0; w < windows; ++w) {
+      const double direct = ptm::pearsonWindow(c.x.data() + w, t.m_deviations, n, t.deviationSquares());
+      ASSERT_NEAR(whole[w], c.r[w], 1e-12) << "window " << w;
+      ASSERT_NEAR(pieces[w], c.r[w], 1e-12) << "window " << w;
+      ASSERT_NEAR(direct, c.r[w], 1e-12) << "window " << w;
+    }
+  }
+  // Flat windows give exactly 0, the planted -2 x template + 7 exactly -1.
+  const auto& flat = golden().cases[2];
+  COnePatternTemplateData t;
+  t.checkInitData(static_cast<INT64>(flat.t.size()), true);
+  std::copy(flat.t.begin(), flat.t.end(), t.m_samples);
+  t.set4PearsonCorrelation();
+  std::vector<double> r(400 - 30 + 1);
+  ptm::slidingPearson(flat.x.data(), t.m_deviations, 30, t.deviationSquares(), 0, 371, r.data());
+  EXPECT_EQ(r[60], 0.0);
+  EXPECT_EQ(r[210], 0.0);
+  EXPECT_NEAR(r[300], -1.0, 1e-14);
+}
+
+TEST(PatternTemplateMatch, SearchesFileTheMarksOfARestatedSearch) {
+  const Golden& g = golden();
+  for (int threads : {1, 3})
+  for (const auto& s : g.searches) {
+    ptm::setSearchThreads(threads);
+    SCOPED_TRACE(s.mode + " threshold " + std::to_string(s.threshold) + " max " + std::to_string(s.maximum) +
+                 " threads " + std::to_string(threads));
+    Recording rec({g.channels}, 50.0);
+    CPatternTemplateMatchCrlqv crl;
+    crl.m_list = rec.list();
+    crl.m_threshold = s.threshold;
+    crl.m_maxPatterns = s.maximum;
+    crl.m_activeOnly = s.mode == "active" ? 1 : 0;
+    if (s.active >= 0) rec.data()->getTrialqv(0)->setCurrentChannel(s.active);
+    templateOf(crl, g.tpl)->m_name = "Spike";
+    ASSERT_EQ(crl.check4run(), 1);
+    ASSERT_EQ(crl.patternTemplateMatch(), 1);
+    ASSERT_EQ(rec.patterns()->getTotalMarkqv(), 1);
+    CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+    EXPECT_EQ(m->getName(), CString("Spike"));
+    EXPECT_EQ(m->m_dSampleRate, 1000.0);
+    EXPECT_EQ(m->m_strOthers.Left(45), CString("Pattern-Template Matching for MEG sensor :thr"));
+    ASSERT_EQ(m->getTotalTrgMrkPts(), static_cast<INT64>(s.marks.size()));
+    for (size_t i = 0; i < s.marks.size(); ++i) {
+      const auto& [ch, w, v] = s.marks[i];
+      const MarkTrigClass* p = m->getMarkPt(static_cast<int>(i));
+      EXPECT_EQ(p->channel, ch) << i;
+      EXPECT_EQ(p->ptBegin, w) << i;
+      EXPECT_EQ(p->ptEnd, w + 40) << i;
+      EXPECT_NEAR(p->matchValue[0], v, 1e-12) << i;
+      EXPECT_NEAR(p->matchValue[1], v * v, 1e-12) << i;
+      EXPECT_DOUBLE_EQ(p->timeBegin, static_cast<double>(w) - 50.0) << i;
+    }
+  }
+  ptm::setSearchThreads(0);
+}
+
+TEST(PatternTemplateMatch, PlantedTemplateFoundWhereItWasCutAndSetModeAverages) {
+  const Golden& g = golden();
+  Recording rec({g.channels, g.channels});
+  CPatternTemplateMatchCrlqv crl;
+  crl.m_list = rec.list();
+  crl.m_threshold = 0.99;
+  crl.m_trialRange = 0;
+  rec.data()->setSelect(300, 339);
+  rec.data()->getTrialqv(0)->setCurrentChannel(0);
+  ASSERT_EQ(crl.select2OnePTM(), 1);
+  EXPECT_EQ(crl.m_template->m_channel, 0);
+  EXPECT_EQ(crl.m_template->m_kindText, CString("MEG Pattern-Template!"));
+  ASSERT_EQ(crl.patternTemplateMatch(), 1);
+  CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+  ASSERT_EQ(m->getTotalTrgMrkPts(), 2);  // once in each trial
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(m->getMarkPt(i)->trial, i);
+    EXPECT_EQ(m->getMarkPt(i)->ptBegin, 300);
+    EXPECT_NEAR(m->getMarkPt(i)->matchValue[0], 1.0, 1e-12);
+  }
+  // The set cut from the same range finds its own place with a mean of 1 over 3 channels.
+  crl.m_groupMatch = 1;
+  crl.m_trialRange = 1;
+  ASSERT_EQ(crl.select2AryPTM(), 1);
+  ASSERT_EQ(crl.patternTemplateMatch(), 1);
+  CMarkerDataqv* s = rec.patterns()->getMarker(1, false);
+  bool found = false;
+  for (int i = 0; i < s->getTotalTrgMrkPts(); ++i)
+    if (s->getMarkPt(i)->ptBegin == 300) {
+      found = true;
+      EXPECT_EQ(s->getMarkPt(i)->channel, 3);
+      EXPECT_NEAR(s->getMarkPt(i)->matchValue[0], 1.0, 1e-12);
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(PatternTemplateMatch, SetTemplatesShorterThanTheWindowTakeNoPart) {
+  const Golden& g = golden();
+  Recording rec({g.channels});
+  CPatternTemplateMatchCrlqv crl;
+  crl.m_list = rec.list();
+  crl.m_threshold = 0.99;
+  crl.m_groupMatch = 1;
+  rec.data()->setSelect(300, 339);
+  ASSERT_EQ(crl.select2AryPTM(), 1);
+  // A loaded set may hold templates of other lengths: channel 2's is cut to 10 samples.
+  COnePatternTemplateDataqv* shortOne = crl.m_templateSet->getAt(2);
+  std::vector<double> head(shortOne->m_samples, shortOne->m_samples + 10);
+  shortOne->checkInitData(10, true);
+  std::copy(head.begin(), head.end(), shortOne->m_samples);
+  templateOf(crl, g.tpl)->m_name = "Set";
+  ASSERT_EQ(crl.patternTemplateMatch(), 1);
+  CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+  ASSERT_GE(m->getTotalTrgMrkPts(), 1);
+  for (int i = 0; i < m->getTotalTrgMrkPts(); ++i) EXPECT_EQ(m->getMarkPt(i)->channel, 2);  // channels used
+}
+
+TEST(PatternTemplateMatch, WindowsReachTheLastSampleAndTooLongTemplatesFailWithoutMarks) {
+  // A pattern ending on the trial's last sample is found.
+  std::vector<double> x(200, 0.0);
+  for (int i = 0; i < 200; ++i) x[i] = std::sin(i * 0.37) * (i % 7);
+  std::vector<double> tail(x.end() - 30, x.end());
+  Recording rec({{x}, {std::vector<double>(x.begin(), x.begin() + 20)}});
+  CPatternTemplateMatchCrlqv crl;
+  crl.m_list = rec.list();
+  crl.m_threshold = 0.999999;
+  templateOf(crl, tail)->m_name = "Tail";
+  rec.data()->getTrialqv(0);
+  ASSERT_EQ(crl.patternTemplateMatch(), 1);
+  CMarkerDataqv* m = rec.patterns()->getMarker(0, false);
+  ASSERT_GE(m->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(m->getMarkPt(static_cast<int>(m->getTotalTrgMrkPts() - 1))->ptEnd, 200);
+  // Over all trials, the second trial (20 samples) cannot hold the template: failure, and
+  // nothing partial is filed.
+  testsupport::MessageBoxRecorder boxes;
+  crl.m_trialRange = 0;
+  EXPECT_EQ(crl.patternTemplateMatch(), 0);
+  EXPECT_EQ(rec.patterns()->getTotalMarkqv(), 1);
+  EXPECT_EQ(boxes.last(), CString("Matching pattern-template met error!"));
+  // A stop request ends the search with nothing filed.
+  crl.m_trialRange = 1;
+  rec.data()->getTrialqv(0);
+  std::unique_ptr<CMarkerDataqv> marks;
+  CString message;
+  crl.m_stop.store(1);
+  EXPECT_EQ(crl.patternTemplateMatchCompute(marks, message), 0);
+  EXPECT_EQ(marks, nullptr);
+  EXPECT_NE(message.Find("stopped"), -1);
+}
+
+TEST(PatternTemplateMatch, ChecksBeforeARun) {
+  struct Case {
+    int samples;
+    const char* name;
+    int absolute;
+    double threshold;
+    int maximum;
+    const char* message;
+  } cases[] = {
+      {1, "A", 1, 0.5, 100, "the number of match data points must be larger than 1!"},
+      {10, "", 1, 0.5, 100, "Please give a name to the new pattern-template"},
+      {10, "A", 1, -0.3, 100, "The threshold value should be larger than 0.0"},
+      {10, "A", 0, -1.3, 100, "The threshold value should be in a range of -1.0~1.0"},
+      {10, "A", 1, 0.5, 0, "Total patterns must be in 1~2147483646"},
+      {10, "A", 0, -0.3, 100, nullptr},
+  };
+  for (const Case& c : cases) {
+    testsupport::MessageBoxRecorder boxes;
+    CPatternTemplateMatchCrlqv crl;
+    std::vector<double> x(static_cast<size_t>(c.samples));
+    for (int i = 0; i < c.samples; ++i) x[i] = i * i;
+    templateOf(crl, x)->m_name = c.name;
+    crl.m_useAbsolute = c.absolute;
+    crl.m_threshold = c.threshold;
+    crl.m_maxPatterns = c.maximum;
+    EXPECT_EQ(crl.check4run(), c.message ? 0 : 1) << c.threshold;
+    EXPECT_EQ(boxes.last(), CString(c.message ? c.message : ""));
+    if (c.maximum == 0) EXPECT_EQ(crl.m_maxPatterns, 1);
+  }
+  testsupport::MessageBoxRecorder boxes;
+  CPatternTemplateMatchCrlqv empty;
+  EXPECT_EQ(empty.check4run(), 0);
+  EXPECT_EQ(boxes.last(), CString("Match data must be initialized!"));
+}
+
+TEST(PatternTemplate, PreparationAndSizes) {
+  COnePatternTemplateData t;
+  EXPECT_EQ(t.checkInitData(1, true) != nullptr, true);
+  EXPECT_EQ(t.set4PearsonCorrelation(), 0);
+  double* a = t.checkInitData(4, true);
+  for (int i = 0; i < 4; ++i) a[i] = 2.5;
+  EXPECT_EQ(t.set4PearsonCorrelation(), 0);
+  EXPECT_EQ(t.m_std, 0.0);
+  a[0] = 1;
+  a[1] = 2;
+  a[2] = 3;
+  a[3] = 6;
+  EXPECT_EQ(t.checkInitData(4, false), a);  // same count keeps the arrays and contents
+  EXPECT_EQ(t.m_samples[3], 6.0);
+  EXPECT_EQ(t.set4PearsonCorrelation(), 1);
+  EXPECT_DOUBLE_EQ(t.m_mean, 3.0);
+  EXPECT_DOUBLE_EQ(t.m_std, std::sqrt(14.0 / 4));  // population form
+  EXPECT_DOUBLE_EQ(t.m_deviations[3], 3.0);
+  double ms = -1;
+  INT64 pts = -1;
+  t.m_sampleRate = 0;
+  EXPECT_EQ(t.getScanTimeWnd(ms, pts), 0);
+  EXPECT_EQ(ms, 0.0);
+  EXPECT_EQ(pts, 0);
+  t.checkInitData(500, true);
+  t.m_sampleRate = 1000;
+  EXPECT_EQ(t.getScanTimeWnd(ms, pts), 1);
+  EXPECT_EQ(ms, 500.0);
+  EXPECT_EQ(pts, 500);
+}
+
+TEST(PatternTemplate, ArchivesRoundTripAndSavedTemplatesReopen) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CPatternTemplateMatchCrlqv crl;
+  std::vector<double> x = {1, 4, 2, 8, 5, 7};
+  templateOf(crl, x)->m_name = "Sharp wave";
+  crl.m_template->m_channel = 3;
+  crl.m_template->m_sampleRate = 600;
+  const CString ptm = dir.file("one.ptm");
+  ASSERT_EQ(crl.saveTemplateFile(ptm), 1);
+  CPatternTemplateMatchCrlqv back;
+  ASSERT_EQ(back.openTemplateFile(ptm), 1);
+  ASSERT_NE(back.m_template, nullptr);
+  EXPECT_EQ(back.m_template->m_n, 6);
+  EXPECT_EQ(back.m_template->m_channel, 3);
+  EXPECT_EQ(back.m_template->m_sampleRate, 600.0);
+  EXPECT_EQ(back.m_template->m_name, CString("Sharp wave"));
+  EXPECT_EQ(back.m_template->m_std, crl.m_template->m_std);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(back.m_template->m_deviations[i], crl.m_template->m_deviations[i]);
+
+  // The parameter archive with a template and a set holding an empty slot.
+  crl.m_threshold = 0.7;
+  crl.m_channelKind = 1;
+  crl.m_useWoody = 1;
+  crl.m_eegWeight = 0.25;
+  crl.m_templateSet = new CPatternTemplateDataqv;
+  crl.m_templateSet->m_channels = 2;
+  crl.m_templateSet->m_sampleRate = 600;
+  crl.m_templateSet->m_templates.Add(nullptr);
+  auto* one = new COnePatternTemplateDataqv;
+  one->checkInitData(3, true);
+  one->m_samples[1] = 1;
+  crl.m_templateSet->m_templates.Add(one);
+  const CString par = dir.file("params.ptm");
+  {
+    CFile f;
+    ASSERT_TRUE(f.Open(par, CFile::modeCreate | CFile::modeWrite));
+    CArchive ar(&f, CArchive::store);
+    ASSERT_EQ(crl.serialize(ar), 1);
+  }
+  back.m_maxPatterns = 7;
+  ASSERT_EQ(back.openTemplateFile(par), 1);
+  EXPECT_EQ(back.m_threshold, 0.7);
+  EXPECT_EQ(back.m_channelKind, 1);
+  EXPECT_EQ(back.m_useWoody, 1);
+  EXPECT_EQ(back.m_eegWeight, 0.25);
+  EXPECT_EQ(back.m_maxPatterns, 7);
+  ASSERT_NE(back.m_templateSet, nullptr);
+  ASSERT_EQ(back.m_templateSet->getSize(), 2);
+  EXPECT_EQ(back.m_templateSet->getAt(0), nullptr);
+  EXPECT_EQ(back.m_templateSet->getAt(1)->m_samples[1], 1.0);
+  EXPECT_EQ(back.m_template->m_name, CString("Sharp wave"));
+
+  // Every truncation of either file fails and leaves the held template as it was.
+  for (const CString& path : {ptm, par}) {
+    const std::vector<unsigned char> bytes = testsupport::readFileBytes(afx::nativePath(path));
+    for (size_t cut = 0; cut < bytes.size(); cut += 3) {
+      testsupport::writeFileBytes(dir.path() + "/cut.ptm",
+                                  std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));
+      EXPECT_EQ(back.openTemplateFile(dir.file("cut.ptm")), 0) << cut;
+      ASSERT_NE(back.m_template, nullptr);
+      EXPECT_EQ(back.m_template->m_name, CString("Sharp wave"));
+      EXPECT_EQ(back.m_threshold, 0.7);
+    }
+  }
+  // A count larger than the file is refused before anything is allocated.
+  std::vector<unsigned char> bytes = testsupport::readFileBytes(afx::nativePath(ptm));
+  const size_t countAt = 4 + 2 * 22 + 4;  // after the tag string and the version
+  bytes[countAt + 6] = 0x7f;
+  testsupport::writeFileBytes(dir.path() + "/huge.ptm", bytes);
+  EXPECT_EQ(back.openTemplateFile(dir.file("huge.ptm")), 0);
+  EXPECT_EQ(back.m_template->m_n, 6);
+}

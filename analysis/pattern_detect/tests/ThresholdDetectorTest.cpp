@@ -1,0 +1,278 @@
+// The threshold detector against a numpy restatement on a real recording read by MNE, its
+// filing rules on small fixtures, and the parameter file.
+#include "analysis/pattern_detect/ThresholdDetector.h"
+
+#include "analysis/pattern_detect/tests/PatternFixture.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "analysis/pattern_detect/tests/data/ThresholdGoldens.inc"
+
+namespace {
+
+struct Scan {
+  int criterion = 0;
+  INT64 end = 0;
+  int maximum = 0;
+  double peak = 0;
+  std::vector<std::tuple<int, INT64, INT64, double>> marks;
+};
+
+struct Golden {
+  std::vector<std::vector<double>> channels;
+  double rate = 0;
+  INT64 silent = 0, start = 0, end = 0;
+  int maximum = 0;
+  double scale = 0;
+  std::vector<Scan> runs;
+};
+
+const Golden& golden() {
+  static const Golden g = [] {
+    Golden out;
+    std::istringstream in(kThresholdGoldens);
+    std::string word;
+    size_t C = 0, N = 0;
+    in >> word >> C >> N >> out.rate;
+    for (size_t c = 0; c < C; ++c) {
+      std::vector<double> x(N);
+      for (double& v : x) in >> v;
+      out.channels.push_back(x);
+    }
+    in >> word >> out.silent >> out.maximum >> out.scale >> out.start >> out.end;
+    while (in >> word && word == "criterion") {
+      Scan r;
+      size_t marks = 0;
+      in >> r.criterion >> r.end >> r.maximum >> r.peak >> marks;
+      for (size_t m = 0; m < marks; ++m) {
+        int c = 0;
+        INT64 first = 0, last = 0;
+        double v = 0;
+        in >> c >> first >> last >> v;
+        r.marks.emplace_back(c, first, last, v);
+      }
+      out.runs.push_back(r);
+    }
+    return out;
+  }();
+  return g;
+}
+
+int estimate(CThresholdDetectorqv& d, int k, double& lo, double& hi) {
+  switch (k) {
+    case 0: return d.getThreshold4DetectAmpAllSns(lo, hi);
+    case 1: return d.getThreshold4DetectRmsAllSns(lo, hi);
+    case 2: return d.getThreshold4DetectVrnAllSns(lo, hi);
+    case 3: return d.getThreshold4DetectDstAllSns(lo, hi);
+    default: return d.getThreshold4DetectWndSumAllSns(lo, hi);
+  }
+}
+
+void expectClose(double a, double b, const char* what) {
+  EXPECT_LE(std::fabs(a - b), 1e-12 * std::max(1.0, std::fabs(b))) << what << ": " << a << " vs " << b;
+}
+
+}  // namespace
+
+TEST(ThresholdDetector, EstimatesAndMarksAgreeWithARestatementOnARealRecording) {
+  const Golden& g = golden();
+  for (const Scan& run : g.runs) {
+    SCOPED_TRACE("criterion " + std::to_string(run.criterion) + " end " + std::to_string(run.end));
+    Recording rec({g.channels}, 0, g.rate, 302);
+    rec.data()->setSelect(g.start, g.end);
+    CThresholdDetectorqv d;
+    d.m_list = rec.list();
+    d.m_channelKind = 1;
+    d.m_silent = g.silent;
+    d.m_scale = g.scale;
+    d.m_start = g.start;
+    d.m_end = g.end;
+    double lo = 0, hi = 0;
+    ASSERT_EQ(estimate(d, run.criterion, lo, hi), 1);
+    EXPECT_EQ(d.m_criterion, run.criterion);
+    const ThresholdCriterion& r = d.m_records[run.criterion];
+    EXPECT_EQ(r.estimated, 1);
+    expectClose(r.thresholdMax, run.peak, "peak");
+    expectClose(r.thresholdMin, run.peak * g.scale, "minimum");
+    // The golden marks were filed against the threshold formed in double from numpy's peak.
+    d.m_records[run.criterion].thresholdMin = run.peak * g.scale;
+    d.m_end = run.end;
+    d.m_maxMarks = run.maximum;
+    ASSERT_EQ(d.thresholdDetect(), 1);
+    ASSERT_EQ(rec.thresholds()->getTotalMarkqv(), 1);
+    CMarkerDataqv* m = rec.thresholds()->getMarker(0, false);
+    EXPECT_EQ(m->getName(), CString("Threshold Marks"));
+    EXPECT_EQ(m->m_dSampleRate, g.rate);
+    ASSERT_EQ(m->getTotalTrgMrkPts(), static_cast<INT64>(run.marks.size()));
+    for (size_t i = 0; i < run.marks.size(); ++i) {
+      const auto& [c, first, last, v] = run.marks[i];
+      const MarkTrigClass* p = m->getMarkPt(static_cast<int>(i));
+      EXPECT_EQ(p->channel, c) << i;
+      EXPECT_EQ(p->ptBegin, first) << i;
+      EXPECT_EQ(p->ptEnd, last) << i;
+      expectClose(p->matchValue[0], v, "value");
+      EXPECT_EQ(p->matchValue[1], p->matchValue[0] * p->matchValue[0]);
+      EXPECT_EQ(p->label, CString("M") + CString(std::to_string(c).c_str()));
+      EXPECT_DOUBLE_EQ(p->timeBegin, static_cast<double>(first) * 1000.0 / g.rate);
+    }
+  }
+}
+
+TEST(ThresholdDetector, FilingRulesOnSmallTrials) {
+  // One MEG channel; events at the listed samples, 0 elsewhere.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, double>> events;
+    int maximum;
+    std::vector<std::pair<INT64, double>> marks;
+  } cases[] = {
+      {"equal events within the silent time: the later moves the mark", {{10, 4}, {12, 4}}, 100, {{12, 4}}},
+      {"a weaker event within the silent time is dropped", {{10, 4}, {12, 3}}, 100, {{10, 4}}},
+      {"events W apart start a new mark", {{10, 4}, {15, 3}}, 100, {{10, 4}, {15, 3}}},
+      {"the negative peak wins by magnitude and keeps its sign", {{10, 4}, {11, -5}}, 100, {{11, -5}}},
+      {"at the maximum a stronger event replaces the weakest", {{10, 4}, {20, 2}, {30, 3}}, 2, {{10, 4}, {30, 3}}},
+      {"at the maximum an event weaker than all is dropped", {{10, 4}, {20, 3}, {30, 2}}, 2, {{10, 4}, {20, 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> x(60, 0.0);
+    for (auto [at, v] : c.events) x[at] = v;
+    Recording rec({{x}});
+    CThresholdDetectorqv d;
+    d.m_list = rec.list();
+    d.m_silent = 5;
+    d.m_start = 0;
+    d.m_end = 59;
+    d.m_maxMarks = c.maximum;
+    d.m_records[0].thresholdMin = 1.0;
+    ASSERT_EQ(d.thresholdDetect(), 1);
+    CMarkerDataqv* m = rec.thresholds()->getMarker(0, false);
+    ASSERT_EQ(m->getTotalTrgMrkPts(), static_cast<INT64>(c.marks.size()));
+    for (size_t i = 0; i < c.marks.size(); ++i) {
+      EXPECT_EQ(m->getMarkPt(static_cast<int>(i))->ptBegin, c.marks[i].first);
+      EXPECT_EQ(m->getMarkPt(static_cast<int>(i))->matchValue[0], c.marks[i].second);
+    }
+  }
+}
+
+TEST(ThresholdDetector, WindowMarksKeepTheirSilentTimeAndShortTrialsAreClamped) {
+  // A burst of 1s between samples 20 and 40 of 100; window mean absolute value over W = 6.
+  std::vector<double> x(100, 0.0), shortTrial(30, 0.0);
+  for (int i = 20; i < 40; ++i) x[i] = 1.0;
+  for (int i = 20; i < 30; ++i) shortTrial[i] = 1.0;
+  Recording rec({{x}, {x}});
+  CThresholdDetectorqv d;
+  d.m_list = rec.list();
+  d.m_criterion = 4;
+  d.m_silent = 6;
+  d.m_start = 0;
+  d.m_end = 99;
+  d.m_records[4].thresholdMin = 0.5;
+  ASSERT_EQ(d.thresholdDetect(), 1);
+  CMarkerDataqv* m = rec.thresholds()->getMarker(0, false);
+  // Windows from s = 18 qualify; equal plateau values (6 ones / 7) move the one mark along,
+  // weaker ones after it fall in its silent time: one mark at the plateau's last centre 37,
+  // spanning W either side, where measuring silence from p - W filed one mark per position.
+  ASSERT_EQ(m->getTotalTrgMrkPts(), 1);
+  EXPECT_EQ(m->getMarkPt(0)->ptBegin, 31);
+  EXPECT_EQ(m->getMarkPt(0)->ptEnd, 43);
+  EXPECT_DOUBLE_EQ(m->getMarkPt(0)->matchValue[0], 6.0 / 7.0);
+
+  // Over all trials, a shorter trial is scanned within its own samples.
+  std::vector<double> y(100, 0.0);
+  y[50] = 9.0;
+  shortTrial[25] = 7.0;
+  Recording two({{y}, {shortTrial}});
+  CThresholdDetectorqv e;
+  e.m_list = two.list();
+  e.m_trialScope = 0;
+  e.m_silent = 3;
+  e.m_start = 0;
+  e.m_end = 99;
+  e.m_records[0].thresholdMin = 5.0;
+  ASSERT_EQ(e.thresholdDetect(), 1);
+  CMarkerDataqv* marks = two.thresholds()->getMarker(0, false);
+  ASSERT_EQ(marks->getTotalTrgMrkPts(), 2);
+  EXPECT_EQ(marks->getMarkPt(0)->trial, 0);
+  EXPECT_EQ(marks->getMarkPt(0)->ptBegin, 50);
+  EXPECT_EQ(marks->getMarkPt(1)->trial, 1);
+  EXPECT_EQ(marks->getMarkPt(1)->ptBegin, 25);
+}
+
+TEST(ThresholdDetector, UndefinedCriteriaAndStopFileNothing) {
+  std::vector<double> x(50, 0.0);
+  x[10] = 3;
+  Recording rec({{x}});
+  testsupport::MessageBoxRecorder boxes;
+  CThresholdDetectorqv d;
+  d.m_list = rec.list();
+  d.m_end = 49;
+  d.m_criterion = 6;
+  EXPECT_EQ(d.thresholdDetect(), 0);
+  EXPECT_EQ(boxes.last(), CString("Algorithms not defined!?"));
+  EXPECT_EQ(rec.thresholds()->getTotalMarkqv(), 0);
+  d.m_criterion = 0;
+  d.m_stop.store(1);
+  std::unique_ptr<CMarkerDataqv> marks;
+  CString message;
+  EXPECT_EQ(d.thresholdDetectCompute(marks, message), 0);
+  EXPECT_EQ(marks, nullptr);
+  EXPECT_NE(message.Find("stopped"), -1);
+  // A trial without the selected kind of channel: the estimate says so.
+  d.m_channelKind = 1;
+  double lo = 0, hi = 0;
+  EXPECT_EQ(d.getThreshold4DetectRmsAllSns(lo, hi), 0);
+  EXPECT_EQ(boxes.last(), CString("No qualified sensor/channel?!"));
+}
+
+TEST(ThresholdDetector, ParameterFileRoundTripAndDamagedFilesChangeNothing) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CThresholdDetectorqv d;
+  d.m_records[2].estimated = 1;
+  d.m_records[2].thresholdMin = 1.5;
+  d.m_records[2].thresholdMax = 3.0;
+  d.m_records[2].start = 7;
+  d.m_records[8].limitMax = 1;
+  d.m_silent = 12;
+  d.m_trialScope = 0;
+  d.m_criterion = 2;
+  d.m_channelKind = 3;
+  d.m_visibleOnly = 0;
+  d.m_markerName = "Spikes A";
+  const CString path = dir.file("a.tdp");
+  ASSERT_EQ(d.saveParameterFile(path), 1);
+  const std::vector<unsigned char> bytes = testsupport::readFileBytes(afx::nativePath(path));
+  EXPECT_EQ(bytes.size(), 4 + 2 * 18 + 4 + 9 * 72 + 8 + 5 * 4 + 4 + 2 * 8);
+  CThresholdDetectorqv back;
+  back.m_maxMarks = 9;
+  ASSERT_EQ(back.openParameterFile(path), 1);
+  EXPECT_EQ(back.m_records[2].thresholdMin, 1.5);
+  EXPECT_EQ(back.m_records[2].thresholdMax, 3.0);
+  EXPECT_EQ(back.m_records[2].start, 7);
+  EXPECT_EQ(back.m_records[8].limitMax, 1);
+  EXPECT_EQ(back.m_silent, 12);
+  EXPECT_EQ(back.m_trialScope, 0);
+  EXPECT_EQ(back.m_criterion, 2);
+  EXPECT_EQ(back.m_channelKind, 3);
+  EXPECT_EQ(back.m_visibleOnly, 0);
+  EXPECT_EQ(back.m_markerName, CString("Spikes A"));
+  EXPECT_EQ(back.m_maxMarks, 9);
+  CThresholdDetectorqv fresh;
+  for (size_t cut = 0; cut < bytes.size(); cut += 5) {
+    testsupport::writeFileBytes(dir.path() + "/cut.tdp", std::vector<unsigned char>(bytes.begin(), bytes.begin() + cut));
+    EXPECT_EQ(fresh.openParameterFile(dir.file("cut.tdp")), 0) << cut;
+    EXPECT_EQ(fresh.m_silent, 3);
+    EXPECT_EQ(fresh.m_markerName, CString("Threshold Marks"));
+    EXPECT_EQ(fresh.m_records[2].thresholdMin, 0.0);
+  }
+}
