@@ -10,6 +10,7 @@
 #include "afxui/WinApp.h"
 #include "afxui/CmdUI.h"
 #include "afxui/Frame.h"
+#include "analysis/pattern_detect/FaceWavePatternDetect.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
@@ -25,6 +26,7 @@
 
 #include <array>
 #include <functional>
+#include <new>
 #include <utility>
 
 
@@ -186,6 +188,8 @@ CSoravexDoc::~CSoravexDoc() {
   if (g_pDocument == this) g_pDocument = nullptr;
   m_pTimeFreq.reset();
   m_pSpctmShow2D.reset();
+  // The detection windows stop their runs before the datasets go.
+  m_pWavePatternDetect.reset();
   deleteVirtualWaveShows();
   deleteAnatomy();
   deleteDatasetList();
@@ -523,6 +527,12 @@ BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
   m_pAnaData->deleteCurrent3DPtBqv(added);
   if (made) deleteAnatomy();
   return FALSE;
+}
+
+CFaceWavePatternDetectqv* CSoravexDoc::getWavePatternDetectFace() {
+  if (!m_pWavePatternDetect) m_pWavePatternDetect.reset(new (std::nothrow) CFaceWavePatternDetectqv());
+  if (!m_pWavePatternDetect) AfxMessageBox("Initializing Wave Pattern Detection error!");
+  return m_pWavePatternDetect.get();
 }
 
 int CSoravexDoc09FileA::rememberImportFile(const CString& path) {

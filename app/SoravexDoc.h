@@ -31,6 +31,7 @@
 #include <memory>
 
 class CFaceAnaDataqv;
+class CFaceWavePatternDetectqv;
 class CMEGDataqv;
 
 // Every member lives here; the layers above add operations only.
@@ -105,6 +106,9 @@ class CSoravexDoc : public CDocument {
   CMEGDataProcFaceqv* getDataProcFace() { return &m_dataProc; }
   CMEGHighOrderGradientsFaceqv* getHighOrderGradientsFace() { return &m_highOrderGradients; }
   CFaceMegAnalyzWaveqv* getAnalyzWaveFace() { return &m_analyzWave; }
+  // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
+  // error!" and null when that fails).
+  CFaceWavePatternDetectqv* getWavePatternDetectFace();
   int m_bMovieChangeSelection = 1;
   int m_bOptimizeView = 1;
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
@@ -113,6 +117,7 @@ class CSoravexDoc : public CDocument {
   // The wave statistics and entropy windows; declared after the processing facade whose filter
   // they use, so they close first.
   CFaceMegAnalyzWaveqv m_analyzWave;
+  std::unique_ptr<CFaceWavePatternDetectqv> m_pWavePatternDetect;
   // The dataset filter as the time-frequency analysers filter their trials with it (made by the
   // view on first use; it reaches the filter through m_dataProc).
   std::shared_ptr<CTimFreqTrialFilter> m_pTrialFilter;

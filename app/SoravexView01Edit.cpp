@@ -3,6 +3,8 @@
 
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/pattern_detect/FaceWavePatternDetect.h"
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -18,6 +20,8 @@ BEGIN_MESSAGE_MAP(CSoravexView01Edit, CSoravexView00Basic)
   ON_COMMAND(383, &CSoravexView01Edit::onThresholdMarks)
   ON_COMMAND(382, &CSoravexView01Edit::onPatternTemplateMarks)
   ON_COMMAND(381, &CSoravexView01Edit::onSelectCutMarks)
+  ON_COMMAND(379, &CSoravexView01Edit::onThresholdDetectSettings)
+  ON_COMMAND(380, &CSoravexView01Edit::onPatternTemplateMatchSettings)
   ON_COMMAND(305, &CSoravexView01Edit::onGoodTrial)
   ON_UPDATE_COMMAND_UI(305, &CSoravexView01Edit::onUpdateHasDataset)
   ON_COMMAND(304, &CSoravexView01Edit::onGoodChannel)
@@ -60,6 +64,28 @@ void CSoravexView01Edit::onTrialClassifyMark() {
 void CSoravexView01Edit::onThresholdMarks() { openMarks(4, -1, &CMEGDataEditFace::showDlgThresholdMk); }
 void CSoravexView01Edit::onPatternTemplateMarks() { openMarks(5, -1, &CMEGDataEditFace::showDlgPatternMatchMk); }
 void CSoravexView01Edit::onSelectCutMarks() { openMarks(6, -1, &CMEGDataEditFace::showDlgSelect4MoveMk); }
+
+// The detection settings windows: with a dataset in the list they open on the document's
+// detection facade with the editing facade and the dataset filter, and jump the views to the
+// marks they find through the document's go-to-sample callback.
+void CSoravexView01Edit::openDetection(bool pattern) {
+  CArrayMEDataSetqv* list = datasetList();
+  if (!list || list->getTotalDataset() < 1) return;
+  CSoravexDocqv* doc = GetDocument();
+  CFaceWavePatternDetectqv* face = doc->getWavePatternDetectFace();
+  if (!face) return;
+  doc->setDisplayCallbacks();
+  CMEGFilterqv* filter = doc->getDataProcFace()->_01checkInitMEGFilter();
+  if (pattern)
+    face->showDlgPatternTemplateMatch(list, doc->getDataEditFace(), filter, this);
+  else
+    face->showDlgThresholdDetect(list, doc->getDataEditFace(), filter, this);
+  face->setCbfDatasetTrialSample(doc->m_cbShowTrialSample);
+  if (CMEGDataqv* data = currentData()) wave2d::setMarkLineType(data, pattern ? 5 : 4);
+}
+
+void CSoravexView01Edit::onThresholdDetectSettings() { openDetection(false); }
+void CSoravexView01Edit::onPatternTemplateMatchSettings() { openDetection(true); }
 
 void CSoravexView01Edit::onGoodTrial() {
   CMDTrialqv* trial = currentTrial();

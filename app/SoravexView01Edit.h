@@ -25,6 +25,9 @@ class CSoravexView01Edit : public CSoravexView00Basic {
   afx_msg void onThresholdMarks();
   afx_msg void onPatternTemplateMarks();
   afx_msg void onSelectCutMarks();
+  void openDetection(bool pattern);
+  afx_msg void onThresholdDetectSettings();
+  afx_msg void onPatternTemplateMatchSettings();
   afx_msg void onGoodTrial();
   afx_msg void onGoodChannel();
   afx_msg void onHideChannel();

@@ -353,7 +353,7 @@ TEST_F(CommandTest, TheViewsCommandsStandInTheMenuBarOfALoadedDocument) {
     UINT id;
     bool enabled;
   } items[] = {{"&Edit", 287, true},       {"&Edit", 305, true},       {"&Edit", 307, true},
-               {"&Edit", 379, false},      {"F&ilter", 283, true},     {"F&ilter", 299, true},
+               {"&Edit", 379, true},       {"F&ilter", 283, true},     {"F&ilter", 299, true},
                {"Group", 32976, true},     {"Group", 33077, true},     {"&Tool", 193, true},
                {"&Tool", 32969, true},     {"&Tool", 33126, false},    {"Analysis", 33063, true},
                {"Analysis", 33066, true},  {"Analysis", 33068, false}, {"AI", 33041, false},

@@ -1,6 +1,7 @@
 // The document's view driven offscreen: what a paint draws and when the display facade is asked
 // to draw, the mouse by work mode, keys, the right-click menu, the movie, trials dragged between
 // documents, and that the edit, filter and time-domain commands change the dataset.
+#include "analysis/pattern_detect/FaceWavePatternDetect.h"
 #include "app/SoravexView.h"
 
 #include <gtest/gtest.h>
@@ -675,11 +676,13 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // Multi-trial spectral processing opens its dialog whenever the menu is there.
       {329, true, true},
       {33065, false, true}, {33066, false, true}, {33067, false, true},
+      // The detection settings are always on; they open with a dataset in the list.
+      {379, true, true},    {380, true, true},
       // "Select Replace or Cut Settings" follows the document's select-cut settings, on with a
       // dataset.
       {360, false, true},
       // Commands of libraries the document does not hold yet have no handler.
-      {379, false, false},  {380, false, false},  {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false},
+      {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false},
       {33041, false, false}, {33068, false, false}, {291, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
@@ -909,6 +912,20 @@ TEST_F(ViewTest, TheWaveStatisticsAndEntropyWindowsOpenOnTheCurrentTrial) {
   EXPECT_EQ(face->entropyDialog, nullptr);
   ASSERT_TRUE(command(33065));
   EXPECT_NE(face->entropyDialog, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewTest, TheDetectionSettingsOpenOnTheDocumentsDetectionFacade) {
+  loadWaves();
+  ASSERT_TRUE(command(379));
+  CFaceWavePatternDetectqv* face = activeDoc()->getWavePatternDetectFace();
+  ASSERT_TRUE(face);
+  EXPECT_TRUE(face->m_pDlgThreshold);
+  ASSERT_TRUE(command(380));
+  EXPECT_TRUE(face->m_pDlgPatternMatch);
 }
 
 }  // namespace
