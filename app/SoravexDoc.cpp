@@ -13,6 +13,7 @@
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
+#include "app/SoravexViewTrialFilter.h"
 #include "app/SoravexApp.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
@@ -527,6 +528,11 @@ BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
   m_pAnaData->deleteCurrent3DPtBqv(added);
   if (made) deleteAnatomy();
   return FALSE;
+}
+
+CTimFreqTrialFilter* CSoravexDoc::getTrialFilter() {
+  if (!m_pTrialFilter) m_pTrialFilter = std::make_shared<CSoravexViewTrialFilter>(&m_dataProc);
+  return m_pTrialFilter.get();
 }
 
 CFaceWavePatternDetectqv* CSoravexDoc::getWavePatternDetectFace() {

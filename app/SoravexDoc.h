@@ -32,6 +32,7 @@
 
 class CFaceAnaDataqv;
 class CFaceWavePatternDetectqv;
+class CTimFreqCrossChnl;
 class CMEGDataqv;
 
 // Every member lives here; the layers above add operations only.
@@ -121,6 +122,10 @@ class CSoravexDoc : public CDocument {
   // The dataset filter as the time-frequency analysers filter their trials with it (made by the
   // view on first use; it reaches the filter through m_dataProc).
   std::shared_ptr<CTimFreqTrialFilter> m_pTrialFilter;
+  // The dataset filter as the time-frequency analysers use it (made on first use), and the
+  // cross-channel processor they hand their spectra to (null until the coherence layer gives it).
+  CTimFreqTrialFilter* getTrialFilter();
+  virtual CTimFreqCrossChnl* timeFrequencyCrossChannel() { return nullptr; }
 
  protected:
   void deleteDatasetList();

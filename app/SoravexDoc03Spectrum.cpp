@@ -151,12 +151,12 @@ void CSoravexDoc03Spectrum::timeFrequency(bool gabor) {
   if (!data || !data->getTrialqv(-1) || !getShow2DFace()) return;
   CWnd* parent = activeView();
   if (!data->hasData2Draw()) return;
-  // The filter selection and the cross-channel processor belong to libraries the program does
-  // not hold yet: the analysers run without them.
+  // The analysers filter with the dataset filter and hand channel pairs to the cross-channel
+  // processor.
   if (gabor)
-    m_pTimeFreq->gaborSettings(data, m_pDataSets, nullptr, nullptr, parent);
+    m_pTimeFreq->gaborSettings(data, m_pDataSets, getTrialFilter(), timeFrequencyCrossChannel(), parent);
   else
-    m_pTimeFreq->cwtSettings(data, m_pDataSets, nullptr, nullptr, parent);
+    m_pTimeFreq->cwtSettings(data, m_pDataSets, getTrialFilter(), timeFrequencyCrossChannel(), parent);
 }
 
 void CSoravexDoc03Spectrum::onCwt() { timeFrequency(false); }

@@ -4,6 +4,7 @@
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
+#include "analysis/data_process/MEGDataProcFace.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/Frame.h"
 #include "afxui/View.h"
@@ -26,6 +27,8 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNCREATE(CSoravexDoc04SpectralCxC, CSoravexDoc04Coherence)
 
+CSoravexDoc04Coherence::~CSoravexDoc04Coherence() { m_pTimeFreq.reset(); }
+
 namespace {
 
 CWnd* activeView() {
@@ -37,9 +40,8 @@ CWnd* activeView() {
 }  // namespace
 
 void CSoravexDoc04Coherence::onComputeWaveCxc() {
-  // The document holds no dataset filter yet: the run and its dialog go without one.
   if (!getCurrentData()) return;
-  m_waveCxcProcessing.computTimeDataCoh(m_pDataSets, nullptr);
+  m_waveCxcProcessing.computTimeDataCoh(m_pDataSets, m_dataProc._01checkInitMEGFilter());
 }
 
 void CSoravexDoc04Coherence::onUpdateComputeWaveCxc(CCmdUI* ui) {
@@ -62,9 +64,9 @@ void CSoravexDoc04Coherence::spectralCxcSettings(bool gabor) {
   if (!data->hasData2Draw()) return;
   CTimFreqCrossChnl* cxc = m_spctmCxcProcessing.timeFrequencyLink();
   if (gabor)
-    m_pTimeFreq->gaborSettings4CCD(data, m_pDataSets, nullptr, cxc, parent);
+    m_pTimeFreq->gaborSettings4CCD(data, m_pDataSets, getTrialFilter(), cxc, parent);
   else
-    m_pTimeFreq->cwtSettings4CCD(data, m_pDataSets, nullptr, cxc, parent);
+    m_pTimeFreq->cwtSettings4CCD(data, m_pDataSets, getTrialFilter(), cxc, parent);
 }
 
 void CSoravexDoc04Coherence::onSetCwtForSpectralCxc() { spectralCxcSettings(false); }

@@ -16,8 +16,13 @@ class CCmdUI;
 class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   DECLARE_DYNCREATE(CSoravexDoc04Coherence)
  public:
+  CSoravexDoc04Coherence() = default;
+  // The time-frequency windows, which hand their channel pairs to the spectral processor, go
+  // before it.
+  ~CSoravexDoc04Coherence() override;
   CMEGDataProcesCoherenceFaceqv* getWaveCxcProcessing() { return &m_waveCxcProcessing; }
   CSpctmCCDataPrcsFaceqv* getSpctmCxcProcessing() { return &m_spctmCxcProcessing; }
+  CTimFreqCrossChnl* timeFrequencyCrossChannel() override { return m_spctmCxcProcessing.timeFrequencyLink(); }
 
  protected:
   // The two processors of the computations; they go (stopping their runs) before the datasets.

@@ -69,8 +69,7 @@ CMainFrame* CSoravexView00Basic::mainFrame() { return dynamic_cast<CMainFrame*>(
 CTimFreqTrialFilter* CSoravexView00Basic::trialFilter() const {
   CSoravexDocqv* doc = GetDocument();
   if (!doc) return nullptr;
-  if (!doc->m_pTrialFilter) doc->m_pTrialFilter = std::make_shared<CSoravexViewTrialFilter>(doc->getDataProcFace());
-  return doc->m_pTrialFilter.get();
+  return doc->getTrialFilter();
 }
 
 int CSoravexView00Basic::invalidateData() {
