@@ -1,6 +1,7 @@
 // The document's coherence commands: "Compute Wave CxC...", "Compute Spectral CxC..", and the
-// CWT and Gabor settings of the spectral cross-channel runs. The manager windows and the cross-
-// channel displays are not in the program yet: their commands have no handler.
+// CWT and Gabor settings of the spectral cross-channel runs, and the 2D windows of the waveform
+// cross-channel data. The manager windows, the 3D views and the spectral cross-channel displays
+// are not in the program yet: their commands have no handler.
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
@@ -10,6 +11,7 @@
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/trial/MDTrialqv.h"
 
 IMPLEMENT_DYNCREATE(CSoravexDoc04Coherence, CSoravexDoc03Spectrum)
@@ -23,6 +25,36 @@ ON_COMMAND(343, &CSoravexDoc04Coherence::onSetCwtForSpectralCxc)
 ON_UPDATE_COMMAND_UI(343, &CSoravexDoc04Coherence::onUpdateAlwaysOn)
 ON_COMMAND(344, &CSoravexDoc04Coherence::onSetGaborForSpectralCxc)
 ON_UPDATE_COMMAND_UI(344, &CSoravexDoc04Coherence::onUpdateAlwaysOn)
+ON_COMMAND(322, &CSoravexDoc04Coherence::onActLink2D)
+ON_UPDATE_COMMAND_UI(322, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
+ON_COMMAND(325, &CSoravexDoc04Coherence::onCtlLink2D)
+ON_UPDATE_COMMAND_UI(325, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
+ON_COMMAND(327, &CSoravexDoc04Coherence::onRstLink2D)
+ON_UPDATE_COMMAND_UI(327, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
+ON_COMMAND(33007, &CSoravexDoc04Coherence::onActMatrix)
+ON_UPDATE_COMMAND_UI(33007, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
+ON_COMMAND(33008, &CSoravexDoc04Coherence::onCtlMatrix)
+ON_UPDATE_COMMAND_UI(33008, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
+ON_COMMAND(33009, &CSoravexDoc04Coherence::onRstMatrix)
+ON_UPDATE_COMMAND_UI(33009, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
+ON_COMMAND(321, &CSoravexDoc04Coherence::onActRowColumn)
+ON_UPDATE_COMMAND_UI(321, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
+ON_COMMAND(324, &CSoravexDoc04Coherence::onCtlRowColumn)
+ON_UPDATE_COMMAND_UI(324, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
+ON_COMMAND(326, &CSoravexDoc04Coherence::onRstRowColumn)
+ON_UPDATE_COMMAND_UI(326, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
+ON_COMMAND(390, &CSoravexDoc04Coherence::onActTopo2D)
+ON_UPDATE_COMMAND_UI(390, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
+ON_COMMAND(391, &CSoravexDoc04Coherence::onCtlTopo2D)
+ON_UPDATE_COMMAND_UI(391, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
+ON_COMMAND(392, &CSoravexDoc04Coherence::onRstTopo2D)
+ON_UPDATE_COMMAND_UI(392, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
+ON_COMMAND(32982, &CSoravexDoc04Coherence::onActContour2D)
+ON_UPDATE_COMMAND_UI(32982, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
+ON_COMMAND(32983, &CSoravexDoc04Coherence::onCtlContour2D)
+ON_UPDATE_COMMAND_UI(32983, &CSoravexDoc04Coherence::onUpdateWaveCxc1)
+ON_COMMAND(32985, &CSoravexDoc04Coherence::onRstContour2D)
+ON_UPDATE_COMMAND_UI(32985, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNCREATE(CSoravexDoc04SpectralCxC, CSoravexDoc04Coherence)
@@ -72,3 +104,35 @@ void CSoravexDoc04Coherence::spectralCxcSettings(bool gabor) {
 void CSoravexDoc04Coherence::onSetCwtForSpectralCxc() { spectralCxcSettings(false); }
 void CSoravexDoc04Coherence::onSetGaborForSpectralCxc() { spectralCxcSettings(true); }
 void CSoravexDoc04Coherence::onUpdateAlwaysOn(CCmdUI* ui) { ui->Enable(TRUE); }
+
+bool CSoravexDoc04Coherence::hasWaveCxc(int cls) {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  CSnsCohFaceqv* face = trial ? trial->getCoherenceFaceqvTime(false) : nullptr;
+  return face && cls >= 0 && cls <= 2 && face->cohData[cls] != nullptr;
+}
+
+// A waveform cross-channel window of the class, for the document's datasets.
+void CSoravexDoc04Coherence::showWaveCxc(int cls, ShowCxc show) {
+  if (!getCurrentData() || !hasWaveCxc(cls)) return;
+  (m_showCCData2D.*show)(m_pDataSets, nullptr);
+}
+
+void CSoravexDoc04Coherence::onUpdateWaveCxc0(CCmdUI* ui) { ui->Enable(hasWaveCxc(0)); }
+void CSoravexDoc04Coherence::onUpdateWaveCxc1(CCmdUI* ui) { ui->Enable(hasWaveCxc(1)); }
+void CSoravexDoc04Coherence::onUpdateWaveCxc2(CCmdUI* ui) { ui->Enable(hasWaveCxc(2)); }
+void CSoravexDoc04Coherence::onActLink2D() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMegActLink2DMap); }
+void CSoravexDoc04Coherence::onCtlLink2D() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMegCtlLink2DMap); }
+void CSoravexDoc04Coherence::onRstLink2D() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMegRstLink2DMap); }
+void CSoravexDoc04Coherence::onActMatrix() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMatrixAct); }
+void CSoravexDoc04Coherence::onCtlMatrix() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMatrixCtl); }
+void CSoravexDoc04Coherence::onRstMatrix() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMatrixRst); }
+void CSoravexDoc04Coherence::onActRowColumn() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcRowColumnAct); }
+void CSoravexDoc04Coherence::onCtlRowColumn() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcRowColumnCtl); }
+void CSoravexDoc04Coherence::onRstRowColumn() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcRowColumnRst); }
+void CSoravexDoc04Coherence::onActTopo2D() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMegActWave2DMap); }
+void CSoravexDoc04Coherence::onCtlTopo2D() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMegCtlWave2DMap); }
+void CSoravexDoc04Coherence::onRstTopo2D() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMegRstWave2DMap); }
+void CSoravexDoc04Coherence::onActContour2D() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMegActCntFieldLine2DMap); }
+void CSoravexDoc04Coherence::onCtlContour2D() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMegCtlCntFieldLine2DMap); }
+void CSoravexDoc04Coherence::onRstContour2D() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMegRstCntFieldLine2DMap); }

@@ -10,6 +10,7 @@
 
 #include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
+#include "display/cc_wave/MEGShowCCData2DFace.h"
 
 class CCmdUI;
 
@@ -23,11 +24,20 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CMEGDataProcesCoherenceFaceqv* getWaveCxcProcessing() { return &m_waveCxcProcessing; }
   CSpctmCCDataPrcsFaceqv* getSpctmCxcProcessing() { return &m_spctmCxcProcessing; }
   CTimFreqCrossChnl* timeFrequencyCrossChannel() override { return m_spctmCxcProcessing.timeFrequencyLink(); }
+  CMEGShowCCData2DFaceqv* getShowCCData2DFace() { return &m_showCCData2D; }
 
  protected:
   // The two processors of the computations; they go (stopping their runs) before the datasets.
   CMEGDataProcesCoherenceFaceqv m_waveCxcProcessing;
   CSpctmCCDataPrcsFaceqv m_spctmCxcProcessing;
+  // The waveform cross-channel windows; they go before the processors and the datasets.
+  CMEGShowCCData2DFaceqv m_showCCData2D;
+
+  // Whether the current trial holds waveform coherence data of the class (the trial's facade is
+  // asked without making it).
+  bool hasWaveCxc(int cls);
+  using ShowCxc = int (CMEGShowCCData2DFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
+  void showWaveCxc(int cls, ShowCxc show);
 
   void spectralCxcSettings(bool gabor);
 
@@ -38,6 +48,24 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   afx_msg void onSetCwtForSpectralCxc();
   afx_msg void onSetGaborForSpectralCxc();
   afx_msg void onUpdateAlwaysOn(CCmdUI* ui);
+  afx_msg void onUpdateWaveCxc0(CCmdUI* ui);
+  afx_msg void onUpdateWaveCxc1(CCmdUI* ui);
+  afx_msg void onUpdateWaveCxc2(CCmdUI* ui);
+  afx_msg void onActLink2D();
+  afx_msg void onCtlLink2D();
+  afx_msg void onRstLink2D();
+  afx_msg void onActMatrix();
+  afx_msg void onCtlMatrix();
+  afx_msg void onRstMatrix();
+  afx_msg void onActRowColumn();
+  afx_msg void onCtlRowColumn();
+  afx_msg void onRstRowColumn();
+  afx_msg void onActTopo2D();
+  afx_msg void onCtlTopo2D();
+  afx_msg void onRstTopo2D();
+  afx_msg void onActContour2D();
+  afx_msg void onCtlContour2D();
+  afx_msg void onRstContour2D();
   DECLARE_MESSAGE_MAP()
 };
 

@@ -7,6 +7,7 @@
 #include "afx/ProfileSettings.h"
 #include "afxui/CmdUI.h"
 #include "afxui/Ui.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/coherence_process/DlgCoherenceSettings.h"
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
@@ -109,10 +110,12 @@ struct State {
 
 // The managers and every show, link and field-line command of both menus wait for their
 // windows and displays: they are not answered, so they show disabled.
-const UINT kUnanswered[] = {281,   282,   322,   325,   327,   271,   345,   346,   33007, 33008, 33009, 321,
-                            324,   326,   390,   391,   392,   32982, 32983, 32985, 315,   316,   317,   318,
-                            319,   320,   323,   347,   348,   354,   355,   356,   387,   388,   389,   32961,
-                            32962, 32963, 32986, 32987, 32988};
+// The 2D windows of waveform cross-channel data: on only for the classes the trial holds.
+const UINT kWaveCxcShows[3][5] = {{322, 33007, 321, 390, 32982}, {325, 33008, 324, 391, 32983}, {327, 33009, 326, 392, 32985}};
+
+// Commands whose windows the program does not hold yet.
+const UINT kUnanswered[] = {281, 282, 271, 345, 346, 315,   316,   317,   318,   319,   320,   323,   347,   348,
+                            354, 355, 356, 387, 388, 389, 32961, 32962, 32963, 32986, 32987, 32988};
 
 }  // namespace
 
@@ -174,3 +177,33 @@ TEST_F(CoherenceCommandTest, TheComputationsOpenTheirSettingsOnTheDocumentsDatas
   EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
   doc->getCurrentData()->setProcessing(0);
 }
+
+namespace {
+
+TEST_F(CoherenceCommandTest, WaveCxcWindowsOpenForTheClassesTheTrialHolds) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  for (const auto& cls : kWaveCxcShows)
+    for (UINT id : cls) EXPECT_FALSE(enabled(doc, id)) << id;
+  doc->addNewDataset(dataset(false));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  CSnsCohFaceqv* coherence = trial->getCoherenceFaceqvTime(true);
+  ASSERT_TRUE(coherence);
+  ASSERT_TRUE(coherence->checkInitSnsCoh4Class(3, 4, 0, true));
+  for (int k = 0; k < 3; ++k)
+    for (UINT id : kWaveCxcShows[k]) EXPECT_EQ(enabled(doc, id), k == 0) << id;
+  // A class the trial does not hold opens nothing.
+  ASSERT_TRUE(run(doc, 33008));
+  CMEGShowCCData2DFaceqv* show = doc->getShowCCData2DFace();
+  EXPECT_EQ(show->matrixDlgs[1], nullptr);
+  ASSERT_TRUE(run(doc, 33007));
+  ASSERT_TRUE(show->matrixDlgs[0]);
+  ASSERT_TRUE(run(doc, 321));
+  EXPECT_TRUE(show->rowColumnDlgs[0]);
+  ASSERT_TRUE(run(doc, 322));
+  EXPECT_TRUE(show->megMapDlgs[0]);
+  EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
