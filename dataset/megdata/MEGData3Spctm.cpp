@@ -5,6 +5,8 @@
 
 #include "afx/MessageBox.h"
 #include "afx/String.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/dialogs/DlgChnlSelect.h"
 #include "dataset/spectrum/SpctmChnl.h"
@@ -236,10 +238,12 @@ double CMEGData3Spctm::getLatencyMs4SpctmTimePt(INT64 timePoint, int cls, int) {
   return latencyMs4Sample(trial->getSpctmTimePt(timePoint, cls));
 }
 
-double CMEGData3Spctm::getLatencyMs4SpctmCCDTimePt(INT64, int, int, CMEGSpctmCCDataFaceqv* face) {
+double CMEGData3Spctm::getLatencyMs4SpctmCCDTimePt(INT64 timePoint, int cls, int, CMEGSpctmCCDataFaceqv* face) {
   if (!face || !currentTrialWithChannels()) return -1;
-  // The cross-channel facade holds no spectral data yet, so no time point has a sample.
-  return -1;
+  // Without cross-channel data of the class there is no sample to convert.
+  const INT64 position = face->getSpctmTimePt(timePoint, cls);
+  if (position < 0) return -1;
+  return latencyMs4Sample(position);
 }
 
 template <class Latency>
@@ -270,11 +274,13 @@ int CMEGData3Spctm::getTrialSpctmSelectTime2LatencyMsec(double& beginMs, double&
                                             beginMs, endMs, cls, value);
 }
 
-int CMEGData3Spctm::getTrialSpctmCCDSelectTime2LatencyMsec(double&, double&,
-                                                           CMEGSpctmCCDataFaceqv* face, int, int) {
+int CMEGData3Spctm::getTrialSpctmCCDSelectTime2LatencyMsec(double& beginMs, double& endMs,
+                                                           CMEGSpctmCCDataFaceqv* face, int cls, int value) {
   if (!face) return 0;
-  // The cross-channel facade holds no data of any class yet, so there is no selection.
-  return 0;
+  const CSpctmTrlCCDataqv* data = face->getCCSpctmTrlData4Class(false, cls);
+  if (!data) return 0;
+  return latencyPair(data->selTimeBegin, data->selTimeEnd, beginMs, endMs,
+                     [&](INT64 t) { return getLatencyMs4SpctmCCDTimePt(t, cls, value, face); });
 }
 
 int CMEGData3Spctm::getSpctmChnlMegEeg(int& megCount, int& eegCount) {

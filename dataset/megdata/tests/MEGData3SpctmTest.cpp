@@ -1,6 +1,8 @@
 // Tests of the dataset's spectrum layers: channel-summed spectra and frequency data of a trial
 // on known values, the channel filters, latencies of spectrum time points, sizes, ranges,
 // counts, clean-up and the whole-dataset passes over trials kept in trial files.
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
 #include "dataset/megdata/MEGData3Spctm.h"
 
 #include "dataset/channel/MDChannelqv.h"
@@ -396,9 +398,24 @@ TEST(MEGData3SpctmLatency, PairsOfTimePoints) {
   EXPECT_DOUBLE_EQ(e, -90);
   EXPECT_EQ(data.getTrialSpctmSelectTime2LatencyMsec(b, e, kControl, 0), 0);
 
-  // The cross-channel forms need a facade.
+  // The cross-channel forms need a facade, and data of the class in it; their time points map
+  // to samples with the cross-channel data's own step.
   EXPECT_EQ(data.getLatencyMs4SpctmCCDTimePt(3, kActive, kM, nullptr), -1);
   EXPECT_EQ(data.getTrialSpctmCCDSelectTime2LatencyMsec(b, e, nullptr, kActive, 0), 0);
+  CMEGSpctmCCDataFaceqv cxc;
+  EXPECT_EQ(data.getLatencyMs4SpctmCCDTimePt(30, kActive, kM, &cxc), -1);
+  EXPECT_EQ(data.getTrialSpctmCCDSelectTime2LatencyMsec(b, e, &cxc, kActive, 0), 0);
+  CSpctmTrlCCDataqv* cc = cxc.getCCSpctmTrlData4Class(true, kActive);
+  ASSERT_TRUE(cc);
+  cc->trialSpctmTimeStep = 10;
+  cc->selTimeBegin = 10;
+  cc->selTimeEnd = 20;
+  EXPECT_DOUBLE_EQ(data.getLatencyMs4SpctmCCDTimePt(30, kActive, kM, &cxc), 100);
+  EXPECT_EQ(data.getTrialSpctmCCDSelectTime2LatencyMsec(b, e, &cxc, kActive, 0), 2);
+  EXPECT_DOUBLE_EQ(b, -100);
+  EXPECT_DOUBLE_EQ(e, 0);
+  EXPECT_EQ(data.getLatencyMs4SpctmCCDTimePt(30, kControl, kM, &cxc), -1);
+  EXPECT_EQ(data.getTrialSpctmCCDSelectTime2LatencyMsec(b, e, &cxc, kControl, 0), 0);
 
   // A current trial without channels.
   data.getMDTrial(0)->_cleanTrialChannels();
