@@ -1,0 +1,388 @@
+// The time-domain beamformer chain.
+#include "source/meg_beamformer/BeamFormerTime.h"
+
+#include "afx/MessageBox.h"
+#include "outside/matrix_work/SFFMatrix08Invers02MMsqrmtx.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using RowMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+
+RowMatrix toEigen(const CMMatrix2Dqv& A) {
+  RowMatrix M(A.m_nRows, A.m_nCols);
+  for (int64_t r = 0; r < A.m_nRows; ++r)
+    for (int64_t c = 0; c < A.m_nCols; ++c) M(r, c) = A[r][c];
+  return M;
+}
+
+bool sized(const CMMatrix2Dqv* A, int64_t rows, int64_t cols) {
+  return A != nullptr && A->getDataPP() != nullptr && A->m_nRows == rows && A->m_nCols == cols;
+}
+
+// A contiguous row-major copy of a matrix for the products.
+std::vector<double> packed(const CMMatrix2Dqv& A) {
+  std::vector<double> v(static_cast<size_t>(A.m_nRows * A.m_nCols));
+  for (int64_t r = 0; r < A.m_nRows; ++r) std::copy(A[r], A[r] + A.m_nCols, v.begin() + r * A.m_nCols);
+  return v;
+}
+
+// Pseudo-inverse of a small m x m matrix (row-major) with a relative cut; false when a value
+// is not finite.
+bool smallPinv(const double* A, int64_t m, double* P) {
+  Eigen::Map<const RowMatrix> a(A, m, m);
+  if (!a.allFinite()) return false;
+  Eigen::JacobiSVD<Eigen::MatrixXd> svd(a, Eigen::ComputeFullU | Eigen::ComputeFullV);
+  const Eigen::VectorXd s = svd.singularValues();
+  Eigen::VectorXd inv = Eigen::VectorXd::Zero(m);
+  for (int64_t k = 0; k < m; ++k)
+    if (s(k) > 1e-13 * s(0)) inv(k) = 1.0 / s(k);
+  Eigen::Map<RowMatrix>(P, m, m) = svd.matrixV() * inv.asDiagonal() * svd.matrixU().transpose();
+  return true;
+}
+
+}  // namespace
+
+int CBeamFormerTime01Data::_41CheckInitCovMtx4MEGdata(int withInverses) {
+  if (timeInverse == nullptr) return 0;
+  const int64_t n = timeInverse->getNumSns();
+  auto size = [n](CMMatrix2Dqv& m) { return sized(&m, n, n) || m.checkInit(n, n) != nullptr; };
+  for (int s = 0; s < kStates; ++s) {
+    if (!size(stateCov[s]) || !size(covSum[s])) return 0;
+    if (withInverses && (!size(covInv[s]) || !size(covInv2[s]))) return 0;
+  }
+  return 1;
+}
+
+int CBeamFormerTime01Data::_44addSrcCov2CovsumActAcx(const CMMatrix2Dqv* sourceCov) {
+  if (host == nullptr || sourceCov == nullptr) return 0;
+  return host->addA2B(sourceCov, &covSum[0]) && host->addA2B(sourceCov, &covSum[2]) ? 1 : 0;
+}
+
+int CBeamFormerTime01Data::invertLoadedCov(const CMMatrix2Dqv& C, CMMatrix2Dqv& Cinv) {
+  const int64_t n = C.m_nRows;
+  if (n < 1 || C.m_nCols != n || C.getDataPP() == nullptr) return 0;
+  RowMatrix c = toEigen(C);
+  if (!c.allFinite()) return 0;
+  c = 0.5 * (c + c.transpose()).eval();
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(c);
+  if (eig.info() != Eigen::Success) return 0;
+  const Eigen::VectorXd& w = eig.eigenvalues();  // ascending
+  const double top = w(n - 1);
+  if (!(top > 0.0)) return 0;
+  const double load = kLoading * c.trace() / static_cast<double>(n);
+  Eigen::VectorXd inv = Eigen::VectorXd::Zero(n);
+  for (int64_t k = 0; k < n; ++k)
+    if (w(k) > 1e-10 * top) inv(k) = 1.0 / (w(k) + load);
+  const Eigen::MatrixXd& v = eig.eigenvectors();
+  Eigen::MatrixXd p = v * inv.asDiagonal() * v.transpose();
+  if (Cinv.checkInit(n, n, false) == nullptr) return 0;
+  for (int64_t r = 0; r < n; ++r)
+    for (int64_t q = 0; q < n; ++q) Cinv[r][q] = 0.5 * (p(r, q) + p(q, r));
+  return 1;
+}
+
+int CBeamFormerTime01Data::beamformerInit() {
+  if (host == nullptr || timeInverse == nullptr || !_41CheckInitCovMtx4MEGdata(1)) return 0;
+  const int64_t nSns = timeInverse->getNumSns(), nCmp = timeInverse->getNumLfMnt();
+  if (timeInverse->getNumVxl() < 1 || !host->checkdata4srcscan()) return 0;
+  for (int s = 0; s < kStates; ++s) {
+    if (!bfData[s].checkData(nSns, nCmp) || weights[s].checkInit(nSns, nCmp) == nullptr) return 0;
+  }
+  return 1;
+}
+
+int CBeamFormerTime01Data::getLtCiL_Inv(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv) {
+  if (host == nullptr || L == nullptr || Cinv == nullptr) return 0;
+  CMMatrix2Dqv* m = bfData[0].m;
+  return host->multiplyAtB2C(L, Cinv, &m[0]) && host->multiplyAB2C(&m[0], L, &m[1]) &&
+                 host->invMtxA2B(&m[1], &m[2], true)
+             ? 1
+             : 0;
+}
+
+int CBeamFormerTime02Prcs::getMtxW4CiL_LtCiL(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv, CMMatrix2Dqv* W) {
+  if (host == nullptr || L == nullptr || Cinv == nullptr || W == nullptr) return 0;
+  CMMatrix2Dqv& A = bfData[0].m[4];
+  CMMatrix2Dqv* g = bfData[1].m;
+  // The Gram matrix L^T Cinv L of a lead field in a sphere is singular in the radial direction:
+  // its pseudo-inverse on the range keeps the tangential gains.
+  return host->multiplyAB2C(Cinv, L, &A) && host->multiplyAtB2C(L, Cinv, &g[0]) && host->multiplyAB2C(&g[0], L, &g[1]) &&
+                 host->invMtxA2B(&g[1], &g[2], true) && host->multiplyAB2C(&A, &g[2], W)
+             ? 1
+             : 0;
+}
+
+int CBeamFormerTime02Prcs::getMtxW4CiL_LtCi2L(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv, CMMatrix2Dqv* W) {
+  if (host == nullptr || Cinv == nullptr || !host->multiplyAAt2C(Cinv, &covInv2[0])) return 0;
+  return getMtxW4CiL_LtCiL(L, &covInv2[0], W);
+}
+
+int CBeamFormerTime02Prcs::mvbLfdCov2Bcmp(const CFISrcSnsLf* voxel, CMMatrix2Dqv* C, double* out) {
+  if (host == nullptr || voxel == nullptr || C == nullptr || out == nullptr) return 0;
+  if (voxelLf.checkInit(voxel->numSns, voxel->numLf) == nullptr || !host->getMtxSnsVxgn(voxel, &voxelLf)) return 0;
+  if (!invertLoadedCov(*C, covInv[0]) || !getMtxW4CiL_LtCiL(&voxelLf, &covInv[0], &weights[0])) return 0;
+  for (int64_t j = 0; j < weights[0].m_nRows; ++j) {
+    double sum = 0.0;
+    for (int64_t k = 0; k < weights[0].m_nCols; ++k) sum += weights[0][j][k];
+    out[j] = sum;
+  }
+  return 1;
+}
+
+int CBeamFormerTime04Weight::getSSW4CiL_LtCiL(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv, CFISrcSnsLf*) {
+  return getMtxW4CiL_LtCiL(L, Cinv, &bfData[1].m[4]);
+}
+
+int CBeamFormerTime04Weight::setWt02CiL_LtCiL2DataInv(CMMatrix2Dqv* Cinv) {
+  if (host == nullptr || timeInverse == nullptr) return 0;
+  for (int64_t v = 0; v < timeInverse->getNumVxl(); ++v) {
+    const CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(v);
+    if (r == nullptr || voxelLf.checkInit(r->numSns, r->numLf) == nullptr || !host->getMtxSnsVxgn(r, &voxelLf) ||
+        !getMtxW4CiL_LtCiL(&voxelLf, Cinv, &bfData[1].m[4]))
+      return 0;
+  }
+  return 1;
+}
+
+int CBeamFormerTime04Weight::w01Normalize(CMMatrix2Dqv* W, const CMMatrix2Dqv* D) {
+  if (W == nullptr || D == nullptr || W->getDataPP() == nullptr || D->getDataPP() == nullptr) return 0;
+  const int64_t cols = std::min<int64_t>(3, W->m_nCols);
+  if (D->m_nRows < cols || D->m_nCols < cols) return 0;
+  for (int64_t i = 0; i < cols; ++i) {
+    if (!((*D)[i][i] > 0.0)) return 0;
+  }
+  for (int64_t i = 0; i < cols; ++i) {
+    const double s = std::sqrt((*D)[i][i]);
+    for (int64_t r = 0; r < W->m_nRows; ++r) (*W)[r][i] /= s;
+  }
+  return 1;
+}
+
+double CBeamFormerTime06ActivityIndex::getActivityIndex4Src(const CMMatrix2Dqv* S) const {
+  if (S == nullptr || S->getDataPP() == nullptr) return 0.0;
+  double sum = 0.0;
+  for (int64_t i = 0; i < std::min(S->m_nRows, S->m_nCols); ++i) sum += (*S)[i][i];
+  return sum;
+}
+
+double CBeamFormerTime06ActivityIndex::getActivityIndex4SrcNoiseLC(const CMMatrix2Dqv* S, const CMMatrix2Dqv* N) const {
+  if (S == nullptr || N == nullptr || S->getDataPP() == nullptr || N->getDataPP() == nullptr) return 0.0;
+  const int64_t n = std::min({S->m_nRows, S->m_nCols, N->m_nRows, N->m_nCols});
+  auto safe = [this](double d) { return d == 0.0 ? zeroSubstitute : d; };
+  if (activationPatternType != 0) {
+    double sum = 0.0;
+    for (int64_t i = 0; i < n; ++i) sum += (*S)[i][i] / safe((*N)[i][i]);
+    return sum;
+  }
+  double s = 0.0, d = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    s += (*S)[i][i];
+    d += (*N)[i][i];
+  }
+  return s / safe(d);
+}
+
+int CBeamFormerTime07BlockBF::ratioFromProducts(Ratio ratio, bool matrix, const double* A, const double* B, int64_t m,
+                                                double* R) const {
+  auto safe = [this](double d) { return d == 0.0 ? zeroSubstitute : d; };
+  std::fill(R, R + m * m, 0.0);
+  if (!matrix) {
+    for (int64_t i = 0; i < m; ++i) {
+      const double a = A[i * m + i], b = B[i * m + i];
+      R[i * m + i] = ratio == kYoverX ? b / safe(a) : a / safe(b);
+    }
+    return 1;
+  }
+  double inv[9], invA[9];
+  if (!smallPinv(B, m, inv)) return 0;
+  if (ratio == kYoverX) {
+    // trace((L^T X L)^-1) / trace((L^T Y L)^-1): the power of the control over the active state.
+    if (!smallPinv(A, m, invA)) return 0;
+    double ta = 0.0, tb = 0.0;
+    for (int64_t i = 0; i < m; ++i) {
+      ta += invA[i * m + i];
+      tb += inv[i * m + i];
+    }
+    R[0] = ta / safe(tb);
+    return 1;
+  }
+  for (int64_t i = 0; i < m; ++i)
+    for (int64_t j = 0; j < m; ++j) {
+      double s = 0.0;
+      for (int64_t k = 0; k < m; ++k) s += A[i * m + k] * inv[k * m + j];
+      R[i * m + j] = s;
+    }
+  return 1;
+}
+
+namespace {
+
+// Column products of a block of voxels: P = X Lb, Q = Y Lb (S x mB, row-major), then per voxel
+// A = L^T P and B = L^T Q (or, for the cross form, B = P^T Q with X symmetric).
+struct BlockProducts {
+  std::vector<double> P, Q;
+  void compute(const std::vector<double>& X, const std::vector<double>& Y, const std::vector<double>& Lb, int64_t S,
+               int64_t cols) {
+    P.assign(static_cast<size_t>(S * cols), 0.0);
+    Q.assign(static_cast<size_t>(S * cols), 0.0);
+    CSFFMatrix06Multiply2D::gemm(false, false, S, cols, S, 1.0, X.data(), S, Lb.data(), cols, 0.0, P.data(), cols);
+    CSFFMatrix06Multiply2D::gemm(false, false, S, cols, S, 1.0, Y.data(), S, Lb.data(), cols, 0.0, Q.data(), cols);
+  }
+  // m x m products of voxel v (columns v m .. v m + m - 1).
+  void grams(const std::vector<double>& Lb, int64_t S, int64_t cols, int64_t v, int64_t m, bool cross, double* A,
+             double* B) const {
+    for (int64_t i = 0; i < m; ++i)
+      for (int64_t j = 0; j < m; ++j) {
+        double a = 0.0, b = 0.0;
+        const int64_t ci = v * m + i, cj = v * m + j;
+        for (int64_t s = 0; s < S; ++s) {
+          const double li = Lb[s * cols + ci];
+          a += li * P[s * cols + cj];
+          b += (cross ? P[s * cols + ci] : li) * Q[s * cols + cj];
+        }
+        A[i * m + j] = a;
+        B[i * m + j] = b;
+      }
+  }
+};
+
+}  // namespace
+
+int CBeamFormerTime07BlockBF::blockRatio(Ratio ratio, bool matrix, const CMMatrix2Dqv* L, const CMMatrix2Dqv* X,
+                                         const CMMatrix2Dqv* Y) {
+  if (L == nullptr || L->getDataPP() == nullptr) return 0;
+  const int64_t S = L->m_nRows, m = L->m_nCols;
+  if (m < 1 || m > 3 || !sized(X, S, S) || !sized(Y, S, S)) return 0;
+  CMMatrix2Dqv& R = bfData[0].m[3];
+  if (R.checkInit(m, m) == nullptr) return 0;
+  BlockProducts p;
+  const std::vector<double> Lb = packed(*L);
+  p.compute(packed(*X), packed(*Y), Lb, S, m);
+  double A[9], B[9], out[9];
+  p.grams(Lb, S, m, 0, m, ratio == kXoverXY, A, B);
+  if (!ratioFromProducts(ratio, matrix, A, B, m, out)) return 0;
+  for (int64_t i = 0; i < m; ++i)
+    for (int64_t j = 0; j < m; ++j) R[i][j] = out[i * m + j];
+  return 1;
+}
+
+int CBeamFormerTime07BlockBF::block11LtCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y) {
+  return blockRatio(kYoverX, false, L, X, Y);
+}
+int CBeamFormerTime07BlockBF::block13LtCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y) {
+  return blockRatio(kYoverX, true, L, X, Y);
+}
+int CBeamFormerTime07BlockBF::block21LtCiL_LtCi2L(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y) {
+  return blockRatio(kXoverY, false, L, X, Y);
+}
+int CBeamFormerTime07BlockBF::block23LtCiL_LtCi2L(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y) {
+  return blockRatio(kXoverY, true, L, X, Y);
+}
+int CBeamFormerTime07BlockBF::block31LtCsL_LtCnxL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y) {
+  return blockRatio(kXoverXY, false, L, X, Y);
+}
+int CBeamFormerTime07BlockBF::block33LtCsL_LtCnxL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y) {
+  return blockRatio(kXoverXY, true, L, X, Y);
+}
+
+int CBeamFormerTime10BlockScan::bkxGridScanMutiTrl2Cov() {
+  if (host == nullptr) return 0;
+  return host->scanMethod == 0 ? bk10GridScan() : host->scanMethod == 1 ? bk20GridScan() : bk30GridScan();
+}
+
+int CBeamFormerTime10BlockScan::scanVoxels(int kind, const CMMatrix2Dqv& X, const CMMatrix2Dqv& Y,
+                                           CVolumSourcImagqv& image) {
+  const int64_t S = X.m_nRows, m = timeInverse->getNumLfMnt(), nVox = timeInverse->getNumVxl();
+  const int64_t per = m + 2;
+  const Ratio ratio = kind == 10 ? kYoverX : kind == 20 ? kXoverY : kXoverXY;
+  const bool matrix = perMomentVariant == 0;
+  const std::vector<double> x = packed(X), y = packed(Y);
+  double* values = image.getTimeVoxelPt();
+  constexpr int64_t kBlock = 512;  // voxels per product
+  std::vector<double> Lb;
+  BlockProducts p;
+  for (int64_t v0 = 0; v0 < nVox; v0 += kBlock) {
+    const int64_t nb = std::min(kBlock, nVox - v0), cols = nb * m;
+    Lb.assign(static_cast<size_t>(S * cols), 0.0);
+    for (int64_t b = 0; b < nb; ++b) {
+      const CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(v0 + b);
+      // Every voxel needs a lead field over all the covariance's sensors.
+      if (r == nullptr || r->snsLf == nullptr || r->numSns != S || r->numLf != m) return 0;
+      for (int64_t s = 0; s < S; ++s)
+        for (int64_t k = 0; k < m; ++k) Lb[s * cols + b * m + k] = r->snsLf[s].lf[k];
+    }
+    p.compute(x, y, Lb, S, cols);
+    for (int64_t b = 0; b < nb; ++b) {
+      double A[9], B[9], R[9];
+      p.grams(Lb, S, cols, b, m, ratio == kXoverXY, A, B);
+      if (!ratioFromProducts(ratio, matrix, A, B, m, R)) return 0;
+      double* out = values + (v0 + b) * per;
+      double sum = 0.0, squares = 0.0;
+      for (int64_t i = 0; i < m; ++i) {
+        out[i] = R[i * m + i];
+        sum += out[i];
+        squares += out[i] * out[i];
+      }
+      out[m] = sum;
+      out[m + 1] = std::log(squares);
+    }
+    host->updateProgressInf(nVox, v0 + nb - 1);
+  }
+  return 1;
+}
+
+int CBeamFormerTime10BlockScan::blockScan(int kind) {
+  if (host == nullptr) return 0;
+  CString name;
+  name.Format("%d", kind);
+  const CString tag = CString("LCMVB bk") + (kind == 10 ? CString("11") : name);
+  host->setDlgInfo(CString("Initializing ") + tag);
+  resultImage.reset();
+  auto fail = [&] {
+    resultImage.reset();
+    host->setDlgInfo(tag + CString(" meet error"));
+    return 0;
+  };
+  if (!beamformerInit()) {
+    AfxMessageBox(CString("Initializing scan error!"));
+    return fail();
+  }
+  const bool twoStates = kind != 20;
+  if (stateCount <= (twoStates ? 1 : 0)) {
+    AfxMessageBox(CString(twoStates ? "Please select a control time-window for estimating noise!"
+                                    : "Please select a active time-window for estimating sources!"));
+    return fail();
+  }
+  const int64_t m = timeInverse->getNumLfMnt();
+  resultImage.reset(host->_91getSam4Default(m + 2, 1));
+  if (!resultImage) return fail();
+  // The covariances are inverted with diagonal loading on their rank subspace: an
+  // average-referenced or short-window covariance is singular.
+  if (!invertLoadedCov(covSum[0], covInv[0])) return fail();
+  const CMMatrix2Dqv* Y = nullptr;
+  if (kind == 20) {
+    if (!host->multiplyAAt2C(&covInv[0], &covInv2[0])) return fail();
+    Y = &covInv2[0];
+  } else {
+    if (!invertLoadedCov(covSum[1], covInv[1])) return fail();
+    Y = &covInv[1];
+  }
+  host->progressCaption = CString("Beamformer bk") + name + CString(":");
+  if (!scanVoxels(kind, covInv[0], *Y, *resultImage)) return fail();
+  CString notes;
+  notes.Format("Beamformer bk%d (%d moment, 1 sum and 1 power", kind, static_cast<int>(m));
+  resultImage->notes = notes;
+  resultImage->setSamName(getBeamformerParameters());
+  host->setDlgInfo(tag + CString(" has been done successfully"));
+  return 1;
+}

@@ -1,0 +1,102 @@
+// The time-domain beamformer chain: loaded covariance inverses, minimum-variance weights,
+// activity indices, the block power ratios of one voxel and the block scans over the volume.
+#pragma once
+
+#include "source/meg_beamformer/BeamFormer00.h"
+
+class CFISrcSnsLf;
+class CMDTrialqv;
+
+class CBeamFormerTime01Data : public CBeamFormer00 {
+ public:
+  // Sizes stateCov and covSum (and with withInverses covInv and covInv2) of every state to
+  // sensors x sensors, keeping matrices that already have that size; 0 without timeInverse.
+  int _41CheckInitCovMtx4MEGdata(int withInverses);
+  int _42getAllMtxCov4GaveTrials(CMDTrialqv* trial) const { return (void)trial, stateCount > 0 ? 1 : 0; }
+  int _42getCovSumMtx4MutiTrials() const { return timeInverse != nullptr ? 1 : 0; }
+  // covSum of states 0 and 2 += sourceCov; 1 when both additions succeed.
+  int _44addSrcCov2CovsumActAcx(const CMMatrix2Dqv* sourceCov);
+  // Cinv = (C + kLoading tr(C)/n I)^+ on the rank subspace of C (eigenvalues of C above
+  // 1e-10 of the largest), exactly symmetric. 0 for an empty, non-square or non-finite C.
+  static int invertLoadedCov(const CMMatrix2Dqv& C, CMMatrix2Dqv& Cinv);
+  // Needs the covariance matrices, timeInverse and the host's window check; sizes bfData and
+  // weights for sensors x components.
+  int beamformerInit();
+  // bfData[0]: L^T Cinv, L^T Cinv L and its inverse.
+  int getLtCiL_Inv(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv);
+};
+
+class CBeamFormerTime02Prcs : public CBeamFormerTime01Data {
+ public:
+  // W = Cinv L (L^T Cinv L)^+: unit gain for every component (W^T L = I on the range of L; a
+  // rank-deficient MEG lead field in a sphere keeps its tangential components).
+  int getMtxW4CiL_LtCiL(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv, CMMatrix2Dqv* W);
+  // The same with Cinv Cinv^T (kept in covInv2 of state 0) in place of Cinv.
+  int getMtxW4CiL_LtCi2L(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv, CMMatrix2Dqv* W);
+  // out[j] = sum over the components of the weights of sensor j, with the weights from the
+  // loaded inverse of C (kept in covInv of state 0) and the voxel's lead field.
+  int mvbLfdCov2Bcmp(const CFISrcSnsLf* voxel, CMMatrix2Dqv* C, double* out);
+};
+
+class CBeamFormerTime04Weight : public CBeamFormerTime02Prcs {
+ public:
+  int realTime01WtBtBW_WtW2Src(CFISrcSnsLf*, CMMatrix2Dqv*, int64_t) { return 1; }
+  // The weights of the voxel into the fifth matrix of bfData record 1.
+  int getSSW4CiL_LtCiL(CMMatrix2Dqv* L, CMMatrix2Dqv* Cinv, CFISrcSnsLf* voxel);
+  // The weights of every voxel of timeInverse in turn (each overwrites the last); 0 at the
+  // first failing voxel.
+  int setWt02CiL_LtCiL2DataInv(CMMatrix2Dqv* Cinv);
+  // Column i < 3 of W divided by sqrt(D(i,i)); 0 for a shape mismatch or a diagonal value
+  // that is not positive.
+  int w01Normalize(CMMatrix2Dqv* W, const CMMatrix2Dqv* D);
+  int w02Srt(CFISrcSnsLf*, CFISrcSnsLf*) { return 0; }
+};
+
+class CBeamFormerTime06ActivityIndex : public CBeamFormerTime04Weight {
+ public:
+  // The trace over min(rows, cols).
+  double getActivityIndex4Src(const CMMatrix2Dqv* S) const;
+  // activationPatternType non-zero: sum of S(i,i)/N(i,i); 0: trace(S)/trace(N). A zero
+  // denominator counts as zeroSubstitute.
+  double getActivityIndex4SrcNoiseLC(const CMMatrix2Dqv* S, const CMMatrix2Dqv* N) const;
+};
+
+// The power ratios of one voxel (lead field L, sensor x sensor matrices X and Y) into R, the
+// fourth matrix of bfData record 0 (components x components). Per-moment forms (perMomentVariant
+// non-zero) write the diagonal only; a zero denominator counts as zeroSubstitute.
+class CBeamFormerTime07BlockBF : public CBeamFormerTime06ActivityIndex {
+ public:
+  enum Ratio { kYoverX = 1, kXoverY = 2, kXoverXY = 3 };
+  int block11LtCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
+  int block13LtCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
+  int block21LtCiL_LtCi2L(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
+  int block23LtCiL_LtCi2L(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
+  int block31LtCsL_LtCnxL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
+  int block33LtCsL_LtCnxL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
+
+ protected:
+  // R from the m x m products A = L^T X L and B = L^T Y L (kYoverX, kXoverY) or
+  // B = L^T X Y L (kXoverXY); matrix = the matrix form. 0 when an inverse fails.
+  int ratioFromProducts(Ratio ratio, bool matrix, const double* A, const double* B, int64_t m, double* R) const;
+  int blockRatio(Ratio ratio, bool matrix, const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
+};
+
+// The block scans: for every voxel the ratios of the whole window's covariances, written into a
+// new image of m + 2 values per voxel (the m ratios, their sum, the natural logarithm of the sum
+// of their squares). The image goes to the caller through takeResultImage; a failed scan keeps
+// none.
+class CBeamFormerTime10BlockScan : public CBeamFormerTime07BlockBF {
+ public:
+  // The host's scan method: 0 bk10 (active over control), 1 bk20 (unit-noise-gain ratio of the
+  // active window), any other bk30.
+  int bkxGridScanMutiTrl2Cov();
+  int bk10GridScan() { return blockScan(10); }
+  int bk20GridScan() { return blockScan(20); }
+  int bk30GridScan() { return blockScan(30); }
+
+ private:
+  int blockScan(int kind);
+  int scanVoxels(int kind, const CMMatrix2Dqv& X, const CMMatrix2Dqv& Y, CVolumSourcImagqv& image);
+};
+
+class CBeamFormerTimeqv : public CBeamFormerTime10BlockScan {};

@@ -1,0 +1,352 @@
+// The time-domain beamformer against MNE-Python and NumPy on the eeg58 fixture (weights, the
+// loaded covariance inverse, the block scans), the rank-2 MEG lead fields of ctf75, the noise
+// bandwidth against SciPy, and the refusals and edge cases of the scans.
+#include "source/meg_beamformer/BeamFormerTime.h"
+
+#include "dataset/megdata/MEGDataqv.h"
+#include "outside/matrix_work/SFFMatrix.h"
+#include "source/meg_beamformer/MEGBeamformerFace.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "source/solver_core/fixture/InverseFixture.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using inversefixture::Fixture;
+
+// A host and a beamformer bound to the lead fields of a fixture, with the data covariance as the
+// active state and the noise covariance as the control.
+struct Bound {
+  explicit Bound(const char* name, const char* active = "data_cov", const char* control = "noise_cov")
+      : fixture(name) {
+    if (!fixture.ok() || !inversefixture::loadLeadFields(fixture, store)) return;
+    host.timeInverse = &store;
+    host.activeStart = 0;
+    host.activeEnd = 99;
+    bf.host = &host;
+    bf.timeInverse = &store;
+    bf.covSum[0] = fixture.matrix(active);
+    bf.covSum[1] = fixture.matrix(control);
+    bf.stateCount = 2;
+    ok = bf.covSum[0].m_nRows == store.getNumSns();
+  }
+  Fixture fixture;
+  CMDataTimeInverseqv store;
+  CMEGCxcSrcPrcsqv host;
+  CBeamFormerTimeqv bf;
+  bool ok = false;
+};
+
+CMMatrix2Dqv voxelLf(const CFISrcSnsLf* r) {
+  CMMatrix2Dqv L(r->numSns, r->numLf);
+  for (int64_t s = 0; s < r->numSns; ++s)
+    for (int64_t k = 0; k < r->numLf; ++k) L[s][k] = r->snsLf[s].lf[k];
+  return L;
+}
+
+double relativeDistance(const std::vector<double>& a, const std::vector<double>& b) {
+  double d = 0.0, n = 0.0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    d += (a[i] - b[i]) * (a[i] - b[i]);
+    n += b[i] * b[i];
+  }
+  return std::sqrt(d / n);
+}
+
+int64_t argmax(const double* v, int64_t n, int64_t stride) {
+  int64_t best = 0;
+  for (int64_t i = 1; i < n; ++i)
+    if (v[i * stride] > v[best * stride]) best = i;
+  return best;
+}
+
+}  // namespace
+
+TEST(BeamFormerTime, LoadedInverseAndWeightsAgreeWithMne) {
+  Bound b("eeg58");
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  Fixture ref("bf58");
+  ASSERT_TRUE(ref.ok()) << ref.error();
+  // The average-referenced covariance is singular; loading alone would still leave the
+  // reference direction in the inverse, so it is inverted on its rank subspace as MNE does.
+  CMMatrix2Dqv Cinv;
+  ASSERT_EQ(CBeamFormerTime01Data::invertLoadedCov(b.bf.covSum[0], Cinv), 1);
+  const CMMatrix2Dqv expect = ref.matrix("inv_cov_reg");
+  const int64_t S = b.store.getNumSns();
+  std::vector<double> got, want;
+  for (int64_t r = 0; r < S; ++r)
+    for (int64_t c = 0; c < S; ++c) {
+      got.push_back(Cinv[r][c]);
+      want.push_back(expect[r][c]);
+    }
+  EXPECT_LT(relativeDistance(got, want), 1e-9);
+
+  const CMMatrix2Dqv mne = ref.matrix("lcmv_weights");  // 3N x S, applied to sensor data
+  got.clear();
+  want.clear();
+  double worstGain = 0.0;
+  for (int64_t v = 0; v < b.store.getNumVxl(); ++v) {
+    CMMatrix2Dqv L = voxelLf(b.store.getVxlSnsLf4VxlID(v)), W;
+    ASSERT_EQ(b.bf.getMtxW4CiL_LtCiL(&L, &Cinv, &W), 1) << "voxel " << v;
+    ASSERT_EQ(W.m_nRows, S);
+    for (int k = 0; k < 3; ++k)
+      for (int64_t s = 0; s < S; ++s) {
+        got.push_back(W[s][k]);
+        want.push_back(mne[3 * v + k][s]);
+      }
+    // Unit gain: W^T L = I.
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double g = 0.0;
+        for (int64_t s = 0; s < S; ++s) g += W[s][i] * L[s][j];
+        worstGain = std::max(worstGain, std::abs(g - (i == j ? 1.0 : 0.0)));
+      }
+  }
+  EXPECT_LT(relativeDistance(got, want), 1e-9);
+  EXPECT_LT(worstGain, 1e-9);
+}
+
+TEST(BeamFormerTime, BlockScansAgreeWithNumPyAndTheMatrixFormFindsTheSource) {
+  struct Case {
+    int method;
+    int perMoment;
+    const char* reference;
+    bool diagonalOfMatrix;
+  };
+  const Case cases[] = {{1, 1, "bk20_ratio", false}, {1, 0, "bk20_matrix", true}, {0, 1, "bk10_ratio", false}};
+  Fixture ref("bf58");
+  ASSERT_TRUE(ref.ok()) << ref.error();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    Bound b("eeg58");
+    ASSERT_TRUE(b.ok);
+    testsupport::MessageBoxRecorder boxes;
+    b.host.scanMethod = c.method;
+    b.bf.perMomentVariant = c.perMoment;
+    ASSERT_EQ(b.bf.bkxGridScanMutiTrl2Cov(), 1) << boxes.last().toUtf8();
+    std::unique_ptr<CVolumSourcImagqv> image(b.bf.takeResultImage());
+    ASSERT_TRUE(image);
+    const int64_t nVox = b.store.getNumVxl();
+    ASSERT_EQ(image->getDataPts4Voxel(), 5);
+    ASSERT_EQ(image->getSizeWHD(), nVox);
+    const double* values = image->getTimeVoxelPt();
+    const CMMatrix2Dqv expect = ref.matrix(c.reference);
+    std::vector<double> got, want;
+    for (int64_t v = 0; v < nVox; ++v) {
+      double sum = 0.0, squares = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        got.push_back(values[v * 5 + k]);
+        want.push_back(expect[v][k]);
+        sum += expect[v][k];
+        squares += expect[v][k] * expect[v][k];
+      }
+      EXPECT_NEAR(values[v * 5 + 3], sum, 1e-10 * std::abs(sum));
+      EXPECT_NEAR(values[v * 5 + 4], std::log(squares), 1e-10);
+    }
+    EXPECT_LT(relativeDistance(got, want), 1e-10);
+    if (c.diagonalOfMatrix) {
+      // The trace of (L^T Ci L)(L^T Ci^2 L)^-1 peaks where MNE's max-power unit-noise-gain
+      // power does: at the simulated dipole.
+      const int64_t peak = argmax(values + 3, nVox, 5);
+      EXPECT_EQ(peak, static_cast<int64_t>(ref.number("ung_peak")));
+      EXPECT_EQ(peak, static_cast<int64_t>(b.fixture.number("source")));
+    }
+    EXPECT_EQ(boxes.count(), 0u);
+  }
+}
+
+TEST(BeamFormerTime, ScanMethodsNeedTheirStatesAndFailedScansKeepNoImage) {
+  struct Case {
+    int method;
+    int states;
+    int result;
+    const char* box;
+    const char* info;
+  };
+  const Case cases[] = {
+      {1, 1, 1, nullptr, "LCMVB bk20 has been done successfully"},
+      {0, 1, 0, "Please select a control time-window for estimating noise!", "LCMVB bk11 meet error"},
+      {2, 1, 0, "Please select a control time-window for estimating noise!", "LCMVB bk30 meet error"},
+      {-1, 2, 1, nullptr, "LCMVB bk30 has been done successfully"},
+      {1, 0, 0, "Please select a active time-window for estimating sources!", "LCMVB bk20 meet error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    Bound b("eeg58");
+    ASSERT_TRUE(b.ok);
+    testsupport::MessageBoxRecorder boxes;
+    b.host.scanMethod = c.method;
+    b.bf.stateCount = c.states;
+    EXPECT_EQ(b.bf.bkxGridScanMutiTrl2Cov(), c.result);
+    EXPECT_EQ(b.host.infoText.toUtf8(), std::string(c.info));
+    std::unique_ptr<CVolumSourcImagqv> image(b.bf.takeResultImage());
+    EXPECT_EQ(image != nullptr, c.result == 1);
+    if (c.box != nullptr) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last().toUtf8(), std::string(c.box));
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+      EXPECT_EQ(image->getSamName().toUtf8(), "LCMV");
+    }
+  }
+  // An empty window fails the data check before any image is made; a voxel over other sensors
+  // than the covariance fails the scan.
+  Bound b("eeg58");
+  ASSERT_TRUE(b.ok);
+  testsupport::MessageBoxRecorder boxes;
+  b.host.activeEnd = -1;
+  EXPECT_EQ(b.bf.bk20GridScan(), 0);
+  EXPECT_EQ(boxes.texts().front().toUtf8(), "Too few selections for source localization!");
+  EXPECT_EQ(boxes.last().toUtf8(), "Initializing scan error!");
+  b.host.activeEnd = 10;
+  b.bf.covSum[0].checkInit(5, 5);
+  EXPECT_EQ(b.bf.bk20GridScan(), 0);
+  EXPECT_EQ(b.bf.takeResultImage(), nullptr);
+}
+
+TEST(BeamFormerTime, ScansAreBitwiseEqualForOneAndEightThreads) {
+  std::vector<double> results[2];
+  const int threads[2] = {1, 8};
+  const int previous = CSFFMatrix06Multiply2D::setThreadCount(1);
+  for (int t = 0; t < 2; ++t) {
+    CSFFMatrix06Multiply2D::setThreadCount(threads[t]);
+    Bound b("eeg58");
+    ASSERT_TRUE(b.ok);
+    b.bf.perMomentVariant = 0;
+    ASSERT_EQ(b.bf.bk20GridScan(), 1);
+    std::unique_ptr<CVolumSourcImagqv> image(b.bf.takeResultImage());
+    results[t].assign(image->getTimeVoxelPt(), image->getTimeVoxelPt() + image->getSizeWHD() * 5);
+  }
+  CSFFMatrix06Multiply2D::setThreadCount(previous);
+  ASSERT_EQ(results[0].size(), results[1].size());
+  EXPECT_EQ(std::memcmp(results[0].data(), results[1].data(), results[0].size() * sizeof(double)), 0);
+}
+
+TEST(BeamFormerTime, RankTwoMegLeadFieldsKeepUnitGainOnTheirRange) {
+  // In a sphere a radial dipole is silent: L^T Ci L is singular, and its pseudo-inverse gives
+  // weights with W^T L the projector onto the tangential plane, all finite.
+  Bound b("ctf75", "cov1", "cov2");
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  CMMatrix2Dqv Cinv;
+  ASSERT_EQ(CBeamFormerTime01Data::invertLoadedCov(b.bf.covSum[0], Cinv), 1);
+  const int64_t S = b.store.getNumSns();
+  for (int64_t v = 0; v < b.store.getNumVxl(); ++v) {
+    CMMatrix2Dqv L = voxelLf(b.store.getVxlSnsLf4VxlID(v)), W;
+    ASSERT_EQ(b.bf.getMtxW4CiL_LtCiL(&L, &Cinv, &W), 1);
+    double G[3][3], trace = 0.0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double g = 0.0;
+        for (int64_t s = 0; s < S; ++s) g += W[s][i] * L[s][j];
+        ASSERT_TRUE(std::isfinite(g));
+        G[i][j] = g;
+      }
+    for (int i = 0; i < 3; ++i) {
+      trace += G[i][i];
+      for (int j = 0; j < 3; ++j) {
+        double gg = 0.0;
+        for (int k = 0; k < 3; ++k) gg += G[i][k] * G[k][j];
+        EXPECT_NEAR(gg, G[i][j], 1e-8) << "voxel " << v;  // a projector
+        EXPECT_NEAR(G[i][j], G[j][i], 1e-8);
+      }
+    }
+    EXPECT_NEAR(trace, 2.0, 1e-8) << "voxel " << v;
+  }
+}
+
+TEST(BeamFormerTime, NoiseBandwidthAgreesWithSciPy) {
+  struct Case {
+    int low, high;
+    double lowHz, highHz, rate;
+  };
+  // The cases of scripts/make_beamformer_goldens.py, in its order.
+  const Case cases[] = {{1, 1, 30.0, 4.0, 1000.0}, {0, 1, 0.0, 4.0, 1000.0}, {1, 0, 30.0, 0.0, 1000.0},
+                        {1, 1, 70.0, 1.0, 600.0}, {1, 0, 100.0, 0.0, 600.0}};
+  Fixture ref("bf58");
+  ASSERT_TRUE(ref.ok());
+  const double* expect = ref.values("bandwidth");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    CMEGDataqv data;
+    data.getMEGRecordInfoqv()->sampleRate = c.rate;
+    CFilterDcLtSettingqv* f = data.getFilterDcLtSettingqv();
+    f->lowPassOn = c.low;
+    f->highPassOn = c.high;
+    f->lowPassHz = c.lowHz;
+    f->highPassHz = c.highHz;
+    EXPECT_NEAR(CBeamFormer00::getSamBWFreq(&data), expect[i], 1e-6 * expect[i]) << "case " << i;
+  }
+  // Inconsistent corners give 0; without a dataset 1; without any filter the whole band.
+  CMEGDataqv data;
+  data.getMEGRecordInfoqv()->sampleRate = 1000.0;
+  CFilterDcLtSettingqv* f = data.getFilterDcLtSettingqv();
+  f->lowPassOn = f->highPassOn = 1;
+  f->lowPassHz = 10.0;
+  f->highPassHz = 20.0;
+  EXPECT_EQ(CBeamFormer00::getSamBWFreq(&data), 0.0);
+  f->lowPassHz = 600.0;
+  EXPECT_EQ(CBeamFormer00::getSamBWFreq(&data), 0.0);
+  EXPECT_EQ(CBeamFormer00::getSamBWFreq(nullptr), 1.0);
+  f->lowPassOn = f->highPassOn = 0;
+  EXPECT_NEAR(CBeamFormer00::getSamBWFreq(&data), 500.0, 1e-9);
+}
+
+TEST(BeamFormerTime, NamesIndicesAndZeroDenominators) {
+  CBeamFormerTimeqv bf;
+  const char* names[] = {"LCMV", "pseudo Z", "pseudo T", "Source Power", "Ideal Source", "Unknown", "Unknown",
+                         "Unknown", "Unknown", "Unknown"};
+  for (int t = -1; t < 9; ++t) {
+    bf.beamformerType = t;
+    EXPECT_EQ(bf.getBeamformerParameters().toUtf8(), std::string(names[t < 0 ? 9 : t]));
+  }
+  CMMatrix2Dqv S(2, 3), N(3, 3);
+  S[0][0] = 2.0;
+  S[1][1] = 3.0;
+  N[0][0] = 4.0;
+  N[1][1] = 0.0;
+  EXPECT_DOUBLE_EQ(bf.getActivityIndex4Src(&S), 5.0);
+  bf.activationPatternType = 1;
+  EXPECT_DOUBLE_EQ(bf.getActivityIndex4SrcNoiseLC(&S, &N), 0.5 + 3.0 / 1e-20);
+  bf.activationPatternType = 0;
+  EXPECT_DOUBLE_EQ(bf.getActivityIndex4SrcNoiseLC(&S, &N), 5.0 / 4.0);
+
+  // A component with no lead field: its per-moment ratio divides by the substitute, the others
+  // are plain ratios; the matrix form of the same voxel stays finite on the range.
+  CMEGCxcSrcPrcsqv host;
+  bf.host = &host;
+  CMMatrix2Dqv L(4, 2), X(4, 4), Y(4, 4);
+  for (int i = 0; i < 4; ++i) {
+    X[i][i] = 1.0 + i;
+    Y[i][i] = 2.0;
+    L[i][0] = 1.0;
+  }
+  ASSERT_EQ(bf.block21LtCiL_LtCi2L(&L, &X, &Y), 1);
+  EXPECT_DOUBLE_EQ(bf.bfData[0].m[3][0][0], 10.0 / 8.0);
+  EXPECT_DOUBLE_EQ(bf.bfData[0].m[3][1][1], 0.0 / 1e-20);
+  ASSERT_EQ(bf.block11LtCsL_LtCnL(&L, &X, &Y), 1);
+  EXPECT_DOUBLE_EQ(bf.bfData[0].m[3][0][0], 8.0 / 10.0);
+  ASSERT_EQ(bf.block23LtCiL_LtCi2L(&L, &X, &Y), 1);
+  EXPECT_DOUBLE_EQ(bf.bfData[0].m[3][0][0], 10.0 / 8.0);
+  EXPECT_EQ(bf.bfData[0].m[3][1][1], 0.0);
+}
+
+TEST(MEGBeamformerFace, MakesOnRequestAndOwnsWhatItHolds) {
+  CMEGBeamformerFaceqv face;
+  EXPECT_EQ(face.getBeamFormerTimeqv(false), nullptr);
+  CBeamFormerTimeqv* made = face.getBeamFormerTimeqv(true);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(face.getBeamFormerTimeqv(true), made);
+  EXPECT_EQ(face.setBeamFormerTimeqv(new CBeamFormerTimeqv), 1);
+  EXPECT_NE(face.getBeamFormerTimeqv(false), nullptr);
+  EXPECT_EQ(face.setBeamFormerTimeqv(nullptr), 1);
+  EXPECT_EQ(face.getBeamFormerTimeqv(false), nullptr);
+}
