@@ -143,17 +143,6 @@ int CBeamFormerTime04Weight::getSSW4CiL_LtCiL(CMMatrix2Dqv* L, CMMatrix2Dqv* Cin
   return getMtxW4CiL_LtCiL(L, Cinv, &bfData[1].m[4]);
 }
 
-int CBeamFormerTime04Weight::setWt02CiL_LtCiL2DataInv(CMMatrix2Dqv* Cinv) {
-  if (host == nullptr || timeInverse == nullptr) return 0;
-  for (int64_t v = 0; v < timeInverse->getNumVxl(); ++v) {
-    const CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(v);
-    if (r == nullptr || voxelLf.checkInit(r->numSns, r->numLf) == nullptr || !host->getMtxSnsVxgn(r, &voxelLf) ||
-        !getMtxW4CiL_LtCiL(&voxelLf, Cinv, &bfData[1].m[4]))
-      return 0;
-  }
-  return 1;
-}
-
 int CBeamFormerTime04Weight::w01Normalize(CMMatrix2Dqv* W, const CMMatrix2Dqv* D) {
   if (W == nullptr || D == nullptr || W->getDataPP() == nullptr || D->getDataPP() == nullptr) return 0;
   const int64_t cols = std::min<int64_t>(3, W->m_nCols);
@@ -256,7 +245,57 @@ struct BlockProducts {
   }
 };
 
+// The lead fields of voxels v0 .. v0 + nb - 1 side by side (S x nb m, row-major); false when a
+// voxel's record does not cover exactly the S sensors and m components.
+bool gatherLeadFields(const CMDataTimeInverseqv& store, int64_t v0, int64_t nb, int64_t S, int64_t m,
+                      std::vector<double>& Lb) {
+  const int64_t cols = nb * m;
+  Lb.assign(static_cast<size_t>(S * cols), 0.0);
+  for (int64_t b = 0; b < nb; ++b) {
+    const CFISrcSnsLf* r = store.getVxlSnsLf4VxlID(v0 + b);
+    if (r == nullptr || r->snsLf == nullptr || r->numSns != S || r->numLf != m) return false;
+    for (int64_t s = 0; s < S; ++s)
+      for (int64_t k = 0; k < m; ++k) Lb[s * cols + b * m + k] = r->snsLf[s].lf[k];
+  }
+  return true;
+}
+
+constexpr int64_t kVoxelBlock = 512;  // voxels per product
+
 }  // namespace
+
+int CBeamFormerTime04Weight::setWt02CiL_LtCiL2DataInv(CMMatrix2Dqv* Cinv) {
+  if (host == nullptr || timeInverse == nullptr || Cinv == nullptr || Cinv->getDataPP() == nullptr) return 0;
+  const int64_t S = Cinv->m_nRows, m = timeInverse->getNumLfMnt(), nVox = timeInverse->getNumVxl();
+  CMMatrix2Dqv& W = bfData[1].m[4];
+  if (Cinv->m_nCols != S || m < 1 || m > 3 || W.checkInit(S, m) == nullptr) return 0;
+  // One product Cinv L per block of voxels, then per voxel W = (Cinv L)(L^T Cinv L)^+.
+  const std::vector<double> x = packed(*Cinv);
+  std::vector<double> Lb, P;
+  for (int64_t v0 = 0; v0 < nVox; v0 += kVoxelBlock) {
+    const int64_t nb = std::min(kVoxelBlock, nVox - v0), cols = nb * m;
+    if (!gatherLeadFields(*timeInverse, v0, nb, S, m, Lb)) return 0;
+    P.assign(static_cast<size_t>(S * cols), 0.0);
+    CSFFMatrix06Multiply2D::gemm(false, false, S, cols, S, 1.0, x.data(), S, Lb.data(), cols, 0.0, P.data(), cols);
+    for (int64_t b = 0; b < nb; ++b) {
+      double G[9], Gi[9];
+      for (int64_t i = 0; i < m; ++i)
+        for (int64_t j = 0; j < m; ++j) {
+          double g = 0.0;
+          for (int64_t s = 0; s < S; ++s) g += Lb[s * cols + b * m + i] * P[s * cols + b * m + j];
+          G[i * m + j] = g;
+        }
+      if (!smallPinv(G, m, Gi)) return 0;
+      for (int64_t s = 0; s < S; ++s)
+        for (int64_t j = 0; j < m; ++j) {
+          double w = 0.0;
+          for (int64_t k = 0; k < m; ++k) w += P[s * cols + b * m + k] * Gi[k * m + j];
+          W[s][j] = w;
+        }
+    }
+  }
+  return 1;
+}
 
 int CBeamFormerTime07BlockBF::blockRatio(Ratio ratio, bool matrix, const CMMatrix2Dqv* L, const CMMatrix2Dqv* X,
                                          const CMMatrix2Dqv* Y) {
@@ -308,19 +347,11 @@ int CBeamFormerTime10BlockScan::scanVoxels(int kind, const CMMatrix2Dqv& X, cons
   const bool matrix = perMomentVariant == 0;
   const std::vector<double> x = packed(X), y = packed(Y);
   double* values = image.getTimeVoxelPt();
-  constexpr int64_t kBlock = 512;  // voxels per product
   std::vector<double> Lb;
   BlockProducts p;
-  for (int64_t v0 = 0; v0 < nVox; v0 += kBlock) {
-    const int64_t nb = std::min(kBlock, nVox - v0), cols = nb * m;
-    Lb.assign(static_cast<size_t>(S * cols), 0.0);
-    for (int64_t b = 0; b < nb; ++b) {
-      const CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(v0 + b);
-      // Every voxel needs a lead field over all the covariance's sensors.
-      if (r == nullptr || r->snsLf == nullptr || r->numSns != S || r->numLf != m) return 0;
-      for (int64_t s = 0; s < S; ++s)
-        for (int64_t k = 0; k < m; ++k) Lb[s * cols + b * m + k] = r->snsLf[s].lf[k];
-    }
+  for (int64_t v0 = 0; v0 < nVox; v0 += kVoxelBlock) {
+    const int64_t nb = std::min(kVoxelBlock, nVox - v0), cols = nb * m;
+    if (!gatherLeadFields(*timeInverse, v0, nb, S, m, Lb)) return 0;
     p.compute(x, y, Lb, S, cols);
     for (int64_t b = 0; b < nb; ++b) {
       double A[9], B[9], R[9];

@@ -113,6 +113,18 @@ TEST(BeamFormerTime, LoadedInverseAndWeightsAgreeWithMne) {
   }
   EXPECT_LT(relativeDistance(got, want), 1e-9);
   EXPECT_LT(worstGain, 1e-9);
+
+  // The weights over the volume leave the last voxel's in the fifth matrix of record 1; a voxel
+  // over fewer sensors than the covariance stops them.
+  ASSERT_EQ(b.bf.setWt02CiL_LtCiL2DataInv(&Cinv), 1);
+  const int64_t last = b.store.getNumVxl() - 1;
+  const CMMatrix2Dqv& W = b.bf.bfData[1].m[4];
+  ASSERT_EQ(W.m_nRows, S);
+  for (int k = 0; k < 3; ++k)
+    for (int64_t s = 0; s < S; ++s) EXPECT_NEAR(W[s][k], mne[3 * last + k][s], 1e-9 * std::abs(mne[3 * last + k][s]) + 1e-12);
+  b.store.getVxlSnsLf4VxlID(7)->numSns = S - 1;
+  EXPECT_EQ(b.bf.setWt02CiL_LtCiL2DataInv(&Cinv), 0);
+  b.store.getVxlSnsLf4VxlID(7)->numSns = S;
 }
 
 TEST(BeamFormerTime, BlockScansAgreeWithNumPyAndTheMatrixFormFindsTheSource) {

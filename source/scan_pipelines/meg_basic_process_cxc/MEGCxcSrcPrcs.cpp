@@ -2,6 +2,7 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "afx/SystemDevices.h"
 #include "outside/matrix/Matrix2D.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
@@ -28,11 +29,13 @@ CVolumSourcImagqv* CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(int64_t values,
   if (voxels < 1) return nullptr;
   CGrid3D* grid = timeInverse->getGrid3D();
   const bool onGrid = grid != nullptr && grid->getTotalGrid() == voxels;
-  // A quarter of the address space is far beyond any real scan; refuse before allocating.
-  const double count = static_cast<double>(voxels) * static_cast<double>(values) * static_cast<double>(slices);
-  double* data = count < static_cast<double>(SIZE_MAX / sizeof(double) / 4)
-                     ? new (std::nothrow) double[static_cast<size_t>(count)]()
-                     : nullptr;
+  // The need is checked against the available memory before anything is allocated.
+  const double bytes = static_cast<double>(voxels) * static_cast<double>(values) * static_cast<double>(slices) *
+                       sizeof(double);
+  ULONGLONG available = 0;
+  const bool fits = bytes < static_cast<double>(SIZE_MAX) / 4 &&
+                    (!afx::sys::availableMemory(available) || bytes <= static_cast<double>(available));
+  double* data = fits ? new (std::nothrow) double[static_cast<size_t>(bytes / sizeof(double))]() : nullptr;
   if (data == nullptr) {
     AfxMessageBox(CString("Is memory enough for time domain source estimation?!"));
     return nullptr;
