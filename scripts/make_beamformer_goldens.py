@@ -19,6 +19,10 @@ rebuilds the same way and checks against the stored gain:
 - bk20_ratio, bk20_matrix: per source and component (l^T Ci l) / (l^T Ci^2 l), and the diagonal
   of (L^T Ci L)(L^T Ci^2 L)^-1; bk10_ratio: (l^T Cc^-1 l) / (l^T Ca^-1 l) with the noise
   covariance as control.
+- rt10_ratio, rt20_ratio, rt20_matrix, rt30_ratio: the ratios of the real-time scans for the
+  data matrix B of the three fixture fields (sensors x 3): |B^T w|^2 / (l^T Cc l) with the
+  unit-gain weights w of the active state, |B^T Ci l|^2 / (l^T Ci^2 l) and the diagonal of its
+  matrix form, |B^T w|^2 / (w^T v) with v the weights of the control state.
 - bandwidth_*: the noise bandwidth sum |H(f)|^2 0.1 over f = 0, 0.1, ... below fs/2 of
   scipy.signal.butter filters (sos form) evaluated by scipy.signal.freqz.
 """
@@ -101,6 +105,17 @@ def main():
     bk20 = np.array([[(l @ Ci @ l) / (l @ Ci2 @ l) for l in L.T] for L in lfs])
     bk20m = np.array([np.diag((L.T @ Ci @ L) @ np.linalg.inv(L.T @ Ci2 @ L)) for L in lfs])
     bk10 = np.array([[(l @ Cc @ l) / (l @ Ci @ l) for l in L.T] for L in lfs])
+    B = stored_array('fields').T
+    rt10, rt20, rt20m, rt30 = [], [], [], []
+    for L in lfs:
+        W0 = Ci @ L @ np.linalg.inv(L.T @ Ci @ L)
+        W1 = Cc @ L @ np.linalg.inv(L.T @ Cc @ L)
+        P0 = B.T @ W0
+        rt10.append(np.sum(P0 ** 2, 0) / np.einsum('si,st,ti->i', L, Cc, L))
+        XL = B.T @ Ci @ L
+        rt20.append(np.sum(XL ** 2, 0) / np.einsum('si,st,ti->i', L, Ci2, L))
+        rt20m.append(np.diag((XL.T @ XL) @ np.linalg.inv(L.T @ Ci2 @ L)))
+        rt30.append(np.sum(P0 ** 2, 0) / np.sum(W0 * W1, 0))
     # Our own formula for the same weights, to show MNE and NumPy agree on them.
     ours = np.concatenate([(Ci @ L @ np.linalg.inv(L.T @ Ci @ L)).T for L in lfs])
 
@@ -119,6 +134,10 @@ def main():
     w.add('bk20_ratio', bk20)
     w.add('bk20_matrix', bk20m)
     w.add('bk10_ratio', bk10)
+    w.add('rt10_ratio', np.array(rt10))
+    w.add('rt20_ratio', np.array(rt20))
+    w.add('rt20_matrix', np.array(rt20m))
+    w.add('rt30_ratio', np.array(rt30))
     w.save()
     print('LCMV MNE vs NumPy', w.meta['lcmv_vs_numpy'], 'ung peak', w.meta['ung_peak'],
           'bk20 sum peak', int(np.argmax(bk20.sum(1))), 'source', manifest['source'])

@@ -417,3 +417,129 @@ int CBeamFormerTime10BlockScan::blockScan(int kind) {
   host->setDlgInfo(tag + CString(" has been done successfully"));
   return 1;
 }
+
+int CBeamFormerTime08PointBF::pointRatio(bool matrix, const CMMatrix2Dqv* A, bool AisXL, const CMMatrix2Dqv* X,
+                                         const CMMatrix2Dqv* L, const CMMatrix2Dqv* Y, const CMMatrix2Dqv* W,
+                                         const CMMatrix2Dqv* V, const CMMatrix2Dqv* B) {
+  if (B == nullptr || B->getDataPP() == nullptr) return 0;
+  const int64_t S = B->m_nRows;
+  RowMatrix a;
+  if (AisXL) {
+    if (L == nullptr || L->getDataPP() == nullptr || L->m_nRows != S || !sized(X, S, S)) return 0;
+    a = toEigen(*X) * toEigen(*L);
+  } else {
+    if (A == nullptr || A->getDataPP() == nullptr || A->m_nRows != S) return 0;
+    a = toEigen(*A);
+  }
+  const int64_t m = a.cols();
+  if (m < 1 || m > 3) return 0;
+  RowMatrix d;
+  if (V != nullptr) {
+    if (W == nullptr || !sized(V, S, m) || !sized(W, S, m)) return 0;
+    d = toEigen(*W).transpose() * toEigen(*V);
+  } else {
+    if (L == nullptr || !sized(L, S, m) || !sized(Y, S, S)) return 0;
+    const RowMatrix l = toEigen(*L);
+    d = l.transpose() * toEigen(*Y) * l;
+  }
+  const RowMatrix ba = toEigen(*B).transpose() * a;  // samples x m
+  const RowMatrix n = ba.transpose() * ba;
+  CMMatrix2Dqv& R = bfData[0].m[3];
+  double out[9];
+  if (R.checkInit(m, m) == nullptr || !ratioFromProducts(kXoverY, matrix, n.data(), d.data(), m, out)) return 0;
+  for (int64_t i = 0; i < m; ++i)
+    for (int64_t j = 0; j < m; ++j) R[i][j] = out[i * m + j];
+  return 1;
+}
+
+int CBeamFormerTime08PointBF::realTime11WtBtBW_LCnL(const CMMatrix2Dqv* W, const CMMatrix2Dqv* L, const CMMatrix2Dqv* Y,
+                                                    const CMMatrix2Dqv* B) {
+  return pointRatio(false, W, false, nullptr, L, Y, nullptr, nullptr, B);
+}
+int CBeamFormerTime08PointBF::realTime13WtBtBW_LCnL(const CMMatrix2Dqv* W, const CMMatrix2Dqv* L, const CMMatrix2Dqv* Y,
+                                                    const CMMatrix2Dqv* B) {
+  return pointRatio(true, W, false, nullptr, L, Y, nullptr, nullptr, B);
+}
+int CBeamFormerTime08PointBF::realTime21LtCsBtBCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X,
+                                                         const CMMatrix2Dqv* Y, const CMMatrix2Dqv* B) {
+  return pointRatio(false, nullptr, true, X, L, Y, nullptr, nullptr, B);
+}
+int CBeamFormerTime08PointBF::realTime23LtCsBtBCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X,
+                                                         const CMMatrix2Dqv* Y, const CMMatrix2Dqv* B) {
+  return pointRatio(true, nullptr, true, X, L, Y, nullptr, nullptr, B);
+}
+int CBeamFormerTime08PointBF::realTime31WtBtBW_WtWn(const CMMatrix2Dqv* W, const CMMatrix2Dqv* V, const CMMatrix2Dqv* B) {
+  return pointRatio(false, W, false, nullptr, nullptr, nullptr, W, V, B);
+}
+int CBeamFormerTime08PointBF::realTime33WtBtBW_WtWn(const CMMatrix2Dqv* W, const CMMatrix2Dqv* V, const CMMatrix2Dqv* B) {
+  return pointRatio(true, W, false, nullptr, nullptr, nullptr, W, V, B);
+}
+
+int CBeamFormerTime11RealTimeScan::rtxgridSrcScanMutiTrl2OneCov() {
+  if (host == nullptr) return 0;
+  return host->scanMethod == 0 ? rt10GridPrepare() : host->scanMethod == 1 ? rt20GridPrepare() : rt30GridPrepare();
+}
+
+int CBeamFormerTime11RealTimeScan::realTimePrepare(int kind) {
+  if (host == nullptr) return 0;
+  const char* first = kind == 10 ? "LCVBF rt10 initialization" : kind == 20 ? "LCVBF rt20 initialization"
+                                                                             : "LCVBF rt11 initialization";
+  const char* success = kind == 10   ? "preparing for  rt10 has been done successfully"
+                        : kind == 20 ? " Preparing for Beamformer rt11 has been done successfully"
+                                     : "Preparing Beamformer rt30 has been done successfully";
+  const char* error = kind == 10 ? "LCMVBF rt10 has error" : "LCMVBF rt11 has error";
+  host->setDlgInfo(CString(first));
+  resultImage.reset();
+  auto fail = [&] {
+    resultImage.reset();
+    host->setDlgInfo(CString(error));
+    return 0;
+  };
+  if (!beamformerInit()) {
+    AfxMessageBox(CString("Initializing scan error!"));
+    return fail();
+  }
+  const bool twoStates = kind != 20;
+  if (stateCount <= (twoStates ? 1 : 0)) {
+    AfxMessageBox(CString(twoStates ? "Please select an active and control time-windows for source estimation!"
+                                    : "Please seletec at least one time window for estimating sources!"));
+    return fail();
+  }
+  const int64_t m = timeInverse->getNumLfMnt();
+  resultImage.reset(host->_91getSam4Default(m + 2, sensorDataT[0].m_nCols));
+  if (!resultImage) return fail();
+  if (!invertLoadedCov(covSum[0], covInv[0])) return fail();
+  if (kind == 20) {
+    if (!host->multiplyAAt2C(&covInv[0], &covInv2[0]) || !setWt02CiL_LtCiL2DataInv(&covInv[0])) return fail();
+  } else if (!invertLoadedCov(covSum[1], covInv[1])) {
+    return fail();
+  }
+  host->setDlgInfo(CString(success));
+  return 1;
+}
+
+int CBeamFormerTime11RealTimeScan::loadVoxel(int64_t v) {
+  if (host == nullptr || timeInverse == nullptr) return 0;
+  const CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(v);
+  return r != nullptr && voxelLf.checkInit(r->numSns, r->numLf) != nullptr && host->getMtxSnsVxgn(r, &voxelLf) ? 1 : 0;
+}
+
+int CBeamFormerTime11RealTimeScan::rt10aComputVox(int64_t v, const CMMatrix2Dqv* B, int64_t, int&, double*) {
+  if (!loadVoxel(v) || !getMtxW4CiL_LtCiL(&voxelLf, &covInv[0], &weights[0])) return 0;
+  return perMomentVariant ? realTime11WtBtBW_LCnL(&weights[0], &voxelLf, &covInv[1], B)
+                          : realTime13WtBtBW_LCnL(&weights[0], &voxelLf, &covInv[1], B);
+}
+
+int CBeamFormerTime11RealTimeScan::rt20aComputVox(int64_t v, const CMMatrix2Dqv* B, int64_t, int&, double*) {
+  if (!loadVoxel(v)) return 0;
+  return perMomentVariant ? realTime21LtCsBtBCsL_LtCnL(&voxelLf, &covInv[0], &covInv2[0], B)
+                          : realTime23LtCsBtBCsL_LtCnL(&voxelLf, &covInv[0], &covInv2[0], B);
+}
+
+int CBeamFormerTime11RealTimeScan::rt30aComputVox(int64_t v, const CMMatrix2Dqv* B, int64_t, int&, double*) {
+  if (!loadVoxel(v) || !getMtxW4CiL_LtCiL(&voxelLf, &covInv[0], &weights[0]) ||
+      !getMtxW4CiL_LtCiL(&voxelLf, &covInv[1], &weights[1]))
+    return 0;
+  return perMomentVariant ? realTime31WtBtBW_WtWn(&weights[0], &weights[1], B)
+                          : realTime33WtBtBW_WtWn(&weights[0], &weights[1], B);
+}

@@ -81,11 +81,32 @@ class CBeamFormerTime07BlockBF : public CBeamFormerTime06ActivityIndex {
   int blockRatio(Ratio ratio, bool matrix, const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y);
 };
 
+// The same kind of ratios from one data matrix B (sensors x samples) and weights, for the
+// real-time scans: the numerator is the power of the weighted data, A^T B B^T A with A = W or
+// A = X L.
+class CBeamFormerTime08PointBF : public CBeamFormerTime07BlockBF {
+ public:
+  int realTime11WtBtBW_LCnL(const CMMatrix2Dqv* W, const CMMatrix2Dqv* L, const CMMatrix2Dqv* Y, const CMMatrix2Dqv* B);
+  int realTime13WtBtBW_LCnL(const CMMatrix2Dqv* W, const CMMatrix2Dqv* L, const CMMatrix2Dqv* Y, const CMMatrix2Dqv* B);
+  int realTime21LtCsBtBCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y,
+                                 const CMMatrix2Dqv* B);
+  int realTime23LtCsBtBCsL_LtCnL(const CMMatrix2Dqv* L, const CMMatrix2Dqv* X, const CMMatrix2Dqv* Y,
+                                 const CMMatrix2Dqv* B);
+  int realTime31WtBtBW_WtWn(const CMMatrix2Dqv* W, const CMMatrix2Dqv* V, const CMMatrix2Dqv* B);
+  int realTime33WtBtBW_WtWn(const CMMatrix2Dqv* W, const CMMatrix2Dqv* V, const CMMatrix2Dqv* B);
+
+ protected:
+  // R from A (S x m, weights or X L), the data B and the denominator D = L^T Y L (from L and Y)
+  // or W^T V (from W and V).
+  int pointRatio(bool matrix, const CMMatrix2Dqv* A, bool AisXL, const CMMatrix2Dqv* X, const CMMatrix2Dqv* L,
+                 const CMMatrix2Dqv* Y, const CMMatrix2Dqv* W, const CMMatrix2Dqv* V, const CMMatrix2Dqv* B);
+};
+
 // The block scans: for every voxel the ratios of the whole window's covariances, written into a
 // new image of m + 2 values per voxel (the m ratios, their sum, the natural logarithm of the sum
 // of their squares). The image goes to the caller through takeResultImage; a failed scan keeps
 // none.
-class CBeamFormerTime10BlockScan : public CBeamFormerTime07BlockBF {
+class CBeamFormerTime10BlockScan : public CBeamFormerTime08PointBF {
  public:
   // The host's scan method: 0 bk10 (active over control), 1 bk20 (unit-noise-gain ratio of the
   // active window), any other bk30.
@@ -99,4 +120,26 @@ class CBeamFormerTime10BlockScan : public CBeamFormerTime07BlockBF {
   int scanVoxels(int kind, const CMMatrix2Dqv& X, const CMMatrix2Dqv& Y, CVolumSourcImagqv& image);
 };
 
-class CBeamFormerTimeqv : public CBeamFormerTime10BlockScan {};
+// The real-time scans: a preparation makes the inverses and an image of m + 2 values per voxel
+// and one slice per sample of the state-0 data (sensorDataT[0]); the caller then computes each
+// voxel for its data matrices and writes R where it wants it. Each voxel computation makes the
+// weights it reads from that voxel's own lead field.
+class CBeamFormerTime11RealTimeScan : public CBeamFormerTime10BlockScan {
+ public:
+  // The host's scan method: 0 rt10, 1 rt20, any other rt30.
+  int rtxgridSrcScanMutiTrl2OneCov();
+  int rt10GridPrepare() { return realTimePrepare(10); }
+  int rt20GridPrepare() { return realTimePrepare(20); }
+  int rt30GridPrepare() { return realTimePrepare(30); }
+  // R of voxel v for the data B (sensors x samples) into the fourth matrix of bfData record 0;
+  // the last three arguments are not used.
+  int rt10aComputVox(int64_t v, const CMMatrix2Dqv* B, int64_t, int&, double*);
+  int rt20aComputVox(int64_t v, const CMMatrix2Dqv* B, int64_t, int&, double*);
+  int rt30aComputVox(int64_t v, const CMMatrix2Dqv* B, int64_t, int&, double*);
+
+ private:
+  int realTimePrepare(int kind);
+  int loadVoxel(int64_t v);
+};
+
+class CBeamFormerTimeqv : public CBeamFormerTime11RealTimeScan {};

@@ -225,6 +225,66 @@ TEST(BeamFormerTime, ScanMethodsNeedTheirStatesAndFailedScansKeepNoImage) {
   EXPECT_EQ(b.bf.takeResultImage(), nullptr);
 }
 
+TEST(BeamFormerTime, RealTimeVoxelsAgreeWithNumPy) {
+  struct Case {
+    int method;
+    int perMoment;
+    const char* reference;
+    const char* info;
+  };
+  const Case cases[] = {{0, 1, "rt10_ratio", "preparing for  rt10 has been done successfully"},
+                        {1, 1, "rt20_ratio", " Preparing for Beamformer rt11 has been done successfully"},
+                        {1, 0, "rt20_matrix", " Preparing for Beamformer rt11 has been done successfully"},
+                        {2, 1, "rt30_ratio", "Preparing Beamformer rt30 has been done successfully"}};
+  Fixture ref("bf58");
+  ASSERT_TRUE(ref.ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    Bound b("eeg58");
+    ASSERT_TRUE(b.ok);
+    testsupport::MessageBoxRecorder boxes;
+    b.host.scanMethod = c.method;
+    b.bf.perMomentVariant = c.perMoment;
+    b.bf.sensorDataT[0].checkInit(b.store.getNumSns(), 30);
+    ASSERT_EQ(b.bf.rtxgridSrcScanMutiTrl2OneCov(), 1) << boxes.last().toUtf8();
+    EXPECT_EQ(b.host.infoText.toUtf8(), std::string(c.info));
+    std::unique_ptr<CVolumSourcImagqv> image(b.bf.takeResultImage());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getTimeSliceTotal(), 30);
+    EXPECT_EQ(image->getDataPts4Voxel(), 5);
+    // The data matrix: the three fixture fields as columns.
+    const CMMatrix2Dqv fields = b.fixture.matrix("fields");
+    CMMatrix2Dqv B(fields.m_nCols, fields.m_nRows);
+    for (int64_t i = 0; i < fields.m_nRows; ++i)
+      for (int64_t j = 0; j < fields.m_nCols; ++j) B[j][i] = fields[i][j];
+    const CMMatrix2Dqv expect = ref.matrix(c.reference);
+    std::vector<double> got, want;
+    int unused = 0;
+    for (int64_t v = 0; v < b.store.getNumVxl(); ++v) {
+      const int ok = c.method == 0   ? b.bf.rt10aComputVox(v, &B, 0, unused, nullptr)
+                     : c.method == 1 ? b.bf.rt20aComputVox(v, &B, 0, unused, nullptr)
+                                     : b.bf.rt30aComputVox(v, &B, 0, unused, nullptr);
+      ASSERT_EQ(ok, 1) << "voxel " << v;
+      for (int k = 0; k < 3; ++k) {
+        got.push_back(b.bf.bfData[0].m[3][k][k]);
+        want.push_back(expect[v][k]);
+      }
+    }
+    EXPECT_LT(relativeDistance(got, want), 1e-10);
+  }
+  // The two-state preparations refuse a single state.
+  Bound b("eeg58");
+  ASSERT_TRUE(b.ok);
+  testsupport::MessageBoxRecorder boxes;
+  b.bf.stateCount = 1;
+  b.host.scanMethod = 0;
+  b.bf.sensorDataT[0].checkInit(b.store.getNumSns(), 30);
+  EXPECT_EQ(b.bf.rtxgridSrcScanMutiTrl2OneCov(), 0);
+  EXPECT_EQ(boxes.last().toUtf8(), "Please select an active and control time-windows for source estimation!");
+  EXPECT_EQ(b.host.infoText.toUtf8(), "LCMVBF rt10 has error");
+  EXPECT_EQ(b.bf.takeResultImage(), nullptr);
+}
+
 TEST(BeamFormerTime, ScansAreBitwiseEqualForOneAndEightThreads) {
   std::vector<double> results[2];
   const int threads[2] = {1, 8};
