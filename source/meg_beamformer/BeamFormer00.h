@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "dsp/algebra/DataSvd.h"
 #include "outside/matrix/Matrix1D.h"
 #include "outside/matrix/Matrix2D.h"
 #include "source/solver_core/basic/SrcSnsBcm.h"
@@ -77,6 +78,8 @@ class CBeamFormer00 {
   CMMatrix2Dqv sensorDataT[kStates];
   CMMatrix2Dqv momentData[kStates];
   CBFDatax bfData[kStates];
+  CDataSvdqv covSvd[kStates];    // the loaded covariance sums, decomposed
+  CMMatrix1Dqv sortedSv[kStates];  // their singular values, largest first
   CMMatrix1Dqv workVector;
   int stateCount = 0;
 

@@ -91,6 +91,84 @@ int CBeamFormerTime01Data::invertLoadedCov(const CMMatrix2Dqv& C, CMMatrix2Dqv& 
   return 1;
 }
 
+int CBeamFormerTime01Data::_46copyCovsumAddNois2DataSvd(double mu, double noise) {
+  if (host == nullptr) return 0;
+  for (int st = 0; st < kStates; ++st) {
+    const CMMatrix2Dqv& C = covSum[st];
+    const int64_t n = C.m_nRows;
+    if (n < 1 || C.getDataPP() == nullptr) continue;
+    if (C.m_nCols != n) return 0;
+    CDataSvdqv& d = covSvd[st];
+    if (!d.checkInitDataMN(n, n)) return 0;
+    const double load = mu * C.getTrace4SquareMtx() / static_cast<double>(n);
+    for (int64_t r = 0; r < n; ++r)
+      for (int64_t c = 0; c < n; ++c) d.m_U[r][c] = C[r][c] + (r == c ? load : 0.0);
+    d.m_decomposed = 0;
+    if (!host->svdFace.svd01DataSvd(&d)) return 0;
+    d.m_decomposed = 1;
+    d.m_noise = noise;
+  }
+  return 1;
+}
+
+double CBeamFormerTime01Data::_46getCovSumSvd4Tolerance() {
+  for (int st = 0; st < kStates; ++st) {
+    const CDataSvdqv& d = covSvd[st];
+    if (d.m_S == nullptr || d.m_n < 1 || sortedSv[st].checkInitData(d.m_n) == nullptr) continue;
+    std::vector<double> v(d.m_S, d.m_S + d.m_n);
+    std::sort(v.begin(), v.end(), [](double a, double b) { return a > b; });
+    for (int64_t k = 0; k < d.m_n; ++k) sortedSv[st][k] = v[static_cast<size_t>(k)];
+  }
+  const CDataSvdqv& d = covSvd[2];
+  if (d.m_S == nullptr || d.m_n < 1 || !(sortedSv[2][0] > 0.0)) return 0.0;
+  return sortedSv[2][d.m_n - 1] / sortedSv[2][0];
+}
+
+int CBeamFormerTime01Data::_s10BcmpCovSvd2SrcSnsWt(CFISrcSnsLf* voxel, const CDataSvdqv* svd, double threshold) {
+  if (voxel == nullptr || svd == nullptr || voxel->snsLf == nullptr || svd->m_U == nullptr) return 0;
+  const int64_t n = voxel->numSns;
+  if (svd->m_m != n || svd->m_n != n || workVector.checkInitData(n) == nullptr) return 0;
+  for (int64_t k = 0; k < n; ++k) {
+    double t = 0.0;
+    if (svd->m_S[k] > threshold) {
+      for (int64_t s = 0; s < n; ++s) t += svd->m_U[s][k] * voxel->snsLf[s].bcmp;
+      t /= svd->m_S[k];
+    }
+    workVector[k] = t;
+  }
+  for (int64_t i = 0; i < n; ++i) {
+    double u = 0.0;
+    for (int64_t k = 0; k < n; ++k) u += svd->m_V[i][k] * workVector[k];
+    voxel->snsLf[i].vb = u;
+  }
+  return 1;
+}
+
+int CBeamFormerTime01Data::_s11SrcSnsWtCov2SN(const CFISrcSnsLf* voxel, const CDataSvdqv* svd, const CMMatrix2Dqv* cov,
+                                              double& power, double& noise) {
+  if (voxel == nullptr || svd == nullptr || voxel->snsLf == nullptr) return 0;
+  const int64_t n = voxel->numSns;
+  double S = 0.0;
+  for (int64_t i = 0; i < n; ++i) S += voxel->snsLf[i].bcmp * voxel->snsLf[i].vb;
+  if (S == 0.0 || !std::isfinite(S)) return 0;
+  double ww = 0.0;
+  for (int64_t i = 0; i < n; ++i) ww += (voxel->snsLf[i].vb / S) * (voxel->snsLf[i].vb / S);
+  noise = ww * svd->m_noise;
+  if (cov == nullptr || cov->getDataPP() == nullptr || cov->m_nRows < 1) {
+    power = 1.0 / S;
+    return 1;
+  }
+  if (cov->m_nRows != n || cov->m_nCols != n) return 0;
+  double p = 0.0;
+  for (int64_t i = 0; i < n; ++i) {
+    double row = 0.0;
+    for (int64_t j = 0; j < n; ++j) row += (*cov)[i][j] * voxel->snsLf[j].vb;
+    p += voxel->snsLf[i].vb * row;
+  }
+  power = p / (S * S);
+  return 1;
+}
+
 int CBeamFormerTime01Data::beamformerInit() {
   if (host == nullptr || timeInverse == nullptr || !_41CheckInitCovMtx4MEGdata(1)) return 0;
   const int64_t nSns = timeInverse->getNumSns(), nCmp = timeInverse->getNumLfMnt();

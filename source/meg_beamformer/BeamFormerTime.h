@@ -19,6 +19,20 @@ class CBeamFormerTime01Data : public CBeamFormer00 {
   // Cinv = (C + kLoading tr(C)/n I)^+ on the rank subspace of C (eigenvalues of C above
   // 1e-10 of the largest), exactly symmetric. 0 for an empty, non-square or non-finite C.
   static int invertLoadedCov(const CMMatrix2Dqv& C, CMMatrix2Dqv& Cinv);
+  // For every state with a covariance sum of n rows: the sum loaded with mu tr(C)/n on the
+  // diagonal (mu relative to the mean eigenvalue, whatever the units of the data) into
+  // covSvd, decomposed by the host; noise is kept as its noise value. Empty states are skipped.
+  int _46copyCovsumAddNois2DataSvd(double mu, double noise);
+  // The singular values of every decomposed state into sortedSv, largest first; the smallest
+  // over the largest of state 2 (0 when it has none).
+  double _46getCovSumSvd4Tolerance();
+  // The weights u = C^+ b of the voxel's computed field b (its records' bcmp) through the n x n
+  // decomposition, singular values at or below threshold dropped; into the records' vb.
+  int _s10BcmpCovSvd2SrcSnsWt(CFISrcSnsLf* voxel, const CDataSvdqv* svd, double threshold);
+  // With the unit-gain weights w = u / (b^T u): noise = sigma w^T w (sigma the decomposition's
+  // noise value) and power = w^T cov w, or 1 / (b^T u) when cov has no data. 0 when b^T u is 0.
+  int _s11SrcSnsWtCov2SN(const CFISrcSnsLf* voxel, const CDataSvdqv* svd, const CMMatrix2Dqv* cov, double& power,
+                         double& noise);
   // Needs the covariance matrices, timeInverse and the host's window check; sizes bfData and
   // weights for sensors x components.
   int beamformerInit();

@@ -422,3 +422,60 @@ TEST(MEGBeamformerFace, MakesOnRequestAndOwnsWhatItHolds) {
   EXPECT_EQ(face.setBeamFormerTimeqv(nullptr), 1);
   EXPECT_EQ(face.getBeamFormerTimeqv(false), nullptr);
 }
+
+TEST(BeamFormerTime, DecomposedCovarianceWeightsPowerAndNoise) {
+  Bound b("eeg58");
+  ASSERT_TRUE(b.ok);
+  Fixture ref("bf58");
+  ASSERT_TRUE(ref.ok());
+  const int64_t S = b.store.getNumSns();
+  // Only the active state has a covariance: the others are skipped, and state 2 has no
+  // tolerance.
+  b.bf.covSum[1].cleanMatrixData();
+  ASSERT_EQ(b.bf._46copyCovsumAddNois2DataSvd(CBeamFormer00::kLoading, 2e-3), 1);
+  EXPECT_EQ(b.bf.covSvd[1].m_S, nullptr);
+  EXPECT_EQ(b.bf._46getCovSumSvd4Tolerance(), 0.0);
+  EXPECT_EQ(b.bf.covSvd[0].m_noise, 2e-3);
+  ASSERT_NE(b.bf.sortedSv[0].getData(), nullptr);
+  EXPECT_GE(b.bf.sortedSv[0][0], b.bf.sortedSv[0][S - 1]);
+
+  // The field of a z dipole at a voxel: u = C^-1 b as MNE's loaded inverse gives it (b has no
+  // part along the reference direction), power 1 / (b^T C^-1 b) and w^T C w.
+  const CMMatrix2Dqv Ci = ref.matrix("inv_cov_reg");
+  CFISrcSnsLf* voxel = b.store.getVxlSnsLf4VxlID(100);
+  for (int64_t s = 0; s < S; ++s) voxel->snsLf[s].bcmp = voxel->snsLf[s].lf[2];
+  ASSERT_EQ(b.bf._s10BcmpCovSvd2SrcSnsWt(voxel, &b.bf.covSvd[0], 0.0), 1);
+  std::vector<double> got, want;
+  double bCb = 0.0;
+  for (int64_t i = 0; i < S; ++i) {
+    double u = 0.0;
+    for (int64_t j = 0; j < S; ++j) u += Ci[i][j] * voxel->snsLf[j].bcmp;
+    got.push_back(voxel->snsLf[i].vb);
+    want.push_back(u);
+    bCb += voxel->snsLf[i].bcmp * u;
+  }
+  EXPECT_LT(relativeDistance(got, want), 1e-9);
+  double power = 0.0, noise = 0.0;
+  CMMatrix2Dqv none;
+  ASSERT_EQ(b.bf._s11SrcSnsWtCov2SN(voxel, &b.bf.covSvd[0], &none, power, noise), 1);
+  EXPECT_NEAR(power, 1.0 / bCb, 1e-9 / bCb);
+  double ww = 0.0, wCw = 0.0;
+  const CMMatrix2Dqv& C = b.bf.covSum[0];
+  for (int64_t i = 0; i < S; ++i) {
+    ww += want[i] * want[i];
+    for (int64_t j = 0; j < S; ++j) wCw += want[i] * C[i][j] * want[j];
+  }
+  EXPECT_NEAR(noise, 2e-3 * ww / (bCb * bCb), 1e-9 * noise);
+  ASSERT_EQ(b.bf._s11SrcSnsWtCov2SN(voxel, &b.bf.covSvd[0], &C, power, noise), 1);
+  EXPECT_NEAR(power, wCw / (bCb * bCb), 1e-9 * power);
+
+  // Every singular value at or below the threshold is dropped: at the largest none is left,
+  // and a field of zero weight has no power.
+  ASSERT_EQ(b.bf._s10BcmpCovSvd2SrcSnsWt(voxel, &b.bf.covSvd[0], b.bf.sortedSv[0][0]), 1);
+  for (int64_t i = 0; i < S; ++i) ASSERT_EQ(voxel->snsLf[i].vb, 0.0);
+  EXPECT_EQ(b.bf._s11SrcSnsWtCov2SN(voxel, &b.bf.covSvd[0], &none, power, noise), 0);
+  // A decomposition of another size is refused.
+  CDataSvdqv small;
+  ASSERT_EQ(small.initDataMN(4, 4), 1);
+  EXPECT_EQ(b.bf._s10BcmpCovSvd2SrcSnsWt(voxel, &small, 0.0), 0);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "dsp/algebra/FaceSVD.h"
 #include "outside/matrix_work/SFFMatri.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ class CMEGCxcSrcPrcs00GetSet : public CSFFMatriqv {
   // field, one row per sensor entry; 0 for a null argument or an L too small.
   int getMtxSnsVxgn(const CFISrcSnsLf* voxel, CMMatrix2Dqv* L) const;
 
+  CFaceSVD svdFace;                             // the decompositions of its beamformers
   CMEGDataqv* megData = nullptr;                // not owned
   CMDataForwardqv* fwdData = nullptr;           // not owned
   CMDataTimeInverseqv* timeInverse = nullptr;   // not owned
