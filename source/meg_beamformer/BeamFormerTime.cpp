@@ -5,6 +5,7 @@
 #include "outside/matrix_work/SFFMatrix08Invers02MMsqrmtx.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "source/solver_core/meg/MCovPos2Mom.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -167,6 +168,15 @@ int CBeamFormerTime01Data::_s11SrcSnsWtCov2SN(const CFISrcSnsLf* voxel, const CD
   }
   power = p / (S * S);
   return 1;
+}
+
+int CBeamFormerTime01Data::_s08Cov2SrcOrn(const CMMatrix2Dqv* A, const CMMatrix2Dqv* B, CFISrcSnsLf* voxel) {
+  if (host == nullptr || voxel == nullptr) return 0;
+  if (voxelLf.checkInit(voxel->numSns, voxel->numLf) == nullptr || !host->getMtxSnsVxgn(voxel, &voxelLf)) return 0;
+  CMCovPos2Momqv orientation;
+  if (voxel->numLf == 3) return orientation._s08Cov2SrcOrnXYZ(A, B, &voxelLf, voxel);
+  if (voxel->numLf == 2) return orientation._s08Cov2SrcOrnXZ(A, B, &voxelLf, voxel);
+  return 0;
 }
 
 int CBeamFormerTime01Data::beamformerInit() {

@@ -33,6 +33,11 @@ class CBeamFormerTime01Data : public CBeamFormer00 {
   // noise value) and power = w^T cov w, or 1 / (b^T u) when cov has no data. 0 when b^T u is 0.
   int _s11SrcSnsWtCov2SN(const CFISrcSnsLf* voxel, const CDataSvdqv* svd, const CMMatrix2Dqv* cov, double& power,
                          double& noise);
+  // The voxel's lead field into voxelLf, then the source orientation that maximises
+  // o^T L^T A L o / o^T L^T B L o (the top generalised eigenvector, on the range of a
+  // rank-deficient lead field) as the record's moment direction: with A = C^-1 and B = C^-2 the
+  // unit-noise-gain maximum-power orientation. 1 when an orientation was found.
+  int _s08Cov2SrcOrn(const CMMatrix2Dqv* A, const CMMatrix2Dqv* B, CFISrcSnsLf* voxel);
   // Needs the covariance matrices, timeInverse and the host's window check; sizes bfData and
   // weights for sensors x components.
   int beamformerInit();

@@ -479,3 +479,26 @@ TEST(BeamFormerTime, DecomposedCovarianceWeightsPowerAndNoise) {
   ASSERT_EQ(small.initDataMN(4, 4), 1);
   EXPECT_EQ(b.bf._s10BcmpCovSvd2SrcSnsWt(voxel, &small, 0.0), 0);
 }
+
+TEST(BeamFormerTime, OrientationIsTheTopGeneralisedEigenvector) {
+  // Against scipy.linalg.eigh(L^T Ci L, L^T Ci^2 L) of the fixture, for every voxel.
+  Bound b("eeg58");
+  ASSERT_TRUE(b.ok);
+  Fixture ref("bf58");
+  ASSERT_TRUE(ref.ok());
+  const CMMatrix2Dqv Ci = ref.matrix("inv_cov_reg");
+  CMMatrix2Dqv Ci2;
+  ASSERT_EQ(b.host.multiplyAAt2C(&Ci, &Ci2), 1);
+  const double* expect = b.fixture.values("orient_ung");
+  double worst = 1.0;
+  for (int64_t v = 0; v < b.store.getNumVxl(); ++v) {
+    CFISrcSnsLf* r = b.store.getVxlSnsLf4VxlID(v);
+    ASSERT_EQ(b.bf._s08Cov2SrcOrn(&Ci, &Ci2, r), 1) << "voxel " << v;
+    const double* o = r->srcDipole.mom;
+    const double* e = expect + 3 * v;
+    worst = std::min(worst, std::abs(o[0] * e[0] + o[1] * e[1] + o[2] * e[2]) /
+                                std::sqrt((o[0] * o[0] + o[1] * o[1] + o[2] * o[2]) * (e[0] * e[0] + e[1] * e[1] + e[2] * e[2])));
+  }
+  EXPECT_GE(worst, 1.0 - 1e-10);
+  EXPECT_EQ(b.bf._s08Cov2SrcOrn(&Ci, &Ci2, nullptr), 0);
+}
