@@ -208,6 +208,7 @@ class CSoravexDoc02Process : public CSoravexDoc01VirtualChnl {
   DECLARE_DYNCREATE(CSoravexDoc02Process)
  protected:
   int trialCount();
+  afx_msg void onResampling();
   afx_msg void onSelectCutSettings();
   afx_msg void onAverageTrials();
   afx_msg void onCombineTrials();

@@ -8,6 +8,8 @@
 IMPLEMENT_DYNCREATE(CSoravexDoc02Process, CSoravexDoc01VirtualChnl)
 
 BEGIN_MESSAGE_MAP(CSoravexDoc02Process, CSoravexDoc01VirtualChnl)
+  ON_COMMAND(357, &CSoravexDoc02Process::onResampling)
+  ON_UPDATE_COMMAND_UI(357, &CSoravexDoc02Process::onUpdateHasData)
   ON_COMMAND(359, &CSoravexDoc02Process::onSelectCutSettings)
   ON_UPDATE_COMMAND_UI(359, &CSoravexDoc02Process::onUpdateHasData)
   ON_COMMAND(160, &CSoravexDoc02Process::onAverageTrials)
@@ -30,6 +32,15 @@ int CSoravexDoc02Process::trialCount() {
 void CSoravexDoc02Process::onUpdateHasData(CCmdUI* ui) { ui->Enable(getCurrentData() != nullptr); }
 void CSoravexDoc02Process::onUpdateOneTrial(CCmdUI* ui) { ui->Enable(trialCount() >= 1); }
 void CSoravexDoc02Process::onUpdateTwoTrials(CCmdUI* ui) { ui->Enable(trialCount() >= 2); }
+
+// Re-sampling into a new dataset of a new document, or in place.
+void CSoravexDoc02Process::onResampling() {
+  CMEGDataqv* data = getCurrentData();
+  if (!m_pDataSets || !data) return;
+  CView* view = lastView();
+  setDataCallbacks();
+  m_pDataSets->showDlgResampling2NewData(data, view, m_cbNewDocumentAndSave, m_cbAddDatasetsToDocument);
+}
 
 void CSoravexDoc02Process::onSelectCutSettings() {
   CMEGDataqv* data = getCurrentData();

@@ -2,6 +2,7 @@
 // and the main frame's hand-over of new datasets and its background import, driven offscreen.
 #include "app/SoravexDoc.h"
 #include "analysis/ica_process/FaceIcaProcess.h"
+#include "dataset/dialogs/DlgReSamplingMEGData.h"
 
 #include "afx/File.h"
 #include "afx/ProfileSettings.h"
@@ -130,6 +131,7 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {150, true, true, true},       // Normalize
       {300, true, true, true},       // Update Combo Box...
       {359, false, true, true},      // Select-Cut Settings
+      {357, false, true, true},      // Re-Sampling
       {160, false, true, true},      // Average Trials
       {33023, false, false, true},   // Combine Trials needs two trials
       {33024, false, true, true},    // Cut Data to Trials
@@ -140,7 +142,6 @@ TEST_F(DocLayersTest, CommandsAreOnOnlyWhenTheirDataIsThere) {
       {33073, false, false, false},  // and its analysis
       {33109, false, false, false},
       // Commands whose libraries the program does not hold yet stay off.
-      {357, false, false, false},
       {274, false, false, false},
       {33010, false, false, false},  // a group's manager
       {33111, false, false, false},
@@ -648,6 +649,27 @@ TEST_F(DocLayersTest, ClassificationChecksAndIcaCommandsWorkOnTheCurrentDataset)
   ASSERT_TRUE(main().OnCmdMsg(33018, 0, nullptr, nullptr));
   ASSERT_TRUE(doc->getIcaProcessFace());
   EXPECT_TRUE(doc->getIcaProcessFace()->getDialog());
+}
+
+}  // namespace
+
+namespace {
+
+// "Re-Sampling" opens the list's re-sampling dialog on the current dataset with the document's
+// callbacks, so that a new dataset goes to a new document.
+TEST_F(DocLayersTest, ResamplingOpensTheListsDialogOnTheCurrentDataset) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  CMEGDataqv* data = memoryDataset(2);
+  doc->addNewDataset(data);
+  ASSERT_TRUE(main().OnCmdMsg(357, 0, nullptr, nullptr));
+  CDlgReSamplingMEGData* dialog = doc->getDatasetList()->m_pDlgReSampling;
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->m_pMEGData, data);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->m_pfnDocumentProvider, doc->m_cbNewDocumentAndSave);
+  EXPECT_EQ(dialog->m_pfnDatasetReceiver, doc->m_cbAddDatasetsToDocument);
+  EXPECT_TRUE(dialog->m_pfnDocumentProvider && dialog->m_pfnDatasetReceiver);
 }
 
 }  // namespace

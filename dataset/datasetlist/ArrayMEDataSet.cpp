@@ -1,8 +1,11 @@
 // The document's list of datasets and its archive.
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 
+#include "dataset/dialogs/DlgReSamplingMEGData.h"
+
 #include "afx/Archive.h"
 #include "afx/MessageBox.h"
+#include "dataset/dialogs/DlgReSamplingMEGData.h"
 #include "dataset/megdata/MEGDataqv.h"
 
 #include <algorithm>
@@ -166,6 +169,34 @@ int CArrayMEDataSet09File::_01serializeMEGData(CArchive& ar, CDocument* document
 // ---- The complete list ---------------------------------------------------------------------
 
 CArrayMEDataSetqv::~CArrayMEDataSetqv() {
-  // The re-sampling dialog is made only by showDlgResampling2NewData, which comes with the
-  // dialog's class; until then the pointer stays null and there is nothing to delete.
+  // The dialog waits for a running re-sampling before it goes.
+  delete m_pDlgReSampling;
+}
+
+int CArrayMEDataSetqv::showDlgResampling2NewData(CMEGDataqv* dataset, CWnd* owner, CDocument* (*documentProvider)(),
+                                                 int (*datasetReceiver)(CPtrArray*, CDocument*)) {
+  if (!dataset) dataset = getSessionData(-1);
+  if (!dataset) return 0;
+  if (dataset->getTotalTrial() <= 0) {
+    AfxMessageBox("There is no data!");
+    return 0;
+  }
+  if (!m_pDlgReSampling) {
+    auto* dialog = new (std::nothrow) CDlgReSamplingMEGData();
+    if (!dialog) return 0;
+    if (!dialog->Create(CDlgReSamplingMEGData::IDD)) {
+      delete dialog;
+      return 0;
+    }
+    m_pDlgReSampling = dialog;
+  }
+  CDlgReSamplingMEGData* dialog = m_pDlgReSampling;
+  dialog->m_pfnDocumentProvider = documentProvider;
+  dialog->m_pfnDatasetReceiver = datasetReceiver;
+  dialog->m_pMEGData = dataset;
+  if (owner) dialog->m_pOwner = owner;
+  dialog->ShowWindow(SW_SHOW);
+  dialog->updateResampleInfo();
+  dialog->SetForegroundWindow();
+  return 1;
 }

@@ -9,6 +9,7 @@ class CArchive;
 class CDocument;
 class CMEGDataqv;
 class CDlgReSamplingMEGData;
+class CWnd;
 
 // The list; it owns every non-null dataset it holds.
 class CArrayMEDataSet {
@@ -64,6 +65,12 @@ class CArrayMEDataSetqv : public CArrayMEDataSet09File {
  public:
   CArrayMEDataSetqv() = default;
   ~CArrayMEDataSetqv();
+
+  // Shows the re-sampling dialog (made once, kept by the list) for the dataset (null: the
+  // current one), which hands a new dataset to the document the provider gives through the
+  // receiver; 0 without a dataset, or with "There is no data!" for one without trials.
+  int showDlgResampling2NewData(CMEGDataqv* dataset, CWnd* owner, CDocument* (*documentProvider)(),
+                                int (*datasetReceiver)(CPtrArray*, CDocument*));
 
   CDlgReSamplingMEGData* m_pDlgReSampling = nullptr;  // owned; made on first show
 };
