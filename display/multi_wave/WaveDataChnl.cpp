@@ -183,6 +183,10 @@ int CWaveDataChnl09File::serialize(CArchive& ar) {
     AfxMessageBox("MEG draw file is corrupted!");
     return 0;
   }
+  return loadAfterTag(ar);
+}
+
+int CWaveDataChnl09File::loadAfterTag(CArchive& ar) {
   INT32 version = 0;
   ar >> version;
   if (version != kWaveVersion) {
@@ -392,8 +396,20 @@ bool CWaveDataEpoch09File::readWaveList(CArchive& ar, std::vector<CWaveDataChnlq
     ar >> present;
     if (present == 0) continue;
     if (present != 1) return false;
+    CString tag;
+    ar >> tag;
+    if (tag == CString("FREQDATAONE")) {
+      // The multi-frequency drawer's files share the file's tag and version; their entries
+      // are frequency data.
+      AfxMessageBox("This file holds frequency data, not waves: open it in the multi-frequency viewer.");
+      return false;
+    }
+    if (tag != CString("WAVESHOWDATA")) {
+      AfxMessageBox("MEG draw file is corrupted!");
+      return false;
+    }
     auto w = std::make_unique<CWaveDataChnlqv>();
-    if (!w->serialize(ar)) return false;
+    if (!w->loadAfterTag(ar)) return false;
     waves.push_back(w.release());
   }
   return true;

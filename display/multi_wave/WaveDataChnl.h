@@ -41,6 +41,8 @@ class CWaveDataChnl09File : public CWaveDataChnl {
   // "WAVESHOWDATA". Loading reads into a new wave and takes it over only when the whole record
   // was read and checked; otherwise the wave is unchanged.
   int serialize(CArchive& ar);
+  // Loading after the tag was taken.
+  int loadAfterTag(CArchive& ar);
   // Pen block: colour, style, width point (x, 0).
   static int _01BaseSerialPen(CArchive& ar, CPen& pen);
   // Font block: flag, then (flag 1) the logical font. Returns the flag.

@@ -373,3 +373,126 @@ TEST(WaveDrawer, LayoutSelectionAndMouse) {
   EXPECT_EQ(s.drawer.getMultiWaveSelect4MousePt(CPoint(s.drawer.waveX + 30, 0), sample), 1);
   EXPECT_EQ(sample, 25);
 }
+
+TEST(WaveSetArchive, AMultiFrequencyFileIsToldApartByItsFirstEntry) {
+  Shown s;
+  s.epoch.waves = {waveOf({7}, "kept")};
+  Bytes freq;
+  freq.str("DRAWWAVEMC").i32(20170619).i32(1).i32(1).str("FREQDATAONE").i32(20210112).i32(0);
+  freq.append(penBlock(0, PS_SOLID, 1)).str("f").i64(0).append(freshDrawerFields(s.drawer)).i32(0);
+  const std::vector<BYTE> before = stored(s.drawer);
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(loadDrawer(s.drawer, freq.b), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_NE(boxes.last().Find("frequency data"), -1);
+  EXPECT_EQ(stored(s.drawer), before);
+}
+
+namespace {
+
+struct Canvas {
+  Canvas(int width, int height) : w(width), h(height) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, width, height);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+  }
+  COLORREF at(int x, int y) const { return dc.GetPixel(x, y); }
+  std::vector<COLORREF> pixels() const {
+    std::vector<COLORREF> p;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p.push_back(at(x, y));
+    return p;
+  }
+  int w, h;
+  CDC dc;
+  CBitmap bitmap;
+};
+
+}  // namespace
+
+TEST(WaveDrawer, PixelsOfWavesNotesAndSelection) {
+  Shown s;
+  std::vector<double> ramp(60);
+  for (int i = 0; i < 60; ++i) ramp[i] = i % 2 ? 5.0 : -5.0;
+  s.epoch.waves = {waveOf(std::vector<double>(60, 10.0), "flat", RGB(0, 0, 255)),
+                   waveOf(std::vector<double>(60, -10.0), "low", RGB(0, 160, 0))};
+  CDrawWaveMCqv& d = s.drawer;
+  d.waveX = 10;
+  d.waveY = 50;
+  d.waveWidth = 40;
+  d.timeScale = 1.0;
+  d.ampScale = 2.0;
+  d.bgnID = 0;
+  Canvas c(120, 100);
+  ASSERT_EQ(d.drawWave(&c.dc, CRect(0, 0, 120, 100)), 1);
+  struct Row {
+    int y;
+    COLORREF colour;
+  };
+  for (const Row& r : {Row{30, RGB(0, 0, 255)}, Row{70, RGB(0, 160, 0)}}) {
+    for (int x = 11; x < 50; ++x) ASSERT_EQ(c.at(x, r.y), r.colour) << x << "," << r.y;  // GDI leaves the end point
+    EXPECT_EQ(c.at(10, r.y), RGB(255, 255, 255));
+    EXPECT_EQ(c.at(51, r.y), RGB(255, 255, 255));
+  }
+  // An offset and a rectangle clip: the waves stay inside the rectangle.
+  Canvas clip(120, 100);
+  d.ampScale = 100.0;
+  d.drawWave(&clip.dc, CRect(0, 20, 120, 80));
+  EXPECT_EQ(clip.at(30, 20), RGB(0, 0, 255));
+  EXPECT_EQ(clip.at(30, 80), RGB(0, 160, 0));
+
+  // Line notes: wave 0 on the zero line, wave 1 two text heights below.
+  Canvas notes(200, 100);
+  d.noteX = 60;
+  d.lineSize = 20;
+  ASSERT_EQ(d.drawLineNote(&notes.dc, CRect(0, 0, 200, 100)), 1);
+  const int h = notes.dc.GetTextExtent(CString("A")).cy;
+  EXPECT_EQ(notes.at(70, 50), RGB(0, 0, 255));
+  EXPECT_EQ(notes.at(70, 50 + 2 * h), RGB(0, 160, 0));
+
+  // The selection band is inverted: twice restores every pixel below the label.
+  d.ampScale = 2.0;
+  d.selectBgn = 5;
+  d.selectEnd = 20;
+  const std::vector<COLORREF> before = c.pixels();
+  ASSERT_EQ(d.drawSelectLine(&c.dc, CRect(0, 0, 120, 100)), 1);
+  EXPECT_EQ(c.at(20, 90), RGB(0, 0, 0));
+  EXPECT_EQ(c.at(40, 90), RGB(255, 255, 255));
+  d.drawSelectLine(&c.dc, CRect(0, 0, 120, 100));
+  const std::vector<COLORREF> after = c.pixels();
+  for (int y = 25; y < 100; ++y)
+    for (int x = 0; x < 120; ++x) ASSERT_EQ(after[y * 120 + x], before[y * 120 + x]) << x << "," << y;
+
+  // Unusable scales and tick counts draw and end.
+  for (double scale : {0.0, -1.0, std::nan(""), HUGE_VAL, 1e300}) {
+    Canvas any(120, 100);
+    d.timeScale = scale;
+    d.ampScale = scale;
+    d.timeTicks = 0;
+    d.ampTicks = -2;
+    EXPECT_EQ(d.drawWave(&any.dc, CRect(0, 0, 120, 100)), 1) << scale;
+    EXPECT_EQ(d.drawAxis(&any.dc, CRect(0, 0, 120, 100)), 1);
+    EXPECT_EQ(d.drawScaleBars(&any.dc, CRect(0, 0, 120, 100)), 1);
+    EXPECT_EQ(d.drawSelectLine(&any.dc, CRect(0, 0, 120, 100)), 1);
+    EXPECT_EQ(d.drawLineNote(&any.dc, CRect(0, 0, 120, 100)), 1);
+  }
+}
+
+TEST(WaveDrawer, AxisLabelUnits) {
+  Shown s;
+  s.epoch.waves = {waveOf(std::vector<double>(10), "a")};
+  s.epoch.waves[0]->preTrigPts = 0;
+  CDrawWaveMCqv& d = s.drawer;
+  // H 100 px at 0.05 px/fT: 2000 fT, shown in pT.
+  d.waveY = 100;
+  d.axisY = 200;
+  d.ampScale = 0.05;
+  EXPECT_DOUBLE_EQ(d.getAmpfT4DrawYid(100), 2000.0);
+  // The last visible sample at 999.9 ms and at 1000 ms (rate 1000 Hz, 1 px per sample).
+  d.waveWidth = 1000;
+  d.timeScale = 1.0;
+  d.bgnID = 0;
+  EXPECT_EQ(d.lastVisibleSample(), 1000);
+  EXPECT_DOUBLE_EQ(s.epoch.waves[0]->getLatencyMs4TimePt(d.lastVisibleSample()), 1000.0);
+}
