@@ -1,8 +1,10 @@
-// CFaceMultiFreqDataShow to CFaceMultiFreqDataShowqv: the facade of the multi-frequency and
-// frequency-data viewers. The viewers are not built yet: opening one answers 0.
+// CFaceMultiFreqDataShow to CFaceMultiFreqDataShowqv: the facade of the multi-frequency viewer
+// and of the frequency-data viewers. The multi-frequency viewer is made on first use and kept;
+// the frequency-data viewers are not built yet: opening one answers 0.
 #pragma once
 
 class CArrayMEDataSetqv;
+class CDlgMultiFreqDataViewer;
 class CWnd;
 
 class CFaceMultiFreqDataShow {
@@ -10,9 +12,13 @@ class CFaceMultiFreqDataShow {
   CFaceMultiFreqDataShow() = default;
   CFaceMultiFreqDataShow(const CFaceMultiFreqDataShow&) = delete;
   CFaceMultiFreqDataShow& operator=(const CFaceMultiFreqDataShow&) = delete;
-  virtual ~CFaceMultiFreqDataShow() = default;
+  virtual ~CFaceMultiFreqDataShow();
 
+  // Shows the multi-frequency viewer over the dataset list; its first show lays the drawing out.
   int showDlgMultiFreqView(CArrayMEDataSetqv* list);
+
+  int autofitPending = 1;
+  CDlgMultiFreqDataViewer* multiFreqViewer = nullptr;
 };
 
 class CFaceMultiFreqDataShow09File : public CFaceMultiFreqDataShow {
