@@ -6,6 +6,7 @@
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "display/multi_wave/DlgShowDataEditor.h"
 #include "display/multi_wave/WaveDataChnl.h"
 #include "ui/DlgPenSetup.h"
 
@@ -167,7 +168,7 @@ BEGIN_MESSAGE_MAP(CDlgMultiWaveViewer, CDialogEx)
   ON_COMMAND(V::ID_FILE_OPEN, &V::OnOpen)
   ON_COMMAND(V::ID_FILE_SAVE, &V::OnSave)
   ON_COMMAND(V::ID_FILE_EXIT, &V::OnNothing)
-  ON_COMMAND(V::ID_WAVEFORM_SETTINGS, &V::OnNotAvailable)
+  ON_COMMAND(V::ID_WAVEFORM_SETTINGS, &V::OnWaveformSettings)
   ON_COMMAND(V::ID_ADD_CHANNEL, &V::OnNotAvailable)
   ON_COMMAND(V::ID_MAKE_VIRTUAL, &V::OnNotAvailable)
   ON_COMMAND(V::ID_ADD_VIRTUAL_SENSOR, &V::OnNothing)
@@ -367,6 +368,22 @@ void CDlgMultiWaveViewer::OnSave() { waveDisplay.drawer.saveDrawWaveMc(); }
 void CDlgMultiWaveViewer::OnNotAvailable() { AfxMessageBox("Adding and editing waves is not available yet."); }
 
 void CDlgMultiWaveViewer::OnNothing() {}
+
+void CDlgMultiWaveViewer::OnWaveformSettings() {
+  if (!waveDisplay.epoch) return;
+  CWaveDataChnlqv* lead = waveDisplay.epoch->getLeadShowData();
+  if (!lead) {
+    AfxMessageBox("No data for editing!?");
+    return;
+  }
+  CDlgShowDataEditor editor(this);
+  editor.waveName = lead->name;
+  editor.wave = lead;
+  editor.stepControl = &waveDisplay;
+  editor.redrawControl = &waveDisplay;
+  editor.DoModal();
+  updateControls();
+}
 
 int CDlgMultiWaveViewer::onMoveForward() {
   if (GetSafeHwnd()) UpdateData(TRUE);

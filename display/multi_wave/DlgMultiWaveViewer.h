@@ -144,6 +144,7 @@ class CDlgMultiWaveViewer : public CDialogEx {
   afx_msg void OnStop();
   afx_msg void OnNotAvailable();
   afx_msg void OnNothing();
+  afx_msg void OnWaveformSettings();
   afx_msg void OnBgnSpin(NMHDR* header, LRESULT* result);
   afx_msg void OnTimeSpin(NMHDR* header, LRESULT* result);
   afx_msg void OnAmpSpin(NMHDR* header, LRESULT* result);
