@@ -6,6 +6,7 @@
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "afxui/CommonDialogs.h"
+#include "display/multi_freq/DlgMultiFreqDataMaker.h"
 #include "display/multi_wave/WaveDataChnl.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "ui/DlgPenSetup.h"
@@ -159,7 +160,7 @@ void CStatMultiFreqqv::OnPaint() {
 IMPLEMENT_DYNAMIC(CDlgMultiFreqDataViewer, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgMultiFreqDataViewer, CDialogEx)
-  ON_BN_CLICKED(V::IDC_ADD_WAVE, &V::OnNotAvailable)
+  ON_BN_CLICKED(V::IDC_ADD_WAVE, &V::OnAddFreq)
   ON_BN_CLICKED(V::IDC_REFRESH, &V::OnRefresh)
   ON_BN_CLICKED(V::IDC_AUTOFIT, &V::OnAutofit)
   ON_BN_CLICKED(V::IDC_SELECT_PEN, &V::OnSelectPen)
@@ -183,8 +184,8 @@ BEGIN_MESSAGE_MAP(CDlgMultiFreqDataViewer, CDialogEx)
   ON_COMMAND(V::ID_POWER_DATA, &V::OnPowerData)
   ON_COMMAND(V::ID_PHASE_DATA, &V::OnPhaseData)
   ON_COMMAND(V::ID_POWER_STYLE, &V::OnPowerStyle)
-  ON_COMMAND(V::ID_ADD_CHANNEL, &V::OnNotAvailable)
-  ON_COMMAND(V::ID_MAKE_VIRTUAL, &V::OnNotAvailable)
+  ON_COMMAND(V::ID_ADD_CHANNEL, &V::OnAddFreq)
+  ON_COMMAND(V::ID_MAKE_VIRTUAL, &V::OnMakeVirtual)
   ON_COMMAND(V::ID_ADD_VIRTUAL_SENSOR, &V::OnNothing)
   ON_COMMAND(V::ID_VIEW_MODE, &V::OnNothing)
   ON_COMMAND(V::ID_MOVE_MODE, &V::OnNothing)
@@ -203,7 +204,10 @@ END_MESSAGE_MAP()
 
 CDlgMultiFreqDataViewer::CDlgMultiFreqDataViewer(CWnd* parent) : CDialogEx(IDD, parent) {}
 
-CDlgMultiFreqDataViewer::~CDlgMultiFreqDataViewer() { DestroyWindow(); }
+CDlgMultiFreqDataViewer::~CDlgMultiFreqDataViewer() {
+  maker.reset();
+  DestroyWindow();
+}
 
 void CDlgMultiFreqDataViewer::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -366,7 +370,39 @@ void CDlgMultiFreqDataViewer::OnOpen() {
 
 void CDlgMultiFreqDataViewer::OnSave() { waveDisplay.drawer.saveDrawFreqMc(); }
 
-void CDlgMultiFreqDataViewer::OnNotAvailable() { AfxMessageBox("Adding frequency data waves is not available yet."); }
+
+void CDlgMultiFreqDataViewer::OnAddFreq() {
+  applyViewer();
+  CDlgMultiFreqDataMaker run(this);
+  run.drawer = &waveDisplay.drawer;
+  run.datasets = waveDisplay.drawer.datasets;
+  if (run.DoModal() == IDOK)
+    waveDisplay.drawer.currentIndex = static_cast<INT64>(waveDisplay.drawer.entries.size()) - 1;
+  updateViewer();
+  redraw(TRUE);
+}
+
+void CDlgMultiFreqDataViewer::OnMakeVirtual() {
+  applyViewer();
+  if (!maker) {
+    auto made = std::make_unique<CDlgMultiFreqDataMaker>(nullptr);
+    if (!made->Create(CDlgMultiFreqDataMaker::IDD, nullptr)) {
+      AfxMessageBox("Error creating Dialog!");
+      return;
+    }
+    maker = std::move(made);
+  }
+  maker->viewer = this;
+  maker->drawer = &waveDisplay.drawer;
+  maker->datasets = waveDisplay.drawer.datasets;
+  if (maker->fillPending) {
+    maker->updateData1();
+    maker->updateData2();
+    maker->fillPending = 0;
+  }
+  maker->ShowWindow(SW_SHOW);
+  maker->SetForegroundWindow();
+}
 
 void CDlgMultiFreqDataViewer::OnNothing() {}
 

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+class CDlgMultiFreqDataMaker;
+
 class CStatMultiFreq : public CStatic {
  public:
   CStatMultiFreq() = default;
@@ -122,6 +124,7 @@ class CDlgMultiFreqDataViewer : public CDialogEx {
   CPoint lastMousePt;
   bool captured = false;
   CString caption = "Multi-Frequency viewer";
+  std::unique_ptr<CDlgMultiFreqDataMaker> maker;
   int waveX = 20, waveY = 20, axisY = 0, noteX = 0, lineSize = 20;
   INT64 bgnID = 0, waveWidth = 20;
   double timeScale = 1.0, ampScale = 1.0;
@@ -145,8 +148,9 @@ class CDlgMultiFreqDataViewer : public CDialogEx {
   afx_msg void OnForward();
   afx_msg void OnBackward();
   afx_msg void OnStop();
-  afx_msg void OnNotAvailable();
   afx_msg void OnNothing();
+  afx_msg void OnAddFreq();
+  afx_msg void OnMakeVirtual();
   afx_msg void OnWaveformSettings();
   afx_msg void OnRealData();
   afx_msg void OnImagData();
