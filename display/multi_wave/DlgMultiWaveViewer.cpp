@@ -6,6 +6,7 @@
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "display/multi_wave/DlgMutiWavMaker.h"
 #include "display/multi_wave/DlgShowDataEditor.h"
 #include "display/multi_wave/WaveDataChnl.h"
 #include "ui/DlgPenSetup.h"
@@ -150,7 +151,7 @@ void CStatMultiWaveqv::OnPaint() {
 IMPLEMENT_DYNAMIC(CDlgMultiWaveViewer, CDialogEx)
 
 BEGIN_MESSAGE_MAP(CDlgMultiWaveViewer, CDialogEx)
-  ON_BN_CLICKED(V::IDC_ADD_WAVE, &V::OnNotAvailable)
+  ON_BN_CLICKED(V::IDC_ADD_WAVE, &V::OnAddWave)
   ON_BN_CLICKED(V::IDC_REFRESH, &V::OnRefresh)
   ON_BN_CLICKED(V::IDC_AUTOFIT, &V::OnAutofit)
   ON_BN_CLICKED(V::IDC_SELECT_PEN, &V::OnSelectPen)
@@ -169,8 +170,8 @@ BEGIN_MESSAGE_MAP(CDlgMultiWaveViewer, CDialogEx)
   ON_COMMAND(V::ID_FILE_SAVE, &V::OnSave)
   ON_COMMAND(V::ID_FILE_EXIT, &V::OnNothing)
   ON_COMMAND(V::ID_WAVEFORM_SETTINGS, &V::OnWaveformSettings)
-  ON_COMMAND(V::ID_ADD_CHANNEL, &V::OnNotAvailable)
-  ON_COMMAND(V::ID_MAKE_VIRTUAL, &V::OnNotAvailable)
+  ON_COMMAND(V::ID_ADD_CHANNEL, &V::OnAddWave)
+  ON_COMMAND(V::ID_MAKE_VIRTUAL, &V::OnMakeVirtual)
   ON_COMMAND(V::ID_ADD_VIRTUAL_SENSOR, &V::OnNothing)
   ON_COMMAND(V::ID_VIEW_MODE, &V::OnNothing)
   ON_COMMAND(V::ID_MOVE_MODE, &V::OnNothing)
@@ -190,6 +191,7 @@ END_MESSAGE_MAP()
 CDlgMultiWaveViewer::CDlgMultiWaveViewer(CWnd* parent) : CDialogEx(IDD, parent) {}
 
 CDlgMultiWaveViewer::~CDlgMultiWaveViewer() {
+  virtualMaker.reset();
   waveDisplay.drawer.epoch = nullptr;  // the epoch belongs to the facade or the caller
   DestroyWindow();
 }
@@ -365,7 +367,41 @@ void CDlgMultiWaveViewer::OnOpen() {
 
 void CDlgMultiWaveViewer::OnSave() { waveDisplay.drawer.saveDrawWaveMc(); }
 
-void CDlgMultiWaveViewer::OnNotAvailable() { AfxMessageBox("Adding and editing waves is not available yet."); }
+void CDlgMultiWaveViewer::OnAddWave() {
+  applyControls();
+  CWaveDataEpochqv* e = waveDisplay.epoch;
+  if (!e) return;
+  CDlgMutiWavMaker maker(this);
+  maker.currentDataGetter = e->currentDataGetter;
+  maker.epoch = e;
+  if (maker.DoModal() == IDOK && !e->waves.empty()) e->setLeadWaveID2Front();
+  updateControls();
+  redraw(TRUE);
+}
+
+void CDlgMultiWaveViewer::OnMakeVirtual() {
+  applyControls();
+  CWaveDataEpochqv* e = waveDisplay.epoch;
+  if (!e) return;
+  if (!virtualMaker) {
+    auto made = std::make_unique<CDlgMutiWavMakerVirtual>(nullptr);
+    if (!made->Create(CDlgMutiWavMakerVirtual::IDD, nullptr)) {
+      AfxMessageBox("Error creating Dialog!");
+      return;
+    }
+    virtualMaker = std::move(made);
+  }
+  virtualMaker->viewer = this;
+  virtualMaker->currentDataGetter = e->currentDataGetter;
+  virtualMaker->epoch = e;
+  if (virtualMaker->firstShow) {
+    virtualMaker->updateData1();
+    virtualMaker->updateData2();
+    virtualMaker->firstShow = 0;
+  }
+  virtualMaker->ShowWindow(SW_SHOW);
+  virtualMaker->SetForegroundWindow();
+}
 
 void CDlgMultiWaveViewer::OnNothing() {}
 

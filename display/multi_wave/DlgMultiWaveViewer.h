@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CDlgMutiWavMakerVirtual;
 class CWaveDataEpochqv;
 
 class CStatMultiWave : public CStatic {
@@ -119,6 +120,7 @@ class CDlgMultiWaveViewer : public CDialogEx {
   CPoint lastMousePt;
   bool captured = false;
   CString caption = "Multi-wave viewer";
+  std::unique_ptr<CDlgMutiWavMakerVirtual> virtualMaker;
   int waveX = 0, waveY = 0, axisY = 0, noteX = 0, lineSize = 0;
   INT64 bgnID = 0, waveWidth = 0;
   double timeScale = 1.0, ampScale = 1.0;
@@ -142,8 +144,9 @@ class CDlgMultiWaveViewer : public CDialogEx {
   afx_msg void OnForward();
   afx_msg void OnBackward();
   afx_msg void OnStop();
-  afx_msg void OnNotAvailable();
   afx_msg void OnNothing();
+  afx_msg void OnAddWave();
+  afx_msg void OnMakeVirtual();
   afx_msg void OnWaveformSettings();
   afx_msg void OnBgnSpin(NMHDR* header, LRESULT* result);
   afx_msg void OnTimeSpin(NMHDR* header, LRESULT* result);
