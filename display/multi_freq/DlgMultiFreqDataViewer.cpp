@@ -295,7 +295,7 @@ int CDlgMultiFreqDataViewer::applyViewer() {
   d.noteX = noteX;
   d.lineSize = lineSize;
   d.waveWidth = static_cast<int>(std::clamp<INT64>(waveWidth, 0, 1000000));
-  d.bgnID = std::max<INT64>(bgnID, 0);
+  d.bgnID = std::clamp<INT64>(bgnID, 0, INT64{1} << 53);
   // Scales outside 1e-6 .. 1e6 (or not finite) are not taken.
   if (std::isfinite(timeScale) && timeScale >= 1e-6 && timeScale <= 1e6) d.freqScale = timeScale;
   if (std::isfinite(ampScale) && ampScale >= 1e-6 && ampScale <= 1e6) d.ampScale = ampScale;
@@ -512,10 +512,11 @@ void CDlgMultiFreqDataViewer::OnTimer(UINT_PTR id) {
 
 void CDlgMultiFreqDataViewer::stepFirstSample(int delta) {
   if (GetSafeHwnd() && !UpdateData(TRUE)) return;
-  const INT64 step = std::max<INT64>(waveDisplay.movieStep, 0);
+  const INT64 step = std::clamp<INT64>(waveDisplay.movieStep, 0, INT64{1} << 40);
+  bgnID = std::clamp<INT64>(bgnID, 0, INT64{1} << 53);
   if (delta == -1) bgnID = std::max<INT64>(bgnID - step, 0);
   if (delta == 1) bgnID += step;
-  bgnID = std::max<INT64>(bgnID, 0);
+  bgnID = std::clamp<INT64>(bgnID, 0, INT64{1} << 53);
   waveDisplay.drawer.bgnID = bgnID;
   if (GetSafeHwnd()) UpdateData(FALSE);
   redraw(FALSE);

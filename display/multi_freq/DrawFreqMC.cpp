@@ -329,8 +329,9 @@ int CDrawFreqMC::drawWave(CDC* dc, CRect rect) {
       selected = true;
     }
     bool first = true;
-    for (INT64 j = std::max<INT64>(bgnID + 1, 0); j < n; ++j) {
-      const double x = std::trunc(static_cast<double>(j - bgnID) * fs + x0);
+    const INT64 start = bgnID < n ? std::max<INT64>(bgnID + 1, 0) : n;
+    for (INT64 j = start; j < n; ++j) {
+      const double x = std::trunc((static_cast<double>(j) - static_cast<double>(bgnID)) * fs + x0);
       if (x > xMax) break;
       const double y = std::clamp(std::trunc(y0 - v[j] * as), static_cast<double>(rect.top),
                                   static_cast<double>(rect.bottom));
@@ -430,8 +431,8 @@ int CDrawFreqMC::drawSelectLine(CDC* dc, CRect rect) {
   if (!dc || !getLeadShowData()) return 0;
   Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
   const double fs = shownFreqScale();
-  const double xs = std::trunc(waveX + static_cast<double>(selectBgn - bgnID) * fs);
-  const double xe = std::trunc(waveX + static_cast<double>(selectEnd - bgnID) * fs);
+  const double xs = std::trunc(waveX + (static_cast<double>(selectBgn) - static_cast<double>(bgnID)) * fs);
+  const double xe = std::trunc(waveX + (static_cast<double>(selectEnd) - static_cast<double>(bgnID)) * fs);
   const double width = rect.right - rect.left;
   CString label;
   if (xs < xe) {
@@ -574,7 +575,11 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
   for (INT32& v : s.tail) ar >> v;
   const bool scalesOk =
       std::isfinite(s.freqScale) && s.freqScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
-  if (!scalesOk || s.tail[0] < 1 || s.tail[1] < 1) return 0;
+  // Indexes beyond 2^53 are no data's; they would overflow the drawing's arithmetic.
+  constexpr INT64 far = INT64{1} << 53;
+  auto within = [far](INT64 v) { return v >= -far && v <= far; };
+  const bool indexesOk = s.bgn >= 0 && s.bgn <= far && within(s.selBgn) && within(s.selEnd);
+  if (!scalesOk || !indexesOk || s.tail[0] < 1 || s.tail[1] < 1) return 0;
   // Whole and checked: take it over.
   std::swap(entries, fresh);
   currentIndex = s.current;

@@ -59,7 +59,11 @@ bool readStored(CArchive& ar, Stored& s) {
   s.axisFontFlag = F::readFont(ar, s.axisFont);
   for (INT32& v : s.ticks) ar >> v;
   const bool scalesOk = std::isfinite(s.timeScale) && s.timeScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
-  return scalesOk && s.ticks[0] >= 1 && s.ticks[1] >= 1;
+  // Sample positions beyond 2^53 are no recording's; they would overflow the drawing's arithmetic.
+  constexpr INT64 far = INT64{1} << 53;
+  auto within = [far](INT64 v) { return v >= -far && v <= far; };
+  const bool samplesOk = s.bgnID >= 0 && s.bgnID <= far && within(s.selectBgn) && within(s.selectEnd);
+  return scalesOk && samplesOk && s.ticks[0] >= 1 && s.ticks[1] >= 1;
 }
 
 void writeStored(CArchive& ar, const CDrawWaveMC& d) {
@@ -296,7 +300,7 @@ int CDrawWaveMC03Bkgrnd::drawSelectLine(CDC* dc, CRect rect) {
   Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
   const double ts = shownTimeScale();
   auto column = [&](INT64 s) {
-    const double x = std::trunc(rect.left + waveX + static_cast<double>(s - bgnID) * ts);
+    const double x = std::trunc(rect.left + waveX + (static_cast<double>(s) - static_cast<double>(bgnID)) * ts);
     return toInt(std::clamp(x, static_cast<double>(rect.left), static_cast<double>(rect.right)));
   };
   const int x0 = column(selectBgn);
@@ -337,8 +341,9 @@ int CDrawWaveMC06Show::drawWave(CDC* dc, CRect rect) {
       selected = true;
     }
     bool first = true;
-    for (INT64 j = std::max<INT64>(bgnID + 1, 0); j < n; ++j) {
-      const double xd = std::trunc(static_cast<double>(j - bgnID) * ts + x0);
+    const INT64 start = bgnID < n ? std::max<INT64>(bgnID + 1, 0) : n;
+    for (INT64 j = start; j < n; ++j) {
+      const double xd = std::trunc((static_cast<double>(j) - static_cast<double>(bgnID)) * ts + x0);
       if (xd > xEnd) break;
       const double yd = std::clamp(std::trunc(y0 - v[j] * as), static_cast<double>(rect.top),
                                    static_cast<double>(rect.bottom));

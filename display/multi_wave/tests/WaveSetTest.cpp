@@ -260,6 +260,7 @@ TEST(WaveSetArchive, DrawerFileBothVersionsAndTheRefusals) {
   };
   auto putF64 = [](Bytes& f, size_t at, double v) { std::memcpy(&f.b[at], &v, 8); };
   auto putI32 = [](Bytes& f, size_t at, int v) { std::memcpy(&f.b[at], &v, 4); };
+  auto putI64 = [](Bytes& f, size_t at, INT64 v) { std::memcpy(&f.b[at], &v, 8); };
   const size_t timeScaleAt = 24 + 24, ticksAt = freshDrawerFields(s.drawer).b.size() - 20;
   const size_t penWidthAt = timeScaleAt + 16 + 8;
   struct Case {
@@ -275,6 +276,9 @@ TEST(WaveSetArchive, DrawerFileBothVersionsAndTheRefusals) {
       {"zero time ticks", withFields([&](Bytes& f) { putI32(f, ticksAt, 0); })},
       {"negative amplitude ticks", withFields([&](Bytes& f) { putI32(f, ticksAt + 4, -3); })},
       {"pen width 101", withFields([&](Bytes& f) { putI32(f, penWidthAt, 101); })},
+      {"first sample INT64_MAX", withFields([&](Bytes& f) { putI64(f, 24, INT64_MAX); })},
+      {"negative first sample", withFields([&](Bytes& f) { putI64(f, 24, -1); })},
+      {"selection end INT64_MIN", withFields([&](Bytes& f) { putI64(f, 40, INT64_MIN); })},
       {"count 0x7FFFFFFF", Bytes().str("DRAWWAVEMC").i32(20170619).i32(0x7FFFFFFF).i32(1)},
       {"negative count", Bytes().str("DRAWWAVEMC").i32(20170619).i32(-1)},
   };
