@@ -410,6 +410,7 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
   }
   Stored s;
   CWaveDataEpochqv fresh;
+  WaveListOwner owner(fresh.waves);
   if (version == kVersion) {
     if (!readStored(ar, s)) return 0;
     INT32 present = 0;
@@ -433,7 +434,6 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
   }
   applyStored(s, *this);
   epoch->swapContents(fresh);
-  CWaveDataEpoch09File::deleteWaves(fresh.waves);
   return 1;
 }
 

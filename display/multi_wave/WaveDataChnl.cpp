@@ -438,6 +438,8 @@ int CWaveDataEpoch09File::serialize(CArchive& ar) {
     return 0;
   }
   CWaveDataEpochqv fresh;
+  // The epoch does not free its waves itself: whatever is left in fresh at the end goes here.
+  WaveListOwner owner(fresh.waves);
   if (!readWaveList(ar, fresh.waves)) return 0;
   INT64 lead = 0, s = 0, l = 0, m = 0;
   INT32 op = 0, pkg = 0;
@@ -449,7 +451,6 @@ int CWaveDataEpoch09File::serialize(CArchive& ar) {
   fresh.longestSamples = l;
   fresh.meanSamples = m;
   swapContents(fresh);
-  deleteWaves(fresh.waves);
   return 1;
 }
 

@@ -110,6 +110,15 @@ class CWaveDataEpoch09File : public CWaveDataEpoch {
   static void deleteWaves(std::vector<CWaveDataChnlqv*>& waves);
 };
 
+// Deletes the waves of a list when it goes out of scope (readers' lists of new waves).
+struct WaveListOwner {
+  explicit WaveListOwner(std::vector<CWaveDataChnlqv*>& list) : waves(list) {}
+  std::vector<CWaveDataChnlqv*>& waves;
+  WaveListOwner(const WaveListOwner&) = delete;
+  WaveListOwner& operator=(const WaveListOwner&) = delete;
+  ~WaveListOwner() { CWaveDataEpoch09File::deleteWaves(waves); }
+};
+
 class CWaveDataEpochqv : public CWaveDataEpoch09File {
  public:
   ~CWaveDataEpochqv() override = default;

@@ -98,7 +98,10 @@ Bytes freshDrawerFields(const CDrawWaveMCqv& d) {
 // A drawer bound to an epoch of the given waves.
 struct Shown {
   Shown() { drawer.epoch = &epoch; }
-  ~Shown() { drawer.epoch = nullptr; }
+  ~Shown() {
+    epoch.cleanWaveShowData();
+    drawer.epoch = nullptr;
+  }
   CWaveDataEpochqv epoch;
   CDrawWaveMCqv drawer;
 };
