@@ -690,7 +690,8 @@ INT64 CWaveFreqDataDrawqv::getSampleID4Mouse(CDC*, CPoint pt, CRect rect, int& s
       ++column;
     }
     ++row;
-    const double refX = column == 0 ? rect.left : rect.left + nameWidth + column * (columnWidth + columnGap + nameWidth);
+    const double refX =
+        column == 0 ? rect.left : rect.left + nameWidth + column * (columnWidth + columnGap + nameWidth);
     const double dy = pt.y - rowBaseline(row);
     if (dy <= rowHeight && pt.x - refX <= nameWidth && dy >= 0 && pt.x >= refX) {
       trial->setCurrentChannel(c.channel);
