@@ -3,10 +3,16 @@
 
 #include "afx/MessageBox.h"
 #include "display/multi_freq/DlgMultiFreqDataViewer.h"
+#include "display/multi_freq/DlgWaveFreqDataViewer.h"
 
 #include <new>
 
-CFaceMultiFreqDataShow::~CFaceMultiFreqDataShow() { delete multiFreqViewer; }
+CFaceMultiFreqDataShow::~CFaceMultiFreqDataShow() {
+  delete multiFreqViewer;
+  delete activeViewer;
+  delete controlViewer;
+  delete differenceViewer;
+}
 
 int CFaceMultiFreqDataShow::showDlgMultiFreqView(CArrayMEDataSetqv* list) {
   if (!multiFreqViewer) {
@@ -34,6 +40,41 @@ int CFaceMultiFreqDataShow::showDlgMultiFreqView(CArrayMEDataSetqv* list) {
   return 1;
 }
 
-int CFaceMultiFreqDataShowqv::showDlgFreqDataAct(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CFaceMultiFreqDataShowqv::showDlgFreqDataCtl(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CFaceMultiFreqDataShowqv::showDlgFreqDataXac(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CFaceMultiFreqDataShowqv::showFreqData(CDlgWaveFreqDataViewer*& slot, int kind, CArrayMEDataSetqv* list,
+                                           CWnd* parent) {
+  if (!slot) {
+    auto* v = new (std::nothrow) CDlgWaveFreqDataViewer(nullptr);
+    if (!v || !v->Create(CDlgWaveFreqDataViewer::IDD, nullptr)) {
+      delete v;
+      AfxMessageBox("Error creating Dialog!");
+      return 0;
+    }
+    slot = v;
+  }
+  CDlgWaveFreqDataViewer* v = slot;
+  v->owner = this;
+  v->display.datasets = list;
+  v->display.checkCurrentTrial();
+  v->display.callerWindow = parent;
+  v->display.drawer.kind = kind;
+  v->datasets = list;
+  v->ShowWindow(SW_SHOWNORMAL);
+  v->display.checkCurrentTrial();
+  v->ampField = v->display.drawer.ampScale;
+  v->spacingField = v->display.drawer.pointSpacing;
+  v->initComboLists();
+  v->UpdateData(FALSE);
+  return 1;
+}
+
+int CFaceMultiFreqDataShowqv::showDlgFreqDataAct(CArrayMEDataSetqv* list, CWnd* parent) {
+  return showFreqData(activeViewer, 0, list, parent);
+}
+
+int CFaceMultiFreqDataShowqv::showDlgFreqDataCtl(CArrayMEDataSetqv* list, CWnd* parent) {
+  return showFreqData(controlViewer, 1, list, parent);
+}
+
+int CFaceMultiFreqDataShowqv::showDlgFreqDataXac(CArrayMEDataSetqv* list, CWnd* parent) {
+  return showFreqData(differenceViewer, 2, list, parent);
+}

@@ -1,10 +1,11 @@
 // CFaceMultiFreqDataShow to CFaceMultiFreqDataShowqv: the facade of the multi-frequency viewer
-// and of the frequency-data viewers. The multi-frequency viewer is made on first use and kept;
-// the frequency-data viewers are not built yet: opening one answers 0.
+// and of the three frequency-data viewers (active, control, active minus control). Each window
+// is made on first use and kept; later calls show it again.
 #pragma once
 
 class CArrayMEDataSetqv;
 class CDlgMultiFreqDataViewer;
+class CDlgWaveFreqDataViewer;
 class CWnd;
 
 class CFaceMultiFreqDataShow {
@@ -19,6 +20,9 @@ class CFaceMultiFreqDataShow {
 
   int autofitPending = 1;
   CDlgMultiFreqDataViewer* multiFreqViewer = nullptr;
+  CDlgWaveFreqDataViewer* activeViewer = nullptr;
+  CDlgWaveFreqDataViewer* controlViewer = nullptr;
+  CDlgWaveFreqDataViewer* differenceViewer = nullptr;
 };
 
 class CFaceMultiFreqDataShow09File : public CFaceMultiFreqDataShow {
@@ -35,4 +39,7 @@ class CFaceMultiFreqDataShowqv : public CFaceMultiFreqDataShow09File {
   int showDlgFreqDataAct(CArrayMEDataSetqv* list, CWnd* parent);
   int showDlgFreqDataCtl(CArrayMEDataSetqv* list, CWnd* parent);
   int showDlgFreqDataXac(CArrayMEDataSetqv* list, CWnd* parent);
+
+ private:
+  int showFreqData(CDlgWaveFreqDataViewer*& slot, int kind, CArrayMEDataSetqv* list, CWnd* parent);
 };
