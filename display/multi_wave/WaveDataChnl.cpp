@@ -5,6 +5,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/multi_wave/DlgShowDataEditor.h"
 #include "display/multi_wave/DrawWaveMC.h"
 #include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
@@ -461,8 +462,15 @@ int CWaveDataEpoch09File::setTrl2epoch(CMDTrialqv* trial, CMEGDataqv* data, int 
   }
   double rate = 1.0;
   INT64 pre = 0;
-  // Without a dataset the waves get the neutral time base.
-  if (data) {
+  if (!data) {
+    // Without a dataset the user gives the time base; a cancelled editor leaves 1 Hz and 0.
+    CDlgShowDataEditor editor;
+    editor.waveName = "None";
+    if (editor.DoModal() == IDOK) {
+      rate = editor.sampleRate;
+      pre = editor.preTrigPts;
+    }
+  } else {
     rate = data->getSampleRate();
     pre = data->getPreTrigPts();
   }

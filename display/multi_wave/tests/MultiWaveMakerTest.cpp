@@ -1,6 +1,7 @@
 // The virtual-channel maker over a small dataset: its rows, the operator, the wave it makes,
 // and channels looked up when used.
 #include "display/multi_wave/DlgMutiWavMaker.h"
+#include "display/multi_wave/DlgShowDataEditor.h"
 #include "display/multi_wave/WaveDataChnl.h"
 
 #include "dataset/channel/MDChannelqv.h"
@@ -60,5 +61,34 @@ TEST(MultiWaveMaker, VirtualChannelFromTheChosenRows) {
   testsupport::clickButton(m, IDOK);
   EXPECT_EQ(epoch.getWaveCount(), 1);
   epoch.cleanWaveShowData();
+  g_data.reset();
+}
+
+TEST(MultiWaveMaker, TrialWithoutADatasetAsksForTheTimeBase) {
+  makeData(3);
+  CMDTrialqv* trial = g_data->getMDTrial(0);
+  struct Case {
+    bool ok;
+    double rate;
+    INT64 pre;
+  };
+  for (const Case& c : {Case{true, 250.0, 5}, Case{false, 1.0, 0}}) {
+    CWaveDataEpochqv epoch;
+    testsupport::DialogScript script;
+    script.then([&](CDialog& dlg) {
+      testsupport::typeInto(dlg, CDlgShowDataEditor::IDC_SAMPLE_RATE, "250");
+      testsupport::typeInto(dlg, CDlgShowDataEditor::IDC_PRE_TRIG, "5");
+      testsupport::clickButton(dlg, c.ok ? IDOK : IDCANCEL);
+    });
+    ASSERT_EQ(epoch.setTrl2epoch(trial, nullptr, 1), 1);
+    EXPECT_EQ(script.runs(), 1);
+    ASSERT_EQ(epoch.getWaveCount(), 3);
+    for (CWaveDataChnlqv* w : epoch.waves) {
+      EXPECT_EQ(w->sampleRate, c.rate);
+      EXPECT_EQ(w->preTrigPts, c.pre);
+    }
+    EXPECT_EQ(epoch.waves[2]->name, CString("C2"));
+    epoch.cleanWaveShowData();
+  }
   g_data.reset();
 }
