@@ -2,6 +2,7 @@
 // channel's data or the two combined, and channels looked up when used (a dataset closed after
 // the lists were filled adds nothing).
 #include "display/multi_freq/DlgMultiFreqDataMaker.h"
+#include "display/multi_freq/DlgMultiFreqDataViewer.h"
 
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -100,4 +101,20 @@ TEST(MultiFreqMaker, EmptyDocumentAndAClosedDataset) {
   EXPECT_EQ(m.channelA(), nullptr);
   testsupport::clickButton(m, IDOK);
   EXPECT_EQ(doc->drawer.GetSize(), 0);
+}
+
+TEST(MultiFreqMaker, ViewerAddFreqRunsTheMakerAndShowsTheNewWave) {
+  Doc doc(3);
+  CDlgMultiFreqDataViewer viewer;
+  ASSERT_TRUE(viewer.Create(CDlgMultiFreqDataViewer::IDD, nullptr));
+  viewer.waveDisplay.drawer.datasets = &doc.list;
+  testsupport::DialogScript script;
+  script.then([](CDialog& dlg) {
+    testsupport::chooseItem(dlg, CDlgMultiFreqDataMaker::IDC_CHANNELS_A, 1);
+    testsupport::clickButton(dlg, CDlgMultiFreqDataMaker::IDC_ADD_A);
+  });
+  testsupport::clickButton(viewer, CDlgMultiFreqDataViewer::IDC_ADD_WAVE);
+  ASSERT_EQ(viewer.waveDisplay.drawer.GetSize(), 1);
+  EXPECT_EQ(viewer.waveDisplay.drawer.entries[0]->freqData->m_nFreq, 21);
+  EXPECT_EQ(testsupport::itemsOf(viewer, CDlgMultiFreqDataViewer::IDC_WAVE_LIST).size(), 1u);
 }

@@ -1,5 +1,6 @@
 // The virtual-channel maker over a small dataset: its rows, the operator, the wave it makes,
 // and channels looked up when used.
+#include "display/multi_wave/DlgMultiWaveViewer.h"
 #include "display/multi_wave/DlgMutiWavMaker.h"
 #include "display/multi_wave/DlgShowDataEditor.h"
 #include "display/multi_wave/WaveDataChnl.h"
@@ -90,5 +91,32 @@ TEST(MultiWaveMaker, TrialWithoutADatasetAsksForTheTimeBase) {
     EXPECT_EQ(epoch.waves[2]->name, CString("C2"));
     epoch.cleanWaveShowData();
   }
+  g_data.reset();
+}
+
+TEST(MultiWaveMaker, AddWaveCopiesTheChosenChannelAndMakesItTheLead) {
+  makeData(4);
+  CWaveDataEpochqv epoch;
+  epoch.currentDataGetter = current;
+  CDlgMultiWaveViewer viewer;
+  ASSERT_TRUE(viewer.Create(CDlgMultiWaveViewer::IDD, nullptr));
+  viewer.bindEpoch(&epoch);
+  testsupport::DialogScript script;
+  for (int channel : {1, 3}) {
+    script.then([channel](CDialog& dlg) {
+      EXPECT_EQ(testsupport::itemsOf(dlg, CDlgMutiWavMaker::IDC_CHANNELS).size(), 4u);
+      testsupport::chooseItem(dlg, CDlgMutiWavMaker::IDC_CHANNELS, channel);
+      testsupport::clickButton(dlg, IDOK);
+    });
+  }
+  testsupport::clickButton(viewer, CDlgMultiWaveViewer::IDC_ADD_WAVE);
+  testsupport::clickButton(viewer, CDlgMultiWaveViewer::IDC_ADD_WAVE);
+  ASSERT_EQ(epoch.getWaveCount(), 2);
+  EXPECT_EQ(epoch.waves[0]->channel->getTotalSample(), 11);
+  EXPECT_EQ(epoch.waves[1]->channel->getDataWave()[0], 40.0);
+  EXPECT_EQ(epoch.leadWaveID, 1);
+  EXPECT_NE(viewer.caption.Find("Sample:13"), -1);
+  viewer.bindEpoch(nullptr);
+  epoch.cleanWaveShowData();
   g_data.reset();
 }
