@@ -1,8 +1,11 @@
-// CFaceMultiFreqDataShow to CFaceMultiFreqDataShowqv: the facade of the multi-frequency and
-// frequency-data viewers. The viewers are not built yet: opening one answers 0.
+// CFaceMultiFreqDataShow to CFaceMultiFreqDataShowqv: the facade of the multi-frequency viewer
+// and of the three frequency-data viewers (active, control, active minus control). Each window
+// is made on first use and kept; later calls show it again.
 #pragma once
 
 class CArrayMEDataSetqv;
+class CDlgMultiFreqDataViewer;
+class CDlgWaveFreqDataViewer;
 class CWnd;
 
 class CFaceMultiFreqDataShow {
@@ -10,9 +13,16 @@ class CFaceMultiFreqDataShow {
   CFaceMultiFreqDataShow() = default;
   CFaceMultiFreqDataShow(const CFaceMultiFreqDataShow&) = delete;
   CFaceMultiFreqDataShow& operator=(const CFaceMultiFreqDataShow&) = delete;
-  virtual ~CFaceMultiFreqDataShow() = default;
+  virtual ~CFaceMultiFreqDataShow();
 
+  // Shows the multi-frequency viewer over the dataset list; its first show lays the drawing out.
   int showDlgMultiFreqView(CArrayMEDataSetqv* list);
+
+  int autofitPending = 1;
+  CDlgMultiFreqDataViewer* multiFreqViewer = nullptr;
+  CDlgWaveFreqDataViewer* activeViewer = nullptr;
+  CDlgWaveFreqDataViewer* controlViewer = nullptr;
+  CDlgWaveFreqDataViewer* differenceViewer = nullptr;
 };
 
 class CFaceMultiFreqDataShow09File : public CFaceMultiFreqDataShow {
@@ -29,4 +39,7 @@ class CFaceMultiFreqDataShowqv : public CFaceMultiFreqDataShow09File {
   int showDlgFreqDataAct(CArrayMEDataSetqv* list, CWnd* parent);
   int showDlgFreqDataCtl(CArrayMEDataSetqv* list, CWnd* parent);
   int showDlgFreqDataXac(CArrayMEDataSetqv* list, CWnd* parent);
+
+ private:
+  int showFreqData(CDlgWaveFreqDataViewer*& slot, int kind, CArrayMEDataSetqv* list, CWnd* parent);
 };

@@ -1,0 +1,667 @@
+// The multi-frequency drawer: entries, combination, drawing and the drawing file.
+#include "display/multi_freq/DrawFreqMC.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "display/multi_wave/WaveDataChnl.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "dsp/math/frequency_data/FreqDatasetFace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <memory>
+
+namespace {
+
+using PenFont = CWaveDataChnl09File;
+constexpr INT32 kFileVersion = 20170619;
+constexpr double kMinScale = 1e-6;
+constexpr double kMaxScale = 1e6;
+const char* const kFilter = "Multiple Waves(*.mwd)|*.mwd|All Files(*.*)|*.*||";
+
+double validScale(double s) { return std::isfinite(s) ? std::clamp(s, kMinScale, kMaxScale) : 1.0; }
+
+int toInt(double v) {
+  if (!(v >= -1.0e9)) v = -1.0e9;
+  if (v > 1.0e9) v = 1.0e9;
+  return static_cast<int>(v);
+}
+
+INT64 toInt64(double v) {
+  if (!(v >= -9.0e18)) return -(INT64{1} << 62);
+  if (v > 9.0e18) return INT64{1} << 62;
+  return static_cast<INT64>(v);
+}
+
+void deleteAll(std::vector<CFreqShowData*>& list) {
+  for (CFreqShowData* e : list) delete e;
+  list.clear();
+}
+
+// The settings of the file after the entry list, as plain values.
+struct Stored {
+  INT64 current = 0;
+  INT32 layout[6] = {};
+  INT64 bgn = 0, selBgn = 0, selEnd = 0;
+  double freqScale = 1.0, ampScale = 1.0;
+  LOGPEN selectPen, baselinePen, axisPen;
+  INT32 selectColor = 0, textColor = 0;
+  int selectFontFlag = 0, axisFontFlag = 0;
+  LOGFONT selectFont, axisFont;
+  INT32 tail[6] = {};  // x ticks, y ticks, tick length, background, fit flag, operator
+};
+
+class Selection {
+ public:
+  Selection(CDC* dc, CPen* pen, CFont* font, COLORREF text) : dc(dc) {
+    oldPen = dc->SelectObject(pen);
+    oldFont = dc->SelectObject(font);
+    oldText = dc->SetTextColor(text);
+  }
+  ~Selection() {
+    dc->SetTextColor(oldText);
+    if (oldFont) dc->SelectObject(oldFont);
+    if (oldPen) dc->SelectObject(oldPen);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+ private:
+  CDC* dc;
+  CPen* oldPen = nullptr;
+  CFont* oldFont = nullptr;
+  COLORREF oldText = 0;
+};
+
+}  // namespace
+
+// ---- Entry ----
+
+CFreqShowData::CFreqShowData() { pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0)); }
+
+CFreqShowData::~CFreqShowData() {
+  delete channel;
+  delete freqData;
+}
+
+int CFreqShowData::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("FREQDATAONE") << static_cast<INT32>(20210112) << static_cast<INT32>(channel ? 1 : 0);
+    if (channel && !channel->serializeqv(ar)) return 0;
+    PenFont::writePen(ar, pen);
+    ar << name;
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString("FREQDATAONE")) {
+    AfxMessageBox("MEG draw file is corrupted!");
+    return 0;
+  }
+  return loadAfterTag(ar);
+}
+
+int CFreqShowData::loadAfterTag(CArchive& ar) {
+  INT32 version = 0;
+  ar >> version;
+  if (version != 20210112 && version != 20170619) {
+    AfxMessageBox("Wrong one-wave draw file format!!?");
+    return 0;
+  }
+  INT32 present = 0;
+  ar >> present;
+  if (present != 0 && present != 1) return 0;
+  std::unique_ptr<CMDChannelqv> fresh;
+  if (present) {
+    fresh = std::make_unique<CMDChannelqv>();
+    if (!fresh->serializeqv(ar)) return 0;
+  }
+  LOGPEN p;
+  if (!PenFont::readPen(ar, p)) return 0;
+  CString freshName;
+  ar >> freshName;
+  delete channel;
+  channel = fresh.release();
+  PenFont::applyPen(pen, p);
+  name = freshName;
+  return 1;
+}
+
+// ---- Drawer ----
+
+CDrawFreqMC::CDrawFreqMC() {
+  selectPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  selectFont.CreatePointFont(120, "Arial");
+  baselinePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  axisPen.CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+  axisFont.CreatePointFont(120, "Arial");
+}
+
+CDrawFreqMC::~CDrawFreqMC() { deleteAll(entries); }
+
+int CDrawFreqMC::cleanFreqShowData() {
+  deleteAll(entries);
+  currentIndex = -1;
+  return 1;
+}
+
+CFreqShowData* CDrawFreqMC::getLeadShowData() {
+  if (entries.empty()) return nullptr;
+  currentIndex = std::clamp<INT64>(currentIndex, 0, static_cast<INT64>(entries.size()) - 1);
+  return entries[static_cast<size_t>(currentIndex)];
+}
+
+int CDrawFreqMC::deleteFreqShowData(INT64 index) {
+  if (entries.empty()) return 0;
+  if (index == -1) {
+    getLeadShowData();
+    index = currentIndex;
+  }
+  index = std::clamp<INT64>(index, 0, static_cast<INT64>(entries.size()) - 1);
+  delete entries[static_cast<size_t>(index)];
+  entries.erase(entries.begin() + index);
+  getLeadShowData();
+  return 1;
+}
+
+double CDrawFreqMC::shownFreqScale() const { return validScale(freqScale); }
+
+double CDrawFreqMC::shownAmpScale() const { return validScale(ampScale); }
+
+INT64 CDrawFreqMC::lastVisibleIndex() const {
+  return toInt64(std::trunc(waveWidth / shownFreqScale() + static_cast<double>(bgnID)));
+}
+
+double CDrawFreqMC::frequencyOf(INT64 i) {
+  CFreqShowData* lead = getLeadShowData();
+  if (!lead || !lead->freqData) return 0.0;
+  const CFreqDataChnlqv& d = *lead->freqData;
+  if (d.m_halfPts <= 0) return d.m_freqMin;
+  return d.m_freqMin + (d.m_freqMax - d.m_freqMin) * static_cast<double>(i) / static_cast<double>(d.m_halfPts);
+}
+
+void CDrawFreqMC::placeBegin(INT64 n) {
+  CMEGDataqv* data = datasets ? datasets->getSessionData(-1) : nullptr;
+  INT64 s = 0, e = 0;
+  if (data) {
+    if (CFreqDatasetFaceqv* face = data->getFreqDatasetFace(false)) face->getSelect(s, e);
+  }
+  const double centre = std::trunc((static_cast<double>(s) + static_cast<double>(e)) * 0.5);
+  INT64 b = toInt64(std::trunc(centre - waveWidth * shownFreqScale() * 0.5));
+  if (b < 0) b = 0;
+  if (b >= n) b = std::max<INT64>(n - 1, 0);
+  bgnID = b;
+}
+
+int CDrawFreqMC::addFreqChnl2MultiFreq(CMDChannelqv* channel, CString name, int kind) {
+  CMEGDataqv* data = datasets ? datasets->getSessionData(-1) : nullptr;
+  if (!data || !channel) {
+    AfxMessageBox("Adding channel-wave data failed!?");
+    return 0;
+  }
+  auto* source = static_cast<CFreqDataChnlqv*>(channel->getFreqChnl(false, kind));
+  if (!source) {
+    AfxMessageBox("No frequency data?!");
+    return 0;
+  }
+  auto entry = std::make_unique<CFreqShowData>();
+  entry->freqData = new (std::nothrow) CFreqDataChnlqv;
+  if (!entry->freqData) {
+    AfxMessageBox("Adding channel-wave data failed!?");
+    return 0;
+  }
+  *entry->freqData = *source;
+  entry->freqData->m_sampleRate = data->getSampleRate();
+  entry->freqData->m_preTrigPts = data->getPreTrigPts();
+  entry->freqData->m_label = channel->recordedName;
+  entry->freqData->m_name = channel->channelName;
+  entry->name = name;
+  entries.push_back(entry.release());
+  placeBegin(source->m_nFreq);
+  return 1;
+}
+
+int CDrawFreqMC::addTwoFreqChnl2MultiFreq(CMDChannelqv* ca, int kindA, CMDChannelqv* cb, int kindB, CString name) {
+  CMEGDataqv* data = datasets ? datasets->getSessionData(-1) : nullptr;
+  if (!data || !ca || !cb) return 0;
+  auto* a = static_cast<CFreqDataChnlqv*>(ca->getFreqChnl(false, kindA));
+  auto* b = static_cast<CFreqDataChnlqv*>(cb->getFreqChnl(false, kindB));
+  if (!a || !b) {
+    AfxMessageBox("No frequency data1?!");
+    return 0;
+  }
+  const INT64 n = std::min(a->m_nFreq, b->m_nFreq);
+  const INT64 nb = std::min(a->m_nBk, b->m_nBk);
+  auto entry = std::make_unique<CFreqShowData>();
+  auto d = std::make_unique<CFreqDataChnlqv>();
+  const bool arrays = a->m_real && a->m_imag && b->m_real && b->m_imag && a->m_bkReal && a->m_bkImag &&
+                      b->m_bkReal && b->m_bkImag;
+  if (n <= 0 || nb <= 0 || !arrays || !d->checkInit(n) || !d->checkInitBk(nb)) {
+    AfxMessageBox("Making virtual channel-wave data failed!?");
+    return 0;
+  }
+  const int op = operatorID;
+  auto combine = [op](std::complex<double> x, std::complex<double> y) {
+    switch (op) {
+      case 0: return x - y;
+      case 1: return x + y;
+      case 2: return x * y;
+      default: return std::complex<double>();
+    }
+  };
+  auto fill = [&](double* re, double* im, double* mag, double* ang, const double* ar, const double* ai,
+                  const double* br, const double* bi, INT64 count) {
+    for (INT64 i = 0; i < count; ++i) {
+      const std::complex<double> z = combine({ar[i], ai[i]}, {br[i], bi[i]});
+      re[i] = z.real();
+      im[i] = z.imag();
+      mag[i] = std::abs(z);
+      ang[i] = std::arg(z);
+    }
+  };
+  fill(d->m_real, d->m_imag, d->m_magnitude, d->m_angle, a->m_real, a->m_imag, b->m_real, b->m_imag, n);
+  fill(d->m_bkReal, d->m_bkImag, d->m_bkMagnitude, d->m_bkAngle, a->m_bkReal, a->m_bkImag, b->m_bkReal, b->m_bkImag,
+       nb);
+  // The frequency axis is the sources' when they share it.
+  if (a->m_freqMin == b->m_freqMin && a->m_freqMax == b->m_freqMax && a->m_halfPts == b->m_halfPts &&
+      a->m_freqStep == b->m_freqStep) {
+    d->m_freqMin = a->m_freqMin;
+    d->m_freqMax = a->m_freqMax;
+    d->m_freqStep = a->m_freqStep;
+    d->m_halfPts = a->m_halfPts;
+    d->m_fftPts = a->m_fftPts == b->m_fftPts ? a->m_fftPts : 0;
+  }
+  d->m_sampleRate = data->getSampleRate();
+  d->m_preTrigPts = data->getPreTrigPts();
+  d->m_name = ca->channelName + CString("-") + cb->channelName;
+  d->m_label = ca->recordedName + CString("-") + cb->recordedName;
+  entry->freqData = d.release();
+  entry->name = name;
+  entries.push_back(entry.release());
+  placeBegin(n);
+  return 1;
+}
+
+int CDrawFreqMC::setCorrectSelectPts(INT64 start, INT64 end) {
+  if (start == -1) start = selectBgn;
+  if (end == -1) end = selectEnd;
+  const INT64 last = lastVisibleIndex();
+  selectBgn = std::min(std::max(start, bgnID), last);
+  selectEnd = std::min(std::max(end, selectBgn), last);
+  return 1;
+}
+
+int CDrawFreqMC::autofit(CRect rect) {
+  const int h = rect.Height();
+  axisY = h - 100;
+  waveY = static_cast<int>(h * 0.5);
+  if (axisY <= waveY) axisY = waveY + 2;
+  waveX = 100;
+  waveWidth = static_cast<int>((rect.Width() - 80) * 0.6666666666666666);
+  noteX = waveWidth + 120;
+  autofitPending = 0;
+  return 1;
+}
+
+int CDrawFreqMC::drawWave(CDC* dc, CRect rect) {
+  if (!dc || !getLeadShowData()) return 0;
+  if (autofitPending) autofit(rect);
+  const double y0 = rect.top + (powerStyle ? axisY : waveY);
+  const double x0 = rect.left + waveX;
+  const double xMax = x0 + waveWidth;
+  const double fs = shownFreqScale(), as = shownAmpScale();
+  CPen* old = nullptr;
+  bool selected = false;
+  for (CFreqShowData* e : entries) {
+    if (!e || !e->freqData) continue;
+    double* v = nullptr;
+    INT64 n = 0;
+    e->freqData->getFreqData(valueKind, v, n);
+    if (!v || n <= 0) continue;
+    CPen* prev = dc->SelectObject(&e->pen);
+    if (!selected) {
+      old = prev;
+      selected = true;
+    }
+    bool first = true;
+    const INT64 start = bgnID < n ? std::max<INT64>(bgnID + 1, 0) : n;
+    for (INT64 j = start; j < n; ++j) {
+      const double x = std::trunc((static_cast<double>(j) - static_cast<double>(bgnID)) * fs + x0);
+      if (x > xMax) break;
+      const double y = std::clamp(std::trunc(y0 - v[j] * as), static_cast<double>(rect.top),
+                                  static_cast<double>(rect.bottom));
+      if (first) {
+        dc->MoveTo(toInt(x), toInt(y));
+        first = false;
+      } else {
+        dc->LineTo(toInt(x), toInt(y));
+      }
+    }
+  }
+  if (selected) dc->SelectObject(old);
+  return 1;
+}
+
+int CDrawFreqMC::drawAxis(CDC* dc) {
+  CFreqShowData* lead = getLeadShowData();
+  if (!dc || !lead || !lead->freqData) return 0;
+  double* v = nullptr;
+  INT64 n = 0;
+  lead->freqData->getFreqData(-1, v, n);
+  if (!v || n <= 0) return 0;
+  Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
+  dc->MoveTo(waveX, axisY);
+  dc->LineTo(waveX + waveWidth, axisY);
+  const int xStep = std::max(waveWidth / std::max(xTicks, 1), 2);
+  for (int x = waveX; x <= waveX + waveWidth; x += xStep) {
+    dc->MoveTo(x, axisY);
+    dc->LineTo(x, axisY - tickLength);
+  }
+  const double fb = frequencyOf(bgnID), fe = frequencyOf(lastVisibleIndex());
+  CString lb, le;
+  if (fe > 1000.0) {
+    lb.Format("%0.1f kHz", static_cast<double>(static_cast<float>(fb / 1000.0)));
+    le.Format("%0.1f kHz", static_cast<double>(static_cast<float>(fe / 1000.0)));
+  } else {
+    lb.Format("%0.1f Hz", fb);
+    le.Format("%0.1f Hz", fe);
+  }
+  const int h = dc->GetTextExtent(le).cy;
+  dc->TextOut(waveX, axisY + h, lb);
+  dc->TextOut(waveX + waveWidth, axisY + h, le);
+  const int span = axisY - waveY;
+  dc->MoveTo(waveX, axisY);
+  dc->LineTo(waveX, waveY - span);
+  const int yStep = std::max(span / std::max(yTicks, 1), 2);
+  for (int k = 0; waveY + k * yStep <= axisY; ++k) {
+    for (int y : {waveY + k * yStep, waveY - k * yStep}) {
+      dc->MoveTo(waveX, y);
+      dc->LineTo(waveX + tickLength, y);
+    }
+  }
+  const double top = (powerStyle ? 2.0 * span : span) / shownAmpScale();
+  const bool pico = top > 1000.0;
+  const double shown = pico ? top / 1000.0 : top;
+  const char* unit = pico ? "pT" : "fT";
+  CString tl, zl, bl;
+  tl.Format(" %0.1f ^%s", shown, unit);
+  zl.Format(" %0.1f ^%s", 0.0, unit);
+  bl.Format("-%0.1f ^%s", shown, unit);
+  const int w = dc->GetTextExtent(tl + CString(" ")).cx;
+  dc->TextOut(waveX - w, toInt(waveY - span - h * 0.5), tl);
+  if (powerStyle) {
+    dc->TextOut(waveX - w, toInt(axisY - h * 0.5), zl);
+  } else {
+    dc->TextOut(waveX - w, toInt(waveY - h * 0.5), zl);
+    dc->TextOut(waveX - w, toInt(axisY - h * 0.5), bl);
+  }
+  return 1;
+}
+
+int CDrawFreqMC::drawScaleBars(CDC* dc, CRect rect) {
+  CFreqShowData* lead = getLeadShowData();
+  if (!dc || !lead || !lead->freqData || lead->freqData->m_halfPts <= 0) return 0;
+  const CFreqDataChnlqv& d = *lead->freqData;
+  Selection sel(dc, &lead->pen, &axisFont, static_cast<COLORREF>(textColor));
+  const CSize ext = dc->GetTextExtent(CString("A"));
+  const int x0 = rect.left + noteX;
+  dc->MoveTo(x0, axisY);
+  dc->LineTo(x0 + lineSize, axisY);
+  CString label;
+  label.Format("%0.3f Hz",
+               lineSize / shownFreqScale() * (d.m_freqMax - d.m_freqMin) / static_cast<double>(d.m_halfPts));
+  dc->TextOut(x0 + lineSize + ext.cx, toInt(axisY - ext.cy * 0.5), label);
+  const double a = lineSize / shownAmpScale();
+  dc->MoveTo(x0, axisY);
+  dc->LineTo(x0, axisY - lineSize);
+  if (a > 1000.0)
+    label.Format("%0.3f ^pT", a / 1000.0);
+  else
+    label.Format("%0.3f ^fT", a);
+  dc->TextOut(x0 + ext.cx, axisY - lineSize - ext.cy, label);
+  return 1;
+}
+
+int CDrawFreqMC::drawSelectLine(CDC* dc, CRect rect) {
+  if (!dc || !getLeadShowData()) return 0;
+  Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
+  const double fs = shownFreqScale();
+  const double xs = std::trunc(waveX + (static_cast<double>(selectBgn) - static_cast<double>(bgnID)) * fs);
+  const double xe = std::trunc(waveX + (static_cast<double>(selectEnd) - static_cast<double>(bgnID)) * fs);
+  const double width = rect.right - rect.left;
+  CString label;
+  if (xs < xe) {
+    const int left = toInt(std::clamp(xs, 0.0, std::max(width - 1, 0.0))) + rect.left;
+    const int right = toInt(std::clamp(xe, 0.0, std::max(width - 1, 0.0))) + rect.left;
+    selectLeftX = left;
+    selectRightX = right;
+    const double f0 = frequencyOf(selectBgn), f1 = frequencyOf(selectEnd);
+    if (f1 - f0 > 1000.0)
+      label.Format("%0.1f->%0.1f (%0.1f) kHz", f0 / 1000.0, f1 / 1000.0, (f1 - f0) / 1000.0);
+    else
+      label.Format("%0.1f->%0.1f (%0.1f) Hz", f0, f1, f1 - f0);
+    const int tw = dc->GetTextExtent(label).cx;
+    dc->TextOut(toInt(std::trunc((right - tw - left) * 0.5 + left)), 0, label);
+    dc->BitBlt(left, rect.top, right - left, rect.Height(), nullptr, 0, 0, DSTINVERT);
+  } else {
+    const int x = xe <= 0 ? rect.left : (xe < width ? toInt(xe) + rect.left : rect.right);
+    selectLeftX = selectRightX = x;
+    dc->MoveTo(x, rect.top);
+    dc->LineTo(x, rect.bottom);
+    const double f = frequencyOf(selectBgn);
+    if (f > 1000.0)
+      label.Format("%0.1f kHz", f / 1000.0);
+    else
+      label.Format("%0.1f Hz", f);
+    dc->TextOut(x - dc->GetTextExtent(label).cx / 2, 0, label);
+  }
+  return 1;
+}
+
+int CDrawFreqMC::drawLineNote(CDC* dc, CRect rect) {
+  if (!dc || !getLeadShowData()) return 0;
+  if (autofitPending) autofit(rect);
+  const int x1 = rect.left + noteX, x2 = x1 + lineSize, y0 = rect.top + waveY;
+  const CSize ext = dc->GetTextExtent(CString("A"));
+  int s = 0;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    CFreqShowData* e = entries[i];
+    if (!e || !e->freqData || !e->pen.GetSafeHandle()) continue;
+    int y = y0 + s;
+    if (i % 2 == 0) {
+      y = y0 - s;
+      s += 2 * ext.cy;
+    }
+    CPen* old = dc->SelectObject(&e->pen);
+    dc->MoveTo(x1, y);
+    dc->LineTo(x2, y);
+    dc->TextOut(x2 + ext.cx, toInt(y - ext.cy * 0.5), e->name);
+    dc->SelectObject(old);
+  }
+  return 1;
+}
+
+int CDrawFreqMC::entriesWithUnsavedData() const {
+  int n = 0;
+  for (const CFreqShowData* e : entries) n += e && e->freqData ? 1 : 0;
+  return n;
+}
+
+int CDrawFreqMC::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("DRAWWAVEMC") << kFileVersion;
+    return serialize20170619(ar);
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString("DRAWWAVEMC")) {
+    AfxMessageBox("MEG draw file is corrupted!");
+    return 0;
+  }
+  INT32 version = 0;
+  ar >> version;
+  if (version != kFileVersion) {
+    AfxMessageBox("Wrong one-wave draw file format!!?");
+    return 0;
+  }
+  return serialize20170619(ar);
+}
+
+int CDrawFreqMC::serialize20170619(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << static_cast<INT32>(entries.size());
+    for (CFreqShowData* e : entries) {
+      ar << static_cast<INT32>(e ? 1 : 0);
+      if (e && !e->serialize(ar)) return 0;
+    }
+    ar << static_cast<INT64>(currentIndex);
+    for (int v : {waveY, axisY, waveX, noteX, waveWidth, lineSize}) ar << static_cast<INT32>(v);
+    ar << static_cast<INT64>(bgnID) << static_cast<INT64>(selectBgn) << static_cast<INT64>(selectEnd) << freqScale
+       << ampScale;
+    PenFont::writePen(ar, selectPen);
+    ar << static_cast<INT32>(selectColor);
+    PenFont::writeFont(ar, selectFont);
+    PenFont::writePen(ar, baselinePen);
+    PenFont::writePen(ar, axisPen);
+    ar << static_cast<INT32>(textColor);
+    PenFont::writeFont(ar, axisFont);
+    for (int v : {xTicks, yTicks, tickLength, bkColor, autofitPending, operatorID}) ar << static_cast<INT32>(v);
+    ar.Flush();
+    return 1;
+  }
+  std::vector<CFreqShowData*> fresh;
+  struct Owner {
+    std::vector<CFreqShowData*>& list;
+    ~Owner() { deleteAll(list); }
+  } owner{fresh};
+  INT32 count = 0;
+  ar >> count;
+  if (count < 0 || !ar.CanHold(static_cast<ULONGLONG>(count), 4)) return 0;
+  for (INT32 i = 0; i < count; ++i) {
+    INT32 present = 0;
+    ar >> present;
+    if (present == 0) continue;
+    if (present != 1) return 0;
+    CString tag;
+    ar >> tag;
+    if (tag == CString("WAVESHOWDATA")) {
+      // The multi-wave drawer's old files share this tag and version; their entries are waves.
+      AfxMessageBox("This file holds multiple waves, not frequency data: open it in the multi-wave viewer.");
+      return 0;
+    }
+    if (tag != CString("FREQDATAONE")) {
+      AfxMessageBox("MEG draw file is corrupted!");
+      return 0;
+    }
+    auto e = std::make_unique<CFreqShowData>();
+    if (!e->loadAfterTag(ar)) return 0;
+    fresh.push_back(e.release());
+  }
+  Stored s;
+  ar >> s.current;
+  for (INT32& v : s.layout) ar >> v;
+  ar >> s.bgn >> s.selBgn >> s.selEnd >> s.freqScale >> s.ampScale;
+  if (!PenFont::readPen(ar, s.selectPen)) return 0;
+  ar >> s.selectColor;
+  s.selectFontFlag = PenFont::readFont(ar, s.selectFont);
+  if (!PenFont::readPen(ar, s.baselinePen) || !PenFont::readPen(ar, s.axisPen)) return 0;
+  ar >> s.textColor;
+  s.axisFontFlag = PenFont::readFont(ar, s.axisFont);
+  for (INT32& v : s.tail) ar >> v;
+  const bool scalesOk =
+      std::isfinite(s.freqScale) && s.freqScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
+  // Indexes beyond 2^53 are no data's; they would overflow the drawing's arithmetic.
+  constexpr INT64 far = INT64{1} << 53;
+  auto within = [far](INT64 v) { return v >= -far && v <= far; };
+  const bool indexesOk = s.bgn >= 0 && s.bgn <= far && within(s.selBgn) && within(s.selEnd);
+  if (!scalesOk || !indexesOk || s.tail[0] < 1 || s.tail[1] < 1) return 0;
+  // Whole and checked: take it over.
+  std::swap(entries, fresh);
+  currentIndex = s.current;
+  waveY = s.layout[0];
+  axisY = s.layout[1];
+  waveX = s.layout[2];
+  noteX = s.layout[3];
+  waveWidth = s.layout[4];
+  lineSize = s.layout[5];
+  bgnID = s.bgn;
+  selectBgn = s.selBgn;
+  selectEnd = s.selEnd;
+  freqScale = s.freqScale;
+  ampScale = s.ampScale;
+  PenFont::applyPen(selectPen, s.selectPen);
+  selectColor = s.selectColor;
+  if (s.selectFontFlag) {
+    selectFont.DeleteObject();
+    selectFont.CreateFontIndirect(&s.selectFont);
+  }
+  PenFont::applyPen(baselinePen, s.baselinePen);
+  PenFont::applyPen(axisPen, s.axisPen);
+  textColor = s.textColor;
+  if (s.axisFontFlag) {
+    axisFont.DeleteObject();
+    axisFont.CreateFontIndirect(&s.axisFont);
+  }
+  xTicks = s.tail[0];
+  yTicks = s.tail[1];
+  tickLength = s.tail[2];
+  bkColor = s.tail[3];
+  autofitPending = s.tail[4];
+  operatorID = s.tail[5];
+  return 1;
+}
+
+int CDrawFreqMC::saveFile(const CString& path) {
+  if (const int unsaved = entriesWithUnsavedData()) {
+    CString text;
+    text.Format("The file keeps the waves' names, pens and settings but not their frequency data: "
+                "opened again, %d wave(s) will have nothing to draw.",
+                unsaved);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+  }
+  CSaveFile file;
+  if (!file.Open(path)) return 0;
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    if (!serialize(ar)) {
+      ar.Abort();
+      return 0;
+    }
+    ar.Close();
+  } catch (const CException&) {
+    return 0;
+  }
+  return file.Commit() ? 1 : 0;
+}
+
+int CDrawFreqMC::openFile(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead)) return 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    return serialize(ar);
+  } catch (const CException&) {
+    AfxMessageBox("The multiple-waves file is incomplete or damaged; nothing was read.");
+    return 0;
+  }
+}
+
+int CDrawFreqMC::saveDrawFreqMc() {
+  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
+  if (dialog.DoModal() != IDOK) return 0;
+  CString path = dialog.GetPathName();
+  if (path.Find(".mwd") < 0) path += ".mwd";
+  return saveFile(path);
+}
+
+int CDrawFreqMC::openDrawFreqMc() {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+                     CString(kFilter));
+  if (dialog.DoModal() != IDOK) return 0;
+  return openFile(dialog.GetPathName());
+}

@@ -1,0 +1,724 @@
+// The frequency-data wave drawer.
+#include "display/multi_freq/WaveFreqDataDraw.h"
+
+#include "afx/MessageBox.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "dsp/math/frequency_data/FreqDataTrial.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+int toInt(double v) {
+  if (!(v >= -1.0e9)) v = -1.0e9;
+  if (v > 1.0e9) v = 1.0e9;
+  return static_cast<int>(v);
+}
+
+double valid(double s) { return std::isfinite(s) ? std::clamp(s, 1e-6, 1e6) : 1.0; }
+
+// Restores what a drawing selected into the DC.
+class Selection {
+ public:
+  Selection(CDC* dc, CPen* pen, CFont* font, COLORREF text, COLORREF back) : dc(dc) {
+    oldPen = dc->SelectObject(pen);
+    oldFont = font ? dc->SelectObject(font) : nullptr;
+    oldText = dc->SetTextColor(text);
+    oldBack = dc->SetBkColor(back);
+  }
+  ~Selection() {
+    dc->SetBkColor(oldBack);
+    dc->SetTextColor(oldText);
+    if (oldFont) dc->SelectObject(oldFont);
+    if (oldPen) dc->SelectObject(oldPen);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+ private:
+  CDC* dc;
+  CPen* oldPen = nullptr;
+  CFont* oldFont = nullptr;
+  COLORREF oldText = 0, oldBack = 0;
+};
+
+}  // namespace
+
+CWaveFreqDataDraw::CWaveFreqDataDraw() {
+  highlightPen.CreatePen(PS_SOLID, 2, RGB(255, 0, 0));
+  wavePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  axisPen.CreatePen(PS_SOLID, 1, RGB(255, 125, 44));
+  minorGridPen.CreatePen(PS_DOT, 1, RGB(80, 116, 248));
+  majorGridPen.CreatePen(PS_SOLID, 1, RGB(40, 116, 248));
+  framePen.CreatePen(PS_SOLID, 1, RGB(255, 20, 20));
+  logFont.lfHeight = 8;
+  const char* face = "Arial";
+  for (int i = 0; face[i]; ++i) logFont.lfFaceName[i] = static_cast<TCHAR>(face[i]);
+  logFont.lfWeight = 0;
+  font.CreateFontIndirect(&logFont);
+}
+
+int CWaveFreqDataDraw::setDrawMEGData(CArrayMEDataSetqv* list) {
+  datasets = list;
+  return updateMEGData();
+}
+
+int CWaveFreqDataDraw::updateMEGData() {
+  if (!datasets) return 0;
+  data = datasets->getSessionData(-1);
+  trial = data ? data->getTrialqv(-1) : nullptr;
+  reference = nullptr;
+  if (!trial) return 0;
+  if (CMDChannelqv* c = trial->getChannel(-1)) reference = static_cast<CFreqDataChnlqv*>(c->getFreqChnl(false, kind));
+  for (int i = 0; !reference && i < trial->getTotalChannel(); ++i)
+    if (CMDChannelqv* c = trial->getChannel(i)) reference = static_cast<CFreqDataChnlqv*>(c->getFreqChnl(false, kind));
+  return reference ? 1 : 0;
+}
+
+int CWaveFreqDataDraw::setDisplayColumn(int n) {
+  displayColumns = std::clamp(n, 1, 7);
+  return displayColumns;
+}
+
+int CWaveFreqDataDraw::setOverlayType(int t) {
+  overlayType = std::clamp(t, 0, 2);
+  return overlayType;
+}
+
+INT64 CWaveFreqDataDraw::getSelect(INT64& first, INT64& last) {
+  if (selectFirst < 0) selectFirst = 0;
+  if (selectLast < selectFirst) selectLast = selectFirst;
+  first = selectFirst;
+  last = selectLast;
+  return last - first + 1;
+}
+
+int CWaveFreqDataDraw::setSelect(INT64 a, INT64 b) {
+  a = std::max<INT64>(a, 0);
+  b = std::max<INT64>(b, 0);
+  selectFirst = std::min(a, b);
+  selectLast = std::max(a, b);
+  return 1;
+}
+
+int CWaveFreqDataDraw::getCurrentDrawChannelNo() {
+  if (!updateMEGData()) return 0;
+  return data->getTotalChnl_Visible(true);
+}
+
+CFreqDataTrialqv* CWaveFreqDataDraw::header() {
+  return trial ? static_cast<CFreqDataTrialqv*>(trial->getFreqDataTrial(kind, false)) : nullptr;
+}
+
+double CWaveFreqDataDraw::frequencyOf(INT64 i) {
+  CFreqDataTrialqv* h = header();
+  if (!h || h->m_size <= 0) return 0.0;
+  return static_cast<double>(i) * h->m_sampleRate / static_cast<double>(h->m_size);
+}
+
+CString CWaveFreqDataDraw::frequencyText(double hz) {
+  CString t;
+  if (hz > 1000.0)
+    t.Format("%0.1f kHz", hz / 1000.0);
+  else
+    t.Format("%0.1f Hz", hz);
+  return t;
+}
+
+double CWaveFreqDataDraw::shownSpacing() const { return valid(pointSpacing); }
+
+double CWaveFreqDataDraw::shownAmpScale() const { return valid(ampScale); }
+
+std::vector<CWaveFreqDataDraw::Curve> CWaveFreqDataDraw::curves() {
+  std::vector<Curve> out;
+  if (!trial || !data) return out;
+  const bool goodOnly = data->getUseGoodChnlOnly() != 0;
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    if (!data->isShowChnl4Alltrials(i)) continue;
+    if (goodOnly && !data->isGoodChnl4Alltrials(i)) continue;
+    CMDChannelqv* c = trial->getChannel(i);
+    auto* f = c ? static_cast<CFreqDataChnlqv*>(c->getFreqChnl(false, kind)) : nullptr;
+    double* v = nullptr;
+    INT64 n = 0;
+    if (!f) continue;
+    f->getFreqData(dataPart, v, n);
+    if (!v || n <= 0) continue;
+    out.push_back({i, v, n});
+  }
+  return out;
+}
+
+// ---- Background ----
+
+int CWaveFreqDataDraw01Bkgrnd::setDisplayMode(unsigned mode) {
+  if (mode > 2) {
+    AfxMessageBox("Set wrong display mode!");
+    return 0;
+  }
+  displayMode = mode;
+  return 1;
+}
+
+int CWaveFreqDataDraw01Bkgrnd::drawbackground(CDC* dc, CRect rect) {
+  if (!dc || !baselinesOn) return 0;
+  CPen* old = dc->SelectObject(&axisPen);
+  dc->MoveTo(static_cast<int>(nameWidth), rect.top);
+  dc->LineTo(static_cast<int>(nameWidth), rect.bottom);
+  dc->MoveTo(static_cast<int>(nameWidth), static_cast<int>(baseline));
+  dc->LineTo(rect.right, static_cast<int>(baseline));
+  dc->SelectObject(old);
+  return 1;
+}
+
+INT64 CWaveFreqDataDraw01Bkgrnd::setDrawBeginSampleIDX(INT64 idx) {
+  if (!updateMEGData()) return 0;
+  const INT64 total = data->getTotalSample();
+  firstPoint = std::max<INT64>(idx, 0);
+  if (firstPoint >= total) firstPoint = std::max<INT64>(total - 1, 0);
+  return firstPoint;
+}
+
+INT64 CWaveFreqDataDraw01Bkgrnd::addDrawBeginSampleIDXTime(double dx) {
+  if (!updateMEGData()) return 0;
+  double points = std::trunc(dx / shownSpacing());
+  if (points == 0) points = dx > 0 ? 1 : (dx < 0 ? -1 : 0);
+  const INT64 total = data->getTotalSample();
+  const double next = std::clamp(static_cast<double>(firstPoint) + points, 0.0,
+                                 static_cast<double>(std::max<INT64>(total - 1, 0)));
+  firstPoint = static_cast<INT64>(next);
+  return firstPoint;
+}
+
+INT64 CWaveFreqDataDraw01Bkgrnd::addBaseLineY(INT64 dy) {
+  baseline = std::clamp<INT64>(baseline + std::clamp<INT64>(dy, -(INT64{1} << 40), INT64{1} << 40),
+                               -(INT64{1} << 40), INT64{1} << 40);
+  return baseline;
+}
+
+void CWaveFreqDataDraw01Bkgrnd::drawGrid(CDC* dc, CRect area) {
+  if (!gridOn) return;
+  Selection sel(dc, &framePen, &font, textColour, textBkColour);
+  const INT64 step = std::max<INT64>(gridStep, 1);
+  INT64 accumulated = 0;
+  for (INT64 x = area.left; x < area.right; x += step) {
+    if (accumulated < majorGridSpacing) {
+      dc->SelectObject(&minorGridPen);
+      accumulated += step;
+    } else {
+      dc->SelectObject(&majorGridPen);
+      accumulated = 0;
+    }
+    dc->MoveTo(static_cast<int>(x), area.top);
+    dc->LineTo(static_cast<int>(x), area.bottom);
+  }
+}
+
+void CWaveFreqDataDraw01Bkgrnd::drawFrequencyAxis(CDC* dc, int x0, int x1, int y) {
+  CFreqDataTrialqv* h = header();
+  if (!h || h->m_halfSize < 2) return;
+  Selection sel(dc, &axisPen, &font, textColour, textBkColour);
+  const double sp = shownSpacing();
+  const double lastD = std::min(static_cast<double>(h->m_halfSize), static_cast<double>(firstPoint) + (x1 - x0) / sp);
+  x1 = std::min(x1, toInt(x0 + (lastD - static_cast<double>(firstPoint)) * sp));
+  const int intervals = std::max(tickIntervals, 1);
+  const int pixelStep = (x1 - x0) / intervals;
+  const INT64 pointStep = std::max<INT64>(1, static_cast<INT64>(((x1 - x0) / sp) / intervals));
+  const int tick = static_cast<int>(std::clamp<INT64>(gridStep, 0, 1000));
+  dc->MoveTo(x0, y);
+  dc->LineTo(x1, y);
+  for (int i = 0; i <= intervals; ++i) {
+    const int x = x0 + i * pixelStep;
+    dc->MoveTo(x, y);
+    dc->LineTo(x, y + tick);
+    const CString label = frequencyText(frequencyOf(firstPoint + i * pointStep));
+    dc->TextOut(x - dc->GetTextExtent(label).cx / 2, y + tick, label);
+  }
+}
+
+void CWaveFreqDataDraw01Bkgrnd::drawSelectLine(CDC* dc, CRect area) {
+  CFreqDataTrialqv* h = header();
+  if (!h || h->m_halfSize < 2) return;
+  Selection sel(dc, &axisPen, &font, textColour, textBkColour);
+  const double sp = shownSpacing();
+  const double x1 = std::trunc((static_cast<double>(selectFirst) - static_cast<double>(firstPoint)) * sp);
+  const double x2 = std::trunc((static_cast<double>(selectLast) - static_cast<double>(firstPoint)) * sp);
+  const double w = area.Width();
+  if (x1 >= x2) {
+    const int x = x2 <= 0 ? area.left : (x2 < w ? area.left + toInt(x2) : area.right);
+    selectX1 = selectX2 = x;
+    dc->MoveTo(x, area.top);
+    dc->LineTo(x, area.bottom);
+    const CString label = frequencyText(frequencyOf(selectFirst));
+    dc->TextOut(x - dc->GetTextExtent(label).cx / 2, 0, label);
+    return;
+  }
+  const int px1 = area.left + toInt(std::min(std::max(x1, 0.0), w - 1));
+  const int px2 = area.left + toInt(std::min(std::max(x2, 0.0), w - 1));
+  selectX1 = px1;
+  selectX2 = px2;
+  const double f1 = frequencyOf(selectFirst), f2 = frequencyOf(selectLast);
+  CString label;
+  if (f2 - f1 > 1000.0)
+    label.Format("%0.1f->%0.1f (%0.1f) kHz", f1 / 1000.0, f2 / 1000.0, (f2 - f1) / 1000.0);
+  else
+    label.Format("%0.1f->%0.1f (%0.1f) Hz", f1, f2, f2 - f1);
+  dc->TextOut(px1 + (px2 - dc->GetTextExtent(label).cx - px1) / 2, 0, label);
+  dc->BitBlt(px1, area.top, px2 - px1, area.Height(), nullptr, 0, 0, DSTINVERT);
+}
+
+void CWaveFreqDataDraw01Bkgrnd::drawCurve(CDC* dc, const Curve& c, int left, int right, double base, bool clampY,
+                                          CRect area) {
+  const double sp = shownSpacing(), as = shownAmpScale();
+  dc->MoveTo(left, toInt(base));
+  for (INT64 k = std::max<INT64>(firstPoint, 0); k < c.count; ++k) {
+    const double x = left + (static_cast<double>(k) - static_cast<double>(firstPoint)) * sp;
+    if (x > right) break;
+    double y = base - as * c.values[k];
+    if (clampY) y = std::clamp(y, static_cast<double>(area.top), static_cast<double>(area.bottom));
+    dc->LineTo(toInt(x), toInt(y));
+  }
+}
+
+void CWaveFreqDataDraw01Bkgrnd::drawCurveFast(CDC* dc, const Curve& c, int left, int right, double base) {
+  const double sp = shownSpacing(), as = shownAmpScale();
+  const INT64 s = std::max<INT64>(static_cast<INT64>(std::trunc(1.0 / sp)), 1);
+  dc->MoveTo(left, toInt(base));
+  for (INT64 k = std::max<INT64>(firstPoint, 0); k < c.count - s; k += s) {
+    double lo = c.values[k], hi = c.values[k];
+    for (INT64 j = k + 1; j < k + s; ++j) {
+      lo = std::min(lo, c.values[j]);
+      hi = std::max(hi, c.values[j]);
+    }
+    const INT64 l = k + s;
+    if (l < firstPoint) continue;
+    const double x = left + (static_cast<double>(l) - static_cast<double>(firstPoint)) * sp;
+    if (x > right) break;
+    dc->LineTo(toInt(x), toInt(base - lo * as));
+    dc->LineTo(toInt(x), toInt(base - hi * as));
+  }
+}
+
+// ---- Overlay ----
+
+void CWaveFreqDataDraw02Overlay::overlayCurves(CDC* dc, CRect area) {
+  if (!reference) return;
+  Selection sel(dc, &framePen, nullptr, textColour, textBkColour);
+  const int base = toInt(static_cast<double>(baseline));
+  dc->MoveTo(area.left, area.top);
+  dc->LineTo(area.left, area.bottom);
+  dc->MoveTo(area.left, base);
+  dc->LineTo(area.right, base);
+  dc->SelectObject(&wavePen);
+  const bool fast = shownSpacing() < 0.5;
+  for (const Curve& c : curves()) {
+    if (fast)
+      drawCurveFast(dc, c, area.left, area.right, static_cast<double>(baseline));
+    else
+      drawCurve(dc, c, area.left, area.right, static_cast<double>(baseline), true, area);
+  }
+}
+
+void CWaveFreqDataDraw02Overlay::overlayInfo(CDC* dc, CRect area) {
+  if (!namesOn || !trial) return;
+  const CString name = trial->getTrialName();
+  if (name.GetLength() == 0) return;
+  Selection sel(dc, &wavePen, &font, textColour, textBkColour);
+  const CSize ext = dc->GetTextExtent(name);
+  const int w = ext.cx / name.GetLength();
+  const int keep = std::min(name.GetLength(), 2 * std::max(w, 0));
+  dc->TextOut(area.left - static_cast<int>(nameWidth), toInt(static_cast<double>(baseline) - ext.cy / 2),
+              name.Right(keep));
+}
+
+int CWaveFreqDataDraw02Overlay::drawOverlay(CDC* dc, CRect area) {
+  const int found = updateMEGData();
+  if (!found || !dc) return found;
+  overlayCurves(dc, area);
+  overlayInfo(dc, area);
+  return 1;
+}
+
+// ---- Columns ----
+
+int CWaveFreqDataDraw03Column::columnLayout(CRect r) {
+  if (!trial) return 0;
+  channelsWithData = 0;
+  for (int i = 0; i < trial->getTotalChannel(); ++i)
+    if (CMDChannelqv* c = trial->getChannel(i))
+      if (c->getFreqChnl(false, kind)) ++channelsWithData;
+  const int columns = std::max(displayColumns, 1);
+  channelsPerColumn = std::max((channelsWithData + columns - 1) / columns, 1);
+  rowHeight = static_cast<int>((r.bottom - r.top - nameHeight - bottomMargin) / (channelsPerColumn + 1));
+  columnWidth = static_cast<int>((r.right - r.left) / columns - nameWidth - columnGap);
+  return 1;
+}
+
+CRect CWaveFreqDataDraw03Column::columnArea(int c, int left, CRect r) const {
+  const int l = static_cast<int>(left + nameWidth + c * (nameWidth + columnWidth + columnGap));
+  return CRect(l, r.top, l + columnWidth, r.bottom);
+}
+
+void CWaveFreqDataDraw03Column::drawColumns(CDC* dc, int left, CRect r, bool fast) {
+  const int current = trial ? trial->getCurntChnlIndx() : -1;
+  CPen* old = dc->SelectObject(&wavePen);
+  int row = 0, column = 0;
+  for (const Curve& c : curves()) {
+    if (row == channelsPerColumn) {
+      row = 0;
+      ++column;
+    }
+    ++row;
+    const CRect area = columnArea(column, left, r);
+    dc->SelectObject(c.channel == current && highlightOn ? &highlightPen : &wavePen);
+    if (fast)
+      drawCurveFast(dc, c, area.left, curvesRight(area), rowBaseline(row));
+    else
+      drawCurve(dc, c, area.left, curvesRight(area), rowBaseline(row), false, area);
+  }
+  dc->SelectObject(old);
+}
+
+void CWaveFreqDataDraw03Column::drawBaselines(CDC* dc, int left) {
+  if (!baselinesOn || !data) return;
+  CPen* old = dc->SelectObject(&axisPen);
+  const int rows = data->getTotalChnl_Visible(true);
+  CRect r(left, 0, left, 0);
+  for (int k = 0, row = 0, column = 0; k < rows; ++k) {
+    if (row == channelsPerColumn) {
+      row = 0;
+      ++column;
+    }
+    ++row;
+    const CRect area = columnArea(column, left, r);
+    dc->MoveTo(area.left, rowBaseline(row));
+    dc->LineTo(curvesRight(area), rowBaseline(row));
+  }
+  dc->SelectObject(old);
+}
+
+void CWaveFreqDataDraw03Column::drawNames(CDC* dc, int left) {
+  if (!namesOn || !trial) return;
+  Selection sel(dc, &wavePen, &font, textColour, textBkColour);
+  const int current = trial->getCurntChnlIndx();
+  int row = 0, column = 0;
+  for (const Curve& c : curves()) {
+    if (row == channelsPerColumn) {
+      row = 0;
+      ++column;
+    }
+    ++row;
+    const CString name = trial->getChannelName(c.channel);
+    if (name.GetLength() == 0) continue;
+    dc->SetTextColor(c.channel == current ? RGB(255, 0, 0) : textColour);
+    dc->TextOut(static_cast<int>(left + column * (columnWidth + nameWidth + columnGap)), rowBaseline(row), name);
+  }
+}
+
+void CWaveFreqDataDraw03Column::drawValues(CDC* dc, int left) {
+  if (!valuesOn || !trial) return;
+  if (valueWidth <= 36) valueWidth = 40;
+  Selection sel(dc, &wavePen, &font, textColour, textBkColour);
+  const int current = trial->getCurntChnlIndx();
+  int row = 0, column = 0;
+  for (const Curve& c : curves()) {
+    if (row == channelsPerColumn) {
+      row = 0;
+      ++column;
+    }
+    ++row;
+    CMDChannelqv* ch = trial->getChannel(c.channel);
+    auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, kind));
+    const double v = f->getSelectV(dataPart, selectFirst);
+    CString text;
+    if (std::abs(v) < 1000.0)
+      text.Format("%0.0ffT", v);
+    else
+      text.Format("%0.2fpT", v / 1000.0);
+    const int x = static_cast<int>(left + column * (columnWidth + columnGap + nameWidth) + nameWidth + columnWidth -
+                                   valueWidth + 6);
+    dc->SetTextColor(c.channel == current ? RGB(255, 0, 0) : textColour);
+    dc->TextOut(x, rowBaseline(row), text);
+  }
+}
+
+// ---- Sweep ----
+
+int CWaveFreqDataDraw04Movie::initWaveFormMovie(CDC*, CRect rect) {
+  if (!updateMEGData() || !columnLayout(rect)) return 0;
+  sweepBuffer.assign(static_cast<size_t>(std::max(trial->getTotalChannel(), 0)), 0.0);
+  sweepStep = 0;
+  return 1;
+}
+
+unsigned CWaveFreqDataDraw04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  const INT64 n = reference->m_nFreq;
+  CPen* old = dc->SelectObject(&wavePen);
+  columnLayout(rect);
+  // The buffer follows the trial's channel count (a sweep not started, or a changed trial).
+  if (sweepBuffer.size() != static_cast<size_t>(std::max(trial->getTotalChannel(), 0)))
+    sweepBuffer.assign(static_cast<size_t>(std::max(trial->getTotalChannel(), 0)), 0.0);
+  const double sp = shownSpacing();
+  double xs = rect.left + nameWidth + static_cast<double>(sweepStep) * sp;
+  if (xs >= rect.left + nameWidth + columnWidth) {
+    sweepStep = 0;
+    xs = rect.left + nameWidth;
+    firstPoint += static_cast<INT64>(columnWidth / sp);
+    if (firstPoint >= n) firstPoint = 0;
+    drawNames(dc, rect.left);
+    drawValues(dc, rect.left);
+  }
+  drawBaselines(dc, rect.left);
+  for (int c = 0; c < displayColumns; ++c) drawGrid(dc, columnArea(c, rect.left, rect));
+  INT64 idx = sweepStep + firstPoint;
+  if (idx >= n) {
+    firstPoint = 0;
+    idx = sweepStep;
+  }
+  if (displayMode == 1) {
+    int row = 0, column = 0, cleared = -1;
+    for (const Curve& c : curves()) {
+      if (row == channelsPerColumn) {
+        row = 0;
+        ++column;
+      }
+      ++row;
+      const CRect area = columnArea(column, rect.left, rect);
+      const int x = toInt(std::trunc(area.left + static_cast<double>(sweepStep) * sp));
+      if (cleared != column) {
+        dc->FillSolidRect(x + 1, rect.top, 2, rect.bottom, RGB(255, 255, 255));
+        cleared = column;
+      }
+      const double y0 = rowBaseline(row);
+      const double value = idx < c.count ? c.values[idx] : 0.0;
+      const double offset = std::trunc(shownAmpScale() * value);
+      double& previous = sweepBuffer[static_cast<size_t>(c.channel)];
+      dc->MoveTo(x, toInt(y0 - previous));
+      dc->LineTo(x + 1, toInt(y0 - offset));
+      previous = offset;
+    }
+    ++sweepStep;
+  }
+  dc->SelectObject(old);
+  return static_cast<unsigned>(std::max<INT64>(idx, 0));
+}
+
+// ---- Archive ----
+
+int CWaveFreqDataDraw09File::serializeqv(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("VIRTSNSWAVEDRAW") << static_cast<INT32>(20120214) << static_cast<INT32>(formatWord)
+       << static_cast<INT32>(displayMode) << static_cast<INT32>(textBkColour) << static_cast<INT32>(textColour);
+    for (INT64 v : {columnGap, bottomMargin, nameWidth, nameHeight, baseline, gridStep, majorGridSpacing}) ar << v;
+    ar << static_cast<INT32>(displayColumns) << static_cast<INT32>(spareWord) << static_cast<INT64>(firstPoint)
+       << pointSpacing << static_cast<INT32>(baselinesOn) << static_cast<INT32>(namesOn)
+       << static_cast<INT32>(firstFitPending);
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString("VIRTSNSWAVEDRAW")) {
+    AfxMessageBox("Virtual sensor wave draw file is corrupted or wrong!");
+    return 0;
+  }
+  INT32 version = 0;
+  ar >> version;
+  if (version != 20120214) {
+    AfxMessageBox("Wrong draw wave file format!!?");
+    return 0;
+  }
+  INT32 format = 0, mode = 0, back = 0, text = 0, columns = 0, spare = 0, lines = 0, names = 0, fit = 0;
+  INT64 v[7] = {};
+  INT64 first = 0;
+  double spacing = 0;
+  ar >> format >> mode >> back >> text;
+  for (INT64& x : v) ar >> x;
+  ar >> columns >> spare >> first >> spacing >> lines >> names >> fit;
+  // Pixel sizes beyond 2^31, a first point beyond 2^53 or an unknown mode are no display's.
+  constexpr INT64 px = INT64{1} << 31;
+  for (INT64 x : v)
+    if (x < -px || x > px) return 0;
+  if (mode < 0 || mode > 2 || first < 0 || first > (INT64{1} << 53)) return 0;
+  // Read whole: take it over.
+  formatWord = format;
+  displayMode = static_cast<unsigned>(mode);
+  textBkColour = static_cast<COLORREF>(back);
+  textColour = static_cast<COLORREF>(text);
+  columnGap = v[0];
+  bottomMargin = v[1];
+  nameWidth = v[2];
+  nameHeight = v[3];
+  baseline = v[4];
+  gridStep = v[5];
+  majorGridSpacing = v[6];
+  displayColumns = std::clamp(columns, 1, 7);
+  spareWord = spare;
+  firstPoint = first;
+  pointSpacing = spacing;
+  baselinesOn = lines;
+  namesOn = names;
+  firstFitPending = fit;
+  return 1;
+}
+
+// ---- Drawing and pointer ----
+
+int CWaveFreqDataDrawqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+  if (!dc) return 0;
+  datasets = list;
+  const int found = updateMEGData();
+  dc->FillSolidRect(&rect, backgroundColour);
+  const bool fast = shownSpacing() < 0.5;
+  if (displayMode == 0) {
+    CRect area = rect;
+    area.left += static_cast<int>(std::clamp<INT64>(nameWidth, 0, 100000));
+    drawGrid(dc, area);
+    CFreqDataTrialqv* h = header();
+    const int y = dataPart == 2 ? toInt(static_cast<double>(baseline + gridStep))
+                                : area.bottom - dc->GetTextExtent(frequencyText(h ? h->m_sampleRate / 2 : 0)).cy -
+                                      static_cast<int>(gridStep);
+    drawFrequencyAxis(dc, area.left, area.right, y);
+    if (found) {
+      overlayCurves(dc, area);
+      overlayInfo(dc, area);
+    }
+    drawSelectLine(dc, area);
+  } else if (displayMode == 1) {
+    if (!found || !columnLayout(rect)) return 1;
+    drawBaselines(dc, 0);
+    drawNames(dc, 0);
+    drawValues(dc, 0);
+    for (int c = 0; c < displayColumns; ++c) drawGrid(dc, columnArea(c, 0, rect));
+    CFreqDataTrialqv* h = header();
+    const int textH = dc->GetTextExtent(frequencyText(h ? h->m_sampleRate / 2 : 0)).cy;
+    for (int c = 0; c < displayColumns; ++c) {
+      const CRect area = columnArea(c, 0, rect);
+      drawFrequencyAxis(dc, area.left, curvesRight(area), rect.bottom - static_cast<int>(gridStep) - textH);
+    }
+    drawColumns(dc, 0, rect, fast);
+    for (int c = 0; c < displayColumns; ++c) drawSelectLine(dc, columnArea(c, 0, rect));
+  } else {
+    const int w = rect.right / (displayColumns + 1);
+    const CRect overlay(rect.left, rect.top, w, rect.bottom);
+    drawGrid(dc, overlay);
+    if (found) {
+      overlayCurves(dc, overlay);
+      overlayInfo(dc, overlay);
+    }
+    drawSelectLine(dc, overlay);
+    const CRect part(w, rect.top, rect.right, rect.bottom);
+    if (!found || !columnLayout(part)) return 1;
+    drawBaselines(dc, w);
+    drawNames(dc, w);
+    drawValues(dc, w);
+    drawColumns(dc, w, part, false);
+    for (int c = 0; c < displayColumns; ++c) {
+      drawGrid(dc, columnArea(c, w, part));
+      drawSelectLine(dc, columnArea(c, w, part));
+    }
+  }
+  return 1;
+}
+
+int CWaveFreqDataDrawqv::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitX, bool fitY) {
+  datasets = list;
+  if (!updateMEGData()) return 0;
+  CFreqDataTrialqv* h = header();
+  if (!h || h->m_halfSize < 2) return 0;
+  const double n = static_cast<double>(h->m_halfSize);
+  if (displayMode == 0) {
+    if (fitX) pointSpacing = static_cast<float>(rect.Width() / n);
+    if (firstFitPending) {
+      firstFitPending = 0;
+      baseline = static_cast<INT64>(rect.Height() * 0.5);
+      return 1;
+    }
+    if (fitY) baseline = rect.Height() / 2;
+    return 1;
+  }
+  if (fitX) pointSpacing = static_cast<float>(rect.Width() / (displayColumns * n));
+  if (fitY) baseline = rect.Height() / 2;
+  return 1;
+}
+
+INT64 CWaveFreqDataDrawqv::setMarkPt4Mouse(INT64 x, CRect rect) {
+  const double sp = shownSpacing();
+  auto index = [&](double px) { return static_cast<INT64>(std::trunc(px / sp + static_cast<double>(firstPoint))); };
+  if (displayMode == 0) {
+    double px = std::max(static_cast<double>(x) - (rect.left + nameWidth), 0.0);
+    if (px > rect.right) px = rect.right - 1;
+    return index(px);
+  }
+  const int slots = displayMode == 1 ? displayColumns : displayColumns + 1;
+  for (int c = 0; c < slots; ++c) {
+    const double e = rect.left + nameWidth + columnWidth + c * (columnWidth + columnGap + nameWidth);
+    if (e - columnWidth < x && x < e) {
+      double px = std::max(x + columnWidth - (displayMode == 1 ? 0.0 : static_cast<double>(nameWidth)) - e, 0.0);
+      if (px > e) px = e - 1;
+      return index(px);
+    }
+  }
+  return 0;
+}
+
+INT64 CWaveFreqDataDrawqv::getSampleID4Mouse(CDC*, CPoint pt, CRect rect, int& status) {
+  if (!updateMEGData()) return 0;
+  if (displayMode == 0) {
+    status = 1;
+    return setMarkPt4Mouse(pt.x, rect);
+  }
+  if (displayMode == 2) return setMarkPt4Mouse(pt.x, rect);
+  for (int c = 0; c < displayColumns; ++c) {
+    const double e = rect.left + nameWidth + columnWidth + c * (columnWidth + columnGap + nameWidth);
+    if (e - columnWidth < pt.x && pt.x < e) {
+      status = 1;
+      return setMarkPt4Mouse(pt.x, rect);
+    }
+  }
+  columnLayout(rect);
+  int row = 0, column = 0;
+  for (const Curve& c : curves()) {
+    if (row == channelsPerColumn) {
+      row = 0;
+      ++column;
+    }
+    ++row;
+    const double refX =
+        column == 0 ? rect.left : rect.left + nameWidth + column * (columnWidth + columnGap + nameWidth);
+    const double dy = pt.y - rowBaseline(row);
+    if (dy <= rowHeight && pt.x - refX <= nameWidth && dy >= 0 && pt.x >= refX) {
+      trial->setCurrentChannel(c.channel);
+      status = 2;
+      return c.channel;
+    }
+  }
+  return 0;
+}
+
+int CWaveFreqDataDrawqv::isSelectLine(INT64 x, CRect rect) {
+  if (!updateMEGData()) return 0;
+  const double sp = shownSpacing();
+  auto test = [&](const CRect& area) {
+    auto p = [&](INT64 s) { return area.left + (static_cast<double>(s) - static_cast<double>(firstPoint)) * sp; };
+    if (selectFirst < selectLast) return p(selectFirst) < x && x < p(selectLast);
+    return std::abs(static_cast<double>(x) - p(selectLast)) < 3;
+  };
+  if (displayMode == 0) {
+    CRect area = rect;
+    area.left += static_cast<int>(nameWidth);
+    return test(area) ? 1 : 0;
+  }
+  columnLayout(rect);
+  for (int c = 0; c < displayColumns; ++c)
+    if (test(columnArea(c, displayMode == 1 ? 0 : rect.right / (displayColumns + 1), rect))) return 1;
+  return 0;
+}
+
+int CWaveFreqDataDrawqv::setShowLatencyX(double) { return updateMEGData() ? static_cast<int>(firstPoint) : 0; }

@@ -1,0 +1,89 @@
+// The multi-frequency viewer and its facade: title and list from the drawer, the value kinds,
+// the spin and movie steps, the paint into the memory picture, and the facade's single window.
+#include "display/multi_freq/DlgMultiFreqDataViewer.h"
+#include "display/multi_freq/FaceMultiFreqDataShow.h"
+
+#include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CFreqShowData* entryOf(INT64 n, double value, const char* name, COLORREF colour = RGB(0, 0, 255)) {
+  auto* e = new CFreqShowData;
+  e->name = name;
+  e->pen.DeleteObject();
+  e->pen.CreatePen(PS_SOLID, 1, colour);
+  e->freqData = new CFreqDataChnlqv;
+  std::vector<double> re(static_cast<size_t>(n), value), im(static_cast<size_t>(n), 0.0);
+  e->freqData->setRealImag(re.data(), im.data(), n, 0, 0);
+  e->freqData->m_freqMin = 0;
+  e->freqData->m_freqMax = 500;
+  e->freqData->m_halfPts = n;
+  return e;
+}
+
+}  // namespace
+
+TEST(MultiFreqViewer, TitleListKindsAndSteps) {
+  CDlgMultiFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgMultiFreqDataViewer::IDD, nullptr));
+  v.updateViewer();
+  EXPECT_EQ(v.caption, CString("Multi-Frequency Viewer (No data)"));
+  EXPECT_FALSE(v.waveList.IsWindowEnabled());
+  CDrawFreqMC& d = v.waveDisplay.drawer;
+  d.entries = {entryOf(30, 1.0, "a"), nullptr, entryOf(40, 2.0, "b")};
+  d.currentIndex = 2;
+  v.updateViewer();
+  EXPECT_EQ(v.caption, CString("Multi-FrequencyViewer (Band:40 LF:0.000 HF:500.000"));
+  EXPECT_EQ(testsupport::itemsOf(v, CDlgMultiFreqDataViewer::IDC_WAVE_LIST), (std::vector<CString>{"a", "b"}));
+
+  struct Kind {
+    int kind, power, baseline;
+  };
+  for (const Kind& k : {Kind{0, 0, 1}, Kind{1, 0, 1}, Kind{2, 1, 0}, Kind{3, 0, 1}}) {
+    v.setValueKind(k.kind);
+    EXPECT_EQ(d.valueKind, k.kind);
+    EXPECT_EQ(d.powerStyle, k.power) << k.kind;
+    EXPECT_EQ(v.waveDisplay.showBaseline, k.baseline) << k.kind;
+  }
+  v.stepTimeScale(-1);
+  v.stepTimeScale(-1);
+  EXPECT_EQ(d.freqScale, 4.0);
+  d.bgnID = 5;
+  v.updateViewer();
+  v.stepFirstSample(-1);
+  EXPECT_EQ(d.bgnID, 0);
+
+  v.ShowWindow(SW_SHOW);
+  v.waveDisplay.movieStep = 15;
+  for (INT64 expected : {15, 30, 39}) {
+    v.movieTick(CDlgMultiFreqDataViewer::kForwardTimer);
+    EXPECT_EQ(d.bgnID, expected);
+  }
+  EXPECT_EQ(v.waveDisplay.moving, 0);
+
+  // Entries read from a file have no data: listed, not drawn, and the picture is still made.
+  d.cleanFreqShowData();
+  d.entries = {new CFreqShowData};
+  d.entries[0]->name = "from file";
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  EXPECT_EQ(v.waveDisplay.drawMultiWaves(&screen, CRect(0, 0, 200, 100)), 1);
+  v.updateViewer();
+  EXPECT_EQ(v.caption, CString("Multi-FrequencyViewer (Band:0 LF:0.000 HF:0.000"));
+}
+
+TEST(MultiFreqFacade, OneViewerLaidOutOnce) {
+  CFaceMultiFreqDataShowqv face;
+  ASSERT_EQ(face.showDlgMultiFreqView(nullptr), 1);
+  CDlgMultiFreqDataViewer* first = face.multiFreqViewer;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(face.autofitPending, 0);
+  first->waveDisplay.drawer.waveX = 77;
+  ASSERT_EQ(face.showDlgMultiFreqView(nullptr), 1);
+  EXPECT_EQ(face.multiFreqViewer, first);
+  EXPECT_EQ(first->waveDisplay.drawer.waveX, 77);
+  EXPECT_TRUE(first->IsWindowVisible());
+}

@@ -1,0 +1,206 @@
+// The frequency-data wave drawer over a small trial: frequencies of the points against NumPy's
+// rfftfreq, the column layout, the fit, pixels of the overlay, pointer mapping, the sweep after
+// the channel count changed, and the settings archive against its layout.
+#include "display/multi_freq/WaveFreqDataDraw.h"
+
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "dsp/math/frequency_data/FreqDataTrial.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+
+using testsupport::Bytes;
+using testsupport::loadWith;
+using testsupport::MessageBoxRecorder;
+using testsupport::storeWith;
+
+namespace {
+
+#include "display/multi_freq/tests/CombineGoldens.inc"
+
+// One trial of `channels` channels with `points` frequency values each (value c + 1), from a
+// transform of `length` samples at `rate`.
+struct Doc {
+  Doc(int channels, INT64 points, INT64 length = 1024, double rate = 1000.0) {
+    data = new CMEGDataqv();
+    EXPECT_EQ(data->initMEGData(1, channels, 1), 1);
+    CMDTrialqv* t = data->getMDTrial(0);
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* ch = t->getChannel(c);
+      ch->setChannelType(100);
+      CString name;
+      name.Format("C%d", c);
+      ch->setChannelName(name, false);
+      auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(true, 0));
+      std::vector<double> re(static_cast<size_t>(points), c + 1.0), im(static_cast<size_t>(points), 0.0);
+      f->setRealImag(re.data(), im.data(), points, 0, 0);
+    }
+    EXPECT_EQ(data->checkInitChnlParam(t), 1);
+    auto* h = static_cast<CFreqDataTrialqv*>(t->getFreqDataTrial(0, true));
+    h->m_size = length;
+    h->m_halfSize = length / 2;
+    h->m_sampleRate = rate;
+    list.addNewData(data);
+    list.setCurrentSession(0);
+    drawer.setDrawMEGData(&list);
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+  CWaveFreqDataDrawqv drawer;
+};
+
+struct Canvas {
+  Canvas(int w, int h) {
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, w, h);
+    dc.SelectObject(&bitmap);
+  }
+  COLORREF at(int x, int y) const { return dc.GetPixel(x, y); }
+  CDC dc;
+  CBitmap bitmap;
+};
+
+}  // namespace
+
+TEST(WaveFreqDataDraw, FrequencyOfAPointIsTheRfftBin) {
+  Doc doc(2, 513, kRfftLength, kRfftRate);
+  ASSERT_EQ(doc.drawer.updateMEGData(), 1);
+  for (size_t i = 0; i < std::size(kRfftFreq); ++i)
+    ASSERT_NEAR(doc.drawer.frequencyOf(static_cast<INT64>(i)), kRfftFreq[i], 1e-9) << i;
+  EXPECT_EQ(CWaveFreqDataDraw::frequencyText(1000.0), CString("1000.0 Hz"));
+  EXPECT_EQ(CWaveFreqDataDraw::frequencyText(1000.5), CString("1.0 kHz"));
+}
+
+TEST(WaveFreqDataDraw, SettersLayoutAndFit) {
+  Doc doc(9, 100);
+  CWaveFreqDataDrawqv& d = doc.drawer;
+  EXPECT_EQ(d.setDisplayColumn(0), 1);
+  EXPECT_EQ(d.setDisplayColumn(9), 7);
+  MessageBoxRecorder boxes;
+  EXPECT_EQ(d.setDisplayMode(3), 0);
+  EXPECT_EQ(boxes.last(), CString("Set wrong display mode!"));
+  d.setDisplayColumn(2);
+  ASSERT_EQ(d.columnLayout(CRect(0, 0, 600, 400)), 1);
+  EXPECT_EQ(d.channelsPerColumn, 5);
+  EXPECT_EQ(d.rowHeight, (400 - 20 - 20) / 6);
+  EXPECT_EQ(d.columnWidth, 600 / 2 - 40 - 6);
+
+  d.setDisplayMode(0);
+  d.baseline = 7;
+  ASSERT_EQ(d.autoFitView(CRect(0, 0, 512, 200), &doc.list, true, false), 1);
+  EXPECT_EQ(d.baseline, 100);  // the first fit centres the baseline
+  EXPECT_EQ(d.pointSpacing, 1.0);
+  d.baseline = 7;
+  d.autoFitView(CRect(0, 0, 512, 200), &doc.list, false, false);
+  EXPECT_EQ(d.baseline, 7);
+}
+
+TEST(WaveFreqDataDraw, OverlayPixelsAndUnusableScales) {
+  Doc doc(1, 200);
+  CWaveFreqDataDrawqv& d = doc.drawer;
+  d.setDisplayMode(0);
+  d.gridOn = 0;
+  d.namesOn = 0;
+  d.baseline = 100;
+  d.ampScale = 10.0;
+  d.pointSpacing = 1.0;
+  d.selectFirst = d.selectLast = 150;  // drawn beyond the area's right edge
+  Canvas c(200, 150);
+  ASSERT_EQ(d.draw(&c.dc, CRect(0, 0, 200, 150), &doc.list), 1);
+  // Value 1 at 10 px per unit: the curve lies 10 px above the baseline from x 41 on.
+  for (int x = 45; x < 190; x += 10) EXPECT_EQ(c.at(x, 90), RGB(0, 0, 0)) << x;
+  EXPECT_EQ(c.at(100, 100), RGB(255, 20, 20));  // the frame's baseline
+  for (double s : {0.0, -3.0, std::nan(""), HUGE_VAL, 0.4999, 0.5}) {
+    Canvas any(200, 150);
+    d.pointSpacing = s;
+    d.ampScale = s;
+    for (unsigned mode : {0u, 1u, 2u}) {
+      d.setDisplayMode(mode);
+      EXPECT_EQ(d.draw(&any.dc, CRect(0, 0, 200, 150), &doc.list), 1) << s << " " << mode;
+    }
+  }
+}
+
+TEST(WaveFreqDataDraw, PointerMapping) {
+  Doc doc(4, 100);
+  CWaveFreqDataDrawqv& d = doc.drawer;
+  d.setDisplayMode(0);
+  d.pointSpacing = 2.0;
+  d.firstPoint = 10;
+  int status = 0;
+  EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(5, 50), CRect(0, 0, 400, 300), status), 10);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(40 + 30, 50), CRect(0, 0, 400, 300), status), 25);
+
+  d.setDisplayMode(1);
+  d.setDisplayColumn(1);
+  d.columnLayout(CRect(0, 0, 400, 300));
+  status = 7;
+  // The name of the third channel (row 3).
+  const INT64 ch = d.getSampleID4Mouse(nullptr, CPoint(10, 20 + 3 * d.rowHeight + 2), CRect(0, 0, 400, 300), status);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(ch, 2);
+  EXPECT_EQ(doc.data->getTrialqv(-1)->getCurntChnlIndx(), 2);
+  status = 7;
+  EXPECT_EQ(d.getSampleID4Mouse(nullptr, CPoint(10, 299), CRect(0, 0, 400, 300), status), 0);
+  EXPECT_EQ(status, 7);
+}
+
+TEST(WaveFreqDataDraw, SweepFollowsTheChannelCount) {
+  auto doc = std::make_unique<Doc>(2, 50);
+  CWaveFreqDataDrawqv& d = doc->drawer;
+  d.setDisplayMode(1);
+  Canvas c(300, 200);
+  ASSERT_EQ(d.initWaveFormMovie(&c.dc, CRect(0, 0, 300, 200)), 1);
+  EXPECT_EQ(d.sweepBuffer.size(), 2u);
+  // The document now holds a dataset of six channels: the sweep's buffer grows with it.
+  Doc bigger(6, 50);
+  d.setDrawMEGData(&bigger.list);
+  for (int i = 0; i < 60; ++i) d.drawWaveFormMovie(&c.dc, CRect(0, 0, 300, 200));
+  EXPECT_EQ(d.sweepBuffer.size(), 6u);
+  d.setDrawMEGData(nullptr);
+  d.datasets = nullptr;
+}
+
+TEST(WaveFreqDataDraw, SettingsArchive) {
+  CWaveFreqDataDrawqv d;
+  d.displayMode = 2;
+  d.baseline = 123;
+  d.pointSpacing = 0.1 + 0.2;
+  d.displayColumns = 3;
+  Bytes expected;
+  expected.str("VIRTSNSWAVEDRAW").i32(20120214).i32(1).i32(2).u32(RGB(255, 255, 255)).u32(0);
+  for (INT64 v : {6, 20, 40, 20, 123, 20, 100}) expected.i64(v);
+  expected.i32(3).i32(30).i64(0).f64(0.1 + 0.2).i32(1).i32(1).i32(1);
+  EXPECT_EQ(storeWith([&](CArchive& ar) { return d.serializeqv(ar); }), expected.b);
+  CWaveFreqDataDrawqv back;
+  ASSERT_EQ(loadWith(expected.b, [&](CArchive& ar) { return back.serializeqv(ar); }), 1);
+  EXPECT_EQ(back.pointSpacing, 0.1 + 0.2);
+  EXPECT_EQ(back.baseline, 123);
+  EXPECT_EQ(back.displayColumns, 3);
+
+  MessageBoxRecorder boxes;
+  for (const char* tag : {"VIRTSNSWAVEDRAW ", "virtsnswavedraw"}) {
+    EXPECT_EQ(loadWith(Bytes().str(tag).i32(20120214).b, [&](CArchive& ar) { return back.serializeqv(ar); }), 0);
+    EXPECT_EQ(boxes.last(), CString("Virtual sensor wave draw file is corrupted or wrong!"));
+  }
+  for (size_t n = 0; n < expected.b.size(); ++n) {
+    CWaveFreqDataDrawqv cut;
+    cut.baseline = 9;
+    const std::vector<BYTE> part(expected.b.begin(), expected.b.begin() + static_cast<ptrdiff_t>(n));
+    try {
+      EXPECT_EQ(loadWith(part, [&](CArchive& ar) { return cut.serializeqv(ar); }), 0);
+    } catch (const CArchiveException&) {
+    }
+    ASSERT_EQ(cut.baseline, 9) << n;
+  }
+}

@@ -1,0 +1,126 @@
+// The frequency-data viewer and the facade's three windows: one window per kind, reused with
+// its settings; the lists; the scale spins; what is painted without data; the movie's stop.
+#include "display/multi_freq/DlgWaveFreqDataViewer.h"
+#include "display/multi_freq/FaceMultiFreqDataShow.h"
+
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "dsp/math/frequency_data/FreqDataTrial.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Doc {
+  explicit Doc(bool withFreqData) {
+    data = new CMEGDataqv();
+    EXPECT_EQ(data->initMEGData(1, 3, 1), 1);
+    CMDTrialqv* t = data->getMDTrial(0);
+    for (int c = 0; c < 3; ++c) {
+      CMDChannelqv* ch = t->getChannel(c);
+      ch->setChannelType(100);
+      if (!withFreqData) continue;
+      auto* f = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(true, 0));
+      std::vector<double> re(64, 1.0), im(64, 0.0);
+      f->setRealImag(re.data(), im.data(), 64, 0, 0);
+    }
+    data->checkInitChnlParam(t);
+    if (withFreqData) {
+      auto* h = static_cast<CFreqDataTrialqv*>(t->getFreqDataTrial(0, true));
+      h->m_size = 128;
+      h->m_halfSize = 64;
+      h->m_sampleRate = 1000.0;
+    }
+    list.addNewData(data);
+    list.setCurrentSession(0);
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+};
+
+}  // namespace
+
+TEST(WaveFreqDataFacade, OneWindowPerKindReusedWithItsSettings) {
+  Doc doc(true);
+  CFaceMultiFreqDataShowqv face;
+  ASSERT_EQ(face.showDlgFreqDataAct(&doc.list, nullptr), 1);
+  ASSERT_EQ(face.showDlgFreqDataCtl(&doc.list, nullptr), 1);
+  ASSERT_EQ(face.showDlgFreqDataXac(&doc.list, nullptr), 1);
+  EXPECT_EQ(face.activeViewer->display.drawer.kind, 0);
+  EXPECT_EQ(face.controlViewer->display.drawer.kind, 1);
+  EXPECT_EQ(face.differenceViewer->display.drawer.kind, 2);
+  CDlgWaveFreqDataViewer* first = face.activeViewer;
+  first->display.drawer.ampScale = 8.0;
+  ASSERT_EQ(face.showDlgFreqDataAct(&doc.list, nullptr), 1);
+  EXPECT_EQ(face.activeViewer, first);
+  EXPECT_EQ(first->ampField, 8.0);
+  EXPECT_EQ(testsupport::itemsOf(*first, CDlgWaveFreqDataViewer::IDC_PART).size(), 4u);
+  EXPECT_EQ(testsupport::selectionOf(*first, CDlgWaveFreqDataViewer::IDC_PART), 2);
+  EXPECT_EQ(testsupport::itemsOf(*first, CDlgWaveFreqDataViewer::IDC_COLUMNS).size(), 7u);  // column mode
+  EXPECT_EQ(testsupport::itemsOf(*first, CDlgWaveFreqDataViewer::IDC_COLUMNS)[0], CString("1 Column"));
+
+  testsupport::chooseItem(*first, CDlgWaveFreqDataViewer::IDC_COLUMNS, 2);
+  EXPECT_EQ(first->display.drawer.displayColumns, 3);
+  testsupport::chooseItem(*first, CDlgWaveFreqDataViewer::IDC_MODE, 0);
+  EXPECT_EQ(first->display.drawer.displayMode, 0u);
+  EXPECT_EQ(testsupport::itemsOf(*first, CDlgWaveFreqDataViewer::IDC_COLUMNS), (std::vector<CString>{"All"}));
+  testsupport::chooseItem(*first, CDlgWaveFreqDataViewer::IDC_MODE, 1);
+  EXPECT_EQ(testsupport::selectionOf(*first, CDlgWaveFreqDataViewer::IDC_COLUMNS), 2);
+
+  first->ampField = 1.0;
+  first->UpdateData(FALSE);
+  first->stepAmp(-1);
+  EXPECT_EQ(first->display.drawer.ampScale, 2.0);
+  first->stepAmp(1);
+  first->stepAmp(1);
+  EXPECT_EQ(first->display.drawer.ampScale, 0.5);
+
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  EXPECT_EQ(first->display.paintInto(&screen, CRect(0, 0, 300, 200)), CString());
+  // The movie: started twice, one timer; "Stop" ends it.
+  testsupport::clickButton(*first, CDlgWaveFreqDataViewer::IDC_FORWARD);
+  testsupport::clickButton(*first, CDlgWaveFreqDataViewer::IDC_FORWARD);
+  EXPECT_EQ(first->timerId, CDlgWaveFreqDataViewer::kForwardTimer);
+  testsupport::clickButton(*first, CDlgWaveFreqDataViewer::IDC_STOP);
+  EXPECT_EQ(first->timerId, 0u);
+}
+
+TEST(WaveFreqDataViewer, PaintsWhyNothingIsDrawn) {
+  CDC screen;
+  screen.CreateCompatibleDC(nullptr);
+  CStaticWaveFreqDataqv none;
+  EXPECT_EQ(none.paintInto(&screen, CRect(0, 0, 100, 100)), CString("No MEG data"));
+  Doc empty(false);
+  CStaticWaveFreqDataqv control;
+  control.datasets = &empty.list;
+  EXPECT_EQ(control.paintInto(&screen, CRect(0, 0, 100, 100)), CString("No data! Please analyze data first!"));
+}
+
+TEST(WaveFreqDataViewer, MouseSelectsAndMovesTheCurves) {
+  Doc doc(true);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  v.datasets = &doc.list;
+  v.display.datasets = &doc.list;
+  CWaveFreqDataDrawqv& d = v.display.drawer;
+  d.setDisplayMode(0);
+  d.pointSpacing = 2.0;
+  v.mouseDown(CPoint(40 + 20, 50));
+  v.mouseMove(CPoint(40 + 60, 50));
+  v.mouseUp(CPoint(40 + 60, 50));
+  EXPECT_EQ(d.selectFirst, 10);
+  EXPECT_EQ(d.selectLast, 30);
+  v.display.mouseMode = 3;
+  const INT64 base = d.baseline;
+  v.mouseDown(CPoint(100, 100));
+  v.mouseMove(CPoint(100, 105));  // half of a step: nothing
+  EXPECT_EQ(d.baseline, base);
+  v.mouseMove(CPoint(100, 130));
+  v.mouseUp(CPoint(100, 130));
+  EXPECT_EQ(d.baseline, base + 3);
+}

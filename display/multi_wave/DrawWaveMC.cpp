@@ -1,0 +1,482 @@
+// The multi-wave drawer: layout, drawing and the multiple-waves file.
+#include "display/multi_wave/DrawWaveMC.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/Cursor.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "display/multi_wave/WaveDataChnl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr INT32 kVersion = 20221128;
+constexpr INT32 kOldVersion = 20170619;
+constexpr double kMinScale = 1e-6;
+constexpr double kMaxScale = 1e6;
+const char* const kFilter = "Multiple Waves(*.mwd)|*.mwd|All Files(*.*)|*.*||";
+
+double validScale(double s) {
+  if (!std::isfinite(s)) return 1.0;
+  return std::clamp(s, kMinScale, kMaxScale);
+}
+
+// A double limited into an int's range (NaN gives lo), then truncated.
+int toInt(double v, double lo = -1.0e9, double hi = 1.0e9) {
+  if (!(v >= lo)) v = lo;
+  if (v > hi) v = hi;
+  return static_cast<int>(v);
+}
+
+// The drawer's stored members as plain values, read whole before the drawer takes them.
+struct Stored {
+  INT32 layout[6] = {};
+  INT64 bgnID = 0, selectBgn = 0, selectEnd = 0;
+  double timeScale = 1.0, ampScale = 1.0;
+  LOGPEN selectPen;
+  INT32 selectColor = 0;
+  int selectFontFlag = 0;
+  LOGFONT selectFont;
+  LOGPEN baselinePen, axisPen;
+  INT32 textColor = 0;
+  int axisFontFlag = 0;
+  LOGFONT axisFont;
+  INT32 ticks[5] = {};  // timeTicks, ampTicks, tickLength, bkColor, autofitPending
+};
+
+bool readStored(CArchive& ar, Stored& s) {
+  using F = CWaveDataChnl09File;
+  for (INT32& v : s.layout) ar >> v;
+  ar >> s.bgnID >> s.selectBgn >> s.selectEnd >> s.timeScale >> s.ampScale;
+  if (!F::readPen(ar, s.selectPen)) return false;
+  ar >> s.selectColor;
+  s.selectFontFlag = F::readFont(ar, s.selectFont);
+  if (!F::readPen(ar, s.baselinePen) || !F::readPen(ar, s.axisPen)) return false;
+  ar >> s.textColor;
+  s.axisFontFlag = F::readFont(ar, s.axisFont);
+  for (INT32& v : s.ticks) ar >> v;
+  const bool scalesOk = std::isfinite(s.timeScale) && s.timeScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
+  // Sample positions beyond 2^53 are no recording's; they would overflow the drawing's arithmetic.
+  constexpr INT64 far = INT64{1} << 53;
+  auto within = [far](INT64 v) { return v >= -far && v <= far; };
+  const bool samplesOk = s.bgnID >= 0 && s.bgnID <= far && within(s.selectBgn) && within(s.selectEnd);
+  return scalesOk && samplesOk && s.ticks[0] >= 1 && s.ticks[1] >= 1;
+}
+
+void writeStored(CArchive& ar, const CDrawWaveMC& d) {
+  using F = CWaveDataChnl09File;
+  for (int v : {d.waveY, d.axisY, d.waveX, d.noteX, d.waveWidth, d.lineSize}) ar << static_cast<INT32>(v);
+  ar << static_cast<INT64>(d.bgnID) << static_cast<INT64>(d.selectBgn) << static_cast<INT64>(d.selectEnd)
+     << d.timeScale << d.ampScale;
+  F::writePen(ar, d.selectPen);
+  ar << static_cast<INT32>(d.selectColor);
+  F::writeFont(ar, d.selectFont);
+  F::writePen(ar, d.baselinePen);
+  F::writePen(ar, d.axisPen);
+  ar << static_cast<INT32>(d.textColor);
+  F::writeFont(ar, d.axisFont);
+  for (int v : {d.timeTicks, d.ampTicks, d.tickLength, d.bkColor, d.autofitPending}) ar << static_cast<INT32>(v);
+}
+
+void applyFont(CFont& font, int flag, const LOGFONT& f) {
+  if (!flag) return;
+  font.DeleteObject();
+  font.CreateFontIndirect(&f);
+}
+
+void applyStored(const Stored& s, CDrawWaveMC& d) {
+  using F = CWaveDataChnl09File;
+  d.waveY = s.layout[0];
+  d.axisY = s.layout[1];
+  d.waveX = s.layout[2];
+  d.noteX = s.layout[3];
+  d.waveWidth = s.layout[4];
+  d.lineSize = s.layout[5];
+  d.bgnID = s.bgnID;
+  d.selectBgn = s.selectBgn;
+  d.selectEnd = s.selectEnd;
+  d.timeScale = s.timeScale;
+  d.ampScale = s.ampScale;
+  F::applyPen(d.selectPen, s.selectPen);
+  d.selectColor = s.selectColor;
+  applyFont(d.selectFont, s.selectFontFlag, s.selectFont);
+  F::applyPen(d.baselinePen, s.baselinePen);
+  F::applyPen(d.axisPen, s.axisPen);
+  d.textColor = s.textColor;
+  applyFont(d.axisFont, s.axisFontFlag, s.axisFont);
+  d.timeTicks = s.ticks[0];
+  d.ampTicks = s.ticks[1];
+  d.tickLength = s.ticks[2];
+  d.bkColor = s.ticks[3];
+  d.autofitPending = s.ticks[4];
+}
+
+// Selects into a DC and puts the previous object back at the end of the scope.
+class Selection {
+ public:
+  Selection(CDC* dc, CPen* pen, CFont* font, COLORREF text) : dc(dc) {
+    if (pen) oldPen = dc->SelectObject(pen);
+    if (font) oldFont = dc->SelectObject(font);
+    oldText = dc->SetTextColor(text);
+  }
+  ~Selection() {
+    dc->SetTextColor(oldText);
+    if (oldFont) dc->SelectObject(oldFont);
+    if (oldPen) dc->SelectObject(oldPen);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+ private:
+  CDC* dc;
+  CPen* oldPen = nullptr;
+  CFont* oldFont = nullptr;
+  COLORREF oldText = 0;
+};
+
+}  // namespace
+
+CDrawWaveMC::CDrawWaveMC() {
+  selectPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  selectFont.CreatePointFont(120, "Arial");
+  baselinePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  axisPen.CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+  axisFont.CreatePointFont(120, "Arial");
+}
+
+CDrawWaveMC::~CDrawWaveMC() {
+  if (epoch) epoch->cleanWaveShowData();
+}
+
+int CDrawWaveMC::cleanWaveShowData() { return epoch ? epoch->cleanWaveShowData() : 0; }
+
+int CDrawWaveMC::updateWaveShowData() { return epoch ? epoch->updateWaveShowData() : 0; }
+
+double CDrawWaveMC::getAmpfT4DrawYid(int pixels) const { return pixels / shownAmpScale(); }
+
+int CDrawWaveMC::hasData2Draw() const { return epoch && !epoch->waves.empty() ? 1 : 0; }
+
+double CDrawWaveMC::shownTimeScale() const { return validScale(timeScale); }
+
+double CDrawWaveMC::shownAmpScale() const { return validScale(ampScale); }
+
+INT64 CDrawWaveMC::lastVisibleSample() const {
+  const double e = std::trunc(waveWidth / shownTimeScale() + static_cast<double>(bgnID));
+  if (!(e > -9.0e18)) return INT64_MIN / 2;
+  if (e > 9.0e18) return INT64_MAX / 2;
+  return static_cast<INT64>(e);
+}
+
+// ---- Processing ----
+
+int CDrawWaveMC02Prcs::autofit(CRect rect) {
+  const int h = rect.Height();
+  axisY = h - 100;
+  waveY = static_cast<int>(h * 0.5);
+  if (axisY <= waveY) axisY = waveY + 2;
+  waveX = 100;
+  waveWidth = static_cast<int>((rect.Width() - 80) * 0.6666666666666666);
+  noteX = waveWidth + 120;
+  return 1;
+}
+
+int CDrawWaveMC02Prcs::getMultiWaveSelect4MousePt(CPoint point, INT64& sample) {
+  if (!epoch || !epoch->getLeadShowData()) return 0;
+  const double s = std::trunc((point.x - waveX) / shownTimeScale() + static_cast<double>(bgnID));
+  sample = s > 9.0e18 ? INT64_MAX / 2 : (s < -9.0e18 ? INT64_MIN / 2 : static_cast<INT64>(s));
+  return 1;
+}
+
+int CDrawWaveMC02Prcs::setCorrectSelectPts(INT64 first, INT64 last) {
+  if (first == -1) first = selectBgn;
+  if (last == -1) last = selectEnd;
+  const INT64 e = lastVisibleSample();
+  selectBgn = std::min(std::max(first, bgnID), e);
+  selectEnd = std::min(std::max(last, selectBgn), e);
+  return 1;
+}
+
+// ---- Background ----
+
+double CDrawWaveMC03Bkgrnd::leadLatencyMs(INT64 sample) {
+  CWaveDataChnlqv* lead = epoch ? epoch->getLeadShowData() : nullptr;
+  return lead ? lead->getLatencyMs4TimePt(sample) : 0.0;
+}
+
+int CDrawWaveMC03Bkgrnd::drawBaseline(CDC* dc, CRect) {
+  if (!dc || !epoch || !epoch->getLeadShowData()) return 0;
+  CPen* old = dc->SelectObject(&baselinePen);
+  dc->MoveTo(waveX, waveY);
+  dc->LineTo(waveX + waveWidth, waveY);
+  dc->SelectObject(old);
+  return 1;
+}
+
+int CDrawWaveMC03Bkgrnd::drawAxis(CDC* dc, CRect) {
+  CWaveDataChnlqv* lead = epoch ? epoch->getLeadShowData() : nullptr;
+  if (!dc || !lead || !lead->channel || !lead->channel->getDataWave()) return 0;
+  Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
+  // Time axis and its ticks.
+  dc->MoveTo(waveX, axisY);
+  dc->LineTo(waveX + waveWidth, axisY);
+  const int timeStep = std::max(waveWidth / std::max(timeTicks, 1), 2);
+  for (int x = waveX; x <= waveX + waveWidth; x += timeStep) {
+    dc->MoveTo(x, axisY);
+    dc->LineTo(x, axisY - tickLength);
+  }
+  double t0 = leadLatencyMs(bgnID), t1 = leadLatencyMs(lastVisibleSample());
+  CString a, b;
+  if (t1 < 1000.0) {
+    a.Format("%0.3f ms", t0);
+    b.Format("%0.3f ms", t1);
+  } else {
+    a.Format("%0.3f s", t0 / 1000.0);
+    b.Format("%0.3f s", t1 / 1000.0);
+  }
+  const int cy = dc->GetTextExtent(a).cy;
+  dc->TextOut(waveX, axisY + cy, a);
+  dc->TextOut(waveX + waveWidth, axisY + cy, b);
+  // Amplitude axis, symmetric about the zero line.
+  const int h = axisY - waveY;
+  dc->MoveTo(waveX, axisY);
+  dc->LineTo(waveX, waveY - h);
+  const int ampStep = std::max(h / std::max(ampTicks, 1), 2);
+  for (int k = 0; waveY + k * ampStep <= axisY; ++k) {
+    for (int y : {waveY + k * ampStep, waveY - k * ampStep}) {
+      dc->MoveTo(waveX, y);
+      dc->LineTo(waveX + tickLength, y);
+    }
+  }
+  const double amp = h / shownAmpScale();
+  CString top, mid, bottom;
+  if (amp > 1000.0) {
+    top.Format(" %0.3f pT", amp / 1000.0);
+    mid.Format(" %0.3f pT", 0.0);
+    bottom.Format("-%0.3f pT", amp / 1000.0);
+  } else {
+    top.Format(" %0.3f fT", amp);
+    mid.Format(" %0.3f fT", 0.0);
+    bottom.Format("-%0.3f fT", amp);
+  }
+  const int cx = dc->GetTextExtent(top + CString(" ")).cx;
+  dc->TextOut(waveX - cx, toInt(waveY - cy * 0.5 - h), top);
+  dc->TextOut(waveX - cx, toInt(waveY - cy * 0.5), mid);
+  dc->TextOut(waveX - cx, toInt(axisY - cy * 0.5), bottom);
+  return 1;
+}
+
+int CDrawWaveMC03Bkgrnd::drawScaleBars(CDC* dc, CRect rect) {
+  CWaveDataChnlqv* lead = epoch ? epoch->getLeadShowData() : nullptr;
+  if (!dc || !lead) return 0;
+  Selection sel(dc, &lead->pen, &axisFont, static_cast<COLORREF>(textColor));
+  const CSize ext = dc->GetTextExtent(CString("A"));
+  const double rate = lead->sampleRate >= 1e-15 ? lead->sampleRate : 1e-15;
+  const double t = lineSize / shownTimeScale() / rate;
+  const int x0 = rect.left + noteX;
+  dc->MoveTo(x0, axisY);
+  dc->LineTo(x0 + lineSize, axisY);
+  CString label;
+  if (t < 1.0)
+    label.Format("%0.3f ms", t * 1000.0);
+  else
+    label.Format("%0.3f s", t);
+  dc->TextOut(x0 + lineSize + ext.cx, toInt(axisY - ext.cy * 0.5), label);
+  const double amp = lineSize / shownAmpScale();
+  dc->MoveTo(x0, axisY);
+  dc->LineTo(x0, axisY - lineSize);
+  if (amp > 1000.0)
+    label.Format("%0.3f pT", amp / 1000.0);
+  else
+    label.Format("%0.3f fT", amp);
+  dc->TextOut(x0 + ext.cx, axisY - lineSize - ext.cy, label);
+  return 1;
+}
+
+int CDrawWaveMC03Bkgrnd::drawSelectLine(CDC* dc, CRect rect) {
+  if (!dc || !epoch || !epoch->getLeadShowData()) return 0;
+  Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
+  const double ts = shownTimeScale();
+  auto column = [&](INT64 s) {
+    const double x = std::trunc(rect.left + waveX + (static_cast<double>(s) - static_cast<double>(bgnID)) * ts);
+    return toInt(std::clamp(x, static_cast<double>(rect.left), static_cast<double>(rect.right)));
+  };
+  const int x0 = column(selectBgn);
+  int x1 = column(selectEnd);
+  if (x1 <= x0) x1 = x0 + 1;
+  dc->BitBlt(x0, rect.top, x1 - x0, rect.Height(), nullptr, 0, 0, DSTINVERT);
+  const double s0 = leadLatencyMs(selectBgn), s1 = leadLatencyMs(selectEnd);
+  CString label;
+  if (s0 > 1000.0 && s1 > 1000.0)
+    label.Format("%0.3f->%0.3f (%0.3f) s", s0 / 1000.0, s1 / 1000.0, (s1 - s0) / 1000.0);
+  else
+    label.Format("%0.3f->%0.3f (%0.3f) ms", s0, s1, s1 - s0);
+  dc->TextOut(x0, 0, label);
+  return 1;
+}
+
+// ---- Waves ----
+
+int CDrawWaveMC06Show::drawWave(CDC* dc, CRect rect) {
+  if (!dc || !epoch || !epoch->getLeadShowData()) return 0;
+  if (autofitPending) {
+    autofit(rect);
+    autofitPending = 0;
+  }
+  const double y0 = rect.top + waveY;
+  const double x0 = rect.left + waveX;
+  const double xEnd = x0 + waveWidth;
+  const double ts = shownTimeScale(), as = shownAmpScale();
+  CPen* old = nullptr;
+  bool selected = false;
+  for (CWaveDataChnlqv* w : epoch->waves) {
+    if (!w || !w->channel || !w->channel->getDataWave() || w->channel->getTotalSample() <= 0) continue;
+    const double* v = w->channel->getDataWave();
+    const INT64 n = w->channel->getTotalSample();
+    CPen* prev = dc->SelectObject(&w->pen);
+    if (!selected) {
+      old = prev;
+      selected = true;
+    }
+    bool first = true;
+    const INT64 start = bgnID < n ? std::max<INT64>(bgnID + 1, 0) : n;
+    for (INT64 j = start; j < n; ++j) {
+      const double xd = std::trunc((static_cast<double>(j) - static_cast<double>(bgnID)) * ts + x0);
+      if (xd > xEnd) break;
+      const double yd = std::clamp(std::trunc(y0 - v[j] * as), static_cast<double>(rect.top),
+                                   static_cast<double>(rect.bottom));
+      const int x = toInt(xd), y = toInt(yd);
+      if (first) {
+        dc->MoveTo(x, y);
+        first = false;
+      } else {
+        dc->LineTo(x, y);
+      }
+    }
+  }
+  if (selected) dc->SelectObject(old);
+  return 1;
+}
+
+int CDrawWaveMC06Show::drawLineNote(CDC* dc, CRect rect) {
+  if (!dc || !epoch || !epoch->getLeadShowData()) return 0;
+  if (autofitPending) {
+    autofit(rect);
+    autofitPending = 0;
+  }
+  const int x0 = rect.left + noteX, x1 = x0 + lineSize, y0 = rect.top + waveY;
+  const CSize ext = dc->GetTextExtent(CString("A"));
+  CPen* old = dc->GetCurrentPen();
+  int d = 0;
+  for (size_t i = 0; i < epoch->waves.size(); ++i) {
+    CWaveDataChnlqv* w = epoch->waves[i];
+    if (w && w->pen.GetSafeHandle()) {
+      const int y = i % 2 == 0 ? y0 - d : y0 + d;
+      dc->SelectObject(&w->pen);
+      dc->MoveTo(x0, y);
+      dc->LineTo(x1, y);
+      dc->TextOut(x1 + ext.cx, toInt(y - ext.cy * 0.5), w->name);
+    }
+    if (i % 2 == 0) d += 2 * ext.cy;
+  }
+  if (old) dc->SelectObject(old);
+  return 1;
+}
+
+// ---- File ----
+
+int CDrawWaveMC09File::serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << CString("DRAWWAVEMC") << kVersion;
+    writeStored(ar, *this);
+    ar << static_cast<INT32>(epoch ? 1 : 0);
+    if (epoch && !epoch->serialize(ar)) return 0;
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString("DRAWWAVEMC")) {
+    AfxMessageBox("MEG draw file is corrupted!");
+    return 0;
+  }
+  INT32 version = 0;
+  ar >> version;
+  if (version != kVersion && version != kOldVersion) {
+    AfxMessageBox("Wrong one-wave draw file format!!?");
+    return 0;
+  }
+  Stored s;
+  CWaveDataEpochqv fresh;
+  WaveListOwner owner(fresh.waves);
+  if (version == kVersion) {
+    if (!readStored(ar, s)) return 0;
+    INT32 present = 0;
+    ar >> present;
+    if (present != 0 && present != 1) return 0;
+    if (present && !fresh.serialize(ar)) return 0;
+  } else {
+    if (!CWaveDataEpoch09File::readWaveList(ar, fresh.waves)) return 0;
+    INT64 lead = 0;
+    ar >> lead;
+    fresh.leadWaveID = lead;
+    if (!readStored(ar, s)) return 0;
+    INT32 op = 0;
+    ar >> op;
+    fresh.operatorID = op;
+  }
+  // Everything was read and checked: take it over.
+  if (!epoch) {
+    epoch = new (std::nothrow) CWaveDataEpochqv;
+    if (!epoch) return 0;
+  }
+  applyStored(s, *this);
+  epoch->swapContents(fresh);
+  return 1;
+}
+
+int CDrawWaveMC09File::saveFile(const CString& path) {
+  CSaveFile file;
+  if (!file.Open(path)) return 0;
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    if (!serialize(ar)) {
+      ar.Abort();
+      return 0;
+    }
+    ar.Close();
+  } catch (const CException&) {
+    return 0;
+  }
+  return file.Commit() ? 1 : 0;
+}
+
+int CDrawWaveMC09File::openFile(const CString& path) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead)) return 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    return serialize(ar);
+  } catch (const CException&) {
+    AfxMessageBox("The multiple-waves file is incomplete or damaged; nothing was read.");
+    return 0;
+  }
+}
+
+int CDrawWaveMC09File::saveDrawWaveMc() {
+  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
+  if (dialog.DoModal() != IDOK) return 0;
+  CString path = dialog.GetPathName();
+  if (path.Find(".mwd") < 0) path += ".mwd";
+  return saveFile(path);
+}
+
+int CDrawWaveMC09File::openFaceAnaDataStd() {
+  CWaitCursor wait;
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+                     CString(kFilter));
+  if (dialog.DoModal() != IDOK) return 0;
+  return openFile(dialog.GetPathName());
+}
