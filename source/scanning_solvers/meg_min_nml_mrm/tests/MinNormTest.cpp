@@ -1,0 +1,189 @@
+// The whole-grid minimum-norm operator against MNE-Python's apply_inverse on the mne58 fixture
+// (scripts/make_inverse_fixture.py), and the guards of its build and services.
+#include "source/scanning_solvers/meg_min_nml_mrm/MEGVolumLocal02MNL.h"
+
+#include "source/solver_core/fixture/InverseFixture.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+struct Loaded {
+  inversefixture::Fixture fixture{"mne58"};
+  CMDataTimeInverseqv store;
+  Loaded() {
+    EXPECT_TRUE(fixture.ok()) << fixture.error();
+    EXPECT_EQ(inversefixture::loadLeadFields(fixture, store), 1);
+  }
+};
+
+Loaded& shared() {
+  static Loaded loaded;
+  return loaded;
+}
+
+// ours (sources * 3 x samples) against MNE's sources x 3 x samples: the relative Frobenius
+// difference, after the best global factor when `scaled`.
+double difference(const CMMatrix2Dqv& ours, const double* ref, bool scaled, double* factor = nullptr) {
+  const int64_t N = ours.m_nRows, T = ours.m_nCols;
+  double ro = 0.0, oo = 0.0, rr = 0.0;
+  for (int64_t i = 0; i < N; ++i)
+    for (int64_t t = 0; t < T; ++t) {
+      ro += ref[i * T + t] * ours[i][t];
+      oo += ours[i][t] * ours[i][t];
+      rr += ref[i * T + t] * ref[i * T + t];
+    }
+  const double a = scaled ? ro / oo : 1.0;
+  if (factor != nullptr) *factor = a;
+  double dd = 0.0;
+  for (int64_t i = 0; i < N; ++i)
+    for (int64_t t = 0; t < T; ++t) dd += std::pow(ref[i * T + t] - a * ours[i][t], 2);
+  return std::sqrt(dd / rr);
+}
+
+TEST(MinNorm, AgreesWithMneForEveryMethodAndNoiseCovariance) {
+  Loaded& in = shared();
+  const CMMatrix2Dqv data = in.fixture.matrix("data");
+  struct Case {
+    const char* cov;
+    int method;
+    const char* ref;
+    bool globalFactor;  // MNE's sLORETA differs from the resolution normalisation by one factor
+  } cases[] = {
+      {"cov_adhoc", CMEGVolumLocal02MNL::kMneI, "MNE_adhoc", false},
+      {"cov_adhoc", CMEGVolumLocal02MNL::kDspm, "dSPM_adhoc", false},
+      {"cov_adhoc", CMEGVolumLocal02MNL::kSloreta, "sLORETA_adhoc", true},
+      {"cov_empirical", CMEGVolumLocal02MNL::kMneI, "MNE_empirical", false},
+      {"cov_empirical", CMEGVolumLocal02MNL::kDspm, "dSPM_empirical", false},
+      {"cov_empirical", CMEGVolumLocal02MNL::kSloreta, "sLORETA_empirical", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ref));
+    CMEGVolumLocal02MNLSqv mn;
+    mn.C = in.fixture.matrix(c.cov);
+    mn.methodIndex = c.method;
+    ASSERT_EQ(mn.b00buildGridOperator(in.store), 1) << mn.lastError.toUtf8();
+    // The average-reference projector leaves one noise direction without variance.
+    EXPECT_EQ(mn.noiseRank, data.m_nRows - 1);
+    CMMatrix2Dqv out;
+    ASSERT_EQ(mn.applyOperator(data, &out), 1);
+    ASSERT_EQ(out.m_nRows, 292 * 3);
+    double factor = 1.0;
+    const double diff = difference(out, in.fixture.values(c.ref), c.globalFactor, &factor);
+    EXPECT_LT(diff, 1e-9);
+    EXPECT_GT(factor, 0.0);
+  }
+}
+
+TEST(MinNorm, MneIIIsMneIAndTheIdentityCovarianceIsTheDefault) {
+  Loaded& in = shared();
+  CMEGVolumLocal02MNLSqv a, b, c;
+  a.methodIndex = CMEGVolumLocal02MNL::kMneI;
+  b.methodIndex = CMEGVolumLocal02MNL::kMneII;
+  c.methodIndex = CMEGVolumLocal02MNL::kMneI;
+  ASSERT_EQ(c.initLmbNos(in.store.getNumSns()), 1);
+  for (auto* m : {&a, &b, &c}) ASSERT_EQ(m->b00buildGridOperator(in.store), 1);
+  const int64_t n = a.kernel.m_nRows * a.kernel.m_nCols;
+  for (int64_t i = 0; i < n; ++i) {
+    ASSERT_EQ(a.kernel.getDataPP()[0][i], b.kernel.getDataPP()[0][i]);
+    ASSERT_EQ(a.kernel.getDataPP()[0][i], c.kernel.getDataPP()[0][i]);
+  }
+  EXPECT_EQ(a.noiseRank, in.store.getNumSns());
+}
+
+TEST(MinNorm, BuildFailuresNameTheCauseAndLeaveNoOperator) {
+  Loaded& in = shared();
+  const int64_t S = in.store.getNumSns();
+  struct Case {
+    const char* name;
+    int method;
+    int64_t covSize;     // 0: none
+    int64_t zeroVoxel;   // -1: none; -2: every voxel
+    const char* message;
+  } cases[] = {
+      {"unknown method", 4, 0, -1, "unknown method 4"},
+      {"negative method", -1, 0, -1, "unknown method -1"},
+      {"covariance of another size", CMEGVolumLocal02MNL::kMneI, S - 1, -1, "does not fit"},
+      {"all-zero lead fields", CMEGVolumLocal02MNL::kMneI, 0, -2, "all zero"},
+      {"dSPM with a silent voxel", CMEGVolumLocal02MNL::kDspm, 0, 5, "voxel 5 has a zero normalisation"},
+      {"sLORETA with a silent voxel", CMEGVolumLocal02MNL::kSloreta, 0, 7, "voxel 7 has a zero normalisation"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMDataTimeInverseqv store;
+    ASSERT_EQ(inversefixture::loadLeadFields(in.fixture, store), 1);
+    for (int64_t v = 0; v < store.getNumVxl(); ++v) {
+      if (c.zeroVoxel != -2 && v != c.zeroVoxel) continue;
+      CFISrcSnsLf* r = store.getVxlSnsLf4VxlID(v);
+      for (int64_t j = 0; j < r->numSns; ++j)
+        for (int64_t k = 0; k < r->numLf; ++k) r->snsLf[j].lf[k] = 0.0;
+    }
+    CMEGVolumLocal02MNLSqv mn;
+    // A former operator must not survive a failed build.
+    ASSERT_EQ(mn.b00buildGridOperator(in.store), 1);
+    mn.methodIndex = c.method;
+    if (c.covSize > 0) {
+      ASSERT_EQ(mn.initLmbNos(c.covSize), 1);
+    }
+    EXPECT_EQ(mn.b00buildGridOperator(store), 0);
+    EXPECT_NE(mn.lastError.toUtf8().find(c.message), std::string::npos) << mn.lastError.toUtf8();
+    EXPECT_EQ(mn.kernel.getDataPP(), nullptr);
+    EXPECT_EQ(mn.numVoxels, 0);
+    CMMatrix2Dqv out;
+    EXPECT_EQ(mn.applyOperator(in.fixture.matrix("data"), &out), 0);
+  }
+}
+
+TEST(MinNorm, VoxelsWithOtherSensorsAreRefused) {
+  Loaded& in = shared();
+  CMDataTimeInverseqv store;
+  ASSERT_EQ(inversefixture::loadLeadFields(in.fixture, store), 1);
+  store.getVxlSnsLf4VxlID(3)->snsLf[0].chnlID = 999;
+  CMEGVolumLocal02MNLSqv mn;
+  EXPECT_EQ(mn.b00buildGridOperator(store), 0);
+  EXPECT_NE(mn.lastError.toUtf8().find("voxel 3 does not have the sensors"), std::string::npos);
+}
+
+TEST(MinNorm, LambdaFromTheSignalToNoiseRatio) {
+  struct Case {
+    double snr;
+    int result;
+    double lambda;
+  } cases[] = {{3.0, 1, 1.0 / 9.0}, {5.0, 1, 1.0 / 25.0}, {0.0, 0, 0.5}, {-2.0, 0, 0.5}, {NAN, 0, 0.5}};
+  for (const Case& c : cases) {
+    CMEGVolumLocal02MNL mn;
+    mn.lambda = 0.5;
+    mn.snr = c.snr;
+    EXPECT_EQ(mn._10computeLambda(), c.result) << c.snr;
+    EXPECT_DOUBLE_EQ(mn.lambda, c.lambda) << c.snr;
+  }
+}
+
+TEST(MinNorm, EngineServicesWithoutAPipelineOrRowsFail) {
+  CMEGVolumLocal02MNLSqv mn;
+  EXPECT_EQ(mn.cai00aInitSrcSnsLfd4MNEr(nullptr), 0);
+  EXPECT_FALSE(mn.lastError.IsEmpty());
+  EXPECT_EQ(mn.cai00bInitWavMtx4MomBcmp(), 0);
+  int64_t count = 3;
+  double values[3] = {};
+  EXPECT_EQ(mn.cai02getMomSrc4LfdTimDataB(0, 0, count, values), 0);
+  EXPECT_EQ(mn.cai03GetCGC4BmeaBcmpOverTime(0, count, values), 0);
+  EXPECT_EQ(mn.cai04getSrcTimMom(0, count, values), 0);
+  EXPECT_EQ(count, 0);
+  // All-zero moments: magnitude 0, success.
+  ASSERT_NE(mn.momOverTime[0].checkInit(2, 3, true), nullptr);
+  values[0] = -1.0;
+  EXPECT_EQ(mn.cai04getSrcTimMom(1, count, values), 1);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(values[0], 0.0);
+  mn.momOverTime[0][0][0] = 3.0;
+  mn.momOverTime[0][0][2] = -4.0;
+  EXPECT_EQ(mn.cai04getSrcTimMom(0, count, values), 1);
+  EXPECT_DOUBLE_EQ(values[0], 5.0);
+}
+
+}  // namespace
