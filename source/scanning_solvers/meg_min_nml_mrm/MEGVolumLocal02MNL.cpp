@@ -2,6 +2,7 @@
 #include "source/scanning_solvers/meg_min_nml_mrm/MEGVolumLocal02MNL.h"
 
 #include "afx/SystemDevices.h"
+#include "source/scanning_solvers/meg_min_nml_mrm/DlgMneLoretSettings.h"
 #include "outside/matrix_work/SFFMatrix.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -262,5 +263,32 @@ int CMEGVolumLocal02MNLS03Img::applyOperator(const CMMatrix2Dqv& data, CMMatrix2
   }
   if ((out->ownsData() ? out->checkInit(N, T, false) : out->cleanInit(N, T, false)) == nullptr) return 0;
   gemm(false, false, N, T, numSensors, kernel.getDataPP()[0], numSensors, block, T, out->getDataPP()[0], T);
+  return 1;
+}
+
+CMEGVolumLocal02MNLSqv::~CMEGVolumLocal02MNLSqv() {
+  if (m_pDlg != nullptr) {
+    m_pDlg->m_pOwner = nullptr;
+    m_pDlg->DestroyWindow();
+    delete m_pDlg;
+  }
+}
+
+int CMEGVolumLocal02MNLSqv::showDlgMneRoletSet() {
+  if (m_pDlg == nullptr) {
+    m_pDlg = new (std::nothrow) CDlgMneLoretSettings(nullptr);
+    if (m_pDlg == nullptr) return 0;
+    m_pDlg->m_pOwner = this;
+    if (!m_pDlg->Create(CDlgMneLoretSettings::IDD, nullptr)) {
+      delete m_pDlg;
+      m_pDlg = nullptr;
+      return 0;
+    }
+  }
+  m_pDlg->m_pOwner = this;
+  m_pDlg->ShowWindow(SW_SHOWNORMAL);
+  m_pDlg->m_dLambda = lambda;
+  m_pDlg->m_methodList.SetCurSel(methodIndex);
+  m_pDlg->UpdateData(FALSE);
   return 1;
 }

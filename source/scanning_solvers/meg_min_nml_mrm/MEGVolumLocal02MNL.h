@@ -96,4 +96,17 @@ class CMEGVolumLocal02MNLS03Img : public CMEGVolumLocal02MNLS02 {
   int applyOperator(const CMMatrix2Dqv& data, CMMatrix2Dqv* out) const;
 };
 
-class CMEGVolumLocal02MNLSqv : public CMEGVolumLocal02MNLS03Img {};
+class CDlgMneLoretSettings;
+
+class CMEGVolumLocal02MNLSqv : public CMEGVolumLocal02MNLS03Img {
+ public:
+  CMEGVolumLocal02MNLSqv() = default;
+  ~CMEGVolumLocal02MNLSqv();
+  // Shows the settings dialog (made on first use, kept until destruction) with this object's
+  // lambda and method; 0 when it cannot be made.
+  int showDlgMneRoletSet();
+  CDlgMneLoretSettings* getDlgMneLoretSettings() const { return m_pDlg; }
+
+ private:
+  CDlgMneLoretSettings* m_pDlg = nullptr;  // owned
+};
