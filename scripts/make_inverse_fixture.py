@@ -5,7 +5,7 @@ Run with the system Python that has MNE, NumPy and SciPy:
 
     /usr/bin/python3 scripts/make_inverse_fixture.py
 
-It rewrites source/solver_core/fixture/data/{eeg58,ctf75}.json and .f64: a JSON manifest naming
+It rewrites source/solver_core/fixture/data/{eeg58,mne58,ctf75}.json and .f64: a JSON manifest naming
 each array (offset in doubles, shape) and one file of little-endian float64 values. The tests
 load them without Python (source/solver_core/fixture/InverseFixture.h).
 
@@ -20,6 +20,9 @@ scipy.linalg.eigh: the top generalised eigenvector of (L^T C1 L, L^T C2 L) with 
 noise covariances, and of (L^T Ci L, L^T Ci^2 L) and the bottom eigenvector of L^T Ci L, Ci the
 inverse of the data covariance loaded with 0.05 tr(C)/n I; the dipole scan's goodness of fit
 1 - |b - L L+ b|^2 / |b|^2 per voxel for the clean and the noisy field of the middle sample.
+
+mne58: the eeg58 electrodes and grid with MNE's minimum-norm estimates (MNE, dSPM, sLORETA for
+an ad-hoc and an empirical noise covariance) and rap_music's sources (see mne58()).
 
 ctf75: every second of the 144 axial gradiometers of the CTF recording in ../shared/testdata
 (read by MNE, compensation removed), a sphere (centre (0, 0, 40) mm in head axes, radius 90

@@ -3,7 +3,8 @@
 // (RAP-MUSIC) that picks the sources one after the other by their subspace correlation.
 //
 // rank is the dimension of the signal subspace everywhere (the leading eigenvectors of the
-// covariance); the noise subspace is the rest.
+// covariance); the noise subspace is the rest. The covariance is taken as given: data with
+// coloured noise should be whitened first, as for any subspace scan.
 #pragma once
 
 #include "afx/String.h"
