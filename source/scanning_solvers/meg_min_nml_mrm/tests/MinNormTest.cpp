@@ -2,12 +2,14 @@
 // (scripts/make_inverse_fixture.py), and the guards of its build and services.
 #include "source/scanning_solvers/meg_min_nml_mrm/MEGVolumLocal02MNL.h"
 
+#include "outside/matrix_work/SFFMatrix.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -184,6 +186,43 @@ TEST(MinNorm, EngineServicesWithoutAPipelineOrRowsFail) {
   mn.momOverTime[0][0][2] = -4.0;
   EXPECT_EQ(mn.cai04getSrcTimMom(0, count, values), 1);
   EXPECT_DOUBLE_EQ(values[0], 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The products are split over threads by whole blocks of rows: one thread and four give the
+// same bits, for an operator large enough to be split.
+TEST(MinNorm, OneAndFourThreadsGiveTheSameOperator) {
+  const int64_t V = 800, S = 120;
+  CMDataTimeInverseqv store;
+  ASSERT_EQ(store.initSrcChbmLf(V, S, 3), 1);
+  uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return static_cast<double>(seed >> 11) * 0x1p-53 - 0.5;
+  };
+  for (int64_t v = 0; v < V; ++v) {
+    CFISrcSnsLf* r = store.getVxlSnsLf4VxlID(v);
+    for (int64_t j = 0; j < S; ++j) {
+      r->snsLf[j].chnlID = j;
+      for (int k = 0; k < 3; ++k) r->snsLf[j].lf[k] = next();
+    }
+  }
+  CMMatrix2Dqv kernels[2];
+  const int threads[2] = {1, 4};
+  for (int i = 0; i < 2; ++i) {
+    const int before = CSFFMatrix06Multiply2D::setThreadCount(threads[i]);
+    CMEGVolumLocal02MNLSqv mn;
+    mn.methodIndex = CMEGVolumLocal02MNL::kDspm;
+    EXPECT_EQ(mn.b00buildGridOperator(store), 1);
+    kernels[i] = mn.kernel;
+    CSFFMatrix06Multiply2D::setThreadCount(before);
+  }
+  ASSERT_EQ(kernels[0].m_nRows, V * 3);
+  for (int64_t r = 0; r < V * 3; ++r)
+    ASSERT_EQ(std::memcmp(kernels[0][r], kernels[1][r], static_cast<size_t>(S) * sizeof(double)), 0) << r;
 }
 
 }  // namespace
