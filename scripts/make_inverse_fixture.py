@@ -268,10 +268,46 @@ def mne58():
     w.save()
 
 
+def ctfmne():
+    """The MEG twin of mne58 (file ctfmne): the ctf75 gradiometers and sphere, every source of
+    the 20 mm grid (radial dipoles silent), MNE's estimates for its ad-hoc noise covariance."""
+    ds = os.path.join(TESTDATA, 'ctf', 'somMDYO-18av.ds')
+    raw = mne.io.read_raw_ctf(ds, preload=True)
+    raw.apply_gradient_compensation(0)
+    picks = mne.pick_types(raw.info, meg='mag', ref_meg=False)[::2]
+    info = mne.pick_info(raw.info, picks)
+    with info._unlock():
+        info['projs'] = []
+        info['comps'] = []
+    sphere = mne.make_sphere_model(r0=(0.0, 0.0, 0.04), head_radius=0.09)
+    src = mne.setup_volume_source_space(pos=20.0, sphere=(0.0, 0.0, 0.04, 0.08))
+    fwd = mne.make_forward_solution(info, trans=None, src=src, bem=sphere, meg=True, eeg=False)
+    gain = fwd['sol']['data']
+    pos = fwd['source_rr']
+    rng = np.random.default_rng(31125)
+    source = len(pos) // 3
+    clean = np.outer(gain[:, 3 * source:3 * source + 3] @ np.array([0.6, -0.8, 0.0]), np.sin(np.arange(30) / 4.0))
+    data = clean + np.sqrt(np.mean(clean ** 2)) / 3.0 * rng.standard_normal(clean.shape)
+    evoked = mne.EvokedArray(data, info, tmin=0.0, nave=1)
+    cov = mne.make_ad_hoc_cov(info)
+    inv = mne.minimum_norm.make_inverse_operator(info, fwd, cov, loose=1.0, depth=None, fixed=False)
+    w = Writer('ctfmne')
+    w.meta.update({'sources': len(pos), 'lambda2': 1.0 / 9.0})
+    w.add('gain', gain)
+    w.add('source_pos', pos)
+    w.add('data', data)
+    w.add('cov', np.diag(cov['data']))
+    for method in ('MNE', 'dSPM', 'sLORETA'):
+        stc = mne.minimum_norm.apply_inverse(evoked, inv, lambda2=1.0 / 9.0, method=method, pick_ori='vector')
+        w.add(method, stc.data)
+    w.save()
+
+
 if __name__ == '__main__':
     eeg58()
     mne58()
     if os.path.isdir(os.path.join(TESTDATA, 'ctf')):
         ctf75()
+        ctfmne()
     else:
         sys.exit('no CTF recording under ' + TESTDATA + ': ctf75 not written')

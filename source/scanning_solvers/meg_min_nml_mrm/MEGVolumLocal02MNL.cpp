@@ -9,6 +9,7 @@
 
 #include <Eigen/Dense>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -26,6 +27,7 @@ void gemm(bool ta, bool tb, int64_t m, int64_t n, int64_t k, const double* A, in
 int CMEGVolumLocal02MNL::MNL02clean() {
   kernel.cleanMatrixData();
   sourceNorm.clear();
+  silentVoxels.clear();
   for (auto& m : momOverTime) m.cleanMatrixData();
   for (auto& m : bcmpOverTime) m.cleanMatrixData();
   volumeMomOverTime.cleanMatrixData();
@@ -78,6 +80,7 @@ int CMEGVolumLocal02MNL00::b00buildGridOperator(const CMDataTimeInverseqv& inv) 
     return fail(t);
   }
   std::vector<double> L;  // sensors x (voxels * moments), row-major
+  std::vector<int64_t> silent_;
   try {
     L.assign(static_cast<size_t>(S * N), 0.0);
   } catch (const std::bad_alloc&) {
@@ -93,8 +96,19 @@ int CMEGVolumLocal02MNL00::b00buildGridOperator(const CMDataTimeInverseqv& inv) 
       t.Format("Minimum norm: voxel %lld does not have the sensors of voxel 0.", static_cast<long long>(v));
       return fail(t);
     }
+    bool silent = true;
     for (int64_t j = 0; j < S; ++j)
-      for (int64_t k = 0; k < M; ++k) L[static_cast<size_t>(j * N + v * M + k)] = r->snsLf[j].lf[k];
+      for (int64_t k = 0; k < M; ++k) {
+        const double x = r->snsLf[j].lf[k];
+        if (!std::isfinite(x)) {
+          CString t;
+          t.Format("Minimum norm: voxel %lld has a lead field that is not finite.", static_cast<long long>(v));
+          return fail(t);
+        }
+        silent = silent && x == 0.0;
+        L[static_cast<size_t>(j * N + v * M + k)] = x;
+      }
+    if (silent) silent_.push_back(v);
   }
 
   // Whitening W = D^-1/2 U^T on the noise components of positive variance.
@@ -165,8 +179,11 @@ int CMEGVolumLocal02MNL00::b00buildGridOperator(const CMDataTimeInverseqv& inv) 
     }
   }
   if (method == kDspm || method == kSloreta) {
+    for (int64_t v : silent_) norm[static_cast<size_t>(v)] = 0.0;
     for (int64_t v = 0; v < V; ++v) {
       const double n = norm[static_cast<size_t>(v)];
+      // A voxel no sensor sees (the centre of a MEG sphere) has a zero operator: its estimate is 0.
+      if (n == 0.0 && std::binary_search(silent_.begin(), silent_.end(), v)) continue;
       if (!(n > 0.0) || !std::isfinite(n)) {
         CString t;
         t.Format("Minimum norm: voxel %lld has a zero normalisation (no lead field).", static_cast<long long>(v));
@@ -181,6 +198,7 @@ int CMEGVolumLocal02MNL00::b00buildGridOperator(const CMDataTimeInverseqv& inv) 
   noiseRank = r;
   sourceScale = s;
   sourceNorm = std::move(norm);
+  silentVoxels = std::move(silent_);
   return 1;
 }
 

@@ -52,6 +52,7 @@ class CMEGVolumLocal02MNL {
   int64_t noiseRank = 0;      // kept noise components of the whitening
   double sourceScale = 0.0;   // the source covariance R = sourceScale I
   std::vector<double> sourceNorm;  // per voxel: the divisor of dSPM or sLORETA (1 for MNE)
+  std::vector<int64_t> silentVoxels;  // voxels of all-zero lead fields: their operator rows are 0
 
   CMMatrix2Dqv momOverTime[3];   // samples x moments, one per trial selection
   CMMatrix2Dqv bcmpOverTime[3];  // samples x sensors
@@ -64,10 +65,11 @@ class CMEGVolumLocal02MNL {
 class CMEGVolumLocal02MNL00 : public CMEGVolumLocal02MNL {
  public:
   // Builds the whole-grid operator of the method index from every voxel record of inv (all
-  // records with the same sensors, in the same order). 0 with lastError for an unknown method,
-  // no voxels or sensors, records that disagree, a covariance of another size or without
-  // positive variance, an all-zero lead field, a voxel whose normalisation is 0, or too little
-  // memory; the former operator is then cleared.
+  // records with the same sensors, in the same order). A voxel that no sensor sees gets zero
+  // rows (listed in silentVoxels). 0 with lastError for an unknown method, no voxels or sensors,
+  // records that disagree, a lead field that is not finite, a covariance of another size or
+  // without positive variance, all lead fields zero, or too little memory; the former operator
+  // is then cleared.
   int b00buildGridOperator(const CMDataTimeInverseqv& inv);
 };
 

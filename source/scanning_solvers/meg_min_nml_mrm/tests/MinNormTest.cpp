@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,14 +112,14 @@ TEST(MinNorm, BuildFailuresNameTheCauseAndLeaveNoOperator) {
       {"negative method", -1, 0, -1, "unknown method -1"},
       {"covariance of another size", CMEGVolumLocal02MNL::kMneI, S - 1, -1, "does not fit"},
       {"all-zero lead fields", CMEGVolumLocal02MNL::kMneI, 0, -2, "all zero"},
-      {"dSPM with a silent voxel", CMEGVolumLocal02MNL::kDspm, 0, 5, "voxel 5 has a zero normalisation"},
-      {"sLORETA with a silent voxel", CMEGVolumLocal02MNL::kSloreta, 0, 7, "voxel 7 has a zero normalisation"},
+      {"a lead field that is not a number", CMEGVolumLocal02MNL::kDspm, 0, -3, "voxel 9 has a lead field that is not finite"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CMDataTimeInverseqv store;
     ASSERT_EQ(inversefixture::loadLeadFields(in.fixture, store), 1);
-    for (int64_t v = 0; v < store.getNumVxl(); ++v) {
+    if (c.zeroVoxel == -3) store.getVxlSnsLf4VxlID(9)->snsLf[4].lf[1] = NAN;
+    for (int64_t v = 0; c.zeroVoxel != -3 && v < store.getNumVxl(); ++v) {
       if (c.zeroVoxel != -2 && v != c.zeroVoxel) continue;
       CFISrcSnsLf* r = store.getVxlSnsLf4VxlID(v);
       for (int64_t j = 0; j < r->numSns; ++j)
@@ -137,6 +138,76 @@ TEST(MinNorm, BuildFailuresNameTheCauseAndLeaveNoOperator) {
     EXPECT_EQ(mn.numVoxels, 0);
     CMMatrix2Dqv out;
     EXPECT_EQ(mn.applyOperator(in.fixture.matrix("data"), &out), 0);
+  }
+}
+
+TEST(MinNorm, ASilentVoxelGetsAZeroOperatorAndTheOthersStay) {
+  Loaded& in = shared();
+  struct Case {
+    int method;
+    int64_t voxel;
+  } cases[] = {{CMEGVolumLocal02MNL::kDspm, 5}, {CMEGVolumLocal02MNL::kSloreta, 7}, {CMEGVolumLocal02MNL::kMneI, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    CMDataTimeInverseqv store;
+    ASSERT_EQ(inversefixture::loadLeadFields(in.fixture, store), 1);
+    CFISrcSnsLf* r = store.getVxlSnsLf4VxlID(c.voxel);
+    for (int64_t j = 0; j < r->numSns; ++j)
+      for (int64_t k = 0; k < r->numLf; ++k) r->snsLf[j].lf[k] = 0.0;
+    CMEGVolumLocal02MNLSqv mn;
+    mn.methodIndex = c.method;
+    ASSERT_EQ(mn.b00buildGridOperator(store), 1) << mn.lastError.toUtf8();
+    EXPECT_EQ(mn.silentVoxels, std::vector<int64_t>{c.voxel});
+    double others = 0.0;
+    for (int64_t i = 0; i < mn.kernel.m_nRows; ++i)
+      for (int64_t j = 0; j < mn.kernel.m_nCols; ++j) {
+        if (i / 3 == c.voxel) {
+          ASSERT_EQ(mn.kernel[i][j], 0.0);
+        } else {
+          ASSERT_TRUE(std::isfinite(mn.kernel[i][j]));
+          others += std::abs(mn.kernel[i][j]);
+        }
+      }
+    EXPECT_GT(others, 0.0);
+  }
+}
+
+// MEG in a sphere: the centre is silent for every sensor. MNE's dSPM and sLORETA give NaN there;
+// here that source's estimate is 0 and every other source agrees with MNE.
+TEST(MinNorm, MegTwinWithASilentSourceAgreesWithMneElsewhere) {
+  inversefixture::Fixture ctf("ctfmne");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  CMDataTimeInverseqv store;
+  ASSERT_EQ(inversefixture::loadLeadFields(ctf, store), 1);
+  const CMMatrix2Dqv data = ctf.matrix("data");
+  const int64_t V = store.getNumVxl(), T = data.m_nCols;
+  for (const char* method : {"MNE", "dSPM", "sLORETA"}) {
+    SCOPED_TRACE(method);
+    CMEGVolumLocal02MNLSqv mn;
+    mn.C = ctf.matrix("cov");
+    mn.methodIndex = std::string(method) == "MNE" ? 0 : std::string(method) == "dSPM" ? 2 : 3;
+    ASSERT_EQ(mn.b00buildGridOperator(store), 1) << mn.lastError.toUtf8();
+    ASSERT_EQ(mn.silentVoxels, std::vector<int64_t>{125});
+    CMMatrix2Dqv out;
+    ASSERT_EQ(mn.applyOperator(data, &out), 1);
+    const double* ref = ctf.values(method);
+    double ro = 0.0, oo = 0.0, rr = 0.0;
+    for (int64_t i = 0; i < V * 3; ++i)
+      for (int64_t t = 0; t < T; ++t) {
+        if (i / 3 == 125) {
+          ASSERT_EQ(out[i][t], 0.0);
+          continue;
+        }
+        ro += ref[i * T + t] * out[i][t];
+        oo += out[i][t] * out[i][t];
+        rr += ref[i * T + t] * ref[i * T + t];
+      }
+    const double a = std::string(method) == "sLORETA" ? ro / oo : 1.0;
+    double dd = 0.0;
+    for (int64_t i = 0; i < V * 3; ++i)
+      for (int64_t t = 0; t < T; ++t)
+        if (i / 3 != 125) dd += std::pow(ref[i * T + t] - a * out[i][t], 2);
+    EXPECT_LT(std::sqrt(dd / rr), 1e-9);
   }
 }
 
