@@ -5,7 +5,7 @@ Run with the system Python that has MNE, NumPy and SciPy:
 
     /usr/bin/python3 scripts/make_inverse_fixture.py
 
-It rewrites source/solver_core/fixture/data/{eeg58,ctf75}.json and .f64: a JSON manifest naming
+It rewrites source/solver_core/fixture/data/{eeg58,mne58,ctf75}.json and .f64: a JSON manifest naming
 each array (offset in doubles, shape) and one file of little-endian float64 values. The tests
 load them without Python (source/solver_core/fixture/InverseFixture.h).
 
@@ -20,6 +20,9 @@ scipy.linalg.eigh: the top generalised eigenvector of (L^T C1 L, L^T C2 L) with 
 noise covariances, and of (L^T Ci L, L^T Ci^2 L) and the bottom eigenvector of L^T Ci L, Ci the
 inverse of the data covariance loaded with 0.05 tr(C)/n I; the dipole scan's goodness of fit
 1 - |b - L L+ b|^2 / |b|^2 per voxel for the clean and the noisy field of the middle sample.
+
+mne58: the eeg58 electrodes and grid with MNE's minimum-norm estimates (MNE, dSPM, sLORETA for
+an ad-hoc and an empirical noise covariance) and rap_music's sources (see mne58()).
 
 ctf75: every second of the 144 axial gradiometers of the CTF recording in ../shared/testdata
 (read by MNE, compensation removed), a sphere (centre (0, 0, 40) mm in head axes, radius 90
@@ -196,9 +199,115 @@ def ctf75():
     w.save()
 
 
+def mne58():
+    """The minimum-norm and MUSIC references on the eeg58 electrodes and grid (file mne58).
+
+    Data: one dipole (10 Hz) plus white noise, 40 samples, average referenced; two noise
+    covariances: MNE's ad-hoc one and the empirical one of a noise-only segment (both with the
+    average-reference projector). References per covariance: apply_inverse(loose=1,
+    depth=None, lambda2=1/9, pick_ori='vector') for MNE, dSPM and sLORETA (sources x 3 x
+    samples), and rap_music with 1 and 2 dipoles (the chosen source indices) on a second data
+    set of two dipoles.
+    """
+    montage = mne.channels.make_standard_montage('standard_1005')
+    full = mne.create_info(montage.ch_names, 1000.0, 'eeg')
+    full.set_montage(montage)
+    sphere = mne.make_sphere_model('auto', 'auto', full)
+    names = montage.ch_names[::6]
+    info = mne.create_info(names, 1000.0, 'eeg')
+    info.set_montage(montage)
+    src = mne.setup_volume_source_space(pos=20.0, sphere=sphere)
+    fwd = mne.make_forward_solution(info, trans=None, src=src, bem=sphere, eeg=True, meg=False)
+    n = len(names)
+    proj = np.eye(n) - np.ones((n, n)) / n
+    gain = proj @ fwd['sol']['data']
+    pos = fwd['source_rr']
+    rng = np.random.default_rng(31120)
+    source = int(np.argmin(np.linalg.norm(pos - (pos.mean(0) + [0.02, 0.01, 0.03]), axis=1)))
+    orientation = np.array([0.3, 0.5, 0.8]) / np.linalg.norm([0.3, 0.5, 0.8])
+    n_times = 40
+    t = np.arange(n_times) / 1000.0
+    clean = np.outer(gain[:, 3 * source:3 * source + 3] @ orientation, np.sin(2 * np.pi * 10.0 * t))
+    sigma = np.sqrt(np.mean(clean ** 2)) / 3.0
+    data = proj @ (clean + sigma * rng.standard_normal(clean.shape))
+    baseline = proj @ (sigma * rng.standard_normal((n, 2000)))
+    info_p = info.copy()
+    with info_p._unlock():
+        info_p['projs'] = [mne.proj.make_eeg_average_ref_proj(info_p, activate=True)]
+    fwd_p = fwd.copy()
+    fwd_p['info'] = info_p.copy()
+    evoked = mne.EvokedArray(data, info_p, tmin=0.0, nave=1)
+    adhoc = mne.make_ad_hoc_cov(info_p)
+    empirical = mne.Covariance(np.cov(baseline, bias=True), names, [], [], nfree=baseline.shape[1] - 1)
+    w = Writer('mne58')
+    w.meta.update({'channels': names, 'source': source, 'lambda2': 1.0 / 9.0})
+    w.add('gain', gain)
+    w.add('source_pos', pos)
+    w.add('data', data)
+    for key, cov in (('adhoc', adhoc), ('empirical', empirical)):
+        full_cov = np.diag(cov['data']) if cov['diag'] else cov['data']
+        w.add('cov_' + key, proj @ full_cov @ proj)
+        inv = mne.minimum_norm.make_inverse_operator(info_p, fwd_p, cov, loose=1.0, depth=None, fixed=False)
+        for method in ('MNE', 'dSPM', 'sLORETA'):
+            stc = mne.minimum_norm.apply_inverse(evoked, inv, lambda2=1.0 / 9.0, method=method, pick_ori='vector')
+            w.add(method + '_' + key, stc.data)
+    # Two dipoles for MUSIC: the one above and one 60 mm away, orthogonal time courses.
+    other = int(np.argmin(np.linalg.norm(pos - (pos[source] + [-0.06, 0.0, -0.01]), axis=1)))
+    o2 = np.array([0.9, -0.2, 0.4]) / np.linalg.norm([0.9, -0.2, 0.4])
+    two = (np.outer(gain[:, 3 * source:3 * source + 3] @ orientation, np.sin(2 * np.pi * 10.0 * t)) +
+           np.outer(gain[:, 3 * other:3 * other + 3] @ o2, np.cos(2 * np.pi * 17.0 * t)))
+    two = proj @ (two + 0.1 * sigma * rng.standard_normal(two.shape))
+    w.meta.update({'music_sources': [source, other]})
+    w.add('music_data', two)
+    ev2 = mne.EvokedArray(two, info_p, tmin=0.0, nave=1)
+    for k in (1, 2):
+        dips = mne.beamformer.rap_music(ev2, fwd_p, adhoc, n_dipoles=k)
+        found = [int(np.argmin(np.linalg.norm(pos - d.pos[0], axis=1))) for d in dips]
+        w.add('music_found_%d' % k, np.array(found, dtype=float))
+        w.add('music_gof_%d' % k, np.array([d.gof[0] for d in dips]))
+    w.save()
+
+
+def ctfmne():
+    """The MEG twin of mne58 (file ctfmne): the ctf75 gradiometers and sphere, every source of
+    the 20 mm grid (radial dipoles silent), MNE's estimates for its ad-hoc noise covariance."""
+    ds = os.path.join(TESTDATA, 'ctf', 'somMDYO-18av.ds')
+    raw = mne.io.read_raw_ctf(ds, preload=True)
+    raw.apply_gradient_compensation(0)
+    picks = mne.pick_types(raw.info, meg='mag', ref_meg=False)[::2]
+    info = mne.pick_info(raw.info, picks)
+    with info._unlock():
+        info['projs'] = []
+        info['comps'] = []
+    sphere = mne.make_sphere_model(r0=(0.0, 0.0, 0.04), head_radius=0.09)
+    src = mne.setup_volume_source_space(pos=20.0, sphere=(0.0, 0.0, 0.04, 0.08))
+    fwd = mne.make_forward_solution(info, trans=None, src=src, bem=sphere, meg=True, eeg=False)
+    gain = fwd['sol']['data']
+    pos = fwd['source_rr']
+    rng = np.random.default_rng(31125)
+    source = len(pos) // 3
+    clean = np.outer(gain[:, 3 * source:3 * source + 3] @ np.array([0.6, -0.8, 0.0]), np.sin(np.arange(30) / 4.0))
+    data = clean + np.sqrt(np.mean(clean ** 2)) / 3.0 * rng.standard_normal(clean.shape)
+    evoked = mne.EvokedArray(data, info, tmin=0.0, nave=1)
+    cov = mne.make_ad_hoc_cov(info)
+    inv = mne.minimum_norm.make_inverse_operator(info, fwd, cov, loose=1.0, depth=None, fixed=False)
+    w = Writer('ctfmne')
+    w.meta.update({'sources': len(pos), 'lambda2': 1.0 / 9.0})
+    w.add('gain', gain)
+    w.add('source_pos', pos)
+    w.add('data', data)
+    w.add('cov', np.diag(cov['data']))
+    for method in ('MNE', 'dSPM', 'sLORETA'):
+        stc = mne.minimum_norm.apply_inverse(evoked, inv, lambda2=1.0 / 9.0, method=method, pick_ori='vector')
+        w.add(method, stc.data)
+    w.save()
+
+
 if __name__ == '__main__':
     eeg58()
+    mne58()
     if os.path.isdir(os.path.join(TESTDATA, 'ctf')):
         ctf75()
+        ctfmne()
     else:
         sys.exit('no CTF recording under ' + TESTDATA + ': ctf75 not written')
