@@ -236,6 +236,6 @@ int CMEGSpctmCCDrawqv::showSpctmOne(CDC* dc, CRect rect, int spectralClass, int 
     if (m_viewMode == 0 || m_viewMode == 1) drawOneSpctmColumnWindView(dc, rect, spectralClass, kind);
     else drawOneSpctmColumnPeakView(dc, rect, spectralClass, kind);
   }
-  if (dc && getSpctmTrlCCData(m_crntSpctmClass)) drawOneSpctmSelectInfo(dc, rect, spectralClass, kind);
+  if (dc && getSpctmTrlCCData(spectralClass)) drawOneSpctmSelectInfo(dc, rect, spectralClass, kind);
   return 1;
 }

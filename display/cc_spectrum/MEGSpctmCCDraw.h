@@ -96,7 +96,8 @@ class CMEGSpctmCCDraw06OneChnl : public CMEGSpctmCCDraw06Base {
   INT64 ccBufferCount = 0;
 
  protected:
-  // The grid a spectrogram column shows: the active pair's (group mode 0) or a summary array
+  // Every drawing reads the class it is given, so that each window draws its own class and no
+  // paint changes the shared state. The grid a spectrogram column shows: the active pair's (group mode 0) or a summary array
   // (1 mean, 2 minimum, 3 maximum, and with `further` 4 to 6 the further arrays).
   double** columnGrid(CSpctmTrlCCDataqv* data, int kind, bool further, INT64& nTime, INT64& nFreq) const;
   int drawColumn(CDC* dc, const CRect& rect, int dataClass, int kind, bool further, const SpctmCCColours& colours);

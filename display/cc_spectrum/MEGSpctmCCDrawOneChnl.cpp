@@ -148,12 +148,12 @@ int CMEGSpctmCCDraw06OneChnl::drawColumn(CDC* dc, const CRect& rect, int dataCla
   return 1;
 }
 
-int CMEGSpctmCCDraw06OneChnl::drawOneSpctmColumnWindView(CDC* dc, CRect rect, int, int kind) {
-  return drawColumn(dc, rect, m_crntSpctmClass, kind, false, windowColours());
+int CMEGSpctmCCDraw06OneChnl::drawOneSpctmColumnWindView(CDC* dc, CRect rect, int spectralClass, int kind) {
+  return drawColumn(dc, rect, spectralClass, kind, false, windowColours());
 }
 
-int CMEGSpctmCCDraw06OneChnl::drawOneSpctmColumnPeakView(CDC* dc, CRect rect, int, int kind) {
-  return drawColumn(dc, rect, m_crntSpctmClass, kind, false, peakColours(true));
+int CMEGSpctmCCDraw06OneChnl::drawOneSpctmColumnPeakView(CDC* dc, CRect rect, int spectralClass, int kind) {
+  return drawColumn(dc, rect, spectralClass, kind, false, peakColours(true));
 }
 
 int CMEGSpctmCCDraw06OneChnl::drawOneSpctmColumn(CDC* dc, CRect rect, int spectralClass, int kind) {
@@ -188,14 +188,14 @@ int CMEGSpctmCCDraw06OneChnl::getSpctmOneSelect4MousePt(CPoint pt, INT64& time, 
 }
 
 int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn(CDC* dc, CRect rect, int spectralClass, int kind) {
-  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(m_crntSpctmClass);
+  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   if (!dc || !d) return 0;
   if (d->isAccumSpctm()) return drawOneWaveColumn_AMccw(dc, rect, spectralClass, kind);
   return drawOneWaveColumn_RTccw(dc, rect, spectralClass, kind);
 }
 
-int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int, int) {
-  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(m_crntSpctmClass);
+int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int spectralClass, int) {
+  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   CSpctmChnChnDataqv* pair = d ? d->getSnsActCC(-1, -1) : nullptr;
   if (!dc || !pair) return 0;
   const INT64 A = pair->firstChannel, B = pair->secondChannel;
@@ -242,8 +242,8 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_RTccw(CDC* dc, CRect rect, int, 
   return 1;
 }
 
-int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_AMccw(CDC* dc, CRect rect, int, int) {
-  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(m_crntSpctmClass);
+int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_AMccw(CDC* dc, CRect rect, int spectralClass, int) {
+  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   CSpctmChnChnDataqv* pair = d ? d->getSnsActCC(-1, -1) : nullptr;
   if (!dc || !pair) return 0;
   const INT64 B = pair->secondChannel;
@@ -263,7 +263,7 @@ int CMEGSpctmCCDraw06OneChnl::drawOneWaveColumn_AMccw(CDC* dc, CRect rect, int, 
 int CMEGSpctmCCDraw06OneChnl::drawOneSpctmSelectInfo(CDC* dc, CRect rect, int spectralClass, int kind) {
   // The class data tell whether they are accumulated; a trial without an ordinary spectrum of
   // the class still shows the selection of its cross-channel spectra.
-  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(m_crntSpctmClass);
+  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   if (!dc || !d) return 0;
   return drawSelectInfo(dc, rect, spectralClass, kind, d->isAccumSpctm() != 0);
 }
@@ -278,7 +278,7 @@ int CMEGSpctmCCDraw06OneChnl::drawOneSpctmSelectInfo_AMccw(CDC* dc, CRect rect, 
 
 int CMEGSpctmCCDraw06OneChnl::drawSelectInfo(CDC* dc, const CRect& rect, int spectralClass, int kind,
                                              bool accumulated) {
-  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(m_crntSpctmClass);
+  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   CMEGSpctmCCDataFaceqv* face = getSpctmCCDataFace(false);
   if (!dc || !d || !face) return 0;
   const double size = cell();
@@ -358,7 +358,7 @@ int CMEGSpctmCCDraw06OneChnl::drawSelectInfo(CDC* dc, const CRect& rect, int spe
 }
 
 int CMEGSpctmCCDraw06OneChnl::drawOneSpctmMeasures(CDC* dc, CRect rect, int spectralClass, int kind) {
-  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(m_crntSpctmClass);
+  CSpctmTrlCCDataqv* d = getSpctmTrlCCData(spectralClass);
   CMEGSpctmCCDataFaceqv* face = getSpctmCCDataFace(false);
   if (!dc || !d || !face || !m_crntTrial->getChannel(-1)) return 0;
   const double size = cell();
@@ -418,6 +418,6 @@ int CMEGSpctmCCDraw06OneChnl::showSpctmOne(CDC* dc, CRect rect, int spectralClas
   if (dc) dc->FillSolidRect(&rect, m_bkColor);
   if (m_viewMode == 0 || m_viewMode == 1) drawOneSpctmColumnWindView(dc, rect, spectralClass, kind);
   else drawOneSpctmColumnPeakView(dc, rect, spectralClass, kind);
-  if (dc && getSpctmTrlCCData(m_crntSpctmClass)) drawOneSpctmSelectInfo(dc, rect, spectralClass, kind);
+  if (dc && getSpctmTrlCCData(spectralClass)) drawOneSpctmSelectInfo(dc, rect, spectralClass, kind);
   return 1;
 }
