@@ -9,6 +9,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_spectrum/DlgSpctmCCD1C.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 
 #include <algorithm>
@@ -338,14 +339,19 @@ void CDlgSpctmCxcMapFrame::OnSize(UINT type, int cx, int cy) {
 void CDlgSpctmCxcMapFrame::OnLButtonDown(UINT, CPoint point) {
   CPoint p;
   const bool over = overMap(point, p);
+  auto repaintOne = [this] {
+    if (oneChannel && oneChannel->GetSafeHwnd() && oneChannel->IsWindowVisible() && oneChannel->spctmCtrl.GetSafeHwnd())
+      oneChannel->spctmCtrl.Invalidate(FALSE);
+  };
   if (mouseMode == 0 && over) {
-    pickAt(p, false);
+    if (pickAt(p, false)) repaintOne();
   } else if (mouseMode == 1 && over) {
     lastPoint = p;
     SetCapture();
   } else if (mouseMode == 4 && over) {
     if (pickAt(p, true)) {
       if (CSpctmTrlCCDataqv* data = classData()) channelBox.SetCurSel(static_cast<int>(data->actSns));
+      repaintOne();
     }
   }
   if (over) map.SetFocus();

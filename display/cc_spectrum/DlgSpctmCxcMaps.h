@@ -15,6 +15,7 @@ class CArrayMEDataSetqv;
 class CSpctmTrlCCDataqv;
 class CMEGSpctmCCDrawqv;
 class CMEGSpctmShow2DCCFaceqv;
+class CDlgSpctmCCD1C;
 
 namespace spctmcxcdlg {
 enum : int {
@@ -76,6 +77,7 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   CMEGSpctmShow2DCCFaceqv* face = nullptr;
   CMEGSpctmCCDrawqv* drawer = nullptr;
   int (*callback)(int) = nullptr;
+  CDlgSpctmCCD1C* oneChannel = nullptr;  // the linked one-channel window (not owned)
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_spectrum/DlgSpctmCCD1C.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 
 #include <new>
@@ -56,13 +57,29 @@ int CMEGSpctmShow2DCCFace::sendMessageX(int msg, int value) {
     c.dlgTopoPatch->map.dataKind = value;
     if (c.dlgTopoPatch->kindBox.GetSafeHwnd()) c.dlgTopoPatch->kindBox.SetCurSel(value);
   }
+  for (ClassWindows& c : classWnds) {
+    if (!c.dlgOneChnl) continue;
+    c.dlgOneChnl->dataKind = value;
+    c.dlgOneChnl->spctmCtrl.dataKind = value;
+    if (c.dlgOneChnl->kindBox.GetSafeHwnd()) c.dlgOneChnl->kindBox.SetCurSel(value);
+  }
   return 1;
 }
 
 int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmProSetDlg() { return dlgProSettings ? 1 : 0; }
 int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmStdSetDlg() { return dlgStdSettings ? 1 : 0; }
 int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmDlgSingleChnl(int spctmClass) {
-  return spctmClass >= 0 && spctmClass <= 2 && classWnds[spctmClass].dlgOneChnl ? 1 : 0;
+  if (spctmClass < 0 || spctmClass > 2) return 0;
+  CDlgSpctmCCD1C*& slot = classWnds[spctmClass].dlgOneChnl;
+  if (slot) return 1;
+  auto* made = new (std::nothrow) CDlgSpctmCCD1C();
+  if (!made) return 0;
+  if (!made->Create(CDlgSpctmCCD1C::IDD, nullptr)) {
+    delete made;
+    return 0;
+  }
+  slot = made;
+  return 1;
 }
 int CMEGSpctmShow2DCCFace04Settings::showSpctmSetStdDlg(CArrayMEDataSetqv*, CWnd*) { return 0; }
 int CMEGSpctmShow2DCCFace04Settings::showSpctmSetProDlg(CArrayMEDataSetqv*, CWnd*) { return 0; }
@@ -98,6 +115,33 @@ int CMEGSpctmShow2DCCFace06Dlgs::showMap(Dlg*& slot, int cls, CArrayMEDataSetqv*
   dlg->ShowWindow(SW_SHOWNORMAL);
   dlg->updateControls();
   dlg->SetForegroundWindow();
+  // Patch and contour maps link the one-channel window of their class.
+  if (dlg->map.mapKind != 0 && checkInitSpctmDlgSingleChnl(cls)) {
+    CDlgSpctmCCD1C* one = classWnds[cls].dlgOneChnl;
+    one->dataClass = one->spctmCtrl.dataClass = cls;
+    dlg->oneChannel = one;
+  }
+  return 1;
+}
+
+int CMEGSpctmShow2DCCFace06Dlgs::showOneChannel(int cls, CArrayMEDataSetqv* list, CWnd* parent) {
+  if (!checkInitSpctmDlgSingleChnl(cls)) return 0;
+  CDlgSpctmCCD1C* dlg = classWnds[cls].dlgOneChnl;
+  spctmDraw.setDrawMEGData(list);
+  dlg->spctmCtrl.dataSets = list;
+  dlg->spctmCtrl.checkCurrentTrial();
+  dlg->spctmCtrl.spctmDraw = &spctmDraw;
+  dlg->spctmCtrl.viewWnd = parent;
+  dlg->spctmCtrl.releaseMemory();
+  dlg->viewWnd = parent;
+  dlg->dataClass = dlg->spctmCtrl.dataClass = cls;
+  dlg->dataSets = list;
+  dlg->spctmDraw = &spctmDraw;
+  dlg->face = static_cast<CMEGSpctmShow2DCCFaceqv*>(this);
+  dlg->spctmCallback = spctmCallback;
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->updateControls();
+  dlg->SetForegroundWindow();
   return 1;
 }
 
@@ -119,9 +163,9 @@ int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgCtlCntFieldLine(CArrayMEDataSetqv* 
 int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgRstFieldLine(CArrayMEDataSetqv* l, CWnd* p) {
   return showMap(classWnds[2].dlgCntFieldLine, 2, l, p);
 }
-int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgActOneChnl(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgCtlOneChnl(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgRstOneChnl(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgActOneChnl(CArrayMEDataSetqv* l, CWnd* p) { return showOneChannel(0, l, p); }
+int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgCtlOneChnl(CArrayMEDataSetqv* l, CWnd* p) { return showOneChannel(1, l, p); }
+int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgRstOneChnl(CArrayMEDataSetqv* l, CWnd* p) { return showOneChannel(2, l, p); }
 int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgAMltCh(CArrayMEDataSetqv*, CWnd*) { return 1; }
 int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgCMltCh(CArrayMEDataSetqv*, CWnd*) { return 1; }
 int CMEGSpctmShow2DCCFace06Dlgs::showSpctmDlgRMltCh(CArrayMEDataSetqv*, CWnd*) { return 1; }

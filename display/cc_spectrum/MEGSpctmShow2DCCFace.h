@@ -13,6 +13,7 @@ class CDlgSpctmCxcTopoLink2DMap;
 class CDlgSpctmCxcTopoPatch2DMap;
 class CDlgSpctmCxcContourmap2D;
 class CDlgSpctmCxcMapFrame;
+class CDlgSpctmCCD1C;
 
 class CMEGSpctmShow2DCCFace {
  public:
@@ -32,7 +33,7 @@ class CMEGSpctmShow2DCCFace {
     CDlgSpctmCxcTopoLink2DMap* dlgLinkMap = nullptr;
     CDlgSpctmCxcTopoPatch2DMap* dlgTopoPatch = nullptr;
     CDlgSpctmCxcContourmap2D* dlgCntFieldLine = nullptr;
-    CDialog* dlgOneChnl = nullptr;  // the one-channel window is not made here
+    CDlgSpctmCCD1C* dlgOneChnl = nullptr;
   };
 
   CDialog* multiChnlWnds[3] = {};
@@ -45,9 +46,10 @@ class CMEGSpctmShow2DCCFace {
 
 class CMEGSpctmShow2DCCFace04Settings : public CMEGSpctmShow2DCCFace {
  public:
-  // The settings and one-channel windows are not made by this facade: 0.
+  // The settings windows are not made by this facade: 0.
   int checkInitSpctmProSetDlg();
   int checkInitSpctmStdSetDlg();
+  // Makes the class's one-channel window (hidden) when missing; 1 when it exists afterwards.
   int checkInitSpctmDlgSingleChnl(int spctmClass);
   int showSpctmSetStdDlg(CArrayMEDataSetqv* sets, CWnd* wnd);
   int showSpctmSetProDlg(CArrayMEDataSetqv* sets, CWnd* wnd);
@@ -61,7 +63,6 @@ class CMEGSpctmShow2DCCFace06Dlgs : public CMEGSpctmShow2DCCFace04Settings {
   int showSpctmDlgActCntFieldLine(CArrayMEDataSetqv* list, CWnd* parent);
   int showSpctmDlgCtlCntFieldLine(CArrayMEDataSetqv* list, CWnd* parent);
   int showSpctmDlgRstFieldLine(CArrayMEDataSetqv* list, CWnd* parent);
-  // The one-channel window is not made by this facade: 0.
   int showSpctmDlgActOneChnl(CArrayMEDataSetqv* list, CWnd* parent);
   int showSpctmDlgCtlOneChnl(CArrayMEDataSetqv* list, CWnd* parent);
   int showSpctmDlgRstOneChnl(CArrayMEDataSetqv* list, CWnd* parent);
@@ -75,6 +76,7 @@ class CMEGSpctmShow2DCCFace06Dlgs : public CMEGSpctmShow2DCCFace04Settings {
   // the list, the drawer and the class, lays the sensors out (outside any paint), shows it.
   template <class Dlg>
   int showMap(Dlg*& slot, int spctmClass, CArrayMEDataSetqv* list, CWnd* parent);
+  int showOneChannel(int spctmClass, CArrayMEDataSetqv* list, CWnd* parent);
 };
 
 class CMEGSpctmShow2DCCFaceqv : public CMEGSpctmShow2DCCFace06Dlgs {
