@@ -282,3 +282,31 @@ TEST(SpctmCCMapControl, PaintWritesFailuresIntoThePicture) {
   }
   EXPECT_TRUE(boxes.texts().empty());
 }
+
+TEST(SpctmCCMapControl, EachWindowPicksInItsOwnClass) {
+  // Active and control maps over one drawer, painted in both orders: a pick in the active map
+  // changes the active data only.
+  for (bool activeFirst : {true, false}) {
+    SCOPED_TRACE(activeFirst);
+    CxcSpectra spectra(kSide * kSide, 10, 4, 3, {0, 1});
+    spectra.base.setLayout(gridLayout());
+    int on = 1, size = 4;
+    CStaticSpctmCCCountmapqv maps[2];
+    for (int cls : {0, 1}) {
+      maps[cls].mapKind = 0;
+      maps[cls].dataClass = cls;
+      maps[cls].dataSets = &spectra.base.list;
+      maps[cls].spctmDraw = &spectra.draw;
+      maps[cls].showSensorPtr = &on;
+      maps[cls].sensorSizePtr = &size;
+    }
+    Canvas screen(4, 4);
+    for (int cls : activeFirst ? std::vector<int>{0, 1} : std::vector<int>{1, 0})
+      ASSERT_EQ(maps[cls].drawToMemory(&screen.dc, CRect(0, 0, 400, 300)), 1);
+    spectra.data(0)->cxcSns = spectra.data(1)->cxcSns = 0;
+    const auto p = gridLayout()[12];
+    ASSERT_EQ(maps[0].selectSensorAtPoint(CPoint(maps[0].screenX(p.first, false), maps[0].screenY(p.second)), false, 0), 1);
+    EXPECT_EQ(spectra.data(0)->cxcSns, 12);
+    EXPECT_EQ(spectra.data(1)->cxcSns, 0);
+  }
+}
