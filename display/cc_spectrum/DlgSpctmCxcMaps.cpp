@@ -1,0 +1,882 @@
+// The map windows of cross-channel spectra: their templates, the shared frame and what the
+// patch, contour and link maps add to it.
+#include "display/cc_spectrum/DlgSpctmCxcMaps.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/DialogTemplate.h"
+#include "afxui/MouseInput.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/cc_spectrum/DlgSpctmCCD1C.h"
+#include "display/cc_spectrum/MEGSpctmCCDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace spctmcxcdlg;
+
+namespace {
+
+using afxui::Control;
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+std::vector<afxui::DialogControl> frameControls() {
+  return {
+      {IDC_CLASS, Control::DropDownList, "", 4, 4, 46, 80, WS_DISABLED},
+      {IDC_KIND, Control::DropDownList, "", 4, 20, 46, 80},
+      {IDC_CHANNEL, Control::DropDownList, "", 4, 36, 46, 160},
+      {IDC_LABEL, Control::CheckBox, "Label", 4, 56, 46, 10},
+      {IDC_RADIOLOGY, Control::CheckBox, "Radiology", 4, 68, 46, 10},
+      {IDC_SENSOR, Control::CheckBox, "Sensor", 4, 80, 46, 10},
+      {IDC_NOSE_UP, Control::CheckBox, "Nose Up", 4, 92, 46, 10},
+      {IDC_INFO, Control::CheckBox, "Info...", 4, 104, 46, 10},
+      {IDC_STATIC, Control::Text, "Sensor Size", 54, 6, 36, 8},
+      {IDC_SENSOR_SIZE, Control::Edit, "", 92, 4, 20, 12, ES_AUTOHSCROLL},
+      {IDC_STATIC, Control::Text, "Speed", 116, 6, 22, 8},
+      {IDC_SPEED, Control::Edit, "", 140, 4, 24, 12, ES_AUTOHSCROLL},
+      {IDC_START, Control::PushButton, "Start->", 4, 120, 46, 14},
+      {IDC_RESET, Control::PushButton, "Reset", 4, 136, 46, 14},
+      {IDC_CENTER, Control::PushButton, " Center", 4, 152, 46, 14},
+      {IDC_SELECT, Control::PushButton, "Select", 4, 168, 46, 14},
+      {IDC_REFRESH, Control::PushButton, "Refresh", 4, 184, 46, 14},
+      {IDC_APPLY, Control::DefPushButton, "Apply", 4, 200, 46, 14},
+  };
+}
+
+afxui::DialogTemplate patchTemplate() {
+  auto controls = frameControls();
+  for (const afxui::DialogControl& item : std::vector<afxui::DialogControl>{
+           {IDC_SCALE_BAR, Control::CheckBox, "Scale Bar...", 4, 216, 46, 10},
+           {IDC_AUTOFIT_COLOR, Control::CheckBox, "Autofit Color", 4, 228, 50, 10},
+           {IDC_MOVE, Control::PushButton, "Move", 4, 242, 46, 14},
+           {IDC_SETTINGS, Control::PushButton, "Settings", 4, 258, 46, 14},
+           {IDC_AUTOFIT, Control::PushButton, "Autofit", 4, 274, 46, 14},
+           {IDC_STATIC, Control::Text, "Step X", 168, 6, 22, 8},
+           {IDC_STEP_X, Control::Edit, "", 192, 4, 24, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Step Y", 220, 6, 22, 8},
+           {IDC_STEP_Y, Control::Edit, "", 244, 4, 24, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Time (Wide)", 54, 22, 40, 8},
+           {IDC_TIME_WIDE, Control::Edit, "", 96, 20, 24, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Freq (Hight)", 124, 22, 40, 8},
+           {IDC_FREQ_HIGH, Control::Edit, "", 166, 20, 24, 12, ES_AUTOHSCROLL},
+           {IDC_MAP, Control::Text, "", 55, 52, 305, 265},
+       })
+    controls.push_back(item);
+  return {.id = CDlgSpctmCxcTopoPatch2DMap::IDD, .caption = "Spectral CxC Topopatch 2D Map", .cx = 371, .cy = 325,
+          .fontName = "MS Sans Serif", .fontSize = 8, .style = kStyle, .controls = controls};
+}
+
+std::vector<afxui::DialogControl> windowEdits() {
+  return {
+      {IDC_STATIC, Control::Text, "Time", 54, 22, 20, 8},
+      {IDC_TIME_B, Control::Edit, "", 76, 20, 30, 12, ES_AUTOHSCROLL},
+      {IDC_TIME_E, Control::Edit, "", 108, 20, 30, 12, ES_AUTOHSCROLL},
+      {IDC_STATIC, Control::Text, "Freq", 54, 36, 20, 8},
+      {IDC_FREQ_B, Control::Edit, "", 76, 34, 30, 12, ES_AUTOHSCROLL},
+      {IDC_FREQ_E, Control::Edit, "", 108, 34, 30, 12, ES_AUTOHSCROLL},
+      {IDC_NEXT_TIME, Control::PushButton, ">>Time", 142, 20, 34, 12},
+      {IDC_NEXT_FREQ, Control::PushButton, ">>Freq", 142, 34, 34, 12},
+  };
+}
+
+afxui::DialogTemplate contourTemplate() {
+  auto controls = frameControls();
+  auto window = windowEdits();
+  controls.insert(controls.end(), window.begin(), window.end());
+  for (const afxui::DialogControl& item : std::vector<afxui::DialogControl>{
+           {IDC_FIELD, Control::RadioButton, "Field", 4, 216, 46, 10, WS_GROUP},
+           {IDC_LINE, Control::RadioButton, "Line", 4, 228, 46, 10},
+           {IDC_BOTH, Control::RadioButton, "Both", 4, 240, 46, 10},
+           {IDC_AUTOFIT_COLOR, Control::CheckBox, "Link One Spectrum", 4, 254, 54, 10, WS_GROUP},
+           {IDC_SETTINGS_C, Control::PushButton, "Settings", 4, 268, 46, 14},
+           {IDC_STATIC, Control::Text, "Threshold", 168, 6, 32, 8},
+           {IDC_THRESHOLD, Control::Edit, "", 202, 4, 36, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Levels", 242, 6, 22, 8},
+           {IDC_LEVELS, Control::Edit, "", 266, 4, 20, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Step X", 290, 6, 22, 8},
+           {IDC_STEP_X, Control::Edit, "", 314, 4, 24, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Step Y", 342, 6, 22, 8},
+           {IDC_STEP_Y, Control::Edit, "", 366, 4, 24, 12, ES_AUTOHSCROLL},
+           {IDC_TIME_RANGE, Control::Edit, "", 180, 20, 120, 12, ES_READONLY},
+           {IDC_FREQ_RANGE, Control::Edit, "", 180, 34, 120, 12, ES_READONLY},
+           {IDC_MAP, Control::Text, "", 59, 50, 389, 334},
+       })
+    controls.push_back(item);
+  return {.id = CDlgSpctmCxcContourmap2D::IDD, .caption = "Spectral CxC Contourmap 2D", .cx = 454, .cy = 392,
+          .fontName = "MS Sans Serif", .fontSize = 8, .style = kStyle, .controls = controls};
+}
+
+afxui::DialogTemplate linkTemplate() {
+  auto controls = frameControls();
+  auto window = windowEdits();
+  controls.insert(controls.end(), window.begin(), window.end());
+  for (const afxui::DialogControl& item : std::vector<afxui::DialogControl>{
+           {IDC_COLOR_LINK, Control::CheckBox, "Color Link", 4, 216, 46, 10},
+           {IDC_FIT_TOP, Control::PushButton, "Fit Top", 4, 230, 46, 14},
+           {IDC_STATIC, Control::Text, "Threshold", 168, 6, 32, 8},
+           {IDC_LINK_THRESHOLD, Control::Edit, "", 202, 4, 36, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Max Link", 242, 6, 30, 8},
+           {IDC_MAX_LINK, Control::Edit, "", 274, 4, 30, 12, ES_AUTOHSCROLL},
+           {IDC_STATIC, Control::Text, "Top (%)", 308, 6, 26, 8},
+           {IDC_TOP, Control::Edit, "", 336, 4, 30, 12, ES_AUTOHSCROLL},
+           {IDC_MAP, Control::Text, "", 53, 51, 381, 332},
+       })
+    controls.push_back(item);
+  return {.id = CDlgSpctmCxcTopoLink2DMap::IDD, .caption = "Spectral CxC Topolink 2D Map", .cx = 445, .cy = 391,
+          .fontName = "MS Sans Serif", .fontSize = 8, .style = kStyle, .controls = controls};
+}
+
+const afxui::DialogTemplateRegistration registerPatch(patchTemplate());
+const afxui::DialogTemplateRegistration registerContour(contourTemplate());
+const afxui::DialogTemplateRegistration registerLink(linkTemplate());
+
+void fillClassAndKind(CComboBox& classBox, CComboBox& kindBox, int dataClass, int dataKind) {
+  classBox.ResetContent();
+  for (const char* s : {"Active", "Control", "MixActCtl"}) classBox.AddString(CString(s));
+  classBox.SetCurSel(dataClass);
+  kindBox.ResetContent();
+  for (const char* s : {"Real Data", "Imag Data", "Power/Phase"}) kindBox.AddString(CString(s));
+  kindBox.SetCurSel(dataKind);
+}
+
+}  // namespace
+
+CDlgSpctmCxcMapFrame::CDlgSpctmCxcMapFrame(UINT templateId, CWnd* parent) : CDialogEx(templateId, parent) {
+  map.showLabelPtr = &showLabel;
+  map.showSensorPtr = &showSensor;
+  map.radiologyPtr = &radiologyView;
+  map.sensorSizePtr = &sensorSize;
+}
+
+CDlgSpctmCxcMapFrame::~CDlgSpctmCxcMapFrame() {
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+void CDlgSpctmCxcMapFrame::DoDataExchange(CDataExchange* pDX) {
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_MAP, map);
+  DDX_Control(pDX, IDC_START, startButton);
+  DDX_Control(pDX, IDC_CLASS, classBox);
+  DDX_Control(pDX, IDC_KIND, kindBox);
+  DDX_Control(pDX, IDC_CHANNEL, channelBox);
+  DDX_Check(pDX, IDC_LABEL, showLabel);
+  DDX_Check(pDX, IDC_SENSOR, showSensor);
+  DDX_Check(pDX, IDC_RADIOLOGY, radiologyView);
+  DDX_Text(pDX, IDC_SENSOR_SIZE, sensorSize);
+  DDX_Text(pDX, IDC_SPEED, speed);
+  if (pDX->m_bSaveAndValidate) {
+    sensorSize = std::clamp(sensorSize, 0, 1000);
+    speed = std::clamp(speed, 1, 60000);
+  }
+}
+
+BOOL CDlgSpctmCxcMapFrame::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  fillClassAndKind(classBox, kindBox, dataClass, dataKind);
+  m_ready = true;
+  return TRUE;
+}
+
+void CDlgSpctmCxcMapFrame::readDialog() {
+  if (GetSafeHwnd()) UpdateData(TRUE);
+}
+
+void CDlgSpctmCxcMapFrame::writeDialog() {
+  if (!GetSafeHwnd()) return;
+  m_exchanging = true;
+  UpdateData(FALSE);
+  m_exchanging = false;
+}
+
+void CDlgSpctmCxcMapFrame::repaintMap(bool erase) {
+  if (map.GetSafeHwnd()) map.Invalidate(erase ? TRUE : FALSE);
+}
+
+CSpctmTrlCCDataqv* CDlgSpctmCxcMapFrame::classData() {
+  if (!drawer) return nullptr;
+  map.dataClass = dataClass;
+  return map.getCurrentClassData();
+}
+
+void CDlgSpctmCxcMapFrame::fillRowChannels() {
+  channelBox.ResetContent();
+  CSpctmTrlCCDataqv* data = classData();
+  if (!data || !map.checkCurrentTrial() || !data->spctmCC) return;
+  const INT64 n = map.trial->getTotalChannel();
+  for (INT64 r = 0; r < data->actSnsCount; ++r) {
+    const INT64 ch = data->spctmCC[r] && data->cxcSnsCount > 0 ? data->spctmCC[r][0].firstChannel : -1;
+    channelBox.AddString(ch >= 0 && ch < n ? map.trial->getChannelName(static_cast<int>(ch)) : CString("Wrong Chnl ID"));
+  }
+  channelBox.SetCurSel(static_cast<int>(std::clamp<INT64>(data->actSns, -1, 0x7FFFFFFF)));
+}
+
+int CDlgSpctmCxcMapFrame::pickAt(CPoint p, bool setMain) {
+  if (radiologyView) return map.selectSensorAtPointRadiology(p, setMain, map.channelType);
+  return map.selectSensorAtPoint(p, setMain, map.channelType);
+}
+
+int CDlgSpctmCxcMapFrame::dragTo(CPoint p) {
+  if (!drawer || !classData()) return 0;
+  const int dTime = (p.x - lastPoint.x) / 2, dFreq = (lastPoint.y - p.y) / 2;
+  if (dTime == 0 && dFreq == 0) return 0;
+  drawer->mouseMoveSpctmCxC(dTime, dFreq, dataClass);
+  if (map.autoFitColor) map.autoFitColorRange(map.channelType);
+  lastPoint = p;
+  repaintMap(false);
+  return 1;
+}
+
+bool CDlgSpctmCxcMapFrame::overMap(CPoint dialogPoint, CPoint& controlPoint) {
+  if (!map.GetSafeHwnd()) return false;
+  controlPoint = dialogPoint;
+  ClientToScreen(&controlPoint);
+  map.ScreenToClient(&controlPoint);
+  CRect r;
+  map.GetClientRect(&r);
+  return r.PtInRect(controlPoint) != 0;
+}
+
+void CDlgSpctmCxcMapFrame::toggleAnimation() {
+  readDialog();
+  if (playing) {
+    if (timerHandle) KillTimer(kAnimationTimer);
+    timerHandle = 0;
+    playing = 0;
+    if (startButton.GetSafeHwnd()) startButton.SetWindowText(CString("Start"));
+  } else {
+    if (timerHandle) KillTimer(kAnimationTimer);
+    timerHandle = GetSafeHwnd() ? SetTimer(kAnimationTimer, static_cast<UINT>(std::max(1, speed))) : 0;
+    playing = 1;
+    if (startButton.GetSafeHwnd()) startButton.SetWindowText(CString("Stop"));
+  }
+  writeDialog();
+}
+
+void CDlgSpctmCxcMapFrame::animationTick() {
+  // The timer stops before anything could be reported, so no tick ever shows a message.
+  const bool visible = !GetSafeHwnd() || IsWindowVisible();
+  if (visible && drawer && animateStep()) {
+    repaintMap(false);
+    if (startButton.GetSafeHwnd()) startButton.SetWindowText(CString(playing ? "Stop..." : "Start?!"));
+    return;
+  }
+  if (timerHandle) KillTimer(kAnimationTimer);
+  timerHandle = 0;
+  playing = 0;
+  if (startButton.GetSafeHwnd()) startButton.SetWindowText(CString("Start"));
+}
+
+void CDlgSpctmCxcMapFrame::OnClass() {
+  const int sel = classBox.GetCurSel();
+  if (sel < 0) return;
+  dataClass = map.dataClass = sel;
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcMapFrame::OnKind() {
+  const int sel = kindBox.GetCurSel();
+  if (sel < 0) return;
+  dataKind = map.dataKind = sel;
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcMapFrame::OnChannel() {
+  const int sel = channelBox.GetCurSel();
+  CSpctmTrlCCDataqv* data = sel >= 0 ? classData() : nullptr;
+  if (!data || data->actSnsCount <= 0) return;
+  data->actSns = std::clamp<INT64>(sel, 0, data->actSnsCount - 1);
+  map.seedRow = -1;
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcMapFrame::OnViewCheck() {
+  readDialog();
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcMapFrame::OnEditChange() {
+  if (!m_ready || m_exchanging) return;
+  readDialog();
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcMapFrame::OnModeSelect() { mouseMode = 0; }
+void CDlgSpctmCxcMapFrame::OnModeMove() { mouseMode = 1; }
+void CDlgSpctmCxcMapFrame::OnModeCenter() { mouseMode = 4; }
+
+void CDlgSpctmCxcMapFrame::OnApply() {
+  readDialog();
+  map.releaseMemory();
+  repaintMap(true);
+  writeDialog();
+}
+
+void CDlgSpctmCxcMapFrame::OnRefresh() { repaintMap(true); }
+void CDlgSpctmCxcMapFrame::OnStart() { toggleAnimation(); }
+
+void CDlgSpctmCxcMapFrame::OnTimer(UINT_PTR id) {
+  if (id != kAnimationTimer) {
+    CDialogEx::OnTimer(id);
+    return;
+  }
+  animationTick();
+}
+
+void CDlgSpctmCxcMapFrame::OnSize(UINT type, int cx, int cy) {
+  CDialogEx::OnSize(type, cx, cy);
+  if (!map.GetSafeHwnd()) return;
+  CRect r;
+  map.GetWindowRect(&r);
+  ScreenToClient(&r);
+  map.MoveWindow(r.left, r.top, std::max(1, cx - 10 - r.left), std::max(1, cy - 10 - r.top));
+  map.releaseMemory();
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcMapFrame::OnLButtonDown(UINT, CPoint point) {
+  CPoint p;
+  const bool over = overMap(point, p);
+  auto repaintOne = [this] {
+    if (oneChannel && oneChannel->GetSafeHwnd() && oneChannel->IsWindowVisible() && oneChannel->spctmCtrl.GetSafeHwnd())
+      oneChannel->spctmCtrl.Invalidate(FALSE);
+  };
+  if (mouseMode == 0 && over) {
+    if (pickAt(p, false)) repaintOne();
+  } else if (mouseMode == 1 && over) {
+    lastPoint = p;
+    SetCapture();
+  } else if (mouseMode == 4 && over) {
+    if (pickAt(p, true)) {
+      if (CSpctmTrlCCDataqv* data = classData()) channelBox.SetCurSel(static_cast<int>(data->actSns));
+      repaintOne();
+    }
+  }
+  if (over) map.SetFocus();
+}
+
+void CDlgSpctmCxcMapFrame::OnLButtonUp(UINT, CPoint point) {
+  if (GetCapture() == this) ReleaseCapture();
+  CPoint p;
+  if (mouseMode == 1 && overMap(point, p)) lastPoint = p;
+}
+
+void CDlgSpctmCxcMapFrame::OnMouseMove(UINT, CPoint point) {
+  CPoint p;
+  if (mouseMode != 1 || GetCapture() != this || !overMap(point, p)) return;
+  dragTo(p);
+}
+
+BEGIN_MESSAGE_MAP(CDlgSpctmCxcMapFrame, CDialogEx)
+  ON_CBN_SELCHANGE(IDC_CLASS, &CDlgSpctmCxcMapFrame::OnClass)
+  ON_CBN_SELCHANGE(IDC_KIND, &CDlgSpctmCxcMapFrame::OnKind)
+  ON_CBN_SELCHANGE(IDC_CHANNEL, &CDlgSpctmCxcMapFrame::OnChannel)
+  ON_BN_CLICKED(IDC_LABEL, &CDlgSpctmCxcMapFrame::OnViewCheck)
+  ON_BN_CLICKED(IDC_SENSOR, &CDlgSpctmCxcMapFrame::OnViewCheck)
+  ON_BN_CLICKED(IDC_RADIOLOGY, &CDlgSpctmCxcMapFrame::OnViewCheck)
+  ON_BN_CLICKED(IDC_NOSE_UP, &CDlgSpctmCxcMapFrame::OnViewCheck)
+  ON_BN_CLICKED(IDC_SCALE_BAR, &CDlgSpctmCxcMapFrame::OnViewCheck)
+  ON_BN_CLICKED(IDC_INFO, &CDlgSpctmCxcMapFrame::OnViewCheck)
+  ON_EN_CHANGE(IDC_SENSOR_SIZE, &CDlgSpctmCxcMapFrame::OnEditChange)
+  ON_EN_CHANGE(IDC_STEP_X, &CDlgSpctmCxcMapFrame::OnEditChange)
+  ON_EN_CHANGE(IDC_STEP_Y, &CDlgSpctmCxcMapFrame::OnEditChange)
+  ON_EN_CHANGE(IDC_TIME_WIDE, &CDlgSpctmCxcMapFrame::OnEditChange)
+  ON_EN_CHANGE(IDC_FREQ_HIGH, &CDlgSpctmCxcMapFrame::OnEditChange)
+  ON_BN_CLICKED(IDC_SELECT, &CDlgSpctmCxcMapFrame::OnModeSelect)
+  ON_BN_CLICKED(IDC_MOVE, &CDlgSpctmCxcMapFrame::OnModeMove)
+  ON_BN_CLICKED(IDC_CENTER, &CDlgSpctmCxcMapFrame::OnModeCenter)
+  ON_BN_CLICKED(IDC_APPLY, &CDlgSpctmCxcMapFrame::OnApply)
+  ON_BN_CLICKED(IDC_REFRESH, &CDlgSpctmCxcMapFrame::OnRefresh)
+  ON_BN_CLICKED(IDC_START, &CDlgSpctmCxcMapFrame::OnStart)
+  ON_WM_TIMER()
+  ON_WM_SIZE()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+END_MESSAGE_MAP()
+
+// ---- Patch map ----
+
+IMPLEMENT_DYNAMIC(CDlgSpctmCxcTopoPatch2DMap, CDialogEx)
+
+CDlgSpctmCxcTopoPatch2DMap::CDlgSpctmCxcTopoPatch2DMap(CWnd* parent) : CDlgSpctmCxcMapFrame(IDD, parent) {
+  caption = "Spectral CxC Topopatch 2D Map";
+  sensorSize = 6;
+  map.mapKind = 1;
+}
+
+void CDlgSpctmCxcTopoPatch2DMap::DoDataExchange(CDataExchange* pDX) {
+  CDlgSpctmCxcMapFrame::DoDataExchange(pDX);
+  if (!map.GetSafeHwnd()) return;
+  DDX_Check(pDX, IDC_INFO, map.showInfo);
+  DDX_Check(pDX, IDC_SCALE_BAR, map.showScaleBar);
+  DDX_Check(pDX, IDC_NOSE_UP, map.noseUp);
+  DDX_Check(pDX, IDC_AUTOFIT_COLOR, map.autoFitColor);
+  DDX_Text(pDX, IDC_STEP_X, map.stepX);
+  DDX_Text(pDX, IDC_STEP_Y, map.stepY);
+  DDX_Text(pDX, IDC_TIME_WIDE, map.timeWidth);
+  DDX_Text(pDX, IDC_FREQ_HIGH, map.freqHeight);
+  if (pDX->m_bSaveAndValidate) {
+    map.timeWidth = std::clamp<INT64>(map.timeWidth, 1, 4096);
+    map.freqHeight = std::clamp<INT64>(map.freqHeight, 1, 4096);
+  }
+}
+
+int CDlgSpctmCxcTopoPatch2DMap::updateControls() {
+  static const char* captions[3] = {"CC-Spectral 2D Contourmap: Active  time window",
+                                    "CC-Spectral 2D Contourmap: Control time window",
+                                    "CC-Spectral 2D Contourmap: Mix of Active/Control time windows"};
+  caption = dataClass >= 0 && dataClass <= 2 ? captions[dataClass] : "CC-Spectral 2D Contourmap:Unknown spectral class";
+  if (GetSafeHwnd()) SetWindowText(caption);
+  if (kindBox.GetSafeHwnd()) kindBox.SetCurSel(dataKind);
+  if (map.checkCurrentTrial()) {
+    if (CSpctmTrlCCDataqv* data = classData(); data && data->spctmCC && data->actSnsCount > 0 && channelBox.GetSafeHwnd()) {
+      channelBox.ResetContent();
+      const INT64 row = std::clamp<INT64>(data->actSns, 0, data->actSnsCount - 1);
+      if (CSpctmChnChnDataqv* cells = data->spctmCC[row]) {
+        for (INT64 c = 0; c < data->cxcSnsCount; ++c) {
+          if (!cells[c].selected) continue;
+          const INT64 ch = cells[c].secondChannel;
+          channelBox.AddString(ch >= 0 && ch < map.trial->getTotalChannel() ? map.trial->getChannelName(static_cast<int>(ch))
+                                                                            : CString("Wrong Chnl ID"));
+        }
+      }
+      channelBox.SetCurSel(static_cast<int>(row));
+    }
+  }
+  if (firstDisplay) {
+    map.autoFitColorRange(map.channelType);
+    firstDisplay = 0;
+  }
+  writeDialog();
+  return 1;
+}
+
+bool CDlgSpctmCxcTopoPatch2DMap::animateStep() {
+  if (!drawer->animateSpctmCxC(map.stepX, map.stepY, dataClass)) return false;
+  if (map.autoFitColor) map.autoFitColorRange(map.channelType);
+  return true;
+}
+
+int CDlgSpctmCxcTopoPatch2DMap::autofitRange() {
+  readDialog();
+  CSpctmTrlCCDataqv* data = classData();
+  if (!data) return 0;
+  double lo = 0, hi = 0;
+  data->getSpctmRange4ChnlArray(&lo, &hi, 1, dataKind, -1);
+  if (!(hi - lo > 0)) AfxMessageBox(CString("Spectral data range error!?"));
+  drawer->m_stdMax = std::max(std::fabs(lo), std::fabs(hi)) / 2;
+  drawer->m_stdThreshold = lo > 0 ? lo : 0.0;
+  repaintMap(true);
+  return 1;
+}
+
+void CDlgSpctmCxcTopoPatch2DMap::resetWindow() {
+  if (!drawer) return;
+  drawer->m_beginTimeIdx = 0;
+  drawer->m_beginFreqIdx = 0;
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcTopoPatch2DMap::OnReset() { resetWindow(); }
+void CDlgSpctmCxcTopoPatch2DMap::OnAutofit() { autofitRange(); }
+
+BEGIN_MESSAGE_MAP(CDlgSpctmCxcTopoPatch2DMap, CDlgSpctmCxcMapFrame)
+  ON_BN_CLICKED(IDC_RESET, &CDlgSpctmCxcTopoPatch2DMap::OnReset)
+  ON_BN_CLICKED(IDC_AUTOFIT, &CDlgSpctmCxcTopoPatch2DMap::OnAutofit)
+  ON_BN_CLICKED(IDC_AUTOFIT_COLOR, &CDlgSpctmCxcTopoPatch2DMap::OnViewCheck)
+END_MESSAGE_MAP()
+
+// ---- Contour map ----
+
+IMPLEMENT_DYNAMIC(CDlgSpctmCxcContourmap2D, CDialogEx)
+
+CDlgSpctmCxcContourmap2D::CDlgSpctmCxcContourmap2D(CWnd* parent) : CDlgSpctmCxcMapFrame(IDD, parent) {
+  sensorSize = 3;
+  map.mapKind = 2;
+}
+
+void CDlgSpctmCxcContourmap2D::DoDataExchange(CDataExchange* pDX) {
+  CDlgSpctmCxcMapFrame::DoDataExchange(pDX);
+  DDX_Check(pDX, IDC_NOSE_UP, noseUpCheck);
+  DDX_Check(pDX, IDC_INFO, infoCheck);
+  DDX_Text(pDX, IDC_THRESHOLD, threshold);
+  DDX_Text(pDX, IDC_LEVELS, levels);
+  DDX_Text(pDX, IDC_TIME_B, timeBegin);
+  DDX_Text(pDX, IDC_TIME_E, timeEnd);
+  DDX_Text(pDX, IDC_FREQ_B, freqBegin);
+  DDX_Text(pDX, IDC_FREQ_E, freqEnd);
+  DDX_Radio(pDX, IDC_FIELD, mapType);
+  DDX_Check(pDX, IDC_AUTOFIT_COLOR, linkOneSpectrum);
+  DDX_Text(pDX, IDC_TIME_RANGE, timeRange);
+  DDX_Text(pDX, IDC_FREQ_RANGE, freqRange);
+  if (map.GetSafeHwnd()) {
+    DDX_Text(pDX, IDC_STEP_X, map.stepX);
+    DDX_Text(pDX, IDC_STEP_Y, map.stepY);
+  }
+  if (pDX->m_bSaveAndValidate) {
+    levels = std::clamp(levels, 1, 256);
+    if (!std::isfinite(threshold) || threshold < 0) threshold = 0;
+    mapType = std::clamp(mapType, 0, 2);
+  }
+}
+
+void CDlgSpctmCxcContourmap2D::recompute() {
+  map.computeGridValues();
+  if (map.fieldLineMode != 0) map.computeContourLines(map.contourThreshold, map.grid.maxAbs, map.contourLevels);
+}
+
+void CDlgSpctmCxcContourmap2D::setRangeTexts() {
+  CSpctmTrlCCDataqv* data = classData();
+  CMEGDataqv* d = map.dataset;
+  if (!data || !d) return;
+  double b = 0, e = 0, lo = 0, hi = 0;
+  d->getTrialSpctmGivenTime2LatencyMsec(timeBegin, timeEnd, b, e, dataClass, dataKind);
+  data->getTrialSpctmGivenFreqID4Hz(freqBegin, freqEnd, lo, hi);
+  timeRange.Format("%0.1f~%0.1f ms", b, e);
+  freqRange.Format("%0.1f~%0.1f Hz", lo, hi);
+}
+
+void CDlgSpctmCxcContourmap2D::selectWindowFromEdits() {
+  if (CSpctmTrlCCDataqv* data = classData()) {
+    data->setTrialSpctmSelectTime(timeBegin, timeEnd);
+    data->setTrialSpctmSelectFreq(freqBegin, freqEnd);
+  }
+}
+
+int CDlgSpctmCxcContourmap2D::updateControls() {
+  static const char* captions[3] = {"Spectral CxC Contour 2D Map: Active  time window",
+                                    "Spectral CxC Contour 2D Map: Control time window",
+                                    "Spectral CxC Contour 2D Map: Mix of Active/Control time windows"};
+  caption = map.dataClass >= 0 && map.dataClass <= 2 ? captions[map.dataClass]
+                                                    : "Spectral CxC Contour 2D Map:Unknown spectral class";
+  if (GetSafeHwnd()) SetWindowText(caption);
+  if (map.checkCurrentTrial() && drawer && firstDisplay) {
+    map.autoFitColorRange(map.channelType);
+    if (CSpctmTrlCCDataqv* data = classData()) {
+      data->getTrialSpctmSelectTime(timeBegin, timeEnd);
+      data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+      setRangeTexts();
+    }
+    firstDisplay = 0;
+  }
+  threshold = map.contourThreshold;
+  levels = map.contourLevels;
+  dataClass = map.dataClass;
+  dataKind = map.dataKind;
+  if (classBox.GetSafeHwnd()) classBox.SetCurSel(dataClass);
+  if (kindBox.GetSafeHwnd()) kindBox.SetCurSel(dataKind);
+  if (channelBox.GetSafeHwnd()) fillRowChannels();
+  writeDialog();
+  return 1;
+}
+
+int CDlgSpctmCxcContourmap2D::applyControls() {
+  readDialog();
+  if (drawer) selectWindowFromEdits();
+  map.contourThreshold = threshold;
+  map.contourLevels = levels;
+  map.dataClass = dataClass;
+  map.dataKind = dataKind;
+  map.showInfo = infoCheck;
+  map.noseUp = noseUpCheck;
+  map.fieldLineMode = mapType;
+  return 1;
+}
+
+int CDlgSpctmCxcContourmap2D::stepSelection(bool time) {
+  readDialog();
+  CSpctmTrlCCDataqv* data = classData();
+  if (!data) return 0;
+  const INT64 begin = time ? data->nextSelectT(1, 0) : data->nextSelectF(1, 0);
+  if (begin == 0) return 0;
+  data->getTrialSpctmSelectTime(timeBegin, timeEnd);
+  data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  setRangeTexts();
+  repaintMap(false);
+  writeDialog();
+  return 1;
+}
+
+void CDlgSpctmCxcContourmap2D::startAnimation() {
+  const bool starting = !playing;
+  toggleAnimation();
+  if (starting) {
+    windowWidth = timeEnd - timeBegin + 1;
+    windowHeight = freqEnd - freqBegin + 1;
+  }
+}
+
+bool CDlgSpctmCxcContourmap2D::animateStep() {
+  readDialog();
+  CSpctmTrlCCDataqv* data = map.checkCurrentTrial() ? classData() : nullptr;
+  if (!data || map.stepX <= 0 || map.stepY <= 0) return false;
+  const INT64 nT = data->getTrialSpctmTimePt(), nF = data->getTrialSpctmFreqPt();
+  if (nT <= 0 || nF <= 0) return false;
+  timeBegin = std::clamp<INT64>(timeBegin, 0, nT - 1) + std::min(map.stepX, nT);
+  if (timeBegin >= nT) {
+    freqBegin = std::clamp<INT64>(freqBegin, 0, nF - 1) + std::min(map.stepY, nF);
+    timeBegin = 0;
+    if (freqBegin >= nF) freqBegin = 0;
+  }
+  timeEnd = std::clamp<INT64>(timeBegin + std::clamp<INT64>(windowWidth, 0, nT), 0, nT - 1);
+  freqEnd = std::clamp<INT64>(freqBegin + std::clamp<INT64>(windowHeight, 0, nF), 0, nF - 1);
+  setRangeTexts();
+  drawer->m_beginTimeIdx = timeBegin;
+  drawer->m_endTimeIdx = timeEnd;
+  drawer->m_beginFreqIdx = freqBegin;
+  drawer->m_endFreqIdx = freqEnd;
+  if (linkOneSpectrum) selectWindowFromEdits();
+  if (map.autoFitColor) {
+    drawer->m_stdMax = map.grid.maxAbs;
+    drawer->m_stdThreshold = map.grid.minAbs;
+  }
+  recompute();
+  writeDialog();
+  return true;
+}
+
+void CDlgSpctmCxcContourmap2D::OnMapType() {
+  readDialog();
+  map.fieldLineMode = mapType;
+  recompute();
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcContourmap2D::OnThreshold() {
+  if (!m_ready || m_exchanging) return;
+  readDialog();
+  map.contourThreshold = threshold;
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcContourmap2D::OnLevels() {
+  if (!m_ready || m_exchanging) return;
+  readDialog();
+  map.contourLevels = levels;
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcContourmap2D::OnWindowEdit() {
+  if (!m_ready || m_exchanging) return;
+  readDialog();
+  selectWindowFromEdits();
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcContourmap2D::OnSpeed() {
+  if (!m_ready || m_exchanging) return;
+  const int before = speed;
+  readDialog();
+  if (speed == before) return;
+  if (timerHandle) KillTimer(kAnimationTimer);
+  timerHandle = 0;
+  playing = 0;
+  startAnimation();
+}
+
+void CDlgSpctmCxcContourmap2D::OnNextTime() { stepSelection(true); }
+void CDlgSpctmCxcContourmap2D::OnNextFreq() { stepSelection(false); }
+
+void CDlgSpctmCxcContourmap2D::OnApplyContour() {
+  applyControls();
+  map.releaseMemory();
+  repaintMap(true);
+  writeDialog();
+}
+
+void CDlgSpctmCxcContourmap2D::OnRefreshContour() {
+  readDialog();
+  updateControls();
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcContourmap2D::OnStartContour() { startAnimation(); }
+
+BEGIN_MESSAGE_MAP(CDlgSpctmCxcContourmap2D, CDlgSpctmCxcMapFrame)
+  ON_BN_CLICKED(IDC_FIELD, &CDlgSpctmCxcContourmap2D::OnMapType)
+  ON_BN_CLICKED(IDC_LINE, &CDlgSpctmCxcContourmap2D::OnMapType)
+  ON_BN_CLICKED(IDC_BOTH, &CDlgSpctmCxcContourmap2D::OnMapType)
+  ON_EN_CHANGE(IDC_THRESHOLD, &CDlgSpctmCxcContourmap2D::OnThreshold)
+  ON_EN_CHANGE(IDC_LEVELS, &CDlgSpctmCxcContourmap2D::OnLevels)
+  ON_EN_CHANGE(IDC_TIME_B, &CDlgSpctmCxcContourmap2D::OnWindowEdit)
+  ON_EN_CHANGE(IDC_TIME_E, &CDlgSpctmCxcContourmap2D::OnWindowEdit)
+  ON_EN_CHANGE(IDC_FREQ_B, &CDlgSpctmCxcContourmap2D::OnWindowEdit)
+  ON_EN_CHANGE(IDC_FREQ_E, &CDlgSpctmCxcContourmap2D::OnWindowEdit)
+  ON_EN_CHANGE(IDC_SPEED, &CDlgSpctmCxcContourmap2D::OnSpeed)
+  ON_BN_CLICKED(IDC_NEXT_TIME, &CDlgSpctmCxcContourmap2D::OnNextTime)
+  ON_BN_CLICKED(IDC_NEXT_FREQ, &CDlgSpctmCxcContourmap2D::OnNextFreq)
+  ON_BN_CLICKED(IDC_APPLY, &CDlgSpctmCxcContourmap2D::OnApplyContour)
+  ON_BN_CLICKED(IDC_REFRESH, &CDlgSpctmCxcContourmap2D::OnRefreshContour)
+  ON_BN_CLICKED(IDC_START, &CDlgSpctmCxcContourmap2D::OnStartContour)
+END_MESSAGE_MAP()
+
+// ---- Link map ----
+
+IMPLEMENT_DYNAMIC(CDlgSpctmCxcTopoLink2DMap, CDialogEx)
+
+CDlgSpctmCxcTopoLink2DMap::CDlgSpctmCxcTopoLink2DMap(CWnd* parent) : CDlgSpctmCxcMapFrame(IDD, parent) {
+  caption = "Spectral CxC Link 2D Map";
+  sensorSize = 6;
+  map.mapKind = 0;
+}
+
+void CDlgSpctmCxcTopoLink2DMap::DoDataExchange(CDataExchange* pDX) {
+  CDlgSpctmCxcMapFrame::DoDataExchange(pDX);
+  DDX_Check(pDX, IDC_COLOR_LINK, colorLink);
+  DDX_Text(pDX, IDC_LINK_THRESHOLD, linkThreshold);
+  DDX_Text(pDX, IDC_MAX_LINK, maxLinks);
+  DDX_Text(pDX, IDC_TOP, topPercent);
+  DDX_Text(pDX, IDC_TIME_B, timeBegin);
+  DDX_Text(pDX, IDC_TIME_E, timeEnd);
+  DDX_Text(pDX, IDC_FREQ_B, freqBegin);
+  DDX_Text(pDX, IDC_FREQ_E, freqEnd);
+  if (map.GetSafeHwnd()) {
+    DDX_Check(pDX, IDC_INFO, map.showInfo);
+    DDX_Check(pDX, IDC_NOSE_UP, map.noseUp);
+  }
+  if (pDX->m_bSaveAndValidate) {
+    if (!std::isfinite(linkThreshold)) linkThreshold = 0.9;
+    if (!std::isfinite(topPercent)) topPercent = 90.0;
+    maxLinks = std::clamp<INT64>(maxLinks, 1, 1000000);
+  }
+}
+
+int CDlgSpctmCxcTopoLink2DMap::updateControls() {
+  static const char* captions[3] = {"Spectral CxC Topolink 2D Map: Active  time window",
+                                    "Spectral CxC Topolink 2D Map: Control time window",
+                                    "Spectral CxC Topolink 2D Map: Mix of Active/Control time windows"};
+  caption = map.dataClass >= 0 && map.dataClass <= 2 ? captions[map.dataClass]
+                                                    : "Spectral CxC Topolink 2D Map:Unknown spectral class";
+  if (GetSafeHwnd()) SetWindowText(caption);
+  if (firstDisplay) {
+    map.autoFitColorRange(map.channelType);
+    firstDisplay = 0;
+  }
+  map.checkCurrentTrial();
+  if (CSpctmTrlCCDataqv* data = drawer ? classData() : nullptr) {
+    data->getTrialSpctmSelectTime(timeBegin, timeEnd);
+    data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  }
+  linkThreshold = map.linkThreshold;
+  maxLinks = map.maxLinks;
+  colorLink = map.linkColorBySign;
+  dataClass = map.dataClass;
+  dataKind = map.dataKind;
+  if (classBox.GetSafeHwnd()) classBox.SetCurSel(dataClass);
+  if (kindBox.GetSafeHwnd()) kindBox.SetCurSel(dataKind);
+  if (channelBox.GetSafeHwnd()) fillRowChannels();
+  writeDialog();
+  return 1;
+}
+
+int CDlgSpctmCxcTopoLink2DMap::applyLinks() {
+  readDialog();
+  if (CSpctmTrlCCDataqv* data = drawer ? classData() : nullptr) {
+    data->setTrialSpctmSelectTime(timeBegin, timeEnd);
+    data->setTrialSpctmSelectFreq(freqBegin, freqEnd);
+  }
+  map.linkThreshold = linkThreshold;
+  map.maxLinks = maxLinks;
+  map.linkColorBySign = colorLink;
+  map.dataClass = dataClass;
+  map.dataKind = dataKind;
+  map.releaseMemory();
+  repaintMap(true);
+  writeDialog();
+  return 1;
+}
+
+int CDlgSpctmCxcTopoLink2DMap::fitTop() {
+  readDialog();
+  CSpctmTrlCCDataqv* data = classData();
+  if (!data) return 0;
+  double lo = 0, hi = 0;
+  data->getSpctmRange4AllChnl(&lo, &hi, 1, map.dataKind);
+  const double M = std::max(std::fabs(lo), std::fabs(hi));
+  double t = topPercent / 100.0 * M;
+  if (!std::isfinite(t)) t = 0;
+  linkThreshold = map.linkThreshold = std::clamp(t, 0.0, M);
+  writeDialog();
+  repaintMap(true);
+  return 1;
+}
+
+bool CDlgSpctmCxcTopoLink2DMap::animateStep() {
+  CSpctmTrlCCDataqv* data = classData();
+  if (!data) return false;
+  readDialog();
+  data->nextSelectTF(1, 1);
+  data->getTrialSpctmSelectTime(timeBegin, timeEnd);
+  data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  writeDialog();
+  return true;
+}
+
+void CDlgSpctmCxcTopoLink2DMap::OnLinkThreshold() {
+  if (!m_ready || m_exchanging) return;
+  readDialog();
+  map.linkThreshold = linkThreshold;
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcTopoLink2DMap::OnMaxLink() {
+  if (!m_ready || m_exchanging) return;
+  readDialog();
+  map.maxLinks = maxLinks;
+  repaintMap(false);
+}
+
+void CDlgSpctmCxcTopoLink2DMap::OnWindowEdit() {
+  if (!m_ready || m_exchanging) return;
+  readDialog();
+  if (CSpctmTrlCCDataqv* data = classData()) {
+    data->setTrialSpctmSelectTime(timeBegin, timeEnd);
+    data->setTrialSpctmSelectFreq(freqBegin, freqEnd);
+  }
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcTopoLink2DMap::OnApplyLinks() { applyLinks(); }
+
+void CDlgSpctmCxcTopoLink2DMap::OnRefreshLinks() {
+  updateControls();
+  repaintMap(true);
+}
+
+void CDlgSpctmCxcTopoLink2DMap::OnFitTop() { fitTop(); }
+
+void CDlgSpctmCxcTopoLink2DMap::OnNextTime() {
+  readDialog();
+  CSpctmTrlCCDataqv* data = classData();
+  if (!data || data->nextSelectT(1, 0) == 0) return;
+  data->getTrialSpctmSelectTime(timeBegin, timeEnd);
+  repaintMap(false);
+  writeDialog();
+}
+
+void CDlgSpctmCxcTopoLink2DMap::OnNextFreq() {
+  readDialog();
+  CSpctmTrlCCDataqv* data = classData();
+  if (!data || data->nextSelectF(1, 0) == 0) return;
+  data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  repaintMap(false);
+  writeDialog();
+}
+
+BEGIN_MESSAGE_MAP(CDlgSpctmCxcTopoLink2DMap, CDlgSpctmCxcMapFrame)
+  ON_BN_CLICKED(IDC_COLOR_LINK, &CDlgSpctmCxcTopoLink2DMap::OnViewCheck)
+  ON_EN_CHANGE(IDC_LINK_THRESHOLD, &CDlgSpctmCxcTopoLink2DMap::OnLinkThreshold)
+  ON_EN_CHANGE(IDC_MAX_LINK, &CDlgSpctmCxcTopoLink2DMap::OnMaxLink)
+  ON_EN_CHANGE(IDC_TIME_B, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
+  ON_EN_CHANGE(IDC_TIME_E, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
+  ON_EN_CHANGE(IDC_FREQ_B, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
+  ON_EN_CHANGE(IDC_FREQ_E, &CDlgSpctmCxcTopoLink2DMap::OnWindowEdit)
+  ON_BN_CLICKED(IDC_APPLY, &CDlgSpctmCxcTopoLink2DMap::OnApplyLinks)
+  ON_BN_CLICKED(IDC_REFRESH, &CDlgSpctmCxcTopoLink2DMap::OnRefreshLinks)
+  ON_BN_CLICKED(IDC_FIT_TOP, &CDlgSpctmCxcTopoLink2DMap::OnFitTop)
+  ON_BN_CLICKED(IDC_NEXT_TIME, &CDlgSpctmCxcTopoLink2DMap::OnNextTime)
+  ON_BN_CLICKED(IDC_NEXT_FREQ, &CDlgSpctmCxcTopoLink2DMap::OnNextFreq)
+END_MESSAGE_MAP()

@@ -1,0 +1,142 @@
+#include "display/cc_spectrum/DlgSpctmCCD1C.h"
+
+#include "afxui/Keyboard.h"
+#include "display/cc_spectrum/DlgSpctmCxcMaps.h"
+#include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
+#include "display/cc_spectrum/tests/SpctmCCFixture.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using ccspectest::Canvas;
+using ccspectest::CxcSpectra;
+
+namespace {
+
+struct OneChannel {
+  OneChannel() : s(5, 40, 30, 20) {
+    s.base.setLayout({{0, 0}, {10, 0}, {0, 10}, {10, 10}, {5, 5}});
+    EXPECT_EQ(face.showSpctmDlgActOneChnl(&s.base.list, nullptr), 1);
+    dlg = face.classWnds[0].dlgOneChnl;
+  }
+  testsupport::MessageBoxRecorder boxes;
+  CxcSpectra s;
+  CMEGSpctmShow2DCCFaceqv face;
+  CDlgSpctmCCD1C* dlg = nullptr;
+};
+
+}  // namespace
+
+TEST(SpctmCCOneChannel, PairListsKeepTheCellIndexOfEachEntry) {
+  OneChannel o;
+  ASSERT_NE(o.dlg, nullptr);
+  // Cells 1 and 3 of the main row are not valid: the lists hold cells 0, 2 and 4.
+  o.s.data()->spctmCC[0][1].selected = false;
+  o.s.data()->spctmCC[0][3].selected = false;
+  ASSERT_EQ(o.dlg->fillChannelCombos(), 1);
+  ASSERT_EQ(o.dlg->crossBox.GetCount(), 3);
+  const INT64 cells[] = {0, 2, 4};
+  for (int item = 0; item < 3; ++item) {
+    SCOPED_TRACE(item);
+    o.dlg->crossBox.SetCurSel(item);
+    o.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(3458, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(o.dlg->crossBox.GetSafeHwnd()));
+    EXPECT_EQ(o.s.data()->cxcSns, cells[item]);
+    CString name;
+    o.dlg->crossBox.GetLBText(item, name);
+    EXPECT_EQ(name, o.s.base.trial()->getChannelName(static_cast<int>(cells[item])));
+  }
+}
+
+TEST(SpctmCCOneChannel, ZoomMouseSelectionAndLink) {
+  OneChannel o;
+  CMEGSpctmCCDrawqv& d = o.face.spctmDraw;
+  d.cellSize = 1;
+  EXPECT_EQ(o.dlg->zoomOut(), 1);
+  EXPECT_DOUBLE_EQ(d.cellSize, 1);
+  EXPECT_EQ(o.dlg->zoomIn(), 1);
+  EXPECT_EQ(o.dlg->zoomIn(), 1);
+  EXPECT_DOUBLE_EQ(d.cellSize, 3);
+  EXPECT_DOUBLE_EQ(o.dlg->spctmCtrl.zoom, 3);
+  // A drag from the upper left to the lower right selects times ascending and frequencies too.
+  d.originX = 10;
+  d.originY = 100;
+  d.firstTime = 0;
+  d.firstFreq = 0;
+  o.dlg->mouseMode = 0;
+  o.dlg->pressAt(CPoint(10 + 3 * 4, 100 - 3 * 12));
+  o.dlg->dragTo(CPoint(10 + 3 * 9, 100 - 3 * 5));
+  o.dlg->releaseAt(CPoint(10 + 3 * 9 + 1, 100 - 3 * 5 - 1));
+  INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
+  o.s.data()->getTrialSpctmSelectTime(t0, t1);
+  o.s.data()->getTrialSpctmSelectFreq(f0, f1);
+  EXPECT_EQ(t0, 4);
+  EXPECT_EQ(t1, 9);
+  EXPECT_EQ(f0, 5);
+  EXPECT_EQ(f1, 12);
+  struct Link {
+    INT64 t, f, beginT, beginF;
+  };
+  for (const Link& l : {Link{4, 12, 0, 2}, Link{25, 19, 15, 9}}) {
+    o.s.data()->setTrialSpctmSelectTimeFreqBB(l.t, l.f);
+    EXPECT_EQ(o.dlg->linkContourMap(), 1);
+    EXPECT_EQ(d.m_beginTimeIdx, l.beginT);
+    EXPECT_EQ(d.m_beginFreqIdx, l.beginF);
+  }
+  // Panning moves the origin by half the mouse's way; the wave moves only when it is shown.
+  o.dlg->mouseMode = 1;
+  o.dlg->pressAt(CPoint(50, 50));
+  o.dlg->dragTo(CPoint(54, 47));
+  EXPECT_EQ(d.originX, 12);
+  EXPECT_EQ(d.originY, 99);
+  o.dlg->releaseAt(CPoint(54, 47));
+  o.dlg->mouseMode = 2;
+  d.waveBaseY = 30;
+  o.dlg->pressAt(CPoint(50, 50));
+  o.dlg->dragTo(CPoint(50, 60));
+  EXPECT_EQ(d.waveBaseY, 30);
+}
+
+TEST(SpctmCCOneChannel, KeysStopAtTheEndsAndPaintDrawsTheDrawersPicture) {
+  OneChannel o;
+  CMEGSpctmCCDrawqv& d = o.face.spctmDraw;
+  CStaticSpctmCCD1C& c = o.dlg->spctmCtrl;
+  c.timeStep = 40;
+  d.firstTime = 0;
+  EXPECT_EQ(c.moveByKey(VK_NUMPAD6), 1);
+  EXPECT_EQ(d.firstTime, 29);
+  EXPECT_EQ(c.moveByKey(VK_NUMPAD6), 1);
+  EXPECT_EQ(d.firstTime, 29);
+  EXPECT_EQ(c.moveByKey(VK_LEFT), 1);
+  EXPECT_EQ(d.firstTime, 0);
+  c.freqStep = 7;
+  EXPECT_EQ(c.moveByKey(VK_UP), 1);
+  EXPECT_EQ(d.firstFreq, 7);
+  d.firstTime = d.firstFreq = 0;
+  d.m_bkColor = RGB(1, 2, 3);
+  Canvas screen(4, 4);
+  c.releaseMemory();
+  ASSERT_EQ(c.drawToMemory(&screen.dc, CRect(0, 0, 200, 120)), 1);
+  ASSERT_NE(c.memDC, nullptr);
+  // Cells are painted where the spectrogram sits, the background elsewhere.
+  EXPECT_NE(c.memDC->GetPixel(static_cast<int>(d.originX) + 2, static_cast<int>(d.originY) - 2), RGB(1, 2, 3));
+  EXPECT_EQ(c.memDC->GetPixel(1, 119), RGB(1, 2, 3));
+  EXPECT_TRUE(o.boxes.texts().empty());
+}
+
+TEST(SpctmCCOneChannel, PatchAndContourMapsShareTheirClassWindow) {
+  OneChannel o;
+  ASSERT_EQ(o.face.showSpctmDlgActTopoPatch(&o.s.base.list, nullptr), 1);
+  ASSERT_EQ(o.face.showSpctmDlgActCntFieldLine(&o.s.base.list, nullptr), 1);
+  EXPECT_EQ(o.face.classWnds[0].dlgTopoPatch->oneChannel, o.dlg);
+  EXPECT_EQ(o.face.classWnds[0].dlgCntFieldLine->oneChannel, o.dlg);
+  ASSERT_EQ(o.face.showSpctmDlgCtlTopoPatch(&o.s.base.list, nullptr), 1);
+  CDlgSpctmCCD1C* control = o.face.classWnds[1].dlgOneChnl;
+  ASSERT_NE(control, nullptr);
+  EXPECT_NE(control, o.dlg);
+  EXPECT_EQ(control->dataClass, 1);
+  EXPECT_FALSE(control->IsWindowVisible());
+  EXPECT_EQ(o.face.sendMessageX(4, 1), 1);
+  EXPECT_EQ(o.dlg->dataKind, 1);
+  EXPECT_EQ(control->spctmCtrl.dataKind, 1);
+}

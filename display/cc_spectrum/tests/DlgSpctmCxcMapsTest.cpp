@@ -1,0 +1,177 @@
+#include "display/cc_spectrum/DlgSpctmCxcMaps.h"
+
+#include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
+#include "display/cc_spectrum/tests/SpctmCCFixture.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using ccspectest::CxcSpectra;
+
+namespace {
+
+std::vector<std::pair<double, double>> squareLayout(int n) {
+  std::vector<std::pair<double, double>> p;
+  for (int c = 0; c < n; ++c) p.emplace_back(10.0 * (c % 2), 10.0 * (c / 2));
+  return p;
+}
+
+// Four channels whose record values lie between lo and hi (lo at the first cell, hi at the last).
+struct Shown {
+  Shown(double lo, double hi, INT64 T = 100, INT64 F = 4)
+      : s(4, 10, T, F, {0, 1}, [lo, hi, T, F](INT64, INT64 c, INT64 t, INT64 f, int) {
+          const double u = static_cast<double>(c * T * F + t * F + f) / static_cast<double>(4 * T * F - 1);
+          return lo + (hi - lo) * u;
+        }) {
+    s.base.setLayout(squareLayout(4));
+  }
+  testsupport::MessageBoxRecorder boxes;
+  CxcSpectra s;
+  CMEGSpctmShow2DCCFaceqv face;
+};
+
+}  // namespace
+
+TEST(SpctmCCFacade, OneWindowPerEntryAndClassSharingTheDrawer) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgCtlTopoPatch(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoPatch2DMap* patch = d.face.classWnds[1].dlgTopoPatch;
+  ASSERT_NE(patch, nullptr);
+  ASSERT_EQ(d.face.showSpctmDlgCtlTopoPatch(&d.s.base.list, nullptr), 1);
+  EXPECT_EQ(d.face.classWnds[1].dlgTopoPatch, patch);
+  EXPECT_EQ(patch->map.mapKind, 1);
+  EXPECT_EQ(patch->map.dataClass, 1);
+  EXPECT_EQ(patch->drawer, &d.face.spctmDraw);
+  EXPECT_EQ(d.face.classWnds[0].dlgTopoPatch, nullptr);
+  ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+  EXPECT_EQ(d.face.classWnds[0].dlgCntFieldLine->map.mapKind, 2);
+  ASSERT_EQ(d.face.showSpctmDlgRstLinkMap(&d.s.base.list, nullptr), 1);
+  EXPECT_EQ(d.face.classWnds[2].dlgLinkMap->map.mapKind, 0);
+  EXPECT_EQ(d.face.classWnds[2].dlgLinkMap->map.dataClass, 2);
+  // The kind broadcast reaches the patch maps only for message 4.
+  EXPECT_EQ(d.face.sendMessageX(3, 2), 0);
+  EXPECT_EQ(patch->dataKind, 0);
+  EXPECT_EQ(d.face.sendMessageX(4, 2), 1);
+  EXPECT_EQ(patch->dataKind, 2);
+  EXPECT_EQ(patch->map.dataKind, 2);
+  EXPECT_EQ(patch->kindBox.GetCurSel(), 2);
+  EXPECT_EQ(d.face.showSpctmDlgAMltCh(&d.s.base.list, nullptr), 1);
+  EXPECT_EQ(d.face.setSpctmRange(-3, 4), 1);
+  EXPECT_DOUBLE_EQ(d.face.spctmDraw.m_windowMin, -3);
+  EXPECT_DOUBLE_EQ(d.face.spctmDraw.m_windowMax, 4);
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
+TEST(SpctmCCPatchMap, DragMovesHalfAPixelACell) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoPatch2DMap* dlg = d.face.classWnds[0].dlgTopoPatch;
+  dlg->map.autoFitColor = 0;
+  struct Case {
+    CPoint from, to;
+    int moved;
+    INT64 t, f;
+  };
+  const Case cases[] = {{{10, 10}, {11, 10}, 0, 0, 0}, {{10, 10}, {12, 10}, 1, 1, 0}, {{10, 10}, {16, 4}, 1, 4, 3},
+                        {{10, 10}, {5, 11}, 1, 2, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
+    dlg->lastPoint = c.from;
+    EXPECT_EQ(dlg->dragTo(c.to), c.moved);
+    EXPECT_EQ(d.face.spctmDraw.m_beginTimeIdx, c.t);
+    EXPECT_EQ(d.face.spctmDraw.m_beginFreqIdx, c.f);
+  }
+  dlg->resetWindow();
+  EXPECT_EQ(d.face.spctmDraw.m_beginTimeIdx, 0);
+  EXPECT_EQ(d.face.spctmDraw.m_beginFreqIdx, 0);
+}
+
+TEST(SpctmCCPatchMap, AutofitRangeOfTheMainRow) {
+  struct Case {
+    double lo, hi, stdHigh, stdLow;
+  };
+  for (const Case& c : {Case{-3, 5, 2.5, 0}, Case{1, 5, 2.5, 1}}) {
+    SCOPED_TRACE(c.lo);
+    Shown d(c.lo, c.hi);
+    ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
+    CDlgSpctmCxcTopoPatch2DMap* dlg = d.face.classWnds[0].dlgTopoPatch;
+    ASSERT_EQ(dlg->autofitRange(), 1);
+    EXPECT_NEAR(d.face.spctmDraw.m_stdMax, c.stdHigh, 1e-12);
+    EXPECT_NEAR(d.face.spctmDraw.m_stdThreshold, c.stdLow, 1e-12);
+  }
+}
+
+TEST(SpctmCCPatchMap, AnimationStopsWhenNothingCanMove) {
+  Shown d(0, 1, 5, 3);
+  ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoPatch2DMap* dlg = d.face.classWnds[0].dlgTopoPatch;
+  dlg->map.autoFitColor = 0;
+  dlg->map.stepX = 2;
+  dlg->map.stepY = 1;
+  dlg->writeDialog();
+  dlg->toggleAnimation();
+  ASSERT_EQ(dlg->playing, 1);
+  const INT64 expected[][2] = {{2, 0}, {4, 0}, {0, 1}, {2, 1}};
+  for (const auto& e : expected) {
+    dlg->animationTick();
+    EXPECT_EQ(d.face.spctmDraw.m_beginTimeIdx, e[0]);
+    EXPECT_EQ(d.face.spctmDraw.m_beginFreqIdx, e[1]);
+  }
+  EXPECT_EQ(dlg->playing, 1);
+  dlg->map.stepX = 0;
+  dlg->writeDialog();
+  dlg->animationTick();
+  EXPECT_EQ(dlg->playing, 0);
+  CString text;
+  dlg->startButton.GetWindowText(text);
+  EXPECT_EQ(text, CString("Start"));
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
+TEST(SpctmCCContourMap, AnimationWalksTheWindowThroughTimeThenFrequency) {
+  Shown d(0, 1, 100, 4);
+  ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcContourmap2D* dlg = d.face.classWnds[0].dlgCntFieldLine;
+  dlg->map.autoFitColor = 0;
+  dlg->timeBegin = 0;
+  dlg->timeEnd = 9;
+  dlg->freqBegin = 0;
+  dlg->freqEnd = 1;
+  dlg->map.stepX = 10;
+  dlg->map.stepY = 1;
+  dlg->writeDialog();
+  dlg->startAnimation();
+  ASSERT_EQ(dlg->playing, 1);
+  for (int tick = 1; tick <= 9; ++tick) dlg->animationTick();
+  EXPECT_EQ(dlg->timeBegin, 90);
+  EXPECT_EQ(dlg->timeEnd, 99);
+  EXPECT_EQ(d.face.spctmDraw.m_beginTimeIdx, 90);
+  dlg->animationTick();
+  EXPECT_EQ(dlg->timeBegin, 0);
+  EXPECT_EQ(dlg->freqBegin, 1);
+  EXPECT_EQ(d.face.spctmDraw.m_beginFreqIdx, 1);
+  dlg->map.stepX = 0;
+  dlg->writeDialog();
+  dlg->animationTick();
+  EXPECT_EQ(dlg->playing, 0);
+  EXPECT_TRUE(d.boxes.texts().empty());
+}
+
+TEST(SpctmCCLinkMap, FitTopTakesAShareOfTheLargestMagnitude) {
+  struct Case {
+    double lo, hi, percent, threshold;
+  };
+  for (const Case& c : {Case{-2, 1, 90, 1.8}, Case{-2, 1, 0, 0}, Case{-2, 1, 150, 2}, Case{-2, 1, -10, 0}}) {
+    SCOPED_TRACE(c.percent);
+    Shown d(c.lo, c.hi);
+    ASSERT_EQ(d.face.showSpctmDlgActLinkMap(&d.s.base.list, nullptr), 1);
+    CDlgSpctmCxcTopoLink2DMap* dlg = d.face.classWnds[0].dlgLinkMap;
+    dlg->topPercent = c.percent;
+    dlg->writeDialog();
+    ASSERT_EQ(dlg->fitTop(), 1);
+    EXPECT_NEAR(dlg->map.linkThreshold, c.threshold, 1e-12);
+    EXPECT_NEAR(dlg->linkThreshold, c.threshold, 1e-12);
+  }
+}
