@@ -1,7 +1,7 @@
 // The document's coherence commands: "Compute Wave CxC...", "Compute Spectral CxC..", and the
 // CWT and Gabor settings of the spectral cross-channel runs, and the 2D windows of the waveform
-// cross-channel data. The manager windows, the 3D views and the spectral cross-channel displays
-// are not in the program yet: their commands have no handler.
+// and spectral cross-channel data. The manager windows and the 3D views are not in the program
+// yet: their commands have no handler.
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
@@ -12,6 +12,7 @@
 #include "afxui/WinApp.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/trial/MDTrialqv.h"
 
 IMPLEMENT_DYNCREATE(CSoravexDoc04Coherence, CSoravexDoc03Spectrum)
@@ -25,6 +26,18 @@ ON_COMMAND(343, &CSoravexDoc04Coherence::onSetCwtForSpectralCxc)
 ON_UPDATE_COMMAND_UI(343, &CSoravexDoc04Coherence::onUpdateAlwaysOn)
 ON_COMMAND(344, &CSoravexDoc04Coherence::onSetGaborForSpectralCxc)
 ON_UPDATE_COMMAND_UI(344, &CSoravexDoc04Coherence::onUpdateAlwaysOn)
+ON_COMMAND(315, &CSoravexDoc04Coherence::onActSpctmTopo)
+ON_UPDATE_COMMAND_UI(315, &CSoravexDoc04Coherence::onUpdateSpectralCxc0)
+ON_COMMAND(316, &CSoravexDoc04Coherence::onActSpctmOneChannel)
+ON_UPDATE_COMMAND_UI(316, &CSoravexDoc04Coherence::onUpdateSpectralCxc0)
+ON_COMMAND(317, &CSoravexDoc04Coherence::onCtlSpctmTopo)
+ON_UPDATE_COMMAND_UI(317, &CSoravexDoc04Coherence::onUpdateSpectralCxc1)
+ON_COMMAND(318, &CSoravexDoc04Coherence::onCtlSpctmOneChannel)
+ON_UPDATE_COMMAND_UI(318, &CSoravexDoc04Coherence::onUpdateSpectralCxc1)
+ON_COMMAND(319, &CSoravexDoc04Coherence::onRstSpctmTopo)
+ON_UPDATE_COMMAND_UI(319, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
+ON_COMMAND(320, &CSoravexDoc04Coherence::onRstSpctmOneChannel)
+ON_UPDATE_COMMAND_UI(320, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
 ON_COMMAND(322, &CSoravexDoc04Coherence::onActLink2D)
 ON_UPDATE_COMMAND_UI(322, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
 ON_COMMAND(325, &CSoravexDoc04Coherence::onCtlLink2D)
@@ -58,6 +71,21 @@ ON_UPDATE_COMMAND_UI(32985, &CSoravexDoc04Coherence::onUpdateWaveCxc2)
 END_MESSAGE_MAP()
 
 IMPLEMENT_DYNCREATE(CSoravexDoc04SpectralCxC, CSoravexDoc04Coherence)
+
+BEGIN_MESSAGE_MAP(CSoravexDoc04SpectralCxC, CSoravexDoc04Coherence)
+ON_COMMAND(387, &CSoravexDoc04SpectralCxC::onActLinkMap)
+ON_UPDATE_COMMAND_UI(387, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc0)
+ON_COMMAND(388, &CSoravexDoc04SpectralCxC::onCtlLinkMap)
+ON_UPDATE_COMMAND_UI(388, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc1)
+ON_COMMAND(389, &CSoravexDoc04SpectralCxC::onRstLinkMap)
+ON_UPDATE_COMMAND_UI(389, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc2)
+ON_COMMAND(32986, &CSoravexDoc04SpectralCxC::onActFieldLine)
+ON_UPDATE_COMMAND_UI(32986, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc0)
+ON_COMMAND(32987, &CSoravexDoc04SpectralCxC::onCtlFieldLine)
+ON_UPDATE_COMMAND_UI(32987, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc1)
+ON_COMMAND(32988, &CSoravexDoc04SpectralCxC::onRstFieldLine)
+ON_UPDATE_COMMAND_UI(32988, &CSoravexDoc04SpectralCxC::onUpdateSpectralCxc2)
+END_MESSAGE_MAP()
 
 CSoravexDoc04Coherence::~CSoravexDoc04Coherence() { m_pTimeFreq.reset(); }
 
@@ -136,3 +164,32 @@ void CSoravexDoc04Coherence::onRstTopo2D() { showWaveCxc(2, &CMEGShowCCData2DFac
 void CSoravexDoc04Coherence::onActContour2D() { showWaveCxc(0, &CMEGShowCCData2DFaceqv::showDlgCxcMegActCntFieldLine2DMap); }
 void CSoravexDoc04Coherence::onCtlContour2D() { showWaveCxc(1, &CMEGShowCCData2DFaceqv::showDlgCxcMegCtlCntFieldLine2DMap); }
 void CSoravexDoc04Coherence::onRstContour2D() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMegRstCntFieldLine2DMap); }
+
+bool CSoravexDoc04Coherence::hasSpectralCxc(int cls) {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  CMEGSpctmCCDataFaceqv* face = trial ? trial->getTrlSpctmCCDataFace(0) : nullptr;
+  return face && face->getCCSpctmTrlData4Class(false, cls) != nullptr;
+}
+
+// A window of cross-channel spectra of the class, for the document's datasets.
+void CSoravexDoc04Coherence::showSpectralCxc(int cls, ShowSpctmCxc show) {
+  if (!getCurrentData() || !hasSpectralCxc(cls)) return;
+  (m_spctmShow2DCC.*show)(m_pDataSets, nullptr);
+}
+
+void CSoravexDoc04Coherence::onUpdateSpectralCxc0(CCmdUI* ui) { ui->Enable(hasSpectralCxc(0)); }
+void CSoravexDoc04Coherence::onUpdateSpectralCxc1(CCmdUI* ui) { ui->Enable(hasSpectralCxc(1)); }
+void CSoravexDoc04Coherence::onUpdateSpectralCxc2(CCmdUI* ui) { ui->Enable(hasSpectralCxc(2)); }
+void CSoravexDoc04Coherence::onActSpctmTopo() { showSpectralCxc(0, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgActTopoPatch); }
+void CSoravexDoc04Coherence::onActSpctmOneChannel() { showSpectralCxc(0, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgActOneChnl); }
+void CSoravexDoc04Coherence::onCtlSpctmTopo() { showSpectralCxc(1, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgCtlTopoPatch); }
+void CSoravexDoc04Coherence::onCtlSpctmOneChannel() { showSpectralCxc(1, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgCtlOneChnl); }
+void CSoravexDoc04Coherence::onRstSpctmTopo() { showSpectralCxc(2, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgRstTopoPatch); }
+void CSoravexDoc04Coherence::onRstSpctmOneChannel() { showSpectralCxc(2, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgRstOneChnl); }
+void CSoravexDoc04SpectralCxC::onActLinkMap() { showSpectralCxc(0, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgActLinkMap); }
+void CSoravexDoc04SpectralCxC::onCtlLinkMap() { showSpectralCxc(1, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgCtlLinkMap); }
+void CSoravexDoc04SpectralCxC::onRstLinkMap() { showSpectralCxc(2, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgRstLinkMap); }
+void CSoravexDoc04SpectralCxC::onActFieldLine() { showSpectralCxc(0, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgActCntFieldLine); }
+void CSoravexDoc04SpectralCxC::onCtlFieldLine() { showSpectralCxc(1, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgCtlCntFieldLine); }
+void CSoravexDoc04SpectralCxC::onRstFieldLine() { showSpectralCxc(2, &CMEGSpctmShow2DCCFaceqv::showSpctmDlgRstFieldLine); }

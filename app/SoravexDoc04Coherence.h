@@ -10,6 +10,7 @@
 
 #include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
+#include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_wave/MEGShowCCData2DFace.h"
 
 class CCmdUI;
@@ -25,6 +26,7 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CSpctmCCDataPrcsFaceqv* getSpctmCxcProcessing() { return &m_spctmCxcProcessing; }
   CTimFreqCrossChnl* timeFrequencyCrossChannel() override { return m_spctmCxcProcessing.timeFrequencyLink(); }
   CMEGShowCCData2DFaceqv* getShowCCData2DFace() { return &m_showCCData2D; }
+  CMEGSpctmShow2DCCFaceqv* getSpctmShow2DCCFace() { return &m_spctmShow2DCC; }
 
  protected:
   // The two processors of the computations; they go (stopping their runs) before the datasets.
@@ -32,6 +34,14 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   CSpctmCCDataPrcsFaceqv m_spctmCxcProcessing;
   // The waveform cross-channel windows; they go before the processors and the datasets.
   CMEGShowCCData2DFaceqv m_showCCData2D;
+  // The 2D windows of cross-channel spectra.
+  CMEGSpctmShow2DCCFaceqv m_spctmShow2DCC;
+
+  // Whether the current trial holds cross-channel spectra of the class (the trial's facade is
+  // asked without making it).
+  bool hasSpectralCxc(int cls);
+  using ShowSpctmCxc = int (CMEGSpctmShow2DCCFaceqv::*)(CArrayMEDataSetqv*, CWnd*);
+  void showSpectralCxc(int cls, ShowSpctmCxc show);
 
   // Whether the current trial holds waveform coherence data of the class (the trial's facade is
   // asked without making it).
@@ -51,6 +61,15 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   afx_msg void onUpdateWaveCxc0(CCmdUI* ui);
   afx_msg void onUpdateWaveCxc1(CCmdUI* ui);
   afx_msg void onUpdateWaveCxc2(CCmdUI* ui);
+  afx_msg void onUpdateSpectralCxc0(CCmdUI* ui);
+  afx_msg void onUpdateSpectralCxc1(CCmdUI* ui);
+  afx_msg void onUpdateSpectralCxc2(CCmdUI* ui);
+  afx_msg void onActSpctmTopo();
+  afx_msg void onActSpctmOneChannel();
+  afx_msg void onCtlSpctmTopo();
+  afx_msg void onCtlSpctmOneChannel();
+  afx_msg void onRstSpctmTopo();
+  afx_msg void onRstSpctmOneChannel();
   afx_msg void onActLink2D();
   afx_msg void onCtlLink2D();
   afx_msg void onRstLink2D();
@@ -69,10 +88,18 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   DECLARE_MESSAGE_MAP()
 };
 
-// The link-map and field-line commands of the spectral cross-channel data: their display
-// libraries are not in the program yet, so the layer answers none of them (they show disabled).
+// The 2D link-map and field-line commands of the spectral cross-channel data (the 3D link views
+// belong to a library the program does not hold yet and show disabled).
 class CSoravexDoc04SpectralCxC : public CSoravexDoc04Coherence {
   DECLARE_DYNCREATE(CSoravexDoc04SpectralCxC)
+ protected:
+  afx_msg void onActLinkMap();
+  afx_msg void onCtlLinkMap();
+  afx_msg void onRstLinkMap();
+  afx_msg void onActFieldLine();
+  afx_msg void onCtlFieldLine();
+  afx_msg void onRstFieldLine();
+  DECLARE_MESSAGE_MAP()
 };
 
 #endif

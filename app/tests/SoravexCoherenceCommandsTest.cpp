@@ -8,6 +8,7 @@
 #include "afxui/CmdUI.h"
 #include "afxui/Ui.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/coherence_process/DlgCoherenceSettings.h"
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
@@ -113,9 +114,11 @@ struct State {
 // The 2D windows of waveform cross-channel data: on only for the classes the trial holds.
 const UINT kWaveCxcShows[3][5] = {{322, 33007, 321, 390, 32982}, {325, 33008, 324, 391, 32983}, {327, 33009, 326, 392, 32985}};
 
+// The 2D windows of cross-channel spectra: on only for the classes the trial holds.
+const UINT kSpectralCxcShows[3][4] = {{315, 316, 387, 32986}, {317, 318, 388, 32987}, {319, 320, 389, 32988}};
+
 // Commands whose windows the program does not hold yet.
-const UINT kUnanswered[] = {281, 282, 271, 345, 346, 315,   316,   317,   318,   319,   320,   323,   347,   348,
-                            354, 355, 356, 387, 388, 389, 32961, 32962, 32963, 32986, 32987, 32988};
+const UINT kUnanswered[] = {281, 282, 271, 345, 346, 323, 347, 348, 354, 355, 356, 32961, 32962, 32963};
 
 }  // namespace
 
@@ -204,6 +207,36 @@ TEST_F(CoherenceCommandTest, WaveCxcWindowsOpenForTheClassesTheTrialHolds) {
   ASSERT_TRUE(run(doc, 322));
   EXPECT_TRUE(show->megMapDlgs[0]);
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoherenceCommandTest, SpectralCxcWindowsOpenForTheClassesTheTrialHolds) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  for (const auto& cls : kSpectralCxcShows)
+    for (UINT id : cls) EXPECT_FALSE(enabled(doc, id)) << id;
+  doc->addNewDataset(dataset(true));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  CMEGSpctmCCDataFaceqv* cxc = trial->getTrlSpctmCCDataFace(1);
+  ASSERT_TRUE(cxc);
+  ASSERT_TRUE(cxc->getCCSpctmTrlData4Class(true, 1));
+  for (int k = 0; k < 3; ++k)
+    for (UINT id : kSpectralCxcShows[k]) EXPECT_EQ(enabled(doc, id), k == 1) << id;
+  CMEGSpctmShow2DCCFaceqv* show = doc->getSpctmShow2DCCFace();
+  ASSERT_TRUE(run(doc, 315));
+  EXPECT_EQ(show->classWnds[0].dlgTopoPatch, nullptr);
+  ASSERT_TRUE(run(doc, 317));
+  EXPECT_TRUE(show->classWnds[1].dlgTopoPatch);
+  ASSERT_TRUE(run(doc, 318));
+  EXPECT_TRUE(show->classWnds[1].dlgOneChnl);
+  ASSERT_TRUE(run(doc, 388));
+  EXPECT_TRUE(show->classWnds[1].dlgLinkMap);
+  ASSERT_TRUE(run(doc, 32987));
+  EXPECT_TRUE(show->classWnds[1].dlgCntFieldLine);
 }
 
 }  // namespace
