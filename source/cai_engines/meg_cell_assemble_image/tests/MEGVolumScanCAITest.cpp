@@ -1,0 +1,184 @@
+// The waveform scan engine on MNE's lead fields (the eeg58 fixture): the same images on 1 and 8
+// threads and the same as the pipeline's own voxel loop, the noise-free map peaking on the
+// simulated source, the accumulation and sequence slices as means of the real-time values they
+// hold (each slice divided once by its own count), stop, and what set-up refuses.
+#include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
+
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The fixture's clean fields as `samples` samples: sample t is fixture sample t mod 3 scaled
+// by 1 + t / 4, so consecutive samples differ.
+struct ScanRun {
+  scantest::Eeg58Scan s;
+  CMEGVolumScanCAIqv engine;
+  std::atomic<int32_t> stop{0};
+
+  void build(int64_t samples, int64_t mode, int64_t slices) {
+    s.build();
+    const double* b = s.eeg.values("clean_fields");
+    const int64_t nSns = s.nSns;
+    scantest::makeData(s.data, 1, static_cast<int>(nSns), samples,
+                       [&](int, int j, int64_t t) { return (1.0 + 0.25 * t) * b[(t % 3) * nSns + j]; });
+    s.pipe.setMEGDataqv(&s.data);
+    s.pipe.windowEnd[0] = samples - 1;
+    s.pipe.scanMode = mode;
+    s.pipe.sliceCount[0] = slices;
+    s.pipe.stopFlag = &stop;
+    s.setUp();
+    engine.setSettings(&s.pipe);
+  }
+
+  // The images the trial holds (the trial owns them).
+  std::vector<CVolumSourcImagqv*> images() {
+    std::vector<CVolumSourcImagqv*> out;
+    CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
+    if (face == nullptr) return out;
+    for (int i = 0; i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+    return out;
+  }
+};
+
+std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+std::vector<double> scanOnce(int64_t samples, int64_t mode, int64_t slices, int threads, CString* report = nullptr) {
+  ScanRun r;
+  r.build(samples, mode, slices);
+  r.engine.m_nThreads = threads;
+  EXPECT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 1);
+  if (report != nullptr) *report = r.engine.m_strReport;
+  const auto images = r.images();
+  EXPECT_EQ(images.size(), 1u);
+  return images.empty() ? std::vector<double>{} : samplesOf(images[0]);
+}
+
+}  // namespace
+
+TEST(MEGVolumScanCAI, RealTimeImagesAreTheSameOnAnyThreadCountAndPeakOnTheSource) {
+  scantest::Eeg58Scan direct;
+  direct.build();
+  direct.setUp();
+  const auto reference = direct.scan();
+  ASSERT_TRUE(reference);
+  CString report;
+  const std::vector<double> one = scanOnce(3, CMEGVolumLocal::kScanRealTime, 3, 1, &report);
+  const std::vector<double> eight = scanOnce(3, CMEGVolumLocal::kScanRealTime, 3, 8);
+  ASSERT_EQ(one.size(), eight.size());
+  ASSERT_FALSE(one.empty());
+  EXPECT_EQ(std::memcmp(one.data(), eight.data(), one.size() * sizeof(double)), 0) << "bitwise on 1 and 8 threads";
+  // Sample 0 is the fixture's sample 0 unscaled: the same values as the pipeline's own loop.
+  const int64_t p = 21, nVox = direct.nVox;
+  for (int64_t i = 0; i < p * nVox; ++i) ASSERT_EQ(one[static_cast<size_t>(i)], reference->getTimeVoxelPt()[i]) << i;
+  // Noise-free, the goodness of fit (value 2) peaks on the simulated source in every slice.
+  const int64_t source = static_cast<int64_t>(direct.eeg.number("source"));
+  for (int64_t slice = 0; slice < 3; ++slice) {
+    int64_t peak = 0;
+    for (int64_t v = 0; v < nVox; ++v)
+      if (one[static_cast<size_t>(slice * p * nVox + v * p + 2)] > one[static_cast<size_t>(slice * p * nVox + peak * p + 2)])
+        peak = v;
+    EXPECT_EQ(peak, source) << "slice " << slice;
+    EXPECT_NEAR(one[static_cast<size_t>(slice * p * nVox + source * p + 2)], 100.0, 1e-7);
+  }
+  EXPECT_EQ(report.Find("Source scan for current trial"), 0);
+}
+
+TEST(MEGVolumScanCAI, FoldedAndGroupedSlicesAreMeansOfTheirOwnSamples) {
+  // 10 samples: accumulation with step 4 folds samples j, j+4, j+8 onto slice j (3, 3, 2, 2
+  // samples); the sequence puts 3, 3 and the last 4 samples onto 3 slices.
+  const int64_t samples = 10, p = 21;
+  const std::vector<double> rt = scanOnce(samples, CMEGVolumLocal::kScanRealTime, samples, 1);
+  ASSERT_FALSE(rt.empty());
+  const int64_t nVox = static_cast<int64_t>(rt.size()) / (p * samples);
+  const struct {
+    int64_t mode, slices;
+    std::vector<std::vector<int64_t>> members;
+  } cases[] = {
+      {CMEGVolumLocal::kScanAccumulation, 4, {{0, 4, 8}, {1, 5, 9}, {2, 6}, {3, 7}}},
+      {CMEGVolumLocal::kScanSequence, 3, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8, 9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::vector<double> img = scanOnce(samples, c.mode, c.slices, 8);
+    ASSERT_EQ(img.size(), static_cast<size_t>(c.slices * nVox * p));
+    // The values per call: the six match measures and the moment magnitude, then their sums.
+    const int64_t n = 7;
+    double worstSum = 0.0, worstBest = 0.0;
+    for (int64_t s = 0; s < c.slices; ++s) {
+      for (int64_t v = 0; v < nVox; ++v) {
+        for (int64_t k = 0; k < n; ++k) {
+          double sum = 0.0, best = 0.0;  // the record starts at 0
+          for (int64_t t : c.members[static_cast<size_t>(s)]) {
+            const double x = rt[static_cast<size_t>(t * nVox * p + v * p + k)];
+            sum += x;
+            best = std::max(best, x);
+          }
+          const double mean = sum / static_cast<double>(c.members[static_cast<size_t>(s)].size());
+          const double* r = img.data() + s * nVox * p + v * p;
+          worstSum = std::max(worstSum, std::fabs(r[n + k] - mean) / std::max(1.0, std::fabs(mean)));
+          worstBest = std::max(worstBest, std::fabs(r[k] - best));
+        }
+      }
+    }
+    EXPECT_LT(worstSum, 1e-12);
+    EXPECT_EQ(worstBest, 0.0);
+  }
+}
+
+TEST(MEGVolumScanCAI, AStoppedRunAttachesNothingAndSaysSo) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  r.engine.m_nThreads = 4;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  r.stop = 1;
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+  EXPECT_TRUE(r.engine.m_bStopped);
+  EXPECT_NE(r.engine.m_strReport.Find("stopped"), -1);
+  EXPECT_TRUE(r.images().empty());
+  EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+}
+
+TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
+  const struct {
+    const char* what;
+    void (*change)(CMEGVolumLocalqvTimeqv&);
+    const char* message;
+  } cases[] = {
+      {"minimum norm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
+      {"other algorithm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
+      {"filter per trial", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
+      {"trial selection", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
+      {"marker class", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanRun r;
+    r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+    c.change(r.s.pipe);
+    EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
+    EXPECT_EQ(r.engine.m_strReport.Find(c.message), 0);
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0) << "no run without set-up";
+    EXPECT_TRUE(r.images().empty());
+  }
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  srcscan::setMemoryLimitForTests(1000.0);  // bytes
+  EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
+  srcscan::setMemoryLimitForTests(0.0);
+  EXPECT_EQ(r.engine.m_strReport.Find("Not enough memory for the source scan"), 0);
+}
