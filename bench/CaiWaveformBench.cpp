@@ -136,7 +136,7 @@ std::map<std::string, double> peer() {
       "info = mne.create_info(names, 1000., 'eeg')\n"
       "info.set_montage(mont)\n"
       "sphere = mne.make_sphere_model('auto', 'auto', info)\n"
-      "src = mne.setup_volume_source_space(pos=6., sphere=sphere)\n"
+      "src = mne.setup_volume_source_space(pos=7.1, sphere=sphere)\n"
       "fwd = mne.make_forward_solution(info, trans=None, src=src, bem=sphere, eeg=True, meg=False)\n"
       "rng = np.random.default_rng(0)\n"
       "ev = mne.EvokedArray(rng.standard_normal((len(names), " + std::to_string(kSamples) + ")) * 1e-6, info)\n"
