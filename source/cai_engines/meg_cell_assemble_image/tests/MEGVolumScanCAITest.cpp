@@ -26,12 +26,18 @@ struct ScanRun {
   CMEGVolumScanCAIqv engine;
   std::atomic<int32_t> stop{0};
 
-  void build(int64_t samples, int64_t mode, int64_t slices) {
+  testsupport::TempDir folder;
+
+  // Trial i holds the samples scaled by i + 1.
+  void build(int64_t samples, int64_t mode, int64_t slices, int trials = 1) {
     s.build();
+    s.pipe.momDirPrcs.m_bMatchCorrect = 0;  // the moment magnitude as it is, not weighted
     const double* b = s.eeg.values("clean_fields");
     const int64_t nSns = s.nSns;
-    scantest::makeData(s.data, 1, static_cast<int>(nSns), samples,
-                       [&](int, int j, int64_t t) { return (1.0 + 0.25 * t) * b[(t % 3) * nSns + j]; });
+    scantest::makeData(
+        s.data, trials, static_cast<int>(nSns), samples,
+        [&](int i, int j, int64_t t) { return (i + 1.0) * (1.0 + 0.25 * t) * b[(t % 3) * nSns + j]; },
+        trials > 1 ? &folder : nullptr);
     s.pipe.setMEGDataqv(&s.data);
     s.pipe.windowEnd[0] = samples - 1;
     s.pipe.scanMode = mode;
@@ -73,6 +79,7 @@ std::vector<double> scanOnce(int64_t samples, int64_t mode, int64_t slices, int 
 TEST(MEGVolumScanCAI, RealTimeImagesAreTheSameOnAnyThreadCountAndPeakOnTheSource) {
   scantest::Eeg58Scan direct;
   direct.build();
+  direct.pipe.momDirPrcs.m_bMatchCorrect = 0;
   direct.setUp();
   const auto reference = direct.scan();
   ASSERT_TRUE(reference);
@@ -181,4 +188,40 @@ TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
   EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
   srcscan::setMemoryLimitForTests(0.0);
   EXPECT_EQ(r.engine.m_strReport.Find("Not enough memory for the source scan"), 0);
+}
+
+TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3, 3);
+  CMDTrialqv* work = r.s.data.virtualTrialInit(nullptr, 2, CString(), false);
+  ASSERT_NE(work, nullptr);
+  const int index = static_cast<int>(work->getTrialIdentity().index);
+  r.s.pipe.trialSelectMode = 1;
+  r.s.pipe.multiTrialSum = 1;
+  r.s.pipe.workTrialIndex = index;
+  r.s.pipe.workTrial = r.s.data.wkVtTrialRent(index, true);
+  ASSERT_NE(r.s.pipe.workTrial, nullptr);
+  CMDTrialqv* current = r.s.pipe.mdTrial;
+  r.engine.m_nThreads = 8;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << "report";
+  EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
+  EXPECT_EQ(r.engine.m_strReport.Find("Spectral source scan for 3 out of 4"), 0);
+  EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
+  EXPECT_EQ(r.s.pipe.mdTrial, current) << "the current trial stays";
+  CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
+  const std::vector<double> sum = samplesOf(face->samFiles[0]);
+  // Scales 1, 2 and 3: the goodness of fit stays, the moment magnitude (value 6) is twice that
+  // of trial 0 alone.
+  const std::vector<double> single = scanOnce(3, CMEGVolumLocal::kScanRealTime, 3, 1);
+  ASSERT_EQ(sum.size(), single.size());
+  double worstGof = 0.0, worstMoment = 0.0;
+  for (size_t i = 0; i < sum.size(); i += 21) {
+    worstGof = std::max(worstGof, std::fabs(sum[i + 2] - single[i + 2]));
+    worstMoment = std::max(worstMoment, std::fabs(sum[i + 6] - 2.0 * single[i + 6]) / std::max(1e-300, std::fabs(single[i + 6])));
+  }
+  EXPECT_LT(worstGof, 1e-9);
+  EXPECT_LT(worstMoment, 1e-12);
 }
