@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+class CDlgVoxelMakeStore;
 class CMMatrix1Dqv;
 class CVolumSourcImagqv;
 
@@ -82,6 +83,16 @@ class CVoxelProduceStore {
 
 class CVoxelProduceStoreqv : public CVoxelProduceStore {
  public:
+  CVoxelProduceStoreqv() = default;
+  // A copy takes the settings; the settings dialog stays with the store that opened it.
+  CVoxelProduceStoreqv(const CVoxelProduceStoreqv& other);
+  CVoxelProduceStoreqv& operator=(const CVoxelProduceStoreqv& other);
+  ~CVoxelProduceStoreqv();
+
+  // Opens (the first time creates) the modeless settings dialog on this store; 1.
+  int showDlgSetVoxelMakeStor();
+  CDlgVoxelMakeStore* getDlgSet() const { return m_pDlgSet; }
+
   // The best/accumulate routine of m_nAcumType and its text; 0 (nothing changed) for a type
   // other than 0 and 1.
   int accumulateSelect();
@@ -96,4 +107,5 @@ class CVoxelProduceStoreqv : public CVoxelProduceStore {
   int storBestAcm(int64_t index, CVolumSourcImagqv* image, int64_t n, const double* values, bool absolute);
 
   bool m_bAbsSelected = false;
+  CDlgVoxelMakeStore* m_pDlgSet = nullptr;  // owned
 };

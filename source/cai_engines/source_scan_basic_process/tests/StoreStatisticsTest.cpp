@@ -2,7 +2,9 @@
 // divisors against np.bincount, the default grid and the image arithmetic.
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
+#include "platform/testsupport/TestSupport.h"
 #include "source/cai_engines/source_scan_basic_process/BuildSrcImg4SrcScan.h"
+#include "source/cai_engines/source_scan_basic_process/DlgVoxelMakeStore.h"
 #include "source/cai_engines/source_scan_basic_process/SrcAcumUnit.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -225,4 +227,45 @@ TEST(BuildSrcImg4SrcScan, DefaultGridCoversTheWholeBoxAndArithmetic) {
   EXPECT_EQ(sum.getTimeVoxelPt()[3], 8.0);
   EXPECT_EQ(builder._11Sam2SumCGCQ(&c, &sum), 0) << "another slice count";
   EXPECT_EQ(builder.checkSrcImg(nullptr), 0);
+}
+
+TEST(DlgVoxelMakeStore, OkStoresTheSettingsCancelKeepsThemCopiesDoNotShareIt) {
+  CVoxelProduceStoreqv store;
+  store.m_sdSkewKurt.m_nSrcID = 2;
+  ASSERT_EQ(store.showDlgSetVoxelMakeStor(), 1);
+  CDlgVoxelMakeStore& d = *store.getDlgSet();
+  using D = CDlgVoxelMakeStore;
+  EXPECT_EQ(testsupport::itemsOf(d, D::IDC_ACUM_TYPE).size(), 2u);
+  EXPECT_EQ(testsupport::itemsOf(d, D::IDC_STAT_TYPE).size(), 3u);
+  EXPECT_EQ(testsupport::textOf(d, D::IDC_SRC_ID), CString("2"));
+  EXPECT_EQ(testsupport::textOf(d, D::IDC_STAT_SIZE), CString("3"));
+  testsupport::chooseItem(d, D::IDC_ACUM_TYPE, 1);
+  testsupport::chooseItem(d, D::IDC_STAT_TYPE, 2);
+  testsupport::setChecked(d, D::IDC_STATS_ON, 1);
+  testsupport::typeInto(d, D::IDC_STAT_SIZE, CString("12"));
+  testsupport::clickButton(d, IDCANCEL);
+  EXPECT_EQ(store.m_nAcumType, 0) << "cancel changes nothing";
+  EXPECT_EQ(CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load(), 0);
+  ASSERT_EQ(store.showDlgSetVoxelMakeStor(), 1);
+  EXPECT_EQ(store.getDlgSet(), &d) << "the same window again";
+  testsupport::chooseItem(d, D::IDC_ACUM_TYPE, 1);
+  testsupport::chooseItem(d, D::IDC_STAT_TYPE, 2);
+  testsupport::setChecked(d, D::IDC_STATS_ON, 1);
+  testsupport::typeInto(d, D::IDC_STAT_SIZE, CString("12"));
+  testsupport::typeInto(d, D::IDC_SRC_ID, CString("-1"));
+  testsupport::clickButton(d, IDOK);
+  EXPECT_EQ(store.m_sdSkewKurt.m_nSrcID, 2) << "a negative source index is refused";
+  EXPECT_EQ(store.m_nAcumType, 0);
+  testsupport::typeInto(d, D::IDC_SRC_ID, CString("1"));
+  testsupport::clickButton(d, IDOK);
+  EXPECT_EQ(store.m_nAcumType, 1);
+  EXPECT_EQ(store.m_strAcumInfo, CString("Best Crl Gof Gov; Acum absolute Grl Gof Gov 02 \n"));
+  EXPECT_EQ(store.m_sdSkewKurt.m_nSrcID, 1);
+  EXPECT_EQ(store.m_sdSkewKurt.m_nStatSize, 12);
+  EXPECT_EQ(store.m_sdSkewKurt.m_nStatType, 2);
+  EXPECT_EQ(CVoxelProduceStore::m_bCmpSrcSdSkewKurt.load(), 1);
+  CVoxelProduceStore::m_bCmpSrcSdSkewKurt = 0;
+  CVoxelProduceStoreqv copy(store);
+  EXPECT_EQ(copy.getDlgSet(), nullptr) << "one owner of the dialog";
+  EXPECT_EQ(copy.m_nAcumType, 1);
 }
