@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CDlgSetupCAAI;
 class CMDTrialqv;
 class CMEGVolumLocalqvTimeqv;
 class CVolumSourcImagqv;
@@ -39,6 +40,9 @@ class CMEGVolumScanCAI {
   int dataSize2CaiScaleStep();
   // A step of 0 or less becomes 1, one above length becomes length; written back and returned.
   static int64_t correctStepScale(int64_t length, int64_t& step);
+  // The pipeline's normalisation factor of the trial's forward sensors (null: the current
+  // trial); the trial's samples stay as they are.
+  int normTrlData(CMDTrialqv* trial);
 
   CMEGVolumLocalqvTimeqv* m_pPipeline = nullptr;  // not owned
   int32_t m_nSumMode = 0;                         // 0 "Sum Raw", 1 "Sum Abs"; shown by the set-up only
@@ -114,6 +118,12 @@ class CMEGVolumScanCAI08Trials : public CMEGVolumScanCAI07Filters {
 
 class CMEGVolumScanCAIqv : public CMEGVolumScanCAI08Trials {
  public:
+  CMEGVolumScanCAIqv() = default;
+  ~CMEGVolumScanCAIqv();
+
+  // Opens (the first time creates) the modeless set-up dialog; 1.
+  int setupCAAI();
+  CDlgSetupCAAI* getDlgSetup() const { return m_pDlgSetup; }
   // Lead fields, inverse lead fields, window check, operators, wave matrices and matcher of the
   // pipeline; refuses algorithms and filter modes it cannot run and scans beyond the memory.
   int gridSrcScanInit();
@@ -122,4 +132,7 @@ class CMEGVolumScanCAIqv : public CMEGVolumScanCAI08Trials {
   // The checks of gridSrcScanInit after the pipeline's preparation (for a pipeline prepared by
   // its caller): settings, memory, per-thread copies.
   int gridSrcScanPrepared();
+
+ private:
+  CDlgSetupCAAI* m_pDlgSetup = nullptr;  // owned
 };

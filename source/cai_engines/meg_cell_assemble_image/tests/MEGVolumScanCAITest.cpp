@@ -4,6 +4,7 @@
 // hold (each slice divided once by its own count), stop, and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
 
+#include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -224,4 +225,28 @@ TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
   }
   EXPECT_LT(worstGof, 1e-9);
   EXPECT_LT(worstMoment, 1e-12);
+}
+
+TEST(DlgSetupCAAI, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  r.s.pipe.normVoxLfRms = 0;
+  ASSERT_EQ(r.engine.setupCAAI(), 1);
+  CDlgSetupCAAI& d = *r.engine.getDlgSetup();
+  EXPECT_EQ(testsupport::itemsOf(d, CDlgSetupCAAI::IDC_SUM_MODE).size(), 2u);
+  EXPECT_EQ(testsupport::checkOf(d, CDlgSetupCAAI::IDC_NORMAL_TRIAL), 0);
+  testsupport::chooseItem(d, CDlgSetupCAAI::IDC_SUM_MODE, 1);
+  EXPECT_EQ(r.engine.m_nSumMode, 1);
+  const double before = r.s.pipe.mdTrial->getChannel(0)->getDataWave()[1];
+  testsupport::clickButton(d, CDlgSetupCAAI::IDC_TEST_NORM);
+  EXPECT_EQ(r.s.pipe.mdTrial->getChannel(0)->getDataWave()[1], before) << "the trial's samples stay";
+  EXPECT_GT(r.s.pipe.normFactor, 0.0);
+  testsupport::setChecked(d, CDlgSetupCAAI::IDC_NORMAL_TRIAL, 1);
+  testsupport::clickButton(d, IDCANCEL);
+  EXPECT_EQ(r.s.pipe.normVoxLfRms, 0);
+  ASSERT_EQ(r.engine.setupCAAI(), 1);
+  EXPECT_EQ(r.engine.getDlgSetup(), &d);
+  testsupport::setChecked(d, CDlgSetupCAAI::IDC_NORMAL_TRIAL, 1);
+  testsupport::clickButton(d, IDOK);
+  EXPECT_EQ(r.s.pipe.normVoxLfRms, 1);
 }
