@@ -11,8 +11,6 @@
 #pragma once
 
 #include "afx/String.h"
-#include "outside/matrix/Matrix1D.h"
-#include "outside/matrix/Matrix2D.h"
 
 #include <atomic>
 #include <cstdint>

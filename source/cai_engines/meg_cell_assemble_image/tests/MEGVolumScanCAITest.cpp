@@ -250,3 +250,72 @@ TEST(DlgSetupCAAI, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {
   testsupport::clickButton(d, IDOK);
   EXPECT_EQ(r.s.pipe.normVoxLfRms, 1);
 }
+
+// MNE's sphere lead fields of 75 CTF gradiometers (the ctf75 fixture, 40 voxels): the field of
+// a tangential source at one voxel, scanned noise-free, peaks there with a perfect fit and its
+// moment magnitude.
+TEST(MEGVolumScanCAI, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundExactly) {
+  inversefixture::Fixture ctf("ctf75");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  const std::vector<int64_t> shape = ctf.shape("leadfields");  // voxels x sensors x 3
+  const int64_t nVox = shape[0], nSns = shape[1];
+  const double* lf = ctf.values("leadfields");
+  const double* pos = ctf.values("source_pos");
+  auto L = [&](int64_t v, int64_t j, int64_t k) { return lf[(v * nSns + j) * 3 + k]; };
+  for (const int64_t source : {int64_t{3}, int64_t{17}, int64_t{29}, int64_t{38}}) {
+    SCOPED_TRACE(source);
+    // A tangential moment: (position - sphere centre) x (1, 2, 3), 10 nA m.
+    const double r[3] = {pos[3 * source], pos[3 * source + 1], pos[3 * source + 2] - 0.04};
+    double m[3] = {r[1] * 3 - r[2] * 2, r[2] * 1 - r[0] * 3, r[0] * 2 - r[1] * 1};
+    const double norm = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    for (double& c : m) c *= 1e-8 / norm;
+    CMEGDataqv data;
+    CMDataForwardqv fwd;
+    CMEGVolumLocalqvTimeqv pipe;
+    scantest::makeForward(fwd, nVox, nSns, 3, L);
+    scantest::makeData(data, 1, static_cast<int>(nSns), 2, [&](int, int j, int64_t t) {
+      return (1.0 + t) * (L(source, j, 0) * m[0] + L(source, j, 1) * m[1] + L(source, j, 2) * m[2]);
+    });
+    pipe.setMEGDataqv(&data);
+    pipe.setFwd(&fwd);
+    ASSERT_NE(pipe.getInvTime(true), nullptr);
+    pipe.timInvData->m_nBeamMode = 0;
+    pipe.inverse.m_nInvType = CMInverse::kSvd;
+    pipe.windowOn[0] = 1;
+    pipe.windowStart[0] = 0;
+    pipe.windowEnd[0] = 1;
+    pipe.matchType = 1;
+    pipe.ampMatch.m_bPickSns = 0;
+    pipe.ampMatch.ccgCmpSelect(4);
+    pipe.momDirPrcs.m_bMatchCorrect = 0;
+    pipe.autoConfirm = 1;
+    ASSERT_EQ(pipe.checkSamSettings(), 1);
+    ASSERT_EQ(pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    ASSERT_EQ(pipe.checkdata4srcscan(1), 1);
+    ASSERT_EQ(pipe._60aInitSrcSnsLfd4MomBcmp(), 1);
+    ASSERT_EQ(pipe._60bInitWavMtx4MomBcmp(), 1);
+    ASSERT_EQ(pipe.checkPatternMatchParam(), 1);
+    ASSERT_EQ(pipe.updateMEGData(), 1);
+    ASSERT_EQ(pipe.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 1);
+    CMEGVolumScanCAIqv engine;
+    engine.setSettings(&pipe);
+    engine.m_nThreads = 8;
+    ASSERT_EQ(engine.gridSrcScanPrepared(), 1);
+    ASSERT_EQ(engine.gridSrcScan01AllTrials(), 1);
+    CFaceVolumSourceImageqv* face = pipe.mdTrial->getVolumeSrcFaceqv(false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->getTotalSamFiles(), 1);
+    const std::vector<double> img = samplesOf(face->samFiles[0]);
+    const int64_t p = 21;
+    for (int64_t t = 0; t < 2; ++t) {
+      const double* slice = img.data() + t * nVox * p;
+      int64_t peak = 0;
+      for (int64_t v = 0; v < nVox; ++v)
+        if (slice[v * p + 2] > slice[peak * p + 2]) peak = v;
+      EXPECT_EQ(peak, source) << "slice " << t;
+      EXPECT_NEAR(slice[source * p + 2], 100.0, 1e-7) << "goodness of fit in per cent";
+      const double magnitude = (1.0 + t) * 1e-8 / std::sqrt(3.0);
+      EXPECT_NEAR(slice[source * p + 6], magnitude, 1e-6 * magnitude) << "moment magnitude";
+    }
+  }
+}
