@@ -169,6 +169,7 @@ TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
   } cases[] = {
       {"minimum norm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
       {"other algorithm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
+      {"pattern match", [](CMEGVolumLocalqvTimeqv& p) { p.matchType = 3; }, "This pattern match is not available"},
       {"filter per trial", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
       {"trial selection", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
       {"marker class", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
