@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CDlgMomImgSettings;
 class CMMatrix2Dqv;
 
 class CSrcMomentDirPrcs {
@@ -26,4 +27,18 @@ class CSrcMomentDirPrcs {
   int32_t m_bMatchCorrect = 1;  // the correlation setting: the pipelines then use mom2SrcImg_crl
 };
 
-class CSrcMomentDirPrcsqv : public CSrcMomentDirPrcs {};
+class CSrcMomentDirPrcsqv : public CSrcMomentDirPrcs {
+ public:
+  CSrcMomentDirPrcsqv() = default;
+  // A copy takes the settings; the settings dialog stays with the processor that opened it.
+  CSrcMomentDirPrcsqv(const CSrcMomentDirPrcsqv& other);
+  CSrcMomentDirPrcsqv& operator=(const CSrcMomentDirPrcsqv& other);
+  ~CSrcMomentDirPrcsqv();
+
+  // Opens (the first time creates) the modeless settings dialog on this processor; 1.
+  int showDlgMomImgSetting();
+  CDlgMomImgSettings* getDlgMomImg() const { return m_pDlgMomImg; }
+
+ private:
+  CDlgMomImgSettings* m_pDlgMomImg = nullptr;  // owned
+};

@@ -3,6 +3,8 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
 #include "outside/matrix/Matrix2D.h"
+#include "platform/testsupport/TestSupport.h"
+#include "source/cai_engines/source_scan_basic_process/DlgMomImgSettings.h"
 #include "source/cai_engines/source_scan_basic_process/SrcAcumUnit.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -125,4 +127,27 @@ TEST(SrcMomentDirPrcs, MomentValuesByTypeAndCorrelationWeight) {
   EXPECT_NEAR(CSrcMomentDirPrcs::getRadMom(2, pp, q), std::sqrt(2.0), 1e-15);
   EXPECT_NEAR(CSrcMomentDirPrcs::getRadMom2(2, pp, q), 1.0, 1e-15);
   EXPECT_NEAR(CSrcMomentDirPrcs::getRadMom3(2, pp, q), (2.0 + 8.0) / 2.0 / 2.0, 1e-15);
+}
+
+TEST(DlgMomImgSettings, TheTypeTakesEffectAtOnceTheCheckOnOk) {
+  CSrcMomentDirPrcsqv p;
+  ASSERT_EQ(p.showDlgMomImgSetting(), 1);
+  CDlgMomImgSettings& d = *p.getDlgMomImg();
+  using D = CDlgMomImgSettings;
+  EXPECT_EQ(testsupport::itemsOf(d, D::IDC_MOM_TYPE).size(), 3u);
+  EXPECT_EQ(testsupport::selectionOf(d, D::IDC_MOM_TYPE), 1);
+  EXPECT_EQ(testsupport::checkOf(d, D::IDC_MATCH_CORRECT), 1);
+  testsupport::chooseItem(d, D::IDC_MOM_TYPE, 2);
+  testsupport::setChecked(d, D::IDC_MATCH_CORRECT, 0);
+  testsupport::clickButton(d, IDCANCEL);
+  EXPECT_EQ(p.m_nMomImgType, 2) << "a new type stays after Cancel";
+  EXPECT_EQ(p.m_bMatchCorrect, 1);
+  ASSERT_EQ(p.showDlgMomImgSetting(), 1);
+  EXPECT_EQ(p.getDlgMomImg(), &d);
+  testsupport::setChecked(d, D::IDC_MATCH_CORRECT, 0);
+  testsupport::clickButton(d, IDOK);
+  EXPECT_EQ(p.m_bMatchCorrect, 0);
+  CSrcMomentDirPrcsqv copy(p);
+  EXPECT_EQ(copy.getDlgMomImg(), nullptr) << "one owner of the dialog";
+  EXPECT_EQ(copy.m_nMomImgType, 2);
 }

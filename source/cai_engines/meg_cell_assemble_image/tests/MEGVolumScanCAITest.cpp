@@ -1,0 +1,322 @@
+// The waveform scan engine on MNE's lead fields (the eeg58 fixture): the same images on 1 and 8
+// threads and the same as the pipeline's own voxel loop, the noise-free map peaking on the
+// simulated source, the accumulation and sequence slices as means of the real-time values they
+// hold (each slice divided once by its own count), stop, and what set-up refuses.
+#include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
+
+#include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The fixture's clean fields as `samples` samples: sample t is fixture sample t mod 3 scaled
+// by 1 + t / 4, so consecutive samples differ.
+struct ScanRun {
+  scantest::Eeg58Scan s;
+  CMEGVolumScanCAIqv engine;
+  std::atomic<int32_t> stop{0};
+
+  testsupport::TempDir folder;
+
+  // Trial i holds the samples scaled by i + 1.
+  void build(int64_t samples, int64_t mode, int64_t slices, int trials = 1) {
+    s.build();
+    s.pipe.momDirPrcs.m_bMatchCorrect = 0;  // the moment magnitude as it is, not weighted
+    const double* b = s.eeg.values("clean_fields");
+    const int64_t nSns = s.nSns;
+    scantest::makeData(
+        s.data, trials, static_cast<int>(nSns), samples,
+        [&](int i, int j, int64_t t) { return (i + 1.0) * (1.0 + 0.25 * t) * b[(t % 3) * nSns + j]; },
+        trials > 1 ? &folder : nullptr);
+    s.pipe.setMEGDataqv(&s.data);
+    s.pipe.windowEnd[0] = samples - 1;
+    s.pipe.scanMode = mode;
+    s.pipe.sliceCount[0] = slices;
+    s.pipe.stopFlag = &stop;
+    s.setUp();
+    engine.setSettings(&s.pipe);
+  }
+
+  // The images the trial holds (the trial owns them).
+  std::vector<CVolumSourcImagqv*> images() {
+    std::vector<CVolumSourcImagqv*> out;
+    CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
+    if (face == nullptr) return out;
+    for (int i = 0; i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+    return out;
+  }
+};
+
+std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+std::vector<double> scanOnce(int64_t samples, int64_t mode, int64_t slices, int threads, CString* report = nullptr) {
+  ScanRun r;
+  r.build(samples, mode, slices);
+  r.engine.m_nThreads = threads;
+  EXPECT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 1);
+  if (report != nullptr) *report = r.engine.m_strReport;
+  const auto images = r.images();
+  EXPECT_EQ(images.size(), 1u);
+  return images.empty() ? std::vector<double>{} : samplesOf(images[0]);
+}
+
+}  // namespace
+
+TEST(MEGVolumScanCAI, RealTimeImagesAreTheSameOnAnyThreadCountAndPeakOnTheSource) {
+  scantest::Eeg58Scan direct;
+  direct.build();
+  direct.pipe.momDirPrcs.m_bMatchCorrect = 0;
+  direct.setUp();
+  const auto reference = direct.scan();
+  ASSERT_TRUE(reference);
+  CString report;
+  const std::vector<double> one = scanOnce(3, CMEGVolumLocal::kScanRealTime, 3, 1, &report);
+  const std::vector<double> eight = scanOnce(3, CMEGVolumLocal::kScanRealTime, 3, 8);
+  ASSERT_EQ(one.size(), eight.size());
+  ASSERT_FALSE(one.empty());
+  EXPECT_EQ(std::memcmp(one.data(), eight.data(), one.size() * sizeof(double)), 0) << "bitwise on 1 and 8 threads";
+  // Sample 0 is the fixture's sample 0 unscaled: the same values as the pipeline's own loop.
+  const int64_t p = 21, nVox = direct.nVox;
+  for (int64_t i = 0; i < p * nVox; ++i) ASSERT_EQ(one[static_cast<size_t>(i)], reference->getTimeVoxelPt()[i]) << i;
+  // Noise-free, the goodness of fit (value 2) peaks on the simulated source in every slice.
+  const int64_t source = static_cast<int64_t>(direct.eeg.number("source"));
+  for (int64_t slice = 0; slice < 3; ++slice) {
+    int64_t peak = 0;
+    for (int64_t v = 0; v < nVox; ++v)
+      if (one[static_cast<size_t>(slice * p * nVox + v * p + 2)] > one[static_cast<size_t>(slice * p * nVox + peak * p + 2)])
+        peak = v;
+    EXPECT_EQ(peak, source) << "slice " << slice;
+    EXPECT_NEAR(one[static_cast<size_t>(slice * p * nVox + source * p + 2)], 100.0, 1e-7);
+  }
+  EXPECT_EQ(report.Find("Source scan for current trial"), 0);
+}
+
+TEST(MEGVolumScanCAI, FoldedAndGroupedSlicesAreMeansOfTheirOwnSamples) {
+  // 10 samples: accumulation with step 4 folds samples j, j+4, j+8 onto slice j (3, 3, 2, 2
+  // samples); the sequence puts 3, 3 and the last 4 samples onto 3 slices.
+  const int64_t samples = 10, p = 21;
+  const std::vector<double> rt = scanOnce(samples, CMEGVolumLocal::kScanRealTime, samples, 1);
+  ASSERT_FALSE(rt.empty());
+  const int64_t nVox = static_cast<int64_t>(rt.size()) / (p * samples);
+  const struct {
+    int64_t mode, slices;
+    std::vector<std::vector<int64_t>> members;
+  } cases[] = {
+      {CMEGVolumLocal::kScanAccumulation, 4, {{0, 4, 8}, {1, 5, 9}, {2, 6}, {3, 7}}},
+      {CMEGVolumLocal::kScanSequence, 3, {{0, 1, 2}, {3, 4, 5}, {6, 7, 8, 9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::vector<double> img = scanOnce(samples, c.mode, c.slices, 8);
+    ASSERT_EQ(img.size(), static_cast<size_t>(c.slices * nVox * p));
+    // The values per call: the six match measures and the moment magnitude, then their sums.
+    const int64_t n = 7;
+    double worstSum = 0.0, worstBest = 0.0;
+    for (int64_t s = 0; s < c.slices; ++s) {
+      for (int64_t v = 0; v < nVox; ++v) {
+        for (int64_t k = 0; k < n; ++k) {
+          double sum = 0.0, best = 0.0;  // the record starts at 0
+          for (int64_t t : c.members[static_cast<size_t>(s)]) {
+            const double x = rt[static_cast<size_t>(t * nVox * p + v * p + k)];
+            sum += x;
+            best = std::max(best, x);
+          }
+          const double mean = sum / static_cast<double>(c.members[static_cast<size_t>(s)].size());
+          const double* r = img.data() + s * nVox * p + v * p;
+          worstSum = std::max(worstSum, std::fabs(r[n + k] - mean) / std::max(1.0, std::fabs(mean)));
+          worstBest = std::max(worstBest, std::fabs(r[k] - best));
+        }
+      }
+    }
+    EXPECT_LT(worstSum, 1e-12);
+    EXPECT_EQ(worstBest, 0.0);
+  }
+}
+
+TEST(MEGVolumScanCAI, AStoppedRunAttachesNothingAndSaysSo) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  r.engine.m_nThreads = 4;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  r.stop = 1;
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+  EXPECT_TRUE(r.engine.m_bStopped);
+  EXPECT_NE(r.engine.m_strReport.Find("stopped"), -1);
+  EXPECT_TRUE(r.images().empty());
+  EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+}
+
+TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
+  const struct {
+    const char* what;
+    void (*change)(CMEGVolumLocalqvTimeqv&);
+    const char* message;
+  } cases[] = {
+      {"minimum norm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
+      {"other algorithm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
+      {"pattern match", [](CMEGVolumLocalqvTimeqv& p) { p.matchType = 3; }, "This pattern match is not available"},
+      {"filter per trial", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
+      {"trial selection", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
+      {"marker class", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanRun r;
+    r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+    c.change(r.s.pipe);
+    EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
+    EXPECT_EQ(r.engine.m_strReport.Find(c.message), 0);
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0) << "no run without set-up";
+    EXPECT_TRUE(r.images().empty());
+  }
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  srcscan::setMemoryLimitForTests(1000.0);  // bytes
+  EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
+  srcscan::setMemoryLimitForTests(0.0);
+  EXPECT_EQ(r.engine.m_strReport.Find("Not enough memory for the source scan"), 0);
+}
+
+TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3, 3);
+  CMDTrialqv* work = r.s.data.virtualTrialInit(nullptr, 2, CString(), false);
+  ASSERT_NE(work, nullptr);
+  const int index = static_cast<int>(work->getTrialIdentity().index);
+  r.s.pipe.trialSelectMode = 1;
+  r.s.pipe.multiTrialSum = 1;
+  r.s.pipe.workTrialIndex = index;
+  r.s.pipe.workTrial = r.s.data.wkVtTrialRent(index, true);
+  ASSERT_NE(r.s.pipe.workTrial, nullptr);
+  CMDTrialqv* current = r.s.pipe.mdTrial;
+  r.engine.m_nThreads = 8;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << "report";
+  EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
+  EXPECT_EQ(r.engine.m_strReport.Find("Spectral source scan for 3 out of 4"), 0);
+  EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
+  EXPECT_EQ(r.s.pipe.mdTrial, current) << "the current trial stays";
+  CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
+  const std::vector<double> sum = samplesOf(face->samFiles[0]);
+  // Scales 1, 2 and 3: the goodness of fit stays, the moment magnitude (value 6) is twice that
+  // of trial 0 alone.
+  const std::vector<double> single = scanOnce(3, CMEGVolumLocal::kScanRealTime, 3, 1);
+  ASSERT_EQ(sum.size(), single.size());
+  double worstGof = 0.0, worstMoment = 0.0;
+  for (size_t i = 0; i < sum.size(); i += 21) {
+    worstGof = std::max(worstGof, std::fabs(sum[i + 2] - single[i + 2]));
+    worstMoment = std::max(worstMoment, std::fabs(sum[i + 6] - 2.0 * single[i + 6]) / std::max(1e-300, std::fabs(single[i + 6])));
+  }
+  EXPECT_LT(worstGof, 1e-9);
+  EXPECT_LT(worstMoment, 1e-12);
+}
+
+TEST(DlgSetupCAAI, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {
+  ScanRun r;
+  r.build(3, CMEGVolumLocal::kScanRealTime, 3);
+  r.s.pipe.normVoxLfRms = 0;
+  ASSERT_EQ(r.engine.setupCAAI(), 1);
+  CDlgSetupCAAI& d = *r.engine.getDlgSetup();
+  EXPECT_EQ(testsupport::itemsOf(d, CDlgSetupCAAI::IDC_SUM_MODE).size(), 2u);
+  EXPECT_EQ(testsupport::checkOf(d, CDlgSetupCAAI::IDC_NORMAL_TRIAL), 0);
+  testsupport::chooseItem(d, CDlgSetupCAAI::IDC_SUM_MODE, 1);
+  EXPECT_EQ(r.engine.m_nSumMode, 1);
+  const double before = r.s.pipe.mdTrial->getChannel(0)->getDataWave()[1];
+  testsupport::clickButton(d, CDlgSetupCAAI::IDC_TEST_NORM);
+  EXPECT_EQ(r.s.pipe.mdTrial->getChannel(0)->getDataWave()[1], before) << "the trial's samples stay";
+  EXPECT_GT(r.s.pipe.normFactor, 0.0);
+  testsupport::setChecked(d, CDlgSetupCAAI::IDC_NORMAL_TRIAL, 1);
+  testsupport::clickButton(d, IDCANCEL);
+  EXPECT_EQ(r.s.pipe.normVoxLfRms, 0);
+  ASSERT_EQ(r.engine.setupCAAI(), 1);
+  EXPECT_EQ(r.engine.getDlgSetup(), &d);
+  testsupport::setChecked(d, CDlgSetupCAAI::IDC_NORMAL_TRIAL, 1);
+  testsupport::clickButton(d, IDOK);
+  EXPECT_EQ(r.s.pipe.normVoxLfRms, 1);
+}
+
+// MNE's sphere lead fields of 75 CTF gradiometers (the ctf75 fixture, 40 voxels): the field of
+// a tangential source at one voxel, scanned noise-free, peaks there with a perfect fit and its
+// moment magnitude.
+TEST(MEGVolumScanCAI, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundExactly) {
+  inversefixture::Fixture ctf("ctf75");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  const std::vector<int64_t> shape = ctf.shape("leadfields");  // voxels x sensors x 3
+  const int64_t nVox = shape[0], nSns = shape[1];
+  const double* lf = ctf.values("leadfields");
+  const double* pos = ctf.values("source_pos");
+  auto L = [&](int64_t v, int64_t j, int64_t k) { return lf[(v * nSns + j) * 3 + k]; };
+  for (const int64_t source : {int64_t{3}, int64_t{17}, int64_t{29}, int64_t{38}}) {
+    SCOPED_TRACE(source);
+    // A tangential moment: (position - sphere centre) x (1, 2, 3), 10 nA m.
+    const double r[3] = {pos[3 * source], pos[3 * source + 1], pos[3 * source + 2] - 0.04};
+    double m[3] = {r[1] * 3 - r[2] * 2, r[2] * 1 - r[0] * 3, r[0] * 2 - r[1] * 1};
+    const double norm = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    for (double& c : m) c *= 1e-8 / norm;
+    CMEGDataqv data;
+    CMDataForwardqv fwd;
+    CMEGVolumLocalqvTimeqv pipe;
+    scantest::makeForward(fwd, nVox, nSns, 3, L);
+    scantest::makeData(data, 1, static_cast<int>(nSns), 2, [&](int, int j, int64_t t) {
+      return (1.0 + t) * (L(source, j, 0) * m[0] + L(source, j, 1) * m[1] + L(source, j, 2) * m[2]);
+    });
+    pipe.setMEGDataqv(&data);
+    pipe.setFwd(&fwd);
+    ASSERT_NE(pipe.getInvTime(true), nullptr);
+    pipe.timInvData->m_nBeamMode = 0;
+    pipe.inverse.m_nInvType = CMInverse::kSvd;
+    pipe.windowOn[0] = 1;
+    pipe.windowStart[0] = 0;
+    pipe.windowEnd[0] = 1;
+    pipe.matchType = 1;
+    pipe.ampMatch.m_bPickSns = 0;
+    pipe.ampMatch.ccgCmpSelect(4);
+    pipe.momDirPrcs.m_bMatchCorrect = 0;
+    pipe.autoConfirm = 1;
+    ASSERT_EQ(pipe.checkSamSettings(), 1);
+    ASSERT_EQ(pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    ASSERT_EQ(pipe.checkdata4srcscan(1), 1);
+    ASSERT_EQ(pipe._60aInitSrcSnsLfd4MomBcmp(), 1);
+    ASSERT_EQ(pipe._60bInitWavMtx4MomBcmp(), 1);
+    ASSERT_EQ(pipe.checkPatternMatchParam(), 1);
+    ASSERT_EQ(pipe.updateMEGData(), 1);
+    ASSERT_EQ(pipe.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 1);
+    CMEGVolumScanCAIqv engine;
+    engine.setSettings(&pipe);
+    engine.m_nThreads = 8;
+    ASSERT_EQ(engine.gridSrcScanPrepared(), 1);
+    ASSERT_EQ(engine.gridSrcScan01AllTrials(), 1);
+    CFaceVolumSourceImageqv* face = pipe.mdTrial->getVolumeSrcFaceqv(false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->getTotalSamFiles(), 1);
+    const std::vector<double> img = samplesOf(face->samFiles[0]);
+    const int64_t p = 21;
+    for (int64_t t = 0; t < 2; ++t) {
+      const double* slice = img.data() + t * nVox * p;
+      int64_t peak = 0;
+      for (int64_t v = 0; v < nVox; ++v)
+        if (slice[v * p + 2] > slice[peak * p + 2]) peak = v;
+      EXPECT_EQ(peak, source) << "slice " << t;
+      EXPECT_NEAR(slice[source * p + 2], 100.0, 1e-7) << "goodness of fit in per cent";
+      const double magnitude = (1.0 + t) * 1e-8 / std::sqrt(3.0);
+      EXPECT_NEAR(slice[source * p + 6], magnitude, 1e-6 * magnitude) << "moment magnitude";
+    }
+  }
+}

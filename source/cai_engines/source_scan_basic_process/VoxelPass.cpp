@@ -1,0 +1,75 @@
+// Dynamic voxel chunks over std::thread and the scan memory check.
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+
+#include "afx/SystemDevices.h"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace srcscan {
+
+namespace {
+
+std::atomic<double> g_limit{0.0};
+
+}  // namespace
+
+int parallelVoxelPass(int64_t voxels, int threads, int64_t chunk, const std::atomic<int32_t>* stop,
+                      const std::function<void(int, int64_t)>& fn) {
+  if (voxels <= 0) return 1;
+  chunk = std::max<int64_t>(1, chunk);
+  threads = static_cast<int>(std::clamp<int64_t>(threads, 1, (voxels + chunk - 1) / chunk));
+  std::atomic<int64_t> next{0};
+  std::atomic<bool> stopped{false};
+  auto work = [&](int t) {
+    for (;;) {
+      const int64_t first = next.fetch_add(chunk, std::memory_order_relaxed);
+      if (first >= voxels) return;
+      const int64_t last = std::min(voxels, first + chunk);
+      for (int64_t v = first; v < last; ++v) {
+        if (stopped.load(std::memory_order_relaxed) || (stop != nullptr && stop->load() != 0)) {
+          stopped.store(true);
+          return;
+        }
+        fn(t, v);
+      }
+    }
+  };
+  if (threads == 1) {
+    work(0);
+  } else {
+    std::vector<std::thread> pool;
+    pool.reserve(static_cast<size_t>(threads));
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work, t);
+    for (auto& th : pool) th.join();
+  }
+  return stopped.load() ? 0 : 1;
+}
+
+int defaultScanThreads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return static_cast<int>(std::clamp<unsigned>(n, 1u, 8u));
+}
+
+double imageBytes(int64_t voxels, int64_t points, int64_t slices, int64_t images) {
+  return static_cast<double>(voxels) * static_cast<double>(points) * static_cast<double>(slices) *
+         static_cast<double>(images) * sizeof(double);
+}
+
+int checkScanMemory(double bytes, const char* what, CString& message) {
+  double available = g_limit.load();
+  if (available <= 0.0) {
+    ULONGLONG machine = 0;
+    if (!afx::sys::availableMemory(machine)) return 1;
+    available = static_cast<double>(machine);
+  }
+  if (bytes <= available) return 1;
+  message.Format("Not enough memory for %s: %.1f MB needed, %.1f MB available.", what, bytes / 1048576.0,
+                 available / 1048576.0);
+  return 0;
+}
+
+void setMemoryLimitForTests(double bytes) { g_limit.store(bytes); }
+
+}  // namespace srcscan

@@ -1,0 +1,32 @@
+// The voxel pass shared by the scan engines: voxels handed out in dynamic chunks to a few
+// threads through one atomic counter (no locks; each voxel writes only its own records), and
+// the memory estimate a scan checks before it allocates its images.
+#pragma once
+
+#include "afx/String.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+namespace srcscan {
+
+// Runs fn(thread, voxel) for every voxel 0..voxels-1 on `threads` threads (1 runs inline), in
+// chunks of `chunk` voxels taken in turn by whichever thread is free. A set stop flag (polled
+// per voxel) ends the pass early. Returns 1 when every voxel ran, 0 when stopped.
+int parallelVoxelPass(int64_t voxels, int threads, int64_t chunk, const std::atomic<int32_t>* stop,
+                      const std::function<void(int, int64_t)>& fn);
+
+// The threads a scan uses: hardware concurrency, at most 8 and at least 1.
+int defaultScanThreads();
+
+// Bytes of the images of one scan: `images` images of voxels x points x slices doubles.
+double imageBytes(int64_t voxels, int64_t points, int64_t slices, int64_t images);
+
+// 1 when `bytes` fit into the available memory; else message = "Not enough memory for <what>:
+// ... MB needed, ... MB available." and 0. An unknown amount of available memory lets the scan
+// try; a limit set by setMemoryLimitForTests replaces the machine's figure.
+int checkScanMemory(double bytes, const char* what, CString& message);
+void setMemoryLimitForTests(double bytes);  // 0 goes back to the machine's figure
+
+}  // namespace srcscan
