@@ -7,6 +7,7 @@
 #include "app/SoravexDoc.h"
 #include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "display/multi_freq/FaceMultiFreqDataShow.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -21,6 +22,14 @@ BEGIN_MESSAGE_MAP(CSoravexView03Spectrum, CSoravexView02Filter)
   ON_COMMAND(216, &CSoravexView03Spectrum::onComputeTrialSpectrum)
   ON_UPDATE_COMMAND_UI(216, &CSoravexView03Spectrum::onUpdateComputeTrialSpectrum)
   ON_COMMAND(329, &CSoravexView03Spectrum::onMultiTrial)
+  ON_COMMAND(33117, &CSoravexView03Spectrum::onShowFourierActive)
+  ON_UPDATE_COMMAND_UI(33117, &CSoravexView03Spectrum::onUpdateFourier0)
+  ON_COMMAND(33118, &CSoravexView03Spectrum::onShowFourierControl)
+  ON_UPDATE_COMMAND_UI(33118, &CSoravexView03Spectrum::onUpdateFourier1)
+  ON_COMMAND(33119, &CSoravexView03Spectrum::onShowFourierActControl)
+  ON_UPDATE_COMMAND_UI(33119, &CSoravexView03Spectrum::onUpdateFourier2)
+  ON_COMMAND(33121, &CSoravexView03Spectrum::onSelectChannelView)
+  ON_UPDATE_COMMAND_UI(33121, &CSoravexView03Spectrum::onUpdateFourier01)
 END_MESSAGE_MAP()
 
 CSoravexView03Spectrum::CSoravexView03Spectrum() = default;
@@ -87,3 +96,38 @@ void CSoravexView03Spectrum::onMultiTrial() {
   if (!data || refuseWhileProcessing(data)) return;
   if (CMEGSpctmPrcsFaceqv* face = doc->getSpctmPrcsFace()) face->showDlgSpctmMultiTrlPrcs(datasetList());
 }
+
+// The current trial when the list holds a dataset and the trial has Fourier data of the kind
+// (-1: of kind 0 or 1).
+CMDTrialqv* CSoravexView03Spectrum::fourierTrial(int kind) {
+  CArrayMEDataSetqv* list = datasetList();
+  CMDTrialqv* trial = list && list->getTotalDataset() >= 1 ? currentTrial() : nullptr;
+  if (!trial) return nullptr;
+  const bool has = kind < 0 ? trial->hasFreqData4draw(0, 0) || trial->hasFreqData4draw(1, 0) : trial->hasFreqData4draw(kind, 0);
+  return has ? trial : nullptr;
+}
+
+void CSoravexView03Spectrum::onShowFourierActive() {
+  CWaitCursor wait;
+  if (fourierTrial(0)) GetDocument()->getMultiFreqDataShowFace()->showDlgFreqDataAct(datasetList(), this);
+}
+
+void CSoravexView03Spectrum::onShowFourierControl() {
+  CWaitCursor wait;
+  if (fourierTrial(1)) GetDocument()->getMultiFreqDataShowFace()->showDlgFreqDataCtl(datasetList(), this);
+}
+
+void CSoravexView03Spectrum::onShowFourierActControl() {
+  CWaitCursor wait;
+  if (fourierTrial(2)) GetDocument()->getMultiFreqDataShowFace()->showDlgFreqDataXac(datasetList(), this);
+}
+
+void CSoravexView03Spectrum::onSelectChannelView() {
+  CWaitCursor wait;
+  if (fourierTrial(-1)) GetDocument()->getMultiFreqDataShowFace()->showDlgMultiFreqView(datasetList());
+}
+
+void CSoravexView03Spectrum::onUpdateFourier0(CCmdUI* ui) { ui->Enable(fourierTrial(0) != nullptr); }
+void CSoravexView03Spectrum::onUpdateFourier1(CCmdUI* ui) { ui->Enable(fourierTrial(1) != nullptr); }
+void CSoravexView03Spectrum::onUpdateFourier2(CCmdUI* ui) { ui->Enable(fourierTrial(2) != nullptr); }
+void CSoravexView03Spectrum::onUpdateFourier01(CCmdUI* ui) { ui->Enable(fourierTrial(-1) != nullptr); }

@@ -2,6 +2,8 @@
 // to draw, the mouse by work mode, keys, the right-click menu, the movie, trials dragged between
 // documents, and that the edit, filter and time-domain commands change the dataset.
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
+#include "display/multi_freq/FaceMultiFreqDataShow.h"
+#include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "app/SoravexView.h"
 
 #include <gtest/gtest.h>
@@ -682,7 +684,7 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // dataset.
       {360, false, true},
       // Commands of libraries the document does not hold yet have no handler.
-      {290, false, false},  {33039, false, false},  {33117, false, false}, {33121, false, false},
+      {290, false, false},  {33039, false, false},  
       {33041, false, false}, {33068, false, false}, {291, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
@@ -926,6 +928,32 @@ TEST_F(ViewTest, TheDetectionSettingsOpenOnTheDocumentsDetectionFacade) {
   EXPECT_TRUE(face->m_pDlgThreshold);
   ASSERT_TRUE(command(380));
   EXPECT_TRUE(face->m_pDlgPatternMatch);
+}
+
+}  // namespace
+
+namespace {
+
+// The Fourier data windows follow the kinds of frequency data the current trial holds.
+TEST_F(ViewTest, FourierDataWindowsOpenForTheKindsTheTrialHolds) {
+  CMEGDataqv* data = loadWaves();
+  CMDTrialqv* trial = data->getCurrentTrialPt();
+  ASSERT_TRUE(trial && trial->getTotalChannel() > 0);
+  for (UINT id : {33117u, 33118u, 33119u, 33121u}) EXPECT_FALSE(probe(id).enabled) << id;
+  auto* freq = static_cast<CFreqDataChnlqv*>(trial->getChannel(0)->getFreqChnl(true, 1));
+  ASSERT_TRUE(freq);
+  freq->checkInit(5);
+  EXPECT_FALSE(probe(33117).enabled);
+  EXPECT_TRUE(probe(33118).enabled);
+  EXPECT_FALSE(probe(33119).enabled);
+  EXPECT_TRUE(probe(33121).enabled);
+  CFaceMultiFreqDataShowqv* face = activeDoc()->getMultiFreqDataShowFace();
+  ASSERT_TRUE(command(33117));
+  EXPECT_EQ(face->activeViewer, nullptr);
+  ASSERT_TRUE(command(33118));
+  EXPECT_TRUE(face->controlViewer);
+  ASSERT_TRUE(command(33121));
+  EXPECT_TRUE(face->multiFreqViewer);
 }
 
 }  // namespace
