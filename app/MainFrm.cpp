@@ -2,11 +2,15 @@
 // handed to the open dispatcher one by one.
 #include "app/MainFrm.h"
 
+#include "display/multi_freq/DlgMultiFreqDataViewer.h"
+
 #include "afxui/Drop.h"
 #include "afxui/WndClass.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
+#include "afx/MessageBox.h"
+#include "display/multi_freq/DlgMultiFreqDataViewer.h"
 #include "afxui/CommonDialogs.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "readers/ctf/CtfDatasetReader.h"
@@ -62,11 +66,44 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
   ON_WM_SIZE()
   ON_MESSAGE(WM_IMPORT_DONE, &CMainFrame::onImportDone)
   ON_COMMAND(214, &CMainFrame::onImportMegPro)
+  ON_COMMAND(367, &CMainFrame::onSelectWaveViewer)
+  ON_COMMAND(33120, &CMainFrame::onSelectFrequencyViewer)
+  ON_UPDATE_COMMAND_UI(33120, &CMainFrame::onUpdateSelectFrequencyViewer)
   ON_COMMAND_EX(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnBarCheck)
   ON_UPDATE_COMMAND_UI(CDlgToolbarShowSetting::IDC_SHOW_SETTINGS, &CFrameWnd::OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() = default;
+
+CMEGDataqv* CMainFrame::currentDataOfActiveDocument() {
+  auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  CSoravexDocqv* doc = frame ? frame->activeDocument() : nullptr;
+  return doc ? doc->getCurrentData() : nullptr;
+}
+
+void CMainFrame::onSelectWaveViewer() { m_multiWaveShow.showDlgMultiWaves(m_pfnCurrentData); }
+
+void CMainFrame::onSelectFrequencyViewer() {
+  CSoravexDocqv* doc = activeDocument();
+  CArrayMEDataSetqv* list = doc ? doc->getDatasetList() : nullptr;
+  if (!list) {
+    AfxMessageBox("No data!?");
+    return;
+  }
+  m_multiFreqShow.showDlgMultiFreqView(list);
+}
+
+void CMainFrame::onUpdateSelectFrequencyViewer(CCmdUI* ui) {
+  CSoravexDocqv* doc = activeDocument();
+  ui->Enable(doc && doc->getDatasetList());
+}
+
+void CMainFrame::forgetDatasetList(CArrayMEDataSetqv* list) {
+  CDlgMultiFreqDataViewer* viewer = m_multiFreqShow.multiFreqViewer;
+  if (!list || !viewer || viewer->waveDisplay.drawer.datasets != list) return;
+  viewer->waveDisplay.drawer.datasets = nullptr;
+  if (viewer->GetSafeHwnd()) viewer->ShowWindow(SW_HIDE);
+}
 CMainFrame::~CMainFrame() {
   // A read still running finishes before its datasets' array goes.
   m_importWorker.wait();

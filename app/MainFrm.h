@@ -8,10 +8,15 @@
 #include "afxui/Document.h"
 #include "afxui/Frame.h"
 #include "app/DlgToolbarShowSetting.h"
+#include "display/multi_freq/FaceMultiFreqDataShow.h"
+#include "display/multi_wave/MEGDataShowMultiWave2DFace.h"
 
 #include <memory>
 
+class CArrayMEDataSetqv;
+class CCmdUI;
 class CDlgMEGDataImporter;
+class CMEGDataqv;
 class CMarkerDataqv;
 class CSoravexDocqv;
 
@@ -83,6 +88,15 @@ class CMainFrame : public CMDIFrameWnd {
   CDlgMEGDataImporter* m_pDlgImporter = nullptr;
   std::unique_ptr<CDlgMEGDataImporter> m_pImporterWindow;
 
+  // The multi-wave and multi-frequency viewers of the frame (menu Group).
+  CMEGDataShowMultiWave2DFaceqv m_multiWaveShow;
+  CFaceMultiFreqDataShowqv m_multiFreqShow;
+  // The current dataset of the active document, or null; handed to the multi-wave viewer.
+  static CMEGDataqv* currentDataOfActiveDocument();
+  CMEGDataqv* (*m_pfnCurrentData)() = &CMainFrame::currentDataOfActiveDocument;
+  // A document's list that goes: the frame's frequency viewer stops showing it.
+  void forgetDatasetList(CArrayMEDataSetqv* list);
+
   CStatusBar m_wndStatusBar;
   CToolBar m_wndToolBar;
   CToolBar m_wndDisplayBar;
@@ -98,6 +112,9 @@ class CMainFrame : public CMDIFrameWnd {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg LRESULT onImportDone(WPARAM, LPARAM);
   afx_msg void onImportMegPro();
+  afx_msg void onSelectWaveViewer();
+  afx_msg void onSelectFrequencyViewer();
+  afx_msg void onUpdateSelectFrequencyViewer(CCmdUI* ui);
   int startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers);
 
   CDialogWorker m_importWorker;

@@ -191,6 +191,7 @@ CSoravexDoc::~CSoravexDoc() {
   m_pSpctmShow2D.reset();
   // The detection windows stop their runs before the datasets go.
   m_pWavePatternDetect.reset();
+  if (CMainFrame* frame = mainFrame()) frame->forgetDatasetList(m_pDataSets);
   deleteVirtualWaveShows();
   deleteAnatomy();
   deleteDatasetList();

@@ -14,6 +14,7 @@
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/DlgGaborSettings.h"
 #include "app/MainFrm.h"
+#include "display/multi_freq/DlgMultiFreqDataViewer.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
@@ -368,6 +369,29 @@ TEST_F(CommandTest, TheViewsCommandsStandInTheMenuBarOfALoadedDocument) {
     ASSERT_GE(index, 0) << it.menu;
     EXPECT_EQ(enabledIn(index, it.id), it.enabled) << it.menu << " " << it.id;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's frequency viewer shows the active document's datasets and lets go of them when
+// that document closes.
+TEST_F(CommandTest, TheFramesFrequencyViewerForgetsTheDatasetsOfAClosedDocument) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  CSoravexDocqv* doc = openRecording();
+  ASSERT_TRUE(doc && doc->getDatasetList());
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33120));
+  CDlgMultiFreqDataViewer* viewer = main().m_multiFreqShow.multiFreqViewer;
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(viewer->waveDisplay.drawer.datasets, doc->getDatasetList());
+  EXPECT_TRUE(viewer->IsWindowVisible());
+  doc->OnCloseDocument();
+  afxui::processEvents();
+  EXPECT_EQ(viewer->waveDisplay.drawer.datasets, nullptr);
+  EXPECT_FALSE(viewer->IsWindowVisible());
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 367));
+  EXPECT_TRUE(main().m_multiWaveShow.viewer);
 }
 
 }  // namespace
