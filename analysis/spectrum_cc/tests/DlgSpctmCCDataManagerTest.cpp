@@ -9,6 +9,7 @@
 #include "ui/RichInfo.h"
 
 #include "afxui/Menu.h"
+#include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
 
@@ -493,6 +494,32 @@ TEST(SpctmCCDataManager, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
   EXPECT_EQ(a.bottom, 490);
   EXPECT_EQ(b.bottom, 490);
   EXPECT_EQ(b.right, 890);
+  auto rect = [&](CWnd& w) {
+    CRect r;
+    w.GetWindowRect(&r);
+    d.ScreenToClient(&r);
+    return r;
+  };
+  const CRect bar = rect(d.splitter);
+  EXPECT_EQ(bar.bottom, 490);
+  auto send = [&](UINT message, CPoint at) { d.SendMessage(message, MK_LBUTTON, MAKELPARAM(at.x, at.y)); };
+  CPoint p = bar.CenterPoint();
+  send(WM_LBUTTONDOWN, p);
+  EXPECT_TRUE(d.splitterActive);
+  send(WM_MOUSEMOVE, CPoint(p.x + 40, p.y));
+  send(WM_LBUTTONUP, CPoint(p.x + 40, p.y));
+  EXPECT_FALSE(d.splitterActive);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  EXPECT_EQ(rect(d.classList).right, a.right + 40);
+  EXPECT_EQ(rect(d.recordList).left, b.left + 40);
+  EXPECT_EQ(rect(d.splitter).left, bar.left + 40);
+  // A drag that would leave the record list narrower than 30 pixels moves nothing.
+  p = rect(d.splitter).CenterPoint();
+  send(WM_LBUTTONDOWN, p);
+  send(WM_MOUSEMOVE, CPoint(p.x + 2000, p.y));
+  send(WM_LBUTTONUP, CPoint(p.x + 2000, p.y));
+  EXPECT_EQ(rect(d.recordList).left, b.left + 40);
+  EXPECT_EQ(rect(d.classList).right, a.right + 40);
 }
 
 }  // namespace
