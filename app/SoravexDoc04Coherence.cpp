@@ -1,7 +1,8 @@
 // The document's coherence commands: "Compute Wave CxC...", "Compute Spectral CxC..", and the
-// CWT and Gabor settings of the spectral cross-channel runs, and the 2D windows of the waveform
-// cross-channel data. The manager windows, the 3D views and the spectral cross-channel displays
-// are not in the program yet: their commands have no handler.
+// CWT and Gabor settings of the spectral cross-channel runs, the 2D windows of the waveform
+// cross-channel data and the spectral cross-channel manager. The waveform manager, the 3D views
+// and the spectral cross-channel displays are not in the program yet: their commands have no
+// handler.
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
@@ -12,6 +13,7 @@
 #include "afxui/WinApp.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/trial/MDTrialqv.h"
 
 IMPLEMENT_DYNCREATE(CSoravexDoc04Coherence, CSoravexDoc03Spectrum)
@@ -25,6 +27,8 @@ ON_COMMAND(343, &CSoravexDoc04Coherence::onSetCwtForSpectralCxc)
 ON_UPDATE_COMMAND_UI(343, &CSoravexDoc04Coherence::onUpdateAlwaysOn)
 ON_COMMAND(344, &CSoravexDoc04Coherence::onSetGaborForSpectralCxc)
 ON_UPDATE_COMMAND_UI(344, &CSoravexDoc04Coherence::onUpdateAlwaysOn)
+ON_COMMAND(282, &CSoravexDoc04Coherence::onSpectralCxcManager)
+ON_UPDATE_COMMAND_UI(282, &CSoravexDoc04Coherence::onUpdateSpectralCxcManager)
 ON_COMMAND(322, &CSoravexDoc04Coherence::onActLink2D)
 ON_UPDATE_COMMAND_UI(322, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
 ON_COMMAND(325, &CSoravexDoc04Coherence::onCtlLink2D)
@@ -104,6 +108,24 @@ void CSoravexDoc04Coherence::spectralCxcSettings(bool gabor) {
 void CSoravexDoc04Coherence::onSetCwtForSpectralCxc() { spectralCxcSettings(false); }
 void CSoravexDoc04Coherence::onSetGaborForSpectralCxc() { spectralCxcSettings(true); }
 void CSoravexDoc04Coherence::onUpdateAlwaysOn(CCmdUI* ui) { ui->Enable(TRUE); }
+
+namespace {
+
+// The current trial's spectral cross-channel facade, asked without making it.
+CMEGSpctmCCDataFaceqv* spectralCxcFace(CMEGDataqv* data) {
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  return trial ? trial->getTrlSpctmCCDataFace(0) : nullptr;
+}
+
+}  // namespace
+
+// The manager edits and deletes the datasets a run fills, so it does not open while a worker
+// holds the dataset.
+void CSoravexDoc04Coherence::onSpectralCxcManager() {
+  if (CMEGSpctmCCDataFaceqv* face = spectralCxcFace(idleCurrentData())) face->showDlgSpctmCohManager(nullptr);
+}
+
+void CSoravexDoc04Coherence::onUpdateSpectralCxcManager(CCmdUI* ui) { ui->Enable(spectralCxcFace(getCurrentData()) != nullptr); }
 
 bool CSoravexDoc04Coherence::hasWaveCxc(int cls) {
   CMEGDataqv* data = getCurrentData();

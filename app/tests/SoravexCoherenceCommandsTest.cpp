@@ -9,6 +9,8 @@
 #include "afxui/Ui.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/coherence_process/DlgCoherenceSettings.h"
+#include "analysis/spectrum_cc/DlgSpctmCCDataManager.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "app/MainFrm.h"
@@ -114,7 +116,7 @@ struct State {
 const UINT kWaveCxcShows[3][5] = {{322, 33007, 321, 390, 32982}, {325, 33008, 324, 391, 32983}, {327, 33009, 326, 392, 32985}};
 
 // Commands whose windows the program does not hold yet.
-const UINT kUnanswered[] = {281, 282, 271, 345, 346, 315,   316,   317,   318,   319,   320,   323,   347,   348,
+const UINT kUnanswered[] = {281, 271, 345, 346, 315,   316,   317,   318,   319,   320,   323,   347,   348,
                             354, 355, 356, 387, 388, 389, 32961, 32962, 32963, 32986, 32987, 32988};
 
 }  // namespace
@@ -204,6 +206,46 @@ TEST_F(CoherenceCommandTest, WaveCxcWindowsOpenForTheClassesTheTrialHolds) {
   ASSERT_TRUE(run(doc, 322));
   EXPECT_TRUE(show->megMapDlgs[0]);
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoherenceCommandTest, SpectralCxcManagerOpensOnTheTrialsFacade) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(enabled(doc, 282));
+  doc->addNewDataset(dataset(true));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  // A trial without the facade: off, and asking for it does not make one.
+  EXPECT_FALSE(enabled(doc, 282));
+  EXPECT_EQ(trial->getTrlSpctmCCDataFace(0), nullptr);
+  CMEGSpctmCCDataFaceqv* face = trial->getTrlSpctmCCDataFace(1);
+  ASSERT_TRUE(face);
+  EXPECT_TRUE(enabled(doc, 282));
+  // While a worker holds the dataset the manager is not opened.
+  doc->getCurrentData()->setProcessing(1);
+  ASSERT_TRUE(run(doc, 282));
+  EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
+  EXPECT_EQ(face->managerDlg, nullptr);
+  doc->getCurrentData()->setProcessing(0);
+
+  CSpctmTrlCCDataqv* active = face->getCCSpctmTrlData4Class(true, 0);
+  ASSERT_TRUE(active);
+  ASSERT_EQ(active->checkInitSpctmCCData(3, 3, 2, 2, true, 0, 0, nullptr, nullptr), 1);
+  face->currentClass = 0;
+  ASSERT_TRUE(run(doc, 282));
+  CDlgSpctmCCDataManager* dlg = face->managerDlg;
+  ASSERT_TRUE(dlg);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(testsupport::rowsOf(*dlg, CDlgSpctmCCDataManager::IDC_CLASSES), 1);
+  EXPECT_EQ(testsupport::rowsOf(*dlg, CDlgSpctmCCDataManager::IDC_RECORDS), 3);
+  dlg->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(run(doc, 282));
+  EXPECT_EQ(face->managerDlg, dlg);
+  EXPECT_TRUE(dlg->IsWindowVisible());
 }
 
 }  // namespace
