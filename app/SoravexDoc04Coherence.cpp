@@ -13,6 +13,7 @@
 #include "afxui/WinApp.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/DlgSpctmCCDataManager.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -120,9 +121,13 @@ CMEGSpctmCCDataFaceqv* spectralCxcFace(CMEGDataqv* data) {
 }  // namespace
 
 // The manager edits and deletes the datasets a run fills, so it does not open while a worker
-// holds the dataset.
+// holds the dataset, and its commands are refused while one does. The dataset owns the trial
+// that owns the facade and its window, so it outlives the window's question.
 void CSoravexDoc04Coherence::onSpectralCxcManager() {
-  if (CMEGSpctmCCDataFaceqv* face = spectralCxcFace(idleCurrentData())) face->showDlgSpctmCohManager(nullptr);
+  CMEGDataqv* data = idleCurrentData();
+  CMEGSpctmCCDataFaceqv* face = spectralCxcFace(data);
+  if (!face || !face->showDlgSpctmCohManager(nullptr) || !face->managerDlg) return;
+  face->managerDlg->isBusy = [data] { return data->getProcessing() != 0; };
 }
 
 void CSoravexDoc04Coherence::onUpdateSpectralCxcManager(CCmdUI* ui) { ui->Enable(spectralCxcFace(getCurrentData()) != nullptr); }

@@ -5,6 +5,8 @@
 #include "ui/DlgInputString.h"
 #include "ui/RichInfo.h"
 
+#include "afx/MessageBox.h"
+
 #include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -288,6 +290,12 @@ BOOL CDlgSpctmCCDataManager::OnInitDialog() {
   return TRUE;
 }
 
+bool CDlgSpctmCCDataManager::refusedWhileBusy() {
+  if (!isBusy || !isBusy()) return false;
+  AfxMessageBox("MEG data processing in progress...");
+  return true;
+}
+
 void CDlgSpctmCCDataManager::setTitleFor(const CSpctmTrlCCDataqv* data) {
   title = CString("Spectral CxC Manager-") + data->name;
   SetWindowText(title);
@@ -339,6 +347,7 @@ void CDlgSpctmCCDataManager::OnClassItemchanged(NMHDR* header, LRESULT* result) 
   const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
   // Only a row becoming selected chooses a class; the row losing the selection does not.
   if (!(change->uNewState & LVIS_SELECTED) || (change->uOldState & LVIS_SELECTED)) return;
+  if (refusedWhileBusy()) return;
   CWaitCursor wait;
   UpdateData(TRUE);
   int found = -1;
@@ -365,6 +374,7 @@ void CDlgSpctmCCDataManager::OnClassItemchanged(NMHDR* header, LRESULT* result) 
 
 void CDlgSpctmCCDataManager::OnRecordItemchanged(NMHDR* header, LRESULT* result) {
   *result = 0;
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   CSpctmTrlCCDataqv* d = recordList.shown();
   if (!d || d->cxcSnsCount < 1) return;
@@ -372,6 +382,7 @@ void CDlgSpctmCCDataManager::OnRecordItemchanged(NMHDR* header, LRESULT* result)
 }
 
 void CDlgSpctmCCDataManager::OnRowChange() {
+  if (refusedWhileBusy()) return;
   CSpctmTrlCCDataqv* d = recordList.shown();
   const int entry = rowBox.GetCurSel();
   if (d && entry >= 0) d->actSns = entry;
@@ -385,6 +396,7 @@ void CDlgSpctmCCDataManager::OnOperatorChange() {
 }
 
 void CDlgSpctmCCDataManager::OnApply() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (!face) return;
   const int cls = face->autoFindSetSpctmClass();
@@ -409,9 +421,13 @@ void CDlgSpctmCCDataManager::OnApply() {
   recordList.refillItems();
 }
 
-void CDlgSpctmCCDataManager::OnUpdateButton() { onUpdate(); }
+void CDlgSpctmCCDataManager::OnUpdateButton() {
+  if (refusedWhileBusy()) return;
+  onUpdate();
+}
 
 void CDlgSpctmCCDataManager::OnDelete() {
+  if (refusedWhileBusy()) return;
   if (!face) return;
   face->deleteSpctmTrlData(-1);
   face->getTrlCohDataAny();
@@ -424,6 +440,7 @@ void CDlgSpctmCCDataManager::OnDelete() {
 }
 
 void CDlgSpctmCCDataManager::OnActCtl() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (!face) return;
   face->doAct_Ctl_operation();
@@ -432,6 +449,7 @@ void CDlgSpctmCCDataManager::OnActCtl() {
 }
 
 void CDlgSpctmCCDataManager::OnNextTime() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   CSpctmTrlCCDataqv* d = recordList.shown();
   if (!d) return;
@@ -441,6 +459,7 @@ void CDlgSpctmCCDataManager::OnNextTime() {
 }
 
 void CDlgSpctmCCDataManager::OnNextFreq() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   CSpctmTrlCCDataqv* d = recordList.shown();
   if (!d) return;
@@ -450,6 +469,7 @@ void CDlgSpctmCCDataManager::OnNextFreq() {
 }
 
 void CDlgSpctmCCDataManager::OnSetName() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   CSpctmTrlCCDataqv* d = face ? face->getCCSpctmTrlData4Class(false, -1) : nullptr;
   if (!d) return;
@@ -461,6 +481,7 @@ void CDlgSpctmCCDataManager::OnSetName() {
 }
 
 void CDlgSpctmCCDataManager::zip(bool overTime, bool overFrequency) {
+  if (refusedWhileBusy()) return;
   CWaitCursor wait;
   UpdateData(TRUE);
   CSpctmTrlCCDataqv* d = face ? face->getCCSpctmTrlData4Class(false, -1) : nullptr;
@@ -486,36 +507,42 @@ void CDlgSpctmCCDataManager::OnZipFreq() { zip(false, true); }
 void CDlgSpctmCCDataManager::OnZipTimeFreq() { zip(true, true); }
 
 void CDlgSpctmCCDataManager::OnMagnitude() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (face) face->computeMagnitude(0);
   recordList.refillItems();
 }
 
 void CDlgSpctmCCDataManager::OnPhase() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (face) face->computePhase();
   recordList.refillItems();
 }
 
 void CDlgSpctmCCDataManager::OnMagnitudeRS() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (face) face->computeMagnitude(1);
   recordList.refillItems();
 }
 
 void CDlgSpctmCCDataManager::OnMagnitudeIS() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (face) face->computeMagnitude(2);
   recordList.refillItems();
 }
 
 void CDlgSpctmCCDataManager::OnZeroDiagonal() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (face) face->zeroDiagonal();
   recordList.refillItems();
 }
 
 void CDlgSpctmCCDataManager::statistics(bool overFrequency) {
+  if (refusedWhileBusy()) return;
   CWaitCursor wait;
   UpdateData(TRUE);
   CSpctmTrlCCDataqv* d = recordList.shown();
@@ -537,6 +564,7 @@ void CDlgSpctmCCDataManager::OnStatisticT() { statistics(false); }
 void CDlgSpctmCCDataManager::OnPopupEdit() {}
 
 void CDlgSpctmCCDataManager::markSelected(bool selected) {
+  if (refusedWhileBusy()) return;
   CSpctmTrlCCDataqv* d = recordList.shown();
   if (!d || !d->spctmCC || d->actSns < 0 || d->actSns >= d->actSnsCount || !d->spctmCC[d->actSns]) return;
   CSpctmChnChnDataqv* row = d->spctmCC[d->actSns];

@@ -9,6 +9,8 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <functional>
+
 class CMEGSpctmCCDataFaceqv;
 class CRichInfoqv;
 class CSpctmTrlCCDataqv;
@@ -117,6 +119,9 @@ class CDlgSpctmCCDataManager : public CDialog {
   CMEGSpctmCCDataFaceqv* face = nullptr;  // not owned
   INT64 freqIndex = 0;
   CString title = CString("Spectral CxC Manager");
+  // Whether a worker is filling the facade's datasets; the owner of the dataset sets it. While
+  // it answers true the commands that read or change the datasets are refused.
+  std::function<bool()> isBusy;
 
  protected:
   BOOL OnInitDialog() override;
@@ -127,6 +132,8 @@ class CDlgSpctmCCDataManager : public CDialog {
   void zip(bool overTime, bool overFrequency);
   void statistics(bool overFrequency);
   void markSelected(bool selected);
+  // True, after saying so, while a worker fills the datasets.
+  bool refusedWhileBusy();
   afx_msg void OnClassItemchanged(NMHDR* header, LRESULT* result);
   afx_msg void OnRecordItemchanged(NMHDR* header, LRESULT* result);
   afx_msg void OnRowChange();

@@ -246,6 +246,14 @@ TEST_F(CoherenceCommandTest, SpectralCxcManagerOpensOnTheTrialsFacade) {
   ASSERT_TRUE(run(doc, 282));
   EXPECT_EQ(face->managerDlg, dlg);
   EXPECT_TRUE(dlg->IsWindowVisible());
+  // A run started while the window is open: its commands leave the datasets alone.
+  doc->getCurrentData()->setProcessing(1);
+  testsupport::clickButton(*dlg, CDlgSpctmCCDataManager::IDC_DELETE);
+  EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
+  EXPECT_EQ(face->trialData[0], active);
+  doc->getCurrentData()->setProcessing(0);
+  testsupport::clickButton(*dlg, CDlgSpctmCCDataManager::IDC_DELETE);
+  EXPECT_EQ(face->trialData[0], nullptr);
 }
 
 }  // namespace

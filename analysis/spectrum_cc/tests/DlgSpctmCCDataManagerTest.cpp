@@ -522,4 +522,38 @@ TEST(SpctmCCDataManager, SplitterMovesBothListsAndKeepsThemThirtyPixelsWide) {
   EXPECT_EQ(rect(d.classList).right, a.right + 40);
 }
 
+// While a worker fills the datasets every command that reads or changes them is refused.
+TEST(SpctmCCDataManager, CommandsAreRefusedWhileAWorkerFillsTheDatasets) {
+  CMEGSpctmCCDataFaceqv face, twin;
+  fillFacade(face, true);
+  fillFacade(twin, true);
+  ASSERT_EQ(face.showDlgSpctmCohManager(nullptr), 1);
+  D& d = *face.managerDlg;
+  bool busy = true;
+  d.isBusy = [&busy] { return busy; };
+  MessageBoxRecorder boxes;
+  DialogScript none;
+  for (UINT id : {D::IDC_APPLY, D::IDC_UPDATE, D::IDC_DELETE, D::IDC_ACT_CTL, D::IDC_NEXT_TIME, D::IDC_NEXT_FREQ})
+    clickButton(d, id);
+  for (UINT id : {D::IDM_SET_NAME, D::IDM_ZIP_TIME, D::IDM_ZIP_FREQ, D::IDM_ZIP_TIME_FREQ, D::IDM_MAGNITUDE,
+                  D::IDM_PHASE, D::IDM_MAGNITUDE_RS, D::IDM_MAGNITUDE_IS, D::IDM_ZERO_DIAGONAL, D::IDM_STATISTIC_T})
+    menu(d, id);
+  clickListRow(d, D::IDC_CLASSES, 1);
+  chooseItem(d, D::IDC_ROW, 1);
+  EXPECT_EQ(boxes.count(), 18u);
+  EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
+  EXPECT_EQ(none.runs(), 0);
+  EXPECT_EQ(face.currentClass, 0);
+  EXPECT_EQ(face.trialData[2], nullptr);
+  for (int k = 0; k < 2; ++k) {
+    ASSERT_NE(face.trialData[k], nullptr);
+    EXPECT_TRUE(sameDataset(*face.trialData[k], *twin.trialData[k])) << k;
+    EXPECT_EQ(face.trialData[k]->selTimeBegin, twin.trialData[k]->selTimeBegin);
+    EXPECT_EQ(face.trialData[k]->actSns, 0);
+  }
+  busy = false;
+  clickButton(d, D::IDC_DELETE);
+  EXPECT_EQ(face.trialData[0], nullptr);
+}
+
 }  // namespace
