@@ -119,6 +119,15 @@ TEST(SpctmCCDataManager, ListsShowTheClassesAndTheRecordsOfTheCurrentRow) {
   EXPECT_EQ(cell(d, D::IDC_RECORDS, 0, 5), CString("1012.000000"));
   clickListRow(d, D::IDC_RECORDS, 2);
   EXPECT_EQ(face.trialData[0]->cxcSns, 2);
+  // A click on a column heading refills the record list with the present values.
+  face.trialData[0]->spctmCC[1][0].buffer(0)[1][2] = -4.5;
+  NMLISTVIEW click;
+  click.hdr.hwndFrom = d.recordList.GetSafeHwnd();
+  click.hdr.idFrom = D::IDC_RECORDS;
+  click.hdr.code = LVN_COLUMNCLICK;
+  click.iSubItem = 3;
+  d.SendMessage(WM_NOTIFY, D::IDC_RECORDS, reinterpret_cast<LPARAM>(&click));
+  EXPECT_EQ(cell(d, D::IDC_RECORDS, 0, 5), CString("-4.500000"));
 
   // Choosing the control class shows it; a selection outside a record reads "None".
   clickListRow(d, D::IDC_CLASSES, 1);
