@@ -1,7 +1,7 @@
 // The document's coherence commands: "Compute Wave CxC...", "Compute Spectral CxC..", and the
-// CWT and Gabor settings of the spectral cross-channel runs, and the 2D windows of the waveform
-// and spectral cross-channel data. The manager windows and the 3D views are not in the program
-// yet: their commands have no handler.
+// CWT and Gabor settings of the spectral cross-channel runs, the 2D windows of the waveform
+// and spectral cross-channel data and the spectral cross-channel manager. The waveform manager
+// and the 3D views are not in the program yet: their commands have no handler.
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
@@ -12,6 +12,7 @@
 #include "afxui/WinApp.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "analysis/spectrum_cc/DlgSpctmCCDataManager.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -38,6 +39,8 @@ ON_COMMAND(319, &CSoravexDoc04Coherence::onRstSpctmTopo)
 ON_UPDATE_COMMAND_UI(319, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
 ON_COMMAND(320, &CSoravexDoc04Coherence::onRstSpctmOneChannel)
 ON_UPDATE_COMMAND_UI(320, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
+ON_COMMAND(282, &CSoravexDoc04Coherence::onSpectralCxcManager)
+ON_UPDATE_COMMAND_UI(282, &CSoravexDoc04Coherence::onUpdateSpectralCxcManager)
 ON_COMMAND(322, &CSoravexDoc04Coherence::onActLink2D)
 ON_UPDATE_COMMAND_UI(322, &CSoravexDoc04Coherence::onUpdateWaveCxc0)
 ON_COMMAND(325, &CSoravexDoc04Coherence::onCtlLink2D)
@@ -132,6 +135,28 @@ void CSoravexDoc04Coherence::spectralCxcSettings(bool gabor) {
 void CSoravexDoc04Coherence::onSetCwtForSpectralCxc() { spectralCxcSettings(false); }
 void CSoravexDoc04Coherence::onSetGaborForSpectralCxc() { spectralCxcSettings(true); }
 void CSoravexDoc04Coherence::onUpdateAlwaysOn(CCmdUI* ui) { ui->Enable(TRUE); }
+
+namespace {
+
+// The current trial's spectral cross-channel facade, asked without making it.
+CMEGSpctmCCDataFaceqv* spectralCxcFace(CMEGDataqv* data) {
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  return trial ? trial->getTrlSpctmCCDataFace(0) : nullptr;
+}
+
+}  // namespace
+
+// The manager edits and deletes the datasets a run fills, so it does not open while a worker
+// holds the dataset, and its commands are refused while one does. The dataset owns the trial
+// that owns the facade and its window, so it outlives the window's question.
+void CSoravexDoc04Coherence::onSpectralCxcManager() {
+  CMEGDataqv* data = idleCurrentData();
+  CMEGSpctmCCDataFaceqv* face = spectralCxcFace(data);
+  if (!face || !face->showDlgSpctmCohManager(nullptr) || !face->managerDlg) return;
+  face->managerDlg->isBusy = [data] { return data->getProcessing() != 0; };
+}
+
+void CSoravexDoc04Coherence::onUpdateSpectralCxcManager(CCmdUI* ui) { ui->Enable(spectralCxcFace(getCurrentData()) != nullptr); }
 
 bool CSoravexDoc04Coherence::hasWaveCxc(int cls) {
   CMEGDataqv* data = getCurrentData();

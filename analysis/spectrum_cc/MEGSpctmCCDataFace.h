@@ -11,6 +11,8 @@
 
 class CArchive;
 class CDialog;
+class CDlgSpctmCCDataManager;
+class CWnd;
 
 // A class argument of -1 means the current class where an operation says so.
 class CMEGSpctmCCDataFace {
@@ -93,4 +95,13 @@ class CMEGSpctmCCDataFace09File : public CMEGSpctmCCDataFace04Prcs {
   int serializeSpctmFace20110729(CArchive& ar);
 };
 
-class CMEGSpctmCCDataFaceqv : public CMEGSpctmCCDataFace09File {};
+class CMEGSpctmCCDataFaceqv : public CMEGSpctmCCDataFace09File {
+ public:
+  CMEGSpctmCCDataFaceqv() = default;
+  ~CMEGSpctmCCDataFaceqv() override;
+  // Opens the manager window on this facade (made on first use, then shown again); 0 when it
+  // cannot be made.
+  int showDlgSpctmCohManager(CWnd* parent);
+
+  CDlgSpctmCCDataManager* managerDlg = nullptr;  // owned; destroyed before the datasets
+};

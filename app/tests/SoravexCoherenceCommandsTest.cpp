@@ -10,6 +10,8 @@
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/coherence_process/DlgCoherenceSettings.h"
+#include "analysis/spectrum_cc/DlgSpctmCCDataManager.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
 #include "analysis/time_frequency/DlgCWTsettings.h"
 #include "app/MainFrm.h"
@@ -118,7 +120,7 @@ const UINT kWaveCxcShows[3][5] = {{322, 33007, 321, 390, 32982}, {325, 33008, 32
 const UINT kSpectralCxcShows[3][4] = {{315, 316, 387, 32986}, {317, 318, 388, 32987}, {319, 320, 389, 32988}};
 
 // Commands whose windows the program does not hold yet.
-const UINT kUnanswered[] = {281, 282, 271, 345, 346, 323, 347, 348, 354, 355, 356, 32961, 32962, 32963};
+const UINT kUnanswered[] = {281, 271, 345, 346, 323, 347, 348, 354, 355, 356, 32961, 32962, 32963};
 
 }  // namespace
 
@@ -237,6 +239,50 @@ TEST_F(CoherenceCommandTest, SpectralCxcWindowsOpenForTheClassesTheTrialHolds) {
   EXPECT_TRUE(show->classWnds[1].dlgLinkMap);
   ASSERT_TRUE(run(doc, 32987));
   EXPECT_TRUE(show->classWnds[1].dlgCntFieldLine);
+}
+
+TEST_F(CoherenceCommandTest, SpectralCxcManagerOpensOnTheTrialsFacade) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(enabled(doc, 282));
+  doc->addNewDataset(dataset(true));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  // A trial without the facade: off, and asking for it does not make one.
+  EXPECT_FALSE(enabled(doc, 282));
+  EXPECT_EQ(trial->getTrlSpctmCCDataFace(0), nullptr);
+  CMEGSpctmCCDataFaceqv* face = trial->getTrlSpctmCCDataFace(1);
+  ASSERT_TRUE(face);
+  EXPECT_TRUE(enabled(doc, 282));
+  // While a worker holds the dataset the manager is not opened.
+  doc->getCurrentData()->setProcessing(1);
+  ASSERT_TRUE(run(doc, 282));
+  EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
+  EXPECT_EQ(face->managerDlg, nullptr);
+  doc->getCurrentData()->setProcessing(0);
+
+  CSpctmTrlCCDataqv* active = face->getCCSpctmTrlData4Class(true, 0);
+  ASSERT_TRUE(active);
+  ASSERT_EQ(active->checkInitSpctmCCData(3, 3, 2, 2, true, 0, 0, nullptr, nullptr), 1);
+  face->currentClass = 0;
+  ASSERT_TRUE(run(doc, 282));
+  CDlgSpctmCCDataManager* dlg = face->managerDlg;
+  ASSERT_TRUE(dlg);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  EXPECT_EQ(testsupport::rowsOf(*dlg, CDlgSpctmCCDataManager::IDC_CLASSES), 1);
+  EXPECT_EQ(testsupport::rowsOf(*dlg, CDlgSpctmCCDataManager::IDC_RECORDS), 3);
+  dlg->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(run(doc, 282));
+  EXPECT_EQ(face->managerDlg, dlg);
+  EXPECT_TRUE(dlg->IsWindowVisible());
+  // A run started while the window is open: its commands leave the datasets alone.
+  doc->getCurrentData()->setProcessing(1);
+  testsupport::clickButton(*dlg, CDlgSpctmCCDataManager::IDC_DELETE);
+  EXPECT_EQ(boxes.last(), CString("MEG data processing in progress..."));
+  EXPECT_EQ(face->trialData[0], active);
+  doc->getCurrentData()->setProcessing(0);
+  testsupport::clickButton(*dlg, CDlgSpctmCCDataManager::IDC_DELETE);
+  EXPECT_EQ(face->trialData[0], nullptr);
 }
 
 }  // namespace
