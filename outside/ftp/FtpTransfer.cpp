@@ -269,7 +269,7 @@ Result listFolder(const Site& site, std::vector<std::string>& names, const std::
     std::string text;
     for (const auto& entry : it) {
       std::error_code typeError;
-      if (entry.is_regular_file(typeError)) text += entry.path().filename().string() + "\n";
+      if (!entry.is_directory(typeError)) text += entry.path().filename().string() + "\n";
     }
     names = parseNameList(text);
     r.ok = true;

@@ -49,7 +49,8 @@ std::vector<std::string> parseNameList(const std::string& text);
 using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
 
 // Lists the file names of the remote folder. A file:// folder is read from the disk (libcurl
-// does not list local folders); other sites by a name-only listing.
+// does not list local folders), every entry that is not a folder; other sites by a name-only
+// listing.
 Result listFolder(const Site& site, std::vector<std::string>& names, const std::atomic<bool>* cancel = nullptr);
 
 // Fetches `remoteName` of the remote folder to `localPath`. The data go to a fresh hidden file
