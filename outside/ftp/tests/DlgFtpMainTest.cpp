@@ -114,7 +114,7 @@ TEST_F(FtpWindow, FetchesTheChosenFilesAndNeverStoresThePassword) {
   // The site is remembered for the next time, the password is not.
   const std::string settings = readText(ini);
   EXPECT_NE(settings.find("file://"), std::string::npos);
-  EXPECT_NE(settings.find("me"), std::string::npos);
+  EXPECT_NE(settings.find("User=me"), std::string::npos);
   EXPECT_EQ(settings.find(kPassword), std::string::npos);
   testsupport::DialogScript again;
   again.then([&](CDialog& d) {
