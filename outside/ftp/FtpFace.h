@@ -1,5 +1,5 @@
-// Cftpfaceqv: the facade of the FTP client. Its window is not built yet: it fetches nothing and
-// answers 0.
+// Cftpfaceqv: the facade of the FTP client: its modal window fetches files from an FTP server
+// (TLS by default) into a local folder.
 #pragma once
 
 #include "afx/String.h"
@@ -14,6 +14,8 @@ class Cftpfaceqv {
   Cftpfaceqv& operator=(const Cftpfaceqv&) = delete;
   virtual ~Cftpfaceqv() = default;
 
-  // Nonzero when files were fetched; their local paths go to fetched.
+  // Shows the window owned by mainWindow, starting in the local folder `folder` when it exists.
+  // The local paths of the fetched files are added to fetched; the answer is their number, so
+  // nonzero when files were fetched.
   int showFtpMainDoMo(CString folder, CStringArray* fetched, CWnd* mainWindow);
 };
