@@ -96,6 +96,8 @@ const afxui::MenuTemplateRegistration registerGroupContextMenu({
                 kSeparator,
                 {D::ID_CHANGE_NAME, "Change Name", {}}}}}});
 
+const char* const kBusy = "The coherence data are being computed; try again when the run has finished.";
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgGroupTrlCxcDataManager, CDialogEx)
@@ -160,6 +162,12 @@ BOOL CDlgGroupTrlCxcDataManager::OnInitDialog() {
 void CDlgGroupTrlCxcDataManager::bindGroup(CGroupMeegCxcFaceqv* group) {
   m_pGroup = group;
   updateInfo();
+}
+
+bool CDlgGroupTrlCxcDataManager::refusedWhileBusy() {
+  if (!m_pGroup || !m_pGroup->busy()) return false;
+  AfxMessageBox(kBusy);
+  return true;
 }
 
 CSnsCohDataqv* CDlgGroupTrlCxcDataManager::current() const {
@@ -272,6 +280,7 @@ void CDlgGroupTrlCxcDataManager::OnActive() {
 }
 
 void CDlgGroupTrlCxcDataManager::OnDelete() {
+  if (refusedWhileBusy()) return;
   if (!m_pGroup) return;
   const std::vector<int> positions = selectedPositions();
   if (!positions.empty()) m_pGroup->deleteCohDataset(positions.front());
@@ -322,6 +331,7 @@ void CDlgGroupTrlCxcDataManager::OnStatistics() {
 }
 
 void CDlgGroupTrlCxcDataManager::OnAverageAll() {
+  if (refusedWhileBusy()) return;
   if (!m_pGroup) return;
   UpdateData(TRUE);
   m_pGroup->averageAll();
@@ -330,6 +340,7 @@ void CDlgGroupTrlCxcDataManager::OnAverageAll() {
 }
 
 void CDlgGroupTrlCxcDataManager::OnSummaryAll() {
+  if (refusedWhileBusy()) return;
   if (!m_pGroup) return;
   UpdateData(TRUE);
   m_pGroup->summaryAll();
@@ -346,6 +357,7 @@ void CDlgGroupTrlCxcDataManager::OnExportCxc() {
 }
 
 void CDlgGroupTrlCxcDataManager::OnOpenCxc() {
+  if (refusedWhileBusy()) return;
   if (!m_pGroup) return;
   auto* d = new (std::nothrow) CSnsCohDataqv;
   if (!d) return;
@@ -371,6 +383,7 @@ void CDlgGroupTrlCxcDataManager::OnExit() {
 }
 
 void CDlgGroupTrlCxcDataManager::OnChangeName() {
+  if (refusedWhileBusy()) return;
   CSnsCohDataqv* d = current();
   if (!d) return;
   CDlgInputString input(this);

@@ -110,6 +110,7 @@ class CDlgGroupTrlCxcDataManager : public CDialogEx {
   CSnsCohDataqv* current() const;
   void chooseColours(int which);
   void showAll(bool shown);
+  bool refusedWhileBusy();
 
   CRichInfoqv* m_pInfo = nullptr;
 };

@@ -62,6 +62,7 @@ const afxui::MenuTemplateRegistration registerManagerMenu({
               {0, "Edit", {{D::ID_SET_NAME, "Set Name", {}}, kSeparator, {D::ID_ZERO_DIAGONAL, "Zero Diagonal", {}}}}}});
 
 const char* const kNoData = "This is no data!";
+const char* const kBusy = "The coherence data are being computed; try again when the run has finished.";
 const char* const kOperations[4] = {"A-C", "A+C", "A*C", "A/C"};
 
 bool selectedNow(const NMHDR* header) {
@@ -152,6 +153,12 @@ CSnsCohDataqv* CDlgSnsCohManager::currentDataset() {
   return p->currentKind >= 0 && p->currentKind <= 2 ? p->cohData[p->currentKind] : nullptr;
 }
 
+bool CDlgSnsCohManager::refusedWhileBusy() {
+  if (!package() || !package()->busy()) return false;
+  AfxMessageBox(kBusy);
+  return true;
+}
+
 void CDlgSnsCohManager::setTitleFor(const CSnsCohDataqv* d) {
   if (!d) return;
   m_title.Format("Wave CxC Manager-%s", d->name);
@@ -187,19 +194,24 @@ void CDlgSnsCohManager::refreshClasses() {
   refreshPairs();
 }
 
-void CDlgSnsCohManager::refreshPairs() {
-  // The dataset is looked up at use: one its package no longer holds is never read.
+CSnsCohDataqv* CDlgSnsCohManager::pairDataset() {
+  // Looked up at use: a dataset its package no longer holds is never read.
   CSnsCohFaceqv* p = package();
   CSnsCohDataqv* d = m_listPairs.m_pDataset;
   if (d && (!p || std::find(std::begin(p->cohData), std::end(p->cohData), d) == std::end(p->cohData)))
     m_listPairs.m_pDataset = nullptr;
+  return m_listPairs.m_pDataset;
+}
+
+void CDlgSnsCohManager::refreshPairs() {
+  pairDataset();
   CWaitCursor wait;
   m_listPairs.refillPairs();
 }
 
 void CDlgSnsCohManager::fillRows() {
   m_rowBox.ResetContent();
-  CSnsCohDataqv* d = m_listPairs.m_pDataset;
+  CSnsCohDataqv* d = pairDataset();
   if (d && d->matrices) {
     for (INT64 r = 0; r < d->rowTotal; ++r) {
       const CWavChnlChnlDataqv* cell = d->cellAt(r, 0);
@@ -321,7 +333,7 @@ void CDlgSnsCohManager::OnItemchangedClassList(NMHDR* header, LRESULT* result) {
 void CDlgSnsCohManager::OnItemchangedPairList(NMHDR* header, LRESULT* result) {
   *result = 0;
   UpdateData(TRUE);
-  CSnsCohDataqv* d = m_listPairs.m_pDataset;
+  CSnsCohDataqv* d = pairDataset();
   if (!d || !selectedNow(header) || d->columnTotal < 1) return;
   const int item = reinterpret_cast<const NMLISTVIEW*>(header)->iItem;
   d->currentColumn = std::clamp<INT64>(item, 0, d->columnTotal - 1);
@@ -334,16 +346,16 @@ void CDlgSnsCohManager::OnExit() {
 
 void CDlgSnsCohManager::OnSelchangeRow() {
   const int entry = m_rowBox.GetCurSel();
-  CSnsCohDataqv* d = m_listPairs.m_pDataset;
+  CSnsCohDataqv* d = pairDataset();
   if (entry < 0 || !d) return;
   d->currentRow = entry;
   refreshPairs();
 }
 
 void CDlgSnsCohManager::OnChangeSelectStart() {
-  if (m_writingControls || !m_listPairs.m_pDataset) return;
+  if (m_writingControls || !pairDataset()) return;
   UpdateData(TRUE);
-  CSnsCohDataqv* d = m_listPairs.m_pDataset;
+  CSnsCohDataqv* d = pairDataset();
   const INT64 s = d->timeTotal > 0 ? std::clamp<INT64>(m_selectStart, 0, d->timeTotal - 1) : 0;
   d->selectStart = s;
   d->selectEnd = s;
@@ -352,7 +364,7 @@ void CDlgSnsCohManager::OnChangeSelectStart() {
 
 void CDlgSnsCohManager::step(int direction) {
   UpdateData(TRUE);
-  CSnsCohDataqv* d = m_listPairs.m_pDataset;
+  CSnsCohDataqv* d = pairDataset();
   if (!d) return;
   if (d->timeTotal > 0) d->nextSelect(direction, 1);
   refreshPairs();
@@ -363,6 +375,7 @@ void CDlgSnsCohManager::OnPrevious() { step(-1); }
 void CDlgSnsCohManager::OnNext() { step(1); }
 
 void CDlgSnsCohManager::OnActCtl() {
+  if (refusedWhileBusy()) return;
   UpdateData(TRUE);
   if (CSnsCohFaceqv* p = package()) {
     p->doAct_Ctl_operation();
@@ -377,6 +390,7 @@ void CDlgSnsCohManager::OnSelchangeOperation() {
 }
 
 void CDlgSnsCohManager::OnAccumTime() {
+  if (refusedWhileBusy()) return;
   if (!package()) return;
   CWaitCursor wait;
   UpdateData(TRUE);
@@ -386,6 +400,7 @@ void CDlgSnsCohManager::OnAccumTime() {
 }
 
 void CDlgSnsCohManager::OnDelete() {
+  if (refusedWhileBusy()) return;
   CSnsCohFaceqv* p = package();
   if (!p) return;
   CWaitCursor wait;
@@ -414,6 +429,7 @@ void CDlgSnsCohManager::OnUpdateButton() {
 }
 
 void CDlgSnsCohManager::OnApply() {
+  if (refusedWhileBusy()) return;
   if (!package()) return;
   UpdateData(TRUE);
   CSnsCohDataqv* d = currentDataset();
@@ -435,6 +451,7 @@ void CDlgSnsCohManager::OnStatistic() {
 }
 
 void CDlgSnsCohManager::OnSetName() {
+  if (refusedWhileBusy()) return;
   if (!package()) return;
   CSnsCohDataqv* d = currentDataset();
   if (d) {
@@ -450,6 +467,7 @@ void CDlgSnsCohManager::OnSetName() {
 }
 
 void CDlgSnsCohManager::OnZeroDiagonal() {
+  if (refusedWhileBusy()) return;
   if (!package()) return;
   if (CSnsCohDataqv* d = currentDataset()) {
     d->zeroDiagonal();
@@ -469,6 +487,7 @@ void CDlgSnsCohManager::OnExportCxc() {
 }
 
 void CDlgSnsCohManager::OnOpenCxc() {
+  if (refusedWhileBusy()) return;
   CSnsCohFaceqv* p = package();
   if (!p) return;
   auto* d = new (std::nothrow) CSnsCohDataqv;

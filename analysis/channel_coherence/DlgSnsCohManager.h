@@ -106,6 +106,9 @@ class CDlgSnsCohManager : public CDialogEx {
   void setTitleFor(const CSnsCohDataqv* d);
   bool isSplitterAt(CPoint point);
   void writeControls();
+  CSnsCohDataqv* pairDataset();
+  // Says so and gives true while a run fills the package.
+  bool refusedWhileBusy();
 
   CRichInfoqv* m_pInfo = nullptr;
   bool m_writingControls = false;

@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include <functional>
 #include <memory>
 
 class CArchive;
@@ -112,6 +113,11 @@ class CGroupMeegCxcFaceqv : public CGroupMeegCxcFace09File {
   // 1, or 0 when it could not be made.
   int showDlgGroupCxcManager(CWnd* parent);
   CDlgGroupTrlCxcDataManager* manager() const { return m_pManager; }
+
+  // Set by the program: true while a run fills this data. The manager then refuses every
+  // command that changes or deletes data.
+  std::function<bool()> busyCheck;
+  bool busy() const { return busyCheck && busyCheck(); }
 
  private:
   CDlgGroupTrlCxcDataManager* m_pManager = nullptr;  // owned

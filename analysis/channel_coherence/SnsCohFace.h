@@ -10,6 +10,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <functional>
 #include <memory>
 
 class CArchive;
@@ -110,6 +111,11 @@ class CSnsCohFaceqv : public CSnsCohFace09File {
   // 1, or 0 when it could not be made.
   int showDlgSnsCohManager(CWnd* parent);
   CDlgSnsCohManager* manager() const { return m_pManager; }
+
+  // Set by the program: true while a run fills this data. The manager then refuses every
+  // command that changes or deletes data.
+  std::function<bool()> busyCheck;
+  bool busy() const { return busyCheck && busyCheck(); }
 
  private:
   CDlgSnsCohManager* m_pManager = nullptr;  // owned

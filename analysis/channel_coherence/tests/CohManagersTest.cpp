@@ -367,6 +367,40 @@ TEST(WaveManagerOpen, ACancelledOrBrokenFilePlacesNothing) {
   }
 }
 
+TEST_F(WaveManager, ARunningComputationLocksTheDataCommands) {
+  testsupport::TempDir dir;
+  testsupport::FileDialogScript files;
+  bool running = true;
+  face.busyCheck = [&running] { return running; };
+  const CString path = writeCxc(dir, "in.cxc");
+  files.choose(path);
+  boxes.clear();
+  for (int id : {W::IDC_ACT_CTL, W::IDC_ACCUM_TIME, W::IDC_DELETE, W::IDC_APPLY}) clickButton(*dlg, id);
+  for (UINT id : {W::ID_ZERO_DIAGONAL, W::ID_SET_NAME, W::ID_OPEN_CXC}) command(*dlg, id);
+  EXPECT_EQ(boxes.count(), 7u);
+  EXPECT_EQ(face.cohData[2], nullptr);
+  ASSERT_NE(face.cohData[0], nullptr);
+  EXPECT_EQ(face.cohData[0]->timeTotal, 10);
+  EXPECT_EQ(face.cohData[0]->getValue(0, 1, 1), 110.0);
+  EXPECT_EQ(face.cohData[0]->name, "Act");
+  EXPECT_EQ(files.requests().size(), 0u);
+  // Once the run has finished the commands work again.
+  running = false;
+  clickButton(*dlg, W::IDC_DELETE);
+  EXPECT_EQ(face.cohData[0], nullptr);
+}
+
+TEST_F(WaveManager, ADatasetRemovedBehindTheWindowIsNeverRead) {
+  clickListRow(*dlg, W::IDC_CLASS_LIST, 1);
+  ASSERT_EQ(dlg->m_listPairs.m_pDataset, face.cohData[1]);
+  face.deleteCohDataset(1);
+  for (int id : {W::IDC_NEXT, W::IDC_PREVIOUS, W::IDC_UPDATE}) clickButton(*dlg, id);
+  typeInto(*dlg, W::IDC_SELECT_START, "2");
+  EXPECT_EQ(dlg->m_listPairs.m_pDataset, nullptr);
+  EXPECT_EQ(rowsOf(*dlg, W::IDC_PAIR_LIST), 0);
+  EXPECT_EQ(columnOf(*dlg, W::IDC_CLASS_LIST, 0), (std::vector<CString>{"Act"}));
+}
+
 TEST(WaveManagerSplitter, EachListKeepsThirtyPixels) {
   const CRect classes(10, 0, 110, 100), pairs(114, 0, 300, 100);
   struct Case {
@@ -561,6 +595,17 @@ TEST_F(GroupManager, FileCommandsSaveOpenAndRefuseBrokenFiles) {
   command(*dlg, G::ID_SAVE_CXC);
   command(*dlg, G::ID_EXPORT_CXC);
   EXPECT_EQ(files.requests().size(), asked);
+}
+
+TEST_F(GroupManager, ARunningComputationLocksTheDataCommands) {
+  testsupport::FileDialogScript files;
+  group.busyCheck = [] { return true; };
+  select({0});
+  boxes.clear();
+  for (UINT id : {G::ID_DELETE, G::ID_AVERAGE_ALL, G::ID_SUMMARY_ALL, G::ID_OPEN_CXC, G::ID_CHANGE_NAME}) command(*dlg, id);
+  EXPECT_EQ(boxes.count(), 5u);
+  EXPECT_EQ(group.getTotalCohDataset(), 3);
+  EXPECT_EQ(files.requests().size(), 0u);
 }
 
 }  // namespace
