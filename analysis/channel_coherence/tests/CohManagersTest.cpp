@@ -8,6 +8,7 @@
 
 #include "analysis/channel_coherence/tests/CohFixtures.h"
 #include "testsupport/TestSupport.h"
+#include "afxui/Menu.h"
 #include "ui/DlgInputString.h"
 #include "ui/RichInfo.h"
 
@@ -606,6 +607,29 @@ TEST_F(GroupManager, ARunningComputationLocksTheDataCommands) {
   EXPECT_EQ(boxes.count(), 5u);
   EXPECT_EQ(group.getTotalCohDataset(), 3);
   EXPECT_EQ(files.requests().size(), 0u);
+}
+
+TEST_F(GroupManager, TheContextMenuTicksShowAndRunsItsCommand) {
+  std::vector<afxui::PopupMenuRequest> shown;
+  afxui::PopupMenuHandler previous = afxui::setPopupMenuHandler([&shown](const afxui::PopupMenuRequest& r) {
+    shown.push_back(r);
+    return static_cast<UINT>(G::ID_SHOW);
+  });
+  select({2});
+  dlg->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg->m_list.GetSafeHwnd()), MAKELPARAM(20, 30));
+  afxui::setPopupMenuHandler(previous);
+  ASSERT_EQ(shown.size(), 1u);
+  std::vector<CString> texts;
+  bool showTicked = false;
+  for (const afxui::PopupMenuEntry& e : shown[0].entries) {
+    if (e.separator) continue;
+    texts.push_back(e.text);
+    if (e.id == G::ID_SHOW) showTicked = e.checked;
+  }
+  EXPECT_EQ(texts, (std::vector<CString>{"Delete", "Show", "Active", "Select Hide", "Change Name"}));
+  EXPECT_TRUE(showTicked);
+  EXPECT_TRUE(group.datasets[2]->shown);
+  EXPECT_FALSE(group.datasets[0]->shown);
 }
 
 }  // namespace
