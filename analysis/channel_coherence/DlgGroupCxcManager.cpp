@@ -425,5 +425,6 @@ int CGroupMeegCxcFaceqv::showDlgGroupCxcManager(CWnd* parent) {
   }
   m_pManager->ShowWindow(SW_SHOW);
   m_pManager->bindGroup(this);
+  m_pManager->SetForegroundWindow();
   return 1;
 }

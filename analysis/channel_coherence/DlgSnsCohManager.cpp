@@ -541,5 +541,6 @@ int CSnsCohFaceqv::showDlgSnsCohManager(CWnd* parent) {
   }
   m_pManager->ShowWindow(SW_SHOW);
   m_pManager->bindPackage(this);
+  m_pManager->SetForegroundWindow();
   return 1;
 }
