@@ -335,4 +335,3 @@ int CGroupMeegCxcFaceqv::sumPkg(const CSnsCohDataqv& data, int position) {
   return d ? d->sumDatSetSns(data) : 0;
 }
 
-int CGroupMeegCxcFaceqv::showDlgGroupCxcManager(CWnd*) { return 0; }

@@ -12,8 +12,13 @@
 
 #include <vector>
 
+#include <functional>
+#include <memory>
+
 class CArchive;
+class CDlgGroupTrlCxcDataManager;
 class CMMatrix2Dqv;
+class CRichInfoqv;
 class CWnd;
 
 // A position of -1 means the current position. "Clamped" operations move a position into the
@@ -100,7 +105,21 @@ class CGroupMeegCxcFace09File : public CGroupMeegCxcFace08Show {
 
 class CGroupMeegCxcFaceqv : public CGroupMeegCxcFace09File {
  public:
+  CGroupMeegCxcFaceqv();
+  // Destroys the manager window before the datasets it shows.
+  ~CGroupMeegCxcFaceqv() override;
   int sumPkg(const CSnsCohDataqv& data, int position);
-  // The group manager window is not built yet: opening it answers 0.
+  // Makes the group manager window on the first request, binds it to this group and shows it;
+  // 1, or 0 when it could not be made.
   int showDlgGroupCxcManager(CWnd* parent);
+  CDlgGroupTrlCxcDataManager* manager() const { return m_pManager; }
+
+  // Set by the program: true while a run fills this data. The manager then refuses every
+  // command that changes or deletes data.
+  std::function<bool()> busyCheck;
+  bool busy() const { return busyCheck && busyCheck(); }
+
+ private:
+  CDlgGroupTrlCxcDataManager* m_pManager = nullptr;  // owned
+  std::unique_ptr<CRichInfoqv> m_pInfo;              // the manager's statistics window
 };

@@ -403,4 +403,3 @@ int CSnsCohFaceqv::sumFace(const CSnsCohFaceqv& other) {
   return 0;
 }
 
-int CSnsCohFaceqv::showDlgSnsCohManager(CWnd*) { return 0; }

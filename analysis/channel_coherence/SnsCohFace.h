@@ -10,8 +10,13 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <functional>
+#include <memory>
+
 class CArchive;
+class CDlgSnsCohManager;
 class CMMatrix2Dqv;
+class CRichInfoqv;
 class CWnd;
 
 // A class argument of -1 means the current class; 0, 1 or 2 also makes that class current
@@ -97,8 +102,22 @@ class CSnsCohFace09File : public CSnsCohFace08Show {
 
 class CSnsCohFaceqv : public CSnsCohFace09File {
  public:
+  CSnsCohFaceqv();
+  // Destroys the manager window before the datasets it shows.
+  ~CSnsCohFaceqv() override;
   int sumPkg(const CSnsCohDataqv& data, int cls);
   int sumFace(const CSnsCohFaceqv& other);
-  // The manager window is not built yet: opening it answers 0.
+  // Makes the manager window on the first request, binds it to this package and shows it;
+  // 1, or 0 when it could not be made.
   int showDlgSnsCohManager(CWnd* parent);
+  CDlgSnsCohManager* manager() const { return m_pManager; }
+
+  // Set by the program: true while a run fills this data. The manager then refuses every
+  // command that changes or deletes data.
+  std::function<bool()> busyCheck;
+  bool busy() const { return busyCheck && busyCheck(); }
+
+ private:
+  CDlgSnsCohManager* m_pManager = nullptr;  // owned
+  std::unique_ptr<CRichInfoqv> m_pInfo;     // the manager's statistics window
 };
