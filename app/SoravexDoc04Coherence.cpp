@@ -1,7 +1,7 @@
 // The document's coherence commands: "Compute Wave CxC...", "Compute Spectral CxC..", and the
 // CWT and Gabor settings of the spectral cross-channel runs, the 2D windows of the waveform
-// and spectral cross-channel data and the spectral cross-channel manager. The waveform manager
-// and the 3D views are not in the program yet: their commands have no handler.
+// and spectral cross-channel data and the two managers. The 3D views are not in the program yet:
+// their commands have no handler.
 #include "app/SoravexDoc04Coherence.h"
 
 #include "afxui/CmdUI.h"
@@ -39,6 +39,8 @@ ON_COMMAND(319, &CSoravexDoc04Coherence::onRstSpctmTopo)
 ON_UPDATE_COMMAND_UI(319, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
 ON_COMMAND(320, &CSoravexDoc04Coherence::onRstSpctmOneChannel)
 ON_UPDATE_COMMAND_UI(320, &CSoravexDoc04Coherence::onUpdateSpectralCxc2)
+ON_COMMAND(281, &CSoravexDoc04Coherence::onWaveCxcManager)
+ON_UPDATE_COMMAND_UI(281, &CSoravexDoc04Coherence::onUpdateWaveCxcManager)
 ON_COMMAND(282, &CSoravexDoc04Coherence::onSpectralCxcManager)
 ON_UPDATE_COMMAND_UI(282, &CSoravexDoc04Coherence::onUpdateSpectralCxcManager)
 ON_COMMAND(322, &CSoravexDoc04Coherence::onActLink2D)
@@ -149,6 +151,22 @@ CMEGSpctmCCDataFaceqv* spectralCxcFace(CMEGDataqv* data) {
 // The manager edits and deletes the datasets a run fills, so it does not open while a worker
 // holds the dataset, and its commands are refused while one does. The dataset owns the trial
 // that owns the facade and its window, so it outlives the window's question.
+// The trial's waveform coherence manager; the trial's coherence facade is made on first use.
+void CSoravexDoc04Coherence::onWaveCxcManager() {
+  CMEGDataqv* data = idleCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  CSnsCohFaceqv* face = trial ? trial->getCoherenceFaceqvTime(true) : nullptr;
+  if (!face) return;
+  // The window refuses to change the data while a worker holds the dataset.
+  face->busyCheck = [data] { return data->getProcessing() != 0; };
+  face->showDlgSnsCohManager(nullptr);
+}
+
+void CSoravexDoc04Coherence::onUpdateWaveCxcManager(CCmdUI* ui) {
+  CMEGDataqv* data = getCurrentData();
+  ui->Enable(data && data->getCurrentTrialPt());
+}
+
 void CSoravexDoc04Coherence::onSpectralCxcManager() {
   CMEGDataqv* data = idleCurrentData();
   CMEGSpctmCCDataFaceqv* face = spectralCxcFace(data);

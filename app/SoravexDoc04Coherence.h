@@ -58,6 +58,8 @@ class CSoravexDoc04Coherence : public CSoravexDoc03Spectrum {
   afx_msg void onSetCwtForSpectralCxc();
   afx_msg void onSetGaborForSpectralCxc();
   afx_msg void onUpdateAlwaysOn(CCmdUI* ui);
+  afx_msg void onWaveCxcManager();
+  afx_msg void onUpdateWaveCxcManager(CCmdUI* ui);
   afx_msg void onSpectralCxcManager();
   afx_msg void onUpdateSpectralCxcManager(CCmdUI* ui);
   afx_msg void onUpdateWaveCxc0(CCmdUI* ui);

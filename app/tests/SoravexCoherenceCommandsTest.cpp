@@ -120,7 +120,7 @@ const UINT kWaveCxcShows[3][5] = {{322, 33007, 321, 390, 32982}, {325, 33008, 32
 const UINT kSpectralCxcShows[3][4] = {{315, 316, 387, 32986}, {317, 318, 388, 32987}, {319, 320, 389, 32988}};
 
 // Commands whose windows the program does not hold yet.
-const UINT kUnanswered[] = {281, 271, 345, 346, 323, 347, 348, 354, 355, 356, 32961, 32962, 32963};
+const UINT kUnanswered[] = {271, 345, 346, 323, 347, 348, 354, 355, 356, 32961, 32962, 32963};
 
 }  // namespace
 
@@ -283,6 +283,28 @@ TEST_F(CoherenceCommandTest, SpectralCxcManagerOpensOnTheTrialsFacade) {
   doc->getCurrentData()->setProcessing(0);
   testsupport::clickButton(*dlg, CDlgSpctmCCDataManager::IDC_DELETE);
   EXPECT_EQ(face->trialData[0], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoherenceCommandTest, TheWaveCxcManagerOpensOnAnyTrialAndMakesItsFacade) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  EXPECT_FALSE(enabled(doc, 281));
+  doc->addNewDataset(dataset(false));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  EXPECT_EQ(trial->getCoherenceFaceqvTime(false), nullptr);
+  EXPECT_TRUE(enabled(doc, 281));
+  ASSERT_TRUE(run(doc, 281));
+  CSnsCohFaceqv* face = trial->getCoherenceFaceqvTime(false);
+  ASSERT_TRUE(face);
+  EXPECT_FALSE(face->busy());
+  doc->getCurrentData()->setProcessing(1);
+  EXPECT_TRUE(face->busy());
+  doc->getCurrentData()->setProcessing(0);
 }
 
 }  // namespace
