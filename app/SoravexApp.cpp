@@ -33,6 +33,7 @@ enum : UINT {
   ID_SHOW_SETTINGS = 103,
   ID_ADD_DATASET = 149,
   ID_MAKE_DATASET_FOLDER = 33001,
+  ID_FILE_FTP = 182,
 };
 
 const afxui::MenuItem separator{0, "", {}};
@@ -43,6 +44,7 @@ const afxui::MenuTemplateRegistration registerMainMenu({
                             {ID_FILE_OPEN, "&Open...\tCtrl+O", {}},
                             {ID_IMPORT_MEG_PRO, "Import MEG Data Pro...", {}},
                             {ID_MAKE_DATASET_FOLDER, "Make a Folder for New Dataset", {}},
+                            {ID_FILE_FTP, "FTP...", {}},
                             separator,
                             {ID_FILE_PRINT_SETUP, "P&rint Setup...", {}},
                             separator,
@@ -103,6 +105,7 @@ const afxui::MenuTemplateRegistration registerDocumentMenu({
                             {ID_ADD_DATASET, "Add MEG/EEG Dataset...", {}},
                             {ID_IMPORT_MEG_PRO, "Import MEG/EEG Data Pro...", {}},
                             {ID_MAKE_DATASET_FOLDER, "Make a Folder for New Dataset", {}},
+                            {ID_FILE_FTP, "FTP...", {}},
                             {0, "Import Others", {{159, "Import 3D MRI/CT", {}},
                                                   {313, "Import MRI/CT Pro...", {}},
                                                   {33029, "Import Dicom Files", {}},
@@ -433,6 +436,7 @@ BEGIN_MESSAGE_MAP(CSoravexApp, CWinApp)
   ON_COMMAND(ID_FILE_PRINT_SETUP, &CWinApp::OnFilePrintSetup)
   ON_COMMAND(ID_APP_ABOUT, &CSoravexApp::onAppAbout)
   ON_COMMAND(ID_MAKE_DATASET_FOLDER, &CSoravexApp::onMakeDatasetFolder)
+  ON_COMMAND(ID_FILE_FTP, &CSoravexApp::onFileFtp)
   ON_UPDATE_COMMAND_UI(ID_MAKE_DATASET_FOLDER, &CSoravexApp::onUpdateMakeDatasetFolder)
 END_MESSAGE_MAP()
 
@@ -478,6 +482,29 @@ void CSoravexApp::onFileOpen() {
   if (dialog.DoModal() != IDOK) return;
   g_openFilterIndex = static_cast<int>(dialog.m_ofn.nFilterIndex);
   openFileByExtension(dialog.GetPathName());
+}
+
+CString CSoravexApp::ftpStartFolder() const {
+  if (m_pRecentFileList) {
+    for (int i = 0; i < m_pRecentFileList->GetCount(); ++i) {
+      const CString& entry = (*m_pRecentFileList)[i];
+      if (entry.IsEmpty()) continue;
+      if (entry.GetLength() > 1) {
+        const int cut = std::max(entry.ReverseFind(u'/'), entry.ReverseFind(u'\\'));
+        if (cut > 0) return entry.Left(cut);
+      }
+      break;
+    }
+  }
+  return CString(u"C:\\");
+}
+
+// Fetches files over FTP and opens them one by one, as dropped files are opened.
+void CSoravexApp::onFileFtp() {
+  CStringArray fetched;
+  if (!m_ftp.showFtpMainDoMo(ftpStartFolder(), &fetched, m_pMainWnd)) return;
+  for (INT_PTR i = 0; i < fetched.GetSize(); ++i)
+    if (!openFileByExtension(fetched.GetAt(i))) break;
 }
 
 void CSoravexApp::onMakeDatasetFolder() { m_bDatasetFolder = !m_bDatasetFolder; }

@@ -4,6 +4,7 @@
 
 #include "afx/String.h"
 #include "afxui/WinApp.h"
+#include "outside/ftp/FtpFace.h"
 
 class CCmdUI;
 class CDocument;
@@ -27,11 +28,17 @@ class CSoravexApp : public CWinApp {
   // "Make a Folder for New Dataset": while on (as at every start; not kept in the profile) a
   // document saved under a new name goes into a folder of that name.
   BOOL m_bDatasetFolder = TRUE;
+  // The FTP client whose window fetches recordings into local folders ("FTP...").
+  Cftpfaceqv m_ftp;
+  // The folder the FTP window starts in: that of the first recent file, else "C:\" (which the
+  // window replaces by a folder that exists).
+  CString ftpStartFolder() const;
 
  protected:
   afx_msg void onFileOpen();
   afx_msg void onAppAbout();
   afx_msg void onMakeDatasetFolder();
+  afx_msg void onFileFtp();
   afx_msg void onUpdateMakeDatasetFolder(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };

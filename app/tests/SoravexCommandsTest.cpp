@@ -395,3 +395,19 @@ TEST_F(CommandTest, TheFramesFrequencyViewerForgetsTheDatasetsOfAClosedDocument)
 }
 
 }  // namespace
+
+namespace {
+
+// The FTP window starts in the folder of the first recent file, or in "C:\" (which the window
+// replaces by a folder that exists) when there is none.
+TEST_F(CommandTest, TheFtpWindowStartsInTheFolderOfTheFirstRecentFile) {
+  ASSERT_TRUE(app->m_pRecentFileList);
+  while (app->m_pRecentFileList->GetCount() > 0) app->m_pRecentFileList->Remove(0);
+  EXPECT_EQ(app->ftpStartFolder(), CString(u"C:\\"));
+  app->m_pRecentFileList->Add(CString(tmp.file("older/exam.meg")));
+  app->m_pRecentFileList->Add(CString(tmp.file("newer/run.meg")));
+  EXPECT_EQ(app->ftpStartFolder(), CString(tmp.file("newer")));
+  EXPECT_TRUE(enabledIn(0, 182));
+}
+
+}  // namespace
