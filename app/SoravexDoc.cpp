@@ -189,8 +189,9 @@ CSoravexDoc::~CSoravexDoc() {
   if (g_pDocument == this) g_pDocument = nullptr;
   m_pTimeFreq.reset();
   m_pSpctmShow2D.reset();
-  // The detection windows stop their runs before the datasets go.
+  // The detection and wave analysis windows stop their runs before the datasets go.
   m_pWavePatternDetect.reset();
+  m_analyzWave.closeDialogs();
   if (CMainFrame* frame = mainFrame()) frame->forgetDatasetList(m_pDataSets);
   deleteVirtualWaveShows();
   deleteAnatomy();

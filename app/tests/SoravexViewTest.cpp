@@ -914,6 +914,12 @@ TEST_F(ViewTest, TheWaveStatisticsAndEntropyWindowsOpenOnTheCurrentTrial) {
   EXPECT_EQ(face->entropyDialog, nullptr);
   ASSERT_TRUE(command(33065));
   EXPECT_NE(face->entropyDialog, nullptr);
+  // The document closes them before its datasets go; shown again, they are made again.
+  face->closeDialogs();
+  EXPECT_EQ(face->statisticDialog, nullptr);
+  EXPECT_EQ(face->entropyDialog, nullptr);
+  ASSERT_TRUE(command(33067));
+  EXPECT_NE(face->statisticDialog, nullptr);
 }
 
 }  // namespace

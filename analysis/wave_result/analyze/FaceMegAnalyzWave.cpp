@@ -6,9 +6,13 @@
 #include <memory>
 #include <new>
 
-CFaceMegAnalyzWave::~CFaceMegAnalyzWave() {
+CFaceMegAnalyzWave::~CFaceMegAnalyzWave() { closeDialogs(); }
+
+void CFaceMegAnalyzWave::closeDialogs() {
   delete statisticDialog;
+  statisticDialog = nullptr;
   delete entropyDialog;
+  entropyDialog = nullptr;
 }
 
 namespace {

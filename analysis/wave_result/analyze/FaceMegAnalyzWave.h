@@ -15,6 +15,9 @@ class CFaceMegAnalyzWave {
   CFaceMegAnalyzWave& operator=(const CFaceMegAnalyzWave&) = delete;
   // The dialogs go first, so that a running analysis is stopped before its analyser.
   ~CFaceMegAnalyzWave();
+  // Deletes both dialogs (each stops and joins a running analysis first); the next show makes
+  // them again. The owner calls it before the datasets they analyse go.
+  void closeDialogs();
 
   // Give the analyser the document's dataset list and filter and show its settings dialog
   // (made on first use, kept for the facade's life) loaded from the analyser; 0 when the
