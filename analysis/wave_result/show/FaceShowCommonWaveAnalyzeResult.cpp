@@ -56,7 +56,7 @@ const afxui::DialogTemplateRegistration registerViewer({
 
 // The zoom and scale fields kept finite and positive: a scale of 0 or below would make the
 // decimation step infinite or negative.
-double validScale(double v) { return std::isfinite(v) && v > 0 ? std::clamp(v, 1e-4, 1e3) : 1.0; }
+double validScale(double v) { return std::isfinite(v) ? std::clamp(v, 1e-4, 1e3) : 1.0; }
 double validZoom(double v) { return std::isfinite(v) && v > 0 ? std::clamp(v, 1e-12, 1e12) : 1.0; }
 
 }  // namespace
