@@ -330,4 +330,30 @@ TEST(DrawCommonWaveAnalyzeResult, ArchiveBytesRoundTripAndRefusals) {
   }
 }
 
+TEST(DrawCommonWaveAnalyzeResult, StepWiseDrawingAdvancesOneSampleAFrame) {
+  ResultFixture f;
+  Canvas c;
+  c.dc.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  CDrawCommonWaveAnalyzeResultqv d;
+  d.setDrawMEGData(&f.list);
+  d.resultKind = 2;
+  d.showGrid = 0;
+  const CRect rect(0, 0, kWidth, kHeight);
+  ASSERT_EQ(d.initWaveFormMovie(&c.dc, rect), 1);
+  EXPECT_EQ(d.movieLastY.size(), 3u);
+  for (unsigned k = 0; k < 12; ++k) EXPECT_EQ(d.drawWaveFormMovie(&c.dc, rect), k);
+  EXPECT_EQ(d.movieStep, 12);
+  const int left = static_cast<int>(d.nameWidth);
+  const int base0 = static_cast<int>(d.nameHeight + d.rowHeight), base1 = static_cast<int>(d.nameHeight + 2 * d.rowHeight);
+  // Channel 0 (5) rises from its baseline in the first frame and stays at 5; the ramp of
+  // channel 1 reaches 1 at sample 10.
+  EXPECT_EQ(c.at(left + 6, base0 - 5), kBlack);
+  EXPECT_EQ(c.at(left + 11, base1 - 1), kBlack);
+  EXPECT_NE(c.at(left + 6, base1 - 1), kBlack);
+  EXPECT_EQ(c.at(left + 30, base0 - 5), kWhite);
+  // Without results of the kind nothing is drawn.
+  d.resultKind = 0;
+  EXPECT_EQ(d.drawWaveFormMovie(&c.dc, rect), 0u);
+}
+
 }  // namespace
