@@ -356,4 +356,28 @@ TEST(DrawCommonWaveAnalyzeResult, StepWiseDrawingAdvancesOneSampleAFrame) {
   EXPECT_EQ(d.drawWaveFormMovie(&c.dc, rect), 0u);
 }
 
+TEST(DrawCommonWaveAnalyzeResult, NamesStandBesideTheirOwnTraces) {
+  // Channel 0 has no name: channel 1's name (current, red) stays in the second row.
+  ResultFixture f;
+  f.data->getTrialqv(0)->getChannel(0)->channelName = CString();
+  Canvas c;
+  CDrawCommonWaveAnalyzeResultqv d;
+  d.resultKind = 2;
+  d.showGrid = 0;
+  ASSERT_EQ(d.draw(&c.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  auto ink = [&](int row, bool red) {
+    const int y0 = static_cast<int>(d.nameHeight + (row + 1) * d.rowHeight);
+    int n = 0;
+    for (int x = 0; x < static_cast<int>(d.nameWidth); ++x)
+      for (int y = y0; y < y0 + static_cast<int>(d.nameHeight); ++y) {
+        const COLORREF p = c.at(x, y);
+        const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
+        n += red ? (r > 180 && g < 120 && b < 120) : (r < 200 && g < 200 && b < 200);
+      }
+    return n;
+  };
+  EXPECT_EQ(ink(0, false), 0);
+  EXPECT_GT(ink(1, true), 5);
+}
+
 }  // namespace
