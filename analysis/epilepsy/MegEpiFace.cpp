@@ -104,8 +104,6 @@ END_MESSAGE_MAP()
 CMegEpiMainFrame::CMegEpiMainFrame() = default;
 CMegEpiMainFrame::~CMegEpiMainFrame() = default;
 
-BOOL CMegEpiMainFrame::PreCreateWindow(CREATESTRUCT& cs) { return CFrameWnd::PreCreateWindow(cs); }
-
 int CMegEpiMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
   const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;

@@ -65,7 +65,6 @@ class CMegEpiMainFrame : public CFrameWnd {
   UINT_PTR timerId = 0;
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCreateClient(LPCREATESTRUCT createStruct, CCreateContext* context) override;
   void PostNcDestroy() override;
   afx_msg int OnCreate(LPCREATESTRUCT createStruct);
@@ -85,7 +84,6 @@ class CMegEpiMainFrame : public CFrameWnd {
  private:
   void start(int mode, unsigned interval);
   void stopTimer();
-  void savePlacement();
   void repaint(bool erase);
 };
 
