@@ -201,6 +201,8 @@ class CMEGData {
     int idle = 0;
     return m_processingFlag.compare_exchange_strong(idle, 1);
   }
+  // The dataset-level wave-analysis display state: zoom per result kind and the selection.
+  CFaceWaveAnalyzedResultqv* getWaveResults() { return &m_waveResults; }
 
  protected:
   // The state of the whole dataset chain; the layers above add operations only.

@@ -1,0 +1,159 @@
+// The epilepsy review window: made once by the facade and made again after it was closed, the
+// opened dataset reaching the display's list, damaged archives refused with the shown dataset
+// kept, the command states of each play mode, stepping to both ends, and the interval limits.
+#include "analysis/epilepsy/MegEpiFace.h"
+
+#include "analysis/coherence_process/tests/WaveFixtures.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/MEGDataTestState.h"
+#include "testsupport/TestSupport.h"
+
+#include "afx/Archive.h"
+#include "afx/File.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace testsupport;
+
+namespace {
+
+using F = CMegEpiMainFrame;
+
+// A dataset archive of 4 channels x 1000 samples.
+CString writeDataset(const TempDir& dir, const char* name) {
+  CMEGDataqv data;
+  wavetest::makeMemoryDataset(data, 4, 1000, [](int, int c, INT64 t) { return c + 0.001 * t; });
+  // The trial goes to its own file, which the archive names.
+  CString trialPath = dir.file(std::string(name) + ".trl");
+  EXPECT_EQ(data.getMDTrial(0)->saveTrialData(trialPath, nullptr, CString(), true), 1);
+  datasettest::addTrialPath(data, trialPath);
+  datasettest::changeFiles(data, [&](CDatasetFiles& files) { files.trialFolder = CString(dir.path().c_str()) + "/"; });
+  const CString path = dir.file(name);
+  CFile file(path, CFile::modeCreate | CFile::modeWrite);
+  CArchive ar(&file, CArchive::store);
+  EXPECT_EQ(data.serializeqv(ar), 1);
+  return path;
+}
+
+TEST(MegEpiFace, MadeOnceAndAgainAfterItWasClosed) {
+  CMegEpiFaceqv face;
+  ASSERT_EQ(face.initialMegEpi(), 1);
+  CMegEpiMainFrame* first = face.getFrame();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsWindowVisible());
+  EXPECT_NE(first->reviewView, nullptr);
+  ASSERT_EQ(face.initialMegEpi(), 1);
+  EXPECT_EQ(face.getFrame(), first);
+  first->DestroyWindow();
+  EXPECT_EQ(face.getFrame(), nullptr);
+  ASSERT_EQ(face.initialMegEpi(), 1);
+  EXPECT_NE(face.getFrame(), nullptr);
+}
+
+TEST(MegEpiFace, OpenedDatasetsAndDamagedArchives) {
+  TempDir dir;
+  const CString path = writeDataset(dir, "run.med");
+  CMegEpiFaceqv face;
+  ASSERT_EQ(face.initialMegEpi(), 1);
+  F& f = *face.getFrame();
+  ASSERT_EQ(f.openDataset(path), 1);
+  CMEGDataqv* shown = f.dataset();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->getTotalSample(), 1000);
+  EXPECT_EQ(f.dataSetList.getTotalDataset(), 1);
+  EXPECT_EQ(f.reviewView->dataset, shown);
+  // A missing file and archives cut short change nothing.
+  std::vector<unsigned char> bytes = readFileBytes(path.toUtf8());
+  EXPECT_EQ(f.openDataset(dir.file("none.med")), 0);
+  for (size_t keep : {size_t(0), size_t(10), bytes.size() / 2, bytes.size() - 1}) {
+    writeFileBytes(dir.path() + "/cut.med", std::vector<unsigned char>(bytes.begin(), bytes.begin() + keep));
+    EXPECT_EQ(f.openDataset(dir.file("cut.med")), 0) << keep;
+    EXPECT_EQ(f.dataset(), shown) << keep;
+    EXPECT_EQ(f.dataSetList.getTotalDataset(), 1);
+  }
+  // A second whole archive replaces the first.
+  ASSERT_EQ(f.openDataset(path), 1);
+  EXPECT_EQ(f.dataSetList.getTotalDataset(), 1);
+}
+
+TEST(MegEpiFace, CommandStatesStepsAndIntervals) {
+  TempDir dir;
+  const CString path = writeDataset(dir, "run.med");
+  CMegEpiFaceqv face;
+  ASSERT_EQ(face.initialMegEpi(), 1);
+  F& f = *face.getFrame();
+  const UINT ids[] = {F::ID_BACKWARD, F::ID_FORWARD, F::ID_MOVIE, F::ID_STOP, F::ID_FASTER, F::ID_SLOWER, F::ID_OPEN};
+  auto states = [&] {
+    std::vector<int> out;
+    for (UINT id : ids) {
+      bool enabled = false, checked = false;
+      f.commandState(id, enabled, checked);
+      out.push_back(enabled * 1 + checked * 2);
+    }
+    return out;
+  };
+  // No dataset: only Open; the play commands do nothing.
+  EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
+  f.SendMessage(WM_COMMAND, F::ID_FORWARD, 0);
+  EXPECT_EQ(f.playMode, 0);
+  ASSERT_EQ(f.openDataset(path), 1);
+  EXPECT_EQ(states(), (std::vector<int>{1, 1, 1, 0, 0, 0, 1}));
+
+  // Forward: ends at the last sample with the mode back at 0.
+  f.SendMessage(WM_COMMAND, F::ID_FORWARD, 0);
+  EXPECT_EQ(f.playMode, 1);
+  EXPECT_EQ(states(), (std::vector<int>{0, 2, 0, 1, 1, 1, 1}));
+  int ticks = 0;
+  while (f.playMode == 1 && ticks < 10000) {
+    f.timerTick();
+    ++ticks;
+  }
+  EXPECT_EQ(f.playMode, 0);
+  // 20 samples a tick: the 50th tick reaches sample 999.
+  EXPECT_EQ(ticks, 50);
+  unsigned long begin = 0;
+  float scale = 0;
+  int columns = 0;
+  f.display.getDisplayXpam(begin, scale, columns);
+  EXPECT_EQ(begin, 999u);
+
+  // Backward from the end runs down to the start.
+  f.SendMessage(WM_COMMAND, F::ID_BACKWARD, 0);
+  EXPECT_EQ(f.playMode, 2);
+  EXPECT_EQ(states(), (std::vector<int>{2, 0, 0, 1, 1, 1, 1}));
+  ticks = 0;
+  while (f.playMode == 2 && ticks < 10000) {
+    f.timerTick();
+    ++ticks;
+  }
+  EXPECT_EQ(f.playMode, 0);
+  f.display.getDisplayXpam(begin, scale, columns);
+  EXPECT_LE(begin, 1u);
+
+  // Faster halves the running mode's period down to 10 ms, slower doubles it.
+  f.SendMessage(WM_COMMAND, F::ID_FORWARD, 0);
+  for (int i = 0; i < 10; ++i) f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
+  EXPECT_EQ(f.stepInterval, F::kMinInterval);
+  f.SendMessage(WM_COMMAND, F::ID_SLOWER, 0);
+  EXPECT_EQ(f.stepInterval, 2 * F::kMinInterval);
+  EXPECT_EQ(f.movieInterval, 30u);
+  f.SendMessage(WM_COMMAND, F::ID_STOP, 0);
+  EXPECT_EQ(f.playMode, 0);
+  // Faster and slower do nothing while stopped.
+  f.SendMessage(WM_COMMAND, F::ID_FASTER, 0);
+  EXPECT_EQ(f.stepInterval, 2 * F::kMinInterval);
+
+  // The movie runs on the display until stopped.
+  f.SendMessage(WM_COMMAND, F::ID_MOVIE, 0);
+  EXPECT_EQ(f.playMode, 3);
+  EXPECT_EQ(states(), (std::vector<int>{0, 0, 2, 1, 1, 1, 1}));
+  for (int i = 0; i < 5; ++i) f.timerTick();
+  EXPECT_EQ(f.playMode, 3);
+  f.SendMessage(WM_COMMAND, F::ID_STOP, 0);
+  EXPECT_EQ(f.playMode, 0);
+}
+
+}  // namespace

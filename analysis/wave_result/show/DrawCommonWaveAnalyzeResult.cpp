@@ -1,0 +1,647 @@
+// The wave-result drawer: data access, grid, overlay, columns, values, hit tests, step-wise
+// drawing and the archive.
+#include "analysis/wave_result/show/DrawCommonWaveAnalyzeResult.h"
+
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "analysis/wave_result/FaceWaveAnalyzedResult.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Keeps a DC's pen, font and colours and puts them back.
+class DcState {
+ public:
+  explicit DcState(CDC* dc) : dc(dc), pen(dc->GetCurrentPen()), font(dc->GetCurrentFont()),
+                               text(dc->GetTextColor()), back(dc->GetBkColor()) {}
+  ~DcState() {
+    if (pen) dc->SelectObject(pen);
+    if (font) dc->SelectObject(font);
+    dc->SetTextColor(text);
+    dc->SetBkColor(back);
+  }
+
+ private:
+  CDC* dc;
+  CPen* pen;
+  CFont* font;
+  COLORREF text, back;
+};
+
+constexpr COLORREF kCurrent = RGB(255, 0, 0);
+constexpr double kMinScale = 1e-4, kMaxScale = 1e3;
+
+int px(INT64 v) { return static_cast<int>(std::clamp<INT64>(v, -1000000, 1000000)); }
+
+}  // namespace
+
+CDrawCommonWaveAnalyzeResult::CDrawCommonWaveAnalyzeResult() {
+  tracePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  baseLinePen.CreatePen(PS_SOLID, 1, RGB(255, 125, 44));
+  gridMinorPen.CreatePen(PS_DOT, 1, RGB(80, 116, 248));
+  gridMajorPen.CreatePen(PS_SOLID, 1, RGB(40, 116, 248));
+  axisPen.CreatePen(PS_SOLID, 1, RGB(255, 20, 20));
+  font = new CFont;
+  font->CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Arial");
+}
+
+CDrawCommonWaveAnalyzeResult::~CDrawCommonWaveAnalyzeResult() { delete font; }
+
+int CDrawCommonWaveAnalyzeResult::updateMEGData() {
+  if (dataSetList) curData = dataSetList->getSessionData(-1);
+  if (!curData) return 0;
+  CMDTrialqv* trial = curData->getTrialqv(-1);
+  if (!trial) return 0;
+  CMDChannelqv* channel = trial->getChannel(-1);
+  if (!channel) return 0;
+  curTrial = trial;
+  curResult = channel->getWaveAnalyzeResultA(0);
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult::setDrawMEGData(CArrayMEDataSetqv* list) {
+  dataSetList = list;
+  return updateMEGData();
+}
+
+int CDrawCommonWaveAnalyzeResult::showChannel(const CString&) { return updateMEGData(); }
+
+INT64 CDrawCommonWaveAnalyzeResult::getCurrentDrawChannelNo() {
+  if (dataSetList) curData = dataSetList->getSessionData(-1);
+  return curData ? curData->getTotalChnl_Visible(true) : 0;
+}
+
+int CDrawCommonWaveAnalyzeResult::setDisplayMode(unsigned mode) {
+  if (mode > 2) {
+    AfxMessageBox("Set wrong display mode!");
+    return 0;
+  }
+  displayMode = static_cast<int>(mode);
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult::setDisplayColumn(int columns) { return displayColumn = std::clamp(columns, 1, 7); }
+int CDrawCommonWaveAnalyzeResult::setOverlayType(int type) { return overlayType = std::clamp(type, 0, 2); }
+
+std::vector<CDrawCommonWaveAnalyzeResult::Drawn> CDrawCommonWaveAnalyzeResult::drawnChannels() const {
+  std::vector<Drawn> out;
+  if (!curData || !curTrial) return out;
+  const bool goodOnly = curData->getUseGoodChnlOnly() != 0;
+  CMDChannelqv** channels = curTrial->getAllChannelPt();
+  const int n = curTrial->getTotalChannel();
+  if (!channels) return out;
+  for (int i = 0; i < n; ++i) {
+    CMDChannelqv* c = channels[i];
+    if (!c || !curData->isShowChnl4Alltrials(i)) continue;
+    if (goodOnly && !curData->isGoodChnl4Alltrials(i)) continue;
+    CChnlWaveAnalyzedResultqv* r = c->getWaveAnalyzeResult(0, resultIndex);
+    double* values = nullptr;
+    long long count = 0;
+    if (!r || !r->getWad(resultKind, resultSeries, values, count) || !values || count <= 0) continue;
+    out.push_back({i, values, count});
+  }
+  return out;
+}
+
+double CDrawCommonWaveAnalyzeResult::zoom() const {
+  const double f = curData ? curData->getWaveResults()->getZoom(resultKind) : 1.0;
+  return std::isfinite(f) && f > 0 ? f : 1.0;
+}
+
+INT64 CDrawCommonWaveAnalyzeResult::totalSamples() const { return curData ? curData->getTotalSample() : 0; }
+
+void CDrawCommonWaveAnalyzeResult::clampScale() {
+  pixelsPerSample = std::isfinite(pixelsPerSample) ? std::clamp(pixelsPerSample, kMinScale, kMaxScale) : 1.0;
+}
+
+int CDrawCommonWaveAnalyzeResult::setChannelNameOffSet(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  CFont* old = dc->SelectObject(font);
+  const CSize size = dc->GetTextExtent(curData->getLongestChannelName());
+  if (old) dc->SelectObject(old);
+  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
+  nameHeight = size.cy;
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult::setupFont() {
+  LOGFONT current;
+  font->GetLogFont(&current);
+  CFontDialog chooser(&current, CF_SCREENFONTS | CF_EFFECTS);
+  chooser.m_cf.rgbColors = textColor;
+  if (chooser.DoModal() != IDOK) return 0;
+  LOGFONT chosen;
+  chooser.GetCurrentFont(&chosen);
+  CFont* replacement = new CFont;
+  if (!replacement->CreateFontIndirect(&chosen)) {
+    delete replacement;
+    return 0;
+  }
+  delete font;
+  font = replacement;
+  textColor = chooser.GetColor();
+  return 0;
+}
+
+int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawbackground(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  if (showBaseLines) {
+    DcState keep(dc);
+    dc->SelectObject(&baseLinePen);
+    dc->MoveTo(px(nameWidth), rect.top);
+    dc->LineTo(px(nameWidth), rect.bottom);
+    dc->MoveTo(px(nameWidth), px(baseLineY));
+    dc->LineTo(rect.right, px(baseLineY));
+  }
+  return 1;
+}
+
+INT64 CDrawCommonWaveAnalyzeResult01Bkgrnd::addDrawBeginSampleIDXTime(INT64 pixels) {
+  if (dataSetList) curData = dataSetList->getSessionData(-1);
+  if (!curData) return 0;
+  clampScale();
+  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
+  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
+  return setDrawBeginSampleIDX(beginSample + step);
+}
+
+int CDrawCommonWaveAnalyzeResult01Bkgrnd::setDrawBeginSampleIDX(INT64 sample) {
+  const INT64 total = totalSamples();
+  beginSample = std::max<INT64>(sample, 0);
+  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
+  return static_cast<int>(beginSample);
+}
+
+int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawTimeDmnScaleBar(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  DcState keep(dc);
+  dc->SetTextColor(textColor);
+  dc->SetBkColor(textBkColor);
+  dc->SelectObject(&axisPen);
+  dc->SelectObject(font);
+  const INT64 step = std::max<INT64>(gridStep, 1);
+  INT64 sum = 0;
+  for (INT64 x = rect.left; x < rect.right; x += step) {
+    if (sum < gridMajorSpan) {
+      dc->SelectObject(&gridMinorPen);
+      sum += step;
+    } else {
+      dc->SelectObject(&gridMajorPen);
+      sum = 0;
+    }
+    dc->MoveTo(px(x), rect.top);
+    dc->LineTo(px(x), rect.bottom);
+    dc->SelectStockObject(BLACK_PEN);
+  }
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawSelectLineTime(CDC* dc, CRect) { return dc ? 1 : 0; }
+
+void CDrawCommonWaveAnalyzeResult02Overlay::trace(CDC* dc, const Drawn& d, INT64 x0, INT64 right, INT64 y0,
+                                                  bool decimate, bool clamp, INT64 top, INT64 bottom) {
+  const double factor = zoom();
+  auto y = [&](double v) {
+    INT64 r = y0 - static_cast<INT64>(std::clamp(v * factor, -1e9, 1e9));
+    return clamp ? std::clamp(r, top, bottom) : r;
+  };
+  dc->MoveTo(px(x0), px(y0));
+  if (decimate) {
+    const INT64 step = std::max<INT64>(static_cast<INT64>(1.0 / pixelsPerSample), 1);
+    for (INT64 j = std::max<INT64>(beginSample, 0); j < d.count - step;) {
+      double lo = d.values[j], hi = d.values[j];
+      for (INT64 s = j; s < j + step; ++s) {
+        lo = std::min(lo, d.values[s]);
+        hi = std::max(hi, d.values[s]);
+      }
+      const INT64 k = j + step;
+      const INT64 x = x0 + static_cast<INT64>((k - beginSample) * pixelsPerSample);
+      if (x > right) break;
+      dc->LineTo(px(x), px(y(lo)));
+      dc->LineTo(px(x), px(y(hi)));
+      if (k >= d.count - step) break;
+      j = k;
+    }
+    return;
+  }
+  for (INT64 k = std::max<INT64>(beginSample, 0); k < d.count; ++k) {
+    const INT64 x = x0 + static_cast<INT64>((k - beginSample) * pixelsPerSample);
+    if (x > right) break;
+    dc->LineTo(px(x), px(y(d.values[k])));
+  }
+}
+
+void CDrawCommonWaveAnalyzeResult02Overlay::drawAxes(CDC* dc, CRect rect) {
+  dc->SelectObject(&axisPen);
+  dc->MoveTo(rect.left, rect.top);
+  dc->LineTo(rect.left, rect.bottom);
+  dc->MoveTo(rect.left, px(baseLineY));
+  dc->LineTo(rect.right, px(baseLineY));
+}
+
+int CDrawCommonWaveAnalyzeResult02Overlay::drawOverlay_All(CDC* dc, CRect rect) {
+  if (!dc || !curResult) return 0;
+  clampScale();
+  if (pixelsPerSample < 0.5)
+    drawOverlay_All_fast(dc, rect);
+  else
+    drawOverlay_All_normal(dc, rect);
+  return drawOverlay_AllInfo(dc, rect);
+}
+
+int CDrawCommonWaveAnalyzeResult02Overlay::drawOverlay_All_fast(CDC* dc, CRect rect) {
+  if (!dc || !curResult) return 0;
+  clampScale();
+  DcState keep(dc);
+  drawAxes(dc, rect);
+  dc->SelectObject(&tracePen);
+  for (const Drawn& d : drawnChannels()) trace(dc, d, rect.left, rect.right, baseLineY, true, false, 0, 0);
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult02Overlay::drawOverlay_All_normal(CDC* dc, CRect rect) {
+  if (!dc || !curResult) return 0;
+  clampScale();
+  DcState keep(dc);
+  drawAxes(dc, rect);
+  dc->SelectObject(&tracePen);
+  for (const Drawn& d : drawnChannels())
+    trace(dc, d, rect.left, rect.right, baseLineY, false, true, rect.top, rect.bottom);
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult02Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
+  if (!dc || !curTrial) return 0;
+  const CString name = curTrial->getTrialName();
+  if (!showNames || name.IsEmpty()) return 1;
+  DcState keep(dc);
+  dc->SelectObject(font);
+  dc->SetTextColor(textColor);
+  dc->SetBkColor(textBkColor);
+  const CSize size = dc->GetTextExtent(name);
+  const int n = 2 * (size.cx / name.GetLength());
+  dc->TextOut(px(rect.left - nameWidth), px(baseLineY - size.cy / 2), name.Right(n));
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult03Column::_calculateColumnBlockH(CRect rect) {
+  if (!updateMEGData()) return 0;
+  const int n = curTrial->getTotalChannel();
+  rowsPerColumn = std::max(1, (n + displayColumn - 1) / displayColumn);
+  rowHeight = static_cast<int>((rect.Height() - nameHeight - bottomMargin) / (rowsPerColumn + 1));
+  columnWidth = static_cast<int>(rect.Width() / displayColumn - nameWidth - columnGap);
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  if (!showBaseLines) return 1;
+  DcState keep(dc);
+  dc->SelectObject(&baseLinePen);
+  const int n = curData->getTotalChnl_Visible(true);
+  for (int r = 0; r < n; ++r) {
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    if (column >= displayColumn) break;
+    const int y = px(rowBase(row));
+    dc->MoveTo(px(traceLeft(rect.left, column)), y);
+    dc->LineTo(px(traceRight(rect.left, column)), y);
+  }
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData() || !curResult) return 0;
+  if (!showNames) return 1;
+  DcState keep(dc);
+  dc->SelectObject(font);
+  dc->SetBkColor(textBkColor);
+  const int current = curTrial->getCurntChnlIndx();
+  CMDChannelqv** channels = curTrial->getAllChannelPt();
+  const std::vector<Drawn> drawn = drawnChannels();
+  // Names share the rows of the traces, so that a name always stands beside its own trace.
+  for (size_t r = 0; r < drawn.size(); ++r) {
+    const CString& name = channels[drawn[r].channel]->channelName;
+    if (name.IsEmpty()) continue;
+    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+    dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
+    dc->TextOut(px(traceLeft(rect.left, column) - nameWidth), px(rowBase(row)), name);
+  }
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData() || !curResult) return 0;
+  if (!showValues) return 1;
+  if (valueWidth <= 36) valueWidth = 40;
+  DcState keep(dc);
+  dc->SelectObject(font);
+  dc->SetBkColor(textBkColor);
+  const int current = curTrial->getCurntChnlIndx();
+  CMDChannelqv** channels = curTrial->getAllChannelPt();
+  const long long s = curData->getWaveResults()->selectStart;
+  const std::vector<Drawn> drawn = drawnChannels();
+  for (size_t r = 0; r < drawn.size(); ++r) {
+    const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
+    const double v = result->getSelectV(resultKind, resultSeries, s);
+    CString text;
+    if (std::fabs(v) < 1000)
+      text.Format("%0.0ffT", v);
+    else
+      text.Format("%0.2fpT", v / 1000);
+    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+    dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
+    dc->TextOut(px(traceRight(rect.left, column) + 6), px(rowBase(row)), text);
+  }
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult03Column::drawColumns(CDC* dc, CRect rect, bool decimate) {
+  if (!dc || !updateMEGData() || !curResult) return 0;
+  clampScale();
+  DcState keep(dc);
+  dc->SelectObject(&tracePen);
+  const std::vector<Drawn> drawn = drawnChannels();
+  for (size_t r = 0; r < drawn.size(); ++r) {
+    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+    trace(dc, drawn[r], traceLeft(rect.left, column), traceRight(rect.left, column), rowBase(row), decimate, false,
+          0, 0);
+  }
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResult03Column::drawColumnTime(CDC* dc, CRect rect) { return drawColumns(dc, rect, false); }
+int CDrawCommonWaveAnalyzeResult03Column::drawColumnTimeX(CDC* dc, CRect rect) { return drawColumns(dc, rect, true); }
+
+int CDrawCommonWaveAnalyzeResult04Movie::initWaveFormMovie(CDC* dc, CRect rect) {
+  if (!dc || !_calculateColumnBlockH(rect)) return 0;
+  movieLastY.assign(static_cast<size_t>(std::max(0, curTrial->getTotalChannel())), 0.0);
+  movieStep = 0;
+  return 1;
+}
+
+unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
+  if (!dc || !_calculateColumnBlockH(rect) || !curResult) return 0;
+  const INT64 maxSample = curResult->getMaxSample(resultKind);
+  if (maxSample <= 0) return 0;
+  clampScale();
+  if (movieLastY.size() != static_cast<size_t>(std::max(0, curTrial->getTotalChannel())))
+    movieLastY.assign(static_cast<size_t>(std::max(0, curTrial->getTotalChannel())), 0.0);
+  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
+  if (x >= traceLeft(rect.left, 0) + columnWidth) {
+    movieStep = 0;
+    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
+    if (beginSample >= maxSample) beginSample = 0;
+    _drawColumnChannelName(dc, rect);
+    _drawColumnDataValues(dc, rect);
+    x = rect.left + nameWidth;
+  }
+  _drawColumnChannelBaseLine(dc, rect);
+  for (int i = 0; i < displayColumn && showGrid; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    drawTimeDmnScaleBar(dc, CRect(px(left), rect.top, px(left + columnWidth), rect.bottom));
+  }
+  INT64 s = movieStep + beginSample;
+  if (s >= maxSample) {
+    beginSample = 0;
+    s = movieStep;
+  }
+  if (displayMode == 1) {
+    DcState keep(dc);
+    const double factor = zoom();
+    dc->FillSolidRect(px(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
+    dc->SelectObject(&tracePen);
+    const std::vector<Drawn> drawn = drawnChannels();
+    int column = 0;
+    for (size_t r = 0; r < drawn.size(); ++r) {
+      const int c = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+      if (c != column) {
+        column = c;
+        x = traceLeft(rect.left, column) + static_cast<INT64>(movieStep * pixelsPerSample);
+        dc->FillSolidRect(px(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
+      }
+      const INT64 base = rowBase(row);
+      const double v = s < drawn[r].count ? drawn[r].values[s] * factor : 0.0;
+      double& last = movieLastY[static_cast<size_t>(drawn[r].channel)];
+      dc->MoveTo(px(x), px(base - static_cast<INT64>(last)));
+      dc->LineTo(px(x + 1), px(base - static_cast<INT64>(std::clamp(v, -1e9, 1e9))));
+      last = static_cast<double>(static_cast<INT64>(std::clamp(v, -1e9, 1e9)));
+    }
+    ++movieStep;
+  }
+  return static_cast<unsigned>(s);
+}
+
+int CDrawCommonWaveAnalyzeResult09File::serializeqv(CArchive& ar) {
+  if (!ar.IsLoading()) {
+    ar << CString("VIRTSNSWAVEDRAW") << static_cast<int>(20120214) << reservedFlag << displayMode
+       << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap << bottomMargin << nameWidth
+       << nameHeight << baseLineY << gridStep << gridMajorSpan << displayColumn << reservedWidth << beginSample
+       << pixelsPerSample << showBaseLines << showNames << firstFit;
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  int version = 0;
+  ar >> tag;
+  if (tag != CString("VIRTSNSWAVEDRAW")) {
+    AfxMessageBox("Virtual sensor wave draw file is corrupted or wrong!");
+    return 0;
+  }
+  ar >> version;
+  if (version != 20120214) {
+    AfxMessageBox("Wrong draw wave file format!!?");
+    return 0;
+  }
+  // Read into copies, so that a short archive leaves the settings as they were.
+  int reserved, mode, columns, reservedW, baseLines, names, fit;
+  UINT32 bk, text;
+  INT64 gap, bottom, nw, nh, base, step, span, begin;
+  double scale;
+  ar >> reserved >> mode >> bk >> text >> gap >> bottom >> nw >> nh >> base >> step >> span >> columns >> reservedW >>
+      begin >> scale >> baseLines >> names >> fit;
+  reservedFlag = reserved;
+  displayMode = mode;
+  textBkColor = bk;
+  textColor = text;
+  columnGap = gap;
+  bottomMargin = bottom;
+  nameWidth = nw;
+  nameHeight = nh;
+  baseLineY = base;
+  // A grid step below one pixel would never end the grid loop.
+  gridStep = std::max<INT64>(step, 1);
+  gridMajorSpan = span;
+  displayColumn = std::clamp(columns, 1, 7);
+  reservedWidth = reservedW;
+  beginSample = std::max<INT64>(begin, 0);
+  pixelsPerSample = std::isfinite(scale) ? std::clamp(scale, kMinScale, kMaxScale) : 1.0;
+  showBaseLines = baseLines;
+  showNames = names;
+  firstFit = fit;
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResultqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+  if (!dc) return 0;
+  dataSetList = list;
+  updateMEGData();
+  lastRect = rect;
+  dc->FillSolidRect(&rect, backColor);
+  if (!curData || !curTrial) return 0;
+  clampScale();
+  if (displayMode == 0) {
+    CRect traces = rect;
+    traces.left += px(nameWidth);
+    if (showGrid) drawTimeDmnScaleBar(dc, traces);
+    drawOverlay_All(dc, traces);
+    drawSelectLineTime(dc, traces);
+    return 1;
+  }
+  if (displayMode != 1 && displayMode != 2) return 1;
+  CRect columns = rect;
+  if (displayMode == 2) {
+    const int d = rect.right / (displayColumn + 1);
+    CRect overlay(rect.left, rect.top, d, rect.bottom);
+    overlay.left += px(nameWidth);
+    if (showGrid) drawTimeDmnScaleBar(dc, overlay);
+    drawOverlay_All(dc, overlay);
+    drawSelectLineTime(dc, overlay);
+    columns.left = d;
+  }
+  _calculateColumnBlockH(columns);
+  const INT64 origin = displayMode == 1 ? 0 : columns.left;
+  CRect layout = columns;
+  layout.left = static_cast<int>(origin);
+  _drawColumnChannelBaseLine(dc, layout);
+  _drawColumnChannelName(dc, layout);
+  _drawColumnDataValues(dc, layout);
+  auto strip = [&](int i) {
+    const INT64 left = traceLeft(origin, i);
+    return CRect(px(left), rect.top, px(left + columnWidth), rect.bottom);
+  };
+  if (displayMode == 1) {
+    for (int i = 0; i < displayColumn && showGrid; ++i) drawTimeDmnScaleBar(dc, strip(i));
+    if (pixelsPerSample < 0.5)
+      drawColumnTimeX(dc, layout);
+    else
+      drawColumnTime(dc, layout);
+    for (int i = 0; i < displayColumn; ++i) drawSelectLineTime(dc, strip(i));
+  } else {
+    for (int i = 0; i < displayColumn; ++i) {
+      if (showGrid) drawTimeDmnScaleBar(dc, strip(i));
+      drawSelectLineTime(dc, strip(i));
+    }
+    drawColumnTime(dc, layout);
+  }
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResultqv::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitScale, bool fitBaseLine) {
+  dataSetList = list;
+  if (!updateMEGData() || !curResult) return 0;
+  const INT64 m = curResult->getMaxSample(resultKind);
+  if (m <= 0) return 0;
+  if (displayMode == 0) {
+    if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m);
+    clampScale();
+    if (firstFit) {
+      firstFit = 0;
+      baseLineY = static_cast<INT64>(rect.Height() * 0.5);
+      return 1;
+    }
+    if (fitBaseLine) baseLineY = rect.Height() / 2;
+    return 1;
+  }
+  if (fitScale) pixelsPerSample = static_cast<float>(rect.Width()) / static_cast<float>(m * displayColumn);
+  clampScale();
+  if (fitBaseLine) baseLineY = rect.Height() / 2;
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResultqv::setShowLatencyX(double) {
+  if (!updateMEGData()) return 0;
+  return static_cast<int>(beginSample);
+}
+
+int CDrawCommonWaveAnalyzeResultqv::isSelectLine(INT64 x, CRect rect) {
+  if (!updateMEGData() || !curResult) return 0;
+  clampScale();
+  const CFaceWaveAnalyzedResultqv* face = curData->getWaveResults();
+  const long long first = face->selectStart, last = face->selectEnd;
+  if (first < 0 || last < 0) return 0;
+  auto on = [x](INT64 a, INT64 b) { return a < b ? (x > a && x < b) : std::llabs(x - b) <= 2; };
+  auto map = [&](INT64 left, long long s) { return left + static_cast<INT64>((s - beginSample) * pixelsPerSample); };
+  if (displayMode == 0) {
+    const INT64 left = rect.left + nameWidth;
+    return on(map(left, first), map(left, last)) ? 1 : 0;
+  }
+  const INT64 origin = displayMode == 1 ? 0 : rect.left;
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(origin, i);
+    if (on(map(left, first), map(left, last))) return 1;
+  }
+  return 0;
+}
+
+INT64 CDrawCommonWaveAnalyzeResultqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit) {
+  if (!updateMEGData() || !curResult) return 0;
+  clampScale();
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(point.x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    hit = 1;
+    return beginSample + static_cast<INT64>(c / pixelsPerSample);
+  }
+  const int columns = displayMode == 2 ? displayColumn + 1 : displayColumn;
+  for (int i = 0; i < columns; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (point.x > left && point.x < left + columnWidth) {
+      INT64 offset = point.x - left;
+      if (displayMode == 2) offset -= nameWidth;
+      offset = std::max<INT64>(offset, 0);
+      if (displayMode == 1) hit = 1;
+      return beginSample + static_cast<INT64>(offset / pixelsPerSample);
+    }
+  }
+  if (displayMode != 1) return 0;
+  // A name area: the strip left of a column's trace; the row is the first of that column whose
+  // text band (from its baseline down one row) reaches the point.
+  const std::vector<Drawn> drawn = drawnChannels();
+  for (size_t r = 0; r < drawn.size(); ++r) {
+    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+    const INT64 left = traceLeft(rect.left, column);
+    if (point.x >= left - nameWidth && point.x <= left && point.y <= rowBase(row) + rowHeight) {
+      curTrial->setCurrentChannel(drawn[r].channel);
+      hit = 2;
+      return drawn[r].channel;
+    }
+  }
+  return 0;
+}
+
+INT64 CDrawCommonWaveAnalyzeResultqv::setMarkPt4Mouse(INT64 x, CRect rect) {
+  if (!updateMEGData() || !curResult) return 0;
+  clampScale();
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    return beginSample + static_cast<INT64>(c / pixelsPerSample);
+  }
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
+  }
+  return 0;
+}

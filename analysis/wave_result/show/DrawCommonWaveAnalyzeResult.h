@@ -1,0 +1,170 @@
+// CDrawCommonWaveAnalyzeResult to CDrawCommonWaveAnalyzeResultqv: the drawer of the wave-analysis
+// result series of every channel of the current trial: an overlay around one baseline, a grid of
+// columns with one row per drawn channel (name, trace, value), or both side by side; its time
+// grid, scales, mouse hit tests, step-wise drawing and settings archive. All state is in the
+// base; the layers add operations. Nothing is copied: every operation re-reads the dataset list.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "afxui/Gdi.h"
+
+#include <vector>
+
+class CArchive;
+class CArrayMEDataSetqv;
+class CChnlWaveAnalyzedResultqv;
+class CDC;
+class CMDTrialqv;
+class CMEGDataqv;
+
+class CDrawCommonWaveAnalyzeResult {
+ public:
+  CDrawCommonWaveAnalyzeResult();
+  CDrawCommonWaveAnalyzeResult(const CDrawCommonWaveAnalyzeResult&) = delete;
+  CDrawCommonWaveAnalyzeResult& operator=(const CDrawCommonWaveAnalyzeResult&) = delete;
+  ~CDrawCommonWaveAnalyzeResult();
+
+  int setDrawMEGData(CArrayMEDataSetqv* list);
+  // Re-reads the current dataset, trial and the current channel's result object A; 1 when the
+  // trial has a current channel.
+  int updateMEGData();
+  int showChannel(const CString& name);
+  INT64 getCurrentDrawChannelNo();
+  int getDisplayMode() const { return displayMode; }
+  int setDisplayMode(unsigned mode);
+  int getDisplayColumn() const { return displayColumn; }
+  int setDisplayColumn(int columns);
+  int getOverlayType() const { return overlayType + 1; }
+  int setOverlayType(int type);
+  int setChannelNameOffSet(CDC* dc, CRect rect);
+  int setupFont();
+
+  int reservedFlag = 1;
+  int displayMode = 1;  // 0 overlay, 1 columns, 2 overlay beside columns
+  CArrayMEDataSetqv* dataSetList = nullptr;
+  CMEGDataqv* curData = nullptr;
+  CMDTrialqv* curTrial = nullptr;
+  CChnlWaveAnalyzedResultqv* curResult = nullptr;
+  CPen tracePen, baseLinePen, gridMinorPen, gridMajorPen, axisPen;
+  COLORREF backColor = RGB(255, 255, 255);
+  COLORREF textBkColor = RGB(255, 255, 255);
+  COLORREF textColor = RGB(0, 0, 0);
+  CFont* font = nullptr;
+  int fontPointSize = 120;
+  CRect lastRect;
+  int firstFit = 1;
+  int showGrid = 1;
+  int showBaseLines = 1;
+  int showNames = 1;
+  int showValues = 1;
+  INT64 beginSample = 0;
+  INT64 gridStep = 20;
+  INT64 gridMajorSpan = 100;
+  INT64 columnGap = 6;
+  INT64 bottomMargin = 20;
+  INT64 nameWidth = 40;
+  INT64 nameHeight = 20;
+  INT64 baseLineY = 300;
+  double pixelsPerSample = 1.0;
+  int displayColumn = 1;
+  int reservedWidth = 30;
+  int rowsPerColumn = 1;
+  int columnWidth = 10;
+  int rowHeight = 10;
+  int valueWidth = 0;
+  int overlayType = 0;
+  int resultIndex = 0;   // 0 object A, 1 object C, 2 object X
+  int resultKind = 0;    // 0 frequency, 1 entropy, 2 Hilbert, 3 statistics
+  int resultSeries = 0;
+  INT64 movieStep = 0;
+  std::vector<double> movieLastY;
+
+ protected:
+  // One drawn channel: its index in the trial and its series.
+  struct Drawn {
+    int channel;
+    const double* values;
+    INT64 count;
+  };
+  // The channels drawn, in index order: shown, good when only good ones are shown, and holding
+  // the chosen series.
+  std::vector<Drawn> drawnChannels() const;
+  // The amplitude factor of the shown kind; 1 when it is not a finite positive number.
+  double zoom() const;
+  INT64 totalSamples() const;
+  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
+  INT64 traceRight(INT64 left, int column) const {
+    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
+  }
+  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+  // The scale kept in the range where the decimation step stays finite and positive.
+  void clampScale();
+};
+
+class CDrawCommonWaveAnalyzeResult01Bkgrnd : public CDrawCommonWaveAnalyzeResult {
+ public:
+  int drawbackground(CDC* dc, CRect rect);
+  INT64 addDrawBeginSampleIDXTime(INT64 pixels);
+  int setDrawBeginSampleIDX(INT64 sample);
+  int getDrawBeginSampleIDX() const { return static_cast<int>(beginSample); }
+  INT64 addBaseLineY(INT64 dy) { return baseLineY += dy; }
+  int drawMarksLine(CDC*, CRect) { return 1; }
+  int drawTimeDmnScaleBar(CDC* dc, CRect rect);
+  // The selection is shown only through the value column; nothing is drawn.
+  int drawSelectLineTime(CDC* dc, CRect rect);
+};
+
+class CDrawCommonWaveAnalyzeResult02Overlay : public CDrawCommonWaveAnalyzeResult01Bkgrnd {
+ public:
+  int drawOverlay(CDC* dc, CRect rect) { return drawOverlay_All(dc, rect); }
+  int drawOverlay_All(CDC* dc, CRect rect);
+  int drawOverlay_All_fast(CDC* dc, CRect rect);
+  int drawOverlay_All_normal(CDC* dc, CRect rect);
+  int drawOverlay_AllInfo(CDC* dc, CRect rect);
+
+ protected:
+  // One trace from x0 at baseline y0: min-max pairs per group of 1 / scale samples when
+  // decimate is set, else one point a sample, clamped to [top, bottom] when clamp is set.
+  void trace(CDC* dc, const Drawn& d, INT64 x0, INT64 right, INT64 y0, bool decimate, bool clamp, INT64 top,
+             INT64 bottom);
+  void drawAxes(CDC* dc, CRect rect);
+};
+
+class CDrawCommonWaveAnalyzeResult03Column : public CDrawCommonWaveAnalyzeResult02Overlay {
+ public:
+  int _calculateColumnBlockH(CRect rect);
+  int _drawColumnChannelBaseLine(CDC* dc, CRect rect);
+  int _drawColumnChannelName(CDC* dc, CRect rect);
+  int _drawColumnDataValues(CDC* dc, CRect rect);
+  int drawColumnTime(CDC* dc, CRect rect);
+  int drawColumnTimeX(CDC* dc, CRect rect);
+
+ protected:
+  int drawColumns(CDC* dc, CRect rect, bool decimate);
+};
+
+class CDrawCommonWaveAnalyzeResult04Movie : public CDrawCommonWaveAnalyzeResult03Column {
+ public:
+  int initWaveFormMovie(CDC* dc, CRect rect);
+  // Draws the next sample of every drawn channel; the sample drawn.
+  unsigned drawWaveFormMovie(CDC* dc, CRect rect);
+};
+
+class CDrawCommonWaveAnalyzeResult09File : public CDrawCommonWaveAnalyzeResult04Movie {
+ public:
+  // Tag "VIRTSNSWAVEDRAW", version 20120214; 0 (settings unchanged) for another tag or version.
+  int serializeqv(CArchive& ar);
+};
+
+class CDrawCommonWaveAnalyzeResultqv : public CDrawCommonWaveAnalyzeResult09File {
+ public:
+  int draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
+  int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitScale, bool fitBaseLine);
+  int setShowLatencyX(double latency);
+  int isSelectLine(INT64 x, CRect rect);
+  // The sample under the mouse (hit 1), or in a name area of the columns the channel made
+  // current (hit 2, its index returned); 0 and hit unchanged otherwise.
+  INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& hit);
+  INT64 setMarkPt4Mouse(INT64 x, CRect rect);
+};
