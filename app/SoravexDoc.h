@@ -8,6 +8,7 @@
 #include "afxui/Document.h"
 #include "analysis/data_edit/MEGDataEditFace.h"
 #include "analysis/wave_result/analyze/FaceMegAnalyzWave.h"
+#include "analysis/wave_result/show/FaceShowCommonWaveAnalyzeResult.h"
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "analysis/high_order_gradients/HighOrderGradientsFace.h"
@@ -109,6 +110,7 @@ class CSoravexDoc : public CDocument {
   CMEGHighOrderGradientsFaceqv* getHighOrderGradientsFace() { return &m_highOrderGradients; }
   CFaceMegAnalyzWaveqv* getAnalyzWaveFace() { return &m_analyzWave; }
   CFaceMultiFreqDataShowqv* getMultiFreqDataShowFace() { return &m_multiFreqShow; }
+  CFaceShowCommonWaveAnalyzeResultqv* getWaveResultShowFace() { return &m_waveResultShow; }
   // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
   // error!" and null when that fails).
   CFaceWavePatternDetectqv* getWavePatternDetectFace();
@@ -123,6 +125,8 @@ class CSoravexDoc : public CDocument {
   std::unique_ptr<CFaceWavePatternDetectqv> m_pWavePatternDetect;
   // The Fourier data windows of the view's "Fourier Transform" menu.
   CFaceMultiFreqDataShowqv m_multiFreqShow;
+  // The viewer of the trials' wave-analysis results.
+  CFaceShowCommonWaveAnalyzeResultqv m_waveResultShow;
   // The dataset filter as the time-frequency analysers filter their trials with it (made by the
   // view on first use; it reaches the filter through m_dataProc).
   std::shared_ptr<CTimFreqTrialFilter> m_pTrialFilter;

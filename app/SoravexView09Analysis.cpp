@@ -7,6 +7,7 @@
 #include "app/SoravexDoc.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 
 IMPLEMENT_DYNAMIC(CSoravexView09Analysis, CSoravexView08AI)
 
@@ -21,6 +22,16 @@ BEGIN_MESSAGE_MAP(CSoravexView09Analysis, CSoravexView08AI)
   ON_UPDATE_COMMAND_UI(33066, &CSoravexView09Analysis::onUpdateHasTrial)
   ON_COMMAND(33067, &CSoravexView09Analysis::onSkewnessVariance)
   ON_UPDATE_COMMAND_UI(33067, &CSoravexView09Analysis::onUpdateHasTrial)
+  ON_COMMAND(33068, &CSoravexView09Analysis::onShowFrequencyData)
+  ON_UPDATE_COMMAND_UI(33068, &CSoravexView09Analysis::onUpdateShowFrequencyData)
+  ON_COMMAND(33069, &CSoravexView09Analysis::onShowHilbertData)
+  ON_UPDATE_COMMAND_UI(33069, &CSoravexView09Analysis::onUpdateShowHilbertData)
+  ON_COMMAND(33070, &CSoravexView09Analysis::onShowEntropyData)
+  ON_UPDATE_COMMAND_UI(33070, &CSoravexView09Analysis::onUpdateShowEntropyData)
+  ON_COMMAND(33071, &CSoravexView09Analysis::onShowKurtosisData)
+  ON_UPDATE_COMMAND_UI(33071, &CSoravexView09Analysis::onUpdateShowKurtosisData)
+  ON_COMMAND(33072, &CSoravexView09Analysis::onShowSkewnessData)
+  ON_UPDATE_COMMAND_UI(33072, &CSoravexView09Analysis::onUpdateShowSkewnessData)
 END_MESSAGE_MAP()
 
 CSoravexView09Analysis::CSoravexView09Analysis() = default;
@@ -72,3 +83,29 @@ void CSoravexView09Analysis::onUpdateHasTrial(CCmdUI* ui) {
   ui->Enable(FALSE);
   if (currentTrial()) ui->Enable(TRUE);
 }
+
+// Whether the current trial holds results of the kind: frequency data for kind 0 (test -1),
+// else the dataset's wave-analysis results of that type.
+bool CSoravexView09Analysis::hasResults(int test) {
+  CArrayMEDataSetqv* list = datasetList();
+  CMEGDataqv* data = list && list->getTotalDataset() >= 1 ? currentData() : nullptr;
+  CMDTrialqv* trial = data ? currentTrial() : nullptr;
+  if (!trial) return false;
+  if (test < 0) return trial->hasFreqData4draw(0, 0);
+  return data->hasWaveAnalyzDataX4draw(0, test) != 0;
+}
+
+void CSoravexView09Analysis::showResults(int kind, int test) {
+  CWaitCursor wait;
+  if (hasResults(test)) GetDocument()->getWaveResultShowFace()->showDlgWaveAnalyzResultView(datasetList(), nullptr, nullptr, kind);
+}
+void CSoravexView09Analysis::onShowFrequencyData() { showResults(0, -1); }
+void CSoravexView09Analysis::onUpdateShowFrequencyData(CCmdUI* ui) { ui->Enable(hasResults(-1)); }
+void CSoravexView09Analysis::onShowHilbertData() { showResults(2, 2); }
+void CSoravexView09Analysis::onUpdateShowHilbertData(CCmdUI* ui) { ui->Enable(hasResults(2)); }
+void CSoravexView09Analysis::onShowEntropyData() { showResults(1, 1); }
+void CSoravexView09Analysis::onUpdateShowEntropyData(CCmdUI* ui) { ui->Enable(hasResults(1)); }
+void CSoravexView09Analysis::onShowKurtosisData() { showResults(3, 3); }
+void CSoravexView09Analysis::onUpdateShowKurtosisData(CCmdUI* ui) { ui->Enable(hasResults(3)); }
+void CSoravexView09Analysis::onShowSkewnessData() { showResults(3, 3); }
+void CSoravexView09Analysis::onUpdateShowSkewnessData(CCmdUI* ui) { ui->Enable(hasResults(3)); }

@@ -1,4 +1,4 @@
-// The analysis layer of the view: the Fourier and Hilbert analyses, wave statistics and entropy of the current trial.
+// The analysis layer of the view: the Fourier and Hilbert analyses, wave statistics and entropy of the current trial, and the viewer of their results.
 #pragma once
 
 #include "app/SoravexView08AI.h"
@@ -18,5 +18,17 @@ class CSoravexView09Analysis : public CSoravexView08AI {
   afx_msg void onKurtosisDeviation();
   afx_msg void onSkewnessVariance();
   afx_msg void onUpdateHasTrial(CCmdUI* ui);
+  bool hasResults(int test);
+  void showResults(int kind, int test);
+  afx_msg void onShowFrequencyData();
+  afx_msg void onUpdateShowFrequencyData(CCmdUI* ui);
+  afx_msg void onShowHilbertData();
+  afx_msg void onUpdateShowHilbertData(CCmdUI* ui);
+  afx_msg void onShowEntropyData();
+  afx_msg void onUpdateShowEntropyData(CCmdUI* ui);
+  afx_msg void onShowKurtosisData();
+  afx_msg void onUpdateShowKurtosisData(CCmdUI* ui);
+  afx_msg void onShowSkewnessData();
+  afx_msg void onUpdateShowSkewnessData(CCmdUI* ui);
   DECLARE_MESSAGE_MAP()
 };

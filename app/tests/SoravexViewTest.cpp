@@ -3,6 +3,7 @@
 // documents, and that the edit, filter and time-domain commands change the dataset.
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
+#include "analysis/wave_result/show/FaceShowCommonWaveAnalyzeResult.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "app/SoravexView.h"
 
@@ -685,7 +686,7 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       {360, false, true},
       // Commands of libraries the document does not hold yet have no handler.
       {290, false, false},  {33039, false, false},  
-      {33041, false, false}, {33068, false, false}, {291, false, false},
+      {33041, false, false}, {33068, false, false}, {33069, false, false}, {33072, false, false}, {291, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";
   loadWaves();
@@ -960,6 +961,27 @@ TEST_F(ViewTest, FourierDataWindowsOpenForTheKindsTheTrialHolds) {
   EXPECT_TRUE(face->controlViewer);
   ASSERT_TRUE(command(33121));
   EXPECT_TRUE(face->multiFreqViewer);
+}
+
+}  // namespace
+
+namespace {
+
+// The result viewer opens for the kinds of results the current trial holds.
+TEST_F(ViewTest, TheResultViewerOpensForTheResultsTheTrialHolds) {
+  CMEGDataqv* data = loadWaves();
+  CMDTrialqv* trial = data->getCurrentTrialPt();
+  ASSERT_TRUE(trial && trial->getTotalChannel() > 0);
+  CFaceShowCommonWaveAnalyzeResultqv* face = activeDoc()->getWaveResultShowFace();
+  ASSERT_TRUE(command(33068));
+  EXPECT_EQ(face->getViewer(), nullptr);
+  auto* freq = static_cast<CFreqDataChnlqv*>(trial->getChannel(0)->getFreqChnl(true, 0));
+  ASSERT_TRUE(freq);
+  freq->checkInit(5);
+  EXPECT_TRUE(probe(33068).enabled);
+  EXPECT_FALSE(probe(33070).enabled);
+  ASSERT_TRUE(command(33068));
+  EXPECT_TRUE(face->getViewer());
 }
 
 }  // namespace
