@@ -10,6 +10,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 
 #include <algorithm>
@@ -371,8 +372,27 @@ int CDlgSpctmCCD1C::linkContourMap() {
   data->getTrialSpctmSelectTimeFreqBB(t, f);
   d->m_beginTimeIdx = std::max<INT64>(t - 10, 0);
   d->m_beginFreqIdx = std::max<INT64>(f - 10, 0);
+  if (stdSettings) stdSettings->repaintControlledWindows();
   return 1;
 }
+
+int CDlgSpctmCCD1C::openSettings() {
+  if (!stdSettings) return 0;
+  stdSettings->addControlledWindow(&spctmCtrl);
+  stdSettings->spctmDraw = spctmDraw;
+  stdSettings->dataSets = dataSets;
+  stdSettings->dataClass = dataClass;
+  stdSettings->dataKind = dataKind;
+  stdSettings->face = face;
+  if (CSpctmTrlCCDataqv* data = spctmCtrl.classData())
+    stdSettings->selChnl = static_cast<int>(std::clamp<INT64>(data->actSns, 0, 0x7FFFFFFF));
+  stdSettings->ShowWindow(SW_SHOWNORMAL);
+  stdSettings->updateControls();
+  stdSettings->SetForegroundWindow();
+  return 1;
+}
+
+void CDlgSpctmCCD1C::OnSetting() { openSettings(); }
 
 int CDlgSpctmCCD1C::shiftSelection(bool time, int delta) {
   if (!spctmCtrl.checkCurrentTrial()) return 0;
@@ -536,6 +556,7 @@ void CDlgSpctmCCD1C::OnLButtonUp(UINT, CPoint point) {
 
 BEGIN_MESSAGE_MAP(CDlgSpctmCCD1C, CDialog)
   ON_WM_SIZE()
+  ON_BN_CLICKED(IDC_SETTING, &CDlgSpctmCCD1C::OnSetting)
   ON_BN_CLICKED(IDC_NORMAL, &CDlgSpctmCCD1C::OnModeNormal)
   ON_BN_CLICKED(IDC_MOVE, &CDlgSpctmCCD1C::OnModeMove)
   ON_BN_CLICKED(IDC_MOVE_WAVE, &CDlgSpctmCCD1C::OnModeMoveWave)

@@ -17,6 +17,7 @@ class CDC;
 class CSpctmTrlCCDataqv;
 class CMEGSpctmCCDrawqv;
 class CMEGSpctmShow2DCCFaceqv;
+class CDlgSpctmCCShowStdSettings;
 
 class CStaticSpctmCCD1C : public CStatic {
   DECLARE_DYNAMIC(CStaticSpctmCCD1C)
@@ -79,6 +80,9 @@ class CDlgSpctmCCD1C : public CDialog {
   int linkContourMap();
   // The selected time (or frequency) window shifted one point against the spin's delta.
   int shiftSelection(bool time, int delta);
+  // "setting": the linked standard settings bound to this window's drawer, list, class, kind
+  // and main row, the spectrum control registered with it, shown; 0 without it.
+  int openSettings();
 
   int showSelect = 1, showInfo = 0, showBar = 1, showWave = 0;
   int mouseMode = 0;
@@ -92,6 +96,7 @@ class CDlgSpctmCCD1C : public CDialog {
   CWnd* viewWnd = nullptr;
   CMEGSpctmCCDrawqv* spctmDraw = nullptr;
   CMEGSpctmShow2DCCFaceqv* face = nullptr;
+  CDlgSpctmCCShowStdSettings* stdSettings = nullptr;  // linked by the facade (not owned)
   CStaticSpctmCCD1C spctmCtrl;
   CPoint lastPoint{0, 0};
   bool dragging = false;
@@ -114,6 +119,7 @@ class CDlgSpctmCCD1C : public CDialog {
   afx_msg void OnReset();
   afx_msg void OnRefresh();
   afx_msg void OnLink();
+  afx_msg void OnSetting();
   afx_msg void OnClass();
   afx_msg void OnKind();
   afx_msg void OnGroup();

@@ -10,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/DlgSpctmCCD1C.h"
+#include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 
 #include <algorithm>
@@ -226,6 +227,7 @@ int CDlgSpctmCxcMapFrame::dragTo(CPoint p) {
   if (map.autoFitColor) map.autoFitColorRange(map.channelType);
   lastPoint = p;
   repaintMap(false);
+  repaintRegistered();
   return 1;
 }
 
@@ -315,6 +317,58 @@ void CDlgSpctmCxcMapFrame::OnApply() {
 }
 
 void CDlgSpctmCxcMapFrame::OnRefresh() { repaintMap(true); }
+
+void CDlgSpctmCxcMapFrame::repaintRegistered() {
+  if (stdSettings) stdSettings->repaintControlledWindows();
+}
+
+int CDlgSpctmCxcMapFrame::openSettings() {
+  if (!stdSettings) return 0;
+  readDialog();
+  stdSettings->spctmDraw = drawer;
+  stdSettings->dataSets = dataSets;
+  stdSettings->dataClass = dataClass;
+  stdSettings->dataKind = dataKind;
+  stdSettings->face = face;
+  stdSettings->addControlledWindow(&map);
+  if (oneChannel) stdSettings->addControlledWindow(&oneChannel->spctmCtrl);
+  stdSettings->ShowWindow(SW_SHOWNORMAL);
+  stdSettings->updateControls();
+  stdSettings->SetForegroundWindow();
+  return 1;
+}
+
+void CDlgSpctmCxcMapFrame::OnSettings() { openSettings(); }
+
+int CDlgSpctmCxcMapFrame::openOneChannelAt(CPoint p) {
+  if (!map.checkCurrentTrial()) return 0;
+  pickAt(p, false);
+  if (!oneChannel) return 0;
+  CDlgSpctmCCD1C& one = *oneChannel;
+  if (stdSettings) stdSettings->addControlledWindow(&one.spctmCtrl);
+  one.face = face;
+  one.dataSets = dataSets;
+  one.stdSettings = stdSettings;
+  one.viewWnd = viewWnd;
+  one.spctmCallback = callback;
+  one.spctmDraw = drawer;
+  one.spctmCtrl.dataSets = map.dataSets;
+  one.spctmCtrl.spctmDraw = drawer;
+  one.spctmCtrl.viewWnd = viewWnd;
+  one.dataClass = one.spctmCtrl.dataClass = dataClass;
+  one.dataKind = one.spctmCtrl.dataKind = dataKind;
+  one.ShowWindow(SW_SHOWNORMAL);
+  one.updateControls();
+  one.SetForegroundWindow();
+  if (one.spctmCtrl.GetSafeHwnd()) one.spctmCtrl.Invalidate(TRUE);
+  return 1;
+}
+
+LRESULT CDlgSpctmCxcMapFrame::OnLButtonDblClk(WPARAM flags, LPARAM lParam) {
+  CPoint p;
+  if (overMap(pointFromLParam(lParam), p)) openOneChannelAt(p);
+  return DefWindowProc(WM_LBUTTONDBLCLK, flags, lParam);
+}
 void CDlgSpctmCxcMapFrame::OnStart() { toggleAnimation(); }
 
 void CDlgSpctmCxcMapFrame::OnTimer(UINT_PTR id) {
@@ -390,6 +444,9 @@ BEGIN_MESSAGE_MAP(CDlgSpctmCxcMapFrame, CDialogEx)
   ON_BN_CLICKED(IDC_APPLY, &CDlgSpctmCxcMapFrame::OnApply)
   ON_BN_CLICKED(IDC_REFRESH, &CDlgSpctmCxcMapFrame::OnRefresh)
   ON_BN_CLICKED(IDC_START, &CDlgSpctmCxcMapFrame::OnStart)
+  ON_BN_CLICKED(IDC_SETTINGS, &CDlgSpctmCxcMapFrame::OnSettings)
+  ON_BN_CLICKED(IDC_SETTINGS_C, &CDlgSpctmCxcMapFrame::OnSettings)
+  ON_MESSAGE(WM_LBUTTONDBLCLK, &CDlgSpctmCxcMapFrame::OnLButtonDblClk)
   ON_WM_TIMER()
   ON_WM_SIZE()
   ON_WM_LBUTTONDOWN()
@@ -478,10 +535,27 @@ void CDlgSpctmCxcTopoPatch2DMap::resetWindow() {
   drawer->m_beginTimeIdx = 0;
   drawer->m_beginFreqIdx = 0;
   repaintMap(false);
+  repaintRegistered();
 }
 
 void CDlgSpctmCxcTopoPatch2DMap::OnReset() { resetWindow(); }
-void CDlgSpctmCxcTopoPatch2DMap::OnAutofit() { autofitRange(); }
+void CDlgSpctmCxcTopoPatch2DMap::OnAutofit() {
+  // With the settings linked, the fit is theirs ("Autofit Trial Data"), so both agree.
+  if (!stdSettings) {
+    autofitRange();
+    return;
+  }
+  readDialog();
+  stdSettings->spctmDraw = drawer;
+  stdSettings->dataSets = dataSets;
+  stdSettings->dataClass = dataClass;
+  stdSettings->dataKind = dataKind;
+  if (stdSettings->classBox.GetSafeHwnd()) {
+    stdSettings->classBox.SetCurSel(dataClass);
+    stdSettings->kindBox.SetCurSel(dataKind);
+  }
+  stdSettings->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSpctmCCShowStdSettings::IDC_AUTOFIT_TRIAL, BN_CLICKED), 0);
+}
 
 BEGIN_MESSAGE_MAP(CDlgSpctmCxcTopoPatch2DMap, CDlgSpctmCxcMapFrame)
   ON_BN_CLICKED(IDC_RESET, &CDlgSpctmCxcTopoPatch2DMap::OnReset)

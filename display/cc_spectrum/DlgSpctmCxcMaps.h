@@ -16,6 +16,7 @@ class CSpctmTrlCCDataqv;
 class CMEGSpctmCCDrawqv;
 class CMEGSpctmShow2DCCFaceqv;
 class CDlgSpctmCCD1C;
+class CDlgSpctmCCShowStdSettings;
 
 namespace spctmcxcdlg {
 enum : int {
@@ -57,6 +58,14 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   // Writes the members into the controls; the edits' change handlers ignore what this writes,
   // so a half-written dialog is never read back.
   void writeDialog();
+  // "Settings": the linked standard settings bound to this window's drawer, list, class and
+  // kind, the map (and the linked one-channel control) registered with it, shown; 0 without it.
+  int openSettings();
+  // Invalidates, without erasing, every visible window registered with the settings.
+  void repaintRegistered();
+  // Double click (control coordinates): picks the cross sensor, then shows the linked
+  // one-channel window of this class bound to the same drawer; 1 when it was shown.
+  int openOneChannelAt(CPoint controlPoint);
 
   int dataClass = 0;
   int dataKind = 0;
@@ -78,6 +87,7 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   CMEGSpctmCCDrawqv* drawer = nullptr;
   int (*callback)(int) = nullptr;
   CDlgSpctmCCD1C* oneChannel = nullptr;  // the linked one-channel window (not owned)
+  CDlgSpctmCCShowStdSettings* stdSettings = nullptr;  // linked by the facade (not owned)
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -95,6 +105,8 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   afx_msg void OnApply();
   afx_msg void OnRefresh();
   afx_msg void OnStart();
+  afx_msg void OnSettings();
+  afx_msg LRESULT OnLButtonDblClk(WPARAM flags, LPARAM point);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);

@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/DlgSpctmCCD1C.h"
+#include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 
 #include <new>
@@ -66,8 +67,23 @@ int CMEGSpctmShow2DCCFace::sendMessageX(int msg, int value) {
   return 1;
 }
 
-int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmProSetDlg() { return dlgProSettings ? 1 : 0; }
-int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmStdSetDlg() { return dlgStdSettings ? 1 : 0; }
+namespace {
+template <class Dlg>
+int makeHidden(Dlg*& slot) {
+  if (slot) return 1;
+  auto* made = new (std::nothrow) Dlg();
+  if (!made) return 0;
+  if (!made->Create(Dlg::IDD, nullptr)) {
+    delete made;
+    return 0;
+  }
+  slot = made;
+  return 1;
+}
+}  // namespace
+
+int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmProSetDlg() { return makeHidden(dlgProSettings); }
+int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmStdSetDlg() { return makeHidden(dlgStdSettings); }
 int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmDlgSingleChnl(int spctmClass) {
   if (spctmClass < 0 || spctmClass > 2) return 0;
   CDlgSpctmCCD1C*& slot = classWnds[spctmClass].dlgOneChnl;
@@ -81,8 +97,32 @@ int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmDlgSingleChnl(int spctmClass)
   slot = made;
   return 1;
 }
-int CMEGSpctmShow2DCCFace04Settings::showSpctmSetStdDlg(CArrayMEDataSetqv*, CWnd*) { return 0; }
-int CMEGSpctmShow2DCCFace04Settings::showSpctmSetProDlg(CArrayMEDataSetqv*, CWnd*) { return 0; }
+int CMEGSpctmShow2DCCFace04Settings::showSpctmSetStdDlg(CArrayMEDataSetqv* sets, CWnd* wnd) {
+  if (!checkInitSpctmStdSetDlg()) return 0;
+  CDlgSpctmCCShowStdSettings* dlg = dlgStdSettings;
+  spctmDraw.setDrawMEGData(sets);
+  dlg->dataSets = sets;
+  dlg->spctmDraw = &spctmDraw;
+  dlg->face = static_cast<CMEGSpctmShow2DCCFaceqv*>(this);
+  dlg->addControlledWindow(wnd);
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->updateControls();
+  dlg->SetForegroundWindow();
+  return 1;
+}
+
+int CMEGSpctmShow2DCCFace04Settings::showSpctmSetProDlg(CArrayMEDataSetqv* sets, CWnd* wnd) {
+  if (!checkInitSpctmProSetDlg()) return 0;
+  CDlgSpctmCCShowProSettings* dlg = dlgProSettings;
+  spctmDraw.setDrawMEGData(sets);
+  dlg->dataSets = sets;
+  dlg->spctmDraw = &spctmDraw;
+  dlg->face = static_cast<CMEGSpctmShow2DCCFaceqv*>(this);
+  dlg->addControlledWindow(wnd);
+  dlg->ShowWindow(SW_SHOWNORMAL);
+  dlg->updateControls();
+  return 1;
+}
 
 template <class Dlg>
 int CMEGSpctmShow2DCCFace06Dlgs::showMap(Dlg*& slot, int cls, CArrayMEDataSetqv* list, CWnd* parent) {
@@ -121,6 +161,16 @@ int CMEGSpctmShow2DCCFace06Dlgs::showMap(Dlg*& slot, int cls, CArrayMEDataSetqv*
     one->dataClass = one->spctmCtrl.dataClass = cls;
     dlg->oneChannel = one;
   }
+  // Patch and contour maps register their control and the linked one-channel control with the
+  // standard settings, so that its changes repaint them.
+  if (dlg->map.mapKind != 0 && checkInitSpctmStdSetDlg()) {
+    dlg->stdSettings = dlgStdSettings;
+    dlgStdSettings->addControlledWindow(&dlg->map);
+    if (dlg->oneChannel) {
+      dlg->oneChannel->stdSettings = dlgStdSettings;
+      dlgStdSettings->addControlledWindow(&dlg->oneChannel->spctmCtrl);
+    }
+  }
   return 1;
 }
 
@@ -139,6 +189,10 @@ int CMEGSpctmShow2DCCFace06Dlgs::showOneChannel(int cls, CArrayMEDataSetqv* list
   dlg->spctmDraw = &spctmDraw;
   dlg->face = static_cast<CMEGSpctmShow2DCCFaceqv*>(this);
   dlg->spctmCallback = spctmCallback;
+  if (dlgStdSettings) {
+    dlg->stdSettings = dlgStdSettings;
+    dlgStdSettings->addControlledWindow(&dlg->spctmCtrl);
+  }
   dlg->ShowWindow(SW_SHOWNORMAL);
   dlg->updateControls();
   dlg->SetForegroundWindow();

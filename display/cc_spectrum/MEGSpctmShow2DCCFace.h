@@ -14,6 +14,8 @@ class CDlgSpctmCxcTopoPatch2DMap;
 class CDlgSpctmCxcContourmap2D;
 class CDlgSpctmCxcMapFrame;
 class CDlgSpctmCCD1C;
+class CDlgSpctmCCShowProSettings;
+class CDlgSpctmCCShowStdSettings;
 
 class CMEGSpctmShow2DCCFace {
  public:
@@ -39,18 +41,20 @@ class CMEGSpctmShow2DCCFace {
   CDialog* multiChnlWnds[3] = {};
   CMEGSpctmCCDrawqv spctmDraw;
   int (*spctmCallback)(int) = nullptr;
-  CDialog* dlgProSettings = nullptr;
-  CDialog* dlgStdSettings = nullptr;
+  CDlgSpctmCCShowProSettings* dlgProSettings = nullptr;
+  CDlgSpctmCCShowStdSettings* dlgStdSettings = nullptr;
   ClassWindows classWnds[3];
 };
 
 class CMEGSpctmShow2DCCFace04Settings : public CMEGSpctmShow2DCCFace {
  public:
-  // The settings windows are not made by this facade: 0.
+  // Make the settings window (hidden) when missing; 1 when it exists afterwards.
   int checkInitSpctmProSetDlg();
   int checkInitSpctmStdSetDlg();
   // Makes the class's one-channel window (hidden) when missing; 1 when it exists afterwards.
   int checkInitSpctmDlgSingleChnl(int spctmClass);
+  // Show the settings window bound to the drawer and the list, `wnd` registered with it; 1, or
+  // 0 when the window cannot be made.
   int showSpctmSetStdDlg(CArrayMEDataSetqv* sets, CWnd* wnd);
   int showSpctmSetProDlg(CArrayMEDataSetqv* sets, CWnd* wnd);
 };
