@@ -5,7 +5,9 @@
 #include "afxui/DC.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Keyboard.h"
+#include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afxui/CommonDialogs.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -25,7 +27,8 @@ enum : int {
   IDC_SETTING = 3329, IDC_NORMAL = 3320, IDC_MOVE = 3319, IDC_IN = 3330, IDC_OUT = 3332, IDC_DRAWSETTING = 3334,
   IDC_MOVE_WAVE = 3336, IDC_UPDATE_ACT = 3407, IDC_UPDATE_ALL = 3410, IDC_AUTOFIT = 3408, IDC_RESET = 3409,
   IDC_REFRESH = 3425, IDC_LINK = 3396, IDC_CLASS = 3420, IDC_KIND = 3423, IDC_GROUP = 3456, IDC_CHANNEL = 3457,
-  IDC_CROSS = 3458, IDC_TIME_SPIN = 3376, IDC_FREQ_SPIN = 3377,
+  IDC_CROSS = 3458, IDC_TIME_SPIN = 3376, IDC_FREQ_SPIN = 3377, IDC_ZOOM_SPIN = 3378, IDM_ONE_MENU = 3454,
+  ID_ROOT_STRIP = 3458,
 };
 
 afxui::DialogTemplate oneChannelTemplate() {
@@ -49,6 +52,7 @@ afxui::DialogTemplate oneChannelTemplate() {
               {IDC_WAVE, Control::CheckBox, "Wave...", 160, 22, 36, 10},
               {IDC_TIME_SPIN, Control::Spin, "", 200, 20, 16, 12, UDS_HORZ},
               {IDC_FREQ_SPIN, Control::Spin, "", 218, 20, 10, 12},
+              {IDC_ZOOM_SPIN, Control::Spin, "", 230, 20, 10, 12},
               {IDC_NORMAL, Control::PushButton, "Normal", 294, 3, 30, 14},
               {IDC_MOVE, Control::PushButton, "Move", 326, 3, 30, 14},
               {IDC_MOVE_WAVE, Control::PushButton, "Move wave", 358, 3, 40, 14},
@@ -67,6 +71,14 @@ afxui::DialogTemplate oneChannelTemplate() {
 }
 
 const afxui::DialogTemplateRegistration registerOneChannel(oneChannelTemplate());
+
+// The window's commands as a menu resource; the window itself shows no menu.
+const afxui::MenuTemplateRegistration registerOneChannelMenu({
+    .id = IDM_ONE_MENU,
+    .items = {
+        {0, "Process", {{ID_ROOT_STRIP, "Root Strip", {}}}},
+        {0, "View", {{IDC_LINK, "Link Contour Map...", {}}}},
+    }});
 
 INT64 truncated(double v) {
   if (std::isnan(v)) return 0;
@@ -519,6 +531,36 @@ void CDlgSpctmCCD1C::OnCross() {
   repaint(true);
 }
 
+int CDlgSpctmCCD1C::zoomChannels(int delta) {
+  if (!spctmCtrl.checkCurrentTrial() || !spctmCtrl.dataset || delta == 0) return 0;
+  double zoom = spctmCtrl.dataset->getShowZoomChnl(-1);
+  if (!std::isfinite(zoom) || zoom <= 0) zoom = 1.0;
+  // Doubling and halving stay inside the scales the waveforms accept.
+  zoom = std::clamp(delta < 0 ? zoom * 2 : zoom / 2, 1e-6, 1e6);
+  spctmCtrl.dataset->setShowZoomChnl(-1, zoom);
+  if (spctmCtrl.GetSafeHwnd()) spctmCtrl.Invalidate(FALSE);
+  return 1;
+}
+
+int CDlgSpctmCCD1C::updateSummaries(bool all) {
+  CWaitCursor wait;
+  if (!spctmCtrl.checkCurrentTrial() || !spctmCtrl.spctmDraw) return 0;
+  CMEGSpctmCCDataFaceqv* f = spctmCtrl.spctmDraw->getSpctmCCDataFace(false);
+  if (!f) return 0;
+  if (all) f->cmpSumCCSpctmAllClassType();
+  else f->cmpSumCCSpctmAllClassType4ActSns();
+  repaint(true);
+  return 1;
+}
+
+void CDlgSpctmCCD1C::OnZoomSpin(NMHDR* header, LRESULT* result) {
+  zoomChannels(reinterpret_cast<NMUPDOWN*>(header)->iDelta);
+  *result = 0;
+}
+
+void CDlgSpctmCCD1C::OnUpdateAct() { updateSummaries(false); }
+void CDlgSpctmCCD1C::OnUpdateAll() { updateSummaries(true); }
+
 void CDlgSpctmCCD1C::OnTimeSpin(NMHDR* header, LRESULT* result) {
   shiftSelection(true, reinterpret_cast<NMUPDOWN*>(header)->iDelta);
   *result = 0;
@@ -578,6 +620,9 @@ BEGIN_MESSAGE_MAP(CDlgSpctmCCD1C, CDialog)
   ON_CBN_SELCHANGE(IDC_CROSS, &CDlgSpctmCCD1C::OnCross)
   ON_NOTIFY(UDN_DELTAPOS, IDC_TIME_SPIN, &CDlgSpctmCCD1C::OnTimeSpin)
   ON_NOTIFY(UDN_DELTAPOS, IDC_FREQ_SPIN, &CDlgSpctmCCD1C::OnFreqSpin)
+  ON_NOTIFY(UDN_DELTAPOS, IDC_ZOOM_SPIN, &CDlgSpctmCCD1C::OnZoomSpin)
+  ON_BN_CLICKED(IDC_UPDATE_ACT, &CDlgSpctmCCD1C::OnUpdateAct)
+  ON_BN_CLICKED(IDC_UPDATE_ALL, &CDlgSpctmCCD1C::OnUpdateAll)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()

@@ -83,6 +83,13 @@ class CDlgSpctmCCD1C : public CDialog {
   // "setting": the linked standard settings bound to this window's drawer, list, class, kind
   // and main row, the spectrum control registered with it, shown; 0 without it.
   int openSettings();
+  // The dataset's channel display zoom: a spin delta of -1 doubles it, +1 halves it, held in
+  // 1e-6..1e6; 0 without a trial.
+  int zoomChannels(int delta);
+  // "Update Act" / "Update All": the cross-channel facade's summaries recomputed
+  // (cmpSumCCSpctmAllClassType4ActSns, or with `all` cmpSumCCSpctmAllClassType), the spectrum
+  // repainted; 0 without data.
+  int updateSummaries(bool all);
 
   int showSelect = 1, showInfo = 0, showBar = 1, showWave = 0;
   int mouseMode = 0;
@@ -120,6 +127,9 @@ class CDlgSpctmCCD1C : public CDialog {
   afx_msg void OnRefresh();
   afx_msg void OnLink();
   afx_msg void OnSetting();
+  afx_msg void OnZoomSpin(NMHDR* header, LRESULT* result);
+  afx_msg void OnUpdateAct();
+  afx_msg void OnUpdateAll();
   afx_msg void OnClass();
   afx_msg void OnKind();
   afx_msg void OnGroup();

@@ -4,6 +4,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/DialogTemplate.h"
+#include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -107,8 +108,35 @@ afxui::DialogTemplate contourTemplate() {
        })
     controls.push_back(item);
   return {.id = CDlgSpctmCxcContourmap2D::IDD, .caption = "Spectral CxC Contourmap 2D", .cx = 454, .cy = 392,
-          .fontName = "MS Sans Serif", .fontSize = 8, .style = kStyle, .controls = controls};
+          .fontName = "MS Sans Serif", .fontSize = 8, .style = kStyle, .controls = controls,
+          .menu = spctmcxcdlg::IDM_CONTOUR_MENU};
 }
+
+// Of its items the window handles "Show Time-Frequency Information" (the number of "Start->")
+// and "Show Head Shape"; the others are the shared contour menu's and do nothing here.
+const afxui::MenuTemplateRegistration registerContourMenu({
+    .id = spctmcxcdlg::IDM_CONTOUR_MENU,
+    .items = {
+        {0,
+         "Edit",
+         {{2121, "Show from Sensor...", {}},
+          {2119, "Link Spectral One", {}},
+          {IDC_START, "Show Time-Frequency Information", {}},
+          {spctmcxcdlg::ID_SHOW_HEAD_SHAPE, "Show Head Shape", {}}}},
+        {0,
+         "View",
+         {{0, "Work Mode", {{2130, "Typical View", {}}, {2131, "Switch Sensor Selection", {}}, {2137, "Switch Sensor View", {}}}},
+          {0,
+           "Set Sensor Wide",
+           {{2126, "Sensor Wide 1", {}}, {2127, "Sensor Wide 2", {}}, {2128, "Sensor Wide 3", {}},
+            {2129, "Sensor Wide 4", {}}}},
+          {0, "Set Sensor Name", {{2133, "Mono-color", {}}, {2135, "Spatial-color", {}}}},
+          {2138, "Sensor Name Font", {}},
+          {0, "Sensor Name Length", {{2139, "Right 4", {}}, {2140, "Left 4", {}}, {2141, "All Name", {}}}},
+          {2142, "Switch Field Color Scale", {}},
+          {2152, "Switch Contour Line Color", {}},
+          {32773, "Set Frame Size", {}}}},
+    }});
 
 afxui::DialogTemplate linkTemplate() {
   auto controls = frameControls();
@@ -761,6 +789,11 @@ void CDlgSpctmCxcContourmap2D::OnApplyContour() {
   writeDialog();
 }
 
+void CDlgSpctmCxcContourmap2D::OnShowHeadShape() {
+  map.showHeadShape = map.showHeadShape ? 0 : 1;
+  repaintMap(false);
+}
+
 void CDlgSpctmCxcContourmap2D::OnRefreshContour() {
   readDialog();
   updateControls();
@@ -784,6 +817,7 @@ BEGIN_MESSAGE_MAP(CDlgSpctmCxcContourmap2D, CDlgSpctmCxcMapFrame)
   ON_BN_CLICKED(IDC_NEXT_FREQ, &CDlgSpctmCxcContourmap2D::OnNextFreq)
   ON_BN_CLICKED(IDC_APPLY, &CDlgSpctmCxcContourmap2D::OnApplyContour)
   ON_BN_CLICKED(IDC_REFRESH, &CDlgSpctmCxcContourmap2D::OnRefreshContour)
+  ON_COMMAND(spctmcxcdlg::ID_SHOW_HEAD_SHAPE, &CDlgSpctmCxcContourmap2D::OnShowHeadShape)
   ON_BN_CLICKED(IDC_START, &CDlgSpctmCxcContourmap2D::OnStartContour)
 END_MESSAGE_MAP()
 

@@ -31,6 +31,7 @@ enum : int {
   IDC_LINK_THRESHOLD = 3037, IDC_MAX_LINK = 3036, IDC_TOP = 3038, IDC_FIT_TOP = 3326,
 };
 inline constexpr UINT_PTR kAnimationTimer = 100;
+inline constexpr UINT IDM_CONTOUR_MENU = 2133, ID_SHOW_HEAD_SHAPE = 32774;
 }  // namespace spctmcxcdlg
 
 class CDlgSpctmCxcMapFrame : public CDialogEx {
@@ -173,6 +174,7 @@ class CDlgSpctmCxcContourmap2D : public CDlgSpctmCxcMapFrame {
   afx_msg void OnNextFreq();
   afx_msg void OnApplyContour();
   afx_msg void OnRefreshContour();
+  afx_msg void OnShowHeadShape();
   afx_msg void OnStartContour();
   DECLARE_MESSAGE_MAP()
 };

@@ -321,3 +321,67 @@ TEST(SpctmCCPatchMap, DoubleClickOpensTheOneChannelWindow) {
   EXPECT_EQ(one->stdSettings, d.face.dlgStdSettings);
   EXPECT_TRUE(d.boxes.texts().empty()) << allTexts(d.boxes);
 }
+
+TEST(SpctmCCOneChannel, ZoomSpinDoublesAndHalvesWithinLimits) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActOneChnl(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCCD1C* one = d.face.classWnds[0].dlgOneChnl;
+  CMEGDataqv* data = d.s.base.list.getSessionData(-1);
+  struct Case {
+    double from;
+    int delta;
+    double to;
+  };
+  const Case cases[] = {{1, -1, 2}, {1, 1, 0.5}, {3, -1, 6}, {1e6, -1, 1e6}, {1e-6, 1, 1e-6}, {4, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " delta " << c.delta);
+    ASSERT_EQ(data->setShowZoomChnl(-1, c.from), 1);
+    one->zoomChannels(c.delta);
+    EXPECT_DOUBLE_EQ(data->getShowZoomChnl(-1), c.to);
+  }
+  // Through the spin itself: one press changes the zoom by a factor of two.
+  data->setShowZoomChnl(-1, 1);
+  testsupport::pressSpin(*one, 3378, true);
+  const double z = data->getShowZoomChnl(-1);
+  EXPECT_TRUE(z == 2 || z == 0.5) << z;
+  EXPECT_TRUE(d.boxes.texts().empty()) << allTexts(d.boxes);
+}
+
+TEST(SpctmCCOneChannel, UpdateButtonsRecomputeTheSummaries) {
+  Shown d(0, 8);
+  ASSERT_EQ(d.face.showSpctmDlgActOneChnl(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCCD1C* one = d.face.classWnds[0].dlgOneChnl;
+  CSpctmTrlCCDataqv* data = d.s.data(0);
+  for (int id : {3407, 3410}) {
+    SCOPED_TRACE(id);
+    CSumCCSpctmDataqv* sum = data->getSumCCSpctmData(0);
+    ASSERT_NE(sum, nullptr);
+    sum->cleanAll();
+    ASSERT_EQ(sum->gridMax, nullptr);
+    clickButton(*one, id);
+    sum = data->getSumCCSpctmData(0);
+    ASSERT_NE(sum, nullptr);
+    EXPECT_NE(sum->gridMax, nullptr);
+    EXPECT_EQ(sum->timePt, 6);
+    EXPECT_EQ(sum->freqPt, 4);
+  }
+  EXPECT_TRUE(d.boxes.texts().empty()) << allTexts(d.boxes);
+}
+
+TEST(SpctmCCContourMap, MenuTogglesHeadShapeAndAnimation) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActCntFieldLine(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcContourmap2D* dlg = d.face.classWnds[0].dlgCntFieldLine;
+  const int shape = dlg->map.showHeadShape;
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(spctmcxcdlg::ID_SHOW_HEAD_SHAPE, 0), 0);
+  EXPECT_EQ(dlg->map.showHeadShape, shape ? 0 : 1);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(spctmcxcdlg::ID_SHOW_HEAD_SHAPE, 0), 0);
+  EXPECT_EQ(dlg->map.showHeadShape, shape);
+  // "Show Time-Frequency Information" has the number of "Start->" and starts and stops it.
+  EXPECT_EQ(dlg->playing, 0);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(spctmcxcdlg::IDC_START, 0), 0);
+  EXPECT_EQ(dlg->playing, 1);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(spctmcxcdlg::IDC_START, 0), 0);
+  EXPECT_EQ(dlg->playing, 0);
+  EXPECT_TRUE(d.boxes.texts().empty()) << allTexts(d.boxes);
+}
