@@ -8,6 +8,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/Controls.h"
+#include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
 #include "afxui/ScrollBar.h"
 

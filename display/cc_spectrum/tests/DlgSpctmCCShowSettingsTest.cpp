@@ -4,6 +4,7 @@
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_spectrum/tests/SpctmCCFixture.h"
+#include "afxui/MouseInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -313,7 +314,13 @@ TEST(SpctmCCPatchMap, DoubleClickOpensTheOneChannelWindow) {
   ASSERT_NE(one, nullptr);
   one->ShowWindow(SW_HIDE);
   patch->dataKind = 2;
-  ASSERT_EQ(patch->openOneChannelAt(CPoint(5, 5)), 1);
+  // A double click outside the map opens nothing; one on it opens the window.
+  patch->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, makePointLParam(1, 1));
+  EXPECT_FALSE(one->IsWindowVisible());
+  CPoint onMap(5, 5);
+  patch->map.ClientToScreen(&onMap);
+  patch->ScreenToClient(&onMap);
+  patch->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, makePointLParam(onMap.x, onMap.y));
   EXPECT_TRUE(one->IsWindowVisible());
   EXPECT_EQ(one->spctmDraw, &d.face.spctmDraw);
   EXPECT_EQ(one->spctmCtrl.dataKind, 2);
