@@ -47,7 +47,12 @@ class FileSource : public fif::Source {
 };
 
 // The file's device axes (x right, y forward, z up) in the system's (x left, y up, z back).
+// A channel without a place has not-a-number coordinates: it stays at the origin.
 void toSystemAxes(const float* in, double* out) {
+  if (!std::isfinite(in[0]) || !std::isfinite(in[1]) || !std::isfinite(in[2])) {
+    out[0] = out[1] = out[2] = 0.0;
+    return;
+  }
   out[0] = -static_cast<double>(in[0]);
   out[1] = static_cast<double>(in[2]);
   out[2] = -static_cast<double>(in[1]);

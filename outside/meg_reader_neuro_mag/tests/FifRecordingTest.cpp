@@ -7,6 +7,9 @@
 #include "afxui/Document.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegSquid.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -123,6 +126,66 @@ TEST(FifRecording, AgreesWithTheIndependentReaderForEveryStoredType) {
         got[cls->m_nTrigValue].push_back(static_cast<MarkTrigClass*>(cls->m_arrMarkPts[p])->ptBegin);
     }
     EXPECT_EQ(got, expected);
+  }
+}
+
+// Sensors and electrodes sit where the file puts them: its device axes (x right, y forward, z
+// up, metres) in the system's axes (x left, y up, z back) in millimetres; the coil points along
+// the channel's z unit vector.
+TEST(FifRecording, PlacesSensorsAndElectrodesFromTheChannelRecords) {
+  const testsupport::json::Value summary = loadSummary();
+  for (const char* file : {"ctf_int_raw.fif", "bv_double_raw.fif"}) {
+    SCOPED_TRACE(file);
+    const testsupport::json::Value* expect = nullptr;
+    for (size_t f = 0; f < summary["files"].size(); ++f)
+      if (summary["files"][f]["file"].text == file) expect = &summary["files"][f];
+    ASSERT_NE(expect, nullptr);
+    testsupport::TempDir work;
+    CDocument doc;
+    doc.SetPathName(work.file("run.meg"), false);
+    testsupport::MessageBoxRecorder boxes;
+    Datasets datasets;
+    CMEGReadFaceNeuromagqv face;
+    ASSERT_EQ(face.readNeuromagMEGData2HdPa(CString(kData + "/" + file), &datasets.items, &doc, nullptr), 1);
+    CMDTrialqv* trial = static_cast<CMEGDataqv*>(datasets.items[0])->getTrialqv(0);
+    ASSERT_NE(trial, nullptr);
+    const testsupport::json::Value& channels = (*expect)["channels"];
+    int placed = 0;
+    for (size_t k = 0; k < channels.size(); ++k) {
+      const testsupport::json::Value& c = channels[k];
+      const testsupport::json::Value& loc = c["loc"];
+      // A channel the file gives no place (not-a-number coordinates) stays at the origin.
+      const auto axes = [&loc](size_t at, double scale, double out[3]) {
+        const double x = loc[at].number, y = loc[at + 1].number, z = loc[at + 2].number;
+        const bool placed = std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+        out[0] = placed ? -x * scale : 0.0;
+        out[1] = placed ? z * scale : 0.0;
+        out[2] = placed ? -y * scale : 0.0;
+      };
+      double want[3], normal[3];
+      axes(0, 1000.0, want);
+      axes(9, 1.0, normal);
+      CMDChannelqv* ch = trial->getChannel(static_cast<int>(k));
+      SCOPED_TRACE(c["name"].text);
+      const std::string& type = c["mne_type"].text;
+      if (type == "mag" || type == "ref_meg") {
+        CMEGSensorqv* sensor = ch->getMEGSensorqv();
+        ASSERT_NE(sensor, nullptr);
+        ASSERT_NE(sensor->getSquidModel(), nullptr);
+        const CMagCoilqv& coil = sensor->getSquidModel()->headCoils[0];
+        for (int a = 0; a < 3; ++a) {
+          EXPECT_NEAR(coil.posP4[a], want[a], 1e-4);
+          EXPECT_NEAR(coil.oriP4[a], normal[a], 1e-6);
+        }
+        ++placed;
+      } else if (type == "eeg") {
+        CEEGelectrodeqv* electrode = ch->getEegElectrode(0);
+        ASSERT_NE(electrode, nullptr);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(electrode->position[a], want[a], 1e-4);
+        ++placed;
+      }
+    }
+    EXPECT_GT(placed, 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // the next one.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
