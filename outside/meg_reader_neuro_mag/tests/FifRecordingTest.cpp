@@ -255,3 +255,14 @@ TEST(FifRecording, ImportAsksForTheFileAndACancelReadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FifRecording, AnatomicalVolumesAreRefusedWithAMessage) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGReadFaceNeuromagqv face;
+  EXPECT_EQ(face.importNeuromagMri(nullptr, nullptr), 0);
+  EXPECT_EQ(boxes.count(), 1u);
+}
+
+}  // namespace
