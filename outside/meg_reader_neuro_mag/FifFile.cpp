@@ -337,19 +337,20 @@ bool readSamples(Source& source, const Recording& recording, const std::vector<d
       why = "a data buffer could not be read";
       return false;
     }
-    const unsigned char* p = bytes.data();
-    for (int64_t s = 0; s < b.samples; ++s) {
-      for (size_t c = 0; c < n; ++c, p += width) {
-        double v = 0.0;
-        switch (b.type) {
-          case kTypeShort:
-          case kTypeDauPack16: v = static_cast<int16_t>((p[0] << 8) | p[1]); break;
-          case kTypeInt: v = i32(p); break;
-          case kTypeFloat: v = f32(p); break;
-          default: v = f64(p); break;
-        }
-        destination[c][at + s] = v * factor[c];
-      }
+    // One loop a stored type, so that the decoding is not chosen again for every value.
+    const auto decode = [&](auto value) {
+      const unsigned char* p = bytes.data();
+      for (int64_t s = 0; s < b.samples; ++s)
+        for (size_t c = 0; c < n; ++c, p += width) destination[c][at + s] = value(p) * factor[c];
+    };
+    switch (b.type) {
+      case kTypeShort:
+      case kTypeDauPack16:
+        decode([](const unsigned char* p) { return static_cast<double>(static_cast<int16_t>((p[0] << 8) | p[1])); });
+        break;
+      case kTypeInt: decode([](const unsigned char* p) { return static_cast<double>(i32(p)); }); break;
+      case kTypeFloat: decode([](const unsigned char* p) { return static_cast<double>(f32(p)); }); break;
+      default: decode([](const unsigned char* p) { return f64(p); }); break;
     }
     at += b.samples;
   }
