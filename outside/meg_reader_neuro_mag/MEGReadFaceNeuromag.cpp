@@ -1,11 +1,296 @@
-// The operations of CMEGReadFaceNeuromagqv, answered as the header says.
+// The FIF reader's facade: the file parsed, then one dataset of one trial built from it.
 #include "outside/meg_reader_neuro_mag/MEGReadFaceNeuromag.h"
 
+#include "afx/File.h"
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+#include "afxui/Document.h"
+#include "core/markers/MarkerData.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/electric/MisceSnsr.h"
+#include "core/sensors/electric/StimTrig.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegSquid.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "outside/meg_reader_neuro_mag/FifFile.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+class FileSource : public fif::Source {
+ public:
+  explicit FileSource(CFile& file) : m_file(file), m_size(file.GetLength()) {}
+  uint64_t size() const override { return m_size; }
+  bool read(uint64_t offset, void* buffer, size_t count) override {
+    if (offset > m_size || count > m_size - offset) return false;
+    m_file.Seek(static_cast<LONGLONG>(offset), CFile::begin);
+    size_t done = 0;
+    auto* p = static_cast<BYTE*>(buffer);
+    while (done < count) {
+      const size_t n = m_file.Read(p + done, count - done);
+      if (n == 0) return false;
+      done += n;
+    }
+    return true;
+  }
+
+ private:
+  CFile& m_file;
+  uint64_t m_size;
+};
+
+// The file's device axes (x right, y forward, z up) in the system's (x left, y up, z back).
+// A channel without a place has not-a-number coordinates: it stays at the origin.
+void toSystemAxes(const float* in, double* out) {
+  if (!std::isfinite(in[0]) || !std::isfinite(in[1]) || !std::isfinite(in[2])) {
+    out[0] = out[1] = out[2] = 0.0;
+    return;
+  }
+  out[0] = -static_cast<double>(in[0]);
+  out[1] = static_cast<double>(in[2]);
+  out[2] = -static_cast<double>(in[1]);
+}
+
+bool isMeg(int kind) { return kind == fif::kChMeg || kind == fif::kChRefMeg || kind == fif::kChMcg; }
+bool isElectric(int kind) {
+  return kind == fif::kChEeg || kind == fif::kChEog || kind == fif::kChEmg || kind == fif::kChEcg;
+}
+
+// A SQUID sensor with one coil at the channel's position, normal to its z unit vector, in mm.
+CMEGSensorqv* makeSensor(const fif::Channel& c, int code) {
+  auto* sensor = new (std::nothrow) CMEGSensorqv;
+  auto* model = sensor ? new (std::nothrow) CMegSquidqv : nullptr;
+  if (!model) {
+    delete sensor;
+    return nullptr;
+  }
+  model->coilCount = 1;
+  model->reserveCount = 1;
+  double pos[3], dir[3];
+  toSystemAxes(c.loc, pos);
+  toSystemAxes(c.loc + 9, dir);
+  for (CMagCoilqv* coil : {&model->dewarCoils[0], &model->headCoils[0]}) {
+    for (int k = 0; k < 3; ++k) {
+      coil->posP4[k] = pos[k];
+      coil->oriP4[k] = dir[k];
+    }
+    coil->posP4[3] = 0.0;
+    coil->oriP4[3] = 0.0;
+    coil->coilTurns = 1;
+    coil->convertNeuromagM2mm();
+  }
+  sensor->attachSquidModel(model);
+  sensor->hardwareType = CMEGSensor::hwSquid;
+  sensor->channelType = code;
+  sensor->setCoilsHead2work();
+  return sensor;
+}
+
+// A new trigger class a distinct value of a stimulus channel; a point at each sample where the
+// channel changes to a value other than zero. A value the channel holds from its first sample
+// is no event.
+void scanEvents(CMEGDataqv* dataset, CMDTrialqv* trial, const fif::Recording& recording) {
+  std::vector<CMarkerDataqv*> classes;
+  const double rate = recording.sfreq;
+  for (size_t c = 0; c < recording.channels.size(); ++c) {
+    if (recording.channels[c].kind != fif::kChStim) continue;
+    CMDChannelqv* ch = trial->getChannel(static_cast<int>(c));
+    if (!ch) continue;
+    const double* wave = ch->getDataWave();
+    const INT64 n = ch->getTotalSample();
+    if (!wave || n <= 0) continue;
+    std::map<long long, CMarkerDataqv*> byValue;
+    long long previous = std::llround(wave[0]);
+    for (INT64 s = 1; s < n; ++s) {
+      const long long value = std::isfinite(wave[s]) ? std::llround(wave[s]) : 0;
+      if (value != previous && value != 0) {
+        CMarkerDataqv*& cls = byValue[value];
+        if (!cls) {
+          cls = new CMarkerDataqv;
+          classes.push_back(cls);
+          cls->m_strName.Format("%s %lld", recording.channels[c].name.c_str(), value);
+          cls->m_strSourceName = cls->m_strName;
+          cls->m_nTrigValue = value;
+          cls->m_dSampleRate = rate;
+        }
+        auto* point = new MarkTrigClass;
+        point->ptBegin = s;
+        point->ptEnd = s + 1;
+        point->timeBegin = static_cast<double>(s) / rate * 1000.0;
+        point->timeEnd = static_cast<double>(s + 1) / rate * 1000.0;
+        point->channel = static_cast<int>(c);
+        cls->m_arrMarkPts.Add(point);
+      }
+      previous = value;
+    }
+  }
+  if (!classes.empty()) dataset->getTrigManager()->addFindMatchMarkers(classes);
+  for (CMarkerDataqv* cls : classes) delete cls;
+}
+
+}  // namespace
+
+double CMEGReadFaceNeuromagqv::unitFactor(int kind, int unit) {
+  if (unit == fif::kUnitT) return 1e15;
+  if (unit == fif::kUnitTPerM) return 1e13;
+  if (unit == fif::kUnitV && isElectric(kind)) return 1e6;
+  return 1.0;
+}
+
+int CMEGReadFaceNeuromagqv::channelTypeOf(int kind) {
+  switch (kind) {
+    case fif::kChMeg:
+    case fif::kChMcg: return 100;
+    case fif::kChRefMeg: return 10;
+    case fif::kChEeg: return 302;
+    case fif::kChEog: return 310;
+    case fif::kChEmg: return 320;
+    case fif::kChEcg: return 330;
+    case fif::kChStim: return 602;
+    default: return 632;
+  }
+}
+
+CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif::Recording& recording,
+                                                 CDocument* document, std::string& why) {
+  std::unique_ptr<CMEGDataqv> dataset(new (std::nothrow) CMEGDataqv);
+  std::unique_ptr<CMDTrialqv> trial(new (std::nothrow) CMDTrialqv);
+  const int n = static_cast<int>(recording.channels.size());
+  if (!dataset || !trial || !trial->allocateChannels(n)) {
+    why = "Out of  memory!";
+    return nullptr;
+  }
+  dataset->setDocument(document, true);
+  if (document) dataset->setSessionName(document->GetPathName());
+  if (!dataset->checkInitChnlParam(trial.get())) {
+    why = "Out of  memory!";
+    return nullptr;
+  }
+  CMDChannelqv** slots = trial->getAllChannelPt();
+  std::vector<double*> waves(static_cast<size_t>(n), nullptr);
+  for (int i = 0; i < n; ++i) {
+    const fif::Channel& c = recording.channels[static_cast<size_t>(i)];
+    CMDChannelqv* ch = slots[i];
+    if (!ch || !ch->initData(recording.samples, true)) {
+      why = "Out of  memory!";
+      return nullptr;
+    }
+    waves[static_cast<size_t>(i)] = ch->getDataWave();
+    const CString name(c.name);
+    ch->setChannelName(name, true);
+    ch->setChannelName(name, false);
+    ch->setChannelTypeName(name);
+    const int code = channelTypeOf(c.kind);
+    ch->setChannelType(code);
+    CGeomqv* object = nullptr;
+    int geom = CMDChannel::geomMisceSensor;
+    bool shown = true;
+    if (isMeg(c.kind)) {
+      object = makeSensor(c, code);
+      geom = CMDChannel::geomMEGSensor;
+      shown = c.kind != fif::kChRefMeg;
+    } else if (isElectric(c.kind)) {
+      auto* electrode = new (std::nothrow) CEEGelectrodeqv;
+      if (electrode) {
+        electrode->channelType = code;
+        double pos[3];
+        toSystemAxes(c.loc, pos);
+        for (double& v : pos) v *= 1000.0;  // mm, as the sensors
+        electrode->setPosDiir(pos, nullptr);
+      }
+      object = electrode;
+      geom = CMDChannel::geomEEGElectrode;
+    } else if (c.kind == fif::kChStim) {
+      object = new (std::nothrow) CStimTrigqv;
+      geom = CMDChannel::geomStimTrig;
+    } else {
+      auto* misc = new (std::nothrow) CMisceSnsrqv;
+      if (misc) misc->sensorName = name;
+      object = misc;
+      shown = false;
+    }
+    if (!object) {
+      why = "Out of  memory!";
+      return nullptr;
+    }
+    ch->_attachGeomHw(geom, object);
+    dataset->setShowChnl4Alltrials(i, shown ? 1 : 0);
+  }
+  if (!fif::readSamples(source, recording, waves, why)) return nullptr;
+  for (int i = 0; i < n; ++i) {
+    const fif::Channel& c = recording.channels[static_cast<size_t>(i)];
+    const double f = unitFactor(c.kind, c.unit);
+    double* w = waves[static_cast<size_t>(i)];
+    if (f != 1.0)
+      for (INT64 s = 0; s < recording.samples; ++s) w[s] *= f;
+    slots[i]->backup2RawData();
+  }
+  CMDTrialqv* held = trial.get();
+  if (!dataset->addTrial(held, 0)) {
+    why = "Out of  memory!";
+    return nullptr;
+  }
+  trial.release();
+  CMEGRecordInfoqvProqv* info = dataset->getMEGRecordInfoqv();
+  info->samplesPerTrial = info->orgSamplesPerTrial = recording.samples;
+  info->sampleRate = info->orgSampleRate = recording.sfreq;
+  scanEvents(dataset.get(), held, recording);
+  return dataset.release();
+}
+
 int CMEGReadFaceNeuromagqv::readNeuromagMEGData2HdPa(CString path, CPtrArray* datasets, CDocument* document,
+                                                     CMarkerDataqv*) {
+  if (!datasets) return 0;
+  CString text;
+  CFile file;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary, &error)) {
+    text.Format("Can't open file %s, error = %u\n", path, static_cast<unsigned>(error.m_cause));
+    AfxMessageBox(text, MB_OK);
+    return 0;
+  }
+  std::string why;
+  CMEGDataqv* dataset = nullptr;
+  try {
+    FileSource source(file);
+    fif::Recording recording;
+    if (fif::parse(source, recording, why)) dataset = buildDataset(source, recording, document, why);
+  } catch (const std::bad_alloc&) {
+    why = "Out of  memory!";
+  } catch (...) {
+    why = "the file could not be read";
+  }
+  if (!dataset) {
+    if (why == "Out of  memory!")
+      text = "Out of  memory!";
+    else
+      text.Format("%s is not read: %s.", path, why.c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  datasets->Add(dataset);
+  dataset->openTrial(0);
+  return 1;
+}
+
+int CMEGReadFaceNeuromagqv::importNeuromagMEGData2PA(CPtrArray* datasets, CDocument* document,
                                                      CMarkerDataqv* markers) {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                     CString("FIF Files(*.fif)|*.fif|All Files(*.*)|*.*||"));
+  dialog.m_ofn.nFilterIndex = 1;
+  if (dialog.DoModal() != IDOK) return 0;
+  return readNeuromagMEGData2HdPa(dialog.GetPathName(), datasets, document, markers);
+}
+
+int CMEGReadFaceNeuromagqv::importNeuromagMri(CFaceAnaDataqv*, CAnaDatProcessqv*) {
+  AfxMessageBox("Anatomical volumes in FIF files are not read; import the volume as DICOM or NIfTI.",
+                MB_OK | MB_ICONINFORMATION);
   return 0;
 }
-int CMEGReadFaceNeuromagqv::importNeuromagMEGData2PA(CPtrArray* datasets, CDocument* document, CMarkerDataqv* markers) {
-  return 0;
-}
-int CMEGReadFaceNeuromagqv::importNeuromagMri(CFaceAnaDataqv* volumes, CAnaDatProcessqv* processing) { return 0; }

@@ -1,0 +1,364 @@
+// FIF tags: a big-endian header of kind, type, size and next, then size bytes of data.
+#include "outside/meg_reader_neuro_mag/FifFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace fif {
+
+namespace {
+
+constexpr uint64_t kTagHeader = 16;
+constexpr int kMaxDepth = 64;
+constexpr int32_t kMaxChannels = 65535;
+// Gaps are zeros that take memory without bytes in the file: they may add at most this many
+// samples beyond the ones stored.
+constexpr int64_t kMaxGapSamples = int64_t{1} << 24;
+
+uint32_t be32(const unsigned char* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+int32_t i32(const unsigned char* p) { return static_cast<int32_t>(be32(p)); }
+float f32(const unsigned char* p) {
+  const uint32_t u = be32(p);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+double f64(const unsigned char* p) {
+  const uint64_t u = (uint64_t{be32(p)} << 32) | be32(p + 4);
+  double d;
+  std::memcpy(&d, &u, 8);
+  return d;
+}
+
+struct Tag {
+  uint64_t at = 0;  // of the header
+  int32_t kind = 0;
+  int32_t type = 0;
+  uint32_t size = 0;
+  int32_t next = 0;
+  uint64_t data() const { return at + kTagHeader; }
+};
+
+// The fixed-size data of a tag; false when the tag's size or the bytes do not match.
+bool tagData(Source& source, const Tag& tag, std::vector<unsigned char>& data, uint32_t size) {
+  if (tag.size != size) return false;
+  data.resize(size);
+  return source.read(tag.data(), data.data(), size);
+}
+
+bool int32Of(Source& source, const Tag& tag, int32_t& value) {
+  std::vector<unsigned char> d;
+  if (tag.type != kTypeInt || !tagData(source, tag, d, 4)) return false;
+  value = i32(d.data());
+  return true;
+}
+
+std::string nameOf(const unsigned char* p, size_t width) {
+  size_t n = 0;
+  while (n < width && p[n] != 0) ++n;
+  return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+}  // namespace
+
+bool MemorySource::read(uint64_t offset, void* buffer, size_t count) {
+  if (offset > m_bytes.size() || count > m_bytes.size() - offset) return false;
+  if (count) std::memcpy(buffer, m_bytes.data() + offset, count);
+  return true;
+}
+
+int widthOf(int32_t type) {
+  switch (type) {
+    case kTypeShort:
+    case kTypeDauPack16: return 2;
+    case kTypeInt:
+    case kTypeFloat: return 4;
+    case kTypeDouble: return 8;
+    default: return 0;
+  }
+}
+
+bool parse(Source& source, Recording& out, std::string& why) {
+  out = Recording();
+  const uint64_t length = source.size();
+  std::vector<Tag> tags;
+  // Tags follow each other unless a tag names the position of the next one; positions only
+  // grow, so a damaged pointer cannot loop.
+  uint64_t at = 0;
+  while (at < length) {
+    unsigned char h[kTagHeader];
+    if (length - at < kTagHeader || !source.read(at, h, sizeof h)) {
+      why = "it ends inside a tag header";
+      return false;
+    }
+    Tag tag;
+    tag.at = at;
+    tag.kind = i32(h);
+    tag.type = i32(h + 4);
+    tag.size = be32(h + 8);
+    tag.next = i32(h + 12);
+    if (i32(h + 8) < 0 || tag.size > length - at - kTagHeader) {
+      why = "a tag's data runs past the end of the file";
+      return false;
+    }
+    if (tags.empty() && (tag.kind != kFileId || tag.type != kTypeIdStruct || tag.size < 20)) {
+      why = "it does not begin with a FIF file identifier";
+      return false;
+    }
+    tags.push_back(tag);
+    if (tag.next == -1) break;
+    const uint64_t following = at + kTagHeader + tag.size;
+    if (tag.next > 0) {
+      if (static_cast<uint64_t>(tag.next) < following) {
+        why = "a tag points back into the file";
+        return false;
+      }
+      at = static_cast<uint64_t>(tag.next);
+    } else {
+      at = following;
+    }
+  }
+  if (tags.empty()) {
+    why = "it is empty";
+    return false;
+  }
+
+  // Blocks: the measurement info gives the channels and the rate, the raw data block the buffers.
+  std::vector<int32_t> blocks;
+  int32_t nchan = -1;
+  bool haveRate = false;
+  bool inRaw = false;
+  bool rawSeen = false;
+  int64_t pendingSkip = 0;  // buffers (from a skip tag) or samples (negative) before the next buffer
+  int64_t stored = 0;
+  int64_t gaps = 0;
+  std::vector<unsigned char> d;
+  for (const Tag& tag : tags) {
+    const bool inInfo = !blocks.empty() && blocks.back() == kBlockMeasInfo;
+    switch (tag.kind) {
+      case kBlockStart: {
+        int32_t kind = 0;
+        if (!int32Of(source, tag, kind) || blocks.size() >= kMaxDepth) {
+          why = "a block start is damaged";
+          return false;
+        }
+        blocks.push_back(kind);
+        if (kind == kBlockRawData || kind == kBlockContinuousData) {
+          if (rawSeen) {
+            why = "it holds more than one raw data block";
+            return false;
+          }
+          inRaw = rawSeen = true;
+        }
+        break;
+      }
+      case kBlockEnd: {
+        int32_t kind = 0;
+        if (!int32Of(source, tag, kind) || blocks.empty() || blocks.back() != kind) {
+          why = "its blocks do not nest";
+          return false;
+        }
+        if (kind == kBlockRawData || kind == kBlockContinuousData) inRaw = false;
+        blocks.pop_back();
+        break;
+      }
+      case kNChan:
+        if (!inInfo) break;
+        if (!int32Of(source, tag, nchan) || nchan <= 0 || nchan > kMaxChannels) {
+          why = "its channel count is damaged";
+          return false;
+        }
+        break;
+      case kSFreq: {
+        if (!inInfo) break;
+        if (tag.type != kTypeFloat || !tagData(source, tag, d, 4) || !std::isfinite(f32(d.data())) ||
+            !(f32(d.data()) > 0.0f)) {
+          why = "its sampling rate is damaged";
+          return false;
+        }
+        out.sfreq = f32(d.data());
+        haveRate = true;
+        break;
+      }
+      case kChInfo: {
+        if (!inInfo) break;
+        if (tag.type != kTypeChInfoStruct || !tagData(source, tag, d, 96)) {
+          why = "a channel record is damaged";
+          return false;
+        }
+        if (out.channels.size() >= static_cast<size_t>(kMaxChannels)) {
+          why = "it lists too many channels";
+          return false;
+        }
+        Channel c;
+        const unsigned char* p = d.data();
+        c.scanNo = i32(p);
+        c.logNo = i32(p + 4);
+        c.kind = i32(p + 8);
+        c.range = f32(p + 12);
+        c.cal = f32(p + 16);
+        c.coilType = i32(p + 20);
+        for (int k = 0; k < 12; ++k) c.loc[k] = f32(p + 24 + 4 * k);
+        c.unit = i32(p + 72);
+        c.unitMul = i32(p + 76);
+        c.name = nameOf(p + 80, 16);
+        if (!std::isfinite(c.factor())) {
+          why = "the calibration of channel " + c.name + " is not a number";
+          return false;
+        }
+        out.channels.push_back(c);
+        break;
+      }
+      case kFirstSample:
+        if (!inRaw) break;
+        {
+          int32_t first = 0;
+          if (!int32Of(source, tag, first)) {
+            why = "its first sample is damaged";
+            return false;
+          }
+          out.firstSample = first;
+        }
+        break;
+      case kDataSkip:
+      case kDataSkipSamp:
+        if (!inRaw) break;
+        {
+          int32_t n = 0;
+          if (!int32Of(source, tag, n) || n < 0) {
+            why = "a data skip is damaged";
+            return false;
+          }
+          pendingSkip = tag.kind == kDataSkip ? n : -static_cast<int64_t>(n);
+        }
+        break;
+      case kDataBuffer: {
+        if (!inRaw) break;
+        if (nchan <= 0 || static_cast<size_t>(nchan) != out.channels.size()) {
+          why = "its channel records do not match its channel count";
+          return false;
+        }
+        const int width = widthOf(tag.type);
+        if (width == 0) {
+          why = "it stores samples in a type this reader does not read (" + std::to_string(tag.type) + ")";
+          return false;
+        }
+        const uint64_t frame = static_cast<uint64_t>(nchan) * static_cast<uint64_t>(width);
+        if (tag.size == 0 || tag.size % frame != 0) {
+          why = "a data buffer does not hold whole samples of every channel";
+          return false;
+        }
+        const auto samples = static_cast<int64_t>(tag.size / frame);
+        if (pendingSkip != 0) {
+          // A skip counts buffers of this buffer's length, or samples; before the first buffer
+          // it moves the first sample instead of adding zeros.
+          const int64_t gap = pendingSkip > 0 ? pendingSkip * samples : -pendingSkip;
+          if (gap > kMaxGapSamples - gaps) {
+            why = "its data skips add more samples than this reader fills";
+            return false;
+          }
+          if (out.buffers.empty()) {
+            out.firstSample += gap;
+          } else {
+            Buffer g;
+            g.samples = gap;
+            out.buffers.push_back(g);
+            gaps += gap;
+          }
+          pendingSkip = 0;
+        }
+        Buffer b;
+        b.offset = tag.data();
+        b.type = tag.type;
+        b.samples = samples;
+        out.buffers.push_back(b);
+        stored += samples;
+        break;
+      }
+      default: break;
+    }
+  }
+  if (!blocks.empty()) {
+    why = "it ends inside a block";
+    return false;
+  }
+  if (nchan <= 0 || out.channels.empty()) {
+    why = "it holds no measurement info with channels";
+    return false;
+  }
+  if (static_cast<size_t>(nchan) != out.channels.size()) {
+    why = "its channel records do not match its channel count";
+    return false;
+  }
+  if (!haveRate) {
+    why = "it gives no sampling rate";
+    return false;
+  }
+  if (stored == 0) {
+    why = "it holds no raw data buffers";
+    return false;
+  }
+  out.samples = stored + gaps;
+  if (out.samples > std::numeric_limits<int32_t>::max()) {
+    why = "it holds more samples a channel than this reader reads";
+    return false;
+  }
+  return true;
+}
+
+bool readSamples(Source& source, const Recording& recording, const std::vector<double*>& destination,
+                 std::string& why) {
+  const size_t n = recording.channels.size();
+  if (destination.size() != n) {
+    why = "the channels do not match";
+    return false;
+  }
+  std::vector<double> factor(n);
+  for (size_t c = 0; c < n; ++c) factor[c] = recording.channels[c].factor();
+  std::vector<unsigned char> bytes;
+  int64_t at = 0;
+  for (const Buffer& b : recording.buffers) {
+    if (b.samples < 0 || b.samples > recording.samples - at) {
+      why = "the buffers do not match the sample count";
+      return false;
+    }
+    if (b.type == 0) {
+      for (size_t c = 0; c < n; ++c) std::fill(destination[c] + at, destination[c] + at + b.samples, 0.0);
+      at += b.samples;
+      continue;
+    }
+    const int width = widthOf(b.type);
+    bytes.resize(static_cast<size_t>(b.samples) * n * static_cast<size_t>(width));
+    if (width == 0 || !source.read(b.offset, bytes.data(), bytes.size())) {
+      why = "a data buffer could not be read";
+      return false;
+    }
+    // One loop a stored type, so that the decoding is not chosen again for every value.
+    const auto decode = [&](auto value) {
+      const unsigned char* p = bytes.data();
+      for (int64_t s = 0; s < b.samples; ++s)
+        for (size_t c = 0; c < n; ++c, p += width) destination[c][at + s] = value(p) * factor[c];
+    };
+    switch (b.type) {
+      case kTypeShort:
+      case kTypeDauPack16:
+        decode([](const unsigned char* p) { return static_cast<double>(static_cast<int16_t>((p[0] << 8) | p[1])); });
+        break;
+      case kTypeInt: decode([](const unsigned char* p) { return static_cast<double>(i32(p)); }); break;
+      case kTypeFloat: decode([](const unsigned char* p) { return static_cast<double>(f32(p)); }); break;
+      default: decode([](const unsigned char* p) { return f64(p); }); break;
+    }
+    at += b.samples;
+  }
+  if (at != recording.samples) {
+    why = "the buffers do not match the sample count";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace fif

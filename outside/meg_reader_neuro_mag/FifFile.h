@@ -1,0 +1,116 @@
+// The tag and block structure of FIF files and the raw recording they hold: measurement info,
+// channel records and the data buffers, with every count and size checked against the bytes that
+// are there before anything is allocated.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fif {
+
+// Tag kinds, data types, block kinds and channel kinds of the format that this reader uses.
+enum : int32_t {
+  kFileId = 100,
+  kDirPointer = 101,
+  kBlockStart = 104,
+  kBlockEnd = 105,
+  kNChan = 200,
+  kSFreq = 201,
+  kChInfo = 203,
+  kFirstSample = 208,
+  kDataBuffer = 300,
+  kDataSkip = 301,
+  kDataSkipSamp = 303,
+};
+enum : int32_t {
+  kTypeShort = 2,
+  kTypeInt = 3,
+  kTypeFloat = 4,
+  kTypeDouble = 5,
+  kTypeDauPack16 = 16,
+  kTypeIdStruct = 31,
+  kTypeChInfoStruct = 30,
+};
+enum : int32_t {
+  kBlockMeas = 100,
+  kBlockMeasInfo = 101,
+  kBlockRawData = 102,
+  kBlockContinuousData = 112,
+};
+enum : int32_t {
+  kChMeg = 1,
+  kChEeg = 2,
+  kChStim = 3,
+  kChMcg = 201,
+  kChEog = 202,
+  kChRefMeg = 301,
+  kChEmg = 302,
+  kChEcg = 402,
+  kChMisc = 502,
+  kChResp = 602,
+};
+enum : int32_t { kUnitV = 107, kUnitT = 112, kUnitTPerM = 201 };
+
+// The bytes of a file, read at any offset.
+class Source {
+ public:
+  virtual ~Source() = default;
+  virtual uint64_t size() const = 0;
+  // false when fewer than `count` bytes are there.
+  virtual bool read(uint64_t offset, void* buffer, size_t count) = 0;
+};
+
+class MemorySource : public Source {
+ public:
+  explicit MemorySource(const std::vector<unsigned char>& bytes) : m_bytes(bytes) {}
+  uint64_t size() const override { return m_bytes.size(); }
+  bool read(uint64_t offset, void* buffer, size_t count) override;
+
+ private:
+  const std::vector<unsigned char>& m_bytes;
+};
+
+struct Channel {
+  int32_t scanNo = 0;
+  int32_t logNo = 0;
+  int32_t kind = 0;
+  float range = 1.0f;
+  float cal = 1.0f;
+  int32_t coilType = 0;
+  float loc[12] = {};  // position (m), then the x, y and z unit vectors of the coil
+  int32_t unit = 0;
+  int32_t unitMul = 0;
+  std::string name;
+  // The factor from stored values to SI units.
+  double factor() const { return static_cast<double>(cal) * static_cast<double>(range); }
+};
+
+// One data buffer in the file, or a gap of `samples` zero samples when `type` is 0.
+struct Buffer {
+  uint64_t offset = 0;  // of the buffer's values
+  int32_t type = 0;
+  int64_t samples = 0;
+};
+
+struct Recording {
+  double sfreq = 0.0;
+  int64_t firstSample = 0;
+  std::vector<Channel> channels;
+  std::vector<Buffer> buffers;
+  int64_t samples = 0;  // with the gaps
+};
+
+// Parses the file; false with a reason when it is no FIF raw recording this reader can read.
+bool parse(Source& source, Recording& out, std::string& why);
+
+// The calibrated values (SI units) of channel c into destination[c], which holds
+// recording.samples values; gaps are zeros. false with a reason when a read fails.
+bool readSamples(Source& source, const Recording& recording, const std::vector<double*>& destination,
+                 std::string& why);
+
+// Bytes per stored value of a buffer type; 0 for a type this reader does not read.
+int widthOf(int32_t type);
+
+}  // namespace fif

@@ -1,0 +1,268 @@
+// FIF recordings written by the independent reader from the CTF and BrainVision test recordings,
+// read through the facade and compared with what that reader reads back; and damaged copies of
+// one of them, which are read whole or refused cleanly.
+#include "outside/meg_reader_neuro_mag/MEGReadFaceNeuromag.h"
+
+#include "afx/Collections.h"
+#include "afxui/Document.h"
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/electric/EEGelectrode.h"
+#include "core/sensors/magnetic/MEGSensor.h"
+#include "core/sensors/magnetic/MegSquid.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "outside/meg_reader_neuro_mag/FifFile.h"
+#include "testsupport/Json.h"
+#include "testsupport/Mutate.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+const std::string kData = SORAVEX_FIF_FIXTURE_DIR;
+
+std::string str(const CString& s) { return s.toUtf8(); }
+
+testsupport::json::Value loadSummary() {
+  std::ifstream in(kData + "/fif_fixture.mne.json");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  testsupport::json::Value summary;
+  EXPECT_TRUE(testsupport::json::parse(ss.str(), summary));
+  return summary;
+}
+
+struct Datasets {
+  CPtrArray items;
+  ~Datasets() {
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) delete static_cast<CMEGDataqv*>(items[i]);
+  }
+};
+
+int typeCodeFor(const std::string& mneType) {
+  if (mneType == "mag" || mneType == "grad") return 100;
+  if (mneType == "ref_meg") return 10;
+  if (mneType == "eeg") return 302;
+  if (mneType == "stim") return 602;
+  return -1;
+}
+
+TEST(FifRecording, AgreesWithTheIndependentReaderForEveryStoredType) {
+  const testsupport::json::Value summary = loadSummary();
+  const testsupport::json::Value& files = summary["files"];
+  ASSERT_GE(files.size(), 4u);
+  for (size_t f = 0; f < files.size(); ++f) {
+    const testsupport::json::Value& expect = files[f];
+    SCOPED_TRACE(expect["file"].text);
+    testsupport::TempDir work;
+    CDocument doc;
+    doc.SetPathName(work.file("run.meg"), false);
+    testsupport::MessageBoxRecorder boxes;
+    Datasets datasets;
+    CMEGReadFaceNeuromagqv face;
+    ASSERT_EQ(face.readNeuromagMEGData2HdPa(CString(kData + "/" + expect["file"].text), &datasets.items, &doc,
+                                            nullptr),
+              1)
+        << str(boxes.last());
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_EQ(datasets.items.GetSize(), 1);
+    auto* data = static_cast<CMEGDataqv*>(datasets.items[0]);
+    const INT64 samples = static_cast<INT64>(expect["n_times"].number);
+    EXPECT_EQ(data->getMEGRecordInfoqv()->sampleRate, expect["sfreq"].number);
+    EXPECT_EQ(data->getMEGRecordInfoqv()->samplesPerTrial, samples);
+    ASSERT_EQ(data->getTotalTrial(), 1);
+    CMDTrialqv* trial = data->getTrialqv(0);
+    ASSERT_NE(trial, nullptr);
+    const testsupport::json::Value& channels = expect["channels"];
+    ASSERT_EQ(trial->getTotalChannel(), static_cast<int>(channels.size()));
+    const testsupport::json::Value& picks = expect["picks"];
+    for (size_t k = 0; k < channels.size(); ++k) {
+      const testsupport::json::Value& c = channels[k];
+      SCOPED_TRACE(c["name"].text);
+      CMDChannelqv* ch = trial->getChannel(static_cast<int>(k));
+      ASSERT_NE(ch, nullptr);
+      EXPECT_EQ(str(ch->getSensorTypeName()), c["name"].text);
+      const int code = typeCodeFor(c["mne_type"].text);
+      if (code >= 0) {
+        EXPECT_EQ(ch->getChannelType(), code);
+      }
+      ASSERT_EQ(ch->getTotalSample(), samples);
+      const double unit = CMEGReadFaceNeuromagqv::unitFactor(static_cast<int>(c["kind"].number),
+                                                            static_cast<int>(c["unit"].number));
+      const double* wave = ch->getDataWave();
+      // The values are single precision (or integers) in the file: both readers scale the same
+      // stored value, so they agree far closer than the storage.
+      const auto close = [](double got, double want) {
+        return std::fabs(got - want) <= 1e-6 * std::fabs(want) + 1e-300;
+      };
+      for (size_t j = 0; j < picks.size(); ++j) {
+        const auto at = static_cast<INT64>(picks[j].number);
+        EXPECT_PRED2(close, wave[at], c["at"][j].number * unit) << "sample " << at;
+      }
+      double sum = 0.0;
+      for (INT64 j = 0; j < samples; ++j) sum += wave[j];
+      EXPECT_NEAR(sum / static_cast<double>(samples), c["mean"].number * unit,
+                  1e-6 * std::fabs(c["mean"].number * unit) + 1e-9);
+    }
+    // Every event of the independent reader is a point of the trigger class of its value.
+    const testsupport::json::Value& events = expect["events"];
+    if (events.kind != testsupport::json::Value::Array) continue;
+    std::map<long long, std::vector<INT64>> expected;
+    for (size_t e = 0; e < events.size(); ++e)
+      expected[static_cast<long long>(events[e][1].number)].push_back(static_cast<INT64>(events[e][0].number));
+    std::map<long long, std::vector<INT64>> got;
+    CMarkerManagerqv* triggers = data->getTrigManager();
+    for (int m = 0; m < triggers->getTotalMarkqv(); ++m) {
+      CMarkerDataqv* cls = triggers->getMarker(m, false);
+      for (INT_PTR p = 0; p < cls->m_arrMarkPts.GetSize(); ++p)
+        got[cls->m_nTrigValue].push_back(static_cast<MarkTrigClass*>(cls->m_arrMarkPts[p])->ptBegin);
+    }
+    EXPECT_EQ(got, expected);
+  }
+}
+
+// Sensors and electrodes sit where the file puts them: its device axes (x right, y forward, z
+// up, metres) in the system's axes (x left, y up, z back) in millimetres; the coil points along
+// the channel's z unit vector.
+TEST(FifRecording, PlacesSensorsAndElectrodesFromTheChannelRecords) {
+  const testsupport::json::Value summary = loadSummary();
+  for (const char* file : {"ctf_int_raw.fif", "bv_double_raw.fif"}) {
+    SCOPED_TRACE(file);
+    const testsupport::json::Value* expect = nullptr;
+    for (size_t f = 0; f < summary["files"].size(); ++f)
+      if (summary["files"][f]["file"].text == file) expect = &summary["files"][f];
+    ASSERT_NE(expect, nullptr);
+    testsupport::TempDir work;
+    CDocument doc;
+    doc.SetPathName(work.file("run.meg"), false);
+    testsupport::MessageBoxRecorder boxes;
+    Datasets datasets;
+    CMEGReadFaceNeuromagqv face;
+    ASSERT_EQ(face.readNeuromagMEGData2HdPa(CString(kData + "/" + file), &datasets.items, &doc, nullptr), 1);
+    CMDTrialqv* trial = static_cast<CMEGDataqv*>(datasets.items[0])->getTrialqv(0);
+    ASSERT_NE(trial, nullptr);
+    const testsupport::json::Value& channels = (*expect)["channels"];
+    int placed = 0;
+    for (size_t k = 0; k < channels.size(); ++k) {
+      const testsupport::json::Value& c = channels[k];
+      const testsupport::json::Value& loc = c["loc"];
+      // A channel the file gives no place (not-a-number coordinates) stays at the origin.
+      const auto axes = [&loc](size_t at, double scale, double out[3]) {
+        const double x = loc[at].number, y = loc[at + 1].number, z = loc[at + 2].number;
+        const bool placed = std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+        out[0] = placed ? -x * scale : 0.0;
+        out[1] = placed ? z * scale : 0.0;
+        out[2] = placed ? -y * scale : 0.0;
+      };
+      double want[3], normal[3];
+      axes(0, 1000.0, want);
+      axes(9, 1.0, normal);
+      CMDChannelqv* ch = trial->getChannel(static_cast<int>(k));
+      SCOPED_TRACE(c["name"].text);
+      const std::string& type = c["mne_type"].text;
+      if (type == "mag" || type == "ref_meg") {
+        CMEGSensorqv* sensor = ch->getMEGSensorqv();
+        ASSERT_NE(sensor, nullptr);
+        ASSERT_NE(sensor->getSquidModel(), nullptr);
+        const CMagCoilqv& coil = sensor->getSquidModel()->headCoils[0];
+        for (int a = 0; a < 3; ++a) {
+          EXPECT_NEAR(coil.posP4[a], want[a], 1e-4);
+          EXPECT_NEAR(coil.oriP4[a], normal[a], 1e-6);
+        }
+        ++placed;
+      } else if (type == "eeg") {
+        CEEGelectrodeqv* electrode = ch->getEegElectrode(0);
+        ASSERT_NE(electrode, nullptr);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(electrode->position[a], want[a], 1e-4);
+        ++placed;
+      }
+    }
+    EXPECT_GT(placed, 0);
+  }
+}
+
+// Reads the bytes as the facade does: parsed, then every sample read.
+bool readBytes(const std::vector<unsigned char>& bytes, std::string& why) {
+  fif::MemorySource source(bytes);
+  fif::Recording rec;
+  if (!fif::parse(source, rec, why)) return false;
+  // The samples a channel are bounded by the bytes there, and the gaps by the reader's own limit.
+  if (rec.samples * static_cast<int64_t>(rec.channels.size()) > static_cast<int64_t>(bytes.size()) + (1 << 24) * 4)
+    ADD_FAILURE() << "huge read accepted: " << rec.samples << " samples";
+  std::vector<std::vector<double>> waves(rec.channels.size(), std::vector<double>(static_cast<size_t>(rec.samples)));
+  std::vector<double*> into;
+  for (auto& w : waves) into.push_back(w.data());
+  return fif::readSamples(source, rec, into, why);
+}
+
+TEST(FifRecording, CutAndDamagedCopiesAreReadWholeOrRefused) {
+  const std::vector<unsigned char> original = testsupport::readFileBytes(kData + "/ctf_short_raw.fif");
+  ASSERT_FALSE(original.empty());
+  std::string why;
+  ASSERT_TRUE(readBytes(original, why)) << why;
+  // The end of the last data buffer: a cut before it loses samples and must be refused.
+  fif::MemorySource source(original);
+  fif::Recording rec;
+  ASSERT_TRUE(fif::parse(source, rec, why));
+  const fif::Buffer& last = rec.buffers.back();
+  const uint64_t dataEnd = last.offset + static_cast<uint64_t>(last.samples) * rec.channels.size() * 2;
+  for (uint64_t cut = 0; cut < dataEnd; cut += 97) {
+    SCOPED_TRACE(cut);
+    const std::vector<unsigned char> part(original.begin(), original.begin() + static_cast<long>(cut));
+    EXPECT_FALSE(readBytes(part, why));
+  }
+  for (const testsupport::Mutant& m : testsupport::makeMutants(original, 400, 12, 40000)) {
+    SCOPED_TRACE(m.what);
+    readBytes(m.bytes, why);
+  }
+  // Through the facade: refused with one message and nothing appended.
+  testsupport::TempDir dir;
+  const CString path = dir.file("cut_raw.fif");
+  testsupport::writeFileBytes(str(path),
+                              std::vector<unsigned char>(original.begin(), original.begin() + original.size() / 2));
+  testsupport::MessageBoxRecorder boxes;
+  Datasets datasets;
+  CMEGReadFaceNeuromagqv face;
+  EXPECT_EQ(face.readNeuromagMEGData2HdPa(path, &datasets.items, nullptr, nullptr), 0);
+  EXPECT_EQ(datasets.items.GetSize(), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_NE(str(boxes.last()).find("is not read"), std::string::npos) << str(boxes.last());
+}
+
+TEST(FifRecording, ImportAsksForTheFileAndACancelReadsNothing) {
+  testsupport::FileDialogScript dialogs;
+  dialogs.cancel();
+  dialogs.choose(CString(kData + "/ctf_int_raw.fif"));
+  testsupport::TempDir work;
+  CDocument doc;
+  doc.SetPathName(work.file("run.meg"), false);
+  testsupport::MessageBoxRecorder boxes;
+  Datasets datasets;
+  CMEGReadFaceNeuromagqv face;
+  EXPECT_EQ(face.importNeuromagMEGData2PA(&datasets.items, &doc, nullptr), 0);
+  EXPECT_EQ(datasets.items.GetSize(), 0);
+  EXPECT_EQ(face.importNeuromagMEGData2PA(&datasets.items, &doc, nullptr), 1);
+  EXPECT_EQ(datasets.items.GetSize(), 1);
+  EXPECT_EQ(boxes.count(), 0u) << str(boxes.last());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FifRecording, AnatomicalVolumesAreRefusedWithAMessage) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGReadFaceNeuromagqv face;
+  EXPECT_EQ(face.importNeuromagMri(nullptr, nullptr), 0);
+  EXPECT_EQ(boxes.count(), 1u);
+}
+
+}  // namespace
