@@ -5,7 +5,9 @@
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <cmath>
 
@@ -48,6 +50,96 @@ int CMBSam::voxelWeights(int64_t voxel, int s, const CMMatrix2Dqv* cov, double& 
   return _s10BcmpCovSvd2SrcSnsWt(r, &covSvd[s], 0.0) && _s11SrcSnsWtCov2SN(r, &covSvd[s], cov, power, noise)
              ? 1
              : 0;
+}
+
+int CMBSam::samPrepare(Form form) {
+  if (host == nullptr) return 0;
+  struct Texts {
+    const char *first, *need, *success, *error;
+  };
+  static const Texts texts[] = {
+      {"SAM rt 1 State initialization", "Please select an active  time-windows for source estimation!",
+       "preparing for SAM rt 1 State has been done successfully", "SAM rt 1 State has error"},
+      {"SAM rt 2 State initialization", "Please select an active  and control time-windows for source estimation!",
+       "Preparing SAM rt 2 State has been done successfully", "SAM rt 2 State has error"},
+      {"SAM 1 State initialization", "Please select an active  time-windows for source estimation!",
+       "preparing for  1 State has been done successfully", "SAM 1 State has error"},
+      {"SAM 2 States initialization", "Please select an active and control time-windows for source estimation!",
+       " preparing for SAM 2 States has been done successfully", "SAM 2 States has error"}};
+  const Texts& t = texts[form];
+  host->setDlgInfo(CString(t.first));
+  resultImage.reset();
+  controlImage.reset();
+  auto fail = [&] {
+    resultImage.reset();
+    controlImage.reset();
+    host->setDlgInfo(CString(t.error));
+    return 0;
+  };
+  if (!beamformerInit()) {
+    AfxMessageBox(CString("Initializing scan error!"));
+    return fail();
+  }
+  const int states = form == kRt2 || form == kBk2 ? 2 : 1;
+  if (stateCount < states) {
+    AfxMessageBox(CString(t.need));
+    return fail();
+  }
+  const int64_t m = timeInverse->getNumLfMnt();
+  const int64_t values = form == kBk2 ? 4 : form == kBk1 ? m + 2 : m + 1;
+  resultImage.reset(host->_91getSam4Default(values, sensorDataT[0].m_nCols));
+  if (!resultImage) return fail();
+  if (form == kRt2) {
+    controlImage.reset(host->_91getSam4Default(values, sensorDataT[1].m_nCols));
+    if (!controlImage) return fail();
+  }
+  auto inverses = [&] {
+    for (int s = 0; s < states; ++s)
+      if (!invertLoadedCov(covSum[s], covInv[s]) || !host->multiplyAAt2C(&covInv[s], &covInv2[s])) return false;
+    return true;
+  };
+  // Loading relative to the trace; the weights' noise is that white-noise level of each state.
+  auto loadAndDecompose = [&] {
+    if (!_46copyCovsumAddNois2DataSvd(kLoading, 0.0)) return false;
+    for (int s = 0; s < kStates; ++s) {
+      const int64_t n = covSum[s].m_nRows;
+      if (n > 0 && covSvd[s].m_decomposed) covSvd[s].m_noise = kLoading * covSum[s].getTrace4SquareMtx() / n;
+    }
+    return true;
+  };
+  const bool ok = form == kBk2 ? loadAndDecompose() && inverses() : inverses() && loadAndDecompose();
+  if (!ok) return fail();
+  if (form == kRt2 && (host->megData == nullptr || host->megData->getTrialqv(-1) == nullptr)) return fail();
+  host->setDlgInfo(CString(t.success));
+  return 1;
+}
+
+int CMBSam04RealTimScan::srcScan1StateR(int64_t state, CMDTrialqv*, CVolumSourcImagqv* image) {
+  if (timeInverse == nullptr || image == nullptr || state < 0 || state >= kStates) return 0;
+  const int64_t N = timeInverse->getNumVxl(), m = timeInverse->getNumLfMnt();
+  const CMMatrix2Dqv& D = sensorDataT[state];
+  const int64_t samples = D.m_nCols, g = image->getDataPts4Voxel(), T = image->getTimeSliceTotal();
+  double* out = image->getTimeVoxelPt();
+  if (N < 1 || out == nullptr || D.getDataPP() == nullptr || samples < 1) return 0;
+  // A sample past the last slice has no place: the image must hold them all.
+  if (samples > T || m > 3 || g < m + 1 || image->getSizeWHD() < N) return 0;
+  const int64_t stride = image->getSizeWHD();
+  for (int64_t v = 0; v < N; ++v) {
+    const CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(v);
+    if (r == nullptr || r->snsLf == nullptr || r->numSns > D.m_nRows) return 0;
+    double S = 0.0;
+    for (int64_t k = 0; k < r->numSns; ++k) S += r->snsLf[k].bcmp * r->snsLf[k].vb;
+    if (S == 0.0 || !std::isfinite(S)) return 0;
+    for (int64_t j = 0; j < samples; ++j) {
+      double x = 0.0;
+      for (int64_t k = 0; k < r->numSns; ++k) x += D[k][j] * r->snsLf[k].vb;
+      double* block = out + (j * stride + v) * g;
+      for (int64_t c = 0; c < m; ++c) block[c] = r->srcDipole.mom[c];
+      block[m] = x / S;
+    }
+    if (host != nullptr) host->updateProgressInf(N, v);
+  }
+  return 1;
 }
 
 int CMBSam04RealTimScan::computeGridWt1Select(int64_t voxel, int64_t, int state, int&, double*) {

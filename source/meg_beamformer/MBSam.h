@@ -5,13 +5,28 @@
 
 #include "source/meg_beamformer/BeamFormerTime.h"
 
+#include <memory>
+
+class CMDTrialqv;
+
 class CMBSam : public CBeamFormerTimeqv {
  public:
   // B += A with addSourceCovariance non-zero, else B -= A; 0 for a null or differently shaped
   // matrix (B unchanged).
   int addSrcLfCov2DataCov(CMMatrix2Dqv* A, CMMatrix2Dqv* B);
 
+  // The control state's image of the two-state real-time preparation, handed to the caller.
+  CVolumSourcImagqv* takeControlImage() { return controlImage.release(); }
+
  protected:
+  enum Form { kRt1, kRt2, kBk1, kBk2 };
+  // A preparation: beamformerInit, the states the form needs (n states: stateCount >= n), the
+  // result images, the loaded inverses (covInv, covInv2 = covInv covInv^T) and the loaded,
+  // decomposed covariance sums whose noise is their loading. Texts through the host's
+  // information line; 0 after the form's message when a step fails (no image kept).
+  int samPrepare(Form form);
+  std::unique_ptr<CVolumSourcImagqv> controlImage;
+
   // The weights of the voxel for state s: the unit-noise-gain maximum-power orientation of
   // (covInv s, covInv2 s) into the record, its computed field L o into the sensor entries, the
   // unit-gain weights through the decomposed loaded covariance sum of s, with the power
@@ -21,12 +36,24 @@ class CMBSam : public CBeamFormerTimeqv {
 
 class CMBSam04RealTimScan : public CMBSam {
  public:
+  int rtSamMutiTrl1Cov1Select() { return samPrepare(kRt1); }
+  // Needs the host's dataset to have a current trial as well.
+  int rtSamMutiTrl1Cov2Select() { return samPrepare(kRt2); }
+  // The virtual-sensor time course of every voxel through its unit-gain weights w = u / (b^T u)
+  // (u and b left in its sensor entries by the voxel's weights): for sample j of sensorDataT s
+  // the block of voxel v in slice j gets the m moment components of the voxel's source, then
+  // sum over entries k of data(k, j) w_k. 0 without voxels, for a state outside 0 .. 2, an
+  // image with fewer slices than samples or fewer than m + 1 values per voxel or voxels, or a
+  // voxel without weights.
+  int srcScan1StateR(int64_t state, CMDTrialqv* trial, CVolumSourcImagqv* image);
   // The weights of one voxel for state 0, 1 or 2; 0 for another state or a failing step.
   int computeGridWt1Select(int64_t voxel, int64_t, int state, int&, double*);
 };
 
 class CMBSam06BlockScan : public CMBSam04RealTimScan {
  public:
+  int bkSamMutiTrl1Cov1Select() { return samPrepare(kBk1); }
+  int bkSamMutiTrl1Cov2Select() { return samPrepare(kBk2); }
   int bkSamSrc1Select(int64_t voxel, CMMatrix2Dqv*, int64_t, int&, double*);
 };
 

@@ -9,11 +9,14 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -164,4 +167,69 @@ TEST(MBSam, RefusalsSourceCovariancesAndSizing) {
   EXPECT_EQ(fresh.momentData[1].m_nRows, 3);
   EXPECT_EQ(fresh.voxelLf.m_nRows, 58);
   EXPECT_EQ(fresh.voxelLfT.m_nRows, 3);
+}
+
+TEST(MBSam, PreparationsNeedTheirStatesAndVirtualSensorsHaveUnitGain) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  b.host.activeStart = 0;
+  b.host.activeEnd = 9;
+  const int64_t S = b.store.getNumSns();
+  b.sam.covSum[0] = b.fixture.matrix("data_cov");
+  b.sam.covSum[1] = b.fixture.matrix("noise_cov");
+  b.sam.sensorDataT[0].checkInit(S, 4);
+  b.sam.sensorDataT[1].checkInit(S, 4);
+  using Prepare = int (CMBSamqv::*)();
+  const struct {
+    const char* name;
+    Prepare prepare;
+    int states;  // needed
+    int64_t values;
+    const char* success;
+  } forms[] = {
+      {"rt 1", &CMBSamqv::rtSamMutiTrl1Cov1Select, 1, 4, "preparing for SAM rt 1 State has been done successfully"},
+      {"rt 2", &CMBSamqv::rtSamMutiTrl1Cov2Select, 2, 4, "SAM rt 2 State has error"},  // no dataset
+      {"block 1", &CMBSamqv::bkSamMutiTrl1Cov1Select, 1, 5, "preparing for  1 State has been done successfully"},
+      {"block 2", &CMBSamqv::bkSamMutiTrl1Cov2Select, 2, 4, " preparing for SAM 2 States has been done successfully"}};
+  for (const auto& f : forms) {
+    for (int count = 0; count <= 2; ++count) {
+      testsupport::MessageBoxRecorder boxes;
+      b.sam.stateCount = count;
+      const bool enough = count >= f.states;
+      const bool expect = enough && std::string(f.name) != "rt 2";
+      EXPECT_EQ((b.sam.*f.prepare)(), expect ? 1 : 0) << f.name << " with " << count;
+      EXPECT_EQ(boxes.count(), enough ? 0u : 1u) << f.name << " with " << count;
+      std::unique_ptr<CVolumSourcImagqv> image(b.sam.takeResultImage());
+      EXPECT_EQ(image != nullptr, expect) << f.name << " with " << count;
+      if (image) {
+        EXPECT_EQ(image->getDataPts4Voxel(), f.values) << f.name;
+        EXPECT_EQ(image->getTimeSliceTotal(), 4) << f.name;
+      }
+      if (enough) EXPECT_EQ(b.host.infoText, CString(f.success)) << f.name;
+    }
+  }
+
+  // Virtual sensors: the unit-gain weights give back the amplitude of a source's own field.
+  b.sam.stateCount = 1;
+  ASSERT_EQ(b.sam.rtSamMutiTrl1Cov1Select(), 1);
+  std::unique_ptr<CVolumSourcImagqv> image(b.sam.takeResultImage());
+  ASSERT_NE(image, nullptr);
+  int count = 0;
+  for (int64_t v = 0; v < b.store.getNumVxl(); ++v) ASSERT_EQ(b.sam.computeGridWt1Select(v, 0, 0, count, nullptr), 1);
+  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  const CFISrcSnsLf* r = b.store.getVxlSnsLf4VxlID(src);
+  const double amplitude[4] = {1.0, -2.5, 0.0, 4.0};
+  for (int64_t k = 0; k < S; ++k)
+    for (int j = 0; j < 4; ++j) b.sam.sensorDataT[0][k][j] = amplitude[j] * r->snsLf[k].bcmp;
+  ASSERT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 1);
+  const int64_t N = image->getSizeWHD(), g = image->getDataPts4Voxel();
+  for (int j = 0; j < 4; ++j) {
+    const double* block = image->getTimeVoxelPt() + (j * N + src) * g;
+    EXPECT_NEAR(block[3], amplitude[j], 1e-9) << "sample " << j;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(block[c], r->srcDipole.mom[c]);
+  }
+  // More samples than slices, a state that does not exist: nothing written, 0.
+  b.sam.sensorDataT[0].checkInit(S, 5);
+  EXPECT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 0);
+  EXPECT_EQ(b.sam.srcScan1StateR(3, nullptr, image.get()), 0);
 }
