@@ -3,13 +3,15 @@
 #include "afx/MessageBox.h"
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
-#include "dataset/megdata/MEGDataqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -150,6 +152,41 @@ int CMBSam04RealTimScan::computeGridWt1Select(int64_t voxel, int64_t, int state,
 int CMBSam06BlockScan::bkSamSrc1Select(int64_t voxel, CMMatrix2Dqv*, int64_t, int&, double*) {
   double p = 0.0, n = 0.0;
   return voxelWeights(voxel, 0, &stateCov[0], p, n);
+}
+
+int CMBSam08Cai::caiBF00aInitSrcSnsLfd4SigNos(CMEGCxcSrcPrcsqv* h) {
+  if (h != nullptr) host = h;
+  if (host == nullptr || host->fwdData == nullptr || host->timeInverse == nullptr) return 0;
+  const CMDataTimeInverseqv& from = *host->timeInverse;
+  // Copying the host's store onto itself would wipe it first: the copy is always its own.
+  if (timeInverse == nullptr || timeInverse == host->timeInverse) {
+    timeInverse = new (std::nothrow) CMDataTimeInverseqv;
+    ownsTimeInverse = timeInverse != nullptr;
+    if (timeInverse == nullptr) return 0;
+  }
+  CMDataTimeInverseqv& to = *timeInverse;
+  const int64_t nVxl = from.getNumVxl(), nSns = from.getNumSns(), nMnt = from.getNumLfMnt();
+  if (!to.copyDTIparam(from) || !to.initSrcChbmLf(nVxl, nSns, nMnt)) return 0;
+  host->progressCaption = CString("Preparing beam sensor leadfield for Beamx: ");
+  for (int64_t v = 0; v < nVxl; ++v) {
+    const CFISrcSnsLf* a = from.getVxlSnsLf4VxlID(v);
+    CFISrcSnsLf* b = to.getVxlSnsLf4VxlID(v);
+    if (a == nullptr || b == nullptr || a->snsLf == nullptr || b->snsLf == nullptr) return 0;
+    b->copySrcInfo(a);
+    b->numSns = std::min(a->numSns, b->numSns);
+    for (int64_t k = 0; k < b->numSns; ++k) {
+      const CFISnsLf& x = a->snsLf[k];
+      CFISnsLf& y = b->snsLf[k];
+      y.chnlID = x.chnlID;
+      y.snsID = x.snsID;
+      y.strength = x.strength;
+      y.bcmp = x.bcmp;
+      y.vb = x.vb;
+      for (int64_t c = 0; c < std::min(x.numLf, y.numLf); ++c) y.setLf(c, x.getLf(c));
+    }
+    host->updateProgressInf(nVxl, v);
+  }
+  return 1;
 }
 
 int CMBSam08Cai::caiBF00bInitCohMtx4sigNos(CMEGCxcSrcPrcsqv* h) {

@@ -59,6 +59,11 @@ class CMBSam06BlockScan : public CMBSam04RealTimScan {
 
 class CMBSam08Cai : public CMBSam06BlockScan {
  public:
+  // A given host becomes host (null keeps the current one). An own copy of the host's voxel
+  // lead fields (parameters, source information and every sensor entry) becomes timeInverse:
+  // made and owned when timeInverse is null or is the host's store. 0 without host, its
+  // forward or time-inverse data, or at a missing record.
+  int caiBF00aInitSrcSnsLfd4SigNos(CMEGCxcSrcPrcsqv* h);
   // For every state whose sensorData has samples x sensors (a x b) with c the columns of its
   // stateMoment: stateCov, covSum, covInv, covInv2 b x b, weights b x c, sensorDataT b x a,
   // momentData c x a, and for the first such state voxelLf b x c and voxelLfT c x b. The

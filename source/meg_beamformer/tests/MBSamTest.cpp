@@ -6,6 +6,7 @@
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -232,4 +233,33 @@ TEST(MBSam, PreparationsNeedTheirStatesAndVirtualSensorsHaveUnitGain) {
   b.sam.sensorDataT[0].checkInit(S, 5);
   EXPECT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 0);
   EXPECT_EQ(b.sam.srcScan1StateR(3, nullptr, image.get()), 0);
+}
+
+TEST(MBSam, OwnLeadFieldsAreACopyOfTheHostsStoreNeverTheStoreItself) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  CMBSamqv sam;
+  EXPECT_EQ(sam.caiBF00aInitSrcSnsLfd4SigNos(&b.host), 0);  // the host has no forward data
+  CMDataForwardqv forward;
+  b.host.fwdData = &forward;
+  // Bound to the host's own store, the copy must not overwrite it.
+  sam.timeInverse = b.host.timeInverse;
+  ASSERT_EQ(sam.caiBF00aInitSrcSnsLfd4SigNos(nullptr), 1);
+  ASSERT_NE(sam.timeInverse, b.host.timeInverse);
+  EXPECT_TRUE(sam.ownsTimeInverse);
+  const CMDataTimeInverseqv& copy = *sam.timeInverse;
+  ASSERT_EQ(copy.getNumVxl(), b.store.getNumVxl());
+  ASSERT_EQ(copy.getNumSns(), b.store.getNumSns());
+  for (int64_t v = 0; v < b.store.getNumVxl(); v += 7) {
+    const CFISrcSnsLf* x = b.store.getVxlSnsLf4VxlID(v);
+    const CFISrcSnsLf* y = copy.getVxlSnsLf4VxlID(v);
+    ASSERT_EQ(y->numSns, x->numSns);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(y->srcDipole.pos[k], x->srcDipole.pos[k]);
+    for (int64_t s = 0; s < x->numSns; ++s) {
+      EXPECT_EQ(y->snsLf[s].chnlID, x->snsLf[s].chnlID);
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(y->snsLf[s].getLf(c), x->snsLf[s].getLf(c)) << v << " " << s;
+    }
+  }
+  // The host's store is still whole.
+  EXPECT_NE(b.store.getVxlSnsLf4VxlID(0)->snsLf[0].getLf(0), 0.0);
 }
