@@ -14,6 +14,7 @@ class CMDataForwardqv;
 class CMDataTimeInverseqv;
 class CMEGDataqv;
 class CMMatrix2Dqv;
+class CSnsCohFaceqv;
 class CVolumSourcImagqv;
 
 class CMEGCxcSrcPrcs00GetSet : public CSFFMatriqv {
@@ -31,6 +32,7 @@ class CMEGCxcSrcPrcs00GetSet : public CSFFMatriqv {
   CMEGDataqv* megData = nullptr;                // not owned
   CMDataForwardqv* fwdData = nullptr;           // not owned
   CMDataTimeInverseqv* timeInverse = nullptr;   // not owned
+  CSnsCohFaceqv* snsCohFace = nullptr;          // the trial's coherence, not owned
   int64_t activeStart = 0, activeEnd = -1, activeCount = 0;
   int64_t controlStart = 0, controlEnd = -1, controlCount = 0;
   int useControl = 0;

@@ -1,0 +1,89 @@
+// The wave beamformer for channel-by-channel data: per voxel and time point the coherence
+// matrix of the voxel's sensors, the source orientation from its loaded inverse, and the
+// computed-field coherence b b^T of the oriented source, normalised.
+#pragma once
+
+#include "outside/matrix/Matrix2D.h"
+#include "source/solver_core/meg/MCovPos2Mom.h"
+
+#include <cstdint>
+
+class CMDataTimeInverseqv;
+class CMEGCxcSrcPrcsqv;
+class CSnsCohFaceqv;
+
+class CWaveBeamform : public CMCovPos2Momqv {
+ public:
+  static constexpr int kClasses = 3;  // 0 active, 1 control, 2 result
+
+  CWaveBeamform() = default;
+  // Owns its voxel store and points into its host: not copyable.
+  CWaveBeamform(const CWaveBeamform&) = delete;
+  CWaveBeamform& operator=(const CWaveBeamform&) = delete;
+  ~CWaveBeamform();
+
+  int initWaveBeamform(CMEGCxcSrcPrcsqv* h) { return host = h, 1; }
+  // The beamformer's voxel lead-field store; with create, made first when none is held.
+  CMDataTimeInverseqv* getOwnInverse(bool create);
+
+  CMEGCxcSrcPrcsqv* host = nullptr;          // not owned
+  CMDataTimeInverseqv* ownInverse = nullptr;  // owned
+  CMMatrix2Dqv cxcMatrix[kClasses];         // the measured coherence of a time point
+  CMMatrix2Dqv cxcInverse[kClasses];        // its loaded inverse
+  CMMatrix2Dqv cxcInverseSquare[kClasses];  // the square of that inverse
+  CMMatrix2Dqv bcmpCxc[kClasses];           // the computed-field coherence
+  CMMatrix2Dqv voxelLfMatrix;               // the current voxel's lead field
+  int matchClass = 0;
+};
+
+class CWaveBeamform01Prcs : public CWaveBeamform {};
+class CWaveBeamform02Fwd : public CWaveBeamform01Prcs {};
+class CWaveBeamform03Inv : public CWaveBeamform02Fwd {};
+
+class CWaveBeamform04TrlCxc : public CWaveBeamform03Inv {
+ public:
+  // Classes 0 and 2 check the host's active window, class 1 its control window, through the
+  // facade; 0 for a null facade or another class.
+  int checkSelect4Class(CSnsCohFaceqv* face, int cls) const;
+  // The host's window check (active count, scan step, equal control count).
+  int checkdata4srcscan();
+};
+
+class CWaveBeamform06Mom : public CWaveBeamform04TrlCxc {
+ public:
+  // The coherence facade of the trial becomes the host's; cxcMatrix of the class is the n x n
+  // coherence of the voxel's n sensor channels at the window's start + t (voxel -1: the
+  // store's current voxel), cxcInverse = (C + 0.05 tr(C)/n I)^+ on the rank subspace of C and
+  // cxcInverseSquare its square. 0 without facade, class data, store, voxel, a sensor channel
+  // the data do not hold, a time outside the data or an inversion that fails.
+  int _07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, int64_t voxel, int64_t t);
+  // The voxel's orientation into its record (srcDipole.mom): with the host's scan method
+  // non-zero the unit-noise-gain maximum-power orientation of the class's inverses, with 0 the
+  // top generalised eigenvector of (L^T Ci L, L^T Ci^2 L) for two or three components.
+  int computeSrcMom(int64_t voxel, int64_t t, int cls);
+};
+
+class CWaveBeamform07Bcmp : public CWaveBeamform06Mom {
+ public:
+  // b = L o of the oriented source (o its orientation in the record's components) and
+  // bcmpCxc of the class = b b^T, then normBcmp; 1 when that succeeds.
+  int computeSrcBcmpCxc(int64_t voxel, int64_t t, int cls);
+  // bcmpCxc of the class divided by the root mean square of its elements; 0 for an empty
+  // matrix or a zero mean square.
+  int normBcmp(int64_t t, int cls);
+};
+
+class CWaveBeamform08SA01LfPk : public CWaveBeamform07Bcmp {
+ public:
+  using ImagingMethod = int (CWaveBeamform08SA01LfPk::*)(int64_t, int64_t, int&, double*);
+  int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t t, int& count, double* out) {
+    return (this->*imagingMethod)(voxel, t, count, out);
+  }
+  // The goodness of fit of the measured and computed coherence needs the channel-by-channel
+  // pattern matcher, which is not available: 0, out untouched.
+  int lfdPickSnsSpctmGof(int64_t, int64_t, int&, double*) { return 0; }
+
+  ImagingMethod imagingMethod = &CWaveBeamform08SA01LfPk::lfdPickSnsSpctmGof;
+};
+
+class CWaveBeamformqv : public CWaveBeamform08SA01LfPk {};

@@ -1,0 +1,265 @@
+// The synthetic-aperture branch: signal-to-noise pairs from the coherence of the host's trial
+// against NumPy, the source found by the SAM form, source covariances, matrix sizing and the
+// refusals.
+#include "source/meg_beamformer/MBSam.h"
+
+#include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "source/solver_core/fixture/InverseFixture.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+using inversefixture::Fixture;
+
+// A SAM beamformer over the eeg58 lead fields whose host's coherence package holds the data
+// covariance at time 1 of the active class (the noise covariance at times 0 and 2).
+struct Bound {
+  Bound() : fixture("eeg58"), ref("bf58") {
+    if (!fixture.ok() || !ref.ok() || !inversefixture::loadLeadFields(fixture, store)) return;
+    const CMMatrix2Dqv data = fixture.matrix("data_cov"), noise = fixture.matrix("noise_cov");
+    CSnsCohDataqv* d = face.checkInitSnsCoh4Class(static_cast<int>(data.m_nRows), 3, 0, true);
+    if (d == nullptr) return;
+    for (int64_t t = 0; t < 3; ++t)
+      if (!d->addMSnsSnsTimID(t == 1 ? &data : &noise, t)) return;
+    face.currentKind = 0;
+    host.snsCohFace = &face;
+    host.timeInverse = &store;
+    sam.host = &host;
+    sam.timeInverse = &store;
+    ok = true;
+  }
+  Fixture fixture;
+  Fixture ref;
+  CMDataTimeInverseqv store;
+  CSnsCohFaceqv face;
+  CMEGCxcSrcPrcsqv host;
+  CMBSamqv sam;
+  bool ok = false;
+};
+
+}  // namespace
+
+TEST(MBSam, SignalToNoiseRatiosAgreeWithNumPyAndTheSamFormFindsTheSource) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  const int64_t N = b.store.getNumVxl();
+  const struct {
+    int type;
+    const char* golden;
+  } forms[] = {{0, "bk20_ratio"}, {1, "bk20_matrix"}};
+  for (const auto& f : forms) {
+    b.sam.beamformerType = f.type;
+    const CMMatrix2Dqv expect = b.ref.matrix(f.golden);
+    double worst = 0.0;
+    for (int64_t v = 0; v < N; ++v) {
+      int count = 0;
+      double out[2] = {0.0, 0.0};
+      ASSERT_EQ(b.sam.caiBF02getSNR4SrcTim(v, 1, count, out), 2) << "voxel " << v;
+      ASSERT_EQ(count, 2);
+      double sum = 0.0, squares = 0.0;
+      for (int k = 0; k < 3; ++k) {
+        sum += expect[v][k];
+        squares += expect[v][k] * expect[v][k];
+      }
+      worst = std::max({worst, std::abs(out[0] - sum) / sum, std::abs(out[1] - std::log(squares))});
+    }
+    EXPECT_LT(worst, 1e-9) << "type " << f.type;
+  }
+
+  // The SAM form: power over noise of the unit-gain weights in the maximum-power orientation
+  // peaks at the source (within one 20 mm grid step).
+  b.sam.beamformerType = 2;
+  const CMMatrix2Dqv pos = b.fixture.matrix("source_pos");
+  int64_t peak = 0;
+  double best = -1.0;
+  for (int64_t v = 0; v < N; ++v) {
+    int count = 0;
+    double out[2] = {0.0, 0.0};
+    ASSERT_EQ(b.sam.caiBF02getSNR4SrcTim(v, 1, count, out), 2) << "voxel " << v;
+    ASSERT_TRUE(out[0] > 0.0 && std::isfinite(out[0])) << "voxel " << v;
+    EXPECT_NEAR(out[1], out[0] - 1.0, 1e-12 * out[0]);
+    if (out[0] > best) best = out[0], peak = v;
+  }
+  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  double d2 = 0.0;
+  for (int k = 0; k < 3; ++k) d2 += (pos[peak][k] - pos[src][k]) * (pos[peak][k] - pos[src][k]);
+  EXPECT_LE(std::sqrt(d2), 0.020 + 1e-9) << "peak " << peak << " source " << src;
+
+  // Two states: the noise covariance as control; every form gives a finite pair.
+  b.sam.covSum[1] = b.fixture.matrix("noise_cov");
+  b.sam.stateCov[1] = b.sam.covSum[1];
+  for (int type : {0, 1, 2}) {
+    b.sam.beamformerType = type;
+    int count = 0;
+    double out[2] = {0.0, 0.0};
+    ASSERT_EQ(b.sam.caiBF02getSNR4SrcTim(src, 1, count, out), 2) << "type " << type;
+    EXPECT_TRUE(std::isfinite(out[0]) && std::isfinite(out[1])) << "type " << type;
+  }
+}
+
+TEST(MBSam, RefusalsSourceCovariancesAndSizing) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  int count = 0;
+  double out[2] = {7.0, 7.0};
+  EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(0, 3, count, out), 0);   // past the time points
+  EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(0, -1, count, out), 0);  // before them
+  EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(100000, 1, count, out), 0);
+  EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(0, 1, count, nullptr), 0);
+  b.face.currentKind = 1;  // a class without data
+  EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(0, 1, count, out), 0);
+  b.face.currentKind = 0;
+  b.host.snsCohFace = nullptr;
+  EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(0, 1, count, out), 0);
+  EXPECT_EQ(out[0], 7.0);
+  EXPECT_EQ(count, 0);
+  b.host.snsCohFace = &b.face;
+  // A control of another size than the voxel's sensors.
+  b.sam.stateCov[1] = CMMatrix2Dqv(3, 3);
+  b.sam.covSum[1] = CMMatrix2Dqv(3, 3);
+  EXPECT_EQ(b.sam.caiBF02getSNR4SrcTim(0, 1, count, out), 0);
+  // Weights for a state that does not exist.
+  EXPECT_EQ(b.sam.computeGridWt1Select(0, 0, 3, count, out), 0);
+  EXPECT_EQ(b.sam.computeGridWt1Select(0, 0, -1, count, out), 0);
+
+  CMMatrix2Dqv A(2, 2), B(2, 2), C(3, 2);
+  A[0][0] = 1.0, A[1][1] = 2.0, B[0][1] = 5.0;
+  const struct {
+    int add;
+    double b00, b11;
+  } signs[] = {{1, 1.0, 2.0}, {0, 0.0, 0.0}};  // subtracting returns B to where it was
+  for (const auto& s : signs) {
+    b.sam.addSourceCovariance = s.add;
+    ASSERT_EQ(b.sam.addSrcLfCov2DataCov(&A, &B), 1);
+    EXPECT_EQ(B[0][0], s.b00);
+    EXPECT_EQ(B[1][1], s.b11);
+    EXPECT_EQ(B[0][1], 5.0);
+  }
+  EXPECT_EQ(b.sam.addSrcLfCov2DataCov(nullptr, &B), 0);
+  EXPECT_EQ(b.sam.addSrcLfCov2DataCov(&C, &B), 0);
+  EXPECT_EQ(B[0][0], 0.0);
+
+  // Sizing: a state with 100 samples of 58 sensors and 3 moment components.
+  CMBSamqv fresh;
+  {
+    testsupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(fresh.caiBF00bInitCohMtx4sigNos(&b.host), 0);
+    EXPECT_EQ(boxes.last(), CString("Initializing data matrix error?!"));
+  }
+  fresh.sensorData[1].checkInit(100, 58);
+  fresh.stateMoment[1].checkInit(100, 3);
+  ASSERT_EQ(fresh.caiBF00bInitCohMtx4sigNos(&b.host), 1);
+  EXPECT_EQ(fresh.host, &b.host);
+  EXPECT_EQ(fresh.covSum[1].m_nRows, 58);
+  EXPECT_EQ(fresh.weights[1].m_nCols, 3);
+  EXPECT_EQ(fresh.sensorDataT[1].m_nCols, 100);
+  EXPECT_EQ(fresh.momentData[1].m_nRows, 3);
+  EXPECT_EQ(fresh.voxelLf.m_nRows, 58);
+  EXPECT_EQ(fresh.voxelLfT.m_nRows, 3);
+}
+
+TEST(MBSam, PreparationsNeedTheirStatesAndVirtualSensorsHaveUnitGain) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  b.host.activeStart = 0;
+  b.host.activeEnd = 9;
+  const int64_t S = b.store.getNumSns();
+  b.sam.covSum[0] = b.fixture.matrix("data_cov");
+  b.sam.covSum[1] = b.fixture.matrix("noise_cov");
+  b.sam.sensorDataT[0].checkInit(S, 4);
+  b.sam.sensorDataT[1].checkInit(S, 4);
+  using Prepare = int (CMBSamqv::*)();
+  const struct {
+    const char* name;
+    Prepare prepare;
+    int states;  // needed
+    int64_t values;
+    const char* success;
+  } forms[] = {
+      {"rt 1", &CMBSamqv::rtSamMutiTrl1Cov1Select, 1, 4, "preparing for SAM rt 1 State has been done successfully"},
+      {"rt 2", &CMBSamqv::rtSamMutiTrl1Cov2Select, 2, 4, "SAM rt 2 State has error"},  // no dataset
+      {"block 1", &CMBSamqv::bkSamMutiTrl1Cov1Select, 1, 5, "preparing for  1 State has been done successfully"},
+      {"block 2", &CMBSamqv::bkSamMutiTrl1Cov2Select, 2, 4, " preparing for SAM 2 States has been done successfully"}};
+  for (const auto& f : forms) {
+    for (int count = 0; count <= 2; ++count) {
+      testsupport::MessageBoxRecorder boxes;
+      b.sam.stateCount = count;
+      const bool enough = count >= f.states;
+      const bool expect = enough && std::string(f.name) != "rt 2";
+      EXPECT_EQ((b.sam.*f.prepare)(), expect ? 1 : 0) << f.name << " with " << count;
+      EXPECT_EQ(boxes.count(), enough ? 0u : 1u) << f.name << " with " << count;
+      std::unique_ptr<CVolumSourcImagqv> image(b.sam.takeResultImage());
+      EXPECT_EQ(image != nullptr, expect) << f.name << " with " << count;
+      if (image) {
+        EXPECT_EQ(image->getDataPts4Voxel(), f.values) << f.name;
+        EXPECT_EQ(image->getTimeSliceTotal(), 4) << f.name;
+      }
+      if (enough) EXPECT_EQ(b.host.infoText, CString(f.success)) << f.name;
+    }
+  }
+
+  // Virtual sensors: the unit-gain weights give back the amplitude of a source's own field.
+  b.sam.stateCount = 1;
+  ASSERT_EQ(b.sam.rtSamMutiTrl1Cov1Select(), 1);
+  std::unique_ptr<CVolumSourcImagqv> image(b.sam.takeResultImage());
+  ASSERT_NE(image, nullptr);
+  int count = 0;
+  for (int64_t v = 0; v < b.store.getNumVxl(); ++v) ASSERT_EQ(b.sam.computeGridWt1Select(v, 0, 0, count, nullptr), 1);
+  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  const CFISrcSnsLf* r = b.store.getVxlSnsLf4VxlID(src);
+  const double amplitude[4] = {1.0, -2.5, 0.0, 4.0};
+  for (int64_t k = 0; k < S; ++k)
+    for (int j = 0; j < 4; ++j) b.sam.sensorDataT[0][k][j] = amplitude[j] * r->snsLf[k].bcmp;
+  ASSERT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 1);
+  const int64_t N = image->getSizeWHD(), g = image->getDataPts4Voxel();
+  for (int j = 0; j < 4; ++j) {
+    const double* block = image->getTimeVoxelPt() + (j * N + src) * g;
+    EXPECT_NEAR(block[3], amplitude[j], 1e-9) << "sample " << j;
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(block[c], r->srcDipole.mom[c]);
+  }
+  // More samples than slices, a state that does not exist: nothing written, 0.
+  b.sam.sensorDataT[0].checkInit(S, 5);
+  EXPECT_EQ(b.sam.srcScan1StateR(0, nullptr, image.get()), 0);
+  EXPECT_EQ(b.sam.srcScan1StateR(3, nullptr, image.get()), 0);
+}
+
+TEST(MBSam, OwnLeadFieldsAreACopyOfTheHostsStoreNeverTheStoreItself) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  CMBSamqv sam;
+  EXPECT_EQ(sam.caiBF00aInitSrcSnsLfd4SigNos(&b.host), 0);  // the host has no forward data
+  CMDataForwardqv forward;
+  b.host.fwdData = &forward;
+  // Bound to the host's own store, the copy must not overwrite it.
+  sam.timeInverse = b.host.timeInverse;
+  ASSERT_EQ(sam.caiBF00aInitSrcSnsLfd4SigNos(nullptr), 1);
+  ASSERT_NE(sam.timeInverse, b.host.timeInverse);
+  EXPECT_TRUE(sam.ownsTimeInverse);
+  const CMDataTimeInverseqv& copy = *sam.timeInverse;
+  ASSERT_EQ(copy.getNumVxl(), b.store.getNumVxl());
+  ASSERT_EQ(copy.getNumSns(), b.store.getNumSns());
+  for (int64_t v = 0; v < b.store.getNumVxl(); v += 7) {
+    const CFISrcSnsLf* x = b.store.getVxlSnsLf4VxlID(v);
+    const CFISrcSnsLf* y = copy.getVxlSnsLf4VxlID(v);
+    ASSERT_EQ(y->numSns, x->numSns);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(y->srcDipole.pos[k], x->srcDipole.pos[k]);
+    for (int64_t s = 0; s < x->numSns; ++s) {
+      EXPECT_EQ(y->snsLf[s].chnlID, x->snsLf[s].chnlID);
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(y->snsLf[s].getLf(c), x->snsLf[s].getLf(c)) << v << " " << s;
+    }
+  }
+  // The host's store is still whole.
+  EXPECT_NE(b.store.getVxlSnsLf4VxlID(0)->snsLf[0].getLf(0), 0.0);
+}

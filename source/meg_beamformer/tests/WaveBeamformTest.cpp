@@ -1,0 +1,151 @@
+// The wave beamformer: the coherence matrix of a voxel's sensors at a time point, the source
+// orientation from its loaded inverse against SciPy, the computed-field coherence and the
+// refusals.
+#include "source/meg_beamformer/WaveBeamform.h"
+
+#include "analysis/channel_coherence/SnsCohData.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "source/solver_core/fixture/InverseFixture.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using inversefixture::Fixture;
+
+// A wave beamformer over the eeg58 lead fields with a coherence package whose active class
+// holds the noise covariance at every time point but the data covariance at time 2 (= active
+// start 1 + t 1).
+struct Bound {
+  Bound() : fixture("eeg58") {
+    if (!fixture.ok() || !inversefixture::loadLeadFields(fixture, *wb.getOwnInverse(true))) return;
+    const CMMatrix2Dqv data = fixture.matrix("data_cov"), noise = fixture.matrix("noise_cov");
+    const int64_t S = data.m_nRows;
+    CSnsCohDataqv* d = face.checkInitSnsCoh4Class(static_cast<int>(S), 4, 0, true);
+    if (d == nullptr) return;
+    for (int64_t t = 0; t < 4; ++t)
+      if (!d->addMSnsSnsTimID(t == 2 ? &data : &noise, t)) return;
+    host.activeStart = 1;
+    host.activeEnd = 3;
+    wb.initWaveBeamform(&host);
+    ok = true;
+  }
+  Fixture fixture;
+  CMEGCxcSrcPrcsqv host;
+  CSnsCohFaceqv face;
+  CWaveBeamformqv wb;
+  bool ok = false;
+};
+
+}  // namespace
+
+TEST(WaveBeamform, OrientationFromTheCoherenceAgreesWithSciPyAndTheFieldPatternIsTheSource) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  const CMMatrix2Dqv data = b.fixture.matrix("data_cov");
+  const CMMatrix2Dqv expect = b.fixture.matrix("orient_ung");  // eigh(L^T Ci L, L^T Ci^2 L), top
+  const int64_t S = data.m_nRows;
+  for (int method : {1, 0}) {
+    b.host.scanMethod = method;
+    double worst = 1.0;
+    for (int64_t v = 0; v < b.wb.ownInverse->getNumVxl(); ++v) {
+      ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, v, 1), 1) << "voxel " << v;
+      ASSERT_EQ(b.wb.computeSrcMom(v, 1, 0), 1) << "voxel " << v;
+      const double* o = b.wb.ownInverse->getVxlSnsLf4VxlID(v)->srcDipole.mom;
+      double dot = 0.0;
+      for (int k = 0; k < 3; ++k) dot += o[k] * expect[v][k];
+      worst = std::min(worst, std::abs(dot));
+    }
+    EXPECT_GE(worst, 1.0 - 1e-10) << "scan method " << method;
+  }
+  // The measured matrix is the time point's, element by element.
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, 5, 1), 1);
+  for (int64_t i = 0; i < S; ++i)
+    for (int64_t k = 0; k < S; ++k) ASSERT_EQ(b.wb.cxcMatrix[0][i][k], data[i][k]);
+
+  // At the true source the normalised computed-field coherence is the source's clean field
+  // pattern f f^T, normalised the same way.
+  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, src, 1), 1);
+  ASSERT_EQ(b.wb.computeSrcMom(src, 1, 0), 1);
+  ASSERT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 1);
+  const std::vector<double> f = b.fixture.row("clean_fields", 0);
+  double sum = 0.0, ff = 0.0, bb = 0.0, fb = 0.0;
+  for (int64_t i = 0; i < S; ++i)
+    for (int64_t k = 0; k < S; ++k) {
+      const double g = b.wb.bcmpCxc[0][i][k], p = f[i] * f[k];
+      sum += g * g;
+      ff += p * p;
+      bb += g * g;
+      fb += g * p;
+    }
+  EXPECT_NEAR(std::sqrt(sum / S / S), 1.0, 1e-12);
+  EXPECT_GE(fb / std::sqrt(ff * bb), 0.99);
+}
+
+TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  auto* store = b.wb.ownInverse;
+  const struct {
+    const char* what;
+    int cls;
+    int64_t voxel, t;
+  } refused[] = {{"a class past the result", 3, 0, 0},
+                 {"a negative class", -1, 0, 0},
+                 {"control class without data", 1, 0, 0},
+                 {"a voxel past the store", 0, 100000, 0},
+                 {"a time past the data", 0, 0, 3},
+                 {"a negative time", 0, 0, -1}};
+  for (const auto& r : refused) EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, r.cls, r.voxel, r.t), 0) << r.what;
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(nullptr, 0, 0, 0), 0);
+
+  // A sensor channel the coherence does not hold.
+  CFISrcSnsLf* r = store->getVxlSnsLf4VxlID(3);
+  const int64_t ch = r->snsLf[0].chnlID;
+  r->snsLf[0].chnlID = store->getNumSns();
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, 3, 0), 0);
+  r->snsLf[0].chnlID = ch;
+  // An active window the data do not cover.
+  b.host.activeEnd = 4;
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, 3, 0), 0);
+  b.host.activeEnd = 3;
+
+  // Voxel -1: the store's current voxel.
+  while (store->getVxlSnsLf4VxlID(-1) != store->getVxlSnsLf4VxlID(7)) ASSERT_GE(store->nextVoxID(1), 0);
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, -1, 1), 1);
+  ASSERT_EQ(b.wb.computeSrcMom(-1, 1, 0), 1);
+  double o7[3];
+  for (int k = 0; k < 3; ++k) o7[k] = store->getVxlSnsLf4VxlID(7)->srcDipole.mom[k];
+  ASSERT_EQ(b.wb.computeSrcMom(7, 1, 0), 1);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(store->getVxlSnsLf4VxlID(7)->srcDipole.mom[k], o7[k]);
+  EXPECT_EQ(b.host.snsCohFace, &b.face);
+
+  // The moment needs the class's inverse for the voxel's sensors; the computed field needs a
+  // non-zero source; the goodness of fit needs the channel-by-channel matcher.
+  EXPECT_EQ(b.wb.computeSrcMom(7, 1, 2), 0);
+  for (int k = 0; k < 3; ++k) store->getVxlSnsLf4VxlID(7)->srcDipole.mom[k] = 0.0;
+  EXPECT_EQ(b.wb.computeSrcBcmpCxc(7, 1, 0), 0);
+  CMMatrix2Dqv empty;
+  b.wb.bcmpCxc[1] = empty;
+  EXPECT_EQ(b.wb.normBcmp(0, 1), 0);
+  int count = 3;
+  double out[3] = {-1.0, -1.0, -1.0};
+  EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(7, 1, count, out), 0);
+  EXPECT_EQ(out[0], -1.0);
+
+  // Window checks go to the host: a step of 0 becomes 1, one past the count the count.
+  b.host.stepValue = 0;
+  ASSERT_EQ(b.wb.checkdata4srcscan(), 1);
+  EXPECT_EQ(b.host.scanStep, 1);
+  b.host.stepValue = 50;
+  ASSERT_EQ(b.wb.checkdata4srcscan(), 1);
+  EXPECT_EQ(b.host.scanStep, 3);
+  EXPECT_EQ(b.wb.checkSelect4Class(&b.face, 4), 0);
+  EXPECT_EQ(b.wb.checkSelect4Class(nullptr, 0), 0);
+}
