@@ -1,0 +1,113 @@
+// The EEG dipole scan on MNE's lead fields: the goodness of fit per voxel agrees with NumPy's
+// 1 - |b - L L+ b|^2 / |b|^2 on average-referenced data, whatever reference the recording and
+// the lead fields came with, and the noise-free map peaks on the simulated source.
+#include "source/scan_pipelines/eeg_basic_process/tests/EegScanFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+double peakDistanceMm(const inversefixture::Fixture& eeg, int64_t peak) {
+  const int64_t source = static_cast<int64_t>(eeg.number("source"));
+  const double* p = eeg.values("source_pos");
+  return 1000.0 * std::hypot(p[3 * peak] - p[3 * source], p[3 * peak + 1] - p[3 * source + 1],
+                             p[3 * peak + 2] - p[3 * source + 2]);
+}
+
+}  // namespace
+
+TEST(EegDipoleScan, GoodnessOfFitAgreesWithNumPyUnderAnyReference) {
+  // A reference other than the average adds the same value to every electrode: per voxel and
+  // component to the lead fields, per sample to the potentials. Both sides must lose it; a
+  // scan that referenced only one of them would fit against the left-over offset.
+  const inversefixture::Fixture eeg("eeg58");
+  ASSERT_TRUE(eeg.ok()) << eeg.error();
+  auto largest = [&](const char* name) {
+    double m = 0.0;
+    const std::vector<int64_t> shape = eeg.shape(name);
+    for (int64_t i = 0; i < shape[0] * shape[1]; ++i) m = std::max(m, std::fabs(eeg.values(name)[i]));
+    return m;
+  };
+  const double lfSize = largest("gain"), dataSize = largest("fields");
+  const std::function<double(int64_t, int64_t)> lfShift = [lfSize](int64_t v, int64_t k) {
+    return lfSize * (1.0 + 0.37 * static_cast<double>((v * 7 + k * 3) % 11));
+  };
+  const std::function<double(int64_t)> dataShift = [dataSize](int64_t t) {
+    return dataSize * (2.0 + static_cast<double>(t));
+  };
+  struct Case {
+    const char* fields;
+    const char* reference;
+    double peakWithinMm;
+    bool shiftLeadFields, shiftData;
+  };
+  for (const Case& c : {Case{"clean_fields", "gof_clean", 0.0, false, false},
+                        Case{"clean_fields", "gof_clean", 0.0, true, false},
+                        Case{"clean_fields", "gof_clean", 0.0, false, true},
+                        Case{"clean_fields", "gof_clean", 0.0, true, true},
+                        Case{"fields", "gof_noisy", 20.0, false, false},
+                        Case{"fields", "gof_noisy", 20.0, true, true}}) {
+    SCOPED_TRACE(std::string(c.reference) + (c.shiftLeadFields ? " lead fields shifted" : "") +
+                 (c.shiftData ? " data shifted" : ""));
+    eegscan::Eeg58Scan s;
+    s.build(c.fields, c.shiftLeadFields ? lfShift : nullptr, c.shiftData ? dataShift : nullptr);
+    s.setUp();
+    const std::vector<double> gof = s.gofAt(1);  // the fixture's references are of sample 1
+    ASSERT_EQ(static_cast<int64_t>(gof.size()), s.nVox);
+    double worst = 0.0;
+    for (int64_t v = 0; v < s.nVox; ++v) worst = std::max(worst, std::fabs(gof[v] / 100.0 - s.eeg.values(c.reference)[v]));
+    EXPECT_LT(worst, 1e-10);
+    const int64_t peak = std::max_element(gof.begin(), gof.end()) - gof.begin();
+    EXPECT_LE(peakDistanceMm(s.eeg, peak), c.peakWithinMm) << "peak " << peak;
+    std::ostringstream figure;
+    figure << std::scientific << worst;
+    RecordProperty(c.reference, figure.str());
+  }
+}
+
+TEST(EegDipoleScan, SelectedElectrodesAndTheirPotentialsShareOneReference) {
+  // With strongest-electrode beams each voxel has its own electrode set; the lead fields and
+  // the potentials are referenced over that set, so the fitted field has zero sum there and
+  // the fit does not depend on an offset of the recording.
+  for (int mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    std::vector<double> gof[2];
+    for (int shifted = 0; shifted < 2; ++shifted) {
+      eegscan::Eeg58Scan s;
+      s.build("fields", nullptr, shifted ? std::function<double(int64_t)>([](int64_t) { return 1e-3; }) : nullptr);
+      s.pipe.timInvData->m_nBeamMode = mode;
+      s.pipe.timInvData->m_nTotalSns = 20;
+      s.pipe.timInvData->m_nNormalSns = 8;
+      s.pipe.timInvData->m_nVectorSns = 4;
+      s.pipe.timInvData->m_nActLf = 2;
+      s.setUp();
+      const CFISrcElectrodeLf* r = s.pipe.timInvData->getVxlSnsLf4VxlID(17);
+      ASSERT_EQ(r->numSns, 20);
+      for (int64_t k = 0; k < 3; ++k) {
+        double sum = 0.0, size = 0.0;
+        for (int64_t j = 0; j < r->numSns; ++j) {
+          sum += r->snsLf[j].getLf(k);
+          size += std::fabs(r->snsLf[j].getLf(k));
+        }
+        EXPECT_LT(std::fabs(sum), 1e-12 * size) << "component " << k;
+      }
+      ASSERT_EQ(s.pipe._61aGetTimSnsMtx4SrcTrlSlc(17, s.pipe.mdTrial, 0), 1);
+      double rowSum = 0.0, rowSize = 0.0;
+      for (int64_t j = 0; j < 20; ++j) {
+        rowSum += s.pipe.dataMtx[0][1][j];
+        rowSize += std::fabs(s.pipe.dataMtx[0][1][j]);
+      }
+      EXPECT_LT(std::fabs(rowSum), 1e-12 * rowSize);
+      EXPECT_NE(s.pipe.mdTrial->getChannel(0)->getDataWave()[1], s.pipe.dataMtx[0][1][0]) << "the trial is not referenced in place";
+      gof[shifted] = s.gofAt(1);
+      ASSERT_EQ(static_cast<int64_t>(gof[shifted].size()), s.nVox);
+    }
+    for (size_t v = 0; v < gof[0].size(); ++v) EXPECT_NEAR(gof[0][v], gof[1][v], 1e-8) << v;
+  }
+}
