@@ -4,11 +4,13 @@
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
 #include "afxui/Dialog.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,38 @@ CEEGVolumLocal::~CEEGVolumLocal() {
   timInvData = nullptr;
   if (ownsFwdData) delete fwdData;
   fwdData = nullptr;
+  delete samSettings;
+  samSettings = nullptr;
+}
+
+CVolumSourcImagqv* CEEGVolumLocal::getSamSettings(bool create) {
+  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
+  return samSettings;
+}
+
+int CEEGVolumLocal::setSamSettings(CVolumSourcImagqv* image) {
+  if (image != samSettings) delete samSettings;
+  samSettings = image;
+  return 1;
+}
+
+int CEEGVolumLocal::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
+
+int CEEGVolumLocal::resetSamSettings() {
+  CVolumSourcImagqv* image = getSamSettings(true);
+  if (image == nullptr) return 0;
+  const double step = 6.0;
+  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
+  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
+  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  for (int a = 0; a < 3; ++a) {
+    ranges[a][0] = lo[a];
+    ranges[a][1] = hi[a];
+    ranges[a][2] = hi[a] - lo[a];
+    *dims[a] = static_cast<int64_t>(ranges[a][2] / step);
+  }
+  image->stepX = image->stepY = image->stepZ = step;
+  return 1;
 }
 
 int CEEGVolumLocal::checkTrl(int trial, int current) const {
@@ -28,6 +62,8 @@ int CEEGVolumLocal::checkTrl(int trial, int current) const {
       return trial == current ? 1 : 0;
     case 1:
       return 1;
+    case 2:
+      return markerData != nullptr && markerData->findTrial(trial) ? 1 : 0;
     default:
       return 0;
   }
@@ -137,6 +173,55 @@ int CEEGVolumLocal01Fwd::setFwd(CMeDataForwardqv* data) {
   return 1;
 }
 
+int CEEGVolumLocal01Fwd::_11setVxlPos() {
+  if (fwdData == nullptr || samSettings == nullptr) return 0;
+  CGrid3D grid;
+  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
+  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = samSettings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0) return 0;
+  return fwdData->initFwdPosGrd(&grid);
+}
+
+int CEEGVolumLocal01Fwd::_12setSnsPos() {
+  if (fwdData == nullptr || !updateMEGData()) return 0;
+  return fwdData->initFwdChn(megData, mdTrial, 0, goodChannelsOnly, withReferenceSensors);
+}
+
+int CEEGVolumLocal01Fwd::_13prepareData4GridSnsLf() {
+  if (fwdData == nullptr) return 0;
+  return fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3);
+}
+
+int CEEGVolumLocal01Fwd::_14computeVoxSnsLfx() {
+  if (fwdData == nullptr) return 0;
+  return forwardModel.forwardExpress ? forwardModel.gridDewarLfx(fwdData) : forwardModel.gridDewarLfd(fwdData);
+}
+
+int CEEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1) return 0;
+  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
+    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
+      CString text;
+      text.Format("The lead field of voxel %I64d cannot be decomposed.", v);
+      showMessage(text);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CEEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {
+  if (getFwd(true) == nullptr || !checkSamSettings() || !_11setVxlPos()) return 0;
+  if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
+    return 0;
+  if (normVoxLfRms && !fwdData->normVoxSnsLfd_rootMeanSquare()) return 0;
+  return 1;
+}
+
 int CEEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   int done = 0;
@@ -233,17 +318,8 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(int64_t component) {
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
-  CFISrcElectrodeLf* voxels = fwdData->getVoxSnsLfx();
-  if (voxels == nullptr) return 0;
   // The weights of every electrode come from the singular values of its voxel's lead field.
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    if (!inverse._01svdFI_SrcSnsLfd2uwv(&voxels[v])) {
-      CString text;
-      text.Format("The lead field of voxel %I64d cannot be decomposed.", v);
-      showMessage(text);
-      return 0;
-    }
-  }
+  if (!_16fwdVoxSnsLfd2Svd()) return 0;
   if (!fwdData->computVB2LfID3() || !lowerBeamCount()) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 4, true)) return 0;

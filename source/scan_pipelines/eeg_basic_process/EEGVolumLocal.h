@@ -26,11 +26,14 @@
 
 class CArrayMEDataSetqv;
 class CDialog;
+class CGrid3D;
 class CEDataTimeInverseqv;
 class CFISrcElectrodeLf;
+class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
 class CMeDataForwardqv;
+class CVolumSourcImagqv;
 class CWnd;
 
 class CEEGVolumLocal : public CSFFMatriqv {
@@ -43,6 +46,12 @@ class CEEGVolumLocal : public CSFFMatriqv {
   CEEGVolumLocal& operator=(const CEEGVolumLocal&) = delete;
   ~CEEGVolumLocal();
 
+  CVolumSourcImagqv* getSamSettings(bool create);
+  // The root owns the image from now on (a former one is deleted).
+  int setSamSettings(CVolumSourcImagqv* image);
+  int checkSamSettings();
+  // The default source box (26 x 16 x 33 voxels of 6 mm); 0 when the image cannot be made.
+  int resetSamSettings();
   int checkTrl(int trial, int current) const;
   int getControlStateID() const;
   CEDataTimeInverseqv* getSelectDatTimInv() const { return timInvData; }
@@ -65,11 +74,16 @@ class CEEGVolumLocal : public CSFFMatriqv {
   CArrayMEDataSetqv* dataSets = nullptr;
   CMEGDataqv* megData = nullptr;
   CMDTrialqv* mdTrial = nullptr;
-  int32_t trialSelectMode = 0;  // 0 the current trial, 1 every trial
+  CMDTrialqv* workTrial = nullptr;
+  int32_t trialSelectMode = 0;  // 0 the current trial, 1 every trial, 2 the marked trials
+  CMarkerData* markerData = nullptr;
+  int32_t workTrialIndex = 1;
+  int32_t multiTrialSum = 0;
   int32_t goodChannelsOnly = 1;
   int32_t withReferenceSensors = 0;
   int32_t goodTrialsOnly = 1;
   int32_t recordedTrialsOnly = 1;
+  int32_t windowIndex = 0;
   int32_t windowCount = 0;
   int32_t windowOn[3] = {1, 0, 0};
   int64_t windowStart[3] = {0, 0, 0};
@@ -82,6 +96,9 @@ class CEEGVolumLocal : public CSFFMatriqv {
   CMMatrix2Dqv dataMtx[3];
   CMMatrix2Dqv bcmpMtx[3];
   CMMatrix2Dqv momMtx[3];
+  int32_t normVoxLfRms = 1;
+  int64_t pointsPerVoxel = 21;
+  CVolumSourcImagqv* samSettings = nullptr;  // owned
   int32_t srcImagingType = 0;
   int32_t matchType = 0;
   int64_t scanMode = kScanRealTime;
@@ -93,6 +110,10 @@ class CEEGVolumLocal : public CSFFMatriqv {
   CString methodName = CString("CAI");
 
   int32_t autoConfirm = 0;
+  // The trial normalisation's factor (CEEGTrialDataNorm): the trial data matrices of normTrial
+  // are divided by it as they are built; the trial itself is not changed.
+  const CMDTrialqv* normTrial = nullptr;
+  double normFactor = 1.0;
   bool ownsTimInvData = true;
   bool ownsFwdData = false;
 
@@ -116,6 +137,17 @@ class CEEGVolumLocal01Fwd : public CEEGVolumLocal00Bsc {
   // Forward data made here belong to the pipeline; data given by setFwd stay the caller's.
   CMeDataForwardqv* getFwd(bool create);
   int setFwd(CMeDataForwardqv* data);
+  // The voxel grid of the settings image into the forward data.
+  int _11setVxlPos();
+  // The electrodes: the dataset's EEG channels (good in all trials with goodChannelsOnly,
+  // with its reference electrodes when withReferenceSensors is set).
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  // The SVD of every voxel's lead field; 0 naming the first voxel that fails.
+  int _16fwdVoxSnsLfd2Svd();
+  // Grid, electrodes, preparation, lead fields, post-processing, RMS normalisation.
+  int gridDewar2VoxSnsLfx();
 };
 
 class CEEGVolumLocal02Inv : public CEEGVolumLocal01Fwd {

@@ -140,6 +140,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const C
   }
   if (out->checkInit(rows, sensors, false) == nullptr) return 0;
   const int total = trial->getTotalChannel();
+  const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
   for (int64_t s = 0; s < sensors; ++s) {
     const CFiElectrodeLf& e = record->snsLf[s];
     if (e.chnlID < 0 || e.chnlID >= total || channels[e.chnlID] == nullptr) return 0;
@@ -147,7 +148,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const C
     if (x == nullptr || channels[e.chnlID]->getTotalSample() < n) return 0;
     int64_t row = 0;
     for (int r = 0; r < ranges; ++r)
-      for (int64_t t = a[r]; t <= b[r]; ++t, ++row) (*out)[row][s] = x[t];
+      for (int64_t t = a[r]; t <= b[r]; ++t, ++row) (*out)[row][s] = x[t] * scale;
   }
   // The lead fields were referenced over exactly these electrodes: the potentials get the
   // same projector.

@@ -9,13 +9,9 @@
 // other types are refused as not available.
 #pragma once
 
-#include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal.h"
+#include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal04ResultImg.h"
 
 #include <cstdint>
-
-class CEEGVolumLocal04ResultImg : public CEEGVolumLocal03SrcEldLfd {};
-
-class CEEGVolumLocalqv : public CEEGVolumLocal04ResultImg {};
 
 class CEEGVolumLocalqvTime : public CEEGVolumLocalqv {
  public:

@@ -1,6 +1,7 @@
 // The EEG dipole scan on MNE's lead fields: the goodness of fit per voxel agrees with NumPy's
 // 1 - |b - L L+ b|^2 / |b|^2 on average-referenced data, whatever reference the recording and
 // the lead fields came with, and the noise-free map peaks on the simulated source.
+#include "source/scan_pipelines/eeg_basic_process/EEGTrialDataNorm.h"
 #include "source/scan_pipelines/eeg_basic_process/tests/EegScanFixture.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,25 @@ TEST(EegDipoleScan, SelectedElectrodesAndTheirPotentialsShareOneReference) {
     }
     for (size_t v = 0; v < gof[0].size(); ++v) EXPECT_NEAR(gof[0][v], gof[1][v], 1e-8) << v;
   }
+}
+
+TEST(EegDipoleScan, NormalisationScalesTheMatricesNotTheTrial) {
+  eegscan::Eeg58Scan s;
+  s.build("fields");
+  s.setUp();
+  const std::vector<double> plain = s.gofAt(1);
+  ASSERT_FALSE(plain.empty());
+  const double before = s.pipe.mdTrial->getChannel(5)->getDataWave()[1];
+  ASSERT_EQ(s.pipe._61aGetTimSnsMtx4SrcTrlSlc(0, s.pipe.mdTrial, 0), 1);
+  const double referenced = s.pipe.dataMtx[0][1][5];
+
+  CEEGTrialDataNormqv norm;
+  ASSERT_EQ(norm.normSelectData4FwdSns(s.pipe.mdTrial, &s.pipe), 1);
+  EXPECT_EQ(s.pipe.mdTrial->getChannel(5)->getDataWave()[1], before) << "the user's data are not scaled";
+  ASSERT_GT(norm.lastFactor(), 0.0);
+  const std::vector<double> scaled = s.gofAt(1);
+  ASSERT_EQ(scaled.size(), plain.size());
+  EXPECT_NEAR(s.pipe.dataMtx[0][1][5], referenced / norm.lastFactor(), 1e-12 * std::fabs(referenced / norm.lastFactor()));
+  for (size_t v = 0; v < plain.size(); ++v) EXPECT_NEAR(scaled[v], plain[v], 1e-9) << v;
+  EXPECT_EQ(norm.normSelectData4FwdSns(nullptr, &s.pipe), 0);
 }

@@ -58,6 +58,9 @@ struct Eeg58Scan {
     data.setSessionName(CString("S1"));
     CMDTrialqv* trial = data.getTrialqv(0);
     ASSERT_NE(trial, nullptr);
+    CTrialIdentity id = trial->getTrialIdentity();
+    id.index = 0;
+    trial->setTrialIdentity(id);
     for (int j = 0; j < nSns; ++j) {
       double* x = trial->getChannel(j)->getDataWave();
       ASSERT_NE(x, nullptr);

@@ -119,8 +119,9 @@ TEST(EegScanSettings, WindowCheckOffersAccumulationAndRefusesTheSequenceMode) {
     EXPECT_EQ(pipe.scanMode, k.modeAfter);
     EXPECT_EQ(pipe.sliceCount[0], k.slices);
     EXPECT_EQ(boxes.count(), k.questions);
-    if (k.questions)
+    if (k.questions) {
       EXPECT_EQ(boxes.last(), "The data size (12000) is too big for real-time source scan, use accumulation instead?");
+    }
   }
   testsupport::MessageBoxRecorder boxes;
   CEEGVolumLocalqvTimeqv pipe;
