@@ -69,6 +69,30 @@ int CEEGVolumLocal::checkTrl(int trial, int current) const {
   }
 }
 
+int CEEGVolumLocal::cleanTimDataB() {
+  for (int w = 0; w < 3; ++w) dataMtx[w].cleanMatrixData();
+  return 1;
+}
+
+int64_t CEEGVolumLocal::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
+  int64_t n = 1;
+  while (n < 1000000) {
+    const int64_t next = n + 1;
+    if (static_cast<double>(next) * next * next * static_cast<double>(perVoxel) >= static_cast<double>(limit)) break;
+    n = next;
+  }
+  return n;
+}
+
+CMDTrialqv* CEEGVolumLocal::openCheckTril(int index, bool skipVirtual) {
+  if (megData == nullptr) return nullptr;
+  CMDTrialqv* trial = megData->getTrialqv(index);
+  if (trial == nullptr) return nullptr;
+  if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
+  if (skipVirtual && trial->isVirtualTrial()) return nullptr;
+  return trial;
+}
+
 int CEEGVolumLocal::getControlStateID() const { return windowOn[1] == 0 || windowSize[1] <= 0 ? -1 : 1; }
 
 int CEEGVolumLocal::getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFieldComponents) const {

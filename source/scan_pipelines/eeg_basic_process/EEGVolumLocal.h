@@ -53,6 +53,12 @@ class CEEGVolumLocal : public CSFFMatriqv {
   // The default source box (26 x 16 x 33 voxels of 6 mm); 0 when the image cannot be made.
   int resetSamSettings();
   int checkTrl(int trial, int current) const;
+  int cleanTimDataB();
+  // The largest cube edge n whose (n + 1)^3 voxels of perVoxel bytes stay below limit.
+  static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);
+  // Trial `index` of the dataset; null when absent, bad (with goodTrialsOnly) or virtual
+  // (with skipVirtual).
+  CMDTrialqv* openCheckTril(int index, bool skipVirtual);
   int getControlStateID() const;
   CEDataTimeInverseqv* getSelectDatTimInv() const { return timInvData; }
   int getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFieldComponents) const;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 int CEEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
   windowCount = 0;
@@ -114,11 +115,9 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, i
   return 0;
 }
 
-int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const CFISrcElectrodeLf* record,
-                                                                        CMDTrialqv* trial, int window,
-                                                                        CMMatrix2Dqv* out) const {
-  int64_t a[2], b[2];
-  const int ranges = windowRanges(window, a, b);
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial,
+                                                             const int64_t* a, const int64_t* b, int ranges,
+                                                             bool timeRows, CMMatrix2Dqv* out) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
   auto* self = const_cast<CEEGVolumLocalqvTime02SrcEldTrlSelect*>(this);
   if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
@@ -138,24 +137,75 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const C
     }
     rows += b[r] - a[r] + 1;
   }
-  if (out->checkInit(rows, sensors, false) == nullptr) return 0;
+  std::vector<double> sample;
+  try {
+    sample.resize(static_cast<size_t>(sensors));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
   const int total = trial->getTotalChannel();
   const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+  std::vector<const double*> waves(static_cast<size_t>(sensors));
   for (int64_t s = 0; s < sensors; ++s) {
     const CFiElectrodeLf& e = record->snsLf[s];
     if (e.chnlID < 0 || e.chnlID >= total || channels[e.chnlID] == nullptr) return 0;
-    const double* x = channels[e.chnlID]->getDataWave();
-    if (x == nullptr || channels[e.chnlID]->getTotalSample() < n) return 0;
-    int64_t row = 0;
-    for (int r = 0; r < ranges; ++r)
-      for (int64_t t = a[r]; t <= b[r]; ++t, ++row) (*out)[row][s] = x[t] * scale;
+    waves[s] = channels[e.chnlID]->getDataWave();
+    if (waves[s] == nullptr || channels[e.chnlID]->getTotalSample() < n) return 0;
   }
-  // The lead fields were referenced over exactly these electrodes: the potentials get the
-  // same projector.
-  if (timInvData != nullptr && timInvData->m_bAvgRef)
-    for (int64_t row = 0; row < rows; ++row)
-      if (!CEDataTimeInverse::setAvgRef4Data(sensors, out->getDataPPr(row))) return 0;
+  // The lead fields were referenced over exactly these electrodes: every sample gets the same
+  // projector.
+  const bool reference = timInvData != nullptr && timInvData->m_bAvgRef;
+  int64_t row = 0;
+  for (int r = 0; r < ranges; ++r) {
+    for (int64_t t = a[r]; t <= b[r]; ++t, ++row) {
+      for (int64_t s = 0; s < sensors; ++s) sample[s] = waves[s][t] * scale;
+      if (reference && !CEDataTimeInverse::setAvgRef4Data(sensors, sample.data())) return 0;
+      for (int64_t s = 0; s < sensors; ++s) {
+        if (timeRows)
+          (*out)[row][s] = sample[s];
+        else
+          (*out)[s][row] = sample[s];
+      }
+    }
+  }
   return 1;
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const CFISrcElectrodeLf* record,
+                                                                        CMDTrialqv* trial, int window,
+                                                                        CMMatrix2Dqv* out) const {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, trial, a, b, ranges, true, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window,
+                                                                      CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, a, b, ranges, true, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window,
+                                                                      CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, a, b, ranges, false, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first,
+                                                                     int64_t last, CMMatrix2Dqv* out) {
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, &first, &last, 1, true, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first,
+                                                                     int64_t last, CMMatrix2Dqv* out) {
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, &first, &last, 1, false, out);
 }
 
 int CEEGVolumLocalqvTime06MomPcmp::_60aInitSrcSnsLfd4MomBcmp() {

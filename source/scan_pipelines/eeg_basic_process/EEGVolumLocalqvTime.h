@@ -32,13 +32,22 @@ class CEEGVolumLocalqvTime00Filter : public CEEGVolumLocalqvTime {};
 class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filter {
  public:
   // Rows = samples of window w (2: windows 0 then 1), columns = the record's electrodes, each
-  // row minus its mean when the inverse lead fields carry the average reference (the same
-  // projector on both sides). The trial itself is not changed.
+  // sample minus its mean over them when the inverse lead fields carry the average reference
+  // (the same projector on both sides). The trial itself is not changed.
   int _36getPSVL_TrlDataSI2MtTimSns(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int window,
                                     CMMatrix2Dqv* out) const;
+  // The same samples of an inverse voxel (-1 the current one): time x electrodes or
+  // electrodes x time.
+  int _36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
+  int _36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
+  // Samples first..last (inclusive) of an inverse voxel's electrodes.
+  int _37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
+  int _37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
 
  protected:
   int windowRanges(int w, int64_t* first, int64_t* last) const;
+  int buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial, const int64_t* first,
+                       const int64_t* last, int ranges, bool timeRows, CMMatrix2Dqv* out) const;
 };
 
 class CEEGVolumLocalqvTime06MomPcmp : public CEEGVolumLocalqvTime02SrcEldTrlSelect {

@@ -133,3 +133,31 @@ TEST(EegDipoleScan, NormalisationScalesTheMatricesNotTheTrial) {
   for (size_t v = 0; v < plain.size(); ++v) EXPECT_NEAR(scaled[v], plain[v], 1e-9) << v;
   EXPECT_EQ(norm.normSelectData4FwdSns(nullptr, &s.pipe), 0);
 }
+
+TEST(EegDipoleScan, TrialMatricesOfEveryShapeCarryTheReferencedSamples) {
+  eegscan::Eeg58Scan s;
+  s.build("fields", nullptr, [](int64_t t) { return 1e-3 * static_cast<double>(t + 1); });
+  s.setUp();
+  const int64_t voxel = 40;
+  CMMatrix2Dqv timeRows, sensorRows, ranged, rangedT;
+  ASSERT_EQ(s.pipe._36getSrcTrlDataSI2MtTimSns(voxel, s.pipe.mdTrial, 0, &timeRows), 1);
+  ASSERT_EQ(s.pipe._36getSrcTrlDataSI2MtSnsTim(voxel, s.pipe.mdTrial, 0, &sensorRows), 1);
+  ASSERT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(voxel, s.pipe.mdTrial, 1, 2, &ranged), 1);
+  ASSERT_EQ(s.pipe._37getSrcTrlData2MtxSnsTim(voxel, s.pipe.mdTrial, 1, 2, &rangedT), 1);
+  ASSERT_EQ(timeRows.m_nRows, 3);
+  ASSERT_EQ(sensorRows.m_nCols, 3);
+  ASSERT_EQ(ranged.m_nRows, 2);
+  const double* fields = s.eeg.values("fields");  // already average referenced
+  for (int64_t t = 0; t < 3; ++t)
+    for (int64_t j = 0; j < s.nSns; ++j) {
+      const double expected = fields[t * s.nSns + j];
+      EXPECT_NEAR(timeRows[t][j], expected, 1e-12 * std::fabs(expected) + 1e-18) << t << " " << j;
+      EXPECT_EQ(sensorRows[j][t], timeRows[t][j]);
+      if (t >= 1) {
+        EXPECT_EQ(ranged[t - 1][j], timeRows[t][j]);
+        EXPECT_EQ(rangedT[j][t - 1], timeRows[t][j]);
+      }
+    }
+  EXPECT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(voxel, s.pipe.mdTrial, 2, 3, &ranged), 0) << "past the trial";
+  EXPECT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(-5, s.pipe.mdTrial, 0, 1, &ranged), 0) << "no such voxel";
+}
