@@ -30,6 +30,7 @@ class CGrid3D;
 class CEDataTimeInverseqv;
 class CFISrcElectrodeLf;
 class CMarkerData;
+class CMEGDataProcFaceqv;
 class CMDTrialqv;
 class CMEGDataqv;
 class CMeDataForwardqv;
@@ -83,12 +84,15 @@ class CEEGVolumLocal : public CSFFMatriqv {
   CMDTrialqv* workTrial = nullptr;
   int32_t trialSelectMode = 0;  // 0 the current trial, 1 every trial, 2 the marked trials
   CMarkerData* markerData = nullptr;
+  int32_t fixTriggerShift = 1;
   int32_t workTrialIndex = 1;
   int32_t multiTrialSum = 0;
   int32_t goodChannelsOnly = 1;
   int32_t withReferenceSensors = 0;
   int32_t goodTrialsOnly = 1;
   int32_t recordedTrialsOnly = 1;
+  int32_t filterMode = 0;
+  CMEGDataProcFaceqv* dataProcFace = nullptr;
   int32_t windowIndex = 0;
   int32_t windowCount = 0;
   int32_t windowOn[3] = {1, 0, 0};

@@ -3,6 +3,8 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -95,8 +97,74 @@ int CEEGVolumLocalqvTime::setInvTime(CEDataTimeInverseqv* data) {
 int CEEGVolumLocalqvTime::setControlWindow(int first, int last) {
   windowStart[1] = first;
   windowEnd[1] = last;
-  windowOn[1] = 1;
+  windowSize[1] = static_cast<int64_t>(last) - first + 1;
+  if (windowSize[1] < 2) {
+    showMessage(CString("The control time window is too narrow!"));
+    return 0;
+  }
   return 1;
+}
+
+int CEEGVolumLocalqvTime::getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0,
+                                                 int64_t& first1, int64_t& last1, int64_t& length) {
+  first0 = last0 = first1 = last1 = length = -1;
+  if (trial == nullptr) return 0;
+  const int64_t n = trial->getTotalSample(-1);
+  if (n <= 0) {
+    showMessage(CString("Trial data sample <= 0!"));
+    return 0;
+  }
+  auto inside = [n](int64_t a, int64_t b) { return a >= 0 && a < n && b >= 0 && b < n; };
+  auto ordered = [this](int64_t a, int64_t b) {
+    if (b >= a) return true;
+    showMessage(CString(" data sample has not been initialized correctly!"));
+    return false;
+  };
+  switch (type) {
+    case 0:
+    case 1: {
+      const int64_t a = windowStart[type], b = windowEnd[type];
+      if (!inside(a, b) || !ordered(a, b)) return 0;
+      (type == 0 ? first0 : first1) = a;
+      (type == 0 ? last0 : last1) = b;
+      length = b - a + 1;
+      return 1;
+    }
+    case 2:
+      if (!inside(windowStart[0], windowEnd[0]) || !inside(windowStart[1], windowEnd[1])) return 0;
+      if (!ordered(windowStart[0], windowEnd[0]) || !ordered(windowStart[1], windowEnd[1])) return 0;
+      length = (windowEnd[0] - windowStart[0] + 1) + (windowEnd[1] - windowStart[1] + 1);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int64_t CEEGVolumLocalqvTime::getTrialTriggerShift(const CMDTrialqv* trial) const {
+  if (!fixTriggerShift || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  if (point == nullptr) return 0;
+  return point->ptBegin - markerData->getMeanTrgShft2Syn();
+}
+
+CMEGFilterqv* CEEGVolumLocalqvTime00Filter::getCurrentFilter() {
+  if (dataProcFace == nullptr) return nullptr;
+  if (dataProcFace->megFilter == nullptr && !autoConfirm &&
+      AfxMessageBox(CString("Would you like to setup filter?!"), MB_YESNO) == IDYES)
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
+  return dataProcFace->megFilter;
+}
+
+int CEEGVolumLocalqvTime00Filter::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+int CEEGVolumLocalqvTime00Filter::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
 }
 
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, int64_t* last) const {
@@ -116,7 +184,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, i
 }
 
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial,
-                                                             const int64_t* a, const int64_t* b, int ranges,
+                                                             const int64_t* first, const int64_t* last, int ranges,
                                                              bool timeRows, CMMatrix2Dqv* out) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
   auto* self = const_cast<CEEGVolumLocalqvTime02SrcEldTrlSelect*>(this);
@@ -127,9 +195,11 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrod
   CMDChannelqv** channels = trial->getAllChannelPt();
   const int64_t sensors = record->numSns;
   if (channels == nullptr || sensors < 1) return 0;
-  const int64_t n = trial->getTotalSample(-1);
-  int64_t rows = 0;
+  const int64_t n = trial->getTotalSample(-1), shift = getTrialTriggerShift(trial);
+  int64_t a[2], b[2], rows = 0;
   for (int r = 0; r < ranges; ++r) {
+    a[r] = first[r] + shift;
+    b[r] = last[r] + shift;
     if (a[r] < 0 || a[r] >= n || b[r] < 0 || b[r] >= n) return 0;
     if (b[r] < a[r]) {
       self->showMessage(CString(" data sample has not been initialized correctly!"));

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class CMEGFilterqv;
+
 class CEEGVolumLocalqvTime : public CEEGVolumLocalqv {
  public:
   static constexpr int64_t kRealTimeLimit = 12000;
@@ -24,10 +26,21 @@ class CEEGVolumLocalqvTime : public CEEGVolumLocalqv {
   CEDataTimeInverseqv* getInvTime(bool create);
   // The root owns the inverse data from now on (a former one it owned is deleted).
   int setInvTime(CEDataTimeInverseqv* data);
+  // Sets the control window; 0, with "The control time window is too narrow!" below two samples.
   int setControlWindow(int first, int last);
+  // type 0 or 1: that window's range; 2: both windows' total length. 0 outside the trial.
+  int getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0, int64_t& first1,
+                             int64_t& last1, int64_t& length);
+  // The sample shift of a trial's windows (0 unless fixTriggerShift and a marked point of the trial).
+  int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
 };
 
-class CEEGVolumLocalqvTime00Filter : public CEEGVolumLocalqvTime {};
+class CEEGVolumLocalqvTime00Filter : public CEEGVolumLocalqvTime {
+ public:
+  CMEGFilterqv* getCurrentFilter();
+  int setupCurrentFilters(int standard);
+  int checkCurrentFiltersetting(bool setup);
+};
 
 class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filter {
  public:

@@ -152,3 +152,46 @@ TEST(EegScanSettings, SequenceModeCopiedInIsRefusedBySetUp) {
   EXPECT_EQ(other._60bInitWavMtx4MomBcmp(), 1);
   EXPECT_EQ(other.dataMtx[0].m_nRows, other.accumSliceCount);
 }
+
+TEST(EegScanSettings, WindowRangesOfATrialAndTheControlWindow) {
+  testsupport::MessageBoxRecorder boxes;
+  eegscan::Eeg58Scan s;
+  s.build();  // a trial of 3 samples
+  ASSERT_EQ(s.pipe.updateMEGData(), 1);
+  struct Case {
+    int64_t start0, end0, start1, end1;
+    int type, result;
+    int64_t first0, last0, first1, last1, length;
+    const char* message;
+  };
+  for (const Case& c : {Case{0, 2, 1, 1, 0, 1, 0, 2, -1, -1, 3, nullptr}, Case{0, 2, 1, 1, 1, 1, -1, -1, 1, 1, 1, nullptr},
+                        Case{0, 2, 1, 1, 2, 1, -1, -1, -1, -1, 4, nullptr},
+                        Case{0, 3, 1, 1, 0, 0, -1, -1, -1, -1, -1, nullptr},
+                        Case{2, 1, 1, 1, 0, 0, -1, -1, -1, -1, -1, " data sample has not been initialized correctly!"},
+                        Case{0, 2, 1, 1, 3, 0, -1, -1, -1, -1, -1, nullptr}}) {
+    SCOPED_TRACE(testing::Message() << c.start0 << ".." << c.end0 << " type " << c.type);
+    boxes.clear();
+    s.pipe.autoConfirm = 0;
+    s.pipe.windowStart[0] = c.start0;
+    s.pipe.windowEnd[0] = c.end0;
+    s.pipe.windowStart[1] = c.start1;
+    s.pipe.windowEnd[1] = c.end1;
+    int64_t f0, l0, f1, l1, n;
+    EXPECT_EQ(s.pipe.getTrlSelectID2DataBES(s.pipe.mdTrial, c.type, f0, l0, f1, l1, n), c.result);
+    EXPECT_EQ(f0, c.first0);
+    EXPECT_EQ(l0, c.last0);
+    EXPECT_EQ(f1, c.first1);
+    EXPECT_EQ(l1, c.last1);
+    EXPECT_EQ(n, c.length);
+    if (c.message != nullptr) {
+      EXPECT_EQ(boxes.last(), c.message);
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+    }
+  }
+  boxes.clear();
+  EXPECT_EQ(s.pipe.setControlWindow(10, 10), 0);
+  EXPECT_EQ(boxes.last(), "The control time window is too narrow!");
+  EXPECT_EQ(s.pipe.setControlWindow(10, 11), 1);
+  EXPECT_EQ(s.pipe.windowSize[1], 2);
+}
