@@ -246,6 +246,25 @@ int CEEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {
   return 1;
 }
 
+int CEEGVolumLocal01Fwd::getCubVxlLfd(CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t edge,
+                                      CFISrcElectrodeLf* voxels, CMMatrix2Dqv* out) {
+  if (grid == nullptr || voxels == nullptr || out == nullptr) return 0;
+  const int64_t nx = grid->width, ny = grid->height, nz = grid->depth;
+  int64_t j = 0;
+  for (int64_t ix = std::max<int64_t>(x0, 0); ix < std::min(nx, x0 + edge); ++ix) {
+    for (int64_t iy = std::max<int64_t>(y0, 0); iy < std::min(ny, y0 + edge); ++iy) {
+      for (int64_t iz = std::max<int64_t>(z0, 0); iz < std::min(nz, z0 + edge); ++iz) {
+        const CFISrcElectrodeLf& v = voxels[(ix * ny + iy) * nz + iz];
+        if (v.numLf < 1) continue;
+        if (v.numSns > out->m_nRows || j + v.numLf > out->m_nCols) return 0;
+        for (int64_t c = 0; c < v.numLf; ++c, ++j)
+          for (int64_t s = 0; s < v.numSns; ++s) (*out)[s][j] = v.snsLf[s].getLf(c);
+      }
+    }
+  }
+  return 1;
+}
+
 int CEEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   int done = 0;

@@ -158,6 +158,10 @@ class CEEGVolumLocal01Fwd : public CEEGVolumLocal00Bsc {
   int _16fwdVoxSnsLfd2Svd();
   // Grid, electrodes, preparation, lead fields, post-processing, RMS normalisation.
   int gridDewar2VoxSnsLfx();
+  // Lead fields of the voxels of a sub-cube, one column per (voxel, component); out must be
+  // sized by the caller (0 when it is too small).
+  int getCubVxlLfd(CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t edge, CFISrcElectrodeLf* voxels,
+                   CMMatrix2Dqv* out);
 };
 
 class CEEGVolumLocal02Inv : public CEEGVolumLocal01Fwd {

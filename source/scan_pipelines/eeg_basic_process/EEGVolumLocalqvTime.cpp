@@ -8,6 +8,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "outside/matrix/MatrixPermut1D.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 
@@ -185,7 +186,8 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, i
 
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial,
                                                              const int64_t* first, const int64_t* last, int ranges,
-                                                             bool timeRows, CMMatrix2Dqv* out) const {
+                                                             bool timeRows, CMMatrix2Dqv* out,
+                                                             bool refuseLastZero) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
   auto* self = const_cast<CEEGVolumLocalqvTime02SrcEldTrlSelect*>(this);
   if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
@@ -201,6 +203,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrod
     a[r] = first[r] + shift;
     b[r] = last[r] + shift;
     if (a[r] < 0 || a[r] >= n || b[r] < 0 || b[r] >= n) return 0;
+    if (refuseLastZero && b[r] == 0) return 0;
     if (b[r] < a[r]) {
       self->showMessage(CString(" data sample has not been initialized correctly!"));
       return 0;
@@ -275,7 +278,44 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxTimSns(int64_t vo
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first,
                                                                      int64_t last, CMMatrix2Dqv* out) {
   const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
-  return buildTrialMatrix(record, trial, &first, &last, 1, false, out);
+  return buildTrialMatrix(record, trial, &first, &last, 1, false, out, true);
+}
+
+namespace {
+
+int fillIndexVectors(const CFISrcElectrodeLf* record, CMMatrixPermut1Dqv* channels, CMMatrixPermut1Dqv* indices) {
+  const int64_t n = record->numSns;
+  if (channels != nullptr) {
+    if (!channels->checkInit(n, true)) return 0;
+    for (int64_t s = 0; s < n; ++s) channels->getData()[s] = record->snsLf[s].chnlID;
+  }
+  if (indices != nullptr) {
+    if (!indices->checkInit(n, true)) return 0;
+    for (int64_t s = 0; s < n; ++s) indices->getData()[s] = record->snsLf[s].snsID;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcElectrodeLf* record,
+                                                                           CMDTrialqv* trial, int window,
+                                                                           CMMatrix2Dqv* out,
+                                                                           CMMatrixPermut1Dqv* channels,
+                                                                           CMMatrixPermut1Dqv* sensors) const {
+  if (record == nullptr || record->numSns < 1 || !fillIndexVectors(record, channels, sensors)) return 0;
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, trial, a, b, ranges, false, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxSnsTimCiSi(const CFISrcElectrodeLf* record,
+                                                                         CMDTrialqv* trial, int64_t first,
+                                                                         int64_t last, CMMatrix2Dqv* out,
+                                                                         CMMatrixPermut1Dqv* channels,
+                                                                         CMMatrixPermut1Dqv* sensors) const {
+  if (record == nullptr || !buildTrialMatrix(record, trial, &first, &last, 1, false, out, true)) return 0;
+  return fillIndexVectors(record, channels, sensors);
 }
 
 int CEEGVolumLocalqvTime06MomPcmp::_60aInitSrcSnsLfd4MomBcmp() {
@@ -313,6 +353,14 @@ int CEEGVolumLocalqvTime06MomPcmp::_60bInitWavMtx4MomBcmp() {
   if (accumSliceCount < 1 || !size(0, accumSliceCount)) return 0;
   windowOn[1] = windowOn[2] = 0;
   return 1;
+}
+
+int CEEGVolumLocalqvTime06MomPcmp::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
+  windowIndex = window;
+  mdTrial = trial;
+  if (matchType == 0 || matchType == 1) return 1;
+  showMessage(CString("Pattern Match parameter error!"));
+  return 0;
 }
 
 int CEEGVolumLocalqvTime06MomPcmp::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window) {

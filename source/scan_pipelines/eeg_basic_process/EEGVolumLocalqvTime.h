@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class CMEGFilterqv;
+class CMMatrixPermut1Dqv;
 
 class CEEGVolumLocalqvTime : public CEEGVolumLocalqv {
  public:
@@ -55,12 +56,21 @@ class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filte
   int _36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
   // Samples first..last (inclusive) of an inverse voxel's electrodes.
   int _37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
+  // Refuses last = 0.
   int _37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
+  // Electrodes x time of a record, with its channel and electrode indices.
+  int _36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int window,
+                                       CMMatrix2Dqv* out, CMMatrixPermut1Dqv* channels,
+                                       CMMatrixPermut1Dqv* sensors) const;
+  int _37getSrcTrlData2MtxSnsTimCiSi(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int64_t first,
+                                     int64_t last, CMMatrix2Dqv* out, CMMatrixPermut1Dqv* channels,
+                                     CMMatrixPermut1Dqv* sensors) const;
 
  protected:
   int windowRanges(int w, int64_t* first, int64_t* last) const;
   int buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial, const int64_t* first,
-                       const int64_t* last, int ranges, bool timeRows, CMMatrix2Dqv* out) const;
+                       const int64_t* last, int ranges, bool timeRows, CMMatrix2Dqv* out,
+                       bool refuseLastZero = false) const;
 };
 
 class CEEGVolumLocalqvTime06MomPcmp : public CEEGVolumLocalqvTime02SrcEldTrlSelect {
@@ -70,6 +80,9 @@ class CEEGVolumLocalqvTime06MomPcmp : public CEEGVolumLocalqvTime02SrcEldTrlSele
   // Work matrices for real-time (every enabled window) or accumulation (window 0 only);
   // 0 in any other mode.
   int _60bInitWavMtx4MomBcmp();
+  // Binds the window and trial; 0 ("Pattern Match parameter error!") for a match type
+  // other than 0 or 1.
+  int _60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial);
   int _61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window);
   int _62GetMom4LfdTimData(int64_t voxel, int window, int64_t row);
 };

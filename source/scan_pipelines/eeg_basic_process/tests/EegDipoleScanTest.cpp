@@ -4,6 +4,8 @@
 #include "source/scan_pipelines/eeg_basic_process/EEGTrialDataNorm.h"
 #include "source/scan_pipelines/eeg_basic_process/tests/EegScanFixture.h"
 
+#include "outside/matrix/MatrixPermut1D.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -158,6 +160,16 @@ TEST(EegDipoleScan, TrialMatricesOfEveryShapeCarryTheReferencedSamples) {
         EXPECT_EQ(rangedT[j][t - 1], timeRows[t][j]);
       }
     }
+  CMMatrix2Dqv indexed;
+  CMMatrixPermut1Dqv channels, electrodes;
+  const CFISrcElectrodeLf* record = s.pipe.timInvData->getVxlSnsLf4VxlID(voxel);
+  ASSERT_EQ(s.pipe._36getSrcTrlDataSI2MtxSnsTimCiSi(record, s.pipe.mdTrial, 0, &indexed, &channels, &electrodes), 1);
+  EXPECT_EQ(indexed[7][2], timeRows[2][7]);
+  EXPECT_EQ(channels.getData()[7], record->snsLf[7].chnlID);
+  EXPECT_EQ(electrodes.getData()[7], record->snsLf[7].snsID);
+  ASSERT_EQ(s.pipe._37getSrcTrlData2MtxSnsTimCiSi(record, s.pipe.mdTrial, 1, 2, &indexed, &channels, nullptr), 1);
+  EXPECT_EQ(indexed[7][1], timeRows[2][7]);
+  EXPECT_EQ(s.pipe._37getSrcTrlData2MtxSnsTim(voxel, s.pipe.mdTrial, 0, 0, &rangedT), 0) << "a range ending at 0";
   EXPECT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(voxel, s.pipe.mdTrial, 2, 3, &ranged), 0) << "past the trial";
   EXPECT_EQ(s.pipe._37getSrcTrlData2MtxTimSns(-5, s.pipe.mdTrial, 0, 1, &ranged), 0) << "no such voxel";
 }
