@@ -9,6 +9,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
+#include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,68 @@ TEST(EegForwardLayer, RefusesWithoutGridOrDataset) {
   pipe.setMEGDataqv(&data);
   pipe.getSamSettings(true)->dimX = 0;
   EXPECT_EQ(pipe.gridDewar2VoxSnsLfx(), 0) << "an empty grid";
+}
+
+TEST(EegForwardLayer, ScanOfTheModelsOwnPotentialsPeaksOnTheSourceUnderAnyReference) {
+  // Potentials of a dipole at voxel 13 as the forward model gives them (against infinity), plus
+  // an offset per sample as a reference electrode would add: the whole chain, from the
+  // settings grid to the fit, finds the voxel with a perfect fit.
+  testsupport::MessageBoxRecorder boxes;
+  CMEGDataqv data;
+  buildData(data, 24, 0);
+  CMeDataForwardqv fwd;
+  useSphere(fwd);
+  CEEGVolumLocalqvTimeqv pipe;
+  pipe.setMEGDataqv(&data);
+  pipe.setFwd(&fwd);
+  CVolumSourcImagqv* image = pipe.getSamSettings(true);
+  image->dimX = image->dimY = image->dimZ = 3;
+  image->rangeX[0] = kCentre[0] - 30;
+  image->rangeY[0] = kCentre[1] - 30;
+  image->rangeZ[0] = kCentre[2] - 30;
+  image->stepX = image->stepY = image->stepZ = 30.0;
+  ASSERT_EQ(pipe.gridDewar2VoxSnsLfx(), 1);
+  const int64_t source = 13;
+  const double moment[3] = {0.2, -0.5, 0.8};
+  const CFISrcElectrodeLf* lf = fwd.getVoxSnsLfx4ID(source);
+  CMDTrialqv* trial = data.getTrialqv(0);
+  for (int64_t j = 0; j < fwd.getNumSns(); ++j) {
+    double* x = trial->getChannel(static_cast<int>(lf->snsLf[j].chnlID))->getDataWave();
+    for (int64_t t = 0; t < 4; ++t) {
+      x[t] = 3.0 * static_cast<double>(t + 1);
+      for (int k = 0; k < 3; ++k) x[t] += static_cast<double>(t + 1) * moment[k] * lf->snsLf[j].lf[k];
+    }
+  }
+  ASSERT_NE(pipe.getInvTime(true), nullptr);
+  pipe.timInvData->m_nBeamMode = 0;
+  pipe.inverse.m_nInvType = CMInverse::kSvd;
+  pipe.windowEnd[0] = 3;
+  pipe.matchType = 1;
+  pipe.ampMatch.m_bPickSns = 0;
+  pipe.ampMatch.ccgCmpSelect(4);
+  pipe.autoConfirm = 1;
+  ASSERT_EQ(pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  ASSERT_EQ(pipe.checkdata4srcscan(1), 1);
+  ASSERT_EQ(pipe._60aInitSrcSnsLfd4MomBcmp(), 1);
+  ASSERT_EQ(pipe._60bInitWavMtx4MomBcmp(), 1);
+  ASSERT_EQ(pipe.checkPatternMatchParam(), 1);
+  ASSERT_EQ(pipe.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 1);
+  std::vector<double> out(21);
+  for (int64_t row = 0; row < 4; ++row) {
+    SCOPED_TRACE(row);
+    int64_t peak = -1;
+    double best = -1.0;
+    for (int64_t v = 0; v < 27; ++v) {
+      ASSERT_EQ(pipe._61aGetTimSnsMtx4SrcTrlSlc(v, pipe.mdTrial, 0), 1);
+      ASSERT_EQ(pipe._62GetMom4LfdTimData(v, 0, row), 1);
+      int64_t count = 21;
+      ASSERT_GT(pipe._81GetMatchCgcMn4BmeaBcmp(v, 0, row, row, count, out.data()), 0);
+      if (out[2] > best) {
+        best = out[2];
+        peak = v;
+      }
+    }
+    EXPECT_EQ(peak, source);
+    EXPECT_NEAR(best, 100.0, 1e-8);
+  }
 }
