@@ -1,0 +1,506 @@
+// Windows, trial data, moments, match values and the complete EEG scan pipeline.
+#include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "outside/matrix/MatrixPermut1D.h"
+#include "source/eeg_forward_leadfield/MeDataForward.h"
+#include "source/solver_core/eeg/EDataTimeInverse.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+int CEEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
+  windowCount = 0;
+  for (int w = 0; w < 3; ++w) {
+    if (!windowOn[w]) {
+      windowSize[w] = 0;
+      sliceCount[w] = 0;
+      continue;
+    }
+    ++windowCount;
+    int64_t size = windowEnd[w] - windowStart[w] + 1;
+    windowSize[w] = size;
+    if (size <= 0) {
+      showMessage(CString("Too few selections for source scan!"));
+      windowOn[w] = 0;
+      return 0;
+    }
+    if (size > kRealTimeLimit && scanMode != kScanAccumulation) {
+      bool switchMode = autoConfirmNow != 0;
+      if (!switchMode) {
+        CString text;
+        text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
+                    static_cast<int>(kRealTimeLimit));
+        switchMode = askYesNo(text) != 0;
+      }
+      if (switchMode) {
+        scanMode = kScanAccumulation;
+        size = kRealTimeLimit;
+      }
+    }
+    if (scanMode == kScanRealTime)
+      sliceCount[w] = size;
+    else if (scanMode == kScanAccumulation)
+      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
+    else
+      return 0;
+  }
+  accumSliceCount = sliceCount[0];
+  return 1;
+}
+
+int CEEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial) {
+  if (sets != nullptr) dataSets = sets;
+  if (data != nullptr) megData = data;
+  CMDTrialqv* keep = trial != nullptr ? trial : mdTrial;
+  if (!updateMEGData()) return 0;
+  if (keep != nullptr) mdTrial = keep;
+  const int total = megData->getTotalTrial();
+  if (total == 1) trialSelectMode = 0;
+  switch (trialSelectMode) {
+    case 0:
+      return mdTrial != nullptr ? 1 : 0;
+    case 1:
+      for (int i = 0; i < total; ++i) {
+        CMDTrialqv* t = megData->getTrialqv(i);
+        if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) continue;
+        mdTrial = t;
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+CEDataTimeInverseqv* CEEGVolumLocalqvTime::getInvTime(bool create) {
+  if (timInvData == nullptr && create) {
+    timInvData = new (std::nothrow) CEDataTimeInverseqv;
+    ownsTimInvData = true;
+  }
+  return timInvData;
+}
+
+int CEEGVolumLocalqvTime::setInvTime(CEDataTimeInverseqv* data) {
+  if (data != timInvData && ownsTimInvData) delete timInvData;
+  timInvData = data;
+  ownsTimInvData = true;
+  return 1;
+}
+
+int CEEGVolumLocalqvTime::setControlWindow(int first, int last) {
+  windowStart[1] = first;
+  windowEnd[1] = last;
+  windowSize[1] = static_cast<int64_t>(last) - first + 1;
+  if (windowSize[1] < 2) {
+    showMessage(CString("The control time window is too narrow!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CEEGVolumLocalqvTime::getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0,
+                                                 int64_t& first1, int64_t& last1, int64_t& length) {
+  first0 = last0 = first1 = last1 = length = -1;
+  if (trial == nullptr) return 0;
+  const int64_t n = trial->getTotalSample(-1);
+  if (n <= 0) {
+    showMessage(CString("Trial data sample <= 0!"));
+    return 0;
+  }
+  auto inside = [n](int64_t a, int64_t b) { return a >= 0 && a < n && b >= 0 && b < n; };
+  auto ordered = [this](int64_t a, int64_t b) {
+    if (b >= a) return true;
+    showMessage(CString(" data sample has not been initialized correctly!"));
+    return false;
+  };
+  switch (type) {
+    case 0:
+    case 1: {
+      const int64_t a = windowStart[type], b = windowEnd[type];
+      if (!inside(a, b) || !ordered(a, b)) return 0;
+      (type == 0 ? first0 : first1) = a;
+      (type == 0 ? last0 : last1) = b;
+      length = b - a + 1;
+      return 1;
+    }
+    case 2:
+      if (!inside(windowStart[0], windowEnd[0]) || !inside(windowStart[1], windowEnd[1])) return 0;
+      if (!ordered(windowStart[0], windowEnd[0]) || !ordered(windowStart[1], windowEnd[1])) return 0;
+      length = (windowEnd[0] - windowStart[0] + 1) + (windowEnd[1] - windowStart[1] + 1);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+int64_t CEEGVolumLocalqvTime::getTrialTriggerShift(const CMDTrialqv* trial) const {
+  if (!fixTriggerShift || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  if (point == nullptr) return 0;
+  return point->ptBegin - markerData->getMeanTrgShft2Syn();
+}
+
+CMEGFilterqv* CEEGVolumLocalqvTime00Filter::getCurrentFilter() {
+  if (dataProcFace == nullptr) return nullptr;
+  if (dataProcFace->megFilter == nullptr && !autoConfirm &&
+      AfxMessageBox(CString("Would you like to setup filter?!"), MB_YESNO) == IDYES)
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
+  return dataProcFace->megFilter;
+}
+
+int CEEGVolumLocalqvTime00Filter::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+int CEEGVolumLocalqvTime00Filter::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, int64_t* last) const {
+  if (w == 0 || w == 1) {
+    first[0] = windowStart[w];
+    last[0] = windowEnd[w];
+    return 1;
+  }
+  if (w == 2) {
+    first[0] = windowStart[0];
+    last[0] = windowEnd[0];
+    first[1] = windowStart[1];
+    last[1] = windowEnd[1];
+    return 2;
+  }
+  return 0;
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial,
+                                                             const int64_t* first, const int64_t* last, int ranges,
+                                                             bool timeRows, CMMatrix2Dqv* out,
+                                                             bool refuseLastZero) const {
+  if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
+  auto* self = const_cast<CEEGVolumLocalqvTime02SrcEldTrlSelect*>(this);
+  if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
+    self->showMessage(CString("The forward and inverse data must have the same number of channels!"));
+    return 0;
+  }
+  CMDChannelqv** channels = trial->getAllChannelPt();
+  const int64_t sensors = record->numSns;
+  if (channels == nullptr || sensors < 1) return 0;
+  const int64_t n = trial->getTotalSample(-1), shift = getTrialTriggerShift(trial);
+  int64_t a[2], b[2], rows = 0;
+  for (int r = 0; r < ranges; ++r) {
+    a[r] = first[r] + shift;
+    b[r] = last[r] + shift;
+    if (a[r] < 0 || a[r] >= n || b[r] < 0 || b[r] >= n) return 0;
+    if (refuseLastZero && b[r] == 0) return 0;
+    if (b[r] < a[r]) {
+      self->showMessage(CString(" data sample has not been initialized correctly!"));
+      return 0;
+    }
+    rows += b[r] - a[r] + 1;
+  }
+  std::vector<double> sample;
+  try {
+    sample.resize(static_cast<size_t>(sensors));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
+  const int total = trial->getTotalChannel();
+  const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+  std::vector<const double*> waves(static_cast<size_t>(sensors));
+  for (int64_t s = 0; s < sensors; ++s) {
+    const CFiElectrodeLf& e = record->snsLf[s];
+    if (e.chnlID < 0 || e.chnlID >= total || channels[e.chnlID] == nullptr) return 0;
+    waves[s] = channels[e.chnlID]->getDataWave();
+    if (waves[s] == nullptr || channels[e.chnlID]->getTotalSample() < n) return 0;
+  }
+  // The lead fields were referenced over exactly these electrodes: every sample gets the same
+  // projector.
+  const bool reference = timInvData != nullptr && timInvData->m_bAvgRef;
+  int64_t row = 0;
+  for (int r = 0; r < ranges; ++r) {
+    for (int64_t t = a[r]; t <= b[r]; ++t, ++row) {
+      for (int64_t s = 0; s < sensors; ++s) sample[s] = waves[s][t] * scale;
+      if (reference && !CEDataTimeInverse::setAvgRef4Data(sensors, sample.data())) return 0;
+      for (int64_t s = 0; s < sensors; ++s) {
+        if (timeRows)
+          (*out)[row][s] = sample[s];
+        else
+          (*out)[s][row] = sample[s];
+      }
+    }
+  }
+  return 1;
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const CFISrcElectrodeLf* record,
+                                                                        CMDTrialqv* trial, int window,
+                                                                        CMMatrix2Dqv* out) const {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, trial, a, b, ranges, true, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window,
+                                                                      CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, a, b, ranges, true, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window,
+                                                                      CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, a, b, ranges, false, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first,
+                                                                     int64_t last, CMMatrix2Dqv* out) {
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, &first, &last, 1, true, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first,
+                                                                     int64_t last, CMMatrix2Dqv* out) {
+  const CFISrcElectrodeLf* record = timInvData != nullptr ? timInvData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  return buildTrialMatrix(record, trial, &first, &last, 1, false, out, true);
+}
+
+namespace {
+
+int fillIndexVectors(const CFISrcElectrodeLf* record, CMMatrixPermut1Dqv* channels, CMMatrixPermut1Dqv* indices) {
+  const int64_t n = record->numSns;
+  if (channels != nullptr) {
+    if (!channels->checkInit(n, true)) return 0;
+    for (int64_t s = 0; s < n; ++s) channels->getData()[s] = record->snsLf[s].chnlID;
+  }
+  if (indices != nullptr) {
+    if (!indices->checkInit(n, true)) return 0;
+    for (int64_t s = 0; s < n; ++s) indices->getData()[s] = record->snsLf[s].snsID;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcElectrodeLf* record,
+                                                                           CMDTrialqv* trial, int window,
+                                                                           CMMatrix2Dqv* out,
+                                                                           CMMatrixPermut1Dqv* channels,
+                                                                           CMMatrixPermut1Dqv* sensors) const {
+  if (record == nullptr || record->numSns < 1 || !fillIndexVectors(record, channels, sensors)) return 0;
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, trial, a, b, ranges, false, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_37getSrcTrlData2MtxSnsTimCiSi(const CFISrcElectrodeLf* record,
+                                                                         CMDTrialqv* trial, int64_t first,
+                                                                         int64_t last, CMMatrix2Dqv* out,
+                                                                         CMMatrixPermut1Dqv* channels,
+                                                                         CMMatrixPermut1Dqv* sensors) const {
+  if (record == nullptr || !buildTrialMatrix(record, trial, &first, &last, 1, false, out, true)) return 0;
+  return fillIndexVectors(record, channels, sensors);
+}
+
+int CEEGVolumLocalqvTime06MomPcmp::_60aInitSrcSnsLfd4MomBcmp() {
+  if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr) return 0;
+  for (int64_t v = 0; v < timInvData->getNumVxl(); ++v) {
+    CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(v);
+    if (record->isVoxOut()) continue;
+    if (!inverse.timDat01SetSrcSnsLfd4mom(record)) {
+      CString text;
+      text.Format("The inverse operator of voxel %I64d cannot be made.", v);
+      showMessage(text);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CEEGVolumLocalqvTime06MomPcmp::_60bInitWavMtx4MomBcmp() {
+  if (scanMode != kScanRealTime && scanMode != kScanAccumulation) return 0;
+  if (!checkdata4srcscan(1) || timInvData == nullptr) return 0;
+  const int64_t s = timInvData->getNumSns(), l = timInvData->getNumLfMnt();
+  if (s <= 0 || l <= 0) return 0;
+  auto size = [&](int w, int64_t rows) {
+    const double bytes = static_cast<double>(rows) * (2 * s + l) * sizeof(double);
+    if (!checkMemory(bytes, "the scan's work matrices")) return false;
+    return dataMtx[w].checkInit(rows, s, true) != nullptr && bcmpMtx[w].checkInit(rows, s, true) != nullptr &&
+           momMtx[w].checkInit(rows, l, true) != nullptr;
+  };
+  if (scanMode == kScanRealTime) {
+    for (int w = 0; w < 3; ++w)
+      if (windowOn[w] && windowSize[w] > 0 && !size(w, windowSize[w])) return 0;
+    return 1;
+  }
+  windowOn[0] = 1;
+  if (accumSliceCount < 1 || !size(0, accumSliceCount)) return 0;
+  windowOn[1] = windowOn[2] = 0;
+  return 1;
+}
+
+int CEEGVolumLocalqvTime06MomPcmp::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
+  windowIndex = window;
+  mdTrial = trial;
+  if (matchType == 0 || matchType == 1) return 1;
+  showMessage(CString("Pattern Match parameter error!"));
+  return 0;
+}
+
+int CEEGVolumLocalqvTime06MomPcmp::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window) {
+  if (timInvData == nullptr || window < 0 || window > 2) return 0;
+  const CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr) return 0;
+  return _36getPSVL_TrlDataSI2MtTimSns(record, trial, window, &dataMtx[window]);
+}
+
+int CEEGVolumLocalqvTime06MomPcmp::_62GetMom4LfdTimData(int64_t voxel, int window, int64_t row) {
+  if (timInvData == nullptr || window < 0 || window > 2) return 0;
+  CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+  const double* b = dataMtx[window].getDataPPr(row);
+  double* m = momMtx[window].getDataPPr(row);
+  if (record == nullptr || b == nullptr || m == nullptr) return 0;
+  if (dataMtx[window].m_nCols < record->numSns || momMtx[window].m_nCols < record->numLf) return 0;
+  return inverse.timDat02GetMom4LfdBmea(record, b, m);
+}
+
+int64_t CEEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t, int64_t row,
+                                                                   int64_t& count, double* out) {
+  if (window < 0 || window > 2 || out == nullptr || timInvData == nullptr) return 0;
+  double* b = dataMtx[window].getDataPPr(row);
+  double* computed = bcmpMtx[window].getDataPPr(row);
+  const double* m = momMtx[window].getDataPPr(row);
+  if (m == nullptr || b == nullptr || computed == nullptr) return 0;
+  if (matchType != 1) return 0;  // the other matchers are not available
+  const CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr) return 0;
+  const int64_t s = record->numSns;
+  if (s > dataMtx[window].m_nCols || s > bcmpMtx[window].m_nCols) return 0;
+  if (count < CSrcSnsAmpMatch::kResults) return 0;
+  if (!momToEcmp.getBcmp4MomLfd01(record, m, computed)) return 0;
+  int64_t written = 0;
+  const int64_t used = ampMatch.m_bPickSns ? ampMatch.patternMatch02KeySns(s, b, computed, written, out)
+                                           : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
+  if (used <= 0) return 0;
+  int64_t remaining = count - used;
+  const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
+  if (remaining < needed) {
+    count = used;
+    return count;
+  }
+  const int64_t more = momDirPrcs.m_bMatchCorrect ? momDirPrcs.mom2SrcImg_crl(&momMtx[window], row, remaining,
+                                                                              out + used, out[0])
+                                                  : momDirPrcs.mom2SrcImg(&momMtx[window], row, remaining, out + used);
+  count = used + more;
+  return count;
+}
+
+int CEEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {
+  if (timInvData == nullptr) return 0;
+  const int64_t s = timInvData->getNumSns();
+  if (s < 2) return 0;
+  if (timInvData->m_nTotalSns > s) timInvData->m_nTotalSns = static_cast<int32_t>(s);
+  if (timInvData->m_nKeySns > s - 1) timInvData->m_nKeySns = s - 1;
+  ampMatch.m_nTotalSelect = timInvData->m_nTotalSns;
+  ampMatch.m_nKeySelect = timInvData->m_nKeySns;
+  ampMatch.m_nSns = s;
+  ampMatch.m_nKeySns = timInvData->m_nKeySns;
+  ampMatch.ccgCmpSelect(-1);
+  switch (matchType) {
+    case 1:
+      return ampMatch.m_bPickSns ? (ampMatch.checkInitPickData(s, -1) ? 1 : 0) : 1;
+    case 0:
+    case 2:
+    case 3:
+    case 4: {
+      CString text;
+      text.Format("Pattern match type %d is not available.", matchType);
+      showMessage(text);
+      return 0;
+    }
+    default:
+      showMessage(CString("Pattern Match parameter error!"));
+      return 0;
+  }
+}
+
+int CEEGVolumLocalqvTime09ScanInfo::getSrcMomTimC(int window, int64_t row, int& components, double*& moments) {
+  components = 0;
+  moments = nullptr;
+  if (window < 0 || window > 2) return 0;
+  double* r = momMtx[window].getDataPPr(row);
+  if (r == nullptr || momMtx[window].m_nCols <= 0) return 0;
+  components = static_cast<int>(momMtx[window].m_nCols);
+  moments = r;
+  return 1;
+}
+
+int CEEGVolumLocalqvTimeqv::setSettings(const CEEGVolumLocalqvTimeqv* other) {
+  if (other == nullptr || other == this) return other != nullptr ? 1 : 0;
+  ampMatch = other->ampMatch;
+  dataSets = other->dataSets;
+  megData = other->megData;
+  mdTrial = other->mdTrial;
+  goodTrialsOnly = other->goodTrialsOnly;
+  goodChannelsOnly = other->goodChannelsOnly;
+  withReferenceSensors = other->withReferenceSensors;
+  trialSelectMode = other->trialSelectMode;
+  windowCount = 0;
+  for (int w = 0; w < 3; ++w) {
+    windowOn[w] = other->windowOn[w];
+    windowStart[w] = other->windowStart[w];
+    windowEnd[w] = other->windowEnd[w];
+    windowSize[w] = windowEnd[w] - windowStart[w] + 1;
+    windowCount += windowOn[w];
+  }
+  parentWnd = other->parentWnd;
+  infDialog = other->infDialog;
+  infText = other->infText;
+  stopFlag = other->stopFlag;
+  srcImagingType = other->srcImagingType;
+  matchType = other->matchType;
+  if (fwdData != other->fwdData) setFwd(other->fwdData);  // shared, not owned by the copy
+  if (ownsTimInvData && timInvData != other->timInvData) delete timInvData;
+  timInvData = other->timInvData;
+  ownsTimInvData = false;
+  scanMode = other->scanMode;
+  sliceCount[0] = other->sliceCount[0];
+  sliceCount[1] = other->sliceCount[1];
+  recordedTrialsOnly = other->recordedTrialsOnly;
+  return 1;
+}
+
+int CEEGVolumLocalqvTimeqv::cbfshowDlgSrcModeling() {
+  if (srcModelingCallback != nullptr) return srcModelingCallback(0, this);
+  showMessage(CString("Dialog for source modeling has not been initialized?!"));
+  return 0;
+}
+
+int CEEGVolumLocalqvTimeqv::showDlgForwardSettings() {
+  CMeDataForwardqv* forward = getFwd(true);
+  if (forward == nullptr) return 0;
+  return forwardModel.showDlgFwdSetting(forward, infDialog);
+}
+
+int CEEGVolumLocalqvTimeqv::showDlgInverseSettings() {
+  CMeDataForwardqv* forward = getFwd(true);
+  CEDataTimeInverseqv* data = getInvTime(true);
+  if (forward == nullptr || data == nullptr) return 0;
+  return inverse.showDlgInvSettings(data, forward, infDialog);
+}

@@ -1,0 +1,121 @@
+// The time layers and the complete class of the EEG scan pipeline: window checks (real-time
+// or accumulation; the sequence mode is refused), the trial search, the trial data matrices
+// of a voxel's electrodes with the average reference of that voxel's lead fields, the
+// per-voxel operators and work matrices, moments, match values and the complete class.
+//
+// A scan engine runs: fwdVoxSnsLf2InvsVoxSnsLf, checkdata4srcscan(1), _60aInitSrcSnsLfd4MomBcmp,
+// _60bInitWavMtx4MomBcmp, checkPatternMatchParam; then per trial, window, voxel and row:
+// _61a..., _62..., _81... Only the amplitude matcher is built: match type 1 scans, the
+// other types are refused as not available.
+#pragma once
+
+#include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal04ResultImg.h"
+
+#include <cstdint>
+
+class CMEGFilterqv;
+class CMMatrixPermut1Dqv;
+
+class CEEGVolumLocalqvTime : public CEEGVolumLocalqv {
+ public:
+  static constexpr int64_t kRealTimeLimit = 12000;
+
+  // Window sizes and slice counts; a window above 12000 samples in real-time mode switches
+  // to accumulation (asked unless autoConfirm). 0 for an empty window or the sequence mode.
+  int checkdata4srcscan(int autoConfirm);
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial);
+  CEDataTimeInverseqv* getInvTime(bool create);
+  // The root owns the inverse data from now on (a former one it owned is deleted).
+  int setInvTime(CEDataTimeInverseqv* data);
+  // Sets the control window; 0, with "The control time window is too narrow!" below two samples.
+  int setControlWindow(int first, int last);
+  // type 0 or 1: that window's range; 2: both windows' total length. 0 outside the trial.
+  int getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0, int64_t& first1,
+                             int64_t& last1, int64_t& length);
+  // The sample shift of a trial's windows (0 unless fixTriggerShift and a marked point of the trial).
+  int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
+};
+
+class CEEGVolumLocalqvTime00Filter : public CEEGVolumLocalqvTime {
+ public:
+  CMEGFilterqv* getCurrentFilter();
+  int setupCurrentFilters(int standard);
+  int checkCurrentFiltersetting(bool setup);
+};
+
+class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filter {
+ public:
+  // Rows = samples of window w (2: windows 0 then 1), columns = the record's electrodes, each
+  // sample minus its mean over them when the inverse lead fields carry the average reference
+  // (the same projector on both sides). The trial itself is not changed.
+  int _36getPSVL_TrlDataSI2MtTimSns(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int window,
+                                    CMMatrix2Dqv* out) const;
+  // The same samples of an inverse voxel (-1 the current one): time x electrodes or
+  // electrodes x time.
+  int _36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
+  int _36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
+  // Samples first..last (inclusive) of an inverse voxel's electrodes.
+  int _37getSrcTrlData2MtxTimSns(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
+  // Refuses last = 0.
+  int _37getSrcTrlData2MtxSnsTim(int64_t voxel, CMDTrialqv* trial, int64_t first, int64_t last, CMMatrix2Dqv* out);
+  // Electrodes x time of a record, with its channel and electrode indices.
+  int _36getSrcTrlDataSI2MtxSnsTimCiSi(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int window,
+                                       CMMatrix2Dqv* out, CMMatrixPermut1Dqv* channels,
+                                       CMMatrixPermut1Dqv* sensors) const;
+  int _37getSrcTrlData2MtxSnsTimCiSi(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int64_t first,
+                                     int64_t last, CMMatrix2Dqv* out, CMMatrixPermut1Dqv* channels,
+                                     CMMatrixPermut1Dqv* sensors) const;
+
+ protected:
+  int windowRanges(int w, int64_t* first, int64_t* last) const;
+  int buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial, const int64_t* first,
+                       const int64_t* last, int ranges, bool timeRows, CMMatrix2Dqv* out,
+                       bool refuseLastZero = false) const;
+};
+
+class CEEGVolumLocalqvTime06MomPcmp : public CEEGVolumLocalqvTime02SrcEldTrlSelect {
+ public:
+  // The operator of every voxel in use; 0 naming the first voxel that fails.
+  int _60aInitSrcSnsLfd4MomBcmp();
+  // Work matrices for real-time (every enabled window) or accumulation (window 0 only);
+  // 0 in any other mode.
+  int _60bInitWavMtx4MomBcmp();
+  // Binds the window and trial; 0 ("Pattern Match parameter error!") for a match type
+  // other than 0 or 1.
+  int _60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial);
+  int _61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window);
+  int _62GetMom4LfdTimData(int64_t voxel, int window, int64_t row);
+};
+
+class CEEGVolumLocalqvTime08SrcImaging : public CEEGVolumLocalqvTime06MomPcmp {
+ public:
+  // count: the room in out on entry, the values written on return; returns that number, 0 on
+  // failure. Match type 1: the amplitude matcher's values, then the moment values.
+  int64_t _81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
+                                    double* out);
+};
+
+class CEEGVolumLocalqvTime09ScanInfo : public CEEGVolumLocalqvTime08SrcImaging {
+ public:
+  // Lowers the beam count to the inverse electrodes and the key count below them (stored
+  // back, no question), then prepares the matcher of matchType.
+  int checkPatternMatchParam();
+  int getSrcMomTimC(int window, int64_t row, int& components, double*& moments);
+};
+
+class CEEGVolumLocalqvTimeqv : public CEEGVolumLocalqvTime09ScanInfo {
+ public:
+  using SrcModelingCallback = int (*)(intptr_t, CEEGVolumLocalqvTimeqv*);
+
+  CEEGVolumLocalqvTimeqv() = default;
+
+  // The settings of other (a snapshot): windows, modes, flags, dataset, trial, dialog, stop
+  // flag and the forward data pointer; the inverse data shared without ownership. 0 for null.
+  int setSettings(const CEEGVolumLocalqvTimeqv* other);
+  int cbfshowDlgSrcModeling();
+  int showDlgForwardSettings();
+  int showDlgInverseSettings();
+
+  intptr_t hostContext = 0;
+  SrcModelingCallback srcModelingCallback = nullptr;
+};
