@@ -248,6 +248,7 @@ TEST(EdfRead, DamagedHeadersAreRefusedWithAMessage) {
     const char* what;
     EdfFile file;
     const char* message;  // a part of the message
+    size_t keep = 0;      // the file cut to this many bytes, when not 0
   };
   auto with = [](auto change) {
     EdfFile e = plain();
@@ -256,6 +257,8 @@ TEST(EdfRead, DamagedHeadersAreRefusedWithAMessage) {
   };
   const std::vector<Case> cases = {
       {"not EDF (first byte patched below)", plain(), "not an EDF or BDF"},
+      {"cut inside the fixed header", plain(), "too short", 100},
+      {"cut inside the signal table", plain(), "signals", 600},
       {"header bytes differ", with([](EdfFile& e) { e.headerBytes = "512"; }), "header bytes"},
       {"signal count past the file", with([](EdfFile& e) { e.signalCount = "900"; }), "signals"},
       {"signal count 0", with([](EdfFile& e) { e.signalCount = "0"; }), "signals"},
@@ -285,6 +288,7 @@ TEST(EdfRead, DamagedHeadersAreRefusedWithAMessage) {
     ReadFrame f;
     std::vector<unsigned char> bytes = c.file.bytes();
     if (std::string(c.what).rfind("not EDF", 0) == 0) bytes[0] = 'X';
+    if (c.keep) bytes.resize(c.keep);
     EXPECT_EQ(readWith(f, f.write("r.edf", bytes)), 0);
     EXPECT_EQ(f.datasets.GetSize(), 0);
     ASSERT_GE(f.boxes.count(), 1u);
