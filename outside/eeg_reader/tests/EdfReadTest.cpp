@@ -335,8 +335,8 @@ TEST(EdfRead, AnnotationsOutsideTheRecordingAreLeftOutAndSaid) {
   EdfFile e = plain();
   e.reserved = "EDF+C";
   e.sigs.push_back(Sig{"EDF Annotations", "", "-1", "1", "-32768", "32767", "16"});
-  const std::string lists[2] = {std::string("+0\x14\x14\0+0.5\x15" "1\x14In\x14\0", 19),
-                                std::string("+1\x14\x14\0+9\x14Late\x14\0", 15)};
+  using namespace std::string_literals;
+  const std::string lists[2] = {"+0\x14\x14\0+0.5\x15" "1\x14In\x14\0"s, "+1\x14\x14\0+9\x14Late\x14\0"s};
   e.data.clear();
   for (int r = 0; r < 2; ++r) {
     for (int i = 0; i < 2; ++i)
