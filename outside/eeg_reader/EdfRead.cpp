@@ -1,0 +1,454 @@
+// The EDF/BDF reader: header checks against the file's bytes, samples scaled from digital to
+// physical values, annotations and status codes into marker and trigger classes.
+#include "outside/eeg_reader/EdfRead.h"
+
+#include "core/markers/MarkerData.h"
+#include "core/markers/MarkerManager.h"
+#include "core/sensors/electric/StimTrig.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <new>
+
+namespace {
+
+constexpr size_t kFixedBytes = 256;
+constexpr size_t kSignalBytes = 256;
+
+// A header field without its padding blanks (and NULs, which some writers leave).
+std::string fieldBytes(const BYTE* p, size_t width) {
+  std::string s(reinterpret_cast<const char*>(p), width);
+  size_t end = s.find_last_not_of(std::string(" \0", 2));
+  if (end == std::string::npos) return std::string();
+  size_t begin = s.find_first_not_of(' ');
+  return s.substr(begin, end + 1 - begin);
+}
+
+// A whole field as a number; false for anything else (an empty field included).
+bool fieldNumber(const BYTE* p, size_t width, double& value) {
+  std::string s = fieldBytes(p, width);
+  if (!s.empty() && s[0] == '+') s.erase(0, 1);
+  if (s.empty()) return false;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(value);
+}
+
+bool fieldInteger(const BYTE* p, size_t width, long long& value) {
+  std::string s = fieldBytes(p, width);
+  if (!s.empty() && s[0] == '+') s.erase(0, 1);
+  if (s.empty()) return false;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+CString fieldString(const BYTE* p, size_t width) { return eegnx::systemText(fieldBytes(p, width)); }
+
+// Microvolts per unit of a physical dimension; 0 for a unit that is not a voltage.
+double microvoltsPer(const CString& unit) {
+  CString u = unit;
+  u.Replace(CString(u"\u00B5"), CString("u"));
+  u.Replace(CString(u"\u03BC"), CString("u"));
+  if (u == "uV") return 1.0;
+  if (u == "mV") return 1e3;
+  if (u == "V") return 1e6;
+  if (u == "nV") return 1e-3;
+  return 0.0;
+}
+
+// A TAL number: sign, digits and at most one decimal point; false for anything else.
+bool talNumber(const std::string& s, bool signRequired, double& value) {
+  if (s.empty()) return false;
+  size_t i = 0;
+  bool negative = false;
+  if (s[0] == '+' || s[0] == '-') {
+    negative = s[0] == '-';
+    i = 1;
+  } else if (signRequired) {
+    return false;
+  }
+  if (i == s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k) {
+    if (!(std::isdigit(static_cast<unsigned char>(s[k])) || s[k] == '.')) return false;
+  }
+  const auto r = std::from_chars(s.data() + i, s.data() + s.size(), value);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(value)) return false;
+  if (negative) value = -value;
+  return true;
+}
+
+}  // namespace
+
+int CEdfRead::readEdf(const CString& path, CPtrArray* datasets, CDocument* document) {
+  return readInto(path, datasets, document);
+}
+
+int CEdfRead::readFile() {
+  CFile file;
+  if (!openShared(file, m_strPath)) return 0;
+  if (!readHeader(file)) return 0;
+  return readRecords(file);
+}
+
+int CEdfRead::readHeader(CFile& file) {
+  CString text;
+  const long long length = static_cast<long long>(file.GetLength());
+  BYTE fixed[kFixedBytes];
+  if (length < static_cast<long long>(kFixedBytes) || readAt(file, 0, fixed, kFixedBytes) < kFixedBytes) {
+    text.Format("%s is too short for an EDF or BDF header.", m_strPath);
+    return refuse(text);
+  }
+  const std::string version = fieldBytes(fixed, 8);
+  if (fixed[0] == 0xFF && std::memcmp(fixed + 1, "BIOSEMI", 7) == 0) {
+    m_bBdf = true;
+  } else if (version == "0") {
+    m_bBdf = false;
+  } else {
+    text.Format("%s is not an EDF or BDF recording.", m_strPath);
+    return refuse(text);
+  }
+  const std::string reserved = fieldBytes(fixed + 192, 44);
+  m_bPlus = reserved.rfind("EDF+", 0) == 0 || reserved.rfind("BDF+", 0) == 0;
+  if (reserved.rfind("EDF+D", 0) == 0 || reserved.rfind("BDF+D", 0) == 0) {
+    // The records of a discontinuous recording have gaps between them; one trial of
+    // consecutive samples would put every event after a gap at the wrong time.
+    text.Format("%s is a discontinuous recording, which this reader cannot read.", m_strPath);
+    return refuse(text);
+  }
+  long long signals = 0;
+  if (!fieldInteger(fixed + 184, 8, m_nHeaderBytes) || !fieldInteger(fixed + 252, 4, signals) ||
+      !fieldInteger(fixed + 236, 8, m_nRecords) || !fieldNumber(fixed + 244, 8, m_dRecordSeconds)) {
+    text.Format("The header of %s is damaged.", m_strPath);
+    return refuse(text);
+  }
+  if (signals <= 0 || signals > (length - static_cast<long long>(kFixedBytes)) / static_cast<long long>(kSignalBytes) ||
+      m_nHeaderBytes != static_cast<long long>(kFixedBytes + kSignalBytes * signals)) {
+    text.Format("The header of %s gives %lld signals in %lld header bytes, which the file does not hold.", m_strPath,
+                signals, m_nHeaderBytes);
+    return refuse(text);
+  }
+  if (!(m_dRecordSeconds > 0.0)) {
+    text.Format("The header of %s gives a record duration of %g s.", m_strPath, m_dRecordSeconds);
+    return refuse(text);
+  }
+  const size_t n = static_cast<size_t>(signals);
+  std::vector<BYTE> table(n * kSignalBytes);
+  if (readAt(file, kFixedBytes, table.data(), table.size()) < table.size()) {
+    text.Format("The header of %s is cut short.", m_strPath);
+    return refuse(text);
+  }
+  // The signal fields follow one another, each with one entry a signal.
+  size_t at = 0;
+  auto column = [&](size_t width) {
+    const BYTE* p = table.data() + at;
+    at += width * n;
+    return p;
+  };
+  const BYTE* labels = column(16);
+  column(80);  // transducer
+  const BYTE* units = column(8);
+  const BYTE* pmins = column(8);
+  const BYTE* pmaxs = column(8);
+  const BYTE* dmins = column(8);
+  const BYTE* dmaxs = column(8);
+  column(80);  // prefiltering
+  const BYTE* sprs = column(8);
+  const int width = m_bBdf ? 3 : 2;
+  const long long digitalLow = m_bBdf ? -8388608 : -32768;
+  const long long digitalHigh = m_bBdf ? 8388607 : 32767;
+  m_signals.assign(n, EDF_Signal());
+  m_nRecordBytes = 0;
+  m_nSamplesPerRecord = 0;
+  int ordinary = 0;
+  size_t firstOrdinary = 0;
+  for (size_t i = 0; i < n; ++i) {
+    EDF_Signal& s = m_signals[i];
+    s.label = fieldString(labels + 16 * i, 16);
+    s.unit = fieldString(units + 8 * i, 8);
+    s.annotations = s.label == (m_bBdf ? "BDF Annotations" : "EDF Annotations");
+    s.status = m_bBdf && !s.annotations && s.label == "Status";
+    const bool numbers = fieldInteger(sprs + 8 * i, 8, s.samplesPerRecord) &&
+                         fieldInteger(dmins + 8 * i, 8, s.digitalMin) && fieldInteger(dmaxs + 8 * i, 8, s.digitalMax) &&
+                         fieldNumber(pmins + 8 * i, 8, s.physicalMin) && fieldNumber(pmaxs + 8 * i, 8, s.physicalMax);
+    const bool sound = numbers && s.samplesPerRecord > 0 && s.samplesPerRecord <= length &&
+                       (s.annotations || (s.digitalMin < s.digitalMax && s.digitalMin >= digitalLow &&
+                                          s.digitalMax <= digitalHigh && s.physicalMin != s.physicalMax));
+    if (!sound) {
+      text.Format("The header entry of signal %d (%s) of %s is damaged.", static_cast<int>(i) + 1, s.label, m_strPath);
+      return refuse(text);
+    }
+    m_nRecordBytes += s.samplesPerRecord * width;
+    if (m_nRecordBytes > length) {
+      text.Format("The records of %s are longer than the file.", m_strPath);
+      return refuse(text);
+    }
+    if (s.annotations) continue;
+    if (ordinary == 0) {
+      m_nSamplesPerRecord = s.samplesPerRecord;
+      firstOrdinary = i;
+    } else if (s.samplesPerRecord != m_nSamplesPerRecord) {
+      // A dataset's channels share one sampling rate; resampling would change the recorded
+      // values, so such a recording is refused rather than altered.
+      text.Format("The signals of %s are sampled at different rates (%s: %lld, %s: %lld samples a record); "
+                  "this reader reads recordings whose signals share one rate.",
+                  m_strPath, m_signals[firstOrdinary].label,
+                  m_nSamplesPerRecord, s.label, s.samplesPerRecord);
+      return refuse(text);
+    }
+    ++ordinary;
+  }
+  if (ordinary == 0) {
+    text.Format("%s holds no signals, only annotations.", m_strPath);
+    return refuse(text);
+  }
+  const long long dataBytes = length - m_nHeaderBytes;
+  const long long whole = dataBytes / m_nRecordBytes;
+  if (m_nRecords == -1) m_nRecords = whole;  // a recorder that stopped before it wrote the count
+  if (m_nRecords <= 0 || m_nRecords > whole) {
+    text.Format("%s gives %lld data records of %lld bytes; the file holds %lld bytes of records.", m_strPath,
+                m_nRecords, m_nRecordBytes, dataBytes);
+    return refuse(text);
+  }
+  m_dRate = static_cast<double>(m_nSamplesPerRecord) / m_dRecordSeconds;
+  m_nSamples = m_nRecords * m_nSamplesPerRecord;
+  if (!std::isfinite(m_dRate) || m_dRate <= 0.0 || m_nSamples > 0x7FFFFFFFLL) {
+    text.Format("The header of %s gives a sampling rate that cannot be read.", m_strPath);
+    return refuse(text);
+  }
+  return 1;
+}
+
+void CEdfRead::setupChannels() {
+  CMDChannelqv** slots = m_pTrial->getAllChannelPt();
+  for (size_t i = 0; i < m_signals.size(); ++i) {
+    const int index = m_channelOf[i];
+    if (index < 0 || !slots[index]) continue;
+    CMDChannelqv* channel = slots[index];
+    const EDF_Signal& s = m_signals[i];
+    eegnx::labelText(*channel) = s.label;
+    channel->setChannelName(s.label, true);
+    channel->setChannelName(s.label, false);
+    channel->setChannelTypeName(s.label);
+    if (s.status) {
+      channel->setChannelType(602);
+      auto* trigger = new (std::nothrow) CStimTrigqv;
+      if (trigger) {
+        trigger->trigName = s.label;
+        channel->_attachGeomHw(CMDChannel::geomStimTrig, trigger);
+      }
+      eegnx::unitText(*channel) = s.unit;
+      m_pDataset->setShowChnl4Alltrials(index, 1);
+      continue;
+    }
+    setupChannelKindByName(channel, index, s.label, true);
+    // A signal that does not hold a voltage keeps its values in its own unit.
+    if (microvoltsPer(s.unit) == 0.0) eegnx::unitText(*channel) = s.unit;
+  }
+}
+
+int CEdfRead::readRecords(CFile& file) {
+  CString text;
+  m_channelOf.assign(m_signals.size(), -1);
+  int channels = 0;
+  for (size_t i = 0; i < m_signals.size(); ++i) {
+    if (!m_signals[i].annotations) m_channelOf[i] = channels++;
+  }
+  if (!m_pTrial->allocateChannels(channels)) return refuse(CString("Out of  memory!"));
+  if (!m_pDataset->checkInitChnlParam(m_pTrial)) return refuse(CString("Out of  memory!"));
+  setupChannels();
+  CMDChannelqv** slots = m_pTrial->getAllChannelPt();
+  for (int c = 0; c < channels; ++c) {
+    if (!slots[c] || !slots[c]->initData(m_nSamples, true)) return refuse(CString("Out of  memory!"));
+  }
+  // physical = digital * gain + offset, in microvolts where the unit is a voltage.
+  std::vector<double> gain(m_signals.size(), 1.0);
+  std::vector<double> offset(m_signals.size(), 0.0);
+  for (size_t i = 0; i < m_signals.size(); ++i) {
+    const EDF_Signal& s = m_signals[i];
+    if (s.annotations) continue;
+    const double g = (s.physicalMax - s.physicalMin) / static_cast<double>(s.digitalMax - s.digitalMin);
+    const double o = s.physicalMin - static_cast<double>(s.digitalMin) * g;
+    const double perUnit = microvoltsPer(s.unit);
+    const double factor = perUnit > 0.0 ? perUnit : 1.0;
+    gain[i] = g * factor;
+    offset[i] = o * factor;
+  }
+  const int width = m_bBdf ? 3 : 2;
+  std::vector<BYTE> record(static_cast<size_t>(m_nRecordBytes));
+  std::vector<EDF_Annotation> annotations;
+  std::vector<long long> codes;
+  int status = -1;
+  for (size_t i = 0; i < m_signals.size(); ++i) {
+    if (m_signals[i].status) {
+      status = static_cast<int>(i);
+      codes.assign(static_cast<size_t>(m_nSamples), 0);
+      break;
+    }
+  }
+  int damaged = 0;
+  for (long long r = 0; r < m_nRecords; ++r) {
+    const ULONGLONG at = static_cast<ULONGLONG>(m_nHeaderBytes + r * m_nRecordBytes);
+    if (readAt(file, at, record.data(), record.size()) < record.size()) {
+      text.Format("The data records of %s could not be read whole.", m_strPath);
+      return refuse(text);
+    }
+    const BYTE* p = record.data();
+    for (size_t i = 0; i < m_signals.size(); ++i) {
+      const EDF_Signal& s = m_signals[i];
+      const size_t bytes = static_cast<size_t>(s.samplesPerRecord * width);
+      if (s.annotations) {
+        const std::vector<EDF_Annotation> found = parseAnnotations(p, bytes, damaged);
+        annotations.insert(annotations.end(), found.begin(), found.end());
+      } else {
+        double* data = slots[m_channelOf[i]]->getDataWave() + r * m_nSamplesPerRecord;
+        const double g = gain[i];
+        const double o = offset[i];
+        for (long long k = 0; k < s.samplesPerRecord; ++k) {
+          const BYTE* q = p + k * width;
+          long long digital = 0;
+          if (width == 2) {
+            digital = static_cast<int16_t>(static_cast<uint16_t>(q[0] | (q[1] << 8)));
+          } else {
+            const uint32_t u = static_cast<uint32_t>(q[0]) | (static_cast<uint32_t>(q[1]) << 8) |
+                               (static_cast<uint32_t>(q[2]) << 16);
+            digital = (u & 0x800000u) ? static_cast<long long>(u) - 0x1000000LL : static_cast<long long>(u);
+          }
+          data[k] = static_cast<double>(digital) * g + o;
+          if (static_cast<int>(i) == status) codes[static_cast<size_t>(r * m_nSamplesPerRecord + k)] = digital;
+        }
+      }
+      p += bytes;
+    }
+  }
+  for (int c = 0; c < channels; ++c) slots[c]->backup2RawData();
+  m_pTrial->setEegElectrodePosStd(1, 1);
+  if (!handOverTrial()) return refuse(CString("Out of  memory!"));
+  CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
+  info->samplesPerTrial = info->orgSamplesPerTrial = m_nSamples;
+  info->sampleRate = info->orgSampleRate = m_dRate;
+  addAnnotations(annotations);
+  if (status >= 0) addStatusEvents(codes);
+  if (damaged > 0) {
+    text.Format("%d annotations of %s could not be read and are left out.", damaged, m_strPath);
+    note(text);
+  }
+  return 1;
+}
+
+std::vector<EDF_Annotation> CEdfRead::parseAnnotations(const BYTE* bytes, size_t count, int& damaged) {
+  std::vector<EDF_Annotation> out;
+  size_t i = 0;
+  while (i < count) {
+    if (bytes[i] == 0) {  // padding between and after the lists
+      ++i;
+      continue;
+    }
+    // One list runs to its closing NUL; a list cut by the record's end is damaged.
+    size_t end = i;
+    while (end < count && bytes[end] != 0) ++end;
+    const std::string list(reinterpret_cast<const char*>(bytes + i), end - i);
+    i = end;
+    const size_t stamp = list.find('\x14');
+    if (end == count || stamp == std::string::npos || list.back() != '\x14') {
+      ++damaged;
+      continue;
+    }
+    const std::string timing = list.substr(0, stamp);
+    const size_t mark = timing.find('\x15');
+    EDF_Annotation a;
+    if (!talNumber(timing.substr(0, mark), true, a.onset) ||
+        (mark != std::string::npos && !talNumber(timing.substr(mark + 1), false, a.duration)) || a.duration < 0.0) {
+      ++damaged;
+      continue;
+    }
+    // The texts follow, each closed by 20; the record's time stamp has one empty text.
+    size_t from = stamp + 1;
+    while (from < list.size()) {
+      const size_t close = list.find('\x14', from);
+      if (close > from) {
+        EDF_Annotation item = a;
+        item.text = CString(afx::utf8ToUtf16(list.substr(from, close - from)));
+        out.push_back(item);
+      }
+      from = close + 1;
+    }
+  }
+  return out;
+}
+
+void CEdfRead::addAnnotations(const std::vector<EDF_Annotation>& annotations) {
+  // One class for each text, in the order of its first annotation.
+  eegnx::OwnedClasses classes;
+  std::map<CString, CMarkerDataqv*> byText;
+  int outside = 0;
+  for (const EDF_Annotation& a : annotations) {
+    const double first = std::round(a.onset * m_dRate);
+    if (!(first >= 0.0) || first >= static_cast<double>(m_nSamples)) {
+      ++outside;
+      continue;
+    }
+    const long long begin = static_cast<long long>(first);
+    const double last = std::round((a.onset + a.duration) * m_dRate);
+    const long long end = std::min<long long>(last < first ? begin : static_cast<long long>(std::min(last, 1e18)),
+                                              m_nSamples);
+    CMarkerDataqv*& cls = byText[a.text];
+    if (!cls) {
+      classes.items.push_back(nullptr);
+      cls = classes.items.back() = new CMarkerDataqv;
+      cls->m_strName = a.text;
+      cls->m_strSourceName = a.text;
+      cls->m_dSampleRate = m_dRate;
+    }
+    auto* point = new MarkTrigClass;
+    point->ptBegin = begin;
+    point->ptEnd = end;
+    point->timeBegin = static_cast<double>(begin) / m_dRate * 1000.0;
+    point->timeEnd = static_cast<double>(end) / m_dRate * 1000.0;
+    point->channel = 0;
+    cls->m_arrMarkPts.Add(point);
+  }
+  if (!classes.items.empty()) m_pDataset->getMarkerManager()->addFindMatchMarkers(classes.items);
+  if (outside > 0) {
+    CString text;
+    text.Format("%d annotations of %s lie outside the recording and are left out.", outside, m_strPath);
+    note(text);
+  }
+}
+
+void CEdfRead::addStatusEvents(const std::vector<long long>& codes) {
+  // The trigger code is the low 16 bits of the status word; the high byte holds the
+  // amplifier's own state. An event begins where the code changes to a nonzero value and ends
+  // where it changes again.
+  eegnx::OwnedClasses classes;
+  std::map<long long, CMarkerDataqv*> byCode;
+  long long previous = 0;
+  long long begin = -1;
+  const long long n = static_cast<long long>(codes.size());
+  for (long long k = 0; k <= n; ++k) {
+    const long long code = k < n ? (codes[static_cast<size_t>(k)] & 0xFFFF) : 0;
+    if (code == previous) continue;
+    if (previous != 0 && begin >= 0) {
+      CMarkerDataqv*& cls = byCode[previous];
+      if (!cls) {
+        classes.items.push_back(nullptr);
+        cls = classes.items.back() = new CMarkerDataqv;
+        cls->m_strName.Format("Status %lld", previous);
+        cls->m_strSourceName = cls->m_strName;
+        cls->m_dSampleRate = m_dRate;
+      }
+      auto* point = new MarkTrigClass;
+      point->ptBegin = begin;
+      point->ptEnd = k;
+      point->timeBegin = static_cast<double>(begin) / m_dRate * 1000.0;
+      point->timeEnd = static_cast<double>(k) / m_dRate * 1000.0;
+      point->channel = 0;
+      cls->m_arrMarkPts.Add(point);
+    }
+    begin = k;
+    previous = code;
+  }
+  if (!classes.items.empty()) m_pDataset->getTrigManager()->addFindMatchMarkers(classes.items);
+}

@@ -1,0 +1,157 @@
+#!/usr/bin/python3
+"""Writes the small EDF+ and BDF recordings of the EDF/BDF reader's tests and what MNE reads
+from them.
+
+The samples come from the BrainVision test recording (testdata/brainvision/test_NO.vhdr) as
+MNE reads it: eight channels, 2000 samples at 5000 Hz. The files are written by hand after the
+published header layout (256 fixed bytes, then 256 bytes a signal), so the reader under test
+and MNE both read bytes that neither of them wrote. MNE then reads them back with
+read_raw_edf / read_raw_bdf, and its values go to a JSON summary beside the files.
+
+Run: /usr/bin/python3 scripts/make_edf_fixture.py [testdata folder]
+"""
+import json
+import os
+import sys
+
+import numpy as np
+import mne
+
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+testdata = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "shared", "testdata")
+out = os.path.join(root, "outside", "eeg_reader", "tests", "data")
+os.makedirs(out, exist_ok=True)
+
+N_CH = 8
+RATE = 5000
+SPR = 500  # samples a record: 0.1 s records
+N_REC = 4
+FIRST = 600  # samples of each channel kept in the summaries
+
+raw = mne.io.read_raw_brainvision(os.path.join(testdata, "brainvision", "test_NO.vhdr"), preload=True,
+                                  verbose="error")
+names = raw.ch_names[:N_CH]
+uv = raw.get_data(picks=names)[:, :SPR * N_REC] * 1e6  # microvolts
+
+
+def field(text, width):
+    b = text.encode("ascii")
+    assert len(b) <= width, text
+    return b + b" " * (width - len(b))
+
+
+def num(value, width=8):
+    text = ("%d" % value) if float(value).is_integer() else ("%.6g" % value)
+    return field(text, width)
+
+
+def header(version, reserved, signals, n_records, duration):
+    ns = len(signals)
+    h = version + field("X F 02-MAY-1951 Test_Person", 80)
+    h += field("Startdate 03-JAN-2020 EEG1 tech eqp", 80)
+    h += field("03.01.20", 8) + field("10.11.12", 8) + num(256 * (ns + 1)) + field(reserved, 44)
+    h += num(n_records) + num(duration) + field("%d" % ns, 4)
+    for key, width in (("label", 16), ("transducer", 80), ("unit", 8), ("pmin", 8), ("pmax", 8),
+                       ("dmin", 8), ("dmax", 8), ("prefilter", 80), ("spr", 8)):
+        for s in signals:
+            v = s[key]
+            h += num(v, width) if isinstance(v, (int, float)) else field(v, width)
+    h += b" " * (32 * ns)
+    assert len(h) == 256 * (ns + 1)
+    return h
+
+
+def eeg_signals(dmin, dmax):
+    signals = []
+    for i, name in enumerate(names):
+        lo = float(np.floor(uv[i].min())) - 1.0
+        hi = float(np.ceil(uv[i].max())) + 1.0
+        signals.append(dict(label=name, transducer="AgAgCl electrode", unit="uV", pmin=lo, pmax=hi,
+                            dmin=dmin, dmax=dmax, prefilter="HP:0.1Hz LP:1000Hz", spr=SPR))
+    return signals
+
+
+def digital(signals):
+    rows = []
+    for i, s in enumerate(signals[:N_CH]):
+        scale = (s["dmax"] - s["dmin"]) / (s["pmax"] - s["pmin"])
+        d = np.round((uv[i] - s["pmin"]) * scale + s["dmin"])
+        rows.append(np.clip(d, s["dmin"], s["dmax"]).astype(np.int64))
+    return rows
+
+
+def seconds(value):
+    return ("%.4f" % value).rstrip("0").rstrip(".")
+
+
+def tal(onset, duration, texts):
+    """One time-stamped annotation list; without texts, a record's time stamp ("+t" 20 20 0)."""
+    t = "+" + seconds(onset)
+    if duration is not None:
+        t += "\x15" + seconds(duration)
+    return (t + "\x14" + "".join(x + "\x14" for x in (texts or [""])) + "\x00").encode("utf-8")
+
+
+# EDF+: the eight signals, 16 bits, and an annotation signal with events in records 0 and 2.
+ANN_SPR = 60
+events = {0: [(0.0502, 0.02, "Stim A"), (0.08, None, "Eyes closed")], 2: [(0.2504, 0.0, "Stim B")],
+          3: [(0.3, 0.05, "Stim A")]}
+edf_signals = eeg_signals(-32768, 32767)
+edf_signals.append(dict(label="EDF Annotations", transducer="", unit="", pmin=-1, pmax=1, dmin=-32768,
+                        dmax=32767, prefilter="", spr=ANN_SPR))
+edf = bytearray(header(field("0", 8), "EDF+C", edf_signals, N_REC, 0.1))
+rows = digital(edf_signals)
+for r in range(N_REC):
+    for row in rows:
+        edf += row[r * SPR:(r + 1) * SPR].astype("<i2").tobytes()
+    ann = tal(r * 0.1, None, [])  # the record's time stamp
+    for onset, duration, text in events.get(r, []):
+        ann += tal(onset, duration, [text])
+    assert len(ann) <= 2 * ANN_SPR
+    edf += ann + b"\x00" * (2 * ANN_SPR - len(ann))
+with open(os.path.join(out, "sample.edf"), "wb") as f:
+    f.write(edf)
+
+# BDF: the eight signals, 24 bits, and a status signal with trigger pulses.
+status = np.zeros(SPR * N_REC, dtype=np.int64)
+for at, width, code in ((120, 10, 1), (700, 25, 4), (1333, 5, 1), (1900, 50, 255)):
+    status[at:at + width] = code
+bdf_signals = eeg_signals(-8388608, 8388607)
+bdf_signals.append(dict(label="Status", transducer="Triggers and Status", unit="Boolean", pmin=-8388608,
+                        pmax=8388607, dmin=-8388608, dmax=8388607, prefilter="No filtering", spr=SPR))
+bdf = bytearray(header(b"\xffBIOSEMI", "24BIT", bdf_signals, N_REC, 0.1))
+rows = digital(bdf_signals) + [status]
+for r in range(N_REC):
+    for row in rows:
+        chunk = row[r * SPR:(r + 1) * SPR].astype("<i4").tobytes()
+        bdf += b"".join(chunk[k:k + 3] for k in range(0, len(chunk), 4))
+with open(os.path.join(out, "sample.bdf"), "wb") as f:
+    f.write(bdf)
+
+
+def summary(path, reader):
+    r = reader(path, preload=True, verbose="error")
+    data = r.get_data()
+    chans = []
+    for i, name in enumerate(r.ch_names):
+        kind = mne.io.pick.channel_type(r.info, i)
+        scale = 1e6 if kind == "eeg" else 1.0
+        values = data[i] * scale
+        # The first FIRST samples (over a record boundary) and the sums over every sample.
+        chans.append(dict(name=name, mne_type=kind, unit_scale_from_si=scale,
+                          first=[round(float(v), 6) for v in values[:FIRST]],
+                          sum=float(values.sum()), min=float(values.min()), max=float(values.max())))
+    s = dict(reader="MNE-Python " + mne.__version__, file=os.path.basename(path), sfreq=float(r.info["sfreq"]),
+             n_times=int(r.n_times), channels=chans,
+             source_first=[[round(float(v), 6) for v in row[:FIRST]] for row in uv],
+             annotations=[dict(onset_s=float(a["onset"]), duration_s=float(a["duration"]),
+                               description=a["description"]) for a in r.annotations])
+    if "Status" in r.ch_names:
+        ev = mne.find_events(r, stim_channel="Status", verbose="error")
+        s["events"] = [dict(sample=int(e[0]), value=int(e[2])) for e in ev]
+    with open(path + ".mne.json", "w") as f:
+        json.dump(s, f, separators=(",", ":"))
+
+
+summary(os.path.join(out, "sample.edf"), mne.io.read_raw_edf)
+summary(os.path.join(out, "sample.bdf"), mne.io.read_raw_bdf)
