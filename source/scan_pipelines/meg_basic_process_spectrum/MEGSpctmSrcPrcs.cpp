@@ -1,0 +1,235 @@
+#include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
+
+#include "afx/MessageBox.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <cmath>
+#include <new>
+
+CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() { delete samSettings; }
+
+CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::getSamSettings(bool create) {
+  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
+  return samSettings;
+}
+
+int CMEGSpctmSrcPrcsqv::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
+
+int CMEGSpctmSrcPrcsqv::resetSamSettings() {
+  CVolumSourcImagqv* image = getSamSettings(true);
+  if (image == nullptr) return 0;
+  const double step = 6.0;
+  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
+  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
+  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  for (int a = 0; a < 3; ++a) {
+    ranges[a][0] = lo[a];
+    ranges[a][1] = hi[a];
+    ranges[a][2] = hi[a] - lo[a];
+    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
+  }
+  image->stepX = image->stepY = image->stepZ = step;
+  return 1;
+}
+
+void CMEGSpctmSrcPrcsqv::showMessage(const CString& text) {
+  lastMessage = text;
+  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGSpctmSrcPrcsqv::askYesNo(const CString& text) {
+  lastMessage = text;
+  if (autoConfirm) return 1;
+  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGSpctmSrcPrcsqv::checkSrcSlices() {
+  if (srcTimeSlices > kMaxSlices) {
+    CString text;
+    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
+                static_cast<int>(kMaxSlices));
+    if (askYesNo(text)) {
+      srcTimeSlices = kMaxSlices;
+      accumulate = 1;
+    }
+  }
+  if (srcTimeSlices < 1) srcTimeSlices = 1;
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
+  if (slices == -1) slices = srcTimeSlices;
+  if (accumulate == 0) return slices == activeSelect[2] ? 1 : 0;
+  if (accumulate == 1) return slices < activeSelect[2] ? 1 : 0;
+  return 0;
+}
+
+int CMEGSpctmSrcPrcsqv::checkMEGDataSpctmSelect4srcScan() {
+  activeSelect[2] = activeSelect[1] - activeSelect[0] + 1;
+  if (activeSelect[1] < activeSelect[0]) {
+    showMessage(CString("The selection of spectral time point is wrong!"));
+    return 0;
+  }
+  activeSelect[5] = activeSelect[4] - activeSelect[3] + 1;
+  if (activeSelect[4] < activeSelect[3]) {
+    showMessage(CString("The selection of spectral frequency point is wrong!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(int kind, int64_t timePoints, int64_t freqPoints) {
+  if (timePoints < 1 || freqPoints < 1) return 0;
+  const int64_t* s = nullptr;
+  if (kind == 0)
+    s = activeSelect;
+  else if (kind == 1 && computeControl)
+    s = controlSelect;
+  else if (kind == 2 && computeActCtl)
+    s = activeSelect;
+  else
+    return 0;
+  if (s[0] < 0 || s[3] < 0 || s[1] < s[0] || s[4] < s[3] || s[1] >= timePoints || s[4] >= freqPoints) {
+    showMessage(CString("The selection of spectral size is wrong!!"));
+    return 0;
+  }
+  workSelect[0] = s[0];
+  workSelect[1] = s[1];
+  workSelect[2] = s[3];
+  workSelect[3] = s[4];
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {
+  if (type != -1) imageType = type;
+  if (imageType == 1) {
+    showMessage(CString("The spectral spatial filter is not available."));
+    return 0;
+  }
+  if (imageType != 0) {
+    showMessage(CString("Set spectral source image type error!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_06aInitSrcSnsLfGrd4MomBcm() {
+  failedVoxels = 0;
+  if (invData == nullptr || invData->getVxlSnsLfPt() == nullptr || invData->getNumVxl() < 1 ||
+      invData->getNumSns() < 1 || invData->getNumLfMnt() < 1)
+    return 0;
+  for (int64_t v = 0; v < invData->getNumVxl(); ++v) {
+    CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
+    if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) continue;
+    if (!inverse.timDat01SetSrcSnsLfd4mom(record)) {
+      record->inUse = 0;
+      ++failedVoxels;
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_06cPrepareVoxelMatrices(int64_t voxel) {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
+  const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) return 0;
+  const int64_t S = record->numSns, M = record->numLf;
+  auto measured = [&](int i) { return !work[i].empty() && work[i].S == S; };
+  bool ok = true;
+  switch (dataType) {
+    case kReal: ok = measured(0); break;
+    case kImag: ok = measured(1); break;
+    case kMagnitude:
+    case kRealImag: ok = measured(0) && measured(1) && (dataType != kMagnitude || measured(2)); break;
+    default: return 0;
+  }
+  if (!ok) return 0;
+  const CSpctmCube& ref = dataType == kImag ? work[1] : work[0];
+  const int64_t T = ref.T, F = ref.F;
+  for (int i = 1; i < 3; ++i)
+    if (measured(i) && (work[i].T != T || work[i].F != F)) return 0;
+  const bool re = dataType != kImag, im = dataType != kReal;
+  if (re && (!work[3].init(T, F, M) || !work[6].init(T, F, S))) return 0;
+  if (im && (!work[4].init(T, F, M) || !work[7].init(T, F, S))) return 0;
+  if ((dataType == kMagnitude || sourcePhaseMatch) && measured(2) &&
+      (!work[5].init(T, F, M) || !work[8].init(T, F, S)))
+    return 0;
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
+  CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) return 0;
+  const int64_t S = record->numSns, M = record->numLf;
+  const bool re = dataType == kReal || dataType == kMagnitude || dataType == kRealImag;
+  const bool im = dataType == kImag || dataType == kMagnitude || dataType == kRealImag;
+  if (!re && !im) return 0;
+  const CSpctmCube& ref = re ? work[3] : work[4];
+  if (ref.empty() || ref.S != M || time < 0 || time >= ref.T) return 0;
+  const int64_t F = ref.F;
+  double maxPower = 0.0, sumPower = 0.0;
+  for (int64_t f = 0; f < F; ++f) {
+    double power = 0.0;
+    for (int part = 0; part < 2; ++part) {
+      if ((part == 0 && !re) || (part == 1 && !im)) continue;
+      double* b = work[part].row(time, f);
+      double* m = work[3 + part].row(time, f);
+      double* c = work[6 + part].row(time, f);
+      if (!inverse.timDat02GetMom4LfdBmea(record, b, m)) return 0;
+      for (int64_t s = 0; s < S; ++s) {
+        double x = 0.0;
+        for (int64_t k = 0; k < M; ++k) x += record->snsLf[s].lf[k] * m[k];
+        c[s] = x;
+      }
+      for (int64_t k = 0; k < M; ++k) power += m[k] * m[k];
+    }
+    if (!work[5].empty() && !work[8].empty() && re && im) {
+      const double *mr = work[3].row(time, f), *mi = work[4].row(time, f);
+      const double *cr = work[6].row(time, f), *ci = work[7].row(time, f);
+      double* mm = work[5].row(time, f);
+      double* cm = work[8].row(time, f);
+      for (int64_t k = 0; k < M; ++k) mm[k] = std::hypot(mr[k], mi[k]);
+      for (int64_t s = 0; s < S; ++s) cm[s] = std::hypot(cr[s], ci[s]);
+    }
+    if (f == 0 || power > maxPower) maxPower = power;
+    sumPower += power;
+  }
+  if (keepSourceMoment) {
+    maxMomentPower = maxPower;
+    meanMomentPower = sumPower / static_cast<double>(F);
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || imageType != 0) return 0;
+  const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->isVoxOut()) return 0;
+  patternFit.phaseFactor = phaseFactor;
+  const bool phase = sourcePhaseMatch && !work[2].empty();
+  int done = 0;
+  switch (dataType) {
+    case kReal:
+      done = phase ? patternFit.GofBcmXp(time, &work[0], &work[2], &work[6], count, values)
+                   : patternFit.GofX(time, &work[0], &work[6], count, values);
+      break;
+    case kImag:
+      done = phase ? patternFit.GofBcmXp(time, &work[1], &work[2], &work[7], count, values)
+                   : patternFit.GofX(time, &work[1], &work[7], count, values);
+      break;
+    case kMagnitude: done = patternFit.GofX(time, &work[2], &work[8], count, values); break;
+    case kRealImag:
+      done = phase ? patternFit.GofBcmRIp(time, &work[0], &work[1], &work[2], &work[6], &work[7], count, values)
+                   : patternFit.GofRI(time, &work[0], &work[1], &work[6], &work[7], count, values);
+      break;
+    default: return 0;
+  }
+  if (!done) return 0;
+  if (keepSourceMoment && valuesPerVoxel > 20) {
+    values[6] = maxMomentPower;
+    values[15] = meanMomentPower;
+  }
+  return 1;
+}

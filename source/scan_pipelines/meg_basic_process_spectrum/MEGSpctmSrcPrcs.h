@@ -1,0 +1,111 @@
+// The spectral source pipeline: the settings of a spectral scan, its default grid, slice and
+// selection checks, the image-type switch, the per-voxel inverse operators and, per voxel and
+// time point, the moments of the picked sensors' spectra, the sensor spectra they produce and
+// the voxel's fit values.
+//
+// Magnitude scans (data type 2) estimate the moment from the real and imaginary parts and
+// compare the measured magnitudes with the magnitudes of the computed complex field: a
+// magnitude is not linear in the source, so it cannot be fitted with the signed lead field.
+// A voxel whose operator cannot be made is marked unused and counted; the scan goes on.
+#pragma once
+
+#include "afx/String.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
+#include "source/solver_core/meg/MInverseqv.h"
+
+#include <cstdint>
+
+class CMDataTimeInverseqv;
+class CVolumSourcImagqv;
+
+class CMEGSpctmSrcPrcsqv {
+ public:
+  enum { kReal = 0, kImag = 1, kMagnitude = 2, kRealImag = 4 };
+  static constexpr int64_t kMaxSlices = 12000;
+
+  CMEGSpctmSrcPrcsqv() = default;
+  CMEGSpctmSrcPrcsqv(const CMEGSpctmSrcPrcsqv&) = delete;
+  CMEGSpctmSrcPrcsqv& operator=(const CMEGSpctmSrcPrcsqv&) = delete;
+  ~CMEGSpctmSrcPrcsqv();
+
+  CVolumSourcImagqv* getSamSettings(bool create);
+  int checkSamSettings();
+  // The default box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1
+  // points per axis (27 x 17 x 34); 0 when the settings image cannot be made.
+  int resetSamSettings();
+  // More than 12000 slices asks to limit them (Yes: 12000 and accumulate); below 1 becomes 1.
+  int checkSrcSlices();
+  // -1 takes the source time slices: 1 when they equal the active time points (not
+  // accumulating) or are fewer (accumulating), else 0.
+  int checkSrcImgStoreParam(int64_t slices) const;
+  // Active time and frequency points from the active selection; 0 with a message for an end
+  // before its begin.
+  int checkMEGDataSpctmSelect4srcScan();
+  // The working selection of a kind (0 A, 1 C, 2 R) against a spectrogram of the given time
+  // and frequency points; 0 for a kind not computed, "The selection of spectral size is
+  // wrong!!" for a selection outside the spectrogram.
+  int getSpctmSelect4Work(int kind, int64_t timePoints, int64_t freqPoints);
+  // 0 goodness of fit, 1 spatial filter, -1 the stored type; others are stored, refused with
+  // "Set spectral source image type error!" and answer 0.
+  int setSpctmSrcScanImgType(int type);
+
+  // Makes every used voxel's operator from its lead fields; a voxel whose operator fails is
+  // marked unused and counted in failedVoxels. 0 without voxels, sensors or components.
+  int _06aInitSrcSnsLfGrd4MomBcm();
+  // Sizes the moment and computed blocks of the data type for the measured blocks of the
+  // working selection (T x F x picked sensors of the voxel); 0 for an unknown data type,
+  // a voxel without a usable record or measured blocks of another sensor count.
+  int _06cPrepareVoxelMatrices(int64_t voxel);
+  // Moments and computed spectra of the voxel at a time point over all frequencies; with
+  // keep source moment the largest and the mean moment power. 0 on failure.
+  int getMomLfPickSns(int64_t voxel, int64_t time);
+  // The voxel values of the image type (count in: length of values, out: values written),
+  // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
+  int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+
+  // Messages go to lastMessage; with autoConfirm clear they are also shown, and questions
+  // asked, in message boxes (with it set every question is answered Yes).
+  void showMessage(const CString& text);
+  int askYesNo(const CString& text);
+
+  CMDataTimeInverseqv* invData = nullptr;  // not owned: the picked sensors and lead fields
+  CMInverseqv inverse;
+  CSpctmPatternFitqv patternFit;
+  CVolumSourcImagqv* samSettings = nullptr;  // owned
+
+  int32_t normVoxLfRms = 1;
+  int32_t normTrlSpctm = 1;
+  int32_t trialSelectMode = 0;
+  int32_t goodSensorsOnly = 1;
+  int32_t referenceSensors = 0;
+  int32_t goodTrialsOnly = 1;
+  int32_t recordedTrialsOnly = 1;
+  int32_t multiTrialSum = 1;
+  int32_t sumTrialIndex = 0;
+  int32_t spectralClass = 0;
+  int32_t dataType = kRealImag;
+  int32_t computeControl = 0;
+  int32_t computeActCtl = 0;
+  int64_t activeSelect[6] = {0, 0, 0, 0, 0, 0};   // time begin, end, points, frequency begin, end, points
+  int64_t controlSelect[6] = {0, 0, 0, 0, 0, 0};
+  int64_t workSelect[4] = {0, 0, 0, 0};           // time begin, end, frequency begin, end
+  int32_t scanKind = 0;
+  int32_t imageType = 0;
+  int64_t valuesPerVoxel = 21;
+  int64_t srcTimeSlices = 1;
+  int32_t accumulate = 0;
+  int32_t keepSourceMoment = 0;
+  int32_t sourcePhaseMatch = 0;
+  double phaseFactor = 1.0;
+  double maxMomentPower = 0.0;
+  double meanMomentPower = 0.0;
+  int64_t failedVoxels = 0;
+  int32_t autoConfirm = 0;
+  CString lastMessage;
+  CString progressPrefix = CString("Unknown");
+  CString methodNote = CString("PkSn:1 Gof:1");
+
+  // 0 real, 1 imaginary, 2 magnitude measured; 3, 4, 5 moments; 6, 7, 8 computed.
+  CSpctmCube work[9];
+};

@@ -1,0 +1,220 @@
+#include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
+
+#include "source/solver_core/fixture/InverseFixture.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+// The default box covers every axis to its end: floor(extent / step) + 1 points.
+TEST(MEGSpctmSrcPrcs, DefaultGridCoversTheWholeBox) {
+  CMEGSpctmSrcPrcsqv p;
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  const CVolumSourcImagqv* s = p.getSamSettings(false);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->dimX, 27);
+  EXPECT_EQ(s->dimY, 17);
+  EXPECT_EQ(s->dimZ, 34);
+  EXPECT_DOUBLE_EQ(s->rangeZ[0] + (s->dimZ - 1) * s->stepZ, 98.0);
+  EXPECT_DOUBLE_EQ(s->rangeY[0] + (s->dimY - 1) * s->stepY, 116.0);
+}
+
+TEST(MEGSpctmSrcPrcs, SlicesAndStoreCheck) {
+  struct Case {
+    int64_t slices;
+    int autoYes;
+    int64_t slicesAfter;
+    int accumulateAfter;
+  };
+  const Case cases[] = {{12001, 1, 12000, 1}, {12000, 1, 12000, 0}, {0, 1, 1, 0}, {-5, 1, 1, 0}};
+  for (const Case& c : cases) {
+    CMEGSpctmSrcPrcsqv p;
+    p.autoConfirm = c.autoYes;
+    p.srcTimeSlices = c.slices;
+    EXPECT_EQ(p.checkSrcSlices(), 1);
+    EXPECT_EQ(p.srcTimeSlices, c.slicesAfter) << c.slices;
+    EXPECT_EQ(p.accumulate, c.accumulateAfter) << c.slices;
+  }
+  CMEGSpctmSrcPrcsqv p;
+  p.activeSelect[2] = 5;
+  EXPECT_EQ(p.checkSrcImgStoreParam(5), 1);
+  EXPECT_EQ(p.checkSrcImgStoreParam(4), 0);
+  p.accumulate = 1;
+  EXPECT_EQ(p.checkSrcImgStoreParam(4), 1);
+  EXPECT_EQ(p.checkSrcImgStoreParam(5), 0);
+  p.srcTimeSlices = 3;
+  EXPECT_EQ(p.checkSrcImgStoreParam(-1), 1);
+}
+
+// Selections: an end before its begin and a selection outside the spectrogram are refused
+// with their messages; a kind not computed is refused silently.
+TEST(MEGSpctmSrcPrcs, SelectionsAreCheckedAgainstTheSpectrogram) {
+  struct Case {
+    const char* name;
+    int64_t active[6];
+    int kind;
+    int computeControl;
+    int expectCheck;
+    int expectWork;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one point", {3, 3, 0, 2, 5, 0}, 0, 0, 1, 1, ""},
+      {"time reversed", {3, 2, 0, 2, 5, 0}, 0, 0, 0, 0, "The selection of spectral time point is wrong!"},
+      {"frequency reversed", {0, 2, 0, 5, 4, 0}, 0, 0, 0, 0, "The selection of spectral frequency point is wrong!"},
+      {"last time point", {0, 9, 0, 0, 19, 0}, 0, 0, 1, 1, ""},
+      {"one past the end", {0, 10, 0, 0, 19, 0}, 0, 0, 1, 0, "The selection of spectral size is wrong!!"},
+      {"frequency past the end", {0, 9, 0, 0, 20, 0}, 0, 0, 1, 0, "The selection of spectral size is wrong!!"},
+      {"negative begin", {-1, 9, 0, 0, 19, 0}, 0, 0, 1, 0, "The selection of spectral size is wrong!!"},
+      {"control not computed", {0, 9, 0, 0, 19, 0}, 1, 0, 1, 0, ""},
+      {"active-control not computed", {0, 9, 0, 0, 19, 0}, 2, 0, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmSrcPrcsqv p;
+    p.autoConfirm = 1;
+    for (int i = 0; i < 6; ++i) p.activeSelect[i] = p.controlSelect[i] = c.active[i];
+    p.computeControl = c.computeControl;
+    EXPECT_EQ(p.checkMEGDataSpctmSelect4srcScan(), c.expectCheck);
+    if (c.expectCheck) {
+      EXPECT_EQ(p.activeSelect[2], c.active[1] - c.active[0] + 1);
+      EXPECT_EQ(p.getSpctmSelect4Work(c.kind, 10, 20), c.expectWork);
+    }
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+    if (c.expectWork) {
+      EXPECT_EQ(p.workSelect[0], c.active[0]);
+      EXPECT_EQ(p.workSelect[3], c.active[4]);
+    }
+  }
+}
+
+TEST(MEGSpctmSrcPrcs, ImageTypes) {
+  CMEGSpctmSrcPrcsqv p;
+  p.autoConfirm = 1;
+  EXPECT_EQ(p.setSpctmSrcScanImgType(0), 1);
+  EXPECT_EQ(p.setSpctmSrcScanImgType(-1), 1);
+  EXPECT_EQ(p.setSpctmSrcScanImgType(2), 0);
+  EXPECT_EQ(p.imageType, 2);
+  EXPECT_EQ(p.lastMessage, CString("Set spectral source image type error!"));
+  // The spatial filter is not built: refused at set-up instead of producing empty images.
+  EXPECT_EQ(p.setSpctmSrcScanImgType(1), 0);
+  EXPECT_EQ(p.setSpctmSrcScanImgType(0), 1);
+}
+
+// MNE's sphere lead fields of 75 CTF gradiometers (ctf75, 40 voxels). A source at one voxel
+// whose complex moment rotates (real and imaginary orientations differ) over 3 frequency
+// points: every data type that carries the source localises it noise-free with a perfect fit,
+// magnitude included, and the kept moment powers are the source's.
+TEST(MEGSpctmSrcPrcs, NoiseFreeComplexSourcesAreFoundExactly) {
+  inversefixture::Fixture ctf("ctf75");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  const std::vector<int64_t> shape = ctf.shape("leadfields");
+  const int64_t nVox = shape[0], nSns = shape[1], F = 3;
+  const double* lf = ctf.values("leadfields");
+  const double* pos = ctf.values("source_pos");
+  auto L = [&](int64_t v, int64_t j, int64_t k) { return lf[(v * nSns + j) * 3 + k]; };
+  const double amp[F] = {0.5, 3.0, 1.0};
+  for (const int type : {CMEGSpctmSrcPrcsqv::kReal, CMEGSpctmSrcPrcsqv::kImag, CMEGSpctmSrcPrcsqv::kMagnitude,
+                         CMEGSpctmSrcPrcsqv::kRealImag}) {
+    for (const int64_t source : {int64_t{5}, int64_t{21}, int64_t{36}}) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " source " << source);
+      // Two tangential orientations: (r - centre) x a for two vectors a, 10 and 6 nA m.
+      const double r[3] = {pos[3 * source], pos[3 * source + 1], pos[3 * source + 2] - 0.04};
+      auto tangential = [&](const double a[3], double size, double out[3]) {
+        out[0] = r[1] * a[2] - r[2] * a[1];
+        out[1] = r[2] * a[0] - r[0] * a[2];
+        out[2] = r[0] * a[1] - r[1] * a[0];
+        const double n = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+        for (int k = 0; k < 3; ++k) out[k] *= size / n;
+      };
+      const double a1[3] = {1, 2, 3}, a2[3] = {-2, 1, 0.5};
+      double qr[3], qi[3];
+      tangential(a1, 1e-8, qr);
+      tangential(a2, 6e-9, qi);
+      CMDataTimeInverseqv inv;
+      ASSERT_EQ(inversefixture::loadLeadFields(ctf, inv), 1);
+      CMEGSpctmSrcPrcsqv p;
+      p.autoConfirm = 1;
+      p.invData = &inv;
+      p.inverse.m_nInvType = CMInverse::kSvd;
+      p.patternFit.ccgCmpSelect(4);
+      p.dataType = type;
+      p.keepSourceMoment = 1;
+      ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+      EXPECT_EQ(p.failedVoxels, 0);
+      for (int i = 0; i < 3; ++i) ASSERT_EQ(p.work[i].init(1, F, nSns), 1);
+      for (int64_t f = 0; f < F; ++f) {
+        for (int64_t j = 0; j < nSns; ++j) {
+          double br = 0, bi = 0;
+          for (int k = 0; k < 3; ++k) {
+            br += L(source, j, k) * qr[k];
+            bi += L(source, j, k) * qi[k];
+          }
+          p.work[0].at(0, f, j) = amp[f] * br;
+          p.work[1].at(0, f, j) = amp[f] * bi;
+          p.work[2].at(0, f, j) = amp[f] * std::hypot(br, bi);
+        }
+      }
+      std::vector<double> gof(static_cast<size_t>(nVox), -1.0);
+      std::vector<double> values(21);
+      double power = 0, mean = 0;
+      for (int64_t v = 0; v < nVox; ++v) {
+        ASSERT_EQ(p._06cPrepareVoxelMatrices(v), 1);
+        ASSERT_EQ(p.getMomLfPickSns(v, 0), 1);
+        int64_t count = 21;
+        ASSERT_EQ(p.lfdPickSnsSpctmSI(v, 0, count, values.data()), 1);
+        EXPECT_EQ(count, 18);
+        gof[v] = values[2];
+        if (v == source) {
+          power = values[6];
+          mean = values[15];
+          EXPECT_EQ(values[7], 1.0) << "frequency index of the strongest point";
+        }
+      }
+      int64_t peak = 0;
+      for (int64_t v = 1; v < nVox; ++v)
+        if (gof[v] > gof[peak]) peak = v;
+      EXPECT_EQ(peak, source);
+      EXPECT_NEAR(gof[source], 100.0, 1e-7);
+      double pr = 0, pi = 0;
+      for (int k = 0; k < 3; ++k) {
+        pr += qr[k] * qr[k];
+        pi += qi[k] * qi[k];
+      }
+      const double per = (type == CMEGSpctmSrcPrcsqv::kReal ? pr : type == CMEGSpctmSrcPrcsqv::kImag ? pi : pr + pi);
+      EXPECT_NEAR(power, 9.0 * per, 1e-6 * 9.0 * per);
+      EXPECT_NEAR(mean, (0.25 + 9.0 + 1.0) / 3 * per, 1e-6 * per);
+    }
+  }
+}
+
+// Unknown data types are refused by every step; a voxel put out of use is not scanned.
+TEST(MEGSpctmSrcPrcs, RefusesUnknownDataTypesAndUnusedVoxels) {
+  inversefixture::Fixture ctf("ctf75");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  CMDataTimeInverseqv inv;
+  ASSERT_EQ(inversefixture::loadLeadFields(ctf, inv), 1);
+  CMEGSpctmSrcPrcsqv p;
+  p.invData = &inv;
+  ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(p.work[i].init(1, 2, inv.getNumSns()), 1);
+  std::vector<double> values(18);
+  int64_t count = 18;
+  p.dataType = 3;
+  EXPECT_EQ(p._06cPrepareVoxelMatrices(0), 0);
+  EXPECT_EQ(p.getMomLfPickSns(0, 0), 0);
+  EXPECT_EQ(p.lfdPickSnsSpctmSI(0, 0, count, values.data()), 0);
+  p.dataType = CMEGSpctmSrcPrcsqv::kRealImag;
+  ASSERT_EQ(p._06cPrepareVoxelMatrices(1), 1);
+  inv.getVxlSnsLf4VxlID(1)->inUse = 0;
+  EXPECT_EQ(p._06cPrepareVoxelMatrices(1), 0);
+  EXPECT_EQ(p.getMomLfPickSns(1, 0), 0);
+  EXPECT_EQ(p._06cPrepareVoxelMatrices(-1), 0);
+  EXPECT_EQ(p._06cPrepareVoxelMatrices(inv.getNumVxl()), 0);
+  // Measured blocks of another sensor count do not fit the voxel's picks.
+  ASSERT_EQ(p.work[0].init(1, 2, inv.getNumSns() - 1), 1);
+  EXPECT_EQ(p._06cPrepareVoxelMatrices(0), 0);
+}
