@@ -1,9 +1,11 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -110,6 +112,84 @@ int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {
   if (imageType != 0) {
     showMessage(CString("Set spectral source image type error!"));
     return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::prepareLists(int64_t k, int mode) {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
+    return 0;
+  const int64_t s = fwdData->getNumSns();
+  if (k <= 2 || s < 1) return 0;
+  if (!invData->initSrcChbmLf(fwdData->getNumSrc(), std::min(k, s), fwdData->getNumLf())) return 0;
+  invData->m_nFwdSns = s;
+  invData->m_nBeamMode = mode;
+  if (fwdData->getGrid3D() != nullptr && !invData->setGrid3D(fwdData->getGrid3D())) return 0;
+  if (mode != 0 && !invData->checkInitSortData(s)) return 0;
+  return invData->getVxlSnsLfPt() != nullptr ? 1 : 0;
+}
+
+template <class Key>
+void CMEGSpctmSrcPrcsqv::pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key) {
+  const int64_t s = fwdData->getNumSns();
+  CSortDataqv** items = invData->getSortDataqv();
+  for (int64_t j = 0; j < s; ++j) {
+    items[j]->m_dValue = key(forward.snsLf[j]);
+    items[j]->m_pData = &forward.snsLf[j];
+  }
+  m_sort.sortMin0MaxT_Quick(items, s);
+  for (int64_t i = 0; i < count && i < s && from + i < out.numSns; ++i)
+    out.snsLf[from + i] = *static_cast<CFISnsLf*>(items[s - 1 - i]->m_pData);
+}
+
+int CMEGSpctmSrcPrcsqv::fwdVoxSnsLf2InvsVoxSnsLf() {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const int mode = invData->m_nBeamMode;
+  const int64_t s = fwdData->getNumSns(), m = fwdData->getNumLf(), n = fwdData->getNumSrc();
+  int64_t k = invData->m_nTotalSns;
+  const int64_t normal = invData->m_nNormalSns, vector = invData->m_nVectorSns, component = invData->m_nActLf;
+  switch (mode) {
+    case 0: k = s; break;
+    case 1: if (!fwdData->computLfStrength()) return 0; break;
+    case 2:
+    case 5:
+      if (normal < 0 || vector < 0 || !fwdData->computLfStrength()) return 0;
+      k = m * std::min(vector, s) + std::min(normal, s);
+      break;
+    case 3: if (component < 0 || component >= m) return 0; break;
+    case 4:
+      for (int64_t v = 0; v < n; ++v)
+        if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) return 0;
+      if (!fwdData->computVB2LfID3()) return 0;
+      break;
+    default: return 0;
+  }
+  if (!prepareLists(k, mode == 5 ? 2 : mode)) return 0;
+  CFISrcSnsLf* in = invData->getVxlSnsLfPt();
+  for (int64_t v = 0; v < n; ++v) {
+    const CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];
+    if (f.numSns < s) return 0;
+    if (mode == 0) {
+      in[v] = f;
+      continue;
+    }
+    in[v].copySrcInfo(&f);
+    switch (mode) {
+      case 1: pick(f, in[v], 0, k, [](const CFISnsLf& r) { return r.strength; }); break;
+      case 3: pick(f, in[v], 0, k, [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); }); break;
+      case 4: pick(f, in[v], 0, k, [](const CFISnsLf& r) { return r.vb; }); break;
+      default: {
+        int64_t at = 0;
+        if (normal > 0) {
+          pick(f, in[v], 0, normal, [](const CFISnsLf& r) { return r.strength; });
+          at = std::min(normal, s);
+        }
+        for (int64_t c = 0; vector > 0 && c < m; ++c) {
+          pick(f, in[v], at, vector, [c](const CFISnsLf& r) { return std::fabs(r.getLf(c)); });
+          at += std::min(vector, s);
+        }
+      }
+    }
   }
   return 1;
 }

@@ -12,10 +12,13 @@
 #include "afx/String.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
+#include "dsp/algebra/SortItm.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/solver_core/meg/MInverseqv.h"
 
 #include <cstdint>
 
+class CMDataForwardqv;
 class CMDataTimeInverseqv;
 class CVolumSourcImagqv;
 
@@ -50,6 +53,15 @@ class CMEGSpctmSrcPrcsqv {
   // "Set spectral source image type error!" and answer 0.
   int setSpctmSrcScanImgType(int type);
 
+  // Builds every voxel's picked sensor list from the forward lead fields by the inverse data's
+  // pick mode: 0 all sensors; 1 the total count strongest by lead-field strength; 2 and 5 the
+  // normal count strongest, then for each component the vector count largest in that
+  // component (a sensor may appear in several groups; 5 is stored as 2); 3 the total count
+  // largest in the component of the lead-field ID; 4 the total count by SVD weight. A count
+  // above the forward sensor count takes every sensor once: lists hold no empty places. 0 without forward or inverse
+  // data, for an unknown mode, a list of 2 sensors or less, or a component outside the field.
+  int fwdVoxSnsLf2InvsVoxSnsLf();
+
   // Makes every used voxel's operator from its lead fields; a voxel whose operator fails is
   // marked unused and counted in failedVoxels. 0 without voxels, sensors or components.
   int _06aInitSrcSnsLfGrd4MomBcm();
@@ -69,6 +81,7 @@ class CMEGSpctmSrcPrcsqv {
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
+  CMDataForwardqv* fwdData = nullptr;      // not owned: voxel x forward sensor lead fields
   CMDataTimeInverseqv* invData = nullptr;  // not owned: the picked sensors and lead fields
   CMInverseqv inverse;
   CSpctmPatternFitqv patternFit;
@@ -108,4 +121,10 @@ class CMEGSpctmSrcPrcsqv {
 
   // 0 real, 1 imaginary, 2 magnitude measured; 3, 4, 5 moments; 6, 7, 8 computed.
   CSpctmCube work[9];
+
+ private:
+  int prepareLists(int64_t k, int mode);
+  template <class Key>
+  void pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key);
+  CSortItmqv m_sort;
 };

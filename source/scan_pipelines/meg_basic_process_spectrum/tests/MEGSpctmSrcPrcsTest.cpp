@@ -1,11 +1,14 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -217,4 +220,128 @@ TEST(MEGSpctmSrcPrcs, RefusesUnknownDataTypesAndUnusedVoxels) {
   // Measured blocks of another sensor count do not fit the voxel's picks.
   ASSERT_EQ(p.work[0].init(1, 2, inv.getNumSns() - 1), 1);
   EXPECT_EQ(p._06cPrepareVoxelMatrices(0), 0);
+}
+
+namespace {
+
+// Forward data of nVox voxels on an nVox x 1 x 1 grid and nSns sensors (channel j = sensor j).
+template <class Lf>
+void makeForward(CMDataForwardqv& fwd, int64_t nVox, int64_t nSns, int64_t nLf, Lf lf) {
+  CGrid3D grid;
+  grid.width = nVox;
+  grid.height = grid.depth = 1;
+  grid.step = 10.0;
+  grid.endX = grid.step * nVox;
+  grid.endY = grid.endZ = grid.step;
+  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
+  fwd.fwChnl = new CForwardChnlqv;
+  fwd.fwChnl->records = new CForwardC0SnsCoilsqv[static_cast<size_t>(nSns)];
+  fwd.fwChnl->numChnl = fwd.fwChnl->numMea = nSns;
+  fwd.numSns = nSns;
+  ASSERT_EQ(fwd.initVoxSnsLfx(nVox, nSns, nLf), 1);
+  for (int64_t v = 0; v < nVox; ++v) {
+    for (int64_t j = 0; j < nSns; ++j) {
+      CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
+      r.chnlID = j;
+      r.snsID = j;
+      for (int64_t k = 0; k < nLf; ++k) r.lf[k] = lf(v, j, k);
+    }
+  }
+}
+
+std::vector<int64_t> picked(const CMDataTimeInverseqv& inv, int64_t v) {
+  const CFISrcSnsLf* r = inv.getVxlSnsLf4VxlID(v);
+  std::vector<int64_t> out;
+  for (int64_t j = 0; j < r->numSns; ++j) out.push_back(r->snsLf[j].chnlID);
+  return out;
+}
+
+}  // namespace
+
+// The picks per mode on 12 sensors whose lead-field components are known permutations: the
+// order is largest key first; mode 5 builds mode 2's lists and is stored as 2; counts above
+// the sensor count take every sensor once.
+TEST(MEGSpctmSrcPrcs, SensorPicksFollowTheirKeys) {
+  const int64_t nVox = 2, nSns = 12;
+  // Component k of sensor j: distinct magnitudes, sign alternating; voxel 1 reverses sensors.
+  auto lf = [](int64_t v, int64_t j, int64_t k) {
+    const int64_t s = v == 0 ? j : nSns - 1 - j;
+    const int64_t mult[3] = {5, 7, 11};                   // coprime with 12: no ties
+    const int64_t rank = (s * mult[k] + 3 * k) % nSns;  // a permutation of the sensors per component
+    return (1.0 + rank) * (s % 2 == 0 ? 1.0 : -1.0) * (k == 0 ? 1.0 : 0.01 * (k + 1));
+  };
+  auto order = [&](int64_t v, auto key) {
+    std::vector<int64_t> idx(nSns);
+    for (int64_t j = 0; j < nSns; ++j) idx[j] = j;
+    std::stable_sort(idx.begin(), idx.end(), [&](int64_t a, int64_t b) { return key(v, a) > key(v, b); });
+    return idx;
+  };
+  auto strength = [&](int64_t v, int64_t j) {
+    double s = 0;
+    for (int k = 0; k < 3; ++k) s += lf(v, j, k) * lf(v, j, k);
+    return s;
+  };
+  auto comp = [&](int64_t k) { return [&, k](int64_t v, int64_t j) { return std::fabs(lf(v, j, k)); }; };
+  struct Case {
+    const char* name;
+    int mode, total, normal, vector, component;
+    int ok;
+    int storedMode;
+  };
+  const Case cases[] = {
+      {"all", 0, 5, 0, 0, 0, 1, 0},          {"strength", 1, 5, 0, 0, 0, 1, 1},
+      {"component 2", 3, 4, 0, 0, 2, 1, 3},  {"normal and vector", 2, 0, 3, 2, 0, 1, 2},
+      {"prox", 5, 0, 3, 2, 0, 1, 2},         {"vector only", 2, 0, 0, 4, 0, 1, 2},
+      {"more than sensors", 1, 40, 0, 0, 0, 1, 1}, {"two sensors", 1, 2, 0, 0, 0, 0, 0},
+      {"component outside", 3, 4, 0, 0, 3, 0, 0}, {"unknown mode", 6, 4, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMDataForwardqv fwd;
+    makeForward(fwd, nVox, nSns, 3, lf);
+    CMDataTimeInverseqv inv;
+    inv.m_nBeamMode = c.mode;
+    inv.m_nTotalSns = c.total;
+    inv.m_nNormalSns = c.normal;
+    inv.m_nVectorSns = c.vector;
+    inv.m_nActLf = c.component;
+    CMEGSpctmSrcPrcsqv p;
+    p.fwdData = &fwd;
+    p.invData = &inv;
+    ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(inv.m_nBeamMode, c.storedMode);
+    EXPECT_EQ(inv.m_nFwdSns, nSns);
+    for (int64_t v = 0; v < nVox; ++v) {
+      std::vector<int64_t> want;
+      switch (c.mode) {
+        case 0:
+          for (int64_t j = 0; j < nSns; ++j) want.push_back(j);
+          break;
+        case 1: {
+          const std::vector<int64_t> o = order(v, strength);
+          want.assign(o.begin(), o.begin() + std::min<int64_t>(c.total, nSns));
+          break;
+        }
+        case 3: {
+          const std::vector<int64_t> o = order(v, comp(c.component));
+          want.assign(o.begin(), o.begin() + c.total);
+          break;
+        }
+        default: {
+          const std::vector<int64_t> o = order(v, strength);
+          want.assign(o.begin(), o.begin() + c.normal);
+          for (int64_t k = 0; k < 3; ++k) {
+            const std::vector<int64_t> ok = order(v, comp(k));
+            want.insert(want.end(), ok.begin(), ok.begin() + c.vector);
+          }
+        }
+      }
+      EXPECT_EQ(picked(inv, v), want) << "voxel " << v;
+      // The picked entries carry their sensor's lead fields.
+      const CFISrcSnsLf* r = inv.getVxlSnsLf4VxlID(v);
+      for (int64_t j = 0; j < r->numSns; ++j)
+        EXPECT_EQ(r->snsLf[j].getLf(1), lf(v, r->snsLf[j].chnlID, 1));
+    }
+  }
 }
