@@ -1,13 +1,22 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/ForwardSrc.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
+#include <vector>
 
 CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() { delete samSettings; }
 
@@ -312,4 +321,162 @@ int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& 
     values[15] = meanMomentPower;
   }
   return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im,
+                                    CSpctmCube* mag, bool withMagnitude) {
+  if (trial == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr || invData->getNumVxl() < 1)
+    return 0;
+  if (voxel < -1 || voxel >= invData->getNumVxl()) return 0;
+  const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->snsLf == nullptr || record->numSns < 1) return 0;
+  CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+  if (spectrogram == nullptr || trial->getTotalChannel() < 1) return 0;
+  if (!getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt)) return 0;
+  const int64_t T = workSelect[1] - workSelect[0] + 1, F = workSelect[3] - workSelect[2] + 1, S = record->numSns;
+  CSpctmCube* out[3] = {nullptr, nullptr, nullptr};
+  switch (dataType) {
+    case kReal: out[0] = re; break;
+    case kImag: out[1] = im; break;
+    case kMagnitude: out[2] = mag; break;
+    case kRealImag:
+      out[0] = re;
+      out[1] = im;
+      break;
+    default: return 0;
+  }
+  if (withMagnitude) out[2] = mag;
+  for (int part = 0; part < 3; ++part) {
+    if (out[part] == nullptr) continue;
+    if (!out[part]->init(T, F, S, false)) return 0;
+    for (int64_t s = 0; s < S; ++s) {
+      const int64_t channel = record->snsLf[s].chnlID;
+      if (channel < 0 || channel >= trial->getTotalChannel()) return 0;
+      CMDChannelqv* c = trial->getChannel(static_cast<int>(channel));
+      const CSpctmChnlqv* spectrum = c != nullptr ? c->getSpctmChnl(false, kind) : nullptr;
+      INT64 nt = 0, nf = 0;
+      const double* plane = spectrum != nullptr ? spectrum->getSpctmDataPtr(part, &nt, &nf) : nullptr;
+      if (plane == nullptr || workSelect[1] >= nt || workSelect[3] >= nf) return 0;
+      for (int64_t t = 0; t < T; ++t)
+        for (int64_t f = 0; f < F; ++f) out[part]->at(t, f, s) = plane[(workSelect[0] + t) * nf + workSelect[2] + f];
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::getSrcSnsSpctmBeam2MtFrqSnsTimS(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re,
+                                                        CSpctmCube* im, CSpctmCube* mag) {
+  return pickSpectra(voxel, trial, kind, re, im, mag, false);
+}
+
+int CMEGSpctmSrcPrcsqv::getSrcSnsSpctmBeam2MtFrqSnsTimSP(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re,
+                                                         CSpctmCube* im, CSpctmCube* mag) {
+  return pickSpectra(voxel, trial, kind, re, im, mag, true);
+}
+
+CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::_91getSam4Default(int64_t values, int64_t slices) {
+  if (values == -1) values = valuesPerVoxel;
+  if (slices == -1) {
+    slices = srcTimeSlices;
+    if (!checkSrcImgStoreParam(slices)) return nullptr;
+  }
+  if (values < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
+  CForwardSrcqv* positions = fwdData->getFwPos(false);
+  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
+  if (grid == nullptr) return nullptr;
+  const int64_t voxels = grid->getTotalGrid();
+  if (voxels < 1) return nullptr;
+  CString message;
+  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the spectral source image", message)) {
+    showMessage(message);
+    return nullptr;
+  }
+  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough for time domain source estimation?!"));
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (image == nullptr) {
+    showMessage(CString("Initialize functional volume error: is memory enough?"));
+    return nullptr;
+  }
+  if (samSettings != nullptr) *image = *samSettings;
+  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
+  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
+  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
+  image->setSAMstep(grid->step);
+  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
+  image->zeroVolume();
+  return image.release();
+}
+
+void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
+  invData = o.invData;
+  fwdData = o.fwdData;
+  inverse = o.inverse;
+  patternFit = o.patternFit;
+  dataType = o.dataType;
+  computeControl = o.computeControl;
+  computeActCtl = o.computeActCtl;
+  for (int i = 0; i < 6; ++i) {
+    activeSelect[i] = o.activeSelect[i];
+    controlSelect[i] = o.controlSelect[i];
+  }
+  for (int i = 0; i < 4; ++i) workSelect[i] = o.workSelect[i];
+  imageType = o.imageType;
+  valuesPerVoxel = o.valuesPerVoxel;
+  keepSourceMoment = o.keepSourceMoment;
+  sourcePhaseMatch = o.sourcePhaseMatch;
+  phaseFactor = o.phaseFactor;
+  autoConfirm = 1;
+}
+
+int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
+                                         const std::atomic<int32_t>* stop) {
+  if (trial == nullptr || image == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr) return 0;
+  CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+  if (spectrogram == nullptr || !getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt)) return 0;
+  const int64_t V = invData->getNumVxl(), T = workSelect[1] - workSelect[0] + 1;
+  const int64_t P = image->getDataPts4Voxel();
+  if (image->getSizeWHD() != V || image->getTimeSliceTotal() < T || P < 1 || image->getTimeVoxelPt() == nullptr)
+    return 0;
+  if (threads < 1) threads = 1;
+  std::vector<std::unique_ptr<CMEGSpctmSrcPrcsqv>> workers;
+  for (int i = 0; i < threads; ++i) {
+    workers.emplace_back(new (std::nothrow) CMEGSpctmSrcPrcsqv);
+    if (workers.back() == nullptr) return 0;
+    workers.back()->copyScanSettings(*this);
+  }
+  std::vector<int64_t> failed(static_cast<size_t>(threads), 0);
+  double* out = image->getTimeVoxelPt();
+  const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
+  const int done = srcscan::parallelVoxelPass(V, threads, 16, stop, [&](int thread, int64_t v) {
+    CMEGSpctmSrcPrcsqv& w = *workers[static_cast<size_t>(thread)];
+    const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
+    if (record == nullptr || record->isVoxOut()) return;
+    std::vector<double> values(static_cast<size_t>(width));
+    const bool magnitude = w.sourcePhaseMatch || w.dataType == kMagnitude;
+    // A magnitude scan estimates the moment from the complex parts: pick them as data type 4.
+    const int type = w.dataType;
+    if (type == kMagnitude) w.dataType = kRealImag;
+    const int picked = w.pickSpectra(v, trial, kind, &w.work[0], &w.work[1], &w.work[2], magnitude);
+    w.dataType = type;
+    if (!picked || !w._06cPrepareVoxelMatrices(v)) {
+      ++failed[static_cast<size_t>(thread)];
+      return;
+    }
+    for (int64_t t = 0; t < T; ++t) {
+      int64_t count = width;
+      if (!w.getMomLfPickSns(v, t) || !w.lfdPickSnsSpctmSI(v, t, count, values.data())) {
+        // Nothing partial: the voxel's earlier slices go back to 0.
+        for (int64_t u = 0; u < t; ++u) std::fill(out + (u * V + v) * P, out + (u * V + v + 1) * P, 0.0);
+        ++failed[static_cast<size_t>(thread)];
+        return;
+      }
+      std::copy(values.begin(), values.begin() + P, out + (t * V + v) * P);
+    }
+  });
+  for (int64_t f : failed) failedVoxels += f;
+  return done;
 }

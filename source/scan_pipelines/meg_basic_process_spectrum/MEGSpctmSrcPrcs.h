@@ -16,8 +16,10 @@
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/solver_core/meg/MInverseqv.h"
 
+#include <atomic>
 #include <cstdint>
 
+class CMDTrialqv;
 class CMDataForwardqv;
 class CMDataTimeInverseqv;
 class CVolumSourcImagqv;
@@ -76,6 +78,28 @@ class CMEGSpctmSrcPrcsqv {
   // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
   int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
 
+  // The working selection of the kind from the trial's spectrogram, then the spectra of the
+  // voxel's picked sensors over it: M[t][f][s] from the channel the s-th pick names (data type
+  // 0 real, 1 imaginary, 2 magnitude, 4 real and imaginary; the SP form always adds the
+  // magnitude). A voxel of -1 is the inverse data's current voxel. 0 for a missing trial,
+  // spectrogram, pick list or channel spectrum, a channel index outside the trial, or an
+  // unknown data type.
+  int getSrcSnsSpctmBeam2MtFrqSnsTimS(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im,
+                                      CSpctmCube* mag);
+  int getSrcSnsSpctmBeam2MtFrqSnsTimSP(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im,
+                                       CSpctmCube* mag);
+  // A new zeroed image on the forward grid (values per voxel and source time slices for -1),
+  // owned by the caller; null when the slices fail the store check, without a grid, or when
+  // its memory is not available (with "Not enough memory for ..." as the message).
+  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // Every voxel at every time point of the working selection of `kind` into image slice
+  // t - time begin, on `threads` threads (each with its own work blocks and operator copy, so
+  // the values do not depend on the thread count). Unused voxels stay 0; voxels whose values
+  // cannot be made are counted in failedVoxels. 0 when the selection, the image layout or the
+  // trial does not fit, or when stopped (the image is then incomplete and must not be kept).
+  int scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
+                       const std::atomic<int32_t>* stop = nullptr);
+
   // Messages go to lastMessage; with autoConfirm clear they are also shown, and questions
   // asked, in message boxes (with it set every question is answered Yes).
   void showMessage(const CString& text);
@@ -123,6 +147,9 @@ class CMEGSpctmSrcPrcsqv {
   CSpctmCube work[9];
 
  private:
+  int pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im, CSpctmCube* mag,
+                  bool withMagnitude);
+  void copyScanSettings(const CMEGSpctmSrcPrcsqv& other);
   int prepareLists(int64_t k, int mode);
   template <class Key>
   void pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key);

@@ -1,5 +1,10 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/fixture/InverseFixture.h"
@@ -9,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 // The default box covers every axis to its end: floor(extent / step) + 1 points.
@@ -343,5 +350,104 @@ TEST(MEGSpctmSrcPrcs, SensorPicksFollowTheirKeys) {
       for (int64_t j = 0; j < r->numSns; ++j)
         EXPECT_EQ(r->snsLf[j].getLf(1), lf(v, r->snsLf[j].chnlID, 1));
     }
+  }
+}
+
+// The whole chain on ctf75: forward lead fields, all-sensor picks, operators, the trial's
+// channel spectra (2 time x 3 frequency points, source at one voxel with a rotating moment
+// whose size changes over time), the default image and the parallel scan. Each slice peaks at
+// the source with a perfect fit, a voxel put out of use stays 0, 1 and 8 threads give the
+// same bits, a stopped scan says so, and an image beyond the available memory is refused.
+TEST(MEGSpctmSrcPrcs, TrialScanFindsTheSourceOnAnyThreadCount) {
+  inversefixture::Fixture ctf("ctf75");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  const std::vector<int64_t> shape = ctf.shape("leadfields");
+  const int64_t nVox = shape[0], nSns = shape[1], T = 2, F = 3, source = 27;
+  const double* lf = ctf.values("leadfields");
+  auto L = [&](int64_t v, int64_t j, int64_t k) { return lf[(v * nSns + j) * 3 + k]; };
+  CMDataForwardqv fwd;
+  makeForward(fwd, nVox, nSns, 3, L);
+  const double qr[3] = {3e-9, -7e-9, 2e-9}, qi[3] = {-4e-9, 1e-9, 5e-9};
+  CMDTrialqv trial;
+  ASSERT_EQ(trial.allocateChannels(static_cast<int>(nSns)), 1);
+  for (int64_t j = 0; j < nSns; ++j) {
+    CSpctmChnlqv* s = trial.getChannel(static_cast<int>(j))->getSpctmChnl(true, 0);
+    s->m_timePt = T;
+    s->m_freqPt = F;
+    double br = 0, bi = 0;
+    for (int k = 0; k < 3; ++k) {
+      br += L(source, j, k) * qr[k];
+      bi += L(source, j, k) * qi[k];
+    }
+    for (int plane = 0; plane < 4; ++plane) {
+      delete[] s->m_pSpctm[plane];
+      s->m_pSpctm[plane] = CSpctmChnl::newPlane(T, F, false);
+      for (int64_t t = 0; t < T; ++t)
+        for (int64_t f = 0; f < F; ++f) {
+          const double a = (1.0 + t) * (f == 1 ? 2.0 : 1.0);
+          const double v[4] = {a * br, a * bi, a * std::hypot(br, bi), std::atan2(bi, br)};
+          s->m_pSpctm[plane][t * F + f] = v[plane];
+        }
+    }
+  }
+  CSpctmTrialqv* spectrogram = trial.getSpctmTrial(true, 0);
+  spectrogram->m_timePt = T;
+  spectrogram->m_freqPt = F;
+
+  for (const int type : {CMEGSpctmSrcPrcsqv::kRealImag, CMEGSpctmSrcPrcsqv::kMagnitude, CMEGSpctmSrcPrcsqv::kReal}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    std::vector<double> bits[2];
+    for (const int threads : {1, 8}) {
+      CMDataTimeInverseqv inv;
+      inv.m_nBeamMode = 0;
+      CMEGSpctmSrcPrcsqv p;
+      p.autoConfirm = 1;
+      p.fwdData = &fwd;
+      p.invData = &inv;
+      p.inverse.m_nInvType = CMInverse::kSvd;
+      p.patternFit.ccgCmpSelect(4);
+      p.dataType = type;
+      p.keepSourceMoment = 1;
+      p.activeSelect[0] = 0;
+      p.activeSelect[1] = T - 1;
+      p.activeSelect[3] = 0;
+      p.activeSelect[4] = F - 1;
+      p.srcTimeSlices = T;
+      ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+      ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+      ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+      inv.getVxlSnsLf4VxlID(3)->inUse = 0;
+      std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(-1, -1));
+      ASSERT_NE(image, nullptr);
+      ASSERT_EQ(image->getSizeWHD(), nVox);
+      ASSERT_EQ(image->getTimeSliceTotal(), T);
+      ASSERT_EQ(p.scanTrialSpectra(&trial, 0, image.get(), threads), 1);
+      EXPECT_EQ(p.failedVoxels, 0);
+      const int64_t P = 21;
+      const double* img = image->getTimeVoxelPt();
+      for (int64_t t = 0; t < T; ++t) {
+        const double* slice = img + t * nVox * P;
+        int64_t peak = 0;
+        for (int64_t v = 0; v < nVox; ++v)
+          if (slice[v * P + 2] > slice[peak * P + 2]) peak = v;
+        EXPECT_EQ(peak, source) << "slice " << t;
+        EXPECT_NEAR(slice[source * P + 2], 100.0, 1e-7);
+        EXPECT_EQ(slice[source * P + 7], 1.0) << "strongest frequency";
+        for (int64_t k = 0; k < P; ++k) EXPECT_EQ(slice[3 * P + k], 0.0) << "unused voxel";
+      }
+      bits[threads == 1 ? 0 : 1].assign(img, img + nVox * P * T);
+      if (threads == 8) {
+        std::atomic<int32_t> stop{1};
+        EXPECT_EQ(p.scanTrialSpectra(&trial, 0, image.get(), threads, &stop), 0);
+        srcscan::setMemoryLimitForTests(1000.0);
+        EXPECT_EQ(p._91getSam4Default(-1, -1), nullptr);
+        srcscan::setMemoryLimitForTests(0);
+        EXPECT_EQ(p.lastMessage.Left(22), CString("Not enough memory for "));
+        // The store check: slices other than the active time points make no image.
+        p.srcTimeSlices = T + 1;
+        EXPECT_EQ(p._91getSam4Default(-1, -1), nullptr);
+      }
+    }
+    EXPECT_TRUE(bits[0] == bits[1]) << "1 and 8 threads differ";
   }
 }
