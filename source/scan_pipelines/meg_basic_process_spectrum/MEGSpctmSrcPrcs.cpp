@@ -1,7 +1,9 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -479,4 +481,54 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
   });
   for (int64_t f : failed) failedVoxels += f;
   return done;
+}
+
+int CMEGSpctmSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label) {
+  if (image == nullptr || trial == nullptr) return 0;
+  CString name("FV");
+  if (megData != nullptr) {
+    name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+    if (!label.IsEmpty()) name += label;
+  }
+  image->setSamName(name);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+int CMEGSpctmSrcPrcsqv::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
+      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
+    return 0;
+  const double* a = image->getTimeVoxelPt();
+  double* b = sum->getTimeVoxelPt();
+  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* active, CVolumSourcImagqv* control,
+                                            CVolumSourcImagqv* activeControl, CMDTrialqv* sumTrial, int count) {
+  if (sumTrial == nullptr) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString title;
+  title.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (CVolumSourcImagqv* image : {active, control, activeControl}) {
+    if (image == nullptr) continue;
+    image->notes += title;
+    image->multiTrlNml(count);
+    if (!addNewFnctVlum2Trial(image, sumTrial, label)) {
+      delete image;
+      ok = 0;
+    }
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(sumTrial);
+  return ok;
 }

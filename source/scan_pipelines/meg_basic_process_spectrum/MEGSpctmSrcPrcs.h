@@ -19,7 +19,9 @@
 #include <atomic>
 #include <cstdint>
 
+class CMarkerData;
 class CMDTrialqv;
+class CMEGDataqv;
 class CMDataForwardqv;
 class CMDataTimeInverseqv;
 class CVolumSourcImagqv;
@@ -100,11 +102,26 @@ class CMEGSpctmSrcPrcsqv {
   int scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
                        const std::atomic<int32_t>* stop = nullptr);
 
+  // Names the image "<session>_trail_<trial>" (then the label when not empty; "FV" without a
+  // dataset), focuses its slices, resets its peaks and hands it to the trial. On success the
+  // trial owns the image; on 0 the caller still does.
+  int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label);
+  // Adds a trial's image into a summed image of the same layout; 0 for another layout.
+  static int addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  // Finishes the summed images A, C, R (any may be null): the note "<label> <count> trl
+  // summational image", division by the count, attachment to the sum trial (an image the
+  // trial does not take is deleted), then the sum trial goes back to the dataset. 0 without
+  // a sum trial or when an image was not taken.
+  int _99addSamSum2TrlSum(CVolumSourcImagqv* active, CVolumSourcImagqv* control, CVolumSourcImagqv* activeControl,
+                          CMDTrialqv* sumTrial, int count);
+
   // Messages go to lastMessage; with autoConfirm clear they are also shown, and questions
   // asked, in message boxes (with it set every question is answered Yes).
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
+  CMEGDataqv* megData = nullptr;        // not owned
+  CMarkerData* markerData = nullptr;    // not owned: the class of trial mode 2
   CMDataForwardqv* fwdData = nullptr;      // not owned: voxel x forward sensor lead fields
   CMDataTimeInverseqv* invData = nullptr;  // not owned: the picked sensors and lead fields
   CMInverseqv inverse;

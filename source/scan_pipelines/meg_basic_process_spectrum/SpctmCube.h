@@ -2,6 +2,7 @@
 // spectral pipeline's measured, moment and computed work matrices use it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -9,6 +10,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
@@ -450,4 +452,55 @@ TEST(MEGSpctmSrcPrcs, TrialScanFindsTheSourceOnAnyThreadCount) {
     }
     EXPECT_TRUE(bits[0] == bits[1]) << "1 and 8 threads differ";
   }
+}
+
+// Names of attached images; summed images divided by their count and attached to the sum
+// trial with the mode's label.
+TEST(MEGSpctmSrcPrcs, ImagesAreNamedSummedAndAttached) {
+  CMDataForwardqv fwd;
+  makeForward(fwd, 4, 3, 3, [](int64_t v, int64_t j, int64_t k) { return 1.0 + v + j + k; });
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, 3, 4), 1);
+  data.setSessionName(CString("S1"));
+  ASSERT_EQ(data.setCurrentTrialIndx(0), 1);
+  CMEGSpctmSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &fwd;
+  p.megData = &data;
+  p.valuesPerVoxel = 2;
+  p.activeSelect[2] = 1;
+  p.srcTimeSlices = 1;
+  struct Case {
+    int mode;
+    int count;
+    const char* label;
+    const char* name;
+    double value;
+  };
+  const Case cases[] = {{0, 1, "", "S1_trail_0", 8.0}, {1, 1, "All", "S1_trail_0All", 8.0},
+                        {1, 4, "All", "S1_trail_0All", 2.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMDTrialqv sum;
+    CVolumSourcImagqv* a = p._91getSam4Default(-1, -1);
+    std::unique_ptr<CVolumSourcImagqv> one(p._91getSam4Default(-1, -1));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(one, nullptr);
+    for (int64_t i = 0; i < 8; ++i) one->getTimeVoxelPt()[i] = 8.0;
+    ASSERT_EQ(CMEGSpctmSrcPrcsqv::addImage2Sum(one.get(), a), 1);
+    p.trialSelectMode = c.mode;
+    ASSERT_EQ(p._99addSamSum2TrlSum(a, nullptr, nullptr, &sum, c.count), 1);
+    CFaceVolumSourceImageqv* face = sum.getVolumeSrcFaceqv(false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->getTotalSamFiles(), 1);
+    EXPECT_EQ(face->samFiles[0]->getSamName(), CString(c.name));
+    EXPECT_EQ(face->samFiles[0]->getTimeVoxelPt()[5], c.value);
+    CString note;
+    note.Format("%s %d trl summational image", c.label, c.count);
+    EXPECT_EQ(face->samFiles[0]->notes.Right(note.GetLength()), note);
+  }
+  // Another layout is not added; without a sum trial nothing is attached.
+  std::unique_ptr<CVolumSourcImagqv> a(p._91getSam4Default(-1, -1)), b(p._91getSam4Default(3, -1));
+  EXPECT_EQ(CMEGSpctmSrcPrcsqv::addImage2Sum(a.get(), b.get()), 0);
+  EXPECT_EQ(p._99addSamSum2TrlSum(a.get(), nullptr, nullptr, nullptr, 2), 0);
 }
