@@ -532,3 +532,32 @@ int CMEGSpctmSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* active, CVolumSou
   if (megData != nullptr) megData->wkVtTrialReturn(sumTrial);
   return ok;
 }
+
+int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* const sums[3], int threads,
+                                       const std::atomic<int32_t>* stop) {
+  if (trial == nullptr) return 0;
+  static const char* const labels[3] = {"Spectral source scan Act", "Spectral source scan Ctl",
+                                        "Spectral source scan Act-Ctl"};
+  const bool scanned[3] = {true, computeControl != 0, computeActCtl != 0};
+  std::unique_ptr<CVolumSourcImagqv> images[3];
+  for (int kind = 0; kind < 3; ++kind) {
+    if (!scanned[kind]) continue;
+    CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+    int ok = spectrogram != nullptr && getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
+    if (ok) {
+      images[kind].reset(_91getSam4Default(-1, workSelect[1] - workSelect[0] + 1));
+      ok = images[kind] != nullptr && scanTrialSpectra(trial, kind, images[kind].get(), threads, stop);
+    }
+    if (!ok) {
+      const bool stopped = stop != nullptr && stop->load() != 0;
+      showMessage(CString(stopped ? "Spectral source scan stopped." : "Spectral source scan failed."));
+      return 0;
+    }
+  }
+  for (int kind = 0; kind < 3; ++kind) {
+    if (!images[kind]) continue;
+    if (sums != nullptr && sums[kind] != nullptr) addImage2Sum(images[kind].get(), sums[kind]);
+    if (addNewFnctVlum2Trial(images[kind].get(), trial, CString(labels[kind]))) images[kind].release();
+  }
+  return 1;
+}

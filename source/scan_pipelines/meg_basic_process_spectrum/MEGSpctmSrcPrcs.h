@@ -102,6 +102,15 @@ class CMEGSpctmSrcPrcsqv {
   int scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
                        const std::atomic<int32_t>* stop = nullptr);
 
+  // Scans one trial: its active spectrogram, the control one with compute control and the
+  // active-control one with compute active-control, each into a new image of its own time
+  // points, attached to the trial as "Spectral source scan Act", "... Ctl", "... Act-Ctl" and
+  // added into the matching summed image (any may be null). A stopped or failed scan
+  // attaches and adds nothing from the trial and says "Spectral source scan stopped." or
+  // "... failed."; 0 then.
+  int scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* const sums[3], int threads,
+                     const std::atomic<int32_t>* stop = nullptr);
+
   // Names the image "<session>_trail_<trial>" (then the label when not empty; "FV" without a
   // dataset), focuses its slices, resets its peaks and hands it to the trial. On success the
   // trial owns the image; on 0 the caller still does.

@@ -504,3 +504,66 @@ TEST(MEGSpctmSrcPrcs, ImagesAreNamedSummedAndAttached) {
   EXPECT_EQ(CMEGSpctmSrcPrcsqv::addImage2Sum(a.get(), b.get()), 0);
   EXPECT_EQ(p._99addSamSum2TrlSum(a.get(), nullptr, nullptr, nullptr, 2), 0);
 }
+
+// One trial, active and control spectrograms: each kind gets its own image (the control one
+// has its own time points), the sums receive them; a stopped scan attaches nothing.
+TEST(MEGSpctmSrcPrcs, TrialKindsAttachWholeImagesOrNothing) {
+  const int64_t nVox = 3, nSns = 5, F = 2;
+  CMDataForwardqv fwd;
+  auto L = [](int64_t v, int64_t j, int64_t k) { return std::cos(1.0 + v * 3.1 + j * 1.7 + k * 0.9); };
+  makeForward(fwd, nVox, nSns, 3, L);
+  CMDTrialqv trial;
+  ASSERT_EQ(trial.allocateChannels(static_cast<int>(nSns)), 1);
+  const int64_t points[2] = {3, 2};
+  for (int kind = 0; kind < 2; ++kind) {
+    for (int64_t j = 0; j < nSns; ++j) {
+      CSpctmChnlqv* s = trial.getChannel(static_cast<int>(j))->getSpctmChnl(true, kind);
+      s->m_timePt = points[kind];
+      s->m_freqPt = F;
+      for (int plane = 0; plane < 4; ++plane) {
+        delete[] s->m_pSpctm[plane];
+        s->m_pSpctm[plane] = CSpctmChnl::newPlane(points[kind], F, false);
+        for (int64_t i = 0; i < points[kind] * F; ++i) s->m_pSpctm[plane][i] = L(1, j, plane % 3) * (1.0 + i);
+      }
+    }
+    CSpctmTrialqv* sp = trial.getSpctmTrial(true, kind);
+    sp->m_timePt = points[kind];
+    sp->m_freqPt = F;
+  }
+  CMDataTimeInverseqv inv;
+  inv.m_nBeamMode = 0;
+  CMEGSpctmSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.fwdData = &fwd;
+  p.invData = &inv;
+  p.patternFit.ccgCmpSelect(4);
+  p.computeControl = 1;
+  const int64_t active[6] = {0, 2, 3, 0, 1, 2}, control[6] = {0, 1, 2, 0, 1, 2};
+  for (int i = 0; i < 6; ++i) {
+    p.activeSelect[i] = active[i];
+    p.controlSelect[i] = control[i];
+  }
+  p.srcTimeSlices = 3;
+  ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+
+  std::atomic<int32_t> stop{1};
+  EXPECT_EQ(p.scanTrialKinds(&trial, nullptr, 2, &stop), 0);
+  EXPECT_EQ(p.lastMessage, CString("Spectral source scan stopped."));
+  EXPECT_EQ(trial.getVolumeSrcFaceqv(false) == nullptr ? 0 : trial.getVolumeSrcFaceqv(false)->getTotalSamFiles(), 0);
+
+  std::unique_ptr<CVolumSourcImagqv> sumA(p._91getSam4Default(-1, 3)), sumC(p._91getSam4Default(-1, 2));
+  CVolumSourcImagqv* const sums[3] = {sumA.get(), sumC.get(), nullptr};
+  ASSERT_EQ(p.scanTrialKinds(&trial, sums, 2), 1);
+  CFaceVolumSourceImageqv* face = trial.getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 2);
+  EXPECT_EQ(face->samFiles[0]->getTimeSliceTotal(), 3);
+  EXPECT_EQ(face->samFiles[1]->getTimeSliceTotal(), 2);
+  EXPECT_EQ(face->samFiles[1]->getSamName(), CString("FV"));  // no dataset set
+  const int64_t n = nVox * 21 * 2;
+  for (int64_t i = 0; i < n; ++i) EXPECT_EQ(sumC->getTimeVoxelPt()[i], face->samFiles[1]->getTimeVoxelPt()[i]);
+  double any = 0;
+  for (int64_t i = 0; i < n; ++i) any += std::fabs(sumC->getTimeVoxelPt()[i]);
+  EXPECT_GT(any, 0.0);
+}
