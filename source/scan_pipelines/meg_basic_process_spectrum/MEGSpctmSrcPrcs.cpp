@@ -561,3 +561,38 @@ int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* con
   }
   return 1;
 }
+
+int CMEGSpctmSrcPrcsqv::checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bool checkSensors) {
+  if (trial == nullptr) return 0;
+  std::vector<int> parts;
+  switch (dataType) {
+    case kReal: parts = {0}; break;
+    case kImag: parts = {1}; break;
+    case kMagnitude: parts = {2}; break;
+    case kRealImag: parts = {0, 1}; break;
+    default: return 0;
+  }
+  bool found = false;
+  for (int c = 0; c < trial->getTotalChannel() && !found; ++c) {
+    CMDChannelqv* channel = trial->getChannel(c);
+    const CSpctmChnlqv* spectrum = channel != nullptr ? channel->getSpctmChnl(false, kind) : nullptr;
+    if (spectrum == nullptr) continue;
+    found = true;
+    for (int part : parts) {
+      INT64 nt = 0, nf = 0;
+      if (spectrum->getSpctmDataPtr(part, &nt, &nf) == nullptr || nt < 1 || nf < 1) found = false;
+    }
+  }
+  if (!found || trial->getSpctmTrial(false, kind) == nullptr) return 0;
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1) return 0;
+  if (!checkSensors) return 1;
+  const CFISrcSnsLf& first = fwdData->getVoxSnsLfx()[0];
+  bool match = fwdData->fwChnl != nullptr && fwdData->fwChnl->numChnl == trial->getTotalChannel();
+  for (int64_t j = 0; match && j < first.numSns; ++j)
+    match = first.snsLf[j].chnlID >= 0 && first.snsLf[j].chnlID < trial->getTotalChannel();
+  if (!match) {
+    showMessage(CString("The  sensors in Forward-Inverse and the channel spectral data does not match!?"));
+    return 0;
+  }
+  return 1;
+}

@@ -80,6 +80,14 @@ class CMEGSpctmSrcPrcsqv {
   // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
   int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
 
+  // The trial holds a channel spectrum of the kind with the parts the data type needs (0 real,
+  // 1 imaginary, 2 magnitude, 4 real and imaginary) and the spectrogram of the kind, and the
+  // forward data a voxel 0; with checkSensors every forward sensor of voxel 0 names a channel
+  // of the trial and the forward channel set holds as many channels as the trial (else "The
+  // sensors in Forward-Inverse and the channel spectral data does not match!?"). Nothing of
+  // the trial is changed (its current channel stays).
+  int checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bool checkSensors);
+
   // The working selection of the kind from the trial's spectrogram, then the spectra of the
   // voxel's picked sensors over it: M[t][f][s] from the channel the s-th pick names (data type
   // 0 real, 1 imaginary, 2 magnitude, 4 real and imaginary; the SP form always adds the

@@ -567,3 +567,54 @@ TEST(MEGSpctmSrcPrcs, TrialKindsAttachWholeImagesOrNothing) {
   for (int64_t i = 0; i < n; ++i) any += std::fabs(sumC->getTimeVoxelPt()[i]);
   EXPECT_GT(any, 0.0);
 }
+
+// The trial check: the parts the data type needs, the spectrogram, and sensors that fit the
+// trial's channels.
+TEST(MEGSpctmSrcPrcs, TrialCheckWantsTheDataTypesPartsAndMatchingSensors) {
+  const int64_t nSns = 4;
+  struct Case {
+    const char* name;
+    int type;
+    int planes;        // bit mask of the planes the channel spectra hold
+    int channels;      // channels of the trial
+    int64_t badIndex;  // a forward sensor's channel index, or -1 for none changed
+    int expect;
+    bool message;
+  };
+  const Case cases[] = {
+      {"real and imaginary", CMEGSpctmSrcPrcsqv::kRealImag, 0x3, 4, -1, 1, false},
+      {"imaginary missing", CMEGSpctmSrcPrcsqv::kRealImag, 0x1, 4, -1, 0, false},
+      {"magnitude", CMEGSpctmSrcPrcsqv::kMagnitude, 0x4, 4, -1, 1, false},
+      {"magnitude missing", CMEGSpctmSrcPrcsqv::kMagnitude, 0x3, 4, -1, 0, false},
+      {"angle type", 3, 0xF, 4, -1, 0, false},
+      {"fewer channels", CMEGSpctmSrcPrcsqv::kReal, 0x1, 3, -1, 0, true},
+      {"index outside", CMEGSpctmSrcPrcsqv::kReal, 0x1, 4, 4, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMDataForwardqv fwd;
+    makeForward(fwd, 2, nSns, 3, [](int64_t v, int64_t j, int64_t k) { return 1.0 + v + j * k; });
+    if (c.badIndex >= 0) fwd.getVoxSnsLfx()[0].snsLf[1].chnlID = c.badIndex;
+    CMDTrialqv trial;
+    ASSERT_EQ(trial.allocateChannels(c.channels), 1);
+    for (int j = 0; j < c.channels; ++j) {
+      CSpctmChnlqv* s = trial.getChannel(j)->getSpctmChnl(true, 0);
+      s->m_timePt = 2;
+      s->m_freqPt = 2;
+      for (int plane = 0; plane < 4; ++plane) {
+        if (!(c.planes & (1 << plane))) continue;
+        delete[] s->m_pSpctm[plane];
+        s->m_pSpctm[plane] = CSpctmChnl::newPlane(2, 2, true);
+      }
+    }
+    trial.getSpctmTrial(true, 0);
+    CMEGSpctmSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.fwdData = &fwd;
+    p.dataType = c.type;
+    EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, true), c.expect);
+    EXPECT_EQ(p.lastMessage.IsEmpty(), !c.message);
+    if (c.message) EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, false), 1);
+    EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 1, false), 0) << "no control spectra";
+  }
+}
