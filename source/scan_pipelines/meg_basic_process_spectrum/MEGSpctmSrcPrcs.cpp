@@ -1,0 +1,598 @@
+#include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
+
+#include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/ForwardSrc.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <vector>
+
+CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() { delete samSettings; }
+
+CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::getSamSettings(bool create) {
+  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
+  return samSettings;
+}
+
+int CMEGSpctmSrcPrcsqv::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
+
+int CMEGSpctmSrcPrcsqv::resetSamSettings() {
+  CVolumSourcImagqv* image = getSamSettings(true);
+  if (image == nullptr) return 0;
+  const double step = 6.0;
+  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
+  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
+  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  for (int a = 0; a < 3; ++a) {
+    ranges[a][0] = lo[a];
+    ranges[a][1] = hi[a];
+    ranges[a][2] = hi[a] - lo[a];
+    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
+  }
+  image->stepX = image->stepY = image->stepZ = step;
+  return 1;
+}
+
+void CMEGSpctmSrcPrcsqv::showMessage(const CString& text) {
+  lastMessage = text;
+  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGSpctmSrcPrcsqv::askYesNo(const CString& text) {
+  lastMessage = text;
+  if (autoConfirm) return 1;
+  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGSpctmSrcPrcsqv::checkSrcSlices() {
+  if (srcTimeSlices > kMaxSlices) {
+    CString text;
+    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
+                static_cast<int>(kMaxSlices));
+    if (askYesNo(text)) {
+      srcTimeSlices = kMaxSlices;
+      accumulate = 1;
+    }
+  }
+  if (srcTimeSlices < 1) srcTimeSlices = 1;
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
+  if (slices == -1) slices = srcTimeSlices;
+  if (accumulate == 0) return slices == activeSelect[2] ? 1 : 0;
+  if (accumulate == 1) return slices < activeSelect[2] ? 1 : 0;
+  return 0;
+}
+
+int CMEGSpctmSrcPrcsqv::checkMEGDataSpctmSelect4srcScan() {
+  activeSelect[2] = activeSelect[1] - activeSelect[0] + 1;
+  if (activeSelect[1] < activeSelect[0]) {
+    showMessage(CString("The selection of spectral time point is wrong!"));
+    return 0;
+  }
+  activeSelect[5] = activeSelect[4] - activeSelect[3] + 1;
+  if (activeSelect[4] < activeSelect[3]) {
+    showMessage(CString("The selection of spectral frequency point is wrong!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(int kind, int64_t timePoints, int64_t freqPoints) {
+  if (timePoints < 1 || freqPoints < 1) return 0;
+  const int64_t* s = nullptr;
+  if (kind == 0)
+    s = activeSelect;
+  else if (kind == 1 && computeControl)
+    s = controlSelect;
+  else if (kind == 2 && computeActCtl)
+    s = activeSelect;
+  else
+    return 0;
+  if (s[0] < 0 || s[3] < 0 || s[1] < s[0] || s[4] < s[3] || s[1] >= timePoints || s[4] >= freqPoints) {
+    showMessage(CString("The selection of spectral size is wrong!!"));
+    return 0;
+  }
+  workSelect[0] = s[0];
+  workSelect[1] = s[1];
+  workSelect[2] = s[3];
+  workSelect[3] = s[4];
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {
+  if (type != -1) imageType = type;
+  if (imageType == 1) {
+    showMessage(CString("The spectral spatial filter is not available."));
+    return 0;
+  }
+  if (imageType != 0) {
+    showMessage(CString("Set spectral source image type error!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::prepareLists(int64_t k, int mode) {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
+    return 0;
+  const int64_t s = fwdData->getNumSns();
+  if (k <= 2 || s < 1) return 0;
+  if (!invData->initSrcChbmLf(fwdData->getNumSrc(), std::min(k, s), fwdData->getNumLf())) return 0;
+  invData->m_nFwdSns = s;
+  invData->m_nBeamMode = mode;
+  if (fwdData->getGrid3D() != nullptr && !invData->setGrid3D(fwdData->getGrid3D())) return 0;
+  if (mode != 0 && !invData->checkInitSortData(s)) return 0;
+  return invData->getVxlSnsLfPt() != nullptr ? 1 : 0;
+}
+
+template <class Key>
+void CMEGSpctmSrcPrcsqv::pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key) {
+  const int64_t s = fwdData->getNumSns();
+  CSortDataqv** items = invData->getSortDataqv();
+  for (int64_t j = 0; j < s; ++j) {
+    items[j]->m_dValue = key(forward.snsLf[j]);
+    items[j]->m_pData = &forward.snsLf[j];
+  }
+  m_sort.sortMin0MaxT_Quick(items, s);
+  for (int64_t i = 0; i < count && i < s && from + i < out.numSns; ++i)
+    out.snsLf[from + i] = *static_cast<CFISnsLf*>(items[s - 1 - i]->m_pData);
+}
+
+int CMEGSpctmSrcPrcsqv::fwdVoxSnsLf2InvsVoxSnsLf() {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const int mode = invData->m_nBeamMode;
+  const int64_t s = fwdData->getNumSns(), m = fwdData->getNumLf(), n = fwdData->getNumSrc();
+  int64_t k = invData->m_nTotalSns;
+  const int64_t normal = invData->m_nNormalSns, vector = invData->m_nVectorSns, component = invData->m_nActLf;
+  switch (mode) {
+    case 0: k = s; break;
+    case 1: if (!fwdData->computLfStrength()) return 0; break;
+    case 2:
+    case 5:
+      if (normal < 0 || vector < 0 || !fwdData->computLfStrength()) return 0;
+      k = m * std::min(vector, s) + std::min(normal, s);
+      break;
+    case 3: if (component < 0 || component >= m) return 0; break;
+    case 4:
+      for (int64_t v = 0; v < n; ++v)
+        if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) return 0;
+      if (!fwdData->computVB2LfID3()) return 0;
+      break;
+    default: return 0;
+  }
+  if (!prepareLists(k, mode == 5 ? 2 : mode)) return 0;
+  CFISrcSnsLf* in = invData->getVxlSnsLfPt();
+  for (int64_t v = 0; v < n; ++v) {
+    const CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];
+    if (f.numSns < s) return 0;
+    if (mode == 0) {
+      in[v] = f;
+      continue;
+    }
+    in[v].copySrcInfo(&f);
+    switch (mode) {
+      case 1: pick(f, in[v], 0, k, [](const CFISnsLf& r) { return r.strength; }); break;
+      case 3: pick(f, in[v], 0, k, [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); }); break;
+      case 4: pick(f, in[v], 0, k, [](const CFISnsLf& r) { return r.vb; }); break;
+      default: {
+        int64_t at = 0;
+        if (normal > 0) {
+          pick(f, in[v], 0, normal, [](const CFISnsLf& r) { return r.strength; });
+          at = std::min(normal, s);
+        }
+        for (int64_t c = 0; vector > 0 && c < m; ++c) {
+          pick(f, in[v], at, vector, [c](const CFISnsLf& r) { return std::fabs(r.getLf(c)); });
+          at += std::min(vector, s);
+        }
+      }
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_06aInitSrcSnsLfGrd4MomBcm() {
+  failedVoxels = 0;
+  if (invData == nullptr || invData->getVxlSnsLfPt() == nullptr || invData->getNumVxl() < 1 ||
+      invData->getNumSns() < 1 || invData->getNumLfMnt() < 1)
+    return 0;
+  for (int64_t v = 0; v < invData->getNumVxl(); ++v) {
+    CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
+    if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) continue;
+    if (!inverse.timDat01SetSrcSnsLfd4mom(record)) {
+      record->inUse = 0;
+      ++failedVoxels;
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_06cPrepareVoxelMatrices(int64_t voxel) {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
+  const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) return 0;
+  const int64_t S = record->numSns, M = record->numLf;
+  auto measured = [&](int i) { return !work[i].empty() && work[i].S == S; };
+  bool ok = true;
+  switch (dataType) {
+    case kReal: ok = measured(0); break;
+    case kImag: ok = measured(1); break;
+    case kMagnitude:
+    case kRealImag: ok = measured(0) && measured(1) && (dataType != kMagnitude || measured(2)); break;
+    default: return 0;
+  }
+  if (!ok) return 0;
+  const CSpctmCube& ref = dataType == kImag ? work[1] : work[0];
+  const int64_t T = ref.T, F = ref.F;
+  for (int i = 1; i < 3; ++i)
+    if (measured(i) && (work[i].T != T || work[i].F != F)) return 0;
+  const bool re = dataType != kImag, im = dataType != kReal;
+  if (re && (!work[3].init(T, F, M) || !work[6].init(T, F, S))) return 0;
+  if (im && (!work[4].init(T, F, M) || !work[7].init(T, F, S))) return 0;
+  if ((dataType == kMagnitude || sourcePhaseMatch) && measured(2) &&
+      (!work[5].init(T, F, M) || !work[8].init(T, F, S)))
+    return 0;
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl()) return 0;
+  CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->isVoxOut() || record->snsLf == nullptr) return 0;
+  const int64_t S = record->numSns, M = record->numLf;
+  const bool re = dataType == kReal || dataType == kMagnitude || dataType == kRealImag;
+  const bool im = dataType == kImag || dataType == kMagnitude || dataType == kRealImag;
+  if (!re && !im) return 0;
+  const CSpctmCube& ref = re ? work[3] : work[4];
+  if (ref.empty() || ref.S != M || time < 0 || time >= ref.T) return 0;
+  const int64_t F = ref.F;
+  double maxPower = 0.0, sumPower = 0.0;
+  for (int64_t f = 0; f < F; ++f) {
+    double power = 0.0;
+    for (int part = 0; part < 2; ++part) {
+      if ((part == 0 && !re) || (part == 1 && !im)) continue;
+      double* b = work[part].row(time, f);
+      double* m = work[3 + part].row(time, f);
+      double* c = work[6 + part].row(time, f);
+      if (!inverse.timDat02GetMom4LfdBmea(record, b, m)) return 0;
+      for (int64_t s = 0; s < S; ++s) {
+        double x = 0.0;
+        for (int64_t k = 0; k < M; ++k) x += record->snsLf[s].lf[k] * m[k];
+        c[s] = x;
+      }
+      for (int64_t k = 0; k < M; ++k) power += m[k] * m[k];
+    }
+    if (!work[5].empty() && !work[8].empty() && re && im) {
+      const double *mr = work[3].row(time, f), *mi = work[4].row(time, f);
+      const double *cr = work[6].row(time, f), *ci = work[7].row(time, f);
+      double* mm = work[5].row(time, f);
+      double* cm = work[8].row(time, f);
+      for (int64_t k = 0; k < M; ++k) mm[k] = std::hypot(mr[k], mi[k]);
+      for (int64_t s = 0; s < S; ++s) cm[s] = std::hypot(cr[s], ci[s]);
+    }
+    if (f == 0 || power > maxPower) maxPower = power;
+    sumPower += power;
+  }
+  if (keepSourceMoment) {
+    maxMomentPower = maxPower;
+    meanMomentPower = sumPower / static_cast<double>(F);
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || imageType != 0) return 0;
+  const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->isVoxOut()) return 0;
+  patternFit.phaseFactor = phaseFactor;
+  const bool phase = sourcePhaseMatch && !work[2].empty();
+  int done = 0;
+  switch (dataType) {
+    case kReal:
+      done = phase ? patternFit.GofBcmXp(time, &work[0], &work[2], &work[6], count, values)
+                   : patternFit.GofX(time, &work[0], &work[6], count, values);
+      break;
+    case kImag:
+      done = phase ? patternFit.GofBcmXp(time, &work[1], &work[2], &work[7], count, values)
+                   : patternFit.GofX(time, &work[1], &work[7], count, values);
+      break;
+    case kMagnitude: done = patternFit.GofX(time, &work[2], &work[8], count, values); break;
+    case kRealImag:
+      done = phase ? patternFit.GofBcmRIp(time, &work[0], &work[1], &work[2], &work[6], &work[7], count, values)
+                   : patternFit.GofRI(time, &work[0], &work[1], &work[6], &work[7], count, values);
+      break;
+    default: return 0;
+  }
+  if (!done) return 0;
+  if (keepSourceMoment && valuesPerVoxel > 20) {
+    values[6] = maxMomentPower;
+    values[15] = meanMomentPower;
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im,
+                                    CSpctmCube* mag, bool withMagnitude) {
+  if (trial == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr || invData->getNumVxl() < 1)
+    return 0;
+  if (voxel < -1 || voxel >= invData->getNumVxl()) return 0;
+  const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
+  if (record == nullptr || record->snsLf == nullptr || record->numSns < 1) return 0;
+  CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+  if (spectrogram == nullptr || trial->getTotalChannel() < 1) return 0;
+  if (!getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt)) return 0;
+  const int64_t T = workSelect[1] - workSelect[0] + 1, F = workSelect[3] - workSelect[2] + 1, S = record->numSns;
+  CSpctmCube* out[3] = {nullptr, nullptr, nullptr};
+  switch (dataType) {
+    case kReal: out[0] = re; break;
+    case kImag: out[1] = im; break;
+    case kMagnitude: out[2] = mag; break;
+    case kRealImag:
+      out[0] = re;
+      out[1] = im;
+      break;
+    default: return 0;
+  }
+  if (withMagnitude) out[2] = mag;
+  for (int part = 0; part < 3; ++part) {
+    if (out[part] == nullptr) continue;
+    if (!out[part]->init(T, F, S, false)) return 0;
+    for (int64_t s = 0; s < S; ++s) {
+      const int64_t channel = record->snsLf[s].chnlID;
+      if (channel < 0 || channel >= trial->getTotalChannel()) return 0;
+      CMDChannelqv* c = trial->getChannel(static_cast<int>(channel));
+      const CSpctmChnlqv* spectrum = c != nullptr ? c->getSpctmChnl(false, kind) : nullptr;
+      INT64 nt = 0, nf = 0;
+      const double* plane = spectrum != nullptr ? spectrum->getSpctmDataPtr(part, &nt, &nf) : nullptr;
+      if (plane == nullptr || workSelect[1] >= nt || workSelect[3] >= nf) return 0;
+      for (int64_t t = 0; t < T; ++t)
+        for (int64_t f = 0; f < F; ++f) out[part]->at(t, f, s) = plane[(workSelect[0] + t) * nf + workSelect[2] + f];
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::getSrcSnsSpctmBeam2MtFrqSnsTimS(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re,
+                                                        CSpctmCube* im, CSpctmCube* mag) {
+  return pickSpectra(voxel, trial, kind, re, im, mag, false);
+}
+
+int CMEGSpctmSrcPrcsqv::getSrcSnsSpctmBeam2MtFrqSnsTimSP(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re,
+                                                         CSpctmCube* im, CSpctmCube* mag) {
+  return pickSpectra(voxel, trial, kind, re, im, mag, true);
+}
+
+CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::_91getSam4Default(int64_t values, int64_t slices) {
+  if (values == -1) values = valuesPerVoxel;
+  if (slices == -1) {
+    slices = srcTimeSlices;
+    if (!checkSrcImgStoreParam(slices)) return nullptr;
+  }
+  if (values < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
+  CForwardSrcqv* positions = fwdData->getFwPos(false);
+  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
+  if (grid == nullptr) return nullptr;
+  const int64_t voxels = grid->getTotalGrid();
+  if (voxels < 1) return nullptr;
+  CString message;
+  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the spectral source image", message)) {
+    showMessage(message);
+    return nullptr;
+  }
+  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough for time domain source estimation?!"));
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (image == nullptr) {
+    showMessage(CString("Initialize functional volume error: is memory enough?"));
+    return nullptr;
+  }
+  if (samSettings != nullptr) *image = *samSettings;
+  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
+  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
+  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
+  image->setSAMstep(grid->step);
+  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
+  image->zeroVolume();
+  return image.release();
+}
+
+void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
+  invData = o.invData;
+  fwdData = o.fwdData;
+  inverse = o.inverse;
+  patternFit = o.patternFit;
+  dataType = o.dataType;
+  computeControl = o.computeControl;
+  computeActCtl = o.computeActCtl;
+  for (int i = 0; i < 6; ++i) {
+    activeSelect[i] = o.activeSelect[i];
+    controlSelect[i] = o.controlSelect[i];
+  }
+  for (int i = 0; i < 4; ++i) workSelect[i] = o.workSelect[i];
+  imageType = o.imageType;
+  valuesPerVoxel = o.valuesPerVoxel;
+  keepSourceMoment = o.keepSourceMoment;
+  sourcePhaseMatch = o.sourcePhaseMatch;
+  phaseFactor = o.phaseFactor;
+  autoConfirm = 1;
+}
+
+int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
+                                         const std::atomic<int32_t>* stop) {
+  if (trial == nullptr || image == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr) return 0;
+  CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+  if (spectrogram == nullptr || !getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt)) return 0;
+  const int64_t V = invData->getNumVxl(), T = workSelect[1] - workSelect[0] + 1;
+  const int64_t P = image->getDataPts4Voxel();
+  if (image->getSizeWHD() != V || image->getTimeSliceTotal() < T || P < 1 || image->getTimeVoxelPt() == nullptr)
+    return 0;
+  if (threads < 1) threads = 1;
+  std::vector<std::unique_ptr<CMEGSpctmSrcPrcsqv>> workers;
+  for (int i = 0; i < threads; ++i) {
+    workers.emplace_back(new (std::nothrow) CMEGSpctmSrcPrcsqv);
+    if (workers.back() == nullptr) return 0;
+    workers.back()->copyScanSettings(*this);
+  }
+  std::vector<int64_t> failed(static_cast<size_t>(threads), 0);
+  double* out = image->getTimeVoxelPt();
+  const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
+  const int done = srcscan::parallelVoxelPass(V, threads, 16, stop, [&](int thread, int64_t v) {
+    CMEGSpctmSrcPrcsqv& w = *workers[static_cast<size_t>(thread)];
+    const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
+    if (record == nullptr || record->isVoxOut()) return;
+    std::vector<double> values(static_cast<size_t>(width));
+    const bool magnitude = w.sourcePhaseMatch || w.dataType == kMagnitude;
+    // A magnitude scan estimates the moment from the complex parts: pick them as data type 4.
+    const int type = w.dataType;
+    if (type == kMagnitude) w.dataType = kRealImag;
+    const int picked = w.pickSpectra(v, trial, kind, &w.work[0], &w.work[1], &w.work[2], magnitude);
+    w.dataType = type;
+    if (!picked || !w._06cPrepareVoxelMatrices(v)) {
+      ++failed[static_cast<size_t>(thread)];
+      return;
+    }
+    for (int64_t t = 0; t < T; ++t) {
+      int64_t count = width;
+      if (!w.getMomLfPickSns(v, t) || !w.lfdPickSnsSpctmSI(v, t, count, values.data())) {
+        // Nothing partial: the voxel's earlier slices go back to 0.
+        for (int64_t u = 0; u < t; ++u) std::fill(out + (u * V + v) * P, out + (u * V + v + 1) * P, 0.0);
+        ++failed[static_cast<size_t>(thread)];
+        return;
+      }
+      std::copy(values.begin(), values.begin() + P, out + (t * V + v) * P);
+    }
+  });
+  for (int64_t f : failed) failedVoxels += f;
+  return done;
+}
+
+int CMEGSpctmSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label) {
+  if (image == nullptr || trial == nullptr) return 0;
+  CString name("FV");
+  if (megData != nullptr) {
+    name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+    if (!label.IsEmpty()) name += label;
+  }
+  image->setSamName(name);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+int CMEGSpctmSrcPrcsqv::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
+      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
+    return 0;
+  const double* a = image->getTimeVoxelPt();
+  double* b = sum->getTimeVoxelPt();
+  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* active, CVolumSourcImagqv* control,
+                                            CVolumSourcImagqv* activeControl, CMDTrialqv* sumTrial, int count) {
+  if (sumTrial == nullptr) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString title;
+  title.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (CVolumSourcImagqv* image : {active, control, activeControl}) {
+    if (image == nullptr) continue;
+    image->notes += title;
+    image->multiTrlNml(count);
+    if (!addNewFnctVlum2Trial(image, sumTrial, label)) {
+      delete image;
+      ok = 0;
+    }
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(sumTrial);
+  return ok;
+}
+
+int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* const sums[3], int threads,
+                                       const std::atomic<int32_t>* stop) {
+  if (trial == nullptr) return 0;
+  static const char* const labels[3] = {"Spectral source scan Act", "Spectral source scan Ctl",
+                                        "Spectral source scan Act-Ctl"};
+  const bool scanned[3] = {true, computeControl != 0, computeActCtl != 0};
+  std::unique_ptr<CVolumSourcImagqv> images[3];
+  for (int kind = 0; kind < 3; ++kind) {
+    if (!scanned[kind]) continue;
+    CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
+    int ok = spectrogram != nullptr && getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
+    if (ok) {
+      images[kind].reset(_91getSam4Default(-1, workSelect[1] - workSelect[0] + 1));
+      ok = images[kind] != nullptr && scanTrialSpectra(trial, kind, images[kind].get(), threads, stop);
+    }
+    if (!ok) {
+      const bool stopped = stop != nullptr && stop->load() != 0;
+      showMessage(CString(stopped ? "Spectral source scan stopped." : "Spectral source scan failed."));
+      return 0;
+    }
+  }
+  for (int kind = 0; kind < 3; ++kind) {
+    if (!images[kind]) continue;
+    if (sums != nullptr && sums[kind] != nullptr) addImage2Sum(images[kind].get(), sums[kind]);
+    if (addNewFnctVlum2Trial(images[kind].get(), trial, CString(labels[kind]))) images[kind].release();
+  }
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bool checkSensors) {
+  if (trial == nullptr) return 0;
+  std::vector<int> parts;
+  switch (dataType) {
+    case kReal: parts = {0}; break;
+    case kImag: parts = {1}; break;
+    case kMagnitude: parts = {2}; break;
+    case kRealImag: parts = {0, 1}; break;
+    default: return 0;
+  }
+  bool found = false;
+  for (int c = 0; c < trial->getTotalChannel() && !found; ++c) {
+    CMDChannelqv* channel = trial->getChannel(c);
+    const CSpctmChnlqv* spectrum = channel != nullptr ? channel->getSpctmChnl(false, kind) : nullptr;
+    if (spectrum == nullptr) continue;
+    found = true;
+    for (int part : parts) {
+      INT64 nt = 0, nf = 0;
+      if (spectrum->getSpctmDataPtr(part, &nt, &nf) == nullptr || nt < 1 || nf < 1) found = false;
+    }
+  }
+  if (!found || trial->getSpctmTrial(false, kind) == nullptr) return 0;
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1) return 0;
+  if (!checkSensors) return 1;
+  const CFISrcSnsLf& first = fwdData->getVoxSnsLfx()[0];
+  bool match = fwdData->fwChnl != nullptr && fwdData->fwChnl->numChnl == trial->getTotalChannel();
+  for (int64_t j = 0; match && j < first.numSns; ++j)
+    match = first.snsLf[j].chnlID >= 0 && first.snsLf[j].chnlID < trial->getTotalChannel();
+  if (!match) {
+    showMessage(CString("The  sensors in Forward-Inverse and the channel spectral data does not match!?"));
+    return 0;
+  }
+  return 1;
+}

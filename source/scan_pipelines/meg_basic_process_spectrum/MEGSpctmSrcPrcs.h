@@ -1,0 +1,191 @@
+// The spectral source pipeline: the settings of a spectral scan, its default grid, slice and
+// selection checks, the image-type switch, the per-voxel inverse operators and, per voxel and
+// time point, the moments of the picked sensors' spectra, the sensor spectra they produce and
+// the voxel's fit values.
+//
+// Magnitude scans (data type 2) estimate the moment from the real and imaginary parts and
+// compare the measured magnitudes with the magnitudes of the computed complex field: a
+// magnitude is not linear in the source, so it cannot be fitted with the signed lead field.
+// A voxel whose operator cannot be made is marked unused and counted; the scan goes on.
+#pragma once
+
+#include "afx/String.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
+#include "dsp/algebra/SortItm.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/solver_core/meg/MInverseqv.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CMarkerData;
+class CMDTrialqv;
+class CMEGDataqv;
+class CMDataForwardqv;
+class CMDataTimeInverseqv;
+class CVolumSourcImagqv;
+
+class CMEGSpctmSrcPrcsqv {
+ public:
+  enum { kReal = 0, kImag = 1, kMagnitude = 2, kRealImag = 4 };
+  static constexpr int64_t kMaxSlices = 12000;
+
+  CMEGSpctmSrcPrcsqv() = default;
+  CMEGSpctmSrcPrcsqv(const CMEGSpctmSrcPrcsqv&) = delete;
+  CMEGSpctmSrcPrcsqv& operator=(const CMEGSpctmSrcPrcsqv&) = delete;
+  ~CMEGSpctmSrcPrcsqv();
+
+  CVolumSourcImagqv* getSamSettings(bool create);
+  int checkSamSettings();
+  // The default box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1
+  // points per axis (27 x 17 x 34); 0 when the settings image cannot be made.
+  int resetSamSettings();
+  // More than 12000 slices asks to limit them (Yes: 12000 and accumulate); below 1 becomes 1.
+  int checkSrcSlices();
+  // -1 takes the source time slices: 1 when they equal the active time points (not
+  // accumulating) or are fewer (accumulating), else 0.
+  int checkSrcImgStoreParam(int64_t slices) const;
+  // Active time and frequency points from the active selection; 0 with a message for an end
+  // before its begin.
+  int checkMEGDataSpctmSelect4srcScan();
+  // The working selection of a kind (0 A, 1 C, 2 R) against a spectrogram of the given time
+  // and frequency points; 0 for a kind not computed, "The selection of spectral size is
+  // wrong!!" for a selection outside the spectrogram.
+  int getSpctmSelect4Work(int kind, int64_t timePoints, int64_t freqPoints);
+  // 0 goodness of fit, 1 spatial filter, -1 the stored type; others are stored, refused with
+  // "Set spectral source image type error!" and answer 0.
+  int setSpctmSrcScanImgType(int type);
+
+  // Builds every voxel's picked sensor list from the forward lead fields by the inverse data's
+  // pick mode: 0 all sensors; 1 the total count strongest by lead-field strength; 2 and 5 the
+  // normal count strongest, then for each component the vector count largest in that
+  // component (a sensor may appear in several groups; 5 is stored as 2); 3 the total count
+  // largest in the component of the lead-field ID; 4 the total count by SVD weight. A count
+  // above the forward sensor count takes every sensor once: lists hold no empty places. 0 without forward or inverse
+  // data, for an unknown mode, a list of 2 sensors or less, or a component outside the field.
+  int fwdVoxSnsLf2InvsVoxSnsLf();
+
+  // Makes every used voxel's operator from its lead fields; a voxel whose operator fails is
+  // marked unused and counted in failedVoxels. 0 without voxels, sensors or components.
+  int _06aInitSrcSnsLfGrd4MomBcm();
+  // Sizes the moment and computed blocks of the data type for the measured blocks of the
+  // working selection (T x F x picked sensors of the voxel); 0 for an unknown data type,
+  // a voxel without a usable record or measured blocks of another sensor count.
+  int _06cPrepareVoxelMatrices(int64_t voxel);
+  // Moments and computed spectra of the voxel at a time point over all frequencies; with
+  // keep source moment the largest and the mean moment power. 0 on failure.
+  int getMomLfPickSns(int64_t voxel, int64_t time);
+  // The voxel values of the image type (count in: length of values, out: values written),
+  // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
+  int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+
+  // The trial holds a channel spectrum of the kind with the parts the data type needs (0 real,
+  // 1 imaginary, 2 magnitude, 4 real and imaginary) and the spectrogram of the kind, and the
+  // forward data a voxel 0; with checkSensors every forward sensor of voxel 0 names a channel
+  // of the trial and the forward channel set holds as many channels as the trial (else "The
+  // sensors in Forward-Inverse and the channel spectral data does not match!?"). Nothing of
+  // the trial is changed (its current channel stays).
+  int checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bool checkSensors);
+
+  // The working selection of the kind from the trial's spectrogram, then the spectra of the
+  // voxel's picked sensors over it: M[t][f][s] from the channel the s-th pick names (data type
+  // 0 real, 1 imaginary, 2 magnitude, 4 real and imaginary; the SP form always adds the
+  // magnitude). A voxel of -1 is the inverse data's current voxel. 0 for a missing trial,
+  // spectrogram, pick list or channel spectrum, a channel index outside the trial, or an
+  // unknown data type.
+  int getSrcSnsSpctmBeam2MtFrqSnsTimS(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im,
+                                      CSpctmCube* mag);
+  int getSrcSnsSpctmBeam2MtFrqSnsTimSP(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im,
+                                       CSpctmCube* mag);
+  // A new zeroed image on the forward grid (values per voxel and source time slices for -1),
+  // owned by the caller; null when the slices fail the store check, without a grid, or when
+  // its memory is not available (with "Not enough memory for ..." as the message).
+  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // Every voxel at every time point of the working selection of `kind` into image slice
+  // t - time begin, on `threads` threads (each with its own work blocks and operator copy, so
+  // the values do not depend on the thread count). Unused voxels stay 0; voxels whose values
+  // cannot be made are counted in failedVoxels. 0 when the selection, the image layout or the
+  // trial does not fit, or when stopped (the image is then incomplete and must not be kept).
+  int scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
+                       const std::atomic<int32_t>* stop = nullptr);
+
+  // Scans one trial: its active spectrogram, the control one with compute control and the
+  // active-control one with compute active-control, each into a new image of its own time
+  // points, attached to the trial as "Spectral source scan Act", "... Ctl", "... Act-Ctl" and
+  // added into the matching summed image (any may be null). A stopped or failed scan
+  // attaches and adds nothing from the trial and says "Spectral source scan stopped." or
+  // "... failed."; 0 then.
+  int scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* const sums[3], int threads,
+                     const std::atomic<int32_t>* stop = nullptr);
+
+  // Names the image "<session>_trail_<trial>" (then the label when not empty; "FV" without a
+  // dataset), focuses its slices, resets its peaks and hands it to the trial. On success the
+  // trial owns the image; on 0 the caller still does.
+  int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label);
+  // Adds a trial's image into a summed image of the same layout; 0 for another layout.
+  static int addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  // Finishes the summed images A, C, R (any may be null): the note "<label> <count> trl
+  // summational image", division by the count, attachment to the sum trial (an image the
+  // trial does not take is deleted), then the sum trial goes back to the dataset. 0 without
+  // a sum trial or when an image was not taken.
+  int _99addSamSum2TrlSum(CVolumSourcImagqv* active, CVolumSourcImagqv* control, CVolumSourcImagqv* activeControl,
+                          CMDTrialqv* sumTrial, int count);
+
+  // Messages go to lastMessage; with autoConfirm clear they are also shown, and questions
+  // asked, in message boxes (with it set every question is answered Yes).
+  void showMessage(const CString& text);
+  int askYesNo(const CString& text);
+
+  CMEGDataqv* megData = nullptr;        // not owned
+  CMarkerData* markerData = nullptr;    // not owned: the class of trial mode 2
+  CMDataForwardqv* fwdData = nullptr;      // not owned: voxel x forward sensor lead fields
+  CMDataTimeInverseqv* invData = nullptr;  // not owned: the picked sensors and lead fields
+  CMInverseqv inverse;
+  CSpctmPatternFitqv patternFit;
+  CVolumSourcImagqv* samSettings = nullptr;  // owned
+
+  int32_t normVoxLfRms = 1;
+  int32_t normTrlSpctm = 1;
+  int32_t trialSelectMode = 0;
+  int32_t goodSensorsOnly = 1;
+  int32_t referenceSensors = 0;
+  int32_t goodTrialsOnly = 1;
+  int32_t recordedTrialsOnly = 1;
+  int32_t multiTrialSum = 1;
+  int32_t sumTrialIndex = 0;
+  int32_t spectralClass = 0;
+  int32_t dataType = kRealImag;
+  int32_t computeControl = 0;
+  int32_t computeActCtl = 0;
+  int64_t activeSelect[6] = {0, 0, 0, 0, 0, 0};   // time begin, end, points, frequency begin, end, points
+  int64_t controlSelect[6] = {0, 0, 0, 0, 0, 0};
+  int64_t workSelect[4] = {0, 0, 0, 0};           // time begin, end, frequency begin, end
+  int32_t scanKind = 0;
+  int32_t imageType = 0;
+  int64_t valuesPerVoxel = 21;
+  int64_t srcTimeSlices = 1;
+  int32_t accumulate = 0;
+  int32_t keepSourceMoment = 0;
+  int32_t sourcePhaseMatch = 0;
+  double phaseFactor = 1.0;
+  double maxMomentPower = 0.0;
+  double meanMomentPower = 0.0;
+  int64_t failedVoxels = 0;
+  int32_t autoConfirm = 0;
+  CString lastMessage;
+  CString progressPrefix = CString("Unknown");
+  CString methodNote = CString("PkSn:1 Gof:1");
+
+  // 0 real, 1 imaginary, 2 magnitude measured; 3, 4, 5 moments; 6, 7, 8 computed.
+  CSpctmCube work[9];
+
+ private:
+  int pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im, CSpctmCube* mag,
+                  bool withMagnitude);
+  void copyScanSettings(const CMEGSpctmSrcPrcsqv& other);
+  int prepareLists(int64_t k, int mode);
+  template <class Key>
+  void pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key);
+  CSortItmqv m_sort;
+};
