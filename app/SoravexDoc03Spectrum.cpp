@@ -93,16 +93,6 @@ CFaceOscillationProcessTimFreqSpctmqv* CSoravexDoc03Spectrum::getOscillationFace
 
 int CSoravexDoc03Spectrum::cbNone(int) { return 0; }
 
-namespace {
-
-CWnd* activeView() {
-  auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-  CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
-  return child ? child->GetActiveView() : nullptr;
-}
-
-}  // namespace
-
 bool CSoravexDoc03Spectrum::hasListed() const { return m_pDataSets && m_pDataSets->getTotalDataset() >= 1; }
 
 bool CSoravexDoc03Spectrum::hasSpectrum(int spectralClass) const {

@@ -94,16 +94,6 @@ END_MESSAGE_MAP()
 
 CSoravexDoc04Coherence::~CSoravexDoc04Coherence() { m_pTimeFreq.reset(); }
 
-namespace {
-
-CWnd* activeView() {
-  auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
-  CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
-  return child ? child->GetActiveView() : nullptr;
-}
-
-}  // namespace
-
 void CSoravexDoc04Coherence::onComputeWaveCxc() {
   if (!getCurrentData()) return;
   m_waveCxcProcessing.computTimeDataCoh(m_pDataSets, m_dataProc._01checkInitMEGFilter());
@@ -209,9 +199,7 @@ void CSoravexDoc04Coherence::onCtlContour2D() { showWaveCxc(1, &CMEGShowCCData2D
 void CSoravexDoc04Coherence::onRstContour2D() { showWaveCxc(2, &CMEGShowCCData2DFaceqv::showDlgCxcMegRstCntFieldLine2DMap); }
 
 bool CSoravexDoc04Coherence::hasSpectralCxc(int cls) {
-  CMEGDataqv* data = getCurrentData();
-  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
-  CMEGSpctmCCDataFaceqv* face = trial ? trial->getTrlSpctmCCDataFace(0) : nullptr;
+  CMEGSpctmCCDataFaceqv* face = spectralCxcFace(getCurrentData());
   return face && face->getCCSpctmTrlData4Class(false, cls) != nullptr;
 }
 
