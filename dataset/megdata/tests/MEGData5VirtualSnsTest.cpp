@@ -3,7 +3,11 @@
 #include "dataset/megdata/MEGData5VirtualSns.h"
 
 #include "dataset/trial/MDTrialqv.h"
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlSpctm.h"
+#include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -53,4 +57,50 @@ TEST(MEGData5VirtualSnsLatency, RefusedWithoutAVirtualSpectrumSet) {
   EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, 1e-15);
   EXPECT_EQ(data.getMEGRecordInfoqv()->preTrigPts, 0);
   EXPECT_EQ(data.getVirtSpctmSelectTime2LatencyMsec(from, to), 0);
+}
+
+// Time point t of the current spectrum is trial sample t x step + border + first sample; its
+// latency counts from the trigger.
+TEST(MEGData5VirtualSnsLatency, FromTheCurrentSpectrumsTimeAxis) {
+  CMEGData5VirtualSns data;
+  ASSERT_EQ(data.initMEGData(1, 2, 400), 1);
+  data.getMEGRecordInfoqv()->sampleRate = 1000;
+  data.getMEGRecordInfoqv()->preTrigPts = 100;
+  CFaceVirtChnlSpctmqv* set = data.getMDTrial(0)->getFaceVirtChnlSpctmqv(1);
+  ASSERT_NE(set, nullptr);
+  auto spectrum = std::make_unique<CVirtChnlSpctmqv>();
+  spectrum->timePoints = 20;
+  spectrum->frequencyBands = 5;
+  spectrum->timeStep = 4;
+  spectrum->kernelBorder = 10;
+  spectrum->firstSample = 50;
+  ASSERT_EQ(set->addVirtChnlSpctm(std::move(spectrum)), 0);
+  set->setCurrent(0);
+
+  EXPECT_DOUBLE_EQ(data.getLatencyMs4VirtSpctmTimePt(3), -28.0);   // sample 72
+  EXPECT_DOUBLE_EQ(data.getLatencyMs4VirtSpctmTimePt(10), 0.0);    // sample 100, the trigger
+
+  struct Case {
+    INT64 t0, t1;
+    int result;
+    double from, to;
+  } cases[] = {
+      {2, 2, 1, -32.0, -28.0},  // one point spans to the next
+      {1, 5, 2, -36.0, -20.0},
+      {7, 3, 1, -28.0, -24.0},  // reversed: both bounds become the last, one point
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.t0 << ".." << c.t1);
+    ASSERT_EQ(set->setSelect(c.t0, c.t1, 0, 4), 1);
+    double from = 7, to = 7;
+    EXPECT_EQ(data.getVirtSpctmSelectTime2LatencyMsec(from, to), c.result);
+    EXPECT_DOUBLE_EQ(from, c.from);
+    EXPECT_DOUBLE_EQ(to, c.to);
+  }
+
+  // A zero rate is put right in the record before the division.
+  data.getMEGRecordInfoqv()->sampleRate = 0;
+  data.getMEGRecordInfoqv()->preTrigPts = 0;
+  EXPECT_DOUBLE_EQ(data.getLatencyMs4VirtSpctmTimePt(0), 60.0 / 1e-15 * 1000.0);
+  EXPECT_EQ(data.getMEGRecordInfoqv()->sampleRate, 1e-15);
 }
