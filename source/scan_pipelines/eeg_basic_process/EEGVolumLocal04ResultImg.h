@@ -3,6 +3,8 @@
 // small scale conversions.
 #pragma once
 
+class CMEGDataqv;
+
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal.h"
 
 class CEEGVolumLocal04ResultImg : public CEEGVolumLocal03SrcEldLfd {
@@ -44,4 +46,10 @@ class CEEGVolumLocalqv : public CEEGVolumLocal04ResultImg {
   double getFreq4Scale(int64_t n);
   double getTime4Scale(int64_t n);
   static double getNormalZ(int64_t n, int flag);
+  // The noise bandwidth in Hz of the dataset's filter, as the beamformers compute it; 1.0
+  // without a dataset.
+  static double getSamBWFreq(CMEGDataqv* data);
+  // 2 x noise bandwidth / sample rate: the share of the band the filter lets through; 1.0
+  // without a dataset or with a zero rate.
+  static double getEffectSigFilt(CMEGDataqv* data);
 };

@@ -1,5 +1,6 @@
 // Result images of the MEG scan pipeline.
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocal09ResultImg.h"
+#include "dsp/filters/NoiseBandwidth.h"
 
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -277,4 +278,17 @@ double CMEGVolumLocalqv::getTime4Scale(int64_t n) {
 double CMEGVolumLocalqv::getNormalZ(int64_t n, int flag) {
   const double r = 10.0 / std::sqrt(static_cast<double>(n));
   return flag ? r : std::sqrt(r);
+}
+
+double CMEGVolumLocalqv::getSamBWFreq(CMEGDataqv* data) {
+  if (data == nullptr) return 1.0;
+  return filterNoiseBandwidthHz(data->getFilterDcLtSettingqv(), data->getSampleRate());
+}
+
+double CMEGVolumLocalqv::getEffectSigFilt(CMEGDataqv* data) {
+  if (data == nullptr) return 1.0;
+  // The dataset reports an unset rate as 1e-15; a share of the band needs a real rate.
+  const double rate = data->getSampleRate();
+  if (!(rate > 1e-12)) return 1.0;
+  return 2.0 * getSamBWFreq(data) / rate;
 }

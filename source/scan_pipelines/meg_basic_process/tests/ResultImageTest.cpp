@@ -8,6 +8,8 @@
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include "core/settings/FilterDcLtSetting.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -134,4 +136,27 @@ TEST(ResultImage, ScaleConversions) {
   CMEGDataqv data;
   p.setMEGDataqv(&data);
   EXPECT_EQ(p.getTime4Scale(0), 0.0);
+}
+
+// The pipeline's filter share: 2 x noise bandwidth / rate. A 1 kHz dataset without filters
+// lets the whole band through (share 1); an 8th-order 100 Hz low pass at 1 kHz has a noise
+// bandwidth just above its corner (sum of |H|^2 from scipy.signal.butter(8, 100, fs=1000,
+// output='sos') and sosfreqz on the same 0.1 Hz grid: 100.53391 Hz).
+TEST(ResultImage, FilterShareFromTheNoiseBandwidth) {
+  EXPECT_EQ(CMEGVolumLocalqv::getEffectSigFilt(nullptr), 1.0);
+  EXPECT_EQ(CMEGVolumLocalqv::getSamBWFreq(nullptr), 1.0);
+  CMEGDataqv data;
+  CFilterDcLtSettingqv* f = data.getFilterDcLtSettingqv();
+  f->lowPassOn = f->highPassOn = 0;
+  data.getMEGRecordInfoqv()->sampleRate = 0.0;
+  EXPECT_EQ(CMEGVolumLocalqv::getEffectSigFilt(&data), 1.0) << "zero rate";
+  data.getMEGRecordInfoqv()->sampleRate = 1000.0;
+  EXPECT_NEAR(CMEGVolumLocalqv::getEffectSigFilt(&data), 1.0, 1e-12);
+  f->lowPassOn = 1;
+  f->lowPassHz = 100.0;
+  const double bw = CMEGVolumLocalqv::getSamBWFreq(&data);
+  EXPECT_NEAR(bw, 100.53391, 1e-4);
+  EXPECT_DOUBLE_EQ(CMEGVolumLocalqv::getEffectSigFilt(&data), 2.0 * bw / 1000.0);
+  f->lowPassHz = 700.0;  // above half the rate: no bandwidth
+  EXPECT_EQ(CMEGVolumLocalqv::getEffectSigFilt(&data), 0.0);
 }
