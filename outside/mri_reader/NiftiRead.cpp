@@ -211,6 +211,26 @@ std::string imageFileOf(const std::string& hname, const Header& h) {
   return std::string();
 }
 
+// Three spatial axes; the further ones count volumes. Empty when the sizes can be read.
+std::string checkSizes(const int64_t* dim, int64_t* n, int64_t& volumes) {
+  const int64_t rank = dim[0];
+  if (rank < 1 || rank > 7) return "The image's number of dimensions is damaged.";
+  n[0] = n[1] = n[2] = 1;
+  volumes = 1;
+  for (int i = 1; i <= rank; ++i) {
+    if (dim[i] < 1) return "The image's size along axis " + std::to_string(i) + " is not positive.";
+    if (i <= 3) {
+      n[i - 1] = dim[i];
+    } else {
+      if (dim[i] > kMaxVoxels || volumes > kMaxVoxels / dim[i]) return "The image's volume count is too large.";
+      volumes *= dim[i];
+    }
+  }
+  if (n[0] > kMaxVoxels || n[1] > kMaxVoxels / n[0] || n[2] > kMaxVoxels / (n[0] * n[1]))
+    return "The image is too large (more than " + std::to_string(kMaxVoxels) + " voxels).";
+  return std::string();
+}
+
 }  // namespace
 
 ReadResult readNifti(const std::string& path, MriImage& image) {
@@ -238,6 +258,11 @@ ReadResult readNifti(const std::string& path, MriImage& image) {
       return r;
     }
   } else if (size == 348 || swappedSize == 348) {
+    // The sizes first, so that their faults are named (the library only says "bad header").
+    int64_t rawDim[8], n[3], volumes = 1;
+    for (int i = 0; i < 8; ++i) rawDim[i] = take<int16_t>(raw + 40 + 2 * i, size != 348);
+    r.error = checkSizes(rawDim, n, volumes);
+    if (!r.error.empty()) return r;
     int swapped = 0;
     nifti_1_header* nh = nifti_read_header(hname.c_str(), &swapped, 1);
     if (!nh) {
@@ -252,33 +277,10 @@ ReadResult readNifti(const std::string& path, MriImage& image) {
     return r;
   }
 
-  // Sizes: three spatial axes; the further ones count volumes.
-  const int64_t rank = h.dim[0];
-  if (rank < 1 || rank > 7) {
-    r.error = "The image's number of dimensions is damaged.";
-    return r;
-  }
   int64_t n[3] = {1, 1, 1};
   int64_t volumes = 1;
-  for (int i = 1; i <= rank; ++i) {
-    if (h.dim[i] < 1) {
-      r.error = "The image's size along axis " + std::to_string(i) + " is not positive.";
-      return r;
-    }
-    if (i <= 3) {
-      n[i - 1] = h.dim[i];
-    } else {
-      if (h.dim[i] > kMaxVoxels || volumes > kMaxVoxels / h.dim[i]) {
-        r.error = "The image's volume count is too large.";
-        return r;
-      }
-      volumes *= h.dim[i];
-    }
-  }
-  if (n[0] > kMaxVoxels || n[1] > kMaxVoxels / n[0] || n[2] > kMaxVoxels / (n[0] * n[1])) {
-    r.error = "The image is too large (more than " + std::to_string(kMaxVoxels) + " voxels).";
-    return r;
-  }
+  r.error = checkSizes(h.dim, n, volumes);
+  if (!r.error.empty()) return r;
   const int64_t count = n[0] * n[1] * n[2];
   const int bytes = bytesPerVoxel(h.datatype);
   if (bytes == 0) {
