@@ -12,6 +12,7 @@ code into the volume frame (x toward the patient's left, y toward superior, z to
 posterior), their grey words (value range spread linearly over 0..4094, truncated) in the
 volume's order (z fastest) and the turned matrix.
 """
+import gzip
 import json
 import os
 
@@ -134,6 +135,49 @@ def nifti_fixtures(rng):
     write_json("nifti2_uint16.nii.json",
                golden(back.get_fdata(), RAS_TO_LPS @ back.header.get_best_affine()))
 
+    # A NIfTI-1 pair, big-endian signed 32-bit with scaling and an sform.
+    shape = (4, 3, 3)
+    raw = rng.integers(-100000, 100000, size=shape).astype(">i4")
+    aff = np.eye(4)
+    aff[:3, :3] = rotation(-5.0, 4.0, 0.0) @ np.diag([1.1, 1.3, 0.7])
+    aff[:3, 3] = [1.0, 2.0, 3.0]
+    hdr = nib.nifti1.Nifti1PairHeader()
+    hdr.set_data_shape(shape)
+    hdr.set_data_dtype(np.int32)
+    hdr.set_sform(aff, code=1)
+    hdr.set_slope_inter(0.25, 3.0)
+    hdr = hdr.as_byteswapped(">")
+    path = os.path.join(OUT, "pair_int32_be.hdr")
+    with open(path, "wb") as f:
+        hdr.write_to(f)
+    with open(os.path.join(OUT, "pair_int32_be.img"), "wb") as f:
+        f.write(raw.tobytes(order="F"))
+    back = nib.load(path)
+    assert back.header.endianness == ">" and isinstance(back, nib.Nifti1Pair)
+    assert np.array_equal(back.get_fdata(), raw.astype(np.float64) * 0.25 + 3.0)
+    write_json("pair_int32_be.hdr.json",
+               golden(back.get_fdata(), RAS_TO_LPS @ back.header.get_best_affine()))
+
+    # NIfTI-2, big-endian float64, compressed, qform only.
+    shape = (3, 3, 2)
+    raw = rng.normal(10.0, 3.0, size=shape).astype(">f8")
+    q = np.array([[0.0, 1.2, 0.0, 4.0], [0.0, 0.0, 0.9, -2.0], [2.0, 0.0, 0.0, 7.0], [0, 0, 0, 1]])
+    hdr = nib.Nifti2Header()
+    hdr.set_data_shape(shape)
+    hdr.set_data_dtype(np.float64)
+    hdr.set_qform(q, code=1)
+    hdr.set_sform(None, code=0)
+    hdr["vox_offset"] = 544
+    hdr = hdr.as_byteswapped(">")
+    path = os.path.join(OUT, "nifti2_be.nii.gz")
+    with gzip.open(path, "wb") as f:
+        hdr.write_to(f)  # the header and its empty extension flag, 544 bytes
+        f.write(raw.tobytes(order="F"))
+    back = nib.load(path)
+    assert back.header.endianness == ">"
+    assert np.array_equal(back.get_fdata(), raw.astype(np.float64))
+    write_json("nifti2_be.nii.gz.json", golden(back.get_fdata(), RAS_TO_LPS @ back.header.get_qform()))
+
     # Analyze 7.5 pair, unsigned 8-bit. Analyze holds no orientation; the world matrix is the
     # NIfTI-1 standard's first method (voxel index times pixdim, no flip, origin at voxel 0),
     # which is not nibabel's Analyze convention (x flipped, centred), so it is built here from
@@ -239,6 +283,40 @@ def dicom_fixtures(rng):
     write_json("dicom_series.json", g)
 
 
+def compressed_fixtures(rng):
+    # One RLE-compressed slice (DCMTK decodes it) and one claiming JPEG 2000 (no decoder).
+    from pydicom.uid import RLELossless
+    from pydicom.encaps import encapsulate
+    for sub in ("dicom_rle", "dicom_j2k"):
+        folder = os.path.join(OUT, sub)
+        os.makedirs(folder, exist_ok=True)
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+    pixels = rng.integers(0, 3000, size=(5, 7)).astype(np.int16)
+    path = os.path.join(OUT, "dicom_rle", "rle.dcm")
+    dicom_slice(path, pixels, generate_uid(), generate_uid(), generate_uid(), [0, 0, 0],
+                [1, 0, 0, 0, 1, 0], (0.5, 0.5), 1, "1", "0", "rle")
+    ds = pydicom.dcmread(path)
+    ds.compress(RLELossless)
+    ds.save_as(path)
+    back = pydicom.dcmread(path)
+    assert back.file_meta.TransferSyntaxUID == RLELossless
+    values = back.pixel_array.T.astype(np.float64)[:, :, None]
+    aff = np.diag([0.5, 0.5, 1.0, 1.0])  # one slice: its thickness along the normal
+    aff[2, 2] = 2.5
+    write_json("dicom_rle.json", golden(values, aff))
+
+    path = os.path.join(OUT, "dicom_j2k", "j2k.dcm")
+    dicom_slice(path, pixels, generate_uid(), generate_uid(), generate_uid(), [0, 0, 0],
+                [1, 0, 0, 0, 1, 0], (0.5, 0.5), 1, "1", "0", "j2k")
+    ds = pydicom.dcmread(path)
+    ds.file_meta.TransferSyntaxUID = "1.2.840.10008.1.2.4.90"  # JPEG 2000 lossless
+    ds.PixelData = encapsulate([b"\xff\x4f\xff\x51" + bytes(60)])
+    ds["PixelData"].VR = "OB"
+    ds.is_implicit_VR = False
+    ds.save_as(path, write_like_original=False)
+
+
 def bitmap_fixture():
     # A 4 x 3 24-bit BMP written by hand: grey pixels and two coloured ones.
     w, h = 4, 3
@@ -272,6 +350,7 @@ def main():
     rng = np.random.default_rng(20261219)
     nifti_fixtures(rng)
     dicom_fixtures(rng)
+    compressed_fixtures(rng)
     bitmap_fixture()
 
 

@@ -186,8 +186,24 @@ bool sameLayout(const Slice& a, const Slice& b) {
 
 }  // namespace
 
-ReadResult readDicomSeries(const std::string& path, MriImage& image) {
+ReadResult readDicomSeries(const std::string& given, MriImage& image) {
   ReadResult r;
+  std::string path = given;
+  std::error_code dirError;
+  if (fs::is_directory(fs::path(given), dirError)) {
+    // A folder: the series of its first DICOM file by name.
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(fs::path(given), dirError), end; !dirError && it != end && files.size() < kMaxFolderFiles;
+         it.increment(dirError)) {
+      std::error_code e2;
+      if (it->is_regular_file(e2) && looksLikeDicom(it->path())) files.push_back(it->path());
+    }
+    if (files.empty()) {
+      r.error = "The folder " + named(given) + " holds no DICOM files.";
+      return r;
+    }
+    path = std::min_element(files.begin(), files.end())->string();
+  }
   Slice chosen;
   {
     DcmFileFormat file;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace mri {
@@ -71,9 +72,13 @@ std::string finalExtension(const std::string& path) {
 }
 
 ReadResult readImageFile(const std::string& path, MriImage& image) {
-  const std::string ext = finalExtension(path);
+  std::error_code ec;
+  const bool folder = std::filesystem::is_directory(std::filesystem::path(path), ec);
+  const std::string ext = folder ? std::string() : finalExtension(path);
   ReadResult r;
-  if (ext == ".nii" || ext == ".nii.gz" || ext == ".hdr" || ext == ".img") {
+  if (folder) {
+    r = readDicomSeries(path, image);
+  } else if (ext == ".nii" || ext == ".nii.gz" || ext == ".hdr" || ext == ".img") {
     r = readNifti(path, image);
   } else if (ext == ".dcm" || ext == ".dic" || ext == ".ima" || ext.empty()) {
     r = readDicomSeries(path, image);

@@ -106,6 +106,17 @@ TEST(DamagedImage, DicomFaultsAreRefusedByName) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error.rfind("The slices of the series are not evenly spaced", 0), 0u) << r.error;
 
+  // Compressed pixels without a decoder name their transfer syntax.
+  r = mri::readImageFile(dataPath("dicom_j2k/j2k.dcm"), image);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "\"j2k.dcm\" is compressed as JPEG 2000 (Lossless only), for which no decoder is available.");
+
+  // A folder without DICOM files.
+  testsupport::TempDir empty;
+  r = mri::readImageFile(empty.path(), image);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("The folder", 0), 0u) << r.error;
+
   // A slice cut inside its pixels.
   testsupport::TempDir cut;
   Bytes b = testsupport::readFileBytes(folder + "/img00.dcm");

@@ -50,6 +50,11 @@ const Fixture kFixtures[] = {
     {"analyze_uint8.img", "analyze_uint8.hdr.json"},
     {"dicom_series/img00.dcm", "dicom_series.json"},
     {"dicom_series/img04.dcm", "dicom_series.json"},
+    {"dicom_series", "dicom_series.json"},
+    {"pair_int32_be.hdr", "pair_int32_be.hdr.json"},
+    {"pair_int32_be.img", "pair_int32_be.hdr.json"},
+    {"nifti2_be.nii.gz", "nifti2_be.nii.gz.json"},
+    {"dicom_rle/rle.dcm", "dicom_rle.json"},
 };
 
 // The values and the world matrix as read agree with the independent reader exactly (values)
