@@ -16,7 +16,9 @@ class CM3DReaderFaceqv {
 
   // Fills the given new volume from the file: sizes, spacings, grey words (the value range
   // spread over 0..4094), orientation and position, in the volume frame (x toward the patient's
-  // left, y toward superior, z toward posterior). 1 on success; 0 after telling the user why,
+  // left, y toward superior, z toward posterior); `orientation` holds the directions of the x
+  // and y axes and `position` the place of voxel (0, 0, 0) in mm, each as (left, head,
+  // posterior) components of the patient's axes. 1 on success; 0 after telling the user why,
   // with the volume untouched. A processor given is bound to the volume; imageFlag and flag are
   // accepted as the callers pass them.
   int import3DDataX(CString path, CAnaDataqv* volume, CAnaDatProcessqv* processing, int imageFlag, int flag);

@@ -196,10 +196,14 @@ ReadResult fillVolume(const MriImage& image, CAnaDataqv& volume) {
   for (int k = 0; k < 6; ++k) volume.orientation[k] = 0;
   for (int k = 0; k < 3; ++k) volume.position[k] = 0;
   if (image.hasWorld) {
-    for (int row = 0; row < 3; ++row) {
-      volume.orientation[row] = image.affine[row][0] / volume.spaceX;
-      volume.orientation[3 + row] = image.affine[row][1] / volume.spaceY;
-      volume.position[row] = image.affine[row][3];
+    // The volume keeps directions as (left, head, posterior) components, the order of its
+    // frame's axes, from which the slice views take their orientation letters.
+    static const int patientRow[3] = {0, 2, 1};
+    for (int k = 0; k < 3; ++k) {
+      const int row = patientRow[k];
+      volume.orientation[k] = image.affine[row][0] / volume.spaceX;
+      volume.orientation[3 + k] = image.affine[row][1] / volume.spaceY;
+      volume.position[k] = image.affine[row][3];
     }
   }
   volume.sliceThickness = image.sliceThickness;

@@ -94,18 +94,21 @@ TEST(M3DReaderFace, FillsVolumeInVolumeFrame) {
     ASSERT_EQ(static_cast<size_t>(volume.dimX * volume.dimY * volume.dimZ), words.size());
     for (size_t i = 0; i < words.size(); ++i) ASSERT_EQ(volume.voxels[i], words[i].number) << "word " << i;
     const Value& a = g["volume_affine_lps"];
+    // The volume holds (left, head, posterior) components; the golden is in (left, posterior,
+    // head) order.
+    const int component[3] = {0, 2, 1};
     double turned[3][4];
     for (int r = 0; r < 3; ++r) {
-      turned[r][0] = volume.orientation[r] * volume.spaceX;
-      turned[r][1] = volume.orientation[3 + r] * volume.spaceY;
-      turned[r][3] = volume.position[r];
+      turned[r][0] = volume.orientation[component[r]] * volume.spaceX;
+      turned[r][1] = volume.orientation[3 + component[r]] * volume.spaceY;
+      turned[r][3] = volume.position[component[r]];
     }
     // The third axis is not stored: its length is the spacing, its direction the frame's
-    // (the left-handed completion of x and y).
+    // (the completion of x and y, right-handed in the frame's own component order).
     const double* x = volume.orientation;
     const double* y = volume.orientation + 3;
-    const double z[3] = {-(x[1] * y[2] - x[2] * y[1]), -(x[2] * y[0] - x[0] * y[2]), -(x[0] * y[1] - x[1] * y[0])};
-    for (int r = 0; r < 3; ++r) turned[r][2] = z[r] * volume.spaceZ;
+    const double z[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2], x[0] * y[1] - x[1] * y[0]};
+    for (int r = 0; r < 3; ++r) turned[r][2] = z[component[r]] * volume.spaceZ;
     expectAffine(turned, a, "volume");
     EXPECT_EQ(volume.planeX, volume.dimX / 2);
     EXPECT_GT(volume.grayMax, 4000);
