@@ -317,6 +317,40 @@ def compressed_fixtures(rng):
     ds.save_as(path, write_like_original=False)
 
 
+def bit_depth_fixtures(rng):
+    # An 8-bit slice (pydicom's reading is the golden) and a 12-bit signed slice whose words
+    # carry bits above the stored ones: only the 12 stored bits count, sign-extended from bit 11
+    # as the DICOM standard says (pydicom returns the raw words, so the values are given here).
+    for sub in ("dicom_8bit", "dicom_12bit"):
+        folder = os.path.join(OUT, sub)
+        os.makedirs(folder, exist_ok=True)
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+    path = os.path.join(OUT, "dicom_8bit", "u8.dcm")
+    pixels = rng.integers(0, 256, size=(3, 4)).astype(np.uint8)
+    dicom_slice(path, pixels.astype(np.int16), generate_uid(), generate_uid(), generate_uid(), [0, 0, 0],
+                [0, 1, 0, 0, 0, -1], (1.5, 0.5), 1, "1", "0", "u8")
+    ds = pydicom.dcmread(path)
+    ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 8, 8, 7, 0
+    ds.PixelData = pixels.tobytes()
+    ds.save_as(path, write_like_original=False)
+    back = pydicom.dcmread(path)
+    aff = np.eye(4)
+    aff[:3, 0] = [0.0, 0.5, 0.0]    # along a row: posterior, 0.5 mm
+    aff[:3, 1] = [0.0, 0.0, -1.5]   # down a column: toward the feet, 1.5 mm
+    aff[:3, 2] = [-2.5, 0.0, 0.0]   # the normal row x column (toward the right), one thickness
+    write_json("dicom_8bit.json", golden(back.pixel_array.T.astype(np.float64)[:, :, None], aff))
+
+    path = os.path.join(OUT, "dicom_12bit", "s12.dcm")
+    words = np.array([[0x0FFF, 0xF800], [0x07FF | 0x3000, 5]], dtype="<u2")
+    dicom_slice(path, words.view("<i2"), generate_uid(), generate_uid(), generate_uid(), [0, 0, 0],
+                [1, 0, 0, 0, 1, 0], (1, 1), 1, "1", "0", "s12")
+    ds = pydicom.dcmread(path)
+    ds.BitsStored, ds.HighBit = 12, 11
+    ds.save_as(path, write_like_original=False)
+    write_json("dicom_12bit.json", {"values": [-1, -2048, 2047, 5]})
+
+
 def bitmap_fixture():
     # A 4 x 3 24-bit BMP written by hand: grey pixels and two coloured ones.
     w, h = 4, 3
@@ -345,13 +379,33 @@ def bitmap_fixture():
                                   "volume_words": [int(v) for v in grey_words(grey).flatten(order="C")]})
 
 
+def targa_fixture():
+    # A 3 x 2 uncompressed true-colour TGA (type 2, 24 bits, grey pixels; Qt reads no grey
+    # type), stored bottom row first (the format's default).
+    w, h = 3, 2
+    rows = [[10, 200, 30], [90, 0, 255]]  # top row first, as shown
+    header = bytes([0, 0, 2]) + bytes(9) + w.to_bytes(2, "little") + h.to_bytes(2, "little") + bytes([24, 0])
+    body = b"".join(bytes((v, v, v)) for v in rows[1] + rows[0])
+    footer = bytes(8) + b"TRUEVISION-XFILE.\0"  # TGA 2.0, which Qt's reader asks for
+    with open(os.path.join(OUT, "small.tga"), "wb") as f:
+        f.write(header + body + footer)
+    grey = np.zeros((w, h, 1))
+    for row in range(h):
+        for x in range(w):
+            grey[x, h - 1 - row, 0] = rows[row][x]
+    write_json("small.tga.json", {"volume_shape": [w, h, 1],
+                                  "volume_words": [int(v) for v in grey_words(grey).flatten(order="C")]})
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = np.random.default_rng(20261219)
     nifti_fixtures(rng)
     dicom_fixtures(rng)
     compressed_fixtures(rng)
+    bit_depth_fixtures(rng)
     bitmap_fixture()
+    targa_fixture()
 
 
 if __name__ == "__main__":

@@ -17,7 +17,6 @@ ReadResult readPicture(const std::string& path, MriImage& image) {
   std::string format = ext.empty() ? std::string("picture") : ext.substr(1);
   for (char& c : format) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   QImageReader reader(QString::fromStdString(path));
-  reader.setDecideFormatFromContent(true);
   const QSize size = reader.size();
   if (!reader.canRead()) {
     r.error = "The " + format + " picture " + name + " cannot be read: " +

@@ -55,6 +55,7 @@ const Fixture kFixtures[] = {
     {"pair_int32_be.img", "pair_int32_be.hdr.json"},
     {"nifti2_be.nii.gz", "nifti2_be.nii.gz.json"},
     {"dicom_rle/rle.dcm", "dicom_rle.json"},
+    {"dicom_8bit/u8.dcm", "dicom_8bit.json"},
 };
 
 // The values and the world matrix as read agree with the independent reader exactly (values)
@@ -115,6 +116,16 @@ TEST(M3DReaderFace, FillsVolumeInVolumeFrame) {
   }
 }
 
+// Only the stored bits of a pixel word count, sign-extended from the top stored bit.
+TEST(MriImageRead, DicomStoredBitsAreMaskedAndSignExtended) {
+  const Value g = loadGolden("dicom_12bit.json");
+  mri::MriImage image;
+  const mri::ReadResult r = mri::readImageFile(dataPath("dicom_12bit/s12.dcm"), image);
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(image.values.size(), g["values"].size());
+  for (size_t i = 0; i < image.values.size(); ++i) EXPECT_EQ(image.values[i], g["values"][i].number) << i;
+}
+
 TEST(M3DReaderFace, FourDimensionalFileSaysFirstVolumeIsRead) {
   testsupport::MessageBoxRecorder boxes;
   CM3DReaderFaceqv reader;
@@ -136,17 +147,25 @@ TEST(M3DReaderFace, DicomSeriesLeavesOutOtherSeriesOfTheFolder) {
 }
 
 TEST(M3DReaderFace, PictureIsOneGreySlice) {
-  const Value g = loadGolden("small.bmp.json");
-  testsupport::MessageBoxRecorder boxes;
-  CM3DReaderFaceqv reader;
-  CAnaDataqv volume;
-  ASSERT_EQ(reader.import3DDataX(CString(dataPath("small.bmp").c_str()), &volume, nullptr, 1, 1), 1)
-      << boxes.last().toUtf8();
-  ASSERT_EQ(volume.dimX, 4);
-  ASSERT_EQ(volume.dimY, 3);
-  ASSERT_EQ(volume.dimZ, 1);
-  for (size_t i = 0; i < g["volume_words"].size(); ++i) EXPECT_EQ(volume.voxels[i], g["volume_words"][i].number) << i;
-  EXPECT_DOUBLE_EQ(volume.spaceX, 1.0);
+  const struct {
+    const char* file;
+    const char* golden;
+  } pictures[] = {{"small.bmp", "small.bmp.json"}, {"small.tga", "small.tga.json"}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.file);
+    const Value g = loadGolden(p.golden);
+    testsupport::MessageBoxRecorder boxes;
+    CM3DReaderFaceqv reader;
+    CAnaDataqv volume;
+    ASSERT_EQ(reader.import3DDataX(CString(dataPath(p.file).c_str()), &volume, nullptr, 1, 1), 1)
+        << boxes.last().toUtf8();
+    ASSERT_EQ(volume.dimX, g["volume_shape"][0].number);
+    ASSERT_EQ(volume.dimY, g["volume_shape"][1].number);
+    ASSERT_EQ(volume.dimZ, 1);
+    for (size_t i = 0; i < g["volume_words"].size(); ++i)
+      EXPECT_EQ(volume.voxels[i], g["volume_words"][i].number) << i;
+    EXPECT_DOUBLE_EQ(volume.spaceX, 1.0);
+  }
 }
 
 }  // namespace
