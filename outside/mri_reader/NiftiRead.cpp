@@ -1,0 +1,384 @@
+// NIfTI-1, NIfTI-2 and Analyze 7.5 images. NIfTI-1 and Analyze headers and voxels are read by
+// nifticlib; the NIfTI-2 header (which the packaged nifticlib does not read) is parsed here and
+// its voxels are read through znzlib. Every size is checked against the file before a block is
+// allocated, and the world matrix is formed in double precision from the header's fields.
+#include "outside/mri_reader/MriImage.h"
+
+extern "C" {
+#include <nifti1_io.h>
+#include <znzlib.h>
+}
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace mri {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Header {
+  int version = 1;  // 0 Analyze 7.5, 1 NIfTI-1, 2 NIfTI-2
+  bool pair = true;  // header and voxels in two files
+  bool swapped = false;
+  int64_t dim[8] = {};
+  int datatype = 0;
+  double pixdim[8] = {};
+  int64_t voxOffset = 0;
+  double slope = 0, inter = 0;
+  int qcode = 0, scode = 0;
+  double quat[6] = {};  // b, c, d, offset x, y, z
+  double srow[3][4] = {};
+  std::string descrip;
+};
+
+int bytesPerVoxel(int datatype) {
+  switch (datatype) {
+    case DT_UINT8: return 1;
+    case DT_INT16:
+    case DT_UINT16: return 2;
+    case DT_INT32:
+    case DT_FLOAT32: return 4;
+    case DT_FLOAT64: return 8;
+    default: return 0;
+  }
+}
+
+template <typename T>
+T take(const unsigned char* p, bool swap) {
+  unsigned char b[sizeof(T)];
+  std::memcpy(b, p, sizeof(T));
+  if (swap)
+    for (size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
+  T v;
+  std::memcpy(&v, b, sizeof(T));
+  return v;
+}
+
+bool isGzip(const std::string& path) {
+  std::ifstream f(fs::path(path), std::ios::binary);
+  unsigned char m[2] = {};
+  return f.read(reinterpret_cast<char*>(m), 2) && m[0] == 0x1f && m[1] == 0x8b;
+}
+
+// The bytes a file holds: the plain size, or a gzip stream's stored length (modulo 2^32) when
+// it is compressed; -1 when it cannot be told.
+int64_t contentBytes(const std::string& path) {
+  std::error_code ec;
+  const auto size = fs::file_size(fs::path(path), ec);
+  if (ec) return -1;
+  if (!isGzip(path)) return static_cast<int64_t>(size);
+  if (size < 18) return 0;
+  std::ifstream f(fs::path(path), std::ios::binary);
+  f.seekg(static_cast<std::streamoff>(size - 4));
+  unsigned char t[4] = {};
+  if (!f.read(reinterpret_cast<char*>(t), 4)) return -1;
+  return static_cast<int64_t>(t[0]) | static_cast<int64_t>(t[1]) << 8 | static_cast<int64_t>(t[2]) << 16 |
+         static_cast<int64_t>(t[3]) << 24;
+}
+
+std::string named(const std::string& path) { return "\"" + fs::path(path).filename().string() + "\""; }
+
+bool readHeaderBytes(const std::string& hname, unsigned char* buf, size_t n, size_t& got) {
+  znzFile f = znzopen(hname.c_str(), "rb", 1);
+  if (znz_isnull(f)) return false;
+  got = znzread(buf, 1, n, f);
+  znzclose(f);
+  return true;
+}
+
+bool parseNifti2(const unsigned char* h, bool swap, Header& out) {
+  out.version = 2;
+  out.swapped = swap;
+  out.datatype = take<int16_t>(h + 12, swap);
+  for (int i = 0; i < 8; ++i) out.dim[i] = take<int64_t>(h + 16 + 8 * i, swap);
+  for (int i = 0; i < 8; ++i) out.pixdim[i] = take<double>(h + 104 + 8 * i, swap);
+  out.voxOffset = take<int64_t>(h + 168, swap);
+  out.slope = take<double>(h + 176, swap);
+  out.inter = take<double>(h + 184, swap);
+  out.descrip.assign(reinterpret_cast<const char*>(h + 240), strnlen(reinterpret_cast<const char*>(h + 240), 80));
+  out.qcode = take<int32_t>(h + 344, swap);
+  out.scode = take<int32_t>(h + 348, swap);
+  for (int i = 0; i < 6; ++i) out.quat[i] = take<double>(h + 352 + 8 * i, swap);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) out.srow[r][c] = take<double>(h + 400 + 32 * r + 8 * c, swap);
+  const char* magic = reinterpret_cast<const char*>(h + 4);
+  if (std::memcmp(magic, "n+2", 4) == 0)
+    out.pair = false;
+  else if (std::memcmp(magic, "ni2", 4) == 0)
+    out.pair = true;
+  else
+    return false;
+  return true;
+}
+
+void fromNifti1(const nifti_1_header& h, Header& out) {
+  const bool single = std::memcmp(h.magic, "n+1", 4) == 0;
+  const bool nifti = single || std::memcmp(h.magic, "ni1", 4) == 0;
+  out.version = nifti ? 1 : 0;
+  out.pair = !single;
+  out.datatype = h.datatype;
+  for (int i = 0; i < 8; ++i) out.dim[i] = h.dim[i];
+  for (int i = 0; i < 8; ++i) out.pixdim[i] = h.pixdim[i];
+  out.voxOffset = static_cast<int64_t>(h.vox_offset);
+  if (!std::isfinite(h.vox_offset) || h.vox_offset < 0 || h.vox_offset > 1e15) out.voxOffset = -1;
+  out.descrip.assign(h.descrip, strnlen(h.descrip, sizeof h.descrip));
+  if (nifti) {
+    out.slope = h.scl_slope;
+    out.inter = h.scl_inter;
+    out.qcode = h.qform_code;
+    out.scode = h.sform_code;
+    const float q[6] = {h.quatern_b, h.quatern_c, h.quatern_d, h.qoffset_x, h.qoffset_y, h.qoffset_z};
+    for (int i = 0; i < 6; ++i) out.quat[i] = q[i];
+    for (int c = 0; c < 4; ++c) {
+      out.srow[0][c] = h.srow_x[c];
+      out.srow[1][c] = h.srow_y[c];
+      out.srow[2][c] = h.srow_z[c];
+    }
+  }
+}
+
+// The NIfTI-1 quaternion rule: rotation from (b, c, d), the third column times qfac.
+void qformMatrix(const Header& h, double m[3][4]) {
+  const double b = h.quat[0], c = h.quat[1], d = h.quat[2];
+  double a = 1.0 - (b * b + c * c + d * d);
+  a = a < 1e-7 ? 0.0 : std::sqrt(a);  // within rounding of a unit quaternion: a 180-degree turn
+  double bb = b, cc = c, dd = d;
+  if (a == 0.0) {
+    const double s = 1.0 / std::sqrt(b * b + c * c + d * d);
+    bb *= s, cc *= s, dd *= s;
+  }
+  const double qfac = h.pixdim[0] < 0 ? -1.0 : 1.0;
+  const double r[3][3] = {{a * a + bb * bb - cc * cc - dd * dd, 2 * (bb * cc - a * dd), 2 * (bb * dd + a * cc)},
+                          {2 * (bb * cc + a * dd), a * a + cc * cc - bb * bb - dd * dd, 2 * (cc * dd - a * bb)},
+                          {2 * (bb * dd - a * cc), 2 * (cc * dd + a * bb), a * a + dd * dd - cc * cc - bb * bb}};
+  const double s[3] = {h.pixdim[1], h.pixdim[2], qfac * h.pixdim[3]};
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) m[row][col] = r[row][col] * s[col];
+    m[row][3] = h.quat[3 + row];
+  }
+}
+
+template <typename T>
+void widen(const void* data, int64_t n, double slope, double inter, bool scaled, std::vector<double>& out) {
+  const T* p = static_cast<const T*>(data);
+  out.resize(static_cast<size_t>(n));
+  for (int64_t i = 0; i < n; ++i) {
+    const double v = static_cast<double>(p[i]);
+    out[static_cast<size_t>(i)] = scaled ? v * slope + inter : v;
+  }
+}
+
+bool toValues(const void* data, int datatype, int64_t n, const Header& h, std::vector<double>& out) {
+  const bool scaled = h.slope != 0 && std::isfinite(h.slope);
+  switch (datatype) {
+    case DT_UINT8: widen<uint8_t>(data, n, h.slope, h.inter, scaled, out); return true;
+    case DT_INT16: widen<int16_t>(data, n, h.slope, h.inter, scaled, out); return true;
+    case DT_UINT16: widen<uint16_t>(data, n, h.slope, h.inter, scaled, out); return true;
+    case DT_INT32: widen<int32_t>(data, n, h.slope, h.inter, scaled, out); return true;
+    case DT_FLOAT32: widen<float>(data, n, h.slope, h.inter, scaled, out); return true;
+    case DT_FLOAT64: widen<double>(data, n, h.slope, h.inter, scaled, out); return true;
+    default: return false;
+  }
+}
+
+void swapWords(std::vector<unsigned char>& bytes, int size) {
+  if (size < 2) return;
+  for (size_t i = 0; i + size <= bytes.size(); i += static_cast<size_t>(size))
+    for (int k = 0; k < size / 2; ++k) std::swap(bytes[i + k], bytes[i + size - 1 - k]);
+}
+
+std::string imageFileOf(const std::string& hname, const Header& h) {
+  if (!h.pair) return hname;
+  if (h.version != 2) {
+    char* found = nifti_findimgname(hname.c_str(), h.version == 0 ? NIFTI_FTYPE_ANALYZE : NIFTI_FTYPE_NIFTI1_2);
+    std::string s = found ? found : "";
+    std::free(found);
+    return s;
+  }
+  fs::path p(hname);
+  for (const char* ext : {".img", ".IMG", ".img.gz"}) {
+    fs::path q = p;
+    q.replace_extension(ext);
+    std::error_code ec;
+    if (fs::exists(q, ec)) return q.string();
+  }
+  return std::string();
+}
+
+// Three spatial axes; the further ones count volumes. Empty when the sizes can be read.
+std::string checkSizes(const int64_t* dim, int64_t* n, int64_t& volumes) {
+  const int64_t rank = dim[0];
+  if (rank < 1 || rank > 7) return "The image's number of dimensions is damaged.";
+  n[0] = n[1] = n[2] = 1;
+  volumes = 1;
+  for (int i = 1; i <= rank; ++i) {
+    if (dim[i] < 1) return "The image's size along axis " + std::to_string(i) + " is not positive.";
+    if (i <= 3) {
+      n[i - 1] = dim[i];
+    } else {
+      if (dim[i] > kMaxVoxels || volumes > kMaxVoxels / dim[i]) return "The image's volume count is too large.";
+      volumes *= dim[i];
+    }
+  }
+  if (n[0] > kMaxVoxels || n[1] > kMaxVoxels / n[0] || n[2] > kMaxVoxels / (n[0] * n[1]))
+    return "The image is too large (more than " + std::to_string(kMaxVoxels) + " voxels).";
+  return std::string();
+}
+
+}  // namespace
+
+ReadResult readNifti(const std::string& path, MriImage& image) {
+  ReadResult r;
+  nifti_set_debug_level(0);
+  char* found = nifti_findhdrname(path.c_str());
+  const std::string hname = found ? found : "";
+  std::free(found);
+  if (hname.empty()) {
+    r.error = "No NIfTI or Analyze header was found for " + named(path) + ".";
+    return r;
+  }
+  unsigned char raw[540] = {};
+  size_t got = 0;
+  if (!readHeaderBytes(hname, raw, sizeof raw, got) || got < 348) {
+    r.error = "The header " + named(hname) + " is shorter than a NIfTI or Analyze header.";
+    return r;
+  }
+  Header h;
+  const int32_t size = take<int32_t>(raw, false);
+  const int32_t swappedSize = take<int32_t>(raw, true);
+  if (size == 540 || swappedSize == 540) {
+    if (got < 540 || !parseNifti2(raw, size != 540, h)) {
+      r.error = "The NIfTI-2 header of " + named(hname) + " is damaged.";
+      return r;
+    }
+  } else if (size == 348 || swappedSize == 348) {
+    // The sizes first, so that their faults are named (the library only says "bad header").
+    int64_t rawDim[8], n[3], volumes = 1;
+    for (int i = 0; i < 8; ++i) rawDim[i] = take<int16_t>(raw + 40 + 2 * i, size != 348);
+    r.error = checkSizes(rawDim, n, volumes);
+    if (!r.error.empty()) return r;
+    int swapped = 0;
+    nifti_1_header* nh = nifti_read_header(hname.c_str(), &swapped, 1);
+    if (!nh) {
+      r.error = "The header of " + named(hname) + " is damaged.";
+      return r;
+    }
+    fromNifti1(*nh, h);
+    h.swapped = swapped != 0;
+    std::free(nh);
+  } else {
+    r.error = named(hname) + " is not a NIfTI or Analyze image.";
+    return r;
+  }
+
+  int64_t n[3] = {1, 1, 1};
+  int64_t volumes = 1;
+  r.error = checkSizes(h.dim, n, volumes);
+  if (!r.error.empty()) return r;
+  const int64_t count = n[0] * n[1] * n[2];
+  const int bytes = bytesPerVoxel(h.datatype);
+  if (bytes == 0) {
+    r.error = std::string("The NIfTI data type ") + nifti_datatype_string(h.datatype) + " (" +
+              std::to_string(h.datatype) + ") is not supported.";
+    return r;
+  }
+  // Scaling: slope 0 (or NaN, as some writers store it) means none; a real slope needs a
+  // finite offset, and an infinite slope is damage.
+  const bool noSlope = h.slope == 0 || std::isnan(h.slope);
+  if (std::isinf(h.slope) || (!noSlope && !std::isfinite(h.inter))) {
+    r.error = "The image's value scaling (scl_slope, scl_inter) is not finite.";
+    return r;
+  }
+  if (noSlope) h.slope = 0;
+  // Spacings are used by the quaternion and by the plain index-times-spacing matrix.
+  const bool useS = h.version != 0 && h.scode > 0;
+  if (!useS) {
+    for (int i = 1; i <= 3; ++i)
+      if (!(h.pixdim[i] > 0) || !std::isfinite(h.pixdim[i])) {
+        r.error = "The image's voxel spacing along axis " + std::to_string(i) + " is not positive.";
+        return r;
+      }
+  }
+  const int64_t minOffset = h.pair ? 0 : (h.version == 2 ? 544 : 352);
+  if (h.voxOffset < minOffset) {
+    r.error = "The image's voxel offset is damaged.";
+    return r;
+  }
+  const std::string iname = imageFileOf(hname, h);
+  if (iname.empty()) {
+    r.error = "The voxel file of " + named(hname) + " was not found.";
+    return r;
+  }
+  const int64_t need = h.voxOffset + count * bytes;
+  const int64_t have = contentBytes(iname);
+  const bool wraps = isGzip(iname) && need > 0xFFFFFFFFLL;  // a stored length modulo 2^32 tells nothing
+  if (have < 0 || (!wraps && have < need)) {
+    r.error = "The image file " + named(iname) + " is truncated: it holds fewer voxels than its header says.";
+    return r;
+  }
+
+  std::vector<double> values;
+  if (h.version != 2) {
+    int first = 0;
+    nifti_brick_list list{};
+    nifti_image* nim = nifti_image_read_bricks(hname.c_str(), 1, &first, &list);
+    if (!nim || list.nbricks != 1 || list.bsize != static_cast<size_t>(count * bytes) || !list.bricks ||
+        !list.bricks[0] || nim->datatype != h.datatype) {
+      if (nim) {
+        nifti_free_NBL(&list);
+        nifti_image_free(nim);
+      }
+      r.error = "The voxels of " + named(iname) + " could not be read.";
+      return r;
+    }
+    toValues(list.bricks[0], h.datatype, count, h, values);
+    nifti_free_NBL(&list);
+    nifti_image_free(nim);
+  } else {
+    std::vector<unsigned char> data(static_cast<size_t>(count * bytes));
+    znzFile f = znzopen(iname.c_str(), "rb", 1);
+    bool ok = !znz_isnull(f);
+    if (ok) {
+      ok = znzseek(f, static_cast<znz_off_t>(h.voxOffset), SEEK_SET) >= 0 &&
+           znztell(f) == static_cast<znz_off_t>(h.voxOffset) &&
+           znzread(data.data(), 1, data.size(), f) == data.size();
+      znzclose(f);
+    }
+    if (!ok) {
+      r.error = "The voxels of " + named(iname) + " could not be read.";
+      return r;
+    }
+    if (h.swapped) swapWords(data, bytes);
+    toValues(data.data(), h.datatype, count, h, values);
+  }
+
+  double m[3][4] = {{h.pixdim[1], 0, 0, 0}, {0, h.pixdim[2], 0, 0}, {0, 0, h.pixdim[3], 0}};
+  if (useS) {
+    for (int row = 0; row < 3; ++row)
+      for (int c = 0; c < 4; ++c) m[row][c] = h.srow[row][c];
+  } else if (h.version != 0 && h.qcode > 0) {
+    qformMatrix(h, m);
+  }
+  image = MriImage();
+  image.nx = n[0];
+  image.ny = n[1];
+  image.nz = n[2];
+  image.values.swap(values);
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 4; ++c) image.affine[row][c] = row < 2 ? -m[row][c] : m[row][c];  // RAS to LPS
+  image.hasWorld = true;
+  image.volumes = static_cast<int>(std::min<int64_t>(volumes, 1 << 30));
+  image.description = h.descrip;
+  r.ok = true;
+  if (volumes > 1)
+    r.note = named(path) + " holds " + std::to_string(volumes) + " volumes; the first one was read.";
+  return r;
+}
+
+}  // namespace mri

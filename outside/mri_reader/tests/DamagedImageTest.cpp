@@ -1,0 +1,207 @@
+#include "outside/mri_reader/MriImage.h"
+
+#include "anatomy/analysis_data/AnaData9File.h"
+#include "outside/mri_reader/M3DReaderFace.h"
+#include "testsupport/Mutate.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+std::string dataPath(const std::string& name) { return std::string(SORAVEX_MRI_DATA_DIR) + "/" + name; }
+
+template <typename T>
+void put(Bytes& b, size_t offset, T v) {
+  std::memcpy(b.data() + offset, &v, sizeof v);
+}
+
+struct HeaderCase {
+  const char* what;
+  std::function<void(Bytes&)> damage;
+  const char* error;  // the start of the message
+};
+
+// Hand-damaged NIfTI-1 headers of a float64 image placed by its qform: each is refused with a
+// message that names the fault, before its voxels are allocated.
+TEST(DamagedImage, Nifti1HeaderFaultsAreRefusedByName) {
+  const Bytes original = testsupport::readFileBytes(dataPath("qform_only.nii"));
+  const HeaderCase cases[] = {
+      {"zero size", [](Bytes& b) { put<int16_t>(b, 42, 0); }, "The image's size along axis 1 is not positive."},
+      {"negative size", [](Bytes& b) { put<int16_t>(b, 44, -4); }, "The image's size along axis 2 is not positive."},
+      {"huge sizes", [](Bytes& b) { for (int i = 1; i <= 3; ++i) put<int16_t>(b, 40 + 2 * i, 32767); },
+       "The image is too large"},
+      {"RGB data", [](Bytes& b) { put<int16_t>(b, 70, 128); put<int16_t>(b, 72, 24); },
+       "The NIfTI data type RGB24 (128) is not supported."},
+      {"int8 data", [](Bytes& b) { put<int16_t>(b, 70, 256); put<int16_t>(b, 72, 8); },
+       "The NIfTI data type INT8 (256) is not supported."},
+      {"infinite slope", [](Bytes& b) { put<float>(b, 112, std::numeric_limits<float>::infinity()); },
+       "The image's value scaling (scl_slope, scl_inter) is not finite."},
+      {"NaN offset", [](Bytes& b) { put<float>(b, 112, 2.0f); put<float>(b, 116, std::nanf("")); },
+       "The image's value scaling (scl_slope, scl_inter) is not finite."},
+      {"zero spacing", [](Bytes& b) { put<float>(b, 80, 0.0f); }, "The image's voxel spacing along axis 1 is not positive."},
+      {"negative spacing", [](Bytes& b) { put<float>(b, 84, -2.0f); },
+       "The image's voxel spacing along axis 2 is not positive."},
+      {"NaN spacing", [](Bytes& b) { put<float>(b, 88, std::nanf("")); },
+       "The image's voxel spacing along axis 3 is not positive."},
+      {"offset beyond the file", [](Bytes& b) { put<float>(b, 108, 1e9f); }, "The image file \"x.nii\" is truncated"},
+      {"truncated voxels", [](Bytes& b) { b.resize(b.size() - 9); }, "The image file \"x.nii\" is truncated"},
+      {"truncated header", [](Bytes& b) { b.resize(200); }, "The header \"x.nii\" is shorter"},
+      {"not a header", [](Bytes& b) { put<int32_t>(b, 0, 1234); }, "\"x.nii\" is not a NIfTI or Analyze image."},
+  };
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/x.nii";
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes b = original;
+    c.damage(b);
+    testsupport::writeFileBytes(path, b);
+    mri::MriImage image;
+    const mri::ReadResult r = mri::readImageFile(path, image);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error.rfind(c.error, 0), 0u) << r.error;
+  }
+}
+
+TEST(DamagedImage, Nifti2SizesThatOverflowAreRefused) {
+  const Bytes original = testsupport::readFileBytes(dataPath("nifti2_uint16.nii"));
+  testsupport::TempDir dir;
+  const std::string path = dir.path() + "/x.nii";
+  const int64_t sizes[][3] = {{int64_t(1) << 40, int64_t(1) << 40, 8}, {-1, 4, 3}, {5, 4, int64_t(1) << 62}};
+  for (const auto& s : sizes) {
+    Bytes b = original;
+    for (int i = 0; i < 3; ++i) put<int64_t>(b, 16 + 8 * (i + 1), s[i]);
+    testsupport::writeFileBytes(path, b);
+    mri::MriImage image;
+    const mri::ReadResult r = mri::readImageFile(path, image);
+    EXPECT_FALSE(r.ok) << s[0];
+    EXPECT_FALSE(r.error.empty());
+  }
+}
+
+TEST(DamagedImage, DicomFaultsAreRefusedByName) {
+  testsupport::TempDir dir;
+  const std::string folder = dataPath("dicom_series");
+  // Two copies of one slice: two images at one position.
+  fs::copy_file(folder + "/img00.dcm", dir.path() + "/a.dcm");
+  fs::copy_file(folder + "/img00.dcm", dir.path() + "/b.dcm");
+  mri::MriImage image;
+  mri::ReadResult r = mri::readImageFile(dir.path() + "/a.dcm", image);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("Several images of the series lie at one slice position", 0), 0u) << r.error;
+
+  // Slices 0, 1, 2 and 4 of the series: the gap of the missing slice shows.
+  testsupport::TempDir gap;
+  for (const char* name : {"img01.dcm", "img03.dcm", "img04.dcm", "img02.dcm"})  // slices 0, 1, 2, 4
+    fs::copy_file(folder + "/" + name, gap.path() + "/" + name);
+  r = mri::readImageFile(gap.path() + "/img01.dcm", image);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("The slices of the series are not evenly spaced", 0), 0u) << r.error;
+
+  // Compressed pixels without a decoder name their transfer syntax.
+  r = mri::readImageFile(dataPath("dicom_j2k/j2k.dcm"), image);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "\"j2k.dcm\" is compressed as JPEG 2000 (Lossless only), for which no decoder is available.");
+
+  // A folder without DICOM files.
+  testsupport::TempDir empty;
+  r = mri::readImageFile(empty.path(), image);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error.rfind("The folder", 0), 0u) << r.error;
+
+  // A slice cut inside its pixels.
+  testsupport::TempDir cut;
+  Bytes b = testsupport::readFileBytes(folder + "/img00.dcm");
+  b.resize(b.size() - 20);
+  testsupport::writeFileBytes(cut.path() + "/c.dcm", b);
+  r = mri::readImageFile(cut.path() + "/c.dcm", image);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.empty());
+}
+
+TEST(DamagedImage, FormatsWithoutReaderAreRefusedByName) {
+  testsupport::TempDir dir;
+  struct Case {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"scan.mri", "The vendor image format \".mri\" has no public layout and cannot be read."},
+      {"scan.SUR", "The vendor image format \".sur\" has no public layout and cannot be read."},
+      {"scan.hig", "The vendor image format \".hig\" has no public layout and cannot be read."},
+      {"scan.pcx", "The PCX picture \"scan.pcx\" cannot be read"},
+      {"scan.xyz", "The image format \".xyz\" is not known."},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.path() + "/" + c.name;
+    testsupport::writeFileBytes(path, Bytes(600, 7));
+    testsupport::MessageBoxRecorder boxes;
+    CM3DReaderFaceqv reader;
+    CAnaDataqv volume;
+    EXPECT_EQ(reader.import3DDataX(CString(path.c_str()), &volume, nullptr, 1, 1), 0) << c.name;
+    ASSERT_EQ(boxes.count(), 1u) << c.name;
+    EXPECT_EQ(boxes.last().toUtf8().rfind(c.error, 0), 0u) << boxes.last().toUtf8();
+    EXPECT_EQ(volume.voxels, nullptr);
+  }
+}
+
+TEST(DamagedImage, ConstantImageIsRefusedAndVolumeUntouched) {
+  mri::MriImage image;
+  image.nx = image.ny = image.nz = 2;
+  image.values.assign(8, 5.0);
+  CAnaDataqv volume;
+  volume.spaceX = 0.7;
+  const mri::ReadResult r = mri::fillVolume(image, volume);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, "Data range error!");
+  EXPECT_EQ(volume.voxels, nullptr);
+  EXPECT_EQ(volume.spaceX, 0.7);
+}
+
+// Seeded truncations and mutations of every fixture kind: each is read whole or refused with a
+// message; a refusal leaves the volume without voxels.
+TEST(DamagedImage, MutatedFilesAreReadOrRefusedCleanly) {
+  struct Source {
+    const char* file;
+    const char* name;  // the name the mutant is written under
+    size_t headerBytes;
+  } sources[] = {
+      {"qform_only.nii", "m.nii", 352},
+      {"nifti2_uint16.nii", "m.nii", 544},
+      {"oblique_scaled.nii.gz", "m.nii.gz", 400},
+      {"analyze_uint8.hdr", "m.hdr", 348},
+      {"dicom_series/img00.dcm", "m.dcm", 1200},
+      {"small.bmp", "m.bmp", 54},
+  };
+  for (const Source& s : sources) {
+    const Bytes original = testsupport::readFileBytes(dataPath(s.file));
+    const auto mutants = testsupport::makeMutants(original, 120, 20261219u, s.headerBytes);
+    testsupport::TempDir dir;
+    const std::string path = dir.path() + "/" + s.name;
+    if (std::string(s.name) == "m.hdr") fs::copy_file(dataPath("analyze_uint8.img"), dir.path() + "/m.img");
+    for (const auto& m : mutants) {
+      testsupport::writeFileBytes(path, m.bytes);
+      testsupport::MessageBoxRecorder boxes;
+      CM3DReaderFaceqv reader;
+      CAnaDataqv volume;
+      const int result = reader.import3DDataX(CString(path.c_str()), &volume, nullptr, 1, 1);
+      if (result == 0) {
+        EXPECT_EQ(volume.voxels, nullptr) << s.file << ": " << m.what;
+        EXPECT_GE(boxes.count(), 1u) << s.file << ": " << m.what;
+      } else {
+        ASSERT_EQ(result, 1);
+        EXPECT_NE(volume.voxels, nullptr) << s.file << ": " << m.what;
+        EXPECT_LE(volume.dimX * volume.dimY * volume.dimZ, mri::kMaxVoxels);
+      }
+    }
+  }
+}
+
+}  // namespace
