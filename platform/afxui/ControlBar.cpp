@@ -1,6 +1,7 @@
 // Control bars on Qt widgets: the bar window in its frame, the routing of the bars' own
 // commands, toolbars with their buttons, tips and prompts, status-bar panes and dialog bars.
 #include "afxui/ControlBar.h"
+#include "afxui/ResourceModule.h"
 
 #include "afxui/BitmapResource.h"
 #include "afxui/CmdUI.h"
@@ -678,7 +679,7 @@ CDialogBar::CDialogBar() = default;
 CDialogBar::~CDialogBar() = default;
 
 BOOL CDialogBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id) {
-  const afxui::DialogTemplate* t = afxui::findDialogTemplate(templateId);
+  const afxui::DialogTemplate* t = afxui::findDialogTemplate(templateId, afxui::moduleOfObject(this));
   if (!t) {
     std::fprintf(stderr, "[afxui] dialog template %u is not registered\n", templateId);
     return FALSE;

@@ -1,6 +1,7 @@
 // CDialog/CDialogEx: building the Qt dialog and its controls from a template, the modal loop
 // (or the test driver that replaces it) and the default OK/Cancel/close handling.
 #include "afxui/Dialog.h"
+#include "afxui/ResourceModule.h"
 
 #include "afxui/Controls.h"
 #include "afxui/Menu.h"
@@ -519,7 +520,7 @@ CDialog::~CDialog() {
 }
 
 const afxui::DialogTemplate* CDialog::dialogTemplate() const {
-  return m_ownTemplate ? m_ownTemplate.get() : afxui::findDialogTemplate(m_nIDTemplate);
+  return m_ownTemplate ? m_ownTemplate.get() : afxui::findDialogTemplate(m_nIDTemplate, afxui::moduleOfObject(this));
 }
 
 bool CDialog::createWindow(CWnd* parent, bool modal) {
@@ -565,7 +566,7 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
   int barHeight = 0;
   if (tmpl->menu && !child) {
     auto menu = std::make_shared<CMenu>();
-    if (menu->LoadMenu(tmpl->menu)) {
+    if (menu->loadMenuOf(tmpl->menu, afxui::moduleOfObject(this))) {
       impl->ownMenu = menu;
       showMenuOnBar(impl, new QMenuBar(widget), menu.get());
       impl->client = new QWidget(widget);

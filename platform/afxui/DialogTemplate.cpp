@@ -1,6 +1,7 @@
 // The registry of dialog templates, dialog base units and the Windows-to-Linux font names.
 #include "afxui/DialogTemplate.h"
 
+#include "afxui/ResourceModule.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include <QFont>
@@ -16,8 +17,12 @@ namespace afxui {
 namespace {
 
 struct TemplateRegistry {
+  struct Entry {
+    const void* module;
+    std::unique_ptr<DialogTemplate> dialogTemplate;
+  };
   std::mutex mutex;
-  std::map<UINT, std::unique_ptr<DialogTemplate>> templates;
+  std::vector<Entry> templates;  // registration order
 };
 
 TemplateRegistry& templateRegistry() {
@@ -45,30 +50,47 @@ int mulDiv(int a, int b, int c) {
 
 }  // namespace
 
-bool registerDialogTemplate(DialogTemplate dialogTemplate) {
+bool registerDialogTemplateIn(const void* module, DialogTemplate dialogTemplate) {
   TemplateRegistry& r = templateRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.templates.find(dialogTemplate.id);
-  if (it != r.templates.end()) {
-    if (sameTemplate(*it->second, dialogTemplate)) return true;
+  for (const TemplateRegistry::Entry& e : r.templates) {
+    if (e.module != module || e.dialogTemplate->id != dialogTemplate.id) continue;
+    if (sameTemplate(*e.dialogTemplate, dialogTemplate)) return true;
     std::fprintf(stderr, "[afxui] dialog template %u is registered twice (\"%s\" and \"%s\"); the first stays\n",
-                 dialogTemplate.id, it->second->caption, dialogTemplate.caption);
+                 dialogTemplate.id, e.dialogTemplate->caption, dialogTemplate.caption);
     return false;
   }
-  UINT id = dialogTemplate.id;
-  r.templates.emplace(id, std::make_unique<DialogTemplate>(std::move(dialogTemplate)));
+  r.templates.push_back({module, std::make_unique<DialogTemplate>(std::move(dialogTemplate))});
   return true;
 }
 
-DialogTemplateRegistration::DialogTemplateRegistration(DialogTemplate dialogTemplate) {
-  registerDialogTemplate(std::move(dialogTemplate));
+// Not inlined, so that the return address lies in the calling library.
+__attribute__((noinline)) bool registerDialogTemplate(DialogTemplate dialogTemplate) {
+  return registerDialogTemplateIn(moduleOfAddress(__builtin_return_address(0)), std::move(dialogTemplate));
 }
 
-const DialogTemplate* findDialogTemplate(UINT id) {
+DialogTemplateRegistration::DialogTemplateRegistration(DialogTemplate dialogTemplate) {
+  registerDialogTemplateIn(moduleOfAddress(this), std::move(dialogTemplate));
+}
+
+const DialogTemplate* findDialogTemplate(UINT id, const void* owner) {
   TemplateRegistry& r = templateRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.templates.find(id);
-  return it == r.templates.end() ? nullptr : it->second.get();
+  const DialogTemplate* first = nullptr;
+  for (const TemplateRegistry::Entry& e : r.templates) {
+    if (e.dialogTemplate->id != id) continue;
+    if (owner && e.module == owner) return e.dialogTemplate.get();
+    if (!first) first = e.dialogTemplate.get();
+  }
+  return first;
+}
+
+std::vector<std::pair<const void*, const DialogTemplate*>> registeredDialogTemplates() {
+  TemplateRegistry& r = templateRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  std::vector<std::pair<const void*, const DialogTemplate*>> all;
+  for (const TemplateRegistry::Entry& e : r.templates) all.emplace_back(e.module, e.dialogTemplate.get());
+  return all;
 }
 
 CString mapFontFamily(const CString& windowsName) {

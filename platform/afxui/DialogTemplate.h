@@ -18,6 +18,9 @@
 // whose id collides can pass its template to the CDialog constructor instead.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "afx/Geometry.h"
 #include "afx/String.h"
 #include "afxui/Wnd.h"
@@ -144,16 +147,22 @@ struct DialogTemplate {
   UINT menu = 0;
 };
 
-// Registers a template for the life of the program (one static object per dialog).
+// Registers a template for the life of the program (one static object per dialog), as a
+// resource of the library that holds the object.
 class DialogTemplateRegistration {
  public:
   explicit DialogTemplateRegistration(DialogTemplate dialogTemplate);
 };
 
-// Registers explicitly; false when another template holds the id.
+// Registers explicitly, as a resource of the calling library; false when another template of
+// that library holds the id (the same template again is accepted).
 bool registerDialogTemplate(DialogTemplate dialogTemplate);
-// The template of a resource id, or null.
-const DialogTemplate* findDialogTemplate(UINT id);
+bool registerDialogTemplateIn(const void* module, DialogTemplate dialogTemplate);
+// The template of a resource id: that of the module `owner` (afxui/ResourceModule.h) first,
+// else the first one registered with the id by any library; null when there is none.
+const DialogTemplate* findDialogTemplate(UINT id, const void* owner = nullptr);
+// Every registered template with its module, in registration order.
+std::vector<std::pair<const void*, const DialogTemplate*>> registeredDialogTemplates();
 
 // Dialog base units of a font: average character width and the character height in pixels,
 // as Windows computes them (width of the 52 Latin letters / 52, rounded; text height).

@@ -1,6 +1,7 @@
 // Document templates: document strings, matching a file to an open document or a template,
 // making a document with its frame and view, and opening or creating a document.
 #include "afxui/DocTemplate.h"
+#include "afxui/ResourceModule.h"
 
 #include "afx/Exception.h"
 #include "afx/MessageBox.h"
@@ -140,7 +141,7 @@ CMultiDocTemplate::CMultiDocTemplate(UINT resourceId, const CRuntimeClass* docCl
                                      const CRuntimeClass* viewClass)
     : CDocTemplate(resourceId, docClass, frameClass, viewClass) {
   auto menu = std::make_unique<CMenu>();
-  if (menu->LoadMenu(resourceId)) m_menuShared = std::move(menu);
+  if (menu->loadMenuOf(resourceId, afxui::moduleOfObject(this))) m_menuShared = std::move(menu);
   m_hAccelTable = afxui::loadAccelerators(resourceId);
 }
 

@@ -2,6 +2,7 @@
 // MDI sub-windows, command routing, menus and their update handlers, accelerators, the layout
 // of the control bars, and the idle updates of every frame.
 #include "afxui/Frame.h"
+#include "afxui/ResourceModule.h"
 
 #include "afxui/CmdUI.h"
 #include "afxui/ControlBar.h"
@@ -298,7 +299,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
   if (!PreCreateWindow(cs)) return FALSE;
   if (!dynamic_cast<CMDIChildWnd*>(this)) {
     auto menu = std::make_unique<CMenu>();
-    if (menu->LoadMenu(resourceId)) m_menuDefault = std::move(menu);
+    if (menu->loadMenuOf(resourceId, afxui::moduleOfObject(this))) m_menuDefault = std::move(menu);
     m_hAccelTable = afxui::loadAccelerators(resourceId);
   }
   installKeyRouting();

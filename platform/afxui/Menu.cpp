@@ -2,6 +2,8 @@
 // program) and the menu bars of dialogs.
 #include "afxui/Menu.h"
 
+#include "afxui/ResourceModule.h"
+
 #include "afxui/Frame.h"
 #include "afxui/StringTable.h"
 #include "afxui/detail/WindowImpl.h"
@@ -31,8 +33,12 @@ struct CMenu::Node {
 namespace {
 
 struct MenuRegistry {
+  struct Entry {
+    const void* module;
+    std::unique_ptr<afxui::MenuTemplate> menuTemplate;
+  };
   std::mutex mutex;
-  std::map<UINT, std::unique_ptr<afxui::MenuTemplate>> templates;
+  std::vector<Entry> templates;  // registration order
 };
 
 MenuRegistry& menuRegistry() {
@@ -94,27 +100,38 @@ UINT showQtMenu(const afxui::PopupMenuRequest& request) {
 
 namespace afxui {
 
-bool registerMenuTemplate(MenuTemplate menuTemplate) {
+bool registerMenuTemplateIn(const void* module, MenuTemplate menuTemplate) {
   MenuRegistry& r = menuRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  if (r.templates.count(menuTemplate.id)) {
-    std::fprintf(stderr, "[afxui] menu template %u is registered twice; the first stays\n", menuTemplate.id);
-    return false;
+  for (const MenuRegistry::Entry& e : r.templates) {
+    if (e.module == module && e.menuTemplate->id == menuTemplate.id) {
+      std::fprintf(stderr, "[afxui] menu template %u is registered twice; the first stays\n", menuTemplate.id);
+      return false;
+    }
   }
-  UINT id = menuTemplate.id;
-  r.templates.emplace(id, std::make_unique<MenuTemplate>(std::move(menuTemplate)));
+  r.templates.push_back({module, std::make_unique<MenuTemplate>(std::move(menuTemplate))});
   return true;
 }
 
-MenuTemplateRegistration::MenuTemplateRegistration(MenuTemplate menuTemplate) {
-  registerMenuTemplate(std::move(menuTemplate));
+// Not inlined, so that the return address lies in the calling library.
+__attribute__((noinline)) bool registerMenuTemplate(MenuTemplate menuTemplate) {
+  return registerMenuTemplateIn(moduleOfAddress(__builtin_return_address(0)), std::move(menuTemplate));
 }
 
-const MenuTemplate* findMenuTemplate(UINT id) {
+MenuTemplateRegistration::MenuTemplateRegistration(MenuTemplate menuTemplate) {
+  registerMenuTemplateIn(moduleOfAddress(this), std::move(menuTemplate));
+}
+
+const MenuTemplate* findMenuTemplate(UINT id, const void* owner) {
   MenuRegistry& r = menuRegistry();
   std::lock_guard<std::mutex> lock(r.mutex);
-  auto it = r.templates.find(id);
-  return it == r.templates.end() ? nullptr : it->second.get();
+  const MenuTemplate* first = nullptr;
+  for (const MenuRegistry::Entry& e : r.templates) {
+    if (e.menuTemplate->id != id) continue;
+    if (owner && e.module == owner) return e.menuTemplate.get();
+    if (!first) first = e.menuTemplate.get();
+  }
+  return first;
 }
 
 PopupMenuHandler setPopupMenuHandler(PopupMenuHandler handler) {
@@ -128,9 +145,14 @@ PopupMenuHandler setPopupMenuHandler(PopupMenuHandler handler) {
 CMenu::CMenu() = default;
 CMenu::~CMenu() = default;
 
-BOOL CMenu::LoadMenu(UINT resourceId) {
+// Not inlined, so that the return address lies in the calling library, whose menu comes first.
+__attribute__((noinline)) BOOL CMenu::LoadMenu(UINT resourceId) {
+  return loadMenuOf(resourceId, afxui::moduleOfAddress(__builtin_return_address(0)));
+}
+
+BOOL CMenu::loadMenuOf(UINT resourceId, const void* owner) {
   if (m_node) return FALSE;
-  const afxui::MenuTemplate* t = afxui::findMenuTemplate(resourceId);
+  const afxui::MenuTemplate* t = afxui::findMenuTemplate(resourceId, owner);
   if (!t) return FALSE;
   afxui::MenuItem root;
   root.items = t->items;

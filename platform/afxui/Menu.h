@@ -60,13 +60,18 @@ struct MenuTemplate {
   std::vector<MenuItem> items;
 };
 
-// Registers a menu template for the life of the program (one static object per menu).
+// Registers a menu template for the life of the program (one static object per menu), as a
+// resource of the library that holds the object.
 class MenuTemplateRegistration {
  public:
   explicit MenuTemplateRegistration(MenuTemplate menuTemplate);
 };
-bool registerMenuTemplate(MenuTemplate menuTemplate);  // false when the id is taken
-const MenuTemplate* findMenuTemplate(UINT id);
+// As a resource of the calling library; false when that library has the id already.
+bool registerMenuTemplate(MenuTemplate menuTemplate);
+bool registerMenuTemplateIn(const void* module, MenuTemplate menuTemplate);
+// The module `owner`'s template of the id first (afxui/ResourceModule.h), else the first
+// registered with the id; null when there is none.
+const MenuTemplate* findMenuTemplate(UINT id, const void* owner = nullptr);
 
 // What a tracked pop-up menu shows: its items (with their state) and the screen point.
 struct PopupMenuEntry {
@@ -95,7 +100,10 @@ class CMenu : public CObject {
   CMenu(const CMenu&) = delete;
   CMenu& operator=(const CMenu&) = delete;
 
+  // The menu of the calling library, else the first registered with the id.
   BOOL LoadMenu(UINT resourceId);
+  // The menu of the module `owner` (afxui/ResourceModule.h) first.
+  BOOL loadMenuOf(UINT resourceId, const void* owner);
   BOOL CreatePopupMenu();
   BOOL AppendMenu(UINT flags, UINT_PTR id = 0, const CString& text = CString());
   BOOL DestroyMenu();
