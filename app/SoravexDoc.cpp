@@ -1,6 +1,8 @@
 // The document's members, its import dispatcher, its archive and its saves.
 #include "app/SoravexDoc.h"
 
+#include "anatomy/analysis_data_process/AnaDatProcess.h"
+
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -354,9 +356,19 @@ void CSoravexDoc::deleteDatasetList() {
   m_pDataSets = nullptr;
 }
 
+void CSoravexDoc::unbindVolumeProcessor() {
+  if (m_pAnaDataProcess) m_pAnaDataProcess->anaData = nullptr;
+}
+
 void CSoravexDoc::deleteAnatomy() {
+  unbindVolumeProcessor();
   delete m_pAnaData;
   m_pAnaData = nullptr;
+}
+
+CAnaDatProcessqv* CSoravexDoc::ensureVolumeProcessor() {
+  if (!m_pAnaDataProcess) m_pAnaDataProcess.reset(new (std::nothrow) CAnaDatProcessqv);
+  return m_pAnaDataProcess.get();
 }
 
 void CSoravexDoc::deleteVirtualWaveShows() {
@@ -502,6 +514,7 @@ BOOL CSoravexDoc09FileA::importRecord(const CString& path) {
 }
 
 BOOL CSoravexDoc09FileA::importM3DVolume(const CString& path) {
+  unbindVolumeProcessor();
   const bool made = !m_pAnaData;
   if (made) m_pAnaData = new CFaceAnaDataqv;
   if (!m_pAnaData->openFaceAnaDataX(path)) {
@@ -525,11 +538,25 @@ BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
     return FALSE;
   }
   const int added = m_pAnaData->getCurrentAnaDataID();
-  if (reader->import3DDataX(path, volume, nullptr, 1, 1)) return TRUE;
+  CAnaDatProcessqv* processor = ensureVolumeProcessor();
+  if (reader->import3DDataX(path, volume, processor, 1, 1)) {
+    showNewVolume(volume);
+    return TRUE;
+  }
   // Only the volume made for this read goes; those loaded before stay.
+  if (processor && processor->anaData == volume) processor->anaData = nullptr;
   m_pAnaData->deleteCurrent3DPtBqv(added);
   if (made) deleteAnatomy();
   return FALSE;
+}
+
+void CSoravexDoc09FileA::showNewVolume(CAnaDataqv* volume) {
+  volume->set3DRenderStep(1, 2);
+  volume->setXYZoMm2Best();
+  volume->autoFocusView();
+  volume->autfit3DVisibleRange();
+  m_pAnaData->setSelector2AnaData(nullptr, true);
+  UpdateAllViews(nullptr);
 }
 
 CTimFreqTrialFilter* CSoravexDoc::getTrialFilter() {

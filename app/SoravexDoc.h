@@ -32,6 +32,9 @@
 
 #include <memory>
 
+class CAnaDataqv;
+class CAnaDatProcessqv;
+
 class CFaceAnaDataqv;
 class CFaceWavePatternDetectqv;
 class CTimFreqCrossChnl;
@@ -55,6 +58,10 @@ class CSoravexDoc : public CDocument {
   CMEGSpctmShow2DFaceqv* getSpctmShow2DFace() const { return m_pSpctmShow2D.get(); }
   CMEGTimeFreqAnalyzFaceqv* getTimeFreqFace() const { return m_pTimeFreq.get(); }
   CFaceAnaDataqv* getAnatomyFace() const { return m_pAnaData; }
+  // The volume processor, made when missing; null when it cannot be made.
+  CAnaDatProcessqv* ensureVolumeProcessor();
+  // Before volumes are replaced or deleted: the processor lets go of its volume.
+  void unbindVolumeProcessor();
   // Binds every dataset to this document (their callbacks and file names).
   int bindDatasetsToDocument();
   // Deletes the dataset at index (-1 the current one); what is left is fitted and redrawn.
@@ -182,6 +189,9 @@ class CSoravexDoc : public CDocument {
   std::unique_ptr<CMEGTimeFreqAnalyzFaceqv> m_pTimeFreq;
   CArrayMEDataSetqv* m_pDataSets = nullptr;
   CFaceAnaDataqv* m_pAnaData = nullptr;
+  // Works on one volume of the list at a time (bound by the imports); unbound whenever the
+  // volumes go.
+  std::unique_ptr<CAnaDatProcessqv> m_pAnaDataProcess;
   // The virtual-wave displays of wave groups 1 to 9 (null until a group is shown).
   CVirtualSensorWave2DShowFaceqv* m_pVirtualWaveShow[9] = {};
 
@@ -385,6 +395,8 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   // An image into a new volume appended to the document's list; a failed or cancelled read
   // removes that volume only.
   BOOL importImageFile(const CString& path);
+  // A volume just read: fitted for display and selected, the views redrawn.
+  void showNewVolume(CAnaDataqv* volume);
   // The save dialog for the document, proposing `path`; the chosen path with the extension
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
@@ -439,6 +451,13 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   static CString setupImportDirectory();
 
  protected:
+  // Commands 159 and 313: a new volume read by the image reader's own file dialog; a failed
+  // or cancelled read removes that volume only.
+  BOOL importStructuralImage(bool professional);
+  afx_msg void onImport3DMri();
+  afx_msg void onImportMriPro();
+  afx_msg void onDicomInspector1();
+  afx_msg void onDicomInspector2();
   afx_msg void onImportM3DImage();
   afx_msg void onImportRecordMex();
   afx_msg void onImportTrialBinary();

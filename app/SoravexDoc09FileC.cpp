@@ -5,7 +5,10 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/WinApp.h"
 #include "app/SoravexDoc.h"
+#include "anatomy/analysis_data/AnaData9File.h"
 #include "anatomy/analysis_data/FaceAnaData9File.h"
+#include "anatomy/analysis_data_process/AnaDatProcess.h"
+#include "outside/mri_reader/M3DReaderFace.h"
 #include "dataset/megdata/MEGDataqv.h"
 
 #include <memory>
@@ -13,6 +16,10 @@
 IMPLEMENT_DYNCREATE(CSoravexDoc09FileC, CSoravexDoc09FileB)
 
 BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
+  ON_COMMAND(159, &CSoravexDoc09FileC::onImport3DMri)
+  ON_COMMAND(313, &CSoravexDoc09FileC::onImportMriPro)
+  ON_COMMAND(312, &CSoravexDoc09FileC::onDicomInspector1)
+  ON_COMMAND(314, &CSoravexDoc09FileC::onDicomInspector2)
   ON_COMMAND(33014, &CSoravexDoc09FileC::onImportM3DImage)
   ON_COMMAND(33114, &CSoravexDoc09FileC::onImportRecordMex)
   ON_COMMAND(189, &CSoravexDoc09FileC::onImportTrialBinary)
@@ -26,7 +33,66 @@ BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
   ON_COMMAND(206, &CSoravexDoc09FileC::onExportSensorInfo)
 END_MESSAGE_MAP()
 
+BOOL CSoravexDoc09FileC::importStructuralImage(bool professional) {
+  CWaitCursor wait;
+  SetModifiedFlag(TRUE);
+  std::unique_ptr<CM3DReaderFaceqv> reader(new (std::nothrow) CM3DReaderFaceqv);
+  if (!reader) {
+    AfxMessageBox(professional ? "Not enough memory?" : "Not enough memory");
+    return FALSE;
+  }
+  const bool made = !m_pAnaData;
+  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
+  if (!m_pAnaData || !processor) {
+    AfxMessageBox("Please make sure you have enough memory!");
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
+  auto* volume = new CAnaDataqv;
+  if (!m_pAnaData->addAnaData(-1, volume)) {
+    delete volume;
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
+  const int added = m_pAnaData->getCurrentAnaDataID();
+  const int read = professional ? reader->import3DDataPro(volume, processor, 1) : reader->import3DDataStd(volume, processor, 1);
+  if (read) {
+    showNewVolume(volume);
+    return TRUE;
+  }
+  // A failed or cancelled read takes away only the volume made for it; the volumes loaded
+  // before stay (also for the professional import).
+  if (processor->anaData == volume) processor->anaData = nullptr;
+  m_pAnaData->deleteCurrent3DPtBqv(added);
+  if (made) deleteAnatomy();
+  return FALSE;
+}
+
+void CSoravexDoc09FileC::onImport3DMri() { importStructuralImage(false); }
+
+void CSoravexDoc09FileC::onImportMriPro() { importStructuralImage(true); }
+
+void CSoravexDoc09FileC::onDicomInspector1() {
+  std::unique_ptr<CM3DReaderFaceqv> reader(new (std::nothrow) CM3DReaderFaceqv);
+  if (!reader) {
+    AfxMessageBox("Not enough memory?");
+    return;
+  }
+  reader->showDicomFileInspector1();
+}
+
+void CSoravexDoc09FileC::onDicomInspector2() {
+  std::unique_ptr<CM3DReaderFaceqv> reader(new (std::nothrow) CM3DReaderFaceqv);
+  if (!reader) {
+    AfxMessageBox("Not enough memory?");
+    return;
+  }
+  reader->showDicomFileInspector2();
+}
+
 void CSoravexDoc09FileC::onImportM3DImage() {
+  unbindVolumeProcessor();
   const bool made = !m_pAnaData;
   if (made) m_pAnaData = new CFaceAnaDataqv;
   if (m_pAnaData->openFaceAnaDataStd()) {

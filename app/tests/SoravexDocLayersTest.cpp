@@ -402,6 +402,63 @@ TEST_F(DocLayersTest, ImagesAndVolumeListsOpenByTheirFinalExtensionAndAFailedRea
   EXPECT_EQ(opened->getAnatomyFace()->getTotalVolumeItem(), 2);
 }
 
+namespace {
+// A 4 x 2 24-bit BMP with a grey ramp (bottom row first, rows padded to 4 bytes).
+std::vector<unsigned char> rampBmp() {
+  const int w = 4, h = 2, row = w * 3, size = 54 + row * h;
+  std::vector<unsigned char> b(size, 0);
+  auto u32 = [&](int at, unsigned v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  u32(2, size);
+  u32(10, 54);
+  u32(14, 40);
+  u32(18, w);
+  u32(22, h);
+  b[26] = 1;
+  b[28] = 24;
+  u32(34, row * h);
+  for (int i = 0; i < w * h; ++i) b[54 + 3 * i] = b[55 + 3 * i] = b[56 + 3 * i] = static_cast<unsigned char>(30 * i);
+  return b;
+}
+}  // namespace
+
+// "Import 3D MRI/CT" and "Import MRI/CT Pro..." read a new volume through the reader's file
+// dialog; a cancelled or failed read of either takes away only that volume.
+TEST_F(DocLayersTest, StructuralImportsAddAVolumeAndACancelKeepsTheOthers) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  EXPECT_TRUE(enabled(159));
+  EXPECT_TRUE(enabled(313));
+  const CString volumes = tmp.file("two.m3d");
+  writeVolumeList(files, volumes, 2);
+  ASSERT_TRUE(doc->importFile(volumes));
+  ASSERT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 2);
+
+  const std::string picture = tmp.path() + "/ramp.bmp";
+  testsupport::writeFileBytes(picture, rampBmp());
+  files.choose(CString(picture.c_str()));
+  ASSERT_TRUE(main().OnCmdMsg(159, 0, nullptr, nullptr));
+  ASSERT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3);
+  INT64 x = 0, y = 0, z = 0;
+  doc->getAnatomyFace()->getAnaData(2)->getDimensionXYZ(&x, &y, &z);
+  EXPECT_EQ(x * y * z, 8);
+
+  files.cancel();
+  ASSERT_TRUE(main().OnCmdMsg(159, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3);
+  files.cancel();
+  ASSERT_TRUE(main().OnCmdMsg(313, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3) << "the professional import keeps the volumes too";
+  const std::string damaged = tmp.path() + "/damaged.nii";
+  testsupport::writeFileBytes(damaged, std::vector<unsigned char>(100, 7));
+  files.choose(CString(damaged.c_str()));
+  ASSERT_TRUE(main().OnCmdMsg(313, 0, nullptr, nullptr));
+  EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3);
+}
+
 TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDocumentFile) {
   const std::string record = tmp.path() + "/session.mega";
   testsupport::writeFileBytes(record, std::vector<unsigned char>(40, 3));
