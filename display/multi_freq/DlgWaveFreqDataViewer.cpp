@@ -393,6 +393,8 @@ void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
     d.baseline = client.Height() / 2;
     if (d.displayMode == 0) d.firstFitPending = 0;
   }
+  CClientDC dc(&display);
+  d.setChannelNameOffSet(&dc, client);
   redraw();
 }
 
@@ -451,6 +453,8 @@ CPoint CDlgWaveFreqDataViewer::toDisplay(CPoint dialogPoint) const {
 
 void CDlgWaveFreqDataViewer::mouseDown(CPoint p) {
   if (!display.checkCurrentTrial()) return;
+  // While the trial's channels hold wave-analysis results, clicks here select nothing.
+  if (display.trial->getTrialWaveResults()->trialValue1 != 0) return;
   CRect client(0, 0, 0, 0);
   if (display.GetSafeHwnd()) display.GetClientRect(&client);
   CWaveFreqDataDrawqv& d = display.drawer;

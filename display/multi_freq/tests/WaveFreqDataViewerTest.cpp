@@ -124,3 +124,49 @@ TEST(WaveFreqDataViewer, MouseSelectsAndMovesTheCurves) {
   v.mouseUp(CPoint(100, 130));
   EXPECT_EQ(d.baseline, base + 3);
 }
+
+TEST(WaveFreqDataViewer, ClicksSelectNothingWhileTheTrialHoldsWaveAnalysisResults) {
+  Doc doc(true);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  v.datasets = &doc.list;
+  v.display.datasets = &doc.list;
+  CWaveFreqDataDrawqv& d = v.display.drawer;
+  d.setDisplayMode(0);
+  d.pointSpacing = 2.0;
+  doc.data->getMDTrial(0)->getTrialWaveResults()->trialValue1 = 2;
+  v.mouseDown(CPoint(40 + 20, 50));
+  v.mouseMove(CPoint(40 + 60, 50));
+  v.mouseUp(CPoint(40 + 60, 50));
+  EXPECT_EQ(d.selectFirst, 0);
+  EXPECT_EQ(d.selectLast, 0);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  doc.data->getMDTrial(0)->getTrialWaveResults()->trialValue1 = 0;
+  v.mouseDown(CPoint(40 + 20, 50));
+  v.mouseMove(CPoint(40 + 60, 50));
+  v.mouseUp(CPoint(40 + 60, 50));
+  EXPECT_EQ(d.selectFirst, 10);
+  EXPECT_EQ(d.selectLast, 30);
+}
+
+TEST(WaveFreqDataViewer, ResizeFitsTheNameBarToTheLongestName) {
+  Doc doc(true);
+  doc.data->getMDTrial(0)->getChannel(1)->setChannelName(CString("MLC11-2805-WIDE"), false);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  v.datasets = &doc.list;
+  v.display.datasets = &doc.list;
+  CWaveFreqDataDrawqv& d = v.display.drawer;
+  ASSERT_EQ(d.nameWidth, 40);
+  v.MoveWindow(0, 0, 900, 500);
+  CRect client;
+  v.display.GetClientRect(&client);
+  ASSERT_GT(client.Width(), 0);
+  CDC memory;
+  memory.CreateCompatibleDC(nullptr);
+  CFont* old = memory.SelectObject(&d.font);
+  const CSize text = memory.GetTextExtent(CString("MLC11-2805-WIDE"));
+  memory.SelectObject(old);
+  EXPECT_EQ(d.nameWidth, std::max<INT64>(std::min<INT64>(client.Width() / 4, text.cx), 6));
+  EXPECT_EQ(d.nameHeight, text.cy);
+}
