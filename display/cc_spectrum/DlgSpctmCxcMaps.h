@@ -103,6 +103,8 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   afx_msg void OnModeSelect();
   afx_msg void OnModeMove();
   afx_msg void OnModeCenter();
+  // The cursor of the mouse mode: pick, drag the window, pick the main channel.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnApply();
   afx_msg void OnRefresh();
   afx_msg void OnStart();
