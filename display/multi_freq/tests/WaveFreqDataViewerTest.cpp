@@ -3,6 +3,7 @@
 #include "display/multi_freq/DlgWaveFreqDataViewer.h"
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
 
+#include "afxui/Cursor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -169,4 +170,29 @@ TEST(WaveFreqDataViewer, ResizeFitsTheNameBarToTheLongestName) {
   memory.SelectObject(old);
   EXPECT_EQ(d.nameWidth, std::max<INT64>(std::min<INT64>(client.Width() / 4, text.cx), 6));
   EXPECT_EQ(d.nameHeight, text.cy);
+}
+
+TEST(WaveFreqDataViewer, TheMouseModesChooseTheCursor) {
+  Doc doc(true);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  using F = CDlgWaveFreqDataViewer;
+  struct Case {
+    UINT button;
+    int mode;
+    UINT cursor;  // 0: the default one
+  } cases[] = {{F::IDC_HMOVE, 2, 2049}, {F::IDC_VMOVE, 3, 1114}, {F::IDC_NORMAL, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    testsupport::clickButton(v, static_cast<int>(c.button));
+    EXPECT_EQ(v.display.mouseMode, c.mode);
+    for (UINT id : {F::IDC_DISPLAY, F::IDC_REFRESH}) {
+      ASSERT_TRUE(afxui::input::pointAt(v, static_cast<int>(id)));
+      EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v, static_cast<int>(id))), c.cursor) << id;
+    }
+  }
+  // The measure mode (its button also opens the result window).
+  v.display.mouseMode = 11;
+  ASSERT_TRUE(afxui::input::pointAt(v, static_cast<int>(F::IDC_DISPLAY)));
+  EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v, static_cast<int>(F::IDC_DISPLAY))), 1226u);
 }
