@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 
 void CCxcWindowMeans::invalidate() {
@@ -41,9 +42,18 @@ void forEachRow(INT64 rows, RowWork rowWork) {
   auto run = [&](INT64 first) {
     for (INT64 r = first; r < rows; r += workers) rowWork(r);
   };
+  // A worker that cannot be started leaves its rows to this thread.
   std::vector<std::thread> threads;
-  for (INT64 w = 1; w < workers; ++w) threads.emplace_back(run, w);
+  std::vector<INT64> left;
+  for (INT64 w = 1; w < workers; ++w) {
+    try {
+      threads.emplace_back(run, w);
+    } catch (const std::system_error&) {
+      left.push_back(w);
+    }
+  }
   run(0);
+  for (INT64 w : left) run(w);
   for (std::thread& t : threads) t.join();
 }
 
