@@ -8,15 +8,20 @@
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Cursor.h"
 #include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
+#include "display/cc_spectrum/SpctmCCCursors.h"
 
 #include <algorithm>
 #include <cmath>
+
+// The standard cross cursor's name would hide the window's own control of that name.
+#undef IDC_CROSS
 
 namespace {
 
@@ -596,8 +601,16 @@ void CDlgSpctmCCD1C::OnLButtonUp(UINT, CPoint point) {
   if (GetCapture() == this) ReleaseCapture();
 }
 
+BOOL CDlgSpctmCCD1C::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  static const UINT cursors[] = {spctmcxccursor::kPick, spctmcxccursor::kMove, spctmcxccursor::kMoveWave};
+  if (mouseMode < 0 || mouseMode > 2) return CDialog::OnSetCursor(window, hitTest, message);
+  spctmcxccursor::show(cursors[mouseMode]);
+  return TRUE;
+}
+
 BEGIN_MESSAGE_MAP(CDlgSpctmCCD1C, CDialog)
   ON_WM_SIZE()
+  ON_WM_SETCURSOR()
   ON_BN_CLICKED(IDC_SETTING, &CDlgSpctmCCD1C::OnSetting)
   ON_BN_CLICKED(IDC_NORMAL, &CDlgSpctmCCD1C::OnModeNormal)
   ON_BN_CLICKED(IDC_MOVE, &CDlgSpctmCCD1C::OnModeMove)

@@ -115,6 +115,8 @@ class CDlgSpctmCCD1C : public CDialog {
   bool overControl(CPoint dialogPoint, CPoint& controlPoint);
   void repaint(bool erase);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // The cursor of the mouse mode: pick, move, move wave.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnModeNormal();
   afx_msg void OnModeMove();
   afx_msg void OnModeMoveWave();

@@ -3,6 +3,7 @@
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Cursor.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -13,6 +14,7 @@
 #include "display/cc_spectrum/DlgSpctmCCD1C.h"
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
+#include "display/cc_spectrum/SpctmCCCursors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -337,6 +339,16 @@ void CDlgSpctmCxcMapFrame::OnModeSelect() { mouseMode = 0; }
 void CDlgSpctmCxcMapFrame::OnModeMove() { mouseMode = 1; }
 void CDlgSpctmCxcMapFrame::OnModeCenter() { mouseMode = 4; }
 
+BOOL CDlgSpctmCxcMapFrame::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  const UINT cursor = mouseMode == 0   ? spctmcxccursor::kPick
+                      : mouseMode == 1 ? spctmcxccursor::kMove
+                      : mouseMode == 4 ? spctmcxccursor::kPickMain
+                                       : 0;
+  if (!cursor) return CDialogEx::OnSetCursor(window, hitTest, message);
+  spctmcxccursor::show(cursor);
+  return TRUE;
+}
+
 void CDlgSpctmCxcMapFrame::OnApply() {
   readDialog();
   map.releaseMemory();
@@ -477,6 +489,7 @@ BEGIN_MESSAGE_MAP(CDlgSpctmCxcMapFrame, CDialogEx)
   ON_MESSAGE(WM_LBUTTONDBLCLK, &CDlgSpctmCxcMapFrame::OnLButtonDblClk)
   ON_WM_TIMER()
   ON_WM_SIZE()
+  ON_WM_SETCURSOR()
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()

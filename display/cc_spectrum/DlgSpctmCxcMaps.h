@@ -31,7 +31,10 @@ enum : int {
   IDC_LINK_THRESHOLD = 3037, IDC_MAX_LINK = 3036, IDC_TOP = 3038, IDC_FIT_TOP = 3326,
 };
 inline constexpr UINT_PTR kAnimationTimer = 100;
-inline constexpr UINT IDM_CONTOUR_MENU = 2133, ID_SHOW_HEAD_SHAPE = 32774;
+// The contour window's menu (2133 in the original resources) is registered under a number of
+// its own: the spectrum map's menu holds 2133 in the one table of menus, and the first one
+// registered would stand for both.
+inline constexpr UINT IDM_CONTOUR_MENU = 52133, ID_SHOW_HEAD_SHAPE = 32774;
 }  // namespace spctmcxcdlg
 
 class CDlgSpctmCxcMapFrame : public CDialogEx {
@@ -103,6 +106,8 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   afx_msg void OnModeSelect();
   afx_msg void OnModeMove();
   afx_msg void OnModeCenter();
+  // The cursor of the mouse mode: pick, drag the window, pick the main channel.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnApply();
   afx_msg void OnRefresh();
   afx_msg void OnStart();

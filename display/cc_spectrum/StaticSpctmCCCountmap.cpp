@@ -249,7 +249,7 @@ int CStaticSpctmCCCountmap::drawSelectedChannelName() {
   return 1;
 }
 
-int CStaticSpctmCCCountmap::drawPatchInfo() {
+int CStaticSpctmCCCountmap01Info::drawPatchInfo() {
   CSpctmTrlCCDataqv* data = getCurrentClassData();
   CString text = "No Spectral CxC Data";
   if (data && spctmDraw && dataset) {
@@ -264,7 +264,7 @@ int CStaticSpctmCCCountmap::drawPatchInfo() {
   return 1;
 }
 
-int CStaticSpctmCCCountmap::drawContourInfo() {
+int CStaticSpctmCCCountmap01Info::drawContourInfo() {
   if (!showInfo) return 0;
   CSpctmTrlCCDataqv* data = getCurrentClassData();
   CString text = "No Spectral CxC Data";
@@ -280,7 +280,7 @@ int CStaticSpctmCCCountmap::drawContourInfo() {
   return 1;
 }
 
-int CStaticSpctmCCCountmap::drawLinkInfo() {
+int CStaticSpctmCCCountmap01Info::drawLinkInfo() {
   CSpctmTrlCCDataqv* data = getCurrentClassData();
   CString text = "No Spectral CxC data";
   if (data && dataset) {
@@ -300,7 +300,7 @@ int CStaticSpctmCCCountmap::drawLinkInfo() {
   return 1;
 }
 
-int CStaticSpctmCCCountmap::links(int type, bool bySign) {
+int CStaticSpctmCCCountmap02Coherence::links(int type, bool bySign) {
   if (!memDC || !spctmDraw || !checkCurrentTrial()) return 0;
   CSpctmTrlCCDataqv* data = getCurrentClassData();
   if (!data || !data->spctmCC) return 0;
@@ -345,8 +345,8 @@ int CStaticSpctmCCCountmap::links(int type, bool bySign) {
   return 1;
 }
 
-int CStaticSpctmCCCountmap::drawLinks(int type) { return links(type, false); }
-int CStaticSpctmCCCountmap::drawLinksBySign(int type) { return links(type, true); }
+int CStaticSpctmCCCountmap02Coherence::drawLinks(int type) { return links(type, false); }
+int CStaticSpctmCCCountmap02Coherence::drawLinksBySign(int type) { return links(type, true); }
 
 INT64 CStaticSpctmCCCountmap::heldTimeWidth() const { return std::clamp<INT64>(timeWidth, 1, 4096); }
 INT64 CStaticSpctmCCCountmap::heldFreqHeight() const { return std::clamp<INT64>(freqHeight, 1, 4096); }
@@ -361,7 +361,7 @@ void CStaticSpctmCCCountmap::patchRect(int x, int y, int& left, int& bottom, int
   top = std::clamp(static_cast<int>(y - heldFreqHeight()), 0, H - 1);
 }
 
-int CStaticSpctmCCCountmap::patches(int type, bool mirror) {
+int CStaticSpctmCCCountmap04Patch::patches(int type, bool mirror) {
   if (!spctmDraw || !memDC || !checkCurrentTrial()) return 0;
   memDC->FillSolidRect(0, 0, static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), RGB(0, 0, 0));
   forShownChannels(type, [&](INT64, CSpctmChnChnDataqv& cell, CMDChannelqv& ch) {
@@ -375,8 +375,8 @@ int CStaticSpctmCCCountmap::patches(int type, bool mirror) {
   return 1;
 }
 
-int CStaticSpctmCCCountmap::drawPatches(int type) { return patches(type, false); }
-int CStaticSpctmCCCountmap::drawPatchesRadiology(int type) { return patches(type, true); }
+int CStaticSpctmCCCountmap04Patch::drawPatches(int type) { return patches(type, false); }
+int CStaticSpctmCCCountmap04Patch::drawPatchesRadiology(int type) { return patches(type, true); }
 
 int CStaticSpctmCCCountmap::autoFitColorRange(int type) {
   if (!spctmDraw || !checkCurrentTrial() || !getCurrentClassData()) return 0;
@@ -439,7 +439,7 @@ void CStaticSpctmCCCountmap::paintFailure(const CString& text) {
   }
 }
 
-int CStaticSpctmCCCountmap::drawToMemory(CDC* dc, CRect client) {
+int CStaticSpctmCCCountmapqv::drawToMemory(CDC* dc, CRect client) {
   if (!dc || !checkCurrentTrial() || !spctmDraw || !spctmDraw->setDrawMEGData(dataSets)) return 0;
   mapError.Empty();
   trial = spctmDraw->m_crntTrial;
@@ -513,7 +513,7 @@ int CStaticSpctmCCCountmap::drawToMemory(CDC* dc, CRect client) {
       drawPatchInfo();
     }
   } else if (mapKind == 2) {
-    drawContourKind();
+    drawContourMap();
   }
   if (!mapError.IsEmpty()) paintFailure(mapError);
   return 1;

@@ -41,19 +41,11 @@ class CStaticSpctmCCCountmap : public CStatic {
   int selectSensorAtPoint(CPoint point, bool setMain, int type);
   int selectSensorAtPointRadiology(CPoint point, bool setMain, int type);
 
-  int drawToMemory(CDC* dc, CRect client);
   int drawSensors(int type);
   int drawSensorsRadiology(int type);
   int drawSensorLabels(int type);
   int drawSensorLabelsRadiology(int type);
   int drawSelectedChannelName();
-  int drawPatchInfo();
-  int drawLinkInfo();
-  int drawContourInfo();
-  int drawLinks(int type);
-  int drawLinksBySign(int type);
-  int drawPatches(int type);
-  int drawPatchesRadiology(int type);
   // The label colour of a channel name by its region (second character) and side (first).
   static COLORREF labelColour(const CString& label);
 
@@ -122,8 +114,6 @@ class CStaticSpctmCCCountmap : public CStatic {
   int sensors(int type, bool mirror);
   int labels(int type, bool mirror);
   int pick(CPoint point, bool setMain, int type, bool mirror);
-  int links(int type, bool bySign);
-  int patches(int type, bool mirror);
   // The unmirrored or mirrored patch rectangle of a sensor at (x, y) before clamping.
   void patchRect(int x, int y, int& left, int& bottom, int& right, int& top) const;
   void infoText(const CString& text, int x, int y, bool opaque, COLORREF colour);
@@ -133,14 +123,37 @@ class CStaticSpctmCCCountmap : public CStatic {
   // The patch and window sizes in use: typed values held in 1..4096.
   INT64 heldTimeWidth() const;
   INT64 heldFreqHeight() const;
-  // The contour map kind, drawn by the field and line layers.
-  virtual int drawContourKind() { return 0; }
   CString mapError;
 };
 
-class CStaticSpctmCCCountmap01Info : public CStaticSpctmCCCountmap {};
-class CStaticSpctmCCCountmap02Coherence : public CStaticSpctmCCCountmap01Info {};
-class CStaticSpctmCCCountmap04Patch : public CStaticSpctmCCCountmap02Coherence {};
+// The info texts of the three map kinds, right-aligned at the top (patch and contour window)
+// or at the bottom (link map's data and windows).
+class CStaticSpctmCCCountmap01Info : public CStaticSpctmCCCountmap {
+ public:
+  int drawPatchInfo();
+  int drawLinkInfo();
+  int drawContourInfo();
+};
+
+// The links between the pairs whose window mean reaches the threshold, up to maxLinks.
+class CStaticSpctmCCCountmap02Coherence : public CStaticSpctmCCCountmap01Info {
+ public:
+  int drawLinks(int type);
+  int drawLinksBySign(int type);
+
+ protected:
+  int links(int type, bool bySign);
+};
+
+// The small spectrogram of each shown pair at its sensor.
+class CStaticSpctmCCCountmap04Patch : public CStaticSpctmCCCountmap02Coherence {
+ public:
+  int drawPatches(int type);
+  int drawPatchesRadiology(int type);
+
+ protected:
+  int patches(int type, bool mirror);
+};
 
 class CStaticSpctmCCCountmap05Grid : public CStaticSpctmCCCountmap04Patch {
  public:
@@ -190,11 +203,6 @@ class CStaticSpctmCCCountmap07Lines : public CStaticSpctmCCCountmap06Field {
   // The contour map: field, lines or both by fieldLineMode, with mask, sensors and texts.
   int drawContourMap();
 
- protected:
-  int drawContourKind() override { return drawContourMap(); }
-
- public:
-
   CContourLineMapqv contourMap;
   CPen redPens[16], bluePens[16];
   CPen penDash, penSolid;
@@ -203,6 +211,9 @@ class CStaticSpctmCCCountmap07Lines : public CStaticSpctmCCCountmap06Field {
 class CStaticSpctmCCCountmapqv : public CStaticSpctmCCCountmap07Lines {
   DECLARE_DYNAMIC(CStaticSpctmCCCountmapqv)
  public:
+  // The picture of the map kind in the memory bitmap (made at the first call with the
+  // client's size and kept).
+  int drawToMemory(CDC* dc, CRect client);
   // The arrow keys (and keypad 4, 6, 8, 2) move the drawer's window by the steps; 1 when moved.
   int moveWindowByKey(UINT key);
   BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -146,7 +146,14 @@ int CStatCxcCntMapCommon::screenY(double y) const {
 template <class PenOf>
 int CStatCxcCntMapCommon::walkLinks(CDC* dc, int mirror, int kind, PenOf penOf) {
   CSnsCohDataqv* data = dc ? classData() : nullptr;
-  if (!data || !data->matrices) return 0;
+  if (!data || !data->matrices) {
+    animationMeans.invalidate();
+    return 0;
+  }
+  // An animation tick carries the pairs' window sums over from the last tick, which reads a
+  // slice or two a pair instead of the whole window; a still picture sums every window afresh.
+  if (!animating) animationMeans.invalidate();
+  const bool carried = animating && animationMeans.update(*data, true, true);
   if (!(linkThreshold >= 0.0)) linkThreshold = 0.0;
   if (maxLinks < 1) maxLinks = 1;
   linkCount = 0;
@@ -158,7 +165,7 @@ int CStatCxcCntMapCommon::walkLinks(CDC* dc, int mirror, int kind, PenOf penOf) 
     for (INT64 j = i + 1; j < n && linkCount < maxLinks; ++j) {
       const CWavChnlChnlDataqv& cell = data->matrices[i][j];
       if (!cell.data) continue;
-      const double m = windowMean(*data, i, j);
+      const double m = carried ? animationMeans.mean(i, j) : windowMean(*data, i, j);
       if (!(std::fabs(m) >= linkThreshold)) continue;
       CMDChannelqv* a = measuringChannel(cell.rowChannel, kind);
       if (!a || cell.colChannel < 0 || cell.colChannel >= trial->getTotalChannel()) continue;

@@ -10,6 +10,7 @@
 #include "afxui/Controls.h"
 #include "core/colour/ADRindex2Color.h"
 #include "core/colour/MegIndex2Color.h"
+#include "display/cc_wave/CxcWindowMeans.h"
 #include "display/contourmap/DrawClips.h"
 #include "outside/meg_data_show_2d_contour_map/ContourLineMap.h"
 #include "outside/meg_data_show_2d_contour_map/DataGridRect.h"
@@ -121,6 +122,8 @@ class CStatCxcCntMapCommon : public CStatic {
   double linkThreshold = 0.5;
   double linkColorTop = 1.0;
   int animating = 0, animationPeriod = 100;
+  // The pairs' window sums carried from one animation tick to the next (see walkLinks).
+  CCxcWindowMeans animationMeans;
   int showInfo = 1;
   int showHeadShape = 0;
   CDrawClipsqv clipHelper;

@@ -46,7 +46,10 @@ class CDlgMultiFreqDataViewer : public CDialogEx {
  public:
   enum { IDD = 21102 };
   enum : UINT {
-    IDM_MENU = 21003,
+    // The viewer's menu (21003 in the original resources) under a number of its own: the
+    // multi-wave viewer's menu holds 21003 in the one table of menus, and the first one
+    // registered would stand for both.
+    IDM_MENU = 52103,
     IDC_DISPLAY = 21000,
     IDC_ADD_WAVE = 21004,
     IDC_REFRESH = 21005,

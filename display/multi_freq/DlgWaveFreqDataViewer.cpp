@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/Cursor.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -123,6 +124,38 @@ void CStaticWaveFreqDataqv::OnPaint() {
 
 IMPLEMENT_DYNAMIC(CDlgWaveFreqDataViewer, CDialogEx)
 
+namespace {
+
+// Black with a white rim: a left and right arrow, an up and down arrow, and a cross over a
+// ruler.
+const afxui::CursorResourceRegistration registerHMoveCursor(
+    CDlgWaveFreqDataViewer::kHMoveCursor,
+    {{"   ooo     ooo   ", "  ooXo     oXoo  ", " ooXXoooooooXXoo ", " oXXXXXXXXXXXXXo ", " ooXXoooooooXXoo ",
+      "  ooXo     oXoo  ", "   ooo     ooo   "},
+     CPoint(8, 3)});
+const afxui::CursorResourceRegistration registerVMoveCursor(
+    CDlgWaveFreqDataViewer::kVMoveCursor,
+    {{"       ", "  ooo  ", " ooXoo ", "ooXXXoo", "oXXXXXo", "oooXooo", "  oXo  ", "  oXo  ", "  oXo  ",
+      "  oXo  ", "  oXo  ", "oooXooo", "oXXXXXo", "ooXXXoo", " ooXoo ", "  ooo  ", "       "},
+     CPoint(3, 8)});
+const afxui::CursorResourceRegistration registerMeasureCursor(
+    CDlgWaveFreqDataViewer::kMeasureCursor,
+    {{"       ooo       ", "       oXo       ", "       oXo       ", "       oXo       ", "       oXo       ",
+      "       oXo       ", "       oXo       ", "ooooooooXoooooooo", "oXXXXXXXXXXXXXXXo", "oXooXooXXXooXooXo",
+      "oXooXoooXoooXooXo", "oXoooo oXo ooooXo", "ooo    oXo    ooo", "       oXo       ", "       oXo       ",
+      "       oXo       ", "       ooo       "},
+     CPoint(8, 8)});
+
+}  // namespace
+
+BOOL CDlgWaveFreqDataViewer::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  const int mode = display.mouseMode;
+  const UINT cursor = mode == 2 ? kHMoveCursor : mode == 3 ? kVMoveCursor : mode == 11 ? kMeasureCursor : 0;
+  if (!cursor) return CDialogEx::OnSetCursor(window, hitTest, message);
+  ::SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(cursor)));
+  return TRUE;
+}
+
 BEGIN_MESSAGE_MAP(CDlgWaveFreqDataViewer, CDialogEx)
   ON_NOTIFY(UDN_DELTAPOS, F::IDC_AMP_SPIN, &F::OnAmpSpin)
   ON_NOTIFY(UDN_DELTAPOS, F::IDC_SPACING_SPIN, &F::OnSpacingSpin)
@@ -151,6 +184,7 @@ BEGIN_MESSAGE_MAP(CDlgWaveFreqDataViewer, CDialogEx)
   ON_WM_TIMER()
   ON_WM_SIZE()
   ON_WM_HSCROLL()
+  ON_WM_SETCURSOR()
   ON_MESSAGE(WM_LBUTTONDOWN, &F::OnLButtonDown)
   ON_MESSAGE(WM_MOUSEMOVE, &F::OnMouseMove)
   ON_MESSAGE(WM_LBUTTONUP, &F::OnLButtonUp)
@@ -393,6 +427,8 @@ void CDlgWaveFreqDataViewer::OnSize(UINT type, int cx, int cy) {
     d.baseline = client.Height() / 2;
     if (d.displayMode == 0) d.firstFitPending = 0;
   }
+  CClientDC dc(&display);
+  d.setChannelNameOffSet(&dc, client);
   redraw();
 }
 
@@ -451,6 +487,8 @@ CPoint CDlgWaveFreqDataViewer::toDisplay(CPoint dialogPoint) const {
 
 void CDlgWaveFreqDataViewer::mouseDown(CPoint p) {
   if (!display.checkCurrentTrial()) return;
+  // While the trial's channels hold wave-analysis results, clicks here select nothing.
+  if (display.trial->getTrialWaveResults()->trialValue1 != 0) return;
   CRect client(0, 0, 0, 0);
   if (display.GetSafeHwnd()) display.GetClientRect(&client);
   CWaveFreqDataDrawqv& d = display.drawer;

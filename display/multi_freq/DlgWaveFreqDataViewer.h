@@ -45,6 +45,8 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   DECLARE_DYNAMIC(CDlgWaveFreqDataViewer)
  public:
   enum { IDD = 5199 };
+  // Cursor resources of the mouse modes 2, 3 and 11.
+  static constexpr UINT kHMoveCursor = 2049, kVMoveCursor = 1114, kMeasureCursor = 1226;
   enum : UINT {
     IDM_MENU = 11001,
     IDC_SCROLL = 1000,
@@ -133,6 +135,8 @@ class CDlgWaveFreqDataViewer : public CDialogEx {
   afx_msg void OnChannelViewer();
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // The cursors of the horizontal move, vertical move and measure modes.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
   afx_msg LRESULT OnMouseMove(WPARAM flags, LPARAM point);

@@ -2,6 +2,7 @@
 #include "display/multi_freq/WaveFreqDataDraw.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -105,6 +106,29 @@ int CWaveFreqDataDraw::setSelect(INT64 a, INT64 b) {
   selectFirst = std::min(a, b);
   selectLast = std::max(a, b);
   return 1;
+}
+
+int CWaveFreqDataDraw::setChannelNameOffSet(CDC* dc, CRect rect) {
+  if (!dc || !updateMEGData()) return 0;
+  CFont* old = dc->SelectObject(&font);
+  const CSize s = dc->GetTextExtent(data->getLongestChannelName());
+  dc->SelectObject(old);
+  nameWidth = std::max<INT64>(std::min<INT64>(rect.Width() / 4, s.cx), 6);
+  nameHeight = s.cy;
+  return 1;
+}
+
+int CWaveFreqDataDraw::setupFont() {
+  CFontDialog chooser(&logFont, CF_SCREENFONTS | CF_EFFECTS);
+  chooser.m_cf.rgbColors = textColour;
+  if (chooser.DoModal() != IDOK) return 0;
+  LOGFONT chosen;
+  chooser.GetCurrentFont(&chosen);
+  if (!font.CreateFontIndirect(&chosen)) return 0;
+  logFont = chosen;
+  textColour = chooser.GetColor();
+  fontPointSize = chooser.GetSize();
+  return 0;
 }
 
 int CWaveFreqDataDraw::getCurrentDrawChannelNo() {

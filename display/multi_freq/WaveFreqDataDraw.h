@@ -33,6 +33,13 @@ class CWaveFreqDataDraw {
   INT64 getSelect(INT64& first, INT64& last);
   int setSelect(INT64 a, INT64 b);
   int getCurrentDrawChannelNo();
+  // The name bar from the dataset's longest channel name measured in the drawer's font on dc:
+  // width min(rect width / 4, text width) and at least 6, height the text height. 1, or 0
+  // without dc or data.
+  int setChannelNameOffSet(CDC* dc, CRect rect);
+  // The font dialog preset with the font, the text colour and the size; OK takes the chosen
+  // font, colour and size over. 0 either way.
+  int setupFont();
   // The trial's frequency-data header of the kind; null without one.
   CFreqDataTrialqv* header();
   // Frequency in Hz of point i: i fs / L, the bin of numpy's rfftfreq (0 without a header).

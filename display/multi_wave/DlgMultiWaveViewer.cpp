@@ -2,6 +2,7 @@
 #include "display/multi_wave/DlgMultiWaveViewer.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Cursor.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
@@ -150,6 +151,24 @@ void CStatMultiWaveqv::OnPaint() {
 
 IMPLEMENT_DYNAMIC(CDlgMultiWaveViewer, CDialogEx)
 
+namespace {
+
+// Four arrows, black with a white rim: the waves are moved along both axes.
+const afxui::CursorResourceRegistration registerMoveCursor(
+    CDlgMultiWaveViewer::kMoveCursor,
+    {{"       ooo       ", "      ooXoo      ", "     ooXXXoo     ", "     oXXXXXo     ", "  ooooooXoooooo  ",
+      " ooXo  oXo  oXoo ", "ooXXooooXooooXXoo", "oXXXXXXXXXXXXXXXo", "ooXXooooXooooXXoo", " ooXo  oXo  oXoo ",
+      "  ooooooXoooooo  ", "     oXXXXXo     ", "     ooXXXoo     ", "      ooXoo      ", "       ooo       "},
+     CPoint(8, 7)});
+
+}  // namespace
+
+BOOL CDlgMultiWaveViewer::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (mouseMode != 1) return CDialogEx::OnSetCursor(window, hitTest, message);
+  ::SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kMoveCursor)));
+  return TRUE;
+}
+
 BEGIN_MESSAGE_MAP(CDlgMultiWaveViewer, CDialogEx)
   ON_BN_CLICKED(V::IDC_ADD_WAVE, &V::OnAddWave)
   ON_BN_CLICKED(V::IDC_REFRESH, &V::OnRefresh)
@@ -183,6 +202,7 @@ BEGIN_MESSAGE_MAP(CDlgMultiWaveViewer, CDialogEx)
   ON_NOTIFY(UDN_DELTAPOS, V::IDC_AMP_SPIN, &V::OnAmpSpin)
   ON_WM_TIMER()
   ON_WM_SIZE()
+  ON_WM_SETCURSOR()
   ON_MESSAGE(WM_LBUTTONDOWN, &V::OnLButtonDown)
   ON_MESSAGE(WM_MOUSEMOVE, &V::OnMouseMove)
   ON_MESSAGE(WM_LBUTTONUP, &V::OnLButtonUp)

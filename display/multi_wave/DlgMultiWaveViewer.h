@@ -47,6 +47,8 @@ class CDlgMultiWaveViewer : public CDialogEx {
   DECLARE_DYNAMIC(CDlgMultiWaveViewer)
  public:
   enum { IDD = 21000 };
+  // The cursor resource of the move mode.
+  static constexpr UINT kMoveCursor = 2067;
   enum : UINT {
     IDM_MENU = 21003,
     IDC_DISPLAY = 21000,
@@ -153,6 +155,8 @@ class CDlgMultiWaveViewer : public CDialogEx {
   afx_msg void OnAmpSpin(NMHDR* header, LRESULT* result);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  // The move cursor in move mode; the default one in select mode.
+  afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   afx_msg LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
   afx_msg LRESULT OnMouseMove(WPARAM flags, LPARAM point);
   afx_msg LRESULT OnLButtonUp(WPARAM flags, LPARAM point);

@@ -1,5 +1,6 @@
 #include "display/cc_spectrum/DlgSpctmCCD1C.h"
 
+#include "afxui/Cursor.h"
 #include "afxui/Keyboard.h"
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
@@ -139,4 +140,25 @@ TEST(SpctmCCOneChannel, PatchAndContourMapsShareTheirClassWindow) {
   EXPECT_EQ(o.face.sendMessageX(4, 1), 1);
   EXPECT_EQ(o.dlg->dataKind, 1);
   EXPECT_EQ(control->spctmCtrl.dataKind, 1);
+}
+
+TEST(SpctmCCOneChannel, TheModeButtonsChooseTheCursor) {
+  OneChannel o;
+  struct Case {
+    int button;  // 0: the mode set directly
+    int mode;
+    UINT cursor;  // 0: the default one
+  } cases[] = {{3319, 1, 3363}, {3336, 2, 2134}, {3320, 0, 3434}, {0, 5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    if (c.button)
+      testsupport::clickButton(*o.dlg, c.button);
+    else
+      o.dlg->mouseMode = c.mode;
+    EXPECT_EQ(o.dlg->mouseMode, c.mode);
+    for (int id : {3335, 3329}) {  // over the spectrogram and over a button alike
+      ASSERT_TRUE(afxui::input::pointAt(*o.dlg, id));
+      EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(*o.dlg, id)), c.cursor) << id;
+    }
+  }
 }

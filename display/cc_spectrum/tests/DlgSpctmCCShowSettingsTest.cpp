@@ -5,6 +5,7 @@
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_spectrum/tests/SpctmCCFixture.h"
 #include "afxui/MouseInput.h"
+#include "afxui/UserInput.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -383,6 +384,12 @@ TEST(SpctmCCContourMap, MenuTogglesHeadShapeAndAnimation) {
   dlg->SendMessage(WM_COMMAND, MAKEWPARAM(spctmcxcdlg::ID_SHOW_HEAD_SHAPE, 0), 0);
   EXPECT_EQ(dlg->map.showHeadShape, shape ? 0 : 1);
   dlg->SendMessage(WM_COMMAND, MAKEWPARAM(spctmcxcdlg::ID_SHOW_HEAD_SHAPE, 0), 0);
+  EXPECT_EQ(dlg->map.showHeadShape, shape);
+  // From the window's own menu bar (the spectrum map's menu of the same original number is
+  // registered too).
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*dlg, spctmcxcdlg::ID_SHOW_HEAD_SHAPE));
+  EXPECT_EQ(dlg->map.showHeadShape, shape ? 0 : 1);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(*dlg, spctmcxcdlg::ID_SHOW_HEAD_SHAPE));
   EXPECT_EQ(dlg->map.showHeadShape, shape);
   // "Show Time-Frequency Information" has the number of "Start->" and starts and stops it.
   EXPECT_EQ(dlg->playing, 0);

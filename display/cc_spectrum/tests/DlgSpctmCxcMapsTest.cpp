@@ -1,5 +1,6 @@
 #include "display/cc_spectrum/DlgSpctmCxcMaps.h"
 
+#include "afxui/Cursor.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
 #include "display/cc_spectrum/tests/SpctmCCFixture.h"
 #include "testsupport/TestSupport.h"
@@ -174,4 +175,28 @@ TEST(SpctmCCLinkMap, FitTopTakesAShareOfTheLargestMagnitude) {
     EXPECT_NEAR(dlg->map.linkThreshold, c.threshold, 1e-12);
     EXPECT_NEAR(dlg->linkThreshold, c.threshold, 1e-12);
   }
+}
+
+TEST(SpctmCCPatchMap, TheModeButtonsChooseTheCursor) {
+  Shown d(0, 1);
+  ASSERT_EQ(d.face.showSpctmDlgActTopoPatch(&d.s.base.list, nullptr), 1);
+  CDlgSpctmCxcTopoPatch2DMap* patch = d.face.classWnds[0].dlgTopoPatch;
+  ASSERT_NE(patch, nullptr);
+  struct Case {
+    int button;
+    int mode;
+    UINT cursor;
+  } cases[] = {{spctmcxcdlg::IDC_MOVE, 1, 3363}, {spctmcxcdlg::IDC_CENTER, 4, 3435}, {spctmcxcdlg::IDC_SELECT, 0, 3434}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    testsupport::clickButton(*patch, c.button);
+    EXPECT_EQ(patch->mouseMode, c.mode);
+    for (int id : {spctmcxcdlg::IDC_MAP, spctmcxcdlg::IDC_REFRESH}) {
+      ASSERT_TRUE(afxui::input::pointAt(*patch, id));
+      EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(*patch, id)), c.cursor) << id;
+    }
+  }
+  patch->mouseMode = 2;
+  ASSERT_TRUE(afxui::input::pointAt(*patch, spctmcxcdlg::IDC_MAP));
+  EXPECT_EQ(afxui::input::cursorOver(*patch, spctmcxcdlg::IDC_MAP), nullptr);
 }

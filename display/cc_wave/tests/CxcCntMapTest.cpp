@@ -17,6 +17,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -230,6 +231,49 @@ TEST(CxcCntMapLinks, CountCapAndSign) {
   };
   EXPECT_EQ(along(0, 4, 0.25), RGB(255, 0, 0));
   EXPECT_EQ(along(1, 5, 0.25), RGB(0, 0, 255));
+}
+
+TEST(CxcCntMapLinks, AnimationTicksDrawTheLinksOfStillPictures) {
+  // Twelve sensors on a ring whose pair values drift over 80 slices, so the links that reach
+  // the threshold change as the window moves; every tick's picture equals the still one.
+  std::vector<Site> ring;
+  for (int i = 0; i < 12; ++i) ring.push_back({50 + 40 * std::cos(i * 0.5236), 50 + 40 * std::sin(i * 0.5236)});
+  MapData d(ring, [](int, int) { return 0.0; });
+  const int n = static_cast<int>(ring.size()), T = 80;
+  ASSERT_EQ(d.cxc->checkInitSnsCohData(n, n, T, true), 1);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      d.cxc->matrices[r][c].rowChannel = r;
+      d.cxc->matrices[r][c].colChannel = c;
+      for (int t = 0; t < T; ++t) d.cxc->matrices[r][c].data[t] = std::sin(0.11 * t + 0.7 * r - 1.3 * c);
+    }
+  d.cxc->setSelect(0, 19);
+  CStatMEGCClCntMap animated, still;
+  for (CStatMEGCClCntMap* map : {&animated, &still}) {
+    map->dataSets = &d.list;
+    ASSERT_EQ(map->checkCurrentTrial(), 1);
+    map->showSensors = map->showLabels = map->showInfo = 0;
+    map->linkStyle = 1;
+    map->linkThreshold = 0.4;
+  }
+  animated.animating = 1;
+  std::set<INT64> counts;
+  for (int tick = 0; tick < 70; ++tick) {
+    SCOPED_TRACE(tick);
+    d.cxc->nextSelect(1, 1);
+    Target a(400, 400), s(400, 400);
+    ASSERT_EQ(animated.drawToMemory(&a.dc, CRect(0, 0, 400, 400)), 1);
+    const INT64 carriedCount = animated.linkCount;
+    ASSERT_EQ(still.drawToMemory(&s.dc, CRect(0, 0, 400, 400)), 1);
+    EXPECT_EQ(carriedCount, still.linkCount);
+    bool same = true;
+    for (int y = 0; y < 400 && same; y += 2)
+      for (int x = 0; x < 400 && same; x += 2) same = animated.memDC->GetPixel(x, y) == still.memDC->GetPixel(x, y);
+    EXPECT_TRUE(same);
+    counts.insert(still.linkCount);
+  }
+  EXPECT_GT(animated.animationMeans.carriedSteps(), 0);
+  EXPECT_GT(counts.size(), 2u);  // the window really moved through other links
 }
 
 TEST(CxcCntMapLinks, PickingAndReport) {

@@ -2,7 +2,9 @@
 // the spin and movie steps, the paint into the memory picture, and the facade's single window.
 #include "display/multi_freq/DlgMultiFreqDataViewer.h"
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
+#include "display/multi_wave/DlgMultiWaveViewer.h"
 
+#include "afxui/UserInput.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "testsupport/TestSupport.h"
 
@@ -86,4 +88,19 @@ TEST(MultiFreqFacade, OneViewerLaidOutOnce) {
   EXPECT_EQ(face.multiFreqViewer, first);
   EXPECT_EQ(first->waveDisplay.drawer.waveX, 77);
   EXPECT_TRUE(first->IsWindowVisible());
+}
+
+TEST(MultiFreqViewer, ItsMenuBarIsItsOwn) {
+  // Both viewers' menus had one number; each window shows its own: the data types here only.
+  CDlgMultiWaveViewer waves;
+  ASSERT_TRUE(waves.Create(CDlgMultiWaveViewer::IDD, nullptr));
+  EXPECT_FALSE(afxui::input::chooseMenuCommand(waves, CDlgMultiFreqDataViewer::ID_POWER_STYLE));
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(waves, CDlgMultiWaveViewer::ID_MOVE_MODE));
+  CDlgMultiFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgMultiFreqDataViewer::IDD, nullptr));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(v, CDlgMultiFreqDataViewer::ID_PHASE_DATA));
+  EXPECT_EQ(v.waveDisplay.drawer.valueKind, 3);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(v, CDlgMultiFreqDataViewer::ID_POWER_DATA));
+  EXPECT_EQ(v.waveDisplay.drawer.valueKind, 2);
+  EXPECT_TRUE(afxui::input::chooseMenuCommand(v, CDlgMultiFreqDataViewer::ID_POWER_STYLE));
 }

@@ -204,3 +204,54 @@ TEST(WaveFreqDataDraw, SettingsArchive) {
     ASSERT_EQ(cut.baseline, 9) << n;
   }
 }
+
+TEST(WaveFreqDataDraw, NameBarFromTheLongestName) {
+  Doc doc(3, 16);
+  doc.data->getMDTrial(0)->getChannel(2)->setChannelName(CString("MRT44-1609"), false);
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CFont* old = dc.SelectObject(&doc.drawer.font);
+  const CSize text = dc.GetTextExtent(CString("MRT44-1609"));
+  dc.SelectObject(old);
+  ASSERT_GT(text.cx, 10);
+  struct Case {
+    int rectWidth;
+    INT64 width;
+  } cases[] = {{4 * text.cx + 40, text.cx}, {4 * (text.cx - 5), text.cx - 5}, {12, 6}, {0, 6}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.rectWidth);
+    ASSERT_EQ(doc.drawer.setChannelNameOffSet(&dc, CRect(0, 0, k.rectWidth, 300)), 1);
+    EXPECT_EQ(doc.drawer.nameWidth, k.width);
+    EXPECT_EQ(doc.drawer.nameHeight, text.cy);
+  }
+  EXPECT_EQ(doc.drawer.setChannelNameOffSet(nullptr, CRect(0, 0, 400, 300)), 0);
+  CWaveFreqDataDrawqv unbound;
+  EXPECT_EQ(unbound.setChannelNameOffSet(&dc, CRect(0, 0, 400, 300)), 0);
+  EXPECT_EQ(unbound.nameWidth, 40);
+}
+
+TEST(WaveFreqDataDraw, FontDialogTakesFontColourAndSize) {
+  CWaveFreqDataDrawqv drawer;
+  const LOGFONT before = drawer.logFont;
+  testsupport::FontDialogScript fonts;
+  fonts.cancel();
+  EXPECT_EQ(drawer.setupFont(), 0);
+  EXPECT_EQ(drawer.textColour, RGB(0, 0, 0));
+  EXPECT_EQ(CString(drawer.logFont.lfFaceName), CString(before.lfFaceName));
+  ASSERT_EQ(fonts.initialFonts().size(), 1u);
+  EXPECT_EQ(CString(fonts.initialFonts()[0].lfFaceName), CString(before.lfFaceName));
+  LOGFONT chosen = before;
+  chosen.lfHeight = -16;  // 12 points at 96 dots per inch
+  const char* face = "Courier New";
+  for (int i = 0; i < 32; ++i) chosen.lfFaceName[i] = static_cast<TCHAR>(i < 11 ? face[i] : 0);
+  fonts.choose(chosen, RGB(0, 0, 255));
+  EXPECT_EQ(drawer.setupFont(), 0);
+  EXPECT_EQ(drawer.textColour, RGB(0, 0, 255));
+  EXPECT_EQ(CString(drawer.logFont.lfFaceName), CString("Courier New"));
+  EXPECT_EQ(drawer.logFont.lfHeight, -16);
+  EXPECT_EQ(drawer.fontPointSize, 120);
+  LOGFONT made;
+  drawer.font.GetLogFont(&made);
+  EXPECT_EQ(CString(made.lfFaceName), CString("Courier New"));
+  EXPECT_EQ(fonts.initialColors()[1], RGB(0, 0, 0));
+}

@@ -3,6 +3,7 @@
 #include "display/multi_freq/DlgWaveFreqDataViewer.h"
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
 
+#include "afxui/Cursor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -123,4 +124,75 @@ TEST(WaveFreqDataViewer, MouseSelectsAndMovesTheCurves) {
   v.mouseMove(CPoint(100, 130));
   v.mouseUp(CPoint(100, 130));
   EXPECT_EQ(d.baseline, base + 3);
+}
+
+TEST(WaveFreqDataViewer, ClicksSelectNothingWhileTheTrialHoldsWaveAnalysisResults) {
+  Doc doc(true);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  v.datasets = &doc.list;
+  v.display.datasets = &doc.list;
+  CWaveFreqDataDrawqv& d = v.display.drawer;
+  d.setDisplayMode(0);
+  d.pointSpacing = 2.0;
+  doc.data->getMDTrial(0)->getTrialWaveResults()->trialValue1 = 2;
+  v.mouseDown(CPoint(40 + 20, 50));
+  v.mouseMove(CPoint(40 + 60, 50));
+  v.mouseUp(CPoint(40 + 60, 50));
+  EXPECT_EQ(d.selectFirst, 0);
+  EXPECT_EQ(d.selectLast, 0);
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  doc.data->getMDTrial(0)->getTrialWaveResults()->trialValue1 = 0;
+  v.mouseDown(CPoint(40 + 20, 50));
+  v.mouseMove(CPoint(40 + 60, 50));
+  v.mouseUp(CPoint(40 + 60, 50));
+  EXPECT_EQ(d.selectFirst, 10);
+  EXPECT_EQ(d.selectLast, 30);
+}
+
+TEST(WaveFreqDataViewer, ResizeFitsTheNameBarToTheLongestName) {
+  Doc doc(true);
+  doc.data->getMDTrial(0)->getChannel(1)->setChannelName(CString("MLC11-2805-WIDE"), false);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  v.datasets = &doc.list;
+  v.display.datasets = &doc.list;
+  CWaveFreqDataDrawqv& d = v.display.drawer;
+  ASSERT_EQ(d.nameWidth, 40);
+  v.MoveWindow(0, 0, 900, 500);
+  CRect client;
+  v.display.GetClientRect(&client);
+  ASSERT_GT(client.Width(), 0);
+  CDC memory;
+  memory.CreateCompatibleDC(nullptr);
+  CFont* old = memory.SelectObject(&d.font);
+  const CSize text = memory.GetTextExtent(CString("MLC11-2805-WIDE"));
+  memory.SelectObject(old);
+  EXPECT_EQ(d.nameWidth, std::max<INT64>(std::min<INT64>(client.Width() / 4, text.cx), 6));
+  EXPECT_EQ(d.nameHeight, text.cy);
+}
+
+TEST(WaveFreqDataViewer, TheMouseModesChooseTheCursor) {
+  Doc doc(true);
+  CDlgWaveFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgWaveFreqDataViewer::IDD, nullptr));
+  using F = CDlgWaveFreqDataViewer;
+  struct Case {
+    UINT button;
+    int mode;
+    UINT cursor;  // 0: the default one
+  } cases[] = {{F::IDC_HMOVE, 2, 2049}, {F::IDC_VMOVE, 3, 1114}, {F::IDC_NORMAL, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    testsupport::clickButton(v, static_cast<int>(c.button));
+    EXPECT_EQ(v.display.mouseMode, c.mode);
+    for (UINT id : {F::IDC_DISPLAY, F::IDC_REFRESH}) {
+      ASSERT_TRUE(afxui::input::pointAt(v, static_cast<int>(id)));
+      EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v, static_cast<int>(id))), c.cursor) << id;
+    }
+  }
+  // The measure mode (its button also opens the result window).
+  v.display.mouseMode = 11;
+  ASSERT_TRUE(afxui::input::pointAt(v, static_cast<int>(F::IDC_DISPLAY)));
+  EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v, static_cast<int>(F::IDC_DISPLAY))), 1226u);
 }

@@ -5,6 +5,7 @@
 #include "display/multi_wave/MEGDataShowMultiWave2DFace.h"
 #include "display/multi_wave/WaveDataChnl.h"
 
+#include "afxui/Cursor.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/TestSupport.h"
@@ -204,4 +205,17 @@ TEST(MultiWaveFacade, ShowsBindsAndStoresTheViewer) {
   EXPECT_EQ(face.viewer->waveDisplay.epoch, own);
   EXPECT_EQ(mine.getWaveCount(), 1);
   mine.cleanWaveShowData();
+}
+
+TEST(MultiWaveViewer, MoveModeShowsTheMoveCursor) {
+  Viewer v;
+  for (const auto& [button, cursor] : {std::pair<UINT, UINT>{CDlgMultiWaveViewer::IDC_MOVE_DRAW, 2067},
+                                      std::pair<UINT, UINT>{CDlgMultiWaveViewer::IDC_VIEW, 0}}) {
+    SCOPED_TRACE(button);
+    testsupport::clickButton(v.dlg, static_cast<int>(button));
+    for (UINT id : {CDlgMultiWaveViewer::IDC_DISPLAY, CDlgMultiWaveViewer::IDC_REFRESH}) {
+      ASSERT_TRUE(afxui::input::pointAt(v.dlg, static_cast<int>(id)));
+      EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v.dlg, static_cast<int>(id))), cursor) << id;
+    }
+  }
 }

@@ -1,0 +1,44 @@
+// The pictures of the cross-channel spectrum windows' cursors, black with a white rim so that
+// they show on the black maps as on the white spectrograms.
+#include "display/cc_spectrum/SpctmCCCursors.h"
+
+#include "afxui/Cursor.h"
+
+namespace {
+
+// A cross open at its centre.
+const afxui::CursorResourceRegistration registerPick(
+    spctmcxccursor::kPick,
+    {{"       ooo       ", "       oXo       ", "       oXo       ", "       oXo       ", "       oXo       ",
+      "       oXo       ", "       ooo       ", "ooooooo   ooooooo", "oXXXXXo   oXXXXXo", "ooooooo   ooooooo",
+      "       ooo       ", "       oXo       ", "       oXo       ", "       oXo       ", "       oXo       ",
+      "       oXo       ", "       ooo       "},
+     CPoint(8, 8)});
+
+// The cross with a ring: the picked channel becomes the main one.
+const afxui::CursorResourceRegistration registerPickMain(
+    spctmcxccursor::kPickMain,
+    {{"       ooo       ", "       oXo       ", "       oXo       ", "       oXo       ", "      ooXoo      ",
+      "     ooXXXoo     ", "    ooXoooXoo    ", "oooooXoo ooXooooo", "oXXXXXo   oXXXXXo", "oooooXoo ooXooooo",
+      "    ooXoooXoo    ", "     ooXXXoo     ", "      ooXoo      ", "       oXo       ", "       oXo       ",
+      "       oXo       ", "       ooo       "},
+     CPoint(8, 8)});
+
+// Four arrows: the window is dragged along time and frequency.
+const afxui::CursorResourceRegistration registerMove(
+    spctmcxccursor::kMove,
+    {{"       ooo       ", "      ooXoo      ", "     ooXXXoo     ", "     oXXXXXo     ", "  ooooooXoooooo  ",
+      " ooXo  oXo  oXoo ", "ooXXooooXooooXXoo", "oXXXXXXXXXXXXXXXo", "ooXXooooXooooXXoo", " ooXo  oXo  oXoo ",
+      "  ooooooXoooooo  ", "     oXXXXXo     ", "     ooXXXoo     ", "      ooXoo      ", "       ooo       "},
+     CPoint(8, 7)});
+
+// An up and down arrow: the pair's wave is moved up or down.
+const afxui::CursorResourceRegistration registerMoveWave(
+    spctmcxccursor::kMoveWave,
+    {{"       ", "  ooo  ", " ooXoo ", "ooXXXoo", "oXXXXXo", "oooXooo", "  oXo  ", "  oXo  ", "  oXo  ",
+      "  oXo  ", "  oXo  ", "oooXooo", "oXXXXXo", "ooXXXoo", " ooXoo ", "  ooo  ", "       "},
+     CPoint(3, 8)});
+
+}  // namespace
+
+void spctmcxccursor::show(UINT cursor) { ::SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(cursor))); }
