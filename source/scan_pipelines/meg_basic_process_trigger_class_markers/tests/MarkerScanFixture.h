@@ -77,6 +77,7 @@ struct MarkerScan {
           return x;
         },
         trials > 1 ? &folder : nullptr);
+    data.getMEGRecordInfoqv()->sampleRate = 1000.0;
     for (const auto& [trial, sample] : points) marks.addClassifyTrial(trial, 0, sample, sample, 1000.0, 0.0);
     pipe.setMEGDataqv(&data);
     pipe.setFwd(&fwd);
