@@ -288,3 +288,83 @@ TEST(MarkerScanEngine, SetUpRefusesWhatCannotBeScanned) {
   EXPECT_EQ(r.engine.getSrcCmpNote(note), 1);
   EXPECT_NE(note.Find("triggering shift:"), -1);
 }
+
+// MNE's sphere lead fields of 75 CTF gradiometers (the ctf75 fixture, 40 voxels): four
+// tangential sources planted at four marks of one trial, each found exactly in its own image.
+TEST(MarkerScanEngine, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundAtTheirMarks) {
+  inversefixture::Fixture ctf("ctf75");
+  ASSERT_TRUE(ctf.ok()) << ctf.error();
+  const std::vector<int64_t> shape = ctf.shape("leadfields");  // voxels x sensors x 3
+  const int64_t nVox = shape[0], nSns = shape[1];
+  const double* lf = ctf.values("leadfields");
+  const double* pos = ctf.values("source_pos");
+  auto L = [&](int64_t v, int64_t j, int64_t k) { return lf[(v * nSns + j) * 3 + k]; };
+  const int64_t sources[4] = {3, 17, 29, 38}, marksAt[4] = {5, 15, 25, 35};
+  double moments[4][3];
+  for (int i = 0; i < 4; ++i) {
+    // A tangential moment: (position - sphere centre) x (1, 2, 3), 10 nA m.
+    const int64_t v = sources[i];
+    const double r[3] = {pos[3 * v], pos[3 * v + 1], pos[3 * v + 2] - 0.04};
+    double* m = moments[i];
+    m[0] = r[1] * 3 - r[2] * 2;
+    m[1] = r[2] * 1 - r[0] * 3;
+    m[2] = r[0] * 2 - r[1] * 1;
+    const double norm = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    for (int k = 0; k < 3; ++k) m[k] *= 1e-8 / norm;
+  }
+  CMEGDataqv data;
+  CMDataForwardqv fwd;
+  CMarkerDataqv marks;
+  Pipe pipe;
+  scantest::makeForward(fwd, nVox, nSns, 3, L);
+  scantest::makeData(data, 1, static_cast<int>(nSns), 40, [&](int, int j, int64_t t) {
+    for (int i = 0; i < 4; ++i) {
+      const int64_t d = t - marksAt[i];
+      if (d < -1 || d > 1) continue;
+      const int64_t v = sources[i];
+      return (2.0 + d) * (L(v, j, 0) * moments[i][0] + L(v, j, 1) * moments[i][1] + L(v, j, 2) * moments[i][2]);
+    }
+    return 0.0;
+  });
+  data.getMEGRecordInfoqv()->sampleRate = 1000.0;
+  for (int64_t at : marksAt) marks.addClassifyTrial(0, 0, at, at, 1000.0, 0.0);
+  pipe.setMEGDataqv(&data);
+  pipe.setFwd(&fwd);
+  ASSERT_NE(pipe.getInvTime(true), nullptr);
+  pipe.timInvData->m_nBeamMode = 0;
+  pipe.inverse.m_nInvType = CMInverse::kSvd;
+  pipe.matchType = 1;
+  pipe.ampMatch.m_bPickSns = 0;
+  pipe.ampMatch.ccgCmpSelect(4);
+  pipe.momDirPrcs.m_bMatchCorrect = 0;
+  pipe.markerData = &marks;
+  pipe.allMarksOneImage = 0;
+  pipe.autoConfirm = 1;
+  ASSERT_EQ(pipe.checkSamSettings(), 1);
+  ASSERT_EQ(pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  ASSERT_EQ(pipe.checkMkdata4srcscan(), 1);
+  ASSERT_EQ(pipe._60aInitSrcSnsLfd4MomBcmp(), 1);
+  ASSERT_EQ(pipe._60bInitWavMtx4MomBcmp(nullptr), 1);
+  ASSERT_EQ(pipe.checkPatternMatchParam(), 1);
+  ASSERT_EQ(pipe.updateMEGData(), 1);
+  CMEGVolumScanCaiTrgClsMksqv engine;
+  engine.setSettings(&pipe);
+  engine.m_nThreads = 8;
+  ASSERT_EQ(engine.gridSrcScanPrepared(), 1) << engine.m_strReport;
+  ASSERT_EQ(engine.gridSrcScan01AllTrials(), 1) << engine.m_strReport;
+  CFaceVolumSourceImageqv* face = pipe.mdTrial->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(sources[i]);
+    const CVolumSourcImagqv* image = face->samFiles[i];
+    ASSERT_EQ(image->getTimeSliceTotal(), 3);
+    for (int64_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(peakOf(image, k), sources[i]) << "slice " << k;
+      const double* rec = image->getTimeVoxelPt() + k * nVox * kPoints + sources[i] * kPoints;
+      EXPECT_NEAR(rec[2], 100.0, 1e-7) << "goodness of fit in per cent";
+      const double magnitude = (1.0 + k) * 1e-8 / std::sqrt(3.0);
+      EXPECT_NEAR(rec[6], magnitude, 1e-6 * magnitude) << "moment magnitude";
+    }
+  }
+}
