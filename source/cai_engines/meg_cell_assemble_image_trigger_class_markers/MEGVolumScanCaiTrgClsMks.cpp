@@ -81,6 +81,7 @@ int CMEGVolumScanCaiTrgClsMks::makeWorkers() {
     c.samplesBefore = p->samplesBefore;
     c.samplesAfter = p->samplesAfter;
     c.allMarksOneImage = p->allMarksOneImage;
+    c.filterMode = p->filterMode;
     c.inverse = p->inverse;
     c.momToBcmp = p->momToBcmp;
     c.momDirPrcs = p->momDirPrcs;
@@ -99,10 +100,14 @@ int CMEGVolumScanCaiTrgClsMks::makeWorkers() {
 
 void CMEGVolumScanCaiTrgClsMks::clearWorkers() { m_workers.clear(); }
 
+CMEGVolumLocalTrgClsMksqvTimeqv* CMEGVolumScanCaiTrgClsMks::snapshot() const {
+  return m_workers.empty() ? nullptr : &m_workers.front()->pipe;
+}
+
 std::vector<CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable> CMEGVolumScanCaiTrgClsMks01aGridScanTimData::usableMarks(
     CMDTrialqv* trial, int index, CMarkerData* marks) {
   std::vector<Usable> out;
-  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = snapshot();
   if (p == nullptr || trial == nullptr || marks == nullptr) return out;
   const int64_t count = marks->getTotalTrgMrkPts4Trial(index);
   for (int64_t e = 0; e < count; ++e) {

@@ -63,6 +63,10 @@ class CMEGVolumScanCaiTrgClsMks {
   int makeWorkers();
   void clearWorkers();
   int threads() const;
+  // The settings of this run: the first thread's copy of the pipeline (null before set-up).
+  // Slices, marks and modes are read there, so changes to the front end's pipeline during a
+  // run do not reach it.
+  CMEGVolumLocalTrgClsMksqvTimeqv* snapshot() const;
 
   std::vector<std::unique_ptr<Worker>> m_workers;
   // The images of the trial being scanned, attached when the trial is done.

@@ -15,7 +15,7 @@
 
 int CMEGVolumScanCaiTrgClsMks04GridScan::caiGridScan03SelectMethods(CMDTrialqv* trial, int index,
                                                                     CMarkerData* marks) {
-  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = snapshot();
   if (p == nullptr || !p->checkMkdata4srcscan()) return 0;
   return p->allMarksOneImage ? grdScanWav01TrlSrc_AllEvt1Src(trial, index, marks)
                              : grdScanWav01TrlSrc_OneEvt1Src(trial, index, marks);
@@ -23,8 +23,9 @@ int CMEGVolumScanCaiTrgClsMks04GridScan::caiGridScan03SelectMethods(CMDTrialqv* 
 
 int CMEGVolumScanCaiTrgClsMks07Filter::filterGridScanCrnt(CMDTrialqv* trial, int index, CMarkerData* marks) {
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  const CMEGVolumLocalTrgClsMksqvTimeqv* settings = snapshot();
   m_pending.clear();
-  if (p == nullptr || trial == nullptr || p->filterMode != 0) return 0;
+  if (p == nullptr || settings == nullptr || trial == nullptr || settings->filterMode != 0) return 0;
   const int ok = caiGridScan03SelectMethods(trial, index, marks);
   if (!ok || m_bStopped) {
     m_pending.clear();
@@ -51,9 +52,9 @@ int CMEGVolumScanCaiTrgClsMks08Trials::gridSrcScan01AllTrials() {
   m_pending.clear();
   if (p == nullptr || m_workers.empty() || !p->updateMEGData()) return 0;
   CMEGDataqv* data = p->megData;
-  CMarkerData* marks = p->markerData;
+  CMarkerData* marks = snapshot()->markerData;
   const int total = data->getTotalTrial();
-  const int mode = total == 1 ? 0 : p->trialSelectMode;
+  const int mode = total == 1 ? 0 : snapshot()->trialSelectMode;
   m_bProcessing = 1;
   CMDTrialqv* const keepCurrent = p->mdTrial;
   auto scanTrial = [&](int index) {

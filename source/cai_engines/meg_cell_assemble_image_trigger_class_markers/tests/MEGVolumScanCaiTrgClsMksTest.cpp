@@ -368,3 +368,19 @@ TEST(MarkerScanEngine, NoiseFreeSourcesOnCtfSphereLeadFieldsAreFoundAtTheirMarks
     }
   }
 }
+
+TEST(MarkerScanEngine, ARunKeepsTheSettingsItWasSetUpWith) {
+  MarkRun r;
+  r.build(1, 60, {r.s.ramp(0, 10, kSourceA), r.s.ramp(0, 30, kSourceB)}, {{0, 10}, {0, 30}}, 0, 2);
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  // The front end's dialog writes into its pipeline while the run goes on.
+  r.s.pipe.allMarksOneImage = 1;
+  r.s.pipe.samplesAfter = 5;
+  r.s.pipe.sliceMode = 7;
+  ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+  const auto images = r.images(0);
+  ASSERT_EQ(images.size(), 2u) << "one image per mark, as set up";
+  for (const CVolumSourcImagqv* image : images) EXPECT_EQ(image->getTimeSliceTotal(), 3);
+  EXPECT_EQ(peakOf(images[0], 1), kSourceA);
+  EXPECT_EQ(peakOf(images[1], 1), kSourceB);
+}
