@@ -132,15 +132,16 @@ std::vector<CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable> CMEGVolumScanCa
 
 std::unique_ptr<CVolumSourcImagqv> CMEGVolumScanCaiTrgClsMks01aGridScanTimData::newImage(int64_t slices) {
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
-  if (p == nullptr || p->timInvData == nullptr) return nullptr;
+  CMEGVolumLocalTrgClsMksqvTimeqv* settings = snapshot();
+  if (p == nullptr || settings == nullptr || settings->timInvData == nullptr) return nullptr;
   CString message;
-  const double bytes = srcscan::imageBytes(p->timInvData->getNumVxl(), p->pointsPerVoxel, slices, 1);
+  const double bytes = srcscan::imageBytes(settings->timInvData->getNumVxl(), settings->pointsPerVoxel, slices, 1);
   if (!srcscan::checkScanMemory(bytes, "the source image of the marks", message)) {
     m_strReport = message;
     p->showMessage(message);
     return nullptr;
   }
-  std::unique_ptr<CVolumSourcImagqv> image(p->_91getSam4Default(-1, slices));
+  std::unique_ptr<CVolumSourcImagqv> image(settings->_91getSam4Default(-1, slices));
   if (!image) {
     p->showMessage(CString("creating volumetric source storage failed, is there enough memory?! \n"));
     return nullptr;

@@ -384,3 +384,16 @@ TEST(MarkerScanEngine, ARunKeepsTheSettingsItWasSetUpWith) {
   EXPECT_EQ(peakOf(images[0], 1), kSourceA);
   EXPECT_EQ(peakOf(images[1], 1), kSourceB);
 }
+
+TEST(MarkerScanEngine, ATrialWhoseMarksAllReachPastItsEdgesIsNotReportedAsDone) {
+  for (int one : {0, 1}) {
+    SCOPED_TRACE(one);
+    MarkRun r;
+    r.build(1, 40, {}, {{0, 0}, {0, 39}}, one, 2);
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+    EXPECT_EQ(r.engine.m_nSkippedMarks, 2);
+    EXPECT_EQ(r.engine.m_strReport, CString("Spectral source scan error!"));
+    EXPECT_TRUE(r.images(0).empty());
+  }
+}
