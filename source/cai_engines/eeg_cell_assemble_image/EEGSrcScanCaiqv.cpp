@@ -1,0 +1,232 @@
+// Result images, method selection, the per-trial images, the trial loop and the scan entry of
+// the EEG waveform scan engine.
+#include "source/cai_engines/eeg_cell_assemble_image/EEGSrcScanCai.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"
+#include "source/solver_core/eeg/EDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <new>
+
+namespace {
+
+using Image = std::unique_ptr<CVolumSourcImagqv>;
+
+}  // namespace
+
+std::unique_ptr<CVolumSourcImagqv> CEEGSrcScanCai04GridScan::_filtVoxStorWndSelect(int window) {
+  CEEGVolumLocalqvTimeqv* p = m_pPipeline;
+  if (p == nullptr || window < 0 || window > 2) return nullptr;
+  Image image(p->_91getSam4Default(-1, p->sliceCount[window]));
+  if (!image) {
+    p->showMessage(CString("creating volumetric source storage failed, is there enough memory?! \n"));
+    return nullptr;
+  }
+  getSrcCmpNote(image->notes);
+  return image;
+}
+
+int CEEGSrcScanCai04GridScan::caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  if (m_pPipeline->scanMode == CEEGVolumLocal::kScanRealTime) return grdScanWav01TrlSrc_RealTime(trial, window, image);
+  return grdScanWav01TrlSrc_Accumult(trial, window, image);
+}
+
+int CEEGSrcScanCai07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
+                                                 CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumDiff) {
+  CEEGVolumLocalqvTimeqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || p->filterMode != 0) return 0;
+  double low = 0.0, high = 0.0;
+  if (p->megData != nullptr) p->megData->getFilterRange(low, high);
+  Image active, control, diff;
+  if (p->windowOn[0]) {
+    active = _filtVoxStorWndSelect(0);
+    if (!active) return 0;
+    active->notes += CString("Act");
+    if (!caiGridScan03SelectMethods(trial, 0, active.get()) || m_bStopped) return 0;
+    active->setFreqRange(low, high);
+  }
+  if (p->windowOn[1]) {
+    control = _filtVoxStorWndSelect(1);
+    if (!control) return 0;
+    control->notes += CString("Ctl");
+    if (!caiGridScan03SelectMethods(trial, 1, control.get()) || m_bStopped) return 0;
+    control->setFreqRange(low, high);
+  }
+  if (active && control) {
+    diff = _filtVoxStorWndSelect(0);
+    if (!diff) return 0;
+    diff->notes += CString("Mac");
+    if (!p->_10ActCtlSubCGCQ(active.get(), control.get(), diff.get())) return 0;
+  }
+  // The whole trial is scanned: now the sums and the trial take the images.
+  if (sumActive != nullptr && active) p->_11Sam2SumCGCQ(active.get(), sumActive);
+  if (sumControl != nullptr && control) p->_11Sam2SumCGCQ(control.get(), sumControl);
+  if (sumDiff != nullptr && diff) p->_11Sam2SumCGCQ(diff.get(), sumDiff);
+  for (Image* image : {&active, &control, &diff}) {
+    if (*image && p->addNewFnctVlum2Trial(image->get(), trial, CString(""))) image->release();
+  }
+  return 1;
+}
+
+int CEEGSrcScanCai08Trial::getCheck1stTrl4InitFwdInvData() {
+  CEEGVolumLocalqvTimeqv* p = m_pPipeline;
+  if (p == nullptr || !p->updateMEGData()) return 0;
+  if (p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
+  return p->findFirstTrl4SrcScan(nullptr, nullptr, nullptr);
+}
+
+int CEEGSrcScanCai08Trial::gridSrcScan01AllTrials() {
+  CEEGVolumLocalqvTimeqv* p = m_pPipeline;
+  m_nScannedTrials = m_nSucceededTrials = m_nFailedVoxels = 0;
+  m_bStopped = false;
+  if (p == nullptr || m_workers.empty() || !p->updateMEGData()) return 0;
+  CMEGDataqv* data = p->megData;
+  const int total = data->getTotalTrial();
+  int mode = p->trialSelectMode;
+  if (total == 1) mode = 0;
+  Image sums[3];
+  if (p->multiTrialSum && mode != 0) {
+    const char* labels[3] = {"Sum Act", "Sum Ctl", "Sum Mac"};
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0 && !p->windowOn[1]) break;
+      sums[i] = _filtVoxStorWndSelect(i == 1 ? 1 : 0);
+      if (!sums[i]) return 0;
+      sums[i]->notes += CString(labels[i]);
+    }
+  }
+  m_bProcessing = 1;
+  CMDTrialqv* const keepCurrent = p->mdTrial;
+  auto scanTrial = [&](int index) {
+    CMDTrialqv* trial = data->getTrialqv(index);
+    if (trial == nullptr) return;
+    ++m_nScannedTrials;
+    if (filterGridScanCrnt(trial, sums[0].get(), sums[1].get(), sums[2].get())) ++m_nSucceededTrials;
+  };
+  bool done = false;
+  CString text;
+  if (mode == 0) {
+    ++m_nScannedTrials;
+    CMDTrialqv* trial = p->mdTrial;
+    done = trial != nullptr && filterGridScanCrnt(trial, nullptr, nullptr, nullptr);
+    if (done) {
+      m_nSucceededTrials = 1;
+      text.Format("Source scan for current trial %s has done!", trial->getTrialName());
+    }
+  } else if (mode == 1) {
+    for (int i = 0; i < total && !m_bStopped; ++i) {
+      if (p->workTrial != nullptr && i == p->workTrialIndex) continue;
+      scanTrial(i);
+    }
+    done = true;
+    text.Format("Spectral source scan for %d out of %d have been done successfully  with %s",
+                static_cast<int>(m_nSucceededTrials), total, p->methodName);
+  } else if (mode == 2 && p->markerData != nullptr) {
+    const int64_t marks = p->markerData->getTotalTrgMrkPts();
+    for (int64_t j = 0; j < marks && !m_bStopped; ++j) {
+      const int d = p->markerData->getTrgMrkTrial(static_cast<int>(j));
+      if (d < 0 || d >= total || (p->workTrial != nullptr && d == p->workTrialIndex)) continue;
+      scanTrial(d);
+    }
+    done = true;
+    text.Format("Spectral source scan for %s (%d trials) have been done sucessfully with %s ",
+                p->markerData->getName(), static_cast<int>(m_nSucceededTrials), p->methodName);
+  } else if (mode != 2) {
+    p->showMessage(CString("Selected trial-trigger error!"));
+  }
+  p->mdTrial = keepCurrent;  // the document's current trial stays where it was
+  if (m_bStopped) {
+    // Nothing of the stopped trial was attached; the sums are incomplete and are dropped.
+    text.Format("Source scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
+                static_cast<int>(m_nSucceededTrials));
+    done = false;
+  } else if (done && m_nFailedVoxels > 0) {
+    CString more;
+    more.Format(" %I64d voxel scans could not take their window's data and stayed 0.", m_nFailedVoxels);
+    text += more;
+  }
+  if (done && p->workTrial != nullptr && m_nSucceededTrials > 1 && sums[0]) {
+    p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->workTrial,
+                           static_cast<int>(m_nSucceededTrials));
+    p->workTrial = nullptr;
+  }
+  if (p->workTrial != nullptr && data != nullptr) {
+    data->wkVtTrialReturn(p->workTrial);
+    p->workTrial = nullptr;
+  }
+  m_bProcessing = 0;
+  if (!done && !m_bStopped) text = CString("Spectral source scan error!");
+  m_strReport = text;
+  p->setDlgInfo(text);
+  return done ? 1 : 0;
+}
+
+int CEEGSrcScanCaiqv::gridSrcScanPrepared() {
+  CEEGVolumLocalqvTimeqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  auto refuse = [&](const char* text) {
+    m_strReport = CString(text);
+    p->showMessage(m_strReport);
+    return 0;
+  };
+  if (p->srcImagingType == kMinimumNorm)
+    return refuse("The minimum-norm scan is not available: its images would hold no values.");
+  if (p->srcImagingType != kPatternMatch) return refuse("This algorithm is not availble");
+  // Only the amplitude matcher gives values; another type would make images of zeros.
+  if (p->matchType != 1) return refuse("This pattern match is not available: its images would hold no values.");
+  if (p->filterMode == 1) return refuse("Filtering each trial before the scan is not available; use the data's filter.");
+  if (p->filterMode != 0) return refuse("Unknown filter mode for the source scan.");
+  if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return refuse("Selected trial-trigger error!");
+  if (p->trialSelectMode == 2 && p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
+  // The EEG pipeline sizes its windows for real time and accumulation only.
+  if (p->scanMode != CEEGVolumLocal::kScanRealTime && p->scanMode != CEEGVolumLocal::kScanAccumulation)
+    return refuse("Only the real-time and accumulation time modes are available for EEG source scans.");
+  if (p->timInvData == nullptr || p->fwdData == nullptr) return refuse("Initializing scan error!");
+  // Memory first: the images of one trial, the sums, and the work matrices of every thread.
+  const int64_t voxels = p->timInvData->getNumVxl(), points = p->pointsPerVoxel;
+  double bytes = 0.0;
+  for (int w = 0; w < 2; ++w) {
+    if (!p->windowOn[w]) continue;
+    const int64_t copies = (w == 0 && p->windowOn[1] ? 2 : 1) * (p->multiTrialSum ? 2 : 1);
+    bytes += srcscan::imageBytes(voxels, points, p->sliceCount[w], copies);
+  }
+  const double rows = static_cast<double>(p->scanMode == CEEGVolumLocal::kScanAccumulation ? p->accumSliceCount
+                                                                                           : p->windowSize[0] +
+                                                                                                 p->windowSize[1]);
+  bytes += threads() * rows * (4.0 * static_cast<double>(p->timInvData->getNumSns()) + 3.0) * sizeof(double);
+  CString message;
+  if (!srcscan::checkScanMemory(bytes, "the source scan's images and work matrices", message)) {
+    m_strReport = message;
+    p->showMessage(message);
+    return 0;
+  }
+  if (!makeWorkers()) return refuse("Initializing scan error!");
+  m_voxelStore.accumulateSelect();
+  selectWorkerAccumulation();
+  return 1;
+}
+
+int CEEGSrcScanCaiqv::gridSrcScanInit() {
+  CEEGVolumLocalqvTimeqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  m_strReport.Empty();
+  p->autoConfirm = 1;
+  if (p->srcImagingType != kPatternMatch) return gridSrcScanPrepared();  // refused there with its reason
+  if (!p->gridDewar2VoxSnsLfx() || !p->fwdVoxSnsLf2InvsVoxSnsLf() || !p->checkdata4srcscan(1)) return 0;
+  if (!p->_60aInitSrcSnsLfd4MomBcmp() || !p->_60bInitWavMtx4MomBcmp() || !p->checkPatternMatchParam()) return 0;
+  return gridSrcScanPrepared();
+}
+
+int CEEGSrcScanCaiqv::gridSrcScan() {
+  if (!gridSrcScanInit()) {
+    if (m_pPipeline != nullptr && m_strReport.IsEmpty()) m_pPipeline->showMessage(CString("Initializing scan error!"));
+    clearWorkers();
+    return 0;
+  }
+  const int ok = gridSrcScan01AllTrials();
+  clearWorkers();
+  return ok;
+}

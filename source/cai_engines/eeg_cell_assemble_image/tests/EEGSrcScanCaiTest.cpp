@@ -1,0 +1,229 @@
+// The EEG waveform scan engine on MNE's lead fields (the eeg58 fixture): the same images on 1
+// and 8 threads and the same as the EEG pipeline's own voxel loop, the noise-free map peaking
+// on the simulated source, unchanged under another reference electrode, folded slices as means
+// of the real-time values, stop, what set-up refuses, and the set-up dialog.
+#include "source/cai_engines/eeg_cell_assemble_image/EEGSrcScanCai.h"
+
+#include "afx/MessageBox.h"
+#include "platform/testsupport/TestSupport.h"
+#include "source/cai_engines/eeg_cell_assemble_image/DlgSetupEegCai.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/eeg_basic_process/tests/EegScanFixture.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const int64_t kPoints = 21;
+
+// The fixture's clean potentials as `samples` samples: sample t is fixture sample t mod 3
+// scaled by 1 + t / 4, plus offset(t) on every electrode (another reference).
+struct EegRun {
+  eegscan::Eeg58Scan s;
+  CEEGSrcScanCaiqv engine;
+  std::atomic<int32_t> stop{0};
+
+  void build(int64_t samples, int64_t mode, int64_t slices, std::function<double(int64_t)> offset = nullptr) {
+    s.build();
+    s.pipe.momDirPrcs.m_bMatchCorrect = 0;
+    const double* b = s.eeg.values("clean_fields");
+    ASSERT_EQ(s.data.initMEGData(1, static_cast<int>(s.nSns), samples), 1);
+    s.data.getMEGRecordInfoqv()->sampleRate = 1000.0;
+    CMDTrialqv* trial = s.data.getTrialqv(0);
+    ASSERT_NE(trial, nullptr);
+    for (int j = 0; j < s.nSns; ++j) {
+      double* x = trial->getChannel(j)->getDataWave();
+      for (int64_t t = 0; t < samples; ++t)
+        x[t] = (1.0 + 0.25 * t) * b[(t % 3) * s.nSns + j] + (offset ? offset(t) : 0.0);
+    }
+    s.pipe.setMEGDataqv(&s.data);
+    s.pipe.windowEnd[0] = samples - 1;
+    s.pipe.scanMode = mode;
+    s.pipe.sliceCount[0] = slices;
+    s.pipe.stopFlag = &stop;
+    ASSERT_EQ(s.pipe.checkSamSettings(), 1);
+    s.setUp();
+    engine.setSettings(&s.pipe);
+  }
+
+  std::vector<CVolumSourcImagqv*> images() {
+    std::vector<CVolumSourcImagqv*> out;
+    CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
+    if (face == nullptr) return out;
+    for (int i = 0; i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+    return out;
+  }
+};
+
+std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+std::vector<double> scanOnce(int64_t samples, int64_t mode, int64_t slices, int threads,
+                             std::function<double(int64_t)> offset = nullptr, CString* report = nullptr) {
+  EegRun r;
+  r.build(samples, mode, slices, offset);
+  r.engine.m_nThreads = threads;
+  EXPECT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+  if (report != nullptr) *report = r.engine.m_strReport;
+  const auto images = r.images();
+  EXPECT_EQ(images.size(), 1u);
+  if (images.empty()) return {};
+  EXPECT_NE(images[0]->notes.Find(mode == CEEGVolumLocal::kScanRealTime ? "ActRtm" : "ActAcm"), -1);
+  return samplesOf(images[0]);
+}
+
+}  // namespace
+
+TEST(EEGSrcScanCai, RealTimeImagesAreThePipelinesOnAnyThreadCountAndPeakOnTheSource) {
+  eegscan::Eeg58Scan direct;
+  direct.build();
+  direct.pipe.momDirPrcs.m_bMatchCorrect = 0;
+  direct.setUp();
+  const std::vector<double> gof0 = direct.gofAt(0);
+  ASSERT_FALSE(gof0.empty());
+  CString report;
+  const std::vector<double> one = scanOnce(3, CEEGVolumLocal::kScanRealTime, 3, 1, nullptr, &report);
+  const std::vector<double> eight = scanOnce(3, CEEGVolumLocal::kScanRealTime, 3, 8);
+  ASSERT_FALSE(one.empty());
+  ASSERT_EQ(one.size(), eight.size());
+  EXPECT_EQ(std::memcmp(one.data(), eight.data(), one.size() * sizeof(double)), 0) << "bitwise on 1 and 8 threads";
+  EXPECT_EQ(report.Find("Source scan for current trial"), 0);
+  const int64_t nVox = direct.nVox;
+  // Sample 0 is the fixture's sample 0 unscaled: the pipeline's own fit.
+  for (int64_t v = 0; v < nVox; ++v) ASSERT_EQ(one[static_cast<size_t>(v * kPoints + 2)], gof0[static_cast<size_t>(v)]) << v;
+  const int64_t source = static_cast<int64_t>(direct.eeg.number("source"));
+  for (int64_t slice = 0; slice < 3; ++slice) {
+    const double* x = one.data() + slice * kPoints * nVox;
+    int64_t peak = 0;
+    for (int64_t v = 0; v < nVox; ++v)
+      if (x[v * kPoints + 2] > x[peak * kPoints + 2]) peak = v;
+    EXPECT_EQ(peak, source) << "slice " << slice;
+    EXPECT_NEAR(x[source * kPoints + 2], 100.0, 1e-7);
+  }
+  // Another reference electrode adds the same value to every electrode: the average reference
+  // on both sides removes it, so the fits stay.
+  const std::vector<double> shifted =
+      scanOnce(3, CEEGVolumLocal::kScanRealTime, 3, 4, [](int64_t t) { return 3e-6 * (t + 1); });
+  ASSERT_EQ(shifted.size(), one.size());
+  double worst = 0.0;
+  for (size_t i = 2; i < one.size(); i += kPoints) worst = std::max(worst, std::fabs(shifted[i] - one[i]));
+  EXPECT_LT(worst, 1e-9);
+}
+
+TEST(EEGSrcScanCai, FoldedSlicesAreMeansOfTheirOwnSamples) {
+  // 10 samples with step 4: samples j, j+4, j+8 fold onto slice j (3, 3, 2, 2 samples).
+  const int64_t samples = 10, n = 7;
+  const std::vector<double> rt = scanOnce(samples, CEEGVolumLocal::kScanRealTime, samples, 1);
+  ASSERT_FALSE(rt.empty());
+  const int64_t nVox = static_cast<int64_t>(rt.size()) / (kPoints * samples);
+  const std::vector<double> img = scanOnce(samples, CEEGVolumLocal::kScanAccumulation, 4, 8);
+  ASSERT_EQ(img.size(), static_cast<size_t>(4 * nVox * kPoints));
+  const std::vector<std::vector<int64_t>> members = {{0, 4, 8}, {1, 5, 9}, {2, 6}, {3, 7}};
+  double worstSum = 0.0, worstBest = 0.0;
+  for (int64_t s = 0; s < 4; ++s) {
+    for (int64_t v = 0; v < nVox; ++v) {
+      for (int64_t k = 0; k < n; ++k) {
+        double sum = 0.0, best = 0.0;
+        for (int64_t t : members[static_cast<size_t>(s)]) {
+          const double x = rt[static_cast<size_t>(t * nVox * kPoints + v * kPoints + k)];
+          sum += x;
+          best = std::max(best, x);
+        }
+        const double mean = sum / static_cast<double>(members[static_cast<size_t>(s)].size());
+        const double* r = img.data() + s * nVox * kPoints + v * kPoints;
+        worstSum = std::max(worstSum, std::fabs(r[n + k] - mean) / std::max(1.0, std::fabs(mean)));
+        worstBest = std::max(worstBest, std::fabs(r[k] - best));
+      }
+    }
+  }
+  EXPECT_LT(worstSum, 1e-12);
+  EXPECT_EQ(worstBest, 0.0);
+}
+
+TEST(EEGSrcScanCai, AStoppedRunAttachesNothingAndSaysSo) {
+  EegRun r;
+  r.build(3, CEEGVolumLocal::kScanRealTime, 3);
+  r.engine.m_nThreads = 4;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  r.stop = 1;
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+  EXPECT_TRUE(r.engine.m_bStopped);
+  EXPECT_NE(r.engine.m_strReport.Find("stopped"), -1);
+  EXPECT_TRUE(r.images().empty());
+  EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+}
+
+TEST(EEGSrcScanCai, SetUpRefusesWhatCannotBeScanned) {
+  const struct {
+    const char* what;
+    void (*change)(CEEGVolumLocalqvTimeqv&);
+    const char* message;
+  } cases[] = {
+      {"minimum norm", [](CEEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
+      {"other algorithm", [](CEEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
+      {"pattern match", [](CEEGVolumLocalqvTimeqv& p) { p.matchType = 3; }, "This pattern match is not available"},
+      {"filter per trial", [](CEEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
+      {"trial selection", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
+      {"marker class", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
+      {"sequence", [](CEEGVolumLocalqvTimeqv& p) { p.scanMode = 2; }, "Only the real-time and accumulation"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EegRun r;
+    r.build(3, CEEGVolumLocal::kScanRealTime, 3);
+    c.change(r.s.pipe);
+    EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
+    EXPECT_EQ(r.engine.m_strReport.Find(c.message), 0) << r.engine.m_strReport;
+    EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0) << "no run without set-up";
+    EXPECT_TRUE(r.images().empty());
+  }
+  EegRun r;
+  r.build(3, CEEGVolumLocal::kScanRealTime, 3);
+  srcscan::setMemoryLimitForTests(1000.0);  // bytes
+  EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
+  srcscan::setMemoryLimitForTests(0.0);
+  EXPECT_EQ(r.engine.m_strReport.Find("Not enough memory for the source scan"), 0);
+  EXPECT_EQ(r.engine.initMNE(), 1);
+}
+
+TEST(DlgSetupEegCai, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {
+  EegRun r;
+  r.build(3, CEEGVolumLocal::kScanRealTime, 3);
+  r.s.pipe.normVoxLfRms = 0;
+  ASSERT_EQ(r.engine.setupCAAI(), 1);
+  CDlgSetupEegCai& d = *r.engine.getDlgSetup();
+  EXPECT_EQ(testsupport::itemsOf(d, CDlgSetupEegCai::IDC_SUM_MODE).size(), 2u);
+  EXPECT_EQ(testsupport::checkOf(d, CDlgSetupEegCai::IDC_NORMAL_TRIAL), 0);
+  testsupport::chooseItem(d, CDlgSetupEegCai::IDC_SUM_MODE, 1);
+  EXPECT_EQ(r.engine.m_nSumMode, 1);
+  {
+    testsupport::MessageBoxRecorder boxes(IDOK);
+    testsupport::clickButton(d, CDlgSetupEegCai::IDC_SETUP_MNEX);
+    EXPECT_EQ(boxes.count(), 0u) << "there is no minimum-norm scan to set up";
+  }
+  const double before = r.s.pipe.mdTrial->getChannel(0)->getDataWave()[1];
+  testsupport::clickButton(d, CDlgSetupEegCai::IDC_TEST_NORM);
+  EXPECT_EQ(r.s.pipe.mdTrial->getChannel(0)->getDataWave()[1], before) << "the trial's samples stay";
+  EXPECT_GT(r.s.pipe.normFactor, 0.0);
+  EXPECT_NE(r.s.pipe.normFactor, 1.0);
+  testsupport::setChecked(d, CDlgSetupEegCai::IDC_NORMAL_TRIAL, 1);
+  testsupport::clickButton(d, IDCANCEL);
+  EXPECT_EQ(r.s.pipe.normVoxLfRms, 0);
+  ASSERT_EQ(r.engine.setupCAAI(), 1);
+  EXPECT_EQ(r.engine.getDlgSetup(), &d);
+  testsupport::setChecked(d, CDlgSetupEegCai::IDC_NORMAL_TRIAL, 1);
+  testsupport::clickButton(d, IDOK);
+  EXPECT_EQ(r.s.pipe.normVoxLfRms, 1);
+}

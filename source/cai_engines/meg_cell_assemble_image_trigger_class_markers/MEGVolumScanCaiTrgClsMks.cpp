@@ -1,0 +1,299 @@
+// The root and the two scans of one trial of the marker scan engine: settings access, the
+// computation note, the per-thread pipeline copies, the usable marks of a trial and the voxel
+// pass over one mark's slice.
+#include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <chrono>
+
+struct CMEGVolumScanCaiTrgClsMks::Worker {
+  CMEGVolumLocalTrgClsMksqvTimeqv pipe;
+  std::vector<double> row;
+};
+
+CMEGVolumScanCaiTrgClsMks::CMEGVolumScanCaiTrgClsMks() = default;
+CMEGVolumScanCaiTrgClsMks::~CMEGVolumScanCaiTrgClsMks() = default;
+
+int CMEGVolumScanCaiTrgClsMks::setSettings(CMEGVolumLocalTrgClsMksqvTimeqv* pipeline) {
+  m_pPipeline = pipeline;
+  return 1;
+}
+
+int CMEGVolumScanCaiTrgClsMks::getSrcCmpNote(CString& note) const {
+  const CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  if (p == nullptr) {
+    note += CString("No information is available");
+    return 0;
+  }
+  CString line;
+  if (p->timInvData != nullptr) {
+    int64_t fwd = 0, inv = 0, lf = 0;
+    p->getSnsLfd4SA(fwd, inv, lf);
+    line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", fwd, inv, lf);
+    note += line;
+  }
+  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
+  note += line;
+  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
+  note += line;
+  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
+  note += line;
+  if (p->markerData != nullptr) {
+    __int64 low = 0, high = 0, mean = 0;
+    p->markerData->getTrgPtsShft2Syn(low, high, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
+    note += line;
+  }
+  return 1;
+}
+
+int64_t CMEGVolumScanCaiTrgClsMks::correctStepScale(int64_t length, int64_t& step) {
+  if (step <= 0) step = 1;
+  if (step > length) step = length;
+  return step;
+}
+
+int CMEGVolumScanCaiTrgClsMks::threads() const {
+  return m_nThreads > 0 ? std::min(m_nThreads, 64) : srcscan::defaultScanThreads();
+}
+
+int CMEGVolumScanCaiTrgClsMks::makeWorkers() {
+  m_workers.clear();
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  if (p == nullptr || p->timInvData == nullptr) return 0;
+  const int n = threads();
+  for (int t = 0; t < n; ++t) {
+    auto w = std::make_unique<Worker>();
+    CMEGVolumLocalTrgClsMksqvTimeqv& c = w->pipe;
+    if (!c.setSettings(p)) return 0;
+    // What setSettings leaves out: the marks, the slices, the operators and the image values.
+    c.markerData = p->markerData;
+    c.trialSelectMode = p->trialSelectMode;
+    c.sliceMode = p->sliceMode;
+    c.samplesBefore = p->samplesBefore;
+    c.samplesAfter = p->samplesAfter;
+    c.allMarksOneImage = p->allMarksOneImage;
+    c.filterMode = p->filterMode;
+    c.inverse = p->inverse;
+    c.momToBcmp = p->momToBcmp;
+    c.momDirPrcs = p->momDirPrcs;
+    c.voxelStore = p->voxelStore;
+    c.pointsPerVoxel = p->pointsPerVoxel;
+    c.infDialog = nullptr;  // the copies stay silent; the engine reports
+    c.infText = nullptr;
+    c.autoConfirm = 1;
+    if (!c._60bInitWavMtx4MomBcmp(nullptr)) return 0;
+    c.voxelStore.accumulateSelect();
+    w->row.assign(static_cast<size_t>(std::max<int64_t>(p->pointsPerVoxel, 1)), 0.0);
+    m_workers.push_back(std::move(w));
+  }
+  return 1;
+}
+
+void CMEGVolumScanCaiTrgClsMks::clearWorkers() { m_workers.clear(); }
+
+CMEGVolumLocalTrgClsMksqvTimeqv* CMEGVolumScanCaiTrgClsMks::snapshot() const {
+  return m_workers.empty() ? nullptr : &m_workers.front()->pipe;
+}
+
+std::vector<CMEGVolumScanCaiTrgClsMks01aGridScanTimData::Usable> CMEGVolumScanCaiTrgClsMks01aGridScanTimData::usableMarks(
+    CMDTrialqv* trial, int index, CMarkerData* marks) {
+  std::vector<Usable> out;
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = snapshot();
+  if (p == nullptr || trial == nullptr || marks == nullptr) return out;
+  const int64_t count = marks->getTotalTrgMrkPts4Trial(index);
+  for (int64_t e = 0; e < count; ++e) {
+    const MarkTrigClass* mark = marks->getMarkPt4TrlMid(index, e);
+    if (mark == nullptr) continue;
+    ++m_nScannedMarks;
+    const int64_t d = p->checkDataSlices(trial, mark);
+    // A slice cut by the trial's first or last sample is shorter than the mark's window.
+    if (d <= 0 || !p->_60bInitWavMtx4MomBcmp(mark) || d != p->curSliceSize) {
+      ++m_nSkippedMarks;
+      continue;
+    }
+    int64_t begin = 0, end = 0, x = 0, y = 0, z = 0;
+    if (!p->getTrlSelectID2DataBES(trial, mark, begin, end, x, y, z) || end - begin + 1 != d) {
+      ++m_nSkippedMarks;
+      continue;
+    }
+    out.push_back({mark, begin, d});
+  }
+  return out;
+}
+
+std::unique_ptr<CVolumSourcImagqv> CMEGVolumScanCaiTrgClsMks01aGridScanTimData::newImage(int64_t slices) {
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  CMEGVolumLocalTrgClsMksqvTimeqv* settings = snapshot();
+  if (p == nullptr || settings == nullptr || settings->timInvData == nullptr) return nullptr;
+  CString message;
+  const double bytes = srcscan::imageBytes(settings->timInvData->getNumVxl(), settings->pointsPerVoxel, slices, 1);
+  if (!srcscan::checkScanMemory(bytes, "the source image of the marks", message)) {
+    m_strReport = message;
+    p->showMessage(message);
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(settings->_91getSam4Default(-1, slices));
+  if (!image) {
+    p->showMessage(CString("creating volumetric source storage failed, is there enough memory?! \n"));
+    return nullptr;
+  }
+  getSrcCmpNote(image->notes);
+  return image;
+}
+
+int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::markPass(CMDTrialqv* trial, const Usable& u, CVolumSourcImagqv* image,
+                                                          std::atomic<int64_t>& values) {
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  for (auto& w : m_workers)
+    if (!w->pipe._60bInitWavMtx4MomBcmp(u.mark)) return 0;
+  const int64_t voxels = std::min(p->timInvData->getNumVxl(), image->getSizeWHD());
+  const int64_t points = image->getDataPts4Voxel(), slices = image->getTimeSliceTotal();
+  const int64_t perSlice = points * image->getSizeWHD();
+  const int64_t rows = std::min(u.length, slices);
+  std::atomic<int64_t> failed{0}, done{0};
+  auto last = std::chrono::steady_clock::now();
+  const int ok = srcscan::parallelVoxelPass(voxels, static_cast<int>(m_workers.size()), 16, p->stopFlag,
+                                            [&](int t, int64_t v) {
+    Worker& w = *m_workers[static_cast<size_t>(t)];
+    CMEGVolumLocalTrgClsMksqvTimeqv& c = w.pipe;
+    const CFISrcSnsLf* record = c.timInvData->getVxlSnsLf4VxlID(v);
+    if (record == nullptr || record->isVoxOut()) return;
+    if (!c._61aGetTimSnsMtx4SrcTrlSlc(v, trial, u.mark) || c.curSliceSize != u.length) {
+      failed++;
+      return;
+    }
+    int64_t n = 0;
+    for (int64_t l = 0; l < rows; ++l) {
+      if (!c._62GetMom4LfdTimData(v, u.mark, l)) continue;
+      int64_t count = points;
+      if (c._81GetMatchCgcMn4BmeaBcmp(v, u.mark, u.begin + l, l, count, w.row.data()) <= 0) continue;
+      if (c.voxelStore.srcImgStorBestAcm(v * points + l * perSlice, image, count, w.row.data()) > 0) n = count;
+    }
+    if (n > 0) values.store(n, std::memory_order_relaxed);
+    const int64_t finished = ++done;
+    if (t == 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last >= std::chrono::milliseconds(100)) {
+        last = now;
+        p->updateProgressInf(voxels, finished);
+      }
+    }
+  });
+  m_nFailedVoxels += failed.load();
+  if (!ok) m_bStopped = true;
+  return ok;
+}
+
+void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::noteWindow(CVolumSourcImagqv* image, int64_t begin,
+                                                            int64_t end) const {
+  // Without a sampling rate the latencies stay 0 (asking for them would open a message box on
+  // the worker thread).
+  CMEGDataqv* data = m_pPipeline->megData;
+  const bool timed = data != nullptr && data->getMEGRecordInfoqv()->sampleRate > 0.0;
+  const double a = timed ? data->getLatency4ptSecond(begin) * 1000.0 : 0.0;
+  const double b = timed ? data->getLatency4ptSecond(end) * 1000.0 : 0.0;
+  CString line;
+  line.Format("Window:%I64d %I64d (%.3f %.3f ms)\n", begin, end, a, b);
+  image->notes += line;
+}
+
+void CMEGVolumScanCaiTrgClsMks01aGridScanTimData::divideSums(CVolumSourcImagqv* image, int64_t n,
+                                                            const std::vector<double>& hits) {
+  const int64_t points = image->getDataPts4Voxel(), voxels = image->getSizeWHD();
+  const int64_t slices = std::min<int64_t>(image->getTimeSliceTotal(), static_cast<int64_t>(hits.size()));
+  if (n < 1) return;
+  for (int64_t s = 0; s < slices; ++s) {
+    const double d = hits[static_cast<size_t>(s)];
+    double* slice = image->getTimeVoxelPt() + s * voxels * points;
+    for (int64_t v = 0; v < voxels; ++v) {
+      double* r = slice + v * points;
+      for (int64_t j = n; j < std::min(2 * n, points); ++j) r[j] = d > 0.0 ? r[j] / d : 0.0;
+    }
+  }
+}
+
+namespace {
+
+void filterBand(CMEGDataqv* data, double& low, double& high) {
+  low = high = 0.0;
+  if (data != nullptr) data->getFilterRange(low, high);
+}
+
+}  // namespace
+
+int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_OneEvt1Src(CMDTrialqv* trial, int index,
+                                                                             CMarkerData* marks) {
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || marks == nullptr || p->timInvData == nullptr || m_workers.empty()) return 0;
+  const std::vector<Usable> usable = usableMarks(trial, index, marks);
+  if (usable.empty()) return 0;
+  double low = 0.0, high = 0.0;
+  filterBand(p->megData, low, high);
+  const int64_t count = static_cast<int64_t>(usable.size());
+  for (int64_t e = 0; e < count; ++e) {
+    const Usable& u = usable[static_cast<size_t>(e)];
+    CString prefix;
+    prefix.Format("VolumSourceScan(TimeData) Events:%I64d->%I64d:", count, e);
+    p->progressPrefix = prefix;
+    std::unique_ptr<CVolumSourcImagqv> image = newImage(u.length);
+    if (!image || image->getTimeVoxelPt() == nullptr) return 0;
+    for (auto& w : m_workers) w->pipe.voxelStore.m_sdSkewKurt.reset();
+    std::atomic<int64_t> n{0};
+    const int ok = markPass(trial, u, image.get(), n);
+    divideSums(image.get(), n.load(), std::vector<double>(static_cast<size_t>(u.length), 1.0));
+    image->setFreqRange(low, high);
+    noteWindow(image.get(), u.begin, u.begin + u.length - 1);
+    image->notes += CString("One event one source\n");
+    m_pending.push_back(std::move(image));
+    if (!ok) return m_bStopped ? 1 : 0;
+  }
+  return 1;
+}
+
+int CMEGVolumScanCaiTrgClsMks01aGridScanTimData::grdScanWav01TrlSrc_AllEvt1Src(CMDTrialqv* trial, int index,
+                                                                             CMarkerData* marks) {
+  CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || marks == nullptr || p->timInvData == nullptr || m_workers.empty()) return 0;
+  const std::vector<Usable> usable = usableMarks(trial, index, marks);
+  if (usable.empty()) return 0;
+  int64_t slices = 0, first = usable[0].begin, last = usable[0].begin + usable[0].length - 1;
+  for (const Usable& u : usable) slices = std::max(slices, u.length);
+  std::unique_ptr<CVolumSourcImagqv> image = newImage(slices);
+  if (!image || image->getTimeVoxelPt() == nullptr) return 0;
+  // The statistics run over the samples of every mark the image pools.
+  for (auto& w : m_workers) w->pipe.voxelStore.m_sdSkewKurt.reset();
+  std::vector<double> hits(static_cast<size_t>(slices), 0.0);
+  std::atomic<int64_t> n{0};
+  const int64_t count = static_cast<int64_t>(usable.size());
+  for (int64_t e = 0; e < count; ++e) {
+    const Usable& u = usable[static_cast<size_t>(e)];
+    CString prefix;
+    prefix.Format("VolumSourceScan(TimeData) Events:%I64d->%I64d:", count, e);
+    p->progressPrefix = prefix;
+    const int ok = markPass(trial, u, image.get(), n);
+    if (!ok) {
+      if (m_bStopped) return 1;  // nothing of this trial is attached
+      return 0;
+    }
+    for (int64_t l = 0; l < u.length; ++l) hits[static_cast<size_t>(l)] += 1.0;
+    first = std::min(first, u.begin);
+    last = std::max(last, u.begin + u.length - 1);
+  }
+  divideSums(image.get(), n.load(), hits);
+  double low = 0.0, high = 0.0;
+  filterBand(p->megData, low, high);
+  image->setFreqRange(low, high);
+  noteWindow(image.get(), first, last);
+  image->notes += CString("All event to one source \n");
+  m_pending.push_back(std::move(image));
+  return 1;
+}

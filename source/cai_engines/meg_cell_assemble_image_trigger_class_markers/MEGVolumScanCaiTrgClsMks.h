@@ -1,0 +1,140 @@
+// The cell-assembly imaging scan engine for MEG waveform data around the marks of a trigger,
+// marker or classifier class: in every trial it scans the slice of each mark of the class that
+// falls in that trial, through the marker pipeline, and makes one image per mark or one image
+// for all marks of the trial. An image has one time slice per sample of its marks' slices.
+//
+// A mark whose slice is cut by the trial's first or last sample is skipped and counted. A run
+// takes a snapshot of the pipeline's settings: one private copy of the pipeline per thread
+// (sharing the read-only inverse data), so voxels run in parallel without locks and images are
+// the same for any thread count. A trial's images are attached only once the whole trial is
+// scanned: a stopped run attaches nothing of the trial it stopped in, and says "stopped".
+#pragma once
+
+#include "afx/String.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMarkerData;
+class CMDTrialqv;
+class CMEGVolumLocalTrgClsMksqvTimeqv;
+class CVolumSourcImagqv;
+struct MarkTrigClass;
+
+class CMEGVolumScanCaiTrgClsMks {
+ public:
+  enum { kPatternMatch = 0, kMinimumNorm = 1 };
+
+  CMEGVolumScanCaiTrgClsMks();
+  CMEGVolumScanCaiTrgClsMks(const CMEGVolumScanCaiTrgClsMks&) = delete;
+  CMEGVolumScanCaiTrgClsMks& operator=(const CMEGVolumScanCaiTrgClsMks&) = delete;
+  ~CMEGVolumScanCaiTrgClsMks();
+
+  int setSettings(CMEGVolumLocalTrgClsMksqvTimeqv* pipeline);
+  // Appends the computation note; "No information is available" and 0 without a pipeline.
+  int getSrcCmpNote(CString& note) const;
+  // 1 when a pipeline is set (the marks size the slices; there is no window check).
+  int dataSize2CaiScaleStep() const { return m_pPipeline != nullptr ? 1 : 0; }
+  static int64_t correctStepScale(int64_t length, int64_t& step);
+  // The marker scan normalises nothing; 0.
+  int normTrlData(CMDTrialqv*) { return 0; }
+
+  CMEGVolumLocalTrgClsMksqvTimeqv* m_pPipeline = nullptr;  // not owned
+  int32_t m_nSumMode = 0;                                   // kept; the scans do not read it
+  // Threads of the voxel pass (0: the machine's, at most 8).
+  int m_nThreads = 0;
+  // 1 while the trial loop runs.
+  std::atomic<int32_t> m_bProcessing{0};
+
+  // The outcome of the last run.
+  int64_t m_nScannedTrials = 0;
+  int64_t m_nSucceededTrials = 0;
+  int64_t m_nScannedMarks = 0;
+  int64_t m_nSkippedMarks = 0;  // marks whose slice reaches past the trial's first or last sample
+  int64_t m_nFailedVoxels = 0;  // voxel scans that could not take a mark's data
+  bool m_bStopped = false;
+  CString m_strReport;  // the last run's closing text or the reason it was refused
+
+ protected:
+  struct Worker;
+  // One pipeline copy per thread; 0 when one cannot be made.
+  int makeWorkers();
+  void clearWorkers();
+  int threads() const;
+  // The settings of this run: the first thread's copy of the pipeline (null before set-up).
+  // Slices, marks and modes are read there, so changes to the front end's pipeline during a
+  // run do not reach it.
+  CMEGVolumLocalTrgClsMksqvTimeqv* snapshot() const;
+
+  std::vector<std::unique_ptr<Worker>> m_workers;
+  // The images of the trial being scanned, attached when the trial is done.
+  std::vector<std::unique_ptr<CVolumSourcImagqv>> m_pending;
+};
+
+class CMEGVolumScanCaiTrgClsMks00VoxelProducStore : public CMEGVolumScanCaiTrgClsMks {};
+
+class CMEGVolumScanCaiTrgClsMks01aGridScanTimData : public CMEGVolumScanCaiTrgClsMks00VoxelProducStore {
+ public:
+  // The scans of one trial (its index in the dataset) for the marks of `marks` in it: one
+  // image per usable mark, or one image for all of them. 0 when the trial has no usable mark,
+  // an image cannot be made or the pipeline lacks its inverse data; 1 otherwise, also when
+  // stopped (m_bStopped tells). The images wait in m_pending.
+  int grdScanWav01TrlSrc_OneEvt1Src(CMDTrialqv* trial, int index, CMarkerData* marks);
+  int grdScanWav01TrlSrc_AllEvt1Src(CMDTrialqv* trial, int index, CMarkerData* marks);
+
+ protected:
+  struct Usable {
+    const MarkTrigClass* mark;
+    int64_t begin, length;
+  };
+  // The marks of the trial whose whole slice lies inside it, with the skipped ones counted.
+  std::vector<Usable> usableMarks(CMDTrialqv* trial, int index, CMarkerData* marks);
+  // A new zeroed image of `slices` slices with the computation note; null (with the message)
+  // when it cannot be made or does not fit into the memory.
+  std::unique_ptr<CVolumSourcImagqv> newImage(int64_t slices);
+  // Every voxel in use for the mark's slice into image, best-accumulated at slice l; 0 when
+  // stopped.
+  int markPass(CMDTrialqv* trial, const Usable& mark, CVolumSourcImagqv* image, std::atomic<int64_t>& values);
+  // The window of the marks as text on the image (sample points and latencies in ms).
+  void noteWindow(CVolumSourcImagqv* image, int64_t begin, int64_t end) const;
+  // Positions n..2n-1 of every record of slice s divided by hits[s] (0 where it is 0).
+  static void divideSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& hits);
+};
+
+class CMEGVolumScanCaiTrgClsMks02aGridScanmnx : public CMEGVolumScanCaiTrgClsMks01aGridScanTimData {};
+class CMEGVolumScanCaiTrgClsMks02bGridScanMtx : public CMEGVolumScanCaiTrgClsMks02aGridScanmnx {};
+
+class CMEGVolumScanCaiTrgClsMks04GridScan : public CMEGVolumScanCaiTrgClsMks02bGridScanMtx {
+ protected:
+  int caiGridScan03SelectMethods(CMDTrialqv* trial, int index, CMarkerData* marks);
+};
+
+class CMEGVolumScanCaiTrgClsMks07Filter : public CMEGVolumScanCaiTrgClsMks04GridScan {
+ protected:
+  // The images of one trial, attached to it only when the whole trial was scanned.
+  int filterGridScanCrnt(CMDTrialqv* trial, int index, CMarkerData* marks);
+};
+
+class CMEGVolumScanCaiTrgClsMks08Trials : public CMEGVolumScanCaiTrgClsMks07Filter {
+ public:
+  int getCheck1stTrl4InitFwdInvData();
+  // The trial loop over the trials of the selection type; the document's current trial stays.
+  int gridSrcScan01AllTrials();
+};
+
+class CMEGVolumScanCaiTrgClsMksqv : public CMEGVolumScanCaiTrgClsMks08Trials {
+ public:
+  CMEGVolumScanCaiTrgClsMksqv() = default;
+
+  // There is nothing to set up; 1.
+  int setupCAAI() { return 1; }
+  // Lead fields, inverse lead fields, marker check, operators, work matrices and matcher of the
+  // pipeline; refuses what it cannot run and scans beyond the memory.
+  int gridSrcScanInit();
+  // gridSrcScanInit, then the trial loop; "Initializing scan error!" when the first fails.
+  int gridSrcScan();
+  // The checks of gridSrcScanInit after the pipeline's preparation: settings, memory, copies.
+  int gridSrcScanPrepared();
+};
