@@ -31,10 +31,8 @@ enum : int {
   IDC_LINK_THRESHOLD = 3037, IDC_MAX_LINK = 3036, IDC_TOP = 3038, IDC_FIT_TOP = 3326,
 };
 inline constexpr UINT_PTR kAnimationTimer = 100;
-// The contour window's menu (2133 in the original resources) is registered under a number of
-// its own: the spectrum map's menu holds 2133 in the one table of menus, and the first one
-// registered would stand for both.
-inline constexpr UINT IDM_CONTOUR_MENU = 52133, ID_SHOW_HEAD_SHAPE = 32774;
+// The contour window's menu; the spectrum map's menu of another library has the same number.
+inline constexpr UINT IDM_CONTOUR_MENU = 2133, ID_SHOW_HEAD_SHAPE = 32774;
 }  // namespace spctmcxcdlg
 
 class CDlgSpctmCxcMapFrame : public CDialogEx {

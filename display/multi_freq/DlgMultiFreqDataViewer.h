@@ -46,10 +46,8 @@ class CDlgMultiFreqDataViewer : public CDialogEx {
  public:
   enum { IDD = 21102 };
   enum : UINT {
-    // The viewer's menu (21003 in the original resources) under a number of its own: the
-    // multi-wave viewer's menu holds 21003 in the one table of menus, and the first one
-    // registered would stand for both.
-    IDM_MENU = 52103,
+    // The multi-wave viewer's menu, in another library, has the same number.
+    IDM_MENU = 21003,
     IDC_DISPLAY = 21000,
     IDC_ADD_WAVE = 21004,
     IDC_REFRESH = 21005,
