@@ -8,6 +8,8 @@
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
 
+#include "afx/MessageBox.h"
+
 #include <algorithm>
 #include <new>
 #include <vector>
@@ -510,7 +512,9 @@ void CDlgIcaWaveViewer::OnSelect() {
 }
 
 void CDlgIcaWaveViewer::OnManager() {
-  if (view.refresh()) view.curIca->showDlgIcaManager(&view);
+  if (!view.refresh()) return;
+  if (bindManager) bindManager(view.curIca);
+  view.curIca->showDlgIcaManager(&view);
 }
 
 void CDlgIcaWaveViewer::OnShowAll() {
@@ -543,6 +547,7 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
     viewer->Create(CDlgIcaWaveViewer::IDD, nullptr);
   }
   CDlgIcaWaveViewer& v = *viewer;
+  v.bindManager = [this, list](CFaceIcaqv* face) { bindIcaManager(face, list); };
   v.dataSetList = list;
   v.view.dataSetList = list;
   v.view.drawer = drawer.get();
@@ -568,4 +573,28 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
   v.redrawView();
   v.SetForegroundWindow();
   return 1;
+}
+
+void CFaceShowIca2Dqv::bindIcaManager(CFaceIcaqv* face, CArrayMEDataSetqv* list) {
+  if (!face) return;
+  const std::weak_ptr<int> life = alive;
+  face->managerHost.isBusy = [list, life] {
+    if (life.expired()) return false;
+    for (int i = 0; list && i < list->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = list->getSessionData(i); d && d->getProcessing()) return true;
+    return false;
+  };
+  face->managerHost.showEntry = [this, list, life](CFaceIcaqv& f, int) {
+    if (life.expired()) {
+      AfxMessageBox("The document of these ICA data is closed.");
+      return 0;
+    }
+    CMEGDataqv* d = list ? list->getSessionData(-1) : nullptr;
+    CMDTrialqv* t = d ? d->getTrialqv(-1) : nullptr;
+    if (!t || t->getFaceIca(0) != static_cast<void*>(&f)) {
+      AfxMessageBox("The trial of these ICA data is not the current trial: please make it current first.");
+      return 0;
+    }
+    return showDlgIcaWave(list);
+  };
 }
