@@ -7,6 +7,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
+#include "ui/DlgPenSetup.h"
 
 #include "afx/MessageBox.h"
 
@@ -343,6 +344,7 @@ void CDlgIcaSelect::OnOK() {
 
 BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CDialog)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_REFRESH, &CDlgIcaWaveViewer::OnRefresh)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SET_PEN, &CDlgIcaWaveViewer::OnSetPen)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SELECT, &CDlgIcaWaveViewer::OnSelect)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_MANAGER, &CDlgIcaWaveViewer::OnManager)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SHOW_ALL, &CDlgIcaWaveViewer::OnShowAll)
@@ -504,6 +506,19 @@ int CDlgIcaWaveViewer::apply() {
 }
 
 void CDlgIcaWaveViewer::OnRefresh() { apply(); }
+
+void CDlgIcaWaveViewer::OnSetPen() {
+  if (!view.drawer || !view.refresh() || !view.curIca->getIcaData(-1)) return;
+  CPen& pen = view.drawer->tracePen;
+  LOGPEN before{};
+  pen.GetLogPen(&before);
+  // The dialog changes the pen as the user edits it; a cancelled edit puts the old pen back.
+  CPenSetupqv setup;
+  if (setup.setupPen(&pen, &view) == 0) {
+    pen.DeleteObject();
+    pen.CreatePenIndirect(&before);
+  }
+}
 
 void CDlgIcaWaveViewer::OnSelect() {
   CDlgIcaSelect select(this);

@@ -129,6 +129,7 @@ class CDlgIcaWaveViewer : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   afx_msg void OnRefresh();
+  afx_msg void OnSetPen();
   afx_msg void OnSelect();
   afx_msg void OnManager();
   afx_msg void OnShowAll();
