@@ -70,6 +70,7 @@ int CFaceIcaProcess::computeIcaSrc4IcaParam_CurrentTrial(CMDTrialqv* t, INT64 fi
     }
   if (!made->addIcaData(m, m, static_cast<int>(count), w.getDataPP(), params->mixing.getDataPP(), y.rows)) return 0;
   made->name = source->name + CString("Wunmix");
+  made->algorithm = CString("Trained unmixing");
   made->sampleOffset = first;
   made->endSampleOffset = first;
   face->appendIcaData(made.release());
@@ -79,20 +80,35 @@ int CFaceIcaProcess::computeIcaSrc4IcaParam_CurrentTrial(CMDTrialqv* t, INT64 fi
 int CFaceIcaProcess::trialIcaSrcSns(CMDTrialqv* source, CMDTrialqv* made) {
   auto* face = source ? static_cast<CFaceIcaqv*>(source->getFaceIca(0)) : nullptr;
   CTrialIcaDataqv* data = face ? face->getTrlIcaDataAny() : nullptr;
+  return data ? projectComponents(source, made, data, {data->currentComponent}) : 0;
+}
+
+int CFaceIcaProcess::trialIcaKeptSns(CMDTrialqv* source, CMDTrialqv* made, CTrialIcaDataqv* entry) {
+  if (!entry) return 0;
+  std::vector<int> kept;
+  for (int k = 0; k < entry->getTotalComponent(); ++k)
+    if (!entry->getComponent(k)->removeFlag) kept.push_back(k);
+  return kept.empty() ? 0 : projectComponents(source, made, entry, kept);
+}
+
+int CFaceIcaProcess::projectComponents(CMDTrialqv* source, CMDTrialqv* made, CTrialIcaDataqv* data,
+                                       const std::vector<int>& picked) {
   const CIcaParamqv* params = data ? data->getIcaParamqv() : nullptr;
-  if (!made || !params || !params->hasWunmix()) return 0;
+  if (!source || !made || !params || !params->hasWunmix() || picked.empty()) return 0;
   const INT64 N = data->getTotalSample();
-  const int k = data->currentComponent;
-  const double* wave = data->getDataWave(k);
   const CMMatrix2Dqv& a = params->mixing;
   const int T = source->getTotalChannel();
-  if (N <= 0 || !wave || !a.getDataPP() || T <= 0) return 0;
+  if (N <= 0 || !a.getDataPP() || T <= 0) return 0;
+  for (int k : picked)
+    if (!data->getDataWave(k)) return 0;
   const int n = static_cast<int>(params->channelIndices.GetSize());
   if (n > T) {
     AfxMessageBox("ICA channels and trial channels do not match!?");
     return 0;
   }
-  if (a.m_nRows < n || k < 0 || k >= a.m_nCols) return 0;
+  if (a.m_nRows < n) return 0;
+  for (int k : picked)
+    if (k < 0 || k >= a.m_nCols) return 0;
   const INT64 length = source->getTotalSample(-1);
   const INT64 at = data->sampleOffset;
   if (length <= 0 || at < 0 || at + N > length) return 0;
@@ -105,18 +121,20 @@ int CFaceIcaProcess::trialIcaSrcSns(CMDTrialqv* source, CMDTrialqv* made) {
   for (int i = 0; i < n; ++i) {
     const int c = static_cast<int>(params->channelIndices.GetAt(i));
     if (c < 0 || c >= T) continue;
-    const double g = a[i][k];
     double* row = out.data() + static_cast<size_t>(c) * length + at;
-    for (INT64 s = 0; s < N; ++s) row[s] = g * wave[s];
+    for (int k : picked) {
+      const double g = a[i][k];
+      const double* wave = data->getDataWave(k);
+      for (INT64 s = 0; s < N; ++s) row[s] += g * wave[s];
+    }
   }
   return made->setChnlWaveData(T, length, out.data());
 }
 
-int CFaceIcaProcess::icaSrc2Sns(CArrayMEDataSetqv* list, CDocument* (*newDocument)(),
-                                int (*addDatasets)(CPtrArray*, CDocument*)) {
-  CMEGDataqv* data = list ? list->getSessionData(-1) : nullptr;
-  CMDTrialqv* t = data ? data->getTrialqv(-1) : nullptr;
-  if (!t || !newDocument || !addDatasets) return 0;
+int CFaceIcaProcess::newProjectDataset(CMEGDataqv* data, CMDTrialqv* t, CDocument* (*newDocument)(),
+                                       int (*addDatasets)(CPtrArray*, CDocument*),
+                                       const std::function<int(CMDTrialqv* made)>& fill) {
+  if (!data || !t || !newDocument || !addDatasets) return 0;
   CDocument* doc = newDocument();
   if (!doc) return 0;
   if (!data->claimProcessing()) {
@@ -132,7 +150,7 @@ int CFaceIcaProcess::icaSrc2Sns(CArrayMEDataSetqv* list, CDocument* (*newDocumen
   made->setMEGRecordInfoqv(data->getMEGRecordInfoqv());
   CMDTrialqv* trial = made->makeInitTrial(t, -1, 2, made->getDatasetFiles().datasetFilePath, CString("ICA Project"));
   if (!trial) return 0;
-  if (!trialIcaSrcSns(t, trial)) {
+  if (!fill(trial)) {
     delete trial;
     return 0;
   }
@@ -149,6 +167,51 @@ int CFaceIcaProcess::icaSrc2Sns(CArrayMEDataSetqv* list, CDocument* (*newDocumen
   made.release();
   datasets.RemoveAll();
   return 1;
+}
+
+int CFaceIcaProcess::icaSrc2Sns(CArrayMEDataSetqv* list, CDocument* (*newDocument)(),
+                                int (*addDatasets)(CPtrArray*, CDocument*)) {
+  CMEGDataqv* data = list ? list->getSessionData(-1) : nullptr;
+  CMDTrialqv* t = data ? data->getTrialqv(-1) : nullptr;
+  return newProjectDataset(data, t, newDocument, addDatasets,
+                           [t](CMDTrialqv* made) { return trialIcaSrcSns(t, made); });
+}
+
+int CFaceIcaProcess::icaKept2Sns(CMEGDataqv* data, CMDTrialqv* t, CTrialIcaDataqv* entry, CDocument* (*newDocument)(),
+                                 int (*addDatasets)(CPtrArray*, CDocument*)) {
+  if (!entry) return 0;
+  return newProjectDataset(data, t, newDocument, addDatasets,
+                           [t, entry](CMDTrialqv* made) { return trialIcaKeptSns(t, made, entry); });
+}
+
+void CFaceIcaProcess::bindIcaManager(CFaceIcaqv* face, CArrayMEDataSetqv* list, CDocument* (*newDocument)(),
+                                     int (*addDatasets)(CPtrArray*, CDocument*)) {
+  if (!face) return;
+  const std::weak_ptr<int> life = alive;
+  face->managerHost.isBusy = [list, life] {
+    if (life.expired()) return false;
+    for (int i = 0; list && i < list->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = list->getSessionData(i); d && d->getProcessing()) return true;
+    return false;
+  };
+  if (!list || !newDocument || !addDatasets) {
+    face->managerHost.projectEntry = nullptr;
+    return;
+  }
+  face->managerHost.projectEntry = [list, newDocument, addDatasets, life](CFaceIcaqv& f, int entry) {
+    if (life.expired()) {
+      AfxMessageBox("The document of these ICA data is closed.");
+      return -1;
+    }
+    for (int i = 0; i < list->getTotalDataset(); ++i) {
+      CMEGDataqv* d = list->getSessionData(i);
+      CMDTrialqv* t = d ? d->getTrialqv(-1) : nullptr;
+      if (t && t->getFaceIca(0) == static_cast<void*>(&f))
+        return icaKept2Sns(d, t, f.getIcaData(entry), newDocument, addDatasets);
+    }
+    AfxMessageBox("The trial of these ICA data is not the current trial of a dataset: please make it current first.");
+    return -1;
+  };
 }
 
 int CFaceIcaProcessqv::computIca(CArrayMEDataSetqv* list, CMEGFilterqv* filter) {

@@ -117,6 +117,7 @@ int CMeIcaqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
     params->usedChannels = n;
   }
   data->name = run.algorithmIndex == 0 ? run.icaName : run.icaName + CString(" SOBI");
+  data->algorithm = CString(run.algorithmIndex == 0 ? "FastICA" : "SOBI");
   data->sampleOffset = first;
   data->endSampleOffset = first;
   CTrialIcaDataqv* stored = data.release();

@@ -465,19 +465,28 @@ void CDlgIcaSettingsBase::OnStart() {
     SetWindowText(outcome);
     return;
   }
+  // The dataset is marked as being processed for the whole run: its trials are filtered in
+  // place and get new ICA entries, so no other work, window or deletion may touch them.
+  CMEGDataqv* busyData = m_pRun->dataset;
+  if (!busyData || !busyData->claimProcessing()) {
+    AfxMessageBox("Data Processing in progress...?!");
+    return;
+  }
   stop.store(0);
   m_pRun->status = [this](const CString& text) { postStatus(text); };
   m_strTitle = CString("ICA analyzing...");
   SetWindowText(m_strTitle);
   enableRunControls(true);
   CMeIcaRun* run = m_pRun;
-  const bool started = worker.start(GetSafeHwnd(), WM_ICA_DONE, [this, run] {
+  const bool started = worker.start(GetSafeHwnd(), WM_ICA_DONE, [this, run, busyData] {
     const int ok = run->computeAllTrials();
+    busyData->setProcessing(0);
     std::lock_guard<std::mutex> lock(statusLock);
     outcome = ok ? CString("Completed ICA analysis successfully!")
                  : (run->stoppedInTrial ? run->statusText : CString("ICA analysis failed: error!\n"));
   });
   if (!started) {
+    busyData->setProcessing(0);
     enableRunControls(false);
     stop.store(1);
   }

@@ -63,6 +63,48 @@ inline double expNonPositive(double x) {
   return p * scale;
 }
 
+// Built for the machine's vector width at load time (AVX-512, AVX2 with FMA, else SSE2), so the
+// element-wise passes run as wide as the processor allows; a machine always takes the same one.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ICA_VECTOR_CLONES \
+  __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default"), optimize("O3")))
+#else
+#define ICA_VECTOR_CLONES
+#endif
+
+// One pass over a block of rows x n activations: u += bias (row-wise), the nonlinearity of u,
+// and its column sums into sums (accumulated row after row). Logistic rule: y = 1 - 2
+// logistic(u) = -tanh(u / 2). Extended rule: t = tanh(u) goes to the sums and y = signs t + u,
+// the factor of the rule's single gradient product -(y^T u).
+ICA_VECTOR_CLONES void nonlinearityPass(int rows, int n, double* __restrict u, double* __restrict y,
+                                        const double* __restrict bias, const double* __restrict signs,
+                                        double* __restrict sums, bool extended) {
+  for (int i = 0; i < n; ++i) sums[i] = 0.0;
+  for (int k = 0; k < rows; ++k) {
+    double* __restrict ur = u + static_cast<size_t>(k) * n;
+    double* __restrict yr = y + static_cast<size_t>(k) * n;
+    if (extended) {
+      for (int i = 0; i < n; ++i) {
+        const double v = ur[i] + bias[i];
+        ur[i] = v;
+        const double x = expNonPositive(-2.0 * std::fabs(v));
+        const double t = std::copysign((1.0 - x) / (1.0 + x), v);
+        sums[i] += t;
+        yr[i] = signs[i] * t + v;
+      }
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const double v = ur[i] + bias[i];
+        ur[i] = v;
+        const double x = expNonPositive(-std::fabs(v));
+        const double t = -std::copysign((1.0 - x) / (1.0 + x), v);
+        sums[i] += t;
+        yr[i] = t;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 CIcaInfomax::~CIcaInfomax() = default;
@@ -87,8 +129,10 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
   const Matrix start = w;
   Matrix old = w, delta(nn, 0.0), oldDelta(nn, 0.0), g(nn), wNext(nn);
   bias.assign(n, 0.0);
-  std::vector<double> xb(static_cast<size_t>(block) * n), u(xb.size()), y(xb.size());
-  std::vector<int64_t> perm(static_cast<size_t>(N));
+  std::vector<double> xb(static_cast<size_t>(block) * n), u(xb.size()), y(xb.size()), sums(n);
+  std::vector<int64_t> perm(static_cast<size_t>(N)), picked(static_cast<size_t>(block));
+  const size_t rowBytes = static_cast<size_t>(n) * sizeof(double);
+  constexpr int kAhead = 8;
   double change = 0, oldChange = 0;
   bool blowUp = false;
   int step = 0;
@@ -113,44 +157,35 @@ bool CIcaInfomax::trainWeights(int n, int64_t N, const double* z, std::vector<do
     if (stop && stop->load()) return false;
     std::iota(perm.begin(), perm.end(), int64_t{0});
     for (int64_t t = 0; t < N - block; t += block) {
+      // The block's samples, drawn without replacement, then gathered into one contiguous
+      // block; the rows lie anywhere in z, so each is fetched a few rows ahead of its copy.
       int64_t pool = N - t;
       for (int k = 0; k < block; ++k) {
         const uint32_t r = random.next();
         const int64_t j = static_cast<int64_t>(r % static_cast<uint64_t>(pool));
-        std::copy_n(z + perm[j] * n, n, xb.data() + static_cast<size_t>(k) * n);
+        picked[k] = perm[j];
         perm[j] = perm[pool - 1];
         --pool;
       }
-      // u = x W^T + b: one product for the whole block.
-      for (int k = 0; k < block; ++k) std::copy(bias.begin(), bias.end(), u.begin() + static_cast<size_t>(k) * n);
-      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, block, n, n, 1.0, xb.data(), n, w.data(), n, 1.0, u.data(), n);
-      if (extended) {
-        for (size_t e = 0; e < u.size(); ++e) {
-          const double x = expNonPositive(-2.0 * std::fabs(u[e]));
-          y[e] = std::copysign((1.0 - x) / (1.0 + x), u[e]);
+      for (int k = 0; k < block; ++k) {
+        if (k + kAhead < block) {
+          const char* next = reinterpret_cast<const char*>(z + picked[k + kAhead] * n);
+          for (size_t b = 0; b < rowBytes; b += 64) __builtin_prefetch(next + b);
         }
-        // G = B I - diag(signs) y^T u - u^T u.
-        cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, 1.0, y.data(), n, u.data(), n, 0.0, g.data(), n);
-        for (int i = 0; i < n; ++i)
-          for (int j = 0; j < n; ++j) g[static_cast<size_t>(i) * n + j] *= -signs[i];
-        cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, -1.0, u.data(), n, u.data(), n, 1.0, g.data(), n);
-      } else {
-        // -tanh(u / 2) = 1 - 2 logistic(u), from one exponential of -|u| (no overflow).
-        for (size_t e = 0; e < u.size(); ++e) {
-          const double x = expNonPositive(-std::fabs(u[e]));
-          y[e] = -std::copysign((1.0 - x) / (1.0 + x), u[e]);
-        }
-        cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, 1.0, y.data(), n, u.data(), n, 0.0, g.data(), n);
+        std::memcpy(xb.data() + static_cast<size_t>(k) * n, z + picked[k] * n, rowBytes);
       }
+      // u = x W^T + b: one product for the whole block, the bias added in the pass after it.
+      cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasTrans, block, n, n, 1.0, xb.data(), n, w.data(), n, 0.0, u.data(), n);
+      nonlinearityPass(block, n, u.data(), y.data(), bias.data(), signs.data(), sums.data(), extended);
+      // Logistic: G = B I + y^T u. Extended: G = B I - diag(signs) tanh(u)^T u - u^T u, one
+      // product of (signs tanh(u) + u)^T u.
+      cblas_dgemm(CblasRowMajor, CblasTrans, CblasNoTrans, n, n, block, extended ? -1.0 : 1.0, y.data(), n, u.data(), n,
+                  0.0, g.data(), n);
       for (int i = 0; i < n; ++i) g[static_cast<size_t>(i) * n + i] += block;
       wNext = w;
       cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, n, n, n, lrate, g.data(), n, w.data(), n, 1.0, wNext.data(), n);
       w.swap(wNext);
-      for (int i = 0; i < n; ++i) {
-        double s = 0;
-        for (int k = 0; k < block; ++k) s += y[static_cast<size_t>(k) * n + i];
-        bias[i] += lrate * (extended ? -2.0 * s : s);
-      }
+      for (int i = 0; i < n; ++i) bias[i] += lrate * (extended ? -2.0 * sums[i] : sums[i]);
       if (extended && extBlocks > 0 && blockNo % extBlocks == 0) {
         // Kurtosis of the activations on drawn samples gives each component's rule.
         for (int64_t k = 0; k < kurtRows; ++k) {

@@ -89,5 +89,6 @@ int CMeIcaBinqv::computeTrial(CMDTrialqv* t, INT64 first, INT64 last) {
     return 0;
   }
   postStatus(CString("Set results to Trial Ica..."));
-  return storeResult(t, e, e, count, *u, *a, *y, channels, first) ? 1 : 0;
+  const char* algorithm = fast ? "FastICA" : (extended ? "Extended Infomax" : "Infomax");
+  return storeResult(t, e, e, count, *u, *a, *y, channels, first, algorithm) ? 1 : 0;
 }

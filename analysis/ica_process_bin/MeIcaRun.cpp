@@ -84,7 +84,8 @@ int CMeIcaRun::postStatus(const CString& text) {
 CTrialIcaDataqv* CMeIcaRun::storeResult(CMDTrialqv* t, int components, int channels, INT64 samples,
                                         const std::vector<double>& unmixing, const std::vector<double>& mixing,
                                         const std::vector<double>& activations,
-                                        const std::vector<int>& channelIndex, INT64 first) {
+                                        const std::vector<int>& channelIndex, INT64 first,
+                                        const char* algorithm) {
   auto* face = static_cast<CFaceIcaqv*>(t->getFaceIca(1));
   if (!face) return nullptr;
   std::vector<double*> u(components), a(channels), y(components);
@@ -104,6 +105,7 @@ CTrialIcaDataqv* CMeIcaRun::storeResult(CMDTrialqv* t, int components, int chann
   params->usedChannels = channels;
   params->trialChannels = t->getTotalChannel();
   data->name = run.icaName;
+  data->algorithm = CString(algorithm);
   // The components' sample 0 is the window's first sample of the trial.
   data->sampleOffset = first;
   data->endSampleOffset = first;

@@ -84,10 +84,11 @@ class CMeIcaRun {
   // The channels that pass isIcaChannel, in channel order.
   std::vector<int> icaChannels(CMDTrialqv* t) const;
   // Stores a decomposition (row-major vectors) as a new entry of the trial's ICA data, with its
-  // channels, placed at first in the trial; 0 when it cannot be stored.
+  // channels and the name of the method that made it, placed at first in the trial; 0 when it
+  // cannot be stored.
   CTrialIcaDataqv* storeResult(CMDTrialqv* t, int components, int channels, INT64 samples,
                                const std::vector<double>& unmixing, const std::vector<double>& mixing,
                                const std::vector<double>& activations, const std::vector<int>& channelIndex,
-                               INT64 first);
+                               INT64 first, const char* algorithm);
   int message(const char* text);
 };

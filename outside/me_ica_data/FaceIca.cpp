@@ -2,9 +2,11 @@
 #include "outside/me_ica_data/FaceIca.h"
 
 #include "afx/Archive.h"
+#include "outside/me_ica_data/DlgIcaManager.h"
 #include "outside/me_ica_data/TrialIcaData.h"
 
 #include <algorithm>
+#include <new>
 
 CFaceIca::~CFaceIca() { cleanAll(); }
 
@@ -27,6 +29,14 @@ CTrialIcaDataqv* CFaceIca::getTrlIcaDataAny() const {
 int CFaceIca::setCurrentIca(int i) {
   if (i < 0 || i >= icaList.GetSize()) return 0;
   currentIca = i;
+  return 1;
+}
+
+int CFaceIca::deleteIcaData(int i) {
+  if (i < 0 || i >= icaList.GetSize()) return 0;
+  delete static_cast<CTrialIcaDataqv*>(icaList[i]);
+  icaList.RemoveAt(i);
+  if (currentIca > i || currentIca >= icaList.GetSize()) currentIca = std::max(0, currentIca - 1);
   return 1;
 }
 
@@ -101,4 +111,19 @@ int CFaceIca09File::serialize(CArchive& ar) {
   return 0;
 }
 
-int CFaceIcaqv::showDlgIcaManager(CWnd*) { return 0; }
+CFaceIcaqv::CFaceIcaqv() = default;
+
+// The window goes before the entries it shows.
+CFaceIcaqv::~CFaceIcaqv() { manager.reset(); }
+
+int CFaceIcaqv::showDlgIcaManager(CWnd*) {
+  if (!manager) {
+    auto made = std::unique_ptr<CDlgIcaManager>(new (std::nothrow) CDlgIcaManager(this));
+    if (!made || !made->Create(CDlgIcaManager::IDD, nullptr)) return 0;
+    manager = std::move(made);
+  }
+  manager->refreshLists();
+  manager->ShowWindow(SW_SHOW);
+  manager->SetForegroundWindow();
+  return 1;
+}

@@ -1,16 +1,35 @@
 // The ICA data facade a trial holds: its list of ICA results (CTrialIcaDataqv, owned) with the
-// current one, the amplitude factor of the component displays, and its archive, which has no
-// record yet.
+// current one, the amplitude factor of the component displays, its archive, which has no
+// record yet, and its manager window.
 #pragma once
 
 #include "afx/Collections.h"
 #include "afx/String.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 class CArchive;
+class CDlgIcaManager;
+class CFaceIcaqv;
 class CTrialIcaDataqv;
 class CWnd;
+
+// What the manager window asks of the program around the ICA data. The libraries that can do it
+// fill these in (the ICA viewer's facade and the ICA processing facade); an empty one leaves
+// its action disabled.
+struct CIcaManagerHost {
+  // True while the dataset of the data (or any dataset the data may belong to) is being
+  // processed: the window then neither reads nor changes the data.
+  std::function<bool()> isBusy;
+  // Shows the entry, already made current, in the ICA viewer; 1 when shown (else the user was
+  // told why).
+  std::function<int(CFaceIcaqv& face, int entry)> showEntry;
+  // Projects the entry's components not marked for removal back to the sensors into a new
+  // dataset; 1 when the dataset was made, 0 when not, -1 when not and the user was told why.
+  std::function<int(CFaceIcaqv& face, int entry)> projectEntry;
+};
 
 class CFaceIca {
  public:
@@ -29,6 +48,9 @@ class CFaceIca {
   CTrialIcaDataqv* getTrlIcaDataAny() const;
   // Makes entry i current; 0 outside the list.
   int setCurrentIca(int i);
+  // Deletes entry i; the current entry stays the same entry where it remains, else the one
+  // before it. 0 outside the list.
+  int deleteIcaData(int i);
   int getCurrentIca() const { return currentIca; }
   // Deletes every entry.
   int cleanAll();
@@ -77,6 +99,16 @@ class CFaceIca09File : public CFaceIca08Show {
 
 class CFaceIcaqv : public CFaceIca09File {
  public:
-  // The manager window of the ICA entries is not built yet: answers 0.
+  CFaceIcaqv();
+  ~CFaceIcaqv() override;
+  // Shows the modeless manager window of these data, made on first use (one per facade, owned
+  // by it); 1 when shown. The window has no owner window, so it stays when the window that
+  // opened it (parent) closes.
   int showDlgIcaManager(CWnd* parent);
+  CDlgIcaManager* getManager() const { return manager.get(); }
+
+  CIcaManagerHost managerHost;
+
+ private:
+  std::unique_ptr<CDlgIcaManager> manager;
 };

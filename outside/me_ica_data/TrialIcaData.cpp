@@ -35,6 +35,7 @@ int CIcaParam::clean() {
 
 CTrialIcaData::CTrialIcaData(const CTrialIcaData& other)
     : name(other.name),
+      algorithm(other.algorithm),
       components(other.components),
       currentComponent(other.currentComponent),
       sampleOffset(other.sampleOffset),
@@ -51,6 +52,7 @@ CTrialIcaData& CTrialIcaData::operator=(const CTrialIcaData& other) {
   if (this == &other) return *this;
   CTrialIcaData copy(other);
   name = copy.name;
+  algorithm = copy.algorithm;
   components = std::move(copy.components);
   currentComponent = copy.currentComponent;
   sampleOffset = copy.sampleOffset;

@@ -42,6 +42,7 @@ class CChnlIcaData {
   double* getData() { return wave.empty() ? nullptr : wave.data(); }
 
   int showFlag = 1;  // 1 shown
+  int removeFlag = 0;  // 1: left out when the entry is projected back to the sensors
   CString name;
   std::vector<double> wave;
 };
@@ -70,6 +71,7 @@ class CTrialIcaData {
   const CChnlIcaData* getComponent(int i) const;
 
   CString name;
+  CString algorithm;                     // the method that made the entry; empty when unknown
   std::vector<CChnlIcaData> components;  // in component order
   int currentComponent = 0;              // chosen in the viewer, read by the projection
   int64_t sampleOffset = 0;              // added to a component sample (and a selection's first) to give the dataset sample

@@ -370,14 +370,108 @@ TEST(IcaDialogs, StartRunsOnTheWorkerAndStopEndsIt) {
             (std::vector<CString>{CString("Infomax ICA"), CString("Fast ICA")}));
   const INT64 before = f.face()->getTotalIca();
   clickButton(bin, CDlgIcaSettingsBase::IDC_START);
+  // The dataset is being processed for the run (its trial is filtered in place): nothing else
+  // may start on it, and it is free again at the end.
+  EXPECT_TRUE(f.data->getProcessing() == 1 || !bin.isRunning());
   clickButton(bin, CDlgIcaSettingsBase::IDC_STOP);
   ASSERT_TRUE(pumpUntil([&] { return !bin.isRunning(); }, 20000));
+  EXPECT_EQ(f.data->getProcessing(), 0);
   pumpUntil([] { return false; }, 50);
   bin.GetWindowText(title);
   EXPECT_TRUE(title == CString("ICA stopped; the trials computed before were kept.") ||
               title == CString("Completed ICA analysis successfully!"))
       << title.toUtf8();
   EXPECT_LE(f.face()->getTotalIca(), before + 1);
+}
+
+TEST(IcaFacade, TheManagerProjectsTheKeptComponentsIntoANewDataset) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  CMeIcaqv run;
+  run.datasetList = &f.list;
+  run.refreshSelection();
+  run.trainedData = 0;
+  run.settings.algorithmIndex = 0;
+  ASSERT_EQ(run.computeAllTrials(), 1);
+  CTrialIcaDataqv* entry = f.face()->getIcaData(0);
+  EXPECT_EQ(entry->algorithm, CString("FastICA"));
+  const CMMatrix2Dqv& A = entry->getIcaParamqv()->mixing;
+  std::vector<double> means(kSources, 0.0);
+  for (int c = 0; c < kSources; ++c) {
+    for (INT64 s = 500; s <= 2499; ++s) means[c] += f.trial()->getChannel(c)->getDataWave()[s];
+    means[c] /= 2000.0;
+  }
+
+  // Every component kept: the window's channels come back (less their means); components 1
+  // and 3 left out: the sum of the other two. Outside the window and the decomposition: zero.
+  struct Case {
+    const char* what;
+    std::vector<int> removed;
+  } cases[] = {{"all kept", {}}, {"1 and 3 removed", {1, 3}}};
+  for (const Case& c : cases) {
+    for (CChnlIcaData& k : entry->components) k.removeFlag = 0;
+    for (int k : c.removed) entry->components[k].removeFlag = 1;
+    CMDTrialqv made;
+    made.copyTrialInfo(f.trial());
+    ASSERT_EQ(CFaceIcaProcess::trialIcaKeptSns(f.trial(), &made, entry), 1) << c.what;
+    for (int ch = 0; ch < kSources + 2; ++ch) {
+      const double* out = made.getChannel(ch)->getDataWave();
+      EXPECT_EQ(out[499], 0.0) << c.what;
+      EXPECT_EQ(out[2500], 0.0) << c.what;
+      for (INT64 s = 500; s <= 2499; s += 131) {
+        double expected = 0;
+        if (ch < kSources && c.removed.empty()) {
+          expected = f.trial()->getChannel(ch)->getDataWave()[s] - means[ch];
+        } else if (ch < kSources) {
+          for (int k : {0, 2}) expected += A[ch][k] * entry->getDataWave(k)[s - 500];
+        }
+        EXPECT_NEAR(out[s], expected, 1e-9 * (1 + std::fabs(expected))) << c.what << " " << ch << " " << s;
+      }
+    }
+  }
+  for (CChnlIcaData& k : entry->components) k.removeFlag = 1;
+  CMDTrialqv none;
+  none.copyTrialInfo(f.trial());
+  EXPECT_EQ(CFaceIcaProcess::trialIcaKeptSns(f.trial(), &none, entry), 0);
+  entry->components[2].removeFlag = 0;
+
+  // Through the manager's action: a new dataset, the source untouched and free again.
+  const double sample = f.trial()->getChannel(0)->getDataWave()[700];
+  CPtrArray got;
+  handed = &got;
+  {
+    CFaceIcaProcessqv facade;
+    facade.bindIcaManager(f.face(), &f.list, &theDocument, &takeDatasets);
+    CIcaManagerHost& host = f.face()->managerHost;
+    ASSERT_TRUE(host.isBusy && host.projectEntry);
+    EXPECT_FALSE(host.isBusy());
+    f.data->setProcessing(1);
+    EXPECT_TRUE(host.isBusy());
+    f.data->setProcessing(0);
+    ASSERT_EQ(host.projectEntry(*f.face(), 0), 1);
+    ASSERT_EQ(got.GetSize(), 1);
+    auto* made = static_cast<CMEGDataqv*>(got.GetAt(0));
+    EXPECT_EQ(made->getSessionName(), CString("ICA Project"));
+    const double* out = made->getTrialqv(0)->getChannel(1)->getDataWave();
+    EXPECT_NEAR(out[700], A[1][2] * entry->getDataWave(2)[200], 1e-12);
+    EXPECT_EQ(f.trial()->getChannel(0)->getDataWave()[700], sample);
+    EXPECT_EQ(f.data->getProcessing(), 0);
+    delete made;
+    EXPECT_EQ(boxes.count(), 0u);
+
+    // Data of no current trial of the list are refused with a reason.
+    CFaceIcaqv lone;
+    lone.appendIcaData(new CTrialIcaDataqv(*entry));
+    facade.bindIcaManager(&lone, &f.list, &theDocument, &takeDatasets);
+    EXPECT_EQ(lone.managerHost.projectEntry(lone, 0), -1);
+    EXPECT_EQ(boxes.last(),
+              CString("The trial of these ICA data is not the current trial of a dataset: please make it current first."));
+  }
+  // Once the facade (with its document) is gone the action does nothing.
+  EXPECT_EQ(f.face()->managerHost.projectEntry(*f.face(), 0), -1);
+  EXPECT_EQ(boxes.last(), CString("The document of these ICA data is closed."));
+  EXPECT_FALSE(f.face()->managerHost.isBusy());
+  EXPECT_EQ(got.GetSize(), 1);
 }
 
 }  // namespace

@@ -354,6 +354,70 @@ int CDrawIcaWave03Column::drawColumnTime(CDC* dc, CRect rect) {
   return 1;
 }
 
+int CDrawIcaWave04Movie::initWaveFormMovie(CDC* dc, CRect rect) {
+  CTrialIcaDataqv* data = icaData();
+  if (!dc || !data || !_calculateColumnBlockH(rect)) return 0;
+  // One offset per row: the rows are the facade's entries, which may outnumber the components.
+  movieLastY.assign(static_cast<size_t>(std::max<INT64>(data->getTotalComponent(), curIca->getTotalIca())), 0.0);
+  movieStep = 0;
+  return 1;
+}
+
+unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
+  if (!dc || !icaData() || !_calculateColumnBlockH(rect)) return 0;
+  const INT64 maxSample = curIca->getMaxSample();
+  if (maxSample <= 0) return 0;
+  pixelsPerSample = std::clamp(pixelsPerSample, 1e-4, 1e3);
+  const size_t rows = static_cast<size_t>(std::max<INT64>(icaData()->getTotalComponent(), curIca->getTotalIca()));
+  if (movieLastY.size() != rows) movieLastY.assign(rows, 0.0);
+  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
+  if (x >= traceLeft(rect.left, 0) + columnWidth) {
+    movieStep = 0;
+    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
+    if (beginSample >= maxSample) beginSample = 0;
+    _drawColumnChannelName(dc, rect);
+    _drawColumnDataValues(dc, rect);
+    x = rect.left + nameWidth;
+  }
+  _drawColumnChannelBaseLine(dc, rect);
+  for (int i = 0; i < displayColumn && showGrid; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    drawTimeDmnScaleBar(dc, CRect(static_cast<int>(left), rect.top, static_cast<int>(left + columnWidth), rect.bottom));
+  }
+  INT64 s = movieStep + beginSample;
+  if (s >= maxSample) {
+    beginSample = 0;
+    s = movieStep;
+  }
+  if (displayMode == 1) {
+    DcState keep(dc);
+    const double factor = zoom();
+    dc->FillSolidRect(static_cast<int>(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
+    dc->SelectObject(&tracePen);
+    int r = 0, column = 0;
+    for (int i = 0; i < curIca->getTotalIca(); ++i) {
+      CTrialIcaDataqv* entry = curIca->getIcaData(i);
+      const double* wave = entry && entry->show ? entry->getDataWave(i) : nullptr;
+      if (!wave) continue;
+      const int c = r / rowsPerColumn, row = r % rowsPerColumn;
+      if (c != column) {
+        column = c;
+        x = traceLeft(rect.left, column) + static_cast<INT64>(movieStep * pixelsPerSample);
+        dc->FillSolidRect(static_cast<int>(x + 1), rect.top, 2, rect.Height(), RGB(255, 255, 255));
+      }
+      const INT64 base = rowBase(row);
+      const double v = std::clamp(s < entry->getTotalSample() ? wave[s] * factor : 0.0, -1e9, 1e9);
+      double& last = movieLastY[static_cast<size_t>(i)];
+      dc->MoveTo(static_cast<int>(x), static_cast<int>(base - static_cast<INT64>(last)));
+      dc->LineTo(static_cast<int>(x + 1), static_cast<int>(base - static_cast<INT64>(v)));
+      last = static_cast<double>(static_cast<INT64>(v));
+      ++r;
+    }
+    ++movieStep;
+  }
+  return static_cast<unsigned>(s);
+}
+
 int CDrawIcaWave09File::serializeqv(CArchive& ar) {
   if (!ar.IsLoading()) {
     ar << CString("ICAWAVE") << static_cast<int>(20161109) << reservedFlag << displayMode

@@ -8,6 +8,8 @@
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
 
+#include <vector>
+
 class CArchive;
 class CArrayMEDataSetqv;
 class CDC;
@@ -116,7 +118,18 @@ class CDrawIcaWave03Column : public CDrawIcaWave02Overlay {
   int drawColumnTime(CDC* dc, CRect rect);
 };
 
-class CDrawIcaWave04Movie : public CDrawIcaWave03Column {};
+// Step-wise drawing in the column layout: one sample a call, row i showing component i of the
+// facade's entry i (entries whose show byte is set).
+class CDrawIcaWave04Movie : public CDrawIcaWave03Column {
+ public:
+  // Lays out the columns and starts the drawing at step 0; 0 without ICA data.
+  int initWaveFormMovie(CDC* dc, CRect rect);
+  // Draws the next step and returns the sample shown; 0 when there is nothing to draw.
+  unsigned drawWaveFormMovie(CDC* dc, CRect rect);
+
+  INT64 movieStep = 0;
+  std::vector<double> movieLastY;  // the last drawn offset of each row
+};
 
 class CDrawIcaWave09File : public CDrawIcaWave04Movie {
  public:

@@ -7,6 +7,9 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
+#include "ui/DlgPenSetup.h"
+
+#include "afx/MessageBox.h"
 
 #include <algorithm>
 #include <new>
@@ -341,6 +344,7 @@ void CDlgIcaSelect::OnOK() {
 
 BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CDialog)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_REFRESH, &CDlgIcaWaveViewer::OnRefresh)
+  ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SET_PEN, &CDlgIcaWaveViewer::OnSetPen)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SELECT, &CDlgIcaWaveViewer::OnSelect)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_MANAGER, &CDlgIcaWaveViewer::OnManager)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_SHOW_ALL, &CDlgIcaWaveViewer::OnShowAll)
@@ -503,6 +507,19 @@ int CDlgIcaWaveViewer::apply() {
 
 void CDlgIcaWaveViewer::OnRefresh() { apply(); }
 
+void CDlgIcaWaveViewer::OnSetPen() {
+  if (!view.drawer || !view.refresh() || !view.curIca->getIcaData(-1)) return;
+  CPen& pen = view.drawer->tracePen;
+  LOGPEN before{};
+  pen.GetLogPen(&before);
+  // The dialog changes the pen as the user edits it; a cancelled edit puts the old pen back.
+  CPenSetupqv setup;
+  if (setup.setupPen(&pen, &view) == 0) {
+    pen.DeleteObject();
+    pen.CreatePenIndirect(&before);
+  }
+}
+
 void CDlgIcaWaveViewer::OnSelect() {
   CDlgIcaSelect select(this);
   select.bind(dataSetList, &view);
@@ -510,7 +527,9 @@ void CDlgIcaWaveViewer::OnSelect() {
 }
 
 void CDlgIcaWaveViewer::OnManager() {
-  if (view.refresh()) view.curIca->showDlgIcaManager(&view);
+  if (!view.refresh()) return;
+  if (bindManager) bindManager(view.curIca);
+  view.curIca->showDlgIcaManager(&view);
 }
 
 void CDlgIcaWaveViewer::OnShowAll() {
@@ -543,6 +562,7 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
     viewer->Create(CDlgIcaWaveViewer::IDD, nullptr);
   }
   CDlgIcaWaveViewer& v = *viewer;
+  v.bindManager = [this, list](CFaceIcaqv* face) { bindIcaManager(face, list); };
   v.dataSetList = list;
   v.view.dataSetList = list;
   v.view.drawer = drawer.get();
@@ -568,4 +588,28 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
   v.redrawView();
   v.SetForegroundWindow();
   return 1;
+}
+
+void CFaceShowIca2Dqv::bindIcaManager(CFaceIcaqv* face, CArrayMEDataSetqv* list) {
+  if (!face) return;
+  const std::weak_ptr<int> life = alive;
+  face->managerHost.isBusy = [list, life] {
+    if (life.expired()) return false;
+    for (int i = 0; list && i < list->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = list->getSessionData(i); d && d->getProcessing()) return true;
+    return false;
+  };
+  face->managerHost.showEntry = [this, list, life](CFaceIcaqv& f, int) {
+    if (life.expired()) {
+      AfxMessageBox("The document of these ICA data is closed.");
+      return 0;
+    }
+    CMEGDataqv* d = list ? list->getSessionData(-1) : nullptr;
+    CMDTrialqv* t = d ? d->getTrialqv(-1) : nullptr;
+    if (!t || t->getFaceIca(0) != static_cast<void*>(&f)) {
+      AfxMessageBox("The trial of these ICA data is not the current trial: please make it current first.");
+      return 0;
+    }
+    return showDlgIcaWave(list);
+  };
 }

@@ -10,6 +10,7 @@
 
 #include "afx/Types.h"
 
+#include <functional>
 #include <memory>
 
 class CArrayMEDataSetqv;
@@ -111,6 +112,8 @@ class CDlgIcaWaveViewer : public CDialog {
   CMEGDataqv* curData = nullptr;
   CMDTrialqv* curTrial = nullptr;
   CFaceIcaqv* icaAtShow = nullptr;
+  // Gives the manager window of an ICA facade what this viewer's facade offers it.
+  std::function<void(CFaceIcaqv*)> bindManager;
   CStatIcaWaveqv view;
   CComboBox datasets;
   CScrollBar scrollBar;
@@ -126,6 +129,7 @@ class CDlgIcaWaveViewer : public CDialog {
   void OnOK() override;
   void OnCancel() override;
   afx_msg void OnRefresh();
+  afx_msg void OnSetPen();
   afx_msg void OnSelect();
   afx_msg void OnManager();
   afx_msg void OnShowAll();
@@ -163,7 +167,12 @@ class CFaceShowIca2Dqv : public CFaceShowIca2D09File {
   // Makes on first use and shows the viewer of the list's current trial's components; 1.
   int showDlgIcaWave(CArrayMEDataSetqv* list);
   CDlgIcaWaveViewer* getViewer() const { return viewer.get(); }
+  // Gives the manager window of face its busy test (any dataset of the list being processed)
+  // and its "Show in Viewer", which shows the list's current trial when that trial holds face.
+  // Both do nothing once this facade is gone.
+  void bindIcaManager(CFaceIcaqv* face, CArrayMEDataSetqv* list);
 
  private:
   std::unique_ptr<CDlgIcaWaveViewer> viewer;
+  std::shared_ptr<int> alive = std::make_shared<int>(0);  // expires with the facade
 };

@@ -215,6 +215,57 @@ TEST(DrawIcaWave, SelectionLabelsLinesAndCentring) {
   EXPECT_EQ(d.setMarkPt4Mouse(static_cast<int>(d.nameWidth) + 7, CRect(0, 0, kWidth, kHeight)), begin + 7);
 }
 
+TEST(DrawIcaWave, StepWiseDrawingShowsComponentIOfEntryIOneSampleACall) {
+  Fixture f;
+  // Entry 1 (a copy) gives row 1 its component 1, the ramp; entry 2 has no component 2.
+  auto* second = new CTrialIcaDataqv(*f.entry);
+  f.face->appendIcaData(second);
+  auto* third = new CTrialIcaDataqv;
+  std::vector<double> one(4, 1.0);
+  double* rows[2] = {&one[0], &one[2]};
+  ASSERT_EQ(third->addIcaData(2, 2, 2, rows, rows, rows), 1);
+  f.face->appendIcaData(third);
+  CDrawIcaWaveqv& d = f.drawer;
+  ASSERT_EQ(d.setDrawMEGData(&f.list), 1);
+  d.displayMode = 1;
+  d.setDisplayColumn(1);
+  d.showGrid = d.showBaseLines = 0;
+  const CRect rect(0, 0, kWidth, kHeight);
+  f.dc.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  ASSERT_EQ(d.initWaveFormMovie(&f.dc, rect), 1);
+  EXPECT_EQ(d.movieLastY.size(), 3u);
+  // Two shown components: rows of (300 - 20 - 20) / 3 = 86 pixels, baselines at 106 and 192.
+  EXPECT_EQ(d.drawWaveFormMovie(&f.dc, rect), 0u);
+  int black = 0;
+  for (int y = 100; y <= 107; ++y)
+    for (int x = 40; x <= 41; ++x) black += f.at(x, y) == RGB(0, 0, 0);
+  EXPECT_GE(black, 3);  // row 0 rises from its baseline to 5
+  EXPECT_EQ(f.at(40, 192), RGB(0, 0, 0));  // row 1: the ramp starts at 0
+  for (int s = 1; s < 150; ++s) ASSERT_EQ(d.drawWaveFormMovie(&f.dc, rect), static_cast<unsigned>(s));
+  // At sample 150 row 1 is 15 pixels above its baseline; row 0 stays at 5.
+  EXPECT_EQ(d.movieLastY[1], 14.0);
+  EXPECT_EQ(d.movieLastY[0], 5.0);
+  EXPECT_EQ(f.at(40 + 149, 192 - 14), RGB(0, 0, 0));
+  // An entry whose show byte is clear takes no row.
+  second->show = 0;
+  f.dc.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+  d.drawWaveFormMovie(&f.dc, rect);
+  for (int y = 150; y < 230; ++y) EXPECT_EQ(f.at(40 + 150, y), kWhite) << y;
+  // Past the column's width the drawing starts again on the left, a column's samples later
+  // (554 pixels at 10 pixels a sample: 55 samples).
+  second->show = 1;
+  d.pixelsPerSample = 10;
+  ASSERT_EQ(d.initWaveFormMovie(&f.dc, rect), 1);
+  d.beginSample = 0;
+  for (int s = 0; s < 56; ++s) ASSERT_EQ(d.drawWaveFormMovie(&f.dc, rect), static_cast<unsigned>(s));
+  EXPECT_EQ(d.drawWaveFormMovie(&f.dc, rect), 55u);
+  EXPECT_EQ(d.beginSample, 55);
+  // Without ICA data nothing is drawn.
+  f.face->cleanAll();
+  EXPECT_EQ(d.initWaveFormMovie(&f.dc, rect), 0);
+  EXPECT_EQ(d.drawWaveFormMovie(&f.dc, rect), 0u);
+}
+
 TEST(DrawIcaWave, ArchiveBytesRoundTripAndRefusals) {
   TempDir dir;
   const CString path = dir.file("draw.bin");

@@ -6,9 +6,11 @@
 #include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "analysis/wave_result/ica_show/DrawIcaWave.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "outside/me_ica_data/DlgIcaManager.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
 #include "testsupport/TestSupport.h"
+#include "ui/DlgPenSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,71 @@ TEST(FaceShowIca2D, MeasureLinesGiveTheLatencyInItsUnit) {
     EXPECT_NE(text.find(c.header), std::string::npos) << text;
     EXPECT_NE(text.find(c.latency), std::string::npos) << text;
   }
+}
+
+TEST(FaceShowIca2D, ManagerButtonOpensTheManagerThatShowsEntriesInThisViewer) {
+  MessageBoxRecorder boxes;
+  Fixture f;
+  auto* second = new CTrialIcaDataqv(*f.entry);
+  second->name = CString("Second");
+  f.face->appendIcaData(second);
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& viewer = *show.getViewer();
+  clickButton(viewer, CDlgIcaWaveViewer::IDC_MANAGER);
+  CDlgIcaManager* manager = f.face->getManager();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->IsWindowVisible());
+  // The viewer gave the manager its "Show in Viewer" and its busy test.
+  clickListRow(*manager, CDlgIcaManager::IDC_ENTRIES, 1);
+  viewer.ShowWindow(SW_HIDE);
+  clickButton(*manager, CDlgIcaManager::IDC_SHOW);
+  EXPECT_TRUE(viewer.IsWindowVisible());
+  EXPECT_EQ(f.face->getIcaData(-1), second);
+  EXPECT_EQ(boxes.count(), 0u);
+  f.data->setProcessing(1);
+  EXPECT_TRUE(f.face->managerHost.isBusy());
+  f.data->setProcessing(0);
+
+  // Data of a trial that is not the current one are not shown in its place.
+  CFaceIcaqv lone;
+  lone.appendIcaData(new CTrialIcaDataqv(*f.entry));
+  show.bindIcaManager(&lone, &f.list);
+  EXPECT_EQ(lone.managerHost.showEntry(lone, 0), 0);
+  EXPECT_EQ(boxes.last(), CString("The trial of these ICA data is not the current trial: please make it current first."));
+}
+
+TEST(FaceShowIca2D, SetPenEditsTheTracePenAndACancelPutsTheOldOneBack) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& viewer = *show.getViewer();
+  CPen& pen = show.getDrawer()->tracePen;
+  const LOGPEN before = pen.logPen();
+  // Width 5 confirmed, then width 3 chosen and cancelled: the pen stays at 5.
+  struct Case {
+    const char* what;
+    int widthItem;
+    UINT key;
+    LONG width;
+  } cases[] = {{"confirmed", 4, VK_RETURN, 5}, {"cancelled", 2, VK_ESCAPE, 5}};
+  for (const Case& c : cases) {
+    DialogScript script;
+    script.then([&](CDialog& d) {
+      chooseItem(d, IDC_PEN_WIDTH, c.widthItem);
+      EXPECT_EQ(pen.logPen().lopnWidth.x, c.widthItem + 1) << c.what;  // live while the dialog is open
+      pressKey(d, 0, c.key);
+    });
+    clickButton(viewer, CDlgIcaWaveViewer::IDC_SET_PEN);
+    EXPECT_EQ(script.runs(), 1) << c.what;
+    EXPECT_EQ(pen.logPen().lopnWidth.x, c.width) << c.what;
+    EXPECT_EQ(pen.logPen().lopnColor, before.lopnColor) << c.what;
+  }
+  // Without current ICA data the pen dialog does not open.
+  f.face->cleanAll();
+  DialogScript none;
+  clickButton(viewer, CDlgIcaWaveViewer::IDC_SET_PEN);
+  EXPECT_EQ(none.runs(), 0);
 }
 
 TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
