@@ -93,14 +93,14 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
       return updateMegSnsCxcData();
     case 1:
       for (int i = 0; i < total; ++i)
-        if (i != selectedTrial && take(i)) return 1;
+        if ((sumTrial == nullptr || i != selectedTrial) && take(i)) return 1;
       return 0;
     case 2: {
       if (markerData == nullptr) return 0;
       const int64_t marks = markerData->getTotalTrgMrkPts();
       for (int64_t j = 0; j < marks; ++j) {
         const int d = markerData->getTrgMrkTrial(static_cast<int>(j));
-        if (d >= 0 && d < total && d != selectedTrial && take(d)) return 1;
+        if (d >= 0 && d < total && (sumTrial == nullptr || d != selectedTrial) && take(d)) return 1;
       }
       return 0;
     }

@@ -56,9 +56,9 @@ class CMEGCxcSrcPrcs00GetSet : public CSFFMatriqv {
 
 class CMEGCxcSrcPrcs01ResultImag : public CMEGCxcSrcPrcs00GetSet {
  public:
-  // A new zero-filled image owned by the caller: on the grid of the time-inverse data (or, with
-  // no grid of that size, one row of its voxels), values per voxel and slices (-1: the host's
-  // values and the active count). Null after a message when the size is refused or memory
+  // A new zero-filled image owned by the caller: on the grid of the time-inverse data (without
+  // them, of the forward data; with no grid of that size, one row of its voxels), values per
+  // voxel and slices (-1: the host's values and the active count). Null after a message when the size is refused or memory
   // runs out.
   CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
 };
@@ -114,9 +114,9 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   CMDTrialqv* openCheckTril(int index, bool recordedOnly) const;
   // The dataset's current trial and its coherence package; 0 when one is missing.
   int updateMegSnsCxcData();
-  // The first trial of the selection mode (a dataset of one trial scans mode 0): 1 with mdTrial
-  // and snsCohFace set, 0 when there is none ("Selected trial-trigger error!" for a mode other
-  // than 0 to 2). The dataset's current trial is not changed.
+  // The first trial of the selection mode (a dataset of one trial scans mode 0) that holds pair
+  // data: 1 with mdTrial and snsCohFace set, 0 when there is none ("Selected trial-trigger
+  // error!" for a mode other than 0 to 2). The dataset's current trial is not changed.
   int findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial);
 
   // The operator of the pipeline's code on all sensor records of `sensors`: S x S pair records
@@ -193,7 +193,7 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   int32_t goodTrialsOnly = 1;
   int32_t recordedTrialsOnly = 1;
   int32_t multiTrialSum = 0;
-  int32_t selectedTrial = 1;
+  int32_t selectedTrial = 1;  // the index of sumTrial, skipped in modes 1 and 2 while it is held
   int32_t computeActCtl = 0;
   int32_t normalSrcSnsLfd = 1;
   int32_t sortThenOperate = 0;
