@@ -21,6 +21,9 @@ covariance: a rotating dipole at source 21 with a planted tangential covariance 
   solution is Q's projection onto the tangential plane) and the fit.
 coupled: two coupled sources (5 and 30, each with its own covariance and a cross-covariance)
   through code 8 on 12 sensors: per source the fit and the solved covariance.
+spectral: the cross-spectral density of a source at 21 with a complex moment through code 8 on
+  the 40 strongest pairs and the 5 largest per component: per source the fits of the real part
+  (symmetric density), the imaginary part (antisymmetric density) and the magnitude.
 """
 
 import json
@@ -160,11 +163,44 @@ def main():
         coupled['covariances'].append(cov_from_params(p))
     out['coupled'] = coupled
 
+    # Cross spectra (code 8) of a source at 21 with a complex moment q = mr + i mi: S_ab =
+    # L_a^T q q^H L_b. Pairs: the 40 strongest of all S x S (strength: root mean square of the
+    # component-wise product), then the 5 largest |component k| for k = 0, 1, 2. Real parts
+    # solved for a symmetric, imaginary parts for an antisymmetric source density; the
+    # magnitude compared with that of the computed complex values.
+    mr = tangential(pos[src], centre, np.array([1.0, 2.0, 3.0]), 1e-8)
+    mi = tangential(pos[src], centre, np.array([-2.0, 1.0, 0.5]), 6e-9)
+    q = mr + 1j * mi
+    CSD = np.einsum('aj,j,k,bk->ab', L[src], q, np.conj(q), L[src])
+    spec = {'source': src, 'mr': mr.tolist(), 'mi': mi.tolist(), 'normal': 40, 'vector': 5,
+            'fit_re': [], 'fit_im': [], 'fit_mag': [], 'power_re': []}
+    r2 = np.sqrt(2.0)
+    for v in range(V):
+        prod = np.einsum('ak,bk->abk', L[v], L[v]).reshape(S * S, 3)
+        strength = np.sqrt((prod ** 2).mean(axis=1))
+        order = sorted(range(S * S), key=lambda i: (-strength[i], i))[:40]
+        for k in range(3):
+            order += sorted(range(S * S), key=lambda i: (-abs(prod[i, k]), i))[:5]
+        pv = [(i // S, i % S, 8) for i in order]
+        d = np.array([CSD[a, b] for a, b, _ in pv])
+        Dre = quad_design(L[v], pv)
+        Dim = np.array([[(L[v][a][i] * L[v][b][j] - L[v][a][j] * L[v][b][i]) / r2 for i, j in ((0, 1), (0, 2), (1, 2))]
+                        for a, b, _ in pv])
+        pre = np.linalg.lstsq(Dre, d.real, rcond=1e-10)[0]
+        pim = np.linalg.lstsq(Dim, d.imag, rcond=1e-10)[0]
+        cre, cim = Dre @ pre, Dim @ pim
+        spec['fit_re'].append(fit(d.real, cre))
+        spec['fit_im'].append(fit(d.imag, cim))
+        spec['fit_mag'].append(fit(np.abs(d), np.abs(cre + 1j * cim)))
+        spec['power_re'].append(float(pre[0] + pre[1] + pre[2]))
+    out['spectral'] = spec
+
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, 'cxc_scan_goldens.json'), 'w') as f:
         json.dump(out, f, indent=1)
     fits = np.array(coupled['fits'])
     print('coupled fits: best', np.argsort(-fits)[:4], fits[np.argsort(-fits)[:4]])
+    print('spectral peaks', int(np.argmax(spec['fit_re'])), int(np.argmax(spec['fit_im'])), int(np.argmax(spec['fit_mag'])))
     print('difference peak', int(np.argmax(diff['fits'])), 'covariance peak', int(np.argmax(cov['fits'])))
 
 

@@ -140,9 +140,10 @@ constexpr double kRoot2 = 1.4142135623730951;
 struct Unknown {
   int i, j;
 };
-int unknowns(int64_t C, Unknown* u) {
+int unknowns(int64_t C, Unknown* u, bool antisymmetric) {
   int n = 0;
-  for (int k = 0; k < C; ++k) u[n++] = {k, k};
+  if (!antisymmetric)
+    for (int k = 0; k < C; ++k) u[n++] = {k, k};
   for (int i = 0; i < C; ++i)
     for (int j = i + 1; j < C; ++j) u[n++] = {i, j};
   return n;
@@ -156,8 +157,9 @@ int covSlot(int i, int j) {
 
 }  // namespace
 
-int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n) {
+int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n, bool antisymmetric) {
   m_n = m_C = m_U = 0;
+  m_anti = antisymmetric;
   m_lin.clear();
   m_quad.clear();
   const int64_t S = sensors.numSns, C = sensors.numLf;
@@ -169,7 +171,8 @@ int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int
     (cxc::quadratic(q.kind) ? m_quad : m_lin).push_back(p);
   }
   Unknown u[6];
-  const int U = unknowns(C, u);
+  const int U = unknowns(C, u, antisymmetric);
+  if (U < 1 && !m_quad.empty()) return 0;
   Mat lin(static_cast<Eigen::Index>(m_lin.size()), C), quad(static_cast<Eigen::Index>(m_quad.size()), U);
   for (size_t r = 0; r < m_lin.size(); ++r) {
     const CCxcPair& q = pairs[m_lin[r]];
@@ -183,7 +186,10 @@ int CCxcVoxelFit::prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int
     const double* B = sensors.snsLf[q.b].lf;
     for (int k = 0; k < U; ++k) {
       const int i = u[k].i, j = u[k].j;
-      quad(static_cast<Eigen::Index>(r), k) = i == j ? A[i] * B[i] : (A[i] * B[j] + A[j] * B[i]) / kRoot2;
+      if (antisymmetric)
+        quad(static_cast<Eigen::Index>(r), k) = (A[i] * B[j] - A[j] * B[i]) / kRoot2;
+      else
+        quad(static_cast<Eigen::Index>(r), k) = i == j ? A[i] * B[i] : (A[i] * B[j] + A[j] * B[i]) / kRoot2;
     }
   }
   Mat linPinv, quadPinv;
@@ -233,7 +239,7 @@ void CCxcVoxelFit::solve(const double* measured, double* computed, double* momen
       computed[m_quad[static_cast<size_t>(r)]] = s;
     }
     Unknown u[6];
-    unknowns(m_C, u);
+    unknowns(m_C, u, m_anti);
     Eigen::Matrix3d Q = Eigen::Matrix3d::Zero();
     for (int64_t k = 0; k < m_U; ++k) {
       const int i = u[k].i, j = u[k].j;
@@ -241,7 +247,7 @@ void CCxcVoxelFit::solve(const double* measured, double* computed, double* momen
       cov[covSlot(i, j)] = q;
       Q(i, j) = Q(j, i) = q;
     }
-    if (nl == 0) {
+    if (nl == 0 && !m_anti) {
       // A single dipole's products give Q = m m^T: its strongest eigenvector, scaled.
       Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> eig(Q);
       const double lambda = eig.eigenvalues()(2);

@@ -64,8 +64,10 @@ std::vector<int64_t> strongestSensors(const CFISrcSnsLf& sensors, int64_t count)
 class CCxcVoxelFit {
  public:
   // 0 for a pair outside the field, a field without components, or pairs that determine
-  // nothing (all-zero designs).
-  int prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n);
+  // nothing (all-zero designs). With antisymmetric the quadratic pairs are the imaginary part of
+  // a cross-spectral density, L_a^T Im(Q) L_b with Im(Q) antisymmetric (3 unknowns with 3
+  // components): its entries go to the off-diagonal slots of cov and the diagonal stays 0.
+  int prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n, bool antisymmetric = false);
   // measured[n] gives computed[n]; moment[3] from the linear pairs (from the covariance's
   // strongest eigenvector scaled by the root of its eigenvalue when all pairs are quadratic);
   // cov[6] = Qxx, Qyy, Qzz, Qxy, Qxz, Qyz from the quadratic pairs (0 without them).
@@ -78,6 +80,7 @@ class CCxcVoxelFit {
 
  private:
   int64_t m_n = 0, m_C = 0, m_U = 0;
+  bool m_anti = false;
   std::vector<int64_t> m_lin, m_quad;
   std::vector<double> m_linDesign, m_linPinv;    // nLin x C, C x nLin
   std::vector<double> m_quadDesign, m_quadPinv;  // nQuad x U, U x nQuad
