@@ -110,6 +110,63 @@ int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* t
   }
 }
 
+int64_t CMEGCxcSrcPrcs07MomBcm::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
+  int64_t n = 1;
+  if (perVoxel < 1) return n;
+  while (static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) < static_cast<double>(limit)) ++n;
+  return n;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::getSnsLfd4SA(int64_t& forward, int64_t& pairs, int64_t& lfComponents) const {
+  forward = pairs = lfComponents = 0;
+  if (fwdData == nullptr) return 0;
+  forward = fwdData->getNumSns();
+  lfComponents = fwdData->getNumLf();
+  if (pairVoxels() < 1) return 0;
+  for (int64_t v = 0; v < pairVoxels(); ++v) pairs = std::max(pairs, m_pairOffset[v + 1] - m_pairOffset[v]);
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::setCxcSrcScanImgType(int type) {
+  if (type != -1) imageType = type;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
+  if (o == nullptr) return 0;
+  m_nInvMethod = o->m_nInvMethod;
+  svdFace.m_nSvdType = o->svdFace.m_nSvdType;
+  megData = o->megData;
+  mdTrial = o->mdTrial;
+  fwdData = o->fwdData;
+  timeInverse = o->timeInverse;
+  markerData = o->markerData;
+  trialSelectMode = o->trialSelectMode;
+  goodTrialsOnly = o->goodTrialsOnly;
+  recordedTrialsOnly = o->recordedTrialsOnly;
+  multiTrialSum = o->multiTrialSum;
+  srcScanType = o->srcScanType;
+  srcScanType2 = o->srcScanType2;
+  storeMode = o->storeMode;
+  activeStart = o->activeStart;
+  activeEnd = o->activeEnd;
+  controlStart = o->controlStart;
+  controlEnd = o->controlEnd;
+  useControl = o->useControl;
+  computeActCtl = o->computeActCtl;
+  stepValue = o->stepValue;
+  pointsPerVoxel = o->pointsPerVoxel;
+  cxcOperator = o->cxcOperator;
+  sortThenOperate = o->sortThenOperate;
+  beamNormal = o->beamNormal;
+  beamVector = o->beamVector;
+  keySensorMatch = o->keySensorMatch;
+  keySensors = o->keySensors;
+  patternMatch = o->patternMatch;
+  voxelStore = o->voxelStore;
+  return 1;
+}
+
 int CMEGCxcSrcPrcs07MomBcm::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const {
   if (sensors == nullptr) return 0;
   return cxc::operateAll(cxcOperator, cxc::kWaveFamily, *sensors, out);

@@ -119,6 +119,20 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   // error!" for a mode other than 0 to 2). The dataset's current trial is not changed.
   int findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial);
 
+  // The largest n with n^3 x perVoxel < limit, at least 1.
+  static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);
+  // Forward sensors, pairs of the largest pair list and lead-field components; 0 without
+  // forward data (the forward values are written first) or pair lists.
+  int getSnsLfd4SA(int64_t& forward, int64_t& pairs, int64_t& components) const;
+  // Stores the image type unless -1 (no scan reads it); 1.
+  int setCxcSrcScanImgType(int type);
+  int _60aInitSrcSnsLfd4MomBcmp() { return 0; }
+  int cbfshowDlgSrcModeling() { return 0; }
+  // The scan settings and references of other (forward data, dataset, trial, marker class,
+  // windows, modes, counts, matcher settings); the copy shares what other refers to and owns
+  // nothing of it. 0 for null.
+  int setParams(const CMEGCxcSrcPrcs07MomBcm* other);
+
   // The operator of the pipeline's code on all sensor records of `sensors`: S x S pair records
   // into `out`; 0 for a code without operator.
   int cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const;
@@ -199,6 +213,7 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   int32_t sortThenOperate = 0;
   int32_t srcScanType = 0;   // 0 lead-field pick, 1 wave beamformer
   int32_t srcScanType2 = 1;
+  int32_t imageType = 0;
   int64_t storeMode = 0;     // 0 real time, 1 accumulation, 2 sequence
   int32_t checkCxcSensors = 1;
   int32_t cxcOperator = 1;

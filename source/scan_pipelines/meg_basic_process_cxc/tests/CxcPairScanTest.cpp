@@ -4,6 +4,8 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -382,4 +384,90 @@ TEST(CxcPairScan, TrialChecks) {
   EXPECT_EQ(p.checkPatternMatchParam(), 0);
   EXPECT_EQ(p.keySensorMatch, 0);
   EXPECT_EQ(p.checkPatternMatchParam(), 1);
+}
+
+// Trial selection: a one-trial dataset scans mode 0; mode 1 takes the first trial with pair
+// data (passing over virtual ones and, while a summary trial is held, the selected one); mode 2
+// the first mark naming such a trial inside the dataset; another mode is refused. The
+// dataset's current trial stays.
+TEST(CxcPairScan, FirstTrialOfTheSelection) {
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<int> withData;  // trials holding pair data
+    std::vector<int> marks;     // trials of the marks
+    bool holdSummary;
+    int ok, index;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"all trials", 1, {2, 3}, {}, false, 1, 2, ""},
+      {"selected trial passed over", 1, {1, 3}, {}, true, 1, 3, ""},
+      {"no trial with data", 1, {}, {}, false, 0, -1, ""},
+      {"marks", 2, {0, 1, 2, 3}, {-1, 7, 1, 2}, true, 1, 2, ""},
+      {"marks outside", 2, {0, 1, 2, 3}, {-1, 9}, false, 0, -1, ""},
+      {"unknown mode", 4, {0}, {}, false, 0, -1, "Selected trial-trigger error!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(4, 3, 8), 1);
+    for (int t : c.withData) data.getMDTrial(t)->getCoherenceFaceqvTime(true);
+    CMarkerData marker;
+    for (int t : c.marks) marker.addClassifyTrial(t, 0, 1, 1, 1000.0, 0.0);
+    CMDTrialqv summary;
+    CMEGCxcSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.trialSelectMode = c.mode;
+    p.markerData = &marker;
+    p.selectedTrial = 1;
+    if (c.holdSummary) p.sumTrial = &summary;
+    EXPECT_EQ(p.findFirstTrl4SrcScan(&data, nullptr), c.ok);
+    if (c.ok) EXPECT_EQ(p.trialIndex, c.index);
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+    EXPECT_EQ(data.getCurrentTrialIndx(), 0);
+  }
+  CMEGDataqv one;
+  ASSERT_EQ(one.initMEGData(1, 3, 8), 1);
+  CMEGCxcSrcPrcsqv p;
+  p.trialSelectMode = 1;
+  one.getMDTrial(0)->getCoherenceFaceqvTime(true);
+  EXPECT_EQ(p.findFirstTrl4SrcScan(&one, nullptr), 1);
+  EXPECT_EQ(p.trialSelectMode, 0);
+  // Store modes: real time needs slices equal to the points, accumulation fewer.
+  p.activeCount = 10;
+  p.stepValue = 10;
+  EXPECT_EQ(p.checkSrcImgStoreParam(-1), 1);
+  p.storeMode = 1;
+  EXPECT_EQ(p.checkSrcImgStoreParam(-1), 0);
+  EXPECT_EQ(p.checkSrcImgStoreParam(4), 1);
+  p.storeMode = 3;
+  EXPECT_EQ(p.checkSrcImgStoreParam(4), 0);
+  // The settings text, line by line.
+  EXPECT_EQ(p.getSettingInfo(),
+            CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 1 results:0 sum:1\nMtx Inv type(MM:0 MN:0\n"
+                    "SVD type:0\n"));
+}
+
+TEST(CxcPairScan, SmallServices) {
+  struct Case {
+    int64_t limit, perVoxel, n;
+  };
+  const Case cases[] = {{1000, 1, 9}, {1001, 1, 10}, {5, 10, 1}, {8 * 27 + 1, 8, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CMEGCxcSrcPrcsqv::findMaxSrcCubeSize4SnsLf(c.limit, c.perVoxel), c.n) << c.limit << " " << c.perVoxel;
+  CMEGCxcSrcPrcsqv p, q;
+  int64_t f = -1, n = -1, k = -1;
+  EXPECT_EQ(p.getSnsLfd4SA(f, n, k), 0);
+  EXPECT_EQ(p.setCxcSrcScanImgType(3), 1);
+  EXPECT_EQ(p.setCxcSrcScanImgType(-1), 1);
+  EXPECT_EQ(p.imageType, 3);
+  p.cxcOperator = 8;
+  p.beamNormal = 12;
+  p.storeMode = 2;
+  EXPECT_EQ(q.setParams(nullptr), 0);
+  ASSERT_EQ(q.setParams(&p), 1);
+  EXPECT_EQ(q.cxcOperator, 8);
+  EXPECT_EQ(q.beamNormal, 12);
+  EXPECT_EQ(q.storeMode, 2);
 }
