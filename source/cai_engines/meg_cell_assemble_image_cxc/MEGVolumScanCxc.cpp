@@ -265,10 +265,16 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
     text.Format("Wave Cxc scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
                 static_cast<int>(m_nSucceededTrials));
     done = false;
-  } else if (done && m_nFailedVoxels > 0) {
+  } else if (done) {
     CString more;
-    more.Format(" %I64d voxel scans could not fit their pairs and stayed 0.", m_nFailedVoxels);
-    text += more;
+    if (p->failedVoxels > 0) {
+      more.Format(" %I64d voxels whose pairs determine no source were left out.", p->failedVoxels);
+      text += more;
+    }
+    if (m_nFailedVoxels > 0) {
+      more.Format(" %I64d voxel scans could not fit their pairs and stayed 0.", m_nFailedVoxels);
+      text += more;
+    }
   }
   if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1 && sums[0]) {
     p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->sumTrial,

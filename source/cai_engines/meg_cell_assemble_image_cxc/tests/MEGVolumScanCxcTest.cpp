@@ -280,3 +280,21 @@ TEST(MEGVolumScanCxc, RefusalsAtSetUpAndStop) {
   EXPECT_EQ(s.engine.m_strReport.Find("Wave Cxc scan stopped"), 0);
   for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty());
 }
+
+// A voxel whose pairs determine no source (all-zero lead fields) is left out of every image,
+// stays 0 and is counted in the closing text; the other voxels are scanned as before.
+TEST(MEGVolumScanCxc, VoxelsWithoutAFitAreLeftOutAndCounted) {
+  Scene s;
+  ASSERT_TRUE(s.build(0, kRows)) << s.fx.error();
+  for (int64_t j = 0; j < s.S; ++j)
+    for (int k = 0; k < 3; ++k) s.fwd.getVoxSnsLfx()[3].snsLf[j].lf[k] = 0.0;
+  s.pipe.useControl = 0;
+  ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
+  EXPECT_NE(s.engine.m_strReport.Find(" 1 voxels whose pairs determine no source were left out."), -1)
+      << s.engine.m_strReport.toUtf8();
+  const CVolumSourcImagqv* image = s.images(0).at(0);
+  const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
+  for (int64_t r = 0; r < kRows; ++r)
+    for (int64_t k = 0; k < P; ++k) EXPECT_EQ(image->getTimeVoxelPt()[(r * V + 3) * P + k], 0.0);
+  EXPECT_NEAR(image->getTimeVoxelPt()[kSource * P + 5], 100.0, 1e-6);
+}
