@@ -356,13 +356,15 @@ int CMEGSpctmCxCSrcPrcsqv::pickVoxel(CSpctmCxcVoxelWork& w, int64_t voxel) const
   const double scale = 1.0 / m_divisor;
   for (int64_t k = 0; k < n; ++k) {
     const CSpctmChnChnDataqv* rec = d->getSnsActCC(p[k].a, p[k].b);
+    // The real part always; the imaginary part where the kind reads it.
+    const bool needIm = valueKind != kReal;
     if (rec == nullptr || p[k].a >= d->actSnsCount || p[k].b >= d->cxcSnsCount || rec->spctmR == nullptr ||
-        rec->spctmI == nullptr || rec->timePt <= workSelect[1] || rec->freqPt <= workSelect[3])
+        (needIm && rec->spctmI == nullptr) || rec->timePt <= workSelect[1] || rec->freqPt <= workSelect[3])
       return 0;
     for (int64_t t = 0; t < T; ++t)
       for (int64_t f = 0; f < F; ++f) {
         const double re = rec->spctmR[workSelect[0] + t][workSelect[2] + f] * scale;
-        const double im = rec->spctmI[workSelect[0] + t][workSelect[2] + f] * scale;
+        const double im = rec->spctmI != nullptr ? rec->spctmI[workSelect[0] + t][workSelect[2] + f] * scale : 0.0;
         w.measured[0].at(t, f, k) = re;
         w.measured[1].at(t, f, k) = im;
         // The magnitude of the pair's complex value: what the derived scan compares.
