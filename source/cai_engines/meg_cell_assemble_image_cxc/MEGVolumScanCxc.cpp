@@ -319,6 +319,10 @@ int CMEGVolumScanCxcqv::gridSrcScanInit() {
   };
   p->lastMessage.Empty();
   if (!getCheck1stTrl4InitFwdInvData()) return failed();
+  // With a settings image the forward lead fields are computed on its box; without one the
+  // caller has put them into the forward data.
+  if (p->getSamSettings(false) != nullptr && (p->getFwd(true) == nullptr || !p->grdSrcDewar2VoxSnsLfx()))
+    return refuse("The forward lead fields of the scan could not be computed.");
   if (p->fwdData == nullptr || p->fwdData->getVoxSnsLfx() == nullptr)
     return refuse("The forward lead fields of the scan are missing.");
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->_07aInitSrcSnsLfGrd4MomBcm()) return failed();

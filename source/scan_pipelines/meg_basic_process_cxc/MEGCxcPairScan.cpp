@@ -9,17 +9,84 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 
-CMEGCxcSrcPrcs07MomBcm::CMEGCxcSrcPrcs07MomBcm() {
+CMEGCxcSrcPrcs07MomBcm::CMEGCxcSrcPrcs07MomBcm() : forwardModel(std::make_unique<CMForwardqv>()) {
   pointsPerVoxel = 21;
   patternMatch.m_bPickSns = 0;
+}
+
+CMEGCxcSrcPrcs07MomBcm::~CMEGCxcSrcPrcs07MomBcm() {
+  delete samSettings;
+  if (m_ownsFwd) delete fwdData;
+}
+
+CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::getSamSettings(bool create) {
+  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
+  return samSettings;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
+
+int CMEGCxcSrcPrcs07MomBcm::resetSamSettings() {
+  CVolumSourcImagqv* image = getSamSettings(true);
+  if (image == nullptr) return 0;
+  const double step = 6.0;
+  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
+  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
+  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  for (int a = 0; a < 3; ++a) {
+    ranges[a][0] = lo[a];
+    ranges[a][1] = hi[a];
+    ranges[a][2] = hi[a] - lo[a];
+    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
+  }
+  image->stepX = image->stepY = image->stepZ = step;
+  return 1;
+}
+
+CMDataForwardqv* CMEGCxcSrcPrcs07MomBcm::getFwd(bool create) {
+  if (fwdData == nullptr && create) {
+    fwdData = new (std::nothrow) CMDataForwardqv;
+    m_ownsFwd = fwdData != nullptr;
+  }
+  return fwdData;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::setFwd(CMDataForwardqv* data) {
+  if (data != fwdData && m_ownsFwd) delete fwdData;
+  fwdData = data;
+  m_ownsFwd = false;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::grdSrcDewar2VoxSnsLfx() {
+  if (fwdData == nullptr || samSettings == nullptr) return 0;
+  CGrid3D grid;
+  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
+  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = samSettings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0 || !fwdData->initFwdPosGrd(&grid)) return 0;
+  // The channels the current trial's pair data name (the channel set's Cxc mode).
+  if (!updateMegSnsCxcData() || !fwdData->initFwdChn(megData, mdTrial, 2, goodSensorsOnly, referenceSensors)) return 0;
+  if (!fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3)) return 0;
+  const int computed =
+      forwardModel->forwardExpress ? forwardModel->gridDewarLfx(fwdData) : forwardModel->gridDewarLfd(fwdData);
+  if (!computed || !fwdData->postScanLfProcess()) return 0;
+  if (normalSrcSnsLfd) fwdData->normVoxSnsLfd_rootMeanSquare();
+  return 1;
 }
 
 void CMEGCxcSrcPrcs07MomBcm::showMessage(const CString& text) {

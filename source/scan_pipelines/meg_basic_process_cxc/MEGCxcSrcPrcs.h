@@ -14,6 +14,7 @@
 #include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CFISrcSnsLf;
@@ -21,6 +22,7 @@ class CMDataForwardqv;
 class CMDataTimeInverseqv;
 class CMarkerData;
 class CMDTrialqv;
+class CMForwardqv;
 class CMEGDataqv;
 class CMMatrix2Dqv;
 class CSnsCohDataqv;
@@ -98,6 +100,23 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   static constexpr int64_t kValues = 9;
 
   CMEGCxcSrcPrcs07MomBcm();
+  ~CMEGCxcSrcPrcs07MomBcm();
+
+  // The settings image (the voxel box), made on request; resetSamSettings gives it the default
+  // box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1 points per axis
+  // (27 x 17 x 34).
+  CVolumSourcImagqv* getSamSettings(bool create);
+  int checkSamSettings();
+  int resetSamSettings();
+  // Forward data made on request are the pipeline's own; setFwd hands over another (the own
+  // one is deleted), which the caller keeps owning.
+  CMDataForwardqv* getFwd(bool create);
+  int setFwd(CMDataForwardqv* data);
+  // The forward lead fields: the settings image's box as the voxel grid, the forward channels
+  // of the current trial's pair data (measuring MEG channels the pairs name), the spherical
+  // model's lead fields (2 tangential or 3 components) and, with normalSrcSnsLfd, their root
+  // mean square normalisation. 0 when a step fails.
+  int grdSrcDewar2VoxSnsLfx();
 
   // Questions and messages: lastMessage keeps the text; with autoConfirm clear it is also shown
   // (questions answered Yes when it is set, as on a worker).
@@ -226,9 +245,13 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   int64_t failedVoxels = 0;
   CString lastMessage;
   CString methodText = CString("Cxc PkSn Gof");
+  int32_t goodSensorsOnly = 1;
+  int32_t referenceSensors = 0;
   CSrcSnsAmpMatchqv patternMatch;
   CVoxelProduceStoreqv voxelStore;
   CCxcVoxelWork work;
+  CVolumSourcImagqv* samSettings = nullptr;  // owned
+  std::unique_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
 
  protected:
   const CSnsCohDataqv* classData(int cls) const;
@@ -240,6 +263,7 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   std::vector<char> m_usable;
   const CSnsCohDataqv* m_data[3] = {nullptr, nullptr, nullptr};
   double m_divisor[3] = {1.0, 1.0, 1.0};
+  bool m_ownsFwd = false;
 };
 
 class CMEGCxcSrcPrcsqv : public CMEGCxcSrcPrcs07MomBcm {};

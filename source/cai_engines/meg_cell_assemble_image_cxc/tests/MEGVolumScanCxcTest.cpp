@@ -9,6 +9,7 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -297,4 +298,81 @@ TEST(MEGVolumScanCxc, VoxelsWithoutAFitAreLeftOutAndCounted) {
   for (int64_t r = 0; r < kRows; ++r)
     for (int64_t k = 0; k < P; ++k) EXPECT_EQ(image->getTimeVoxelPt()[(r * V + 3) * P + k], 0.0);
   EXPECT_NEAR(image->getTimeVoxelPt()[kSource * P + 5], 100.0, 1e-6);
+}
+
+// The whole chain from the settings image: a helmet of 40 radial gradiometers around a sphere,
+// the box as the voxel grid, the spherical model's lead fields of the channels the pair data
+// name, and difference pair data of a dipole at voxel 13 by those lead fields: the scan peaks
+// at that voxel with a fit of 100 %.
+TEST(MEGVolumScanCxc, FromTheSettingsBoxTheScanPeaksAtTheDipole) {
+  const double centre[3] = {2.0, 45.0, -3.0};
+  const int S = 40;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, S, 4), 1);
+  CMDTrialqv* trial = data.getCurrentTrialPt();
+  ASSERT_NE(trial, nullptr);
+  fwdtest::build(*trial, fwdtest::helmet(S, centre, 100.0, 50.0));
+  CSnsCohDataqv* d = trial->getCoherenceFaceqvTime(true)->checkInitSnsCoh4Class(S, 2, 0, true);
+  ASSERT_NE(d, nullptr);
+  d->operatorIndex = 3;
+  d->chnlTypeID = 1;
+  for (int a = 0; a < S; ++a)
+    for (int b = 0; b < S; ++b) {
+      d->matrices[a][b].rowChannel = a;
+      d->matrices[a][b].colChannel = b;
+    }
+  CMDataForwardqv fwd;
+  fwd.userSphere.setSphere(centre[0], centre[1], centre[2], 90.0);
+  fwd.sphereModel = 1;
+  fwd.constrained = 0;
+  fwd.applySnsGain = 0;
+  CMEGCxcSrcPrcsqv pipe;
+  pipe.megData = &data;
+  pipe.goodSensorsOnly = 0;
+  pipe.setFwd(&fwd);
+  ASSERT_EQ(pipe.resetSamSettings(), 1);
+  CVolumSourcImagqv* box = pipe.getSamSettings(false);
+  EXPECT_EQ(box->dimX * 10000 + box->dimY * 100 + box->dimZ, 271734) << "27 x 17 x 34";
+  box->rangeX[0] = -18;
+  box->rangeY[0] = 27;
+  box->rangeZ[0] = -21;
+  box->dimX = 3;
+  box->dimY = 3;
+  box->dimZ = 2;
+  box->stepX = box->stepY = box->stepZ = 18.0;
+  ASSERT_EQ(pipe.grdSrcDewar2VoxSnsLfx(), 1);
+  ASSERT_EQ(fwd.getNumSrc(), 18);
+  ASSERT_EQ(fwd.getNumSns(), S);
+  const int64_t source = 13;
+  const double moment[3] = {0.4, -1.0, 0.7};
+  const CFISrcSnsLf& lf = fwd.getVoxSnsLfx()[source];
+  std::vector<double> b(S, 0.0);
+  for (int64_t j = 0; j < lf.numSns; ++j)
+    for (int64_t k = 0; k < lf.numLf; ++k) b[static_cast<size_t>(lf.snsLf[j].chnlID)] += lf.snsLf[j].lf[k] * moment[k];
+  for (int a = 0; a < S; ++a)
+    for (int c = 0; c < S; ++c)
+      for (int t = 0; t < 2; ++t) d->matrices[a][c].data[t] = (t + 1.0) * (b[a] - b[c]);
+  pipe.sortThenOperate = 1;
+  pipe.beamNormal = 12;
+  pipe.activeStart = 0;
+  pipe.activeEnd = 1;
+  pipe.stepValue = 2;
+  pipe.autoConfirm = 1;
+  CMEGVolumScanCxcqv engine;
+  engine.setSettings(&pipe);
+  ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport.toUtf8();
+  CFaceVolumSourceImageqv* face = trial->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = face->samFiles[0];
+  const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
+  ASSERT_EQ(V, 18);
+  for (int64_t t = 0; t < 2; ++t) {
+    const double* slice = image->getTimeVoxelPt() + t * V * P;
+    int64_t peak = 0;
+    for (int64_t v = 1; v < V; ++v)
+      if (slice[v * P + 5] > slice[peak * P + 5]) peak = v;
+    EXPECT_EQ(peak, source);
+    EXPECT_NEAR(slice[source * P + 5], 100.0, 1e-6);
+  }
 }
