@@ -231,14 +231,17 @@ TEST(MEGSpctmCxCSrcPrcs, PairSpectraOfSumsFindTheSource) {
     for (int k = 0; k < 3; ++k) x += (ctf.L(src, a, k) + sign * ctf.L(src, b, k)) * q[k];
     return x;
   });
-  for (const int kind : {CMEGSpctmCxCSrcPrcsqv::kReal, CMEGSpctmCxCSrcPrcsqv::kImag, CMEGSpctmCxCSrcPrcsqv::kDerived}) {
+  // 0 real, 1 imaginary, 2 magnitude; 10 and 11 real and imaginary with derived values, which
+  // also hand the magnitudes to the fit.
+  for (const int kind : {0, 1, 2, 10, 11}) {
     SCOPED_TRACE(kind);
     CMEGSpctmCxCSrcPrcsqv p;
     p.autoConfirm = 1;
     p.fwdData = &ctf.fwd;
+    p.withDerived = kind >= 10 ? 1 : 0;
     p.cxcOperator = 2;
     p.beamNormal = 60;
-    p.valueKind = kind;
+    p.valueKind = kind >= 10 ? kind - 10 : kind;
     p.freqSelect[1] = 2;
     p.patternFit.ccgCmpSelect(4);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
