@@ -6,6 +6,7 @@
 #include "outside/matrix/Matrix2D.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -24,10 +25,11 @@ int CMEGCxcSrcPrcs00GetSet::getMtxSnsVxgn(const CFISrcSnsLf* voxel, CMMatrix2Dqv
 CVolumSourcImagqv* CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(int64_t values, int64_t slices) {
   if (values == -1) values = pointsPerVoxel;
   if (slices == -1) slices = activeCount;
-  if (timeInverse == nullptr || values < 1 || slices < 1 || slices > INT32_MAX) return nullptr;
-  const int64_t voxels = timeInverse->getNumVxl();
+  if ((timeInverse == nullptr && fwdData == nullptr) || values < 1 || slices < 1 || slices > INT32_MAX) return nullptr;
+  // The pair scan has no time-inverse data: its images lie on the forward grid.
+  const int64_t voxels = timeInverse != nullptr ? timeInverse->getNumVxl() : fwdData->getNumSrc();
   if (voxels < 1) return nullptr;
-  CGrid3D* grid = timeInverse->getGrid3D();
+  CGrid3D* grid = timeInverse != nullptr ? timeInverse->getGrid3D() : fwdData->getGrid3D();
   const bool onGrid = grid != nullptr && grid->getTotalGrid() == voxels;
   // The need is checked against the available memory before anything is allocated.
   const double bytes = static_cast<double>(voxels) * static_cast<double>(values) * static_cast<double>(slices) *
@@ -54,7 +56,7 @@ CVolumSourcImagqv* CMEGCxcSrcPrcs01ResultImag::_91getSam4Default(int64_t values,
   } else {
     image->setSamTimVxlData(static_cast<int>(slices), voxels, 1, 1, values, data);
   }
-  image->setSrcMoments(static_cast<int>(timeInverse->getNumLfMnt()));
+  image->setSrcMoments(static_cast<int>(timeInverse != nullptr ? timeInverse->getNumLfMnt() : fwdData->getNumLf()));
   return image;
 }
 

@@ -1,0 +1,360 @@
+// The wave channel-by-channel scan engine: the voxel pass in three store modes, the images of a
+// trial, the trial loop and the scan entry.
+#include "source/cai_engines/meg_cell_assemble_image_cxc/MEGVolumScanCxc.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using Image = std::unique_ptr<CVolumSourcImagqv>;
+enum { kRealTime = 0, kAccumulation = 1, kSequence = 2 };
+
+}  // namespace
+
+int CMEGVolumScanCxc::setSettings(CMEGCxcSrcPrcsqv* pipeline) {
+  m_pPipeline = pipeline;
+  return 1;
+}
+
+int CMEGVolumScanCxc::getSrcCmpNote(CString& note) const {
+  if (m_pPipeline == nullptr) {
+    note = CString("No information is available");
+    return 0;
+  }
+  note += m_pPipeline->getSettingInfo();
+  CSrcSnsAmpMatchqv& match = m_pPipeline->patternMatch;
+  note += match.getInfo4SrcSnsAmpMatch();
+  note += match.getInfo4CrlCovGof();
+  return 1;
+}
+
+std::vector<int64_t> CMEGVolumScanCxc::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
+  remainder = 0;
+  if (S < 1 || R < 0) return {};
+  remainder = R % S;
+  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
+  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
+  return counts;
+}
+
+std::vector<int64_t> CMEGVolumScanCxc::sequenceCounts(int64_t R, int64_t S) {
+  if (S < 1 || R < S) return {};
+  const int64_t G = R / S;
+  std::vector<int64_t> counts(static_cast<size_t>(S), G);
+  counts.back() += R - G * S;
+  return counts;
+}
+
+int CMEGVolumScanCxc::threads() const {
+  return m_nThreads > 0 ? std::min(m_nThreads, 64) : srcscan::defaultScanThreads();
+}
+
+int CMEGVolumScanCxc02aLfdPickSns::lfdGrdCxcSrcScan2RealTime(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image) {
+  return scan(trial, cls, image, kRealTime);
+}
+int CMEGVolumScanCxc02aLfdPickSns::lfdGrdCxcSrcScan2Acum(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image) {
+  return scan(trial, cls, image, kAccumulation);
+}
+int CMEGVolumScanCxc02aLfdPickSns::lfdGrdCxcSrcScan2Seqnc(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image) {
+  return scan(trial, cls, image, kSequence);
+}
+
+int CMEGVolumScanCxc02aLfdPickSns::scan(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image, int mode) {
+  CMEGCxcSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr ||
+      p->fwdData == nullptr)
+    return 0;
+  p->progressCaption = CString(mode == kAccumulation ? "Volumetrical Cxc Acum source-imaging: "
+                                                     : "Volumetrical LfSpctm Realtime source-imaging: ");
+  const int64_t V = p->pairVoxels(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  const int64_t R = p->activeCount, n = CMEGCxcSrcPrcs07MomBcm::kValues;
+  if (V < 1 || image->getSizeWHD() != V || R < 1) return 0;
+  if ((mode == kRealTime && S < R) || (mode != kRealTime && S > R)) return 0;
+  // The store checks each write against its record: raw needs n, best-and-sum 2n (+3).
+  if (P < (mode == kRealTime ? n : 2 * n)) return 0;
+  std::vector<int64_t> counts;
+  int64_t remainder = 0;
+  if (mode == kAccumulation) counts = checkGetAcmNum(R, S, remainder);
+  if (mode == kSequence) counts = sequenceCounts(R, S);
+  const int64_t G = mode == kSequence ? R / S : 1;
+
+  struct Worker {
+    CCxcVoxelWork work;
+    CVoxelProduceStoreqv store;
+    std::vector<double> row;
+    int64_t failed = 0;
+  };
+  const int nThreads = threads();
+  std::vector<Worker> workers(static_cast<size_t>(nThreads));
+  for (Worker& w : workers) {
+    w.work.match = p->patternMatch;
+    w.store = p->voxelStore;
+    w.store.accumulateSelect();
+    w.row.assign(static_cast<size_t>(n), 0.0);
+  }
+  std::atomic<int64_t> done{0};
+  const int64_t sliceStride = V * P;
+  double* out = image->getTimeVoxelPt();
+  const int finished = srcscan::parallelVoxelPass(V, nThreads, 16, &m_bStop, [&](int thread, int64_t v) {
+    Worker& w = workers[static_cast<size_t>(thread)];
+    if (p->voxelUsable(v)) {
+      bool ok = p->pickVoxel(w.work, cls, v) != 0;
+      for (int64_t j = 0; ok && j < R; ++j) {
+        int64_t count = n;
+        ok = p->momentRow(w.work, j) && p->scoreRow(w.work, j, count, w.row.data());
+        if (!ok) break;
+        const int64_t s = mode == kRealTime ? j : (mode == kAccumulation ? j % S : std::min(j / G, S - 1));
+        const int64_t index = s * sliceStride + v * P;
+        ok = (mode == kRealTime ? w.store.srcImgStorRaw(index, image, count, w.row.data())
+                                : w.store.srcImgStorBestAcm(index, image, count, w.row.data())) != 0;
+      }
+      if (!ok) {
+        // Nothing partial: the voxel stays 0 in every slice.
+        for (int64_t s = 0; s < S; ++s) std::fill(out + s * sliceStride + v * P, out + s * sliceStride + (v + 1) * P, 0.0);
+        ++w.failed;
+      }
+    }
+    const int64_t d = ++done;
+    if (thread == 0) p->updateProgressInf(V, d);
+  });
+  for (const Worker& w : workers) m_nFailedVoxels += w.failed;
+  if (!finished) {
+    m_bStopped = true;
+    return 0;
+  }
+  if (mode != kRealTime) {
+    // The sums of every slice divided once by the rows it received; an empty slice stays 0.
+    for (int64_t s = 0; s < S; ++s) {
+      const double c = static_cast<double>(counts[static_cast<size_t>(s)]);
+      if (c <= 0) continue;
+      for (int64_t v = 0; v < V; ++v) {
+        double* record = out + s * sliceStride + v * P;
+        for (int64_t k = n; k < 2 * n; ++k) record[k] /= c;
+      }
+    }
+  }
+  const char* suffix[3] = {"Cxc Rtm", "Cxc Acm", "Cxc Sqc"};
+  image->notes += CString(suffix[mode]);
+  return 1;
+}
+
+int CMEGVolumScanCxc06SetScanStore::selectGridScan4TrlSam(CMDTrialqv* trial, int cls, CVolumSourcImagqv* image) {
+  if (m_pPipeline == nullptr) return 0;
+  switch (m_pPipeline->storeMode) {
+    case kRealTime:
+      return lfdGrdCxcSrcScan2RealTime(trial, cls, image);
+    case kAccumulation:
+      return lfdGrdCxcSrcScan2Acum(trial, cls, image);
+    case kSequence:
+      return lfdGrdCxcSrcScan2Seqnc(trial, cls, image);
+    default:
+      return 0;
+  }
+}
+
+int CMEGVolumScanCxc07Trl::checkTrlCxcSelectScan(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
+                                                 CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumActCtl) {
+  CMEGCxcSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr) return 0;
+  if (p->goodTrialsOnly && !trial->isGoodTrial()) return 0;
+  if (p->recordedTrialsOnly && p->trialSelectMode != 0 && trial->isVirtualTrial()) return 0;
+  if (!p->_07bCheckSetTrlCxcData4MomBcm(trial, 0, p->checkCxcSensors != 0)) return 0;
+  const bool on[3] = {true, p->useControl != 0, p->computeActCtl != 0};
+  const char* names[3] = {"CxcSI Act", "CxcSI Ctl", "CxcSI ACmix"};
+  CVolumSourcImagqv* sums[3] = {sumActive, sumControl, sumActCtl};
+  Image images[3];
+  for (int c = 0; c < 3; ++c) {
+    if (!on[c]) continue;
+    images[c].reset(p->_91getSam4Default(-1, p->stepValue));
+    if (!images[c] || !selectGridScan4TrlSam(trial, c, images[c].get())) return 0;
+  }
+  // The whole trial is scanned: now the sums and the trial take the images.
+  for (int c = 0; c < 3; ++c) {
+    if (!images[c]) continue;
+    if (sums[c] != nullptr) CMEGCxcSrcPrcsqv::addImage2Sum(images[c].get(), sums[c]);
+    CString name;
+    name.Format("%s_trail_%d %s", p->megData != nullptr ? p->megData->getSessionName() : CString("FV"), p->trialIndex,
+                names[c]);
+    if (p->addNewFnctVlum2Trial(images[c].get(), trial, name)) images[c].release();
+  }
+  return 1;
+}
+
+int CMEGVolumScanCxc08Dataset::getCheck1stTrl4InitFwdInvData() {
+  CMEGCxcSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  if (p->megData != nullptr && p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
+  if (!p->findFirstTrl4SrcScan(nullptr, nullptr)) {
+    p->showMessage(CString("Could not find the appropriate trials for the source scan!?"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
+  CMEGCxcSrcPrcsqv* p = m_pPipeline;
+  m_nScannedTrials = m_nSucceededTrials = m_nFailedVoxels = 0;
+  m_bStopped = false;
+  if (p == nullptr || p->megData == nullptr) return 0;
+  CMEGDataqv* data = p->megData;
+  const int total = data->getTotalTrial();
+  const int mode = total == 1 ? 0 : p->trialSelectMode;
+  Image sums[3];
+  if (p->multiTrialSum && mode != 0) {
+    const bool on[3] = {true, p->useControl != 0, p->computeActCtl != 0};
+    for (int c = 0; c < 3; ++c) {
+      if (!on[c]) continue;
+      sums[c].reset(p->_91getSam4Default(-1, p->stepValue));
+      if (!sums[c]) return 0;
+    }
+  }
+  m_bProcessing = 1;
+  auto skip = [&](int index) { return p->sumTrial != nullptr && index == p->selectedTrial; };
+  // Trials in memory are scanned where they are; one stored away is opened, and the document's
+  // current trial is opened again afterwards.
+  const int keepCurrent = data->getCurrentTrialIndx();
+  auto scanTrial = [&](int index) {
+    CMDTrialqv* trial = data->getMDTrial(index);
+    if (trial == nullptr) trial = data->getTrialqv(index);
+    if (trial == nullptr) return;
+    ++m_nScannedTrials;
+    p->trialIndex = index;
+    if (checkTrlCxcSelectScan(trial, sums[0].get(), sums[1].get(), sums[2].get())) ++m_nSucceededTrials;
+  };
+  bool done = false;
+  CString text;
+  if (mode == 0) {
+    CMDTrialqv* trial = data->getCurrentTrialPt();
+    ++m_nScannedTrials;
+    p->trialIndex = data->getCurrentTrialIndx();
+    done = trial != nullptr && checkTrlCxcSelectScan(trial, nullptr, nullptr, nullptr);
+    if (done) {
+      m_nSucceededTrials = 1;
+      text.Format("Wave Cxc for trial %s with %s has done!", trial->getTrialName(), p->methodText);
+    }
+  } else if (mode == 1) {
+    for (int i = 0; i < total && !m_bStopped; ++i)
+      if (!skip(i)) scanTrial(i);
+    done = true;
+    text.Format("SptcmCCDSC for %d out of %d have been done successfully  with %s", static_cast<int>(m_nSucceededTrials),
+                total, p->methodText);
+  } else if (mode == 2 && p->markerData != nullptr) {
+    const int64_t marks = p->markerData->getTotalTrgMrkPts();
+    for (int64_t j = 0; j < marks && !m_bStopped; ++j) {
+      const int d = p->markerData->getTrgMrkTrial(static_cast<int>(j));
+      if (d >= 0 && d < total && !skip(d)) scanTrial(d);
+    }
+    done = true;
+    text.Format("SptcmCCDSC for %s (%d trials) have been done sucessfully with %s ", p->markerData->getName(),
+                static_cast<int>(m_nSucceededTrials), p->methodText);
+  } else {
+    p->showMessage(CString("Selected trial-trigger error!"));
+  }
+  if (data->getCurrentTrialIndx() != keepCurrent && keepCurrent >= 0) data->openTrial(keepCurrent);
+  if (m_bStopped) {
+    // Nothing of the stopped trial was attached; the sums are incomplete and are dropped.
+    text.Format("Wave Cxc scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
+                static_cast<int>(m_nSucceededTrials));
+    done = false;
+  } else if (done) {
+    CString more;
+    if (p->failedVoxels > 0) {
+      more.Format(" %I64d voxels whose pairs determine no source were left out.", p->failedVoxels);
+      text += more;
+    }
+    if (m_nFailedVoxels > 0) {
+      more.Format(" %I64d voxel scans could not fit their pairs and stayed 0.", m_nFailedVoxels);
+      text += more;
+    }
+  }
+  if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1 && sums[0]) {
+    p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->sumTrial,
+                           static_cast<int>(m_nSucceededTrials));
+    p->sumTrial = nullptr;
+  }
+  if (p->sumTrial != nullptr) {
+    data->wkVtTrialReturn(p->sumTrial);
+    p->sumTrial = nullptr;
+  }
+  m_bProcessing = 0;
+  if (!done && !m_bStopped) text = CString("Spectral source scan error!");
+  m_strReport = text;
+  p->setDlgInfo(text);
+  return done ? 1 : 0;
+}
+
+int CMEGVolumScanCxcqv::gridSrcScanInit() {
+  CMEGCxcSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  m_strReport.Empty();
+  m_bStop = 0;
+  p->autoConfirm = 1;  // the scan runs on a worker: no questions
+  auto refuse = [&](const char* text) {
+    m_strReport = CString(text);
+    p->showMessage(m_strReport);
+    return 0;
+  };
+  // The wave beamformer's pair scans are not built: a type-1 scan would give images of zeros.
+  if (p->srcScanType == 1) return refuse("The wave-beamformer scan of channel-by-channel data is not available.");
+  if (p->srcScanType != 0) return refuse("This algorithm is not availble");
+  if (p->storeMode < kRealTime || p->storeMode > kSequence) return refuse("Unknown time mode for the source scan.");
+  if (p->trialSelectMode == 2 && p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
+  if (!p->checkdata4srcscan()) return refuse("Too few selections for source localization!");
+  if (!p->checkSrcImgStoreParam(-1)) return refuse("The slices do not fit the time mode of the scan.");
+  if (p->pointsPerVoxel < (p->storeMode == kRealTime ? 1 : 2) * CMEGCxcSrcPrcs07MomBcm::kValues)
+    return refuse("Too few values per voxel for the scan's match and moment values.");
+  // A failing step's own message becomes the report.
+  auto failed = [&]() {
+    m_strReport = p->lastMessage;
+    return 0;
+  };
+  p->lastMessage.Empty();
+  if (!getCheck1stTrl4InitFwdInvData()) return failed();
+  // With a settings image the forward lead fields are computed on its box; without one the
+  // caller has put them into the forward data.
+  if (p->getSamSettings(false) != nullptr && (p->getFwd(true) == nullptr || !p->grdSrcDewar2VoxSnsLfx()))
+    return refuse("The forward lead fields of the scan could not be computed.");
+  if (p->fwdData == nullptr || p->fwdData->getVoxSnsLfx() == nullptr)
+    return refuse("The forward lead fields of the scan are missing.");
+  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->_07aInitSrcSnsLfGrd4MomBcm()) return failed();
+  if (!p->_08aCheckInitLfdPickSns()) return failed();
+  if (!p->checkPatternMatchParam()) return failed();
+  // Memory first: the images of one trial and the sums, and every thread's work.
+  const int64_t classes = 1 + (p->useControl ? 1 : 0) + (p->computeActCtl ? 1 : 0);
+  const int64_t copies = classes * (p->multiTrialSum && p->trialSelectMode != 0 ? 2 : 1);
+  double bytes = srcscan::imageBytes(p->pairVoxels(), p->pointsPerVoxel, p->stepValue, copies);
+  int64_t pairs = 0;
+  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
+    int64_t n = 0;
+    p->pairsOf(v, n);
+    pairs = std::max(pairs, n);
+  }
+  bytes += threads() * static_cast<double>(p->activeCount) * (2.0 * static_cast<double>(pairs) + 9.0) * sizeof(double);
+  CString message;
+  if (!srcscan::checkScanMemory(bytes, "the wave Cxc scan's images and work matrices", message)) {
+    m_strReport = message;
+    p->showMessage(message);
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGVolumScanCxcqv::gridSrcScan() {
+  if (!gridSrcScanInit()) {
+    if (m_pPipeline != nullptr) {
+      if (m_strReport.IsEmpty()) m_strReport = CString("Initializing scan error!");
+      m_pPipeline->showMessage(CString("Initializing scan error!"));
+    }
+    return 0;
+  }
+  return gridSrcScan01AllTrials();
+}

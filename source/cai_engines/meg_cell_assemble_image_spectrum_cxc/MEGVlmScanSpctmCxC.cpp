@@ -1,0 +1,329 @@
+// The spectral channel-by-channel scan engine: its two stores, the voxel pass, the image of a
+// trial, the trial loop and the scan entry.
+#include "source/cai_engines/meg_cell_assemble_image_spectrum_cxc/MEGVlmScanSpctmCxC.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+using Image = std::unique_ptr<CVolumSourcImagqv>;
+}  // namespace
+
+int CMEGVlmScanSpctmCxC::setSettings(CMEGSpctmCxCSrcPrcsqv* pipeline) {
+  m_pPipeline = pipeline;
+  return 1;
+}
+
+int CMEGVlmScanSpctmCxC::getSrcCmpNote(CString& note) const {
+  const CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr) {
+    note = CString("No information is available");
+    return 0;
+  }
+  CString line;
+  line.Format("Fwd ref:%d \n", p->referenceSensors);
+  note += line;
+  if (p->fwdData != nullptr) {
+    line.Format("Fwd sensor type:%d \n", static_cast<int>(p->fwdData->getNumLf()));
+    note += line;
+  }
+  return 1;
+}
+
+std::vector<int64_t> CMEGVlmScanSpctmCxC::checkGetAcmNum(int64_t R, int64_t S, int64_t& remainder) {
+  remainder = 0;
+  if (S < 1 || R < 0) return {};
+  remainder = R % S;
+  std::vector<int64_t> counts(static_cast<size_t>(S), R / S);
+  for (int64_t s = 0; s < remainder; ++s) ++counts[static_cast<size_t>(s)];
+  return counts;
+}
+
+int CMEGVlmScanSpctmCxC::threads() const {
+  return m_nThreads > 0 ? std::min(m_nThreads, 64) : srcscan::defaultScanThreads();
+}
+
+namespace {
+
+double* record(int64_t index, CVolumSourcImagqv* image, int64_t n) {
+  if (image == nullptr || image->getTimeVoxelPt() == nullptr || n < 1 || index < 0) return nullptr;
+  const int64_t P = image->getDataPts4Voxel();
+  const int64_t total = image->getSizeWHD() * P * image->getTimeSliceTotal();
+  if (index % P + n > P || index + n > total) return nullptr;  // never into the next voxel
+  return image->getTimeVoxelPt() + index;
+}
+
+}  // namespace
+
+int CMEGVlmScanSpctmCxC00VoxelProduceStore::setData2SrcImge(int64_t index, CVolumSourcImagqv* image, int64_t n,
+                                                            const double* values) {
+  double* r = record(index, image, n);
+  if (r == nullptr || values == nullptr) return 0;
+  std::copy(values, values + n, r);
+  return 1;
+}
+
+int CMEGVlmScanSpctmCxC00VoxelProduceStore::acmData2SrcImge(int64_t index, CVolumSourcImagqv* image, int64_t n,
+                                                            const double* values) {
+  double* r = record(index, image, n);
+  if (r == nullptr || values == nullptr) return 0;
+  for (int64_t k = 0; k < n; ++k) r[k] += values[k];
+  return 1;
+}
+
+int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::lfdGrdSpctmSrcScan2RealTime(CMDTrialqv* trial, int kind,
+                                                                     CVolumSourcImagqv* image) {
+  return scan(trial, kind, image, false);
+}
+
+int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::lfdGrdSpctmSrcScan2Acum(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image) {
+  return scan(trial, kind, image, true);
+}
+
+int CMEGVlmScanSpctmCxC02aLfdPickGrdSns::scan(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, bool accumulate) {
+  CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr || kind != 0) return 0;
+  p->progressPrefix = CString(accumulate ? "Volumetrical LfSpctm Acum source-imaging: "
+                                         : "Volumetrical LfSpctm Realtime source-imaging: ");
+  const int64_t V = p->pairVoxels(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  const int64_t R = p->workSelect[1] - p->workSelect[0] + 1;
+  const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
+  if (V < 1 || image->getSizeWHD() != V || R < 1 || (!accumulate && S < R) || (accumulate && S > R)) return 0;
+  int64_t remainder = 0;
+  const std::vector<int64_t> counts = checkGetAcmNum(R, S, remainder);
+  struct Worker {
+    CSpctmCxcVoxelWork work;
+    std::vector<double> row;
+    int64_t failed = 0;
+  };
+  std::vector<Worker> workers(static_cast<size_t>(threads()));
+  for (Worker& w : workers) {
+    w.work.fit = p->patternFit;
+    w.row.assign(static_cast<size_t>(width), 0.0);
+  }
+  const int64_t stride = V * P;
+  double* out = image->getTimeVoxelPt();
+  const int finished = srcscan::parallelVoxelPass(V, static_cast<int>(workers.size()), 16, &m_bStop,
+                                                  [&](int thread, int64_t v) {
+    Worker& w = workers[static_cast<size_t>(thread)];
+    if (!p->voxelUsable(v)) return;
+    bool ok = p->pickVoxel(w.work, v) != 0;
+    for (int64_t j = 0; ok && j < R; ++j) {
+      int64_t count = width;
+      ok = p->momentRow(w.work, j) && p->scoreRow(w.work, j, count, w.row.data());
+      if (!ok) break;
+      const int64_t n = std::min(count, P);
+      const int64_t index = (accumulate ? j % S : j) * stride + v * P;
+      ok = (accumulate ? acmData2SrcImge(index, image, n, w.row.data()) : setData2SrcImge(index, image, n, w.row.data())) != 0;
+    }
+    if (!ok) {
+      for (int64_t s = 0; s < S; ++s) std::fill(out + s * stride + v * P, out + s * stride + (v + 1) * P, 0.0);
+      ++w.failed;
+    }
+  });
+  for (const Worker& w : workers) m_nFailedVoxels += w.failed;
+  if (!finished) {
+    m_bStopped = true;
+    return 0;
+  }
+  if (accumulate) {
+    // Every slice divided once by the rows it received (also when the fold is uneven).
+    for (int64_t s = 0; s < S; ++s) {
+      const double c = static_cast<double>(counts[static_cast<size_t>(s)]);
+      if (c <= 0) continue;
+      for (int64_t i = s * stride; i < (s + 1) * stride; ++i) out[i] /= c;
+    }
+  }
+  return 1;
+}
+
+int CMEGVlmScanSpctmCxC04setScanStore::selectGridScan4TrlSam(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image) {
+  CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  if (p->srcScanType != 0) {
+    p->showMessage(CString("This algorithm is not availble"));
+    return 0;
+  }
+  return p->storeMode != 0 ? lfdGrdSpctmSrcScan2Acum(trial, kind, image) : lfdGrdSpctmSrcScan2RealTime(trial, kind, image);
+}
+
+int CMEGVlmScanSpctmCxC07TrlScan::srcScanTrl(CMDTrialqv* trial, CVolumSourcImagqv* sum, CVolumSourcImagqv*,
+                                             CVolumSourcImagqv*) {
+  CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr || trial == nullptr) return 0;
+  if (p->goodTrialsOnly && !trial->isGoodTrial()) return 0;
+  if (p->recordedTrialsOnly && p->trialSelectMode != 0 && trial->isVirtualTrial()) return 0;
+  if (!p->_07bCheckSetTrlSpctmCCData4MomBcm(trial, 0, true)) return 0;
+  Image image(p->_91getSam4Default(-1, -1));
+  if (!image || !selectGridScan4TrlSam(trial, 0, image.get())) return 0;
+  if (sum != nullptr && sum->getTimeVoxelPt() != nullptr && sum->getSizeWHD() == image->getSizeWHD() &&
+      sum->getDataPts4Voxel() == image->getDataPts4Voxel() && sum->getTimeSliceTotal() == image->getTimeSliceTotal()) {
+    const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+    for (int64_t i = 0; i < n; ++i) sum->getTimeVoxelPt()[i] += image->getTimeVoxelPt()[i];
+  }
+  if (p->addNewFnctVlum2Trial(image.get(), trial, CString("SCCDSS"))) image.release();
+  return 1;
+}
+
+int CMEGVlmScanSpctmCxC08DatasetScan::getCheck1stTrl4InitFwdInvData() {
+  CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr || p->megData == nullptr) return 0;
+  if (p->megData->getTotalTrial() == 1) p->trialSelectMode = 0;
+  if (!p->findFirstTrl4SrcScan(nullptr, nullptr)) {
+    p->showMessage(CString("Could not find the appropriate trials for the source scan!?"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
+  CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
+  m_nScannedTrials = m_nSucceededTrials = m_nFailedVoxels = 0;
+  m_bStopped = false;
+  if (p == nullptr || p->megData == nullptr) return 0;
+  CMEGDataqv* data = p->megData;
+  const int total = data->getTotalTrial();
+  const int mode = total == 1 ? 0 : p->trialSelectMode;
+  m_bProcessing = 1;
+  const int keepCurrent = data->getCurrentTrialIndx();
+  auto skip = [&](int index) { return p->sumTrial != nullptr && index == p->selectedTrial; };
+  auto scanTrial = [&](int index) {
+    CMDTrialqv* trial = data->getMDTrial(index);
+    if (trial == nullptr) trial = data->getTrialqv(index);  // stored away: opened, and the current one again later
+    if (trial == nullptr) return;
+    ++m_nScannedTrials;
+    p->trialIndex = index;
+    if (srcScanTrl(trial, nullptr, nullptr, nullptr)) ++m_nSucceededTrials;
+  };
+  bool done = false;
+  CString text;
+  if (mode == 0) {
+    CMDTrialqv* trial = data->getCurrentTrialPt();
+    ++m_nScannedTrials;
+    p->trialIndex = keepCurrent;
+    done = trial != nullptr && srcScanTrl(trial, nullptr, nullptr, nullptr);
+    if (done) {
+      m_nSucceededTrials = 1;
+      text.Format("SptcmCCDSC for trial %s with %s has done!", trial->getTrialName(), p->methodNote);
+    }
+  } else if (mode == 1) {
+    for (int i = 0; i < total && !m_bStopped; ++i)
+      if (!skip(i)) scanTrial(i);
+    done = true;
+    text.Format("SptcmCCDSC for %d out of %d have been done successfully  with %s", static_cast<int>(m_nSucceededTrials),
+                total, p->methodNote);
+  } else if (mode == 2 && p->markerData != nullptr) {
+    for (int64_t j = 0; j < p->markerData->getTotalTrgMrkPts() && !m_bStopped; ++j) {
+      const int d = p->markerData->getTrgMrkTrial(static_cast<int>(j));
+      if (d >= 0 && d < total && !skip(d)) scanTrial(d);
+    }
+    done = true;
+    text.Format("SptcmCCDSC for %s (%d trials) have been done sucessfully with %s ", p->markerData->getName(),
+                static_cast<int>(m_nSucceededTrials), p->methodNote);
+  } else {
+    p->showMessage(CString("Selected trial-trigger error!"));
+  }
+  if (data->getCurrentTrialIndx() != keepCurrent && keepCurrent >= 0) data->openTrial(keepCurrent);
+  if (m_bStopped) {
+    text.Format("SptcmCCDSC stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
+                static_cast<int>(m_nSucceededTrials));
+    done = false;
+  } else if (done) {
+    CString more;
+    if (p->failedVoxels > 0) {
+      more.Format(" %I64d voxels whose pairs determine no source were left out.", p->failedVoxels);
+      text += more;
+    }
+    if (m_nFailedVoxels > 0) {
+      more.Format(" %I64d voxel scans could not fit their pairs and stayed 0.", m_nFailedVoxels);
+      text += more;
+    }
+  }
+  if (done && p->sumTrial != nullptr && m_nSucceededTrials > 1) {
+    p->_99addSamSum2TrlSum(nullptr, nullptr, nullptr, p->sumTrial, static_cast<int>(m_nSucceededTrials));
+    p->sumTrial = nullptr;
+  }
+  if (p->sumTrial != nullptr) {
+    data->wkVtTrialReturn(p->sumTrial);
+    p->sumTrial = nullptr;
+  }
+  m_bProcessing = 0;
+  if (!done && !m_bStopped) text = CString("Spectral source scan error!");
+  m_strReport = text;
+  p->lastMessage = text;
+  return done ? 1 : 0;
+}
+
+int CMEGVlmScanSpctmCxCqv::gridSrcScanInit() {
+  CMEGSpctmCxCSrcPrcsqv* p = m_pPipeline;
+  if (p == nullptr) return 0;
+  m_strReport.Empty();
+  m_bStop = 0;
+  p->autoConfirm = 1;
+  auto refuse = [&](const char* text) {
+    m_strReport = CString(text);
+    p->showMessage(m_strReport);
+    return 0;
+  };
+  auto failed = [&]() {
+    m_strReport = p->lastMessage;
+    return 0;
+  };
+  // The computed-field pick needs the spectral beam processor, which is not built: its images
+  // would hold no values.
+  if (p->srcScanType == 1) return refuse("The computed-field pick of spectral Cxc data is not available.");
+  if (p->srcScanType != 0) return refuse("This algorithm is not availble");
+  if (p->valueKind == CMEGSpctmCxCSrcPrcsqv::kRealImag)
+    return refuse("Real and imaginary parts together are not available for the spectral Cxc scan.");
+  if (p->valueKind != CMEGSpctmCxCSrcPrcsqv::kReal && p->valueKind != CMEGSpctmCxCSrcPrcsqv::kImag &&
+      p->valueKind != CMEGSpctmCxCSrcPrcsqv::kDerived)
+    return refuse("Unknown spectral value kind for the spectral Cxc scan.");
+  if (!p->setSpctmSrcScanImgType(-1)) return failed();
+  if (p->storeMode != 0 && p->storeMode != 1) return refuse("Unknown time mode for the source scan.");
+  if (p->trialSelectMode == 2 && p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
+  p->lastMessage.Empty();
+  if (!p->checkMEGDataSpctmSelect4srcScan()) return failed();
+  if (!p->checkSrcImgStoreParam(-1)) return refuse("The slices do not fit the time mode of the scan.");
+  if (p->valuesPerVoxel < 1) return refuse("Too few values per voxel for the scan.");
+  if (!getCheck1stTrl4InitFwdInvData()) return failed();
+  if (p->fwdData == nullptr || p->fwdData->getVoxSnsLfx() == nullptr)
+    return refuse("The forward lead fields of the scan are missing.");
+  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->_07aInitSrcSnsLfGrd4MomBcm()) return failed();
+  p->_08aCheckInitLfdPickSns();
+  // Memory first: one image and the work cubes of every thread.
+  int64_t pairs = 0;
+  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
+    int64_t n = 0;
+    p->pairsOf(v, n);
+    pairs = std::max(pairs, n);
+  }
+  const double T = static_cast<double>(p->timeSelect[2]), F = static_cast<double>(p->freqSelect[2]);
+  double bytes = srcscan::imageBytes(p->pairVoxels(), p->valuesPerVoxel, p->srcTimeSlices, 1);
+  bytes += threads() * T * F * (6.0 * static_cast<double>(pairs) + 3.0) * sizeof(double);
+  CString message;
+  if (!srcscan::checkScanMemory(bytes, "the spectral Cxc scan's image and work matrices", message)) {
+    m_strReport = message;
+    p->showMessage(message);
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGVlmScanSpctmCxCqv::gridSrcScan() {
+  if (!gridSrcScanInit()) {
+    if (m_pPipeline != nullptr) {
+      if (m_strReport.IsEmpty()) m_strReport = CString("Initializing scan error!");
+      m_pPipeline->showMessage(CString("Initializing scan error!"));
+    }
+    return 0;
+  }
+  return gridSrcScan01AllTrials();
+}

@@ -1,0 +1,234 @@
+// The spectral channel-by-channel scan engine on MNE's sphere lead fields of 72 CTF
+// gradiometers (ctf75): one image per trial peaking on the source, the fold against the
+// real-time values, thread counts, stop and the refusals at set-up.
+#include "source/cai_engines/meg_cell_assemble_image_spectrum_cxc/MEGVlmScanSpctmCxC.h"
+
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
+#include "source/solver_core/fixture/InverseFixture.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <functional>
+
+namespace {
+
+constexpr int64_t kSource = 21, kTrials = 3, kTimes = 12;
+
+// Three trials whose class-0 cross spectra (code 8) are those of a source at 21 with a complex
+// moment, strongest at frequency point 1 and changing over time.
+struct Scene {
+  inversefixture::Fixture fx{"ctf75"};
+  CMDataForwardqv fwd;
+  CMEGDataqv data;
+  CMEGSpctmCxCSrcPrcsqv pipe;
+  CMEGVlmScanSpctmCxCqv engine;
+  int64_t V = 0, S = 0;
+
+  bool build(int storeMode, int64_t slices) {
+    if (!fx.ok()) return false;
+    const std::vector<int64_t> shape = fx.shape("leadfields");
+    V = shape[0];
+    S = shape[1];
+    const double* lf = fx.values("leadfields");
+    auto L = [&](int64_t v, int64_t j, int k) { return lf[(v * S + j) * 3 + k]; };
+    CGrid3D grid;
+    grid.width = V;
+    grid.height = grid.depth = 1;
+    grid.step = 10.0;
+    grid.endX = grid.step * V;
+    grid.endY = grid.endZ = grid.step;
+    if (!fwd.initFwdPosGrd(&grid)) return false;
+    fwd.fwChnl = new CForwardChnlqv;
+    fwd.fwChnl->records = new CForwardC0SnsCoilsqv[static_cast<size_t>(S)];
+    fwd.fwChnl->numChnl = fwd.fwChnl->numMea = S;
+    fwd.numSns = S;
+    if (!fwd.initVoxSnsLfx(V, S, 3)) return false;
+    for (int64_t v = 0; v < V; ++v)
+      for (int64_t j = 0; j < S; ++j) {
+        CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
+        r.chnlID = j;
+        r.snsID = j;
+        for (int k = 0; k < 3; ++k) r.lf[k] = L(v, j, k);
+      }
+    if (!data.initMEGData(static_cast<int>(kTrials), static_cast<int>(S), 16)) return false;
+    const double scale[3] = {0.2, 1.0, 0.1};
+    for (int tr = 0; tr < kTrials; ++tr) {
+      CSpctmTrlCCDataqv* d = data.getMDTrial(tr)->getTrlSpctmCCDataFace(1)->checkInitSpctmCxCData4Class(
+          0, S, S, kTimes, 3, true, 1, 1, nullptr, nullptr);
+      if (d == nullptr) return false;
+      for (int64_t t = 0; t < kTimes; ++t) {
+        const std::complex<double> q[3] = {{3e-9 * std::cos(0.5 * t + tr), 1e-9}, {-2e-9, 4e-9 * std::sin(0.3 * t)},
+                                           {1e-9, 2e-9}};
+        std::vector<std::complex<double>> x(static_cast<size_t>(S));
+        for (int64_t a = 0; a < S; ++a)
+          for (int k = 0; k < 3; ++k) x[a] += L(kSource, a, k) * q[k];
+        for (int64_t a = 0; a < S; ++a)
+          for (int64_t b = 0; b < S; ++b) {
+            CSpctmChnChnDataqv* r = d->getSnsActCC(a, b);
+            r->firstChannel = a;
+            r->secondChannel = b;
+            const std::complex<double> c = x[a] * std::conj(x[b]);
+            for (int f = 0; f < 3; ++f) {
+              r->spctmR[t][f] = scale[f] * c.real();
+              r->spctmI[t][f] = scale[f] * c.imag();
+            }
+          }
+      }
+    }
+    pipe.megData = &data;
+    pipe.fwdData = &fwd;
+    pipe.cxcOperator = 8;
+    pipe.beamNormal = 40;
+    pipe.beamVector = 5;
+    pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
+    pipe.timeSelect[0] = 0;
+    pipe.timeSelect[1] = kTimes - 1;
+    pipe.freqSelect[0] = 0;
+    pipe.freqSelect[1] = 2;
+    pipe.storeMode = storeMode;
+    pipe.srcTimeSlices = slices;
+    pipe.trialSelectMode = 1;
+    pipe.patternFit.ccgCmpSelect(4);
+    pipe.autoConfirm = 1;
+    engine.setSettings(&pipe);
+    return true;
+  }
+
+  std::vector<CVolumSourcImagqv*> images(int trial) {
+    std::vector<CVolumSourcImagqv*> out;
+    CFaceVolumSourceImageqv* face = data.getMDTrial(trial)->getVolumeSrcFaceqv(false);
+    if (face == nullptr) return out;
+    for (int i = 0; i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+    return out;
+  }
+};
+
+std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+std::vector<std::vector<double>> run(int storeMode, int64_t slices, int threads) {
+  Scene s;
+  if (!s.build(storeMode, slices)) return {};
+  s.engine.m_nThreads = threads;
+  if (!s.engine.gridSrcScan()) return {};
+  std::vector<std::vector<double>> out;
+  for (int t = 0; t < kTrials; ++t) {
+    const auto im = s.images(t);
+    if (im.size() != 1) return {};
+    out.push_back(samplesOf(im[0]));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(MEGVlmScanSpctmCxC, OneImagePerTrialPeakingOnTheSource) {
+  Scene s;
+  ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
+  s.pipe.sumTrial = nullptr;
+  const int current = s.data.getCurrentTrialIndx();
+  ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport.toUtf8();
+  EXPECT_EQ(s.engine.m_strReport, CString("SptcmCCDSC for 3 out of 3 have been done successfully  with PkSn:1 Gof:1"));
+  EXPECT_EQ(s.data.getCurrentTrialIndx(), current);
+  for (int t = 0; t < kTrials; ++t) {
+    SCOPED_TRACE(t);
+    const auto im = s.images(t);
+    ASSERT_EQ(im.size(), 1u);
+    EXPECT_EQ(im[0]->getSamName(), CString("SCCDSS"));
+    const int64_t V = im[0]->getSizeWHD(), P = im[0]->getDataPts4Voxel();
+    for (int64_t j = 0; j < kTimes; ++j) {
+      const double* slice = im[0]->getTimeVoxelPt() + j * V * P;
+      int64_t peak = 0;
+      for (int64_t v = 1; v < V; ++v)
+        if (slice[v * P + 2] > slice[peak * P + 2]) peak = v;
+      EXPECT_EQ(peak, kSource);
+      EXPECT_NEAR(slice[kSource * P + 2], 100.0, 1e-6);
+      EXPECT_EQ(slice[kSource * P + 7], 1.0);
+    }
+  }
+}
+
+TEST(MEGVlmScanSpctmCxC, OneAndEightThreadsGiveTheSameImages) {
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    const int64_t slices = mode == 0 ? kTimes : 5;
+    const auto one = run(mode, slices, 1), eight = run(mode, slices, 8);
+    ASSERT_EQ(one.size(), static_cast<size_t>(kTrials));
+    EXPECT_TRUE(one == eight);
+  }
+}
+
+// 12 rows folded onto 5 slices: rows 0, 5, 10 into slice 0, divided by 3, 3, 2, 2, 2.
+TEST(MEGVlmScanSpctmCxC, FoldedSlicesAreMeansOfTheirRows) {
+  int64_t rem = 0;
+  EXPECT_EQ(CMEGVlmScanSpctmCxC::checkGetAcmNum(12, 5, rem), (std::vector<int64_t>{3, 3, 2, 2, 2}));
+  const auto real = run(0, kTimes, 2), folded = run(1, 5, 2);
+  ASSERT_EQ(real.size(), static_cast<size_t>(kTrials));
+  ASSERT_EQ(folded.size(), static_cast<size_t>(kTrials));
+  const int64_t V = 40, P = 21;
+  double worst = 0;
+  for (int t = 0; t < kTrials; ++t)
+    for (int64_t s = 0; s < 5; ++s)
+      for (int64_t i = 0; i < V * P; ++i) {
+        double sum = 0;
+        int64_t n = 0;
+        for (int64_t j = s; j < kTimes; j += 5, ++n) sum += real[t][static_cast<size_t>(j * V * P + i)];
+        const double want = sum / static_cast<double>(n);
+        worst = std::max(worst, std::fabs(folded[t][static_cast<size_t>(s * V * P + i)] - want) / std::max(1.0, std::fabs(want)));
+      }
+  EXPECT_LT(worst, 1e-12);
+}
+
+TEST(MEGVlmScanSpctmCxC, RefusalsAtSetUpAndStop) {
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> change;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"computed-field pick", [](Scene& s) { s.pipe.srcScanType = 1; },
+       "The computed-field pick of spectral Cxc data is not available."},
+      {"type 2", [](Scene& s) { s.pipe.srcScanType = 2; }, "This algorithm is not availble"},
+      {"real and imaginary", [](Scene& s) { s.pipe.valueKind = 4; },
+       "Real and imaginary parts together are not available for the spectral Cxc scan."},
+      {"spatial filter", [](Scene& s) { s.pipe.imageType = 1; }, "The spectral spatial filter is not available."},
+      {"time reversed", [](Scene& s) { s.pipe.timeSelect[1] = -1; }, "The selection of spectral time point is wrong!"},
+      {"memory",  // the pair lists (0.44 MB) fit, the image and 8 threads' work (0.85 MB) not
+       [](Scene& s) {
+         s.engine.m_nThreads = 8;
+         srcscan::setMemoryLimitForTests(600e3);
+       },
+       "Not enough memory for the spectral Cxc scan's image and work matrices"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s;
+    ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
+    c.change(s);
+    EXPECT_EQ(s.engine.gridSrcScan(), 0);
+    srcscan::setMemoryLimitForTests(0.0);
+    EXPECT_EQ(s.engine.m_strReport.Find(c.report), 0) << s.engine.m_strReport.toUtf8();
+    for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty());
+  }
+  Scene s;
+  ASSERT_TRUE(s.build(0, kTimes)) << s.fx.error();
+  ASSERT_EQ(s.engine.gridSrcScanInit(), 1);
+  s.engine.stop();
+  EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), 0);
+  EXPECT_TRUE(s.engine.m_bStopped);
+  EXPECT_EQ(s.engine.m_strReport.Find("SptcmCCDSC stopped"), 0);
+  for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty());
+}

@@ -1,0 +1,87 @@
+// Channel-pair lead fields of the channel-by-channel scans: the pair records a CxC operator
+// makes from two sensors' lead fields, the choice of a voxel's pairs by strength, and the fit
+// of measured pair values at one voxel.
+//
+// Differences and sums of two channels are linear in the source moment m, so they are solved
+// for m. Products, covariances and correlations are quadratic in it (L_a^T m m^T L_b), so they
+// are solved, linearly, for the symmetric source covariance Q (6 unknowns with 3 components,
+// 3 with 2), never for m through the component-wise product of the two lead fields.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class CFISrcSnsLf;
+
+// One pair record: sensor A's identity and position, sensor B's, the record kind and the
+// combined lead-field vector with its root-mean-square strength.
+struct CCxcPairRec {
+  int64_t idA = -1, posA = -1, idB = -1, posB = -1;
+  int kind = 0;
+  double lf[3] = {0, 0, 0};
+  double strength = 0.0;
+};
+
+// A voxel's stored pair: the positions of both sensors in the voxel's sensor lead field and
+// the record kind. The combined vectors are formed from the lead fields when they are needed,
+// so a pair list costs 12 bytes a pair.
+struct CCxcPair {
+  int32_t a = 0, b = 0;
+  int32_t kind = 0;
+};
+
+namespace cxc {
+
+enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 8, kCorrelation = 9 };
+// Operator families: the wave pipeline (codes 0 to 5 and 7 to 9; 8 and 9 give products of kind
+// 2) and the spectral pipeline (codes 1 to 5 and 7 to 9; 8 and 9 give kinds 8 and 9).
+enum { kWaveFamily = 0, kSpectralFamily = 1 };
+
+inline bool quadratic(int kind) { return kind == kProduct || kind == kCovariance || kind == kCorrelation; }
+
+// The kind of the pair (outer a, inner b) under the operator code; -1 for a code without
+// operator in the family.
+int pairKind(int code, int64_t a, int64_t b, int family);
+// out[k] = A - B, A + B or A x B (component-wise) by the kind, k < C.
+void combine(int kind, const double* A, const double* B, int64_t C, double* out);
+// All S x S ordered pairs of the voxel's sensor records, pair (a, b) at a x S + b; 0 for a code
+// without operator, a field without records or more than 3 components.
+int operateAll(int code, int family, const CFISrcSnsLf& sensors, std::vector<CCxcPairRec>& out);
+// The count strongest records of `pairs` (ties go to the earlier record), strongest first.
+std::vector<int64_t> strongest(const std::vector<CCxcPairRec>& pairs, int64_t count);
+// The count records largest in |component k| (ties to the earlier), largest first.
+std::vector<int64_t> largestComponent(const std::vector<CCxcPairRec>& pairs, int64_t k, int64_t count);
+// The count strongest sensors of the field by lead-field strength (root mean square; ties to
+// the earlier), strongest first.
+std::vector<int64_t> strongestSensors(const CFISrcSnsLf& sensors, int64_t count);
+
+}  // namespace cxc
+
+// The fit of one voxel: built once from the voxel's lead fields and pairs, then applied to the
+// measured pair values of every time row. Minimum-norm least squares on both parts (the
+// pseudo-inverse with a relative cut of 1e-10), so with rank-2 MEG lead fields the moment and
+// the covariance come out in the tangential plane.
+class CCxcVoxelFit {
+ public:
+  // 0 for a pair outside the field, a field without components, or pairs that determine
+  // nothing (all-zero designs). With antisymmetric the quadratic pairs are the imaginary part of
+  // a cross-spectral density, L_a^T Im(Q) L_b with Im(Q) antisymmetric (3 unknowns with 3
+  // components): its entries go to the off-diagonal slots of cov and the diagonal stays 0.
+  int prepare(const CFISrcSnsLf& sensors, const CCxcPair* pairs, int64_t n, bool antisymmetric = false);
+  // measured[n] gives computed[n]; moment[3] from the linear pairs (from the covariance's
+  // strongest eigenvector scaled by the root of its eigenvalue when all pairs are quadratic);
+  // cov[6] = Qxx, Qyy, Qzz, Qxy, Qxz, Qyz from the quadratic pairs (0 without them).
+  void solve(const double* measured, double* computed, double* moment, double* cov) const;
+
+  int64_t pairs() const { return m_n; }
+  int64_t components() const { return m_C; }
+  int64_t linearPairs() const { return static_cast<int64_t>(m_lin.size()); }
+  int64_t quadraticPairs() const { return static_cast<int64_t>(m_quad.size()); }
+
+ private:
+  int64_t m_n = 0, m_C = 0, m_U = 0;
+  bool m_anti = false;
+  std::vector<int64_t> m_lin, m_quad;
+  std::vector<double> m_linDesign, m_linPinv;    // nLin x C, C x nLin
+  std::vector<double> m_quadDesign, m_quadPinv;  // nQuad x U, U x nQuad
+};

@@ -1,0 +1,607 @@
+// The pair scan of the channel-by-channel pipeline: trial selection, pair lists, trial pair
+// data, moments or source covariances per row, their match, and result images.
+#include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
+
+#include "afx/MessageBox.h"
+#include "analysis/channel_coherence/SnsCohFace.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+CMEGCxcSrcPrcs07MomBcm::CMEGCxcSrcPrcs07MomBcm() : forwardModel(std::make_unique<CMForwardqv>()) {
+  pointsPerVoxel = 21;
+  patternMatch.m_bPickSns = 0;
+}
+
+CMEGCxcSrcPrcs07MomBcm::~CMEGCxcSrcPrcs07MomBcm() {
+  delete samSettings;
+  if (m_ownsFwd) delete fwdData;
+}
+
+CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::getSamSettings(bool create) {
+  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
+  return samSettings;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
+
+int CMEGCxcSrcPrcs07MomBcm::resetSamSettings() {
+  CVolumSourcImagqv* image = getSamSettings(true);
+  if (image == nullptr) return 0;
+  const double step = 6.0;
+  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
+  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
+  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  for (int a = 0; a < 3; ++a) {
+    ranges[a][0] = lo[a];
+    ranges[a][1] = hi[a];
+    ranges[a][2] = hi[a] - lo[a];
+    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
+  }
+  image->stepX = image->stepY = image->stepZ = step;
+  return 1;
+}
+
+CMDataForwardqv* CMEGCxcSrcPrcs07MomBcm::getFwd(bool create) {
+  if (fwdData == nullptr && create) {
+    fwdData = new (std::nothrow) CMDataForwardqv;
+    m_ownsFwd = fwdData != nullptr;
+  }
+  return fwdData;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::setFwd(CMDataForwardqv* data) {
+  if (data != fwdData && m_ownsFwd) delete fwdData;
+  fwdData = data;
+  m_ownsFwd = false;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::grdSrcDewar2VoxSnsLfx() {
+  if (fwdData == nullptr || samSettings == nullptr) return 0;
+  CGrid3D grid;
+  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
+  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = samSettings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0 || !fwdData->initFwdPosGrd(&grid)) return 0;
+  // The channels the current trial's pair data name (the channel set's Cxc mode).
+  if (!updateMegSnsCxcData() || !fwdData->initFwdChn(megData, mdTrial, 2, goodSensorsOnly, referenceSensors)) return 0;
+  if (!fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3)) return 0;
+  const int computed =
+      forwardModel->forwardExpress ? forwardModel->gridDewarLfx(fwdData) : forwardModel->gridDewarLfd(fwdData);
+  if (!computed || !fwdData->postScanLfProcess()) return 0;
+  if (normalSrcSnsLfd) fwdData->normVoxSnsLfd_rootMeanSquare();
+  return 1;
+}
+
+void CMEGCxcSrcPrcs07MomBcm::showMessage(const CString& text) {
+  lastMessage = text;
+  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGCxcSrcPrcs07MomBcm::askYesNo(const CString& text) {
+  lastMessage = text;
+  if (autoConfirm) return 1;
+  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::checkSrcImgStoreParam(int64_t slices) const {
+  if (slices == -1) slices = stepValue;
+  if (storeMode == 0) return slices == activeCount ? 1 : 0;
+  if (storeMode == 1) return slices < activeCount ? 1 : 0;
+  if (storeMode == 2) return slices >= 1 && slices <= activeCount ? 1 : 0;
+  return 0;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::checkTrl(int a, int b) const {
+  switch (trialSelectMode) {
+    case 0:
+      return a == b ? 1 : 0;
+    case 1:
+      return 1;
+    case 2:
+      return markerData != nullptr && markerData->getTotalTrgMrkPts4Trial(a) > 0 ? 1 : 0;
+    default:
+      return 0;
+  }
+}
+
+CMDTrialqv* CMEGCxcSrcPrcs07MomBcm::openCheckTril(int index, bool recordedOnly) const {
+  if (megData == nullptr) return nullptr;
+  CMDTrialqv* t = megData->getMDTrial(index);  // not opened: the current trial stays
+  if (t == nullptr) return nullptr;
+  if (goodTrialsOnly && !t->isGoodTrial()) return nullptr;
+  if (recordedOnly && t->isVirtualTrial()) return nullptr;
+  return t;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::updateMegSnsCxcData() {
+  if (megData == nullptr) return 0;
+  mdTrial = megData->getCurrentTrialPt();
+  if (mdTrial == nullptr) return 0;
+  snsCohFace = mdTrial->getCoherenceFaceqvTime(false);
+  trialIndex = megData->getCurrentTrialIndx();
+  return snsCohFace != nullptr ? 1 : 0;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial) {
+  if (data != nullptr) megData = data;
+  if (trial != nullptr) mdTrial = trial;
+  if (megData == nullptr) return 0;
+  const int total = megData->getTotalTrial();
+  if (total == 1) trialSelectMode = 0;
+  auto take = [&](int index) {
+    CMDTrialqv* t = megData->getMDTrial(index);
+    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    CSnsCohFaceqv* face = t->getCoherenceFaceqvTime(false);
+    if (face == nullptr) return false;
+    mdTrial = t;
+    snsCohFace = face;
+    trialIndex = index;
+    return true;
+  };
+  switch (trialSelectMode) {
+    case 0:
+      return updateMegSnsCxcData();
+    case 1:
+      for (int i = 0; i < total; ++i)
+        if ((sumTrial == nullptr || i != selectedTrial) && take(i)) return 1;
+      return 0;
+    case 2: {
+      if (markerData == nullptr) return 0;
+      const int64_t marks = markerData->getTotalTrgMrkPts();
+      for (int64_t j = 0; j < marks; ++j) {
+        const int d = markerData->getTrgMrkTrial(static_cast<int>(j));
+        if (d >= 0 && d < total && (sumTrial == nullptr || d != selectedTrial) && take(d)) return 1;
+      }
+      return 0;
+    }
+    default:
+      showMessage(CString("Selected trial-trigger error!"));
+      return 0;
+  }
+}
+
+int64_t CMEGCxcSrcPrcs07MomBcm::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
+  int64_t n = 1;
+  if (perVoxel < 1) return n;
+  while (static_cast<double>(n + 1) * (n + 1) * (n + 1) * static_cast<double>(perVoxel) < static_cast<double>(limit)) ++n;
+  return n;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::getSnsLfd4SA(int64_t& forward, int64_t& pairs, int64_t& lfComponents) const {
+  forward = pairs = lfComponents = 0;
+  if (fwdData == nullptr) return 0;
+  forward = fwdData->getNumSns();
+  lfComponents = fwdData->getNumLf();
+  if (pairVoxels() < 1) return 0;
+  for (int64_t v = 0; v < pairVoxels(); ++v) pairs = std::max(pairs, m_pairOffset[v + 1] - m_pairOffset[v]);
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::setCxcSrcScanImgType(int type) {
+  if (type != -1) imageType = type;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
+  if (o == nullptr) return 0;
+  m_nInvMethod = o->m_nInvMethod;
+  svdFace.m_nSvdType = o->svdFace.m_nSvdType;
+  megData = o->megData;
+  mdTrial = o->mdTrial;
+  fwdData = o->fwdData;
+  timeInverse = o->timeInverse;
+  markerData = o->markerData;
+  trialSelectMode = o->trialSelectMode;
+  goodTrialsOnly = o->goodTrialsOnly;
+  recordedTrialsOnly = o->recordedTrialsOnly;
+  multiTrialSum = o->multiTrialSum;
+  srcScanType = o->srcScanType;
+  srcScanType2 = o->srcScanType2;
+  storeMode = o->storeMode;
+  activeStart = o->activeStart;
+  activeEnd = o->activeEnd;
+  controlStart = o->controlStart;
+  controlEnd = o->controlEnd;
+  useControl = o->useControl;
+  computeActCtl = o->computeActCtl;
+  stepValue = o->stepValue;
+  pointsPerVoxel = o->pointsPerVoxel;
+  cxcOperator = o->cxcOperator;
+  sortThenOperate = o->sortThenOperate;
+  beamNormal = o->beamNormal;
+  beamVector = o->beamVector;
+  keySensorMatch = o->keySensorMatch;
+  keySensors = o->keySensors;
+  patternMatch = o->patternMatch;
+  voxelStore = o->voxelStore;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const {
+  if (sensors == nullptr) return 0;
+  return cxc::operateAll(cxcOperator, cxc::kWaveFamily, *sensors, out);
+}
+
+int64_t CMEGCxcSrcPrcs07MomBcm::components() const {
+  return fwdData != nullptr ? fwdData->getNumLf() : 0;
+}
+
+int64_t CMEGCxcSrcPrcs07MomBcm::beamCount() const {
+  const int64_t normal = timeInverse != nullptr ? timeInverse->m_nNormalSns : beamNormal;
+  const int64_t vector = timeInverse != nullptr ? timeInverse->m_nVectorSns : beamVector;
+  return normal + components() * vector;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  if (snsCohFace != nullptr && snsCohFace->cohData[0] != nullptr) cxcOperator = snsCohFace->cohData[0]->operatorIndex;
+  if (sortThenOperate) {
+    progressCaption.Format("Computing LfNmlVct sort and operate(%d)", cxcOperator);
+    return _23BsetSnsBeam4Invs_LfdSrtOpt();
+  }
+  progressCaption.Format("Computing LfNmlVct operate(%d) and sort", cxcOperator);
+  return _23AsetSnsBeam4Invs_LfdOptSrt();
+}
+
+int CMEGCxcSrcPrcs07MomBcm::storeLists(std::vector<CCxcPair>&& pairs, std::vector<int64_t>&& offsets) {
+  m_pairs = std::move(pairs);
+  m_pairOffset = std::move(offsets);
+  m_usable.assign(static_cast<size_t>(pairVoxels()), 1);
+  return 1;
+}
+
+namespace {
+
+// Bytes of V pair lists of K pairs and the work of S x S pair records.
+double listBytes(int64_t V, int64_t K, int64_t S) {
+  return static_cast<double>(V) * static_cast<double>(K) * sizeof(CCxcPair) +
+         static_cast<double>(S) * static_cast<double>(S) * (sizeof(CCxcPairRec) + sizeof(int64_t));
+}
+
+}  // namespace
+
+int CMEGCxcSrcPrcs07MomBcm::_23AsetSnsBeam4Invs_LfdOptSrt() {
+  m_pairs.clear();
+  m_pairOffset.clear();
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const int64_t V = fwdData->getNumSrc(), S = fwdData->getNumSns(), B = beamCount();
+  if (B < 8 || B > 3000) {
+    showMessage(CString("Please double check the number of sensors for source (8 ~ 3000)?"));
+    return 0;
+  }
+  if (B * B > 3600 &&
+      !askYesNo(CString("Too many number of sensors (>3600) for source scan may need a lot of memory, continue?")))
+    return 0;
+  const int64_t K = std::min(B * B, S * S);
+  CString message;
+  if (!srcscan::checkScanMemory(listBytes(V, K, S), "the voxels' sensor-pair lists", message)) {
+    showMessage(message);
+    return 0;
+  }
+  std::vector<CCxcPair> pairs;
+  std::vector<int64_t> offsets(1, 0);
+  pairs.reserve(static_cast<size_t>(V * K));
+  std::vector<CCxcPairRec> all;
+  for (int64_t v = 0; v < V; ++v) {
+    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], all)) return 0;
+    for (int64_t i : cxc::strongest(all, K)) {
+      const CCxcPairRec& r = all[static_cast<size_t>(i)];
+      pairs.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
+    }
+    offsets.push_back(static_cast<int64_t>(pairs.size()));
+    updateProgressInf(V, v);
+  }
+  return storeLists(std::move(pairs), std::move(offsets));
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
+  m_pairs.clear();
+  m_pairOffset.clear();
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const int64_t V = fwdData->getNumSrc(), S = fwdData->getNumSns(), B = beamCount();
+  if (B * B < 2 || B > S) {
+    showMessage(CString("Number of sensor-beam is out of range?!"));
+    return 0;
+  }
+  CString message;
+  if (!srcscan::checkScanMemory(listBytes(V, B * B, 0), "the voxels' sensor-pair lists", message)) {
+    showMessage(message);
+    return 0;
+  }
+  std::vector<CCxcPair> pairs;
+  std::vector<int64_t> offsets(1, 0);
+  pairs.reserve(static_cast<size_t>(V * B * B));
+  for (int64_t v = 0; v < V; ++v) {
+    const CFISrcSnsLf& lf = fwdData->getVoxSnsLfx()[v];
+    const std::vector<int64_t> best = cxc::strongestSensors(lf, B);
+    for (int64_t a : best) {
+      for (int64_t b : best) {
+        // The kinds follow the sensors' positions, as the operator gives them.
+        const int kind = cxc::pairKind(cxcOperator, a, b, cxc::kWaveFamily);
+        if (kind < 0) return 0;
+        pairs.push_back({static_cast<int32_t>(a), static_cast<int32_t>(b), kind});
+      }
+    }
+    offsets.push_back(static_cast<int64_t>(pairs.size()));
+    updateProgressInf(V, v);
+  }
+  return storeLists(std::move(pairs), std::move(offsets));
+}
+
+const CCxcPair* CMEGCxcSrcPrcs07MomBcm::pairsOf(int64_t v, int64_t& n) const {
+  n = 0;
+  if (v < 0 || v >= pairVoxels()) return nullptr;
+  n = m_pairOffset[static_cast<size_t>(v + 1)] - m_pairOffset[static_cast<size_t>(v)];
+  return m_pairs.data() + m_pairOffset[static_cast<size_t>(v)];
+}
+
+bool CMEGCxcSrcPrcs07MomBcm::voxelUsable(int64_t v) const {
+  if (v < 0 || v >= pairVoxels() || !m_usable[static_cast<size_t>(v)]) return false;
+  return fwdData != nullptr && fwdData->getVoxSnsLfx() != nullptr && !fwdData->getVoxSnsLfx()[v].isVoxOut();
+}
+
+int CMEGCxcSrcPrcs07MomBcm::checkSelect4Class(const CSnsCohDataqv* data, int cls) const {
+  if (data == nullptr || cls < 0 || cls > 2) return 0;
+  const int64_t first = cls == 1 ? controlStart : activeStart, last = cls == 1 ? controlEnd : activeEnd;
+  return first >= 0 && last >= first && last < data->timeTotal ? 1 : 0;
+}
+
+const CSnsCohDataqv* CMEGCxcSrcPrcs07MomBcm::classData(int cls) const {
+  return cls >= 0 && cls <= 2 ? m_data[cls] : nullptr;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int cls, bool check) {
+  if (trial == nullptr || cls < 0 || cls > 2) return 0;
+  m_data[cls] = nullptr;
+  snsCohFace = trial->getCoherenceFaceqvTime(false);
+  if (snsCohFace == nullptr || snsCohFace->cohData[cls] == nullptr) return 0;
+  const CSnsCohDataqv* d = snsCohFace->cohData[cls];
+  if (d->chnlTypeID == 2) {
+    showMessage(CString("Only MEG sensors are currently used for creating source imaging!!"));
+    return 0;
+  }
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const CFISrcSnsLf& lf0 = fwdData->getVoxSnsLfx()[0];
+  const int64_t S = lf0.numSns;
+  bool ok = d->matrices != nullptr && d->rowTotal >= S && d->columnTotal >= S;
+  if (ok && check) {
+    ok = d->rowTotal == S && d->columnTotal == S;
+    for (int64_t i = 0; ok && i < S; ++i)
+      ok = d->matrices[i] != nullptr && d->matrices[i][0].rowChannel == lf0.snsLf[i].chnlID &&
+           d->matrices[0][i].colChannel == lf0.snsLf[i].chnlID;
+  }
+  // The pair lists were made with the operator of these data.
+  if (ok) ok = pairVoxels() == fwdData->getNumSrc() && d->operatorIndex == cxcOperator;
+  if (!ok) {
+    showMessage(CString("The  sensors in Forward-Inverse and the channel-cross data do not match!?"));
+    snsCohFace = nullptr;
+    return 0;
+  }
+  m_data[cls] = d;
+  m_divisor[cls] = 1.0;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::normTrlChnlCxc(CMDTrialqv* trial, int cls) {
+  if (trial == nullptr || cls < 0 || cls > 2 || m_data[cls] == nullptr) return 0;
+  const CSnsCohDataqv* d = m_data[cls];
+  double sum = 0.0;
+  int64_t n = 0;
+  for (int64_t r = 0; r < d->rowTotal; ++r) {
+    if (d->matrices[r] == nullptr) continue;
+    for (int64_t c = 0; c < d->columnTotal; ++c) {
+      const CWavChnlChnlDataqv& cell = d->matrices[r][c];
+      for (int64_t t = 0; t < cell.count; ++t) sum += cell.data[t] * cell.data[t];
+      n += cell.count;
+    }
+  }
+  const double rms = n > 0 ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
+  m_divisor[cls] = rms > 0.0 && std::isfinite(rms) ? rms : 1.0;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_07aInitSrcSnsLfGrd4MomBcm() {
+  failedVoxels = 0;
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || pairVoxels() != fwdData->getNumSrc() ||
+      components() < 1)
+    return 0;
+  for (int64_t v = 0; v < pairVoxels(); ++v) {
+    if (fwdData->getVoxSnsLfx()[v].isVoxOut()) continue;
+    int64_t n = 0;
+    const CCxcPair* p = pairsOf(v, n);
+    CCxcVoxelFit fit;
+    if (!fit.prepare(fwdData->getVoxSnsLfx()[v], p, n)) {
+      m_usable[static_cast<size_t>(v)] = 0;
+      ++failedVoxels;
+    }
+  }
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_07bCheckSetTrlCxcData4MomBcm(CMDTrialqv* trial, int cls, bool check) {
+  // Every class the scan uses is taken from the trial at once.
+  const bool use[3] = {true, useControl != 0, computeActCtl != 0};
+  for (int c = 0; c < 3; ++c) m_data[c] = nullptr;
+  for (int c = 0; c < 3; ++c) {
+    if (!use[c] && c != cls) continue;
+    if (!checkMatch4TrlCxC_SrcLfdCxC(trial, c, check)) return 0;
+    if (normalizeCxc && !normTrlChnlCxc(trial, c)) return 0;
+  }
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::pickVoxel(CCxcVoxelWork& w, int cls, int64_t voxel) const {
+  const CSnsCohDataqv* d = classData(cls);
+  if (d == nullptr || !voxelUsable(voxel) || !checkSelect4Class(d, cls)) return 0;
+  int64_t n = 0;
+  const CCxcPair* p = pairsOf(voxel, n);
+  if (n < 1 || !w.fit.prepare(fwdData->getVoxSnsLfx()[voxel], p, n)) return 0;
+  const int64_t first = cls == 1 ? controlStart : activeStart, last = cls == 1 ? controlEnd : activeEnd;
+  const int64_t T = last - first + 1;
+  w.voxel = voxel;
+  w.rows = T;
+  w.pairs = n;
+  w.measured.assign(static_cast<size_t>(T * n), 0.0);
+  w.computed.assign(static_cast<size_t>(T * n), 0.0);
+  w.moments.assign(static_cast<size_t>(T * 3), 0.0);
+  w.covariances.assign(static_cast<size_t>(T * 6), 0.0);
+  const double scale = 1.0 / m_divisor[cls];
+  for (int64_t k = 0; k < n; ++k) {
+    if (p[k].a >= d->rowTotal || p[k].b >= d->columnTotal || d->matrices[p[k].a] == nullptr) return 0;
+    const CWavChnlChnlDataqv& cell = d->matrices[p[k].a][p[k].b];
+    if (cell.data == nullptr || cell.count <= last) return 0;
+    for (int64_t t = 0; t < T; ++t) w.measured[static_cast<size_t>(t * n + k)] = cell.data[first + t] * scale;
+  }
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::momentRow(CCxcVoxelWork& w, int64_t row) const {
+  if (row < 0 || row >= w.rows || w.pairs < 1) return 0;
+  const size_t r = static_cast<size_t>(row);
+  w.fit.solve(w.measured.data() + r * w.pairs, w.computed.data() + r * w.pairs, w.moments.data() + r * 3,
+              w.covariances.data() + r * 6);
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::scoreRow(CCxcVoxelWork& w, int64_t row, int64_t& count, double* values) const {
+  if (row < 0 || row >= w.rows || w.pairs < 1 || values == nullptr || count < kValues) return 0;
+  const size_t n = static_cast<size_t>(w.pairs), r = static_cast<size_t>(row);
+  w.m.assign(w.measured.begin() + r * n, w.measured.begin() + (r + 1) * n);
+  w.c.assign(w.computed.begin() + r * n, w.computed.begin() + (r + 1) * n);
+  int64_t made = 0;
+  double results[CSrcSnsAmpMatch::kResults] = {};
+  if (w.match.m_bPickSns)
+    w.match.patternMatch02KeySns(w.pairs, w.m.data(), w.c.data(), made, results);
+  else
+    w.match.patternMatch01AllSns(w.pairs, w.m.data(), w.c.data(), made, results);
+  if (made != CSrcSnsAmpMatch::kResults) return 0;
+  std::copy(results, results + 6, values);
+  std::copy(w.moments.begin() + r * 3, w.moments.begin() + r * 3 + 3, values + 6);
+  count = kValues;
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_07cPickSrcSnsTrlCxcData4MomBcm(CMDTrialqv* trial, int cls, int64_t voxel) {
+  if (trial == nullptr) return 0;
+  if (voxel == -1) voxel = work.voxel;
+  work.match = patternMatch;
+  return pickVoxel(work, cls, voxel);
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_08aCheckInitLfdPickSns() {
+  int64_t most = 0;
+  for (int64_t v = 0; v < pairVoxels(); ++v) most = std::max(most, m_pairOffset[v + 1] - m_pairOffset[v]);
+  if (most <= 3 || keySensors <= 3) return 0;
+  return patternMatch.checkInitPickData(most, std::min(keySensors, most));
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t row) {
+  if (voxel != work.voxel) return 0;
+  return momentRow(work, row);
+}
+
+int CMEGCxcSrcPrcs07MomBcm::lfdPickSnsSpctmGof(int64_t voxel, int64_t row, int64_t& count, double* values) {
+  if (voxel != work.voxel) return 0;
+  return scoreRow(work, row, count, values);
+}
+
+int CMEGCxcSrcPrcs07MomBcm::checkPatternMatchParam() {
+  int64_t pairs = 0;
+  for (int64_t v = 0; v < pairVoxels(); ++v) pairs = std::max(pairs, m_pairOffset[v + 1] - m_pairOffset[v]);
+  patternMatch.m_bPickSns = keySensorMatch;
+  patternMatch.m_nKeySns = keySensors;
+  patternMatch.m_nKeySelect = keySensors * keySensors;
+  patternMatch.m_nSns = patternMatch.m_nTotalSelect = pairs;
+  if (keySensorMatch && keySensors * keySensors >= pairs) {
+    keySensorMatch = 0;
+    patternMatch.m_bPickSns = 0;
+    patternMatch.m_nKeySelect = pairs;
+    return 0;
+  }
+  if (keySensorMatch) patternMatch.m_nKeySns = keySensors * keySensors;
+  return 1;
+}
+
+CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
+  CString text, line;
+  line.Format("Normal SrcSnsLfd for Inv:%d \n", normalSrcSnsLfd);
+  text += line;
+  line.Format("Source scan:%d %d \n", srcScanType, srcScanType2);
+  text += line;
+  line.Format("Multi Trail %d results:%d sum:%d\n", selectedTrial, multiTrialSum, recordedTrialsOnly);
+  text += line;
+  // The matrix work object has one inverse method; it is shown for both types.
+  line.Format("Mtx Inv type(MM:%d MN:%d\n", m_nInvMethod, m_nInvMethod);
+  text += line;
+  line.Format("SVD type:%d\n", svdFace.m_nSvdType);
+  text += line;
+  return text;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
+  if (image == nullptr || trial == nullptr) return 0;
+  CString full = name;
+  if (name.IsEmpty() && megData != nullptr)
+    full.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  image->setSamName(full);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+int CMEGCxcSrcPrcs07MomBcm::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
+      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
+    return 0;
+  const double* a = image->getTimeVoxelPt();
+  double* b = sum->getTimeVoxelPt();
+  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
+  return 1;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
+                                                CMDTrialqv* trial, int count) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr || count < 1) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString note;
+  note.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (auto& image : images) {
+    if (!image) continue;
+    image->notes += note;
+    image->multiTrlNml(count);
+    if (addNewFnctVlum2Trial(image.get(), trial, label))
+      image.release();
+    else
+      ok = 0;
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(trial);
+  return ok;
+}

@@ -1,0 +1,517 @@
+// The spectral channel-by-channel pipeline: settings, windows, pair lists, trial cross spectra,
+// the fits of their parts per time and frequency, and the pattern fit of each time row.
+#include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
+
+#include "afx/MessageBox.h"
+#include "analysis/spectrum_cc/MEGSpctmCCDataFace.h"
+#include "analysis/spectrum_cc/SpctmTrlCCData.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/ForwardSrc.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+CMEGSpctmCxCSrcPrcsqv::~CMEGSpctmCxCSrcPrcsqv() { delete samSettings; }
+
+void CMEGSpctmCxCSrcPrcsqv::init() {
+  megData = nullptr;
+  mdTrial = nullptr;
+  currentCC = nullptr;
+  fwdData = nullptr;
+  markerData = nullptr;
+  sumTrial = nullptr;
+  trialSelectMode = 0;
+  goodSensorsOnly = 1;
+  referenceSensors = 0;
+  goodTrialsOnly = 1;
+  recordedTrialsOnly = 1;
+  multiTrialSum = 1;
+  selectedTrial = 0;
+  srcScanType = 0;
+  imageType = 0;
+  valuesPerVoxel = 21;
+  srcTimeSlices = 1;
+  storeMode = 0;
+}
+
+CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::getSamSettings(bool create) {
+  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
+  return samSettings;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
+
+int CMEGSpctmCxCSrcPrcsqv::resetSamSettings() {
+  CVolumSourcImagqv* image = getSamSettings(true);
+  if (image == nullptr) return 0;
+  const double step = 6.0;
+  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
+  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
+  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  for (int a = 0; a < 3; ++a) {
+    ranges[a][0] = lo[a];
+    ranges[a][1] = hi[a];
+    ranges[a][2] = hi[a] - lo[a];
+    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
+  }
+  image->stepX = image->stepY = image->stepZ = step;
+  return 1;
+}
+
+void CMEGSpctmCxCSrcPrcsqv::showMessage(const CString& text) {
+  lastMessage = text;
+  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::askYesNo(const CString& text) {
+  lastMessage = text;
+  if (autoConfirm) return 1;
+  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::updateMEGdata() {
+  if (megData == nullptr) return 0;
+  mdTrial = megData->getCurrentTrialPt();
+  trialIndex = megData->getCurrentTrialIndx();
+  return mdTrial != nullptr ? 1 : 0;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::updateSpctmCxCdata() {
+  currentCC = nullptr;
+  if (mdTrial == nullptr) return 0;
+  CMEGSpctmCCDataFaceqv* face = mdTrial->getTrlSpctmCCDataFace(0);
+  if (face == nullptr) return 0;
+  currentCC = face->getCCSpctmTrlData4Class(false, spectralClass);
+  return currentCC != nullptr ? 1 : 0;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::checkMEGDataSpctmSelect4srcScan() {
+  if (!updateMEGdata()) return 0;
+  timeSelect[2] = timeSelect[1] - timeSelect[0] + 1;
+  freqSelect[2] = freqSelect[1] - freqSelect[0] + 1;
+  if (timeSelect[1] < timeSelect[0]) {
+    showMessage(CString("The selection of spectral time point is wrong!"));
+    return 0;
+  }
+  if (freqSelect[1] < freqSelect[0]) {
+    showMessage(CString("The selection of spectral frequency point is wrong!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::checkSrcSlices() {
+  if (srcTimeSlices > kMaxSlices) {
+    CString text;
+    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
+                static_cast<int>(kMaxSlices));
+    if (askYesNo(text)) {
+      srcTimeSlices = kMaxSlices;
+      storeMode = 1;
+    }
+  }
+  if (srcTimeSlices < 1) srcTimeSlices = 1;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
+  if (slices == -1) slices = srcTimeSlices;
+  if (storeMode == 0) return slices == timeSelect[2] ? 1 : 0;
+  if (storeMode == 1) return slices >= 1 && slices < timeSelect[2] ? 1 : 0;
+  return 0;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::setSpctmSrcScanImgType(int type) {
+  if (type != -1) imageType = type;
+  if (imageType == 1) {
+    showMessage(CString("The spectral spatial filter is not available."));
+    return 0;
+  }
+  if (imageType != 0) {
+    showMessage(CString("Set spectral source image type error!"));
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial) {
+  if (data != nullptr) megData = data;
+  if (trial != nullptr) mdTrial = trial;
+  if (!updateMEGdata()) return 0;
+  const int total = megData->getTotalTrial();
+  if (total == 1) trialSelectMode = 0;
+  auto take = [&](int index) {
+    CMDTrialqv* t = megData->getMDTrial(index);  // not opened: the current trial stays
+    if (t == nullptr || (recordedTrialsOnly && t->isVirtualTrial())) return false;
+    mdTrial = t;
+    trialIndex = index;
+    return true;
+  };
+  switch (trialSelectMode) {
+    case 0:
+      return mdTrial != nullptr ? 1 : 0;
+    case 1:
+      for (int i = 0; i < total; ++i)
+        if ((sumTrial == nullptr || i != selectedTrial) && take(i)) return 1;
+      return 0;
+    case 2: {
+      if (markerData == nullptr) return 0;
+      for (int64_t j = 0; j < markerData->getTotalTrgMrkPts(); ++j) {
+        const int d = markerData->getTrgMrkTrial(static_cast<int>(j));
+        if (d >= 0 && d < total && (sumTrial == nullptr || d != selectedTrial) && take(d)) return 1;
+      }
+      return 0;
+    }
+    default:
+      showMessage(CString("Selected trial-trigger error!"));
+      return 0;
+  }
+}
+
+int CMEGSpctmCxCSrcPrcsqv::cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const {
+  if (sensors == nullptr) return 0;
+  return cxc::operateAll(cxcOperator, cxc::kSpectralFamily, *sensors, out);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  m_pairs.clear();
+  m_offset.clear();
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || beamKind < 0 || beamKind > 5) return 0;
+  progressPrefix = CString(beamKind == 3 ? "Computing spectral grid-LfOne-beam (add-sub): "
+                                         : "Computing spectral grid-LfNmlVct-beam (add-sub): ");
+  const int64_t V = fwdData->getNumSrc(), S = fwdData->getNumSns(), C = fwdData->getNumLf();
+  const int64_t N = std::max<int64_t>(beamNormal, 0), M = std::max<int64_t>(beamVector, 0);
+  const int64_t K = std::min(N, S * S) + C * std::min(M, S * S);
+  if (K < 1 || C < 1) return 0;
+  // The lists are counted before they are made; the selection itself sets no limit.
+  CString message;
+  const double bytes = static_cast<double>(V) * static_cast<double>(K) * sizeof(CCxcPair) +
+                       static_cast<double>(S) * static_cast<double>(S) * (sizeof(CCxcPairRec) + sizeof(int64_t));
+  if (!srcscan::checkScanMemory(bytes, "the voxels' sensor-pair lists", message)) {
+    showMessage(message);
+    return 0;
+  }
+  std::vector<CCxcPair> pairs;
+  std::vector<int64_t> offsets(1, 0);
+  pairs.reserve(static_cast<size_t>(V * K));
+  std::vector<CCxcPairRec> all;
+  auto keep = [&](int64_t i) {
+    const CCxcPairRec& r = all[static_cast<size_t>(i)];
+    pairs.push_back({static_cast<int32_t>(r.posA), static_cast<int32_t>(r.posB), r.kind});
+  };
+  for (int64_t v = 0; v < V; ++v) {
+    if (!cmpLfdCxcSelect(&fwdData->getVoxSnsLfx()[v], all)) return 0;
+    if (N >= 1)
+      for (int64_t i : cxc::strongest(all, N)) keep(i);
+    if (M >= 1)
+      for (int64_t k = 0; k < C; ++k)
+        for (int64_t i : cxc::largestComponent(all, k, M)) keep(i);
+    offsets.push_back(static_cast<int64_t>(pairs.size()));
+  }
+  m_pairs = std::move(pairs);
+  m_offset = std::move(offsets);
+  m_usable.assign(static_cast<size_t>(V), 1);
+  beamKind = 2;
+  return 1;
+}
+
+const CCxcPair* CMEGSpctmCxCSrcPrcsqv::pairsOf(int64_t v, int64_t& n) const {
+  n = 0;
+  if (v < 0 || v >= pairVoxels()) return nullptr;
+  n = m_offset[static_cast<size_t>(v + 1)] - m_offset[static_cast<size_t>(v)];
+  return m_pairs.data() + m_offset[static_cast<size_t>(v)];
+}
+
+bool CMEGSpctmCxCSrcPrcsqv::voxelUsable(int64_t v) const {
+  if (v < 0 || v >= pairVoxels() || !m_usable[static_cast<size_t>(v)]) return false;
+  return fwdData != nullptr && fwdData->getVoxSnsLfx() != nullptr && !fwdData->getVoxSnsLfx()[v].isVoxOut();
+}
+
+namespace {
+
+CSpctmTrlCCDataqv* crossSpectra(CMDTrialqv* trial, int cls) {
+  if (trial == nullptr || cls < 0 || cls > 2) return nullptr;
+  CMEGSpctmCCDataFaceqv* face = trial->getTrlSpctmCCDataFace(0);
+  return face != nullptr ? face->getCCSpctmTrlData4Class(false, cls) : nullptr;
+}
+
+}  // namespace
+
+int CMEGSpctmCxCSrcPrcsqv::getSpctmSelect4Work(CMDTrialqv* trial, int cls) {
+  CSpctmTrlCCDataqv* d = crossSpectra(trial, cls);
+  if (d == nullptr || d->spctmCC == nullptr || pairVoxels() < 1) return 0;
+  // The data's axes; spectra sized record by record carry them in their records.
+  const CSpctmChnChnDataqv* first = d->getSnsActCC(0, 0);
+  const int64_t T = d->trialSpctmTimePt > 0 ? d->trialSpctmTimePt : (first != nullptr ? first->timePt : 0);
+  const int64_t F = d->trialSpctmFreqPt > 0 ? d->trialSpctmFreqPt : (first != nullptr ? first->freqPt : 0);
+  if (T < 1 || F < 1) return 0;
+  if (timeSelect[0] < 0 || timeSelect[1] < timeSelect[0] || timeSelect[1] >= T || freqSelect[0] < 0 ||
+      freqSelect[1] < freqSelect[0] || freqSelect[1] >= F) {
+    showMessage(CString("The selection of spectral size is wrong!!"));
+    return 0;
+  }
+  workSelect[0] = timeSelect[0];
+  workSelect[1] = timeSelect[1];
+  workSelect[2] = freqSelect[0];
+  workSelect[3] = freqSelect[1];
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::checkMatch4TrlSpctmCxC_SrcLfdCxC(CMDTrialqv* trial, int cls, bool check) {
+  currentCC = nullptr;
+  CSpctmTrlCCDataqv* d = crossSpectra(trial, cls);
+  if (d == nullptr || d->spctmCC == nullptr) return 0;
+  if (d->sensorKind == 2) {
+    showMessage(CString("Only MEG sensors are currently used for creating source imaging!!"));
+    return 0;
+  }
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  const CFISrcSnsLf& lf0 = fwdData->getVoxSnsLfx()[0];
+  const int64_t S = lf0.numSns;
+  bool ok = d->actSnsCount >= S && d->cxcSnsCount >= S;
+  if (ok && check) {
+    ok = d->actSnsCount == S && d->cxcSnsCount == S;
+    for (int64_t i = 0; ok && i < S; ++i) {
+      const CSpctmChnChnDataqv* row = d->getSnsActCC(i, 0);
+      const CSpctmChnChnDataqv* col = d->getSnsActCC(0, i);
+      ok = row != nullptr && col != nullptr && row->firstChannel == lf0.snsLf[i].chnlID &&
+           col->secondChannel == lf0.snsLf[i].chnlID;
+    }
+  }
+  if (!ok) {
+    showMessage(CString("The  sensors in Forward-Inverse and the channel-cross spectral data do not match!?"));
+    return 0;
+  }
+  currentCC = d;
+  m_divisor = 1.0;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::normTrlSpctmCCData_rootMeanSquare(CMDTrialqv* trial, int cls) {
+  CSpctmTrlCCDataqv* d = crossSpectra(trial, cls);
+  if (d == nullptr || d->spctmCC == nullptr) return 0;
+  // Over the parts the scan reads: real and imaginary values (the magnitude is theirs).
+  double sum = 0.0;
+  int64_t n = 0;
+  for (int64_t r = 0; r < d->actSnsCount; ++r)
+    for (int64_t c = 0; c < d->cxcSnsCount; ++c) {
+      const CSpctmChnChnDataqv* rec = d->getSnsActCC(r, c);
+      if (rec == nullptr || rec->spctmR == nullptr) continue;
+      for (int64_t t = 0; t < rec->timePt; ++t)
+        for (int64_t f = 0; f < rec->freqPt; ++f) {
+          const double re = rec->spctmR[t][f], im = rec->spctmI != nullptr ? rec->spctmI[t][f] : 0.0;
+          sum += re * re + im * im;
+          ++n;
+        }
+    }
+  const double rms = n > 0 ? std::sqrt(sum / static_cast<double>(n)) : 0.0;
+  m_divisor = rms > 0.0 && std::isfinite(rms) ? rms : 1.0;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::_07aInitSrcSnsLfGrd4MomBcm() {
+  failedVoxels = 0;
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || pairVoxels() != fwdData->getNumSrc()) return 0;
+  for (int64_t v = 0; v < pairVoxels(); ++v) {
+    if (fwdData->getVoxSnsLfx()[v].isVoxOut()) continue;
+    int64_t n = 0;
+    const CCxcPair* p = pairsOf(v, n);
+    CCxcVoxelFit re, im;
+    if (!re.prepare(fwdData->getVoxSnsLfx()[v], p, n, false) || !im.prepare(fwdData->getVoxSnsLfx()[v], p, n, true)) {
+      m_usable[static_cast<size_t>(v)] = 0;
+      ++failedVoxels;
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::_07bCheckSetTrlSpctmCCData4MomBcm(CMDTrialqv* trial, int cls, bool check) {
+  if (!checkMatch4TrlSpctmCxC_SrcLfdCxC(trial, cls, check)) return 0;
+  if (!getSpctmSelect4Work(trial, cls)) return 0;
+  if (normTrlSpctm) return normTrlSpctmCCData_rootMeanSquare(trial, cls);
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::pickVoxel(CSpctmCxcVoxelWork& w, int64_t voxel) const {
+  const CSpctmTrlCCDataqv* d = currentCC;
+  if (d == nullptr || !voxelUsable(voxel)) return 0;
+  if (valueKind != kReal && valueKind != kImag && valueKind != kDerived) return 0;
+  int64_t n = 0;
+  const CCxcPair* p = pairsOf(voxel, n);
+  const CFISrcSnsLf& lf = fwdData->getVoxSnsLfx()[voxel];
+  if (n < 1 || !w.fitRe.prepare(lf, p, n, false) || !w.fitIm.prepare(lf, p, n, true)) return 0;
+  const int64_t T = workSelect[1] - workSelect[0] + 1, F = workSelect[3] - workSelect[2] + 1;
+  if (T < 1 || F < 1) return 0;
+  for (int k = 0; k < 3; ++k)
+    if (!w.measured[k].init(T, F, n) || !w.computed[k].init(T, F, n)) return 0;
+  w.moments.assign(static_cast<size_t>(T * F * 3), 0.0);
+  const double scale = 1.0 / m_divisor;
+  for (int64_t k = 0; k < n; ++k) {
+    const CSpctmChnChnDataqv* rec = d->getSnsActCC(p[k].a, p[k].b);
+    // The real part always; the imaginary part where the kind reads it.
+    const bool needIm = valueKind != kReal;
+    if (rec == nullptr || p[k].a >= d->actSnsCount || p[k].b >= d->cxcSnsCount || rec->spctmR == nullptr ||
+        (needIm && rec->spctmI == nullptr) || rec->timePt <= workSelect[1] || rec->freqPt <= workSelect[3])
+      return 0;
+    for (int64_t t = 0; t < T; ++t)
+      for (int64_t f = 0; f < F; ++f) {
+        const double re = rec->spctmR[workSelect[0] + t][workSelect[2] + f] * scale;
+        const double im = rec->spctmI != nullptr ? rec->spctmI[workSelect[0] + t][workSelect[2] + f] * scale : 0.0;
+        w.measured[0].at(t, f, k) = re;
+        w.measured[1].at(t, f, k) = im;
+        // The magnitude of the pair's complex value: what the derived scan compares.
+        w.measured[2].at(t, f, k) = std::hypot(re, im);
+      }
+  }
+  w.voxel = voxel;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::momentRow(CSpctmCxcVoxelWork& w, int64_t time) const {
+  const CSpctmCube& m0 = w.measured[0];
+  if (time < 0 || time >= m0.T || m0.empty()) return 0;
+  double cov[6], im[3];
+  for (int64_t f = 0; f < m0.F; ++f) {
+    double* mom = w.moments.data() + (time * m0.F + f) * 3;
+    if (valueKind == kReal || valueKind == kDerived)
+      w.fitRe.solve(w.measured[0].row(time, f), w.computed[0].row(time, f), mom, cov);
+    if (valueKind == kImag || valueKind == kDerived)
+      w.fitIm.solve(w.measured[1].row(time, f), w.computed[1].row(time, f), valueKind == kImag ? mom : im, cov);
+    if (valueKind == kDerived) {
+      double* out = w.computed[2].row(time, f);
+      const double* re = w.computed[0].row(time, f);
+      const double* ii = w.computed[1].row(time, f);
+      for (int64_t k = 0; k < m0.S; ++k) out[k] = std::hypot(re[k], ii[k]);
+      // The power of the complex moment (linear pairs), or the real covariance's trace.
+      if (w.fitRe.linearPairs() > 0)
+        for (int k = 0; k < 3; ++k) mom[k] = std::hypot(mom[k], im[k]);
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::scoreRow(CSpctmCxcVoxelWork& w, int64_t time, int64_t& count, double* values) const {
+  if (values == nullptr || count < CSpctmPatternFit::kValues) return 0;
+  const int k = valueKind == kImag ? 1 : (valueKind == kDerived ? 2 : 0);
+  const int made = withDerived && k != 2 ? w.fit.GofBcmXp(time, &w.measured[k], &w.measured[2], &w.computed[k], count, values)
+                                         : w.fit.GofX(time, &w.measured[k], &w.computed[k], count, values);
+  if (!made) return 0;
+  // Slots 6 and 15: the largest and the mean moment power over the frequencies of the row.
+  const int64_t F = w.measured[0].F;
+  double most = 0.0, mean = 0.0;
+  for (int64_t f = 0; f < F; ++f) {
+    const double* m = w.moments.data() + (time * F + f) * 3;
+    const double power = m[0] * m[0] + m[1] * m[1] + m[2] * m[2];
+    most = std::max(most, power);
+    mean += power / static_cast<double>(F);
+  }
+  values[6] = most;
+  values[15] = mean;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::_07cPickSrcSnsTrlSpctmCCData4MomBcm(CMDTrialqv* trial, int cls, int64_t voxel) {
+  if (trial == nullptr || cls < 0 || cls > 2) return 0;
+  if (voxel == -1) voxel = work.voxel;
+  work.fit = patternFit;
+  return pickVoxel(work, voxel);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::_08aCheckInitLfdPickSns() {
+  patternFit.phaseFactor = fitParameter;
+  return 1;
+}
+
+int CMEGSpctmCxCSrcPrcsqv::_08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t time) {
+  if (voxel != work.voxel) return 0;
+  return momentRow(work, time);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values) {
+  if (voxel != work.voxel) return 0;
+  return scoreRow(work, time, count, values);
+}
+
+CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::_91getSam4Default(int64_t values, int64_t slices) {
+  if (values == -1) values = valuesPerVoxel;
+  if (slices == -1) {
+    slices = srcTimeSlices;
+    if (!checkSrcImgStoreParam(slices)) return nullptr;
+  }
+  if (values < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
+  CForwardSrcqv* positions = fwdData->getFwPos(false);
+  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
+  if (grid == nullptr) return nullptr;
+  const int64_t voxels = grid->getTotalGrid();
+  if (voxels < 1) return nullptr;
+  CString message;
+  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the spectral Cxc source image",
+                                message)) {
+    showMessage(message);
+    return nullptr;
+  }
+  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough for time domain source estimation?!"));
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (image == nullptr) {
+    showMessage(CString("Initialize functional volume error: is memory enough?"));
+    return nullptr;
+  }
+  if (samSettings != nullptr) *image = *samSettings;
+  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
+  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
+  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
+  image->setSAMstep(grid->step);
+  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
+  image->zeroVolume();
+  return image.release();
+}
+
+int CMEGSpctmCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
+  if (image == nullptr || trial == nullptr) return 0;
+  CString full = name;
+  if (name.IsEmpty() && megData != nullptr)
+    full.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  image->setSamName(full);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+int CMEGSpctmCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
+                                               CMDTrialqv* trial, int count) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr || count < 1) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString note;
+  note.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (auto& image : images) {
+    if (!image) continue;
+    image->notes += note;
+    image->multiTrlNml(count);
+    if (addNewFnctVlum2Trial(image.get(), trial, label))
+      image.release();
+    else
+      ok = 0;
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(trial);
+  return ok;
+}

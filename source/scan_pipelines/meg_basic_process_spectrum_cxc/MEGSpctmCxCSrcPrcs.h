@@ -1,0 +1,172 @@
+// The spectral channel-by-channel source pipeline: the cross-channel spectra of a trial (a time x
+// frequency array of complex values per channel pair) localised per voxel, time point and
+// frequency, with the voxel's pairs chosen by combined lead-field strength and by component.
+//
+// Sums and differences of two channels' spectra are linear in the complex source moment; cross
+// spectra (covariance and correlation kinds) are quadratic: their real parts are L_a^T Re(Q) L_b
+// with Re(Q) symmetric and their imaginary parts L_a^T Im(Q) L_b with Im(Q) antisymmetric, Q the
+// source's cross-spectral density. Each part is solved linearly for what it carries. Derived
+// values (magnitudes) are not linear in anything: the complex parts are fitted and the measured
+// magnitudes compared with the magnitudes of the computed complex values.
+#pragma once
+
+#include "afx/String.h"
+#include "source/scan_pipelines/meg_basic_process_cxc/CxcPairLf.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMarkerData;
+class CMDTrialqv;
+class CMEGDataqv;
+class CMDataForwardqv;
+class CSpctmTrlCCDataqv;
+class CVolumSourcImagqv;
+
+// One voxel's work over the working window: fits of both parts, the measured and computed
+// cubes (time x frequency x pairs) of the real, imaginary and derived values, the moments and
+// the scorer. A scan gives each thread its own.
+struct CSpctmCxcVoxelWork {
+  int64_t voxel = -1;
+  CCxcVoxelFit fitRe, fitIm;
+  CSpctmCube measured[3], computed[3];
+  std::vector<double> moments;  // time x frequency x 3, of the kind's part (real for derived)
+  CSpctmPatternFitqv fit;
+  std::vector<double> re, im;
+};
+
+class CMEGSpctmCxCSrcPrcsqv {
+ public:
+  enum { kReal = 0, kImag = 1, kDerived = 2, kRealImag = 4 };
+  static constexpr int64_t kMaxSlices = 12000;
+
+  CMEGSpctmCxCSrcPrcsqv() = default;
+  CMEGSpctmCxCSrcPrcsqv(const CMEGSpctmCxCSrcPrcsqv&) = delete;
+  CMEGSpctmCxCSrcPrcsqv& operator=(const CMEGSpctmCxCSrcPrcsqv&) = delete;
+  ~CMEGSpctmCxCSrcPrcsqv();
+
+  // Forgets (without deleting) the dataset, trial, cross spectra and forward data, and restores
+  // the selection settings.
+  void init();
+  CVolumSourcImagqv* getSamSettings(bool create);
+  int checkSamSettings();
+  // The default box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1 points
+  // per axis (27 x 17 x 34).
+  int resetSamSettings();
+  void showMessage(const CString& text);
+  int askYesNo(const CString& text);
+
+  // The dataset's current trial; 1 when there is one.
+  int updateMEGdata();
+  // The current trial's cross spectra of the class setting; 1 when found.
+  int updateSpctmCxCdata();
+  // Time and frequency points of the windows; an end before its start gives "The selection of
+  // spectral time point is wrong!" or "... frequency point is wrong!" and 0.
+  int checkMEGDataSpctmSelect4srcScan();
+  // More than 12000 slices asks to limit them (Yes: 12000 and accumulate); below 1 becomes 1.
+  int checkSrcSlices();
+  // -1: the slices; mode 0 needs slices equal to the time points, 1 fewer; else 0.
+  int checkSrcImgStoreParam(int64_t slices) const;
+  // 0 goodness of fit; the spatial filter (1) is not built and refused with its reason; other
+  // types "Set spectral source image type error!". -1 re-applies the stored type.
+  int setSpctmSrcScanImgType(int type);
+  // The first trial of the selection mode (one-trial datasets: mode 0); the current trial of
+  // the dataset is not changed.
+  int findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial);
+
+  // The operator of the code on all S x S sensor pairs (the spectral family: no code 0 or 6;
+  // covariance and correlation kinds 8 and 9).
+  int cmpLfdCxcSelect(const CFISrcSnsLf* sensors, std::vector<CCxcPairRec>& out) const;
+  // Every voxel keeps its N strongest pairs, then for each component the M largest in that
+  // component (a pair may appear more than once). Beam kinds 0 to 5 (6 and above: 0). The lists'
+  // memory is estimated first. 0 on failure (no lists kept).
+  int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+  int64_t pairVoxels() const { return m_offset.empty() ? 0 : static_cast<int64_t>(m_offset.size()) - 1; }
+  const CCxcPair* pairsOf(int64_t v, int64_t& n) const;
+  bool voxelUsable(int64_t v) const;
+
+  // The working windows against the trial's cross spectra of the class: "The selection of
+  // spectral size is wrong!!" and 0 when they do not lie inside.
+  int getSpctmSelect4Work(CMDTrialqv* trial, int cls);
+  // The class's cross spectra against the forward sensors (MEG only; with check the channel of
+  // every pair row equal to the forward sensors'); kept as the current ones. 0 with "The
+  // sensors in Forward-Inverse and the channel-cross spectral data do not match!?".
+  int checkMatch4TrlSpctmCxC_SrcLfdCxC(CMDTrialqv* trial, int cls, bool check);
+  // The root mean square of the class's values becomes the divisor of every picked value; the
+  // trial's spectra are not changed.
+  int normTrlSpctmCCData_rootMeanSquare(CMDTrialqv* trial, int cls);
+  // Every voxel's fits; a voxel whose fit cannot be made is set unused and counted.
+  int _07aInitSrcSnsLfGrd4MomBcm();
+  int _07bCheckSetTrlSpctmCCData4MomBcm(CMDTrialqv* trial, int cls, bool check);
+  // The voxel's pair values of the working windows into the member work.
+  int _07cPickSrcSnsTrlSpctmCCData4MomBcm(CMDTrialqv* trial, int cls, int64_t voxel);
+  int _08aCheckInitLfdPickSns();
+  int _08bGetMom_LfPickSnsBcm(int64_t voxel, int64_t time);
+  // The 18 values of the pattern fit over the frequencies of the row.
+  int lfdPickSnsSpctmGof(int64_t voxel, int64_t time, int64_t& count, double* values);
+  int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
+    return lfdPickSnsSpctmGof(voxel, time, count, values);
+  }
+
+  // The same steps on a caller's work (read-only use of the pipeline, for several threads).
+  int pickVoxel(CSpctmCxcVoxelWork& work, int64_t voxel) const;
+  int momentRow(CSpctmCxcVoxelWork& work, int64_t time) const;
+  int scoreRow(CSpctmCxcVoxelWork& work, int64_t time, int64_t& count, double* values) const;
+
+  // A new zeroed image on the forward grid (values per voxel and slices; -1 the settings, the
+  // slices then checked against the store mode), memory checked first; null on failure.
+  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
+  int _99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
+                          int count);
+
+  CMEGDataqv* megData = nullptr;        // not owned
+  CMarkerData* markerData = nullptr;    // not owned
+  CMDTrialqv* mdTrial = nullptr;        // not owned
+  CMDTrialqv* sumTrial = nullptr;       // not owned
+  CMDataForwardqv* fwdData = nullptr;   // not owned: voxel x forward sensor lead fields
+  CSpctmTrlCCDataqv* currentCC = nullptr;  // the trial's cross spectra last checked, not owned
+  CVolumSourcImagqv* samSettings = nullptr;  // owned
+
+  int32_t normVoxLfRms = 1;
+  int32_t normTrlSpctm = 1;
+  int32_t trialSelectMode = 0;
+  int32_t goodSensorsOnly = 1;
+  int32_t referenceSensors = 0;
+  int32_t goodTrialsOnly = 1;
+  int32_t recordedTrialsOnly = 1;
+  int32_t multiTrialSum = 1;
+  int32_t selectedTrial = 0;
+  int32_t cxcOperator = 2;
+  int32_t spectralClass = 0;
+  int32_t valueKind = kReal;
+  int64_t timeSelect[3] = {0, 0, 0};  // start, end, points
+  int64_t freqSelect[3] = {0, 0, 0};
+  int64_t workSelect[4] = {0, 0, 0, 0};  // time start, end, frequency start, end
+  int32_t srcScanType = 0;  // 0 lead-field pick, 1 computed-field pick
+  int32_t imageType = 0;
+  int64_t valuesPerVoxel = 21;
+  int64_t srcTimeSlices = 1;
+  int32_t storeMode = 0;
+  int32_t withDerived = 0;
+  double fitParameter = 1.0;
+  int64_t beamNormal = 30;  // N: strongest pairs per voxel
+  int64_t beamVector = 0;   // M: pairs per component
+  int32_t beamKind = 0;
+  int32_t trialIndex = -1;
+  int64_t failedVoxels = 0;
+  int32_t autoConfirm = 0;
+  CString lastMessage;
+  CString progressPrefix = CString("Unknown");
+  CString methodNote = CString("PkSn:1 Gof:1");
+  CSpctmPatternFitqv patternFit;
+  CSpctmCxcVoxelWork work;
+
+ private:
+  std::vector<CCxcPair> m_pairs;
+  std::vector<int64_t> m_offset;
+  std::vector<char> m_usable;
+  double m_divisor = 1.0;
+};
