@@ -353,6 +353,7 @@ class CSoravexDoc08Ica : public CSoravexDoc08Classify {
   afx_msg void onIcaStd();
   afx_msg void onIcaPro();
   afx_msg void onShowIcaData();
+  afx_msg void onManageIcaData();
   afx_msg void onIcaWithTrainedData();
   afx_msg void onIcProjectToSensorData();
   afx_msg void onUpdateHasList(CCmdUI* ui);

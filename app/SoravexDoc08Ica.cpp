@@ -13,6 +13,7 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "outside/me_ica_data/FaceIca.h"
 
 #include <new>
 
@@ -93,6 +94,8 @@ BEGIN_MESSAGE_MAP(CSoravexDoc08Ica, CSoravexDoc08Classify)
   ON_UPDATE_COMMAND_UI(33057, &CSoravexDoc08Ica::onUpdateHasList)
   ON_COMMAND(33021, &CSoravexDoc08Ica::onShowIcaData)
   ON_UPDATE_COMMAND_UI(33021, &CSoravexDoc08Ica::onUpdateTrialHasIca)
+  ON_COMMAND(33019, &CSoravexDoc08Ica::onManageIcaData)
+  ON_UPDATE_COMMAND_UI(33019, &CSoravexDoc08Ica::onUpdateTrialHasIca)
   ON_COMMAND(33058, &CSoravexDoc08Ica::onIcaWithTrainedData)
   ON_COMMAND(33059, &CSoravexDoc08Ica::onIcProjectToSensorData)
 END_MESSAGE_MAP()
@@ -141,6 +144,22 @@ void CSoravexDoc08Ica::onShowIcaData() {
   CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
   if (!trial || !trial->getFaceIca(0)) return;
   if (CFaceShowIca2Dqv* face = getShowIcaFace()) face->showDlgIcaWave(m_pDataSets);
+}
+
+void CSoravexDoc08Ica::onManageIcaData() {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  auto* face = trial ? static_cast<CFaceIcaqv*>(trial->getFaceIca(0)) : nullptr;
+  if (!face) return;
+  // The window's busy test, showing and projection come from this document's facades, so it
+  // never reads data a run is still writing.
+  CFaceIcaProcessqv* process = getIcaProcessFace();
+  CFaceShowIca2Dqv* show = getShowIcaFace();
+  if (!process || !show) return;
+  setDataCallbacks();
+  process->bindIcaManager(face, m_pDataSets, m_cbNewDocumentAndSave, m_cbAddDatasetsToDocument);
+  show->bindIcaManager(face, m_pDataSets);
+  face->showDlgIcaManager(nullptr);
 }
 
 void CSoravexDoc08Ica::onIcaWithTrainedData() {
