@@ -1,0 +1,535 @@
+// The source-wave spectral pipeline: kernel bank, forward lead fields, window and
+// normalisation, the trial's sensor spectra, the voxels' spectra and their power values.
+#include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <thread>
+
+double CSrcWaveVoxelWork::bytes(int64_t rows, int64_t freqs, int64_t components, int64_t sensors) {
+  const double r = static_cast<double>(rows), f = static_cast<double>(freqs);
+  return 8.0 * (2.0 * r * f * static_cast<double>(components) + 2.0 * f * static_cast<double>(sensors) + 2.0 * r * f +
+                r + static_cast<double>(sensors));
+}
+
+CSrcSnsSpctmPrcsqv::CSrcSnsSpctmPrcsqv() {
+  methodNote = CString("PkSns:1 SF:1");
+  valuesPerVoxel = 21;
+  srcTimeSlices = 1;
+}
+
+CSrcSnsSpctmPrcsqv::~CSrcSnsSpctmPrcsqv() = default;
+
+int CSrcSnsSpctmPrcsqv::checkInitFIRBuff(int64_t rows, int64_t taps) {
+  if (rows != knlRows || taps != knlTaps) cleanFirKernel();
+  if (rows < 1 || taps < 1) return 0;
+  if (knlReal.getDataPP() == nullptr || knlImag.getDataPP() == nullptr) {
+    if (knlReal.checkInit(rows, taps, true) == nullptr || knlImag.checkInit(rows, taps, true) == nullptr) {
+      cleanFirKernel();
+      return 0;
+    }
+  }
+  knlRows = rows;
+  knlTaps = taps;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::cleanFirKernel() {
+  knlReal.cleanMatrixData();
+  knlImag.cleanMatrixData();
+  knlRows = knlTaps = knlMargin = 0;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::setFirKernel(int64_t rows, int64_t taps, double* const* real, double* const* imag,
+                                     int64_t margin) {
+  if (real == nullptr || imag == nullptr || !checkInitFIRBuff(rows, taps)) return 0;
+  for (int64_t r = 0; r < rows; ++r) {
+    if (real[r] == nullptr || imag[r] == nullptr) return 0;
+    std::copy(real[r], real[r] + taps, knlReal[r]);
+    std::copy(imag[r], imag[r] + taps, knlImag[r]);
+  }
+  knlMargin = margin;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::setSrcScnAlg(int first, int second) {
+  scanAlg[0] = first;
+  scanAlg[1] = second;
+  return 1;
+}
+
+CMDataFwdSrcWaveqv* CSrcSnsSpctmPrcsqv::getFwd(bool create) {
+  if (!m_fwd && create) m_fwd.reset(new (std::nothrow) CMDataFwdSrcWaveqv);
+  fwdData = m_fwd.get();
+  return m_fwd.get();
+}
+
+CMDataInvSrcWaveqv* CSrcSnsSpctmPrcsqv::getInvSpctm(bool create) {
+  if (!m_inv && create) m_inv.reset(new (std::nothrow) CMDataInvSrcWaveqv);
+  invData = m_inv.get();
+  return m_inv.get();
+}
+
+int CSrcSnsSpctmPrcsqv::_11setVxlPos() {
+  if (getFwd(false) == nullptr || samSettings == nullptr) return 0;
+  CGrid3D grid;
+  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
+  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = samSettings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0) return 0;
+  return m_fwd->initFwdPosGrd(&grid);
+}
+
+int CSrcSnsSpctmPrcsqv::_12setSnsPos() {
+  if (getFwd(false) == nullptr) return 0;
+  if (mdTrial == nullptr && megData != nullptr) mdTrial = megData->getTrialqv(megData->getCurrentTrialIndx());
+  if (mdTrial == nullptr) return 0;
+  return m_fwd->initFwdChn(megData, mdTrial, 1, goodSensorsOnly, referenceSensors);
+}
+
+int CSrcSnsSpctmPrcsqv::_13prepareData4GridSnsLf() {
+  if (getFwd(false) == nullptr) return 0;
+  return m_fwd->prepare4VoxSnsLfdScan(m_fwd->isTangentialLfd() ? 2 : 3);
+}
+
+int CSrcSnsSpctmPrcsqv::_14computeVoxSnsLfx() {
+  if (getFwd(false) == nullptr) return 0;
+  return forwardModel.forwardExpress ? forwardModel.gridDewarLfx(m_fwd.get()) : forwardModel.gridDewarLfd(m_fwd.get());
+}
+
+int CSrcSnsSpctmPrcsqv::grdSrcDewar2VoxSnsLfx() {
+  if (getFwd(false) == nullptr || !_11setVxlPos() || !_12setSnsPos() || !_13prepareData4GridSnsLf() ||
+      !_14computeVoxSnsLfx() || !m_fwd->postScanLfProcess())
+    return 0;
+  if (normVoxLfRms) m_fwd->normVoxSnsLfd_rootMeanSquare();
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::checkTrlData4SrcSpctmScn(CMDTrialqv* trial) {
+  windowLength = windowEnd - windowStart + 1;
+  activeSelect[2] = windowLength;  // the inherited image store check compares the slices with it
+  if (trial != nullptr) {
+    const int64_t samples = trial->getTotalSample(0);
+    if (samples <= 0) {
+      showMessage(CString("Trial data sample <= 0!"));
+      return 0;
+    }
+    if (windowLength <= 0 || windowLength > samples) {
+      showMessage(CString(" data selection is incorrect!"));
+      return 0;
+    }
+  }
+  if (accumulate == 0) return srcTimeSlices == windowLength ? 1 : 0;
+  if (accumulate == 1) return srcTimeSlices < windowLength ? 1 : 0;
+  return 0;
+}
+
+int CSrcSnsSpctmPrcsqv::checkCorrectSelect(CMDTrialqv* trial, int64_t& start, int64_t& end, int64_t& length) {
+  start = end = length = 0;
+  const int64_t samples = trial != nullptr ? trial->getTotalSample(0) : 0;
+  if (samples <= 0) {
+    showMessage(CString("Trial data sample <= 0!"));
+    return 0;
+  }
+  if (windowStart < 0 || windowStart >= samples || windowEnd < 0 || windowEnd >= samples) return 0;
+  start = windowStart;
+  end = windowEnd;
+  length = end - start + 1;
+  if (length < 1) {
+    showMessage(CString(" data sample has not been initialized correctly!"));
+    return 0;
+  }
+  return 1;
+}
+
+int64_t CSrcSnsSpctmPrcsqv::getTrialTriggerShift(const CMDTrialqv* trial) const {
+  if (!fixTriggerShift || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  if (point == nullptr) return 0;
+  return point->ptBegin - markerData->getMeanTrgShft2Syn();
+}
+
+int CSrcSnsSpctmPrcsqv::normTrlChnlFwd(CMDTrialqv* trial) {
+  trialNorm = 1.0;
+  if (!normTrlSpctm) return 1;  // a scan without normalisation goes on unscaled
+  if (trial == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
+    return 0;
+  const int64_t nSrc = fwdData->getNumSrc();
+  int64_t ref = nSrc - 1;
+  for (int64_t v = 0; v < nSrc; ++v)
+    if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) {
+      ref = v;
+      break;
+    }
+  const CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[ref];
+  const int64_t samples = trial->getTotalSample(0);
+  if (samples <= 0) return 0;
+  const int64_t shift = getTrialTriggerShift(trial);
+  const int64_t start = std::clamp<int64_t>(windowStart + shift, 0, samples - 1);
+  const int64_t end = std::clamp<int64_t>(windowEnd + shift, 0, samples - 1);
+  double sum = 0.0;
+  int64_t counted = 0;
+  for (int64_t s = 0; s < f.numSns; ++s) {
+    const int64_t ch = f.snsLf[s].chnlID;
+    if (ch < 0 || ch >= trial->getTotalChannel()) continue;
+    const CMDChannelqv* c = trial->getChannel(static_cast<int>(ch));
+    if (c == nullptr || c->getDataWave() == nullptr || end < start || c->getTotalSample() <= end) continue;
+    double sq = 0.0;
+    for (int64_t t = start; t <= end; ++t) sq += c->getDataWave()[t] * c->getDataWave()[t];
+    sum += sq / static_cast<double>(end - start + 1);
+    ++counted;
+  }
+  if (counted == 0) return 0;
+  const double norm = std::sqrt(sum / static_cast<double>(counted));
+  if (!(norm > 0.0)) return 0;
+  trialNorm = norm;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::getSrcPikSnsData2SnsTimMtx(int64_t voxel, CMDTrialqv* trial) {
+  CMDataInvSrcWaveqv* inv = getInvSpctm(false);
+  if (inv == nullptr || inv->getVxlSnsLfPt() == nullptr) return 0;
+  if (voxel == -1) voxel = inv->currentWave;
+  const CFISrcSnsLf* picked = inv->getVxlSnsLf4VxlID(voxel);
+  if (picked == nullptr || trial == nullptr) return 0;
+  const int64_t samples = trial->getTotalSample(0);
+  if (trial->getTotalChannel() <= 0 || samples <= 0) {
+    showMessage(CString("The forward and inverse data must have the same number of channels!"));
+    return 0;
+  }
+  const int64_t shift = getTrialTriggerShift(trial);
+  const int64_t start = windowStart + shift, end = windowEnd + shift;
+  if (start < 0 || start >= samples || end < 0 || end >= samples) return 0;
+  const int64_t length = end - start + 1;
+  if (length < 1) {
+    showMessage(CString(" data sample has not been initialized correctly!"));
+    return 0;
+  }
+  if (snsTimMtx.checkInit(picked->numSns, length, false) == nullptr) return 0;
+  snsTimVoxel = voxel;
+  for (int64_t s = 0; s < picked->numSns; ++s) {
+    const int64_t ch = picked->snsLf[s].chnlID;
+    const CMDChannelqv* c = ch >= 0 && ch < trial->getTotalChannel() ? trial->getChannel(static_cast<int>(ch)) : nullptr;
+    if (c == nullptr || c->getDataWave() == nullptr || c->getTotalSample() <= end) return 0;
+    for (int64_t t = 0; t < length; ++t) snsTimMtx[s][t] = c->getDataWave()[start + t] / trialNorm;
+  }
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::normTrlMsst_rootMeanSquare() {
+  const int64_t rows = snsTimMtx.m_nRows, cols = snsTimMtx.m_nCols;
+  double sum = 0.0;
+  for (int64_t r = 0; r < rows && cols > 0; ++r) {
+    double sq = 0.0;
+    for (int64_t t = 0; t < cols; ++t) sq += snsTimMtx[r][t] * snsTimMtx[r][t];
+    sum += sq / static_cast<double>(cols);
+  }
+  const double norm = rows > 0 ? std::sqrt(sum / static_cast<double>(rows)) : 0.0;
+  if (!(norm > 0.0)) {
+    showMessage(CString("Trial Sns-Sns-time Matrix: is smaller than zero!?"));
+    return 0;
+  }
+  for (int64_t r = 0; r < rows; ++r)
+    for (int64_t t = 0; t < cols; ++t) snsTimMtx[r][t] /= norm;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::_07aCheckSetWavKnl2InvData4MomBcm() {
+  CMDataInvSrcWaveqv* inv = getInvSpctm(false);
+  if (knlRows < 1 || knlTaps < 1 || knlReal.getDataPP() == nullptr || knlImag.getDataPP() == nullptr ||
+      inv == nullptr || inv->getVxlSnsLfPt() == nullptr)
+    return 0;
+  const int64_t V = inv->getNumVxl(), S = inv->getNumSns(), C = inv->getNumLfMnt();
+  if (V < 1 || S < 1 || C < 1) return 0;
+  progressPrefix = CString("Set Source Spectral Kernel: ");
+  if (!inv->setSrcSpctmKernel(knlRows, knlTaps, knlReal.getDataPP(), knlImag.getDataPP())) return 0;
+  // The per-voxel spectral lead-field records keep the lead fields and point at the kernel;
+  // their products are formed when read, so they take voxels x sensors x components doubles.
+  if (!inv->initSrcChnLfSpctm(V, S, C, knlRows, knlTaps)) return 0;
+  for (int64_t v = 0; v < V; ++v) {
+    const CFISrcSnsLf* picked = inv->getVxlSnsLf4VxlID(v);
+    CFISrcSnsLfdSrcWave* out = inv->getVxlSnsLfSpctm4VxlID(v);
+    if (picked == nullptr || out == nullptr || picked->numSns > static_cast<int64_t>(out->waves.size())) return 0;
+    for (int64_t s = 0; s < picked->numSns; ++s) {
+      CFISnsLfSrcWave& w = out->waves[static_cast<size_t>(s)];
+      std::vector<double> lf(static_cast<size_t>(C));
+      for (int64_t c = 0; c < C; ++c) lf[static_cast<size_t>(c)] = picked->snsLf[s].getLf(c);
+      if (!w.cmpLf2SpctmLf(C, lf.data(), knlRows, knlTaps, inv->getKernelReal(), inv->getKernelImag())) return 0;
+      w.setSnsLfdInfo2Spctm(&picked->snsLf[s]);
+    }
+  }
+  return 1;
+}
+
+double CSrcSnsSpctmPrcsqv::trialSpectraBytes() const {
+  const double sensors = fwdData != nullptr ? static_cast<double>(fwdData->getNumSns()) : 0.0;
+  const double rows = static_cast<double>(windowEnd - windowStart + 1);
+  return 8.0 * sensors * rows * (2.0 * static_cast<double>(knlRows) + 1.0);
+}
+
+int CSrcSnsSpctmPrcsqv::prepareTrialSpectra(CMDTrialqv* trial, int threads) {
+  tfrSensors = tfrRows = tfrFreqs = 0;
+  if (trial == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1 ||
+      knlRows < 1 || knlTaps < 1 || knlReal.getDataPP() == nullptr)
+    return 0;
+  const CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[0];
+  const int64_t S = f.numSns, samples = trial->getTotalSample(0), channels = trial->getTotalChannel();
+  const int64_t shift = getTrialTriggerShift(trial);
+  const int64_t start = windowStart + shift, end = windowEnd + shift;
+  if (S < 1 || samples <= 0 || start < 0 || end >= samples || end < start) return 0;
+  const int64_t R = end - start + 1, F = knlRows, K = knlTaps;
+  try {
+    tfrWave.assign(static_cast<size_t>(S * R), 0.0);
+    tfrRe.assign(static_cast<size_t>(S * R * F), 0.0);
+    tfrIm.assign(static_cast<size_t>(S * R * F), 0.0);
+    slotOfChannel.assign(static_cast<size_t>(channels), -1);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  for (int64_t s = 0; s < S; ++s) {
+    const int64_t ch = f.snsLf[s].chnlID;
+    const CMDChannelqv* c = ch >= 0 && ch < channels ? trial->getChannel(static_cast<int>(ch)) : nullptr;
+    if (c == nullptr || c->getDataWave() == nullptr || c->getTotalSample() <= end) return 0;
+    slotOfChannel[static_cast<size_t>(ch)] = s;
+    for (int64_t t = 0; t < R; ++t) tfrWave[static_cast<size_t>(s * R + t)] = c->getDataWave()[start + t] / trialNorm;
+  }
+  // Spectrum of sensor s at row j: the even real and odd imaginary kernels around sample j,
+  // taps reaching outside the window adding nothing.
+  auto transform = [&](int64_t s) {
+    const double* x = tfrWave.data() + s * R;
+    double* re = tfrRe.data() + s * R * F;
+    double* im = tfrIm.data() + s * R * F;
+    for (int64_t r = 0; r < F; ++r) {
+      const double* a = knlReal[r];
+      const double* b = knlImag[r];
+      for (int64_t j = 0; j < R; ++j) {
+        double sr = x[j] * a[0], si = x[j] * b[0];
+        const int64_t both = std::min({K - 1, j, R - 1 - j});
+        for (int64_t m = 1; m <= both; ++m) {
+          sr += (x[j + m] + x[j - m]) * a[m];
+          si += (x[j + m] - x[j - m]) * b[m];
+        }
+        for (int64_t m = both + 1; m < K && j + m < R; ++m) {
+          sr += x[j + m] * a[m];
+          si += x[j + m] * b[m];
+        }
+        for (int64_t m = both + 1; m < K && j - m >= 0; ++m) {
+          sr += x[j - m] * a[m];
+          si -= x[j - m] * b[m];
+        }
+        re[j * F + r] = sr;
+        im[j * F + r] = si;
+      }
+    }
+  };
+  if (threads < 1) threads = 1;
+  srcscan::parallelVoxelPass(S, threads, 1, nullptr, [&](int, int64_t s) { transform(s); });
+  tfrSensors = S;
+  tfrRows = R;
+  tfrFreqs = F;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
+  const CFISrcSnsLf* picked = invData != nullptr ? invData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  if (picked == nullptr || tfrRows < 1 || picked->numSns < 1 || picked->numLf < 1) return 0;
+  const int64_t R = tfrRows, F = tfrFreqs, C = picked->numLf, S = picked->numSns;
+  try {
+    w.slots.resize(static_cast<size_t>(S));
+    w.srcRe.assign(static_cast<size_t>(R * F * C), 0.0);
+    w.srcIm.assign(static_cast<size_t>(R * F * C), 0.0);
+    w.projRe.assign(static_cast<size_t>(F * S), 0.0);
+    w.projIm.assign(static_cast<size_t>(F * S), 0.0);
+    w.fieldRe.assign(static_cast<size_t>(R * F), 0.0);
+    w.fieldIm.assign(static_cast<size_t>(R * F), 0.0);
+    w.timeNorm.assign(static_cast<size_t>(R), 0.0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  for (int64_t s = 0; s < S; ++s) {
+    const int64_t ch = picked->snsLf[s].chnlID;
+    const int64_t slot = ch >= 0 && ch < static_cast<int64_t>(slotOfChannel.size()) ? slotOfChannel[ch] : -1;
+    if (slot < 0) return 0;
+    w.slots[static_cast<size_t>(s)] = slot;
+  }
+  for (int64_t s = 0; s < S; ++s) {
+    const double* xr = tfrRe.data() + w.slots[s] * R * F;
+    const double* xi = tfrIm.data() + w.slots[s] * R * F;
+    const double* x = tfrWave.data() + w.slots[s] * R;
+    const CFISnsLf& e = picked->snsLf[s];
+    for (int64_t j = 0; j < R; ++j) {
+      w.timeNorm[j] += x[j] * x[j];
+      for (int64_t r = 0; r < F; ++r) {
+        const double a = xr[j * F + r], b = xi[j * F + r];
+        double* outR = w.srcRe.data() + (j * F + r) * C;
+        double* outI = w.srcIm.data() + (j * F + r) * C;
+        for (int64_t c = 0; c < C; ++c) {
+          const double l = e.getLf(c);
+          outR[c] += l * a;
+          outI[c] += l * b;
+        }
+      }
+    }
+  }
+  const double root = std::sqrt(static_cast<double>(S));
+  for (int64_t j = 0; j < R; ++j) w.timeNorm[j] /= root;
+  w.voxel = voxel;
+  w.rows = R;
+  w.freqs = F;
+  w.components = C;
+  w.sensors = S;
+  w.projRow = -1;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::projections(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const {
+  const CFISrcSnsLf* picked = invData != nullptr ? invData->getVxlSnsLf4VxlID(voxel) : nullptr;
+  if (picked == nullptr || w.voxel != voxel || row < 0 || row >= w.rows || picked->numSns != w.sensors) return 0;
+  const int64_t F = w.freqs, C = w.components, S = w.sensors;
+  for (int64_t r = 0; r < F; ++r) {
+    const double* sr = w.srcRe.data() + (row * F + r) * C;
+    const double* si = w.srcIm.data() + (row * F + r) * C;
+    for (int64_t s = 0; s < S; ++s) {
+      double pr = 0.0, pi = 0.0;
+      for (int64_t c = 0; c < C; ++c) {
+        const double l = picked->snsLf[s].getLf(c);
+        pr += l * sr[c];
+        pi += l * si[c];
+      }
+      w.projRe[r * S + s] = pr;
+      w.projIm[r * S + s] = pi;
+    }
+  }
+  w.projRow = row;
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::computedField(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const {
+  if (w.voxel != voxel || w.projRow != row || row < 0 || row >= w.rows) return 0;
+  const int64_t F = w.freqs, S = w.sensors, R = w.rows;
+  for (int64_t r = 0; r < F; ++r) {
+    double fr = 0.0, fi = 0.0;
+    for (int64_t s = 0; s < S; ++s) {
+      const int64_t at = (w.slots[s] * R + row) * F + r;
+      fr += w.projRe[r * S + s] * tfrRe[at];
+      fi += w.projIm[r * S + s] * tfrIm[at];
+    }
+    w.fieldRe[row * F + r] = fr;
+    w.fieldIm[row * F + r] = fi;
+  }
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::imageValues(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values,
+                                    double* out) const {
+  if (lfPickImage == nullptr) return 0;
+  return (this->*lfPickImage)(voxel, row, w, values, out);
+}
+
+namespace {
+
+// Values 0-8 from per-frequency real and imaginary powers (and the values the means take).
+struct PowerSums {
+  double v[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+};
+
+}  // namespace
+
+int CSrcSnsSpctmPrcsqv::ldfPickSns_SrcBcmPowSI(int64_t, int64_t row, CSrcWaveVoxelWork& w, int& values,
+                                               double* out) const {
+  if (out == nullptr || values < 0) return 0;
+  std::fill(out, out + values, 0.0);
+  if (values < kPowerValues || row < 0 || row >= w.rows || w.freqs < 1) return 0;
+  const double norm = w.timeNorm[row];
+  PowerSums p;
+  for (int64_t r = 0; r < w.freqs; ++r) {
+    const double a = w.fieldRe[row * w.freqs + r], b = w.fieldIm[row * w.freqs + r];
+    const double a2 = a * a, b2 = b * b;
+    p.v[0] += std::fabs(a);
+    p.v[1] = std::max(p.v[1], a2);
+    p.v[2] += std::fabs(b);
+    p.v[3] = std::max(p.v[3], b2);
+    p.v[4] += std::sqrt((a2 + b2) / 2.0);
+    p.v[5] = std::max(p.v[5], a2 + b2);
+    if (norm > 0.0) {
+      p.v[6] += a2 / norm;
+      p.v[7] += b2 / norm;
+      p.v[8] += (a2 + b2) / norm;
+    }
+  }
+  const double n = static_cast<double>(w.freqs);
+  for (int i : {0, 2, 4, 6, 7, 8}) p.v[i] /= n;
+  std::copy(p.v, p.v + 9, out);
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI(int64_t, int64_t row, CSrcWaveVoxelWork& w, int& values,
+                                               double* out) const {
+  if (out == nullptr || values < 0) return 0;
+  std::fill(out, out + values, 0.0);
+  if (values < kPowerValues || row < 0 || row >= w.rows || w.freqs < 1 || w.components < 1) return 0;
+  const double norm = w.timeNorm[row], C = static_cast<double>(w.components);
+  PowerSums p;
+  for (int64_t r = 0; r < w.freqs; ++r) {
+    double a2 = 0.0, b2 = 0.0;
+    for (int64_t c = 0; c < w.components; ++c) {
+      const double a = w.srcRe[(row * w.freqs + r) * w.components + c];
+      const double b = w.srcIm[(row * w.freqs + r) * w.components + c];
+      a2 += a * a;
+      b2 += b * b;
+    }
+    p.v[0] += std::sqrt(a2 / C);
+    p.v[1] = std::max(p.v[1], a2);
+    p.v[2] += std::sqrt(b2 / C);
+    p.v[3] = std::max(p.v[3], b2);
+    p.v[4] += std::sqrt((a2 + b2) / C);
+    p.v[5] = std::max(p.v[5], (a2 + b2) / C);
+    if (norm > 0.0) {
+      p.v[6] += a2 / norm;
+      p.v[7] += b2 / norm;
+      p.v[8] += (a2 + b2) / C / norm;
+    }
+  }
+  const double n = static_cast<double>(w.freqs);
+  for (int i : {0, 2, 4, 6, 7, 8}) p.v[i] /= n;
+  std::copy(p.v, p.v + 9, out);
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::_07cGetSrcSpctm4LfSpctmFilteMsst(int64_t voxel) { return srcSpectra(voxel, work); }
+int CSrcSnsSpctmPrcsqv::_08aGetMom_LfPickSnsBcm(int64_t voxel, int64_t row) { return projections(voxel, row, work); }
+int CSrcSnsSpctmPrcsqv::_08bGetBcm_srcWavMom(int64_t voxel, int64_t row) { return computedField(voxel, row, work); }
+int CSrcSnsSpctmPrcsqv::_08eLdfPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out) {
+  return imageValues(voxel, row, work, values, out);
+}
+
+int CSrcSnsSpctmPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& label) {
+  if (image == nullptr || trial == nullptr) return 0;
+  CString name = label;
+  if (label.IsEmpty() && megData != nullptr)
+    name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  image->setSamName(name);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+int CSrcSnsSpctmPrcsqv::updateMEGdata() { return megData != nullptr ? 1 : 0; }
+
+void CSrcSnsSpctmPrcsqv::setDlgInfo(const CString& text) {
+  if (infoText != nullptr) *infoText = text;
+}
