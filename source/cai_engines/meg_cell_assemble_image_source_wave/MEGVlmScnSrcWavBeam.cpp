@@ -133,7 +133,8 @@ int CMEGVlmScnSrcWavBeam01LfdPickSns::scanTrial(CMDTrialqv* trial, CVolumSourcIm
     }
     for (int64_t j = 0; j < R; ++j) {
       int count = static_cast<int>(P);
-      if (!pipeline.projections(v, j, w) || !pipeline.computedField(v, j, w) ||
+      // The computed field needs no projections: they are formed only on request (_08a).
+      if (!pipeline.computedField(v, j, w) ||
           !pipeline.imageValues(v, j, w, count, values.data())) {
         // Nothing partial: the voxel's records go back to 0.
         for (int64_t s = 0; s < S; ++s) std::fill(out + (s * V + v) * P, out + (s * V + v + 1) * P, 0.0);

@@ -11,8 +11,11 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <unsupported/Eigen/FFT>
+
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <new>
 #include <thread>
 
@@ -278,7 +281,11 @@ int CSrcSnsSpctmPrcsqv::_07aCheckSetWavKnl2InvData4MomBcm() {
 double CSrcSnsSpctmPrcsqv::trialSpectraBytes() const {
   const double sensors = fwdData != nullptr ? static_cast<double>(fwdData->getNumSns()) : 0.0;
   const double rows = static_cast<double>(windowEnd - windowStart + 1);
-  return 8.0 * sensors * rows * (2.0 * static_cast<double>(knlRows) + 1.0);
+  double n = 1.0;
+  while (n < rows + static_cast<double>(knlTaps) - 1.0) n *= 2.0;
+  // Windows and spectra of every sensor, the kernels' spectra and the transform buffers.
+  return 8.0 * sensors * rows * (2.0 * static_cast<double>(knlRows) + 1.0) +
+         16.0 * n * (static_cast<double>(knlRows) + 4.0 * srcscan::defaultScanThreads());
 }
 
 int CSrcSnsSpctmPrcsqv::prepareTrialSpectra(CMDTrialqv* trial, int threads) {
@@ -307,37 +314,54 @@ int CSrcSnsSpctmPrcsqv::prepareTrialSpectra(CMDTrialqv* trial, int threads) {
     slotOfChannel[static_cast<size_t>(ch)] = s;
     for (int64_t t = 0; t < R; ++t) tfrWave[static_cast<size_t>(s * R + t)] = c->getDataWave()[start + t] / trialNorm;
   }
-  // Spectrum of sensor s at row j: the even real and odd imaginary kernels around sample j,
-  // taps reaching outside the window adding nothing.
-  auto transform = [&](int64_t s) {
+  // Spectrum of sensor s at row j: sum over m of x[j + m] w[m], with w[m] = a[|m|] + i b[m] for
+  // m >= 0 and a[|m|] - i b[|m|] for m < 0 (the real kernel even, the imaginary one odd), taps
+  // outside the window adding nothing. That is the linear convolution of the window with
+  // w[-m], done by FFT on a length that cannot wrap (at least R + K - 1).
+  int64_t N = 1;
+  while (N < R + K - 1) N *= 2;
+  using Cx = std::complex<double>;
+  std::vector<std::vector<Cx>> kernelSpectra(static_cast<size_t>(F));
+  {
+    Eigen::FFT<double> fft;
+    std::vector<Cx> u(static_cast<size_t>(N));
+    for (int64_t r = 0; r < F; ++r) {
+      std::fill(u.begin(), u.end(), Cx(0.0, 0.0));
+      u[0] = Cx(knlReal[r][0], knlImag[r][0]);
+      for (int64_t m = 1; m < K && m < N; ++m) {
+        u[static_cast<size_t>(N - m)] = Cx(knlReal[r][m], knlImag[r][m]);  // w[m] at n = -m
+        u[static_cast<size_t>(m)] = Cx(knlReal[r][m], -knlImag[r][m]);     // w[-m] at n = m
+      }
+      fft.fwd(kernelSpectra[static_cast<size_t>(r)], u);
+    }
+  }
+  if (threads < 1) threads = 1;
+  std::vector<Eigen::FFT<double>> ffts(static_cast<size_t>(threads));
+  std::vector<std::vector<Cx>> in(static_cast<size_t>(threads)), spec(static_cast<size_t>(threads)),
+      prod(static_cast<size_t>(threads)), back(static_cast<size_t>(threads));
+  srcscan::parallelVoxelPass(S, threads, 1, nullptr, [&](int thread, int64_t s) {
+    Eigen::FFT<double>& fft = ffts[static_cast<size_t>(thread)];
+    std::vector<Cx>& a = in[static_cast<size_t>(thread)];
+    std::vector<Cx>& X = spec[static_cast<size_t>(thread)];
+    std::vector<Cx>& Y = prod[static_cast<size_t>(thread)];
+    std::vector<Cx>& y = back[static_cast<size_t>(thread)];
+    a.assign(static_cast<size_t>(N), Cx(0.0, 0.0));
     const double* x = tfrWave.data() + s * R;
+    for (int64_t t = 0; t < R; ++t) a[static_cast<size_t>(t)] = Cx(x[t], 0.0);
+    fft.fwd(X, a);
+    Y.resize(static_cast<size_t>(N));
     double* re = tfrRe.data() + s * R * F;
     double* im = tfrIm.data() + s * R * F;
     for (int64_t r = 0; r < F; ++r) {
-      const double* a = knlReal[r];
-      const double* b = knlImag[r];
+      const std::vector<Cx>& U = kernelSpectra[static_cast<size_t>(r)];
+      for (int64_t k = 0; k < N; ++k) Y[static_cast<size_t>(k)] = X[static_cast<size_t>(k)] * U[static_cast<size_t>(k)];
+      fft.inv(y, Y);
       for (int64_t j = 0; j < R; ++j) {
-        double sr = x[j] * a[0], si = x[j] * b[0];
-        const int64_t both = std::min({K - 1, j, R - 1 - j});
-        for (int64_t m = 1; m <= both; ++m) {
-          sr += (x[j + m] + x[j - m]) * a[m];
-          si += (x[j + m] - x[j - m]) * b[m];
-        }
-        for (int64_t m = both + 1; m < K && j + m < R; ++m) {
-          sr += x[j + m] * a[m];
-          si += x[j + m] * b[m];
-        }
-        for (int64_t m = both + 1; m < K && j - m >= 0; ++m) {
-          sr += x[j - m] * a[m];
-          si -= x[j - m] * b[m];
-        }
-        re[j * F + r] = sr;
-        im[j * F + r] = si;
+        re[j * F + r] = y[static_cast<size_t>(j)].real();
+        im[j * F + r] = y[static_cast<size_t>(j)].imag();
       }
     }
-  };
-  if (threads < 1) threads = 1;
-  srcscan::parallelVoxelPass(S, threads, 1, nullptr, [&](int, int64_t s) { transform(s); });
+  });
   tfrSensors = S;
   tfrRows = R;
   tfrFreqs = F;
@@ -347,15 +371,16 @@ int CSrcSnsSpctmPrcsqv::prepareTrialSpectra(CMDTrialqv* trial, int threads) {
 int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
   const CFISrcSnsLf* picked = invData != nullptr ? invData->getVxlSnsLf4VxlID(voxel) : nullptr;
   if (picked == nullptr || tfrRows < 1 || picked->numSns < 1 || picked->numLf < 1) return 0;
-  const int64_t R = tfrRows, F = tfrFreqs, C = picked->numLf, S = picked->numSns;
+  const int64_t R = tfrRows, F = tfrFreqs, C = picked->numLf, S = picked->numSns, RF = R * F;
   try {
     w.slots.resize(static_cast<size_t>(S));
-    w.srcRe.assign(static_cast<size_t>(R * F * C), 0.0);
-    w.srcIm.assign(static_cast<size_t>(R * F * C), 0.0);
+    w.lf.resize(static_cast<size_t>(S * C));
+    w.srcRe.assign(static_cast<size_t>(RF * C), 0.0);
+    w.srcIm.assign(static_cast<size_t>(RF * C), 0.0);
     w.projRe.assign(static_cast<size_t>(F * S), 0.0);
     w.projIm.assign(static_cast<size_t>(F * S), 0.0);
-    w.fieldRe.assign(static_cast<size_t>(R * F), 0.0);
-    w.fieldIm.assign(static_cast<size_t>(R * F), 0.0);
+    w.fieldRe.assign(static_cast<size_t>(RF), 0.0);
+    w.fieldIm.assign(static_cast<size_t>(RF), 0.0);
     w.timeNorm.assign(static_cast<size_t>(R), 0.0);
   } catch (const std::bad_alloc&) {
     return 0;
@@ -365,25 +390,30 @@ int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
     const int64_t slot = ch >= 0 && ch < static_cast<int64_t>(slotOfChannel.size()) ? slotOfChannel[ch] : -1;
     if (slot < 0) return 0;
     w.slots[static_cast<size_t>(s)] = slot;
+    for (int64_t c = 0; c < C; ++c) w.lf[static_cast<size_t>(s * C + c)] = picked->snsLf[s].getLf(c);
   }
-  for (int64_t s = 0; s < S; ++s) {
-    const double* xr = tfrRe.data() + w.slots[s] * R * F;
-    const double* xi = tfrIm.data() + w.slots[s] * R * F;
-    const double* x = tfrWave.data() + w.slots[s] * R;
-    const CFISnsLf& e = picked->snsLf[s];
-    for (int64_t j = 0; j < R; ++j) {
-      w.timeNorm[j] += x[j] * x[j];
-      for (int64_t r = 0; r < F; ++r) {
-        const double a = xr[j * F + r], b = xi[j * F + r];
-        double* outR = w.srcRe.data() + (j * F + r) * C;
-        double* outI = w.srcIm.data() + (j * F + r) * C;
-        for (int64_t c = 0; c < C; ++c) {
-          const double l = e.getLf(c);
-          outR[c] += l * a;
-          outI[c] += l * b;
+  // Source spectrum component c = sum over the picked sensors of lead field x sensor spectrum,
+  // in blocks of rows x frequencies that stay in the first-level cache.
+  constexpr int64_t kBlock = 512;
+  for (int64_t b0 = 0; b0 < RF; b0 += kBlock) {
+    const int64_t b1 = std::min(RF, b0 + kBlock);
+    for (int64_t s = 0; s < S; ++s) {
+      const double* xr = tfrRe.data() + w.slots[s] * RF;
+      const double* xi = tfrIm.data() + w.slots[s] * RF;
+      for (int64_t c = 0; c < C; ++c) {
+        const double l = w.lf[static_cast<size_t>(s * C + c)];
+        double* outR = w.srcRe.data() + c * RF;
+        double* outI = w.srcIm.data() + c * RF;
+        for (int64_t i = b0; i < b1; ++i) {
+          outR[i] += l * xr[i];
+          outI[i] += l * xi[i];
         }
       }
     }
+  }
+  for (int64_t s = 0; s < S; ++s) {
+    const double* x = tfrWave.data() + w.slots[s] * R;
+    for (int64_t j = 0; j < R; ++j) w.timeNorm[j] += x[j] * x[j];
   }
   const double root = std::sqrt(static_cast<double>(S));
   for (int64_t j = 0; j < R; ++j) w.timeNorm[j] /= root;
@@ -397,18 +427,15 @@ int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
 }
 
 int CSrcSnsSpctmPrcsqv::projections(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const {
-  const CFISrcSnsLf* picked = invData != nullptr ? invData->getVxlSnsLf4VxlID(voxel) : nullptr;
-  if (picked == nullptr || w.voxel != voxel || row < 0 || row >= w.rows || picked->numSns != w.sensors) return 0;
-  const int64_t F = w.freqs, C = w.components, S = w.sensors;
+  if (w.voxel != voxel || row < 0 || row >= w.rows) return 0;
+  const int64_t F = w.freqs, C = w.components, S = w.sensors, RF = w.rows * w.freqs;
   for (int64_t r = 0; r < F; ++r) {
-    const double* sr = w.srcRe.data() + (row * F + r) * C;
-    const double* si = w.srcIm.data() + (row * F + r) * C;
     for (int64_t s = 0; s < S; ++s) {
       double pr = 0.0, pi = 0.0;
       for (int64_t c = 0; c < C; ++c) {
-        const double l = picked->snsLf[s].getLf(c);
-        pr += l * sr[c];
-        pi += l * si[c];
+        const double l = w.lf[static_cast<size_t>(s * C + c)];
+        pr += l * w.srcRe[c * RF + row * F + r];
+        pi += l * w.srcIm[c * RF + row * F + r];
       }
       w.projRe[r * S + s] = pr;
       w.projIm[r * S + s] = pi;
@@ -419,14 +446,16 @@ int CSrcSnsSpctmPrcsqv::projections(int64_t voxel, int64_t row, CSrcWaveVoxelWor
 }
 
 int CSrcSnsSpctmPrcsqv::computedField(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const {
-  if (w.voxel != voxel || w.projRow != row || row < 0 || row >= w.rows) return 0;
-  const int64_t F = w.freqs, S = w.sensors, R = w.rows;
+  if (w.voxel != voxel || row < 0 || row >= w.rows) return 0;
+  // The sensor spectra weighted by the projections: sum_s (sum_c l_sc src_c) x_s =
+  // sum_c src_c (sum_s l_sc x_s) = sum_c src_c^2, for the real and the imaginary part each.
+  const int64_t F = w.freqs, C = w.components, RF = w.rows * w.freqs;
   for (int64_t r = 0; r < F; ++r) {
     double fr = 0.0, fi = 0.0;
-    for (int64_t s = 0; s < S; ++s) {
-      const int64_t at = (w.slots[s] * R + row) * F + r;
-      fr += w.projRe[r * S + s] * tfrRe[at];
-      fi += w.projIm[r * S + s] * tfrIm[at];
+    for (int64_t c = 0; c < C; ++c) {
+      const double a = w.srcRe[c * RF + row * F + r], b = w.srcIm[c * RF + row * F + r];
+      fr += a * a;
+      fi += b * b;
     }
     w.fieldRe[row * F + r] = fr;
     w.fieldIm[row * F + r] = fi;
@@ -487,8 +516,8 @@ int CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI(int64_t, int64_t row, CSrcWaveVox
   for (int64_t r = 0; r < w.freqs; ++r) {
     double a2 = 0.0, b2 = 0.0;
     for (int64_t c = 0; c < w.components; ++c) {
-      const double a = w.srcRe[(row * w.freqs + r) * w.components + c];
-      const double b = w.srcIm[(row * w.freqs + r) * w.components + c];
+      const double a = w.srcRe[(c * w.rows + row) * w.freqs + r];
+      const double b = w.srcIm[(c * w.rows + row) * w.freqs + r];
       a2 += a * a;
       b2 += b * b;
     }

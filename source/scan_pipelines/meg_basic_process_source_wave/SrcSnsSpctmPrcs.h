@@ -30,12 +30,13 @@ class CMDTrialqv;
 struct CSrcWaveVoxelWork {
   int64_t voxel = -1;
   int64_t rows = 0, freqs = 0, components = 0, sensors = 0;
-  std::vector<double> srcRe, srcIm;      // [row][frequency][component]
+  std::vector<double> srcRe, srcIm;      // [component][row][frequency]
   std::vector<double> projRe, projIm;    // [frequency][sensor] of projRow
   int64_t projRow = -1;
   std::vector<double> fieldRe, fieldIm;  // [row][frequency]; a row is written when asked for
   std::vector<double> timeNorm;          // [row]
   std::vector<int64_t> slots;            // per picked sensor its row in the trial spectra
+  std::vector<double> lf;                // [picked sensor][component]
   // Bytes of the scratch for the given sizes.
   static double bytes(int64_t rows, int64_t freqs, int64_t components, int64_t sensors);
 };
@@ -97,8 +98,9 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int prepareTrialSpectra(CMDTrialqv* trial, int threads = 1);
   double trialSpectraBytes() const;
 
-  // The voxel's source spectra, one row's sensor projections, one row's computed field and the
-  // power values, on the pipeline's own scratch (the forms with a work record are the same on
+  // The voxel's source spectra, one row's sensor projections, one row's computed field (the
+  // sensor spectra weighted by the projections, which is the sum of the squared source spectra)
+  // and the power values, on the pipeline's own scratch (the forms with a work record are the same on
   // a thread's scratch). The trial spectra must be prepared.
   int _07cGetSrcSpctm4LfSpctmFilteMsst(int64_t voxel);
   int _08aGetMom_LfPickSnsBcm(int64_t voxel, int64_t row);

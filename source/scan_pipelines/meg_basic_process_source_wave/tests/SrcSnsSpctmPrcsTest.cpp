@@ -81,10 +81,14 @@ TEST(SrcSnsSpctmPrcs, VoxelSpectraEqualThePerVoxelConvolutionAndMne) {
       const std::vector<double>& ours = part == 0 ? p.work.srcRe : p.work.srcIm;
       const double scale = maxAbs(src[v][part], n);
       double literal = 0.0, mne = 0.0;
-      for (size_t i = 0; i < n; ++i) {
-        literal = std::max(literal, std::fabs(ours[i] - src[v][part][i]) / scale);
-        mne = std::max(mne, std::fabs(ours[i] - src[v][part + 2][i]) / scale);
-      }
+      for (int64_t j = 0; j < R; ++j)
+        for (int64_t r = 0; r < F; ++r)
+          for (int64_t c = 0; c < C; ++c) {
+            const double x = ours[static_cast<size_t>((c * R + j) * F + r)];
+            const size_t i = static_cast<size_t>((j * F + r) * C + c);
+            literal = std::max(literal, std::fabs(x - src[v][part][i]) / scale);
+            mne = std::max(mne, std::fabs(x - src[v][part + 2][i]) / scale);
+          }
       EXPECT_LT(literal, 1e-10) << "part " << part;
       EXPECT_LT(mne, 1e-9) << "part " << part;
     }
