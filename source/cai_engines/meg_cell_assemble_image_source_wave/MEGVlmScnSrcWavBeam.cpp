@@ -117,36 +117,69 @@ int CMEGVlmScnSrcWavBeam01LfdPickSns::scanTrial(CMDTrialqv* trial, CVolumSourcIm
   const int64_t R = p->tfrRows;
   if (accumulate ? S >= R : S != R) return 0;
   const int n = threads();
-  std::vector<CSrcWaveVoxelWork> works(static_cast<size_t>(n));
+  // Voxels go in groups of 16 so the sensor spectra of a block of rows are read from the cache
+  // by every voxel of the group; each voxel's values do not depend on its group or thread.
+  constexpr int64_t kGroup = 16;
+  const int64_t F = p->tfrFreqs, block = std::max<int64_t>(1, 256 / std::max<int64_t>(1, F));
+  std::vector<std::vector<CSrcWaveVoxelWork>> works(static_cast<size_t>(n), std::vector<CSrcWaveVoxelWork>(kGroup));
   std::vector<std::vector<double>> rows(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(P)));
   std::vector<int64_t> failed(static_cast<size_t>(n), 0);
   double* out = image->getTimeVoxelPt();
   const CSrcSnsSpctmPrcsqv& pipeline = *p;
-  const int done = srcscan::parallelVoxelPass(V, n, 16, p->stopFlag, [&](int thread, int64_t v) {
-    const CFISrcSnsLf* record = inv->getVxlSnsLf4VxlID(v);
-    if (record == nullptr || record->isVoxOut()) return;
-    CSrcWaveVoxelWork& w = works[static_cast<size_t>(thread)];
+  auto clearVoxel = [&](int64_t v) {
+    for (int64_t s = 0; s < S; ++s) std::fill(out + (s * V + v) * P, out + (s * V + v + 1) * P, 0.0);
+  };
+  const int64_t groups = (V + kGroup - 1) / kGroup;
+  const int done = srcscan::parallelVoxelPass(groups, n, 1, p->stopFlag, [&](int thread, int64_t g) {
+    std::vector<CSrcWaveVoxelWork>& group = works[static_cast<size_t>(thread)];
     std::vector<double>& values = rows[static_cast<size_t>(thread)];
-    if (!pipeline.srcSpectra(v, w)) {
-      ++failed[static_cast<size_t>(thread)];
-      return;
-    }
-    for (int64_t j = 0; j < R; ++j) {
-      int count = static_cast<int>(P);
-      // The computed field needs no projections: they are formed only on request (_08a).
-      if (!pipeline.computedField(v, j, w) ||
-          !pipeline.imageValues(v, j, w, count, values.data())) {
-        // Nothing partial: the voxel's records go back to 0.
-        for (int64_t s = 0; s < S; ++s) std::fill(out + (s * V + v) * P, out + (s * V + v + 1) * P, 0.0);
+    CSrcWaveVoxelWork* active[kGroup];
+    int64_t count = 0;
+    for (int64_t v = g * kGroup; v < std::min(V, (g + 1) * kGroup); ++v) {
+      const CFISrcSnsLf* record = inv->getVxlSnsLf4VxlID(v);
+      if (record == nullptr || record->isVoxOut()) continue;
+      CSrcWaveVoxelWork& w = group[static_cast<size_t>(v - g * kGroup)];
+      if (!pipeline.beginVoxel(v, w)) {
         ++failed[static_cast<size_t>(thread)];
+        continue;
+      }
+      active[count++] = &w;
+    }
+    for (int64_t j0 = 0; j0 < R && count > 0; j0 += block) {
+      const int64_t j1 = std::min(R, j0 + block);
+      if (!pipeline.spectraBlock(active, count, j0, j1)) {
+        for (int64_t k = 0; k < count; ++k) clearVoxel(active[k]->voxel);
+        failed[static_cast<size_t>(thread)] += count;
         return;
       }
-      const int64_t slice = accumulate ? j % S : j;
-      double* at = out + (slice * V + v) * P;
-      if (accumulate)
-        for (int64_t k = 0; k < P; ++k) at[k] += values[static_cast<size_t>(k)];
-      else
-        std::copy(values.begin(), values.end(), at);
+      int64_t kept = 0;
+      for (int64_t k = 0; k < count; ++k) {
+        CSrcWaveVoxelWork& w = *active[k];
+        const int64_t v = w.voxel;
+        bool ok = true;
+        for (int64_t j = j0; j < j1 && ok; ++j) {
+          int values_n = static_cast<int>(P);
+          // The computed field needs no projections: they are formed only on request (_08a).
+          if (!pipeline.computedField(v, j, w) || !pipeline.imageValues(v, j, w, values_n, values.data())) {
+            ok = false;
+            break;
+          }
+          const int64_t slice = accumulate ? j % S : j;
+          double* at = out + (slice * V + v) * P;
+          if (accumulate)
+            for (int64_t q = 0; q < P; ++q) at[q] += values[static_cast<size_t>(q)];
+          else
+            std::copy(values.begin(), values.end(), at);
+        }
+        if (ok) {
+          active[kept++] = &w;
+        } else {
+          // Nothing partial: the voxel's records go back to 0.
+          clearVoxel(v);
+          ++failed[static_cast<size_t>(thread)];
+        }
+      }
+      count = kept;
     }
   });
   for (int64_t f : failed) m_nFailedVoxels += f;

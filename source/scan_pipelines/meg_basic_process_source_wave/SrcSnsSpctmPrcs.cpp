@@ -368,19 +368,16 @@ int CSrcSnsSpctmPrcsqv::prepareTrialSpectra(CMDTrialqv* trial, int threads) {
   return 1;
 }
 
-int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
+int CSrcSnsSpctmPrcsqv::beginVoxel(int64_t voxel, CSrcWaveVoxelWork& w) const {
+  w.voxel = -1;
   const CFISrcSnsLf* picked = invData != nullptr ? invData->getVxlSnsLf4VxlID(voxel) : nullptr;
   if (picked == nullptr || tfrRows < 1 || picked->numSns < 1 || picked->numLf < 1) return 0;
-  const int64_t R = tfrRows, F = tfrFreqs, C = picked->numLf, S = picked->numSns, RF = R * F;
+  const int64_t R = tfrRows, F = tfrFreqs, C = picked->numLf, S = picked->numSns;
   try {
     w.slots.resize(static_cast<size_t>(S));
     w.lf.resize(static_cast<size_t>(S * C));
-    w.srcRe.assign(static_cast<size_t>(RF * C), 0.0);
-    w.srcIm.assign(static_cast<size_t>(RF * C), 0.0);
     w.projRe.assign(static_cast<size_t>(F * S), 0.0);
     w.projIm.assign(static_cast<size_t>(F * S), 0.0);
-    w.fieldRe.assign(static_cast<size_t>(RF), 0.0);
-    w.fieldIm.assign(static_cast<size_t>(RF), 0.0);
     w.timeNorm.assign(static_cast<size_t>(R), 0.0);
   } catch (const std::bad_alloc&) {
     return 0;
@@ -391,25 +388,6 @@ int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
     if (slot < 0) return 0;
     w.slots[static_cast<size_t>(s)] = slot;
     for (int64_t c = 0; c < C; ++c) w.lf[static_cast<size_t>(s * C + c)] = picked->snsLf[s].getLf(c);
-  }
-  // Source spectrum component c = sum over the picked sensors of lead field x sensor spectrum,
-  // in blocks of rows x frequencies that stay in the first-level cache.
-  constexpr int64_t kBlock = 512;
-  for (int64_t b0 = 0; b0 < RF; b0 += kBlock) {
-    const int64_t b1 = std::min(RF, b0 + kBlock);
-    for (int64_t s = 0; s < S; ++s) {
-      const double* xr = tfrRe.data() + w.slots[s] * RF;
-      const double* xi = tfrIm.data() + w.slots[s] * RF;
-      for (int64_t c = 0; c < C; ++c) {
-        const double l = w.lf[static_cast<size_t>(s * C + c)];
-        double* outR = w.srcRe.data() + c * RF;
-        double* outI = w.srcIm.data() + c * RF;
-        for (int64_t i = b0; i < b1; ++i) {
-          outR[i] += l * xr[i];
-          outI[i] += l * xi[i];
-        }
-      }
-    }
   }
   for (int64_t s = 0; s < S; ++s) {
     const double* x = tfrWave.data() + w.slots[s] * R;
@@ -423,19 +401,71 @@ int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
   w.components = C;
   w.sensors = S;
   w.projRow = -1;
+  w.rowBase = 0;
+  w.held = 0;
   return 1;
 }
 
+int CSrcSnsSpctmPrcsqv::spectraBlock(CSrcWaveVoxelWork* const* works, int64_t count, int64_t j0, int64_t j1) const {
+  if (works == nullptr || j0 < 0 || j1 > tfrRows || j1 <= j0) return 0;
+  const int64_t F = tfrFreqs, RF = tfrRows * F, n = (j1 - j0) * F;
+  for (int64_t k = 0; k < count; ++k) {
+    CSrcWaveVoxelWork& w = *works[k];
+    if (w.voxel < 0 || w.rows != tfrRows || w.freqs != F) return 0;
+    try {
+      w.srcRe.assign(static_cast<size_t>(n * w.components), 0.0);
+      w.srcIm.assign(static_cast<size_t>(n * w.components), 0.0);
+      w.fieldRe.assign(static_cast<size_t>(n), 0.0);
+      w.fieldIm.assign(static_cast<size_t>(n), 0.0);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    w.rowBase = j0;
+    w.held = j1 - j0;
+    w.projRow = -1;
+  }
+  // Source spectrum component c = sum over the picked sensors of lead field x sensor spectrum.
+  // The sensor spectra of a block of rows stay in the cache while every voxel of the group
+  // reads them; each voxel adds its sensors in its own order, so grouping does not change it.
+  constexpr int64_t kBlock = 512;
+  for (int64_t b0 = 0; b0 < n; b0 += kBlock) {
+    const int64_t b1 = std::min(n, b0 + kBlock);
+    for (int64_t k = 0; k < count; ++k) {
+      CSrcWaveVoxelWork& w = *works[k];
+      const int64_t C = w.components;
+      for (int64_t s = 0; s < w.sensors; ++s) {
+        const double* xr = tfrRe.data() + w.slots[s] * RF + j0 * F;
+        const double* xi = tfrIm.data() + w.slots[s] * RF + j0 * F;
+        for (int64_t c = 0; c < C; ++c) {
+          const double l = w.lf[static_cast<size_t>(s * C + c)];
+          double* outR = w.srcRe.data() + c * n;
+          double* outI = w.srcIm.data() + c * n;
+          for (int64_t i = b0; i < b1; ++i) {
+            outR[i] += l * xr[i];
+            outI[i] += l * xi[i];
+          }
+        }
+      }
+    }
+  }
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
+  CSrcWaveVoxelWork* one = &w;
+  return beginVoxel(voxel, w) && spectraBlock(&one, 1, 0, tfrRows) ? 1 : 0;
+}
+
 int CSrcSnsSpctmPrcsqv::projections(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const {
-  if (w.voxel != voxel || row < 0 || row >= w.rows) return 0;
-  const int64_t F = w.freqs, C = w.components, S = w.sensors, RF = w.rows * w.freqs;
+  if (w.voxel != voxel || !w.holds(row)) return 0;
+  const int64_t F = w.freqs, C = w.components, S = w.sensors;
   for (int64_t r = 0; r < F; ++r) {
     for (int64_t s = 0; s < S; ++s) {
       double pr = 0.0, pi = 0.0;
       for (int64_t c = 0; c < C; ++c) {
         const double l = w.lf[static_cast<size_t>(s * C + c)];
-        pr += l * w.srcRe[c * RF + row * F + r];
-        pi += l * w.srcIm[c * RF + row * F + r];
+        pr += l * w.srcRe[w.at(c, row, r)];
+        pi += l * w.srcIm[w.at(c, row, r)];
       }
       w.projRe[r * S + s] = pr;
       w.projIm[r * S + s] = pi;
@@ -446,19 +476,19 @@ int CSrcSnsSpctmPrcsqv::projections(int64_t voxel, int64_t row, CSrcWaveVoxelWor
 }
 
 int CSrcSnsSpctmPrcsqv::computedField(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const {
-  if (w.voxel != voxel || row < 0 || row >= w.rows) return 0;
+  if (w.voxel != voxel || !w.holds(row)) return 0;
   // The sensor spectra weighted by the projections: sum_s (sum_c l_sc src_c) x_s =
   // sum_c src_c (sum_s l_sc x_s) = sum_c src_c^2, for the real and the imaginary part each.
-  const int64_t F = w.freqs, C = w.components, RF = w.rows * w.freqs;
+  const int64_t F = w.freqs, C = w.components;
   for (int64_t r = 0; r < F; ++r) {
     double fr = 0.0, fi = 0.0;
     for (int64_t c = 0; c < C; ++c) {
-      const double a = w.srcRe[c * RF + row * F + r], b = w.srcIm[c * RF + row * F + r];
+      const double a = w.srcRe[w.at(c, row, r)], b = w.srcIm[w.at(c, row, r)];
       fr += a * a;
       fi += b * b;
     }
-    w.fieldRe[row * F + r] = fr;
-    w.fieldIm[row * F + r] = fi;
+    w.fieldRe[(row - w.rowBase) * F + r] = fr;
+    w.fieldIm[(row - w.rowBase) * F + r] = fi;
   }
   return 1;
 }
@@ -482,11 +512,11 @@ int CSrcSnsSpctmPrcsqv::ldfPickSns_SrcBcmPowSI(int64_t, int64_t row, CSrcWaveVox
                                                double* out) const {
   if (out == nullptr || values < 0) return 0;
   std::fill(out, out + values, 0.0);
-  if (values < kPowerValues || row < 0 || row >= w.rows || w.freqs < 1) return 0;
+  if (values < kPowerValues || !w.holds(row) || w.freqs < 1) return 0;
   const double norm = w.timeNorm[row];
   PowerSums p;
   for (int64_t r = 0; r < w.freqs; ++r) {
-    const double a = w.fieldRe[row * w.freqs + r], b = w.fieldIm[row * w.freqs + r];
+    const double a = w.fieldRe[(row - w.rowBase) * w.freqs + r], b = w.fieldIm[(row - w.rowBase) * w.freqs + r];
     const double a2 = a * a, b2 = b * b;
     p.v[0] += std::fabs(a);
     p.v[1] = std::max(p.v[1], a2);
@@ -510,14 +540,14 @@ int CSrcSnsSpctmPrcsqv::ldfPickSns_SrcMomPowSI(int64_t, int64_t row, CSrcWaveVox
                                                double* out) const {
   if (out == nullptr || values < 0) return 0;
   std::fill(out, out + values, 0.0);
-  if (values < kPowerValues || row < 0 || row >= w.rows || w.freqs < 1 || w.components < 1) return 0;
+  if (values < kPowerValues || !w.holds(row) || w.freqs < 1 || w.components < 1) return 0;
   const double norm = w.timeNorm[row], C = static_cast<double>(w.components);
   PowerSums p;
   for (int64_t r = 0; r < w.freqs; ++r) {
     double a2 = 0.0, b2 = 0.0;
     for (int64_t c = 0; c < w.components; ++c) {
-      const double a = w.srcRe[(c * w.rows + row) * w.freqs + r];
-      const double b = w.srcIm[(c * w.rows + row) * w.freqs + r];
+      const double a = w.srcRe[w.at(c, row, r)];
+      const double b = w.srcIm[w.at(c, row, r)];
       a2 += a * a;
       b2 += b * b;
     }

@@ -30,13 +30,18 @@ class CMDTrialqv;
 struct CSrcWaveVoxelWork {
   int64_t voxel = -1;
   int64_t rows = 0, freqs = 0, components = 0, sensors = 0;
-  std::vector<double> srcRe, srcIm;      // [component][row][frequency]
+  int64_t rowBase = 0, held = 0;         // the rows the spectra and fields hold
+  std::vector<double> srcRe, srcIm;      // [component][row - rowBase][frequency]
   std::vector<double> projRe, projIm;    // [frequency][sensor] of projRow
   int64_t projRow = -1;
-  std::vector<double> fieldRe, fieldIm;  // [row][frequency]; a row is written when asked for
+  std::vector<double> fieldRe, fieldIm;  // [row - rowBase][frequency]; a row is written when asked for
   std::vector<double> timeNorm;          // [row]
   std::vector<int64_t> slots;            // per picked sensor its row in the trial spectra
   std::vector<double> lf;                // [picked sensor][component]
+  bool holds(int64_t row) const { return row >= rowBase && row < rowBase + held && row < rows; }
+  size_t at(int64_t c, int64_t row, int64_t r) const {
+    return static_cast<size_t>((c * held + row - rowBase) * freqs + r);
+  }
   // Bytes of the scratch for the given sizes.
   static double bytes(int64_t rows, int64_t freqs, int64_t components, int64_t sensors);
 };
@@ -107,6 +112,10 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int _08bGetBcm_srcWavMom(int64_t voxel, int64_t row);
   int _08eLdfPickSnsSpctmSI(int64_t voxel, int64_t row, int& values, double* out);
   int srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const;
+  // srcSpectra in two steps for a group of voxels: the voxel's picks, lead fields and time norms,
+  // then the source spectra of rows [j0, j1) of every voxel of the group at once.
+  int beginVoxel(int64_t voxel, CSrcWaveVoxelWork& w) const;
+  int spectraBlock(CSrcWaveVoxelWork* const* works, int64_t count, int64_t j0, int64_t j1) const;
   int projections(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const;
   int computedField(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const;
   int imageValues(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;

@@ -141,6 +141,31 @@ TEST(MEGVlmScnSrcWavBeam, APlantedBurstPeaksOnItsSourceAndInItsOwnTime) {
   }
 }
 
+// The engine's grouped voxel pass gives every voxel the values of the pipeline's own per-voxel
+// steps (source spectra, computed field, power values), bit for bit.
+TEST(MEGVlmScnSrcWavBeam, GroupedVoxelsGiveThePipelinesOwnValues) {
+  Scene s;
+  s.build(27);
+  s.engine.m_nThreads = 3;
+  ASSERT_EQ(s.engine.gridSrcScanPrepared(), 1);
+  ASSERT_EQ(s.engine.gridSrcScan01AllTrials(), 1);
+  const auto images = s.images(s.p.mdTrial);
+  ASSERT_EQ(images.size(), 1u);
+  const double* img = images[0]->getTimeVoxelPt();
+  const int64_t V = 40, P = 21, R = kWin1 - kWin0 + 1;
+  for (const int64_t v : {int64_t{0}, int64_t{17}, int64_t{27}, int64_t{39}}) {
+    ASSERT_EQ(s.p._07cGetSrcSpctm4LfSpctmFilteMsst(v), 1);
+    for (int64_t j = 0; j < R; ++j) {
+      std::vector<double> out(P);
+      int n = static_cast<int>(P);
+      ASSERT_EQ(s.p._08aGetMom_LfPickSnsBcm(v, j), 1);
+      ASSERT_EQ(s.p._08bGetBcm_srcWavMom(v, j), 1);
+      ASSERT_EQ(s.p._08eLdfPickSnsSpctmSI(v, j, n, out.data()), 1);
+      for (int64_t k = 0; k < P; ++k) ASSERT_EQ(img[(j * V + v) * P + k], out[k]) << "voxel " << v << " row " << j;
+    }
+  }
+}
+
 TEST(MEGVlmScnSrcWavBeam, ImagesAreTheSameOnAnyThreadCount) {
   for (const int accumulate : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "accumulate " << accumulate);

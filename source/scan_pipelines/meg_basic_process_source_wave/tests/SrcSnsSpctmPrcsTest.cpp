@@ -217,6 +217,7 @@ TEST(SrcSnsSpctmPrcs, PowerValuesFollowTheirDefinitions) {
   CSrcWaveVoxelWork w;
   w.voxel = 0;
   w.rows = 2;
+  w.held = 2;
   w.freqs = 3;
   w.components = 2;
   w.sensors = 3;
