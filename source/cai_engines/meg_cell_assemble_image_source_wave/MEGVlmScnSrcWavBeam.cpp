@@ -130,6 +130,7 @@ int CMEGVlmScnSrcWavBeam01LfdPickSns::scanTrial(CMDTrialqv* trial, CVolumSourcIm
     for (int64_t s = 0; s < S; ++s) std::fill(out + (s * V + v) * P, out + (s * V + v + 1) * P, 0.0);
   };
   const int64_t groups = (V + kGroup - 1) / kGroup;
+  CSrcSnsSpctmPrcsqv::blasOneThread();
   const int done = srcscan::parallelVoxelPass(groups, n, 1, p->stopFlag, [&](int thread, int64_t g) {
     std::vector<CSrcWaveVoxelWork>& group = works[static_cast<size_t>(thread)];
     std::vector<double>& values = rows[static_cast<size_t>(thread)];

@@ -11,6 +11,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <cblas.h>
 #include <unsupported/Eigen/FFT>
 
 #include <algorithm>
@@ -368,6 +369,13 @@ int CSrcSnsSpctmPrcsqv::prepareTrialSpectra(CMDTrialqv* trial, int threads) {
   return 1;
 }
 
+extern "C" void openblas_set_num_threads(int);
+extern "C" int openblas_get_num_threads(void);
+
+void CSrcSnsSpctmPrcsqv::blasOneThread() {
+  if (openblas_get_num_threads() != 1) openblas_set_num_threads(1);
+}
+
 int CSrcSnsSpctmPrcsqv::beginVoxel(int64_t voxel, CSrcWaveVoxelWork& w) const {
   w.voxel = -1;
   const CFISrcSnsLf* picked = invData != nullptr ? invData->getVxlSnsLf4VxlID(voxel) : nullptr;
@@ -407,7 +415,9 @@ int CSrcSnsSpctmPrcsqv::beginVoxel(int64_t voxel, CSrcWaveVoxelWork& w) const {
 }
 
 int CSrcSnsSpctmPrcsqv::spectraBlock(CSrcWaveVoxelWork* const* works, int64_t count, int64_t j0, int64_t j1) const {
-  if (works == nullptr || j0 < 0 || j1 > tfrRows || j1 <= j0) return 0;
+  if (works == nullptr || count < 1 || j0 < 0 || j1 > tfrRows || j1 <= j0 || tfrSensors < 1 ||
+      tfrRows * tfrFreqs > INT32_MAX)
+    return 0;
   const int64_t F = tfrFreqs, RF = tfrRows * F, n = (j1 - j0) * F;
   for (int64_t k = 0; k < count; ++k) {
     CSrcWaveVoxelWork& w = *works[k];
@@ -424,28 +434,39 @@ int CSrcSnsSpctmPrcsqv::spectraBlock(CSrcWaveVoxelWork* const* works, int64_t co
     w.held = j1 - j0;
     w.projRow = -1;
   }
-  // Source spectrum component c = sum over the picked sensors of lead field x sensor spectrum.
-  // The sensor spectra of a block of rows stay in the cache while every voxel of the group
-  // reads them; each voxel adds its sensors in its own order, so grouping does not change it.
-  constexpr int64_t kBlock = 512;
-  for (int64_t b0 = 0; b0 < n; b0 += kBlock) {
-    const int64_t b1 = std::min(n, b0 + kBlock);
+  // Source spectrum component c = sum over the picked sensors of lead field x sensor spectrum:
+  // for the group one product (voxels x components) x (sensors) times (sensors) x (block of rows
+  // x frequencies), a sensor the voxel does not pick having the lead field 0 there. The groups
+  // are fixed by the caller, so the values do not depend on the thread count.
+  const int64_t Sall = tfrSensors;
+  int64_t M = 0;
+  for (int64_t k = 0; k < count; ++k) M += works[k]->components;
+  std::vector<double> lead, product;
+  try {
+    lead.assign(static_cast<size_t>(M * Sall), 0.0);
+    product.resize(static_cast<size_t>(M * n));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  int64_t m0 = 0;
+  for (int64_t k = 0; k < count; ++k) {
+    const CSrcWaveVoxelWork& w = *works[k];
+    for (int64_t s = 0; s < w.sensors; ++s)
+      for (int64_t c = 0; c < w.components; ++c)
+        lead[static_cast<size_t>((m0 + c) * Sall + w.slots[s])] += w.lf[static_cast<size_t>(s * w.components + c)];
+    m0 += w.components;
+  }
+  for (int part = 0; part < 2; ++part) {
+    const double* x = (part == 0 ? tfrRe.data() : tfrIm.data()) + j0 * F;
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, static_cast<int>(M), static_cast<int>(n),
+                static_cast<int>(Sall), 1.0, lead.data(), static_cast<int>(Sall), x, static_cast<int>(RF), 0.0,
+                product.data(), static_cast<int>(n));
+    m0 = 0;
     for (int64_t k = 0; k < count; ++k) {
       CSrcWaveVoxelWork& w = *works[k];
-      const int64_t C = w.components;
-      for (int64_t s = 0; s < w.sensors; ++s) {
-        const double* xr = tfrRe.data() + w.slots[s] * RF + j0 * F;
-        const double* xi = tfrIm.data() + w.slots[s] * RF + j0 * F;
-        for (int64_t c = 0; c < C; ++c) {
-          const double l = w.lf[static_cast<size_t>(s * C + c)];
-          double* outR = w.srcRe.data() + c * n;
-          double* outI = w.srcIm.data() + c * n;
-          for (int64_t i = b0; i < b1; ++i) {
-            outR[i] += l * xr[i];
-            outI[i] += l * xi[i];
-          }
-        }
-      }
+      std::vector<double>& out = part == 0 ? w.srcRe : w.srcIm;
+      std::copy(product.begin() + m0 * n, product.begin() + (m0 + w.components) * n, out.begin());
+      m0 += w.components;
     }
   }
   return 1;
@@ -453,6 +474,7 @@ int CSrcSnsSpctmPrcsqv::spectraBlock(CSrcWaveVoxelWork* const* works, int64_t co
 
 int CSrcSnsSpctmPrcsqv::srcSpectra(int64_t voxel, CSrcWaveVoxelWork& w) const {
   CSrcWaveVoxelWork* one = &w;
+  blasOneThread();
   return beginVoxel(voxel, w) && spectraBlock(&one, 1, 0, tfrRows) ? 1 : 0;
 }
 

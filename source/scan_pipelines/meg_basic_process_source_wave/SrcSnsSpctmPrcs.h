@@ -116,6 +116,8 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   // then the source spectra of rows [j0, j1) of every voxel of the group at once.
   int beginVoxel(int64_t voxel, CSrcWaveVoxelWork& w) const;
   int spectraBlock(CSrcWaveVoxelWork* const* works, int64_t count, int64_t j0, int64_t j1) const;
+  // The products run on the calling thread: BLAS is kept to one thread of its own.
+  static void blasOneThread();
   int projections(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const;
   int computedField(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w) const;
   int imageValues(int64_t voxel, int64_t row, CSrcWaveVoxelWork& w, int& values, double* out) const;

@@ -142,7 +142,7 @@ TEST(MEGVlmScnSrcWavBeam, APlantedBurstPeaksOnItsSourceAndInItsOwnTime) {
 }
 
 // The engine's grouped voxel pass gives every voxel the values of the pipeline's own per-voxel
-// steps (source spectra, computed field, power values), bit for bit.
+// steps (source spectra, computed field, power values), to rounding.
 TEST(MEGVlmScnSrcWavBeam, GroupedVoxelsGiveThePipelinesOwnValues) {
   Scene s;
   s.build(27);
@@ -161,7 +161,8 @@ TEST(MEGVlmScnSrcWavBeam, GroupedVoxelsGiveThePipelinesOwnValues) {
       ASSERT_EQ(s.p._08aGetMom_LfPickSnsBcm(v, j), 1);
       ASSERT_EQ(s.p._08bGetBcm_srcWavMom(v, j), 1);
       ASSERT_EQ(s.p._08eLdfPickSnsSpctmSI(v, j, n, out.data()), 1);
-      for (int64_t k = 0; k < P; ++k) ASSERT_EQ(img[(j * V + v) * P + k], out[k]) << "voxel " << v << " row " << j;
+      for (int64_t k = 0; k < P; ++k)
+        ASSERT_NEAR(img[(j * V + v) * P + k], out[k], 1e-13 * std::fabs(out[k])) << "voxel " << v << " row " << j;
     }
   }
 }
