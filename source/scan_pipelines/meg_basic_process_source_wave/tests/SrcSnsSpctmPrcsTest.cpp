@@ -1,5 +1,6 @@
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
 
+#include "core/markers/MarkerData.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -245,4 +246,55 @@ TEST(SrcSnsSpctmPrcs, PowerValuesFollowTheirDefinitions) {
   int few = 8;
   EXPECT_EQ(p.ldfPickSns_SrcBcmPowSI(0, 0, w, few, out.data()), 0);
   EXPECT_EQ(p.ldfPickSns_SrcBcmPowSI(0, 2, w, n, out.data()), 0) << "row outside";
+}
+
+// With fix trigger shift a trial's window follows its mark's shift from the class mean (520
+// against a mean of 500 moves 100..299 to 120..319); a trial without a mark keeps the window. A
+// shifted window past the trial makes the sensor-time matrix fail while the normalisation
+// clamps it.
+TEST(SrcSnsSpctmPrcs, TheWindowFollowsTheTrialsTriggerShift) {
+  CMarkerData marks;
+  ASSERT_GE(marks.addClassifyTrial(0, 0, 520, 520, 1000.0, 0.0), 0);
+  ASSERT_GE(marks.addClassifyTrial(1, 0, 480, 480, 1000.0, 0.0), 0);
+  ASSERT_GE(marks.addClassifyTrial(2, 0, 900, 900, 1000.0, 0.0), 0);
+  ASSERT_GE(marks.addClassifyTrial(3, 0, 100, 100, 1000.0, 0.0), 0);
+  struct Case {
+    int trial;
+    int64_t first;  // first sample in the matrix, -1 for a refused window
+  };
+  const Case cases[] = {{0, 120}, {1, 80}, {5, 100}, {2, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "trial " << c.trial);
+    CMDTrialqv trial;
+    ASSERT_EQ(trial.allocateChannels(3), 1);
+    for (int j = 0; j < 3; ++j) {
+      double* x = new double[500];
+      for (int t = 0; t < 500; ++t) x[t] = 1000.0 * j + t;
+      ASSERT_EQ(trial.getChannel(j)->setSizeData(500, x), 500);
+    }
+    CTrialIdentity id = trial.getTrialIdentity();
+    id.index = c.trial;
+    trial.setTrialIdentity(id);
+    CSrcSnsSpctmPrcsqv p;
+    p.autoConfirm = 1;
+    srcwavetest::makeForward(*p.getFwd(true), 1, 3, 3, [](int64_t, int64_t j, int64_t k) { return 1.0 + j + k; });
+    p.getInvSpctm(true)->m_nBeamMode = 0;
+    ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    p.markerData = &marks;
+    p.fixTriggerShift = 1;
+    p.windowStart = 100;
+    p.windowEnd = 299;
+    EXPECT_EQ(p.normTrlChnlFwd(&trial), 1) << "clamped, still normalised";
+    p.normTrlSpctm = 0;
+    ASSERT_EQ(p.normTrlChnlFwd(&trial), 1);
+    if (c.first < 0) {
+      EXPECT_EQ(p.getSrcPikSnsData2SnsTimMtx(0, &trial), 0);
+      EXPECT_EQ(p.lastMessage, CString(""));
+      continue;
+    }
+    ASSERT_EQ(p.getSrcPikSnsData2SnsTimMtx(0, &trial), 1);
+    EXPECT_EQ(p.snsTimMtx.m_nCols, 200);
+    EXPECT_EQ(p.snsTimMtx[2][0], 2000.0 + c.first);
+    EXPECT_EQ(p.snsTimMtx[2][199], 2000.0 + c.first + 199);
+  }
 }
