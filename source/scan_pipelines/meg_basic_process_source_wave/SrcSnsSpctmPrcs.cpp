@@ -102,7 +102,9 @@ int CSrcSnsSpctmPrcsqv::_12setSnsPos() {
   if (getFwd(false) == nullptr) return 0;
   if (mdTrial == nullptr && megData != nullptr) mdTrial = megData->getTrialqv(megData->getCurrentTrialIndx());
   if (mdTrial == nullptr) return 0;
-  return m_fwd->initFwdChn(megData, mdTrial, 1, goodSensorsOnly, referenceSensors);
+  // The waveform channel set: this scan reads the trial's waves (the spectral set would keep
+  // only channels that hold spectra, none in a trial of waves).
+  return m_fwd->initFwdChn(megData, mdTrial, 0, goodSensorsOnly, referenceSensors);
 }
 
 int CSrcSnsSpctmPrcsqv::_13prepareData4GridSnsLf() {

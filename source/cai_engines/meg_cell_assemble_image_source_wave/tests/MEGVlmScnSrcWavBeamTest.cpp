@@ -6,6 +6,7 @@
 #include "source/cai_engines/meg_cell_assemble_image_source_wave/MEGVlmScnSrcWavBeam.h"
 
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
 #include "source/solver_core/fixture/InverseFixture.h"
@@ -321,4 +322,77 @@ TEST(MEGVlmScnSrcWavBeam, AllTrialsSumOnTheSumTrial) {
     scale = std::max(scale, std::fabs(single[i]));
   }
   EXPECT_LT(worst, 1e-12 * scale);
+}
+
+// The whole scan from the settings box on: the spherical forward model's lead fields of a helmet
+// of 40 gradiometers (normalised by their RMS), picks, kernels, memory check and the trial loop
+// of the current trial. A 20 Hz dipole's power at its voxel peaks within its burst.
+TEST(MEGVlmScnSrcWavBeam, TheWholeScanFromTheForwardModelOn) {
+  const double centre[3] = {2.0, 45.0, -3.0};
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(1, 40, 300), 1);
+  CMDTrialqv* trial = data.getTrialqv(0);
+  fwdtest::build(*trial, fwdtest::helmet(40, centre, 100.0, 50.0));
+  for (int j = 0; j < 40; ++j) ASSERT_EQ(trial->getChannel(j)->setSizeData(300, new double[300]()), 300);
+  CSrcSnsSpctmPrcsqv p;
+  p.autoConfirm = 1;
+  p.megData = &data;
+  p.goodSensorsOnly = 0;
+  CMDataFwdSrcWaveqv* fwd = p.getFwd(true);
+  fwd->userSphere.setSphere(centre[0], centre[1], centre[2], 90.0);
+  fwd->sphereModel = 1;
+  fwd->constrained = 0;
+  fwd->applySnsGain = 0;
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  CVolumSourcImagqv* box = p.getSamSettings(false);
+  box->rangeX[0] = -18;
+  box->rangeY[0] = 27;
+  box->rangeZ[0] = -21;
+  box->dimX = 3;
+  box->dimY = 3;
+  box->dimZ = 2;
+  box->stepX = box->stepY = box->stepZ = 18.0;
+  p.getInvSpctm(true)->m_nBeamMode = 0;
+  srcwavetest::Bank bank(kRate, {15.0, 20.0, 30.0}, 4.0);
+  ASSERT_EQ(p.setFirKernel(bank.rows, bank.taps, bank.rePtr.data(), bank.imPtr.data(), bank.taps - 1), 1);
+  p.windowStart = 20;
+  p.windowEnd = 279;
+  p.srcTimeSlices = 260;
+  p.trialSelectMode = 0;
+  p.multiTrialSum = 0;
+  p.mdTrial = trial;
+  // The trial: the lead fields' own field of a dipole at voxel 13, computed first by a dry run
+  // of the forward layer.
+  ASSERT_EQ(p.grdSrcDewar2VoxSnsLfx(), 1);
+  ASSERT_EQ(fwd->getNumSrc(), 18);
+  const int64_t source = 13;
+  const double moment[3] = {0.4, -1.0, 0.7};
+  const CFISrcSnsLf& lf = fwd->getVoxSnsLfx()[source];
+  for (int64_t j = 0; j < lf.numSns; ++j) {
+    double b = 0.0;
+    for (int64_t k = 0; k < lf.numLf; ++k) b += lf.snsLf[j].lf[k] * moment[k];
+    double* x = trial->getChannel(static_cast<int>(lf.snsLf[j].chnlID))->getDataWave();
+    for (int64_t t = 100; t < 200; ++t) x[t] = b * std::sin(2.0 * M_PI * 20.0 * t / kRate);
+  }
+  CMEGVlmScnSrcWavBeamqv engine;
+  engine.setSettings(&p);
+  engine.m_nThreads = 2;
+  ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
+  EXPECT_EQ(engine.m_strReport.Find("SptcmCCDSC for trial"), 0) << engine.m_strReport;
+  CFaceVolumSourceImageqv* face = trial->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = face->samFiles[0];
+  EXPECT_EQ(image->getSamName(), CString("SrcWave"));
+  ASSERT_EQ(image->getSizeWHD(), 18);
+  ASSERT_EQ(image->getTimeSliceTotal(), 260);
+  const double* img = image->getTimeVoxelPt();
+  // The source's power is largest inside its burst (window rows 80 to 179).
+  const int64_t P = image->getDataPts4Voxel();
+  int64_t best = 0;
+  for (int64_t j = 1; j < 260; ++j)
+    if (img[(j * 18 + source) * P + 5] > img[(best * 18 + source) * P + 5]) best = j;
+  EXPECT_GE(best, 80);
+  EXPECT_LT(best, 180);
+  EXPECT_GT(img[(best * 18 + source) * P + 5], 0.0);
 }
