@@ -125,6 +125,35 @@ int CSrcSnsSpctmPrcsqv::grdSrcDewar2VoxSnsLfx() {
   return 1;
 }
 
+int CSrcSnsSpctmPrcsqv::_18getCubVxlLfd(const CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t size,
+                                        const CFISrcSnsLf* voxels, CMMatrix2Dqv* out) const {
+  if (grid == nullptr || voxels == nullptr || out == nullptr || out->getDataPP() == nullptr) return 0;
+  const int64_t nx = grid->width, ny = grid->height, nz = grid->depth;
+  int64_t column = 0;
+  for (int64_t x = std::max<int64_t>(x0, 0); x < std::min(nx, x0 + size); ++x)
+    for (int64_t y = std::max<int64_t>(y0, 0); y < std::min(ny, y0 + size); ++y)
+      for (int64_t z = std::max<int64_t>(z0, 0); z < std::min(nz, z0 + size); ++z) {
+        const CFISrcSnsLf& v = voxels[(x * ny + y) * nz + z];
+        if (v.numLf < 1) continue;
+        if (v.numSns > out->m_nRows || column + v.numLf > out->m_nCols) return 0;
+        for (int64_t c = 0; c < v.numLf; ++c, ++column)
+          for (int64_t s = 0; s < v.numSns; ++s) (*out)[s][column] = v.snsLf[s].getLf(c);
+      }
+  return 1;
+}
+
+int CSrcSnsSpctmPrcsqv::checkIniMSnSnTm(int64_t rows, int64_t cols) {
+  if (rows < 1 || cols < 1) return 0;
+  if (snsTimMtx.m_nRows != rows || snsTimMtx.m_nCols != cols) cleanMSnSnTm();
+  return snsTimMtx.checkInit(rows, cols, true) != nullptr ? 1 : 0;
+}
+
+int CSrcSnsSpctmPrcsqv::cleanMSnSnTm() {
+  snsTimMtx.cleanMatrixData();
+  snsTimVoxel = -1;
+  return 1;
+}
+
 int CSrcSnsSpctmPrcsqv::checkTrlData4SrcSpctmScn(CMDTrialqv* trial) {
   windowLength = windowEnd - windowStart + 1;
   activeSelect[2] = windowLength;  // the inherited image store check compares the slices with it

@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+class CGrid3D;
 class CMDTrialqv;
 
 // The spectra of one voxel: the scratch of one thread.
@@ -74,6 +75,14 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   int _13prepareData4GridSnsLf();
   int _14computeVoxSnsLfx();
   int grdSrcDewar2VoxSnsLfx();
+  // The lead fields of the voxels of a cube (x0.., y0.., z0.. up to size per axis, clipped to the
+  // grid; x outermost, z innermost) into columns of out, one per component; out must be sized
+  // sensors x columns (0 when a voxel does not fit it).
+  int _18getCubVxlLfd(const CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t size, const CFISrcSnsLf* voxels,
+                      CMMatrix2Dqv* out) const;
+  // The sensor-time matrix made rows x cols (emptied first when its size differs); 0 below 1.
+  int checkIniMSnSnTm(int64_t rows, int64_t cols);
+  int cleanMSnSnTm();
 
   // The window length becomes end - start + 1; with a trial its samples must hold the window
   // ("Trial data sample <= 0!", " data selection is incorrect!"); then the slices must equal

@@ -298,3 +298,38 @@ TEST(SrcSnsSpctmPrcs, TheWindowFollowsTheTrialsTriggerShift) {
     EXPECT_EQ(p.snsTimMtx[2][199], 2000.0 + c.first + 199);
   }
 }
+
+// A cube of lead fields: clipped to the grid, x outermost and z innermost, one column per
+// component; a cube of size 2 at the last corner visits only that voxel.
+TEST(SrcSnsSpctmPrcs, CubeLeadFieldsAreCopiedInGridOrder) {
+  CMDataForwardqv fwd;
+  srcwavetest::makeForward(fwd, 1, 2, 2, [](int64_t, int64_t, int64_t) { return 0.0; });
+  CGrid3D grid;
+  grid.width = 2;
+  grid.height = 2;
+  grid.depth = 3;
+  std::vector<CFISrcSnsLf> voxels(12);
+  for (int64_t v = 0; v < 12; ++v) {
+    ASSERT_EQ(voxels[v].initSnsLfx(2, 2), 1);
+    for (int64_t s = 0; s < 2; ++s)
+      for (int64_t c = 0; c < 2; ++c) voxels[v].snsLf[s].lf[c] = 100.0 * v + 10.0 * s + c;
+  }
+  CSrcSnsSpctmPrcsqv p;
+  CMMatrix2Dqv out;
+  ASSERT_NE(out.checkInit(2, 4), nullptr);
+  ASSERT_EQ(p._18getCubVxlLfd(&grid, 1, 1, 2, 2, voxels.data(), &out), 1);
+  EXPECT_EQ(out[0][0], 1100.0);  // voxel (1, 1, 2) = 11, sensor 0, component 0
+  EXPECT_EQ(out[1][1], 1111.0);
+  EXPECT_EQ(out[0][2], 0.0) << "no second voxel";
+  ASSERT_NE(out.checkInit(2, 16), nullptr);
+  ASSERT_EQ(p._18getCubVxlLfd(&grid, 0, 0, 1, 2, voxels.data(), &out), 1);
+  const double first[4] = {100, 200, 400, 500};  // voxels 1, 2, 4, 5 in x, y, z order
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(out[0][2 * k], first[k]) << k;
+  ASSERT_NE(out.checkInit(2, 3), nullptr);
+  EXPECT_EQ(p._18getCubVxlLfd(&grid, 0, 0, 0, 2, voxels.data(), &out), 0) << "columns run out";
+  EXPECT_EQ(p.checkIniMSnSnTm(3, 4), 1);
+  EXPECT_EQ(p.snsTimMtx.m_nCols, 4);
+  EXPECT_EQ(p.checkIniMSnSnTm(0, 4), 0);
+  EXPECT_EQ(p.cleanMSnSnTm(), 1);
+  EXPECT_EQ(p.snsTimMtx.getDataPP(), nullptr);
+}
