@@ -1,0 +1,335 @@
+#include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
+
+#include "core/markers/MarkerData.h"
+#include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "source/scan_pipelines/meg_basic_process_source_wave/tests/data/SrcWaveGoldens.inc"
+
+namespace {
+
+namespace g = srcwavegoldens;
+
+double maxAbs(const double* v, size_t n) {
+  double m = 0.0;
+  for (size_t i = 0; i < n; ++i) m = std::max(m, std::fabs(v[i]));
+  return m;
+}
+
+// The golden scene: 8 CTF gradiometers of the real recording, the window 20..219, two voxels
+// with MNE's sphere lead fields, MNE's Morlet kernels; every sensor picked.
+struct GoldenScene {
+  CMDTrialqv trial;
+  CSrcSnsSpctmPrcsqv p;
+  std::vector<double*> re, im;
+
+  void build() {
+    const int64_t S = g::kSensors, T = g::kSamples;
+    ASSERT_EQ(trial.allocateChannels(static_cast<int>(S)), 1);
+    for (int64_t s = 0; s < S; ++s) {
+      double* x = new double[static_cast<size_t>(T)];
+      std::copy(g::kTrial + s * T, g::kTrial + (s + 1) * T, x);
+      ASSERT_EQ(trial.getChannel(static_cast<int>(s))->setSizeData(T, x), T);
+    }
+    p.autoConfirm = 1;
+    ASSERT_NE(p.getFwd(true), nullptr);
+    srcwavetest::makeForward(*p.getFwd(false), 2, S, 3,
+                             [](int64_t v, int64_t j, int64_t k) { return g::kLeadFields[(v * g::kSensors + j) * 3 + k]; });
+    ASSERT_NE(p.getInvSpctm(true), nullptr);
+    p.getInvSpctm(false)->m_nBeamMode = 0;
+    ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    for (int64_t r = 0; r < g::kFreqs; ++r) {
+      re.push_back(const_cast<double*>(g::kKernelRe + r * g::kTaps));
+      im.push_back(const_cast<double*>(g::kKernelIm + r * g::kTaps));
+    }
+    ASSERT_EQ(p.setFirKernel(g::kFreqs, g::kTaps, re.data(), im.data(), g::kTaps - 1), 1);
+    p.windowStart = g::kWin0;
+    p.windowEnd = g::kWin1;
+    p.srcTimeSlices = g::kWin1 - g::kWin0 + 1;
+    ASSERT_EQ(p.checkTrlData4SrcSpctmScn(&trial), 1);
+  }
+};
+
+}  // namespace
+
+// On real CTF data: the voxel spectra formed from one sensor transform per trial equal the
+// literal per-voxel kernel convolution (NumPy) on every row, the window's last rows included,
+// and MNE's tfr_array_morlet of the voxel's lead-field projections; the computed fields and
+// the nine power values equal the literal re-convolution's.
+TEST(SrcSnsSpctmPrcs, VoxelSpectraEqualThePerVoxelConvolutionAndMne) {
+  GoldenScene s;
+  s.build();
+  CSrcSnsSpctmPrcsqv& p = s.p;
+  ASSERT_EQ(p.normTrlChnlFwd(&s.trial), 1);
+  ASSERT_EQ(p.prepareTrialSpectra(&s.trial), 1);
+  const int64_t R = g::kWin1 - g::kWin0 + 1, F = g::kFreqs, C = 3;
+  const double* src[2][4] = {{g::k_src_re0, g::k_src_im0, g::k_mne_re0, g::k_mne_im0},
+                             {g::k_src_re1, g::k_src_im1, g::k_mne_re1, g::k_mne_im1}};
+  const double* field[2][2] = {{g::k_field_re0, g::k_field_im0}, {g::k_field_re1, g::k_field_im1}};
+  const double* values[2] = {g::k_values0, g::k_values1};
+  for (int64_t v = 0; v < 2; ++v) {
+    SCOPED_TRACE(testing::Message() << "voxel " << v);
+    ASSERT_EQ(p._07cGetSrcSpctm4LfSpctmFilteMsst(v), 1);
+    const size_t n = static_cast<size_t>(R * F * C);
+    ASSERT_EQ(p.work.srcRe.size(), n);
+    for (int part = 0; part < 2; ++part) {
+      const std::vector<double>& ours = part == 0 ? p.work.srcRe : p.work.srcIm;
+      const double scale = maxAbs(src[v][part], n);
+      double literal = 0.0, mne = 0.0;
+      for (int64_t j = 0; j < R; ++j)
+        for (int64_t r = 0; r < F; ++r)
+          for (int64_t c = 0; c < C; ++c) {
+            const double x = ours[static_cast<size_t>((c * R + j) * F + r)];
+            const size_t i = static_cast<size_t>((j * F + r) * C + c);
+            literal = std::max(literal, std::fabs(x - src[v][part][i]) / scale);
+            mne = std::max(mne, std::fabs(x - src[v][part + 2][i]) / scale);
+          }
+      EXPECT_LT(literal, 1e-10) << "part " << part;
+      EXPECT_LT(mne, 1e-9) << "part " << part;
+    }
+    double fieldErr = 0.0, valueErr[9] = {0};
+    const double fieldScale = std::max(maxAbs(field[v][0], R * F), maxAbs(field[v][1], R * F));
+    double valueScale[9];
+    for (int k = 0; k < 9; ++k) {
+      valueScale[k] = 0.0;
+      for (int64_t j = 0; j < R; ++j) valueScale[k] = std::max(valueScale[k], std::fabs(values[v][j * 9 + k]));
+    }
+    for (int64_t j = 0; j < R; ++j) {
+      ASSERT_EQ(p._08aGetMom_LfPickSnsBcm(v, j), 1);
+      ASSERT_EQ(p._08bGetBcm_srcWavMom(v, j), 1);
+      std::vector<double> out(21, -1.0);
+      int count = 21;
+      ASSERT_EQ(p._08eLdfPickSnsSpctmSI(v, j, count, out.data()), 1);
+      for (int64_t r = 0; r < F; ++r) {
+        fieldErr = std::max(fieldErr, std::fabs(p.work.fieldRe[j * F + r] - field[v][0][j * F + r]) / fieldScale);
+        fieldErr = std::max(fieldErr, std::fabs(p.work.fieldIm[j * F + r] - field[v][1][j * F + r]) / fieldScale);
+      }
+      for (int k = 0; k < 9; ++k)
+        valueErr[k] = std::max(valueErr[k], std::fabs(out[k] - values[v][j * 9 + k]) / valueScale[k]);
+      for (int k = 9; k < 21; ++k) ASSERT_EQ(out[k], 0.0) << "values past the ninth are 0";
+    }
+    EXPECT_LT(fieldErr, 1e-10);
+    for (int k = 0; k < 9; ++k) EXPECT_LT(valueErr[k], 1e-10) << "value " << k;
+  }
+}
+
+// The sensors are transformed independently: 1 and 8 threads give the same bits. The trial's
+// samples are never changed; without normalisation the spectra scale by the norm.
+TEST(SrcSnsSpctmPrcs, TrialSpectraLeaveTheTrialAloneOnAnyThreadCount) {
+  GoldenScene s;
+  s.build();
+  CSrcSnsSpctmPrcsqv& p = s.p;
+  const std::vector<double> before(s.trial.getChannel(3)->getDataWave(),
+                                   s.trial.getChannel(3)->getDataWave() + g::kSamples);
+  ASSERT_EQ(p.normTrlChnlFwd(&s.trial), 1);
+  const double norm = p.trialNorm;
+  EXPECT_GT(norm, 0.0);
+  ASSERT_EQ(p.prepareTrialSpectra(&s.trial, 1), 1);
+  const std::vector<double> one = p.tfrRe, oneIm = p.tfrIm;
+  ASSERT_EQ(p.prepareTrialSpectra(&s.trial, 8), 1);
+  EXPECT_TRUE(one == p.tfrRe && oneIm == p.tfrIm) << "1 and 8 threads differ";
+  const std::vector<double> after(s.trial.getChannel(3)->getDataWave(),
+                                  s.trial.getChannel(3)->getDataWave() + g::kSamples);
+  EXPECT_TRUE(before == after) << "the trial's samples changed";
+  p.normTrlSpctm = 0;
+  ASSERT_EQ(p.normTrlChnlFwd(&s.trial), 1) << "a scan without normalisation goes on";
+  EXPECT_EQ(p.trialNorm, 1.0);
+  ASSERT_EQ(p.prepareTrialSpectra(&s.trial, 2), 1);
+  double worst = 0.0;
+  const double scale = maxAbs(one.data(), one.size());
+  for (size_t i = 0; i < one.size(); ++i) worst = std::max(worst, std::fabs(p.tfrRe[i] / norm - one[i]) / scale);
+  EXPECT_LT(worst, 1e-14);
+  // A shifted window running past the trial makes the spectra step fail.
+  p.windowEnd = g::kSamples;
+  EXPECT_EQ(p.prepareTrialSpectra(&s.trial, 1), 0);
+}
+
+// Window, trial and slice checks with their messages.
+TEST(SrcSnsSpctmPrcs, WindowAndSlicesAreCheckedAgainstTheTrial) {
+  struct Case {
+    const char* name;
+    int64_t start, end, samples, slices;
+    int accumulate;
+    int expect;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"real time, slices = length", 100, 299, 400, 200, 0, 1, ""},
+      {"real time, one slice short", 100, 299, 400, 199, 0, 0, ""},
+      {"accumulating, fewer slices", 100, 299, 400, 199, 1, 1, ""},
+      {"accumulating, as many slices", 100, 299, 400, 200, 1, 0, ""},
+      {"unknown time mode", 100, 299, 400, 199, 2, 0, ""},
+      {"window longer than the trial", 0, 199, 150, 200, 0, 0, " data selection is incorrect!"},
+      {"empty trial", 0, 9, 0, 10, 0, 0, "Trial data sample <= 0!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMDTrialqv trial;
+    ASSERT_EQ(trial.allocateChannels(2), 1);
+    for (int j = 0; j < 2 && c.samples > 0; ++j)
+      ASSERT_EQ(trial.getChannel(j)->setSizeData(c.samples, new double[static_cast<size_t>(c.samples)]()), c.samples);
+    CSrcSnsSpctmPrcsqv p;
+    p.autoConfirm = 1;
+    p.windowStart = c.start;
+    p.windowEnd = c.end;
+    p.srcTimeSlices = c.slices;
+    p.accumulate = c.accumulate;
+    EXPECT_EQ(p.checkTrlData4SrcSpctmScn(&trial), c.expect);
+    EXPECT_EQ(p.windowLength, c.end - c.start + 1);
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+  }
+}
+
+// The kernel bank: refused sizes leave none, another size replaces it, the same size is reused.
+TEST(SrcSnsSpctmPrcs, KernelBankIsCopiedAndReplaced) {
+  std::vector<double> a = {1, 2, 3, 4, 5, 6}, b = {-1, -2, -3, -4, -5, -6};
+  double* re[2] = {a.data(), a.data() + 3};
+  double* im[2] = {b.data(), b.data() + 3};
+  CSrcSnsSpctmPrcsqv p;
+  EXPECT_EQ(p.setFirKernel(0, 3, re, im, 1), 0);
+  EXPECT_EQ(p.knlRows, 0);
+  EXPECT_EQ(p.knlReal.getDataPP(), nullptr);
+  ASSERT_EQ(p.setFirKernel(2, 3, re, im, 1), 1);
+  EXPECT_EQ(p.knlReal[1][2], 6.0);
+  EXPECT_EQ(p.knlImag[0][1], -2.0);
+  EXPECT_EQ(p.knlMargin, 1);
+  double** kept = p.knlReal.getDataPP();
+  a[5] = 60;
+  ASSERT_EQ(p.setFirKernel(2, 3, re, im, 2), 1);
+  EXPECT_EQ(p.knlReal.getDataPP(), kept) << "same size reused";
+  EXPECT_EQ(p.knlReal[1][2], 60.0);
+  ASSERT_EQ(p.setFirKernel(1, 6, re, im, 0), 1);
+  EXPECT_EQ(p.knlRows, 1);
+  EXPECT_EQ(p.knlTaps, 6);
+  EXPECT_EQ(p.knlReal[0][5], 60.0);
+  EXPECT_EQ(p.cleanFirKernel(), 1);
+  EXPECT_EQ(p.knlTaps, 0);
+}
+
+// Power values of a computed field: purely real rows, a zero time norm, too small a store.
+TEST(SrcSnsSpctmPrcs, PowerValuesFollowTheirDefinitions) {
+  CSrcSnsSpctmPrcsqv p;
+  CSrcWaveVoxelWork w;
+  w.voxel = 0;
+  w.rows = 2;
+  w.held = 2;
+  w.freqs = 3;
+  w.components = 2;
+  w.sensors = 3;
+  w.fieldRe = {1, -2, 3, 0.5, 0.5, 0.5};
+  w.fieldIm = {0, 0, 0, 1, -1, 2};
+  w.timeNorm = {0.0, 2.0};
+  w.srcRe = std::vector<double>(12, 1.0);
+  w.srcIm = std::vector<double>(12, 0.0);
+  std::vector<double> out(21, 7.0);
+  int n = 21;
+  ASSERT_EQ(p.ldfPickSns_SrcBcmPowSI(0, 0, w, n, out.data()), 1);
+  const double want0[9] = {2.0, 9.0, 0.0, 0.0, 2.0 / std::sqrt(2.0), 9.0, 0.0, 0.0, 0.0};
+  for (int k = 0; k < 9; ++k) EXPECT_NEAR(out[k], want0[k], 1e-15) << "value " << k;
+  for (int k = 9; k < 21; ++k) EXPECT_EQ(out[k], 0.0);
+  ASSERT_EQ(p.ldfPickSns_SrcBcmPowSI(0, 1, w, n, out.data()), 1);
+  EXPECT_NEAR(out[5], 4.25, 1e-15);
+  EXPECT_NEAR(out[8], (1.25 + 1.25 + 4.25) / 2.0 / 3.0, 1e-15);
+  EXPECT_NEAR(out[7], (1.0 + 1.0 + 4.0) / 2.0 / 3.0, 1e-15);
+  // Source-moment variant: 2 components of 1, imaginary 0.
+  ASSERT_EQ(p.ldfPickSns_SrcMomPowSI(0, 1, w, n, out.data()), 1);
+  EXPECT_NEAR(out[0], 1.0, 1e-15);
+  EXPECT_NEAR(out[1], 2.0, 1e-15);
+  EXPECT_NEAR(out[5], 1.0, 1e-15);
+  EXPECT_NEAR(out[8], 0.5, 1e-15);
+  int few = 8;
+  EXPECT_EQ(p.ldfPickSns_SrcBcmPowSI(0, 0, w, few, out.data()), 0);
+  EXPECT_EQ(p.ldfPickSns_SrcBcmPowSI(0, 2, w, n, out.data()), 0) << "row outside";
+}
+
+// With fix trigger shift a trial's window follows its mark's shift from the class mean (520
+// against a mean of 500 moves 100..299 to 120..319); a trial without a mark keeps the window. A
+// shifted window past the trial makes the sensor-time matrix fail while the normalisation
+// clamps it.
+TEST(SrcSnsSpctmPrcs, TheWindowFollowsTheTrialsTriggerShift) {
+  CMarkerData marks;
+  ASSERT_GE(marks.addClassifyTrial(0, 0, 520, 520, 1000.0, 0.0), 0);
+  ASSERT_GE(marks.addClassifyTrial(1, 0, 480, 480, 1000.0, 0.0), 0);
+  ASSERT_GE(marks.addClassifyTrial(2, 0, 900, 900, 1000.0, 0.0), 0);
+  ASSERT_GE(marks.addClassifyTrial(3, 0, 100, 100, 1000.0, 0.0), 0);
+  struct Case {
+    int trial;
+    int64_t first;  // first sample in the matrix, -1 for a refused window
+  };
+  const Case cases[] = {{0, 120}, {1, 80}, {5, 100}, {2, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "trial " << c.trial);
+    CMDTrialqv trial;
+    ASSERT_EQ(trial.allocateChannels(3), 1);
+    for (int j = 0; j < 3; ++j) {
+      double* x = new double[500];
+      for (int t = 0; t < 500; ++t) x[t] = 1000.0 * j + t;
+      ASSERT_EQ(trial.getChannel(j)->setSizeData(500, x), 500);
+    }
+    CTrialIdentity id = trial.getTrialIdentity();
+    id.index = c.trial;
+    trial.setTrialIdentity(id);
+    CSrcSnsSpctmPrcsqv p;
+    p.autoConfirm = 1;
+    srcwavetest::makeForward(*p.getFwd(true), 1, 3, 3, [](int64_t, int64_t j, int64_t k) { return 1.0 + j + k; });
+    p.getInvSpctm(true)->m_nBeamMode = 0;
+    ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    p.markerData = &marks;
+    p.fixTriggerShift = 1;
+    p.windowStart = 100;
+    p.windowEnd = 299;
+    EXPECT_EQ(p.normTrlChnlFwd(&trial), 1) << "clamped, still normalised";
+    p.normTrlSpctm = 0;
+    ASSERT_EQ(p.normTrlChnlFwd(&trial), 1);
+    if (c.first < 0) {
+      EXPECT_EQ(p.getSrcPikSnsData2SnsTimMtx(0, &trial), 0);
+      EXPECT_EQ(p.lastMessage, CString(""));
+      continue;
+    }
+    ASSERT_EQ(p.getSrcPikSnsData2SnsTimMtx(0, &trial), 1);
+    EXPECT_EQ(p.snsTimMtx.m_nCols, 200);
+    EXPECT_EQ(p.snsTimMtx[2][0], 2000.0 + c.first);
+    EXPECT_EQ(p.snsTimMtx[2][199], 2000.0 + c.first + 199);
+  }
+}
+
+// A cube of lead fields: clipped to the grid, x outermost and z innermost, one column per
+// component; a cube of size 2 at the last corner visits only that voxel.
+TEST(SrcSnsSpctmPrcs, CubeLeadFieldsAreCopiedInGridOrder) {
+  CMDataForwardqv fwd;
+  srcwavetest::makeForward(fwd, 1, 2, 2, [](int64_t, int64_t, int64_t) { return 0.0; });
+  CGrid3D grid;
+  grid.width = 2;
+  grid.height = 2;
+  grid.depth = 3;
+  std::vector<CFISrcSnsLf> voxels(12);
+  for (int64_t v = 0; v < 12; ++v) {
+    ASSERT_EQ(voxels[v].initSnsLfx(2, 2), 1);
+    for (int64_t s = 0; s < 2; ++s)
+      for (int64_t c = 0; c < 2; ++c) voxels[v].snsLf[s].lf[c] = 100.0 * v + 10.0 * s + c;
+  }
+  CSrcSnsSpctmPrcsqv p;
+  CMMatrix2Dqv out;
+  ASSERT_NE(out.checkInit(2, 4), nullptr);
+  ASSERT_EQ(p._18getCubVxlLfd(&grid, 1, 1, 2, 2, voxels.data(), &out), 1);
+  EXPECT_EQ(out[0][0], 1100.0);  // voxel (1, 1, 2) = 11, sensor 0, component 0
+  EXPECT_EQ(out[1][1], 1111.0);
+  EXPECT_EQ(out[0][2], 0.0) << "no second voxel";
+  ASSERT_NE(out.checkInit(2, 16), nullptr);
+  ASSERT_EQ(p._18getCubVxlLfd(&grid, 0, 0, 1, 2, voxels.data(), &out), 1);
+  const double first[4] = {100, 200, 400, 500};  // voxels 1, 2, 4, 5 in x, y, z order
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(out[0][2 * k], first[k]) << k;
+  ASSERT_NE(out.checkInit(2, 3), nullptr);
+  EXPECT_EQ(p._18getCubVxlLfd(&grid, 0, 0, 0, 2, voxels.data(), &out), 0) << "columns run out";
+  EXPECT_EQ(p.checkIniMSnSnTm(3, 4), 1);
+  EXPECT_EQ(p.snsTimMtx.m_nCols, 4);
+  EXPECT_EQ(p.checkIniMSnSnTm(0, 4), 0);
+  EXPECT_EQ(p.cleanMSnSnTm(), 1);
+  EXPECT_EQ(p.snsTimMtx.getDataPP(), nullptr);
+}
