@@ -114,7 +114,11 @@ def directions(n):
 
 D = directions(5)
 K = 12
-proj = np.einsum("vsc,dc->vds", L, D)  # voxels x directions x sensors
+# voxels x directions x sensors, summed component by component in the scan's order (near ties
+# between sensors then fall the same way)
+proj = np.zeros((V, len(D), S))
+for c in range(3):
+    proj = proj + L[:, None, :, c] * D[None, :, c, None]
 order = np.argsort(-np.abs(proj), axis=2, kind="stable")[:, :, :K]
 src = 13
 rhat = (pos[src] - r0) / np.linalg.norm(pos[src] - r0)
