@@ -1,0 +1,165 @@
+// The radiator scan engine on MNE's CTF lead fields (the ctf75 fixture and the goldens' samples):
+// the same images on 1 and 8 threads and the same as the pipeline's own voxel loop, labels and
+// notes, the memory check before any image, stop, a failing voxel, and what set-up refuses.
+#include "source/cai_engines/meg_cell_assemble_image_radiator/MEGVlmScnRadiator.h"
+
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_radiator/tests/RadiatorFixture.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::vector<double>> goldenSamples() {
+  std::vector<std::vector<double>> out;
+  for (const auto& row : radtest::goldens()["scan"]["data"].items) out.push_back(radtest::numbers(row));
+  return out;
+}
+
+struct EngineRun {
+  radtest::RadScan s{"ctf75"};
+  CMEGVlmScnRadiatorqv engine;
+  std::atomic<int32_t> stop{0};
+
+  void build(int64_t mode, int64_t slices) {
+    s.build(goldenSamples(), 5, 12);
+    s.pipe.scanMode = mode;
+    s.pipe.sliceCount[0] = slices;
+    s.pipe.stopFlag = &stop;
+    s.setUp();
+    engine.setSettings(&s.pipe);
+  }
+
+  std::vector<CVolumSourcImagqv*> images() {
+    std::vector<CVolumSourcImagqv*> out;
+    CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
+    if (face == nullptr) return out;
+    for (int i = 0; i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+    return out;
+  }
+};
+
+std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+}  // namespace
+
+TEST(MEGVlmScnRadiator, ImagesAreTheSameOnAnyThreadCountAndAsThePipelinesOwnLoop) {
+  const struct {
+    int64_t mode, slices;
+    const char* label;
+  } cases[] = {
+      {CMEGVolumLocal::kScanRealTime, 4, "Crl Gof Gov Qx \n"},
+      {CMEGVolumLocal::kScanAccumulation, 3, "Best Crl Gof Gov; Acum raw Grl Gof Gov 01 \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::vector<double> byThreads[2];
+    CString notes;
+    for (int i = 0; i < 2; ++i) {
+      EngineRun r;
+      r.build(c.mode, c.slices);
+      r.engine.m_nThreads = i == 0 ? 1 : 8;
+      ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+      ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+      EXPECT_EQ(r.engine.m_strReport.Find("Source scan for current trial"), 0);
+      const auto images = r.images();
+      ASSERT_EQ(images.size(), 1u);
+      EXPECT_EQ(images[0]->getDataPts4Voxel(), 18) << "2 x 3 lead-field components + 12";
+      EXPECT_EQ(images[0]->getTimeSliceTotal(), c.slices);
+      byThreads[i] = samplesOf(images[0]);
+      notes = images[0]->notes;
+    }
+    ASSERT_EQ(byThreads[0].size(), byThreads[1].size());
+    EXPECT_EQ(std::memcmp(byThreads[0].data(), byThreads[1].data(), byThreads[0].size() * sizeof(double)), 0)
+        << "bitwise on 1 and 8 threads";
+    EXPECT_EQ(notes.Find(CString(c.label)), 0) << "label first";
+    EXPECT_GE(notes.Find(CString("Sns Fwd:72 Inv:72 Rad:49\n")), 0);
+    EXPECT_GE(notes.Find(CString("Source scan:0 1 \n")), 0);
+    // The pipeline's own loop over the voxels gives the same values.
+    EngineRun direct;
+    direct.build(c.mode, c.slices);
+    std::unique_ptr<CVolumSourcImagqv> image(direct.s.pipe._91getSam4Default(18, c.slices));
+    ASSERT_TRUE(image);
+    ASSERT_EQ(direct.s.pipe._60cInitSelectTrl4SrcScan(0, direct.s.pipe.mdTrial), 1);
+    for (int64_t v = 0; v < image->getSizeWHD(); ++v) {
+      ASSERT_EQ(c.mode == CMEGVolumLocal::kScanRealTime
+                    ? direct.s.pipe._81GetMatchCgcMn4BmeaBcmp_realTime(v, 0, image.get())
+                    : direct.s.pipe._81GetMatchCgcMn4BmeaBcmp_accumulat(v, 0, image.get()),
+                1);
+    }
+    EXPECT_EQ(samplesOf(image.get()), byThreads[0]);
+  }
+}
+
+TEST(MEGVlmScnRadiator, ImagesBeyondTheAvailableMemoryAreRefusedBeforeAnyIsMade) {
+  EngineRun r;
+  r.build(CMEGVolumLocal::kScanRealTime, 4);
+  srcscan::setMemoryLimitForTests(1000.0);
+  const int prepared = r.engine.gridSrcScanPrepared();
+  srcscan::setMemoryLimitForTests(0);
+  EXPECT_EQ(prepared, 0);
+  EXPECT_EQ(r.engine.m_strReport.Find("Not enough memory for the multipolar source images: "), 0);
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0) << "no workers were made";
+  EXPECT_TRUE(r.images().empty());
+}
+
+TEST(MEGVlmScnRadiator, AStoppedRunAttachesNothingAndSaysSo) {
+  EngineRun r;
+  r.build(CMEGVolumLocal::kScanRealTime, 4);
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  r.stop = 1;
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+  EXPECT_TRUE(r.engine.m_bStopped);
+  EXPECT_GE(r.engine.m_strReport.Find("stopped"), 0);
+  EXPECT_TRUE(r.images().empty());
+  EXPECT_EQ(r.engine.m_bProcessing.load(), 0);
+}
+
+TEST(MEGVlmScnRadiator, AFailingVoxelEndsTheTrialsScanAndIsNamed) {
+  EngineRun r;
+  r.build(CMEGVolumLocal::kScanRealTime, 4);
+  r.s.pipe.radInvData->getVxlSnsLf4VxlID(17)->beams[3].entries[0].chnlID = 500;  // a channel the trial lacks
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  EXPECT_EQ(r.engine.gridSrcScan01AllTrials(), 0);
+  EXPECT_FALSE(r.engine.m_bStopped);
+  EXPECT_EQ(r.engine.m_nFailedVoxel, 17);
+  EXPECT_GE(r.engine.m_strReport.Find("failed at voxel 17"), 0) << r.engine.m_strReport;
+  EXPECT_TRUE(r.images().empty());
+}
+
+TEST(MEGVlmScnRadiator, SetUpRefusesWhatCannotBeScanned) {
+  const struct {
+    int32_t imaging, match, filter;
+    int64_t mode;
+    const char* report;
+  } cases[] = {
+      {1, 1, 0, 0, "This algorithm is not availble"},
+      {0, 3, 0, 0, "Pattern Match parameter error!"},
+      {0, 1, 1, 0, "Filtering each trial before the scan is not available; use the data's filter."},
+      {0, 1, 0, 2, "Unknown time mode for the source scan."},
+  };
+  for (const auto& c : cases) {
+    EngineRun r;
+    r.build(CMEGVolumLocal::kScanRealTime, 4);
+    r.s.pipe.srcImagingType = c.imaging;
+    r.s.pipe.matchType = c.match;
+    r.s.pipe.filterMode = c.filter;
+    r.s.pipe.scanMode = c.mode;
+    EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
+    EXPECT_EQ(r.engine.m_strReport, CString(c.report));
+  }
+  CMEGVlmScnRadiatorqv none;
+  CString note;
+  EXPECT_EQ(none.getSrcCmpNote(note), 0);
+  EXPECT_EQ(note, CString("No information is available"));
+}
