@@ -110,7 +110,7 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
     return 0;
   const int64_t radiators = inv.m_nRadiators;
   for (int64_t v = 0; v < voxels; ++v) {
-    if (leadFields[v].numSns < sensors || leadFields[v].numLf < components) {
+    if (leadFields[v].numSns < sensors || leadFields[v].numLf < components || leadFields[v].snsLf == nullptr) {
       CString text;
       text.Format("The lead field of voxel %I64d does not hold every forward sensor.", v);
       showMessage(text);
@@ -136,16 +136,20 @@ int CMEGWaveRadiatorSrcPrcs02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
     for (int64_t d = 0; d < radiators; ++d) {
       const double* dir = inv.getRadDirection(d);
       for (int64_t j = 0; j < sensors; ++j) {
+        const double* l = lf.snsLf[j].lf;
         double p = 0.0;
-        for (int64_t c = 0; c < components; ++c) p += dir[c] * lf.snsLf[j].getLf(c);
+        for (int64_t c = 0; c < components; ++c) p += dir[c] * l[c];
         s.projected[static_cast<size_t>(j)] = p;
       }
       std::iota(s.order.begin(), s.order.end(), int64_t{0});
+      // Strongest first; equal magnitudes keep the sensor order (a strict total order, so the
+      // pick does not depend on how the selection runs).
       auto stronger = [&](int64_t a, int64_t b) {
         const double x = std::fabs(s.projected[static_cast<size_t>(a)]), y = std::fabs(s.projected[static_cast<size_t>(b)]);
         return x > y || (x == y && a < b);
       };
-      std::partial_sort(s.order.begin(), s.order.begin() + k, s.order.end(), stronger);
+      if (k < sensors) std::nth_element(s.order.begin(), s.order.begin() + (k - 1), s.order.end(), stronger);
+      std::sort(s.order.begin(), s.order.begin() + k, stronger);
       CRadSnsBeamqv& beam = record->beams[d];
       for (int64_t i = 0; i < k; ++i) {
         const int64_t j = s.order[static_cast<size_t>(i)];
@@ -300,18 +304,26 @@ bool CMEGWaveRadiatorSrcPrcs08SrcImg::computedPattern(const CRadSnsBeamqv& beam,
   return true;
 }
 
-int CMEGWaveRadiatorSrcPrcs08SrcImg::measuredPattern(const CRadSnsBeamqv& beam, int w, int64_t at, bool realTime) {
-  const int64_t k = beam.count;
+bool CMEGWaveRadiatorSrcPrcs08SrcImg::beamChannels(const CRadSnsBeamqv& beam) {
+  const int channels = mdTrial != nullptr ? mdTrial->getTotalChannel() : 0;
+  m_channelRows.resize(static_cast<size_t>(beam.count));
+  for (int64_t i = 0; i < beam.count; ++i) {
+    const int ch = beam.entries[i].chnlID;
+    if (ch < 0 || ch >= channels) return false;
+    const double* x = mdTrial->getChannel(ch)->getDataWave();
+    if (x == nullptr) return false;
+    m_channelRows[static_cast<size_t>(i)] = x;
+  }
+  return true;
+}
+
+int CMEGWaveRadiatorSrcPrcs08SrcImg::measuredPattern(int64_t k, int w, int64_t at, bool realTime) {
+  if (static_cast<int64_t>(m_channelRows.size()) != k) return -1;
   if (snsPatVec[w].getSize() != k && snsPatVec[w].checkInitData(k) == nullptr) return -1;
   double* m = snsPatVec[w].getData();
-  const int channels = mdTrial->getTotalChannel();
   double ss = 0.0;
   for (int64_t i = 0; i < k; ++i) {
-    const int ch = beam.entries[i].chnlID;
-    if (ch < 0 || ch >= channels) return -1;
-    const double* x = mdTrial->getChannel(ch)->getDataWave();
-    if (x == nullptr) return -1;
-    m[i] = x[at];
+    m[i] = m_channelRows[static_cast<size_t>(i)][at];
     ss += m[i] * m[i];
   }
   if (!realTime) return 1;
@@ -353,8 +365,8 @@ int CMEGWaveRadiatorSrcPrcs08SrcImg::matchBeamSample(int64_t voxel, int64_t b, i
       t >= count)
     return 0;
   const CRadSnsBeamqv& beam = record->beams[b];
-  if (beam.count < 1 || !computedPattern(beam, window, realTime) ||
-      measuredPattern(beam, window, begin + t, realTime) != 1)
+  if (beam.count < 1 || !computedPattern(beam, window, realTime) || !beamChannels(beam) ||
+      measuredPattern(beam.count, window, begin + t, realTime) != 1)
     return 0;
   return matchPatterns(beam.count, window, out);
 }
@@ -376,8 +388,9 @@ int CMEGWaveRadiatorSrcPrcs08SrcImg::imagingPass(int64_t v, int w, CVolumSourcIm
     const CRadSnsBeamqv& beam = record->beams[b];
     if (beam.count < 1) continue;
     if (!computedPattern(beam, w, realTime)) continue;  // a beam no sensor sees stores nothing
+    if (!beamChannels(beam)) return 0;
     for (int64_t t = 0; t < count; ++t) {
-      const int measured = measuredPattern(beam, w, begin + t, realTime);
+      const int measured = measuredPattern(beam.count, w, begin + t, realTime);
       if (measured < 0) return 0;
       if (measured == 0) continue;  // a zero measured field in real time stores nothing
       if (matchPatterns(beam.count, w, out) != 4) return 0;

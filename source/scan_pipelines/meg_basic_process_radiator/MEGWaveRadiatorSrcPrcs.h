@@ -17,6 +17,7 @@
 #include "source/scan_pipelines/meg_basic_process_radiator/SrcRadSnsAmpMatch.h"
 
 #include <cstdint>
+#include <vector>
 
 class CMDataInvRadiatorqv;
 class CRadSnsBeamqv;
@@ -131,9 +132,13 @@ class CMEGWaveRadiatorSrcPrcs08SrcImg : public CMEGWaveRadiatorSrcPrcs07SrcSnsBc
   // The beam's computed pattern into lfdPatVec[w] (normalised in real time); false for a zero
   // pattern in real time.
   bool computedPattern(const CRadSnsBeamqv& beam, int window, bool realTime);
-  // The measured pattern of the beam's channels at sample `at` into snsPatVec[w]: 1, 0 for a
-  // zero pattern in real time, -1 for a channel outside the trial.
-  int measuredPattern(const CRadSnsBeamqv& beam, int window, int64_t at, bool realTime);
+  // The sample rows of the beam's channels; false for a channel outside the trial.
+  bool beamChannels(const CRadSnsBeamqv& beam);
+  // The measured pattern of the k rows of beamChannels at sample `at` into snsPatVec[w]: 1, 0
+  // for a zero pattern in real time, -1 when the rows are not those of k channels.
+  int measuredPattern(int64_t k, int window, int64_t at, bool realTime);
+
+  std::vector<const double*> m_channelRows;  // scratch of beamChannels
   int matchPatterns(int64_t sensors, int window, double* out);
 };
 
