@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -28,8 +30,10 @@ struct EngineRun {
   CMEGVlmScnRadiatorqv engine;
   std::atomic<int32_t> stop{0};
 
-  void build(int64_t mode, int64_t slices) {
-    s.build(goldenSamples(), 5, 12);
+  testsupport::TempDir folder;
+
+  void build(int64_t mode, int64_t slices, int trials = 1) {
+    s.build(goldenSamples(), 5, 12, trials, trials > 1 ? &folder : nullptr);
     s.pipe.scanMode = mode;
     s.pipe.sliceCount[0] = slices;
     s.pipe.stopFlag = &stop;
@@ -162,4 +166,44 @@ TEST(MEGVlmScnRadiator, SetUpRefusesWhatCannotBeScanned) {
   CString note;
   EXPECT_EQ(none.getSrcCmpNote(note), 0);
   EXPECT_EQ(note, CString("No information is available"));
+}
+
+TEST(MEGVlmScnRadiator, AllTrialsGetTheirImagesAndTheirMeanGoesOntoTheWorkTrial) {
+  // Trials scaled by 1, 2 and 3: real-time patterns are divided by their root mean square, so
+  // every trial's image, and their mean, is that of trial 0.
+  EngineRun single;
+  single.build(CMEGVolumLocal::kScanRealTime, 4);
+  ASSERT_EQ(single.engine.gridSrcScanPrepared(), 1);
+  ASSERT_EQ(single.engine.gridSrcScan01AllTrials(), 1);
+  ASSERT_EQ(single.images().size(), 1u);
+  const std::vector<double> one = samplesOf(single.images()[0]);
+
+  EngineRun r;
+  r.build(CMEGVolumLocal::kScanRealTime, 4, 3);
+  CMDTrialqv* work = r.s.data.virtualTrialInit(nullptr, 2, CString(), false);
+  ASSERT_NE(work, nullptr);
+  const int index = static_cast<int>(work->getTrialIdentity().index);
+  r.s.pipe.trialSelectMode = 1;
+  r.s.pipe.multiTrialSum = 1;
+  r.s.pipe.workTrialIndex = index;
+  r.s.pipe.workTrial = r.s.data.wkVtTrialRent(index, true);
+  ASSERT_NE(r.s.pipe.workTrial, nullptr);
+  // The dataset's current trial after the work trial was made (making it may move the trials).
+  ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
+  CMDTrialqv* current = r.s.pipe.mdTrial;
+  r.engine.m_nThreads = 8;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+  EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
+  EXPECT_EQ(r.engine.m_strReport.Find("Source scan for 3 out of 4 trials"), 0) << r.engine.m_strReport;
+  EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
+  EXPECT_EQ(r.s.pipe.mdTrial, current) << "the current trial stays";
+  CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
+  const std::vector<double> sum = samplesOf(face->samFiles[0]);
+  ASSERT_EQ(sum.size(), one.size());
+  double worst = 0.0;
+  for (size_t i = 0; i < sum.size(); ++i) worst = std::max(worst, std::fabs(sum[i] - one[i]) / std::max(1.0, std::fabs(one[i])));
+  EXPECT_LT(worst, 1e-12);
 }

@@ -51,7 +51,9 @@ struct RadScan {
 
   double leadField(int64_t v, int64_t j, int64_t k) const { return lf[static_cast<size_t>((v * nSns + j) * 3 + k)]; }
 
-  void build(const std::vector<std::vector<double>>& samples, int64_t divisions, int64_t sensors) {
+  // Trial i holds the samples scaled by i + 1; several trials need a folder for their files.
+  void build(const std::vector<std::vector<double>>& samples, int64_t divisions, int64_t sensors, int trials = 1,
+             const testsupport::TempDir* folder = nullptr) {
     ASSERT_TRUE(fix.ok()) << fix.error();
     if (fix.values("leadfields") != nullptr) {
       const std::vector<int64_t> s = fix.shape("leadfields");
@@ -70,8 +72,10 @@ struct RadScan {
     }
     scantest::makeForward(fwd, nVox, nSns, 3, [&](int64_t v, int64_t j, int64_t k) { return leadField(v, j, k); });
     const int64_t samplesCount = static_cast<int64_t>(samples.size());
-    scantest::makeData(data, 1, static_cast<int>(nSns), samplesCount,
-                       [&](int, int j, int64_t t) { return samples[static_cast<size_t>(t)][static_cast<size_t>(j)]; });
+    scantest::makeData(
+        data, trials, static_cast<int>(nSns), samplesCount,
+        [&](int i, int j, int64_t t) { return (i + 1.0) * samples[static_cast<size_t>(t)][static_cast<size_t>(j)]; },
+        folder);
     pipe.setMEGDataqv(&data);
     pipe.setFwd(&fwd);
     ASSERT_NE(pipe.getInvTime(true), nullptr);
