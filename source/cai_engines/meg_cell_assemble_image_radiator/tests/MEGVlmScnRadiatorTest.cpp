@@ -207,3 +207,31 @@ TEST(MEGVlmScnRadiator, AllTrialsGetTheirImagesAndTheirMeanGoesOntoTheWorkTrial)
   for (size_t i = 0; i < sum.size(); ++i) worst = std::max(worst, std::fabs(sum[i] - one[i]) / std::max(1.0, std::fabs(one[i])));
   EXPECT_LT(worst, 1e-12);
 }
+
+TEST(MEGVlmScnRadiator, AControlWindowGivesItsImageAndActiveMinusControl) {
+  EngineRun r;
+  r.s.build(goldenSamples(), 5, 12);
+  r.s.pipe.windowEnd[0] = 1;  // samples 0 and 1
+  r.s.pipe.windowOn[1] = 1;   // samples 2 and 3
+  r.s.pipe.windowStart[1] = 2;
+  r.s.pipe.windowEnd[1] = 3;
+  r.s.setUp();
+  r.engine.setSettings(&r.s.pipe);
+  r.engine.m_nThreads = 4;
+  ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+  const auto images = r.images();
+  ASSERT_EQ(images.size(), 3u);
+  const std::vector<double> active = samplesOf(images[0]), control = samplesOf(images[1]), diff = samplesOf(images[2]);
+  ASSERT_EQ(active.size(), control.size());
+  ASSERT_EQ(active.size(), diff.size());
+  // Two slices each: the difference is the active value minus the mean of the control slices.
+  const size_t perSlice = active.size() / 2;
+  for (size_t i = 0; i < perSlice; ++i) {
+    const double mean = (control[i] + control[i + perSlice]) / 2.0;
+    ASSERT_NEAR(diff[i], active[i] - mean, 1e-12 * std::max(1.0, std::fabs(active[i])));
+    ASSERT_NEAR(diff[i + perSlice], active[i + perSlice] - mean, 1e-12 * std::max(1.0, std::fabs(active[i])));
+  }
+  // Control slice 0 is sample 2, a zero field: nothing stored there.
+  for (size_t i = 0; i < perSlice; ++i) ASSERT_EQ(control[i], 0.0);
+}
