@@ -4,6 +4,7 @@
 // checks and the matcher set-up.
 #include "source/scan_pipelines/meg_basic_process_radiator/MEGWaveRadiatorSrcPrcs.h"
 
+#include "core/markers/MarkerData.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_radiator/tests/RadiatorFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -261,4 +262,42 @@ TEST(MEGWaveRadiatorSrcPrcs, ImagingRefusesWindowsAndChannelsOutsideTheTrial) {
   r.pipe.radInvData->getVxlSnsLf4VxlID(0)->beams[0].entries[0].chnlID = 500;
   EXPECT_EQ(r.pipe._81GetMatchCgcMn4BmeaBcmp_realTime(0, 0, image.get()), 0) << "a channel the trial lacks";
   EXPECT_EQ(r.pipe._91getSam4Default(-1, 4), nullptr) << "-1 is not replaced by defaults";
+}
+
+TEST(MEGWaveRadiatorSrcPrcs, TheTrialsMarkedPointMovesTheWindow) {
+  // Four zero samples, then the goldens' four: the trial's mark lies 4 samples after the mean
+  // mark, so window 0..3 reads samples 4..7 and gives the image of the goldens' samples.
+  std::vector<std::vector<double>> samples = goldenSamples();
+  const std::vector<double> zero(samples[0].size(), 0.0);
+  samples.insert(samples.begin(), 4, zero);
+  radtest::RadScan plain("ctf75");
+  plain.build(goldenSamples(), 3, 12);
+  plain.setUp();
+  const auto want = scanWindow(plain.pipe, 4);
+  ASSERT_TRUE(want);
+  CMarkerDataqv marker;
+  marker.addClassifyTrial(0, 0, 104, 104, 1000.0, 0.0);
+  marker.addClassifyTrial(1, 0, 96, 96, 1000.0, 0.0);
+  ASSERT_EQ(marker.getMeanTrgShft2Syn(), 100);
+  for (int fix : {1, 0}) {
+    radtest::RadScan r("ctf75");
+    r.build(samples, 3, 12);
+    r.pipe.windowEnd[0] = 3;
+    r.pipe.markerData = &marker;
+    r.pipe.fixTriggerShift = fix;
+    r.setUp();
+    const auto image = scanWindow(r.pipe, 4);
+    ASSERT_TRUE(image);
+    const int64_t n = 4 * image->getSizeWHD() * image->getDataPts4Voxel();
+    bool same = true, zeros = true;
+    for (int64_t i = 0; i < n; ++i) {
+      same = same && image->getTimeVoxelPt()[i] == want->getTimeVoxelPt()[i];
+      zeros = zeros && image->getTimeVoxelPt()[i] == 0.0;
+    }
+    if (fix) {
+      EXPECT_TRUE(same) << "the shifted window reads the goldens' samples";
+    } else {
+      EXPECT_TRUE(zeros) << "without the shift the window reads the zero samples";
+    }
+  }
 }
