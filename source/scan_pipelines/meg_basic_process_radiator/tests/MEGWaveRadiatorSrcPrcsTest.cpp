@@ -301,3 +301,21 @@ TEST(MEGWaveRadiatorSrcPrcs, TheTrialsMarkedPointMovesTheWindow) {
     }
   }
 }
+
+TEST(MEGWaveRadiatorSrcPrcs, ImagesAttachedToATrialAreNamedByTheGivenNameOrTheSession) {
+  radtest::RadScan r("ctf75");
+  r.build({{1.0}}, 3, 12);
+  CMDTrialqv* trial = r.data.getTrialqv(0);
+  ASSERT_NE(trial, nullptr);
+  const struct {
+    const char* given;
+    const char* name;
+  } cases[] = {{"", "S1_trail_0"}, {"Radiator A", "Radiator A"}};
+  for (const auto& c : cases) {
+    CVolumSourcImagqv* image = r.pipe._91getSam4Default(18, 1);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(r.pipe.addNewFnctVlum2Trial(image, trial, CString(c.given)), 1);  // the trial owns it now
+    EXPECT_EQ(image->getSamName(), CString(c.name));
+  }
+  EXPECT_EQ(r.pipe.addNewFnctVlum2Trial(nullptr, trial, CString("")), 0);
+}
