@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -51,7 +52,8 @@ struct RadScan {
 
   double leadField(int64_t v, int64_t j, int64_t k) const { return lf[static_cast<size_t>((v * nSns + j) * 3 + k)]; }
 
-  // Trial i holds the samples scaled by i + 1; several trials need a folder for their files.
+  // Trial i holds the samples scaled by i + 1 (a row shorter than the sensors repeats its last
+  // value); several trials need a folder for their files.
   void build(const std::vector<std::vector<double>>& samples, int64_t divisions, int64_t sensors, int trials = 1,
              const testsupport::TempDir* folder = nullptr) {
     ASSERT_TRUE(fix.ok()) << fix.error();
@@ -74,7 +76,10 @@ struct RadScan {
     const int64_t samplesCount = static_cast<int64_t>(samples.size());
     scantest::makeData(
         data, trials, static_cast<int>(nSns), samplesCount,
-        [&](int i, int j, int64_t t) { return (i + 1.0) * samples[static_cast<size_t>(t)][static_cast<size_t>(j)]; },
+        [&](int i, int j, int64_t t) {
+          const std::vector<double>& row = samples[static_cast<size_t>(t)];
+          return row.empty() ? 0.0 : (i + 1.0) * row[std::min(static_cast<size_t>(j), row.size() - 1)];
+        },
         folder);
     pipe.setMEGDataqv(&data);
     pipe.setFwd(&fwd);
