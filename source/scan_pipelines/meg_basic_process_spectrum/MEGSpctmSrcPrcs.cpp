@@ -12,6 +12,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -20,7 +21,11 @@
 #include <new>
 #include <vector>
 
-CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() { delete samSettings; }
+CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() {
+  delete samSettings;
+  delete m_ownFwd;
+  delete m_ownInv;
+}
 
 CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::getSamSettings(bool create) {
   if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
@@ -329,7 +334,7 @@ int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, 
                                     CSpctmCube* mag, bool withMagnitude) {
   if (trial == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr || invData->getNumVxl() < 1)
     return 0;
-  if (voxel < -1 || voxel >= invData->getNumVxl()) return 0;
+  if (voxel < -1 || voxel >= invData->getNumVxl() || kind < 0 || kind > 2) return 0;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
   if (record == nullptr || record->snsLf == nullptr || record->numSns < 1) return 0;
   CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
@@ -359,8 +364,13 @@ int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, 
       INT64 nt = 0, nf = 0;
       const double* plane = spectrum != nullptr ? spectrum->getSpctmDataPtr(part, &nt, &nf) : nullptr;
       if (plane == nullptr || workSelect[1] >= nt || workSelect[3] >= nf) return 0;
+      const std::vector<double>& scale = spectrumScale[kind];
+      if (!scale.empty() && static_cast<int64_t>(scale.size()) <= workSelect[3]) return 0;
       for (int64_t t = 0; t < T; ++t)
-        for (int64_t f = 0; f < F; ++f) out[part]->at(t, f, s) = plane[(workSelect[0] + t) * nf + workSelect[2] + f];
+        for (int64_t f = 0; f < F; ++f) {
+          const double x = plane[(workSelect[0] + t) * nf + workSelect[2] + f];
+          out[part]->at(t, f, s) = scale.empty() ? x : x / scale[static_cast<size_t>(workSelect[2] + f)];
+        }
     }
   }
   return 1;
@@ -431,6 +441,7 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   keepSourceMoment = o.keepSourceMoment;
   sourcePhaseMatch = o.sourcePhaseMatch;
   phaseFactor = o.phaseFactor;
+  for (int k = 0; k < 3; ++k) spectrumScale[k] = o.spectrumScale[k];
   autoConfirm = 1;
 }
 
@@ -543,7 +554,8 @@ int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* con
   for (int kind = 0; kind < 3; ++kind) {
     if (!scanned[kind]) continue;
     CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
-    int ok = spectrogram != nullptr && getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
+    int ok = spectrogram != nullptr && _06bCheckSetTrlSpctmData4MomBcm(trial, kind, true) &&
+             getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
     if (ok) {
       images[kind].reset(_91getSam4Default(-1, workSelect[1] - workSelect[0] + 1));
       ok = images[kind] != nullptr && scanTrialSpectra(trial, kind, images[kind].get(), threads, stop);

@@ -14,12 +14,18 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
 #include "dsp/algebra/SortItm.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MInverseqv.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
+class CArrayMEDataSetqv;
+class CDialog;
 class CMarkerData;
+class CMDataFwdSpctmqv;
+class CMDataSpctrmInverseqv;
 class CMDTrialqv;
 class CMEGDataqv;
 class CMDataForwardqv;
@@ -36,8 +42,64 @@ class CMEGSpctmSrcPrcsqv {
   CMEGSpctmSrcPrcsqv& operator=(const CMEGSpctmSrcPrcsqv&) = delete;
   ~CMEGSpctmSrcPrcsqv();
 
+  static constexpr unsigned kInfoMessage = 32777;
+
   CVolumSourcImagqv* getSamSettings(bool create);
+  // The pipeline owns the image from now on (a former one is deleted).
+  int setSamSettings(CVolumSourcImagqv* image);
   int checkSamSettings();
+
+  // The spectral forward and inverse data belong to the pipeline: made on request, or handed
+  // over by the setters (a former one is deleted), and destroyed with the pipeline. fwdData
+  // and invData point at the data in use (the owned ones once made or set).
+  CMDataFwdSpctmqv* getFwd(bool create);
+  int setFwd(CMDataFwdSpctmqv* data);
+  CMDataSpctrmInverseqv* getInvSpctm(bool create);
+  int setInvSpctm(CMDataSpctrmInverseqv* data);
+  int setMDTrialqv(CMDTrialqv* trial);
+  int setMEGDataqv(CMEGDataqv* data);
+  int setInfDialog(CDialog* dialog);
+  // The dataset list's current dataset, then that dataset's current trial; 0 without a
+  // dataset or trial.
+  int updateMEGdata();
+  // "<prefix><total>-><current>" or the text into the information text, sent to the visible
+  // information dialog; 0 (dropped) while either is missing or the dialog is hidden.
+  int updateProgressInf(int64_t total, int64_t current);
+  int setDlgInfo(const CString& text);
+  // Takes another pipeline's references and scan settings; its forward data, inverse data
+  // and settings image are used, not owned (the settings image is copied). 0 for null.
+  int setParams(const CMEGSpctmSrcPrcsqv* other);
+  // Calls the source-modelling callback with 0 and the pipeline; without one says "Dialog for
+  // source modeling has not been initialized?!" and answers 0.
+  int cbfshowDlgSrcModeling();
+  // Sets dataset and trial and finds the first trial of the selection mode (0 the current
+  // trial, 1 all trials, 2 the marks of the marker class), skipping the sum trial and, with
+  // recorded trials only, virtual trials. The dataset's current trial is not moved.
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial);
+  // Whether the trial at index is scanned in trial modes 1 and 2 (not the sum trial, not
+  // virtual with recorded trials only).
+  bool trialEligible(int index) const;
+  // The trial at index: the loaded one as it is, else opened from its file (which makes it
+  // the dataset's current trial: only one trial of a stored dataset is held in memory).
+  CMDTrialqv* trialAt(int index) const;
+
+  // The forward computation: grid of the settings image, forward sensors from the trial's
+  // active spectra (channel mode 1), lead fields by the forward model, post-processing and,
+  // with normVoxLfRms, their common RMS normalisation.
+  int _11setVxlPos();
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  int grdSrcDewar2VoxSnsLfx();
+
+  // The per-frequency RMS of the trial's spectra of the kind over all channels and times,
+  // kept as the scale of the spectra the scan picks: the trial itself is not changed, so a
+  // trial scanned again is scaled once. One scale per frequency for every part (from the
+  // complex values when the real and imaginary parts are present), so phases and magnitudes
+  // stay consistent. 0 for a null trial or no spectra of the kind.
+  int normTrlSpctmData_rootMeanSquare(CMDTrialqv* trial, int kind);
+  // The trial check, then with normTrlSpctm the scales above; without it no scaling.
+  int _06bCheckSetTrlSpctmData4MomBcm(CMDTrialqv* trial, int kind, bool checkSensors);
   // The default box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1
   // points per axis (27 x 17 x 34); 0 when the settings image cannot be made.
   int resetSamSettings();
@@ -137,11 +199,24 @@ class CMEGSpctmSrcPrcsqv {
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
+  CArrayMEDataSetqv* dataSets = nullptr;  // not owned
   CMEGDataqv* megData = nullptr;        // not owned
+  CMDTrialqv* mdTrial = nullptr;        // not owned
+  CMDTrialqv* sumTrial = nullptr;       // not owned: receives the summed images
   CMarkerData* markerData = nullptr;    // not owned: the class of trial mode 2
-  CMDataForwardqv* fwdData = nullptr;      // not owned: voxel x forward sensor lead fields
-  CMDataTimeInverseqv* invData = nullptr;  // not owned: the picked sensors and lead fields
+  CMDataForwardqv* fwdData = nullptr;      // in use: voxel x forward sensor lead fields
+  CMDataTimeInverseqv* invData = nullptr;  // in use: the picked sensors and lead fields
+  CMForwardqv forwardModel;
   CMInverseqv inverse;
+  CDialog* infDialog = nullptr;  // not owned
+  CString* infText = nullptr;    // not owned
+  void* hostRefs[2] = {nullptr, nullptr};
+  int (*srcModeling)(int, CMEGSpctmSrcPrcsqv*) = nullptr;
+  int64_t trgMarkCount = 0;
+  int64_t currentMark = 0;
+  int64_t scannedTrials = 0;
+  // Per-frequency divisors of the picked spectra of each kind (empty: none).
+  std::vector<double> spectrumScale[3];
   CSpctmPatternFitqv patternFit;
   CVolumSourcImagqv* samSettings = nullptr;  // owned
 
@@ -188,4 +263,6 @@ class CMEGSpctmSrcPrcsqv {
   template <class Key>
   void pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key);
   CSortItmqv m_sort;
+  CMDataFwdSpctmqv* m_ownFwd = nullptr;
+  CMDataSpctrmInverseqv* m_ownInv = nullptr;
 };
