@@ -121,11 +121,7 @@ int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(int kind, int64_t timePoints, int64_
 
 int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {
   if (type != -1) imageType = type;
-  if (imageType == 1) {
-    showMessage(CString("The spectral spatial filter is not available."));
-    return 0;
-  }
-  if (imageType != 0) {
+  if (imageType != 0 && imageType != 1) {
     showMessage(CString("Set spectral source image type error!"));
     return 0;
   }
@@ -300,9 +296,29 @@ int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
 }
 
 int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
-  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || imageType != 0) return 0;
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || (imageType != 0 && imageType != 1))
+    return 0;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
   if (record == nullptr || record->isVoxOut()) return 0;
+  if (imageType == 1) {
+    const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
+    int done = 0;
+    switch (dataType) {
+      case kReal: done = spatialFilter.spctmX_SpatioFilter(time, &work[0], &work[6], room, values); break;
+      case kImag: done = spatialFilter.spctmX_SpatioFilter(time, &work[1], &work[7], room, values); break;
+      case kMagnitude: done = spatialFilter.spctmX_SpatioFilter(time, &work[2], &work[8], room, values); break;
+      case kRealImag:
+        done = spatialFilter.spctmRI_SpatioFilter(time, &work[0], &work[1], &work[6], &work[7], room, values);
+        break;
+      default: return 0;
+    }
+    if (!done) return 0;
+    if (keepSourceMoment && valuesPerVoxel > 20) {
+      values[6] = maxMomentPower;
+      values[15] = meanMomentPower;
+    }
+    return 1;
+  }
   patternFit.phaseFactor = phaseFactor;
   const bool phase = sourcePhaseMatch && !work[2].empty();
   int done = 0;
@@ -428,6 +444,7 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   fwdData = o.fwdData;
   inverse = o.inverse;
   patternFit = o.patternFit;
+  spatialFilter.power = o.spatialFilter.power;
   dataType = o.dataType;
   computeControl = o.computeControl;
   computeActCtl = o.computeActCtl;

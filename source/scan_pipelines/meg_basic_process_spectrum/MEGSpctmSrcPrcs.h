@@ -12,6 +12,7 @@
 #include "afx/String.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
 #include "dsp/algebra/SortItm.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
@@ -138,7 +139,8 @@ class CMEGSpctmSrcPrcsqv {
   // Moments and computed spectra of the voxel at a time point over all frequencies; with
   // keep source moment the largest and the mean moment power. 0 on failure.
   int getMomLfPickSns(int64_t voxel, int64_t time);
-  // The voxel values of the image type (count in: length of values, out: values written),
+  // The voxel values of the image type (count in: length of values, out: values written; the
+  // spatial filter writes 9 and leaves count),
   // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
   int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
 
@@ -218,6 +220,7 @@ class CMEGSpctmSrcPrcsqv {
   // Per-frequency divisors of the picked spectra of each kind (empty: none).
   std::vector<double> spectrumScale[3];
   CSpctmPatternFitqv patternFit;
+  CSpctmSpatioFilterqv spatialFilter;
   CVolumSourcImagqv* samSettings = nullptr;  // owned
 
   int32_t normVoxLfRms = 1;

@@ -309,3 +309,49 @@ TEST(MEGSpctmSrcPrcsData, TrialSpectraAreScaledOnACopy) {
   EXPECT_EQ(p.normTrlSpctmData_rootMeanSquare(nullptr, 0), 0);
   EXPECT_EQ(p.normTrlSpctmData_rootMeanSquare(&trial, 1), 0) << "no control spectra";
 }
+
+// The spatial-filter image: noise-free, the computed field of the source voxel is the
+// measured one, so its mean weighted correlation is 1 and no other voxel reaches it; the nine
+// filter values are followed by zeros.
+TEST(MEGSpctmSrcPrcsData, SpatialFilterImagePeaksAtTheSource) {
+  const int64_t nVox = 6, nSns = 9, T = 2, F = 3, source = 2;
+  CMDTrialqv trial;
+  fillSpectra(trial, nSns, T, F, [&](int64_t j, int64_t t, int64_t f, double& re, double& im) {
+    re = im = 0;
+    for (int k = 0; k < 3; ++k) {
+      re += smoothLf(source, j, k) * (1.0 + k + 0.5 * f) * (1.0 + t);
+      im += smoothLf(source, j, k) * (2.0 - k * f) * (1.0 + 0.5 * t);
+    }
+  });
+  for (const int type : {CMEGSpctmSrcPrcsqv::kRealImag, CMEGSpctmSrcPrcsqv::kReal, CMEGSpctmSrcPrcsqv::kMagnitude}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    CMDataForwardqv fwd;
+    makeForward(fwd, nVox, nSns, smoothLf);
+    CMDataTimeInverseqv inv;
+    CMEGSpctmSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.fwdData = &fwd;
+    p.invData = &inv;
+    p.inverse.m_nInvType = CMInverse::kSvd;
+    p.dataType = type;
+    ASSERT_EQ(p.setSpctmSrcScanImgType(1), 1);
+    p.activeSelect[1] = T - 1;
+    p.activeSelect[4] = F - 1;
+    p.srcTimeSlices = T;
+    ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+    ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+    ASSERT_EQ(p._06bCheckSetTrlSpctmData4MomBcm(&trial, 0, true), 1);
+    std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(-1, -1));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(p.scanTrialSpectra(&trial, 0, image.get(), 2), 1);
+    for (int64_t t = 0; t < T; ++t) {
+      const double* slice = image->getTimeVoxelPt() + t * nVox * 21;
+      EXPECT_NEAR(slice[source * 21], 1.0, 1e-9);
+      for (int64_t v = 0; v < nVox; ++v) {
+        if (v != source) EXPECT_LT(slice[v * 21], 1.0 - 1e-6) << "voxel " << v;
+        for (int k = 9; k < 21; ++k) EXPECT_EQ(slice[v * 21 + k], 0.0);
+      }
+    }
+  }
+}

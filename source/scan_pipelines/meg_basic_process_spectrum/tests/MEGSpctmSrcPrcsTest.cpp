@@ -111,8 +111,8 @@ TEST(MEGSpctmSrcPrcs, ImageTypes) {
   EXPECT_EQ(p.setSpctmSrcScanImgType(2), 0);
   EXPECT_EQ(p.imageType, 2);
   EXPECT_EQ(p.lastMessage, CString("Set spectral source image type error!"));
-  // The spatial filter is not built: refused at set-up instead of producing empty images.
-  EXPECT_EQ(p.setSpctmSrcScanImgType(1), 0);
+  EXPECT_EQ(p.setSpctmSrcScanImgType(1), 1);
+  EXPECT_EQ(p.imageType, 1);
   EXPECT_EQ(p.setSpctmSrcScanImgType(0), 1);
 }
 
