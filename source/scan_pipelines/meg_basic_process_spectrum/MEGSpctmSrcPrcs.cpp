@@ -445,6 +445,9 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   inverse = o.inverse;
   patternFit = o.patternFit;
   spatialFilter.power = o.spatialFilter.power;
+  accumulate = o.accumulate;
+  voxelStore.m_nAcumType = o.voxelStore.m_nAcumType;
+  voxelStore.accumulateSelect();
   dataType = o.dataType;
   computeControl = o.computeControl;
   computeActCtl = o.computeActCtl;
@@ -462,15 +465,24 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   autoConfirm = 1;
 }
 
+std::vector<double> CMEGSpctmSrcPrcsqv::acumDivisors(int64_t rows, int64_t slices, int64_t& remainder) {
+  if (rows <= slices || slices < 1) return {};
+  remainder = rows % slices;
+  const int64_t q = rows / slices;
+  std::vector<double> d(static_cast<size_t>(slices));
+  for (int64_t s = 0; s < slices; ++s) d[static_cast<size_t>(s)] = static_cast<double>(s < remainder ? q + 1 : q);
+  return d;
+}
+
 int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
                                          const std::atomic<int32_t>* stop) {
   if (trial == nullptr || image == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr) return 0;
   CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
   if (spectrogram == nullptr || !getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt)) return 0;
   const int64_t V = invData->getNumVxl(), T = workSelect[1] - workSelect[0] + 1;
-  const int64_t P = image->getDataPts4Voxel();
-  if (image->getSizeWHD() != V || image->getTimeSliceTotal() < T || P < 1 || image->getTimeVoxelPt() == nullptr)
-    return 0;
+  const int64_t P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  const bool acum = accumulate == 1;
+  if (image->getSizeWHD() != V || P < 1 || S < 1 || (!acum && S < T) || image->getTimeVoxelPt() == nullptr) return 0;
   if (threads < 1) threads = 1;
   std::vector<std::unique_ptr<CMEGSpctmSrcPrcsqv>> workers;
   for (int i = 0; i < threads; ++i) {
@@ -481,6 +493,7 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
   std::vector<int64_t> failed(static_cast<size_t>(threads), 0);
   double* out = image->getTimeVoxelPt();
   const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
+  const int64_t best = std::min<int64_t>(P, 9);
   const int done = srcscan::parallelVoxelPass(V, threads, 16, stop, [&](int thread, int64_t v) {
     CMEGSpctmSrcPrcsqv& w = *workers[static_cast<size_t>(thread)];
     const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
@@ -498,16 +511,29 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
     }
     for (int64_t t = 0; t < T; ++t) {
       int64_t count = width;
-      if (!w.getMomLfPickSns(v, t) || !w.lfdPickSnsSpctmSI(v, t, count, values.data())) {
-        // Nothing partial: the voxel's earlier slices go back to 0.
-        for (int64_t u = 0; u < t; ++u) std::fill(out + (u * V + v) * P, out + (u * V + v + 1) * P, 0.0);
+      const int64_t slice = acum ? t % S : t;
+      const int64_t index = (slice * V + v) * P;
+      const bool ok = w.getMomLfPickSns(v, t) && w.lfdPickSnsSpctmSI(v, t, count, values.data()) &&
+                      (acum ? w.voxelStore.srcImgStorBestAcm(index, image, P, best, values.data())
+                            : w.voxelStore.srcImgSetRaw(index, image, P, values.data()));
+      if (!ok) {
+        // Nothing partial: the voxel's slices written so far go back to 0.
+        for (int64_t u = 0; u < (acum ? S : t); ++u) std::fill(out + (u * V + v) * P, out + (u * V + v + 1) * P, 0.0);
         ++failed[static_cast<size_t>(thread)];
         return;
       }
-      std::copy(values.begin(), values.begin() + P, out + (t * V + v) * P);
     }
   });
   for (int64_t f : failed) failedVoxels += f;
+  if (done && acum) {
+    // Each slice's sums become means over the rows dealt to it; the bests stay.
+    for (int64_t s = 0; s < S; ++s) {
+      const int64_t rows = T / S + (s < T % S ? 1 : 0);
+      if (rows <= 1) continue;
+      for (int64_t v = 0; v < V; ++v)
+        for (int64_t k = best; k < P; ++k) out[(s * V + v) * P + k] /= static_cast<double>(rows);
+    }
+  }
   return done;
 }
 
@@ -574,7 +600,7 @@ int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* con
     int ok = spectrogram != nullptr && _06bCheckSetTrlSpctmData4MomBcm(trial, kind, true) &&
              getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
     if (ok) {
-      images[kind].reset(_91getSam4Default(-1, workSelect[1] - workSelect[0] + 1));
+      images[kind].reset(_91getSam4Default(-1, accumulate ? srcTimeSlices : workSelect[1] - workSelect[0] + 1));
       ok = images[kind] != nullptr && scanTrialSpectra(trial, kind, images[kind].get(), threads, stop);
     }
     if (!ok) {

@@ -13,6 +13,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmVoxelProduceStore.h"
 #include "dsp/algebra/SortItm.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
@@ -166,8 +167,13 @@ class CMEGSpctmSrcPrcsqv {
   // owned by the caller; null when the slices fail the store check, without a grid, or when
   // its memory is not available (with "Not enough memory for ..." as the message).
   CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // The rows dealt to each slice in turn when rows exceed slices (the remainder's slices get
+  // one more); empty, with remainder unchanged, otherwise.
+  static std::vector<double> acumDivisors(int64_t rows, int64_t slices, int64_t& remainder);
   // Every voxel at every time point of the working selection of `kind` into image slice
-  // t - time begin, on `threads` threads (each with its own work blocks and operator copy, so
+  // t - time begin (accumulating: slice t mod slices, through the voxel store's bests of the
+  // first 9 values and sums of the others, the sums then divided by the rows of their slice),
+  // on `threads` threads (each with its own work blocks and operator copy, so
   // the values do not depend on the thread count). Unused voxels stay 0; voxels whose values
   // cannot be made are counted in failedVoxels. 0 when the selection, the image layout or the
   // trial does not fit, or when stopped (the image is then incomplete and must not be kept).
@@ -221,6 +227,7 @@ class CMEGSpctmSrcPrcsqv {
   std::vector<double> spectrumScale[3];
   CSpctmPatternFitqv patternFit;
   CSpctmSpatioFilterqv spatialFilter;
+  CSpctmVoxelProduceStoreqv voxelStore;
   CVolumSourcImagqv* samSettings = nullptr;  // owned
 
   int32_t normVoxLfRms = 1;

@@ -355,3 +355,68 @@ TEST(MEGSpctmSrcPrcsData, SpatialFilterImagePeaksAtTheSource) {
     }
   }
 }
+
+TEST(MEGSpctmSrcPrcsData, AccumulationDivisorsDealRowsInTurn) {
+  int64_t remainder = -7;
+  EXPECT_EQ(CMEGSpctmSrcPrcsqv::acumDivisors(10, 4, remainder), (std::vector<double>{3, 3, 2, 2}));
+  EXPECT_EQ(remainder, 2);
+  remainder = -7;
+  EXPECT_TRUE(CMEGSpctmSrcPrcsqv::acumDivisors(4, 4, remainder).empty());
+  EXPECT_EQ(remainder, -7);
+  EXPECT_EQ(CMEGSpctmSrcPrcsqv::acumDivisors(8, 4, remainder), (std::vector<double>{2, 2, 2, 2}));
+  EXPECT_EQ(remainder, 0);
+}
+
+// An accumulated spectrogram of 5 rows on 2 slices: slice s holds, per voxel, the best of the
+// rows s, s + 2, ... of the real-time scan in its first 9 values and their mean in the others
+// (also when the rows divide evenly or leave one over).
+TEST(MEGSpctmSrcPrcsData, AccumulatedImageHoldsBestsAndMeansOfItsRows) {
+  const int64_t nVox = 5, nSns = 8, F = 2;
+  for (const int64_t T : {int64_t{5}, int64_t{4}}) {
+    SCOPED_TRACE(testing::Message() << T << " rows");
+    CMDTrialqv trial;
+    fillSpectra(trial, nSns, T, F, [&](int64_t j, int64_t t, int64_t f, double& re, double& im) {
+      re = smoothLf(1 + t % 3, j, f) * (1.0 + t);
+      im = smoothLf(3, j, 2 - f) * (2.0 - 0.3 * t);
+    });
+    std::vector<double> image[2];
+    for (const int acum : {0, 1}) {
+      CMDataForwardqv fwd;
+      makeForward(fwd, nVox, nSns, smoothLf);
+      CMDataTimeInverseqv inv;
+      CMEGSpctmSrcPrcsqv p;
+      p.autoConfirm = 1;
+      p.fwdData = &fwd;
+      p.invData = &inv;
+      p.patternFit.ccgCmpSelect(4);
+      p.keepSourceMoment = 1;
+      p.accumulate = acum;
+      p.activeSelect[1] = T - 1;
+      p.activeSelect[4] = F - 1;
+      p.srcTimeSlices = acum ? 2 : T;
+      ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+      ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+      ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+      std::unique_ptr<CVolumSourcImagqv> img(p._91getSam4Default(-1, -1));
+      ASSERT_NE(img, nullptr);
+      ASSERT_EQ(p.scanTrialSpectra(&trial, 0, img.get(), 3), 1);
+      image[acum].assign(img->getTimeVoxelPt(), img->getTimeVoxelPt() + nVox * 21 * p.srcTimeSlices);
+    }
+    for (int64_t s = 0; s < 2; ++s)
+      for (int64_t v = 0; v < nVox; ++v)
+        for (int64_t k = 0; k < 21; ++k) {
+          double best = 0, sum = 0;
+          int64_t rows = 0;
+          for (int64_t t = s; t < T; t += 2, ++rows) {
+            const double x = image[0][(t * nVox + v) * 21 + k];
+            best = std::max(best, x);
+            sum += x;
+          }
+          const double got = image[1][(s * nVox + v) * 21 + k];
+          if (k < 9)
+            EXPECT_EQ(got, best) << "slice " << s << " voxel " << v << " value " << k;
+          else
+            EXPECT_NEAR(got, sum / rows, 1e-12 * (1 + std::fabs(got))) << "slice " << s << " voxel " << v << " value " << k;
+        }
+  }
+}
