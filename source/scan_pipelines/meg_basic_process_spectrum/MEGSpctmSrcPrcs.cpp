@@ -446,6 +446,10 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   patternFit = o.patternFit;
   spatialFilter.power = o.spatialFilter.power;
   accumulate = o.accumulate;
+  scanKind = o.scanKind;
+  sensorBeam.patternFit = o.sensorBeam.patternFit;
+  cxcBeam.patternFit = o.cxcBeam.patternFit;
+  sensorBeam.spatialFilter.power = cxcBeam.spatialFilter.power = o.spatialFilter.power;
   voxelStore.m_nAcumType = o.voxelStore.m_nAcumType;
   voxelStore.accumulateSelect();
   dataType = o.dataType;
@@ -484,11 +488,18 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
   const bool acum = accumulate == 1;
   if (image->getSizeWHD() != V || P < 1 || S < 1 || (!acum && S < T) || image->getTimeVoxelPt() == nullptr) return 0;
   if (threads < 1) threads = 1;
+  if (scanKind < 0 || scanKind > 2) return 0;
   std::vector<std::unique_ptr<CMEGSpctmSrcPrcsqv>> workers;
   for (int i = 0; i < threads; ++i) {
     workers.emplace_back(new (std::nothrow) CMEGSpctmSrcPrcsqv);
     if (workers.back() == nullptr) return 0;
-    workers.back()->copyScanSettings(*this);
+    CMEGSpctmSrcPrcsqv& w = *workers.back();
+    w.copyScanSettings(*this);
+    if ((scanKind == 1 && !w._08aCheckInitBcmPickSns()) || (scanKind == 2 && !w._09aCheckInitBcmPickCxC())) return 0;
+    for (CSpctmBcmSrcPrcs* beam : {static_cast<CSpctmBcmSrcPrcs*>(&w.sensorBeam), static_cast<CSpctmBcmSrcPrcs*>(&w.cxcBeam)}) {
+      for (int k = 0; k < 4; ++k) beam->workSelect[k] = w.workSelect[k];
+      beam->scale = &w.spectrumScale[kind];
+    }
   }
   std::vector<int64_t> failed(static_cast<size_t>(threads), 0);
   double* out = image->getTimeVoxelPt();
@@ -513,8 +524,18 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
       int64_t count = width;
       const int64_t slice = acum ? t % S : t;
       const int64_t index = (slice * V + v) * P;
-      const bool ok = w.getMomLfPickSns(v, t) && w.lfdPickSnsSpctmSI(v, t, count, values.data()) &&
-                      (acum ? w.voxelStore.srcImgStorBestAcm(index, image, P, best, values.data())
+      bool ok = false;
+      switch (w.scanKind) {
+        case 0: ok = w.getMomLfPickSns(v, t) && w.lfdPickSnsSpctmSI(v, t, count, values.data()); break;
+        case 1:
+          ok = w._08bGetMom_AllSnsBcm(trial, kind, v, t) && w._08eBcmPickSnsSpctmSI(v, t, count, values.data());
+          break;
+        case 2:
+          ok = w._09bGetMom_AllSnsCxc(trial, kind, v, t) && w._09eBcmPickCxCSpctmSI(v, t, count, values.data());
+          break;
+        default: break;
+      }
+      ok = ok && (acum ? w.voxelStore.srcImgStorBestAcm(index, image, P, best, values.data())
                             : w.voxelStore.srcImgSetRaw(index, image, P, values.data()));
       if (!ok) {
         // Nothing partial: the voxel's slices written so far go back to 0.
@@ -649,5 +670,72 @@ int CMEGSpctmSrcPrcsqv::checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bo
     showMessage(CString("The  sensors in Forward-Inverse and the channel spectral data does not match!?"));
     return 0;
   }
+  return 1;
+}
+
+void CMEGSpctmSrcPrcsqv::keepMomentSlots(double* values) const {
+  if (keepSourceMoment && valuesPerVoxel > 20) {
+    values[6] = maxMomentPower;
+    values[15] = meanMomentPower;
+  }
+}
+
+template <class Beam>
+int CMEGSpctmSrcPrcsqv::initBeam(Beam& beam) {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getNumSns() < 1 || invData->getNumSns() < 1 ||
+      invData->m_nKeySns < 1)
+    return 0;
+  beam.invSns = invData->getNumSns();
+  beam.sourcePhaseMatch = sourcePhaseMatch;
+  beam.patternFit.phaseFactor = phaseFactor;
+  const int64_t freq = std::max(activeSelect[4] - activeSelect[3] + 1,
+                                computeControl ? controlSelect[4] - controlSelect[3] + 1 : int64_t{0});
+  const int64_t time = std::max<int64_t>(activeSelect[1] - activeSelect[0] + 1, 1);
+  return beam.checkInitFrSnBcmBuf(dataType, time, freq, fwdData->getNumSns(), invData->m_nKeySns);
+}
+
+int CMEGSpctmSrcPrcsqv::_08aCheckInitBcmPickSns() { return initBeam(sensorBeam); }
+int CMEGSpctmSrcPrcsqv::_09aCheckInitBcmPickCxC() { return initBeam(cxcBeam); }
+
+int CMEGSpctmSrcPrcsqv::_08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
+      !getMomLfPickSns(voxel, time))
+    return 0;
+  CSpctmBcmSrcPrcsqv& b = sensorBeam;
+  if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
+      !b.findAllSns2BcmPickBeam(time))
+    return 0;
+  return sourcePhaseMatch && dataType != kMagnitude ? b.setPickSnsBcmBmea2MtxSP(trial, kind, time, voxel)
+                                                    : b.setPickSnsBcmBmea2MtxS(trial, kind, time, voxel);
+}
+
+int CMEGSpctmSrcPrcsqv::_09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
+      !getMomLfPickSns(voxel, time))
+    return 0;
+  CSpctmBcmCxCSrcPrcsqv& b = cxcBeam;
+  if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
+      !b.findAllSns2BcmPickBeam(time))
+    return 0;
+  if (sourcePhaseMatch && dataType != kMagnitude)
+    return b.setPickSnsCxcmCxmea2MtxSP(trial, kind, time, voxel) && b.doPickSnsCxcSP(time) ? 1 : 0;
+  return b.setPickSnsCxcmCxmea2MtxS(trial, kind, time, voxel) && b.doPickSnsCxcS(time) ? 1 : 0;
+}
+
+int CMEGSpctmSrcPrcsqv::_08eBcmPickSnsSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
+  const int done = imageType == 0 ? sensorBeam.bcmPickSnsGof(time, count, values)
+                   : imageType == 1 ? sensorBeam.bcmPickSnsBsf(time, count, values)
+                                    : 0;
+  if (!done) return 0;
+  keepMomentSlots(values);
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
+  const int done = imageType == 0 ? cxcBeam.bcmPickSnsGof(time, count, values)
+                   : imageType == 1 ? cxcBeam.bcmPickSnsBsf(time, count, values)
+                                    : 0;
+  if (!done) return 0;
+  keepMomentSlots(values);
   return 1;
 }

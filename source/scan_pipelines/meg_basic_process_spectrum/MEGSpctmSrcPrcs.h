@@ -10,6 +10,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmBcmSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
@@ -145,6 +146,22 @@ class CMEGSpctmSrcPrcsqv {
   // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
   int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
 
+  // The beam-pick helpers of scan kinds 1 and 2: the inverse sensor count, phase match and
+  // factor, and buffers for the active (or wider control) time and frequency points, every
+  // forward sensor and the key sensors of the inverse data as the beam. 0 without forward
+  // sensors, inverse sensors or key sensors, or for a beam wider than the forward sensors.
+  int _08aCheckInitBcmPickSns();
+  int _09aCheckInitBcmPickCxC();
+  // Kind 1/2 moments at a time point: the moments of the voxel's picked sensors, the field at
+  // every forward sensor, the beam and its measured spectra (with phase match their
+  // magnitudes too; for kind 2 then the pair differences). 0 on failure.
+  int _08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time);
+  int _09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time);
+  // Their image values: the fit (18 values) or the spatial filter (9) of the beam, with the
+  // kept moment powers in slots 6 and 15 as for kind 0.
+  int _08eBcmPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+  int _09eBcmPickCxCSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+
   // The trial holds a channel spectrum of the kind with the parts the data type needs (0 real,
   // 1 imaginary, 2 magnitude, 4 real and imaginary) and the spectrogram of the kind, and the
   // forward data a voxel 0; with checkSensors every forward sensor of voxel 0 names a channel
@@ -228,6 +245,8 @@ class CMEGSpctmSrcPrcsqv {
   CSpctmPatternFitqv patternFit;
   CSpctmSpatioFilterqv spatialFilter;
   CSpctmVoxelProduceStoreqv voxelStore;
+  CSpctmBcmSrcPrcsqv sensorBeam;
+  CSpctmBcmCxCSrcPrcsqv cxcBeam;
   CVolumSourcImagqv* samSettings = nullptr;  // owned
 
   int32_t normVoxLfRms = 1;
@@ -266,6 +285,9 @@ class CMEGSpctmSrcPrcsqv {
   CSpctmCube work[9];
 
  private:
+  void keepMomentSlots(double* values) const;
+  template <class Beam>
+  int initBeam(Beam& beam);
   int pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im, CSpctmCube* mag,
                   bool withMagnitude);
   void copyScanSettings(const CMEGSpctmSrcPrcsqv& other);

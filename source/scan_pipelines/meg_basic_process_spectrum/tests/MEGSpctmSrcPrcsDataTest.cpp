@@ -1,4 +1,5 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmBcmSrcPrcs.h"
 
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -185,7 +186,9 @@ TEST(MEGSpctmSrcPrcsData, FirstTrialOfEachSelectionMode) {
     p.sumTrial = c.withSum ? &sum : nullptr;
     p.markerData = &marks;
     EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), c.expect);
-    if (c.expect) EXPECT_EQ(p.mdTrial, data.getMDTrial(c.trial));
+    if (c.expect) {
+      EXPECT_EQ(p.mdTrial, data.getMDTrial(c.trial));
+    }
     if (c.mode == 2) {
       const MarkTrigClass* mark = marks.getMarkPt(static_cast<int>(p.currentMark));
       ASSERT_NE(mark, nullptr);
@@ -349,7 +352,9 @@ TEST(MEGSpctmSrcPrcsData, SpatialFilterImagePeaksAtTheSource) {
       const double* slice = image->getTimeVoxelPt() + t * nVox * 21;
       EXPECT_NEAR(slice[source * 21], 1.0, 1e-9);
       for (int64_t v = 0; v < nVox; ++v) {
-        if (v != source) EXPECT_LT(slice[v * 21], 1.0 - 1e-6) << "voxel " << v;
+        if (v != source) {
+          EXPECT_LT(slice[v * 21], 1.0 - 1e-6) << "voxel " << v;
+        }
         for (int k = 9; k < 21; ++k) EXPECT_EQ(slice[v * 21 + k], 0.0);
       }
     }
@@ -419,4 +424,116 @@ TEST(MEGSpctmSrcPrcsData, AccumulatedImageHoldsBestsAndMeansOfItsRows) {
             EXPECT_NEAR(got, sum / rows, 1e-12 * (1 + std::fabs(got))) << "slice " << s << " voxel " << v << " value " << k;
         }
   }
+}
+
+namespace {
+
+// Moments (1, 0, 0) at time 0 over F frequencies.
+CSpctmCube unitMoments(int64_t F) {
+  CSpctmCube m;
+  m.init(1, F, 3);
+  for (int64_t f = 0; f < F; ++f) m.at(0, f, 0) = 1.0;
+  return m;
+}
+
+std::vector<int64_t> beamRow(const CSpctmBcmSrcPrcs& b, int table, int64_t f) {
+  std::vector<int64_t> out;
+  for (int64_t k = 0; k < b.N; ++k) out.push_back(b.pickAt(table, f, k));
+  return out;
+}
+
+}  // namespace
+
+// The one-pass beam: fields 1, -5, 3, 4 with N = 2 give (4, -5), not the two largest in
+// sorted order; N = C keeps the forward order; equal magnitudes keep the earlier sensor;
+// type 4 ranks by |re| + |im|.
+TEST(MEGSpctmSrcPrcsData, BeamPickKeepsTheStrongestInOnePass) {
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<double> re, im;
+    int64_t n;
+    std::vector<int64_t> expect;
+  };
+  const Case cases[] = {
+      {"swap rule", 0, {1, -5, 3, 4}, {}, 2, {3, 1}},
+      {"every sensor", 0, {1, -5, 3, 4}, {}, 4, {0, 1, 2, 3}},
+      {"equal magnitudes", 1, {}, {2, -3, 3, 1}, 1, {1}},
+      {"complex rank", 4, {3, 6, 0.5, 1}, {-4, 0, 0.5, 5}, 2, {0, 1}},
+      {"complex rank 2", 4, {3, 6, 0.5, 1}, {-4, 0, 0.5, 7}, 1, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t C = static_cast<int64_t>(c.re.empty() ? c.im.size() : c.re.size());
+    CMDataForwardqv fwd;
+    ASSERT_EQ(fwd.initVoxSnsLfx(1, C, 3), 1);
+    for (int64_t j = 0; j < C; ++j) {
+      CFISnsLf& r = fwd.getVoxSnsLfx()[0].snsLf[j];
+      r.chnlID = r.snsID = j;
+      r.lf[0] = c.re.empty() ? 0 : c.re[j];
+      r.lf[1] = c.im.empty() ? 0 : c.im[j];
+      r.lf[2] = 0;
+    }
+    CSpctmCube mr, mi;
+    mr.init(1, 1, 3);
+    mi.init(1, 1, 3);
+    mr.at(0, 0, 0) = 1;  // the real field is component 0, the imaginary one component 1
+    mi.at(0, 0, 1) = 1;
+    CSpctmBcmSrcPrcsqv b;
+    ASSERT_EQ(b.checkInitFrSnBcmBuf(c.type, 1, 1, C, c.n), 1);
+    ASSERT_EQ(b.getMom_AllFwdSnsBcm(&fwd.getVoxSnsLfx()[0], 0, &mr, &mi, nullptr), 1);
+    ASSERT_EQ(b.findAllSns2BcmPickBeam(0), 1);
+    EXPECT_EQ(beamRow(b, c.type == 4 ? 0 : c.type, 0), c.expect);
+    if (c.type == 4) {
+      EXPECT_EQ(beamRow(b, 1, 0), c.expect);
+    }
+  }
+  // Set-up refusals: a beam wider than the forward sensors, sizes below 1, unknown types;
+  // type 3 passes the set-up but computes and picks nothing.
+  CSpctmBcmSrcPrcsqv b;
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(0, 1, 1, 3, 4), 0);
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(0, 0, 1, 3, 2), 0);
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(5, 1, 1, 3, 2), 0);
+  ASSERT_EQ(b.checkInitFrSnBcmBuf(3, 1, 1, 3, 2), 1);
+  CMDataForwardqv fwd;
+  ASSERT_EQ(fwd.initVoxSnsLfx(1, 3, 3), 1);
+  CSpctmCube m = unitMoments(1);
+  EXPECT_EQ(b.getMom_AllFwdSnsBcm(&fwd.getVoxSnsLfx()[0], 0, &m, &m, &m), 0);
+  EXPECT_EQ(b.findAllSns2BcmPickBeam(0), 0);
+  int64_t count = 21;
+  std::vector<double> v(21);
+  EXPECT_EQ(b.bcmPickSnsGof(0, count, v.data()), 0);
+  EXPECT_EQ(b.bcmPickSnsBsf(0, count, v.data()), 0);
+}
+
+// The CxC pairs: (0,1), (0,2), ... in order, value at a minus value at b, and the spreads
+// | |a| - |b| | of the measured magnitudes.
+TEST(MEGSpctmSrcPrcsData, CxcPairsAreDifferencesInPairOrder) {
+  CSpctmBcmCxCSrcPrcsqv b;
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(0, 1, 1, 4, 1), 0) << "one sensor makes no pair";
+  ASSERT_EQ(b.checkInitFrSnBcmBuf(0, 1, 1, 4, 4), 1);
+  EXPECT_EQ(b.P, 6);
+  const double mea[4] = {5, 2, -1, 0.5}, comp[4] = {1, 2, 4, 8}, mag[4] = {2, -3, 1, 0};
+  for (int k = 0; k < 4; ++k) {
+    b.work[CSpctmBcmSrcPrcs::kMeaRe].at(0, 0, k) = mea[k];
+    b.work[CSpctmBcmSrcPrcs::kCompRe].at(0, 0, k) = comp[k];
+  }
+  ASSERT_EQ(b.work[CSpctmBcmSrcPrcs::kMeaMag].init(1, 1, 4), 1);
+  for (int k = 0; k < 4; ++k) b.work[CSpctmBcmSrcPrcs::kMeaMag].at(0, 0, k) = mag[k];
+  ASSERT_EQ(b.doPickSnsCxcSP(0), 1);
+  const int pa[6] = {0, 0, 0, 1, 1, 2}, pb[6] = {1, 2, 3, 2, 3, 3};
+  for (int p = 0; p < 6; ++p) {
+    EXPECT_EQ(b.meaPair[0].at(0, 0, p), mea[pa[p]] - mea[pb[p]]) << p;
+    EXPECT_EQ(b.compPair[0].at(0, 0, p), comp[pa[p]] - comp[pb[p]]) << p;
+    EXPECT_EQ(b.spread.at(0, 0, p), std::fabs(std::fabs(mag[pa[p]]) - std::fabs(mag[pb[p]]))) << p;
+  }
+  EXPECT_EQ(b.spread.at(0, 0, 0), 1.0);
+  // The scores: the fit sets count to 18, the spatial filter leaves it.
+  int64_t count = 21;
+  std::vector<double> v(21);
+  ASSERT_EQ(b.bcmPickSnsGof(0, count, v.data()), 1);
+  EXPECT_EQ(count, 18);
+  count = 21;
+  ASSERT_EQ(b.bcmPickSnsBsf(0, count, v.data()), 1);
+  EXPECT_EQ(count, 21);
 }
