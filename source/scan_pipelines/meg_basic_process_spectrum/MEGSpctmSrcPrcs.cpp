@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/DlgSpctmSettings.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -22,6 +23,14 @@
 #include <vector>
 
 CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() {
+  if (m_dlgFwd != nullptr) {
+    m_dlgFwd->DestroyWindow();
+    delete m_dlgFwd;
+  }
+  if (m_dlgInv != nullptr) {
+    m_dlgInv->DestroyWindow();
+    delete m_dlgInv;
+  }
   delete samSettings;
   delete m_ownFwd;
   delete m_ownInv;
@@ -503,6 +512,11 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
   }
   std::vector<int64_t> failed(static_cast<size_t>(threads), 0);
   double* out = image->getTimeVoxelPt();
+  struct Busy {
+    std::atomic<int32_t>& flag;
+    explicit Busy(std::atomic<int32_t>& f) : flag(f) { flag = 1; }
+    ~Busy() { flag = 0; }
+  } busy(scanning);
   const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
   const int64_t best = std::min<int64_t>(P, 9);
   const int done = srcscan::parallelVoxelPass(V, threads, 16, stop, [&](int thread, int64_t v) {
@@ -737,5 +751,47 @@ int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t, int64_t time, int64_t& co
                                     : 0;
   if (!done) return 0;
   keepMomentSlots(values);
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::showDlgFwd4SnsSpctm() {
+  if (m_dlgFwd == nullptr) {
+    m_dlgFwd = new (std::nothrow) CDlgFwdSet4Spctm(nullptr);
+    if (m_dlgFwd == nullptr) return 0;
+    m_dlgFwd->model = &forwardModel;
+    m_dlgFwd->data = fwdData;
+    m_dlgFwd->busy = &scanning;
+    if (!m_dlgFwd->Create(CDlgFwdSet4Spctm::IDD, nullptr)) {
+      delete m_dlgFwd;
+      m_dlgFwd = nullptr;
+      return 0;
+    }
+  }
+  m_dlgFwd->model = &forwardModel;
+  m_dlgFwd->data = fwdData;
+  m_dlgFwd->busy = &scanning;
+  m_dlgFwd->ShowWindow(SW_SHOWNORMAL);
+  m_dlgFwd->SetForegroundWindow();
+  m_dlgFwd->loadFromSettings();
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::showDlgInvs4SnsSpctm() {
+  if (m_dlgInv == nullptr) {
+    m_dlgInv = new (std::nothrow) CDlgInvSet4Spctm(nullptr);
+    if (m_dlgInv == nullptr) return 0;
+    if (!m_dlgInv->Create(CDlgInvSet4Spctm::IDD, nullptr)) {
+      delete m_dlgInv;
+      m_dlgInv = nullptr;
+      return 0;
+    }
+  }
+  m_dlgInv->inverse = &inverse;
+  m_dlgInv->fwdData = fwdData;
+  m_dlgInv->invData = invData;
+  m_dlgInv->busy = &scanning;
+  m_dlgInv->ShowWindow(SW_SHOWNORMAL);
+  m_dlgInv->SetForegroundWindow();
+  m_dlgInv->loadFromSettings();
   return 1;
 }

@@ -26,6 +26,8 @@
 
 class CArrayMEDataSetqv;
 class CDialog;
+class CDlgFwdSet4Spctm;
+class CDlgInvSet4Spctm;
 class CMarkerData;
 class CMDataFwdSpctmqv;
 class CMDataSpctrmInverseqv;
@@ -72,6 +74,15 @@ class CMEGSpctmSrcPrcsqv {
   // Takes another pipeline's references and scan settings; its forward data, inverse data
   // and settings image are used, not owned (the settings image is copied). 0 for null.
   int setParams(const CMEGSpctmSrcPrcsqv* other);
+  // The modeless forward and inverse settings dialogs (made on first use, owned): each call
+  // points them at the forward model, operator and data in use, shows and reloads them.
+  int showDlgFwd4SnsSpctm();
+  int showDlgInvs4SnsSpctm();
+  CDlgFwdSet4Spctm* getDlgFwd() const { return m_dlgFwd; }
+  CDlgInvSet4Spctm* getDlgInv() const { return m_dlgInv; }
+  // Set while a voxel scan of this pipeline runs: the dialogs store nothing then.
+  std::atomic<int32_t> scanning{0};
+
   // Calls the source-modelling callback with 0 and the pipeline; without one says "Dialog for
   // source modeling has not been initialized?!" and answers 0.
   int cbfshowDlgSrcModeling();
@@ -297,4 +308,6 @@ class CMEGSpctmSrcPrcsqv {
   CSortItmqv m_sort;
   CMDataFwdSpctmqv* m_ownFwd = nullptr;
   CMDataSpctrmInverseqv* m_ownInv = nullptr;
+  CDlgFwdSet4Spctm* m_dlgFwd = nullptr;
+  CDlgInvSet4Spctm* m_dlgInv = nullptr;
 };

@@ -620,7 +620,9 @@ TEST(MEGSpctmSrcPrcs, TrialCheckWantsTheDataTypesPartsAndMatchingSensors) {
     p.dataType = c.type;
     EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, true), c.expect);
     EXPECT_EQ(p.lastMessage.IsEmpty(), !c.message);
-    if (c.message) EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, false), 1);
+    if (c.message) {
+      EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, false), 1);
+    }
     EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 1, false), 0) << "no control spectra";
   }
 }
