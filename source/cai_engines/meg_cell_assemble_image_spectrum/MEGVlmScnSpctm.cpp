@@ -182,6 +182,8 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
   }
   processing = 1;
   CMDTrialqv* const keepCurrent = p->mdTrial;
+  // Trials of a stored dataset are opened one at a time; the current one is reopened after.
+  const int keepIndex = data->getCurrentTrialIndx();
   auto scanTrial = [&](int index) {
     CMDTrialqv* trial = p->trialAt(index);
     if (trial == nullptr) return;
@@ -217,6 +219,7 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
   } else if (mode != 2) {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
+  if (data->getCurrentTrialIndx() != keepIndex) data->openTrial(keepIndex);
   p->mdTrial = keepCurrent;
   p->scannedTrials = succeededTrials;
   const bool stopped = stop.load() != 0;
