@@ -313,8 +313,8 @@ TEST(MEGSpctmSrcPrcsData, TrialSpectraAreScaledOnACopy) {
   EXPECT_EQ(p.normTrlSpctmData_rootMeanSquare(&trial, 1), 0) << "no control spectra";
 }
 
-// The spatial-filter image: noise-free, the computed field of the source voxel is the
-// measured one, so its mean weighted correlation is 1 and no other voxel reaches it; the nine
+// The spatial-filter image of every scan kind: noise-free, the computed field of the source
+// voxel is the measured one (on its sensors, its beam or the beam's pairs), so its mean weighted correlation is 1 and no other voxel reaches it; the nine
 // filter values are followed by zeros.
 TEST(MEGSpctmSrcPrcsData, SpatialFilterImagePeaksAtTheSource) {
   const int64_t nVox = 6, nSns = 9, T = 2, F = 3, source = 2;
@@ -326,12 +326,15 @@ TEST(MEGSpctmSrcPrcsData, SpatialFilterImagePeaksAtTheSource) {
       im += smoothLf(source, j, k) * (2.0 - k * f) * (1.0 + 0.5 * t);
     }
   });
+  for (const int kind : {0, 1, 2})
   for (const int type : {CMEGSpctmSrcPrcsqv::kRealImag, CMEGSpctmSrcPrcsqv::kReal, CMEGSpctmSrcPrcsqv::kMagnitude}) {
-    SCOPED_TRACE(testing::Message() << "type " << type);
+    SCOPED_TRACE(testing::Message() << "scan kind " << kind << " type " << type);
     CMDataForwardqv fwd;
     makeForward(fwd, nVox, nSns, smoothLf);
     CMDataTimeInverseqv inv;
+    inv.m_nKeySns = 6;  // the beam of the field-picked kinds
     CMEGSpctmSrcPrcsqv p;
+    p.scanKind = kind;
     p.autoConfirm = 1;
     p.fwdData = &fwd;
     p.invData = &inv;
