@@ -1,4 +1,5 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/DlgSpctmSettings.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmBcmSrcPrcs.h"
 
 #include "core/markers/MarkerData.h"
@@ -211,7 +212,7 @@ TEST(MEGSpctmSrcPrcsData, FirstTrialOfEachSelectionMode) {
   EXPECT_EQ(CMEGSpctmSrcPrcsqv().findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
 }
 
-TEST(MEGSpctmSrcPrcsData, ProgressAndCallbackWithoutTheirTargets) {
+TEST(MEGSpctmSrcPrcsData, ProgressTextsAndTheModellingCallback) {
   CMEGSpctmSrcPrcsqv p;
   p.autoConfirm = 1;
   CString text;
@@ -219,6 +220,17 @@ TEST(MEGSpctmSrcPrcsData, ProgressAndCallbackWithoutTheirTargets) {
   EXPECT_EQ(p.updateProgressInf(10, 3), 0);
   EXPECT_EQ(p.setDlgInfo(CString("x")), 0);
   EXPECT_TRUE(text.IsEmpty());
+  // A shown information dialog receives the texts; a hidden one drops them.
+  ASSERT_EQ(p.showDlgInvs4SnsSpctm(), 1);
+  p.setInfDialog(p.getDlgInv());
+  p.progressPrefix = CString("Scan: ");
+  EXPECT_EQ(p.updateProgressInf(10, 3), 1);
+  EXPECT_EQ(text, CString("Scan: 10->3"));
+  EXPECT_EQ(p.setDlgInfo(CString("done")), 1);
+  EXPECT_EQ(text, CString("done"));
+  p.getDlgInv()->ShowWindow(SW_HIDE);
+  EXPECT_EQ(p.updateProgressInf(10, 4), 0);
+  EXPECT_EQ(text, CString("done"));
   EXPECT_EQ(p.cbfshowDlgSrcModeling(), 0);
   EXPECT_EQ(p.lastMessage, CString("Dialog for source modeling has not been initialized?!"));
   p.srcModeling = [](int code, CMEGSpctmSrcPrcsqv* pipe) { return code == 0 && pipe != nullptr ? 7 : 0; };
