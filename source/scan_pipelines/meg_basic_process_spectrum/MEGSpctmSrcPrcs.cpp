@@ -498,6 +498,14 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
   if (image->getSizeWHD() != V || P < 1 || S < 1 || (!acum && S < T) || image->getTimeVoxelPt() == nullptr) return 0;
   if (threads < 1) threads = 1;
   if (scanKind < 0 || scanKind > 2) return 0;
+  if (scanKind != 0 && (fwdData == nullptr || invData->m_nKeySns < (scanKind == 2 ? 2 : 1) ||
+                        invData->m_nKeySns > fwdData->getNumSns())) {
+    CString text;
+    text.Format("The key sensors for match (%I64d) do not fit the %I64d forward sensors.",
+                static_cast<int64_t>(invData->m_nKeySns), fwdData != nullptr ? fwdData->getNumSns() : int64_t{0});
+    showMessage(text);
+    return 0;
+  }
   std::vector<std::unique_ptr<CMEGSpctmSrcPrcsqv>> workers;
   for (int i = 0; i < threads; ++i) {
     workers.emplace_back(new (std::nothrow) CMEGSpctmSrcPrcsqv);

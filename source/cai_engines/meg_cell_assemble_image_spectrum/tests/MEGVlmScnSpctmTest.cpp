@@ -204,6 +204,12 @@ TEST(MEGVlmScnSpctm, AccumulatedFieldBeamScan) {
   EXPECT_EQ(image->notes.Right(15), CString("ActAcm Bcm-pick"));
   EXPECT_EQ(peak(image, 0), 3);
   EXPECT_NEAR(image->getTimeVoxelPt()[3 * 21 + 2], 100.0, 1e-7);
+  // A beam wider than the forward sensors is refused with its reason.
+  s.inv.m_nKeySns = kSns + 1;
+  s.data.setCurrentTrialIndx(2);
+  EXPECT_EQ(s.engine.gridSrcScan01AllTrials(), 0);
+  EXPECT_EQ(s.p.lastMessage, CString("The key sensors for match (9) do not fit the 8 forward sensors."));
+  EXPECT_EQ(s.images(2), 0);
   int64_t r = -1;
   const double* d = s.engine.checkGetAcmNum(10, 4, r, 0);
   ASSERT_NE(d, nullptr);
