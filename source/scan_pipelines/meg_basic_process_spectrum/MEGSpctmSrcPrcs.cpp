@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/DlgSpctmSettings.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -12,6 +13,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -20,7 +22,19 @@
 #include <new>
 #include <vector>
 
-CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() { delete samSettings; }
+CMEGSpctmSrcPrcsqv::~CMEGSpctmSrcPrcsqv() {
+  if (m_dlgFwd != nullptr) {
+    m_dlgFwd->DestroyWindow();
+    delete m_dlgFwd;
+  }
+  if (m_dlgInv != nullptr) {
+    m_dlgInv->DestroyWindow();
+    delete m_dlgInv;
+  }
+  delete samSettings;
+  delete m_ownFwd;
+  delete m_ownInv;
+}
 
 CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::getSamSettings(bool create) {
   if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
@@ -116,11 +130,7 @@ int CMEGSpctmSrcPrcsqv::getSpctmSelect4Work(int kind, int64_t timePoints, int64_
 
 int CMEGSpctmSrcPrcsqv::setSpctmSrcScanImgType(int type) {
   if (type != -1) imageType = type;
-  if (imageType == 1) {
-    showMessage(CString("The spectral spatial filter is not available."));
-    return 0;
-  }
-  if (imageType != 0) {
+  if (imageType != 0 && imageType != 1) {
     showMessage(CString("Set spectral source image type error!"));
     return 0;
   }
@@ -295,9 +305,29 @@ int CMEGSpctmSrcPrcsqv::getMomLfPickSns(int64_t voxel, int64_t time) {
 }
 
 int CMEGSpctmSrcPrcsqv::lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values) {
-  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || imageType != 0) return 0;
+  if (invData == nullptr || voxel < 0 || voxel >= invData->getNumVxl() || (imageType != 0 && imageType != 1))
+    return 0;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
   if (record == nullptr || record->isVoxOut()) return 0;
+  if (imageType == 1) {
+    const int room = static_cast<int>(std::min<int64_t>(count, INT32_MAX));
+    int done = 0;
+    switch (dataType) {
+      case kReal: done = spatialFilter.spctmX_SpatioFilter(time, &work[0], &work[6], room, values); break;
+      case kImag: done = spatialFilter.spctmX_SpatioFilter(time, &work[1], &work[7], room, values); break;
+      case kMagnitude: done = spatialFilter.spctmX_SpatioFilter(time, &work[2], &work[8], room, values); break;
+      case kRealImag:
+        done = spatialFilter.spctmRI_SpatioFilter(time, &work[0], &work[1], &work[6], &work[7], room, values);
+        break;
+      default: return 0;
+    }
+    if (!done) return 0;
+    if (keepSourceMoment && valuesPerVoxel > 20) {
+      values[6] = maxMomentPower;
+      values[15] = meanMomentPower;
+    }
+    return 1;
+  }
   patternFit.phaseFactor = phaseFactor;
   const bool phase = sourcePhaseMatch && !work[2].empty();
   int done = 0;
@@ -329,7 +359,7 @@ int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, 
                                     CSpctmCube* mag, bool withMagnitude) {
   if (trial == nullptr || invData == nullptr || invData->getVxlSnsLfPt() == nullptr || invData->getNumVxl() < 1)
     return 0;
-  if (voxel < -1 || voxel >= invData->getNumVxl()) return 0;
+  if (voxel < -1 || voxel >= invData->getNumVxl() || kind < 0 || kind > 2) return 0;
   const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(voxel);
   if (record == nullptr || record->snsLf == nullptr || record->numSns < 1) return 0;
   CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
@@ -359,8 +389,13 @@ int CMEGSpctmSrcPrcsqv::pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, 
       INT64 nt = 0, nf = 0;
       const double* plane = spectrum != nullptr ? spectrum->getSpctmDataPtr(part, &nt, &nf) : nullptr;
       if (plane == nullptr || workSelect[1] >= nt || workSelect[3] >= nf) return 0;
+      const std::vector<double>& scale = spectrumScale[kind];
+      if (!scale.empty() && static_cast<int64_t>(scale.size()) <= workSelect[3]) return 0;
       for (int64_t t = 0; t < T; ++t)
-        for (int64_t f = 0; f < F; ++f) out[part]->at(t, f, s) = plane[(workSelect[0] + t) * nf + workSelect[2] + f];
+        for (int64_t f = 0; f < F; ++f) {
+          const double x = plane[(workSelect[0] + t) * nf + workSelect[2] + f];
+          out[part]->at(t, f, s) = scale.empty() ? x : x / scale[static_cast<size_t>(workSelect[2] + f)];
+        }
     }
   }
   return 1;
@@ -418,6 +453,14 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   fwdData = o.fwdData;
   inverse = o.inverse;
   patternFit = o.patternFit;
+  spatialFilter.power = o.spatialFilter.power;
+  accumulate = o.accumulate;
+  scanKind = o.scanKind;
+  sensorBeam.patternFit = o.sensorBeam.patternFit;
+  cxcBeam.patternFit = o.cxcBeam.patternFit;
+  sensorBeam.spatialFilter.power = cxcBeam.spatialFilter.power = o.spatialFilter.power;
+  voxelStore.m_nAcumType = o.voxelStore.m_nAcumType;
+  voxelStore.accumulateSelect();
   dataType = o.dataType;
   computeControl = o.computeControl;
   computeActCtl = o.computeActCtl;
@@ -431,7 +474,17 @@ void CMEGSpctmSrcPrcsqv::copyScanSettings(const CMEGSpctmSrcPrcsqv& o) {
   keepSourceMoment = o.keepSourceMoment;
   sourcePhaseMatch = o.sourcePhaseMatch;
   phaseFactor = o.phaseFactor;
+  for (int k = 0; k < 3; ++k) spectrumScale[k] = o.spectrumScale[k];
   autoConfirm = 1;
+}
+
+std::vector<double> CMEGSpctmSrcPrcsqv::acumDivisors(int64_t rows, int64_t slices, int64_t& remainder) {
+  if (rows <= slices || slices < 1) return {};
+  remainder = rows % slices;
+  const int64_t q = rows / slices;
+  std::vector<double> d(static_cast<size_t>(slices));
+  for (int64_t s = 0; s < slices; ++s) d[static_cast<size_t>(s)] = static_cast<double>(s < remainder ? q + 1 : q);
+  return d;
 }
 
 int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSourcImagqv* image, int threads,
@@ -440,19 +493,40 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
   CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
   if (spectrogram == nullptr || !getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt)) return 0;
   const int64_t V = invData->getNumVxl(), T = workSelect[1] - workSelect[0] + 1;
-  const int64_t P = image->getDataPts4Voxel();
-  if (image->getSizeWHD() != V || image->getTimeSliceTotal() < T || P < 1 || image->getTimeVoxelPt() == nullptr)
-    return 0;
+  const int64_t P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  const bool acum = accumulate == 1;
+  if (image->getSizeWHD() != V || P < 1 || S < 1 || (!acum && S < T) || image->getTimeVoxelPt() == nullptr) return 0;
   if (threads < 1) threads = 1;
+  if (scanKind < 0 || scanKind > 2) return 0;
+  if (scanKind != 0 && (fwdData == nullptr || invData->m_nKeySns < (scanKind == 2 ? 2 : 1) ||
+                        invData->m_nKeySns > fwdData->getNumSns())) {
+    CString text;
+    text.Format("The key sensors for match (%I64d) do not fit the %I64d forward sensors.",
+                static_cast<int64_t>(invData->m_nKeySns), fwdData != nullptr ? fwdData->getNumSns() : int64_t{0});
+    showMessage(text);
+    return 0;
+  }
   std::vector<std::unique_ptr<CMEGSpctmSrcPrcsqv>> workers;
   for (int i = 0; i < threads; ++i) {
     workers.emplace_back(new (std::nothrow) CMEGSpctmSrcPrcsqv);
     if (workers.back() == nullptr) return 0;
-    workers.back()->copyScanSettings(*this);
+    CMEGSpctmSrcPrcsqv& w = *workers.back();
+    w.copyScanSettings(*this);
+    if ((scanKind == 1 && !w._08aCheckInitBcmPickSns()) || (scanKind == 2 && !w._09aCheckInitBcmPickCxC())) return 0;
+    for (CSpctmBcmSrcPrcs* beam : {static_cast<CSpctmBcmSrcPrcs*>(&w.sensorBeam), static_cast<CSpctmBcmSrcPrcs*>(&w.cxcBeam)}) {
+      for (int k = 0; k < 4; ++k) beam->workSelect[k] = w.workSelect[k];
+      beam->scale = &w.spectrumScale[kind];
+    }
   }
   std::vector<int64_t> failed(static_cast<size_t>(threads), 0);
   double* out = image->getTimeVoxelPt();
+  struct Busy {
+    std::atomic<int32_t>& flag;
+    explicit Busy(std::atomic<int32_t>& f) : flag(f) { flag = 1; }
+    ~Busy() { flag = 0; }
+  } busy(scanning);
   const int64_t width = std::max<int64_t>(P, CSpctmPatternFit::kValues);
+  const int64_t best = std::min<int64_t>(P, 9);
   const int done = srcscan::parallelVoxelPass(V, threads, 16, stop, [&](int thread, int64_t v) {
     CMEGSpctmSrcPrcsqv& w = *workers[static_cast<size_t>(thread)];
     const CFISrcSnsLf* record = invData->getVxlSnsLf4VxlID(v);
@@ -470,16 +544,39 @@ int CMEGSpctmSrcPrcsqv::scanTrialSpectra(CMDTrialqv* trial, int kind, CVolumSour
     }
     for (int64_t t = 0; t < T; ++t) {
       int64_t count = width;
-      if (!w.getMomLfPickSns(v, t) || !w.lfdPickSnsSpctmSI(v, t, count, values.data())) {
-        // Nothing partial: the voxel's earlier slices go back to 0.
-        for (int64_t u = 0; u < t; ++u) std::fill(out + (u * V + v) * P, out + (u * V + v + 1) * P, 0.0);
+      const int64_t slice = acum ? t % S : t;
+      const int64_t index = (slice * V + v) * P;
+      bool ok = false;
+      switch (w.scanKind) {
+        case 0: ok = w.getMomLfPickSns(v, t) && w.lfdPickSnsSpctmSI(v, t, count, values.data()); break;
+        case 1:
+          ok = w._08bGetMom_AllSnsBcm(trial, kind, v, t) && w._08eBcmPickSnsSpctmSI(v, t, count, values.data());
+          break;
+        case 2:
+          ok = w._09bGetMom_AllSnsCxc(trial, kind, v, t) && w._09eBcmPickCxCSpctmSI(v, t, count, values.data());
+          break;
+        default: break;
+      }
+      ok = ok && (acum ? w.voxelStore.srcImgStorBestAcm(index, image, P, best, values.data())
+                            : w.voxelStore.srcImgSetRaw(index, image, P, values.data()));
+      if (!ok) {
+        // Nothing partial: the voxel's slices written so far go back to 0.
+        for (int64_t u = 0; u < (acum ? S : t); ++u) std::fill(out + (u * V + v) * P, out + (u * V + v + 1) * P, 0.0);
         ++failed[static_cast<size_t>(thread)];
         return;
       }
-      std::copy(values.begin(), values.begin() + P, out + (t * V + v) * P);
     }
   });
   for (int64_t f : failed) failedVoxels += f;
+  if (done && acum) {
+    // Each slice's sums become means over the rows dealt to it; the bests stay.
+    for (int64_t s = 0; s < S; ++s) {
+      const int64_t rows = T / S + (s < T % S ? 1 : 0);
+      if (rows <= 1) continue;
+      for (int64_t v = 0; v < V; ++v)
+        for (int64_t k = best; k < P; ++k) out[(s * V + v) * P + k] /= static_cast<double>(rows);
+    }
+  }
   return done;
 }
 
@@ -543,9 +640,10 @@ int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* con
   for (int kind = 0; kind < 3; ++kind) {
     if (!scanned[kind]) continue;
     CSpctmTrialqv* spectrogram = trial->getSpctmTrial(false, kind);
-    int ok = spectrogram != nullptr && getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
+    int ok = spectrogram != nullptr && _06bCheckSetTrlSpctmData4MomBcm(trial, kind, true) &&
+             getSpctmSelect4Work(kind, spectrogram->m_timePt, spectrogram->m_freqPt);
     if (ok) {
-      images[kind].reset(_91getSam4Default(-1, workSelect[1] - workSelect[0] + 1));
+      images[kind].reset(_91getSam4Default(-1, accumulate ? srcTimeSlices : workSelect[1] - workSelect[0] + 1));
       ok = images[kind] != nullptr && scanTrialSpectra(trial, kind, images[kind].get(), threads, stop);
     }
     if (!ok) {
@@ -594,5 +692,114 @@ int CMEGSpctmSrcPrcsqv::checkTrlSpctmData4SrcScn(CMDTrialqv* trial, int kind, bo
     showMessage(CString("The  sensors in Forward-Inverse and the channel spectral data does not match!?"));
     return 0;
   }
+  return 1;
+}
+
+void CMEGSpctmSrcPrcsqv::keepMomentSlots(double* values) const {
+  if (keepSourceMoment && valuesPerVoxel > 20) {
+    values[6] = maxMomentPower;
+    values[15] = meanMomentPower;
+  }
+}
+
+template <class Beam>
+int CMEGSpctmSrcPrcsqv::initBeam(Beam& beam) {
+  if (fwdData == nullptr || invData == nullptr || fwdData->getNumSns() < 1 || invData->getNumSns() < 1 ||
+      invData->m_nKeySns < 1)
+    return 0;
+  beam.invSns = invData->getNumSns();
+  beam.sourcePhaseMatch = sourcePhaseMatch;
+  beam.patternFit.phaseFactor = phaseFactor;
+  const int64_t freq = std::max(activeSelect[4] - activeSelect[3] + 1,
+                                computeControl ? controlSelect[4] - controlSelect[3] + 1 : int64_t{0});
+  const int64_t time = std::max<int64_t>(activeSelect[1] - activeSelect[0] + 1, 1);
+  return beam.checkInitFrSnBcmBuf(dataType, time, freq, fwdData->getNumSns(), invData->m_nKeySns);
+}
+
+int CMEGSpctmSrcPrcsqv::_08aCheckInitBcmPickSns() { return initBeam(sensorBeam); }
+int CMEGSpctmSrcPrcsqv::_09aCheckInitBcmPickCxC() { return initBeam(cxcBeam); }
+
+int CMEGSpctmSrcPrcsqv::_08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
+      !getMomLfPickSns(voxel, time))
+    return 0;
+  CSpctmBcmSrcPrcsqv& b = sensorBeam;
+  if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
+      !b.findAllSns2BcmPickBeam(time))
+    return 0;
+  return sourcePhaseMatch && dataType != kMagnitude ? b.setPickSnsBcmBmea2MtxSP(trial, kind, time, voxel)
+                                                    : b.setPickSnsBcmBmea2MtxS(trial, kind, time, voxel);
+}
+
+int CMEGSpctmSrcPrcsqv::_09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time) {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc() ||
+      !getMomLfPickSns(voxel, time))
+    return 0;
+  CSpctmBcmCxCSrcPrcsqv& b = cxcBeam;
+  if (!b.getMom_AllFwdSnsBcm(&fwdData->getVoxSnsLfx()[voxel], time, &work[3], &work[4], &work[5]) ||
+      !b.findAllSns2BcmPickBeam(time))
+    return 0;
+  if (sourcePhaseMatch && dataType != kMagnitude)
+    return b.setPickSnsCxcmCxmea2MtxSP(trial, kind, time, voxel) && b.doPickSnsCxcSP(time) ? 1 : 0;
+  return b.setPickSnsCxcmCxmea2MtxS(trial, kind, time, voxel) && b.doPickSnsCxcS(time) ? 1 : 0;
+}
+
+int CMEGSpctmSrcPrcsqv::_08eBcmPickSnsSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
+  const int done = imageType == 0 ? sensorBeam.bcmPickSnsGof(time, count, values)
+                   : imageType == 1 ? sensorBeam.bcmPickSnsBsf(time, count, values)
+                                    : 0;
+  if (!done) return 0;
+  keepMomentSlots(values);
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::_09eBcmPickCxCSpctmSI(int64_t, int64_t time, int64_t& count, double* values) {
+  const int done = imageType == 0 ? cxcBeam.bcmPickSnsGof(time, count, values)
+                   : imageType == 1 ? cxcBeam.bcmPickSnsBsf(time, count, values)
+                                    : 0;
+  if (!done) return 0;
+  keepMomentSlots(values);
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::showDlgFwd4SnsSpctm() {
+  if (m_dlgFwd == nullptr) {
+    m_dlgFwd = new (std::nothrow) CDlgFwdSet4Spctm(nullptr);
+    if (m_dlgFwd == nullptr) return 0;
+    m_dlgFwd->model = &forwardModel;
+    m_dlgFwd->data = fwdData;
+    m_dlgFwd->busy = &scanning;
+    if (!m_dlgFwd->Create(CDlgFwdSet4Spctm::IDD, nullptr)) {
+      delete m_dlgFwd;
+      m_dlgFwd = nullptr;
+      return 0;
+    }
+  }
+  m_dlgFwd->model = &forwardModel;
+  m_dlgFwd->data = fwdData;
+  m_dlgFwd->busy = &scanning;
+  m_dlgFwd->ShowWindow(SW_SHOWNORMAL);
+  m_dlgFwd->SetForegroundWindow();
+  m_dlgFwd->loadFromSettings();
+  return 1;
+}
+
+int CMEGSpctmSrcPrcsqv::showDlgInvs4SnsSpctm() {
+  if (m_dlgInv == nullptr) {
+    m_dlgInv = new (std::nothrow) CDlgInvSet4Spctm(nullptr);
+    if (m_dlgInv == nullptr) return 0;
+    if (!m_dlgInv->Create(CDlgInvSet4Spctm::IDD, nullptr)) {
+      delete m_dlgInv;
+      m_dlgInv = nullptr;
+      return 0;
+    }
+  }
+  m_dlgInv->inverse = &inverse;
+  m_dlgInv->fwdData = fwdData;
+  m_dlgInv->invData = invData;
+  m_dlgInv->busy = &scanning;
+  m_dlgInv->ShowWindow(SW_SHOWNORMAL);
+  m_dlgInv->SetForegroundWindow();
+  m_dlgInv->loadFromSettings();
   return 1;
 }

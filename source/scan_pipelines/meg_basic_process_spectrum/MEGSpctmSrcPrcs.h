@@ -10,16 +10,27 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmBcmSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmCube.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmSpatioFilter.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmVoxelProduceStore.h"
 #include "dsp/algebra/SortItm.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MInverseqv.h"
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
+class CArrayMEDataSetqv;
+class CDialog;
+class CDlgFwdSet4Spctm;
+class CDlgInvSet4Spctm;
 class CMarkerData;
+class CMDataFwdSpctmqv;
+class CMDataSpctrmInverseqv;
 class CMDTrialqv;
 class CMEGDataqv;
 class CMDataForwardqv;
@@ -36,8 +47,73 @@ class CMEGSpctmSrcPrcsqv {
   CMEGSpctmSrcPrcsqv& operator=(const CMEGSpctmSrcPrcsqv&) = delete;
   ~CMEGSpctmSrcPrcsqv();
 
+  static constexpr unsigned kInfoMessage = 32777;
+
   CVolumSourcImagqv* getSamSettings(bool create);
+  // The pipeline owns the image from now on (a former one is deleted).
+  int setSamSettings(CVolumSourcImagqv* image);
   int checkSamSettings();
+
+  // The spectral forward and inverse data belong to the pipeline: made on request, or handed
+  // over by the setters (a former one is deleted), and destroyed with the pipeline. fwdData
+  // and invData point at the data in use (the owned ones once made or set).
+  CMDataFwdSpctmqv* getFwd(bool create);
+  int setFwd(CMDataFwdSpctmqv* data);
+  CMDataSpctrmInverseqv* getInvSpctm(bool create);
+  int setInvSpctm(CMDataSpctrmInverseqv* data);
+  int setMDTrialqv(CMDTrialqv* trial);
+  int setMEGDataqv(CMEGDataqv* data);
+  int setInfDialog(CDialog* dialog);
+  // The dataset list's current dataset, then that dataset's current trial; 0 without a
+  // dataset or trial.
+  int updateMEGdata();
+  // "<prefix><total>-><current>" or the text into the information text, sent to the visible
+  // information dialog; 0 (dropped) while either is missing or the dialog is hidden.
+  int updateProgressInf(int64_t total, int64_t current);
+  int setDlgInfo(const CString& text);
+  // Takes another pipeline's references and scan settings; its forward data, inverse data
+  // and settings image are used, not owned (the settings image is copied). 0 for null.
+  int setParams(const CMEGSpctmSrcPrcsqv* other);
+  // The modeless forward and inverse settings dialogs (made on first use, owned): each call
+  // points them at the forward model, operator and data in use, shows and reloads them.
+  int showDlgFwd4SnsSpctm();
+  int showDlgInvs4SnsSpctm();
+  CDlgFwdSet4Spctm* getDlgFwd() const { return m_dlgFwd; }
+  CDlgInvSet4Spctm* getDlgInv() const { return m_dlgInv; }
+  // Set while a voxel scan of this pipeline runs: the dialogs store nothing then.
+  std::atomic<int32_t> scanning{0};
+
+  // Calls the source-modelling callback with 0 and the pipeline; without one says "Dialog for
+  // source modeling has not been initialized?!" and answers 0.
+  int cbfshowDlgSrcModeling();
+  // Sets dataset and trial and finds the first trial of the selection mode (0 the current
+  // trial, 1 all trials, 2 the marks of the marker class), skipping the sum trial and, with
+  // recorded trials only, virtual trials. The dataset's current trial is not moved.
+  int findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv* data, CMDTrialqv* trial);
+  // Whether the trial at index is scanned in trial modes 1 and 2 (not the sum trial, not
+  // virtual with recorded trials only).
+  bool trialEligible(int index) const;
+  // The trial at index: the loaded one as it is, else opened from its file (which makes it
+  // the dataset's current trial: only one trial of a stored dataset is held in memory).
+  CMDTrialqv* trialAt(int index) const;
+
+  // The forward computation: grid of the settings image, forward sensors from the trial's
+  // active spectra (channel mode 1), lead fields by the forward model, post-processing and,
+  // with normVoxLfRms, their common RMS normalisation.
+  int _11setVxlPos();
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  int grdSrcDewar2VoxSnsLfx();
+
+  // The per-frequency RMS of the trial's spectra of the kind over all channels and times,
+  // kept as the scale of the spectra the scan picks: the trial itself is not changed, so a
+  // trial scanned again is scaled once. One scale per frequency for every part (from the
+  // complex values when the real and imaginary parts are present), so phases and magnitudes
+  // stay consistent. 0 for a null trial or no spectra of the kind.
+  int normTrlSpctmData_rootMeanSquare(CMDTrialqv* trial, int kind);
+  // The trial check, then with normTrlSpctm the scales above; without it no scaling.
+  int _06bCheckSetTrlSpctmData4MomBcm(CMDTrialqv* trial, int kind, bool checkSensors);
   // The default box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1
   // points per axis (27 x 17 x 34); 0 when the settings image cannot be made.
   int resetSamSettings();
@@ -76,9 +152,26 @@ class CMEGSpctmSrcPrcsqv {
   // Moments and computed spectra of the voxel at a time point over all frequencies; with
   // keep source moment the largest and the mean moment power. 0 on failure.
   int getMomLfPickSns(int64_t voxel, int64_t time);
-  // The voxel values of the image type (count in: length of values, out: values written),
+  // The voxel values of the image type (count in: length of values, out: values written; the
+  // spatial filter writes 9 and leaves count),
   // with the moment powers in slots 6 and 15 when kept and more than 20 values are stored.
   int lfdPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+
+  // The beam-pick helpers of scan kinds 1 and 2: the inverse sensor count, phase match and
+  // factor, and buffers for the active (or wider control) time and frequency points, every
+  // forward sensor and the key sensors of the inverse data as the beam. 0 without forward
+  // sensors, inverse sensors or key sensors, or for a beam wider than the forward sensors.
+  int _08aCheckInitBcmPickSns();
+  int _09aCheckInitBcmPickCxC();
+  // Kind 1/2 moments at a time point: the moments of the voxel's picked sensors, the field at
+  // every forward sensor, the beam and its measured spectra (with phase match their
+  // magnitudes too; for kind 2 then the pair differences). 0 on failure.
+  int _08bGetMom_AllSnsBcm(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time);
+  int _09bGetMom_AllSnsCxc(CMDTrialqv* trial, int kind, int64_t voxel, int64_t time);
+  // Their image values: the fit (18 values) or the spatial filter (9) of the beam, with the
+  // kept moment powers in slots 6 and 15 as for kind 0.
+  int _08eBcmPickSnsSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
+  int _09eBcmPickCxCSpctmSI(int64_t voxel, int64_t time, int64_t& count, double* values);
 
   // The trial holds a channel spectrum of the kind with the parts the data type needs (0 real,
   // 1 imaginary, 2 magnitude, 4 real and imaginary) and the spectrogram of the kind, and the
@@ -102,8 +195,13 @@ class CMEGSpctmSrcPrcsqv {
   // owned by the caller; null when the slices fail the store check, without a grid, or when
   // its memory is not available (with "Not enough memory for ..." as the message).
   CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // The rows dealt to each slice in turn when rows exceed slices (the remainder's slices get
+  // one more); empty, with remainder unchanged, otherwise.
+  static std::vector<double> acumDivisors(int64_t rows, int64_t slices, int64_t& remainder);
   // Every voxel at every time point of the working selection of `kind` into image slice
-  // t - time begin, on `threads` threads (each with its own work blocks and operator copy, so
+  // t - time begin (accumulating: slice t mod slices, through the voxel store's bests of the
+  // first 9 values and sums of the others, the sums then divided by the rows of their slice),
+  // on `threads` threads (each with its own work blocks and operator copy, so
   // the values do not depend on the thread count). Unused voxels stay 0; voxels whose values
   // cannot be made are counted in failedVoxels. 0 when the selection, the image layout or the
   // trial does not fit, or when stopped (the image is then incomplete and must not be kept).
@@ -137,12 +235,29 @@ class CMEGSpctmSrcPrcsqv {
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
+  CArrayMEDataSetqv* dataSets = nullptr;  // not owned
   CMEGDataqv* megData = nullptr;        // not owned
+  CMDTrialqv* mdTrial = nullptr;        // not owned
+  CMDTrialqv* sumTrial = nullptr;       // not owned: receives the summed images
   CMarkerData* markerData = nullptr;    // not owned: the class of trial mode 2
-  CMDataForwardqv* fwdData = nullptr;      // not owned: voxel x forward sensor lead fields
-  CMDataTimeInverseqv* invData = nullptr;  // not owned: the picked sensors and lead fields
+  CMDataForwardqv* fwdData = nullptr;      // in use: voxel x forward sensor lead fields
+  CMDataTimeInverseqv* invData = nullptr;  // in use: the picked sensors and lead fields
+  CMForwardqv forwardModel;
   CMInverseqv inverse;
+  CDialog* infDialog = nullptr;  // not owned
+  CString* infText = nullptr;    // not owned
+  void* hostRefs[2] = {nullptr, nullptr};
+  int (*srcModeling)(int, CMEGSpctmSrcPrcsqv*) = nullptr;
+  int64_t trgMarkCount = 0;
+  int64_t currentMark = 0;
+  int64_t scannedTrials = 0;
+  // Per-frequency divisors of the picked spectra of each kind (empty: none).
+  std::vector<double> spectrumScale[3];
   CSpctmPatternFitqv patternFit;
+  CSpctmSpatioFilterqv spatialFilter;
+  CSpctmVoxelProduceStoreqv voxelStore;
+  CSpctmBcmSrcPrcsqv sensorBeam;
+  CSpctmBcmCxCSrcPrcsqv cxcBeam;
   CVolumSourcImagqv* samSettings = nullptr;  // owned
 
   int32_t normVoxLfRms = 1;
@@ -181,6 +296,9 @@ class CMEGSpctmSrcPrcsqv {
   CSpctmCube work[9];
 
  private:
+  void keepMomentSlots(double* values) const;
+  template <class Beam>
+  int initBeam(Beam& beam);
   int pickSpectra(int64_t voxel, CMDTrialqv* trial, int kind, CSpctmCube* re, CSpctmCube* im, CSpctmCube* mag,
                   bool withMagnitude);
   void copyScanSettings(const CMEGSpctmSrcPrcsqv& other);
@@ -188,4 +306,8 @@ class CMEGSpctmSrcPrcsqv {
   template <class Key>
   void pick(const CFISrcSnsLf& forward, CFISrcSnsLf& out, int64_t from, int64_t count, Key key);
   CSortItmqv m_sort;
+  CMDataFwdSpctmqv* m_ownFwd = nullptr;
+  CMDataSpctrmInverseqv* m_ownInv = nullptr;
+  CDlgFwdSet4Spctm* m_dlgFwd = nullptr;
+  CDlgInvSet4Spctm* m_dlgInv = nullptr;
 };

@@ -78,26 +78,47 @@ int CSpctmPatternFit::GofRI(int64_t time, const CSpctmCube* firstRe, const CSpct
   return static_cast<int>(kValues);
 }
 
-void CSpctmPatternFit::phase(int64_t time, const CSpctmCube* spread, bool absolute, double* values) const {
+void CSpctmPatternFit::phase(int64_t time, const CSpctmCube* spread, int mode, double* values) const {
   const int64_t F = spread->F, S = spread->S;
   double sum = 0.0;
   for (int64_t f = 1; f < F; ++f) {
     const double* p = spread->row(time, f);
     double d = 0.0;
-    for (int64_t k = 1; k < S; ++k) {
-      const double x = std::fabs(p[0]) - std::fabs(p[k]);
-      d += absolute ? std::fabs(x) : x;
+    if (mode == kPairs) {
+      for (int64_t k = 0; k < S; ++k) d += p[k];
+    } else {
+      for (int64_t k = 1; k < S; ++k) {
+        const double x = std::fabs(p[0]) - std::fabs(p[k]);
+        d += mode == kAbsolute ? std::fabs(x) : x;
+      }
     }
     sum += d / static_cast<double>(S);
   }
   values[8] = values[17] = 3.141592653589793 - sum / static_cast<double>(F) * phaseFactor;
 }
 
+int CSpctmPatternFit::GofCxcXp(int64_t time, const CSpctmCube* first, const CSpctmCube* spread,
+                               const CSpctmCube* second, int64_t& count, double* values) {
+  if (!sameShape(first, spread)) return 0;
+  if (!GofX(time, first, second, count, values)) return 0;
+  phase(time, spread, kPairs, values);
+  return static_cast<int>(kValues);
+}
+
+int CSpctmPatternFit::GofCxcRIp(int64_t time, const CSpctmCube* firstRe, const CSpctmCube* firstIm,
+                                const CSpctmCube* spread, const CSpctmCube* secondRe, const CSpctmCube* secondIm,
+                                int64_t& count, double* values) {
+  if (!sameShape(firstRe, spread)) return 0;
+  if (!GofRI(time, firstRe, firstIm, secondRe, secondIm, count, values)) return 0;
+  phase(time, spread, kPairs, values);
+  return static_cast<int>(kValues);
+}
+
 int CSpctmPatternFit::GofBcmXp(int64_t time, const CSpctmCube* first, const CSpctmCube* spread,
                                const CSpctmCube* second, int64_t& count, double* values) {
   if (!sameShape(first, spread)) return 0;
   if (!GofX(time, first, second, count, values)) return 0;
-  phase(time, spread, true, values);
+  phase(time, spread, kAbsolute, values);
   return static_cast<int>(kValues);
 }
 
@@ -106,6 +127,6 @@ int CSpctmPatternFit::GofBcmRIp(int64_t time, const CSpctmCube* firstRe, const C
                                 int64_t& count, double* values) {
   if (!sameShape(firstRe, spread)) return 0;
   if (!GofRI(time, firstRe, firstIm, secondRe, secondIm, count, values)) return 0;
-  phase(time, spread, false, values);
+  phase(time, spread, kSigned, values);
   return static_cast<int>(kValues);
 }

@@ -26,11 +26,19 @@ class CSpctmPatternFit : public CSrcSnsAmpMatchqv {
   int GofBcmRIp(int64_t time, const CSpctmCube* firstRe, const CSpctmCube* firstIm, const CSpctmCube* spread,
                 const CSpctmCube* secondRe, const CSpctmCube* secondIm, int64_t& count, double* values);
 
+  // The same for pair-difference blocks: the spread holds magnitude differences of pairs,
+  // summed as they are.
+  int GofCxcXp(int64_t time, const CSpctmCube* first, const CSpctmCube* spread, const CSpctmCube* second,
+               int64_t& count, double* values);
+  int GofCxcRIp(int64_t time, const CSpctmCube* firstRe, const CSpctmCube* firstIm, const CSpctmCube* spread,
+                const CSpctmCube* secondRe, const CSpctmCube* secondIm, int64_t& count, double* values);
+
   double phaseFactor = 1.0;
 
  private:
+  enum { kAbsolute = 0, kSigned = 1, kPairs = 2 };
   int table(int64_t time, const CSpctmCube* a, const CSpctmCube* b, std::vector<double>& out);
-  void phase(int64_t time, const CSpctmCube* spread, bool absolute, double* values) const;
+  void phase(int64_t time, const CSpctmCube* spread, int mode, double* values) const;
 
   std::vector<double> m_re, m_im;
 };

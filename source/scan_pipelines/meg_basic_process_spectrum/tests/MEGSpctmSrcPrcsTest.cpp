@@ -111,8 +111,8 @@ TEST(MEGSpctmSrcPrcs, ImageTypes) {
   EXPECT_EQ(p.setSpctmSrcScanImgType(2), 0);
   EXPECT_EQ(p.imageType, 2);
   EXPECT_EQ(p.lastMessage, CString("Set spectral source image type error!"));
-  // The spatial filter is not built: refused at set-up instead of producing empty images.
-  EXPECT_EQ(p.setSpctmSrcScanImgType(1), 0);
+  EXPECT_EQ(p.setSpctmSrcScanImgType(1), 1);
+  EXPECT_EQ(p.imageType, 1);
   EXPECT_EQ(p.setSpctmSrcScanImgType(0), 1);
 }
 
@@ -355,7 +355,8 @@ TEST(MEGSpctmSrcPrcs, SensorPicksFollowTheirKeys) {
   }
 }
 
-// The whole chain on ctf75: forward lead fields, all-sensor picks, operators, the trial's
+// The whole chain on ctf75 for the three scan kinds (lead-field picks, field beams, field-beam
+// pairs): forward lead fields, all-sensor picks, operators, the trial's
 // channel spectra (2 time x 3 frequency points, source at one voxel with a rotating moment
 // whose size changes over time), the default image and the parallel scan. Each slice peaks at
 // the source with a perfect fit, a voxel put out of use stays 0, 1 and 8 threads give the
@@ -396,13 +397,18 @@ TEST(MEGSpctmSrcPrcs, TrialScanFindsTheSourceOnAnyThreadCount) {
   spectrogram->m_timePt = T;
   spectrogram->m_freqPt = F;
 
+  for (const int scanKind : {0, 1, 2})
   for (const int type : {CMEGSpctmSrcPrcsqv::kRealImag, CMEGSpctmSrcPrcsqv::kMagnitude, CMEGSpctmSrcPrcsqv::kReal}) {
-    SCOPED_TRACE(testing::Message() << "type " << type);
+    SCOPED_TRACE(testing::Message() << "scan kind " << scanKind << " type " << type);
     std::vector<double> bits[2];
     for (const int threads : {1, 8}) {
       CMDataTimeInverseqv inv;
       inv.m_nBeamMode = 0;
+      inv.m_nKeySns = scanKind == 2 ? 12 : 30;  // the beam of the field-picked kinds
       CMEGSpctmSrcPrcsqv p;
+      p.scanKind = scanKind;
+      p.sensorBeam.patternFit.ccgCmpSelect(4);
+      p.cxcBeam.patternFit.ccgCmpSelect(4);
       p.autoConfirm = 1;
       p.fwdData = &fwd;
       p.invData = &inv;
@@ -614,7 +620,9 @@ TEST(MEGSpctmSrcPrcs, TrialCheckWantsTheDataTypesPartsAndMatchingSensors) {
     p.dataType = c.type;
     EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, true), c.expect);
     EXPECT_EQ(p.lastMessage.IsEmpty(), !c.message);
-    if (c.message) EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, false), 1);
+    if (c.message) {
+      EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 0, false), 1);
+    }
     EXPECT_EQ(p.checkTrlSpctmData4SrcScn(&trial, 1, false), 0) << "no control spectra";
   }
 }

@@ -1,0 +1,554 @@
+#include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/DlgSpctmSettings.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/SpctmBcmSrcPrcs.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/spectrum/SpctmChnl.h"
+#include "dataset/spectrum/SpctmTrial.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/solver_core/spectrum/MDataSpctm.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+void makeForward(CMDataForwardqv& fwd, int64_t nVox, int64_t nSns, double (*lf)(int64_t, int64_t, int64_t)) {
+  CGrid3D grid;
+  grid.width = nVox;
+  grid.height = grid.depth = 1;
+  grid.step = 10.0;
+  grid.endX = grid.step * nVox;
+  grid.endY = grid.endZ = grid.step;
+  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
+  fwd.fwChnl = new CForwardChnlqv;
+  fwd.fwChnl->records = new CForwardC0SnsCoilsqv[static_cast<size_t>(nSns)];
+  fwd.fwChnl->numChnl = fwd.fwChnl->numMea = nSns;
+  fwd.numSns = nSns;
+  ASSERT_EQ(fwd.initVoxSnsLfx(nVox, nSns, 3), 1);
+  for (int64_t v = 0; v < nVox; ++v)
+    for (int64_t j = 0; j < nSns; ++j) {
+      CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
+      r.chnlID = r.snsID = j;
+      for (int64_t k = 0; k < 3; ++k) r.lf[k] = lf(v, j, k);
+    }
+}
+
+// Channel spectra of kind 0 for every channel: T x F, the four planes from a complex value.
+template <class Z>
+void fillSpectra(CMDTrialqv& trial, int64_t nSns, int64_t T, int64_t F, Z z) {
+  ASSERT_EQ(trial.allocateChannels(static_cast<int>(nSns)), 1);
+  for (int64_t j = 0; j < nSns; ++j) {
+    CSpctmChnlqv* s = trial.getChannel(static_cast<int>(j))->getSpctmChnl(true, 0);
+    s->m_timePt = T;
+    s->m_freqPt = F;
+    for (int plane = 0; plane < 4; ++plane) {
+      delete[] s->m_pSpctm[plane];
+      s->m_pSpctm[plane] = CSpctmChnl::newPlane(T, F, false);
+      for (int64_t t = 0; t < T; ++t)
+        for (int64_t f = 0; f < F; ++f) {
+          double re = 0, im = 0;
+          z(j, t, f, re, im);
+          const double v[4] = {re, im, std::hypot(re, im), std::atan2(im, re)};
+          s->m_pSpctm[plane][t * F + f] = v[plane];
+        }
+    }
+  }
+  CSpctmTrialqv* sp = trial.getSpctmTrial(true, 0);
+  sp->m_timePt = T;
+  sp->m_freqPt = F;
+}
+
+double smoothLf(int64_t v, int64_t j, int64_t k) { return std::sin(1.3 * j * j + 2.1 * v * k + 0.7 * v + k + 0.3 * j * v); }
+
+}  // namespace
+
+// Mode 4 ranks each voxel's sensors by the SVD weight sum_k |s_k lf_k| (s_k the k-th largest
+// singular value). The lead-field columns live on disjoint sensors (j mod 3), so the singular
+// values are the column norms.
+TEST(MEGSpctmSrcPrcsData, SvdWeightPicksRankBySingularValueTimesField) {
+  const int64_t nSns = 12, total = 5;
+  auto lf = [](int64_t v, int64_t j, int64_t k) -> double {
+    if (j % 3 != k) return 0.0;
+    return (1.0 + 0.37 * ((j * 5 + v * 7) % 12)) * (j % 2 ? -1.0 : 1.0) * (k == 1 ? 2.5 : 1.0);
+  };
+  CMDataForwardqv fwd;
+  makeForward(fwd, 2, nSns, +lf);
+  CMDataTimeInverseqv inv;
+  inv.m_nBeamMode = 4;
+  inv.m_nTotalSns = total;
+  CMEGSpctmSrcPrcsqv p;
+  p.fwdData = &fwd;
+  p.invData = &inv;
+  ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  EXPECT_EQ(inv.m_nBeamMode, 4);
+  for (int64_t v = 0; v < 2; ++v) {
+    double norm[3] = {0, 0, 0};
+    for (int64_t j = 0; j < nSns; ++j)
+      for (int k = 0; k < 3; ++k) norm[k] += lf(v, j, k) * lf(v, j, k);
+    // The weight pairs the k-th largest singular value with component k.
+    double sv[3] = {std::sqrt(norm[0]), std::sqrt(norm[1]), std::sqrt(norm[2])};
+    std::sort(sv, sv + 3, [](double a, double b) { return a > b; });
+    std::vector<std::pair<double, int64_t>> keyed;
+    for (int64_t j = 0; j < nSns; ++j) {
+      double w = 0;
+      for (int k = 0; k < 3; ++k) w += sv[k] * std::fabs(lf(v, j, k));
+      keyed.push_back({-w, j});
+    }
+    std::sort(keyed.begin(), keyed.end());
+    const CFISrcSnsLf* r = inv.getVxlSnsLf4VxlID(v);
+    ASSERT_EQ(r->numSns, total);
+    for (int64_t i = 0; i < total; ++i) EXPECT_EQ(r->snsLf[i].chnlID, keyed[i].second) << "voxel " << v << " pick " << i;
+  }
+}
+
+// The forward and inverse data are the pipeline's: made on request, replaced by the setters,
+// and pointed at as the data in use. setParams uses another pipeline's data without owning
+// them and copies its settings image.
+TEST(MEGSpctmSrcPrcsData, OwnsItsForwardAndInverseData) {
+  auto other = std::make_unique<CMEGSpctmSrcPrcsqv>();
+  EXPECT_EQ(other->getFwd(false), nullptr);
+  CMDataFwdSpctmqv* fwd = other->getFwd(true);
+  ASSERT_NE(fwd, nullptr);
+  EXPECT_EQ(other->getFwd(true), fwd);
+  EXPECT_EQ(other->fwdData, fwd);
+  CMDataSpctrmInverseqv* inv = other->getInvSpctm(true);
+  ASSERT_NE(inv, nullptr);
+  EXPECT_EQ(other->invData, inv);
+  auto* replacement = new CMDataSpctrmInverseqv;
+  ASSERT_EQ(other->setInvSpctm(replacement), 1);
+  EXPECT_EQ(other->getInvSpctm(false), replacement);
+  EXPECT_EQ(other->invData, replacement);
+  ASSERT_EQ(other->resetSamSettings(), 1);
+  other->scanKind = 1;
+  other->trialSelectMode = 2;
+
+  CMEGSpctmSrcPrcsqv p;
+  EXPECT_EQ(p.setParams(nullptr), 0);
+  ASSERT_EQ(p.setParams(other.get()), 1);
+  EXPECT_EQ(p.fwdData, fwd);
+  EXPECT_EQ(p.invData, replacement);
+  EXPECT_EQ(p.getFwd(false), nullptr) << "used, not owned";
+  EXPECT_EQ(p.scanKind, 1);
+  EXPECT_EQ(p.trialSelectMode, 2);
+  ASSERT_NE(p.getSamSettings(false), nullptr);
+  EXPECT_NE(p.getSamSettings(false), other->getSamSettings(false));
+  EXPECT_EQ(p.getSamSettings(false)->dimZ, 34);
+  // Own data made later replace the borrowed reference.
+  p.fwdData = nullptr;
+  EXPECT_NE(p.getFwd(true), nullptr);
+  EXPECT_EQ(p.fwdData, p.getFwd(false));
+}
+
+// The trial search: mode 0 the current trial, mode 1 the first trial that is neither the sum
+// trial nor virtual, mode 2 the first such trial named by a mark; the dataset's current trial
+// stays where it was.
+TEST(MEGSpctmSrcPrcsData, FirstTrialOfEachSelectionMode) {
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(5, 2, 4), 1);
+  ASSERT_EQ(data.setCurrentTrialIndx(4), 1);
+  CTrialIdentity id = data.getMDTrial(0)->getTrialIdentity();
+  id.virtualTrial = 1;
+  data.getMDTrial(0)->setTrialIdentity(id);
+  CMDTrialqv sum;
+  CMarkerData marks;
+  for (int trial : {7, 1, 0, 3, 2}) marks.addClassifyTrial(trial, 0, 0, 1, 1000.0, 0.0);
+  struct Case {
+    const char* name;
+    int mode;
+    bool withSum;
+    int recordedOnly;
+    int expect;
+    int trial;  // index of the trial found
+  };
+  const Case cases[] = {
+      {"current trial", 0, true, 1, 1, 4},        {"all, skipping virtual and sum", 1, true, 1, 1, 2},
+      {"all, virtual allowed", 1, true, 0, 1, 0}, {"all without a sum trial", 1, false, 1, 1, 1},
+      {"marks", 2, true, 1, 1, 3},                {"unknown mode", 3, true, 1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.trialSelectMode = c.mode;
+    p.recordedTrialsOnly = c.recordedOnly;
+    p.sumTrialIndex = 1;
+    p.sumTrial = c.withSum ? &sum : nullptr;
+    p.markerData = &marks;
+    EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), c.expect);
+    if (c.expect) {
+      EXPECT_EQ(p.mdTrial, data.getMDTrial(c.trial));
+    }
+    if (c.mode == 2) {
+      const MarkTrigClass* mark = marks.getMarkPt(static_cast<int>(p.currentMark));
+      ASSERT_NE(mark, nullptr);
+      EXPECT_EQ(mark->trial, c.trial);
+      EXPECT_EQ(p.trgMarkCount, 5);
+    }
+    if (c.mode == 3) {
+      EXPECT_EQ(p.lastMessage, CString("Selected trial-trigger error!"));
+    }
+    EXPECT_EQ(data.getCurrentTrialIndx(), 4);
+  }
+  // Without a marker class mode 2 finds nothing; a one-trial dataset scans in mode 0.
+  CMEGSpctmSrcPrcsqv p;
+  p.trialSelectMode = 2;
+  EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), 0);
+  CMEGDataqv one;
+  ASSERT_EQ(one.initMEGData(1, 2, 4), 1);
+  ASSERT_EQ(p.findFirstTrl4SrcScan(nullptr, &one, nullptr), 1);
+  EXPECT_EQ(p.trialSelectMode, 0);
+  EXPECT_EQ(CMEGSpctmSrcPrcsqv().findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
+}
+
+TEST(MEGSpctmSrcPrcsData, ProgressTextsAndTheModellingCallback) {
+  CMEGSpctmSrcPrcsqv p;
+  p.autoConfirm = 1;
+  CString text;
+  p.infText = &text;
+  EXPECT_EQ(p.updateProgressInf(10, 3), 0);
+  EXPECT_EQ(p.setDlgInfo(CString("x")), 0);
+  EXPECT_TRUE(text.IsEmpty());
+  // A shown information dialog receives the texts; a hidden one drops them.
+  ASSERT_EQ(p.showDlgInvs4SnsSpctm(), 1);
+  p.setInfDialog(p.getDlgInv());
+  p.progressPrefix = CString("Scan: ");
+  EXPECT_EQ(p.updateProgressInf(10, 3), 1);
+  EXPECT_EQ(text, CString("Scan: 10->3"));
+  EXPECT_EQ(p.setDlgInfo(CString("done")), 1);
+  EXPECT_EQ(text, CString("done"));
+  p.getDlgInv()->ShowWindow(SW_HIDE);
+  EXPECT_EQ(p.updateProgressInf(10, 4), 0);
+  EXPECT_EQ(text, CString("done"));
+  EXPECT_EQ(p.cbfshowDlgSrcModeling(), 0);
+  EXPECT_EQ(p.lastMessage, CString("Dialog for source modeling has not been initialized?!"));
+  p.srcModeling = [](int code, CMEGSpctmSrcPrcsqv* pipe) { return code == 0 && pipe != nullptr ? 7 : 0; };
+  EXPECT_EQ(p.cbfshowDlgSrcModeling(), 7);
+}
+
+// With trial normalisation the scan sees each frequency divided by the RMS of the complex
+// spectra over all channels and times, the trial's own spectra stay as they were, a second
+// scan gives the same image, and a magnitude scan still finds a noise-free source exactly.
+TEST(MEGSpctmSrcPrcsData, TrialSpectraAreScaledOnACopy) {
+  const int64_t nVox = 6, nSns = 9, T = 2, F = 3, source = 4;
+  const double qr[3] = {1.0, -0.5, 0.3}, qi[3] = {-0.2, 0.8, 0.4};
+  const double gain[F] = {1e-12, 5e-11, 3e-13};  // very different levels per frequency
+  auto z = [&](int64_t j, int64_t t, int64_t f, double& re, double& im) {
+    re = im = 0;
+    for (int k = 0; k < 3; ++k) {
+      // The orientation turns with the frequency: no two frequencies share a field pattern.
+      re += smoothLf(source, j, k) * (qr[k] + 0.3 * f * k);
+      im += smoothLf(source, j, k) * (qi[k] - 0.2 * f * (2 - k));
+    }
+    // Time courses differ per frequency, so no two frequencies tie after the scaling.
+    re *= gain[f] * (1.0 + 0.7 * t * (f + 1));
+    im *= gain[f] * (1.0 + 0.7 * t * (f + 1));
+  };
+  // The reference: the same spectra divided beforehand by the complex RMS of each frequency.
+  double rms[F];
+  for (int64_t f = 0; f < F; ++f) {
+    double s = 0;
+    for (int64_t j = 0; j < nSns; ++j)
+      for (int64_t t = 0; t < T; ++t) {
+        double re, im;
+        z(j, t, f, re, im);
+        s += re * re + im * im;
+      }
+    rms[f] = std::sqrt(s / (nSns * T));
+  }
+  CMDTrialqv trial, scaled;
+  fillSpectra(trial, nSns, T, F, z);
+  fillSpectra(scaled, nSns, T, F, [&](int64_t j, int64_t t, int64_t f, double& re, double& im) {
+    z(j, t, f, re, im);
+    re /= rms[f];
+    im /= rms[f];
+  });
+  const std::vector<double> before(trial.getChannel(2)->getSpctmChnl(false, 0)->m_pSpctm[0],
+                                   trial.getChannel(2)->getSpctmChnl(false, 0)->m_pSpctm[0] + T * F);
+  for (const int type : {CMEGSpctmSrcPrcsqv::kRealImag, CMEGSpctmSrcPrcsqv::kMagnitude}) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    std::vector<std::vector<double>> images;
+    for (int run = 0; run < 3; ++run) {
+      CMDataForwardqv fwd;
+      makeForward(fwd, nVox, nSns, smoothLf);
+      CMDataTimeInverseqv inv;
+      CMEGSpctmSrcPrcsqv p;
+      p.autoConfirm = 1;
+      p.fwdData = &fwd;
+      p.invData = &inv;
+      p.inverse.m_nInvType = CMInverse::kSvd;
+      p.patternFit.ccgCmpSelect(4);
+      p.dataType = type;
+      p.normTrlSpctm = run < 2 ? 1 : 0;
+      p.activeSelect[1] = T - 1;
+      p.activeSelect[4] = F - 1;
+      p.srcTimeSlices = T;
+      ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+      ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+      ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+      CMDTrialqv& scanned = run < 2 ? trial : scaled;
+      ASSERT_EQ(p._06bCheckSetTrlSpctmData4MomBcm(&scanned, 0, true), 1);
+      std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(-1, -1));
+      ASSERT_NE(image, nullptr);
+      ASSERT_EQ(p.scanTrialSpectra(&scanned, 0, image.get(), 2), 1);
+      const double* v = image->getTimeVoxelPt();
+      images.emplace_back(v, v + nVox * 21 * T);
+      int64_t peak = 0;
+      for (int64_t x = 1; x < nVox; ++x)
+        if (v[x * 21 + 2] > v[peak * 21 + 2]) peak = x;
+      EXPECT_EQ(peak, source);
+      EXPECT_NEAR(v[source * 21 + 2], 100.0, 1e-7);
+    }
+    EXPECT_TRUE(images[0] == images[1]) << "a second scan is scaled once";
+    for (size_t i = 0; i < images[0].size(); ++i) {
+      // At the source every frequency fits perfectly: its best-frequency index is a tie.
+      const size_t slot = i % 21, voxel = (i / 21) % nVox;
+      if (voxel == source && (slot == 7 || slot == 16)) continue;
+      ASSERT_NEAR(images[0][i], images[2][i], 1e-9 * (1.0 + std::fabs(images[2][i]))) << i;
+    }
+  }
+  const double* after = trial.getChannel(2)->getSpctmChnl(false, 0)->m_pSpctm[0];
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), after)) << "the trial's spectra changed";
+  CMEGSpctmSrcPrcsqv p;
+  EXPECT_EQ(p.normTrlSpctmData_rootMeanSquare(nullptr, 0), 0);
+  EXPECT_EQ(p.normTrlSpctmData_rootMeanSquare(&trial, 1), 0) << "no control spectra";
+}
+
+// The spatial-filter image of every scan kind: noise-free, the computed field of the source
+// voxel is the measured one (on its sensors, its beam or the beam's pairs), so its mean weighted correlation is 1 and no other voxel reaches it; the nine
+// filter values are followed by zeros.
+TEST(MEGSpctmSrcPrcsData, SpatialFilterImagePeaksAtTheSource) {
+  const int64_t nVox = 6, nSns = 9, T = 2, F = 3, source = 2;
+  CMDTrialqv trial;
+  fillSpectra(trial, nSns, T, F, [&](int64_t j, int64_t t, int64_t f, double& re, double& im) {
+    re = im = 0;
+    for (int k = 0; k < 3; ++k) {
+      re += smoothLf(source, j, k) * (1.0 + k + 0.5 * f) * (1.0 + t);
+      im += smoothLf(source, j, k) * (2.0 - k * f) * (1.0 + 0.5 * t);
+    }
+  });
+  for (const int kind : {0, 1, 2})
+  for (const int type : {CMEGSpctmSrcPrcsqv::kRealImag, CMEGSpctmSrcPrcsqv::kReal, CMEGSpctmSrcPrcsqv::kMagnitude}) {
+    SCOPED_TRACE(testing::Message() << "scan kind " << kind << " type " << type);
+    CMDataForwardqv fwd;
+    makeForward(fwd, nVox, nSns, smoothLf);
+    CMDataTimeInverseqv inv;
+    inv.m_nKeySns = 6;  // the beam of the field-picked kinds
+    CMEGSpctmSrcPrcsqv p;
+    p.scanKind = kind;
+    p.autoConfirm = 1;
+    p.fwdData = &fwd;
+    p.invData = &inv;
+    p.inverse.m_nInvType = CMInverse::kSvd;
+    p.dataType = type;
+    ASSERT_EQ(p.setSpctmSrcScanImgType(1), 1);
+    p.activeSelect[1] = T - 1;
+    p.activeSelect[4] = F - 1;
+    p.srcTimeSlices = T;
+    ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+    ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+    ASSERT_EQ(p._06bCheckSetTrlSpctmData4MomBcm(&trial, 0, true), 1);
+    std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(-1, -1));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(p.scanTrialSpectra(&trial, 0, image.get(), 2), 1);
+    for (int64_t t = 0; t < T; ++t) {
+      const double* slice = image->getTimeVoxelPt() + t * nVox * 21;
+      EXPECT_NEAR(slice[source * 21], 1.0, 1e-9);
+      for (int64_t v = 0; v < nVox; ++v) {
+        if (v != source) {
+          EXPECT_LT(slice[v * 21], 1.0 - 1e-6) << "voxel " << v;
+        }
+        for (int k = 9; k < 21; ++k) EXPECT_EQ(slice[v * 21 + k], 0.0);
+      }
+    }
+  }
+}
+
+TEST(MEGSpctmSrcPrcsData, AccumulationDivisorsDealRowsInTurn) {
+  int64_t remainder = -7;
+  EXPECT_EQ(CMEGSpctmSrcPrcsqv::acumDivisors(10, 4, remainder), (std::vector<double>{3, 3, 2, 2}));
+  EXPECT_EQ(remainder, 2);
+  remainder = -7;
+  EXPECT_TRUE(CMEGSpctmSrcPrcsqv::acumDivisors(4, 4, remainder).empty());
+  EXPECT_EQ(remainder, -7);
+  EXPECT_EQ(CMEGSpctmSrcPrcsqv::acumDivisors(8, 4, remainder), (std::vector<double>{2, 2, 2, 2}));
+  EXPECT_EQ(remainder, 0);
+}
+
+// An accumulated spectrogram of 5 rows on 2 slices: slice s holds, per voxel, the best of the
+// rows s, s + 2, ... of the real-time scan in its first 9 values and their mean in the others
+// (also when the rows divide evenly or leave one over).
+TEST(MEGSpctmSrcPrcsData, AccumulatedImageHoldsBestsAndMeansOfItsRows) {
+  const int64_t nVox = 5, nSns = 8, F = 2;
+  for (const int64_t T : {int64_t{5}, int64_t{4}}) {
+    SCOPED_TRACE(testing::Message() << T << " rows");
+    CMDTrialqv trial;
+    fillSpectra(trial, nSns, T, F, [&](int64_t j, int64_t t, int64_t f, double& re, double& im) {
+      re = smoothLf(1 + t % 3, j, f) * (1.0 + t);
+      im = smoothLf(3, j, 2 - f) * (2.0 - 0.3 * t);
+    });
+    std::vector<double> image[2];
+    for (const int acum : {0, 1}) {
+      CMDataForwardqv fwd;
+      makeForward(fwd, nVox, nSns, smoothLf);
+      CMDataTimeInverseqv inv;
+      CMEGSpctmSrcPrcsqv p;
+      p.autoConfirm = 1;
+      p.fwdData = &fwd;
+      p.invData = &inv;
+      p.patternFit.ccgCmpSelect(4);
+      p.keepSourceMoment = 1;
+      p.accumulate = acum;
+      p.activeSelect[1] = T - 1;
+      p.activeSelect[4] = F - 1;
+      p.srcTimeSlices = acum ? 2 : T;
+      ASSERT_EQ(p.checkMEGDataSpctmSelect4srcScan(), 1);
+      ASSERT_EQ(p.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+      ASSERT_EQ(p._06aInitSrcSnsLfGrd4MomBcm(), 1);
+      std::unique_ptr<CVolumSourcImagqv> img(p._91getSam4Default(-1, -1));
+      ASSERT_NE(img, nullptr);
+      ASSERT_EQ(p.scanTrialSpectra(&trial, 0, img.get(), 3), 1);
+      image[acum].assign(img->getTimeVoxelPt(), img->getTimeVoxelPt() + nVox * 21 * p.srcTimeSlices);
+    }
+    for (int64_t s = 0; s < 2; ++s)
+      for (int64_t v = 0; v < nVox; ++v)
+        for (int64_t k = 0; k < 21; ++k) {
+          double best = 0, sum = 0;
+          int64_t rows = 0;
+          for (int64_t t = s; t < T; t += 2, ++rows) {
+            const double x = image[0][(t * nVox + v) * 21 + k];
+            best = std::max(best, x);
+            sum += x;
+          }
+          const double got = image[1][(s * nVox + v) * 21 + k];
+          if (k < 9)
+            EXPECT_EQ(got, best) << "slice " << s << " voxel " << v << " value " << k;
+          else
+            EXPECT_NEAR(got, sum / rows, 1e-12 * (1 + std::fabs(got))) << "slice " << s << " voxel " << v << " value " << k;
+        }
+  }
+}
+
+namespace {
+
+// Moments (1, 0, 0) at time 0 over F frequencies.
+CSpctmCube unitMoments(int64_t F) {
+  CSpctmCube m;
+  m.init(1, F, 3);
+  for (int64_t f = 0; f < F; ++f) m.at(0, f, 0) = 1.0;
+  return m;
+}
+
+std::vector<int64_t> beamRow(const CSpctmBcmSrcPrcs& b, int table, int64_t f) {
+  std::vector<int64_t> out;
+  for (int64_t k = 0; k < b.N; ++k) out.push_back(b.pickAt(table, f, k));
+  return out;
+}
+
+}  // namespace
+
+// The one-pass beam: fields 1, -5, 3, 4 with N = 2 give (4, -5), not the two largest in
+// sorted order; N = C keeps the forward order; equal magnitudes keep the earlier sensor;
+// type 4 ranks by |re| + |im|.
+TEST(MEGSpctmSrcPrcsData, BeamPickKeepsTheStrongestInOnePass) {
+  struct Case {
+    const char* name;
+    int type;
+    std::vector<double> re, im;
+    int64_t n;
+    std::vector<int64_t> expect;
+  };
+  const Case cases[] = {
+      {"swap rule", 0, {1, -5, 3, 4}, {}, 2, {3, 1}},
+      {"every sensor", 0, {1, -5, 3, 4}, {}, 4, {0, 1, 2, 3}},
+      {"equal magnitudes", 1, {}, {2, -3, 3, 1}, 1, {1}},
+      {"complex rank", 4, {3, 6, 0.5, 1}, {-4, 0, 0.5, 5}, 2, {0, 1}},
+      {"complex rank 2", 4, {3, 6, 0.5, 1}, {-4, 0, 0.5, 7}, 1, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int64_t C = static_cast<int64_t>(c.re.empty() ? c.im.size() : c.re.size());
+    CMDataForwardqv fwd;
+    ASSERT_EQ(fwd.initVoxSnsLfx(1, C, 3), 1);
+    for (int64_t j = 0; j < C; ++j) {
+      CFISnsLf& r = fwd.getVoxSnsLfx()[0].snsLf[j];
+      r.chnlID = r.snsID = j;
+      r.lf[0] = c.re.empty() ? 0 : c.re[j];
+      r.lf[1] = c.im.empty() ? 0 : c.im[j];
+      r.lf[2] = 0;
+    }
+    CSpctmCube mr, mi;
+    mr.init(1, 1, 3);
+    mi.init(1, 1, 3);
+    mr.at(0, 0, 0) = 1;  // the real field is component 0, the imaginary one component 1
+    mi.at(0, 0, 1) = 1;
+    CSpctmBcmSrcPrcsqv b;
+    ASSERT_EQ(b.checkInitFrSnBcmBuf(c.type, 1, 1, C, c.n), 1);
+    ASSERT_EQ(b.getMom_AllFwdSnsBcm(&fwd.getVoxSnsLfx()[0], 0, &mr, &mi, nullptr), 1);
+    ASSERT_EQ(b.findAllSns2BcmPickBeam(0), 1);
+    EXPECT_EQ(beamRow(b, c.type == 4 ? 0 : c.type, 0), c.expect);
+    if (c.type == 4) {
+      EXPECT_EQ(beamRow(b, 1, 0), c.expect);
+    }
+  }
+  // Set-up refusals: a beam wider than the forward sensors, sizes below 1, unknown types;
+  // type 3 passes the set-up but computes and picks nothing.
+  CSpctmBcmSrcPrcsqv b;
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(0, 1, 1, 3, 4), 0);
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(0, 0, 1, 3, 2), 0);
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(5, 1, 1, 3, 2), 0);
+  ASSERT_EQ(b.checkInitFrSnBcmBuf(3, 1, 1, 3, 2), 1);
+  CMDataForwardqv fwd;
+  ASSERT_EQ(fwd.initVoxSnsLfx(1, 3, 3), 1);
+  CSpctmCube m = unitMoments(1);
+  EXPECT_EQ(b.getMom_AllFwdSnsBcm(&fwd.getVoxSnsLfx()[0], 0, &m, &m, &m), 0);
+  EXPECT_EQ(b.findAllSns2BcmPickBeam(0), 0);
+  int64_t count = 21;
+  std::vector<double> v(21);
+  EXPECT_EQ(b.bcmPickSnsGof(0, count, v.data()), 0);
+  EXPECT_EQ(b.bcmPickSnsBsf(0, count, v.data()), 0);
+}
+
+// The CxC pairs: (0,1), (0,2), ... in order, value at a minus value at b, and the spreads
+// | |a| - |b| | of the measured magnitudes.
+TEST(MEGSpctmSrcPrcsData, CxcPairsAreDifferencesInPairOrder) {
+  CSpctmBcmCxCSrcPrcsqv b;
+  EXPECT_EQ(b.checkInitFrSnBcmBuf(0, 1, 1, 4, 1), 0) << "one sensor makes no pair";
+  ASSERT_EQ(b.checkInitFrSnBcmBuf(0, 1, 1, 4, 4), 1);
+  EXPECT_EQ(b.P, 6);
+  const double mea[4] = {5, 2, -1, 0.5}, comp[4] = {1, 2, 4, 8}, mag[4] = {2, -3, 1, 0};
+  for (int k = 0; k < 4; ++k) {
+    b.work[CSpctmBcmSrcPrcs::kMeaRe].at(0, 0, k) = mea[k];
+    b.work[CSpctmBcmSrcPrcs::kCompRe].at(0, 0, k) = comp[k];
+  }
+  ASSERT_EQ(b.work[CSpctmBcmSrcPrcs::kMeaMag].init(1, 1, 4), 1);
+  for (int k = 0; k < 4; ++k) b.work[CSpctmBcmSrcPrcs::kMeaMag].at(0, 0, k) = mag[k];
+  ASSERT_EQ(b.doPickSnsCxcSP(0), 1);
+  const int pa[6] = {0, 0, 0, 1, 1, 2}, pb[6] = {1, 2, 3, 2, 3, 3};
+  for (int p = 0; p < 6; ++p) {
+    EXPECT_EQ(b.meaPair[0].at(0, 0, p), mea[pa[p]] - mea[pb[p]]) << p;
+    EXPECT_EQ(b.compPair[0].at(0, 0, p), comp[pa[p]] - comp[pb[p]]) << p;
+    EXPECT_EQ(b.spread.at(0, 0, p), std::fabs(std::fabs(mag[pa[p]]) - std::fabs(mag[pb[p]]))) << p;
+  }
+  EXPECT_EQ(b.spread.at(0, 0, 0), 1.0);
+  // The scores: the fit sets count to 18, the spatial filter leaves it.
+  int64_t count = 21;
+  std::vector<double> v(21);
+  ASSERT_EQ(b.bcmPickSnsGof(0, count, v.data()), 1);
+  EXPECT_EQ(count, 18);
+  count = 21;
+  ASSERT_EQ(b.bcmPickSnsBsf(0, count, v.data()), 1);
+  EXPECT_EQ(count, 21);
+}
