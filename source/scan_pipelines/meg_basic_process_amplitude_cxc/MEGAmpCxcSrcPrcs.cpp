@@ -417,6 +417,13 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
   return 1;
 }
 
+int64_t CMEGAmpCxcSrcPrcs::scoredRows(int64_t m) const {
+  for (int slot = 0; slot < 3; ++slot)
+    if (!m_shared->slot[slot].empty() && m_shared->slotKind[slot] == ampcxc::kCovariance)
+      return std::max<int64_t>(0, m - cxcWindow + 1);
+  return m;
+}
+
 int CMEGAmpCxcSrcPrcs::solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment,
                                 std::vector<double>& computed) const {
   const int64_t n = static_cast<int64_t>(op.picks.size()), Q = op.unknowns;

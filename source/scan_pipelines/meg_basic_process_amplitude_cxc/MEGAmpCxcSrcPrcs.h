@@ -108,6 +108,9 @@ class CMEGAmpCxcSrcPrcs {
   // Rows of the current selection that carry values: the window's points, fewer for windowed
   // covariances (only rows 0 .. m - L are scored).
   int64_t validRows() const { return m_validRows; }
+  // The rows scored of a window of m samples: m, or m - L + 1 (at least 0) with a windowed
+  // covariance slot.
+  int64_t scoredRows(int64_t m) const;
   // Moments and computed values of row r; 0 for a row without valid data.
   int _08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row);
   // The voxel's values of row r (count in: room, out: values written); 0 when none.
