@@ -222,7 +222,10 @@ int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
       for (int64_t a = 0; a < S; ++a)
         for (int64_t b = 0; b < S; ++b) st[static_cast<size_t>(a * S + b)] = strengthOf(a, b);
       std::iota(idx.begin(), idx.end(), 0);
-      std::stable_sort(idx.begin(), idx.end(), [&](int64_t x, int64_t y) { return st[x] > st[y]; });
+      // Strongest first, of equal strengths the earlier pair: a total order, so the partial
+      // sort gives the same picks as a stable sort of all pairs.
+      std::partial_sort(idx.begin(), idx.begin() + count, idx.end(),
+                        [&](int64_t x, int64_t y) { return st[x] > st[y] || (st[x] == st[y] && x < y); });
       for (int64_t i = 0; i < count; ++i)
         op.picks.push_back({static_cast<int32_t>(idx[i] / S), static_cast<int32_t>(idx[i] % S)});
     } else {

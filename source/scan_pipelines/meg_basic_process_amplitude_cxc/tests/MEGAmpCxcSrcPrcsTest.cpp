@@ -292,3 +292,47 @@ TEST(MEGAmpCxcSrcPrcs, LeadFieldsFromForwardData) {
   fwd.getVoxSnsLfx()[1].snsLf[0].chnlID = 7;
   EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0) << "voxels naming other channels";
 }
+
+// Operate then pick keeps the pair-normal count strongest of all ordered pairs, strongest first,
+// of equal strengths the earlier pair (many ties here: differences of few distinct values).
+TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
+  const int64_t S = 7;
+  const double field[S] = {1.0, 3.0, 2.0, 3.0, 0.5, 2.0, -1.0};
+  std::vector<double> lf;
+  std::vector<int64_t> ch;
+  for (int64_t j = 0; j < S; ++j) {
+    lf.push_back(field[j]);
+    lf.push_back(0.25 * field[j]);
+    ch.push_back(j);
+  }
+  CMEGAmpCxcSrcPrcsqv p;
+  p.normVoxLfRms = 0;
+  p.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
+  p.cxcMode = 0;  // differences, operate then pick
+  p.slotNormalSensors[0] = 15;
+  ASSERT_EQ(p.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.progressPrefix, CString("Computing LfNml pick(Type:1 Mode:0 Mtx:3)"));
+  std::vector<int64_t> idx(S * S);
+  for (int64_t i = 0; i < S * S; ++i) idx[i] = i;
+  auto st = [&](int64_t i) {
+    const double d = field[i / S] - field[i % S];
+    return d * d * (1.0 + 0.0625);
+  };
+  std::stable_sort(idx.begin(), idx.end(), [&](int64_t x, int64_t y) { return st(x) > st(y); });
+  const auto& picks = p.shared()->slot[0][0].picks;
+  ASSERT_EQ(picks.size(), 15u);
+  for (size_t i = 0; i < picks.size(); ++i) {
+    EXPECT_EQ(picks[i].a, idx[i] / S) << i;
+    EXPECT_EQ(picks[i].b, idx[i] % S) << i;
+  }
+  // More pairs than there are is refused.
+  CMEGAmpCxcSrcPrcsqv q;
+  q.autoConfirm = 1;
+  q.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
+  q.cxcMode = 0;
+  q.slotNormalSensors[0] = S * S + 1;
+  ASSERT_EQ(q.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+  EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(q.lastMessage, CString("Number of sensor-beam is out of range?!"));
+}
