@@ -224,30 +224,47 @@ TEST(MEGAmpCxcSrcPrcs, NoiseFreeSourcesOnCtfSphere) {
   }
 }
 
-TEST(MEGAmpCxcSrcPrcs, MixedMeans) {
-  // Geometric and arithmetic means of the amplitude measures with one CxC slot's: checked on the
-  // perfect fit of a noise-free source, where each part's goodness of fit is 100.
+// Mixed mode combines the amplitude measures with those of the two CxC slots (differences
+// operated then picked, products picked then operated): on a source with an imperfect fit at a
+// voxel beside it, each measure is the geometric or arithmetic mean of the same measures of the
+// three single-part scans.
+TEST(MEGAmpCxcSrcPrcs, MixedMeansOfThePartsMeasures) {
   const LeadFields L = ampcxctest::ctfTangential();
   ASSERT_TRUE(L.error.empty()) << L.error;
-  const int64_t T = 8;
+  const int64_t T = 8, voxel = 13, row = 2;
   const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, 3);
   auto trial = ampcxctest::makeTrial(L, {12}, {m}, T);
-  for (const int comb : {0, 1}) {
+  auto measures = [&](int scan, int cxc, int comb, double* out) {
     CMEGAmpCxcSrcPrcsqv p;
-    p.scanMode = CMEGAmpCxcSrcPrcs::kMixed;
+    p.scanMode = scan;
+    p.cxcMode = cxc;
     p.mixedCombination = comb;
     p.ampTotalSensors = 20;
-    p.slotTotalSensors[1] = 8;
     p.slotNormalSensors[0] = 40;
+    // The single product scan picks into slot 0 what the mixed scan picks into slot 1.
+    p.slotTotalSensors[0] = p.slotTotalSensors[1] = 8;
+    p.momentDir.m_bMatchCorrect = 0;
     p.windows[0].end = T - 1;
     ASSERT_EQ(prepare(p, L), 1);
     ASSERT_EQ(p.prepareTrial(trial.get()), 1);
-    ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 12), 1);
-    ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, 12, 2), 1);
-    double values[32] = {};
+    ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, voxel), 1);
+    ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, voxel, row), 1);
     int64_t count = 32;
-    ASSERT_EQ(p._08cBmeaCmp2SI(12, 0, 2, 2, count, values), 6);
-    EXPECT_NEAR(values[5], 100.0, 1e-6) << comb;
+    ASSERT_GE(p._08cBmeaCmp2SI(voxel, 0, row, row, count, out), 6);
+  };
+  double amp[32] = {}, dif[32] = {}, prod[32] = {};
+  measures(CMEGAmpCxcSrcPrcs::kAmplitude, 0, 0, amp);
+  measures(CMEGAmpCxcSrcPrcs::kCxc, 0, 0, dif);
+  measures(CMEGAmpCxcSrcPrcs::kCxc, 2, 0, prod);
+  ASSERT_LT(amp[5], 99.0) << "the voxel beside the source does not fit perfectly";
+  for (const int comb : {0, 1}) {
+    double mixed[32] = {};
+    measures(CMEGAmpCxcSrcPrcs::kMixed, 1, comb, mixed);
+    for (int k = 0; k < 6; ++k) {
+      const double a = amp[k], b = dif[k], c = prod[k];
+      const double want = comb == 1 ? (a + b + c) / 3.0 : (a * b * c > 0.0 ? std::cbrt(a * b * c) : 0.0);
+      EXPECT_NEAR(mixed[k], want, 1e-12 * (1.0 + std::fabs(want))) << comb << " " << k;
+    }
   }
 }
 
