@@ -1,5 +1,7 @@
 #include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/MEGVolumScanAmpCxc.h"
 
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -191,4 +193,58 @@ TEST(MEGVolumScanAmpCxc, StoppedRunAttachesNothing) {
   EXPECT_TRUE(s.engine.m_bStopped);
   EXPECT_TRUE(s.images().empty());
   EXPECT_EQ(s.engine.m_strReport, CString("AmpCxc Source Scan stopped after 0 trials."));
+}
+
+// All trials: the bad trial is skipped, each good trial gets an active and a control image of
+// window 0's slices, and the dataset's current trial is not moved.
+TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMDataForwardqv fwd;
+  fillForward(fwd, L);
+  const int64_t T = 60;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, i);
+    auto made = ampcxctest::makeTrial(L, {int64_t{4} + 10 * i}, {m}, T);
+    CMDTrialqv* t = data.getMDTrial(i);
+    for (int64_t j = 0; j < L.sensors; ++j)
+      std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                t->getChannel(static_cast<int>(j))->getDataWave());
+  }
+  data.getMDTrial(1)->setTrialGood(false);
+  const int current = data.getCurrentTrialIndx();
+  CMEGAmpCxcSrcPrcsqv pipe;
+  pipe.autoConfirm = 1;
+  pipe.fwdData = &fwd;
+  pipe.megData = &data;
+  pipe.trialSelectMode = 1;
+  pipe.ampTotalSensors = 20;
+  pipe.windows[0].end = 29;
+  pipe.windows[1].active = 1;
+  pipe.windows[1].begin = 30;
+  pipe.windows[1].end = 59;
+  CMEGVolumScanAmpCxcqv engine;
+  engine.setSettings(&pipe);
+  engine.m_nThreads = 4;
+  ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
+  EXPECT_EQ(engine.m_nScannedTrials, 2);
+  EXPECT_EQ(data.getCurrentTrialIndx(), current);
+  for (int i = 0; i < 3; ++i) {
+    CFaceVolumSourceImageqv* face = data.getMDTrial(i)->getVolumeSrcFaceqv(false);
+    const int n = face == nullptr ? 0 : face->getTotalSamFiles();
+    ASSERT_EQ(n, i == 1 ? 0 : 2) << i;
+    for (int k = 0; k < n; ++k) {
+      const CVolumSourcImagqv* image = face->samFiles[k];
+      ASSERT_EQ(image->getTimeSliceTotal(), 30);
+      // Both windows see the trial's source.
+      const int64_t V = L.voxels, P = image->getDataPts4Voxel();
+      int64_t peak = 0;
+      for (int64_t v = 1; v < V; ++v)
+        if (image->getTimeVoxelPt()[v * P + 5] > image->getTimeVoxelPt()[peak * P + 5]) peak = v;
+      EXPECT_EQ(peak, 4 + 10 * i) << i << " " << k;
+    }
+  }
 }
