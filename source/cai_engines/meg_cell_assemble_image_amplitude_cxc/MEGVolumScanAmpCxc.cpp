@@ -1,5 +1,6 @@
 #include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/MEGVolumScanAmpCxc.h"
 
+#include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -55,8 +56,9 @@ int CMEGVolumScanAmpCxc::gridSrcScanInit() {
   };
   if (p == nullptr || !m_leadFields || !m_picks) return fail(CString());
   if (p->filterMode == 1) return fail(CString("The current filter is not available for this scan."));
-  if (p->trialSelectMode != 0 && p->trialSelectMode != 1)
-    return fail(CString("Only the current trial or all trials can be scanned."));
+  if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return fail(CString("Selected trial-trigger error!"));
+  if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr))
+    return fail(CString("The trials of a marker class need the class and the dataset."));
   if (!m_leadFields() || !m_picks() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
       !p->_07aInitSrcSnsLfAmpGrd4MomBcm() || !p->_60bInitWavMtx4MomBcmp())
     return fail(p->lastMessage);
@@ -191,7 +193,18 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   std::vector<CMDTrialqv*> trials;
   CMEGDataqv* data = p.megData;
-  if (p.trialSelectMode == 0 || data == nullptr || data->getTotalTrial() <= 1) {
+  if (p.trialSelectMode == 2 && data != nullptr && p.markerData != nullptr) {
+    // The trials the class's marks name, each once, in the order of the marks.
+    std::vector<int> seen;
+    for (int64_t i = 0; i < p.markerData->getTotalTrgMrkPts(); ++i) {
+      const int index = p.markerData->getTrgMrkTrial(static_cast<int>(i));
+      if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
+      seen.push_back(index);
+      CMDTrialqv* t = data->getMDTrial(index);
+      if (t != nullptr && (!p.goodTrialsOnly || t->isGoodTrial()) && (!p.recordedTrialsOnly || !t->isVirtualTrial()))
+        trials.push_back(t);
+    }
+  } else if (p.trialSelectMode == 0 || data == nullptr || data->getTotalTrial() <= 1) {
     trials.push_back(p.mdTrial);
   } else {
     for (int i = 0; i < data->getTotalTrial(); ++i) {
@@ -220,8 +233,8 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
     m_strReport.Format("%s stopped after %d trials.", p.scanName, static_cast<int>(done));
     return 0;
   }
-  m_strReport.Format("%s done: %d trials, %d voxels failed.", p.scanName, static_cast<int>(done),
-                     static_cast<int>(m_nFailedVoxels));
+  m_strReport.Format("%s done: %d trials, %d voxels without an operator, %d voxel data failed.", p.scanName,
+                     static_cast<int>(done), static_cast<int>(p.failedVoxels), static_cast<int>(m_nFailedVoxels));
   return 1;
 }
 

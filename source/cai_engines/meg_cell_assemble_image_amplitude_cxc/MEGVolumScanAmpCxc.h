@@ -38,13 +38,15 @@ class CMEGVolumScanAmpCxc {
   int getSrcCmpNote(CString& note) const;
 
   // Lead fields, picks, matchers, window check, operators and work rows of the pipeline, then
-  // the refusals: filter mode 1, trial selection outside 0 and 1, images beyond the memory.
+  // the refusals: filter mode 1, an unknown trial selection, mode 2 without a marker class or
+  // dataset, images beyond the memory.
   // "Initializing scan error!" (and the reason) in the report on failure.
   int gridSrcScanInit();
   // gridSrcScanInit, then the trial loop.
   int gridSrcScan();
-  // The trials of the selection mode (0 the pipeline's trial, 1 every trial of the dataset that
-  // is good and recorded, as the settings ask), each scanned and its images attached.
+  // The trials of the selection mode (0 the pipeline's trial, 1 every trial of the dataset, 2 the
+  // trials the marker class's marks name; good and recorded ones as the settings ask), each
+  // scanned and its images attached.
   int gridSrcScan01AllTrials();
   // The images of one trial: window 0 and, when active, window 1; attached (empty name) only
   // when the whole trial was scanned. 0 when stopped or failed.

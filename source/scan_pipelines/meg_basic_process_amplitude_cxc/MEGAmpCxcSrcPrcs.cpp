@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -368,7 +369,8 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
     return 0;
   }
   if (!s.inUse[static_cast<size_t>(voxel)]) return 0;
-  const int64_t begin = windows[window].begin, end = windows[window].end;
+  const int64_t offset = triggerOffset(trial);
+  const int64_t begin = windows[window].begin + offset, end = windows[window].end + offset;
   const int64_t m = end - begin + 1;
   if (m < 1) {
     showMessage(CString(" data sample has not been initialized correctly!"));
@@ -418,6 +420,12 @@ int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64
   }
   m_lastWindow = window;
   return 1;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::triggerOffset(const CMDTrialqv* trial) const {
+  if (!alignTrigger || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  return point != nullptr ? point->ptBegin - markerData->getMeanTrgShft2Syn() : 0;
 }
 
 int64_t CMEGAmpCxcSrcPrcs::scoredRows(int64_t m) const {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
 class CVolumSourcImagqv;
@@ -102,12 +103,16 @@ class CMEGAmpCxcSrcPrcs {
   // channel or samples.
   int prepareTrial(CMDTrialqv* trial);
   // The measured rows of the voxel for window 0 or 1: picked sensors' samples and the pairs'
-  // series. 0 for a window other than 0 or 1, a voxel out of range ("The source ID is out of
-  // range which has been initialized!"), a voxel not in use, or bounds outside the trial.
+  // series; with align to trigger and a marker class the window moves by the trial's trigger
+  // offset (its mark's sample minus the class's mean). 0 for a window other than 0 or 1, a voxel
+  // out of range ("The source ID is out of range which has been initialized!"), a voxel not in
+  // use, or bounds outside the trial.
   int selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64_t voxel);
   // Rows of the current selection that carry values: the window's points, fewer for windowed
   // covariances (only rows 0 .. m - L are scored).
   int64_t validRows() const { return m_validRows; }
+  // The trigger offset of a trial: 0 without alignment, marker class or mark for the trial.
+  int64_t triggerOffset(const CMDTrialqv* trial) const;
   // The rows scored of a window of m samples: m, or m - L + 1 (at least 0) with a windowed
   // covariance slot.
   int64_t scoredRows(int64_t m) const;
@@ -133,6 +138,7 @@ class CMEGAmpCxcSrcPrcs {
 
   CMEGDataqv* megData = nullptr;  // not owned
   CMDTrialqv* mdTrial = nullptr;  // not owned
+  CMarkerData* markerData = nullptr;  // not owned: the class of trial mode 2 and of the alignment
 
   int32_t trialSelectMode = 0;
   int32_t alignTrigger = 1;

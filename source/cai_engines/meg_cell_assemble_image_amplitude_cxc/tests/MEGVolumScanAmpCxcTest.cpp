@@ -1,5 +1,6 @@
 #include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/MEGVolumScanAmpCxc.h"
 
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -161,7 +162,9 @@ TEST(MEGVolumScanAmpCxc, RefusalsAtSetUp) {
   };
   const Case cases[] = {
       {"current filter", 1, 0, 0.0, "Initializing scan error! The current filter is not available for this scan."},
-      {"marker trials", 0, 2, 0.0, "Initializing scan error! Only the current trial or all trials can be scanned."},
+      {"marker trials without a class", 0, 2, 0.0,
+       "Initializing scan error! The trials of a marker class need the class and the dataset."},
+      {"unknown selection", 0, 3, 0.0, "Initializing scan error! Selected trial-trigger error!"},
       {"memory", 0, 0, 1000.0, "Initializing scan error! Not enough memory for the amplitude CxC source images"},
   };
   for (const Case& c : cases) {
@@ -195,56 +198,97 @@ TEST(MEGVolumScanAmpCxc, StoppedRunAttachesNothing) {
   EXPECT_EQ(s.engine.m_strReport, CString("AmpCxc Source Scan stopped after 0 trials."));
 }
 
-// All trials: the bad trial is skipped, each good trial gets an active and a control image of
-// window 0's slices, and the dataset's current trial is not moved.
+// All trials (mode 1) or the trials of a marker class's marks (mode 2, marks on trial 2 twice):
+// the bad trial is skipped, each scanned trial gets an active and a control image of window 0's
+// slices, and the dataset's current trial is not moved.
 TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
-  const LeadFields L = ampcxctest::ctfTangential();
-  ASSERT_TRUE(L.error.empty()) << L.error;
-  CMDataForwardqv fwd;
-  fillForward(fwd, L);
-  const int64_t T = 60;
-  CMEGDataqv data;
-  ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
-  for (int i = 0; i < 3; ++i) {
-    const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, i);
-    auto made = ampcxctest::makeTrial(L, {int64_t{4} + 10 * i}, {m}, T);
-    CMDTrialqv* t = data.getMDTrial(i);
-    for (int64_t j = 0; j < L.sensors; ++j)
-      std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
-                made->getChannel(static_cast<int>(j))->getDataWave() + T,
-                t->getChannel(static_cast<int>(j))->getDataWave());
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    const LeadFields L = ampcxctest::ctfTangential();
+    ASSERT_TRUE(L.error.empty()) << L.error;
+    CMDataForwardqv fwd;
+    fillForward(fwd, L);
+    const int64_t T = 60;
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, i);
+      auto made = ampcxctest::makeTrial(L, {int64_t{4} + 10 * i}, {m}, T);
+      CMDTrialqv* t = data.getMDTrial(i);
+      CTrialIdentity id = t->getTrialIdentity();
+      id.index = i;
+      t->setTrialIdentity(id);
+      for (int64_t j = 0; j < L.sensors; ++j)
+        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                  t->getChannel(static_cast<int>(j))->getDataWave());
+    }
+    data.getMDTrial(1)->setTrialGood(false);
+    const int current = data.getCurrentTrialIndx();
+    CMEGAmpCxcSrcPrcsqv pipe;
+    pipe.autoConfirm = 1;
+    pipe.fwdData = &fwd;
+    pipe.megData = &data;
+    pipe.trialSelectMode = mode;
+    CMarkerData marks;
+    marks.addClassifyTrial(2, 0, 5, 5, 1000.0, 0.0);
+    marks.addClassifyTrial(2, 0, 5, 5, 1000.0, 0.0);
+    pipe.markerData = &marks;
+    pipe.ampTotalSensors = 20;
+    pipe.windows[0].end = 29;
+    pipe.windows[1].active = 1;
+    pipe.windows[1].begin = 30;
+    pipe.windows[1].end = 59;
+    CMEGVolumScanAmpCxcqv engine;
+    engine.setSettings(&pipe);
+    engine.m_nThreads = 4;
+    ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
+    EXPECT_EQ(engine.m_nScannedTrials, mode == 1 ? 2 : 1);
+    EXPECT_EQ(data.getCurrentTrialIndx(), current);
+    for (int i = 0; i < 3; ++i) {
+      CFaceVolumSourceImageqv* face = data.getMDTrial(i)->getVolumeSrcFaceqv(false);
+      const int n = face == nullptr ? 0 : face->getTotalSamFiles();
+      ASSERT_EQ(n, i == 1 || (mode == 2 && i == 0) ? 0 : 2) << i;
+      for (int k = 0; k < n; ++k) {
+        const CVolumSourcImagqv* image = face->samFiles[k];
+        ASSERT_EQ(image->getTimeSliceTotal(), 30);
+        // Both windows see the trial's source.
+        const int64_t V = L.voxels, P = image->getDataPts4Voxel();
+        int64_t peak = 0;
+        for (int64_t v = 1; v < V; ++v)
+          if (image->getTimeVoxelPt()[v * P + 5] > image->getTimeVoxelPt()[peak * P + 5]) peak = v;
+        EXPECT_EQ(peak, 4 + 10 * i) << i << " " << k;
+      }
+    }
   }
-  data.getMDTrial(1)->setTrialGood(false);
-  const int current = data.getCurrentTrialIndx();
-  CMEGAmpCxcSrcPrcsqv pipe;
-  pipe.autoConfirm = 1;
-  pipe.fwdData = &fwd;
-  pipe.megData = &data;
-  pipe.trialSelectMode = 1;
-  pipe.ampTotalSensors = 20;
-  pipe.windows[0].end = 29;
-  pipe.windows[1].active = 1;
-  pipe.windows[1].begin = 30;
-  pipe.windows[1].end = 59;
-  CMEGVolumScanAmpCxcqv engine;
-  engine.setSettings(&pipe);
-  engine.m_nThreads = 4;
-  ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
-  EXPECT_EQ(engine.m_nScannedTrials, 2);
-  EXPECT_EQ(data.getCurrentTrialIndx(), current);
-  for (int i = 0; i < 3; ++i) {
-    CFaceVolumSourceImageqv* face = data.getMDTrial(i)->getVolumeSrcFaceqv(false);
-    const int n = face == nullptr ? 0 : face->getTotalSamFiles();
-    ASSERT_EQ(n, i == 1 ? 0 : 2) << i;
-    for (int k = 0; k < n; ++k) {
-      const CVolumSourcImagqv* image = face->samFiles[k];
-      ASSERT_EQ(image->getTimeSliceTotal(), 30);
-      // Both windows see the trial's source.
-      const int64_t V = L.voxels, P = image->getDataPts4Voxel();
-      int64_t peak = 0;
-      for (int64_t v = 1; v < V; ++v)
-        if (image->getTimeVoxelPt()[v * P + 5] > image->getTimeVoxelPt()[peak * P + 5]) peak = v;
-      EXPECT_EQ(peak, 4 + 10 * i) << i << " " << k;
+}
+
+// A control window longer than the active one fills only the image's slices; a voxel whose lead
+// field is 0 has no operator: it is marked unused, counted, and its records stay 0.
+TEST(MEGVolumScanAmpCxc, LongControlWindowAndVoxelsWithoutOperator) {
+  Scan s(0, 0, 21, 40);
+  ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+  for (int64_t j = 0; j < s.L.sensors; ++j)
+    for (int64_t k = 0; k < 2; ++k) s.fwd.getVoxSnsLfx()[3].snsLf[j].lf[k] = 0.0;
+  s.pipe.windows[0].end = 9;
+  s.pipe.windows[1].active = 1;
+  s.pipe.windows[1].begin = 10;
+  s.pipe.windows[1].end = 39;
+  s.engine.m_nThreads = 3;
+  ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport;
+  EXPECT_EQ(s.pipe.failedVoxels, 1);
+  EXPECT_EQ(s.engine.m_strReport,
+            CString("AmpCxc Source Scan done: 1 trials, 1 voxels without an operator, 0 voxel data failed."));
+  EXPECT_EQ(s.pipe.shared()->inUse[3], 0);
+  const std::vector<CVolumSourcImagqv*> images = s.images();
+  ASSERT_EQ(images.size(), 2u);
+  const int64_t V = s.L.voxels, P = 16;
+  for (const CVolumSourcImagqv* image : images) {
+    ASSERT_EQ(image->getTimeSliceTotal(), 10);
+    const std::vector<double> x = samplesOf(image);
+    for (int64_t j = 0; j < 10; ++j) {
+      for (int64_t k = 0; k < P; ++k) EXPECT_EQ(x[(j * V + 3) * P + k], 0.0);
+      EXPECT_NEAR(x[(j * V + 21) * P + 5], 100.0, 1e-6);
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
+#include "core/markers/MarkerData.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
 
@@ -352,4 +353,52 @@ TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
   ASSERT_EQ(q.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
   EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
   EXPECT_EQ(q.lastMessage, CString("Number of sensor-beam is out of range?!"));
+}
+
+// With align to trigger, a trial whose mark lies 5 samples after the class's mean reads its
+// window 5 samples later; without alignment, or for a trial without a mark, it does not move.
+TEST(MEGAmpCxcSrcPrcs, WindowsFollowTheTriggerOfTheTrial) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  const int64_t T = 40, source = 9;
+  const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, 2);
+  auto trial = ampcxctest::makeTrial(L, {source}, {m}, T);
+  CTrialIdentity id = trial->getTrialIdentity();
+  id.index = 3;
+  trial->setTrialIdentity(id);
+  CMarkerData marks;
+  marks.addClassifyTrial(3, 0, 20, 20, 1000.0, 0.0);
+  marks.addClassifyTrial(7, 0, 10, 10, 1000.0, 0.0);  // mean 15: trial 3 lies 5 after it
+  struct Case {
+    int align;
+    bool withMarks;
+    int64_t shift;
+  };
+  for (const Case& c : {Case{1, true, 5}, Case{0, true, 0}, Case{1, false, 0}}) {
+    CMEGAmpCxcSrcPrcsqv p;
+    p.normVoxLfRms = 0;
+    p.alignTrigger = c.align;
+    p.markerData = c.withMarks ? &marks : nullptr;
+    p.ampTotalSensors = 20;
+    p.momentDir.m_nMomImgType = CSrcMomentDirPrcs::kRawMoment;
+    p.windows[0].begin = 10;
+    p.windows[0].end = 19;
+    ASSERT_EQ(prepare(p, L), 1);
+    ASSERT_EQ(p.prepareTrial(trial.get()), 1);
+    EXPECT_EQ(p.triggerOffset(trial.get()), c.shift);
+    ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, source), 1);
+    for (int64_t j = 0; j < 10; ++j) {
+      ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, source, j), 1);
+      for (int64_t k = 0; k < 2; ++k)
+        EXPECT_NEAR(p.lastMoments(0)[k], m[(10 + c.shift + j) * 2 + k], 1e-9 * 1e-8) << c.shift << " " << j;
+    }
+  }
+  // A shifted window that leaves the trial is refused.
+  CMEGAmpCxcSrcPrcsqv p;
+  p.markerData = &marks;
+  p.ampTotalSensors = 20;
+  p.windows[0].begin = 30;
+  p.windows[0].end = 36;
+  ASSERT_EQ(prepare(p, L), 1);
+  EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, source), 0);
 }
