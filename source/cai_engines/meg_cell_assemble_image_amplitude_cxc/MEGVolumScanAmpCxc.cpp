@@ -64,8 +64,10 @@ int CMEGVolumScanAmpCxc::gridSrcScanInit() {
     return fail(p->lastMessage);
   if (p->storeMode == CMEGAmpCxcSrcPrcs::kAccumulation && p->accumSegment < 1)
     return fail(CString("The accumulation segment must hold at least one sample."));
-  // Every image of a trial exists at once: the active and the control window's.
-  const int64_t images = 1 + (p->windows[1].active ? 1 : 0);
+  // Every image of a trial exists at once (the active and the control window's), with the
+  // summed images of a multi-trial run.
+  const int64_t perTrial = 1 + (p->windows[1].active ? 1 : 0);
+  const int64_t images = perTrial * (p->multiTrialResults && p->resultTrial != nullptr ? 2 : 1);
   CString message;
   if (!srcscan::checkScanMemory(srcscan::imageBytes(p->shared()->voxels, imageValues(), imageSlices(), images),
                                 "the amplitude CxC source images", message))
@@ -166,10 +168,12 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int wind
   return 1;
 }
 
-int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial) {
+int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
+                                            CVolumSourcImagqv* sumControl) {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
   if (trial == nullptr || !p.prepareTrial(trial)) return 0;
   std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
+  std::vector<int> windowOf;
   for (int w = 0; w < 2; ++w) {
     if (!p.windows[w].active) continue;
     std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(imageValues(), imageSlices()));
@@ -181,7 +185,12 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial) {
                                                                     : grdScanWav01TrlSrc_RealTime(trial, w, image.get());
     if (!ok || m_bStopped) return 0;
     images.push_back(std::move(image));
+    windowOf.push_back(w);
   }
+  CVolumSourcImagqv* sums[2] = {sumActive, sumControl};
+  for (size_t i = 0; i < images.size(); ++i)
+    if (sums[windowOf[i]] != nullptr && !CMEGAmpCxcSrcPrcs::addImage2Sum(images[i].get(), sums[windowOf[i]]))
+      return 0;
   for (auto& image : images) {
     if (!p.addNewFnctVlum2Trial(image.get(), trial, CString())) return 0;
     image.release();  // the trial owns it now
@@ -214,13 +223,25 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
       trials.push_back(t);
     }
   }
+  // Summed images over the scanned trials, owned here until the result trial takes them.
+  std::unique_ptr<CVolumSourcImagqv> sums[2];
+  if (p.multiTrialResults && p.resultTrial != nullptr) {
+    for (int w = 0; w < 2; ++w) {
+      if (!p.windows[w].active) continue;
+      sums[w].reset(p._91getSam4Default(imageValues(), imageSlices()));
+      if (sums[w] == nullptr) {
+        m_strReport = p.lastMessage;
+        return 0;
+      }
+    }
+  }
   int64_t done = 0;
   for (CMDTrialqv* t : trials) {
     if (m_bStop.load()) {
       m_bStopped = true;
       break;
     }
-    if (!filterGridScanCrnt(t)) {
+    if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get())) {
       if (m_bStopped) break;
       m_strReport.Format("%s failed.", p.scanName);
       return 0;
@@ -232,6 +253,13 @@ int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
   if (m_bStopped) {
     m_strReport.Format("%s stopped after %d trials.", p.scanName, static_cast<int>(done));
     return 0;
+  }
+  if (sums[0] != nullptr || sums[1] != nullptr) {
+    // A summed image holds only whole trials; a stopped run has returned above without them.
+    if (!p._99addSamSum2TrlSum(sums[0].release(), sums[1].release(), nullptr, p.resultTrial, static_cast<int>(done))) {
+      m_strReport.Format("%s: the summed images could not be attached.", p.scanName);
+      return 0;
+    }
   }
   m_strReport.Format("%s done: %d trials, %d voxels without an operator, %d voxel data failed.", p.scanName,
                      static_cast<int>(done), static_cast<int>(p.failedVoxels), static_cast<int>(m_nFailedVoxels));

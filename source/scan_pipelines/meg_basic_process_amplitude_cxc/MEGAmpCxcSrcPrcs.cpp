@@ -568,6 +568,46 @@ int CMEGAmpCxcSrcPrcs::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv
   return trial->addVolumeSrc(image, false);
 }
 
+int CMEGAmpCxcSrcPrcs::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
+      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
+    return 0;
+  const double* a = image->getTimeVoxelPt();
+  double* b = sum->getTimeVoxelPt();
+  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
+                                           CMDTrialqv* trial, int count) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString note;
+  note.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (auto& image : images) {
+    if (image == nullptr) continue;
+    image->notes += note;
+    if (count > 0) image->multiTrlNml(count);
+    if (addNewFnctVlum2Trial(image.get(), trial, label))
+      image.release();
+    else
+      ok = 0;
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(trial);
+  return ok;
+}
+
 CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
   CString text, line;
   line.Format("Normal SrcSnsLfd for Inv:%d \n", normVoxLfRms);

@@ -128,7 +128,18 @@ class CMEGAmpCxcSrcPrcs {
   // A new zeroed image of voxels x values x slices with its memory estimated first; null with
   // "Not enough memory for the amplitude CxC source image: ..." or on failure.
   CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // Names the image (the name, or "<session>_trial_<current trial>" for an empty one with a
+  // dataset), focuses its slice, resets its peaks and hands it to the trial; on 0 the caller
+  // still owns it.
   int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
+  // Adds a trial's image into a summed image of the same layout; 0 for another layout.
+  static int addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  // Finishes the summed images (any may be null; the function takes them): the note "<label>
+  // <count> trl summational image", division by the count, attachment to the result trial with
+  // the label as name ("All" in mode 1, the marker class's name in mode 2); then the trial goes
+  // back to the dataset. 0 without a trial (the images are deleted) or when one is not taken.
+  int _99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
+                          int count);
 
   CString getSettingInfo() const;
   int cbfshowDlgSrcModeling() { return 0; }
@@ -139,6 +150,7 @@ class CMEGAmpCxcSrcPrcs {
   CMEGDataqv* megData = nullptr;  // not owned
   CMDTrialqv* mdTrial = nullptr;  // not owned
   CMarkerData* markerData = nullptr;  // not owned: the class of trial mode 2 and of the alignment
+  CMDTrialqv* resultTrial = nullptr;  // not owned: receives the summed images
 
   int32_t trialSelectMode = 0;
   int32_t alignTrigger = 1;

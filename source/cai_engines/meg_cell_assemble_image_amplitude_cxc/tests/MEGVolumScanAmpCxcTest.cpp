@@ -292,3 +292,67 @@ TEST(MEGVolumScanAmpCxc, LongControlWindowAndVoxelsWithoutOperator) {
     }
   }
 }
+
+// Multi-trial results: the result trial receives the active and control images averaged over the
+// scanned trials, named "All" with the note; a stopped run attaches no sums.
+TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMDataForwardqv fwd;
+  fillForward(fwd, L);
+  const int64_t T = 20;
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(2, static_cast<int>(L.sensors), T), 1);
+    for (int i = 0; i < 2; ++i) {
+      auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
+      for (int64_t j = 0; j < L.sensors; ++j)
+        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                  data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
+    }
+    CMDTrialqv result;
+    CMEGAmpCxcSrcPrcsqv pipe;
+    pipe.autoConfirm = 1;
+    pipe.fwdData = &fwd;
+    pipe.megData = &data;
+    pipe.trialSelectMode = 1;
+    pipe.multiTrialResults = 1;
+    pipe.resultTrial = &result;
+    pipe.ampTotalSensors = 20;
+    pipe.windows[0].end = 9;
+    pipe.windows[1].active = 1;
+    pipe.windows[1].begin = 10;
+    pipe.windows[1].end = 19;
+    CMEGVolumScanAmpCxcqv engine;
+    engine.setSettings(&pipe);
+    engine.m_nThreads = 2;
+    if (stop) {
+      engine.m_bStop.store(1);
+      EXPECT_EQ(engine.gridSrcScan(), 0);
+      EXPECT_EQ(result.getVolumeSrcFaceqv(false) == nullptr ? 0 : result.getVolumeSrcFaceqv(false)->getTotalSamFiles(), 0);
+      continue;
+    }
+    ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
+    CFaceVolumSourceImageqv* face = result.getVolumeSrcFaceqv(false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->getTotalSamFiles(), 2);
+    for (int w = 0; w < 2; ++w) {
+      const CVolumSourcImagqv* sum = face->samFiles[w];
+      EXPECT_EQ(sum->getSamName(), CString("All"));
+      EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
+      const std::vector<double> x = samplesOf(sum);
+      const std::vector<double> a = samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]);
+      const std::vector<double> b = samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w]);
+      ASSERT_EQ(x.size(), a.size());
+      for (size_t i = 0; i < x.size(); ++i) {
+        const double want = (a[i] + b[i]) / 2.0;
+        if (std::isfinite(want))  // a perfect fit has an infinite t-value
+          EXPECT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
+        else
+          EXPECT_EQ(x[i], want) << i;
+      }
+    }
+  }
+}
