@@ -1,11 +1,17 @@
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 
+#include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 
 CEEGAmpCxcSrcPrcsqv::CEEGAmpCxcSrcPrcsqv() { m_averageReference = true; }
 
-int CEEGAmpCxcSrcPrcsqv::posGridDewar2VxlSnsLfd() { return ampcxc::loadForwardLeadFields(fwdData, *this); }
+int CEEGAmpCxcSrcPrcsqv::posGridDewar2VxlSnsLfd() {
+  if (!ampcxc::loadForwardLeadFields(fwdData, *this)) return 0;
+  CForwardSrcqv* positions = fwdData->getFwPos(false);
+  setImageGrid(positions != nullptr ? positions->getGrid3D() : nullptr);
+  return 1;
+}
 
 int CEEGAmpCxcSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   const int64_t E = shared()->sensors;

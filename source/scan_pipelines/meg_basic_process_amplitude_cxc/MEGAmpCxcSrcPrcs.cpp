@@ -6,6 +6,8 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/ForwardSrc.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPairSeries.h"
@@ -103,6 +105,21 @@ int CMEGAmpCxcSrcPrcs::setVoxelLeadFields(int64_t voxels, int64_t sensors, int64
   }
   m_shared = std::move(s);
   return 1;
+}
+
+void CMEGAmpCxcSrcPrcs::setImageGrid(CGrid3D* grid) {
+  m_grid = ImageGrid();
+  if (grid == nullptr) return;
+  m_grid.dims[0] = grid->width;
+  m_grid.dims[1] = grid->height;
+  m_grid.dims[2] = grid->depth;
+  m_grid.start[0] = grid->startX;
+  m_grid.start[1] = grid->startY;
+  m_grid.start[2] = grid->startZ;
+  m_grid.end[0] = grid->endX;
+  m_grid.end[1] = grid->endY;
+  m_grid.end[2] = grid->endZ;
+  m_grid.step = grid->step;
 }
 
 int CMEGAmpCxcSrcPrcs::checkSelectBE4ScanStor(int quiet) {
@@ -551,7 +568,16 @@ CVolumSourcImagqv* CMEGAmpCxcSrcPrcs::_91getSam4Default(int64_t values, int64_t 
     showMessage(CString("Initialize functional volume error: is memory enough?"));
     return nullptr;
   }
-  image->setSamTimVxlData(static_cast<int>(slices), voxels, 1, 1, values, data.release());
+  const bool onGrid = m_grid.dims[0] * m_grid.dims[1] * m_grid.dims[2] == voxels;
+  if (onGrid) {
+    image->setSamTimVxlData(static_cast<int>(slices), m_grid.dims[0], m_grid.dims[1], m_grid.dims[2], values,
+                            data.release());
+    image->setSAMstartPoint(m_grid.start[0], m_grid.start[1], m_grid.start[2]);
+    image->setSAMendPoint(m_grid.end[0], m_grid.end[1], m_grid.end[2]);
+    image->setSAMstep(m_grid.step);
+  } else {
+    image->setSamTimVxlData(static_cast<int>(slices), voxels, 1, 1, values, data.release());
+  }
   image->setSrcMoments(static_cast<int>(m_shared->components));
   image->zeroVolume();
   return image.release();
@@ -620,4 +646,9 @@ CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
   return text;
 }
 
-int CMEGAmpCxcSrcPrcsqv::posGridDewar2VxlSnsLfd() { return ampcxc::loadForwardLeadFields(fwdData, *this); }
+int CMEGAmpCxcSrcPrcsqv::posGridDewar2VxlSnsLfd() {
+  if (!ampcxc::loadForwardLeadFields(fwdData, *this)) return 0;
+  CForwardSrcqv* positions = fwdData->getFwPos(false);
+  setImageGrid(positions != nullptr ? positions->getGrid3D() : nullptr);
+  return 1;
+}

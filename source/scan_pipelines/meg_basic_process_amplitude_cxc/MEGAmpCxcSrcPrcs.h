@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+class CGrid3D;
 class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
@@ -76,6 +77,9 @@ class CMEGAmpCxcSrcPrcs {
   int setVoxelLeadFields(int64_t voxels, int64_t sensors, int64_t components, const double* lf,
                          const int64_t* channel);
   const Shared* shared() const { return m_shared.get(); }
+  // The forward grid the result images are laid out on; a grid of another point count than the
+  // voxels (or none) lays them out as one row of voxels.
+  void setImageGrid(CGrid3D* grid);
 
   // The window check: points and slices of the active windows; 0 with "Too few selections for
   // source scan!" (the window switched off) for an end before its begin; more than 12000 points
@@ -125,7 +129,8 @@ class CMEGAmpCxcSrcPrcs {
 
   // Values per voxel of a result image: 2 x components + 12.
   int64_t valuesPerVoxelImage() const;
-  // A new zeroed image of voxels x values x slices with its memory estimated first; null with
+  // A new zeroed image of voxels x values x slices on the forward grid, with its memory
+  // estimated first; -1 takes the points-per-voxel setting or window 0's slices. Null with
   // "Not enough memory for the amplitude CxC source image: ..." or on failure.
   CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
   // Names the image (the name, or "<session>_trial_<current trial>" for an empty one with a
@@ -202,6 +207,10 @@ class CMEGAmpCxcSrcPrcs {
   const double* sensorSamples(CMDTrialqv* trial, int64_t sensor) const;
 
   std::shared_ptr<Shared> m_shared;
+  struct ImageGrid {
+    int64_t dims[3] = {0, 1, 1};
+    double start[3] = {0, 0, 0}, end[3] = {0, 0, 0}, step = 0.0;
+  } m_grid;
   // Work rows of the current voxel: measured values per part (0 amplitude, 1-3 slots), rows x
   // picks; moments and computed values of the last row.
   std::vector<double> m_measured[4];

@@ -4,6 +4,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
@@ -19,7 +20,18 @@ using ampcxctest::LeadFields;
 
 namespace {
 
+// The voxel lead fields, on a grid of 8 x 5 x 1 points (40 voxels) 10 mm apart.
 void fillForward(CMDataForwardqv& fwd, const LeadFields& L) {
+  CGrid3D grid;
+  grid.width = 8;
+  grid.height = 5;
+  grid.depth = 1;
+  grid.step = 10.0;
+  grid.startX = -40.0;
+  grid.endX = 40.0;
+  grid.endY = 50.0;
+  grid.endZ = 10.0;
+  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
   ASSERT_EQ(fwd.initVoxSnsLfx(L.voxels, L.sensors, L.components), 1);
   for (int64_t v = 0; v < L.voxels; ++v)
     for (int64_t j = 0; j < L.sensors; ++j) {
@@ -92,6 +104,9 @@ TEST(MEGVolumScanAmpCxc, RealTimeScanPeaksOnTheSourceWithAnyThreadCount) {
       const CVolumSourcImagqv* image = images[0];
       const int64_t V = s.L.voxels, P = image->getDataPts4Voxel();
       EXPECT_EQ(P, 2 * 2 + 12);
+      EXPECT_EQ(image->dimX, 8) << "laid out on the forward grid";
+      EXPECT_EQ(image->dimY, 5);
+      EXPECT_EQ(image->getSizeWHD(), V);
       EXPECT_EQ(image->getTimeSliceTotal(), 30);
       const std::vector<double> values = samplesOf(image);
       const int64_t rows = c.cxc == 3 ? 30 - 4 + 1 : 30;
