@@ -643,6 +643,12 @@ CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
   line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
               recordedTrialsOnly);
   text += line;
+  if (markerData != nullptr) {
+    __int64 lo = 0, hi = 0, mean = 0;
+    markerData->getTrgPtsShft2Syn(lo, hi, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", lo, hi, mean);
+    text += line;
+  }
   return text;
 }
 

@@ -146,6 +146,8 @@ class CMEGAmpCxcSrcPrcs {
   int _99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
                           int count);
 
+  // The settings text: lead-field normalisation, scan and CxC mode, multi-trial settings, and
+  // with a marker class its trigger shifts (smallest, largest, mean).
   CString getSettingInfo() const;
   int cbfshowDlgSrcModeling() { return 0; }
 

@@ -393,6 +393,10 @@ TEST(MEGAmpCxcSrcPrcs, WindowsFollowTheTriggerOfTheTrial) {
         EXPECT_NEAR(p.lastMoments(0)[k], m[(10 + c.shift + j) * 2 + k], 1e-9 * 1e-8) << c.shift << " " << j;
     }
   }
+  CMEGAmpCxcSrcPrcsqv info;
+  info.markerData = &marks;
+  EXPECT_EQ(info.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 "
+                                           "sum:1\ntriggering shift:10 20:15 \n"));
   // A shifted window that leaves the trial is refused.
   CMEGAmpCxcSrcPrcsqv p;
   p.markerData = &marks;
