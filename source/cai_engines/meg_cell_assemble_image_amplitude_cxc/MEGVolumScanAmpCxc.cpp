@@ -1,0 +1,279 @@
+#include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/MEGVolumScanAmpCxc.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <memory>
+
+int CMEGVolumScanAmpCxc::setSettings(CMEGAmpCxcSrcPrcsqv* pipeline) {
+  m_pPipeline = pipeline;
+  if (pipeline == nullptr) {
+    m_leadFields = nullptr;
+    m_picks = nullptr;
+    return 0;
+  }
+  m_leadFields = [pipeline] { return pipeline->posGridDewar2VxlSnsLfd(); };
+  m_picks = [pipeline] { return pipeline->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(); };
+  return 1;
+}
+
+int CMEGVolumScanAmpCxc::getSrcCmpNote(CString& note) const {
+  if (m_pPipeline == nullptr) {
+    note += CString("No information is available");
+    return 0;
+  }
+  CString line;
+  line.Format("%s: Type:%d Mode:%d Mtx:%d Store:%d\n", m_pPipeline->scanName, m_pPipeline->scanMode,
+              m_pPipeline->cxcMode, m_pPipeline->slotCode[0], static_cast<int>(m_pPipeline->storeMode));
+  note += line;
+  note += m_pPipeline->getSettingInfo();
+  return 1;
+}
+
+int CMEGVolumScanAmpCxc::threads() const { return m_nThreads > 0 ? m_nThreads : srcscan::defaultScanThreads(); }
+
+int64_t CMEGVolumScanAmpCxc::imageValues() const {
+  return m_pPipeline != nullptr ? m_pPipeline->valuesPerVoxelImage() : 0;
+}
+
+int64_t CMEGVolumScanAmpCxc::imageSlices() const {
+  return m_pPipeline != nullptr ? m_pPipeline->windows[0].slices : 0;
+}
+
+int CMEGVolumScanAmpCxc::gridSrcScanInit() {
+  m_strReport = CString();
+  CMEGAmpCxcSrcPrcs* p = m_pPipeline;
+  auto fail = [&](const CString& why) {
+    m_strReport = CString("Initializing scan error!");
+    if (!why.IsEmpty()) m_strReport += CString(" ") + why;
+    return 0;
+  };
+  if (p == nullptr || !m_leadFields || !m_picks) return fail(CString());
+  if (p->filterMode == 1) return fail(CString("The current filter is not available for this scan."));
+  if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return fail(CString("Selected trial-trigger error!"));
+  if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr))
+    return fail(CString("The trials of a marker class need the class and the dataset."));
+  if (!m_leadFields() || !m_picks() || !p->checkPatternMatchParam() || !p->checkSelectBE4ScanStor(1) ||
+      !p->_07aInitSrcSnsLfAmpGrd4MomBcm() || !p->_60bInitWavMtx4MomBcmp())
+    return fail(p->lastMessage);
+  if (p->storeMode == CMEGAmpCxcSrcPrcs::kAccumulation && p->accumSegment < 1)
+    return fail(CString("The accumulation segment must hold at least one sample."));
+  // Every image of a trial exists at once (the active and the control window's), with the
+  // summed images of a multi-trial run.
+  const int64_t perTrial = 1 + (p->windows[1].active ? 1 : 0);
+  const int64_t images = perTrial * (p->multiTrialResults && p->resultTrial != nullptr ? 2 : 1);
+  CString message;
+  if (!srcscan::checkScanMemory(srcscan::imageBytes(p->shared()->voxels, imageValues(), imageSlices(), images),
+                                "the amplitude CxC source images", message))
+    return fail(message);
+  return 1;
+}
+
+int CMEGVolumScanAmpCxc::voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image, bool accumulate,
+                                   int64_t& values) {
+  CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
+  const int64_t V = p.shared()->voxels, P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  const int n = threads();
+  // One copy per thread: shared operators, own work rows and matchers; the same windows.
+  std::vector<std::unique_ptr<CMEGAmpCxcSrcPrcs>> workers;
+  for (int i = 0; i < n; ++i) workers.emplace_back(std::make_unique<CMEGAmpCxcSrcPrcs>(p));
+  for (auto& w : workers) w->autoConfirm = 1;
+  std::vector<int64_t> failed(static_cast<size_t>(n), 0), written(static_cast<size_t>(n), 0);
+  double* out = image->getTimeVoxelPt();
+  const int done = srcscan::parallelVoxelPass(V, n, 16, &m_bStop, [&](int t, int64_t v) {
+    CMEGAmpCxcSrcPrcs& w = *workers[static_cast<size_t>(t)];
+    if (!w.shared()->inUse[static_cast<size_t>(v)]) return;
+    if (!w.selectTrlData2AmpCxc(trial, window, v)) {
+      ++failed[static_cast<size_t>(t)];
+      return;
+    }
+    const int64_t begin = w.windows[window].begin;
+    std::vector<double> row(static_cast<size_t>(P));
+    CVoxelProduceStoreqv store;
+    for (int64_t j = 0; j < w.validRows(); ++j) {
+      // Real time: row j into slice j (rows past the image's slices are not stored);
+      // accumulation: the slices restart at 0.
+      const int64_t s = accumulate ? j % S : j;
+      if (s >= S) break;
+      std::fill(row.begin(), row.end(), 0.0);
+      int64_t count = P;
+      if (!w._08bGetMom_LfPickSnsBcm(window, v, j) || w._08cBmeaCmp2SI(v, window, begin + j, j, count, row.data()) < 1)
+        continue;
+      const int64_t index = (s * V + v) * P;
+      if (accumulate) {
+        if (store.srcImgStorBestAcm(index, image, count, row.data()) > 0) written[static_cast<size_t>(t)] = count;
+      } else {
+        std::copy(row.begin(), row.begin() + std::min(count, P), out + index);
+      }
+    }
+  });
+  for (int64_t f : failed) m_nFailedVoxels += f;
+  for (int64_t c : written) values = std::max(values, c);
+  return done;
+}
+
+int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  if (trial == nullptr || image == nullptr || m_pPipeline == nullptr || (window != 0 && window != 1)) return 0;
+  if (image->getSizeWHD() != m_pPipeline->shared()->voxels || image->getDataPts4Voxel() != imageValues() ||
+      image->getTimeVoxelPt() == nullptr)
+    return 0;
+  int64_t values = 0;
+  if (!voxelPass(trial, window, image, false, values)) m_bStopped = true;
+  return 1;
+}
+
+int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  if (trial == nullptr || image == nullptr || m_pPipeline == nullptr || (window != 0 && window != 1)) return 0;
+  CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
+  if (image->getSizeWHD() != p.shared()->voxels || image->getDataPts4Voxel() != imageValues() ||
+      image->getTimeVoxelPt() == nullptr || p.accumSegment < 1)
+    return 0;
+  const CMEGAmpCxcSrcPrcs::Window saved = p.windows[window];
+  const int64_t S = image->getTimeSliceTotal(), D = p.accumSegment;
+  const int64_t V = p.shared()->voxels, P = image->getDataPts4Voxel();
+  m_hits.assign(static_cast<size_t>(S), 0.0);
+  int64_t values = 0;
+  for (int64_t o = 0; o < saved.points; o += D) {
+    const int64_t start = saved.begin + o;
+    if (start > saved.end) break;
+    p.windows[window].begin = start;
+    p.windows[window].end = std::min(start + D - 1, saved.end);
+    if (!p.checkSelectBE4ScanStor(1)) break;
+    if (!voxelPass(trial, window, image, true, values)) {
+      m_bStopped = true;
+      break;
+    }
+    const int64_t rows = p.scoredRows(p.windows[window].points);
+    for (int64_t j = 0; j < rows; ++j) m_hits[static_cast<size_t>(j % S)] += 1.0;
+  }
+  // Only the sums are averaged; the best values stay, and a slice no row reached stays 0.
+  if (values > 0) {
+    double* out = image->getTimeVoxelPt();
+    for (int64_t s = 0; s < S; ++s) {
+      const double h = m_hits[static_cast<size_t>(s)];
+      if (h <= 0.0) continue;
+      for (int64_t v = 0; v < V; ++v)
+        for (int64_t k = values; k < 2 * values && k < P; ++k) out[(s * V + v) * P + k] /= h;
+    }
+  }
+  p.windows[window] = saved;
+  p.checkSelectBE4ScanStor(1);
+  p.windows[window].slices = saved.slices;
+  return 1;
+}
+
+int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
+                                            CVolumSourcImagqv* sumControl) {
+  CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
+  if (trial == nullptr || !p.prepareTrial(trial)) return 0;
+  std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
+  std::vector<int> windowOf;
+  for (int w = 0; w < 2; ++w) {
+    if (!p.windows[w].active) continue;
+    std::unique_ptr<CVolumSourcImagqv> image(p._91getSam4Default(imageValues(), imageSlices()));
+    if (image == nullptr) {
+      m_strReport = p.lastMessage;
+      return 0;
+    }
+    const int ok = p.storeMode == CMEGAmpCxcSrcPrcs::kAccumulation ? grdScanWav01TrlSrc_Accumult(trial, w, image.get())
+                                                                    : grdScanWav01TrlSrc_RealTime(trial, w, image.get());
+    if (!ok || m_bStopped) return 0;
+    images.push_back(std::move(image));
+    windowOf.push_back(w);
+  }
+  CVolumSourcImagqv* sums[2] = {sumActive, sumControl};
+  for (size_t i = 0; i < images.size(); ++i)
+    if (sums[windowOf[i]] != nullptr && !CMEGAmpCxcSrcPrcs::addImage2Sum(images[i].get(), sums[windowOf[i]]))
+      return 0;
+  for (auto& image : images) {
+    if (!p.addNewFnctVlum2Trial(image.get(), trial, CString())) return 0;
+    image.release();  // the trial owns it now
+  }
+  return 1;
+}
+
+int CMEGVolumScanAmpCxc::gridSrcScan01AllTrials() {
+  CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
+  std::vector<CMDTrialqv*> trials;
+  CMEGDataqv* data = p.megData;
+  if (p.trialSelectMode == 2 && data != nullptr && p.markerData != nullptr) {
+    // The trials the class's marks name, each once, in the order of the marks.
+    std::vector<int> seen;
+    for (int64_t i = 0; i < p.markerData->getTotalTrgMrkPts(); ++i) {
+      const int index = p.markerData->getTrgMrkTrial(static_cast<int>(i));
+      if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
+      seen.push_back(index);
+      CMDTrialqv* t = data->getMDTrial(index);
+      if (t != nullptr && (!p.goodTrialsOnly || t->isGoodTrial()) && (!p.recordedTrialsOnly || !t->isVirtualTrial()))
+        trials.push_back(t);
+    }
+  } else if (p.trialSelectMode == 0 || data == nullptr || data->getTotalTrial() <= 1) {
+    trials.push_back(p.mdTrial);
+  } else {
+    for (int i = 0; i < data->getTotalTrial(); ++i) {
+      CMDTrialqv* t = data->getMDTrial(i);
+      if (t == nullptr || (p.goodTrialsOnly && !t->isGoodTrial()) || (p.recordedTrialsOnly && t->isVirtualTrial()))
+        continue;
+      trials.push_back(t);
+    }
+  }
+  // Summed images over the scanned trials, owned here until the result trial takes them.
+  std::unique_ptr<CVolumSourcImagqv> sums[2];
+  if (p.multiTrialResults && p.resultTrial != nullptr) {
+    for (int w = 0; w < 2; ++w) {
+      if (!p.windows[w].active) continue;
+      sums[w].reset(p._91getSam4Default(imageValues(), imageSlices()));
+      if (sums[w] == nullptr) {
+        m_strReport = p.lastMessage;
+        return 0;
+      }
+    }
+  }
+  int64_t done = 0;
+  for (CMDTrialqv* t : trials) {
+    if (m_bStop.load()) {
+      m_bStopped = true;
+      break;
+    }
+    if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get())) {
+      if (m_bStopped) break;
+      m_strReport.Format("%s failed.", p.scanName);
+      return 0;
+    }
+    ++done;
+  }
+  m_nScannedTrials = done;
+  p.scannedTrials = done;
+  if (m_bStopped) {
+    m_strReport.Format("%s stopped after %d trials.", p.scanName, static_cast<int>(done));
+    return 0;
+  }
+  if (sums[0] != nullptr || sums[1] != nullptr) {
+    // A summed image holds only whole trials; a stopped run has returned above without them.
+    if (!p._99addSamSum2TrlSum(sums[0].release(), sums[1].release(), nullptr, p.resultTrial, static_cast<int>(done))) {
+      m_strReport.Format("%s: the summed images could not be attached.", p.scanName);
+      return 0;
+    }
+  }
+  m_strReport.Format("%s done: %d trials, %d voxels without an operator, %d voxel data failed.", p.scanName,
+                     static_cast<int>(done), static_cast<int>(p.failedVoxels), static_cast<int>(m_nFailedVoxels));
+  return 1;
+}
+
+int CMEGVolumScanAmpCxc::gridSrcScan() {
+  int32_t expected = 0;
+  if (!m_bProcessing.compare_exchange_strong(expected, 1)) return 0;
+  m_bStopped = false;
+  m_nFailedVoxels = 0;
+  m_nScannedTrials = 0;
+  int ok = gridSrcScanInit();
+  if (ok) ok = gridSrcScan01AllTrials();
+  m_bProcessing.store(0);
+  return ok;
+}

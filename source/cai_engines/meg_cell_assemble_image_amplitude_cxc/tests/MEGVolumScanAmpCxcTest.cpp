@@ -1,0 +1,373 @@
+#include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/MEGVolumScanAmpCxc.h"
+
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using ampcxctest::LeadFields;
+
+namespace {
+
+// The voxel lead fields, on a grid of 8 x 5 x 1 points (40 voxels) 10 mm apart.
+void fillForward(CMDataForwardqv& fwd, const LeadFields& L) {
+  CGrid3D grid;
+  grid.width = 8;
+  grid.height = 5;
+  grid.depth = 1;
+  grid.step = 10.0;
+  grid.startX = -40.0;
+  grid.endX = 40.0;
+  grid.endY = 50.0;
+  grid.endZ = 10.0;
+  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
+  ASSERT_EQ(fwd.initVoxSnsLfx(L.voxels, L.sensors, L.components), 1);
+  for (int64_t v = 0; v < L.voxels; ++v)
+    for (int64_t j = 0; j < L.sensors; ++j) {
+      CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
+      r.chnlID = j;
+      for (int64_t k = 0; k < L.components; ++k) r.lf[k] = L.at(v, j)[k];
+    }
+}
+
+// A pipeline and engine on the CTF sphere lead fields with one noise-free source at `source`.
+struct Scan {
+  LeadFields L = ampcxctest::ctfTangential();
+  CMDataForwardqv fwd;
+  CMEGAmpCxcSrcPrcsqv pipe;
+  CMEGVolumScanAmpCxcqv engine;
+  std::unique_ptr<CMDTrialqv> trial;
+  std::vector<double> moments;
+
+  Scan(int scan, int cxc, int64_t source, int64_t samples) {
+    if (!L.error.empty()) return;
+    fillForward(fwd, L);
+    moments = ampcxctest::coupledMoments(samples, L.components, 2e-8, static_cast<int>(source));
+    trial = ampcxctest::makeTrial(L, {source}, {moments}, samples);
+    pipe.autoConfirm = 1;
+    pipe.fwdData = &fwd;
+    pipe.mdTrial = trial.get();
+    pipe.scanMode = scan;
+    pipe.cxcMode = cxc;
+    pipe.ampTotalSensors = 20;
+    pipe.slotTotalSensors[0] = 10;
+    pipe.cxcWindow = 4;
+    pipe.windows[0].begin = 0;
+    pipe.windows[0].end = samples - 1;
+    engine.setSettings(&pipe);
+  }
+  std::vector<CVolumSourcImagqv*> images() const {
+    std::vector<CVolumSourcImagqv*> out;
+    CFaceVolumSourceImageqv* face = trial->getVolumeSrcFaceqv(false);
+    if (face != nullptr)
+      for (int i = 0; i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+    return out;
+  }
+};
+
+std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+}  // namespace
+
+// Real time: one image of 2 x 2 + 12 values per voxel and one slice per sample, peaking on the
+// source in every slice; the same bits for 1 and 8 threads.
+TEST(MEGVolumScanAmpCxc, RealTimeScanPeaksOnTheSourceWithAnyThreadCount) {
+  struct Case {
+    const char* name;
+    int scan, cxc;
+  };
+  const Case cases[] = {{"amplitude", 0, 0}, {"products", 1, 2}, {"covariances", 1, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> first;
+    for (const int threads : {1, 8}) {
+      Scan s(c.scan, c.cxc, 17, 30);
+      ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+      s.engine.m_nThreads = threads;
+      ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport;
+      const std::vector<CVolumSourcImagqv*> images = s.images();
+      ASSERT_EQ(images.size(), 1u);
+      const CVolumSourcImagqv* image = images[0];
+      const int64_t V = s.L.voxels, P = image->getDataPts4Voxel();
+      EXPECT_EQ(P, 2 * 2 + 12);
+      EXPECT_EQ(image->dimX, 8) << "laid out on the forward grid";
+      EXPECT_EQ(image->dimY, 5);
+      EXPECT_EQ(image->getSizeWHD(), V);
+      EXPECT_EQ(image->getTimeSliceTotal(), 30);
+      const std::vector<double> values = samplesOf(image);
+      const int64_t rows = c.cxc == 3 ? 30 - 4 + 1 : 30;
+      for (int64_t j = 0; j < 30; ++j) {
+        int64_t peak = 0;
+        for (int64_t v = 1; v < V; ++v)
+          if (values[(j * V + v) * P + 5] > values[(j * V + peak) * P + 5]) peak = v;
+        if (j < rows) {
+          EXPECT_EQ(peak, 17) << j;
+          EXPECT_NEAR(values[(j * V + 17) * P + 5], 100.0, 1e-6) << j;
+        } else {
+          EXPECT_EQ(values[(j * V + 17) * P + 5], 0.0) << "rows without a full window stay 0";
+        }
+      }
+      if (threads == 1) first = values;
+      else EXPECT_EQ(values, first) << "1 and 8 threads give the same bits";
+      EXPECT_EQ(s.engine.m_bProcessing.load(), 0);
+    }
+  }
+}
+
+// Accumulation over 100 samples in segments of 40 onto 40 slices: hit counts 3 for slices 0-19
+// and 2 for 20-39; the sums are the means of the real-time values folded onto the slices, the best
+// values their maxima, and the window is restored afterwards.
+TEST(MEGVolumScanAmpCxc, AccumulationFoldsSegmentsOntoTheSlices) {
+  Scan rt(0, 0, 9, 100);
+  ASSERT_TRUE(rt.L.error.empty()) << rt.L.error;
+  rt.engine.m_nThreads = 2;
+  ASSERT_EQ(rt.engine.gridSrcScan(), 1) << rt.engine.m_strReport;
+  const std::vector<double> real = samplesOf(rt.images()[0]);
+
+  Scan acc(0, 0, 9, 100);
+  acc.pipe.storeMode = CMEGAmpCxcSrcPrcs::kAccumulation;
+  acc.pipe.accumSegment = 40;
+  acc.pipe.windows[0].slices = 40;
+  acc.engine.m_nThreads = 3;
+  ASSERT_EQ(acc.engine.gridSrcScan(), 1) << acc.engine.m_strReport;
+  ASSERT_EQ(acc.images().size(), 1u);
+  const CVolumSourcImagqv* image = acc.images()[0];
+  ASSERT_EQ(image->getTimeSliceTotal(), 40);
+  std::vector<double> hits(40, 2.0);
+  std::fill(hits.begin(), hits.begin() + 20, 3.0);
+  EXPECT_EQ(acc.engine.m_hits, hits);
+  const std::vector<double> values = samplesOf(image);
+  const int64_t V = acc.L.voxels, P = 16, n = 7;  // 6 measures and the moment magnitude
+  for (int64_t s = 0; s < 40; ++s)
+    for (int64_t v = 0; v < V; v += 7)
+      for (int64_t k = 0; k < n; ++k) {
+        double sum = 0.0, best = 0.0;
+        for (int64_t j = s; j < 100; j += 40) {
+          sum += real[(j * V + v) * P + k];
+          best = std::max(best, real[(j * V + v) * P + k]);
+        }
+        EXPECT_NEAR(values[(s * V + v) * P + n + k], sum / hits[s], 1e-12 * (1.0 + std::fabs(sum))) << s << " " << k;
+        EXPECT_EQ(values[(s * V + v) * P + k], best) << s << " " << k;
+      }
+  EXPECT_EQ(acc.pipe.windows[0].begin, 0);
+  EXPECT_EQ(acc.pipe.windows[0].end, 99);
+  EXPECT_EQ(acc.pipe.windows[0].slices, 40);
+}
+
+TEST(MEGVolumScanAmpCxc, RefusalsAtSetUp) {
+  struct Case {
+    const char* name;
+    int filter, select;
+    double memory;
+    const char* report;
+  };
+  const Case cases[] = {
+      {"current filter", 1, 0, 0.0, "Initializing scan error! The current filter is not available for this scan."},
+      {"marker trials without a class", 0, 2, 0.0,
+       "Initializing scan error! The trials of a marker class need the class and the dataset."},
+      {"unknown selection", 0, 3, 0.0, "Initializing scan error! Selected trial-trigger error!"},
+      {"memory", 0, 0, 1000.0, "Initializing scan error! Not enough memory for the amplitude CxC source images"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scan s(1, 2, 3, 20);
+    ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+    s.pipe.filterMode = c.filter;
+    s.pipe.trialSelectMode = c.select;
+    srcscan::setMemoryLimitForTests(c.memory);
+    EXPECT_EQ(s.engine.gridSrcScan(), 0);
+    srcscan::setMemoryLimitForTests(0.0);
+    EXPECT_EQ(s.engine.m_strReport.Left(CString(c.report).GetLength()), CString(c.report));
+    EXPECT_TRUE(s.images().empty());
+  }
+  CMEGVolumScanAmpCxcqv none;
+  EXPECT_EQ(none.gridSrcScan(), 0);
+  CString note;
+  EXPECT_EQ(none.getSrcCmpNote(note), 0);
+  EXPECT_EQ(note, CString("No information is available"));
+  EXPECT_EQ(none.setupCAAI(), 1);
+}
+
+// A stopped run attaches nothing and says "stopped".
+TEST(MEGVolumScanAmpCxc, StoppedRunAttachesNothing) {
+  Scan s(0, 0, 5, 20);
+  ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+  s.engine.m_bStop.store(1);
+  EXPECT_EQ(s.engine.gridSrcScan(), 0);
+  EXPECT_TRUE(s.engine.m_bStopped);
+  EXPECT_TRUE(s.images().empty());
+  EXPECT_EQ(s.engine.m_strReport, CString("AmpCxc Source Scan stopped after 0 trials."));
+}
+
+// All trials (mode 1) or the trials of a marker class's marks (mode 2, marks on trial 2 twice):
+// the bad trial is skipped, each scanned trial gets an active and a control image of window 0's
+// slices, and the dataset's current trial is not moved.
+TEST(MEGVolumScanAmpCxc, AllTrialsGetActiveAndControlImages) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    const LeadFields L = ampcxctest::ctfTangential();
+    ASSERT_TRUE(L.error.empty()) << L.error;
+    CMDataForwardqv fwd;
+    fillForward(fwd, L);
+    const int64_t T = 60;
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(3, static_cast<int>(L.sensors), T), 1);
+    for (int i = 0; i < 3; ++i) {
+      const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, i);
+      auto made = ampcxctest::makeTrial(L, {int64_t{4} + 10 * i}, {m}, T);
+      CMDTrialqv* t = data.getMDTrial(i);
+      CTrialIdentity id = t->getTrialIdentity();
+      id.index = i;
+      t->setTrialIdentity(id);
+      for (int64_t j = 0; j < L.sensors; ++j)
+        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                  t->getChannel(static_cast<int>(j))->getDataWave());
+    }
+    data.getMDTrial(1)->setTrialGood(false);
+    const int current = data.getCurrentTrialIndx();
+    CMEGAmpCxcSrcPrcsqv pipe;
+    pipe.autoConfirm = 1;
+    pipe.fwdData = &fwd;
+    pipe.megData = &data;
+    pipe.trialSelectMode = mode;
+    CMarkerData marks;
+    marks.addClassifyTrial(2, 0, 5, 5, 1000.0, 0.0);
+    marks.addClassifyTrial(2, 0, 5, 5, 1000.0, 0.0);
+    pipe.markerData = &marks;
+    pipe.ampTotalSensors = 20;
+    pipe.windows[0].end = 29;
+    pipe.windows[1].active = 1;
+    pipe.windows[1].begin = 30;
+    pipe.windows[1].end = 59;
+    CMEGVolumScanAmpCxcqv engine;
+    engine.setSettings(&pipe);
+    engine.m_nThreads = 4;
+    ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
+    EXPECT_EQ(engine.m_nScannedTrials, mode == 1 ? 2 : 1);
+    EXPECT_EQ(data.getCurrentTrialIndx(), current);
+    for (int i = 0; i < 3; ++i) {
+      CFaceVolumSourceImageqv* face = data.getMDTrial(i)->getVolumeSrcFaceqv(false);
+      const int n = face == nullptr ? 0 : face->getTotalSamFiles();
+      ASSERT_EQ(n, i == 1 || (mode == 2 && i == 0) ? 0 : 2) << i;
+      for (int k = 0; k < n; ++k) {
+        const CVolumSourcImagqv* image = face->samFiles[k];
+        ASSERT_EQ(image->getTimeSliceTotal(), 30);
+        // Both windows see the trial's source.
+        const int64_t V = L.voxels, P = image->getDataPts4Voxel();
+        int64_t peak = 0;
+        for (int64_t v = 1; v < V; ++v)
+          if (image->getTimeVoxelPt()[v * P + 5] > image->getTimeVoxelPt()[peak * P + 5]) peak = v;
+        EXPECT_EQ(peak, 4 + 10 * i) << i << " " << k;
+      }
+    }
+  }
+}
+
+// A control window longer than the active one fills only the image's slices; a voxel whose lead
+// field is 0 has no operator: it is marked unused, counted, and its records stay 0.
+TEST(MEGVolumScanAmpCxc, LongControlWindowAndVoxelsWithoutOperator) {
+  Scan s(0, 0, 21, 40);
+  ASSERT_TRUE(s.L.error.empty()) << s.L.error;
+  for (int64_t j = 0; j < s.L.sensors; ++j)
+    for (int64_t k = 0; k < 2; ++k) s.fwd.getVoxSnsLfx()[3].snsLf[j].lf[k] = 0.0;
+  s.pipe.windows[0].end = 9;
+  s.pipe.windows[1].active = 1;
+  s.pipe.windows[1].begin = 10;
+  s.pipe.windows[1].end = 39;
+  s.engine.m_nThreads = 3;
+  ASSERT_EQ(s.engine.gridSrcScan(), 1) << s.engine.m_strReport;
+  EXPECT_EQ(s.pipe.failedVoxels, 1);
+  EXPECT_EQ(s.engine.m_strReport,
+            CString("AmpCxc Source Scan done: 1 trials, 1 voxels without an operator, 0 voxel data failed."));
+  EXPECT_EQ(s.pipe.shared()->inUse[3], 0);
+  const std::vector<CVolumSourcImagqv*> images = s.images();
+  ASSERT_EQ(images.size(), 2u);
+  const int64_t V = s.L.voxels, P = 16;
+  for (const CVolumSourcImagqv* image : images) {
+    ASSERT_EQ(image->getTimeSliceTotal(), 10);
+    const std::vector<double> x = samplesOf(image);
+    for (int64_t j = 0; j < 10; ++j) {
+      for (int64_t k = 0; k < P; ++k) EXPECT_EQ(x[(j * V + 3) * P + k], 0.0);
+      EXPECT_NEAR(x[(j * V + 21) * P + 5], 100.0, 1e-6);
+    }
+  }
+}
+
+// Multi-trial results: the result trial receives the active and control images averaged over the
+// scanned trials, named "All" with the note; a stopped run attaches no sums.
+TEST(MEGVolumScanAmpCxc, SummedImagesAreTheMeansOfTheTrialsImages) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMDataForwardqv fwd;
+  fillForward(fwd, L);
+  const int64_t T = 20;
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(2, static_cast<int>(L.sensors), T), 1);
+    for (int i = 0; i < 2; ++i) {
+      auto made = ampcxctest::makeTrial(L, {int64_t{6} + 3 * i}, {ampcxctest::coupledMoments(T, 2, 1e-8, i)}, T);
+      for (int64_t j = 0; j < L.sensors; ++j)
+        std::copy(made->getChannel(static_cast<int>(j))->getDataWave(),
+                  made->getChannel(static_cast<int>(j))->getDataWave() + T,
+                  data.getMDTrial(i)->getChannel(static_cast<int>(j))->getDataWave());
+    }
+    CMDTrialqv result;
+    CMEGAmpCxcSrcPrcsqv pipe;
+    pipe.autoConfirm = 1;
+    pipe.fwdData = &fwd;
+    pipe.megData = &data;
+    pipe.trialSelectMode = 1;
+    pipe.multiTrialResults = 1;
+    pipe.resultTrial = &result;
+    pipe.ampTotalSensors = 20;
+    pipe.windows[0].end = 9;
+    pipe.windows[1].active = 1;
+    pipe.windows[1].begin = 10;
+    pipe.windows[1].end = 19;
+    CMEGVolumScanAmpCxcqv engine;
+    engine.setSettings(&pipe);
+    engine.m_nThreads = 2;
+    if (stop) {
+      engine.m_bStop.store(1);
+      EXPECT_EQ(engine.gridSrcScan(), 0);
+      EXPECT_EQ(result.getVolumeSrcFaceqv(false) == nullptr ? 0 : result.getVolumeSrcFaceqv(false)->getTotalSamFiles(), 0);
+      continue;
+    }
+    ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport;
+    CFaceVolumSourceImageqv* face = result.getVolumeSrcFaceqv(false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_EQ(face->getTotalSamFiles(), 2);
+    for (int w = 0; w < 2; ++w) {
+      const CVolumSourcImagqv* sum = face->samFiles[w];
+      EXPECT_EQ(sum->getSamName(), CString("All"));
+      EXPECT_NE(sum->notes.Find(CString("All 2 trl summational image")), -1);
+      const std::vector<double> x = samplesOf(sum);
+      const std::vector<double> a = samplesOf(data.getMDTrial(0)->getVolumeSrcFaceqv(false)->samFiles[w]);
+      const std::vector<double> b = samplesOf(data.getMDTrial(1)->getVolumeSrcFaceqv(false)->samFiles[w]);
+      ASSERT_EQ(x.size(), a.size());
+      for (size_t i = 0; i < x.size(); ++i) {
+        const double want = (a[i] + b[i]) / 2.0;
+        if (std::isfinite(want))  // a perfect fit has an infinite t-value
+          EXPECT_NEAR(x[i], want, 1e-12 * (1.0 + std::fabs(want))) << i;
+        else
+          EXPECT_EQ(x[i], want) << i;
+      }
+    }
+  }
+}

@@ -1,0 +1,23 @@
+// The electrode twin of the amplitude CxC pipeline: EEG forward data, and the average reference
+// on the voxel lead fields and on every sample (the mean over all forward electrodes removed),
+// so that sums, products and covariances do not depend on the recording reference. With E
+// electrodes the referenced fields have rank E - 1, so no pick takes more than E - 1.
+#pragma once
+
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
+
+class CMeDataForwardqv;
+
+class CEEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
+ public:
+  CEEGAmpCxcSrcPrcsqv();
+
+  // The voxel lead fields of the EEG forward data, average-referenced; 0 without forward data
+  // or for records of unequal sizes.
+  int posGridDewar2VxlSnsLfd();
+  // The picks of the root after lowering every pick count above E - 1 to E - 1; a count of 0
+  // or less answers 0 without a message.
+  int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+
+  CMeDataForwardqv* fwdData = nullptr;  // not owned
+};

@@ -1,0 +1,137 @@
+#include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
+
+#include "source/eeg_forward_leadfield/MeDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using ampcxctest::LeadFields;
+
+namespace {
+
+int prepare(CEEGAmpCxcSrcPrcsqv& p, const LeadFields& L) {
+  p.autoConfirm = 1;
+  if (!p.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data())) return 0;
+  return p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() && p.checkPatternMatchParam() && p.checkSelectBE4ScanStor(1) &&
+         p._07aInitSrcSnsLfAmpGrd4MomBcm() && p._60bInitWavMtx4MomBcmp();
+}
+
+}  // namespace
+
+// Noise-free sources on MNE's EEG gain, recorded against a reference electrode that carries a
+// large offset: the twin's average reference removes it, each scan kind peaks on the source with
+// a perfect fit, and the running covariances give the 3 x 3 source covariance.
+TEST(EEGAmpCxcSrcPrcs, NoiseFreeSourcesWithTheAverageReference) {
+  const LeadFields L = ampcxctest::eegGain();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  ASSERT_EQ(L.components, 3);
+  const int64_t T = 20, W = 6;
+  struct Case {
+    const char* name;
+    int scan, cxc;
+  };
+  const Case cases[] = {{"amplitude", 0, 0}, {"sums", 1, 1}, {"products", 1, 2}, {"covariances", 1, 3}};
+  for (const int64_t source : {int64_t{40}, int64_t{211}}) {
+    const std::vector<double> m = ampcxctest::coupledMoments(T, 3, 1e-8, static_cast<int>(source));
+    auto trial = ampcxctest::makeTrial(L, {source}, {m}, T, 1e-3);
+    ASSERT_NE(trial, nullptr);
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << k.name << " source " << source);
+      CEEGAmpCxcSrcPrcsqv p;
+      p.normVoxLfRms = 0;
+      p.scanMode = k.scan;
+      p.cxcMode = k.cxc;
+      p.ampTotalSensors = 24;
+      p.slotTotalSensors[0] = 12;
+      p.cxcWindow = W;
+      p.windows[0].end = T - 1;
+      ASSERT_EQ(prepare(p, L), 1);
+      ASSERT_EQ(p.prepareTrial(trial.get()), 1);
+      int64_t peak = -1;
+      double top = -1.0;
+      for (int64_t v = 0; v < L.voxels; ++v) {
+        if (!p.selectTrlData2AmpCxc(trial.get(), 0, v)) continue;
+        double sum = 0.0;
+        for (int64_t j = 0; j < p.validRows(); ++j) {
+          double values[32] = {};
+          int64_t count = 32;
+          if (p._08bGetMom_LfPickSnsBcm(0, v, j) && p._08cBmeaCmp2SI(v, 0, j, j, count, values) >= 6) sum += values[5];
+        }
+        if (sum > top) {
+          top = sum;
+          peak = v;
+        }
+      }
+      EXPECT_EQ(peak, source);
+      ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, source), 1);
+      EXPECT_NEAR(top, 100.0 * p.validRows(), 1e-6 * p.validRows());
+      if (k.cxc != 3 || k.scan != 1) continue;
+      ASSERT_EQ(p.validRows(), T - W + 1);
+      for (int64_t j = 0; j < p.validRows(); ++j) {
+        ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, source, j), 1);
+        // The population covariance of the moments over the window, upper triangle.
+        double mean[3] = {};
+        for (int64_t t = j; t < j + W; ++t)
+          for (int q = 0; q < 3; ++q) mean[q] += m[t * 3 + q] / W;
+        std::vector<double> want;
+        for (int a = 0; a < 3; ++a)
+          for (int b = a; b < 3; ++b) {
+            double s = 0.0;
+            for (int64_t t = j; t < j + W; ++t) s += (m[t * 3 + a] - mean[a]) * (m[t * 3 + b] - mean[b]);
+            want.push_back(s / W);
+          }
+        const std::vector<double>& got = p.lastMoments(1);
+        ASSERT_EQ(got.size(), 6u);
+        for (int q = 0; q < 6; ++q) EXPECT_NEAR(got[q], want[q], 1e-9 * 1e-16) << j << " " << q;
+      }
+    }
+  }
+}
+
+// Pick counts above E - 1 take E - 1 electrodes; a count of 0 fails without a message.
+TEST(EEGAmpCxcSrcPrcs, PickCountsFollowTheReferencedRank) {
+  const int64_t E = 32;
+  std::vector<double> lf;
+  std::vector<int64_t> ch;
+  for (int64_t j = 0; j < E; ++j) {
+    for (int k = 0; k < 3; ++k) lf.push_back(std::sin(1.0 + j * 0.7 + k));
+    ch.push_back(j);
+  }
+  CEEGAmpCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.ampTotalSensors = 40;
+  ASSERT_EQ(p.setVoxelLeadFields(1, E, 3, lf.data(), ch.data()), 1);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.shared()->amp[0].picks.size(), 31u);
+  CEEGAmpCxcSrcPrcsqv q;
+  q.autoConfirm = 1;
+  q.ampTotalSensors = 0;
+  ASSERT_EQ(q.setVoxelLeadFields(1, E, 3, lf.data(), ch.data()), 1);
+  EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(q.lastMessage, CString(""));
+  // The referenced lead fields sum to 0 over the electrodes.
+  for (int k = 0; k < 3; ++k) {
+    double s = 0.0;
+    for (int64_t j = 0; j < E; ++j) s += q.shared()->lf[j * 3 + k];
+    EXPECT_NEAR(s, 0.0, 1e-12);
+  }
+}
+
+TEST(EEGAmpCxcSrcPrcs, LeadFieldsFromEegForwardData) {
+  CMeDataForwardqv fwd;
+  ASSERT_EQ(fwd.initVoxSnsLfx(1, 2, 3), 1);
+  for (int64_t j = 0; j < 2; ++j) {
+    fwd.getVoxSnsLfx()[0].snsLf[j].chnlID = j;
+    for (int64_t k = 0; k < 3; ++k) fwd.getVoxSnsLfx()[0].snsLf[j].lf[k] = j == 0 ? 1.0 + k : 3.0;
+  }
+  CEEGAmpCxcSrcPrcsqv p;
+  p.normVoxLfRms = 0;
+  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0);
+  p.fwdData = &fwd;
+  ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
+  // Electrode 0 (1, 2, 3) and electrode 1 (3, 3, 3) about their mean (2, 2.5, 3).
+  const std::vector<double> want = {-1.0, -0.5, 0.0, 1.0, 0.5, 0.0};
+  EXPECT_EQ(p.shared()->lf, want);
+}

@@ -1,0 +1,660 @@
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
+
+#include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/ForwardSrc.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPairSeries.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <numeric>
+
+namespace {
+// The pair kind an operator code solves; -1 for codes the scan cannot solve linearly.
+int kindOfCode(int code) {
+  switch (code) {
+    case 3: return ampcxc::kDifference;
+    case 5: return ampcxc::kSum;
+    case 6: return ampcxc::kProduct;
+    case 8: return ampcxc::kCovariance;
+    default: return -1;
+  }
+}
+
+bool quadratic(int kind) { return kind == ampcxc::kProduct || kind == ampcxc::kCovariance; }
+
+int64_t unknownsOf(int kind, int64_t c) { return quadratic(kind) ? c * (c + 1) / 2 : c; }
+
+// The design row of a pair: linear kinds L_a -/+ L_b (amplitude picks: L_a), quadratic kinds the
+// coefficients of the upper triangle of the source covariance.
+void designRow(int kind, const double* la, const double* lb, int64_t c, double* row) {
+  if (kind < 0) {
+    std::copy(la, la + c, row);
+  } else if (kind == ampcxc::kDifference) {
+    for (int64_t k = 0; k < c; ++k) row[k] = la[k] - lb[k];
+  } else if (kind == ampcxc::kSum) {
+    for (int64_t k = 0; k < c; ++k) row[k] = la[k] + lb[k];
+  } else {
+    int64_t q = 0;
+    for (int64_t i = 0; i < c; ++i)
+      for (int64_t j = i; j < c; ++j) row[q++] = i == j ? la[i] * lb[i] : la[i] * lb[j] + la[j] * lb[i];
+  }
+}
+}  // namespace
+
+CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs() : m_shared(std::make_shared<Shared>()) {
+  windows[0].active = 1;
+  ampMatch.m_bPickSns = 0;
+  cxcMatch.m_bPickSns = 0;
+}
+
+void CMEGAmpCxcSrcPrcs::showMessage(const CString& text) {
+  lastMessage = text;
+  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGAmpCxcSrcPrcs::askYesNo(const CString& text) {
+  lastMessage = text;
+  if (autoConfirm) return 1;
+  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::setVoxelLeadFields(int64_t voxels, int64_t sensors, int64_t components, const double* lf,
+                                          const int64_t* channel) {
+  if (voxels < 1 || sensors < 1 || components < 1 || components > 3 || lf == nullptr || channel == nullptr) return 0;
+  auto s = std::make_shared<Shared>();
+  s->voxels = voxels;
+  s->sensors = sensors;
+  s->components = components;
+  const int64_t per = sensors * components;
+  s->lf.assign(lf, lf + voxels * per);
+  s->channel.assign(channel, channel + sensors);
+  s->inUse.assign(static_cast<size_t>(voxels), 1);
+  if (m_averageReference) {
+    // The average reference of the lead fields: each component minus its mean over sensors.
+    for (int64_t v = 0; v < voxels; ++v) {
+      double* L = s->lf.data() + v * per;
+      for (int64_t k = 0; k < components; ++k) {
+        double mean = 0.0;
+        for (int64_t j = 0; j < sensors; ++j) mean += L[j * components + k];
+        mean /= static_cast<double>(sensors);
+        for (int64_t j = 0; j < sensors; ++j) L[j * components + k] -= mean;
+      }
+    }
+  }
+  if (normVoxLfRms) {
+    for (int64_t v = 0; v < voxels; ++v) {
+      double* L = s->lf.data() + v * per;
+      double ss = 0.0;
+      for (int64_t i = 0; i < per; ++i) ss += L[i] * L[i];
+      const double rms = std::sqrt(ss / static_cast<double>(per));
+      if (rms > 0.0)
+        for (int64_t i = 0; i < per; ++i) L[i] /= rms;
+    }
+  }
+  m_shared = std::move(s);
+  return 1;
+}
+
+void CMEGAmpCxcSrcPrcs::setImageGrid(CGrid3D* grid) {
+  m_grid = ImageGrid();
+  if (grid == nullptr) return;
+  m_grid.dims[0] = grid->width;
+  m_grid.dims[1] = grid->height;
+  m_grid.dims[2] = grid->depth;
+  m_grid.start[0] = grid->startX;
+  m_grid.start[1] = grid->startY;
+  m_grid.start[2] = grid->startZ;
+  m_grid.end[0] = grid->endX;
+  m_grid.end[1] = grid->endY;
+  m_grid.end[2] = grid->endZ;
+  m_grid.step = grid->step;
+}
+
+int CMEGAmpCxcSrcPrcs::checkSelectBE4ScanStor(int quiet) {
+  activeWindows = 0;
+  for (Window& w : windows) {
+    if (!w.active) {
+      w.points = w.slices = 0;
+      continue;
+    }
+    ++activeWindows;
+    w.points = w.end - w.begin + 1;
+    if (w.points < 1) {
+      showMessage(CString("Too few selections for source scan!"));
+      w.active = 0;
+      w.points = w.slices = 0;
+      return 0;
+    }
+    int64_t limit = w.points;
+    if (w.points > kMaxPoints && storeMode != kAccumulation) {
+      CString q;
+      q.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
+               static_cast<int>(w.points));
+      if (quiet || askYesNo(q)) {
+        storeMode = kAccumulation;
+        limit = kMaxPoints;
+      }
+    }
+    if (storeMode == kRealTime) {
+      w.slices = w.points;
+    } else if (storeMode == kAccumulation) {
+      if (w.points > kMaxPoints) limit = kMaxPoints;
+      w.slices = std::max<int64_t>(1, std::min(w.slices > 0 ? w.slices : limit, limit));
+    } else {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::setCxcSrcScanImgType(int mode) {
+  if (mode != -1) cxcMode = mode;
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::checkInitDataInvAmpCxc() {
+  for (int32_t& c : slotCode) c = -1;
+  slotCode[0] = 3;
+  if (scanMode == kAmplitude) return 1;
+  if (scanMode == kCxc) {
+    slotCode[0] = cxcMode == 0 ? 3 : cxcMode == 1 ? 5 : cxcMode == 2 ? 6 : 8;
+  } else if (scanMode == kMixed) {
+    slotCode[0] = 3;
+    slotCode[1] = cxcMode == 0 ? 5 : 6;
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::pickAmplitude(std::vector<VoxelOperator>& out) {
+  Shared& s = *m_shared;
+  const int64_t K = ampTotalSensors;
+  if (K < 2 || K > s.sensors) {
+    showMessage(CString("Number of sensor-beam is out of range?!"));
+    return 0;
+  }
+  progressPrefix = CString("Leadfield Amp pick-operating:");
+  out.assign(static_cast<size_t>(s.voxels), VoxelOperator());
+  std::vector<int32_t> order(static_cast<size_t>(s.sensors));
+  std::vector<double> strength(static_cast<size_t>(s.sensors));
+  for (int64_t v = 0; v < s.voxels; ++v) {
+    const double* L = s.lf.data() + v * s.sensors * s.components;
+    for (int64_t j = 0; j < s.sensors; ++j) {
+      double ss = 0.0;
+      for (int64_t k = 0; k < s.components; ++k) ss += L[j * s.components + k] * L[j * s.components + k];
+      strength[static_cast<size_t>(j)] = ss;
+    }
+    std::iota(order.begin(), order.end(), 0);
+    // Strongest first; of equal strengths the earlier sensor.
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return strength[a] > strength[b]; });
+    VoxelOperator& op = out[static_cast<size_t>(v)];
+    for (int64_t i = 0; i < K; ++i) op.picks.push_back({order[static_cast<size_t>(i)], order[static_cast<size_t>(i)]});
+    op.unknowns = s.components;
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
+  Shared& s = *m_shared;
+  const int kind = kindOfCode(code);
+  if (kind < 0) return 0;
+  const int64_t c = s.components, S = s.sensors, Q = unknownsOf(kind, c);
+  const int64_t count = operateFirst ? slotNormalSensors[slot] : slotTotalSensors[slot];
+  const int64_t limit = operateFirst ? S * S : S;
+  if (count < 2 || count > limit) {
+    showMessage(CString("Number of sensor-beam is out of range?!"));
+    return 0;
+  }
+  progressPrefix = CString(operateFirst ? "Leadfield Cxc operate-picking:" : "Leadfield Cxc pick-operating:");
+  std::vector<VoxelOperator>& ops = s.slot[slot];
+  ops.assign(static_cast<size_t>(s.voxels), VoxelOperator());
+  s.slotKind[slot] = kind;
+  std::vector<double> row(static_cast<size_t>(Q));
+  for (int64_t v = 0; v < s.voxels; ++v) {
+    const double* L = s.lf.data() + v * S * c;
+    VoxelOperator& op = ops[static_cast<size_t>(v)];
+    op.unknowns = Q;
+    auto strengthOf = [&](int64_t a, int64_t b) {
+      designRow(kind, L + a * c, L + b * c, c, row.data());
+      double ss = 0.0;
+      for (double x : row) ss += x * x;
+      return ss;
+    };
+    if (operateFirst) {
+      // Every ordered pair ranked by the strength of its design row; only indices are kept.
+      std::vector<int64_t> idx(static_cast<size_t>(S * S));
+      std::vector<double> st(static_cast<size_t>(S * S));
+      for (int64_t a = 0; a < S; ++a)
+        for (int64_t b = 0; b < S; ++b) st[static_cast<size_t>(a * S + b)] = strengthOf(a, b);
+      std::iota(idx.begin(), idx.end(), 0);
+      // Strongest first, of equal strengths the earlier pair: a total order, so the partial
+      // sort gives the same picks as a stable sort of all pairs.
+      std::partial_sort(idx.begin(), idx.begin() + count, idx.end(),
+                        [&](int64_t x, int64_t y) { return st[x] > st[y] || (st[x] == st[y] && x < y); });
+      for (int64_t i = 0; i < count; ++i)
+        op.picks.push_back({static_cast<int32_t>(idx[i] / S), static_cast<int32_t>(idx[i] % S)});
+    } else {
+      std::vector<int32_t> order(static_cast<size_t>(S));
+      std::vector<double> st(static_cast<size_t>(S));
+      for (int64_t j = 0; j < S; ++j) {
+        double ss = 0.0;
+        for (int64_t k = 0; k < c; ++k) ss += L[j * c + k] * L[j * c + k];
+        st[static_cast<size_t>(j)] = ss;
+      }
+      std::iota(order.begin(), order.end(), 0);
+      std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return st[x] > st[y]; });
+      for (int64_t a = 0; a < count; ++a)
+        for (int64_t b = 0; b < count; ++b) op.picks.push_back({order[a], order[b]});
+    }
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  if (m_shared->voxels < 1 || !checkInitDataInvAmpCxc()) return 0;
+  Shared& s = *m_shared;
+  s.amp.clear();
+  for (auto& o : s.slot) o.clear();
+  for (int32_t& k : s.slotKind) k = -1;
+  switch (scanMode) {
+    case kAmplitude:
+      if (!pickAmplitude(s.amp)) return 0;
+      break;
+    case kCxc:
+      if (!pickPairs(slotCode[0], 0, cxcMode == 0)) return 0;
+      break;
+    case kMixed:
+      if (!pickAmplitude(s.amp) || !pickPairs(slotCode[0], 0, true) || !pickPairs(slotCode[1], 1, false)) return 0;
+      break;
+    default:
+      return 0;
+  }
+  progressPrefix.Format("Computing LfNml pick(Type:%d Mode:%d Mtx:%d)", scanMode, cxcMode, slotCode[0]);
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::checkPatternMatchParam() {
+  ampMatch.m_bPickSns = 0;
+  cxcMatch.m_bPickSns = 0;
+  ampMatch.ccgCmpSelect(-1);
+  cxcMatch.ccgCmpSelect(-1);
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::_07aInitSrcSnsLfAmpGrd4MomBcm() {
+  Shared& s = *m_shared;
+  std::vector<VoxelOperator>* parts[4] = {&s.amp, &s.slot[0], &s.slot[1], &s.slot[2]};
+  const int kinds[4] = {-1, s.slotKind[0], s.slotKind[1], s.slotKind[2]};
+  bool any = false;
+  failedVoxels = 0;
+  const int64_t c = s.components;
+  for (int p = 0; p < 4; ++p) {
+    if (parts[p]->empty()) continue;
+    any = true;
+    for (int64_t v = 0; v < s.voxels; ++v) {
+      VoxelOperator& op = (*parts[p])[static_cast<size_t>(v)];
+      const int64_t n = static_cast<int64_t>(op.picks.size()), Q = op.unknowns;
+      const double* L = s.lf.data() + v * s.sensors * c;
+      op.design.assign(static_cast<size_t>(n * Q), 0.0);
+      for (int64_t i = 0; i < n; ++i)
+        designRow(kinds[p], L + op.picks[i].a * c, L + op.picks[i].b * c, c, op.design.data() + i * Q);
+      Eigen::Map<const Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>> D(op.design.data(), n, Q);
+      Eigen::JacobiSVD<Eigen::MatrixXd> svd(D, Eigen::ComputeThinU | Eigen::ComputeThinV);
+      const Eigen::VectorXd& w = svd.singularValues();
+      // Directions the picks cannot see (the radial moment of a sphere) are left out.
+      const double tol = w.size() > 0 ? w(0) * 1e-10 : 0.0;
+      Eigen::VectorXd inv = Eigen::VectorXd::Zero(w.size());
+      int64_t rank = 0;
+      for (Eigen::Index k = 0; k < w.size(); ++k)
+        if (w(k) > tol) {
+          inv(k) = 1.0 / w(k);
+          ++rank;
+        }
+      if (rank == 0) {
+        if (s.inUse[static_cast<size_t>(v)]) ++failedVoxels;
+        s.inUse[static_cast<size_t>(v)] = 0;
+        op.pinv.clear();
+        continue;
+      }
+      const Eigen::MatrixXd P = svd.matrixV() * inv.asDiagonal() * svd.matrixU().transpose();
+      op.pinv.resize(static_cast<size_t>(Q * n));
+      for (int64_t q = 0; q < Q; ++q)
+        for (int64_t i = 0; i < n; ++i) op.pinv[static_cast<size_t>(q * n + i)] = P(q, i);
+    }
+  }
+  return any ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::_60bInitWavMtx4MomBcmp() {
+  if (!checkSelectBE4ScanStor(1)) return 0;
+  if (storeMode == kAccumulation) windows[1].active = windows[2].active = 0;
+  const Shared& s = *m_shared;
+  if (s.amp.empty() && s.slot[0].empty()) return 0;
+  for (int p = 0; p < 4; ++p) {
+    m_measured[p].clear();
+    m_moment[p].clear();
+    m_computed[p].clear();
+    m_lastRow[p] = -1;
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::prepareTrial(CMDTrialqv* trial) {
+  if (trial == nullptr) return 0;
+  const Shared& s = *m_shared;
+  int64_t samples = -1;
+  for (int64_t j = 0; j < s.sensors; ++j) {
+    const CMDChannelqv* ch = trial->getChannel(static_cast<int>(s.channel[static_cast<size_t>(j)]));
+    if (ch == nullptr || ch->getDataWave() == nullptr || ch->getTotalSample() < 1) return 0;
+    samples = samples < 0 ? ch->getTotalSample() : std::min<int64_t>(samples, ch->getTotalSample());
+  }
+  m_reference.clear();
+  if (m_averageReference) {
+    m_reference.assign(static_cast<size_t>(samples), 0.0);
+    for (int64_t j = 0; j < s.sensors; ++j) {
+      const double* x = trial->getChannel(static_cast<int>(s.channel[static_cast<size_t>(j)]))->getDataWave();
+      for (int64_t t = 0; t < samples; ++t) m_reference[static_cast<size_t>(t)] += x[t];
+    }
+    for (double& r : m_reference) r /= static_cast<double>(s.sensors);
+  }
+  return 1;
+}
+
+const double* CMEGAmpCxcSrcPrcs::sensorSamples(CMDTrialqv* trial, int64_t sensor) const {
+  const CMDChannelqv* ch = trial->getChannel(static_cast<int>(m_shared->channel[static_cast<size_t>(sensor)]));
+  return ch != nullptr ? ch->getDataWave() : nullptr;
+}
+
+int CMEGAmpCxcSrcPrcs::selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64_t voxel) {
+  const Shared& s = *m_shared;
+  if (trial == nullptr || (window != 0 && window != 1)) return 0;
+  if (voxel < 0 || voxel >= s.voxels) {
+    showMessage(CString("The source ID is out of range which has been initialized!"));
+    return 0;
+  }
+  if (!s.inUse[static_cast<size_t>(voxel)]) return 0;
+  const int64_t offset = triggerOffset(trial);
+  const int64_t begin = windows[window].begin + offset, end = windows[window].end + offset;
+  const int64_t m = end - begin + 1;
+  if (m < 1) {
+    showMessage(CString(" data sample has not been initialized correctly!"));
+    return 0;
+  }
+  if (m_averageReference && static_cast<int64_t>(m_reference.size()) <= end) return 0;
+  for (int64_t j = 0; j < s.sensors; ++j) {
+    const CMDChannelqv* ch = trial->getChannel(static_cast<int>(s.channel[static_cast<size_t>(j)]));
+    if (begin < 0 || ch == nullptr || ch->getDataWave() == nullptr || end >= ch->getTotalSample()) return 0;
+  }
+  m_sensorWork.resize(static_cast<size_t>(m));
+  m_sensorWorkB.resize(static_cast<size_t>(m));
+  // The samples of a sensor over the window, minus the reference when there is one.
+  auto take = [&](int64_t sensor, std::vector<double>& out) {
+    const double* x = sensorSamples(trial, sensor) + begin;
+    if (m_averageReference)
+      for (int64_t r = 0; r < m; ++r) out[static_cast<size_t>(r)] = x[r] - m_reference[static_cast<size_t>(begin + r)];
+    else
+      std::copy(x, x + m, out.begin());
+  };
+  const std::vector<VoxelOperator>* parts[4] = {&s.amp, &s.slot[0], &s.slot[1], &s.slot[2]};
+  m_rows = m;
+  m_validRows = m;
+  for (int p = 0; p < 4; ++p) {
+    m_lastRow[p] = -1;
+    if (parts[p]->empty()) {
+      m_measured[p].clear();
+      continue;
+    }
+    const VoxelOperator& op = (*parts[p])[static_cast<size_t>(voxel)];
+    const int64_t n = static_cast<int64_t>(op.picks.size());
+    m_measured[p].assign(static_cast<size_t>(m * n), 0.0);
+    const int kind = p == 0 ? -1 : s.slotKind[p - 1];
+    for (int64_t i = 0; i < n; ++i) {
+      take(op.picks[i].a, m_sensorWork);
+      if (kind < 0) {
+        for (int64_t r = 0; r < m; ++r) m_measured[p][static_cast<size_t>(r * n + i)] = m_sensorWork[r];
+        continue;
+      }
+      take(op.picks[i].b, m_sensorWorkB);
+      const int64_t valid =
+          ampcxc::pairSeries(kind, m_sensorWork.data(), m_sensorWorkB.data(), m, cxcWindow, m_measured[p].data() + i, n);
+      if (valid < 0) return 0;
+      m_validRows = std::min(m_validRows, valid);
+      if (kind == ampcxc::kCovariance) cxcValues = valid;
+    }
+  }
+  m_lastWindow = window;
+  return 1;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::triggerOffset(const CMDTrialqv* trial) const {
+  if (!alignTrigger || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  return point != nullptr ? point->ptBegin - markerData->getMeanTrgShft2Syn() : 0;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::scoredRows(int64_t m) const {
+  for (int slot = 0; slot < 3; ++slot)
+    if (!m_shared->slot[slot].empty() && m_shared->slotKind[slot] == ampcxc::kCovariance)
+      return std::max<int64_t>(0, m - cxcWindow + 1);
+  return m;
+}
+
+int CMEGAmpCxcSrcPrcs::solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment,
+                                std::vector<double>& computed) const {
+  const int64_t n = static_cast<int64_t>(op.picks.size()), Q = op.unknowns;
+  if (op.pinv.empty()) return 0;
+  moment.assign(static_cast<size_t>(Q), 0.0);
+  for (int64_t q = 0; q < Q; ++q) {
+    double acc = 0.0;
+    const double* P = op.pinv.data() + q * n;
+    for (int64_t i = 0; i < n; ++i) acc += P[i] * y[i];
+    moment[static_cast<size_t>(q)] = acc;
+  }
+  computed.assign(static_cast<size_t>(n), 0.0);
+  for (int64_t i = 0; i < n; ++i) {
+    double acc = 0.0;
+    const double* D = op.design.data() + i * Q;
+    for (int64_t q = 0; q < Q; ++q) acc += D[q] * moment[static_cast<size_t>(q)];
+    computed[static_cast<size_t>(i)] = acc;
+  }
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::_08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row) {
+  const Shared& s = *m_shared;
+  if (window != m_lastWindow || voxel < 0 || voxel >= s.voxels || row < 0 || row >= m_validRows) return 0;
+  const std::vector<VoxelOperator>* parts[4] = {&s.amp, &s.slot[0], &s.slot[1], &s.slot[2]};
+  bool any = false;
+  for (int p = 0; p < 4; ++p) {
+    if (parts[p]->empty() || m_measured[p].empty()) continue;
+    const VoxelOperator& op = (*parts[p])[static_cast<size_t>(voxel)];
+    const int64_t n = static_cast<int64_t>(op.picks.size());
+    if (!solveRow(op, m_measured[p].data() + row * n, m_moment[p], m_computed[p])) return 0;
+    m_lastRow[p] = row;
+    any = true;
+  }
+  return any ? 1 : 0;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::matchPart(const VoxelOperator& op, int part, int64_t row, double* out) {
+  const int64_t n = static_cast<int64_t>(op.picks.size());
+  if (m_lastRow[part] != row || n < 1) return 0;
+  std::vector<double> y(m_measured[part].begin() + row * n, m_measured[part].begin() + (row + 1) * n);
+  std::vector<double> c = m_computed[part];
+  int64_t count = kMatchValues;
+  CSrcSnsAmpMatchqv& matcher = part == 0 ? ampMatch : cxcMatch;
+  return matcher.patternMatch01AllSns(n, y.data(), c.data(), count, out) > 0 ? count : 0;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::_08cBmeaCmp2SI(int64_t voxel, int window, int64_t, int64_t row, int64_t& count,
+                                          double* values) {
+  const Shared& s = *m_shared;
+  if (values == nullptr || window != m_lastWindow || voxel < 0 || voxel >= s.voxels || count < kMatchValues) return 0;
+  const int64_t room = count;
+  if (scanMode == kAmplitude) {
+    if (s.amp.empty()) return 0;
+    const int64_t n = matchPart(s.amp[static_cast<size_t>(voxel)], 0, row, values);
+    if (n < 1 || room - n < s.components) return 0;
+    CMMatrix2Dqv moments;
+    double** m = moments.checkInit(1, static_cast<int64_t>(m_moment[0].size()));
+    if (m == nullptr) return 0;
+    std::copy(m_moment[0].begin(), m_moment[0].end(), m[0]);
+    int64_t left = room - n;
+    const int64_t k = momentDir.m_bMatchCorrect ? momentDir.mom2SrcImg_crl(&moments, 0, left, values + n, values[0])
+                                                : momentDir.mom2SrcImg(&moments, 0, left, values + n);
+    count = n + k;
+    return count;
+  }
+  if (scanMode == kCxc) {
+    if (s.slot[0].empty()) return 0;
+    count = matchPart(s.slot[0][static_cast<size_t>(voxel)], 1, row, values);
+    return count;
+  }
+  if (scanMode != kMixed || s.amp.empty()) return 0;
+  const int64_t na = matchPart(s.amp[static_cast<size_t>(voxel)], 0, row, values);
+  if (na < 1) return 0;
+  int parts = 1;
+  double buffer[kMatchValues];
+  for (int slot = 0; slot < 3; ++slot) {
+    if (s.slot[slot].empty()) continue;
+    const int64_t ns = matchPart(s.slot[slot][static_cast<size_t>(voxel)], slot + 1, row, buffer);
+    if (ns < 1) return 0;
+    for (int64_t k = 0; k < std::min(ns, na); ++k) values[k] = mixedCombination == 1 ? values[k] + buffer[k] : values[k] * buffer[k];
+    ++parts;
+  }
+  for (int64_t k = 0; k < na; ++k) {
+    if (mixedCombination == 1)
+      values[k] /= parts;
+    else
+      values[k] = values[k] > 0.0 ? std::pow(values[k], 1.0 / parts) : 0.0;
+  }
+  count = na;
+  return count;
+}
+
+int64_t CMEGAmpCxcSrcPrcs::valuesPerVoxelImage() const { return 2 * m_shared->components + 12; }
+
+CVolumSourcImagqv* CMEGAmpCxcSrcPrcs::_91getSam4Default(int64_t values, int64_t slices) {
+  if (values == -1) values = pointsPerVoxel;
+  if (slices == -1) slices = windows[0].slices;
+  const int64_t voxels = m_shared->voxels;
+  if (values < 1 || slices < 1 || slices > INT32_MAX || voxels < 1) return nullptr;
+  CString message;
+  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the amplitude CxC source image",
+                                message)) {
+    showMessage(message);
+    return nullptr;
+  }
+  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough for time domain source estimation?!"));
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (image == nullptr) {
+    showMessage(CString("Initialize functional volume error: is memory enough?"));
+    return nullptr;
+  }
+  const bool onGrid = m_grid.dims[0] * m_grid.dims[1] * m_grid.dims[2] == voxels;
+  if (onGrid) {
+    image->setSamTimVxlData(static_cast<int>(slices), m_grid.dims[0], m_grid.dims[1], m_grid.dims[2], values,
+                            data.release());
+    image->setSAMstartPoint(m_grid.start[0], m_grid.start[1], m_grid.start[2]);
+    image->setSAMendPoint(m_grid.end[0], m_grid.end[1], m_grid.end[2]);
+    image->setSAMstep(m_grid.step);
+  } else {
+    image->setSamTimVxlData(static_cast<int>(slices), voxels, 1, 1, values, data.release());
+  }
+  image->setSrcMoments(static_cast<int>(m_shared->components));
+  image->zeroVolume();
+  return image.release();
+}
+
+int CMEGAmpCxcSrcPrcs::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
+  if (image == nullptr || trial == nullptr) return 0;
+  CString label = name;
+  if (label.IsEmpty() && megData != nullptr)
+    label.Format("%s_trial_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  image->setSamName(label);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+int CMEGAmpCxcSrcPrcs::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
+  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
+    return 0;
+  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
+  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
+      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
+    return 0;
+  const double* a = image->getTimeVoxelPt();
+  double* b = sum->getTimeVoxelPt();
+  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
+                                           CMDTrialqv* trial, int count) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString note;
+  note.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (auto& image : images) {
+    if (image == nullptr) continue;
+    image->notes += note;
+    if (count > 0) image->multiTrlNml(count);
+    if (addNewFnctVlum2Trial(image.get(), trial, label))
+      image.release();
+    else
+      ok = 0;
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(trial);
+  return ok;
+}
+
+CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
+  CString text, line;
+  line.Format("Normal SrcSnsLfd for Inv:%d \n", normVoxLfRms);
+  text += line;
+  line.Format("Source scan:%d %d \n", scanMode, cxcMode);
+  text += line;
+  line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
+              recordedTrialsOnly);
+  text += line;
+  if (markerData != nullptr) {
+    __int64 lo = 0, hi = 0, mean = 0;
+    markerData->getTrgPtsShft2Syn(lo, hi, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", lo, hi, mean);
+    text += line;
+  }
+  return text;
+}
+
+int CMEGAmpCxcSrcPrcsqv::posGridDewar2VxlSnsLfd() {
+  if (!ampcxc::loadForwardLeadFields(fwdData, *this)) return 0;
+  CForwardSrcqv* positions = fwdData->getFwPos(false);
+  setImageGrid(positions != nullptr ? positions->getGrid3D() : nullptr);
+  return 1;
+}

@@ -1,0 +1,239 @@
+// The amplitude channel-by-channel source pipeline: for every voxel and every sample of an
+// analysis window it estimates the source that explains the picked sensors' samples (amplitude
+// mode), the on-the-fly pair series of the picked sensor pairs (CxC mode) or both (mixed mode),
+// computes the values that source would produce and scores the voxel by pattern matching.
+//
+// Differences and sums of two sensors are linear in the moment m (lead field L_a -/+ L_b).
+// Products, and covariances over a running window, are quadratic: L_a^T m m^T L_b. They are
+// solved linearly for the symmetric source covariance (6 unknowns for 3 components, 3 for 2),
+// whose design row for pair (a, b) holds L_a,i L_b,i for the diagonal and L_a,i L_b,j +
+// L_a,j L_b,i for i < j. A Pearson correlation is not linear in either, so it is refused at
+// set-up.
+//
+// The per-voxel operators are made once per scan and shared read-only by copies of the
+// pipeline (one per thread); each copy has its own work rows and matchers.
+#pragma once
+
+#include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "outside/matrix/Matrix2D.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CGrid3D;
+class CMarkerData;
+class CMDTrialqv;
+class CMEGDataqv;
+class CVolumSourcImagqv;
+
+// The root shared by the MEG and EEG pipelines: settings, windows, picks, operators, moments
+// and values. The twins fill the voxel lead fields from their forward data.
+class CMEGAmpCxcSrcPrcs {
+ public:
+  enum { kAmplitude = 0, kCxc = 1, kMixed = 2 };
+  enum { kRealTime = 0, kAccumulation = 1 };
+  static constexpr int64_t kMaxPoints = 12000;
+  static constexpr int64_t kMatchValues = 6;
+
+  struct Window {
+    int32_t active = 0;
+    int64_t begin = 0, end = 0, points = 0, slices = 0;
+  };
+  // One picked pair: list positions of the two sensors (equal for an amplitude pick).
+  struct Pair {
+    int32_t a = 0, b = 0;
+  };
+  // The inverse of one voxel for one slot: picks, design (rows x unknowns) and its
+  // pseudo-inverse (unknowns x rows).
+  struct VoxelOperator {
+    std::vector<Pair> picks;
+    int64_t unknowns = 0;
+    std::vector<double> design;
+    std::vector<double> pinv;
+  };
+  // The voxel lead fields and the operators of one scan, read-only while voxels run.
+  struct Shared {
+    int64_t voxels = 0, sensors = 0, components = 0;
+    std::vector<double> lf;          // voxels x sensors x components
+    std::vector<int64_t> channel;    // trial channel of each sensor
+    std::vector<int32_t> inUse;      // per voxel
+    std::vector<VoxelOperator> amp;  // per voxel (amplitude and mixed modes)
+    std::vector<VoxelOperator> slot[3];
+    int32_t slotKind[3] = {-1, -1, -1};  // pair kind of each slot's operator
+  };
+
+  CMEGAmpCxcSrcPrcs();
+  // A copy shares the lead fields and operators and has its own work rows: one per thread.
+  CMEGAmpCxcSrcPrcs(const CMEGAmpCxcSrcPrcs&) = default;
+  CMEGAmpCxcSrcPrcs& operator=(const CMEGAmpCxcSrcPrcs&) = default;
+  virtual ~CMEGAmpCxcSrcPrcs() = default;
+
+  // Replaces the voxel lead fields (voxels x sensors x components, sensor j read from trial
+  // channel channel[j]); with normalise lead fields each voxel is divided by its root mean
+  // square. 0 for sizes below 1 or components above 3.
+  int setVoxelLeadFields(int64_t voxels, int64_t sensors, int64_t components, const double* lf,
+                         const int64_t* channel);
+  const Shared* shared() const { return m_shared.get(); }
+  // The forward grid the result images are laid out on; a grid of another point count than the
+  // voxels (or none) lays them out as one row of voxels.
+  void setImageGrid(CGrid3D* grid);
+
+  // The window check: points and slices of the active windows; 0 with "Too few selections for
+  // source scan!" (the window switched off) for an end before its begin; more than 12000 points
+  // switch to accumulation (quiet) or ask; any store mode but 0 and 1 answers 0.
+  int checkSelectBE4ScanStor(int quiet);
+  // Operator codes per slot for the scan and CxC modes; 0 for another scan mode.
+  int checkInitDataInvAmpCxc();
+  // The CxC mode becomes mode unless it is -1; 1.
+  int setCxcSrcScanImgType(int mode);
+  // Picks per voxel: the total-count strongest sensors (amplitude); all pairs of the strongest
+  // sensors (pick then operate) or the pair-normal count strongest of all pairs (operate then
+  // pick). "Number of sensor-beam is out of range?!" for a count below 2 or above the sensors;
+  // 0 for an operator the scan cannot solve (Pearson correlation, mixed codes).
+  int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+  // The matchers: all-sensor matches of measure set 0 (key sensors off); 1.
+  int checkPatternMatchParam();
+  // The pseudo-inverse of every picked voxel's design; a voxel whose design has no rank is
+  // marked unused and counted in failedVoxels. 0 without picks.
+  int _07aInitSrcSnsLfAmpGrd4MomBcm();
+  // Sizes the work rows; 0 when the windows fail the quiet check or nothing is picked.
+  int _60bInitWavMtx4MomBcmp();
+
+  // Per-trial preparation: the reference of each sample of the windows (the average over all
+  // forward sensors for the EEG twin, none for MEG). 0 when the trial lacks a forward sensor's
+  // channel or samples.
+  int prepareTrial(CMDTrialqv* trial);
+  // The measured rows of the voxel for window 0 or 1: picked sensors' samples and the pairs'
+  // series; with align to trigger and a marker class the window moves by the trial's trigger
+  // offset (its mark's sample minus the class's mean). 0 for a window other than 0 or 1, a voxel
+  // out of range ("The source ID is out of range which has been initialized!"), a voxel not in
+  // use, or bounds outside the trial.
+  int selectTrlData2AmpCxc(CMDTrialqv* trial, int window, int64_t voxel);
+  // Rows of the current selection that carry values: the window's points, fewer for windowed
+  // covariances (only rows 0 .. m - L are scored).
+  int64_t validRows() const { return m_validRows; }
+  // The trigger offset of a trial: 0 without alignment, marker class or mark for the trial.
+  int64_t triggerOffset(const CMDTrialqv* trial) const;
+  // The rows scored of a window of m samples: m, or m - L + 1 (at least 0) with a windowed
+  // covariance slot.
+  int64_t scoredRows(int64_t m) const;
+  // Moments and computed values of row r; 0 for a row without valid data.
+  int _08bGetMom_LfPickSnsBcm(int window, int64_t voxel, int64_t row);
+  // The voxel's values of row r (count in: room, out: values written); 0 when none.
+  int64_t _08cBmeaCmp2SI(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* values);
+  // The moment (or source covariance entries) of the last row of a part: 0 amplitude, 1-3 slot.
+  const std::vector<double>& lastMoments(int part) const { return m_moment[part]; }
+
+  // Values per voxel of a result image: 2 x components + 12.
+  int64_t valuesPerVoxelImage() const;
+  // A new zeroed image of voxels x values x slices on the forward grid, with its memory
+  // estimated first; -1 takes the points-per-voxel setting or window 0's slices. Null with
+  // "Not enough memory for the amplitude CxC source image: ..." or on failure.
+  CVolumSourcImagqv* _91getSam4Default(int64_t values, int64_t slices);
+  // Names the image (the name, or "<session>_trial_<current trial>" for an empty one with a
+  // dataset), focuses its slice, resets its peaks and hands it to the trial; on 0 the caller
+  // still owns it.
+  int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
+  // Adds a trial's image into a summed image of the same layout; 0 for another layout.
+  static int addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum);
+  // Finishes the summed images (any may be null; the function takes them): the note "<label>
+  // <count> trl summational image", division by the count, attachment to the result trial with
+  // the label as name ("All" in mode 1, the marker class's name in mode 2); then the trial goes
+  // back to the dataset. 0 without a trial (the images are deleted) or when one is not taken.
+  int _99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
+                          int count);
+
+  // The settings text: lead-field normalisation, scan and CxC mode, multi-trial settings, and
+  // with a marker class its trigger shifts (smallest, largest, mean).
+  CString getSettingInfo() const;
+  int cbfshowDlgSrcModeling() { return 0; }
+
+  void showMessage(const CString& text);
+  int askYesNo(const CString& text);
+
+  CMEGDataqv* megData = nullptr;  // not owned
+  CMDTrialqv* mdTrial = nullptr;  // not owned
+  CMarkerData* markerData = nullptr;  // not owned: the class of trial mode 2 and of the alignment
+  CMDTrialqv* resultTrial = nullptr;  // not owned: receives the summed images
+
+  int32_t trialSelectMode = 0;
+  int32_t alignTrigger = 1;
+  int32_t goodSensorsOnly = 1;
+  int32_t referenceSensors = 0;
+  int32_t goodTrialsOnly = 1;
+  int32_t recordedTrialsOnly = 1;
+  int32_t multiTrialResults = 0;
+  int64_t resultTrialIndex = 0;
+  int64_t scannedTrials = 0;
+  int64_t trialIndex = 0;
+  Window windows[3];
+  int32_t activeWindows = 0;
+  int64_t storeMode = kRealTime;
+  int64_t accumSegment = 0;
+  int32_t normVoxLfRms = 1;
+  int32_t scanMode = kAmplitude;
+  int32_t cxcMode = 1;
+  int32_t slotCode[3] = {-1, -1, -1};
+  int32_t slotFlag[3] = {1, 1, 1};
+  int64_t cxcWindow = 3;
+  int64_t cxcStep = 1;
+  int64_t cxcValues = 0;
+  int32_t mixedCombination = 0;  // 1 arithmetic, 0 geometric mean
+  int64_t pointsPerVoxel = 21;
+  int32_t filterMode = 0;
+  int64_t ampTotalSensors = 30;  // sensors per voxel of the amplitude pick
+  int64_t slotTotalSensors[3] = {30, 30, 30};
+  int64_t slotNormalSensors[3] = {30, 30, 30};
+  int64_t failedVoxels = 0;
+  int32_t autoConfirm = 0;
+  CString lastMessage;
+  CString scanName = CString("AmpCxc Source Scan");
+  CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
+
+  CSrcSnsAmpMatchqv ampMatch;
+  CSrcSnsAmpMatchqv cxcMatch;
+  CSrcMomentDirPrcsqv momentDir;
+
+ protected:
+  // The average over every forward sensor subtracted from each sample (EEG twin).
+  bool m_averageReference = false;
+
+ private:
+  int pickAmplitude(std::vector<VoxelOperator>& out);
+  int pickPairs(int code, int slot, bool operateFirst);
+  int solveRow(const VoxelOperator& op, const double* y, std::vector<double>& moment, std::vector<double>& computed) const;
+  int64_t matchPart(const VoxelOperator& op, int part, int64_t row, double* out);
+  const double* sensorSamples(CMDTrialqv* trial, int64_t sensor) const;
+
+  std::shared_ptr<Shared> m_shared;
+  struct ImageGrid {
+    int64_t dims[3] = {0, 1, 1};
+    double start[3] = {0, 0, 0}, end[3] = {0, 0, 0}, step = 0.0;
+  } m_grid;
+  // Work rows of the current voxel: measured values per part (0 amplitude, 1-3 slots), rows x
+  // picks; moments and computed values of the last row.
+  std::vector<double> m_measured[4];
+  int64_t m_rows = 0;
+  int64_t m_validRows = 0;
+  std::vector<double> m_moment[4];
+  std::vector<double> m_computed[4];
+  std::vector<double> m_reference;  // per sample of the trial (EEG twin)
+  std::vector<double> m_sensorWork;  // referenced samples of one sensor
+  std::vector<double> m_sensorWorkB;
+  int64_t m_lastRow[4] = {-1, -1, -1, -1};
+  int m_lastWindow = -1;
+};
+
+class CMDataForwardqv;
+
+class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
+ public:
+  // The voxel lead fields of the forward data (computed by the forward engine, or given);
+  // 0 without forward data or for records of unequal sizes.
+  int posGridDewar2VxlSnsLfd();
+
+  CMDataForwardqv* fwdData = nullptr;  // not owned
+};

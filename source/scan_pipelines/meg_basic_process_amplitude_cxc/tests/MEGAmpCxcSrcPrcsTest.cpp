@@ -1,0 +1,408 @@
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
+
+#include "core/markers/MarkerData.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using ampcxctest::LeadFields;
+
+namespace {
+
+// Prepares the pipeline on the lead fields for one scan.
+int prepare(CMEGAmpCxcSrcPrcs& p, const LeadFields& L) {
+  p.autoConfirm = 1;
+  if (!p.setVoxelLeadFields(L.voxels, L.sensors, L.components, L.lf.data(), L.channel.data())) return 0;
+  return p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() && p.checkPatternMatchParam() && p.checkSelectBE4ScanStor(1) &&
+         p._07aInitSrcSnsLfAmpGrd4MomBcm() && p._60bInitWavMtx4MomBcmp();
+}
+
+// The voxel whose goodness of fit (measure 5), summed over the valid rows, is largest.
+int64_t peakVoxel(CMEGAmpCxcSrcPrcs& p, CMDTrialqv* trial, std::vector<double>* best = nullptr) {
+  int64_t peak = -1;
+  double top = -1.0;
+  EXPECT_EQ(p.prepareTrial(trial), 1);
+  for (int64_t v = 0; v < p.shared()->voxels; ++v) {
+    if (!p.selectTrlData2AmpCxc(trial, 0, v)) continue;
+    double sum = 0.0;
+    for (int64_t j = 0; j < p.validRows(); ++j) {
+      double values[32] = {};
+      int64_t count = 32;
+      if (!p._08bGetMom_LfPickSnsBcm(0, v, j) || p._08cBmeaCmp2SI(v, 0, j, j, count, values) < 6) continue;
+      sum += values[5];
+    }
+    if (sum > top) {
+      top = sum;
+      peak = v;
+    }
+  }
+  if (best != nullptr) best->assign(1, top);
+  return peak;
+}
+
+// The source covariance of the moments over rows [j, j + L) (population), upper triangle.
+std::vector<double> sourceCovariance(const std::vector<double>& m, int64_t c, int64_t j, int64_t L) {
+  std::vector<double> mean(static_cast<size_t>(c), 0.0), out;
+  for (int64_t t = j; t < j + L; ++t)
+    for (int64_t k = 0; k < c; ++k) mean[k] += m[t * c + k] / L;
+  for (int64_t a = 0; a < c; ++a)
+    for (int64_t b = a; b < c; ++b) {
+      double s = 0.0;
+      for (int64_t t = j; t < j + L; ++t) s += (m[t * c + a] - mean[a]) * (m[t * c + b] - mean[b]);
+      out.push_back(s / L);
+    }
+  return out;
+}
+
+}  // namespace
+
+TEST(MEGAmpCxcSrcPrcs, WindowCheck) {
+  struct Case {
+    const char* name;
+    int64_t begin, end, store;
+    int quiet, ok;
+    int64_t points, slices, storeAfter;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"one point by default", 0, 0, 0, 1, 1, 1, 1, 0, ""},
+      {"12000 real time", 0, 11999, 0, 1, 1, 12000, 12000, 0, ""},
+      {"12001 quiet", 0, 12000, 0, 1, 1, 12001, 12000, 1, ""},
+      {"end before begin", 5, 4, 0, 1, 0, 0, 0, 0, "Too few selections for source scan!"},
+      {"store mode 2", 0, 9, 2, 1, 0, 10, 0, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGAmpCxcSrcPrcsqv p;
+    p.autoConfirm = 1;
+    p.windows[0].begin = c.begin;
+    p.windows[0].end = c.end;
+    p.storeMode = c.store;
+    EXPECT_EQ(p.checkSelectBE4ScanStor(c.quiet), c.ok);
+    EXPECT_EQ(p.windows[0].points, c.points);
+    if (c.ok) {
+      EXPECT_EQ(p.windows[0].slices, c.slices);
+    }
+    EXPECT_EQ(p.storeMode, c.storeAfter);
+    EXPECT_EQ(p.lastMessage, CString(c.message));
+    if (std::string(c.name) == "end before begin") {
+      EXPECT_EQ(p.windows[0].active, 0);
+    }
+  }
+}
+
+TEST(MEGAmpCxcSrcPrcs, SlotCodesAndPickText) {
+  struct Case {
+    int scan, cxc;
+    int codes[3];
+    int ok;
+  };
+  const Case cases[] = {{0, 1, {3, -1, -1}, 1}, {1, 0, {3, -1, -1}, 1}, {1, 1, {5, -1, -1}, 1},
+                        {1, 2, {6, -1, -1}, 1}, {1, 7, {8, -1, -1}, 1}, {2, 0, {3, 5, -1}, 1},
+                        {2, 1, {3, 6, -1}, 1},  {3, 0, {3, -1, -1}, 0}};
+  for (const Case& c : cases) {
+    CMEGAmpCxcSrcPrcsqv p;
+    p.scanMode = c.scan;
+    p.cxcMode = c.cxc;
+    EXPECT_EQ(p.checkInitDataInvAmpCxc(), c.ok) << c.scan << " " << c.cxc;
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(p.slotCode[s], c.codes[s]) << c.scan << " " << c.cxc << " " << s;
+  }
+  CMEGAmpCxcSrcPrcsqv p;
+  EXPECT_EQ(p.setCxcSrcScanImgType(-1), 1);
+  EXPECT_EQ(p.cxcMode, 1);
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  p.scanMode = 1;
+  p.setCxcSrcScanImgType(2);
+  p.slotTotalSensors[0] = 6;
+  ASSERT_EQ(prepare(p, L), 1);
+  EXPECT_EQ(p.progressPrefix, CString("Computing LfNml pick(Type:1 Mode:2 Mtx:6)"));
+  EXPECT_EQ(p.shared()->slot[0][0].picks.size(), 36u) << "all pairs of the 6 strongest sensors";
+  // Counts outside the sensors are refused with the message.
+  for (const int64_t bad : {int64_t{1}, L.sensors + 1}) {
+    CMEGAmpCxcSrcPrcsqv q;
+    q.ampTotalSensors = bad;
+    EXPECT_EQ(prepare(q, L), 0);
+    EXPECT_EQ(q.lastMessage, CString("Number of sensor-beam is out of range?!"));
+  }
+}
+
+// The amplitude pick holds the strongest sensors, strongest first, of equal strengths the earlier.
+TEST(MEGAmpCxcSrcPrcs, AmplitudePickIsStrongestFirst) {
+  const int64_t S = 6;
+  const double strengths[S] = {1.0, 3.0, 2.0, 3.0, 0.5, 2.5};
+  std::vector<double> lf;
+  std::vector<int64_t> ch;
+  for (int64_t j = 0; j < S; ++j) {
+    lf.push_back(strengths[j]);
+    lf.push_back(0.0);
+    ch.push_back(j);
+  }
+  CMEGAmpCxcSrcPrcsqv p;
+  p.normVoxLfRms = 0;
+  p.ampTotalSensors = 4;
+  ASSERT_EQ(p.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  const auto& picks = p.shared()->amp[0].picks;
+  const int want[4] = {1, 3, 5, 2};
+  ASSERT_EQ(picks.size(), 4u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(picks[i].a, want[i]);
+  // The design has no rank in its second component only: the pseudo-inverse leaves it out.
+  EXPECT_EQ(p._07aInitSrcSnsLfAmpGrd4MomBcm(), 1);
+  EXPECT_EQ(p.failedVoxels, 0);
+}
+
+// Noise-free sources on the CTF sphere lead fields: each scan kind peaks on the source with a
+// perfect fit, the amplitude moment comes back, and products and running covariances give the
+// source covariance solved linearly.
+TEST(MEGAmpCxcSrcPrcs, NoiseFreeSourcesOnCtfSphere) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  const int64_t T = 24, c = L.components;
+  struct Case {
+    const char* name;
+    int scan, cxc;
+  };
+  const Case cases[] = {{"amplitude", 0, 0}, {"differences", 1, 0}, {"sums", 1, 1},
+                        {"products", 1, 2}, {"covariances", 1, 3}, {"mixed", 2, 1}};
+  for (const int64_t source : {int64_t{7}, int64_t{30}}) {
+    const std::vector<double> m = ampcxctest::coupledMoments(T, c, 2e-8, static_cast<int>(source));
+    auto trial = ampcxctest::makeTrial(L, {source}, {m}, T);
+    ASSERT_NE(trial, nullptr);
+    for (const Case& k : cases) {
+      SCOPED_TRACE(testing::Message() << k.name << " source " << source);
+      CMEGAmpCxcSrcPrcsqv p;
+      p.normVoxLfRms = 0;
+      p.scanMode = k.scan;
+      p.cxcMode = k.cxc;
+      p.ampTotalSensors = 20;
+      p.slotTotalSensors[0] = p.slotTotalSensors[1] = 10;
+      p.slotNormalSensors[0] = 60;
+      p.cxcWindow = 5;
+      p.momentDir.m_nMomImgType = CSrcMomentDirPrcs::kRawMoment;
+      p.momentDir.m_bMatchCorrect = 0;
+      p.windows[0].begin = 0;
+      p.windows[0].end = T - 1;
+      ASSERT_EQ(prepare(p, L), 1);
+      std::vector<double> top;
+      EXPECT_EQ(peakVoxel(p, trial.get(), &top), source);
+      ASSERT_TRUE(p.selectTrlData2AmpCxc(trial.get(), 0, source));
+      const int64_t rows = p.validRows();
+      EXPECT_EQ(rows, k.cxc == 3 && k.scan == 1 ? T - 5 + 1 : T) << "only the rows with a full window are scored";
+      EXPECT_NEAR(top[0], 100.0 * static_cast<double>(rows) * (1 + 0), 1e-6 * rows) << "perfect fit on every row";
+      for (int64_t j = 0; j < rows; ++j) {
+        ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, source, j), 1);
+        double values[32] = {};
+        int64_t count = 32;
+        ASSERT_GE(p._08cBmeaCmp2SI(source, 0, j, j, count, values), 6);
+        if (k.scan == 0) {
+          ASSERT_EQ(count, 6 + c);
+          for (int64_t q = 0; q < c; ++q) EXPECT_NEAR(values[6 + q], m[j * c + q], 1e-9 * 2e-8);
+        }
+        if (k.scan == 1 && k.cxc >= 2) {
+          // Products: the covariance of the row's moment with itself; covariances: of the window.
+          const std::vector<double> want =
+              k.cxc == 2 ? sourceCovariance(std::vector<double>(m.begin() + j * c, m.begin() + (j + 1) * c), c, 0, 1)
+                         : sourceCovariance(m, c, j, 5);
+          std::vector<double> prod;
+          if (k.cxc == 2)
+            for (int64_t a = 0; a < c; ++a)
+              for (int64_t b = a; b < c; ++b) prod.push_back(m[j * c + a] * m[j * c + b]);
+          const std::vector<double>& ref = k.cxc == 2 ? prod : want;
+          const std::vector<double>& got = p.lastMoments(1);
+          ASSERT_EQ(got.size(), ref.size());
+          for (size_t q = 0; q < ref.size(); ++q) EXPECT_NEAR(got[q], ref[q], 1e-9 * 4e-16) << j << " " << q;
+        }
+      }
+      // Rows without a full covariance window are not scored.
+      EXPECT_EQ(p._08bGetMom_LfPickSnsBcm(0, source, rows), 0);
+    }
+  }
+}
+
+// Mixed mode combines the amplitude measures with those of the two CxC slots (differences
+// operated then picked, products picked then operated): on a source with an imperfect fit at a
+// voxel beside it, each measure is the geometric or arithmetic mean of the same measures of the
+// three single-part scans.
+TEST(MEGAmpCxcSrcPrcs, MixedMeansOfThePartsMeasures) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  const int64_t T = 8, voxel = 13, row = 2;
+  const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, 3);
+  auto trial = ampcxctest::makeTrial(L, {12}, {m}, T);
+  auto measures = [&](int scan, int cxc, int comb, double* out) {
+    CMEGAmpCxcSrcPrcsqv p;
+    p.scanMode = scan;
+    p.cxcMode = cxc;
+    p.mixedCombination = comb;
+    p.ampTotalSensors = 20;
+    p.slotNormalSensors[0] = 40;
+    // The single product scan picks into slot 0 what the mixed scan picks into slot 1.
+    p.slotTotalSensors[0] = p.slotTotalSensors[1] = 8;
+    p.momentDir.m_bMatchCorrect = 0;
+    p.windows[0].end = T - 1;
+    ASSERT_EQ(prepare(p, L), 1);
+    ASSERT_EQ(p.prepareTrial(trial.get()), 1);
+    ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, voxel), 1);
+    ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, voxel, row), 1);
+    int64_t count = 32;
+    ASSERT_GE(p._08cBmeaCmp2SI(voxel, 0, row, row, count, out), 6);
+  };
+  double amp[32] = {}, dif[32] = {}, prod[32] = {};
+  measures(CMEGAmpCxcSrcPrcs::kAmplitude, 0, 0, amp);
+  measures(CMEGAmpCxcSrcPrcs::kCxc, 0, 0, dif);
+  measures(CMEGAmpCxcSrcPrcs::kCxc, 2, 0, prod);
+  ASSERT_LT(amp[5], 99.0) << "the voxel beside the source does not fit perfectly";
+  for (const int comb : {0, 1}) {
+    double mixed[32] = {};
+    measures(CMEGAmpCxcSrcPrcs::kMixed, 1, comb, mixed);
+    for (int k = 0; k < 6; ++k) {
+      const double a = amp[k], b = dif[k], c = prod[k];
+      const double want = comb == 1 ? (a + b + c) / 3.0 : (a * b * c > 0.0 ? std::cbrt(a * b * c) : 0.0);
+      EXPECT_NEAR(mixed[k], want, 1e-12 * (1.0 + std::fabs(want))) << comb << " " << k;
+    }
+  }
+}
+
+TEST(MEGAmpCxcSrcPrcs, RefusalsOfDataSelection) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  CMEGAmpCxcSrcPrcsqv p;
+  p.ampTotalSensors = 10;
+  p.windows[0].begin = 0;
+  p.windows[0].end = 9;
+  ASSERT_EQ(prepare(p, L), 1);
+  const std::vector<double> m = ampcxctest::coupledMoments(10, 2, 1e-8, 1);
+  auto trial = ampcxctest::makeTrial(L, {0}, {m}, 10);
+  ASSERT_EQ(p.prepareTrial(trial.get()), 1);
+  EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 2, 0), 0) << "window 2 carries no data";
+  EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, L.voxels), 0);
+  EXPECT_EQ(p.lastMessage, CString("The source ID is out of range which has been initialized!"));
+  p.windows[0].end = 10;  // one past the trial
+  EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 0), 0);
+  p.windows[0].end = 9;
+  EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, 0), 1);
+  CMEGAmpCxcSrcPrcsqv q;
+  EXPECT_EQ(q.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 sum:1\n"));
+}
+
+// The MEG forward data's voxel records become the pipeline's lead fields.
+TEST(MEGAmpCxcSrcPrcs, LeadFieldsFromForwardData) {
+  CMDataForwardqv fwd;
+  ASSERT_EQ(fwd.initVoxSnsLfx(2, 3, 2), 1);
+  for (int64_t v = 0; v < 2; ++v)
+    for (int64_t j = 0; j < 3; ++j) {
+      fwd.getVoxSnsLfx()[v].snsLf[j].chnlID = 2 - j;
+      for (int64_t k = 0; k < 2; ++k) fwd.getVoxSnsLfx()[v].snsLf[j].lf[k] = 10.0 * v + 2.0 * j + k;
+    }
+  CMEGAmpCxcSrcPrcsqv p;
+  p.normVoxLfRms = 0;
+  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0) << "no forward data";
+  p.fwdData = &fwd;
+  ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
+  EXPECT_EQ(p.shared()->channel, (std::vector<int64_t>{2, 1, 0}));
+  EXPECT_EQ(p.shared()->lf[(1 * 3 + 2) * 2 + 1], 15.0);
+  fwd.getVoxSnsLfx()[1].snsLf[0].chnlID = 7;
+  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0) << "voxels naming other channels";
+}
+
+// Operate then pick keeps the pair-normal count strongest of all ordered pairs, strongest first,
+// of equal strengths the earlier pair (many ties here: differences of few distinct values).
+TEST(MEGAmpCxcSrcPrcs, OperateThenPickKeepsTheStrongestPairs) {
+  const int64_t S = 7;
+  const double field[S] = {1.0, 3.0, 2.0, 3.0, 0.5, 2.0, -1.0};
+  std::vector<double> lf;
+  std::vector<int64_t> ch;
+  for (int64_t j = 0; j < S; ++j) {
+    lf.push_back(field[j]);
+    lf.push_back(0.25 * field[j]);
+    ch.push_back(j);
+  }
+  CMEGAmpCxcSrcPrcsqv p;
+  p.normVoxLfRms = 0;
+  p.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
+  p.cxcMode = 0;  // differences, operate then pick
+  p.slotNormalSensors[0] = 15;
+  ASSERT_EQ(p.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.progressPrefix, CString("Computing LfNml pick(Type:1 Mode:0 Mtx:3)"));
+  std::vector<int64_t> idx(S * S);
+  for (int64_t i = 0; i < S * S; ++i) idx[i] = i;
+  auto st = [&](int64_t i) {
+    const double d = field[i / S] - field[i % S];
+    return d * d * (1.0 + 0.0625);
+  };
+  std::stable_sort(idx.begin(), idx.end(), [&](int64_t x, int64_t y) { return st(x) > st(y); });
+  const auto& picks = p.shared()->slot[0][0].picks;
+  ASSERT_EQ(picks.size(), 15u);
+  for (size_t i = 0; i < picks.size(); ++i) {
+    EXPECT_EQ(picks[i].a, idx[i] / S) << i;
+    EXPECT_EQ(picks[i].b, idx[i] % S) << i;
+  }
+  // More pairs than there are is refused.
+  CMEGAmpCxcSrcPrcsqv q;
+  q.autoConfirm = 1;
+  q.scanMode = CMEGAmpCxcSrcPrcs::kCxc;
+  q.cxcMode = 0;
+  q.slotNormalSensors[0] = S * S + 1;
+  ASSERT_EQ(q.setVoxelLeadFields(1, S, 2, lf.data(), ch.data()), 1);
+  EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_EQ(q.lastMessage, CString("Number of sensor-beam is out of range?!"));
+}
+
+// With align to trigger, a trial whose mark lies 5 samples after the class's mean reads its
+// window 5 samples later; without alignment, or for a trial without a mark, it does not move.
+TEST(MEGAmpCxcSrcPrcs, WindowsFollowTheTriggerOfTheTrial) {
+  const LeadFields L = ampcxctest::ctfTangential();
+  ASSERT_TRUE(L.error.empty()) << L.error;
+  const int64_t T = 40, source = 9;
+  const std::vector<double> m = ampcxctest::coupledMoments(T, 2, 1e-8, 2);
+  auto trial = ampcxctest::makeTrial(L, {source}, {m}, T);
+  CTrialIdentity id = trial->getTrialIdentity();
+  id.index = 3;
+  trial->setTrialIdentity(id);
+  CMarkerData marks;
+  marks.addClassifyTrial(3, 0, 20, 20, 1000.0, 0.0);
+  marks.addClassifyTrial(7, 0, 10, 10, 1000.0, 0.0);  // mean 15: trial 3 lies 5 after it
+  struct Case {
+    int align;
+    bool withMarks;
+    int64_t shift;
+  };
+  for (const Case& c : {Case{1, true, 5}, Case{0, true, 0}, Case{1, false, 0}}) {
+    CMEGAmpCxcSrcPrcsqv p;
+    p.normVoxLfRms = 0;
+    p.alignTrigger = c.align;
+    p.markerData = c.withMarks ? &marks : nullptr;
+    p.ampTotalSensors = 20;
+    p.momentDir.m_nMomImgType = CSrcMomentDirPrcs::kRawMoment;
+    p.windows[0].begin = 10;
+    p.windows[0].end = 19;
+    ASSERT_EQ(prepare(p, L), 1);
+    ASSERT_EQ(p.prepareTrial(trial.get()), 1);
+    EXPECT_EQ(p.triggerOffset(trial.get()), c.shift);
+    ASSERT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, source), 1);
+    for (int64_t j = 0; j < 10; ++j) {
+      ASSERT_EQ(p._08bGetMom_LfPickSnsBcm(0, source, j), 1);
+      for (int64_t k = 0; k < 2; ++k)
+        EXPECT_NEAR(p.lastMoments(0)[k], m[(10 + c.shift + j) * 2 + k], 1e-9 * 1e-8) << c.shift << " " << j;
+    }
+  }
+  CMEGAmpCxcSrcPrcsqv info;
+  info.markerData = &marks;
+  EXPECT_EQ(info.getSettingInfo(), CString("Normal SrcSnsLfd for Inv:1 \nSource scan:0 1 \nMulti Trail 0 results:0 "
+                                           "sum:1\ntriggering shift:10 20:15 \n"));
+  // A shifted window that leaves the trial is refused.
+  CMEGAmpCxcSrcPrcsqv p;
+  p.markerData = &marks;
+  p.ampTotalSensors = 20;
+  p.windows[0].begin = 30;
+  p.windows[0].end = 36;
+  ASSERT_EQ(prepare(p, L), 1);
+  EXPECT_EQ(p.selectTrlData2AmpCxc(trial.get(), 0, source), 0);
+}
