@@ -270,6 +270,11 @@ int CMEGSpctmMagCxCSrcPrcsqv::getComputedSpctmSize(int64_t& times, int64_t& freq
   return m_T > 0 && m_F > 0 ? 1 : 0;
 }
 
+int CMEGSpctmMagCxCSrcPrcsqv::voxelInUse(int64_t voxel) const {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc()) return 0;
+  return fwdData->getVoxSnsLfx()[voxel].isVoxOut() ? 0 : 1;
+}
+
 int CMEGSpctmMagCxCSrcPrcsqv::voxelLeadField(int64_t voxel, std::vector<double>& lf) const {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= numVoxels) return 0;
   const CFISrcSnsLf& rec = fwdData->getVoxSnsLfx()[voxel];
@@ -618,7 +623,10 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
       double trace = 0;
       for (int64_t p = 0; p < C; ++p) trace += Q[static_cast<size_t>(p * C + p)];
       acc[4] += trace;
-      for (Eigen::Index k = 0; k < q.size() && M + k < P; ++k) acc[M + k] += q(k);
+      // The upper triangle of Q as the moment values.
+      int64_t k = M;
+      for (int64_t a = 0; a < C; ++a)
+        for (int64_t b = a; b < C && k < P; ++b) acc[k++] += Q[static_cast<size_t>(a * C + b)];
     }
   }
   return 1;

@@ -101,6 +101,7 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // and correlation windows score only rows with a whole window). 0 for a voxel not in use or
   // out of range, or when its fit cannot be made. Reads only shared state, so voxels may run
   // on several threads at once.
+  int voxelInUse(int64_t voxel) const;
   int scanVoxelRows(int64_t voxel, int64_t rows, int64_t P, double* out, std::vector<char>& valid) const;
 
   // Least-squares source covariance Q (C x C) from values y_k = l_a' Q l_b (symmetric Q) of

@@ -74,7 +74,9 @@ TEST(SpctmMagCxCWindows, RealTimeIsCappedAndBadWindowsRefused) {
     EXPECT_EQ(p.checkSelectBE4ScanStor(c.quiet), c.expect);
     EXPECT_EQ(p.storeMode, c.storeAfter);
     EXPECT_EQ(boxes.last(), CString(c.message));
-    if (c.expect) EXPECT_EQ(p.windows[0].timeCount, c.storeAfter == 1 ? 100 : c.end - c.begin + 1);
+    if (c.expect) {
+      EXPECT_EQ(p.windows[0].timeCount, c.storeAfter == 1 ? 100 : c.end - c.begin + 1);
+    }
   }
   // A refused window is switched off; inactive windows get no points.
   CMEGSpctmMagCxCSrcPrcsqv p;
