@@ -218,9 +218,13 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     CMDTrialqv* t = currentTrial != nullptr ? currentTrial : data != nullptr ? data->getCurrentTrialPt() : nullptr;
     if (t != nullptr) trials.push_back(t);
   } else if (mode == 1 && data != nullptr) {
+    // Trials are read where they are, without making another one current; one not in memory
+    // counts as not scanned.
     for (int i = 0; i < data->getTotalTrial(); ++i) {
       CMDTrialqv* t = data->getMDTrial(i);
-      if (t != nullptr && t->isGoodTrial() && !t->isVirtualTrial()) trials.push_back(t);
+      if (t != nullptr && ((p->goodTrialsOnly && !t->isGoodTrial()) || (p->recordedTrialsOnly && t->isVirtualTrial())))
+        continue;
+      trials.push_back(t);
     }
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
@@ -231,6 +235,7 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     return 0;
   }
   for (CMDTrialqv* t : trials) {
+    if (t == nullptr) continue;
     if (!filterGridScanCrnt(t, nullptr, nullptr, nullptr)) {
       p->showMessage(CString(stopped() ? "Spectral source scan stopped." : "Spectral source scan error!"));
       return 0;

@@ -685,9 +685,8 @@ CString CMEGSpctmMagCxCSrcPrcsqv::getSettingInfo() const {
   text += line;
   line.Format("Source scan:%d %d \n", scanMode, cxcSubMode);
   text += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", 0, multiTrialResults, 1);
-  text += line;
-  line.Format("Data type:%d Store:%d Cov window:%d\n", dataType, static_cast<int>(storeMode), static_cast<int>(covWindow));
+  line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
+              recordedTrialsOnly);
   text += line;
   return text;
 }

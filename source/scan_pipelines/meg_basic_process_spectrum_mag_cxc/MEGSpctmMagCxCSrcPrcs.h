@@ -119,6 +119,7 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // The image's name, then the trial takes it; 0 (caller keeps it) when image or trial is null.
   int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
 
+  // "Normal SrcSnsLfd for Inv:%d \n", "Source scan:%d %d \n", "Multi Trail %d results:%d sum:%d\n".
   CString getSettingInfo() const;
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
@@ -127,8 +128,11 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CMEGDataqv* megData = nullptr;       // not owned
   CVolumSourcImagqv* samSettings = nullptr;  // not owned: template of the images
 
-  int32_t trialSelectMode = 0;
+  int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial
+  int32_t goodTrialsOnly = 1;
+  int32_t recordedTrialsOnly = 1;
   int32_t multiTrialResults = 0;
+  int64_t resultTrialIndex = 0;
   int32_t scanMode = 0;     // 0 amplitude, 1 CxC, 2 mixed
   int32_t cxcSubMode = 1;
   int32_t dataType = kReal;

@@ -1,5 +1,6 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
+#include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
@@ -188,4 +189,47 @@ TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
   CString note;
   EXPECT_EQ(engine.getSrcCmpNote(note), 0);
   EXPECT_EQ(note, CString("No information is available"));
+}
+
+// Selection mode 1 scans every recorded trial of the dataset; a computed trial is passed over.
+TEST(SpctmMagCxCEngine, AllTrialsSkipsComputedTrials) {
+  Rig rig;
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, static_cast<int>(rig.S), rig.N), 1);
+  data.setSessionName(CString("S1"));
+  const double* x = f.values("data");
+  for (int i = 0; i < 3; ++i) {
+    CMDTrialqv* trial = data.getMDTrial(i);
+    ASSERT_NE(trial, nullptr);
+    CTrialIdentity id = trial->getTrialIdentity();
+    id.index = i;
+    id.virtualTrial = i == 1 ? 1 : 0;
+    trial->setTrialIdentity(id);
+    for (int j = 0; j < rig.S; ++j) {
+      double* s = trial->getChannel(j)->getDataWave();
+      ASSERT_NE(s, nullptr);
+      for (int64_t t = 0; t < rig.N; ++t) s[t] = (1.0 + i) * x[j * rig.N + t];
+    }
+  }
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  configure(p, rig);
+  p.megData = &data;
+  p.trialSelectMode = 1;
+  CMEGVlmScanSpctmMagCxCqv engine;
+  engine.setSettings(&p);
+  engine.threads = 2;
+  ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+  EXPECT_EQ(p.lastMessage,
+            CString("Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan"));
+  EXPECT_EQ(imagesOf(*data.getMDTrial(0)).size(), 1u);
+  EXPECT_EQ(imagesOf(*data.getMDTrial(1)).size(), 0u);
+  ASSERT_EQ(imagesOf(*data.getMDTrial(2)).size(), 1u);
+  // The fits do not depend on the scale of the data.
+  const CVolumSourcImagqv* a = imagesOf(*data.getMDTrial(0))[0];
+  const CVolumSourcImagqv* c = imagesOf(*data.getMDTrial(2))[0];
+  const int64_t P = a->getDataPts4Voxel(), V = a->getSizeWHD();
+  const int64_t at = 90 * V * P + smagcxc::kSources[0] * P + 1;
+  EXPECT_NEAR(a->getTimeVoxelPt()[at], c->getTimeVoxelPt()[at], 1e-9);
+  EXPECT_EQ(engine.scannedTrials, 2);
 }

@@ -404,3 +404,12 @@ TEST(SpctmMagCxCMemory, RefusesBeyondTheAvailableMemory) {
     EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
   }
 }
+
+TEST(SpctmMagCxCSettings, SettingsText) {
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.scanMode = 2;
+  p.cxcSubMode = 0;
+  p.resultTrialIndex = 4;
+  EXPECT_EQ(p.getSettingInfo(),
+            CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"));
+}
