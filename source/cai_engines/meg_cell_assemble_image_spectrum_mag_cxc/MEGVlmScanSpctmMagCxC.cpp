@@ -138,7 +138,7 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
     if (!p->computeAllFwdSnsSpctm(trial, window, K) || !p->getComputedSpctmSize(T, F) || !scanRows(window, T, image, true))
       ok = 0;
     else
-      for (int64_t k = 0; k < T; ++k) hits[static_cast<size_t>(k)] += 1.0;
+      for (int64_t k = 0; k < T; ++k) hits[static_cast<size_t>(k)] += p->rowScored(k, T) ? 1.0 : 0.0;
   }
   w.begin = B0;
   w.end = E0;

@@ -275,6 +275,14 @@ int CMEGSpctmMagCxCSrcPrcsqv::voxelInUse(int64_t voxel) const {
   return fwdData->getVoxSnsLfx()[voxel].isVoxOut() ? 0 : 1;
 }
 
+bool CMEGSpctmMagCxCSrcPrcsqv::rowScored(int64_t j, int64_t T) const {
+  if (j < 0 || j >= T) return false;
+  if (scanMode != 1 && scanMode != 2) return true;
+  const int kind = pairKindOfCode(slotCodes[0]);
+  if (kind != kCovariance && kind != kCorrelation) return true;
+  return j + covWindow <= T && j % std::max<int64_t>(covStep, 1) == 0;
+}
+
 int CMEGSpctmMagCxCSrcPrcsqv::voxelLeadField(int64_t voxel, std::vector<double>& lf) const {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= numVoxels) return 0;
   const CFISrcSnsLf& rec = fwdData->getVoxSnsLfx()[voxel];
@@ -588,7 +596,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vect
   };
   for (int64_t j = 0; j < rows; ++j) {
     // Covariance and correlation windows score only rows with a whole window.
-    if (windowed && (j + W > m_T || j % step != 0)) {
+    if (windowed && (j + W > rows || j % step != 0)) {
       valid[static_cast<size_t>(j)] = 0;
       continue;
     }

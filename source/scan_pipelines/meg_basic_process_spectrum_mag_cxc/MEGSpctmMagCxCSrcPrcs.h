@@ -102,6 +102,9 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // out of range, or when its fit cannot be made. Reads only shared state, so voxels may run
   // on several threads at once.
   int voxelInUse(int64_t voxel) const;
+  // Whether row j of T computed rows is scored: every row, or for the covariance and
+  // correlation pairs only rows that start a whole window (and fall on the window step).
+  bool rowScored(int64_t j, int64_t T) const;
   int scanVoxelRows(int64_t voxel, int64_t rows, int64_t P, double* out, std::vector<char>& valid) const;
 
   // Least-squares source covariance Q (C x C) from values y_k = l_a' Q l_b (symmetric Q) of

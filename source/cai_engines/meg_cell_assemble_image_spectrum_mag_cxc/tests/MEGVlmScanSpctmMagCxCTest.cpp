@@ -73,37 +73,47 @@ TEST(SpctmMagCxCEngine, RealTimeImagesAreTheVoxelRowsOnAnyThreadCount) {
 
 // Accumulation: segments of D = 50 over 180 points (the last of 30 is scanned), each transformed
 // with the kernel border around it, so every row is the coefficient of the whole data; slice k is
-// the mean of the segments' rows k.
+// the mean of the segments' rows k that were scored (covariance windows of 3 leave the last two
+// rows of each segment, so slices 48 and 49 stay empty).
 TEST(SpctmMagCxCEngine, AccumulationFoldsWholeSegmentsAndDividesEachSliceOnce) {
   Rig rig;
-  CMEGSpctmMagCxCSrcPrcsqv p;
-  configure(p, rig);
-  p.storeMode = 1;
-  p.accumulationPoints = 50;
-  CMEGVlmScanSpctmMagCxCqv engine;
-  engine.setSettings(&p);
-  engine.threads = 3;
-  ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
-  ASSERT_EQ(p.windows[0].timeCount, 50);
-  std::unique_ptr<CVolumSourcImagqv> image(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
-  ASSERT_NE(image, nullptr);
-  ASSERT_EQ(engine.grdScanWav01TrlSrc_Accumult(&rig.trial, 0, image.get()), 1);
-  EXPECT_EQ(p.windows[0].begin, smagcxc::kBegin);
-  EXPECT_EQ(p.windows[0].end, smagcxc::kEnd);
-  // Reference: the whole window transformed with the same border, rows folded by hand.
-  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0, p.getSpctmKBorder()), 1);
-  const int64_t V = rig.V, P = 18, T = 180, v = 12;
-  std::vector<double> rows(static_cast<size_t>(T * P));
-  std::vector<char> valid;
-  ASSERT_EQ(p.scanVoxelRows(v, T, P, rows.data(), valid), 1);
-  const std::vector<double> out = samplesOf(image.get());
-  for (const int64_t k : {int64_t{0}, int64_t{29}, int64_t{30}, int64_t{49}}) {
-    const int64_t count = k < 30 ? 4 : 3;
-    for (int64_t q = 0; q < P; ++q) {
-      double mean = 0;
-      for (int64_t s = 0; s < count; ++s) mean += rows[(s * 50 + k) * P + q];
-      mean /= static_cast<double>(count);
-      EXPECT_NEAR(out[k * V * P + v * P + q], mean, 1e-12 * (std::abs(mean) + 1e-300)) << "slice " << k << " value " << q;
+  for (const int sub : {2, 7}) {
+    SCOPED_TRACE(sub == 2 ? "products" : "covariances");
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.cxcSubMode = sub;
+    p.storeMode = 1;
+    p.accumulationPoints = 50;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.threads = 3;
+    ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
+    ASSERT_EQ(p.windows[0].timeCount, 50);
+    std::unique_ptr<CVolumSourcImagqv> image(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(engine.grdScanWav01TrlSrc_Accumult(&rig.trial, 0, image.get()), 1);
+    EXPECT_EQ(p.windows[0].begin, smagcxc::kBegin);
+    EXPECT_EQ(p.windows[0].end, smagcxc::kEnd);
+    // Reference: the whole window transformed with the same border, rows folded by hand.
+    ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0, p.getSpctmKBorder()), 1);
+    const int64_t V = rig.V, P = 18, T = 180, v = 12;
+    std::vector<double> rows(static_cast<size_t>(T * P));
+    std::vector<char> valid;
+    ASSERT_EQ(p.scanVoxelRows(v, T, P, rows.data(), valid), 1);
+    const std::vector<double> out = samplesOf(image.get());
+    const int64_t lengths[4] = {50, 50, 50, 30};
+    for (const int64_t k : {int64_t{0}, int64_t{27}, int64_t{28}, int64_t{29}, int64_t{30}, int64_t{47}, int64_t{49}}) {
+      for (int64_t q = 0; q < P; ++q) {
+        double mean = 0;
+        int count = 0;
+        for (int s = 0; s < 4; ++s) {
+          if (k >= lengths[s] || (sub == 7 && k + 3 > lengths[s])) continue;
+          mean += rows[(s * 50 + k) * P + q];
+          ++count;
+        }
+        if (count > 0) mean /= count;
+        EXPECT_NEAR(out[k * V * P + v * P + q], mean, 1e-12 * std::abs(mean)) << "slice " << k << " value " << q;
+      }
     }
   }
   EXPECT_EQ(CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(40, 0, 99, 5), 99);
