@@ -56,14 +56,23 @@ int CMorletTfrqv::transform(const double* x, int64_t n, int64_t from, int64_t to
     const double* kr = m_kr[static_cast<size_t>(f)].data();
     const double* ki = m_ki[static_cast<size_t>(f)].data();
     for (int64_t t = 0; t < T; ++t) {
-      // out(c) = sum_k x[k] w(c - k): the tap of offset c - k.
+      // out(c) = sum_d x[c - d] w(d), w(-d) = conj(w(d)): taps on both sides are taken together.
       const int64_t c = from + t;
-      const int64_t k0 = std::max(lo, c - h), k1 = std::min(hi, c + h);
-      double sr = 0.0, si = 0.0;
-      for (int64_t k = k0; k <= k1; ++k) {
-        const size_t tap = static_cast<size_t>(c - k + h);
-        sr += x[k] * kr[tap];
-        si += x[k] * ki[tap];
+      const int64_t left = std::min(h, c - lo), right = std::min(h, hi - c), both = std::min(left, right);
+      const double* w0r = kr + h;
+      const double* w0i = ki + h;
+      double sr = x[c] * w0r[0], si = x[c] * w0i[0];
+      for (int64_t d = 1; d <= both; ++d) {
+        sr += w0r[d] * (x[c - d] + x[c + d]);
+        si += w0i[d] * (x[c - d] - x[c + d]);
+      }
+      for (int64_t d = both + 1; d <= left; ++d) {
+        sr += w0r[d] * x[c - d];
+        si += w0i[d] * x[c - d];
+      }
+      for (int64_t d = both + 1; d <= right; ++d) {
+        sr += w0r[d] * x[c + d];
+        si -= w0i[d] * x[c + d];
       }
       re[t * F + f] = sr;
       im[t * F + f] = si;
