@@ -1,0 +1,271 @@
+#include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
+
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+CMEGVlmScanSpctmMagCxCqv::CMEGVlmScanSpctmMagCxCqv() : threads(srcscan::defaultScanThreads()) {}
+
+int CMEGVlmScanSpctmMagCxCqv::setSettings(CMEGSpctmMagCxCSrcPrcsqv* p) {
+  pipeline = p;
+  return 1;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::getSrcCmpNote(CString& note) const {
+  if (pipeline != nullptr) return 1;
+  note += CString("No information is available");
+  return 0;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
+  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  if (p == nullptr || p->fwdData == nullptr) return 0;
+  if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkSelectBE4ScanStor(1) || !p->checkTimeFreqSettings())
+    return 0;
+  if (p->filterMode != 0) {
+    p->showMessage(CString("The current filter is not available for this scan."));
+    return 0;
+  }
+  if (p->multiTrialResults) {
+    p->showMessage(CString("Summed images are not available for this scan."));
+    return 0;
+  }
+  const CMEGSpctmMagCxCSrcPrcsqv::Window& a = p->windows[0];
+  const CMEGSpctmMagCxCSrcPrcsqv::Window& c = p->windows[1];
+  if (!a.active) {
+    p->showMessage(CString("The active window is not selected."));
+    return 0;
+  }
+  if (c.active && c.points != a.points) {
+    p->showMessage(CString("The active and control windows must have the same length."));
+    return 0;
+  }
+  const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
+  return p->checkScanMemory(P, a.timeCount, c.active ? 3 : 1);
+}
+
+CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t slices) {
+  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  if (p == nullptr || p->fwdData == nullptr) return nullptr;
+  const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
+  CVolumSourcImagqv* image = p->_91getSam4Default(P, slices);
+  if (image == nullptr) {
+    if (p->lastMessage.Find(CString("Not enough memory")) == -1)
+      p->showMessage(CString("creating SAM storage failed, is there enough memory \n"));
+    return nullptr;
+  }
+  return image;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate) {
+  (void)window;
+  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
+  if (V != p->numVoxels || rows > S || P < CMEGSpctmMagCxCSrcPrcsqv::kMeasures) {
+    p->showMessage(CString("The spectra do not fit the source image."));
+    return 0;
+  }
+  const int n = std::max(threads, 1);
+  std::vector<std::vector<double>> work(static_cast<size_t>(n));
+  std::vector<std::vector<char>> valid(static_cast<size_t>(n));
+  std::vector<int64_t> failed(static_cast<size_t>(n), 0);
+  double* out = image->getTimeVoxelPt();
+  const int done = srcscan::parallelVoxelPass(V, n, 16, stop, [&](int t, int64_t v) {
+    if (!p->voxelInUse(v)) return;
+    std::vector<double>& buf = work[static_cast<size_t>(t)];
+    buf.resize(static_cast<size_t>(rows * P));
+    if (!p->scanVoxelRows(v, rows, P, buf.data(), valid[static_cast<size_t>(t)])) {
+      ++failed[static_cast<size_t>(t)];
+      return;
+    }
+    for (int64_t j = 0; j < rows; ++j) {
+      if (!valid[static_cast<size_t>(t)][static_cast<size_t>(j)]) continue;
+      double* dst = out + j * V * P + v * P;
+      const double* src = buf.data() + j * P;
+      if (accumulate)
+        for (int64_t k = 0; k < P; ++k) dst[k] += src[k];
+      else
+        std::copy(src, src + P, dst);
+    }
+  });
+  for (int64_t f : failed) failedVoxels += f;
+  return done;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
+  if (!p->computeAllFwdSnsSpctm(trial, window)) return 0;
+  int64_t T = 0, F = 0;
+  if (!p->getComputedSpctmSize(T, F)) return 0;
+  return scanRows(window, T, image, false);
+}
+
+int64_t CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(int64_t D, int64_t begin, int64_t end, int64_t border) {
+  (void)border;
+  if (end < begin || D < 1) return 0;
+  return end;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
+  if (window != 0 && window != 1) return 0;
+  CMEGSpctmMagCxCSrcPrcsqv::Window& w = p->windows[window];
+  const int64_t D = p->accumulationPoints, B0 = w.begin, E0 = w.end, L0 = E0 - B0 + 1, K = p->getSpctmKBorder();
+  const int64_t S = image->getTimeSliceTotal();
+  if (D < 1 || L0 < 1 || S < std::min(D, L0)) {
+    p->showMessage(CString("The spectra do not fit the source image."));
+    return 0;
+  }
+  const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
+  std::vector<double> hits(static_cast<size_t>(S), 0.0);
+  const CString prefix = p->progressPrefix;
+  int ok = 1;
+  for (int64_t o = 0; o < L0 && ok; o += D) {
+    p->progressPrefix.Format("%sSegment:%I64d->%I64d:", prefix,
+                             static_cast<long long>(L0), static_cast<long long>(o));
+    w.begin = B0 + o;
+    w.end = std::min(w.begin + D - 1, E0);
+    int64_t T = 0, F = 0;
+    if (!p->computeAllFwdSnsSpctm(trial, window, K) || !p->getComputedSpctmSize(T, F) || !scanRows(window, T, image, true))
+      ok = 0;
+    else
+      for (int64_t k = 0; k < T; ++k) hits[static_cast<size_t>(k)] += p->rowScored(k, T) ? 1.0 : 0.0;
+  }
+  w.begin = B0;
+  w.end = E0;
+  p->checkSelectBE4ScanStor(1);
+  if (!ok) return 0;
+  double* out = image->getTimeVoxelPt();
+  for (int64_t s = 0; s < S; ++s) {
+    const double h = hits[static_cast<size_t>(s)];
+    if (h <= 0) continue;
+    for (int64_t i = 0; i < V * P; ++i) out[s * V * P + i] /= h;
+  }
+  return 1;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
+  if (pipeline == nullptr) return 0;
+  if (pipeline->storeMode == 0) return grdScanWav01TrlSrc_RealTime(trial, window, image);
+  if (pipeline->storeMode == 1) return grdScanWav01TrlSrc_Accumult(trial, window, image);
+  return 0;
+}
+
+namespace {
+
+int addInto(const CVolumSourcImagqv* a, CVolumSourcImagqv* sum) {
+  if (a == nullptr || sum == nullptr) return 1;
+  const int64_t n = a->getSizeWHD() * a->getDataPts4Voxel() * a->getTimeSliceTotal();
+  if (sum->getSizeWHD() != a->getSizeWHD() || sum->getDataPts4Voxel() != a->getDataPts4Voxel() ||
+      sum->getTimeSliceTotal() != a->getTimeSliceTotal())
+    return 0;
+  const double* x = a->getTimeVoxelPt();
+  double* y = sum->getTimeVoxelPt();
+  for (int64_t i = 0; i < n; ++i) y[i] += x[i];
+  return 1;
+}
+
+}  // namespace
+
+int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* actSum,
+                                                 CVolumSourcImagqv* ctlSum, CVolumSourcImagqv* macSum) {
+  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  if (p == nullptr || trial == nullptr || p->filterMode != 0) return 0;
+  std::unique_ptr<CVolumSourcImagqv> A, C, M;
+  for (int w = 0; w < 2; ++w) {
+    if (!p->windows[w].active) continue;
+    std::unique_ptr<CVolumSourcImagqv> image(_voxelProduceStoreSelect(p->windows[w].timeCount));
+    if (image == nullptr || !caiGridScan03SelectMethods(trial, w, image.get())) return 0;
+    (w == 0 ? A : C) = std::move(image);
+  }
+  if (A != nullptr && C != nullptr) {
+    M.reset(_voxelProduceStoreSelect(p->windows[0].timeCount));
+    if (M == nullptr || M->getTimeSliceTotal() != C->getTimeSliceTotal()) return 0;
+    const int64_t n = A->getSizeWHD() * A->getDataPts4Voxel() * A->getTimeSliceTotal();
+    const double* a = A->getTimeVoxelPt();
+    const double* c = C->getTimeVoxelPt();
+    double* m = M->getTimeVoxelPt();
+    for (int64_t i = 0; i < n; ++i) m[i] = a[i] - c[i];
+  }
+  if (!addInto(A.get(), actSum) || !addInto(C.get(), ctlSum) || !addInto(M.get(), macSum)) return 0;
+  for (std::unique_ptr<CVolumSourcImagqv>* image : {&A, &C, &M}) {
+    if (*image == nullptr) continue;
+    if (!p->addNewFnctVlum2Trial(image->get(), trial, CString())) return 0;
+    image->release();  // the trial owns it now
+  }
+  return 1;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
+  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  if (p == nullptr) return 0;
+  scannedTrials = 0;
+  failedVoxels = 0;
+  std::vector<CMDTrialqv*> trials;
+  CMEGDataqv* data = p->megData;
+  int mode = p->trialSelectMode;
+  if (data != nullptr && data->getTotalTrial() == 1) mode = 0;
+  if (mode == 0) {
+    CMDTrialqv* t = currentTrial != nullptr ? currentTrial : data != nullptr ? data->getCurrentTrialPt() : nullptr;
+    if (t != nullptr) trials.push_back(t);
+  } else if (mode == 1 && data != nullptr) {
+    // Trials are read where they are, without making another one current; one not in memory
+    // counts as not scanned.
+    for (int i = 0; i < data->getTotalTrial(); ++i) {
+      CMDTrialqv* t = data->getMDTrial(i);
+      if (t != nullptr && ((p->goodTrialsOnly && !t->isGoodTrial()) || (p->recordedTrialsOnly && t->isVirtualTrial())))
+        continue;
+      trials.push_back(t);
+    }
+  } else {
+    p->showMessage(CString("Selected trial-trigger error!"));
+    return 0;
+  }
+  if (trials.empty()) {
+    p->showMessage(CString("Spectral source scan error!"));
+    return 0;
+  }
+  for (CMDTrialqv* t : trials) {
+    if (t == nullptr) continue;
+    if (!filterGridScanCrnt(t, nullptr, nullptr, nullptr)) {
+      p->showMessage(CString(stopped() ? "Spectral source scan stopped." : "Spectral source scan error!"));
+      return 0;
+    }
+    ++scannedTrials;
+  }
+  CString text;
+  if (mode == 0) {
+    text.Format("Source scan for current trial %s has done!", p->scanName);
+  } else {
+    text.Format("Spectral source scan for %d out of %d have been done successfully  with %s",
+                static_cast<int>(scannedTrials), static_cast<int>(trials.size()),
+                p->scanName);
+  }
+  if (failedVoxels > 0) {
+    CString more;
+    more.Format(" (%d voxels could not be scanned)", static_cast<int>(failedVoxels));
+    text += more;
+  }
+  p->lastMessage = text;
+  return 1;
+}
+
+int CMEGVlmScanSpctmMagCxCqv::gridSrcScan() {
+  if (pipeline == nullptr) return 0;
+  if (!gridSrcScanInit()) {
+    const CString reason = pipeline->lastMessage;
+    pipeline->showMessage(CString("Initializing scan error!"));
+    if (!reason.IsEmpty()) pipeline->lastMessage = CString("Initializing scan error! ") + reason;
+    return 0;
+  }
+  return gridSrcScan01AllTrials();
+}

@@ -1,0 +1,71 @@
+// The cell-assembly imaging scan engine for spectral-magnitude channel-by-channel data: the
+// scan loop around the pipeline, which holds the settings, windows, forward data and picks.
+// Per trial it scans the active window (and the control window) into images of
+// 2 x lead-field components + 12 values per voxel, in real time (one slice per time row) or
+// accumulated (segments of the accumulation points folded onto the slices, each slice divided
+// once by its own count). Voxels run on several threads, each writing only its own records.
+#pragma once
+
+#include "afx/String.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CMDTrialqv;
+class CMEGSpctmMagCxCSrcPrcsqv;
+class CVolumSourcImagqv;
+
+class CMEGVlmScanSpctmMagCxCqv {
+ public:
+  CMEGVlmScanSpctmMagCxCqv();
+  CMEGVlmScanSpctmMagCxCqv(const CMEGVlmScanSpctmMagCxCqv&) = delete;
+  CMEGVlmScanSpctmMagCxCqv& operator=(const CMEGVlmScanSpctmMagCxCqv&) = delete;
+  ~CMEGVlmScanSpctmMagCxCqv() = default;
+
+  int setSettings(CMEGSpctmMagCxCSrcPrcsqv* pipeline);
+  // With a pipeline 1 and nothing appended; else "No information is available" and 0.
+  int getSrcCmpNote(CString& note) const;
+  int normTrlData(CMDTrialqv*) { return 0; }
+  int setupCAAI() { return 0; }
+
+  // Picks, window and transform checks, then what the scan refuses before it starts: filter
+  // mode 1, summed images, active and control windows of different lengths, more memory than
+  // is available. 0 with the reason in the pipeline's last message.
+  int gridSrcScanInit();
+  // A new zeroed image of 2 x components + 12 values per voxel and `slices` slices with the
+  // store mode's label; null (with a message) when it cannot be made.
+  CVolumSourcImagqv* _voxelProduceStoreSelect(int64_t slices);
+  // One trial and window into the image: real time stores row j in slice j (the image must have
+  // as many slices as rows); accumulation scans the window in segments of the accumulation
+  // points, each transformed with the kernel border of samples around it so that every row is
+  // the coefficient of the whole data, adds row k of every segment into slice k and divides each
+  // slice once by its own count. The last, shorter segment is scanned too. 0 on failure or when
+  // stopped (the image is then incomplete).
+  int grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+  int grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+  // The last sample the accumulation scans for segments of D from begin to end: end, or 0 when
+  // end < begin or D < 1.
+  static int64_t getAcumScanSelect(int64_t D, int64_t begin, int64_t end, int64_t border);
+  int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+  // The images of one trial: the active window's, the control window's and active minus
+  // control, attached to the trial and added into the sums given. A stopped or failed trial
+  // attaches and adds nothing.
+  int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* actSum, CVolumSourcImagqv* ctlSum,
+                         CVolumSourcImagqv* macSum);
+  // The trials of the selection mode (0 the current trial, 1 every good recorded trial of the
+  // dataset); the closing text in the pipeline's last message.
+  int gridSrcScan01AllTrials();
+  // "Initializing scan error!" and 0 when the initialisation fails, else the trial loop's result.
+  int gridSrcScan();
+
+  CMEGSpctmMagCxCSrcPrcsqv* pipeline = nullptr;  // not owned
+  CMDTrialqv* currentTrial = nullptr;           // not owned: the trial of selection mode 0
+  const std::atomic<int32_t>* stop = nullptr;    // not owned
+  int threads = 1;
+  int64_t failedVoxels = 0;   // voxels in use whose values could not be made, last scan
+  int64_t scannedTrials = 0;
+
+ private:
+  int scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate);
+  bool stopped() const { return stop != nullptr && stop->load() != 0; }
+};

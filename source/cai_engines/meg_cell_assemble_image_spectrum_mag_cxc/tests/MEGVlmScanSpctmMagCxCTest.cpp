@@ -1,0 +1,245 @@
+#include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
+
+#include "dataset/megdata/MEGDataqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using smagcxc::Rig;
+
+namespace {
+
+std::vector<CVolumSourcImagqv*> imagesOf(CMDTrialqv& trial) {
+  std::vector<CVolumSourcImagqv*> out;
+  CFaceVolumSourceImageqv* face = trial.getVolumeSrcFaceqv(false);
+  if (face == nullptr) return out;
+  for (int i = 0; i < face->getTotalSamFiles(); ++i) out.push_back(face->samFiles[i]);
+  return out;
+}
+
+std::vector<double> samplesOf(const CVolumSourcImagqv* image) {
+  const int64_t n = image->getTimeSliceTotal() * image->getSizeWHD() * image->getDataPts4Voxel();
+  return std::vector<double>(image->getTimeVoxelPt(), image->getTimeVoxelPt() + n);
+}
+
+// A product scan of magnitudes on the coupled-source recording.
+void configure(CMEGSpctmMagCxCSrcPrcsqv& p, const Rig& rig) {
+  rig.setup(p);
+  p.scanMode = 1;
+  p.cxcSubMode = 2;
+  p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
+  p.slotSensors[0] = 8;
+}
+
+}  // namespace
+
+// The images do not depend on the thread count, and each voxel's slices are the pipeline's rows.
+TEST(SpctmMagCxCEngine, RealTimeImagesAreTheVoxelRowsOnAnyThreadCount) {
+  Rig rig;
+  std::vector<std::vector<double>> runs;
+  for (const int threads : {1, 8}) {
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.threads = threads;
+    ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
+    std::unique_ptr<CVolumSourcImagqv> image(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getDataPts4Voxel(), 2 * 3 + 12);
+    ASSERT_EQ(engine.grdScanWav01TrlSrc_RealTime(&rig.trial, 0, image.get()), 1);
+    EXPECT_EQ(engine.failedVoxels, 0);
+    runs.push_back(samplesOf(image.get()));
+    if (threads == 1) {
+      const int64_t V = rig.V, P = 18, T = p.windows[0].timeCount, v = 7;
+      std::vector<double> rows(static_cast<size_t>(T * P));
+      std::vector<char> valid;
+      ASSERT_EQ(p.scanVoxelRows(v, T, P, rows.data(), valid), 1);
+      for (int64_t j = 0; j < T; j += 17)
+        for (int64_t k = 0; k < P; ++k) ASSERT_EQ(runs[0][j * V * P + v * P + k], rows[j * P + k]);
+    }
+  }
+  ASSERT_EQ(runs[0].size(), runs[1].size());
+  EXPECT_TRUE(runs[0] == runs[1]);
+}
+
+// Accumulation: segments of D = 50 over 180 points (the last of 30 is scanned), each transformed
+// with the kernel border around it, so every row is the coefficient of the whole data; slice k is
+// the mean of the segments' rows k that were scored (covariance windows of 3 leave the last two
+// rows of each segment, so slices 48 and 49 stay empty).
+TEST(SpctmMagCxCEngine, AccumulationFoldsWholeSegmentsAndDividesEachSliceOnce) {
+  Rig rig;
+  for (const int sub : {2, 7}) {
+    SCOPED_TRACE(sub == 2 ? "products" : "covariances");
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.cxcSubMode = sub;
+    p.storeMode = 1;
+    p.accumulationPoints = 50;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.threads = 3;
+    ASSERT_EQ(engine.gridSrcScanInit(), 1) << p.lastMessage.toUtf8();
+    ASSERT_EQ(p.windows[0].timeCount, 50);
+    std::unique_ptr<CVolumSourcImagqv> image(engine._voxelProduceStoreSelect(p.windows[0].timeCount));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(engine.grdScanWav01TrlSrc_Accumult(&rig.trial, 0, image.get()), 1);
+    EXPECT_EQ(p.windows[0].begin, smagcxc::kBegin);
+    EXPECT_EQ(p.windows[0].end, smagcxc::kEnd);
+    // Reference: the whole window transformed with the same border, rows folded by hand.
+    ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0, p.getSpctmKBorder()), 1);
+    const int64_t V = rig.V, P = 18, T = 180, v = 12;
+    std::vector<double> rows(static_cast<size_t>(T * P));
+    std::vector<char> valid;
+    ASSERT_EQ(p.scanVoxelRows(v, T, P, rows.data(), valid), 1);
+    const std::vector<double> out = samplesOf(image.get());
+    const int64_t lengths[4] = {50, 50, 50, 30};
+    for (const int64_t k : {int64_t{0}, int64_t{27}, int64_t{28}, int64_t{29}, int64_t{30}, int64_t{47}, int64_t{49}}) {
+      for (int64_t q = 0; q < P; ++q) {
+        double mean = 0;
+        int count = 0;
+        for (int s = 0; s < 4; ++s) {
+          if (k >= lengths[s] || (sub == 7 && k + 3 > lengths[s])) continue;
+          mean += rows[(s * 50 + k) * P + q];
+          ++count;
+        }
+        if (count > 0) mean /= count;
+        EXPECT_NEAR(out[k * V * P + v * P + q], mean, 1e-12 * std::abs(mean)) << "slice " << k << " value " << q;
+      }
+    }
+  }
+  EXPECT_EQ(CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(40, 0, 99, 5), 99);
+  EXPECT_EQ(CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(40, 50, 10, 5), 0);
+}
+
+// Active and control windows give three images on the trial; active minus control is their
+// difference. A stopped scan attaches nothing and says so.
+TEST(SpctmMagCxCEngine, TrialImagesAndStop) {
+  Rig rig;
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stopped" : "whole");
+    CMDTrialqv& trial = rig.trial;
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.windows[0].begin = 20;
+    p.windows[0].end = 79;
+    p.windows[1].active = 1;
+    p.windows[1].begin = 110;
+    p.windows[1].end = 169;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.currentTrial = &trial;
+    engine.threads = 2;
+    std::atomic<int32_t> flag{stop ? 1 : 0};
+    engine.stop = &flag;
+    const size_t before = imagesOf(trial).size();
+    EXPECT_EQ(engine.gridSrcScan(), stop ? 0 : 1);
+    const std::vector<CVolumSourcImagqv*> images = imagesOf(trial);
+    if (stop) {
+      EXPECT_EQ(images.size(), before);
+      EXPECT_EQ(p.lastMessage, CString("Spectral source scan stopped."));
+      continue;
+    }
+    ASSERT_EQ(images.size(), before + 3);
+    EXPECT_EQ(p.lastMessage, CString("Source scan for current trial AmpCxc Source Scan has done!"));
+    const std::vector<double> a = samplesOf(images[before]), c = samplesOf(images[before + 1]),
+                              m = samplesOf(images[before + 2]);
+    ASSERT_EQ(a.size(), m.size());
+    for (size_t i = 0; i < a.size(); i += 97) EXPECT_EQ(m[i], a[i] - c[i]);
+  }
+}
+
+// What would give empty, partial or oversized images is refused before the scan starts.
+TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
+  Rig rig;
+  struct Case {
+    const char* name;
+    void (*edit)(CMEGSpctmMagCxCSrcPrcsqv&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"filter mode 1", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.filterMode = 1; },
+       "The current filter is not available for this scan."},
+      {"summed images", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.multiTrialResults = 1; },
+       "Summed images are not available for this scan."},
+      {"control window of another length",
+       [](CMEGSpctmMagCxCSrcPrcsqv& p) {
+         p.windows[1].active = 1;
+         p.windows[1].begin = 0;
+         p.windows[1].end = 50;
+       },
+       "The active and control windows must have the same length."},
+      {"memory", [](CMEGSpctmMagCxCSrcPrcsqv&) { srcscan::setMemoryLimitForTests(1e6); }, "Not enough memory for"},
+      {"store mode 2", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.storeMode = 2; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    c.edit(p);
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.currentTrial = &rig.trial;
+    const size_t before = imagesOf(rig.trial).size();
+    EXPECT_EQ(engine.gridSrcScan(), 0);
+    srcscan::setMemoryLimitForTests(0);
+    EXPECT_EQ(p.lastMessage.Find(CString("Initializing scan error!")), 0);
+    EXPECT_NE(p.lastMessage.Find(CString(c.reason)), -1) << p.lastMessage.toUtf8();
+    EXPECT_EQ(imagesOf(rig.trial).size(), before);
+  }
+  CMEGVlmScanSpctmMagCxCqv engine;
+  CString note;
+  EXPECT_EQ(engine.getSrcCmpNote(note), 0);
+  EXPECT_EQ(note, CString("No information is available"));
+}
+
+// Selection mode 1 scans every recorded trial of the dataset; a computed trial is passed over.
+TEST(SpctmMagCxCEngine, AllTrialsSkipsComputedTrials) {
+  Rig rig;
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, static_cast<int>(rig.S), rig.N), 1);
+  data.setSessionName(CString("S1"));
+  const double* x = f.values("data");
+  for (int i = 0; i < 3; ++i) {
+    CMDTrialqv* trial = data.getMDTrial(i);
+    ASSERT_NE(trial, nullptr);
+    CTrialIdentity id = trial->getTrialIdentity();
+    id.index = i;
+    id.virtualTrial = i == 1 ? 1 : 0;
+    trial->setTrialIdentity(id);
+    for (int j = 0; j < rig.S; ++j) {
+      double* s = trial->getChannel(j)->getDataWave();
+      ASSERT_NE(s, nullptr);
+      for (int64_t t = 0; t < rig.N; ++t) s[t] = (1.0 + i) * x[j * rig.N + t];
+    }
+  }
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  configure(p, rig);
+  p.megData = &data;
+  p.trialSelectMode = 1;
+  CMEGVlmScanSpctmMagCxCqv engine;
+  engine.setSettings(&p);
+  engine.threads = 2;
+  ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+  EXPECT_EQ(p.lastMessage,
+            CString("Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan"));
+  EXPECT_EQ(imagesOf(*data.getMDTrial(0)).size(), 1u);
+  EXPECT_EQ(imagesOf(*data.getMDTrial(1)).size(), 0u);
+  ASSERT_EQ(imagesOf(*data.getMDTrial(2)).size(), 1u);
+  // The fits do not depend on the scale of the data.
+  const CVolumSourcImagqv* a = imagesOf(*data.getMDTrial(0))[0];
+  const CVolumSourcImagqv* c = imagesOf(*data.getMDTrial(2))[0];
+  const int64_t P = a->getDataPts4Voxel(), V = a->getSizeWHD();
+  const int64_t at = 90 * V * P + smagcxc::kSources[0] * P + 1;
+  EXPECT_NEAR(a->getTimeVoxelPt()[at], c->getTimeVoxelPt()[at], 1e-9);
+  EXPECT_EQ(engine.scannedTrials, 2);
+}

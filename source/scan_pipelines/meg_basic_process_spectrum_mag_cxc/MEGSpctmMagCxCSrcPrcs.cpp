@@ -1,0 +1,700 @@
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+
+#include "afx/MessageBox.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/common_forward_leadfield/ForwardSrc.h"
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <numeric>
+
+namespace {
+
+using Cod = Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd>;
+constexpr double kRankThreshold = 1e-9;
+
+void decompose(Cod& cod, const Eigen::MatrixXd& m) {
+  cod.setThreshold(kRankThreshold);
+  cod.compute(m);
+}
+
+// Pearson correlation and goodness of fit (%) of computed against measured values.
+void addFit(const Eigen::VectorXd& y, const Eigen::VectorXd& yh, double* acc) {
+  const Eigen::Index n = y.size();
+  if (n < 1) return;
+  const double my = y.mean(), mh = yh.mean();
+  const double sxy = ((y.array() - my) * (yh.array() - mh)).sum();
+  const double sxx = (y.array() - my).square().sum(), shh = (yh.array() - mh).square().sum();
+  const double crl = sxx > 0 && shh > 0 ? sxy / std::sqrt(sxx * shh) : 0.0;
+  const double power = y.squaredNorm();
+  const double gof = power > 0 ? 100.0 * (1.0 - (y - yh).squaredNorm() / power) : 0.0;
+  acc[0] += crl;
+  acc[1] += gof;
+  acc[2] += power;
+  acc[3] += yh.squaredNorm();
+  acc[5] += 1.0;
+}
+
+// Columns of the quadratic design of l_a' Q l_b: Q_pp and sqrt(2) Q_pq (p < q), so that the
+// minimum-norm solution is the one of least Frobenius norm, the covariance on the lead fields' span.
+Eigen::MatrixXd quadraticDesign(const double* lf, int64_t C, const std::vector<CMEGSpctmMagCxCSrcPrcsqv::Pair>& pairs,
+                                size_t first, size_t count) {
+  Eigen::MatrixXd d(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(C * (C + 1) / 2));
+  for (size_t r = 0; r < count; ++r) {
+    const auto& pr = pairs[first + r];
+    const double* la = lf + pr.a * C;
+    const double* lb = lf + pr.b * C;
+    Eigen::Index cs = 0;
+    for (int64_t p = 0; p < C; ++p)
+      for (int64_t q = p; q < C; ++q)
+        d(static_cast<Eigen::Index>(r), cs++) = p == q ? la[p] * lb[p] : (la[p] * lb[q] + la[q] * lb[p]) * M_SQRT1_2;
+  }
+  return d;
+}
+
+// The moments of the data type from the values of n channels with lead-field rows L, the
+// measures of the fit, the source power and the moment values added into acc.
+void fitLinear(const Eigen::MatrixXd& L, const Cod& cod, int type, const Eigen::VectorXd& yr,
+               const Eigen::VectorXd& yi, int64_t C, int64_t P, double* acc) {
+  const Eigen::Index n = L.rows();
+  Eigen::VectorXd mr = Eigen::VectorXd::Zero(C), mi = Eigen::VectorXd::Zero(C);
+  if (type != CMEGSpctmMagCxCSrcPrcsqv::kImag) mr = cod.solve(yr);
+  if (type != CMEGSpctmMagCxCSrcPrcsqv::kReal) mi = cod.solve(yi);
+  const Eigen::VectorXd hr = L * mr, hi = L * mi;
+  if (type == CMEGSpctmMagCxCSrcPrcsqv::kReal) {
+    addFit(yr, hr, acc);
+  } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kImag) {
+    addFit(yi, hi, acc);
+  } else if (type == CMEGSpctmMagCxCSrcPrcsqv::kMagnitude) {
+    // Measured magnitudes against the magnitude of the computed complex field.
+    const Eigen::VectorXd ym = (yr.array().square() + yi.array().square()).sqrt().matrix();
+    const Eigen::VectorXd hm = (hr.array().square() + hi.array().square()).sqrt().matrix();
+    addFit(ym, hm, acc);
+  } else {
+    Eigen::VectorXd y(2 * n), h(2 * n);
+    y << yr, yi;
+    h << hr, hi;
+    addFit(y, h, acc);
+  }
+  acc[4] += mr.squaredNorm() + mi.squaredNorm();
+  const int64_t M = CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
+  for (int64_t k = 0; k < C; ++k) {
+    if (M + k < P) acc[M + k] += mr(k);
+    if (M + C + k < P) acc[M + C + k] += mi(k);
+  }
+}
+
+void unpackSymmetric(const Eigen::VectorXd& q, int64_t C, std::vector<double>& Q) {
+  Q.assign(static_cast<size_t>(C * C), 0.0);
+  Eigen::Index i = 0;
+  for (int64_t p = 0; p < C; ++p)
+    for (int64_t r = p; r < C; ++r) {
+      Q[static_cast<size_t>(p * C + r)] = Q[static_cast<size_t>(r * C + p)] = p == r ? q(i) : q(i) * M_SQRT1_2;
+      ++i;
+    }
+}
+
+void unpackAntisymmetric(const Eigen::VectorXd& q, int64_t C, std::vector<double>& Q) {
+  Q.assign(static_cast<size_t>(C * C), 0.0);
+  Eigen::Index i = 0;
+  for (int64_t p = 0; p < C; ++p)
+    for (int64_t r = p + 1; r < C; ++r) {
+      Q[static_cast<size_t>(p * C + r)] = q(i);
+      Q[static_cast<size_t>(r * C + p)] = -q(i++);
+    }
+}
+
+Eigen::MatrixXd antisymmetricDesign(const double* lf, int64_t C,
+                                    const std::vector<CMEGSpctmMagCxCSrcPrcsqv::Pair>& pairs, size_t first,
+                                    size_t count) {
+  Eigen::MatrixXd e(static_cast<Eigen::Index>(count), static_cast<Eigen::Index>(C * (C - 1) / 2));
+  for (size_t r = 0; r < count; ++r) {
+    const auto& pr = pairs[first + r];
+    const double* la = lf + pr.a * C;
+    const double* lb = lf + pr.b * C;
+    Eigen::Index ca = 0;
+    for (int64_t p = 0; p < C; ++p)
+      for (int64_t q = p + 1; q < C; ++q) e(static_cast<Eigen::Index>(r), ca++) = la[p] * lb[q] - la[q] * lb[p];
+  }
+  return e;
+}
+
+// Sample covariance (divisor n - 1) of two series of n values.
+double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
+  double ma = 0, mb = 0;
+  for (int64_t k = 0; k < n; ++k) {
+    ma += a[k * stride];
+    mb += b[k * stride];
+  }
+  ma /= static_cast<double>(n);
+  mb /= static_cast<double>(n);
+  double s = 0;
+  for (int64_t k = 0; k < n; ++k) s += (a[k * stride] - ma) * (b[k * stride] - mb);
+  return n > 1 ? s / static_cast<double>(n - 1) : 0.0;
+}
+
+}  // namespace
+
+CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() { windows[0].active = 1; }
+
+CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() = default;
+
+void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
+  lastMessage = text;
+  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::askYesNo(const CString& text) {
+  lastMessage = text;
+  if (autoConfirm) return 1;
+  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setCxcSrcScanImgType(int type) {
+  if (type != -1) cxcSubMode = type;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(int code) {
+  if (code < 0 || code > 9) return -1;
+  if (code == 6) return kProduct;
+  if (code == 8) return kCovariance;
+  if (code == 9) return kCorrelation;
+  return code == 5 ? kSum : kDifference;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkInitDataInvAmpCxc() {
+  for (int& c : slotCodes) c = -1;
+  slotCodes[0] = 3;
+  if (scanMode == 0) return 1;
+  if (scanMode == 1) {
+    slotCodes[0] = cxcSubMode == 0 ? 3 : cxcSubMode == 1 ? 5 : cxcSubMode == 2 ? 6 : 8;
+    return 1;
+  }
+  if (scanMode == 2) {
+    slotCodes[1] = cxcSubMode == 0 ? 5 : 6;
+    return 1;
+  }
+  return 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkSelectBE4ScanStor(int quiet) {
+  if (storeMode != 0 && storeMode != 1) return 0;
+  for (Window& w : windows) {
+    if (!w.active) {
+      w.points = w.timeCount = 0;
+      continue;
+    }
+    w.points = w.end - w.begin + 1;
+    if (w.points < 1) {
+      if (!quiet) showMessage(CString("Too few selections for source scan!"));
+      w.active = 0;
+      w.points = w.timeCount = 0;
+      return 0;
+    }
+    if (w.points > kMaxRealTimePoints && storeMode != 1) {
+      CString text;
+      text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
+                  static_cast<int>(kMaxRealTimePoints));
+      if (quiet || askYesNo(text)) {
+        storeMode = 1;
+      } else {
+        // A real-time image holds one slice per point: refused rather than allocated.
+        showMessage(CString("A real-time source scan holds at most 12000 points per window."));
+        return 0;
+      }
+    }
+  }
+  for (Window& w : windows) {
+    if (!w.active) continue;
+    if (storeMode == 0) {
+      w.timeCount = w.points;
+    } else {
+      if (accumulationPoints < 1 || accumulationPoints > kMaxRealTimePoints) {
+        if (!quiet) showMessage(CString("The accumulation points must lie between 1 and 12000!"));
+        return 0;
+      }
+      w.timeCount = std::min(accumulationPoints, w.points);
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings() {
+  for (Window& w : windows) {
+    if (!w.active) continue;
+    w.points = w.end - w.begin + 1;
+    if (w.points < 1) {
+      showMessage(CString("Too few selections for time-frequency transform!"));
+      w.active = 0;
+      return 0;
+    }
+    const int64_t n = storeMode == 1 ? accumulationPoints : w.points;
+    if (n < 7) {
+      showMessage(CString("The selected time data points seem too small for time-frequency transform!?"));
+      return 0;
+    }
+    if (n > 765536) {
+      CString text;
+      text.Format("The data size (%d) is too big for time-frequency transform, continue?", static_cast<int>(n));
+      if (!askYesNo(text)) return 0;
+    }
+  }
+  if (timeFreqMode != 0) {
+    showMessage(CString("The Gabor transform is not available for this scan."));
+    return 0;
+  }
+  return tfr.freqCount() > 0 ? 1 : 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs,
+                                                   double nCycles) {
+  if (timeFreqMode != 0) return 0;
+  return tfr.setup(sampleRate, freqs, nCycles);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::getComputedSpctmSize(int64_t& times, int64_t& freqs) const {
+  if (timeFreqMode != 0) return times > 0 && freqs > 0 ? 1 : 0;
+  times = m_T;
+  freqs = m_F;
+  return m_T > 0 && m_F > 0 ? 1 : 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::voxelInUse(int64_t voxel) const {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= fwdData->getNumSrc()) return 0;
+  return fwdData->getVoxSnsLfx()[voxel].isVoxOut() ? 0 : 1;
+}
+
+bool CMEGSpctmMagCxCSrcPrcsqv::rowScored(int64_t j, int64_t T) const {
+  if (j < 0 || j >= T) return false;
+  if (scanMode != 1 && scanMode != 2) return true;
+  const int kind = pairKindOfCode(slotCodes[0]);
+  if (kind != kCovariance && kind != kCorrelation) return true;
+  return j + covWindow <= T && j % std::max<int64_t>(covStep, 1) == 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::voxelLeadField(int64_t voxel, std::vector<double>& lf) const {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || voxel < 0 || voxel >= numVoxels) return 0;
+  const CFISrcSnsLf& rec = fwdData->getVoxSnsLfx()[voxel];
+  if (rec.isVoxOut() || rec.snsLf == nullptr || rec.numSns != numSensors) return 0;
+  lf.assign(static_cast<size_t>(numSensors * numComponents), 0.0);
+  double sum = 0.0;
+  for (int64_t j = 0; j < numSensors; ++j)
+    for (int64_t k = 0; k < numComponents; ++k) {
+      const double v = rec.snsLf[j].getLf(k);
+      lf[static_cast<size_t>(j * numComponents + k)] = v;
+      sum += v * v;
+    }
+  if (normaliseLeadFields) {
+    const double rms = std::sqrt(sum / static_cast<double>(lf.size()));
+    if (!(rms > 0)) return 0;
+    for (double& v : lf) v /= rms;
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || !checkInitDataInvAmpCxc()) return 0;
+  numVoxels = fwdData->getNumSrc();
+  numSensors = fwdData->getNumSns();
+  numComponents = fwdData->getNumLf();
+  if (numVoxels < 1 || numSensors < 1 || numComponents < 1) return 0;
+  const bool amplitude = scanMode == 0 || scanMode == 2;
+  const int slots = scanMode == 1 ? 1 : scanMode == 2 ? 2 : 0;
+  auto outOfRange = [&](int64_t k) {
+    if (k < 3 || k > numSensors) {
+      showMessage(CString("Number of sensor-beam is out of range?!"));
+      return true;
+    }
+    return false;
+  };
+  if (amplitude && outOfRange(ampSensors)) return 0;
+  for (int s = 0; s < slots; ++s)
+    if (outOfRange(slotSensors[s])) return 0;
+  // The pick lists are estimated before they are made.
+  double bytes = amplitude ? static_cast<double>(numVoxels) * static_cast<double>(ampSensors) * 4.0 : 0.0;
+  for (int s = 0; s < slots; ++s)
+    bytes += static_cast<double>(numVoxels) * static_cast<double>(slotSensors[s] * slotSensors[s]) * sizeof(Pair);
+  CString message;
+  if (!srcscan::checkScanMemory(bytes, "the sensor picks of the scan", message)) {
+    showMessage(message);
+    return 0;
+  }
+  ampPicks.clear();
+  ampK = 0;
+  for (int s = 0; s < 3; ++s) {
+    slotPairs[s].clear();
+    slotP[s] = 0;
+  }
+  if (amplitude) {
+    ampK = ampSensors;
+    ampPicks.assign(static_cast<size_t>(numVoxels * ampK), -1);
+  }
+  for (int s = 0; s < slots; ++s) {
+    slotP[s] = slotSensors[s] * slotSensors[s];
+    slotPairs[s].assign(static_cast<size_t>(numVoxels * slotP[s]), Pair{});
+  }
+  std::vector<double> lf, strength(static_cast<size_t>(numSensors));
+  std::vector<int32_t> order(static_cast<size_t>(numSensors));
+  const bool saved = normaliseLeadFields;
+  for (int64_t v = 0; v < numVoxels; ++v) {
+    normaliseLeadFields = 0;  // strengths rank sensors within a voxel: a common scale does not matter
+    const int ok = voxelLeadField(v, lf);
+    normaliseLeadFields = saved;
+    if (!ok) continue;  // a voxel not in use keeps no picks
+    const int64_t C = numComponents;
+    for (int64_t j = 0; j < numSensors; ++j) {
+      double s2 = 0;
+      for (int64_t k = 0; k < C; ++k) s2 += lf[static_cast<size_t>(j * C + k)] * lf[static_cast<size_t>(j * C + k)];
+      strength[static_cast<size_t>(j)] = std::sqrt(s2 / static_cast<double>(C));
+    }
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return strength[static_cast<size_t>(a)] > strength[static_cast<size_t>(b)]; });
+    if (amplitude)
+      std::copy(order.begin(), order.begin() + ampK, ampPicks.begin() + v * ampK);
+    for (int s = 0; s < slots; ++s) {
+      const int64_t K = slotSensors[s];
+      Pair* out = slotPairs[s].data() + v * slotP[s];
+      const bool operateThenPick = (s == 0 && scanMode == 1 && cxcSubMode == 0) || (s == 0 && scanMode == 2);
+      if (!operateThenPick) {
+        for (int64_t i = 0; i < K; ++i)
+          for (int64_t j = 0; j < K; ++j) out[i * K + j] = Pair{order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]};
+        continue;
+      }
+      // Every pair ranked by the strength of its combined lead field, the strongest K x K kept.
+      const int kind = pairKindOfCode(slotCodes[s]);
+      const double sign = kind == kSum ? 1.0 : -1.0;
+      std::vector<std::pair<double, int64_t>> all(static_cast<size_t>(numSensors * numSensors));
+      for (int64_t a = 0; a < numSensors; ++a)
+        for (int64_t b = 0; b < numSensors; ++b) {
+          double st;
+          if (kind == kDifference || kind == kSum) {
+            double s2 = 0;
+            for (int64_t k = 0; k < C; ++k) {
+              const double d = lf[static_cast<size_t>(a * C + k)] + sign * lf[static_cast<size_t>(b * C + k)];
+              s2 += d * d;
+            }
+            st = std::sqrt(s2);
+          } else {
+            st = strength[static_cast<size_t>(a)] * strength[static_cast<size_t>(b)];
+          }
+          all[static_cast<size_t>(a * numSensors + b)] = {st, a * numSensors + b};
+        }
+      std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+      for (int64_t i = 0; i < slotP[s]; ++i) {
+        const int64_t id = all[static_cast<size_t>(i)].second;
+        out[i] = Pair{static_cast<int32_t>(id / numSensors), static_cast<int32_t>(id % numSensors)};
+      }
+    }
+  }
+  progressPrefix.Format("Computing LfNml pick and operate(%d %d %d)", scanMode, cxcSubMode, slotCodes[0]);
+  return 1;
+}
+
+double CMEGSpctmMagCxCSrcPrcsqv::estimateScanBytes(int64_t valuesPerVoxel, int64_t slices, int64_t images) const {
+  const double S = static_cast<double>(fwdData != nullptr ? fwdData->getNumSns() : numSensors);
+  const double V = static_cast<double>(fwdData != nullptr ? fwdData->getNumSrc() : numVoxels);
+  double T = 0;
+  for (const Window& w : windows)
+    if (w.active) T = std::max(T, static_cast<double>(storeMode == 1 ? accumulationPoints : w.end - w.begin + 1));
+  const double F = static_cast<double>(std::max<int64_t>(tfr.freqCount(), 1));
+  return 2.0 * S * T * F * 8.0 + srcscan::imageBytes(static_cast<int64_t>(V), valuesPerVoxel, slices, images);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::checkScanMemory(int64_t valuesPerVoxel, int64_t slices, int64_t images) {
+  CString message;
+  if (srcscan::checkScanMemory(estimateScanBytes(valuesPerVoxel, slices, images),
+                               "the spectral-magnitude CxC source scan", message))
+    return 1;
+  showMessage(message);
+  return 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_t numChannels, int64_t samples,
+                                           int window, int64_t pad) {
+  m_T = m_F = 0;
+  if (window != 0 && window != 1) return 0;
+  if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || tfr.freqCount() < 1) return 0;
+  const Window& w = windows[window];
+  if (w.end < w.begin) {
+    showMessage(CString(" data sample has not been initialized correctly!"));
+    return 0;
+  }
+  if (w.begin < 0 || w.end >= samples) return 0;
+  const int64_t S = fwdData->getNumSns(), V = fwdData->getNumSrc();
+  const CFISrcSnsLf* first = nullptr;
+  for (int64_t v = 0; v < V && first == nullptr; ++v)
+    if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) first = &fwdData->getVoxSnsLfx()[v];
+  if (first == nullptr || first->snsLf == nullptr || S < 1) return 0;
+  const int64_t T = w.end - w.begin + 1, F = tfr.freqCount();
+  CString message;
+  if (!srcscan::checkScanMemory(2.0 * S * T * F * 8.0, "the sensor spectra of the scan", message)) {
+    showMessage(message);
+    return 0;
+  }
+  std::vector<double> re(static_cast<size_t>(S * T * F)), im(re.size());
+  for (int64_t s = 0; s < S; ++s) {
+    const int64_t c = first->snsLf[s].chnlID;
+    if (c < 0 || c >= numChannels || channels[c] == nullptr) {
+      showMessage(CString("The forward and inverse data must have the same number of channels!"));
+      return 0;
+    }
+    if (!tfr.transform(channels[c], samples, w.begin, w.end, pad, re.data() + s * T * F, im.data() + s * T * F))
+      return 0;
+  }
+  m_re.swap(re);
+  m_im.swap(im);
+  m_T = T;
+  m_F = F;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad) {
+  if (trial == nullptr) return 0;
+  const int n = trial->getTotalChannel();
+  if (n < 1 || trial->getChannel(0) == nullptr) {
+    showMessage(CString("The forward and inverse data must have the same number of channels!"));
+    return 0;
+  }
+  std::vector<const double*> data(static_cast<size_t>(n));
+  const int64_t samples = trial->getChannel(0)->getTotalSample();
+  for (int c = 0; c < n; ++c) {
+    const CMDChannelqv* ch = trial->getChannel(c);
+    if (ch == nullptr || ch->getTotalSample() != samples) return 0;
+    data[static_cast<size_t>(c)] = ch->getDataWave();
+  }
+  return computeSpctm(data.data(), n, samples, window, pad);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t rows, int64_t C,
+                                                    const std::vector<Pair>& pairs, const double* y, const double* yi,
+                                                    std::vector<double>& Qre, std::vector<double>& Qim) {
+  if (lf == nullptr || y == nullptr || C < 1 || pairs.empty()) return 0;
+  for (const Pair& p : pairs)
+    if (p.a < 0 || p.b < 0 || p.a >= rows || p.b >= rows) return 0;
+  const Eigen::MatrixXd d = quadraticDesign(lf, C, pairs, 0, pairs.size());
+  Cod cod;
+  decompose(cod, d);
+  const Eigen::Map<const Eigen::VectorXd> yv(y, static_cast<Eigen::Index>(pairs.size()));
+  unpackSymmetric(cod.solve(yv), C, Qre);
+  Qim.assign(static_cast<size_t>(C * C), 0.0);
+  if (yi != nullptr && C > 1) {
+    Cod ca;
+    decompose(ca, antisymmetricDesign(lf, C, pairs, 0, pairs.size()));
+    const Eigen::Map<const Eigen::VectorXd> yiv(yi, static_cast<Eigen::Index>(pairs.size()));
+    unpackAntisymmetric(ca.solve(yiv), C, Qim);
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::scanVoxelRows(int64_t voxel, int64_t rows, int64_t P, double* out,
+                                            std::vector<char>& valid) const {
+  if (out == nullptr || rows < 1 || rows > m_T || P < kMeasures || m_F < 1) return 0;
+  if (dataType != kReal && dataType != kImag && dataType != kMagnitude && dataType != kRealImag) return 0;
+  std::vector<double> lf;
+  if (!voxelLeadField(voxel, lf)) return 0;
+  std::fill(out, out + rows * P, 0.0);
+  valid.assign(static_cast<size_t>(rows), 1);
+  if (scanMode == 0 || scanMode == 2) {
+    if (!scanAmplitude(voxel, lf, rows, P, out)) return 0;
+  }
+  // Only slot 0 gives image values.
+  if (scanMode == 1 || scanMode == 2) {
+    if (!scanPairs(0, voxel, lf, rows, P, out, valid)) return 0;
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P,
+                                            double* out) const {
+  const int64_t C = numComponents;
+  if (ampK < 1 || ampPicks.size() < static_cast<size_t>((voxel + 1) * ampK)) return 0;
+  const int32_t* picks = ampPicks.data() + voxel * ampK;
+  if (picks[0] < 0) return 0;
+  Eigen::MatrixXd L(ampK, C);
+  for (int64_t i = 0; i < ampK; ++i)
+    for (int64_t k = 0; k < C; ++k) L(i, k) = lf[static_cast<size_t>(picks[i] * C + k)];
+  Cod cod;
+  decompose(cod, L);
+  Eigen::VectorXd yr(ampK), yi(ampK);
+  for (int64_t j = 0; j < rows; ++j)
+    for (int64_t f = 0; f < m_F; ++f) {
+      for (int64_t i = 0; i < ampK; ++i) {
+        yr(i) = spectrumRe(picks[i], j, f);
+        yi(i) = spectrumIm(picks[i], j, f);
+      }
+      fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P);
+    }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows,
+                                        int64_t P, double* out, std::vector<char>& valid) const {
+  const int64_t C = numComponents, np = slotP[slot];
+  const int kind = pairKindOfCode(slotCodes[slot]);
+  if (kind < 0 || np < 1 || slotPairs[slot].size() < static_cast<size_t>((voxel + 1) * np)) return 0;
+  const std::vector<Pair>& all = slotPairs[slot];
+  const size_t first = static_cast<size_t>(voxel * np);
+  const Pair* pairs = all.data() + first;
+  if (kind == kDifference || kind == kSum) {
+    const double sign = kind == kSum ? 1.0 : -1.0;
+    Eigen::MatrixXd L(np, C);
+    for (int64_t i = 0; i < np; ++i)
+      for (int64_t k = 0; k < C; ++k)
+        L(i, k) = lf[static_cast<size_t>(pairs[i].a * C + k)] + sign * lf[static_cast<size_t>(pairs[i].b * C + k)];
+    Cod cod;
+    decompose(cod, L);
+    Eigen::VectorXd yr(np), yi(np);
+    for (int64_t j = 0; j < rows; ++j)
+      for (int64_t f = 0; f < m_F; ++f) {
+        for (int64_t i = 0; i < np; ++i) {
+          yr(i) = spectrumRe(pairs[i].a, j, f) + sign * spectrumRe(pairs[i].b, j, f);
+          yi(i) = spectrumIm(pairs[i].a, j, f) + sign * spectrumIm(pairs[i].b, j, f);
+        }
+        fitLinear(L, cod, dataType, yr, yi, C, P, out + j * P);
+      }
+    return 1;
+  }
+  // Quadratic kinds: values l_a' Q l_b, solved linearly for the source covariance Q.
+  const Eigen::MatrixXd D = quadraticDesign(lf.data(), C, all, first, static_cast<size_t>(np));
+  Cod cod;
+  decompose(cod, D);
+  const bool windowed = kind == kCovariance || kind == kCorrelation;
+  const int64_t W = covWindow, step = std::max<int64_t>(covStep, 1);
+  if (windowed && (W < 2 || W > rows)) return 0;
+  Eigen::VectorXd y(np);
+  const int64_t M = kMeasures;
+  // The part of A conj(B) (or its covariance) that the data type localises; the magnitude
+  // and real-imaginary types use the cross-spectral density's real part, whose diagonal is power.
+  auto value = [&](int32_t a, int32_t b, int64_t j, int64_t f) {
+    if (!windowed) {
+      const double ar = spectrumRe(a, j, f), ai = spectrumIm(a, j, f);
+      const double br = spectrumRe(b, j, f), bi = spectrumIm(b, j, f);
+      if (dataType == kReal) return ar * br;
+      if (dataType == kImag) return ai * bi;
+      return ar * br + ai * bi;
+    }
+    const int64_t stride = m_F;
+    const double* ar = m_re.data() + index(a, j, f);
+    const double* ai = m_im.data() + index(a, j, f);
+    const double* br = m_re.data() + index(b, j, f);
+    const double* bi = m_im.data() + index(b, j, f);
+    if (dataType == kReal) return covariance(ar, br, W, stride);
+    if (dataType == kImag) return covariance(ai, bi, W, stride);
+    return covariance(ar, br, W, stride) + covariance(ai, bi, W, stride);
+  };
+  for (int64_t j = 0; j < rows; ++j) {
+    // Covariance and correlation windows score only rows with a whole window.
+    if (windowed && (j + W > rows || j % step != 0)) {
+      valid[static_cast<size_t>(j)] = 0;
+      continue;
+    }
+    double* acc = out + j * P;
+    for (int64_t f = 0; f < m_F; ++f) {
+      for (int64_t i = 0; i < np; ++i) y(i) = value(pairs[i].a, pairs[i].b, j, f);
+      const Eigen::VectorXd q = cod.solve(y);
+      const Eigen::VectorXd h = D * q;
+      std::vector<double> Q;
+      unpackSymmetric(q, C, Q);
+      if (kind == kCorrelation) {
+        // Measured against computed correlations; the variances come from the same windows.
+        Eigen::VectorXd ym(np), hm(np);
+        for (int64_t i = 0; i < np; ++i) {
+          const int32_t a = pairs[i].a, b = pairs[i].b;
+          const double va = value(a, a, j, f), vb = value(b, b, j, f);
+          ym(i) = va > 0 && vb > 0 ? y(i) / std::sqrt(va * vb) : 0.0;
+          auto lql = [&](int32_t u, int32_t w) {
+            double s = 0;
+            for (int64_t p = 0; p < C; ++p)
+              for (int64_t r = 0; r < C; ++r)
+                s += lf[static_cast<size_t>(u * C + p)] * Q[static_cast<size_t>(p * C + r)] * lf[static_cast<size_t>(w * C + r)];
+            return s;
+          };
+          const double ca = lql(a, a), cb = lql(b, b);
+          hm(i) = ca > 0 && cb > 0 ? lql(a, b) / std::sqrt(ca * cb) : 0.0;
+        }
+        addFit(ym, hm, acc);
+      } else {
+        addFit(y, h, acc);
+      }
+      double trace = 0;
+      for (int64_t p = 0; p < C; ++p) trace += Q[static_cast<size_t>(p * C + p)];
+      acc[4] += trace;
+      // The upper triangle of Q as the moment values.
+      int64_t k = M;
+      for (int64_t a = 0; a < C; ++a)
+        for (int64_t b = a; b < C && k < P; ++b) acc[k++] += Q[static_cast<size_t>(a * C + b)];
+    }
+  }
+  return 1;
+}
+
+CVolumSourcImagqv* CMEGSpctmMagCxCSrcPrcsqv::_91getSam4Default(int64_t valuesPerVoxel, int64_t slices) {
+  if (valuesPerVoxel == -1) valuesPerVoxel = pointsPerVoxel;
+  if (slices == -1) slices = windows[0].timeCount;
+  if (valuesPerVoxel < 1 || slices < 1 || slices > kMaxRealTimePoints || fwdData == nullptr) return nullptr;
+  CForwardSrcqv* positions = fwdData->getFwPos(false);
+  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
+  if (grid == nullptr) return nullptr;
+  const int64_t voxels = grid->getTotalGrid();
+  if (voxels < 1) return nullptr;
+  CString message;
+  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, valuesPerVoxel, slices, 1),
+                                "the spectral-magnitude CxC source image", message)) {
+    showMessage(message);
+    return nullptr;
+  }
+  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * valuesPerVoxel * slices)]);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough for time domain source estimation?!"));
+    return nullptr;
+  }
+  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
+  if (image == nullptr) {
+    showMessage(CString("Initialize functional volume error: is memory enough?"));
+    return nullptr;
+  }
+  if (samSettings != nullptr) *image = *samSettings;
+  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, valuesPerVoxel,
+                          data.release());
+  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
+  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
+  image->setSAMstep(grid->step);
+  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
+  image->zeroVolume();
+  return image.release();
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
+  if (image == nullptr || trial == nullptr) return 0;
+  CString text = name;
+  if (text.IsEmpty() && megData != nullptr)
+    text.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  if (!text.IsEmpty()) image->setSamName(text);
+  image->autoFocusCurrentSlice();
+  image->resetSamPeaks();
+  return trial->addVolumeSrc(image, false);
+}
+
+CString CMEGSpctmMagCxCSrcPrcsqv::getSettingInfo() const {
+  CString text, line;
+  line.Format("Normal SrcSnsLfd for Inv:%d \n", normaliseLeadFields);
+  text += line;
+  line.Format("Source scan:%d %d \n", scanMode, cxcSubMode);
+  text += line;
+  line.Format("Multi Trail %d results:%d sum:%d\n", static_cast<int>(resultTrialIndex), multiTrialResults,
+              recordedTrialsOnly);
+  text += line;
+  return text;
+}

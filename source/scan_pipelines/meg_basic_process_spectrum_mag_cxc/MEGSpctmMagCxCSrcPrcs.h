@@ -1,0 +1,178 @@
+// The spectral-magnitude channel-by-channel source pipeline: the time-frequency spectra of a
+// trial's sensors in up to three analysis windows, localised per voxel, time row and frequency
+// from the voxel's strongest sensors (amplitude mode), from combinations of sensor pairs (CxC
+// mode: difference, sum, product, windowed covariance or correlation) or from both (mixed).
+//
+// Linear data (sensor spectra, differences and sums) are fitted with the lead fields; a
+// magnitude is fitted through the real and imaginary parts and compared as the magnitude of the
+// computed complex field. Products, covariances and correlations are quadratic in the moment
+// (l_a' Q l_b), so they are solved linearly for the source covariance Q; for magnitude data
+// the products are those of the cross-spectral density, Re(A conj(B)), whose diagonal is power.
+#pragma once
+
+#include "afx/String.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+class CMDTrialqv;
+class CMDataForwardqv;
+class CMEGDataqv;
+class CVolumSourcImagqv;
+
+class CMEGSpctmMagCxCSrcPrcsqv {
+ public:
+  enum { kReal = 0, kImag = 1, kMagnitude = 2, kRealImag = 4 };
+  enum { kDifference = 0, kSum = 1, kProduct = 2, kCovariance = 3, kCorrelation = 4 };
+  static constexpr int64_t kMaxRealTimePoints = 12000;
+  // Measures per voxel and row before the moment values: 0 correlation, 1 goodness of fit (%),
+  // 2 measured power, 3 computed power, 4 source power, 5 frequencies fitted.
+  static constexpr int64_t kMeasures = 12;
+
+  struct Window {
+    int32_t active = 0;
+    int64_t begin = 0, end = 0;
+    int64_t points = 0, timeCount = 0;  // written by the window check
+  };
+  struct Pair {
+    int32_t a = 0, b = 0;  // forward sensor indices
+  };
+
+  CMEGSpctmMagCxCSrcPrcsqv();
+  CMEGSpctmMagCxCSrcPrcsqv(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
+  CMEGSpctmMagCxCSrcPrcsqv& operator=(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
+  ~CMEGSpctmMagCxCSrcPrcsqv();
+
+  // The CxC sub-mode becomes `type` unless it is -1; 1.
+  int setCxcSrcScanImgType(int type);
+  // The slot operator codes by scan mode and sub-mode (slot 0: amplitude 3; CxC 3, 5, 6 or 8;
+  // mixed 3 with 5 or 6 in slot 1); 0 for an unknown scan mode.
+  int checkInitDataInvAmpCxc();
+  // The pair kind of an operator code: 0..5 and 7 linear (difference, sum), 6 product,
+  // 8 covariance, 9 correlation; -1 for a code outside 0..9.
+  static int pairKindOfCode(int code);
+
+  // Windows 0..2: points = end - begin + 1 for active ones ("Too few selections for source
+  // scan!" and the window off below 1); more than 12000 points in real time switches to
+  // accumulation when quiet, else asks, and No refuses the scan (a real-time window is capped);
+  // time count = points in real time, in accumulation the accumulation points. 0 for an
+  // unknown store mode.
+  int checkSelectBE4ScanStor(int quiet);
+  // Every active window (or the accumulation segment) holds at least 7 samples and the
+  // transform is set up; the messages of the transform check.
+  int checkTimeFreqSettings();
+  // Morlet kernels for the frequencies at the sampling rate (mode 0); 0 for another mode.
+  int setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs, double nCycles);
+  int64_t getSpctmKFreq() const { return timeFreqMode == 0 ? tfr.freqCount() : 0; }
+  int64_t getSpctmKBorder() const { return timeFreqMode == 0 ? tfr.border() : 0; }
+  int getComputedSpctmSize(int64_t& times, int64_t& freqs) const;
+
+  // Every voxel's picks from the forward lead fields: the total count strongest sensors
+  // (amplitude), and per CxC slot in use the pairs of its strongest sensors (pick then operate)
+  // or the strongest pairs by the strength of their combined lead field (operate then pick,
+  // CxC sub-mode 0 and slot 1 of mixed mode). Pairs are kept as sensor indices. 0 without
+  // forward data, for a count of 3 or less, a count above the sensors ("Number of sensor-beam
+  // is out of range?!") or when the pick lists need more memory than is available.
+  int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+
+  // Memory a scan needs beyond its images: the spectra of all forward sensors in one window
+  // and the pick lists; with images images of V x P x S doubles.
+  double estimateScanBytes(int64_t valuesPerVoxel, int64_t slices, int64_t images) const;
+  // 1 when the estimate fits the available memory; else the message and 0.
+  int checkScanMemory(int64_t valuesPerVoxel, int64_t slices, int64_t images);
+
+  // Spectra of every forward sensor of the trial over window w (0 or 1), each transformed from
+  // the samples of the window (pad 0) or of [begin - pad, end + pad]; a marker class shift is
+  // not applied. 0 for a trial without the sensors' channels, a window outside the samples
+  // (" data sample has not been initialized correctly!" for an end before its begin), or
+  // without kernels.
+  int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
+  // The same over explicit sample data: channels x samples, row c = channel c.
+  int computeSpctm(const double* const* channels, int64_t numChannels, int64_t samples, int window,
+                   int64_t pad = 0);
+  // Spectrum of forward sensor s at computed row t and frequency f.
+  double spectrumRe(int64_t s, int64_t t, int64_t f) const { return m_re[index(s, t, f)]; }
+  double spectrumIm(int64_t s, int64_t t, int64_t f) const { return m_im[index(s, t, f)]; }
+
+  // One voxel's values over rows 0..rows-1 of the computed spectra (rows x P, row j at
+  // out + j * P, summed over frequencies); valid[j] says whether row j was scored (covariance
+  // and correlation windows score only rows with a whole window). 0 for a voxel not in use or
+  // out of range, or when its fit cannot be made. Reads only shared state, so voxels may run
+  // on several threads at once.
+  int voxelInUse(int64_t voxel) const;
+  // Whether row j of T computed rows is scored: every row, or for the covariance and
+  // correlation pairs only rows that start a whole window (and fall on the window step).
+  bool rowScored(int64_t j, int64_t T) const;
+  int scanVoxelRows(int64_t voxel, int64_t rows, int64_t P, double* out, std::vector<char>& valid) const;
+
+  // Least-squares source covariance Q (C x C) from values y_k = l_a' Q l_b (symmetric Q) of
+  // the pairs (a, b) of lead-field rows (rows x C); with `hermitian` the imaginary values of
+  // yi give the antisymmetric imaginary part. Minimum-norm solution on the lead fields' span.
+  // 0 for mismatched sizes.
+  static int solveSourceCovariance(const double* lf, int64_t rows, int64_t C, const std::vector<Pair>& pairs,
+                                   const double* y, const double* yi, std::vector<double>& Qre,
+                                   std::vector<double>& Qim);
+
+  // A new zeroed image on the forward grid: valuesPerVoxel -1 takes the points-per-voxel
+  // setting, slices -1 the time count of window 0. Memory is checked first ("Not enough memory
+  // for ..."); null without a grid or when refused. The caller owns it.
+  CVolumSourcImagqv* _91getSam4Default(int64_t valuesPerVoxel, int64_t slices);
+  // The image's name, then the trial takes it; 0 (caller keeps it) when image or trial is null.
+  int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
+
+  // "Normal SrcSnsLfd for Inv:%d \n", "Source scan:%d %d \n", "Multi Trail %d results:%d sum:%d\n".
+  CString getSettingInfo() const;
+  void showMessage(const CString& text);
+  int askYesNo(const CString& text);
+
+  CMDataForwardqv* fwdData = nullptr;  // not owned
+  CMEGDataqv* megData = nullptr;       // not owned
+  CVolumSourcImagqv* samSettings = nullptr;  // not owned: template of the images
+
+  int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial
+  int32_t goodTrialsOnly = 1;
+  int32_t recordedTrialsOnly = 1;
+  int32_t multiTrialResults = 0;
+  int64_t resultTrialIndex = 0;
+  int32_t scanMode = 0;     // 0 amplitude, 1 CxC, 2 mixed
+  int32_t cxcSubMode = 1;
+  int32_t dataType = kReal;
+  int32_t timeFreqMode = 0;  // 0 Morlet; the Gabor transform is not available
+  Window windows[3];
+  int64_t storeMode = 0;     // 0 real time, 1 accumulation
+  int64_t accumulationPoints = 0;
+  int32_t normaliseLeadFields = 1;
+  int32_t slotCodes[3] = {-1, -1, -1};
+  int64_t ampSensors = 30;        // total sensors of the amplitude picks
+  int64_t slotSensors[3] = {30, 30, 30};  // strongest sensors (or pairs' side) per slot
+  int64_t covWindow = 3;
+  int64_t covStep = 1;
+  int64_t pointsPerVoxel = 21;
+  int32_t filterMode = 0;
+  int32_t autoConfirm = 0;
+  CString scanName = CString("AmpCxc Source Scan");
+  CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
+  CString lastMessage;
+  CMorletTfrqv tfr;
+
+  // Picks: amplitude V x K sensors; per slot V x P pairs.
+  int64_t numVoxels = 0, numSensors = 0, numComponents = 0;
+  std::vector<int32_t> ampPicks;
+  int64_t ampK = 0;
+  std::vector<Pair> slotPairs[3];
+  int64_t slotP[3] = {0, 0, 0};
+
+ private:
+  size_t index(int64_t s, int64_t t, int64_t f) const {
+    return static_cast<size_t>((s * m_T + t) * m_F + f);
+  }
+  int voxelLeadField(int64_t voxel, std::vector<double>& lf) const;
+  int scanAmplitude(int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out) const;
+  int scanPairs(int slot, int64_t voxel, const std::vector<double>& lf, int64_t rows, int64_t P, double* out,
+                std::vector<char>& valid) const;
+
+  int64_t m_T = 0, m_F = 0;  // computed rows and frequencies
+  std::vector<double> m_re, m_im;  // sensors x T x F
+};

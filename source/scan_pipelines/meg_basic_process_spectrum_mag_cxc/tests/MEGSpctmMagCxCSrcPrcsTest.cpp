@@ -1,0 +1,415 @@
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
+
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <vector>
+
+using smagcxc::Rig;
+
+namespace {
+
+double maxAbs(const std::vector<double>& v) {
+  double m = 0;
+  for (double x : v) m = std::max(m, std::abs(x));
+  return m;
+}
+
+// The voxel with the largest value p summed over the rows.
+int64_t peakOf(const std::vector<std::vector<double>>& values, int64_t p, int64_t P) {
+  int64_t best = -1;
+  double top = -1e300;
+  for (size_t v = 0; v < values.size(); ++v) {
+    if (values[v].empty()) continue;
+    double s = 0;
+    for (size_t j = 0; j * P < values[v].size(); ++j) s += values[v][j * P + p];
+    if (s > top) {
+      top = s;
+      best = static_cast<int64_t>(v);
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+TEST(SpctmMagCxCWindows, RealTimeIsCappedAndBadWindowsRefused) {
+  struct Case {
+    const char* name;
+    int64_t begin, end;
+    int quiet;
+    int answer;  // to the accumulation question
+    int64_t storeMode;
+    int expect;
+    int64_t storeAfter;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"12000 points in real time", 0, 11999, 0, IDYES, 0, 1, 0, ""},
+      {"12001 quiet switches to accumulation", 0, 12000, 1, IDYES, 0, 1, 1, ""},
+      {"12001 asked, Yes", 0, 12000, 0, IDYES, 0, 1, 1,
+       "The data size (12000) is too big for real-time source scan, use accumulation instead?"},
+      {"12001 asked, No refuses", 0, 12000, 0, IDNO, 0, 0, 0,
+       "A real-time source scan holds at most 12000 points per window."},
+      {"end before begin", 5, 4, 0, IDYES, 0, 0, 0, "Too few selections for source scan!"},
+      {"store mode 2", 0, 9, 0, IDYES, 2, 0, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    boxes.answer(c.answer);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    p.windows[0].begin = c.begin;
+    p.windows[0].end = c.end;
+    p.storeMode = c.storeMode;
+    p.accumulationPoints = 100;
+    EXPECT_EQ(p.checkSelectBE4ScanStor(c.quiet), c.expect);
+    EXPECT_EQ(p.storeMode, c.storeAfter);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    if (c.expect) {
+      EXPECT_EQ(p.windows[0].timeCount, c.storeAfter == 1 ? 100 : c.end - c.begin + 1);
+    }
+  }
+  // A refused window is switched off; inactive windows get no points.
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.windows[1].active = 1;
+  p.windows[1].begin = 3;
+  p.windows[1].end = 2;
+  EXPECT_EQ(p.checkSelectBE4ScanStor(1), 0);
+  EXPECT_EQ(p.windows[1].active, 0);
+  EXPECT_EQ(p.windows[2].points, 0);
+}
+
+TEST(SpctmMagCxCWindows, TransformNeedsSevenPoints) {
+  for (const int64_t points : {int64_t{6}, int64_t{7}}) {
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    p.autoConfirm = 1;
+    ASSERT_EQ(p.setupTimeFreqCompute(600.0, {20.0}, 3.0), 1);
+    p.windows[0].begin = 0;
+    p.windows[0].end = points - 1;
+    EXPECT_EQ(p.checkTimeFreqSettings(), points >= 7 ? 1 : 0) << points;
+  }
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.timeFreqMode = 1;
+  EXPECT_EQ(p.setupTimeFreqCompute(600.0, {20.0}, 3.0), 0);
+  EXPECT_EQ(p.getSpctmKFreq(), 0);
+}
+
+TEST(SpctmMagCxCSlots, OperatorCodesFollowScanAndSubMode) {
+  struct Case {
+    int mode, sub, expect, c0, c1, c2;
+  };
+  const Case cases[] = {{0, 7, 1, 3, -1, -1}, {1, 0, 1, 3, -1, -1}, {1, 1, 1, 5, -1, -1}, {1, 2, 1, 6, -1, -1},
+                        {1, 7, 1, 8, -1, -1}, {2, 0, 1, 3, 5, -1},  {2, 3, 1, 3, 6, -1},  {3, 0, 0, 3, -1, -1}};
+  for (const Case& c : cases) {
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    p.scanMode = c.mode;
+    p.setCxcSrcScanImgType(-1);
+    EXPECT_EQ(p.cxcSubMode, 1);
+    p.setCxcSrcScanImgType(c.sub);
+    EXPECT_EQ(p.checkInitDataInvAmpCxc(), c.expect) << c.mode << " " << c.sub;
+    EXPECT_EQ(p.slotCodes[0], c.c0);
+    EXPECT_EQ(p.slotCodes[1], c.c1);
+    EXPECT_EQ(p.slotCodes[2], c.c2);
+  }
+  const int kinds[10] = {0, 0, 0, 0, 0, 1, 2, 0, 3, 4};
+  for (int code = 0; code < 10; ++code) EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(code), kinds[code]);
+  EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(10), -1);
+  EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::pairKindOfCode(-1), -1);
+}
+
+// The trial's spectra are mne's tfr_array_morlet of the window's samples.
+TEST(SpctmMagCxCSpectra, MorletSpectraMatchMne) {
+  Rig rig;
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  ASSERT_TRUE(f.ok());
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  int64_t T = 0, F = 0;
+  ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+  const std::vector<int64_t> shape = f.shape("tfr");  // sensors/4 x F x T x 2
+  ASSERT_EQ(T, shape[2]);
+  ASSERT_EQ(F, shape[1]);
+  const double* g = f.values("tfr");
+  double peak = 0, worst = 0;
+  for (int64_t i = 0; i < shape[0]; ++i)
+    for (int64_t b = 0; b < F; ++b)
+      for (int64_t t = 0; t < T; ++t) {
+        const double* ref = g + ((i * F + b) * T + t) * 2;
+        peak = std::max(peak, std::hypot(ref[0], ref[1]));
+        worst = std::max(worst, std::hypot(p.spectrumRe(4 * i, t, b) - ref[0], p.spectrumIm(4 * i, t, b) - ref[1]));
+      }
+  EXPECT_GT(peak, 0);
+  EXPECT_LE(worst, 1e-12 * peak);
+  // A window past the samples or an end before its begin is refused.
+  p.windows[1].active = 1;
+  p.windows[1].begin = 150;
+  p.windows[1].end = rig.N;
+  EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 1), 0);
+  p.windows[1].end = 149;
+  EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 1), 0);
+  EXPECT_EQ(p.lastMessage, CString(" data sample has not been initialized correctly!"));
+  EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 2), 0);
+}
+
+// Two coupled sources at 20 Hz: the cross-spectral products Re(A conj(B)) over every sensor
+// pair, solved linearly on the joint lead field of both sources, give the planted source
+// covariance Re(M M^H) (coupling block included), as numpy's lstsq does.
+TEST(SpctmMagCxCCovariance, CoupledSourcesRecoverThePlantedCovariance) {
+  Rig rig;
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  ASSERT_TRUE(f.ok());
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  const int64_t S = rig.S, row = 90, band = 1, C = 6;
+  const double* lf = f.values("leadfields");
+  std::vector<double> joint(static_cast<size_t>(S * C));
+  for (int64_t j = 0; j < S; ++j)
+    for (int k = 0; k < 3; ++k) {
+      joint[static_cast<size_t>(j * C + k)] = lf[(smagcxc::kSources[0] * S + j) * 3 + k];
+      joint[static_cast<size_t>(j * C + 3 + k)] = lf[(smagcxc::kSources[1] * S + j) * 3 + k];
+    }
+  std::vector<CMEGSpctmMagCxCSrcPrcsqv::Pair> pairs;
+  std::vector<double> y, yi;
+  for (int32_t a = 0; a < S; ++a)
+    for (int32_t b = 0; b < S; ++b) {
+      pairs.push_back({a, b});
+      const std::complex<double> za(p.spectrumRe(a, row, band), p.spectrumIm(a, row, band));
+      const std::complex<double> zb(p.spectrumRe(b, row, band), p.spectrumIm(b, row, band));
+      y.push_back((za * std::conj(zb)).real());
+      yi.push_back((za * std::conj(zb)).imag());
+    }
+  std::vector<double> Q, Qi;
+  ASSERT_EQ(CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(joint.data(), S, C, pairs, y.data(), yi.data(), Q, Qi), 1);
+  // Planted: M = (q_A c_A, q_B c_B) with c the sources' own Morlet coefficients from mne.
+  const double* o = f.values("orient");
+  const double* courses = f.values("courses");
+  const int64_t F = f.shape("courses")[1], T = f.shape("courses")[2];
+  std::complex<double> m[6];
+  for (int s = 0; s < 2; ++s) {
+    const double* c = courses + ((s * F + band) * T + row) * 2;
+    for (int k = 0; k < 3; ++k) m[3 * s + k] = o[3 * s + k] * std::complex<double>(c[0], c[1]);
+  }
+  std::vector<double> planted(36), plantedIm(36);
+  for (int r = 0; r < 6; ++r)
+    for (int c = 0; c < 6; ++c) {
+      planted[static_cast<size_t>(r * 6 + c)] = (m[r] * std::conj(m[c])).real();
+      plantedIm[static_cast<size_t>(r * 6 + c)] = (m[r] * std::conj(m[c])).imag();
+    }
+  const double scale = maxAbs(planted);
+  ASSERT_GT(scale, 0);
+  const double* lstsq = f.values("q_lstsq");
+  double worst = 0, worstNp = 0, worstIm = 0;
+  for (size_t i = 0; i < 36; ++i) {
+    worst = std::max(worst, std::abs(Q[i] - planted[i]));
+    worstNp = std::max(worstNp, std::abs(Q[i] - lstsq[i]));
+    worstIm = std::max(worstIm, std::abs(Qi[i] - plantedIm[i]));
+  }
+  EXPECT_LE(worst, 1e-9 * scale);
+  EXPECT_LE(worstNp, 1e-9 * scale);
+  EXPECT_LE(worstIm, 1e-9 * scale);
+  // The coupling block is there: the sources are not independent.
+  EXPECT_GT(std::abs(planted[0 * 6 + 3]) + std::abs(planted[1 * 6 + 4]), 1e-3 * scale);
+  // Mismatched pairs are refused.
+  pairs[0].a = static_cast<int32_t>(S);
+  EXPECT_EQ(CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(joint.data(), S, C, pairs, y.data(), nullptr, Q, Qi), 0);
+}
+
+namespace {
+
+// Scans every voxel of the rig over the computed rows; values per voxel (empty when refused).
+std::vector<std::vector<double>> scanAll(CMEGSpctmMagCxCSrcPrcsqv& p, int64_t P, std::vector<std::vector<char>>* valid = nullptr) {
+  int64_t T = 0, F = 0;
+  p.getComputedSpctmSize(T, F);
+  std::vector<std::vector<double>> out(static_cast<size_t>(p.numVoxels));
+  for (int64_t v = 0; v < p.numVoxels; ++v) {
+    std::vector<double> values(static_cast<size_t>(T * P));
+    std::vector<char> ok;
+    if (p.scanVoxelRows(v, T, P, values.data(), ok)) out[static_cast<size_t>(v)] = values;
+    if (valid != nullptr) valid->push_back(ok);
+  }
+  return out;
+}
+
+}  // namespace
+
+// One tangential source with a rotating complex moment (real and imaginary orientations differ):
+// every mode, pair kind and data type finds it noise-free with a perfect fit, magnitude included;
+// the quadratic kinds recover its source covariance.
+TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  ASSERT_TRUE(f.ok());
+  const int64_t S = f.shape("leadfields")[1], N = f.shape("data")[1], source = 21;
+  const double* lf = f.values("leadfields");
+  const double* pos = f.values("source_pos");
+  // Real and imaginary orientations: two tangential directions, a quarter period apart in time.
+  const double r[3] = {pos[3 * source], pos[3 * source + 1], pos[3 * source + 2] - 0.04};
+  auto tangential = [&](const double a[3], double size, double out[3]) {
+    out[0] = r[1] * a[2] - r[2] * a[1];
+    out[1] = r[2] * a[0] - r[0] * a[2];
+    out[2] = r[0] * a[1] - r[1] * a[0];
+    const double n = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+    for (int k = 0; k < 3; ++k) out[k] *= size / n;
+  };
+  const double a1[3] = {1, 2, 3}, a2[3] = {-2, 1, 0.5};
+  double q1[3], q2[3];
+  tangential(a1, 1e-8, q1);
+  tangential(a2, 6e-9, q2);
+  std::vector<double> data(static_cast<size_t>(S * N));
+  for (int64_t j = 0; j < S; ++j) {
+    double b1 = 0, b2 = 0;
+    for (int k = 0; k < 3; ++k) {
+      b1 += lf[(source * S + j) * 3 + k] * q1[k];
+      b2 += lf[(source * S + j) * 3 + k] * q2[k];
+    }
+    for (int64_t t = 0; t < N; ++t) {
+      const double ph = 2 * M_PI * 20.0 * t / smagcxc::kRate;
+      data[static_cast<size_t>(j * N + t)] = b1 * std::cos(ph) + b2 * std::sin(ph);
+    }
+  }
+  Rig rig(&data);
+  struct Case {
+    const char* name;
+    int mode, sub, type;
+    int64_t sensors;
+  };
+  const Case cases[] = {
+      {"amplitude real", 0, 1, CMEGSpctmMagCxCSrcPrcsqv::kReal, 30},
+      {"amplitude magnitude", 0, 1, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 30},
+      {"amplitude real and imaginary", 0, 1, CMEGSpctmMagCxCSrcPrcsqv::kRealImag, 30},
+      {"difference, operate then pick", 1, 0, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 8},
+      {"sum", 1, 1, CMEGSpctmMagCxCSrcPrcsqv::kImag, 8},
+      {"product of magnitudes", 1, 2, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 12},
+      {"product of real parts", 1, 2, CMEGSpctmMagCxCSrcPrcsqv::kReal, 12},
+      {"windowed covariance", 1, 7, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 12},
+      {"mixed", 2, 1, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 10},
+  };
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = c.mode;
+    p.cxcSubMode = c.sub;
+    p.dataType = c.type;
+    p.normaliseLeadFields = 0;
+    p.ampSensors = 30;
+    p.slotSensors[0] = p.slotSensors[1] = c.sensors;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+    ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+    std::vector<std::vector<char>> valid;
+    const std::vector<std::vector<double>> values = scanAll(p, P, &valid);
+    EXPECT_EQ(peakOf(values, 1, P), source);
+    ASSERT_FALSE(values[source].empty());
+    const int64_t F = static_cast<int64_t>(rig.freqs.size());
+    const double parts = c.mode == 2 ? 2.0 : 1.0;  // mixed mode adds the amplitude and pair fits
+    for (int64_t j = 40; j < 140; j += 33) {
+      if (!valid[source][static_cast<size_t>(j)]) continue;
+      EXPECT_NEAR(values[source][j * P + 1], 100.0 * F * parts, 1e-6) << "row " << j;
+      EXPECT_NEAR(values[source][j * P + 0], F * parts, 1e-8) << "row " << j;
+    }
+  }
+}
+
+// The covariance windows score only rows with a whole window: W = 3 over T rows leaves the last two.
+TEST(SpctmMagCxCScan, CovarianceWindowsScoreOnlyWholeWindows) {
+  Rig rig;
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  p.scanMode = 1;
+  p.cxcSubMode = 7;
+  p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kReal;
+  p.slotSensors[0] = 5;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  int64_t T = 0, F = 0;
+  ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
+  std::vector<double> values(static_cast<size_t>(T * P));
+  std::vector<char> valid;
+  ASSERT_EQ(p.scanVoxelRows(3, T, P, values.data(), valid), 1);
+  for (int64_t j = 0; j < T; ++j) EXPECT_EQ(valid[static_cast<size_t>(j)], j <= T - 3 ? 1 : 0) << j;
+  EXPECT_EQ(values[(T - 1) * P + 5], 0.0);
+  EXPECT_EQ(values[(T - 3) * P + 5], static_cast<double>(F));
+}
+
+// Two coupled sources: the product scan of magnitudes (cross-spectral density) peaks on each
+// source's side of the head.
+TEST(SpctmMagCxCScan, CoupledSourcesPeakOnTheSources) {
+  Rig rig;
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  p.scanMode = 1;
+  p.cxcSubMode = 2;
+  p.dataType = CMEGSpctmMagCxCSrcPrcsqv::kMagnitude;
+  p.slotSensors[0] = 12;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
+  const int64_t P = CMEGSpctmMagCxCSrcPrcsqv::kMeasures + 6;
+  const std::vector<std::vector<double>> values = scanAll(p, P);
+  const double* pos = f.values("source_pos");
+  auto dist = [&](int64_t a, int64_t b) {
+    return std::sqrt(std::pow(pos[3 * a] - pos[3 * b], 2) + std::pow(pos[3 * a + 1] - pos[3 * b + 1], 2) +
+                     std::pow(pos[3 * a + 2] - pos[3 * b + 2], 2));
+  };
+  for (int s = 0; s < 2; ++s) {
+    const int64_t src = smagcxc::kSources[s], other = smagcxc::kSources[1 - s];
+    // The best voxel among those nearer this source than the other.
+    std::vector<std::vector<double>> side(values.size());
+    for (size_t v = 0; v < values.size(); ++v)
+      if (dist(static_cast<int64_t>(v), src) < dist(static_cast<int64_t>(v), other)) side[v] = values[v];
+    EXPECT_EQ(peakOf(side, 1, P), src) << "source " << src;
+  }
+}
+
+// The memory a scan needs is estimated before anything is allocated.
+TEST(SpctmMagCxCMemory, RefusesBeyondTheAvailableMemory) {
+  Rig rig;
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  p.scanMode = 1;
+  ASSERT_EQ(p.checkSelectBE4ScanStor(1), 1);
+  srcscan::setMemoryLimitForTests(1000.0);
+  CVolumSourcImagqv* image = p._91getSam4Default(18, -1);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_NE(p.lastMessage.Find(CString("Not enough memory for the spectral-magnitude CxC source image")), -1);
+  EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+  EXPECT_TRUE(p.slotPairs[0].empty());
+  EXPECT_EQ(p.checkScanMemory(18, 180, 3), 0);
+  EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 0);
+  int64_t T = 0, F = 0;
+  EXPECT_EQ(p.getComputedSpctmSize(T, F), 0);
+  srcscan::setMemoryLimitForTests(0);
+  std::unique_ptr<CVolumSourcImagqv> ok(p._91getSam4Default(18, -1));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->getSizeWHD(), rig.V);
+  EXPECT_EQ(ok->getTimeSliceTotal(), smagcxc::kEnd - smagcxc::kBegin + 1);
+  // Picks: a count above the sensors or of 3 or less is refused with the message.
+  for (const int64_t k : {int64_t{2}, rig.S + 1}) {
+    p.slotSensors[0] = k;
+    EXPECT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+    EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
+  }
+}
+
+TEST(SpctmMagCxCSettings, SettingsText) {
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.scanMode = 2;
+  p.cxcSubMode = 0;
+  p.resultTrialIndex = 4;
+  EXPECT_EQ(p.getSettingInfo(),
+            CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"));
+}
