@@ -108,3 +108,15 @@ int CWaveBeamform07Bcmp::normBcmp(int64_t, int cls) {
     for (int64_t k = 0; k < n; ++k) B[i][k] /= rms;
   return 1;
 }
+
+int CWaveBeamform08SA01LfPk::_08aCheckInitLfdPickSns() {
+  if (ownInverse == nullptr || host == nullptr) return 0;
+  const int64_t n = ownInverse->getNumSns();
+  if (n < 1) return 0;
+  return host->patternMatch.checkInitPickData(n, -1) ? 1 : 0;
+}
+
+int CWaveBeamform08SA01LfPk::lfdPickSnsSpctmGof(int64_t, int64_t, int& count, double* out) {
+  if (matchClass < 0 || matchClass >= kClasses || out == nullptr) return 0;
+  return patternMatch.patternMatch01AllSns(&cxcMatrix[matchClass], &bcmpCxc[matchClass], count, out) > 0 ? 1 : 0;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outside/matrix/Matrix2D.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 #include "source/solver_core/meg/MCovPos2Mom.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ class CWaveBeamform : public CMCovPos2Momqv {
   // The beamformer's voxel lead-field store; with create, made first when none is held.
   CMDataTimeInverseqv* getOwnInverse(bool create);
 
+  CSrcSnsCxcMatchqv patternMatch;            // measured against computed coherence
   CMEGCxcSrcPrcsqv* host = nullptr;          // not owned
   CMDataTimeInverseqv* ownInverse = nullptr;  // owned
   CMMatrix2Dqv cxcMatrix[kClasses];         // the measured coherence of a time point
@@ -79,9 +81,12 @@ class CWaveBeamform08SA01LfPk : public CWaveBeamform07Bcmp {
   int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t t, int& count, double* out) {
     return (this->*imagingMethod)(voxel, t, count, out);
   }
-  // The goodness of fit of the measured and computed coherence needs the channel-by-channel
-  // pattern matcher, which is not available: 0, out untouched.
-  int lfdPickSnsSpctmGof(int64_t, int64_t, int&, double*) { return 0; }
+  // 1 when the store has sensors and the host's amplitude matcher takes that many pick
+  // entries (checkInitPickData(n, -1)); 0 otherwise.
+  int _08aCheckInitLfdPickSns();
+  // The channel-by-channel matcher on cxcMatrix and bcmpCxc of matchClass: at most count values
+  // into out, count := their number; 1 when it wrote any, 0 for another class or shape.
+  int lfdPickSnsSpctmGof(int64_t voxel, int64_t t, int& count, double* out);
 
   ImagingMethod imagingMethod = &CWaveBeamform08SA01LfPk::lfdPickSnsSpctmGof;
 };

@@ -3,6 +3,8 @@
 // refusals.
 #include "source/meg_beamformer/WaveBeamform.h"
 
+#include "platform/testsupport/TestSupport.h"
+
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
@@ -127,7 +129,7 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   EXPECT_EQ(b.host.snsCohFace, &b.face);
 
   // The moment needs the class's inverse for the voxel's sensors; the computed field needs a
-  // non-zero source; the goodness of fit needs the channel-by-channel matcher.
+  // non-zero source; the goodness of fit needs both matrices of the match class.
   EXPECT_EQ(b.wb.computeSrcMom(7, 1, 2), 0);
   for (int k = 0; k < 3; ++k) store->getVxlSnsLf4VxlID(7)->srcDipole.mom[k] = 0.0;
   EXPECT_EQ(b.wb.computeSrcBcmpCxc(7, 1, 0), 0);
@@ -136,8 +138,10 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   EXPECT_EQ(b.wb.normBcmp(0, 1), 0);
   int count = 3;
   double out[3] = {-1.0, -1.0, -1.0};
+  b.wb.matchClass = 1;
   EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(7, 1, count, out), 0);
   EXPECT_EQ(out[0], -1.0);
+  b.wb.matchClass = 0;
 
   // Window checks go to the host: a step of 0 becomes 1, one past the count the count.
   b.host.stepValue = 0;
@@ -148,4 +152,37 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   EXPECT_EQ(b.host.scanStep, 3);
   EXPECT_EQ(b.wb.checkSelect4Class(&b.face, 4), 0);
   EXPECT_EQ(b.wb.checkSelect4Class(nullptr, 0), 0);
+}
+
+TEST(WaveBeamform, TheCoherenceMatchComparesTheMatricesOfTheMatchClass) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, src, 1), 1);
+  ASSERT_EQ(b.wb.computeSrcMom(src, 1, 0), 1);
+  ASSERT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 1);
+  b.wb.patternMatch.m_ampMatch.ccgCmpSelect(1);  // correlation first
+  int count = 6;
+  double out[6] = {};
+  ASSERT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 1);
+  EXPECT_EQ(count, 6);
+  const double measured = out[0];
+  EXPECT_GT(measured, 0.9);
+  EXPECT_LT(measured, 1.0);
+  // The measured matrix a multiple of the computed one: correlation 1.
+  const int64_t S = b.wb.bcmpCxc[0].m_nRows;
+  for (int64_t i = 0; i < S; ++i)
+    for (int64_t k = 0; k < S; ++k) b.wb.cxcMatrix[0][i][k] = 3.0 * b.wb.bcmpCxc[0][i][k];
+  ASSERT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 1);
+  EXPECT_NEAR(out[0], 1.0, 1e-12);
+  b.wb.matchClass = 3;
+  EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 0);
+
+  // Pick entries for the store's sensors: the host's key count must fit them.
+  testsupport::MessageBoxRecorder boxes;
+  b.host.patternMatch.m_nKeySns = S + 1;
+  EXPECT_EQ(b.wb._08aCheckInitLfdPickSns(), 0);
+  EXPECT_EQ(boxes.last(), CString("The numbers of sensors for Pattern Match are incorrect!?"));
+  b.host.patternMatch.m_nKeySns = 20;
+  EXPECT_EQ(b.wb._08aCheckInitLfdPickSns(), 1);
 }
