@@ -40,7 +40,33 @@ class CWaveBeamform : public CMCovPos2Momqv {
 
 class CWaveBeamform01Prcs : public CWaveBeamform {};
 class CWaveBeamform02Fwd : public CWaveBeamform01Prcs {};
-class CWaveBeamform03Inv : public CWaveBeamform02Fwd {};
+class CMDataForwardqv;
+
+class CWaveBeamform03Inv : public CWaveBeamform02Fwd {
+ public:
+  // The beamformer's voxel store from the host's forward data by the store's beam mode (a new
+  // store has mode 2): 0 all sensors, 1 the strongest, 3 the largest of the active lead field,
+  // 2, 4 and 5 normal and vector sensors; above 5 or without forward data 0.
+  int fwdVoxSnsLf2InvsVoxSnsLf();
+  // Every record a full copy of its forward record.
+  int _22setInvVxlSnsLf4AllFwd();
+  // The total-sensors count (at most the forward sensors) of largest |lead field| of one
+  // component; null pointers mean the host's forward data and the own store.
+  int _22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t component);
+  // The total-sensors count of largest lead-field strength.
+  int _22setInvVxlSnsLf4BeamLfnFwd();
+  // The N strongest sensors, then per component the K of largest |lead field| not chosen yet:
+  // P K + N sensors per record, each sensor once; 0 when the forward data hold fewer.
+  int _22setInvVxlSnsLf4BeamLfnxFwd();
+  int _22setInvVxlSnsLf4BeamLfnxFwd(int mode);
+
+ private:
+  // Checks the forward data, the memory, sizes the store for perRecord sensors and copies the
+  // source information of every forward record.
+  int prepareStore(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t perRecord, int mode);
+  template <class Key>
+  int copyLargest(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, Key key);
+};
 
 class CWaveBeamform04TrlCxc : public CWaveBeamform03Inv {
  public:

@@ -7,14 +7,18 @@
 
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -185,4 +189,106 @@ TEST(WaveBeamform, TheCoherenceMatchComparesTheMatricesOfTheMatchClass) {
   EXPECT_EQ(boxes.last(), CString("The numbers of sensors for Pattern Match are incorrect!?"));
   b.host.patternMatch.m_nKeySns = 20;
   EXPECT_EQ(b.wb._08aCheckInitLfdPickSns(), 1);
+}
+
+namespace {
+
+// Forward data over the eeg58 lead fields: voxel v on a line grid, sensor j on channel j.
+void makeForward(const Fixture& fixture, CMDataForwardqv& fwd) {
+  const std::vector<int64_t> gain = fixture.shape("gain");
+  const int64_t nSns = gain[0], nVox = gain[1] / 3;
+  const double* g = fixture.values("gain");
+  CGrid3D grid;
+  grid.width = nVox;
+  grid.height = grid.depth = 1;
+  grid.step = 10.0;
+  grid.endX = grid.step * nVox;
+  grid.endY = grid.endZ = grid.step;
+  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
+  fwd.fwChnl = new CForwardChnlqv;
+  fwd.fwChnl->records = new CForwardC0SnsCoilsqv[static_cast<size_t>(nSns)];
+  fwd.fwChnl->numChnl = fwd.fwChnl->numMea = nSns;
+  fwd.numSns = nSns;
+  ASSERT_EQ(fwd.initVoxSnsLfx(nVox, nSns, 3), 1);
+  for (int64_t v = 0; v < nVox; ++v)
+    for (int64_t j = 0; j < nSns; ++j) {
+      CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
+      r.chnlID = r.snsID = j;
+      for (int64_t k = 0; k < 3; ++k) r.lf[k] = g[j * gain[1] + 3 * v + k];
+    }
+}
+
+double rms(const CFISnsLf& r) {
+  double s = 0.0;
+  for (int64_t k = 0; k < r.numLf; ++k) s += r.lf[k] * r.lf[k];
+  return std::sqrt(s / static_cast<double>(r.numLf));
+}
+
+}  // namespace
+
+TEST(WaveBeamformStore, BuildersByBeamModeTakeEachSensorOnce) {
+  Fixture fixture("eeg58");
+  ASSERT_TRUE(fixture.ok()) << fixture.error();
+  CMDataForwardqv fwd;
+  makeForward(fixture, fwd);
+  CMEGCxcSrcPrcsqv host;
+  CWaveBeamformqv wb;
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << "no host";
+  wb.initWaveBeamform(&host);
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << "no forward data";
+  host.fwdData = &fwd;
+  CMDataTimeInverseqv* store = wb.getOwnInverse(true);
+  const int64_t S = fwd.getNumSns(), V = fwd.getNumSrc();
+
+  // All sensors: full copies.
+  store->m_nBeamMode = 0;
+  ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  EXPECT_EQ(store->getNumSns(), S);
+  EXPECT_EQ(store->getFwdSns(), S);
+  for (int64_t j = 0; j < S; ++j)
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(store->getVxlSnsLf4VxlID(9)->snsLf[j].lf[k], fwd.getVoxSnsLfx()[9].snsLf[j].lf[k]);
+
+  // The strongest sensors and the largest of one lead field, in descending order.
+  for (int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    store->m_nBeamMode = mode;
+    store->m_nTotalSns = 10;
+    store->m_nActLf = 1;
+    ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    EXPECT_EQ(store->m_nBeamMode, mode);
+    for (int64_t v = 0; v < V; v += 37) {
+      const CFISrcSnsLf* r = store->getVxlSnsLf4VxlID(v);
+      ASSERT_EQ(r->numSns, 10);
+      auto key = [&](const CFISnsLf& x) { return mode == 1 ? rms(x) : std::fabs(x.lf[1]); };
+      std::vector<double> all;
+      for (int64_t j = 0; j < S; ++j) all.push_back(key(fwd.getVoxSnsLfx()[v].snsLf[j]));
+      std::sort(all.rbegin(), all.rend());
+      for (int64_t slot = 0; slot < 10; ++slot) EXPECT_NEAR(key(r->snsLf[slot]), all[slot], 1e-15 * all[0]);
+    }
+  }
+  store->m_nBeamMode = 3;
+  for (int64_t bad : {-1, 3}) {
+    store->m_nActLf = static_cast<int32_t>(bad);
+    EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << bad;
+  }
+
+  // Normal and vector sensors: 5 strongest, then 4 per component not chosen before.
+  store->m_nBeamMode = 2;
+  store->m_nNormalSns = 5;
+  store->m_nVectorSns = 4;
+  ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  for (int64_t v = 0; v < V; ++v) {
+    const CFISrcSnsLf* r = store->getVxlSnsLf4VxlID(v);
+    ASSERT_EQ(r->numSns, 17);
+    std::vector<int64_t> ids;
+    for (int64_t j = 0; j < 17; ++j) ids.push_back(r->snsLf[j].chnlID);
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a sensor taken twice at voxel " << v;
+  }
+  store->m_nVectorSns = 20;  // 3 x 20 + 5 > 58
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
+  EXPECT_EQ(boxes.last(), CString("Beam sensors:65 > forward sensors:58 !?"));
+  store->m_nBeamMode = 6;
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
 }
