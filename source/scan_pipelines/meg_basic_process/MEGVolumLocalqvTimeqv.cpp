@@ -297,6 +297,14 @@ int CMEGVolumLocalqvTimeqv::setSettings(const CMEGVolumLocalqvTimeqv* other) {
   matrixWork = other->matrixWork;
   svdFace = other->svdFace;
   ampMatch = other->ampMatch;
+  // The prepared matchers, each linked to this object's own amplitude matcher, so that a
+  // worker's copy scans without preparing them again.
+  grdMatch = other->grdMatch;
+  pickMatch = other->pickMatch;
+  cvcPickMatch = other->cvcPickMatch;
+  if (grdMatch.m_pAmpMatch != nullptr) grdMatch.m_pAmpMatch = &ampMatch;
+  if (pickMatch.m_pAmpMatch != nullptr) pickMatch.m_pAmpMatch = &ampMatch;
+  if (cvcPickMatch.m_pAmpMatch != nullptr) cvcPickMatch.m_pAmpMatch = &ampMatch;
   dataSets = other->dataSets;
   megData = other->megData;
   mdTrial = other->mdTrial;

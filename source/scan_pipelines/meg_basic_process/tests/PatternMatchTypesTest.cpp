@@ -111,3 +111,38 @@ TEST(PatternMatchTypes, MatcherValuesAgreeWithNumPy) {
     RecordProperty(c.name, figure.str());
   }
 }
+
+// A worker's copy made by setSettings scans every match type with its own linked matchers and
+// stores the original's values.
+TEST(PatternMatchTypes, SettingsCopiesScanWithTheirOwnMatchers) {
+  for (int type : {0, 2, 3, 4}) {
+    SCOPED_TRACE(type);
+    scantest::Eeg58Scan s;
+    s.build("fields");
+    s.pipe.matchType = type;
+    s.pipe.ampMatch.m_bPickSns = 1;
+    s.pipe.timInvData->m_nKeySns = kKeys;
+    s.setUp();
+    ASSERT_EQ(s.pipe._61aGetTimSnsMtx4SrcTrlSlc(9, s.pipe.mdTrial, 0), 1);
+    ASSERT_EQ(s.pipe._62GetMom4LfdTimData(9, 0, 1), 1);
+    std::vector<double> want(kValues), got(kValues);
+    int64_t count = kValues;
+    ASSERT_GT(s.pipe._81GetMatchCgcMn4BmeaBcmp(9, 0, 1, 1, count, want.data()), 0);
+
+    CMEGVolumLocalqvTimeqv copy;
+    ASSERT_EQ(copy.setSettings(&s.pipe), 1);
+    copy.inverse = s.pipe.inverse;
+    copy.momToBcmp = s.pipe.momToBcmp;
+    copy.momDirPrcs = s.pipe.momDirPrcs;
+    ASSERT_EQ(copy._60bInitWavMtx4MomBcmp(), 1);
+    EXPECT_EQ(copy.grdMatch.m_pAmpMatch == nullptr, s.pipe.grdMatch.m_pAmpMatch == nullptr);
+    if (copy.pickMatch.m_pAmpMatch != nullptr) EXPECT_EQ(copy.pickMatch.m_pAmpMatch, &copy.ampMatch);
+    if (copy.cvcPickMatch.m_pAmpMatch != nullptr) EXPECT_EQ(copy.cvcPickMatch.m_pAmpMatch, &copy.ampMatch);
+    ASSERT_EQ(copy._61aGetTimSnsMtx4SrcTrlSlc(9, copy.mdTrial, 0), 1);
+    ASSERT_EQ(copy._62GetMom4LfdTimData(9, 0, 1), 1);
+    int64_t n = kValues;
+    ASSERT_GT(copy._81GetMatchCgcMn4BmeaBcmp(9, 0, 1, 1, n, got.data()), 0);
+    EXPECT_EQ(n, count);
+    EXPECT_EQ(got, want);
+  }
+}
