@@ -6,12 +6,14 @@
 // Every one leaves the measure itself to the linked amplitude matcher's selected measure set.
 #pragma once
 
+#include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -66,20 +68,26 @@ class CSrcPickMatchT {
   // count. 0 without a matcher, for a count below 1 or more picks than forward sensors.
   int checkInitSnBcmBuf(CSrcSnsAmpMatchqv* amp, int64_t forward, int64_t inverse, int64_t keys) {
     m_pAmpMatch = amp;
-    if (amp == nullptr || forward < 1 || inverse < 1 || keys < 1) return 0;
+    if (amp == nullptr || forward < 1 || inverse < 1 || keys < 1) return m_nFwdSns = m_nPick = 0;
     amp->m_nSns = inverse;
     amp->m_nKeySns = keys;
     const int64_t picks = amp->m_bPickSns ? keys : inverse;
-    if (picks > forward) return 0;
+    if (picks > forward) return m_nFwdSns = m_nPick = 0;
+    m_bComputed = m_bPicked = m_bMeasured = false;
+    try {
+      m_computed.assign(static_cast<size_t>(forward), 0.0);
+      m_chnlID.assign(static_cast<size_t>(forward), -1);
+      m_pick.assign(static_cast<size_t>(picks), -1);
+      m_pickMeasured.assign(static_cast<size_t>(picks), 0.0);
+      m_pickComputed.assign(static_cast<size_t>(picks), 0.0);
+      m_pickChnl.assign(static_cast<size_t>(picks), -1);
+    } catch (const std::bad_alloc&) {
+      m_nFwdSns = m_nPick = 0;
+      AfxMessageBox("Is memory enough?!");
+      return 0;
+    }
     m_nFwdSns = forward;
     m_nPick = picks;
-    m_computed.assign(static_cast<size_t>(forward), 0.0);
-    m_chnlID.assign(static_cast<size_t>(forward), -1);
-    m_pick.assign(static_cast<size_t>(picks), -1);
-    m_pickMeasured.assign(static_cast<size_t>(picks), 0.0);
-    m_pickComputed.assign(static_cast<size_t>(picks), 0.0);
-    m_pickChnl.assign(static_cast<size_t>(picks), -1);
-    m_bPicked = false;
     return 1;
   }
 
