@@ -266,6 +266,12 @@ TEST(WaveBeamformStore, BuildersByBeamModeTakeEachSensorOnce) {
       for (int64_t slot = 0; slot < 10; ++slot) EXPECT_NEAR(key(r->snsLf[slot]), all[slot], 1e-15 * all[0]);
     }
   }
+  // More total sensors than the forward data hold: every forward sensor, no empty entries.
+  store->m_nBeamMode = 1;
+  store->m_nTotalSns = 90;
+  ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  EXPECT_EQ(store->getNumSns(), S);
+  for (int64_t j = 0; j < S; ++j) EXPECT_GE(store->getVxlSnsLf4VxlID(4)->snsLf[j].chnlID, 0);
   store->m_nBeamMode = 3;
   for (int64_t bad : {-1, 3}) {
     store->m_nActLf = static_cast<int32_t>(bad);
