@@ -3,11 +3,16 @@
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "source/meg_beamformer/BeamFormerTime.h"
+#include "afx/MessageBox.h"
+#include "afx/SystemDevices.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <new>
 #include <vector>
 
@@ -22,6 +27,159 @@ CWaveBeamform::~CWaveBeamform() { delete ownInverse; }
 CMDataTimeInverseqv* CWaveBeamform::getOwnInverse(bool create) {
   if (ownInverse == nullptr && create) ownInverse = new (std::nothrow) CMDataTimeInverseqv;
   return ownInverse;
+}
+
+int CWaveBeamform03Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
+  if (host == nullptr || host->fwdData == nullptr) return 0;
+  CMDataTimeInverseqv* store = getOwnInverse(true);
+  if (store == nullptr) return 0;
+  switch (store->m_nBeamMode) {
+    case 0:
+      return _22setInvVxlSnsLf4AllFwd();
+    case 1:
+      return _22setInvVxlSnsLf4BeamLfnFwd();
+    case 3:
+      return _22setInvVxlSnsLf4BeamLf1Fwd(nullptr, nullptr, store->m_nActLf);
+    case 2:
+    case 4:
+    case 5:
+      return _22setInvVxlSnsLf4BeamLfnxFwd(store->m_nBeamMode);
+    default:
+      return 0;
+  }
+}
+
+int CWaveBeamform03Inv::prepareStore(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t perRecord,
+                                     int mode) {
+  if (forward == nullptr || inverse == nullptr || perRecord < 1 || forward->getFwPos(false) == nullptr ||
+      forward->getFwChSC() == nullptr || forward->getVoxSnsLfx() == nullptr)
+    return 0;
+  const int64_t n = forward->getNumSrc(), m = forward->getNumLf();
+  const double bytes = static_cast<double>(n) * perRecord * (sizeof(CFISnsLf) + m * sizeof(double)) +
+                       static_cast<double>(n) * sizeof(CFISrcSnsLf);
+  ULONGLONG available = 0;
+  if (afx::sys::availableMemory(available) && bytes > static_cast<double>(available)) {
+    CString text;
+    text.Format("Not enough memory for the beamformer's lead fields: %.1f MB needed, %.1f MB available.",
+                bytes / 1048576.0, static_cast<double>(available) / 1048576.0);
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (!inverse->initSrcChbmLf(n, perRecord, m)) return 0;
+  inverse->m_nFwdSns = forward->getNumSns();
+  inverse->m_nBeamMode = mode;
+  if (forward->getGrid3D() != nullptr && !inverse->setGrid3D(forward->getGrid3D())) return 0;
+  CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
+  if (in == nullptr) return 0;
+  for (int64_t v = 0; v < n; ++v)
+    if (!in[v].copySrcInfo(&forward->getVoxSnsLfx()[v])) return 0;
+  return 1;
+}
+
+int CWaveBeamform03Inv::_22setInvVxlSnsLf4AllFwd() {
+  CMDataForwardqv* forward = host != nullptr ? host->fwdData : nullptr;
+  CMDataTimeInverseqv* inverse = getOwnInverse(true);
+  if (forward == nullptr || !prepareStore(forward, inverse, forward->getNumSns(), 0)) return 0;
+  CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
+  for (int64_t v = 0; v < forward->getNumSrc(); ++v) {
+    in[v] = forward->getVoxSnsLfx()[v];
+    if (in[v].numSns != forward->getVoxSnsLfx()[v].numSns) return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// The forward sensors of a record in descending key order (of equal keys the earlier first).
+template <class Key>
+std::vector<int64_t> descending(const CFISrcSnsLf& f, Key key) {
+  std::vector<int64_t> order(static_cast<size_t>(f.numSns));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int64_t a, int64_t b) { return key(f.snsLf[a]) > key(f.snsLf[b]); });
+  return order;
+}
+
+}  // namespace
+
+template <class Key>
+int CWaveBeamform03Inv::copyLargest(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, Key key) {
+  CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
+  for (int64_t v = 0; v < forward->getNumSrc(); ++v) {
+    const CFISrcSnsLf& f = forward->getVoxSnsLfx()[v];
+    if (f.numSns < k) return 0;
+    const std::vector<int64_t> order = descending(f, key);
+    for (int64_t slot = 0; slot < k; ++slot) in[v].snsLf[slot] = f.snsLf[order[static_cast<size_t>(slot)]];
+  }
+  return 1;
+}
+
+int CWaveBeamform03Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse,
+                                                    int64_t component) {
+  if (forward == nullptr) forward = host != nullptr ? host->fwdData : nullptr;
+  if (inverse == nullptr) inverse = getOwnInverse(true);
+  if (forward == nullptr || inverse == nullptr || component < 0 || component >= forward->getNumLf()) return 0;
+  const int64_t k = std::min<int64_t>(inverse->m_nTotalSns, forward->getNumSns());
+  if (!prepareStore(forward, inverse, k, 3)) return 0;
+  return copyLargest(forward, inverse, k, [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); });
+}
+
+int CWaveBeamform03Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
+  CMDataForwardqv* forward = host != nullptr ? host->fwdData : nullptr;
+  CMDataTimeInverseqv* inverse = getOwnInverse(true);
+  if (forward == nullptr || inverse == nullptr || !forward->computLfStrength()) return 0;
+  const int64_t k = std::min<int64_t>(inverse->m_nTotalSns, forward->getNumSns());
+  if (!prepareStore(forward, inverse, k, 1)) return 0;
+  return copyLargest(forward, inverse, k, [](const CFISnsLf& r) { return r.strength; });
+}
+
+int CWaveBeamform03Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
+  CMDataTimeInverseqv* inverse = getOwnInverse(true);
+  return inverse != nullptr ? _22setInvVxlSnsLf4BeamLfnxFwd(inverse->m_nBeamMode) : 0;
+}
+
+int CWaveBeamform03Inv::_22setInvVxlSnsLf4BeamLfnxFwd(int mode) {
+  CMDataForwardqv* forward = host != nullptr ? host->fwdData : nullptr;
+  CMDataTimeInverseqv* inverse = getOwnInverse(true);
+  if (forward == nullptr || inverse == nullptr || !forward->computLfStrength()) return 0;
+  const int64_t s = forward->getNumSns(), m = forward->getNumLf();
+  const int64_t c = inverse->m_nNormalSns, d = inverse->m_nVectorSns, k = m * d + c;
+  if (c < 0 || d < 0 || k < 1) return 0;
+  if (k > s) {
+    // Each sensor is taken once, so the beam cannot be larger than the forward sensors.
+    CString text;
+    text.Format("Beam sensors:%d > forward sensors:%d !?", static_cast<int>(k), static_cast<int>(s));
+    AfxMessageBox(text);
+    return 0;
+  }
+  if (!prepareStore(forward, inverse, k, mode == 2 || mode == 4 || mode == 5 ? mode : 2)) return 0;
+  CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
+  std::vector<char> chosen;
+  for (int64_t v = 0; v < forward->getNumSrc(); ++v) {
+    const CFISrcSnsLf& f = forward->getVoxSnsLfx()[v];
+    if (f.numSns < s) return 0;
+    chosen.assign(static_cast<size_t>(s), 0);
+    int64_t slot = 0;
+    const std::vector<int64_t> strongest = descending(f, [](const CFISnsLf& r) { return r.strength; });
+    for (; slot < c; ++slot) {
+      const int64_t j = strongest[static_cast<size_t>(slot)];
+      in[v].snsLf[slot] = f.snsLf[j];
+      chosen[static_cast<size_t>(j)] = 1;
+    }
+    for (int64_t comp = 0; comp < m; ++comp) {
+      const std::vector<int64_t> order = descending(f, [comp](const CFISnsLf& r) { return std::fabs(r.getLf(comp)); });
+      int64_t copied = 0;
+      for (size_t i = 0; i < order.size() && copied < d; ++i) {
+        const int64_t j = order[i];
+        if (chosen[static_cast<size_t>(j)]) continue;
+        in[v].snsLf[slot++] = f.snsLf[j];
+        chosen[static_cast<size_t>(j)] = 1;
+        ++copied;
+      }
+    }
+    if (slot != k) return 0;
+  }
+  return 1;
 }
 
 int CWaveBeamform04TrlCxc::checkSelect4Class(CSnsCohFaceqv* face, int cls) const {
@@ -107,4 +265,16 @@ int CWaveBeamform07Bcmp::normBcmp(int64_t, int cls) {
   for (int64_t i = 0; i < B.m_nRows; ++i)
     for (int64_t k = 0; k < n; ++k) B[i][k] /= rms;
   return 1;
+}
+
+int CWaveBeamform08SA01LfPk::_08aCheckInitLfdPickSns() {
+  if (ownInverse == nullptr || host == nullptr) return 0;
+  const int64_t n = ownInverse->getNumSns();
+  if (n < 1) return 0;
+  return host->patternMatch.checkInitPickData(n, -1) ? 1 : 0;
+}
+
+int CWaveBeamform08SA01LfPk::lfdPickSnsSpctmGof(int64_t, int64_t, int& count, double* out) {
+  if (matchClass < 0 || matchClass >= kClasses || out == nullptr) return 0;
+  return patternMatch.patternMatch01AllSns(&cxcMatrix[matchClass], &bcmpCxc[matchClass], count, out) > 0 ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "outside/matrix/Matrix2D.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 #include "source/solver_core/meg/MCovPos2Mom.h"
 
 #include <cstdint>
@@ -26,6 +27,7 @@ class CWaveBeamform : public CMCovPos2Momqv {
   // The beamformer's voxel lead-field store; with create, made first when none is held.
   CMDataTimeInverseqv* getOwnInverse(bool create);
 
+  CSrcSnsCxcMatchqv patternMatch;            // measured against computed coherence
   CMEGCxcSrcPrcsqv* host = nullptr;          // not owned
   CMDataTimeInverseqv* ownInverse = nullptr;  // owned
   CMMatrix2Dqv cxcMatrix[kClasses];         // the measured coherence of a time point
@@ -38,7 +40,33 @@ class CWaveBeamform : public CMCovPos2Momqv {
 
 class CWaveBeamform01Prcs : public CWaveBeamform {};
 class CWaveBeamform02Fwd : public CWaveBeamform01Prcs {};
-class CWaveBeamform03Inv : public CWaveBeamform02Fwd {};
+class CMDataForwardqv;
+
+class CWaveBeamform03Inv : public CWaveBeamform02Fwd {
+ public:
+  // The beamformer's voxel store from the host's forward data by the store's beam mode (a new
+  // store has mode 2): 0 all sensors, 1 the strongest, 3 the largest of the active lead field,
+  // 2, 4 and 5 normal and vector sensors; above 5 or without forward data 0.
+  int fwdVoxSnsLf2InvsVoxSnsLf();
+  // Every record a full copy of its forward record.
+  int _22setInvVxlSnsLf4AllFwd();
+  // The total-sensors count (at most the forward sensors) of largest |lead field| of one
+  // component; null pointers mean the host's forward data and the own store.
+  int _22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t component);
+  // The total-sensors count of largest lead-field strength.
+  int _22setInvVxlSnsLf4BeamLfnFwd();
+  // The N strongest sensors, then per component the K of largest |lead field| not chosen yet:
+  // P K + N sensors per record, each sensor once; 0 when the forward data hold fewer.
+  int _22setInvVxlSnsLf4BeamLfnxFwd();
+  int _22setInvVxlSnsLf4BeamLfnxFwd(int mode);
+
+ private:
+  // Checks the forward data, the memory, sizes the store for perRecord sensors and copies the
+  // source information of every forward record.
+  int prepareStore(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t perRecord, int mode);
+  template <class Key>
+  int copyLargest(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, Key key);
+};
 
 class CWaveBeamform04TrlCxc : public CWaveBeamform03Inv {
  public:
@@ -79,9 +107,12 @@ class CWaveBeamform08SA01LfPk : public CWaveBeamform07Bcmp {
   int _08eLfddPickSnsSpctmSI(int64_t voxel, int64_t t, int& count, double* out) {
     return (this->*imagingMethod)(voxel, t, count, out);
   }
-  // The goodness of fit of the measured and computed coherence needs the channel-by-channel
-  // pattern matcher, which is not available: 0, out untouched.
-  int lfdPickSnsSpctmGof(int64_t, int64_t, int&, double*) { return 0; }
+  // 1 when the store has sensors and the host's amplitude matcher takes that many pick
+  // entries (checkInitPickData(n, -1)); 0 otherwise.
+  int _08aCheckInitLfdPickSns();
+  // The channel-by-channel matcher on cxcMatrix and bcmpCxc of matchClass: at most count values
+  // into out, count := their number; 1 when it wrote any, 0 for another class or shape.
+  int lfdPickSnsSpctmGof(int64_t voxel, int64_t t, int& count, double* out);
 
   ImagingMethod imagingMethod = &CWaveBeamform08SA01LfPk::lfdPickSnsSpctmGof;
 };

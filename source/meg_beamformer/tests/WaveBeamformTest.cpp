@@ -3,16 +3,22 @@
 // refusals.
 #include "source/meg_beamformer/WaveBeamform.h"
 
+#include "platform/testsupport/TestSupport.h"
+
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -127,7 +133,7 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   EXPECT_EQ(b.host.snsCohFace, &b.face);
 
   // The moment needs the class's inverse for the voxel's sensors; the computed field needs a
-  // non-zero source; the goodness of fit needs the channel-by-channel matcher.
+  // non-zero source; the goodness of fit needs both matrices of the match class.
   EXPECT_EQ(b.wb.computeSrcMom(7, 1, 2), 0);
   for (int k = 0; k < 3; ++k) store->getVxlSnsLf4VxlID(7)->srcDipole.mom[k] = 0.0;
   EXPECT_EQ(b.wb.computeSrcBcmpCxc(7, 1, 0), 0);
@@ -136,8 +142,10 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   EXPECT_EQ(b.wb.normBcmp(0, 1), 0);
   int count = 3;
   double out[3] = {-1.0, -1.0, -1.0};
+  b.wb.matchClass = 1;
   EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(7, 1, count, out), 0);
   EXPECT_EQ(out[0], -1.0);
+  b.wb.matchClass = 0;
 
   // Window checks go to the host: a step of 0 becomes 1, one past the count the count.
   b.host.stepValue = 0;
@@ -148,4 +156,145 @@ TEST(WaveBeamform, RefusesWhatItCannotReadAndTheCurrentVoxelStandsForMinusOne) {
   EXPECT_EQ(b.host.scanStep, 3);
   EXPECT_EQ(b.wb.checkSelect4Class(&b.face, 4), 0);
   EXPECT_EQ(b.wb.checkSelect4Class(nullptr, 0), 0);
+}
+
+TEST(WaveBeamform, TheCoherenceMatchComparesTheMatricesOfTheMatchClass) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  const int64_t src = static_cast<int64_t>(b.fixture.number("source"));
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(&b.face, 0, src, 1), 1);
+  ASSERT_EQ(b.wb.computeSrcMom(src, 1, 0), 1);
+  ASSERT_EQ(b.wb.computeSrcBcmpCxc(src, 1, 0), 1);
+  b.wb.patternMatch.m_ampMatch.ccgCmpSelect(1);  // correlation first
+  int count = 6;
+  double out[6] = {};
+  ASSERT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 1);
+  EXPECT_EQ(count, 6);
+  const double measured = out[0];
+  EXPECT_GT(measured, 0.9);
+  EXPECT_LT(measured, 1.0);
+  // The measured matrix a multiple of the computed one: correlation 1.
+  const int64_t S = b.wb.bcmpCxc[0].m_nRows;
+  for (int64_t i = 0; i < S; ++i)
+    for (int64_t k = 0; k < S; ++k) b.wb.cxcMatrix[0][i][k] = 3.0 * b.wb.bcmpCxc[0][i][k];
+  ASSERT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 1);
+  EXPECT_NEAR(out[0], 1.0, 1e-12);
+  b.wb.matchClass = 3;
+  EXPECT_EQ(b.wb._08eLfddPickSnsSpctmSI(src, 1, count, out), 0);
+
+  // Pick entries for the store's sensors: the host's key count must fit them.
+  testsupport::MessageBoxRecorder boxes;
+  b.host.patternMatch.m_nKeySns = S + 1;
+  EXPECT_EQ(b.wb._08aCheckInitLfdPickSns(), 0);
+  EXPECT_EQ(boxes.last(), CString("The numbers of sensors for Pattern Match are incorrect!?"));
+  b.host.patternMatch.m_nKeySns = 20;
+  EXPECT_EQ(b.wb._08aCheckInitLfdPickSns(), 1);
+}
+
+namespace {
+
+// Forward data over the eeg58 lead fields: voxel v on a line grid, sensor j on channel j.
+void makeForward(const Fixture& fixture, CMDataForwardqv& fwd) {
+  const std::vector<int64_t> gain = fixture.shape("gain");
+  const int64_t nSns = gain[0], nVox = gain[1] / 3;
+  const double* g = fixture.values("gain");
+  CGrid3D grid;
+  grid.width = nVox;
+  grid.height = grid.depth = 1;
+  grid.step = 10.0;
+  grid.endX = grid.step * nVox;
+  grid.endY = grid.endZ = grid.step;
+  ASSERT_EQ(fwd.initFwdPosGrd(&grid), 1);
+  fwd.fwChnl = new CForwardChnlqv;
+  fwd.fwChnl->records = new CForwardC0SnsCoilsqv[static_cast<size_t>(nSns)];
+  fwd.fwChnl->numChnl = fwd.fwChnl->numMea = nSns;
+  fwd.numSns = nSns;
+  ASSERT_EQ(fwd.initVoxSnsLfx(nVox, nSns, 3), 1);
+  for (int64_t v = 0; v < nVox; ++v)
+    for (int64_t j = 0; j < nSns; ++j) {
+      CFISnsLf& r = fwd.getVoxSnsLfx()[v].snsLf[j];
+      r.chnlID = r.snsID = j;
+      for (int64_t k = 0; k < 3; ++k) r.lf[k] = g[j * gain[1] + 3 * v + k];
+    }
+}
+
+double rms(const CFISnsLf& r) {
+  double s = 0.0;
+  for (int64_t k = 0; k < r.numLf; ++k) s += r.lf[k] * r.lf[k];
+  return std::sqrt(s / static_cast<double>(r.numLf));
+}
+
+}  // namespace
+
+TEST(WaveBeamformStore, BuildersByBeamModeTakeEachSensorOnce) {
+  Fixture fixture("eeg58");
+  ASSERT_TRUE(fixture.ok()) << fixture.error();
+  CMDataForwardqv fwd;
+  makeForward(fixture, fwd);
+  CMEGCxcSrcPrcsqv host;
+  CWaveBeamformqv wb;
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << "no host";
+  wb.initWaveBeamform(&host);
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << "no forward data";
+  host.fwdData = &fwd;
+  CMDataTimeInverseqv* store = wb.getOwnInverse(true);
+  const int64_t S = fwd.getNumSns(), V = fwd.getNumSrc();
+
+  // All sensors: full copies.
+  store->m_nBeamMode = 0;
+  ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  EXPECT_EQ(store->getNumSns(), S);
+  EXPECT_EQ(store->getFwdSns(), S);
+  for (int64_t j = 0; j < S; ++j)
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(store->getVxlSnsLf4VxlID(9)->snsLf[j].lf[k], fwd.getVoxSnsLfx()[9].snsLf[j].lf[k]);
+
+  // The strongest sensors and the largest of one lead field, in descending order.
+  for (int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    store->m_nBeamMode = mode;
+    store->m_nTotalSns = 10;
+    store->m_nActLf = 1;
+    ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+    EXPECT_EQ(store->m_nBeamMode, mode);
+    for (int64_t v = 0; v < V; v += 37) {
+      const CFISrcSnsLf* r = store->getVxlSnsLf4VxlID(v);
+      ASSERT_EQ(r->numSns, 10);
+      auto key = [&](const CFISnsLf& x) { return mode == 1 ? rms(x) : std::fabs(x.lf[1]); };
+      std::vector<double> all;
+      for (int64_t j = 0; j < S; ++j) all.push_back(key(fwd.getVoxSnsLfx()[v].snsLf[j]));
+      std::sort(all.rbegin(), all.rend());
+      for (int64_t slot = 0; slot < 10; ++slot) EXPECT_NEAR(key(r->snsLf[slot]), all[slot], 1e-15 * all[0]);
+    }
+  }
+  // More total sensors than the forward data hold: every forward sensor, no empty entries.
+  store->m_nBeamMode = 1;
+  store->m_nTotalSns = 90;
+  ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  EXPECT_EQ(store->getNumSns(), S);
+  for (int64_t j = 0; j < S; ++j) EXPECT_GE(store->getVxlSnsLf4VxlID(4)->snsLf[j].chnlID, 0);
+  store->m_nBeamMode = 3;
+  for (int64_t bad : {-1, 3}) {
+    store->m_nActLf = static_cast<int32_t>(bad);
+    EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0) << bad;
+  }
+
+  // Normal and vector sensors: 5 strongest, then 4 per component not chosen before.
+  store->m_nBeamMode = 2;
+  store->m_nNormalSns = 5;
+  store->m_nVectorSns = 4;
+  ASSERT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
+  for (int64_t v = 0; v < V; ++v) {
+    const CFISrcSnsLf* r = store->getVxlSnsLf4VxlID(v);
+    ASSERT_EQ(r->numSns, 17);
+    std::vector<int64_t> ids;
+    for (int64_t j = 0; j < 17; ++j) ids.push_back(r->snsLf[j].chnlID);
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "a sensor taken twice at voxel " << v;
+  }
+  store->m_nVectorSns = 20;  // 3 x 20 + 5 > 58
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
+  EXPECT_EQ(boxes.last(), CString("Beam sensors:65 > forward sensors:58 !?"));
+  store->m_nBeamMode = 6;
+  EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
 }

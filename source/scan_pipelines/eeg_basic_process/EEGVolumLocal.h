@@ -19,6 +19,7 @@
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 #include "source/solver_core/eeg/EInverseqv.h"
 
 #include <atomic>
@@ -132,6 +133,9 @@ class CEEGVolumLocal : public CSFFMatriqv {
   CEInverseqv inverse;
   CEMomToEcmpqv momToEcmp;
   CSrcSnsAmpMatchqv ampMatch;
+  CSrcSnsGrdMatchqv grdMatch;
+  CSrcSEldEcmPickMatchqv pickMatch;
+  CSrcSnsEcmCvCPickMatchqv cvcPickMatch;
   CSrcMomentDirPrcsqv momDirPrcs;
 };
 

@@ -358,9 +358,23 @@ int CEEGVolumLocalqvTime06MomPcmp::_60bInitWavMtx4MomBcmp() {
 int CEEGVolumLocalqvTime06MomPcmp::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
   windowIndex = window;
   mdTrial = trial;
-  if (matchType == 0 || matchType == 1) return 1;
-  showMessage(CString("Pattern Match parameter error!"));
-  return 0;
+  switch (matchType) {
+    case 0:
+    case 1:
+      return 1;
+    case 2:
+      grdMatch.m_pAmpMatch = &ampMatch;
+      return 1;
+    case 3:
+      pickMatch.m_pAmpMatch = &ampMatch;
+      return 1;
+    case 4:
+      cvcPickMatch.m_pAmpMatch = &ampMatch;
+      return 1;
+    default:
+      showMessage(CString("Pattern Match parameter error!"));
+      return 0;
+  }
 }
 
 int CEEGVolumLocalqvTime06MomPcmp::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window) {
@@ -380,23 +394,45 @@ int CEEGVolumLocalqvTime06MomPcmp::_62GetMom4LfdTimData(int64_t voxel, int windo
   return inverse.timDat02GetMom4LfdBmea(record, b, m);
 }
 
-int64_t CEEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t, int64_t row,
-                                                                   int64_t& count, double* out) {
+int64_t CEEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample,
+                                                                   int64_t row, int64_t& count, double* out) {
   if (window < 0 || window > 2 || out == nullptr || timInvData == nullptr) return 0;
   double* b = dataMtx[window].getDataPPr(row);
   double* computed = bcmpMtx[window].getDataPPr(row);
   const double* m = momMtx[window].getDataPPr(row);
   if (m == nullptr || b == nullptr || computed == nullptr) return 0;
-  if (matchType != 1) return 0;  // the other matchers are not available
-  const CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-  if (record == nullptr) return 0;
-  const int64_t s = record->numSns;
-  if (s > dataMtx[window].m_nCols || s > bcmpMtx[window].m_nCols) return 0;
   if (count < CSrcSnsAmpMatch::kResults) return 0;
-  if (!momToEcmp.getBcmp4MomLfd01(record, m, computed)) return 0;
-  int64_t written = 0;
-  const int64_t used = ampMatch.m_bPickSns ? ampMatch.patternMatch02KeySns(s, b, computed, written, out)
-                                           : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
+  int64_t written = 0, used = 0;
+  if (matchType == 0 || matchType == 3 || matchType == 4) {
+    // Picked forward electrodes: computed potentials from the forward lead field, measured
+    // samples from the trial, both referenced to the picked electrodes' average.
+    if (fwdData == nullptr || mdTrial == nullptr) return 0;
+    const CFISrcElectrodeLf* fwd = fwdData->getVoxSnsLfx4ID(voxel);
+    if (fwd == nullptr) return 0;
+    auto run = [&](auto& matcher) -> int64_t {
+      matcher.m_bAverageReference = true;
+      matcher.m_dMeasuredScale = mdTrial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+      if (!matcher.getMom_AllFwdSnsBcm(fwd, &momMtx[window], row) || !matcher.findAllSns2BcmPickBeam() ||
+          !matcher.setPickSnsBcmBmea2MtxS(mdTrial, window, sample + getTrialTriggerShift(mdTrial), voxel))
+        return 0;
+      return matchType == 3 ? matcher.bcmPickSnsPm(written, out) : matcher.bcmPickSnsCxcPM(written, out);
+    };
+    used = matchType == 3 ? run(pickMatch) : run(cvcPickMatch);
+  } else if (matchType == 1 || matchType == 2) {
+    const CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
+    if (record == nullptr) return 0;
+    const int64_t s = record->numSns;
+    if (s > dataMtx[window].m_nCols || s > bcmpMtx[window].m_nCols) return 0;
+    if (!momToEcmp.getBcmp4MomLfd01(record, m, computed)) return 0;
+    if (matchType == 1)
+      used = ampMatch.m_bPickSns ? ampMatch.patternMatch02KeySns(s, b, computed, written, out)
+                                 : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
+    else
+      used = ampMatch.m_bPickSns ? grdMatch.cxcPm02KeySns(s, b, computed, written, out)
+                                 : grdMatch.cxcPm01allSns(s, b, computed, written, out);
+  } else {
+    return 0;
+  }
   if (used <= 0) return 0;
   int64_t remaining = count - used;
   const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
@@ -425,14 +461,27 @@ int CEEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {
   switch (matchType) {
     case 1:
       return ampMatch.m_bPickSns ? (ampMatch.checkInitPickData(s, -1) ? 1 : 0) : 1;
-    case 0:
     case 2:
+      return grdMatch.checkInitPMGrdBuff(&ampMatch, s);
+    case 0:
     case 3:
     case 4: {
-      CString text;
-      text.Format("Pattern match type %d is not available.", matchType);
-      showMessage(text);
-      return 0;
+      if (fwdData == nullptr) return 0;
+      const int64_t f = fwdData->getNumSns(), k = ampMatch.m_nKeySns;
+      if (matchType != 3 && ampMatch.m_nPairType != 0) {
+        // Only the pairwise differences and sums are built for the cross-channel match.
+        CString text;
+        text.Format("Cross-channel pair type %d is not available.", ampMatch.m_nPairType);
+        showMessage(text);
+        return 0;
+      }
+      // The key-sensor buffers only matter when key sensors are used (as for type 1).
+      if (matchType == 0)
+        return (!ampMatch.m_bPickSns || ampMatch.checkInitPickData(s, -1)) && grdMatch.checkInitPMGrdBuff(&ampMatch, s) &&
+                       cvcPickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k) && pickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k)
+                   ? 1
+                   : 0;
+      return matchType == 3 ? pickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k) : cvcPickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k);
     }
     default:
       showMessage(CString("Pattern Match parameter error!"));
@@ -454,6 +503,14 @@ int CEEGVolumLocalqvTime09ScanInfo::getSrcMomTimC(int window, int64_t row, int& 
 int CEEGVolumLocalqvTimeqv::setSettings(const CEEGVolumLocalqvTimeqv* other) {
   if (other == nullptr || other == this) return other != nullptr ? 1 : 0;
   ampMatch = other->ampMatch;
+  // The prepared matchers, each linked to this object's own amplitude matcher, so that a
+  // worker's copy scans without preparing them again.
+  grdMatch = other->grdMatch;
+  pickMatch = other->pickMatch;
+  cvcPickMatch = other->cvcPickMatch;
+  if (grdMatch.m_pAmpMatch != nullptr) grdMatch.m_pAmpMatch = &ampMatch;
+  if (pickMatch.m_pAmpMatch != nullptr) pickMatch.m_pAmpMatch = &ampMatch;
+  if (cvcPickMatch.m_pAmpMatch != nullptr) cvcPickMatch.m_pAmpMatch = &ampMatch;
   dataSets = other->dataSets;
   megData = other->megData;
   mdTrial = other->mdTrial;

@@ -5,8 +5,8 @@
 //
 // A scan engine runs: fwdVoxSnsLf2InvsVoxSnsLf, checkdata4srcscan(1), _60aInitSrcSnsLfd4MomBcmp,
 // _60bInitWavMtx4MomBcmp, checkPatternMatchParam; then per trial, window, voxel and row:
-// _61a..., _62..., _81... Only the amplitude matcher is built: match type 1 scans, the
-// other types are refused as not available.
+// _61a..., _62..., _81... Match types: 1 amplitude, 2 gradient, 3 electrode pick, 0 and 4
+// cross-channel electrode pick (pair type 0 only; others refused at set-up).
 #pragma once
 
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal04ResultImg.h"

@@ -23,6 +23,7 @@
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
 #include "source/solver_core/basic/MFwdInvsUtil.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/solver_core/meg/MMomToBcmp.h"
@@ -158,6 +159,10 @@ class CMEGVolumLocal : public CMEGDataCoherenceqv {
   CMInverseqv inverse;
   CMMomToBcmpqv momToBcmp;
   CSrcSnsAmpMatchqv ampMatch;
+  CSrcSnsGrdMatchqv grdMatch;
+  CSrcSnsBcmPickMatchqv pickMatch;
+  CSrcSnsBcmCvCPickMatchqv cvcPickMatch;
+  CMxTimSnsBmeaBcmpMatchqv timSnsMatch;
   CSrcMomentDirPrcsqv momDirPrcs;
   CVoxelProduceStoreqv voxelStore;
 };

@@ -6,8 +6,9 @@
 // A scan engine runs on its worker thread: gridDewar2VoxSnsLfx, fwdVoxSnsLf2InvsVoxSnsLf,
 // checkdata4srcscan(1), _60aInitSrcSnsLfd4MomBcmp, _60bInitWavMtx4MomBcmp,
 // checkPatternMatchParam; then per trial, window, voxel in use and row: _61a..., _62..., _81...
-// Only the amplitude matcher is built: match type 1 ("LfdAmpMatch") scans; the other types are
-// refused as not available.
+// Match types: 0 and 4 the cross-channel pick matcher (pair type 0, differences and sums; other
+// pair types refused at set-up), 1 the amplitude matcher, 2 the gradient matcher, 3 the pick
+// matcher; the pick matchers read the trial at the sample the engine passes.
 #pragma once
 
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTime.h"
@@ -30,6 +31,10 @@ class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
   // failure (nothing to store for this sample).
   int64_t _81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count,
                                     double* out);
+  // The same; with a marked point the pick matchers read the trial at the absolute sample of
+  // that point (no trigger shift), as the marker pipeline scans.
+  int64_t matchValues(int64_t voxel, int window, int64_t sample, int64_t row, int64_t& count, double* out,
+                      const MarkTrigClass* point);
   // The whole window at once for the SVD operator on a sensor set all voxels share: per row r
   // (slice r of the image) and voxel, the goodness of fit of the least-squares field in per
   // cent, as the amplitude matcher gives it (|Q^T b|^2 / |b|^2 with Q the voxel's kept left

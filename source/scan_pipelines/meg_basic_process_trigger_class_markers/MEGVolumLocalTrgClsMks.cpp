@@ -296,10 +296,10 @@ int CMEGVolumLocalTrgClsMksqvTimeqv::_62GetMom4LfdTimData(int64_t voxel, const M
   return CMEGVolumLocalqvTimeqv::_62GetMom4LfdTimData(voxel, 0, row);
 }
 
-int64_t CMEGVolumLocalTrgClsMksqvTimeqv::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, const MarkTrigClass*,
+int64_t CMEGVolumLocalTrgClsMksqvTimeqv::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, const MarkTrigClass* point,
                                                                   int64_t sample, int64_t row, int64_t& count,
                                                                   double* out) {
-  return CMEGVolumLocalqvTimeqv::_81GetMatchCgcMn4BmeaBcmp(voxel, 0, sample, row, count, out);
+  return matchValues(voxel, 0, sample, row, count, out, point);
 }
 
 int CMEGVolumLocalTrgClsMksqvTimeqv::getSrcMomTimC(const MarkTrigClass*, int64_t row, int& components,

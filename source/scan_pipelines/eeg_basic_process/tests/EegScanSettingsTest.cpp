@@ -70,7 +70,7 @@ TEST(EegScanSettings, PatternMatchLimitsKeySensorsAndRefusesUnknownTypes) {
     int result;
     const char* message;
   };
-  for (const Case& k : {Case{1, 1, nullptr}, Case{3, 0, "Pattern match type 3 is not available."},
+  for (const Case& k : {Case{1, 1, nullptr}, Case{3, 1, nullptr}, Case{4, 1, nullptr},
                         Case{5, 0, "Pattern Match parameter error!"}}) {
     SCOPED_TRACE(k.matchType);
     testsupport::MessageBoxRecorder boxes(IDNO);

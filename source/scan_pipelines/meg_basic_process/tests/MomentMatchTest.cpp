@@ -37,19 +37,21 @@ TEST(MomentMatch, KeySensorQuestionBeforeTheScanAndCorrectionOnTheWorker) {
 }
 
 TEST(MomentMatch, MatchTypesWithoutTheirMatcherAreRefused) {
+  // Cross-channel pair types other than 0 (differences and sums) have no values to compare.
   struct {
     int type;
+    int pairType;
     const char* message;
-  } cases[] = {{0, "Pattern match type 0 is not available."},
-               {2, "Pattern match type 2 is not available."},
-               {4, "Pattern match type 4 is not available."},
-               {5, "Pattern Match parameter error!"}};
+  } cases[] = {{0, 3, "Cross-channel pair type 3 is not available."},
+               {4, 9, "Cross-channel pair type 9 is not available."},
+               {5, 0, "Pattern Match parameter error!"}};
   for (const auto& c : cases) {
     scantest::Eeg58Scan s;
     s.build();
     s.pipe.autoConfirm = 0;
     ASSERT_EQ(s.pipe.fwdVoxSnsLf2InvsVoxSnsLf(), 1);
     s.pipe.matchType = c.type;
+    s.pipe.ampMatch.m_nPairType = c.pairType;
     testsupport::MessageBoxRecorder recorder;
     EXPECT_EQ(s.pipe.checkPatternMatchParam(), 0);
     EXPECT_EQ(recorder.last(), CString(c.message));

@@ -242,3 +242,44 @@ TEST(MarkerPipelineSettings, CopiesLeaveTheMarksAndSlicesAndDefaultImagesHaveTen
   ASSERT_TRUE(sized);
   EXPECT_EQ(sized->getTimeSliceTotal(), 3);
 }
+
+// The gradient and pick matchers on a marked point: the pick matchers read the trial at the
+// point's absolute samples (no trigger shift), so the slice's values are the window pipeline's
+// for the same three samples, bit for bit.
+TEST(MarkerPipelineValues, PickAndGradientMatchersOnAMarkGiveTheWindowPipelinesValues) {
+  for (int type : {0, 2, 3, 4}) {
+    SCOPED_TRACE(type);
+    marktest::MarkerScan s;
+    s.build(1, 40, {s.fixtureRows(0, 20, "fields")}, {{0, 20}});
+    s.pipe.matchType = type;
+    s.pipe.ampMatch.m_bPickSns = 1;
+    s.pipe.timInvData->m_nKeySns = 20;
+    s.setUp();
+    scantest::Eeg58Scan window;
+    window.build("fields");
+    window.pipe.momDirPrcs.m_bMatchCorrect = 0;
+    window.pipe.matchType = type;
+    window.pipe.ampMatch.m_bPickSns = 1;
+    window.pipe.timInvData->m_nKeySns = 20;
+    window.setUp();
+    auto reference = window.scan();
+    ASSERT_TRUE(reference);
+    const MarkTrigClass* point = s.marks.getMarkPt(0);
+    CMDTrialqv* trial = s.pipe.mdTrial;
+    ASSERT_EQ(s.pipe.checkDataSlices(trial, point), 3);
+    ASSERT_EQ(s.pipe._60bInitWavMtx4MomBcmp(point), 1);
+    ASSERT_EQ(s.pipe._60cInitSelectTrl4SrcScan(point, trial), 1);
+    const int64_t p = 21, perSlice = p * s.nVox;
+    std::vector<double> out(static_cast<size_t>(p));
+    for (int64_t v = 0; v < s.nVox; ++v) {
+      ASSERT_EQ(s.pipe._61aGetTimSnsMtx4SrcTrlSlc(v, trial, point), 1);
+      for (int64_t r = 0; r < 3; ++r) {
+        ASSERT_EQ(s.pipe._62GetMom4LfdTimData(v, point, r), 1);
+        int64_t count = p;
+        ASSERT_GT(s.pipe._81GetMatchCgcMn4BmeaBcmp(v, point, 19 + r, r, count, out.data()), 0);
+        const double* ref = reference->getTimeVoxelPt() + r * perSlice + v * p;
+        for (int64_t k = 0; k < count; ++k) ASSERT_EQ(out[static_cast<size_t>(k)], ref[k]) << v << " " << r << " " << k;
+      }
+    }
+  }
+}

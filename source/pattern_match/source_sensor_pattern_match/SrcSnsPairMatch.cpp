@@ -1,0 +1,95 @@
+// The gradient and channel-by-channel matchers and the key-sensor slots they share.
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
+
+#include "afx/MessageBox.h"
+#include "outside/matrix/Matrix2D.h"
+
+#include <new>
+
+namespace srcsnsmatch {
+
+std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K) {
+  std::vector<int64_t> slot(static_cast<size_t>(K));
+  for (int64_t k = 0; k < K; ++k) slot[static_cast<size_t>(k)] = k;
+  for (int64_t j = K; j < n; ++j) {
+    int64_t cur = j;
+    for (int64_t k = 0; k < K; ++k) {
+      if (std::fabs(v[slot[static_cast<size_t>(k)]]) < std::fabs(v[cur])) std::swap(slot[static_cast<size_t>(k)], cur);
+    }
+  }
+  return slot;
+}
+
+void pairDifferences(int64_t n, const double* x, double* out) {
+  int64_t p = 0;
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = i + 1; j < n; ++j) out[p++] = x[i] - x[j];
+}
+
+}  // namespace srcsnsmatch
+
+int CSrcSnsGrdMatch::checkInitPMGrdBuff(CSrcSnsAmpMatchqv* amp, int64_t n) {
+  m_pAmpMatch = amp;
+  if (amp == nullptr || n < 2) return 0;
+  const int64_t pairs = n * (n - 1) / 2;
+  try {
+    m_measuredPairs.assign(static_cast<size_t>(pairs), 0.0);
+    m_computedPairs.assign(static_cast<size_t>(pairs), 0.0);
+  } catch (const std::bad_alloc&) {
+    m_nSns = 0;
+    return 0;
+  }
+  m_nSns = n;
+  return 1;
+}
+
+int64_t CSrcSnsGrdMatch03AllSns::cxcPm01allSns(int64_t n, const double* measured, const double* computed,
+                                               int64_t& count, double* out) {
+  if (m_pAmpMatch == nullptr || measured == nullptr || computed == nullptr || out == nullptr) return 0;
+  if (n < 2 || n > m_nSns) return 0;
+  const int64_t pairs = n * (n - 1) / 2;
+  srcsnsmatch::pairDifferences(n, measured, m_measuredPairs.data());
+  srcsnsmatch::pairDifferences(n, computed, m_computedPairs.data());
+  return m_pAmpMatch->patternMatch01AllSns(pairs, m_measuredPairs.data(), m_computedPairs.data(), count, out);
+}
+
+int64_t CSrcSnsGrdMatch04KeySnsPick::cxcPm02KeySns(int64_t n, const double* measured, const double* computed,
+                                                   int64_t& count, double* out) {
+  if (m_pAmpMatch == nullptr || measured == nullptr || computed == nullptr || out == nullptr) return 0;
+  const int64_t K = m_pAmpMatch->m_nKeySns;
+  if (K < 2 || K > n || K > m_nSns) return 0;
+  const std::vector<int64_t> slot = srcsnsmatch::keySlots(n, computed, K);
+  std::vector<double> km(static_cast<size_t>(K)), kc(static_cast<size_t>(K));
+  for (int64_t k = 0; k < K; ++k) {
+    km[static_cast<size_t>(k)] = measured[slot[static_cast<size_t>(k)]];
+    kc[static_cast<size_t>(k)] = computed[slot[static_cast<size_t>(k)]];
+  }
+  return cxcPm01allSns(K, km.data(), kc.data(), count, out);
+}
+
+int CSrcSnsCxcMatch07PM::patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count,
+                                              double* out) {
+  if (measured == nullptr || computed == nullptr || out == nullptr) return 0;
+  if (measured->m_nRows != computed->m_nRows || measured->m_nCols != computed->m_nCols || measured->m_nRows < 1 ||
+      measured->m_nCols < 1) {
+    AfxMessageBox("SrcSnsCxcMatch07PM Matrix size does not match!?");
+    return 0;
+  }
+  const int64_t rows = measured->m_nRows, cols = measured->m_nCols, n = rows * cols;
+  m_measured.resize(static_cast<size_t>(n));
+  m_computed.resize(static_cast<size_t>(n));
+  for (int64_t r = 0; r < rows; ++r) {
+    const double* a = measured->getDataPPr(r);
+    const double* b = computed->getDataPPr(r);
+    if (a == nullptr || b == nullptr) return 0;
+    std::copy(a, a + cols, m_measured.begin() + r * cols);
+    std::copy(b, b + cols, m_computed.begin() + r * cols);
+  }
+  double results[CSrcSnsAmpMatch::kResults];
+  int64_t made = 0;
+  if (m_ampMatch.patternMatch01AllSns(n, m_measured.data(), m_computed.data(), made, results) <= 0) return 0;
+  const int written = static_cast<int>(std::min<int64_t>(made, std::max(count, 0)));
+  std::copy(results, results + written, out);
+  count = written;
+  return written;
+}

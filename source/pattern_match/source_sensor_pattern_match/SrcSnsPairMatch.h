@@ -1,0 +1,279 @@
+// The matchers built on the amplitude matcher: the gradient matcher (sensor-pair gradients, the
+// difference of the two sensors' values, over every pair i < j), the sensor and electrode pick
+// matchers (the computed field of a voxel's moment on every forward sensor, the sensors of
+// largest magnitude picked once each, their measured samples read from the trial) with their
+// cross-channel twins, the channel-by-channel matrix matcher and the time x sensor matcher.
+// Every one leaves the measure itself to the linked amplitude matcher's selected measure set.
+#pragma once
+
+#include "afx/MessageBox.h"
+#include "afx/String.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <numeric>
+#include <vector>
+
+class CMMatrix2Dqv;
+struct MarkTrigClass;
+
+namespace srcsnsmatch {
+
+// The slots of the K values of largest magnitude in v, in the amplitude matcher's insertion
+// order (the first K in place, each later value pushed through the slots); each index once.
+std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K);
+// out[p] = x[i] - x[j] for the pairs i < j in row order; n (n - 1) / 2 values.
+void pairDifferences(int64_t n, const double* x, double* out);
+
+}  // namespace srcsnsmatch
+
+// Gradient matcher.
+class CSrcSnsGrdMatch {
+ public:
+  // Links the amplitude matcher and sizes the pair buffers for n sensors (and for its key
+  // sensors); 0 without a matcher, for fewer than 2 sensors or when memory runs out.
+  int checkInitPMGrdBuff(CSrcSnsAmpMatchqv* amp, int64_t n);
+  CSrcSnsAmpMatchqv* m_pAmpMatch = nullptr;
+  int64_t m_nSns = 0;
+
+ protected:
+  std::vector<double> m_measuredPairs, m_computedPairs;
+};
+
+class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch {
+ public:
+  // The linked matcher's measure on the pair differences of all n sensors; its result, 0 when
+  // not prepared for n sensors or for null arrays.
+  int64_t cxcPm01allSns(int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
+};
+
+class CSrcSnsGrdMatch04KeySnsPick : public CSrcSnsGrdMatch03AllSns {
+ public:
+  // As cxcPm01allSns on the pairs of the matcher's key sensors (the computed values of largest
+  // magnitude, picked as the amplitude matcher picks them); 0 unless 2 <= K <= n.
+  int64_t cxcPm02KeySns(int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
+};
+
+class CSrcSnsGrdMatchqv : public CSrcSnsGrdMatch04KeySnsPick {};
+
+// The pick matchers of MEG sensors (Holder CFISrcSnsLf) and EEG electrodes (CFISrcElectrodeLf).
+template <class Holder>
+class CSrcPickMatchT {
+ public:
+  // Links the amplitude matcher, sets its sensor and key-sensor counts and sizes the buffers:
+  // key-sensor count picks when the matcher's picked-sensor flag is set, else the inverse
+  // count. 0 without a matcher, for a count below 1 or more picks than forward sensors.
+  int checkInitSnBcmBuf(CSrcSnsAmpMatchqv* amp, int64_t forward, int64_t inverse, int64_t keys) {
+    m_pAmpMatch = amp;
+    if (amp == nullptr || forward < 1 || inverse < 1 || keys < 1) return m_nFwdSns = m_nPick = 0;
+    amp->m_nSns = inverse;
+    amp->m_nKeySns = keys;
+    const int64_t picks = amp->m_bPickSns ? keys : inverse;
+    if (picks > forward) return m_nFwdSns = m_nPick = 0;
+    m_bComputed = m_bPicked = m_bMeasured = false;
+    try {
+      m_computed.assign(static_cast<size_t>(forward), 0.0);
+      m_chnlID.assign(static_cast<size_t>(forward), -1);
+      m_pick.assign(static_cast<size_t>(picks), -1);
+      m_pickMeasured.assign(static_cast<size_t>(picks), 0.0);
+      m_pickComputed.assign(static_cast<size_t>(picks), 0.0);
+      m_pickChnl.assign(static_cast<size_t>(picks), -1);
+    } catch (const std::bad_alloc&) {
+      m_nFwdSns = m_nPick = 0;
+      AfxMessageBox("Is memory enough?!");
+      return 0;
+    }
+    m_nFwdSns = forward;
+    m_nPick = picks;
+    return 1;
+  }
+
+  // The computed field of every forward sensor from the moment in row `row` of `moments`
+  // (the sum over components of lead field times moment), with each sensor's channel. 0 when
+  // not prepared for this record, without the row or with fewer moment columns than components.
+  template <class Matrix>
+  int getMom_AllFwdSnsBcm(const Holder* record, const Matrix* moments, int64_t row) {
+    m_bPicked = false;
+    if (record == nullptr || moments == nullptr || record->snsLf == nullptr) return 0;
+    const double* m = moments->getDataPPr(row);
+    if (m == nullptr || record->numSns != m_nFwdSns || moments->m_nCols < record->numLf) return 0;
+    for (int64_t j = 0; j < m_nFwdSns; ++j) {
+      const auto& s = record->snsLf[j];
+      double v = 0.0;
+      for (int64_t k = 0; k < s.numLf && k < record->numLf; ++k) v += s.lf[k] * m[k];
+      m_computed[static_cast<size_t>(j)] = v;
+      m_chnlID[static_cast<size_t>(j)] = s.chnlID;
+    }
+    m_bComputed = true;
+    return 1;
+  }
+
+  // Picks the forward sensors of largest absolute computed field, each sensor once (of equal
+  // magnitudes the earlier sensor first); 1, 0 before a computed field.
+  int findAllSns2BcmPickBeam() {
+    if (!m_bComputed || m_nPick < 1) return 0;
+    std::vector<int64_t> order(static_cast<size_t>(m_nFwdSns));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int64_t a, int64_t b) {
+      return std::fabs(m_computed[static_cast<size_t>(a)]) > std::fabs(m_computed[static_cast<size_t>(b)]);
+    });
+    for (int64_t p = 0; p < m_nPick; ++p) {
+      const int64_t j = order[static_cast<size_t>(p)];
+      m_pick[static_cast<size_t>(p)] = j;
+      m_pickComputed[static_cast<size_t>(p)] = m_computed[static_cast<size_t>(j)];
+      m_pickChnl[static_cast<size_t>(p)] = m_chnlID[static_cast<size_t>(j)];
+    }
+    if (m_bAverageReference) subtractMean(m_pickComputed);
+    m_bPicked = true;
+    return 1;
+  }
+
+  // Stores the voxel and window and takes every picked sensor's measured value at `sample` of
+  // the trial, times m_dMeasuredScale (the pipeline's normalisation). 0 without trial, picks,
+  // channels or the sample.
+  template <class Trial>
+  int setPickSnsBcmBmea2MtxS(Trial* trial, int window, int64_t sample, int64_t voxel) {
+    m_nWindow = window;
+    m_nVoxel = voxel;
+    return readPicked(trial, sample);
+  }
+
+  // The same for a marked point instead of a window.
+  template <class Trial>
+  int setPickSnsBcmBmea2MtxSmk(Trial* trial, const MarkTrigClass* point, int64_t sample, int64_t voxel) {
+    m_pMarkPt = point;
+    m_nVoxel = voxel;
+    return readPicked(trial, sample);
+  }
+
+  // The linked matcher's all-sensor measure on the picked measured and computed values; its
+  // result (values written, count advanced to it), 0 before the measured values are taken.
+  int64_t bcmPickSnsPm(int64_t& count, double* out) {
+    if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr) return 0;
+    return m_pAmpMatch->patternMatch01AllSns(m_nPick, m_pickMeasured.data(), m_pickComputed.data(), count, out);
+  }
+
+  // Cross-channel values of the picked sensors by the matcher's pair type: type 0 the
+  // pairwise differences of pairs i < j followed by their sums, measured and computed alike;
+  // then the all-sensor measure on them. 0 for another pair type (not available), fewer than
+  // two picks or before the measured values.
+  int64_t bcmPickSnsCxcPM(int64_t& count, double* out) {
+    if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr || m_nPick < 2) return 0;
+    if (m_pAmpMatch->m_nPairType != 0) return 0;
+    const int64_t n = m_nPick, pairs = n * (n - 1) / 2;
+    m_cxcMeasured.resize(static_cast<size_t>(2 * pairs));
+    m_cxcComputed.resize(static_cast<size_t>(2 * pairs));
+    int64_t p = 0;
+    for (int64_t i = 0; i < n; ++i)
+      for (int64_t j = i + 1; j < n; ++j, ++p) {
+        const double mi = m_pickMeasured[static_cast<size_t>(i)], mj = m_pickMeasured[static_cast<size_t>(j)];
+        const double ci = m_pickComputed[static_cast<size_t>(i)], cj = m_pickComputed[static_cast<size_t>(j)];
+        m_cxcMeasured[static_cast<size_t>(p)] = mi - mj;
+        m_cxcMeasured[static_cast<size_t>(pairs + p)] = mi + mj;
+        m_cxcComputed[static_cast<size_t>(p)] = ci - cj;
+        m_cxcComputed[static_cast<size_t>(pairs + p)] = ci + cj;
+      }
+    return m_pAmpMatch->patternMatch01AllSns(2 * pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
+  }
+
+  const std::vector<int64_t>& picks() const { return m_pick; }
+  const std::vector<double>& pickedMeasured() const { return m_pickMeasured; }
+  const std::vector<double>& pickedComputed() const { return m_pickComputed; }
+  const std::vector<double>& computedField() const { return m_computed; }
+
+  CSrcSnsAmpMatchqv* m_pAmpMatch = nullptr;
+  double m_dMeasuredScale = 1.0;
+  // EEG: the picked potentials, computed and measured, referenced to their own average, so a
+  // common reference offset of the recording does not enter the match.
+  bool m_bAverageReference = false;
+  int64_t m_nFwdSns = 0;
+  int64_t m_nPick = 0;
+  int m_nWindow = -1;
+  int64_t m_nVoxel = -1;
+  const MarkTrigClass* m_pMarkPt = nullptr;
+
+ private:
+  template <class Trial>
+  int readPicked(Trial* trial, int64_t sample) {
+    m_bMeasured = false;
+    if (trial == nullptr || !m_bPicked || m_nPick < 1) return 0;
+    auto** channels = trial->getAllChannelPt();
+    const int total = trial->getTotalChannel();
+    if (channels == nullptr || total < 1 || sample < 0) return 0;
+    for (int64_t p = 0; p < m_nPick; ++p) {
+      const int64_t c = m_pickChnl[static_cast<size_t>(p)];
+      if (c < 0 || c >= total || channels[c] == nullptr) return 0;
+      const double* x = channels[c]->getDataWave();
+      if (x == nullptr || sample >= channels[c]->getTotalSample()) return 0;
+      m_pickMeasured[static_cast<size_t>(p)] = x[sample] * m_dMeasuredScale;
+    }
+    if (m_bAverageReference) subtractMean(m_pickMeasured);
+    m_bMeasured = true;
+    return 1;
+  }
+
+  static void subtractMean(std::vector<double>& v) {
+    if (v.empty()) return;
+    double mean = 0.0;
+    for (double x : v) mean += x;
+    mean /= static_cast<double>(v.size());
+    for (double& x : v) x -= mean;
+  }
+
+  bool m_bComputed = false, m_bPicked = false, m_bMeasured = false;
+  std::vector<double> m_computed;
+  std::vector<int64_t> m_chnlID, m_pick, m_pickChnl;
+  std::vector<double> m_pickMeasured, m_pickComputed, m_cxcMeasured, m_cxcComputed;
+};
+
+class CFISrcSnsLf;
+class CFISrcElectrodeLf;
+
+// MEG sensor pick matchers.
+class CSrcSnsBcmPickMatch : public CSrcPickMatchT<CFISrcSnsLf> {};
+class CSrcSnsBcmPickMatch01BcmData : public CSrcSnsBcmPickMatch {};
+class CSrcSnsBcmPickMatch02TrlData : public CSrcSnsBcmPickMatch01BcmData {};
+class CSrcSnsBcmPickMatchqv : public CSrcSnsBcmPickMatch02TrlData {};
+class CSrcSnsBcmCvCPickMatch : public CSrcPickMatchT<CFISrcSnsLf> {};
+class CSrcSnsBcmCvCPickMatch01BcmData : public CSrcSnsBcmCvCPickMatch {};
+class CSrcSnsBcmCvCPickMatch02TrlData : public CSrcSnsBcmCvCPickMatch01BcmData {};
+class CSrcSnsBcmCvCPickMatchqv : public CSrcSnsBcmCvCPickMatch02TrlData {};
+
+// EEG electrode pick matchers.
+class CSrcSEldEcmPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
+class CSrcSEldEcmPickMatch01EcmData : public CSrcSEldEcmPickMatch {};
+class CSrcSEldEcmPickMatch02TrlData : public CSrcSEldEcmPickMatch01EcmData {};
+class CSrcSEldEcmPickMatchqv : public CSrcSEldEcmPickMatch02TrlData {};
+class CSrcSnsEcmCvCPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
+class CSrcSnsEcmCvCPickMatch01EcmData : public CSrcSnsEcmCvCPickMatch {};
+class CSrcSnsEcmCvCPickMatch02TrlData : public CSrcSnsEcmCvCPickMatch01EcmData {};
+class CSrcSnsEcmCvCPickMatchqv : public CSrcSnsEcmCvCPickMatch02TrlData {};
+
+// Time x sensor matcher: held by the MEG pipeline root; no operation reads it yet.
+class CMxTimSnsBmeaBcmpMatchqv {};
+
+// Channel-by-channel matcher: measured and computed matrices compared entry by entry with the
+// selected measure set of its own amplitude matcher.
+class CSrcSnsCxcMatch {
+ public:
+  CSrcSnsCxcMatch() = default;
+  CSrcSnsCxcMatch(const CSrcSnsCxcMatch&) = default;
+  CSrcSnsCxcMatch& operator=(const CSrcSnsCxcMatch&) = default;
+  CSrcSnsAmpMatchqv m_ampMatch;
+};
+
+class CSrcSnsCxcMatch07PM : public CSrcSnsCxcMatch {
+ public:
+  // "SrcSnsCxcMatch07PM Matrix size does not match!?" and 0 when the shapes differ (rows or
+  // columns) or a matrix is empty; otherwise the measure over all entries in row order, at most
+  // count values written, count := that number, returned.
+  int patternMatch01AllSns(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed, int& count, double* out);
+
+ private:
+  std::vector<double> m_measured, m_computed;
+};
+
+class CSrcSnsCxcMatchqv : public CSrcSnsCxcMatch07PM {};

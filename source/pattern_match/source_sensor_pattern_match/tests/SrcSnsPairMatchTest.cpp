@@ -1,0 +1,225 @@
+// The gradient, pick, cross-channel pick and channel-by-channel matchers on small fixtures.
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsPairMatch.h"
+
+#include "outside/matrix/Matrix2D.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "testsupport/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// A trial as the pick matchers read it: channels of samples.
+struct FakeChannel {
+  std::vector<double> x;
+  double* getDataWave() { return x.empty() ? nullptr : x.data(); }
+  int64_t getTotalSample() const { return static_cast<int64_t>(x.size()); }
+};
+struct FakeTrial {
+  std::vector<FakeChannel> channels;
+  std::vector<FakeChannel*> pointers;
+  FakeChannel** getAllChannelPt() { return pointers.empty() ? nullptr : pointers.data(); }
+  int getTotalChannel() const { return static_cast<int>(pointers.size()); }
+};
+
+// channel j, sample t = value[j] * (t + 1)
+FakeTrial makeTrial(const std::vector<double>& value, int samples) {
+  FakeTrial t;
+  t.channels.resize(value.size());
+  for (size_t j = 0; j < value.size(); ++j)
+    for (int s = 0; s < samples; ++s) t.channels[j].x.push_back(value[j] * (s + 1));
+  for (auto& c : t.channels) t.pointers.push_back(&c);
+  return t;
+}
+
+// One voxel, sensor j on channel 10 + j with lead field lf[j] (one component).
+void makeRecord(CFISrcSnsLf& r, const std::vector<double>& lf) {
+  ASSERT_EQ(r.initSnsLfx(static_cast<int64_t>(lf.size()), 1), 1);
+  for (size_t j = 0; j < lf.size(); ++j) {
+    r.snsLf[j].lf[0] = lf[j];
+    r.snsLf[j].chnlID = static_cast<int64_t>(j);
+  }
+}
+
+std::array<double, 6> measure(CSrcSnsAmpMatchqv& amp, std::vector<double> x, std::vector<double> y) {
+  std::array<double, 6> out{};
+  int64_t count = 0;
+  EXPECT_EQ(amp.patternMatch01AllSns(static_cast<int64_t>(x.size()), x.data(), y.data(), count, out.data()), 6);
+  return out;
+}
+
+}  // namespace
+
+TEST(SrcSnsGrdMatch, PairGradientsInRowOrderAndBlindToACommonOffset) {
+  CSrcSnsAmpMatchqv amp;
+  amp.ccgCmpSelect(1);  // correlation first
+  amp.m_bRemoveNegative = 0;
+  CSrcSnsGrdMatchqv grd;
+  ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 5), 1);
+  const std::vector<double> c = {1.0, -2.0, 0.5, 3.0, -1.0};
+  std::vector<double> m = {1.3, -2.2, 0.9, 2.6, -0.4};
+  std::array<double, 6> out{};
+  int64_t count = 0;
+  ASSERT_EQ(grd.cxcPm01allSns(5, m.data(), c.data(), count, out.data()), 6);
+  std::vector<double> dm, dc;
+  for (int i = 0; i < 5; ++i)
+    for (int j = i + 1; j < 5; ++j) {
+      dm.push_back(m[i] - m[j]);
+      dc.push_back(c[i] - c[j]);
+    }
+  const auto want = measure(amp, dm, dc);
+  for (int k = 0; k < 6; ++k) EXPECT_DOUBLE_EQ(out[k], want[k]) << k;
+  // The measured field = the computed one plus a reference offset: every gradient agrees.
+  std::vector<double> shifted = c;
+  for (double& x : shifted) x += 7.0;
+  ASSERT_EQ(grd.cxcPm01allSns(5, shifted.data(), c.data(), count, out.data()), 6);
+  EXPECT_NEAR(out[0], 1.0, 1e-14);
+}
+
+TEST(SrcSnsGrdMatch, KeySensorsAreTheLargestComputedValues) {
+  CSrcSnsAmpMatchqv amp;
+  amp.ccgCmpSelect(1);
+  amp.m_nKeySns = 3;
+  CSrcSnsGrdMatchqv grd;
+  ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 6), 1);
+  const std::vector<double> c = {0.1, 5.0, -0.2, -4.0, 3.0, 0.3};
+  std::vector<double> m = c;
+  std::array<double, 6> base{}, out{};
+  int64_t count = 0;
+  ASSERT_EQ(grd.cxcPm02KeySns(6, m.data(), c.data(), count, base.data()), 6);
+  EXPECT_NEAR(base[0], 1.0, 1e-14);
+  m[0] += 9.0;  // not a key sensor
+  ASSERT_EQ(grd.cxcPm02KeySns(6, m.data(), c.data(), count, out.data()), 6);
+  EXPECT_EQ(out, base);
+  m[4] += 9.0;  // a key sensor
+  ASSERT_EQ(grd.cxcPm02KeySns(6, m.data(), c.data(), count, out.data()), 6);
+  EXPECT_LT(out[0], 0.99);
+}
+
+TEST(SrcSnsGrdMatch, RefusesWhatItWasNotPreparedFor) {
+  CSrcSnsAmpMatchqv amp;
+  CSrcSnsGrdMatchqv grd;
+  EXPECT_EQ(grd.checkInitPMGrdBuff(nullptr, 5), 0);
+  EXPECT_EQ(grd.checkInitPMGrdBuff(&amp, 1), 0);
+  ASSERT_EQ(grd.checkInitPMGrdBuff(&amp, 4), 1);
+  std::vector<double> v(8, 1.0), out(6);
+  int64_t count = 0;
+  EXPECT_EQ(grd.cxcPm01allSns(8, v.data(), v.data(), count, out.data()), 0) << "buffers for 4 sensors";
+  EXPECT_EQ(grd.cxcPm01allSns(4, nullptr, v.data(), count, out.data()), 0);
+  amp.m_nKeySns = 5;
+  EXPECT_EQ(grd.cxcPm02KeySns(4, v.data(), v.data(), count, out.data()), 0) << "more key sensors than sensors";
+}
+
+TEST(SrcSnsPickMatch, EachSensorIsPickedOnceAndReadAtItsChannel) {
+  CSrcSnsAmpMatchqv amp;
+  amp.m_bPickSns = 1;
+  CSrcSnsBcmPickMatchqv pick;
+  EXPECT_EQ(pick.checkInitSnBcmBuf(&amp, 3, 6, 4), 0) << "four picks of three forward sensors";
+  ASSERT_EQ(pick.checkInitSnBcmBuf(&amp, 6, 6, 4), 1);
+  EXPECT_EQ(pick.findAllSns2BcmPickBeam(), 0) << "no computed field yet";
+  CFISrcSnsLf record;
+  makeRecord(record, {1.0, -1.0, 1.0, -1.0, 1.0, -1.0});  // equal magnitudes everywhere
+  CMMatrix2Dqv mom;
+  ASSERT_NE(mom.checkInit(2, 1), nullptr);
+  mom[1][0] = 2.0;
+  EXPECT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 2), 0) << "no row 2";
+  ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 1), 1);
+  ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
+  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{0, 1, 2, 3}));
+
+  makeRecord(record, {0.1, -3.0, 0.2, 2.0, -0.5, 1.0});
+  mom[1][0] = 1.0;
+  ASSERT_EQ(pick.getMom_AllFwdSnsBcm(&record, &mom, 1), 1);
+  ASSERT_EQ(pick.findAllSns2BcmPickBeam(), 1);
+  EXPECT_EQ(pick.picks(), (std::vector<int64_t>{1, 3, 5, 4}));
+  EXPECT_EQ(pick.pickedComputed(), (std::vector<double>{-3.0, 2.0, 1.0, -0.5}));
+
+  FakeTrial trial = makeTrial({0.1, -3.0, 0.2, 2.0, -0.5, 1.0}, 3);
+  EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(static_cast<FakeTrial*>(nullptr), 0, 1, 7), 0);
+  EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 0, 3, 7), 0) << "past the last sample";
+  std::array<double, 6> out{};
+  int64_t count = 0;
+  EXPECT_EQ(pick.bcmPickSnsPm(count, out.data()), 0) << "nothing measured";
+  pick.m_dMeasuredScale = 0.5;
+  ASSERT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 2, 1, 7), 1);
+  EXPECT_EQ(pick.m_nVoxel, 7);
+  EXPECT_EQ(pick.m_nWindow, 2);
+  EXPECT_EQ(pick.pickedMeasured(), (std::vector<double>{-3.0, 2.0, 1.0, -0.5}));
+  amp.ccgCmpSelect(4);
+  ASSERT_EQ(pick.bcmPickSnsPm(count, out.data()), 6);
+  EXPECT_NEAR(out[2], 100.0, 1e-12) << "sample 1 holds twice the value, the scale halves it";
+
+  trial.pointers[5] = nullptr;
+  EXPECT_EQ(pick.setPickSnsBcmBmea2MtxS(&trial, 0, 1, 7), 0) << "a picked channel is missing";
+}
+
+TEST(SrcSnsPickMatch, CrossChannelValuesAndTheAverageReference) {
+  CSrcSnsAmpMatchqv amp;
+  amp.m_bPickSns = 0;
+  amp.ccgCmpSelect(4);
+  CSrcSnsBcmCvCPickMatchqv cvc;
+  ASSERT_EQ(cvc.checkInitSnBcmBuf(&amp, 5, 5, 2), 1);
+  EXPECT_EQ(cvc.m_nPick, 5) << "without key sensors every inverse sensor";
+  CFISrcSnsLf record;
+  makeRecord(record, {1.0, -2.0, 0.5, 3.0, -1.5});
+  CMMatrix2Dqv mom;
+  ASSERT_NE(mom.checkInit(1, 1), nullptr);
+  mom[0][0] = 1.0;
+  FakeTrial exact = makeTrial({1.0, -2.0, 0.5, 3.0, -1.5}, 1);
+  FakeTrial offset = makeTrial({1.4, -1.6, 0.9, 3.4, -1.1}, 1);
+  std::array<double, 6> out{};
+  int64_t count = 0;
+  for (const auto& [trial, reference, gof] :
+       {std::tuple{&exact, false, 100.0}, std::tuple{&offset, true, 100.0}}) {
+    cvc.m_bAverageReference = reference;
+    ASSERT_EQ(cvc.getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
+    ASSERT_EQ(cvc.findAllSns2BcmPickBeam(), 1);
+    ASSERT_EQ(cvc.setPickSnsBcmBmea2MtxS(trial, 0, 0, 0), 1);
+    ASSERT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 6);
+    EXPECT_NEAR(out[2], gof, 1e-12);
+  }
+  // Without the reference the sums of the offset recording do not fit.
+  cvc.m_bAverageReference = false;
+  ASSERT_EQ(cvc.getMom_AllFwdSnsBcm(&record, &mom, 0), 1);
+  ASSERT_EQ(cvc.findAllSns2BcmPickBeam(), 1);
+  ASSERT_EQ(cvc.setPickSnsBcmBmea2MtxS(&offset, 0, 0, 0), 1);
+  ASSERT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 6);
+  EXPECT_LT(out[2], 99.0);
+  amp.m_nPairType = 1;
+  EXPECT_EQ(cvc.bcmPickSnsCxcPM(count, out.data()), 0) << "only pair type 0 is built";
+}
+
+static_assert(std::is_copy_constructible_v<CSrcSnsCxcMatchqv>);
+
+TEST(SrcSnsCxcMatch, ShapesMustAgreeAndAtMostCountValuesAreWritten) {
+  testsupport::MessageBoxRecorder boxes;
+  CSrcSnsCxcMatchqv cxc;
+  cxc.m_ampMatch.ccgCmpSelect(4);
+  CMMatrix2Dqv a, b, c;
+  ASSERT_NE(a.checkInit(3, 3), nullptr);
+  ASSERT_NE(b.checkInit(3, 3), nullptr);
+  ASSERT_NE(c.checkInit(3, 2), nullptr);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) a[i][j] = b[i][j] = 1.0 + i * 3 + j * j;
+  std::vector<double> out(6, -1.0);
+  int count = 6;
+  EXPECT_EQ(cxc.patternMatch01AllSns(&a, &c, count, out.data()), 0);
+  EXPECT_EQ(boxes.last(), CString("SrcSnsCxcMatch07PM Matrix size does not match!?"));
+  CMMatrix2Dqv d;
+  ASSERT_NE(d.checkInit(2, 3), nullptr);
+  EXPECT_EQ(cxc.patternMatch01AllSns(&a, &d, count, out.data()), 0);
+  EXPECT_EQ(boxes.count(), 2u);
+  ASSERT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out.data()), 6);
+  EXPECT_NEAR(out[2], 100.0, 1e-12);
+  out.assign(6, -1.0);
+  count = 3;
+  EXPECT_EQ(cxc.patternMatch01AllSns(&a, &b, count, out.data()), 3);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(out[3], -1.0);
+  CSrcSnsCxcMatchqv copy(cxc);
+  EXPECT_EQ(copy.m_ampMatch.m_nMeasureSet, 4);
+}
