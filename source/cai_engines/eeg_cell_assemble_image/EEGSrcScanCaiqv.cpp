@@ -175,8 +175,8 @@ int CEEGSrcScanCaiqv::gridSrcScanPrepared() {
   if (p->srcImagingType == kMinimumNorm)
     return refuse("The minimum-norm scan is not available: its images would hold no values.");
   if (p->srcImagingType != kPatternMatch) return refuse("This algorithm is not availble");
-  // Only the amplitude matcher gives values; another type would make images of zeros.
-  if (p->matchType != 1) return refuse("This pattern match is not available: its images would hold no values.");
+  // The pipelines match by types 0 to 4; another type would make images of zeros.
+  if (p->matchType < 0 || p->matchType > 4) return refuse("This pattern match is not available: its images would hold no values.");
   if (p->filterMode == 1) return refuse("Filtering each trial before the scan is not available; use the data's filter.");
   if (p->filterMode != 0) return refuse("Unknown filter mode for the source scan.");
   if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return refuse("Selected trial-trigger error!");

@@ -173,7 +173,7 @@ TEST(EEGSrcScanCai, SetUpRefusesWhatCannotBeScanned) {
   } cases[] = {
       {"minimum norm", [](CEEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
       {"other algorithm", [](CEEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
-      {"pattern match", [](CEEGVolumLocalqvTimeqv& p) { p.matchType = 3; }, "This pattern match is not available"},
+      {"pattern match", [](CEEGVolumLocalqvTimeqv& p) { p.matchType = 5; }, "This pattern match is not available"},
       {"filter per trial", [](CEEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
       {"trial selection", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
       {"marker class", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},

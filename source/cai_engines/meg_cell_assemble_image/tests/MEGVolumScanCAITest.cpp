@@ -30,8 +30,9 @@ struct ScanRun {
   testsupport::TempDir folder;
 
   // Trial i holds the samples scaled by i + 1.
-  void build(int64_t samples, int64_t mode, int64_t slices, int trials = 1) {
+  void build(int64_t samples, int64_t mode, int64_t slices, int trials = 1, int matchType = 1) {
     s.build();
+    s.pipe.matchType = matchType;
     s.pipe.momDirPrcs.m_bMatchCorrect = 0;  // the moment magnitude as it is, not weighted
     const double* b = s.eeg.values("clean_fields");
     const int64_t nSns = s.nSns;
@@ -106,6 +107,28 @@ TEST(MEGVolumScanCAI, RealTimeImagesAreTheSameOnAnyThreadCountAndPeakOnTheSource
   EXPECT_EQ(report.Find("Source scan for current trial"), 0);
 }
 
+// Every match type of the pipeline (gradients, amplitudes, sensor picks, pair picks) gives
+// images that peak on the noise-free source with a perfect fit.
+TEST(MEGVolumScanCAI, EveryMatchTypeFindsTheNoiseFreeSource) {
+  for (int type : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(testing::Message() << "match type " << type);
+    ScanRun r;
+    r.build(3, CMEGVolumLocal::kScanRealTime, 3, 1, type);
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+    ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1);
+    const auto images = r.images();
+    ASSERT_EQ(images.size(), 1u);
+    const std::vector<double> v = samplesOf(images[0]);
+    const int64_t p = images[0]->getDataPts4Voxel(), nVox = r.s.nVox;
+    const int64_t source = static_cast<int64_t>(r.s.eeg.number("source"));
+    int64_t peak = 0;
+    for (int64_t x = 0; x < nVox; ++x)
+      if (v[static_cast<size_t>(x * p + 2)] > v[static_cast<size_t>(peak * p + 2)]) peak = x;
+    EXPECT_EQ(peak, source);
+    EXPECT_NEAR(v[static_cast<size_t>(source * p + 2)], 100.0, 1e-7);
+  }
+}
+
 TEST(MEGVolumScanCAI, FoldedAndGroupedSlicesAreMeansOfTheirOwnSamples) {
   // 10 samples: accumulation with step 4 folds samples j, j+4, j+8 onto slice j (3, 3, 2, 2
   // samples); the sequence puts 3, 3 and the last 4 samples onto 3 slices.
@@ -169,7 +192,7 @@ TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
   } cases[] = {
       {"minimum norm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
       {"other algorithm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
-      {"pattern match", [](CMEGVolumLocalqvTimeqv& p) { p.matchType = 3; }, "This pattern match is not available"},
+      {"pattern match", [](CMEGVolumLocalqvTimeqv& p) { p.matchType = 5; }, "This pattern match is not available"},
       {"filter per trial", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
       {"trial selection", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
       {"marker class", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},

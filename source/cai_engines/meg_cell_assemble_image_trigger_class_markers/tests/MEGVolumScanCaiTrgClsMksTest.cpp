@@ -258,7 +258,7 @@ TEST(MarkerScanEngine, SetUpRefusesWhatCannotBeScanned) {
   } cases[] = {
       {"minimum norm", [](Pipe& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
       {"other algorithm", [](Pipe& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
-      {"pattern match", [](Pipe& p) { p.matchType = 3; }, "This pattern match is not available"},
+      {"pattern match", [](Pipe& p) { p.matchType = 5; }, "This pattern match is not available"},
       {"filter per trial", [](Pipe& p) { p.filterMode = 1; }, "Filtering each trial"},
       {"trial selection", [](Pipe& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
       {"no marker class", [](Pipe& p) { p.markerData = nullptr; }, "No marker class is selected"},
