@@ -320,7 +320,7 @@ TEST(FaceVolumSourceImage09File, ARefusedRecordLeavesTheFacadeWhole) {
     EXPECT_EQ(face.faceName, CString("before"));
   }
   // Cut at every byte: refused or the archive error, and the facade as it was.
-  for (size_t n = 0; n < good.b.size(); n += (n < 200 || n + 400 > good.b.size()) ? 1 : 7) {
+  for (size_t n = 0; n < good.b.size(); ++n) {
     testsupport::MessageBoxRecorder boxes;
     CFaceVolumSourceImageqv face;
     CVolumSourcImagqv* kept = new CVolumSourcImagqv;
