@@ -5,6 +5,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "source/volume_source_image/tests/SourceImageFixture.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include "afx/Exception.h"
@@ -352,4 +353,31 @@ TEST(FaceVolumSourceImage09File, AFileThatCannotBeOpenedOrIsDamagedGivesZero) {
   EXPECT_EQ(face.openFaceValumeSrcImg(CString(cut.c_str())), 0);
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(face.getTotalSamFiles(), 0);
+}
+
+// Damaged copies of a whole record are read whole or refused; a refused one leaves the facade
+// as it was.
+TEST(FaceVolumSourceImage09File, DamagedRecordsAreReadWholeOrRefused) {
+  TwoImages images;
+  const Bytes good = faceRecord("MESRCDATAFACE", 20130328, {&images.first, nullptr, &images.second}, 2, Settings());
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good.b, 400, 37, good.b.size())) {
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    CVolumSourcImagqv* kept = new CVolumSourcImagqv;
+    face.addSam3Dqv(kept, false);
+    int result = -1;
+    try {
+      result = loadFace(face, m.bytes);
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    if (result == 0) {
+      ASSERT_EQ(face.getTotalSamFiles(), 1) << m.what;
+      ASSERT_EQ(face.samFiles[0], kept) << m.what;
+    } else {
+      ASSERT_EQ(result, 1) << m.what;
+      ASSERT_GE(face.getTotalSamFiles(), 0) << m.what;
+      ASSERT_LE(face.getTotalSamFiles(), 99) << m.what;
+    }
+  }
 }
