@@ -224,8 +224,9 @@ inline void expectSameStoredFields(const CVolumSourcImag& a, const CVolumSourcIm
   ASSERT_EQ(a.dimZ, b.dimZ);
   ASSERT_EQ(a.ptsPerVoxel, b.ptsPerVoxel);
   ASSERT_EQ(a.timeVoxelData == nullptr, b.timeVoxelData == nullptr);
-  if (a.timeVoxelData)
+  if (a.timeVoxelData) {
     EXPECT_EQ(std::memcmp(a.timeVoxelData, b.timeVoxelData, a.sliceTotal * a.dimX * a.dimY * a.dimZ * a.ptsPerVoxel * 8), 0);
+  }
   EXPECT_EQ(peakBytes(a.peaks).b, peakBytes(b.peaks).b);
   EXPECT_EQ(backupBytes(a).b, backupBytes(b).b);
   EXPECT_EQ(othersBytes(a).b, othersBytes(b).b);
