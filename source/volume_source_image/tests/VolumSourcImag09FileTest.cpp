@@ -249,7 +249,9 @@ TEST(VolumSourcImag09File, RefusesCountsTheFileCannotHold) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(boxes.count(), 1u);
     EXPECT_EQ(read.getTimeVoxelPt() != nullptr, c.samples);
-    if (!c.samples) EXPECT_EQ(read.sliceTotal * read.dimX, 0);
+    if (!c.samples) {
+      EXPECT_EQ(read.sliceTotal * read.dimX, 0);
+    }
   }
 }
 
