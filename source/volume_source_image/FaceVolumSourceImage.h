@@ -1,12 +1,15 @@
-// The volume source image facade a trial holds: up to 99 owned images with a current one, and
-// the check of its nested archive. The image archive's body and the manager dialogs are not
-// built yet: opening and saving image files and opening the manager answer 0 or null without
-// asking for a file.
+// The volume source image facade a trial holds: up to 99 owned images with a current one, the
+// display and peak settings shared by all of them, and its archive "MESRCDATAFACE" (the
+// volume source image file .vsi, also nested in the trial archive). The manager dialogs are not
+// built yet: opening the manager answers null.
 #pragma once
 
+#include "core/geometry/Sphere.h"
 #include "source/volume_source_image/SourceImageSlots.h"
+#include "ui/3DSelect.h"
 
-class C3DSelectqv;
+#include "afx/String.h"
+
 class CArchive;
 class CDialog;
 class CVolumSourcImagqv;
@@ -14,17 +17,62 @@ class CWnd;
 
 extern template class CSourceImageSlots<CVolumSourcImagqv>;
 
-class CFaceVolumSourceImage : public CSourceImageSlots<CVolumSourcImagqv> {};
+class CFaceVolumSourceImage : public CSourceImageSlots<CVolumSourcImagqv> {
+ public:
+  CFaceVolumSourceImage();
+
+  CSphereqv commonOrigin;
+  CSphereqv commonRotation;
+  int averageColors = 1;  // 1 colours of several images averaged, 0 added
+  int colorSource = 1;    // 0 current image, 1 shown images, 2 all images
+  double cutEdgePos[3] = {0, 0, 0};
+  double cutEdgeNeg[3] = {0, 0, 0};
+  double rangeMax[3] = {0, 0, 0};
+  double rangeMin[3] = {0, 0, 0};
+  double absThreshold[3] = {0.5, 0, 0};
+  int normalised = 0;
+  int showIn3D = 1;
+  double minSeparation = 1.0;
+  int peakType = 2;
+  int peaksOnAllImages = 0;
+  C3DSelectqv selectBox;  // the facade's own selection region
+  CString faceName = CString("Volumetric Source Image");
+  int storedValueA = 1;
+  int storedValueB = 1;
+
+  // Every setting above from other (the images stay).
+  void copySettingsFrom(const CFaceVolumSourceImage& other);
+};
 
 class CFaceVolumSourceImage09File : public CFaceVolumSourceImage {
  public:
   static constexpr int kVersion = 20130328;
 
-  // The facade archive (see serializeSourceFaceHead), written with version 20130328; a loaded
-  // record is refused with "Unknown CTF SAM file!" after its tag.
+  virtual ~CFaceVolumSourceImage09File() = default;
+
+  // The facade record, written as version 20130328 and read in versions 20070213, 20100926,
+  // 20100928 and 20130328. A facade without images has nothing to keep: storing it writes
+  // nothing and returns 0, so an enclosing archive records it as absent (saving a .vsi file
+  // writes the record all the same). Reading goes into a separate facade that replaces this
+  // one's images and settings only when the whole record was read: a refused tag, version,
+  // image count or image record gives 0 with a message and leaves the facade as it was. A
+  // stream cut short raises CArchiveException, also with the facade unchanged.
   int serializeSAMFace(CArchive& ar);
+  // Asks for a .vsi file and reads it; 0 on Cancel, when the file cannot be opened or read.
   int openFaceVolumeSrcImgStd();
+  // Reads the file at path; 0 when it cannot be opened or read (with a message for the latter).
+  int openFaceValumeSrcImg(const CString& path);
+  // Asks for a file name (".vsi" appended when the name holds none) and writes the facade
+  // beside it first, replacing the file only when the whole write worked; 0 on Cancel or
+  // failure (failures with a message).
   int saveFaceVolumeSrcImgStd();
+  // Writes the facade to path as saveFaceVolumeSrcImgStd does after its dialog.
+  int saveFaceVolumeSrcImg(const CString& path);
+  virtual int updateSameFileManager() { return 1; }
+
+ private:
+  int storeFace(CArchive& ar);
+  int loadFace(CArchive& ar);
 };
 
 class CFaceVolumSourceImageqv : public CFaceVolumSourceImage09File {

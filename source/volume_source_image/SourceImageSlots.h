@@ -39,8 +39,9 @@ class CSourceImageSlots {
   Image* samFiles[kMaxImages] = {};  // owned; slots at and above the count may still hold one
 };
 
-// The facade archive with tag "MESRCDATAFACE" (also "CTFSAMDATA" on reading). Its body is not
-// built yet: storing writes nothing and returns 0 (the trial then writes presence flag 0), and
+// The head of the source-coherence facade's archive, tag "MESRCDATAFACE" (also "CTFSAMDATA" on
+// reading); the volume source image facade has its own whole record. The source-coherence body
+// is not built yet: storing writes nothing and returns 0 (the trial then writes presence flag 0), and
 // loading reads tag and version and returns 0, after tagMessage for another tag and otherwise
 // after versionMessage when there is one. The result 0 stops the enclosing reader at this
 // section instead of reading on from the wrong place.

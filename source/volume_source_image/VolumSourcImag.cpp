@@ -24,22 +24,94 @@ CVolumSourcImag& CVolumSourcImag::operator=(const CVolumSourcImag& other) {
   dimY = other.dimY;
   dimZ = other.dimZ;
   ptsPerVoxel = other.ptsPerVoxel;
+  bkSliceTotal = other.bkSliceTotal;
+  bkDimX = other.bkDimX;
+  bkDimY = other.bkDimY;
+  bkDimZ = other.bkDimZ;
+  bkPtsPerVoxel = other.bkPtsPerVoxel;
+  bkData = other.bkData;
+  bkStepX = other.bkStepX;
+  bkStepY = other.bkStepY;
+  bkStepZ = other.bkStepZ;
+  bkOriginSphere = other.bkOriginSphere;
+  bkFiducials = other.bkFiducials;
   std::copy(other.rangeX, other.rangeX + 3, rangeX);
   std::copy(other.rangeY, other.rangeY + 3, rangeY);
   std::copy(other.rangeZ, other.rangeZ + 3, rangeZ);
   stepX = other.stepX;
   stepY = other.stepY;
   stepZ = other.stepZ;
+  fidMegSns = other.fidMegSns;
+  fidMriVoxel = other.fidMriVoxel;
+  fidSamWork = other.fidSamWork;
+  originSphere = other.originSphere;
+  rotationSphere = other.rotationSphere;
+  peaks = other.peaks;
+  peaks.sliceFrom = other.peaks.sliceFrom;
+  peaks.sliceTo = other.peaks.sliceTo;
+  nmlRangeDone = other.nmlRangeDone;
+  nmlPosScale = other.nmlPosScale;
+  nmlNegScale = other.nmlNegScale;
+  listItemIndex = other.listItemIndex;
+  mriName = other.mriName;
   valueKind = other.valueKind;
+  origDataCount = other.origDataCount;
   srcMoments = other.srcMoments;
+  std::copy(other.ctlPoints, other.ctlPoints + 3, ctlPoints);
+  std::copy(other.actPoints, other.actPoints + 3, actPoints);
+  std::copy(other.ctlLatencyMs, other.ctlLatencyMs + 3, ctlLatencyMs);
+  std::copy(other.actLatencyMs, other.actLatencyMs + 3, actLatencyMs);
   std::copy(other.actFreqHz, other.actFreqHz + 3, actFreqHz);
+  std::copy(other.ctlFreqHz, other.ctlFreqHz + 3, ctlFreqHz);
+  freqBands.clear();
+  for (const auto& band : other.freqBands)
+    freqBands.push_back(band ? std::make_unique<CSrcFreqBand>(*band) : nullptr);
+  viewMode = other.viewMode;
+  for (int i = 0; i < 3; ++i) {
+    showComp[i] = other.showComp[i];
+    compMax[i] = other.compMax[i];
+    compMin[i] = other.compMin[i];
+    cutPos[i] = other.cutPos[i];
+    cutNeg[i] = other.cutNeg[i];
+    showLow[i] = other.showLow[i];
+    showHigh[i] = other.showHigh[i];
+    colorScaleRatio[i] = other.colorScaleRatio[i];
+    absThreshold[i] = other.absThreshold[i];
+    mousePtVoxel[i] = other.mousePtVoxel[i];
+  }
+  shown = other.shown;
+  colorMode = other.colorMode;
+  colorOne = other.colorOne;
+  colorSuppressive = other.colorSuppressive;
+  colorActive = other.colorActive;
+  showDataID = other.showDataID;
+  mousePtMeasure = other.mousePtMeasure;
+  dispSpareA = other.dispSpareA;
+  showFiducialPt = other.showFiducialPt;
+  select3D = other.select3D;
+  hideSelectRegion = other.hideSelectRegion;
+  dispSpareB = other.dispSpareB;
+  meanHalfExtent = other.meanHalfExtent;
   samName = other.samName;
   notes = other.notes;
+  notesExtra = other.notesExtra;
+  clinicalNotes = other.clinicalNotes;
+  analysisNotes = other.analysisNotes;
+  acquisitionNotes = other.acquisitionNotes;
   peakCount = other.peakCount;
   return *this;
 }
 
 CVolumSourcImag::~CVolumSourcImag() { releaseSamples(); }
+
+int CVolumSourcImag::_00bkHasData() const {
+  const int64_t sizes[5] = {bkSliceTotal, bkDimX, bkDimY, bkDimZ, bkPtsPerVoxel};
+  int64_t count = 1;
+  for (int64_t n : sizes) {
+    if (n < 1 || __builtin_mul_overflow(count, n, &count)) return 0;
+  }
+  return static_cast<uint64_t>(count) == bkData.size() ? 1 : 0;
+}
 
 void CVolumSourcImag::releaseSamples() {
   delete[] timeVoxelData;

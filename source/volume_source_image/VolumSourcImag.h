@@ -1,12 +1,29 @@
 // One volume source image: for every voxel of a regular grid and every time slice one or more
 // values, laid out slice by slice, then voxel by voxel ((ix x ny + iy) x nz + iz), then the
-// values of a voxel; with the grid's box and step, the kind and moment mode of the scan that
-// made it, its frequency range and its name. The image facade keeps these and copies them.
+// values of a voxel; with the grid's box, steps and coordinate frame, the scan windows, the
+// display settings, peaks, notes and a backup of the samples. The image facade keeps these,
+// copies them and stores them in the image record "SAM3DDATA".
 #pragma once
 
 #include "afx/String.h"
+#include "core/geometry/Fiducial.h"
+#include "core/geometry/Sphere.h"
+#include "source/volume_source_image/SrcPeakPkg.h"
 
 #include <cstdint>
+#include <memory>
+
+class CArchive;
+#include <vector>
+
+class C3DSelectqv;
+
+// One frequency band of a multi-band image.
+struct CSrcFreqBand {
+  double low = 0;
+  double high = 0;
+  double width = 0;  // high - low
+};
 
 class CVolumSourcImag {
  public:
@@ -37,6 +54,17 @@ class CVolumSourcImag {
   void setSamName(const CString& name) { samName = name; }
   const CString& getSamName() const { return samName; }
 
+  // The backup of the samples, taken before processing changes them.
+  int64_t bkSliceTotal = 0;
+  int64_t bkDimX = 0, bkDimY = 0, bkDimZ = 0;
+  int64_t bkPtsPerVoxel = 0;
+  std::vector<double> bkData;  // same layout as the samples
+  double bkStepX = 1.0, bkStepY = 1.0, bkStepZ = 1.0;
+  CSphereqv bkOriginSphere;
+  CFiducialqv bkFiducials;
+  // 1 when bkData holds the whole block its five counts describe.
+  int _00bkHasData() const;
+
   double* timeVoxelData = nullptr;  // owned
   int64_t sliceTotal = 0;
   int64_t sliceCurrent = 0;
@@ -50,11 +78,59 @@ class CVolumSourcImag {
   double stepX = 0.0;
   double stepY = 0.0;
   double stepZ = 0.0;
+  CFiducialqv fidMegSns;    // MEG sensor frame of the scan
+  CFiducialqv fidMriVoxel;  // the same points in MRI voxels
+  CFiducialqv fidSamWork;   // working set of the image
+  CSphereqv originSphere;   // its centre: millimetre position of voxel (0, 0, 0)
+  CSphereqv rotationSphere; // its centre: the three rotation angles
+  CSrcPeakPkgqv peaks;
+  int nmlRangeDone = 0;  // 1 after a normalisation to -100..100
+  double nmlPosScale = 1.0;
+  double nmlNegScale = 1.0;
+  int listItemIndex = -1;
+  CString mriName;
   int valueKind = 0;  // 0 or 1; two images are added or subtracted only when both have the same
+  int64_t origDataCount = 1;
   int srcMoments = 3;
+  // Scan windows: element 0 start, element 1 end.
+  int64_t ctlPoints[3] = {0, 0, 0};
+  int64_t actPoints[3] = {0, 0, 0};
+  double ctlLatencyMs[3] = {0, 0, 0};
+  double actLatencyMs[3] = {0, 0, 0};
   double actFreqHz[3] = {0, 0, 0};
+  double ctlFreqHz[3] = {0, 0, 0};
+  std::vector<std::unique_ptr<CSrcFreqBand>> freqBands;  // an entry may be empty
+  // Display settings; three-element arrays by shown component.
+  int viewMode = 0;  // 0, 1 or 2: one, two or three shown values per voxel
+  int showComp[3] = {0, 0, 0};
+  double compMax[3] = {0, 0, 0};
+  double compMin[3] = {0, 0, 0};
+  double cutPos[3] = {0, 0, 0};
+  double cutNeg[3] = {0, 0, 0};
+  double showLow[3] = {0, -1.0, -1.0};
+  double showHigh[3] = {0, 1.0, 1.0};
+  double colorScaleRatio[3] = {1.0, 1.0, 1.0};
+  double absThreshold[3] = {0.1, 0.1, 0.1};
+  int shown = 1;
+  int colorMode = 3;
+  int colorOne = 0x00FF00;
+  int colorSuppressive = 0xFF0000;
+  int colorActive = 0x0000FF;
+  int showDataID = 0;
+  int64_t mousePtVoxel[3] = {0, 0, 0};
+  CString mousePtMeasure;
+  int dispSpareA = 0;
+  int showFiducialPt = 1;
+  C3DSelectqv* select3D = nullptr;  // not owned
+  int hideSelectRegion = 0;
+  int dispSpareB = 0;
+  double meanHalfExtent = 0;
   CString samName = CString("Unknown");
   CString notes;  // the description of the scan that made the image
+  CString notesExtra;
+  CString clinicalNotes = CString("Clinical Notes");
+  CString analysisNotes = CString("Data Analysis Notes");
+  CString acquisitionNotes = CString("Data Acquisition Notes");
   int peakCount = 0;
 
  private:
@@ -87,7 +163,30 @@ class CVolumSourcImag04Show3D : public CVolumSourcImag04Show2D {
 };
 
 class CVolumSourcImag08Measurement : public CVolumSourcImag04Show3D {};
-class CVolumSourcImag09File : public CVolumSourcImag08Measurement {};
+class CVolumSourcImag09File : public CVolumSourcImag08Measurement {
+ public:
+  static constexpr int kVersion = 20180804;
+  // The image record "SAM3DDATA": written as version 20180804; read in versions 20110412,
+  // 20130117, 20130126, 20131003 and 20180804. Sizes and counts from the file are checked
+  // against the bytes left before anything is allocated; a record that cannot be read, or an
+  // image too large for the record (a block of 4 GiB or more), gives 0 with a message. A
+  // stream cut short raises CArchiveException.
+  int serializeSam3D(CArchive& ar);
+
+ private:
+  int readVersion(CArchive& ar, int version);
+  int _00serializeSamHdr_obsolete(CArchive& ar);
+  int _01serializeSamVoxel(CArchive& ar);
+  int _02serializePeaks(CArchive& ar);
+  int _02serializePeaks_obsolete(CArchive& ar);
+  int _03serializeBkVlmSrcImg(CArchive& ar);
+  int _03serializeSamBackup_obsolete(CArchive& ar);
+  int _04serializeOthers(CArchive& ar);
+  int _05serializeOrigDataInfo(CArchive& ar);
+  int _06serializeShowParameters(CArchive& ar);
+  int _07serializeCoordinates(CArchive& ar);
+  int _08serializeInfoNotes(CArchive& ar);
+};
 
 class CVolumSourcImagqv : public CVolumSourcImag09File {
  public:

@@ -107,38 +107,6 @@ TEST(FaceVolumSourceImage, RefusesANullImage) {
   EXPECT_EQ(face.totalSamFiles, 0);
 }
 
-TEST(FaceVolumSourceImage, StoringWritesNothingAndFails) {
-  testsupport::MessageBoxRecorder boxes;
-  CFaceVolumSourceImageqv face;
-  int result = 1;
-  EXPECT_TRUE(testsupport::storeWith([&](CArchive& ar) { return face.serializeSAMFace(ar); }, &result).empty());
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(boxes.count(), 0u);
-}
-
-// No version has a body reader yet: known and unknown versions both fail with the version message.
-TEST(FaceVolumSourceImage, LoadingChecksTagAndVersion) {
-  struct Case {
-    const char* tag;
-    int version;
-    const char* message;
-  } cases[] = {
-      {"MESRCDATAFACE", 20130328, "Unknown CTF SAM file!"},
-      {"CTFSAMDATA", 20130328, "Unknown CTF SAM file!"},
-      {"MESRCDATAFACE", 20130329, "Unknown CTF SAM file!"},
-      {"SAM3DDATA", 20130328, "Unknown MEG/EEG sourc imaging file!"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.tag << " " << c.version);
-    testsupport::MessageBoxRecorder boxes;
-    CFaceVolumSourceImageqv face;
-    const Bytes b = Bytes().str(c.tag).i32(c.version);
-    EXPECT_EQ(testsupport::loadWith(b.b, [&](CArchive& ar) { return face.serializeSAMFace(ar); }), 0);
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last(), c.message);
-  }
-}
-
 TEST(FaceVolumSourceImage, MovesAnotherFacadesImagesInReverseOrder) {
   testsupport::MessageBoxRecorder boxes;
   CFaceVolumSourceImageqv face, other;

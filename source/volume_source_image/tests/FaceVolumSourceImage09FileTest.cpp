@@ -1,0 +1,383 @@
+// The facade record "MESRCDATAFACE" (the .vsi file): its byte layout in every version, round
+// trips through memory and files, and refused or damaged records that leave the facade whole.
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+
+#include "source/volume_source_image/VolumSourcImag.h"
+#include "source/volume_source_image/tests/SourceImageFixture.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
+#include "testsupport/TestSupport.h"
+
+#include "afx/Exception.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+using srcimgtest::Bytes;
+
+namespace {
+
+// The facade's own settings as a file holds them.
+struct Settings {
+  int averageColors = 0, showIn3D = 0, peaksAll = 1, peakType = 1, colorSource = 2, normalised = 1;
+  double minSeparation = 4.5;
+  double cut[3][5] = {{1, -1, 10, -10, 0.75}, {2, -2, 20, -20, 0.5}, {3, -3, 30, -30, 0.25}};
+  const char* name = "Scan faces";
+  int valueA = 5, valueB = 6;
+  C3DSelectqv box;
+  Settings() {
+    box.m_nLocX = 11;
+    box.m_nSizeZ = 22;
+    box.m_dResY = 2.5;
+  }
+};
+
+// The record of a facade whose slots hold images (null: an empty slot), built from the layout.
+Bytes faceRecord(const char* tag, int version, const std::vector<const CVolumSourcImagqv*>& slots, int current,
+                 const Settings& s, int settingsCount = -1) {
+  const int count = static_cast<int>(slots.size());
+  Bytes b;
+  b.str(tag).i32(version).i32(count).i32(current);
+  for (const CVolumSourcImagqv* image : slots) {
+    b.i32(image ? 1 : 0);
+    if (image) b.append(srcimgtest::imageRecord(*image));
+  }
+  b.i32(s.averageColors).i32(s.showIn3D).i32(s.peaksAll).i32(settingsCount < 0 ? count : settingsCount).i32(current);
+  b.f64(s.cut[0][4]).f64(s.minSeparation).i32(s.peakType);
+  b.f64s({s.cut[0][0], s.cut[0][1], s.cut[0][2], s.cut[0][3]}).i32(s.colorSource);
+  b.i32(s.normalised);
+  if (version >= 20100926)
+    for (const auto& c : s.cut) b.f64s({c[0], c[1], c[2], c[3], c[4]});
+  if (version == 20130328) b.str(s.name).i32(s.valueA).i32(s.valueB);
+  if (version >= 20100928) b.append(srcimgtest::nestedBytes(s.box));
+  return b;
+}
+
+void applySettings(CFaceVolumSourceImageqv& f, const Settings& s) {
+  f.averageColors = s.averageColors;
+  f.showIn3D = s.showIn3D;
+  f.peaksOnAllImages = s.peaksAll;
+  f.peakType = s.peakType;
+  f.colorSource = s.colorSource;
+  f.normalised = s.normalised;
+  f.minSeparation = s.minSeparation;
+  for (int c = 0; c < 3; ++c) {
+    f.cutEdgePos[c] = s.cut[c][0];
+    f.cutEdgeNeg[c] = s.cut[c][1];
+    f.rangeMax[c] = s.cut[c][2];
+    f.rangeMin[c] = s.cut[c][3];
+    f.absThreshold[c] = s.cut[c][4];
+  }
+  f.faceName = s.name;
+  f.storedValueA = s.valueA;
+  f.storedValueB = s.valueB;
+  f.selectBox = s.box;
+}
+
+int storeFace(CFaceVolumSourceImageqv& f, std::vector<BYTE>& bytes) {
+  int result = -1;
+  bytes = testsupport::storeWith([&](CArchive& ar) { return f.serializeSAMFace(ar); }, &result);
+  return result;
+}
+
+int loadFace(CFaceVolumSourceImageqv& f, const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {
+  return testsupport::loadWith(bytes, [&](CArchive& ar) { return f.serializeSAMFace(ar); }, left);
+}
+
+// Two images in slots 0 and 2 of three, slot 1 empty, current 2.
+struct TwoImages {
+  CVolumSourcImagqv first, second;
+  TwoImages() {
+    srcimgtest::fillImage(first, 0.0);
+    srcimgtest::fillImage(second, 1000.0);
+    second.setSamName(CString("second"));
+    // An empty band entry is dropped on reading; without one a re-write gives the same bytes.
+    first.freqBands.pop_back();
+    second.freqBands.pop_back();
+  }
+};
+
+void fillFace(CFaceVolumSourceImageqv& f, const TwoImages& images, const Settings& s) {
+  f.addSam3Dqv(const_cast<CVolumSourcImagqv*>(&images.first), true);
+  f.addSam3Dqv(new CVolumSourcImagqv, false);
+  f.addSam3Dqv(const_cast<CVolumSourcImagqv*>(&images.second), true);
+  delete f.samFiles[1];
+  f.samFiles[1] = nullptr;
+  f.crntSamFileID = 2;
+  applySettings(f, s);
+}
+
+void expectSettings(const CFaceVolumSourceImageqv& f, const Settings& s, int version) {
+  EXPECT_EQ(f.averageColors, s.averageColors);
+  EXPECT_EQ(f.showIn3D, s.showIn3D);
+  EXPECT_EQ(f.peaksOnAllImages, s.peaksAll);
+  EXPECT_EQ(f.peakType, s.peakType);
+  EXPECT_EQ(f.colorSource, s.colorSource);
+  EXPECT_EQ(f.normalised, s.normalised);
+  EXPECT_EQ(f.minSeparation, s.minSeparation);
+  const CFaceVolumSourceImageqv fresh;
+  for (int c = 0; c < 3; ++c) {
+    // Version 20070213 holds only component 0's values, in the settings block.
+    const bool stored = c == 0 || version >= 20100926;
+    EXPECT_EQ(f.cutEdgePos[c], stored ? s.cut[c][0] : fresh.cutEdgePos[c]) << c;
+    EXPECT_EQ(f.cutEdgeNeg[c], stored ? s.cut[c][1] : fresh.cutEdgeNeg[c]) << c;
+    EXPECT_EQ(f.rangeMax[c], stored ? s.cut[c][2] : fresh.rangeMax[c]) << c;
+    EXPECT_EQ(f.rangeMin[c], stored ? s.cut[c][3] : fresh.rangeMin[c]) << c;
+    EXPECT_EQ(f.absThreshold[c], stored ? s.cut[c][4] : fresh.absThreshold[c]) << c;
+  }
+  EXPECT_EQ(f.faceName, version == 20130328 ? CString(s.name) : fresh.faceName);
+  EXPECT_EQ(f.storedValueA, version == 20130328 ? s.valueA : 1);
+  EXPECT_EQ(f.storedValueB, version == 20130328 ? s.valueB : 1);
+  if (version >= 20100928) {
+    EXPECT_TRUE(f.selectBox.isSameSelection(&s.box));
+  } else {
+    EXPECT_TRUE(f.selectBox.isSameSelection(&fresh.selectBox));
+  }
+}
+
+}  // namespace
+
+TEST(FaceVolumSourceImage09File, WritesTheLayoutOfTwoImagesAndAnEmptySlot) {
+  testsupport::MessageBoxRecorder boxes;
+  TwoImages images;
+  Settings s;
+  CFaceVolumSourceImageqv face;
+  fillFace(face, images, s);
+  std::vector<BYTE> bytes;
+  ASSERT_EQ(storeFace(face, bytes), 1);
+  EXPECT_EQ(bytes, faceRecord("MESRCDATAFACE", 20130328, {&images.first, nullptr, &images.second}, 2, s).b);
+  EXPECT_EQ(face.samFiles[0]->select3D, &face.selectBox);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// Every readable version, with the images in their slots and what the version does not hold
+// left as it was.
+TEST(FaceVolumSourceImage09File, ReadsEveryVersion) {
+  TwoImages images;
+  Settings s;
+  for (int version : {20070213, 20100926, 20100928, 20130328}) {
+    SCOPED_TRACE(version);
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    ULONGLONG left = 99;
+    ASSERT_EQ(loadFace(face, faceRecord("MESRCDATAFACE", version, {&images.first, nullptr, &images.second}, 2, s).b, &left), 1);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(face.getTotalSamFiles(), 3);
+    EXPECT_EQ(face.crntSamFileID, 2);
+    ASSERT_NE(face.samFiles[0], nullptr);
+    EXPECT_EQ(face.samFiles[1], nullptr);
+    ASSERT_NE(face.samFiles[2], nullptr);
+    srcimgtest::expectSameStoredFields(images.first, *face.samFiles[0]);
+    srcimgtest::expectSameStoredFields(images.second, *face.samFiles[2]);
+    EXPECT_EQ(face.getCurrentSam3Dqv()->getSamName(), CString("second"));
+    EXPECT_EQ(face.samFiles[2]->select3D, &face.selectBox);
+    expectSettings(face, s, version);
+  }
+}
+
+TEST(FaceVolumSourceImage09File, RoundTripsThroughBytesAndFiles) {
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::TempDir dir;
+  TwoImages images;
+  Settings s;
+  CFaceVolumSourceImageqv face;
+  fillFace(face, images, s);
+  std::vector<BYTE> first;
+  ASSERT_EQ(storeFace(face, first), 1);
+  CFaceVolumSourceImageqv read;
+  ASSERT_EQ(loadFace(read, first), 1);
+  std::vector<BYTE> second;
+  ASSERT_EQ(storeFace(read, second), 1);
+  EXPECT_TRUE(second == first);
+  // Through a .vsi file.
+  const CString path((dir.path() + "/images.vsi").c_str());
+  ASSERT_EQ(face.saveFaceVolumeSrcImg(path), 1);
+  std::ifstream in(path.toUtf8(), std::ios::binary);
+  const std::vector<BYTE> onDisk{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(onDisk.size(), first.size());
+  EXPECT_TRUE(onDisk == first);
+  CFaceVolumSourceImageqv opened;
+  ASSERT_EQ(opened.openFaceValumeSrcImg(path), 1);
+  EXPECT_EQ(opened.getTotalSamFiles(), 3);
+  srcimgtest::expectSameStoredFields(images.second, *opened.samFiles[2]);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(FaceVolumSourceImage09File, TheFileDialogsProposeAndAppendTheExtension) {
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::TempDir dir;
+  testsupport::FileDialogScript dialogs;
+  CFaceVolumSourceImageqv face;
+  face.addSam3Dqv(new CVolumSourcImagqv, false);
+  face.faceName = "Scan 1";
+  const std::string plain = dir.path() + "/x", dotted = dir.path() + "/a.vsi.old";
+  dialogs.choose(CString(plain.c_str()));
+  dialogs.choose(CString(dotted.c_str()));
+  dialogs.cancel();
+  ASSERT_EQ(face.saveFaceVolumeSrcImgStd(), 1);
+  ASSERT_EQ(face.saveFaceVolumeSrcImgStd(), 1);
+  EXPECT_EQ(face.saveFaceVolumeSrcImgStd(), 0);
+  EXPECT_TRUE(std::filesystem::exists(plain + ".vsi"));
+  EXPECT_TRUE(std::filesystem::exists(dotted));
+  ASSERT_GE(dialogs.requests().size(), 1u);
+  EXPECT_EQ(dialogs.requests()[0].fileName, CString("Scan 1"));
+  face.faceName = "";
+  dialogs.cancel();
+  EXPECT_EQ(face.saveFaceVolumeSrcImgStd(), 0);
+  EXPECT_EQ(face.faceName, CString("Volumetric Source Image.vsi"));
+  // Open: the chosen file, then Cancel.
+  CFaceVolumSourceImageqv opened;
+  dialogs.choose(CString((plain + ".vsi").c_str()));
+  dialogs.cancel();
+  EXPECT_EQ(opened.openFaceVolumeSrcImgStd(), 1);
+  EXPECT_EQ(opened.getTotalSamFiles(), 1);
+  EXPECT_EQ(opened.openFaceVolumeSrcImgStd(), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+// A facade without images stores nothing, so that the trial that holds it records it absent.
+TEST(FaceVolumSourceImage09File, AnEmptyFacadeStoresNothing) {
+  CFaceVolumSourceImageqv face;
+  std::vector<BYTE> bytes;
+  EXPECT_EQ(storeFace(face, bytes), 0);
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST(FaceVolumSourceImage09File, ChecksTagAndVersion) {
+  TwoImages images;
+  Settings s;
+  struct Case {
+    const char* tag;
+    int version;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"mesrcdataface", 20130328, 1, nullptr},
+      {"CTFSAMDATA", 20100926, 1, nullptr},
+      {"ctfsamdata", 20130328, 0, "Unknown MEG/EEG sourc imaging file!"},
+      {"SAM3DDATA", 20130328, 0, "Unknown MEG/EEG sourc imaging file!"},
+      {"MESRCDATAFACE", 20130329, 0, "Unknown CTF SAM file!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tag << " " << c.version);
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    EXPECT_EQ(loadFace(face, faceRecord(c.tag, c.version, {&images.first}, 0, s).b), c.result);
+    EXPECT_EQ(face.getTotalSamFiles(), c.result);
+    if (c.message) {
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.last(), CString(c.message));
+    } else {
+      EXPECT_EQ(boxes.count(), 0u);
+    }
+  }
+}
+
+// Refused records leave the facade's images and settings exactly as they were.
+TEST(FaceVolumSourceImage09File, ARefusedRecordLeavesTheFacadeWhole) {
+  TwoImages images;
+  Settings s;
+  CVolumSourcImagqv badImage;  // a record with another version in slot 1
+  const Bytes good = faceRecord("MESRCDATAFACE", 20130328, {&images.first, &images.second}, 1, s);
+  Bytes badSecond = faceRecord("MESRCDATAFACE", 20130328, {&images.first}, 0, s);
+  {
+    // count 2, first image whole, second image of a version no reader knows.
+    badSecond = Bytes().str("MESRCDATAFACE").i32(20130328).i32(2).i32(1).i32(1)
+                    .append(srcimgtest::imageRecord(images.first)).i32(1).str("SAM3DDATA").i32(20140117);
+  }
+  Bytes tooMany = Bytes().str("MESRCDATAFACE").i32(20130328).i32(100).i32(0);
+  Bytes huge = Bytes().str("MESRCDATAFACE").i32(20130328).i32(0x7FFFFFFF).i32(0);
+  Bytes negative = Bytes().str("MESRCDATAFACE").i32(20130328).i32(-1).i32(0);
+  const Bytes countsDiffer = faceRecord("MESRCDATAFACE", 20130328, {&images.first}, 0, s, 2);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* message;
+  } cases[] = {
+      {"image of an unknown version", badSecond, "CVolumSourcImag09File: Wrong file format!"},
+      {"100 images", tooMany, "Source image file holds more images than a facade can take!"},
+      {"0x7FFFFFFF images", huge, "Source image file holds more images than a facade can take!"},
+      {"negative count", negative, "Source image file holds more images than a facade can take!"},
+      {"counts differ", countsDiffer, "Source image file: the image counts of the file differ!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    CVolumSourcImagqv* kept = new CVolumSourcImagqv;
+    kept->setSamName(CString("kept"));
+    face.addSam3Dqv(kept, false);
+    face.faceName = "before";
+    EXPECT_EQ(loadFace(face, c.bytes.b), 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(face.getTotalSamFiles(), 1);
+    EXPECT_EQ(face.samFiles[0], kept);
+    EXPECT_EQ(face.samFiles[1], nullptr);
+    EXPECT_EQ(face.faceName, CString("before"));
+  }
+  // Cut at every byte: refused or the archive error, and the facade as it was.
+  for (size_t n = 0; n < good.b.size(); ++n) {
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    CVolumSourcImagqv* kept = new CVolumSourcImagqv;
+    face.addSam3Dqv(kept, false);
+    int result = -1;
+    try {
+      result = loadFace(face, good.cut(n).b);
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    ASSERT_EQ(result, 0) << "cut at " << n;
+    ASSERT_EQ(face.getTotalSamFiles(), 1);
+    ASSERT_EQ(face.samFiles[0], kept);
+  }
+}
+
+TEST(FaceVolumSourceImage09File, AFileThatCannotBeOpenedOrIsDamagedGivesZero) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVolumSourceImageqv face;
+  EXPECT_EQ(face.openFaceValumeSrcImg(CString((dir.path() + "/missing.vsi").c_str())), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  const std::string cut = dir.path() + "/cut.vsi";
+  {
+    TwoImages images;
+    const Bytes b = faceRecord("MESRCDATAFACE", 20130328, {&images.first}, 0, Settings()).cut(500);
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(b.b.data()), b.b.size());
+  }
+  EXPECT_EQ(face.openFaceValumeSrcImg(CString(cut.c_str())), 0);
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(face.getTotalSamFiles(), 0);
+}
+
+// Damaged copies of a whole record are read whole or refused; a refused one leaves the facade
+// as it was.
+TEST(FaceVolumSourceImage09File, DamagedRecordsAreReadWholeOrRefused) {
+  TwoImages images;
+  const Bytes good = faceRecord("MESRCDATAFACE", 20130328, {&images.first, nullptr, &images.second}, 2, Settings());
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good.b, 400, 37, good.b.size())) {
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    CVolumSourcImagqv* kept = new CVolumSourcImagqv;
+    face.addSam3Dqv(kept, false);
+    int result = -1;
+    try {
+      result = loadFace(face, m.bytes);
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    if (result == 0) {
+      ASSERT_EQ(face.getTotalSamFiles(), 1) << m.what;
+      ASSERT_EQ(face.samFiles[0], kept) << m.what;
+    } else {
+      ASSERT_EQ(result, 1) << m.what;
+      ASSERT_GE(face.getTotalSamFiles(), 0) << m.what;
+      ASSERT_LE(face.getTotalSamFiles(), 99) << m.what;
+    }
+  }
+}

@@ -1,0 +1,298 @@
+// The image record "SAM3DDATA": its byte layout, round trips, older versions and damaged input.
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include "source/volume_source_image/tests/SourceImageFixture.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/TestSupport.h"
+
+#include "afx/Exception.h"
+
+#include <gtest/gtest.h>
+
+using srcimgtest::Bytes;
+
+namespace {
+
+int store(CVolumSourcImagqv& image, std::vector<BYTE>& bytes) {
+  int result = -1;
+  bytes = testsupport::storeWith([&](CArchive& ar) { return image.serializeSam3D(ar); }, &result);
+  return result;
+}
+
+int load(CVolumSourcImagqv& image, const std::vector<BYTE>& bytes, ULONGLONG* left = nullptr) {
+  return testsupport::loadWith(bytes, [&](CArchive& ar) { return image.serializeSam3D(ar); }, left);
+}
+
+}  // namespace
+
+TEST(VolumSourcImag09File, WritesTheLayoutItemByItem) {
+  testsupport::MessageBoxRecorder boxes;
+  CVolumSourcImagqv image;
+  srcimgtest::fillImage(image);
+  std::vector<BYTE> bytes;
+  ASSERT_EQ(store(image, bytes), 1);
+  EXPECT_EQ(bytes, srcimgtest::imageRecord(image).b);
+  // The voxel section: counts slices, current, Z, Y, X, values, then 240 doubles.
+  const size_t head = Bytes().str("SAM3DDATA").i32(20180804).b.size();
+  int64_t counts[6];
+  std::memcpy(counts, bytes.data() + head, sizeof counts);
+  EXPECT_EQ(std::vector<int64_t>(counts, counts + 6), (std::vector<int64_t>{2, 1, 5, 4, 3, 2}));
+  EXPECT_EQ(srcimgtest::voxelBytes(image).b.size(), 6 * 8 + 4 + 240 * 8u);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(VolumSourcImag09File, ReadsEveryStoredFieldBack) {
+  testsupport::MessageBoxRecorder boxes;
+  CVolumSourcImagqv image;
+  srcimgtest::fillImage(image);
+  // The show data number is stored twice; the second copy is the one that counts.
+  const Bytes record = srcimgtest::imageRecord(image, 1234);
+  CVolumSourcImagqv read;
+  ULONGLONG left = 99;
+  ASSERT_EQ(load(read, record.b, &left), 1);
+  EXPECT_EQ(left, 0u);
+  srcimgtest::expectSameStoredFields(image, read);
+  EXPECT_EQ(read.showDataID, 9);
+  ASSERT_EQ(read.freqBands.size(), 1u) << "the empty band entry adds nothing";
+  EXPECT_EQ(read.freqBands[0]->high, 12.0);
+  EXPECT_EQ(read.getSamName(), image.getSamName());
+  ASSERT_TRUE(read.peaks.hasSrcPeaks());
+  EXPECT_EQ(read.peaks.records[0][1].name, CString("Peak A"));
+  EXPECT_EQ(read.peaks.records[0][0].name, CString("VxlID:0 Peak:0"));
+  // Written again, the bytes are those it was read from (with the band entry gone).
+  CVolumSourcImagqv again;
+  srcimgtest::fillImage(again);
+  again.freqBands.pop_back();
+  std::vector<BYTE> rewritten;
+  ASSERT_EQ(store(read, rewritten), 1);
+  EXPECT_EQ(rewritten, srcimgtest::imageRecord(again).b);
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
+TEST(VolumSourcImag09File, AnImageWithoutSamplesKeepsItsSizes) {
+  CVolumSourcImagqv image;
+  image.sliceTotal = 4;
+  image.dimX = 2;
+  image.dimY = 3;
+  image.dimZ = 1;
+  image.ptsPerVoxel = 1;
+  std::vector<BYTE> bytes;
+  ASSERT_EQ(store(image, bytes), 1);
+  EXPECT_EQ(bytes, srcimgtest::imageRecord(image).b);
+  CVolumSourcImagqv read;
+  ASSERT_EQ(load(read, bytes), 1);
+  EXPECT_EQ(read.getTimeVoxelPt(), nullptr);
+  EXPECT_EQ(read.sliceTotal, 4);
+  EXPECT_EQ(read.dimY, 3);
+  EXPECT_EQ(read.bkData.size(), 0u);
+}
+
+// Older layouts, built from their section tables: skipped legacy blocks, and legacy backups,
+// which now land in the image's backup.
+TEST(VolumSourcImag09File, ReadsTheOlderVersions) {
+  CVolumSourcImagqv model;
+  srcimgtest::fillImage(model);
+  const Bytes legacyHeader = Bytes().raw(std::vector<BYTE>(1176, 0xAB).data(), 1176);
+  const Bytes legacyPeaks = Bytes().raw(std::vector<BYTE>(380, 0xCD).data(), 380);
+  CFiducialqv legacyFids;
+  legacyFids.setTopf(0, 0, 110);
+  const Bytes legacyBackup = Bytes()
+                                 .i32(1)
+                                 .str("C:\\old\\backup")
+                                 .i64(1).i64(1).i64(1).i64(3).i64(1)
+                                 .i64(0)
+                                 .append(srcimgtest::nestedBytes(legacyFids))
+                                 .f64s({1.0, 2.0, 3.0});
+  const Bytes noLegacyBackup = Bytes().i32(0);
+  auto body = [&](int version) {
+    Bytes b;
+    b.str("SAM3DDATA").i32(version);
+    if (version == 20110412) b.append(legacyHeader);
+    b.append(srcimgtest::voxelBytes(model));
+    b.append(version == 20130117 ? srcimgtest::peakBytes(model.peaks) : legacyPeaks);
+    b.append(version == 20130126 ? noLegacyBackup : legacyBackup);
+    b.append(srcimgtest::othersBytes(model)).append(srcimgtest::scanWindowBytes(model));
+    b.append(srcimgtest::showBytes(model, 0)).append(srcimgtest::coordinateBytes(model));
+    if (version == 20131003 || version == 20130117) b.append(srcimgtest::notesBytes(model));
+    return b;
+  };
+  struct Case {
+    int version;
+    bool peaks;
+    bool backup;
+    bool notes;
+  } cases[] = {
+      {20110412, false, true, false},
+      {20130117, true, true, true},
+      {20130126, false, false, false},
+      {20131003, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    testsupport::MessageBoxRecorder boxes;
+    CVolumSourcImagqv read;
+    ULONGLONG left = 99;
+    ASSERT_EQ(load(read, body(c.version).b, &left), 1);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(boxes.count(), 0u);
+    ASSERT_NE(read.getTimeVoxelPt(), nullptr);
+    EXPECT_EQ(read.getTimeVoxelPt()[239], model.getTimeVoxelPt()[239]);
+    EXPECT_EQ(read.getSamName(), model.getSamName());
+    EXPECT_EQ(read.stepZ, 7.0);
+    EXPECT_EQ(read.showDataID, 9);
+    EXPECT_EQ(read.peaks.hasSrcPeaks(), c.peaks ? 1 : 0);
+    if (c.backup) {
+      EXPECT_EQ(read.bkData, (std::vector<double>{1.0, 2.0, 3.0}));
+      EXPECT_EQ(read._00bkHasData(), 1);
+      EXPECT_TRUE(srcimgtest::sameFiducials(read.bkFiducials, legacyFids));
+    } else {
+      EXPECT_TRUE(read.bkData.empty());
+    }
+    EXPECT_EQ(read.mriName, c.notes ? CString("subject01") : CString());
+  }
+}
+
+TEST(VolumSourcImag09File, RefusesOtherTagsAndVersions) {
+  struct Case {
+    const char* tag;
+    int version;
+    const char* message;
+  } cases[] = {
+      {"SAM3DDATA", 20140117, "CVolumSourcImag09File: Wrong file format!"},
+      {"SAM3DDATA", 20180807, "CVolumSourcImag09File: Wrong file format!"},
+      {"SAM3DDATA", 0, "CVolumSourcImag09File: Wrong file format!"},
+      {"SAM3DDATB", 20180804, "Source Imaging File format error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    testsupport::MessageBoxRecorder boxes;
+    CVolumSourcImagqv read;
+    read.setSamName(CString("kept"));
+    EXPECT_EQ(load(read, Bytes().str(c.tag).i32(c.version).b), 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(read.getSamName(), CString("kept"));
+  }
+}
+
+// Cut at every byte, the record is refused or raises the archive error; never more.
+TEST(VolumSourcImag09File, EveryTruncationIsRefused) {
+  testsupport::MessageBoxRecorder boxes;
+  CVolumSourcImagqv image;
+  srcimgtest::fillImage(image);
+  const Bytes record = srcimgtest::imageRecord(image);
+  for (size_t n = 0; n < record.b.size(); ++n) {
+    CVolumSourcImagqv read;
+    int result = -1;
+    try {
+      result = load(read, record.cut(n).b);
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    ASSERT_EQ(result, 0) << "cut at " << n;
+  }
+}
+
+// Counts from the file that cannot be there are refused before anything is allocated.
+TEST(VolumSourcImag09File, RefusesCountsTheFileCannotHold) {
+  CVolumSourcImagqv model;
+  srcimgtest::fillImage(model);
+  const int64_t huge = 0x7FFFFFFF;
+  auto voxels = [&](int64_t s, int64_t z, int64_t y, int64_t x, int64_t p) {
+    return Bytes().i64(s).i64(0).i64(z).i64(y).i64(x).i64(p).i32(1).f64s({1, 2, 3, 4});
+  };
+  auto withVoxels = [&](const Bytes& v) {
+    return Bytes().str("SAM3DDATA").i32(20180804).append(v).append(srcimgtest::peakBytes(model.peaks));
+  };
+  auto peaks = [&](int64_t items, int64_t perItem) {
+    return Bytes().str("SAM3DDATA").i32(20180804).append(srcimgtest::voxelBytes(model))
+        .str("SRC_PEAKS").i32(20140117).i64(items).i64(0).i64(perItem).i64(0).i32(1).i32(1);
+  };
+  auto backup = [&](int64_t n) {
+    return Bytes().str("SAM3DDATA").i32(20180804).append(srcimgtest::voxelBytes(model))
+        .append(srcimgtest::peakBytes(model.peaks))
+        .i64(n).i64(n).i64(1).i64(1).i64(1).f64s({1, 1, 1})
+        .append(srcimgtest::nestedBytes(model.bkOriginSphere)).append(srcimgtest::nestedBytes(model.bkFiducials))
+        .i32(1).f64(1.0);
+  };
+  auto bands = [&](int64_t n) {
+    return Bytes().str("SAM3DDATA").i32(20180804).append(srcimgtest::voxelBytes(model))
+        .append(srcimgtest::peakBytes(model.peaks)).append(srcimgtest::backupBytes(model))
+        .append(srcimgtest::othersBytes(model)).i32(0).i64(1).i32(3)
+        .append(Bytes().raw(std::vector<BYTE>(3 * 48, 0).data(), 3 * 48)).i64(n).i32(0);
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool samples = true;  // the voxel section before the refused count is whole
+  } cases[] = {
+      {"slices", withVoxels(voxels(huge, 1, 1, 1, 1)), false},
+      {"all sizes", withVoxels(voxels(huge, huge, huge, huge, huge)), false},
+      {"overflowing product", withVoxels(voxels(int64_t{1} << 40, int64_t{1} << 40, 1, 1, 1)), false},
+      {"negative size", withVoxels(voxels(-2, -2, 1, 1, 1)), false},
+      {"more than the bytes", withVoxels(voxels(1 << 20, 1, 1, 1, 1)), false},
+      {"peak counts", peaks(huge, huge)},
+      {"peaks beyond the bytes", peaks(1000, 1000)},
+      {"backup counts", backup(huge)},
+      {"band count", bands(huge)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxRecorder boxes;
+    CVolumSourcImagqv read;
+    int result = -1;
+    try {
+      result = load(read, c.bytes.b);
+    } catch (const CArchiveException&) {
+      result = 0;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(read.getTimeVoxelPt() != nullptr, c.samples);
+    if (!c.samples) {
+      EXPECT_EQ(read.sliceTotal * read.dimX, 0);
+    }
+  }
+}
+
+// Display indexes and the current slice from a file stay inside the image.
+TEST(VolumSourcImag09File, ClampsIndexesFromTheFile) {
+  CVolumSourcImagqv model;
+  srcimgtest::fillImage(model);
+  model.sliceCurrent = 50;
+  model.viewMode = 7;
+  model.showComp[0] = 9;
+  model.showComp[1] = -4;
+  CVolumSourcImagqv read;
+  ASSERT_EQ(load(read, srcimgtest::imageRecord(model).b), 1);
+  EXPECT_EQ(read.sliceCurrent, 1);
+  EXPECT_EQ(read.viewMode, 1);
+  EXPECT_EQ(read.showComp[0], 1);
+  EXPECT_EQ(read.showComp[1], 0);
+}
+
+// A block of 4 GiB or more does not fit the record's 32-bit byte count: refused, nothing written.
+TEST(VolumSourcImag09File, RefusesToStoreABlockOfFourGigabytes) {
+  testsupport::MessageBoxRecorder boxes;
+  CVolumSourcImagqv image;
+  double* samples = new double[8]();
+  ASSERT_EQ(image.setSamTimVxlData(1, 2, 2, 2, 1, samples), 1);
+  image.sliceTotal = int64_t{1} << 26;  // 2^26 x 8 values = 4 GiB of doubles; never read
+  image.setSamName(CString("big"));
+  std::vector<BYTE> bytes;
+  EXPECT_EQ(store(image, bytes), 0);
+  EXPECT_TRUE(bytes.empty());
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("The source image big is too large to be stored (4 GB or more)!"));
+  image.sliceTotal = 1;
+}
+
+TEST(VolumSourcImag09File, ACopyKeepsEveryStoredField) {
+  CVolumSourcImagqv image;
+  srcimgtest::fillImage(image);
+  CVolumSourcImagqv copy;
+  copy = image;
+  srcimgtest::expectSameStoredFields(image, copy);
+  EXPECT_EQ(copy.freqBands.size(), 2u);
+  EXPECT_NE(copy.freqBands[0].get(), image.freqBands[0].get());
+}
