@@ -459,6 +459,8 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   afx_msg void onImportMriPro();
   afx_msg void onDicomInspector1();
   afx_msg void onDicomInspector2();
+  afx_msg void onImportSourceImaging();
+  afx_msg void onExportSourceImages();
   afx_msg void onImportM3DImage();
   afx_msg void onImportRecordMex();
   afx_msg void onImportTrialBinary();

@@ -9,6 +9,8 @@
 #include "anatomy/analysis_data/FaceAnaData9File.h"
 #include "anatomy/analysis_data_process/AnaDatProcess.h"
 #include "outside/mri_reader/M3DReaderFace.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "dataset/megdata/MEGDataqv.h"
 
 #include <memory>
@@ -18,6 +20,8 @@ IMPLEMENT_DYNCREATE(CSoravexDoc09FileC, CSoravexDoc09FileB)
 BEGIN_MESSAGE_MAP(CSoravexDoc09FileC, CSoravexDoc09FileB)
   ON_COMMAND(159, &CSoravexDoc09FileC::onImport3DMri)
   ON_COMMAND(313, &CSoravexDoc09FileC::onImportMriPro)
+  ON_COMMAND(33027, &CSoravexDoc09FileC::onImportSourceImaging)
+  ON_COMMAND(33015, &CSoravexDoc09FileC::onExportSourceImages)
   ON_COMMAND(312, &CSoravexDoc09FileC::onDicomInspector1)
   ON_COMMAND(314, &CSoravexDoc09FileC::onDicomInspector2)
   ON_COMMAND(33014, &CSoravexDoc09FileC::onImportM3DImage)
@@ -89,6 +93,39 @@ void CSoravexDoc09FileC::onDicomInspector2() {
     return;
   }
   reader->showDicomFileInspector2();
+}
+
+void CSoravexDoc09FileC::onImportSourceImaging() {
+  std::unique_ptr<CFaceVolumSourceImageqv> images(new (std::nothrow) CFaceVolumSourceImageqv);
+  if (!images) {
+    AfxMessageBox("Initializing for reading volumetric source imaging error!?");
+    return;
+  }
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  if (!images->openFaceVolumeSrcImgStd() || images->getTotalSamFiles() <= 0 || !trial) {
+    AfxMessageBox("No Source Images to be imported?!");
+    return;
+  }
+  // One image facade a trial: a second import joins the images already there.
+  if (CFaceVolumSourceImageqv* held = trial->getVolumeSrcFaceqv(false)) {
+    held->addFaceVolumeSourceImageqv(images.get());
+  } else if (trial->setVolumeSrcFaceqv(images.get())) {
+    images.release();
+  }
+  SetModifiedFlag(TRUE);
+  UpdateAllViews(nullptr);
+}
+
+void CSoravexDoc09FileC::onExportSourceImages() {
+  CMEGDataqv* data = getCurrentData();
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  CFaceVolumSourceImageqv* images = trial ? trial->getVolumeSrcFaceqv(false) : nullptr;
+  if (!images) {
+    AfxMessageBox("No Source Images to export?!");
+    return;
+  }
+  images->saveFaceVolumeSrcImgStd();
 }
 
 void CSoravexDoc09FileC::onImportM3DImage() {

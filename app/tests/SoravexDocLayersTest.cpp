@@ -24,6 +24,9 @@
 #include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
 
+#include "source/volume_source_image/FaceVolumSourceImage.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -457,6 +460,23 @@ TEST_F(DocLayersTest, StructuralImportsAddAVolumeAndACancelKeepsTheOthers) {
   files.choose(CString(damaged.c_str()));
   ASSERT_TRUE(main().OnCmdMsg(313, 0, nullptr, nullptr));
   EXPECT_EQ(doc->getAnatomyFace()->getTotalVolumeItem(), 3);
+}
+
+// Without a trial to take them, imported source images are read and then discarded; without
+// images nothing is exported.
+TEST_F(DocLayersTest, SourceImagesNeedACurrentTrial) {
+  ASSERT_TRUE(activeDoc());
+  CFaceVolumSourceImageqv written;
+  written.addSam3Dqv(new CVolumSourcImagqv, false);
+  const CString path = tmp.file("images.vsi");
+  ASSERT_EQ(written.saveFaceVolumeSrcImg(path), 1);
+  files.choose(path);
+  const size_t before = boxes.count();
+  ASSERT_TRUE(main().OnCmdMsg(33027, 0, nullptr, nullptr));
+  ASSERT_EQ(boxes.count(), before + 1);
+  EXPECT_EQ(boxes.last(), CString("No Source Images to be imported?!"));
+  ASSERT_TRUE(main().OnCmdMsg(33015, 0, nullptr, nullptr));
+  EXPECT_EQ(boxes.last(), CString("No Source Images to export?!"));
 }
 
 TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDocumentFile) {
