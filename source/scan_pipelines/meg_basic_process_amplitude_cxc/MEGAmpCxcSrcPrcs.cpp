@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -68,6 +69,25 @@ int CMEGAmpCxcSrcPrcs::askYesNo(const CString& text) {
   lastMessage = text;
   if (autoConfirm) return 1;
   return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::setInfDialog(CDialog* dialog) {
+  infDialog = dialog;
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::updateProgressInf(int64_t total, int64_t done) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s%I64d->%I64d", progressPrefix, total, done);
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::setDlgInfo(const CString& text) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s", text);
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
 }
 
 int CMEGAmpCxcSrcPrcs::setVoxelLeadFields(int64_t voxels, int64_t sensors, int64_t components, const double* lf,
@@ -650,11 +670,4 @@ CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
     text += line;
   }
   return text;
-}
-
-int CMEGAmpCxcSrcPrcsqv::posGridDewar2VxlSnsLfd() {
-  if (!ampcxc::loadForwardLeadFields(fwdData, *this)) return 0;
-  CForwardSrcqv* positions = fwdData->getFwPos(false);
-  setImageGrid(positions != nullptr ? positions->getGrid3D() : nullptr);
-  return 1;
 }
