@@ -2,6 +2,7 @@
 
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
@@ -134,4 +135,19 @@ TEST(EEGAmpCxcSrcPrcs, LeadFieldsFromEegForwardData) {
   // Electrode 0 (1, 2, 3) and electrode 1 (3, 3, 3) about their mean (2, 2.5, 3).
   const std::vector<double> want = {-1.0, -0.5, 0.0, 1.0, 0.5, 0.0};
   EXPECT_EQ(p.shared()->lf, want);
+}
+
+// Refused forward starts make nothing: no dataset for the grid, no virtual-sensor positions.
+TEST(EEGAmpCxcSrcPrcs, ForwardStartsWithoutDatasetOrPositionsAreRefused) {
+  CEEGAmpCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0);
+  EXPECT_EQ(p.fwdData, nullptr);
+  EXPECT_EQ(p.posVirtDewar2VxlSnsLfd(), 0);
+  EXPECT_EQ(p.lastMessage, CString("Virtual sensor position has not been defined!?"));
+  EXPECT_EQ(p.fwdData, nullptr);
+  EXPECT_EQ(p._16fwdVoxSnsLfd2Svd(), 0);
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  const CVolumSourcImagqv* box = p.getSamSettings(false);
+  EXPECT_EQ(box->dimX * 10000 + box->dimY * 100 + box->dimZ, 271734) << "27 x 17 x 34";
 }
