@@ -2,6 +2,7 @@
 
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
+#include "analysis/data_process/MEGDataProcFace.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -88,6 +89,27 @@ int CMEGAmpCxcSrcPrcs::setDlgInfo(const CString& text) {
   infText->Format("%s", text);
   infDialog->SendMessage(kInfoMessage, 0, 0);
   return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+CMEGFilterqv* CMEGAmpCxcSrcPrcs::getCurrentFilter() {
+  if (dataProcFace == nullptr) return nullptr;
+  // A worker (autoConfirm) never opens the profile dialog.
+  if (dataProcFace->megFilter == nullptr && !autoConfirm &&
+      AfxMessageBox(CString("Would you like to setup filter?!"), MB_YESNO) == IDYES)
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
+  return dataProcFace->megFilter;
 }
 
 int CMEGAmpCxcSrcPrcs::setVoxelLeadFields(int64_t voxels, int64_t sensors, int64_t components, const double* lf,

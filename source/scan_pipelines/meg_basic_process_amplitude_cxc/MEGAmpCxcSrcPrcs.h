@@ -23,8 +23,12 @@
 #include <memory>
 #include <vector>
 
+class CArrayMEDataSetqv;
 class CDialog;
 class CGrid3D;
+class CMEGDataProcFaceqv;
+class CMEGFilterqv;
+class CWnd;
 class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
@@ -163,11 +167,22 @@ class CMEGAmpCxcSrcPrcs {
   int updateProgressInf(int64_t total, int64_t done);
   int setDlgInfo(const CString& text);
 
+  // The filter layer on the owner's dataset-processing facade (0 or null without one): whether
+  // a current filter exists, running the standard filter set-up first when asked and there is
+  // none; the standard (non-zero) or basic set-up; the current filter, offering the filter
+  // profile dialog ("Would you like to setup filter?!") when there is none.
+  int checkCurrentFiltersetting(bool setup);
+  int setupCurrentFilters(int standard);
+  CMEGFilterqv* getCurrentFilter();
+
   CMEGDataqv* megData = nullptr;  // not owned
   CMDTrialqv* mdTrial = nullptr;  // not owned
   CMarkerData* markerData = nullptr;  // not owned: the class of trial mode 2 and of the alignment
   CMDTrialqv* resultTrial = nullptr;  // not owned: receives the summed images
   CDialog* infDialog = nullptr;  // not owned
+  CArrayMEDataSetqv* dataSets = nullptr;  // not owned
+  CMEGDataProcFaceqv* dataProcFace = nullptr;  // not owned: holds the current filter
+  CWnd* parentWnd = nullptr;  // not owned
   CString* infText = nullptr;  // not owned: the caller's text
 
   int32_t trialSelectMode = 0;
@@ -279,6 +294,11 @@ class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
   int _16fwdVoxSnsLfd2Svd();
   // The forward engine's settings dialog for the forward data (made when missing).
   int showDlgForwardSettings();
+  // Takes over another pipeline's settings and references: dataset, trials, trial selection,
+  // sensor and trial switches, forward data and template image (shared: whichever object goes
+  // last frees them), slot codes and flags, scan and CxC mode, store mode, dialogs and texts.
+  // 0 for null.
+  int setParams(const CMEGAmpCxcSrcPrcsqv* other);
 
   CMDataForwardqv* fwdData = nullptr;  // the pipeline's own when getFwd made it
   CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned

@@ -113,3 +113,32 @@ int CMEGAmpCxcSrcPrcsqv::showDlgForwardSettings() {
   if (forward == nullptr || forwardModel == nullptr) return 0;
   return forwardModel->showDlgFwdSetting(forward, infDialog);
 }
+
+int CMEGAmpCxcSrcPrcsqv::setParams(const CMEGAmpCxcSrcPrcsqv* other) {
+  if (other == nullptr) return 0;
+  if (other == this) return 1;
+  megData = other->megData;
+  mdTrial = other->mdTrial;
+  dataSets = other->dataSets;
+  trialSelectMode = other->trialSelectMode;
+  markerData = other->markerData;
+  goodSensorsOnly = other->goodSensorsOnly;
+  referenceSensors = other->referenceSensors;
+  goodTrialsOnly = other->goodTrialsOnly;
+  recordedTrialsOnly = other->recordedTrialsOnly;
+  multiTrialResults = other->multiTrialResults;
+  m_ownFwd = other->m_ownFwd;
+  fwdData = other->fwdData;
+  m_samSettings = other->m_samSettings;
+  for (int s = 0; s < 3; ++s) {
+    slotCode[s] = other->slotCode[s];
+    slotFlag[s] = other->slotFlag[s];
+  }
+  scanMode = other->scanMode;
+  cxcMode = other->cxcMode;
+  storeMode = other->storeMode;
+  parentWnd = other->parentWnd;
+  infDialog = other->infDialog;
+  infText = other->infText;
+  return 1;
+}

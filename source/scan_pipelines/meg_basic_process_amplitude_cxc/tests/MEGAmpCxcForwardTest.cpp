@@ -5,6 +5,8 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "platform/testsupport/TestSupport.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcCtfArray.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -198,4 +200,60 @@ TEST(MEGAmpCxcForward, InformationTextsNeedAVisibleDialogAndAText) {
   EXPECT_EQ(p.updateProgressInf(10, 3), 0) << "no dialog";
   EXPECT_EQ(p.setDlgInfo(CString("x")), 0);
   EXPECT_EQ(text, CString("unchanged"));
+}
+
+// The filter layer reads the owner's facade: without one nothing; without a filter the question
+// is asked (No: still none); with one it is the answer.
+TEST(MEGAmpCxcForward, FilterLayerReadsTheFacadesCurrentFilter) {
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  CMEGAmpCxcSrcPrcsqv p;
+  EXPECT_EQ(p.checkCurrentFiltersetting(false), 0);
+  EXPECT_EQ(p.getCurrentFilter(), nullptr);
+  EXPECT_EQ(p.setupCurrentFilters(1), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+  CMEGDataProcFaceqv face;
+  p.dataProcFace = &face;
+  EXPECT_EQ(p.checkCurrentFiltersetting(false), 0);
+  EXPECT_EQ(p.getCurrentFilter(), nullptr);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Would you like to setup filter?!"));
+  p.autoConfirm = 1;
+  EXPECT_EQ(p.getCurrentFilter(), nullptr);
+  EXPECT_EQ(boxes.count(), 1u) << "a worker asks nothing";
+  CMEGFilterqv* filter = face._01checkInitMEGFilter();
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(p.checkCurrentFiltersetting(true), 1);
+  EXPECT_EQ(p.getCurrentFilter(), filter);
+}
+
+// setParams copies settings and shares the forward data and template image, which outlive the
+// object that made them.
+TEST(MEGAmpCxcForward, SetParamsSharesForwardDataAndTemplate) {
+  CMEGAmpCxcSrcPrcsqv q;
+  EXPECT_EQ(q.setParams(nullptr), 0);
+  CMDataForwardqv* fwd = nullptr;
+  {
+    CMEGAmpCxcSrcPrcsqv p;
+    p.trialSelectMode = 2;
+    p.goodSensorsOnly = 0;
+    p.scanMode = 2;
+    p.cxcMode = 0;
+    p.storeMode = 1;
+    p.slotCode[1] = 5;
+    fwd = p.getFwd(true);
+    ASSERT_EQ(p.resetSamSettings(), 1);
+    ASSERT_EQ(fwd->initVoxSnsLfx(2, 3, 2), 1);
+    ASSERT_EQ(q.setParams(&p), 1);
+    EXPECT_EQ(q.getSamSettings(false), p.getSamSettings(false));
+  }
+  EXPECT_EQ(q.trialSelectMode, 2);
+  EXPECT_EQ(q.goodSensorsOnly, 0);
+  EXPECT_EQ(q.scanMode, 2);
+  EXPECT_EQ(q.cxcMode, 0);
+  EXPECT_EQ(q.storeMode, 1);
+  EXPECT_EQ(q.slotCode[1], 5);
+  ASSERT_EQ(q.fwdData, fwd);
+  EXPECT_EQ(q.fwdData->getNumSrc(), 2) << "still alive after the first object went";
+  ASSERT_NE(q.getSamSettings(false), nullptr);
+  EXPECT_EQ(q.getSamSettings(false)->dimX, 27);
 }
