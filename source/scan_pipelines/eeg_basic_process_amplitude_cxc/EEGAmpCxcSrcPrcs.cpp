@@ -6,12 +6,16 @@
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
+#include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/solver_core/eeg/EInverseqv.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
 #include <new>
 
-CEEGAmpCxcSrcPrcsqv::CEEGAmpCxcSrcPrcsqv() : forwardModel(std::make_shared<CEegForwardqv>()) {
+CEEGAmpCxcSrcPrcsqv::CEEGAmpCxcSrcPrcsqv()
+    : forwardModel(std::make_shared<CEegForwardqv>()),
+      inverseModel(std::make_shared<CEInverseqv>()),
+      m_inverse(std::make_shared<ampcxc::InverseSlots<CEDataTimeInverseqv>>()) {
   m_averageReference = true;
 }
 
@@ -112,7 +116,17 @@ int CEEGAmpCxcSrcPrcsqv::showDlgForwardSettings() {
   return forwardModel->showDlgFwdSetting(forward, infDialog);
 }
 
+CEDataTimeInverseqv* CEEGAmpCxcSrcPrcsqv::getInvTime(bool create) { return ampcxc::getInvTime(*this, *m_inverse, create); }
+
+int CEEGAmpCxcSrcPrcsqv::showDlgInverseSettings() {
+  CMeDataForwardqv* forward = getFwd(true);
+  CEDataTimeInverseqv* data = getInvTime(true);
+  if (forward == nullptr || data == nullptr || inverseModel == nullptr) return 0;
+  return inverseModel->showDlgInvSettings(data, forward, infDialog);
+}
+
 int CEEGAmpCxcSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  ampcxc::takeInverseCounts(*this, *m_inverse);
   const int64_t E = shared()->sensors;
   if (E < 1) return 0;
   int64_t* counts[] = {&ampTotalSensors, &slotTotalSensors[0], &slotTotalSensors[1], &slotTotalSensors[2]};

@@ -8,7 +8,15 @@
 
 #include <memory>
 
+class CEDataTimeInverseqv;
 class CEegForwardqv;
+class CEInverseqv;
+
+namespace ampcxc {
+template <class Inv>
+struct InverseSlots;
+}
+
 class CMeDataForwardqv;
 class CVirtSnsPOXlistqv;
 
@@ -41,16 +49,22 @@ class CEEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
   // 1); 0 without positions, channels or lead fields.
   int _16fwdVoxSnsLfd2Svd();
   int showDlgForwardSettings();
-  // The picks of the root after lowering every pick count above E - 1 to E - 1; a count of 0
+  // The inverse data of the scan mode and the EEG inverse engine's settings dialog, as in the
+  // MEG pipeline.
+  CEDataTimeInverseqv* getInvTime(bool create);
+  int showDlgInverseSettings();
+  // The picks of the root with the counts of the inverse data, after lowering every pick count above E - 1 to E - 1; a count of 0
   // or less answers 0 without a message.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
 
   CMeDataForwardqv* fwdData = nullptr;  // the pipeline's own when getFwd made it
   CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
   std::shared_ptr<CEegForwardqv> forwardModel;  // made with the pipeline
+  std::shared_ptr<CEInverseqv> inverseModel;  // its settings dialog
 
  private:
   int finishForward();
   std::shared_ptr<CVolumSourcImagqv> m_samSettings;
   std::shared_ptr<CMeDataForwardqv> m_ownFwd;
+  std::shared_ptr<ampcxc::InverseSlots<CEDataTimeInverseqv>> m_inverse;
 };

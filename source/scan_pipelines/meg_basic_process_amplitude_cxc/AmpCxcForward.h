@@ -73,3 +73,57 @@ int setGridPositions(Fwd* fwd, const CVolumSourcImagqv* box) {
 }
 
 }  // namespace ampcxc
+
+#include <memory>
+#include <new>
+
+namespace ampcxc {
+
+// The inverse data a settings dialog edits: the amplitude inverse data and the three CxC slots.
+// The picks themselves stay in the pipeline's per-voxel table; the pick counts are read back
+// from these before picking.
+template <class Inv>
+struct InverseSlots {
+  std::shared_ptr<Inv> amp;
+  std::shared_ptr<Inv> slot[3];
+};
+
+// New inverse data with the pipeline's counts of the part (-1 amplitude, else the slot).
+template <class Inv>
+std::shared_ptr<Inv> makeInverse(CMEGAmpCxcSrcPrcs& p, int part) {
+  std::shared_ptr<Inv> data(new (std::nothrow) Inv);
+  if (data == nullptr) {
+    p.showMessage(CString("Is memory enough?!"));
+    return nullptr;
+  }
+  data->m_nTotalSns = static_cast<int32_t>(part < 0 ? p.ampTotalSensors : p.slotTotalSensors[part]);
+  data->m_nNormalSns = static_cast<int32_t>(part < 0 ? p.ampTotalSensors : p.slotNormalSensors[part]);
+  data->m_nVectorSns = 0;
+  return data;
+}
+
+// The inverse data the scan mode starts from: the amplitude data in mode 0 (made when asked),
+// slot 0 in mode 1 (always made), the amplitude data made when asked and then slot 0 in mode 2;
+// null for another mode or on an allocation failure.
+template <class Inv>
+Inv* getInvTime(CMEGAmpCxcSrcPrcs& p, InverseSlots<Inv>& s, bool create) {
+  const int mode = p.scanMode;
+  if (mode < 0 || mode > 2) return nullptr;
+  if (mode != 1 && create && s.amp == nullptr && (s.amp = makeInverse<Inv>(p, -1)) == nullptr) return nullptr;
+  if (mode == 0) return s.amp.get();
+  if (s.slot[0] == nullptr && (s.slot[0] = makeInverse<Inv>(p, 0)) == nullptr) return nullptr;
+  return s.slot[0].get();
+}
+
+// The counts of existing inverse data (as a dialog may have changed them) become the pipeline's.
+template <class Inv>
+void takeInverseCounts(CMEGAmpCxcSrcPrcs& p, const InverseSlots<Inv>& s) {
+  if (s.amp != nullptr) p.ampTotalSensors = s.amp->m_nTotalSns;
+  for (int k = 0; k < 3; ++k) {
+    if (s.slot[k] == nullptr) continue;
+    p.slotTotalSensors[k] = s.slot[k]->m_nTotalSns;
+    p.slotNormalSensors[k] = s.slot[k]->m_nNormalSns;
+  }
+}
+
+}  // namespace ampcxc

@@ -254,7 +254,15 @@ class CMEGAmpCxcSrcPrcs {
 };
 
 class CMDataForwardqv;
+class CMDataTimeInverseqv;
 class CMForwardqv;
+
+namespace ampcxc {
+template <class Inv>
+struct InverseSlots;
+}
+
+class CMInverseqv;
 class CVirtSnsPOXlistqv;
 
 class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
@@ -294,6 +302,15 @@ class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
   int _16fwdVoxSnsLfd2Svd();
   // The forward engine's settings dialog for the forward data (made when missing).
   int showDlgForwardSettings();
+  // The inverse data of the scan mode (see ampcxc::getInvTime); made ones carry the pipeline's
+  // pick counts, and their counts (as the inverse settings dialog leaves them) are read back
+  // before picking.
+  CMDataTimeInverseqv* getInvTime(bool create);
+  // The inverse engine's settings dialog for the inverse data of the scan mode and the forward
+  // data (both made when missing).
+  int showDlgInverseSettings();
+  // The picks of the root with the counts of the inverse data.
+  int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
   // Takes over another pipeline's settings and references: dataset, trials, trial selection,
   // sensor and trial switches, forward data and template image (shared: whichever object goes
   // last frees them), slot codes and flags, scan and CxC mode, store mode, dialogs and texts.
@@ -303,9 +320,11 @@ class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
   CMDataForwardqv* fwdData = nullptr;  // the pipeline's own when getFwd made it
   CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
   std::shared_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
+  std::shared_ptr<CMInverseqv> inverseModel;  // its settings dialog
 
  private:
   int finishForward();
   std::shared_ptr<CVolumSourcImagqv> m_samSettings;
   std::shared_ptr<CMDataForwardqv> m_ownFwd;
+  std::shared_ptr<ampcxc::InverseSlots<CMDataTimeInverseqv>> m_inverse;
 };

@@ -9,12 +9,16 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
 #include <new>
 
-CMEGAmpCxcSrcPrcsqv::CMEGAmpCxcSrcPrcsqv() : forwardModel(std::make_shared<CMForwardqv>()) {}
+CMEGAmpCxcSrcPrcsqv::CMEGAmpCxcSrcPrcsqv()
+    : forwardModel(std::make_shared<CMForwardqv>()),
+      inverseModel(std::make_shared<CMInverseqv>()),
+      m_inverse(std::make_shared<ampcxc::InverseSlots<CMDataTimeInverseqv>>()) {}
 
 CVolumSourcImagqv* CMEGAmpCxcSrcPrcsqv::getSamSettings(bool create) {
   if (m_samSettings == nullptr && create) m_samSettings.reset(new (std::nothrow) CVolumSourcImagqv);
@@ -130,6 +134,7 @@ int CMEGAmpCxcSrcPrcsqv::setParams(const CMEGAmpCxcSrcPrcsqv* other) {
   m_ownFwd = other->m_ownFwd;
   fwdData = other->fwdData;
   m_samSettings = other->m_samSettings;
+  m_inverse = other->m_inverse;
   for (int s = 0; s < 3; ++s) {
     slotCode[s] = other->slotCode[s];
     slotFlag[s] = other->slotFlag[s];
@@ -141,4 +146,18 @@ int CMEGAmpCxcSrcPrcsqv::setParams(const CMEGAmpCxcSrcPrcsqv* other) {
   infDialog = other->infDialog;
   infText = other->infText;
   return 1;
+}
+
+CMDataTimeInverseqv* CMEGAmpCxcSrcPrcsqv::getInvTime(bool create) { return ampcxc::getInvTime(*this, *m_inverse, create); }
+
+int CMEGAmpCxcSrcPrcsqv::showDlgInverseSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  CMDataTimeInverseqv* data = getInvTime(true);
+  if (forward == nullptr || data == nullptr || inverseModel == nullptr) return 0;
+  return inverseModel->showDlgInvSettings(data, forward, infDialog);
+}
+
+int CMEGAmpCxcSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
+  ampcxc::takeInverseCounts(*this, *m_inverse);
+  return CMEGAmpCxcSrcPrcs::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
 }

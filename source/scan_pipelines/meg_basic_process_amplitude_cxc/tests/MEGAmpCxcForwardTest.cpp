@@ -1,13 +1,17 @@
 // The forward side of the MEG amplitude CxC pipeline on the test recording's CTF gradiometers:
 // lead fields over virtual-sensor positions agree with MNE's sphere model and equal the forward
 // model's own; over the template image's grid they are computed when the forward data hold none
-// and taken as they are otherwise.
+// and taken as they are otherwise. The inverse data of the scan mode carry the pick counts that
+// the inverse settings dialog edits.
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/solver_core/meg/DlgInverseSettings.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcCtfArray.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
@@ -256,4 +260,65 @@ TEST(MEGAmpCxcForward, SetParamsSharesForwardDataAndTemplate) {
   EXPECT_EQ(q.fwdData->getNumSrc(), 2) << "still alive after the first object went";
   ASSERT_NE(q.getSamSettings(false), nullptr);
   EXPECT_EQ(q.getSamSettings(false)->dimX, 27);
+}
+
+TEST(MEGAmpCxcForward, InverseDataOfTheScanMode) {
+  struct Case {
+    int mode;
+    bool create;
+    bool amp, slot;  // made
+    bool answer;
+  } cases[] = {{0, false, false, false, false}, {0, true, true, false, true}, {1, false, false, true, true},
+               {2, false, false, true, true},   {2, true, true, true, true},  {3, true, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " create " << c.create);
+    CMEGAmpCxcSrcPrcsqv p;
+    p.scanMode = c.mode;
+    p.ampTotalSensors = 25;
+    p.slotTotalSensors[0] = 12;
+    p.slotNormalSensors[0] = 40;
+    CMDataTimeInverseqv* got = p.getInvTime(c.create);
+    EXPECT_EQ(got != nullptr, c.answer);
+    if (got == nullptr) continue;
+    // The data made carry the pipeline's counts, so reading them back changes nothing.
+    if (c.mode == 0) EXPECT_EQ(got->m_nTotalSns, 25);
+    else EXPECT_EQ(got->m_nTotalSns * 100 + got->m_nNormalSns, 1240);
+    EXPECT_EQ(p.getInvTime(false), got) << "made once";
+  }
+}
+
+// Pick then operate takes all pairs of the strongest sensors, as many as the dialog leaves in
+// slot 0's inverse data.
+TEST(MEGAmpCxcForward, InverseSettingsDialogSetsThePickCounts) {
+  testsupport::MessageBoxRecorder boxes;
+  const int64_t V = 2, S = 20, C = 2;
+  std::vector<double> lf(static_cast<size_t>(V * S * C));
+  for (size_t i = 0; i < lf.size(); ++i) lf[i] = std::sin(0.7 * static_cast<double>(i) + 0.3);
+  std::vector<int64_t> channel(S);
+  for (int64_t j = 0; j < S; ++j) channel[static_cast<size_t>(j)] = j;
+  CMEGAmpCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.scanMode = 1;
+  p.cxcMode = 1;
+  p.slotTotalSensors[0] = 5;
+  p.slotNormalSensors[0] = 5;
+  ASSERT_EQ(p.setVoxelLeadFields(V, S, C, lf.data(), channel.data()), 1);
+  ASSERT_EQ(p.showDlgInverseSettings(), 1);
+  ASSERT_NE(p.fwdData, nullptr) << "forward data made for the dialog";
+  CDialog& d = *p.inverseModel->getDlgInvSettings();
+  EXPECT_EQ(testsupport::textOf(d, CDlgInverseSettings::IDC_NORMAL_SNS), CString("5"));
+  testsupport::typeInto(d, CDlgInverseSettings::IDC_NORMAL_SNS, CString("7"));
+  testsupport::clickButton(d, CDlgInverseSettings::IDC_APPLY);
+  EXPECT_EQ(p.getInvTime(false)->m_nTotalSns, 7);
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.slotTotalSensors[0], 7);
+  EXPECT_EQ(p.shared()->slot[0][0].picks.size(), 49u);
+}
+
+TEST(MEGAmpCxcForward, ForwardSettingsDialogIsShownForTheForwardData) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGAmpCxcSrcPrcsqv p;
+  ASSERT_EQ(p.showDlgForwardSettings(), 1);
+  EXPECT_NE(p.fwdData, nullptr);
+  EXPECT_NE(p.forwardModel->settingsDlg, nullptr);
 }
