@@ -245,6 +245,7 @@ int CMEGAmpCxcSrcPrcs::pickAmplitude(std::vector<VoxelOperator>& out) {
     VoxelOperator& op = out[static_cast<size_t>(v)];
     for (int64_t i = 0; i < K; ++i) op.picks.push_back({order[static_cast<size_t>(i)], order[static_cast<size_t>(i)]});
     op.unknowns = s.components;
+    updateProgressInf(s.voxels, v);
   }
   return 1;
 }
@@ -301,6 +302,7 @@ int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
       for (int64_t a = 0; a < count; ++a)
         for (int64_t b = 0; b < count; ++b) op.picks.push_back({order[a], order[b]});
     }
+    updateProgressInf(s.voxels, v);
   }
   return 1;
 }

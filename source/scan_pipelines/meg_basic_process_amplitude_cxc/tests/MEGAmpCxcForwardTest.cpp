@@ -6,6 +6,8 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "afxui/Dialog.h"
+#include "afxui/DialogTemplate.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -321,4 +323,56 @@ TEST(MEGAmpCxcForward, ForwardSettingsDialogIsShownForTheForwardData) {
   ASSERT_EQ(p.showDlgForwardSettings(), 1);
   EXPECT_NE(p.fwdData, nullptr);
   EXPECT_NE(p.forwardModel->settingsDlg, nullptr);
+}
+
+namespace {
+
+// An information dialog that counts the messages 32777 it receives.
+class InfoDialog : public CDialog {
+ public:
+  InfoDialog() : CDialog(templ()) {}
+  static afxui::DialogTemplate templ() {
+    afxui::DialogTemplate t;
+    t.id = 29777;
+    t.caption = "Information";
+    t.cx = 120;
+    t.cy = 40;
+    return t;
+  }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CMEGAmpCxcSrcPrcs::kInfoMessage) ++received;
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+  int received = 0;
+};
+
+}  // namespace
+
+// Progress reaches a visible dialog as "<prefix><total>-><done>", one message per voxel picked.
+TEST(MEGAmpCxcForward, ProgressAndTextsReachAVisibleDialog) {
+  ASSERT_TRUE(afxui::registerDialogTemplate(InfoDialog::templ()));
+  InfoDialog dialog;
+  ASSERT_TRUE(dialog.Create(InfoDialog::templ().id));
+  CMEGAmpCxcSrcPrcsqv p;
+  CString text;
+  p.infText = &text;
+  p.setInfDialog(&dialog);
+  EXPECT_EQ(p.updateProgressInf(10, 3), 0) << "hidden";
+  dialog.ShowWindow(SW_SHOW);
+  p.progressPrefix = CString("Scan ");
+  EXPECT_EQ(p.updateProgressInf(10, 3), 1);
+  EXPECT_EQ(text, CString("Scan 10->3"));
+  EXPECT_EQ(p.setDlgInfo(CString("done")), 1);
+  EXPECT_EQ(text, CString("done"));
+  EXPECT_EQ(dialog.received, 2);
+
+  const int64_t V = 3, S = 4, C = 2;
+  std::vector<double> lf(static_cast<size_t>(V * S * C));
+  for (size_t i = 0; i < lf.size(); ++i) lf[i] = std::sin(1.3 * static_cast<double>(i) + 0.1);
+  const std::vector<int64_t> channel = {0, 1, 2, 3};
+  ASSERT_EQ(p.setVoxelLeadFields(V, S, C, lf.data(), channel.data()), 1);
+  p.ampTotalSensors = 3;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(dialog.received, 2 + V);
+  dialog.DestroyWindow();
 }
