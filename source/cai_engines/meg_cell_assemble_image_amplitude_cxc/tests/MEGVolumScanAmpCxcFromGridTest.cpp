@@ -47,7 +47,7 @@ TEST(MEGVolumScanAmpCxcFromGrid, PlantedSourcePeaksWithFullFitOnAnyThreadCount) 
     const char* name;
     int scan, cxc;
   };
-  const Case cases[] = {{"amplitude", 0, 0}, {"products", 1, 2}, {"covariances", 1, 3}, {"differences", 1, 0}};
+  const Case cases[] = {{"amplitude", 0, 0}, {"products", 1, 2}, {"covariances", 1, 3}, {"differences", 1, 0}, {"mixed", 2, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<double> first;
@@ -83,6 +83,7 @@ TEST(MEGVolumScanAmpCxcFromGrid, PlantedSourcePeaksWithFullFitOnAnyThreadCount) 
       pipe.ampTotalSensors = 20;
       pipe.slotTotalSensors[0] = 10;
       pipe.slotNormalSensors[0] = 40;
+      pipe.slotTotalSensors[1] = 8;
       pipe.cxcWindow = W;
       pipe.windows[0].begin = 0;
       pipe.windows[0].end = T - 1;
