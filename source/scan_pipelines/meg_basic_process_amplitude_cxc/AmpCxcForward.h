@@ -30,3 +30,100 @@ int loadForwardLeadFields(const Store* fwd, CMEGAmpCxcSrcPrcs& pipeline) {
 }
 
 }  // namespace ampcxc
+
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/volume_source_image/VolumSourcImag.h"
+
+#include <cmath>
+
+namespace ampcxc {
+
+// The default voxel box of a template image: x -80..80, y 20..120, z -100..100 mm, step 6,
+// floor(extent/step)+1 points per axis (27 x 17 x 34).
+inline int resetTemplateBox(CVolumSourcImagqv* image) {
+  if (image == nullptr) return 0;
+  const double step = 6.0;
+  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
+  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
+  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
+  for (int a = 0; a < 3; ++a) {
+    ranges[a][0] = lo[a];
+    ranges[a][1] = hi[a];
+    ranges[a][2] = hi[a] - lo[a];
+    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
+  }
+  image->stepX = image->stepY = image->stepZ = step;
+  return 1;
+}
+
+// The template image's grid as the forward data's source positions.
+template <class Fwd>
+int setGridPositions(Fwd* fwd, const CVolumSourcImagqv* box) {
+  if (fwd == nullptr || box == nullptr) return 0;
+  CGrid3D grid;
+  box->getSAMdimension(grid.width, grid.height, grid.depth);
+  box->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = box->getSAMstep();
+  if (!(grid.step > 0.0)) return 0;
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0) return 0;
+  return fwd->initFwdPosGrd(&grid);
+}
+
+}  // namespace ampcxc
+
+#include <memory>
+#include <new>
+
+namespace ampcxc {
+
+// The inverse data a settings dialog edits: the amplitude inverse data and the three CxC slots.
+// The picks themselves stay in the pipeline's per-voxel table; the pick counts are read back
+// from these before picking.
+template <class Inv>
+struct InverseSlots {
+  std::shared_ptr<Inv> amp;
+  std::shared_ptr<Inv> slot[3];
+};
+
+// New inverse data with the pipeline's counts of the part (-1 amplitude, else the slot).
+template <class Inv>
+std::shared_ptr<Inv> makeInverse(CMEGAmpCxcSrcPrcs& p, int part) {
+  std::shared_ptr<Inv> data(new (std::nothrow) Inv);
+  if (data == nullptr) {
+    p.showMessage(CString("Is memory enough?!"));
+    return nullptr;
+  }
+  data->m_nTotalSns = static_cast<int32_t>(part < 0 ? p.ampTotalSensors : p.slotTotalSensors[part]);
+  data->m_nNormalSns = static_cast<int32_t>(part < 0 ? p.ampTotalSensors : p.slotNormalSensors[part]);
+  data->m_nVectorSns = 0;
+  return data;
+}
+
+// The inverse data the scan mode starts from: the amplitude data in mode 0 (made when asked),
+// slot 0 in mode 1 (always made), the amplitude data made when asked and then slot 0 in mode 2;
+// null for another mode or on an allocation failure.
+template <class Inv>
+Inv* getInvTime(CMEGAmpCxcSrcPrcs& p, InverseSlots<Inv>& s, bool create) {
+  const int mode = p.scanMode;
+  if (mode < 0 || mode > 2) return nullptr;
+  if (mode != 1 && create && s.amp == nullptr && (s.amp = makeInverse<Inv>(p, -1)) == nullptr) return nullptr;
+  if (mode == 0) return s.amp.get();
+  if (s.slot[0] == nullptr && (s.slot[0] = makeInverse<Inv>(p, 0)) == nullptr) return nullptr;
+  return s.slot[0].get();
+}
+
+// The counts of existing inverse data (as a dialog may have changed them) become the pipeline's.
+template <class Inv>
+void takeInverseCounts(CMEGAmpCxcSrcPrcs& p, const InverseSlots<Inv>& s) {
+  if (s.amp != nullptr) p.ampTotalSensors = s.amp->m_nTotalSns;
+  for (int k = 0; k < 3; ++k) {
+    if (s.slot[k] == nullptr) continue;
+    p.slotTotalSensors[k] = s.slot[k]->m_nTotalSns;
+    p.slotNormalSensors[k] = s.slot[k]->m_nNormalSns;
+  }
+}
+
+}  // namespace ampcxc

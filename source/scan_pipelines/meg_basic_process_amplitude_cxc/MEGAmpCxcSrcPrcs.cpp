@@ -1,6 +1,8 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
+#include "analysis/data_process/MEGDataProcFace.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -68,6 +70,46 @@ int CMEGAmpCxcSrcPrcs::askYesNo(const CString& text) {
   lastMessage = text;
   if (autoConfirm) return 1;
   return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::setInfDialog(CDialog* dialog) {
+  infDialog = dialog;
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::updateProgressInf(int64_t total, int64_t done) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s%I64d->%I64d", progressPrefix, total, done);
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::setDlgInfo(const CString& text) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s", text);
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
+}
+
+int CMEGAmpCxcSrcPrcs::checkCurrentFiltersetting(bool setup) {
+  if (dataProcFace == nullptr) return 0;
+  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
+  return dataProcFace->megFilter != nullptr ? 1 : 0;
+}
+
+int CMEGAmpCxcSrcPrcs::setupCurrentFilters(int standard) {
+  if (dataProcFace == nullptr) return 0;
+  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
+                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
+}
+
+CMEGFilterqv* CMEGAmpCxcSrcPrcs::getCurrentFilter() {
+  if (dataProcFace == nullptr) return nullptr;
+  // A worker (autoConfirm) never opens the profile dialog.
+  if (dataProcFace->megFilter == nullptr && !autoConfirm &&
+      AfxMessageBox(CString("Would you like to setup filter?!"), MB_YESNO) == IDYES)
+    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
+  return dataProcFace->megFilter;
 }
 
 int CMEGAmpCxcSrcPrcs::setVoxelLeadFields(int64_t voxels, int64_t sensors, int64_t components, const double* lf,
@@ -203,6 +245,7 @@ int CMEGAmpCxcSrcPrcs::pickAmplitude(std::vector<VoxelOperator>& out) {
     VoxelOperator& op = out[static_cast<size_t>(v)];
     for (int64_t i = 0; i < K; ++i) op.picks.push_back({order[static_cast<size_t>(i)], order[static_cast<size_t>(i)]});
     op.unknowns = s.components;
+    updateProgressInf(s.voxels, v);
   }
   return 1;
 }
@@ -259,6 +302,7 @@ int CMEGAmpCxcSrcPrcs::pickPairs(int code, int slot, bool operateFirst) {
       for (int64_t a = 0; a < count; ++a)
         for (int64_t b = 0; b < count; ++b) op.picks.push_back({order[a], order[b]});
     }
+    updateProgressInf(s.voxels, v);
   }
   return 1;
 }
@@ -650,11 +694,4 @@ CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {
     text += line;
   }
   return text;
-}
-
-int CMEGAmpCxcSrcPrcsqv::posGridDewar2VxlSnsLfd() {
-  if (!ampcxc::loadForwardLeadFields(fwdData, *this)) return 0;
-  CForwardSrcqv* positions = fwdData->getFwPos(false);
-  setImageGrid(positions != nullptr ? positions->getGrid3D() : nullptr);
-  return 1;
 }

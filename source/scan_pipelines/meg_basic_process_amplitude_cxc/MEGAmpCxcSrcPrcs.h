@@ -23,7 +23,12 @@
 #include <memory>
 #include <vector>
 
+class CArrayMEDataSetqv;
+class CDialog;
 class CGrid3D;
+class CMEGDataProcFaceqv;
+class CMEGFilterqv;
+class CWnd;
 class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
@@ -154,10 +159,31 @@ class CMEGAmpCxcSrcPrcs {
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
+  // The information dialog's texts: the progress prefix with "total->done", or a given text,
+  // written into the caller's text and announced by message 32777. 0, with no effect, without
+  // a visible dialog or a text.
+  static constexpr unsigned kInfoMessage = 32777;
+  int setInfDialog(CDialog* dialog);
+  int updateProgressInf(int64_t total, int64_t done);
+  int setDlgInfo(const CString& text);
+
+  // The filter layer on the owner's dataset-processing facade (0 or null without one): whether
+  // a current filter exists, running the standard filter set-up first when asked and there is
+  // none; the standard (non-zero) or basic set-up; the current filter, offering the filter
+  // profile dialog ("Would you like to setup filter?!") when there is none.
+  int checkCurrentFiltersetting(bool setup);
+  int setupCurrentFilters(int standard);
+  CMEGFilterqv* getCurrentFilter();
+
   CMEGDataqv* megData = nullptr;  // not owned
   CMDTrialqv* mdTrial = nullptr;  // not owned
   CMarkerData* markerData = nullptr;  // not owned: the class of trial mode 2 and of the alignment
   CMDTrialqv* resultTrial = nullptr;  // not owned: receives the summed images
+  CDialog* infDialog = nullptr;  // not owned
+  CArrayMEDataSetqv* dataSets = nullptr;  // not owned
+  CMEGDataProcFaceqv* dataProcFace = nullptr;  // not owned: holds the current filter
+  CWnd* parentWnd = nullptr;  // not owned
+  CString* infText = nullptr;  // not owned: the caller's text
 
   int32_t trialSelectMode = 0;
   int32_t alignTrigger = 1;
@@ -228,12 +254,77 @@ class CMEGAmpCxcSrcPrcs {
 };
 
 class CMDataForwardqv;
+class CMDataTimeInverseqv;
+class CMForwardqv;
+
+namespace ampcxc {
+template <class Inv>
+struct InverseSlots;
+}
+
+class CMInverseqv;
+class CVirtSnsPOXlistqv;
 
 class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
  public:
-  // The voxel lead fields of the forward data (computed by the forward engine, or given);
-  // 0 without forward data or for records of unequal sizes.
-  int posGridDewar2VxlSnsLfd();
+  CMEGAmpCxcSrcPrcsqv();
 
-  CMDataForwardqv* fwdData = nullptr;  // not owned
+  // The template image (the voxel box), made on request; resetSamSettings gives it the default
+  // box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1 points per axis.
+  CVolumSourcImagqv* getSamSettings(bool create);
+  int checkSamSettings();
+  int resetSamSettings();
+  // Forward data made on request are the pipeline's own (shared by its copies); setFwd hands
+  // over another, which the caller keeps owning.
+  CMDataForwardqv* getFwd(bool create);
+  int setFwd(CMDataForwardqv* data);
+  // The dataset's virtual-sensor position list for waves of that kind, kept for
+  // posVirtDewar2VxlSnsLfd.
+  CVirtSnsPOXlistqv* getVirtSnsPOXlistqv(int kind);
+
+  // The voxel lead fields. Forward data that hold lead fields are used as they are; otherwise
+  // (or without forward data) they are computed: the template image's grid as source positions,
+  // the forward channel set of the current trial, the spherical model's lead fields (2
+  // tangential or 3 components), post-scan processing and, with normalise lead fields, the
+  // root-mean-square normalisation. 0 when a step fails.
+  int posGridDewar2VxlSnsLfd();
+  // The same over the virtual-sensor positions ("Virtual sensor position has not been
+  // defined!?" for an empty list); always computed.
+  int posVirtDewar2VxlSnsLfd();
+  // The forward steps one by one.
+  int _11setGrdVxlPos();
+  int _11setVirtSnsPos();
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  // The inverse engine's SVD of each voxel lead field in voxel order, stopping at the first
+  // failure (still 1); 0 without positions, channels or lead fields.
+  int _16fwdVoxSnsLfd2Svd();
+  // The forward engine's settings dialog for the forward data (made when missing).
+  int showDlgForwardSettings();
+  // The inverse data of the scan mode (see ampcxc::getInvTime); made ones carry the pipeline's
+  // pick counts, and their counts (as the inverse settings dialog leaves them) are read back
+  // before picking.
+  CMDataTimeInverseqv* getInvTime(bool create);
+  // The inverse engine's settings dialog for the inverse data of the scan mode and the forward
+  // data (both made when missing).
+  int showDlgInverseSettings();
+  // The picks of the root with the counts of the inverse data.
+  int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
+  // Takes over another pipeline's settings and references: dataset, trials, trial selection,
+  // sensor and trial switches, forward data and template image (shared: whichever object goes
+  // last frees them), slot codes and flags, scan and CxC mode, store mode, dialogs and texts.
+  // 0 for null.
+  int setParams(const CMEGAmpCxcSrcPrcsqv* other);
+
+  CMDataForwardqv* fwdData = nullptr;  // the pipeline's own when getFwd made it
+  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
+  std::shared_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
+  std::shared_ptr<CMInverseqv> inverseModel;  // its settings dialog
+
+ private:
+  int finishForward();
+  std::shared_ptr<CVolumSourcImagqv> m_samSettings;
+  std::shared_ptr<CMDataForwardqv> m_ownFwd;
+  std::shared_ptr<ampcxc::InverseSlots<CMDataTimeInverseqv>> m_inverse;
 };

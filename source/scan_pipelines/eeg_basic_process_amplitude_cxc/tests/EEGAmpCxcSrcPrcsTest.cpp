@@ -1,10 +1,14 @@
 #include "source/scan_pipelines/eeg_basic_process_amplitude_cxc/EEGAmpCxcSrcPrcs.h"
 
+#include "platform/testsupport/TestSupport.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
+#include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/tests/AmpCxcFixture.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using ampcxctest::LeadFields;
@@ -134,4 +138,42 @@ TEST(EEGAmpCxcSrcPrcs, LeadFieldsFromEegForwardData) {
   // Electrode 0 (1, 2, 3) and electrode 1 (3, 3, 3) about their mean (2, 2.5, 3).
   const std::vector<double> want = {-1.0, -0.5, 0.0, 1.0, 0.5, 0.0};
   EXPECT_EQ(p.shared()->lf, want);
+}
+
+// Refused forward starts make nothing: no dataset for the grid, no virtual-sensor positions.
+TEST(EEGAmpCxcSrcPrcs, ForwardStartsWithoutDatasetOrPositionsAreRefused) {
+  CEEGAmpCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  EXPECT_EQ(p.posGridDewar2VxlSnsLfd(), 0);
+  EXPECT_EQ(p.fwdData, nullptr);
+  EXPECT_EQ(p.posVirtDewar2VxlSnsLfd(), 0);
+  EXPECT_EQ(p.lastMessage, CString("Virtual sensor position has not been defined!?"));
+  EXPECT_EQ(p.fwdData, nullptr);
+  EXPECT_EQ(p._16fwdVoxSnsLfd2Svd(), 0);
+  ASSERT_EQ(p.resetSamSettings(), 1);
+  const CVolumSourcImagqv* box = p.getSamSettings(false);
+  EXPECT_EQ(box->dimX * 10000 + box->dimY * 100 + box->dimZ, 271734) << "27 x 17 x 34";
+}
+
+// The EEG inverse data's count is read back before picking and then lowered to E - 1.
+TEST(EEGAmpCxcSrcPrcs, InverseDataCountsAreReadBackAndLowered) {
+  testsupport::MessageBoxRecorder boxes;
+  const int64_t V = 2, E = 6, C = 3;
+  std::vector<double> lf(static_cast<size_t>(V * E * C));
+  for (size_t i = 0; i < lf.size(); ++i) lf[i] = std::cos(0.9 * static_cast<double>(i) + 0.2);
+  std::vector<int64_t> channel(E);
+  for (int64_t j = 0; j < E; ++j) channel[static_cast<size_t>(j)] = j;
+  CEEGAmpCxcSrcPrcsqv p;
+  p.autoConfirm = 1;
+  p.ampTotalSensors = 2;
+  ASSERT_EQ(p.setVoxelLeadFields(V, E, C, lf.data(), channel.data()), 1);
+  ASSERT_EQ(p.showDlgInverseSettings(), 1);
+  ASSERT_NE(p.fwdData, nullptr);
+  CEDataTimeInverseqv* inv = p.getInvTime(false);
+  ASSERT_NE(inv, nullptr);
+  EXPECT_EQ(inv->m_nTotalSns, 2);
+  inv->m_nTotalSns = 40;
+  ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
+  EXPECT_EQ(p.ampTotalSensors, E - 1);
+  EXPECT_EQ(p.shared()->amp[0].picks.size(), static_cast<size_t>(E - 1));
 }
