@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 CMEGVlmScanSpctmMagCxCqv::CMEGVlmScanSpctmMagCxCqv() : threads(srcscan::defaultScanThreads()) {}
@@ -25,7 +26,7 @@ int CMEGVlmScanSpctmMagCxCqv::getSrcCmpNote(CString& note) const {
 }
 
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return 0;
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkSelectBE4ScanStor(1) || !p->checkTimeFreqSettings())
     return 0;
@@ -52,7 +53,7 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
 }
 
 CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t slices) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return nullptr;
   const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
   CVolumSourcImagqv* image = p->_91getSam4Default(P, slices);
@@ -66,7 +67,7 @@ CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t sl
 
 int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate) {
   (void)window;
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
   if (V != p->numVoxels || rows > S || P < CMEGSpctmMagCxCSrcPrcsqv::kMeasures) {
     p->showMessage(CString("The spectra do not fit the source image."));
@@ -100,7 +101,7 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImag
 }
 
 int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
   if (!p->computeAllFwdSnsSpctm(trial, window)) return 0;
   int64_t T = 0, F = 0;
@@ -115,7 +116,7 @@ int64_t CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(int64_t D, int64_t begin, in
 }
 
 int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
   if (window != 0 && window != 1) return 0;
   CMEGSpctmMagCxCSrcPrcsqv::Window& w = p->windows[window];
@@ -154,9 +155,10 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
 }
 
 int CMEGVlmScanSpctmMagCxCqv::caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
-  if (pipeline == nullptr) return 0;
-  if (pipeline->storeMode == 0) return grdScanWav01TrlSrc_RealTime(trial, window, image);
-  if (pipeline->storeMode == 1) return grdScanWav01TrlSrc_Accumult(trial, window, image);
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
+  if (p == nullptr) return 0;
+  if (p->storeMode == 0) return grdScanWav01TrlSrc_RealTime(trial, window, image);
+  if (p->storeMode == 1) return grdScanWav01TrlSrc_Accumult(trial, window, image);
   return 0;
 }
 
@@ -178,7 +180,7 @@ int addInto(const CVolumSourcImagqv* a, CVolumSourcImagqv* sum) {
 
 int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* actSum,
                                                  CVolumSourcImagqv* ctlSum, CVolumSourcImagqv* macSum) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr || p->filterMode != 0) return 0;
   std::unique_ptr<CVolumSourcImagqv> A, C, M;
   for (int w = 0; w < 2; ++w) {
@@ -206,7 +208,7 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
 }
 
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr) return 0;
   scannedTrials = 0;
   failedVoxels = 0;
@@ -261,11 +263,22 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
 
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScan() {
   if (pipeline == nullptr) return 0;
-  if (!gridSrcScanInit()) {
-    const CString reason = pipeline->lastMessage;
+  std::unique_ptr<CMEGSpctmMagCxCSrcPrcsqv> copy(new (std::nothrow) CMEGSpctmMagCxCSrcPrcsqv);
+  if (copy == nullptr) {
     pipeline->showMessage(CString("Initializing scan error!"));
-    if (!reason.IsEmpty()) pipeline->lastMessage = CString("Initializing scan error! ") + reason;
     return 0;
   }
-  return gridSrcScan01AllTrials();
+  copy->copySettingsFrom(*pipeline);
+  m_run = copy.get();
+  int ok = 0;
+  if (!gridSrcScanInit()) {
+    const CString reason = copy->lastMessage;
+    copy->showMessage(CString("Initializing scan error!"));
+    copy->lastMessage = reason.IsEmpty() ? CString("Initializing scan error!") : CString("Initializing scan error! ") + reason;
+  } else {
+    ok = gridSrcScan01AllTrials();
+  }
+  m_run = nullptr;
+  pipeline->lastMessage = copy->lastMessage;
+  return ok;
 }

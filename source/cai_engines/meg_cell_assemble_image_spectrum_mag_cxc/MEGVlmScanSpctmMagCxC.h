@@ -55,7 +55,10 @@ class CMEGVlmScanSpctmMagCxCqv {
   // The trials of the selection mode (0 the current trial, 1 every good recorded trial of the
   // dataset); the closing text in the pipeline's last message.
   int gridSrcScan01AllTrials();
-  // "Initializing scan error!" and 0 when the initialisation fails, else the trial loop's result.
+  // Runs on a copy of the pipeline's settings taken at the start, so the owner may edit its
+  // settings meanwhile; the picks and spectra of the run stay in the copy and the owner's
+  // pipeline receives only the closing text. "Initializing scan error!" and 0 when the
+  // initialisation fails, else the trial loop's result.
   int gridSrcScan();
 
   CMEGSpctmMagCxCSrcPrcsqv* pipeline = nullptr;  // not owned
@@ -66,6 +69,9 @@ class CMEGVlmScanSpctmMagCxCqv {
   int64_t scannedTrials = 0;
 
  private:
+  // The settings the steps read: the run's copy during gridSrcScan, else the pipeline.
+  CMEGSpctmMagCxCSrcPrcsqv* run() const { return m_run != nullptr ? m_run : pipeline; }
   int scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate);
   bool stopped() const { return stop != nullptr && stop->load() != 0; }
+  CMEGSpctmMagCxCSrcPrcsqv* m_run = nullptr;
 };

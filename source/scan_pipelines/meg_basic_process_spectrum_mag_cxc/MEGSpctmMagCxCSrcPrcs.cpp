@@ -149,6 +149,38 @@ CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() { windows[0].active = 1; }
 
 CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() = default;
 
+void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& o) {
+  fwdData = o.fwdData;
+  megData = o.megData;
+  samSettings = o.samSettings;
+  trialSelectMode = o.trialSelectMode;
+  goodTrialsOnly = o.goodTrialsOnly;
+  recordedTrialsOnly = o.recordedTrialsOnly;
+  multiTrialResults = o.multiTrialResults;
+  resultTrialIndex = o.resultTrialIndex;
+  scanMode = o.scanMode;
+  cxcSubMode = o.cxcSubMode;
+  dataType = o.dataType;
+  timeFreqMode = o.timeFreqMode;
+  for (int w = 0; w < 3; ++w) windows[w] = o.windows[w];
+  storeMode = o.storeMode;
+  accumulationPoints = o.accumulationPoints;
+  normaliseLeadFields = o.normaliseLeadFields;
+  ampSensors = o.ampSensors;
+  for (int k = 0; k < 3; ++k) {
+    slotCodes[k] = o.slotCodes[k];
+    slotSensors[k] = o.slotSensors[k];
+  }
+  covWindow = o.covWindow;
+  covStep = o.covStep;
+  pointsPerVoxel = o.pointsPerVoxel;
+  filterMode = o.filterMode;
+  autoConfirm = o.autoConfirm;
+  scanName = o.scanName;
+  progressPrefix = o.progressPrefix;
+  tfr = o.tfr;
+}
+
 void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
   lastMessage = text;
   if (!autoConfirm) AfxMessageBox(text, MB_OK);

@@ -45,6 +45,11 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CMEGSpctmMagCxCSrcPrcsqv& operator=(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
   ~CMEGSpctmMagCxCSrcPrcsqv();
 
+  // Takes the other pipeline's references (forward data, dataset, settings image), settings,
+  // windows and transform kernels; picks, spectra and messages are not taken. A scan runs on
+  // such a copy so that edits to the owner's settings while it runs cannot reach it.
+  void copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& other);
+
   // The CxC sub-mode becomes `type` unless it is -1; 1.
   int setCxcSrcScanImgType(int type);
   // The slot operator codes by scan mode and sub-mode (slot 0: amplitude 3; CxC 3, 5, 6 or 8;

@@ -243,3 +243,47 @@ TEST(SpctmMagCxCEngine, AllTrialsSkipsComputedTrials) {
   EXPECT_NEAR(a->getTimeVoxelPt()[at], c->getTimeVoxelPt()[at], 1e-9);
   EXPECT_EQ(engine.scannedTrials, 2);
 }
+
+// A scan runs on a copy of the settings: the owner's pipeline keeps its windows (the
+// accumulation moves the window of the copy segment by segment), gets no picks or spectra and
+// only the closing text, and the images equal those of the steps run on the pipeline itself.
+TEST(SpctmMagCxCEngine, ScanRunsOnASettingsCopy) {
+  Rig rig;
+  for (const int64_t store : {0, 1}) {
+    SCOPED_TRACE(store);
+    CMDTrialqv& trial = rig.trial;
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.storeMode = store;
+    p.accumulationPoints = 50;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.currentTrial = &trial;
+    engine.threads = 3;
+    const size_t before = imagesOf(trial).size();
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    EXPECT_EQ(p.lastMessage, CString("Source scan for current trial AmpCxc Source Scan has done!"));
+    EXPECT_EQ(p.windows[0].begin, smagcxc::kBegin);
+    EXPECT_EQ(p.windows[0].end, smagcxc::kEnd);
+    EXPECT_EQ(p.windows[0].points, 0) << "the owner's windows are not checked by the run";
+    EXPECT_EQ(p.numVoxels, 0);
+    EXPECT_TRUE(p.slotPairs[0].empty());
+    int64_t T = 0, F = 0;
+    EXPECT_EQ(p.getComputedSpctmSize(T, F), 0);
+    const std::vector<CVolumSourcImagqv*> images = imagesOf(trial);
+    ASSERT_EQ(images.size(), before + 1);
+
+    CMEGSpctmMagCxCSrcPrcsqv q;
+    configure(q, rig);
+    q.storeMode = store;
+    q.accumulationPoints = 50;
+    CMEGVlmScanSpctmMagCxCqv direct;
+    direct.setSettings(&q);
+    direct.threads = 1;
+    ASSERT_EQ(direct.gridSrcScanInit(), 1);
+    std::unique_ptr<CVolumSourcImagqv> image(direct._voxelProduceStoreSelect(q.windows[0].timeCount));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(direct.caiGridScan03SelectMethods(&trial, 0, image.get()), 1);
+    EXPECT_TRUE(samplesOf(images[before]) == samplesOf(image.get()));
+  }
+}
