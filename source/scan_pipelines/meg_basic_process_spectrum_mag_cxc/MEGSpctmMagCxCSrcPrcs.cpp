@@ -9,6 +9,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
 #include <Eigen/Dense>
 
@@ -147,11 +148,115 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
 
 CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() { windows[0].active = 1; }
 
-CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() = default;
+CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() {
+  if (m_ownsFwd) delete fwdData;
+}
+
+CMDataForwardqv* CMEGSpctmMagCxCSrcPrcsqv::getFwd(bool create) {
+  if (fwdData == nullptr && create) {
+    fwdData = new (std::nothrow) CMDataForwardqv;
+    m_ownsFwd = fwdData != nullptr;
+  }
+  return fwdData;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setFwd(CMDataForwardqv* data) {
+  if (data == fwdData) return 1;
+  if (m_ownsFwd) {
+    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 1;
+    delete fwdData;
+  }
+  fwdData = data;
+  m_ownsFwd = false;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_11setGrdVxlPos() {
+  if (fwdData == nullptr || samSettings == nullptr) return 0;
+  CGrid3D grid;
+  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
+  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = samSettings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0) return 0;
+  return fwdData->initFwdPosGrd(&grid);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_11setVirtSnsPos() {
+  if (virtSnsList == nullptr || virtSnsList->GetSize() < 1) {
+    showMessage(CString("Virtual sensor position has not been defined!?"));
+    return 0;
+  }
+  if (getFwd(true) == nullptr) return 0;
+  return fwdData->initFwdPosVsp(virtSnsList);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_12setSnsPos() {
+  // The dataset's current trial is read where it is, never made current here.
+  if (fwdData == nullptr || megData == nullptr) return 0;
+  CMDTrialqv* trial = mdTrial != nullptr ? mdTrial : megData->getCurrentTrialPt();
+  if (trial == nullptr) return 0;
+  return fwdData->initFwdChn(megData, trial, 0, goodSensorsOnly, referenceSensors);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_13prepareData4GridSnsLf() {
+  if (fwdData == nullptr) return 0;
+  return fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_14computeVoxSnsLfx() {
+  if (fwdData == nullptr) return 0;
+  return forwardModel.forwardExpress ? forwardModel.gridDewarLfx(fwdData) : forwardModel.gridDewarLfd(fwdData);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_16fwdVoxSnsLfd2Svd() {
+  if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getVoxSnsLfx() == nullptr ||
+      fwdData->getNumSrc() < 1)
+    return 0;
+  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
+    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
+      CString text;
+      text.Format("The lead field of voxel %I64d cannot be decomposed.", static_cast<long long>(v));
+      showMessage(text);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::finishForward() {
+  if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
+    return 0;
+  if (normaliseLeadFields) fwdData->normVoxSnsLfd_rootMeanSquare();
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::posGridDewar2VxlSnsLfd() {
+  if (fwdData == nullptr || !_11setGrdVxlPos()) return 0;
+  return finishForward();
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::posVirtDewar2VxlSnsLfd() {
+  if (!_11setVirtSnsPos()) return 0;
+  return finishForward();
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::defaultAllSndFwdLfd() {
+  return useVirtualSensors ? posVirtDewar2VxlSnsLfd() : posGridDewar2VxlSnsLfd();
+}
 
 void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& o) {
+  if (m_ownsFwd) delete fwdData;
+  m_ownsFwd = false;
   fwdData = o.fwdData;
   megData = o.megData;
+  mdTrial = o.mdTrial;
+  virtSnsList = o.virtSnsList;
+  useVirtualSensors = o.useVirtualSensors;
+  goodSensorsOnly = o.goodSensorsOnly;
+  referenceSensors = o.referenceSensors;
   samSettings = o.samSettings;
   trialSelectMode = o.trialSelectMode;
   goodTrialsOnly = o.goodTrialsOnly;

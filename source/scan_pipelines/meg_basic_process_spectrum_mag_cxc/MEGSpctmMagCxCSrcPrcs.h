@@ -11,6 +11,8 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
 
 #include <atomic>
@@ -20,6 +22,7 @@
 class CMDTrialqv;
 class CMDataForwardqv;
 class CMEGDataqv;
+class CVirtSnsPOXlistqv;
 class CVolumSourcImagqv;
 
 class CMEGSpctmMagCxCSrcPrcsqv {
@@ -49,6 +52,20 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // windows and transform kernels; picks, spectra and messages are not taken. A scan runs on
   // such a copy so that edits to the owner's settings while it runs cannot reach it.
   void copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& other);
+
+  // Forward data made here belong to the pipeline; data given by setFwd stay the caller's.
+  // Replacing forward data the pipeline made asks "Would you like to delete the old forward
+  // data?": No keeps them (1, nothing replaced).
+  CMDataForwardqv* getFwd(bool create);
+  int setFwd(CMDataForwardqv* data);
+  // The voxel-by-sensor lead fields over the voxel grid of the settings image (or over the
+  // virtual-sensor positions): forward sensors of the trial's plain channels, lead fields of
+  // the spherical forward model, post-processing and, with normaliseLeadFields, the RMS
+  // normalisation. 0 when a step fails.
+  int posGridDewar2VxlSnsLfd();
+  int posVirtDewar2VxlSnsLfd();
+  // posVirtDewar2VxlSnsLfd with useVirtualSensors, else posGridDewar2VxlSnsLfd.
+  int defaultAllSndFwdLfd();
 
   // The CxC sub-mode becomes `type` unless it is -1; 1.
   int setCxcSrcScanImgType(int type);
@@ -132,8 +149,15 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
-  CMDataForwardqv* fwdData = nullptr;  // not owned
+  CMDataForwardqv* fwdData = nullptr;  // owned only when made by getFwd
   CMEGDataqv* megData = nullptr;       // not owned
+  CMDTrialqv* mdTrial = nullptr;       // not owned: the trial the forward sensors come from
+  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
+  CMForwardqv forwardModel;
+  CMInverseqv inverse;
+  int32_t useVirtualSensors = 0;
+  int32_t goodSensorsOnly = 1;
+  int32_t referenceSensors = 0;
   CVolumSourcImagqv* samSettings = nullptr;  // not owned: template of the images
 
   int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial
@@ -169,7 +193,18 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   std::vector<Pair> slotPairs[3];
   int64_t slotP[3] = {0, 0, 0};
 
+ protected:
+  int _11setGrdVxlPos();
+  int _11setVirtSnsPos();
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  // The SVD of every voxel's lead field; 0 naming the first voxel that fails.
+  int _16fwdVoxSnsLfd2Svd();
+
  private:
+  int finishForward();
+  bool m_ownsFwd = false;
   size_t index(int64_t s, int64_t t, int64_t f) const {
     return static_cast<size_t>((s * m_T + t) * m_F + f);
   }
