@@ -1,5 +1,6 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
+#include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -34,8 +35,8 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
     p->showMessage(CString("The current filter is not available for this scan."));
     return 0;
   }
-  if (p->multiTrialResults) {
-    p->showMessage(CString("Summed images are not available for this scan."));
+  if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr)) {
+    p->showMessage(CString("Selected trial-trigger error!"));
     return 0;
   }
   const CMEGSpctmMagCxCSrcPrcsqv::Window& a = p->windows[0];
@@ -49,7 +50,8 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
     return 0;
   }
   const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
-  return p->checkScanMemory(P, a.timeCount, c.active ? 3 : 1);
+  const int64_t perTrial = c.active ? 3 : 1;
+  return p->checkScanMemory(P, a.timeCount, summing() ? 2 * perTrial : perTrial);
 }
 
 CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t slices) {
@@ -207,6 +209,11 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   return 1;
 }
 
+bool CMEGVlmScanSpctmMagCxCqv::summing() const {
+  const CMEGSpctmMagCxCSrcPrcsqv* p = run();
+  return p != nullptr && p->multiTrialResults && p->trialSelectMode != 0 && p->resultTrial != nullptr;
+}
+
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr) return 0;
@@ -215,18 +222,30 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
   std::vector<CMDTrialqv*> trials;
   CMEGDataqv* data = p->megData;
   int mode = p->trialSelectMode;
-  if (data != nullptr && data->getTotalTrial() == 1) mode = 0;
+  if (data != nullptr && data->getTotalTrial() == 1 && mode == 1) mode = 0;
+  // Trials are read where they are, without making another one current; one not in memory
+  // counts as not scanned. The result trial's index is passed over while it is held.
+  auto eligible = [&](CMDTrialqv* t, int index) {
+    if (t == nullptr) return false;
+    if (p->resultTrial != nullptr && index == p->resultTrialIndex) return false;
+    if (p->goodTrialsOnly && !t->isGoodTrial()) return false;
+    return !(p->recordedTrialsOnly && t->isVirtualTrial());
+  };
   if (mode == 0) {
     CMDTrialqv* t = currentTrial != nullptr ? currentTrial : data != nullptr ? data->getCurrentTrialPt() : nullptr;
     if (t != nullptr) trials.push_back(t);
   } else if (mode == 1 && data != nullptr) {
-    // Trials are read where they are, without making another one current; one not in memory
-    // counts as not scanned.
-    for (int i = 0; i < data->getTotalTrial(); ++i) {
-      CMDTrialqv* t = data->getMDTrial(i);
-      if (t != nullptr && ((p->goodTrialsOnly && !t->isGoodTrial()) || (p->recordedTrialsOnly && t->isVirtualTrial())))
-        continue;
-      trials.push_back(t);
+    for (int i = 0; i < data->getTotalTrial(); ++i)
+      if (eligible(data->getMDTrial(i), i)) trials.push_back(data->getMDTrial(i));
+  } else if (mode == 2 && data != nullptr && p->markerData != nullptr) {
+    // The trials the class's marks name, each once, in the order of the marks.
+    std::vector<int> seen;
+    p->triggerMarks = p->markerData->getTotalTrgMrkPts();
+    for (int64_t i = 0; i < p->triggerMarks; ++i) {
+      const int index = p->markerData->getTrgMrkTrial(static_cast<int>(i));
+      if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
+      seen.push_back(index);
+      if (eligible(data->getMDTrial(index), index)) trials.push_back(data->getMDTrial(index));
     }
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
@@ -236,13 +255,28 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     p->showMessage(CString("Spectral source scan error!"));
     return 0;
   }
+  // Summed images of the trials, owned here until the result trial takes them; each has the
+  // layout of the trial images it adds up.
+  std::unique_ptr<CVolumSourcImagqv> sums[3];
+  if (summing()) {
+    const int count = p->windows[1].active ? 3 : 1;
+    for (int k = 0; k < count; ++k) {
+      sums[k].reset(_voxelProduceStoreSelect(p->windows[0].timeCount));
+      if (sums[k] == nullptr) return 0;
+    }
+  }
   for (CMDTrialqv* t : trials) {
-    if (t == nullptr) continue;
-    if (!filterGridScanCrnt(t, nullptr, nullptr, nullptr)) {
+    if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get(), sums[2].get())) {
       p->showMessage(CString(stopped() ? "Spectral source scan stopped." : "Spectral source scan error!"));
       return 0;
     }
     ++scannedTrials;
+  }
+  if (sums[0] != nullptr &&
+      !p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->resultTrial,
+                              static_cast<int>(scannedTrials))) {
+    p->showMessage(CString("The summed images could not be attached."));
+    return 0;
   }
   CString text;
   if (mode == 0) {

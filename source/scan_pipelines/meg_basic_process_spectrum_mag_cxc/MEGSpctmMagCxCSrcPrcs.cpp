@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -259,6 +260,11 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   referenceSensors = o.referenceSensors;
   samSettings = o.samSettings;
   trialSelectMode = o.trialSelectMode;
+  markerData = o.markerData;
+  resultTrial = o.resultTrial;
+  useTriggerShift = o.useTriggerShift;
+  triggerShift = o.triggerShift;
+  triggerMarks = o.triggerMarks;
   goodTrialsOnly = o.goodTrialsOnly;
   recordedTrialsOnly = o.recordedTrialsOnly;
   multiTrialResults = o.multiTrialResults;
@@ -611,7 +617,49 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int windo
     if (ch == nullptr || ch->getTotalSample() != samples) return 0;
     data[static_cast<size_t>(c)] = ch->getDataWave();
   }
-  return computeSpctm(data.data(), n, samples, window, pad);
+  if (useTriggerShift && markerData != nullptr) triggerShift = markerData->getMeanTrgShft2Syn();
+  if (window != 0 && window != 1) return 0;
+  const int64_t d = triggerOffset(trial);
+  Window& w = windows[window];
+  w.begin += d;
+  w.end += d;
+  const int ok = computeSpctm(data.data(), n, samples, window, pad);
+  w.begin -= d;
+  w.end -= d;
+  return ok;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::triggerOffset(const CMDTrialqv* trial) const {
+  if (!useTriggerShift || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* mark = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  return mark != nullptr ? mark->ptBegin - markerData->getMeanTrgShft2Syn() : 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
+                                                  CMDTrialqv* trial, int count) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString note;
+  note.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (auto& image : images) {
+    if (image == nullptr) continue;
+    image->notes += note;
+    if (count > 0) image->multiTrlNml(count);
+    if (addNewFnctVlum2Trial(image.get(), trial, label))
+      image.release();  // the trial owns it now
+    else
+      ok = 0;
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(trial);
+  return ok;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t rows, int64_t C,

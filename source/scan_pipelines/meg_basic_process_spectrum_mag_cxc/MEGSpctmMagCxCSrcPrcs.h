@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+class CMarkerData;
 class CMDTrialqv;
 class CMDataForwardqv;
 class CMEGDataqv;
@@ -106,8 +107,9 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int checkScanMemory(int64_t valuesPerVoxel, int64_t slices, int64_t images);
 
   // Spectra of every forward sensor of the trial over window w (0 or 1), each transformed from
-  // the samples of the window (pad 0) or of [begin - pad, end + pad]; a marker class shift is
-  // not applied. 0 for a trial without the sensors' channels, a window outside the samples
+  // the samples of the window (pad 0) or of [begin - pad, end + pad]. With useTriggerShift and
+  // a marker class the class's mean trigger shift becomes triggerShift and the window moves by
+  // the trial's mark minus that shift (triggerOffset). 0 for a trial without the sensors' channels, a window outside the samples
   // (" data sample has not been initialized correctly!" for an end before its begin), or
   // without kernels.
   int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
@@ -117,6 +119,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // Spectrum of forward sensor s at computed row t and frequency f.
   double spectrumRe(int64_t s, int64_t t, int64_t f) const { return m_re[index(s, t, f)]; }
   double spectrumIm(int64_t s, int64_t t, int64_t f) const { return m_im[index(s, t, f)]; }
+
+  // The move of the windows for the trial: its mark of the marker class minus the class's
+  // mean trigger shift; 0 without the shift setting, a class or a mark for the trial.
+  int64_t triggerOffset(const CMDTrialqv* trial) const;
 
   // One voxel's values over rows 0..rows-1 of the computed spectra (rows x P, row j at
   // out + j * P, summed over frequencies); valid[j] says whether row j was scored (covariance
@@ -144,6 +150,13 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // The image's name, then the trial takes it; 0 (caller keeps it) when image or trial is null.
   int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
 
+  // The summed images of a multi-trial scan (any of them null) are divided by count, noted
+  // "%s %d trl summational image" with "All" (selection mode 1) or the marker class's name
+  // (mode 2) and taken by the trial; the work trial goes back to the dataset. The images are
+  // owned here from the call on: those not taken are freed. 0 without a trial.
+  int _99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
+                          int count);
+
   // "Normal SrcSnsLfd for Inv:%d \n", "Source scan:%d %d \n", "Multi Trail %d results:%d sum:%d\n".
   CString getSettingInfo() const;
   void showMessage(const CString& text);
@@ -160,7 +173,12 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int32_t referenceSensors = 0;
   CVolumSourcImagqv* samSettings = nullptr;  // not owned: template of the images
 
-  int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial
+  int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial, 2 the trials of the marker class
+  CMarkerData* markerData = nullptr;  // not owned: the class of mode 2 and of the trigger shift
+  CMDTrialqv* resultTrial = nullptr;  // not owned: receives the summed images
+  int32_t useTriggerShift = 1;
+  int64_t triggerShift = 0;
+  int64_t triggerMarks = 0;
   int32_t goodTrialsOnly = 1;
   int32_t recordedTrialsOnly = 1;
   int32_t multiTrialResults = 0;
