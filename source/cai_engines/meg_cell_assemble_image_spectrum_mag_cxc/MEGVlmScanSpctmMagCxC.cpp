@@ -80,7 +80,10 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImag
   std::vector<std::vector<char>> valid(static_cast<size_t>(n));
   std::vector<int64_t> failed(static_cast<size_t>(n), 0);
   double* out = image->getTimeVoxelPt();
+  std::atomic<int64_t> finished{0};
   const int done = srcscan::parallelVoxelPass(V, n, 16, stop, [&](int t, int64_t v) {
+    const int64_t d = ++finished;
+    if (t == 0) p->updateProgressInf(V, d);
     if (!p->voxelInUse(v)) return;
     std::vector<double>& buf = work[static_cast<size_t>(t)];
     buf.resize(static_cast<size_t>(rows * P));

@@ -1,6 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -289,12 +290,28 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   autoConfirm = o.autoConfirm;
   scanName = o.scanName;
   progressPrefix = o.progressPrefix;
+  infDialog = o.infDialog;
+  infText = o.infText;
   tfr = o.tfr;
 }
 
 void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
   lastMessage = text;
   if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::updateProgressInf(int64_t total, int64_t current) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s%I64d->%I64d", progressPrefix, static_cast<long long>(total), static_cast<long long>(current));
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setDlgInfo(const CString& text) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s", text);
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::askYesNo(const CString& text) {

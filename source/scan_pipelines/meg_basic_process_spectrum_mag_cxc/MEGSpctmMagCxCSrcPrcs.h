@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+class CDialog;
 class CMarkerData;
 class CMDTrialqv;
 class CMDataForwardqv;
@@ -159,6 +160,12 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
   // "Normal SrcSnsLfd for Inv:%d \n", "Source scan:%d %d \n", "Multi Trail %d results:%d sum:%d\n".
   CString getSettingInfo() const;
+  // The information dialog's line: "%s%I64d->%I64d" with the progress prefix, or the text,
+  // written into infText and announced to the dialog by message 32777; 0 (nothing written)
+  // without a dialog and text or while the dialog is hidden.
+  static constexpr unsigned kInfoMessage = 32777;
+  int updateProgressInf(int64_t total, int64_t current);
+  int setDlgInfo(const CString& text);
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
@@ -202,6 +209,8 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CString scanName = CString("AmpCxc Source Scan");
   CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
   CString lastMessage;
+  CDialog* infDialog = nullptr;  // not owned
+  CString* infText = nullptr;    // not owned
   CMorletTfrqv tfr;
 
   // Picks: amplitude V x K sensors; per slot V x P pairs.

@@ -1,5 +1,6 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
+#include "afxui/Dialog.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -349,5 +350,63 @@ TEST(SpctmMagCxCEngine, MarkerClassTrialsWithTriggerShiftAndSummedImages) {
     const std::vector<double> m = samplesOf(sums[0]);
     ASSERT_EQ(m.size(), a.size());
     for (size_t i = 0; i < m.size(); i += 7) ASSERT_DOUBLE_EQ(m[i], (a[i] + c[i]) / 2) << i;
+  }
+}
+
+namespace {
+
+// An information window that keeps the lines announced to it.
+class CInfoWindow : public CDialog {
+ public:
+  CInfoWindow()
+      : CDialog(afxui::DialogTemplate{.id = 64711, .caption = "Info", .cx = 60, .cy = 20, .style = WS_POPUP,
+                                      .controls = {}}) {}
+  CString text;
+  std::vector<CString> lines;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CMEGSpctmMagCxCSrcPrcsqv::kInfoMessage) {
+      lines.push_back(text);
+      return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+// Progress goes to a shown information window as "<prefix><voxels>-><done>", once per voxel of
+// each pass (accumulation segments name themselves in the prefix); a hidden window gets nothing.
+TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
+  Rig rig;
+  CInfoWindow window;
+  ASSERT_TRUE(window.Create(64711, nullptr));
+  for (const int64_t store : {0, 1, -1}) {
+    SCOPED_TRACE(store);
+    window.lines.clear();
+    window.ShowWindow(store < 0 ? SW_HIDE : SW_SHOW);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.storeMode = std::max<int64_t>(store, 0);
+    p.accumulationPoints = 100;
+    p.infDialog = &window;
+    p.infText = &window.text;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.currentTrial = &rig.trial;
+    engine.threads = 1;
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    if (store < 0) {
+      EXPECT_TRUE(window.lines.empty());
+      continue;
+    }
+    const int64_t passes = store == 0 ? 1 : 2;  // 180 points in segments of 100
+    ASSERT_EQ(static_cast<int64_t>(window.lines.size()), passes * rig.V);
+    // The pick set-up names the scan mode, sub-mode and slot code in the prefix.
+    CString last;
+    last.Format("Computing LfNml pick and operate(1 2 6)%s%I64d->%I64d", store == 1 ? "Segment:180->100:" : "",
+                static_cast<long long>(rig.V), static_cast<long long>(rig.V));
+    EXPECT_EQ(window.lines.back(), last) << window.lines.back().toUtf8();
   }
 }
