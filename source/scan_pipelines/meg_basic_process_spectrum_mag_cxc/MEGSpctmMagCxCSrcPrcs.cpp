@@ -282,6 +282,8 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   for (int k = 0; k < 3; ++k) {
     slotCodes[k] = o.slotCodes[k];
     slotSensors[k] = o.slotSensors[k];
+    slotNormalSensors[k] = o.slotNormalSensors[k];
+    slotVectorSensors[k] = o.slotVectorSensors[k];
   }
   covWindow = o.covWindow;
   covStep = o.covStep;
@@ -478,13 +480,18 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     }
     return false;
   };
+  auto operatesFirst = [&](int s) { return (s == 0 && scanMode == 1 && cxcSubMode == 0) || (s == 0 && scanMode == 2); };
+  // The side of a slot's pair square: K, or B = C x M + N when the pairs are ranked first.
+  int64_t side[3] = {0, 0, 0};
+  for (int s = 0; s < slots; ++s)
+    side[s] = operatesFirst(s) ? numComponents * slotVectorSensors[s] + slotNormalSensors[s] : slotSensors[s];
   if (amplitude && outOfRange(ampSensors)) return 0;
   for (int s = 0; s < slots; ++s)
-    if (outOfRange(slotSensors[s])) return 0;
+    if (outOfRange(side[s])) return 0;
   // The pick lists are estimated before they are made.
   double bytes = amplitude ? static_cast<double>(numVoxels) * static_cast<double>(ampSensors) * 4.0 : 0.0;
   for (int s = 0; s < slots; ++s)
-    bytes += static_cast<double>(numVoxels) * static_cast<double>(slotSensors[s] * slotSensors[s]) * sizeof(Pair);
+    bytes += static_cast<double>(numVoxels) * static_cast<double>(side[s] * side[s]) * sizeof(Pair);
   CString message;
   if (!srcscan::checkScanMemory(bytes, "the sensor picks of the scan", message)) {
     showMessage(message);
@@ -501,7 +508,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     ampPicks.assign(static_cast<size_t>(numVoxels * ampK), -1);
   }
   for (int s = 0; s < slots; ++s) {
-    slotP[s] = slotSensors[s] * slotSensors[s];
+    slotP[s] = side[s] * side[s];
     slotPairs[s].assign(static_cast<size_t>(numVoxels * slotP[s]), Pair{});
   }
   std::vector<double> lf, strength(static_cast<size_t>(numSensors));
@@ -524,10 +531,9 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     if (amplitude)
       std::copy(order.begin(), order.begin() + ampK, ampPicks.begin() + v * ampK);
     for (int s = 0; s < slots; ++s) {
-      const int64_t K = slotSensors[s];
+      const int64_t K = side[s];
       Pair* out = slotPairs[s].data() + v * slotP[s];
-      const bool operateThenPick = (s == 0 && scanMode == 1 && cxcSubMode == 0) || (s == 0 && scanMode == 2);
-      if (!operateThenPick) {
+      if (!operatesFirst(s)) {
         for (int64_t i = 0; i < K; ++i)
           for (int64_t j = 0; j < K; ++j) out[i * K + j] = Pair{order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]};
         continue;

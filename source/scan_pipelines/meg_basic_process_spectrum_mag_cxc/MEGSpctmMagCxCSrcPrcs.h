@@ -95,8 +95,9 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
   // Every voxel's picks from the forward lead fields: the total count strongest sensors
   // (amplitude), and per CxC slot in use the pairs of its strongest sensors (pick then operate)
-  // or the strongest pairs by the strength of their combined lead field (operate then pick,
-  // CxC sub-mode 0 and slot 1 of mixed mode). Pairs are kept as sensor indices. 0 without
+  // or the B x B strongest pairs by the strength of their combined lead field (operate then
+  // pick, CxC sub-mode 0 and slot 0 of mixed mode; B = C x vector count + normal count of the
+  // slot, C the lead-field components). Pairs are kept as sensor indices. 0 without
   // forward data, for a count of 3 or less, a count above the sensors ("Number of sensor-beam
   // is out of range?!") or when the pick lists need more memory than is available.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
@@ -200,7 +201,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int32_t normaliseLeadFields = 1;
   int32_t slotCodes[3] = {-1, -1, -1};
   int64_t ampSensors = 30;        // total sensors of the amplitude picks
-  int64_t slotSensors[3] = {30, 30, 30};  // strongest sensors (or pairs' side) per slot
+  int64_t slotSensors[3] = {30, 30, 30};  // K: strongest sensors per slot (pick then operate)
+  // Operate then pick keeps B x B pairs, B = components x vector count + normal count.
+  int64_t slotNormalSensors[3] = {30, 30, 30};
+  int64_t slotVectorSensors[3] = {0, 0, 0};
   int64_t covWindow = 3;
   int64_t covStep = 1;
   int64_t pointsPerVoxel = 21;

@@ -307,6 +307,7 @@ TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
     p.normaliseLeadFields = 0;
     p.ampSensors = 30;
     p.slotSensors[0] = p.slotSensors[1] = c.sensors;
+    p.slotNormalSensors[0] = c.sensors;  // operate then pick keeps c.sensors^2 pairs (no vector count)
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
     std::vector<std::vector<char>> valid;
@@ -412,4 +413,38 @@ TEST(SpctmMagCxCSettings, SettingsText) {
   p.resultTrialIndex = 4;
   EXPECT_EQ(p.getSettingInfo(),
             CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"));
+}
+
+// Operate then pick keeps B x B pairs with B = C x vector count + normal count; pick then
+// operate keeps K x K. Out-of-range sides are refused.
+TEST(SpctmMagCxCScan, PairCountsOfThePickOrders) {
+  Rig rig;
+  struct Case {
+    const char* name;
+    int sub;
+    int64_t K, N, M, side;  // side 0: refused
+  };
+  const Case cases[] = {
+      {"operate then pick, defaults", 0, 30, 30, 0, 30},
+      {"operate then pick, vectors", 0, 30, 4, 2, 3 * 2 + 4},
+      {"operate then pick, too many", 0, 5, 70, 1, 0},
+      {"pick then operate ignores N and M", 2, 6, 70, 9, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = 1;
+    p.cxcSubMode = c.sub;
+    p.slotSensors[0] = c.K;
+    p.slotNormalSensors[0] = c.N;
+    p.slotVectorSensors[0] = c.M;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), c.side > 0 ? 1 : 0);
+    if (c.side == 0) {
+      EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
+      continue;
+    }
+    EXPECT_EQ(p.slotP[0], c.side * c.side);
+    EXPECT_EQ(static_cast<int64_t>(p.slotPairs[0].size()), rig.V * c.side * c.side);
+  }
 }
