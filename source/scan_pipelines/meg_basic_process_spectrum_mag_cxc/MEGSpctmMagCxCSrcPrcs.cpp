@@ -249,6 +249,58 @@ int CMEGSpctmMagCxCSrcPrcsqv::defaultAllSndFwdLfd() {
   return useVirtualSensors ? posVirtDewar2VxlSnsLfd() : posGridDewar2VxlSnsLfd();
 }
 
+int CMEGSpctmMagCxCSrcPrcsqv::setParams(const CMEGSpctmMagCxCSrcPrcsqv* o) {
+  if (o == nullptr) return 0;
+  if (o == this) return 1;
+  megData = o->megData;
+  mdTrial = o->mdTrial;
+  trialSelectMode = o->trialSelectMode;
+  markerData = o->markerData;
+  goodSensorsOnly = o->goodSensorsOnly;
+  referenceSensors = o->referenceSensors;
+  goodTrialsOnly = o->goodTrialsOnly;
+  recordedTrialsOnly = o->recordedTrialsOnly;
+  multiTrialResults = o->multiTrialResults;
+  if (o->fwdData != fwdData) {
+    if (m_ownsFwd) delete fwdData;
+    fwdData = o->fwdData;
+    m_ownsFwd = false;
+  }
+  for (int k = 0; k < 3; ++k) slotCodes[k] = o->slotCodes[k];
+  scanMode = o->scanMode;
+  cxcSubMode = o->cxcSubMode;
+  samSettings = o->samSettings;
+  storeMode = o->storeMode;
+  infDialog = o->infDialog;
+  infText = o->infText;
+  return 1;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start,
+                                                     int64_t n, double** rows, int64_t column) const {
+  if (a == nullptr || b == nullptr || rows == nullptr || start < 0 || n < 1 || column < 0) return 0;
+  a += start;
+  b += start;
+  if (kind >= 0 && kind <= 2) {
+    for (int64_t k = 0; k < n; ++k)
+      rows[k][column] = kind == 0 ? a[k] - b[k] : kind == 1 ? a[k] + b[k] : a[k] * b[k];
+    return n;
+  }
+  if (kind != 3 && kind != 4) return 0;
+  const int64_t W = covWindow, step = std::max<int64_t>(covStep, 1);
+  if (W < 2) return 0;
+  int64_t written = 0;
+  for (int64_t k = 0; k + W <= n; k += step) {
+    double v = covariance(a + k, b + k, W, 1);
+    if (kind == 4) {
+      const double va = covariance(a + k, a + k, W, 1), vb = covariance(b + k, b + k, W, 1);
+      v = va > 0 && vb > 0 ? v / std::sqrt(va * vb) : 0.0;
+    }
+    rows[written++][column] = v;
+  }
+  return written;
+}
+
 void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& o) {
   if (m_ownsFwd) delete fwdData;
   m_ownsFwd = false;

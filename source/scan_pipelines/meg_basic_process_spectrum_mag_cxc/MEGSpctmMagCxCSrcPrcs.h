@@ -50,6 +50,18 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CMEGSpctmMagCxCSrcPrcsqv& operator=(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
   ~CMEGSpctmMagCxCSrcPrcsqv();
 
+  // Takes from other the references (dataset, trial, marker class, forward data, settings
+  // image, information dialog and text), the trial selection settings, the good-sensor and
+  // reference-sensor settings, the slot codes, the scan mode and sub-mode and the store mode;
+  // the forward data and settings image are then shared. 0 for null, else 1.
+  int setParams(const CMEGSpctmMagCxCSrcPrcsqv* other);
+  // Two sample series from start combined into column `column` of rows: kind 0 a - b, 1 a + b,
+  // 2 a x b (n rows); 3 the covariance and 4 the Pearson correlation of windows of covWindow
+  // samples every covStep samples, one row per whole window. The rows written; 0 for another
+  // kind or missing arguments.
+  int64_t trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n, double** rows,
+                             int64_t column) const;
+
   // Takes the other pipeline's references (forward data, dataset, settings image), settings,
   // windows and transform kernels; picks, spectra and messages are not taken. A scan runs on
   // such a copy so that edits to the owner's settings while it runs cannot reach it.
