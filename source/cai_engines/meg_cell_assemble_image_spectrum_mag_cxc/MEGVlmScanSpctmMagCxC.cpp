@@ -1,5 +1,6 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
+#include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 CMEGVlmScanSpctmMagCxCqv::CMEGVlmScanSpctmMagCxCqv() : threads(srcscan::defaultScanThreads()) {}
@@ -25,7 +27,7 @@ int CMEGVlmScanSpctmMagCxCqv::getSrcCmpNote(CString& note) const {
 }
 
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return 0;
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkSelectBE4ScanStor(1) || !p->checkTimeFreqSettings())
     return 0;
@@ -33,8 +35,8 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
     p->showMessage(CString("The current filter is not available for this scan."));
     return 0;
   }
-  if (p->multiTrialResults) {
-    p->showMessage(CString("Summed images are not available for this scan."));
+  if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr)) {
+    p->showMessage(CString("Selected trial-trigger error!"));
     return 0;
   }
   const CMEGSpctmMagCxCSrcPrcsqv::Window& a = p->windows[0];
@@ -48,11 +50,12 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
     return 0;
   }
   const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
-  return p->checkScanMemory(P, a.timeCount, c.active ? 3 : 1);
+  const int64_t perTrial = c.active ? 3 : 1;
+  return p->checkScanMemory(P, a.timeCount, summing() ? 2 * perTrial : perTrial);
 }
 
 CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t slices) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || p->fwdData == nullptr) return nullptr;
   const int64_t P = 2 * p->fwdData->getNumLf() + CMEGSpctmMagCxCSrcPrcsqv::kMeasures;
   CVolumSourcImagqv* image = p->_91getSam4Default(P, slices);
@@ -66,7 +69,7 @@ CVolumSourcImagqv* CMEGVlmScanSpctmMagCxCqv::_voxelProduceStoreSelect(int64_t sl
 
 int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate) {
   (void)window;
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel(), S = image->getTimeSliceTotal();
   if (V != p->numVoxels || rows > S || P < CMEGSpctmMagCxCSrcPrcsqv::kMeasures) {
     p->showMessage(CString("The spectra do not fit the source image."));
@@ -77,7 +80,10 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImag
   std::vector<std::vector<char>> valid(static_cast<size_t>(n));
   std::vector<int64_t> failed(static_cast<size_t>(n), 0);
   double* out = image->getTimeVoxelPt();
+  std::atomic<int64_t> finished{0};
   const int done = srcscan::parallelVoxelPass(V, n, 16, stop, [&](int t, int64_t v) {
+    const int64_t d = ++finished;
+    if (t == 0) p->updateProgressInf(V, d);
     if (!p->voxelInUse(v)) return;
     std::vector<double>& buf = work[static_cast<size_t>(t)];
     buf.resize(static_cast<size_t>(rows * P));
@@ -100,7 +106,7 @@ int CMEGVlmScanSpctmMagCxCqv::scanRows(int window, int64_t rows, CVolumSourcImag
 }
 
 int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_RealTime(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
   if (!p->computeAllFwdSnsSpctm(trial, window)) return 0;
   int64_t T = 0, F = 0;
@@ -115,7 +121,7 @@ int64_t CMEGVlmScanSpctmMagCxCqv::getAcumScanSelect(int64_t D, int64_t begin, in
 }
 
 int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr || image == nullptr || image->getTimeVoxelPt() == nullptr) return 0;
   if (window != 0 && window != 1) return 0;
   CMEGSpctmMagCxCSrcPrcsqv::Window& w = p->windows[window];
@@ -154,9 +160,10 @@ int CMEGVlmScanSpctmMagCxCqv::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int
 }
 
 int CMEGVlmScanSpctmMagCxCqv::caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image) {
-  if (pipeline == nullptr) return 0;
-  if (pipeline->storeMode == 0) return grdScanWav01TrlSrc_RealTime(trial, window, image);
-  if (pipeline->storeMode == 1) return grdScanWav01TrlSrc_Accumult(trial, window, image);
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
+  if (p == nullptr) return 0;
+  if (p->storeMode == 0) return grdScanWav01TrlSrc_RealTime(trial, window, image);
+  if (p->storeMode == 1) return grdScanWav01TrlSrc_Accumult(trial, window, image);
   return 0;
 }
 
@@ -178,7 +185,7 @@ int addInto(const CVolumSourcImagqv* a, CVolumSourcImagqv* sum) {
 
 int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* actSum,
                                                  CVolumSourcImagqv* ctlSum, CVolumSourcImagqv* macSum) {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr || trial == nullptr || p->filterMode != 0) return 0;
   std::unique_ptr<CVolumSourcImagqv> A, C, M;
   for (int w = 0; w < 2; ++w) {
@@ -205,26 +212,43 @@ int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcI
   return 1;
 }
 
+bool CMEGVlmScanSpctmMagCxCqv::summing() const {
+  const CMEGSpctmMagCxCSrcPrcsqv* p = run();
+  return p != nullptr && p->multiTrialResults && p->trialSelectMode != 0 && p->resultTrial != nullptr;
+}
+
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
-  CMEGSpctmMagCxCSrcPrcsqv* p = pipeline;
+  CMEGSpctmMagCxCSrcPrcsqv* p = run();
   if (p == nullptr) return 0;
   scannedTrials = 0;
   failedVoxels = 0;
   std::vector<CMDTrialqv*> trials;
   CMEGDataqv* data = p->megData;
   int mode = p->trialSelectMode;
-  if (data != nullptr && data->getTotalTrial() == 1) mode = 0;
+  if (data != nullptr && data->getTotalTrial() == 1 && mode == 1) mode = 0;
+  // Trials are read where they are, without making another one current; one not in memory
+  // counts as not scanned. The result trial's index is passed over while it is held.
+  auto eligible = [&](CMDTrialqv* t, int index) {
+    if (t == nullptr) return false;
+    if (p->resultTrial != nullptr && index == p->resultTrialIndex) return false;
+    if (p->goodTrialsOnly && !t->isGoodTrial()) return false;
+    return !(p->recordedTrialsOnly && t->isVirtualTrial());
+  };
   if (mode == 0) {
     CMDTrialqv* t = currentTrial != nullptr ? currentTrial : data != nullptr ? data->getCurrentTrialPt() : nullptr;
     if (t != nullptr) trials.push_back(t);
   } else if (mode == 1 && data != nullptr) {
-    // Trials are read where they are, without making another one current; one not in memory
-    // counts as not scanned.
-    for (int i = 0; i < data->getTotalTrial(); ++i) {
-      CMDTrialqv* t = data->getMDTrial(i);
-      if (t != nullptr && ((p->goodTrialsOnly && !t->isGoodTrial()) || (p->recordedTrialsOnly && t->isVirtualTrial())))
-        continue;
-      trials.push_back(t);
+    for (int i = 0; i < data->getTotalTrial(); ++i)
+      if (eligible(data->getMDTrial(i), i)) trials.push_back(data->getMDTrial(i));
+  } else if (mode == 2 && data != nullptr && p->markerData != nullptr) {
+    // The trials the class's marks name, each once, in the order of the marks.
+    std::vector<int> seen;
+    p->triggerMarks = p->markerData->getTotalTrgMrkPts();
+    for (int64_t i = 0; i < p->triggerMarks; ++i) {
+      const int index = p->markerData->getTrgMrkTrial(static_cast<int>(i));
+      if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
+      seen.push_back(index);
+      if (eligible(data->getMDTrial(index), index)) trials.push_back(data->getMDTrial(index));
     }
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
@@ -234,13 +258,28 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
     p->showMessage(CString("Spectral source scan error!"));
     return 0;
   }
+  // Summed images of the trials, owned here until the result trial takes them; each has the
+  // layout of the trial images it adds up.
+  std::unique_ptr<CVolumSourcImagqv> sums[3];
+  if (summing()) {
+    const int count = p->windows[1].active ? 3 : 1;
+    for (int k = 0; k < count; ++k) {
+      sums[k].reset(_voxelProduceStoreSelect(p->windows[0].timeCount));
+      if (sums[k] == nullptr) return 0;
+    }
+  }
   for (CMDTrialqv* t : trials) {
-    if (t == nullptr) continue;
-    if (!filterGridScanCrnt(t, nullptr, nullptr, nullptr)) {
+    if (!filterGridScanCrnt(t, sums[0].get(), sums[1].get(), sums[2].get())) {
       p->showMessage(CString(stopped() ? "Spectral source scan stopped." : "Spectral source scan error!"));
       return 0;
     }
     ++scannedTrials;
+  }
+  if (sums[0] != nullptr &&
+      !p->_99addSamSum2TrlSum(sums[0].release(), sums[1].release(), sums[2].release(), p->resultTrial,
+                              static_cast<int>(scannedTrials))) {
+    p->showMessage(CString("The summed images could not be attached."));
+    return 0;
   }
   CString text;
   if (mode == 0) {
@@ -261,11 +300,22 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScan01AllTrials() {
 
 int CMEGVlmScanSpctmMagCxCqv::gridSrcScan() {
   if (pipeline == nullptr) return 0;
-  if (!gridSrcScanInit()) {
-    const CString reason = pipeline->lastMessage;
+  std::unique_ptr<CMEGSpctmMagCxCSrcPrcsqv> copy(new (std::nothrow) CMEGSpctmMagCxCSrcPrcsqv);
+  if (copy == nullptr) {
     pipeline->showMessage(CString("Initializing scan error!"));
-    if (!reason.IsEmpty()) pipeline->lastMessage = CString("Initializing scan error! ") + reason;
     return 0;
   }
-  return gridSrcScan01AllTrials();
+  copy->copySettingsFrom(*pipeline);
+  m_run = copy.get();
+  int ok = 0;
+  if (!gridSrcScanInit()) {
+    const CString reason = copy->lastMessage;
+    copy->showMessage(CString("Initializing scan error!"));
+    copy->lastMessage = reason.IsEmpty() ? CString("Initializing scan error!") : CString("Initializing scan error! ") + reason;
+  } else {
+    ok = gridSrcScan01AllTrials();
+  }
+  m_run = nullptr;
+  pipeline->lastMessage = copy->lastMessage;
+  return ok;
 }

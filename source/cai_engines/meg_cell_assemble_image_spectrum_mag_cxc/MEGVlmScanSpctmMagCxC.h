@@ -29,7 +29,7 @@ class CMEGVlmScanSpctmMagCxCqv {
   int setupCAAI() { return 0; }
 
   // Picks, window and transform checks, then what the scan refuses before it starts: filter
-  // mode 1, summed images, active and control windows of different lengths, more memory than
+  // mode 1, selection mode 2 without a marker class or dataset, active and control windows of different lengths, more memory than
   // is available. 0 with the reason in the pipeline's last message.
   int gridSrcScanInit();
   // A new zeroed image of 2 x components + 12 values per voxel and `slices` slices with the
@@ -53,9 +53,16 @@ class CMEGVlmScanSpctmMagCxCqv {
   int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* actSum, CVolumSourcImagqv* ctlSum,
                          CVolumSourcImagqv* macSum);
   // The trials of the selection mode (0 the current trial, 1 every good recorded trial of the
-  // dataset); the closing text in the pipeline's last message.
+  // dataset, 2 the trials the marker class's marks name, each once), the trial at the result
+  // trial index passed over while a result trial is held. With multi-trial results the images
+  // of all scanned trials are summed and the result trial takes the sums divided by the trial
+  // count; a stopped or failed run attaches no sum. The closing text in the pipeline's last
+  // message.
   int gridSrcScan01AllTrials();
-  // "Initializing scan error!" and 0 when the initialisation fails, else the trial loop's result.
+  // Runs on a copy of the pipeline's settings taken at the start, so the owner may edit its
+  // settings meanwhile; the picks and spectra of the run stay in the copy and the owner's
+  // pipeline receives only the closing text. "Initializing scan error!" and 0 when the
+  // initialisation fails, else the trial loop's result.
   int gridSrcScan();
 
   CMEGSpctmMagCxCSrcPrcsqv* pipeline = nullptr;  // not owned
@@ -66,6 +73,11 @@ class CMEGVlmScanSpctmMagCxCqv {
   int64_t scannedTrials = 0;
 
  private:
+  // The settings the steps read: the run's copy during gridSrcScan, else the pipeline.
+  CMEGSpctmMagCxCSrcPrcsqv* run() const { return m_run != nullptr ? m_run : pipeline; }
+  // Summed images: multi-trial results, a selection mode other than 0 and a result trial.
+  bool summing() const;
   int scanRows(int window, int64_t rows, CVolumSourcImagqv* image, bool accumulate);
   bool stopped() const { return stop != nullptr && stop->load() != 0; }
+  CMEGSpctmMagCxCSrcPrcsqv* m_run = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/Dialog.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -9,6 +11,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
 #include <Eigen/Dense>
 
@@ -147,11 +150,222 @@ double covariance(const double* a, const double* b, int64_t n, int64_t stride) {
 
 CMEGSpctmMagCxCSrcPrcsqv::CMEGSpctmMagCxCSrcPrcsqv() { windows[0].active = 1; }
 
-CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() = default;
+CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() {
+  if (m_ownsFwd) delete fwdData;
+}
+
+CMDataForwardqv* CMEGSpctmMagCxCSrcPrcsqv::getFwd(bool create) {
+  if (fwdData == nullptr && create) {
+    fwdData = new (std::nothrow) CMDataForwardqv;
+    m_ownsFwd = fwdData != nullptr;
+  }
+  return fwdData;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setFwd(CMDataForwardqv* data) {
+  if (data == fwdData) return 1;
+  if (m_ownsFwd) {
+    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 1;
+    delete fwdData;
+  }
+  fwdData = data;
+  m_ownsFwd = false;
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_11setGrdVxlPos() {
+  if (fwdData == nullptr || samSettings == nullptr) return 0;
+  CGrid3D grid;
+  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
+  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = samSettings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0) return 0;
+  return fwdData->initFwdPosGrd(&grid);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_11setVirtSnsPos() {
+  if (virtSnsList == nullptr || virtSnsList->GetSize() < 1) {
+    showMessage(CString("Virtual sensor position has not been defined!?"));
+    return 0;
+  }
+  if (getFwd(true) == nullptr) return 0;
+  return fwdData->initFwdPosVsp(virtSnsList);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_12setSnsPos() {
+  // The dataset's current trial is read where it is, never made current here.
+  if (fwdData == nullptr || megData == nullptr) return 0;
+  CMDTrialqv* trial = mdTrial != nullptr ? mdTrial : megData->getCurrentTrialPt();
+  if (trial == nullptr) return 0;
+  return fwdData->initFwdChn(megData, trial, 0, goodSensorsOnly, referenceSensors);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_13prepareData4GridSnsLf() {
+  if (fwdData == nullptr) return 0;
+  return fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_14computeVoxSnsLfx() {
+  if (fwdData == nullptr) return 0;
+  return forwardModel.forwardExpress ? forwardModel.gridDewarLfx(fwdData) : forwardModel.gridDewarLfd(fwdData);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_16fwdVoxSnsLfd2Svd() {
+  if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getVoxSnsLfx() == nullptr ||
+      fwdData->getNumSrc() < 1)
+    return 0;
+  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
+    if (!inverse._01svdFI_SrcSnsLfd2uwv(fwdData->getVoxSnsLfx4ID(v))) {
+      CString text;
+      text.Format("The lead field of voxel %I64d cannot be decomposed.", static_cast<long long>(v));
+      showMessage(text);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::finishForward() {
+  if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
+    return 0;
+  if (normaliseLeadFields) fwdData->normVoxSnsLfd_rootMeanSquare();
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::posGridDewar2VxlSnsLfd() {
+  if (fwdData == nullptr || !_11setGrdVxlPos()) return 0;
+  return finishForward();
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::posVirtDewar2VxlSnsLfd() {
+  if (!_11setVirtSnsPos()) return 0;
+  return finishForward();
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::defaultAllSndFwdLfd() {
+  return useVirtualSensors ? posVirtDewar2VxlSnsLfd() : posGridDewar2VxlSnsLfd();
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setParams(const CMEGSpctmMagCxCSrcPrcsqv* o) {
+  if (o == nullptr) return 0;
+  if (o == this) return 1;
+  megData = o->megData;
+  mdTrial = o->mdTrial;
+  trialSelectMode = o->trialSelectMode;
+  markerData = o->markerData;
+  goodSensorsOnly = o->goodSensorsOnly;
+  referenceSensors = o->referenceSensors;
+  goodTrialsOnly = o->goodTrialsOnly;
+  recordedTrialsOnly = o->recordedTrialsOnly;
+  multiTrialResults = o->multiTrialResults;
+  if (o->fwdData != fwdData) {
+    if (m_ownsFwd) delete fwdData;
+    fwdData = o->fwdData;
+    m_ownsFwd = false;
+  }
+  for (int k = 0; k < 3; ++k) slotCodes[k] = o->slotCodes[k];
+  scanMode = o->scanMode;
+  cxcSubMode = o->cxcSubMode;
+  samSettings = o->samSettings;
+  storeMode = o->storeMode;
+  infDialog = o->infDialog;
+  infText = o->infText;
+  return 1;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start,
+                                                     int64_t n, double** rows, int64_t column) const {
+  if (a == nullptr || b == nullptr || rows == nullptr || start < 0 || n < 1 || column < 0) return 0;
+  a += start;
+  b += start;
+  if (kind >= 0 && kind <= 2) {
+    for (int64_t k = 0; k < n; ++k)
+      rows[k][column] = kind == 0 ? a[k] - b[k] : kind == 1 ? a[k] + b[k] : a[k] * b[k];
+    return n;
+  }
+  if (kind != 3 && kind != 4) return 0;
+  const int64_t W = covWindow, step = std::max<int64_t>(covStep, 1);
+  if (W < 2) return 0;
+  int64_t written = 0;
+  for (int64_t k = 0; k + W <= n; k += step) {
+    double v = covariance(a + k, b + k, W, 1);
+    if (kind == 4) {
+      const double va = covariance(a + k, a + k, W, 1), vb = covariance(b + k, b + k, W, 1);
+      v = va > 0 && vb > 0 ? v / std::sqrt(va * vb) : 0.0;
+    }
+    rows[written++][column] = v;
+  }
+  return written;
+}
+
+void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& o) {
+  if (m_ownsFwd) delete fwdData;
+  m_ownsFwd = false;
+  fwdData = o.fwdData;
+  megData = o.megData;
+  mdTrial = o.mdTrial;
+  virtSnsList = o.virtSnsList;
+  useVirtualSensors = o.useVirtualSensors;
+  goodSensorsOnly = o.goodSensorsOnly;
+  referenceSensors = o.referenceSensors;
+  samSettings = o.samSettings;
+  trialSelectMode = o.trialSelectMode;
+  markerData = o.markerData;
+  resultTrial = o.resultTrial;
+  useTriggerShift = o.useTriggerShift;
+  triggerShift = o.triggerShift;
+  triggerMarks = o.triggerMarks;
+  goodTrialsOnly = o.goodTrialsOnly;
+  recordedTrialsOnly = o.recordedTrialsOnly;
+  multiTrialResults = o.multiTrialResults;
+  resultTrialIndex = o.resultTrialIndex;
+  scanMode = o.scanMode;
+  cxcSubMode = o.cxcSubMode;
+  dataType = o.dataType;
+  timeFreqMode = o.timeFreqMode;
+  for (int w = 0; w < 3; ++w) windows[w] = o.windows[w];
+  storeMode = o.storeMode;
+  accumulationPoints = o.accumulationPoints;
+  normaliseLeadFields = o.normaliseLeadFields;
+  ampSensors = o.ampSensors;
+  for (int k = 0; k < 3; ++k) {
+    slotCodes[k] = o.slotCodes[k];
+    slotSensors[k] = o.slotSensors[k];
+    slotNormalSensors[k] = o.slotNormalSensors[k];
+    slotVectorSensors[k] = o.slotVectorSensors[k];
+  }
+  covWindow = o.covWindow;
+  covStep = o.covStep;
+  pointsPerVoxel = o.pointsPerVoxel;
+  filterMode = o.filterMode;
+  autoConfirm = o.autoConfirm;
+  scanName = o.scanName;
+  progressPrefix = o.progressPrefix;
+  infDialog = o.infDialog;
+  infText = o.infText;
+  tfr = o.tfr;
+}
 
 void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
   lastMessage = text;
   if (!autoConfirm) AfxMessageBox(text, MB_OK);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::updateProgressInf(int64_t total, int64_t current) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s%I64d->%I64d", progressPrefix, static_cast<long long>(total), static_cast<long long>(current));
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::setDlgInfo(const CString& text) {
+  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
+  infText->Format("%s", text);
+  infDialog->SendMessage(kInfoMessage, 0, 0);
+  return 1;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::askYesNo(const CString& text) {
@@ -318,13 +532,18 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     }
     return false;
   };
+  auto operatesFirst = [&](int s) { return (s == 0 && scanMode == 1 && cxcSubMode == 0) || (s == 0 && scanMode == 2); };
+  // The side of a slot's pair square: K, or B = C x M + N when the pairs are ranked first.
+  int64_t side[3] = {0, 0, 0};
+  for (int s = 0; s < slots; ++s)
+    side[s] = operatesFirst(s) ? numComponents * slotVectorSensors[s] + slotNormalSensors[s] : slotSensors[s];
   if (amplitude && outOfRange(ampSensors)) return 0;
   for (int s = 0; s < slots; ++s)
-    if (outOfRange(slotSensors[s])) return 0;
+    if (outOfRange(side[s])) return 0;
   // The pick lists are estimated before they are made.
   double bytes = amplitude ? static_cast<double>(numVoxels) * static_cast<double>(ampSensors) * 4.0 : 0.0;
   for (int s = 0; s < slots; ++s)
-    bytes += static_cast<double>(numVoxels) * static_cast<double>(slotSensors[s] * slotSensors[s]) * sizeof(Pair);
+    bytes += static_cast<double>(numVoxels) * static_cast<double>(side[s] * side[s]) * sizeof(Pair);
   CString message;
   if (!srcscan::checkScanMemory(bytes, "the sensor picks of the scan", message)) {
     showMessage(message);
@@ -341,7 +560,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     ampPicks.assign(static_cast<size_t>(numVoxels * ampK), -1);
   }
   for (int s = 0; s < slots; ++s) {
-    slotP[s] = slotSensors[s] * slotSensors[s];
+    slotP[s] = side[s] * side[s];
     slotPairs[s].assign(static_cast<size_t>(numVoxels * slotP[s]), Pair{});
   }
   std::vector<double> lf, strength(static_cast<size_t>(numSensors));
@@ -364,10 +583,9 @@ int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
     if (amplitude)
       std::copy(order.begin(), order.begin() + ampK, ampPicks.begin() + v * ampK);
     for (int s = 0; s < slots; ++s) {
-      const int64_t K = slotSensors[s];
+      const int64_t K = side[s];
       Pair* out = slotPairs[s].data() + v * slotP[s];
-      const bool operateThenPick = (s == 0 && scanMode == 1 && cxcSubMode == 0) || (s == 0 && scanMode == 2);
-      if (!operateThenPick) {
+      if (!operatesFirst(s)) {
         for (int64_t i = 0; i < K; ++i)
           for (int64_t j = 0; j < K; ++j) out[i * K + j] = Pair{order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]};
         continue;
@@ -474,7 +692,49 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeAllFwdSnsSpctm(CMDTrialqv* trial, int windo
     if (ch == nullptr || ch->getTotalSample() != samples) return 0;
     data[static_cast<size_t>(c)] = ch->getDataWave();
   }
-  return computeSpctm(data.data(), n, samples, window, pad);
+  if (useTriggerShift && markerData != nullptr) triggerShift = markerData->getMeanTrgShft2Syn();
+  if (window != 0 && window != 1) return 0;
+  const int64_t d = triggerOffset(trial);
+  Window& w = windows[window];
+  w.begin += d;
+  w.end += d;
+  const int ok = computeSpctm(data.data(), n, samples, window, pad);
+  w.begin -= d;
+  w.end -= d;
+  return ok;
+}
+
+int64_t CMEGSpctmMagCxCSrcPrcsqv::triggerOffset(const CMDTrialqv* trial) const {
+  if (!useTriggerShift || markerData == nullptr || trial == nullptr) return 0;
+  const MarkTrigClass* mark = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
+  return mark != nullptr ? mark->ptBegin - markerData->getMeanTrgShft2Syn() : 0;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
+                                                  CMDTrialqv* trial, int count) {
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(a),
+                                                  std::unique_ptr<CVolumSourcImagqv>(b),
+                                                  std::unique_ptr<CVolumSourcImagqv>(c)};
+  if (trial == nullptr) return 0;
+  CString label;
+  if (trialSelectMode == 1)
+    label = CString("All");
+  else if (trialSelectMode == 2 && markerData != nullptr)
+    label = markerData->getName();
+  CString note;
+  note.Format("%s %d trl summational image", label, count);
+  int ok = 1;
+  for (auto& image : images) {
+    if (image == nullptr) continue;
+    image->notes += note;
+    if (count > 0) image->multiTrlNml(count);
+    if (addNewFnctVlum2Trial(image.get(), trial, label))
+      image.release();  // the trial owns it now
+    else
+      ok = 0;
+  }
+  if (megData != nullptr) megData->wkVtTrialReturn(trial);
+  return ok;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t rows, int64_t C,

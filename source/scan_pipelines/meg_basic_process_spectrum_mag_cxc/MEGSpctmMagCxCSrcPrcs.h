@@ -11,15 +11,20 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
+#include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
 
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+class CDialog;
+class CMarkerData;
 class CMDTrialqv;
 class CMDataForwardqv;
 class CMEGDataqv;
+class CVirtSnsPOXlistqv;
 class CVolumSourcImagqv;
 
 class CMEGSpctmMagCxCSrcPrcsqv {
@@ -44,6 +49,37 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CMEGSpctmMagCxCSrcPrcsqv(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
   CMEGSpctmMagCxCSrcPrcsqv& operator=(const CMEGSpctmMagCxCSrcPrcsqv&) = delete;
   ~CMEGSpctmMagCxCSrcPrcsqv();
+
+  // Takes from other the references (dataset, trial, marker class, forward data, settings
+  // image, information dialog and text), the trial selection settings, the good-sensor and
+  // reference-sensor settings, the slot codes, the scan mode and sub-mode and the store mode;
+  // the forward data and settings image are then shared. 0 for null, else 1.
+  int setParams(const CMEGSpctmMagCxCSrcPrcsqv* other);
+  // Two sample series from start combined into column `column` of rows: kind 0 a - b, 1 a + b,
+  // 2 a x b (n rows); 3 the covariance and 4 the Pearson correlation of windows of covWindow
+  // samples every covStep samples, one row per whole window. The rows written; 0 for another
+  // kind or missing arguments.
+  int64_t trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start, int64_t n, double** rows,
+                             int64_t column) const;
+
+  // Takes the other pipeline's references (forward data, dataset, settings image), settings,
+  // windows and transform kernels; picks, spectra and messages are not taken. A scan runs on
+  // such a copy so that edits to the owner's settings while it runs cannot reach it.
+  void copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& other);
+
+  // Forward data made here belong to the pipeline; data given by setFwd stay the caller's.
+  // Replacing forward data the pipeline made asks "Would you like to delete the old forward
+  // data?": No keeps them (1, nothing replaced).
+  CMDataForwardqv* getFwd(bool create);
+  int setFwd(CMDataForwardqv* data);
+  // The voxel-by-sensor lead fields over the voxel grid of the settings image (or over the
+  // virtual-sensor positions): forward sensors of the trial's plain channels, lead fields of
+  // the spherical forward model, post-processing and, with normaliseLeadFields, the RMS
+  // normalisation. 0 when a step fails.
+  int posGridDewar2VxlSnsLfd();
+  int posVirtDewar2VxlSnsLfd();
+  // posVirtDewar2VxlSnsLfd with useVirtualSensors, else posGridDewar2VxlSnsLfd.
+  int defaultAllSndFwdLfd();
 
   // The CxC sub-mode becomes `type` unless it is -1; 1.
   int setCxcSrcScanImgType(int type);
@@ -71,8 +107,9 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
   // Every voxel's picks from the forward lead fields: the total count strongest sensors
   // (amplitude), and per CxC slot in use the pairs of its strongest sensors (pick then operate)
-  // or the strongest pairs by the strength of their combined lead field (operate then pick,
-  // CxC sub-mode 0 and slot 1 of mixed mode). Pairs are kept as sensor indices. 0 without
+  // or the B x B strongest pairs by the strength of their combined lead field (operate then
+  // pick, CxC sub-mode 0 and slot 0 of mixed mode; B = C x vector count + normal count of the
+  // slot, C the lead-field components). Pairs are kept as sensor indices. 0 without
   // forward data, for a count of 3 or less, a count above the sensors ("Number of sensor-beam
   // is out of range?!") or when the pick lists need more memory than is available.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
@@ -84,8 +121,9 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int checkScanMemory(int64_t valuesPerVoxel, int64_t slices, int64_t images);
 
   // Spectra of every forward sensor of the trial over window w (0 or 1), each transformed from
-  // the samples of the window (pad 0) or of [begin - pad, end + pad]; a marker class shift is
-  // not applied. 0 for a trial without the sensors' channels, a window outside the samples
+  // the samples of the window (pad 0) or of [begin - pad, end + pad]. With useTriggerShift and
+  // a marker class the class's mean trigger shift becomes triggerShift and the window moves by
+  // the trial's mark minus that shift (triggerOffset). 0 for a trial without the sensors' channels, a window outside the samples
   // (" data sample has not been initialized correctly!" for an end before its begin), or
   // without kernels.
   int computeAllFwdSnsSpctm(CMDTrialqv* trial, int window, int64_t pad = 0);
@@ -95,6 +133,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // Spectrum of forward sensor s at computed row t and frequency f.
   double spectrumRe(int64_t s, int64_t t, int64_t f) const { return m_re[index(s, t, f)]; }
   double spectrumIm(int64_t s, int64_t t, int64_t f) const { return m_im[index(s, t, f)]; }
+
+  // The move of the windows for the trial: its mark of the marker class minus the class's
+  // mean trigger shift; 0 without the shift setting, a class or a mark for the trial.
+  int64_t triggerOffset(const CMDTrialqv* trial) const;
 
   // One voxel's values over rows 0..rows-1 of the computed spectra (rows x P, row j at
   // out + j * P, summed over frequencies); valid[j] says whether row j was scored (covariance
@@ -122,16 +164,41 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // The image's name, then the trial takes it; 0 (caller keeps it) when image or trial is null.
   int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name);
 
+  // The summed images of a multi-trial scan (any of them null) are divided by count, noted
+  // "%s %d trl summational image" with "All" (selection mode 1) or the marker class's name
+  // (mode 2) and taken by the trial; the work trial goes back to the dataset. The images are
+  // owned here from the call on: those not taken are freed. 0 without a trial.
+  int _99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c, CMDTrialqv* trial,
+                          int count);
+
   // "Normal SrcSnsLfd for Inv:%d \n", "Source scan:%d %d \n", "Multi Trail %d results:%d sum:%d\n".
   CString getSettingInfo() const;
+  // The information dialog's line: "%s%I64d->%I64d" with the progress prefix, or the text,
+  // written into infText and announced to the dialog by message 32777; 0 (nothing written)
+  // without a dialog and text or while the dialog is hidden.
+  static constexpr unsigned kInfoMessage = 32777;
+  int updateProgressInf(int64_t total, int64_t current);
+  int setDlgInfo(const CString& text);
   void showMessage(const CString& text);
   int askYesNo(const CString& text);
 
-  CMDataForwardqv* fwdData = nullptr;  // not owned
+  CMDataForwardqv* fwdData = nullptr;  // owned only when made by getFwd
   CMEGDataqv* megData = nullptr;       // not owned
+  CMDTrialqv* mdTrial = nullptr;       // not owned: the trial the forward sensors come from
+  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
+  CMForwardqv forwardModel;
+  CMInverseqv inverse;
+  int32_t useVirtualSensors = 0;
+  int32_t goodSensorsOnly = 1;
+  int32_t referenceSensors = 0;
   CVolumSourcImagqv* samSettings = nullptr;  // not owned: template of the images
 
-  int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial
+  int32_t trialSelectMode = 0;  // 0 current trial, 1 every trial, 2 the trials of the marker class
+  CMarkerData* markerData = nullptr;  // not owned: the class of mode 2 and of the trigger shift
+  CMDTrialqv* resultTrial = nullptr;  // not owned: receives the summed images
+  int32_t useTriggerShift = 1;
+  int64_t triggerShift = 0;
+  int64_t triggerMarks = 0;
   int32_t goodTrialsOnly = 1;
   int32_t recordedTrialsOnly = 1;
   int32_t multiTrialResults = 0;
@@ -146,7 +213,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int32_t normaliseLeadFields = 1;
   int32_t slotCodes[3] = {-1, -1, -1};
   int64_t ampSensors = 30;        // total sensors of the amplitude picks
-  int64_t slotSensors[3] = {30, 30, 30};  // strongest sensors (or pairs' side) per slot
+  int64_t slotSensors[3] = {30, 30, 30};  // K: strongest sensors per slot (pick then operate)
+  // Operate then pick keeps B x B pairs, B = components x vector count + normal count.
+  int64_t slotNormalSensors[3] = {30, 30, 30};
+  int64_t slotVectorSensors[3] = {0, 0, 0};
   int64_t covWindow = 3;
   int64_t covStep = 1;
   int64_t pointsPerVoxel = 21;
@@ -155,6 +225,8 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CString scanName = CString("AmpCxc Source Scan");
   CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
   CString lastMessage;
+  CDialog* infDialog = nullptr;  // not owned
+  CString* infText = nullptr;    // not owned
   CMorletTfrqv tfr;
 
   // Picks: amplitude V x K sensors; per slot V x P pairs.
@@ -164,7 +236,18 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   std::vector<Pair> slotPairs[3];
   int64_t slotP[3] = {0, 0, 0};
 
+ protected:
+  int _11setGrdVxlPos();
+  int _11setVirtSnsPos();
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  // The SVD of every voxel's lead field; 0 naming the first voxel that fails.
+  int _16fwdVoxSnsLfd2Svd();
+
  private:
+  int finishForward();
+  bool m_ownsFwd = false;
   size_t index(int64_t s, int64_t t, int64_t f) const {
     return static_cast<size_t>((s * m_T + t) * m_F + f);
   }

@@ -1,5 +1,7 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
+#include "afxui/Dialog.h"
+#include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
@@ -168,8 +170,8 @@ TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
   const Case cases[] = {
       {"filter mode 1", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.filterMode = 1; },
        "The current filter is not available for this scan."},
-      {"summed images", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.multiTrialResults = 1; },
-       "Summed images are not available for this scan."},
+      {"marker-class selection without a class", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.trialSelectMode = 2; },
+       "Selected trial-trigger error!"},
       {"control window of another length",
        [](CMEGSpctmMagCxCSrcPrcsqv& p) {
          p.windows[1].active = 1;
@@ -242,4 +244,169 @@ TEST(SpctmMagCxCEngine, AllTrialsSkipsComputedTrials) {
   const int64_t at = 90 * V * P + smagcxc::kSources[0] * P + 1;
   EXPECT_NEAR(a->getTimeVoxelPt()[at], c->getTimeVoxelPt()[at], 1e-9);
   EXPECT_EQ(engine.scannedTrials, 2);
+}
+
+// A scan runs on a copy of the settings: the owner's pipeline keeps its windows (the
+// accumulation moves the window of the copy segment by segment), gets no picks or spectra and
+// only the closing text, and the images equal those of the steps run on the pipeline itself.
+TEST(SpctmMagCxCEngine, ScanRunsOnASettingsCopy) {
+  Rig rig;
+  for (const int64_t store : {0, 1}) {
+    SCOPED_TRACE(store);
+    CMDTrialqv& trial = rig.trial;
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.storeMode = store;
+    p.accumulationPoints = 50;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.currentTrial = &trial;
+    engine.threads = 3;
+    const size_t before = imagesOf(trial).size();
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    EXPECT_EQ(p.lastMessage, CString("Source scan for current trial AmpCxc Source Scan has done!"));
+    EXPECT_EQ(p.windows[0].begin, smagcxc::kBegin);
+    EXPECT_EQ(p.windows[0].end, smagcxc::kEnd);
+    EXPECT_EQ(p.windows[0].points, 0) << "the owner's windows are not checked by the run";
+    EXPECT_EQ(p.numVoxels, 0);
+    EXPECT_TRUE(p.slotPairs[0].empty());
+    int64_t T = 0, F = 0;
+    EXPECT_EQ(p.getComputedSpctmSize(T, F), 0);
+    const std::vector<CVolumSourcImagqv*> images = imagesOf(trial);
+    ASSERT_EQ(images.size(), before + 1);
+
+    CMEGSpctmMagCxCSrcPrcsqv q;
+    configure(q, rig);
+    q.storeMode = store;
+    q.accumulationPoints = 50;
+    CMEGVlmScanSpctmMagCxCqv direct;
+    direct.setSettings(&q);
+    direct.threads = 1;
+    ASSERT_EQ(direct.gridSrcScanInit(), 1);
+    std::unique_ptr<CVolumSourcImagqv> image(direct._voxelProduceStoreSelect(q.windows[0].timeCount));
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(direct.caiGridScan03SelectMethods(&trial, 0, image.get()), 1);
+    EXPECT_TRUE(samplesOf(images[before]) == samplesOf(image.get()));
+  }
+}
+
+// Selection mode 2 scans the trials the marker class names, each window moved by the trial's
+// mark minus the class's mean trigger shift: trial 2 holds trial 0's data 8 samples later and
+// its mark is 8 samples later, so both images are equal; without the shift they differ. The
+// result trial's index (1) is passed over, and the result trial takes the sum divided by the
+// trial count.
+TEST(SpctmMagCxCEngine, MarkerClassTrialsWithTriggerShiftAndSummedImages) {
+  Rig rig;
+  const inversefixture::Fixture& f = smagcxc::fixture();
+  const int64_t delay = 8;
+  for (const int shift : {1, 0}) {
+    SCOPED_TRACE(shift);
+    CMEGDataqv data;
+    ASSERT_EQ(data.initMEGData(3, static_cast<int>(rig.S), rig.N), 1);
+    data.setSessionName(CString("S1"));
+    const double* x = f.values("data");
+    for (int i = 0; i < 3; ++i) {
+      CMDTrialqv* trial = data.getMDTrial(i);
+      CTrialIdentity id = trial->getTrialIdentity();
+      id.index = i;
+      trial->setTrialIdentity(id);
+      const int64_t d = i == 2 ? delay : 0;
+      for (int j = 0; j < rig.S; ++j) {
+        double* s = trial->getChannel(j)->getDataWave();
+        for (int64_t t = 0; t < rig.N; ++t) s[t] = t >= d ? x[j * rig.N + t - d] : 0.0;
+      }
+    }
+    CMarkerData marks;
+    marks.addClassifyTrial(0, 0, 20, 20, smagcxc::kRate, 0.0);
+    marks.addClassifyTrial(1, 0, 24, 24, smagcxc::kRate, 0.0);
+    marks.addClassifyTrial(2, 0, 28, 28, smagcxc::kRate, 0.0);
+    CMDTrialqv result;
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.windows[0].begin = 30;
+    p.windows[0].end = 150;
+    p.megData = &data;
+    p.trialSelectMode = 2;
+    p.markerData = &marks;
+    p.useTriggerShift = shift;
+    p.multiTrialResults = 1;
+    p.resultTrial = &result;
+    p.resultTrialIndex = 1;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.threads = 2;
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    EXPECT_EQ(p.lastMessage,
+              CString("Spectral source scan for 2 out of 2 have been done successfully  with AmpCxc Source Scan"));
+    ASSERT_EQ(imagesOf(*data.getMDTrial(0)).size(), 1u);
+    EXPECT_EQ(imagesOf(*data.getMDTrial(1)).size(), 0u);
+    ASSERT_EQ(imagesOf(*data.getMDTrial(2)).size(), 1u);
+    const std::vector<double> a = samplesOf(imagesOf(*data.getMDTrial(0))[0]);
+    const std::vector<double> c = samplesOf(imagesOf(*data.getMDTrial(2))[0]);
+    EXPECT_EQ(a == c, shift == 1);
+    const std::vector<CVolumSourcImagqv*> sums = imagesOf(result);
+    ASSERT_EQ(sums.size(), 1u);
+    EXPECT_NE(sums[0]->notes.Find(CString("Non 2 trl summational image")), -1) << sums[0]->notes.toUtf8();
+    const std::vector<double> m = samplesOf(sums[0]);
+    ASSERT_EQ(m.size(), a.size());
+    for (size_t i = 0; i < m.size(); i += 7) ASSERT_DOUBLE_EQ(m[i], (a[i] + c[i]) / 2) << i;
+  }
+}
+
+namespace {
+
+// An information window that keeps the lines announced to it.
+class CInfoWindow : public CDialog {
+ public:
+  CInfoWindow()
+      : CDialog(afxui::DialogTemplate{.id = 64711, .caption = "Info", .cx = 60, .cy = 20, .style = WS_POPUP,
+                                      .controls = {}}) {}
+  CString text;
+  std::vector<CString> lines;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == CMEGSpctmMagCxCSrcPrcsqv::kInfoMessage) {
+      lines.push_back(text);
+      return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+}  // namespace
+
+// Progress goes to a shown information window as "<prefix><voxels>-><done>", once per voxel of
+// each pass (accumulation segments name themselves in the prefix); a hidden window gets nothing.
+TEST(SpctmMagCxCEngine, ProgressLinesReachTheShownInformationWindow) {
+  Rig rig;
+  CInfoWindow window;
+  ASSERT_TRUE(window.Create(64711, nullptr));
+  for (const int64_t store : {0, 1, -1}) {
+    SCOPED_TRACE(store);
+    window.lines.clear();
+    window.ShowWindow(store < 0 ? SW_HIDE : SW_SHOW);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    configure(p, rig);
+    p.storeMode = std::max<int64_t>(store, 0);
+    p.accumulationPoints = 100;
+    p.infDialog = &window;
+    p.infText = &window.text;
+    CMEGVlmScanSpctmMagCxCqv engine;
+    engine.setSettings(&p);
+    engine.currentTrial = &rig.trial;
+    engine.threads = 1;
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    if (store < 0) {
+      EXPECT_TRUE(window.lines.empty());
+      continue;
+    }
+    const int64_t passes = store == 0 ? 1 : 2;  // 180 points in segments of 100
+    ASSERT_EQ(static_cast<int64_t>(window.lines.size()), passes * rig.V);
+    // The pick set-up names the scan mode, sub-mode and slot code in the prefix.
+    CString last;
+    last.Format("Computing LfNml pick and operate(1 2 6)%s%I64d->%I64d", store == 1 ? "Segment:180->100:" : "",
+                static_cast<long long>(rig.V), static_cast<long long>(rig.V));
+    EXPECT_EQ(window.lines.back(), last) << window.lines.back().toUtf8();
+  }
 }

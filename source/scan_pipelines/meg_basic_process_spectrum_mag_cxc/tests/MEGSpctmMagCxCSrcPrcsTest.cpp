@@ -307,6 +307,7 @@ TEST(SpctmMagCxCScan, NoiseFreeSingleSourceIsFoundByEveryKind) {
     p.normaliseLeadFields = 0;
     p.ampSensors = 30;
     p.slotSensors[0] = p.slotSensors[1] = c.sensors;
+    p.slotNormalSensors[0] = c.sensors;  // operate then pick keeps c.sensors^2 pairs (no vector count)
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1);
     ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 1);
     std::vector<std::vector<char>> valid;
@@ -412,4 +413,93 @@ TEST(SpctmMagCxCSettings, SettingsText) {
   p.resultTrialIndex = 4;
   EXPECT_EQ(p.getSettingInfo(),
             CString("Normal SrcSnsLfd for Inv:1 \nSource scan:2 0 \nMulti Trail 4 results:0 sum:1\n"));
+}
+
+// Operate then pick keeps B x B pairs with B = C x vector count + normal count; pick then
+// operate keeps K x K. Out-of-range sides are refused.
+TEST(SpctmMagCxCScan, PairCountsOfThePickOrders) {
+  Rig rig;
+  struct Case {
+    const char* name;
+    int sub;
+    int64_t K, N, M, side;  // side 0: refused
+  };
+  const Case cases[] = {
+      {"operate then pick, defaults", 0, 30, 30, 0, 30},
+      {"operate then pick, vectors", 0, 30, 4, 2, 3 * 2 + 4},
+      {"operate then pick, too many", 0, 5, 70, 1, 0},
+      {"pick then operate ignores N and M", 2, 6, 70, 9, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.scanMode = 1;
+    p.cxcSubMode = c.sub;
+    p.slotSensors[0] = c.K;
+    p.slotNormalSensors[0] = c.N;
+    p.slotVectorSensors[0] = c.M;
+    ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), c.side > 0 ? 1 : 0);
+    if (c.side == 0) {
+      EXPECT_EQ(p.lastMessage, CString("Number of sensor-beam is out of range?!"));
+      continue;
+    }
+    EXPECT_EQ(p.slotP[0], c.side * c.side);
+    EXPECT_EQ(static_cast<int64_t>(p.slotPairs[0].size()), rig.V * c.side * c.side);
+  }
+}
+
+// The series operator against NumPy (scripts/make_series_operator_reference.py): differences,
+// sums and products row by row; covariance (ddof 1) and correlation of windows of 4 every 2
+// samples, one row per whole window; other kinds write nothing.
+TEST(SpctmMagCxCScan, SeriesOperatorMatchesNumpy) {
+  const double a[10] = {0.5, -1.25, 2.0, 3.5, -0.75, 1.0, 4.25, -2.5, 0.0, 1.5};
+  const double b[10] = {1.0, 0.25, -0.5, 2.75, 3.0, -1.5, 0.5, 2.25, -3.0, 1.25};
+  const std::vector<double> cov = {0.41666666666666663, -0.5, -1.265625};
+  const std::vector<double> crl = {0.10467761506390166, -0.10276087584231296, -0.19739215089282736};
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.covWindow = 4;
+  p.covStep = 2;
+  std::vector<std::vector<double>> m(8, std::vector<double>(2, -9.0));
+  std::vector<double*> rows;
+  for (auto& r : m) rows.push_back(r.data());
+  for (int kind = 0; kind < 3; ++kind) {
+    ASSERT_EQ(p.trlDataCxcOperator(kind, a, b, 1, 8, rows.data(), 1), 8);
+    for (int k = 0; k < 8; ++k) {
+      const double x = a[k + 1], y = b[k + 1];
+      EXPECT_EQ(m[k][1], kind == 0 ? x - y : kind == 1 ? x + y : x * y) << kind << " " << k;
+      EXPECT_EQ(m[k][0], -9.0);
+    }
+  }
+  for (int kind = 3; kind < 5; ++kind) {
+    const std::vector<double>& want = kind == 3 ? cov : crl;
+    ASSERT_EQ(p.trlDataCxcOperator(kind, a, b, 1, 8, rows.data(), 0), static_cast<int64_t>(want.size()));
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(m[k][0], want[k], 1e-14) << kind << " " << k;
+  }
+  EXPECT_EQ(p.trlDataCxcOperator(5, a, b, 1, 8, rows.data(), 0), 0);
+  EXPECT_EQ(p.trlDataCxcOperator(0, nullptr, b, 1, 8, rows.data(), 0), 0);
+}
+
+// setParams shares the references and copies the selection, slot and mode settings; null is refused.
+TEST(SpctmMagCxCSettings, SetParamsCopiesTheSharedSettings) {
+  CMEGSpctmMagCxCSrcPrcsqv a, b;
+  CMDataForwardqv fwd;
+  a.fwdData = &fwd;
+  a.trialSelectMode = 2;
+  a.scanMode = 2;
+  a.cxcSubMode = 0;
+  a.storeMode = 1;
+  a.slotCodes[1] = 5;
+  a.goodSensorsOnly = 0;
+  a.multiTrialResults = 1;
+  EXPECT_EQ(b.setParams(nullptr), 0);
+  EXPECT_EQ(b.setParams(&a), 1);
+  EXPECT_EQ(b.fwdData, &fwd);
+  EXPECT_EQ(b.trialSelectMode, 2);
+  EXPECT_EQ(b.scanMode, 2);
+  EXPECT_EQ(b.cxcSubMode, 0);
+  EXPECT_EQ(b.storeMode, 1);
+  EXPECT_EQ(b.slotCodes[1], 5);
+  EXPECT_EQ(b.goodSensorsOnly, 0);
+  EXPECT_EQ(b.multiTrialResults, 1);
 }
