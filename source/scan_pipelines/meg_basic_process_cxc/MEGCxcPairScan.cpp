@@ -13,6 +13,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/solver_core/meg/MInverseqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@
 #include <memory>
 #include <new>
 
-CMEGCxcSrcPrcs07MomBcm::CMEGCxcSrcPrcs07MomBcm() : forwardModel(std::make_unique<CMForwardqv>()) {
+CMEGCxcSrcPrcs07MomBcm::CMEGCxcSrcPrcs07MomBcm()
+    : forwardModel(std::make_unique<CMForwardqv>()), inverseModel(std::make_unique<CMInverseqv>()) {
   pointsPerVoxel = 21;
   patternMatch.m_bPickSns = 0;
 }
@@ -63,10 +65,64 @@ CMDataForwardqv* CMEGCxcSrcPrcs07MomBcm::getFwd(bool create) {
 }
 
 int CMEGCxcSrcPrcs07MomBcm::setFwd(CMDataForwardqv* data) {
-  if (data != fwdData && m_ownsFwd) delete fwdData;
+  if (data == fwdData) return 1;
+  if (fwdData != nullptr) {
+    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 0;
+    if (m_ownsFwd) delete fwdData;
+  }
   fwdData = data;
   m_ownsFwd = false;
   return 1;
+}
+
+CMDataTimeInverseqv* CMEGCxcSrcPrcs07MomBcm::getInvData(bool create) {
+  if (m_invSettings == nullptr && create) {
+    m_invSettings.reset(new (std::nothrow) CMDataTimeInverseqv);
+    if (m_invSettings != nullptr) {
+      m_invSettings->m_nTotalSns = 30;
+      m_invSettings->m_nNormalSns = 30;
+      m_invSettings->m_nVectorSns = 0;
+      m_invSettings->m_nKeySns = keySensors;
+    }
+  }
+  return m_invSettings.get();
+}
+
+void CMEGCxcSrcPrcs07MomBcm::takeInverseSettings() {
+  if (m_invSettings == nullptr) return;
+  beamNormal = m_invSettings->m_nNormalSns;
+  beamVector = m_invSettings->m_nVectorSns;
+  keySensors = m_invSettings->m_nKeySns;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::showDlgForwardSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  if (forward == nullptr) return 0;
+  return forwardModel->showDlgFwdSetting(forward, parentWnd);
+}
+
+int CMEGCxcSrcPrcs07MomBcm::showDlgInverseSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  CMDataTimeInverseqv* settings = getInvData(true);
+  if (forward == nullptr || settings == nullptr) return 0;
+  return inverseModel->showDlgInvSettings(settings, forward, parentWnd);
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_16fwdVoxSnsLfd2Svd() {
+  svdFailedVoxels = 0;
+  if (fwdData == nullptr || fwdData->getFwPos(false) == nullptr || fwdData->getFwChSC() == nullptr ||
+      fwdData->getVoxSnsLfx() == nullptr || fwdData->getNumSrc() < 1)
+    return 0;
+  // A voxel that cannot be decomposed (a lead field of zeros) does not end the others.
+  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v)
+    if (!inverseModel->_01svdFI_SrcSnsLfd2uwv(&fwdData->getVoxSnsLfx()[v])) ++svdFailedVoxels;
+  return svdFailedVoxels < fwdData->getNumSrc() ? 1 : 0;
+}
+
+int CMEGCxcSrcPrcs07MomBcm::_62GetMomBcmp4LfdTimData(int64_t, int64_t, int& count, double* values) {
+  const int64_t n = static_cast<int64_t>(momBcmpRef.size());
+  if (n < 10 || values == nullptr || count < 1 || count > n) return 0;
+  return CSrcSnsAmpMatchqv::getActCtlResult(momBcmpRef.data(), values, count);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::grdSrcDewar2VoxSnsLfx() {
@@ -229,6 +285,12 @@ int CMEGCxcSrcPrcs07MomBcm::setParams(const CMEGCxcSrcPrcs07MomBcm* o) {
   beamVector = o->beamVector;
   keySensorMatch = o->keySensorMatch;
   keySensors = o->keySensors;
+  // Counts the other's inverse dialog may have changed since its last set-up.
+  if (o->m_invSettings != nullptr) {
+    beamNormal = o->m_invSettings->m_nNormalSns;
+    beamVector = o->m_invSettings->m_nVectorSns;
+    keySensors = o->m_invSettings->m_nKeySns;
+  }
   patternMatch = o->patternMatch;
   voxelStore = o->voxelStore;
   return 1;
@@ -251,6 +313,7 @@ int64_t CMEGCxcSrcPrcs07MomBcm::beamCount() const {
 
 int CMEGCxcSrcPrcs07MomBcm::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr) return 0;
+  takeInverseSettings();
   if (snsCohFace != nullptr && snsCohFace->cohData[0] != nullptr) cxcOperator = snsCohFace->cohData[0]->operatorIndex;
   if (sortThenOperate) {
     progressCaption.Format("Computing LfNmlVct sort and operate(%d)", cxcOperator);
@@ -552,6 +615,12 @@ CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
   text += line;
   line.Format("SVD type:%d\n", svdFace.m_nSvdType);
   text += line;
+  if (markerData != nullptr) {
+    __int64 low = 0, high = 0, mean = 0;
+    markerData->getTrgPtsShft2Syn(low, high, mean);
+    line.Format("triggering shift:%I64d %I64d:%I64d \n", low, high, mean);
+    text += line;
+  }
   return text;
 }
 

@@ -23,6 +23,8 @@ class CMDataTimeInverseqv;
 class CMarkerData;
 class CMDTrialqv;
 class CMForwardqv;
+class CMInverseqv;
+class CWnd;
 class CMEGDataqv;
 class CMMatrix2Dqv;
 class CSnsCohDataqv;
@@ -111,7 +113,26 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   // Forward data made on request are the pipeline's own; setFwd hands over another (the own
   // one is deleted), which the caller keeps owning.
   CMDataForwardqv* getFwd(bool create);
+  // Replacing forward data the pipeline holds asks "Would you like to delete the old forward
+  // data?": No answers 0 and keeps them; Yes deletes them when they are the pipeline's own
+  // (handed-over data stay with their owner).
   int setFwd(CMDataForwardqv* data);
+  // The inverse settings the inverse dialog edits (beam counts and key sensors), made on
+  // request with 30 sensors, 30 normal and 0 vector beams; their counts become the scan's
+  // (beamNormal, beamVector, keySensors) at the pair-list set-up and in setParams.
+  CMDataTimeInverseqv* getInvData(bool create);
+  void takeInverseSettings();
+  // The forward engine's settings dialog for the forward data, and the inverse engine's for
+  // the inverse settings and forward data (both made when missing); the dialog's answer.
+  int showDlgForwardSettings();
+  int showDlgInverseSettings();
+  // The inverse engine's SVD of every voxel lead field; voxels whose decomposition fails are
+  // counted in svdFailedVoxels. 0 without positions, channels or lead fields, or when no
+  // voxel could be decomposed.
+  int _16fwdVoxSnsLfd2Svd();
+  // The active-control result of the first count values: values[i] -= momBcmpRef[i]. 0 when
+  // momBcmpRef holds fewer than 10 values, or count is below 1 or beyond them.
+  int _62GetMomBcmp4LfdTimData(int64_t voxel, int64_t row, int& count, double* values);
   // The forward lead fields: the settings image's box as the voxel grid, the forward channels
   // of the current trial's pair data (measuring MEG channels the pairs name), the spherical
   // model's lead fields (2 tangential or 3 components) and, with normalSrcSnsLfd, their root
@@ -252,6 +273,10 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   CCxcVoxelWork work;
   CVolumSourcImagqv* samSettings = nullptr;  // owned
   std::unique_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
+  std::unique_ptr<CMInverseqv> inverseModel;  // holds the inverse settings dialog
+  CWnd* parentWnd = nullptr;                  // of the settings dialogs, not owned
+  std::vector<double> momBcmpRef;             // the control values of _62GetMomBcmp4LfdTimData
+  int64_t svdFailedVoxels = 0;
 
  protected:
   const CSnsCohDataqv* classData(int cls) const;
@@ -264,6 +289,7 @@ class CMEGCxcSrcPrcs07MomBcm : public CMEGCxcSrcPrcs {
   const CSnsCohDataqv* m_data[3] = {nullptr, nullptr, nullptr};
   double m_divisor[3] = {1.0, 1.0, 1.0};
   bool m_ownsFwd = false;
+  std::unique_ptr<CMDataTimeInverseqv> m_invSettings;
 };
 
 class CMEGCxcSrcPrcsqv : public CMEGCxcSrcPrcs07MomBcm {};
