@@ -12,6 +12,7 @@
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -19,12 +20,20 @@
 #include <memory>
 #include <new>
 
-CMEGSpctmCxCSrcPrcsqv::~CMEGSpctmCxCSrcPrcsqv() { delete samSettings; }
+CMEGSpctmCxCSrcPrcsqv::CMEGSpctmCxCSrcPrcsqv() : forwardModel(std::make_unique<CMForwardqv>()) {}
+
+CMEGSpctmCxCSrcPrcsqv::~CMEGSpctmCxCSrcPrcsqv() {
+  delete samSettings;
+  if (m_ownsFwd) delete fwdData;
+}
 
 void CMEGSpctmCxCSrcPrcsqv::init() {
   megData = nullptr;
   mdTrial = nullptr;
   currentCC = nullptr;
+  // Forward data of the pipeline's own are freed, not lost.
+  if (m_ownsFwd) delete fwdData;
+  m_ownsFwd = false;
   fwdData = nullptr;
   markerData = nullptr;
   sumTrial = nullptr;

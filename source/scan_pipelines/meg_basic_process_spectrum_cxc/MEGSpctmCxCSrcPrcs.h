@@ -16,12 +16,14 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/SpctmPatternFit.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMarkerData;
 class CMDTrialqv;
 class CMEGDataqv;
 class CMDataForwardqv;
+class CMForwardqv;
 class CSpctmTrlCCDataqv;
 class CVolumSourcImagqv;
 
@@ -42,7 +44,7 @@ class CMEGSpctmCxCSrcPrcsqv {
   enum { kReal = 0, kImag = 1, kDerived = 2, kRealImag = 4 };
   static constexpr int64_t kMaxSlices = 12000;
 
-  CMEGSpctmCxCSrcPrcsqv() = default;
+  CMEGSpctmCxCSrcPrcsqv();
   CMEGSpctmCxCSrcPrcsqv(const CMEGSpctmCxCSrcPrcsqv&) = delete;
   CMEGSpctmCxCSrcPrcsqv& operator=(const CMEGSpctmCxCSrcPrcsqv&) = delete;
   ~CMEGSpctmCxCSrcPrcsqv();
@@ -75,6 +77,26 @@ class CMEGSpctmCxCSrcPrcsqv {
   // The first trial of the selection mode (one-trial datasets: mode 0); the current trial of
   // the dataset is not changed.
   int findFirstTrl4SrcScan(CMEGDataqv* data, CMDTrialqv* trial);
+
+  // Forward data made on request are the pipeline's own. Replacing forward data the pipeline
+  // holds asks "Would you like to delete the old forward data?": No answers 0 and keeps them;
+  // Yes deletes them when they are the pipeline's own (handed-over data stay with their owner).
+  CMDataForwardqv* getFwd(bool create);
+  int setFwd(CMDataForwardqv* data);
+  // The forward lead fields: the settings image's box as the voxel grid (_11), the forward
+  // channels of the current trial (basic channel mode) with the good-sensor and reference
+  // flags of its class-0 cross spectra (_12), the holders for 2 tangential or 3 components
+  // (_13), the spherical model's grid lead fields (_14), post-processing and, with
+  // normVoxLfRms, their root mean square normalisation. 0 when a step fails.
+  int _11setVxlPos();
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  int grdSrcDewar2VoxSnsLfx();
+  // Record i of out becomes the forward sensor record of the voxel at the first-sensor
+  // position of the voxel's pair i (out sized to the voxel's pairs). 0 without forward lead
+  // fields or pair lists, or for a voxel outside them.
+  int matchInvVxlSns4SrcFwd(int64_t voxel, CFISrcSnsLf* out) const;
 
   // The operator of the code on all S x S sensor pairs (the spectral family: no code 0 or 6;
   // covariance and correlation kinds 8 and 9).
@@ -163,10 +185,12 @@ class CMEGSpctmCxCSrcPrcsqv {
   CString methodNote = CString("PkSn:1 Gof:1");
   CSpctmPatternFitqv patternFit;
   CSpctmCxcVoxelWork work;
+  std::unique_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
 
  private:
   std::vector<CCxcPair> m_pairs;
   std::vector<int64_t> m_offset;
   std::vector<char> m_usable;
   double m_divisor = 1.0;
+  bool m_ownsFwd = false;
 };
