@@ -11,6 +11,7 @@
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum_cxc/tests/SpctmCxcHelmet.h"
 #include "source/solver_core/fixture/InverseFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -231,4 +232,62 @@ TEST(MEGVlmScanSpctmCxC, RefusalsAtSetUpAndStop) {
   EXPECT_TRUE(s.engine.m_bStopped);
   EXPECT_EQ(s.engine.m_strReport.Find("SptcmCCDSC stopped"), 0);
   for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(s.images(t).empty());
+}
+
+// The whole chain from the settings box: the pipeline's own grid lead fields of a 40-sensor
+// helmet, noise-free cross spectra (code 8) of a complex dipole at voxel 13 made with those lead
+// fields, and the scan: every time row peaks on that voxel with a fit of 100 %.
+TEST(MEGVlmScanSpctmCxC, FromTheSettingsBoxTheScanPeaksOnThePlantedSource) {
+  const int64_t times = 4, freqs = 2, source = 13;
+  spctmcxctest::Helmet h;
+  ASSERT_TRUE(h.build(times, freqs));
+  h.pipe.autoConfirm = 1;
+  ASSERT_EQ(h.pipe.grdSrcDewar2VoxSnsLfx(), 1);
+  const CMDataForwardqv& fwd = *h.pipe.fwdData;
+  ASSERT_EQ(fwd.getNumSrc(), 18);
+  const int64_t S = fwd.getNumSns();
+  const CFISrcSnsLf& lf = fwd.getVoxSnsLfx()[source];
+  for (int64_t t = 0; t < times; ++t) {
+    const std::complex<double> q[3] = {{0.6 * std::cos(0.4 * t), 0.2}, {-0.3, 0.9 * std::sin(0.3 * t + 1)}, {0.5, 0.1}};
+    std::vector<std::complex<double>> x(static_cast<size_t>(S));
+    for (int64_t j = 0; j < S; ++j)
+      for (int k = 0; k < 3; ++k) x[static_cast<size_t>(lf.snsLf[j].chnlID)] += lf.snsLf[j].lf[k] * q[k];
+    for (int64_t a = 0; a < S; ++a)
+      for (int64_t b = 0; b < S; ++b) {
+        CSpctmChnChnDataqv* r = h.cc->getSnsActCC(a, b);
+        const std::complex<double> c = x[static_cast<size_t>(a)] * std::conj(x[static_cast<size_t>(b)]);
+        for (int64_t f = 0; f < freqs; ++f) {
+          r->spctmR[t][f] = (f + 1.0) * c.real();
+          r->spctmI[t][f] = (f + 1.0) * c.imag();
+        }
+      }
+  }
+  h.pipe.cxcOperator = 8;
+  h.pipe.beamNormal = 40;
+  h.pipe.beamVector = 5;
+  h.pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
+  h.pipe.patternFit.ccgCmpSelect(4);
+  h.pipe.timeSelect[0] = 0;
+  h.pipe.timeSelect[1] = times - 1;
+  h.pipe.freqSelect[0] = 0;
+  h.pipe.freqSelect[1] = freqs - 1;
+  h.pipe.storeMode = 0;
+  h.pipe.srcTimeSlices = times;
+  CMEGVlmScanSpctmCxCqv engine;
+  engine.setSettings(&h.pipe);
+  ASSERT_EQ(engine.gridSrcScan(), 1) << engine.m_strReport.toUtf8();
+  CFaceVolumSourceImageqv* face = h.data.getCurrentTrialPt()->getVolumeSrcFaceqv(false);
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(face->getTotalSamFiles(), 1);
+  const CVolumSourcImagqv* image = face->samFiles[0];
+  const int64_t V = image->getSizeWHD(), P = image->getDataPts4Voxel();
+  ASSERT_EQ(V, 18);
+  for (int64_t t = 0; t < times; ++t) {
+    const double* slice = image->getTimeVoxelPt() + t * V * P;
+    int64_t peak = 0;
+    for (int64_t v = 1; v < V; ++v)
+      if (slice[v * P + 2] > slice[peak * P + 2]) peak = v;
+    EXPECT_EQ(peak, source) << t;
+    EXPECT_NEAR(slice[source * P + 2], 100.0, 1e-6) << t;
+  }
 }
