@@ -294,6 +294,12 @@ int CMEGVlmScanSpctmCxCqv::gridSrcScanInit() {
   if (!p->checkSrcImgStoreParam(-1)) return refuse("The slices do not fit the time mode of the scan.");
   if (p->valuesPerVoxel < 1) return refuse("Too few values per voxel for the scan.");
   if (!getCheck1stTrl4InitFwdInvData()) return failed();
+  // With a settings image and no lead fields yet, the pipeline computes them on its box; else
+  // the caller has put them into the forward data.
+  const bool haveLeadFields = p->fwdData != nullptr && p->fwdData->getVoxSnsLfx() != nullptr;
+  if (!haveLeadFields && p->getSamSettings(false) != nullptr &&
+      (p->getFwd(true) == nullptr || !p->grdSrcDewar2VoxSnsLfx()))
+    return refuse("The forward lead fields of the scan could not be computed.");
   if (p->fwdData == nullptr || p->fwdData->getVoxSnsLfx() == nullptr)
     return refuse("The forward lead fields of the scan are missing.");
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->_07aInitSrcSnsLfGrd4MomBcm()) return failed();

@@ -291,3 +291,29 @@ TEST(MEGVlmScanSpctmCxC, FromTheSettingsBoxTheScanPeaksOnThePlantedSource) {
     EXPECT_NEAR(slice[source * P + 2], 100.0, 1e-6) << t;
   }
 }
+
+// Without lead fields in the forward data the engine has the pipeline compute them on its
+// settings box at set-up, instead of refusing the scan.
+TEST(MEGVlmScanSpctmCxC, TheEngineComputesMissingLeadFieldsOnTheSettingsBox) {
+  spctmcxctest::Helmet h;
+  ASSERT_TRUE(h.build(4, 2));
+  h.pipe.autoConfirm = 1;
+  ASSERT_TRUE(h.pipe.fwdData == nullptr || h.pipe.fwdData->getVoxSnsLfx() == nullptr);
+  h.pipe.cxcOperator = 8;
+  h.pipe.beamNormal = 40;
+  h.pipe.beamVector = 5;
+  h.pipe.valueKind = CMEGSpctmCxCSrcPrcsqv::kDerived;
+  h.pipe.timeSelect[0] = 0;
+  h.pipe.timeSelect[1] = 3;
+  h.pipe.freqSelect[0] = 0;
+  h.pipe.freqSelect[1] = 1;
+  h.pipe.storeMode = 0;
+  h.pipe.srcTimeSlices = 4;
+  CMEGVlmScanSpctmCxCqv engine;
+  engine.setSettings(&h.pipe);
+  engine.gridSrcScan();
+  EXPECT_EQ(engine.m_strReport.Find("The forward lead fields of the scan are missing"), -1);
+  ASSERT_NE(h.pipe.fwdData, nullptr);
+  EXPECT_NE(h.pipe.fwdData->getVoxSnsLfx(), nullptr);
+  EXPECT_EQ(h.pipe.fwdData->getNumSrc(), 18);
+}
