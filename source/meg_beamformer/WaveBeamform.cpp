@@ -277,16 +277,25 @@ int CWaveBeamform06Mom::_07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, 
   if (data == nullptr || data->getSnsCohTimTotal() < 1 || data->getSnsCohSnsTotal() < 1) return 0;
   const int64_t at = (cls == 1 ? host->controlStart : host->activeStart) + t;
   if (t < 0 || at >= data->getSnsCohTimTotal()) return 0;
+  // The data's rows and columns hold the trial channels of a channel list (rowChannel,
+  // colChannel), not the trial's channels by index: each entry's channel is looked up.
   const int64_t n = r->numSns;
+  if (data->matrices == nullptr) return 0;
+  std::vector<int64_t> row(static_cast<size_t>(n)), col(static_cast<size_t>(n));
   for (int64_t i = 0; i < n; ++i) {
     const int64_t ch = r->snsLf[i].chnlID;
-    if (ch < 0 || ch >= data->rowTotal || ch >= data->columnTotal) return 0;
+    row[i] = col[i] = -1;
+    for (int64_t j = 0; j < data->rowTotal && row[i] < 0; ++j)
+      if (data->matrices[j][0].rowChannel == ch) row[i] = j;
+    for (int64_t j = 0; j < data->columnTotal && col[i] < 0; ++j)
+      if (data->matrices[0][j].colChannel == ch) col[i] = j;
+    if (ch < 0 || row[i] < 0 || col[i] < 0) return 0;
   }
   CMMatrix2Dqv& C = cxcMatrix[cls];
   if (C.checkInit(n, n, false) == nullptr) return 0;
   const double divisor = cxcDivided[cls] == data ? cxcDivisor[cls] : 1.0;
   for (int64_t i = 0; i < n; ++i)
-    for (int64_t k = 0; k < n; ++k) C[i][k] = data->getValue(at, r->snsLf[i].chnlID, r->snsLf[k].chnlID) / divisor;
+    for (int64_t k = 0; k < n; ++k) C[i][k] = data->getValue(at, row[i], col[k]) / divisor;
   // A coherence matrix is as singular as a covariance: loaded relative to its trace.
   if (!CBeamFormerTime01Data::invertLoadedCov(C, cxcInverse[cls])) return 0;
   if (!host->multiplyAAt2C(&cxcInverse[cls], &cxcInverseSquare[cls])) return 0;

@@ -41,6 +41,8 @@ struct Bound {
     if (d == nullptr) return;
     for (int64_t t = 0; t < 4; ++t)
       if (!d->addMSnsSnsTimID(t == 2 ? &data : &noise, t)) return;
+    for (int64_t r = 0; r < S; ++r)
+      for (int64_t c = 0; c < S; ++c) d->matrices[r][c].rowChannel = r, d->matrices[r][c].colChannel = c;
     host.activeStart = 1;
     host.activeEnd = 3;
     wb.initWaveBeamform(&host);
@@ -478,4 +480,29 @@ TEST(WaveBeamformTrial, NormalisingDividesWhatIsReadAndLeavesTheTrialAlone) {
   EXPECT_EQ(b.wb.cxcDivisor[0], 1.0) << "a failed normalisation keeps no divisor";
   b.host.normalizeCxc = 0;
   EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
+}
+
+TEST(WaveBeamformTrial, TheCoherenceIsReadByTheChannelsItsRowsAndColumnsHold) {
+  TrialBound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  CSnsCohFaceqv* face = b.trial->getCoherenceFaceqvTime(false);
+  // The data's list runs backwards and starts at trial channel 3: row r holds channel
+  // S + 2 - r; the store's entries on channel chnlID + 3.
+  const int64_t S = b.S;
+  for (int64_t r = 0; r < S; ++r)
+    for (int64_t c = 0; c < S; ++c) {
+      b.data()->matrices[r][c].rowChannel = S + 2 - r;
+      b.data()->matrices[r][c].colChannel = S + 2 - c;
+    }
+  CFISrcSnsLf* rec = b.wb.ownInverse->getVxlSnsLf4VxlID(7);
+  for (int64_t i = 0; i < rec->numSns; ++i) rec->snsLf[i].chnlID += 3;
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 1);
+  for (int64_t i = 0; i < rec->numSns; ++i)
+    for (int64_t k = 0; k < rec->numSns; ++k) {
+      const int64_t ri = S + 2 - rec->snsLf[i].chnlID, ck = S + 2 - rec->snsLf[k].chnlID;
+      ASSERT_EQ(b.wb.cxcMatrix[0][i][k], b.data()->matrices[ri][ck].data[2]) << i << "," << k;
+    }
+  // An entry on a channel the list does not hold.
+  rec->snsLf[4].chnlID = 1;
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 0);
 }
