@@ -5,6 +5,8 @@
 #include "source/meg_beamformer/BeamFormerTime.h"
 #include "afx/MessageBox.h"
 #include "afx/SystemDevices.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "source/meg_forward_leadfield/ForwardChnl.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
@@ -191,6 +193,80 @@ int CWaveBeamform04TrlCxc::checkSelect4Class(CSnsCohFaceqv* face, int cls) const
 
 int CWaveBeamform04TrlCxc::checkdata4srcscan() { return host != nullptr ? host->checkdata4srcscan() : 0; }
 
+int CWaveBeamform04TrlCxc::checkMatch4TrlCxC_SrcLfdCxC(CMDTrialqv* trial, int cls, bool full) {
+  if (host == nullptr || trial == nullptr || !validClass(cls)) return 0;
+  CSnsCohFaceqv* face = trial->getCoherenceFaceqvTime(false);
+  host->snsCohFace = face;
+  const CSnsCohDataqv* data = face != nullptr ? face->cohData[cls] : nullptr;
+  if (data == nullptr) return 0;
+  // The data's channel type: 1 is MEG sensors (0 all, 2 EEG, 3 MEG and EEG).
+  if (data->chnlTypeID != 1) {
+    AfxMessageBox("Only MEG sensors are currently used for creating source imaging!!");
+    return 0;
+  }
+  CMDataForwardqv* forward = host->fwdData;
+  if (forward == nullptr || forward->getVoxSnsLfx() == nullptr || forward->getNumSrc() < 1) return 0;
+  if (!full) return 1;
+  // Sensors are identified by their channel in the trial: chnlID of the forward entries, the
+  // row and column channels of the coherence cells.
+  const CFISrcSnsLf& first = forward->getVoxSnsLfx()[0];
+  const CForwardChnlqv* channels = forward->getFwChnl(false);
+  const int64_t sensors = forward->getNumSns();
+  bool match = channels != nullptr && data->matrices != nullptr && first.snsLf != nullptr &&
+               sensors <= first.numSns && sensors <= data->rowTotal && sensors <= data->columnTotal &&
+               channels->numMea == data->rowTotal && channels->numMea == data->columnTotal;
+  for (int64_t i = 0; match && i < sensors; ++i) {
+    const int64_t id = first.snsLf[i].chnlID;
+    match = data->matrices[i][0].rowChannel == id && data->matrices[0][i].colChannel == id;
+  }
+  if (!match) {
+    AfxMessageBox("The  sensors in Forward-Inverse and the channel-cross data do not match!?");
+    host->snsCohFace = nullptr;
+    return 0;
+  }
+  return 1;
+}
+
+int CWaveBeamform04TrlCxc::normTrlChnlCxc(CMDTrialqv* trial, int cls) {
+  if (host == nullptr || trial == nullptr || !validClass(cls)) return 0;
+  CSnsCohFaceqv* face = trial->getCoherenceFaceqvTime(false);
+  host->snsCohFace = face;
+  const CSnsCohDataqv* data = face != nullptr ? face->cohData[cls] : nullptr;
+  if (data == nullptr || data->matrices == nullptr || data->timeTotal < 1 || data->rowTotal < 1 ||
+      data->columnTotal < 1)
+    return 0;
+  // The divisor normRMS finds: the square root of the mean over rows of each row's mean square
+  // over its cells' slices. Only the divisor is kept; the trial's data are the user's.
+  const double perRow = static_cast<double>(data->timeTotal) * static_cast<double>(data->columnTotal);
+  double rows = 0.0;
+  for (int64_t r = 0; r < data->rowTotal; ++r) {
+    double row = 0.0;
+    for (int64_t c = 0; c < data->columnTotal; ++c) {
+      const CWavChnlChnlDataqv& cell = data->matrices[r][c];
+      const int64_t slices = cell.data != nullptr ? std::min<int64_t>(cell.count, data->timeTotal) : 0;
+      for (int64_t t = 0; t < slices; ++t) row += cell.data[t] * cell.data[t];
+    }
+    rows += row / perRow;
+  }
+  const double R = std::sqrt(rows / static_cast<double>(data->rowTotal));
+  if (!(R > 0.0) || !std::isfinite(R)) {
+    AfxMessageBox("RMS value in leadfields is smaller than zero!?");
+    return 0;
+  }
+  cxcDivisor[cls] = R;
+  cxcDivided[cls] = data;
+  return 1;
+}
+
+int CWaveBeamform06Mom::_07bCheckSetTrlCxcData4MomBcm(CMDTrialqv* trial, int cls, bool full) {
+  if (trial == nullptr || !validClass(cls)) return 0;
+  cxcDivisor[cls] = 1.0;
+  cxcDivided[cls] = nullptr;
+  if (!checkMatch4TrlCxC_SrcLfdCxC(trial, cls, full)) return 0;
+  if (host->normalizeCxc && !normTrlChnlCxc(trial, cls)) return 0;
+  return 1;
+}
+
 int CWaveBeamform06Mom::_07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, int64_t voxel, int64_t t) {
   if (host == nullptr || face == nullptr || ownInverse == nullptr || !validClass(cls)) return 0;
   host->snsCohFace = face;
@@ -201,15 +277,25 @@ int CWaveBeamform06Mom::_07cPickSrcSnsCxc2MCovCxc(CSnsCohFaceqv* face, int cls, 
   if (data == nullptr || data->getSnsCohTimTotal() < 1 || data->getSnsCohSnsTotal() < 1) return 0;
   const int64_t at = (cls == 1 ? host->controlStart : host->activeStart) + t;
   if (t < 0 || at >= data->getSnsCohTimTotal()) return 0;
+  // The data's rows and columns hold the trial channels of a channel list (rowChannel,
+  // colChannel), not the trial's channels by index: each entry's channel is looked up.
   const int64_t n = r->numSns;
+  if (data->matrices == nullptr) return 0;
+  std::vector<int64_t> row(static_cast<size_t>(n)), col(static_cast<size_t>(n));
   for (int64_t i = 0; i < n; ++i) {
     const int64_t ch = r->snsLf[i].chnlID;
-    if (ch < 0 || ch >= data->rowTotal || ch >= data->columnTotal) return 0;
+    row[i] = col[i] = -1;
+    for (int64_t j = 0; j < data->rowTotal && row[i] < 0; ++j)
+      if (data->matrices[j][0].rowChannel == ch) row[i] = j;
+    for (int64_t j = 0; j < data->columnTotal && col[i] < 0; ++j)
+      if (data->matrices[0][j].colChannel == ch) col[i] = j;
+    if (ch < 0 || row[i] < 0 || col[i] < 0) return 0;
   }
   CMMatrix2Dqv& C = cxcMatrix[cls];
   if (C.checkInit(n, n, false) == nullptr) return 0;
+  const double divisor = cxcDivided[cls] == data ? cxcDivisor[cls] : 1.0;
   for (int64_t i = 0; i < n; ++i)
-    for (int64_t k = 0; k < n; ++k) C[i][k] = data->getValue(at, r->snsLf[i].chnlID, r->snsLf[k].chnlID);
+    for (int64_t k = 0; k < n; ++k) C[i][k] = data->getValue(at, row[i], col[k]) / divisor;
   // A coherence matrix is as singular as a covariance: loaded relative to its trace.
   if (!CBeamFormerTime01Data::invertLoadedCov(C, cxcInverse[cls])) return 0;
   if (!host->multiplyAAt2C(&cxcInverse[cls], &cxcInverseSquare[cls])) return 0;

@@ -7,8 +7,11 @@
 
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/ForwardChnl.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/fixture/InverseFixture.h"
@@ -18,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -36,6 +41,8 @@ struct Bound {
     if (d == nullptr) return;
     for (int64_t t = 0; t < 4; ++t)
       if (!d->addMSnsSnsTimID(t == 2 ? &data : &noise, t)) return;
+    for (int64_t r = 0; r < S; ++r)
+      for (int64_t c = 0; c < S; ++c) d->matrices[r][c].rowChannel = r, d->matrices[r][c].colChannel = c;
     host.activeStart = 1;
     host.activeEnd = 3;
     wb.initWaveBeamform(&host);
@@ -297,4 +304,205 @@ TEST(WaveBeamformStore, BuildersByBeamModeTakeEachSensorOnce) {
   EXPECT_EQ(boxes.last(), CString("Beam sensors:65 > forward sensors:58 !?"));
   store->m_nBeamMode = 6;
   EXPECT_EQ(wb.fwdVoxSnsLf2InvsVoxSnsLf(), 0);
+}
+
+namespace {
+
+// A trial whose active class holds S x S MEG coherence series of 4 slices, cell (r, c) joining
+// trial channels r and c, over the forward data of makeForward (sensor j on channel j), with
+// an all-sensor store.
+struct TrialBound {
+  TrialBound() : fixture("eeg58") {
+    if (!fixture.ok()) return;
+    makeForward(fixture, fwd);
+    S = fwd.getNumSns();
+    dataset = std::make_unique<CMEGDataqv>();
+    if (dataset->initMEGData(1, static_cast<int>(S), 4) != 1) return;
+    trial = dataset->getMDTrial(0);
+    if (trial == nullptr || fill(trial) == nullptr) return;
+    host.fwdData = &fwd;
+    host.activeStart = 1;
+    host.activeEnd = 3;
+    wb.initWaveBeamform(&host);
+    wb.getOwnInverse(true)->m_nBeamMode = 0;
+    ok = wb.fwdVoxSnsLf2InvsVoxSnsLf() == 1;
+  }
+  // Symmetric values of the size of squared fields, so that the divisor matters.
+  CSnsCohDataqv* fill(CMDTrialqv* t) const {
+    CSnsCohFaceqv* face = t->getCoherenceFaceqvTime(true);
+    CSnsCohDataqv* d = face != nullptr ? face->checkInitSnsCoh4Class(static_cast<int>(S), 4, 0, true) : nullptr;
+    if (d == nullptr) return nullptr;
+    d->chnlTypeID = 1;
+    for (int64_t r = 0; r < S; ++r)
+      for (int64_t c = 0; c < S; ++c) {
+        CWavChnlChnlDataqv& cell = d->matrices[r][c];
+        cell.rowChannel = r;
+        cell.colChannel = c;
+        for (int64_t k = 0; k < 4; ++k)
+          cell.data[k] = 1e-24 * ((r == c ? 6.0 : 0.0) + std::cos(0.3 * static_cast<double>(r + c) + static_cast<double>(k)));
+      }
+    return d;
+  }
+  CSnsCohDataqv* data() const { return trial->getCoherenceFaceqvTime(false)->cohData[0]; }
+  std::vector<double> values() const {
+    std::vector<double> v;
+    for (int64_t r = 0; r < S; ++r)
+      for (int64_t c = 0; c < S; ++c) v.insert(v.end(), data()->matrices[r][c].data, data()->matrices[r][c].data + 4);
+    return v;
+  }
+  Fixture fixture;
+  CMDataForwardqv fwd;
+  int64_t S = 0;
+  std::unique_ptr<CMEGDataqv> dataset;
+  CMDTrialqv* trial = nullptr;
+  CMEGCxcSrcPrcsqv host;
+  CWaveBeamformqv wb;
+  bool ok = false;
+};
+
+}  // namespace
+
+TEST(WaveBeamformTrial, TheTrialMatchNeedsMegDataAndTheForwardSensorsInOrder) {
+  TrialBound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  CSnsCohFaceqv* face = b.trial->getCoherenceFaceqvTime(false);
+  testsupport::MessageBoxRecorder boxes;
+  for (bool full : {false, true}) {
+    EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 0, full), 1) << full;
+    EXPECT_EQ(b.host.snsCohFace, face);
+  }
+  EXPECT_EQ(boxes.count(), 0u);
+  EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(nullptr, 0, false), 0);
+  EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 1, false), 0) << "a class without data";
+  EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 3, false), 0);
+  EXPECT_EQ(boxes.count(), 0u);
+
+  // Any channel type but MEG sensors.
+  for (int type : {0, 2, 3}) {
+    b.data()->chnlTypeID = type;
+    boxes.clear();
+    EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 0, false), 0) << type;
+    EXPECT_EQ(boxes.last(), CString("Only MEG sensors are currently used for creating source imaging!!"));
+  }
+  b.data()->chnlTypeID = 1;
+
+  // With full, every mismatch of sensors or counts refuses and unbinds the facade; without
+  // full only type and forward records count.
+  const CString mismatch("The  sensors in Forward-Inverse and the channel-cross data do not match!?");
+  CForwardChnlqv* channels = b.fwd.fwChnl;
+  CFISnsLf& entry = b.fwd.getVoxSnsLfx()[0].snsLf[5];
+  CWavChnlChnlDataqv& row = b.data()->matrices[5][0];
+  CWavChnlChnlDataqv& column = b.data()->matrices[0][5];
+  const struct {
+    const char* what;
+    std::function<void()> spoil, mend;
+  } cases[] = {
+      {"entry 5 of the first record on another channel", [&] { entry.chnlID = 6; }, [&] { entry.chnlID = 5; }},
+      {"row 5 of another channel", [&] { row.rowChannel = 40; }, [&] { row.rowChannel = 5; }},
+      {"column 5 of another channel", [&] { column.colChannel = 40; }, [&] { column.colChannel = 5; }},
+      {"fewer measuring sensors", [&] { channels->numMea -= 1; }, [&] { channels->numMea += 1; }},
+      {"no forward channel set", [&] { b.fwd.fwChnl = nullptr; }, [&] { b.fwd.fwChnl = channels; }},
+  };
+  for (const auto& c : cases) {
+    c.spoil();
+    boxes.clear();
+    EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 0, false), 1) << c.what;
+    EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 0, true), 0) << c.what;
+    EXPECT_EQ(boxes.last(), mismatch) << c.what;
+    EXPECT_EQ(b.host.snsCohFace, nullptr) << c.what;
+    c.mend();
+  }
+  ASSERT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 0, true), 1);
+
+  // Without a first forward record, or a trial without coherence.
+  CMDataForwardqv empty;
+  b.host.fwdData = &empty;
+  EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(b.trial, 0, false), 0);
+  b.host.fwdData = &b.fwd;
+  CMEGDataqv bare;
+  ASSERT_EQ(bare.initMEGData(1, 4, 4), 1);
+  EXPECT_EQ(b.wb.checkMatch4TrlCxC_SrcLfdCxC(bare.getMDTrial(0), 0, false), 0);
+  EXPECT_EQ(b.host.snsCohFace, nullptr);
+}
+
+TEST(WaveBeamformTrial, NormalisingDividesWhatIsReadAndLeavesTheTrialAlone) {
+  TrialBound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  const std::vector<double> before = b.values();
+  // The same data normalised in place by the coherence data's own operation.
+  CMEGDataqv other;
+  ASSERT_EQ(other.initMEGData(1, static_cast<int>(b.S), 4), 1);
+  CSnsCohDataqv* copy = b.fill(other.getMDTrial(0));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->normRMS(), 1);
+
+  CSnsCohFaceqv* face = b.trial->getCoherenceFaceqvTime(false);
+  for (int flag : {1, 0}) {
+    SCOPED_TRACE(flag);
+    b.host.normalizeCxc = flag;
+    b.host.snsCohFace = nullptr;
+    ASSERT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
+    EXPECT_EQ(b.host.snsCohFace, face);
+    EXPECT_EQ(b.wb.cxcDivisor[0], flag ? copy->rmsDivisor : 1.0);
+    ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 1);
+    const CFISrcSnsLf* r = b.wb.ownInverse->getVxlSnsLf4VxlID(7);
+    for (int64_t i = 0; i < r->numSns; ++i)
+      for (int64_t k = 0; k < r->numSns; ++k) {
+        const int64_t ci = r->snsLf[i].chnlID, ck = r->snsLf[k].chnlID;
+        const double expect = flag ? copy->matrices[ci][ck].data[2] : before[static_cast<size_t>((ci * b.S + ck) * 4 + 2)];
+        ASSERT_EQ(b.wb.cxcMatrix[0][i][k], expect) << i << "," << k;
+      }
+    EXPECT_EQ(b.values(), before) << "the trial's coherence changed";
+    EXPECT_EQ(b.data()->normalised, 0);
+    EXPECT_EQ(b.data()->rmsDivisor, 0.0);
+  }
+
+  // The divisor belongs to the data it was found for: other data are read undivided.
+  b.host.normalizeCxc = 1;
+  ASSERT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
+  CSnsCohFaceqv* otherFace = other.getMDTrial(0)->getCoherenceFaceqvTime(false);
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(otherFace, 0, 7, 1), 1);
+  const int64_t c0 = b.wb.ownInverse->getVxlSnsLf4VxlID(7)->snsLf[0].chnlID;
+  EXPECT_EQ(b.wb.cxcMatrix[0][0][0], copy->matrices[c0][c0].data[2]);
+
+  // Refusals: no trial, a failing trial match, all-zero data under the normalise flag.
+  testsupport::MessageBoxRecorder boxes;
+  EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(nullptr, 0, true), 0);
+  EXPECT_EQ(b.wb.normTrlChnlCxc(nullptr, 0), 0);
+  b.data()->chnlTypeID = 2;
+  EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 0);
+  b.data()->chnlTypeID = 1;
+  for (int64_t r = 0; r < b.S; ++r)
+    for (int64_t c = 0; c < b.S; ++c) std::fill(b.data()->matrices[r][c].data, b.data()->matrices[r][c].data + 4, 0.0);
+  boxes.clear();
+  EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 0);
+  EXPECT_EQ(boxes.last(), CString("RMS value in leadfields is smaller than zero!?"));
+  EXPECT_EQ(b.wb.cxcDivisor[0], 1.0) << "a failed normalisation keeps no divisor";
+  b.host.normalizeCxc = 0;
+  EXPECT_EQ(b.wb._07bCheckSetTrlCxcData4MomBcm(b.trial, 0, true), 1);
+}
+
+TEST(WaveBeamformTrial, TheCoherenceIsReadByTheChannelsItsRowsAndColumnsHold) {
+  TrialBound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error();
+  CSnsCohFaceqv* face = b.trial->getCoherenceFaceqvTime(false);
+  // The data's list runs backwards and starts at trial channel 3: row r holds channel
+  // S + 2 - r; the store's entries on channel chnlID + 3.
+  const int64_t S = b.S;
+  for (int64_t r = 0; r < S; ++r)
+    for (int64_t c = 0; c < S; ++c) {
+      b.data()->matrices[r][c].rowChannel = S + 2 - r;
+      b.data()->matrices[r][c].colChannel = S + 2 - c;
+    }
+  CFISrcSnsLf* rec = b.wb.ownInverse->getVxlSnsLf4VxlID(7);
+  for (int64_t i = 0; i < rec->numSns; ++i) rec->snsLf[i].chnlID += 3;
+  ASSERT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 1);
+  for (int64_t i = 0; i < rec->numSns; ++i)
+    for (int64_t k = 0; k < rec->numSns; ++k) {
+      const int64_t ri = S + 2 - rec->snsLf[i].chnlID, ck = S + 2 - rec->snsLf[k].chnlID;
+      ASSERT_EQ(b.wb.cxcMatrix[0][i][k], b.data()->matrices[ri][ck].data[2]) << i << "," << k;
+    }
+  // An entry on a channel the list does not hold.
+  rec->snsLf[4].chnlID = 1;
+  EXPECT_EQ(b.wb._07cPickSrcSnsCxc2MCovCxc(face, 0, 7, 1), 0);
 }
