@@ -10,6 +10,7 @@
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
@@ -273,7 +274,53 @@ int CMEGSpctmMagCxCSrcPrcsqv::setParams(const CMEGSpctmMagCxCSrcPrcsqv* o) {
   storeMode = o->storeMode;
   infDialog = o->infDialog;
   infText = o->infText;
+  parentWnd = o->parentWnd;
+  ampInverse = o->ampInverse;
+  for (int k = 0; k < 3; ++k) slotInverse[k] = o->slotInverse[k];
   return 1;
+}
+
+std::shared_ptr<CMDataTimeInverseqv> CMEGSpctmMagCxCSrcPrcsqv::makeInverse(int part) {
+  std::shared_ptr<CMDataTimeInverseqv> data(new (std::nothrow) CMDataTimeInverseqv);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough?!"));
+    return nullptr;
+  }
+  data->m_nTotalSns = static_cast<int32_t>(part < 0 ? ampSensors : slotSensors[part]);
+  data->m_nNormalSns = static_cast<int32_t>(part < 0 ? ampSensors : slotNormalSensors[part]);
+  data->m_nVectorSns = static_cast<int32_t>(part < 0 ? 0 : slotVectorSensors[part]);
+  return data;
+}
+
+CMDataTimeInverseqv* CMEGSpctmMagCxCSrcPrcsqv::getInvTime(bool create) {
+  if (scanMode < 0 || scanMode > 2) return nullptr;
+  if (scanMode != 1 && create && ampInverse == nullptr && (ampInverse = makeInverse(-1)) == nullptr) return nullptr;
+  if (scanMode == 0) return ampInverse.get();
+  if (slotInverse[0] == nullptr && (slotInverse[0] = makeInverse(0)) == nullptr) return nullptr;
+  return slotInverse[0].get();
+}
+
+void CMEGSpctmMagCxCSrcPrcsqv::takeInverseCounts() {
+  if (ampInverse != nullptr) ampSensors = ampInverse->m_nTotalSns;
+  for (int k = 0; k < 3; ++k) {
+    if (slotInverse[k] == nullptr) continue;
+    slotSensors[k] = slotInverse[k]->m_nTotalSns;
+    slotNormalSensors[k] = slotInverse[k]->m_nNormalSns;
+    slotVectorSensors[k] = slotInverse[k]->m_nVectorSns;
+  }
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::showDlgForwardSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  if (forward == nullptr) return 0;
+  return forwardModel.showDlgFwdSetting(forward, parentWnd);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::showDlgInverseSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  CMDataTimeInverseqv* data = getInvTime(true);
+  if (forward == nullptr || data == nullptr) return 0;
+  return inverse.showDlgInvSettings(data, forward, parentWnd);
 }
 
 int64_t CMEGSpctmMagCxCSrcPrcsqv::trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start,
@@ -346,7 +393,16 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   progressPrefix = o.progressPrefix;
   infDialog = o.infDialog;
   infText = o.infText;
+  parentWnd = o.parentWnd;
   tfr = o.tfr;
+  // The counts the owner's inverse settings hold now; later edits there do not reach a run.
+  if (o.ampInverse != nullptr) ampSensors = o.ampInverse->m_nTotalSns;
+  for (int k = 0; k < 3; ++k) {
+    if (o.slotInverse[k] == nullptr) continue;
+    slotSensors[k] = o.slotInverse[k]->m_nTotalSns;
+    slotNormalSensors[k] = o.slotInverse[k]->m_nNormalSns;
+    slotVectorSensors[k] = o.slotInverse[k]->m_nVectorSns;
+  }
 }
 
 void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
@@ -519,6 +575,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::voxelLeadField(int64_t voxel, std::vector<double>&
 
 int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || !checkInitDataInvAmpCxc()) return 0;
+  takeInverseCounts();
   numVoxels = fwdData->getNumSrc();
   numSensors = fwdData->getNumSns();
   numComponents = fwdData->getNumLf();

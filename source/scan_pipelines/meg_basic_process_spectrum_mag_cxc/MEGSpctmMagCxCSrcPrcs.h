@@ -17,12 +17,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDialog;
 class CMarkerData;
 class CMDTrialqv;
 class CMDataForwardqv;
+class CMDataTimeInverseqv;
+class CWnd;
 class CMEGDataqv;
 class CVirtSnsPOXlistqv;
 class CVolumSourcImagqv;
@@ -80,6 +83,18 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int posVirtDewar2VxlSnsLfd();
   // posVirtDewar2VxlSnsLfd with useVirtualSensors, else posGridDewar2VxlSnsLfd.
   int defaultAllSndFwdLfd();
+
+  // The inverse data the scan mode starts from, which the inverse settings dialog edits: the
+  // amplitude data in mode 0 (made when asked), CxC slot 0 in mode 1 (always made), in mode 2
+  // the amplitude data made when asked and then slot 0. New data take the pipeline's pick
+  // counts; the counts edited there become the pick counts at the next picking. Null for
+  // another mode or when memory runs out.
+  CMDataTimeInverseqv* getInvTime(bool create);
+  // The forward engine's settings dialog for the forward data (made when missing) and the
+  // inverse engine's settings dialog for getInvTime(true) and the forward data, both with the
+  // parent window; the dialog's result, 0 when the data cannot be made.
+  int showDlgForwardSettings();
+  int showDlgInverseSettings();
 
   // The CxC sub-mode becomes `type` unless it is -1; 1.
   int setCxcSrcScanImgType(int type);
@@ -226,6 +241,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
   CString lastMessage;
   CDialog* infDialog = nullptr;  // not owned
+  CWnd* parentWnd = nullptr;     // not owned: parent of the settings dialogs
+  // Inverse data of the amplitude part and of the CxC slots (shared by setParams).
+  std::shared_ptr<CMDataTimeInverseqv> ampInverse;
+  std::shared_ptr<CMDataTimeInverseqv> slotInverse[3];
   CString* infText = nullptr;    // not owned
   CMorletTfrqv tfr;
 
@@ -247,6 +266,8 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
  private:
   int finishForward();
+  std::shared_ptr<CMDataTimeInverseqv> makeInverse(int part);
+  void takeInverseCounts();
   bool m_ownsFwd = false;
   size_t index(int64_t s, int64_t t, int64_t f) const {
     return static_cast<size_t>((s * m_T + t) * m_F + f);
