@@ -266,8 +266,8 @@ TEST(SpctmMagCxCForward, InverseSettingsDialogSetsThePickCounts) {
     if (*c.message == 0) {
       EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
     } else {
-      ASSERT_EQ(boxes.count(), 1u);
-      EXPECT_GE(boxes.last().Find(c.message), 0) << boxes.last().toUtf8();
+      ASSERT_GE(boxes.count(), 1u);  // on typing and again on Apply
+      for (const CString& text : boxes.texts()) EXPECT_GE(text.Find(c.message), 0) << text.toUtf8();
     }
   }
 }
