@@ -395,6 +395,8 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   infText = o.infText;
   parentWnd = o.parentWnd;
   tfr = o.tfr;
+  gabor = o.gabor;
+  if (o.gaborReady() && !(gabor.checkInitGbCmpMode() && gabor._computeKernel())) gabor.m_freqBands = 0;
   // The counts the owner's inverse settings hold now; later edits there do not reach a run.
   if (o.ampInverse != nullptr) ampSensors = o.ampInverse->m_nTotalSns;
   for (int k = 0; k < 3; ++k) {
@@ -520,11 +522,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings() {
       if (!askYesNo(text)) return 0;
     }
   }
-  if (timeFreqMode != 0) {
-    showMessage(CString("The Gabor transform is not available for this scan."));
-    return 0;
-  }
-  return tfr.freqCount() > 0 ? 1 : 0;
+  if (timeFreqMode != 0 && timeFreqMode != 1) return 0;
+  return getSpctmKFreq() > 0 ? 1 : 0;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs,
@@ -533,8 +532,52 @@ int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std:
   return tfr.setup(sampleRate, freqs, nCycles);
 }
 
+int CMEGSpctmMagCxCSrcPrcsqv::setupGaborCompute(double sampleRate, double freqLow, double freqHigh, int64_t bands,
+                                                int64_t border) {
+  if (timeFreqMode != 1) return 0;
+  gabor.m_freqBands = 0;  // not ready until the whole set is accepted
+  const int64_t points = std::max<int64_t>(windows[0].end - windows[0].begin + 1, 1);
+  const bool show = autoConfirm == 0;
+  if (!gabor.checkGabor4QV(sampleRate, freqLow, freqHigh, bands, border, points + 2 * border, 0, points, show) ||
+      !gabor.checkInitGbCmpMode() || !gabor._computeKernel()) {
+    gabor.m_freqBands = 0;
+    return 0;
+  }
+  return 1;
+}
+
+bool CMEGSpctmMagCxCSrcPrcsqv::gaborReady() const {
+  return gabor.m_freqBands > 0 && gabor.m_border >= 1 && gabor.m_knlReal != nullptr &&
+         gabor.m_knlBufRows == gabor.m_freqBands && gabor.m_knlBufCols == gabor.m_border;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::gaborTransform(const double* x, int64_t n, int64_t from, int64_t to, int64_t pad,
+                                             double* re, double* im) {
+  if (!gaborReady() || x == nullptr || from < 0 || to >= n || to < from || pad < 0) return 0;
+  const int64_t h = gabor.m_border, T = to - from + 1, F = gabor.m_freqBands;
+  // Row t is centred on buffer sample h + t, that is on sample from + t.
+  std::vector<double> buf(static_cast<size_t>(T + 2 * h), 0.0);
+  const int64_t lo = std::max<int64_t>(from - pad, 0), hi = std::min<int64_t>(to + pad, n - 1);
+  for (int64_t i = 0; i < T + 2 * h; ++i) {
+    const int64_t k = from - h + i;
+    if (k >= lo && k <= hi) buf[static_cast<size_t>(i)] = x[k];
+  }
+  std::vector<double> value(static_cast<size_t>(T * F));
+  std::vector<double*> a(static_cast<size_t>(T)), b(a.size()), c(a.size());
+  for (int64_t t = 0; t < T; ++t) {
+    a[static_cast<size_t>(t)] = re + t * F;
+    b[static_cast<size_t>(t)] = im + t * F;
+    c[static_cast<size_t>(t)] = value.data() + t * F;
+  }
+  gabor.m_timeDataSize = T + 2 * h;
+  gabor.m_tau = 1;
+  INT64 rows = 0, cols = 0;
+  if (!gabor.gbRealtimeRIP(buf.data(), T + 2 * h, a.data(), b.data(), c.data(), T, F, rows, cols)) return 0;
+  return rows == T && cols == F ? 1 : 0;
+}
+
 int CMEGSpctmMagCxCSrcPrcsqv::getComputedSpctmSize(int64_t& times, int64_t& freqs) const {
-  if (timeFreqMode != 0) return times > 0 && freqs > 0 ? 1 : 0;
+  if (timeFreqMode != 0 && timeFreqMode != 1) return times > 0 && freqs > 0 ? 1 : 0;
   times = m_T;
   freqs = m_F;
   return m_T > 0 && m_F > 0 ? 1 : 0;
@@ -700,7 +743,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
                                            int window, int64_t pad) {
   m_T = m_F = 0;
   if (window != 0 && window != 1) return 0;
-  if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || tfr.freqCount() < 1) return 0;
+  if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || getSpctmKFreq() < 1) return 0;
   const Window& w = windows[window];
   if (w.end < w.begin) {
     showMessage(CString(" data sample has not been initialized correctly!"));
@@ -712,7 +755,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
   for (int64_t v = 0; v < V && first == nullptr; ++v)
     if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) first = &fwdData->getVoxSnsLfx()[v];
   if (first == nullptr || first->snsLf == nullptr || S < 1) return 0;
-  const int64_t T = w.end - w.begin + 1, F = tfr.freqCount();
+  const int64_t T = w.end - w.begin + 1, F = getSpctmKFreq();
   CString message;
   if (!srcscan::checkScanMemory(2.0 * S * T * F * 8.0, "the sensor spectra of the scan", message)) {
     showMessage(message);
@@ -725,7 +768,10 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
       showMessage(CString("The forward and inverse data must have the same number of channels!"));
       return 0;
     }
-    if (!tfr.transform(channels[c], samples, w.begin, w.end, pad, re.data() + s * T * F, im.data() + s * T * F))
+    double* r = re.data() + s * T * F;
+    double* i = im.data() + s * T * F;
+    if (timeFreqMode == 1 ? !gaborTransform(channels[c], samples, w.begin, w.end, pad, r, i)
+                          : !tfr.transform(channels[c], samples, w.begin, w.end, pad, r, i))
       return 0;
   }
   m_re.swap(re);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "dsp/transforms/GaborTransform06Cmp.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
@@ -116,8 +117,17 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int checkTimeFreqSettings();
   // Morlet kernels for the frequencies at the sampling rate (mode 0); 0 for another mode.
   int setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs, double nCycles);
-  int64_t getSpctmKFreq() const { return timeFreqMode == 0 ? tfr.freqCount() : 0; }
-  int64_t getSpctmKBorder() const { return timeFreqMode == 0 ? tfr.border() : 0; }
+  // Gabor kernels (mode 1) of `bands` frequencies from freqLow to freqHigh with half windows of
+  // `border` taps (the window kind and kernel centring and normalisation as set on `gabor`) for
+  // the points of window 0; the transform's refusals are shown unless autoConfirm. 0 for
+  // another mode or a refused set.
+  int setupGaborCompute(double sampleRate, double freqLow, double freqHigh, int64_t bands, int64_t border);
+  int64_t getSpctmKFreq() const {
+    return timeFreqMode == 0 ? tfr.freqCount() : timeFreqMode == 1 && gaborReady() ? gabor.m_freqBands : 0;
+  }
+  int64_t getSpctmKBorder() const {
+    return timeFreqMode == 0 ? tfr.border() : timeFreqMode == 1 && gaborReady() ? gabor.m_border : 0;
+  }
   int getComputedSpctmSize(int64_t& times, int64_t& freqs) const;
 
   // Every voxel's picks from the forward lead fields: the total count strongest sensors
@@ -221,7 +231,7 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int32_t scanMode = 0;     // 0 amplitude, 1 CxC, 2 mixed
   int32_t cxcSubMode = 1;
   int32_t dataType = kReal;
-  int32_t timeFreqMode = 0;  // 0 Morlet; the Gabor transform is not available
+  int32_t timeFreqMode = 0;  // 0 Morlet wavelets, 1 Gabor transform
   Window windows[3];
   int64_t storeMode = 0;     // 0 real time, 1 accumulation
   int64_t accumulationPoints = 0;
@@ -247,6 +257,7 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   std::shared_ptr<CMDataTimeInverseqv> slotInverse[3];
   CString* infText = nullptr;    // not owned
   CMorletTfrqv tfr;
+  CGaborTransformqv gabor;
 
   // Picks: amplitude V x K sensors; per slot V x P pairs.
   int64_t numVoxels = 0, numSensors = 0, numComponents = 0;
@@ -266,6 +277,10 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
  private:
   int finishForward();
+  bool gaborReady() const;
+  // Gabor rows for samples from..to of x as CMorletTfrqv::transform: samples outside
+  // [from - pad, to + pad] and outside the data count as zero.
+  int gaborTransform(const double* x, int64_t n, int64_t from, int64_t to, int64_t pad, double* re, double* im);
   std::shared_ptr<CMDataTimeInverseqv> makeInverse(int part);
   void takeInverseCounts();
   bool m_ownsFwd = false;
