@@ -726,7 +726,7 @@ double CMEGSpctmMagCxCSrcPrcsqv::estimateScanBytes(int64_t valuesPerVoxel, int64
   double T = 0;
   for (const Window& w : windows)
     if (w.active) T = std::max(T, static_cast<double>(storeMode == 1 ? accumulationPoints : w.end - w.begin + 1));
-  const double F = static_cast<double>(std::max<int64_t>(tfr.freqCount(), 1));
+  const double F = static_cast<double>(std::max<int64_t>(getSpctmKFreq(), 1));
   return 2.0 * S * T * F * 8.0 + srcscan::imageBytes(static_cast<int64_t>(V), valuesPerVoxel, slices, images);
 }
 

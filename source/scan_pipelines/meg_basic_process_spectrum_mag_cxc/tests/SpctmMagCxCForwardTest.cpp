@@ -155,7 +155,8 @@ TEST(SpctmMagCxCForward, OwnedForwardDataAskBeforeReplacing) {
 }
 
 // A 60 Hz source at voxel 13 with the pipeline's own lead fields: amplitude fits of the real
-// spectra and product fits of the magnitudes both peak there, with a goodness of fit of 100 %.
+// spectra and product fits of the magnitudes both peak there, with a goodness of fit of 100 %,
+// from Morlet and from Gabor spectra.
 TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
   Helmet h;
   CMEGSpctmMagCxCSrcPrcsqv p;
@@ -175,10 +176,11 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
     trial->getChannel(static_cast<int>(lf.snsLf[j].chnlID))->setSizeData(kSamples, x);
   }
   struct Case {
-    int mode, sub, type;
+    int mode, sub, type, timeFreq;
   };
-  for (const Case c : {Case{0, 1, CMEGSpctmMagCxCSrcPrcsqv::kReal}, Case{1, 2, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude}}) {
-    SCOPED_TRACE(c.mode);
+  for (const Case c : {Case{0, 1, CMEGSpctmMagCxCSrcPrcsqv::kReal, 0}, Case{1, 2, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 0},
+                       Case{0, 1, CMEGSpctmMagCxCSrcPrcsqv::kReal, 1}, Case{1, 2, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 1}}) {
+    SCOPED_TRACE(c.mode * 10 + c.timeFreq);
     p.scanMode = c.mode;
     p.cxcSubMode = c.sub;
     p.dataType = c.type;
@@ -187,7 +189,12 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
     p.windows[0].active = 1;
     p.windows[0].begin = 40;
     p.windows[0].end = 259;
-    ASSERT_EQ(p.setupTimeFreqCompute(rate, {50.0, 60.0, 70.0}, 5.0), 1);
+    p.timeFreqMode = c.timeFreq;
+    p.gabor.m_windowKind = 6;  // Hann
+    if (c.timeFreq == 0)
+      ASSERT_EQ(p.setupTimeFreqCompute(rate, {50.0, 60.0, 70.0}, 5.0), 1);
+    else
+      ASSERT_EQ(p.setupGaborCompute(rate, 52.0, 68.0, 3, 40), 1);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1) << p.lastMessage.toUtf8();
     ASSERT_EQ(p.checkSelectBE4ScanStor(1), 1);
     ASSERT_EQ(p.checkTimeFreqSettings(), 1);
