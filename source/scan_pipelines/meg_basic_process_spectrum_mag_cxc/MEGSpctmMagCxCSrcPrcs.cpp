@@ -10,6 +10,7 @@
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
@@ -273,7 +274,53 @@ int CMEGSpctmMagCxCSrcPrcsqv::setParams(const CMEGSpctmMagCxCSrcPrcsqv* o) {
   storeMode = o->storeMode;
   infDialog = o->infDialog;
   infText = o->infText;
+  parentWnd = o->parentWnd;
+  ampInverse = o->ampInverse;
+  for (int k = 0; k < 3; ++k) slotInverse[k] = o->slotInverse[k];
   return 1;
+}
+
+std::shared_ptr<CMDataTimeInverseqv> CMEGSpctmMagCxCSrcPrcsqv::makeInverse(int part) {
+  std::shared_ptr<CMDataTimeInverseqv> data(new (std::nothrow) CMDataTimeInverseqv);
+  if (data == nullptr) {
+    showMessage(CString("Is memory enough?!"));
+    return nullptr;
+  }
+  data->m_nTotalSns = static_cast<int32_t>(part < 0 ? ampSensors : slotSensors[part]);
+  data->m_nNormalSns = static_cast<int32_t>(part < 0 ? ampSensors : slotNormalSensors[part]);
+  data->m_nVectorSns = static_cast<int32_t>(part < 0 ? 0 : slotVectorSensors[part]);
+  return data;
+}
+
+CMDataTimeInverseqv* CMEGSpctmMagCxCSrcPrcsqv::getInvTime(bool create) {
+  if (scanMode < 0 || scanMode > 2) return nullptr;
+  if (scanMode != 1 && create && ampInverse == nullptr && (ampInverse = makeInverse(-1)) == nullptr) return nullptr;
+  if (scanMode == 0) return ampInverse.get();
+  if (slotInverse[0] == nullptr && (slotInverse[0] = makeInverse(0)) == nullptr) return nullptr;
+  return slotInverse[0].get();
+}
+
+void CMEGSpctmMagCxCSrcPrcsqv::takeInverseCounts() {
+  if (ampInverse != nullptr) ampSensors = ampInverse->m_nTotalSns;
+  for (int k = 0; k < 3; ++k) {
+    if (slotInverse[k] == nullptr) continue;
+    slotSensors[k] = slotInverse[k]->m_nTotalSns;
+    slotNormalSensors[k] = slotInverse[k]->m_nNormalSns;
+    slotVectorSensors[k] = slotInverse[k]->m_nVectorSns;
+  }
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::showDlgForwardSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  if (forward == nullptr) return 0;
+  return forwardModel.showDlgFwdSetting(forward, parentWnd);
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::showDlgInverseSettings() {
+  CMDataForwardqv* forward = getFwd(true);
+  CMDataTimeInverseqv* data = getInvTime(true);
+  if (forward == nullptr || data == nullptr) return 0;
+  return inverse.showDlgInvSettings(data, forward, parentWnd);
 }
 
 int64_t CMEGSpctmMagCxCSrcPrcsqv::trlDataCxcOperator(int kind, const double* a, const double* b, int64_t start,
@@ -346,7 +393,18 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   progressPrefix = o.progressPrefix;
   infDialog = o.infDialog;
   infText = o.infText;
+  parentWnd = o.parentWnd;
   tfr = o.tfr;
+  gabor = o.gabor;
+  if (o.gaborReady() && !(gabor.checkInitGbCmpMode() && gabor._computeKernel())) gabor.m_freqBands = 0;
+  // The counts the owner's inverse settings hold now; later edits there do not reach a run.
+  if (o.ampInverse != nullptr) ampSensors = o.ampInverse->m_nTotalSns;
+  for (int k = 0; k < 3; ++k) {
+    if (o.slotInverse[k] == nullptr) continue;
+    slotSensors[k] = o.slotInverse[k]->m_nTotalSns;
+    slotNormalSensors[k] = o.slotInverse[k]->m_nNormalSns;
+    slotVectorSensors[k] = o.slotInverse[k]->m_nVectorSns;
+  }
 }
 
 void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
@@ -464,11 +522,8 @@ int CMEGSpctmMagCxCSrcPrcsqv::checkTimeFreqSettings() {
       if (!askYesNo(text)) return 0;
     }
   }
-  if (timeFreqMode != 0) {
-    showMessage(CString("The Gabor transform is not available for this scan."));
-    return 0;
-  }
-  return tfr.freqCount() > 0 ? 1 : 0;
+  if (timeFreqMode != 0 && timeFreqMode != 1) return 0;
+  return getSpctmKFreq() > 0 ? 1 : 0;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs,
@@ -477,8 +532,52 @@ int CMEGSpctmMagCxCSrcPrcsqv::setupTimeFreqCompute(double sampleRate, const std:
   return tfr.setup(sampleRate, freqs, nCycles);
 }
 
+int CMEGSpctmMagCxCSrcPrcsqv::setupGaborCompute(double sampleRate, double freqLow, double freqHigh, int64_t bands,
+                                                int64_t border) {
+  if (timeFreqMode != 1) return 0;
+  gabor.m_freqBands = 0;  // not ready until the whole set is accepted
+  const int64_t points = std::max<int64_t>(windows[0].end - windows[0].begin + 1, 1);
+  const bool show = autoConfirm == 0;
+  if (!gabor.checkGabor4QV(sampleRate, freqLow, freqHigh, bands, border, points + 2 * border, 0, points, show) ||
+      !gabor.checkInitGbCmpMode() || !gabor._computeKernel()) {
+    gabor.m_freqBands = 0;
+    return 0;
+  }
+  return 1;
+}
+
+bool CMEGSpctmMagCxCSrcPrcsqv::gaborReady() const {
+  return gabor.m_freqBands > 0 && gabor.m_border >= 1 && gabor.m_knlReal != nullptr &&
+         gabor.m_knlBufRows == gabor.m_freqBands && gabor.m_knlBufCols == gabor.m_border;
+}
+
+int CMEGSpctmMagCxCSrcPrcsqv::gaborTransform(const double* x, int64_t n, int64_t from, int64_t to, int64_t pad,
+                                             double* re, double* im) {
+  if (!gaborReady() || x == nullptr || from < 0 || to >= n || to < from || pad < 0) return 0;
+  const int64_t h = gabor.m_border, T = to - from + 1, F = gabor.m_freqBands;
+  // Row t is centred on buffer sample h + t, that is on sample from + t.
+  std::vector<double> buf(static_cast<size_t>(T + 2 * h), 0.0);
+  const int64_t lo = std::max<int64_t>(from - pad, 0), hi = std::min<int64_t>(to + pad, n - 1);
+  for (int64_t i = 0; i < T + 2 * h; ++i) {
+    const int64_t k = from - h + i;
+    if (k >= lo && k <= hi) buf[static_cast<size_t>(i)] = x[k];
+  }
+  std::vector<double> value(static_cast<size_t>(T * F));
+  std::vector<double*> a(static_cast<size_t>(T)), b(a.size()), c(a.size());
+  for (int64_t t = 0; t < T; ++t) {
+    a[static_cast<size_t>(t)] = re + t * F;
+    b[static_cast<size_t>(t)] = im + t * F;
+    c[static_cast<size_t>(t)] = value.data() + t * F;
+  }
+  gabor.m_timeDataSize = T + 2 * h;
+  gabor.m_tau = 1;
+  INT64 rows = 0, cols = 0;
+  if (!gabor.gbRealtimeRIP(buf.data(), T + 2 * h, a.data(), b.data(), c.data(), T, F, rows, cols)) return 0;
+  return rows == T && cols == F ? 1 : 0;
+}
+
 int CMEGSpctmMagCxCSrcPrcsqv::getComputedSpctmSize(int64_t& times, int64_t& freqs) const {
-  if (timeFreqMode != 0) return times > 0 && freqs > 0 ? 1 : 0;
+  if (timeFreqMode != 0 && timeFreqMode != 1) return times > 0 && freqs > 0 ? 1 : 0;
   times = m_T;
   freqs = m_F;
   return m_T > 0 && m_F > 0 ? 1 : 0;
@@ -519,6 +618,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::voxelLeadField(int64_t voxel, std::vector<double>&
 
 int CMEGSpctmMagCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
   if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || !checkInitDataInvAmpCxc()) return 0;
+  takeInverseCounts();
   numVoxels = fwdData->getNumSrc();
   numSensors = fwdData->getNumSns();
   numComponents = fwdData->getNumLf();
@@ -626,7 +726,7 @@ double CMEGSpctmMagCxCSrcPrcsqv::estimateScanBytes(int64_t valuesPerVoxel, int64
   double T = 0;
   for (const Window& w : windows)
     if (w.active) T = std::max(T, static_cast<double>(storeMode == 1 ? accumulationPoints : w.end - w.begin + 1));
-  const double F = static_cast<double>(std::max<int64_t>(tfr.freqCount(), 1));
+  const double F = static_cast<double>(std::max<int64_t>(getSpctmKFreq(), 1));
   return 2.0 * S * T * F * 8.0 + srcscan::imageBytes(static_cast<int64_t>(V), valuesPerVoxel, slices, images);
 }
 
@@ -643,7 +743,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
                                            int window, int64_t pad) {
   m_T = m_F = 0;
   if (window != 0 && window != 1) return 0;
-  if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || tfr.freqCount() < 1) return 0;
+  if (channels == nullptr || fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || getSpctmKFreq() < 1) return 0;
   const Window& w = windows[window];
   if (w.end < w.begin) {
     showMessage(CString(" data sample has not been initialized correctly!"));
@@ -655,7 +755,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
   for (int64_t v = 0; v < V && first == nullptr; ++v)
     if (!fwdData->getVoxSnsLfx()[v].isVoxOut()) first = &fwdData->getVoxSnsLfx()[v];
   if (first == nullptr || first->snsLf == nullptr || S < 1) return 0;
-  const int64_t T = w.end - w.begin + 1, F = tfr.freqCount();
+  const int64_t T = w.end - w.begin + 1, F = getSpctmKFreq();
   CString message;
   if (!srcscan::checkScanMemory(2.0 * S * T * F * 8.0, "the sensor spectra of the scan", message)) {
     showMessage(message);
@@ -668,7 +768,10 @@ int CMEGSpctmMagCxCSrcPrcsqv::computeSpctm(const double* const* channels, int64_
       showMessage(CString("The forward and inverse data must have the same number of channels!"));
       return 0;
     }
-    if (!tfr.transform(channels[c], samples, w.begin, w.end, pad, re.data() + s * T * F, im.data() + s * T * F))
+    double* r = re.data() + s * T * F;
+    double* i = im.data() + s * T * F;
+    if (timeFreqMode == 1 ? !gaborTransform(channels[c], samples, w.begin, w.end, pad, r, i)
+                          : !tfr.transform(channels[c], samples, w.begin, w.end, pad, r, i))
       return 0;
   }
   m_re.swap(re);

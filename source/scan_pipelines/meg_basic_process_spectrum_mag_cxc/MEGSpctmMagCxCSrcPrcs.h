@@ -11,18 +11,22 @@
 #pragma once
 
 #include "afx/String.h"
+#include "dsp/transforms/GaborTransform06Cmp.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MorletTfr.h"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDialog;
 class CMarkerData;
 class CMDTrialqv;
 class CMDataForwardqv;
+class CMDataTimeInverseqv;
+class CWnd;
 class CMEGDataqv;
 class CVirtSnsPOXlistqv;
 class CVolumSourcImagqv;
@@ -81,6 +85,18 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   // posVirtDewar2VxlSnsLfd with useVirtualSensors, else posGridDewar2VxlSnsLfd.
   int defaultAllSndFwdLfd();
 
+  // The inverse data the scan mode starts from, which the inverse settings dialog edits: the
+  // amplitude data in mode 0 (made when asked), CxC slot 0 in mode 1 (always made), in mode 2
+  // the amplitude data made when asked and then slot 0. New data take the pipeline's pick
+  // counts; the counts edited there become the pick counts at the next picking. Null for
+  // another mode or when memory runs out.
+  CMDataTimeInverseqv* getInvTime(bool create);
+  // The forward engine's settings dialog for the forward data (made when missing) and the
+  // inverse engine's settings dialog for getInvTime(true) and the forward data, both with the
+  // parent window; the dialog's result, 0 when the data cannot be made.
+  int showDlgForwardSettings();
+  int showDlgInverseSettings();
+
   // The CxC sub-mode becomes `type` unless it is -1; 1.
   int setCxcSrcScanImgType(int type);
   // The slot operator codes by scan mode and sub-mode (slot 0: amplitude 3; CxC 3, 5, 6 or 8;
@@ -101,8 +117,17 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int checkTimeFreqSettings();
   // Morlet kernels for the frequencies at the sampling rate (mode 0); 0 for another mode.
   int setupTimeFreqCompute(double sampleRate, const std::vector<double>& freqs, double nCycles);
-  int64_t getSpctmKFreq() const { return timeFreqMode == 0 ? tfr.freqCount() : 0; }
-  int64_t getSpctmKBorder() const { return timeFreqMode == 0 ? tfr.border() : 0; }
+  // Gabor kernels (mode 1) of `bands` frequencies from freqLow to freqHigh with half windows of
+  // `border` taps (the window kind and kernel centring and normalisation as set on `gabor`) for
+  // the points of window 0; the transform's refusals are shown unless autoConfirm. 0 for
+  // another mode or a refused set.
+  int setupGaborCompute(double sampleRate, double freqLow, double freqHigh, int64_t bands, int64_t border);
+  int64_t getSpctmKFreq() const {
+    return timeFreqMode == 0 ? tfr.freqCount() : timeFreqMode == 1 && gaborReady() ? gabor.m_freqBands : 0;
+  }
+  int64_t getSpctmKBorder() const {
+    return timeFreqMode == 0 ? tfr.border() : timeFreqMode == 1 && gaborReady() ? gabor.m_border : 0;
+  }
   int getComputedSpctmSize(int64_t& times, int64_t& freqs) const;
 
   // Every voxel's picks from the forward lead fields: the total count strongest sensors
@@ -206,7 +231,7 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int32_t scanMode = 0;     // 0 amplitude, 1 CxC, 2 mixed
   int32_t cxcSubMode = 1;
   int32_t dataType = kReal;
-  int32_t timeFreqMode = 0;  // 0 Morlet; the Gabor transform is not available
+  int32_t timeFreqMode = 0;  // 0 Morlet wavelets, 1 Gabor transform
   Window windows[3];
   int64_t storeMode = 0;     // 0 real time, 1 accumulation
   int64_t accumulationPoints = 0;
@@ -226,8 +251,13 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
   CString lastMessage;
   CDialog* infDialog = nullptr;  // not owned
+  CWnd* parentWnd = nullptr;     // not owned: parent of the settings dialogs
+  // Inverse data of the amplitude part and of the CxC slots (shared by setParams).
+  std::shared_ptr<CMDataTimeInverseqv> ampInverse;
+  std::shared_ptr<CMDataTimeInverseqv> slotInverse[3];
   CString* infText = nullptr;    // not owned
   CMorletTfrqv tfr;
+  CGaborTransformqv gabor;
 
   // Picks: amplitude V x K sensors; per slot V x P pairs.
   int64_t numVoxels = 0, numSensors = 0, numComponents = 0;
@@ -247,6 +277,12 @@ class CMEGSpctmMagCxCSrcPrcsqv {
 
  private:
   int finishForward();
+  bool gaborReady() const;
+  // Gabor rows for samples from..to of x as CMorletTfrqv::transform: samples outside
+  // [from - pad, to + pad] and outside the data count as zero.
+  int gaborTransform(const double* x, int64_t n, int64_t from, int64_t to, int64_t pad, double* re, double* im);
+  std::shared_ptr<CMDataTimeInverseqv> makeInverse(int part);
+  void takeInverseCounts();
   bool m_ownsFwd = false;
   size_t index(int64_t s, int64_t t, int64_t f) const {
     return static_cast<size_t>((s * m_T + t) * m_F + f);

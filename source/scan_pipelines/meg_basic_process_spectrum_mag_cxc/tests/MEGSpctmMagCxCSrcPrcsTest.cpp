@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -502,4 +505,70 @@ TEST(SpctmMagCxCSettings, SetParamsCopiesTheSharedSettings) {
   EXPECT_EQ(b.slotCodes[1], 5);
   EXPECT_EQ(b.goodSensorsOnly, 0);
   EXPECT_EQ(b.multiTrialResults, 1);
+}
+
+// Gabor spectra (square window with normalised kernels and a padded window; Hann window with
+// centred kernels and no padding) agree with the NumPy restatement of the kernels.
+TEST(SpctmMagCxCSpectra, GaborSpectraMatchNumpy) {
+  const std::string path = std::string(SORAVEX_INVERSE_FIXTURE_DIR) +
+                           "/../../../scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/data/gabor_reference.txt";
+  std::ifstream in(path);
+  ASSERT_TRUE(in.good()) << path;
+  Rig rig;
+  std::string line;
+  int cases = 0;
+  while (std::getline(in, line)) {
+    std::istringstream head(line);
+    std::string word;
+    int kind = 0, centre = 0;
+    int64_t h = 0, pad = 0, bands = 0;
+    double low = 0, high = 0;
+    head >> word >> kind >> centre >> h >> pad >> low >> high >> bands;
+    ASSERT_EQ(word, "case");
+    std::vector<int64_t> sensors;
+    for (int64_t s; head >> s;) sensors.push_back(s);
+    SCOPED_TRACE(kind);
+    CMEGSpctmMagCxCSrcPrcsqv p;
+    rig.setup(p);
+    p.timeFreqMode = 1;
+    p.gabor.m_windowKind = kind;
+    p.gabor.m_knlShiftDcenter = centre;
+    p.gabor.m_knlNormalize = 1;
+    ASSERT_EQ(p.setupGaborCompute(smagcxc::kRate, low, high, bands, h), 1);
+    EXPECT_EQ(p.getSpctmKFreq(), bands);
+    EXPECT_EQ(p.getSpctmKBorder(), h);
+    ASSERT_EQ(p.checkTimeFreqSettings(), 1);
+    ASSERT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0, pad), 1);
+    int64_t T = 0, F = 0;
+    ASSERT_EQ(p.getComputedSpctmSize(T, F), 1);
+    ASSERT_EQ(T, smagcxc::kEnd - smagcxc::kBegin + 1);
+    ASSERT_EQ(F, bands);
+    double peak = 0, worst = 0;
+    for (const int64_t s : sensors)
+      for (int64_t t = 0; t < T; ++t) {
+        ASSERT_TRUE(std::getline(in, line));
+        std::istringstream row(line);
+        for (int64_t f = 0; f < F; ++f) {
+          double re = 0, im = 0;
+          ASSERT_TRUE(row >> re >> im);
+          peak = std::max(peak, std::hypot(re, im));
+          worst = std::max(worst, std::hypot(p.spectrumRe(s, t, f) - re, p.spectrumIm(s, t, f) - im));
+        }
+      }
+    EXPECT_GT(peak, 0);
+    EXPECT_LE(worst, 1e-12 * peak);
+    ++cases;
+  }
+  EXPECT_EQ(cases, 2);
+  // Sets the transform refuses leave the Gabor mode without kernels.
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  rig.setup(p);
+  p.timeFreqMode = 1;
+  EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 60.0, 20.0, 4, 30), 0);
+  EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 20.0, 80.0, 4, 3), 0);
+  EXPECT_EQ(p.getSpctmKFreq(), 0);
+  EXPECT_EQ(p.checkTimeFreqSettings(), 0);
+  EXPECT_EQ(p.computeAllFwdSnsSpctm(&rig.trial, 0), 0);
+  p.timeFreqMode = 0;
+  EXPECT_EQ(p.setupGaborCompute(smagcxc::kRate, 20.0, 80.0, 4, 30), 0);
 }

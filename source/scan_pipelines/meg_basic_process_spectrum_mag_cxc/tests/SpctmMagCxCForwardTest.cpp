@@ -5,6 +5,10 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
 #include "dataset/megdata/MEGDataqv.h"
+#include "platform/testsupport/TestSupport.h"
+#include "source/meg_forward_leadfield/DlgForwardSettings.h"
+#include "source/solver_core/meg/DlgInverseSettings.h"
+#include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
@@ -15,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -150,7 +155,8 @@ TEST(SpctmMagCxCForward, OwnedForwardDataAskBeforeReplacing) {
 }
 
 // A 60 Hz source at voxel 13 with the pipeline's own lead fields: amplitude fits of the real
-// spectra and product fits of the magnitudes both peak there, with a goodness of fit of 100 %.
+// spectra and product fits of the magnitudes both peak there, with a goodness of fit of 100 %,
+// from Morlet and from Gabor spectra.
 TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
   Helmet h;
   CMEGSpctmMagCxCSrcPrcsqv p;
@@ -170,10 +176,11 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
     trial->getChannel(static_cast<int>(lf.snsLf[j].chnlID))->setSizeData(kSamples, x);
   }
   struct Case {
-    int mode, sub, type;
+    int mode, sub, type, timeFreq;
   };
-  for (const Case c : {Case{0, 1, CMEGSpctmMagCxCSrcPrcsqv::kReal}, Case{1, 2, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude}}) {
-    SCOPED_TRACE(c.mode);
+  for (const Case c : {Case{0, 1, CMEGSpctmMagCxCSrcPrcsqv::kReal, 0}, Case{1, 2, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 0},
+                       Case{0, 1, CMEGSpctmMagCxCSrcPrcsqv::kReal, 1}, Case{1, 2, CMEGSpctmMagCxCSrcPrcsqv::kMagnitude, 1}}) {
+    SCOPED_TRACE(c.mode * 10 + c.timeFreq);
     p.scanMode = c.mode;
     p.cxcSubMode = c.sub;
     p.dataType = c.type;
@@ -182,7 +189,12 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
     p.windows[0].active = 1;
     p.windows[0].begin = 40;
     p.windows[0].end = 259;
-    ASSERT_EQ(p.setupTimeFreqCompute(rate, {50.0, 60.0, 70.0}, 5.0), 1);
+    p.timeFreqMode = c.timeFreq;
+    p.gabor.m_windowKind = 6;  // Hann
+    if (c.timeFreq == 0)
+      ASSERT_EQ(p.setupTimeFreqCompute(rate, {50.0, 60.0, 70.0}, 5.0), 1);
+    else
+      ASSERT_EQ(p.setupGaborCompute(rate, 52.0, 68.0, 3, 40), 1);
     ASSERT_EQ(p.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1) << p.lastMessage.toUtf8();
     ASSERT_EQ(p.checkSelectBE4ScanStor(1), 1);
     ASSERT_EQ(p.checkTimeFreqSettings(), 1);
@@ -212,4 +224,98 @@ TEST(SpctmMagCxCForward, PlantedNoiseFreeSourcePeaksAtItsVoxel) {
     EXPECT_EQ(best, source);
     EXPECT_NEAR(atSource, 100.0, 1e-6);
   }
+}
+
+// The inverse settings dialog edits the inverse data of the scan mode; its sensor counts become
+// the pick counts, bad entries are refused by the dialog and counts beyond the sensors by the
+// picking.
+TEST(SpctmMagCxCForward, InverseSettingsDialogSetsThePickCounts) {
+  testsupport::MessageBoxRecorder boxes;
+  Helmet h;
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  CMDataForwardqv fwd;
+  h.setup(p, fwd);
+  ASSERT_EQ(p.posGridDewar2VxlSnsLfd(), 1);
+  struct Case {
+    int mode;
+    const char* typed;
+    int picks;          // the pick count afterwards, -1 when picking is refused
+    const char* message;
+  };
+  for (const Case c : {Case{0, "12", 12, ""}, Case{1, "9", 9, ""}, Case{2, "8", 8, ""},
+                       Case{1, "x7", 30, "Please enter an inte"},
+                       Case{1, "41", -1, "Number of sensor-beam"}}) {
+    SCOPED_TRACE(std::string(c.typed) + " mode " + std::to_string(c.mode));
+    CMEGSpctmMagCxCSrcPrcsqv q;
+    q.setParams(&p);
+    q.autoConfirm = 1;
+    q.scanMode = c.mode;
+    q.cxcSubMode = 1;
+    ASSERT_EQ(q.showDlgInverseSettings(), 1);
+    boxes.clear();  // the dialog's opening is not under test here
+    CDialog& d = *q.inverse.getDlgInvSettings();
+    EXPECT_EQ(testsupport::textOf(d, CDlgInverseSettings::IDC_NORMAL_SNS), CString("30"));
+    testsupport::typeInto(d, CDlgInverseSettings::IDC_NORMAL_SNS, CString(c.typed));
+    testsupport::clickButton(d, CDlgInverseSettings::IDC_APPLY);
+    CMDataTimeInverseqv* edited = q.getInvTime(false);
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited, c.mode == 0 ? q.ampInverse.get() : q.slotInverse[0].get());
+    if (c.picks < 0) {  // refused by the picking, which runs quiet here
+      EXPECT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 0);
+      EXPECT_GE(q.lastMessage.Find(c.message), 0) << q.lastMessage.toUtf8();
+      continue;
+    }
+    EXPECT_EQ(edited->m_nTotalSns, c.picks);
+    ASSERT_EQ(q.fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf(), 1) << q.lastMessage.toUtf8();
+    EXPECT_EQ(c.mode == 0 ? q.ampSensors : q.slotSensors[0], c.picks);
+    if (c.mode == 0) EXPECT_EQ(q.ampK, c.picks);
+    if (c.mode != 0) EXPECT_EQ(q.slotNormalSensors[0], c.picks);
+    if (*c.message == 0) {
+      EXPECT_EQ(boxes.count(), 0u) << boxes.last().toUtf8();
+    } else {
+      ASSERT_GE(boxes.count(), 1u);  // on typing and again on Apply
+      for (const CString& text : boxes.texts()) EXPECT_GE(text.Find(c.message), 0) << text.toUtf8();
+    }
+  }
+}
+
+// A scan's copy of the settings takes the counts the dialog holds when it starts.
+TEST(SpctmMagCxCForward, SettingsSnapshotTakesTheDialogCounts) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  p.scanMode = 1;
+  ASSERT_EQ(p.showDlgInverseSettings(), 1);
+  CDialog& d = *p.inverse.getDlgInvSettings();
+  testsupport::typeInto(d, CDlgInverseSettings::IDC_NORMAL_SNS, CString("11"));
+  testsupport::clickButton(d, CDlgInverseSettings::IDC_APPLY);
+  CMEGSpctmMagCxCSrcPrcsqv run;
+  run.copySettingsFrom(p);
+  EXPECT_EQ(run.slotSensors[0], 11);
+  EXPECT_EQ(run.slotNormalSensors[0], 11);
+  EXPECT_EQ(run.slotInverse[0], nullptr) << "the run holds no live inverse data";
+}
+
+// The forward settings dialog shows and writes the forward data; a bad number is refused.
+TEST(SpctmMagCxCForward, ForwardSettingsDialogEditsTheForwardData) {
+  testsupport::MessageBoxRecorder boxes;
+  CMEGSpctmMagCxCSrcPrcsqv made;
+  ASSERT_EQ(made.showDlgForwardSettings(), 1);
+  EXPECT_NE(made.fwdData, nullptr) << "forward data made for the dialog";
+
+  CMEGSpctmMagCxCSrcPrcsqv p;
+  CMDataForwardqv fwd;
+  sphere(fwd);
+  p.setFwd(&fwd);
+  ASSERT_EQ(p.showDlgForwardSettings(), 1);
+  CDialog& d = *p.forwardModel.settingsDlg;
+  EXPECT_DOUBLE_EQ(std::stod(testsupport::textOf(d, CDlgForwardSettings::IDC_USER_RADIUS).toUtf8()), 90.0);
+  testsupport::typeInto(d, CDlgForwardSettings::IDC_USER_RADIUS, CString("85.5"));
+  testsupport::clickButton(d, CDlgForwardSettings::IDC_APPLY);
+  EXPECT_DOUBLE_EQ(fwd.userSphere.radius, 85.5);
+  EXPECT_EQ(boxes.count(), 0u);
+  testsupport::typeInto(d, CDlgForwardSettings::IDC_USER_RADIUS, CString("8x"));
+  testsupport::clickButton(d, CDlgForwardSettings::IDC_APPLY);
+  EXPECT_DOUBLE_EQ(fwd.userSphere.radius, 85.5);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Please enter a number."));
 }
