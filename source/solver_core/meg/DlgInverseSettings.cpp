@@ -83,7 +83,11 @@ void CDlgInverseSettings::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CDlgInverseSettings::OnInitDialog() {
+  // The first exchange fills the edit boxes one by one; their change handlers must not read the
+  // boxes still empty back as user input.
+  m_bWriting = true;
   CDialog::OnInitDialog();
+  m_bWriting = false;
   m_typeList.ResetContent();
   for (const char* name : {"ILF", "SVD", "LUD", "QRD"}) m_typeList.AddString(CString(name));
   m_typeList.SetCurSel(1);

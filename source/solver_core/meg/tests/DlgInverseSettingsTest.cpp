@@ -11,6 +11,7 @@
 using D = CDlgInverseSettings;
 
 TEST(DlgInverseSettings, FirstOpeningShowsTheDefaults) {
+  testsupport::MessageBoxRecorder boxes;
   CMInverseqv inverse;
   CMDataForwardqv fwd;
   fwd.numLf = 3;
@@ -24,6 +25,7 @@ TEST(DlgInverseSettings, FirstOpeningShowsTheDefaults) {
   EXPECT_EQ(testsupport::textOf(d, D::IDC_LEADFIELDS), CString("3"));
   EXPECT_EQ(testsupport::itemsOf(d, D::IDC_INVERSE_TYPE).size(), 4u);
   EXPECT_EQ(testsupport::selectionOf(d, D::IDC_INVERSE_TYPE), 1) << "SVD";
+  EXPECT_EQ(boxes.count(), 0u) << "opening asks nothing";
   // A second call reuses the window.
   CDlgInverseSettings* first = inverse.getDlgInvSettings();
   ASSERT_EQ(inverse.showDlgInvSettings(nullptr, &fwd, nullptr), 1);
