@@ -11,6 +11,7 @@ CFILfRecord& CFILfRecord::operator=(const CFILfRecord& other) {
   if (this == &other) return *this;
   chnlID = other.chnlID;
   snsID = other.snsID;
+  chnlID2 = other.chnlID2;
   if (other.lf != nullptr && other.numLf > 0) {
     if (lf == nullptr || numLf != other.numLf) {
       release();

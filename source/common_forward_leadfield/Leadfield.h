@@ -48,6 +48,7 @@ class CFILfRecord {
 
   int64_t chnlID = -1;  // the sensor's channel in the trial
   int64_t snsID = -1;   // its position among the measuring sensors
+  int64_t chnlID2 = -1; // the partner channel of a gradiometer pair in the trial; -1 none
   int64_t numLf = 0;
   double* lf = nullptr;
   double strength = 1.0;  // root mean square of lf

@@ -5,6 +5,7 @@
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -179,12 +180,55 @@ int CMBSam08Cai::caiBF00aInitSrcSnsLfd4SigNos(CMEGCxcSrcPrcsqv* h) {
       CFISnsLf& y = b->snsLf[k];
       y.chnlID = x.chnlID;
       y.snsID = x.snsID;
+      y.chnlID2 = x.chnlID2;
       y.strength = x.strength;
       y.bcmp = x.bcmp;
       y.vb = x.vb;
       for (int64_t c = 0; c < std::min(x.numLf, y.numLf); ++c) y.setLf(c, x.getLf(c));
     }
     host->updateProgressInf(nVxl, v);
+  }
+  return 1;
+}
+
+int CMBSam08Cai::zcaiBF00aInitSrcSnsLfd4SigNos_fwd(CMEGCxcSrcPrcsqv* h) {
+  if (h != nullptr) host = h;
+  if (host == nullptr || host->fwdData == nullptr || host->timeInverse == nullptr) return 0;
+  const CMDataTimeInverseqv& from = *host->timeInverse;
+  const CMDataForwardqv& fwd = *host->fwdData;
+  const CFISrcSnsLf* fwdLf = fwd.getVoxSnsLfx();
+  if (fwdLf == nullptr) return 0;
+  if (timeInverse == nullptr || timeInverse == host->timeInverse) {
+    timeInverse = new (std::nothrow) CMDataTimeInverseqv;
+    ownsTimeInverse = timeInverse != nullptr;
+    if (timeInverse == nullptr) return 0;
+  }
+  CMDataTimeInverseqv& to = *timeInverse;
+  const int64_t nSrc = fwd.getNumSrc(), nSns = from.getNumSns(), nLf = fwd.getNumLf();
+  if (!to.copyDTIparam(from) || !to.initSrcChbmLf(nSrc, nSns, nLf)) return 0;
+  to.m_nReservedIdx = 8;
+  host->progressCaption = CString("Preparing beam sensor leadfield : ");
+  for (int64_t v = 0; v < nSrc; ++v) {
+    const CFISrcSnsLf* a = from.getVxlSnsLf4VxlID(v);
+    const CFISrcSnsLf& f = fwdLf[v];
+    CFISrcSnsLf* b = to.getVxlSnsLf4VxlID(v);
+    if (a == nullptr || b == nullptr || a->snsLf == nullptr || b->snsLf == nullptr || f.snsLf == nullptr) return 0;
+    b->copySrcInfo(a);
+    b->numSns = std::min(a->numSns, b->numSns);
+    for (int64_t k = 0; k < b->numSns; ++k) {
+      const int64_t j = a->snsLf[k].snsID;
+      if (j < 0 || j >= f.numSns) return 0;
+      const CFISnsLf& x = f.snsLf[j];
+      CFISnsLf& y = b->snsLf[k];
+      y.chnlID = x.chnlID;
+      y.snsID = x.snsID;
+      y.chnlID2 = x.chnlID2;
+      y.strength = x.strength;
+      y.bcmp = x.bcmp;
+      y.vb = x.vb;
+      for (int64_t c = 0; c < std::min(x.numLf, y.numLf); ++c) y.setLf(c, x.getLf(c));
+    }
+    host->updateProgressInf(nSrc, v);
   }
   return 1;
 }
@@ -227,6 +271,32 @@ int CMBSam08Cai::caiBF01GetMtxCohAct4SrcTim(int64_t voxel, int64_t t) {
   if (stateCov[0].checkInit(n, n, false) == nullptr) return 0;
   for (int64_t i = 0; i < n; ++i)
     for (int64_t k = 0; k < n; ++k) stateCov[0][i][k] = data->getValue(t, r->snsLf[i].chnlID, r->snsLf[k].chnlID);
+  return 1;
+}
+
+int CMBSam08Cai::caiBF01GetMtxCohCtl4Src(int64_t voxel) {
+  if (stateCount <= 0) {
+    stateCov[1].cleanMatrixData();
+    return 0;
+  }
+  // The state and the coherence class are both named by stateCount: only 1 and 2 exist.
+  const int s = stateCount;
+  if (s >= kStates || s > 2) return 0;
+  if (host == nullptr || host->snsCohFace == nullptr || timeInverse == nullptr) return 0;
+  const CSnsCohDataqv* data = host->snsCohFace->cohData[s];
+  if (data == nullptr) return 0;
+  const int64_t T = data->getSnsCohTimTotal();
+  if (T < 1 || data->getSnsCohSnsTotal() < 1) return 0;
+  const CFISrcSnsLf* r = timeInverse->getVxlSnsLf4VxlID(voxel);
+  if (r == nullptr || r->snsLf == nullptr || r->numSns < 1) return 0;
+  const int64_t n = r->numSns;
+  for (int64_t k = 0; k < n; ++k) {
+    const int64_t a = r->snsLf[k].chnlID, b = r->snsLf[k].chnlID2;
+    if (a < 0 || a >= data->rowTotal || b < 0 || b >= data->columnTotal) return 0;
+  }
+  if (stateCov[s].checkInit(T, n, false) == nullptr) return 0;
+  for (int64_t t = 0; t < T; ++t)
+    for (int64_t k = 0; k < n; ++k) stateCov[s][t][k] = data->getValue(t, r->snsLf[k].chnlID, r->snsLf[k].chnlID2);
   return 1;
 }
 

@@ -64,6 +64,11 @@ class CMBSam08Cai : public CMBSam06BlockScan {
   // made and owned when timeInverse is null or is the host's store. 0 without host, its
   // forward or time-inverse data, or at a missing record.
   int caiBF00aInitSrcSnsLfd4SigNos(CMEGCxcSrcPrcsqv* h);
+  // The same store sized for the forward sources, the inverse's sensors and the forward
+  // components (reserved index 8): source v's information from the host's inverse record v and
+  // its sensor entry k the forward record v's entry at the forward-sensor index of the inverse
+  // entry k. 0 as above, or when a forward record or that index is missing.
+  int zcaiBF00aInitSrcSnsLfd4SigNos_fwd(CMEGCxcSrcPrcsqv* h);
   // For every state whose sensorData has samples x sensors (a x b) with c the columns of its
   // stateMoment: stateCov, covSum, covInv, covInv2 b x b, weights b x c, sensorDataT b x a,
   // momentData c x a, and for the first such state voxelLf b x c and voxelLfT c x b. The
@@ -73,6 +78,12 @@ class CMBSam08Cai : public CMBSam06BlockScan {
   // of the host's coherence package; 0 without package, class data, voxel, a channel the data
   // hold or the time point.
   int caiBF01GetMtxCohAct4SrcTim(int64_t voxel, int64_t t);
+  // stateCov of state stateCount = time points x the voxel's sensor entries: the coherence
+  // course of each entry's pair (channel, second channel) in coherence class stateCount. With
+  // stateCount 0 or less stateCov 1 is emptied and 0 returned; 0 also for a stateCount past
+  // the states or coherence classes, without package, class data, voxel, or when an entry has
+  // no second channel the data hold.
+  int caiBF01GetMtxCohCtl4Src(int64_t voxel);
   // The signal-to-noise pair of the voxel at time t into out[0], out[1] with count 2: one
   // state (stateCov 1 empty) or two (control from covSum 1). Beamformer type 0 or 1: the
   // per-component or matrix ratios R of the loaded inverses, out = (sum of R's diagonal, ln of

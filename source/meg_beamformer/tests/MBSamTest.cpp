@@ -5,6 +5,7 @@
 
 #include "analysis/channel_coherence/SnsCohData.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
+#include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
@@ -262,4 +263,95 @@ TEST(MBSam, OwnLeadFieldsAreACopyOfTheHostsStoreNeverTheStoreItself) {
   }
   // The host's store is still whole.
   EXPECT_NE(b.store.getVxlSnsLf4VxlID(0)->snsLf[0].getLf(0), 0.0);
+}
+
+TEST(MBSam, OwnLeadFieldsFromTheForwardDataFollowTheInverseSensorIndices) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  const int64_t nVox = b.store.getNumVxl(), nSns = b.store.getNumSns();
+  CMDataForwardqv forward;
+  CGrid3D grid;
+  grid.width = nVox;
+  grid.height = grid.depth = 1;
+  grid.step = 10.0;
+  grid.endX = grid.step * nVox;
+  grid.endY = grid.endZ = grid.step;
+  ASSERT_EQ(forward.initFwdPosGrd(&grid), 1);
+  forward.numSns = nSns;
+  ASSERT_EQ(forward.initVoxSnsLfx(nVox, nSns, 3), 1);
+  for (int64_t v = 0; v < nVox; ++v)
+    for (int64_t j = 0; j < nSns; ++j) {
+      CFISnsLf& r = forward.getVoxSnsLfx()[v].snsLf[j];
+      r.chnlID = j;
+      r.snsID = j;
+      r.chnlID2 = nSns - 1 - j;
+      for (int c = 0; c < 3; ++c) r.lf[c] = 1000.0 * v + 10.0 * j + c;
+    }
+  // Voxel 7's inverse entries name the forward sensors in another order.
+  CFISrcSnsLf* seven = b.store.getVxlSnsLf4VxlID(7);
+  for (int64_t k = 0; k < nSns; ++k) seven->snsLf[k].snsID = (7 * k) % nSns;
+  CMBSamqv sam;
+  EXPECT_EQ(sam.zcaiBF00aInitSrcSnsLfd4SigNos_fwd(&b.host), 0);  // no forward data yet
+  b.host.fwdData = &forward;
+  ASSERT_EQ(sam.zcaiBF00aInitSrcSnsLfd4SigNos_fwd(nullptr), 1);
+  ASSERT_NE(sam.timeInverse, b.host.timeInverse);
+  const CMDataTimeInverseqv& copy = *sam.timeInverse;
+  EXPECT_EQ(copy.m_nReservedIdx, 8);
+  EXPECT_EQ(b.host.progressCaption, CString("Preparing beam sensor leadfield : "));
+  ASSERT_EQ(copy.getNumVxl(), nVox);
+  ASSERT_EQ(copy.getNumSns(), nSns);
+  for (int64_t v : {int64_t{0}, int64_t{7}, nVox - 1}) {
+    const CFISrcSnsLf* x = b.store.getVxlSnsLf4VxlID(v);
+    const CFISrcSnsLf* y = copy.getVxlSnsLf4VxlID(v);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(y->srcDipole.pos[k], x->srcDipole.pos[k]);
+    for (int64_t k = 0; k < nSns; ++k) {
+      const int64_t j = x->snsLf[k].snsID;
+      EXPECT_EQ(y->snsLf[k].chnlID, j);
+      EXPECT_EQ(y->snsLf[k].chnlID2, nSns - 1 - j);
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(y->snsLf[k].getLf(c), 1000.0 * v + 10.0 * j + c) << v << " " << k;
+    }
+  }
+  // An inverse entry naming a forward sensor that does not exist.
+  seven->snsLf[3].snsID = nSns;
+  EXPECT_EQ(sam.zcaiBF00aInitSrcSnsLfd4SigNos_fwd(nullptr), 0);
+}
+
+TEST(MBSam, ControlCoherenceCoursesAreThePairsCoherenceInTheStateCountsClass) {
+  Bound b;
+  ASSERT_TRUE(b.ok) << b.fixture.error() << b.ref.error();
+  const CMMatrix2Dqv data = b.fixture.matrix("data_cov"), noise = b.fixture.matrix("noise_cov");
+  const int64_t n = data.m_nRows;
+  CSnsCohDataqv* control = b.face.checkInitSnsCoh4Class(static_cast<int>(n), 4, 1, true);
+  ASSERT_NE(control, nullptr);
+  for (int64_t t = 0; t < 4; ++t) ASSERT_TRUE(control->addMSnsSnsTimID(t % 2 ? &data : &noise, t));
+  CFISrcSnsLf* r = b.store.getVxlSnsLf4VxlID(11);
+  for (int64_t k = 0; k < r->numSns; ++k) r->snsLf[k].chnlID2 = (r->snsLf[k].chnlID + 5) % n;
+
+  b.sam.stateCount = 1;
+  ASSERT_EQ(b.sam.caiBF01GetMtxCohCtl4Src(11), 1);
+  const CMMatrix2Dqv& c = b.sam.stateCov[1];
+  ASSERT_EQ(c.m_nRows, 4);
+  ASSERT_EQ(c.m_nCols, r->numSns);
+  for (int64_t t = 0; t < 4; ++t)
+    for (int64_t k = 0; k < r->numSns; ++k)
+      ASSERT_EQ(c[t][k], (t % 2 ? data : noise)[r->snsLf[k].chnlID][r->snsLf[k].chnlID2]) << t << " " << k;
+
+  // Refusals: the states and classes that do not exist, no class data, an unpaired entry.
+  const struct {
+    int states;
+    int64_t partner;
+  } refused[] = {{0, 1}, {-1, 1}, {3, 1}, {4, 1}, {2, 1}, {1, -1}, {1, 58}};
+  for (const auto& q : refused) {
+    b.sam.stateCov[1] = CMMatrix2Dqv(2, 2);
+    b.sam.stateCount = q.states;
+    r->snsLf[6].chnlID2 = q.partner;
+    EXPECT_EQ(b.sam.caiBF01GetMtxCohCtl4Src(11), 0) << q.states << " " << q.partner;
+    // Emptied only when there are no states; untouched otherwise.
+    EXPECT_EQ(b.sam.stateCov[1].m_nRows, q.states <= 0 ? 0 : 2) << q.states;
+  }
+  b.sam.stateCount = 1;
+  r->snsLf[6].chnlID2 = 1;
+  EXPECT_EQ(b.sam.caiBF01GetMtxCohCtl4Src(100000), 0);
+  b.host.snsCohFace = nullptr;
+  EXPECT_EQ(b.sam.caiBF01GetMtxCohCtl4Src(11), 0);
 }

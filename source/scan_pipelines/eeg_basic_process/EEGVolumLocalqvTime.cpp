@@ -187,7 +187,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, i
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial,
                                                              const int64_t* first, const int64_t* last, int ranges,
                                                              bool timeRows, CMMatrix2Dqv* out,
-                                                             bool refuseLastZero) const {
+                                                             bool refuseLastZero, int pair) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
   auto* self = const_cast<CEEGVolumLocalqvTime02SrcEldTrlSelect*>(this);
   if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
@@ -219,20 +219,37 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrod
   if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
   const int total = trial->getTotalChannel();
   const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
-  std::vector<const double*> waves(static_cast<size_t>(sensors));
+  std::vector<const double*> waves(static_cast<size_t>(sensors)), partners(static_cast<size_t>(sensors));
   for (int64_t s = 0; s < sensors; ++s) {
     const CFiElectrodeLf& e = record->snsLf[s];
     if (e.chnlID < 0 || e.chnlID >= total || channels[e.chnlID] == nullptr) return 0;
     waves[s] = channels[e.chnlID]->getDataWave();
     if (waves[s] == nullptr || channels[e.chnlID]->getTotalSample() < n) return 0;
+    if (pair == 0) continue;
+    const int64_t p = e.chnlID2;
+    if (p >= 0 && p < total && channels[p] != nullptr && channels[p]->getTotalSample() >= n)
+      partners[s] = channels[p]->getDataWave();
+    if (partners[s] == nullptr) {
+      CString text;
+      text.Format("Electrode %I64d (channel %I64d) has no partner channel in the trial.", s, e.chnlID);
+      self->showMessage(text);
+      return 0;
+    }
   }
   // The lead fields were referenced over exactly these electrodes: every sample gets the same
-  // projector.
-  const bool reference = timInvData != nullptr && timInvData->m_bAvgRef;
+  // projector. Pair values are taken as recorded.
+  const bool reference = pair == 0 && timInvData != nullptr && timInvData->m_bAvgRef;
   int64_t row = 0;
   for (int r = 0; r < ranges; ++r) {
     for (int64_t t = a[r]; t <= b[r]; ++t, ++row) {
-      for (int64_t s = 0; s < sensors; ++s) sample[s] = waves[s][t] * scale;
+      for (int64_t s = 0; s < sensors; ++s) {
+        double v = waves[s][t];
+        if (pair < 0)
+          v = (waves[s][t] - partners[s][t]) / 2.0;
+        else if (pair > 0)
+          v = (waves[s][t] + partners[s][t]) / 2.0;
+        sample[s] = v * scale;
+      }
       if (reference && !CEDataTimeInverse::setAvgRef4Data(sensors, sample.data())) return 0;
       for (int64_t s = 0; s < sensors; ++s) {
         if (timeRows)
@@ -251,6 +268,22 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const C
   int64_t a[2], b[2];
   const int ranges = windowRanges(window, a, b);
   return buildTrialMatrix(record, trial, a, b, ranges, true, out);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSnsGrdMinus(const CFISrcElectrodeLf* record,
+                                                                               CMDTrialqv* trial, int window,
+                                                                               CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, trial, a, b, ranges, true, out, false, -1);
+}
+
+int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcElectrodeLf* record,
+                                                                              CMDTrialqv* trial, int window,
+                                                                              CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  return buildTrialMatrix(record, trial, a, b, ranges, true, out, false, 1);
 }
 
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::_36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window,

@@ -67,10 +67,20 @@ class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filte
                                      CMMatrixPermut1Dqv* sensors) const;
 
  protected:
+  // Time x electrodes of a record's electrode pairs: (channel - partner) / 2 and (channel +
+  // partner) / 2, the partner being the record's second channel, from the samples as recorded
+  // (a difference does not depend on the reference). An electrode without a partner builds
+  // nothing (0, the electrode named).
+  int _36getPSVL_TrlDataSI2MtTimSnsGrdMinus(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int window,
+                                            CMMatrix2Dqv* out);
+  int _36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcElectrodeLf* record, CMDTrialqv* trial, int window,
+                                           CMMatrix2Dqv* out);
+
   int windowRanges(int w, int64_t* first, int64_t* last) const;
+  // pair -1 or +1: half the difference or half the sum with each electrode's partner channel.
   int buildTrialMatrix(const CFISrcElectrodeLf* record, CMDTrialqv* trial, const int64_t* first,
                        const int64_t* last, int ranges, bool timeRows, CMMatrix2Dqv* out,
-                       bool refuseLastZero = false) const;
+                       bool refuseLastZero = false, int pair = 0) const;
 };
 
 class CEEGVolumLocalqvTime06MomPcmp : public CEEGVolumLocalqvTime02SrcEldTrlSelect {

@@ -244,7 +244,7 @@ const CFISrcSnsLf* CMEGVolumLocalqvTime02SrcSnsTrlSelect::inverseRecord(int64_t 
 int CMEGVolumLocalqvTime02SrcSnsTrlSelect::buildTrialMatrix(const CFISrcSnsLf* record, int64_t sensors,
                                                             CMDTrialqv* trial, const int64_t* first,
                                                             const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out,
-                                                            bool refuseLastZero) const {
+                                                            bool refuseLastZero, int pair) const {
   if (trial == nullptr || out == nullptr || record == nullptr || ranges < 1) return 0;
   if (trial->getTotalChannel() < 1 || trial->getTotalSample(-1) < 1) {
     const_cast<CMEGVolumLocalqvTime02SrcSnsTrlSelect*>(this)->showMessage(CString("The forward and inverse data must have the same number of channels!"));
@@ -266,18 +266,38 @@ int CMEGVolumLocalqvTime02SrcSnsTrlSelect::buildTrialMatrix(const CFISrcSnsLf* r
     rows += b[r] - a[r] + 1;
   }
   const bool timeRows = shape == Shape::timeSensors;
+  const int total = trial->getTotalChannel();
+  if (pair != 0) {
+    // Every sensor needs its partner before anything is written.
+    for (int64_t s = 0; s < sensors; ++s) {
+      const int64_t p = record->snsLf[s].chnlID2;
+      if (p < 0 || p >= total || channels[p] == nullptr || channels[p]->getDataWave() == nullptr ||
+          channels[p]->getTotalSample() < n) {
+        CString text;
+        text.Format("Sensor %I64d (channel %I64d) has no gradiometer partner channel in the trial.", s,
+                    record->snsLf[s].chnlID);
+        const_cast<CMEGVolumLocalqvTime02SrcSnsTrlSelect*>(this)->showMessage(text);
+        return 0;
+      }
+    }
+  }
   if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
   const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
-  const int total = trial->getTotalChannel();
   for (int64_t s = 0; s < sensors; ++s) {
     const CFISnsLf& sr = record->snsLf[s];
     if (sr.chnlID < 0 || sr.chnlID >= total || channels[sr.chnlID] == nullptr) return 0;
     const double* x = channels[sr.chnlID]->getDataWave();
     if (x == nullptr || channels[sr.chnlID]->getTotalSample() < n) return 0;
+    const double* y = pair != 0 ? channels[sr.chnlID2]->getDataWave() : nullptr;
     int64_t row = 0;
     for (int r = 0; r < ranges; ++r) {
       for (int64_t t = a[r]; t <= b[r]; ++t, ++row) {
-        const double v = x[t] * scale;
+        double v = x[t];
+        if (pair < 0)
+          v = (x[t] - y[t]) / 2.0;
+        else if (pair > 0)
+          v = (x[t] + y[t]) / 2.0;
+        v *= scale;
         if (timeRows)
           (*out)[row][s] = v;
         else
@@ -295,6 +315,24 @@ int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getPSVL_TrlDataSI2MtTimSns(const C
   const int ranges = windowRanges(window, a, b);
   if (record == nullptr) return 0;
   return buildTrialMatrix(record, record->numSns, trial, a, b, ranges, Shape::timeSensors, out, false);
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getPSVL_TrlDataSI2MtTimSnsGrdMinus(const CFISrcSnsLf* record,
+                                                                               CMDTrialqv* trial, int window,
+                                                                               CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  if (record == nullptr) return 0;
+  return buildTrialMatrix(record, record->numSns, trial, a, b, ranges, Shape::timeSensors, out, false, -1);
+}
+
+int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcSnsLf* record,
+                                                                              CMDTrialqv* trial, int window,
+                                                                              CMMatrix2Dqv* out) {
+  int64_t a[2], b[2];
+  const int ranges = windowRanges(window, a, b);
+  if (record == nullptr) return 0;
+  return buildTrialMatrix(record, record->numSns, trial, a, b, ranges, Shape::timeSensors, out, false, 1);
 }
 
 int CMEGVolumLocalqvTime02SrcSnsTrlSelect::_36getSrcTrlDataSI2MtSnsTim(int64_t voxel, CMDTrialqv* trial, int window,

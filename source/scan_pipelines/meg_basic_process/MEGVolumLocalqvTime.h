@@ -51,10 +51,19 @@ class CMEGVolumLocalqvTime02SrcSnsTrlSelect : public CMEGVolumLocalqvTime00Filte
 
  protected:
   int _36getSrcTrlDataSI2MtTimSns(int64_t voxel, CMDTrialqv* trial, int window, CMMatrix2Dqv* out);
+  // Time x sensors of a record's gradiometer pairs: (channel - partner) / 2 and (channel +
+  // partner) / 2, the partner being the sensor record's second channel. A sensor without a
+  // partner builds nothing (0, the sensor named).
+  int _36getPSVL_TrlDataSI2MtTimSnsGrdMinus(const CFISrcSnsLf* record, CMDTrialqv* trial, int window,
+                                            CMMatrix2Dqv* out);
+  int _36getPSVL_TrlDataSI2MtTimSnsGrdPlus(const CFISrcSnsLf* record, CMDTrialqv* trial, int window,
+                                           CMMatrix2Dqv* out);
 
-  // The shared builder: ranges [first, last] (one or two), moved by the trial's shift.
+  // The shared builder: ranges [first, last] (one or two), moved by the trial's shift. pair -1
+  // or +1 takes half the difference or half the sum with each sensor's partner channel.
   int buildTrialMatrix(const CFISrcSnsLf* record, int64_t sensors, CMDTrialqv* trial, const int64_t* first,
-                       const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out, bool refuseLastZero) const;
+                       const int64_t* last, int ranges, Shape shape, CMMatrix2Dqv* out, bool refuseLastZero,
+                       int pair = 0) const;
   // The inverse record of a voxel (-1 the current one) and the sensors to use; null when absent.
   const CFISrcSnsLf* inverseRecord(int64_t voxel, int64_t& sensors) const;
   // The window ranges of argument w (0, 1, or 2 for windows 0 then 1); the count, 0 for another w.
