@@ -529,8 +529,21 @@ BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
   auto reader = std::make_unique<CM3DReaderFaceqv>();
+  return readIntoNewVolume(nullptr, [&](CAnaDataqv* volume, CAnaDatProcessqv* processor) {
+    return reader->import3DDataX(path, volume, processor, 1, 1);
+  });
+}
+
+BOOL CSoravexDoc09FileA::readIntoNewVolume(const char* memoryMessage,
+                                           const std::function<int(CAnaDataqv*, CAnaDatProcessqv*)>& read) {
   const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new CFaceAnaDataqv;
+  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
+  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
+  if (!m_pAnaData || !processor) {
+    if (memoryMessage) AfxMessageBox(memoryMessage);
+    if (made) deleteAnatomy();
+    return FALSE;
+  }
   auto* volume = new CAnaDataqv;
   if (!m_pAnaData->addAnaData(-1, volume)) {
     delete volume;
@@ -538,13 +551,12 @@ BOOL CSoravexDoc09FileA::importImageFile(const CString& path) {
     return FALSE;
   }
   const int added = m_pAnaData->getCurrentAnaDataID();
-  CAnaDatProcessqv* processor = ensureVolumeProcessor();
-  if (reader->import3DDataX(path, volume, processor, 1, 1)) {
+  if (read(volume, processor)) {
     showNewVolume(volume);
     return TRUE;
   }
-  // Only the volume made for this read goes; those loaded before stay.
-  if (processor && processor->anaData == volume) processor->anaData = nullptr;
+  // A failed or cancelled read takes away only the volume made for it; those loaded before stay.
+  if (processor->anaData == volume) processor->anaData = nullptr;
   m_pAnaData->deleteCurrent3DPtBqv(added);
   if (made) deleteAnatomy();
   return FALSE;

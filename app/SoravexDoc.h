@@ -30,6 +30,7 @@
 #include "ui/RichInfo.h"
 #include "virtual_sensors/virtual_sensor_analysis/FaceVirtualSensorAnalysis.h"
 
+#include <functional>
 #include <memory>
 
 class CAnaDataqv;
@@ -398,6 +399,10 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   BOOL importImageFile(const CString& path);
   // A volume just read: fitted for display and selected, the views redrawn.
   void showNewVolume(CAnaDataqv* volume);
+  // Appends a new volume to the list (made when missing) and lets `read` fill it with the
+  // volume processor; a failed read removes that volume only. `memoryMessage` (if any) is shown
+  // when the list or the processor cannot be made.
+  BOOL readIntoNewVolume(const char* memoryMessage, const std::function<int(CAnaDataqv*, CAnaDatProcessqv*)>& read);
   // The save dialog for the document, proposing `path`; the chosen path with the extension
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
@@ -457,6 +462,7 @@ class CSoravexDoc09FileC : public CSoravexDoc09FileB {
   BOOL importStructuralImage(bool professional);
   afx_msg void onImport3DMri();
   afx_msg void onImportMriPro();
+  void showDicomInspector(int which);
   afx_msg void onDicomInspector1();
   afx_msg void onDicomInspector2();
   afx_msg void onImportSourceImaging();

@@ -45,55 +45,29 @@ BOOL CSoravexDoc09FileC::importStructuralImage(bool professional) {
     AfxMessageBox(professional ? "Not enough memory?" : "Not enough memory");
     return FALSE;
   }
-  const bool made = !m_pAnaData;
-  if (made) m_pAnaData = new (std::nothrow) CFaceAnaDataqv;
-  CAnaDatProcessqv* processor = m_pAnaData ? ensureVolumeProcessor() : nullptr;
-  if (!m_pAnaData || !processor) {
-    AfxMessageBox("Please make sure you have enough memory!");
-    if (made) deleteAnatomy();
-    return FALSE;
-  }
-  auto* volume = new CAnaDataqv;
-  if (!m_pAnaData->addAnaData(-1, volume)) {
-    delete volume;
-    if (made) deleteAnatomy();
-    return FALSE;
-  }
-  const int added = m_pAnaData->getCurrentAnaDataID();
-  const int read = professional ? reader->import3DDataPro(volume, processor, 1) : reader->import3DDataStd(volume, processor, 1);
-  if (read) {
-    showNewVolume(volume);
-    return TRUE;
-  }
-  // A failed or cancelled read takes away only the volume made for it; the volumes loaded
-  // before stay (also for the professional import).
-  if (processor->anaData == volume) processor->anaData = nullptr;
-  m_pAnaData->deleteCurrent3DPtBqv(added);
-  if (made) deleteAnatomy();
-  return FALSE;
+  // Also for the professional import a failed or cancelled read keeps the volumes loaded before.
+  return readIntoNewVolume("Please make sure you have enough memory!", [&](CAnaDataqv* volume, CAnaDatProcessqv* processor) {
+    return professional ? reader->import3DDataPro(volume, processor, 1) : reader->import3DDataStd(volume, processor, 1);
+  });
 }
 
 void CSoravexDoc09FileC::onImport3DMri() { importStructuralImage(false); }
 
 void CSoravexDoc09FileC::onImportMriPro() { importStructuralImage(true); }
 
-void CSoravexDoc09FileC::onDicomInspector1() {
+void CSoravexDoc09FileC::showDicomInspector(int which) {
   std::unique_ptr<CM3DReaderFaceqv> reader(new (std::nothrow) CM3DReaderFaceqv);
   if (!reader) {
     AfxMessageBox("Not enough memory?");
     return;
   }
-  reader->showDicomFileInspector1();
+  if (which == 1) reader->showDicomFileInspector1();
+  else reader->showDicomFileInspector2();
 }
 
-void CSoravexDoc09FileC::onDicomInspector2() {
-  std::unique_ptr<CM3DReaderFaceqv> reader(new (std::nothrow) CM3DReaderFaceqv);
-  if (!reader) {
-    AfxMessageBox("Not enough memory?");
-    return;
-  }
-  reader->showDicomFileInspector2();
-}
+void CSoravexDoc09FileC::onDicomInspector1() { showDicomInspector(1); }
+
+void CSoravexDoc09FileC::onDicomInspector2() { showDicomInspector(2); }
 
 void CSoravexDoc09FileC::onImportSourceImaging() {
   std::unique_ptr<CFaceVolumSourceImageqv> images(new (std::nothrow) CFaceVolumSourceImageqv);

@@ -58,3 +58,8 @@ double filterNoiseBandwidthHz(const CFilterDcLtSettingqv* f, double rate) {
   }
   return sum;
 }
+
+double filterBandShare(const CFilterDcLtSettingqv* filter, double rate) {
+  if (!(rate > 1e-12)) return 1.0;
+  return 2.0 * filterNoiseBandwidthHz(filter, rate) / rate;
+}

@@ -9,3 +9,7 @@ class CFilterDcLtSettingqv;
 // a corner above half the rate) or a failed design; the whole band up to half the rate when no
 // filter is on.
 double filterNoiseBandwidthHz(const CFilterDcLtSettingqv* filter, double sampleRate);
+
+// 2 x noise bandwidth / rate: the share of the band the filter lets through; 1.0 for a rate
+// that is not set (a dataset reports an unset rate as 1e-15).
+double filterBandShare(const CFilterDcLtSettingqv* filter, double sampleRate);

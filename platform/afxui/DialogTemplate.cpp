@@ -16,17 +16,8 @@
 namespace afxui {
 namespace {
 
-struct TemplateRegistry {
-  struct Entry {
-    const void* module;
-    std::unique_ptr<DialogTemplate> dialogTemplate;
-  };
-  std::mutex mutex;
-  std::vector<Entry> templates;  // registration order
-};
-
-TemplateRegistry& templateRegistry() {
-  static TemplateRegistry r;
+ModuleResources<DialogTemplate>& templateRegistry() {
+  static ModuleResources<DialogTemplate> r;
   return r;
 }
 
@@ -51,17 +42,12 @@ int mulDiv(int a, int b, int c) {
 }  // namespace
 
 bool registerDialogTemplateIn(const void* module, DialogTemplate dialogTemplate) {
-  TemplateRegistry& r = templateRegistry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  for (const TemplateRegistry::Entry& e : r.templates) {
-    if (e.module != module || e.dialogTemplate->id != dialogTemplate.id) continue;
-    if (sameTemplate(*e.dialogTemplate, dialogTemplate)) return true;
-    std::fprintf(stderr, "[afxui] dialog template %u is registered twice (\"%s\" and \"%s\"); the first stays\n",
-                 dialogTemplate.id, e.dialogTemplate->caption, dialogTemplate.caption);
-    return false;
-  }
-  r.templates.push_back({module, std::make_unique<DialogTemplate>(std::move(dialogTemplate))});
-  return true;
+  auto item = std::make_unique<DialogTemplate>(std::move(dialogTemplate));
+  const DialogTemplate* held = templateRegistry().add(module, item);
+  if (!held || sameTemplate(*held, *item)) return true;
+  std::fprintf(stderr, "[afxui] dialog template %u is registered twice (\"%s\" and \"%s\"); the first stays\n",
+               item->id, held->caption, item->caption);
+  return false;
 }
 
 // Not inlined, so that the return address lies in the calling library.
@@ -73,25 +59,9 @@ DialogTemplateRegistration::DialogTemplateRegistration(DialogTemplate dialogTemp
   registerDialogTemplateIn(moduleOfAddress(this), std::move(dialogTemplate));
 }
 
-const DialogTemplate* findDialogTemplate(UINT id, const void* owner) {
-  TemplateRegistry& r = templateRegistry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  const DialogTemplate* first = nullptr;
-  for (const TemplateRegistry::Entry& e : r.templates) {
-    if (e.dialogTemplate->id != id) continue;
-    if (owner && e.module == owner) return e.dialogTemplate.get();
-    if (!first) first = e.dialogTemplate.get();
-  }
-  return first;
-}
+const DialogTemplate* findDialogTemplate(UINT id, const void* owner) { return templateRegistry().find(id, owner); }
 
-std::vector<std::pair<const void*, const DialogTemplate*>> registeredDialogTemplates() {
-  TemplateRegistry& r = templateRegistry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  std::vector<std::pair<const void*, const DialogTemplate*>> all;
-  for (const TemplateRegistry::Entry& e : r.templates) all.emplace_back(e.module, e.dialogTemplate.get());
-  return all;
-}
+std::vector<std::pair<const void*, const DialogTemplate*>> registeredDialogTemplates() { return templateRegistry().all(); }
 
 CString mapFontFamily(const CString& windowsName) {
   CString n = windowsName;

@@ -32,17 +32,8 @@ struct CMenu::Node {
 
 namespace {
 
-struct MenuRegistry {
-  struct Entry {
-    const void* module;
-    std::unique_ptr<afxui::MenuTemplate> menuTemplate;
-  };
-  std::mutex mutex;
-  std::vector<Entry> templates;  // registration order
-};
-
-MenuRegistry& menuRegistry() {
-  static MenuRegistry r;
+afxui::ModuleResources<afxui::MenuTemplate>& menuRegistry() {
+  static afxui::ModuleResources<afxui::MenuTemplate> r;
   return r;
 }
 
@@ -101,16 +92,10 @@ UINT showQtMenu(const afxui::PopupMenuRequest& request) {
 namespace afxui {
 
 bool registerMenuTemplateIn(const void* module, MenuTemplate menuTemplate) {
-  MenuRegistry& r = menuRegistry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  for (const MenuRegistry::Entry& e : r.templates) {
-    if (e.module == module && e.menuTemplate->id == menuTemplate.id) {
-      std::fprintf(stderr, "[afxui] menu template %u is registered twice; the first stays\n", menuTemplate.id);
-      return false;
-    }
-  }
-  r.templates.push_back({module, std::make_unique<MenuTemplate>(std::move(menuTemplate))});
-  return true;
+  auto item = std::make_unique<MenuTemplate>(std::move(menuTemplate));
+  if (!menuRegistry().add(module, item)) return true;
+  std::fprintf(stderr, "[afxui] menu template %u is registered twice; the first stays\n", item->id);
+  return false;
 }
 
 // Not inlined, so that the return address lies in the calling library.
@@ -122,17 +107,7 @@ MenuTemplateRegistration::MenuTemplateRegistration(MenuTemplate menuTemplate) {
   registerMenuTemplateIn(moduleOfAddress(this), std::move(menuTemplate));
 }
 
-const MenuTemplate* findMenuTemplate(UINT id, const void* owner) {
-  MenuRegistry& r = menuRegistry();
-  std::lock_guard<std::mutex> lock(r.mutex);
-  const MenuTemplate* first = nullptr;
-  for (const MenuRegistry::Entry& e : r.templates) {
-    if (e.menuTemplate->id != id) continue;
-    if (owner && e.module == owner) return e.menuTemplate.get();
-    if (!first) first = e.menuTemplate.get();
-  }
-  return first;
-}
+const MenuTemplate* findMenuTemplate(UINT id, const void* owner) { return menuRegistry().find(id, owner); }
 
 PopupMenuHandler setPopupMenuHandler(PopupMenuHandler handler) {
   PopupMenuHandler old = std::move(popupHandler());

@@ -286,9 +286,5 @@ double CMEGVolumLocalqv::getSamBWFreq(CMEGDataqv* data) {
 }
 
 double CMEGVolumLocalqv::getEffectSigFilt(CMEGDataqv* data) {
-  if (data == nullptr) return 1.0;
-  // The dataset reports an unset rate as 1e-15; a share of the band needs a real rate.
-  const double rate = data->getSampleRate();
-  if (!(rate > 1e-12)) return 1.0;
-  return 2.0 * getSamBWFreq(data) / rate;
+  return data == nullptr ? 1.0 : filterBandShare(data->getFilterDcLtSettingqv(), data->getSampleRate());
 }
