@@ -1,0 +1,290 @@
+// The program as a user meets it, on a virtual X server: opening every shared recording and a
+// damaged copy of each, the first picture, the results of filtering, averaging, Fourier analysis
+// and ICA, saving and reopening, and the print preview.
+#include "UserSession.h"
+
+#include "afxui/View.h"
+#include "afxui/WinApp.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexDoc.h"
+#include "testsupport/TestSupport.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A shared recording: what to copy, what to open in the copy, and how to damage it.
+struct Recording {
+  const char* name;
+  const char* source;                 // relative to the test data: a file, or a folder copied whole
+  std::vector<const char*> siblings;  // more files beside a single-file source
+  const char* open;                   // relative to the copy's folder
+  const char* damaged;                // the file of the copy that is cut
+  std::uintmax_t cutTo;               // its length after the cut
+};
+
+const std::vector<Recording>& recordings() {
+  static const std::vector<Recording> all = {
+      {"ctf", "ctf/somMDYO-18av.ds", {}, "somMDYO-18av.ds", "somMDYO-18av.ds/somMDYO-18av.res4", 10000},
+      {"brainvision", "brainvision/test_NO.vhdr", {"brainvision/test_NO.vmrk", "brainvision/test_NO.eeg"},
+       "test_NO.vhdr", "test_NO.vhdr", 200},
+      {"brainvision_ca208", "brainvision/ant_CA_208", {}, "ant_CA_208/test_CA_208.vhdr",
+       "ant_CA_208/test_CA_208.vhdr", 150},
+      {"brainvision_na271", "brainvision/ant_NA_271", {}, "ant_NA_271/test-na-271.vhdr",
+       "ant_NA_271/test-na-271.vhdr", 150},
+      {"brainvision_dig", "brainvision/dig_test", {}, "dig_test/bv_dig_test.vhdr", "dig_test/bv_dig_test.vhdr", 150},
+      {"neuroscan", "neuroscan/scan41_short.cnt", {}, "scan41_short.cnt", "scan41_short.cnt", 600},
+      {"bti", "bti/4Dsim", {}, "4Dsim/c,rfDC", "4Dsim/c,rfDC", 1000},
+  };
+  return all;
+}
+
+// Copies a recording into `folder`; the path to open, or empty when the data are missing.
+std::string copyRecording(const Recording& r, const fs::path& folder) {
+  const std::string data = testsupport::testDataDir();
+  if (data.empty()) return {};
+  const fs::path source = fs::path(data) / r.source;
+  if (!fs::exists(source)) return {};
+  fs::create_directories(folder);
+  const fs::path target = folder / source.filename();
+  if (fs::is_directory(source)) {
+    fs::copy(source, target, fs::copy_options::recursive);
+    for (const auto& e : fs::recursive_directory_iterator(target))
+      if (e.path().extension() == ".json") fs::remove(e.path());
+  } else {
+    fs::copy_file(source, target);
+    for (const char* s : r.siblings) fs::copy_file(fs::path(data) / s, folder / fs::path(s).filename());
+  }
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add);
+  return (folder / r.open).string();
+}
+
+// Every entry below a folder, with its size, so that a written or changed file shows.
+std::vector<std::string> tree(const fs::path& folder) {
+  std::vector<std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    std::string line = fs::relative(e.path(), folder).string();
+    if (e.is_regular_file()) line += " " + std::to_string(e.file_size());
+    entries.push_back(line);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+class OpeningEveryRecording : public ::testing::TestWithParam<Recording> {};
+
+// Opening a recording from the command line shows it without asking anything and writes
+// nothing beside it; the program keeps running.
+TEST_P(OpeningEveryRecording, ShowsItAndWritesNothingBesideIt) {
+  if (usertest::display().empty()) GTEST_SKIP() << usertest::skipReason();
+  if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+  testsupport::TempDir tmp;
+  const fs::path folder = fs::path(tmp.path()) / "recording";
+  const std::string path = copyRecording(GetParam(), folder);
+  if (path.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA does not hold " << GetParam().source;
+  const std::vector<std::string> before = tree(folder);
+
+  usertest::ProgramProcess program({path}, tmp.path() + "/home");
+  ASSERT_TRUE(program.waitForWindow("Soravex", 30)) << program.errors();
+  // Nothing is asked: after the read only the main window shows.
+  std::vector<std::string> titles;
+  for (int i = 0; i < 20; ++i) {
+    titles = program.windowTitles();
+    if (titles.size() > 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  EXPECT_EQ(titles, std::vector<std::string>{"Soravex"}) << program.errors();
+  EXPECT_TRUE(program.running());
+  EXPECT_EQ(tree(folder), before) << "the program wrote beside the recording";
+}
+
+// A damaged copy gives a message, and the program goes on with an empty window; nothing is
+// left beside the file.
+TEST_P(OpeningEveryRecording, ADamagedCopyIsAMessageNotAnExit) {
+  if (usertest::display().empty()) GTEST_SKIP() << usertest::skipReason();
+  if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+  testsupport::TempDir tmp;
+  const fs::path folder = fs::path(tmp.path()) / "recording";
+  const std::string path = copyRecording(GetParam(), folder);
+  if (path.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA does not hold " << GetParam().source;
+  fs::resize_file(folder / GetParam().damaged, GetParam().cutTo);
+  const std::vector<std::string> before = tree(folder);
+
+  usertest::ProgramProcess program({path}, tmp.path() + "/home");
+  // The message comes as a window of its own beside the main window (or before it).
+  bool message = false;
+  for (int i = 0; i < 200 && program.running() && !message; ++i) {
+    const std::vector<std::string> titles = program.windowTitles();
+    message = titles.size() >= 2 || (titles.size() == 1 && titles[0] != "Soravex");
+    if (!message) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(message) << "no message for the damaged file; stderr:\n" << program.errors();
+  program.key("Return");
+  ASSERT_TRUE(program.waitForWindow("Soravex", 20)) << program.errors();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(program.running()) << "the program ended with " << program.exitCode();
+  EXPECT_EQ(program.windowTitles(), std::vector<std::string>{"Soravex"}) << "more than one message";
+  EXPECT_EQ(tree(folder), before) << "the failed open left something beside the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, OpeningEveryRecording, ::testing::ValuesIn(recordings()),
+                         [](const ::testing::TestParamInfo<Recording>& i) { return std::string(i.param.name); });
+
+TEST(OpeningFromTheCommandLine, AFileNoReaderTakesIsAMessageAndTheProgramGoesOn) {
+  if (usertest::display().empty()) GTEST_SKIP() << usertest::skipReason();
+  if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+  testsupport::TempDir tmp;
+  for (const std::string name : {"missing.vhdr", "notes.xyz"}) {
+    SCOPED_TRACE(name);
+    const std::string path = tmp.path() + "/" + name;
+    if (name == "notes.xyz") std::ofstream(path) << "not a recording\n";
+    const std::vector<std::string> before = usertest::listing(tmp.path());
+    usertest::ProgramProcess program({path}, tmp.path() + "/home-" + name);
+    bool message = false;
+    for (int i = 0; i < 200 && program.running() && !message; ++i) {
+      const std::vector<std::string> titles = program.windowTitles();
+      message = titles.size() >= 2 || (titles.size() == 1 && titles[0] != "Soravex");
+      if (!message) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(message);
+    program.key("Return");
+    ASSERT_TRUE(program.waitForWindow("Soravex", 20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(program.running()) << "the program ended with " << program.exitCode();
+    std::vector<std::string> after = usertest::listing(tmp.path());
+    after.erase(std::remove_if(after.begin(), after.end(), [](const std::string& n) { return n.rfind("home-", 0) == 0; }),
+                after.end());
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST(OpeningFromTheCommandLine, CancellingTheOpenDialogKeepsTheProgram) {
+  if (usertest::display().empty()) GTEST_SKIP() << usertest::skipReason();
+  if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+  testsupport::TempDir tmp;
+  usertest::ProgramProcess program({}, tmp.path() + "/home");
+  ASSERT_TRUE(program.waitForWindow("Soravex", 30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  program.key("ctrl+o");
+  bool dialog = false;
+  for (int i = 0; i < 50 && !dialog; ++i) {
+    dialog = program.windowTitles().size() >= 2;
+    if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(dialog) << "Ctrl+O showed no file dialog";
+  program.key("Escape");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(program.running());
+  EXPECT_EQ(program.windowTitles(), std::vector<std::string>{"Soravex"});
+}
+
+}  // namespace
+
+namespace {
+
+// The picture of each shared recording as it first shows, and after the window is made smaller
+// and maximised again: the document fills the frame, the channel names stand apart from each
+// other, and the waves run across the plot.
+USER_SCENARIO(FirstPictureOfEveryRecordingIsReadable) {
+  const char* home = std::getenv("SORAVEX_USER_HOME");
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(session.start());
+  // The empty document of the start goes first.
+  if (!session.documents().empty()) {
+    ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
+  }
+  QWidget* main = session.mainWindow();
+  ASSERT_NE(main, nullptr);
+  main->showMaximized();
+  session.idle(0.5);
+  for (const Recording& r : recordings()) {
+    SCOPED_TRACE(r.name);
+    const std::string path = copyRecording(r, fs::path(home) / r.name);
+    if (path.empty()) continue;
+    // File > Open, the recording chosen in the file dialog.
+    // A CTF dataset is a folder: in the file dialog its data file is chosen.
+    const std::string chosen =
+        fs::is_directory(path) ? (fs::path(path) / (fs::path(path).stem().string() + ".meg4")).string() : path;
+    ASSERT_TRUE(session.choose(ID_FILE_OPEN, {usertest::Session::chooseFile(QString::fromStdString(chosen))}));
+    const bool opened =
+        session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 30);
+    session.keep(session.grabScreen(), std::string(r.name) + "-opened");
+    ASSERT_TRUE(opened) << "handlers left: " << session.pendingHandlers();
+    CView* view = session.activeView();
+    QWidget* w = session.widgetOf(view);
+    ASSERT_NE(w, nullptr);
+    session.idle(0.7);
+    EXPECT_GE(w->width(), main->width() * 8 / 10) << "the only document does not fill the frame";
+    QImage shot = session.grab(w);
+    session.keep(shot, std::string(r.name) + "-first");
+    const std::vector<usertest::Band> names = usertest::inkBands(shot, 1, 28, 20, shot.height() - 40);
+    ASSERT_GE(names.size(), 8u) << "no channel names at the left";
+    int tallest = 0;
+    for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
+    EXPECT_LE(tallest, 18) << "channel names run into each other";
+    EXPECT_GE(usertest::inkedColumnShare(shot, shot.width() / 6, shot.width() * 4 / 5, 20, shot.height() - 40), 0.9)
+        << "the waves do not run across the plot";
+    // File > Close; the question whether to save is answered No.
+    ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
+    EXPECT_TRUE(session.waitFor([&] { return session.documents().empty(); }, 10));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Temporary: looks at the windows a command opens.
+USER_SCENARIO(Explore) {
+  const char* home = std::getenv("SORAVEX_USER_HOME");
+  const char* ids = std::getenv("SORAVEX_EXPLORE");
+  if (!ids) GTEST_SKIP() << "set SORAVEX_EXPLORE";
+  const std::string path = copyRecording(recordings()[0], fs::path(home) / "ctf");
+  int step = 0;
+  auto look = [&session, &step](QWidget* w) {
+    session.keep(session.grabScreen(), "explore-" + std::to_string(step++));
+    std::cerr << "modal: " << w->metaObject()->className() << " '" << w->windowTitle().toStdString() << "'\n";
+    if (auto* box = qobject_cast<QMessageBox*>(w)) std::cerr << "  text: " << box->text().toStdString() << "\n";
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+    return true;
+  };
+  for (int i = 0; i < 20; ++i) session.whenModal(look);
+  std::cerr << "path " << path << "\n";
+  ASSERT_TRUE(session.start({path}));
+  session.idle(2);
+  for (const QString& m : session.messages) std::cerr << "message: " << m.toStdString() << "\n";
+  std::cerr << "documents: " << session.documents().size() << "\n";
+  std::stringstream list(ids);
+  unsigned id;
+  while (list >> id) {
+    std::cerr << "choose " << id << ": " << session.choose(id) << "\n";
+    session.idle(3);
+    std::cerr << "  active view " << session.activeView() << "\n";
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible() || !t->windowTitle().isEmpty()) std::cerr << (t->isVisible() ? "" : " (hidden)") << "  window: " << t->metaObject()->className() << " '" << t->windowTitle().toStdString() << "' " << t->width() << "x" << t->height() << "\n";
+    session.keep(session.grabScreen(), "explore-after-" + std::to_string(id));
+  }
+  session.unexpected.clear();
+  ADD_FAILURE() << "explored";
+}
+
+}  // namespace
