@@ -14,6 +14,9 @@
 #include "afxui/WinApp.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
+#include "analysis/epilepsy/MegEpiFace.h"
+#include "analysis/montage/FaceMontage.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/SoravexViewMovieSettings.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -62,6 +65,10 @@ BEGIN_MESSAGE_MAP(CSoravexViewqv, CSoravexView09Analysis)
   ON_UPDATE_COMMAND_UI(135, &CSoravexViewqv::onUpdateDataToDraw)
   ON_COMMAND(146, &CSoravexViewqv::onSpectrumSettings)
   ON_COMMAND(179, &CSoravexViewqv::onShowChannel)
+  ON_COMMAND(155, &CSoravexViewqv::onMegSensor)
+  ON_COMMAND(33002, &CSoravexViewqv::onEegElectrode)
+  ON_COMMAND(CSoravexViewqv::ID_EEG_MONTAGE, &CSoravexViewqv::onEegMontage)
+  ON_COMMAND(CSoravexViewqv::ID_EPILEPSY_REVIEW, &CSoravexViewqv::onEpilepsyReview)
 END_MESSAGE_MAP()
 
 namespace {
@@ -446,7 +453,13 @@ void CSoravexViewqv::OnLButtonUp(UINT flags, CPoint point) {
         break;
       }
       case 11:
-        if (captured) ReleaseCapture();
+        // A finished measuring selection goes to the results window.
+        if (captured) {
+          const CString text = data->getMeasurementResultsX();
+          runDocumentCommand(289);
+          if (CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance()) results->appendText(text);
+          ReleaseCapture();
+        }
         break;
       case 20:
         if (captured) ReleaseCapture();
@@ -752,4 +765,39 @@ void CSoravexViewqv::onShowChannel() {
   if (c < 0) return;
   data->setShowChnl4Alltrials(c, data->isShowChnl4Alltrials(c) ? 0 : 1);
   invalidateData();
+}
+
+// The channel managers of the current dataset; a channel picked in the MEG manager becomes the
+// display's current channel through the document's callback.
+void CSoravexViewqv::onMegSensor() {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  if (!doc || !data) return;
+  doc->setDisplayCallbacks();
+  data->showMEGChannelManagers(this, doc->m_cbSetCurrentChannels, -1);
+}
+
+void CSoravexViewqv::onEegElectrode() {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  if (!doc || !data) return;
+  doc->setDisplayCallbacks();
+  data->showEEGChannelManagers(this, doc->m_cbSetCurrentChannels, -1);
+}
+
+// The montage setup on the document's datasets; an applied montage gives a new dataset, which
+// goes into a new document as the other processing windows' results do.
+void CSoravexViewqv::onEegMontage() {
+  CSoravexDocqv* doc = GetDocument();
+  if (!doc || !currentData()) return;
+  CFaceMontageqv* montage = doc->getMontageFace();
+  if (!montage) return;
+  doc->setDataCallbacks();
+  montage->doMontage(doc->getDatasetList(), this, doc->m_cbNewDocumentAndSave, doc->m_cbAddDatasetsToDocument);
+}
+
+// The epilepsy review window, which opens its own dataset files.
+void CSoravexViewqv::onEpilepsyReview() {
+  CSoravexDocqv* doc = GetDocument();
+  if (CMegEpiFaceqv* review = doc ? doc->getMegEpiFace() : nullptr) review->initialMegEpi();
 }

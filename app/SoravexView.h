@@ -22,6 +22,9 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   // was picked: wParam the point, lParam the erase flag).
   enum : UINT { WM_SHOW_SOURCE_IMAGE = 33666, WM_MARK_PICKED = 33667 };
   UINT_PTR movieTimer() const { return m_nMovieTimer; }
+  // The montage setup and the epilepsy review window (their libraries have no command of their
+  // own in the program's menus).
+  enum : UINT { ID_EEG_MONTAGE = 33132, ID_EPILEPSY_REVIEW = 33133 };
 
  protected:
   // The windows that follow the selection.
@@ -64,5 +67,10 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   afx_msg void onUpdateDataToDraw(CCmdUI* ui);
   afx_msg void onSpectrumSettings();
   afx_msg void onShowChannel();
+
+  afx_msg void onMegSensor();
+  afx_msg void onEegElectrode();
+  afx_msg void onEegMontage();
+  afx_msg void onEpilepsyReview();
   DECLARE_MESSAGE_MAP()
 };
