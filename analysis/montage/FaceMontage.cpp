@@ -150,6 +150,12 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
       ++failed;
       continue;
     }
+    // The new dataset's channels start good and shown, as a reader's do; without these flags
+    // the display finds no channel to draw.
+    if (filled == 0 && !made->checkInitChnlParam(to.get())) {
+      ++failed;
+      continue;
+    }
     channels = to->getTotalChannel();
     to.release();
     ++filled;

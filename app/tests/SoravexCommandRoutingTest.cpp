@@ -415,6 +415,7 @@ TEST_F(CommandRoutingTest, TheMontageSetupHandsTheMontagedDatasetToANewDocument)
   CMDTrialqv* trial = made->getCurrentData()->getTrialqv(0);
   ASSERT_TRUE(trial);
   EXPECT_EQ(trial->getTotalChannel(), 6);
+  EXPECT_EQ(made->getCurrentData()->getTotalChnl_Visible(true), 6);
 }
 
 TEST_F(CommandRoutingTest, TheEpilepsyReviewWindowOpensOnceAndShowsAgain) {

@@ -160,6 +160,8 @@ TEST(DlgMontageSetup, ApplyMontageHandsANewDatasetToTheDocument) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->getTotalChannel(), 19);
   EXPECT_EQ(t->getTrialName(), CString("T1Mtg1"));
+  // Every new channel is shown, so the display has something to draw.
+  EXPECT_EQ(Frame::handed[0]->getTotalChnl_Visible(true), 19);
   CString caption;
   face.dialog->GetWindowText(caption);
   EXPECT_EQ(caption, CString("New montage dataset has been created successfully!"));
