@@ -285,10 +285,17 @@ int CMainFrame::addDatasetsToDocument(CPtrArray* datasets, CDocument* document) 
   CWaitCursor wait;
   auto* doc = dynamic_cast<CSoravexDocqv*>(document);
   if (!datasets || !doc || datasets->GetSize() == 0) return 0;
+  const bool hadData = doc->getCurrentData() != nullptr;
   for (INT_PTR i = 0; i < datasets->GetSize(); ++i)
     if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
   datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
+  // The document's windows show what they were given at once; the windows of a document that
+  // had nothing to show fit it as those of a document opened with data do.
+  if (!hadData)
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;) doc->GetNextView(pos)->OnInitialUpdate();
+  doc->autoFitViews();
+  doc->UpdateAllViews(nullptr);
   saveDocument(doc);
   return 1;
 }

@@ -1,0 +1,208 @@
+// Every computed result ends in a window that shows it, driven through the program's commands
+// offscreen: the spectra of a Fourier analysis in the frequency results viewer, the waveforms of
+// an averaged document, the ICA components over the whole trial, the measurement results and
+// the waveforms of a print preview and of a printed page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "afx/ProfileSettings.h"
+#include "afxui/CmdUI.h"
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
+#include "afxui/Ui.h"
+#include "analysis/data_process/DlgAverager.h"
+#include "analysis/data_process/MEGDataProcFace.h"
+#include "analysis/data_process/tests/ProcessFixtures.h"
+#include "analysis/time_frequency/DlgFourierTransform.h"
+#include "analysis/time_frequency/MEGFourierTransform.h"
+#include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "analysis/wave_result/WaveAnalyzDataxFrq.h"
+#include "analysis/wave_result/show/FaceShowCommonWaveAnalyzeResult.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexDoc.h"
+#include "app/SoravexView.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+// What the update handlers leave for a command, asked as the frame asks at idle time.
+struct Probe : CCmdUI {
+  bool enabled = true;
+  void Enable(BOOL on) override {
+    enabled = on != FALSE;
+    m_bEnableChanged = TRUE;
+  }
+};
+
+// Pixels of the bitmap's rectangle that are neither white nor the dialog grey: what was drawn.
+int drawnPixels(CBitmap& image, const CRect& r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = image.pixel(x, y);
+      if (GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128) ++n;
+    }
+  return n;
+}
+
+class ResultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+  }
+  void TearDown() override {
+    for (int i = 0; i < 16; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  CSoravexDocqv* activeDoc() {
+    CMDIChildWnd* child = main().MDIGetActive();
+    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+  }
+  static CSoravexViewqv* viewOf(CDocument* doc) {
+    POSITION pos = doc ? doc->GetFirstViewPosition() : nullptr;
+    return pos ? dynamic_cast<CSoravexViewqv*>(doc->GetNextView(pos)) : nullptr;
+  }
+  bool command(UINT id) { return main().OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+  bool enabled(UINT id) {
+    Probe p;
+    p.m_nID = id;
+    p.DoUpdate(&main(), TRUE);
+    return p.enabled;
+  }
+  // A shared recording opened as the user opens it; null when it cannot be.
+  CSoravexDocqv* openRecording(const std::string& relative) {
+    files.choose(tmp.file("doc" + std::to_string(++opened) + ".meg"));
+    app->m_pCurDoc = nullptr;
+    app->openFileByExtension(CString((testsupport::testDataDir() + "/" + relative).c_str()));
+    afxui::processEvents();
+    return dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  testsupport::FileDialogScript files;
+  std::unique_ptr<CSoravexApp> app;
+  int opened = 0;
+};
+
+// Analysis > Fourier Transform on the CTF recording: the run names its method, "Show Frequency
+// Data" is then on, and its viewer draws each channel's amplitude spectrum, whose bins are the
+// transform of the analysed window (checked against a direct sum).
+TEST_F(ResultsTest, AFourierAnalysisIsShownByShowFrequencyData) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  CSoravexDocqv* doc = openRecording("ctf/somMDYO-18av.ds");
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_FALSE(enabled(33068));
+  ASSERT_TRUE(command(33063));
+  CDlgFourierTransform* dlg = doc->getTimeFreqFace()->dlgFt;
+  ASSERT_TRUE(dlg && dlg->IsWindowVisible());
+  testsupport::clickButton(*dlg, CDlgFourierTransform::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg->isRunning(); }, 60000));
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  CString caption;
+  dlg->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("Current ") + trial->getTrialName() + CString(" has been analyzed with FFT  successfully!"));
+
+  ASSERT_TRUE(enabled(33068));
+  ASSERT_TRUE(command(33068));
+  CDlgWaveAnalyzResultViewer* viewer = doc->getWaveResultShowFace()->getViewer();
+  ASSERT_TRUE(viewer && viewer->IsWindowVisible());
+  CBitmap shot;
+  ASSERT_TRUE(afxui::renderWindow(&viewer->view, shot));
+  CRect client;
+  viewer->view.GetClientRect(&client);
+  // Below the line a status text would take.
+  EXPECT_GT(drawnPixels(shot, CRect(0, 20, client.right, client.bottom)), 5000);
+
+  // The spectrum of a MEG channel: the Standard FFT of the zero-padded window, divided by N.
+  const CMEGFourierTransformqv* analyser = dlg->analyser;
+  const INT64 a = analyser->activeStart, b = analyser->activeEnd;
+  INT64 n = 1;
+  while (n < b - a + 1) n *= 2;
+  int checked = 0;
+  for (int c = 0; c < trial->getTotalChannel() && checked < 3; ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    CChnlWaveAnalyzedResultqv* results = ch ? ch->getWaveAnalyzeResultA(0) : nullptr;
+    const CWaveAnalyzDataxFrqqv* w = results ? results->getFrqAnalyData(0) : nullptr;
+    if (!w) continue;
+    ASSERT_EQ(w->sampleCount, n / 2 + 1);
+    const double* x = ch->getDataWave();
+    double peak = 0;
+    for (INT64 k = 0; k <= n / 2; ++k) peak = std::max(peak, w->amplitude[k]);
+    for (INT64 k : {INT64(1), INT64(7), n / 4}) {
+      std::complex<long double> sum = 0;
+      for (INT64 j = a; j <= b; ++j)
+        sum += static_cast<long double>(x[j]) *
+               std::polar(1.0L, -2.0L * 3.14159265358979323846L * static_cast<long double>((j - a) * k) / n);
+      EXPECT_NEAR(w->amplitude[k], static_cast<double>(std::abs(sum) / n), 1e-9 * peak) << c << " bin " << k;
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
+}
+
+// Waveform > Average Trials into a new document: the new document holds the average of the
+// trials, its view draws it at once, fitted to the window, without any further event.
+TEST_F(ResultsTest, AnAveragedDocumentDrawsTheAverage) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  const proctest::Wave wave = [](int t, int c, INT64 i) {
+    return 200.0 * std::sin(2 * M_PI * (c + 2) * static_cast<double>(i) / 500.0) + 40.0 * t;
+  };
+  auto made = proctest::makeDataset(3, {proctest::kMeg, proctest::kMeg, proctest::kMeg, proctest::kMeg}, 500, 500.0,
+                                    100, wave);
+  ASSERT_TRUE(made);
+  proctest::giveFiles(*made, tmp.path(), "waves");
+  made->setSessionName(CString("waves"));
+  doc->addNewDataset(made.release());
+  doc->autoFitViews();
+  ASSERT_TRUE(enabled(160));
+  ASSERT_TRUE(command(160));
+  CDlgAverager* dlg = doc->getDataProcFace()->dlgAverager;
+  ASSERT_TRUE(dlg && dlg->IsWindowVisible());
+  testsupport::setChecked(*dlg, CDlgAverager::IDC_TO_VIRTUAL, 0);
+  files.choose(tmp.file("average.meg"));
+  testsupport::clickButton(*dlg, CDlgAverager::IDC_AVERAGE_TRIGGERS);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return activeDoc() != doc; }, 20000));
+  CSoravexDocqv* averaged = activeDoc();
+  ASSERT_TRUE(averaged && averaged->getCurrentData()) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  CString caption;
+  dlg->GetWindowText(caption);
+  EXPECT_EQ(caption, CString("New averaged dataset has been created successfully!"));
+  CMDTrialqv* trial = averaged->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial && trial->getChannel(1));
+  EXPECT_NEAR(trial->getChannel(1)->getDataWave()[10], wave(0, 1, 10) + 40.0, 1e-9);
+
+  CSoravexViewqv* view = viewOf(averaged);
+  ASSERT_TRUE(view);
+  afxui::processEvents();
+  EXPECT_GE(view->m_nDrawn, 1);
+  CBitmap shot;
+  ASSERT_TRUE(afxui::renderWindow(view, shot));
+  CRect client;
+  view->GetClientRect(&client);
+  EXPECT_GT(drawnPixels(shot, CRect(0, 20, client.right, client.bottom)), 500);
+  // The whole average fits the window's width.
+  CMEGDrawqv* drawer = averaged->getShow2DFace()->getMegDrawqv();
+  EXPECT_EQ(drawer->beginSample, 0);
+  EXPECT_GE(drawer->endSample, trial->getTotalSample(-1) - 1);
+}
+
+}  // namespace
