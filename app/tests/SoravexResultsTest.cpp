@@ -30,6 +30,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/PrintSupport.h"
 #include "testsupport/TestSupport.h"
 
 namespace {
@@ -203,6 +204,71 @@ TEST_F(ResultsTest, AnAveragedDocumentDrawsTheAverage) {
   CMEGDrawqv* drawer = averaged->getShow2DFace()->getMegDrawqv();
   EXPECT_EQ(drawer->beginSample, 0);
   EXPECT_GE(drawer->endSample, trial->getTotalSample(-1) - 1);
+}
+
+// File > Print Preview and Print of the CTF recording, the whole trial in the window: the page
+// shows the waveforms the window shows, laid out for the page (the whole trial across its width,
+// the rows down its height); the
+// window's picture and display settings are the same afterwards, and the print goes to a PDF.
+TEST_F(ResultsTest, PreviewAndPrintDrawTheWaveformsOfTheView) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  CSoravexDocqv* doc = openRecording("ctf/somMDYO-18av.ds");
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  CSoravexViewqv* view = viewOf(doc);
+  ASSERT_TRUE(view);
+  // The whole trial across the window.
+  ASSERT_TRUE(command(138));
+  CBitmap before;
+  ASSERT_TRUE(afxui::renderWindow(view, before));
+  CMEGDrawqv* drawer = doc->getShow2DFace()->getMegDrawqv();
+  const double scale = drawer->timeScale;
+  const INT64 begin = drawer->beginSample, end = drawer->endSample, baseLine = drawer->baseLineY;
+  const int rows = drawer->rowHeight;
+  const CSize buffers = view->drawBufferSize();
+
+  std::vector<int> inColumns;
+  int pages = 0, width = 0, height = 0;
+  testsupport::PrintPreviewScript previews([&](PrintPreviewJob& job) {
+    pages = job.pageCount();
+    CBitmap page;
+    ASSERT_TRUE(job.renderPage(1, page));
+    BITMAP info;
+    page.GetBitmap(&info);
+    width = info.bmWidth;
+    height = info.bmHeight;
+    // Drawn pixels in each fifth of the page's width, below the top line.
+    for (int k = 0; k < 5; ++k)
+      inColumns.push_back(drawnPixels(page, CRect(k * width / 5, 20, (k + 1) * width / 5, height)));
+  });
+  ASSERT_TRUE(command(ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(previews.previews(), 1);
+  EXPECT_EQ(pages, 1);
+  EXPECT_GT(height, 7 * 96);
+  ASSERT_EQ(inColumns.size(), 5u);
+  for (int k = 0; k < 5; ++k) EXPECT_GT(inColumns[k], 200) << "fifth " << k;
+
+  // The window goes on as it was.
+  EXPECT_EQ(drawer->timeScale, scale);
+  EXPECT_EQ(drawer->beginSample, begin);
+  EXPECT_EQ(drawer->endSample, end);
+  EXPECT_EQ(drawer->baseLineY, baseLine);
+  EXPECT_EQ(drawer->rowHeight, rows);
+  EXPECT_EQ(view->drawBufferSize(), buffers);
+  CBitmap after;
+  ASSERT_TRUE(afxui::renderWindow(view, after));
+  CRect client;
+  view->GetClientRect(&client);
+  int changed = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+  EXPECT_EQ(changed, 0);
+
+  const CString pdf = tmp.file("printed.pdf");
+  testsupport::PrintDialogScript dialogs;
+  dialogs.printToFile(pdf);
+  ASSERT_TRUE(command(ID_FILE_PRINT));
+  EXPECT_EQ(testsupport::pdfPageCount(pdf.toUtf8()), 1);
+  EXPECT_EQ(drawer->timeScale, scale);
 }
 
 }  // namespace
