@@ -271,4 +271,42 @@ TEST_F(ResultsTest, PreviewAndPrintDrawTheWaveformsOfTheView) {
   EXPECT_EQ(drawer->timeScale, scale);
 }
 
+// Edit > Good Channel... on the CTF recording as opened: it acts on the current channel, which is
+// one of those the picture shows (not the trigger channel the recording begins with), so that
+// channel's row leaves the picture at once; a second use brings it back.
+TEST_F(ResultsTest, GoodChannelTakesAShownChannelOutOfThePicture) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  CSoravexDocqv* doc = openRecording("ctf/somMDYO-18av.ds");
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  CMEGDataqv* data = doc->getCurrentData();
+  CMDTrialqv* trial = data->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  const int c = trial->getCurntChnlIndx();
+  ASSERT_GE(c, 0);
+  EXPECT_TRUE(data->isShowChnl4Alltrials(c));
+  EXPECT_TRUE(trial->getChannel(c)->isMEGMeasureChannel());
+  CSoravexViewqv* view = viewOf(doc);
+  CBitmap before, hidden, back;
+  ASSERT_TRUE(afxui::renderWindow(view, before));
+  ASSERT_TRUE(enabled(304));
+  ASSERT_TRUE(command(304));
+  EXPECT_FALSE(data->isGoodChnl4Alltrials(c));
+  EXPECT_FALSE(data->isShowChnl4Alltrials(c));
+  ASSERT_TRUE(afxui::renderWindow(view, hidden));
+  CRect client;
+  view->GetClientRect(&client);
+  int changed = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) changed += before.pixel(x, y) != hidden.pixel(x, y);
+  EXPECT_GT(changed, 100);
+  ASSERT_TRUE(command(304));
+  EXPECT_TRUE(data->isGoodChnl4Alltrials(c));
+  EXPECT_TRUE(data->isShowChnl4Alltrials(c));
+  ASSERT_TRUE(afxui::renderWindow(view, back));
+  changed = 0;
+  for (int y = 0; y < client.Height(); ++y)
+    for (int x = 0; x < client.Width(); ++x) changed += hidden.pixel(x, y) != back.pixel(x, y);
+  EXPECT_GT(changed, 100);
+}
+
 }  // namespace
