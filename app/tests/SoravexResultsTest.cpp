@@ -23,6 +23,8 @@
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "analysis/wave_result/WaveAnalyzDataxFrq.h"
 #include "analysis/wave_result/show/FaceShowCommonWaveAnalyzeResult.h"
+#include "afxui/RichEdit.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
@@ -307,6 +309,32 @@ TEST_F(ResultsTest, GoodChannelTakesAShownChannelOutOfThePicture) {
   for (int y = 0; y < client.Height(); ++y)
     for (int x = 0; x < client.Width(); ++x) changed += hidden.pixel(x, y) != back.pixel(x, y);
   EXPECT_GT(changed, 100);
+}
+
+// The measurement results window, reached through the document's "Measurement Results": every
+// measurement appended to it stands in its text, and the newest one is in view.
+TEST_F(ResultsTest, TheMeasurementResultsWindowShowsTheNewestMeasurement) {
+  ASSERT_TRUE(command(289));
+  CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance();
+  ASSERT_TRUE(results && results->IsWindowVisible());
+  auto* edit = dynamic_cast<CRichEditCtrl*>(results->GetDlgItem(253));
+  ASSERT_TRUE(edit);
+  testsupport::clickButton(*results, 128);  // Reset: the window is the program's, used before
+  EXPECT_EQ(edit->GetFirstVisibleLine(), 0);
+  for (int i = 0; i < 80; ++i) {
+    CString line;
+    line.Format("run%d  1  %d  %d.0\n", i, 100 + i, 2 * i);
+    results->appendText(line);
+  }
+  const CString shown = testsupport::textOf(*results, 253);
+  EXPECT_GE(shown.Find(u"run0  1  100  0.0"), 0);
+  EXPECT_GE(shown.Find(u"run79  1  179  158.0"), 0);
+  afxui::processEvents();
+  EXPECT_GT(edit->GetFirstVisibleLine(), 40);
+  // Reached again, the same window with the same results.
+  ASSERT_TRUE(command(289));
+  EXPECT_EQ(CDlgMEGMeasureResults::instance(), results);
+  EXPECT_GE(testsupport::textOf(*results, 253).Find(u"run0  1  100  0.0"), 0);
 }
 
 }  // namespace
