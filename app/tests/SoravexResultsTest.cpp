@@ -161,6 +161,40 @@ TEST_F(ResultsTest, AFourierAnalysisIsShownByShowFrequencyData) {
   EXPECT_EQ(checked, 3);
 }
 
+// The spectra stay viewable with their trial: after a Fourier analysis of trial 0, opening
+// trial 1 and trial 0 again keeps "Show Frequency Data" on, and the viewer draws them.
+TEST_F(ResultsTest, FrequencyResultsStayViewableWhenTheirTrialIsOpenedAgain) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  const proctest::Wave wave = [](int t, int c, INT64 i) {
+    return 100.0 * std::sin(2 * M_PI * (10.0 * (c + 1) + t) * static_cast<double>(i) / 500.0);
+  };
+  auto made = proctest::makeDataset(2, {proctest::kMeg, proctest::kMeg, proctest::kMeg}, 256, 500.0, 0, wave);
+  ASSERT_TRUE(made);
+  proctest::giveFiles(*made, tmp.path(), "tones");
+  CMEGDataqv* data = made.get();
+  doc->addNewDataset(made.release());
+  doc->autoFitViews();
+  ASSERT_TRUE(command(33063));
+  CDlgFourierTransform* dlg = doc->getTimeFreqFace()->dlgFt;
+  ASSERT_TRUE(dlg);
+  testsupport::clickButton(*dlg, CDlgFourierTransform::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg->isRunning(); }, 60000));
+  ASSERT_TRUE(enabled(33068));
+  ASSERT_TRUE(data->openTrial(1));
+  EXPECT_FALSE(enabled(33068));
+  ASSERT_TRUE(data->openTrial(0));
+  ASSERT_TRUE(enabled(33068));
+  ASSERT_TRUE(command(33068));
+  CDlgWaveAnalyzResultViewer* viewer = doc->getWaveResultShowFace()->getViewer();
+  ASSERT_TRUE(viewer && viewer->IsWindowVisible());
+  CBitmap shot;
+  ASSERT_TRUE(afxui::renderWindow(&viewer->view, shot));
+  CRect client;
+  viewer->view.GetClientRect(&client);
+  EXPECT_GT(drawnPixels(shot, CRect(0, 20, client.right, client.bottom)), 300);
+}
+
 // Waveform > Average Trials into a new document: the new document holds the average of the
 // trials, its view draws it at once, fitted to the window, without any further event.
 TEST_F(ResultsTest, AnAveragedDocumentDrawsTheAverage) {
