@@ -1,7 +1,7 @@
 // Every computed result ends in a window that shows it, driven through the program's commands
 // offscreen: the spectra of a Fourier analysis in the frequency results viewer, the waveforms of
-// an averaged document, the ICA components over the whole trial, the measurement results and
-// the waveforms of a print preview and of a printed page.
+// an averaged document, the ICA components over the whole trial, the measurement results, the
+// waveforms of a print preview and of a printed page, and the channel Good Channel takes out.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,11 +17,15 @@
 #include "analysis/data_process/DlgAverager.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "analysis/data_process/tests/ProcessFixtures.h"
+#include "analysis/ica_process/DlgIcaSettings.h"
+#include "analysis/ica_process/FaceIcaProcess.h"
 #include "analysis/time_frequency/DlgFourierTransform.h"
 #include "analysis/time_frequency/MEGFourierTransform.h"
 #include "analysis/time_frequency/MEGTimeFreqAnalyzFace.h"
 #include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
 #include "analysis/wave_result/WaveAnalyzDataxFrq.h"
+#include "analysis/wave_result/ica_show/DrawIcaWave.h"
+#include "analysis/wave_result/ica_show/FaceShowIca2D.h"
 #include "analysis/wave_result/show/FaceShowCommonWaveAnalyzeResult.h"
 #include "afxui/RichEdit.h"
 #include "app/DlgMEGDataImporter.h"
@@ -32,6 +36,8 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "outside/me_ica_data/FaceIca.h"
+#include "outside/me_ica_data/TrialIcaData.h"
 #include "testsupport/PrintSupport.h"
 #include "testsupport/TestSupport.h"
 
@@ -240,6 +246,60 @@ TEST_F(ResultsTest, AnAveragedDocumentDrawsTheAverage) {
   CMEGDrawqv* drawer = averaged->getShow2DFace()->getMegDrawqv();
   EXPECT_EQ(drawer->beginSample, 0);
   EXPECT_GE(drawer->endSample, trial->getTotalSample(-1) - 1);
+}
+
+// ICA > ICA Std over a whole trial, then ICA > Show ICA Data: the viewer opens on the whole
+// trial, every component's last sample on the traces of its column, and draws the components.
+TEST_F(ResultsTest, TheIcaViewerOpensOnTheWholeTrial) {
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc);
+  // Four MEG channels mixing a sine, a square wave, a saw and noise-like chirps.
+  const proctest::Wave wave = [](int, int c, INT64 i) {
+    const double t = static_cast<double>(i) / 500.0;
+    const double s[4] = {std::sin(2 * M_PI * 7 * t), std::sin(2 * M_PI * 3 * t) > 0 ? 1.0 : -1.0,
+                         std::fmod(5 * t, 1.0) - 0.5, std::sin(2 * M_PI * (20 + 15 * t) * t)};
+    const double mix[4][4] = {{1, .5, .3, .2}, {.4, 1, .2, .6}, {.3, .2, 1, .5}, {.6, .3, .5, 1}};
+    double v = 0;
+    for (int k = 0; k < 4; ++k) v += 100 * mix[c][k] * s[k];
+    return v;
+  };
+  auto made = proctest::makeDataset(1, {proctest::kMeg, proctest::kMeg, proctest::kMeg, proctest::kMeg}, 2000, 500.0,
+                                    0, wave);
+  ASSERT_TRUE(made);
+  proctest::giveFiles(*made, tmp.path(), "mix");
+  CMEGDataqv* data = made.get();
+  doc->addNewDataset(made.release());
+  doc->autoFitViews();
+  EXPECT_FALSE(enabled(33021));
+  ASSERT_TRUE(command(33018));
+  CDlgIcaSettings* dlg = doc->getIcaProcessFace()->getDialog();
+  ASSERT_TRUE(dlg && dlg->IsWindowVisible());
+  testsupport::clickButton(*dlg, CDlgIcaSettingsBase::IDC_SELECT_ALL);
+  testsupport::clickButton(*dlg, CDlgIcaSettingsBase::IDC_START);
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return !dlg->isRunning(); }, 60000));
+  testsupport::pumpUntil([] { return false; }, 50);
+  auto* ica = static_cast<CFaceIcaqv*>(data->getCurrentTrialPt()->getFaceIca(0));
+  ASSERT_TRUE(ica && ica->getIcaData(-1)) << (boxes.count() ? boxes.last().toUtf8() : std::string());
+  const INT64 n = ica->getIcaData(-1)->getTotalSample();
+  EXPECT_EQ(n, 2000);
+
+  ASSERT_TRUE(enabled(33021));
+  ASSERT_TRUE(command(33021));
+  CDlgIcaWaveViewer* viewer = doc->getShowIcaFace()->getViewer();
+  CDrawIcaWaveqv* drawer = doc->getShowIcaFace()->getDrawer();
+  ASSERT_TRUE(viewer && drawer && viewer->IsWindowVisible());
+  CRect client;
+  viewer->view.GetClientRect(&client);
+  EXPECT_EQ(drawer->beginSample, 0);
+  ASSERT_EQ(drawer->displayMode, 1);
+  const INT64 trace = client.Width() / drawer->displayColumn - drawer->nameWidth - drawer->columnGap -
+                      (drawer->showValues ? drawer->valueWidth : 0);
+  const double last = static_cast<double>(n - 1) * drawer->pixelsPerSample;
+  EXPECT_LE(last, static_cast<double>(trace));
+  EXPECT_GE(last, 0.9 * static_cast<double>(trace));
+  CBitmap shot;
+  ASSERT_TRUE(afxui::renderWindow(&viewer->view, shot));
+  EXPECT_GT(drawnPixels(shot, CRect(0, 20, client.right, client.bottom)), 300);
 }
 
 // File > Print Preview and Print of the CTF recording, the whole trial in the window: the page
