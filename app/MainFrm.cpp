@@ -255,6 +255,15 @@ namespace {
 // The document's Save command (it asks where a new document goes).
 void saveDocument(CDocument* doc) { doc->OnCmdMsg(ID_FILE_SAVE, 0, nullptr, nullptr); }
 
+// A document's windows show the datasets it was just given, at once; the windows of a document
+// that had nothing to show fit them as those of a document opened with data do.
+void showGivenDatasets(CSoravexDocqv* doc, bool hadData) {
+  if (!hadData)
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;) doc->GetNextView(pos)->OnInitialUpdate();
+  doc->autoFitViews();
+  doc->UpdateAllViews(nullptr);
+}
+
 void deleteDatasets(CPtrArray& datasets) {
   for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets.GetAt(i));
   datasets.RemoveAll();
@@ -275,8 +284,7 @@ int CMainFrame::takeImportedDatasets(CPtrArray* datasets) {
     if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
   datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
-  doc->autoFitViews();
-  doc->UpdateAllViews(nullptr);
+  showGivenDatasets(doc, false);
   saveDocument(doc);
   return 1;
 }
@@ -285,10 +293,12 @@ int CMainFrame::addDatasetsToDocument(CPtrArray* datasets, CDocument* document) 
   CWaitCursor wait;
   auto* doc = dynamic_cast<CSoravexDocqv*>(document);
   if (!datasets || !doc || datasets->GetSize() == 0) return 0;
+  const bool hadData = doc->getCurrentData() != nullptr;
   for (INT_PTR i = 0; i < datasets->GetSize(); ++i)
     if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
   datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
+  showGivenDatasets(doc, hadData);
   saveDocument(doc);
   return 1;
 }

@@ -2,6 +2,8 @@
 // the display toolbar's boxes, the two application messages and the waveform movie.
 #include "app/SoravexView.h"
 
+#include "afx/Archive.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
@@ -10,6 +12,7 @@
 #include "afxui/Keyboard.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afxui/Print.h"
 #include "afxui/StringTable.h"
 #include "afxui/WinApp.h"
 #include "app/MainFrm.h"
@@ -209,12 +212,58 @@ void CSoravexViewqv::OnDestroy() {
   CView::OnDestroy();
 }
 
+void CSoravexViewqv::OnPrint(CDC* dc, CPrintInfo* info) {
+  m_printPage = info ? CRect(info->m_rectDraw) : CRect();
+  m_bPrinting = true;
+  OnDraw(dc);
+  m_bPrinting = false;
+}
+
+void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  CMEGShow2DFaceqv* show = show2D();
+  if (!doc || !data || !data->hasData2Draw() || !show || page.Width() <= 0 || page.Height() <= 0) return;
+  CMEGDrawqv* draw = show->getMegDrawqv();
+  // The page is laid out by the drawer as a window of the page's size would be; its settings
+  // are kept and put back afterwards, so that the window goes on as it was.
+  CMemFile kept;
+  {
+    CArchive out(&kept, CArchive::store);
+    draw->serializeqv(out);
+    out.Close();
+  }
+  CRect client;
+  GetClientRect(&client);
+  // The width the traces of one column get in a picture of width w.
+  const auto traceWidth = [draw](int w) -> double {
+    const INT64 margin = draw->nameBarWidth + draw->columnGap;
+    switch (draw->displayMode) {
+      case 0: return static_cast<double>(w - margin);
+      case 1: return static_cast<double>(w / std::max(draw->displayColumns, 1) - margin);
+      default: return static_cast<double>(w);
+    }
+  };
+  const double onScreen = traceWidth(client.Width()), onPage = traceWidth(page.Width());
+  if (onScreen > 0 && onPage > 0) draw->timeScale *= onPage / onScreen;
+  if (client.Height() > 0 && draw->displayMode == 0)
+    draw->baseLineY = draw->baseLineY * page.Height() / client.Height();
+  CWaitCursor wait;
+  show->draw(dc, page, doc->getDatasetList());
+  kept.SeekToBegin();
+  CArchive in(&kept, CArchive::load);
+  draw->serializeqv(in);
+}
+
 void CSoravexViewqv::OnDraw(CDC* dc) {
   CSoravexDocqv* doc = GetDocument();
   if (!doc) return;
   CMEGDataqv* data = doc->getCurrentData();
   CRect rect;
-  GetClientRect(&rect);
+  if (m_bPrinting)
+    rect = m_printPage;
+  else
+    GetClientRect(&rect);
   if (!data) {
     if (!doc->getAnatomyFace()) {
       dc->FillSolidRect(&rect, RGB(255, 255, 255));
@@ -227,6 +276,10 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
   }
   if (data->getProcessing()) {
     dc->TextOut(2, 2, CString("Data processing in progress....."));
+    return;
+  }
+  if (m_bPrinting) {
+    printWaveforms(dc, rect);
     return;
   }
   const bool upToDate = m_pComposedBitmap && m_pComposedDC && !wave2d::mainRedrawRequested(data) &&

@@ -15,6 +15,8 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   void OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) override;
   BOOL DestroyWindow() override;
+  // Printing paints through OnDraw, on the page rectangle of the print job.
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
 
   // The movie's timers: 101 moves the drawn page towards the begin, 102 towards the end.
   enum : UINT_PTR { kMovieBackTimer = 101, kMovieOnTimer = 102 };
@@ -33,6 +35,10 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   void runDocumentCommand(UINT id);
   void selectIndexOf(UINT box, int& index);
   void startMovie(UINT_PTR timer);
+  // The waveforms as the window shows them (the same samples across, every shown channel),
+  // drawn for the page straight onto the printer's DC; the window's buffers and its display
+  // settings stay as they were.
+  void printWaveforms(CDC* dc, const CRect& page);
 
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
@@ -73,4 +79,8 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   afx_msg void onEegMontage();
   afx_msg void onEpilepsyReview();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_bPrinting = false;
+  CRect m_printPage;
 };
