@@ -66,10 +66,7 @@ class DialogWidget : public QDialog {
     QDialog::showEvent(e);
     // Windows activates a dialog that is shown; on X11 nothing does unless a window manager
     // steps in, and the keys (Escape, Enter) would go on to the window that had them.
-    if (!e->spontaneous() && isWindow()) {
-      raise();
-      activateWindow();
-    }
+    if (!e->spontaneous() && isWindow()) activateWindow();
   }
   void setVisible(bool visible) override {
     // As on Windows, the owner becomes active again when the active dialog goes away. Asked
@@ -581,7 +578,11 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
     if (tmpl->exStyle & WS_EX_TOOLWINDOW) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
   }
   installKeyRouting();
+  // An inner dialog is a part of its parent's client area; QDialog makes itself a window
+  // whatever the flags, so it is told again.
+  if (child) parentWidget = clientWidgetOf(implOf(parent->m_hWnd));
   auto* widget = new DialogWidget(parentWidget, flags);
+  if (child) widget->setWindowFlags(Qt::Widget);
   widget->setSizeGripEnabled(false);
   WindowImpl* impl = createWindowImpl(widget);
   widget->handle = impl->handle;
