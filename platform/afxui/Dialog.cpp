@@ -65,8 +65,10 @@ class DialogWidget : public QDialog {
   void showEvent(QShowEvent* e) override {
     QDialog::showEvent(e);
     // Windows activates a dialog that is shown; on X11 nothing does unless a window manager
-    // steps in, and the keys (Escape, Enter) would go on to the window that had them.
-    if (!e->spontaneous() && isWindow()) activateWindow();
+    // steps in, and the keys (Escape, Enter) would go on to the window that had them. A
+    // dialog that an open modal one blocks stays behind it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!e->spontaneous() && isWindow() && (!modal || modal == this)) activateWindow();
   }
   void setVisible(bool visible) override {
     // As on Windows, the owner becomes active again when the active dialog goes away. Asked
