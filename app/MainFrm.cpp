@@ -130,6 +130,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   if (CMDIFrameWnd::OnCreate(createStruct) == -1) return -1;
   const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+  static const bool picturesRegistered = (registerToolbarPictures(), true);
+  (void)picturesRegistered;
   if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
   if (!m_wndDisplayBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR)) return -1;
   CRect rect;
