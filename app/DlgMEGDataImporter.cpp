@@ -343,7 +343,11 @@ BOOL CDlgMEGMeasureResults::OnInitDialog() {
 }
 
 void CDlgMEGMeasureResults::showResults() {
-  if (CWnd* edit = GetDlgItem(IDC_RESULTS)) edit->SetWindowText(m_strResults);
+  CWnd* edit = GetDlgItem(IDC_RESULTS);
+  if (!edit) return;
+  edit->SetWindowText(m_strResults);
+  // Results are appended: the newest stand at the end, in view.
+  if (auto* rich = dynamic_cast<CRichEditCtrl*>(edit)) rich->scrollToEnd();
 }
 
 int CDlgMEGMeasureResults::appendText(const CString& text) {

@@ -130,6 +130,8 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   if (CMDIFrameWnd::OnCreate(createStruct) == -1) return -1;
   const DWORD barStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
+  static const bool picturesRegistered = (registerToolbarPictures(), true);
+  (void)picturesRegistered;
   if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
   if (!m_wndDisplayBar.CreateEx(this, TBSTYLE_FLAT, barStyle) || !m_wndDisplayBar.LoadToolBar(IDR_DISPLAYBAR)) return -1;
   CRect rect;
@@ -255,6 +257,15 @@ namespace {
 // The document's Save command (it asks where a new document goes).
 void saveDocument(CDocument* doc) { doc->OnCmdMsg(ID_FILE_SAVE, 0, nullptr, nullptr); }
 
+// A document's windows show the datasets it was just given, at once; the windows of a document
+// that had nothing to show fit them as those of a document opened with data do.
+void showGivenDatasets(CSoravexDocqv* doc, bool hadData) {
+  if (!hadData)
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;) doc->GetNextView(pos)->OnInitialUpdate();
+  doc->autoFitViews();
+  doc->UpdateAllViews(nullptr);
+}
+
 void deleteDatasets(CPtrArray& datasets) {
   for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets.GetAt(i));
   datasets.RemoveAll();
@@ -275,8 +286,7 @@ int CMainFrame::takeImportedDatasets(CPtrArray* datasets) {
     if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
   datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
-  doc->autoFitViews();
-  doc->UpdateAllViews(nullptr);
+  showGivenDatasets(doc, false);
   saveDocument(doc);
   return 1;
 }
@@ -285,10 +295,12 @@ int CMainFrame::addDatasetsToDocument(CPtrArray* datasets, CDocument* document) 
   CWaitCursor wait;
   auto* doc = dynamic_cast<CSoravexDocqv*>(document);
   if (!datasets || !doc || datasets->GetSize() == 0) return 0;
+  const bool hadData = doc->getCurrentData() != nullptr;
   for (INT_PTR i = 0; i < datasets->GetSize(); ++i)
     if (auto* d = static_cast<CMEGDataqv*>(datasets->GetAt(i))) doc->addNewDataset(d);
   datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
+  showGivenDatasets(doc, hadData);
   saveDocument(doc);
   return 1;
 }

@@ -52,6 +52,10 @@ class CMainFrame : public CMDIFrameWnd {
   CMainFrame();
   ~CMainFrame() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+  // The pictures of the toolbars' buttons (ToolbarPictures.cpp): theme icons for the standard
+  // actions, drawn glyphs for the rest and, without withTheme or without the theme, for all.
+  // The first OnCreate of the process registers them before it makes the toolbars.
+  static void registerToolbarPictures(bool withTheme = true);
 
   // The active MDI child's document when it is one of the program's, else null.
   CSoravexDocqv* activeDocument();

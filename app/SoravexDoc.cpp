@@ -12,6 +12,8 @@
 #include "afxui/WinApp.h"
 #include "afxui/CmdUI.h"
 #include "afxui/Frame.h"
+#include "analysis/epilepsy/MegEpiFace.h"
+#include "analysis/montage/FaceMontage.h"
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
 #include "app/DlgMEGDataImporter.h"
 #include "app/MainFrm.h"
@@ -193,6 +195,9 @@ CSoravexDoc::~CSoravexDoc() {
   m_pSpctmShow2D.reset();
   // The detection and wave analysis windows stop their runs before the datasets go.
   m_pWavePatternDetect.reset();
+  // The montage window holds this document's datasets: it goes before them.
+  m_pMontage.reset();
+  m_pMegEpi.reset();
   m_analyzWave.closeDialogs();
   if (CMainFrame* frame = mainFrame()) frame->forgetDatasetList(m_pDataSets);
   deleteVirtualWaveShows();
@@ -580,6 +585,16 @@ CFaceWavePatternDetectqv* CSoravexDoc::getWavePatternDetectFace() {
   if (!m_pWavePatternDetect) m_pWavePatternDetect.reset(new (std::nothrow) CFaceWavePatternDetectqv());
   if (!m_pWavePatternDetect) AfxMessageBox("Initializing Wave Pattern Detection error!");
   return m_pWavePatternDetect.get();
+}
+
+CFaceMontageqv* CSoravexDoc::getMontageFace() {
+  if (!m_pMontage) m_pMontage.reset(new (std::nothrow) CFaceMontageqv());
+  return m_pMontage.get();
+}
+
+CMegEpiFaceqv* CSoravexDoc::getMegEpiFace() {
+  if (!m_pMegEpi) m_pMegEpi.reset(new (std::nothrow) CMegEpiFaceqv());
+  return m_pMegEpi.get();
 }
 
 int CSoravexDoc09FileA::rememberImportFile(const CString& path) {

@@ -38,6 +38,8 @@ class CAnaDatProcessqv;
 
 class CFaceAnaDataqv;
 class CFaceWavePatternDetectqv;
+class CFaceMontageqv;
+class CMegEpiFaceqv;
 class CTimFreqCrossChnl;
 class CMEGDataqv;
 
@@ -122,6 +124,10 @@ class CSoravexDoc : public CDocument {
   // The wave pattern detection facade, made on first use ("Initializing Wave Pattern Detection
   // error!" and null when that fails).
   CFaceWavePatternDetectqv* getWavePatternDetectFace();
+  // The montage setup of the EEG montage library and the epilepsy review window, each made on
+  // first use; null when that fails.
+  CFaceMontageqv* getMontageFace();
+  CMegEpiFaceqv* getMegEpiFace();
   int m_bMovieChangeSelection = 1;
   int m_bOptimizeView = 1;
   CMEGHighOrderGradientsFaceqv m_highOrderGradients;
@@ -131,6 +137,8 @@ class CSoravexDoc : public CDocument {
   // they use, so they close first.
   CFaceMegAnalyzWaveqv m_analyzWave;
   std::unique_ptr<CFaceWavePatternDetectqv> m_pWavePatternDetect;
+  std::unique_ptr<CFaceMontageqv> m_pMontage;
+  std::unique_ptr<CMegEpiFaceqv> m_pMegEpi;
   // The Fourier data windows of the view's "Fourier Transform" menu.
   CFaceMultiFreqDataShowqv m_multiFreqShow;
   // The viewer of the trials' wave-analysis results.

@@ -23,10 +23,24 @@ BEGIN_MESSAGE_MAP(CSoravexDoc01VirtualChnl, CSoravexDoc)
   ON_UPDATE_COMMAND_UI_RANGE(276, 276, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
   ON_COMMAND_RANGE(33073, 33073, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
   ON_UPDATE_COMMAND_UI_RANGE(33073, 33073, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
-  // Groups 2 to 9: their show and analysis ids lie between 33082 and 33110, with the managers'
-  // ids among them; waveGroupOf tells them apart.
-  ON_COMMAND_RANGE(33082, 33110, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
-  ON_UPDATE_COMMAND_UI_RANGE(33082, 33110, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  // Groups 2 to 9: each show id is followed by its analysis id; the managers' ids between the
+  // pairs have no handler here.
+  ON_COMMAND_RANGE(33082, 33083, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33082, 33083, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  ON_COMMAND_RANGE(33085, 33086, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33085, 33086, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  ON_COMMAND_RANGE(33089, 33090, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33089, 33090, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  ON_COMMAND_RANGE(33093, 33094, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33093, 33094, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  ON_COMMAND_RANGE(33097, 33098, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33097, 33098, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  ON_COMMAND_RANGE(33101, 33102, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33101, 33102, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  ON_COMMAND_RANGE(33105, 33106, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33105, 33106, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
+  ON_COMMAND_RANGE(33109, 33110, &CSoravexDoc01VirtualChnl::onVirtualWaveShow)
+  ON_UPDATE_COMMAND_UI_RANGE(33109, 33110, &CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow)
   ON_COMMAND(278, &CSoravexDoc01VirtualChnl::onAllVirtualChannelsUpdate)
   ON_UPDATE_COMMAND_UI(278, &CSoravexDoc01VirtualChnl::onUpdateHasData)
   ON_COMMAND(279, &CSoravexDoc01VirtualChnl::onAllVirtualChannelsUpdate)
@@ -62,7 +76,6 @@ void CSoravexDoc01VirtualChnl::onVirtualWaveShow(UINT id) {
 
 void CSoravexDoc01VirtualChnl::onUpdateVirtualWaveShow(CCmdUI* ui) {
   const int group = waveGroupOf(ui->m_nID);
-  // The managers' ids within the range have no command here.
   ui->Enable(group > 0 && hasWaveSet(group));
 }
 

@@ -2,6 +2,8 @@
 // the display toolbar's boxes, the two application messages and the waveform movie.
 #include "app/SoravexView.h"
 
+#include "afx/Archive.h"
+#include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CmdUI.h"
 #include "afxui/CommonDialogs.h"
@@ -10,10 +12,14 @@
 #include "afxui/Keyboard.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
+#include "afxui/Print.h"
 #include "afxui/StringTable.h"
 #include "afxui/WinApp.h"
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
+#include "analysis/epilepsy/MegEpiFace.h"
+#include "analysis/montage/FaceMontage.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/SoravexViewMovieSettings.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -62,6 +68,10 @@ BEGIN_MESSAGE_MAP(CSoravexViewqv, CSoravexView09Analysis)
   ON_UPDATE_COMMAND_UI(135, &CSoravexViewqv::onUpdateDataToDraw)
   ON_COMMAND(146, &CSoravexViewqv::onSpectrumSettings)
   ON_COMMAND(179, &CSoravexViewqv::onShowChannel)
+  ON_COMMAND(155, &CSoravexViewqv::onMegSensor)
+  ON_COMMAND(33002, &CSoravexViewqv::onEegElectrode)
+  ON_COMMAND(CSoravexViewqv::ID_EEG_MONTAGE, &CSoravexViewqv::onEegMontage)
+  ON_COMMAND(CSoravexViewqv::ID_EPILEPSY_REVIEW, &CSoravexViewqv::onEpilepsyReview)
 END_MESSAGE_MAP()
 
 namespace {
@@ -202,12 +212,58 @@ void CSoravexViewqv::OnDestroy() {
   CView::OnDestroy();
 }
 
+void CSoravexViewqv::OnPrint(CDC* dc, CPrintInfo* info) {
+  m_printPage = info ? CRect(info->m_rectDraw) : CRect();
+  m_bPrinting = true;
+  OnDraw(dc);
+  m_bPrinting = false;
+}
+
+void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  CMEGShow2DFaceqv* show = show2D();
+  if (!doc || !data || !data->hasData2Draw() || !show || page.Width() <= 0 || page.Height() <= 0) return;
+  CMEGDrawqv* draw = show->getMegDrawqv();
+  // The page is laid out by the drawer as a window of the page's size would be; its settings
+  // are kept and put back afterwards, so that the window goes on as it was.
+  CMemFile kept;
+  {
+    CArchive out(&kept, CArchive::store);
+    draw->serializeqv(out);
+    out.Close();
+  }
+  CRect client;
+  GetClientRect(&client);
+  // The width the traces of one column get in a picture of width w.
+  const auto traceWidth = [draw](int w) -> double {
+    const INT64 margin = draw->nameBarWidth + draw->columnGap;
+    switch (draw->displayMode) {
+      case 0: return static_cast<double>(w - margin);
+      case 1: return static_cast<double>(w / std::max(draw->displayColumns, 1) - margin);
+      default: return static_cast<double>(w);
+    }
+  };
+  const double onScreen = traceWidth(client.Width()), onPage = traceWidth(page.Width());
+  if (onScreen > 0 && onPage > 0) draw->timeScale *= onPage / onScreen;
+  if (client.Height() > 0 && draw->displayMode == 0)
+    draw->baseLineY = draw->baseLineY * page.Height() / client.Height();
+  CWaitCursor wait;
+  show->draw(dc, page, doc->getDatasetList());
+  kept.SeekToBegin();
+  CArchive in(&kept, CArchive::load);
+  draw->serializeqv(in);
+}
+
 void CSoravexViewqv::OnDraw(CDC* dc) {
   CSoravexDocqv* doc = GetDocument();
   if (!doc) return;
   CMEGDataqv* data = doc->getCurrentData();
   CRect rect;
-  GetClientRect(&rect);
+  if (m_bPrinting)
+    rect = m_printPage;
+  else
+    GetClientRect(&rect);
   if (!data) {
     if (!doc->getAnatomyFace()) {
       dc->FillSolidRect(&rect, RGB(255, 255, 255));
@@ -220,6 +276,10 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
   }
   if (data->getProcessing()) {
     dc->TextOut(2, 2, CString("Data processing in progress....."));
+    return;
+  }
+  if (m_bPrinting) {
+    printWaveforms(dc, rect);
     return;
   }
   const bool upToDate = m_pComposedBitmap && m_pComposedDC && !wave2d::mainRedrawRequested(data) &&
@@ -446,7 +506,13 @@ void CSoravexViewqv::OnLButtonUp(UINT flags, CPoint point) {
         break;
       }
       case 11:
-        if (captured) ReleaseCapture();
+        // A finished measuring selection goes to the results window.
+        if (captured) {
+          const CString text = data->getMeasurementResultsX();
+          runDocumentCommand(289);
+          if (CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance()) results->appendText(text);
+          ReleaseCapture();
+        }
         break;
       case 20:
         if (captured) ReleaseCapture();
@@ -752,4 +818,39 @@ void CSoravexViewqv::onShowChannel() {
   if (c < 0) return;
   data->setShowChnl4Alltrials(c, data->isShowChnl4Alltrials(c) ? 0 : 1);
   invalidateData();
+}
+
+// The channel managers of the current dataset; a channel picked in the MEG manager becomes the
+// display's current channel through the document's callback.
+void CSoravexViewqv::onMegSensor() {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  if (!doc || !data) return;
+  doc->setDisplayCallbacks();
+  data->showMEGChannelManagers(this, doc->m_cbSetCurrentChannels, -1);
+}
+
+void CSoravexViewqv::onEegElectrode() {
+  CSoravexDocqv* doc = GetDocument();
+  CMEGDataqv* data = currentData();
+  if (!doc || !data) return;
+  doc->setDisplayCallbacks();
+  data->showEEGChannelManagers(this, doc->m_cbSetCurrentChannels, -1);
+}
+
+// The montage setup on the document's datasets; an applied montage gives a new dataset, which
+// goes into a new document as the other processing windows' results do.
+void CSoravexViewqv::onEegMontage() {
+  CSoravexDocqv* doc = GetDocument();
+  if (!doc || !currentData()) return;
+  CFaceMontageqv* montage = doc->getMontageFace();
+  if (!montage) return;
+  doc->setDataCallbacks();
+  montage->doMontage(doc->getDatasetList(), this, doc->m_cbNewDocumentAndSave, doc->m_cbAddDatasetsToDocument);
+}
+
+// The epilepsy review window, which opens its own dataset files.
+void CSoravexViewqv::onEpilepsyReview() {
+  CSoravexDocqv* doc = GetDocument();
+  if (CMegEpiFaceqv* review = doc ? doc->getMegEpiFace() : nullptr) review->initialMegEpi();
 }

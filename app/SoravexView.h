@@ -15,6 +15,8 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   void OnActivateView(BOOL activate, CView* activatedView, CView* deactivatedView) override;
   BOOL DestroyWindow() override;
+  // Printing paints through OnDraw, on the page rectangle of the print job.
+  void OnPrint(CDC* dc, CPrintInfo* info) override;
 
   // The movie's timers: 101 moves the drawn page towards the begin, 102 towards the end.
   enum : UINT_PTR { kMovieBackTimer = 101, kMovieOnTimer = 102 };
@@ -22,6 +24,9 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   // was picked: wParam the point, lParam the erase flag).
   enum : UINT { WM_SHOW_SOURCE_IMAGE = 33666, WM_MARK_PICKED = 33667 };
   UINT_PTR movieTimer() const { return m_nMovieTimer; }
+  // The montage setup and the epilepsy review window (their libraries have no command of their
+  // own in the program's menus).
+  enum : UINT { ID_EEG_MONTAGE = 33132, ID_EPILEPSY_REVIEW = 33133 };
 
  protected:
   // The windows that follow the selection.
@@ -30,6 +35,10 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   void runDocumentCommand(UINT id);
   void selectIndexOf(UINT box, int& index);
   void startMovie(UINT_PTR timer);
+  // The waveforms as the window shows them (the same samples across, every shown channel),
+  // drawn for the page straight onto the printer's DC; the window's buffers and its display
+  // settings stay as they were.
+  void printWaveforms(CDC* dc, const CRect& page);
 
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnDestroy();
@@ -64,5 +73,14 @@ class CSoravexViewqv : public CSoravexView09Analysis {
   afx_msg void onUpdateDataToDraw(CCmdUI* ui);
   afx_msg void onSpectrumSettings();
   afx_msg void onShowChannel();
+
+  afx_msg void onMegSensor();
+  afx_msg void onEegElectrode();
+  afx_msg void onEegMontage();
+  afx_msg void onEpilepsyReview();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  bool m_bPrinting = false;
+  CRect m_printPage;
 };

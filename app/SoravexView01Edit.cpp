@@ -5,6 +5,7 @@
 #include "afxui/CommonDialogs.h"
 #include "analysis/data_process/MEGDataProcFace.h"
 #include "analysis/pattern_detect/FaceWavePatternDetect.h"
+#include "app/DlgMEGDataImporter.h"
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -38,6 +39,8 @@ BEGIN_MESSAGE_MAP(CSoravexView01Edit, CSoravexView00Basic)
   ON_UPDATE_COMMAND_UI(360, &CSoravexView01Edit::onUpdateSelectCutSettings)
   ON_COMMAND(33048, &CSoravexView01Edit::onSeegProbe)
   ON_UPDATE_COMMAND_UI(33048, &CSoravexView01Edit::onUpdateSeegProbe)
+  ON_COMMAND(290, &CSoravexView01Edit::onMeasureAutoRecord)
+  ON_COMMAND(33039, &CSoravexView01Edit::onMeasureChannelValue)
 END_MESSAGE_MAP()
 
 CSoravexView01Edit::CSoravexView01Edit() = default;
@@ -187,3 +190,21 @@ void CSoravexView01Edit::onSeegProbe() {
 }
 
 void CSoravexView01Edit::onUpdateSeegProbe(CCmdUI* ui) { ui->Enable(currentData() != nullptr); }
+
+// The mouse measures from here on (work mode 11: each finished selection is appended to the
+// results); the results window opens at once.
+void CSoravexView01Edit::onMeasureAutoRecord() {
+  if (!datasetList()) return;
+  CSoravexDocqv* doc = GetDocument();
+  doc->m_nWorkMode = 11;
+  doc->OnCmdMsg(289, CN_COMMAND, nullptr, nullptr);
+}
+
+// The current channel's values over the selection, appended to the results window.
+void CSoravexView01Edit::onMeasureChannelValue() {
+  CMEGDataqv* data = currentData();
+  if (!data) return;
+  const CString text = data->getMeasurementResults1ChnlSD();
+  GetDocument()->OnCmdMsg(289, CN_COMMAND, nullptr, nullptr);
+  if (CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance()) results->appendText(text);
+}

@@ -39,5 +39,7 @@ class CSoravexView01Edit : public CSoravexView00Basic {
   afx_msg void onUpdateSelectCutSettings(CCmdUI* ui);
   afx_msg void onSeegProbe();
   afx_msg void onUpdateSeegProbe(CCmdUI* ui);
+  afx_msg void onMeasureAutoRecord();
+  afx_msg void onMeasureChannelValue();
   DECLARE_MESSAGE_MAP()
 };

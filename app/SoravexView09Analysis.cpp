@@ -84,14 +84,16 @@ void CSoravexView09Analysis::onUpdateHasTrial(CCmdUI* ui) {
   if (currentTrial()) ui->Enable(TRUE);
 }
 
-// Whether the current trial holds results of the kind: frequency data for kind 0 (test -1),
-// else the dataset's wave-analysis results of that type.
+// Whether the current trial holds results of the kind: for frequency results (test -1) its
+// frequency data or the channels' frequency results that the viewer draws (a Fourier run leaves
+// both; only the second stays with the trial when it is opened again), else the dataset's
+// wave-analysis results of that type.
 bool CSoravexView09Analysis::hasResults(int test) {
   CArrayMEDataSetqv* list = datasetList();
   CMEGDataqv* data = list && list->getTotalDataset() >= 1 ? currentData() : nullptr;
   CMDTrialqv* trial = data ? currentTrial() : nullptr;
   if (!trial) return false;
-  if (test < 0) return trial->hasFreqData4draw(0, 0);
+  if (test < 0) return trial->hasFreqData4draw(0, 0) || data->hasWaveAnalyzDataX4draw(0, 0) != 0;
   return data->hasWaveAnalyzDataX4draw(0, test) != 0;
 }
 

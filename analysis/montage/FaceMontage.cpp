@@ -150,6 +150,12 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
       ++failed;
       continue;
     }
+    // The new dataset's channels start good and shown, as a reader's do; without these flags
+    // the display finds no channel to draw.
+    if (filled == 0 && !made->checkInitChnlParam(to.get())) {
+      ++failed;
+      continue;
+    }
     channels = to->getTotalChannel();
     to.release();
     ++filled;
@@ -163,12 +169,14 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
   // The copied record describes the source; the new dataset holds these trials and channels.
   made->getMEGRecordInfoqv()->trials = filled;
   made->getMEGRecordInfoqv()->channels = channels;
+  // A host that answers 0 may still have taken the dataset out of the list (the program's
+  // document does so): only what is left in the list is deleted.
   CPtrArray handOver;
-  handOver.Add(made.get());
-  if (addDatasets(&handOver, document))
-    made.release();
-  else
-    made.reset();
+  handOver.Add(made.release());
+  const int taken = addDatasets(&handOver, document);
+  if (!taken)
+    for (INT_PTR i = 0; i < handOver.GetSize(); ++i) delete static_cast<CMEGDataqv*>(handOver.GetAt(i));
+  handOver.RemoveAll();
   if (failed == 0)
     status = "New montage dataset has been created successfully!";
   else

@@ -5,6 +5,8 @@
 #include "afxui/Wnd.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "analysis/time_frequency/TimFreqTrialLoop.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "analysis/wave_result/WaveAnalyzDataxFrq.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -194,7 +196,32 @@ int CMEGFourierTransform02Prcs::setAnalyzFrqData2Chnl(CMDChannelqv* channel, CFr
                                                       INT64 start, INT64 end, int kind) {
   if (!data || !data->setRealImag(realBuffer, imagBuffer, n, 0, 0) || !data->backupData()) return 0;
   setRecordFields(channel, data, n, start, end, kind);
+  return setWaveResult(channel, data, kind);
+}
+
+int CMEGFourierTransform02Prcs::setWaveResult(CMDChannelqv* channel, const CFreqDataChnlqv* data, int kind) {
+  if (!channel || !data) return 0;
+  const INT64 bins = data->m_nFreq / 2 + 1;
+  if (data->m_nFreq < 2 || !data->m_real || !data->m_imag || !data->m_magnitude || !data->m_angle) return 0;
+  CChnlWaveAnalyzedResultqv* results = channel->getWaveAnalyzeResult(1, kind);
+  CWaveAnalyzDataxFrqqv* record = results ? results->getFrqAnalyData(1) : nullptr;
+  if (!record || !record->checkInit(bins)) {
+    report("Getting waveform analysis result of frequency  failed !?");
+    return 0;
+  }
+  std::copy(data->m_real, data->m_real + bins, record->real);
+  std::copy(data->m_imag, data->m_imag + bins, record->imag);
+  std::copy(data->m_magnitude, data->m_magnitude + bins, record->amplitude);
+  std::copy(data->m_angle, data->m_angle + bins, record->phase);
   return 1;
+}
+
+void CMEGFourierTransform02Prcs::cleanWaveResults(CMDTrialqv* trial) {
+  for (int i = 0; trial && i < trial->getTotalChannel(); ++i) {
+    CMDChannelqv* ch = trial->getChannel(i);
+    for (int kind = 0; ch && kind < 3; ++kind)
+      if (CChnlWaveAnalyzedResultqv* results = ch->getWaveAnalyzeResult(0, kind)) results->cleanFreqAnalyData();
+  }
 }
 
 namespace {
@@ -223,7 +250,7 @@ int CMEGFourierTransform02Prcs::setAnalyzFrqData2ChnlX(CMDChannelqv* channel, CF
   setRecordFields(channel, diff, n, activeStart, activeEnd, 2);
   diff->m_name = active->m_name + control->m_name;
   diff->m_label = active->m_label + control->m_label;
-  return 1;
+  return setWaveResult(channel, diff, 2);
 }
 
 int CMEGFourierTransform02Prcs::setAnalyzFrqData2ChnlXTrl(CMDChannelqv* channel, CFreqDataChnlqv* active,
@@ -262,6 +289,7 @@ int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
     workTrial->_cleanSpctmTrlData();
     workTrial->_cleanFreqDataAllChnl();
     workTrial->_cleanFreqDataTrl();
+    cleanWaveResults(workTrial);
   }
   return 1;
 }
@@ -347,6 +375,7 @@ int CMEGFourierTransform06Trial::ft4Trials(CMDTrialqv* trial, CMDTrialqv* work) 
   if (useControl && checkSelection(trial, controlStart, controlEnd, false) <= 0) return 0;
   trial->_cleanFreqDataAllChnl();
   trial->_cleanFreqDataTrl();
+  cleanWaveResults(trial);
   if (useControl && activeEnd - activeStart != controlEnd - controlStart) {
     report("The data points in active and control window must be the same!?");
     return 0;
@@ -356,6 +385,8 @@ int CMEGFourierTransform06Trial::ft4Trials(CMDTrialqv* trial, CMDTrialqv* work) 
   if (!getFt(true)) return 0;
   transformer->m_ftMethod = ftMethod;
   transformer->m_ftEngine = ftVariant;
+  // The method's name is what the progress and the success texts say the trial was analysed with.
+  transformer->m_ftName = ftMethod == 1 ? "DFT" : "FFT";
   const int result = doFtKestrune(trial, work);
   sampleTrial = nullptr;
   filteredTrial.reset();
@@ -383,6 +414,7 @@ int CMEGFourierTransformqv::_02ftComplete() {
         }
         rec->setRealImag(re.data(), im.data(), n, 0, 0);
         rec->backupData();
+        setWaveResult(ch, rec, kind);
       }
       auto* a = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, 0));
       auto* c = static_cast<CFreqDataChnlqv*>(ch->getFreqChnl(false, 1));
@@ -403,6 +435,13 @@ int CMEGFourierTransformqv::_02ftComplete() {
 
 int CMEGFourierTransformqv::beginRun() {
   if (!_01ftPrepare()) return 0;
+  // A run that transforms no channel would end as a success that left nothing to show.
+  if (getTotalChnl4Spctm() <= 0) {
+    report("No channel for Fourier transform computing!");
+    if (workTrial) dataset->wkVtTrialReturn(workTrial);
+    workTrial = nullptr;
+    return 0;
+  }
   if (!claimDataset()) {
     if (workTrial) dataset->wkVtTrialReturn(workTrial);
     workTrial = nullptr;

@@ -130,6 +130,11 @@ class CMEGFourierTransform02Prcs : public CMEGFourierTransform {
  protected:
   // The fields of a channel record for n bins of the window [start, end].
   void setRecordFields(CMDChannelqv* channel, CFreqDataChnlqv* data, INT64 n, INT64 start, INT64 end, int kind);
+  // The channel's wave-analysis frequency result of kind (result A, C or X) becomes the bins 0 to
+  // n / 2 of data: what the result viewer shows as the channel's spectrum.
+  int setWaveResult(CMDChannelqv* channel, const CFreqDataChnlqv* data, int kind);
+  // Drops the wave-analysis frequency results of every channel of trial.
+  void cleanWaveResults(CMDTrialqv* trial);
   // The samples a trial analysis reads: the trial, or a filtered copy of it with filterOn.
   CMDTrialqv* samplesOf(CMDTrialqv* trial);
   // The start of a dataset run: dataset, current trial, trial range and, with rentResult, the

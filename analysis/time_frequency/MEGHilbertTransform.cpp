@@ -12,6 +12,8 @@
 
 int CMEGHilbertTransform::doHt(CMDTrialqv* trial, CMDTrialqv*) {
   if (!trial) return 0;
+  // The success text names the transform the trial was analysed with.
+  if (hilbert.m_htName.IsEmpty()) hilbert.m_htName = "Hilbert Transform";
   analysisName = hilbert.m_htName;
   channelsDone = 0;
   // The work length: the power of two that holds the window (the transformer needs one).
@@ -74,6 +76,12 @@ int CMEGHilbertTransformqv::_02htComplete() {
 
 int CMEGHilbertTransformqv::beginRun() {
   if (!_01htPrepare()) return 0;
+  // A run that transforms no channel would end as a success that left nothing to show.
+  if (getTotalChnl4Spctm() <= 0) {
+    report("No channel for Hilbert transform computing!");
+    _02htComplete();
+    return 0;
+  }
   if (!claimDataset()) {
     _02htComplete();
     return 0;

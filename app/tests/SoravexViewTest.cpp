@@ -684,8 +684,9 @@ TEST_F(ViewTest, ViewCommandsAreOnForWhatTheDocumentHolds) {
       // "Select Replace or Cut Settings" follows the document's select-cut settings, on with a
       // dataset.
       {360, false, true},
+      // The measuring commands are always on; they measure with a dataset.
+      {290, true, true},    {33039, true, true},
       // Commands of libraries the document does not hold yet have no handler.
-      {290, false, false},  {33039, false, false},  
       {33041, false, false}, {33068, false, false}, {33069, false, false}, {33072, false, false}, {291, false, false},
       {194, false, false},  {207, false, false}};
   for (const State& s : states) EXPECT_EQ(probe(s.id).enabled, s.empty) << s.id << " empty";

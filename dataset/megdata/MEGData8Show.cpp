@@ -152,13 +152,17 @@ bool CMEGData8Show::fitShowFlags(CMDTrialqv* trial) {
 
 template <class Pred>
 int CMEGData8Show::showWhere(CMDTrialqv* trial, Pred show) {
-  int shown = 0;
+  int shown = 0, first = -1;
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
     const bool on = ch && show(*ch);
     setShowChnl4Alltrials(i, on ? 1 : 0);
-    if (on) ++shown;
+    if (on && shown++ == 0) first = i;
   }
+  // The current channel is the one the picture marks and the channel commands act on: a group
+  // that hides it hands that part to its first shown channel.
+  const int current = trial->getCurntChnlIndx();
+  if (first >= 0 && (current < 0 || !isShowChnl4Alltrials(current))) trial->setCurrentChannel(first);
   return shown;
 }
 

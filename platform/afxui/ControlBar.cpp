@@ -6,7 +6,9 @@
 #include "afxui/BitmapResource.h"
 #include "afxui/CmdUI.h"
 #include "afxui/Controls.h"
+#include "afxui/DC.h"
 #include "afxui/StringTable.h"
+#include "afxui/Ui.h"
 #include "afxui/WinApp.h"
 #include "afxui/detail/FrameImpl.h"
 #include "afxui/detail/WindowImpl.h"
@@ -15,9 +17,13 @@
 #include <QResizeEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 #include <algorithm>
@@ -73,7 +79,95 @@ class FlyByFilter : public QObject {
   UINT m_id;
 };
 
-// A button picture: the image of the bitmap strip, else a square with the command's colour.
+struct PictureRegistry {
+  std::mutex mutex;
+  std::map<UINT, afxui::ToolButtonPicture> pictures;
+};
+
+PictureRegistry& pictureRegistry() {
+  static PictureRegistry r;
+  return r;
+}
+
+constexpr COLORREF kTransparentKey = RGB(255, 0, 255);
+
+// A registered glyph at any size: drawn with a DC on a square of the size asked for (the
+// smaller side), so it is crisp at 15, 16 or 24 pixels alike.
+class GlyphEngine : public QIconEngine {
+ public:
+  explicit GlyphEngine(std::function<void(CDC&, int)> draw) : m_draw(std::move(draw)) {}
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const int side = std::max(0, std::min(size.width(), size.height()));
+    return QSize(side, side);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    const int side = std::min(size.width(), size.height());
+    if (side <= 0) return QPixmap();
+    QPixmap picture = QPixmap::fromImage(glyph(side));
+    if (mode == QIcon::Normal || !qobject_cast<QApplication*>(QCoreApplication::instance())) return picture;
+    QStyleOption option;
+    option.palette = QApplication::palette();
+    return QApplication::style()->generatedIconPixmap(mode, picture, &option);
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const QPixmap picture = pixmap(rect.size(), mode, state);
+    painter->drawPixmap(rect.x() + (rect.width() - picture.width()) / 2, rect.y() + (rect.height() - picture.height()) / 2,
+                        picture);
+  }
+  QIconEngine* clone() const override { return new GlyphEngine(m_draw); }
+  QString key() const override { return QStringLiteral("afxui-glyph"); }
+
+ private:
+  QImage glyph(int side) {
+    auto it = m_drawn.find(side);
+    if (it != m_drawn.end()) return it->second;
+    QImage out(side, side, QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    CBitmap canvas;
+    CDC dc;
+    if (canvas.CreateBitmap(side, side, 1, 32, nullptr) && dc.CreateCompatibleDC(nullptr)) {
+      CBitmap* old = dc.SelectObject(&canvas);
+      dc.FillSolidRect(0, 0, side, side, kTransparentKey);
+      m_draw(dc, side);
+      dc.SelectObject(old);
+      std::vector<unsigned char> bits(static_cast<size_t>(side) * static_cast<size_t>(side) * 4);
+      canvas.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
+      for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < side; ++x) {
+          const unsigned char* p = &bits[(static_cast<size_t>(y) * side + x) * 4];
+          if (RGB(p[2], p[1], p[0]) != kTransparentKey) row[x] = qRgb(p[2], p[1], p[0]);
+        }
+      }
+    }
+    m_drawn[side] = out;
+    return out;
+  }
+
+  std::function<void(CDC&, int)> m_draw;
+  std::map<int, QImage> m_drawn;
+};
+
+// The registered picture of a command: the theme's icon when the theme has it, else the glyph.
+QIcon registeredIcon(UINT id) {
+  afxui::ToolButtonPicture picture;
+  {
+    PictureRegistry& r = pictureRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto it = r.pictures.find(id);
+    if (it == r.pictures.end()) return QIcon();
+    picture = it->second;
+  }
+  afxui::useIconTheme();
+  if (picture.themeIcon && *picture.themeIcon) {
+    const QString name = QString::fromUtf8(picture.themeIcon);
+    if (QIcon::hasThemeIcon(name)) return QIcon::fromTheme(name);
+  }
+  return picture.glyph ? QIcon(new GlyphEngine(picture.glyph)) : QIcon();
+}
+
+// A button picture: the image of the bitmap strip, else the command's registered picture, else a
+// square with the command's colour.
 QIcon buttonIcon(UINT bitmapId, int image, CSize size, UINT id) {
   CBitmap strip;
   if (bitmapId && afxui::loadBitmapResource(strip, bitmapId)) {
@@ -87,6 +181,7 @@ QIcon buttonIcon(UINT bitmapId, int image, CSize size, UINT id) {
       return QIcon(QPixmap::fromImage(all.copy(x, 0, size.cx, std::min<int>(size.cy, info.bmHeight))));
     }
   }
+  if (QIcon registered = registeredIcon(id); !registered.isNull()) return registered;
   QImage picture(std::max<int>(1, size.cx), std::max<int>(1, size.cy), QImage::Format_ARGB32);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
@@ -124,6 +219,12 @@ const ToolBarTemplate* findToolBarTemplate(UINT id) {
   std::lock_guard<std::mutex> lock(r.mutex);
   auto it = r.templates.find(id);
   return it == r.templates.end() ? nullptr : it->second.get();
+}
+
+void registerToolButtonPicture(UINT commandId, ToolButtonPicture picture) {
+  PictureRegistry& r = pictureRegistry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.pictures[commandId] = std::move(picture);
 }
 
 }  // namespace afxui
@@ -388,6 +489,24 @@ CString CToolBar::GetButtonText(int index) const {
 
 void* CToolBar::buttonWidget(int index) const {
   return index >= 0 && index < GetCount() ? m_buttons[static_cast<size_t>(index)].widget : nullptr;
+}
+
+std::vector<BYTE> CToolBar::buttonPicture(int index, int size) const {
+  auto* button = static_cast<QToolButton*>(buttonWidget(index));
+  if (!button || size <= 0) return {};
+  QImage square(size, size, QImage::Format_ARGB32);
+  square.fill(Qt::transparent);
+  {
+    QPainter p(&square);
+    button->icon().paint(&p, QRect(0, 0, size, size));
+  }
+  const auto* first = square.constBits();
+  return std::vector<BYTE>(first, first + static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+}
+
+CString CToolBar::buttonThemeIcon(int index) const {
+  auto* button = static_cast<QToolButton*>(buttonWidget(index));
+  return button ? fromQ(button->icon().name()) : CString();
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horizontal) {

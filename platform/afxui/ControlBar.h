@@ -13,7 +13,12 @@
 //       .id = 108, .imageWidth = 16, .imageHeight = 15, .items = {57600, 57601, 57603, 0, 157}});
 //
 // The button pictures come from the bitmap resource of the same id (BitmapResource.h), one
-// image of imageWidth pixels per button; without one each button gets a drawn square.
+// image of imageWidth pixels per button; without one, from the picture registered for the
+// button's command (a freedesktop theme icon, else a glyph drawn with a DC at any size):
+//
+//   afxui::registerToolButtonPicture(57601, {.themeIcon = "document-open", .glyph = drawFolder});
+//
+// A command with neither gets a drawn square of its own colour.
 #pragma once
 
 #include "afx/Geometry.h"
@@ -21,9 +26,11 @@
 #include "afxui/Frame.h"
 #include "afxui/Wnd.h"
 
+#include <functional>
 #include <vector>
 
 class CCmdUI;
+class CDC;
 
 // Control-bar styles.
 inline constexpr DWORD CBRS_FLOATING = 0x0001;
@@ -89,6 +96,17 @@ class ToolBarTemplateRegistration {
 };
 bool registerToolBarTemplate(ToolBarTemplate toolBarTemplate);  // false when the id is taken
 const ToolBarTemplate* findToolBarTemplate(UINT id);
+
+// The picture of a command's toolbar buttons: the icon of that name in the icon theme
+// (afxui::useIconTheme) when the theme has it, else the glyph, drawn on a transparent square of
+// size x size pixels at every size the button asks for (pure magenta, RGB(255, 0, 255), stays
+// transparent). Either may be missing.
+struct ToolButtonPicture {
+  const char* themeIcon = nullptr;
+  std::function<void(CDC& dc, int size)> glyph;
+};
+// For every toolbar made from now on; a later registration for the same command replaces it.
+void registerToolButtonPicture(UINT commandId, ToolButtonPicture picture);
 
 }  // namespace afxui
 
@@ -167,6 +185,11 @@ class CToolBar : public CControlBar {
 
   // For the layer and the test drivers: the widget of a button (null for a separator).
   void* buttonWidget(int index) const;
+  // What a button shows, for tests: its picture on a size x size square (32-bit rows of blue,
+  // green, red and alpha; empty for a separator) and the theme icon it comes from (empty when
+  // it is drawn or comes from a bitmap).
+  std::vector<BYTE> buttonPicture(int index, int size) const;
+  CString buttonThemeIcon(int index) const;
 
  private:
   struct Button {

@@ -6,7 +6,7 @@
 #include "afxui/Controls.h"
 #include "afxui/Menu.h"
 #include "afxui/Ui.h"
-#include "afxui/UserInput.h"
+#include "afxui/WinApp.h"
 #include "afxui/detail/WindowImpl.h"
 
 #include <QApplication>
@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -61,6 +62,24 @@ class DialogWidget : public QDialog {
     if (implOf(handle)) deliver(handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   }
   void accept() override {}
+  void showEvent(QShowEvent* e) override {
+    QDialog::showEvent(e);
+    // Windows activates a dialog that is shown; on X11 nothing does unless a window manager
+    // steps in, and the keys (Escape, Enter) would go on to the window that had them. A
+    // dialog that an open modal one blocks stays behind it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!e->spontaneous() && isWindow() && (!modal || modal == this)) activateWindow();
+  }
+  void setVisible(bool visible) override {
+    // As on Windows, the owner becomes active again when the active dialog goes away. Asked
+    // before the window is unmapped: X11 would otherwise move the keyboard to the root window
+    // first and ignore the older request.
+    if (!visible && isWindow() && isVisible() && QApplication::activeWindow() == this) {
+      QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+      if (owner && owner->isVisible() && owner->isEnabled()) owner->activateWindow();
+    }
+    QDialog::setVisible(visible);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     // Enter and Escape were offered to PreTranslateMessage, where CDialog's handles them; when
     // a dialog lets them through, its controls did not want them either.
@@ -414,6 +433,18 @@ FocusNotifier* focusNotifier() {
   return notifier;
 }
 
+// The owner of a pop-up dialog made without a parent, as MFC picks it: the main window (a
+// modal dialog: the window that is active now). It keeps the dialog above its owner, and the
+// owner is active again when the dialog goes.
+QWidget* defaultOwner(bool modal) {
+  if (modal) {
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible() && implOfWidget(active))
+      return active;
+  }
+  CWnd* main = AfxGetMainWnd();
+  return main ? widgetOf(main->GetSafeHwnd()) : nullptr;
+}
+
 int pixelsOf(const afxui::DialogBaseUnits& bu, int v, bool horizontal) {
   CRect r = afxui::dialogUnitsToPixels(CRect(v, v, v, v), bu);
   return horizontal ? static_cast<int>(r.left) : static_cast<int>(r.top);
@@ -535,6 +566,7 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
     return false;
   }
   QWidget* parentWidget = parent ? widgetOf(parent->m_hWnd) : nullptr;
+  if (!parentWidget && !(tmpl->style & WS_CHILD)) parentWidget = defaultOwner(modal);
   bool child = (tmpl->style & WS_CHILD) && parentWidget;
   Qt::WindowFlags flags = child ? Qt::Widget : Qt::Dialog;
   if (!child) {
@@ -548,7 +580,11 @@ bool CDialog::createWindow(CWnd* parent, bool modal) {
     if (tmpl->exStyle & WS_EX_TOOLWINDOW) flags = (flags & ~Qt::WindowType_Mask) | Qt::Tool;
   }
   installKeyRouting();
+  // An inner dialog is a part of its parent's client area; QDialog makes itself a window
+  // whatever the flags, so it is told again.
+  if (child) parentWidget = clientWidgetOf(implOf(parent->m_hWnd));
   auto* widget = new DialogWidget(parentWidget, flags);
+  if (child) widget->setWindowFlags(Qt::Widget);
   widget->setSizeGripEnabled(false);
   WindowImpl* impl = createWindowImpl(widget);
   widget->handle = impl->handle;
@@ -673,15 +709,6 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CLOSE) {
-    CWnd* cancel = GetDlgItem(IDCANCEL);
-    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
-    return 0;
-  }
-  return CWnd::DefWindowProc(message, wParam, lParam);
-}
-
 namespace {
 
 // The registered parent of a window (a control's dialog, a dialog's parent window), or null.
@@ -690,7 +717,91 @@ WindowImpl* parentImplOf(WindowImpl* impl) {
   return impl->widget && impl->widget->parentWidget() ? implOfWidget(impl->widget->parentWidget()) : nullptr;
 }
 
+bool isPushButton(const WindowImpl* c) {
+  return c && !c->topLevel && (c->kind == Control::PushButton || c->kind == Control::DefPushButton);
+}
+
+// The dialogs inside a dialog's window (WS_CHILD dialogs, at any depth), in creation order.
+std::vector<WindowImpl*> innerDialogsOf(WindowImpl* dialog) {
+  std::vector<WindowImpl*> out;
+  if (!dialog || !dialog->widget) return out;
+  for (DialogWidget* w : dialog->widget->findChildren<DialogWidget*>()) {
+    if (w->isWindow() || w->window() != dialog->widget->window()) continue;
+    if (WindowImpl* inner = implOf(w->handle)) out.push_back(inner);
+  }
+  return out;
+}
+
+// A control with this id among the dialog's own controls, then those of its inner dialogs.
+WindowImpl* findControl(WindowImpl* dialog, int id) {
+  if (!dialog) return nullptr;
+  for (WindowImpl* c : dialog->children)
+    if (c->id == id) return c;
+  for (WindowImpl* inner : innerDialogsOf(dialog))
+    for (WindowImpl* c : inner->children)
+      if (c->id == id) return c;
+  return nullptr;
+}
+
+// The default push button (DEFPUSHBUTTON style), searched as findControl searches.
+WindowImpl* findDefaultButton(WindowImpl* dialog) {
+  if (!dialog) return nullptr;
+  for (WindowImpl* c : dialog->children)
+    if (c->kind == Control::DefPushButton) return c;
+  for (WindowImpl* inner : innerDialogsOf(dialog))
+    for (WindowImpl* c : inner->children)
+      if (c->kind == Control::DefPushButton) return c;
+  return nullptr;
+}
+
+// A push button takes or loses the default style (BM_SETSTYLE with BS_DEFPUSHBUTTON or
+// BS_PUSHBUTTON); Qt draws the default one with its own frame.
+void setDefaultStyle(WindowImpl* button, bool isDefault) {
+  if (!isPushButton(button)) return;
+  button->kind = isDefault ? Control::DefPushButton : Control::PushButton;
+  button->style = isDefault ? (button->style | BS_DEFPUSHBUTTON) : (button->style & ~BS_DEFPUSHBUTTON);
+  if (auto* b = qobject_cast<QPushButton*>(button->widget.data())) b->setDefault(isDefault);
+}
+
+bool usable(const WindowImpl* c) { return c && c->widget && c->widget->isEnabled(); }
+
+// What a button sends when it is pressed, to its own dialog.
+void pressButton(WindowImpl* button) {
+  if (auto* b = qobject_cast<QAbstractButton*>(button->widget.data())) b->click();
+}
+
 }  // namespace
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    CWnd* cancel = GetDlgItem(IDCANCEL);
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+    return 0;
+  }
+  if (message == DM_GETDEFID) {
+    if (m_nDefID) return MAKELONG(m_nDefID, DC_HASDEFID);
+    WindowImpl* button = findDefaultButton(implOf(m_hWnd));
+    return button ? MAKELONG(button->id, DC_HASDEFID) : 0;
+  }
+  if (message == DM_SETDEFID) {
+    WindowImpl* self = implOf(m_hWnd);
+    const int id = static_cast<int>(LOWORD(wParam));
+    WindowImpl* next = findControl(self, id);
+    m_nDefID = static_cast<UINT>(id);
+    if (next && !isPushButton(next)) return FALSE;  // only a push button becomes the default
+    WindowImpl* previous = findDefaultButton(self);
+    if (previous && previous != next) setDefaultStyle(previous, false);
+    setDefaultStyle(next, true);
+    return TRUE;
+  }
+  return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CDialog::SetDefID(UINT id) { SendMessage(DM_SETDEFID, id, 0); }
+
+DWORD CDialog::GetDefID() const {
+  return static_cast<DWORD>(const_cast<CDialog*>(this)->SendMessage(DM_GETDEFID, 0, 0));
+}
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
@@ -704,18 +815,42 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
   WindowImpl* up = from;
   while (up && up != self && !(up->topLevel && up->widget && up->widget->isWindow())) up = parentImplOf(up);
   if (up != self) return FALSE;
+  const HWND handle = m_hWnd;
   if (pMsg->wParam == VK_ESCAPE) {
-    afxui::input::pressEscape(*this);  // nothing when the Cancel button is disabled
+    // IDCANCEL through the message map (an OnCancel of the dialog's own runs); nothing while
+    // the Cancel button is disabled.
+    WindowImpl* cancel = nullptr;
+    for (WindowImpl* c : self->children)
+      if (c->id == IDCANCEL) cancel = c;
+    if (cancel && !usable(cancel)) return TRUE;
+    SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->handle : nullptr));
     return TRUE;
   }
   if ((from->kind == Control::Edit || from->kind == Control::RichEdit) && !from->topLevel &&
       (from->style & ES_MULTILINE) && (from->style & ES_WANTRETURN)) {
     return FALSE;  // a new line in the edit
   }
-  // The focused control is the one the key came from.
-  if (from == self) self->focusId = 0;
-  else if (from->parent == self) self->focusId = from->id;
-  afxui::input::pressEnter(*this);
+  // The focused push button takes Enter, wherever it is inside the dialog.
+  if (isPushButton(from)) {
+    if (from->parent) from->parent->focusId = from->id;
+    if (usable(from)) pressButton(from);
+    return TRUE;
+  }
+  const DWORD defId = GetDefID();
+  if (!IsWindow(handle)) return TRUE;
+  if (HIWORD(defId) == DC_HASDEFID) {
+    // The default button, hidden or not; a disabled one does nothing. An id without a control
+    // still reaches the dialog's map.
+    WindowImpl* button = findControl(implOf(handle), LOWORD(defId));
+    if (!button) SendMessage(WM_COMMAND, MAKEWPARAM(LOWORD(defId), BN_CLICKED), 0);
+    else if (usable(button)) pressButton(button);
+    return TRUE;
+  }
+  WindowImpl* ok = nullptr;
+  for (WindowImpl* c : self->children)
+    if (c->id == IDOK) ok = c;
+  if (ok && !usable(ok)) return TRUE;
+  SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok ? ok->handle : nullptr));
   return TRUE;
 }
 

@@ -40,7 +40,9 @@
 // IDOK and IDCANCEL reach the virtual OnOK (UpdateData(TRUE), then EndDialog(IDOK) only when it
 // succeeded) and OnCancel (EndDialog(IDCANCEL)) unless the message map takes them first.
 // Escape and the close box send IDCANCEL; Enter presses the focused push button, else the
-// default push button, else sends IDOK. Enter and Escape are handled by
+// default button (SetDefID's, else the template's DEFPUSHBUTTON), else sends IDOK. A dialog is
+// activated when it is shown, as on Windows, so the keyboard is its own (an X server without a
+// window manager leaves it with the window that had it). Enter and Escape are handled by
 // CDialog::PreTranslateMessage, so an override that swallows keys calls it for the rest:
 //
 //   BOOL CDlgSetup::PreTranslateMessage(MSG* pMsg) {
@@ -77,6 +79,11 @@
 #include <functional>
 #include <memory>
 
+// The dialog's default button: DM_GETDEFID answers MAKELONG(id, DC_HASDEFID), or 0 without one.
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;
+inline constexpr WORD DC_HASDEFID = 0x534B;
+
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)
  public:
@@ -101,11 +108,17 @@ class CDialog : public CWnd {
   // The result EndDialog gave, -1 before.
   INT_PTR modalResult() const { return m_nModalResult; }
   bool isModal() const { return m_modal; }
-  // Enter and Escape pressed in this dialog or one of its controls (not in an owned window):
-  // Escape sends IDCANCEL (nothing when the Cancel button is disabled); Enter presses the
-  // focused push button, else the default one, else sends IDOK, but goes to a multi-line edit
-  // with ES_WANTRETURN. TRUE for the keys it handled.
+  // Enter and Escape pressed in this dialog, one of its controls or an inner (WS_CHILD) dialog,
+  // not in an owned window: Escape sends IDCANCEL (nothing when the Cancel button is disabled);
+  // Enter presses the focused push button, else the default button (nothing when it is
+  // disabled), else sends IDOK (nothing when the OK button is disabled), but goes to a
+  // multi-line edit with ES_WANTRETURN. TRUE for the keys it handled.
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The button Enter presses (DM_SETDEFID): it becomes the default push button and the one that
+  // was loses the default style, as on Windows. GetDefID: MAKELONG(id, DC_HASDEFID), or 0 when
+  // the dialog has no default button.
+  void SetDefID(UINT id);
+  DWORD GetDefID() const;
 
   UINT m_nIDHelp = 0;
 
@@ -122,6 +135,7 @@ class CDialog : public CWnd {
   std::unique_ptr<afxui::DialogTemplate> m_ownTemplate;
   CWnd* m_pParentWnd = nullptr;
   INT_PTR m_nModalResult = -1;
+  UINT m_nDefID = 0;  // set by SetDefID; 0: the template's default push button
   bool m_modal = false;
   bool m_ended = false;
   struct ModalLoop;

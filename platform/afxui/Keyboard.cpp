@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 #include <chrono>
 
@@ -176,6 +177,27 @@ UINT virtualKeyOfQtKey(int key) {
 }
 
 }  // namespace afxui::detail
+
+bool afxui::input::pressKeyInActiveWindow(UINT virtualKey) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+  QPointer<QWindow> window = QGuiApplication::focusWindow();
+  const int key = qtKeyOfVirtualKey(virtualKey);
+  if (!window || !key) return false;
+  // The text the key types without modifiers, as the keyboard gives it.
+  QString text;
+  if (virtualKey >= 'A' && virtualKey <= 'Z') text = QChar(static_cast<char16_t>(virtualKey - 'A' + 'a'));
+  else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == VK_SPACE) text = QChar(static_cast<char16_t>(virtualKey));
+  else if (virtualKey == VK_RETURN) text = QStringLiteral("\r");
+  else if (virtualKey == VK_ESCAPE) text = QStringLiteral("\x1b");
+  else if (virtualKey == VK_TAB) text = QStringLiteral("\t");
+  else if (virtualKey == VK_BACK) text = QStringLiteral("\b");
+  for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    if (!window) break;
+    QKeyEvent e(type, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &e);
+  }
+  return true;
+}
 
 SHORT GetKeyState(int virtualKey) {
   if (g_messageModifiers) return stateOf(virtualKey, *g_messageModifiers);

@@ -90,3 +90,11 @@ MessageMapEntry key(UINT msg, void (C::*fn)(UINT, UINT, UINT)) {
 #define ON_WM_KEYDOWN() ::afxui::mm::key<ThisClass>(WM_KEYDOWN, &ThisClass::OnKeyDown),
 #define ON_WM_KEYUP() ::afxui::mm::key<ThisClass>(WM_KEYUP, &ThisClass::OnKeyUp),
 #define ON_WM_CHAR() ::afxui::mm::key<ThisClass>(WM_CHAR, &ThisClass::OnChar),
+
+// For tests and drivers: a key pressed and released where the window system sends keys, to
+// the active window (its focused control, else the window itself), without choosing a control
+// first as afxui::input::pressKey does; so a key goes astray when the wrong window is active.
+// False when no window of the program is active or the code has no key.
+namespace afxui::input {
+bool pressKeyInActiveWindow(UINT virtualKey);
+}  // namespace afxui::input

@@ -90,6 +90,14 @@ void setUpPrinter(QPrinter& printer, const CPrintDialog& pd) {
   printer.setCopyCount(std::max<int>(1, pd.m_pd.nCopies));
 }
 
+// A page's pixels (blue, green, red and an unused byte each) as an image of its own. The unused
+// byte becomes opaque: a paint engine that scales the image (the preview's) would take it for
+// the alpha of a transparent page.
+QImage pageImage(std::vector<unsigned char> bits, int width, int height) {
+  for (size_t i = 3; i < bits.size(); i += 4) bits[i] = 0xFF;
+  return QImage(bits.data(), width, height, width * 4, QImage::Format_RGB32).copy();
+}
+
 // One page as an image of 96 pixels per inch that the view paints through a memory DC.
 class PageImage {
  public:
@@ -110,10 +118,7 @@ class PageImage {
     m_bitmap.GetBitmapBits(static_cast<DWORD>(out.size()), out.data());
     return out;
   }
-  QImage image() const {
-    std::vector<unsigned char> b = bits();
-    return QImage(b.data(), m_width, m_height, m_width * 4, QImage::Format_RGB32).copy();
-  }
+  QImage image() const { return pageImage(bits(), m_width, m_height); }
   int width() const { return m_width; }
   int height() const { return m_height; }
 
@@ -380,7 +385,8 @@ void CView::OnFilePrintPreview() {
         image.GetBitmap(&info);
         std::vector<unsigned char> bits(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4);
         image.GetBitmapBits(static_cast<DWORD>(bits.size()), bits.data());
-        const QImage q(bits.data(), info.bmWidth, info.bmHeight, info.bmWidth * 4, QImage::Format_RGB32);
+        // The preview keeps what is painted and replays it later: the image owns its pixels.
+        const QImage q = pageImage(std::move(bits), info.bmWidth, info.bmHeight);
         if (p > 1) target->newPage();
         painter.drawImage(QRect(0, 0, painter.device()->width(), painter.device()->height()), q);
       }

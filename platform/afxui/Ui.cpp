@@ -6,6 +6,9 @@
 #include "afxui/detail/WindowImpl.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QThread>
 
@@ -87,7 +90,31 @@ void startApplication(int* argc, char** argv, bool installHandlers) {
     new QApplication(*argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Soravex"));
   }
+  useIconTheme();
   if (installHandlers) AfxSetMessageBoxHandler(qtMessageBox);
+}
+
+void useIconTheme() {
+  static bool done = false;
+  if (done || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  done = true;
+  QStringList paths = QIcon::themeSearchPaths();
+  QStringList dataDirs = QString::fromLocal8Bit(qgetenv("XDG_DATA_DIRS")).split(u':', Qt::SkipEmptyParts);
+  if (dataDirs.isEmpty()) dataDirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+  for (const QString& dir : dataDirs) {
+    const QString icons = QDir::cleanPath(dir + QStringLiteral("/icons"));
+    if (!paths.contains(icons) && QFileInfo(icons).isDir()) paths << icons;
+  }
+  if (!paths.contains(QStringLiteral("/usr/share/icons"))) paths << QStringLiteral("/usr/share/icons");
+  QIcon::setThemeSearchPaths(paths);
+  const QString theme = QIcon::themeName();
+  if (!theme.isEmpty() && theme != QStringLiteral("hicolor")) return;
+  for (const QString& dir : paths) {
+    if (QFileInfo::exists(dir + QStringLiteral("/Adwaita/index.theme"))) {
+      QIcon::setThemeName(QStringLiteral("Adwaita"));
+      return;
+    }
+  }
 }
 
 void processEvents() {

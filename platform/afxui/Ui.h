@@ -11,4 +11,8 @@ void startApplication(int* argc, char** argv, bool installHandlers = true);
 void processEvents();
 // True on the thread that runs the windows (or when there is no application yet).
 bool isUiThread();
+// Makes the freedesktop icon themes of the system's data folders (XDG_DATA_DIRS, else
+// /usr/local/share and /usr/share) findable, and uses Adwaita when the platform names no theme
+// of its own (offscreen, or hicolor as on a bare X server). startApplication calls it.
+void useIconTheme();
 }  // namespace afxui

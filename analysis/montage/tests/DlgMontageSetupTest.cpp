@@ -64,6 +64,14 @@ struct Frame {
     for (void* p : *datasets) handed.push_back(static_cast<CMEGDataqv*>(p));
     return 1;
   }
+  // As the program's document does: takes every dataset out of the list and answers 0.
+  static int takeAndAnswerZero(CPtrArray* datasets, CDocument*) {
+    for (void* p : *datasets) handed.push_back(static_cast<CMEGDataqv*>(p));
+    datasets->RemoveAll();
+    return 0;
+  }
+  // Takes nothing.
+  static int refuse(CPtrArray*, CDocument*) { return 0; }
 };
 
 TEST(DlgMontageSetup, EntryOffersStandardMontagesOncePerTrialAndShowsTheLists) {
@@ -152,9 +160,32 @@ TEST(DlgMontageSetup, ApplyMontageHandsANewDatasetToTheDocument) {
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->getTotalChannel(), 19);
   EXPECT_EQ(t->getTrialName(), CString("T1Mtg1"));
+  // Every new channel is shown, so the display has something to draw.
+  EXPECT_EQ(Frame::handed[0]->getTotalChnl_Visible(true), 19);
   CString caption;
   face.dialog->GetWindowText(caption);
   EXPECT_EQ(caption, CString("New montage dataset has been created successfully!"));
+}
+
+TEST(DlgMontageSetup, ADatasetTheHostTookStaysItsOwnWhateverTheHostAnswers) {
+  for (auto* host : {&Frame::takeAndAnswerZero, &Frame::refuse}) {
+    Frame f;
+    MessageBoxRecorder boxes;
+    boxes.answer(IDYES);
+    CFaceMontageqv face;
+    ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, host), 1);
+    clickListRow(*face.dialog, D::IDC_MONTAGES, 9);
+    clickButton(*face.dialog, D::IDC_APPLY_MONTAGE);
+    if (host == &Frame::refuse) {
+      EXPECT_TRUE(Frame::handed.empty());
+      continue;
+    }
+    // Still a whole dataset: the library did not delete what the host took.
+    ASSERT_EQ(Frame::handed.size(), 1u);
+    EXPECT_EQ(Frame::handed[0]->getTotalTrial(), 1);
+    ASSERT_NE(Frame::handed[0]->getTrialqv(0), nullptr);
+    EXPECT_EQ(Frame::handed[0]->getTrialqv(0)->getTotalChannel(), 19);
+  }
 }
 
 TEST(DlgChnlOperatorSetup, AddClampsTheChannelAndCleanEmptiesTheTerms) {

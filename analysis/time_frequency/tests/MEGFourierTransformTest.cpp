@@ -2,6 +2,8 @@
 
 #include "analysis/time_frequency/tests/TfaFixture.h"
 #include "analysis/time_frequency/tests/TfaGoldens.h"
+#include "analysis/wave_result/ChnlWaveAnalyzedResult.h"
+#include "analysis/wave_result/WaveAnalyzDataxFrq.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -175,4 +177,84 @@ TEST(FourierAnalyser, AllTrialsNeedAVirtualResultTrialOrNone) {
   ASSERT_EQ(a.ft4MEGDataset(), 1);
   EXPECT_EQ(a.computedTrials, 2);
   EXPECT_LE(deviation(recordOf(d.trial(1), 1, 0), G.plain[0][1]), 1e-12);  // the trial still loaded
+}
+
+namespace {
+
+const CWaveAnalyzDataxFrqqv* waveResultOf(CMDTrialqv* trial, int channel, int kind) {
+  CMDChannelqv* ch = trial ? trial->getChannel(channel) : nullptr;
+  CChnlWaveAnalyzedResultqv* results = ch ? ch->getWaveAnalyzeResult(0, kind) : nullptr;
+  return results ? results->getFrqAnalyData(0) : nullptr;
+}
+
+bool endsWith(const CString& text, const CString& end) {
+  return text.GetLength() >= end.GetLength() && text.Right(end.GetLength()) == end;
+}
+
+}  // namespace
+
+// The run names its method in the success text and leaves each channel's spectrum up to the
+// Nyquist bin in the channel's wave-analysis results, where the result viewer reads it: the
+// active record in result A, the control in C and their difference in X.
+TEST(FourierAnalyser, TheSpectraAreTheChannelsFrequencyResultsAndTheTextNamesTheMethod) {
+  for (int method : {0, 1}) {
+    SCOPED_TRACE(method);
+    TfaDataset d;
+    CMEGFourierTransformqv a;
+    setUp(a, d);
+    a.ftMethod = method;
+    a.useControl = 1;
+    a.controlStart = G.control0;
+    a.controlEnd = G.control1;
+    ASSERT_EQ(a.ft4MEGDataset(), 1);
+    const CString text = a.getProgressText();
+    EXPECT_EQ(text.Left(8), CString("Current "));
+    EXPECT_TRUE(endsWith(text, CString(method ? " has been analyzed with DFT  successfully!"
+                                              : " has been analyzed with FFT  successfully!")))
+        << text.toUtf8();
+    CMDTrialqv* trial = d.trial(0);
+    for (int kind = 0; kind < 3; ++kind) {
+      const CFreqDataChnlqv* r = recordOf(trial, 1, kind);
+      const CWaveAnalyzDataxFrqqv* w = waveResultOf(trial, 1, kind);
+      ASSERT_TRUE(r && w) << kind;
+      ASSERT_EQ(w->sampleCount, G.n / 2 + 1) << kind;
+      for (INT64 k = 0; k < w->sampleCount; ++k) {
+        EXPECT_EQ(w->real[k], r->m_real[k]);
+        EXPECT_EQ(w->imag[k], r->m_imag[k]);
+        EXPECT_EQ(w->amplitude[k], r->m_magnitude[k]);
+        EXPECT_EQ(w->phase[k], r->m_angle[k]);
+      }
+    }
+    // A second run without the control window leaves no control result of the first behind.
+    a.useControl = 0;
+    ASSERT_EQ(a.ft4MEGDataset(), 1);
+    EXPECT_NE(waveResultOf(trial, 1, 0), nullptr);
+    EXPECT_EQ(waveResultOf(trial, 1, 1), nullptr);
+    EXPECT_EQ(waveResultOf(trial, 1, 2), nullptr);
+  }
+}
+
+// Channel settings that leave no channel to transform make the run fail with a message, after
+// the offer to take every visible channel, instead of a success with nothing computed.
+TEST(FourierAnalyser, ARunWithoutAChannelToTransformFails) {
+  TfaDataset d;
+  CMEGFourierTransformqv a;
+  setUp(a, d);
+  a.channelType = 2;  // EEG channels of a MEG recording
+  testsupport::MessageBoxRecorder boxes(IDNO);
+  EXPECT_EQ(a.ft4MEGDataset(), 0);
+  EXPECT_EQ(boxes.last(), CString("No channel for Fourier transform computing!"));
+  EXPECT_EQ(recordOf(d.trial(0), 1, 0), nullptr);
+  EXPECT_EQ(d.data()->getProcessing(), 0);
+  // MEG sensors on an EEG recording: the offer of all visible channels, taken, runs.
+  a.channelType = 1;
+  tfatest::DatasetShape electrodes;
+  electrodes.types = {302, 302, 302};
+  TfaDataset eeg(electrodes);
+  setUp(a, eeg);
+  boxes.clear();
+  boxes.answer(IDYES);
+  ASSERT_EQ(a.ft4MEGDataset(), 1);
+  EXPECT_EQ(boxes.texts().front(), CString("No channel for spectral computing, Use all Visible Channel?!"));
+  EXPECT_NE(recordOf(eeg.trial(0), 1, 0), nullptr);
 }

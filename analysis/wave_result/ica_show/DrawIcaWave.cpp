@@ -536,6 +536,28 @@ int CDrawIcaWaveqv::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitSca
   return 1;
 }
 
+int CDrawIcaWaveqv::fitWholeTrial(CRect rect) {
+  if (!updateMEGData()) return 0;
+  const CTrialIcaDataqv* data = icaData();
+  const INT64 m = data ? data->getTotalSample() : 0;
+  if (m <= 0 || rect.Width() <= 0) return 0;
+  const INT64 values = showValues ? valueWidth : 0;
+  const auto columnTrace = [&](INT64 width) { return width / displayColumn - nameWidth - columnGap - values; };
+  INT64 width = 0;
+  switch (displayMode) {
+    case 0: width = rect.Width() - nameWidth; break;
+    case 1: width = columnTrace(rect.Width()); break;
+    default: {
+      const INT64 d = rect.right / (displayColumn + 1);
+      width = std::min<INT64>(d - rect.left - nameWidth, columnTrace(rect.right - d));
+      break;
+    }
+  }
+  beginSample = 0;
+  pixelsPerSample = std::clamp(static_cast<double>(std::max<INT64>(width - 1, 1)) / static_cast<double>(m), 1e-4, 1e3);
+  return 1;
+}
+
 INT64 CDrawIcaWaveqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit) {
   if (!updateMEGData()) return 0;
   CTrialIcaDataqv* data = icaData();

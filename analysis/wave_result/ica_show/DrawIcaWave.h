@@ -141,6 +141,10 @@ class CDrawIcaWaveqv : public CDrawIcaWave09File {
  public:
   int draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
   int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitScale, bool fitBaseLine);
+  // The default window of the current ICA data in a view of rect: from its first sample, the
+  // horizontal scale that puts all its samples on the traces of the layout (each column's trace
+  // less its value area); 0 without ICA data.
+  int fitWholeTrial(CRect rect);
   // The sample under the mouse (hit 1), or in a name area of the columns the component made
   // current (hit 2, its index returned); 0 and hit unchanged otherwise.
   INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& hit);

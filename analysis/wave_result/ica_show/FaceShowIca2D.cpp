@@ -10,6 +10,7 @@
 #include "ui/DlgPenSetup.h"
 
 #include "afx/MessageBox.h"
+#include "afxui/DC.h"
 
 #include <algorithm>
 #include <new>
@@ -570,7 +571,22 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
   v.curData = list ? list->getSessionData(-1) : nullptr;
   v.curTrial = v.curData ? v.curData->getTrialqv(-1) : nullptr;
   if (v.curTrial) v.icaAtShow = static_cast<CFaceIcaqv*>(v.curTrial->getFaceIca(1));
-  if (v.view.refresh()) v.zoomValue = v.view.curIca->amplitudeFactor;
+  if (v.view.refresh()) {
+    v.zoomValue = v.view.curIca->amplitudeFactor;
+    // ICA data the viewer has not shown yet open on the whole trial.
+    const CTrialIcaDataqv* data = v.view.curIca->getIcaData(-1);
+    const INT64 samples = data ? data->getTotalSample() : -1;
+    CRect client;
+    v.view.GetClientRect(&client);
+    if (data && (data != v.fittedData || samples != v.fittedSamples) && client.Width() > 0) {
+      CClientDC dc(&v.view);
+      drawer->setChannelNameOffSet(&dc, client);
+      if (drawer->fitWholeTrial(client)) {
+        v.fittedData = data;
+        v.fittedSamples = samples;
+      }
+    }
+  }
   v.scaleValue = drawer->pixelsPerSample;
   v.datasets.ResetContent();
   if (!list || list->getTotalDataset() == 0) {

@@ -18,6 +18,7 @@ class CDrawIcaWaveqv;
 class CFaceIcaqv;
 class CMDTrialqv;
 class CMEGDataqv;
+class CTrialIcaDataqv;
 
 class CStatIcaWave : public CStatic {
  public:
@@ -122,6 +123,10 @@ class CDlgIcaWaveViewer : public CDialog {
   double scrollScale = 1.0;
   int scrollWidth = 1000;
   CRichInfoqv results;
+  // The ICA data the viewer last gave its default window (the whole trial), and their length:
+  // other data, or the same data computed anew, start in the default window again.
+  const CTrialIcaDataqv* fittedData = nullptr;
+  INT64 fittedSamples = -1;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -516,6 +516,8 @@ int CFaceShowCommonWaveAnalyzeResultqv::showDlgWaveAnalyzResultView(CArrayMEData
   v.view.resultKindArg = kind;
   // Kinds outside 0 to 3 have no zoom and no records; they are shown as frequency results.
   drawer->resultKind = kind >= 0 && kind <= 3 ? kind : 0;
+  // Frequency results are shown as the spectrum's amplitudes, the other kinds by their first series.
+  drawer->resultSeries = drawer->resultKind == 0 ? 2 : 0;
   drawer->setDrawMEGData(list);
   v.ShowWindow(SW_SHOW);
   v.view.checkCurrentTrial();

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -399,6 +400,34 @@ TEST(MEGData8Show, ShowMeasuringChannelsFallsBackAsTheUserAgrees) {
     EXPECT_EQ(shownSet(data), c.shown);
     EXPECT_EQ(boxes.texts(), c.texts);
     for (UINT type : boxes.types()) EXPECT_EQ(type & 0xF, static_cast<UINT>(MB_YESNO));
+  }
+}
+
+// A group that hides the trial's current channel makes its first shown channel current, so that
+// the channel the picture marks and the channel commands act on is one the picture shows; a
+// current channel the group shows stays current.
+TEST(MEGData8Show, TheCurrentChannelIsOneTheGroupShows) {
+  struct Case {
+    const char* what;
+    int current;
+    std::function<int(CMEGData8Show&)> group;
+    int after;
+  } cases[] = {
+      {"trigger current, MEG measuring shown", 7, [](CMEGData8Show& d) { return d.setShowMEGMeasureChannel(); }, 0},
+      {"shown current stays", 2, [](CMEGData8Show& d) { return d.setShowMEGMeasureChannel(); }, 2},
+      {"by word", 0, [](CMEGData8Show& d) { return d.setShowGroup4Word(CString("MR")); }, 1},
+      {"EEG kind", 11, [](CMEGData8Show& d) { return d.setShowGroup4WordEeg(CString(), 2); }, 4},
+      {"a group showing nothing leaves it", 3, [](CMEGData8Show& d) { return d.setShowGroup4Word(CString("ml")); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CMEGData8Show data;
+    build(data, kMixed);
+    CMDTrialqv* trial = data.getTrialqv(-1);
+    ASSERT_TRUE(trial);
+    trial->setCurrentChannel(c.current);
+    EXPECT_EQ(c.group(data), 1);
+    EXPECT_EQ(trial->getCurntChnlIndx(), c.after);
   }
 }
 

@@ -82,12 +82,58 @@ TEST(FaceShowIca2D, ZoomAndScaleComeFromTheControls) {
   for (const CChnlIcaData& c : f.entry->components) EXPECT_EQ(c.showFlag, 1);
 }
 
+// ICA data open on the whole trial: in every layout the last sample lands on the traces, near
+// their right end; a scale set by the user stays when the same data are shown again, and data
+// computed anew open on the whole trial again.
+TEST(FaceShowIca2D, TheDefaultWindowShowsTheWholeTrial) {
+  Fixture f;
+  CFaceShowIca2Dqv show;
+  for (int mode : {1, 0, 2}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+    CDlgIcaWaveViewer& v = *show.getViewer();
+    CDrawIcaWaveqv& d = *show.getDrawer();
+    d.displayMode = mode;
+    v.fittedData = nullptr;  // as if shown for the first time in this layout
+    d.setDrawBeginSampleIDX(40);
+    ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+    CRect client;
+    v.view.GetClientRect(&client);
+    const INT64 n = f.entry->getTotalSample();
+    const INT64 values = d.showValues ? d.valueWidth : 0;
+    INT64 left = d.nameWidth, width = client.Width() - d.nameWidth;
+    if (mode != 0) {
+      const INT64 from = mode == 1 ? 0 : client.right / (d.displayColumn + 1);
+      width = (client.right - from) / d.displayColumn - d.nameWidth - d.columnGap - values;
+      left = from + d.nameWidth;
+    }
+    EXPECT_EQ(d.beginSample, 0);
+    EXPECT_EQ(v.scaleValue, d.pixelsPerSample);
+    const double last = static_cast<double>(left) + static_cast<double>(n - 1) * d.pixelsPerSample;
+    EXPECT_LE(last, static_cast<double>(left + width));
+    EXPECT_GE(last, static_cast<double>(left) + 0.9 * static_cast<double>(width));
+  }
+  CDrawIcaWaveqv& d = *show.getDrawer();
+  d.pixelsPerSample = 4.0;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  EXPECT_EQ(d.pixelsPerSample, 4.0);
+  std::vector<double> m(4, 1.0), y(2 * 50, 1.0);
+  double* mr[2] = {&m[0], &m[2]};
+  double* yr[2] = {&y[0], &y[50]};
+  ASSERT_EQ(f.entry->addIcaData(2, 2, 50, mr, mr, yr), 1);
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  EXPECT_NE(d.pixelsPerSample, 4.0);
+}
+
 TEST(FaceShowIca2D, SpinsModesDragsAndTheScrollBar) {
   Fixture f;
   CFaceShowIca2Dqv show;
   ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
   CDlgIcaWaveViewer& v = *show.getViewer();
   CDrawIcaWaveqv& d = *show.getDrawer();
+  // One pixel a sample, as typed by the user.
+  typeInto(v, CDlgIcaWaveViewer::IDC_SCALE, CString("1"));
+  clickButton(v, CDlgIcaWaveViewer::IDC_REFRESH);
   // The up arrow doubles, the down arrow halves.
   pressSpin(v, CDlgIcaWaveViewer::IDC_ZOOM_SPIN, true);
   EXPECT_EQ(f.face->amplitudeFactor, 2.0);
@@ -154,6 +200,8 @@ TEST(FaceShowIca2D, MeasureLinesGiveTheLatencyInItsUnit) {
     CDlgIcaWaveViewer& v = *show.getViewer();
     CDrawIcaWaveqv& d = *show.getDrawer();
     d.displayMode = 0;
+    typeInto(v, CDlgIcaWaveViewer::IDC_SCALE, CString("1"));
+    clickButton(v, CDlgIcaWaveViewer::IDC_REFRESH);
     clickButton(v, CDlgIcaWaveViewer::IDC_MEASURE);
     const int x0 = static_cast<int>(d.nameWidth);
     ASSERT_TRUE(afxui::input::mouseDown(v.view, CPoint(x0 + 20, 50)));

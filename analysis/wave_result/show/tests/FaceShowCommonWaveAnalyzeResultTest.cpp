@@ -51,6 +51,10 @@ TEST(FaceShowCommonWaveAnalyzeResult, OpensOnceForAKindWithThatKindsZoom) {
   EXPECT_EQ(show.getDrawer()->resultKind, 0);
   EXPECT_EQ(v->zoomValue, 7.0);
   EXPECT_EQ(itemsOf(*v, V::IDC_TRIALS).size(), 1u);
+  // Frequency results are drawn as amplitude spectra; the other kinds by their first series.
+  EXPECT_EQ(show.getDrawer()->resultSeries, 2);
+  ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 3), 1);
+  EXPECT_EQ(show.getDrawer()->resultSeries, 0);
 }
 
 TEST(FaceShowCommonWaveAnalyzeResult, FieldsThatCannotBeDrawnAreKeptInRange) {

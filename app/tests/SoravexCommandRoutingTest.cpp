@@ -1,0 +1,433 @@
+// Every command of the program's menus, of its two toolbars and of the view's pop-up menu
+// reaches a handler in the command routing of a document that holds a dataset, or is one that
+// is left without a handler on purpose (and so shown disabled): a command the program leaves
+// without action, or one whose library is not built yet. Every command also stands where the
+// program shows it. Then the windows that the recently wired commands open.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "afx/ProfileSettings.h"
+#include "afxui/ControlBar.h"
+#include "afxui/DC.h"
+#include "afxui/DocTemplate.h"
+#include "afxui/FrameInput.h"
+#include "afxui/Menu.h"
+#include "afxui/MouseInput.h"
+#include "afxui/Ui.h"
+#include "afxui/UserInput.h"
+#include "analysis/epilepsy/MegEpiFace.h"
+#include "analysis/montage/DlgMontageSetup.h"
+#include "analysis/montage/FaceMontage.h"
+#include "app/DlgMEGDataImporter.h"
+#include "app/MainFrm.h"
+#include "app/SoravexApp.h"
+#include "app/SoravexDoc.h"
+#include "app/SoravexView.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/dialogs/DlgEegChannelManager.h"
+#include "dataset/dialogs/DlgMEGChannelManager.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "testsupport/TestSupport.h"
+
+namespace {
+
+constexpr UINT kMontage = CSoravexViewqv::ID_EEG_MONTAGE;
+constexpr UINT kEpilepsy = CSoravexViewqv::ID_EPILEPSY_REVIEW;
+
+// Where the program shows each command: the main menu (no document open), the pop-ups of the
+// document menu by title, the view's pop-up menu, and the main and display toolbars.
+const std::vector<UINT> kMainMenu = {57600, 57601, 214, 57606, 57616, 57665, 59392, 59393, 57664};
+
+const std::map<std::string, std::vector<UINT>> kDocumentMenu = {
+    {"&File", {57600, 57601, 57603, 57604, 149,   214,   33001, 182,   159,   313,   33029, 33030,
+               33025, 33014, 33031, 33027, 33028, 33114, 189,   33128, 33129, 33130, 33131, 311,
+               215,   33015, 33016, 186,   187,   206,   57607, 57609, 57606, 57616, 57665}},
+    {"&View", {59392, 59393, 103, 117, 118, 120, 157, 139, 178, 328, 378, 33075, 33076}},
+    {"&Display", {138, 130, 135, 152, 33005, 32977, 33004, 291, 33006, 184, 185, 300, 358}},
+    {"&Spectrum", {147,   330,   33049, 33051, 208,   217,   292, 293, 295, 296, 32979, 32980, 32981, 332,
+                   333,   334,   335,   336,   337,   350,   32968, 349, 298, 352, 353,   351,   218,   33116,
+                   33117, 33118, 33119, 33121, 196,   329}},
+    {"Wa&veCxC", {270, 281, 322, 325, 327, 271, 345, 346, 33007, 33008, 33009, 321, 324, 326, 390, 391, 392,
+                  32982, 32983, 32985}},
+    {"S&pectralCxC", {272, 343, 344, 282, 315, 316, 317, 318, 319, 320, 323, 347, 348, 354, 355, 356, 387, 388,
+                      389, 32961, 32962, 32963, 32986, 32987, 32988}},
+    {"F&ilter", {283, 190, 299}},
+    {"&Edit", {357, 200, 301, 310, 287, 32991, 161, 288, 286, 383, 382, 359, 381, 379, 380, kEpilepsy, 290,
+               33039, 305, 304, 306, 307, 361, 360, 33048, 155, 33002, kMontage}},
+    {"W&aveform", {160, 33023, 33024, 33017, 150, 175, 289, 302}},
+    {"Group", {364, 32976, 32996, 32997, 32998, 33077, 367, 33120}},
+    {"Vi&rtual", {274,   33056, 33111, 33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108,
+                  276,   33082, 33085, 33089, 33093, 33097, 33101, 33105, 33109, 33073, 33083, 33086,
+                  33090, 33094, 33098, 33102, 33106, 33110, 338,   339,   340,   33012, 342,   341}},
+    {"&Source", {195, 33055, 33054, 33053, 363, 368, 362, 210, 369, 365, 366, 331, 33022, 32966, 33061, 191}},
+    {"&Network", {370, 371, 32967, 372, 340, 33012, 342}},
+    {"&MSI", {284, 373, 375, 374, 308, 376, 377, 33112}},
+    {"ICA", {33018, 33019, 33021, 33058, 33059, 33122, 33123, 33125}},
+    {"&Tool", {193, 192, 32969, 32970, 32971, 32972, 32973, 312, 314, 33013, 33126, 194, 207}},
+    {"AI", {33041, 33042, 33043, 33044, 33045, 33046, 33047, 33048, 380, 382, 379, 383}},
+    {"Analysis", {33063, 33064, 33065, 33066, 33067, 33068, 33069, 33070, 33071, 33072}},
+    {"&Help", {57664}},
+};
+
+const std::vector<UINT> kViewMenu = {138, 33034, 32992, 32993, 32994, 32995, 306, 33039, 305,
+                                     304, 361,   360,   307,   192,   187,   33037, 33038, 188};
+const std::vector<UINT> kMainTools = {57600, 57601, 57603, 157, 118, 120, 117, 190, 299, 152, 163, 284, 308, 33013};
+const std::vector<UINT> kDisplayTools = {135, 155, 267, 266, 268, 269, 130, 156, 139, 178, 138, 161, 300};
+
+// Commands that the program leaves without a handler: they have no action of their own.
+struct Unhandled {
+  UINT id;
+  const char* why;
+};
+const Unhandled kWithoutAction[] = {
+    {186, "Export Trial Binary: no handler"},
+    {33129, "OPM OSTREN NI Data: no handler"},
+    {33130, "Cardiomag36C: no handler"},
+    {33131, "Genetesis MCG: no handler"},
+    {33049, "Cuda CWT...: finds the active view, nothing more"},
+    {33051, "Cuda Gabor...: always disabled, nothing more"},
+    {33126, "Launche Acq: no action"},
+    {191, "Forward Simulation...: no effect"},
+    {194, "Finite Fit Time...: no action"},
+    {207, "Finite Fit Spectrum....: no action"},
+    {366, "Spectral Multipolar Source Imaging: no handler"},
+    {33053, "CUDA Source Imaging (PA): never enabled, no action"},
+    {33054, "CUDA Source Imaging (GS): no action"},
+    {33122, "Synthetic Gradiometer Setting: no handler"},
+    {33123, "Synthetic Data: no handler"},
+    {33125, "RMS: no handler"},
+    {33045, "AI Mark Diagnoses: no handler"},
+    {33046, "Detect Spike-Wave with AI: no handler"},
+    {33047, "Detect HFO (Ripple/Fast Ripple) with AI: no handler"},
+};
+
+// Commands whose library holds only the entry points' declarations so far; each gets its
+// handler when its library is built, and leaves this list then.
+struct Pending {
+  const char* library;
+  std::vector<UINT> ids;
+};
+const Pending kLibrariesNotBuilt[] = {
+    {"meg_render_contour_map_3d_d3d (3D contour maps)", {163, 291, 33006}},
+    {"meg_spectrum_show_3d_d3d (3D spectra)", {332, 333, 334, 335, 336, 337}},
+    {"meg_spectrum_show_3d_cc_d3d (3D cross-channel spectra)", {323, 347, 348, 354, 355, 356, 32961, 32962, 32963}},
+    {"meg_data_show_channel_coherence_3d_d3d (3D wave CxC links)", {271, 345, 346}},
+    {"virtual_sensor_maker_wave", {274, 33056}},
+    {"virtual_sensor_data (wave set managers)",
+     {33111, 33010, 33081, 33084, 33088, 33092, 33096, 33100, 33104, 33108}},
+    {"virtual_sensor_maker_spectrum", {338}},
+    {"virtual_sensor_spectrum_2d_show", {339}},
+    {"source_coherence_maker", {340, 341}},
+    {"source_coherence", {33012}},
+    {"source_coherence_show_3d_d3d", {342}},
+    {"meg_volumetric_localize", {195}},
+    {"meg_volumetric_localize_trigger_class_markers", {33055}},
+    {"meg_volumetric_localize_cxc", {363}},
+    {"meg_volumetric_localize_amplitude_cxc", {368}},
+    {"meg_volumetric_localize_spectrum", {362}},
+    {"meg_volumetric_localize_spectrum_cxc", {210}},
+    {"meg_volumetric_localize_spectrum_mag_cxc", {369}},
+    {"meg_volumetric_localize_radiator", {365}},
+    {"meg_volumetric_localize_source_wave", {331}},
+    {"volume_source_image (source manager)", {32966}},
+    {"volume_source_image_process", {33061}},
+    {"seeg_ieeg_to_volume_source", {33022}},
+    {"volume_source_coherence_process", {370}},
+    {"volume_source_coherence_for_waveforms", {371}},
+    {"volume_source_coherence_image (network files and manager)", {32967, 33016, 33028}},
+    {"volume_source_coherence_show_3d_d3d", {372}},
+    {"meg_source_scan (source-imaging workspace)", {284}},
+    {"msi_3d_viewer", {308}},
+    {"msi_2d_viewer", {373, 374, 375}},
+    {"mri_manag_segment", {376, 377}},
+    {"analysis_temp_native_show_2d", {33112}},
+    {"mri_read_dicom", {33029}},
+    {"mri_read_nifti", {33030, 33031}},
+    {"meg_reader_neuro_mag (FIF anatomical volumes)", {33025}},
+    {"aimed_eeg_meg, aimed_eeg_meg_process (AI)", {33041, 33042, 33043, 33044}},
+};
+
+// The command ids of a menu, its sub-menus included.
+void collectMenu(const CMenu& menu, std::set<UINT>& ids) {
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    const UINT id = menu.GetMenuItemID(i);
+    if (id == static_cast<UINT>(-1)) {
+      if (CMenu* sub = menu.GetSubMenu(i)) collectMenu(*sub, ids);
+    } else if (id != 0) {
+      ids.insert(id);
+    }
+  }
+}
+
+std::set<UINT> menuCommands(UINT resource) {
+  std::set<UINT> ids;
+  CMenu menu;
+  if (menu.LoadMenu(resource)) collectMenu(menu, ids);
+  return ids;
+}
+
+// The commands of each pop-up of a menu bar, by title.
+std::map<std::string, std::set<UINT>> popupCommands(UINT resource) {
+  std::map<std::string, std::set<UINT>> popups;
+  CMenu menu;
+  if (!menu.LoadMenu(resource)) return popups;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    CMenu* sub = menu.GetSubMenu(i);
+    if (!sub) continue;
+    CString title;
+    menu.GetMenuString(static_cast<UINT>(i), title, MF_BYPOSITION);
+    collectMenu(*sub, popups[std::string(title.toUtf8())]);
+  }
+  return popups;
+}
+
+std::set<UINT> toolBarCommands(UINT resource) {
+  std::set<UINT> ids;
+  if (const afxui::ToolBarTemplate* bar = afxui::findToolBarTemplate(resource))
+    for (UINT id : bar->items)
+      if (id) ids.insert(id);
+  return ids;
+}
+
+// Every command the program shows, with where it stands.
+std::map<UINT, std::string> shownCommands() {
+  std::map<UINT, std::string> shown;
+  for (UINT id : menuCommands(IDR_MAINFRAME)) shown[id] = "menu 108";
+  for (const auto& [title, ids] : popupCommands(IDR_SORAVEXTYPE))
+    for (UINT id : ids) shown[id] = "menu " + title;
+  for (UINT id : menuCommands(115)) shown[id] = "pop-up menu 115";
+  for (UINT id : toolBarCommands(IDR_MAINFRAME)) shown[id] = "toolbar 108";
+  for (UINT id : toolBarCommands(IDR_DISPLAYBAR)) shown[id] = "toolbar 110";
+  return shown;
+}
+
+// A dataset of two trials of `channels` channels of the given type, 200 samples each.
+CMEGDataqv* smallDataset(const std::vector<const char*>& names, int type) {
+  auto* data = new CMEGDataqv();
+  const int channels = static_cast<int>(names.size());
+  EXPECT_EQ(data->initMEGData(2, channels, 200), 1);
+  for (int t = 0; t < 2; ++t) {
+    CMDTrialqv* trial = data->getMDTrial(t);
+    for (int c = 0; c < channels; ++c) {
+      CMDChannelqv* ch = trial->getChannel(c);
+      ch->setChannelType(type);
+      ch->setChannelName(CString(names[static_cast<size_t>(c)]), false);
+      ch->_cleanTimeDataC(true);
+      std::vector<double> samples(200);
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] = (c + 1) * static_cast<double>(i % 20) + t;
+      EXPECT_EQ(ch->addData(200, samples.data()), 200);
+      ch->backup2RawData();
+    }
+    EXPECT_EQ(data->checkInitChnlParam(trial), 1);
+  }
+  data->getMEGRecordInfoqv()->sampleRate = 1000.0;
+  data->setSessionName(CString("routing"));
+  return data;
+}
+
+CMEGDataqv* megDataset() { return smallDataset({"MLC11", "MLC12", "MRC11"}, 100); }
+CMEGDataqv* eegDataset() { return smallDataset({"Fp1", "Fp2", "C3", "C4", "O1", "O2"}, 302); }
+
+class CommandRoutingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    afx::profile::setFile(tmp.path() + "/settings.ini");
+    app = std::make_unique<CSoravexApp>();
+    app->m_bSplash = false;
+    ASSERT_TRUE(app->InitInstance());
+    afxui::processEvents();
+    doc = activeDoc();
+    ASSERT_TRUE(doc);
+  }
+  void TearDown() override {
+    for (int i = 0; i < 8; ++i) boxes.answer(IDNO);
+    app.reset();
+    afxui::processEvents();
+    afx::profile::setFile("");
+  }
+  CMainFrame& main() { return *static_cast<CMainFrame*>(app->m_pMainWnd); }
+  CSoravexDocqv* activeDoc() {
+    CMDIChildWnd* child = main().MDIGetActive();
+    return child ? dynamic_cast<CSoravexDocqv*>(child->GetActiveDocument()) : nullptr;
+  }
+  CSoravexViewqv* activeView() {
+    CMDIChildWnd* child = main().MDIGetActive();
+    return child ? dynamic_cast<CSoravexViewqv*>(child->GetActiveView()) : nullptr;
+  }
+  CMEGDataqv* load(CMEGDataqv* data) {
+    EXPECT_EQ(doc->addNewDataset(data), 1);
+    CRect rect;
+    activeView()->GetClientRect(&rect);
+    doc->getShow2DFace()->autoFitView(rect, doc->getDatasetList(), true, true);
+    // The mouse finds samples only on a drawn display.
+    CBitmap shot;
+    EXPECT_TRUE(afxui::renderWindow(activeView(), shot));
+    return data;
+  }
+  // Asked as the framework asks before it greys an item for want of a handler.
+  bool hasHandler(UINT id) {
+    AFX_CMDHANDLERINFO info;
+    return main().OnCmdMsg(id, CN_COMMAND, nullptr, &info) && info.pTarget;
+  }
+  int documentCount() {
+    int n = 0;
+    for (POSITION t = app->GetFirstDocTemplatePosition(); t;) {
+      CDocTemplate* tpl = app->GetNextDocTemplate(t);
+      for (POSITION d = tpl->GetFirstDocPosition(); d; tpl->GetNextDoc(d)) ++n;
+    }
+    return n;
+  }
+
+  testsupport::TempDir tmp;
+  testsupport::MessageBoxRecorder boxes{IDNO};
+  testsupport::FileDialogScript files;
+  std::unique_ptr<CSoravexApp> app;
+  CSoravexDocqv* doc = nullptr;
+};
+
+TEST_F(CommandRoutingTest, EveryCommandStandsWhereTheProgramShowsIt) {
+  struct Place {
+    std::string name;
+    const std::vector<UINT>& expected;
+    std::set<UINT> present;
+  };
+  std::vector<Place> places = {{"menu 108", kMainMenu, menuCommands(IDR_MAINFRAME)},
+                               {"pop-up menu 115", kViewMenu, menuCommands(115)},
+                               {"toolbar 108", kMainTools, toolBarCommands(IDR_MAINFRAME)},
+                               {"toolbar 110", kDisplayTools, toolBarCommands(IDR_DISPLAYBAR)}};
+  const auto popups = popupCommands(IDR_SORAVEXTYPE);
+  for (const auto& [title, ids] : kDocumentMenu) {
+    const auto found = popups.find(title);
+    places.push_back({"menu " + title, ids, found == popups.end() ? std::set<UINT>{} : found->second});
+  }
+  for (const Place& p : places)
+    for (UINT id : p.expected) EXPECT_TRUE(p.present.count(id)) << id << " is missing from " << p.name;
+  EXPECT_EQ(popups.size(), kDocumentMenu.size()) << "the document menu's pop-ups";
+}
+
+TEST_F(CommandRoutingTest, EveryShownCommandHasAHandlerOrIsListedWhyNot) {
+  load(megDataset());
+  std::map<UINT, std::string> listed;
+  for (const Unhandled& u : kWithoutAction) EXPECT_TRUE(listed.emplace(u.id, u.why).second) << u.id << " listed twice";
+  for (const Pending& p : kLibrariesNotBuilt)
+    for (UINT id : p.ids) EXPECT_TRUE(listed.emplace(id, p.library).second) << id << " listed twice";
+
+  const std::map<UINT, std::string> shown = shownCommands();
+  for (const auto& [id, where] : shown) {
+    const bool handled = hasHandler(id);
+    const auto reason = listed.find(id);
+    if (reason == listed.end())
+      EXPECT_TRUE(handled) << id << " (" << where << ") has no handler and is not listed";
+    else
+      EXPECT_FALSE(handled) << id << " (" << where << ") now has a handler: take it off the list (" << reason->second
+                            << ")";
+  }
+  for (const auto& [id, why] : listed) EXPECT_TRUE(shown.count(id)) << id << " is listed but shown nowhere (" << why << ")";
+}
+
+TEST_F(CommandRoutingTest, CommandsWithoutHandlerAreShownDisabled) {
+  load(megDataset());
+  std::set<UINT> listed;
+  for (const Unhandled& u : kWithoutAction) listed.insert(u.id);
+  for (const Pending& p : kLibrariesNotBuilt) listed.insert(p.ids.begin(), p.ids.end());
+  CMenu menu;
+  ASSERT_TRUE(menu.LoadMenu(IDR_SORAVEXTYPE));
+  int seen = 0;
+  for (int popup = 0; popup < menu.GetMenuItemCount(); ++popup)
+    for (const auto& e : afxui::input::openMenu(main(), popup))
+      if (listed.count(e.id)) {
+        ++seen;
+        EXPECT_FALSE(e.enabled) << e.id;
+      }
+  EXPECT_GT(seen, 0);
+  for (UINT id : listed) EXPECT_FALSE(afxui::input::chooseMenuCommand(main(), id)) << id;
+}
+
+TEST_F(CommandRoutingTest, ChannelManagersOpenOnTheCurrentDataset) {
+  CMEGDataqv* data = load(megDataset());
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 155));
+  ASSERT_TRUE(data->m_pDlgMEGChannelManager);
+  EXPECT_TRUE(data->m_pDlgMEGChannelManager->IsWindowVisible());
+  EXPECT_EQ(data->m_pDlgMEGChannelManager->m_pMEGData, data);
+  // A channel chosen in the manager becomes the display's current channel.
+  EXPECT_EQ(data->m_pDlgMEGChannelManager->m_pfnChannelSelected, doc->m_cbSetCurrentChannels);
+  ASSERT_TRUE(afxui::input::clickToolBarButton(main().m_wndDisplayBar, 155));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33002));
+  ASSERT_TRUE(data->m_pDlgEegChannelManager);
+  EXPECT_TRUE(data->m_pDlgEegChannelManager->IsWindowVisible());
+}
+
+TEST_F(CommandRoutingTest, MeasuringAppendsEachSelectionAndTheChannelValuesToTheResults) {
+  load(megDataset());
+  CSoravexViewqv* view = activeView();
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 290));
+  EXPECT_EQ(doc->m_nWorkMode, 11);
+  CDlgMEGMeasureResults* results = CDlgMEGMeasureResults::instance();
+  ASSERT_TRUE(results && results->IsWindowVisible());
+  results->m_strResults.Empty();
+  // A drag over the waveforms in measuring mode records the selection.
+  CRect client;
+  view->GetClientRect(&client);
+  const CPoint from(client.Width() / 3, client.Height() / 2), to(client.Width() / 2, client.Height() / 2);
+  ASSERT_TRUE(afxui::input::mouseDown(*view, from));
+  ASSERT_TRUE(afxui::input::mouseMove(*view, to));
+  ASSERT_TRUE(afxui::input::mouseUp(*view, to));
+  const CString measured = results->m_strResults;
+  INT64 begin = 0, end = 0;
+  doc->getCurrentData()->getSelect(begin, end);
+  EXPECT_LT(begin, end);
+  CString first;
+  first.Format(u" routing      0      %I64d      ", begin);
+  EXPECT_EQ(measured.Find(first), 0) << measured.toUtf8();
+  EXPECT_EQ(measured.Right(1), CString(u"\n"));
+  // The one-channel values are appended after it, shown in the window.
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 33039));
+  EXPECT_GT(results->m_strResults.GetLength(), measured.GetLength());
+  EXPECT_EQ(results->m_strResults.Left(measured.GetLength()), measured);
+  EXPECT_GE(testsupport::textOf(*results, 253).Find(u"Mean+2SD"), 0);
+  results->ShowWindow(SW_HIDE);
+}
+
+TEST_F(CommandRoutingTest, TheMontageSetupHandsTheMontagedDatasetToANewDocument) {
+  load(eegDataset());
+  files.choose(tmp.file("montaged.meg"));
+  boxes.answer(IDYES);  // the standard montages for this trial
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), kMontage));
+  CFaceMontageqv* montage = doc->getMontageFace();
+  ASSERT_TRUE(montage && montage->dialog);
+  EXPECT_TRUE(montage->dialog->IsWindowVisible());
+  EXPECT_EQ(montage->dialog->dataSetList, doc->getDatasetList());
+  ASSERT_GT(montage->getMtgCount(), 0);
+  testsupport::clickListRow(*montage->dialog, CDlgMontageSetup::IDC_MONTAGES, 5);  // the average reference
+  const int before = documentCount();
+  testsupport::clickButton(*montage->dialog, CDlgMontageSetup::IDC_APPLY_MONTAGE);
+  afxui::processEvents();
+  ASSERT_EQ(documentCount(), before + 1);
+  CSoravexDocqv* made = activeDoc();
+  ASSERT_TRUE(made && made != doc);
+  ASSERT_TRUE(made->getCurrentData());
+  ASSERT_EQ(made->getCurrentData()->getTotalTrial(), 1);
+  CMDTrialqv* trial = made->getCurrentData()->getTrialqv(0);
+  ASSERT_TRUE(trial);
+  EXPECT_EQ(trial->getTotalChannel(), 6);
+  EXPECT_EQ(made->getCurrentData()->getTotalChnl_Visible(true), 6);
+}
+
+TEST_F(CommandRoutingTest, TheEpilepsyReviewWindowOpensOnceAndShowsAgain) {
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), kEpilepsy));
+  CMegEpiFaceqv* review = doc->getMegEpiFace();
+  ASSERT_TRUE(review && review->getFrame());
+  CMegEpiMainFrame* frame = review->getFrame();
+  EXPECT_TRUE(frame->IsWindowVisible());
+  frame->ShowWindow(SW_HIDE);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), kEpilepsy));
+  EXPECT_EQ(review->getFrame(), frame);
+  EXPECT_TRUE(frame->IsWindowVisible());
+}
+
+}  // namespace
