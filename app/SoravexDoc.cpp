@@ -732,11 +732,8 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   if (ext == u".meg4" || ext == u".res4" || ext == u".infods" || ctfEeg) {
     ok = rememberImportFile(path) ? m_readerCtf.readCTFMEGData2HdPa(path, &read, this, nullptr) : 0;
   } else if (ext == u".ds") {
-    CString folder = path;
-    while (folder.Right(1) == u"/" || folder.Right(1) == u"\\") folder = folder.Left(folder.GetLength() - 1);
-    ok = rememberImportFile(path)
-             ? m_readerCtf.readCTFMEGData2HdPa(folder + u"/" + baseNameOf(folder) + u".meg4", &read, this, nullptr)
-             : 0;
+    // The reader finds the dataset's files in the folder (also in one that was renamed).
+    ok = rememberImportFile(path) ? m_readerCtf.readCTFMEGData2HdPa(path, &read, this, nullptr) : 0;
   } else if (ext == u".fif") {
     ok = rememberImportFile(path) ? m_readerFif.readNeuromagMEGData2HdPa(path, &read, this, nullptr) : 0;
     if (ok && read.GetSize() == 0) ok = 0;
@@ -987,7 +984,12 @@ BOOL CSoravexDoc09FileB::OnOpenDocument(LPCTSTR path) {
 }
 
 void CSoravexDoc09FileB::SetPathName(const CString& path, bool addToRecentFiles) {
-  if (isDocumentExtension(finalExtension(path))) CSoravexDoc09FileA::SetPathName(path, addToRecentFiles);
+  if (isDocumentExtension(finalExtension(path))) {
+    CSoravexDoc09FileA::SetPathName(path, addToRecentFiles);
+    return;
+  }
+  // A file read into a new document names it, as a recording does, without becoming its file.
+  if (GetTitle().IsEmpty() && !path.IsEmpty()) SetTitle(baseNameOf(path) + u".meg");
 }
 
 CString CSoravexDoc09FileB::documentPathFor(const CString& path) {

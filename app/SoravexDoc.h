@@ -437,8 +437,9 @@ class CSoravexDoc09FileB : public CSoravexDoc09FileA {
   // A new document gets its working folder at once, so that whatever its commands make for it
   // has a place before the user saves.
   BOOL OnNewDocument() override;
-  // Only a document file becomes the document's path: a recording it was read from never does
-  // (the document keeps its title, and the first save asks where it goes).
+  // Only a document file becomes the document's path: a recording or image it was read from
+  // never does (the document keeps its title, or is named after the file, and the first save
+  // asks where it goes).
   void SetPathName(const CString& path, bool addToRecentFiles = true) override;
   // What the last load found: 1 read, 0 not a document (wrong tag), -1 unknown version,
   // -2 a section that failed.
