@@ -24,7 +24,6 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
