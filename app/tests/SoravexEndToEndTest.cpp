@@ -1,6 +1,7 @@
 // The real program under a virtual X server: started with the CTF recording on its command
-// line, it asks where the document goes (answered with Return, which takes the proposed name),
-// reads the recording and draws its waveforms, which are looked for in the window's pixels.
+// line, it reads the recording without asking anything or writing beside it (its trial files go
+// to the program's working folder under the cache) and draws its waveforms, which are looked for
+// in the window's pixels.
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -89,29 +90,6 @@ int freeDisplay() {
   return -1;
 }
 
-// The Return key pressed and released in the window that has the keyboard focus.
-void pressReturn(xcb_connection_t* c) {
-  xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  if (!focus) return;
-  const xcb_window_t window = focus->focus;
-  free(focus);
-  if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT) return;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  for (uint8_t type : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
-    xcb_key_press_event_t e{};
-    e.response_type = type;
-    e.detail = 36;  // Return in the server's default keyboard map
-    e.time = XCB_CURRENT_TIME;
-    e.root = screen->root;
-    e.event = window;
-    e.child = XCB_NONE;
-    e.same_screen = 1;
-    xcb_send_event(c, 1, window, type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
-                   reinterpret_cast<const char*>(&e));
-  }
-  xcb_flush(c);
-}
-
 struct Picture {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0x00RRGGBB
@@ -185,11 +163,18 @@ TEST(EndToEnd, TheProgramDrawsTheWaveformsOfARecordingOnItsCommandLine) {
   ASSERT_TRUE(fs::exists(program)) << program;
 
   testsupport::TempDir tmp;
-  // The document goes beside the recording: a copy, so that the shared data stays as it is.
-  const fs::path copy = fs::path(tmp.path()) / "somMDYO-18av.ds";
+  // A copy, so that anything written beside the recording would show.
+  const fs::path source = fs::path(tmp.path()) / "source";
+  const fs::path copy = source / "somMDYO-18av.ds";
+  fs::create_directories(source);
   fs::copy(recording, copy, fs::copy_options::recursive);
-  // The dataset-folder switch is on at start-up: the document goes into a folder of its own.
-  const fs::path document = fs::path(tmp.path()) / "somMDYO-18av" / "somMDYO-18av.meg";
+  auto names = [](const fs::path& root) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(root)) out.push_back(e.path().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const std::vector<std::string> before = names(source);
 
   const int display = freeDisplay();
   ASSERT_GE(display, 0);
@@ -212,25 +197,27 @@ TEST(EndToEnd, TheProgramDrawsTheWaveformsOfARecordingOnItsCommandLine) {
   fs::create_directories(home);
   Child soravex({program.string(), copy.string()},
                 {"DISPLAY=" + name, "QT_QPA_PLATFORM=xcb", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/config",
-                 "XDG_RUNTIME_DIR=" + tmp.path(), "LC_ALL=C"});
-  // Answer the question where the document goes with its proposal, then wait for the drawing.
+                 "XDG_CACHE_HOME=" + home + "/cache", "XDG_RUNTIME_DIR=" + tmp.path(), "LC_ALL=C"});
+  // Nothing to answer: wait for the drawing.
   int best = 0;
   Picture last;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (std::chrono::steady_clock::now() < deadline && soravex.running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    if (!fs::exists(document)) {
-      pressReturn(c);
-      continue;
-    }
     last = grabScreen(c);
     best = traceRows(last);
     if (best >= 6) break;
   }
   if (const char* dump = std::getenv("SORAVEX_E2E_PICTURE")) writePpm(last, dump);
-  EXPECT_TRUE(fs::exists(document)) << "the document was not saved in its own folder beside the recording";
+  EXPECT_TRUE(soravex.running()) << "the program ended";
   // Several channels' traces: waveforms, not an empty window.
   EXPECT_GE(best, 6);
+  // Nothing was written beside the recording; its trial files are in the working folder.
+  EXPECT_EQ(names(source), before);
+  int trialFiles = 0;
+  for (const auto& e : fs::recursive_directory_iterator(home + "/cache/Soravex/working"))
+    trialFiles += e.path().extension() == ".trl";
+  EXPECT_GE(trialFiles, 1);
   // The recording itself is untouched.
   EXPECT_EQ(testsupport::readFileBytes((copy / "somMDYO-18av.meg4").string()),
             testsupport::readFileBytes((recording / "somMDYO-18av.meg4").string()));
