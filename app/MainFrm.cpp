@@ -254,9 +254,6 @@ void CMainFrame::OnDropFiles(HDROP drop) {
 
 namespace {
 
-// The document's Save command (it asks where a new document goes).
-void saveDocument(CDocument* doc) { doc->OnCmdMsg(ID_FILE_SAVE, 0, nullptr, nullptr); }
-
 // A document's windows show the datasets it was just given, at once; the windows of a document
 // that had nothing to show fit them as those of a document opened with data do.
 void showGivenDatasets(CSoravexDocqv* doc, bool hadData) {
@@ -287,7 +284,6 @@ int CMainFrame::takeImportedDatasets(CPtrArray* datasets) {
   datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
   showGivenDatasets(doc, false);
-  saveDocument(doc);
   return 1;
 }
 
@@ -301,15 +297,19 @@ int CMainFrame::addDatasetsToDocument(CPtrArray* datasets, CDocument* document) 
   datasets->RemoveAll();
   doc->SetModifiedFlag(TRUE);
   showGivenDatasets(doc, hadData);
-  saveDocument(doc);
   return 1;
 }
 
 CDocument* CMainFrame::newDocumentAndSave() {
   CWaitCursor wait;
   auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
-  CDocument* doc = app ? app->newDocument() : nullptr;
-  if (doc) saveDocument(doc);
+  auto* doc = app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
+  // The caller's datasets write their trial files as soon as they are made.
+  if (doc && !doc->ensureWorkingFolder()) {
+    doc->OnCloseDocument();
+    return nullptr;
+  }
+  if (doc) doc->SetModifiedFlag(TRUE);
   return doc;
 }
 
@@ -325,21 +325,19 @@ int CMainFrame::startImportTrialSplit(const CString& path, int size) { return st
 
 int CMainFrame::startImport(const CString& path, int mode, int a, int b, CMarkerDataqv* markers) {
   if (path.IsEmpty() || m_importWorker.busy()) return 0;
-  // The datasets' trial files go beside the document that will hold them: its file is chosen
-  // here, before the read, as for every other import (proposed: the recording's name, .meg).
-  CString where = CSoravexDoc09FileB::documentPathFor(path);
-  CWinApp* app = AfxGetApp();
-  if (!app || !app->DoPromptFileName(where, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
-                                     FALSE, nullptr))
+  // The datasets' trial files go into a working folder, which the new document takes over.
+  CString why;
+  if (!m_importFolder.make(&why)) {
+    AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
     return 0;
-  const CString ext = where.Right(4).MakeLower();
-  if (ext != u".meg" && ext != u".exg") where = CSoravexDoc09FileB::documentPathFor(where);
+  }
+  const CString where = m_importFolder.path() + CSoravexDoc09FileA::baseNameOfPath(path) + u".meg";
   deleteDatasets(m_importedDatasets);
   m_nImportResult = 0;
   // The worker's datasets are bound to a document of their own that no window shows and no user
   // can close; the new document takes them over on this thread.
   m_pImportDocument = std::make_unique<CDocument>();
-  m_pImportDocument->SetPathName(where, false);
+  m_pImportDocument->SetWorkingPathName(where);
   CDocument* bound = m_pImportDocument.get();
   // The worker reads into its own array and owns nothing else: the path, the mode and its
   // values are copied.
@@ -366,7 +364,10 @@ int CMainFrame::startImport(const CString& path, int mode, int a, int b, CMarker
     read.RemoveAll();
     m_nImportResult = ok;
   });
-  if (!started) m_pImportDocument.reset();
+  if (!started) {
+    m_pImportDocument.reset();
+    m_importFolder.remove();
+  }
   return started ? 1 : 0;
 }
 
@@ -374,24 +375,29 @@ LRESULT CMainFrame::onImportDone(WPARAM, LPARAM) {
   // The worker may have posted before it returned; its array is ours only once it has.
   m_importWorker.wait();
   int taken = 0;
-  const CString where = m_pImportDocument ? m_pImportDocument->GetPathName() : CString();
+  const CString where = m_pImportDocument ? m_pImportDocument->GetWorkingPathName() : CString();
   if (m_nImportResult && m_importedDatasets.GetSize() > 0) {
     auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
     auto* doc = app ? dynamic_cast<CSoravexDocqv*>(app->newDocument()) : nullptr;
     if (doc) {
+      // Named after the recording; its datasets' trial files stay in the folder they were read
+      // into, which is the document's now.
+      CString title = where.Mid(std::max(where.ReverseFind(u'/'), where.ReverseFind(u'\\')) + 1);
+      doc->SetTitle(title);
+      doc->SetWorkingPathName(where);
+      doc->adoptWorkingFolder(std::move(m_importFolder));
       for (INT_PTR i = 0; i < m_importedDatasets.GetSize(); ++i)
         if (auto* d = static_cast<CMEGDataqv*>(m_importedDatasets.GetAt(i))) doc->addNewDataset(d);
       m_importedDatasets.RemoveAll();
       doc->autoFitViews();
       doc->UpdateAllViews(nullptr);
-      // The document file and its datasets' trial files agree: the document goes where its
-      // datasets' files were put.
-      doc->DoSave(where.GetString(), TRUE);
       taken = 1;
     }
   }
   deleteDatasets(m_importedDatasets);
   m_pImportDocument.reset();
+  // A read that failed, or that no document took, leaves nothing.
+  m_importFolder.remove();
   m_nImportResult = 0;
   if (m_pDlgImporter) m_pDlgImporter->enableActions(1);
   if (m_pfnImportEnded) m_pfnImportEnded(taken);

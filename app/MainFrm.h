@@ -8,6 +8,7 @@
 #include "afxui/Document.h"
 #include "afxui/Frame.h"
 #include "app/DlgToolbarShowSetting.h"
+#include "app/WorkingFolder.h"
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
 #include "display/multi_wave/MEGDataShowMultiWave2DFace.h"
 
@@ -65,20 +66,22 @@ class CMainFrame : public CMDIFrameWnd {
   int refreshDisplayBar(CSoravexDocqv* doc, BOOL enable);
   void enableDisplayBoxes(BOOL enable);
 
-  // New datasets into a new document, which is then saved. 0, with the datasets deleted, when
-  // there are none or no document could be made.
+  // New datasets into a new document. 0, with the datasets deleted, when there are none or no
+  // document could be made. Nothing is saved: the user saves the document when he wants it.
   int takeImportedDatasets(CPtrArray* datasets);
-  // The datasets into the given document, which is then saved; 0 without any.
+  // The datasets into the given document; 0 without any. Nothing is saved.
   int addDatasetsToDocument(CPtrArray* datasets, CDocument* document);
-  // A new document, saved; null when none could be made.
+  // A new document with its working folder, in which the caller's datasets keep their trial
+  // files until the user saves; null when none could be made. (Named after the callback that
+  // once saved the new document at once.)
   CDocument* newDocumentAndSave();
 
   // The background CTF import of the recording at path: the whole recording (markers null) or
   // the trials of a marker class, the samples first to last, or the data split into trials of
-  // `size` samples. The recording and the new document's file are chosen on this thread before
-  // the worker starts; the worker only reads, and a read that succeeded becomes one new,
-  // saved document on this thread (WM_IMPORT_DONE). 0 when an import is still running (one at
-  // a time), nothing is to be read or the document's file was not chosen.
+  // `size` samples. The worker only reads, into a working folder of the program's, and a read
+  // that succeeded becomes one new document on this thread (WM_IMPORT_DONE), which takes the
+  // folder over; nothing is written beside the recording. 0 when an import is still running
+  // (one at a time), nothing is to be read or no working folder could be made.
   int startImportWithMarkers(const CString& path, CMarkerDataqv* markers);
   int startImportSelectSample(const CString& path, int first, int last);
   int startImportTrialSplit(const CString& path, int size);
@@ -126,7 +129,9 @@ class CMainFrame : public CMDIFrameWnd {
   // runs and by this thread only after it has ended.
   CPtrArray m_importedDatasets;
   int m_nImportResult = 0;
-  // The document the worker's datasets are bound to while it reads (its path only).
+  // The document the worker's datasets are bound to while it reads (its working path only),
+  // and the working folder that holds their trial files until a document takes it over.
   std::unique_ptr<CDocument> m_pImportDocument;
+  CWorkingFolder m_importFolder;
   DECLARE_MESSAGE_MAP()
 };

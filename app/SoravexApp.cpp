@@ -15,6 +15,7 @@
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "app/SoravexView.h"
+#include "app/WorkingFolder.h"
 #include "ui/screen_splash/ScrnFlash.h"
 
 #include <QFileInfo>
@@ -552,6 +553,8 @@ BOOL CSoravexApp::InitInstance() {
   const auto started = std::chrono::steady_clock::now();
   SetRegistryKey(u"Soravex");
   LoadStdProfileSettings(9);
+  // What a program that ended without closing its documents left in its working folders.
+  CWorkingFolder::removeStale();
   AddDocTemplate(new CMultiDocTemplate(IDR_SORAVEXTYPE, RUNTIME_CLASS(CSoravexDocqv), RUNTIME_CLASS(CChildFrame),
                                        RUNTIME_CLASS(CSoravexViewqv)));
   auto* frame = new CMainFrame;
@@ -563,7 +566,13 @@ BOOL CSoravexApp::InitInstance() {
   frame->DragAcceptFiles(TRUE);
   CCommandLineInfo info;
   ParseCommandLine(info);
-  if (!ProcessShellCommand(info)) return FALSE;
+  if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+    // A file that cannot be read has said why; the program starts all the same, with an empty
+    // workspace.
+    OpenDocumentFile(info.m_strFileName);
+  } else if (!ProcessShellCommand(info)) {
+    return FALSE;
+  }
   if (m_bSplash) {
     const auto elapsed = std::chrono::steady_clock::now() - started;
     if (elapsed < std::chrono::seconds(1)) std::this_thread::sleep_for(std::chrono::seconds(1) - elapsed);

@@ -26,7 +26,6 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -203,6 +202,46 @@ CSoravexDoc::~CSoravexDoc() {
   deleteVirtualWaveShows();
   deleteAnatomy();
   deleteDatasetList();
+  // Whatever the document kept there goes with it: what the user wanted kept was saved.
+  m_workingFolder.remove();
+}
+
+BOOL CSoravexDoc::ensureWorkingFolder(bool quiet) {
+  if (!GetPathName().IsEmpty() || m_workingFolder.isMade()) return TRUE;
+  CString why;
+  if (!m_workingFolder.make(&why)) {
+    if (!quiet) AfxMessageBox(why, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  // The trial files are named after the document, as they are beside a document file.
+  CString base = GetTitle();
+  if (finalExtension(base) == u".meg") base = base.Left(base.GetLength() - 4);
+  base.Replace(u"/", u"_");
+  if (base.IsEmpty()) base = u"Untitled";
+  SetWorkingPathName(m_workingFolder.path() + base + u".meg");
+  return TRUE;
+}
+
+void CSoravexDoc::adoptWorkingFolder(CWorkingFolder&& folder) {
+  if (!folder.isMade()) return;
+  const CString name = fileNameOf(GetWorkingPathName());
+  m_workingFolder = std::move(folder);
+  SetWorkingPathName(m_workingFolder.path() + (name.IsEmpty() ? CString(u"Untitled.meg") : name));
+}
+
+bool CSoravexDoc::hasTrialsInWorkingFolder() const {
+  if (!m_workingFolder.isMade() || !m_pDataSets) return false;
+  for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i) {
+    CMEGDataqv* d = m_pDataSets->getSessionData(i);
+    for (int t = 0; d && t < d->getTotalTrial(); ++t)
+      if (m_workingFolder.holds(d->getTrialFilePath(t))) return true;
+  }
+  return false;
+}
+
+void CSoravexDoc::dropWorkingFolder() {
+  m_workingFolder.remove();
+  SetWorkingPathName(CString());
 }
 
 CSoravexDoc* CSoravexDoc::lastCallbackDocument() { return g_pDocument; }
@@ -292,6 +331,8 @@ CMEGDataqv* CSoravexDoc::getCurrentData() const {
 int CSoravexDoc::addNewDataset(CMEGDataqv* dataset) {
   if (!dataset) return 0;
   SetModifiedFlag(TRUE);
+  // The trial files that the document's commands write for it need a place.
+  if (GetPathName().IsEmpty()) ensureWorkingFolder(true);
   if (!m_pDataSets) m_pDataSets = new CArrayMEDataSetqv;
   dataset->setDocument(this, false);
   const int total = m_pDataSets->addNewData(dataset);
@@ -486,6 +527,8 @@ int CSoravexDoc09FileA::is4DFileName(const CString& path) {
 
 CString CSoravexDoc09FileA::finalExtensionOf(const CString& path) { return finalExtension(path); }
 
+CString CSoravexDoc09FileA::baseNameOfPath(const CString& path) { return baseNameOf(path); }
+
 bool CSoravexDoc09FileA::isImageFileName(const CString& path) {
   const CString ext = finalExtension(path);
   for (const char16_t* e : {u".mri", u".sur", u".hig", u".hdr", u".bmp", u".gif", u".pcx", u".tga", u".jpg", u".tif",
@@ -494,25 +537,11 @@ bool CSoravexDoc09FileA::isImageFileName(const CString& path) {
   return false;
 }
 
-void CSoravexDoc09FileA::forgetFileMadeForImport() {
-  // A document file written only so that a read had a folder goes again.
-  if (!m_strMadeForImport.IsEmpty() && GetPathName() == m_strMadeForImport) {
-    QFile::remove(QString::fromUtf16(m_strMadeForImport.GetString(), m_strMadeForImport.GetLength()));
-    CDocument::SetPathName(CString(), false);
-  }
-  m_strMadeForImport.Empty();
-}
-
 BOOL CSoravexDoc09FileA::importRecord(const CString& path) {
   if (!rememberImportFile(path)) return FALSE;
   auto dataset = std::make_unique<CMEGDataqv>();
-  if (!dataset->openRecordMeX(path, this)) {
-    forgetFileMadeForImport();
-    return FALSE;
-  }
-  m_strMadeForImport.Empty();
+  if (!dataset->openRecordMeX(path, this)) return FALSE;
   addNewDataset(dataset.release());
-  DoFileSave();
   m_strOpenedPath = GetPathName();
   autoFitViews();
   return TRUE;
@@ -604,12 +633,7 @@ int CSoravexDoc09FileA::rememberImportFile(const CString& path) {
   m_strImportName = baseNameOf(path);
   if (!GetPathName().IsEmpty()) return 1;
   SetTitle(m_strImportName + u".meg");
-  CString where = CSoravexDoc09FileB::documentPathFor(path);
-  if (!askDocumentPath(where)) return 0;
-  const bool existed = QFileInfo::exists(QString::fromUtf16(where.GetString(), where.GetLength()));
-  if (!DoSave(where.GetString(), TRUE)) return 0;
-  if (!existed) m_strMadeForImport = where;
-  return 1;
+  return ensureWorkingFolder() ? 1 : 0;
 }
 
 BOOL CSoravexDoc09FileA::askDocumentPath(CString& path) {
@@ -692,6 +716,12 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
   const CString ext = finalExtension(path);
+  if (!QFileInfo::exists(QString::fromUtf16(path.GetString(), path.GetLength()))) {
+    AfxMessageBox(CString(u"The file cannot be opened: ") + path, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+  }
+  // A working folder made for this read goes again when the read fails.
+  const bool hadWorkingFolder = workingFolder().isMade();
   CPtrArray read;
   int ok = -1;  // -1: no reader takes the file
   if (isDocumentExtension(ext)) {
@@ -701,6 +731,7 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   }
   if (ext == u".mega") {
     const BOOL read = importRecord(path);
+    if (!read && !hadWorkingFolder) dropWorkingFolder();
     UpdateAllViews(nullptr);
     return read;
   }
@@ -715,11 +746,8 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   if (ext == u".meg4" || ext == u".res4" || ext == u".infods" || ctfEeg) {
     ok = rememberImportFile(path) ? m_readerCtf.readCTFMEGData2HdPa(path, &read, this, nullptr) : 0;
   } else if (ext == u".ds") {
-    CString folder = path;
-    while (folder.Right(1) == u"/" || folder.Right(1) == u"\\") folder = folder.Left(folder.GetLength() - 1);
-    ok = rememberImportFile(path)
-             ? m_readerCtf.readCTFMEGData2HdPa(folder + u"/" + baseNameOf(folder) + u".meg4", &read, this, nullptr)
-             : 0;
+    // The reader finds the dataset's files in the folder (also in one that was renamed).
+    ok = rememberImportFile(path) ? m_readerCtf.readCTFMEGData2HdPa(path, &read, this, nullptr) : 0;
   } else if (ext == u".fif") {
     ok = rememberImportFile(path) ? m_readerFif.readNeuromagMEGData2HdPa(path, &read, this, nullptr) : 0;
     if (ok && read.GetSize() == 0) ok = 0;
@@ -740,14 +768,12 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
   }
   if (!ok) {
     deleteRead(read);
-    forgetFileMadeForImport();
+    if (!hadWorkingFolder) dropWorkingFolder();
     return FALSE;
   }
-  m_strMadeForImport.Empty();
+  // Nothing is written: the document is saved when the user saves it.
   addDatasets(read);
   autoFitViews();
-  // The document file and the datasets' files now agree.
-  if (!GetPathName().IsEmpty()) DoFileSave();
   if (ext == u".ds") refreshDialogBar();
   UpdateAllViews(nullptr);
   return TRUE;
@@ -958,6 +984,12 @@ int CSoravexDoc09FileB::serialize20190809(CArchive& ar) {
   return m_msi3DView.serialize(ar) && m_msi2DView.serialize(ar);
 }
 
+BOOL CSoravexDoc09FileB::OnNewDocument() {
+  if (!CSoravexDoc09FileA::OnNewDocument()) return FALSE;
+  ensureWorkingFolder(true);
+  return TRUE;
+}
+
 BOOL CSoravexDoc09FileB::OnOpenDocument(LPCTSTR path) {
   SetModifiedFlag(TRUE);
   const BOOL opened = importFile(CString(path));
@@ -966,7 +998,12 @@ BOOL CSoravexDoc09FileB::OnOpenDocument(LPCTSTR path) {
 }
 
 void CSoravexDoc09FileB::SetPathName(const CString& path, bool addToRecentFiles) {
-  if (isDocumentExtension(finalExtension(path))) CSoravexDoc09FileA::SetPathName(path, addToRecentFiles);
+  if (isDocumentExtension(finalExtension(path))) {
+    CSoravexDoc09FileA::SetPathName(path, addToRecentFiles);
+    return;
+  }
+  // A file read into a new document names it, as a recording does, without becoming its file.
+  if (GetTitle().IsEmpty() && !path.IsEmpty()) SetTitle(baseNameOf(path) + u".meg");
 }
 
 CString CSoravexDoc09FileB::documentPathFor(const CString& path) {
@@ -979,11 +1016,47 @@ CString CSoravexDoc09FileB::documentPathFor(const CString& path) {
   return folderOf(p) + base + u".meg";
 }
 
-void CSoravexDoc09FileB::onFileSaveAs() {
+void CSoravexDoc09FileB::onFileSaveAs() { DoSave(nullptr, TRUE); }
+
+BOOL CSoravexDoc09FileB::DoSave(LPCTSTR path, BOOL replace) {
+  if (path && *path) return CSoravexDoc09FileA::DoSave(path, replace);
+  // Every trial file is found first (one that moved is asked for): they are written anew
+  // beside the document.
+  if (m_pDataSets)
+    for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = m_pDataSets->getSessionData(i); d && !d->updateTrlPath4Doc(this)) return FALSE;
   CString proposal = GetPathName();
-  if (proposal.IsEmpty()) proposal = documentPathFor(m_strImportPath);
+  if (proposal.IsEmpty() && !m_strImportPath.IsEmpty()) {
+    // A recording's document is proposed beside the recording; with the dataset-folder switch
+    // on, as "<name>Copy.meg", whose own folder is never the recording's own name.
+    auto* app = dynamic_cast<CSoravexApp*>(AfxGetApp());
+    const CString base = baseNameOf(documentPathFor(m_strImportPath));
+    proposal = folderOf(documentPathFor(m_strImportPath)) + base + (app && app->m_bDatasetFolder ? u"Copy.meg" : u".meg");
+  }
   if (proposal.IsEmpty()) proposal = documentPathFor(GetTitle());
-  if (askDocumentPath(proposal)) DoSave(proposal.GetString(), TRUE);
+  if (!askDocumentPath(proposal)) return FALSE;
+  if (!CSoravexDoc09FileA::DoSave(proposal.GetString(), replace)) return FALSE;
+  if (!replace || !m_pDataSets) {
+    if (replace && !hasTrialsInWorkingFolder()) dropWorkingFolder();
+    return TRUE;
+  }
+  for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i) {
+    CMEGDataqv* d = m_pDataSets->getSessionData(i);
+    if (d && !d->moveTrlFile2DocFold(this)) {
+      SetModifiedFlag(TRUE);
+      return FALSE;
+    }
+  }
+  // The document again, now naming its trial files beside it.
+  if (!CSoravexDoc09FileA::DoSave(GetPathName().GetString(), TRUE)) return FALSE;
+  if (hasTrialsInWorkingFolder()) {
+    AfxMessageBox(u"Not every trial file could be written next to the document: please save it again, or to another folder.",
+                  MB_OK | MB_ICONEXCLAMATION);
+    SetModifiedFlag(TRUE);
+    return FALSE;
+  }
+  dropWorkingFolder();
+  return TRUE;
 }
 
 // ---- The complete document -----------------------------------------------------------------
@@ -1016,7 +1089,10 @@ void CSoravexDocqv::onAddDataset() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
   // Each reader offers its own file dialog in turn until one delivers; a cancelled dialog
-  // moves on to the next reader.
+  // moves on to the next reader. What they read goes into the working folder of a document
+  // that has no file of its own.
+  const bool hadWorkingFolder = workingFolder().isMade();
+  if (!ensureWorkingFolder()) return;
   CPtrArray read;
   const std::function<int()> readers[] = {
       [&] { return m_readerCtf.openReadCTFMEGData2HdPa(&read, this, nullptr); },
@@ -1038,4 +1114,5 @@ void CSoravexDocqv::onAddDataset() {
     UpdateAllViews(nullptr);
     return;
   }
+  if (!hadWorkingFolder && !getCurrentData()) dropWorkingFolder();
 }

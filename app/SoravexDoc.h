@@ -6,6 +6,7 @@
 #include "afx/Collections.h"
 #include "afx/String.h"
 #include "afxui/Document.h"
+#include "app/WorkingFolder.h"
 #include "analysis/data_edit/MEGDataEditFace.h"
 #include "analysis/wave_result/analyze/FaceMegAnalyzWave.h"
 #include "analysis/wave_result/show/FaceShowCommonWaveAnalyzeResult.h"
@@ -107,6 +108,20 @@ class CSoravexDoc : public CDocument {
   int m_nMovieStep = 10;
   CRichInfoqv m_docInfo;
 
+  // A document without a file of its own keeps its datasets' trial files in a working folder
+  // of the program's (made here when missing; the document's working path names it). FALSE,
+  // after a message (none when quiet), when it cannot be made. A document with its own file
+  // needs none.
+  BOOL ensureWorkingFolder(bool quiet = false);
+  // Takes over a working folder made for the document before it existed (its datasets' trial
+  // files already there).
+  void adoptWorkingFolder(CWorkingFolder&& folder);
+  const CWorkingFolder& workingFolder() const { return m_workingFolder; }
+  // Whether a trial file of a dataset still lies in the working folder.
+  bool hasTrialsInWorkingFolder() const;
+  // The working folder goes (the document's trial files no longer need it).
+  void dropWorkingFolder();
+
   // What was imported last (the document itself never takes a recording's path).
   CString m_strImportPath;
   CString m_strImportFolder;
@@ -207,6 +222,7 @@ class CSoravexDoc : public CDocument {
  private:
   // Which of the per-document callback sets this document holds (see the .cpp).
   int m_nCallbackSlot = -1;
+  CWorkingFolder m_workingFolder;
 };
 
 // The virtual-channel commands: the wave groups' displays and the source coherence of the
@@ -384,13 +400,15 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   // adds its datasets. FALSE (nothing added) when no reader takes the file or it fails.
   BOOL importFile(const CString& path);
   static int is4DFileName(const CString& path);
-  // Notes the recording's names; a document without a file first asks where it goes (next to
-  // the recording, named after it) and is saved there, so that the datasets' files have a
-  // folder. 0 when the user cancels.
+  // Notes the recording's names. A document without a file of its own takes the recording's
+  // name as its title and reads into its working folder: nothing is written beside the
+  // recording, nothing is asked. 0 when the working folder cannot be made.
   int rememberImportFile(const CString& path);
   int clearImportNames();
   // The final extension of a path, lower case with its dot; empty without one.
   static CString finalExtensionOf(const CString& path);
+  // The file or folder name of a path without its final extension ("rec" of "/a/rec.ds/").
+  static CString baseNameOfPath(const CString& path);
   // Whether the final extension is one of the image files the image reader takes.
   static bool isImageFileName(const CString& path);
 
@@ -415,9 +433,6 @@ class CSoravexDoc09FileA : public CSoravexDoc08Ica {
   // ".meg" when it has none of a document's. FALSE when cancelled.
   BOOL askDocumentPath(CString& path);
   BOOL placeInOwnFolder(CString& path);
-  // The document file this import made before reading, removed again when the read failed.
-  CString m_strMadeForImport;
-  void forgetFileMadeForImport();
 };
 
 // The document archive and saving.
@@ -427,8 +442,12 @@ class CSoravexDoc09FileB : public CSoravexDoc09FileA {
   static constexpr int kVersion = 20190809;
   void Serialize(CArchive& ar) override;
   BOOL OnOpenDocument(LPCTSTR path) override;
-  // Only a document file becomes the document's path: a recording it was read from never does
-  // (the document keeps its title, and the first save asks where it goes).
+  // A new document gets its working folder at once, so that whatever its commands make for it
+  // has a place before the user saves.
+  BOOL OnNewDocument() override;
+  // Only a document file becomes the document's path: a recording or image it was read from
+  // never does (the document keeps its title, or is named after the file, and the first save
+  // asks where it goes).
   void SetPathName(const CString& path, bool addToRecentFiles = true) override;
   // What the last load found: 1 read, 0 not a document (wrong tag), -1 unknown version,
   // -2 a section that failed.
@@ -450,6 +469,9 @@ class CSoravexDoc09FileB : public CSoravexDoc09FileA {
   // The path a save proposes for a document whose file is a recording or nothing: the final
   // extension (only that) becomes ".meg".
   static CString documentPathFor(const CString& path);
+  // Save As (no path) asks where the document goes, writes it there and moves its datasets'
+  // trial files beside it; a path given is written as MFC writes it.
+  BOOL DoSave(LPCTSTR path, BOOL replace = TRUE) override;
 
  protected:
   afx_msg void onFileSaveAs();

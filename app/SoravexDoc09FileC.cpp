@@ -117,6 +117,7 @@ void CSoravexDoc09FileC::onImportM3DImage() {
 void CSoravexDoc09FileC::onImportRecordMex() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
+  if (!ensureWorkingFolder()) return;
   auto dataset = std::make_unique<CMEGDataqv>();
   dataset->setDocument(this, false);
   if (dataset->openRecordMeStd()) addNewDataset(dataset.release());
@@ -126,6 +127,7 @@ void CSoravexDoc09FileC::onImportRecordMex() {
 void CSoravexDoc09FileC::onImportTrialBinary() {
   CWaitCursor wait;
   SetModifiedFlag(TRUE);
+  if (!ensureWorkingFolder()) return;
   if (CMEGDataqv* data = getCurrentData()) {
     data->importMEGData();
   } else {

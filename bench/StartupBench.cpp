@@ -6,8 +6,8 @@
 //   startup_bench [--ds=FOLDER] [--runs=N]
 //
 // The start runs offscreen: the application with its main frame and bars, the document read
-// from the command line (its file answered with the proposed name, as a user who presses
-// Return), the first drawing of the view. It is measured without the splash screen, whose
+// from the command line into its working folder (nothing is asked), the first drawing of the
+// view. It is measured without the splash screen, whose
 // least display time of one second is a fixed wait of the program, and once with it.
 #include "afx/MessageBox.h"
 #include "afx/ProfileSettings.h"
@@ -65,8 +65,7 @@ double readOnce(const fs::path& ds, const fs::path& folder) {
 // The program from its start to the first drawing of the recording's waveforms.
 double startOnce(const fs::path& ds, const fs::path& folder, bool splash) {
   afx::profile::setFile((folder / "settings.ini").string());
-  testsupport::FileDialogScript files;
-  files.choose(CString((folder / (ds.stem().string() + ".meg")).string().c_str()));
+  setenv("XDG_CACHE_HOME", (folder / "cache").string().c_str(), 1);
   const auto start = Clock::now();
   auto app = std::make_unique<CSoravexApp>();
   app->m_bSplash = splash;
@@ -83,7 +82,7 @@ double startOnce(const fs::path& ds, const fs::path& folder, bool splash) {
     if (!doc || !doc->getCurrentData() || doc->getCurrentData()->getTotalChannel(0) <= 0) ms = -1;
   }
   if (ms < 0) std::cerr << "the program did not draw " << ds << "\n";
-  // Closing asks nothing: the document was saved by its import.
+  // Closing asks whether to save the document: No.
   AfxSetMessageBoxHandler([](const CString&, UINT) { return IDNO; });
   app.reset();
   afxui::processEvents();
@@ -116,8 +115,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int count = static_cast<int>(rest.size());
   afxui::startApplication(&count, rest.data(), false);
-  // A copy of the recording, so that the documents the runs write go beside it and not beside
-  // the original.
+  // A copy of the recording, so that the shared one is never touched.
   const fs::path work = fs::temp_directory_path() / ("soravex_startup_" + std::to_string(::getpid()));
   fs::create_directories(work);
   const fs::path ds = work / fs::path(dataset).filename();

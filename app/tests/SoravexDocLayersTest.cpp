@@ -233,12 +233,14 @@ TEST_F(DocLayersTest, NewDatasetsReachTheirDocumentThroughTheCallbacks) {
   ASSERT_TRUE(doc);
   doc->addNewDataset(memoryDataset(2, 3, "source"));
   ASSERT_TRUE(doc->m_cbNewDocumentAndSave && doc->m_cbAddDatasetsToDocument && doc->m_cbTakeDatasets);
-  // A library asks for a new saved document, then hands its datasets to it.
-  files.choose(tmp.file("result.meg"));
+  // A library asks for a new document, then hands its datasets to it. Nothing is asked or
+  // written: the new document keeps its trial files in its working folder until it is saved.
   CDocument* made = doc->m_cbNewDocumentAndSave();
   auto* target = dynamic_cast<CSoravexDocqv*>(made);
   ASSERT_TRUE(target && target != doc);
-  EXPECT_EQ(target->GetPathName(), tmp.file("result.meg"));
+  EXPECT_TRUE(target->GetPathName().IsEmpty());
+  EXPECT_TRUE(target->workingFolder().isMade());
+  EXPECT_TRUE(files.requests().empty());
   CPtrArray results;
   results.Add(memoryDataset(1, 3, "r1"));
   results.Add(nullptr);
@@ -248,12 +250,11 @@ TEST_F(DocLayersTest, NewDatasetsReachTheirDocumentThroughTheCallbacks) {
   ASSERT_TRUE(target->getDatasetList());
   EXPECT_EQ(target->getDatasetList()->getTotalDataset(), 2);
   EXPECT_EQ(target->getCurrentData()->getSessionName(), CString(u"r2"));
-  EXPECT_FALSE(target->IsModified());  // saved
+  EXPECT_TRUE(target->IsModified());  // for the user to save
   EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
 
   // The trial operator's results go to a new document of their own.
   const int before = documentCount();
-  files.choose(tmp.file("taken.meg"));
   CPtrArray taken;
   taken.Add(memoryDataset(1, 3, "t"));
   EXPECT_EQ(doc->m_cbTakeDatasets(&taken), 1);
@@ -311,9 +312,7 @@ TEST_F(DocLayersTest, TheBackgroundImportMakesOneDocumentPerSuccessOnThisThread)
   };
   const int before = documentCount();
   for (int round = 1; round <= 2; ++round) {
-    // The new document's file is asked for before the read starts.
-    const CString where = tmp.file("import" + std::to_string(round) + ".meg");
-    files.choose(where);
+    // Nothing is asked: the read goes into a working folder that the new document takes over.
     ASSERT_EQ(main().startImportWithMarkers(meg4, nullptr), 1);
     // One import at a time.
     EXPECT_EQ(main().startImportSelectSample(meg4, 0, 10), 0);
@@ -327,24 +326,32 @@ TEST_F(DocLayersTest, TheBackgroundImportMakesOneDocumentPerSuccessOnThisThread)
     auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
     ASSERT_TRUE(doc && doc->getCurrentData());
     EXPECT_GT(doc->getCurrentData()->getTotalChannel(0), 0);
-    EXPECT_EQ(doc->GetPathName(), where);
-    EXPECT_FALSE(doc->IsModified());
-    EXPECT_TRUE(CFile::Exists(where));
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    EXPECT_EQ(doc->GetTitle(), CString(u"somMDYO-18av.meg"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->workingFolder().holds(doc->getCurrentData()->getTrialFilePath(0)));
+    EXPECT_TRUE(CFile::Exists(doc->getCurrentData()->getTrialFilePath(0)));
+    EXPECT_TRUE(files.requests().empty());
     for (const CString& t : boxes.texts()) ADD_FAILURE() << t.toUtf8();
   }
-  // Cancelling the document's file starts nothing.
-  files.cancel();
-  EXPECT_EQ(main().startImportWithMarkers(meg4, nullptr), 0);
-  EXPECT_FALSE(main().isImporting());
-  // A read that fails adds nothing and makes no document.
+  // A read that fails adds nothing, makes no document and leaves no working folder.
+  namespace fs = std::filesystem;
+  auto workingFolders = [] {
+    int n = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(CWorkingFolder::root().toUtf8(), ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec))
+      n += it.depth() == 1;
+    return n;
+  };
+  const int folders = workingFolders();
   endedTaken = -1;
-  files.choose(tmp.file("failed.meg"));
   ASSERT_EQ(main().startImportWithMarkers(tmp.file("missing.meg4"), nullptr), 1);
   main().waitForImport();
   afxui::processEvents();
   EXPECT_EQ(endedTaken, 0);
   EXPECT_EQ(documentCount(), before + 2);
-  EXPECT_FALSE(CFile::Exists(tmp.file("failed.meg")));
+  EXPECT_EQ(workingFolders(), folders);
   main().m_pfnImportEnded = nullptr;
 }
 
@@ -483,7 +490,6 @@ TEST_F(DocLayersTest, AnAcquiredRecordThatCannotBeReadOpensNothingAndLeavesNoDoc
   const std::string record = tmp.path() + "/session.mega";
   testsupport::writeFileBytes(record, std::vector<unsigned char>(40, 3));
   const int before = documentCount();
-  files.choose(tmp.file("session.meg"));
   app->m_pCurDoc = nullptr;
   EXPECT_EQ(app->openFileByExtension(CString(record.c_str())), 0);
   afxui::processEvents();
@@ -561,7 +567,6 @@ TEST_F(DocLayersTest, TheImporterChecksAFileAndReadsItInTheBackgroundWithCheckin
   // A sample-range read: the actions and the check are off until it has ended, then one new
   // document holds what was read.
   const int before = documentCount();
-  files.choose(tmp.file("range.meg"));
   testsupport::clickButton(*importer, 252);
   EXPECT_FALSE(afxui::input::isEnabled(*importer, 123));
   EXPECT_FALSE(afxui::input::isEnabled(*importer, 252));
@@ -572,13 +577,8 @@ TEST_F(DocLayersTest, TheImporterChecksAFileAndReadsItInTheBackgroundWithCheckin
   EXPECT_EQ(documentCount(), before + 1);
   auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
   ASSERT_TRUE(doc && doc->getCurrentData());
-  EXPECT_EQ(doc->GetPathName(), tmp.file("range.meg"));
-  // Cancelling the new document's file starts nothing and gives the actions back.
-  files.cancel();
-  testsupport::clickButton(*importer, 252);
-  EXPECT_FALSE(main().isImporting());
-  EXPECT_TRUE(afxui::input::isEnabled(*importer, 123));
-  EXPECT_EQ(documentCount(), before + 1);
+  EXPECT_TRUE(doc->GetPathName().IsEmpty());
+  EXPECT_TRUE(doc->workingFolder().isMade());
 }
 
 TEST_F(DocLayersTest, MeasurementResultsAreKeptAndSavedWithTheirLength) {
@@ -664,8 +664,6 @@ TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
       std::filesystem::create_directory(path);
     else
       testsupport::writeFileBytes(path, std::vector<unsigned char>(48, 5));
-    // Where a reader asks for the document's file first, the answer is a file in tmp.
-    files.choose(tmp.file(std::string("for_") + c.name + ".meg"));
     app->m_pCurDoc = nullptr;
     EXPECT_EQ(app->openFileByExtension(CString(path.c_str())), c.goOn);
     afxui::processEvents();

@@ -1,6 +1,7 @@
 // The program driven offscreen: the document archive (its bytes, round trips, refusals), the
 // open dispatch with the real recordings, saves that never overwrite a recording, and the menu
-// states of the main frame with and without a document.
+// states of the main frame with and without a document. (Opening without writing anything and
+// the working folders have their own tests.)
 #include "app/SoravexDoc.h"
 
 #include "afx/Archive.h"
@@ -195,7 +196,6 @@ TEST_F(ProgramTest, OlderVersionsLoadAndAreWrittenBackInTodaysLayout) {
 
 TEST_F(ProgramTest, AnOldFileAddsItsDatasetsToThoseTheDocumentHolds) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
-  files.choose(tmp.file("first.meg"));
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
   auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
@@ -268,52 +268,37 @@ TEST_F(ProgramTest, FinalExtensionsChooseTheReaderWhateverTheirCase) {
 
 TEST_F(ProgramTest, RecordingsOpenInNewDocumentsThatNeverTakeTheirPath) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
-  struct Case {
-    std::string path;
-    const char* proposed;  // the document's name the save dialog proposes
-  } cases[] = {{recording("ctf/somMDYO-18av.ds"), "somMDYO-18av.meg"},
-               {recording("neuroscan/scan41_short.cnt"), "scan41_short.meg"},
-               {recording("brainvision/test_NO.vhdr"), "test_NO.meg"},
-               {recording("bti/4Dsim/c,rfDC"), "c,rfDC.meg"}};
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    const auto before = std::filesystem::last_write_time(c.path);
+  const char* cases[] = {"ctf/somMDYO-18av.ds", "neuroscan/scan41_short.cnt", "brainvision/test_NO.vhdr",
+                         "bti/4Dsim/c,rfDC"};
+  for (const char* c : cases) {
+    SCOPED_TRACE(c);
+    const std::string path = recording(c);
+    const auto before = std::filesystem::last_write_time(path);
     const int docs = documentCount();
-    const CString chosen = tmp.file("doc" + std::to_string(++n) + ".meg");
-    files.choose(chosen);
     app->m_pCurDoc = nullptr;  // no question about adding to the document opened last
-    app->openFileByExtension(CString(c.path.c_str()));
+    app->openFileByExtension(CString(path.c_str()));
     afxui::processEvents();
     ASSERT_EQ(documentCount(), docs + 1);
     auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
     ASSERT_TRUE(doc);
     ASSERT_TRUE(doc->getDatasetList());
     EXPECT_EQ(doc->getDatasetList()->getTotalDataset(), 1);
-    ASSERT_FALSE(files.requests().empty());
-    EXPECT_TRUE(files.requests().back().fileName.Right(static_cast<int>(strlen(c.proposed))) == CString(c.proposed))
-        << files.requests().back().fileName.toUtf8();
-    // The document lives in the file the user chose; the recording is left as it was.
-    EXPECT_EQ(doc->GetPathName(), chosen);
-    EXPECT_TRUE(std::filesystem::exists(chosen.toUtf8()));
-    EXPECT_EQ(std::filesystem::last_write_time(c.path), before);
+    // Nothing is asked; the document has no file until the user saves it, and the recording is
+    // left as it was.
+    EXPECT_TRUE(files.requests().empty());
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    EXPECT_EQ(std::filesystem::last_write_time(path), before);
   }
-  // Cancelling the question where the document goes reads nothing and opens no window.
+  // A recording the reader refuses opens nothing and leaves nothing behind.
   const int docs = documentCount();
-  files.cancel();
-  app->m_pCurDoc = nullptr;
-  app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
-  afxui::processEvents();
-  EXPECT_EQ(documentCount(), docs);
-  // A recording the reader refuses opens nothing and leaves no document file behind.
   const std::string broken = tmp.path() + "/broken.cnt";
   testsupport::writeFileBytes(broken, std::vector<unsigned char>(64, 7));
-  files.choose(tmp.file("broken.meg"));
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(broken.c_str()));
   afxui::processEvents();
   EXPECT_EQ(documentCount(), docs);
   EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/broken.meg"));
+  EXPECT_FALSE(std::filesystem::exists(tmp.path() + "/broken"));
   // A file no reader takes opens nothing either, with a message.
   const std::string odd = tmp.path() + "/notes.xyz";
   testsupport::writeFileBytes(odd, {1, 2, 3});
@@ -328,14 +313,17 @@ TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
   const std::string ds = recording("ctf/somMDYO-18av.ds");
   const auto meg4 = testsupport::readFileBytes(ds + "/somMDYO-18av.meg4");
   const CString saved = tmp.file("exam.meg");
-  files.choose(saved);
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(ds.c_str()));
   auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
   ASSERT_TRUE(doc && doc->getDatasetList());
   const int channels = doc->getCurrentData()->getTotalChannel(0);
   EXPECT_GT(channels, 0);
-  // Save writes the document's own file in place, without asking again.
+  // The first Save asks where the document goes; later ones write its own file in place.
+  files.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
+  ASSERT_EQ(files.requests().size(), 1u);
+  EXPECT_EQ(doc->GetPathName(), saved);
   const size_t asked = files.requests().size();
   doc->SetModifiedFlag(TRUE);
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
@@ -358,7 +346,9 @@ TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
   EXPECT_GE(boxes.last().Find(u"exam.meg"), 0);
   EXPECT_EQ(testsupport::readFileBytes(saved.toUtf8()), written);
   EXPECT_EQ(doc->GetPathName(), tmp.file("second.meg"));
-  EXPECT_EQ(testsupport::readFileBytes(tmp.path() + "/second.meg"), written);
+  // The new document names trial files of its own beside it; exam.meg keeps its own.
+  EXPECT_EQ(testsupport::readFileBytes(tmp.path() + "/second.meg"), storedBytes(*doc));
+  EXPECT_EQ(doc->getCurrentData()->getTrialFilePath(0).Left(tmp.file("second").GetLength()), tmp.file("second"));
 
   doc->OnCloseDocument();
   afxui::processEvents();
@@ -379,7 +369,6 @@ TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {
   std::filesystem::create_directory(tmp.path() + "/folder");
   testsupport::writeFileBytes(tmp.path() + "/folder/readme.xyz", {1});
   const int before = documentCount();
-  files.choose(tmp.file("vision.meg"));
   boxes.clear();
   ASSERT_TRUE(afxui::input::dropFiles(main(), {CString(recording("brainvision/test_NO.vhdr").c_str()),
                                               tmp.file("folder"), saved,
@@ -388,7 +377,7 @@ TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {
   // The recording and the document opened; the folder's file was refused with a message; the
   // drop stopped at the document file, so the CTF dataset was not read.
   EXPECT_EQ(documentCount(), before + 1);  // empty.meg is the start-up document's own file
-  EXPECT_EQ(files.requests().size(), 1u);
+  EXPECT_TRUE(files.requests().empty());
   bool refused = false;
   for (const CString& t : boxes.texts()) refused |= t == CString("Can't add the file into this document!");
   EXPECT_TRUE(refused);
@@ -396,7 +385,6 @@ TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {
 
 TEST_F(ProgramTest, TheViewDrawsTheWaveformsOfItsDocument) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
-  files.choose(tmp.file("scan.meg"));
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
   afxui::processEvents();
@@ -436,7 +424,6 @@ TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
   EXPECT_EQ(items(main().m_boxes[3]), (std::vector<CString>{u"Overlay", u"Column"}));
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   CMDIChildWnd* emptyChild = main().MDIGetActive();
-  files.choose(tmp.file("scan.meg"));
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
   afxui::processEvents();
@@ -455,7 +442,6 @@ TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
 
 TEST_F(ProgramTest, TheDialogBarMovesTheActiveViewThroughItsTrial) {
   if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
-  files.choose(tmp.file("scan.meg"));
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(recording("neuroscan/scan41_short.cnt").c_str()));
   afxui::processEvents();
@@ -547,11 +533,12 @@ TEST_F(ProgramTest, TheDatasetFolderSwitchPutsNewDocumentsIntoFoldersOfTheirOwn)
   app->m_bDatasetFolder = TRUE;
   EXPECT_TRUE(checked());
 
-  files.choose(tmp.file("exam.meg"));
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(recording("ctf/somMDYO-18av.ds").c_str()));
   auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
   ASSERT_TRUE(doc && doc->getDatasetList());
+  files.choose(tmp.file("exam.meg"));
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
   EXPECT_EQ(doc->GetPathName(), tmp.file("exam/exam.meg"));
   EXPECT_TRUE(fs::exists(tmp.path() + "/exam/exam.meg"));
   EXPECT_FALSE(fs::exists(tmp.path() + "/exam.meg"));

@@ -92,8 +92,8 @@ CString CMEGData::locateTrialFile(const CString& path) const {
   const CString name = nameOf(path);
   if (name.IsEmpty()) return CString();
   CString found;
-  if (m_files.document && !m_files.document->GetPathName().IsEmpty())
-    found = existingIn(folderOf(m_files.document->GetPathName()), name);
+  if (m_files.document && !m_files.document->GetFilesPathName().IsEmpty())
+    found = existingIn(folderOf(m_files.document->GetFilesPathName()), name);
   if (found.IsEmpty()) found = existingIn(folderOf(m_files.datasetFilePath), name);
   if (found.IsEmpty()) found = existingIn(m_files.trialFolder, name);
   if (found.IsEmpty()) found = existingFile(nativeForm(path));
@@ -156,7 +156,7 @@ CString CMEGData::trialWriteTarget(const CString& path) const {
   if (isAbsolute(stored) && isDirectory(folderOf(stored))) return stored;
   const CString name = nameOf(path);
   if (name.IsEmpty()) return CString();
-  const CString folders[] = {m_files.document ? folderOf(m_files.document->GetPathName()) : CString(),
+  const CString folders[] = {m_files.document ? folderOf(m_files.document->GetFilesPathName()) : CString(),
                              folderOf(m_files.datasetFilePath), m_files.trialFolder};
   for (const CString& folder : folders) {
     const CString native = nativeForm(folder);

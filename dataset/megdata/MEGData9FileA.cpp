@@ -137,8 +137,9 @@ int CMEGData9FileA00Basic::setDocument(CDocument* doc, bool derive) {
   }
   if (doc) m_files.document = doc;
   CString folder, title;
-  if (m_files.document && !m_files.document->GetPathName().IsEmpty() &&
-      splitFolderTitle(m_files.document->GetPathName(), folder, title)) {
+  // A document without a file of its own hands out its working path instead.
+  if (m_files.document && !m_files.document->GetFilesPathName().IsEmpty() &&
+      splitFolderTitle(m_files.document->GetFilesPathName(), folder, title)) {
     m_files.documentTitle = title;
     m_files.sessionName = title;
     m_files.trialFolder = folder;

@@ -187,7 +187,7 @@ int CMEGData9FileRecord::_15serializeAcqLateSettings(CArchive& ar) { return seri
 // ---- Converting the acquired trials --------------------------------------------------------
 
 int CMEGData9FileRecord::moveRcdTrl2NewDatasetTrl(CString acqFilePath, CDocument* document) {
-  const CString documentFolder = document ? CMDTrial9FileA::filePath2FileDirectory(document->GetPathName()) : CString();
+  const CString documentFolder = document ? CMDTrial9FileA::filePath2FileDirectory(document->GetFilesPathName()) : CString();
   // Without a trial folder the trial files go beside the acquisition file, never into whatever
   // the process's current directory is.
   if (m_files.trialFolder.IsEmpty()) m_files.trialFolder = CMDTrial9FileA::filePath2FileDirectory(acqFilePath);
@@ -280,10 +280,10 @@ int CMEGData9FileRecord::openRecordMeStd() {
 }
 
 int CMEGData9FileRecord::openRecordMeX(CString path, CDocument* document) {
-  if (path.IsEmpty() || !document || document->GetPathName().IsEmpty()) return 0;
+  if (path.IsEmpty() || !document || document->GetFilesPathName().IsEmpty()) return 0;
   m_files.document = document;
   CString folder, title;
-  if (!splitFolderTitle(document->GetPathName(), folder, title)) return 0;
+  if (!splitFolderTitle(document->GetFilesPathName(), folder, title)) return 0;
   m_files.documentTitle = title;
   m_files.sessionName = title;
   m_files.trialFolder = folder;
@@ -317,7 +317,7 @@ int CMEGData9FileRecord::openTrialRecord(int index, CString acqFilePath) {
     AfxMessageBox(kOpenTrialFailed, MB_OK);
     return 0;
   } else {
-    CString documentPath = m_files.document->GetPathName();
+    CString documentPath = m_files.document->GetFilesPathName();
     read = trial->openTrialAcq(path, acqFilePath, documentPath);
   }
   if (!read) return 0;

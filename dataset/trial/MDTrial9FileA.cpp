@@ -111,7 +111,7 @@ CString CMDTrial9FileA::findFile4FilePath(const CString& path, const CDocument* 
     return !name.IsEmpty() && !folder.IsEmpty() && exists(folder + name);
   };
 
-  if (document && inFolder(document->GetPathName())) return found;
+  if (document && inFolder(document->GetFilesPathName())) return found;
   if (!referencePath.IsEmpty() && inFolder(referencePath)) return found;
   if (exists(path)) return found;
 

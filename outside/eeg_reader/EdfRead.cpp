@@ -207,6 +207,14 @@ int CEdfRead::readHeader(CFile& file) {
   const long long dataBytes = length - m_nHeaderBytes;
   const long long whole = dataBytes / m_nRecordBytes;
   if (m_nRecords == -1) m_nRecords = whole;  // a recorder that stopped before it wrote the count
+  if (m_nRecords > whole && whole > 0) {
+    // A file cut short: the whole records it holds are read.
+    text.Format("%s gives %lld data records, and the file holds %lld whole ones (it is cut short): the last %lld "
+                "records were dropped.",
+                m_strPath, m_nRecords, whole, m_nRecords - whole);
+    note(text);
+    m_nRecords = whole;
+  }
   if (m_nRecords <= 0 || m_nRecords > whole) {
     text.Format("%s gives %lld data records of %lld bytes; the file holds %lld bytes of records.", m_strPath,
                 m_nRecords, m_nRecordBytes, dataBytes);

@@ -27,6 +27,14 @@ class CDocument : public CCmdTarget {
   // Sets the path; the title becomes the file name without its folder, and the path goes to
   // the application's recent-file list unless told otherwise.
   virtual void SetPathName(const CString& path, bool addToRecentFiles = true);
+  // While the document has no file of its own: a path in a working folder of the program's,
+  // beside which the files that belong to the document (its datasets' trial files) are kept
+  // until its first save. Never the document's file: nothing saves to it, and it goes to no
+  // recent-file list.
+  void SetWorkingPathName(const CString& path) { m_strWorkingPath = path; }
+  const CString& GetWorkingPathName() const { return m_strWorkingPath; }
+  // Where the document's own files go beside: its file, or its working path while it has none.
+  const CString& GetFilesPathName() const { return m_strPathName.IsEmpty() ? m_strWorkingPath : m_strPathName; }
   const CString& GetTitle() const { return m_strTitle; }
   // Also renames the document's frames.
   virtual void SetTitle(const CString& title);
@@ -87,6 +95,7 @@ class CDocument : public CCmdTarget {
 
  private:
   CString m_strPathName;
+  CString m_strWorkingPath;
   CString m_strTitle;
   bool m_bModified = false;
   std::vector<CView*> m_viewList;

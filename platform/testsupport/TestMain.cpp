@@ -1,4 +1,5 @@
-// main() of every test executable: settings in a temporary folder, Qt offscreen, GoogleTest.
+// main() of every test executable: settings and cache in a temporary folder, Qt offscreen,
+// GoogleTest.
 #include "afxui/Dialog.h"
 #include "afxui/Shell.h"
 #include "afxui/Ui.h"
@@ -25,7 +26,11 @@ int main(int argc, char** argv) {
   std::vector<char> buf(base.begin(), base.end());
   buf.push_back(0);
   const bool haveConfig = ::mkdtemp(buf.data()) != nullptr;
-  if (haveConfig) setenv("XDG_CONFIG_HOME", buf.data(), 1);
+  if (haveConfig) {
+    setenv("XDG_CONFIG_HOME", buf.data(), 1);
+    // And what the program keeps in the user's cache (its working folders).
+    setenv("XDG_CACHE_HOME", (std::string(buf.data()) + "/cache").c_str(), 1);
+  }
   afxui::startApplication(&argc, argv, false);
   // A modal dialog outside a testsupport::DialogScript would wait for a user forever.
   afxui::setModalDriver([](CDialog& dialog) {

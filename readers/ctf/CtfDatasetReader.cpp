@@ -101,10 +101,30 @@ int CCtfDatasetReader::incompleteRead() {
 int CCtfDatasetReader::sampleFilesHold(const CString& path, INT64 trials) {
   SampleParts parts;
   if (!openSampleParts(path, parts)) return 0;
-  const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  // Whole trials only: a trial never continues in the next part.
+  const long double trialBytes = static_cast<long double>(info.channels) * info.samplesPerTrial * 4;
   long double held = 0;
-  for (CFile* f : parts.files) held += static_cast<long double>(f->GetLength()) - 8;
-  if (held < static_cast<long double>(info.channels) * info.samplesPerTrial * trials * 4) return incompleteRead();
+  for (CFile* f : parts.files) {
+    const long double bytes = static_cast<long double>(f->GetLength()) - 8;
+    if (bytes >= trialBytes) held += std::floor(bytes / trialBytes);
+  }
+  if (held >= static_cast<long double>(trials)) return 1;
+  CString text;
+  if (held < 1) {
+    text.Format("The CTF sample file %smeg4 is cut short: it holds no whole trial of %lld samples of %d channels, so "
+                "the dataset cannot be read.",
+                getFilePathBasic(path).GetString(), static_cast<long long>(info.samplesPerTrial), info.channels);
+    AfxMessageBox(text);
+    return 0;
+  }
+  // A recording cut short is read as far as it goes.
+  const int kept = static_cast<int>(held);
+  text.Format("The CTF sample files hold %d of the %lld trials of the dataset (they are cut short): the last %lld "
+              "trials were dropped.",
+              kept, static_cast<long long>(trials), static_cast<long long>(trials) - kept);
+  AfxMessageBox(text);
+  info.trials = kept;
   return 1;
 }
 
@@ -123,7 +143,15 @@ int CCtfDatasetReader::readRecordFiles(const CString& path, CMEGDataqv* dataset)
   if (!readResourceFile(base)) return 0;
   readCtfElectrodeFile(base + "eeg");
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
-  if (!recordUsable(info)) return 0;
+  if (!recordUsable(info) || info.samplesPerTrial <= 0) {
+    CString text;
+    text.Format("The CTF resource file %sres4 is damaged: it gives %d trials of %lld samples of %d channels at %g Hz, "
+                "which cannot be read.",
+                base.GetString(), info.trials, static_cast<long long>(info.samplesPerTrial), info.channels,
+                info.sampleRate);
+    AfxMessageBox(text);
+    return 0;
+  }
   if (info.channels != m_arrSensors.GetSize()) {
     AfxMessageBox("Error in reading MEG sensor");
     return 0;
@@ -157,12 +185,13 @@ void CCtfDatasetReader::readSideFiles(const CString& base) {
 
 int CCtfDatasetReader::readCtfDataset(const CString& path, CMEGDataqv* dataset, CMarkerDataqv* marker) {
   if (!dataset || !readRecordFiles(path, dataset)) return 0;
+  // Nothing is prepared for trials that the sample files cannot hold: those are dropped first.
+  if (!sampleFilesHold(path, dataset->getMEGRecordInfoqv()->trials)) return 0;
   const int trials = dataset->getMEGRecordInfoqv()->trials;
   // One prepared trial for each trial to be read: every trial of the file, or those that hold
-  // marked points. Nothing is prepared for trials that the sample files cannot hold.
+  // marked points.
   const INT64 prepared = marker ? static_cast<INT64>(markedTrials(*marker).size()) : trials;
   if (prepared <= 0) return incompleteRead();
-  if (!sampleFilesHold(path, trials)) return 0;
   if (!prepareTrials(static_cast<int>(prepared))) return 0;
   const CString base = getFilePathBasic(path);
   if (!marker)
@@ -207,6 +236,8 @@ int CCtfDatasetReader::openSampleParts(const CString& path, SampleParts& parts) 
       name = base + "meg4";
     else
       name.Format("%s%d_meg4", base.GetString(), i);
+    // A recording cut short may lack its later parts: what the earlier ones hold is read.
+    if (i > 0 && !CFile::Exists(name)) break;
     auto* file = new CFile();
     parts.files.push_back(file);
     if (!file->Open(name, CFile::modeRead | CFile::shareDenyNone)) {

@@ -90,19 +90,40 @@ int CCtfDatasetReader::readResourceFile(const CString& basePath) {
     AfxMessageBox(text);
     return 0;
   }
+  // The part of the file that could not be read, for the message.
+  const char* part = nullptr;
   try {
     if (!checkResourceMagic(file)) {
       AfxMessageBox("Invalid (MEG42RS) CTF resource file");
       return 0;
     }
-    return readGeneralInfo(file) && readFilterInfo(file) && readChannelNames(file) && readSensorRecords(file) &&
-                   readCoefficientRecords(file)
-               ? 1
-               : 0;
+    if (!readGeneralInfo(file))
+      part = "its general information";
+    else if (!readFilterInfo(file))
+      part = "its filter descriptions";
+    else if (!readChannelNames(file))
+      part = "its channel names";
+    else if (!readSensorRecords(file))
+      part = m_bSensorsReported ? "" : "its sensor records";
+    else if (!readCoefficientRecords(file)) {
+      // The recording reads without them; only the synthetic gradients cannot be formed.
+      CString text;
+      text.Format("The CTF resource file %sres4 is cut short in its noise-cancellation coefficients: they were "
+                  "dropped, and the gradient order of the data cannot be changed.",
+                  basePath.GetString());
+      AfxMessageBox(text);
+    }
   } catch (const CFileException&) {
     // A read error of the device counts as a short read.
-    return 0;
+    part = "its records";
   }
+  if (!part) return 1;
+  if (*part) {
+    CString text;
+    text.Format("The CTF resource file %sres4 is damaged or cut short: %s cannot be read.", basePath.GetString(), part);
+    AfxMessageBox(text);
+  }
+  return 0;
 }
 
 int CCtfDatasetReader::checkResourceMagic(CFile& file) {
@@ -221,6 +242,7 @@ int CCtfDatasetReader::readChannelNames(CFile& file) {
 
 int CCtfDatasetReader::readSensorRecords(CFile& file) {
   clearSensors();  // the sensors of an earlier read
+  m_bSensorsReported = false;
   const int channels = m_pDataset->getMEGRecordInfoqv()->channels;
   if (channels <= 0) return 0;
   std::vector<unsigned char> block;
@@ -231,6 +253,7 @@ int CCtfDatasetReader::readSensorRecords(CFile& file) {
     CMegSquidqv* squid = sensor ? new (std::nothrow) CMegSquidqv() : nullptr;
     if (!sensor || !squid) {
       AfxMessageBox("Is memory enough for making MEG sensors?!");
+      m_bSensorsReported = true;
       return 0;
     }
     sensor->attachSquidModel(squid);  // the sensor owns it from here

@@ -20,6 +20,14 @@ class CMEGReaderFace {
 
   // 1 for the names of CTF files; otherwise asks whether to go on.
   int checkCtfFileFormat(CString path);
+  // The sample file to read for a path: a dataset folder (".ds") is read through
+  // <folder>/<its name>.meg4, or, in a folder whose name is not its files' (a dataset renamed
+  // at a site), through the .meg4 of the one resource file (.res4) it holds; so is a sample or
+  // resource file of the folder's name that is not there. Other paths stay as they are. 0,
+  // after a message that names the folder and what is missing, when the folder holds no
+  // resource file, several, or one without its sample file (when `samples`: the header check
+  // needs none).
+  static int datasetFilePath(const CString& path, CString& file, bool samples = true);
   // Header and channel structure into the caller's dataset (one trial), with the marker files.
   int checkCTFMEGData(const CString& path, CMEGDataqv* dataset);
   // Header and side files into the caller's dataset, without samples.

@@ -533,26 +533,52 @@ int CBrainVisionRead::readDataFile(const CString& path) {
                 m_strPath, path);
     return refuse(text);
   }
-  // The samples must fill whole frames of every channel: a file that does not (an amplifier
-  // that writes a column the header does not list, a file cut short) cannot be laid out
-  // without guessing.
-  const INT64 bytes = length - m_nDataOffset;
+  // Multiplexed samples cut short end in an incomplete frame, which is dropped (and said).
+  // Vectorized samples must fill whole channels: in a file that does not (cut short, or with a
+  // column the header does not list) no channel can be found without guessing.
+  INT64 bytes = length - m_nDataOffset;
   const INT64 frame = n * width;
-  if (bytes % frame != 0) {
-    text.Format("The data file %s holds %lld bytes of samples, which is not a whole number of %lld-channel "
-                "sample frames of %lld bytes: its header does not describe it.",
-                path, static_cast<long long>(bytes), static_cast<long long>(n), static_cast<long long>(frame));
+  const INT64 rest = bytes % frame;
+  if (rest != 0 && (m_nOrientation != multiplexed || bytes < frame)) {
+    if (bytes < frame) {
+      text.Format("The data file %s holds %lld bytes of samples, less than one frame of its %lld channels.", path,
+                  static_cast<long long>(bytes), static_cast<long long>(n));
+    } else {
+      text.Format("The data file %s holds %lld bytes of samples, which is not a whole number of %lld-channel "
+                  "sample frames of %lld bytes: its header does not describe it.",
+                  path, static_cast<long long>(bytes), static_cast<long long>(n), static_cast<long long>(frame));
+    }
     return refuse(text);
   }
-  const INT64 samples = bytes / frame;
+  bytes -= rest;
+  INT64 samples = bytes / frame;
   if (samples <= 0) {
     text.Format("The data file %s holds no samples.", path);
     return refuse(text);
   }
+  // What a multiplexed file cut short, or longer than its header says, leaves out.
+  CString dropped;
   if (m_nDataPoints > 0 && m_nDataPoints != samples) {
-    text.Format("The data file %s holds %lld samples a channel; its header gives %lld.", path,
-                static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
-    return refuse(text);
+    if (m_nOrientation != multiplexed) {
+      text.Format("The data file %s holds %lld samples a channel; its header gives %lld.", path,
+                  static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
+      return refuse(text);
+    }
+    if (samples < m_nDataPoints) {
+      dropped.Format("The data file %s holds %lld of the %lld samples a channel that its header gives (it is cut "
+                     "short): the rest were dropped.",
+                     path, static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
+    } else {
+      dropped.Format("The data file %s holds %lld samples a channel; its header gives %lld, which are read, and the "
+                     "rest were left out.",
+                     path, static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
+      samples = m_nDataPoints;
+      bytes = samples * frame;
+    }
+  } else if (rest != 0) {
+    dropped.Format("The data file %s is cut short: its last sample frame has %lld of its %lld bytes and was dropped; "
+                   "the %lld whole samples before it are read.",
+                   path, static_cast<long long>(rest), static_cast<long long>(frame), static_cast<long long>(samples));
   }
 
   if (!m_pTrial->allocateChannels(static_cast<int>(n))) return refuse(CString("Out of  memory!"));
@@ -621,6 +647,7 @@ int CBrainVisionRead::readDataFile(const CString& path) {
   }
   m_pTrial->setEegElectrodePosStd(1, 1);
   if (!handOverTrial()) return refuse(CString("Out of  memory!"));
+  if (!dropped.IsEmpty()) note(dropped);
   m_nSamples = samples;
   CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
   info->samplesPerTrial = info->orgSamplesPerTrial = samples;

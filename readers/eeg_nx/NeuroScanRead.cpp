@@ -248,12 +248,20 @@ int CNeuroScanRead::checkCntData(CFile& file, const NEUROSCAN_Header& header) {
 int CNeuroScanRead::readCntEvents(CFile& file, const NEUROSCAN_Header& header) {
   const ULONGLONG pos = static_cast<ULONGLONG>(static_cast<UINT32>(header.eventTablePos));
   BYTE head[5];
-  if (header.eventTablePos < 0 || readAt(file, pos, head, sizeof head) < sizeof head) return 0;
+  CString text;
+  if (header.eventTablePos < 0) return 0;
+  if (readAt(file, pos, head, sizeof head) < sizeof head) {
+    // Cut short after its samples: the events are what went.
+    if (pos <= file.GetLength()) {
+      text.Format("%s ends before its event table: it is read without events.", m_strPath);
+      note(text);
+    }
+    return 0;
+  }
   const BYTE type = head[0];
   INT32 size = 0;
   std::memcpy(&size, head + 1, 4);
   if (size <= 0) return 0;
-  CString text;
   if (type < 1 || type > 3) {
     text.Format("The event table of %s is of the unknown type %d; its events are left out.", m_strPath,
                 static_cast<int>(type));
@@ -266,9 +274,16 @@ int CNeuroScanRead::readCntEvents(CFile& file, const NEUROSCAN_Header& header) {
   const ULONGLONG first = pos + 9;
   const ULONGLONG held = first < length ? length - first : 0;
   const size_t count = static_cast<size_t>(std::min<ULONGLONG>(static_cast<ULONGLONG>(size), held) / record);
-  if (count == 0) return 0;
   std::vector<BYTE> table(count * record);
-  const size_t events = readAt(file, first, table.data(), table.size()) / record;
+  const size_t events = count ? readAt(file, first, table.data(), table.size()) / record : 0;
+  // A file cut short in its event table: the events it holds are read, and the rest said.
+  const size_t listed = static_cast<size_t>(size) / record;
+  if (events < listed) {
+    text.Format("%s ends inside its event table: %d of its %d events are read, the rest were dropped.", m_strPath,
+                static_cast<int>(events), static_cast<int>(listed));
+    note(text);
+  }
+  if (events == 0) return 0;
 
   // An event's offset is the file position after the sample it belongs to: the sample is one
   // less than the frames before that position. One class for each stimulus code and for each

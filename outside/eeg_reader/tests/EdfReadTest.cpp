@@ -262,8 +262,7 @@ TEST(EdfRead, DamagedHeadersAreRefusedWithAMessage) {
       {"header bytes differ", with([](EdfFile& e) { e.headerBytes = "512"; }), "header bytes"},
       {"signal count past the file", with([](EdfFile& e) { e.signalCount = "900"; }), "signals"},
       {"signal count 0", with([](EdfFile& e) { e.signalCount = "0"; }), "signals"},
-      {"more records than bytes", with([](EdfFile& e) { e.records = "3"; }), "data records"},
-      {"a cut record", with([](EdfFile& e) { e.data.pop_back(); }), "data records"},
+      {"not one whole record", plain(), "data records", 0},
       {"no records", with([](EdfFile& e) { e.records = "0"; }), "data records"},
       {"record count not a number", with([](EdfFile& e) { e.records = "2x"; }), "damaged"},
       {"duration 0", with([](EdfFile& e) { e.duration = "0"; }), "duration"},
@@ -289,10 +288,43 @@ TEST(EdfRead, DamagedHeadersAreRefusedWithAMessage) {
     std::vector<unsigned char> bytes = c.file.bytes();
     if (std::string(c.what).rfind("not EDF", 0) == 0) bytes[0] = 'X';
     if (c.keep) bytes.resize(c.keep);
+    // Two records of two signals of 4 samples (16 bytes each): the header and 15 bytes are kept.
+    if (std::string(c.what) == "not one whole record") bytes.resize(bytes.size() - 17);
     EXPECT_EQ(readWith(f, f.write("r.edf", bytes)), 0);
     EXPECT_EQ(f.datasets.GetSize(), 0);
     ASSERT_GE(f.boxes.count(), 1u);
     EXPECT_NE(f.boxes.last().Find(c.message), -1) << f.boxes.last();
+  }
+}
+
+// A recording cut short (or whose header counts more records than it holds) is read as far as
+// its whole records go; one message says how many records were dropped.
+TEST(EdfRead, ARecordingCutShortKeepsItsWholeRecords) {
+  EdfFile more = plain();
+  more.records = "3";
+  EdfFile cut = plain();
+  cut.data.pop_back();
+  struct Case {
+    const char* what;
+    EdfFile file;
+    long long samples;
+    const char* said;  // after the path
+  } cases[] = {
+      {"more records than bytes", more, 8, " gives 3 data records, and the file holds 2 whole ones (it is cut short): the last 1 records were dropped."},
+      {"a cut record", cut, 4, " gives 2 data records, and the file holds 1 whole ones (it is cut short): the last 1 records were dropped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadFrame f;
+    const CString path = f.write("r.edf", c.file.bytes());
+    ASSERT_EQ(readWith(f, path), 1) << f.boxes.last();
+    ASSERT_EQ(f.datasets.GetSize(), 1);
+    EXPECT_EQ(f.dataset()->getMEGRecordInfoqv()->samplesPerTrial, c.samples);
+    // The values of the records kept are those of the file.
+    const std::vector<double> first = f.samples(0, 0);
+    ASSERT_EQ(static_cast<long long>(first.size()), c.samples);
+    ASSERT_EQ(f.boxes.count(), 1u);
+    EXPECT_EQ(f.boxes.last(), path + c.said);
   }
 }
 

@@ -142,9 +142,10 @@ TEST(CtfDamagedFiles, DamagedFieldsAreRefusedOrReadWhole) {
     int bad;       // bad channels; -1 when not looked at
   };
   const Case cases[] = {
-      // Trials, samples and channels that the sample file cannot hold: refused before a trial
-      // is prepared for them.
-      {"32767 trials", "run01.res4", withField(res4, 1312, 32767, 2), 0, -1, -1},
+      // More trials than the sample file holds: the trials it holds are read (and the message
+      // says how many were dropped). Samples and channels that it cannot hold: refused before a
+      // trial is prepared for them.
+      {"32767 trials", "run01.res4", withField(res4, 1312, 32767, 2), 1, -1, -1},
       {"2^31 - 1 samples", "run01.res4", withField(res4, 1288, 0x7FFFFFFF, 4), 0, -1, -1},
       {"negative samples", "run01.res4", withField(res4, 1288, -4, 4), 0, -1, -1},
       {"no sample rate", "run01.res4", withDouble(res4, 1296, 0.0), 0, -1, -1},

@@ -164,6 +164,8 @@ TEST(CtfResourceFile, FillsRecordNamesSensorsAndCoefficients) {
   EXPECT_EQ(second->m_coef[4], 5.0);
 }
 
+// A damaged resource file is refused with one message; one cut short in its noise-cancellation
+// coefficients (the last records) is read without them, and the message says so.
 TEST(CtfResourceFile, RefusesDamagedFiles) {
   const std::vector<unsigned char> good = threeChannels().bytes();
   const size_t names = 1844 + 2;  // no description, no filters
@@ -172,7 +174,8 @@ TEST(CtfResourceFile, RefusesDamagedFiles) {
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
-    const char* message;  // null: refused without a message
+    const char* message;  // null: "The CTF resource file ... is damaged or cut short: ..."
+    int result = 0;
   };
   std::vector<Case> cases;
   {
@@ -182,8 +185,11 @@ TEST(CtfResourceFile, RefusesDamagedFiles) {
   }
   cases.push_back({"shorter than its signature", std::vector<unsigned char>(good.begin(), good.begin() + 5),
                    "Invalid (MEG42RS) CTF resource file"});
-  for (size_t cut : {size_t(100), size_t(1843), names - 1, sensors - 5, coefficients - 1, coefficients + 1})
+  for (size_t cut : {size_t(100), size_t(1843), names - 1, sensors - 5, coefficients - 1})
     cases.push_back({"cut short", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(cut)), nullptr});
+  for (size_t cut : {coefficients + 1})
+    cases.push_back({"cut in its coefficients", std::vector<unsigned char>(good.begin(), good.begin() + static_cast<long>(cut)),
+                     "cut short in its noise-cancellation coefficients", 1});
   {
     std::vector<unsigned char> b = good;
     b[1292] = 0;  // no channels
@@ -208,7 +214,7 @@ TEST(CtfResourceFile, RefusesDamagedFiles) {
   {
     std::vector<unsigned char> b = good;
     b[coefficients] = 0x40;  // 16384 coefficient records announced
-    cases.push_back({"coefficients past the end", b, nullptr});
+    cases.push_back({"coefficients past the end", b, "cut short in its noise-cancellation coefficients", 1});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,12 +224,15 @@ TEST(CtfResourceFile, RefusesDamagedFiles) {
     CMEGDataqv dataset;
     CCtfDatasetReader reader;
     reader.setDataset(&dataset);
-    EXPECT_EQ(reader.readResourceFile(CString(dir.path() + "/r.")), 0);
-    if (c.message) {
-      ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(reader.readResourceFile(CString(dir.path() + "/r.")), c.result);
+    ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
+    if (c.message && c.result == 0) {
       EXPECT_EQ(u8(boxes.last()), c.message);
+    } else if (c.message) {
+      EXPECT_NE(u8(boxes.last()).find(c.message), std::string::npos) << shown(boxes);
     } else {
-      EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+      EXPECT_EQ(u8(boxes.last()).rfind("The CTF resource file " + dir.path() + "/r.res4 is damaged or cut short: ", 0), 0u)
+          << shown(boxes);
     }
   }
 }
@@ -372,10 +381,10 @@ TEST(CtfSamples, NegativeValuesAreReadAsSigned) {
   deleteAll(array);
 }
 
-TEST(CtfSamples, SampleFilesShortOfTrialsAreRefused) {
+TEST(CtfSamples, SampleFilesShortOfTrialsKeepTheirWholeTrials) {
   // Eight parts are the most a recording can have. With all eight open and a trial still
   // missing, or with the sizes adding up but the last trial not fitting its part, the dataset
-  // would lack trials: the read is refused, and no trial files are left behind.
+  // holds the whole trials there are, and the message says how many were dropped.
   struct Case {
     const char* name;
     std::vector<std::vector<int>> lastPart;
@@ -395,10 +404,17 @@ TEST(CtfSamples, SampleFilesShortOfTrialsAreRefused) {
     testsupport::MessageBoxRecorder boxes;
     CPtrArray array;
     CMEGReaderFaceqv face;
-    EXPECT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 0);
-    EXPECT_EQ(array.GetSize(), 0);
-    EXPECT_EQ(u8(boxes.last()), "The CTF sample files do not hold every trial of the dataset!");
-    EXPECT_TRUE(std::filesystem::is_empty(bound.dir.path()));
+    ASSERT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1);
+    ASSERT_EQ(array.GetSize(), 1);
+    auto* dataset = static_cast<CMEGDataqv*>(array[0]);
+    EXPECT_EQ(dataset->getTotalTrial(), 8);
+    EXPECT_EQ(dataset->getMEGRecordInfoqv()->trials, 8);
+    EXPECT_EQ(samplesOf(*dataset, 7, 1), (std::vector<double>{710, 711, 712}));
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(u8(boxes.last()),
+              "The CTF sample files hold 8 of the 9 trials of the dataset (they are cut short): the last 1 trials were "
+              "dropped.");
+    deleteAll(array);
   }
 }
 
@@ -444,8 +460,8 @@ TEST(CtfReaderFace, AFailedReadLeavesTheArrayAsItWas) {
     const char* message;
   };
   const Case cases[] = {
-      {"resource file cut short", true, 1, false, nullptr},
-      {"no sample file", false, 0, false, "Failed"},
+      {"resource file cut short", true, 1, false, "run01.res4 is damaged or cut short: its sensor records cannot be read."},
+      {"no sample file", false, 0, false, "holds the resource file run01.res4 but not its sample file run01.meg4."},
       {"sample file with a wrong signature", false, 1, true, "Invalid CTF data file!"},
   };
   for (const Case& c : cases) {
@@ -474,12 +490,9 @@ TEST(CtfReaderFace, AFailedReadLeavesTheArrayAsItWas) {
     EXPECT_FALSE(face.hasReader());
     for (const auto& entry : std::filesystem::directory_iterator(bound.dir.path()))
       ADD_FAILURE() << "left behind: " << entry.path();
-    if (c.message) {
-      ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
-      EXPECT_EQ(u8(boxes.last()), c.message);
-    } else {
-      EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
-    }
+    // One message, which says what is wrong.
+    ASSERT_EQ(boxes.count(), 1u) << shown(boxes);
+    EXPECT_NE(u8(boxes.last()).find(c.message), std::string::npos) << shown(boxes);
     deleteAll(array);
   }
 }
@@ -496,21 +509,29 @@ TEST(CtfReaderFace, NameCheckAsksForOtherFiles) {
   }
   EXPECT_EQ(CMEGReaderFaceqv().checkCtfFileFormat(CString(rec.base + "1_MEG4")), 1);
 
-  // The folder itself: asked; No creates nothing; Yes looks for run01.res4 beside the folder.
+  // The dataset folder itself is read through its files, without a question; a file of
+  // another name is asked about: No creates nothing, Yes reads it as a resource file.
   BoundDocument bound;
   testsupport::MessageBoxRecorder boxes;
-  boxes.answer(IDNO);
-  boxes.answer(IDYES);
   CPtrArray array;
   CMEGReaderFaceqv face;
-  EXPECT_EQ(face.readCTFMEGData2HdPa(CString(rec.folder), &array, &bound.doc, nullptr), 0);
+  EXPECT_EQ(face.readCTFMEGData2HdPa(CString(rec.folder), &array, &bound.doc, nullptr), 1) << shown(boxes);
+  EXPECT_EQ(array.GetSize(), 1);
+  EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+  deleteAll(array);
+  rec.text("notes.txt", "x");
+  boxes.answer(IDNO);
+  boxes.answer(IDYES);
+  const CString other(rec.folder + "/notes.txt");
+  CMEGReaderFaceqv fresh;
+  EXPECT_EQ(fresh.readCTFMEGData2HdPa(other, &array, &bound.doc, nullptr), 0);
   EXPECT_EQ(array.GetSize(), 0);
-  EXPECT_FALSE(face.hasReader());
-  EXPECT_EQ(face.readCTFMEGData2HdPa(CString(rec.folder), &array, &bound.doc, nullptr), 0);
+  EXPECT_FALSE(fresh.hasReader());
+  EXPECT_EQ(fresh.readCTFMEGData2HdPa(other, &array, &bound.doc, nullptr), 0);
   EXPECT_EQ(array.GetSize(), 0);
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(u8(boxes.texts()[0]), "The file does not like CTF format! Would you like to continue?");
-  EXPECT_EQ(u8(boxes.texts()[2]), "Can't open file " + rec.dir.path() + "/run01., error = 2\n");
+  EXPECT_EQ(u8(boxes.texts()[2]), "Can't open file " + rec.folder + "/notes., error = 2\n");
 }
 
 TEST(CtfReaderFace, OpenDialogOffersTheCtfFilesAndCancelReadsNothing) {
@@ -603,7 +624,9 @@ TEST(CtfSamples, ATrialLargerThanEveryPartIsNotAllocated) {
   setrlimit(RLIMIT_AS, &before);
   EXPECT_EQ(read, 0);
   EXPECT_EQ(array.GetSize(), 0);
-  EXPECT_EQ(shown(boxes), "The CTF sample files do not hold every trial of the dataset! | ");
+  EXPECT_EQ(shown(boxes), "The CTF sample file " + rec.base +
+                             "meg4 is cut short: it holds no whole trial of 536870912 samples of 3 channels, so the "
+                             "dataset cannot be read. | ");
 }
 
 }  // namespace

@@ -250,9 +250,9 @@ TEST(CtfReducedReads, TheTriggerAndTheMarkedPointsFollowTheirSamples) {
   }
 }
 
-TEST(CtfReducedReads, ATrialMissingFromThePartsFailsTheRead) {
+TEST(CtfReducedReads, ATrialMissingFromThePartsIsDroppedAndSaid) {
   // Three trials whose parts add up to three trials' bytes, but the third trial fits neither
-  // part: no reduced read may report the dataset as read.
+  // part: every reduced read holds the two whole trials, and the message says one was dropped.
   struct Case {
     const char* name;
     int (*read)(CMEGReaderFaceqv&, Chosen&);
@@ -273,9 +273,14 @@ TEST(CtfReducedReads, ATrialMissingFromThePartsFailsTheRead) {
     testsupport::writeFileBytes(folder + "/run01.meg4", samplePart({first}));
     testsupport::writeFileBytes(folder + "/run01.1_meg4", samplePart({second}));
     CMEGReaderFaceqv face;
-    EXPECT_EQ(c.read(face, rec), 0);
-    EXPECT_EQ(rec.boxes.last().toUtf8(), "The CTF sample files do not hold every trial of the dataset!");
-    EXPECT_EQ(rec.array.GetSize(), 1);  // for the caller to delete
+    EXPECT_EQ(c.read(face, rec), 1);
+    ASSERT_EQ(rec.boxes.count(), 1u);
+    EXPECT_EQ(rec.boxes.last().toUtf8(),
+              "The CTF sample files hold 2 of the 3 trials of the dataset (they are cut short): the last 1 trials were "
+              "dropped.");
+    ASSERT_EQ(rec.array.GetSize(), 1);
+    EXPECT_EQ(rec.dataset().getMEGRecordInfoqv()->trials, 2);
+    EXPECT_GE(rec.dataset().getTotalTrial(), 2);
   }
 }
 

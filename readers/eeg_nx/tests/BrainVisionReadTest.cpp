@@ -406,13 +406,12 @@ TEST(BrainVision, RefusedRecordingsLeaveNothing) {
        " gives \"BinaryFormat=INT_24\", which this reader cannot read."},
       {"big-endian samples", v2Header("[Binary Infos]\nBinaryFormat=INT_16\nUseBigEndianOrder=YES\n" + oneChannel),
        true, floats({1, 2}), " gives \"UseBigEndianOrder=YES\", which this reader cannot read."},
-      // Three columns where the header lists two: 3 frames of 12 bytes are no whole number of
-      // 8-byte frames.
-      {"an extra column", v2Header(twoChannels), true, floats({1, 2, 9, 3, 4, 9, 5, 6, 9}), "The data file "},
+      // Vectorized samples that do not fill whole channels (a column the header does not list,
+      // or a file cut short): no channel can be found.
       {"an extra column, vectorized", v2Header("DataOrientation=VECTORIZED\n" + twoChannels), true,
        floats({1, 2, 3, 4, 5, 6, 7, 8, 9}), "The data file "},
-      {"sample count other than the header's", v2Header("DataPoints=3\n" + twoChannels), true, floats({1, 2, 3, 4}),
-       "The data file "},
+      {"sample count other than the header's, vectorized", v2Header("DataOrientation=VECTORIZED\nDataPoints=3\n" + twoChannels),
+       true, floats({1, 2, 3, 4}), "The data file "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -426,15 +425,39 @@ TEST(BrainVision, RefusedRecordingsLeaveNothing) {
   }
 }
 
-TEST(BrainVision, ExtraColumnMessage) {
-  ReadFrame f;
-  const CString header = f.writeText("s01.vhdr", v2Header("NumberOfChannels=2\n[Channel Infos]\nCh1=A\nCh2=B\n"));
-  f.write("s01.eeg", floats({1, 2, 9, 3, 4, 9, 5, 6, 9}));
-  const CString data = CString(f.dir.path().c_str()) + "\\s01.eeg";
-  EXPECT_EQ(read(f, header), 0);
-  EXPECT_EQ(f.boxes.last(), "The data file " + data +
-                                " holds 36 bytes of samples, which is not a whole number of 2-channel sample frames of "
-                                "8 bytes: its header does not describe it.");
+// Multiplexed samples cut short, or other in number than the header gives, are read as far as
+// whole frames go (and as far as the header's count when the file holds more); one message says
+// what was left out.
+TEST(BrainVision, MultiplexedSamplesCutShortAreReadAndTheDropSaid) {
+  const std::string twoChannels = "NumberOfChannels=2\n[Channel Infos]\nCh1=A\nCh2=B\n";
+  struct Case {
+    const char* what;
+    std::string header;
+    std::vector<unsigned char> data;
+    std::vector<double> channelB;  // in microvolts: the resolution is 0.1
+    const char* said;
+  } cases[] = {
+      {"half a frame at the end", v2Header(twoChannels), floats({1, 2, 3, 4, 5}), {0.2, 0.4},
+       " is cut short: its last sample frame has 4 of its 8 bytes and was dropped; the 2 whole samples before it are read."},
+      {"fewer samples than the header gives", v2Header("DataPoints=3\n" + twoChannels), floats({1, 2, 3, 4}), {0.2, 0.4},
+       " holds 2 of the 3 samples a channel that its header gives (it is cut short): the rest were dropped."},
+      {"more samples than the header gives", v2Header("DataPoints=1\n" + twoChannels), floats({1, 2, 3, 4}), {0.2},
+       " holds 2 samples a channel; its header gives 1, which are read, and the rest were left out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReadFrame f;
+    const CString header = f.writeText("s01.vhdr", c.header);
+    f.write("s01.eeg", c.data);
+    ASSERT_EQ(read(f, header), 1) << f.boxes.last();
+    ASSERT_EQ(f.datasets.GetSize(), 1);
+    auto* d = static_cast<CMEGDataqv*>(f.datasets[0]);
+    CMDChannelqv* b = d->getTrialqv(0)->getChannel(1);
+    ASSERT_EQ(b->getTotalSample(), static_cast<INT64>(c.channelB.size()));
+    EXPECT_EQ(std::vector<double>(b->getDataWave(), b->getDataWave() + c.channelB.size()), c.channelB);
+    ASSERT_EQ(f.boxes.count(), 1u);
+    EXPECT_EQ(f.boxes.last(), "The data file " + CString(f.dir.path().c_str()) + "\\s01.eeg" + c.said);
+  }
 }
 
 TEST(BrainVision, UnknownFirstLineAsks) {

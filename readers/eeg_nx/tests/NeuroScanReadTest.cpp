@@ -178,6 +178,33 @@ TEST(NeuroScanCnt, EventsPastTheDataAreLeftOutWithANote) {
   EXPECT_EQ(f.boxes.last(), "2 of the 4 events of " + path + " lie past the end of its data and are left out.");
 }
 
+TEST(NeuroScanCnt, AFileCutInItsEventTableKeepsTheEventsItHoldsAndSaysSo) {
+  const NsFile ns = cntFixture();
+  const eegfix::Bytes whole = ns.cnt(kCntSamples, 2, {ns.eventOffset(0), ns.eventOffset(1), ns.eventOffset(2)});
+  const size_t table = ns.dataStart() + kCntSamples.size() * ns.electrodes.size() * 2;
+  struct Case {
+    size_t cut;  // bytes kept
+    int events;
+    const char* said;  // after the path
+  } cases[] = {
+      {whole.b.size() - 1, 2, " ends inside its event table: 2 of its 3 events are read, the rest were dropped."},
+      {table + 9 + 5, 0, " ends inside its event table: 0 of its 3 events are read, the rest were dropped."},
+      {table, 0, " ends before its event table: it is read without events."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cut);
+    ReadFrame f;
+    const CString path = f.write("cut.cnt", std::vector<unsigned char>(whole.b.begin(), whole.b.begin() + static_cast<long>(c.cut)));
+    CNeuroScanRead reader;
+    ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1) << f.boxes.last();
+    CMarkerManagerqv* trig = f.dataset()->getTrigManager();
+    EXPECT_EQ(trig->getTotalMarkqv() ? trig->getMarker(0, false)->getTotalTrgMrkPts() : 0, c.events);
+    EXPECT_EQ(f.dataset()->getMEGRecordInfoqv()->samplesPerTrial, static_cast<INT64>(kCntSamples.size()));
+    ASSERT_EQ(f.boxes.count(), 1u);
+    EXPECT_EQ(f.boxes.last(), path + c.said);
+  }
+}
+
 TEST(NeuroScanCnt, SixtyThousandEventsInOnePass) {
   // Every event its own stimulus code: each makes a class, and no class is searched for.
   ReadFrame f;
