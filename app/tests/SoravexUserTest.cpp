@@ -9,6 +9,7 @@
 #include "app/SoravexDoc.h"
 #include "testsupport/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -90,6 +91,26 @@ std::vector<std::string> tree(const fs::path& folder) {
   return entries;
 }
 
+// Waits for a message box or dialog of the program; true when one came.
+bool waitForDialog(usertest::ProgramProcess& program, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < deadline && program.running()) {
+    if (!program.dialogTitles().empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Waits until the main window shows and stays alone for a while; false when a dialog shows.
+bool mainWindowAlone(usertest::ProgramProcess& program, double seconds) {
+  if (!program.waitForWindow("Soravex", seconds)) return false;
+  for (int i = 0; i < 10; ++i) {
+    if (!program.dialogTitles().empty()) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  return program.running();
+}
+
 class OpeningEveryRecording : public ::testing::TestWithParam<Recording> {};
 
 // Opening a recording from the command line shows it without asking anything and writes
@@ -104,16 +125,9 @@ TEST_P(OpeningEveryRecording, ShowsItAndWritesNothingBesideIt) {
   const std::vector<std::string> before = tree(folder);
 
   usertest::ProgramProcess program({path}, tmp.path() + "/home");
-  ASSERT_TRUE(program.waitForWindow("Soravex", 30)) << program.errors();
   // Nothing is asked: after the read only the main window shows.
-  std::vector<std::string> titles;
-  for (int i = 0; i < 20; ++i) {
-    titles = program.windowTitles();
-    if (titles.size() > 1) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-  EXPECT_EQ(titles, std::vector<std::string>{"Soravex"}) << program.errors();
-  EXPECT_TRUE(program.running());
+  EXPECT_TRUE(mainWindowAlone(program, 30)) << ::testing::PrintToString(program.dialogTitles()) << "\n"
+                                            << program.errors();
   EXPECT_EQ(tree(folder), before) << "the program wrote beside the recording";
 }
 
@@ -130,19 +144,11 @@ TEST_P(OpeningEveryRecording, ADamagedCopyIsAMessageNotAnExit) {
   const std::vector<std::string> before = tree(folder);
 
   usertest::ProgramProcess program({path}, tmp.path() + "/home");
-  // The message comes as a window of its own beside the main window (or before it).
-  bool message = false;
-  for (int i = 0; i < 200 && program.running() && !message; ++i) {
-    const std::vector<std::string> titles = program.windowTitles();
-    message = titles.size() >= 2 || (titles.size() == 1 && titles[0] != "Soravex");
-    if (!message) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_TRUE(message) << "no message for the damaged file; stderr:\n" << program.errors();
+  // The message comes as a window of its own, before the main window or over it.
+  EXPECT_TRUE(waitForDialog(program, 20)) << "no message for the damaged file; stderr:\n" << program.errors();
   program.key("Return");
-  ASSERT_TRUE(program.waitForWindow("Soravex", 20)) << program.errors();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_TRUE(mainWindowAlone(program, 20)) << "more than one message: " << ::testing::PrintToString(program.dialogTitles());
   EXPECT_TRUE(program.running()) << "the program ended with " << program.exitCode();
-  EXPECT_EQ(program.windowTitles(), std::vector<std::string>{"Soravex"}) << "more than one message";
   EXPECT_EQ(tree(folder), before) << "the failed open left something beside the file";
 }
 
@@ -152,28 +158,18 @@ INSTANTIATE_TEST_SUITE_P(Shared, OpeningEveryRecording, ::testing::ValuesIn(reco
 TEST(OpeningFromTheCommandLine, AFileNoReaderTakesIsAMessageAndTheProgramGoesOn) {
   if (usertest::display().empty()) GTEST_SKIP() << usertest::skipReason();
   if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
-  testsupport::TempDir tmp;
+  testsupport::TempDir tmp, homes;
   for (const std::string name : {"missing.vhdr", "notes.xyz"}) {
     SCOPED_TRACE(name);
     const std::string path = tmp.path() + "/" + name;
     if (name == "notes.xyz") std::ofstream(path) << "not a recording\n";
     const std::vector<std::string> before = usertest::listing(tmp.path());
-    usertest::ProgramProcess program({path}, tmp.path() + "/home-" + name);
-    bool message = false;
-    for (int i = 0; i < 200 && program.running() && !message; ++i) {
-      const std::vector<std::string> titles = program.windowTitles();
-      message = titles.size() >= 2 || (titles.size() == 1 && titles[0] != "Soravex");
-      if (!message) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(message);
+    usertest::ProgramProcess program({path}, homes.path() + "/" + name);
+    EXPECT_TRUE(waitForDialog(program, 20)) << program.errors();
     program.key("Return");
-    ASSERT_TRUE(program.waitForWindow("Soravex", 20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(mainWindowAlone(program, 20)) << ::testing::PrintToString(program.dialogTitles());
     EXPECT_TRUE(program.running()) << "the program ended with " << program.exitCode();
-    std::vector<std::string> after = usertest::listing(tmp.path());
-    after.erase(std::remove_if(after.begin(), after.end(), [](const std::string& n) { return n.rfind("home-", 0) == 0; }),
-                after.end());
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(usertest::listing(tmp.path()), before);
   }
 }
 
@@ -182,19 +178,12 @@ TEST(OpeningFromTheCommandLine, CancellingTheOpenDialogKeepsTheProgram) {
   if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
   testsupport::TempDir tmp;
   usertest::ProgramProcess program({}, tmp.path() + "/home");
-  ASSERT_TRUE(program.waitForWindow("Soravex", 30));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(mainWindowAlone(program, 30));
   program.key("ctrl+o");
-  bool dialog = false;
-  for (int i = 0; i < 50 && !dialog; ++i) {
-    dialog = program.windowTitles().size() >= 2;
-    if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_TRUE(dialog) << "Ctrl+O showed no file dialog";
+  EXPECT_TRUE(waitForDialog(program, 10)) << "Ctrl+O showed no file dialog";
   program.key("Escape");
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(mainWindowAlone(program, 10)) << ::testing::PrintToString(program.dialogTitles());
   EXPECT_TRUE(program.running());
-  EXPECT_EQ(program.windowTitles(), std::vector<std::string>{"Soravex"});
 }
 
 }  // namespace
@@ -274,15 +263,30 @@ USER_SCENARIO(Explore) {
   for (const QString& m : session.messages) std::cerr << "message: " << m.toStdString() << "\n";
   std::cerr << "documents: " << session.documents().size() << "\n";
   std::stringstream list(ids);
-  unsigned id;
-  while (list >> id) {
-    std::cerr << "choose " << id << ": " << session.choose(id) << "\n";
-    session.idle(3);
-    std::cerr << "  active view " << session.activeView() << "\n";
+  std::string token;
+  int shot = 0;
+  while (std::getline(list, token, ';')) {
+    if (token.rfind("click:", 0) == 0) {
+      const std::string rest = token.substr(6);
+      const size_t colon = rest.find(':');
+      QWidget* w = session.window(QString::fromStdString(rest.substr(0, colon)));
+      std::cerr << "click " << rest << ": " << (w ? session.click(w, QString::fromStdString(rest.substr(colon + 1))) : false) << "\n";
+    } else if (token.rfind("wait:", 0) == 0) {
+      session.idle(std::stod(token.substr(5)));
+    } else {
+      std::cerr << "choose " << token << ": " << session.choose(std::stoul(token)) << "\n";
+      session.idle(1);
+    }
+    std::cerr << "  active view " << session.activeView() << " documents " << session.documents().size() << "\n";
     for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->isVisible() || !t->windowTitle().isEmpty()) std::cerr << (t->isVisible() ? "" : " (hidden)") << "  window: " << t->metaObject()->className() << " '" << t->windowTitle().toStdString() << "' " << t->width() << "x" << t->height() << "\n";
-    session.keep(session.grabScreen(), "explore-after-" + std::to_string(id));
+      if (t->isVisible()) {
+        std::cerr << "  window: " << t->metaObject()->className() << " '" << t->windowTitle().toStdString() << "' " << t->width() << "x" << t->height() << "\n   ";
+        for (QAbstractButton* b : t->findChildren<QAbstractButton*>()) if (b->isVisible()) std::cerr << " [" << b->text().toStdString() << (b->isEnabled() ? "" : " (off)") << "]";
+        std::cerr << "\n";
+      }
+    session.keep(session.grabScreen(), "explore-step-" + std::to_string(shot++));
   }
+  for (const QString& m : session.messages) std::cerr << "message: " << m.toStdString() << "\n";
   session.unexpected.clear();
   ADD_FAILURE() << "explored";
 }

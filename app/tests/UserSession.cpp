@@ -250,18 +250,48 @@ bool ProgramProcess::waitForExit(double seconds) {
   return true;
 }
 
-std::vector<std::string> ProgramProcess::windowTitles() {
-  std::vector<std::string> titles;
-  if (m_pid <= 0) return titles;
+namespace {
+
+struct Shown {
+  std::string title;
+  int width = 0;
+};
+
+std::vector<Shown> shownWindows(int pid) {
+  std::vector<Shown> shown;
+  if (pid <= 0) return shown;
   const std::string xdotool = findOnPath("xdotool");
-  if (xdotool.empty()) return titles;
-  std::stringstream ids(capture({xdotool, "search", "--onlyvisible", "--pid", std::to_string(m_pid), "--name", ""}));
+  if (xdotool.empty()) return shown;
+  std::stringstream ids(capture({xdotool, "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}));
   std::string id;
   while (ids >> id) {
     std::string title = capture({xdotool, "getwindowname", id});
     while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
-    titles.push_back(title);
+    // Windows without a title are Qt's own helpers, never a window of the program.
+    if (title.empty()) continue;
+    // "WIDTH=..." among the lines of --shell.
+    std::stringstream geometry(capture({xdotool, "getwindowgeometry", "--shell", id}));
+    std::string line;
+    int width = 0;
+    while (std::getline(geometry, line))
+      if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
+    shown.push_back({title, width});
   }
+  return shown;
+}
+
+}  // namespace
+
+std::vector<std::string> ProgramProcess::windowTitles() {
+  std::vector<std::string> titles;
+  for (const Shown& s : shownWindows(m_pid)) titles.push_back(s.title);
+  return titles;
+}
+
+std::vector<std::string> ProgramProcess::dialogTitles() {
+  std::vector<std::string> titles;
+  for (const Shown& s : shownWindows(m_pid))
+    if (s.width < 1400) titles.push_back(s.title);
   return titles;
 }
 
@@ -542,6 +572,30 @@ bool Session::chooseItem(unsigned id) {
   QTest::mouseClick(menu, Qt::LeftButton, {}, at);
   afxui::processEvents();
   return true;
+}
+
+QWidget* Session::window(const QString& part, double seconds) {
+  QWidget* found = nullptr;
+  waitFor(
+      [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+          if (t->isVisible() && t->windowTitle().contains(part)) found = t;
+        return found != nullptr;
+      },
+      seconds);
+  return found;
+}
+
+bool Session::click(QWidget* window, const QString& text) {
+  if (!window) return false;
+  const QString wanted = QString(text).remove('&');
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    if (!b->isVisible() || !b->isEnabled() || QString(b->text()).remove('&') != wanted) continue;
+    QTest::mouseClick(b, Qt::LeftButton);
+    afxui::processEvents();
+    return true;
+  }
+  return false;
 }
 
 void Session::keys(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }

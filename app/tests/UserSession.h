@@ -58,8 +58,12 @@ class ProgramProcess {
   int exitCode() const { return m_exitCode; }
   // Waits at most `seconds` for the end; true when it ended.
   bool waitForExit(double seconds);
-  // Top-level windows of this process that are mapped, with their titles.
+  // Top-level windows of this process that are mapped and have a title, with their titles (the
+  // main window's begins with "Soravex"; a message box's is "Soravex").
   std::vector<std::string> windowTitles();
+  // The same windows without the main window (which fills the screen): message boxes and
+  // dialogs.
+  std::vector<std::string> dialogTitles();
   // Waits until a mapped window's title contains `part`; true when one did.
   bool waitForWindow(const std::string& part, double seconds);
   // Keys as xdotool names them ("Return", "Escape", "ctrl+o") to the window that has the focus.
@@ -112,6 +116,11 @@ class Session {
   bool choose(unsigned id, std::vector<Answer> during = {});
   // Whether the menu bar holds an enabled item with the id (its menu opened to find out).
   bool isEnabled(unsigned id);
+  // A visible top-level window whose title contains `part` (modeless dialogs, viewers), or
+  // null; waits at most `seconds` for it.
+  QWidget* window(const QString& part, double seconds = 5);
+  // Clicks the button with the text (ampersands ignored) in a window; false when it has none.
+  bool click(QWidget* window, const QString& text);
   // Types into a focused widget / presses keys on the focus widget.
   void keys(QWidget* w, const QString& text);
   void press(QWidget* w, int qtKey);
