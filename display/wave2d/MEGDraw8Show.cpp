@@ -11,11 +11,9 @@ void CMEGDraw8Show::fill(CDC* dc, const CRect& rect) {
   if (dc) dc->FillSolidRect(&rect, backgroundColour);
 }
 
-void CMEGDraw8Show::autoColumnCount() {
-  if (!autoColumns) return;
-  const int visible = megData ? megData->getTotalChnl_Visible(true) : 0;
-  displayColumns = std::clamp(visible / 90, 1, 7);
-  autoColumns = 0;
+void CMEGDraw8Show::autoColumnCount(CDC* dc, const CRect& rect) {
+  if (!autoColumns || !megData) return;
+  displayColumns = fittingColumns(rect, megData->getTotalChnl_Visible(true), textLineHeight(dc));
 }
 
 CRect CMEGDraw8Show::columnRect(const CRect& rect, INT64 origin, int c) const {
@@ -42,7 +40,7 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       return 1;
     }
     case 1: {
-      autoColumnCount();
+      autoColumnCount(dc, rect);
       if (!_calculateColumnBlockH(dc, rect)) return 0;
       rect.left = 0;
       _drawColumnChannelBaseLine(dc, rect);
@@ -106,7 +104,7 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
       return 1;
     }
     case 1: {
-      autoColumnCount();
+      autoColumnCount(dc, rect);
       if (!_calculateColumnBlockH(dc, rect)) return 0;
       rect.left = 0;
       _drawColumnChannelBaseLine(dc, rect);

@@ -28,6 +28,8 @@ struct Movie {
     d.displayColumns = columns;
     d.timeScale = 1.0;
     d.showBaseline = d.showChannelName = d.showDataValues = d.showMarks = 0;
+    // The values as they are: these cases place samples at their own pixels.
+    d.centreWaves = 0;
     d.setDrawMEGData(&a.list);
   }
   int baseline(int row) const { return static_cast<int>(d.nameBarHeight + (row + 1) * d.rowHeight); }
