@@ -615,6 +615,8 @@ TEST_F(ViewTest, ATrialDraggedIntoAnotherDocumentIsDroppedThereOnly) {
   CSoravexViewqv* to = viewOf(target);
   ASSERT_TRUE(to);
   main().MDIActivate(from->GetParentFrame());
+  // Documents open maximised: side by side, as a user sets them to drag between them.
+  main().MDITile();
   afxui::processEvents();
 
   // Match modes need two samples selected in the source: the drop is refused and stays pending.

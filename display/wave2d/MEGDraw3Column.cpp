@@ -63,7 +63,7 @@ int CMEGDraw3Column::textLineHeight(CDC* dc) {
 
 void CMEGDraw3Column::layoutRows(const CRect& rect, int channels, int columns, int line, int& perColumn,
                                  int& height) const {
-  const INT64 avail = rect.bottom - rect.top - nameBarHeight - bottomMargin;
+  const INT64 avail = rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line);
   columns = std::max(columns, 1);
   perColumn = std::max((std::max(channels, 1) + columns - 1) / columns, 1);
   height = static_cast<int>(avail / (perColumn + 1));
@@ -81,7 +81,7 @@ int CMEGDraw3Column::fittingColumns(const CRect& rect, int channels, int line) c
     const INT64 wave = (rect.right - rect.left) / c - nameBarWidth - columnGap - bar;
     if (c > 1 && wave < kMinWaveWidth) break;
     best = c;
-    const INT64 avail = rect.bottom - rect.top - nameBarHeight - bottomMargin;
+    const INT64 avail = rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line);
     const int perColumn = std::max((std::max(channels, 1) + c - 1) / c, 1);
     if (avail / (perColumn + 1) >= line) break;
   }

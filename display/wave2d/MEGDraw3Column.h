@@ -5,6 +5,8 @@
 
 #include "display/wave2d/MEGDraw2Overlay.h"
 
+#include <algorithm>
+
 class CDC;
 
 class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
@@ -44,6 +46,12 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   // The column geometry the next draw of the rectangle lays out, without drawing or telling
   // anything: the column count too while autoColumns is set, and the value bar's width.
   void layoutColumnsFor(CDC* dc, const CRect& rect);
+  // The room kept below the rows: bottomMargin, and with the scale note (drawn in the bottom
+  // right corner, its amplitude text a line above a bar of scaleBarY) enough that the last
+  // column's names and values stay clear of it.
+  INT64 rowsBottomMargin(int line) const {
+    return showScaleNote ? std::max<INT64>(bottomMargin, 3 * static_cast<INT64>(line) + scaleBarY) : bottomMargin;
+  }
   // The pixels of a column's wave area.
   int waveWidth() const { return columnWidth - valueBar(); }
   // The channels that take a row: those that exist and are shown in all trials.

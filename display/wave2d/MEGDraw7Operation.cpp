@@ -53,7 +53,7 @@ int CMEGDraw7Operation::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fi
 void CMEGDraw7Operation::keepFitted(double waveWidth, double rowPixels, bool keepSpan) {
   if (!(waveWidth > 0.0) || !(rowPixels > 0.0)) return;  // a window too small to fit to
   if (fitMode == displayMode) {
-    if (keepSpan && fitWaveWidth > 0.0) {
+    if (keepSpan && fitWaveWidth > 0.0 && waveWidth != fitWaveWidth) {
       const double scale = timeScale * waveWidth / fitWaveWidth;
       if (scale > 0.0 && std::isfinite(scale)) timeScale = scale;
     }

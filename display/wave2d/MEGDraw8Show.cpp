@@ -16,6 +16,11 @@ void CMEGDraw8Show::autoColumnCount(CDC* dc, const CRect& rect) {
   displayColumns = fittingColumns(rect, megData->getTotalChnl_Visible(true), textLineHeight(dc));
 }
 
+void CMEGDraw8Show::followWindow() {
+  // Only a view that was fitted to a window follows it (a fresh drawer keeps what it is given).
+  if (fitMode == displayMode && fitWaveWidth > 0.0) keepFitted(waveWidth(), rowHeight, true);
+}
+
 CRect CMEGDraw8Show::columnRect(const CRect& rect, INT64 origin, int c) const {
   CRect r = rect;
   r.left = static_cast<int>(origin + nameBarWidth + c * columnStride());
@@ -42,6 +47,7 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
     case 1: {
       autoColumnCount(dc, rect);
       if (!_calculateColumnBlockH(dc, rect)) return 0;
+      followWindow();
       rect.left = 0;
       _drawColumnChannelBaseLine(dc, rect);
       _drawColumnChannelName(dc, rect);
@@ -106,6 +112,7 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
     case 1: {
       autoColumnCount(dc, rect);
       if (!_calculateColumnBlockH(dc, rect)) return 0;
+      followWindow();
       rect.left = 0;
       _drawColumnChannelBaseLine(dc, rect);
       _drawColumnChannelName(dc, rect);

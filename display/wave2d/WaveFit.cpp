@@ -108,4 +108,17 @@ CString kindUnit(int kind, const CMDChannelqv* channel) {
   return unit == CString("u") ? CString() : unit;
 }
 
+bool isEegRecording(CMEGDataqv* data) {
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (!trial) return false;
+  bool eeg = false;
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    const CMDChannelqv* ch = trial->getChannel(i);
+    if (!ch) continue;
+    if (ch->isMEGChannel()) return false;
+    eeg = eeg || ch->isEEGChannel();
+  }
+  return eeg;
+}
+
 }  // namespace wave2d

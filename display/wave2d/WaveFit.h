@@ -35,4 +35,9 @@ double waveLevel(const double* samples, INT64 count, INT64 first, INT64 last);
 // for EEG kinds, otherwise the unit the channel names (empty for one it does not know).
 CString kindUnit(int kind, const CMDChannelqv* channel);
 
+// True for a recording of EEG: its current trial holds EEG channels and no MEG channel. The
+// display's defaults that name a channel type (the channel group box, the amplitude field)
+// follow it.
+bool isEegRecording(CMEGDataqv* data);
+
 }  // namespace wave2d

@@ -100,6 +100,7 @@ TEST(MEGDrawColumns, BlockGeometryAndItsLimits) {
     SmallData a(1, k.channels, 1);
     CMEGDrawqv d;
     d.displayColumns = k.columns;
+    d.showScaleNote = 0;
     d.setDrawMEGData(&a.list);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, k.width, k.height)), 1);
@@ -110,6 +111,16 @@ TEST(MEGDrawColumns, BlockGeometryAndItsLimits) {
     EXPECT_GE(d.rowHeight, line);
     EXPECT_EQ(d.columnWidth, k.columnWidth);
   }
+  // With the scale note the rows end above it: its amplitude text stands a line above a bar of
+  // scaleBarY pixels over two lines at the bottom.
+  SmallData a(1, 60, 1);
+  CMEGDrawqv d;
+  d.displayColumns = 1;
+  d.setDrawMEGData(&a.list);
+  ASSERT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, 900, 1000)), 1);
+  const int noteTop = 1000 - 3 * line - d.scaleBarY;
+  EXPECT_EQ(d.rowHeight, (1000 - 20 - (3 * line + d.scaleBarY)) / 61);
+  EXPECT_LE(d.nameBarHeight + d.channelsPerColumn * d.rowHeight + line, noteTop);
 }
 
 // For the channel counts of the shared recordings and windows from 400 x 300 to 1600 x 1000, with
@@ -166,6 +177,7 @@ TEST(MEGDrawColumns, TooFewOrTooManyVisibleChannelsAreReportedAndLimited) {
     a.data->setShowChnl4Alltrials(1, 0);
     CMEGDrawqv d;
     d.displayColumns = 1;
+    d.showScaleNote = 0;
     d.setDrawMEGData(&a.list);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, 100, 240)), 1);
@@ -178,6 +190,7 @@ TEST(MEGDrawColumns, TooFewOrTooManyVisibleChannelsAreReportedAndLimited) {
     SmallData a(1, 1001, 1);
     CMEGDrawqv d;
     d.displayColumns = 1;
+    d.showScaleNote = 0;
     d.setDrawMEGData(&a.list);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, 100, 240)), 1);

@@ -101,6 +101,7 @@ TEST(MEGDrawShow, TheColumnCountFollowsTheWindowUntilTheUserChoosesOne) {
     SCOPED_TRACE(::testing::Message() << k.visible << " in " << k.width << " x " << k.height);
     SmallData a(1, k.visible, 1);
     CMEGDrawqv d;
+    d.showScaleNote = 0;
     Canvas c(k.width, k.height);
     const CRect rect(0, 0, k.width, k.height);
     d.drawTimeDmn(&c.dc, rect, &a.list);
