@@ -225,9 +225,20 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
   const int columns = drawer() ? drawer()->displayColumns : 0;
   if (!upToDate) drawToBuffers(dc, rect);
   // A column count that follows the window may have changed with this drawing: the layout box
-  // shows the one drawn.
-  if (drawer() && drawer()->displayColumns != columns) {
-    if (auto* frame = mainFrame(); frame && frame->MDIGetActive() == GetParentFrame()) refreshBarFor(this);
+  // shows the one drawn; the scale fields show the scales drawn (a fit to the window changes
+  // them), unless the user is typing into one.
+  if (auto* frame = mainFrame(); frame && drawer() && frame->MDIGetActive() == GetParentFrame()) {
+    if (drawer()->displayColumns != columns) refreshBarFor(this);
+    const auto show = [](CEdit& field, double value) {
+      CWnd* focus = CWnd::GetFocus();
+      if (!field.GetSafeHwnd() || (focus && focus->GetSafeHwnd() == field.GetSafeHwnd())) return;
+      CString now, text;
+      field.GetWindowText(now);
+      text.Format(u"%f", value);
+      if (now != text) field.SetWindowText(text);
+    };
+    show(frame->m_timeScale, drawer()->timeScale);
+    show(frame->m_amplitude, data->getShowZoomUsed());
   }
   if (m_pComposedDC) dc->BitBlt(0, 0, rect.Width(), rect.Height(), m_pComposedDC, 0, 0, SRCCOPY);
   // The dialog bar shows where this view now stands.
