@@ -139,7 +139,9 @@ int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
     if (c >= displayColumns) break;
     int y = rowBaseline(row % channelsPerColumn);
     ++row;
-    if (!currentOnly && c == 0) y -= nameExtent.cy / 2;
+    // The first column's names stand half a line higher, the current one's red name in the
+    // selection layer too: drawn anywhere else it would show the name twice.
+    if (c == 0) y -= nameExtent.cy / 2;
     const int x = static_cast<int>(columnOrigin(rect, c));
     if (i == current) {
       dc->SetTextColor(RGB(255, 0, 0));

@@ -66,7 +66,8 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   int columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind);
   // Waves from the channels' fast-draw buffers.
   int columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind);
-  // Names of the channels; only the current one's (in red, not raised) with currentOnly.
+  // Names of the channels; only the current one's (in red, where the main layer writes it) with
+  // currentOnly.
   int columnNames(CDC* dc, CRect rect, bool currentOnly);
 
   // The block problem last told (1 no visible channel, 2 too many), 0 when none.

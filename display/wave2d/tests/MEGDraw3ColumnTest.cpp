@@ -136,11 +136,16 @@ TEST(MEGDrawColumns, DrawnNamesNeverOverlapForAnyChannelCountOrWindow) {
       CMEGDrawqv d;
       d.showScaleNote = d.showTrialInfo = 0;
       d.setDrawMEGData(&a.list);
+      Canvas c(size.cx, size.cy);
+      const int line = lineHeight(d, c);
+      // The name bar as the view measures it.
+      d.nameExtent = SIZE{30, line};
+      d.nameBarHeight = line;
       const CRect rect(0, 0, size.cx, size.cy);
       ASSERT_EQ(d.autoFitView(rect, &a.list, true, true), 1);
-      Canvas c(size.cx, size.cy);
+      // The picture the view shows: the main layer with the selection layer over it.
       ASSERT_EQ(d.drawTimeDmnMain(&c.dc, rect, &a.list), 1);
-      const int line = lineHeight(d, c);
+      ASSERT_EQ(d.drawTimeDmnSelect(&c.dc, rect, &a.list), 1);
       EXPECT_GE(d.rowHeight, line);
       // Every channel the columns hold is drawn; at the largest window all of them are.
       const int held = std::min(n, d.channelsPerColumn * d.displayColumns);
