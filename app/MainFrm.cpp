@@ -13,6 +13,7 @@
 #include "display/multi_freq/DlgMultiFreqDataViewer.h"
 #include "afxui/CommonDialogs.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "display/wave2d/WaveFit.h"
 #include "readers/ctf/CtfDatasetReader.h"
 #include "readers/ctf/MEGReaderFace.h"
 
@@ -57,6 +58,11 @@ IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CChildFrame, CMDIChildWnd)
 END_MESSAGE_MAP()
+
+void CChildFrame::ActivateFrame(int cmdShow) {
+  if (cmdShow == -1 && GetMDIFrame() && GetMDIFrame()->childFrames().size() == 1) cmdShow = SW_SHOWMAXIMIZED;
+  CMDIChildWnd::ActivateFrame(cmdShow);
+}
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
@@ -194,8 +200,10 @@ int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
     const int channels = data->getTotalChannel(data->getCurrentTrialIndx());
     for (int c = 0; c < channels; ++c) m_boxes[2].AddString(data->getChnlName_PhycVirt(c, false));
     if (channels > 0) m_boxes[2].SetCurSel(0);
+    // The gain of the kind the shown channels are drawn with (the MEG sensors' in a MEG
+    // recording, the electrodes' in an EEG one).
     CString zoom;
-    zoom.Format(u"%f", data->getShowZoomMEGSensor());
+    zoom.Format(u"%f", data->getShowZoomUsed());
     m_amplitude.SetWindowText(zoom);
   }
   if (CMEGShow2DFaceqv* show = doc ? doc->getShow2DFace() : nullptr) {
@@ -214,8 +222,10 @@ int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
       for (const char16_t* t : {u"All", u"Two Sides", u"Four Regions"}) m_boxes[4].AddString(t);
       m_boxes[4].SetCurSel(std::clamp(show->getMegDrawqv()->getOverlayType() - 1, 0, 2));
     }
-    for (const char16_t* g : {u"All MEG", u"Left", u"Right", u"Midline", u"Frontal", u"Central", u"Parietal",
-                              u"Occipital", u"Temporal"})
+    // The first group is the recording's own type: all its EEG channels for an EEG recording.
+    const bool eeg = data && wave2d::isEegRecording(data);
+    for (const char16_t* g : {eeg ? u"All EEG" : u"All MEG", u"Left", u"Right", u"Midline", u"Frontal", u"Central",
+                              u"Parietal", u"Occipital", u"Temporal"})
       m_boxes[5].AddString(g);
     m_boxes[5].SetCurSel(0);
     m_boxes[5].EnableWindow(TRUE);

@@ -42,6 +42,9 @@ class CChildFrame : public CMDIChildWnd {
   DECLARE_DYNCREATE(CChildFrame)
  public:
   CChildFrame() = default;
+  // The first document window fills the main frame's client area; later ones open as MDI
+  // windows do (maximised while the active one is).
+  void ActivateFrame(int cmdShow = -1) override;
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -7,6 +7,7 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
 #include "afxui/StringTable.h"
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
@@ -24,6 +25,7 @@
 #include "outside/mri_reader/M3DReaderFace.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/DatasetSwitches.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -369,17 +371,37 @@ int CSoravexDoc::selectSession(int index) {
   return 1;
 }
 
-int CSoravexDoc::autoFitViews() {
+int CSoravexDoc::autoFitViews(bool fitData) {
   CMEGDataqv* data = getCurrentData();
   if (!data || !data->hasData2Draw()) return 0;
+  m_pShow2DFace->getMegDrawqv()->setDrawMEGData(m_pDataSets);
   for (POSITION pos = GetFirstViewPosition(); pos;) {
     CView* view = GetNextView(pos);
+    // A window not shown yet has no size of its own to follow; it follows its window when shown.
+    if (!fitData && !view->IsWindowVisible()) continue;
     CRect rect;
     view->GetClientRect(&rect);
-    m_pShow2DFace->autoFitView(rect, m_pDataSets, false, true);
+    data->viewerAdd(view);
+    // The name bar first: the columns are laid out beside it.
+    if (CDC* dc = view->GetSafeHwnd() ? view->GetDC() : nullptr) {
+      m_pShow2DFace->setChannelNameOffSet(dc, rect);
+      view->ReleaseDC(dc);
+    }
+    // Fresh data are fitted whole; settings that came with the document stay and follow the
+    // window.
+    if (fitData)
+      m_pShow2DFace->fitDataView(rect, m_pDataSets);
+    else
+      m_pShow2DFace->autoFitView(rect, m_pDataSets, false, true);
     data->setFastDrawRebuild(1);
+    wave2d::requestMainRedraw(data);
     view->InvalidateRect(nullptr, FALSE);
   }
+  // The time scale, the amplitude and the columns shown in the display toolbar are this
+  // document's when it is the active one.
+  CMainFrame* frame = mainFrame();
+  CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
+  if (child && child->GetActiveDocument() == this) refreshDisplayBar(TRUE);
   return 1;
 }
 
@@ -820,7 +842,8 @@ void CSoravexDoc09FileB::Serialize(CArchive& ar) {
   }
   if (!read) m_nLoadResult = -2;
   if (m_pDataSets) m_pShow2DFace->initialBasicGroup(m_pDataSets);
-  autoFitViews();
+  // The display settings read with the document stay as they were saved.
+  autoFitViews(false);
   bindDatasetsToDocument();
   SetModifiedFlag(TRUE);
 }

@@ -72,7 +72,9 @@ class CSoravexDoc : public CDocument {
   int deleteSession(int index);
   int selectSession(int index);
   // Every view of the document fitted to the current dataset and redrawn; 0 without data.
-  int autoFitViews();
+  // fitData: the dataset is new (imported), so the columns, the time scale and the gains are
+  // fitted to it; otherwise the settings it has are kept relative to the window.
+  int autoFitViews(bool fitData = true);
   // The display toolbar and the dialog bar refilled from this document; 0 without main frame.
   int refreshDisplayBar(BOOL enable);
   int refreshDialogBar();

@@ -165,11 +165,9 @@ CSoravexViewqv::~CSoravexViewqv() = default;
 
 void CSoravexViewqv::OnInitialUpdate() {
   CView::OnInitialUpdate();
-  CSoravexDocqv* doc = GetDocument();
-  if (!doc || !doc->getDatasetList() || !show2D()) return;
-  CRect rect;
-  GetClientRect(&rect);
-  show2D()->autoFitView(rect, doc->getDatasetList(), true, true);
+  // A document read from its file keeps the display settings it was saved with: the view
+  // follows them for its window (new data are fitted when they are imported).
+  if (CSoravexDocqv* doc = GetDocument(); doc && doc->getDatasetList() && show2D()) doc->autoFitViews(false);
 }
 
 namespace {
@@ -284,7 +282,24 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
   }
   const bool upToDate = m_pComposedBitmap && m_pComposedDC && !wave2d::mainRedrawRequested(data) &&
                         !m_nViewRedraw && drawnStateNow() == m_drawn;
+  const int columns = drawer() ? drawer()->displayColumns : 0;
   if (!upToDate) drawToBuffers(dc, rect);
+  // A column count that follows the window may have changed with this drawing: the layout box
+  // shows the one drawn; the scale fields show the scales drawn (a fit to the window changes
+  // them), unless the user is typing into one.
+  if (auto* frame = mainFrame(); frame && drawer() && frame->MDIGetActive() == GetParentFrame()) {
+    if (drawer()->displayColumns != columns) refreshBarFor(this);
+    const auto show = [](CEdit& field, double value) {
+      CWnd* focus = CWnd::GetFocus();
+      if (!field.GetSafeHwnd() || (focus && focus->GetSafeHwnd() == field.GetSafeHwnd())) return;
+      CString now, text;
+      field.GetWindowText(now);
+      text.Format(u"%f", value);
+      if (now != text) field.SetWindowText(text);
+    };
+    show(frame->m_timeScale, drawer()->timeScale);
+    show(frame->m_amplitude, data->getShowZoomUsed());
+  }
   if (m_pComposedDC) dc->BitBlt(0, 0, rect.Width(), rect.Height(), m_pComposedDC, 0, 0, SRCCOPY);
   // The dialog bar shows where this view now stands.
   if (CMainFrame* frame = mainFrame(); frame && frame->m_wndDlgBar.GetSafeHwnd()) {
@@ -295,22 +310,14 @@ void CSoravexViewqv::OnDraw(CDC* dc) {
 
 void CSoravexViewqv::OnSize(UINT type, int cx, int cy) {
   CView::OnSize(type, cx, cy);
+  // Everything is drawn again for the new size: the buffers are made anew, the name bar, the
+  // columns and the scales follow the window (the time span and the amplitude stay what they
+  // were relative to it), the fast-draw buffers are rebuilt for the new time scale and the
+  // main and selection layers are drawn at the next paint.
   releaseDrawBuffers();
   CSoravexDocqv* doc = GetDocument();
-  CMEGDataqv* data = currentData();
-  CMEGShow2DFaceqv* show = show2D();
-  if (!doc || !data || !data->hasData2Draw() || !show || cx <= 0 || cy <= 0) return;
-  // Every view of the document fits its own window.
-  POSITION pos = doc->GetFirstViewPosition();
-  while (pos) {
-    auto* view = dynamic_cast<CSoravexView00Basic*>(doc->GetNextView(pos));
-    if (!view || !view->GetSafeHwnd()) continue;
-    data->viewerAdd(view);
-    CRect rect;
-    view->GetClientRect(&rect);
-    show->autoFitView(rect, doc->getDatasetList(), false, true);
-    view->invalidateData();
-  }
+  if (!doc || cx <= 0 || cy <= 0) return;
+  doc->autoFitViews(false);
 }
 
 void CSoravexViewqv::OnSetFocus(CWnd* oldWindow) {
@@ -677,10 +684,19 @@ void CSoravexViewqv::onLayoutBox() {
   selectIndexOf(IDC_BOX_LAYOUT, index);
   CMEGShow2DFaceqv* show = show2D();
   if (index < 0 || !show) return;
-  if (show->getDisplayMode() != 0)
+  if (show->getDisplayMode() != 0) {
+    // The user's count stays, whatever the window; the time span follows the new columns.
+    show->getMegDrawqv()->autoColumns = 0;
     show->setDisplayColum(index + 1);
-  else
+    if (CArrayMEDataSetqv* list = currentList()) {
+      CRect rect;
+      GetClientRect(&rect);
+      show->autoFitView(rect, list, false, true);
+      refreshBarFor(this);
+    }
+  } else {
     show->getMegDrawqv()->setOverlayType(index);
+  }
   invalidateData();
 }
 

@@ -6,6 +6,7 @@
 #include "app/MainFrm.h"
 #include "app/SoravexDoc.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "display/wave2d/WaveFit.h"
 
 #include <cstdio>
 
@@ -77,7 +78,15 @@ void CSoravexView06TimeDomain::onAmplitudeField() {
   CMainFrame* frame = mainFrame();
   if (!data || !data->getCurrentTrialPt() || !frame) return;
   double zoom = 0;
-  if (readNumber(frame->m_amplitude, zoom)) data->setShowZoomMEGSensor(zoom);
+  // The field holds the gain of the kind the shown channels are drawn with (the MEG sensors'
+  // in a MEG recording): the one it sets.
+  if (readNumber(frame->m_amplitude, zoom)) {
+    const int kind = data->getShowZoomKindUsed();
+    if (kind >= 0)
+      data->setShowZoomKind(kind, zoom);
+    else
+      data->setShowZoomMEGSensor(zoom);
+  }
   invalidateData();
 }
 
@@ -100,7 +109,11 @@ void CSoravexView06TimeDomain::onRegionBox() {
   const int index = frame->m_boxes[5].GetCurSel();
   static const char16_t* const kWords[] = {u"M", u"L", u"R", u"Z", u"F", u"C", u"P", u"O", u"T"};
   if (index < 0 || index > 8) return;
-  data->setShowGroup4WordTrial(CString(kWords[index]), -1, false);
+  // The first group of an EEG recording is all its EEG channels.
+  if (index == 0 && wave2d::isEegRecording(data))
+    data->setShowGroup4WordEeg(CString(kWords[index]), 1);
+  else
+    data->setShowGroup4WordTrial(CString(kWords[index]), -1, false);
   invalidateData();
 }
 

@@ -242,6 +242,9 @@ int CDlgFourierTransform::initFromSelection() {
   multiTrialResults = 0;
   resultTrial = 0;
   visibleChannelsOnly = goodChannelsOnly = 1;
+  // The channels the recording holds: EEG sensors for an EEG recording.
+  channelType = tfa::defaultChannelType(currentTrial);
+  channelTypeCombo.SetCurSel(channelType);
   ftMethod = ftVariant = 0;
   sampleRate = dataset->getSampleRate();
   dataset->getSelect(activeStart, activeEnd);

@@ -112,6 +112,18 @@ int checkTimeFreqChnlType(int type, const CMDChannelqv* channel) {
   }
 }
 
+int defaultChannelType(const CMDTrialqv* trial) {
+  if (!trial) return 0;
+  bool eeg = false;
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    const CMDChannelqv* channel = trial->getChannel(i);
+    if (!channel) continue;
+    if (channel->isMEGMeasureChannel()) return 1;
+    eeg = eeg || channel->isEEGMeasureChannel();
+  }
+  return eeg ? 2 : 0;
+}
+
 CMDChannelqv* checkTrlChnl(CMEGDataqv* dataset, CMDTrialqv* trial, int idx, const ChannelFilter& filter) {
   if (!trial || idx < 0 || idx >= trial->getTotalChannel()) return nullptr;
   CMDChannelqv* channel = trial->getChannel(idx);

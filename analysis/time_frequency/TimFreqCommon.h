@@ -61,6 +61,11 @@ int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out);
 // 1 when the channel is of the kind: 0 any, 1 MEG measurement, 2 EEG measurement, 3 MEG or EEG.
 int checkTimeFreqChnlType(int type, const CMDChannelqv* channel);
 
+// The channel type a settings dialog starts with for the trial (the codes above): MEG
+// measurement channels when the trial has any, else EEG measurement channels when it has any,
+// else any channel.
+int defaultChannelType(const CMDTrialqv* trial);
+
 // The channel filters of a run.
 struct ChannelFilter {
   int channelType = 1;

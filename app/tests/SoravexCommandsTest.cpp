@@ -229,13 +229,16 @@ TEST_F(CommandTest, DisplayAndAnalysisWindowsOpenOnTheActiveDocumentsDatasets) {
   EXPECT_TRUE(tf->dlgFt->IsWindowVisible());
   EXPECT_EQ(tf->dlgFt->datasetList, list);
 
-  // "Show Whole Trial" scales the time axis so that the whole trial fills the view's width.
+  // "Show Whole Trial" scales the time axis so that the whole trial fills a column's wave area
+  // (the view's width in one column, less the name and value bars).
   CMEGDrawqv* drawer = show->getMegDrawqv();
   drawer->timeScale = 5.0f;
   ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), 138));
   CRect client;
   activeView()->GetClientRect(&client);
-  EXPECT_NEAR(drawer->timeScale * doc->getCurrentData()->getTotalSample(), client.Width(), 1.0);
+  const int columns = drawer->displayColumns;
+  const double wave = client.Width() / columns - drawer->nameBarWidth - drawer->columnGap - drawer->valueBarWidth;
+  EXPECT_NEAR(drawer->timeScale * doc->getCurrentData()->getTotalSample(), wave, 1.0);
 
   // The other document's facades were not touched.
   EXPECT_EQ(first->getShow2DFace()->contourMapDlgMeg, nullptr);

@@ -315,6 +315,8 @@ TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
   const CString saved = tmp.file("exam.meg");
   app->m_pCurDoc = nullptr;
   app->openFileByExtension(CString(ds.c_str()));
+  // The picture of the fitted recording is drawn before it is saved, as a user sees it.
+  afxui::processEvents();
   auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
   ASSERT_TRUE(doc && doc->getDatasetList());
   const int channels = doc->getCurrentData()->getTotalChannel(0);
@@ -353,6 +355,7 @@ TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
   doc->OnCloseDocument();
   afxui::processEvents();
   auto* again = dynamic_cast<CSoravexDocqv*>(app->OpenDocumentFile(saved));
+  afxui::processEvents();
   ASSERT_TRUE(again);
   ASSERT_TRUE(again->getDatasetList());
   EXPECT_EQ(again->getDatasetList()->getTotalDataset(), 1);

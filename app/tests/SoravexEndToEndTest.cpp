@@ -129,27 +129,25 @@ void writePpm(const Picture& p, const std::string& path) {
 // Traces in a window: rows below the bars holding a run of dark pixels with lighter ones at
 // both its ends, as a trace drawn on the view's ground makes. Text makes no such long runs, and
 // the server's black ground before a window shows reaches the screen's edge.
+// The most dark traces that one of a few columns of the picture's middle crosses from the
+// toolbars down: each trace (a wave line or stretch of it) is a run of dark pixels between light
+// ones. An empty window crosses none; a picture of many channels crosses one per channel row.
 int traceRows(const Picture& p) {
   if (p.pixels.empty()) return 0;
   auto sum = [](uint32_t v) { return int((v >> 16) & 0xFF) + int((v >> 8) & 0xFF) + int(v & 0xFF); };
-  int rows = 0;
-  for (int y = 80; y < p.height; ++y) {
-    bool found = false;
-    int x = 0;
-    while (x < p.width && !found) {
-      if (sum(p.at(x, y)) >= 200) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < p.width && sum(p.at(x, y)) < 200) ++x;
-      const int length = x - start;
-      found = start > 0 && x < p.width && length >= 40 && length <= p.width / 3 && sum(p.at(start - 1, y)) > 300 &&
-              sum(p.at(x, y)) > 300;
+  int best = 0;
+  for (int i = 1; i <= 7; ++i) {
+    const int x = p.width * i / 8;
+    int runs = 0;
+    bool dark = false;
+    for (int y = 80; y < p.height; ++y) {
+      const bool now = sum(p.at(x, y)) < 200;
+      if (now && !dark) ++runs;
+      dark = now;
     }
-    if (found) ++rows;
+    best = std::max(best, runs);
   }
-  return rows;
+  return best;
 }
 
 TEST(EndToEnd, TheProgramDrawsTheWaveformsOfARecordingOnItsCommandLine) {

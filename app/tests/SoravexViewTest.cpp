@@ -615,6 +615,8 @@ TEST_F(ViewTest, ATrialDraggedIntoAnotherDocumentIsDroppedThereOnly) {
   CSoravexViewqv* to = viewOf(target);
   ASSERT_TRUE(to);
   main().MDIActivate(from->GetParentFrame());
+  // Documents open maximised: side by side, as a user sets them to drag between them.
+  main().MDITile();
   afxui::processEvents();
 
   // Match modes need two samples selected in the source: the drop is refused and stays pending.
@@ -983,6 +985,136 @@ TEST_F(ViewTest, TheResultViewerOpensForTheResultsTheTrialHolds) {
   EXPECT_FALSE(probe(33070).enabled);
   ASSERT_TRUE(command(33068));
   EXPECT_TRUE(face->getViewer());
+}
+
+// The recordings a user opens first, with the channel type their display starts with and the
+// unit of their scale note.
+struct FirstPicture {
+  const char* path;
+  const char* group;
+  const char* units[2];
+};
+const FirstPicture kFirstPictures[] = {
+    {"ctf/somMDYO-18av.ds", "All MEG", {" fT", " pT"}},
+    {"brainvision/test_NO.vhdr", "All EEG", {" uV", " mV"}},
+    {"neuroscan/scan41_short.cnt", "All EEG", {" uV", " mV"}},
+};
+
+// The first and last x of [x0, x1) where the rows y0..y1 of the picture hold wave ink (black or
+// the current channel's colour).
+std::pair<int, int> waveInk(const CBitmap& b, int x0, int x1, int y0, int y1) {
+  int first = -1, last = -1;
+  for (int x = x0; x < x1; ++x)
+    for (int y = y0; y < y1; ++y) {
+      const unsigned v = b.pixel(x, y) & 0xFFFFFF;
+      if (v == 0x000000 || v == 0xFF4100) {
+        if (first < 0) first = x;
+        last = x;
+        break;
+      }
+    }
+  return {first, last};
+}
+
+TEST_F(ViewTest, ARecordingOpensInAWindowFillingTheFrameFittedToItsDataAndFollowsAResize) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  // The start-up's document window fills the frame's client area.
+  ASSERT_TRUE(main().MDIGetActive());
+  EXPECT_TRUE(main().MDIGetActive()->IsZoomed());
+  const CRect area = afxui::input::clientArea(main());
+  int n = 0;
+  for (const FirstPicture& k : kFirstPictures) {
+    SCOPED_TRACE(k.path);
+    files.choose(tmp.file("first" + std::to_string(++n) + ".meg"));
+    app->m_pCurDoc = nullptr;
+    app->openFileByExtension(CString((testsupport::testDataDir() + "/" + k.path).c_str()));
+    afxui::processEvents();
+    CSoravexDocqv* doc = activeDoc();
+    ASSERT_TRUE(doc && doc->getCurrentData());
+    CMEGDataqv* data = doc->getCurrentData();
+    CSoravexViewqv* view = activeView();
+    CMDIChildWnd* child = main().MDIGetActive();
+    EXPECT_TRUE(child->IsZoomed());
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_GE(client.Width(), area.Width() - 12);
+    EXPECT_GE(client.Height(), area.Height() - 40);
+
+    // The display toolbar speaks of the recording's type and shows the fitted scales and columns.
+    EXPECT_EQ(afxui::input::items(main().m_wndDisplayBar, IDC_BOX_GROUP).front(), CString(k.group));
+    EXPECT_EQ(afxui::input::selectedIndex(main().m_wndDisplayBar, IDC_BOX_GROUP), 0);
+    CString amplitude, expected;
+    main().m_amplitude.GetWindowText(amplitude);
+    expected.Format("%f", data->getShowZoomUsed());
+    EXPECT_EQ(amplitude, expected);
+    EXPECT_EQ(afxui::input::selectedIndex(main().m_wndDisplayBar, IDC_BOX_LAYOUT), drawer()->displayColumns - 1);
+    const CString note = drawer()->scaleNoteAmplitudeText();
+    EXPECT_TRUE(note.Right(3) == CString(k.units[0]) || note.Right(3) == CString(k.units[1])) << note.toUtf8();
+
+    // Small, then maximised again: each picture's waves run over the first column's wave area.
+    for (int step = 0; step < 3; ++step) {
+      SCOPED_TRACE(step);
+      if (step == 1) {
+        child->MDIRestore();
+        child->MoveWindow(0, 0, 480, 340);
+      } else if (step == 2) {
+        child->MDIMaximize();
+      }
+      afxui::processEvents();
+      view->GetClientRect(&client);
+      paint(view);
+      CMEGDrawqv* d = drawer();
+      const int w0 = static_cast<int>(d->nameBarWidth), w1 = w0 + d->columnWidth - d->valueBarWidth;
+      ASSERT_GT(w1 - w0, 40);
+      const auto [first, last] = waveInk(shot, w0, w1 + 1, static_cast<int>(d->nameBarHeight) + 4,
+                                         static_cast<int>(d->nameBarHeight + (d->channelsPerColumn + 1) * d->rowHeight));
+      EXPECT_LE(first, w0 + 3);
+      EXPECT_GE(last, w1 - (w1 - w0) / 20);
+      if (step == 2) EXPECT_GE(client.Width(), area.Width() - 12);
+    }
+  }
+}
+
+TEST_F(ViewTest, DisplaySettingsTheUserSavedComeBackWhenTheDocumentIsOpenedAgain) {
+  if (testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  const CString saved = tmp.file("exam.meg");
+  files.choose(saved);
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString((testsupport::testDataDir() + "/ctf/somMDYO-18av.ds").c_str()));
+  afxui::processEvents();
+  CSoravexDocqv* doc = activeDoc();
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  // The user's two columns, time scale and twice the amplitude.
+  ASSERT_TRUE(afxui::input::chooseItem(main().m_wndDisplayBar, IDC_BOX_LAYOUT, 1));
+  main().m_timeScale.SetWindowText(CString("0.5"));
+  main().SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EDIT_TIME_SCALE, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(main().m_timeScale.GetSafeHwnd()));
+  ASSERT_TRUE(command(268));
+  paint();
+  EXPECT_EQ(drawer()->timeScale, 0.5);
+  const double scale = drawer()->timeScale;
+  const double zoom = doc->getCurrentData()->getShowZoomMEGSensor();
+  EXPECT_EQ(drawer()->displayColumns, 2);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
+  const CString path = doc->GetPathName();
+  ASSERT_FALSE(path.IsEmpty());
+  doc->OnCloseDocument();
+  afxui::processEvents();
+
+  auto* again = dynamic_cast<CSoravexDocqv*>(app->OpenDocumentFile(path));
+  afxui::processEvents();
+  ASSERT_TRUE(again && again->getCurrentData());
+  ASSERT_EQ(activeDoc(), again);
+  paint();
+  CMEGDrawqv* d = again->getShow2DFace()->getMegDrawqv();
+  EXPECT_EQ(d->timeScale, scale);
+  EXPECT_EQ(d->displayColumns, 2);
+  EXPECT_EQ(d->autoColumns, 0);
+  EXPECT_EQ(again->getCurrentData()->getShowZoomMEGSensor(), zoom);
+  CString shown, expected;
+  main().m_timeScale.GetWindowText(shown);
+  expected.Format("%f", scale);
+  EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -240,10 +240,18 @@ int CMEGData8Show::setShowZoomChnl(int channel, double zoom) {
   return 1;
 }
 
-double CMEGData8Show::getShowZoomUsed() {
-  if (!openTrial(-1)) return 0.0;
+int CMEGData8Show::zoomKindOfType(int type) { return zoomSlots4Type(type).get; }
+
+int CMEGData8Show::setShowZoomKind(int kind, double zoom) {
+  if (kind < 0 || kind >= zoomKinds || !(zoom > 0.0) || !std::isfinite(zoom)) return 0;
+  m_display.waves.zoom[kind] = zoom;
+  return 1;
+}
+
+int CMEGData8Show::getShowZoomKindUsed() {
+  if (!openTrial(-1)) return -1;
   CMDTrialqv* trial = getCurrentTrialPt();
-  if (!trial || trial->getTotalChannel() <= 0) return 0.0;
+  if (!trial || trial->getTotalChannel() <= 0) return -1;
   bool megRef = false, eegSensor = false, eegRef = false, trig = false, others = false;
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
     CMDChannelqv* ch = trial->getChannel(i);
@@ -253,19 +261,27 @@ double CMEGData8Show::getShowZoomUsed() {
                        m_channelFlags.isSet(CChannelFlags::shown, i);
     if (!shown) continue;
     const int t = ch->getChannelType();
-    if (t >= 100 && t <= 103) return m_display.waves.zoom[zoomMEGSensor];
+    if (t >= 100 && t <= 103) return zoomMEGSensor;
     megRef = megRef || (t >= 10 && t <= 13);
     eegSensor = eegSensor || t == 302 || t == 303;
     eegRef = eegRef || t == 300;
     trig = trig || (t >= 600 && t <= 602);
     others = others || (t >= 400 && t <= 402);
   }
-  if (megRef) return m_display.waves.zoom[zoomMEGRef];
-  if (eegSensor) return m_display.waves.zoom[zoomEEGSensor];
-  if (eegRef) return m_display.waves.zoom[zoomEEGRef];
-  if (trig) return m_display.waves.zoom[zoomTrig];
-  if (others) return m_display.waves.zoom[zoomOthers];
-  return 1.0;
+  if (megRef) return zoomMEGRef;
+  if (eegSensor) return zoomEEGSensor;
+  if (eegRef) return zoomEEGRef;
+  if (trig) return zoomTrig;
+  if (others) return zoomOthers;
+  return -1;
+}
+
+double CMEGData8Show::getShowZoomUsed() {
+  if (!openTrial(-1)) return 0.0;
+  CMDTrialqv* trial = getCurrentTrialPt();
+  if (!trial || trial->getTotalChannel() <= 0) return 0.0;
+  const int kind = getShowZoomKindUsed();
+  return kind >= 0 ? m_display.waves.zoom[kind] : 1.0;
 }
 
 int CMEGData8Show::zoomAllChnlShow(double factor) {

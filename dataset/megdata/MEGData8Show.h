@@ -74,8 +74,20 @@ class CMEGData8Show : public CMEGData7Measure {
   // Sets the zoom of the channel's kind where that kind has a settable zoom; 1 once the type
   // has been looked at, 0 where getShowZoomChnl gives 1.0 for a missing channel.
   int setShowZoomChnl(int channel, double zoom);
+  // The zoom kind (ZoomKind) whose gain a channel of the type is drawn with.
+  static int zoomKindOfType(int type);
+  // The gain of a zoom kind; 0.0 for an index outside the kinds.
+  double getShowZoomKind(int kind) const {
+    return kind >= 0 && kind < zoomKinds ? m_display.waves.zoom[kind] : 0.0;
+  }
+  // Sets the gain of a zoom kind; an index outside the kinds, or a gain that is not a positive
+  // finite number (the waves would vanish or leave the picture for good), is refused with 0.
+  int setShowZoomKind(int kind, double zoom);
   // The zoom of the main kind among the shown channels; 0.0 without a trial with channels.
   double getShowZoomUsed();
+  // That kind itself (-1 without a trial with channels): the first of MEG sensor, MEG reference,
+  // EEG sensor, EEG reference, trigger and other channels that a shown channel has.
+  int getShowZoomKindUsed();
   // Multiplies every zoom but the source-analysis and type-420 ones by the factor; a factor
   // that is 0 or not finite would destroy them for good and is refused with 0.
   int zoomAllChnlShow(double factor);

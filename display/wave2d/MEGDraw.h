@@ -128,6 +128,19 @@ class CMEGDraw {
   int drawOutline = 0;
   int fastDraw = 1;
 
+  // 1: each wave is drawn about its level on the page (wave2d::waveLevel), so that a standing
+  // offset of the recording (common in MEG and EEG amplifiers) does not carry it away from its
+  // row; 0: the samples' values are drawn as they are. Not archived.
+  int centreWaves = 1;
+
+  // The window geometry the view was last fitted to (not archived; a loaded archive sets it from
+  // the geometry it holds): the display mode, the pixels of the wave area's width and of a row
+  // (of the drawing's height in the overlay mode). A resize keeps the time span and the
+  // amplitude relative to them.
+  unsigned fitMode = 99;
+  double fitWaveWidth = 0.0;
+  double fitRowHeight = 0.0;
+
  protected:
   // The dataset's total samples of the current trial's first channel (0 without them).
   INT64 totalSamples() const;

@@ -10,6 +10,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DatasetSwitches.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WaveFit.h"
 #include "display/wave2d/WavePath.h"
 
 #include <algorithm>
@@ -202,7 +203,11 @@ int CMEGDraw1background::drawScaleNote(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
   // The stored rate: the dataset's getSampleRate would complain about a rate of 0 first.
   const double rate = megData->getMEGRecordInfoqv()->sampleRate;
-  const double zoom = megData->getShowZoomMEGSensor();
+  // The amplitude bar speaks for the main kind of the shown channels (the kind the amplitude
+  // field shows), in that kind's unit: not for the trial's current channel, which may be a
+  // hidden trigger channel drawn with another gain.
+  const int kind = megData->getShowZoomKindUsed();
+  const double zoom = kind >= 0 ? megData->getShowZoomKind(kind) : megData->getShowZoomMEGSensor();
   if (!(rate > 0.0) || !(zoom > 0.0) || !(timeScale > 0.0)) return 0;
   CTextStateqv text(dc, &font, textColour, textBkColour);
 
@@ -224,32 +229,37 @@ int CMEGDraw1background::drawScaleNote(CDC* dc, CRect rect) {
   dc->LineTo(rect.right - tw, y0);
   dc->TextOut(rect.right - tw + cw, static_cast<int>(y0 - ch * 0.5), timeText);
 
-  const double m = scaleBarY / zoom;
-  CString ampText("fT");
-  const CMDChannelqv* current = trial->getChannel(-1);
-  if (current) {
-    if (current->isMEGChannel()) {
-      if (m > 1000.0)
-        ampText.Format("%0.3f pT", m / 1000.0);
-      else
-        ampText.Format("%0.3f fT", m);
-    } else if (current->isEEGChannel()) {
-      if (m > 1000.0)
-        ampText.Format("%0.3f mV", m / 1000.0);
-      else
-        ampText.Format("%0.3f uV", m);
-    } else {
-      if (m > 1000.0)
-        ampText.Format("%0.3f kU", m / 1000.0);
-      else
-        ampText.Format("%0.3f u", m);
-    }
-  }
+  const CString ampText = scaleNoteAmplitudeText();
   dc->MoveTo(x0, y0);
   dc->LineTo(x0, y0 - scaleBarY);
   dc->TextOut(x0 + cw, y0 - scaleBarY - ch, ampText);
   dc->SelectObject(oldPen);
   return 1;
+}
+
+CString CMEGDraw1background::scaleNoteAmplitudeText() {
+  if (!updateMEGData()) return CString();
+  const int kind = megData->getShowZoomKindUsed();
+  const double zoom = kind >= 0 ? megData->getShowZoomKind(kind) : megData->getShowZoomMEGSensor();
+  if (!(zoom > 0.0)) return CString();
+  if (kind < 0) return CString("fT");
+  const double m = scaleBarY / zoom;
+  const CMDChannelqv* sample = nullptr;
+  for (int i = 0; i < trial->getTotalChannel() && !sample; ++i) {
+    const CMDChannelqv* c = trial->getChannel(i);
+    if (c && megData->isShowChnl4Alltrials(i) && CMEGDataqv::zoomKindOfType(c->getChannelType()) == kind) sample = c;
+  }
+  const CString unit = wave2d::kindUnit(kind, sample);
+  CString text;
+  if (unit == CString("fT"))
+    text.Format(m > 1000.0 ? "%0.3f pT" : "%0.3f fT", m > 1000.0 ? m / 1000.0 : m);
+  else if (unit == CString("uV"))
+    text.Format(m > 1000.0 ? "%0.3f mV" : "%0.3f uV", m > 1000.0 ? m / 1000.0 : m);
+  else if (unit.IsEmpty())
+    text.Format("%0.3f", m);
+  else
+    text.Format("%0.3f %s", m, unit);
+  return text;
 }
 
 // ---- Trial information ----

@@ -19,6 +19,10 @@ class CMEGDraw1background : public CMEGDraw0Process {
   int drawMarksLine(CDC* dc, CRect rect);
   int drawSelectLineTime(CDC* dc, CRect rect);
   int drawScaleNote(CDC* dc, CRect rect);
+  // The scale note's amplitude text: scaleBarY pixels in the unit of the main kind of the shown
+  // channels ("fT"/"pT", "uV"/"mV", the channels' own unit or none); "fT" without a shown kind.
+  // Empty without data or for a gain not above 0.
+  CString scaleNoteAmplitudeText();
   int drawTrlInfo(CDC* dc, CRect rect);
   int drawbackground(CDC* dc, CRect rect);
 

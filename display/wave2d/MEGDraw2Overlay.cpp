@@ -6,6 +6,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WaveFit.h"
 #include "display/wave2d/WavePath.h"
 
 #include <algorithm>
@@ -63,13 +64,21 @@ INT64 CMEGDraw2Overlay::channelSamples(int i, INT64 trialCount) const {
   return ch ? std::min(trialCount, ch->getTotalSample()) : 0;
 }
 
+double CMEGDraw2Overlay::pageLevel(const CRect& rect, const double* v, INT64 count) const {
+  if (!centreWaves) return 0.0;
+  const double span = static_cast<double>(rect.right - rect.left) / timeScale;
+  return wave2d::waveLevel(v, count, std::max<INT64>(beginSample, 0),
+                           wave2d::toSample(static_cast<double>(beginSample) + span) + 1);
+}
+
 void CMEGDraw2Overlay::waveBySample(CDC* dc, const CRect& rect, int base, const double* v, INT64 count,
                                     double zoom) const {
   wave2d::WavePath path(dc, rect.left, base);
+  const double level = pageLevel(rect, v, count);
   for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
     const int x = wave2d::toPixel(rect.left + static_cast<double>(k - beginSample) * timeScale, rect.left);
     if (x > rect.right) break;
-    int y = truncY(base, zoom, v[k]);
+    int y = truncY(base, zoom, v[k] - level);
     y = std::min(y, static_cast<int>(rect.bottom));
     y = std::max(y, static_cast<int>(rect.top));
     path.lineTo(x, y);
@@ -80,6 +89,7 @@ void CMEGDraw2Overlay::waveByBlock(CDC* dc, const CRect& rect, int base, const d
                                    INT64 w, bool endAtRight, INT64 gap) const {
   wave2d::WavePath path(dc, rect.left, base);
   if (w <= 0) return;
+  const double level = pageLevel(rect, v, count);
   for (INT64 j = std::max<INT64>(beginSample, 0); j < count - w; j += w + gap) {
     const int x = wave2d::toPixel(static_cast<double>(j + w - beginSample) * timeScale + rect.left, rect.left);
     if (x > rect.right || (endAtRight && x == rect.right)) break;
@@ -91,8 +101,8 @@ void CMEGDraw2Overlay::waveByBlock(CDC* dc, const CRect& rect, int base, const d
       else if (v[k] > hi)
         hi = v[k];
     }
-    path.lineTo(x, truncY(base, zoom, lo));
-    path.lineTo(x, truncY(base, zoom, hi));
+    path.lineTo(x, truncY(base, zoom, lo - level));
+    path.lineTo(x, truncY(base, zoom, hi - level));
   }
 }
 
@@ -102,11 +112,16 @@ void CMEGDraw2Overlay::waveByBuffer(CDC* dc, const CRect& rect, int base, const 
   const INT64 start = bufferStart();
   const float z = static_cast<float>(zoom);
   const float b = static_cast<float>(base);
-  for (INT64 c = std::max<INT64>(start, 0); c < buf.binCount; ++c) {
+  const INT64 first = std::max<INT64>(start, 0);
+  const INT64 last = std::min<INT64>(buf.binCount, first + (rect.right - rect.left) + 1);
+  double sum = 0.0;
+  for (INT64 c = first; c < last; ++c) sum += 0.5 * (static_cast<double>(buf.binMin[c]) + buf.binMax[c]);
+  const float level = centreWaves && last > first && std::isfinite(sum) ? static_cast<float>(sum / static_cast<double>(last - first)) : 0.0f;
+  for (INT64 c = first; c < buf.binCount; ++c) {
     const INT64 x = rect.left + (c - start);
     if (x > rect.right || (endAtRight && x == rect.right)) break;
-    path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * buf.binMin[c], base));
-    path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * buf.binMax[c], base));
+    path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * (buf.binMin[c] - level), base));
+    path.lineTo(static_cast<int>(x), wave2d::toPixel(b - z * (buf.binMax[c] - level), base));
   }
 }
 

@@ -53,6 +53,9 @@ class CMEGDraw2Overlay : public CMEGDraw1background {
   // The samples of channel i that the trial really holds, at most the trial's count.
   INT64 channelSamples(int i, INT64 trialCount) const;
 
+  // The level the waves of a page are drawn about (wave2d::waveLevel over the samples the
+  // rectangle's width shows), so that standing offsets do not carry them off their baseline.
+  double pageLevel(const CRect& rect, const double* v, INT64 count) const;
   // One wave from (left, base): sample by sample, each y clamped into [top, bottom]; it ends
   // at the first x beyond right.
   void waveBySample(CDC* dc, const CRect& rect, int base, const double* v, INT64 count, double zoom) const;

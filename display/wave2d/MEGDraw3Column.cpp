@@ -7,9 +7,11 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WaveFit.h"
 #include "display/wave2d/WavePath.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -42,11 +44,71 @@ int CMEGDraw3Column::_calculateColumnBlockH(CDC* dc, CRect rect) {
   }
   // The column count can come from an archive; a column count below 1 would divide by zero.
   const int columns = std::max(displayColumns, 1);
-  channelsPerColumn = std::max((totalShownChannels + columns - 1) / columns, 1);
-  rowHeight = static_cast<int>((rect.bottom - rect.top - nameBarHeight - bottomMargin) / (channelsPerColumn + 1));
+  layoutRows(rect, totalShownChannels, columns, textLineHeight(dc), channelsPerColumn, rowHeight);
   columnWidth = static_cast<int>((rect.right - rect.left) / columns - nameBarWidth - columnGap);
   return 1;
 }
+
+int CMEGDraw3Column::textLineHeight(CDC* dc) {
+  CDC screen;
+  if (!dc) {
+    screen.CreateCompatibleDC(nullptr);
+    dc = &screen;
+  }
+  CFont* old = dc->SelectObject(&font);
+  const int h = dc->GetTextExtent(CString("Ag")).cy;
+  dc->SelectObject(old);
+  return std::max(h, 1);
+}
+
+void CMEGDraw3Column::layoutRows(const CRect& rect, int channels, int columns, int line, int& perColumn,
+                                 int& height) const {
+  const INT64 avail = rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line);
+  columns = std::max(columns, 1);
+  perColumn = std::max((std::max(channels, 1) + columns - 1) / columns, 1);
+  height = static_cast<int>(avail / (perColumn + 1));
+  if (height < line && line > 0) {
+    // The rows that fit a text line each; the first row's line sits above its baseline.
+    perColumn = static_cast<int>(std::max<INT64>(avail / line - 1, 1));
+    height = static_cast<int>(avail / (perColumn + 1));
+  }
+}
+
+int CMEGDraw3Column::fittingColumns(const CRect& rect, int channels, int line) const {
+  const INT64 bar = showDataValues ? std::max(valueBarWidth, 40) : 0;
+  int best = 1;
+  for (int c = 1; c <= 7; ++c) {
+    const INT64 wave = (rect.right - rect.left) / c - nameBarWidth - columnGap - bar;
+    if (c > 1 && wave < kMinWaveWidth) break;
+    best = c;
+    const INT64 avail = rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line);
+    const int perColumn = std::max((std::max(channels, 1) + c - 1) / c, 1);
+    if (avail / (perColumn + 1) >= line) break;
+  }
+  return best;
+}
+
+void CMEGDraw3Column::sizeValueBar(CDC* dc) {
+  if (!showDataValues) return;
+  if (valueBarWidth <= 36) valueBarWidth = 40;
+  if (!dc) return;
+  CFont* old = dc->SelectObject(&font);
+  const int w = dc->GetTextExtent(CString("-999.99pT")).cx + 8;
+  dc->SelectObject(old);
+  valueBarWidth = std::max(valueBarWidth, w);
+}
+
+void CMEGDraw3Column::layoutColumnsFor(CDC* dc, const CRect& rect) {
+  const int n = std::clamp(megData ? megData->getTotalChnl_Visible(true) : 0, 1, maxShownChannels);
+  const int line = textLineHeight(dc);
+  sizeValueBar(dc);
+  if (autoColumns) displayColumns = fittingColumns(rect, n, line);
+  const int columns = std::max(displayColumns, 1);
+  layoutRows(rect, n, columns, line, channelsPerColumn, rowHeight);
+  columnWidth = static_cast<int>((rect.right - rect.left) / columns - nameBarWidth - columnGap);
+}
+
+bool CMEGDraw3Column::takesRow(int channel) { return megData->getChnlShow_PhycVirt(channel); }
 
 int CMEGDraw3Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   if (!showBaseline || !dc || !updateMEGData() || channelsPerColumn <= 0) return 0;
@@ -54,6 +116,7 @@ int CMEGDraw3Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   const int n = megData->getTotalChnl_Visible(true);
   for (int idx = 0; idx < n; ++idx) {
     const int c = idx / channelsPerColumn;
+    if (c >= displayColumns) break;
     const int y = rowBaseline(idx % channelsPerColumn);
     const int w = static_cast<int>(columnOrigin(rect, c) + nameBarWidth);
     dc->MoveTo(w, y);
@@ -70,12 +133,15 @@ int CMEGDraw3Column::columnNames(CDC* dc, CRect rect, bool currentOnly) {
   const int channels = trial->getTotalChannel();
   int row = 0;
   for (int i = 0; i < channels; ++i) {
+    if (!takesRow(i)) continue;
     const CString name = megData->getChnlName_PhycVirt(i, true);
-    if (name.IsEmpty()) continue;
     const int c = row / channelsPerColumn;
+    if (c >= displayColumns) break;
     int y = rowBaseline(row % channelsPerColumn);
     ++row;
-    if (!currentOnly && c == 0) y -= nameExtent.cy / 2;
+    // The first column's names stand half a line higher, the current one's red name in the
+    // selection layer too: drawn anywhere else it would show the name twice.
+    if (c == 0) y -= nameExtent.cy / 2;
     const int x = static_cast<int>(columnOrigin(rect, c));
     if (i == current) {
       dc->SetTextColor(RGB(255, 0, 0));
@@ -98,8 +164,9 @@ int CMEGDraw3Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   const int channels = trial->getTotalChannel();
   int row = 0;
   for (int i = 0; i < channels; ++i) {
-    if (!megData->getChnlShow_PhycVirt(i)) continue;
+    if (!takesRow(i)) continue;
     const int c = row / channelsPerColumn;
+    if (c >= displayColumns) break;
     const int y = rowBaseline(row % channelsPerColumn);
     ++row;
     const int x = static_cast<int>(columnOrigin(rect, c) + nameBarWidth + columnWidth - valueBarWidth + 6);
@@ -115,13 +182,18 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
   const int current = trial->getCurntChnlIndx();
   const int channels = trial->getTotalChannel();
   const INT64 total = trial->getTotalSample(-1);
+  // The samples the page shows, over which each wave's level is taken.
+  const INT64 pageFirst = std::max<INT64>(beginSample, 0);
+  const INT64 pageLast = wave2d::toSample(static_cast<double>(beginSample) + waveWidth() / timeScale) + 1;
   int row = 0;
   for (int i = 0; i < channels; ++i) {
-    const double* v = megData->getTrlChnlDataWave(i, true);
-    if (!v) continue;
+    if (!takesRow(i)) continue;
     const int c = row / channelsPerColumn;
+    if (c >= displayColumns) break;
     const int y0 = rowBaseline(row % channelsPerColumn);
     ++row;
+    const double* v = megData->getTrlChnlDataWave(i, true);
+    if (!v) continue;
     if (kind == ColumnPens::currentOnly && i != current) continue;
     const bool good = megData->isGoodChnl4Alltrials(i);
     if (kind == ColumnPens::currentOnly || (kind == ColumnPens::all && i == current))
@@ -130,20 +202,21 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
       dc->SelectObject(&pens[good ? wavePen : badWavePen]);
     const double zoom = megData->getShowScaleChnl(i);
     const INT64 count = channelSamples(i, total);
+    const double level = centreWaves ? wave2d::waveLevel(v, count, pageFirst, pageLast) : 0.0;
     const double W = static_cast<double>(columnOrigin(rect, c) + nameBarWidth);
     const int E = static_cast<int>(W) + columnWidth - valueBar();
     wave2d::WavePath path(dc, static_cast<int>(W), y0);
     if (w <= 0) {
-      for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
+      for (INT64 k = pageFirst; k < count; ++k) {
         const int x = wave2d::toPixel(static_cast<double>(k - beginSample) * timeScale + W, static_cast<int>(W));
         if (x > E) {
           if (kind == ColumnPens::currentOnly) endSample = k;
           break;
         }
-        path.lineTo(x, wave2d::toPixel(y0 - zoom * v[k], y0));
+        path.lineTo(x, wave2d::toPixel(y0 - zoom * (v[k] - level), y0));
       }
     } else {
-      for (INT64 k = std::max<INT64>(beginSample, 0); k < count - w; k += w) {
+      for (INT64 k = pageFirst; k < count - w; k += w) {
         const int x = wave2d::toPixel(static_cast<double>(k + w - beginSample) * timeScale + W, static_cast<int>(W));
         if (x > E) {
           if (kind == ColumnPens::currentOnly) endSample = k + w;
@@ -157,8 +230,8 @@ int CMEGDraw3Column::columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind) 
           else if (v[j] > hi)
             hi = v[j];
         }
-        path.lineTo(x, wave2d::toPixel(y0 - zoom * lo, y0));
-        path.lineTo(x, wave2d::toPixel(y0 - zoom * hi, y0));
+        path.lineTo(x, wave2d::toPixel(y0 - zoom * (lo - level), y0));
+        path.lineTo(x, wave2d::toPixel(y0 - zoom * (hi - level), y0));
       }
     }
   }
@@ -177,34 +250,62 @@ int CMEGDraw3Column::columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind) {
   CPen* old = dc->SelectObject(&pens[wavePen]);
   const int current = trial->getCurntChnlIndx();
   const int channels = trial->getTotalChannel();
+  const INT64 total = trial->getTotalSample(-1);
   const INT64 start = bufferStart();
+  const INT64 pageFirst = std::max<INT64>(beginSample, 0);
+  const INT64 pageLast = wave2d::toSample(static_cast<double>(beginSample) + waveWidth() / timeScale) + 1;
+  const INT64 w = std::max(overlayPixelsPerSample(), 1);
   int row = 0;
   for (int i = 0; i < channels; ++i) {
-    CMDChannelqv* ch = trial->getChannel(i);
-    if (!ch || !megData->isShowChnl4Alltrials(i)) continue;
-    const bool good = megData->isGoodChnl4Alltrials(i);
-    if (megData->getUseGoodChnlOnly() && !good) continue;
-    const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
-    if (!buf || !buf->binMin || !buf->binMax) continue;
+    // Every shown channel keeps its row, so that the waves stay beside their names and
+    // baselines; a bad channel under the good-channels-only switch leaves its row empty.
+    if (!takesRow(i)) continue;
     const int c = row / channelsPerColumn;
+    if (c >= displayColumns) break;
     const int y0 = rowBaseline(row % channelsPerColumn);
     ++row;
+    CMDChannelqv* ch = trial->getChannel(i);
+    const bool good = megData->isGoodChnl4Alltrials(i);
+    if (megData->getUseGoodChnlOnly() && !good) continue;
     if (kind == ColumnPens::currentOnly && i != current) continue;
     dc->SelectObject(&pens[kind == ColumnPens::currentOnly ? currentWavePen : (good ? wavePen : badWavePen)]);
-    const float z = static_cast<float>(megData->getShowScaleChnl(i));
     const INT64 W = columnOrigin(rect, c) + nameBarWidth;
     const INT64 E = W + columnWidth - valueBar();
+    const SHOW_SHRINK_DATAF* buf = ch->getShowShrinkData(0);
+    if (!buf || !buf->binMin || !buf->binMax || !ch->isReady4FastBufDraw(timeScale)) {
+      // No buffer for this time scale (a short channel, or one built for another window): the
+      // wave is taken from the samples.
+      const double* v = ch->getDataWave();
+      if (!v) continue;
+      const double zoom = megData->getShowScaleChnl(i);
+      const INT64 count = channelSamples(i, total);
+      const double level = centreWaves ? wave2d::waveLevel(v, count, pageFirst, pageLast) : 0.0;
+      wave2d::WavePath path(dc, static_cast<int>(W), y0);
+      for (INT64 k = pageFirst; k < count - w; k += w) {
+        const INT64 x = wave2d::toSample(static_cast<double>(k + w - beginSample) * timeScale + static_cast<double>(W));
+        if (x > E) break;
+        const auto [lo, hi] = std::minmax_element(v + k, v + k + w);
+        path.lineTo(static_cast<int>(x), wave2d::toPixel(y0 - zoom * (*lo - level), y0));
+        path.lineTo(static_cast<int>(x), wave2d::toPixel(y0 - zoom * (*hi - level), y0));
+      }
+      continue;
+    }
+    const float z = static_cast<float>(megData->getShowScaleChnl(i));
+    const INT64 first = std::max<INT64>(start, 0);
+    const INT64 last = std::min<INT64>(buf->binCount, first + (E - W) + 1);
+    double sum = 0.0;
+    for (INT64 j = first; j < last; ++j) sum += 0.5 * (static_cast<double>(buf->binMin[j]) + buf->binMax[j]);
+    const float level = centreWaves && last > first && std::isfinite(sum) ? static_cast<float>(sum / static_cast<double>(last - first)) : 0.0f;
     wave2d::WavePath path(dc, static_cast<int>(W), y0);
-    for (INT64 j = std::max<INT64>(start, 0); j < buf->binCount; ++j) {
+    for (INT64 j = first; j < buf->binCount; ++j) {
       const INT64 x = W + j - start;
       if (x > E) break;
-      path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * buf->binMin[j], y0));
-      path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * buf->binMax[j], y0));
+      path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * (buf->binMin[j] - level), y0));
+      path.lineTo(static_cast<int>(x), wave2d::toPixel(static_cast<float>(y0) - z * (buf->binMax[j] - level), y0));
     }
   }
   if (kind != ColumnPens::currentOnly) {
     const double span = static_cast<double>(columnWidth - valueBar()) / timeScale;
-    const INT64 total = trial->getTotalSample(-1);
     ptsPerView = wave2d::toSample(span);
     endSample = std::min(total, wave2d::toSample(static_cast<double>(beginSample) + span));
   }

@@ -5,6 +5,8 @@
 
 #include "display/wave2d/MEGDraw2Overlay.h"
 
+#include <algorithm>
+
 class CDC;
 
 class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
@@ -12,7 +14,9 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   CMEGDraw3Column() = default;
   ~CMEGDraw3Column() override = default;
 
-  // Channels per column, row height and column width for the rectangle.
+  // Channels per column, row height and column width for the rectangle. Rows are at least a
+  // text line high: where the channels do not fit the columns, each column holds the rows that
+  // do and the channels after them are not drawn (a channel group or more columns show them).
   int _calculateColumnBlockH(CDC* dc, CRect rect);
   int _drawColumnChannelBaseLine(CDC* dc, CRect rect);
   int _drawColumnChannelName(CDC* dc, CRect rect);
@@ -25,6 +29,34 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   // Which channels a wave routine draws and with which pens.
   enum class ColumnPens { all, goodBad, currentOnly };
 
+  // Waves keep at least this many pixels of a column when the columns are fitted.
+  static constexpr int kMinWaveWidth = 80;
+
+  // The height of one line of the drawer's font (measured on a memory context without dc).
+  int textLineHeight(CDC* dc);
+  // The rows of a column and their height for `channels` rows in `columns` columns of the
+  // rectangle, every row at least `line` pixels high (so fewer rows when they do not fit).
+  void layoutRows(const CRect& rect, int channels, int columns, int line, int& perColumn, int& height) const;
+  // The fewest columns (1 to 7) that give each of the channels a row of a text line, among
+  // those whose waves keep kMinWaveWidth pixels; the most of those when none does.
+  int fittingColumns(const CRect& rect, int channels, int line) const;
+  // The value bar a fit keeps: wide enough for a value such as "-999.99pT", so that values do
+  // not run into the names of the next column.
+  void sizeValueBar(CDC* dc);
+  // The column geometry the next draw of the rectangle lays out, without drawing or telling
+  // anything: the column count too while autoColumns is set, and the value bar's width.
+  void layoutColumnsFor(CDC* dc, const CRect& rect);
+  // The room kept below the rows: bottomMargin, and with the scale note (drawn in the bottom
+  // right corner, its amplitude text a line above a bar of scaleBarY) enough that the last
+  // column's names and values stay clear of it.
+  INT64 rowsBottomMargin(int line) const {
+    return showScaleNote ? std::max<INT64>(bottomMargin, 3 * static_cast<INT64>(line) + scaleBarY) : bottomMargin;
+  }
+  // The pixels of a column's wave area.
+  int waveWidth() const { return columnWidth - valueBar(); }
+  // The channels that take a row: those that exist and are shown in all trials.
+  bool takesRow(int channel);
+
   INT64 columnOrigin(const CRect& rect, int c) const {
     return rect.left + c * (static_cast<INT64>(columnWidth) + nameBarWidth + columnGap);
   }
@@ -34,7 +66,8 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   int columnWaves(CDC* dc, CRect rect, INT64 w, ColumnPens kind);
   // Waves from the channels' fast-draw buffers.
   int columnBufferWaves(CDC* dc, CRect rect, ColumnPens kind);
-  // Names of the channels; only the current one's (in red, not raised) with currentOnly.
+  // Names of the channels; only the current one's (in red, where the main layer writes it) with
+  // currentOnly.
   int columnNames(CDC* dc, CRect rect, bool currentOnly);
 
   // The block problem last told (1 no visible channel, 2 too many), 0 when none.

@@ -7,8 +7,10 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/TextState.h"
+#include "display/wave2d/WaveFit.h"
 #include "display/wave2d/WavePath.h"
 
+#include <algorithm>
 #include <new>
 
 CMEGDraw4Movie::~CMEGDraw4Movie() { delete[] movieLastOffsets; }
@@ -23,7 +25,18 @@ int CMEGDraw4Movie::initWaveFormMovie(CDC* dc, CRect rect) {
   movieLastOffsets = offsets;
   movieChannels = n;
   movieStep = 0;
+  takeMovieLevels();
   return 1;
+}
+
+void CMEGDraw4Movie::takeMovieLevels() {
+  movieLevels.assign(static_cast<size_t>(trial ? std::max(trial->getTotalChannel(), 0) : 0), 0.0);
+  if (!centreWaves || !usableTimeScale()) return;
+  const INT64 last = wave2d::toSample(static_cast<double>(beginSample) + columnWidth / timeScale) + 1;
+  for (size_t i = 0; i < movieLevels.size(); ++i) {
+    const CMDChannelqv* ch = trial->getChannel(static_cast<int>(i));
+    if (ch) movieLevels[i] = wave2d::waveLevel(ch->getDataWave(), ch->getTotalSample(), beginSample, last);
+  }
 }
 
 unsigned CMEGDraw4Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
@@ -48,6 +61,7 @@ unsigned CMEGDraw4Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
     movieStep = 0;
     beginSample += wave2d::toSample(columnWidth / timeScale);
     if (beginSample >= megData->getTotalSample()) beginSample = 0;
+    takeMovieLevels();
     _drawColumnChannelName(dc, rect);
     _drawColumnDataValues(dc, rect);
   }
@@ -65,6 +79,7 @@ unsigned CMEGDraw4Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
   if (!first || s >= first->getTotalSample()) {
     beginSample = 0;
     s = movieStep;
+    takeMovieLevels();
   }
 
   if (displayMode == 1) {
@@ -87,7 +102,8 @@ unsigned CMEGDraw4Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
       // here: it takes its row but draws nothing.
       if (i >= movieChannels || s >= ch->getTotalSample()) continue;
       const int y0 = rowBaseline(row);
-      const int offset = wave2d::toPixel(megData->getShowScaleChnl(i) * v[s], 0);
+      const double level = static_cast<size_t>(i) < movieLevels.size() ? movieLevels[static_cast<size_t>(i)] : 0.0;
+      const int offset = wave2d::toPixel(megData->getShowScaleChnl(i) * (v[s] - level), 0);
       dc->MoveTo(x, y0 - static_cast<int>(movieLastOffsets[i]));
       dc->LineTo(x + 1, y0 - offset);
       movieLastOffsets[i] = static_cast<float>(offset);

@@ -5,6 +5,8 @@
 
 #include "display/wave2d/MEGDraw3Column.h"
 
+#include <vector>
+
 class CDC;
 
 class CMEGDraw4Movie : public CMEGDraw3ColumnOptimSlct {
@@ -25,5 +27,10 @@ class CMEGDraw4Movie : public CMEGDraw3ColumnOptimSlct {
   int movieChannels = 0;
 
  private:
+  // The level each channel's wave is drawn about on the current page (see wave2d::waveLevel),
+  // taken when the sweep starts and at every page turn.
+  void takeMovieLevels();
+
   bool movieProblemTold = false;
+  std::vector<double> movieLevels;
 };

@@ -5,7 +5,9 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/DlgSetWavePt4CenterView.h"
+#include "display/wave2d/WaveFit.h"
 #include "display/wave2d/WavePath.h"
+#include "afxui/DC.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +18,10 @@ int CMEGDraw7Operation::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fi
   if (!updateMEGData()) return 0;
   const INT64 n = totalSamples();
   switch (displayMode) {
-    case 0:
+    case 0: {
       if (n <= 0) return 0;
       if (fitTime) timeScale = static_cast<float>(rect.Width()) / static_cast<float>(n);
+      keepFitted(rect.Width(), rect.Height(), !fitTime);
       if (fitBaselineOnce) {
         fitBaselineOnce = 0;
         baseLineY = rect.Height() / 2;
@@ -26,14 +29,50 @@ int CMEGDraw7Operation::autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fi
       }
       if (fitBaseline) baseLineY = rect.Height() / 2;
       return 1;
-    case 1:
+    }
+    case 1: {
+      if (n <= 0) return 1;
+      CDC screen;
+      screen.CreateCompatibleDC(nullptr);
+      layoutColumnsFor(&screen, rect);
+      // The whole trial fills a column's wave area.
+      if (fitTime && waveWidth() > 0) timeScale = static_cast<double>(waveWidth()) / static_cast<double>(n);
+      keepFitted(waveWidth(), rowHeight, !fitTime);
+      if (fitBaseline) baseLineY = rect.Height() / 2;
+      return 1;
+    }
     case 2:
-      if (n <= 0) return displayMode == 1 ? 1 : 0;
+      if (n <= 0) return 0;
       if (fitTime) timeScale = static_cast<float>(rect.Width()) / static_cast<float>(n * displayColumns);
       if (fitBaseline) baseLineY = rect.Height() / 2;
       return 1;
     default: return 1;
   }
+}
+
+void CMEGDraw7Operation::keepFitted(double waveWidth, double rowPixels, bool keepSpan) {
+  if (!(waveWidth > 0.0) || !(rowPixels > 0.0)) return;  // a window too small to fit to
+  if (fitMode == displayMode) {
+    if (keepSpan && fitWaveWidth > 0.0 && waveWidth != fitWaveWidth) {
+      const double scale = timeScale * waveWidth / fitWaveWidth;
+      if (scale > 0.0 && std::isfinite(scale)) timeScale = scale;
+    }
+    if (fitRowHeight > 0.0 && rowPixels != fitRowHeight && megData)
+      megData->zoomAllChnlShow(rowPixels / fitRowHeight);
+  }
+  fitMode = displayMode;
+  fitWaveWidth = waveWidth;
+  fitRowHeight = rowPixels;
+}
+
+int CMEGDraw7Operation::fitDataView(CRect rect, CArrayMEDataSetqv* list) {
+  dataSets = list;
+  if (!updateMEGData()) return 0;
+  autoColumns = 1;
+  autoFitView(rect, list, true, true);
+  const double pixels = displayMode == 0 ? rect.Height() / 8.0 : static_cast<double>(rowHeight);
+  wave2d::fitZoomKinds(megData, wave2d::kFitRowShare * pixels);
+  return 1;
 }
 
 INT64 CMEGDraw7Operation::getTotalPage4Draw() {
@@ -186,11 +225,13 @@ INT64 CMEGDraw7Operation::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int&
   int column = 0;
   int row = 0;
   for (int i = 0; i < trial->getTotalChannel(); ++i) {
-    if (!megData->getTrlChnlDataWave(i, true)) continue;
+    if (!takesRow(i)) continue;
     if (channelsPerColumn > 0 && row == channelsPerColumn) {
       ++column;
       row = 0;
     }
+    // Channels past the last column are not drawn.
+    if (column >= displayColumns) break;
     const INT64 bottom = nameBarHeight + static_cast<INT64>(row + 1) * rowHeight;
     const INT64 origin = column == 0 ? rect.left : rect.left + nameBarWidth + column * columnStride();
     if (point.y <= bottom + rowHeight && point.x - origin <= nameBarWidth) {

@@ -12,7 +12,16 @@ class CMEGDraw7Operation : public CMEGDraw4Movie {
   CMEGDraw7Operation() = default;
   ~CMEGDraw7Operation() override = default;
 
+  // Fits the view to the rectangle: with fitTime the whole trial fills the wave area (a
+  // column's in the column mode, whose count follows the window while autoColumns is set);
+  // without it the view keeps the time span and the amplitude it had relative to the window it
+  // was last fitted to, so that after a resize the waves cover the new wave area and fit the
+  // new rows.
   int autoFitView(CRect rect, CArrayMEDataSetqv* list, bool fitTime, bool fitBaseline);
+  // The fit of freshly imported data: the column count follows the window, the whole trial
+  // fills the wave area, and the gain of every channel kind is set from the data so that a
+  // typical channel spans two thirds of its row.
+  int fitDataView(CRect rect, CArrayMEDataSetqv* list);
   // The sample in the middle of the view.
   INT64 getDrawDataPtCnt() const { return static_cast<INT64>(static_cast<double>(beginSample + endSample) * 0.5); }
   INT64 getTotalPage4Draw();
@@ -34,6 +43,10 @@ class CMEGDraw7Operation : public CMEGDraw4Movie {
   INT64 columnStride() const { return nameBarWidth + columnWidth + columnGap; }
   // The sample under x in the wave areas of the current display mode; false outside them.
   bool sampleUnderX(INT64 x, const CRect& rect, INT64& sample) const;
+
+  // Takes the new window geometry as the fitted one; keepSpan (and the amplitude always) is
+  // kept relative to the geometry fitted before, when it was of the same display mode.
+  void keepFitted(double waveWidth, double rowPixels, bool keepSpan);
 
  private:
   // A page start limited to the trial: at most total - 1, at least 0.

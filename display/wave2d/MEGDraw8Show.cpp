@@ -11,11 +11,14 @@ void CMEGDraw8Show::fill(CDC* dc, const CRect& rect) {
   if (dc) dc->FillSolidRect(&rect, backgroundColour);
 }
 
-void CMEGDraw8Show::autoColumnCount() {
-  if (!autoColumns) return;
-  const int visible = megData ? megData->getTotalChnl_Visible(true) : 0;
-  displayColumns = std::clamp(visible / 90, 1, 7);
-  autoColumns = 0;
+void CMEGDraw8Show::autoColumnCount(CDC* dc, const CRect& rect) {
+  if (!autoColumns || !megData) return;
+  displayColumns = fittingColumns(rect, megData->getTotalChnl_Visible(true), textLineHeight(dc));
+}
+
+void CMEGDraw8Show::followWindow() {
+  // Only a view that was fitted to a window follows it (a fresh drawer keeps what it is given).
+  if (fitMode == displayMode && fitWaveWidth > 0.0) keepFitted(waveWidth(), rowHeight, true);
 }
 
 CRect CMEGDraw8Show::columnRect(const CRect& rect, INT64 origin, int c) const {
@@ -42,8 +45,9 @@ int CMEGDraw8Show::drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
       return 1;
     }
     case 1: {
-      autoColumnCount();
+      autoColumnCount(dc, rect);
       if (!_calculateColumnBlockH(dc, rect)) return 0;
+      followWindow();
       rect.left = 0;
       _drawColumnChannelBaseLine(dc, rect);
       _drawColumnChannelName(dc, rect);
@@ -106,8 +110,9 @@ int CMEGDraw8ShowOptimSlct::drawTimeDmnMain(CDC* dc, CRect rect, CArrayMEDataSet
       return 1;
     }
     case 1: {
-      autoColumnCount();
+      autoColumnCount(dc, rect);
       if (!_calculateColumnBlockH(dc, rect)) return 0;
+      followWindow();
       rect.left = 0;
       _drawColumnChannelBaseLine(dc, rect);
       _drawColumnChannelName(dc, rect);

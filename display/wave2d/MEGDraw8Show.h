@@ -16,8 +16,14 @@ class CMEGDraw8Show : public CMEGDraw7Operation {
   int drawTimeDmn(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
 
  protected:
-  // While autoColumns is set: one column per 90 visible channels, 1 to 7; then cleared.
-  void autoColumnCount();
+  // While autoColumns is set, the column count follows the window: the fewest columns that
+  // give every visible channel a row of a text line (fittingColumns). A count the user chose
+  // clears autoColumns and stays.
+  void autoColumnCount(CDC* dc, const CRect& rect);
+  // A column layout that came out other than the one the view was fitted to (another window
+  // size, more or fewer visible channels, another column count) keeps the time span and the
+  // amplitude relative to it, as a resize does (CMEGDraw7Operation::autoFitView).
+  void followWindow();
   // Column c of the column area whose first column starts at origin.
   CRect columnRect(const CRect& rect, INT64 origin, int c) const;
   void fill(CDC* dc, const CRect& rect);

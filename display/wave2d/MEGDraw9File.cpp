@@ -201,6 +201,12 @@ void apply(const Settings& s, CMEGDraw& d) {
   d.scaleBarX = static_cast<int>(CMEGDraw::heldPixels(s.scaleBarX));
   d.scaleBarY = static_cast<int>(CMEGDraw::heldPixels(s.scaleBarY));
   d.showPeak = s.showPeak;
+  // The settings were made for the window the geometry was drawn in: the next fit keeps the
+  // time span and the amplitude relative to it.
+  d.fitMode = d.displayMode;
+  const bool overlay = d.displayMode == 0;
+  d.fitWaveWidth = overlay ? d.drawRect.right - d.drawRect.left : d.columnWidth - (d.showDataValues ? d.valueBarWidth : 0);
+  d.fitRowHeight = overlay ? d.drawRect.bottom - d.drawRect.top : d.rowHeight;
 }
 
 // The newer layouts (20170619 and 20190509).

@@ -38,6 +38,9 @@ class CMEGShow2DFace {
     drawer.autoFitView(rect, list, fitTime, fitBaseline);
     return 1;
   }
+  // The whole fit of a freshly imported dataset: columns, time and the gain of every channel
+  // kind from its data (CMEGDraw7Operation::fitDataView); 0 without a trial.
+  int fitDataView(CRect rect, CArrayMEDataSetqv* list) { return drawer.fitDataView(rect, list); }
   int setViewPositionX(int kind) { return drawer.setViewPositionX(kind); }
   INT64 addDrawBeginSampleIDXTime(INT64 samples) { return drawer.addDrawBeginSampleIDXTime(samples); }
   int setShowDrawBgnPt2Begin() {

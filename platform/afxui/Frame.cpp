@@ -964,13 +964,18 @@ BOOL CMDIChildWnd::DestroyWindow() {
   if (!m_hWnd || m_destroying) return FALSE;
   CMDIFrameWnd* mdiFrame = m_pMDIFrame;
   m_pMDIFrame = nullptr;
+  // As in Windows' MDI, the children stay maximised when the maximised active one goes.
+  const bool zoomed = mdiFrame && mdiFrame->MDIGetActive() == this && IsZoomed();
   if (mdiFrame) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(widgetOf(m_hWnd)); sub && mdiFrame->frameLayout() &&
                                                                        mdiFrame->frameLayout()->mdi)
       mdiFrame->frameLayout()->mdi->removeSubWindow(sub);
   }
   // The next child becomes active before this one's views and document go.
-  if (mdiFrame) mdiFrame->childGone(this);
+  if (mdiFrame) {
+    mdiFrame->childGone(this);
+    if (CMDIChildWnd* next = zoomed ? mdiFrame->MDIGetActive() : nullptr) next->MDIMaximize();
+  }
   return CFrameWnd::DestroyWindow();  // may delete this
 }
 

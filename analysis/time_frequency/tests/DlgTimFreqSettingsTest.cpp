@@ -283,6 +283,34 @@ TEST(GaborDialog, AKernelBorderOfHalfTheWindowIsRefused) {
   EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
 }
 
+// The Fourier dialog first shows the channel type the recording holds.
+TEST(FourierDialog, TheChannelTypeFollowsTheRecording) {
+  struct Case {
+    std::vector<int> types;
+    int index;
+    const char* text;
+  } cases[] = {
+      {{600, 101, 101}, 1, "MEG Sensor"},
+      {{302, 302, 310}, 2, "EEG Sensor"},
+      {{302, 101}, 1, "MEG Sensor"},
+      {{600, 400}, 0, "All Type"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    testsupport::MessageBoxRecorder boxes;
+    DatasetShape sh = shape(1, static_cast<int>(k.types.size()), 600);
+    sh.types = k.types;
+    TfaDataset d(sh);
+    CMEGTimeFreqAnalyzFaceqv face;
+    ASSERT_EQ(face.ftSettings(d.data(), d.list(), nullptr, nullptr), 1);
+    CDlgFourierTransform& dlg = *face.dlgFt;
+    EXPECT_EQ(dlg.channelTypeCombo.GetCurSel(), k.index);
+    CString shown;
+    dlg.channelTypeCombo.GetLBText(dlg.channelTypeCombo.GetCurSel(), shown);
+    EXPECT_EQ(shown, CString(k.text));
+  }
+}
+
 // The Fourier dialog's run of a typed window gives numpy's transform of the padded window.
 TEST(FourierDialog, TheRunOfTheTypedWindowIsNumpysTransform) {
   const goldens::FourierCase& G = goldens::kFourierCase;

@@ -203,7 +203,28 @@ TEST(MEGData8Show, ZoomInUseFollowsTheShownChannelsByPrecedence) {
     giveShownFlags(data, c.shown);
     distinctZooms(data);
     EXPECT_EQ(data.getShowZoomUsed(), c.slot < 0 ? one : 10.0 + c.slot);
+    EXPECT_EQ(data.getShowZoomKindUsed(), c.slot);
   }
+}
+
+TEST(MEGData8Show, ZoomKindsAreReadAndSetByIndexAndMatchTheChannelTypes) {
+  CMEGData8Show data;
+  buildTypes(data, {600, 100, 10, 302, 310, 903, 400, 77});
+  distinctZooms(data);
+  // A channel is drawn with the gain of its type's kind.
+  for (int i = 0; i < 8; ++i) {
+    const int kind = CMEGData8Show::zoomKindOfType(data.getCurrentTrialPt()->getChannel(i)->getChannelType());
+    EXPECT_EQ(data.getShowZoomKind(kind), data.getShowZoomChnl(i)) << "channel " << i;
+  }
+  EXPECT_EQ(data.setShowZoomKind(CMEGData::zoomEEGRef, 0.25), 1);
+  EXPECT_EQ(data.getShowZoomEEGRef(), 0.25);
+  EXPECT_EQ(data.getShowZoomChnl(4), 0.25);  // type 310 reads the EEG reference gain
+  for (double bad : {0.0, -1.0, std::numeric_limits<double>::infinity(), std::nan("")})
+    EXPECT_EQ(data.setShowZoomKind(CMEGData::zoomMEGSensor, bad), 0) << bad;
+  EXPECT_EQ(data.setShowZoomKind(-1, 1.0), 0);
+  EXPECT_EQ(data.setShowZoomKind(CMEGData::zoomKinds, 1.0), 0);
+  EXPECT_EQ(data.getShowZoomKind(CMEGData::zoomKinds), 0.0);
+  EXPECT_EQ(data.getShowZoomMEGSensor(), 10.0);
 }
 
 TEST(MEGData8Show, ZoomAllMultipliesAllButSourceAndType420) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 using drawtest::Canvas;
 using drawtest::SmallData;
@@ -277,6 +278,63 @@ TEST(MEGDrawBackground, ScaleNoteBarsInTheBottomRightCorner) {
   EXPECT_EQ(d.drawScaleNote(&c.dc, rect), 0);
   CMEGDrawqv unbound;
   EXPECT_EQ(unbound.drawScaleNote(&c.dc, rect), 0);
+}
+
+// The amplitude text of the scale note speaks for the main kind of the shown channels, in its
+// unit, whatever the trial's current channel is.
+TEST(MEGDrawBackground, ScaleNoteNamesTheUnitOfTheShownChannels) {
+  struct Case {
+    const char* what;
+    std::vector<int> types;  // channel 0 is the trial's current channel
+    std::vector<int> hidden;
+    double zoom;             // of the main kind
+    const char* unit;        // the channel's own unit ("" none)
+    const char* text;
+  } cases[] = {
+      {"MEG sensors beside a hidden trigger channel", {600, 101, 101}, {0}, 0.005, "", "4.000 pT"},
+      {"MEG sensors at a fine scale", {101, 101}, {}, 0.5, "", "40.000 fT"},
+      {"MEG references", {600, 11}, {0}, 0.01, "", "2.000 pT"},
+      {"EEG electrodes", {302, 302, 310}, {}, 0.001, "", "20.000 mV"},
+      {"EEG electrodes at a fine scale", {302}, {}, 0.2, "", "100.000 uV"},
+      {"a trigger channel alone: no unit", {600}, {}, 4.0, "", "5.000"},
+      {"other channels in their own unit", {401}, {}, 0.5, "V", "40.000 V"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    SmallData a(1, static_cast<int>(k.types.size()), 100);
+    for (size_t i = 0; i < k.types.size(); ++i) {
+      a.channel(static_cast<int>(i))->setChannelType(k.types[i]);
+      if (*k.unit) a.channel(static_cast<int>(i))->setUnit(1.0, CString(k.unit));
+    }
+    for (int h : k.hidden) a.data->setShowChnl4Alltrials(h, 0);
+    a.trial()->setCurrentChannel(0);
+    const int kind = a.data->getShowZoomKindUsed();
+    ASSERT_GE(kind, 0);
+    a.data->setShowZoomKind(kind, k.zoom);
+    CMEGDrawqv d;
+    d.dataSets = &a.list;
+    Canvas c(300, 200);
+    const CRect rect(0, 0, 300, 200);
+    ASSERT_EQ(d.drawScaleNote(&c.dc, rect), 1);
+    // The text drawn where the amplitude text goes, compared with the expected one written there.
+    CFont* old = c.dc.SelectObject(&d.font);
+    const CSize letter = c.dc.GetTextExtent(CString("A"));
+    const int tw = c.dc.GetTextExtent(CString("20.000 msA")).cx;
+    const CSize size = c.dc.GetTextExtent(CString(k.text));
+    c.dc.SelectObject(old);
+    const int x = 300 - 20 - tw + letter.cx;
+    const int y = 200 - 2 * letter.cy - 20 - letter.cy;
+    Canvas e(300, 200);
+    old = e.dc.SelectObject(&d.font);
+    e.dc.SetTextColor(d.textColour);
+    e.dc.SetBkColor(d.textBkColour);
+    e.dc.TextOut(x, y, CString(k.text));
+    e.dc.SelectObject(old);
+    bool same = true;
+    for (int i = x; i < x + size.cx + 2; ++i)
+      for (int j = y; j < y + size.cy; ++j) same = same && c.at(i, j) == e.at(i, j);
+    EXPECT_TRUE(same) << k.text;
+  }
 }
 
 TEST(MEGDrawBackground, TrialInformationLine) {

@@ -40,6 +40,8 @@ struct Named {
     // The label and statistics texts are looked at on their own.
     d.showChannelName = 0;
     d.showDataValues = 0;
+    // The values as they are: these cases place samples at their own pixels.
+    d.centreWaves = 0;
     d.setDrawMEGData(&a.list);
   }
   SmallData a;

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 using drawtest::Canvas;
 using drawtest::SmallData;
@@ -34,7 +36,7 @@ bool boxHas(const Canvas& c, int x0, int y0, int x1, int y1, COLORREF colour) {
 // True when the picture shows the text at (x, y) in the colour exactly as the drawer's font
 // writes it there.
 bool textAt(const Canvas& c, CMEGDrawqv& d, const CString& text, int x, int y, COLORREF colour) {
-  Canvas e(600, 220);
+  Canvas e(std::max(600, x + 200), std::max(220, y + 50));
   CFont* old = e.dc.SelectObject(&d.font);
   e.dc.SetTextColor(colour);
   e.dc.SetBkColor(d.textBkColour);
@@ -62,32 +64,113 @@ struct Rows {
     d.autoColumns = 0;
     d.displayColumns = 2;
     d.showScaleNote = 0;
+    // The values as they are: these cases place samples at their own pixels.
+    d.centreWaves = 0;
     d.setDrawMEGData(&a.list);
   }
   SmallData a;
   CMEGDrawqv d;
 };
 
+// The height of a line of the drawer's font, as the layout measures it.
+int lineHeight(CMEGDrawqv& d, Canvas& c) {
+  CFont* old = c.dc.SelectObject(&d.font);
+  const int h = c.dc.GetTextExtent(CString("Ag")).cy;
+  c.dc.SelectObject(old);
+  return h;
+}
+
 TEST(MEGDrawColumns, BlockGeometryAndItsLimits) {
+  Canvas c(10, 10);
+  CMEGDrawqv probe;
+  const int line = lineHeight(probe, c);
+  ASSERT_GT(line, 8);
+  ASSERT_LT(line, 20);
   struct Case {
     int channels, columns, height, width;
     int perColumn, rowHeight, columnWidth;
   };
-  for (const Case& k : {Case{250, 3, 1000, 900, 84, 11, 254}, Case{5, 2, 220, 600, 3, 45, 254},
-                        Case{7, 7, 100, 700, 1, 30, 54}}) {
+  // 250 channels in 3 columns of 1000 pixels would get rows of 960 / 85 = 11 pixels, less than a
+  // text line: each column holds the rows of a line that fit, and the channels after them wait
+  // for more columns or a channel group.
+  const int capped = 960 / line - 1;
+  for (const Case& k : {Case{250, 3, 1000, 900, capped, 960 / (capped + 1), 254}, Case{5, 2, 220, 600, 3, 45, 254},
+                        Case{7, 7, 100, 700, 1, 30, 54}, Case{60, 1, 1000, 900, 60, 15, 854}}) {
     SCOPED_TRACE(k.channels);
     SmallData a(1, k.channels, 1);
     CMEGDrawqv d;
     d.displayColumns = k.columns;
+    d.showScaleNote = 0;
     d.setDrawMEGData(&a.list);
-    Canvas c(10, 10);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, k.width, k.height)), 1);
     EXPECT_EQ(boxes.count(), 0u);
     EXPECT_EQ(d.totalShownChannels, k.channels);
     EXPECT_EQ(d.channelsPerColumn, k.perColumn);
     EXPECT_EQ(d.rowHeight, k.rowHeight);
+    EXPECT_GE(d.rowHeight, line);
     EXPECT_EQ(d.columnWidth, k.columnWidth);
+  }
+  // With the scale note the rows end above it: its amplitude text stands a line above a bar of
+  // scaleBarY pixels over two lines at the bottom.
+  SmallData a(1, 60, 1);
+  CMEGDrawqv d;
+  d.displayColumns = 1;
+  d.setDrawMEGData(&a.list);
+  ASSERT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, 900, 1000)), 1);
+  const int noteTop = 1000 - 3 * line - d.scaleBarY;
+  EXPECT_EQ(d.rowHeight, (1000 - 20 - (3 * line + d.scaleBarY)) / 61);
+  EXPECT_LE(d.nameBarHeight + d.channelsPerColumn * d.rowHeight + line, noteTop);
+}
+
+// For the channel counts of the shared recordings and windows from 400 x 300 to 1600 x 1000, with
+// the column count fitted as a fresh view fits it: the names drawn stand one text line apart
+// or more, none outside the picture, and the channels drawn are the first ones in order.
+TEST(MEGDrawColumns, DrawnNamesNeverOverlapForAnyChannelCountOrWindow) {
+  const int counts[] = {16, 65, 128, 181, 279};
+  const CSize sizes[] = {{400, 300}, {640, 480}, {800, 600}, {1024, 768}, {1280, 800}, {1600, 1000}};
+  for (int n : counts) {
+    SmallData a(1, n, 50);
+    for (const CSize& size : sizes) {
+      SCOPED_TRACE(::testing::Message() << n << " channels in " << size.cx << " x " << size.cy);
+      CMEGDrawqv d;
+      d.showScaleNote = d.showTrialInfo = 0;
+      d.setDrawMEGData(&a.list);
+      Canvas c(size.cx, size.cy);
+      const int line = lineHeight(d, c);
+      // The name bar as the view measures it.
+      d.nameExtent = SIZE{30, line};
+      d.nameBarHeight = line;
+      const CRect rect(0, 0, size.cx, size.cy);
+      ASSERT_EQ(d.autoFitView(rect, &a.list, true, true), 1);
+      // The picture the view shows: the main layer with the selection layer over it.
+      ASSERT_EQ(d.drawTimeDmnMain(&c.dc, rect, &a.list), 1);
+      ASSERT_EQ(d.drawTimeDmnSelect(&c.dc, rect, &a.list), 1);
+      EXPECT_GE(d.rowHeight, line);
+      // Every channel the columns hold is drawn; at the largest window all of them are.
+      const int held = std::min(n, d.channelsPerColumn * d.displayColumns);
+      if (size.cx == 1600) EXPECT_EQ(held, n);
+      // The name boxes of the drawn rows, column by column.
+      std::vector<CRect> boxes;
+      for (int i = 0; i < held; ++i) {
+        const int col = i / d.channelsPerColumn, row = i % d.channelsPerColumn;
+        CString name;
+        name.Format("C%d", i);
+        CFont* old = c.dc.SelectObject(&d.font);
+        const CSize extent = c.dc.GetTextExtent(name);
+        c.dc.SelectObject(old);
+        const int x = static_cast<int>(col * (d.columnWidth + d.nameBarWidth + d.columnGap));
+        const int y = static_cast<int>(d.nameBarHeight + (row + 1) * d.rowHeight - (col == 0 ? d.nameExtent.cy / 2 : 0));
+        boxes.emplace_back(x, y, x + extent.cx, y + extent.cy);
+        EXPECT_LE(boxes.back().bottom, size.cy) << name.toUtf8();
+        EXPECT_TRUE(textAt(c, d, name, x, y, i == 0 ? kRed : kBlack)) << name.toUtf8();
+      }
+      for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+          CRect both;
+          EXPECT_FALSE(both.IntersectRect(boxes[i], boxes[j])) << "C" << i << " and C" << j;
+        }
+    }
   }
 }
 
@@ -99,6 +182,7 @@ TEST(MEGDrawColumns, TooFewOrTooManyVisibleChannelsAreReportedAndLimited) {
     a.data->setShowChnl4Alltrials(1, 0);
     CMEGDrawqv d;
     d.displayColumns = 1;
+    d.showScaleNote = 0;
     d.setDrawMEGData(&a.list);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, 100, 240)), 1);
@@ -111,6 +195,7 @@ TEST(MEGDrawColumns, TooFewOrTooManyVisibleChannelsAreReportedAndLimited) {
     SmallData a(1, 1001, 1);
     CMEGDrawqv d;
     d.displayColumns = 1;
+    d.showScaleNote = 0;
     d.setDrawMEGData(&a.list);
     testsupport::MessageBoxRecorder boxes;
     EXPECT_EQ(d._calculateColumnBlockH(&c.dc, CRect(0, 0, 100, 240)), 1);
@@ -118,7 +203,8 @@ TEST(MEGDrawColumns, TooFewOrTooManyVisibleChannelsAreReportedAndLimited) {
     EXPECT_EQ(boxes.last(),
               CString("Too many sensor (1001) for showing?, no more than 1000 channels can be handled!!"));
     EXPECT_EQ(d.totalShownChannels, 1000);
-    EXPECT_EQ(d.channelsPerColumn, 1000);
+    // As many rows of a text line as 200 pixels hold.
+    EXPECT_EQ(d.channelsPerColumn, 200 / lineHeight(d, c) - 1);
   }
   CMEGDrawqv none;
   EXPECT_EQ(none._calculateColumnBlockH(&c.dc, CRect(0, 0, 100, 100)), 0);
@@ -255,7 +341,7 @@ TEST(MEGDrawColumnLayers, SelectionLayerDrawsOnlyTheCurrentChannel) {
   EXPECT_EQ(s.d.mainRect.right, 254);
 }
 
-TEST(MEGDrawColumnLayers, BuffersFollowTheGoodChannelsSwitchWhileNamesFollowTheShownFlag) {
+TEST(MEGDrawColumnLayers, BuffersFollowTheGoodChannelsSwitchAndEveryShownChannelKeepsItsRow) {
   Rows s([](int c, INT64 k) { return c == 1 ? (k % 10 == 5 ? 20.0 : -10.0) : 5.0 * (c + 1); });
   s.d.timeScale = 0.1;
   datasettest::changeDisplay(*s.a.data, [](CDatasetDisplay& d) { d.waves.goodChannelsOnly = 1; });
@@ -264,11 +350,38 @@ TEST(MEGDrawColumnLayers, BuffersFollowTheGoodChannelsSwitchWhileNamesFollowTheS
   ASSERT_EQ(s.d.fastDraw, 1);
   // Channel 1: buffer column j at x = 40 + j, from 110 - 20 to 110 + 10.
   EXPECT_TRUE(c.columnAll(45, 91, 120, kBlack));
-  // The bad channel 2 takes no row, so channel 3 moves up to row 2 of column 0 (155 - 20);
-  // its name still stands in column 1.
-  EXPECT_EQ(c.at(60, 135), kBlack);
-  EXPECT_FALSE(c.columnHas(60, 138, 150, kBad));
+  // The bad channel 2 draws nothing, but keeps its row (155) beside its name, so channel 3
+  // stays beside its own name in column 1 (baseline 65, value 20).
+  EXPECT_FALSE(c.columnHas(60, 125, 150, kBlack));
+  EXPECT_FALSE(c.columnHas(60, 125, 150, kBad));
+  EXPECT_EQ(c.at(360, 45), kBlack);
   EXPECT_TRUE(textAt(c, s.d, "C3", 300, 65, kBlack));
+}
+
+TEST(MEGDrawColumnLayers, AChannelWithoutABufferForTheScaleIsDrawnFromItsSamplesInItsRow) {
+  // Channel 1 is too short for a buffer (under 100 samples): the buffer road draws it from its
+  // samples in its own row, and the channels after it stay in theirs.
+  SmallData a(1, 3, 300, [](int, int c, INT64 k) { return c == 1 ? (k % 10 == 5 ? 20.0 : -10.0) : 0.0; });
+  a.data->setShowZoomChnl(0, 1.0);
+  a.channel(1)->_cleanTimeDataC(true);
+  std::vector<double> shortWave(90);
+  for (size_t k = 0; k < shortWave.size(); ++k) shortWave[k] = k % 10 == 5 ? 20.0 : -10.0;
+  a.channel(1)->addData(static_cast<INT64>(shortWave.size()), shortWave.data());
+  CMEGDrawqv d;
+  d.autoColumns = 0;
+  d.displayColumns = 1;
+  d.showScaleNote = d.showTrialInfo = 0;
+  d.centreWaves = 0;
+  d.timeScale = 0.1;
+  Canvas c(300, 220);
+  EXPECT_EQ(d.drawTimeDmnMain(&c.dc, CRect(0, 0, 300, 220), &a.list), 1);
+  ASSERT_EQ(d.fastDraw, 1);
+  // Rows of (220 - 40) / 4 = 45: baselines 65, 110, 155. Channel 1 spans 110 - 20 .. 110 + 10
+  // from its samples (blocks of 10 end at x = 40 + 1 .. 40 + 8).
+  EXPECT_TRUE(c.columnAll(45, 91, 120, kBlack));
+  EXPECT_FALSE(c.columnHas(60, 91, 120, kBlack));
+  EXPECT_EQ(c.at(45, 155), kBlack);
+  EXPECT_EQ(c.at(45, 65), kBlack);
 }
 
 // The rows of column x that are not white, as first and last row (-1, -1 for none).
@@ -280,6 +393,80 @@ std::pair<int, int> ink(const Canvas& c, int x, int height) {
       last = y;
     }
   return {first, last};
+}
+
+// A recording's standing offsets (here 100000 and -50000 units, far more than the rows are
+// high) do not carry the waves off their rows: each wave is drawn about its level on the page,
+// the same way in every road, and the current channel's wave in the selection layer lies on its
+// wave in the main layer.
+TEST(MEGDrawWaves, StandingOffsetsAreDrawnAboutTheRowsBaselines) {
+  struct Case {
+    const char* name;
+    double timeScale;
+    int displayMode;
+    int fastDraw;
+  };
+  const Case cases[] = {
+      {"columns, sample by sample", 1.0, 1, 0},
+      {"columns, min/max blocks", 0.1, 1, 0},
+      {"columns, fast-draw buffers", 0.1, 1, 1},
+      {"overlay, sample by sample", 1.0, 0, 0},
+      {"overlay, min/max blocks", 0.1, 0, 0},
+      {"overlay, fast-draw buffers", 0.1, 0, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SmallData a(1, 2, 3000, [](int, int c, INT64 i) {
+      return (c == 0 ? 100000.0 : -50000.0) + 10.0 * std::sin(0.05 * static_cast<double>(i));
+    });
+    a.data->setShowZoomChnl(0, 1.0);
+    a.trial()->setCurrentChannel(1);
+    CMEGDrawqv d;
+    d.displayMode = k.displayMode;
+    d.autoColumns = 0;
+    d.displayColumns = 1;
+    d.timeScale = k.timeScale;
+    d.fastDraw = k.fastDraw;
+    d.baseLineY = 100;
+    d.showBaseline = d.showChannelName = d.showDataValues = d.showScaleNote = d.showTrialInfo = 0;
+    d.showMarks = 0;
+    a.data->setSelect(0, 0);
+    Canvas c(300, 200);
+    const CRect rect(0, 0, 300, 200);
+    ASSERT_EQ(d.drawTimeDmnMain(&c.dc, rect, &a.list), 1);
+    // Columns: rows of (200 - 40) / 3 = 53, baselines 73 and 126; overlay: both on 100.
+    for (int row = 0; row < 2; ++row) {
+      const int base = k.displayMode == 1 ? 20 + (row + 1) * 53 : 100;
+      for (int x : {60, 120, 200}) {
+        const auto [top, bottom] = ink(c, x, 200);
+        ASSERT_GE(top, 0) << x;
+        if (k.displayMode == 1) {
+          EXPECT_TRUE(c.columnHas(x, base - 12, base + 12, kBlack)) << x << " row " << row;
+          EXPECT_FALSE(c.columnHas(x, base + 13, base + 40, kBlack)) << x << " row " << row;
+        } else {
+          EXPECT_GE(top, 100 - 12) << x;
+          EXPECT_LE(bottom, 100 + 12) << x;
+        }
+      }
+    }
+    if (k.displayMode == 1) {
+      Canvas s(300, 200);
+      ASSERT_EQ(d.drawTimeDmnSelect(&s.dc, rect, &a.list), 1);
+      // (Below the selection's text at the top.)
+      for (int x = 45; x < 250; x += 7) {
+        int top = -1, bottom = -1;
+        for (int y = 30; y < 200; ++y)
+          if (s.at(x, y) != kWhite) {
+            if (top < 0) top = y;
+            bottom = y;
+          }
+        ASSERT_GE(top, 0) << x;
+        EXPECT_TRUE(c.columnHas(x, top - 2, bottom + 3, kBlack)) << x;
+        EXPECT_GE(top, 126 - 14) << x;
+        EXPECT_LE(bottom, 126 + 14) << x;
+      }
+    }
+  }
 }
 
 TEST(MEGDrawWaves, ValuesOutsideThePictureReachItsEdgeAndNotANumberLiesOnTheBaseline) {
@@ -315,6 +502,7 @@ TEST(MEGDrawWaves, ValuesOutsideThePictureReachItsEdgeAndNotANumberLiesOnTheBase
     d.timeScale = k.timeScale;
     d.fastDraw = k.fastDraw;
     d.baseLineY = 60;
+    d.centreWaves = 0;
     d.showBaseline = d.showChannelName = d.showDataValues = d.showScaleNote = d.showTrialInfo = 0;
     d.showMarks = 0;
     a.data->setSelect(0, 0);

@@ -28,6 +28,8 @@ struct Movie {
     d.displayColumns = columns;
     d.timeScale = 1.0;
     d.showBaseline = d.showChannelName = d.showDataValues = d.showMarks = 0;
+    // The values as they are: these cases place samples at their own pixels.
+    d.centreWaves = 0;
     d.setDrawMEGData(&a.list);
   }
   int baseline(int row) const { return static_cast<int>(d.nameBarHeight + (row + 1) * d.rowHeight); }
@@ -78,6 +80,21 @@ TEST(MEGDrawMovie, EachShownGoodChannelTakesARowAndStartsAtItsBaseline) {
   EXPECT_EQ(m.c.at(41, m.baseline(1) - 40), kBlack);
   EXPECT_EQ(m.c.at(41, m.baseline(2) - 50), kBlack);
   EXPECT_TRUE(m.c.columnAll(41, m.baseline(2) + 1, 220, kWhite));
+}
+
+TEST(MEGDrawMovie, TheSweepDrawsEachWaveAboutItsLevelOnThePage) {
+  // Standing offsets of 10 (c + 1): with the waves about their level, every channel's sweep
+  // runs along its baseline, on the first page and after the page turns.
+  Movie m;
+  m.d.centreWaves = 1;
+  ASSERT_EQ(m.d.initWaveFormMovie(&m.c.dc, m.rect), 1);
+  for (int k = 0; k < 3; ++k) m.d.drawWaveFormMovie(&m.c.dc, m.rect);
+  for (int row = 0; row < 5; ++row) EXPECT_EQ(m.c.at(41, m.baseline(row)), kBlack) << row;
+  for (int k = 0; k < 500; ++k) m.d.drawWaveFormMovie(&m.c.dc, m.rect);
+  ASSERT_EQ(m.d.beginSample, 500);
+  EXPECT_EQ(m.c.at(41, m.baseline(4)), kBlack);
+  // Not 50 pixels above it, where its value as it is would put it.
+  EXPECT_EQ(m.c.at(41, m.baseline(4) - 50), kWhite);
 }
 
 TEST(MEGDrawMovie, EachStepClearsAStripAheadOfTheCursorInEveryColumn) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using drawtest::SmallData;
 
 namespace {
@@ -25,15 +27,71 @@ TEST(MEGDrawOperation, AutoFitByDisplayMode) {
   EXPECT_EQ(d.autoFitView(CRect(0, 0, 500, 100), &a.list, false, true), 1);
   EXPECT_EQ(d.baseLineY, 50);
 
-  // Columns share the width; single precision: 700 / 3000.
+  // Columns: the whole trial fills a column's wave area (its width less the value bar).
   d.displayMode = 1;
+  d.autoColumns = 0;
   d.displayColumns = 3;
   EXPECT_EQ(d.autoFitView(CRect(0, 0, 700, 100), &a.list, true, false), 1);
-  EXPECT_EQ(d.timeScale, static_cast<double>(700.0f / 3000.0f));
+  EXPECT_EQ(d.columnWidth, 700 / 3 - 40 - 6);
+  EXPECT_GT(d.valueBarWidth, 40);  // sized for a value text
+  EXPECT_DOUBLE_EQ(d.timeScale * 1000.0, d.columnWidth - d.valueBarWidth);
 
   CMEGDrawqv none;
   EXPECT_EQ(none.autoFitView(CRect(0, 0, 500, 300), nullptr, true, true), 0);
   EXPECT_EQ(none.timeScale, 1.0);
+}
+
+TEST(MEGDrawOperation, AResizeKeepsTheTimeSpanAndTheAmplitudeRelativeToTheWindow) {
+  SmallData a(1, 40, 1000);
+  a.data->setShowZoomMEGSensor(0.5);
+  CMEGDrawqv d;
+  ASSERT_EQ(d.autoFitView(CRect(0, 0, 600, 400), &a.list, true, true), 1);
+  const double wave0 = d.columnWidth - d.valueBarWidth;
+  const double row0 = d.rowHeight;
+  EXPECT_DOUBLE_EQ(d.timeScale * 1000.0, wave0);
+  // The user doubles the time scale; then the window is maximised.
+  d.timeScale *= 2.0;
+  ASSERT_EQ(d.autoFitView(CRect(0, 0, 1500, 900), &a.list, false, true), 1);
+  const double wave1 = d.columnWidth - d.valueBarWidth;
+  EXPECT_GT(wave1, 2.0 * wave0);
+  EXPECT_DOUBLE_EQ(d.timeScale * 1000.0, 2.0 * wave1);  // the same half trial per column
+  EXPECT_DOUBLE_EQ(a.data->getShowZoomMEGSensor(), 0.5 * d.rowHeight / row0);
+  EXPECT_EQ(d.baseLineY, 450);
+  // Another resize message of the same size changes nothing.
+  const double scale = d.timeScale, zoom = a.data->getShowZoomMEGSensor();
+  d.autoFitView(CRect(0, 0, 1500, 900), &a.list, false, true);
+  EXPECT_EQ(d.timeScale, scale);
+  EXPECT_EQ(a.data->getShowZoomMEGSensor(), zoom);
+  // A window too small to hold a wave keeps the scales for the next real size.
+  d.autoFitView(CRect(0, 0, 60, 10), &a.list, false, true);
+  EXPECT_EQ(d.timeScale, scale);
+  EXPECT_EQ(a.data->getShowZoomMEGSensor(), zoom);
+  // A fresh drawer has no window it was fitted to: a resize then keeps its scales.
+  CMEGDrawqv fresh;
+  fresh.timeScale = 0.25;
+  fresh.autoFitView(CRect(0, 0, 800, 600), &a.list, false, true);
+  EXPECT_EQ(fresh.timeScale, 0.25);
+  EXPECT_EQ(a.data->getShowZoomMEGSensor(), zoom);
+}
+
+TEST(MEGDrawOperation, TheDataFitSetsEveryKindFromItsChannelsAndTheWholeTrial) {
+  // 20 MEG sensors of amplitude 100 on an offset of 5000 and 2 EEG channels of amplitude 10.
+  SmallData a(1, 22, 2000, [](int, int c, INT64 k) {
+    const double s = std::sin(0.01 * static_cast<double>(k));
+    return c < 20 ? 5000.0 + 100.0 * s : 10.0 * s;
+  });
+  a.channel(20)->setChannelType(302);
+  a.channel(21)->setChannelType(302);
+  CMEGDrawqv d;
+  ASSERT_EQ(d.fitDataView(CRect(0, 0, 800, 600), &a.list), 1);
+  EXPECT_EQ(d.autoColumns, 1);
+  EXPECT_DOUBLE_EQ(d.timeScale * 2000.0, d.columnWidth - d.valueBarWidth);
+  // The 2nd to 98th percentile of a sine of amplitude A spans about 1.94 A: two thirds of a row.
+  const double row = d.rowHeight;
+  EXPECT_NEAR(a.data->getShowZoomMEGSensor() * 194.0, 2.0 / 3.0 * row, 0.05 * row);
+  EXPECT_NEAR(a.data->getShowZoomEEGSensor() * 19.4, 2.0 / 3.0 * row, 0.05 * row);
+  CMEGDrawqv none;
+  EXPECT_EQ(none.fitDataView(CRect(0, 0, 800, 600), nullptr), 0);
 }
 
 TEST(MEGDrawOperation, PagesStayInsideTheTrial) {

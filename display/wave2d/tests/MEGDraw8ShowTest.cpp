@@ -84,21 +84,45 @@ TEST(MEGDrawShow, MainAndSelectionLayersSplitThePicture) {
   EXPECT_EQ(s.d.drawTimeDmnSelect(&blank.dc, CRect(0, 0, 100, 50), &s.a.list), 0);
 }
 
-TEST(MEGDrawShow, AutomaticColumnCountOnce) {
-  struct Case {
-    int visible;
-    int columns;
+TEST(MEGDrawShow, TheColumnCountFollowsTheWindowUntilTheUserChoosesOne) {
+  Canvas probe(10, 10);
+  CMEGDrawqv font;
+  CFont* old = probe.dc.SelectObject(&font.font);
+  const int line = probe.dc.GetTextExtent(CString("Ag")).cy;
+  probe.dc.SelectObject(old);
+  const auto rowsOf = [](int channels, int columns, int height) {
+    return (height - 40) / ((channels + columns - 1) / columns + 1);
   };
-  for (const Case& k : {Case{270, 3}, Case{50, 1}, Case{900, 7}}) {
-    SCOPED_TRACE(k.visible);
+  struct Case {
+    int visible, width, height;
+  };
+  for (const Case& k : {Case{50, 1600, 1000}, Case{181, 1600, 1000}, Case{279, 1600, 900}, Case{128, 1200, 700},
+                        Case{900, 1600, 1000}, Case{128, 400, 300}}) {
+    SCOPED_TRACE(::testing::Message() << k.visible << " in " << k.width << " x " << k.height);
     SmallData a(1, k.visible, 1);
     CMEGDrawqv d;
-    Canvas c(50, 50);
-    d.drawTimeDmn(&c.dc, CRect(0, 0, 50, 50), &a.list);
-    EXPECT_EQ(d.displayColumns, k.columns);
-    EXPECT_EQ(d.autoColumns, 0);
+    d.showScaleNote = 0;
+    Canvas c(k.width, k.height);
+    const CRect rect(0, 0, k.width, k.height);
+    d.drawTimeDmn(&c.dc, rect, &a.list);
+    const int n = d.displayColumns;
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, 7);
+    const int wave = k.width / n - 40 - 6 - 40;
+    if (rowsOf(k.visible, n, k.height) >= line) {
+      // The fewest columns that give every channel a text line.
+      if (n > 1) EXPECT_LT(rowsOf(k.visible, n - 1, k.height), line);
+      EXPECT_GE(d.rowHeight, line);
+    } else {
+      // None does: as many columns as keep their waves 80 pixels wide (or 7).
+      EXPECT_TRUE(n == 7 || k.width / (n + 1) - 40 - 6 - 40 < 80);
+      EXPECT_GE(wave, n == 1 ? wave : 80);
+    }
+    EXPECT_EQ(d.autoColumns, 1);
+    // The user's count stays, also in a window of another size.
+    d.autoColumns = 0;
     d.displayColumns = 2;
-    d.drawTimeDmnMain(&c.dc, CRect(0, 0, 50, 50), &a.list);
+    d.drawTimeDmnMain(&c.dc, CRect(0, 0, k.width / 2, k.height / 2), &a.list);
     EXPECT_EQ(d.displayColumns, 2);
   }
 }

@@ -70,6 +70,40 @@ TEST_F(FrameTest, TheActiveChildFrameGetsTheCommands) {
   EXPECT_EQ(title, CString("Notes Test - Note1"));
 }
 
+// As in Windows' MDI, which the program's first document window relies on.
+TEST_F(FrameTest, AChildOpensMaximisedWhileTheActiveChildIsMaximised) {
+  ASSERT_NE(newDoc(), nullptr);
+  CMDIChildWnd* first = main().MDIGetActive();
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(first->IsZoomed());  // a child opens as it was made
+  ASSERT_NE(newDoc(), nullptr);
+  CMDIChildWnd* second = main().MDIGetActive();
+  ASSERT_NE(second, first);
+  EXPECT_FALSE(second->IsZoomed());
+  second->MDIMaximize();
+  afxui::processEvents();
+  ASSERT_TRUE(second->IsZoomed());
+  ASSERT_NE(newDoc(), nullptr);
+  CMDIChildWnd* third = main().MDIGetActive();
+  ASSERT_NE(third, second);
+  EXPECT_TRUE(third->IsZoomed());
+  // The child's own choice stands; a restored active child lets the next one open normally.
+  third->MDIRestore();
+  afxui::processEvents();
+  ASSERT_FALSE(third->IsZoomed());
+  ASSERT_NE(newDoc(), nullptr);
+  CMDIChildWnd* fourth = main().MDIGetActive();
+  EXPECT_FALSE(fourth->IsZoomed());
+  fourth->ActivateFrame(SW_SHOWMAXIMIZED);
+  EXPECT_TRUE(fourth->IsZoomed());
+  // When the maximised child goes, the child that becomes active is maximised in its place.
+  fourth->DestroyWindow();
+  afxui::processEvents();
+  CMDIChildWnd* next = main().MDIGetActive();
+  ASSERT_NE(next, nullptr);
+  EXPECT_TRUE(next->IsZoomed());
+}
+
 TEST_F(FrameTest, TheMenuFollowsTheActiveDocumentType) {
   // Without a document the main frame's menu; with one the document's.
   std::vector<afxui::PopupMenuEntry> route = afxui::input::openMenu(main(), 2);
