@@ -3,6 +3,7 @@
 
 #include "afx/FileFind.h"
 #include "afx/MessageBox.h"
+#include "afxui/Accelerator.h"
 #include "afxui/BitmapResource.h"
 #include "afxui/CommonDialogs.h"
 #include "afxui/DC.h"
@@ -41,6 +42,18 @@ enum : UINT {
 };
 
 const afxui::MenuItem separator{0, "", {}};
+
+// The keys the menus name: Ctrl+N, Ctrl+O, Ctrl+S and Ctrl+P; without a document window only
+// New and Open.
+const afxui::AcceleratorTableRegistration registerMainKeys(
+    {.id = IDR_MAINFRAME,
+     .entries = {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW}, {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN}}});
+const afxui::AcceleratorTableRegistration registerDocumentKeys(
+    {.id = IDR_SORAVEXTYPE,
+     .entries = {{FVIRTKEY | FCONTROL, 'N', ID_FILE_NEW},
+                 {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN},
+                 {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE},
+                 {FVIRTKEY | FCONTROL, 'P', ID_FILE_PRINT}}});
 
 const afxui::MenuTemplateRegistration registerMainMenu({
     .id = IDR_MAINFRAME,

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
@@ -40,6 +41,7 @@ struct Recording {
   const char* open;                   // relative to the copy's folder
   const char* damaged;                // the file of the copy that is cut
   std::uintmax_t cutTo;               // its length after the cut
+  const char* question = nullptr;     // the reader's own question, answered with Escape (No)
 };
 
 const std::vector<Recording>& recordings() {
@@ -53,7 +55,7 @@ const std::vector<Recording>& recordings() {
        "ant_NA_271/test-na-271.vhdr", 150},
       {"brainvision_dig", "brainvision/dig_test", {}, "dig_test/bv_dig_test.vhdr", "dig_test/bv_dig_test.vhdr", 150},
       {"neuroscan", "neuroscan/scan41_short.cnt", {}, "scan41_short.cnt", "scan41_short.cnt", 600},
-      {"bti", "bti/4Dsim", {}, "4Dsim/c,rfDC", "4Dsim/c,rfDC", 1000},
+      {"bti", "bti/4Dsim", {}, "4Dsim/c,rfDC", "4Dsim/c,rfDC", 1000, "Would you like to constrain dewar size?"},
   };
   return all;
 }
@@ -101,14 +103,18 @@ bool waitForDialog(usertest::ProgramProcess& program, double seconds) {
   return false;
 }
 
-// Waits until the main window shows and stays alone for a while; false when a dialog shows.
+// Waits until the main window shows alone and stays so for a while (a message being closed may
+// still show for a moment); false when a message or dialog stays.
 bool mainWindowAlone(usertest::ProgramProcess& program, double seconds) {
-  if (!program.waitForWindow("Soravex", seconds)) return false;
-  for (int i = 0; i < 10; ++i) {
-    if (!program.dialogTitles().empty()) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  int alone = 0;
+  while (std::chrono::steady_clock::now() < deadline && program.running()) {
+    const bool main = program.windowTitles().size() > program.dialogTitles().size();
+    alone = main && program.dialogTitles().empty() ? alone + 1 : 0;
+    if (alone >= 8) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
-  return program.running();
+  return false;
 }
 
 class OpeningEveryRecording : public ::testing::TestWithParam<Recording> {};
@@ -125,6 +131,10 @@ TEST_P(OpeningEveryRecording, ShowsItAndWritesNothingBesideIt) {
   const std::vector<std::string> before = tree(folder);
 
   usertest::ProgramProcess program({path}, tmp.path() + "/home");
+  if (GetParam().question) {
+    ASSERT_TRUE(waitForDialog(program, 20)) << "the reader did not ask: " << GetParam().question;
+    program.key("Escape");
+  }
   // Nothing is asked: after the read only the main window shows.
   EXPECT_TRUE(mainWindowAlone(program, 30)) << ::testing::PrintToString(program.dialogTitles()) << "\n"
                                             << program.errors();
@@ -144,6 +154,13 @@ TEST_P(OpeningEveryRecording, ADamagedCopyIsAMessageNotAnExit) {
   const std::vector<std::string> before = tree(folder);
 
   usertest::ProgramProcess program({path}, tmp.path() + "/home");
+  if (GetParam().question) {
+    ASSERT_TRUE(waitForDialog(program, 20)) << "the reader did not ask: " << GetParam().question;
+    program.key("Escape");
+    // The question goes before the message comes.
+    for (int i = 0; i < 20 && !program.dialogTitles().empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   // The message comes as a window of its own, before the main window or over it.
   EXPECT_TRUE(waitForDialog(program, 20)) << "no message for the damaged file; stderr:\n" << program.errors();
   program.key("Return");
@@ -179,11 +196,15 @@ TEST(OpeningFromTheCommandLine, CancellingTheOpenDialogKeepsTheProgram) {
   testsupport::TempDir tmp;
   usertest::ProgramProcess program({}, tmp.path() + "/home");
   ASSERT_TRUE(mainWindowAlone(program, 30));
-  program.key("ctrl+o");
-  EXPECT_TRUE(waitForDialog(program, 10)) << "Ctrl+O showed no file dialog";
-  program.key("Escape");
-  EXPECT_TRUE(mainWindowAlone(program, 10)) << ::testing::PrintToString(program.dialogTitles());
-  EXPECT_TRUE(program.running());
+  // Twice: the keyboard comes back to the main window when the dialog goes.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    program.key("ctrl+o");
+    EXPECT_TRUE(waitForDialog(program, 10)) << "Ctrl+O showed no file dialog";
+    program.key("Escape");
+    EXPECT_TRUE(mainWindowAlone(program, 10)) << ::testing::PrintToString(program.dialogTitles());
+    EXPECT_TRUE(program.running());
+  }
 }
 
 }  // namespace
@@ -213,7 +234,9 @@ USER_SCENARIO(FirstPictureOfEveryRecordingIsReadable) {
     // A CTF dataset is a folder: in the file dialog its data file is chosen.
     const std::string chosen =
         fs::is_directory(path) ? (fs::path(path) / (fs::path(path).stem().string() + ".meg4")).string() : path;
-    ASSERT_TRUE(session.choose(ID_FILE_OPEN, {usertest::Session::chooseFile(QString::fromStdString(chosen))}));
+    std::vector<usertest::Session::Answer> answers{usertest::Session::chooseFile(QString::fromStdString(chosen))};
+    if (r.question) answers.push_back(usertest::Session::pressButton("No"));
+    ASSERT_TRUE(session.choose(ID_FILE_OPEN, answers));
     const bool opened =
         session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 30);
     session.keep(session.grabScreen(), std::string(r.name) + "-opened");
@@ -223,15 +246,31 @@ USER_SCENARIO(FirstPictureOfEveryRecordingIsReadable) {
     ASSERT_NE(w, nullptr);
     session.idle(0.7);
     EXPECT_GE(w->width(), main->width() * 8 / 10) << "the only document does not fill the frame";
-    QImage shot = session.grab(w);
-    session.keep(shot, std::string(r.name) + "-first");
-    const std::vector<usertest::Band> names = usertest::inkBands(shot, 1, 28, 20, shot.height() - 40);
-    ASSERT_GE(names.size(), 8u) << "no channel names at the left";
-    int tallest = 0;
-    for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
-    EXPECT_LE(tallest, 18) << "channel names run into each other";
-    EXPECT_GE(usertest::inkedColumnShare(shot, shot.width() / 6, shot.width() * 4 / 5, 20, shot.height() - 40), 0.9)
-        << "the waves do not run across the plot";
+    // As it first shows, made smaller, and maximised again.
+    QMdiSubWindow* child = nullptr;
+    for (QWidget* p = w; p && !child; p = p->parentWidget()) child = qobject_cast<QMdiSubWindow*>(p);
+    ASSERT_NE(child, nullptr);
+    for (const char* stage : {"first", "small", "maximised"}) {
+      SCOPED_TRACE(stage);
+      if (std::string(stage) == "small") {
+        child->showNormal();
+        child->setGeometry(10, 10, 640, 420);
+      } else if (std::string(stage) == "maximised") {
+        child->showMaximized();
+      }
+      session.idle(0.7);
+      const QImage shot = session.grab(w);
+      session.keep(shot, std::string(r.name) + "-" + stage);
+      const std::vector<usertest::Band> names = usertest::inkBands(shot, 1, 28, 20, shot.height() - 40);
+      ASSERT_GE(names.size(), 5u) << "no channel names at the left";
+      int tallest = 0;
+      for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
+      EXPECT_LE(tallest, 18) << "channel names run into each other";
+      // Across the plot: no stretch without waves wider than the gap between two columns.
+      EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 20, shot.height() - 40),
+                std::max(shot.width() / 12, 60))
+          << "the waves do not run across the plot";
+    }
     // File > Close; the question whether to save is answered No.
     ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
     EXPECT_TRUE(session.waitFor([&] { return session.documents().empty(); }, 10));

@@ -306,6 +306,8 @@ bool ProgramProcess::waitForWindow(const std::string& part, double seconds) {
 }
 
 void ProgramProcess::key(const std::string& keys) {
+  // A window that has just been mapped takes the keyboard a moment later.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
   const std::string xdotool = findOnPath("xdotool");
   if (!xdotool.empty()) capture({xdotool, "key", "--clearmodifiers", keys});
 }
@@ -419,6 +421,9 @@ void Session::tick() {
   // A menu's own loop is not a window of the program.
   if (qobject_cast<QMenu*>(modal)) return;
   m_state->inTick = true;
+  if (std::getenv("SORAVEX_USER_DEBUG"))
+    std::fprintf(stderr, "modal '%s' (%s), %d answers wait\n", qPrintable(modal->windowTitle()),
+                 modal->metaObject()->className(), static_cast<int>(m_state->handlers.size()));
   if (!m_state->handlers.empty()) {
     std::function<bool(QWidget*)> handler = m_state->handlers.front();
     if (handler(modal)) m_state->handlers.pop_front();
@@ -653,6 +658,21 @@ double inkedColumnShare(const QImage& picture, int x0, int x1, int y0, int y1) {
     }
   }
   return double(inked) / (x1 - x0);
+}
+
+int widestBlankRun(const QImage& picture, int x0, int x1, int y0, int y1) {
+  x0 = std::max(0, x0);
+  x1 = std::min(picture.width(), x1);
+  y0 = std::max(0, y0);
+  y1 = std::min(picture.height(), y1);
+  int widest = 0, run = 0;
+  for (int x = x0; x < x1; ++x) {
+    bool ink = false;
+    for (int y = y0; y < y1 && !ink; ++y) ink = isInk(picture.pixel(x, y));
+    run = ink ? 0 : run + 1;
+    widest = std::max(widest, run);
+  }
+  return widest;
 }
 
 // ---- Scenarios in a child ------------------------------------------------------------------

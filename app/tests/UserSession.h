@@ -165,6 +165,8 @@ struct Band {
 std::vector<Band> inkBands(const QImage& picture, int x0, int x1, int y0, int y1);
 // The share of the columns in [x0, x1) that hold dark (trace) pixels anywhere in [y0, y1).
 double inkedColumnShare(const QImage& picture, int x0, int x1, int y0, int y1);
+// The widest run of columns in [x0, x1) without dark pixels in [y0, y1), in pixels.
+int widestBlankRun(const QImage& picture, int x0, int x1, int y0, int y1);
 // Whether a pixel is dark enough to be ink (text or trace) on a light ground.
 bool isInk(QRgb pixel);
 

@@ -1,5 +1,6 @@
 // File and colour choosers on Qt, behind replaceable handlers.
 #include "afxui/CommonDialogs.h"
+#include "afxui/detail/WindowImpl.h"
 
 #include "afxui/Cursor.h"
 #include "afxui/Ui.h"
@@ -59,7 +60,7 @@ int qtFileDialog(FileDialogRequest& r, CString& chosen) {
     if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
   }
   if (!name.isEmpty()) dialog.selectFile(name);
-  if (dialog.exec() != QDialog::Accepted) return IDCANCEL;
+  if (afxui::detail::execTakingKeyboard(dialog) != QDialog::Accepted) return IDCANCEL;
   const QStringList paths = dialog.selectedFiles();
   if (paths.isEmpty()) return IDCANCEL;
   const int idx = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));

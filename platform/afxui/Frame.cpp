@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,6 +76,13 @@ class FrameWidget : public QWidget {
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     sendSizeIfChanged(implOf(handle));
+  }
+  void showEvent(QShowEvent* e) override {
+    QWidget::showEvent(e);
+    // Windows activates a frame that is shown; on X11 nothing does unless a window manager
+    // steps in, and the keyboard (accelerators such as Ctrl+O) would stay with the root window.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!e->spontaneous() && (!modal || modal == this)) activateWindow();
   }
 };
 

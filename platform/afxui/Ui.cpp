@@ -6,14 +6,30 @@
 #include "afxui/detail/WindowImpl.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
 namespace afxui {
 void freeRetiredWindowWrappers();
+
+int detail::execTakingKeyboard(QDialog& dialog) {
+  QPointer<QWidget> before = QApplication::activeWindow();
+  if (!before) before = QApplication::activeModalWidget();
+  QObject::connect(&dialog, &QDialog::finished, &dialog, [&dialog, before] {
+    // Asked while the dialog still shows: X11 would otherwise move the keyboard to the root
+    // window first and ignore the later request.
+    if (before && before->isVisible() && before != &dialog) before->activateWindow();
+  });
+  // Activated once its loop has shown it modal.
+  QTimer::singleShot(0, &dialog, [&dialog] { dialog.activateWindow(); });
+  return dialog.exec();
+}
 
 namespace {
 
@@ -57,7 +73,7 @@ int showMessageBox(const CString& text, UINT type) {
   if ((type & MB_TYPEMASK) == MB_YESNO) escape = QMessageBox::No;
   if ((type & MB_TYPEMASK) == MB_ABORTRETRYIGNORE) escape = QMessageBox::Abort;
   box.setEscapeButton(escape);
-  box.exec();
+  detail::execTakingKeyboard(box);
   auto* clicked = box.clickedButton();
   QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : escape;
   for (const Choice& c : choices)

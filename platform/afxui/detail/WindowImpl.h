@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+class QDialog;
+
 #include <map>
 #include <memory>
 #include <vector>
@@ -190,5 +192,11 @@ std::vector<WindowImpl*> radioGroupOf(WindowImpl* radio);
 void spinArrow(WindowImpl* spin, bool up);
 // The focus notification of a control (EN_, CBN_ or LBN_SETFOCUS / KILLFOCUS).
 void notifyFocus(WindowImpl* control, bool in);
+
+// Runs the loop of one of Qt's own modal windows (message box, file dialog) as Windows runs a
+// modal window: it takes the keyboard while it shows, and the window that had the keyboard
+// before gets it back when it closes (without a window manager X11 would leave the keyboard on
+// the root window). Returns what the loop returned.
+int execTakingKeyboard(QDialog& dialog);
 
 }  // namespace afxui::detail
