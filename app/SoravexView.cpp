@@ -233,19 +233,14 @@ void CSoravexViewqv::printWaveforms(CDC* dc, const CRect& page) {
   }
   CRect client;
   GetClientRect(&client);
-  // The width the traces of one column get in a picture of width w.
-  const auto traceWidth = [draw](int w) -> double {
-    const INT64 margin = draw->nameBarWidth + draw->columnGap;
-    switch (draw->displayMode) {
-      case 0: return static_cast<double>(w - margin);
-      case 1: return static_cast<double>(w / std::max(draw->displayColumns, 1) - margin);
-      default: return static_cast<double>(w);
-    }
-  };
-  const double onScreen = traceWidth(client.Width()), onPage = traceWidth(page.Width());
-  if (onScreen > 0 && onPage > 0) draw->timeScale *= onPage / onScreen;
-  if (client.Height() > 0 && draw->displayMode == 0)
-    draw->baseLineY = draw->baseLineY * page.Height() / client.Height();
+  // The column layout follows the page by itself (time span and amplitude kept relative to the
+  // layout the view was fitted to); the overlay keeps the samples across the page's width.
+  if (draw->displayMode == 0) {
+    const double onScreen = static_cast<double>(client.Width() - draw->nameBarWidth - draw->columnGap);
+    const double onPage = static_cast<double>(page.Width() - draw->nameBarWidth - draw->columnGap);
+    if (onScreen > 0 && onPage > 0) draw->timeScale *= onPage / onScreen;
+    if (client.Height() > 0) draw->baseLineY = draw->baseLineY * page.Height() / client.Height();
+  }
   CWaitCursor wait;
   show->draw(dc, page, doc->getDatasetList());
   kept.SeekToBegin();

@@ -1,19 +1,30 @@
 // The program as a user meets it, on a virtual X server: opening every shared recording and a
 // damaged copy of each, the first picture, the results of filtering, averaging, Fourier analysis
 // and ICA, saving and reopening, and the print preview.
-#include "UserSession.h"
-
+// The system's headers go before Qt's, whose keywords (signals, slots) are macros.
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
+#include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/MEGDraw.h"
+#include "display/wave2d/MEGShow2DFace.h"
 #include "testsupport/TestSupport.h"
+
+#include "UserSession.h"
+#include "afxui/detail/WindowImpl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -22,9 +33,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -281,53 +292,232 @@ USER_SCENARIO(FirstPictureOfEveryRecordingIsReadable) {
 
 namespace {
 
-// Temporary: looks at the windows a command opens.
-USER_SCENARIO(Explore) {
+// What a person sees of a picture of waveforms: names standing apart at the left and waves
+// across the plot.
+void expectReadableWaves(const QImage& shot, int nameWidth = 28) {
+  const std::vector<usertest::Band> names = usertest::inkBands(shot, 1, nameWidth, 20, shot.height() - 40);
+  EXPECT_GE(names.size(), 5u) << "no channel names at the left";
+  int tallest = 0;
+  for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
+  EXPECT_LE(tallest, 18) << "channel names run into each other";
+  EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 20, shot.height() - 40),
+            std::max(shot.width() / 12, 60))
+      << "the waves do not run across the plot";
+}
+
+// The shared CTF recording, opened from the command line; its document, or null.
+CSoravexDocqv* startWithCtf(usertest::Session& session) {
   const char* home = std::getenv("SORAVEX_USER_HOME");
-  const char* ids = std::getenv("SORAVEX_EXPLORE");
-  if (!ids) GTEST_SKIP() << "set SORAVEX_EXPLORE";
-  const std::string path = copyRecording(recordings()[0], fs::path(home) / "ctf");
-  int step = 0;
-  auto look = [&session, &step](QWidget* w) {
-    session.keep(session.grabScreen(), "explore-" + std::to_string(step++));
-    std::cerr << "modal: " << w->metaObject()->className() << " '" << w->windowTitle().toStdString() << "'\n";
-    if (auto* box = qobject_cast<QMessageBox*>(w)) std::cerr << "  text: " << box->text().toStdString() << "\n";
-    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+  const std::string path = home ? copyRecording(recordings()[0], fs::path(home) / "ctf") : std::string();
+  if (path.empty() || !session.start({path})) return nullptr;
+  session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 30);
+  session.idle(0.5);
+  return session.activeDocument();
+}
+
+// The channels' samples of the current trial, for telling whether data changed.
+std::vector<double> samplesOf(CSoravexDocqv* doc, int channels = 40, int samples = 200) {
+  std::vector<double> all;
+  CMEGDataqv* data = doc ? doc->getCurrentData() : nullptr;
+  CMDTrialqv* trial = data ? data->getCurrentTrialPt() : nullptr;
+  if (!trial) return all;
+  for (int c = 0; c < std::min(channels, trial->getTotalChannel()); ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    const double* x = ch ? ch->getDataWave() : nullptr;
+    if (!x) continue;
+    for (INT64 k = 0; k < std::min<INT64>(samples, trial->getTotalSample(-1)); ++k) all.push_back(x[k]);
+  }
+  return all;
+}
+
+// Waits until a window's title holds `part`.
+bool titleSays(usertest::Session& session, QWidget* w, const QString& part, double seconds) {
+  return session.waitFor([&] { return w && w->windowTitle().contains(part); }, seconds);
+}
+
+// Ticks or unticks a check box of a window by its text.
+void setTick(QWidget* window, const QString& text, bool on) {
+  for (QCheckBox* b : window->findChildren<QCheckBox*>())
+    if (b->isVisible() && QString(b->text()).remove('&') == text && b->isChecked() != on) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Filter > Filter Standard..., Start: the view shows the filtered waves.
+USER_SCENARIO(FilteringShowsTheFilteredWaves) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  const std::vector<double> before = samplesOf(doc);
+  ASSERT_TRUE(session.choose(190));
+  QWidget* dialog = session.window("Butterworth");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(session.click(dialog, "Start"));
+  ASSERT_TRUE(titleSays(session, dialog, "done", 60)) << dialog->windowTitle().toStdString();
+  session.idle(0.7);
+  EXPECT_NE(samplesOf(doc), before) << "the data were not filtered";
+  const QImage shot = session.grab(session.widgetOf(session.activeView()));
+  session.keep(shot, "filtered");
+  expectReadableWaves(shot);
+  EXPECT_TRUE(session.click(dialog, "Exit"));
+}
+
+// Waveform > Average Trials into a new document: the new document shows the average.
+USER_SCENARIO(AveragingOpensADocumentThatShowsTheAverage) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(session.choose(160));
+  QWidget* dialog = session.window("Averager");
+  ASSERT_NE(dialog, nullptr);
+  setTick(dialog, "Average to Virtual Trial", false);
+  ASSERT_TRUE(session.click(dialog, "Average Triggers"));
+  ASSERT_TRUE(session.waitFor([&] { return session.documents().size() == 2 && session.activeDocument() != doc; }, 60))
+      << dialog->windowTitle().toStdString();
+  CSoravexDocqv* averaged = session.activeDocument();
+  ASSERT_TRUE(session.waitFor([&] { return averaged->getCurrentData() != nullptr; }, 10));
+  session.idle(0.7);
+  const QImage shot = session.grab(session.widgetOf(session.activeView()));
+  session.keep(shot, "averaged");
+  expectReadableWaves(shot);
+}
+
+// Analysis > Fourier Transform, Start, then Analysis > Show Frequency Data: a window with the
+// spectra.
+USER_SCENARIO(FourierAnalysisShowsTheSpectra) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  EXPECT_FALSE(session.isEnabled(33068)) << "frequency data to show before any analysis";
+  ASSERT_TRUE(session.choose(33063));
+  QWidget* dialog = session.window("Fourier");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(session.click(dialog, "Start"));
+  ASSERT_TRUE(titleSays(session, dialog, "successfully", 60)) << dialog->windowTitle().toStdString();
+  EXPECT_TRUE(dialog->windowTitle().contains("FFT")) << dialog->windowTitle().toStdString();
+  ASSERT_TRUE(session.choose(33068)) << "Show Frequency Data stays off";
+  QWidget* viewer = nullptr;
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+          if (t->isVisible() && t != dialog && t != session.mainWindow()) viewer = t;
+        return viewer != nullptr;
+      },
+      10));
+  session.idle(0.7);
+  const QImage shot = session.grab(viewer);
+  session.keep(shot, "spectra");
+  // Spectra drawn over most of the window's width and height.
+  EXPECT_GE(usertest::inkedColumnShare(shot, shot.width() / 8, shot.width() * 7 / 8, 40, shot.height() - 20), 0.3);
+  EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
+}
+
+// ICA > ICA Std over the whole trial, then ICA > Show ICA Data: the components across the
+// viewer.
+USER_SCENARIO(IcaShowsTheComponents) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(session.choose(33018));
+  QWidget* dialog = session.window("ICA Settings");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(session.click(dialog, "Select All"));
+  // Fewer samples than the square of the channel count: the run asks whether to go on.
+  session.whenModal(usertest::Session::pressButton("Yes"));
+  ASSERT_TRUE(session.click(dialog, "Start"));
+  // The run has ended when Stop is off again.
+  const auto buttonOn = [dialog](const QString& text) {
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      if (b->isVisible() && b->text() == text) return b->isEnabled();
+    return false;
+  };
+  ASSERT_TRUE(session.waitFor([&] { return buttonOn("Stop"); }, 10));
+  ASSERT_TRUE(session.waitFor([&] { return !buttonOn("Stop") && buttonOn("Start"); }, 120));
+  ASSERT_TRUE(session.isEnabled(33021)) << dialog->windowTitle().toStdString();
+  ASSERT_TRUE(session.choose(33021));
+  QWidget* viewer = nullptr;
+  ASSERT_TRUE(session.waitFor(
+      [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+          if (t->isVisible() && t != dialog && t != session.mainWindow()) viewer = t;
+        return viewer != nullptr;
+      },
+      10));
+  session.idle(0.7);
+  const QImage shot = session.grab(viewer);
+  session.keep(shot, "components");
+  EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
+  EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 40, shot.height() - 20),
+            shot.width() / 8)
+      << "the components do not run across the viewer";
+}
+
+// File > Print Preview: the page shows the waveforms.
+USER_SCENARIO(PrintPreviewShowsTheWaveforms) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  QImage page;
+  const auto look = [&](QWidget* w) {
+    auto* preview = w->findChild<QPrintPreviewWidget*>();
+    if (!preview) return false;
+    session.idle(0.7);
+    const QImage shot = session.grab(preview);
+    session.keep(shot, "preview");
+    // The page: the light part of the preview.
+    int left = shot.width(), right = -1, top = shot.height(), bottom = -1;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QRgb p = shot.pixel(x, y);
+        if (qRed(p) > 245 && qGreen(p) > 245 && qBlue(p) > 245) {
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+      }
+    if (right > left && bottom > top) page = shot.copy(left, top, right - left + 1, bottom - top + 1);
+    QTest::keyClick(w, Qt::Key_Escape);
     return true;
   };
-  for (int i = 0; i < 20; ++i) session.whenModal(look);
-  std::cerr << "path " << path << "\n";
-  ASSERT_TRUE(session.start({path}));
-  session.idle(2);
-  for (const QString& m : session.messages) std::cerr << "message: " << m.toStdString() << "\n";
-  std::cerr << "documents: " << session.documents().size() << "\n";
-  std::stringstream list(ids);
-  std::string token;
-  int shot = 0;
-  while (std::getline(list, token, ';')) {
-    if (token.rfind("click:", 0) == 0) {
-      const std::string rest = token.substr(6);
-      const size_t colon = rest.find(':');
-      QWidget* w = session.window(QString::fromStdString(rest.substr(0, colon)));
-      std::cerr << "click " << rest << ": " << (w ? session.click(w, QString::fromStdString(rest.substr(colon + 1))) : false) << "\n";
-    } else if (token.rfind("wait:", 0) == 0) {
-      session.idle(std::stod(token.substr(5)));
-    } else {
-      std::cerr << "choose " << token << ": " << session.choose(std::stoul(token)) << "\n";
-      session.idle(1);
-    }
-    std::cerr << "  active view " << session.activeView() << " documents " << session.documents().size() << "\n";
-    for (QWidget* t : QApplication::topLevelWidgets())
-      if (t->isVisible()) {
-        std::cerr << "  window: " << t->metaObject()->className() << " '" << t->windowTitle().toStdString() << "' " << t->width() << "x" << t->height() << "\n   ";
-        for (QAbstractButton* b : t->findChildren<QAbstractButton*>()) if (b->isVisible()) std::cerr << " [" << b->text().toStdString() << (b->isEnabled() ? "" : " (off)") << "]";
-        std::cerr << "\n";
-      }
-    session.keep(session.grabScreen(), "explore-step-" + std::to_string(shot++));
-  }
-  for (const QString& m : session.messages) std::cerr << "message: " << m.toStdString() << "\n";
-  session.unexpected.clear();
-  ADD_FAILURE() << "explored";
+  ASSERT_TRUE(session.choose(ID_FILE_PRINT_PREVIEW, {look}));
+  ASSERT_FALSE(page.isNull()) << "no page in the preview";
+  session.keep(page, "preview-page");
+  // Traces over most of the page's width, in many rows.
+  EXPECT_GE(usertest::inkedColumnShare(page, page.width() / 10, page.width() * 9 / 10, 0, page.height()), 0.6);
+  EXPECT_GE(usertest::inkBands(page, page.width() / 3, page.width() * 2 / 3, 0, page.height()).size(), 5u);
+}
+
+// The time scale typed into the toolbar comes back after saving, closing and opening the
+// document again.
+USER_SCENARIO(SavedDisplaySettingsComeBack) {
+  CSoravexDocqv* doc = startWithCtf(session);
+  if (!doc && testsupport::testDataDir().empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  ASSERT_NE(doc, nullptr);
+  CMainFrame* frame = session.frame();
+  QWidget* field = afxui::detail::widgetOf(frame->m_timeScale.m_hWnd);
+  auto* edit = qobject_cast<QLineEdit*>(field);
+  ASSERT_NE(edit, nullptr);
+  QTest::mouseDClick(edit, Qt::LeftButton);
+  edit->selectAll();
+  QTest::keyClicks(edit, "0.5");
+  // The field is read when it loses the keyboard.
+  QTest::keyClick(edit, Qt::Key_Tab);
+  session.idle(0.5);
+  CMEGDrawqv* drawer = doc->getShow2DFace()->getMegDrawqv();
+  ASSERT_DOUBLE_EQ(drawer->timeScale, 0.5);
+  const std::string home = std::getenv("SORAVEX_USER_HOME");
+  const std::string where = home + "/saved.meg";
+  ASSERT_TRUE(session.choose(ID_FILE_SAVE, {usertest::Session::chooseFile(QString::fromStdString(where))}));
+  // With the dataset-folder switch on, the document has a folder of its own.
+  const std::string saved = home + "/saved/saved.meg";
+  ASSERT_TRUE(session.waitFor([&] { return fs::exists(saved); }, 20)) << usertest::listing(home).size();
+  ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
+  ASSERT_TRUE(session.waitFor([&] { return session.documents().empty(); }, 10));
+  ASSERT_TRUE(session.choose(ID_FILE_OPEN, {usertest::Session::chooseFile(QString::fromStdString(saved))}));
+  ASSERT_TRUE(session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 30));
+  session.idle(0.7);
+  CSoravexDocqv* reopened = session.activeDocument();
+  EXPECT_DOUBLE_EQ(reopened->getShow2DFace()->getMegDrawqv()->timeScale, 0.5);
+  EXPECT_EQ(edit->text().toDouble(), 0.5) << edit->text().toStdString();
+  const QImage shot = session.grab(session.widgetOf(session.activeView()));
+  session.keep(shot, "reopened");
+  EXPECT_GE(usertest::inkBands(shot, 1, 28, 20, shot.height() - 40).size(), 5u);
 }
 
 }  // namespace
