@@ -13,6 +13,7 @@
 #include "display/multi_freq/DlgMultiFreqDataViewer.h"
 #include "afxui/CommonDialogs.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "display/wave2d/WaveFit.h"
 #include "readers/ctf/CtfDatasetReader.h"
 #include "readers/ctf/MEGReaderFace.h"
@@ -199,7 +200,10 @@ int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
     m_boxes[1].SetCurSel(data->getCurrentTrialIndx());
     const int channels = data->getTotalChannel(data->getCurrentTrialIndx());
     for (int c = 0; c < channels; ++c) m_boxes[2].AddString(data->getChnlName_PhycVirt(c, false));
-    if (channels > 0) m_boxes[2].SetCurSel(0);
+    // The current channel is the selected entry.
+    CMDTrialqv* trial = data->getCurrentTrialPt();
+    const int current = trial ? trial->getCurntChnlIndx() : 0;
+    if (channels > 0) m_boxes[2].SetCurSel(current >= 0 && current < channels ? current : 0);
     // The gain of the kind the shown channels are drawn with (the MEG sensors' in a MEG
     // recording, the electrodes' in an EEG one).
     CString zoom;

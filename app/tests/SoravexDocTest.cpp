@@ -14,6 +14,7 @@
 #include "app/SoravexApp.h"
 #include "app/SoravexView.h"
 #include "afxui/DC.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "testsupport/TestSupport.h"
 
@@ -435,6 +436,13 @@ TEST_F(ProgramTest, TheDisplayToolbarShowsTheActiveDocument) {
   EXPECT_EQ(items(datasets), (std::vector<CString>{doc->getCurrentData()->getSessionName()}));
   EXPECT_TRUE(datasets.IsWindowEnabled());
   EXPECT_EQ(main().m_boxes[2].GetCount(), doc->getCurrentData()->getTotalChannel(0));
+  // The channel box selects the current channel, after a change of it too.
+  CMDTrialqv* trial = doc->getCurrentData()->getCurrentTrialPt();
+  ASSERT_TRUE(trial);
+  EXPECT_EQ(main().m_boxes[2].GetCurSel(), trial->getCurntChnlIndx());
+  trial->setCurrentChannel(5);
+  main().refreshDisplayBar(doc, TRUE);
+  EXPECT_EQ(main().m_boxes[2].GetCurSel(), 5);
   EXPECT_EQ(main().m_boxes[5].GetCount(), 9);
   // Back to the empty document: the bar follows it, not the document opened last.
   main().MDIActivate(emptyChild);
