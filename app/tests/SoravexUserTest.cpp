@@ -201,6 +201,28 @@ TEST(OpeningFromTheCommandLine, AFileNoReaderTakesIsAMessageAndTheProgramGoesOn)
   }
 }
 
+// A settings dialog opened from the menu with the keyboard closes with Escape, and Return
+// presses its default button (Exit), so dialogs do not pile up.
+TEST(SettingsDialogs, EscapeAndReturnCloseThem) {
+  if (usertest::display().empty()) GTEST_SKIP() << usertest::skipReason();
+  if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+  testsupport::TempDir tmp;
+  const std::string path = copyRecording(recordings()[0], fs::path(tmp.path()) / "recording");
+  if (path.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
+  usertest::ProgramProcess program({path}, tmp.path() + "/home");
+  ASSERT_TRUE(mainWindowAlone(program, 30)) << program.errors();
+  for (const char* closing : {"Escape", "Return"}) {
+    SCOPED_TRACE(closing);
+    // F&ilter, then its second item, Filter Standard...
+    program.key("alt+i");
+    program.key("Down");
+    program.key("Return");
+    ASSERT_TRUE(waitForDialog(program, 10)) << "the filter settings did not open";
+    program.key(closing);
+    EXPECT_TRUE(mainWindowAlone(program, 10)) << ::testing::PrintToString(program.dialogTitles());
+  }
+}
+
 TEST(OpeningFromTheCommandLine, CancellingTheOpenDialogKeepsTheProgram) {
   if (usertest::display().empty()) GTEST_SKIP() << usertest::skipReason();
   if (!usertest::haveXdotool()) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
