@@ -382,11 +382,10 @@ int CSoravexDoc::autoFitViews(bool fitData) {
     CRect rect;
     view->GetClientRect(&rect);
     data->viewerAdd(view);
-    // The name bar first: the columns are laid out beside it.
-    if (CDC* dc = view->GetSafeHwnd() ? view->GetDC() : nullptr) {
-      m_pShow2DFace->setChannelNameOffSet(dc, rect);
-      view->ReleaseDC(dc);
-    }
+    // The name bar first: the columns are laid out beside it. The names are measured in the
+    // drawer's own font, so a memory DC does (a window DC would first paint the window).
+    if (CDC measure; view->GetSafeHwnd() && measure.CreateCompatibleDC(nullptr))
+      m_pShow2DFace->setChannelNameOffSet(&measure, rect);
     // Fresh data are fitted whole; settings that came with the document stay and follow the
     // window.
     if (fitData)

@@ -470,8 +470,8 @@ std::function<bool(QWidget*)> Session::chooseFile(const QString& path) {
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     if (!name) return false;
     name->setFocus();
-    name->selectAll();
-    QTest::keyClicks(name, path);
+    // Set whole rather than typed: the dialog's completer would take a typed path's Return.
+    name->setText(path);
     QTest::keyClick(name, Qt::Key_Return);
     return true;
   };
@@ -555,7 +555,22 @@ bool Session::choose(unsigned id, std::vector<Answer> during) {
   // were answered, or for a short while when it needs no answer.
   if (done) {
     if (during.empty()) idle(0.3);
-    else waitFor([&] { return m_state->handlers.size() <= waiting && !QApplication::activeModalWidget(); }, 15);
+    else {
+      // Answers not asked for within two seconds of quiet were not needed (a question that
+      // did not come: a document without changes closes without asking).
+      auto quietSince = std::chrono::steady_clock::now();
+      size_t left = m_state->handlers.size();
+      waitFor(
+          [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (QApplication::activeModalWidget() || m_state->handlers.size() != left) {
+              quietSince = now;
+              left = m_state->handlers.size();
+            }
+            return (left <= waiting && !QApplication::activeModalWidget()) || now - quietSince > std::chrono::seconds(2);
+          },
+          15);
+    }
   }
   while (m_state->handlers.size() > waiting) m_state->handlers.pop_front();
   return done;
