@@ -80,7 +80,9 @@ TEST(DrawCommonWaveAnalyzeResult, ColumnsDrawTheShownChannelsWithTheKindsZoom) {
 
 TEST(DrawCommonWaveAnalyzeResult, ValuesAtTheSelectionStartInTheirUnit) {
   // The selection starts at sample 150: channel 0 holds 1500 there, channel 1 (current) -999.4.
+  // The channels are MEG channels: their values are in femtotesla.
   ResultFixture f(3, 2, [](int c, long long k) { return k != 150 ? 0.0 : c == 0 ? 1500.0 : -999.4; });
+  for (int c = 0; c < 3; ++c) f.data->getTrialqv(0)->getChannel(c)->setChannelType(100);
   f.data->getWaveResults()->setSelect(150, 160);
   Canvas c;
   CDrawCommonWaveAnalyzeResultqv d;
@@ -100,7 +102,10 @@ TEST(DrawCommonWaveAnalyzeResult, ValuesAtTheSelectionStartInTheirUnit) {
   } rows[] = {{"1.50pT", kBlack, 0}, {"-999fT", RGB(255, 0, 0), 1}};
   for (const Row& r : rows) {
     expected.dc.SetTextColor(r.colour);
-    const int y = static_cast<int>(d.nameHeight + (r.row + 1) * d.rowHeight);
+    // Centred in the band of the row above its baseline (rowHeight - 1 pixels, the values not
+    // going below 0), a line being nameHeight high.
+    const int base = static_cast<int>(d.nameHeight + (r.row + 1) * d.rowHeight);
+    const int y = base - d.rowHeight + 2 + static_cast<int>(std::floor((d.rowHeight - 1 - d.nameHeight) / 2.0));
     expected.dc.TextOut(x, y, CString(r.text));
     const CSize size = expected.dc.GetTextExtent(CString(r.text));
     // The time grid crosses the value area after the values are written: compare the ink off its
@@ -238,8 +243,8 @@ TEST(DrawCommonWaveAnalyzeResult, MouseHitsNamesAndTraces) {
   } cases[] = {
       {1, 0, 1.0, CPoint(left + 30, 50), 1, 30, 1},
       {1, 10, 2.0, CPoint(left + 30, 50), 1, 25, 1},
-      // The first row's name makes channel 0 current.
-      {1, 0, 1.0, CPoint(3, base0 + 2), 2, 0, 0},
+      // The first row's name (beside its trace, above the baseline) makes channel 0 current.
+      {1, 0, 1.0, CPoint(3, base0 - d.rowHeight / 2), 2, 0, 0},
       {0, 4, 1.0, CPoint(left + 30, 200), 1, 34, 1},
       // Beside the overlay a column hit reports nothing.
       {2, 0, 1.0, CPoint(kWidth - 50, 50), 0, -1, 1},
@@ -365,11 +370,12 @@ TEST(DrawCommonWaveAnalyzeResult, NamesStandBesideTheirOwnTraces) {
   d.resultKind = 2;
   d.showGrid = 0;
   ASSERT_EQ(d.draw(&c.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  // A row's name stands in the band its trace takes above the baseline.
   auto ink = [&](int row, bool red) {
-    const int y0 = static_cast<int>(d.nameHeight + (row + 1) * d.rowHeight);
+    const int base = static_cast<int>(d.nameHeight + (row + 1) * d.rowHeight);
     int n = 0;
     for (int x = 0; x < static_cast<int>(d.nameWidth); ++x)
-      for (int y = y0; y < y0 + static_cast<int>(d.nameHeight); ++y) {
+      for (int y = base - d.rowHeight + 2; y <= base; ++y) {
         const COLORREF p = c.at(x, y);
         const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
         n += red ? (r > 180 && g < 120 && b < 120) : (r < 200 && g < 200 && b < 200);

@@ -34,6 +34,12 @@ TEST(FaceShowCommonWaveAnalyzeResult, OpensOnceForAKindWithThatKindsZoom) {
   EXPECT_TRUE(v->IsWindowVisible());
   EXPECT_EQ(show.getDrawer()->resultKind, 2);
   EXPECT_EQ(v->view.resultKindArg, 2);
+  // New results are fitted: the field shows the kind's fitted zoom. Shown again, the same
+  // results keep the zoom the kind has.
+  EXPECT_NE(v->zoomValue, 4.0);
+  EXPECT_EQ(v->zoomValue, f.data->getWaveResults()->getZoom(2));
+  f.data->getWaveResults()->setZoom(2, 4.0);
+  ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 2), 1);
   EXPECT_EQ(v->zoomValue, 4.0);
   // The up arrow doubles the shown kind's zoom, the down arrow halves it; other kinds keep theirs.
   pressSpin(*v, V::IDC_ZOOM_SPIN, true);
@@ -42,6 +48,8 @@ TEST(FaceShowCommonWaveAnalyzeResult, OpensOnceForAKindWithThatKindsZoom) {
   pressSpin(*v, V::IDC_ZOOM_SPIN, false);
   EXPECT_EQ(f.data->getWaveResults()->getZoom(2), 2.0);
   EXPECT_EQ(f.data->getWaveResults()->getZoom(0), 7.0);
+  typeInto(*v, V::IDC_SCALE, CString("1"));
+  clickButton(*v, V::IDC_REFRESH);
   pressSpin(*v, V::IDC_SCALE_SPIN, false);
   EXPECT_EQ(show.getDrawer()->pixelsPerSample, 0.5);
 
@@ -106,6 +114,9 @@ TEST(FaceShowCommonWaveAnalyzeResult, DragsSelectionTimerAndScrollBar) {
   ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 2), 1);
   V& v = *show.getViewer();
   CDrawCommonWaveAnalyzeResultqv& d = *show.getDrawer();
+  // One pixel a sample, as typed by the user.
+  typeInto(v, V::IDC_SCALE, CString("1"));
+  clickButton(v, V::IDC_REFRESH);
   d.displayMode = 0;
   v.view.Invalidate(FALSE);
   pumpUntil([] { return false; }, 20);
