@@ -2,6 +2,8 @@
 // name, the inverted selection, decimated traces, mouse hits, begin sample and the archive.
 #include "analysis/wave_result/ica_show/DrawIcaWave.h"
 
+#include "analysis/wave_result/ica_show/tests/ManyComponents.h"
+
 #include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "analysis/wave_result/show/tests/RowPicture.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -326,35 +328,6 @@ TEST(DrawIcaWave, ArchiveBytesRoundTripAndRefusals) {
 
 namespace {
 
-// `count` components of `samples` samples each: sines of one amplitude, component 2 (when
-// there is one) forty times larger; one dataset channel of the same length.
-struct ManyComponents {
-  ManyComponents(int count, int samples) {
-    data = new CMEGDataqv;
-    wavetest::makeMemoryDataset(*data, 1, samples, [](int, int, INT64 t) { return 0.001 * t; });
-    list.addNewData(data);
-    face = static_cast<CFaceIcaqv*>(data->getTrialqv(0)->getFaceIca(1));
-    std::vector<double> u(static_cast<size_t>(count), 1.0), y(static_cast<size_t>(count) * samples);
-    std::vector<double*> ur(static_cast<size_t>(count)), yr(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const double a = i == 2 ? 40.0 : 1.0;
-      for (int k = 0; k < samples; ++k)
-        y[static_cast<size_t>(i) * samples + k] = a * std::sin(2 * M_PI * k * (1 + i % 5) / 60.0);
-      ur[static_cast<size_t>(i)] = &u[static_cast<size_t>(i)];
-      yr[static_cast<size_t>(i)] = &y[static_cast<size_t>(i) * samples];
-    }
-    double* mixing[1] = {u.data()};
-    entry = new CTrialIcaDataqv;
-    EXPECT_EQ(entry->addIcaData(count, 1, samples, ur.data(), mixing, yr.data()), 1);
-    entry->zeroSelection();
-    face->appendIcaData(entry);
-  }
-  CArrayMEDataSetqv list;
-  CMEGDataqv* data = nullptr;
-  CFaceIcaqv* face = nullptr;
-  CTrialIcaDataqv* entry = nullptr;
-};
-
 // A fitted view, for any number of components and window: rows at least a text line apart with
 // the fewest columns that hold them (those that do not fit are not drawn), each name beside its
 // own trace, the whole trial across the traces, and every trace visible and in its row, the
@@ -366,7 +339,9 @@ TEST(DrawIcaWave, FittedViewsKeepRowsApartTheTrialAcrossAndTracesInTheirRows) {
   for (const CSize size : sizes)
     for (const int count : counts) {
       SCOPED_TRACE(testing::Message() << count << " components in " << size.cx << " x " << size.cy);
-      ManyComponents f(count, kSamples);
+      icatest::ManyComponents f(count, kSamples);
+      // The selection on one sample, as the viewer opens it.
+      f.entry->zeroSelection();
       CDC dc;
       CBitmap bitmap;
       dc.CreateCompatibleDC(nullptr);
