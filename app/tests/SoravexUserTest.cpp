@@ -34,6 +34,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -352,6 +353,30 @@ std::vector<double> samplesOf(CSoravexDocqv* doc, int channels = 40, int samples
   return all;
 }
 
+// What a person sees of a result viewer's picture, as it opens and made larger: the row names at
+// the left of the plot (from `top` down) stand apart, one text line each, and the plot is not
+// painted over (by a selection drawn inverted, for one).
+void expectReadableViewer(usertest::Session& session, QWidget* viewer, int top, const std::string& name,
+                          const std::function<void(const QImage&)>& more) {
+  for (const char* stage : {"opened", "larger"}) {
+    SCOPED_TRACE(stage);
+    if (std::string(stage) == "larger") viewer->setGeometry(20, 20, 1500, 940);
+    session.idle(0.7);
+    const QImage shot = session.grab(viewer);
+    session.keep(shot, name + "-" + stage);
+    const std::vector<usertest::Band> names = usertest::inkBands(shot, 12, 30, top, shot.height() - 30);
+    EXPECT_GE(names.size(), 10u) << "no row names at the left";
+    int tallest = 0;
+    for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
+    EXPECT_LE(tallest, 18) << "row names run into each other";
+    int dark = 0, all = 0;
+    for (int y = top; y < shot.height() - 30; ++y)
+      for (int x = shot.width() / 10; x < shot.width() * 9 / 10; ++x, ++all) dark += usertest::isInk(shot.pixel(x, y));
+    EXPECT_LE(dark, all / 4) << "the plot is painted dark";
+    more(shot);
+  }
+}
+
 // Waits until a window's title holds `part`.
 bool titleSays(usertest::Session& session, QWidget* w, const QString& part, double seconds) {
   return session.waitFor([&] { return w && w->windowTitle().contains(part); }, seconds);
@@ -424,12 +449,11 @@ USER_SCENARIO(FourierAnalysisShowsTheSpectra) {
         return viewer != nullptr;
       },
       10));
-  session.idle(0.7);
-  const QImage shot = session.grab(viewer);
-  session.keep(shot, "spectra");
-  // Spectra drawn over most of the window's width and height.
-  EXPECT_GE(usertest::inkedColumnShare(shot, shot.width() / 8, shot.width() * 7 / 8, 40, shot.height() - 20), 0.3);
-  EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
+  expectReadableViewer(session, viewer, 80, "spectra", [](const QImage& shot) {
+    // Spectra drawn over most of the window's width and height.
+    EXPECT_GE(usertest::inkedColumnShare(shot, shot.width() / 8, shot.width() * 7 / 8, 40, shot.height() - 20), 0.3);
+    EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
+  });
 }
 
 // ICA > ICA Std over the whole trial, then ICA > Show ICA Data: the components across the
@@ -463,13 +487,12 @@ USER_SCENARIO(IcaShowsTheComponents) {
         return viewer != nullptr;
       },
       10));
-  session.idle(0.7);
-  const QImage shot = session.grab(viewer);
-  session.keep(shot, "components");
-  EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
-  EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 40, shot.height() - 20),
-            shot.width() / 8)
-      << "the components do not run across the viewer";
+  expectReadableViewer(session, viewer, 80, "components", [](const QImage& shot) {
+    EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
+    EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 40, shot.height() - 20),
+              shot.width() / 8)
+        << "the components do not run across the viewer";
+  });
 }
 
 // File > Print Preview: the page shows the waveforms.

@@ -49,53 +49,26 @@ int CMEGDraw3Column::_calculateColumnBlockH(CDC* dc, CRect rect) {
   return 1;
 }
 
-int CMEGDraw3Column::textLineHeight(CDC* dc) {
-  CDC screen;
-  if (!dc) {
-    screen.CreateCompatibleDC(nullptr);
-    dc = &screen;
-  }
-  CFont* old = dc->SelectObject(&font);
-  const int h = dc->GetTextExtent(CString("Ag")).cy;
-  dc->SelectObject(old);
-  return std::max(h, 1);
-}
+int CMEGDraw3Column::textLineHeight(CDC* dc) { return wave2d::textLineHeight(dc, &font); }
 
 void CMEGDraw3Column::layoutRows(const CRect& rect, int channels, int columns, int line, int& perColumn,
                                  int& height) const {
-  const INT64 avail = rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line);
-  columns = std::max(columns, 1);
-  perColumn = std::max((std::max(channels, 1) + columns - 1) / columns, 1);
-  height = static_cast<int>(avail / (perColumn + 1));
-  if (height < line && line > 0) {
-    // The rows that fit a text line each; the first row's line sits above its baseline.
-    perColumn = static_cast<int>(std::max<INT64>(avail / line - 1, 1));
-    height = static_cast<int>(avail / (perColumn + 1));
-  }
+  const wave2d::ColumnRows rows =
+      wave2d::layoutRows(rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line), channels, columns, line);
+  perColumn = rows.perColumn;
+  height = rows.height;
 }
 
 int CMEGDraw3Column::fittingColumns(const CRect& rect, int channels, int line) const {
   const INT64 bar = showDataValues ? std::max(valueBarWidth, 40) : 0;
-  int best = 1;
-  for (int c = 1; c <= 7; ++c) {
-    const INT64 wave = (rect.right - rect.left) / c - nameBarWidth - columnGap - bar;
-    if (c > 1 && wave < kMinWaveWidth) break;
-    best = c;
-    const INT64 avail = rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line);
-    const int perColumn = std::max((std::max(channels, 1) + c - 1) / c, 1);
-    if (avail / (perColumn + 1) >= line) break;
-  }
-  return best;
+  return wave2d::fittingColumns(rect.right - rect.left, rect.bottom - rect.top - nameBarHeight - rowsBottomMargin(line),
+                                channels, line, nameBarWidth + columnGap + bar);
 }
 
 void CMEGDraw3Column::sizeValueBar(CDC* dc) {
   if (!showDataValues) return;
   if (valueBarWidth <= 36) valueBarWidth = 40;
-  if (!dc) return;
-  CFont* old = dc->SelectObject(&font);
-  const int w = dc->GetTextExtent(CString("-999.99pT")).cx + 8;
-  dc->SelectObject(old);
-  valueBarWidth = std::max(valueBarWidth, w);
+  if (dc) valueBarWidth = std::max(valueBarWidth, wave2d::valueBarWidth(dc, &font));
 }
 
 void CMEGDraw3Column::layoutColumnsFor(CDC* dc, const CRect& rect) {

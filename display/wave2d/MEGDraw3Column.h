@@ -4,6 +4,7 @@
 #pragma once
 
 #include "display/wave2d/MEGDraw2Overlay.h"
+#include "display/wave2d/WaveFit.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ class CMEGDraw3Column : public CMEGDraw2OverlayOptimSlct {
   enum class ColumnPens { all, goodBad, currentOnly };
 
   // Waves keep at least this many pixels of a column when the columns are fitted.
-  static constexpr int kMinWaveWidth = 80;
+  static constexpr int kMinWaveWidth = wave2d::kMinWaveWidth;
 
   // The height of one line of the drawer's font (measured on a memory context without dc).
   int textLineHeight(CDC* dc);

@@ -5,6 +5,8 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
+#include "afxui/DC.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -17,36 +19,135 @@ namespace {
 // a long recording to take no noticeable time.
 constexpr INT64 kSpreadSamples = 4096;
 
-double median(std::vector<double>& v) {
-  if (v.empty()) return 0.0;
-  const auto mid = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), mid, v.end());
-  return *mid;
+// The extent of a text in `font` on dc, or on a memory context when dc is null.
+CSize textExtent(CDC* dc, CFont* font, const CString& text) {
+  CDC memory;
+  if (!dc) {
+    memory.CreateCompatibleDC(nullptr);
+    dc = &memory;
+  }
+  CFont* old = font ? dc->SelectObject(font) : nullptr;
+  const CSize size = dc->GetTextExtent(text);
+  if (old) dc->SelectObject(old);
+  return size;
 }
 
 }  // namespace
 
-double robustSpread(const CMDChannelqv& channel) {
-  const double* v = channel.getDataWave();
-  const INT64 n = channel.getTotalSample();
-  if (!v || n <= 0) return 0.0;
+ColumnRows layoutRows(INT64 avail, int rows, int columns, int line) {
+  ColumnRows r;
+  columns = std::max(columns, 1);
+  r.perColumn = std::max((std::max(rows, 1) + columns - 1) / columns, 1);
+  r.height = static_cast<int>(avail / (r.perColumn + 1));
+  if (r.height < line && line > 0) {
+    // The rows that fit a text line each; the first row's line sits above its baseline.
+    r.perColumn = static_cast<int>(std::max<INT64>(avail / line - 1, 1));
+    r.height = static_cast<int>(avail / (r.perColumn + 1));
+  }
+  return r;
+}
+
+int fittingColumns(INT64 width, INT64 avail, int rows, int line, INT64 besideWave) {
+  int best = 1;
+  for (int c = 1; c <= 7; ++c) {
+    const INT64 wave = width / c - besideWave;
+    if (c > 1 && wave < kMinWaveWidth) break;
+    best = c;
+    const int perColumn = std::max((std::max(rows, 1) + c - 1) / c, 1);
+    if (avail / (perColumn + 1) >= line) break;
+  }
+  return best;
+}
+
+int textLineHeight(CDC* dc, CFont* font) { return std::max(textExtent(dc, font, CString("Ag")).cy, 1); }
+
+int valueBarWidth(CDC* dc, CFont* font) { return textExtent(dc, font, CString("-999.99pT")).cx + 8; }
+
+bool robustRange(const double* samples, INT64 n, double& low, double& high) {
+  if (!samples || n <= 0) return false;
   const INT64 step = std::max<INT64>(n / kSpreadSamples, 1);
   std::vector<double> values;
   values.reserve(static_cast<size_t>(n / step + 1));
   for (INT64 k = 0; k < n; k += step)
-    if (std::isfinite(v[k])) values.push_back(v[k]);
-  if (values.empty()) return 0.0;
+    if (std::isfinite(samples[k])) values.push_back(samples[k]);
+  if (values.empty()) return false;
   const auto at = [&values](double share) {
     const auto it = values.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), it, values.end());
     return *it;
   };
-  double spread = at(0.98) - at(0.02);
-  if (!(spread > 0.0)) {
+  low = at(0.02);
+  high = at(0.98);
+  if (!(high > low)) {
     const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    spread = *hi - *lo;
+    low = *lo;
+    high = *hi;
   }
-  return std::fabs(spread * channel.getUnitFactor());
+  return true;
+}
+
+double robustSpread(const CMDChannelqv& channel) {
+  double low = 0.0, high = 0.0;
+  if (!robustRange(channel.getDataWave(), channel.getTotalSample(), low, high)) return 0.0;
+  return std::fabs((high - low) * channel.getUnitFactor());
+}
+
+double medianOf(std::vector<double>& values) {
+  values.erase(std::remove_if(values.begin(), values.end(), [](double v) { return !(v > 0.0) || !std::isfinite(v); }),
+               values.end());
+  if (values.empty()) return 0.0;
+  const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), mid, values.end());
+  return *mid;
+}
+
+RowFit fitRows(const std::vector<std::pair<const double*, INT64>>& series, double pixels) {
+  RowFit fit;
+  if (!(pixels > 0.0) || !std::isfinite(pixels)) return fit;
+  std::vector<double> extents, ups, downs;
+  for (const auto& [samples, n] : series) {
+    double low = 0.0, high = 0.0;
+    // A flat series (every sample equal) says nothing about the gain.
+    if (!robustRange(samples, n, low, high) || !(high > low)) continue;
+    const double up = std::max(high, 0.0), down = std::max(-low, 0.0);
+    if (!(up + down > 0.0) || !std::isfinite(up + down)) continue;
+    extents.push_back(up + down);
+    ups.push_back(up);
+    downs.push_back(down);
+  }
+  const double typical = medianOf(extents);
+  if (!(typical > 0.0)) return fit;
+  fit.gain = pixels / typical;
+  const double up = medianOf(ups), down = medianOf(downs);
+  fit.above = up + down > 0.0 ? up / (up + down) : 1.0;
+  return fit;
+}
+
+void rowBand(INT64 base, int height, double above, INT64& top, INT64& bottom) {
+  const INT64 span = std::max(height - 1, 1);
+  const double share = std::isfinite(above) ? std::clamp(above, 0.0, 1.0) : 1.0;
+  top = base - static_cast<INT64>(std::floor(share * static_cast<double>(span - 1) + 0.5));
+  bottom = top + span - 1;
+}
+
+INT64 bandTextTop(INT64 top, INT64 bottom, int line) {
+  const INT64 free = bottom - top + 1 - line;
+  // Halved downwards, so that a band one pixel short puts the line's empty top above it.
+  return top + (free >= 0 ? free / 2 : -((1 - free) / 2));
+}
+
+CString valueText(double value, const CString& unit) {
+  CString text;
+  const bool meg = unit == CString("fT"), eeg = unit == CString("uV");
+  if (unit.IsEmpty())
+    text.Format("%.3g", value);
+  else if (!meg && !eeg)
+    text.Format("%0.2f%s", value, unit);
+  else if (std::fabs(value) >= 1000.0)
+    text.Format(meg ? "%0.2fpT" : "%0.2fmV", value / 1000.0);
+  else
+    text.Format(meg ? "%0.0ffT" : "%0.0fuV", value);
+  return text;
 }
 
 int fitZoomKinds(CMEGDataqv* data, double pixels) {
@@ -73,7 +174,7 @@ int fitZoomKinds(CMEGDataqv* data, double pixels) {
   for (int k = 0; k < CMEGData::zoomKinds; ++k) {
     Kind& kind = kinds[static_cast<size_t>(k)];
     std::vector<double>& spreads = kind.shown.empty() ? kind.all : kind.shown;
-    const double typical = median(spreads);
+    const double typical = medianOf(spreads);
     if (typical > 0.0 && data->setShowZoomKind(k, pixels / typical)) ++set;
   }
   return set;

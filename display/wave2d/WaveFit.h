@@ -1,11 +1,18 @@
-// Fitting the waveform display to the data: the amplitude gains of the channel kinds from the
-// samples of the current trial, the level a wave is drawn about, and the unit a kind's values
-// are written in.
+// Fitting a display of waves in rows to its data and its window: the rows and columns that keep
+// a text line per row, the amplitude gains of the channel kinds from the samples of the current
+// trial, the gain and the row band of series drawn from a baseline, the level a wave is drawn
+// about, and the unit a kind's values are written in. The waveform display and the result
+// viewers share these.
 #pragma once
 
 #include "afx/String.h"
 #include "afx/Types.h"
 
+#include <utility>
+#include <vector>
+
+class CDC;
+class CFont;
 class CMDChannelqv;
 class CMEGDataqv;
 
@@ -14,11 +21,71 @@ namespace wave2d {
 // The part of a row that the typical channel of a kind spans after a fit.
 inline constexpr double kFitRowShare = 2.0 / 3.0;
 
+// Waves keep at least this many pixels of a column when the columns are fitted.
+inline constexpr int kMinWaveWidth = 80;
+
+// The rows of a column and the pixels between their baselines.
+struct ColumnRows {
+  int perColumn = 1;
+  int height = 0;
+};
+
+// The rows of each column and their height when `rows` rows fill `columns` columns whose rows
+// share `avail` pixels (the first row's baseline lies a row below their top), every row at
+// least `line` pixels high: where the rows do not fit, each column holds the rows that do.
+ColumnRows layoutRows(INT64 avail, int rows, int columns, int line);
+
+// The fewest columns (1 to 7) of a `width` pixels wide area that give each of `rows` rows a
+// row of a text line in `avail` pixels, among those whose waves keep kMinWaveWidth pixels (the
+// most of those when none does); `besideWave` is what a column holds besides its wave (name,
+// gap, value bar).
+int fittingColumns(INT64 width, INT64 avail, int rows, int line, INT64 besideWave);
+
+// The height of one line of `font` (measured on a memory context when dc is null).
+int textLineHeight(CDC* dc, CFont* font);
+
+// The width of a value bar that holds a value such as "-999.99pT" in `font`, so that values do
+// not run into the names of the next column.
+int valueBarWidth(CDC* dc, CFont* font);
+
+// The 2nd and the 98th percentile of n samples (the smallest and the largest sample when the
+// two coincide, as for a trigger channel that is mostly at rest); false without a finite
+// sample. Long series are measured on evenly spaced samples.
+bool robustRange(const double* samples, INT64 n, double& low, double& high);
+
 // The width between the 2nd and the 98th percentile of the channel's samples (of every sample
 // when that width is 0, as for a trigger channel that is mostly at rest), in the channel's unit;
 // 0 without samples or for a channel whose samples are all equal. Long channels are measured
 // on evenly spaced samples.
 double robustSpread(const CMDChannelqv& channel);
+
+// The median of the positive finite values; 0 when there is none. The values are reordered.
+double medianOf(std::vector<double>& values);
+
+// The fit of rows whose series are drawn from their baseline at the value 0 (above it for
+// positive values) with one gain: the gain that makes the typical row (the median of the rows'
+// robust ranges, taken from 0) span `pixels`, and the share of a row above its baseline that
+// the typical row's values take (1 for series that do not go below 0). Flat series (every
+// sample equal) take no part; gain 0 when every series is flat or empty.
+struct RowFit {
+  double gain = 0.0;
+  double above = 1.0;
+};
+RowFit fitRows(const std::vector<std::pair<const double*, INT64>>& series, double pixels);
+
+// The band of pixels a row of `height` pixels owns about its baseline when `above` of it lies
+// above the baseline: [top, bottom], one pixel less than the row, so that a clear line stays
+// between the bands of two rows.
+void rowBand(INT64 base, int height, double above, INT64& top, INT64& bottom);
+
+// The top of a text line of `line` pixels centred in the band [top, bottom]; where the band is
+// a pixel short of the line, the line's top (which holds no ink) stands above it.
+INT64 bandTextTop(INT64 top, INT64 bottom, int line);
+
+// A value with its unit as the value columns write it: femtotesla as "%0.0ffT" (and picotesla
+// "%0.2fpT" from 1000 on), microvolts as "%0.0fuV" (millivolts "%0.2fmV"), another unit with
+// two decimals, and a value of no unit with three significant digits.
+CString valueText(double value, const CString& unit);
 
 // Sets the gain of every zoom kind that a channel of the current trial is drawn with, so that
 // the median robust spread of the kind's channels (the shown ones where the kind has any) spans

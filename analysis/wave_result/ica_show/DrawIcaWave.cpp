@@ -84,6 +84,16 @@ int CDrawIcaWave::setOverlayType(int type) { return overlayType = std::clamp(typ
 
 CTrialIcaDataqv* CDrawIcaWave::icaData() const { return curIca ? curIca->getIcaData(-1) : nullptr; }
 
+std::vector<int> CDrawIcaWave::drawnComponents() const {
+  std::vector<int> out;
+  const CTrialIcaDataqv* data = icaData();
+  for (int i = 0; data && i < data->getTotalComponent(); ++i) {
+    const CChnlIcaData* c = data->getComponent(i);
+    if (c && c->showFlag && c->getData()) out.push_back(i);
+  }
+  return out;
+}
+
 double CDrawIcaWave::zoom() const {
   const double f = curIca ? curIca->amplitudeFactor : 1.0;
   return f > 0 ? f : 1.0;
@@ -205,8 +215,14 @@ void CDrawIcaWave02Overlay::trace(CDC* dc, const double* wave, INT64 count, INT6
       const INT64 k = j + step;
       const INT64 x = x0 + static_cast<INT64>((k - beginSample) * pixelsPerSample);
       if (x > right) break;
-      dc->LineTo(static_cast<int>(x), static_cast<int>(y0 - static_cast<INT64>(lo * factor)));
-      dc->LineTo(static_cast<int>(x), static_cast<int>(y0 - static_cast<INT64>(hi * factor)));
+      INT64 ylo = y0 - static_cast<INT64>(std::clamp(lo * factor, -1e9, 1e9));
+      INT64 yhi = y0 - static_cast<INT64>(std::clamp(hi * factor, -1e9, 1e9));
+      if (clamp) {
+        ylo = std::clamp(ylo, top, bottom);
+        yhi = std::clamp(yhi, top, bottom);
+      }
+      dc->LineTo(static_cast<int>(x), static_cast<int>(ylo));
+      dc->LineTo(static_cast<int>(x), static_cast<int>(yhi));
       if (k >= count - step) break;
       j = k;
     }
@@ -215,7 +231,7 @@ void CDrawIcaWave02Overlay::trace(CDC* dc, const double* wave, INT64 count, INT6
   for (INT64 k = std::max<INT64>(beginSample, 0); k < count; ++k) {
     const INT64 x = x0 + static_cast<INT64>((k - beginSample) * pixelsPerSample);
     if (x > right) break;
-    INT64 y = y0 - static_cast<INT64>(wave[k] * factor);
+    INT64 y = y0 - static_cast<INT64>(std::clamp(wave[k] * factor, -1e9, 1e9));
     if (clamp) y = std::clamp(y, top, bottom);
     dc->LineTo(static_cast<int>(x), static_cast<int>(y));
   }
@@ -261,7 +277,8 @@ int CDrawIcaWave02Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
     const double values[4] = {rms, mx, mean, mn};
     int w = 0;
     for (int i = 0; i < 4; ++i) {
-      texts[i].Format("%0.1f fT", values[i]);
+      // Components have no unit.
+      texts[i] = wave2d::valueText(values[i], CString());
       w = std::max(w, static_cast<int>(dc->GetTextExtent(texts[i]).cx));
     }
     const INT64 h = dc->GetTextExtent(texts[3]).cy;
@@ -273,10 +290,7 @@ int CDrawIcaWave02Overlay::drawOverlay_AllInfo(CDC* dc, CRect rect) {
 
 int CDrawIcaWave03Column::_calculateColumnBlockH(CRect rect) {
   if (!updateMEGData()) return 0;
-  const int n = curIca->getNumShowSns();
-  rowsPerColumn = std::max(1, (n + displayColumn - 1) / displayColumn);
-  rowHeight = static_cast<int>((rect.Height() - nameHeight - bottomMargin) / (rowsPerColumn + 1));
-  columnWidth = static_cast<int>(rect.Width() / displayColumn - nameWidth - columnGap);
+  waveview::layoutColumns(*this, rect, curIca->getNumShowSns());
   return 1;
 }
 
@@ -288,6 +302,7 @@ int CDrawIcaWave03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   const int n = curIca->getNumShowSns();
   for (int r = 0; r < n; ++r) {
     const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    if (column >= displayColumn) break;
     const int y = static_cast<int>(rowBase(row));
     dc->MoveTo(static_cast<int>(traceLeft(rect.left, column)), y);
     dc->LineTo(static_cast<int>(traceRight(rect.left, column)), y);
@@ -302,14 +317,16 @@ int CDrawIcaWave03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   DcState keep(dc);
   dc->SelectObject(font);
   dc->SetBkColor(textBkColor);
-  int r = 0;
-  for (int i = 0; i < data->getTotalComponent(); ++i) {
-    const CChnlIcaData* c = data->getComponent(i);
-    if (!c || !c->showFlag || c->name.IsEmpty()) continue;
+  // Names share the rows of the traces, so that a name always stands beside its own trace.
+  const std::vector<int> drawn = drawnComponents();
+  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
     const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    dc->SetTextColor(i == data->currentComponent ? kCurrent : textColor);
-    dc->TextOut(static_cast<int>(traceLeft(rect.left, column) - nameWidth), static_cast<int>(rowBase(row)), c->name);
-    ++r;
+    if (column >= displayColumn) break;
+    const CChnlIcaData* c = data->getComponent(drawn[r]);
+    if (c->name.IsEmpty()) continue;
+    dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
+    dc->TextOut(static_cast<int>(traceLeft(rect.left, column) - nameWidth), static_cast<int>(waveview::rowTextTop(*this, row)),
+                c->name);
   }
   return 1;
 }
@@ -322,16 +339,14 @@ int CDrawIcaWave03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   DcState keep(dc);
   dc->SelectObject(font);
   dc->SetBkColor(textBkColor);
-  const double v = data->getValue(-1, -1);
-  CString text;
-  if (std::fabs(v) < 1000)
-    text.Format("%0.0f u", v);
-  else
-    text.Format("%0.2f u", v / 1000);
-  for (int i = 0; i < data->getTotalComponent(); ++i) {
-    const int column = i / rowsPerColumn, row = i % rowsPerColumn;
-    dc->SetTextColor(i == data->currentComponent ? kCurrent : textColor);
-    dc->TextOut(static_cast<int>(traceRight(rect.left, column) + 6), static_cast<int>(rowBase(row)), text);
+  // Each row shows its own component at the selection's first sample; components have no unit.
+  const std::vector<int> drawn = drawnComponents();
+  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    if (column >= displayColumn) break;
+    dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
+    dc->TextOut(static_cast<int>(traceRight(rect.left, column) + 6), static_cast<int>(waveview::rowTextTop(*this, row)),
+                wave2d::valueText(data->getValue(drawn[r], -1), CString()));
   }
   return 1;
 }
@@ -341,15 +356,15 @@ int CDrawIcaWave03Column::drawColumnTime(CDC* dc, CRect rect) {
   if (!dc || !data) return 0;
   DcState keep(dc);
   dc->SelectObject(&tracePen);
-  int r = 0;
-  for (int i = 0; i < data->getTotalComponent(); ++i) {
-    const CChnlIcaData* c = data->getComponent(i);
-    const double* wave = data->getDataWave(i);
-    if (!c || !c->showFlag || !wave) continue;
+  const std::vector<int> drawn = drawnComponents();
+  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
     const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    trace(dc, wave, data->getTotalSample(), traceLeft(rect.left, column), traceRight(rect.left, column), rowBase(row),
-          zoom(), false, 0, 0);
-    ++r;
+    if (column >= displayColumn) break;
+    // Values beyond the row's band are held at its edge, so that every trace stays in its row.
+    INT64 top = 0, bottom = 0;
+    waveview::rowBand(*this, row, top, bottom);
+    trace(dc, data->getDataWave(drawn[r]), data->getTotalSample(), traceLeft(rect.left, column),
+          traceRight(rect.left, column), rowBase(row), zoom(), true, top, bottom);
   }
   return 1;
 }
@@ -400,6 +415,7 @@ unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
       const double* wave = entry && entry->show ? entry->getDataWave(i) : nullptr;
       if (!wave) continue;
       const int c = r / rowsPerColumn, row = r % rowsPerColumn;
+      if (c >= displayColumn) break;
       if (c != column) {
         column = c;
         x = traceLeft(rect.left, column) + static_cast<INT64>(movieStep * pixelsPerSample);
@@ -541,20 +557,28 @@ int CDrawIcaWaveqv::fitWholeTrial(CRect rect) {
   const CTrialIcaDataqv* data = icaData();
   const INT64 m = data ? data->getTotalSample() : 0;
   if (m <= 0 || rect.Width() <= 0) return 0;
-  const INT64 values = showValues ? valueWidth : 0;
-  const auto columnTrace = [&](INT64 width) { return width / displayColumn - nameWidth - columnGap - values; };
-  INT64 width = 0;
-  switch (displayMode) {
-    case 0: width = rect.Width() - nameWidth; break;
-    case 1: width = columnTrace(rect.Width()); break;
-    default: {
-      const INT64 d = rect.right / (displayColumn + 1);
-      width = std::min<INT64>(d - rect.left - nameWidth, columnTrace(rect.right - d));
-      break;
-    }
-  }
   beginSample = 0;
-  pixelsPerSample = std::clamp(static_cast<double>(std::max<INT64>(width - 1, 1)) / static_cast<double>(m), 1e-4, 1e3);
+  pixelsPerSample = waveview::scaleAcross(waveview::traceWidth(*this, rect), m);
+  return 1;
+}
+
+int CDrawIcaWaveqv::fitView(CDC* dc, CRect rect) {
+  if (!updateMEGData() || !icaData() || rect.Width() <= 0 || rect.Height() <= 0) return 0;
+  CTrialIcaDataqv* data = icaData();
+  const INT64 m = data->getTotalSample();
+  if (m <= 0) return 0;
+  waveview::Series series;
+  for (int i : drawnComponents()) series.emplace_back(data->getDataWave(i), m);
+  const double gain = waveview::fitDrawer(*this, dc, rect, curIca->getNumShowSns(), m, series);
+  if (gain > 0.0) curIca->amplitudeFactor = gain;
+  return 1;
+}
+
+int CDrawIcaWaveqv::refitView(CRect rect) {
+  if (!updateMEGData() || !icaData()) return 0;
+  const double factor = waveview::refitDrawer(*this, rect, curIca->getNumShowSns());
+  if (!(factor > 0.0)) return 0;
+  if (factor != 1.0) curIca->amplitudeFactor = waveview::shortValue(zoom() * factor);
   return 1;
 }
 
@@ -580,20 +604,20 @@ INT64 CDrawIcaWaveqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit
     }
   }
   if (displayMode != 1) return 0;
-  // A name area: the column's strip left of its trace; the row is the first whose text band
-  // (from its baseline down one row) reaches the point.
-  int r = 0;
-  for (int i = 0; i < data->getTotalComponent(); ++i) {
-    const CChnlIcaData* c = data->getComponent(i);
-    if (!c || !c->showFlag || !c->getData()) continue;
+  // A name area: the column's strip left of its trace; the row is the first of that column whose
+  // band (where its name stands) reaches down to the point.
+  const std::vector<int> drawn = drawnComponents();
+  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
     const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    if (column >= displayColumn) break;
     const INT64 left = traceLeft(rect.left, column);
-    if (point.x >= left - nameWidth && point.x <= left && point.y <= rowBase(row) + rowHeight) {
-      data->currentComponent = i;
+    INT64 top = 0, bottom = 0;
+    waveview::rowBand(*this, row, top, bottom);
+    if (point.x >= left - nameWidth && point.x <= left && point.y <= bottom + 1) {
+      data->currentComponent = drawn[r];
       hit = 2;
-      return i;
+      return drawn[r];
     }
-    ++r;
   }
   return 0;
 }

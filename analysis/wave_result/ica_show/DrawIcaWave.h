@@ -4,6 +4,8 @@
 // hit tests and settings archive. All state is in the base; the layers add operations.
 #pragma once
 
+#include "analysis/wave_result/show/ResultViewFit.h"
+
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
@@ -74,6 +76,12 @@ class CDrawIcaWave {
   int rowHeight = 10;
   int valueWidth = 40;
   int overlayType = 0;
+  // The fit to the view (not archived): the column count follows the view while autoColumns is
+  // set (a count the user chooses clears it); the share of a row above its baseline that the
+  // components take (a trace stays in its row's band); the geometry last fitted to.
+  int autoColumns = 0;
+  double rowAbove = 0.5;
+  waveview::FittedGeometry fitted;
 
  protected:
   // The current ICA data of the facade; null without one.
@@ -84,6 +92,8 @@ class CDrawIcaWave {
     return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
   }
   INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+  // The drawn components in row order: shown and holding a wave.
+  std::vector<int> drawnComponents() const;
 };
 
 class CDrawIcaWave01Background : public CDrawIcaWave {
@@ -109,6 +119,9 @@ class CDrawIcaWave02Overlay : public CDrawIcaWave01Background {
              INT64 top, INT64 bottom);
 };
 
+// Rows are at least a text line apart: where the components do not fit the columns, each column
+// holds the rows that do and the components after them are not drawn. A row's name, value and
+// trace stay in the band the row owns about its baseline, the value being the row's own.
 class CDrawIcaWave03Column : public CDrawIcaWave02Overlay {
  public:
   int _calculateColumnBlockH(CRect rect);
@@ -145,6 +158,14 @@ class CDrawIcaWaveqv : public CDrawIcaWave09File {
   // horizontal scale that puts all its samples on the traces of the layout (each column's trace
   // less its value area); 0 without ICA data.
   int fitWholeTrial(CRect rect);
+  // The view of ICA data not shown yet: in the column layout a column count that fits the view
+  // (and follows it from then on), the whole trial (fitWholeTrial), and the facade's amplitude
+  // factor and the row band fitted from the shown components, so that the typical component
+  // spans two thirds of its row; dc measures the value area. 0 without ICA data.
+  int fitView(CDC* dc, CRect rect);
+  // After a resize or a change of layout or column count: span and amplitude stay what they
+  // were relative to the trace and the row last fitted. 0 before a fit or without ICA data.
+  int refitView(CRect rect);
   // The sample under the mouse (hit 1), or in a name area of the columns the component made
   // current (hit 2, its index returned); 0 and hit unchanged otherwise.
   INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& hit);

@@ -2,6 +2,7 @@
 #include "analysis/wave_result/ica_show/FaceShowIca2D.h"
 
 #include "analysis/wave_result/ica_show/DrawIcaWave.h"
+#include "analysis/wave_result/show/ResultViewFit.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -30,9 +31,9 @@ const afxui::DialogTemplateRegistration registerViewer({
     .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     .controls = {
         {CDlgIcaWaveViewer::IDC_DATASETS, Control::DropDownList, "", 7, 7, 90, 80},
-        {2117, Control::DropDownList, "", 100, 7, 60, 80},
-        {2118, Control::DropDownList, "", 163, 7, 60, 80},
-        {2119, Control::DropDownList, "", 226, 7, 60, 80},
+        {CDlgIcaWaveViewer::IDC_TRIALS, Control::DropDownList, "", 100, 7, 60, 80},
+        {CDlgIcaWaveViewer::IDC_MODE, Control::DropDownList, "", 163, 7, 60, 80},
+        {CDlgIcaWaveViewer::IDC_COLUMNS, Control::DropDownList, "", 226, 7, 60, 80},
         {CDlgIcaWaveViewer::IDC_ZOOM, Control::Edit, "", 290, 7, 40, 14, ES_AUTOHSCROLL},
         {2076, Control::Spin, "", 330, 7, 10, 14},
         {CDlgIcaWaveViewer::IDC_SCALE, Control::Edit, "", 343, 7, 40, 14, ES_AUTOHSCROLL},
@@ -358,6 +359,9 @@ BEGIN_MESSAGE_MAP(CDlgIcaWaveViewer, CDialog)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_DRAG, &CDlgIcaWaveViewer::OnDrag)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_BASELINE, &CDlgIcaWaveViewer::OnBaseline)
   ON_BN_CLICKED(CDlgIcaWaveViewer::IDC_MEASURE, &CDlgIcaWaveViewer::OnMeasure)
+  ON_CBN_SELCHANGE(CDlgIcaWaveViewer::IDC_TRIALS, &CDlgIcaWaveViewer::OnTrialChange)
+  ON_CBN_SELCHANGE(CDlgIcaWaveViewer::IDC_MODE, &CDlgIcaWaveViewer::OnModeChange)
+  ON_CBN_SELCHANGE(CDlgIcaWaveViewer::IDC_COLUMNS, &CDlgIcaWaveViewer::OnColumnChange)
   ON_WM_HSCROLL()
   ON_WM_SIZE()
 END_MESSAGE_MAP()
@@ -368,6 +372,9 @@ void CDlgIcaWaveViewer::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_VIEW, view);
   DDX_Control(pDX, IDC_DATASETS, datasets);
+  DDX_Control(pDX, IDC_TRIALS, trialCombo);
+  DDX_Control(pDX, IDC_MODE, modeCombo);
+  DDX_Control(pDX, IDC_COLUMNS, columnCombo);
   DDX_Control(pDX, IDC_SCROLL, scrollBar);
   DDX_Text(pDX, IDC_ZOOM, zoomValue);
   DDX_Text(pDX, IDC_SCALE, scaleValue);
@@ -484,7 +491,86 @@ void CDlgIcaWaveViewer::OnSize(UINT type, int cx, int cy) {
     }
     CClientDC dc(&view);
     view.drawer->setChannelNameOffSet(&dc, client);
+    refitView();
+    // The column count may follow the view.
+    waveview::fillColumnCombo(columnCombo, view.drawer->displayMode, view.drawer->displayColumn);
   }
+  redrawView();
+}
+
+void CDlgIcaWaveViewer::fillCombos() {
+  CDrawIcaWaveqv* d = view.drawer;
+  view.refresh();
+  waveview::fillTrialCombo(trialCombo, view.curData);
+  waveview::fillModeCombo(modeCombo, d ? d->displayMode : 1);
+  waveview::fillColumnCombo(columnCombo, d ? d->displayMode : 0, d ? d->displayColumn : 1);
+}
+
+void CDlgIcaWaveViewer::fitNewData() {
+  CDrawIcaWaveqv* d = view.drawer;
+  if (!d || !view.GetSafeHwnd() || !view.refresh()) return;
+  CTrialIcaDataqv* data = view.curIca->getIcaData(-1);
+  const INT64 samples = data ? data->getTotalSample() : -1;
+  CRect client;
+  view.GetClientRect(&client);
+  if (data && (data != fittedData || samples != fittedSamples) && client.Width() > 0 && client.Height() > 0) {
+    d->setDrawMEGData(dataSetList);
+    CClientDC dc(&view);
+    d->setChannelNameOffSet(&dc, client);
+    if (d->fitView(&dc, client)) {
+      data->zeroSelection();
+      fittedData = data;
+      fittedSamples = samples;
+    }
+  }
+  zoomValue = view.curIca->amplitudeFactor;
+  scaleValue = d->pixelsPerSample;
+}
+
+void CDlgIcaWaveViewer::refitView() {
+  if (!view.drawer || !view.GetSafeHwnd() || !view.refresh()) return;
+  CRect client;
+  view.GetClientRect(&client);
+  if (!view.drawer->refitView(client)) return;
+  zoomValue = view.curIca->amplitudeFactor;
+  scaleValue = view.drawer->pixelsPerSample;
+  UpdateData(FALSE);
+}
+
+void CDlgIcaWaveViewer::OnTrialChange() {
+  if (!view.refresh()) return;
+  const int index = trialCombo.GetCurSel();
+  if (index < 0) return;
+  view.curData->openTrial(index);
+  curTrial = view.curData->getTrialqv(-1);
+  fitNewData();
+  UpdateData(FALSE);
+  view.releaseBuffer();
+  redrawView();
+}
+
+void CDlgIcaWaveViewer::OnModeChange() {
+  if (!view.drawer) return;
+  const int index = modeCombo.GetCurSel();
+  if (index == 0 || index == 1) view.drawer->setDisplayMode(static_cast<unsigned>(index));
+  waveview::fillColumnCombo(columnCombo, view.drawer->displayMode, view.drawer->displayColumn);
+  refitView();
+  view.releaseBuffer();
+  redrawView();
+}
+
+void CDlgIcaWaveViewer::OnColumnChange() {
+  if (!view.drawer) return;
+  const int index = std::max(0, columnCombo.GetCurSel());
+  if (view.drawer->displayMode == 0) {
+    view.drawer->setOverlayType(index);
+  } else {
+    // A column count the user chose stays when the view changes.
+    view.drawer->setDisplayColumn(std::min(index + 1, 7));
+    view.drawer->autoColumns = 0;
+    refitView();
+  }
+  view.releaseBuffer();
   redrawView();
 }
 
@@ -571,22 +657,7 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
   v.curData = list ? list->getSessionData(-1) : nullptr;
   v.curTrial = v.curData ? v.curData->getTrialqv(-1) : nullptr;
   if (v.curTrial) v.icaAtShow = static_cast<CFaceIcaqv*>(v.curTrial->getFaceIca(1));
-  if (v.view.refresh()) {
-    v.zoomValue = v.view.curIca->amplitudeFactor;
-    // ICA data the viewer has not shown yet open on the whole trial.
-    const CTrialIcaDataqv* data = v.view.curIca->getIcaData(-1);
-    const INT64 samples = data ? data->getTotalSample() : -1;
-    CRect client;
-    v.view.GetClientRect(&client);
-    if (data && (data != v.fittedData || samples != v.fittedSamples) && client.Width() > 0) {
-      CClientDC dc(&v.view);
-      drawer->setChannelNameOffSet(&dc, client);
-      if (drawer->fitWholeTrial(client)) {
-        v.fittedData = data;
-        v.fittedSamples = samples;
-      }
-    }
-  }
+  v.fitNewData();
   v.scaleValue = drawer->pixelsPerSample;
   v.datasets.ResetContent();
   if (!list || list->getTotalDataset() == 0) {
@@ -599,6 +670,7 @@ int CFaceShowIca2Dqv::showDlgIcaWave(CArrayMEDataSetqv* list) {
     v.datasets.SetCurSel(std::max(0, list->getCurrentID()));
     v.datasets.EnableWindow(TRUE);
   }
+  v.fillCombos();
   v.UpdateData(FALSE);
   v.ShowWindow(SW_SHOW);
   v.redrawView();

@@ -101,13 +101,23 @@ class CDlgIcaWaveViewer : public CDialog {
   enum { IDD = 5206 };
   enum : int { IDC_VIEW = 2038, IDC_ZOOM = 1001, IDC_SCALE = 1002, IDC_ZOOM_SPIN = 2076, IDC_SCALE_SPIN = 2074,
                IDC_SCROLL = 1000, IDC_NORMAL = 2025, IDC_DRAG = 2024, IDC_BASELINE = 2021, IDC_MEASURE = 2026,
-               IDC_DATASETS = 2113, IDC_SET_PEN = 2034,
+               IDC_DATASETS = 2113, IDC_TRIALS = 2117, IDC_MODE = 2118, IDC_COLUMNS = 2119, IDC_SET_PEN = 2034,
                IDC_REFRESH = 2033, IDC_SELECT = 2029, IDC_MANAGER = 2035, IDC_SHOW_ALL = 2036,
                ID_REMOVE_SELECT = 32771, ID_VIEW_SHOW_ALL = 32772, ID_HIDE_SELECT = 32773 };
   CDlgIcaWaveViewer();
   // The controls into the members; the facade's amplitude factor and the drawer's scale from them.
   int apply();
   void redrawView();
+  // The trial, layout and column boxes as the wave-result viewer fills them.
+  void fillCombos();
+  // ICA data the viewer has not shown yet (other data, or the same computed anew) open on the
+  // drawer's fit to the view: columns that fit, the whole trial, the amplitude from the data,
+  // and the selection narrowed to the first sample, so that the default selection does not
+  // invert the whole picture. The fields follow.
+  void fitNewData();
+  // After the view or the layout changed: the drawer keeps span and amplitude relative to it,
+  // and the fields show the scale and zoom.
+  void refitView();
 
   CArrayMEDataSetqv* dataSetList = nullptr;
   CMEGDataqv* curData = nullptr;
@@ -116,7 +126,7 @@ class CDlgIcaWaveViewer : public CDialog {
   // Gives the manager window of an ICA facade what this viewer's facade offers it.
   std::function<void(CFaceIcaqv*)> bindManager;
   CStatIcaWaveqv view;
-  CComboBox datasets;
+  CComboBox datasets, trialCombo, modeCombo, columnCombo;
   CScrollBar scrollBar;
   double zoomValue = 1.0;
   double scaleValue = 1.0;
@@ -148,6 +158,9 @@ class CDlgIcaWaveViewer : public CDialog {
   afx_msg void OnMeasure();
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnTrialChange();
+  afx_msg void OnModeChange();
+  afx_msg void OnColumnChange();
   DECLARE_MESSAGE_MAP()
 };
 

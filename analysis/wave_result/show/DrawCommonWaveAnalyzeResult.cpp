@@ -120,6 +120,21 @@ double CDrawCommonWaveAnalyzeResult::zoom() const {
   return std::isfinite(f) && f > 0 ? f : 1.0;
 }
 
+CString CDrawCommonWaveAnalyzeResult::valueUnit(const Drawn& d, double& factor) const {
+  factor = 1.0;
+  // Spectra's real and imaginary parts and amplitudes and the Hilbert series are in the unit
+  // of the channel's samples; entropies, statistics and phases have none.
+  const bool inSampleUnit = resultKind == 2 || (resultKind == 0 && resultSeries != 3);
+  const CMDChannelqv* channel = curTrial ? curTrial->getChannel(d.channel) : nullptr;
+  if (!inSampleUnit || !channel) return CString();
+  const CString unit = channel->getUnitShortName();
+  if (unit == CString("u")) return CString();
+  factor = channel->getUnitFactor();
+  // An amplitude stays positive whatever the sign of the channel's gain.
+  if (resultKind == 0 && resultSeries != 0 && resultSeries != 1) factor = std::fabs(factor);
+  return unit;
+}
+
 INT64 CDrawCommonWaveAnalyzeResult::totalSamples() const { return curData ? curData->getTotalSample() : 0; }
 
 void CDrawCommonWaveAnalyzeResult::clampScale() {
@@ -298,10 +313,7 @@ int CDrawCommonWaveAnalyzeResult02Overlay::drawOverlay_AllInfo(CDC* dc, CRect re
 
 int CDrawCommonWaveAnalyzeResult03Column::_calculateColumnBlockH(CRect rect) {
   if (!updateMEGData()) return 0;
-  const int n = curTrial->getTotalChannel();
-  rowsPerColumn = std::max(1, (n + displayColumn - 1) / displayColumn);
-  rowHeight = static_cast<int>((rect.Height() - nameHeight - bottomMargin) / (rowsPerColumn + 1));
-  columnWidth = static_cast<int>(rect.Width() / displayColumn - nameWidth - columnGap);
+  waveview::layoutColumns(*this, rect, curTrial->getTotalChannel());
   return 1;
 }
 
@@ -310,7 +322,8 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelBaseLine(CDC* dc, CR
   if (!showBaseLines) return 1;
   DcState keep(dc);
   dc->SelectObject(&baseLinePen);
-  const int n = curData->getTotalChnl_Visible(true);
+  // One baseline per drawn channel: a shown channel without results of the kind takes no row.
+  const int n = static_cast<int>(drawnChannels().size());
   for (int r = 0; r < n; ++r) {
     const int column = r / rowsPerColumn, row = r % rowsPerColumn;
     if (column >= displayColumn) break;
@@ -333,10 +346,11 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelName(CDC* dc, CRect 
   // Names share the rows of the traces, so that a name always stands beside its own trace.
   for (size_t r = 0; r < drawn.size(); ++r) {
     const CString& name = channels[drawn[r].channel]->channelName;
-    if (name.IsEmpty()) continue;
     const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+    if (column >= displayColumn) break;
+    if (name.IsEmpty()) continue;
     dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    dc->TextOut(px(traceLeft(rect.left, column) - nameWidth), px(rowBase(row)), name);
+    dc->TextOut(px(traceLeft(rect.left, column) - nameWidth), px(waveview::rowTextTop(*this, row)), name);
   }
   return 1;
 }
@@ -353,16 +367,14 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnDataValues(CDC* dc, CRect r
   const long long s = curData->getWaveResults()->selectStart;
   const std::vector<Drawn> drawn = drawnChannels();
   for (size_t r = 0; r < drawn.size(); ++r) {
-    const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
-    const double v = result->getSelectV(resultKind, resultSeries, s);
-    CString text;
-    if (std::fabs(v) < 1000)
-      text.Format("%0.0ffT", v);
-    else
-      text.Format("%0.2fpT", v / 1000);
     const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+    if (column >= displayColumn) break;
+    const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
+    double factor = 1.0;
+    const CString unit = valueUnit(drawn[r], factor);
+    const CString text = wave2d::valueText(result->getSelectV(resultKind, resultSeries, s) * factor, unit);
     dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    dc->TextOut(px(traceRight(rect.left, column) + 6), px(rowBase(row)), text);
+    dc->TextOut(px(traceRight(rect.left, column) + 6), px(waveview::rowTextTop(*this, row)), text);
   }
   return 1;
 }
@@ -375,8 +387,12 @@ int CDrawCommonWaveAnalyzeResult03Column::drawColumns(CDC* dc, CRect rect, bool 
   const std::vector<Drawn> drawn = drawnChannels();
   for (size_t r = 0; r < drawn.size(); ++r) {
     const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
-    trace(dc, drawn[r], traceLeft(rect.left, column), traceRight(rect.left, column), rowBase(row), decimate, false,
-          0, 0);
+    if (column >= displayColumn) break;
+    // Values beyond the row's band are held at its edge, so that every trace stays in its row.
+    INT64 top = 0, bottom = 0;
+    waveview::rowBand(*this, row, top, bottom);
+    trace(dc, drawn[r], traceLeft(rect.left, column), traceRight(rect.left, column), rowBase(row), decimate, true,
+          top, bottom);
   }
   return 1;
 }
@@ -426,6 +442,7 @@ unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect r
     int column = 0;
     for (size_t r = 0; r < drawn.size(); ++r) {
       const int c = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+      if (c >= displayColumn) break;
       if (c != column) {
         column = c;
         x = traceLeft(rect.left, column) + static_cast<INT64>(movieStep * pixelsPerSample);
@@ -617,12 +634,15 @@ INT64 CDrawCommonWaveAnalyzeResultqv::getSampleID4Mouse(CDC*, CPoint point, CRec
   }
   if (displayMode != 1) return 0;
   // A name area: the strip left of a column's trace; the row is the first of that column whose
-  // text band (from its baseline down one row) reaches the point.
+  // band (where its name stands) reaches down to the point.
   const std::vector<Drawn> drawn = drawnChannels();
   for (size_t r = 0; r < drawn.size(); ++r) {
     const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
+    if (column >= displayColumn) break;
     const INT64 left = traceLeft(rect.left, column);
-    if (point.x >= left - nameWidth && point.x <= left && point.y <= rowBase(row) + rowHeight) {
+    INT64 top = 0, bottom = 0;
+    waveview::rowBand(*this, row, top, bottom);
+    if (point.x >= left - nameWidth && point.x <= left && point.y <= bottom + 1) {
       curTrial->setCurrentChannel(drawn[r].channel);
       hit = 2;
       return drawn[r].channel;
@@ -644,4 +664,27 @@ INT64 CDrawCommonWaveAnalyzeResultqv::setMarkPt4Mouse(INT64 x, CRect rect) {
     if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
   }
   return 0;
+}
+
+int CDrawCommonWaveAnalyzeResultqv::fitView(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
+  dataSetList = list;
+  if (!updateMEGData() || !curResult || rect.Width() <= 0 || rect.Height() <= 0) return 0;
+  waveview::Series series;
+  INT64 samples = 0;
+  for (const Drawn& d : drawnChannels()) {
+    series.emplace_back(d.values, d.count);
+    samples = std::max<INT64>(samples, d.count);
+  }
+  if (samples <= 0) return 0;
+  const double gain = waveview::fitDrawer(*this, dc, rect, curTrial->getTotalChannel(), samples, series);
+  if (gain > 0.0) curData->getWaveResults()->setZoom(resultKind, gain);
+  return 1;
+}
+
+int CDrawCommonWaveAnalyzeResultqv::refitView(CRect rect) {
+  if (!updateMEGData() || !curResult) return 0;
+  const double factor = waveview::refitDrawer(*this, rect, curTrial->getTotalChannel());
+  if (!(factor > 0.0)) return 0;
+  if (factor != 1.0) curData->getWaveResults()->setZoom(resultKind, waveview::shortValue(zoom() * factor));
+  return 1;
 }

@@ -5,6 +5,8 @@
 // base; the layers add operations. Nothing is copied: every operation re-reads the dataset list.
 #pragma once
 
+#include "analysis/wave_result/show/ResultViewFit.h"
+
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/Gdi.h"
@@ -79,6 +81,12 @@ class CDrawCommonWaveAnalyzeResult {
   int resultSeries = 0;
   INT64 movieStep = 0;
   std::vector<double> movieLastY;
+  // The fit to the view (not archived): the column count follows the view while autoColumns is
+  // set (a count the user chooses clears it); the share of a row above its baseline that the
+  // values take (drawn series stay in their row's band); the geometry last fitted to.
+  int autoColumns = 0;
+  double rowAbove = 1.0;
+  waveview::FittedGeometry fitted;
 
  protected:
   // One drawn channel: its index in the trial and its series.
@@ -92,6 +100,10 @@ class CDrawCommonWaveAnalyzeResult {
   std::vector<Drawn> drawnChannels() const;
   // The amplitude factor of the shown kind; 1 when it is not a finite positive number.
   double zoom() const;
+  // The unit the values of a drawn channel are written in, and the factor that turns its result
+  // values into that unit; no unit for kinds and series that have none (entropy, statistics,
+  // phase).
+  CString valueUnit(const Drawn& d, double& factor) const;
   INT64 totalSamples() const;
   INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
   INT64 traceRight(INT64 left, int column) const {
@@ -131,6 +143,9 @@ class CDrawCommonWaveAnalyzeResult02Overlay : public CDrawCommonWaveAnalyzeResul
   void drawAxes(CDC* dc, CRect rect);
 };
 
+// Rows are at least a text line apart: where the channels do not fit the columns, each column
+// holds the rows that do and the channels after them are not drawn. A row's names, value and
+// trace stay in the band the row owns about its baseline.
 class CDrawCommonWaveAnalyzeResult03Column : public CDrawCommonWaveAnalyzeResult02Overlay {
  public:
   int _calculateColumnBlockH(CRect rect);
@@ -167,4 +182,12 @@ class CDrawCommonWaveAnalyzeResultqv : public CDrawCommonWaveAnalyzeResult09File
   // current (hit 2, its index returned); 0 and hit unchanged otherwise.
   INT64 getSampleID4Mouse(CDC* dc, CPoint point, CRect rect, int& hit);
   INT64 setMarkPt4Mouse(INT64 x, CRect rect);
+  // The view of new results: in the column layout a column count that fits the view (and
+  // follows it from then on), all samples across the traces from the first, and the shown
+  // kind's zoom and the row band fitted from the drawn series, so that the typical channel
+  // spans two thirds of its row; dc measures the value area. 0 without results.
+  int fitView(CDC* dc, CRect rect, CArrayMEDataSetqv* list);
+  // After a resize or a change of layout or column count: span and amplitude stay what they
+  // were relative to the trace and the row last fitted. 0 before a fit or without results.
+  int refitView(CRect rect);
 };

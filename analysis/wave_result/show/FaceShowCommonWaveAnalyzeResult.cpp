@@ -4,6 +4,7 @@
 #include "analysis/wave_result/FaceWaveAnalyzedResult.h"
 #include "analysis/wave_result/TrlWaveAnalyzedResult.h"
 #include "analysis/wave_result/show/DrawCommonWaveAnalyzeResult.h"
+#include "analysis/wave_result/show/ResultViewFit.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -238,40 +239,51 @@ void CDlgWaveAnalyzResultViewer::OnScaleSpin(NMHDR* header, LRESULT* result) {
 }
 
 void CDlgWaveAnalyzResultViewer::fillColumnCombo() {
-  columnCombo.ResetContent();
-  if (!view.drawer || view.drawer->displayMode == 0) {
-    columnCombo.AddString("All");
-    columnCombo.SetCurSel(0);
-    return;
-  }
-  for (int i = 1; i <= 7; ++i) {
-    CString item;
-    item.Format(i == 1 ? "%d Column" : "%d Columns", i);
-    columnCombo.AddString(item);
-  }
-  columnCombo.SetCurSel(view.drawer->displayColumn - 1);
+  waveview::fillColumnCombo(columnCombo, view.drawer ? view.drawer->displayMode : 0,
+                            view.drawer ? view.drawer->displayColumn : 1);
 }
 
 int CDlgWaveAnalyzResultViewer::fillCombos() {
   dataSetCombo.ResetContent();
-  trialCombo.ResetContent();
-  modeCombo.ResetContent();
   if (dataSetList) {
     for (int i = 0; i < dataSetList->getTotalDataset(); ++i)
       if (CMEGDataqv* d = dataSetList->getSessionData(i)) dataSetCombo.AddString(d->getSessionName());
     dataSetCombo.SetCurSel(dataSetList->getCurrentID());
   }
-  if (curData) {
-    for (int i = 0; i < curData->getTotalTrial(); ++i) trialCombo.AddString(curData->getTrialFileName(i));
-    trialCombo.SetCurSel(curData->getCurrentTrialIndx());
-  }
-  modeCombo.AddString("Overlay");
-  modeCombo.AddString("Column");
-  const int mode = view.drawer ? view.drawer->displayMode : 1;
-  if (mode != 0 && mode != 1) AfxMessageBox("Set wrong display mode!");
-  modeCombo.SetCurSel(mode == 0 ? 0 : 1);
+  waveview::fillTrialCombo(trialCombo, curData);
+  waveview::fillModeCombo(modeCombo, view.drawer ? view.drawer->displayMode : 1);
   fillColumnCombo();
   return 1;
+}
+
+void CDlgWaveAnalyzResultViewer::fitNewResults() {
+  CDrawCommonWaveAnalyzeResultqv* d = view.drawer;
+  if (!d || !view.checkCurrentTrial() || !view.GetSafeHwnd()) return;
+  d->setDrawMEGData(dataSetList);
+  const INT64 samples = d->curResult ? d->curResult->getMaxSample(d->resultKind) : -1;
+  if (view.curData == fittedData && d->resultKind == fittedKind && d->resultSeries == fittedSeries &&
+      samples == fittedSamples)
+    return;
+  CRect client;
+  view.GetClientRect(&client);
+  if (client.Width() <= 0 || client.Height() <= 0) return;
+  CClientDC dc(&view);
+  d->setChannelNameOffSet(&dc, client);
+  if (!d->fitView(&dc, client, dataSetList)) return;
+  fittedData = view.curData;
+  fittedKind = d->resultKind;
+  fittedSeries = d->resultSeries;
+  fittedSamples = samples;
+}
+
+void CDlgWaveAnalyzResultViewer::refitView() {
+  if (!view.drawer || !view.GetSafeHwnd() || !view.checkCurrentTrial()) return;
+  CRect client;
+  view.GetClientRect(&client);
+  if (!view.drawer->refitView(client)) return;
+  zoomValue = view.curData->getWaveResults()->getZoom(view.drawer->resultKind);
+  scaleValue = view.drawer->pixelsPerSample;
+  UpdateData(FALSE);
 }
 
 void CDlgWaveAnalyzResultViewer::OnTrialChange() {
@@ -281,6 +293,10 @@ void CDlgWaveAnalyzResultViewer::OnTrialChange() {
   view.curData->openTrial(index);
   curTrial = view.curData->getTrialqv(-1);
   refreshResultCounts();
+  fitNewResults();
+  zoomValue = view.curData->getWaveResults()->getZoom(view.drawer ? view.drawer->resultKind : 0);
+  scaleValue = view.drawer ? view.drawer->pixelsPerSample : scaleValue;
+  UpdateData(FALSE);
   view.releaseBuffer();
   redrawView();
 }
@@ -291,16 +307,23 @@ void CDlgWaveAnalyzResultViewer::OnModeChange() {
   if (index == 0) view.drawer->setDisplayMode(0);
   else if (index == 1) view.drawer->setDisplayMode(1);
   fillColumnCombo();
+  refitView();
+  view.releaseBuffer();
   redrawView();
 }
 
 void CDlgWaveAnalyzResultViewer::OnColumnChange() {
   if (!view.drawer) return;
   const int index = std::max(0, columnCombo.GetCurSel());
-  if (view.drawer->displayMode == 0)
+  if (view.drawer->displayMode == 0) {
     view.drawer->setOverlayType(index);
-  else
+  } else {
+    // A column count the user chose stays when the view changes.
     view.drawer->setDisplayColumn(std::min(index + 1, 7));
+    view.drawer->autoColumns = 0;
+    refitView();
+  }
+  view.releaseBuffer();
   redrawView();
 }
 
@@ -418,6 +441,9 @@ void CDlgWaveAnalyzResultViewer::OnSize(UINT type, int cx, int cy) {
     }
     CClientDC dc(&view);
     d.setChannelNameOffSet(&dc, client);
+    refitView();
+    // The column count may follow the view.
+    fillColumnCombo();
   }
   redrawView();
 }
@@ -522,6 +548,7 @@ int CFaceShowCommonWaveAnalyzeResultqv::showDlgWaveAnalyzResultView(CArrayMEData
   v.ShowWindow(SW_SHOW);
   v.view.checkCurrentTrial();
   if (v.view.curTrial) v.view.curTrial->getWadMaxSample(drawer->resultKind);
+  v.fitNewResults();
   if (v.view.curData) v.zoomValue = v.view.curData->getWaveResults()->getZoom(drawer->resultKind);
   v.scaleValue = drawer->pixelsPerSample;
   v.fillCombos();

@@ -75,6 +75,12 @@ class CDlgWaveAnalyzResultViewer : public CDialog {
   void redrawView();
   int fillCombos();
   void fillColumnCombo();
+  // Results the viewer has not shown yet (another dataset, kind, series or length) get the
+  // drawer's fit to the view: columns that fit, all samples across, the zoom from the data.
+  void fitNewResults();
+  // After the view or the layout changed: the drawer keeps span and amplitude relative to it,
+  // and the fields show the scale and zoom.
+  void refitView();
   // One timer step: the drawer's begin moves by timerStep pixels (back for 101, on for 102)
   // while the window is visible.
   void timerStepOnce(UINT_PTR id);
@@ -99,6 +105,10 @@ class CDlgWaveAnalyzResultViewer : public CDialog {
   int timerStep = 10;
   bool captured = false;
   CRichInfoqv results;
+  // The results the viewer last fitted its view to.
+  const CMEGDataqv* fittedData = nullptr;
+  int fittedKind = -1, fittedSeries = -1;
+  INT64 fittedSamples = -1;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

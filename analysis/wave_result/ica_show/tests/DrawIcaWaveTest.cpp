@@ -2,7 +2,10 @@
 // name, the inverted selection, decimated traces, mouse hits, begin sample and the archive.
 #include "analysis/wave_result/ica_show/DrawIcaWave.h"
 
+#include "analysis/wave_result/ica_show/tests/ManyComponents.h"
+
 #include "analysis/coherence_process/tests/WaveFixtures.h"
+#include "analysis/wave_result/show/tests/RowPicture.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
@@ -11,6 +14,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afxui/DC.h"
+#include "display/wave2d/WaveFit.h"
 
 #include <gtest/gtest.h>
 
@@ -109,11 +113,12 @@ TEST(DrawIcaWave, ColumnsShowGridBaselinesTracesNamesAndTheSelection) {
   EXPECT_EQ(f.at(left + 70, base0 + 30), kWhite);
   EXPECT_EQ(d.selPixelBegin, left + 20);
   EXPECT_EQ(d.selPixelEnd, left + 60);
-  // The current component's name is red, the other's black; the hidden one has no row.
-  // (Text is smoothed: look for reddish and for dark pixels.)
-  auto has = [&](int y0, bool red) {
+  // The current component's name is red, the other's black, each in its own row's band about
+  // its baseline; the hidden one has no row. (Text is smoothed: look for reddish and for dark
+  // pixels.)
+  auto has = [&](int base, bool red) {
     for (int x = 0; x < static_cast<int>(d.nameWidth); ++x)
-      for (int y = y0; y < y0 + 14; ++y) {
+      for (int y = base - d.rowHeight / 2 + 1; y < base + d.rowHeight / 2; ++y) {
         const COLORREF c = f.at(x, y);
         const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
         if (red ? (r > 180 && g < 120 && b < 120) : (r < 100 && g < 100 && b < 100)) return true;
@@ -316,6 +321,134 @@ TEST(DrawIcaWave, ArchiveBytesRoundTripAndRefusals) {
     EXPECT_EQ(t.serializeqv(ar), 0);
     EXPECT_EQ(boxes.last(), CString(c.message));
     EXPECT_EQ(t.baseLineY, 300);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A fitted view, for any number of components and window: rows at least a text line apart with
+// the fewest columns that hold them (those that do not fit are not drawn), each name beside its
+// own trace, the whole trial across the traces, and every trace visible and in its row, the
+// one forty times larger held at its row's edge.
+TEST(DrawIcaWave, FittedViewsKeepRowsApartTheTrialAcrossAndTracesInTheirRows) {
+  constexpr int kSamples = 500;
+  const int counts[] = {4, 12, 48, 144, 300};
+  const CSize sizes[] = {{600, 300}, {900, 450}, {1500, 900}};
+  for (const CSize size : sizes)
+    for (const int count : counts) {
+      SCOPED_TRACE(testing::Message() << count << " components in " << size.cx << " x " << size.cy);
+      icatest::ManyComponents f(count, kSamples);
+      // The selection on one sample, as the viewer opens it.
+      f.entry->zeroSelection();
+      CDC dc;
+      CBitmap bitmap;
+      dc.CreateCompatibleDC(nullptr);
+      bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy);
+      dc.SelectObject(&bitmap);
+      const CRect rect(0, 0, size.cx, size.cy);
+      CDrawIcaWaveqv d;
+      ASSERT_EQ(d.setDrawMEGData(&f.list), 1);
+      d.setChannelNameOffSet(&dc, rect);
+      ASSERT_EQ(d.fitView(&dc, rect), 1);
+      ASSERT_EQ(d.draw(&dc, rect, &f.list), 1);
+
+      const int line = wave2d::textLineHeight(&dc, d.font);
+      EXPECT_GE(d.rowHeight, line);
+      const int columns = d.displayColumn;
+      const int shown = std::min(count, d.rowsPerColumn * columns);
+      const INT64 avail = size.cy - d.nameHeight - d.bottomMargin;
+      if (columns > 1) {
+        // One column fewer would not give every row a line.
+        const INT64 rows = (count + columns - 2) / (columns - 1);
+        EXPECT_LT(avail / (rows + 1), line);
+      }
+      if (shown < count) {
+        // More columns would leave the traces too narrow.
+        EXPECT_TRUE(columns == 7 || size.cx / (columns + 1) - d.nameWidth - d.columnGap - d.valueWidth < 80);
+      }
+      const auto base = [&](int row) { return static_cast<int>(d.nameHeight + (row + 1) * d.rowHeight); };
+
+      // The names of the first column: one band of text per row, level with its own trace,
+      // which lies about the baseline.
+      const auto names = rowpicture::inkBands(dc, 0, static_cast<int>(d.nameWidth), static_cast<int>(d.nameHeight),
+                                              size.cy);
+      ASSERT_EQ(static_cast<int>(names.size()), std::min(shown, d.rowsPerColumn));
+      for (int r = 0; r < static_cast<int>(names.size()); ++r) {
+        EXPECT_LE(names[r].second - names[r].first + 1, line) << r;
+        EXPECT_LE(std::abs((names[r].first + names[r].second) / 2 - base(r)), line / 4) << r;
+      }
+
+      // The last sample on the trace, near its end.
+      const double width = static_cast<double>(d.columnWidth - d.valueWidth);
+      EXPECT_LE((kSamples - 1) * d.pixelsPerSample, width - 1);
+      EXPECT_GE((kSamples - 1) * d.pixelsPerSample, 0.98 * (width - 1) - 1);
+
+      // Traces: a clear line between every two rows of a column, none above the first, and the
+      // first component (of the typical amplitude) over half its row.
+      for (int c = 0; c < columns; ++c) {
+        const int x0 = static_cast<int>(d.nameWidth + c * (d.nameWidth + d.columnWidth + d.columnGap));
+        const int x1 = x0 + d.columnWidth - d.valueWidth;
+        const int rows = std::min(d.rowsPerColumn, shown - c * d.rowsPerColumn);
+        if (rows <= 0) break;
+        bool clear = true;
+        for (int y = static_cast<int>(d.nameHeight) + 1; y < base(0) - d.rowHeight / 2; ++y)
+          clear = clear && rowpicture::traceOnLine(dc, x0, x1, y) == 0;
+        EXPECT_TRUE(clear) << "column " << c << " reaches into the line above its rows";
+        for (int r = 0; r + 1 < rows; ++r) {
+          bool gap = false;
+          for (int y = base(r); y <= base(r + 1) && !gap; ++y) gap = rowpicture::traceOnLine(dc, x0, x1, y) == 0;
+          EXPECT_TRUE(gap) << "rows " << r << " and " << r + 1 << " of column " << c << " touch";
+        }
+      }
+      const int x0 = static_cast<int>(d.nameWidth), x1 = x0 + d.columnWidth - d.valueWidth;
+      const int height = rowpicture::traceHeight(dc, x0, x1, base(0) - d.rowHeight / 2, base(0) + d.rowHeight / 2);
+      EXPECT_GE(height, d.rowHeight / 2);
+      EXPECT_LT(height, d.rowHeight);
+      EXPECT_GT(rowpicture::traceOnLine(dc, x1 - 20, x1 + 1, base(0)) + height, 0);
+    }
+}
+
+// The values of the rows: each row's own component at the selection's first sample, written
+// with three significant digits and no unit beside its own trace; a hidden component has no row.
+TEST(DrawIcaWave, EachRowShowsItsOwnValueWithoutAUnit) {
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  d.setDisplayColumn(1);
+  d.showGrid = d.showBaseLines = 0;
+  f.entry->setSelect(150, 150);
+  ASSERT_EQ(d.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  const int x = static_cast<int>(d.nameWidth + d.columnWidth - d.valueWidth + 6);
+  // Component 0 is 5 at sample 150, the ramp (current, red) 15; the hidden one (-3) has no row.
+  EXPECT_EQ(rowpicture::inkBands(f.dc, x, kWidth, static_cast<int>(d.nameHeight), kHeight).size(), 2u);
+  struct Row {
+    const char* text;
+    COLORREF colour;
+  } rows[] = {{"5", RGB(0, 0, 0)}, {"15", RGB(255, 0, 0)}};
+  CDC expected;
+  CBitmap bitmap;
+  expected.CreateCompatibleDC(nullptr);
+  bitmap.CreateCompatibleBitmap(&expected, kWidth, kHeight);
+  expected.SelectObject(&bitmap);
+  expected.SelectObject(d.font);
+  expected.SetBkColor(kWhite);
+  for (int r = 0; r < 2; ++r) {
+    expected.SetTextColor(rows[r].colour);
+    const CSize size = expected.GetTextExtent(CString(rows[r].text));
+    const int base = static_cast<int>(d.nameHeight + (r + 1) * d.rowHeight);
+    // The text as written at some line within half a row of the baseline: the value area
+    // there shows exactly it.
+    bool found = false;
+    for (int y = base - d.rowHeight / 2; y + size.cy <= base + d.rowHeight / 2 && !found; ++y) {
+      expected.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+      expected.TextOut(x, y, CString(rows[r].text));
+      bool same = true;
+      for (int yy = y - 1; yy <= y + size.cy && same; ++yy)
+        for (int xx = x; xx < kWidth && same; ++xx) same = f.at(xx, yy) == expected.GetPixel(xx, yy);
+      found = same;
+    }
+    EXPECT_TRUE(found) << rows[r].text;
   }
 }
 

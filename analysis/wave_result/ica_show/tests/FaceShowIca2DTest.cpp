@@ -5,12 +5,16 @@
 
 #include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "analysis/wave_result/ica_show/DrawIcaWave.h"
+#include "analysis/wave_result/ica_show/tests/ManyComponents.h"
+#include "display/wave2d/WaveFit.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "outside/me_ica_data/DlgIcaManager.h"
 #include "outside/me_ica_data/FaceIca.h"
 #include "outside/me_ica_data/TrialIcaData.h"
 #include "testsupport/TestSupport.h"
 #include "ui/DlgPenSetup.h"
+
+#include "afxui/DC.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +321,92 @@ TEST(DlgIcaSelect, ListsMoveAndApplyByName) {
   script.then([&](CDialog& dialog) { clickButton(dialog, IDCANCEL); });
   clickButton(*show.getViewer(), CDlgIcaWaveViewer::IDC_SELECT);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(f.entry->components[i].showFlag, expected[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The viewer opens on new ICA data readable: the selection on the first sample (no inverted
+// picture), rows a text line apart in the columns that hold them, the whole trial across, and
+// the zoom field showing the amplitude fitted from the components; made larger, the window
+// keeps the whole trial across its wider traces and the amplitude relative to its rows.
+TEST(FaceShowIca2D, OpensReadableAndAResizeKeepsTheFit) {
+  constexpr int kSamples = 400;
+  icatest::ManyComponents f(48, kSamples);
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  CDlgIcaWaveViewer& v = *show.getViewer();
+  CDrawIcaWaveqv& d = *show.getDrawer();
+  int64_t first = -1, last = -1;
+  f.entry->getSelect(first, last);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 0);
+  CClientDC dc(&v.view);
+  EXPECT_GE(d.rowHeight, wave2d::textLineHeight(&dc, d.font));
+  EXPECT_EQ(d.displayMode, 1);
+  EXPECT_EQ(std::min(48, d.rowsPerColumn * d.displayColumn), 48) << d.displayColumn << " columns";
+  EXPECT_NE(f.face->amplitudeFactor, 1.0);
+  EXPECT_EQ(v.zoomValue, f.face->amplitudeFactor);
+  EXPECT_EQ(v.scaleValue, d.pixelsPerSample);
+  // Where the last sample lies on the trace (it is drawn while it lies on it).
+  const auto across = [&] { return (kSamples - 1) * d.pixelsPerSample / (d.columnWidth - d.valueWidth); };
+  EXPECT_LE(across(), 1.0);
+  EXPECT_GE(across(), 0.98);
+  const double zoom = f.face->amplitudeFactor, scale = d.pixelsPerSample;
+  const int rowHeight = d.rowHeight;
+
+  v.MoveWindow(0, 0, 1400, 900);
+  pumpUntil([] { return false; }, 50);
+  EXPECT_GT(d.pixelsPerSample, scale);
+  EXPECT_LE(across(), 1.0);
+  EXPECT_GE(across(), 0.97);
+  EXPECT_NEAR(f.face->amplitudeFactor / zoom, static_cast<double>(d.rowHeight) / rowHeight, 0.02);
+  EXPECT_EQ(v.scaleValue, d.pixelsPerSample);
+  EXPECT_EQ(v.zoomValue, f.face->amplitudeFactor);
+}
+
+// The trial, layout and column boxes as the wave-result viewer fills them; a column count the
+// user chooses stays when the window changes, and the whole trial stays across.
+TEST(FaceShowIca2D, TrialLayoutAndColumnBoxes) {
+  using V = CDlgIcaWaveViewer;
+  icatest::ManyComponents f(12, 300);
+  CFaceShowIca2Dqv show;
+  ASSERT_EQ(show.showDlgIcaWave(&f.list), 1);
+  V& v = *show.getViewer();
+  CDrawIcaWaveqv& d = *show.getDrawer();
+  EXPECT_EQ(itemsOf(v, V::IDC_TRIALS), std::vector<CString>{f.data->getTrialFileName(0)});
+  EXPECT_EQ(selectionOf(v, V::IDC_TRIALS), 0);
+  EXPECT_EQ(itemsOf(v, V::IDC_MODE), (std::vector<CString>{CString("Overlay"), CString("Column")}));
+  EXPECT_EQ(selectionOf(v, V::IDC_MODE), 1);
+  const std::vector<CString> columns = itemsOf(v, V::IDC_COLUMNS);
+  ASSERT_EQ(columns.size(), 7u);
+  EXPECT_EQ(columns[0], CString("1 Column"));
+  EXPECT_EQ(columns[2], CString("3 Columns"));
+  EXPECT_EQ(selectionOf(v, V::IDC_COLUMNS), d.displayColumn - 1);
+
+  chooseItem(v, V::IDC_COLUMNS, 2);
+  EXPECT_EQ(d.displayColumn, 3);
+  EXPECT_EQ(d.autoColumns, 0);
+  // The last sample is drawn while it lies on the trace.
+  const auto lastX = [&] { return (300 - 1) * d.pixelsPerSample; };
+  EXPECT_LE(lastX(), d.columnWidth - d.valueWidth);
+  EXPECT_GE(lastX(), 0.97 * (d.columnWidth - d.valueWidth - 1));
+  v.MoveWindow(0, 0, 1300, 700);
+  pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(d.displayColumn, 3);
+  EXPECT_LE(lastX(), d.columnWidth - d.valueWidth);
+  EXPECT_GE(lastX(), 0.97 * (d.columnWidth - d.valueWidth - 1));
+
+  chooseItem(v, V::IDC_MODE, 0);
+  EXPECT_EQ(d.displayMode, 0);
+  EXPECT_EQ(itemsOf(v, V::IDC_COLUMNS), std::vector<CString>{CString("All")});
+  CRect client;
+  v.view.GetClientRect(&client);
+  EXPECT_LE((300 - 1) * d.pixelsPerSample, client.Width() - d.nameWidth);
+  EXPECT_GE((300 - 1) * d.pixelsPerSample, 0.97 * (client.Width() - d.nameWidth - 1));
+  chooseItem(v, V::IDC_MODE, 1);
+  EXPECT_EQ(selectionOf(v, V::IDC_COLUMNS), 2);
 }
 
 }  // namespace

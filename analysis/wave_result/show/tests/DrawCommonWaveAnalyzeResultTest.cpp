@@ -4,6 +4,7 @@
 #include "analysis/wave_result/show/DrawCommonWaveAnalyzeResult.h"
 
 #include "analysis/wave_result/FaceWaveAnalyzedResult.h"
+#include "analysis/wave_result/show/tests/RowPicture.h"
 #include "analysis/wave_result/show/tests/WaveResultShowFixture.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -12,6 +13,7 @@
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afxui/DC.h"
+#include "display/wave2d/WaveFit.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +82,9 @@ TEST(DrawCommonWaveAnalyzeResult, ColumnsDrawTheShownChannelsWithTheKindsZoom) {
 
 TEST(DrawCommonWaveAnalyzeResult, ValuesAtTheSelectionStartInTheirUnit) {
   // The selection starts at sample 150: channel 0 holds 1500 there, channel 1 (current) -999.4.
+  // The channels are MEG channels: their values are in femtotesla.
   ResultFixture f(3, 2, [](int c, long long k) { return k != 150 ? 0.0 : c == 0 ? 1500.0 : -999.4; });
+  for (int c = 0; c < 3; ++c) f.data->getTrialqv(0)->getChannel(c)->setChannelType(100);
   f.data->getWaveResults()->setSelect(150, 160);
   Canvas c;
   CDrawCommonWaveAnalyzeResultqv d;
@@ -100,7 +104,10 @@ TEST(DrawCommonWaveAnalyzeResult, ValuesAtTheSelectionStartInTheirUnit) {
   } rows[] = {{"1.50pT", kBlack, 0}, {"-999fT", RGB(255, 0, 0), 1}};
   for (const Row& r : rows) {
     expected.dc.SetTextColor(r.colour);
-    const int y = static_cast<int>(d.nameHeight + (r.row + 1) * d.rowHeight);
+    // Centred in the band of the row above its baseline (rowHeight - 1 pixels, the values not
+    // going below 0), a line being nameHeight high.
+    const int base = static_cast<int>(d.nameHeight + (r.row + 1) * d.rowHeight);
+    const int y = base - d.rowHeight + 2 + static_cast<int>(std::floor((d.rowHeight - 1 - d.nameHeight) / 2.0));
     expected.dc.TextOut(x, y, CString(r.text));
     const CSize size = expected.dc.GetTextExtent(CString(r.text));
     // The time grid crosses the value area after the values are written: compare the ink off its
@@ -238,8 +245,8 @@ TEST(DrawCommonWaveAnalyzeResult, MouseHitsNamesAndTraces) {
   } cases[] = {
       {1, 0, 1.0, CPoint(left + 30, 50), 1, 30, 1},
       {1, 10, 2.0, CPoint(left + 30, 50), 1, 25, 1},
-      // The first row's name makes channel 0 current.
-      {1, 0, 1.0, CPoint(3, base0 + 2), 2, 0, 0},
+      // The first row's name (beside its trace, above the baseline) makes channel 0 current.
+      {1, 0, 1.0, CPoint(3, base0 - d.rowHeight / 2), 2, 0, 0},
       {0, 4, 1.0, CPoint(left + 30, 200), 1, 34, 1},
       // Beside the overlay a column hit reports nothing.
       {2, 0, 1.0, CPoint(kWidth - 50, 50), 0, -1, 1},
@@ -365,11 +372,12 @@ TEST(DrawCommonWaveAnalyzeResult, NamesStandBesideTheirOwnTraces) {
   d.resultKind = 2;
   d.showGrid = 0;
   ASSERT_EQ(d.draw(&c.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  // A row's name stands in the band its trace takes above the baseline.
   auto ink = [&](int row, bool red) {
-    const int y0 = static_cast<int>(d.nameHeight + (row + 1) * d.rowHeight);
+    const int base = static_cast<int>(d.nameHeight + (row + 1) * d.rowHeight);
     int n = 0;
     for (int x = 0; x < static_cast<int>(d.nameWidth); ++x)
-      for (int y = y0; y < y0 + static_cast<int>(d.nameHeight); ++y) {
+      for (int y = base - d.rowHeight + 2; y <= base; ++y) {
         const COLORREF p = c.at(x, y);
         const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
         n += red ? (r > 180 && g < 120 && b < 120) : (r < 200 && g < 200 && b < 200);
@@ -378,6 +386,157 @@ TEST(DrawCommonWaveAnalyzeResult, NamesStandBesideTheirOwnTraces) {
   };
   EXPECT_EQ(ink(0, false), 0);
   EXPECT_GT(ink(1, true), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A fitted view of spectra, for any number of channels and window: rows at least a text line
+// apart with the fewest columns that hold them, each name beside its own spectrum (above its
+// baseline), all bins across the traces, and every spectrum visible and in its row, the one
+// forty times larger held at its row's top; the zoom is the kind's.
+TEST(DrawCommonWaveAnalyzeResult, FittedViewsKeepRowsApartAllBinsAcrossAndSpectraInTheirRows) {
+  constexpr int kBins = 1025;
+  const int counts[] = {4, 12, 48, 151, 300};
+  const CSize sizes[] = {{600, 300}, {900, 450}, {1500, 900}};
+  for (const CSize size : sizes)
+    for (const int count : counts) {
+      SCOPED_TRACE(testing::Message() << count << " channels in " << size.cx << " x " << size.cy);
+      waveshow::Spectra f(count, kBins);
+      CDC dc;
+      CBitmap bitmap;
+      dc.CreateCompatibleDC(nullptr);
+      bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy);
+      dc.SelectObject(&bitmap);
+      const CRect rect(0, 0, size.cx, size.cy);
+      CDrawCommonWaveAnalyzeResultqv d;
+      d.resultSeries = 2;
+      ASSERT_EQ(d.setDrawMEGData(&f.list), 1);
+      d.setChannelNameOffSet(&dc, rect);
+      ASSERT_EQ(d.fitView(&dc, rect, &f.list), 1);
+      EXPECT_NE(f.data->getWaveResults()->getZoom(0), 1.0);
+      ASSERT_EQ(d.draw(&dc, rect, &f.list), 1);
+
+      const int line = wave2d::textLineHeight(&dc, d.font);
+      EXPECT_GE(d.rowHeight, line);
+      const int columns = d.displayColumn;
+      const int shown = std::min(count, d.rowsPerColumn * columns);
+      if (columns > 1) {
+        const INT64 rows = (count + columns - 2) / (columns - 1);
+        EXPECT_LT((size.cy - d.nameHeight - d.bottomMargin) / (rows + 1), line);
+      }
+      if (shown < count)
+        EXPECT_TRUE(columns == 7 || size.cx / (columns + 1) - d.nameWidth - d.columnGap - d.valueWidth < 80);
+      const auto base = [&](int row) { return static_cast<int>(d.nameHeight + (row + 1) * d.rowHeight); };
+
+      // One band of name text per row of the first column, above its baseline and below the
+      // baseline before.
+      const auto names =
+          rowpicture::inkBands(dc, 0, static_cast<int>(d.nameWidth), static_cast<int>(d.nameHeight), size.cy);
+      ASSERT_EQ(static_cast<int>(names.size()), std::min(shown, d.rowsPerColumn));
+      for (int r = 0; r < static_cast<int>(names.size()); ++r) {
+        EXPECT_LE(names[r].second, base(r)) << r;
+        EXPECT_GT(names[r].first, base(r) - d.rowHeight) << r;
+      }
+
+      // The last bin on the trace, near its end.
+      const double width = static_cast<double>(d.columnWidth - d.valueWidth);
+      EXPECT_LE((kBins - 1) * d.pixelsPerSample, width - 1);
+      EXPECT_GE((kBins - 1) * d.pixelsPerSample, 0.98 * (width - 1) - 1);
+
+      // Spectra: above their baseline, nothing on the line below it, nothing above the first row;
+      // the first channel's spectrum (of the typical size) over half its row.
+      for (int c = 0; c < columns; ++c) {
+        const int x0 = static_cast<int>(d.nameWidth + c * (d.nameWidth + d.columnWidth + d.columnGap));
+        const int x1 = x0 + d.columnWidth - d.valueWidth;
+        const int rows = std::min(d.rowsPerColumn, shown - c * d.rowsPerColumn);
+        if (rows <= 0) break;
+        for (int y = static_cast<int>(d.nameHeight); y <= base(0) - d.rowHeight + 1; ++y)
+          EXPECT_EQ(rowpicture::traceOnLine(dc, x0, x1, y), 0) << "column " << c << " line " << y;
+        for (int r = 0; r < rows; ++r)
+          EXPECT_EQ(rowpicture::traceOnLine(dc, x0, x1, base(r) + 1), 0) << "row " << r << " of column " << c;
+      }
+      const int x0 = static_cast<int>(d.nameWidth), x1 = x0 + d.columnWidth - d.valueWidth;
+      const int height = rowpicture::traceHeight(dc, x0, x1, base(0) - d.rowHeight + 1, base(0));
+      EXPECT_GE(height, d.rowHeight / 2);
+      EXPECT_LT(height, d.rowHeight);
+    }
+}
+
+// Channels without results of the kind take neither a row nor a baseline.
+TEST(DrawCommonWaveAnalyzeResult, ShownChannelsWithoutResultsTakeNoBaseline) {
+  waveshow::Spectra f(3, 65, 3);
+  Canvas c;
+  CDrawCommonWaveAnalyzeResultqv d;
+  d.resultSeries = 2;
+  d.showGrid = 0;
+  ASSERT_EQ(d.draw(&c.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  const int left = static_cast<int>(d.nameWidth);
+  for (int r = 0; r < d.rowsPerColumn; ++r) {
+    const int y = static_cast<int>(d.nameHeight + (r + 1) * d.rowHeight);
+    EXPECT_EQ(c.at(left + 200, y) == RGB(255, 125, 44), r < 3) << r;
+  }
+}
+
+// The value column names the unit of what is drawn: the channel's for spectra and Hilbert
+// series (a CTF count through its channel's factor, a spectrum's amplitude positive whatever
+// the gain's sign), none for entropies and for channels of no known unit.
+TEST(DrawCommonWaveAnalyzeResult, ValuesNameTheUnitOfWhatIsDrawn) {
+  struct Case {
+    int kind, series, type;
+    double factor, value;
+    const char* text;
+  } cases[] = {
+      {0, 2, 100, -2.0, 600.0, "1.20pT"},  // amplitude of a CTF channel of negative gain
+      {0, 0, 100, -2.0, 600.0, "-1.20pT"},  // its real part
+      {2, 0, 300, 0.0, 12.0, "12uV"},      // Hilbert series of an EEG channel
+      {1, 0, 100, 0.0, 0.1234, "0.123"},   // entropy
+      {2, 0, 0, 0.0, 4567.0, "4.57e+03"},  // a channel of no known unit
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    ResultFixture f(1, -1, [](int, long long) { return 0.0; });
+    CMDChannelqv* channel = f.data->getTrialqv(0)->getChannel(0);
+    channel->setChannelType(k.type);
+    if (k.factor != 0.0) channel->setUnit(k.factor, CString());
+    CChnlWaveAnalyzedResultqv* results = channel->getWaveAnalyzeResultA(1);
+    std::vector<double> v(10, k.value), zero(10, 0.0);
+    if (k.kind == 0) results->getFrqAnalyData(1)->addRealImag(v.data(), zero.data(), 10, 0, 0);
+    if (k.kind == 1) {
+      // The record owns arrays of sampleCount values.
+      CWaveAnalyzDataxEntrpyqv* e = results->getEntropyAnalyData(1);
+      e->series0 = new double[10];
+      e->sampleCount = 10;
+      std::copy(v.begin(), v.end(), e->series0);
+    }
+    if (k.kind == 2) std::fill(f.series(0), f.series(0) + waveshow::kResultSamples, k.value);
+    f.data->getWaveResults()->setSelect(5, 5);
+    Canvas c;
+    CDrawCommonWaveAnalyzeResultqv d;
+    d.resultKind = k.kind;
+    d.resultSeries = k.series;
+    d.showGrid = d.showBaseLines = d.showNames = 0;
+    ASSERT_EQ(d.draw(&c.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+    // The text alone, written in the value area at some line of the row: the area shows
+    // exactly it.
+    const int x = static_cast<int>(d.nameWidth + d.columnWidth - d.valueWidth + 6);
+    Canvas expected;
+    expected.dc.SelectObject(d.font);
+    expected.dc.SetBkColor(kWhite);
+    expected.dc.SetTextColor(RGB(255, 0, 0));  // the current channel
+    const int base = static_cast<int>(d.nameHeight + d.rowHeight);
+    bool found = false;
+    for (int y = base - d.rowHeight; y <= base && !found; ++y) {
+      expected.dc.FillSolidRect(0, 0, kWidth, kHeight, kWhite);
+      expected.dc.TextOut(x, y, CString(k.text));
+      bool same = true;
+      for (int yy = static_cast<int>(d.nameHeight); yy < kHeight && same; ++yy)
+        for (int xx = x; xx < kWidth && same; ++xx) same = c.at(xx, yy) == expected.at(xx, yy);
+      found = same;
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 }  // namespace

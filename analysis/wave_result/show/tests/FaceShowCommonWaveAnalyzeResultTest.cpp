@@ -8,6 +8,7 @@
 #include "analysis/wave_result/show/tests/WaveResultShowFixture.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/wave2d/WaveFit.h"
 #include "testsupport/TestSupport.h"
 
 #include "afxui/DC.h"
@@ -34,6 +35,12 @@ TEST(FaceShowCommonWaveAnalyzeResult, OpensOnceForAKindWithThatKindsZoom) {
   EXPECT_TRUE(v->IsWindowVisible());
   EXPECT_EQ(show.getDrawer()->resultKind, 2);
   EXPECT_EQ(v->view.resultKindArg, 2);
+  // New results are fitted: the field shows the kind's fitted zoom. Shown again, the same
+  // results keep the zoom the kind has.
+  EXPECT_NE(v->zoomValue, 4.0);
+  EXPECT_EQ(v->zoomValue, f.data->getWaveResults()->getZoom(2));
+  f.data->getWaveResults()->setZoom(2, 4.0);
+  ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 2), 1);
   EXPECT_EQ(v->zoomValue, 4.0);
   // The up arrow doubles the shown kind's zoom, the down arrow halves it; other kinds keep theirs.
   pressSpin(*v, V::IDC_ZOOM_SPIN, true);
@@ -42,6 +49,8 @@ TEST(FaceShowCommonWaveAnalyzeResult, OpensOnceForAKindWithThatKindsZoom) {
   pressSpin(*v, V::IDC_ZOOM_SPIN, false);
   EXPECT_EQ(f.data->getWaveResults()->getZoom(2), 2.0);
   EXPECT_EQ(f.data->getWaveResults()->getZoom(0), 7.0);
+  typeInto(*v, V::IDC_SCALE, CString("1"));
+  clickButton(*v, V::IDC_REFRESH);
   pressSpin(*v, V::IDC_SCALE_SPIN, false);
   EXPECT_EQ(show.getDrawer()->pixelsPerSample, 0.5);
 
@@ -106,6 +115,9 @@ TEST(FaceShowCommonWaveAnalyzeResult, DragsSelectionTimerAndScrollBar) {
   ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 2), 1);
   V& v = *show.getViewer();
   CDrawCommonWaveAnalyzeResultqv& d = *show.getDrawer();
+  // One pixel a sample, as typed by the user.
+  typeInto(v, V::IDC_SCALE, CString("1"));
+  clickButton(v, V::IDC_REFRESH);
   d.displayMode = 0;
   v.view.Invalidate(FALSE);
   pumpUntil([] { return false; }, 20);
@@ -199,6 +211,61 @@ TEST(FaceShowCommonWaveAnalyzeResult, NoticesInsteadOfAPicture) {
     EXPECT_GT(paint(show.getViewer()->view, *show.getDrawer()), 20);
     EXPECT_EQ(show.getDrawer()->lastRect, CRect(0, 0, 1, 1));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Frequency results open readable: rows a text line apart in the columns that hold them, all
+// bins across the traces from the first, and the zoom field showing the zoom fitted from the
+// spectra; made larger, the window keeps all bins across its wider traces; a column count the
+// user chooses stays, the bins still across.
+TEST(FaceShowCommonWaveAnalyzeResult, SpectraOpenReadableAndKeepTheFit) {
+  constexpr int kBins = 1025;
+  waveshow::Spectra f(151, kBins, 30);
+  CFaceShowCommonWaveAnalyzeResultqv show;
+  ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 0), 1);
+  V& v = *show.getViewer();
+  CDrawCommonWaveAnalyzeResultqv& d = *show.getDrawer();
+  CClientDC dc(&v.view);
+  EXPECT_GE(d.rowHeight, wave2d::textLineHeight(&dc, d.font));
+  EXPECT_EQ(d.beginSample, 0);
+  EXPECT_EQ(d.autoColumns, 1);
+  EXPECT_EQ(selectionOf(v, V::IDC_COLUMNS), d.displayColumn - 1);
+  EXPECT_NE(f.data->getWaveResults()->getZoom(0), 1.0);
+  EXPECT_EQ(v.zoomValue, f.data->getWaveResults()->getZoom(0));
+  EXPECT_EQ(v.scaleValue, d.pixelsPerSample);
+  // Where the last bin lies on the trace (it is drawn while it lies on it).
+  const auto across = [&] { return (kBins - 1) * d.pixelsPerSample / (d.columnWidth - d.valueWidth); };
+  EXPECT_LE(across(), 1.0);
+  EXPECT_GE(across(), 0.98);
+  const double scale = d.pixelsPerSample;
+
+  v.MoveWindow(0, 0, 1400, 900);
+  pumpUntil([] { return false; }, 50);
+  EXPECT_GT(d.pixelsPerSample, scale);
+  EXPECT_LE(across(), 1.0);
+  EXPECT_GE(across(), 0.97);
+  EXPECT_EQ(v.scaleValue, d.pixelsPerSample);
+  // All 151 spectra have rows now.
+  EXPECT_GE(d.rowsPerColumn * d.displayColumn, 151);
+
+  chooseItem(v, V::IDC_COLUMNS, 5);
+  EXPECT_EQ(d.displayColumn, 6);
+  EXPECT_EQ(d.autoColumns, 0);
+  EXPECT_LE(across(), 1.0);
+  EXPECT_GE(across(), 0.97);
+  v.MoveWindow(0, 0, 1000, 700);
+  pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(d.displayColumn, 6);
+  EXPECT_GE(across(), 0.97);
+
+  // The same results shown again keep what the user set; the zoom and the scale stay.
+  typeInto(v, V::IDC_SCALE, CString("2"));
+  clickButton(v, V::IDC_REFRESH);
+  ASSERT_EQ(show.showDlgWaveAnalyzResultView(&f.list, nullptr, nullptr, 0), 1);
+  EXPECT_EQ(d.pixelsPerSample, 2.0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A dataset in memory whose channels hold Hilbert results (kind 2, series 0) of 200 samples:
-// channel c's series is given by a rule; channel `hidden` is not shown.
+// Datasets in memory for the wave-result viewer's tests: channels holding Hilbert results (kind
+// 2, series 0) of 200 samples, channel c's series given by a rule and channel `hidden` not
+// shown; and MEG channels holding amplitude spectra.
 #pragma once
 
 #include "analysis/coherence_process/tests/WaveFixtures.h"
@@ -8,6 +9,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 
 #include <functional>
+#include <vector>
 
 namespace waveshow {
 
@@ -34,6 +36,31 @@ struct ResultFixture {
   }
   double* series(int channel) {
     return data->getTrialqv(0)->getChannel(channel)->getWaveAnalyzeResultA(0)->getHilbertAnalyData(0)->series0;
+  }
+  CArrayMEDataSetqv list;
+  CMEGDataqv* data = nullptr;
+};
+
+// `count` MEG channels holding amplitude spectra of `bins` bins that fall from their first bin
+// (channel 2, when there is one, forty times larger), and `without` more shown channels
+// without results at the end.
+struct Spectra {
+  Spectra(int count, int bins, int without = 0) {
+    data = new CMEGDataqv;
+    wavetest::makeMemoryDataset(*data, count + without, 400, [](int, int c, INT64 t) { return c + 0.001 * t; });
+    list.addNewData(data);
+    CMDTrialqv* trial = data->getTrialqv(0);
+    std::vector<double> re(static_cast<size_t>(bins)), im(static_cast<size_t>(bins), 0.0);
+    for (int c = 0; c < count + without; ++c) {
+      CMDChannelqv* channel = trial->getChannel(c);
+      channel->channelName.Format("MEG%03d", c);
+      channel->setChannelType(100);
+      if (c >= count) continue;
+      const double a = c == 2 ? 40.0 : 1.0 + 0.01 * c;
+      for (int k = 0; k < bins; ++k) re[static_cast<size_t>(k)] = a * (10.0 / (1.0 + k / 8.0) + 0.5 * (k % 3));
+      channel->getWaveAnalyzeResultA(1)->getFrqAnalyData(1)->addRealImag(re.data(), im.data(), bins, 0, 0);
+    }
+    trial->setCurrentChannel(0);
   }
   CArrayMEDataSetqv list;
   CMEGDataqv* data = nullptr;
