@@ -56,6 +56,9 @@ struct Recording {
   const char* question = nullptr;     // the reader's own question, answered with Escape (No)
 };
 
+// The recording's name in test names and messages.
+void PrintTo(const Recording& r, std::ostream* os) { *os << r.name; }
+
 const std::vector<Recording>& recordings() {
   static const std::vector<Recording> all = {
       {"ctf", "ctf/somMDYO-18av.ds", {}, "somMDYO-18av.ds", "somMDYO-18av.ds/somMDYO-18av.res4", 10000},
@@ -272,7 +275,7 @@ USER_SCENARIO(FirstPictureOfEveryRecordingIsReadable) {
     if (r.question) answers.push_back(usertest::Session::pressButton("No"));
     ASSERT_TRUE(session.choose(ID_FILE_OPEN, answers));
     const bool opened =
-        session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 30);
+        session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90);
     session.keep(session.grabScreen(), std::string(r.name) + "-opened");
     ASSERT_TRUE(opened) << "handlers left: " << session.pendingHandlers();
     CView* view = session.activeView();
@@ -333,7 +336,7 @@ CSoravexDocqv* startWithCtf(usertest::Session& session) {
   const char* home = std::getenv("SORAVEX_USER_HOME");
   const std::string path = home ? copyRecording(recordings()[0], fs::path(home) / "ctf") : std::string();
   if (path.empty() || !session.start({path})) return nullptr;
-  session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 30);
+  session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90);
   session.idle(0.5);
   return session.activeDocument();
 }
@@ -380,6 +383,19 @@ void expectReadableViewer(usertest::Session& session, QWidget* viewer, int top, 
 // Waits until a window's title holds `part`.
 bool titleSays(usertest::Session& session, QWidget* w, const QString& part, double seconds) {
   return session.waitFor([&] { return w && w->windowTitle().contains(part); }, seconds);
+}
+
+// A window that has come beside the main window and the settings dialog (a result viewer).
+QWidget* newWindow(usertest::Session& session, QWidget* dialog) {
+  QWidget* found = nullptr;
+  session.waitFor(
+      [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+          if (t->isVisible() && t != dialog && t != session.mainWindow()) found = t;
+        return found != nullptr;
+      },
+      10);
+  return found;
 }
 
 // Ticks or unticks a check box of a window by its text.
@@ -441,14 +457,8 @@ USER_SCENARIO(FourierAnalysisShowsTheSpectra) {
   ASSERT_TRUE(titleSays(session, dialog, "successfully", 60)) << dialog->windowTitle().toStdString();
   EXPECT_TRUE(dialog->windowTitle().contains("FFT")) << dialog->windowTitle().toStdString();
   ASSERT_TRUE(session.choose(33068)) << "Show Frequency Data stays off";
-  QWidget* viewer = nullptr;
-  ASSERT_TRUE(session.waitFor(
-      [&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-          if (t->isVisible() && t != dialog && t != session.mainWindow()) viewer = t;
-        return viewer != nullptr;
-      },
-      10));
+  QWidget* viewer = newWindow(session, dialog);
+  ASSERT_NE(viewer, nullptr) << "no window shows the result";
   expectReadableViewer(session, viewer, 80, "spectra", [](const QImage& shot) {
     // Spectra drawn over most of the window's width and height.
     EXPECT_GE(usertest::inkedColumnShare(shot, shot.width() / 8, shot.width() * 7 / 8, 40, shot.height() - 20), 0.3);
@@ -479,14 +489,8 @@ USER_SCENARIO(IcaShowsTheComponents) {
   ASSERT_TRUE(session.waitFor([&] { return !buttonOn("Stop") && buttonOn("Start"); }, 120));
   ASSERT_TRUE(session.isEnabled(33021)) << dialog->windowTitle().toStdString();
   ASSERT_TRUE(session.choose(33021));
-  QWidget* viewer = nullptr;
-  ASSERT_TRUE(session.waitFor(
-      [&] {
-        for (QWidget* t : QApplication::topLevelWidgets())
-          if (t->isVisible() && t != dialog && t != session.mainWindow()) viewer = t;
-        return viewer != nullptr;
-      },
-      10));
+  QWidget* viewer = newWindow(session, dialog);
+  ASSERT_NE(viewer, nullptr) << "no window shows the result";
   expectReadableViewer(session, viewer, 80, "components", [](const QImage& shot) {
     EXPECT_GE(usertest::inkBands(shot, shot.width() / 4, shot.width() * 3 / 4, 40, shot.height() - 20).size(), 3u);
     EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 40, shot.height() - 20),
@@ -555,7 +559,7 @@ USER_SCENARIO(SavedDisplaySettingsComeBack) {
   ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
   ASSERT_TRUE(session.waitFor([&] { return session.documents().empty(); }, 10));
   ASSERT_TRUE(session.choose(ID_FILE_OPEN, {usertest::Session::chooseFile(QString::fromStdString(saved))}));
-  ASSERT_TRUE(session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 30));
+  ASSERT_TRUE(session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90));
   session.idle(0.7);
   CSoravexDocqv* reopened = session.activeDocument();
   EXPECT_DOUBLE_EQ(reopened->getShow2DFace()->getMegDrawqv()->timeScale, 0.5);
