@@ -19,6 +19,7 @@
 #include "readers/ctf/MEGReaderFace.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -184,22 +185,46 @@ void CMainFrame::enableDisplayBoxes(BOOL enable) {
     if (m_boxes[i].GetSafeHwnd()) m_boxes[i].EnableWindow(enable);
 }
 
+namespace {
+
+// Puts the entries into a box unless it holds them already: the bar is refreshed after every
+// change of the document, and refilling a box of a few hundred channels costs more than
+// comparing them.
+void fillBox(CComboBox& box, const std::vector<CString>& entries) {
+  bool same = box.GetCount() == static_cast<int>(entries.size());
+  CString text;
+  for (int i = 0; same && i < static_cast<int>(entries.size()); ++i) {
+    box.GetLBText(i, text);
+    same = text == entries[static_cast<size_t>(i)];
+  }
+  if (same) return;
+  box.ResetContent();
+  for (const CString& e : entries) box.AddString(e);
+}
+
+}  // namespace
+
 int CMainFrame::refreshDisplayBar(CSoravexDocqv* doc, BOOL enable) {
-  for (CComboBox& box : m_boxes)
-    if (box.GetSafeHwnd()) box.ResetContent();
+  for (int i = 3; i < 6; ++i)
+    if (m_boxes[i].GetSafeHwnd()) m_boxes[i].ResetContent();
   if (!m_boxes[0].GetSafeHwnd()) return 0;
   CArrayMEDataSetqv* list = doc ? doc->getDatasetList() : nullptr;
   CMEGDataqv* data = doc ? doc->getCurrentData() : nullptr;
-  if (list) {
+  std::vector<CString> datasets, trials, channelNames;
+  if (list)
     for (int i = 0; i < list->getTotalDataset(); ++i)
-      if (CMEGDataqv* d = list->getSessionData(i)) m_boxes[0].AddString(d->getSessionName());
-    m_boxes[0].SetCurSel(list->getCurrentID());
-  }
+      if (CMEGDataqv* d = list->getSessionData(i)) datasets.push_back(d->getSessionName());
+  const int channels = data ? data->getTotalChannel(data->getCurrentTrialIndx()) : 0;
   if (data) {
-    for (int t = 0; t < data->getTotalTrial(); ++t) m_boxes[1].AddString(data->getTrialFileName(t));
+    for (int t = 0; t < data->getTotalTrial(); ++t) trials.push_back(data->getTrialFileName(t));
+    for (int c = 0; c < channels; ++c) channelNames.push_back(data->getChnlName_PhycVirt(c, false));
+  }
+  fillBox(m_boxes[0], datasets);
+  fillBox(m_boxes[1], trials);
+  fillBox(m_boxes[2], channelNames);
+  if (list) m_boxes[0].SetCurSel(list->getCurrentID());
+  if (data) {
     m_boxes[1].SetCurSel(data->getCurrentTrialIndx());
-    const int channels = data->getTotalChannel(data->getCurrentTrialIndx());
-    for (int c = 0; c < channels; ++c) m_boxes[2].AddString(data->getChnlName_PhycVirt(c, false));
     // The current channel is the selected entry.
     CMDTrialqv* trial = data->getCurrentTrialPt();
     const int current = trial ? trial->getCurntChnlIndx() : 0;
