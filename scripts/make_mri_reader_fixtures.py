@@ -39,10 +39,11 @@ def rotation(ax, ay, az):
 
 
 def grey_words(values):
-    lo, hi = float(values.min()), float(values.max())
+    # Not-a-number voxels are masked: they are left out of the range and take the lowest grey.
+    lo, hi = float(np.nanmin(values)), float(np.nanmax(values))
     scale = 4094.0 / (hi - lo)
     g = (values.astype(np.float64) - lo) * scale
-    g = np.clip(g, 0.0, 4094.0)
+    g = np.clip(np.nan_to_num(g, nan=0.0), 0.0, 4094.0)
     return np.trunc(g).astype(np.int64)
 
 
@@ -191,6 +192,29 @@ def nifti_fixtures(rng):
     zooms = back.header.get_zooms()
     ras = np.diag([zooms[0], zooms[1], zooms[2], 1.0])
     write_json("analyze_uint8.hdr.json", golden(back.get_fdata(), RAS_TO_LPS @ ras))
+
+
+def nan_fixture(rng):
+    # Float32 NIfTI-1 whose voxels outside a mask are not-a-number, as statistics maps and
+    # masked images are written; the values inside lie far from 0.
+    shape = (7, 6, 5)
+    raw = rng.normal(600.0, 90.0, size=shape).astype(np.float32)
+    x, y, z = np.meshgrid(*(np.linspace(-1.0, 1.0, n) for n in shape), indexing="ij")
+    raw[x * x + y * y + z * z > 1.1] = np.nan
+    raw[3, 2, 1] = np.nan
+    aff = np.diag([1.5, 1.5, 2.0, 1.0])
+    aff[:3, 3] = [-4.5, -3.75, -4.0]
+    img = nib.Nifti1Image(raw, aff)
+    img.header.set_data_dtype(np.float32)
+    img.header.set_sform(aff, code=1)
+    path = os.path.join(OUT, "masked_nan.nii")
+    nib.save(img, path)
+    back = nib.load(path)
+    values = back.get_fdata()
+    assert np.isnan(values).sum() == np.isnan(raw).sum() > 0
+    write_json("masked_nan.nii.json", golden(values, RAS_TO_LPS @ back.header.get_best_affine(),
+                                             {"nan_voxels": int(np.isnan(values).sum()),
+                                              "lowest": float(np.nanmin(values))}))
 
 
 def dicom_slice(path, pixels, series_uid, study_uid, frame_uid, position, orientation, spacing,
@@ -406,6 +430,8 @@ def main():
     bit_depth_fixtures(rng)
     bitmap_fixture()
     targa_fixture()
+    # Later fixtures draw from their own generators, so that the ones above stay as they are.
+    nan_fixture(np.random.default_rng(20261220))
 
 
 if __name__ == "__main__":

@@ -174,6 +174,7 @@ TEST(DamagedImage, MutatedFilesAreReadOrRefusedCleanly) {
     size_t headerBytes;
   } sources[] = {
       {"qform_only.nii", "m.nii", 352},
+      {"masked_nan.nii", "m.nii", 352},
       {"nifti2_uint16.nii", "m.nii", 544},
       {"oblique_scaled.nii.gz", "m.nii.gz", 400},
       {"analyze_uint8.hdr", "m.hdr", 348},
