@@ -57,6 +57,7 @@ const Fixture kFixtures[] = {
     {"dicom_rle/rle.dcm", "dicom_rle.json"},
     {"dicom_8bit/u8.dcm", "dicom_8bit.json"},
     {"masked_nan.nii", "masked_nan.nii.json"},
+    {"dicom_deflated/deflated.dcm", "dicom_deflated.json"},
 };
 
 // The values and the world matrix as read agree with the independent reader exactly (values,
