@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -206,9 +207,10 @@ std::vector<unsigned char> deflateBomb() {
 }
 
 // With the address space held to what the process has now and 256 MB more, a deflated slice of
-// about 1 KB whose pixel data says 1.3 GB, and a deflated data set of 280 MB, are refused for
-// what they are, with no attempt to reserve what they announce.
-TEST(DamagedImage, DeflatedDicomIsBoundedByItsFileBeforeItIsLoaded) {
+// about 1 KB whose pixel data says 1.3 GB, a deflated data set of 280 MB and a plain slice whose
+// pixel data says 1.3 GB are refused for what they are, with no attempt to reserve what they
+// announce.
+TEST(DamagedImage, DicomIsBoundedByItsFileBeforeItIsLoaded) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address-space limit this test sets cannot work beside AddressSanitizer's shadow memory";
 #endif
@@ -219,6 +221,15 @@ TEST(DamagedImage, DeflatedDicomIsBoundedByItsFileBeforeItIsLoaded) {
   testsupport::TempDir bombDir;
   const std::string bomb = bombDir.path() + "/bomb.dcm";
   testsupport::writeFileBytes(bomb, deflateBomb());
+  // A plain slice whose pixel data says 1.3 GB.
+  Bytes plain = testsupport::readFileBytes(dataPath("dicom_series/img00.dcm"));
+  const Bytes pixelTag = {0xE0, 0x7F, 0x10, 0x00, 'O', 'W'};
+  const auto tagAt = std::search(plain.begin(), plain.end(), pixelTag.begin(), pixelTag.end());
+  ASSERT_NE(tagAt, plain.end());
+  put<uint32_t>(plain, static_cast<size_t>(tagAt - plain.begin()) + 8, 0x50000000u);
+  testsupport::TempDir plainDir;
+  const std::string plainHuge = plainDir.path() + "/plain.dcm";
+  testsupport::writeFileBytes(plainHuge, plain);
   struct Case {
     std::string path;
     std::string error;
@@ -226,6 +237,7 @@ TEST(DamagedImage, DeflatedDicomIsBoundedByItsFileBeforeItIsLoaded) {
       {huge, "\"huge_pixel_length.dcm\" is not a readable DICOM file (an element is longer than the data that follow "
              "it)."},
       {bomb, "\"bomb.dcm\" inflates to more than 272 MB, more than an image this reader reads can hold."},
+      {plainHuge, "\"plain.dcm\" is not a readable DICOM file (an element is longer than the data that follow it)."},
   };
   rlimit before{};
   ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
