@@ -49,6 +49,7 @@ struct Recording {
 };
 
 #define BV "eeg_nx/tests/data/brainvision/"
+#define NS "eeg_nx/tests/data/neuroscan/"
 const Recording kRecordings[] = {
     {"ctf/somMDYO-18av.ds/somMDYO-18av.meg4", "ctf/somMDYO-18av.mne.json", Reader::ctf},
     {"neuroscan/scan41_short.cnt", "neuroscan/scan41_short.mne.json", Reader::neuroscan},
@@ -83,6 +84,11 @@ const Recording kRecordings[] = {
     {BV "cut_mux_i32_frames.vhdr", BV "cut_mux_i32_frames.mne.json", Reader::brainVision, {}, Root::fixtures,
      "but the data file decides"},
     {BV "cut_vec_i16.vhdr", BV "cut_vec_i16.mne.json", Reader::brainVision, {}, Root::fixtures, "is cut short"},
+    // Neuroscan: a continuous file cut down from the shared one, and a copy of it clipped inside
+    // its samples (its last frame partial, its event table gone); the independent reader
+    // refuses the clipped copy, so the summary is its reading of the whole frames of the other.
+    {NS "scan8.cnt", NS "scan8.mne.json", Reader::neuroscan, {}, Root::fixtures},
+    {NS "scan8_clipped.cnt", NS "scan8_clipped.mne.json", Reader::neuroscan, {}, Root::fixtures, "is cut short"},
 };
 
 void PrintTo(const Recording& r, std::ostream* os) { *os << r.file; }
