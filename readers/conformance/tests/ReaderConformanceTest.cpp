@@ -12,6 +12,7 @@
 #include "readers/conformance/tests/MneSummary.h"
 #include "readers/ctf/MEGReaderFace.h"
 #include "readers/eeg_nx/EegReadNxFace.h"
+#include "readers/mcg/FaceMcgRead.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum class Reader { ctf, neuroscan, brainVision, bti };
+enum class Reader { ctf, neuroscan, brainVision, bti, mcg };
 
 // A marker of ours that the independent reader reads from the file but keeps as no annotation.
 struct ExtraMarker {
@@ -89,6 +90,10 @@ const Recording kRecordings[] = {
     // refuses the clipped copy, so the summary is its reading of the whole frames of the other.
     {NS "scan8.cnt", NS "scan8.mne.json", Reader::neuroscan, {}, Root::fixtures},
     {NS "scan8_clipped.cnt", NS "scan8_clipped.mne.json", Reader::neuroscan, {}, Root::fixtures, "is cut short"},
+    // LabVIEW measurement files of two OPM sensor outputs, whole and cut short inside the 40th of
+    // the 64 rows its last segment announces; the independent reading is NumPy's of the text.
+    {"mcg/tests/data/qzfm.lvm", "mcg/tests/data/qzfm.mne.json", Reader::mcg, {}, Root::fixtures},
+    {"mcg/tests/data/qzfm_cut.lvm", "mcg/tests/data/qzfm_cut.mne.json", Reader::mcg, {}, Root::fixtures, "is cut short"},
 };
 
 void PrintTo(const Recording& r, std::ostream* os) { *os << r.file; }
@@ -114,6 +119,8 @@ struct ReadFrame {
         return CEegReadNxFaceqv().readBrainVisionData2PA(path, &datasets, &document, nullptr);
       case Reader::bti:
         return CMEGReadFaceBiomag4Dqv().readData2PA(path, &datasets, &document, nullptr);
+      case Reader::mcg:
+        return CFaceMcgReadqv().sendPathReadData2HdPa(path, &datasets, &document, nullptr);
     }
     return 0;
   }
