@@ -555,8 +555,10 @@ int CBrainVisionRead::readDataFile(const CString& path) {
   const INT64 given = m_nDataPoints;
   CString dropped;
   auto ll = [](INT64 v) { return static_cast<long long>(v); };
+  // (bytes / width) / stored < given: fewer values than the header's channels need, without
+  // forming stored x given, which a damaged header count would overflow.
   if (m_nOrientation == vectorized && rest != 0 && given > 0 && given <= bytes / width &&
-      bytes / width < stored * given) {
+      bytes / width / stored < given) {
     // Cut short inside its channels: those before the cut are whole.
     const INT64 whole = std::min(n, bytes / (given * width));
     if (whole < n) {
