@@ -2,6 +2,7 @@
 // file whole or to refuse it cleanly (no crash, hang, huge allocation or escaping exception).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,5 +26,38 @@ std::vector<Mutant> makeMutants(const std::vector<unsigned char>& original, int 
 // boundary or malformed numbers ("-1", "2147483648", "1e308", "nan", "", "0x10"), separators
 // removed and the file cut inside a line.
 std::vector<Mutant> makeTextMutants(const std::string& original, int count, uint32_t seed);
+
+// The systematic damage of a file, made one copy at a time (all copies of a larger file would not
+// fit in memory): the file cut to every length below its size, and at every byte offset a 32-bit
+// little-endian field set to 0x7FFFFFFF, 0x80000000 and 0xFFFFFFFF or inverted bit for bit, and a
+// 64-bit field set to INT64_MAX and INT64_MIN; those reach every count, size and offset whatever
+// its alignment. With `stride` above 1 one offset (and cut) of every `stride` bytes is taken, at a
+// position within the stride that the seed chooses, for files too large for every offset.
+class SystematicMutants {
+ public:
+  explicit SystematicMutants(std::vector<unsigned char> original, size_t stride = 1, uint32_t seed = 0);
+  size_t size() const { return m_offsets.size() * kKinds; }
+  Mutant operator[](size_t index) const;
+
+ private:
+  static constexpr size_t kKinds = 7;
+  std::vector<unsigned char> m_original;
+  std::vector<size_t> m_offsets;
+};
+
+// The largest single block asked of operator new (the plain and the array form, on any thread)
+// while a watch lives, so that a test can require a reader to allocate no more than its file
+// could describe. The non-throwing forms count where the standard library routes them through
+// the plain ones (it does without the sanitizers).
+class LargestAllocation {
+ public:
+  LargestAllocation();
+  ~LargestAllocation();
+  LargestAllocation(const LargestAllocation&) = delete;
+  LargestAllocation& operator=(const LargestAllocation&) = delete;
+  size_t bytes() const;
+  // Forgets what was seen so far.
+  void reset();
+};
 
 }  // namespace testsupport
