@@ -160,7 +160,7 @@ SystematicMutants::SystematicMutants(std::vector<unsigned char> original, size_t
 }
 
 Mutant SystematicMutants::operator[](size_t index) const {
-  static const uint32_t k32[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
+  static const uint32_t k32[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0u};
   const size_t at = m_offsets.at(index / kKinds);
   const size_t kind = index % kKinds;
   Mutant m;
@@ -168,14 +168,14 @@ Mutant SystematicMutants::operator[](size_t index) const {
   if (kind == 0) {
     m.bytes.resize(at);
     m.what = "cut to " + std::to_string(at) + " bytes";
-  } else if (kind <= 3) {
+  } else if (kind <= 4) {
     putField(m.bytes, at, k32[kind - 1], 4, false);
     m.what = "32-bit field " + std::to_string(k32[kind - 1]) + " at " + std::to_string(at);
-  } else if (kind == 4) {
+  } else if (kind == 5) {
     for (size_t i = at; i < std::min(m.bytes.size(), at + 4); ++i) m.bytes[i] = static_cast<unsigned char>(~m.bytes[i]);
     m.what = "32-bit field inverted at " + std::to_string(at);
   } else {
-    const bool max = kind == 5;
+    const bool max = kind == 6;
     putField(m.bytes, at, max ? 0xFFFFFFFFu : 0u, 4, false);
     putField(m.bytes, at + 4, max ? 0x7FFFFFFFu : 0x80000000u, 4, false);
     m.what = std::string("64-bit field ") + (max ? "INT64_MAX" : "INT64_MIN") + " at " + std::to_string(at);

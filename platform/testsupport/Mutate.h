@@ -29,9 +29,9 @@ std::vector<Mutant> makeTextMutants(const std::string& original, int count, uint
 
 // The systematic damage of a file, made one copy at a time (all copies of a larger file would not
 // fit in memory): the file cut to every length below its size, and at every byte offset a 32-bit
-// little-endian field set to 0x7FFFFFFF, 0x80000000 and 0xFFFFFFFF or inverted bit for bit, and a
-// 64-bit field set to INT64_MAX and INT64_MIN; those reach every count, size and offset whatever
-// its alignment. With `stride` above 1 one offset (and cut) of every `stride` bytes is taken, at a
+// little-endian field set to 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF and 0 or inverted bit for bit,
+// and a 64-bit field set to INT64_MAX and INT64_MIN; those reach every count, size, offset and
+// presence flag whatever its alignment. With `stride` above 1 one offset (and cut) of every `stride` bytes is taken, at a
 // position within the stride that the seed chooses, for files too large for every offset.
 class SystematicMutants {
  public:
@@ -40,7 +40,7 @@ class SystematicMutants {
   Mutant operator[](size_t index) const;
 
  private:
-  static constexpr size_t kKinds = 7;
+  static constexpr size_t kKinds = 8;
   std::vector<unsigned char> m_original;
   std::vector<size_t> m_offsets;
 };
