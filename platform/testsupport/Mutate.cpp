@@ -2,11 +2,13 @@
 #include "testsupport/Mutate.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <new>
 #include <random>
@@ -181,6 +183,12 @@ Mutant SystematicMutants::operator[](size_t index) const {
     m.what = std::string("64-bit field ") + (max ? "INT64_MAX" : "INT64_MIN") + " at " + std::to_string(at);
   }
   return m;
+}
+
+void writeMutantFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  ::unlink(path.c_str());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 namespace {

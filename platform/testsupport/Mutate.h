@@ -45,6 +45,10 @@ class SystematicMutants {
   std::vector<size_t> m_offsets;
 };
 
+// Writes a mutant's bytes as a new file at path, removing the one there first: rewriting the same
+// file in place tens of thousands of times makes the file system write each copy to disk.
+void writeMutantFile(const std::string& path, const std::vector<unsigned char>& bytes);
+
 // The largest single block asked of operator new (the plain and the array form, on any thread)
 // while a watch lives, so that a test can require a reader to allocate no more than its file
 // could describe. The non-throwing forms count where the standard library routes them through

@@ -315,7 +315,7 @@ TEST(SnsCohDataFile, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
   const std::string path = dir.path() + "/m.cxc";
   auto check = [&](const testsupport::Mutant& m) {
     SCOPED_TRACE(m.what);
-    testsupport::writeFileBytes(path, m.bytes);
+    testsupport::writeMutantFile(path, m.bytes);
     MessageBoxRecorder boxes;
     CSnsCohDataqv open;
     fill(open, 2, 1, 3);

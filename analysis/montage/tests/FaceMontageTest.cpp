@@ -325,7 +325,7 @@ TEST(FaceMontage, DamagedMontageFilesAreReadWholeOrRefused) {
   const size_t allowed = 64 * good.size() + (1 << 20);
   auto check = [&](const testsupport::Mutant& m) {
     SCOPED_TRACE(m.what);
-    testsupport::writeFileBytes(dir.path() + "/m.mtg", m.bytes);
+    testsupport::writeMutantFile(dir.path() + "/m.mtg", m.bytes);
     testsupport::MessageBoxRecorder boxes{IDOK};
     Face held;
     fillTwo(held);

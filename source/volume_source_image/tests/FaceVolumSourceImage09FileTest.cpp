@@ -413,7 +413,7 @@ TEST(FaceVolumSourceImage09File, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefu
   // files.
   auto check = [&](const testsupport::Mutant& m, bool fromFile) {
     SCOPED_TRACE(m.what);
-    if (fromFile) testsupport::writeFileBytes(path, m.bytes);
+    if (fromFile) testsupport::writeMutantFile(path, m.bytes);
     testsupport::MessageBoxRecorder boxes;
     CFaceVolumSourceImageqv face;
     CVolumSourcImagqv* kept = new CVolumSourcImagqv;
