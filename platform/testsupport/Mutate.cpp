@@ -161,6 +161,14 @@ SystematicMutants::SystematicMutants(std::vector<unsigned char> original, size_t
   }
 }
 
+SystematicMutants SystematicMutants::within(std::vector<unsigned char> original, size_t begin, size_t end) {
+  SystematicMutants made(std::move(original), 1, 0);
+  end = std::min(end, made.m_original.size());
+  made.m_offsets.clear();
+  for (size_t at = begin; at < end; ++at) made.m_offsets.push_back(at);
+  return made;
+}
+
 Mutant SystematicMutants::operator[](size_t index) const {
   static const uint32_t k32[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0u};
   const size_t at = m_offsets.at(index / kKinds);

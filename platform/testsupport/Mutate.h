@@ -36,6 +36,9 @@ std::vector<Mutant> makeTextMutants(const std::string& original, int count, uint
 class SystematicMutants {
  public:
   explicit SystematicMutants(std::vector<unsigned char> original, size_t stride = 1, uint32_t seed = 0);
+  // The same damage at every offset from `begin` up to `end` only (the fields a test must reach
+  // in a file too large for every offset); the cuts are to those lengths.
+  static SystematicMutants within(std::vector<unsigned char> original, size_t begin, size_t end);
   size_t size() const { return m_offsets.size() * kKinds; }
   Mutant operator[](size_t index) const;
 
