@@ -200,7 +200,10 @@ int CFaceMontage09File::serialize(CArchive& ar) {
   }
   int version = 0;
   ar >> version;
-  if (version != kVersion) return 0;
+  if (version != kVersion) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
   return serialize20160704(ar);
 }
 
@@ -230,7 +233,10 @@ int CFaceMontage09File::serialize20160704(CArchive& ar) {
     ar >> present;
     if (!present) continue;
     ar >> kind;
-    if (kind != CMontage::commonRef && kind != CMontage::individualRef) return 0;
+    if (kind != CMontage::commonRef && kind != CMontage::individualRef) {
+      AfxMessageBox("The opened file is not trial data or corrupted!");
+      return 0;
+    }
     ar >> second;
     if (!second) continue;
     if (kind == CMontage::commonRef) {
