@@ -651,9 +651,9 @@ int CSoravexApp::openFileByExtension(const CString& path) {
     m_pCurDoc = OpenDocumentFile(path);
     return 0;
   }
-  if (isOneOf(ext, {u".vhdr", u".mega"})) {
+  if (isOneOf(ext, {u".vhdr", u".ahdr", u".mega"})) {
     m_pCurDoc = OpenDocumentFile(path);
-    return ext == u".vhdr" ? 1 : 0;
+    return ext == u".mega" ? 0 : 1;
   }
   const bool recording = isOneOf(ext, {u".ds", u".meg4", u".res4", u".fif", u".asc", u".lvm", u".edf", u".bdf",
                                        u".eeg", u".avg", u".cnt", u".infods", u".dip"}) ||

@@ -778,7 +778,7 @@ BOOL CSoravexDoc09FileA::importFile(const CString& path) {
     ok = rememberImportFile(path) ? m_readerEdf.readData2PA(path, &read, this, nullptr) : 0;
   } else if (ext == u".eeg" || ext == u".avg" || ext == u".cnt") {
     ok = rememberImportFile(path) ? m_readerNx.readNeuroScanData2PA(path, &read, this, nullptr) : 0;
-  } else if (ext == u".vhdr" || ext == u".vmrk") {
+  } else if (ext == u".vhdr" || ext == u".vmrk" || ext == u".ahdr" || ext == u".amrk") {
     ok = rememberImportFile(path) ? m_readerNx.readBrainVisionData2PA(path, &read, this, nullptr) : 0;
   } else if (is4DFileName(path)) {
     ok = rememberImportFile(path) ? m_reader4D.readData2PA(path, &read, this, nullptr) : 0;

@@ -3,15 +3,21 @@
 
 Run with the system Python that has MNE, NumPy and SciPy (/usr/bin/python3 scripts/make_cwt_goldens.py);
 it rewrites dsp/transforms/tests/data/CwtGoldens.inc, which the tests include, so that the tests
-need no Python.
+need no Python. The shared recordings are found through SORAVEX_TESTDATA (default
+/work/shared/testdata).
 
 - Kernels: mne.time_frequency.morlet(sfreq, [freq], n_cycles=sigma, zero_mean=False), the taps
   from the centre outwards (at most `taps` of them), as (re, im) pairs.
-- Transforms: mne.time_frequency.tfr_array_morlet(..., output='complex') of the seeded real input
-  of make_fourier_goldens.py (sums of four splitmix64 uniforms minus 2, seed 1000003 n + 1), at
-  the frequencies that the transform's kernel computation steps through (linear: f + step, power:
-  f * ratio, never above the top), at every `stride`-th sample from `first` while both MNE's
-  wavelet and the transform's kernel lie inside the record; as (re, im) pairs [sample][band] with 12 digits.
+- Transforms: mne.time_frequency.tfr_array_morlet(..., output='complex', zero_mean=...) of
+  - the seeded real input of make_fourier_goldens.py (sums of four splitmix64 uniforms minus 2,
+    seed 1000003 n + 1), or
+  - one channel of a shared recording as MNE reads it (microvolts), rounded to 10 significant
+    digits; the rounded values are stored and are what MNE transforms. These channels carry the
+    recorders' offsets of thousands of microvolts and slow drifts of tens.
+  at the frequencies that the transform's kernel computation steps through (linear: f + step,
+  power: f * ratio, never above the top), at every `stride`-th sample from `first` while MNE's
+  wavelets (and so the transform's kernels, which have their lengths) and the transform's
+  border lie inside the record; as (re, im) pairs [sample][band] with 13 digits.
 """
 
 import math
@@ -26,6 +32,7 @@ sys.path.insert(0, HERE)
 from make_fourier_goldens import real_input  # noqa: E402
 
 OUT = os.path.join(HERE, '..', 'dsp', 'transforms', 'tests', 'data')
+TESTDATA = os.environ.get('SORAVEX_TESTDATA', '/work/shared/testdata')
 
 KERNELS = [  # sfreq, freq, sigma, taps
     (500.0, 10.0, 6.0, 151),
@@ -33,10 +40,17 @@ KERNELS = [  # sfreq, freq, sigma, taps
     (250.0, 3.0, 5.0, 120),
 ]
 
-TRANSFORMS = [  # sfreq, low, high, bands, power steps, sigma, centre, samples, stride
-    (500.0, 10.0, 60.0, 6, 0, 6.0, 1, 1500, 11),
-    (1000.0, 8.0, 100.0, 9, 1, 7.0, 1, 2400, 17),
-    (600.0, 12.0, 90.0, 5, 0, 4.0, 0, 1000, 7),
+# name, input (None: the seeded input; else recording file, channel, first sample, samples),
+# sfreq, low, high, bands, power steps, sigma, zero mean, samples, stride
+TRANSFORMS = [
+    ('seeded 10-60 Hz', None, 500.0, 10.0, 60.0, 6, 0, 6.0, 0, 1500, 11),
+    ('seeded 8-100 Hz power steps', None, 1000.0, 8.0, 100.0, 9, 1, 7.0, 0, 2400, 17),
+    ('seeded 12-90 Hz zero mean', None, 600.0, 12.0, 90.0, 5, 0, 4.0, 1, 1000, 7),
+    ('ant_CA_208 Fp1', ('brainvision/ant_CA_208/test_CA_208.vhdr', 'Fp1', 0), 1000.0, 4.0, 40.0, 8, 1, 7.0, 0, 3000,
+     13),
+    ('ant_CA_208 M1 zero mean', ('brainvision/ant_CA_208/test_CA_208.vhdr', 'M1', 500), 1000.0, 6.0, 45.0, 6, 0, 3.0, 1,
+     2000, 23),
+    ('scan41_short 59', ('neuroscan/scan41_short.cnt', '59', 0), 400.0, 2.0, 30.0, 7, 1, 5.0, 0, 3070, 23),
 ]
 
 
@@ -63,12 +77,24 @@ def grid(low, high, bands, power):
     return out
 
 
-def half_size(sfreq, low, sigma):
-    """The kernel half size at the lowest frequency: odd, its last tap at three standard deviations."""
-    k = math.trunc(math.trunc(sfreq / low * 0.5) * sigma)
-    cover = math.ceil(3 * sigma * sfreq / (2 * math.pi * low)) + 1
-    k = max(k, cover)
+def wavelet_taps(sfreq, freq, sigma):
+    """Taps of MNE's wavelet from its centre: those below five standard deviations."""
+    return len(mne.time_frequency.morlet(sfreq, [freq], n_cycles=sigma)[0]) // 2 + 1
+
+
+def half_size(sfreq, freq, sigma):
+    """The transform's odd kernel half size at freq: sigma half scales, or the whole wavelet."""
+    k = math.trunc(math.trunc(sfreq / freq * 0.5) * sigma)
+    k = max(k, wavelet_taps(sfreq, freq, sigma))
     return k + 1 if k % 2 == 0 else k
+
+
+def recording(path, channel, first, samples):
+    full = os.path.join(TESTDATA, path)
+    raw = mne.io.read_raw(full, preload=True, verbose=False)
+    x = raw.get_data(picks=[channel])[0][first:first + samples] * 1e6
+    assert x.size == samples, (path, channel)
+    return np.array([float('%.10g' % v) for v in x]), raw.info['sfreq']
 
 
 def main():
@@ -86,18 +112,28 @@ def main():
     lines += ['', 'const MorletGolden kMorletGoldens[] = {'] + entries + ['};', '']
 
     entries = []
-    for i, (sfreq, low, high, bands, power, sigma, centre, samples, stride) in enumerate(TRANSFORMS):
+    for i, (name, source, sfreq, low, high, bands, power, sigma, zero, samples, stride) in enumerate(TRANSFORMS):
         freqs = np.array(grid(low, high, bands, power))
-        x = real_input(samples)
+        if source is None:
+            x = real_input(samples)
+            data = 'nullptr'
+        else:
+            x, rate = recording(source[0], source[1], source[2], samples)
+            assert rate == sfreq, (name, rate)
+            lines.append('// %s: samples %d to %d in microvolts' % (name, source[2], source[2] + samples - 1))
+            lines.append('const double input%d[] = {%s};' % (i, fmt(x, 10)))
+            data = 'input%d' % i
         tfr = mne.time_frequency.tfr_array_morlet(x[np.newaxis, np.newaxis], sfreq, freqs, n_cycles=sigma,
-                                                  zero_mean=False, output='complex')[0, 0]
-        longest = len(mne.time_frequency.morlet(sfreq, [low], n_cycles=sigma)[0]) // 2
-        reach = max(longest, half_size(sfreq, low, sigma) - 1)
+                                                  zero_mean=bool(zero), output='complex')[0, 0]
+        # The lowest band's wavelet and the border (the half size at the top) inside the record.
+        reach = max(wavelet_taps(sfreq, low, sigma), half_size(sfreq, high, sigma)) - 1
         picks = np.arange(reach, samples - reach, stride)
-        lines.append('const double tfr%d[] = {%s};' % (i, fmt(pairs(tfr[:, picks].T), 12)))
-        entries.append('    {%r, %r, %r, %d, %d, %r, %d, %d, %d, %d, %d, tfr%d},'
-                       % (sfreq, low, high, bands, power, sigma, centre, samples, int(picks[0]), stride, len(picks),
-                          i))
+        peaks = np.abs(tfr).max(axis=1)
+        lines.append('// %s: largest |coefficient| per band %s' % (name, ' '.join('%.3g' % p for p in peaks)))
+        lines.append('const double tfr%d[] = {%s};' % (i, fmt(pairs(tfr[:, picks].T), 13)))
+        entries.append('    {"%s", %r, %r, %r, %d, %d, %r, %d, %d, %d, %d, %d, %s, tfr%d},'
+                       % (name, sfreq, low, high, bands, power, sigma, zero, samples, int(picks[0]), stride,
+                          len(picks), data, i))
     lines += ['const TfrGolden kTfrGoldens[] = {'] + entries + ['};']
     with open(os.path.join(OUT, 'CwtGoldens.inc'), 'w') as out:
         out.write('\n'.join(lines) + '\n')

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes the small EDF+ and BDF recordings of the EDF/BDF reader's tests and what MNE reads
-from them.
+from them, and an EDF+ recording whose first sample follows the header's start time by a
+fraction of a second.
 
 The samples come from the BrainVision test recording (testdata/brainvision/test_NO.vhdr) as
 MNE reads it: eight channels, 2000 samples at 5000 Hz. The files are written by hand after the
@@ -129,7 +130,46 @@ with open(os.path.join(out, "sample.bdf"), "wb") as f:
     f.write(bdf)
 
 
-def summary(path, reader):
+# EDF+ whose first sample is taken 0.3945 s after the start time in the header (which counts
+# whole seconds): every record's time stamp carries that fraction, and the annotations' onsets
+# count from the header's start time. Four signals at 512 Hz (the source values relabelled, not
+# resampled), records of 0.5 s.
+SUB_RATE = 512
+SUB_SPR = 256
+SUB_REC = 4
+SUB_START = 0.3945
+SUB_CH = 4
+sub_uv = uv[:SUB_CH, :SUB_SPR * SUB_REC]
+sub_signals = []
+for i in range(SUB_CH):
+    lo = float(np.floor(sub_uv[i].min())) - 1.0
+    hi = float(np.ceil(sub_uv[i].max())) + 1.0
+    sub_signals.append(dict(label=names[i], transducer="AgAgCl electrode", unit="uV", pmin=lo, pmax=hi,
+                            dmin=-32768, dmax=32767, prefilter="HP:0.1Hz LP:100Hz", spr=SUB_SPR))
+sub_signals.append(dict(label="EDF Annotations", transducer="", unit="", pmin=-1, pmax=1, dmin=-32768,
+                        dmax=32767, prefilter="", spr=30))
+# Onsets from the header's start time: each lands in the record that holds it.
+sub_events = {0: [(0.5, 0.1, "Stim A")], 1: [(0.8945, None, "Record edge"), (1.25, 0.25, "Stim B")],
+              3: [(2.0, None, "Stim A"), (2.39, None, "Last")]}
+sub = bytearray(header(field("0", 8), "EDF+C", sub_signals, SUB_REC, 0.5))
+sub_rows = []
+for i, sig in enumerate(sub_signals[:SUB_CH]):
+    scale = (sig["dmax"] - sig["dmin"]) / (sig["pmax"] - sig["pmin"])
+    d = np.round((sub_uv[i] - sig["pmin"]) * scale + sig["dmin"])
+    sub_rows.append(np.clip(d, sig["dmin"], sig["dmax"]).astype(np.int64))
+for r in range(SUB_REC):
+    for row in sub_rows:
+        sub += row[r * SUB_SPR:(r + 1) * SUB_SPR].astype("<i2").tobytes()
+    ann = tal(SUB_START + r * 0.5, None, [])
+    for onset, duration, text in sub_events.get(r, []):
+        ann += tal(onset, duration, [text])
+    assert len(ann) <= 60
+    sub += ann + b"\x00" * (60 - len(ann))
+with open(os.path.join(out, "subsecond_start.edf"), "wb") as f:
+    f.write(sub)
+
+
+def summary(path, reader, source=uv):
     r = reader(path, preload=True, verbose="error")
     data = r.get_data()
     chans = []
@@ -143,7 +183,7 @@ def summary(path, reader):
                           sum=float(values.sum()), min=float(values.min()), max=float(values.max())))
     s = dict(reader="MNE-Python " + mne.__version__, file=os.path.basename(path), sfreq=float(r.info["sfreq"]),
              n_times=int(r.n_times), channels=chans,
-             source_first=[[round(float(v), 6) for v in row[:FIRST]] for row in uv],
+             source_first=[[round(float(v), 6) for v in row[:FIRST]] for row in source],
              annotations=[dict(onset_s=float(a["onset"]), duration_s=float(a["duration"]),
                                description=a["description"]) for a in r.annotations])
     if "Status" in r.ch_names:
@@ -155,3 +195,4 @@ def summary(path, reader):
 
 summary(os.path.join(out, "sample.edf"), mne.io.read_raw_edf)
 summary(os.path.join(out, "sample.bdf"), mne.io.read_raw_bdf)
+summary(os.path.join(out, "subsecond_start.edf"), mne.io.read_raw_edf, sub_uv)

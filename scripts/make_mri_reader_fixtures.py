@@ -15,6 +15,7 @@ volume's order (z fastest) and the turned matrix.
 import gzip
 import json
 import os
+import zlib
 
 import numpy as np
 import nibabel as nib
@@ -39,10 +40,11 @@ def rotation(ax, ay, az):
 
 
 def grey_words(values):
-    lo, hi = float(values.min()), float(values.max())
+    # Not-a-number voxels are masked: they are left out of the range and take the lowest grey.
+    lo, hi = float(np.nanmin(values)), float(np.nanmax(values))
     scale = 4094.0 / (hi - lo)
     g = (values.astype(np.float64) - lo) * scale
-    g = np.clip(g, 0.0, 4094.0)
+    g = np.clip(np.nan_to_num(g, nan=0.0), 0.0, 4094.0)
     return np.trunc(g).astype(np.int64)
 
 
@@ -193,12 +195,35 @@ def nifti_fixtures(rng):
     write_json("analyze_uint8.hdr.json", golden(back.get_fdata(), RAS_TO_LPS @ ras))
 
 
+def nan_fixture(rng):
+    # Float32 NIfTI-1 whose voxels outside a mask are not-a-number, as statistics maps and
+    # masked images are written; the values inside lie far from 0.
+    shape = (7, 6, 5)
+    raw = rng.normal(600.0, 90.0, size=shape).astype(np.float32)
+    x, y, z = np.meshgrid(*(np.linspace(-1.0, 1.0, n) for n in shape), indexing="ij")
+    raw[x * x + y * y + z * z > 1.1] = np.nan
+    raw[3, 2, 1] = np.nan
+    aff = np.diag([1.5, 1.5, 2.0, 1.0])
+    aff[:3, 3] = [-4.5, -3.75, -4.0]
+    img = nib.Nifti1Image(raw, aff)
+    img.header.set_data_dtype(np.float32)
+    img.header.set_sform(aff, code=1)
+    path = os.path.join(OUT, "masked_nan.nii")
+    nib.save(img, path)
+    back = nib.load(path)
+    values = back.get_fdata()
+    assert np.isnan(values).sum() == np.isnan(raw).sum() > 0
+    write_json("masked_nan.nii.json", golden(values, RAS_TO_LPS @ back.header.get_best_affine(),
+                                             {"nan_voxels": int(np.isnan(values).sum()),
+                                              "lowest": float(np.nanmin(values))}))
+
+
 def dicom_slice(path, pixels, series_uid, study_uid, frame_uid, position, orientation, spacing,
-                instance, slope, intercept, description):
+                instance, slope, intercept, description, syntax=ExplicitVRLittleEndian):
     meta = FileMetaDataset()
     meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.4"  # MR image storage
     meta.MediaStorageSOPInstanceUID = generate_uid()
-    meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    meta.TransferSyntaxUID = syntax
     ds = FileDataset(path, {}, file_meta=meta, preamble=b"\0" * 128)
     ds.is_little_endian = True
     ds.is_implicit_VR = False
@@ -351,6 +376,79 @@ def bit_depth_fixtures(rng):
     write_json("dicom_12bit.json", {"values": [-1, -2048, 2047, 5]})
 
 
+def deflated_fixtures(rng):
+    # A slice of the Deflated Explicit VR Little Endian syntax, whose pixels inflate to more
+    # bytes than the file holds, and damaged copies, each with pydicom's verdict. The copies are
+    # made on the inflated data set and deflated again, or on the deflated bytes.
+    from pydicom.uid import DeflatedExplicitVRLittleEndian
+    for sub in ("dicom_deflated", "dicom_deflated_damaged"):
+        folder = os.path.join(OUT, sub)
+        os.makedirs(folder, exist_ok=True)
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+    y, x = np.mgrid[0:48, 0:64]
+    pixels = ((x // 8) * 40 + (y // 6) * 25 + rng.integers(0, 2, size=(1, 64)) - 200).astype(np.int16)
+    path = os.path.join(OUT, "dicom_deflated", "deflated.dcm")
+    dicom_slice(path, pixels, generate_uid(), generate_uid(), generate_uid(), [10.0, -20.0, 5.0],
+                [1, 0, 0, 0, 1, 0], (0.8, 0.6), 1, "2", "-50", "deflated", DeflatedExplicitVRLittleEndian)
+    back = pydicom.dcmread(path)
+    assert back.file_meta.TransferSyntaxUID == DeflatedExplicitVRLittleEndian
+    size = os.path.getsize(path)
+    assert size < pixels.nbytes, "the pixel data must inflate to more than the file"
+    values = back.pixel_array.T.astype(np.float64)[:, :, None] * 2 - 50
+    aff = np.diag([0.6, 0.8, 2.5, 1.0])  # columns 0.6 mm apart, rows 0.8 mm; one thickness
+    aff[:3, 3] = [10.0, -20.0, 5.0]
+    write_json("dicom_deflated.json", golden(values, aff, {"file_bytes": size, "pixel_bytes": int(pixels.nbytes)}))
+
+    raw = open(path, "rb").read()
+    meta_end = 144 + int.from_bytes(raw[140:144], "little")
+    body = zlib.decompress(raw[meta_end:], -zlib.MAX_WBITS)
+    at = body.find(b"\xe0\x7f\x10\x00OW")
+    assert at > 0
+
+    def deflate(data):
+        c = zlib.compressobj(9, zlib.DEFLATED, -zlib.MAX_WBITS)
+        out = c.compress(data) + c.flush()
+        return out + b"\0" * (len(out) % 2)
+
+    def with_length(n, keep=None):
+        value = body[at + 12:] if keep is None else body[at + 12:at + 12 + keep]
+        return raw[:meta_end] + deflate(body[:at + 8] + n.to_bytes(4, "little") + value)
+
+    cases = [
+        # The pixel data's length says 1.3 GB in a file of about 1 KB.
+        ("huge_pixel_length.dcm", with_length(0x50000000),
+         "its pixel data element says 1342177280 bytes where %d follow; a length the file "
+         "contradicts is not repaired" % (len(body) - at - 12)),
+        ("short_pixel_data.dcm", with_length(pixels.nbytes - 64, pixels.nbytes - 64), None),
+        ("stream_cut.dcm", raw[:meta_end + (len(raw) - meta_end) // 2], None),
+        ("stream_damaged.dcm", raw[:meta_end + 40] + b"\xff" * 12 + raw[meta_end + 52:], None),
+        ("bytes_after_stream.dcm", raw + b"padding!", None),
+        # The meta information's group length says more, or less, than the group holds.
+        ("meta_length_more.dcm", raw[:140] + (meta_end - 144 + 40).to_bytes(4, "little") + raw[144:], None),
+        ("meta_length_less.dcm", raw[:140] + (meta_end - 144 - 20).to_bytes(4, "little") + raw[144:], None),
+    ]
+    table = []
+    for name, data, differs in cases:
+        p = os.path.join(OUT, "dicom_deflated_damaged", name)
+        with open(p, "wb") as f:
+            f.write(data)
+        # The reader says what it set right: here the meta information's stated length.
+        entry = {"file": name, "bytes": len(data), "repaired": name.startswith("meta_length")}
+        try:
+            a = pydicom.dcmread(p).pixel_array
+            entry["pydicom"] = "read"
+            entry["values_equal"] = bool(np.array_equal(a, pixels))
+        except Exception as e:  # pydicom's refusal, whatever its kind
+            entry["pydicom"] = "refused"
+            entry["pydicom_error"] = "%s: %s" % (type(e).__name__, e)
+        entry["expected"] = ("refused" if entry["pydicom"] == "read" else "read") if differs else entry["pydicom"]
+        if differs:
+            entry["why_not_as_pydicom"] = differs
+        table.append(entry)
+    write_json("dicom_deflated_damaged.json", {"reader": "pydicom " + pydicom.__version__, "cases": table})
+
+
 def bitmap_fixture():
     # A 4 x 3 24-bit BMP written by hand: grey pixels and two coloured ones.
     w, h = 4, 3
@@ -406,6 +504,9 @@ def main():
     bit_depth_fixtures(rng)
     bitmap_fixture()
     targa_fixture()
+    # Later fixtures draw from their own generators, so that the ones above stay as they are.
+    nan_fixture(np.random.default_rng(20261220))
+    deflated_fixtures(np.random.default_rng(20261221))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,11 @@ Coefficients: mne.time_frequency.tfr_array_morlet(output='complex', n_cycles=7, 
   frequencies 10 and 30 Hz; 1 s cut at each end;
 - "recording": 4 EEG channels (indices 0, 5, 10, 20) of brainvision/ant_CA_208 read by MNE
   (4025 samples at 1 kHz, volts times 1e6), decim 20, frequencies 8, 10, 12 Hz.
+- "burst": 3 channels of 240 points at one frequency with magnitudes near 1e-3 but near 1e4 at
+  points 60 to 89 (seed 2811): channel 1 lags channel 0 by pi/4 plus noise (wPLI 1 in every
+  window), channel 2 has phases of its own. It goes to SpctmCxcBurstGoldens.inc with the
+  window measures of the pairs (0, 1) and (0, 2): running window sums must not keep the
+  burst's rounding in the small windows after it.
 Each spectrum is stored time-major, re and im interleaved: [channel][t][f][2].
 
 Measures (NumPy restatement of the standard definitions), S = z1 conj(z2) over a cell's points:
@@ -66,6 +71,16 @@ def recording():
     z = mne.time_frequency.tfr_array_morlet(data, raw.info['sfreq'], np.array([8.0, 10.0, 12.0]),
                                             n_cycles=7.0, output='complex', decim=20, verbose=False)[0]
     return np.transpose(z, (0, 2, 1))
+
+
+def burst():
+    rng = np.random.default_rng(2811)
+    T = 240
+    magnitude = 1e-3 * (1 + 0.5 * rng.random((3, T)))
+    magnitude[:, 60:90] = 1e4 * (1 + 0.5 * rng.random((3, 30)))
+    phase0 = rng.uniform(-np.pi, np.pi, T)
+    phases = np.array([phase0, phase0 - np.pi / 4 + 0.3 * rng.standard_normal(T), rng.uniform(-np.pi, np.pi, T)])
+    return (magnitude * np.exp(1j * phases))[:, :, np.newaxis]  # channel, time, frequency
 
 
 def cell_sums(s):
@@ -235,6 +250,19 @@ def main():
     out += ['', '}  // namespace spctmcxcgold', '']
     os.makedirs(OUT, exist_ok=True)
     with open(os.path.join(OUT, 'SpctmCxcGoldens.inc'), 'w') as fh:
+        fh.write('\n'.join(out))
+    # The burst: window measures of two pairs, [pair][measure][p][f].
+    bur = burst()
+    out = ['// Made by scripts/make_spectral_cxc_goldens.py; do not edit.', '#pragma once', '',
+           'namespace spctmcxcgold {', '']
+    coefficients('kBurst', bur, out)
+    pairs = [(0, 1), (0, 2)]
+    out.append('const int kBurstPairs[%d][2] = {%s};' % (len(pairs), ', '.join('{%d, %d}' % p for p in pairs)))
+    blocks = [np.stack([windows(bur, i, j, WINDOW)[k] for k in NAMES + ['angle']]) for i, j in pairs]
+    out.append('const int kBurstWindowSlices = %d;' % blocks[0].shape[1])
+    array('kBurstWindows', np.stack(blocks), out)
+    out += ['', '}  // namespace spctmcxcgold', '']
+    with open(os.path.join(OUT, 'SpctmCxcBurstGoldens.inc'), 'w') as fh:
         fh.write('\n'.join(out))
     # The statistical picture at 10 Hz, for the record.
     zt = [zip_time(syn, 0, k) for k in range(1, 8)]

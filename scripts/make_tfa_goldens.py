@@ -10,13 +10,15 @@ The recording: 2 trials of 3 channels of 2000 samples at 1 kHz, the same formula
 noise of sums of four splitmix64 uniforms minus 2 (the generator of make_fourier_goldens.py,
 seed 97 + 10 trial + channel), each channel made zero-mean.
 
-- Morlet: mne.time_frequency.tfr_array_morlet(output='complex', n_cycles=SIGMA, zero_mean=False)
-  of the whole record at frequencies near MORLET_TARGETS, at every 11th sample inside the two windows [0, 999] and
-  [1000, 1999] where neither MNE's wavelet nor the transform's kernel reaches past the window;
-  (re, im) [trial][channel][pick]. The transform's kernels all have the half size of its lowest
-  band, which ends at pi f / low standard deviations of band f while MNE's wavelets end at 5:
-  each frequency f is one for which a lowest band exists with which the transform's kernel for
-  f ends exactly where MNE's wavelet ends, and comes with it, so that the two are one transform.
+- Morlet: mne.time_frequency.tfr_array_morlet(output='complex', n_cycles=sigma, zero_mean) of the
+  whole record of every trial and channel at the frequencies of the transform's bands, at every
+  `stride`-th sample inside each analysis window where neither MNE's wavelet of the lowest band
+  (and so the transform's kernels, which have its lengths) nor the transform's border reaches
+  past the window; (re, im) [trial][channel][pick][band]. Two records: the formula above, and
+  channels Fp1 and PO3 of brainvision/ant_CA_208 as MNE reads them (microvolts, rounded to 10
+  significant digits; the rounded values are stored and are what MNE transforms), samples 0 to
+  1999 as trial 0 and 2000 to 3999 as trial 1, with the recorder's offsets of thousands of
+  microvolts and drifts of tens.
 - Gabor: scipy.signal.stft of the window [100, 1099] of trial 0 with the Gabor kernel's window
   (square: ones(L); Hann: scipy.signal.windows.hann(L + 2)[1:-1]), L = 2 border - 1 points,
   noverlap L - 1, boundary None, padded False, detrend False, scaling 'spectrum', at the bins
@@ -39,17 +41,21 @@ from scipy.signal import windows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_cwt_goldens import half_size  # noqa: E402
+from make_cwt_goldens import grid, half_size, wavelet_taps  # noqa: E402
 from make_fourier_goldens import sums, uniforms  # noqa: E402
 
 OUT = os.path.join(HERE, '..', 'analysis', 'time_frequency', 'tests', 'data')
 
 RATE = 1000.0
 TRIALS, CHANNELS, SAMPLES = 2, 3, 2000
-SIGMA = 7.0
-MORLET_TARGETS = [24.0, 30.0, 36.0, 43.0, 51.0, 60.0]
-WINDOWS = [(0, 999), (1000, 1999)]
-STRIDE = 11
+TESTDATA = os.environ.get('SORAVEX_TESTDATA', '/work/shared/testdata')
+# name, record (None: the formula; else recording, channels), low, high, bands, sigma, zero mean,
+# normalised, windows, stride
+MORLET_CASES = [
+    ('formula', None, 20.0, 60.0, 5, 7.0, 1, 1, [(0, 999), (1000, 1999)], 23),
+    ('ant_CA_208', ('brainvision/ant_CA_208/test_CA_208.vhdr', ['Fp1', 'PO3']), 8.0, 40.0, 5, 5.0, 0, 0,
+     [(0, 1999)], 23),
+]
 GABOR_BORDER = 32
 GABOR_BINS = (5, 20)  # first and last bin k of k fs / L
 GABOR_START, GABOR_SIZE, GABOR_STRIDE = 100, 1000, 23
@@ -77,41 +83,39 @@ def pairs(z):
     return out
 
 
-def matched_low(freq):
-    """A lowest band whose kernel half size K (taps 0 .. K-1 of every band) is the number of taps
-    of MNE's wavelet at freq from its centre, or None: low = rate / (2 M + 1) makes
-    trunc(rate / low / 2) = M."""
-    taps = len(mne.time_frequency.morlet(RATE, [freq], n_cycles=SIGMA)[0]) // 2 + 1
-    for m in range(1, 1000):
-        low = RATE / (2 * m + 1)
-        if low < freq and half_size(RATE, low, SIGMA) == taps:
-            return low, taps, taps
-    return None
-
-
-def matched_freqs():
-    """The frequencies nearest to MORLET_TARGETS (on a quarter-hertz grid) that have a lowest band
-    as matched_low finds it."""
-    grid = [f for f in np.arange(20.0, 64.0, 0.25) if matched_low(f)]
-    return [min(grid, key=lambda f: abs(f - target)) for target in MORLET_TARGETS]
+def recording(path, channels):
+    raw = mne.io.read_raw(os.path.join(TESTDATA, path), preload=True, verbose=False)
+    assert raw.info['sfreq'] == RATE
+    x = raw.get_data(picks=channels)[:, :TRIALS * SAMPLES] * 1e6
+    x = np.vectorize(lambda v: float('%.10g' % v))(x)
+    return np.transpose(x.reshape(len(channels), TRIALS, SAMPLES), (1, 0, 2))  # trial, channel, sample
 
 
 def morlet(lines):
-    x = np.array([[record(t, c) for c in range(CHANNELS)] for t in range(TRIALS)])
-    freqs = matched_freqs()
-    tfr = mne.time_frequency.tfr_array_morlet(x, RATE, np.array(freqs), n_cycles=SIGMA, zero_mean=False,
-                                              output='complex')
     entries = []
-    for i, freq in enumerate(freqs):
-        low, k, taps = matched_low(freq)
-        reach = max(k, taps) - 1
-        picks = np.concatenate([np.arange(a + reach, b - reach + 1, STRIDE) for a, b in WINDOWS])
-        sel = tfr[:, :, i, picks]  # trial, channel, pick
-        lines.append('// %g Hz: MNE wavelet taps %d, kernel half size %d from %r Hz' % (freq, taps, k, low))
+    for i, (name, source, low, high, bands, sigma, zero, normalised, windows, stride) in enumerate(MORLET_CASES):
+        if source is None:
+            x = np.array([[record(t, c) for c in range(CHANNELS)] for t in range(TRIALS)])
+            data = 'nullptr'
+        else:
+            x = recording(*source)
+            lines.append('// %s: channels %s, trial t = samples 2000 t to 2000 t + 1999, microvolts'
+                         % (name, ', '.join(source[1])))
+            lines.append('const double kMorletInput%d[] = {%s};' % (i, fmt(x.ravel(), 10)))
+            data = 'kMorletInput%d' % i
+        freqs = np.array(grid(low, high, bands, 0))
+        tfr = mne.time_frequency.tfr_array_morlet(x, RATE, freqs, n_cycles=sigma, zero_mean=bool(zero),
+                                                  output='complex')
+        reach = max(wavelet_taps(RATE, low, sigma), half_size(RATE, high, sigma)) - 1
+        picks = np.concatenate([np.arange(a + reach, b - reach + 1, stride) for a, b in windows])
+        sel = np.transpose(tfr[:, :, :, picks], (0, 1, 3, 2))  # trial, channel, pick, band
+        flat = [v for w in windows for v in w]
+        lines.append('const int kMorletWindows%d[] = {%s};' % (i, ', '.join(str(v) for v in flat)))
         lines.append('const int kMorletPicks%d[] = {%s};' % (i, ', '.join(str(int(p)) for p in picks)))
         lines.append('const double kMorletTfr%d[] = {%s};' % (i, fmt(pairs(sel), 13)))
-        entries.append('    {%r, %r, %r, %r, %d, %d, %d, kMorletPicks%d, kMorletTfr%d},'
-                       % (RATE, low, freq, SIGMA, k, reach, len(picks), i, i))
+        entries.append('    {"%s", %r, %r, %r, %r, %d, %d, %d, %d, %d, %d, %d, kMorletWindows%d, %s, %d, kMorletPicks%d, '
+                       'kMorletTfr%d},' % (name, RATE, low, high, sigma, bands, zero, normalised, TRIALS, x.shape[1],
+                                           SAMPLES, len(windows), i, data, len(picks), i, i))
     lines += ['const MorletCase kMorletCases[] = {'] + entries + ['};',
               'const int kMorletCaseCount = %d;' % len(entries), '']
 

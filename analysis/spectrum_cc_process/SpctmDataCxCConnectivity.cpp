@@ -39,7 +39,8 @@ double measureOf(int code, const PhaseSums& s) {
     case 12:
       return s.unitCount > 0 ? std::hypot(s.unitRe, s.unitIm) / s.unitCount : 0.0;
     case 13: return s.points > 0 ? std::fabs(s.signIm) / s.points : 0.0;
-    case 14: return s.absIm > 0 ? std::fabs(s.im) / s.absIm : 0.0;
+    // |sum| <= sum of magnitudes: rounding never takes the index above 1.
+    case 14: return s.absIm > 0 ? std::min(1.0, std::fabs(s.im) / s.absIm) : 0.0;
     case 15: return s.points > 0 ? s.heaviside / s.points : 0.0;
     default: return 0.0;
   }
@@ -59,20 +60,26 @@ struct Running {
   double re = 0, im = 0, count = 0, sign = 0, heaviside = 0, weighted = 0, absWeighted = 0;
 };
 
+// The weighted sums of wPLI are made afresh once the weights added and taken away since they
+// were last made exceed this many times the window's own: a running sum carries the rounding of
+// every value that passed through it, so after a burst of large values the small windows that
+// follow would otherwise keep an error of the burst's size.
+constexpr double kWeightedRefresh = 8.0;
+
 double measureOfRunning(int code, const Running& s, double points) {
   switch (code) {
     case 12: return s.count > 0 ? std::hypot(s.re, s.im) / s.count : 0.0;
     case 13: return points > 0 ? std::fabs(s.sign) / points : 0.0;
-    case 14: return s.absWeighted > 0 ? std::fabs(s.weighted) / s.absWeighted : 0.0;
+    case 14: return s.absWeighted > 0 ? std::min(1.0, std::fabs(s.weighted) / s.absWeighted) : 0.0;
     case 15: return points > 0 ? s.heaviside / points : 0.0;
     default: return 0.0;
   }
 }
 
 // Adds a point's share (sign +1) or takes it away (-1); only the sums the measure and the
-// angle need.
+// angle need. Returns the point's weight |w| for wPLI, else 0.
 template <int Code>
-inline void addPoint(Running& s, const Phasors& a, const Phasors& b, size_t t, size_t u, double sign) {
+inline double addPoint(Running& s, const Phasors& a, const Phasors& b, size_t t, size_t u, double sign) {
   const double x1 = a.x[t], y1 = a.y[t], x2 = b.x[u], y2 = b.y[u];
   const double q = y1 * x2 - x1 * y2;
   s.re += sign * (x1 * x2 + y1 * y2);
@@ -84,21 +91,34 @@ inline void addPoint(Running& s, const Phasors& a, const Phasors& b, size_t t, s
     const double w = a.m[t] * b.m[u] * q;
     s.weighted += sign * w;
     s.absWeighted += sign * std::fabs(w);
+    return std::fabs(w);
   }
+  return 0.0;
 }
 
-// The window sums of one pair at frequency f, slid one point at a time over the groups.
+// The window sums of one pair at frequency f, slid one point at a time over the groups. The
+// counts are whole numbers and the unit phasors bounded, so their running sums stay at rounding;
+// wPLI's weighted sums are made afresh as kWeightedRefresh says.
 template <int Code>
 void slide(const Phasors& a, const Phasors& b, INT64 D, INT64 W, INT64 groups, INT64 f, double** outRe,
            double** outIm) {
   Running sums;
   const size_t d = static_cast<size_t>(D);
-  for (size_t t = 0; t < static_cast<size_t>(W); ++t) addPoint<Code>(sums, a, b, t, t + d, 1.0);
+  double touched = 0;  // weights added or taken away since the sums were made afresh
+  auto fresh = [&](size_t first) {
+    sums = Running{};
+    for (size_t t = first; t < first + static_cast<size_t>(W); ++t) addPoint<Code>(sums, a, b, t, t + d, 1.0);
+    touched = sums.absWeighted;
+  };
+  fresh(0);
   for (INT64 g = 0; g < groups; ++g) {
     if (g > 0) {
       const size_t out = static_cast<size_t>(g - 1), in = static_cast<size_t>(g + W - 1);
-      addPoint<Code>(sums, a, b, out, out + d, -1.0);
-      addPoint<Code>(sums, a, b, in, in + d, 1.0);
+      touched += addPoint<Code>(sums, a, b, out, out + d, -1.0);
+      touched += addPoint<Code>(sums, a, b, in, in + d, 1.0);
+      if constexpr (Code == 14) {
+        if (touched > kWeightedRefresh * sums.absWeighted) fresh(static_cast<size_t>(g));
+      }
     }
     if (outRe) outRe[g][f] += measureOfRunning(Code, sums, static_cast<double>(W));
     if (outIm) outIm[g][f] += sums.count > 0 ? std::atan2(sums.im, sums.re) : 0.0;

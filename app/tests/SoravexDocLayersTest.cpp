@@ -651,7 +651,7 @@ TEST_F(DocLayersTest, EveryRowOfTheOpenDispatchTellsTheCallerWhetherToGoOn) {
     const char* name;
     int goOn;
   } cases[] = {
-      {"doc.meg", 0},      {"doc.EXG", 0},     {"acq.mega", 0},    {"vision.vhdr", 1}, {"run.ds", 0},
+      {"doc.meg", 0},      {"doc.EXG", 0},     {"acq.mega", 0},    {"vision.vhdr", 1}, {"vamp.AHDR", 1}, {"run.ds", 0},
       {"run.MEG4", 0},     {"run.res4", 0},    {"run.fif", 0},     {"opm.asc", 0},     {"opm.lvm", 0},
       {"eeg.edf", 0},      {"eeg.BDF", 0},     {"scan.cnt", 0},    {"scan.avg", 0},    {"run.infods", 0},
       {"c,rfDC", 0},       {"config", 0},      {"head.bmp", 1},    {"head.DCM", 1},    {"notes.xyz", 1},

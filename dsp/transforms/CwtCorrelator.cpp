@@ -43,6 +43,7 @@ struct CCwtCorrelator::Impl {
   INT64 n = 0;
   const double* const* R = nullptr;
   const double* const* I = nullptr;
+  const INT64* taps = nullptr;
   INT64 F = 0, K = 0, first = 0, count = 0, stride = 1;
   INT64 nextJ = 0;
   bool fft = false;
@@ -116,12 +117,13 @@ bool CCwtCorrelator::Impl::makeSpectra() {
 }
 
 bool CCwtCorrelator::begin(const double* x, INT64 n, const double* const* R, const double* const* I, INT64 freqs,
-                           INT64 K, INT64 first, INT64 count, INT64 stride) {
+                           INT64 K, INT64 first, INT64 count, INT64 stride, const INT64* taps) {
   Impl& s = *m_impl;
   s.x = x;
   s.n = n;
   s.R = R;
   s.I = I;
+  s.taps = taps;
   s.F = freqs;
   s.K = K;
   s.first = first;
@@ -147,7 +149,12 @@ bool CCwtCorrelator::begin(const double* x, INT64 n, const double* const* R, con
     // Multiply-adds of the direct sums against the transforms (about 2.5 L log2 L for a complex
     // one of length L): a real one and one complex one per frequency for every block, and the
     // kernels' spectra when they are not kept.
-    const double direct = static_cast<double>(s.count) * static_cast<double>(K) * (2.0 * freqs + 2.0);
+    double tapSum = static_cast<double>(freqs) * static_cast<double>(K);
+    if (taps) {
+      tapSum = 0;
+      for (INT64 f = 0; f < freqs; ++f) tapSum += static_cast<double>(std::clamp<INT64>(taps[f], 1, K));
+    }
+    const double direct = static_cast<double>(s.count) * (2.0 * tapSum + 2.0 * static_cast<double>(K));
     const double fftLen = 2.5 * static_cast<double>(L) * log2Of(L);
     double viaFft = static_cast<double>(blocks) * (0.6 * fftLen + freqs * (fftLen + 4.0 * L));
     if (s.spectraL != L) viaFft += freqs * fftLen;
@@ -217,8 +224,9 @@ void CCwtCorrelator::Impl::directBlock(INT64 j0, INT64 m) {
     }
     const double centre = x[p];
     for (INT64 f = 0; f < F; ++f) {
-      re[f * m + i] = centre * R[f][0] + dot(sums.data(), R[f] + 1, taps);
-      im[f * m + i] = dot(diffs.data(), I[f] + 1, taps) - centre * I[f][0];
+      const INT64 own = this->taps ? std::clamp<INT64>(this->taps[f], 1, K) - 1 : taps;
+      re[f * m + i] = centre * R[f][0] + dot(sums.data(), R[f] + 1, own);
+      im[f * m + i] = dot(diffs.data(), I[f] + 1, own) - centre * I[f][0];
     }
   }
 }

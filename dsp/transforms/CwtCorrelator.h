@@ -19,9 +19,11 @@ class CCwtCorrelator {
   CCwtCorrelator& operator=(const CCwtCorrelator&) = delete;
 
   // Starts a walk over the positions first + j stride, j = 0 .. count - 1, all inside 0 .. n - 1.
-  // x, R and I must stay unchanged until the walk ends. false when memory is short.
+  // x, R and I (and taps) must stay unchanged until the walk ends. taps, when given, holds each
+  // frequency's own number of taps (at most K; the taps after them are zero and are skipped by
+  // the direct sums). false when memory is short.
   bool begin(const double* x, INT64 n, const double* const* R, const double* const* I, INT64 freqs, INT64 K,
-             INT64 first, INT64 count, INT64 stride);
+             INT64 first, INT64 count, INT64 stride, const INT64* taps = nullptr);
   // The next block of positions in order: j of its first one, how many (count), and the
   // coefficients re[f * count + i], im[f * count + i]. false when the walk is done.
   bool next(INT64& j, INT64& count, const double*& re, const double*& im);

@@ -71,16 +71,23 @@ CCwtData00Kernel& CCwtData00Kernel::operator=(const CCwtData00Kernel& other) {
   return *this;
 }
 
-double CCwtData00Kernel::kernelEnvelopeSd(double freq, double sigma) const {
-  return sigma * m_sampleRate / (2 * kPi * freq);
+double CCwtData00Kernel::kernelEnvelopeSd(double freq, double sigma) const { return sigma / (2.0 * kPi * freq); }
+
+INT64 CCwtData00Kernel::bandTaps(double freq, double sigma) const {
+  if (!(m_sampleRate > 0) || !(freq > 0)) return 0;
+  // The taps k / rate below kKernelReach sd, in the arithmetic of numpy.arange(0, 5 sd, 1 / rate).
+  const double taps = std::ceil(kKernelReach * kernelEnvelopeSd(freq, sigma) / (1.0 / m_sampleRate));
+  return taps >= 1 && taps < 1e15 ? static_cast<INT64>(taps) : 0;
 }
+
+INT64 CCwtData00Kernel::kernelWidth() const { return std::max(m_knlSzLow, bandTaps(m_freqLow, m_sigma)); }
 
 INT64 CCwtData00Kernel::halfSize(INT64 halfScale, double sigma, double freq) const {
   INT64 k = transforms::truncToInt64(static_cast<double>(halfScale) * sigma);
-  // The last tap (K - 1 from the centre) reaches three standard deviations of the Gaussian: a
-  // kernel cut inside them is no wavelet of its width.
-  const double cover = std::ceil(3 * kernelEnvelopeSd(freq, sigma)) + 1;
-  if (cover > static_cast<double>(k)) k = transforms::truncToInt64(cover);
+  // The half size holds the whole kernel of its frequency: one cut inside kKernelReach standard
+  // deviations is no wavelet of its width, and on data with an offset or a slow drift its
+  // missing tails show as power.
+  k = std::max(k, bandTaps(freq, sigma));
   if (k % 2 == 0) ++k;
   return k;
 }
@@ -248,10 +255,18 @@ double CCwtData00Kernel::getSigma4SrSaLfSample(double sampleRate, double freqLow
 }
 
 int CCwtData00Kernel::_checkInitKernelBuff() {
-  if (m_knlFreqPts != m_freqBands || m_knlHalfSz != m_knlSzLow) _cleanKernelBuff();
+  const INT64 width = kernelWidth();
+  if (m_knlFreqPts != m_freqBands || m_knlHalfSz != width) _cleanKernelBuff();
   if (m_freqBands < 1 || m_knlSzLow < 1) return 0;
   m_knlFreqPts = m_freqBands;
-  m_knlHalfSz = m_knlSzLow;
+  m_knlHalfSz = width;
+  try {
+    m_knlTaps.assign(static_cast<size_t>(m_knlFreqPts), m_knlHalfSz);
+  } catch (const std::bad_alloc&) {
+    AfxMessageBox("Initialize CWT Kernel buffer error!");
+    _cleanKernelBuff();
+    return 0;
+  }
   bool ok = true;
   for (double*** a : {&m_knlReal, &m_knlImag}) {
     if (!*a) *a = newBuffer2D(m_knlFreqPts, m_knlHalfSz, true);
@@ -275,6 +290,7 @@ int CCwtData00Kernel::_cleanKernelBuff() {
     if (*a) freeBuffer2D(m_knlFreqPts, m_knlHalfSz, *a);
   m_knlFreqPts = 0;
   m_knlHalfSz = 0;
+  m_knlTaps.clear();
   return 1;
 }
 

@@ -30,10 +30,18 @@ bool CCwtData00KnlCmpIO::kernelFits(INT64 freqPts) {
   return freqPts >= 1 && m_knlFreqPts == freqPts && m_knlHalfSz >= 1 && m_knlReal && m_knlImag;
 }
 
-double CCwtData00KnlCmpIO::coverage(INT64 p, INT64 n) const {
-  const INT64 taps = m_knlHalfSz - 1;
-  const INT64 inside = std::min(taps, p) + std::min(taps, n - 1 - p) + 1;
-  return static_cast<double>(inside) / static_cast<double>(2 * taps + 1);
+double CCwtData00KnlCmpIO::coverage(INT64 p, INT64 n, INT64 taps) {
+  const INT64 side = std::max<INT64>(taps, 1) - 1;
+  const INT64 inside = std::min(side, p) + std::min(side, n - 1 - p) + 1;
+  return static_cast<double>(inside) / static_cast<double>(2 * side + 1);
+}
+
+const INT64* CCwtData00KnlCmpIO::bandTapsOrNull() const {
+  return static_cast<INT64>(m_knlTaps.size()) == m_knlFreqPts && m_knlFreqPts > 0 ? m_knlTaps.data() : nullptr;
+}
+
+INT64 CCwtData00KnlCmpIO::tapsOf(INT64 f) const {
+  return f >= 0 && static_cast<size_t>(f) < m_knlTaps.size() ? m_knlTaps[static_cast<size_t>(f)] : m_knlHalfSz;
 }
 
 INT64 CCwtData00KnlCmpIO::realtimeFirst() const { return std::max<INT64>(m_border, 1) - 1; }
@@ -51,7 +59,7 @@ int CCwtData00KnlCmpIO::cwtRtCxCacm(double* data, INT64 dataSize, double** real,
   const INT64 written = std::min(visited, std::max<INT64>(timePts, 0));
   const INT64 first = realtimeFirst();
   CCwtCorrelator& cor = correlator();
-  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, freqPts, m_knlHalfSz, first, written, 1)) {
+  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, freqPts, m_knlHalfSz, first, written, 1, bandTapsOrNull())) {
     AfxMessageBox("Has enough memory?");
     return 0;
   }
@@ -60,9 +68,10 @@ int CCwtData00KnlCmpIO::cwtRtCxCacm(double* data, INT64 dataSize, double** real,
   const double* im = nullptr;
   while (cor.next(j, m, re, im)) {
     for (INT64 i = 0; i < m; ++i) {
-      const INT64 r = j + i;
-      const double w = coverage(first + r, dataSize);
+      const INT64 r = j + i, p = first + r;
+      const bool whole = p + 1 >= m_knlHalfSz && p + m_knlHalfSz <= dataSize;
       for (INT64 f = 0; f < freqPts; ++f) {
+        const double w = whole ? 1.0 : coverage(p, dataSize, tapsOf(f));
         real[r][f] = w * re[f * m + i];
         imag[r][f] = w * im[f * m + i];
       }

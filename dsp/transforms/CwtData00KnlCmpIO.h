@@ -16,7 +16,7 @@ class CCwtData00KnlCmpIO : public CCwtData00Kernel {
   CCwtData00KnlCmpIO& operator=(const CCwtData00KnlCmpIO& other);
 
   // The coefficients at every position from m_border - 1 to dataSize - m_border, one sample
-  // apart and weighted by the kernel's coverage, into rows 0 .. timePts - 1 of real and imag
+  // apart and weighted by each band's kernel coverage, into rows 0 .. timePts - 1 of real and imag
   // (rows past the positions are zeroed); adds the number of positions to count. 0 when freqPts
   // is not m_spctmFreqPts (with a message) or the kernels are not made for it.
   int cwtRtCxCacm(double* data, INT64 dataSize, double** real, double** imag, INT64 timePts, INT64 freqPts, INT64&,
@@ -25,8 +25,13 @@ class CCwtData00KnlCmpIO : public CCwtData00Kernel {
  protected:
   // freqPts is m_spctmFreqPts (else the message) and the kernels have that many rows.
   bool kernelFits(INT64 freqPts);
-  // The fraction of the full kernel's 2K - 1 taps that lie inside n samples around p.
-  double coverage(INT64 p, INT64 n) const;
+  // The fraction of the 2 taps - 1 samples of a band's full kernel that lie inside n samples
+  // around p.
+  static double coverage(INT64 p, INT64 n, INT64 taps);
+  // Band f's own taps (the whole width for kernels made by hand), and all of them for the
+  // correlator (null when they are not made for the kernel arrays).
+  INT64 tapsOf(INT64 f) const;
+  const INT64* bandTapsOrNull() const;
   // Positions of the real-time walk: from m_border - 1 to n - m_border with the given stride.
   INT64 realtimeFirst() const;
   INT64 realtimePositions(INT64 n, INT64 stride) const;

@@ -100,9 +100,9 @@ double CCwtData01CMorlet01Func::_3P03MorletImag(double f, double k, double s, do
 
 double CCwtData01CMorlet01Func::kernelEnvelopeSd(double freq, double sigma) const {
   switch (m_morletSubType) {
-    case 2: return sigma * m_sampleRate / freq;             // exp(-(t f)^2 / (2 sigma^2))
+    case 2: return sigma / freq;  // exp(-(t f)^2 / (2 sigma^2))
     case 4:
-    case 5: return std::sqrt(sigma) * m_sampleRate / freq;  // exp(-(t f)^2 / (2 sigma))
+    case 5: return std::sqrt(sigma) / freq;  // exp(-(t f)^2 / (2 sigma))
     default: return CCwtData00KnlCmpIO::kernelEnvelopeSd(freq, sigma);
   }
 }
@@ -145,15 +145,24 @@ int CCwtData01CMorlet02CmpKernel::_computeKernel() {
   for (INT64 i = 0; i < m_knlFreqPts; ++i) {
     double* re = m_knlReal[i];
     double* im = m_knlImag[i];
-    for (INT64 k = 0; k < K; ++k) {
+    // The band's own kernel, cut where its Gaussian reaches kKernelReach standard deviations.
+    const INT64 taps = std::clamp<INT64>(bandTaps(f, m_sigma), 1, K);
+    m_knlTaps[static_cast<size_t>(i)] = taps;
+    for (INT64 k = 0; k < taps; ++k) {
       re[k] = (this->*m_fnMorletReal)(f, static_cast<double>(k), m_sigma, m_sampleRate);
       im[k] = (this->*m_fnMorletImag)(f, static_cast<double>(k), m_sigma, m_sampleRate);
     }
-    // The mean of the full kernel: taps 1 .. K-1 appear on both sides of the centre. The odd
-    // imaginary part has none.
-    double sum = re[0];
-    for (INT64 k = 1; k < K; ++k) sum += 2 * re[k];
-    m_knlMeanReal[i] = sum / static_cast<double>(2 * K - 1);
+    std::fill(re + taps, re + K, 0.0);
+    std::fill(im + taps, im + K, 0.0);
+    // The zero-mean Morlet: the oscillation less exp(-2 (pi f sd)^2), the value that takes the
+    // mean of the whole wavelet to zero, times the Gaussian (mne.time_frequency.morlet's
+    // zero_mean). Nothing is left for the centring to subtract.
+    if (m_knlShiftDcenter) {
+      const double x = kPi * f * kernelEnvelopeSd(f, m_sigma);
+      const double offset = std::exp(-2.0 * x * x);
+      for (INT64 k = 0; k < taps; ++k) re[k] -= offset * std::hypot(re[k], im[k]);
+    }
+    m_knlMeanReal[i] = 0;
     m_knlMeanImag[i] = 0;
     f = std::min(m_freqStepPower ? f * m_freqStepRatio : f + m_freqStepLinear, m_freqHigh);
   }

@@ -48,8 +48,9 @@ class CCwtData01CMorlet02CmpKernel : public CCwtData01CMorlet01Func {
   // imaginary pair of one Gaussian width (0 takes sigma in seconds for every frequency, 1 uses
   // its real part for both, 6 has the sine in the real part). 0 for a code outside 0 .. 6.
   int _initKernel();
-  // The kernels of every band from m_freqLow up, with their full-kernel means, then centred and
-  // normalised as asked; sets m_spctmFreqPts.
+  // The kernels of every band from m_freqLow up, each its own length (bandTaps); with
+  // m_knlShiftDcenter the zero-mean Morlet (its oscillation less exp(-2 (pi f sd)^2), as
+  // mne.time_frequency.morlet's zero_mean), then normalised as asked; sets m_spctmFreqPts.
   int _computeKernel();
 };
 

@@ -145,7 +145,7 @@ int CCwtData01CMorlet06Cmp00RealTime::realtime(double* data, INT64 dataSize, dou
   CCwtCorrelator& cor = correlator();
   std::vector<Moments> moments;
   if (isStatistic(Kind) && (moments = newMoments(F)).empty()) return 0;
-  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, m_knlHalfSz, first, written, stride)) {
+  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, m_knlHalfSz, first, written, stride, bandTapsOrNull())) {
     AfxMessageBox("Has enough memory?");
     return 0;
   }
@@ -155,9 +155,10 @@ int CCwtData01CMorlet06Cmp00RealTime::realtime(double* data, INT64 dataSize, dou
   const double* im = nullptr;
   while (cor.next(j, m, re, im)) {
     for (INT64 i = 0; i < m; ++i) {
-      const INT64 r = j + i;
-      const double w = coverage(first + r * stride, dataSize);
+      const INT64 r = j + i, p = first + r * stride;
+      const bool whole = p + 1 >= m_knlHalfSz && p + m_knlHalfSz <= dataSize;
       for (INT64 f = 0; f < F; ++f) {
+        const double w = whole ? 1.0 : coverage(p, dataSize, tapsOf(f));
         double x = re[f * m + i], y = im[f * m + i];
         if (!isStatistic(Kind) || weighStatistics) {
           x *= w;
@@ -212,7 +213,7 @@ int CCwtData01CMorlet06Cmp01Acum::accumulate(double* data, INT64 dataSize, doubl
   std::vector<Moments> cells;
   if (isStatistic(Kind) && (cells = newMoments(timePts * F)).empty()) return 0;
   CCwtCorrelator& cor = correlator();
-  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, K, s + j0 * stride, computed, stride)) {
+  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, K, s + j0 * stride, computed, stride, bandTapsOrNull())) {
     AfxMessageBox("Has enough memory?");
     return 0;
   }
@@ -278,7 +279,7 @@ int CCwtData01CMorlet06Cmp02Sequence::sequence(double* data, INT64 dataSize, dou
   std::vector<Moments> runs;
   if (isStatistic(Kind) && (runs = newMoments(F)).empty()) return 0;
   CCwtCorrelator& cor = correlator();
-  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, m_knlHalfSz, s, positions, stride)) {
+  if (!cor.begin(data, dataSize, m_knlReal, m_knlImag, F, m_knlHalfSz, s, positions, stride, bandTapsOrNull())) {
     AfxMessageBox("Has enough memory?");
     return 0;
   }

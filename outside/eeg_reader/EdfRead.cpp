@@ -297,6 +297,7 @@ int CEdfRead::readRecords(CFile& file) {
     }
   }
   int damaged = 0;
+  double start = std::nan("");  // the first sample's time after the file's start time
   for (long long r = 0; r < m_nRecords; ++r) {
     const ULONGLONG at = static_cast<ULONGLONG>(m_nHeaderBytes + r * m_nRecordBytes);
     if (readAt(file, at, record.data(), record.size()) < record.size()) {
@@ -308,7 +309,12 @@ int CEdfRead::readRecords(CFile& file) {
       const EDF_Signal& s = m_signals[i];
       const size_t bytes = static_cast<size_t>(s.samplesPerRecord * width);
       if (s.annotations) {
-        const std::vector<EDF_Annotation> found = parseAnnotations(p, bytes, damaged);
+        // The first record's time stamp says how long after the file's start time (whole
+        // seconds) the first sample was taken; onsets count from that start time.
+        const bool first = r == 0 && std::isnan(start);
+        double stamp = std::nan("");
+        const std::vector<EDF_Annotation> found = parseAnnotations(p, bytes, damaged, first ? &stamp : nullptr);
+        if (first) start = std::isnan(stamp) ? 0.0 : stamp;
         annotations.insert(annotations.end(), found.begin(), found.end());
       } else {
         double* data = slots[m_channelOf[i]]->getDataWave() + r * m_nSamplesPerRecord;
@@ -337,6 +343,8 @@ int CEdfRead::readRecords(CFile& file) {
   CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
   info->samplesPerTrial = info->orgSamplesPerTrial = m_nSamples;
   info->sampleRate = info->orgSampleRate = m_dRate;
+  if (std::isfinite(start) && start != 0.0)
+    for (EDF_Annotation& a : annotations) a.onset -= start;
   addAnnotations(annotations);
   if (status >= 0) addStatusEvents(codes);
   if (damaged > 0) {
@@ -346,8 +354,11 @@ int CEdfRead::readRecords(CFile& file) {
   return 1;
 }
 
-std::vector<EDF_Annotation> CEdfRead::parseAnnotations(const BYTE* bytes, size_t count, int& damaged) {
+std::vector<EDF_Annotation> CEdfRead::parseAnnotations(const BYTE* bytes, size_t count, int& damaged,
+                                                        double* stamp) {
   std::vector<EDF_Annotation> out;
+  if (stamp) *stamp = std::nan("");
+  bool firstList = true;
   size_t i = 0;
   while (i < count) {
     if (bytes[i] == 0) {  // padding between and after the lists
@@ -359,21 +370,25 @@ std::vector<EDF_Annotation> CEdfRead::parseAnnotations(const BYTE* bytes, size_t
     while (end < count && bytes[end] != 0) ++end;
     const std::string list(reinterpret_cast<const char*>(bytes + i), end - i);
     i = end;
-    const size_t stamp = list.find('\x14');
-    if (end == count || stamp == std::string::npos || list.back() != '\x14') {
+    const size_t textAt = list.find('\x14');
+    if (end == count || textAt == std::string::npos || list.back() != '\x14') {
+      firstList = false;
       ++damaged;
       continue;
     }
-    const std::string timing = list.substr(0, stamp);
+    const std::string timing = list.substr(0, textAt);
     const size_t mark = timing.find('\x15');
     EDF_Annotation a;
+    const bool isFirst = firstList;
+    firstList = false;
     if (!talNumber(timing.substr(0, mark), true, a.onset) ||
         (mark != std::string::npos && !talNumber(timing.substr(mark + 1), false, a.duration)) || a.duration < 0.0) {
       ++damaged;
       continue;
     }
+    if (stamp && isFirst && list.compare(textAt, 2, "\x14\x14") == 0) *stamp = a.onset;
     // The texts follow, each closed by 20; the record's time stamp has one empty text.
-    size_t from = stamp + 1;
+    size_t from = textAt + 1;
     while (from < list.size()) {
       const size_t close = list.find('\x14', from);
       if (close > from) {

@@ -22,7 +22,7 @@ struct EDF_Signal {
 
 // One annotation of a time-stamped annotation list.
 struct EDF_Annotation {
-  double onset = 0.0;     // seconds from the start of the recording
+  double onset = 0.0;     // seconds from the file's start time (which may precede the first sample)
   double duration = 0.0;  // seconds; 0 when none is given
   CString text;
 };
@@ -35,8 +35,10 @@ class CEdfRead : public CEegNxRead {
   int readEdf(const CString& path, CPtrArray* datasets, CDocument* document);
 
   // The annotations of one record's annotation bytes; the record's time stamp (a list without
-  // text) is left out. Damaged lists are skipped and counted in `damaged`.
-  static std::vector<EDF_Annotation> parseAnnotations(const BYTE* bytes, size_t count, int& damaged);
+  // text) is left out. Damaged lists are skipped and counted in `damaged`. When `stamp` is
+  // given, it receives the onset of the first list if that list is a time stamp, else NaN.
+  static std::vector<EDF_Annotation> parseAnnotations(const BYTE* bytes, size_t count, int& damaged,
+                                                      double* stamp = nullptr);
 
   // What the header said; for the tests.
   bool isBdf() const { return m_bBdf; }

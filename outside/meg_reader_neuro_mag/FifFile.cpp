@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <map>
 
 namespace fif {
 
@@ -86,13 +88,28 @@ bool parse(Source& source, Recording& out, std::string& why) {
   out = Recording();
   const uint64_t length = source.size();
   std::vector<Tag> tags;
-  // Tags follow each other unless a tag names the position of the next one; positions only
-  // grow, so a damaged pointer cannot loop.
+  // Tags follow each other unless a tag names the position of the next one, which may lie
+  // before it (tags appended to a file or rewritten in place). A damaged pointer could loop, so
+  // the stretches of the file already read are kept (start to end, sequential tags merged) and
+  // a tag that begins inside one of them is refused; the tags are at most as many as fit in
+  // the file.
+  std::map<uint64_t, uint64_t> read;
+  const uint64_t maxTags = length / kTagHeader;
   uint64_t at = 0;
   while (at < length) {
     unsigned char h[kTagHeader];
     if (length - at < kTagHeader || !source.read(at, h, sizeof h)) {
       why = "it ends inside a tag header";
+      return false;
+    }
+    auto after = read.upper_bound(at);
+    auto before = after == read.begin() ? read.end() : std::prev(after);
+    if (before != read.end() && at < before->second) {
+      why = "its tags point in a loop (back into the tags read, at byte " + std::to_string(at) + ")";
+      return false;
+    }
+    if (tags.size() >= maxTags) {
+      why = "it holds more tags than fit in the file";
       return false;
     }
     Tag tag;
@@ -110,17 +127,13 @@ bool parse(Source& source, Recording& out, std::string& why) {
       return false;
     }
     tags.push_back(tag);
-    if (tag.next == -1) break;
     const uint64_t following = at + kTagHeader + tag.size;
-    if (tag.next > 0) {
-      if (static_cast<uint64_t>(tag.next) < following) {
-        why = "a tag points back into the file";
-        return false;
-      }
-      at = static_cast<uint64_t>(tag.next);
-    } else {
-      at = following;
-    }
+    if (before != read.end() && before->second == at)
+      before->second = following;
+    else
+      read.emplace_hint(after, at, following);
+    if (tag.next == -1) break;
+    at = tag.next > 0 ? static_cast<uint64_t>(tag.next) : following;
   }
   if (tags.empty()) {
     why = "it is empty";

@@ -1,11 +1,13 @@
 // DICOM series on DCMTK: the chosen file and the files of its series in the same folder, ordered
 // along the slice normal by their positions (instance numbers where positions are missing),
 // rescaled, with spacing and orientation from the position and orientation tags. Compressed
-// pixel data is decoded by DCMTK's registered JPEG, JPEG-LS and RLE decoders.
+// pixel data is decoded by DCMTK's registered JPEG, JPEG-LS and RLE decoders; a deflated data
+// set is inflated here, within bounds, and read by DCMTK from memory.
 #include "outside/mri_reader/DicomTags.h"
 #include "outside/mri_reader/MriImage.h"
 
 #include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcistrma.h>
 #include <dcmtk/dcmdata/dctk.h>
 #include <dcmtk/dcmdata/dcrledrg.h>
 #include <dcmtk/dcmjpeg/djdecode.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <zlib.h>
 
 namespace mri {
 
@@ -26,6 +29,238 @@ namespace fs = std::filesystem;
 
 // More files than a series folder holds in practice; a folder beyond it is looked at no further.
 constexpr size_t kMaxFolderFiles = 20000;
+// Values longer than this stay in the file until they are asked for.
+constexpr Uint32 kMaxReadLength = 4096;
+constexpr const char* kDeflatedSyntax = "1.2.840.10008.1.2.1.99";
+// Deflate never expands data more than 1032 times; more than that is a damaged stream.
+constexpr uint64_t kMaxInflateRatio = 1032;
+// A file holds one frame: its pixels at 16 bits for the largest image read, and room for the
+// other elements.
+constexpr uint64_t kMaxInflatedBytes = 2 * static_cast<uint64_t>(kMaxVoxels) + (uint64_t(16) << 20);
+
+using SharedBytes = std::shared_ptr<const std::vector<unsigned char>>;
+
+std::string named(const std::string& path) { return "\"" + fs::path(path).filename().string() + "\""; }
+
+// The bytes of a file with its data set inflated, as a DCMTK stream that can be opened again
+// at any position: values longer than kMaxReadLength are skipped and read later, and one
+// longer than the bytes that remain is refused by DCMTK before anything is allocated for it,
+// as it is in a plain file.
+class MemoryProducer : public DcmProducer {
+ public:
+  MemoryProducer(SharedBytes bytes, offile_off_t at)
+      : m_bytes(std::move(bytes)), m_at(std::min<offile_off_t>(at, size())) {}
+  OFBool good() const override { return OFTrue; }
+  OFCondition status() const override { return EC_Normal; }
+  OFBool eos() override { return m_at >= size(); }
+  offile_off_t avail() override { return size() - m_at; }
+  offile_off_t read(void* buffer, offile_off_t length) override {
+    length = std::min(length, avail());
+    if (length > 0) std::memcpy(buffer, m_bytes->data() + m_at, static_cast<size_t>(length));
+    m_at += length;
+    return length;
+  }
+  offile_off_t skip(offile_off_t length) override {
+    length = std::min(length, avail());
+    m_at += length;
+    return length;
+  }
+  void putback(offile_off_t length) override { m_at -= std::min(length, m_at); }
+
+ private:
+  offile_off_t size() const { return static_cast<offile_off_t>(m_bytes->size()); }
+  SharedBytes m_bytes;
+  offile_off_t m_at;
+};
+
+class MemoryInputStream : public DcmInputStream {
+ public:
+  MemoryInputStream(SharedBytes bytes, offile_off_t at)
+      : DcmInputStream(&m_producer), m_producer(bytes, at), m_bytes(bytes), m_start(at) {}
+  // The data set is inflated already.
+  OFCondition installCompressionFilter(E_StreamCompression) override { return EC_Normal; }
+  DcmInputStreamFactory* newFactory() const override;
+
+ private:
+  MemoryProducer m_producer;
+  SharedBytes m_bytes;
+  offile_off_t m_start;
+};
+
+class MemoryStreamFactory : public DcmInputStreamFactory {
+ public:
+  MemoryStreamFactory(SharedBytes bytes, offile_off_t at) : m_bytes(std::move(bytes)), m_at(at) {}
+  DcmInputStream* create() const override { return new MemoryInputStream(m_bytes, m_at); }
+  DcmInputStreamFactory* clone() const override { return new MemoryStreamFactory(m_bytes, m_at); }
+  DcmInputStreamFactoryType ident() const override { return DFT_DcmInputFileStreamFactory; }
+
+ private:
+  SharedBytes m_bytes;
+  offile_off_t m_at;
+};
+
+DcmInputStreamFactory* MemoryInputStream::newFactory() const {
+  return new MemoryStreamFactory(m_bytes, m_start + tell());
+}
+
+uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t le32(const unsigned char* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+// The file meta information after a preamble: where it ends, its transfer syntax, and the
+// group length it states (0 when none). The group length decides where it lands on the end of
+// an element; otherwise the group ends where the elements of group 2 end, as pydicom reads it.
+// False when the elements cannot be walked.
+bool metaInformation(const std::vector<unsigned char>& b, size_t& end, std::string& syntax, size_t& stated) {
+  size_t at = 132;
+  size_t groupEnd = 0;
+  stated = 0;
+  while (at + 8 <= b.size() && le16(b.data() + at) == 0x0002 && !(groupEnd && at == groupEnd)) {
+    const uint16_t element = le16(b.data() + at + 2);
+    const std::string vr(reinterpret_cast<const char*>(b.data() + at + 4), 2);
+    size_t length = le16(b.data() + at + 6);
+    size_t value = at + 8;
+    static const char* const kLong[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC", "UN", "UR", "UT", "UV"};
+    if (std::any_of(std::begin(kLong), std::end(kLong), [&](const char* v) { return vr == v; })) {
+      if (at + 12 > b.size()) return false;
+      length = le32(b.data() + at + 8);
+      value = at + 12;
+    }
+    if (length > b.size() - value) return false;
+    if (element == 0x0000 && length == 4) {
+      stated = le32(b.data() + value);
+      groupEnd = value + 4 + stated;
+    }
+    if (element == 0x0010) {
+      syntax.assign(reinterpret_cast<const char*>(b.data() + value), length);
+      while (!syntax.empty() && (syntax.back() == '\0' || syntax.back() == ' ')) syntax.pop_back();
+    }
+    at = value + length;
+  }
+  end = at;
+  return true;
+}
+
+// Inflates the raw deflate stream of `in` into `out` (when given), stopping past `limit` bytes.
+// The bytes inflated, or -1 when the stream is damaged; a stream that ends early gives what it
+// holds.
+int64_t inflateStream(const unsigned char* in, size_t count, uint64_t limit, std::vector<unsigned char>* out,
+                      std::string& why) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+    why = "zlib could not be started";
+    return -1;
+  }
+  std::vector<unsigned char> chunk(1 << 16);
+  uint64_t total = 0;
+  int rc = Z_OK;
+  size_t left = count;
+  z.next_in = const_cast<unsigned char*>(in);
+  while (rc == Z_OK && total <= limit) {
+    if (z.avail_in == 0 && left > 0) {
+      z.avail_in = static_cast<uInt>(std::min<size_t>(left, 1u << 30));
+      left -= z.avail_in;
+    }
+    z.next_out = chunk.data();
+    z.avail_out = static_cast<uInt>(chunk.size());
+    rc = inflate(&z, Z_NO_FLUSH);
+    const size_t got = chunk.size() - z.avail_out;
+    total += got;
+    if (out && total <= limit) out->insert(out->end(), chunk.data(), chunk.data() + got);
+    if (rc == Z_BUF_ERROR && z.avail_in == 0 && left == 0) rc = Z_STREAM_END;  // cut short
+  }
+  if (rc != Z_STREAM_END && rc != Z_OK) why = z.msg ? z.msg : "zlib error " + std::to_string(rc);
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END && rc != Z_OK) return -1;
+  return static_cast<int64_t>(total);
+}
+
+// The message for a file DCMTK refused: with DCMTK's reason (in the user's words where it has
+// a common cause) when the file has the DICOM preamble, so that it is a damaged DICOM file.
+std::string refusal(const std::string& path, bool preamble, const OFCondition& c) {
+  if (!preamble) return named(path) + " is not a readable DICOM file.";
+  std::string reason = c.text();
+  if (c == EC_StreamNotifyClient) reason = "an element is longer than the data that follow it";
+  if (c == EC_MemoryExhausted) reason = "there is not enough memory";
+  return named(path) + " is not a readable DICOM file (" + reason + ").";
+}
+
+// Loads a DICOM file's elements (values longer than kMaxReadLength stay unread until asked
+// for). `streamBytes` receives the bytes the elements are read from: the file's, or the file
+// with its data set inflated; `repaired` what was set right to read it. Empty on success, else
+// the message.
+std::string loadDicom(const std::string& path, DcmFileFormat& file, uint64_t& streamBytes, std::string& repaired) {
+  std::error_code ec;
+  const auto size = fs::file_size(fs::path(path), ec);
+  if (ec) return named(path) + " cannot be read.";
+  streamBytes = size;
+  // The preamble and the meta information tell whether the data set is deflated.
+  std::vector<unsigned char> head;
+  {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    head.resize(static_cast<size_t>(std::min<uintmax_t>(size, 1 << 16)));
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
+      return named(path) + " cannot be read.";
+  }
+  const bool preamble = head.size() >= 132 && std::memcmp(head.data() + 128, "DICM", 4) == 0;
+  size_t metaEnd = 0, stated = 0;
+  std::string syntax;
+  const bool walked = preamble && metaInformation(head, metaEnd, syntax, stated);
+  if (preamble && (!walked || syntax.empty())) {
+    // DCMTK might find a deflated syntax in meta information this walk could not follow, and
+    // would then inflate the data set without bounds.
+    DcmFileFormat meta;
+    OFString uid;
+    if (meta.loadFile(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_metaOnly).good() &&
+        meta.getMetaInfo()->findAndGetOFString(DCM_TransferSyntaxUID, uid).good() &&
+        std::string(uid.c_str()).rfind(kDeflatedSyntax, 0) == 0)
+      return named(path) + " is not a readable DICOM file (its file meta information is damaged).";
+  }
+  if (!walked || syntax != kDeflatedSyntax) {
+    const OFCondition c =
+        file.loadFile(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange, kMaxReadLength, ERM_autoDetect);
+    return c.bad() ? refusal(path, preamble, c) : std::string();
+  }
+  std::vector<unsigned char> bytes(static_cast<size_t>(size));
+  {
+    std::ifstream in(fs::path(path), std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+      return named(path) + " cannot be read.";
+  }
+  // Counted first, so that a stream that inflates past the bounds takes no memory.
+  const uint64_t deflated = bytes.size() - metaEnd;
+  const uint64_t limit = std::min(kMaxInflateRatio * deflated + 1024, kMaxInflatedBytes);
+  std::string why;
+  const int64_t inflated = inflateStream(bytes.data() + metaEnd, deflated, limit, nullptr, why);
+  if (inflated < 0) return named(path) + " is not a readable DICOM file (its deflated data set is damaged: " + why + ").";
+  if (static_cast<uint64_t>(inflated) > limit) {
+    if (limit == kMaxInflatedBytes)
+      return named(path) + " inflates to more than " + std::to_string(kMaxInflatedBytes >> 20) +
+             " MB, more than an image this reader reads can hold.";
+    return named(path) + " is not a readable DICOM file (its deflated data set inflates to more than " +
+           std::to_string(kMaxInflateRatio) + " times its " + std::to_string(deflated) +
+           " bytes, which deflate cannot do).";
+  }
+  auto whole = std::make_shared<std::vector<unsigned char>>();
+  whole->reserve(metaEnd + static_cast<size_t>(inflated));
+  whole->assign(bytes.begin(), bytes.begin() + static_cast<long>(metaEnd));
+  // DCMTK reads the meta information by its group length: a wrong one is set right.
+  const size_t group = metaEnd - 144;  // after the preamble, the marker and the group length element
+  if (stated != 0 && stated != group && le16(whole->data() + 132 + 2) == 0x0000) {
+    for (int k = 0; k < 4; ++k) (*whole)[140 + k] = static_cast<unsigned char>(group >> (8 * k));
+    repaired = "The file meta information of " + named(path) + " gives its length as " + std::to_string(stated) +
+               " bytes where its elements take " + std::to_string(group) + "; their own lengths were followed.";
+  }
+  inflateStream(bytes.data() + metaEnd, deflated, limit, whole.get(), why);
+  std::vector<unsigned char>().swap(bytes);
+  streamBytes = whole->size();
+  MemoryInputStream stream(whole, 0);
+  file.transferInit();
+  const OFCondition c = file.read(stream, EXS_Unknown, EGL_noChange, kMaxReadLength);
+  file.transferEnd();
+  return c.bad() ? refusal(path, preamble, c) : std::string();
+}
 
 struct Slice {
   std::string path;
@@ -42,6 +277,8 @@ struct Slice {
   double thickness = 0, between = 0;
   std::string modality;
   double key = 0;  // position along the normal
+  uint64_t streamBytes = 0;  // the bytes the elements are read from (a deflated data set inflated)
+  std::string repaired;      // what was set right to read the file
 };
 
 void registerDecoders() {
@@ -52,8 +289,6 @@ void registerDecoders() {
     DcmRLEDecoderRegistration::registerCodecs();
   });
 }
-
-std::string named(const std::string& path) { return "\"" + fs::path(path).filename().string() + "\""; }
 
 bool getDoubles(DcmDataset* ds, const DcmTagKey& key, double* out, unsigned long n) {
   for (unsigned long i = 0; i < n; ++i) {
@@ -66,8 +301,8 @@ bool getDoubles(DcmDataset* ds, const DcmTagKey& key, double* out, unsigned long
 
 // Reads the header tags of one file (pixel data stays on disk). Empty error on success.
 std::string readSlice(const std::string& path, DcmFileFormat& file, Slice& s) {
-  if (file.loadFile(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad())
-    return named(path) + " is not a readable DICOM file.";
+  const std::string error = loadDicom(path, file, s.streamBytes, s.repaired);
+  if (!error.empty()) return error;
   DcmDataset* ds = file.getDataset();
   s.path = path;
   OFString text;
@@ -136,11 +371,9 @@ std::string readPixels(const Slice& s, DcmFileFormat& file, std::vector<double>&
       return named(s.path) + " is compressed as " + DcmXfer(xfer).getXferName() +
              ", for which no decoder is available.";
     if (ds->findAndGetElement(DCM_PixelData, element).bad() || !element) return named(s.path) + " has no pixel data.";
-  } else {
-    // The value is loaded from the file only when read: its length must be there.
-    std::error_code ec;
-    const auto size = fs::file_size(fs::path(s.path), ec);
-    if (ec || element->getLength() > size) return named(s.path) + " is truncated inside its pixel data.";
+  } else if (element->getLength() > s.streamBytes) {
+    // The value is read only when asked for: its length must be there.
+    return named(s.path) + " is truncated inside its pixel data.";
   }
   if (element->getLength() < bytes) return named(s.path) + " holds fewer pixels than its rows and columns say.";
   auto stored = [&](uint32_t raw) -> double {
@@ -300,6 +533,12 @@ ReadResult readDicomSeries(const std::string& given, MriImage& image) {
   image.hasWorld = chosen.hasOrientation;
   image.sliceThickness = chosen.thickness;
   image.modality = chosen.modality;
+  size_t repairs = 0;
+  for (const Slice& s : slices) {
+    if (s.repaired.empty()) continue;
+    if (repairs++ == 0) r.note = s.repaired;
+  }
+  if (repairs > 1) r.note += " The same was set right in " + std::to_string(repairs - 1) + " more files of the series.";
   r.ok = true;
   return r;
 }
@@ -307,10 +546,10 @@ ReadResult readDicomSeries(const std::string& given, MriImage& image) {
 std::vector<DicomTagRow> listDicomTags(const std::string& path, std::string& error, bool withMeta) {
   std::vector<DicomTagRow> rows;
   DcmFileFormat file;
-  if (file.loadFile(OFFilename(path.c_str()), EXS_Unknown, EGL_noChange, 4096, ERM_autoDetect).bad()) {
-    error = named(path) + " is not a readable DICOM file.";
-    return rows;
-  }
+  uint64_t streamBytes = 0;
+  std::string repaired;
+  error = loadDicom(path, file, streamBytes, repaired);
+  if (!error.empty()) return rows;
   auto add = [&](DcmItem* item, const char* prefix) {
     DcmStack stack;
     while (item->nextObject(stack, true).good()) {

@@ -1,6 +1,6 @@
-// NIfTI-1, NIfTI-2 and Analyze 7.5 images. NIfTI-1 and Analyze headers and voxels are read by
-// nifticlib; the NIfTI-2 header (which the packaged nifticlib does not read) is parsed here and
-// its voxels are read through znzlib. Every size is checked against the file before a block is
+// NIfTI-1, NIfTI-2 and Analyze 7.5 images. NIfTI-1 and Analyze headers are read by nifticlib;
+// the NIfTI-2 header (which the packaged nifticlib does not read) is parsed here; the voxels of
+// every version are read through znzlib. Every size is checked against the file before a block is
 // allocated, and the world matrix is formed in double precision from the header's fields.
 #include "outside/mri_reader/MriImage.h"
 
@@ -211,6 +211,20 @@ std::string imageFileOf(const std::string& hname, const Header& h) {
   return std::string();
 }
 
+// The first volume's voxels after the scaling; false when the file does not hold them.
+bool readVoxels(const std::string& iname, const Header& h, int64_t count, int bytes, std::vector<double>& values) {
+  std::vector<unsigned char> data(static_cast<size_t>(count * bytes));
+  znzFile f = znzopen(iname.c_str(), "rb", 1);
+  if (znz_isnull(f)) return false;
+  const bool ok = znzseek(f, static_cast<znz_off_t>(h.voxOffset), SEEK_SET) >= 0 &&
+                  znztell(f) == static_cast<znz_off_t>(h.voxOffset) &&
+                  znzread(data.data(), 1, data.size(), f) == data.size();
+  znzclose(f);
+  if (!ok) return false;
+  if (h.swapped) swapWords(data, bytes);
+  return toValues(data.data(), h.datatype, count, h, values);
+}
+
 // Three spatial axes; the further ones count volumes. Empty when the sizes can be read.
 std::string checkSizes(const int64_t* dim, int64_t* n, int64_t& volumes) {
   const int64_t rank = dim[0];
@@ -323,39 +337,13 @@ ReadResult readNifti(const std::string& path, MriImage& image) {
     return r;
   }
 
+  // The voxels of every version are read here rather than by nifticlib, whose reader sets
+  // not-a-number and infinite floats to 0: those voxels stay as they are (masked), so that the
+  // value range is the data's own.
   std::vector<double> values;
-  if (h.version != 2) {
-    int first = 0;
-    nifti_brick_list list{};
-    nifti_image* nim = nifti_image_read_bricks(hname.c_str(), 1, &first, &list);
-    if (!nim || list.nbricks != 1 || list.bsize != static_cast<size_t>(count * bytes) || !list.bricks ||
-        !list.bricks[0] || nim->datatype != h.datatype) {
-      if (nim) {
-        nifti_free_NBL(&list);
-        nifti_image_free(nim);
-      }
-      r.error = "The voxels of " + named(iname) + " could not be read.";
-      return r;
-    }
-    toValues(list.bricks[0], h.datatype, count, h, values);
-    nifti_free_NBL(&list);
-    nifti_image_free(nim);
-  } else {
-    std::vector<unsigned char> data(static_cast<size_t>(count * bytes));
-    znzFile f = znzopen(iname.c_str(), "rb", 1);
-    bool ok = !znz_isnull(f);
-    if (ok) {
-      ok = znzseek(f, static_cast<znz_off_t>(h.voxOffset), SEEK_SET) >= 0 &&
-           znztell(f) == static_cast<znz_off_t>(h.voxOffset) &&
-           znzread(data.data(), 1, data.size(), f) == data.size();
-      znzclose(f);
-    }
-    if (!ok) {
-      r.error = "The voxels of " + named(iname) + " could not be read.";
-      return r;
-    }
-    if (h.swapped) swapWords(data, bytes);
-    toValues(data.data(), h.datatype, count, h, values);
+  if (!readVoxels(iname, h, count, bytes, values)) {
+    r.error = "The voxels of " + named(iname) + " could not be read.";
+    return r;
   }
 
   double m[3][4] = {{h.pixdim[1], 0, 0, 0}, {0, h.pixdim[2], 0, 0}, {0, 0, h.pixdim[3], 0}};

@@ -519,10 +519,19 @@ int CBrainVisionRead::setupChannels(const std::vector<BRAINVISION_Channel>& chan
   return 1;
 }
 
+bool CBrainVisionRead::isVampHeader(const CString& headerPath) {
+  CString name = fileNameOf(headerPath);
+  const int dot = name.ReverseFind(u'.');
+  if (dot < 0) return false;
+  CString ext = name.Mid(dot);
+  ext.MakeLower();
+  return ext == ".ahdr";
+}
+
 int CBrainVisionRead::readDataFile(const CString& path) {
   CFile file;
   if (!openShared(file, path)) return 0;
-  const INT64 n = static_cast<INT64>(m_channels.size());
+  INT64 n = static_cast<INT64>(m_channels.size());
   if (n == 0 || n > 0x7FFFFFFF) return 0;
 
   const INT64 width = (m_nValueFormat == IEEE_FLOAT_32 || m_nValueFormat == INT_32) ? 4 : 2;
@@ -533,53 +542,63 @@ int CBrainVisionRead::readDataFile(const CString& path) {
                 m_strPath, path);
     return refuse(text);
   }
-  // Multiplexed samples cut short end in an incomplete frame, which is dropped (and said).
-  // Vectorized samples must fill whole channels: in a file that does not (cut short, or with a
-  // column the header does not list) no channel can be found without guessing.
-  INT64 bytes = length - m_nDataOffset;
-  const INT64 frame = n * width;
-  const INT64 rest = bytes % frame;
-  if (rest != 0 && (m_nOrientation != multiplexed || bytes < frame)) {
-    if (bytes < frame) {
-      text.Format("The data file %s holds %lld bytes of samples, less than one frame of its %lld channels.", path,
-                  static_cast<long long>(bytes), static_cast<long long>(n));
-    } else {
-      text.Format("The data file %s holds %lld bytes of samples, which is not a whole number of %lld-channel "
-                  "sample frames of %lld bytes: its header does not describe it.",
-                  path, static_cast<long long>(bytes), static_cast<long long>(n), static_cast<long long>(frame));
-    }
-    return refuse(text);
-  }
-  bytes -= rest;
+  // A V-Amp recording stores the amplifier's status channel after the channels its header
+  // lists: it is skipped, and says nothing, since it holds no signal of the recording.
+  const INT64 stored = n + (isVampHeader(m_strHeaderPath) ? 1 : 0);
+  const INT64 bytes = length - m_nDataOffset;
+  const INT64 frame = stored * width;
+  // The data file's size decides the samples a channel, whatever count the header gives: a
+  // multiplexed file cut short loses its last incomplete frame, a vectorized one its last
+  // incomplete channels (their place is known only from the header's count).
   INT64 samples = bytes / frame;
-  if (samples <= 0) {
-    text.Format("The data file %s holds no samples.", path);
-    return refuse(text);
-  }
-  // What a multiplexed file cut short, or longer than its header says, leaves out.
+  const INT64 rest = bytes % frame;
+  const INT64 given = m_nDataPoints;
   CString dropped;
-  if (m_nDataPoints > 0 && m_nDataPoints != samples) {
-    if (m_nOrientation != multiplexed) {
-      text.Format("The data file %s holds %lld samples a channel; its header gives %lld.", path,
-                  static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
-      return refuse(text);
+  auto ll = [](INT64 v) { return static_cast<long long>(v); };
+  // (bytes / width) / stored < given: fewer values than the header's channels need, without
+  // forming stored x given, which a damaged header count would overflow.
+  if (m_nOrientation == vectorized && rest != 0 && given > 0 && given <= bytes / width &&
+      bytes / width / stored < given) {
+    // Cut short inside its channels: those before the cut are whole.
+    const INT64 whole = std::min(n, bytes / (given * width));
+    if (whole < n) {
+      dropped.Format("The data file %s is cut short: it holds the %lld samples of only %lld of its %lld channels "
+                     "(they are stored one channel after another); the other %lld channels were dropped.",
+                     path, ll(given), ll(whole), ll(n), ll(n - whole));
     }
-    if (samples < m_nDataPoints) {
-      dropped.Format("The data file %s holds %lld of the %lld samples a channel that its header gives (it is cut "
-                     "short): the rest were dropped.",
-                     path, static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
-    } else {
-      dropped.Format("The data file %s holds %lld samples a channel; its header gives %lld, which are read, and the "
-                     "rest were left out.",
-                     path, static_cast<long long>(samples), static_cast<long long>(m_nDataPoints));
-      samples = m_nDataPoints;
-      bytes = samples * frame;
-    }
+    n = whole;
+    samples = given;
+  } else if (samples <= 0) {
+    text.Format("The data file %s holds %lld bytes of samples, less than one frame of its %lld channels.", path,
+                ll(bytes), ll(n));
+    return refuse(text);
+  } else if (given > 0 && given > samples && rest != 0 && m_nOrientation == multiplexed) {
+    dropped.Format("The data file %s is cut short: it holds %lld whole samples a channel of the %lld its header gives, "
+                   "and its last sample frame has %lld of its %lld bytes; the rest were dropped.",
+                   path, ll(samples), ll(given), ll(rest), ll(frame));
+  } else if (given > 0 && given != samples) {
+    dropped.Format("The data file %s holds %lld samples a channel; its header gives %lld, but the data file decides: "
+                   "the %lld it holds are read",
+                   path, ll(samples), ll(given), ll(samples));
+    CString end;
+    if (rest != 0)
+      end.Format(", and its last %lld bytes, which make no whole sample of every channel, were dropped.", ll(rest));
+    else
+      end = ".";
+    dropped += end;
   } else if (rest != 0) {
-    dropped.Format("The data file %s is cut short: its last sample frame has %lld of its %lld bytes and was dropped; "
-                   "the %lld whole samples before it are read.",
-                   path, static_cast<long long>(rest), static_cast<long long>(frame), static_cast<long long>(samples));
+    if (m_nOrientation == multiplexed)
+      dropped.Format("The data file %s is cut short: its last sample frame has %lld of its %lld bytes and was dropped; "
+                     "the %lld whole samples before it are read.",
+                     path, ll(rest), ll(frame), ll(samples));
+    else
+      dropped.Format("The data file %s ends in %lld bytes that make no whole sample of every channel; they were dropped "
+                     "and the %lld whole samples a channel before them are read.",
+                     path, ll(rest), ll(samples));
   }
+  // The channels read (the dropped ones keep no channel line), and each channel's stride.
+  if (n < static_cast<INT64>(m_channels.size())) m_channels.resize(static_cast<size_t>(n));
+  const INT64 channelStride = samples * width;
 
   if (!m_pTrial->allocateChannels(static_cast<int>(n))) return refuse(CString("Out of  memory!"));
   if (!m_pDataset->checkInitChnlParam(m_pTrial)) return refuse(CString("Out of  memory!"));
@@ -625,7 +644,7 @@ int CBrainVisionRead::readDataFile(const CString& path) {
     if (!channels[i] || !channels[i]->initData(samples, true)) return refuse(CString("Out of  memory!"));
   }
   if (m_nOrientation == multiplexed) {
-    std::vector<BYTE> raw(static_cast<size_t>(bytes));
+    std::vector<BYTE> raw(static_cast<size_t>(samples * frame));
     if (readAt(file, static_cast<ULONGLONG>(m_nDataOffset), raw.data(), raw.size()) < raw.size()) return cutShort();
     for (INT64 i = 0; i < n; ++i) {
       const double factor = factorOf(i);
@@ -635,9 +654,9 @@ int CBrainVisionRead::readDataFile(const CString& path) {
       channels[i]->backup2RawData();
     }
   } else {
-    std::vector<BYTE> raw(static_cast<size_t>(samples * width));
+    std::vector<BYTE> raw(static_cast<size_t>(channelStride));
     for (INT64 i = 0; i < n; ++i) {
-      const ULONGLONG at = static_cast<ULONGLONG>(m_nDataOffset + i * samples * width);
+      const ULONGLONG at = static_cast<ULONGLONG>(m_nDataOffset + i * channelStride);
       if (readAt(file, at, raw.data(), raw.size()) < raw.size()) return cutShort();
       const double factor = factorOf(i);
       double* data = channels[i]->getDataWave();

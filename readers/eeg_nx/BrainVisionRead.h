@@ -69,6 +69,9 @@ class CBrainVisionRead : public CEegNxRead {
   // Marker File, Version 2.0", "BrainVision Core Data Exchange ...", also without a version,
   // which is 1); 0 when the line is no such line. `kind` is "Header" or "Marker".
   static int exchangeVersion(const CString& firstLine, const char* kind);
+  // Whether a header is a V-Amp header (".ahdr"): its samples hold one more channel than it
+  // lists, the amplifier's status channel, stored last.
+  static bool isVampHeader(const CString& headerPath);
   // Microvolts per unit of a channel's unit text; 0 for a unit that is not a voltage.
   static double microvoltsPer(const CString& unit);
 

@@ -34,8 +34,10 @@ int CEegReadNxFace::checkNxFileFormat(const CString& path) {
 }
 
 int CEegReadNxFace::checkBrainVisionFileFormat(const CString& path) {
+  // V-Amp recordings end their header and marker files in ".ahdr" and ".amrk".
   const CString tail5 = lowerTail(path, 5);
-  if (tail5 == ".vhdr" || tail5 == ".vmrk" || lowerTail(path, 4) == ".eeg") return 1;
+  if (tail5 == ".vhdr" || tail5 == ".vmrk" || tail5 == ".ahdr" || tail5 == ".amrk" || lowerTail(path, 4) == ".eeg")
+    return 1;
   return AfxMessageBox("The file does not like BrainVision format! Would you like to continue?", MB_YESNO) ==
                  IDYES
              ? 1

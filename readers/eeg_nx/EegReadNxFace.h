@@ -14,7 +14,7 @@ class CEegReadNxFace {
   CEegReadNxFace() = default;
   // 1 for ".eeg", ".avg" or ".cnt" in any case; otherwise the user decides.
   int checkNxFileFormat(const CString& path);
-  // 1 for ".vhdr", ".vmrk" or ".eeg" in any case; otherwise the user decides.
+  // 1 for ".vhdr", ".vmrk", ".ahdr", ".amrk" or ".eeg" in any case; otherwise the user decides.
   int checkBrainVisionFileFormat(const CString& path);
 
  protected:

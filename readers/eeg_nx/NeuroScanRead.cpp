@@ -218,29 +218,40 @@ int CNeuroScanRead::checkCntData(CFile& file, const NEUROSCAN_Header& header) {
   const INT64 frame = 2 * n;
   const INT64 bytes = static_cast<INT64>(header.eventTablePos) - dataStart;
   CString text;
+  auto ll = [](INT64 v) { return static_cast<long long>(v); };
   if (bytes <= 0) return refuseHeader("its header puts the end of the samples before their start");
-  if (bytes % frame != 0) {
-    text.Format("%s cannot be read: its %lld bytes of samples are not a whole number of %lld-channel sample frames.",
-                m_strPath, static_cast<long long>(bytes), static_cast<long long>(n));
+  m_nCntSamples = bytes / frame;
+  if (m_nCntSamples <= 0) {
+    text.Format("%s cannot be read: its header gives %lld bytes of samples, less than one frame of its %lld channels.",
+                m_strPath, ll(bytes), ll(n));
     return refuse(text);
   }
-  m_nCntSamples = bytes / frame;
-  // A recorder that counted its samples says so: twice the bytes are 32-bit samples.
+  // A recorder that counted its samples says so: twice the frames are 32-bit samples.
   if (header.samplesWritten > 0 && header.samplesWritten != m_nCntSamples &&
       2 * static_cast<INT64>(header.samplesWritten) == m_nCntSamples) {
     text.Format("%s holds 32-bit samples, which this reader cannot read.", m_strPath);
     return refuse(text);
   }
-  const ULONGLONG length = file.GetLength();
-  if (static_cast<ULONGLONG>(header.eventTablePos) > length) {
-    if (!ask("Data size > file size, continue?")) return 0;
-    // Only the whole frames that the file holds are read.
-    const INT64 held = static_cast<INT64>(length) > dataStart ? (static_cast<INT64>(length) - dataStart) / frame : 0;
-    m_nCntSamples = held;
-    if (m_nCntSamples <= 0) {
-      text.Format("%s holds no samples.", m_strPath);
+  // A file cut short (in transfer, or a recording stopped hard) keeps the whole frames it
+  // holds; its event table, which followed the samples, went with the rest.
+  const INT64 length = static_cast<INT64>(file.GetLength());
+  if (static_cast<INT64>(header.eventTablePos) > length) {
+    const INT64 held = length > dataStart ? (length - dataStart) / frame : 0;
+    if (held <= 0) {
+      text.Format("%s is cut short: it holds not one whole sample frame of its %lld channels.", m_strPath, ll(n));
       return refuse(text);
     }
+    const INT64 rest = (length - dataStart) % frame;
+    m_strDropped.Format("%s is cut short: it holds %lld of the %lld samples a channel that its header gives", m_strPath,
+                        ll(held), ll(m_nCntSamples));
+    CString part;
+    if (rest != 0) part.Format(" (its last sample frame has %lld of its %lld bytes)", ll(rest), ll(frame));
+    m_strDropped += part + ", and not its event table: the rest of the samples and the events were dropped.";
+    m_nCntSamples = held;
+  } else if (bytes % frame != 0) {
+    m_strDropped.Format("%s gives %lld bytes of samples, which end inside a sample frame: its %lld whole samples a "
+                        "channel are read and the last %lld bytes were dropped.",
+                        m_strPath, ll(bytes), ll(m_nCntSamples), ll(bytes % frame));
   }
   return 1;
 }
@@ -377,7 +388,9 @@ int CNeuroScanRead::readCntData(CFile& file, const NEUROSCAN_Header& header,
   m_pTrial->setEegElectrodePosStd(1, 1);
   CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
   info->samplesPerTrial = info->orgSamplesPerTrial = samples;
-  return handOverTrial() ? 1 : refuse(CString("Out of  memory!"));
+  if (!handOverTrial()) return refuse(CString("Out of  memory!"));
+  if (!m_strDropped.IsEmpty()) note(m_strDropped);
+  return 1;
 }
 
 void CNeuroScanRead::ask32Bits(CFile& file, const NEUROSCAN_Header& header) {

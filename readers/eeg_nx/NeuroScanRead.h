@@ -107,8 +107,8 @@ class CNeuroScanRead : public CEegNxRead {
   int prepareTrial(CMDTrialqv* trial);
   // Asks whether an epoched file holds 32-bit samples (only when it is large enough for them).
   void ask32Bits(CFile& file, const NEUROSCAN_Header& header);
-  // The samples a channel of a continuous file holds, in m_nCntSamples; 0 with a message when
-  // the header and the file do not give whole sample frames.
+  // The whole sample frames of a continuous file, in m_nCntSamples (what a file cut short lost
+  // in m_strDropped); 0 with a message when there is not one.
   int checkCntData(CFile& file, const NEUROSCAN_Header& header);
   int refuseHeader(const char* what);
 
@@ -117,5 +117,6 @@ class CNeuroScanRead : public CEegNxRead {
   std::vector<NEUROSCAN_Electrode> m_electrodes;
   bool m_b32Bits = false;
   INT64 m_nCntSamples = 0;
+  CString m_strDropped;  // what a continuous file cut short lost, said once it is read
   eegnx::OwnedClasses m_sweepClasses;  // the sweep markers until the sweeps are read
 };

@@ -66,6 +66,7 @@ class CLvmParser {
     for (bool first = true; more; first = false)
       if (!segment(first, more)) return false;
     if (m_out.x.empty()) return fail("it holds no samples");
+    m_out.dropped = shortText();
     return true;
   }
 
@@ -252,6 +253,7 @@ class CLvmParser {
     }
 
     long long rows = 0;
+    bool partial = false;  // the file ends inside a row
     more = false;
     while (next()) {
       split(m_line, m_sep, m_cells);
@@ -259,14 +261,22 @@ class CLvmParser {
         more = true;
         break;
       }
-      if (m_cells.size() < columns || m_cells.size() > columns + (comment ? 1 : 0)) {
+      // A cell past the columns is the row's comment.
+      const bool counted = m_cells.size() >= columns && m_cells.size() <= columns + (comment ? 1 : 0);
+      const bool read = counted && numbers(0, columns, values, bad);
+      // LabVIEW ends every row with a line end: the file's last line without one is a row cut
+      // short (its last number may be cut too, and still read as one), and is dropped.
+      if (!m_lines.lineEnded()) {
+        partial = true;
+        break;
+      }
+      if (!counted) {
         CString why;
         why.Format("row %lld of a segment holds %d values, not %d", rows + 1, static_cast<int>(m_cells.size()),
                    static_cast<int>(columns));
         return fail(why);
       }
-      // A cell past the columns is the row's comment.
-      if (!numbers(0, columns, values, bad)) {
+      if (!read) {
         CString why;
         why.Format("row %lld of a segment holds \"%s\", which is no number", rows + 1, quoted(bad));
         return fail(why);
@@ -279,14 +289,42 @@ class CLvmParser {
       ++rows;
     }
     // Rows written under one header after its segment (LabVIEW's "one header only") follow its
-    // own; fewer than it announces means the file was cut.
-    if (rows < announced) {
-      CString why;
-      why.Format("a segment ends after %lld of the %lld samples its header announces", rows, announced);
-      return fail(why);
-    }
+    // own; fewer than it announces, in the last segment, means the file was cut. The rows there
+    // are are read, and what is missing is said.
+    if (rows < announced || partial) m_short.push_back({rows, announced, !more, partial});
     return true;
   }
+
+  // What the segments short of their rows lost, for one message; empty when none is.
+  CString shortText() const {
+    CString text;
+    if (m_short.empty()) return text;
+    const ShortSegment& s = m_short.front();
+    if (m_short.size() == 1 && s.last) {
+      if (s.rows < s.announced)
+        text.Format("is cut short: its last segment ends after %lld of the %lld rows its header announces%s; the %lld "
+                    "whole rows are read and the rest were dropped",
+                    s.rows, s.announced, s.partial ? ", inside a row" : "", s.rows);
+      else
+        text = "is cut short inside its last row, which was dropped";
+      return text;
+    }
+    long long missing = 0;
+    bool partial = false;
+    for (const ShortSegment& e : m_short) {
+      missing += std::max(0LL, e.announced - e.rows);
+      partial = partial || e.partial;
+    }
+    if (m_short.size() == 1)
+      text.Format("holds a segment with %lld of the %lld rows its header announces%s; the rows it holds are read", s.rows,
+                  s.announced, partial ? ", and ends inside a row, which was dropped" : "");
+    else
+      text.Format("holds %d segments with fewer rows than their headers announce (%lld rows missing in all)%s; the "
+                  "rows they hold are read",
+                  static_cast<int>(m_short.size()), missing, partial ? ", and ends inside a row, which was dropped" : "");
+    return text;
+  }
+
 
   CMcgLineReader& m_lines;
   CLabviewMeasurement& m_out;
@@ -296,6 +334,12 @@ class CLvmParser {
   char m_sep = '\t';
   char m_decimal = '.';
   XColumns m_xColumns = kOneX;
+  // The segments that hold fewer rows than their headers announce, or end the file inside a row.
+  struct ShortSegment {
+    long long rows, announced;
+    bool last, partial;
+  };
+  std::vector<ShortSegment> m_short;
 };
 
 }  // namespace
@@ -307,6 +351,7 @@ bool CLabviewMeasurement::read(CMcgLineReader& lines) {
   x.clear();
   deltaX = 0;
   failure.Empty();
+  dropped.Empty();
   CLvmParser parser(lines, *this);
   if (parser.run()) return true;
   channels.clear();

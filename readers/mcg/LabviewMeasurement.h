@@ -21,7 +21,8 @@ struct LVM_CHANNEL {
 class CLabviewMeasurement {
  public:
   // Reads the file from its first line to its end. False, with the reason in failure, when any
-  // part of it is not as LabVIEW writes it; nothing is then kept.
+  // part of it is not as LabVIEW writes it; nothing is then kept. A segment short of the rows
+  // its header announces keeps the rows it holds (see dropped).
   bool read(CMcgLineReader& lines);
 
   // The first line of a LabVIEW measurement file.
@@ -33,6 +34,9 @@ class CLabviewMeasurement {
   std::vector<double> x;
   double deltaX = 0;  // the channels' common sample interval
   CString failure;
+  // What a file cut short (or segments short of their rows) lost, after the file's name in a
+  // sentence ("is cut short: ..."); empty when the file is whole.
+  CString dropped;
 };
 
 // Femtotesla per unit of a Y_Unit_Label naming a magnetic field (T, mT, uT, nT, pT, fT) or the

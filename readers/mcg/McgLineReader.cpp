@@ -25,8 +25,12 @@ bool CMcgLineReader::fill() {
 
 bool CMcgLineReader::next(std::string& line) {
   line.clear();
+  m_bEnded = true;
   for (;;) {
-    if (m_pos >= m_buffer.size() && !fill()) return !line.empty();
+    if (m_pos >= m_buffer.size() && !fill()) {
+      m_bEnded = false;
+      return !line.empty();
+    }
     const char c = m_buffer[m_pos++];
     ++m_consumed;
     if (c == '\r' || c == '\n') {

@@ -26,6 +26,9 @@ class CMcgLineReader {
   bool next(std::string& line);
   // Bytes of the file not yet taken into a line.
   ULONGLONG remaining() const;
+  // Whether the line next() gave last ended at a line end (or at the length limit), not at the
+  // end of the file: a last line without its line end may have been cut.
+  bool lineEnded() const { return m_bEnded; }
 
  private:
   bool fill();
@@ -35,6 +38,7 @@ class CMcgLineReader {
   ULONGLONG m_consumed = 0;
   std::string m_buffer;
   size_t m_pos = 0;
+  bool m_bEnded = false;
 };
 
 // Matches text against a scanf pattern of literal characters, blanks (any run of white space,

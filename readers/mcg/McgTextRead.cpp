@@ -324,6 +324,11 @@ int CMcgTextRead::readLvmFile(const CString& path) {
     delete trial;
     return 0;
   }
+  if (!table.dropped.IsEmpty()) {
+    CString text;
+    text.Format("The LabVIEW measurement file %s %s.", mcgFileTitle(path), table.dropped);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+  }
   return 1;
 }
 
@@ -348,6 +353,7 @@ int CMcgTextRead::parseLvm(CMcgLineReader& lines, MCG_LVM_Table& table, CString&
     }
   }
   const size_t rows = file.x.size();
+  table.dropped = file.dropped;
   table.columns = static_cast<int>(file.channels.size()) + 1;
   table.samples = static_cast<INT64>(rows);
   // The rate is the file's own: its sample interval, not a count of rows over their span.

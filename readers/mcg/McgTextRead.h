@@ -32,6 +32,7 @@ struct MCG_LVM_Table {
   double rate = 1;    // 1 / the file's sample interval
   std::vector<CString> names;
   std::vector<std::vector<double>> values;  // columns x samples
+  CString dropped;  // what a file cut short lost (CLabviewMeasurement::dropped)
 };
 
 class CMcgTextRead {

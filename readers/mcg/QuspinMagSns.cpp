@@ -133,6 +133,7 @@ int CQuspinMagSns03Info::_00readMagSnsFile(const CString& path, QUSPIN_MS_Data* 
   CFile file;
   if (!CMcgTextRead::openTextFile(path, file)) return 0;
   m_strFailure.Empty();
+  m_strDropped.Empty();
   int done = 0;
   try {
     // A LabVIEW measurement file is known by its first line, whatever its name.
@@ -156,6 +157,10 @@ int CQuspinMagSns03Info::_00readMagSnsFile(const CString& path, QUSPIN_MS_Data* 
     text.Format("Can't read QuSpin file %s: %s.", mcgFileTitle(path),
                 m_strFailure.IsEmpty() ? CString("it holds no sensor data") : m_strFailure);
     AfxMessageBox(text);
+  } else if (!m_strDropped.IsEmpty()) {
+    CString text;
+    text.Format("The LabVIEW measurement file %s %s.", mcgFileTitle(path), m_strDropped);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
   }
   return done;
 }
@@ -204,6 +209,7 @@ int CQuspinMagSns03Info::_01readDataLvm(CFile& file, QUSPIN_MS_Data* record, int
     for (double& v : record->values2) v *= factor[1];
   }
   record->samples = static_cast<INT64>(record->values.size());
+  m_strDropped = lvm.dropped;
   return 1;
 }
 

@@ -87,7 +87,9 @@ class CQuspinMagSns03Info : public CQuspinMagSns {
   static void channelGridPoint(int index, double& x, double& z);
 
  protected:
-  CString m_strFailure;  // why the last file read gave no record
+  CString m_strFailure;
+  // What a LabVIEW file cut short lost, said once the file is read.
+  CString m_strDropped;  // why the last file read gave no record
 };
 
 class CQuspinMagSnsqv : public CQuspinMagSns03Info {

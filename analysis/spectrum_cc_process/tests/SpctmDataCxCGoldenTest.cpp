@@ -3,10 +3,12 @@
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
 #include "analysis/spectrum_cc_process/tests/SpctmCxcFixture.h"
+#include "analysis/spectrum_cc_process/tests/data/SpctmCxcBurstGoldens.inc"
 #include "analysis/spectrum_cc_process/tests/data/SpctmCxcGoldens.inc"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -114,6 +116,39 @@ TEST(SpctmDataCxCGolden, PhaseMeasuresOverTimeAndFrequencyAndWindowsMatchNumPy) 
       }
     }
   }
+}
+
+TEST(SpctmDataCxCGolden, WindowsAfterABurstOfLargeValuesMatchNumPy) {
+  // Magnitudes near 1e4 for 30 points among magnitudes near 1e-3: the windows after the burst
+  // hold products 1e14 times smaller than those that passed through them. Pair (0, 1) has wPLI 1
+  // in every window, pair (0, 2) phases of its own.
+  auto trial = makeTrial(kBurstChannels, kBurstTimes, kBurstFreqs, kBurstCoefficients);
+  for (int threads : {1, 3}) {
+    spctmcxc::setComputeThreads(threads);
+    for (int m = 0; m < 5; ++m) {
+      CSpctmDataCxCqv p;
+      CSpctmTrlCCDataqv* r = run(p, *trial, 11 + m, 0);
+      ASSERT_NE(r, nullptr);
+      // wPLI to rounding; the other measures as everywhere else.
+      const double tolerance = m == 3 ? 1e-12 : 1e-10;
+      for (int k = 0; k < 2; ++k) {
+        const CSpctmChnChnDataqv& pair = r->spctmCC[kBurstPairs[k][0]][kBurstPairs[k][1]];
+        ASSERT_EQ(pair.timePt, kBurstWindowSlices);
+        double worst = 0, highest = 0;
+        for (INT64 s = 0; s < kBurstWindowSlices; ++s) {
+          const double* block = kBurstWindows + k * 6 * kBurstWindowSlices;
+          worst = std::max(worst, std::fabs(pair.spctmR[s][0] - block[m * kBurstWindowSlices + s]));
+          highest = std::max(highest, pair.spctmR[s][0]);
+          EXPECT_NEAR(pair.spctmI[s][0], block[5 * kBurstWindowSlices + s], 1e-10) << "slice " << s;
+        }
+        EXPECT_LE(worst, tolerance) << kMeasureNames[m] << " pair " << k << ", " << threads << " threads";
+        if (m == 3) {
+          EXPECT_LE(highest, 1.0) << "pair " << k;
+        }
+      }
+    }
+  }
+  spctmcxc::setComputeThreads(0);
 }
 
 TEST(SpctmDataCxCGolden, CoupledPairsShowTheirLagAndUncoupledOnesDoNot) {

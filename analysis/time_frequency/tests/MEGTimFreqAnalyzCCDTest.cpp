@@ -53,7 +53,8 @@ class Recorder : public CTimFreqCrossChnl {
   std::vector<Call> calls;
 };
 
-// 40 accumulated bins over windows of 40 + 2 border - 1 samples, tiling [0, 399] seven times.
+// 40 accumulated bins over windows of 40 + 2 border - 1 = 225 samples (the border holds the
+// 60 Hz kernel to five standard deviations), tiling [0, 399] five times.
 constexpr INT64 kBins = 40;
 
 void setUp(CMEGTimFreqAnalyzCWTqv& a, TfaDataset& d, Recorder& ccd, int mode) {
@@ -80,12 +81,12 @@ TEST(MorletCrossChannel, OneTrialAccumulatesEveryWindowFromWindowZeroAndBecomesT
   setUp(a, d, ccd, 1);
   ASSERT_EQ(a.cwt4MEGDatasetCCD(), 1);
   const std::vector<Call> x = ccd.of('x');
-  ASSERT_EQ(x.size(), 7u);
-  for (INT64 k = 0; k < 7; ++k) EXPECT_EQ(x[k].index, k);
+  ASSERT_EQ(x.size(), 5u);
+  for (INT64 k = 0; k < 5; ++k) EXPECT_EQ(x[k].index, k);
   const std::vector<Call> c = ccd.of('c');
   ASSERT_EQ(c.size(), 1u);
-  EXPECT_DOUBLE_EQ(c[0].factor, 1.0 / 7);
-  EXPECT_EQ(a.acumWindows, 7);
+  EXPECT_DOUBLE_EQ(c[0].factor, 1.0 / 5);
+  EXPECT_EQ(a.acumWindows, 5);
   EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0)->m_cmptMode, 1);
 }
 
@@ -105,23 +106,23 @@ TEST(MorletCrossChannel, TrialsAndWindowsAreCountedOnceAndDividedOnce) {
     ASSERT_EQ(a.cwt4MEGDatasetCCD(), 1);
     EXPECT_EQ(a.computedTrials, 2);
     const std::vector<Call> x = ccd.of('x');
-    ASSERT_EQ(x.size(), 14u);
-    for (INT64 k = 0; k < 14; ++k) {
-      EXPECT_EQ(x[k].index, discard ? k : k % 7) << k;
+    ASSERT_EQ(x.size(), 10u);
+    for (INT64 k = 0; k < 10; ++k) {
+      EXPECT_EQ(x[k].index, discard ? k : k % 5) << k;
       EXPECT_EQ(x[k].virtualTrial, discard != 0) << k;
     }
     const std::vector<Call> add = ccd.of('a'), scale = ccd.of('c');
     if (discard) {
       EXPECT_TRUE(add.empty());
       ASSERT_EQ(scale.size(), 1u);
-      EXPECT_DOUBLE_EQ(scale[0].factor, 1.0 / 14);
+      EXPECT_DOUBLE_EQ(scale[0].factor, 1.0 / 10);
     } else {
       ASSERT_EQ(add.size(), 2u);
       EXPECT_TRUE(add[0].initialise);
       EXPECT_FALSE(add[1].initialise);
       ASSERT_EQ(scale.size(), 3u);  // each trial by its windows, the result by the trials
-      EXPECT_DOUBLE_EQ(scale[0].factor, 1.0 / 7);
-      EXPECT_DOUBLE_EQ(scale[1].factor, 1.0 / 7);
+      EXPECT_DOUBLE_EQ(scale[0].factor, 1.0 / 5);
+      EXPECT_DOUBLE_EQ(scale[1].factor, 1.0 / 5);
       EXPECT_TRUE(scale[2].virtualTrial);
       EXPECT_DOUBLE_EQ(scale[2].factor, 1.0 / 2);
     }

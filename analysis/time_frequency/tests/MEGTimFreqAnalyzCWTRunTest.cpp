@@ -337,7 +337,7 @@ TEST(MorletRun, ARunThatDoesNotFitInMemoryIsRefusedBeforeItAllocates) {
                         "There is no memory for computing spectral data: %lf MB are needed, %lf MB are available!", &need,
                         &avail),
             2);
-  EXPECT_GT(need, 0.5);
+  EXPECT_GT(need, 0.1);
   EXPECT_EQ(a.workTrial, nullptr);  // the result trial was not rented
   EXPECT_EQ(d.data()->getTotalTrial(), 3);
   EXPECT_EQ(d.data()->getProcessing(), 0);

@@ -19,8 +19,8 @@ using tfatest::TfaDataset;
 
 namespace {
 
-cplx mneAt(const goldens::MorletCase& g, int trial, int channel, int pick) {
-  const size_t k = (static_cast<size_t>(trial) * 3 + channel) * g.count + pick;
+cplx mneAt(const goldens::MorletCase& g, int trial, int channel, int pick, int band) {
+  const size_t k = ((static_cast<size_t>(trial) * g.channels + channel) * g.count + pick) * g.bands + band;
   return {g.tfr[2 * k], g.tfr[2 * k + 1]};
 }
 
@@ -52,51 +52,91 @@ Agreement agreement(const std::vector<cplx>& ours, const std::vector<cplx>& mne)
 
 }  // namespace
 
-// Two trials of three channels, the active window in the second second and the control window in
-// the first, each trial's spectra kept and their average in the result trial: at every frequency
-// of the golden, where the transform's kernel ends where MNE's wavelet ends, A, C and the average
-// are MNE's transform times one constant per frequency.
-TEST(MorletAnalyser, SpectraAndTheirAverageAreMnesWaveletTransformUpToAConstantPerFrequency) {
+// Every band of the transform is MNE's wavelet transform of the record: on the test formula
+// (two windows, the spectra of both trials and their average in the result trial, kernels
+// zero-mean and normalised as the analyser makes them by default: one constant per band) and
+// on two channels of a shared recording with their offsets and drifts (kernels plain and not
+// normalised: the constant is 1 / (sqrt(0.5) |kernel|), as MNE normalises its wavelets, and
+// nothing is fitted).
+TEST(MorletAnalyser, SpectraAndTheirAverageAreMnesWaveletTransform) {
   for (int k = 0; k < goldens::kMorletCaseCount; ++k) {
     const goldens::MorletCase& g = goldens::kMorletCases[k];
-    SCOPED_TRACE(testing::Message() << g.freq << " Hz");
-    TfaDataset d({.resultTrial = true});
+    SCOPED_TRACE(g.name);
+    tfatest::DatasetShape shape;
+    shape.trials = g.trials;
+    shape.channels = g.channels;
+    shape.samples = g.samples;
+    shape.resultTrial = true;
+    if (g.input) {
+      shape.samplesOf = [&g](int t, int c, INT64 n) {
+        const double* from = g.input + (static_cast<INT64>(t) * g.channels + c) * g.samples;
+        return std::vector<double>(from, from + n);
+      };
+    }
+    TfaDataset d(shape);
     CMEGTimFreqAnalyzCWTqv a;
     a.datasetList = d.list();
     a.trialMode = 1;
-    a.workTrialIndex = 2;
+    a.workTrialIndex = g.trials;
     a.discardWorkTrial = 0;
-    a.useControl = 1;
-    a.activeStart = 1000;
-    a.activeEnd = 1999;
-    a.controlStart = 0;
-    a.controlEnd = 999;
-    ASSERT_TRUE(tfatest::prepareMorlet(a, 1000, 0, 0, g.low, g.freq, 2, g.sigma));
-    ASSERT_EQ(a.cwtData->m_knlHalfSz, g.halfSize);
+    a.activeStart = g.windows[0];
+    a.activeEnd = g.windows[1];
+    a.useControl = g.windowCount > 1 ? 1 : 0;
+    if (a.useControl) {
+      a.controlStart = g.windows[2];
+      a.controlEnd = g.windows[3];
+    }
+    CCwtData01CMorletqv* w = a.cwtInit(0);
+    ASSERT_NE(w, nullptr);
+    w->m_knlShiftDcenter = g.zeroMean;
+    w->m_knlNormalize = g.normalised;
+    const INT64 n = a.activeEnd - a.activeStart + 1;
+    ASSERT_TRUE(tfatest::prepareMorlet(a, n, 0, 0, g.low, g.high, g.bands, g.sigma));
     ASSERT_EQ(a.cwt4MEGDataset(), 1);
-    EXPECT_EQ(a.computedTrials, 2);
-    const INT64 row0 = a.cwtData->m_border - 1;  // row r is centred on window sample row0 + r
-    std::vector<cplx> ours[3], mne[3];  // A, C, the average of A
-    // Opening a trial writes the loaded one to its file: one trial at a time.
-    for (int t = 0; t < 3; ++t) {
-      CMDTrialqv* trial = d.trial(t);
-      for (int m = t < 2 ? 0 : 2; m < (t < 2 ? 2 : 3); ++m) {
-        const INT64 start = m == 1 ? a.controlStart : a.activeStart;
-        for (int c = 0; c < 3; ++c) {
-          const CSpctmChnlqv* s = tfatest::spectrumOf(trial, c, m == 1 ? 1 : 0);
-          ASSERT_NE(s, nullptr);
-          for (int p = 0; p < g.count; ++p) {
-            if (g.picks[p] < start || g.picks[p] >= start + 1000) continue;
-            ours[m].push_back(at(s, g.picks[p] - start - row0, 1));
-            mne[m].push_back(m < 2 ? mneAt(g, t, c, p) : 0.5 * (mneAt(g, 0, c, p) + mneAt(g, 1, c, p)));
+    EXPECT_EQ(a.computedTrials, g.trials);
+    const INT64 row0 = w->m_border - 1;  // row r is centred on window sample row0 + r
+    for (int band = 0; band < g.bands; ++band) {
+      SCOPED_TRACE(testing::Message() << "band " << band);
+      double norm = w->m_knlReal[band][0] * w->m_knlReal[band][0];
+      for (INT64 t = 1; t < w->m_knlHalfSz; ++t)
+        norm += 2 * (w->m_knlReal[band][t] * w->m_knlReal[band][t] + w->m_knlImag[band][t] * w->m_knlImag[band][t]);
+      const double scale = 1 / (std::sqrt(0.5) * std::sqrt(norm));
+      // Per window kind (active, control) each trial's spectra, then the average of the active ones.
+      std::vector<cplx> ours[3], mne[3];
+      // Opening a trial writes the loaded one to its file: one trial at a time.
+      for (int t = 0; t <= g.trials; ++t) {
+        CMDTrialqv* trial = d.trial(t);
+        for (int m = 0; m < (t < g.trials ? g.windowCount : 1); ++m) {
+          const int kind = t < g.trials ? m : 2;
+          const INT64 start = g.windows[2 * m], end = g.windows[2 * m + 1];
+          for (int c = 0; c < g.channels; ++c) {
+            const CSpctmChnlqv* s = tfatest::spectrumOf(trial, c, m);
+            ASSERT_NE(s, nullptr);
+            for (int p = 0; p < g.count; ++p) {
+              if (g.picks[p] < start || g.picks[p] > end) continue;
+              ours[kind].push_back(at(s, g.picks[p] - start - row0, band));
+              cplx want = 0;
+              for (int u = 0; u < g.trials; ++u) want += mneAt(g, u, c, p, band);
+              mne[kind].push_back(kind < 2 ? mneAt(g, t, c, p, band) : want / static_cast<double>(g.trials));
+            }
           }
         }
       }
-    }
-    for (int m = 0; m < 3; ++m) {
-      ASSERT_GT(ours[m].size(), 50u);
-      const Agreement ag = agreement(ours[m], mne[m]);
-      EXPECT_LE(ag.deviation, 1e-6) << "spectrum " << m;
+      for (int kind = 0; kind < 3; ++kind) {
+        if (kind == 1 && g.windowCount < 2) continue;
+        ASSERT_GT(ours[kind].size(), 20u) << kind;
+        if (g.normalised) {
+          const Agreement ag = agreement(ours[kind], mne[kind]);
+          EXPECT_LE(ag.deviation, 1e-10) << "spectrum " << kind;
+        } else {
+          double worst = 0, peak = 0;
+          for (size_t i = 0; i < ours[kind].size(); ++i) {
+            worst = std::max(worst, std::abs(scale * ours[kind][i] - mne[kind][i]));
+            peak = std::max(peak, std::abs(mne[kind][i]));
+          }
+          EXPECT_LE(worst, 1e-10 * peak) << "spectrum " << kind;
+        }
+      }
     }
   }
 }

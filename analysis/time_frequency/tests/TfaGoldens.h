@@ -4,13 +4,18 @@
 
 namespace goldens {
 
-// tfr_array_morlet(output='complex', n_cycles=sigma, zero_mean=False) of every trial and channel
-// at freq, at samples picks[0 .. count-1]: (re, im) pairs [trial][channel][pick]. With low as its
-// lowest band the transform's kernels have halfSize taps, which at freq end where MNE's wavelet
-// ends. reach: the samples at each end of a window where either would leave the window.
+// tfr_array_morlet(output='complex', n_cycles=sigma, zero_mean) of every trial and channel of
+// a record at the `bands` frequencies of the transform from low to high in linear steps, at
+// samples picks[0 .. count-1] inside the analysis windows ([start, end] pairs, the active one
+// first): (re, im) pairs [trial][channel][pick][band]. The record is input [trial][channel][sample]
+// or, when null, tfatest::recordOf. zeroMean and normalised are the transform's settings.
 struct MorletCase {
-  double rate, low, freq, sigma;
-  int halfSize, reach, count;
+  const char* name;
+  double rate, low, high, sigma;
+  int bands, zeroMean, normalised, trials, channels, samples, windowCount;
+  const int* windows;
+  const double* input;
+  int count;
   const int* picks;
   const double* tfr;
 };

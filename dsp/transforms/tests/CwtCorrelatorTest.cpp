@@ -47,18 +47,29 @@ TEST(CwtCorrelator, BothMethodsGiveTheDefinedCoefficients) {
   struct Case {
     const char* name;
     INT64 n, F, K, first, count, stride;
+    bool ownLengths;  // band f has K / (f + 1) taps of its own, zeros after them
   } const cases[] = {
-      {"whole record, kernel cut at both ends", 300, 3, 40, 0, 300, 1},
-      {"interior with a stride", 500, 4, 25, 30, 40, 11},
-      {"one tap", 64, 2, 1, 0, 64, 1},
-      {"record shorter than the kernel", 20, 2, 35, 0, 20, 1},
-      {"long record in several blocks", 60000, 2, 30, 10, 59980, 1},
-      {"several blocks with a stride", 50000, 3, 20, 0, 16667, 3},
+      {"whole record, kernel cut at both ends", 300, 3, 40, 0, 300, 1, false},
+      {"interior with a stride", 500, 4, 25, 30, 40, 11, false},
+      {"one tap", 64, 2, 1, 0, 64, 1, false},
+      {"record shorter than the kernel", 20, 2, 35, 0, 20, 1, false},
+      {"long record in several blocks", 60000, 2, 30, 10, 59980, 1, false},
+      {"several blocks with a stride", 50000, 3, 20, 0, 16667, 3, false},
+      {"bands of their own lengths", 300, 4, 40, 0, 300, 1, true},
+      {"bands of their own lengths with a stride", 500, 3, 25, 30, 40, 11, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<double> x = goldens::realInput(c.n);
-    const Kernels k(c.F, c.K);
+    Kernels k(c.F, c.K);
+    std::vector<INT64> taps;
+    if (c.ownLengths) {
+      for (INT64 f = 0; f < c.F; ++f) {
+        taps.push_back(std::max<INT64>(1, c.K / (f + 1)));
+        std::fill(k.re[f].begin() + taps.back(), k.re[f].end(), 0.0);
+        std::fill(k.im[f].begin() + taps.back(), k.im[f].end(), 0.0);
+      }
+    }
     double scale = 0;  // the largest coefficient, for the tolerance
     std::vector<std::complex<double>> want;
     for (INT64 j = 0; j < c.count; ++j)
@@ -70,7 +81,8 @@ TEST(CwtCorrelator, BothMethodsGiveTheDefinedCoefficients) {
       SCOPED_TRACE(method == 1 ? "direct" : "FFT");
       CCwtCorrelator cor;
       cor.setMethod(method);
-      ASSERT_TRUE(cor.begin(x.data(), c.n, k.R.data(), k.I.data(), c.F, c.K, c.first, c.count, c.stride));
+      ASSERT_TRUE(cor.begin(x.data(), c.n, k.R.data(), k.I.data(), c.F, c.K, c.first, c.count, c.stride,
+                            c.ownLengths ? taps.data() : nullptr));
       EXPECT_EQ(cor.usesFft(), method == 2);
       INT64 j = 0, m = 0, seen = 0, blocks = 0;
       const double* re = nullptr;

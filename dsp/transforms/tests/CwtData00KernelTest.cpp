@@ -19,12 +19,14 @@ TEST(CwtKernelSetUp, DefaultsCoverTheOctaveBelowTheTopFrequency) {
   EXPECT_NEAR(k.m_freqHigh, 480.7692307692, 1e-9);
   EXPECT_EQ(k.m_sclMin, 3.0);
   EXPECT_EQ(k.m_sclMax, 5.0);
-  EXPECT_EQ(k.m_knlSzLow, 13);
-  EXPECT_EQ(k.m_knlSzLowX, 25);
-  EXPECT_EQ(k.m_knlSzHigh, 7);
-  EXPECT_EQ(k.m_knlSzHighX, 13);
-  EXPECT_EQ(k.m_border, 7);
-  EXPECT_EQ(k.m_spctmTimePts, 988);
+  // Each half size holds its frequency's kernel to five standard deviations: 3.97 samples at
+  // 240 Hz with sigma 6 (20 taps, made odd), more than sigma times the half scale (12).
+  EXPECT_EQ(k.m_knlSzLow, 21);
+  EXPECT_EQ(k.m_knlSzLowX, 41);
+  EXPECT_EQ(k.m_knlSzHigh, 11);
+  EXPECT_EQ(k.m_knlSzHighX, 21);
+  EXPECT_EQ(k.m_border, 11);
+  EXPECT_EQ(k.m_spctmTimePts, 980);
   EXPECT_EQ(k.m_spctmFreqPts, 30);
   EXPECT_NEAR(k.m_freqStepRatio, std::pow(2.0, 1.0 / 29), 1e-15);
 
@@ -89,17 +91,17 @@ TEST(CwtKernelSetUp, ChecksStopAtTheFirstFailureWithItsMessage) {
             CString("Please select more sample or increase the low-frequency or use smaller SigmaX value!!"));
 }
 
-TEST(CwtKernelSetUp, HalfSizesAreOddAndCoverThreeStandardDeviations) {
+TEST(CwtKernelSetUp, HalfSizesAreOddAndHoldTheKernelToFiveStandardDeviations) {
   struct Case {
     double rate, low, high, sigma;
     int borderByLow;
     INT64 low_, lowX, high_, highX, border;
   } const cases[] = {
-      // Samples per half cycle times sigma already cover the Gaussian.
-      {1000, 10, 100, 6, 0, 301, 601, 31, 61, 31},
-      {1000, 10, 100, 6, 1, 301, 601, 31, 61, 301},
+      // Samples per half cycle times sigma (pi sd) fall short of five sd: 478 taps at 10 Hz.
+      {1000, 10, 100, 6, 0, 479, 955, 49, 97, 49},
+      {1000, 10, 100, 6, 1, 479, 955, 49, 97, 479},
       // Few samples per cycle: the truncated half scale (1) would cut the Gaussian at 2.2 sd.
-      {1000, 300, 450, 6, 0, 11, 21, 9, 15, 9},
+      {1000, 300, 450, 6, 0, 17, 33, 11, 23, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " border by low " << c.borderByLow);
@@ -112,8 +114,10 @@ TEST(CwtKernelSetUp, HalfSizesAreOddAndCoverThreeStandardDeviations) {
     EXPECT_EQ(k.m_knlSzHigh, c.high_);
     EXPECT_EQ(k.m_knlSzHighX, c.highX);
     EXPECT_EQ(k.m_border, c.border);
-    EXPECT_GE(static_cast<double>(k.m_knlSzLow - 1), 3 * envelopeSd(c.sigma, c.rate, c.low));
-    EXPECT_GE(static_cast<double>(k.m_knlSzHigh - 1), 3 * envelopeSd(c.sigma, c.rate, c.high));
+    // The first tap left out lies at five standard deviations or beyond.
+    EXPECT_GE(static_cast<double>(k.m_knlSzLow), 5 * envelopeSd(c.sigma, c.rate, c.low));
+    EXPECT_GE(static_cast<double>(k.m_knlSzHigh), 5 * envelopeSd(c.sigma, c.rate, c.high));
+    EXPECT_GE(static_cast<double>(k.m_knlSzLowX), 5 * envelopeSd(k.m_sigmaX, c.rate, c.low));
     EXPECT_EQ(k.m_sclMin, c.rate / c.high);
     EXPECT_EQ(k.m_sclMax, c.rate / c.low);
     EXPECT_EQ(k.m_freqStepPower, 1);
@@ -125,20 +129,20 @@ TEST(CwtKernelSetUp, OneBandSucceedsWithUnusableSteps) {
   ASSERT_EQ(k.defaultFreqScal4DataSzSrFb(1000, 1000, 10), 1);
   ASSERT_EQ(k.checkKernelParam(1000, 10, 100, 1, 0, 0, false), 1);
   EXPECT_FALSE(std::isfinite(k.m_freqStepLinear));
-  EXPECT_EQ(k.m_knlSzLow, 301);
+  EXPECT_EQ(k.m_knlSzLow, 479);
 }
 
 TEST(CwtKernelSetUp, DataSizeGivesTheOutputTimePoints) {
   testsupport::MessageBoxRecorder boxes;
   CCwtData00Kernel k;
-  ASSERT_EQ(k.defaultFreqScal4DataSzSrFb(1000, 1000.0, 30), 1);  // border 7, low half size 13
+  ASSERT_EQ(k.defaultFreqScal4DataSzSrFb(1000, 1000.0, 30), 1);  // border 11, low half size 21
 
   // Too short for the kernels: both warnings, and still a success with no positions.
   EXPECT_EQ(k.checkDataSzAcmSpctm4Kernel(10, 0, 0, true), 1);
   ASSERT_EQ(boxes.count(), 2u);
-  EXPECT_EQ(boxes.texts()[0], CString("Size of input data may be too small (10->13) for CWT function to produce  "
+  EXPECT_EQ(boxes.texts()[0], CString("Size of input data may be too small (10->21) for CWT function to produce  "
                                       "spectrogram at all frquency bands"));
-  EXPECT_EQ(boxes.texts()[1], CString("Size of input data may be too small (10->25) for CWT function to produce "
+  EXPECT_EQ(boxes.texts()[1], CString("Size of input data may be too small (10->41) for CWT function to produce "
                                       "qualified spectrogram at lower frquency bands"));
   EXPECT_EQ(k.m_spctmTimePts, 0);
   EXPECT_EQ(k.m_spctmTimePtsMax, 0);
@@ -151,12 +155,12 @@ TEST(CwtKernelSetUp, DataSizeGivesTheOutputTimePoints) {
     INT64 timePts;
     const char* message;
   } const cases[] = {
-      {100, 0, 0, 1, 88, nullptr},
+      {100, 0, 0, 1, 80, nullptr},
       {100, 20, 1, 1, 20, nullptr},
-      {100, 500, 2, 1, 88, nullptr},
-      {100, 20, 3, 1, 88, nullptr},
-      {8203, 0, 0, 1, 8191, nullptr},
-      {8204, 0, 0, 0, 8192, "Size of kernel data may be too big8192 ( <= 0)?"},
+      {100, 500, 2, 1, 80, nullptr},
+      {100, 20, 3, 1, 80, nullptr},
+      {8211, 0, 0, 1, 8191, nullptr},
+      {8212, 0, 0, 0, 8192, "Size of kernel data may be too big8192 ( <= 0)?"},
       {144000000, 50, 1, 1, 50, nullptr},
       {144000001, 50, 1, 0, -1, "Size of input data may be too big144000001 ( <= 0)?"},
   };
@@ -173,7 +177,7 @@ TEST(CwtKernelSetUp, DataSizeGivesTheOutputTimePoints) {
       EXPECT_EQ(boxes.last(), CString(c.message));
     } else {
       EXPECT_EQ(boxes.count(), 0u);
-      EXPECT_EQ(d.m_spctmTimePtsMax, c.size - 12);
+      EXPECT_EQ(d.m_spctmTimePtsMax, c.size - 20);
     }
   }
 
@@ -186,7 +190,7 @@ TEST(CwtKernelSetUp, DataSizeGivesTheOutputTimePoints) {
   boxes.clear();
   EXPECT_EQ(k.checkDataSzAcmSpctm4Kernel(0, 0, 9, false), 0);
   EXPECT_EQ(boxes.last(), CString("Wrong Spectral Store type?!"));
-  EXPECT_EQ(k.getTimeDataSize4SpctmTimePts(), k.m_spctmTimePts + 13);
+  EXPECT_EQ(k.getTimeDataSize4SpctmTimePts(), k.m_spctmTimePts + 21);
 }
 
 TEST(CwtKernelSetUp, StaticRelationsOfSigmaRateAndSamples) {

@@ -101,16 +101,21 @@ class Chosen : public CCwtData01CMorletqv {
   using CCwtData00KnlCmpIO::correlator;
 };
 
+// Each band's kernel is MNE's wavelet, as long and with the same zero-mean choice; without
+// normalisation ours is MNE's wavelet times sqrt(0.5) times the norm of our full kernel, so the
+// coefficients are MNE's once divided by that, with nothing fitted. On seeded noise and on
+// channels of the shared recordings with their offsets of thousands of microvolts and drifts.
 TEST(CwtAgainstMne, RealTimeCoefficientsMatchTfrArrayMorlet) {
   for (size_t c = 0; c < goldens::kTfrGoldenCount; ++c) {
     for (int method : {1, 2}) {
       const goldens::TfrGolden& g = goldens::kTfrGoldens[c];
-      SCOPED_TRACE(testing::Message() << "case " << c << ": " << g.freqLow << ".." << g.freqHigh << " Hz at "
+      SCOPED_TRACE(testing::Message() << g.name << ": " << g.freqLow << ".." << g.freqHigh << " Hz at "
                                       << g.sampleRate << ", sigma " << g.sigma << (method == 1 ? ", direct" : ", FFT"));
       Chosen w;
       w.correlator().setMethod(method);
       w.m_sigma = g.sigma;
-      w.m_knlShiftDcenter = g.centre;
+      w.m_knlShiftDcenter = g.zeroMean;
+      w.m_knlNormalize = 0;
       w.m_outputKind = 0;
       ASSERT_EQ(w.defaultFreqScal4DataSzSrFb(g.samples, g.sampleRate, g.bands), 1);
       ASSERT_EQ(w.checkKernelParam(g.sampleRate, g.freqLow, g.freqHigh, g.bands, g.powerSteps, 0, false), 1);
@@ -120,7 +125,8 @@ TEST(CwtAgainstMne, RealTimeCoefficientsMatchTfrArrayMorlet) {
       ASSERT_EQ(w.checkInitCwtCmpMode(), 1);
       ASSERT_EQ(w.checkInitSpctmBuffer(), 1);
       ASSERT_NE(w.initTimeDataBuffer(), nullptr);
-      const std::vector<double> x = goldens::realInput(g.samples);
+      const std::vector<double> x =
+          g.input ? std::vector<double>(g.input, g.input + g.samples) : goldens::realInput(g.samples);
       std::copy(x.begin(), x.end(), w.m_timeBuf);
       INT64 rows = 0, cols = 0;
       ASSERT_EQ(w.cwtRealtimeRIP(w.m_timeBuf, w.m_timeDataSize, w.m_spctmReal, w.m_spctmImag, w.m_spctmValue,
@@ -128,37 +134,23 @@ TEST(CwtAgainstMne, RealTimeCoefficientsMatchTfrArrayMorlet) {
                 1);
       ASSERT_EQ(rows, w.m_spctmTimePts);  // every row is a position
       const INT64 row0 = w.m_border - 1;  // row r is centred on sample row0 + r
-      double freq = g.freqLow;
+      ASSERT_GE(g.first, row0);
+      ASSERT_LT(g.first + (g.count - 1) * g.stride - row0, w.m_spctmTimePts);
       for (int f = 0; f < g.bands; ++f) {
-        // One real positive scale per frequency takes ours onto MNE's.
-        cplx cross = 0;
-        double norm = 0, peak = 0;
+        double norm = w.m_knlReal[f][0] * w.m_knlReal[f][0];
+        for (INT64 k = 1; k < w.m_knlHalfSz; ++k)
+          norm += 2 * (w.m_knlReal[f][k] * w.m_knlReal[f][k] + w.m_knlImag[f][k] * w.m_knlImag[f][k]);
+        const double scale = 1 / (std::sqrt(0.5) * std::sqrt(norm));
+        double worst = 0, peak = 0;
         for (int i = 0; i < g.count; ++i) {
           const INT64 r = g.first + i * g.stride - row0;
           const cplx ours(w.m_spctmReal[r][f], w.m_spctmImag[r][f]);
           const cplx mne(g.tfr[2 * (i * g.bands + f)], g.tfr[2 * (i * g.bands + f) + 1]);
-          cross += ours * std::conj(mne);
-          norm += std::norm(mne);
+          worst = std::max(worst, std::abs(ours * scale - mne));
           peak = std::max(peak, std::abs(mne));
-        }
-        const cplx scale = cross / norm;
-        EXPECT_GT(scale.real(), 0) << f;
-        // The kernel reaches 3 standard deviations at the lowest frequency where MNE's reaches 5.
-        // From about 1.6 times the lowest frequency on ours reaches further, and what is left is
-        // the tail that MNE's wavelets leave out beyond 5 (a relative 1e-6).
-        const double reach = static_cast<double>(w.m_knlHalfSz - 1) / (g.sigma * g.sampleRate / (2 * M_PI * freq));
-        const double tol = reach >= 5 ? 5e-6 : 2e-2;
-        EXPECT_LE(std::abs(scale.imag()) / scale.real(), tol) << f;
-        double worst = 0;
-        for (int i = 0; i < g.count; ++i) {
-          const INT64 r = g.first + i * g.stride - row0;
-          const cplx ours(w.m_spctmReal[r][f], w.m_spctmImag[r][f]);
-          const cplx mne(g.tfr[2 * (i * g.bands + f)], g.tfr[2 * (i * g.bands + f) + 1]);
-          worst = std::max(worst, std::abs(ours / scale.real() - mne));
           EXPECT_NEAR(w.m_spctmValue[r][f], std::abs(ours), 1e-15 * std::abs(ours));
         }
-        EXPECT_LE(worst, tol * peak) << "band " << f << " at " << freq << " Hz, kernel to " << reach << " sd";
-        freq = std::min(g.powerSteps ? freq * w.m_freqStepRatio : freq + w.m_freqStepLinear, g.freqHigh);
+        EXPECT_LE(worst, 1e-10 * peak) << "band " << f << ", " << w.m_knlTaps[f] << " taps";
       }
     }
   }
@@ -192,6 +184,20 @@ TEST(CwtRealTime, RowsFollowTheDataOneSampleApartUpToTheLastPosition) {
   for (INT64 r = positions; r < s.rows; ++r) {
     EXPECT_EQ(s.a[r][1], 0.0);
     EXPECT_EQ(s.c[r][0], 0.0);
+  }
+
+  // A band with a shorter kernel of its own is weighted by its own coverage: band 1 of 4 taps
+  // lies whole inside the record from position 3 on, where band 0 is still cut.
+  for (INT64 k = 4; k < 7; ++k) rig.w.m_knlReal[1][k] = rig.w.m_knlImag[1][k] = 0;
+  rig.w.m_knlTaps[1] = 4;
+  ASSERT_EQ(rig.realtime(x, s, rows, cols), 1);
+  for (INT64 r = 0; r < positions; ++r) {
+    const INT64 p = 3 + r;
+    const double w0 = (std::min<INT64>(6, p) + std::min<INT64>(6, 39 - p) + 1) / 13.0;
+    const double w1 = (std::min<INT64>(3, p) + std::min<INT64>(3, 39 - p) + 1) / 7.0;
+    EXPECT_NEAR(s.a[r][0], (w0 * rig.coef(x, 0, p)).real(), 1e-13) << r;
+    EXPECT_NEAR(s.b[r][1], (w1 * rig.coef(x, 1, p)).imag(), 1e-13) << r;
+    EXPECT_EQ(w1, 1.0);
   }
 
   // A step of 2.5 walks every second sample; fewer rows than positions keeps the first ones.

@@ -129,20 +129,33 @@ TEST(MorletKernels, BrokenSubTypesGiveTheStandardKernel) {
   }
 }
 
-TEST(MorletKernels, HalfSizeCoversThreeStandardDeviationsOfEachSubType) {
+TEST(MorletKernels, EveryBandHasItsOwnKernelToFiveStandardDeviationsOfItsSubType) {
   struct Case {
     int subType;
-    double sd;  // of the Gaussian at 10 Hz, 1 kHz, sigma 6, in samples
-  } const cases[] = {{3, 6 * 100 / (2 * M_PI)}, {2, 6 * 100.0}, {4, std::sqrt(6.0) * 100}, {5, std::sqrt(6.0) * 100}};
+    double sd;  // of the Gaussian at 1 Hz, 1 kHz, sigma 6, in samples
+  } const cases[] = {
+      {3, 6 * 1000 / (2 * M_PI)}, {2, 6 * 1000.0}, {4, std::sqrt(6.0) * 1000}, {5, std::sqrt(6.0) * 1000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.subType);
     Morlet m;
     prepare(m, 1000, 10, 100, 4, 0, c.subType, 0, 0);
-    EXPECT_GE(static_cast<double>(m.m_knlHalfSz - 1), 3 * c.sd);
     EXPECT_EQ(m.m_knlHalfSz % 2, 1);
-    // The last tap is down to the Gaussian's value at three standard deviations or below.
-    const double edge = std::hypot(m.m_knlReal[0][m.m_knlHalfSz - 1], m.m_knlImag[0][m.m_knlHalfSz - 1]);
-    EXPECT_LE(edge / m.m_knlReal[0][0], std::exp(-4.5));
+    ASSERT_EQ(m.m_knlTaps.size(), 4u);
+    for (INT64 f = 0; f < 4; ++f) {
+      const double freq = 10 + 30 * f, sd = c.sd / freq;
+      const INT64 taps = m.m_knlTaps[f];
+      SCOPED_TRACE(testing::Message() << freq << " Hz, " << taps << " taps");
+      // The last tap lies inside five standard deviations, the first one left out at or beyond.
+      EXPECT_LT(static_cast<double>(taps - 1), 5 * sd);
+      EXPECT_GE(static_cast<double>(taps), 5 * sd);
+      EXPECT_LE(taps, m.m_knlHalfSz);
+      const double edge = std::hypot(m.m_knlReal[f][taps - 1], m.m_knlImag[f][taps - 1]);
+      EXPECT_GE(edge / m.m_knlReal[f][0], std::exp(-12.5));
+      for (INT64 k = taps; k < m.m_knlHalfSz; ++k) {
+        EXPECT_EQ(m.m_knlReal[f][k], 0.0);
+        EXPECT_EQ(m.m_knlImag[f][k], 0.0);
+      }
+    }
   }
 }
 
@@ -167,7 +180,7 @@ TEST(MorletKernels, FrequencyRowsFollowTheStepsAndStopAtTheTop) {
   prepare(linear, 1000, 10, 40, 4, 0, 3, 0, 0);
   EXPECT_NEAR(centreFreq(linear, 1), 20, 1e-11);
   EXPECT_NEAR(centreFreq(linear, 3), 40, 1e-11);
-  for (INT64 k = 1; k < linear.m_knlHalfSz; ++k)
+  for (INT64 k = 1; k < linear.m_knlTaps[2]; ++k)
     EXPECT_DOUBLE_EQ(linear.m_knlImag[2][k], linear._03fMorletImag(30, static_cast<double>(k), 6, 1000));
 
   Morlet none;
@@ -175,25 +188,42 @@ TEST(MorletKernels, FrequencyRowsFollowTheStepsAndStopAtTheTop) {
   EXPECT_EQ(none._computeKernel(), 0);
 }
 
-TEST(MorletKernels, CentredKernelHasNoMeanOverItsFullSpan) {
-  // One cycle leaves a visible mean in the cosine part.
-  Morlet m;
-  prepare(m, 1000, 40, 200, 5, 0, 3, 1, 1, 1);
-  const INT64 K = m.m_knlHalfSz;
+TEST(MorletKernels, ZeroMeanKernelTakesTheCorrectionTermOffItsRealPart) {
+  // One cycle: the correction exp(-1/2) leaves a visible mean in the plain cosine part.
+  Morlet plain, zero;
+  prepare(plain, 1000, 10, 50, 5, 0, 3, 0, 0, 1);
+  prepare(zero, 1000, 10, 50, 5, 0, 3, 1, 0, 1);
+  ASSERT_EQ(plain.m_knlHalfSz, zero.m_knlHalfSz);
   for (INT64 f = 0; f < 5; ++f) {
     SCOPED_TRACE(f);
-    double sum = m.m_knlReal[f][0], sumRaw = 0, squares = m.m_knlReal[f][0] * m.m_knlReal[f][0];
-    for (INT64 k = 1; k < K; ++k) {
-      sum += 2 * m.m_knlReal[f][k];
-      squares += 2 * m.m_knlReal[f][k] * m.m_knlReal[f][k];
+    double sumPlain = plain.m_knlReal[f][0], sumZero = zero.m_knlReal[f][0], gain = plain.m_knlReal[f][0];
+    for (INT64 k = 0; k < zero.m_knlTaps[f]; ++k) {
+      // The real part less exp(-sigma^2 / 2) times the Gaussian; the imaginary part as it was.
+      const double envelope = std::hypot(plain.m_knlReal[f][k], plain.m_knlImag[f][k]);
+      EXPECT_NEAR(zero.m_knlReal[f][k], plain.m_knlReal[f][k] - std::exp(-0.5) * envelope, 1e-15 * gain);
+      EXPECT_EQ(zero.m_knlImag[f][k], plain.m_knlImag[f][k]);
+      if (k > 0) {
+        sumPlain += 2 * plain.m_knlReal[f][k];
+        sumZero += 2 * zero.m_knlReal[f][k];
+        gain += 2 * envelope;
+      }
     }
-    sumRaw = m.m_knlMeanReal[f] * static_cast<double>(2 * K - 1);
-    EXPECT_GT(std::abs(sumRaw), 1e-3);
-    EXPECT_NEAR(sum, 0, 1e-14 * K);
-    // Divided by its own sum of squares: the full kernel's sum of squares is its reciprocal.
-    EXPECT_NEAR(squares * m.m_knlEnergyReal[f], 1, 1e-12);
-    EXPECT_EQ(m.m_knlMeanImag[f], 0.0);
-    EXPECT_EQ(m.m_knlImag[f][0], 0.0);
+    // The plain kernel passes a constant at 0.6 of its gain; the zero-mean one at the few
+    // parts in a million that the cut at five standard deviations leaves.
+    EXPECT_GT(sumPlain / gain, 0.5);
+    EXPECT_LT(std::fabs(sumZero) / gain, 1e-5);
+    EXPECT_EQ(zero.m_knlMeanReal[f], 0.0);
+    EXPECT_EQ(zero.m_knlImag[f][0], 0.0);
+  }
+  // Normalised: divided by its own sum of squares, the full kernel's sum of squares is its
+  // reciprocal.
+  Morlet normalised;
+  prepare(normalised, 1000, 40, 200, 5, 0, 3, 1, 1, 1);
+  for (INT64 f = 0; f < 5; ++f) {
+    double squares = normalised.m_knlReal[f][0] * normalised.m_knlReal[f][0];
+    for (INT64 k = 1; k < normalised.m_knlHalfSz; ++k)
+      squares += 2 * normalised.m_knlReal[f][k] * normalised.m_knlReal[f][k];
+    EXPECT_NEAR(squares * normalised.m_knlEnergyReal[f], 1, 1e-12) << f;
   }
 }
 

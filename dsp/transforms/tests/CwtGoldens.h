@@ -17,15 +17,17 @@ struct MorletGolden {
 extern const MorletGolden kMorletGoldens[];
 extern const size_t kMorletGoldenCount;
 
-// tfr_array_morlet(output='complex', n_cycles=sigma, zero_mean=False) at the frequencies of a
-// transform from freqLow to freqHigh in `bands` linear or power steps, at samples first,
-// first + stride, ... (count of them): (re, im) pairs [sample][band]. centre tells whether the
-// transform under test centres its kernels.
+// tfr_array_morlet(output='complex', n_cycles=sigma, zero_mean) of input (samples values; null:
+// goldens::realInput(samples)) at the frequencies of a transform from freqLow to freqHigh in
+// `bands` linear or power steps, at samples first, first + stride, ... (count of them): (re, im)
+// pairs [sample][band].
 struct TfrGolden {
+  const char* name;
   double sampleRate, freqLow, freqHigh;
   int bands, powerSteps;
   double sigma;
-  int centre, samples, first, stride, count;
+  int zeroMean, samples, first, stride, count;
+  const double* input;
   const double* tfr;
 };
 

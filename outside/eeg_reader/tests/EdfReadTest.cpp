@@ -59,7 +59,10 @@ TEST(EdfRead, AgreesWithMneOnRecordingsWrittenFromRealData) {
     const char* file;
     double digitalSpan;
   };
-  for (const Case& c : {Case{"sample.edf", 65535.0}, Case{"sample.bdf", 16777215.0}}) {
+  // The third file's first sample follows the header's start time by 0.3945 s: its
+  // annotations count from that start time, MNE's from the first sample.
+  for (const Case& c : {Case{"sample.edf", 65535.0}, Case{"sample.bdf", 16777215.0},
+                        Case{"subsecond_start.edf", 65535.0}}) {
     SCOPED_TRACE(c.file);
     const testsupport::json::Value mne = summaryOf(std::string(c.file) + ".mne.json");
     ReadFrame f;
@@ -329,29 +332,35 @@ TEST(EdfRead, ARecordingCutShortKeepsItsWholeRecords) {
 }
 
 TEST(EdfRead, AnnotationListsAreParsedAndDamagedOnesCounted) {
+  const double none = std::nan("");
   struct Case {
     const char* what;
     std::string bytes;
     std::vector<std::string> texts;  // "onset/duration/text"
     int damaged;
+    double stamp;  // the first list's onset when it is a time stamp, else NaN
   };
   using namespace std::string_literals;
   const std::vector<Case> cases = {
-      {"time stamp only", "+0\x14\x14\0\0\0"s, {}, 0},
+      {"time stamp only", "+0\x14\x14\0\0\0"s, {}, 0, 0.0},
       {"stamp and two lists", "+1\x14\x14\0+1.5\x15" "0.25\x14" "A\x14\0-0.5\x14" "B\x14" "C\x14\0"s,
-       {"1.5/0.25/A", "-0.5/0/B", "-0.5/0/C"}, 0},
-      {"UTF-8 text", "+2\x14\xC3\xA9t\xC3\xA9\x14\0"s, {"2/0/\xC3\xA9t\xC3\xA9"}, 0},
-      {"onset without sign", "3\x14X\x14\0"s, {}, 1},
-      {"onset not a number", "+3a\x14X\x14\0"s, {}, 1},
-      {"list cut by the record's end", "+0\x14\x14\0+4\x14Y"s, {}, 1},
-      {"missing closing 20", "+4\x14Y\0"s, {}, 1},
-      {"bad duration", "+4\x15-1\x14Y\x14\0+5\x14Z\x14\0"s, {"5/0/Z"}, 1},
+       {"1.5/0.25/A", "-0.5/0/B", "-0.5/0/C"}, 0, 1.0},
+      {"a stamp with a fraction and a text", "+0.3945\x14\x14Text\x14\0"s, {"0.3945/0/Text"}, 0, 0.3945},
+      {"UTF-8 text", "+2\x14\xC3\xA9t\xC3\xA9\x14\0"s, {"2/0/\xC3\xA9t\xC3\xA9"}, 0, none},
+      {"a stamp after a list", "+2\x14X\x14\0+0.5\x14\x14\0"s, {"2/0/X"}, 0, none},
+      {"a stamp after a damaged list", "3\x14X\x14\0+0.5\x14\x14\0"s, {}, 1, none},
+      {"onset without sign", "3\x14X\x14\0"s, {}, 1, none},
+      {"onset not a number", "+3a\x14X\x14\0"s, {}, 1, none},
+      {"list cut by the record's end", "+0\x14\x14\0+4\x14Y"s, {}, 1, 0.0},
+      {"missing closing 20", "+4\x14Y\0"s, {}, 1, none},
+      {"bad duration", "+4\x15-1\x14Y\x14\0+5\x14Z\x14\0"s, {"5/0/Z"}, 1, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int damaged = 0;
+    double stamp = 0.0;
     const auto found = CEdfRead::parseAnnotations(reinterpret_cast<const BYTE*>(c.bytes.data()), c.bytes.size(),
-                                                  damaged);
+                                                  damaged, &stamp);
     std::vector<std::string> got;
     for (const EDF_Annotation& a : found) {
       std::ostringstream s;
@@ -360,6 +369,47 @@ TEST(EdfRead, AnnotationListsAreParsedAndDamagedOnesCounted) {
     }
     EXPECT_EQ(got, c.texts);
     EXPECT_EQ(damaged, c.damaged);
+    if (std::isnan(c.stamp))
+      EXPECT_TRUE(std::isnan(stamp)) << stamp;
+    else
+      EXPECT_EQ(stamp, c.stamp);
+  }
+}
+
+// Onsets count from the header's start time; the first record's time stamp says how long after
+// it the first sample was taken (4 samples a second here, records of 1 s).
+TEST(EdfRead, AnnotationOnsetsCountFromTheFirstRecordsStart) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string lists[2];
+    std::vector<std::string> marks;
+  } cases[] = {
+      {"a whole-second start", {"+0\x14\x14\0+0.5\x14" "A\x14\0"s, "+1\x14\x14\0+1.25\x14" "B\x14\0"s},
+       {"A@2-2", "B@5-5"}},
+      {"a start 0.5 s after the header's", {"+0.5\x14\x14\0+1\x14" "A\x14\0"s, "+1.5\x14\x14\0+2\x15" "0.5\x14" "B\x14\0"s},
+       {"A@2-2", "B@6-8"}},
+      {"a text in the first time stamp", {"+0.75\x14\x14" "Begin\x14\0"s, "+1.75\x14\x14\0"s}, {"Begin@0-0"}},
+      {"no time stamp first: onsets as written", {"+0.5\x14" "A\x14\0+0.25\x14\x14\0"s, "+1.25\x14\x14\0"s},
+       {"A@2-2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EdfFile e = plain();
+    e.reserved = "EDF+C";
+    e.sigs.push_back(Sig{"EDF Annotations", "", "-1", "1", "-32768", "32767", "16"});
+    e.data.clear();
+    for (int r = 0; r < 2; ++r) {
+      for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 8; ++k) e.data.push_back(0);
+      std::string ann = c.lists[r];
+      ann.resize(32, '\0');
+      e.data.insert(e.data.end(), ann.begin(), ann.end());
+    }
+    ReadFrame f;
+    ASSERT_EQ(readWith(f, f.write("r.edf", e.bytes())), 1) << f.boxes.last();
+    EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+    EXPECT_EQ(marksOf(f.dataset()->getMarkerManager()), c.marks);
   }
 }
 
@@ -404,7 +454,7 @@ TEST(EdfRead, StatusCodesBecomeTriggersFromTheLow16Bits) {
 }
 
 TEST(EdfRead, DamagedCopiesAreReadWholeOrRefused) {
-  for (const char* name : {"sample.edf", "sample.bdf"}) {
+  for (const char* name : {"sample.edf", "sample.bdf", "subsecond_start.edf"}) {
     SCOPED_TRACE(name);
     const std::vector<unsigned char> original = testsupport::readFileBytes(dataPath(name));
     ASSERT_FALSE(original.empty());

@@ -35,6 +35,38 @@ std::vector<unsigned char> recording(const std::function<void(Writer&)>& raw) {
   return w.b;
 }
 
+// The byte positions of the tags of a file whose tags follow each other.
+std::vector<size_t> tagsOf(const std::vector<unsigned char>& b) {
+  std::vector<size_t> at;
+  for (size_t p = 0; p + 16 <= b.size();) {
+    at.push_back(p);
+    p += 16 + ((size_t{b[p + 8]} << 24) | (size_t{b[p + 9]} << 16) | (size_t{b[p + 10]} << 8) | b[p + 11]);
+  }
+  return at;
+}
+
+void setNext(std::vector<unsigned char>& b, size_t tag, int32_t next) {
+  for (int k = 0; k < 4; ++k) b[tag + 12 + k] = static_cast<unsigned char>(static_cast<uint32_t>(next) >> (24 - 8 * k));
+}
+
+// The tags [from, to) of a file of sequential tags moved behind the others (to before the last
+// tag): the tag before them points forward to them, the last of them back to the tag that
+// followed them, and the last tag of the file ends the list.
+std::vector<unsigned char> moveToEnd(const std::vector<unsigned char>& b, size_t from, size_t to) {
+  std::vector<size_t> at = tagsOf(b);
+  const size_t last = at.back();
+  at.push_back(b.size());
+  const size_t span = at[to] - at[from];
+  std::vector<unsigned char> out(b.begin(), b.begin() + static_cast<long>(at[from]));
+  out.insert(out.end(), b.begin() + static_cast<long>(at[to]), b.end());
+  const size_t moved = out.size();
+  out.insert(out.end(), b.begin() + static_cast<long>(at[from]), b.begin() + static_cast<long>(at[to]));
+  setNext(out, at[from - 1], static_cast<int32_t>(moved));
+  setNext(out, moved + (at[to - 1] - at[from]), static_cast<int32_t>(at[from]));
+  setNext(out, last - span, -1);
+  return out;
+}
+
 struct Read {
   bool ok = false;
   std::string why;
@@ -79,6 +111,42 @@ TEST(FifFile, ReadsEveryStoredTypeWithCalibrationAndSkips) {
   ASSERT_EQ(r.rec.samples, 16);
   EXPECT_EQ(eeg, r.eeg);
   EXPECT_EQ(stim, r.stim);
+}
+
+// Tags linked out of file order (the buffers behind the tags that end the file, reached by a
+// forward link and left by a link back) read as the plain file does.
+TEST(FifFile, ReadsTagsLinkedBackIntoTheFile) {
+  const std::vector<unsigned char> plain = recording([](Writer& w) {
+    w.intTag(208, 7);
+    w.buffer(4, {1.5, 0, -2.25, 5});
+    w.intTag(303, 2);
+    w.buffer(3, {100000, 1});
+  });
+  const Read want = readAll(plain);
+  ASSERT_TRUE(want.ok) << want.why;
+  const size_t tags = tagsOf(plain).size();
+  // Tags: identifier, measurement start, info block (6), raw start, first sample, buffer, skip,
+  // buffer, raw end, measurement end.
+  ASSERT_EQ(tags, 15u);
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  const Case cases[] = {
+      {"the raw block's tags at the end", moveToEnd(plain, 10, 14)},
+      {"the measurement info at the end", moveToEnd(plain, 2, 8)},
+      {"the first buffer alone at the end", moveToEnd(plain, 10, 11)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.bytes, plain);
+    const Read r = readAll(c.bytes);
+    ASSERT_TRUE(r.ok) << r.why;
+    EXPECT_EQ(r.rec.firstSample, want.rec.firstSample);
+    EXPECT_EQ(r.rec.samples, want.rec.samples);
+    EXPECT_EQ(r.eeg, want.eeg);
+    EXPECT_EQ(r.stim, want.stim);
+  }
 }
 
 TEST(FifFile, RefusesFilesItCannotLayOut) {
@@ -131,11 +199,24 @@ TEST(FifFile, RefusesFilesItCannotLayOut) {
          b.resize(b.size() - 40);
          return b;
        }},
-      {"a tag that points back",
+      {"a tag that points at itself",
        [] {
          Writer w;
          w.fileId();
-         w.header(108, 0, 0, 4);  // a no-op tag pointing at the identifier's data
+         w.header(108, 0, 0, 36);  // a no-op tag at byte 36
+         return w.b;
+       }},
+      {"a tag that points back to an earlier tag",
+       [] {
+         std::vector<unsigned char> b = recording([](Writer& w) { w.buffer(4, {1, 2}); });
+         setNext(b, tagsOf(b).back(), static_cast<int32_t>(tagsOf(b)[3]));
+         return b;
+       }},
+      {"a tag that points into the data of a tag read",
+       [] {
+         Writer w;
+         w.fileId();
+         w.header(108, 0, 0, 20);  // into the identifier's data, which reads as a tag to byte 36
          return w.b;
        }},
       {"more channel records than the count",

@@ -223,6 +223,14 @@ TEST(FifRecording, CutAndDamagedCopiesAreReadWholeOrRefused) {
     SCOPED_TRACE(m.what);
     readBytes(m.bytes, why);
   }
+  // The file whose tags are linked out of order: damaged links may point anywhere, also back
+  // into tags already read, and every copy still ends.
+  const std::vector<unsigned char> relinked = testsupport::readFileBytes(kData + "/ctf_relinked_raw.fif");
+  ASSERT_TRUE(readBytes(relinked, why)) << why;
+  for (const testsupport::Mutant& m : testsupport::makeMutants(relinked, 400, 13, relinked.size())) {
+    SCOPED_TRACE(m.what);
+    readBytes(m.bytes, why);
+  }
   // Through the facade: refused with one message and nothing appended.
   testsupport::TempDir dir;
   const CString path = dir.file("cut_raw.fif");

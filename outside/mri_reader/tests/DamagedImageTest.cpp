@@ -2,15 +2,22 @@
 
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "outside/mri_reader/M3DReaderFace.h"
+#include "testsupport/Json.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 
 namespace {
 
@@ -127,6 +134,126 @@ TEST(DamagedImage, DicomFaultsAreRefusedByName) {
   EXPECT_FALSE(r.error.empty());
 }
 
+testsupport::json::Value loadJson(const std::string& name) {
+  std::ifstream f(dataPath(name));
+  std::stringstream text;
+  text << f.rdbuf();
+  testsupport::json::Value v;
+  EXPECT_TRUE(testsupport::json::parse(text.str(), v)) << name;
+  return v;
+}
+
+// Damaged copies of a deflated slice, each read alone: read where pydicom reads it (with its
+// values, and a note where something was set right) and refused with a message where pydicom
+// refuses it; the one case where the summary says why the reader differs from pydicom is
+// refused.
+TEST(DamagedImage, DeflatedDicomCopiesAreReadAsPydicomReadsThem) {
+  const testsupport::json::Value table = loadJson("dicom_deflated_damaged.json");
+  const testsupport::json::Value golden = loadJson("dicom_deflated.json");
+  const testsupport::json::Value& cases = table["cases"];
+  ASSERT_GE(cases.size(), 5u);
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const testsupport::json::Value& c = cases[k];
+    const std::string name = c["file"].text;
+    SCOPED_TRACE(name + " (pydicom: " + c["pydicom"].text + ")");
+    testsupport::TempDir dir;
+    fs::copy_file(dataPath("dicom_deflated_damaged/" + name), dir.path() + "/" + name);
+    mri::MriImage image;
+    const mri::ReadResult r = mri::readImageFile(dir.path() + "/" + name, image);
+    if (c["expected"].text == "read") {
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_EQ(!r.note.empty(), c["repaired"].flag) << r.note;
+      ASSERT_EQ(image.values.size(), golden["values"].size());
+      if (c["values_equal"].flag) {
+        for (size_t i = 0; i < image.values.size(); ++i) ASSERT_EQ(image.values[i], golden["values"][i].number) << i;
+      }
+    } else {
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.error.rfind("\"" + name + "\" ", 0), 0u) << r.error;
+    }
+  }
+}
+
+// The number of bytes of address space the process holds now.
+rlim_t addressSpaceNow() {
+  std::ifstream statm("/proc/self/statm");
+  unsigned long long pages = 0;
+  statm >> pages;
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A deflated data set that inflates to more than the largest image: 280 MB of zeros after the
+// fixture's meta information.
+std::vector<unsigned char> deflateBomb() {
+  const Bytes good = testsupport::readFileBytes(dataPath("dicom_deflated/deflated.dcm"));
+  const size_t metaEnd = 144 + (good[140] | (good[141] << 8) | (good[142] << 16) | (size_t{good[143]} << 24));
+  Bytes out(good.begin(), good.begin() + static_cast<long>(metaEnd));
+  z_stream z{};
+  EXPECT_EQ(deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY), Z_OK);
+  std::vector<unsigned char> zeros(1 << 20), chunk(1 << 16);
+  for (int mb = 0; mb <= 280; ++mb) {
+    z.next_in = zeros.data();
+    z.avail_in = mb < 280 ? static_cast<uInt>(zeros.size()) : 0;
+    int rc = Z_OK;
+    do {
+      z.next_out = chunk.data();
+      z.avail_out = static_cast<uInt>(chunk.size());
+      rc = deflate(&z, mb < 280 ? Z_NO_FLUSH : Z_FINISH);
+      out.insert(out.end(), chunk.data(), chunk.data() + (chunk.size() - z.avail_out));
+    } while (z.avail_out == 0 || (mb == 280 && rc != Z_STREAM_END));
+  }
+  deflateEnd(&z);
+  return out;
+}
+
+// With the address space held to what the process has now and 256 MB more, a deflated slice of
+// about 1 KB whose pixel data says 1.3 GB, a deflated data set of 280 MB and a plain slice whose
+// pixel data says 1.3 GB are refused for what they are, with no attempt to reserve what they
+// announce.
+TEST(DamagedImage, DicomIsBoundedByItsFileBeforeItIsLoaded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address-space limit this test sets cannot work beside AddressSanitizer's shadow memory";
+#endif
+  testsupport::TempDir dir;
+  const std::string huge = dir.path() + "/huge_pixel_length.dcm";
+  fs::copy_file(dataPath("dicom_deflated_damaged/huge_pixel_length.dcm"), huge);
+  EXPECT_LT(fs::file_size(huge), 2000u);
+  testsupport::TempDir bombDir;
+  const std::string bomb = bombDir.path() + "/bomb.dcm";
+  testsupport::writeFileBytes(bomb, deflateBomb());
+  // A plain slice whose pixel data says 1.3 GB.
+  Bytes plain = testsupport::readFileBytes(dataPath("dicom_series/img00.dcm"));
+  const Bytes pixelTag = {0xE0, 0x7F, 0x10, 0x00, 'O', 'W'};
+  const auto tagAt = std::search(plain.begin(), plain.end(), pixelTag.begin(), pixelTag.end());
+  ASSERT_NE(tagAt, plain.end());
+  put<uint32_t>(plain, static_cast<size_t>(tagAt - plain.begin()) + 8, 0x50000000u);
+  testsupport::TempDir plainDir;
+  const std::string plainHuge = plainDir.path() + "/plain.dcm";
+  testsupport::writeFileBytes(plainHuge, plain);
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {huge, "\"huge_pixel_length.dcm\" is not a readable DICOM file (an element is longer than the data that follow "
+             "it)."},
+      {bomb, "\"bomb.dcm\" inflates to more than 272 MB, more than an image this reader reads can hold."},
+      {plainHuge, "\"plain.dcm\" is not a readable DICOM file (an element is longer than the data that follow it)."},
+  };
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    rlimit limited = before;
+    limited.rlim_cur = std::min<rlim_t>(before.rlim_max, addressSpaceNow() + (rlim_t(256) << 20));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    mri::MriImage image;
+    const mri::ReadResult r = mri::readImageFile(c.path, image);
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, c.error);
+  }
+}
+
 TEST(DamagedImage, FormatsWithoutReaderAreRefusedByName) {
   testsupport::TempDir dir;
   struct Case {
@@ -174,10 +301,12 @@ TEST(DamagedImage, MutatedFilesAreReadOrRefusedCleanly) {
     size_t headerBytes;
   } sources[] = {
       {"qform_only.nii", "m.nii", 352},
+      {"masked_nan.nii", "m.nii", 352},
       {"nifti2_uint16.nii", "m.nii", 544},
       {"oblique_scaled.nii.gz", "m.nii.gz", 400},
       {"analyze_uint8.hdr", "m.hdr", 348},
       {"dicom_series/img00.dcm", "m.dcm", 1200},
+      {"dicom_deflated/deflated.dcm", "m.dcm", 1214},
       {"small.bmp", "m.bmp", 54},
   };
   for (const Source& s : sources) {

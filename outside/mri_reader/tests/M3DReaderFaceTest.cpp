@@ -56,10 +56,13 @@ const Fixture kFixtures[] = {
     {"nifti2_be.nii.gz", "nifti2_be.nii.gz.json"},
     {"dicom_rle/rle.dcm", "dicom_rle.json"},
     {"dicom_8bit/u8.dcm", "dicom_8bit.json"},
+    {"masked_nan.nii", "masked_nan.nii.json"},
+    {"dicom_deflated/deflated.dcm", "dicom_deflated.json"},
 };
 
-// The values and the world matrix as read agree with the independent reader exactly (values)
-// and within 1e-6 mm (matrix), before the turn into the volume frame.
+// The values and the world matrix as read agree with the independent reader exactly (values,
+// not-a-number where it reads not-a-number) and within 1e-6 mm (matrix), before the turn into
+// the volume frame.
 TEST(MriImageRead, ValuesAndMatrixAgreeWithIndependentReader) {
   for (const Fixture& f : kFixtures) {
     SCOPED_TRACE(f.file);
@@ -71,7 +74,13 @@ TEST(MriImageRead, ValuesAndMatrixAgreeWithIndependentReader) {
     ASSERT_EQ(image.ny, g["shape"][1].number);
     ASSERT_EQ(image.nz, g["shape"][2].number);
     ASSERT_EQ(image.values.size(), g["values"].size());
-    for (size_t i = 0; i < image.values.size(); ++i) ASSERT_EQ(image.values[i], g["values"][i].number) << "voxel " << i;
+    for (size_t i = 0; i < image.values.size(); ++i) {
+      const double want = g["values"][i].number;
+      if (std::isnan(want))
+        ASSERT_TRUE(std::isnan(image.values[i])) << "voxel " << i << ": " << image.values[i];
+      else
+        ASSERT_EQ(image.values[i], want) << "voxel " << i;
+    }
     expectAffine(image.affine, g["affine_lps"], "read");
   }
 }

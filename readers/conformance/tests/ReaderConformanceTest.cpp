@@ -12,6 +12,7 @@
 #include "readers/conformance/tests/MneSummary.h"
 #include "readers/ctf/MEGReaderFace.h"
 #include "readers/eeg_nx/EegReadNxFace.h"
+#include "readers/mcg/FaceMcgRead.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-enum class Reader { ctf, neuroscan, brainVision, bti };
+enum class Reader { ctf, neuroscan, brainVision, bti, mcg };
 
 // A marker of ours that the independent reader reads from the file but keeps as no annotation.
 struct ExtraMarker {
@@ -33,13 +35,22 @@ struct ExtraMarker {
   long long sample, length;
 };
 
+// Where a recording lies: the shared real recordings, or the small ones that scripts/ write
+// beside the readers' tests (those need no test data folder).
+enum class Root { testData, fixtures };
+
 struct Recording {
-  const char* file;     // below the test data folder
+  const char* file;     // below its root folder
   const char* summary;  // the independent reader's summary
   Reader reader;
   std::vector<ExtraMarker> extra = {};
+  Root root = Root::testData;
+  // A read that drops part of the file says so in one message, which holds this text.
+  const char* dropped = nullptr;
 };
 
+#define BV "eeg_nx/tests/data/brainvision/"
+#define NS "eeg_nx/tests/data/neuroscan/"
 const Recording kRecordings[] = {
     {"ctf/somMDYO-18av.ds/somMDYO-18av.meg4", "ctf/somMDYO-18av.mne.json", Reader::ctf},
     {"neuroscan/scan41_short.cnt", "neuroscan/scan41_short.mne.json", Reader::neuroscan},
@@ -50,7 +61,42 @@ const Recording kRecordings[] = {
     // The run's header holds one fixed event, "Trigger" at latency 0 for one step; the
     // independent reader reads the header's event table but makes no annotation of it.
     {"bti/4Dsim/c,rfDC", "bti/4Dsim/c_rfDC.mne.json", Reader::bti, {{"Trigger", 0, 0}}},
+    // A continuous CTF run (not averaged) with every channel kind, each with gains of its own.
+    {"ctf/tests/data/cont1200.ds/cont1200.meg4", "ctf/tests/data/cont1200.mne.json", Reader::ctf, {}, Root::fixtures},
+    // BrainVision: a V-Amp recording, whose frames hold the amplifier's status channel after the
+    // channels its header lists (skipped without a word: it holds no signal).
+    {BV "vamp.ahdr", BV "vamp.mne.json", Reader::brainVision, {}, Root::fixtures},
+    // Header sample counts that the data file contradicts: the data file decides.
+    {BV "points_mux_i16_more.vhdr", BV "points_mux_i16_more.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_mux_i16_fewer.vhdr", BV "points_mux_i16_fewer.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_mux_i32_more.vhdr", BV "points_mux_i32_more.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_mux_i32_fewer.vhdr", BV "points_mux_i32_fewer.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_mux_f32_more.vhdr", BV "points_mux_f32_more.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_mux_f32_fewer.vhdr", BV "points_mux_f32_fewer.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_vec_i16_more.vhdr", BV "points_vec_i16_more.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_vec_i16_fewer.vhdr", BV "points_vec_i16_fewer.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_vec_i32_more.vhdr", BV "points_vec_i32_more.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_vec_i32_fewer.vhdr", BV "points_vec_i32_fewer.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_vec_f32_more.vhdr", BV "points_vec_f32_more.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    {BV "points_vec_f32_fewer.vhdr", BV "points_vec_f32_fewer.mne.json", Reader::brainVision, {}, Root::fixtures, "but the data file decides"},
+    // Sample files cut short: every whole frame is read (a vectorized file keeps its whole
+    // channels), and what was dropped is said.
+    {BV "cut_mux_f32_half.vhdr", BV "cut_mux_f32_half.mne.json", Reader::brainVision, {}, Root::fixtures, "is cut short"},
+    {BV "cut_mux_i32_frames.vhdr", BV "cut_mux_i32_frames.mne.json", Reader::brainVision, {}, Root::fixtures,
+     "but the data file decides"},
+    {BV "cut_vec_i16.vhdr", BV "cut_vec_i16.mne.json", Reader::brainVision, {}, Root::fixtures, "is cut short"},
+    // Neuroscan: a continuous file cut down from the shared one, and a copy of it clipped inside
+    // its samples (its last frame partial, its event table gone); the independent reader
+    // refuses the clipped copy, so the summary is its reading of the whole frames of the other.
+    {NS "scan8.cnt", NS "scan8.mne.json", Reader::neuroscan, {}, Root::fixtures},
+    {NS "scan8_clipped.cnt", NS "scan8_clipped.mne.json", Reader::neuroscan, {}, Root::fixtures, "is cut short"},
+    // LabVIEW measurement files of two OPM sensor outputs, whole and cut short inside the 40th of
+    // the 64 rows its last segment announces; the independent reading is NumPy's of the text.
+    {"mcg/tests/data/qzfm.lvm", "mcg/tests/data/qzfm.mne.json", Reader::mcg, {}, Root::fixtures},
+    {"mcg/tests/data/qzfm_cut.lvm", "mcg/tests/data/qzfm_cut.mne.json", Reader::mcg, {}, Root::fixtures, "is cut short"},
 };
+
+void PrintTo(const Recording& r, std::ostream* os) { *os << r.file; }
 
 // A document in a fresh folder, the datasets one read makes, and the boxes it shows.
 struct ReadFrame {
@@ -73,6 +119,8 @@ struct ReadFrame {
         return CEegReadNxFaceqv().readBrainVisionData2PA(path, &datasets, &document, nullptr);
       case Reader::bti:
         return CMEGReadFaceBiomag4Dqv().readData2PA(path, &datasets, &document, nullptr);
+      case Reader::mcg:
+        return CFaceMcgReadqv().sendPathReadData2HdPa(path, &datasets, &document, nullptr);
     }
     return 0;
   }
@@ -145,14 +193,26 @@ std::string descriptionOf(const Recording& r, const CMarkerDataqv& cls) {
 class ReaderConformance : public ::testing::TestWithParam<Recording> {};
 
 TEST_P(ReaderConformance, AgreesWithTheIndependentReader) {
-  SORAVEX_REQUIRE_TESTDATA(data);
   const Recording& r = GetParam();
+  std::string data = SORAVEX_READER_FIXTURES;
+  if (r.root == Root::testData) {
+    SORAVEX_REQUIRE_TESTDATA(shared);
+    data = shared;
+  }
   mnesummary::Summary mne;
   ASSERT_TRUE(mnesummary::load(data + "/" + r.summary, mne)) << r.summary;
   ReadFrame f;
   ASSERT_EQ(f.read(r, CString((data + "/" + r.file).c_str())), 1) << f.boxes.last().toUtf8();
-  for (const CString& text : f.boxes.texts())
-    EXPECT_TRUE(expectedBox(r, text)) << "unexpected box: " << text.toUtf8();
+  int notes = 0;
+  for (const CString& text : f.boxes.texts()) {
+    if (expectedBox(r, text)) continue;
+    if (r.dropped && text.toUtf8().find(r.dropped) != std::string::npos) {
+      ++notes;
+      continue;
+    }
+    ADD_FAILURE() << "unexpected box: " << text.toUtf8();
+  }
+  EXPECT_EQ(notes, r.dropped ? 1 : 0) << "what was dropped is said once";
   ASSERT_EQ(f.datasets.GetSize(), 1);
   CMEGDataqv& d = *f.dataset();
   const CMEGRecordInfo& info = *d.getMEGRecordInfoqv();

@@ -406,12 +406,8 @@ TEST(BrainVision, RefusedRecordingsLeaveNothing) {
        " gives \"BinaryFormat=INT_24\", which this reader cannot read."},
       {"big-endian samples", v2Header("[Binary Infos]\nBinaryFormat=INT_16\nUseBigEndianOrder=YES\n" + oneChannel),
        true, floats({1, 2}), " gives \"UseBigEndianOrder=YES\", which this reader cannot read."},
-      // Vectorized samples that do not fill whole channels (a column the header does not list,
-      // or a file cut short): no channel can be found.
-      {"an extra column, vectorized", v2Header("DataOrientation=VECTORIZED\n" + twoChannels), true,
-       floats({1, 2, 3, 4, 5, 6, 7, 8, 9}), "The data file "},
-      {"sample count other than the header's, vectorized", v2Header("DataOrientation=VECTORIZED\nDataPoints=3\n" + twoChannels),
-       true, floats({1, 2, 3, 4}), "The data file "},
+      {"vectorized, not one sample of every channel", v2Header("DataOrientation=VECTORIZED\nDataPoints=3\n" + twoChannels),
+       true, floats({1}), " holds 4 bytes of samples, less than one frame of its 2 channels."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -425,36 +421,68 @@ TEST(BrainVision, RefusedRecordingsLeaveNothing) {
   }
 }
 
-// Multiplexed samples cut short, or other in number than the header gives, are read as far as
-// whole frames go (and as far as the header's count when the file holds more); one message says
-// what was left out.
-TEST(BrainVision, MultiplexedSamplesCutShortAreReadAndTheDropSaid) {
+// Sample files cut short, or holding other sample counts than their header gives, in either
+// layout: the data file's size decides the samples a channel (a multiplexed file loses its last
+// incomplete frame, a vectorized one cut inside its channels keeps its whole channels), and one
+// message says what was dropped or overruled. A V-Amp header (".ahdr") lists one channel fewer
+// than its frames hold: the status channel after them is skipped without a word.
+TEST(BrainVision, SamplesCutShortOrMiscountedAreReadAsTheDataFileHoldsThem) {
   const std::string twoChannels = "NumberOfChannels=2\n[Channel Infos]\nCh1=A\nCh2=B\n";
+  const std::string vectorized = "DataOrientation=VECTORIZED\n";
   struct Case {
     const char* what;
+    const char* headerName;
     std::string header;
     std::vector<unsigned char> data;
-    std::vector<double> channelB;  // in microvolts: the resolution is 0.1
-    const char* said;
+    size_t channels;
+    std::vector<double> last;  // the last channel read, in microvolts (resolution 0.1)
+    const char* said;          // after the data file's path; empty: nothing said
   } cases[] = {
-      {"half a frame at the end", v2Header(twoChannels), floats({1, 2, 3, 4, 5}), {0.2, 0.4},
-       " is cut short: its last sample frame has 4 of its 8 bytes and was dropped; the 2 whole samples before it are read."},
-      {"fewer samples than the header gives", v2Header("DataPoints=3\n" + twoChannels), floats({1, 2, 3, 4}), {0.2, 0.4},
-       " holds 2 of the 3 samples a channel that its header gives (it is cut short): the rest were dropped."},
-      {"more samples than the header gives", v2Header("DataPoints=1\n" + twoChannels), floats({1, 2, 3, 4}), {0.2},
-       " holds 2 samples a channel; its header gives 1, which are read, and the rest were left out."},
+      {"half a frame at the end", "s01.vhdr", v2Header(twoChannels), floats({1, 2, 3, 4, 5}), 2, {0.2, 0.4},
+       " is cut short: its last sample frame has 4 of its 8 bytes and was dropped; the 2 whole samples before it are "
+       "read."},
+      {"fewer samples than the header gives", "s01.vhdr", v2Header("DataPoints=3\n" + twoChannels), floats({1, 2, 3, 4}),
+       2, {0.2, 0.4}, " holds 2 samples a channel; its header gives 3, but the data file decides: the 2 it holds are read."},
+      {"more samples than the header gives", "s01.vhdr", v2Header("DataPoints=1\n" + twoChannels), floats({1, 2, 3, 4}),
+       2, {0.2, 0.4}, " holds 2 samples a channel; its header gives 1, but the data file decides: the 2 it holds are read."},
+      {"cut short inside a frame, with the header's count", "s01.vhdr", v2Header("DataPoints=3\n" + twoChannels),
+       floats({1, 2, 3, 4, 5}), 2, {0.2, 0.4},
+       " is cut short: it holds 2 whole samples a channel of the 3 its header gives, and its last sample frame has 4 of "
+       "its 8 bytes; the rest were dropped."},
+      {"vectorized, fewer samples than the header gives", "s01.vhdr",
+       v2Header(vectorized + "DataPoints=3\n" + twoChannels), floats({1, 2, 3, 4}), 2, {0.3, 0.4},
+       " holds 2 samples a channel; its header gives 3, but the data file decides: the 2 it holds are read."},
+      {"vectorized, bytes after the whole samples", "s01.vhdr", v2Header(vectorized + twoChannels),
+       floats({1, 2, 3, 4, 5, 6, 7, 8, 9}), 2, {0.5, 0.6, 0.7, 0.8},
+       " ends in 4 bytes that make no whole sample of every channel; they were dropped and the 4 whole samples a "
+       "channel before them are read."},
+      {"vectorized, cut short inside its second channel", "s01.vhdr",
+       v2Header(vectorized + "DataPoints=3\n" + twoChannels), floats({1, 2, 3, 4, 5}), 1, {0.1, 0.2, 0.3},
+       " is cut short: it holds the 3 samples of only 1 of its 2 channels (they are stored one channel after another); "
+       "the other 1 channels were dropped."},
+      {"V-Amp, multiplexed", "s01.ahdr", v2Header(twoChannels), floats({1, 2, 99, 3, 4, 99}), 2, {0.2, 0.4}, ""},
+      {"V-Amp, vectorized", "s01.ahdr", v2Header(vectorized + twoChannels), floats({1, 2, 3, 4, 99, 99}), 2, {0.3, 0.4},
+       ""},
+      {"V-Amp, half a frame at the end", "s01.ahdr", v2Header(twoChannels), floats({1, 2, 99, 3, 4}), 2, {0.2},
+       " is cut short: its last sample frame has 8 of its 12 bytes and was dropped; the 1 whole samples before it are "
+       "read."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ReadFrame f;
-    const CString header = f.writeText("s01.vhdr", c.header);
+    const CString header = f.writeText(c.headerName, c.header);
     f.write("s01.eeg", c.data);
     ASSERT_EQ(read(f, header), 1) << f.boxes.last();
     ASSERT_EQ(f.datasets.GetSize(), 1);
-    auto* d = static_cast<CMEGDataqv*>(f.datasets[0]);
-    CMDChannelqv* b = d->getTrialqv(0)->getChannel(1);
-    ASSERT_EQ(b->getTotalSample(), static_cast<INT64>(c.channelB.size()));
-    EXPECT_EQ(std::vector<double>(b->getDataWave(), b->getDataWave() + c.channelB.size()), c.channelB);
+    CMDTrialqv* trial = static_cast<CMEGDataqv*>(f.datasets[0])->getTrialqv(0);
+    ASSERT_EQ(trial->getTotalChannel(), static_cast<int>(c.channels));
+    CMDChannelqv* last = trial->getChannel(static_cast<int>(c.channels) - 1);
+    ASSERT_EQ(last->getTotalSample(), static_cast<INT64>(c.last.size()));
+    for (size_t k = 0; k < c.last.size(); ++k) EXPECT_NEAR(last->getDataWave()[k], c.last[k], 1e-6) << k;
+    if (!*c.said) {
+      EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+      continue;
+    }
     ASSERT_EQ(f.boxes.count(), 1u);
     EXPECT_EQ(f.boxes.last(), "The data file " + CString(f.dir.path().c_str()) + "\\s01.eeg" + c.said);
   }

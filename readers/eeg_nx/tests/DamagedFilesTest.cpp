@@ -63,6 +63,17 @@ std::vector<unsigned char> brainVisionSamples(bool floats) {
   return b.b;
 }
 
+// A V-Amp recording: its header lists 3 channels, its frames hold a fourth, the status channel.
+Files vamp() {
+  std::string header = kHeaderV1;
+  header.replace(header.find("Brain Vision Data"), 17, "Brain Vision V-Amp Data");
+  header.replace(header.find("BinaryFormat=INT_16"), 19, "BinaryFormat=IEEE_FLOAT_32");
+  header.replace(header.find("MarkerFile=rec.vmrk"), 19, "MarkerFile=rec.amrk");
+  eegfix::Bytes samples;
+  for (int k = 0; k < 40 * 4; ++k) samples.append<float>(k % 4 == 3 ? 65280.0f : static_cast<float>(k) * 0.5f);
+  return {{"rec.ahdr", bytesOf(header)}, {"rec.eeg", samples.b}, {"rec.amrk", bytesOf(kMarkers)}};
+}
+
 Files brainVision(bool v2) {
   if (v2) return {{"rec.vhdr", bytesOf(kHeaderV2)}, {"rec.eeg", brainVisionSamples(true)}, {"rec.vmrk", bytesOf(kMarkers)}};
   return {{"rec.vhdr", bytesOf(kHeaderV1)}, {"rec.eeg", brainVisionSamples(false)}, {"rec.vmrk", bytesOf(kMarkers)}};
@@ -156,7 +167,7 @@ struct Case {
 int readThrough(ReadFrame& f, const CString& path) {
   CEegReadNxFaceqv face;
   const CString tail = path.Right(4);
-  if (tail == "vhdr") return face.readBrainVisionData2PA(path, &f.datasets, &f.document, nullptr);
+  if (tail == "vhdr" || tail == "ahdr") return face.readBrainVisionData2PA(path, &f.datasets, &f.document, nullptr);
   return face.readNeuroScanData2PA(path, &f.datasets, &f.document, nullptr);
 }
 
@@ -203,6 +214,8 @@ TEST(DamagedFiles, BrainVisionRecordingsAreReadWholeOrRefused) {
       {"marker file", [] { return brainVision(false); }, "rec.vmrk", true, "rec.vhdr", true, 120},
       {"multiplexed sample file", [] { return brainVision(false); }, "rec.eeg", false, "rec.vhdr", true, 60},
       {"vectorized sample file", [] { return brainVision(true); }, "rec.eeg", false, "rec.vhdr", true, 60},
+      {"V-Amp header", vamp, "rec.ahdr", true, "rec.ahdr", true, 120},
+      {"V-Amp sample file", vamp, "rec.eeg", false, "rec.ahdr", true, 60},
   };
   for (const Case& c : cases) readDamagedCopies(c);
 }

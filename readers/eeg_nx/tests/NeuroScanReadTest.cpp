@@ -235,32 +235,51 @@ TEST(NeuroScanCnt, UnknownEventTableTypeIsLeftOutWithANote) {
   EXPECT_EQ(f.boxes.last(), "The event table of " + path + " is of the unknown type 9; its events are left out.");
 }
 
-TEST(NeuroScanCnt, EventTableBeyondTheFileAsksAndReadsTheWholeFrames) {
+// A continuous file cut short inside its samples (its event table gone with the rest), or whose
+// header puts the end of the samples inside a frame: the whole frames are read, nothing is made
+// up, and one message says what was dropped.
+TEST(NeuroScanCnt, FilesCutShortKeepTheirWholeFramesAndSayWhatWasDropped) {
   NsFile ns = twoChannels();
+  struct Case {
+    const char* what;
+    eegfix::Bytes file;
+    std::vector<double> first, second;
+    const char* said;  // after the path
+  };
   // The header claims 6 samples, the file holds 2 and half a frame, and no event table.
-  eegfix::Bytes file = ns.head(static_cast<int32_t>(ns.dataStart() + 6 * 2 * 2));
-  for (int16_t v : {5, 6, 7, 8, 9}) file.append<int16_t>(v);
-  {
+  eegfix::Bytes cut = ns.head(static_cast<int32_t>(ns.dataStart() + 6 * 2 * 2));
+  for (int16_t v : {5, 6, 7, 8, 9}) cut.append<int16_t>(v);
+  // The same without the half frame.
+  eegfix::Bytes frames = ns.head(static_cast<int32_t>(ns.dataStart() + 6 * 2 * 2));
+  for (int16_t v : {5, 6, 7, 8}) frames.append<int16_t>(v);
+  // The header's end of the samples lies inside the third frame; an empty event table follows.
+  eegfix::Bytes inside = ns.head(static_cast<int32_t>(ns.dataStart() + 2 * 2 * 2 + 2));
+  for (int16_t v : {5, 6, 7, 8, 9}) inside.append<int16_t>(v);
+  for (int k = 0; k < 9; ++k) inside.append<uint8_t>(0);
+  const Case cases[] = {
+      {"cut inside a frame", cut, {5, 7}, {6, 8},
+       " is cut short: it holds 2 of the 6 samples a channel that its header gives (its last sample frame has 2 of its "
+       "4 bytes), and not its event table: the rest of the samples and the events were dropped."},
+      {"cut after a frame", frames, {5, 7}, {6, 8},
+       " is cut short: it holds 2 of the 6 samples a channel that its header gives, and not its event table: the rest "
+       "of the samples and the events were dropped."},
+      {"header's end inside a frame", inside, {5, 7}, {6, 8},
+       " gives 10 bytes of samples, which end inside a sample frame: its 2 whole samples a channel are read and the "
+       "last 2 bytes were dropped."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ReadFrame f;
-    f.boxes.answer(IDYES);
     CNeuroScanRead reader;
-    ASSERT_EQ(reader.readNeuroScanCnt(f.write("cut.cnt", file.b), &f.datasets, &f.document), 1);
-    ASSERT_EQ(f.boxes.count(), 1u);
-    EXPECT_EQ(f.boxes.texts()[0], "Data size > file size, continue?");
-    EXPECT_EQ(f.boxes.types()[0], static_cast<UINT>(MB_YESNO));
+    const CString path = f.write("cut.cnt", c.file.b);
+    ASSERT_EQ(reader.readNeuroScanCnt(path, &f.datasets, &f.document), 1) << f.boxes.last();
     // Samples that are not in the file are not made up.
-    expectSamples(f.samples(0, 0), {5, 7});
-    expectSamples(f.samples(0, 1), {6, 8});
+    expectSamples(f.samples(0, 0), c.first);
+    expectSamples(f.samples(0, 1), c.second);
     EXPECT_EQ(f.dataset()->getMEGRecordInfoqv()->samplesPerTrial, 2);
     EXPECT_EQ(f.dataset()->getTrigManager()->getTotalMarkqv(), 0);
-  }
-  {
-    ReadFrame f;
-    f.boxes.answer(IDNO);
-    CNeuroScanRead reader;
-    EXPECT_EQ(reader.readNeuroScanCnt(f.write("cut.cnt", file.b), &f.datasets, &f.document), 0);
-    EXPECT_EQ(f.datasets.GetSize(), 0);
-    EXPECT_EQ(f.boxes.count(), 1u) << "the answer is the read's only message";
+    ASSERT_EQ(f.boxes.count(), 1u);
+    EXPECT_EQ(f.boxes.last(), path + c.said);
   }
 }
 
@@ -291,8 +310,8 @@ TEST(NeuroScanRead, DamagedFilesAreRefusedWithNothingAdded) {
        " cannot be read: its electrode table is cut short.", false},
       {"event table before the data", with(886, int32_t(900)),
        " cannot be read: its header puts the end of the samples before their start.", true},
-      {"samples not whole frames", with(886, static_cast<int32_t>(ns.dataStart() + 4 * 3 * 2 - 2)),
-       " cannot be read: its 22 bytes of samples are not a whole number of 3-channel sample frames.", true},
+      {"less than one frame of samples", with(886, static_cast<int32_t>(ns.dataStart() + 4)),
+       " cannot be read: its header gives 4 bytes of samples, less than one frame of its 3 channels.", true},
       {"32-bit samples", counted.cnt(kCntSamples, 2, {}).b, " holds 32-bit samples, which this reader cannot read.",
        true},
   };

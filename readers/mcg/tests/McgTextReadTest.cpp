@@ -335,8 +335,6 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
        "its segment header announces 3 channels but lists 2 sample counts and 3 sample intervals"},
       {"unequal sample counts", replaced(good, "Samples\t4\t4\t4", "Samples\t4\t4\t5"),
        "its channels hold different numbers of samples"},
-      {"fewer rows than announced", replaced(good, "Samples\t4\t4\t4", "Samples\t5\t5\t5"),
-       "a segment ends after 4 of the 5 samples its header announces"},
       {"a row with a value missing", replaced(good, "\t0.005400\t0.008100", "\t0.005400"),
        "row 1 of a segment holds 3 values, not 4"},
       {"a row with a value too many", replaced(good, "\t0.005400\t0.008100", "\t0.005400\t0.008100\t1\t2"),
@@ -363,8 +361,7 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
        "it separates both its columns and its decimals with commas"},
       {"a unit of no field", amps.text(),
        "channel cDAQ1Mod1/ai1 is given in \"Amps\", which is neither volts nor a unit of magnetic field"},
-      {"cut after its column titles", good.substr(0, good.find("Comment") + 9),
-       "a segment ends after 0 of the 4 samples its header announces"},
+      {"cut after its column titles", good.substr(0, good.find("Comment") + 9), "it holds no samples"},
       {"no samples at all", replaced(good.substr(0, good.find("Comment") + 9), "Samples\t4\t4\t4", "Samples\t0\t0\t0"),
        "it holds no samples"},
   };
@@ -375,6 +372,59 @@ TEST_F(LvmRead, AFileNotAsLabviewWritesItIsRefusedWithItsReason) {
     EXPECT_EQ(datasets.GetSize(), 0);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].toUtf8(), std::string("Can't read LabVIEW measurement file heart: ") + c.reason + ".");
+  }
+}
+
+// A file cut short (its last segment short of the rows its header announces, its last line cut
+// inside a row), or a segment short of its rows before the next one: the whole rows are read,
+// none is made up, and one message says what was dropped. LabVIEW ends every row with a line
+// end, so a last line without one is a row cut short, however well its numbers read.
+TEST_F(LvmRead, FilesCutShortKeepTheirWholeRowsAndSayWhatWasDropped) {
+  const std::string good = threeSensors().text();
+  lvmfix::Lvm two = threeSensors();
+  two.segments = {rows(3, 3), rows(3, 3, 3)};
+  std::string shortFirst = two.text();
+  shortFirst.replace(shortFirst.find("Samples\t3\t3\t3"), 14, "Samples\t5\t5\t5");
+  std::string announced = good;
+  announced.replace(announced.find("Samples\t4\t4\t4"), 14, "Samples\t5\t5\t5");
+  const std::string prefix = "The LabVIEW measurement file heart ";
+  struct Case {
+    const char* what;
+    std::string text;
+    size_t rows;
+    std::string said;  // empty: nothing
+  } cases[] = {
+      {"fewer rows than announced", announced, 4,
+       "is cut short: its last segment ends after 4 of the 5 rows its header announces; the 4 whole rows are read and "
+       "the rest were dropped."},
+      {"cut inside the last row's last value", good.substr(0, good.size() - 4), 3,
+       "is cut short: its last segment ends after 3 of the 4 rows its header announces, inside a row; the 3 whole rows "
+       "are read and the rest were dropped."},
+      {"cut inside the last row's first value", good.substr(0, good.rfind("0.003000") + 4), 3,
+       "is cut short: its last segment ends after 3 of the 4 rows its header announces, inside a row; the 3 whole rows "
+       "are read and the rest were dropped."},
+      {"a first segment short of its rows", shortFirst, 6,
+       "holds a segment with 3 of the 5 rows its header announces; the rows it holds are read."},
+      {"cut at the last line end", good.substr(0, good.size() - 2), 3,
+       "is cut short: its last segment ends after 3 of the 4 rows its header announces, inside a row; the 3 whole rows "
+       "are read and the rest were dropped."},
+      {"whole", good, 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearDatasets();
+    boxes.clear();
+    ASSERT_EQ(read(c.text), 1) << (boxes.texts().empty() ? std::string() : boxes.texts().back().toUtf8());
+    ASSERT_EQ(channel(0)->getTotalSample(), static_cast<INT64>(c.rows));
+    // The rows read are the file's: the last sensor's last value is that row's.
+    const double volts = static_cast<double>(c.rows) * 3 * 0.0027;
+    EXPECT_NEAR(channel(3)->getDataWave()[c.rows - 1], volts / 0.0027 * 1000, 1e-6);
+    if (c.said.empty()) {
+      EXPECT_TRUE(boxes.texts().empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].toUtf8(), prefix + c.said);
   }
 }
 

@@ -242,7 +242,6 @@ TEST_F(QuspinRead, ALabviewFileThatIsNotOneSensorIsRefused) {
       {three.text(), CQuspinMagSns::kLayoutV7,
        "Can't read QuSpin file s: it holds 3 channels, not the field and the filtered field of one sensor."},
       {two.text(), CQuspinMagSns::kLayoutV3, "Can't read QuSpin file s: it holds 2 channels, not the field of one sensor."},
-      {cut, CQuspinMagSns::kLayoutV7, "Can't read QuSpin file s: row 2 of a segment holds 2 values, not 3."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -253,6 +252,27 @@ TEST_F(QuspinRead, ALabviewFileThatIsNotOneSensorIsRefused) {
     EXPECT_EQ(datasets.GetSize(), 0);
     EXPECT_EQ(boxes.texts().back(), CString(c.message));
   }
+}
+
+// A sensor's LabVIEW file cut short inside its last row keeps its whole rows, and says so once.
+TEST_F(QuspinRead, ALabviewFileCutShortKeepsItsWholeRows) {
+  lvmfix::Lvm two;
+  two.names = {"a", "b"};
+  two.segments = {{{1, 2}, {4, 5}, {7, 8}}};
+  std::string cut = two.text();
+  cut.resize(cut.size() - 14);  // inside the last row's second value
+  boxes.answer(IDNO);
+  CQuspinMagSnsqv reader;
+  ASSERT_EQ(reader.openReadMagSnsDataSet2HdPa(write("s.lvm", cut), &datasets, &doc, CQuspinMagSns::kLayoutV7), 1);
+  CMDChannelqv* c = dataset(0)->getTrialqv(0)->getChannel(0);
+  ASSERT_EQ(c->getTotalSample(), 2);
+  EXPECT_NEAR(c->getDataWave()[1], 4000.0, 1e-9);
+  std::vector<CString> said;
+  for (const CString& t : boxes.texts())
+    if (t.Find("?") < 0) said.push_back(t);
+  EXPECT_EQ(said, (std::vector<CString>{"The LabVIEW measurement file s is cut short: its last segment ends after 2 of "
+                                        "the 3 rows its header announces, inside a row; the 2 whole rows are read and "
+                                        "the rest were dropped."}));
 }
 
 TEST_F(QuspinRead, DamagedCopiesAreRefusedWithAMessageOrReadWhole) {

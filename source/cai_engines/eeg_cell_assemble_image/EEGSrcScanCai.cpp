@@ -93,6 +93,21 @@ void CEEGSrcScanCai::selectWorkerAccumulation() {
   for (auto& w : m_workers) w->store.accumulateSelect();
 }
 
+void CEEGSrcScanCai::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
+  const CEEGVolumLocalqvTimeqv* p = m_pPipeline;
+  for (auto& w : m_workers) {
+    w->pipe.mdTrial = data;
+    w->pipe.normTrial = p != nullptr && p->normTrial == trial ? data : (p != nullptr ? p->normTrial : nullptr);
+  }
+}
+
+CEEGSrcScanCai::ScanTrial::ScanTrial(CEEGSrcScanCai& engine, CMDTrialqv* trial, CMDTrialqv* data)
+    : m_engine(engine), m_trial(trial) {
+  m_engine.readTrial(trial, data);
+}
+
+CEEGSrcScanCai::ScanTrial::~ScanTrial() { m_engine.readTrial(m_trial, m_trial); }
+
 void CEEGSrcScanCai::syncWorkerWindows() {
   const CEEGVolumLocalqvTimeqv* p = m_pPipeline;
   for (auto& w : m_workers) {

@@ -93,6 +93,21 @@ void CMEGVolumScanCAI::selectWorkerAccumulation() {
   for (auto& w : m_workers) w->pipe.voxelStore.accumulateSelect();
 }
 
+void CMEGVolumScanCAI::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
+  const CMEGVolumLocalqvTimeqv* p = m_pPipeline;
+  for (auto& w : m_workers) {
+    w->pipe.mdTrial = data;
+    w->pipe.normTrial = p != nullptr && p->normTrial == trial ? data : (p != nullptr ? p->normTrial : nullptr);
+  }
+}
+
+CMEGVolumScanCAI::ScanTrial::ScanTrial(CMEGVolumScanCAI& engine, CMDTrialqv* trial, CMDTrialqv* data)
+    : m_engine(engine), m_trial(trial) {
+  m_engine.readTrial(trial, data);
+}
+
+CMEGVolumScanCAI::ScanTrial::~ScanTrial() { m_engine.readTrial(m_trial, m_trial); }
+
 void CMEGVolumScanCAI::syncWorkerWindows() {
   const CMEGVolumLocalqvTimeqv* p = m_pPipeline;
   for (auto& w : m_workers) {

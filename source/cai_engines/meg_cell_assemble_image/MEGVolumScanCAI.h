@@ -65,6 +65,21 @@ class CMEGVolumScanCAI {
   // Every copy's store takes the accumulation routine of its type.
   void selectWorkerAccumulation();
   int threads() const;
+  // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the
+  // scan of `trial` reads the pipeline's current trial, its normalisation going with it; then
+  // they read the trial again.
+  class ScanTrial {
+   public:
+    ScanTrial(CMEGVolumScanCAI& engine, CMDTrialqv* trial, CMDTrialqv* data);
+    ~ScanTrial();
+    ScanTrial(const ScanTrial&) = delete;
+    ScanTrial& operator=(const ScanTrial&) = delete;
+
+   private:
+    CMEGVolumScanCAI& m_engine;
+    CMDTrialqv* m_trial;
+  };
+  void readTrial(CMDTrialqv* trial, CMDTrialqv* data);
 
   std::vector<std::unique_ptr<Worker>> m_workers;
 };

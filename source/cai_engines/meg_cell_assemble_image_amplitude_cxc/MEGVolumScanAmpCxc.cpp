@@ -1,5 +1,7 @@
 #include "source/cai_engines/meg_cell_assemble_image_amplitude_cxc/MEGVolumScanAmpCxc.h"
 
+#include "analysis/data_process/FilteredTrialCopy.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -55,7 +57,9 @@ int CMEGVolumScanAmpCxc::gridSrcScanInit() {
     return 0;
   };
   if (p == nullptr || !m_leadFields || !m_picks) return fail(CString());
-  if (p->filterMode == 1) return fail(CString("The current filter is not available for this scan."));
+  if (p->filterMode == 1 && p->getCurrentFilter() == nullptr)
+    return fail(CString("There is no current filter to filter the trials with; set one up first."));
+  if (p->filterMode != 0 && p->filterMode != 1) return fail(CString("Unknown filter mode for the source scan."));
   if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return fail(CString("Selected trial-trigger error!"));
   if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr))
     return fail(CString("The trials of a marker class need the class and the dataset."));
@@ -171,7 +175,20 @@ int CMEGVolumScanAmpCxc::grdScanWav01TrlSrc_Accumult(CMDTrialqv* trial, int wind
 int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
                                             CVolumSourcImagqv* sumControl) {
   CMEGAmpCxcSrcPrcs& p = *m_pPipeline;
-  if (trial == nullptr || !p.prepareTrial(trial)) return 0;
+  if (trial == nullptr) return 0;
+  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
+  // keeps its samples, and a second scan filters them once, as the first did.
+  std::unique_ptr<CMDTrialqv> filtered;
+  if (p.filterMode == 1) {
+    CMEGFilterqv* filter = p.getCurrentFilter();
+    if (filter == nullptr) return 0;
+    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
+    if (!filtered) return 0;
+  } else if (p.filterMode != 0) {
+    return 0;
+  }
+  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  if (!p.prepareTrial(data)) return 0;
   std::vector<std::unique_ptr<CVolumSourcImagqv>> images;
   std::vector<int> windowOf;
   for (int w = 0; w < 2; ++w) {
@@ -181,8 +198,8 @@ int CMEGVolumScanAmpCxc::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv
       m_strReport = p.lastMessage;
       return 0;
     }
-    const int ok = p.storeMode == CMEGAmpCxcSrcPrcs::kAccumulation ? grdScanWav01TrlSrc_Accumult(trial, w, image.get())
-                                                                    : grdScanWav01TrlSrc_RealTime(trial, w, image.get());
+    const int ok = p.storeMode == CMEGAmpCxcSrcPrcs::kAccumulation ? grdScanWav01TrlSrc_Accumult(data, w, image.get())
+                                                                    : grdScanWav01TrlSrc_RealTime(data, w, image.get());
     if (!ok || m_bStopped) return 0;
     images.push_back(std::move(image));
     windowOf.push_back(w);

@@ -2,6 +2,8 @@
 // scan entries.
 #include "source/cai_engines/meg_cell_assemble_image_radiator/MEGVlmScnRadiator.h"
 
+#include "analysis/data_process/FilteredTrialCopy.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -187,18 +189,40 @@ int CMEGVlmScnRadiator04ScanSelect::caiGridScan03SelectMethods(CMDTrialqv* trial
 int CMEGVlmScnRadiator07Filter::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive,
                                                   CVolumSourcImagqv* sumControl, CVolumSourcImagqv* sumDiff) {
   CMEGWaveRadiatorSrcPrcsqv* p = m_pPipeline;
-  if (p == nullptr || trial == nullptr || p->filterMode != 0) return 0;
+  if (p == nullptr || trial == nullptr) return 0;
   double low = 0.0, high = 0.0;
-  if (p->megData != nullptr) p->megData->getFilterRange(low, high);
+  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
+  // keeps its samples, and a second scan filters them once, as the first did.
+  std::unique_ptr<CMDTrialqv> filtered;
+  if (p->filterMode == 0) {
+    if (p->megData != nullptr) p->megData->getFilterRange(low, high);
+  } else if (p->filterMode == 1) {
+    CMEGFilterqv* filter = p->getCurrentFilter();
+    if (filter == nullptr) return 0;
+    filter->getFilterRange(low, high);
+    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
+    if (!filtered) return 0;
+  } else {
+    return 0;
+  }
+  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  // The thread copies select the trial they scan; afterwards they hold the user's trial again.
+  struct Reselect {
+    std::vector<std::unique_ptr<Worker>>& workers;
+    CMDTrialqv* trial;
+    ~Reselect() {
+      for (auto& w : workers) w->pipe.mdTrial = trial;
+    }
+  } const reselect{m_workers, trial};
   Image active, control, diff;
   if (p->windowOn[0]) {
     active = _filtVoxStorWndSelect(0);
-    if (!active || !caiGridScan03SelectMethods(trial, 0, active.get())) return 0;
+    if (!active || !caiGridScan03SelectMethods(data, 0, active.get())) return 0;
     active->setFreqRange(low, high);
   }
   if (p->windowOn[1]) {
     control = _filtVoxStorWndSelect(1);
-    if (!control || !caiGridScan03SelectMethods(trial, 1, control.get())) return 0;
+    if (!control || !caiGridScan03SelectMethods(data, 1, control.get())) return 0;
     control->setFreqRange(low, high);
   }
   if (active && control) {
@@ -331,8 +355,9 @@ int CMEGVlmScnRadiatorqv::gridSrcScanPrepared() {
   };
   if (p->srcImagingType != 0) return refuse("This algorithm is not availble");
   if (p->matchType != 1 && p->matchType != 2) return refuse("Pattern Match parameter error!");
-  if (p->filterMode == 1) return refuse("Filtering each trial before the scan is not available; use the data's filter.");
-  if (p->filterMode != 0) return refuse("Unknown filter mode for the source scan.");
+  if (p->filterMode == 1 && p->getCurrentFilter() == nullptr)
+    return refuse("There is no current filter to filter the trials with; set one up first.");
+  if (p->filterMode != 0 && p->filterMode != 1) return refuse("Unknown filter mode for the source scan.");
   if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return refuse("Selected trial-trigger error!");
   if (p->trialSelectMode == 2 && p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
   if (p->scanMode != CMEGVolumLocal::kScanRealTime && p->scanMode != CMEGVolumLocal::kScanAccumulation)

@@ -4,6 +4,8 @@
 
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "analysis/data_process/FilteredTrialCopy.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
@@ -206,9 +208,15 @@ int CMEGVlmScnSrcWavBeam04setScanStore::selectGridScan4TrlSam(CMDTrialqv* trial,
                                       : lfdSnsSpctmSrcScan2RealTime(trial, image);
 }
 
-int CMEGVlmScnSrcWavBeam05Filter::filterTrlCrnt(CMDTrialqv* trial) {
+int CMEGVlmScnSrcWavBeam05Filter::filterTrlCrnt(CMDTrialqv* trial, std::unique_ptr<CMDTrialqv>& filtered) {
+  filtered.reset();
   if (m_pPipeline == nullptr || trial == nullptr) return 0;
-  return m_pPipeline->filterMode == 0 ? 1 : 0;
+  if (m_pPipeline->filterMode == 0) return 1;
+  if (m_pPipeline->filterMode != 1) return 0;
+  CMEGFilterqv* filter = m_pPipeline->getCurrentFilter();
+  if (filter == nullptr) return 0;
+  filtered = dataprocess::filteredTrialCopy(*filter, *trial);
+  return filtered ? 1 : 0;
 }
 
 int CMEGVlmScnSrcWavBeam06TrialScan::checkTrlSpctmSelectClass(CMDTrialqv* trial, CVolumSourcImagqv* sum) {
@@ -216,10 +224,14 @@ int CMEGVlmScnSrcWavBeam06TrialScan::checkTrlSpctmSelectClass(CMDTrialqv* trial,
   if (p == nullptr || trial == nullptr) return 0;
   if (p->goodTrialsOnly && !trial->isGoodTrial()) return 0;
   if (p->recordedTrialsOnly && p->trialSelectMode != 0 && trial->isVirtualTrial()) return 0;
-  if (!filterTrlCrnt(trial) || !p->checkTrlData4SrcSpctmScn(trial)) return 0;
+  // Filter mode 1 scans a filtered copy of the trial; the images go to the trial itself.
+  std::unique_ptr<CMDTrialqv> filtered;
+  if (!filterTrlCrnt(trial, filtered)) return 0;
+  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  if (!p->checkTrlData4SrcSpctmScn(data)) return 0;
   Image image(p->_91getSam4Default(-1, -1));
   if (!image) return 0;
-  if (!selectGridScan4TrlSam(trial, image.get()) || m_bStopped) return 0;
+  if (!selectGridScan4TrlSam(data, image.get()) || m_bStopped) return 0;
   if (sum != nullptr) CMEGSpctmSrcPrcsqv::addImage2Sum(image.get(), sum);
   if (!p->addNewFnctVlum2Trial(image.get(), trial, CString("SrcWave"))) return 0;
   image.release();
@@ -344,8 +356,9 @@ int CMEGVlmScnSrcWavBeamqv::gridSrcScanPrepared() {
     p->showMessage(m_strReport);
     return 0;
   };
-  if (p->filterMode == 1) return refuse("Filtering each trial before the scan is not available; use the data's filter.");
-  if (p->filterMode != 0) return refuse("Unknown filter mode for the source scan.");
+  if (p->filterMode == 1 && p->getCurrentFilter() == nullptr)
+    return refuse("There is no current filter to filter the trials with; set one up first.");
+  if (p->filterMode != 0 && p->filterMode != 1) return refuse("Unknown filter mode for the source scan.");
   if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return refuse("Selected trial-trigger error!");
   if (p->trialSelectMode == 2 && p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
   if (p->accumulate != 0 && p->accumulate != 1) return refuse("Unknown time mode for the source scan.");

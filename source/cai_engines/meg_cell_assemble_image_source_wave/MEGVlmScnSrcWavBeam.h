@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMDTrialqv;
@@ -69,8 +70,10 @@ class CMEGVlmScnSrcWavBeam04setScanStore : public CMEGVlmScnSrcWavBeam02BcmPickS
 
 class CMEGVlmScnSrcWavBeam05Filter : public CMEGVlmScnSrcWavBeam04setScanStore {
  public:
-  // Filter mode 0: 1. Filtering trials before the scan is not available (0).
-  int filterTrlCrnt(CMDTrialqv* trial);
+  // Filter mode 0: 1, the trial is scanned as it is. Filter mode 1: a copy of the trial filtered
+  // with the pipeline's current filter goes to `filtered` (the trial keeps its samples); 0
+  // without a filter or when the copy cannot be made. Other modes: 0.
+  int filterTrlCrnt(CMDTrialqv* trial, std::unique_ptr<CMDTrialqv>& filtered);
 };
 
 class CMEGVlmScnSrcWavBeam06TrialScan : public CMEGVlmScnSrcWavBeam05Filter {

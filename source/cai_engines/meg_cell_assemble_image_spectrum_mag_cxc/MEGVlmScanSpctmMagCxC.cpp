@@ -1,5 +1,7 @@
 #include "source/cai_engines/meg_cell_assemble_image_spectrum_mag_cxc/MEGVlmScanSpctmMagCxC.h"
 
+#include "analysis/data_process/FilteredTrialCopy.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -31,8 +33,12 @@ int CMEGVlmScanSpctmMagCxCqv::gridSrcScanInit() {
   if (p == nullptr || p->fwdData == nullptr) return 0;
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->checkSelectBE4ScanStor(1) || !p->checkTimeFreqSettings())
     return 0;
-  if (p->filterMode != 0) {
-    p->showMessage(CString("The current filter is not available for this scan."));
+  if (p->filterMode == 1 && p->getCurrentFilter() == nullptr) {
+    p->showMessage(CString("There is no current filter to filter the trials with; set one up first."));
+    return 0;
+  }
+  if (p->filterMode != 0 && p->filterMode != 1) {
+    p->showMessage(CString("Unknown filter mode for the source scan."));
     return 0;
   }
   if (p->trialSelectMode == 2 && (p->markerData == nullptr || p->megData == nullptr)) {
@@ -186,12 +192,24 @@ int addInto(const CVolumSourcImagqv* a, CVolumSourcImagqv* sum) {
 int CMEGVlmScanSpctmMagCxCqv::filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* actSum,
                                                  CVolumSourcImagqv* ctlSum, CVolumSourcImagqv* macSum) {
   CMEGSpctmMagCxCSrcPrcsqv* p = run();
-  if (p == nullptr || trial == nullptr || p->filterMode != 0) return 0;
+  if (p == nullptr || trial == nullptr) return 0;
+  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
+  // keeps its samples, and a second scan filters them once, as the first did.
+  std::unique_ptr<CMDTrialqv> filtered;
+  if (p->filterMode == 1) {
+    CMEGFilterqv* filter = p->getCurrentFilter();
+    if (filter == nullptr) return 0;
+    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
+    if (!filtered) return 0;
+  } else if (p->filterMode != 0) {
+    return 0;
+  }
+  CMDTrialqv* data = filtered ? filtered.get() : trial;
   std::unique_ptr<CVolumSourcImagqv> A, C, M;
   for (int w = 0; w < 2; ++w) {
     if (!p->windows[w].active) continue;
     std::unique_ptr<CVolumSourcImagqv> image(_voxelProduceStoreSelect(p->windows[w].timeCount));
-    if (image == nullptr || !caiGridScan03SelectMethods(trial, w, image.get())) return 0;
+    if (image == nullptr || !caiGridScan03SelectMethods(data, w, image.get())) return 0;
     (w == 0 ? A : C) = std::move(image);
   }
   if (A != nullptr && C != nullptr) {

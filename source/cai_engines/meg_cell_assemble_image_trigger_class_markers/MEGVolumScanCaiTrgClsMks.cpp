@@ -100,6 +100,22 @@ int CMEGVolumScanCaiTrgClsMks::makeWorkers() {
 
 void CMEGVolumScanCaiTrgClsMks::clearWorkers() { m_workers.clear(); }
 
+void CMEGVolumScanCaiTrgClsMks::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
+  const CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
+  for (auto& w : m_workers) {
+    w->pipe.mdTrial = data;
+    w->pipe.normTrial = p != nullptr && p->normTrial == trial ? data : (p != nullptr ? p->normTrial : nullptr);
+  }
+}
+
+CMEGVolumScanCaiTrgClsMks::ScanTrial::ScanTrial(CMEGVolumScanCaiTrgClsMks& engine, CMDTrialqv* trial,
+                                                CMDTrialqv* data)
+    : m_engine(engine), m_trial(trial) {
+  m_engine.readTrial(trial, data);
+}
+
+CMEGVolumScanCaiTrgClsMks::ScanTrial::~ScanTrial() { m_engine.readTrial(m_trial, m_trial); }
+
 CMEGVolumLocalTrgClsMksqvTimeqv* CMEGVolumScanCaiTrgClsMks::snapshot() const {
   return m_workers.empty() ? nullptr : &m_workers.front()->pipe;
 }

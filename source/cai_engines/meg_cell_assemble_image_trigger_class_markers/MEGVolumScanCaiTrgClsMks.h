@@ -67,6 +67,21 @@ class CMEGVolumScanCaiTrgClsMks {
   // Slices, marks and modes are read there, so changes to the front end's pipeline during a
   // run do not reach it.
   CMEGVolumLocalTrgClsMksqvTimeqv* snapshot() const;
+  // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the
+  // scan of `trial` reads the pipeline's current trial, its normalisation going with it; then
+  // they read the trial again.
+  class ScanTrial {
+   public:
+    ScanTrial(CMEGVolumScanCaiTrgClsMks& engine, CMDTrialqv* trial, CMDTrialqv* data);
+    ~ScanTrial();
+    ScanTrial(const ScanTrial&) = delete;
+    ScanTrial& operator=(const ScanTrial&) = delete;
+
+   private:
+    CMEGVolumScanCaiTrgClsMks& m_engine;
+    CMDTrialqv* m_trial;
+  };
+  void readTrial(CMDTrialqv* trial, CMDTrialqv* data);
 
   std::vector<std::unique_ptr<Worker>> m_workers;
   // The images of the trial being scanned, attached when the trial is done.

@@ -2,6 +2,8 @@
 // engine.
 #include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
 
+#include "analysis/data_process/FilteredTrialCopy.h"
+#include "analysis/data_process/MEGFilterqv.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -25,8 +27,21 @@ int CMEGVolumScanCaiTrgClsMks07Filter::filterGridScanCrnt(CMDTrialqv* trial, int
   CMEGVolumLocalTrgClsMksqvTimeqv* p = m_pPipeline;
   const CMEGVolumLocalTrgClsMksqvTimeqv* settings = snapshot();
   m_pending.clear();
-  if (p == nullptr || settings == nullptr || trial == nullptr || settings->filterMode != 0) return 0;
-  const int ok = caiGridScan03SelectMethods(trial, index, marks);
+  if (p == nullptr || settings == nullptr || trial == nullptr) return 0;
+  // Filter mode 1 scans a copy of the trial filtered with the current filter: the user's trial
+  // keeps its samples, and a second scan filters them once, as the first did.
+  std::unique_ptr<CMDTrialqv> filtered;
+  if (settings->filterMode == 1) {
+    CMEGFilterqv* filter = p->getCurrentFilter();
+    if (filter == nullptr) return 0;
+    filtered = dataprocess::filteredTrialCopy(*filter, *trial);
+    if (!filtered) return 0;
+  } else if (settings->filterMode != 0) {
+    return 0;
+  }
+  CMDTrialqv* data = filtered ? filtered.get() : trial;
+  const ScanTrial reading(*this, trial, data);
+  const int ok = caiGridScan03SelectMethods(data, index, marks);
   if (!ok || m_bStopped) {
     m_pending.clear();
     return 0;
@@ -128,8 +143,9 @@ int CMEGVolumScanCaiTrgClsMksqv::gridSrcScanPrepared() {
   if (p->srcImagingType != kPatternMatch) return refuse("This algorithm is not availble");
   // The pipelines match by types 0 to 4; another type would make images of zeros.
   if (p->matchType < 0 || p->matchType > 4) return refuse("This pattern match is not available: its images would hold no values.");
-  if (p->filterMode == 1) return refuse("Filtering each trial before the scan is not available; use the data's filter.");
-  if (p->filterMode != 0) return refuse("Unknown filter mode for the source scan.");
+  if (p->filterMode == 1 && p->getCurrentFilter() == nullptr)
+    return refuse("There is no current filter to filter the trials with; set one up first.");
+  if (p->filterMode != 0 && p->filterMode != 1) return refuse("Unknown filter mode for the source scan.");
   if (p->trialSelectMode < 0 || p->trialSelectMode > 2) return refuse("Selected trial-trigger error!");
   if (p->markerData == nullptr) return refuse("No marker class is selected for the scan.");
   if (p->sliceMode != CMEGVolumLocalTrgClsMksqvTimeqv::kSliceMarkedRange &&

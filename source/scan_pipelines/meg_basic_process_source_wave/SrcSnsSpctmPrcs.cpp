@@ -2,6 +2,8 @@
 // normalisation, the trial's sensor spectra, the voxels' spectra and their power values.
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
 
+#include "analysis/data_process/MEGDataProcFace.h"
+
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -152,6 +154,13 @@ int CSrcSnsSpctmPrcsqv::cleanMSnSnTm() {
   snsTimMtx.cleanMatrixData();
   snsTimVoxel = -1;
   return 1;
+}
+
+CMEGFilterqv* CSrcSnsSpctmPrcsqv::getCurrentFilter() {
+  if (dataProcFace == nullptr) return nullptr;
+  if (dataProcFace->megFilter == nullptr && !autoConfirm && askYesNo(CString("Would you like to setup filter?!")))
+    dataProcFace->doFilterProf(megData, dataSets, nullptr);
+  return dataProcFace->megFilter;
 }
 
 int CSrcSnsSpctmPrcsqv::checkTrlData4SrcSpctmScn(CMDTrialqv* trial) {

@@ -47,6 +47,9 @@ struct CSrcWaveVoxelWork {
   static double bytes(int64_t rows, int64_t freqs, int64_t components, int64_t sensors);
 };
 
+class CMEGDataProcFaceqv;
+class CMEGFilterqv;
+
 class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
  public:
   // Values written by the power functions; the store must hold at least as many.
@@ -148,7 +151,12 @@ class CSrcSnsSpctmPrcsqv : public CMEGSpctmSrcPrcsqv {
   CMDTrialqv* mdTrial = nullptr;  // not owned
   CMDTrialqv* sumTrial = nullptr;  // rented from the dataset during a run
   int32_t fixTriggerShift = 0;
-  int32_t filterMode = 0;  // 0 none; 1 the dataset's current filter (not available)
+  int32_t filterMode = 0;  // 0 none; 1 each trial filtered with the current filter
+  CMEGDataProcFaceqv* dataProcFace = nullptr;  // not owned: holds the current filter
+  // The facade's current filter; without one the user is asked "Would you like to setup
+  // filter?!" (never while autoConfirm) and Yes runs the facade's filter profile dialog. Null
+  // when there is still none.
+  CMEGFilterqv* getCurrentFilter();
   int32_t kernelKind = 0;  // 0 wavelet, 1 Gabor; recorded for the front end
   int32_t scanAlg[2] = {0, 0};
   int64_t windowStart = 0, windowEnd = 0, windowLength = 0;

@@ -1,5 +1,7 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/MEGSpctmMagCxCSrcPrcs.h"
 
+#include "analysis/data_process/MEGDataProcFace.h"
+
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
 #include "core/markers/MarkerData.h"
@@ -389,6 +391,7 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
   pointsPerVoxel = o.pointsPerVoxel;
   filterMode = o.filterMode;
   autoConfirm = o.autoConfirm;
+  dataProcFace = o.dataProcFace;
   scanName = o.scanName;
   progressPrefix = o.progressPrefix;
   infDialog = o.infDialog;
@@ -424,6 +427,13 @@ int CMEGSpctmMagCxCSrcPrcsqv::setDlgInfo(const CString& text) {
   infText->Format("%s", text);
   infDialog->SendMessage(kInfoMessage, 0, 0);
   return 1;
+}
+
+CMEGFilterqv* CMEGSpctmMagCxCSrcPrcsqv::getCurrentFilter() {
+  if (dataProcFace == nullptr) return nullptr;
+  if (dataProcFace->megFilter == nullptr && !autoConfirm && askYesNo(CString("Would you like to setup filter?!")))
+    dataProcFace->doFilterProf(megData, nullptr, parentWnd);
+  return dataProcFace->megFilter;
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::askYesNo(const CString& text) {

@@ -26,6 +26,8 @@ class CMarkerData;
 class CMDTrialqv;
 class CMDataForwardqv;
 class CMDataTimeInverseqv;
+class CMEGDataProcFaceqv;
+class CMEGFilterqv;
 class CWnd;
 class CMEGDataqv;
 class CVirtSnsPOXlistqv;
@@ -245,8 +247,13 @@ class CMEGSpctmMagCxCSrcPrcsqv {
   int64_t covWindow = 3;
   int64_t covStep = 1;
   int64_t pointsPerVoxel = 21;
-  int32_t filterMode = 0;
+  int32_t filterMode = 0;  // 0 the dataset's filter band, 1 each trial filtered with the current filter
   int32_t autoConfirm = 0;
+  CMEGDataProcFaceqv* dataProcFace = nullptr;  // not owned: holds the current filter
+  // The facade's current filter; without one the user is asked "Would you like to setup
+  // filter?!" (never while autoConfirm) and Yes runs the facade's filter profile dialog. Null
+  // when there is still none.
+  CMEGFilterqv* getCurrentFilter();
   CString scanName = CString("AmpCxc Source Scan");
   CString progressPrefix = CString("Volumetrically estimating sources for AmpCxc data");
   CString lastMessage;

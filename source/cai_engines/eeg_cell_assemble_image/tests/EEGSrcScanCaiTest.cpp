@@ -8,6 +8,7 @@
 #include "platform/testsupport/TestSupport.h"
 #include "source/cai_engines/eeg_cell_assemble_image/DlgSetupEegCai.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/scan_pipelines/eeg_basic_process/tests/EegScanFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -174,7 +175,9 @@ TEST(EEGSrcScanCai, SetUpRefusesWhatCannotBeScanned) {
       {"minimum norm", [](CEEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
       {"other algorithm", [](CEEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
       {"pattern match", [](CEEGVolumLocalqvTimeqv& p) { p.matchType = 5; }, "This pattern match is not available"},
-      {"filter per trial", [](CEEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
+      {"filter per trial without a filter", [](CEEGVolumLocalqvTimeqv& p) { p.filterMode = 1; },
+       "There is no current filter"},
+      {"filter mode", [](CEEGVolumLocalqvTimeqv& p) { p.filterMode = 2; }, "Unknown filter mode"},
       {"trial selection", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
       {"marker class", [](CEEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
       {"sequence", [](CEEGVolumLocalqvTimeqv& p) { p.scanMode = 2; }, "Only the real-time and accumulation"},
@@ -196,6 +199,45 @@ TEST(EEGSrcScanCai, SetUpRefusesWhatCannotBeScanned) {
   srcscan::setMemoryLimitForTests(0.0);
   EXPECT_EQ(r.engine.m_strReport.Find("Not enough memory for the source scan"), 0);
   EXPECT_EQ(r.engine.initMNE(), 1);
+}
+
+// Filter mode 1 scans a copy of the trial filtered with the current filter: the images are those
+// of the trial filtered beforehand and scanned with filter mode 0, and the trial keeps its
+// samples. The electrode-pick match (type 3) reads the measured potentials from the copy too.
+TEST(EEGSrcScanCai, FilterModeOneScansAFilteredCopyOfTheTrial) {
+  constexpr int64_t kSamples = 40;
+  for (int matchType : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "match type " << matchType);
+    auto build = [&](EegRun& r, CEEGVolumLocalqvTimeqv*& pipe, CMEGDataProcFaceqv& face) {
+      r.build(kSamples, CEEGVolumLocal::kScanRealTime, kSamples);
+      r.s.pipe.matchType = matchType;
+      scanfilter::measureEveryChannel(*r.s.pipe.mdTrial, 302);
+      r.s.pipe.dataProcFace = &face;
+      r.engine.m_nThreads = 4;
+      pipe = &r.s.pipe;
+      return scanfilter::makeCurrentLowPass(face, 1000, kSamples, 60);
+    };
+    EegRun run, before;
+    CEEGVolumLocalqvTimeqv* pipe = nullptr;
+    CMEGDataProcFaceqv face, faceBefore;
+    ASSERT_NE(build(run, pipe, face), nullptr);
+    pipe->filterMode = 1;
+    const std::vector<double> recorded = scanfilter::samplesOf(*pipe->mdTrial);
+    ASSERT_EQ(run.engine.gridSrcScanPrepared(), 1) << run.engine.m_strReport;
+    ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1) << run.engine.m_strReport;
+    CMEGFilterqv* filter = build(before, pipe, faceBefore);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->filterOffsetMEGTrl(pipe->mdTrial, -1, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(scanfilter::samplesOf(*pipe->mdTrial), recorded) << "the filter changes the data";
+    ASSERT_EQ(before.engine.gridSrcScanPrepared(), 1) << before.engine.m_strReport;
+    ASSERT_EQ(before.engine.gridSrcScan01AllTrials(), 1) << before.engine.m_strReport;
+    const auto got = run.images(), want = before.images();
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(want.size(), 1u);
+    EXPECT_EQ(samplesOf(got[0]), samplesOf(want[0]));
+    EXPECT_EQ(got[0]->actFreqHz[1], 60.0);
+    EXPECT_EQ(scanfilter::samplesOf(*run.s.pipe.mdTrial), recorded) << "the trial keeps its samples";
+  }
 }
 
 TEST(DlgSetupEegCai, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {

@@ -6,7 +6,9 @@
 
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
+#include "analysis/data_process/FilteredTrialCopy.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
@@ -194,7 +196,9 @@ TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
       {"minimum norm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
       {"other algorithm", [](CMEGVolumLocalqvTimeqv& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
       {"pattern match", [](CMEGVolumLocalqvTimeqv& p) { p.matchType = 5; }, "This pattern match is not available"},
-      {"filter per trial", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; }, "Filtering each trial"},
+      {"filter per trial without a filter", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 1; },
+       "There is no current filter"},
+      {"filter mode", [](CMEGVolumLocalqvTimeqv& p) { p.filterMode = 2; }, "Unknown filter mode"},
       {"trial selection", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
       {"marker class", [](CMEGVolumLocalqvTimeqv& p) { p.trialSelectMode = 2; }, "No marker class"},
   };
@@ -214,6 +218,65 @@ TEST(MEGVolumScanCAI, SetUpRefusesWhatCannotBeScanned) {
   EXPECT_EQ(r.engine.gridSrcScanPrepared(), 0);
   srcscan::setMemoryLimitForTests(0.0);
   EXPECT_EQ(r.engine.m_strReport.Find("Not enough memory for the source scan"), 0);
+}
+
+// Filter mode 1 scans a copy of each trial filtered with the current filter: the images are those
+// of the same trial filtered beforehand and scanned with filter mode 0, the trial keeps its
+// samples, and a second scan filters them once again, as the first did. The sensor-pick matches
+// (type 3) read the measured field from the scanned copy too.
+TEST(MEGVolumScanCAI, FilterModeOneScansAFilteredCopyOfEachTrial) {
+  constexpr int64_t kSamples = 40;
+  for (int matchType : {1, 3}) {
+    for (int trials : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << "match type " << matchType << ", " << trials << " trials");
+      auto imageValues = [&](ScanRun& r, int trial) {
+        CFaceVolumSourceImageqv* face = r.s.data.getTrialqv(trial)->getVolumeSrcFaceqv(false);
+        std::vector<std::vector<double>> out;
+        for (int i = 0; face != nullptr && i < face->getTotalSamFiles(); ++i) out.push_back(samplesOf(face->samFiles[i]));
+        return out;
+      };
+      auto build = [&](ScanRun& r, CMEGDataProcFaceqv& face) {
+        r.build(kSamples, CMEGVolumLocal::kScanRealTime, kSamples, trials, matchType);
+        for (int t = 0; t < trials; ++t) scanfilter::measureEveryChannel(*r.s.data.getTrialqv(t));
+        r.s.pipe.dataProcFace = &face;
+        r.s.pipe.trialSelectMode = trials > 1 ? 1 : 0;
+        r.engine.m_nThreads = 4;
+        return scanfilter::makeCurrentLowPass(face, 1000, kSamples, 60);
+      };
+      ScanRun run, before;
+      CMEGDataProcFaceqv face, faceBefore;
+      ASSERT_NE(build(run, face), nullptr);
+      run.s.pipe.filterMode = 1;
+      std::vector<std::vector<double>> recorded;
+      for (int t = 0; t < trials; ++t) recorded.push_back(scanfilter::samplesOf(*run.s.data.getTrialqv(t)));
+      ASSERT_EQ(run.engine.gridSrcScanPrepared(), 1) << run.engine.m_strReport;
+      ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1) << run.engine.m_strReport;
+      // The same trials filtered in place, then scanned as they are.
+      CMEGFilterqv* filter = build(before, faceBefore);
+      ASSERT_NE(filter, nullptr);
+      for (int t = 0; t < trials; ++t) {
+        CMDTrialqv* trial = before.s.data.getTrialqv(t);
+        ASSERT_EQ(filter->filterOffsetMEGTrl(trial, -1, nullptr, nullptr, nullptr), 1);
+        EXPECT_NE(scanfilter::samplesOf(*trial), recorded[static_cast<size_t>(t)]) << "the filter changes the data";
+      }
+      ASSERT_EQ(before.engine.gridSrcScanPrepared(), 1) << before.engine.m_strReport;
+      ASSERT_EQ(before.engine.gridSrcScan01AllTrials(), 1) << before.engine.m_strReport;
+      for (int t = 0; t < trials; ++t) {
+        const auto got = imageValues(run, t), want = imageValues(before, t);
+        ASSERT_EQ(got.size(), 1u);
+        ASSERT_EQ(want.size(), 1u);
+        EXPECT_EQ(got[0], want[0]) << "trial " << t;
+        EXPECT_EQ(scanfilter::samplesOf(*run.s.data.getTrialqv(t)), recorded[static_cast<size_t>(t)]) << "trial " << t;
+      }
+      EXPECT_EQ(run.s.data.getTrialqv(0)->getVolumeSrcFaceqv(false)->samFiles[0]->actFreqHz[1], 60.0)
+          << "the image names the band it was filtered to";
+      // A second scan of the same trials filters the recorded samples again.
+      ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1);
+      const auto again = imageValues(run, 0);
+      ASSERT_EQ(again.size(), 2u);
+      EXPECT_EQ(again[1], again[0]);
+    }
+  }
 }
 
 TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {

@@ -4,6 +4,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/MEGAmpCxcSrcPrcs.h"
@@ -176,7 +177,9 @@ TEST(MEGVolumScanAmpCxc, RefusalsAtSetUp) {
     const char* report;
   };
   const Case cases[] = {
-      {"current filter", 1, 0, 0.0, "Initializing scan error! The current filter is not available for this scan."},
+      {"current filter missing", 1, 0, 0.0,
+       "Initializing scan error! There is no current filter to filter the trials with; set one up first."},
+      {"unknown filter mode", 2, 0, 0.0, "Initializing scan error! Unknown filter mode for the source scan."},
       {"marker trials without a class", 0, 2, 0.0,
        "Initializing scan error! The trials of a marker class need the class and the dataset."},
       {"unknown selection", 0, 3, 0.0, "Initializing scan error! Selected trial-trigger error!"},
@@ -200,6 +203,47 @@ TEST(MEGVolumScanAmpCxc, RefusalsAtSetUp) {
   EXPECT_EQ(none.getSrcCmpNote(note), 0);
   EXPECT_EQ(note, CString("No information is available"));
   EXPECT_EQ(none.setupCAAI(), 1);
+}
+
+// Filter mode 1 scans a copy of the trial filtered with the current filter: the images are those
+// of the trial filtered beforehand and scanned with filter mode 0 (real time and accumulation,
+// amplitudes and pair covariances), and the trial keeps its samples.
+TEST(MEGVolumScanAmpCxc, FilterModeOneScansAFilteredCopyOfTheTrial) {
+  struct Case {
+    const char* name;
+    int scan, cxc, store;
+  };
+  const Case cases[] = {{"amplitude", 0, 0, 0}, {"covariances", 1, 3, 0}, {"accumulated amplitude", 0, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto build = [&](Scan& s, CMEGDataProcFaceqv& face) {
+      if (c.store == 1) {
+        s.pipe.storeMode = CMEGAmpCxcSrcPrcs::kAccumulation;
+        s.pipe.accumSegment = 20;
+        s.pipe.windows[0].slices = 20;
+      }
+      s.engine.m_nThreads = 4;
+      scanfilter::measureEveryChannel(*s.trial);
+      s.pipe.dataProcFace = &face;
+      return scanfilter::makeCurrentLowPass(face, 1000, 60, 50);
+    };
+    Scan run(c.scan, c.cxc, 17, 60), before(c.scan, c.cxc, 17, 60);
+    ASSERT_TRUE(run.L.error.empty()) << run.L.error;
+    CMEGDataProcFaceqv face, faceBefore;
+    ASSERT_NE(build(run, face), nullptr);
+    run.pipe.filterMode = 1;
+    const std::vector<double> recorded = scanfilter::samplesOf(*run.trial);
+    ASSERT_EQ(run.engine.gridSrcScan(), 1) << run.engine.m_strReport;
+    CMEGFilterqv* filter = build(before, faceBefore);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->filterOffsetMEGTrl(before.trial.get(), -1, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(scanfilter::samplesOf(*before.trial), recorded) << "the filter changes the data";
+    ASSERT_EQ(before.engine.gridSrcScan(), 1) << before.engine.m_strReport;
+    ASSERT_EQ(run.images().size(), 1u);
+    ASSERT_EQ(before.images().size(), 1u);
+    EXPECT_EQ(samplesOf(run.images()[0]), samplesOf(before.images()[0]));
+    EXPECT_EQ(scanfilter::samplesOf(*run.trial), recorded) << "the trial keeps its samples";
+  }
 }
 
 // A stopped run attaches nothing and says "stopped".

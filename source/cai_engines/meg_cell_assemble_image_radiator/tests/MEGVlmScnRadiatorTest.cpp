@@ -5,6 +5,7 @@
 
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/scan_pipelines/meg_basic_process_radiator/tests/RadiatorFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -150,7 +151,8 @@ TEST(MEGVlmScnRadiator, SetUpRefusesWhatCannotBeScanned) {
   } cases[] = {
       {1, 1, 0, 0, "This algorithm is not availble"},
       {0, 3, 0, 0, "Pattern Match parameter error!"},
-      {0, 1, 1, 0, "Filtering each trial before the scan is not available; use the data's filter."},
+      {0, 1, 1, 0, "There is no current filter to filter the trials with; set one up first."},
+      {0, 1, 2, 0, "Unknown filter mode for the source scan."},
       {0, 1, 0, 2, "Unknown time mode for the source scan."},
   };
   for (const auto& c : cases) {
@@ -167,6 +169,60 @@ TEST(MEGVlmScnRadiator, SetUpRefusesWhatCannotBeScanned) {
   CString note;
   EXPECT_EQ(none.getSrcCmpNote(note), 0);
   EXPECT_EQ(note, CString("No information is available"));
+}
+
+// Filter mode 1 scans a copy of each trial filtered with the current filter: the images are those
+// of the trial filtered beforehand and scanned with filter mode 0, and the trial keeps its
+// samples.
+TEST(MEGVlmScnRadiator, FilterModeOneScansAFilteredCopyOfTheTrial) {
+  constexpr int64_t kSamples = 40;
+  // The goldens' samples over 40 samples, each row growing along the record.
+  const std::vector<std::vector<double>> base = goldenSamples();
+  std::vector<std::vector<double>> samples;
+  for (int64_t t = 0; t < kSamples; ++t) {
+    std::vector<double> row = base[static_cast<size_t>(t) % base.size()];
+    for (double& v : row) v *= 1.0 + 0.25 * static_cast<double>(t);
+    samples.push_back(row);
+  }
+  for (int64_t mode : {CMEGVolumLocal::kScanRealTime, CMEGVolumLocal::kScanAccumulation}) {
+    SCOPED_TRACE(mode);
+    auto build = [&](EngineRun& r, CMEGDataProcFaceqv& face) {
+      r.s.build(samples, 5, 12);
+      r.s.pipe.scanMode = mode;
+      r.s.pipe.sliceCount[0] = mode == CMEGVolumLocal::kScanRealTime ? kSamples : 8;
+      r.s.pipe.stopFlag = &r.stop;
+      r.s.setUp();
+      r.engine.setSettings(&r.s.pipe);
+      r.engine.m_nThreads = 4;
+      scanfilter::measureEveryChannel(*r.s.pipe.mdTrial);
+      r.s.pipe.dataProcFace = &face;
+      return scanfilter::makeCurrentLowPass(face, 1000, kSamples, 60);
+    };
+    EngineRun run, before;
+    CMEGDataProcFaceqv face, faceBefore;
+    ASSERT_NE(build(run, face), nullptr);
+    run.s.pipe.filterMode = 1;
+    const std::vector<double> recorded = scanfilter::samplesOf(*run.s.pipe.mdTrial);
+    ASSERT_EQ(run.engine.gridSrcScanPrepared(), 1) << run.engine.m_strReport;
+    ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1) << run.engine.m_strReport;
+    CMEGFilterqv* filter = build(before, faceBefore);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->filterOffsetMEGTrl(before.s.pipe.mdTrial, -1, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(scanfilter::samplesOf(*before.s.pipe.mdTrial), recorded) << "the filter changes the data";
+    ASSERT_EQ(before.engine.gridSrcScanPrepared(), 1) << before.engine.m_strReport;
+    ASSERT_EQ(before.engine.gridSrcScan01AllTrials(), 1) << before.engine.m_strReport;
+    const auto got = run.images(), want = before.images();
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(want.size(), 1u);
+    EXPECT_EQ(samplesOf(got[0]), samplesOf(want[0]));
+    EXPECT_EQ(got[0]->actFreqHz[1], 60.0);
+    EXPECT_EQ(scanfilter::samplesOf(*run.s.pipe.mdTrial), recorded) << "the trial keeps its samples";
+    // Unfiltered, the same trial gives another image.
+    run.s.pipe.filterMode = 0;
+    ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1);
+    ASSERT_EQ(run.images().size(), 2u);
+    EXPECT_NE(samplesOf(run.images()[1]), samplesOf(want[0]));
+  }
 }
 
 TEST(MEGVlmScnRadiator, AllTrialsGetTheirImagesAndTheirMeanGoesOntoTheWorkTrial) {

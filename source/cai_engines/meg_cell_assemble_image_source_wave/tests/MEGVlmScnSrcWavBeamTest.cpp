@@ -7,6 +7,7 @@
 
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/tests/SrcWaveFixture.h"
@@ -253,7 +254,8 @@ TEST(MEGVlmScnSrcWavBeam, SetUpRefusesWhatCannotBeScanned) {
     const char* message;
   };
   const Case cases[] = {
-      {"filter mode 1", 1, 0, 0, 21, "Filtering each trial before the scan is not available; use the data's filter."},
+      {"filter mode 1 without a filter", 1, 0, 0, 21,
+       "There is no current filter to filter the trials with; set one up first."},
       {"unknown filter mode", 3, 0, 0, 21, "Unknown filter mode for the source scan."},
       {"unknown trial selection", 0, 3, 0, 21, "Selected trial-trigger error!"},
       {"marker mode without a class", 0, 2, 0, 21, "No marker class is selected for the scan."},
@@ -285,6 +287,45 @@ TEST(MEGVlmScnSrcWavBeam, SetUpRefusesWhatCannotBeScanned) {
   engine.setSettings(&bare);
   EXPECT_EQ(engine.gridSrcScan(), 0);
   EXPECT_EQ(engine.m_strReport, CString("Initializing scan error!"));
+}
+
+// Filter mode 1 scans a copy of the trial filtered with the current filter: the image is that of
+// the trial filtered beforehand and scanned with filter mode 0 (real time and accumulated), and
+// the trial keeps its samples.
+TEST(MEGVlmScnSrcWavBeam, FilterModeOneScansAFilteredCopyOfTheTrial) {
+  for (int accumulate : {0, 1}) {
+    SCOPED_TRACE(accumulate);
+    auto build = [&](Scene& s, CMEGDataProcFaceqv& face) {
+      s.build(27, 1, accumulate ? 60 : kWin1 - kWin0 + 1, accumulate);
+      s.engine.m_nThreads = 4;
+      scanfilter::measureEveryChannel(*s.p.mdTrial);
+      s.p.dataProcFace = &face;
+      return scanfilter::makeCurrentLowPass(face, kRate, kSamples, 15);
+    };
+    Scene run, before;
+    CMEGDataProcFaceqv face, faceBefore;
+    ASSERT_NE(build(run, face), nullptr);
+    run.p.filterMode = 1;
+    const std::vector<double> recorded = scanfilter::samplesOf(*run.p.mdTrial);
+    ASSERT_EQ(run.engine.gridSrcScanPrepared(), 1) << run.engine.m_strReport;
+    ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1) << run.engine.m_strReport;
+    CMEGFilterqv* filter = build(before, faceBefore);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->filterOffsetMEGTrl(before.p.mdTrial, -1, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(scanfilter::samplesOf(*before.p.mdTrial), recorded) << "the filter changes the data";
+    ASSERT_EQ(before.engine.gridSrcScanPrepared(), 1) << before.engine.m_strReport;
+    ASSERT_EQ(before.engine.gridSrcScan01AllTrials(), 1) << before.engine.m_strReport;
+    const auto got = run.images(run.p.mdTrial), want = before.images(before.p.mdTrial);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(want.size(), 1u);
+    EXPECT_EQ(samplesOf(got[0]), samplesOf(want[0]));
+    EXPECT_EQ(scanfilter::samplesOf(*run.p.mdTrial), recorded) << "the trial keeps its samples";
+    // Unfiltered, the same trial gives another image.
+    run.p.filterMode = 0;
+    ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1);
+    ASSERT_EQ(run.images(run.p.mdTrial).size(), 2u);
+    EXPECT_NE(samplesOf(run.images(run.p.mdTrial)[1]), samplesOf(want[0]));
+  }
 }
 
 // All trials: the sum, divided once by the trials done, goes

@@ -4,6 +4,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_mag_cxc/tests/SmagCxcRig.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -168,8 +169,9 @@ TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
     const char* reason;
   };
   const Case cases[] = {
-      {"filter mode 1", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.filterMode = 1; },
-       "The current filter is not available for this scan."},
+      {"filter mode 1 without a filter", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.filterMode = 1; },
+       "There is no current filter to filter the trials with; set one up first."},
+      {"filter mode 2", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.filterMode = 2; }, "Unknown filter mode"},
       {"marker-class selection without a class", [](CMEGSpctmMagCxCSrcPrcsqv& p) { p.trialSelectMode = 2; },
        "Selected trial-trigger error!"},
       {"control window of another length",
@@ -201,6 +203,49 @@ TEST(SpctmMagCxCEngine, RefusedAtSetUp) {
   CString note;
   EXPECT_EQ(engine.getSrcCmpNote(note), 0);
   EXPECT_EQ(note, CString("No information is available"));
+}
+
+// Filter mode 1 scans a copy of the trial filtered with the current filter: the images (real time
+// and accumulated) are those of the trial filtered beforehand and scanned with filter mode 0, and
+// the trial keeps its samples.
+TEST(SpctmMagCxCEngine, FilterModeOneScansAFilteredCopyOfTheTrial) {
+  for (const int64_t store : {0, 1}) {
+    SCOPED_TRACE(store);
+    auto prepare = [&](Rig& rig, CMEGSpctmMagCxCSrcPrcsqv& p, CMEGDataProcFaceqv& face, CMEGVlmScanSpctmMagCxCqv& e) {
+      configure(p, rig);
+      p.storeMode = store;
+      p.accumulationPoints = 50;
+      p.dataProcFace = &face;
+      e.setSettings(&p);
+      e.currentTrial = &rig.trial;
+      e.threads = 3;
+      scanfilter::measureEveryChannel(rig.trial);
+      return scanfilter::makeCurrentLowPass(face, smagcxc::kRate, rig.N, 15);
+    };
+    Rig rig, rigBefore;
+    CMEGSpctmMagCxCSrcPrcsqv p, q;
+    CMEGDataProcFaceqv face, faceBefore;
+    CMEGVlmScanSpctmMagCxCqv engine, before;
+    ASSERT_NE(prepare(rig, p, face, engine), nullptr);
+    p.filterMode = 1;
+    const std::vector<double> recorded = scanfilter::samplesOf(rig.trial);
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    CMEGFilterqv* filter = prepare(rigBefore, q, faceBefore, before);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_EQ(filter->filterOffsetMEGTrl(&rigBefore.trial, -1, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(scanfilter::samplesOf(rigBefore.trial), recorded) << "the filter changes the data";
+    ASSERT_EQ(before.gridSrcScan(), 1) << q.lastMessage.toUtf8();
+    const std::vector<CVolumSourcImagqv*> got = imagesOf(rig.trial), want = imagesOf(rigBefore.trial);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(want.size(), 1u);
+    EXPECT_TRUE(samplesOf(got[0]) == samplesOf(want[0]));
+    EXPECT_EQ(scanfilter::samplesOf(rig.trial), recorded) << "the trial keeps its samples";
+    // Unfiltered, the same trial gives another image.
+    p.filterMode = 0;
+    ASSERT_EQ(engine.gridSrcScan(), 1) << p.lastMessage.toUtf8();
+    ASSERT_EQ(imagesOf(rig.trial).size(), 2u);
+    EXPECT_FALSE(samplesOf(imagesOf(rig.trial)[1]) == samplesOf(want[0]));
+  }
 }
 
 // Selection mode 1 scans every recorded trial of the dataset; a computed trial is passed over.

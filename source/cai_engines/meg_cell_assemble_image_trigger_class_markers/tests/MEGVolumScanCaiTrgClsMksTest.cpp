@@ -6,6 +6,7 @@
 
 #include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
+#include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/tests/MarkerScanFixture.h"
 #include "source/volume_source_image/FaceVolumSourceImage.h"
 
@@ -259,7 +260,8 @@ TEST(MarkerScanEngine, SetUpRefusesWhatCannotBeScanned) {
       {"minimum norm", [](Pipe& p) { p.srcImagingType = 1; }, "The minimum-norm scan is not available"},
       {"other algorithm", [](Pipe& p) { p.srcImagingType = 7; }, "This algorithm is not availble"},
       {"pattern match", [](Pipe& p) { p.matchType = 5; }, "This pattern match is not available"},
-      {"filter per trial", [](Pipe& p) { p.filterMode = 1; }, "Filtering each trial"},
+      {"filter per trial without a filter", [](Pipe& p) { p.filterMode = 1; }, "There is no current filter"},
+      {"filter mode", [](Pipe& p) { p.filterMode = 2; }, "Unknown filter mode"},
       {"trial selection", [](Pipe& p) { p.trialSelectMode = 5; }, "Selected trial-trigger error!"},
       {"no marker class", [](Pipe& p) { p.markerData = nullptr; }, "No marker class is selected"},
       {"slice mode", [](Pipe& p) { p.sliceMode = 2; }, "Select Data Points for Trigger/Marker/Classifier error!"},
@@ -287,6 +289,48 @@ TEST(MarkerScanEngine, SetUpRefusesWhatCannotBeScanned) {
   CString note;
   EXPECT_EQ(r.engine.getSrcCmpNote(note), 1);
   EXPECT_NE(note.Find("triggering shift:"), -1);
+}
+
+// Filter mode 1 scans a copy of the trial filtered with the current filter: the images of its
+// marks are those of the trial filtered beforehand and scanned with filter mode 0, and the trial
+// keeps its samples. The sensor-pick match (type 3) reads the measured field from the copy too.
+TEST(MarkerScanEngine, FilterModeOneScansAFilteredCopyOfTheTrial) {
+  constexpr int64_t kSamples = 60;
+  for (int matchType : {1, 3}) {
+    SCOPED_TRACE(testing::Message() << "match type " << matchType);
+    auto build = [&](MarkRun& r, CMEGDataProcFaceqv& face) {
+      const marktest::MarkerScan& f = r.s;
+      r.s.build(1, kSamples, {f.ramp(0, 10, kSourceA), f.ramp(0, 30, kSourceB, 2.0), f.ramp(0, 31, kSourceA, 0.5)},
+                {{0, 10}, {0, 30}});
+      r.s.pipe.allMarksOneImage = 0;
+      r.s.pipe.matchType = matchType;
+      r.s.setUp();
+      r.engine.setSettings(&r.s.pipe);
+      r.engine.m_nThreads = 4;
+      scanfilter::measureEveryChannel(*r.s.data.getTrialqv(0));
+      r.s.pipe.dataProcFace = &face;
+      return scanfilter::makeCurrentLowPass(face, 1000, kSamples, 80);
+    };
+    MarkRun run, before;
+    CMEGDataProcFaceqv face, faceBefore;
+    ASSERT_NE(build(run, face), nullptr);
+    run.s.pipe.filterMode = 1;
+    const std::vector<double> recorded = scanfilter::samplesOf(*run.s.data.getTrialqv(0));
+    ASSERT_EQ(run.engine.gridSrcScanPrepared(), 1) << run.engine.m_strReport;
+    ASSERT_EQ(run.engine.gridSrcScan01AllTrials(), 1) << run.engine.m_strReport;
+    CMEGFilterqv* filter = build(before, faceBefore);
+    ASSERT_NE(filter, nullptr);
+    CMDTrialqv* trial = before.s.data.getTrialqv(0);
+    ASSERT_EQ(filter->filterOffsetMEGTrl(trial, -1, nullptr, nullptr, nullptr), 1);
+    EXPECT_NE(scanfilter::samplesOf(*trial), recorded) << "the filter changes the data";
+    ASSERT_EQ(before.engine.gridSrcScanPrepared(), 1) << before.engine.m_strReport;
+    ASSERT_EQ(before.engine.gridSrcScan01AllTrials(), 1) << before.engine.m_strReport;
+    const auto got = run.images(0), want = before.images(0);
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(want.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(samplesOf(got[i]), samplesOf(want[i])) << "mark " << i;
+    EXPECT_EQ(scanfilter::samplesOf(*run.s.data.getTrialqv(0)), recorded) << "the trial keeps its samples";
+  }
 }
 
 // MNE's sphere lead fields of 75 CTF gradiometers (the ctf75 fixture, 40 voxels): four
