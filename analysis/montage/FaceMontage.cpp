@@ -320,7 +320,9 @@ int CFaceMontageqv::doMontage(CArrayMEDataSetqv* datasets, CWnd* window, CDocume
     CMEGDataqv* current = datasets->getSessionData(-1);
     CMDTrialqv* currentTrial = current ? current->getTrialqv(-1) : nullptr;
     const int index = current ? current->getCurrentTrialIndx() : -1;
-    if (current && (current != dataSet || currentTrial != trial || index != trialIndex)) {
+    // A trial is told by its dataset and index: the object held may have been unloaded since, and
+    // the same trial read again is another object.
+    if (current && (current != dataSet || index != trialIndex)) {
       dataSet = current;
       trial = currentTrial;
       trialIndex = index;

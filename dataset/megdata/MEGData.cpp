@@ -266,7 +266,7 @@ int CMEGData::saveAllTrials() {
       return 0;
     }
     m_trials.paths.SetAt(i, path);
-    m_trials.slots.take(i);  // and deleted
+    m_trials.slots.unload(i);
   }
   return 1;
 }

@@ -110,7 +110,7 @@ int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
       moved.Add(trial->getTrialPath());
     else
       moved.Add(m_trials.paths[i]);
-    m_trials.slots.take(i);  // and deleted
+    m_trials.slots.unload(i);
   }
   m_trials.paths.assign(moved.paths());
   if (remembered >= 0) openTrial(remembered);

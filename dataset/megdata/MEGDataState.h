@@ -56,10 +56,28 @@ class CTrialSlots {
   // Deletes the slot's trial and closes the gap: the slots after it move down by one. The
   // block stays, also when no slot is left.
   void erase(int slot);
+  // Unloads the slot's trial once its file holds it: the slot is left empty and the trial is
+  // deleted, or kept for the check below.
+  void unload(int slot);
+
+  // A check for callers that keep a trial pointer across an open of another trial (which
+  // unloads the trial they hold). While it is on, an unloaded trial is not deleted but kept
+  // without channels at its own address, which no later trial can take, and its channels are
+  // kept apart with every sample not-a-number: a kept pointer then finds an empty trial that is
+  // not the current one, a kept channel finds no numbers, and what is written there is lost
+  // visibly. Every process starts with it off unless SORAVEX_CHECK_UNLOADED_TRIALS is 1 (the
+  // tests' main sets it where no sanitizer watches the heap).
+  static void setUnloadCheck(bool on);
+  static bool unloadCheck();
+  // Whether the trial is one unloaded while the check was on, of any dataset.
+  static bool wasUnloaded(const CMDTrialqv* trial);
 
  private:
+  struct Unloaded;
   int m_count = 0;
   bool m_block = false;
+  // The trials unloaded under the check, the latest last.
+  std::vector<std::unique_ptr<Unloaded>> m_unloaded;
   // The slots up to the last one that held a trial; those after it are empty. It grows only as
   // trials are put in, so a large stored number of trials takes no memory before it is used.
   std::vector<std::unique_ptr<CMDTrialqv>> m_loaded;

@@ -5,6 +5,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <memory>
@@ -299,6 +301,36 @@ TEST(MEGData, AnEditSurvivesSwitchingAwayAndBack) {
   EXPECT_EQ(trial->getChannel(1)->getDataWave()[5], sampleValue(2, 1, 5));
   EXPECT_EQ(trial->getChannelName(2), CString("EDITED"));
   EXPECT_EQ(data.getTrialComments(2), 1);
+}
+
+TEST(MEGData, ATrialKeptAcrossOpeningAnotherShowsAsUnloaded) {
+  struct Check {
+    const bool was = CTrialSlots::unloadCheck();
+    Check() { CTrialSlots::setUnloadCheck(true); }
+    ~Check() { CTrialSlots::setUnloadCheck(was); }
+  } check;
+  testsupport::TempDir dir;
+  CMEGData data;
+  buildOnDisk(data, dir.path(), 3, 2, 6);
+  CMDTrialqv* kept = data.getTrialqv(0);
+  ASSERT_TRUE(holdsTrial(kept, 0, 2, 6));
+  kept->getChannel(1)->getDataWave()[2] = -5.5;
+  CMDChannelqv* keptChannel = kept->getChannel(1);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, kept, 0));
+  ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 6));
+  // The pointer still reaches memory, but an empty trial that is not the current one, and the
+  // kept channel no numbers.
+  EXPECT_TRUE(CTrialSlots::wasUnloaded(kept));
+  EXPECT_FALSE(heldtrial::isCurrentTrial(data, kept, 1));
+  EXPECT_EQ(kept->getTotalChannel(), 0);
+  EXPECT_TRUE(std::isnan(keptChannel->getDataWave()[3]));
+  // The trial itself was written before it was emptied: it comes back whole, as another object.
+  CMDTrialqv* again = data.getTrialqv(0);
+  EXPECT_NE(again, kept);
+  EXPECT_FALSE(CTrialSlots::wasUnloaded(again));
+  EXPECT_EQ(again->getChannel(1)->getDataWave()[2], -5.5);
+  EXPECT_EQ(again->getChannel(1)->getDataWave()[3], sampleValue(0, 1, 3));
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, again, 0));
 }
 
 TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {

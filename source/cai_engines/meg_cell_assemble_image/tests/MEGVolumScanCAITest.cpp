@@ -4,6 +4,7 @@
 // hold (each slice divided once by its own count), stop, and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
 
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -362,14 +363,14 @@ TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
   r.s.pipe.workTrialIndex = index;
   r.s.pipe.workTrial = r.s.data.wkVtTrialRent(index, true);
   ASSERT_NE(r.s.pipe.workTrial, nullptr);
-  CMDTrialqv* current = r.s.pipe.mdTrial;
+  const int current = r.s.data.getCurrentTrialIndx();
   r.engine.m_nThreads = 8;
   ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
   ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << "report";
   EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
   EXPECT_EQ(r.engine.m_strReport.Find("Spectral source scan for 3 out of 4"), 0);
   EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
-  EXPECT_EQ(r.s.pipe.mdTrial, current) << "the current trial stays";
+  EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, current)) << "the current trial stays";
   CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
