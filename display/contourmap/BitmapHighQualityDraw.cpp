@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-// The row loops below are written to run as vector code (plain SSE2: no fused multiply-add, so
-// every mean is the same sum of products as in scalar code).
-#if defined(__GNUC__) && !defined(__clang__)
-#define HQ_VECTOR_LOOP __attribute__((optimize("O3")))
+// The row loops below are written to run as vector code, as wide as the processor allows (chosen
+// at load time); products and sums stay separate operations (no fused multiply-add), so every
+// mean is the same sum of products on any machine.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define HQ_VECTOR_LOOP \
+  __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("O3", "fp-contract=off")))
 #else
 #define HQ_VECTOR_LOOP
 #endif
