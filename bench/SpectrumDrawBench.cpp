@@ -1,7 +1,7 @@
 // The spectrum displays' paints: the one-channel spectrogram of 2000 time points x 30
 // frequencies (one pixel a point), the column view of 306 channels of 200 x 30 points, and the
-// spectral map of 306 sensors rebuilt (sensor layout, 104 x 104 grid, patches, field) and
-// painted as field; each beside a plain QImage picture of the same size made in the same run
+// spectral map of 306 sensors as a frame of its animation (field of the next window, painted and
+// shown) and rebuilt (sensor layout, 104 x 104 grid, patches, field) and painted as field; each beside a plain QImage picture of the same size made in the same run
 // (pixels written row by row from the same colour table, or one scaled image drawn with
 // QPainter), reported as a ratio over it. The goal is every paint under 16 ms.
 #include "afxui/DC.h"
@@ -185,54 +185,114 @@ void BM_Columns306(benchmark::State& state) {
       state, [&] { d.showSpctmMC(&p.dc, rect, 0, 0); }, floor);
 }
 
-void BM_Map306RebuildAndField(benchmark::State& state) {
-  static Data data(kChannels, 100);
-  CMEGSpctmDrawqv d;
-  d.setDrawMEGData(&data.list);
-  d.m_polarity = 0;
-  CStaticSpctmContourMapqv map;
-  int label = 0, sensors = 1, radiology = 0, size = 3;
-  map.m_showNames = &label;
-  map.m_showSensors = &sensors;
-  map.m_radiology = &radiology;
-  map.m_sensorSize = &size;
-  map.m_dataSets = &data.list;
-  map.m_drawer = &d;
-  map.m_showFlags = 0;
-  map.m_showInfo = 0;
-  Picture screen(640, 560);
-  const CRect rect(0, 0, 640, 560);
-  map.paintMap(&screen.dc, rect);
-  // The floor: a 104 x 104 picture scaled to the map's size with QPainter on a filled image.
-  QImage cells(104, 104, QImage::Format_RGB32), image(640, 560, QImage::Format_RGB32);
-  for (int y = 0; y < 104; ++y)
-    for (int x = 0; x < 104; ++x) cells.setPixel(x, y, qRgb(x * 2, y * 2, 128));
-  auto floor = [&] {
+// The 306-sensor field map of a 640 x 560 window, beside its floor: a 104 x 104 picture scaled
+// to the map's size with QPainter on a filled image.
+struct MapBench {
+  MapBench() : data(kChannels, 100), screen(640, 560), rect(0, 0, 640, 560) {
+    d.setDrawMEGData(&data.list);
+    d.m_polarity = 0;
+    map.m_showNames = &label;
+    map.m_showSensors = &sensors;
+    map.m_radiology = &radiology;
+    map.m_sensorSize = &size;
+    map.m_dataSets = &data.list;
+    map.m_drawer = &d;
+    map.m_showFlags = 0;
+    map.m_showInfo = 0;
+    map.paintMap(&screen.dc, rect);
+    for (int y = 0; y < 104; ++y)
+      for (int x = 0; x < 104; ++x) cells.setPixel(x, y, qRgb(x * 2, y * 2, 128));
+  }
+  void floor() {
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.drawImage(QRect(60, 60, 520, 440), cells);
-  };
+  }
+  // What the window does with the map's picture once painted.
+  void show() { screen.dc.BitBlt(0, 0, 640, 560, map.m_memDC, 0, 0, SRCCOPY); }
+
+  Data data;
+  CMEGSpctmDrawqv d;
+  CStaticSpctmContourMapqv map;
+  int label = 0, sensors = 1, radiology = 0, size = 3;
+  Picture screen;
+  CRect rect;
+  QImage cells{104, 104, QImage::Format_RGB32}, image{640, 560, QImage::Format_RGB32};
+};
+
+// A frame of the field map's animation as its window runs it: the time window steps on (back to
+// the start at the end), the field follows it with the colour range, the map paints and the
+// picture goes to the window. Sensor layout, grid and patches stay as they are.
+void BM_Map306AnimationFrame(benchmark::State& state) {
+  MapBench b;
+  const INT64 times = 100;
+  double field = 0, paint = 0;
+  timed(
+      state,
+      [&] {
+        auto t = std::chrono::steady_clock::now();
+        b.d.m_beginTimeIdx = b.d.m_beginTimeIdx + b.map.m_stepTime < times ? b.d.m_beginTimeIdx + b.map.m_stepTime : 0;
+        b.map.updateFieldAndLines();
+        b.d.m_stdMax = b.map.m_grid.maxAbs;
+        b.d.m_stdThreshold = b.map.m_grid.minAbs;
+        field += since(t);
+        t = std::chrono::steady_clock::now();
+        b.map.paintMap(&b.screen.dc, b.rect);
+        b.show();
+        paint += since(t);
+      },
+      [&] { b.floor(); });
+  state.counters["field_ms"] = field / static_cast<double>(state.iterations());
+  state.counters["paint_ms"] = paint / static_cast<double>(state.iterations());
+}
+
+// The map rebuilt and painted, as after new frame settings: sensor layout, grid, patches (kept
+// while the sensors and grid stay) and field anew.
+void BM_Map306RebuildAndField(benchmark::State& state) {
+  MapBench b;
   double rebuild = 0, paint = 0;
   timed(
       state,
       [&] {
         auto t = std::chrono::steady_clock::now();
-        map.m_grid.cleanDataGridRect();
-        map.m_grid.cleanSnsrLoc2D();
-        map.rebuildMap();
+        b.map.rebuildMap();
         rebuild += since(t);
         t = std::chrono::steady_clock::now();
-        map.paintMap(&screen.dc, rect);
+        b.map.paintMap(&b.screen.dc, b.rect);
         paint += since(t);
       },
-      floor);
+      [&] { b.floor(); });
+  state.counters["rebuild_ms"] = rebuild / static_cast<double>(state.iterations());
+  state.counters["paint_ms"] = paint / static_cast<double>(state.iterations());
+}
+
+// The same after the grid and the sensor list were emptied, as "Apply" and a bad sensor do (not
+// a frame of the animation: once per such command).
+void BM_Map306EmptiedRebuildAndField(benchmark::State& state) {
+  MapBench b;
+  double rebuild = 0, paint = 0;
+  timed(
+      state,
+      [&] {
+        auto t = std::chrono::steady_clock::now();
+        b.map.m_grid.cleanDataGridRect();
+        b.map.m_grid.cleanSnsrLoc2D();
+        b.map.rebuildMap();
+        rebuild += since(t);
+        t = std::chrono::steady_clock::now();
+        b.map.paintMap(&b.screen.dc, b.rect);
+        paint += since(t);
+      },
+      [&] { b.floor(); });
   state.counters["rebuild_ms"] = rebuild / static_cast<double>(state.iterations());
   state.counters["paint_ms"] = paint / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_OneChannelSpectrogram)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_Columns306)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_Map306AnimationFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 BENCHMARK(BM_Map306RebuildAndField)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_Map306EmptiedRebuildAndField)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 }  // namespace
 

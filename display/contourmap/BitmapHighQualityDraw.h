@@ -48,7 +48,14 @@ class CBitmapHighQualityDrawqv {
   std::vector<RGBQUAD> m_scaled;
   // Working memory of the scaler, kept from one picture to the next.
   Taps m_across, m_down;
-  std::vector<float> m_rows;
+  struct Column {
+    int target, source;
+  };
+  std::vector<Column> m_single;  // target columns within one source column
+  std::vector<int> m_multi;      // target columns across source columns
+  std::vector<float> m_planes;   // a source row as blue, green and red means
+  std::vector<float> m_rows, m_mix;
+  bool m_valid = false;  // m_scaled holds the picture of the fields below
   int m_width = 0, m_height = 0, m_destWidth = 0, m_destHeight = 0;
   INT64 m_key1 = 0;
   int m_key2 = 0;

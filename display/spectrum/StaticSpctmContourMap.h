@@ -215,6 +215,19 @@ class CStaticSpctmContourMap05Field : public CStaticSpctmContourMap04Grid {
 
  protected:
   int drawField(CDC* dc, int x0, int y0, bool mirror, bool polarity);
+  // A channel's spectrum plane (time points of nf frequency points each).
+  struct Plane {
+    const double* data;
+    INT64 nt, nf;
+    int channel;
+  };
+  // The mean of each plane over the clamped window tb..te x fb..fe (ends included, 0 for an
+  // empty window) into means[channel].
+  static void windowMeans(const std::vector<Plane>& planes, INT64 tb, INT64 te, INT64 fb, INT64 fe, double* means);
+  // The working memory of computeField, kept from one window to the next.
+  std::vector<Plane> m_planes;
+  std::vector<double> m_windowMeans;
+  std::vector<char> m_hasMean;
   // The spectrum of the class of a channel when it is shown for all trials and measuring for
   // the type; null otherwise.
   CSpctmChnlqv* shownSpectrum(int index, int channelType);

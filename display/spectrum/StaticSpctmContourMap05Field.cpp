@@ -30,6 +30,44 @@ CSpctmChnlqv* CStaticSpctmContourMap05Field::shownSpectrum(int index, int channe
   return channel->getSpctmChnl(false, m_spctmClass);
 }
 
+namespace {
+
+INT64 clampIndex(INT64 v, INT64 count) { return std::max<INT64>(0, std::min(v, count - 1)); }
+
+}  // namespace
+
+// Several channels' means over the same window are added up side by side: each sum is still
+// taken from 0 in the order time, then frequency, as one channel's mean is, so the values are
+// the same; the channels' independent sums only keep the processor busy while one add waits
+// for the one before.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3")))
+#endif
+void CStaticSpctmContourMap05Field::windowMeans(const std::vector<Plane>& planes, INT64 tb, INT64 te, INT64 fb,
+                                                 INT64 fe, double* means) {
+  constexpr size_t lanes = 8;
+  size_t k = 0;
+  while (k < planes.size()) {
+    // A run of up to eight planes of the same size.
+    const INT64 nt = planes[k].nt, nf = planes[k].nf;
+    size_t n = 1;
+    while (n < lanes && k + n < planes.size() && planes[k + n].nt == nt && planes[k + n].nf == nf) ++n;
+    const INT64 t0 = clampIndex(tb, nt), t1 = clampIndex(te, nt), f0 = clampIndex(fb, nf), f1 = clampIndex(fe, nf);
+    const INT64 count = (t1 >= t0 && f1 >= f0) ? (t1 - t0 + 1) * (f1 - f0 + 1) : 0;
+    double sum[lanes] = {};
+    const double* p[lanes];
+    for (size_t l = 0; l < lanes; ++l) p[l] = planes[k + std::min(l, n - 1)].data;
+    for (INT64 t = t0; t <= t1; ++t)
+      for (INT64 f = f0; f <= f1; ++f) {
+        const INT64 at = t * nf + f;
+        for (size_t l = 0; l < lanes; ++l) sum[l] += p[l][at];
+      }
+    for (size_t l = 0; l < n; ++l)
+      means[planes[k + l].channel] = count > 0 ? sum[l] / static_cast<double>(count) : 0.0;
+    k += n;
+  }
+}
+
 int CStaticSpctmContourMap05Field::computeField() {
   CDataGridRect& g = m_grid;
   if (!m_crntTrial || !m_crntTrial->getAllChannelPt() || g.columns <= 0 || g.rows <= 0 || !g.cellWeights) return 0;
@@ -41,16 +79,29 @@ int CStaticSpctmContourMap05Field::computeField() {
   // One value a channel: the mean over the window, none without a spectrum or for a value that
   // is not finite.
   const int channels = m_crntTrial->getTotalChannel();
-  std::vector<double> value(static_cast<size_t>(channels), 0.0);
-  std::vector<char> has(static_cast<size_t>(channels), 0);
+  std::vector<double>& value = m_windowMeans;
+  std::vector<char>& has = m_hasMean;
+  value.assign(static_cast<size_t>(channels), 0.0);
+  has.assign(static_cast<size_t>(channels), 0);
+  std::vector<Plane>& planes = m_planes;
+  planes.clear();
   for (int c = 0; c < channels; ++c) {
     CMDChannelqv* channel = m_crntTrial->getChannel(c);
     const CSpctmChnlqv* s = channel ? channel->getSpctmChnl(false, m_spctmClass) : nullptr;
-    if (!s || !s->getSpctmDataPtr(m_component)) continue;
-    const double v = s->getSelectSpctmValue(tb, te, fb, fe, m_component);
-    if (!std::isfinite(v)) continue;
-    value[static_cast<size_t>(c)] = v;
-    has[static_cast<size_t>(c)] = 1;
+    INT64 nt = 0, nf = 0;
+    const double* p = s ? s->getSpctmDataPtr(m_component, &nt, &nf) : nullptr;
+    if (!p) continue;
+    if (nt <= 0 || nf <= 0) {  // a spectrum without points has the mean 0
+      has[static_cast<size_t>(c)] = 1;
+      continue;
+    }
+    planes.push_back({p, nt, nf, c});
+  }
+  windowMeans(planes, tb, te, fb, fe, value.data());
+  for (const Plane& p : planes) {
+    const double v = value[static_cast<size_t>(p.channel)];
+    if (std::isfinite(v)) has[static_cast<size_t>(p.channel)] = 1;
+    else value[static_cast<size_t>(p.channel)] = 0;
   }
   bool used = false;
   double sMin = 0, sMax = 0, gMin = 0, gMax = 0;

@@ -42,6 +42,13 @@ BEGIN_MESSAGE_MAP(CStaticSpctmContourMapqv, CStaticSpctmContourMap07Operation)
   ON_MESSAGE(WM_KEYDOWN, &CStaticSpctmContourMapqv::OnKeyDown)
 END_MESSAGE_MAP()
 
+CStaticSpctmContourMapqv::CStaticSpctmContourMapqv() = default;
+
+CStaticSpctmContourMapqv::~CStaticSpctmContourMapqv() {
+  m_overlayDC.reset();
+  m_overlayBitmap.reset();
+}
+
 void CStaticSpctmContourMapqv::OnPaint() {
   CPaintDC dc(this);
   if (!checkCurrentTrial()) {
@@ -106,40 +113,35 @@ int CStaticSpctmContourMapqv::paintMap(CDC* paintDC, CRect client) {
   if (m_showFlags) {
     dc->FillSolidRect(0, 0, w, h, m_bkColor);
     flags(m_chnlType, radiology);
+    drawOverlay(false, radiology);
   } else {
     const bool polarity = m_drawer->m_polarity != 0;
     auto field = [&] {
       if (polarity) drawFieldPolarity(dc, half, half, h, static_cast<int>(m_bkColor), radiology);
       else drawFieldAbsolute(dc, half, half, h, static_cast<int>(m_bkColor), radiology);
     };
+    // The head clip, the head outline and the sensor markers follow the field or the lines.
     if (m_displayMode == 0) {
       dc->FillSolidRect(0, 0, w, h, m_bkColor);
       field();
-      clipToHead(dc, half, half, w, h, radiology);
-      drawHeadOutline(dc);
+      drawOverlay(true, radiology);
     } else if (m_displayMode == 1) {
       const COLORREF background = m_bkColor;
       if (!m_colorLines) m_bkColor = RGB(255, 255, 255);
       dc->FillSolidRect(0, 0, w, h, m_bkColor);
       drawContourLines(dc, half, half, w, h, radiology);
-      clipToHead(dc, half, half, w, h, radiology);
+      // The clip takes the background of this paint; the outline and markers use no background.
+      drawOverlay(true, radiology);
       m_bkColor = background;
-      drawHeadOutline(dc);
     } else {
       dc->FillSolidRect(0, 0, w, h, m_bkColor);
       field();
       drawContourLines(dc, half, half, w, h, radiology);
-      clipToHead(dc, half, half, w, h, radiology);
-      drawHeadOutline(dc);
+      drawOverlay(true, radiology);
     }
   }
-  if (radiology) {
-    drawSensorsRadiology(m_chnlType);
-    drawSensorNamesRadiology(m_chnlType);
-  } else {
-    drawSensors(m_chnlType);
-    drawSensorNames(m_chnlType);
-  }
+  if (radiology) drawSensorNamesRadiology(m_chnlType);
+  else drawSensorNames(m_chnlType);
   drawCaption(dc);
   if (m_showInfo) drawTimeFreqInfo(dc);
   if (m_showColorScale && m_displayMode != 1) {
@@ -156,6 +158,20 @@ int CStaticSpctmContourMapqv::paintMap(CDC* paintDC, CRect client) {
   return 1;
 }
 
+bool CStaticSpctmContourMapqv::headClipBox(int x0, int y0, int width, bool mirror, int box[4]) const {
+  const CDataGridRect& g = m_grid;
+  if (!g.points || g.columns <= 0 || g.rows <= 0) return false;
+  const int height = static_cast<int>(m_height);
+  const GridPoint2D p0 = g.points[0][0], p1 = g.points[g.columns - 1][g.rows - 1];
+  const int left = floorInt(m_scaleX * p0.x + x0), right = floorInt(m_scaleX * p1.x + x0);
+  const int top = floorInt(height - (m_scaleY * p1.y + y0)), bottom = floorInt(height - (m_scaleY * p0.y + y0));
+  box[0] = mirror ? width - right : left;
+  box[1] = top;
+  box[2] = mirror ? width - left : right;
+  box[3] = bottom;
+  return true;
+}
+
 int CStaticSpctmContourMapqv::clipToHead(CDC* dc, int x0, int y0, int width, int height, bool mirror) {
   const CDataGridRect& g = m_grid;
   if (!dc || !g.points || g.columns <= 0 || g.rows <= 0) return 0;
@@ -166,15 +182,12 @@ int CStaticSpctmContourMapqv::clipToHead(CDC* dc, int x0, int y0, int width, int
   return m_clip.transparentClip(mirror ? width - right : left, top, mirror ? width - left : right, bottom, dc);
 }
 
-int CStaticSpctmContourMapqv::drawHeadOutline(CDC* dc) {
+bool CStaticSpctmContourMapqv::headOutline(int box[4], int& radius, int arcs[3][2]) const {
   const CDataGridRect& g = m_grid;
-  if (!dc || !m_showHead || !g.points || g.columns <= 0 || g.rows <= 0 || g.sensorCount <= 0) return 0;
-  CPen pen(PS_SOLID, 1, m_penColor);
-  CPen* previous = dc->SelectObject(&pen);
-  CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
+  if (!m_showHead || !g.points || g.columns <= 0 || g.rows <= 0 || g.sensorCount <= 0) return false;
   const double d = static_cast<double>(m_margin / 2);
   const GridPoint2D p0 = g.points[0][0], p1 = g.points[g.columns - 1][g.rows - 1];
-  const int r = std::max((g.columns + g.rows) / 16, 2);
+  radius = std::max((g.columns + g.rows) / 16, 2);
   const double x0 = m_scaleX * p0.x + d, x1 = m_scaleX * p1.x + d, xc = (x0 + x1) / 2;
   double y0, y1;
   if (m_noseUp) {
@@ -185,47 +198,140 @@ int CStaticSpctmContourMapqv::drawHeadOutline(CDC* dc) {
     y1 = static_cast<double>(m_height) - (m_scaleY * p1.y + d);
   }
   const double ym = (y0 + y1) / 2;
-  dc->Ellipse(truncInt(x0), truncInt(std::min(y0, y1)), truncInt(x1), truncInt(std::max(y0, y1)));
-  auto halfCircle = [&](double cx, double cy, float start) {
-    dc->MoveTo(truncInt(cx), truncInt(cy));
-    dc->AngleArc(truncInt(cx), truncInt(cy), r, start, 180.0f);
-  };
-  halfCircle(xc, y0, m_noseUp ? 0.0f : 180.0f);
-  halfCircle(x0, ym, 90.0f);
-  halfCircle(x1, ym, -90.0f);
+  box[0] = truncInt(x0);
+  box[1] = truncInt(std::min(y0, y1));
+  box[2] = truncInt(x1);
+  box[3] = truncInt(std::max(y0, y1));
+  // The centres of the nose and of the two ears.
+  const double centres[3][2] = {{xc, y0}, {x0, ym}, {x1, ym}};
+  for (int k = 0; k < 3; ++k) {
+    arcs[k][0] = truncInt(centres[k][0]);
+    arcs[k][1] = truncInt(centres[k][1]);
+  }
+  return true;
+}
+
+int CStaticSpctmContourMapqv::drawHeadOutline(CDC* dc) {
+  int box[4], r = 0, arcs[3][2];
+  if (!dc || !headOutline(box, r, arcs)) return 0;
+  CPen pen(PS_SOLID, 1, m_penColor);
+  CPen* previous = dc->SelectObject(&pen);
+  CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
+  dc->Ellipse(box[0], box[1], box[2], box[3]);
+  // Each half circle from its centre, so that the radius to its start is drawn with it.
+  const float starts[3] = {m_noseUp ? 0.0f : 180.0f, 90.0f, -90.0f};
+  for (int k = 0; k < 3; ++k) {
+    dc->MoveTo(arcs[k][0], arcs[k][1]);
+    dc->AngleArc(arcs[k][0], arcs[k][1], r, starts[k], 180.0f);
+  }
   dc->SelectObject(previous);
   if (brush) dc->SelectObject(brush);
   return 1;
 }
 
-int CStaticSpctmContourMapqv::sensorMarkers(int channelType, bool radiology) {
-  if (!m_showSensors || !*m_showSensors || !m_sensorSize || !m_memDC) return 0;
-  if (!checkCurrentTrial()) return 0;
+bool CStaticSpctmContourMapqv::sensorMarkerList(int channelType, bool radiology, std::vector<Marker>& markers) {
+  markers.clear();
+  if (!m_showSensors || !*m_showSensors || !m_sensorSize || !m_memDC) return false;
+  if (!checkCurrentTrial()) return false;
   if (channelType != 0 && channelType != 1) {
     paintMessage(CString("Contourmap Channel Type Error!?"));
-    return 0;
+    return false;
   }
-  CDC* dc = m_memDC;
-  CPen normal(PS_SOLID, m_sensorPenWidth, m_penColor), hidden(PS_SOLID, m_sensorPenWidth, RGB(125, 125, 125));
-  CPen selected(PS_SOLID, m_sensorPenWidth, RGB(255, 255, 0)), current(PS_SOLID, m_sensorPenWidth, RGB(255, 0, 0));
-  CPen* previous = dc->SelectObject(&normal);
-  CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
-  const int currentChannel = m_crntTrial->getCurntChnlIndx(), r = *m_sensorSize;
+  const int currentChannel = m_crntTrial->getCurntChnlIndx();
   for (int i = 0; i < m_crntTrial->getTotalChannel(); ++i) {
     const CMDChannelqv* channel = m_crntTrial->getChannel(i);
     double x = 0, y = 0;
     if (!isMeasureChannel(channel, channelType) || !layoutPosition(channel, channelType, x, y)) continue;
     const CPoint p = framePixel(x, y, radiology);
-    CPen* pen = &normal;
-    if (m_crntData->isSelectChnl4Alltrials(i)) pen = &selected;
-    else if (!m_crntData->isShowChnl4Alltrials(i)) pen = &hidden;
-    else if (i == currentChannel) pen = &current;
-    dc->SelectObject(pen);
-    dc->Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
+    int pen = 0;
+    if (m_crntData->isSelectChnl4Alltrials(i)) pen = 2;
+    else if (!m_crntData->isShowChnl4Alltrials(i)) pen = 1;
+    else if (i == currentChannel) pen = 3;
+    markers.push_back({p.x, p.y, pen});
+  }
+  return true;
+}
+
+void CStaticSpctmContourMapqv::drawMarkers(CDC* dc, const std::vector<Marker>& markers) {
+  CPen pens[4] = {{PS_SOLID, m_sensorPenWidth, m_penColor},
+                  {PS_SOLID, m_sensorPenWidth, RGB(125, 125, 125)},
+                  {PS_SOLID, m_sensorPenWidth, RGB(255, 255, 0)},
+                  {PS_SOLID, m_sensorPenWidth, RGB(255, 0, 0)}};
+  CPen* previous = dc->SelectObject(&pens[0]);
+  CGdiObject* brush = dc->SelectStockObject(NULL_BRUSH);
+  const int r = *m_sensorSize;
+  for (const Marker& m : markers) {
+    dc->SelectObject(&pens[m.pen]);
+    dc->Ellipse(m.x - r, m.y - r, m.x + r, m.y + r);
   }
   dc->SelectObject(previous);
   if (brush) dc->SelectObject(brush);
+}
+
+int CStaticSpctmContourMapqv::sensorMarkers(int channelType, bool radiology) {
+  if (!sensorMarkerList(channelType, radiology, m_markers)) return 0;
+  drawMarkers(m_memDC, m_markers);
   return 1;
+}
+
+void CStaticSpctmContourMapqv::drawOverlay(bool clip, bool radiology) {
+  CDC* dc = m_memDC;
+  if (!dc) return;
+  const int half = static_cast<int>(m_margin / 2), w = static_cast<int>(m_width), h = static_cast<int>(m_height);
+  OverlayRecipe r;
+  r.width = w;
+  r.height = h;
+  int box[4];
+  r.clip = clip && headClipBox(half, half, w, radiology, box);
+  if (r.clip) {
+    r.clipLeft = box[0], r.clipTop = box[1], r.clipRight = box[2], r.clipBottom = box[3];
+    r.clipFill = m_bkColor;
+  }
+  r.outline = clip && headOutline(r.outlineBox, r.outlineRadius, r.outlineArcs);
+  r.noseUp = m_noseUp != 0;
+  r.penColor = m_penColor;
+  r.markerList.swap(m_markers);
+  r.markers = sensorMarkerList(m_chnlType, radiology, r.markerList);
+  if (r.markers) {
+    r.markerRadius = *m_sensorSize;
+    r.markerPenWidth = m_sensorPenWidth;
+  }
+  if (!r.clip && !r.outline && !r.markers) {
+    r.markerList.swap(m_markers);
+    return;
+  }
+  if (!m_overlayMade || !(r == m_overlay)) {
+    // The layer's own colour is one that nothing of it is drawn in: the clip's fill, its mask's
+    // edge (black) and key, and the pens of outline and markers.
+    const COLORREF used[] = {r.clipFill, RGB(0, 0, 0), m_penColor, RGB(125, 125, 125), RGB(255, 255, 0),
+                             RGB(255, 0, 0), RGB(255, 255, 255)};
+    const COLORREF candidates[] = {RGB(1, 2, 3), RGB(3, 1, 2), RGB(2, 3, 1), RGB(4, 5, 6), RGB(6, 4, 5),
+                                   RGB(5, 6, 4), RGB(7, 8, 9), RGB(9, 7, 8)};
+    for (COLORREF c : candidates)
+      if (std::find(std::begin(used), std::end(used), c) == std::end(used)) {
+        m_overlayKey = c;
+        break;
+      }
+    if (!m_overlayDC || !m_overlayBitmap || m_overlay.width != w || m_overlay.height != h || !m_overlayMade) {
+      m_overlayDC.reset();
+      m_overlayBitmap = std::make_unique<CBitmap>();
+      m_overlayBitmap->CreateCompatibleBitmap(dc, w, h);
+      m_overlayDC = std::make_unique<CDC>();
+      m_overlayDC->CreateCompatibleDC(dc);
+      m_overlayDC->SelectObject(m_overlayBitmap.get());
+    }
+    CDC* layer = m_overlayDC.get();
+    layer->FillSolidRect(0, 0, w, h, m_overlayKey);
+    if (r.clip) clipToHead(layer, half, half, w, h, radiology);
+    if (r.outline) drawHeadOutline(layer);
+    if (r.markers) drawMarkers(layer, r.markerList);
+    m_overlay.markerList.swap(m_markers);
+    m_overlay = std::move(r);
+    m_overlayMade = true;
+  } else {
+    r.markerList.swap(m_markers);
+  }
+  dc->TransparentBlt(0, 0, w, h, m_overlayDC.get(), 0, 0, w, h, m_overlayKey);
 }
 
 int CStaticSpctmContourMapqv::drawSensors(int channelType) { return sensorMarkers(channelType, false); }

@@ -7,11 +7,14 @@
 
 #include "display/spectrum/StaticSpctmContourMap.h"
 
+#include <memory>
+#include <vector>
+
 class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
   DECLARE_DYNAMIC(CStaticSpctmContourMapqv)
  public:
-  CStaticSpctmContourMapqv() = default;
-  ~CStaticSpctmContourMapqv() override = default;
+  CStaticSpctmContourMapqv();
+  ~CStaticSpctmContourMapqv() override;
 
   // Everything into the memory bitmap, made at the client rectangle's size when missing (a pair
   // that exists stays whatever the size). 0 without a DC or a current trial, or for a layout
@@ -43,8 +46,48 @@ class CStaticSpctmContourMapqv : public CStaticSpctmContourMap07Operation {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // A sensor marker: its pixel and pen (0 normal, 1 hidden, 2 selected, 3 current).
+  struct Marker {
+    int x, y, pen;
+    bool operator==(const Marker&) const = default;
+  };
+  // What the head clip, the head outline and the sensor markers of a paint draw, in numbers:
+  // two equal recipes draw the same pixels.
+  struct OverlayRecipe {
+    int width = 0, height = 0;
+    bool clip = false;
+    int clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    COLORREF clipFill = 0;
+    bool outline = false;
+    int outlineBox[4] = {}, outlineRadius = 0, outlineArcs[3][2] = {};
+    bool noseUp = false;
+    COLORREF penColor = 0;
+    bool markers = false;
+    int markerRadius = 0, markerPenWidth = 0;
+    std::vector<Marker> markerList;
+    bool operator==(const OverlayRecipe&) const = default;
+  };
+  // The markers of the measure channels of the type; false when none are drawn (markers off, no
+  // sensor size or trial, or another type, which is reported).
+  bool sensorMarkerList(int channelType, bool radiology, std::vector<Marker>& markers);
+  void drawMarkers(CDC* dc, const std::vector<Marker>& markers);
+  // The box of the head clip as clipToHead lays it; false without grid points.
+  bool headClipBox(int x0, int y0, int width, bool mirror, int box[4]) const;
+  // The ellipse, nose and ear arcs of the head outline (as drawHeadOutline draws them); false
+  // when no outline is drawn.
+  bool headOutline(int box[4], int& radius, int arcs[3][2]) const;
+  // Head clip (when clip is set), head outline and sensor markers over the memory picture: drawn
+  // once into a layer kept with its recipe and laid over every paint that has the same recipe.
+  void drawOverlay(bool clip, bool radiology);
   int sensorMarkers(int channelType, bool radiology);
   int sensorNames(int channelType, bool radiology);
   int flags(int channelType, bool radiology);
   bool layoutExtent(double& width, double& height);
+
+  OverlayRecipe m_overlay;  // what the layer holds
+  bool m_overlayMade = false;
+  COLORREF m_overlayKey = 0;  // the layer's colour of pixels that show the picture below
+  std::unique_ptr<CBitmap> m_overlayBitmap;
+  std::unique_ptr<CDC> m_overlayDC;
+  std::vector<Marker> m_markers;  // working memory of a paint's recipe
 };

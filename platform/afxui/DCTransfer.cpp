@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -49,6 +50,26 @@ int sourceIndex(int i, int n, int m) {
   return j;
 }
 
+// The copies below are written to run as vector code.
+#if defined(__GNUC__) && !defined(__clang__)
+#define DC_VECTOR_LOOP __attribute__((optimize("O3")))
+#else
+#define DC_VECTOR_LOOP
+#endif
+
+// out[i] := in[i] as an opaque pixel (rows that do not overlap).
+DC_VECTOR_LOOP void copyRow(QRgb* __restrict out, const QRgb* __restrict in, int count) {
+  for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | in[i];
+}
+
+// The same, except where in[i] has the colour of key: out[i] stays as it is.
+DC_VECTOR_LOOP void copyRowExcept(QRgb* __restrict out, const QRgb* __restrict in, int count, QRgb key) {
+  for (int i = 0; i < count; ++i) {
+    const QRgb v = in[i];
+    out[i] = (v & kRgbMask) == key ? out[i] : (0xFF000000u | v);
+  }
+}
+
 // One destination row: out[i] combined with the pattern and in[i] (a source row already laid out
 // for the destination, or null). The common operations are written out; any other goes through
 // the truth table.
@@ -56,12 +77,10 @@ void combineRow(QRgb* out, const QRgb* in, const QRgb* pattern, int count, DWORD
   const auto keep = [&](int i) { return transparent && (in[i] & kRgbMask) == (*transparent & kRgbMask); };
   switch (rop) {
     case SRCCOPY:
-      if (!transparent) {
-        for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | in[i];
-      } else {
-        for (int i = 0; i < count; ++i)
-          if (!keep(i)) out[i] = 0xFF000000u | in[i];
-      }
+      // A source row is never the destination row itself (a transfer within one image reads
+      // from a copy of the row), so the two do not overlap.
+      if (!transparent) copyRow(out, in, count);
+      else copyRowExcept(out, in, count, *transparent & kRgbMask);
       return;
     case DSTINVERT:
       for (int i = 0; i < count; ++i) out[i] = 0xFF000000u | (~out[i] & kRgbMask);
@@ -93,7 +112,22 @@ void combineRow(QRgb* out, const QRgb* in, const QRgb* pattern, int count, DWORD
 // to the DC's device rectangle (x, y, w, h) with the raster operation; pixels of the source
 // equal to `transparent` are skipped when it is set. The source may be the destination image:
 // the rows it reads are taken before they are written.
-bool transfer(DCState& s, int x, int y, int w, int h, const QImage* src, int xs, int ys, int ws, int hs, DWORD rop,
+// The pixels a transfer reads: rows of 32-bit pixels, `stride` bytes apart (negative for a picture
+// stored bottom-up, with `bits` at its top row).
+struct Pixels {
+  const uchar* bits = nullptr;
+  qsizetype stride = 0;
+  int w = 0, h = 0;
+  Pixels() = default;
+  explicit Pixels(const QImage& image)
+      : bits(image.constBits()), stride(image.bytesPerLine()), w(image.width()), h(image.height()) {}
+  int width() const { return w; }
+  int height() const { return h; }
+  const uchar* constBits() const { return bits; }
+  const QRgb* line(int y) const { return reinterpret_cast<const QRgb*>(bits + stride * y); }
+};
+
+bool transfer(DCState& s, int x, int y, int w, int h, const Pixels* src, int xs, int ys, int ws, int hs, DWORD rop,
               const QRgb* transparent) {
   if (!s.target || w == 0 || h == 0) return false;
   if (src && (ws == 0 || hs == 0)) return false;
@@ -139,7 +173,7 @@ bool transfer(DCState& s, int x, int y, int w, int h, const QImage* src, int xs,
     QRgb* out = reinterpret_cast<QRgb*>(bits + stride * dy) + x0 + i0;
     const QRgb* in = nullptr;
     if (src) {
-      const QRgb* line = reinterpret_cast<const QRgb*>(src->constBits() + src->bytesPerLine() * sy);
+      const QRgb* line = src->line(sy);
       if (plainColumns && !sameImage) {
         in = line + firstColumn;
       } else {
@@ -198,8 +232,9 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     src = &copy;
   }
   const CPoint so = needSource ? source->d->origin : CPoint();
-  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, src, xSrc + so.x, ySrc + so.y, srcWidth,
-                  srcHeight, rop, nullptr)
+  const Pixels pixels = src ? Pixels(*src) : Pixels();
+  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, src ? &pixels : nullptr, xSrc + so.x,
+                  ySrc + so.y, srcWidth, srcHeight, rop, nullptr)
              ? TRUE
              : FALSE;
 }
@@ -216,7 +251,8 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
   }
   const QRgb key = qrgbOf(transparent);
   const CPoint so = source->d->origin;
-  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, src, xSrc + so.x, ySrc + so.y, srcWidth,
+  const Pixels pixels(*src);
+  return transfer(*d, x + d->origin.x, y + d->origin.y, width, height, &pixels, xSrc + so.x, ySrc + so.y, srcWidth,
                   srcHeight, SRCCOPY, &key)
              ? TRUE
              : FALSE;
@@ -276,10 +312,33 @@ QImage decodeDib(const BITMAPINFO* info, const void* bits) {
 int CDC::StretchDIBits(int x, int y, int width, int height, int xSrc, int ySrc, int srcWidth, int srcHeight,
                        const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
   if (!d->target || !info || !bits || usage != DIB_RGB_COLORS) return 0;
-  const QImage dib = decodeDib(info, bits);
-  if (dib.isNull()) return 0;
   // Source rows count from the bottom of a bottom-up DIB.
-  const bool bottomUp = info->bmiHeader.biHeight > 0;
+  const BITMAPINFOHEADER& header = info->bmiHeader;
+  const bool bottomUp = header.biHeight > 0;
+  // 32-bit pixels without a colour table are read where they are (their fourth byte is not a
+  // colour and never reaches the picture); any other DIB is decoded first.
+  const long long rows = header.biHeight < 0 ? -static_cast<long long>(header.biHeight) : header.biHeight;
+  if (header.biSize >= sizeof(BITMAPINFOHEADER) && header.biBitCount == 32 && header.biCompression == BI_RGB &&
+      header.biPlanes == 1 && header.biWidth > 0 && rows > 0 && header.biWidth * rows <= (1LL << 28) &&
+      reinterpret_cast<uintptr_t>(bits) % alignof(QRgb) == 0) {
+    Pixels dib;
+    dib.w = static_cast<int>(header.biWidth);
+    dib.h = static_cast<int>(rows);
+    dib.stride = static_cast<qsizetype>(dib.w) * 4;
+    dib.bits = static_cast<const uchar*>(bits);
+    if (bottomUp) {
+      dib.bits += dib.stride * (dib.h - 1);
+      dib.stride = -dib.stride;
+    }
+    const int top = bottomUp ? dib.h - ySrc - srcHeight : ySrc;
+    if (!transfer(*d, x + d->origin.x, y + d->origin.y, width, height, &dib, xSrc, top, srcWidth, srcHeight, rop,
+                  nullptr))
+      return 0;
+    return std::abs(srcHeight);
+  }
+  const QImage decoded = decodeDib(info, bits);
+  if (decoded.isNull()) return 0;
+  const Pixels dib(decoded);
   const int top = bottomUp ? dib.height() - ySrc - srcHeight : ySrc;
   if (!transfer(*d, x + d->origin.x, y + d->origin.y, width, height, &dib, xSrc, top, srcWidth, srcHeight, rop, nullptr))
     return 0;

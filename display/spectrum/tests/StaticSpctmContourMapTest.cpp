@@ -281,3 +281,41 @@ TEST(SpctmMapField, ABadSensorLeavesEveryPatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map's window means, reachable from a test.
+struct Means : CStaticSpctmContourMapqv {
+  using CStaticSpctmContourMap05Field::Plane;
+  using CStaticSpctmContourMap05Field::windowMeans;
+};
+
+}  // namespace
+
+// Channels added up side by side give each channel the mean its own spectrum gives for the
+// window, to the last bit: runs of equal-sized spectra longer than the eight added together, a
+// spectrum of another size between them, and windows inside, clamped at both ends, beyond the
+// data and empty.
+TEST(SpctmMapField, MeansSideBySideAreEachChannelsOwnMean) {
+  std::vector<CSpctmChnlqv> spectra(13);
+  std::vector<Means::Plane> planes;
+  for (int c = 0; c < 13; ++c) {
+    const INT64 nt = c == 4 ? 7 : 10, nf = c == 4 ? 4 : 6;
+    CSpctmChnlqv& s = spectra[static_cast<size_t>(c)];
+    ASSERT_EQ(s.initSpctmSpace(nt, nf, 1, 1, 1), 1);
+    for (INT64 k = 0; k < nt * nf; ++k) s.m_pSpctm[0][k] = std::sin(0.37 * k + c) * (1 + 0.1 * c) + 1e-3 * k;
+    planes.push_back({s.getSpctmDataPtr(0), nt, nf, 12 - c});
+  }
+  struct Window {
+    INT64 tb, te, fb, fe;
+  };
+  for (const Window& w : {Window{2, 5, 1, 3}, Window{-4, 30, -2, 40}, Window{8, 9, 5, 5}, Window{20, 40, 10, 12},
+                          Window{3, 3, 0, 0}, Window{5, 2, 0, 3}, Window{0, 3, 4, 1}}) {
+    SCOPED_TRACE(testing::Message() << w.tb << ".." << w.te << " x " << w.fb << ".." << w.fe);
+    std::vector<double> means(13, -1);
+    Means::windowMeans(planes, w.tb, w.te, w.fb, w.fe, means.data());
+    for (int c = 0; c < 13; ++c)
+      EXPECT_EQ(means[static_cast<size_t>(12 - c)], spectra[static_cast<size_t>(c)].getSelectSpctmValue(w.tb, w.te, w.fb, w.fe, 0))
+          << c;
+  }
+}

@@ -1,6 +1,7 @@
 // The spectral map's pictures in memory: flags at the sensors, the field picture and its
 // mirror, the head clip, lines on white, markers and caption, the information line and colour
-// scale; the pick and its radiological twin, the keys, the context menu commands, the name font
+// scale; the kept layer of clip, outline and markers beside a fresh paint; the pick and its
+// radiological twin, the keys, the context menu commands, the name font
 // and what the window shows without data.
 #include "display/spectrum/StaticSpctmContourMapqv.h"
 
@@ -11,6 +12,9 @@
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 using spectest::Canvas;
 using spectest::SpectrumData;
@@ -32,6 +36,8 @@ struct Layout {
   }
   // Paints a 320 x 240 picture: margin 120, 2 pixels per unit across, 1.2 down.
   int paint() { return map.paintMap(&screen.dc, CRect(0, 0, 320, 240)); }
+  // Paints at the size of the client rectangle `size`.
+  int paintIn() { return map.paintMap(&screen.dc, size); }
   COLORREF at(int x, int y) const { return map.m_memDC->GetPixel(x, y); }
   int count(const CRect& r, COLORREF c) const {
     int n = 0;
@@ -46,6 +52,7 @@ struct Layout {
   CStaticSpctmContourMapqv map;
   int label = 0, sensor = 1, radiology = 0, sensorSize = 6;
   Canvas screen{320, 240};
+  CRect size{0, 0, 320, 240};
 };
 
 TEST(SpctmMapPaint, FlagsStandAtTheSensorsOnTheBackground) {
@@ -191,6 +198,81 @@ TEST(SpctmMapPaint, AScaleBelowAndNothingWithoutALayout) {
   // Painting again reports it once.
   EXPECT_EQ(l.paint(), 0);
   EXPECT_EQ(l.boxes.count(), 1u);
+}
+
+// The map that paints through every change of a case keeps its layer of head clip, outline and
+// markers; a map made for the changed state draws everything afresh. Their pictures must be
+// the same pixel for pixel.
+TEST(SpctmMapPaint, TheKeptLayerDrawsWhatAFreshPaintDraws) {
+  struct Case {
+    const char* what;
+    std::function<void(Layout&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](Layout&) {}},
+      {"a sensor selected", [](Layout& l) { l.data.data->setSelectChnl4Alltrials(1, 1, false); }},
+      {"a sensor hidden", [](Layout& l) { l.data.data->setShowChnl4Alltrials(2, 0); }},
+      {"another current channel", [](Layout& l) { l.data.trial()->setCurrentChannel(3); }},
+      {"the head shown", [](Layout& l) { l.map.m_showHead = 1; }},
+      {"radiological", [](Layout& l) { l.radiology = 1; }},
+      {"nose down", [](Layout& l) { l.map.m_noseUp = 0; }},
+      {"larger markers", [](Layout& l) { l.sensorSize = 9; }},
+      {"wider pens", [](Layout& l) { l.map.m_sensorPenWidth = 3; }},
+      {"markers off", [](Layout& l) { l.sensor = 0; }},
+      {"another pen colour", [](Layout& l) { l.map.m_penColor = RGB(0, 200, 100); }},
+      {"another background", [](Layout& l) { l.map.m_bkColor = RGB(20, 30, 40); }},
+      {"lines on white",
+       [](Layout& l) {
+         // The lines (and the clip) need a field, which the host builds before it shows them.
+         l.map.rebuildMap();
+         l.map.m_displayMode = 1;
+         l.map.m_colorLines = 0;
+         l.map.updateFieldAndLines();
+       }},
+      {"a wider margin", [](Layout& l) { l.map.m_margin = 80; }},
+      {"a smaller window",
+       [](Layout& l) {
+         l.map.releaseMemoryDC();
+         l.size = CRect(0, 0, 260, 200);
+       }},
+      {"a sensor moved",
+       [](Layout& l) {
+         l.data.setLayout({{0, 0}, {100, 0}, {0, 100}, {100, 100}, {30, 70}});
+         l.map.rebuildMap();
+       }},
+      {"a bad sensor",
+       [](Layout& l) {
+         l.data.data->setGoodChnl4Alltrials(3, 0);
+         l.map.rebuildMap();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Layout kept([](int ch, INT64, INT64) { return 1.0 + ch; });
+    auto setUp = [](Layout& l) {
+      l.map.m_showFlags = 0;
+      l.map.m_showInfo = 0;
+      l.drawer.m_stdMax = 5;
+      l.drawer.m_polarity = 0;
+    };
+    setUp(kept);
+    kept.map.m_showHead = c.what == std::string("the head shown") ? 0 : 1;
+    ASSERT_EQ(kept.paintIn(), 1);
+    c.change(kept);
+    ASSERT_EQ(kept.paintIn(), 1);
+    Layout fresh([](int ch, INT64, INT64) { return 1.0 + ch; });
+    setUp(fresh);
+    // The same state from the start.
+    fresh.map.m_showHead = 1;
+    c.change(fresh);
+    ASSERT_EQ(fresh.paintIn(), 1);
+    ASSERT_EQ(kept.map.m_width, fresh.map.m_width);
+    ASSERT_EQ(kept.map.m_height, fresh.map.m_height);
+    int differ = 0;
+    for (int y = 0; y < kept.map.m_height; ++y)
+      for (int x = 0; x < kept.map.m_width; ++x) differ += kept.at(x, y) != fresh.at(x, y);
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 TEST(SpctmMapPaint, RegionColoursOfSensorNames) {

@@ -515,6 +515,39 @@ TEST(DCDib, StretchDIBitsDrawsPalettedAndTrueColourBitmaps) {
   EXPECT_EQ(w32.picture(), "B#\n");
 }
 
+// 32-bit rows are read where they lie, bottom-up as they are stored: the source rectangle counts
+// rows from the bottom, stretching repeats pixels, and the fourth byte never shows.
+TEST(DCDib, ThirtyTwoBitRowsAreReadInPlace) {
+  DibInfo dib{};
+  dib.header.biWidth = 3;
+  dib.header.biHeight = 2;
+  dib.header.biBitCount = 32;
+  // Blue, green, red from the lowest byte up, and a fourth byte that is not a colour.
+  const DWORD bits[] = {0x7FFF0000u, 0x120000FFu, 0xFF000000u,   // bottom row: red, blue, black
+                        0x00FFFFFFu, 0x33FF0000u, 0x440000FFu};  // top row: white, red, blue
+  struct Case {
+    const char* what;
+    int width, height, xSrc, ySrc, srcWidth, srcHeight;
+    std::string picture;
+  };
+  const Case cases[] = {
+      {"whole", 3, 2, 0, 0, 3, 2, rows({".RB", "RB#"})},
+      {"the lowest row from column 1", 2, 1, 1, 0, 2, 1, "B#\n"},
+      {"the top row", 3, 1, 0, 1, 3, 1, ".RB\n"},
+      {"twice the size", 6, 4, 0, 0, 3, 2, rows({"..RRBB", "..RRBB", "RRBB##", "RRBB##"})},
+      {"mirrored", -3, 2, 0, 0, 3, 2, rows({"BR.", "#BR"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemDC m(std::abs(c.width), c.height);
+    const int x = c.width < 0 ? -c.width : 0;
+    EXPECT_EQ(m.dc.StretchDIBits(x, 0, c.width, c.height, c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, bits, dib.info(),
+                                 DIB_RGB_COLORS, SRCCOPY),
+              c.srcHeight);
+    EXPECT_EQ(m.picture(), c.picture);
+  }
+}
+
 TEST(DCDib, HeadersThatCannotBeDrawnAreRefused) {
   const BYTE bits[64] = {};
   struct Case {
