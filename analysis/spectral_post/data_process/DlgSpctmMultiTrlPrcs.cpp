@@ -145,7 +145,8 @@ void CDlgSpctmMultiTrlPrcs::OnTriggerChosen() {
         break;
       }
     }
-    m_pMEGData->getTrialqv(current);
+    // The search unloaded the trial held; the one current before is current again, and held.
+    m_pTrial = m_pMEGData->getTrialqv(current);
   }
   if (m_storingTrial >= 0 && m_storingTrial < m_storingCombo.GetCount()) m_storingCombo.SetCurSel(m_storingTrial);
 }
@@ -274,7 +275,11 @@ void CDlgSpctmMultiTrlPrcs::OnAccumulate() {
 }
 
 LRESULT CDlgSpctmMultiTrlPrcs::OnRunDone(WPARAM, LPARAM) {
-  if (m_pMEGData) m_pMEGData->setProcessing(0);
+  if (m_pMEGData) {
+    m_pMEGData->setProcessing(0);
+    // The run unloaded the trial held; the storing trial came back as the current one.
+    m_pTrial = m_pMEGData->getTrialqv(-1);
+  }
   enableRunControls(TRUE);
   SetWindowText(m_result < 0 ? CString("The storing trial cannot take the average!") : m_lastCaption);
   return 0;
@@ -283,6 +288,7 @@ LRESULT CDlgSpctmMultiTrlPrcs::OnRunDone(WPARAM, LPARAM) {
 void CDlgSpctmMultiTrlPrcs::OnResultCheck() {
   if (!refresh()) return;
   CMDTrialqv* t = m_pMEGData->getTrialqv(m_storingTrial);
+  m_pTrial = m_pMEGData->getTrialqv(-1);  // the storing trial, opened, is the current one
   if (!t) return;
   CString text, part;
   const char* names[] = {"Act", "Ctl", "Result"};
@@ -307,6 +313,7 @@ void CDlgSpctmMultiTrlPrcs::OnResultClean() {
     return;
   }
   if (CMDTrialqv* t = m_pMEGData->getTrialqv(m_storingTrial)) cleanSpectra(t);
+  m_pTrial = m_pMEGData->getTrialqv(-1);  // the storing trial, opened, is the current one
   UpdateData(FALSE);
 }
 
@@ -363,7 +370,7 @@ void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
       ++r.count;
     }
   }
-  m_pMEGData->getTrialqv(current);
+  m_pTrial = m_pMEGData->getTrialqv(current);  // the pass unloaded the trial held
   m_pMEGData->setProcessing(0);
   CString text, line;
   const char* names[] = {"Act", "Ctl", "Result"};
@@ -389,6 +396,6 @@ void CDlgSpctmMultiTrlPrcs::OnMultiClean() {
   for (int i : selectedTrials(false)) {
     if (CMDTrialqv* t = m_pMEGData->getTrialqv(i)) cleanSpectra(t);
   }
-  m_pMEGData->getTrialqv(current);
+  m_pTrial = m_pMEGData->getTrialqv(current);  // the pass unloaded the trial held
   m_pMEGData->setProcessing(0);
 }

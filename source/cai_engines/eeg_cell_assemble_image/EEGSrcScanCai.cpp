@@ -97,7 +97,9 @@ void CEEGSrcScanCai::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
   const CEEGVolumLocalqvTimeqv* p = m_pPipeline;
   for (auto& w : m_workers) {
     w->pipe.mdTrial = data;
-    w->pipe.normTrial = p != nullptr && p->normTrial == trial ? data : (p != nullptr ? p->normTrial : nullptr);
+    // A filtered copy stands for the trial it was made of.
+    w->pipe.normTrial = p != nullptr ? p->normTrial : CScanTrialRef();
+    w->pipe.normTrial.setStandIn(p != nullptr && data != trial && p->normTrial.is(trial) ? data : nullptr);
   }
 }
 

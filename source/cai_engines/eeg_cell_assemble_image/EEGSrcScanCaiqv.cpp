@@ -7,6 +7,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
@@ -116,12 +117,15 @@ int CEEGSrcScanCai08Trial::gridSrcScan01AllTrials() {
     }
   }
   m_bProcessing = 1;
-  // Each trial opened unloads the one before, the current one too: it is kept by index and asked
-  // for again when the pass and the work trial's return are over.
-  const int keepCurrent = data->getCurrentTrialIndx();
+  // Each trial opened unloads the one before and becomes current; the last one stays current.
+  // It is kept by index and asked for again when the pass and the work trial's return are over.
+  const int before = data->getCurrentTrialIndx();
+  int last = -1;
   auto scanTrial = [&](int index) {
     CMDTrialqv* trial = data->getTrialqv(index);
     if (trial == nullptr) return;
+    last = index;
+    p->mdTrial = trial;
     ++m_nScannedTrials;
     if (filterGridScanCrnt(trial, sums[0].get(), sums[1].get(), sums[2].get())) ++m_nSucceededTrials;
   };
@@ -175,7 +179,7 @@ int CEEGSrcScanCai08Trial::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->workTrial);
     p->workTrial = nullptr;
   }
-  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
+  p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   m_bProcessing = 0;
   if (!done && !m_bStopped) text = CString("Spectral source scan error!");
   m_strReport = text;

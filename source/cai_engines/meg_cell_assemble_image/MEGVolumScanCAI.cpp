@@ -104,7 +104,9 @@ void CMEGVolumScanCAI::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
   const CMEGVolumLocalqvTimeqv* p = m_pPipeline;
   for (auto& w : m_workers) {
     w->pipe.mdTrial = data;
-    w->pipe.normTrial = p != nullptr && p->normTrial == trial ? data : (p != nullptr ? p->normTrial : nullptr);
+    // A filtered copy stands for the trial it was made of.
+    w->pipe.normTrial = p != nullptr ? p->normTrial : CScanTrialRef();
+    w->pipe.normTrial.setStandIn(p != nullptr && data != trial && p->normTrial.is(trial) ? data : nullptr);
   }
 }
 

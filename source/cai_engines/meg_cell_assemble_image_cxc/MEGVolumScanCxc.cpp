@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_cxc/MEGCxcSrcPrcs.h"
@@ -219,13 +220,15 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
   }
   m_bProcessing = 1;
   auto skip = [&](int index) { return p->sumTrial != nullptr && index == p->selectedTrial; };
-  // Trials in memory are scanned where they are; one stored away is opened, and the document's
-  // current trial is opened again afterwards.
-  const int keepCurrent = data->getCurrentTrialIndx();
+  // Trials in memory are scanned where they are; one stored away is opened. The trial scanned
+  // last is made current afterwards.
+  const int before = data->getCurrentTrialIndx();
+  int last = -1;
   auto scanTrial = [&](int index) {
     CMDTrialqv* trial = data->getMDTrial(index);
     if (trial == nullptr) trial = data->getTrialqv(index);
     if (trial == nullptr) return;
+    last = index;
     ++m_nScannedTrials;
     p->trialIndex = index;
     if (checkTrlCxcSelectScan(trial, sums[0].get(), sums[1].get(), sums[2].get())) ++m_nSucceededTrials;
@@ -285,7 +288,7 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
     p->sumTrial = nullptr;
   }
   // Opening the trials unloaded the current one, and the sum trial's return the others.
-  if (keepCurrent >= 0 && data->openTrial(keepCurrent)) p->updateMegSnsCxcData();
+  if (srcscan::holdCurrentAfterPass(*data, last, before) != nullptr) p->updateMegSnsCxcData();
   m_bProcessing = 0;
   if (!done && !m_bStopped) text = CString("Spectral source scan error!");
   m_strReport = text;

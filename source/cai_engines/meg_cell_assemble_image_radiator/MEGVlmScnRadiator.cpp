@@ -7,6 +7,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_radiator/MEGWaveRadiatorSrcPrcs.h"
@@ -268,9 +269,18 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
     }
   }
   m_bProcessing = 1;
-  // Each trial opened unloads the one before, the current one too: it is kept by index and asked
-  // for again when the pass and the work trial's return are over.
-  const int keepCurrent = data->getCurrentTrialIndx();
+  // Each trial opened unloads the one before and becomes current; the last one stays current.
+  // It is kept by index and asked for again when the pass and the work trial's return are over.
+  const int before = data->getCurrentTrialIndx();
+  int last = -1;
+  auto open = [&](int index) {
+    CMDTrialqv* trial = data->getTrialqv(index);
+    if (trial != nullptr) {
+      last = index;
+      p->mdTrial = trial;
+    }
+    return trial;
+  };
   int64_t failedTrials = 0;
   CString failures;
   auto scanTrial = [&](CMDTrialqv* trial) {
@@ -295,7 +305,7 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
   } else if (mode == 1) {
     for (int i = 0; i < total && !m_bStopped; ++i) {
       if (p->workTrial != nullptr && i == p->workTrialIndex) continue;
-      CMDTrialqv* trial = data->getTrialqv(i);
+      CMDTrialqv* trial = open(i);
       if (trial != nullptr && p->recordedTrialsOnly && trial->isVirtualTrial()) continue;
       scanTrial(trial);
     }
@@ -307,7 +317,7 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
     for (int64_t j = 0; j < marks && !m_bStopped; ++j) {
       const int d = p->markerData->getTrgMrkTrial(static_cast<int>(j));
       if (d < 0 || d >= total || (p->workTrial != nullptr && d == p->workTrialIndex)) continue;
-      scanTrial(data->getTrialqv(d));
+      scanTrial(open(d));
     }
     done = m_nSucceededTrials > 0;
     text.Format("Source scan for %s (%d trials) has been done with %s", p->markerData->getName(),
@@ -334,7 +344,7 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->workTrial);
     p->workTrial = nullptr;
   }
-  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
+  p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   m_bProcessing = 0;
   if (!done && !m_bStopped) {
     text = CString("Multipolar source scan error!");

@@ -7,6 +7,7 @@
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_source_wave/SrcSnsSpctmPrcs.h"
@@ -270,12 +271,15 @@ int CMEGVlmScnSrcWavBeam07DatasetScan::gridSrcScan01AllTrials() {
   }
   m_bProcessing = 1;
   data->setProcessing(1);
-  // Each trial opened unloads the one before, the current one too: it is kept by index and asked
-  // for again when the pass and the sum trial's return are over.
-  const int keepCurrent = data->getCurrentTrialIndx();
+  // Each trial opened unloads the one before and becomes current; the last one stays current.
+  // It is kept by index and asked for again when the pass and the sum trial's return are over.
+  const int before = data->getCurrentTrialIndx();
+  int last = -1;
   auto scanIndex = [&](int index) {
     CMDTrialqv* trial = data->getTrialqv(index);
     if (trial == nullptr) return;
+    last = index;
+    p->mdTrial = trial;
     ++m_nScannedTrials;
     if (checkTrlSpctmSelectClass(trial, sum.get())) ++m_nSucceededTrials;
   };
@@ -328,7 +332,7 @@ int CMEGVlmScnSrcWavBeam07DatasetScan::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->sumTrial);
     p->sumTrial = nullptr;
   }
-  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
+  p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   data->setProcessing(0);
   m_bProcessing = 0;
   if (!done && !m_bStopped) text = CString("Spectral source scan error!");

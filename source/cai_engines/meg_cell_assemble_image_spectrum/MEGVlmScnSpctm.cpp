@@ -4,6 +4,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
@@ -181,13 +182,15 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
     }
   }
   processing = 1;
-  // Trials of a stored dataset are opened one at a time, each unloading the one before: the
-  // current one is kept by index and asked for again when the pass and the sum trial's return
-  // are over.
-  const int keepIndex = data->getCurrentTrialIndx();
+  // Trials of a stored dataset are opened one at a time, each unloading the one before; the
+  // trial scanned last stays current. It is kept by index and asked for again when the pass and
+  // the sum trial's return are over.
+  const int before = data->getCurrentTrialIndx();
+  int last = -1;
   auto scanTrial = [&](int index) {
     CMDTrialqv* trial = p->trialAt(index);
     if (trial == nullptr) return;
+    last = index;
     ++scannedTrials;
     if (checkTrlSpctmSelectScan(trial, sums[0].get(), sums[1].get(), sums[2].get())) ++succeededTrials;
   };
@@ -241,7 +244,7 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->sumTrial);
     p->sumTrial = nullptr;
   }
-  p->mdTrial = data->getTrialqv(keepIndex);
+  p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   processing = 0;
   if (!done && !stopped) text = CString("Spectral source scan error!");
   report = text;

@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process_spectrum_cxc/MEGSpctmCxCSrcPrcs.h"
@@ -193,12 +194,16 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   const int total = data->getTotalTrial();
   const int mode = total == 1 ? 0 : p->trialSelectMode;
   m_bProcessing = 1;
-  const int keepCurrent = data->getCurrentTrialIndx();
+  // Trials in memory are scanned where they are; one stored away is opened. The trial scanned
+  // last is made current afterwards.
+  const int before = data->getCurrentTrialIndx();
+  int last = -1;
   auto skip = [&](int index) { return p->sumTrial != nullptr && index == p->selectedTrial; };
   auto scanTrial = [&](int index) {
     CMDTrialqv* trial = data->getMDTrial(index);
-    if (trial == nullptr) trial = data->getTrialqv(index);  // stored away: opened, and the current one again later
+    if (trial == nullptr) trial = data->getTrialqv(index);
     if (trial == nullptr) return;
+    last = index;
     ++m_nScannedTrials;
     p->trialIndex = index;
     if (srcScanTrl(trial, nullptr, nullptr, nullptr)) ++m_nSucceededTrials;
@@ -208,7 +213,7 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   if (mode == 0) {
     CMDTrialqv* trial = data->getCurrentTrialPt();
     ++m_nScannedTrials;
-    p->trialIndex = keepCurrent;
+    p->trialIndex = before;
     done = trial != nullptr && srcScanTrl(trial, nullptr, nullptr, nullptr);
     if (done) {
       m_nSucceededTrials = 1;
@@ -255,7 +260,7 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
     p->sumTrial = nullptr;
   }
   // Opening the trials unloaded the current one, and the sum trial's return the others.
-  if (keepCurrent >= 0 && data->openTrial(keepCurrent)) {
+  if (srcscan::holdCurrentAfterPass(*data, last, before) != nullptr) {
     p->updateMEGdata();
     p->updateSpctmCxCdata();
   }

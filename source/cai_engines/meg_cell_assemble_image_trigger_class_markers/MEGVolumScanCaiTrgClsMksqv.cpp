@@ -7,6 +7,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/MEGVolumLocalTrgClsMks.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -71,12 +72,16 @@ int CMEGVolumScanCaiTrgClsMks08Trials::gridSrcScan01AllTrials() {
   const int total = data->getTotalTrial();
   const int mode = total == 1 ? 0 : snapshot()->trialSelectMode;
   m_bProcessing = 1;
-  // Each trial opened unloads the one before, the current one too: it is kept by index.
-  const int keepCurrent = data->getCurrentTrialIndx();
+  // Each trial opened unloads the one before and becomes current; the last one stays current.
+  // It is kept by index and asked for again when the pass is over.
+  const int before = data->getCurrentTrialIndx();
+  int last = -1;
   auto scanTrial = [&](int index) {
     if (p->workTrial != nullptr && index == p->workTrialIndex) return;
     CMDTrialqv* trial = data->getTrialqv(index);
     if (trial == nullptr) return;
+    last = index;
+    p->mdTrial = trial;
     ++m_nScannedTrials;
     if (filterGridScanCrnt(trial, index, marks)) ++m_nSucceededTrials;
   };
@@ -104,7 +109,7 @@ int CMEGVolumScanCaiTrgClsMks08Trials::gridSrcScan01AllTrials() {
   } else if (mode != 2) {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
+  p->mdTrial = srcscan::holdCurrentAfterPass(*data, last, before);
   if (m_bStopped) {
     text.Format("Source scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
                 static_cast<int>(m_nSucceededTrials));

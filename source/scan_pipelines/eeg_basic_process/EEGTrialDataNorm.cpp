@@ -2,6 +2,7 @@
 #include "source/scan_pipelines/eeg_basic_process/EEGTrialDataNorm.h"
 
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal.h"
@@ -15,6 +16,9 @@ int CEEGTrialDataNorm::normSelectData4FwdSns(CMDTrialqv* trial, CEEGVolumLocal* 
   if (pipeline != nullptr) m_pPipeline = pipeline;
   CEEGVolumLocal* p = m_pPipeline;
   if (p == nullptr || p->fwdData == nullptr || p->fwdData->getVoxSnsLfx() == nullptr) return 0;
+  // The factor belongs to the trial at its place in the scan's dataset, not to the object.
+  CScanTrialRef held;
+  if (!held.refer(p->megData, trial)) return 0;
   const CMeDataForwardqv& fwd = *p->fwdData;
   const CFISrcElectrodeLf* reference = nullptr;
   for (int64_t v = 0; v < fwd.getNumSrc() && reference == nullptr; ++v)
@@ -55,7 +59,7 @@ int CEEGTrialDataNorm::normSelectData4FwdSns(CMDTrialqv* trial, CEEGVolumLocal* 
   const double r = std::sqrt(total / static_cast<double>(counted));
   if (!(r > 0.0) || !std::isfinite(r)) return 0;
   m_factor = r;
-  p->normTrial = trial;
+  p->normTrial = held;
   p->normFactor = r;
   return 1;
 }

@@ -12,8 +12,9 @@ class CEEGTrialDataNorm {
   CEEGTrialDataNorm() = default;
   CEEGTrialDataNorm& operator=(const CEEGTrialDataNorm&) = default;
   ~CEEGTrialDataNorm() = default;
-  // 1 when r was found and set on the pipeline (a non-null pipeline replaces the stored one);
-  // 0, the pipeline's factor unchanged, otherwise. A channel listed twice counts once.
+  // 1 when r was found and set on the pipeline (a non-null pipeline replaces the stored one)
+  // for the trial at its place in the pipeline's dataset; 0, the pipeline's factor unchanged,
+  // otherwise, also for a trial that dataset does not hold. A channel listed twice counts once.
   int normSelectData4FwdSns(CMDTrialqv* trial, CEEGVolumLocal* pipeline);
   int normEachSelectDataPt4FwdSns(CMDTrialqv*, CEEGVolumLocal*) { return 0; }
   double lastFactor() const { return m_factor; }

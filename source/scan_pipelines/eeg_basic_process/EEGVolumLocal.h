@@ -16,6 +16,7 @@
 #include "dsp/algebra/SortItm.h"
 #include "outside/matrix/Matrix2D.h"
 #include "outside/matrix_work/SFFMatri.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
@@ -122,8 +123,9 @@ class CEEGVolumLocal : public CSFFMatriqv {
 
   int32_t autoConfirm = 0;
   // The trial normalisation's factor (CEEGTrialDataNorm): the trial data matrices of normTrial
-  // are divided by it as they are built; the trial itself is not changed.
-  const CMDTrialqv* normTrial = nullptr;
+  // are divided by it as they are built; the trial itself is not changed. The trial is told by
+  // dataset and index: the object normalised is unloaded when a scan opens another trial.
+  CScanTrialRef normTrial;
   double normFactor = 1.0;
   bool ownsTimInvData = true;
   bool ownsFwdData = false;

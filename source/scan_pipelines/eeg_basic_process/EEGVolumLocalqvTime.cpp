@@ -223,7 +223,7 @@ int CEEGVolumLocalqvTime02SrcEldTrlSelect::buildTrialMatrix(const CFISrcElectrod
   }
   if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
   const int total = trial->getTotalChannel();
-  const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+  const double scale = normTrial.is(trial) && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
   std::vector<const double*> waves(static_cast<size_t>(sensors)), partners(static_cast<size_t>(sensors));
   for (int64_t s = 0; s < sensors; ++s) {
     const CFiElectrodeLf& e = record->snsLf[s];
@@ -449,7 +449,7 @@ int64_t CEEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxe
     if (fwd == nullptr) return 0;
     auto run = [&](auto& matcher) -> int64_t {
       matcher.m_bAverageReference = true;
-      matcher.m_dMeasuredScale = mdTrial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+      matcher.m_dMeasuredScale = normTrial.is(mdTrial) && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
       if (!matcher.getMom_AllFwdSnsBcm(fwd, &momMtx[window], row) || !matcher.findAllSns2BcmPickBeam() ||
           !matcher.setPickSnsBcmBmea2MtxS(mdTrial, window, sample + getTrialTriggerShift(mdTrial), voxel))
         return 0;

@@ -2,6 +2,7 @@
 #include "source/scan_pipelines/meg_basic_process/MEGTrialDataNorm.h"
 
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTime.h"
@@ -15,6 +16,9 @@ int CMEGTrialDataNorm::normSelectData4FwdSns(CMDTrialqv* trial, CMEGVolumLocalqv
   if (pipeline != nullptr) m_pPipeline = pipeline;
   CMEGVolumLocalqvTime* p = m_pPipeline;
   if (p == nullptr || p->fwdData == nullptr || p->fwdData->getVoxSnsLfx() == nullptr) return 0;
+  // The factor belongs to the trial at its place in the scan's dataset, not to the object.
+  CScanTrialRef held;
+  if (!held.refer(p->megData, trial)) return 0;
   const CMDataForwardqv& fwd = *p->fwdData;
   const CFISrcSnsLf* reference = nullptr;
   for (int64_t v = 0; v < fwd.getNumSrc() && reference == nullptr; ++v)
@@ -58,7 +62,7 @@ int CMEGTrialDataNorm::normSelectData4FwdSns(CMDTrialqv* trial, CMEGVolumLocalqv
   const double r = std::sqrt(mean);
   if (!(r > 0.0) || !std::isfinite(r)) return 0;
   m_factor = r;
-  p->normTrial = trial;
+  p->normTrial = held;
   p->normFactor = r;
   return 1;
 }

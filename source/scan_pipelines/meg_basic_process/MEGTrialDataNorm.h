@@ -9,8 +9,9 @@ class CMEGVolumLocalqvTime;
 
 class CMEGTrialDataNorm {
  public:
-  // 1 when r was found and set on the pipeline (a non-null pipeline replaces the stored one);
-  // 0, the pipeline's factor unchanged, otherwise.
+  // 1 when r was found and set on the pipeline (a non-null pipeline replaces the stored one)
+  // for the trial at its place in the pipeline's dataset; 0, the pipeline's factor unchanged,
+  // otherwise, also for a trial that dataset does not hold.
   int normSelectData4FwdSns(CMDTrialqv* trial, CMEGVolumLocalqvTime* pipeline);
   int normEachSelectDataPt4FwdSns(CMDTrialqv*, CMEGVolumLocalqvTime*) { return 0; }
   // The root mean square of the last successful call.

@@ -19,6 +19,7 @@
 #include "dsp/math/basic/RunMeanSdSkwKts.h"
 #include "outside/matrix/Matrix2D.h"
 #include "outside/matrix_work/SFFMatri.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
@@ -140,8 +141,9 @@ class CMEGVolumLocal : public CMEGDataCoherenceqv {
   // Set by a scan running on a worker thread: questions are not asked there.
   int32_t autoConfirm = 0;
   // The trial normalisation's factor (CMEGTrialDataNorm): the trial data matrices of normTrial
-  // are divided by it as they are built; the trial itself is not changed.
-  const CMDTrialqv* normTrial = nullptr;
+  // are divided by it as they are built; the trial itself is not changed. The trial is told by
+  // dataset and index: the object normalised is unloaded when a scan opens another trial.
+  CScanTrialRef normTrial;
   double normFactor = 1.0;
   // Whether timInvData and fwdData are this object's to delete.
   bool ownsTimInvData = true;

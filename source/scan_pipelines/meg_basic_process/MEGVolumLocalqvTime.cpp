@@ -290,7 +290,7 @@ int CMEGVolumLocalqvTime02SrcSnsTrlSelect::buildTrialMatrix(const CFISrcSnsLf* r
     }
   }
   if (out->checkInit(timeRows ? rows : sensors, timeRows ? sensors : rows, false) == nullptr) return 0;
-  const double scale = trial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+  const double scale = normTrial.is(trial) && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
   for (int64_t s = 0; s < sensors; ++s) {
     const CFISnsLf& sr = record->snsLf[s];
     if (sr.chnlID < 0 || sr.chnlID >= total || channels[sr.chnlID] == nullptr) return 0;

@@ -117,7 +117,7 @@ int64_t CMEGVolumLocalqvTime08SrcImaging::matchValues(int64_t voxel, int window,
     const CFISrcSnsLf* fwd = fwdData->getVoxSnsLfx4ID(voxel);
     if (fwd == nullptr) return 0;
     auto run = [&](auto& matcher) -> int64_t {
-      matcher.m_dMeasuredScale = mdTrial == normTrial && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
+      matcher.m_dMeasuredScale = normTrial.is(mdTrial) && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
       if (!matcher.getMom_AllFwdSnsBcm(fwd, &momMtx[window], row) || !matcher.findAllSns2BcmPickBeam()) return 0;
       // A marked point's sample is absolute; a window's sample moves with the trigger shift.
       const int read = point != nullptr

@@ -9,6 +9,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -97,6 +98,7 @@ TEST(DlgSpctmMultiTrlPrcs, AllTrialsAverageIntoTheVirtualTrial) {
     dlg.m_storingTrial = kStoring;
     setChecked(dlg, D::IDC_GOOD, k.goodOnly);
     run(dlg);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, kStoring)) << k.name << ": the storing trial, returned";
     EXPECT_DOUBLE_EQ(d.value(0), k.re) << k.name;
     EXPECT_DOUBLE_EQ(d.value(1), 2 * k.re) << k.name;
     EXPECT_DOUBLE_EQ(d.value(2), 10 * k.re) << k.name;
@@ -116,9 +118,11 @@ TEST(DlgSpctmMultiTrlPrcs, TriggerAverageMergesConsecutiveMarksOfOneTrial) {
     face.showDlgSpctmMultiTrlPrcs(&d.list);
     D& dlg = *face.m_pDlgMultiTrl;
     testsupport::chooseItem(dlg, D::IDC_TRIGGER, 1);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, 0)) << "the search leaves the trial current before it";
     dlg.m_storingTrial = kStoring;
     setChecked(dlg, D::IDC_ONE_PER_TRIGGER, onePerTrigger);
     run(dlg);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, kStoring)) << "the storing trial, returned";
     // Marks 0, 0, 1, 0: trials 0, 1, 0 with merging, 0, 0, 1, 0 without; the storing trial and
     // the mark outside the trials are left out.
     const double re = onePerTrigger ? (1 + 2 + 1) / 3.0 : (1 + 1 + 2 + 1) / 4.0;
@@ -156,8 +160,15 @@ TEST(DlgSpctmMultiTrlPrcs, CheckReportsSizesAndCleanEmptiesTheSelectedTrials) {
   // Trials 0 and 1 hold a 2 x 2 active trial spectrum; the storing trial is not looked at.
   ASSERT_EQ(boxes.texts().size(), 1u);
   EXPECT_EQ(boxes.texts()[0], CString("Act:2(time::2 2, freq2 2Ctl:0(time::0 0, freq0 0Result:0(time::0 0, freq0 0"));
-  EXPECT_EQ(d.data->getCurrentTrialIndx(), 0);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, 0));
   clickButton(dlg, D::IDC_MULTI_CLEAN);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, 0));
+  // The storing trial's check and clean open it: it is current afterwards, and held.
+  clickButton(dlg, D::IDC_RESULT_CHECK);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, kStoring));
+  ASSERT_NE(d.data->getTrialqv(0), nullptr);
+  clickButton(dlg, D::IDC_RESULT_CLEAN);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, kStoring));
   EXPECT_EQ(d.data->getTrialqv(0)->getChannel(0)->getSpctmChnlA(false), nullptr);
   EXPECT_EQ(d.data->getTrialqv(1)->getSpctmTrialA(false), nullptr);
   EXPECT_EQ(d.data->getProcessing(), 0);

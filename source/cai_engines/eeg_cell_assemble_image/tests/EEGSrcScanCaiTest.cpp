@@ -5,6 +5,7 @@
 #include "source/cai_engines/eeg_cell_assemble_image/EEGSrcScanCai.h"
 
 #include "afx/MessageBox.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/cai_engines/eeg_cell_assemble_image/DlgSetupEegCai.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,18 +35,29 @@ struct EegRun {
   CEEGSrcScanCaiqv engine;
   std::atomic<int32_t> stop{0};
 
-  void build(int64_t samples, int64_t mode, int64_t slices, std::function<double(int64_t)> offset = nullptr) {
+  testsupport::TempDir folder;
+
+  // Several trials live in files, one loaded at a time; trial i holds the samples scaled by i + 1.
+  void build(int64_t samples, int64_t mode, int64_t slices, std::function<double(int64_t)> offset = nullptr,
+             int trials = 1) {
     s.build();
     s.pipe.momDirPrcs.m_bMatchCorrect = 0;
     const double* b = s.eeg.values("clean_fields");
-    ASSERT_EQ(s.data.initMEGData(1, static_cast<int>(s.nSns), samples), 1);
+    ASSERT_EQ(s.data.initMEGData(trials, static_cast<int>(s.nSns), samples), 1);
     s.data.getMEGRecordInfoqv()->sampleRate = 1000.0;
-    CMDTrialqv* trial = s.data.getTrialqv(0);
-    ASSERT_NE(trial, nullptr);
-    for (int j = 0; j < s.nSns; ++j) {
-      double* x = trial->getChannel(j)->getDataWave();
-      for (int64_t t = 0; t < samples; ++t)
-        x[t] = (1.0 + 0.25 * t) * b[(t % 3) * s.nSns + j] + (offset ? offset(t) : 0.0);
+    if (trials > 1) {
+      CStringArray paths;
+      for (int i = 0; i < trials; ++i) paths.Add(folder.file("trial" + std::to_string(i) + ".trl"));
+      ASSERT_EQ(s.data.setTrialFilePaths(paths), 1);
+    }
+    for (int i = trials - 1; i >= 0; --i) {
+      CMDTrialqv* trial = s.data.getTrialqv(i);
+      ASSERT_NE(trial, nullptr);
+      for (int j = 0; j < s.nSns; ++j) {
+        double* x = trial->getChannel(j)->getDataWave();
+        for (int64_t t = 0; t < samples; ++t)
+          x[t] = (i + 1.0) * (1.0 + 0.25 * t) * b[(t % 3) * s.nSns + j] + (offset ? offset(t) : 0.0);
+      }
     }
     s.pipe.setMEGDataqv(&s.data);
     s.pipe.windowEnd[0] = samples - 1;
@@ -237,6 +250,62 @@ TEST(EEGSrcScanCai, FilterModeOneScansAFilteredCopyOfTheTrial) {
     EXPECT_EQ(samplesOf(got[0]), samplesOf(want[0]));
     EXPECT_EQ(got[0]->actFreqHz[1], 60.0);
     EXPECT_EQ(scanfilter::samplesOf(*run.s.pipe.mdTrial), recorded) << "the trial keeps its samples";
+  }
+}
+
+// A trial normalised before a scan over all trials keeps its factor when the scan unloads it
+// and reads it again, and no other trial takes the factor up. Trial k holds the potentials
+// scaled by k + 1, so its moment magnitudes (value 6) are k + 1 times those of the unscaled
+// potentials, divided by the factor on the normalised trial alone; with filter mode 1 the
+// normalised trial's filtered copy takes its factor. The last scanned trial stays current.
+TEST(EEGSrcScanCai, TheNormalisedTrialKeepsItsFactorThroughAScanOverAllTrials) {
+  constexpr int64_t kSamples = 40;
+  const struct {
+    int normalised, filterMode;
+  } cases[] = {{1, 0}, {2, 0}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "trial " << c.normalised << " normalised, filter mode " << c.filterMode);
+    EegRun r;
+    r.build(kSamples, CEEGVolumLocal::kScanRealTime, kSamples, nullptr, 3);
+    CMEGDataProcFaceqv face;
+    if (c.filterMode == 1) {
+      for (int t = 0; t < 3; ++t) scanfilter::measureEveryChannel(*r.s.data.getTrialqv(t), 302);
+      r.s.pipe.dataProcFace = &face;
+      ASSERT_NE(scanfilter::makeCurrentLowPass(face, 1000, kSamples, 60), nullptr);
+      r.s.pipe.filterMode = 1;
+    }
+    ASSERT_NE(r.s.data.getTrialqv(c.normalised), nullptr);
+    ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
+    ASSERT_EQ(r.engine.normTrlData(nullptr), 1);
+    const double factor = r.s.pipe.normFactor;
+    ASSERT_GT(std::fabs(std::log10(factor)), 1.0) << "a factor that shows: " << factor;
+    r.s.pipe.trialSelectMode = 1;
+    r.engine.m_nThreads = 4;
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+    ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+    EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, 2)) << "the last scanned trial stays current";
+    std::vector<std::vector<double>> unscaled;
+    for (int k = 0; k < 3; ++k) {
+      CFaceVolumSourceImageqv* images = r.s.data.getTrialqv(k)->getVolumeSrcFaceqv(false);
+      ASSERT_TRUE(images != nullptr && images->getTotalSamFiles() == 1) << "trial " << k;
+      const std::vector<double> v = samplesOf(images->samFiles[0]);
+      const double undo = (k == c.normalised ? factor : 1.0) / (k + 1.0);
+      std::vector<double> m;
+      for (size_t i = 6; i < v.size(); i += kPoints) m.push_back(v[i] * undo);
+      unscaled.push_back(m);
+    }
+    size_t nonZero = 0;
+    for (int k = 1; k < 3; ++k) {
+      double worst = 0.0;
+      for (size_t i = 0; i < unscaled[0].size(); ++i) {
+        const double a = unscaled[static_cast<size_t>(k)][i], b = unscaled[0][i];
+        nonZero += a != 0.0;
+        worst = std::max(worst, std::fabs(a - b) / std::max(std::fabs(b), 1e-300));
+      }
+      EXPECT_LT(worst, 1e-9) << "trial " << k << (k == c.normalised ? " (the normalised one)" : "");
+    }
+    EXPECT_GT(nonZero, unscaled[0].size()) << "moments were stored";
   }
 }
 

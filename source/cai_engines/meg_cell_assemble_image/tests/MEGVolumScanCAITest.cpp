@@ -370,8 +370,12 @@ TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
   EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
   EXPECT_EQ(r.engine.m_strReport.Find("Spectral source scan for 3 out of 4"), 0);
   EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
-  EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, current)) << "the current trial stays";
-  CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(current, 2);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, 2)) << "the last scanned trial stays current";
+  // The work trial, stored away when the last scanned trial was opened again.
+  CMDTrialqv* summed = r.s.data.getTrialqv(index);
+  ASSERT_NE(summed, nullptr);
+  CFaceVolumSourceImageqv* face = summed->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
   const std::vector<double> sum = samplesOf(face->samFiles[0]);
@@ -386,6 +390,66 @@ TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
   }
   EXPECT_LT(worstGof, 1e-9);
   EXPECT_LT(worstMoment, 1e-12);
+}
+
+// A trial normalised before a scan over all trials keeps its factor when the scan unloads it
+// and reads it again, and no other trial takes the factor up (the trials' objects are unloaded
+// and read again, and one may take the address of another). Trial k holds the samples scaled by
+// k + 1, so its moment magnitudes (value 6) are k + 1 times those of the unscaled samples,
+// divided by the factor on the normalised trial alone. With filter mode 1 the scan reads
+// filtered copies, and the normalised trial's copy takes its factor. The last scanned trial
+// stays current.
+TEST(MEGVolumScanCAI, TheNormalisedTrialKeepsItsFactorThroughAScanOverAllTrials) {
+  constexpr int64_t kSamples = 40;
+  const struct {
+    int normalised, filterMode;
+  } cases[] = {{1, 0}, {0, 0}, {2, 0}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "trial " << c.normalised << " normalised, filter mode " << c.filterMode);
+    ScanRun r;
+    r.build(kSamples, CMEGVolumLocal::kScanRealTime, kSamples, 3);
+    CMEGDataProcFaceqv face;
+    if (c.filterMode == 1) {
+      for (int t = 0; t < 3; ++t) scanfilter::measureEveryChannel(*r.s.data.getTrialqv(t));
+      r.s.pipe.dataProcFace = &face;
+      ASSERT_NE(scanfilter::makeCurrentLowPass(face, 1000, kSamples, 60), nullptr);
+      r.s.pipe.filterMode = 1;
+    }
+    ASSERT_NE(r.s.data.getTrialqv(c.normalised), nullptr);
+    ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
+    ASSERT_EQ(r.engine.normTrlData(nullptr), 1);
+    const double factor = r.s.pipe.normFactor;
+    ASSERT_GT(std::fabs(std::log10(factor)), 1.0) << "a factor that shows: " << factor;
+    r.s.pipe.trialSelectMode = 1;
+    r.engine.m_nThreads = 4;
+    ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
+    ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
+    EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, 2)) << "the last scanned trial stays current";
+    // Each trial's moment magnitudes brought back to the unscaled samples: the same for all.
+    std::vector<std::vector<double>> unscaled;
+    for (int k = 0; k < 3; ++k) {
+      CFaceVolumSourceImageqv* images = r.s.data.getTrialqv(k)->getVolumeSrcFaceqv(false);
+      ASSERT_TRUE(images != nullptr && images->getTotalSamFiles() == 1) << "trial " << k;
+      const std::vector<double> v = samplesOf(images->samFiles[0]);
+      const double undo = (k == c.normalised ? factor : 1.0) / (k + 1.0);
+      std::vector<double> m;
+      for (size_t i = 6; i < v.size(); i += 21) m.push_back(v[i] * undo);
+      unscaled.push_back(m);
+    }
+    const int reference = c.normalised == 0 ? 1 : 0;
+    size_t nonZero = 0;
+    for (int k = 0; k < 3; ++k) {
+      double worst = 0.0;
+      for (size_t i = 0; i < unscaled[0].size(); ++i) {
+        const double a = unscaled[static_cast<size_t>(k)][i], b = unscaled[static_cast<size_t>(reference)][i];
+        nonZero += a != 0.0;
+        worst = std::max(worst, std::fabs(a - b) / std::max(std::fabs(b), 1e-300));
+      }
+      EXPECT_LT(worst, 1e-9) << "trial " << k << (k == c.normalised ? " (the normalised one)" : "");
+    }
+    EXPECT_GT(nonZero, unscaled[0].size()) << "moments were stored";
+  }
 }
 
 TEST(DlgSetupCAAI, SumModeAtOnceNormalisationOnOkAndTheTestLeavesTheTrial) {

@@ -254,8 +254,12 @@ TEST(MEGVlmScnRadiator, AllTrialsGetTheirImagesAndTheirMeanGoesOntoTheWorkTrial)
   EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
   EXPECT_EQ(r.engine.m_strReport.Find("Source scan for 3 out of 4 trials"), 0) << r.engine.m_strReport;
   EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
-  EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, current)) << "the current trial stays";
-  CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(current, 2);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, 2)) << "the last scanned trial stays current";
+  // The work trial, stored away when the last scanned trial was opened again.
+  CMDTrialqv* summed = r.s.data.getTrialqv(index);
+  ASSERT_NE(summed, nullptr);
+  CFaceVolumSourceImageqv* face = summed->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
   const std::vector<double> sum = samplesOf(face->samFiles[0]);

@@ -329,7 +329,7 @@ TEST(MEGVlmScnSrcWavBeam, FilterModeOneScansAFilteredCopyOfTheTrial) {
 }
 
 // All trials: the sum, divided once by the trials done, goes
-// to the rented sum trial, which returns to its dataset; the current trial stays.
+// to the rented sum trial, which returns to its dataset; the last scanned trial stays current.
 TEST(MEGVlmScnSrcWavBeam, AllTrialsSumOnTheSumTrial) {
   Scene s;
   s.build(27, 3);
@@ -349,8 +349,12 @@ TEST(MEGVlmScnSrcWavBeam, AllTrialsSumOnTheSumTrial) {
   EXPECT_EQ(s.engine.m_strReport.Find("SptcmCCDSC for 3 out of 4 have been done successfully"), 0)
       << s.engine.m_strReport;
   EXPECT_EQ(s.p.sumTrial, nullptr);
-  EXPECT_TRUE(heldtrial::isCurrentTrial(s.data, s.p.mdTrial, current)) << "the current trial stays";
-  CFaceVolumSourceImageqv* face = s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
+  ASSERT_NE(current, 2);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(s.data, s.p.mdTrial, 2)) << "the last scanned trial stays current";
+  // The work trial, stored away when the last scanned trial was opened again.
+  CMDTrialqv* summed = s.data.getTrialqv(index);
+  ASSERT_NE(summed, nullptr);
+  CFaceVolumSourceImageqv* face = summed->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1);
   const std::vector<double> sum = samplesOf(face->samFiles[0]);

@@ -236,14 +236,16 @@ TEST(MarkerScanEngine, TrialsOfTheClassAreVisitedAndTrialsWithoutUsableMarksFail
     marktest::MarkerScan& f = r.s;
     r.build(3, 40, {f.ramp(0, 10, kSourceA), f.ramp(2, 20, kSourceB)}, {{0, 10}, {2, 20}, {2, 39}}, 0, 2);
     r.s.pipe.trialSelectMode = c.select;
-    const int current = r.s.data.getCurrentTrialIndx();
+    // Trial 0 current before the scan, trial 2 scanned last.
+    ASSERT_NE(r.s.data.getTrialqv(0), nullptr);
+    ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
     ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
     ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
     EXPECT_EQ(r.engine.m_nScannedTrials, c.scanned);
     EXPECT_EQ(r.engine.m_nSucceededTrials, c.succeeded);
     EXPECT_EQ(r.engine.m_strReport.Find(c.report), 0) << r.engine.m_strReport;
     EXPECT_NE(r.engine.m_strReport.Find("1 of 3 marks were not scanned"), -1);
-    EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, current)) << "the current trial stays";
+    EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, 2)) << "the last scanned trial stays current";
     const auto two = r.images(2);
     ASSERT_EQ(two.size(), 1u);
     EXPECT_EQ(two[0]->getTimeSliceTotal(), 3);

@@ -30,6 +30,7 @@ TEST(TrialDataNorm, RootMeanSquareOverTheWindows) {
     CMDataForwardqv fwd;
     scantest::makeForward(fwd, 2, 2, 3, [](int64_t, int64_t, int64_t) { return 1.0; });
     CMEGVolumLocalqvTimeqv p;
+    p.setMEGDataqv(&data);
     p.setFwd(&fwd);
     p.windowOn[0] = c.on0;
     p.windowOn[1] = c.on1;
@@ -43,10 +44,11 @@ TEST(TrialDataNorm, RootMeanSquareOverTheWindows) {
     EXPECT_EQ(trial->getChannel(0)->getDataWave()[1], 4.0);
     if (c.result) {
       EXPECT_DOUBLE_EQ(p.normFactor, c.factor);
-      EXPECT_EQ(p.normTrial, trial);
+      EXPECT_TRUE(p.normTrial.is(trial));
+      EXPECT_EQ(p.normTrial.index(), 0);
     } else {
       EXPECT_EQ(p.normFactor, 1.0);
-      EXPECT_EQ(p.normTrial, nullptr);
+      EXPECT_FALSE(p.normTrial.is(trial));
     }
   }
 }
@@ -58,6 +60,7 @@ TEST(TrialDataNorm, ALaterCallUsesTheStoredPipelineAndCountsAChannelOnce) {
   scantest::makeForward(fwd, 1, 2, 3, [](int64_t, int64_t, int64_t) { return 1.0; });
   fwd.getVoxSnsLfx()[0].snsLf[1].chnlID = 0;  // the same channel listed twice
   CMEGVolumLocalqvTimeqv p;
+  p.setMEGDataqv(&data);
   p.setFwd(&fwd);
   p.windowEnd[0] = 1;
   CMEGTrialDataNormqv norm;
@@ -68,4 +71,26 @@ TEST(TrialDataNorm, ALaterCallUsesTheStoredPipelineAndCountsAChannelOnce) {
   ASSERT_EQ(norm.normSelectData4FwdSns(data.getTrialqv(0), nullptr), 1);
   EXPECT_DOUBLE_EQ(p.normFactor, std::sqrt(12.5));
   EXPECT_EQ(norm.normEachSelectDataPt4FwdSns(data.getTrialqv(0), &p), 0);
+}
+
+// The factor belongs to a trial of the pipeline's dataset: a trial it does not hold is not
+// normalised and leaves the factor and its trial as they were.
+TEST(TrialDataNorm, ATrialOutsideThePipelinesDatasetIsNotNormalised) {
+  CMEGDataqv data, other;
+  scantest::makeData(data, 1, 2, 2, [](int, int j, int64_t t) { return j == 0 ? 3.0 + t : 0.0; });
+  scantest::makeData(other, 1, 2, 2, [](int, int j, int64_t t) { return j == 0 ? 5.0 + t : 0.0; });
+  CMDataForwardqv fwd;
+  scantest::makeForward(fwd, 1, 2, 3, [](int64_t, int64_t, int64_t) { return 1.0; });
+  CMEGVolumLocalqvTimeqv p;
+  p.setFwd(&fwd);
+  p.windowEnd[0] = 1;
+  CMEGTrialDataNormqv norm;
+  EXPECT_EQ(norm.normSelectData4FwdSns(data.getTrialqv(0), &p), 0) << "the pipeline has no dataset";
+  p.setMEGDataqv(&data);
+  ASSERT_EQ(norm.normSelectData4FwdSns(data.getTrialqv(0), &p), 1);
+  const double factor = p.normFactor;
+  EXPECT_EQ(norm.normSelectData4FwdSns(other.getTrialqv(0), &p), 0);
+  EXPECT_EQ(p.normFactor, factor);
+  EXPECT_TRUE(p.normTrial.is(data.getTrialqv(0)));
+  EXPECT_FALSE(p.normTrial.is(other.getTrialqv(0)));
 }
