@@ -31,18 +31,72 @@ function(soravex_add_library target)
   endif()
 endfunction()
 
+# The headers nearly every test includes, compiled once into a precompiled header that the test
+# executables share: GoogleTest, the standard headers it and the tests use most, and the Qt-free
+# platform headers (strings, collections, archives, files, the dialog layer and the test helpers).
+# Angle brackets keep the generated header free of this checkout's paths, so that ccache finds
+# the same precompiled header, and the tests compiled with it, in every checkout.
+set(SORAVEX_TEST_PCH_HEADERS
+  <gtest/gtest.h>
+  <algorithm> <cmath> <cstring> <deque> <functional> <limits> <memory> <string> <vector>
+  <afx/Types.h> <afx/String.h> <afx/Object.h> <afx/Collections.h> <afx/Geometry.h>
+  <afx/Exception.h> <afx/File.h> <afx/Archive.h> <afx/MessageBox.h>
+  <testsupport/TestSupport.h>)
+
+# ccache caches a compile that uses a precompiled header only with this sloppiness (the header's
+# macros and time macros are not checked one by one); it is given to the targets that use the
+# header, so that every build through ccache (the scripts, CI, a developer's own cmake call)
+# caches them alike.
+set(SORAVEX_PCH_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} -k sloppiness
+    OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  string(REPLACE " " "" sloppiness "${sloppiness}")
+  if(sloppiness)
+    string(APPEND sloppiness ",")
+  endif()
+  set(SORAVEX_PCH_LAUNCHER env CCACHE_SLOPPINESS=${sloppiness}pch_defines,time_macros
+      ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# The target that owns the shared precompiled header: an executable like the tests, so that it is
+# compiled with their flags (position-independent executable code, sanitizers) and they can reuse it.
+function(soravex_test_pch_owner)
+  if(TARGET soravex_test_pch)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/test_pch/main.cpp CONTENT "int main() { return 0; }\n")
+  add_executable(soravex_test_pch ${PROJECT_BINARY_DIR}/test_pch/main.cpp)
+  set_target_properties(soravex_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/test_pch)
+  target_include_directories(soravex_test_pch PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
+  target_link_libraries(soravex_test_pch PRIVATE GTest::gtest)
+  target_precompile_headers(soravex_test_pch PRIVATE ${SORAVEX_TEST_PCH_HEADERS})
+  set_target_properties(soravex_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${SORAVEX_PCH_LAUNCHER}")
+endfunction()
+
 # soravex_add_tests(<executable> SOURCES <files>... LIBS <libs>...)
 function(soravex_add_tests exe)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${exe} ${A_SOURCES})
   target_link_libraries(${exe} PRIVATE ${A_LIBS} soravex_testsupport GTest::gtest GTest::gmock)
+  if(A_LIBS MATCHES "Qt6::")
+    # Qt asks for -fPIC in the code that links it, which the shared header was not built with:
+    # such an executable compiles its own copy.
+    target_precompile_headers(${exe} PRIVATE ${SORAVEX_TEST_PCH_HEADERS})
+  else()
+    soravex_test_pch_owner()
+    target_precompile_headers(${exe} REUSE_FROM soravex_test_pch)
+  endif()
+  set_target_properties(${exe} PROPERTIES CXX_COMPILER_LAUNCHER "${SORAVEX_PCH_LAUNCHER}")
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
 
-# Compiles every header of a library on its own, so a missing include shows at once.
+# Compiles every header of a library on its own, so a missing include shows at once. Each header
+# is one unit that includes only that header (no precompiled header, which would hide a missing
+# include); the compiler only checks it (-fsyntax-only), as no code of a header-only unit is used.
 function(soravex_check_headers target)
   set(units)
   foreach(file IN LISTS ARGN)
@@ -50,12 +104,16 @@ function(soravex_check_headers target)
       file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
       string(MAKE_C_IDENTIFIER ${rel} id)
       set(unit ${CMAKE_CURRENT_BINARY_DIR}/header_check/${id}.cpp)
-      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${file}\"\n")
+      # By its path under the source root (on the include path), so that the unit's text, and
+      # with it ccache's result, is the same in every checkout.
+      file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${rel}\"\n")
       list(APPEND units ${unit})
     endif()
   endforeach()
   if(units)
     add_library(${target}_header_check OBJECT ${units})
     target_link_libraries(${target}_header_check PRIVATE ${target})
+    set(launcher bash ${PROJECT_SOURCE_DIR}/cmake/syntax_only.sh ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${target}_header_check PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
   endif()
 endfunction()
