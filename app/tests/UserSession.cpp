@@ -163,9 +163,16 @@ Server& server() {
   return s;
 }
 
-bool isChild(const char* name) {
+bool isChild(const std::string& test) {
   const char* wanted = std::getenv("SORAVEX_USER_SCENARIO");
-  return wanted && std::strcmp(wanted, name) == 0;
+  return wanted && test == wanted;
+}
+
+// The full name of the running test (suite.name, with a parameterised suite's prefix and
+// parameter), which the child runs alone.
+std::string currentTest() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
 }
 
 }  // namespace
@@ -693,7 +700,8 @@ int widestBlankRun(const QImage& picture, int x0, int x1, int y0, int y1) {
 // ---- Scenarios in a child ------------------------------------------------------------------
 
 void runScenario(const char* name, const std::function<void(Session&)>& scenario, double timeoutSeconds) {
-  if (isChild(name)) {
+  const std::string test = currentTest();
+  if (isChild(test)) {
     // A scenario that hangs ends its child; the parent reports it.
     ::alarm(static_cast<unsigned>(timeoutSeconds));
     Session session;
@@ -708,11 +716,11 @@ void runScenario(const char* name, const std::function<void(Session&)>& scenario
   const std::string home = folder;
   const std::string out = home + "/output.txt";
   const std::string exe = fs::read_symlink("/proc/self/exe").string();
-  const std::string filter = std::string("--gtest_filter=UserScenario.") + name;
+  const std::string filter = "--gtest_filter=" + test;
   const std::string screen = display();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setenv("SORAVEX_USER_SCENARIO", name, 1);
+    ::setenv("SORAVEX_USER_SCENARIO", test.c_str(), 1);
     ::setenv("DISPLAY", screen.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::setenv("HOME", home.c_str(), 1);
@@ -750,6 +758,9 @@ void runScenario(const char* name, const std::function<void(Session&)>& scenario
   EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the scenario " << name << (ended ? " failed" : " did not end in time") << ":\n"
       << output;
+  // A child whose filter matched nothing would pass without running the scenario.
+  EXPECT_NE(output.find("[ RUN      ] " + test), std::string::npos)
+      << "the child did not run " << test << ":\n" << output;
 }
 
 }  // namespace usertest
