@@ -126,8 +126,9 @@ bool mainWindowAlone(usertest::ProgramProcess& program, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int alone = 0;
   while (std::chrono::steady_clock::now() < deadline && program.running()) {
-    const bool main = program.windowTitles().size() > program.dialogTitles().size();
-    alone = main && program.dialogTitles().empty() ? alone + 1 : 0;
+    const usertest::ProgramProcess::Shown shown = program.shown();
+    const bool main = shown.windows.size() > shown.dialogs.size();
+    alone = main && shown.dialogs.empty() ? alone + 1 : 0;
     if (alone >= 8) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }

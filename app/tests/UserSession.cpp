@@ -259,13 +259,13 @@ bool ProgramProcess::waitForExit(double seconds) {
 
 namespace {
 
-struct Shown {
+struct ShownWindow {
   std::string title;
   int width = 0;
 };
 
-std::vector<Shown> shownWindows(int pid) {
-  std::vector<Shown> shown;
+std::vector<ShownWindow> shownWindows(int pid) {
+  std::vector<ShownWindow> shown;
   if (pid <= 0) return shown;
   const std::string xdotool = findOnPath("xdotool");
   if (xdotool.empty()) return shown;
@@ -289,18 +289,18 @@ std::vector<Shown> shownWindows(int pid) {
 
 }  // namespace
 
-std::vector<std::string> ProgramProcess::windowTitles() {
-  std::vector<std::string> titles;
-  for (const Shown& s : shownWindows(m_pid)) titles.push_back(s.title);
-  return titles;
+ProgramProcess::Shown ProgramProcess::shown() {
+  Shown lists;
+  for (const ShownWindow& s : shownWindows(m_pid)) {
+    lists.windows.push_back(s.title);
+    if (s.width < 1400) lists.dialogs.push_back(s.title);
+  }
+  return lists;
 }
 
-std::vector<std::string> ProgramProcess::dialogTitles() {
-  std::vector<std::string> titles;
-  for (const Shown& s : shownWindows(m_pid))
-    if (s.width < 1400) titles.push_back(s.title);
-  return titles;
-}
+std::vector<std::string> ProgramProcess::windowTitles() { return shown().windows; }
+
+std::vector<std::string> ProgramProcess::dialogTitles() { return shown().dialogs; }
 
 bool ProgramProcess::waitForWindow(const std::string& part, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -711,8 +711,8 @@ void runScenario(const char* name, const std::function<void(Session&)>& scenario
     return;
   }
   if (display().empty()) GTEST_SKIP() << skipReason();
-  char folder[] = "/tmp/soravex-user-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
+  std::string folder = fs::temp_directory_path().string() + "/soravex-user-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
   const std::string home = folder;
   const std::string out = home + "/output.txt";
   const std::string exe = fs::read_symlink("/proc/self/exe").string();

@@ -64,6 +64,12 @@ class ProgramProcess {
   // The same windows without the main window (which fills the screen): message boxes and
   // dialogs.
   std::vector<std::string> dialogTitles();
+  // Both lists from one look at the screen, so that they agree with each other (and the screen
+  // is read once, not once per list).
+  struct Shown {
+    std::vector<std::string> windows, dialogs;
+  };
+  Shown shown();
   // Waits until a mapped window's title contains `part`; true when one did.
   bool waitForWindow(const std::string& part, double seconds);
   // Keys as xdotool names them ("Return", "Escape", "ctrl+o") to the window that has the focus.
