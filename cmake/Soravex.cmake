@@ -23,12 +23,40 @@ function(soravex_add_library target)
   add_library(${target} SHARED ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
   target_link_libraries(${target} PUBLIC ${A_PUBLIC} PRIVATE ${A_PRIVATE})
+  soravex_lib_pch_owner()
+  target_precompile_headers(${target} REUSE_FROM soravex_lib_pch)
+  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${SORAVEX_PCH_LAUNCHER}")
   if(SORAVEX_HEADER_CHECK)
     soravex_check_headers(${target} ${sources})
   endif()
   if(SORAVEX_TESTS AND tests)
     soravex_add_tests(${target}_tests SOURCES ${tests} LIBS ${target} ${A_TEST_LIBS})
   endif()
+endfunction()
+
+# The standard and platform headers that most of the libraries' sources include, compiled once
+# into a precompiled header that every library shares (the header checks do without it). As for
+# the tests' header below, angle brackets keep it the same in every checkout.
+set(SORAVEX_LIB_PCH_HEADERS
+  <algorithm> <cmath> <cstring> <functional> <map> <memory> <mutex> <string> <thread> <vector>
+  <afx/Types.h> <afx/String.h> <afx/Object.h> <afx/Collections.h> <afx/Geometry.h>
+  <afx/Exception.h> <afx/File.h> <afx/Archive.h> <afx/MessageBox.h>)
+
+# The target that owns the libraries' precompiled header: a shared library like them, so that it
+# is compiled with their flags (position-independent code, sanitizers) and they can reuse it.
+function(soravex_lib_pch_owner)
+  if(TARGET soravex_lib_pch)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/lib_pch/empty.cpp CONTENT "// Only the precompiled header.\n")
+  add_library(soravex_lib_pch SHARED ${PROJECT_BINARY_DIR}/lib_pch/empty.cpp)
+  # Without the <target>_EXPORTS macro of a shared library, which the libraries using the header
+  # would not have.
+  set_target_properties(soravex_lib_pch PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib_pch
+                        DEFINE_SYMBOL "")
+  target_include_directories(soravex_lib_pch PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
+  target_precompile_headers(soravex_lib_pch PRIVATE ${SORAVEX_LIB_PCH_HEADERS})
+  set_target_properties(soravex_lib_pch PROPERTIES CXX_COMPILER_LAUNCHER "${SORAVEX_PCH_LAUNCHER}")
 endfunction()
 
 # The headers nearly every test includes, compiled once into a precompiled header that the test

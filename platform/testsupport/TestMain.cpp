@@ -1,18 +1,14 @@
-// main() of every test executable: settings and cache in a temporary folder (in memory when the
-// machine has room), Qt offscreen, GoogleTest.
+// main() of every test executable: settings and cache in a temporary folder, Qt offscreen,
+// GoogleTest.
 #include "afxui/Dialog.h"
 #include "afxui/Shell.h"
 #include "afxui/Ui.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <linux/magic.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,30 +18,8 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 // tests of out-of-memory paths see the code's own handling.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
-namespace {
-
-// Without a TMPDIR of the user's, the tests' temporary folders go to /dev/shm when it is a memory
-// file system with room: reading a recording writes its trial files with fsync, which costs
-// seconds per test on a disk that other builds share and tells the tests nothing.
-void preferMemoryForTemporaryFiles() {
-  if (std::getenv("TMPDIR")) return;
-  struct statfs shm;
-  if (::statfs("/dev/shm", &shm) != 0 || shm.f_type != TMPFS_MAGIC) return;
-  constexpr unsigned long long kRoom = 2ull << 30;
-  if (static_cast<unsigned long long>(shm.f_bavail) * shm.f_bsize < kRoom) return;
-  const std::string folder = "/dev/shm/soravex-tests-" + std::to_string(::getuid());
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
-  // Only a folder of this user's own, never one that someone else put there.
-  struct stat st;
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return;
-  setenv("TMPDIR", folder.c_str(), 1);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  preferMemoryForTemporaryFiles();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // Settings written by the code under test never reach the user's own configuration.
   std::string base = std::filesystem::temp_directory_path().string() + "/soravex-config-XXXXXX";
