@@ -4,6 +4,8 @@
 // The system's headers go before Qt's, whose keywords (signals, slots) are macros.
 #include "afxui/View.h"
 #include "afxui/WinApp.h"
+#include "analysis/ica_process/DlgIcaSettings.h"
+#include "analysis/ica_process/FaceIcaProcess.h"
 #include "app/MainFrm.h"
 #include "app/SoravexApp.h"
 #include "app/SoravexDoc.h"
@@ -124,8 +126,9 @@ bool mainWindowAlone(usertest::ProgramProcess& program, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   int alone = 0;
   while (std::chrono::steady_clock::now() < deadline && program.running()) {
-    const bool main = program.windowTitles().size() > program.dialogTitles().size();
-    alone = main && program.dialogTitles().empty() ? alone + 1 : 0;
+    const usertest::ProgramProcess::Shown shown = program.shown();
+    const bool main = shown.windows.size() > shown.dialogs.size();
+    alone = main && shown.dialogs.empty() ? alone + 1 : 0;
     if (alone >= 8) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
@@ -248,12 +251,14 @@ TEST(OpeningFromTheCommandLine, CancellingTheOpenDialogKeepsTheProgram) {
 
 namespace {
 
-// The picture of each shared recording as it first shows, and after the window is made smaller
+// The picture of a shared recording as it first shows, and after the window is made smaller
 // and maximised again: the document fills the frame, the channel names stand apart from each
-// other, and the waves run across the plot.
-USER_SCENARIO(FirstPictureOfEveryRecordingIsReadable) {
+// other, and the waves run across the plot. One program per recording.
+void firstPictureScenario(usertest::Session& session, const Recording& r) {
   const char* home = std::getenv("SORAVEX_USER_HOME");
   ASSERT_NE(home, nullptr);
+  const std::string path = copyRecording(r, fs::path(home) / r.name);
+  if (path.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set";
   ASSERT_TRUE(session.start());
   // The empty document of the start goes first.
   if (!session.documents().empty()) {
@@ -263,56 +268,61 @@ USER_SCENARIO(FirstPictureOfEveryRecordingIsReadable) {
   ASSERT_NE(main, nullptr);
   main->showMaximized();
   session.idle(0.5);
-  for (const Recording& r : recordings()) {
-    SCOPED_TRACE(r.name);
-    const std::string path = copyRecording(r, fs::path(home) / r.name);
-    if (path.empty()) continue;
-    // File > Open, the recording chosen in the file dialog.
-    // A CTF dataset is a folder: in the file dialog its data file is chosen.
-    const std::string chosen =
-        fs::is_directory(path) ? (fs::path(path) / (fs::path(path).stem().string() + ".meg4")).string() : path;
-    std::vector<usertest::Session::Answer> answers{usertest::Session::chooseFile(QString::fromStdString(chosen))};
-    if (r.question) answers.push_back(usertest::Session::pressButton("No"));
-    ASSERT_TRUE(session.choose(ID_FILE_OPEN, answers));
-    const bool opened =
-        session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90);
-    session.keep(session.grabScreen(), std::string(r.name) + "-opened");
-    ASSERT_TRUE(opened) << "handlers left: " << session.pendingHandlers();
-    CView* view = session.activeView();
-    QWidget* w = session.widgetOf(view);
-    ASSERT_NE(w, nullptr);
-    session.idle(0.7);
-    EXPECT_GE(w->width(), main->width() * 8 / 10) << "the only document does not fill the frame";
-    // As it first shows, made smaller, and maximised again.
-    QMdiSubWindow* child = nullptr;
-    for (QWidget* p = w; p && !child; p = p->parentWidget()) child = qobject_cast<QMdiSubWindow*>(p);
-    ASSERT_NE(child, nullptr);
-    for (const char* stage : {"first", "small", "maximised"}) {
-      SCOPED_TRACE(stage);
-      if (std::string(stage) == "small") {
-        child->showNormal();
-        child->setGeometry(10, 10, 640, 420);
-      } else if (std::string(stage) == "maximised") {
-        child->showMaximized();
-      }
-      session.idle(0.7);
-      const QImage shot = session.grab(w);
-      session.keep(shot, std::string(r.name) + "-" + stage);
-      const std::vector<usertest::Band> names = usertest::inkBands(shot, 1, 28, 20, shot.height() - 40);
-      ASSERT_GE(names.size(), 5u) << "no channel names at the left";
-      int tallest = 0;
-      for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
-      EXPECT_LE(tallest, 18) << "channel names run into each other";
-      // Across the plot: no stretch without waves wider than the gap between two columns.
-      EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 20, shot.height() - 40),
-                std::max(shot.width() / 12, 60))
-          << "the waves do not run across the plot";
+  // File > Open, the recording chosen in the file dialog.
+  // A CTF dataset is a folder: in the file dialog its data file is chosen.
+  const std::string chosen =
+      fs::is_directory(path) ? (fs::path(path) / (fs::path(path).stem().string() + ".meg4")).string() : path;
+  std::vector<usertest::Session::Answer> answers{usertest::Session::chooseFile(QString::fromStdString(chosen))};
+  if (r.question) answers.push_back(usertest::Session::pressButton("No"));
+  ASSERT_TRUE(session.choose(ID_FILE_OPEN, answers));
+  const bool opened =
+      session.waitFor([&] { return session.activeDocument() && session.activeDocument()->getCurrentData(); }, 90);
+  session.keep(session.grabScreen(), std::string(r.name) + "-opened");
+  ASSERT_TRUE(opened) << "handlers left: " << session.pendingHandlers();
+  CView* view = session.activeView();
+  QWidget* w = session.widgetOf(view);
+  ASSERT_NE(w, nullptr);
+  session.idle(0.7);
+  EXPECT_GE(w->width(), main->width() * 8 / 10) << "the only document does not fill the frame";
+  // As it first shows, made smaller, and maximised again.
+  QMdiSubWindow* child = nullptr;
+  for (QWidget* p = w; p && !child; p = p->parentWidget()) child = qobject_cast<QMdiSubWindow*>(p);
+  ASSERT_NE(child, nullptr);
+  for (const char* stage : {"first", "small", "maximised"}) {
+    SCOPED_TRACE(stage);
+    if (std::string(stage) == "small") {
+      child->showNormal();
+      child->setGeometry(10, 10, 640, 420);
+    } else if (std::string(stage) == "maximised") {
+      child->showMaximized();
     }
-    // File > Close; the question whether to save is answered No.
-    ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
-    EXPECT_TRUE(session.waitFor([&] { return session.documents().empty(); }, 10));
+    session.idle(0.7);
+    const QImage shot = session.grab(w);
+    session.keep(shot, std::string(r.name) + "-" + stage);
+    const std::vector<usertest::Band> names = usertest::inkBands(shot, 1, 28, 20, shot.height() - 40);
+    ASSERT_GE(names.size(), 5u) << "no channel names at the left";
+    int tallest = 0;
+    for (const usertest::Band& b : names) tallest = std::max(tallest, b.bottom - b.top + 1);
+    EXPECT_LE(tallest, 18) << "channel names run into each other";
+    // Across the plot: no stretch without waves wider than the gap between two columns.
+    EXPECT_LE(usertest::widestBlankRun(shot, shot.width() / 10, shot.width() * 9 / 10, 20, shot.height() - 40),
+              std::max(shot.width() / 12, 60))
+        << "the waves do not run across the plot";
   }
+  // File > Close; the question whether to save is answered No.
+  ASSERT_TRUE(session.choose(ID_FILE_CLOSE, {usertest::Session::pressButton("No")}));
+  EXPECT_TRUE(session.waitFor([&] { return session.documents().empty(); }, 10));
 }
+
+class FirstPictureOfEveryRecording : public ::testing::TestWithParam<Recording> {};
+
+TEST_P(FirstPictureOfEveryRecording, IsReadable) {
+  const Recording r = GetParam();
+  usertest::runScenario(r.name, [r](usertest::Session& session) { firstPictureScenario(session, r); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, FirstPictureOfEveryRecording, ::testing::ValuesIn(recordings()),
+                         [](const ::testing::TestParamInfo<Recording>& i) { return std::string(i.param.name); });
 
 }  // namespace
 
@@ -476,6 +486,15 @@ USER_SCENARIO(IcaShowsTheComponents) {
   QWidget* dialog = session.window("ICA Settings");
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(session.click(dialog, "Select All"));
+  // Four lag matrices instead of forty: the run over every MEG channel still ends with
+  // components to show, in a tenth of the time.
+  CFaceIcaProcessqv* face = doc->getIcaProcessFace();
+  ASSERT_TRUE(face && face->getDialog());
+  CWnd* lagsItem = face->getDialog()->GetDlgItem(CDlgIcaSettings::IDC_LAGS);
+  auto* lags = lagsItem ? afxui::detail::widgetAs<QLineEdit>(lagsItem->m_hWnd) : nullptr;
+  ASSERT_NE(lags, nullptr);
+  lags->selectAll();
+  QTest::keyClicks(lags, "4");
   // Fewer samples than the square of the channel count: the run asks whether to go on.
   session.whenModal(usertest::Session::pressButton("Yes"));
   ASSERT_TRUE(session.click(dialog, "Start"));

@@ -163,9 +163,16 @@ Server& server() {
   return s;
 }
 
-bool isChild(const char* name) {
+bool isChild(const std::string& test) {
   const char* wanted = std::getenv("SORAVEX_USER_SCENARIO");
-  return wanted && std::strcmp(wanted, name) == 0;
+  return wanted && test == wanted;
+}
+
+// The full name of the running test (suite.name, with a parameterised suite's prefix and
+// parameter), which the child runs alone.
+std::string currentTest() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return info ? std::string(info->test_suite_name()) + "." + info->name() : std::string();
 }
 
 }  // namespace
@@ -252,13 +259,13 @@ bool ProgramProcess::waitForExit(double seconds) {
 
 namespace {
 
-struct Shown {
+struct ShownWindow {
   std::string title;
   int width = 0;
 };
 
-std::vector<Shown> shownWindows(int pid) {
-  std::vector<Shown> shown;
+std::vector<ShownWindow> shownWindows(int pid) {
+  std::vector<ShownWindow> shown;
   if (pid <= 0) return shown;
   const std::string xdotool = findOnPath("xdotool");
   if (xdotool.empty()) return shown;
@@ -282,18 +289,18 @@ std::vector<Shown> shownWindows(int pid) {
 
 }  // namespace
 
-std::vector<std::string> ProgramProcess::windowTitles() {
-  std::vector<std::string> titles;
-  for (const Shown& s : shownWindows(m_pid)) titles.push_back(s.title);
-  return titles;
+ProgramProcess::Shown ProgramProcess::shown() {
+  Shown lists;
+  for (const ShownWindow& s : shownWindows(m_pid)) {
+    lists.windows.push_back(s.title);
+    if (s.width < 1400) lists.dialogs.push_back(s.title);
+  }
+  return lists;
 }
 
-std::vector<std::string> ProgramProcess::dialogTitles() {
-  std::vector<std::string> titles;
-  for (const Shown& s : shownWindows(m_pid))
-    if (s.width < 1400) titles.push_back(s.title);
-  return titles;
-}
+std::vector<std::string> ProgramProcess::windowTitles() { return shown().windows; }
+
+std::vector<std::string> ProgramProcess::dialogTitles() { return shown().dialogs; }
 
 bool ProgramProcess::waitForWindow(const std::string& part, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -693,7 +700,8 @@ int widestBlankRun(const QImage& picture, int x0, int x1, int y0, int y1) {
 // ---- Scenarios in a child ------------------------------------------------------------------
 
 void runScenario(const char* name, const std::function<void(Session&)>& scenario, double timeoutSeconds) {
-  if (isChild(name)) {
+  const std::string test = currentTest();
+  if (isChild(test)) {
     // A scenario that hangs ends its child; the parent reports it.
     ::alarm(static_cast<unsigned>(timeoutSeconds));
     Session session;
@@ -703,16 +711,16 @@ void runScenario(const char* name, const std::function<void(Session&)>& scenario
     return;
   }
   if (display().empty()) GTEST_SKIP() << skipReason();
-  char folder[] = "/tmp/soravex-user-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
+  std::string folder = fs::temp_directory_path().string() + "/soravex-user-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
   const std::string home = folder;
   const std::string out = home + "/output.txt";
   const std::string exe = fs::read_symlink("/proc/self/exe").string();
-  const std::string filter = std::string("--gtest_filter=UserScenario.") + name;
+  const std::string filter = "--gtest_filter=" + test;
   const std::string screen = display();
   const pid_t pid = ::fork();
   if (pid == 0) {
-    ::setenv("SORAVEX_USER_SCENARIO", name, 1);
+    ::setenv("SORAVEX_USER_SCENARIO", test.c_str(), 1);
     ::setenv("DISPLAY", screen.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::setenv("HOME", home.c_str(), 1);
@@ -750,6 +758,9 @@ void runScenario(const char* name, const std::function<void(Session&)>& scenario
   EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the scenario " << name << (ended ? " failed" : " did not end in time") << ":\n"
       << output;
+  // A child whose filter matched nothing would pass without running the scenario.
+  EXPECT_NE(output.find("[ RUN      ] " + test), std::string::npos)
+      << "the child did not run " << test << ":\n" << output;
 }
 
 }  // namespace usertest

@@ -64,6 +64,12 @@ class ProgramProcess {
   // The same windows without the main window (which fills the screen): message boxes and
   // dialogs.
   std::vector<std::string> dialogTitles();
+  // Both lists from one look at the screen, so that they agree with each other (and the screen
+  // is read once, not once per list).
+  struct Shown {
+    std::vector<std::string> windows, dialogs;
+  };
+  Shown shown();
   // Waits until a mapped window's title contains `part`; true when one did.
   bool waitForWindow(const std::string& part, double seconds);
   // Keys as xdotool names them ("Return", "Escape", "ctrl+o") to the window that has the focus.
@@ -170,8 +176,9 @@ int widestBlankRun(const QImage& picture, int x0, int x1, int y0, int y1);
 // Whether a pixel is dark enough to be ink (text or trace) on a light ground.
 bool isInk(QRgb pixel);
 
-// Runs a scenario in a child copy of this test executable on the shared X server; the test
-// fails with the child's output when the child's tests fail.
+// Runs a scenario in a child copy of this test executable on the shared X server, which runs the
+// calling test alone (a parameterised one with its parameter); the test fails with the child's
+// output when the child's tests fail. `name` names the scenario in messages.
 void runScenario(const char* name, const std::function<void(Session&)>& scenario, double timeoutSeconds = 150);
 
 }  // namespace usertest

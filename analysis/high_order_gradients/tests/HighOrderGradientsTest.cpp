@@ -48,18 +48,29 @@ struct Recording {
     gains = ctffixture::res4Gains(ds + "/somMDYO-18av.res4", dataset.getMEGRecordInfoqv()->channels);
     return true;
   }
-  // A channel's samples of both trials in tesla, as the independent reader gives them.
-  std::vector<double> tesla(int index) {
+  // Channels' samples of both trials in tesla, as the independent reader gives them. Each trial
+  // is opened once for all of them: opening a trial writes the one it leaves.
+  std::vector<std::vector<double>> tesla(const std::vector<int>& indices) {
     const CMEGRecordInfo& info = *dataset.getMEGRecordInfoqv();
     const double averageScale = 2.0 / info.trials4Avrg;
-    const double proper = gains[index].first, q = gains[index].second;
-    std::vector<double> all;
+    std::vector<std::vector<double>> all(indices.size());
     for (int t = 0; t < dataset.getTotalTrial(); ++t) {
-      const CMDChannelqv* ch = dataset.getTrialqv(t)->getChannel(index);
-      for (INT64 i = 0; i < ch->getTotalSample(); ++i)
-        all.push_back(ch->getDataWave()[i] / averageScale * (proper < 0 ? -1.0 : 1.0) / (proper * q));
+      const CMDTrialqv* trial = dataset.getTrialqv(t);
+      for (size_t k = 0; k < indices.size(); ++k) {
+        const double proper = gains[indices[k]].first, q = gains[indices[k]].second;
+        const CMDChannelqv* ch = trial->getChannel(indices[k]);
+        for (INT64 i = 0; i < ch->getTotalSample(); ++i)
+          all[k].push_back(ch->getDataWave()[i] / averageScale * (proper < 0 ? -1.0 : 1.0) / (proper * q));
+      }
     }
     return all;
+  }
+  // The indices of the channels that the reference values cover.
+  std::vector<int> goldenChannels() const {
+    std::vector<int> indices;
+    for (size_t k = 0; k < golden["channels"].size(); ++k)
+      indices.push_back(static_cast<int>(golden["channels"][k]["index"].number));
+    return indices;
   }
   double goldenAt(size_t order, size_t channel, size_t i) const {
     const size_t kept = static_cast<size_t>(golden["n_samples"].number / golden["step"].number);
@@ -87,8 +98,8 @@ TEST(HighOrderGradients, OrdersFromTheDialogAsMneCompensates) {
   const testsupport::json::Value& channels = r.golden["channels"];
   const size_t step = static_cast<size_t>(r.golden["step"].number);
   const size_t kept = static_cast<size_t>(r.golden["n_samples"].number) / step;
-  std::vector<std::vector<double>> recorded;
-  for (size_t k = 0; k < channels.size(); ++k) recorded.push_back(r.tesla(static_cast<int>(channels[k]["index"].number)));
+  const std::vector<int> indices = r.goldenChannels();
+  const std::vector<std::vector<double>> recorded = r.tesla(indices);
 
   CMEGHighOrderGradientsFaceqv face;
   ASSERT_EQ(face.showHighOrderGradientDlg(&r.dataset, nullptr), 1);
@@ -98,8 +109,9 @@ TEST(HighOrderGradients, OrdersFromTheDialogAsMneCompensates) {
     const int order = static_cast<int>(r.golden["orders"][o].number);
     testsupport::clickButton(dlg, D::IDC_ORDER0 + order);
     double worst = 0;
+    const std::vector<std::vector<double>> switched = r.tesla(indices);
     for (size_t k = 0; k < channels.size(); ++k) {
-      const std::vector<double> now = r.tesla(static_cast<int>(channels[k]["index"].number));
+      const std::vector<double>& now = switched[k];
       const double peak = channels[k]["orders"][std::to_string(order)]["peak"].number;
       const size_t offset = static_cast<size_t>(channels[k]["offset"].number);
       for (size_t i = 0; i < kept; ++i) worst = std::max(worst, std::fabs(now[offset + step * i] - r.goldenAt(o, k, i)) / peak);
@@ -109,8 +121,9 @@ TEST(HighOrderGradients, OrdersFromTheDialogAsMneCompensates) {
 
     testsupport::clickButton(dlg, D::IDC_ORDER3);
     double back = 0;
+    const std::vector<std::vector<double>> again = r.tesla(indices);
     for (size_t k = 0; k < channels.size(); ++k) {
-      const std::vector<double> now = r.tesla(static_cast<int>(channels[k]["index"].number));
+      const std::vector<double>& now = again[k];
       double peak = 0;
       for (double v : recorded[k]) peak = std::max(peak, std::fabs(v));
       for (size_t i = 0; i < now.size(); ++i) back = std::max(back, std::fabs(now[i] - recorded[k][i]) / peak);
@@ -133,8 +146,11 @@ TEST(HighOrderGradients, ComputedValuesCorrectedAsTheRecordingIs) {
   const size_t at = 17;
   std::vector<std::vector<double>> vectors(static_cast<size_t>(C), std::vector<double>(4, 0.0));
   std::vector<double*> values;
+  std::vector<int> every;
+  for (int c = 0; c < C; ++c) every.push_back(c);
+  const std::vector<std::vector<double>> samples = r.tesla(every);
   for (int c = 0; c < C; ++c) {
-    vectors[c][3] = r.tesla(c)[at];
+    vectors[c][3] = samples[c][at];
     values.push_back(vectors[c].data());
   }
   EXPECT_EQ(CHighOrderGradient::setHigherOrderGradient2ComputedData(&r.dataset, values.data(), 4, true, false, false), 0);

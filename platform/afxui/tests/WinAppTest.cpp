@@ -144,10 +144,11 @@ TEST_F(WinAppTest, TheFileMenuListsRecentFilesAndOpensThem) {
   command(ID_FILE_CLOSE);
   file = afxui::input::openMenu(main(), 0);
   ASSERT_GE(file.size(), 5u);
-  // Entries shortened in the middle to 30 characters when the path is longer.
+  // Entries shortened in the middle to 30 characters when the path is longer: the first folder,
+  // "...", and the name.
   auto shown = [](const CString& path) {
     CString name = path.Mid(path.ReverseFind(u'/') + 1);
-    return path.GetLength() <= 30 ? path : CString("/tmp/.../") + name;
+    return path.GetLength() <= 30 ? path : path.Left(path.Find(u'/', 1)) + CString("/.../") + name;
   };
   EXPECT_EQ(file[3].id, ID_FILE_MRU_FILE1);
   EXPECT_EQ(file[3].text, CString("&1 ") + shown(b));
