@@ -90,16 +90,14 @@ int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
 }
 
 bool CMEGData9FileA00Basic::writeNewTrialFile(CMDTrialqv* trial, const CString& wanted) {
-  CString path = uniqueTrialPath(wanted);
-  if (writeTrialAt(trial, path, true)) {
-    m_trials.paths.Add(path);
-    return true;
-  }
-  // The trial keeps the path it should have had, so the next save tries it again.
+  // The trial gets the path of its file, which the next save of the document writes; until then
+  // it stays loaded in its slot.
+  const CString path = uniqueTrialPath(wanted);
   trial->setTrialPath(path);
   m_trials.paths.Add(path);
-  AfxMessageBox(kSaveError);
-  return false;
+  const int slot = slotOf(trial);
+  if (slot >= 0) m_trials.slots.setOrigin(slot, CTrialSlots::Origin::memory);
+  return true;
 }
 
 int CMEGData9FileA00Basic::appendSlot(CMDTrialqv* trial) {
@@ -296,10 +294,8 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
     trial->setTrialIdentity(identity);
     CString wanted;
     wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
-    if (writeNewTrialFile(trial, wanted))
-      delete trial;
-    else
-      m_trials.slots.put(i, std::unique_ptr<CMDTrialqv>(trial));  // kept in memory until a write succeeds
+    m_trials.slots.put(i, std::unique_ptr<CMDTrialqv>(trial));
+    writeNewTrialFile(trial, wanted);
   }
   openTrial(0);
   return 1;

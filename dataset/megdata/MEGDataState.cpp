@@ -25,6 +25,7 @@ int CTrialSlots::slotOf(const CMDTrialqv* trial) const {
 
 void CTrialSlots::reset(int count, bool block) {
   m_loaded.clear();
+  m_places.clear();
   m_count = std::max(count, 0);
   m_block = block;
 }
@@ -32,8 +33,12 @@ void CTrialSlots::reset(int count, bool block) {
 bool CTrialSlots::resize(int count) {
   if (count < 0) return false;
   if (m_loaded.size() > static_cast<size_t>(count)) m_loaded.resize(static_cast<size_t>(count));
+  if (m_places.size() > static_cast<size_t>(count)) m_places.resize(static_cast<size_t>(count));
   // Without a block before, the slots are all empty.
-  if (!m_block) m_loaded.clear();
+  if (!m_block) {
+    m_loaded.clear();
+    m_places.clear();
+  }
   m_count = count;
   m_block = count > 0;
   return true;
@@ -64,7 +69,27 @@ CMDTrialqv* CTrialSlots::release(int slot) { return take(slot).release(); }
 void CTrialSlots::erase(int slot) {
   if (!m_block || slot < 0 || slot >= m_count) return;
   if (static_cast<size_t>(slot) < m_loaded.size()) m_loaded.erase(m_loaded.begin() + slot);
+  if (static_cast<size_t>(slot) < m_places.size()) m_places.erase(m_places.begin() + slot);
   --m_count;
+}
+
+CTrialSlots::Origin CTrialSlots::origin(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= m_places.size()) return Origin::file;
+  return m_places[static_cast<size_t>(slot)].origin;
+}
+
+int CTrialSlots::recordedIndex(int slot) const {
+  if (origin(slot) != Origin::recording) return -1;
+  return m_places[static_cast<size_t>(slot)].recorded;
+}
+
+void CTrialSlots::setOrigin(int slot, Origin origin, int recordedIndex) {
+  if (!m_block || slot < 0 || slot >= m_count) return;
+  if (static_cast<size_t>(slot) >= m_places.size()) {
+    if (origin == Origin::file) return;
+    m_places.resize(static_cast<size_t>(slot) + 1);
+  }
+  m_places[static_cast<size_t>(slot)] = Place{origin, origin == Origin::recording ? recordedIndex : -1};
 }
 
 // ---- Per-channel flags ------------------------------------------------------------------------

@@ -17,12 +17,23 @@
 
 class CDocument;
 class CMDTrialqv;
+class CRecordedTrials;
 
-// The trial slots of a dataset, one a trial. A slot is empty while its trial lives only in its
-// file, or owns the trial loaded in it. Without a slot block (none made yet, or an archive that
-// stored none) the dataset still has its number of trials; every slot then reads as empty.
+// The trial slots of a dataset, one a trial. A slot owns the trial loaded in it, or is empty
+// while its trial lives elsewhere: in its trial file, or in the recording the dataset was read
+// from. A trial that lives nowhere else (made by the system, read from a recording that is not
+// kept, or changed since it was made) stays loaded. Without a slot block (none made yet, or an
+// archive that stored none) the dataset still has its number of trials; every slot then reads
+// as empty.
 class CTrialSlots {
  public:
+  // Where a slot's trial lives when it is not loaded.
+  enum class Origin : int {
+    file,       // its trial file holds it
+    recording,  // the dataset's recorded trials make it again (recordedIndex)
+    memory,     // only the loaded trial holds it: it stays loaded until it is saved
+  };
+
   CTrialSlots();
   ~CTrialSlots();
   CTrialSlots(const CTrialSlots&) = delete;
@@ -57,9 +68,24 @@ class CTrialSlots {
   // block stays, also when no slot is left.
   void erase(int slot);
 
+  // Where the slot's trial lives (a file for a slot never told otherwise) and, for a recorded
+  // one, which trial of the recording it is.
+  Origin origin(int slot) const;
+  int recordedIndex(int slot) const;
+  // For a slot inside the block; nothing otherwise.
+  void setOrigin(int slot, Origin origin, int recordedIndex = -1);
+  // Whether a slot's trial is held by its trial file (and so needs no writing at a save).
+  bool inFile(int slot) const { return origin(slot) == Origin::file; }
+
  private:
+  struct Place {
+    Origin origin = Origin::file;
+    int recorded = -1;
+  };
   int m_count = 0;
   bool m_block = false;
+  // Where the trials of the first slots live; slots after it are held by their files.
+  std::vector<Place> m_places;
   // The slots up to the last one that held a trial; those after it are empty. It grows only as
   // trials are put in, so a large stored number of trials takes no memory before it is used.
   std::vector<std::unique_ptr<CMDTrialqv>> m_loaded;
@@ -70,6 +96,9 @@ class CTrialSlots {
 // trial is one the system made (averages, results) rather than recorded.
 struct CDatasetTrials {
   CTrialSlots slots;
+  // The recording's samples and channel model, from which recorded trials are made again; null
+  // when the dataset keeps none.
+  std::shared_ptr<CRecordedTrials> recording;
   int current = -1;
   int recordedCount = 0;
   int virtualCount = 0;
