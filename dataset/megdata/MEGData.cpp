@@ -275,21 +275,21 @@ std::unique_ptr<CMDTrialqv> CMEGData::remakeTrial(int trial) {
 bool CMEGData::trialUnchanged(int trial) {
   CMDTrialqv* loaded = m_trials.slots.at(trial);
   if (!loaded || m_trials.slots.origin(trial) == CTrialSlots::Origin::memory) return false;
-  // The trial as its file or the recording gives it, compared by what the archive stores.
-  std::unique_ptr<CMDTrialqv> again = m_trials.slots.origin(trial) == CTrialSlots::Origin::recording
-                                          ? remakeTrial(trial)
-                                          : nullptr;
-  if (!again && m_trials.slots.origin(trial) == CTrialSlots::Origin::file && trial < m_trials.paths.GetSize()) {
+  // Compared by what the archive stores: with what the last save wrote, else with the trial as
+  // its file or the recording gives it.
+  const unsigned long long now = trialFingerprint(*loaded);
+  if (now == 0) return false;
+  if (m_trials.slots.inFile(trial) && m_trials.slots.written(trial) == now) return true;
+  std::unique_ptr<CMDTrialqv> again;
+  if (m_trials.slots.origin(trial) == CTrialSlots::Origin::recording) {
+    again = remakeTrial(trial);
+  } else if (trial < m_trials.paths.GetSize()) {
     again.reset(new (std::nothrow) CMDTrialqv());
-    CString path = m_trials.paths[trial];
-    CString found = locateTrialFile(path);
+    CString found = locateTrialFile(m_trials.paths[trial]);
     if (!again || found.IsEmpty() || !again->openTrialData(found, m_files.document, m_files.datasetFilePath))
       again.reset();
   }
-  if (!again) return false;
-  const unsigned long long before = trialFingerprint(*again);
-  again.reset();
-  return before != 0 && before == trialFingerprint(*loaded);
+  return again && trialFingerprint(*again) == now;
 }
 
 int CMEGData::releaseUnchangedTrials(int keep) {
@@ -367,8 +367,13 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
   for (const Written& w : written) {
     m_trials.paths.SetAt(w.trial, w.path);
     m_trials.slots.setOrigin(w.trial, CTrialSlots::Origin::file);
-    // Its file holds it now.
-    if (w.trial != m_trials.current && m_trials.slots.at(w.trial)) m_trials.slots.take(w.trial);
+    // Its file holds it now: the current trial stays loaded, knowing what its file holds.
+    if (CMDTrialqv* loaded = m_trials.slots.at(w.trial)) {
+      if (w.trial != m_trials.current)
+        m_trials.slots.take(w.trial);
+      else
+        m_trials.slots.setWritten(w.trial, trialFingerprint(*loaded));
+    }
   }
   return 1;
 }

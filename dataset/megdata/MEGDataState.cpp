@@ -83,13 +83,24 @@ int CTrialSlots::recordedIndex(int slot) const {
   return m_places[static_cast<size_t>(slot)].recorded;
 }
 
+unsigned long long CTrialSlots::written(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= m_places.size()) return 0;
+  return m_places[static_cast<size_t>(slot)].written;
+}
+
+void CTrialSlots::setWritten(int slot, unsigned long long fingerprint) {
+  if (!m_block || slot < 0 || slot >= m_count) return;
+  if (static_cast<size_t>(slot) >= m_places.size()) m_places.resize(static_cast<size_t>(slot) + 1);
+  m_places[static_cast<size_t>(slot)].written = fingerprint;
+}
+
 void CTrialSlots::setOrigin(int slot, Origin origin, int recordedIndex) {
   if (!m_block || slot < 0 || slot >= m_count) return;
   if (static_cast<size_t>(slot) >= m_places.size()) {
     if (origin == Origin::file) return;
     m_places.resize(static_cast<size_t>(slot) + 1);
   }
-  m_places[static_cast<size_t>(slot)] = Place{origin, origin == Origin::recording ? recordedIndex : -1};
+  m_places[static_cast<size_t>(slot)] = Place{origin, origin == Origin::recording ? recordedIndex : -1, 0};
 }
 
 // ---- Per-channel flags ------------------------------------------------------------------------

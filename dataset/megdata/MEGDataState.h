@@ -76,11 +76,16 @@ class CTrialSlots {
   void setOrigin(int slot, Origin origin, int recordedIndex = -1);
   // Whether a slot's trial is held by its trial file (and so needs no writing at a save).
   bool inFile(int slot) const { return origin(slot) == Origin::file; }
+  // The fingerprint of what the last save wrote to the slot's file (0: not known); setting the
+  // origin forgets it.
+  unsigned long long written(int slot) const;
+  void setWritten(int slot, unsigned long long fingerprint);
 
  private:
   struct Place {
     Origin origin = Origin::file;
     int recorded = -1;
+    unsigned long long written = 0;
   };
   int m_count = 0;
   bool m_block = false;

@@ -424,6 +424,7 @@ TEST(MEGData9FileAMaker, DropsThatDoNotFitAreRefusedOrQuestioned) {
   // A current trial that cannot be read back takes no drop.
   {
     testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(bound.data.saveTrialFiles(), 1);
     ASSERT_EQ(bound.data.saveAllTrials(), 1);
     fs::remove(afx::nativePath(bound.data.getTrialFilePath(0)));
     EXPECT_EQ(bound.data.dropNewTrial(dropped, 0, 0, 49), 0);

@@ -307,6 +307,7 @@ TEST(MEGData9FileA, ATrialWhoseFileCannotBeWrittenStaysInMemoryUnderItsPath) {
 
   // Once the folder is there, the next save pass writes the kept trial.
   fs::create_directory(dir.path() + "/later");
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   EXPECT_TRUE(fileHolds(dir.file("later/Run1Trial0.trl"), 0, 2, 4));
 }

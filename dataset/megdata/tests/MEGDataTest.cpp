@@ -60,6 +60,7 @@ void buildOnDisk(CMEGData& data, const std::string& folder, int trials, int chan
     }
   }
   nameTrialFiles(data, folder);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
@@ -340,6 +341,7 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
       EXPECT_EQ(data.getTrialFilePath(t), expected);
     }
     // The trials written back on the way went to the new place, not to the stored one.
+    EXPECT_EQ(data.saveTrialFiles(), 1);
     EXPECT_EQ(data.saveAllTrials(), 1);
     EXPECT_TRUE(fs::exists(after + "/ds_Trial2.trl"));
     EXPECT_FALSE(fs::exists(before));
@@ -446,6 +448,7 @@ TEST(MEGData, AFailedWriteKeepsTheTrialAndReportsIt) {
   // Once the file can be written again, the edit reaches it.
   fs::remove(file0);
   boxes.clear();
+  EXPECT_EQ(data.saveTrialFiles(), 1);
   EXPECT_EQ(data.saveAllTrials(), 1);
   EXPECT_EQ(loadedCount(data), 0);
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
@@ -493,6 +496,7 @@ TEST(MEGData, CountingRecordedAndVirtualTrialsOpensEveryTrial) {
     data.getMDTrial(t)->setTrialIdentity(identity);
   }
   nameTrialFiles(data, dir.path());
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);

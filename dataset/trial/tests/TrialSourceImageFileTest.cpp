@@ -78,6 +78,7 @@ TEST(TrialSourceImageFile, AnImageSurvivesPagingTheTrialOutAndBack) {
     datasettest::addTrialPath(data, path);
   }
   datasettest::placeFiles(data, CString((dir.path() + "/ds").c_str()), CString((dir.path() + "/").c_str()));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   ASSERT_EQ(data.openTrial(0), 1);
   CMDTrialqv* trial = data.getMDTrial(0);
