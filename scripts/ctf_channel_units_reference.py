@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Writes a small CTF dataset with one channel of each kind (references, a gradiometer, EEG,
-ADC, DAC, stimulus and clock channels, each with its own gains), reads it with MNE-Python and
+ADC, DAC, stimulus and clock channels, and one of every other sensor type index, each with its
+own gains), reads it with MNE-Python and
 writes what MNE found as a C++ table for the CTF reader's tests:
 
     /usr/bin/python3 scripts/ctf_channel_units_reference.py > readers/ctf/tests/CtfChannelUnitsReference.h
@@ -30,10 +31,42 @@ CHANNELS = [
     ("UADC001-1609", 10, 1.0e5, 2.0, 90000, -17),
     ("UDAC001-1609", 14, 3.0e4, 1.0, 1000, 55),
     ("SCLK01-1609", 17, 0.5, 1.0, 1, 1),
+    # The other sensor type indices, which MNE reads as misc channels with the same calibration:
+    # further reference and MEG orders (2, 3, 4, 6, 7), the EEG reference (8), the time, position,
+    # SAM and virtual channels (12, 13, 15, 16), the ADC voltage channel (18), the analogue and
+    # digital stimulus channels (19, 20), bipolar and flag EEG channels (21, 22), the MEG reset
+    # channel (23), the dipole source, normalised SAM, angle, extraction, fit-error and other
+    # channels (24 to 29) and an index outside the table (30).
+    ("MRF11-1609", 2, -2.2e9, 1.8e7, 31000, 411),
+    ("MRF12-1609", 3, 2.3e9, 1.8e7, -52000, 127),
+    ("MRF13-1609", 4, -2.4e9, 1.8e7, 73000, -229),
+    ("MRF14-1609", 6, 2.5e9, 1.8e7, -94000, 331),
+    ("MRF15-1609", 7, -2.6e9, 1.8e7, 15000, -443),
+    ("EEGREF-1609", 8, 2.0e4, 1.1e3, 600000, -3001),
+    ("TIME-1609", 12, 4.0, 1.0, 10, 3),
+    ("HLC0011-1609", 13, 1.0e4, 2.0 ** 20, 420000, 77),
+    ("SAM001-1609", 15, 2.0, 3.0, -500, 9),
+    ("VIRT001-1609", 16, 5.0, 0.5, 800, -13),
+    ("UADC009-1609", 18, 1.0, 3276.8, -20000, 257),
+    ("STIMA-1609", 19, 1.0, 8.0, 0, 32),
+    ("UDIO001-1609", 20, 1.0, 2.0, 0, 512),
+    ("EEGBP-1609", 21, -3.0e4, 900.0, 123000, 1111),
+    ("EEGFLAG-1609", 22, 1.5e4, 1.2e3, -45000, 2222),
+    ("RESET-1609", 23, 7.0e8, 1.8e7, 1000, 1),
+    ("DIPSRC-1609", 24, 3.0, 7.0, 60, 6),
+    ("SAMNORM-1609", 25, 0.25, 2.0, -70, 7),
+    ("ANGLE-1609", 26, 9.0, 1.0, 180, -9),
+    ("EXTRACT-1609", 27, 11.0, 0.5, 44, 4),
+    ("FITERR-1609", 28, 13.0, 0.1, 5, 5),
+    ("OTHER-1609", 29, 17.0, 3.0, -66, 6),
+    ("UNKNOWN-1609", 30, 19.0, 2.0, 77, -7),
 ]
 
-UNIT_SCALE = {"mag": 1e15, "grad": 1e15, "ref_meg": 1e15, "eeg": 1e6}
-
+# The unit this system keeps each sensor type index in: femtotesla for the MEG and reference
+# orders and the reset channel, microvolts for the EEG and other voltage channels; the rest
+# (stimulus, clock, position and the other channels) keep the file's own unit.
+FEMTOTESLA = (0, 1, 2, 3, 4, 5, 6, 7, 23)
+MICROVOLT = (8, 9, 10, 14, 18, 21, 22)
 
 def count(channel, trial, sample):
     _, _, _, _, first, step = channel
@@ -122,7 +155,7 @@ def main():
     out.write("inline const Channel kChannels[] = {\n")
     for i, (name, index, proper, q, first, step) in enumerate(CHANNELS):
         assert names[i] == name.split("-")[0] or names[i] == name, (names[i], name)
-        scale = UNIT_SCALE.get(types[i], 1e6 if index in (10, 14) else 1.0)
+        scale = 1e15 if index in FEMTOTESLA else 1e6 if index in MICROVOLT else 1.0
         values = ", ".join("%.17g" % v for v in data[i] * scale)
         out.write("    {\"%s\", %d, %.17g, %.17g, %d, %d, \"%s\", %g, {%s}},\n"
                   % (name, index, proper, q, first, step, types[i], scale, values))

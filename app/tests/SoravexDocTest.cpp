@@ -14,16 +14,23 @@
 #include "app/SoravexApp.h"
 #include "app/SoravexView.h"
 #include "afxui/DC.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "testsupport/Json.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -363,6 +370,87 @@ TEST_F(ProgramTest, ADocumentWithARecordingSavesClosesAndOpensEqual) {
   EXPECT_EQ(again->getCurrentData()->getTotalChannel(0), channels);
   EXPECT_EQ(again->GetPathName(), saved);
   EXPECT_EQ(storedBytes(*again), written);
+}
+
+// Every channel of a document's dataset in its unit (samples times the channel's unit factor),
+// trials end to end, beside the independent reader's summary of the recording: first samples,
+// mean and extremes; and the value text of the first sample as the program shows it.
+void expectValuesOfTheSummary(CMEGDataqv& d, const testsupport::json::Value& summary, const char* when) {
+  SCOPED_TRACE(when);
+  const testsupport::json::Value& channels = summary["channels"];
+  ASSERT_EQ(d.getTotalChannel(0), static_cast<int>(channels.size()));
+  std::vector<std::vector<double>> waves(channels.size());
+  std::vector<std::string> units(channels.size());
+  for (int t = 0; t < d.getTotalTrial(); ++t) {
+    CMDTrialqv* trial = d.getTrialqv(t);
+    ASSERT_NE(trial, nullptr);
+    for (size_t i = 0; i < channels.size(); ++i) {
+      const CMDChannelqv* c = trial->getChannel(static_cast<int>(i));
+      ASSERT_TRUE(c && c->getDataWave());
+      for (INT64 k = 0; k < c->getTotalSample(); ++k) waves[i].push_back(c->getDataWave()[k] * c->getUnitFactor());
+      if (t == 0) units[i] = c->getUnitShortName().toUtf8();
+    }
+  }
+  ASSERT_EQ(static_cast<double>(waves[0].size()), summary["n_samples"].number);
+  d.openTrial(0);
+  for (size_t i = 0; i < channels.size(); ++i) {
+    const testsupport::json::Value& m = channels[i];
+    SCOPED_TRACE(m["name"].text);
+    const std::vector<double>& v = waves[i];
+    auto near = [](double got, double want) { return std::abs(got - want) <= 1e-9 * std::max(1.0, std::abs(want)); };
+    for (size_t k = 0; k < m["first"].size(); ++k) EXPECT_TRUE(near(v[k], m["first"][k].number)) << v[k] << " sample " << k;
+    double mean = 0;
+    for (double x : v) mean += x;
+    mean /= static_cast<double>(v.size());
+    EXPECT_TRUE(near(mean, m["mean"].number)) << mean;
+    EXPECT_TRUE(near(*std::min_element(v.begin(), v.end()), m["min"].number));
+    EXPECT_TRUE(near(*std::max_element(v.begin(), v.end()), m["max"].number));
+    // MEG channels in femtotesla, EEG and the other voltage channels in microvolts, the rest in
+    // the recording's own unit, as the summary has them.
+    const double scale = m["unit_scale_from_si"].number;
+    EXPECT_EQ(units[i], scale == 1e15 ? "fT" : scale == 1e6 ? "uV" : "u");
+    // The value text: fT or uV below 1000, pT or mV above, rounded to what it shows.
+    const std::string text = d.getSelectDataValueUnit(static_cast<int>(i), 0, 0, false).toUtf8();
+    if (scale == 1.0) continue;
+    const double want = m["first"][0].number;
+    char* end = nullptr;
+    const double shown = std::strtod(text.c_str(), &end);
+    const std::string suffix(end);
+    const bool thousands = suffix == "pT" || suffix == "mV";
+    EXPECT_EQ(suffix.substr(1), scale == 1e15 ? "T" : "V") << text;
+    EXPECT_EQ(thousands, std::abs(want) >= 1000.0) << text;
+    EXPECT_NEAR(shown * (thousands ? 1000.0 : 1.0), want, thousands ? 5.0 : 0.5) << text;
+  }
+}
+
+TEST_F(ProgramTest, AContinuousCtfRunKeepsEveryChannelInItsUnitThroughSaveAndReopen) {
+  // A run laid out as a whole-head system writes it: every channel kind with gains of its own.
+  const std::string fixtures = std::string(SORAVEX_SOURCE_DIR) + "/readers/ctf/tests/data";
+  const std::vector<unsigned char> json = testsupport::readFileBytes(fixtures + "/cont1200sys.mne.json");
+  testsupport::json::Value summary;
+  ASSERT_TRUE(testsupport::json::parse(std::string(json.begin(), json.end()), summary));
+  const std::string ds = tmp.path() + "/in/cont1200sys.ds";
+  std::filesystem::create_directories(ds);
+  for (const char* ext : {"res4", "meg4", "hc"})
+    std::filesystem::copy_file(fixtures + "/cont1200sys.ds/cont1200sys." + ext, ds + "/cont1200sys." + ext);
+  app->m_pCurDoc = nullptr;
+  app->openFileByExtension(CString(ds.c_str()));
+  afxui::processEvents();
+  auto* doc = dynamic_cast<CSoravexDocqv*>(app->m_pCurDoc);
+  ASSERT_TRUE(doc && doc->getCurrentData());
+  EXPECT_TRUE(boxes.texts().empty()) << boxes.last().toUtf8();
+  expectValuesOfTheSummary(*doc->getCurrentData(), summary, "imported");
+  // Saved: the trial files move beside the document; reopened from them.
+  const CString saved = tmp.file("run.meg");
+  files.choose(saved);
+  ASSERT_TRUE(afxui::input::chooseMenuCommand(main(), ID_FILE_SAVE));
+  ASSERT_EQ(doc->GetPathName(), saved);
+  doc->OnCloseDocument();
+  afxui::processEvents();
+  auto* again = dynamic_cast<CSoravexDocqv*>(app->OpenDocumentFile(saved));
+  afxui::processEvents();
+  ASSERT_TRUE(again && again->getCurrentData());
+  expectValuesOfTheSummary(*again->getCurrentData(), summary, "reopened");
 }
 
 TEST_F(ProgramTest, DroppedItemsOpenInOrderUntilADocumentFile) {

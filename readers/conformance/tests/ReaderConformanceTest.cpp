@@ -63,6 +63,12 @@ const Recording kRecordings[] = {
     {"bti/4Dsim/c,rfDC", "bti/4Dsim/c_rfDC.mne.json", Reader::bti, {{"Trigger", 0, 0}}},
     // A continuous CTF run (not averaged) with every channel kind, each with gains of its own.
     {"ctf/tests/data/cont1200.ds/cont1200.meg4", "ctf/tests/data/cont1200.mne.json", Reader::ctf, {}, Root::fixtures},
+    // A continuous run laid out as a whole-head system writes one: its channel order, a clock
+    // whose Q gain is far from 1, EEG electrodes without digitised positions, ADC channels of
+    // both voltage kinds, third-order gradients with their coefficients, pre-trigger samples, a
+    // run description and online filters before the channel table.
+    {"ctf/tests/data/cont1200sys.ds/cont1200sys.meg4", "ctf/tests/data/cont1200sys.mne.json", Reader::ctf, {},
+     Root::fixtures},
     // BrainVision: a V-Amp recording, whose frames hold the amplifier's status channel after the
     // channels its header lists (skipped without a word: it holds no signal).
     {BV "vamp.ahdr", BV "vamp.mne.json", Reader::brainVision, {}, Root::fixtures},

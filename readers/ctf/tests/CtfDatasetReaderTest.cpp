@@ -322,8 +322,9 @@ TEST(CtfSamples, TrialsAreReadAcrossPartsWithGainSignAndAverageScaling) {
 }
 
 TEST(CtfSamples, EveryChannelKeepsItsGainsToShowItInItsUnit) {
-  // One channel of each kind with gains of its own; the values the independent reader found in
-  // the same dataset are in the table (samples times the channel's resolution must give them).
+  // One channel of each kind, and one of every other sensor type index, with gains of its own;
+  // the values the independent reader found in the same dataset are in the table (samples times
+  // the channel's resolution must give them).
   Resource res;
   res.samples = ctfunits::kSamples;
   res.trials = ctfunits::kTrials;
