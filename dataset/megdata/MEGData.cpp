@@ -320,10 +320,6 @@ int CMEGData::saveAllTrials() {
 
 int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target) {
   if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 1;
-  if (m_trials.paths.GetSize() != m_trials.slots.count()) {
-    AfxMessageBox(kPathTrialError);
-    return 0;
-  }
   struct Written {
     int trial;
     CString path;
@@ -331,11 +327,11 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
   };
   std::vector<Written> written;
   CSaveBatch batch;
-  auto undo = [&] {
+  auto undo = [&](const char* message) {
     for (const Written& w : written)
       if (CMDTrialqv* loaded = m_trials.slots.at(w.trial)) loaded->setTrialPath(w.before);
     batch.Abort();
-    AfxMessageBox("Save trial data error!");
+    AfxMessageBox(message);
     return 0;
   };
   for (int i = 0; i < m_trials.slots.count(); ++i) {
@@ -343,11 +339,13 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
     // Held by its file as it is: nothing to write unless it is to go elsewhere.
     const bool held = m_trials.slots.inFile(i) && (!loaded || trialUnchanged(i));
     if (held && !target) continue;
+    // A trial to be written needs its path.
+    if (i >= m_trials.paths.GetSize()) return undo(kPathTrialError);
     std::unique_ptr<CMDTrialqv> made;
     CMDTrialqv* trial = loaded;
     if (!trial) {
       made = remakeTrial(i);
-      if (!made) return undo();
+      if (!made) return undo("Save trial data error!");
       trial = made.get();
     }
     CString path = target ? target(i, *trial) : CString();
@@ -359,11 +357,11 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
     const CString before = trial->getTrialPath();
     if (path.IsEmpty() || !trial->saveTrialDataWith(path, batch)) {
       if (!made) trial->setTrialPath(before);
-      return undo();
+      return undo("Save trial data error!");
     }
     written.push_back({i, path, before});
   }
-  if (!batch.Commit()) return undo();
+  if (!batch.Commit()) return undo("Save trial data error!");
   for (const Written& w : written) {
     m_trials.paths.SetAt(w.trial, w.path);
     m_trials.slots.setOrigin(w.trial, CTrialSlots::Origin::file);

@@ -62,7 +62,8 @@ class CMEGData {
   // with `target` every trial, to the path target gives (empty: the trial keeps the file it has
   // when that holds it). Without target a trial goes to its stored path. Afterwards each trial
   // written is held by its file under the path written, and those not current are unloaded.
-  // 1; 0 after "Save trial data error!", with the paths, the trials and every file as they were.
+  // 1; 0 after "Save trial data error!" ("File path and trial error!" for a trial to be written
+  // that has no path), with the paths, the trials and every file as they were.
   int saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target = {});
   // The trial in the slot, without opening it; null for an empty slot or a bad index.
   CMDTrialqv* getMDTrial(int trial) const;
@@ -259,11 +260,13 @@ class CMEGData {
   // current directory. Both '\\' and '/' separate folders.
   CString locateTrialFile(const CString& path) const;
 
+ protected:
+  // Whether the slot's loaded trial stores exactly what its file or the recording gives.
+  bool trialUnchanged(int trial);
+
  private:
   // The trial of the slot as the recording or its file gives it; null when it cannot be made.
   std::unique_ptr<CMDTrialqv> remakeTrial(int trial);
-  // Whether the slot's loaded trial stores exactly what its file or the recording gives.
-  bool trialUnchanged(int trial);
   // saveAllTrials, leaving the trial `keep` loaded as it is.
   int releaseUnchangedTrials(int keep);
   // Reads the trial's file into `trial`; `path` becomes the path read. 1 or 0.

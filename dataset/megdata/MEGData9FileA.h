@@ -58,15 +58,19 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
 
   // ---- Virtual trials and lending ----
 
-  // Appends a new virtual trial shaped like pattern (null: the current trial) with its own file;
-  // with detach the caller owns it (it lives in its file meanwhile). Null on failure, and then
+  // Appends a new virtual trial shaped like pattern (null: the current trial) with a path for
+  // its file beside the pattern's; nothing is written before the document is saved. With detach
+  // the caller owns it, and the dataset keeps a copy of it meanwhile. Null on failure, and then
   // the store is as it was.
   CMDTrialqv* virtualTrialInit(CMDTrialqv* pattern, int kind, CString suffix, bool detach);
-  // Appends results to a virtual trial the caller holds and writes it to its stored path.
+  // Appends results to a virtual trial the caller holds; the working store keeps it (or a copy
+  // of a detached one) as updated until the document is saved.
   int virtualTrialUpdate(CMDTrialqv* trial, int channels, INT64 samples, const double* data);
-  // Writes the trial to its file and hands it out: its slot is empty until it is returned.
+  // Hands the trial out; until it is returned the dataset reads it as it was lent, from where it
+  // lives unchanged or from a copy it keeps. Nothing is written.
   CMDTrialqv* wkVtTrialRent(int trial, bool virtualOnly);
-  // Writes a lent trial to its file and takes it back into its slot; on 0 the caller keeps it.
+  // Takes a lent trial back into its slot, where it stays until the document is saved; on 0 the
+  // caller keeps it.
   int wkVtTrialReturn(CMDTrialqv* trial);
 
  protected:

@@ -198,9 +198,19 @@ bool CMEGData9FileA01CtfMISL::finishCtfTrial(CMDTrialqv& trial, int averaged) {
 
 int CMEGData9FileA01CtfMISL::setRecordedSamples(int trial, CRecordedTrial samples) {
   if (!m_trials.recording || !m_trials.recording->setTrial(trial, std::move(samples))) return 0;
-  // A trial made before its samples were known is made again.
-  for (int i = 0; i < m_trials.slots.count(); ++i)
-    if (m_trials.slots.recordedIndex(i) == trial && m_trials.slots.at(i)) m_trials.slots.take(i);
+  // A trial made before its samples were known is made again with them; it keeps the channel
+  // that was made current on it.
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    CMDTrialqv* loaded = m_trials.slots.at(i);
+    if (m_trials.slots.recordedIndex(i) != trial || !loaded) continue;
+    const int channel = loaded->getCurntChnlIndx();
+    std::unique_ptr<CMDTrialqv> made = m_trials.recording->make(trial, loaded->getTrialIdentity());
+    if (made) made->setCurrentChannel(channel);
+    if (made)
+      m_trials.slots.put(i, std::move(made));
+    else
+      m_trials.slots.take(i);
+  }
   return 1;
 }
 

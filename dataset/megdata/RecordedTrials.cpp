@@ -325,3 +325,27 @@ unsigned long long trialFingerprint(CMDTrialqv& trial) {
   }
   return file.value();
 }
+
+std::unique_ptr<CMDTrialqv> copyOfTrial(CMDTrialqv& trial) {
+  CMemFile file;
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!trial.serializeqv(ar)) return nullptr;
+    ar.Close();
+  } catch (const CException&) {
+    return nullptr;
+  }
+  const std::vector<unsigned char> bytes = file.Detach();
+  std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+  if (!made) return nullptr;
+  try {
+    CMemFile from(bytes.data(), bytes.size());
+    CArchive ar(&from, CArchive::load);
+    if (!made->serializeqv(ar)) return nullptr;
+    ar.Close();
+  } catch (const CException&) {
+    return nullptr;
+  }
+  made->setTrialIdentity(trial.getTrialIdentity());
+  return made;
+}

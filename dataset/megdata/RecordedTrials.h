@@ -109,3 +109,7 @@ class CRecordedTrials {
 // A fingerprint of everything the trial archive stores of the trial (its samples included): two
 // trials with the same fingerprint store the same bytes. 0 when the trial cannot be written.
 unsigned long long trialFingerprint(CMDTrialqv& trial);
+
+// A new trial that stores what `trial` stores (made through the trial archive); null when the
+// trial cannot be written or memory fails.
+std::unique_ptr<CMDTrialqv> copyOfTrial(CMDTrialqv& trial);

@@ -292,14 +292,31 @@ TEST(MEGData, AnEditSurvivesSwitchingAwayAndBack) {
   ASSERT_NE(trial, nullptr);
   trial->getChannel(1)->getDataWave()[4] = -77.5;
   trial->setChannelName("EDITED", 2, false);
+  const std::string file2 = dir.path() + "/ds_Trial2.trl";
+  const auto before = testsupport::readFileBytes(file2);
+  // Switching away keeps the changed trial, the very object, and writes nothing.
   ASSERT_NE(data.getTrialqv(3), nullptr);
-  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  EXPECT_EQ(data.getMDTrial(2), trial);
+  EXPECT_EQ(data.getTrialqv(2), trial);
+  ASSERT_NE(data.getTrialqv(0), nullptr);
+  EXPECT_EQ(data.getMDTrial(2), trial);
+  EXPECT_EQ(testsupport::readFileBytes(file2), before);
   trial = data.getTrialqv(2);
   ASSERT_NE(trial, nullptr);
   EXPECT_EQ(trial->getChannel(1)->getDataWave()[4], -77.5);
   EXPECT_EQ(trial->getChannel(1)->getDataWave()[5], sampleValue(2, 1, 5));
   EXPECT_EQ(trial->getChannelName(2), CString("EDITED"));
   EXPECT_EQ(data.getTrialComments(2), 1);
+  // The save writes it; read again from its file it holds the edit.
+  ASSERT_NE(data.getTrialqv(1), nullptr);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  EXPECT_NE(testsupport::readFileBytes(file2), before);
+  trial = data.getTrialqv(2);
+  ASSERT_NE(trial, nullptr);
+  EXPECT_EQ(trial->getChannel(1)->getDataWave()[4], -77.5);
+  EXPECT_EQ(trial->getChannel(1)->getDataWave()[5], sampleValue(2, 1, 5));
+  EXPECT_EQ(trial->getChannelName(2), CString("EDITED"));
 }
 
 TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
@@ -434,9 +451,10 @@ TEST(MEGData, AFailedWriteKeepsTheTrialAndReportsIt) {
   fs::remove(file0);
   fs::create_directory(file0);
   boxes.clear();
-  EXPECT_EQ(data.saveAllTrials(), 0);
+  EXPECT_EQ(data.saveTrialFiles(), 0);
   EXPECT_TRUE(contains(boxes, "Save trial data error!"));
   ASSERT_EQ(data.getMDTrial(0), trial);
+  EXPECT_TRUE(fs::is_directory(file0));
 
   // Moving on loads the next trial; the unsaved one stays in memory with its edit.
   ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 4));

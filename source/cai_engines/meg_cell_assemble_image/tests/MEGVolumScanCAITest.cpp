@@ -289,14 +289,17 @@ TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
   r.s.pipe.workTrialIndex = index;
   r.s.pipe.workTrial = r.s.data.wkVtTrialRent(index, true);
   ASSERT_NE(r.s.pipe.workTrial, nullptr);
-  CMDTrialqv* current = r.s.pipe.mdTrial;
   r.engine.m_nThreads = 8;
   ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
+  const int current = r.s.data.getCurrentTrialIndx();
   ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << "report";
   EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
   EXPECT_EQ(r.engine.m_strReport.Find("Spectral source scan for 3 out of 4"), 0);
   EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
-  EXPECT_EQ(r.s.pipe.mdTrial, current) << "the current trial stays";
+  // The dataset's current trial stays, and asked for again it is the trial of that slot.
+  EXPECT_EQ(r.s.data.getCurrentTrialIndx(), current) << "the current trial stays";
+  ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
+  EXPECT_EQ(r.s.pipe.mdTrial, r.s.data.getMDTrial(current));
   CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";
