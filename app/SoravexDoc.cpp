@@ -40,6 +40,7 @@ namespace {
 
 const char16_t* const kTag = u"SORAVXDATAQV";
 const char16_t* const kOldTag = u"LUMIVARDATAQV";
+const char16_t* const kNotDocument = u"The opened file is not Soravex or Lumivar file or corrupted!";
 
 // The file-name part of a path (after the last separator), without trailing separators.
 CString fileNameOf(CString path) {
@@ -819,7 +820,7 @@ void CSoravexDoc09FileB::Serialize(CArchive& ar) {
   CString tag;
   ar >> tag;
   if (tag != kTag && tag != kOldTag) {
-    AfxMessageBox(u"The opened file is not Soravex or Lumivar file or corrupted!", MB_OK);
+    AfxMessageBox(kNotDocument, MB_OK);
     m_nLoadResult = 0;
     return;
   }
@@ -839,7 +840,11 @@ void CSoravexDoc09FileB::Serialize(CArchive& ar) {
       m_nLoadResult = -1;
       return;
   }
-  if (!read) m_nLoadResult = -2;
+  // Some nested records fail without a word (a wrong tag): the document is refused, so say so.
+  if (!read) {
+    m_nLoadResult = -2;
+    AfxMessageBox(kNotDocument, MB_OK);
+  }
   if (m_pDataSets) m_pShow2DFace->initialBasicGroup(m_pDataSets);
   // The display settings read with the document stay as they were saved.
   autoFitViews(false);

@@ -66,6 +66,8 @@ int CSnsCohData09File::serialize20080720(CArchive& ar) {
   exchange(ar, listRow);
   exchange(ar, shown);
   exchange(ar, name);
+  // The layout holds no cells: a row total read from it describes none.
+  if (ar.IsLoading()) rowTotal = 0;
   return 1;
 }
 
@@ -94,7 +96,12 @@ void CSnsCohData09File::exchangeSettings(CArchive& ar, int version) {
 int CSnsCohData09File::readCells(CArchive& ar) {
   int present = 0;
   ar >> present;
-  if (!present) return 1;
+  if (!present) {
+    // Totals without cells describe nothing the file holds; kept, every walk over the cells
+    // would run through them.
+    rowTotal = columnTotal = timeTotal = 0;
+    return 1;
+  }
   // Every later operation walks rowTotal x columnTotal cells of timeTotal values each: a matrix
   // that cannot be that, or that the archive cannot hold, is refused before it is made.
   const INT64 rows = rowTotal, cols = columnTotal, times = timeTotal;

@@ -505,6 +505,7 @@ int CDlgCoherenceSettings::applyTrialTrigger() {
       m_pTriggerClass = cls;
       if (cls->getTotalTrgMrkPts() >= 1) {
         m_nMultiTrial = 1;
+        const int current = m_pData->getCurrentTrialIndx();
         const CString wanted = cls->getName();
         auto search = [&](int from, int count) {
           for (int i = from; i > from - count && i >= 0; --i) {
@@ -519,8 +520,8 @@ int CDlgCoherenceSettings::applyTrialTrigger() {
                           MB_YESNO) == IDYES)
           found = search(N - 1, N);
         m_nResultTrial = found >= 0 ? found : N - 1;
-        // Lending the trial looks it up again; the current trial stays what it was.
-        m_pData->getTrialqv(m_pData->getCurrentTrialIndx());
+        // The search opened other trials, which unloaded the current one: it is opened again.
+        m_pTrial = m_pData->getTrialqv(current);
       } else {
         m_nMultiTrial = 0;
         m_nResultTrial = m_pData->getCurrentTrialIndx();

@@ -65,6 +65,7 @@ CMEGDataCoherence& CMEGDataCoherence::operator=(const CMEGDataCoherence& o) {
   dataset = o.dataset;
   trial = o.trial;
   workTrial = o.workTrial;
+  keptTrialIndex = o.keptTrialIndex;
   channelType = o.channelType;
   trialSelection = o.trialSelection;
   triggerClass = o.triggerClass;

@@ -140,6 +140,7 @@ int CMEGDataCoherence04DataSet::_01waveCxCPrepare() {
   if (!trial) return 0;
   trialTotal = dataset->getTotalTrial();
   trialIndex = dataset->getCurrentTrialIndx();
+  keptTrialIndex = trialIndex;
   firstTrial = 0;
   if (trialTotal == 1) trialSelection = 0;
   // Counted now: lending the work trial writes the loaded trials to their files and lets them go.
@@ -158,6 +159,10 @@ int CMEGDataCoherence04DataSet::_01waveCxCPrepare() {
 int CMEGDataCoherence04DataSet::_02waveCxCComplete() {
   if (workTrial && dataset) dataset->wkVtTrialReturn(workTrial);
   workTrial = nullptr;
+  // Opening the trials and the work trial's return unloaded the trials held: the one current
+  // before the run is opened again.
+  if (dataset && keptTrialIndex >= 0) trial = dataset->getTrialqv(keptTrialIndex);
+  keptTrialIndex = -1;
   return 1;
 }
 

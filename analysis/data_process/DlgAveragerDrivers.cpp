@@ -46,8 +46,9 @@ void CDlgAverager::releaseDataset() {
 
 CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
   if (!dataset || !document) return nullptr;
-  CMDTrialqv* current = dataset->getCurrentTrialPt();
-  if (!current) return nullptr;
+  // Averaging opens the other trials, which unloads this one: it is asked for again by index.
+  const int currentIndex = dataset->getCurrentTrialIndx();
+  if (!dataset->getCurrentTrialPt()) return nullptr;
   std::unique_ptr<CMEGDataqv> made(new (std::nothrow) CMEGDataqv);
   if (!made) return nullptr;
   if (!made->setDocument(document, true)) return nullptr;
@@ -59,7 +60,8 @@ CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
   int trials = 0;
   // One averaged trial of the class (or of every trial for no class) appended to the new dataset.
   auto addAverage = [&](CMarkerDataqv* cls, const CString& title) {
-    CMDTrialqv* trial = made->makeInitTrial(current, -1, 2, prefix, title);
+    CMDTrialqv* current = dataset->getTrialqv(currentIndex);
+    CMDTrialqv* trial = current ? made->makeInitTrial(current, -1, 2, prefix, title) : nullptr;
     if (!trial) return false;
     int filled = 0;
     if (!cls)
@@ -93,6 +95,8 @@ CMEGDataqv* CDlgAverager::buildNewData(Store store, CDocument* document) {
     if (CMarkerDataqv* cls = manager->getMarker(code - 2, true)) addAverage(cls, cls->getName());
     name = resultName + "OneTrigger";
   }
+  // The trial that was current is current again.
+  dataset->openTrial(currentIndex);
   // A dataset without an averaged trial is not made: there was nothing to average.
   if (trials == 0) return nullptr;
   made->setSessionName(name);

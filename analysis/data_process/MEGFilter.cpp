@@ -396,6 +396,7 @@ int CMEGFilter09FilterSelection::runDataset(CMEGDataqv* data, bool all, INT64 n,
   }
   // The pass opened the trials it needed; the trial current before is current again.
   if (current >= 0 && data->getCurrentTrialIndx() != current) data->openTrial(current);
+  trial = data->getCurrentTrialPt();  // the trials of the pass may be unloaded by now
   data->setFilterDcLtSettingqv(&settings);
   return 1;
 }

@@ -211,7 +211,10 @@ int CFaceMontage09File::serialize(CArchive& ar) {
   }
   int version = 0;
   ar >> version;
-  if (version != kVersion) return 0;
+  if (version != kVersion) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
   return serialize20160704(ar);
 }
 
@@ -241,7 +244,10 @@ int CFaceMontage09File::serialize20160704(CArchive& ar) {
     ar >> present;
     if (!present) continue;
     ar >> kind;
-    if (kind != CMontage::commonRef && kind != CMontage::individualRef) return 0;
+    if (kind != CMontage::commonRef && kind != CMontage::individualRef) {
+      AfxMessageBox("The opened file is not trial data or corrupted!");
+      return 0;
+    }
     ar >> second;
     if (!second) continue;
     if (kind == CMontage::commonRef) {
@@ -325,7 +331,9 @@ int CFaceMontageqv::doMontage(CArrayMEDataSetqv* datasets, CWnd* window, CDocume
     CMEGDataqv* current = datasets->getSessionData(-1);
     CMDTrialqv* currentTrial = current ? current->getTrialqv(-1) : nullptr;
     const int index = current ? current->getCurrentTrialIndx() : -1;
-    if (current && (current != dataSet || currentTrial != trial || index != trialIndex)) {
+    // A trial is told by its dataset and index: the object held may have been unloaded since, and
+    // the same trial read again is another object.
+    if (current && (current != dataSet || index != trialIndex)) {
       dataSet = current;
       trial = currentTrial;
       trialIndex = index;

@@ -249,7 +249,10 @@ int CMtgCommonRef09File::serialize(CArchive& ar) {
   }
   int version = 0;
   ar >> version;
-  if (version != kVersion) return 0;
+  if (version != kVersion) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
   return serialize20160704(ar);
 }
 
@@ -274,7 +277,10 @@ int CMtgCommonRef09File::serialize20160704(CArchive& ar) {
   int cls = 0;
   ar >> name >> author >> cls >> mtgType >> listId;
   // The class is what the object is: a record of the other class is damaged.
-  if (cls != commonRef) return 0;
+  if (cls != commonRef) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
   long long slots = 0;
   ar >> slots;
   mtg::checkSlotCount(ar, slots);

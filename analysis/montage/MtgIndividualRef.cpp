@@ -276,7 +276,10 @@ int CMtgIndividualRef09File::serialize(CArchive& ar) {
   }
   int version = 0;
   ar >> version;
-  if (version != kVersion) return 0;
+  if (version != kVersion) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
   return serialize20160704(ar);
 }
 
@@ -295,7 +298,10 @@ int CMtgIndividualRef09File::serialize20160704(CArchive& ar) {
   int cls = 0;
   ar >> name >> author >> cls >> mtgType >> listId >> selectedUnit;
   // The class is what the object is: a record of the other class is damaged.
-  if (cls != individualRef) return 0;
+  if (cls != individualRef) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
   long long slots = 0;
   ar >> slots;
   mtg::checkSlotCount(ar, slots);

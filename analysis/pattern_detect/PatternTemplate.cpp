@@ -112,7 +112,9 @@ int COnePatternTemplateDataqv::serialize(CArchive& ar) {
     ar.ReadArray(m_samples, static_cast<size_t>(count));
     ar.ReadArray(m_deviations, static_cast<size_t>(count));
   } else {
-    m_n = count < 0 ? 0 : count;
+    // A length without samples describes nothing the file holds: the search would take it as
+    // its window and its scratch templates would be made that long.
+    m_n = 0;
   }
   long long channel = -1;
   ar >> channel >> m_mean >> m_std >> m_sampleRate >> m_name;

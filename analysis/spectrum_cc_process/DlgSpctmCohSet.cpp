@@ -416,6 +416,7 @@ int CDlgSpctmCohSet::selectTrialTrigger() {
       m_nTrialsSelected = cls->getTotalTrgMrkPts();
       if (cls->getTotalTrgMrkPts() >= 1) {
         m_nMultiTrial = 1;
+        const int current = m_pData->getCurrentTrialIndx();
         const CString wanted = cls->getName();
         auto search = [&](int count) {
           for (int i = n - 1; i > n - 1 - count && i >= 0; --i) {
@@ -430,7 +431,8 @@ int CDlgSpctmCohSet::selectTrialTrigger() {
                           MB_YESNO) == IDYES)
           found = search(n);
         m_nResultTrial = found >= 0 ? found : n - 1;
-        m_pData->getTrialqv(m_pData->getCurrentTrialIndx());
+        // The search opened other trials, which unloaded the current one: it is opened again.
+        m_pTrial = m_pData->getTrialqv(current);
       } else {
         m_nMultiTrial = 0;
         m_nResultTrial = m_pData->getCurrentTrialIndx();

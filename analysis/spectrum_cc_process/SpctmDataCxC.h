@@ -58,6 +58,8 @@ class CSpctmDataCCBasic {
   CMEGDataqv* megData = nullptr;
   CMDTrialqv* curTrial = nullptr;
   CMDTrialqv* rstTrial = nullptr;
+  // The trial current when a run was prepared, current again when it completes.
+  int keptTrialIndex = -1;
   int trialMode = 0;
   CMarkerDataqv* trigClass = nullptr;
   int goodTrials = 1;

@@ -277,6 +277,7 @@ int CSpctmDataCxC08Dataset::_01SpctmCxCPrepare() {
   firstTrial = 0;
   if (totalTrials == 1) trialMode = 0;
   rstTrial = nullptr;
+  keptTrialIndex = megData->getCurrentTrialIndx();
   if (multiTrialResults && trialMode != 0) {
     const int current = megData->getCurrentTrialIndx();
     rstTrial = megData->wkVtTrialRent(static_cast<int>(rstTrialIndex), true);
@@ -303,6 +304,10 @@ int CSpctmDataCxC08Dataset::_02SpctmCxCComplete() {
     megData->wkVtTrialReturn(rstTrial);
   }
   rstTrial = nullptr;
+  // Opening the trials and the result trial's return unloaded the trials held: the one current
+  // before the run is opened again.
+  if (megData && keptTrialIndex >= 0) curTrial = megData->getTrialqv(keptTrialIndex);
+  keptTrialIndex = -1;
   return 1;
 }
 

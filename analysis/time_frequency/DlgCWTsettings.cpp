@@ -549,7 +549,9 @@ int CDlgCWTsettings::endRun() { return analyser->endRun(); }
 CTimFreqRunLog* CDlgCWTsettings::runLog() { return analyser ? &analyser->log : nullptr; }
 
 void CDlgCWTsettings::tellResultTrial(int index) {
-  if (analyser) analyser->workTrialIndex = index;
+  if (!analyser) return;
+  analyser->workTrialIndex = index;
+  analyser->currentTrial = currentTrial;
 }
 
 void CDlgCWTsettings::requestStop(bool stop) {

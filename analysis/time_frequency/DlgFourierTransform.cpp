@@ -364,7 +364,9 @@ int CDlgFourierTransform::endRun() { return analyser->endRun(); }
 CTimFreqRunLog* CDlgFourierTransform::runLog() { return analyser ? &analyser->log : nullptr; }
 
 void CDlgFourierTransform::tellResultTrial(int index) {
-  if (analyser) analyser->workTrialIndex = index;
+  if (!analyser) return;
+  analyser->workTrialIndex = index;
+  analyser->currentTrial = currentTrial;
 }
 
 void CDlgFourierTransform::requestStop(bool stop) {
@@ -771,7 +773,9 @@ int CDlgHilbertTransform::endRun() { return analyser->endRun(); }
 CTimFreqRunLog* CDlgHilbertTransform::runLog() { return analyser ? &analyser->log : nullptr; }
 
 void CDlgHilbertTransform::tellResultTrial(int index) {
-  if (analyser) analyser->workTrialIndex = index;
+  if (!analyser) return;
+  analyser->workTrialIndex = index;
+  analyser->currentTrial = currentTrial;
 }
 
 void CDlgHilbertTransform::requestStop(bool stop) {

@@ -642,7 +642,9 @@ int CDlgGaborSettings::endRun() { return analyser->endRun(); }
 CTimFreqRunLog* CDlgGaborSettings::runLog() { return analyser ? &analyser->log : nullptr; }
 
 void CDlgGaborSettings::tellResultTrial(int index) {
-  if (analyser) analyser->workTrialIndex = index;
+  if (!analyser) return;
+  analyser->workTrialIndex = index;
+  analyser->currentTrial = currentTrial;
 }
 
 void CDlgGaborSettings::requestStop(bool stop) {

@@ -201,10 +201,11 @@ int CDlgTimFreqTimeData::fillTrialList() {
 
 int CDlgTimFreqTimeData::ensureVirtualResultTrial() {
   if (!multiTrialResults || trialMode == 0 || !dataset || dataset->getTotalTrial() <= 1) return 1;
+  // Looking at the trials unloads the current one: it is opened again, and held, on every way out.
   const int current = dataset->getCurrentTrialIndx();
   CMDTrialqv* chosen = dataset->getTrialqv(resultTrial);
   if (chosen && chosen->isVirtualTrial()) {
-    dataset->getTrialqv(current);
+    currentTrial = dataset->getTrialqv(current);
     return 1;
   }
   // The last virtual trial of the dataset, else a new one shaped like the current trial.
@@ -215,7 +216,7 @@ int CDlgTimFreqTimeData::ensureVirtualResultTrial() {
   }
   if (found < 0) {
     if (!dataset->virtualTrialInit(dataset->getTrialqv(current), 2, CString("_TF"), false)) {
-      dataset->getTrialqv(current);
+      currentTrial = dataset->getTrialqv(current);
       AfxMessageBox("No virtual trial for storing the multi-trial results could be made!");
       return 0;
     }

@@ -97,7 +97,8 @@ class CDlgTimFreqTimeData : public CDialogEx {
   virtual void runTrials() = 0;
   virtual int endRun() = 0;
   virtual CTimFreqRunLog* runLog() = 0;
-  // The result trial chosen after the checks (a virtual one the dialog made) for the analyser.
+  // The result trial chosen after the checks (a virtual one the dialog made) for the analyser,
+  // with the current trial, which choosing it opened again (the checks handed on the one before).
   virtual void tellResultTrial(int index) = 0;
   virtual void requestStop(bool stop) = 0;
   virtual const char* preparingCaption() const = 0;

@@ -274,6 +274,7 @@ int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
   if (!dataset) return 0;
   currentTrial = dataset->getTrialqv(-1);
   if (!currentTrial) return 0;
+  keptTrialIndex = dataset->getCurrentTrialIndx();
   checkSelection(currentTrial, activeStart, activeEnd, false);
   totalTrials = dataset->getTotalTrial();
   firstTrial = 0;
@@ -290,6 +291,16 @@ int CMEGFourierTransform02Prcs::prepareRun(bool rentResult) {
     workTrial->_cleanFreqDataAllChnl();
     workTrial->_cleanFreqDataTrl();
     cleanWaveResults(workTrial);
+    // Renting opened the result trial, which unloaded the current one: it is opened again, so
+    // that the dataset has a loaded current trial (its channels and sample count count).
+    if (keptTrialIndex != workTrialIndex) {
+      currentTrial = dataset->getTrialqv(keptTrialIndex);
+      if (!currentTrial) {
+        dataset->wkVtTrialReturn(workTrial);
+        workTrial = nullptr;
+        return 0;
+      }
+    }
   }
   return 1;
 }
@@ -434,17 +445,22 @@ int CMEGFourierTransformqv::_02ftComplete() {
 }
 
 int CMEGFourierTransformqv::beginRun() {
-  if (!_01ftPrepare()) return 0;
+  if (!_01ftPrepare()) {
+    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
+    return 0;
+  }
   // A run that transforms no channel would end as a success that left nothing to show.
   if (getTotalChnl4Spctm() <= 0) {
     report("No channel for Fourier transform computing!");
     if (workTrial) dataset->wkVtTrialReturn(workTrial);
     workTrial = nullptr;
+    tfa::reopenKeptTrial(*this);
     return 0;
   }
   if (!claimDataset()) {
     if (workTrial) dataset->wkVtTrialReturn(workTrial);
     workTrial = nullptr;
+    tfa::reopenKeptTrial(*this);
     return 0;
   }
   computedTrials = 0;
@@ -461,6 +477,7 @@ void CMEGFourierTransformqv::runTrials() {
 int CMEGFourierTransformqv::endRun() {
   const auto result = static_cast<tfa::TrialLoopResult>(runResult);
   const int completed = _02ftComplete();
+  tfa::holdResultTrial(*this);
   releaseDataset();
   updateViewer();
   if (result != tfa::TrialLoopResult::success || !completed) {

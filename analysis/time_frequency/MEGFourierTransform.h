@@ -77,6 +77,8 @@ class CMEGFourierTransform : public CSignalProcessBasicqv {
   int computedTrials = 0;
   int firstTrial = 0, totalTrials = 0;
   int currentTrialIndex = -1;
+  // The trial current when the run was prepared, current again when it ends (-1 none).
+  int keptTrialIndex = -1;
   int channelsDone = 0;
   INT64 timeLength = 0;
   double* timeBuffer = nullptr;

@@ -71,11 +71,15 @@ int CMEGHilbertTransform06Trial::ht4Trials(CMDTrialqv* trial, CMDTrialqv* work) 
 int CMEGHilbertTransformqv::_02htComplete() {
   if (workTrial) dataset->wkVtTrialReturn(workTrial);
   workTrial = nullptr;
+  tfa::reopenKeptTrial(*this);
   return 1;
 }
 
 int CMEGHilbertTransformqv::beginRun() {
-  if (!_01htPrepare()) return 0;
+  if (!_01htPrepare()) {
+    tfa::reopenKeptTrial(*this);
+    return 0;
+  }
   // A run that transforms no channel would end as a success that left nothing to show.
   if (getTotalChnl4Spctm() <= 0) {
     report("No channel for Hilbert transform computing!");

@@ -88,6 +88,8 @@ class CMEGTimFreqAnalyz : public CSignalProcessBasicqv {
   int computedTrials = 0;
   int firstTrial = 0, totalTrials = 0;
   int currentTrialIndex = -1;
+  // The trial current when the run was prepared, current again when it ends (-1 none).
+  int keptTrialIndex = -1;
   int channelsDone = 0;
   int cmpCCData = 0;
   INT64 acumTimePts = 0, acumFreqPts = 0;

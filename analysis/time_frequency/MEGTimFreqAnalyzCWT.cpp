@@ -307,10 +307,14 @@ int CMEGTimFreqAnalyzCWTqv::writeResultHeaders(CMDTrialqv* r) {
 
 int CMEGTimFreqAnalyzCWTqv::beginRun(bool crossChannel) {
   runCrossChannel = crossChannel;
-  if (!_01cwtPrepare()) return 0;
+  if (!_01cwtPrepare()) {
+    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
+    return 0;
+  }
   if (!claimDataset()) {
     if (workTrial) dataset->wkVtTrialReturn(workTrial);
     workTrial = nullptr;
+    tfa::reopenKeptTrial(*this);
     return 0;
   }
   computedTrials = 0;
@@ -335,11 +339,13 @@ int CMEGTimFreqAnalyzCWTqv::endRun() {
   if (runResult == tfa::TrialLoopResult::wrongMode) {
     if (workTrial) dataset->wkVtTrialReturn(workTrial);
     workTrial = nullptr;
+    tfa::reopenKeptTrial(*this);
     releaseDataset();
     setProInfo(runCrossChannel ? "Computing  CWT CCD error!" : "Computing CWT error!");
     return 0;
   }
   const int completed = runCrossChannel ? _02cwtCompleteCCD() : _02cwtComplete();
+  tfa::reopenKeptTrial(*this);
   releaseDataset();
   updateViewer();
   if (!completed || runResult != tfa::TrialLoopResult::success) {

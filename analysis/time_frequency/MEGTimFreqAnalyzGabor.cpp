@@ -263,10 +263,14 @@ int CMEGTimFreqAnalyzGaborqv::writeResultHeaders(CMDTrialqv* r) {
 
 int CMEGTimFreqAnalyzGaborqv::beginRun(bool crossChannel) {
   runCrossChannel = crossChannel;
-  if (!_01gbPrepare()) return 0;
+  if (!_01gbPrepare()) {
+    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
+    return 0;
+  }
   if (!claimDataset()) {
     if (workTrial) dataset->wkVtTrialReturn(workTrial);
     workTrial = nullptr;
+    tfa::reopenKeptTrial(*this);
     return 0;
   }
   computedTrials = 0;
@@ -291,11 +295,13 @@ int CMEGTimFreqAnalyzGaborqv::endRun() {
   if (runResult == tfa::TrialLoopResult::wrongMode) {
     if (workTrial) dataset->wkVtTrialReturn(workTrial);
     workTrial = nullptr;
+    tfa::reopenKeptTrial(*this);
     releaseDataset();
     setProInfo(runCrossChannel ? "Computing GBT CCD error!" : "Computing GBT error!");
     return 0;
   }
   const int completed = runCrossChannel ? _02gbCompleteCCD() : _02gbComplete();
+  tfa::reopenKeptTrial(*this);
   releaseDataset();
   updateViewer();
   if (!completed || runResult != tfa::TrialLoopResult::success) {

@@ -53,6 +53,7 @@ void phaseOfAverage(CMDTrialqv* trial) {
 
 int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, bool crossChannel) {
   if (!dataset || !currentTrial) return 0;
+  keptTrialIndex = dataset->getCurrentTrialIndx();
   checkSelection(currentTrial, activeStart, activeEnd, false);
   totalTrials = dataset->getTotalTrial();
   firstTrial = 0;
@@ -68,6 +69,16 @@ int CMEGTimFreqAnalyz00Prcs::prepareDatasetRun(INT64 timePts, INT64 freqPts, boo
     }
     workTrial->_cleanSpctmChnlDataAll();
     workTrial->_cleanSpctmTrlData();
+    // Renting opened the result trial, which unloaded the current one: it is opened again, so
+    // that the dataset has a loaded current trial (its sample count bounds the trigger windows).
+    if (keptTrialIndex != workTrialIndex) {
+      currentTrial = dataset->getTrialqv(keptTrialIndex);
+      if (!currentTrial) {
+        dataset->wkVtTrialReturn(workTrial);
+        workTrial = nullptr;
+        return 0;
+      }
+    }
   }
   return 1;
 }

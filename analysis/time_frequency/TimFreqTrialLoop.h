@@ -20,6 +20,24 @@ struct TrialLoopTexts {
 
 enum class TrialLoopResult { success, failure, wrongMode };
 
+// The trials a run opens and the result trial's rent and return unload the trial that was current
+// when the run was prepared (a.keptTrialIndex): it is opened again and is the one the analyser
+// holds. For the end of a run and for a run refused after its preparation opened trials.
+template <class A>
+void reopenKeptTrial(A& a) {
+  if (a.dataset && a.keptTrialIndex >= 0) a.currentTrial = a.dataset->getTrialqv(a.keptTrialIndex);
+  a.keptTrialIndex = -1;
+}
+
+// For runs whose results live only in the loaded trial (trial files keep no frequency records):
+// the trial the last results went to (the result trial, else the last trial analysed) stays
+// current, so they are not lost, and the analyser holds it, not a trial the run unloaded.
+template <class A>
+void holdResultTrial(A& a) {
+  if (a.dataset) a.currentTrial = a.dataset->getTrialqv(-1);
+  a.keptTrialIndex = -1;
+}
+
 // a is an analyser of either family (their run members have the same names); analyse(trial,
 // resultTrial) analyses one trial. The caller has prepared the run (dataset, current trial and
 // the rented result trial in a.workTrial) and completes it afterwards.

@@ -142,8 +142,12 @@ int CAnaData9File::_03serializeAnaData3DShow(CArchive& ar) {
   exchange(ar, contrast3D);
   exchange(ar, {&rendStepX, &rendStepY, &rendStepZ});
   exchange(ar, fiducialDrawSize);
-  if (!material.serialize(ar)) return 0;
-  return rawVtxNmls.serialize(ar) ? 1 : 0;
+  // The material and vertex-normal records refuse a foreign tag or version without a word.
+  if (!material.serialize(ar) || !rawVtxNmls.serialize(ar)) {
+    AfxMessageBox("AnaData File format error");
+    return 0;
+  }
+  return 1;
 }
 
 int CAnaData9File::_04serializeAnaData4Coordinates(CArchive& ar) {

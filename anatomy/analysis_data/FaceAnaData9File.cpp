@@ -11,8 +11,17 @@
 #include <new>
 
 namespace {
+
 const char* const kFilter = "Medical 3D Image(*.m3d)|*.m3d|All Files(*.*)|*.*||";
+
+// The pick record refuses a foreign tag or version without a word: the list says it.
+int serializePick(CArchive& ar, C3DPickqv& pick) {
+  if (pick.serialize(ar)) return 1;
+  AfxMessageBox("AnaData File format error");
+  return 0;
 }
+
+}  // namespace
 
 int CFaceAnaData9File::serializeItems(CArchive& ar) {
   for (int i = 0; i < totalItem; ++i) {
@@ -47,7 +56,7 @@ int CFaceAnaData9File::serialize20170303(CArchive& ar) {
   exchange(ar, optionFlag);
   exchange(ar, {&extractCount, &optionWord1, &optionWord2});
   const int selectorRead = selector.serialize(ar);
-  const int pickRead = selectorRead ? pick.serialize(ar) : 0;
+  const int pickRead = selectorRead ? serializePick(ar, pick) : 0;
   if (ar.IsLoading()) checkIntegrat();  // empty slots stored in the record leave no gap
   return selectorRead && pickRead ? 1 : 0;
 }
@@ -63,7 +72,7 @@ int CFaceAnaData9File::serialize20101003(CArchive& ar) {
   }
   const int itemsRead = serializeItems(ar);
   const int selectorRead = itemsRead ? selector.serialize(ar) : 0;
-  const int pickRead = selectorRead ? pick.serialize(ar) : 0;
+  const int pickRead = selectorRead ? serializePick(ar, pick) : 0;
   checkIntegrat();
   return itemsRead && selectorRead && pickRead ? 1 : 0;
 }
@@ -83,7 +92,10 @@ int CFaceAnaData9File::serialize(CArchive& ar) {
   }
   INT32 version = 0;
   ar >> version;
-  if (version != 20170303 && version != 20101003) return 0;
+  if (version != 20170303 && version != 20101003) {
+    AfxMessageBox("AnaData File format error");
+    return 0;
+  }
   cleanAnaData();
   return version == 20170303 ? serialize20170303(ar) : serialize20101003(ar);
 }

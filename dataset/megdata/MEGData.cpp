@@ -297,7 +297,7 @@ int CMEGData::releaseUnchangedTrials(int keep) {
   for (int i = 0; i < m_trials.slots.count(); ++i) {
     if (i == keep || !m_trials.slots.at(i)) continue;
     if (trialUnchanged(i))
-      m_trials.slots.take(i);  // and deleted
+      m_trials.slots.unload(i);
     else
       m_trials.slots.setOrigin(i, CTrialSlots::Origin::memory);  // kept until it is saved
   }
@@ -368,7 +368,7 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
     // Its file holds it now: the current trial stays loaded, knowing what its file holds.
     if (CMDTrialqv* loaded = m_trials.slots.at(w.trial)) {
       if (w.trial != m_trials.current)
-        m_trials.slots.take(w.trial);
+        m_trials.slots.unload(w.trial);
       else
         m_trials.slots.setWritten(w.trial, trialFingerprint(*loaded));
     }

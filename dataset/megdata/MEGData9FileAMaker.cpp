@@ -209,7 +209,7 @@ int CMEGData9FileA01CtfMISL::setRecordedSamples(int trial, CRecordedTrial sample
     if (made)
       m_trials.slots.put(i, std::move(made));
     else
-      m_trials.slots.take(i);
+      m_trials.slots.unload(i);
   }
   return 1;
 }

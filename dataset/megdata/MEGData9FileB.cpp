@@ -81,7 +81,11 @@ int CMEGData9FileB::_00serializeMDTrialInfo(CArchive& ar) {
   CStringArray paths;
   paths.Copy(m_trials.paths.paths());
   const int result = serializeTrialStore(ar, m_files.trialFolder, paths, kNotDataset);
-  if (!ar.IsStoring()) m_trials.paths.assign(paths);
+  if (ar.IsStoring() || !result) return result;
+  m_trials.paths.assign(paths);
+  // Before anything walks the trials.
+  const int trials = trialsWithPaths(m_trials.slots.count(), paths.GetSize());
+  if (trials != m_trials.slots.count()) m_trials.slots.reset(trials, m_trials.slots.exist() && trials > 0);
   return result;
 }
 
@@ -119,6 +123,12 @@ int CMEGData9FileB::serializeTrialStore(CArchive& ar, CString& folder, CStringAr
   m_trials.slots.reset(trials, hasSlots != 0 && trials > 0);
   m_trials.current = current;
   return 1;
+}
+
+int CMEGData9FileB::trialsWithPaths(int trials, INT64 paths) {
+  if (trials <= paths) return trials;
+  AfxMessageBox(paths == 0 ? "No trial path for opening trial!" : "File path and trial error!", MB_OK);
+  return static_cast<int>(paths);
 }
 
 int CMEGData9FileB::_01serializeFiducialPts(CArchive& ar) {
@@ -211,6 +221,7 @@ int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const cha
     AfxMessageBox(badMessage, MB_OK);
     return 0;
   }
+  bool read = false;
   for (int k = 0; k < arraysStored; ++k) {
     int present = 0;
     ar >> present;
@@ -222,7 +233,10 @@ int CMEGData9FileB::serializeChnlFlags(CArchive& ar, int arraysStored, const cha
     int* values = m_channelFlags.make(static_cast<CChannelFlags::Kind>(k), count, false);
     if (!values) return 0;
     ar.ReadArray(values, static_cast<size_t>(count));
+    read = true;
   }
+  // A count without a stored array holds no flags: nothing is made for it.
+  if (!read) count = 0;
   // The arrays a layout does not store (the fourth one in the dataset archive) are made cleared
   // beside the others, so that fitting the arrays to a trial later keeps the flags read.
   if (count > 0) {

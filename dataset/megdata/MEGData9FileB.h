@@ -115,6 +115,9 @@ class CMEGData9FileB : public CMEGData9FileA02Neuromag {
   // the folder, the list of trial paths and whether slots follow. Loading empties the store
   // first; badMessage is shown for counts the file cannot hold.
   int serializeTrialStore(CArchive& ar, CString& folder, CStringArray& paths, const char* badMessage);
+  // A trial count read from a file, bounded by the trial paths the file stored (each trial is
+  // opened from its path): a larger count is cut to the paths after a message.
+  static int trialsWithPaths(int trials, INT64 paths);
   // The display settings section: `zooms` display gains (9 in older layouts, 11 today); with
   // mapSettings the colour range of measured values, the grid size and the flag after it follow.
   // The acquisition archive keeps no gains of virtual sensors and of types 902 and 904: it stores

@@ -325,9 +325,11 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqv_doubleStoreOpenTrl(CArchive& ar) 
   }
   if (hasSlots < 0) return 0;
   if (hasSlots && trials > 0) {
+    // The trials stored here are bounded by their present flags.
     if (!makeOldTrialSlots(ar, trials)) return 0;
   } else {
-    m_trials.slots.reset(trials, false);
+    // Without them every trial is opened from its path.
+    m_trials.slots.reset(trialsWithPaths(trials, m_trials.paths.GetSize()), false);
   }
   m_trials.current = current;
   if (!m_trials.slots.exist()) return 1;
@@ -367,16 +369,18 @@ int CMEGData9FileB::_Zold_00serializeMDTrialqvsml(CArchive& ar) {
   int current = -1;
   const int hasSlots = exchangeOldTrialHead(ar, trials, current);
   if (hasSlots < 0) return 0;
-  if (hasSlots && trials > 0) {
-    if (!makeOldTrialSlots(ar, trials)) return 0;
-  } else {
-    m_trials.slots.reset(trials, false);
-  }
+  // Every trial is opened from its path; the present flags of all stored slots follow.
+  const int stored = trials;
+  const bool flags = hasSlots && stored > 0;
+  if (flags && !makeOldTrialSlots(ar, stored)) return 0;
+  trials = trialsWithPaths(trials, m_trials.paths.GetSize());
+  m_trials.slots.reset(trials, flags && trials > 0);
   m_trials.current = current;
-  if (!m_trials.slots.exist()) return 1;
-  for (int i = 0; i < trials; ++i) {
+  if (!flags) return 1;
+  for (int i = 0; i < stored; ++i) {
     int present = 0;
     ar >> present;
+    if (i >= trials) continue;
     // Opening a trial writes back the one opened before: the last one flagged stays loaded.
     if (present && !getTrialqv(i)) {
       AfxMessageBox(kNoTrialMemory, MB_OK);

@@ -1,15 +1,98 @@
 // The trial slots and the per-channel flags of a dataset.
 #include "dataset/megdata/MEGDataState.h"
 
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 
 // ---- Trial slots ------------------------------------------------------------------------------
 
+namespace {
+
+// The check's switch: -1 until first asked, then 0 or 1.
+std::atomic<int> g_unloadCheck{-1};
+
+// The trials kept by the check in every dataset, for wasUnloaded.
+std::mutex g_unloadedLock;
+std::unordered_set<const CMDTrialqv*>& unloadedTrials() {
+  static std::unordered_set<const CMDTrialqv*> trials;
+  return trials;
+}
+
+// How many unloaded trials a dataset keeps under the check before the oldest goes.
+constexpr size_t kUnloadedKept = 64;
+
+void poison(double* values, INT64 count) {
+  if (!values) return;
+  std::fill(values, values + count, std::numeric_limits<double>::quiet_NaN());
+}
+
+}  // namespace
+
+// An unloaded trial kept by the check: the trial without its channels, and the channels.
+struct CTrialSlots::Unloaded {
+  std::unique_ptr<CMDTrialqv> trial;
+  CTrialChannels channels;
+  ~Unloaded() {
+    {
+      std::lock_guard<std::mutex> hold(g_unloadedLock);
+      unloadedTrials().erase(trial.get());
+    }
+    trial.reset();  // before the channels, which parts of the trial may still name
+  }
+};
+
 CTrialSlots::CTrialSlots() = default;
-CTrialSlots::~CTrialSlots() = default;
+CTrialSlots::~CTrialSlots() {
+  m_loaded.clear();
+  m_unloaded.clear();
+}
+
+void CTrialSlots::setUnloadCheck(bool on) { g_unloadCheck.store(on ? 1 : 0); }
+
+bool CTrialSlots::unloadCheck() {
+  int on = g_unloadCheck.load();
+  if (on < 0) {
+    const char* env = std::getenv("SORAVEX_CHECK_UNLOADED_TRIALS");
+    on = env && std::strcmp(env, "1") == 0 ? 1 : 0;
+    int unset = -1;
+    if (!g_unloadCheck.compare_exchange_strong(unset, on)) on = unset;
+  }
+  return on == 1;
+}
+
+bool CTrialSlots::wasUnloaded(const CMDTrialqv* trial) {
+  std::lock_guard<std::mutex> hold(g_unloadedLock);
+  return trial && unloadedTrials().count(trial) != 0;
+}
+
+void CTrialSlots::unload(int slot) { retire(take(slot)); }
+
+void CTrialSlots::retire(std::unique_ptr<CMDTrialqv> trial) {
+  if (!trial || !unloadCheck()) return;  // deleted
+  std::unique_ptr<Unloaded> kept(new (std::nothrow) Unloaded);
+  if (!kept) return;
+  trial->moveChannelsTo(kept->channels);
+  kept->channels.forEach([](CMDChannelqv& channel) {
+    poison(channel.getDataWave(), channel.getTotalSample());
+    poison(channel.getBkData(), channel.getBkDataSample());
+  });
+  {
+    std::lock_guard<std::mutex> hold(g_unloadedLock);
+    unloadedTrials().insert(trial.get());
+  }
+  kept->trial = std::move(trial);
+  if (m_unloaded.size() >= kUnloadedKept) m_unloaded.erase(m_unloaded.begin());
+  m_unloaded.push_back(std::move(kept));
+}
 
 CMDTrialqv* CTrialSlots::at(int slot) const {
   if (!m_block || slot < 0 || slot >= m_count || static_cast<size_t>(slot) >= m_loaded.size()) return nullptr;
@@ -55,7 +138,11 @@ bool CTrialSlots::put(int slot, std::unique_ptr<CMDTrialqv> trial) {
     trial.release();  // already this slot's
     return true;
   }
+  // The trial it replaces (a copy the dataset read while the trial was lent out, or one made
+  // again) goes as an unloaded one does.
+  std::unique_ptr<CMDTrialqv> replaced = std::move(held);
   held = std::move(trial);
+  retire(std::move(replaced));
   return true;
 }
 

@@ -57,8 +57,8 @@ class CTrialSlots {
   // `count` slots in a block, keeping the first ones; the trials of the slots cut off are
   // deleted. 0 leaves no trials and no block; below 0 changes nothing and gives false.
   bool resize(int count);
-  // Puts the trial into the slot, deleting a different trial the slot held; false, and the
-  // trial deleted, for an index outside the slots or without a slot block.
+  // Puts the trial into the slot; a different trial the slot held is unloaded (below). False,
+  // and the trial deleted, for an index outside the slots or without a slot block.
   bool put(int slot, std::unique_ptr<CMDTrialqv> trial);
   // Takes the trial out of its slot, which is left empty; null when it was empty.
   std::unique_ptr<CMDTrialqv> take(int slot);
@@ -67,6 +67,21 @@ class CTrialSlots {
   // Deletes the slot's trial and closes the gap: the slots after it move down by one. The
   // block stays, also when no slot is left.
   void erase(int slot);
+  // Unloads the slot's trial once its file or the recording holds it: the slot is left empty
+  // and the trial is deleted, or kept for the check below.
+  void unload(int slot);
+
+  // A check for callers that keep a trial pointer across an open of another trial (which
+  // unloads the trial they hold). While it is on, an unloaded trial is not deleted but kept
+  // without channels at its own address, which no later trial can take, and its channels are
+  // kept apart with every sample not-a-number: a kept pointer then finds an empty trial that is
+  // not the current one, a kept channel finds no numbers, and what is written there is lost
+  // visibly. Every process starts with it off unless SORAVEX_CHECK_UNLOADED_TRIALS is 1 (the
+  // tests' main sets it where no sanitizer watches the heap).
+  static void setUnloadCheck(bool on);
+  static bool unloadCheck();
+  // Whether the trial is one unloaded while the check was on, of any dataset.
+  static bool wasUnloaded(const CMDTrialqv* trial);
 
   // Where the slot's trial lives (a file for a slot never told otherwise) and, for a recorded
   // one, which trial of the recording it is.
@@ -87,10 +102,15 @@ class CTrialSlots {
     int recorded = -1;
     unsigned long long written = 0;
   };
+  struct Unloaded;
+  // Deletes an unloaded trial, or keeps it for the check.
+  void retire(std::unique_ptr<CMDTrialqv> trial);
   int m_count = 0;
   bool m_block = false;
   // Where the trials of the first slots live; slots after it are held by their files.
   std::vector<Place> m_places;
+  // The trials unloaded under the check, the latest last.
+  std::vector<std::unique_ptr<Unloaded>> m_unloaded;
   // The slots up to the last one that held a trial; those after it are empty. It grows only as
   // trials are put in, so a large stored number of trials takes no memory before it is used.
   std::vector<std::unique_ptr<CMDTrialqv>> m_loaded;

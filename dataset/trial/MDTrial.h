@@ -65,6 +65,9 @@ class CMDTrial {
   int isSameTrig(int code) const;
   int backupAllChnlData();
   int _cleanTrialChannels();
+  // Hands every channel, with the array and current index, to `into`; the trial is left
+  // without channels (the trial store's check of unloaded trials).
+  void moveChannelsTo(CTrialChannels& into) { into.takeFrom(m_channels); }
   CHeadLocalizationqv* getTrialHeadLocat() { return &m_headLocalization; }
   const CHeadLocalizationqv* getTrialHeadLocat() const { return &m_headLocalization; }
   int isGoodTrial() const { return m_good; }

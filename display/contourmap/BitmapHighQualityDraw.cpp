@@ -9,80 +9,92 @@
 
 namespace {
 
-// For every target index, the source indexes it covers with their weights (summing to 1).
-struct Tap {
-  int index;
-  float weight;
-};
-std::vector<std::vector<Tap>> taps(int source, int target) {
-  std::vector<std::vector<Tap>> out(static_cast<size_t>(target));
-  const double step = static_cast<double>(source) / target;
-  for (int i = 0; i < target; ++i) {
-    const double a = i * step, b = (i + 1) * step;
-    for (int k = static_cast<int>(std::floor(a)); k < source && k < b; ++k) {
-      const double overlap = std::min(b, k + 1.0) - std::max(a, static_cast<double>(k));
-      if (overlap > 0) out[static_cast<size_t>(i)].push_back({k, static_cast<float>(overlap / step)});
-    }
-  }
-  return out;
-}
-
 // The nearest whole value of a mean of bytes (never negative).
 BYTE channel(float v) { return static_cast<BYTE>(std::min(255, static_cast<int>(v + 0.5f))); }
 
 }  // namespace
 
+void CBitmapHighQualityDrawqv::Taps::make(int source, int target) {
+  start.assign(1, 0);
+  index.clear();
+  weight.clear();
+  const double step = static_cast<double>(source) / target;
+  for (int i = 0; i < target; ++i) {
+    const double a = i * step, b = (i + 1) * step;
+    for (int k = static_cast<int>(std::floor(a)); k < source && k < b; ++k) {
+      const double overlap = std::min(b, k + 1.0) - std::max(a, static_cast<double>(k));
+      if (overlap > 0) {
+        index.push_back(k);
+        weight.push_back(static_cast<float>(overlap / step));
+      }
+    }
+    start.push_back(static_cast<int>(index.size()));
+  }
+}
+
 int CBitmapHighQualityDrawqv::cleanData() {
   m_source.clear();
-  m_source.shrink_to_fit();
   m_scaled.clear();
-  m_scaled.shrink_to_fit();
   m_width = m_height = m_destWidth = m_destHeight = 0;
   return 1;
 }
 
 bool CBitmapHighQualityDrawqv::scale(const RGBQUAD* pixels, int width, int height, int destWidth, int destHeight) {
-  const auto across = taps(width, destWidth), down = taps(height, destHeight);
+  m_across.make(width, destWidth);
+  m_down.make(height, destHeight);
+  const Taps &across = m_across, &down = m_down;
   // Rows first: height rows of destWidth pixels, three channels each.
-  std::vector<float> rows(static_cast<size_t>(height) * destWidth * 3);
+  m_rows.resize(static_cast<size_t>(height) * destWidth * 3);
+  float* const rows = m_rows.data();
   for (int r = 0; r < height; ++r) {
     const RGBQUAD* in = pixels + static_cast<size_t>(r) * width;
-    float* out = rows.data() + static_cast<size_t>(r) * destWidth * 3;
+    float* out = rows + static_cast<size_t>(r) * destWidth * 3;
     for (int i = 0; i < destWidth; ++i) {
-      const auto& ts = across[static_cast<size_t>(i)];
-      if (ts.size() == 1) {  // within one source pixel: its colour as it is
-        out[3 * i] = in[ts[0].index].rgbBlue;
-        out[3 * i + 1] = in[ts[0].index].rgbGreen;
-        out[3 * i + 2] = in[ts[0].index].rgbRed;
+      const int t0 = across.start[static_cast<size_t>(i)], t1 = across.start[static_cast<size_t>(i) + 1];
+      if (t1 - t0 == 1) {  // within one source pixel: its colour as it is
+        const RGBQUAD& q = in[across.index[static_cast<size_t>(t0)]];
+        out[3 * i] = q.rgbBlue;
+        out[3 * i + 1] = q.rgbGreen;
+        out[3 * i + 2] = q.rgbRed;
         continue;
       }
       float b = 0, g = 0, red = 0;
-      for (const Tap& t : ts) {
-        b += t.weight * in[t.index].rgbBlue;
-        g += t.weight * in[t.index].rgbGreen;
-        red += t.weight * in[t.index].rgbRed;
+      for (int t = t0; t < t1; ++t) {
+        const float w = across.weight[static_cast<size_t>(t)];
+        const RGBQUAD& q = in[across.index[static_cast<size_t>(t)]];
+        b += w * q.rgbBlue;
+        g += w * q.rgbGreen;
+        red += w * q.rgbRed;
       }
       out[3 * i] = b;
       out[3 * i + 1] = g;
       out[3 * i + 2] = red;
     }
   }
-  m_scaled.assign(static_cast<size_t>(destWidth) * destHeight, RGBQUAD{});
+  m_scaled.resize(static_cast<size_t>(destWidth) * destHeight);
   for (int j = 0; j < destHeight; ++j) {
     RGBQUAD* out = m_scaled.data() + static_cast<size_t>(j) * destWidth;
-    const auto& ts = down[static_cast<size_t>(j)];
-    if (ts.size() == 1) {
-      const float* in = rows.data() + static_cast<size_t>(ts[0].index) * destWidth * 3;
+    const int t0 = down.start[static_cast<size_t>(j)], t1 = down.start[static_cast<size_t>(j) + 1];
+    if (t1 - t0 == 1) {
+      const int source = down.index[static_cast<size_t>(t0)];
+      if (j > 0 && down.start[static_cast<size_t>(j)] - down.start[static_cast<size_t>(j) - 1] == 1 &&
+          down.index[static_cast<size_t>(t0) - 1] == source) {
+        // Within the same source row as the row before: the same pixels.
+        std::memcpy(out, out - destWidth, static_cast<size_t>(destWidth) * sizeof(RGBQUAD));
+        continue;
+      }
+      const float* in = rows + static_cast<size_t>(source) * destWidth * 3;
       for (int i = 0; i < destWidth; ++i) out[i] = RGBQUAD{channel(in[3 * i]), channel(in[3 * i + 1]), channel(in[3 * i + 2]), 255};
       continue;
     }
     for (int i = 0; i < destWidth; ++i) {
       float b = 0, g = 0, red = 0;
-      for (const Tap& t : ts) {
-        const float* in = rows.data() + (static_cast<size_t>(t.index) * destWidth + i) * 3;
-        b += t.weight * in[0];
-        g += t.weight * in[1];
-        red += t.weight * in[2];
+      for (int t = t0; t < t1; ++t) {
+        const float w = down.weight[static_cast<size_t>(t)];
+        const float* in = rows + (static_cast<size_t>(down.index[static_cast<size_t>(t)]) * destWidth + i) * 3;
+        b += w * in[0];
+        g += w * in[1];
+        red += w * in[2];
       }
       out[i] = RGBQUAD{channel(b), channel(g), channel(red), 255};
     }

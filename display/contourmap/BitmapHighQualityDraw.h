@@ -24,7 +24,8 @@ class CBitmapHighQualityDrawqv {
   CBitmapHighQualityDrawqv& operator=(const CBitmapHighQualityDrawqv&) = delete;
   ~CBitmapHighQualityDrawqv() = default;
 
-  // Releases the scaled picture. 1.
+  // Drops the scaled picture, so that the next drawing scales again (the memory stays for the
+  // next picture). 1.
   int cleanData();
   // Scales the width x height pixels (rows bottom-up, as in a bottom-up DIB) to destWidth x
   // destHeight and draws them with StretchDIBits at (x, y). 1 when it drew; 0 without DC or
@@ -34,10 +35,20 @@ class CBitmapHighQualityDrawqv {
                            INT64 destHeight, INT64 x, INT64 y, INT64 key1, int key2);
 
  private:
+  // For every target index, the source indexes it covers with their weights (summing to 1):
+  // those of target i are entries start[i] to start[i + 1] - 1.
+  struct Taps {
+    std::vector<int> start, index;
+    std::vector<float> weight;
+    void make(int source, int target);
+  };
   bool scale(const RGBQUAD* pixels, int width, int height, int destWidth, int destHeight);
 
   std::vector<RGBQUAD> m_source;  // the pixels the scaled picture was made from
   std::vector<RGBQUAD> m_scaled;
+  // Working memory of the scaler, kept from one picture to the next.
+  Taps m_across, m_down;
+  std::vector<float> m_rows;
   int m_width = 0, m_height = 0, m_destWidth = 0, m_destHeight = 0;
   INT64 m_key1 = 0;
   int m_key2 = 0;

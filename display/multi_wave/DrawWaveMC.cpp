@@ -412,17 +412,26 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
   CWaveDataEpochqv fresh;
   WaveListOwner owner(fresh.waves);
   if (version == kVersion) {
-    if (!readStored(ar, s)) return 0;
+    if (!readStored(ar, s)) {
+      AfxMessageBox("MEG draw file is corrupted!");
+      return 0;
+    }
     INT32 present = 0;
     ar >> present;
-    if (present != 0 && present != 1) return 0;
+    if (present != 0 && present != 1) {
+      AfxMessageBox("MEG draw file is corrupted!");
+      return 0;
+    }
     if (present && !fresh.serialize(ar)) return 0;
   } else {
     if (!CWaveDataEpoch09File::readWaveList(ar, fresh.waves)) return 0;
     INT64 lead = 0;
     ar >> lead;
     fresh.leadWaveID = lead;
-    if (!readStored(ar, s)) return 0;
+    if (!readStored(ar, s)) {
+      AfxMessageBox("MEG draw file is corrupted!");
+      return 0;
+    }
     INT32 op = 0;
     ar >> op;
     fresh.operatorID = op;

@@ -197,18 +197,27 @@ int CWaveDataChnl09File::loadAfterTag(CArchive& ar) {
   CWaveDataChnlqv fresh;
   INT32 present = 0;
   ar >> present;
-  if (present != 0 && present != 1) return 0;
+  if (present != 0 && present != 1) {
+    AfxMessageBox("MEG draw file is corrupted!");
+    return 0;
+  }
   if (present) {
     fresh.channel = new CMDChannelqv;
     if (!fresh.channel->serializeqv(ar)) return 0;
   }
   LOGPEN p;
-  if (!readPen(ar, p)) return 0;
+  if (!readPen(ar, p)) {
+    AfxMessageBox("MEG draw file is corrupted!");
+    return 0;
+  }
   applyPen(fresh.pen, p);
   INT64 pre = 0;
   ar >> fresh.sampleRate >> pre >> fresh.name;
   fresh.preTrigPts = pre;
-  if (!std::isfinite(fresh.sampleRate)) return 0;
+  if (!std::isfinite(fresh.sampleRate)) {
+    AfxMessageBox("MEG draw file is corrupted!");
+    return 0;
+  }
   swapWith(fresh);
   return 1;
 }
@@ -391,12 +400,18 @@ bool CWaveDataEpoch09File::readWaveList(CArchive& ar, std::vector<CWaveDataChnlq
   INT32 n = 0;
   ar >> n;
   // Every entry takes at least its four-byte flag.
-  if (n < 0 || !ar.CanHold(static_cast<ULONGLONG>(n), 4)) return false;
+  if (n < 0 || !ar.CanHold(static_cast<ULONGLONG>(n), 4)) {
+    AfxMessageBox("MEG draw file is corrupted!");
+    return false;
+  }
   for (INT32 i = 0; i < n; ++i) {
     INT32 present = 0;
     ar >> present;
     if (present == 0) continue;
-    if (present != 1) return false;
+    if (present != 1) {
+      AfxMessageBox("MEG draw file is corrupted!");
+      return false;
+    }
     CString tag;
     ar >> tag;
     if (tag == CString("FREQDATAONE")) {

@@ -197,9 +197,35 @@ IMPLEMENT_DYNAMIC(CStaticSpctmContourMap03Patch, CStaticSpctmContourMap02Basic)
 BEGIN_MESSAGE_MAP(CStaticSpctmContourMap03Patch, CStaticSpctmContourMap02Basic)
 END_MESSAGE_MAP()
 
+bool CStaticSpctmContourMap03Patch::samePatchInputs(bool fromMean) const {
+  const CDataGridRect& g = m_grid;
+  const Patches& k = m_patches;
+  if (!k.made || k.fromMean != fromMean || k.columns != g.columns || k.rows != g.rows ||
+      k.sensors.size() != static_cast<size_t>(g.sensorCount))
+    return false;
+  for (int i = 0; i < g.sensorCount; ++i) {
+    const SnsrLocIndx &a = k.sensors[static_cast<size_t>(i)], &b = g.sensors[i];
+    if (a.x != b.x || a.y != b.y || a.channel != b.channel) return false;
+  }
+  for (int i = 0; i < g.columns; ++i)
+    for (int j = 0; j < g.rows; ++j) {
+      const GridPoint2D &a = k.points[static_cast<size_t>(i) * static_cast<size_t>(g.rows) + static_cast<size_t>(j)],
+                        &b = g.points[i][j];
+      if (a.x != b.x || a.y != b.y) return false;
+    }
+  return true;
+}
+
 int CStaticSpctmContourMap03Patch::initPatch(bool fromMean) {
   CDataGridRect& g = m_grid;
   if (!g.points || !g.cellWeights || g.sensorCount <= 0) return 0;
+  Patches& k = m_patches;
+  if (samePatchInputs(fromMean))
+    return g.lendCells(k.counts.data(), k.channels.data(), k.weights.data(), &k);
+  // The cells let go of the kept patches before they are made anew.
+  k.made = false;
+  for (int i = 0; i < g.columns; ++i)
+    for (int j = 0; j < g.rows; ++j) CDataGridRect::releaseCell(g.cellWeights[i][j]);
   const double radius = getPatchRadius(g.sensors, g.sensorCount, fromMean);
   if (!(radius > 0) || !std::isfinite(radius)) return 0;
   // The sensors in square bins of the radius over their bounds: a sensor within the radius of a
@@ -212,46 +238,52 @@ int CStaticSpctmContourMap03Patch::initPatch(bool fromMean) {
     return static_cast<int>(std::clamp(b, -1.0, static_cast<double>(n)));
   };
   std::vector<std::vector<int>> bins(static_cast<size_t>(bx) * static_cast<size_t>(by));
-  for (int k = 0; k < g.sensorCount; ++k) {
-    const int ix = std::clamp(binOf(g.sensors[k].x, g.xMin, bx), 0, bx - 1);
-    const int iy = std::clamp(binOf(g.sensors[k].y, g.yMin, by), 0, by - 1);
-    bins[static_cast<size_t>(iy) * static_cast<size_t>(bx) + static_cast<size_t>(ix)].push_back(k);
+  for (int s = 0; s < g.sensorCount; ++s) {
+    const int ix = std::clamp(binOf(g.sensors[s].x, g.xMin, bx), 0, bx - 1);
+    const int iy = std::clamp(binOf(g.sensors[s].y, g.yMin, by), 0, by - 1);
+    bins[static_cast<size_t>(iy) * static_cast<size_t>(bx) + static_cast<size_t>(ix)].push_back(s);
   }
+  const size_t cells = static_cast<size_t>(g.columns) * static_cast<size_t>(g.rows);
+  k.counts.assign(cells, 0);
+  k.channels.clear();
+  k.weights.clear();
   std::vector<int> near;
-  std::vector<double> distances;
   for (int i = 0; i < g.columns; ++i)
     for (int j = 0; j < g.rows; ++j) {
-      GridCellWeights& cell = g.cellWeights[i][j];
-      CDataGridRect::releaseCell(cell);
       const GridPoint2D p = g.points[i][j];
       const int ix = binOf(p.x, g.xMin, bx), iy = binOf(p.y, g.yMin, by);
       near.clear();
       for (int y = std::max(iy - 1, 0); y <= std::min(iy + 1, by - 1); ++y)
         for (int x = std::max(ix - 1, 0); x <= std::min(ix + 1, bx - 1); ++x) {
-          for (int k : bins[static_cast<size_t>(y) * static_cast<size_t>(bx) + static_cast<size_t>(x)]) {
-            const double ex = p.x - g.sensors[k].x, ey = p.y - g.sensors[k].y;
-            if (ex * ex + ey * ey < radius * radius) near.push_back(k);
+          for (int s : bins[static_cast<size_t>(y) * static_cast<size_t>(bx) + static_cast<size_t>(x)]) {
+            const double ex = p.x - g.sensors[s].x, ey = p.y - g.sensors[s].y;
+            if (ex * ex + ey * ey < radius * radius) near.push_back(s);
           }
         }
       if (near.empty()) continue;
       // The contributors in the order of the sensor list.
       std::sort(near.begin(), near.end());
-      distances.clear();
+      const size_t first = k.weights.size();
       double sum = 0;
-      for (int k : near) {
-        const double d = std::hypot(p.x - g.sensors[k].x, p.y - g.sensors[k].y);
-        distances.push_back(1 - d / radius + 0.125);
-        sum += distances.back();
+      for (int s : near) {
+        const double d = std::hypot(p.x - g.sensors[s].x, p.y - g.sensors[s].y);
+        k.weights.push_back(1 - d / radius + 0.125);
+        k.channels.push_back(g.sensors[s].channel);
+        sum += k.weights.back();
       }
-      cell.count = static_cast<int>(near.size());
-      cell.channels = new int[near.size()];
-      cell.weights = new double[near.size()];
-      for (size_t k = 0; k < near.size(); ++k) {
-        cell.channels[k] = g.sensors[near[k]].channel;
-        cell.weights[k] = distances[k] / sum;
-      }
+      for (size_t w = first; w < k.weights.size(); ++w) k.weights[w] /= sum;
+      k.counts[static_cast<size_t>(i) * static_cast<size_t>(g.rows) + static_cast<size_t>(j)] =
+          static_cast<int>(near.size());
     }
-  return 1;
+  k.sensors.assign(g.sensors, g.sensors + g.sensorCount);
+  k.points.resize(cells);
+  for (int i = 0; i < g.columns; ++i)
+    std::copy(g.points[i], g.points[i] + g.rows, k.points.begin() + static_cast<ptrdiff_t>(i) * g.rows);
+  k.columns = g.columns;
+  k.rows = g.rows;
+  k.fromMean = fromMean;
+  k.made = true;
+  return g.lendCells(k.counts.data(), k.channels.data(), k.weights.data(), &k);
 }
 
 IMPLEMENT_DYNAMIC(CStaticSpctmContourMap04Grid, CStaticSpctmContourMap03Patch)

@@ -16,6 +16,8 @@
 #include "outside/meg_data_show_2d_contour_map/ContourLineMap.h"
 #include "outside/meg_data_show_2d_contour_map/DataGridRect.h"
 
+#include <vector>
+
 class CArrayMEDataSetqv;
 class CBitmap;
 class CDC;
@@ -144,10 +146,26 @@ class CStaticSpctmContourMap03Patch : public CStaticSpctmContourMap02Basic {
  public:
   // Every sensor nearer than the patch radius R to a grid point, weighted 1 - d / R + 0.125
   // and normalised; 0 without grid or sensors, or for R <= 0.
+  // The patches are kept between calls: as long as the sensor locations, the grid points and
+  // the flag stay the same, the cells are pointed at the kept patches again, nothing is made.
   int initPatch(bool fromMean);
 
  protected:
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The patches of the last initPatch and what they were made from; the grid's cells borrow
+  // their arrays.
+  struct Patches {
+    std::vector<SnsrLocIndx> sensors;
+    std::vector<GridPoint2D> points;
+    int columns = 0, rows = 0;
+    bool fromMean = false, made = false;
+    std::vector<int> counts, channels;
+    std::vector<double> weights;
+  };
+  bool samePatchInputs(bool fromMean) const;
+  Patches m_patches;
 };
 
 // The grid over the sensor layout and the whole map.

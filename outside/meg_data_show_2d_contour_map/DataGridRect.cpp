@@ -55,9 +55,29 @@ int CDataGridRect::cleanSnsrLoc2D() {
 }
 
 void CDataGridRect::releaseCell(GridCellWeights& cell) {
-  delete[] cell.channels;
-  delete[] cell.weights;
+  if (!cell.lender) {
+    delete[] cell.channels;
+    delete[] cell.weights;
+  }
   cell = GridCellWeights();
+}
+
+int CDataGridRect::lendCells(const int* counts, int* channels, double* weights, const void* lender) {
+  if (!cellWeights || !counts || !lender) return 0;
+  size_t at = 0;
+  for (int c = 0; c < columns; ++c)
+    for (int r = 0; r < rows; ++r) {
+      GridCellWeights& cell = cellWeights[c][r];
+      releaseCell(cell);
+      const int n = counts[static_cast<size_t>(c) * static_cast<size_t>(rows) + static_cast<size_t>(r)];
+      if (n <= 0) continue;
+      cell.count = n;
+      cell.channels = channels + at;
+      cell.weights = weights + at;
+      cell.lender = lender;
+      at += static_cast<size_t>(n);
+    }
+  return 1;
 }
 
 double** CDataGridRect::initDataGridRect(int c, int r) {

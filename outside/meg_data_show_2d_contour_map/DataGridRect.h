@@ -22,10 +22,12 @@ struct GridPoint2D {
 
 // How one cell is interpolated: `count` channels with their weights (which sum to 1). Whoever
 // fills a cell allocates both arrays with new[]; the container deletes them with the grid, and
-// releaseCell deletes them before a cell is filled anew.
+// releaseCell deletes them before a cell is filled anew. A cell filled by lendCells points into
+// its lender's arrays instead (lender set) and owns nothing.
 struct GridCellWeights {
   int count = 0;
   int* channels = nullptr;
+  const void* lender = nullptr;
   double* weights = nullptr;
 };
 
@@ -52,8 +54,12 @@ class CDataGridRect {
   // (columns and rows 0). Both return 1.
   int cleanSnsrLoc2D();
   int cleanDataGridRect();
-  // Deletes a cell's arrays and empties it.
+  // Deletes a cell's own arrays and empties it (a lent cell is only emptied).
   static void releaseCell(GridCellWeights& cell);
+  // Points every cell into arrays that `lender` keeps for as long as the cells use them: cell
+  // (c, r) takes the next counts[c x rows + r] entries of channels and weights, cells column by
+  // column. Releases what the cells held before. 0 without cells.
+  int lendCells(const int* counts, int* channels, double* weights, const void* lender);
 
   // ---- The members the map reads and writes ----
   int sensorCount = 0;

@@ -1,9 +1,16 @@
 // Seeded damaged copies of files for the readers' robustness tests.
 #include "testsupport/Mutate.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <iterator>
+#include <new>
 #include <random>
 
 namespace testsupport {
@@ -144,4 +151,97 @@ std::vector<Mutant> makeTextMutants(const std::string& original, int count, uint
   return out;
 }
 
+SystematicMutants::SystematicMutants(std::vector<unsigned char> original, size_t stride, uint32_t seed)
+    : m_original(std::move(original)) {
+  if (stride == 0) stride = 1;
+  std::mt19937 rng(seed);
+  for (size_t start = 0; start < m_original.size(); start += stride) {
+    const size_t at = start + (stride > 1 ? rng() % stride : 0);
+    if (at < m_original.size()) m_offsets.push_back(at);
+  }
+}
+
+SystematicMutants SystematicMutants::within(std::vector<unsigned char> original, size_t begin, size_t end) {
+  SystematicMutants made(std::move(original), 1, 0);
+  end = std::min(end, made.m_original.size());
+  made.m_offsets.clear();
+  for (size_t at = begin; at < end; ++at) made.m_offsets.push_back(at);
+  return made;
+}
+
+Mutant SystematicMutants::operator[](size_t index) const {
+  static const uint32_t k32[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0u};
+  const size_t at = m_offsets.at(index / kKinds);
+  const size_t kind = index % kKinds;
+  Mutant m;
+  m.bytes = m_original;
+  if (kind == 0) {
+    m.bytes.resize(at);
+    m.what = "cut to " + std::to_string(at) + " bytes";
+  } else if (kind <= 4) {
+    putField(m.bytes, at, k32[kind - 1], 4, false);
+    m.what = "32-bit field " + std::to_string(k32[kind - 1]) + " at " + std::to_string(at);
+  } else if (kind == 5) {
+    for (size_t i = at; i < std::min(m.bytes.size(), at + 4); ++i) m.bytes[i] = static_cast<unsigned char>(~m.bytes[i]);
+    m.what = "32-bit field inverted at " + std::to_string(at);
+  } else {
+    const bool max = kind == 6;
+    putField(m.bytes, at, max ? 0xFFFFFFFFu : 0u, 4, false);
+    putField(m.bytes, at + 4, max ? 0x7FFFFFFFu : 0x80000000u, 4, false);
+    m.what = std::string("64-bit field ") + (max ? "INT64_MAX" : "INT64_MIN") + " at " + std::to_string(at);
+  }
+  return m;
+}
+
+void writeMutantFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  ::unlink(path.c_str());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+namespace {
+
+std::atomic<int> g_watches{0};
+std::atomic<size_t> g_largest{0};
+
+void noteAllocation(size_t n) {
+  if (g_watches.load(std::memory_order_relaxed) == 0) return;
+  size_t seen = g_largest.load(std::memory_order_relaxed);
+  while (n > seen && !g_largest.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
+  }
+}
+
+using NewFunction = void* (*)(std::size_t);
+
+// The operator new that this program would use without the replacements below: the standard
+// library's, or the sanitizer's, which keeps its own bookkeeping of new and delete.
+NewFunction nextNew(const char* symbol) {
+  auto* f = reinterpret_cast<NewFunction>(dlsym(RTLD_NEXT, symbol));
+  if (!f) std::abort();
+  return f;
+}
+
+}  // namespace
+
+LargestAllocation::LargestAllocation() {
+  g_largest.store(0, std::memory_order_relaxed);
+  g_watches.fetch_add(1, std::memory_order_relaxed);
+}
+LargestAllocation::~LargestAllocation() { g_watches.fetch_sub(1, std::memory_order_relaxed); }
+size_t LargestAllocation::bytes() const { return g_largest.load(std::memory_order_relaxed); }
+void LargestAllocation::reset() { g_largest.store(0, std::memory_order_relaxed); }
+
 }  // namespace testsupport
+
+// Sizes are noted before the block is asked for, so that a huge request shows also when it fails.
+void* operator new(std::size_t n) {
+  static const testsupport::NewFunction next = testsupport::nextNew("_Znwm");
+  testsupport::noteAllocation(n);
+  return next(n);
+}
+
+void* operator new[](std::size_t n) {
+  static const testsupport::NewFunction next = testsupport::nextNew("_Znam");
+  testsupport::noteAllocation(n);
+  return next(n);
+}

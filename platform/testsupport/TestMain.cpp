@@ -21,6 +21,12 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifndef __SANITIZE_ADDRESS__
+  // Without AddressSanitizer, a trial kept across an open of another would read freed memory
+  // that the next trial often takes again, unseen: the datasets keep unloaded trials, emptied,
+  // so that such a pointer shows. Under the sanitizer the trials are freed and it reports them.
+  setenv("SORAVEX_CHECK_UNLOADED_TRIALS", "1", 0);
+#endif
   // Settings written by the code under test never reach the user's own configuration.
   std::string base = std::filesystem::temp_directory_path().string() + "/soravex-config-XXXXXX";
   std::vector<char> buf(base.begin(), base.end());

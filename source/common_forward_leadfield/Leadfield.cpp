@@ -74,8 +74,6 @@ int CFILfRecord::computLfStength() {
   return 1;
 }
 
-double CFILfRecord::getLf(int64_t k) const { return lf != nullptr && k >= 0 && k < numLf ? lf[k] : 0.0; }
-
 int CFILfRecord::setLf(int64_t k, double v) {
   if (lf == nullptr || k < 0 || k >= numLf) return 0;
   lf[k] = v;

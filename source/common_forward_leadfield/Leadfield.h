@@ -39,7 +39,7 @@ class CFILfRecord {
   // strength = root mean square of the values; 0 (strength unchanged) without values.
   int computLfStength();
   // 0.0 / 0 without values or for k outside them.
-  double getLf(int64_t k) const;
+  double getLf(int64_t k) const { return lf != nullptr && k >= 0 && k < numLf ? lf[k] : 0.0; }
   int setLf(int64_t k, double v);
   int applyGain2Lf(double g);
   // Uses n values of storage that the caller keeps alive (zeroed here) instead of own ones;

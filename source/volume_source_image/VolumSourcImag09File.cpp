@@ -121,10 +121,12 @@ int CVolumSourcImag09File::readVersion(CArchive& ar, int version) {
   for (F section : sections) {
     if (!(this->*section)(ar)) return 0;
   }
-  // Display indexes from a file must stay inside the image's values.
+  // Display indexes from a file must stay inside the image's values; the count of values is
+  // clamped in 64 bits, before any narrowing, whatever the file holds.
   const int values = static_cast<int>(std::clamp<int64_t>(ptsPerVoxel, 1, 3));
   viewMode = std::clamp(viewMode, 0, values - 1);
-  for (int& c : showComp) c = std::clamp<int>(c, 0, static_cast<int>(std::max<int64_t>(ptsPerVoxel, 1)) - 1);
+  const int64_t lastComponent = std::max<int64_t>(ptsPerVoxel, 1) - 1;
+  for (int& c : showComp) c = static_cast<int>(std::clamp<int64_t>(c, 0, lastComponent));
   return 1;
 }
 

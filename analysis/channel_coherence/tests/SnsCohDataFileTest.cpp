@@ -94,12 +94,26 @@ TEST(SnsCohDataFile, TodaysBytesAndRoundTrip) {
   EXPECT_EQ(back.basicColour, RGB(1, 2, 3));  // colours are not stored
   EXPECT_EQ(storeWith([&](CArchive& ar) { return back.serialize(ar); }), bytes);
 
+  // Totals without matrices are stored as they are, and read as describing no cells: from a
+  // file whose totals are the largest there are, the walks over the cells end at once.
   CSnsCohDataqv empty;
-  empty.rowTotal = 3;  // totals without matrices are stored and read as such
+  empty.rowTotal = 3;
   const std::vector<BYTE> none = storeWith([&](CArchive& ar) { return empty.serialize(ar); });
   ASSERT_EQ(loadWith(none, [&](CArchive& ar) { return back.serialize(ar); }), 1);
   EXPECT_EQ(back.matrices, nullptr);
-  EXPECT_EQ(back.rowTotal, 3);
+  EXPECT_EQ(back.rowTotal, 0);
+  const Bytes hugeTotals = Bytes().str("MEGCOHPTS").i32(20160311).i32(0).i64(INT64_MAX).i64(0).i64(0).i64(0).i64(0)
+                               .i64(INT64_MAX).i64(INT64_MAX).i32(0).append(settings()).str("").i64(0)
+                               .f64s({0, 0, 0}).i32(0).i32(0);
+  const Bytes oldRows = Bytes().str("MEGCOHPTS").i32(20080720).i64(INT64_MAX).i64(0).i64(0).f64(0).f64(0).i32(0)
+                            .boolean(true).str("old");
+  for (const Bytes* b : {&hugeTotals, &oldRows}) {
+    CSnsCohDataqv d;
+    ASSERT_EQ(loadWith(b->b, [&](CArchive& ar) { return d.serialize(ar); }), 1);
+    EXPECT_EQ(d.rowTotal, 0);
+    EXPECT_EQ(d.columnTotal * d.timeTotal, 0);
+    EXPECT_TRUE(d.cellChannels().empty());
+  }
 }
 
 TEST(SnsCohDataFile, OlderVersionsReadInStep) {
@@ -282,4 +296,50 @@ TEST(SnsCohDataFile, TextExportBlocks) {
     expected.insert(expected.end(), block.begin(), block.end());
   }
   EXPECT_EQ(bytes, expected);
+}
+
+// A saved .cxc file cut at every byte, with every boundary count and inverted word and seeded
+// damage: opened whole (then its cells walked in bounded time, and it is written and read back
+// the same) or refused with a message and the open data as they were; no block larger than the
+// file could describe.
+TEST(SnsCohDataFile, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
+  testsupport::TempDir dir;
+  CSnsCohDataqv saved;
+  today(saved);
+  ASSERT_EQ(saved.saveCxcData(dir.file("good.cxc")), 1);
+  const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.cxc");
+  CSnsCohDataqv before;
+  fill(before, 2, 1, 3);
+  // The file's buffers aside, nothing larger than a few times the file.
+  const size_t allowed = 16 * good.size() + (1 << 20);
+  const std::string path = dir.path() + "/m.cxc";
+  auto check = [&](const testsupport::Mutant& m) {
+    SCOPED_TRACE(m.what);
+    testsupport::writeMutantFile(path, m.bytes);
+    MessageBoxRecorder boxes;
+    CSnsCohDataqv open;
+    fill(open, 2, 1, 3);
+    int result = 0;
+    {
+      testsupport::LargestAllocation largest;
+      result = open.openCxcData(CString(path.c_str()));
+      EXPECT_LE(largest.bytes(), allowed);
+    }
+    if (result != 1) {
+      EXPECT_EQ(result, 0);
+      EXPECT_GE(boxes.count(), 1u) << "refused without a message";
+      EXPECT_TRUE(sameValues(open, before));
+      return;
+    }
+    // Whatever the totals say, the walks over the cells end.
+    EXPECT_LE(open.cellChannels().size(), 2 * good.size());
+    const std::vector<BYTE> again = storeWith([&](CArchive& ar) { return open.serialize(ar); });
+    CSnsCohDataqv back;
+    ASSERT_EQ(loadWith(again, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+    EXPECT_TRUE(sameValues(back, open));
+    EXPECT_EQ(storeWith([&](CArchive& ar) { return back.serialize(ar); }), again);
+  };
+  const testsupport::SystematicMutants systematic(good);
+  for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i]);
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 400, 1707, good.size())) check(m);
 }

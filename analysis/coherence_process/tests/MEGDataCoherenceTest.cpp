@@ -6,6 +6,7 @@
 #include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "testsupport/TestSupport.h"
 
 #include "afx/SystemDevices.h"
@@ -250,9 +251,13 @@ TEST(MEGDataCoherence, WorkTrialCollectsTheSumOfTheTrials) {
   p.trialSelection = 1;
   p.resultTrialSwitch = 1;
   p.resultTrialIndex = 3;
+  ASSERT_NE(data.getTrialqv(1), nullptr);
   ASSERT_EQ(p.cmpWaveCC4MEG(), 1);
   EXPECT_EQ(p.computedTrials, 3);  // the recorded trials; the virtual one holds the sum
   EXPECT_EQ(p.workTrial, nullptr);
+  // The trials opened and the work trial's return unloaded the trials held: the trial current
+  // before the run is current again, and the one the processor holds.
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.trial, 1));
   const CSnsCohDataqv* sum = resultOf(data, 3, 0);
   ASSERT_NE(sum, nullptr);
   EXPECT_EQ(sum->matrices[1][1].data[4], 2 * (ramp(0, 1, 4) + ramp(1, 1, 4) + ramp(2, 1, 4)));

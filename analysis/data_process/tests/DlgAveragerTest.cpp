@@ -340,7 +340,9 @@ TEST_F(AveragerDrivers, EveryClassOrOneClassIntoANewDataset) {
   dlg.usePrePostSync = 1;
   dlg.prePoints[CDlgAverager::storeTriggers] = 4;
   dlg.postPoints[CDlgAverager::storeTriggers] = 6;
+  const int current = source->getCurrentTrialIndx();
   ASSERT_EQ(dlg.avrgTriggers2NewData(), 1);
+  EXPECT_EQ(source->getCurrentTrialIndx(), current) << "the source's current trial is current again";
   ASSERT_EQ(Documents::received.size(), 1u);
   CMEGDataqv& made = *Documents::received[0];
   EXPECT_EQ(made.getMEGRecordInfoqv()->trials, 2);

@@ -109,6 +109,12 @@ TEST(DlgMontageSetup, EntryOffersStandardMontagesOncePerTrialAndShowsTheLists) {
   ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, &Frame::take), 1);
   EXPECT_EQ(boxes.last(), "Remove the exist montage!?");
   EXPECT_EQ(face.getMtgCount(), 10);
+  // The same trial read again after another one was opened is still the same trial: no question.
+  const size_t asked = boxes.count();
+  ASSERT_NE(f.data->getTrialqv(0), nullptr);
+  ASSERT_NE(f.data->getTrialqv(1), nullptr);
+  ASSERT_EQ(face.doMontage(&f.list, nullptr, &Frame::getDocument, &Frame::take), 1);
+  EXPECT_EQ(boxes.count(), asked);
 }
 
 TEST(DlgMontageSetup, AddMontageAndAddLead) {

@@ -311,9 +311,11 @@ TEST(FaceMontage, AFileThatFailsToReadLeavesTheListAsItWas) {
   EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/good.mtg"), good);
 }
 
+// Every cut, boundary count and inverted word of a saved montage file, and seeded damage: read
+// whole (and then written and read back the same) or refused with a message, with the list held
+// before kept; no block larger than the file could describe.
 TEST(FaceMontage, DamagedMontageFilesAreReadWholeOrRefused) {
   testsupport::TempDir dir;
-  testsupport::MessageBoxRecorder boxes{IDOK};
   Face f;
   fillTwo(f);
   auto* lap = new CMtgIndividualRefqv;
@@ -321,17 +323,37 @@ TEST(FaceMontage, DamagedMontageFilesAreReadWholeOrRefused) {
   f.mtgList.Add(static_cast<CMontageqv*>(lap));
   ASSERT_EQ(f.saveFaceMontageData(dir.file("good.mtg")), 1);
   const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.mtg");
-  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 300, 25104, good.size())) {
+  // The file's buffers aside, nothing larger than a few times the file.
+  const size_t allowed = 64 * good.size() + (1 << 20);
+  auto check = [&](const testsupport::Mutant& m) {
     SCOPED_TRACE(m.what);
-    testsupport::writeFileBytes(dir.path() + "/m.mtg", m.bytes);
+    testsupport::writeMutantFile(dir.path() + "/m.mtg", m.bytes);
+    testsupport::MessageBoxRecorder boxes{IDOK};
     Face held;
     fillTwo(held);
-    const int read = held.openFaceMontageData(dir.file("m.mtg"));
+    int read = 0;
+    {
+      testsupport::LargestAllocation largest;
+      read = held.openFaceMontageData(dir.file("m.mtg"));
+      EXPECT_LE(largest.bytes(), allowed);
+    }
     if (!read) {
+      EXPECT_GE(boxes.count(), 1u) << "refused without a message";
       ASSERT_EQ(held.getMtgCount(), 2);
       EXPECT_EQ(held.getMtgAt(0)->name, CString("mine"));
+      EXPECT_EQ(held.currentIndex, 1);
+      return;
     }
-  }
+    int stored = 0;
+    const std::vector<BYTE> again = testsupport::storeWith([&](CArchive& ar) { return held.serialize(ar); }, &stored);
+    ASSERT_EQ(stored, 1);
+    Face back;
+    ASSERT_EQ(testsupport::loadWith(again, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+    EXPECT_EQ(testsupport::storeWith([&](CArchive& ar) { return back.serialize(ar); }), again);
+  };
+  const testsupport::SystematicMutants systematic(good);
+  for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i]);
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 300, 25104, good.size())) check(m);
 }
 
 TEST(FaceMontage, RemoveAndFindKeepTheCurrentIndexInTheList) {

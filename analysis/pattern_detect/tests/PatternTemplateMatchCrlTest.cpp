@@ -9,6 +9,8 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 #include "analysis/pattern_detect/tests/PatternFixture.h"
 
@@ -396,4 +398,93 @@ TEST(PatternTemplate, ArchivesRoundTripAndSavedTemplatesReopen) {
   testsupport::writeFileBytes(dir.path() + "/huge.ptm", bytes);
   EXPECT_EQ(back.openTemplateFile(dir.file("huge.ptm")), 0);
   EXPECT_EQ(back.m_template->m_n, 6);
+}
+
+namespace {
+
+// The bytes the held templates and settings write as a parameter archive.
+std::vector<BYTE> parameterBytes(CPatternTemplateMatchCrlqv& crl) {
+  return testsupport::storeWith([&](CArchive& ar) { return crl.serialize(ar); });
+}
+
+}  // namespace
+
+// A saved single template and a saved parameter archive, each cut at every byte, with every
+// boundary count and inverted word and seeded damage: opened whole (then the lengths the search
+// takes are those of samples held, and the templates are written and read back the same) or
+// refused with a message and the held templates as they were; no block larger than the file
+// could describe.
+TEST(PatternTemplate, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
+  testsupport::TempDir dir;
+  CPatternTemplateMatchCrlqv crl;
+  templateOf(crl, {1, 4, 2, 8, 5})->m_name = "Sharp wave";
+  crl.m_template->m_channel = 3;
+  crl.m_template->m_sampleRate = 600;
+  ASSERT_EQ(crl.saveTemplateFile(dir.file("one.ptm")), 1);
+  crl.m_templateSet = new CPatternTemplateDataqv;
+  crl.m_templateSet->m_channels = 2;
+  crl.m_templateSet->m_templates.Add(nullptr);
+  auto* one = new COnePatternTemplateDataqv;
+  one->checkInitData(3, true);
+  one->m_samples[1] = 1;
+  crl.m_templateSet->m_templates.Add(one);
+  const std::vector<BYTE> parameters = parameterBytes(crl);
+  const std::vector<unsigned char> single = testsupport::readFileBytes(dir.path() + "/one.ptm");
+  CPatternTemplateMatchCrlqv held;
+  templateOf(held, {9, 8, 7})->m_name = "Held";
+  const std::vector<BYTE> heldBytes = parameterBytes(held);
+  const std::string path = dir.path() + "/m.ptm";
+  for (const std::vector<unsigned char>* good : {&single, &parameters}) {
+    // The file's buffers aside, nothing larger than a few times the file.
+    const size_t allowed = 16 * good->size() + (1 << 20);
+    auto check = [&](const testsupport::Mutant& m) {
+      SCOPED_TRACE(m.what);
+      testsupport::writeMutantFile(path, m.bytes);
+      testsupport::MessageBoxRecorder boxes;
+      int result = 0;
+      {
+        testsupport::LargestAllocation largest;
+        result = held.openTemplateFile(CString(path.c_str()));
+        EXPECT_LE(largest.bytes(), allowed);
+      }
+      if (result != 1) {
+        EXPECT_EQ(result, 0);
+        EXPECT_GE(boxes.count(), 1u) << "refused without a message";
+        EXPECT_EQ(parameterBytes(held), heldBytes);
+        return;
+      }
+      // A template's length is that of the samples it holds.
+      std::vector<const COnePatternTemplateData*> templates = {held.m_template};
+      for (INT64 i = 0; held.m_templateSet && i < held.m_templateSet->getSize(); ++i)
+        templates.push_back(held.m_templateSet->getAt(i));
+      for (const COnePatternTemplateData* t : templates)
+        if (t) EXPECT_TRUE(t->m_n == 0 || (t->m_samples && t->m_deviations)) << t->m_n << " samples that are not held";
+      const std::vector<BYTE> again = parameterBytes(held);
+      CPatternTemplateMatchCrlqv back;
+      ASSERT_EQ(testsupport::loadWith(again, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+      EXPECT_EQ(parameterBytes(back), again);
+      // The next copy meets the templates held before.
+      ASSERT_EQ(testsupport::loadWith(heldBytes, [&](CArchive& ar) { return held.serialize(ar); }), 1);
+    };
+    const testsupport::SystematicMutants systematic(*good);
+    for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i]);
+    for (const testsupport::Mutant& m : testsupport::makeMutants(*good, 300, 426, good->size())) check(m);
+  }
+  // A template that gives a length of 2^31 without its samples is read as holding none: the search
+  // takes no window of that length from it.
+  testsupport::writeMutantFile(path, testsupport::Bytes()
+                                         .str("ONEPATTERNTEMPLATEDATA")
+                                         .i32(20130426)
+                                         .i64(int64_t{1} << 31)
+                                         .i32(0)
+                                         .i64(2)
+                                         .f64s({0, 0, 600})
+                                         .str("length only")
+                                         .b);
+  ASSERT_EQ(held.openTemplateFile(CString(path.c_str())), 1);
+  double ms = 0;
+  INT64 points = -1;
+  held.m_template->getScanTimeWnd(ms, points);
+  EXPECT_EQ(points, 0);
+  EXPECT_EQ(held.m_template->m_n, 0);
 }

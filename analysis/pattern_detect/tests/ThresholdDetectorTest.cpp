@@ -5,6 +5,8 @@
 #include "analysis/pattern_detect/tests/PatternFixture.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
+#include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -275,4 +277,57 @@ TEST(ThresholdDetector, ParameterFileRoundTripAndDamagedFilesChangeNothing) {
     EXPECT_EQ(fresh.m_markerName, CString("Threshold Marks"));
     EXPECT_EQ(fresh.m_records[2].thresholdMin, 0.0);
   }
+}
+
+namespace {
+
+std::vector<BYTE> parameterBytes(CThresholdDetectorqv& d) {
+  return testsupport::storeWith([&](CArchive& ar) { return d.serialize(ar); });
+}
+
+}  // namespace
+
+// A saved .tdp file cut at every byte, with every boundary count and inverted word and seeded
+// damage: opened whole (and then written and read back the same) or refused with a message and
+// the settings as they were.
+TEST(ThresholdDetector, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
+  testsupport::TempDir dir;
+  CThresholdDetectorqv saved;
+  saved.m_records[1].estimated = 1;
+  saved.m_records[1].thresholdMax = 2.5;
+  saved.m_silent = 40;
+  saved.m_markerName = "Saved";
+  ASSERT_EQ(saved.saveParameterFile(dir.file("good.tdp")), 1);
+  const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.tdp");
+  CThresholdDetectorqv held;
+  held.m_markerName = "Held";
+  held.m_records[4].start = 9;
+  const std::vector<BYTE> heldBytes = parameterBytes(held);
+  const std::string path = dir.path() + "/m.tdp";
+  const size_t allowed = 16 * good.size() + (1 << 20);
+  auto check = [&](const testsupport::Mutant& m) {
+    SCOPED_TRACE(m.what);
+    testsupport::writeMutantFile(path, m.bytes);
+    testsupport::MessageBoxRecorder boxes;
+    int result = 0;
+    {
+      testsupport::LargestAllocation largest;
+      result = held.openParameterFile(CString(path.c_str()));
+      EXPECT_LE(largest.bytes(), allowed);
+    }
+    if (result != 1) {
+      EXPECT_EQ(result, 0);
+      EXPECT_GE(boxes.count(), 1u) << "refused without a message";
+      EXPECT_EQ(parameterBytes(held), heldBytes);
+      return;
+    }
+    const std::vector<BYTE> again = parameterBytes(held);
+    CThresholdDetectorqv back;
+    ASSERT_EQ(testsupport::loadWith(again, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+    EXPECT_EQ(parameterBytes(back), again);
+    ASSERT_EQ(testsupport::loadWith(heldBytes, [&](CArchive& ar) { return held.serialize(ar); }), 1);
+  };
+  const testsupport::SystematicMutants systematic(good);
+  for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i]);
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 300, 502, good.size())) check(m);
 }

@@ -124,6 +124,8 @@ int CDlgSelectClassOperator::runOperator() {
     CMDTrialqv* trial = m_pMEGData->getTrialqv(i);
     if (trial) ok = processTrial(trial);
   }
+  // Each trial opened unloaded the one before: the last one stays current and is the one held.
+  m_pTrial = m_pMEGData->getCurrentTrialPt();
   if (ok && GetSafeHwnd()) SetWindowText("Spectral operation done!");
   if (go) go->EnableWindow(TRUE);
   return ok;

@@ -152,6 +152,8 @@ int CDlgSpctmFreqJustify::forTrials(const char* progress, Step step) {
     if (!step(trial)) ok = 0;
     m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
   }
+  // Each trial opened unloaded the one before: the last one stays current and is the one held.
+  m_pTrial = m_pMEGData->getCurrentTrialPt();
   m_pMEGData->setProcessing(0);
   return ok;
 }

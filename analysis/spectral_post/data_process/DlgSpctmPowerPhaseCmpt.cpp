@@ -124,6 +124,8 @@ int CDlgSpctmPowerPhaseCmpt::compute(Command command) {
       if (CSpctmTrialqv* h = trial->getSpctmTrial(false, layer)) h->m_planeName[command == kPhase ? 3 : 2] = texts.label;
     }
   }
+  // Each trial opened unloaded the one before: the last one stays current and is the one held.
+  m_pTrial = m_pMEGData->getCurrentTrialPt();
   m_pMEGData->setProcessing(0);
   if (GetSafeHwnd()) SetWindowText(texts.done);
   enableCommands(TRUE);

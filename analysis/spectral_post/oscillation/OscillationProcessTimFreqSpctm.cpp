@@ -224,6 +224,11 @@ int COscillationProcessTimFreqSpctmqv::startOscillationProcess() {
   } else {
     tellUser("Selected trial-trigger error!");
   }
+  // The walk opened each trial it found, which unloaded the one before: the trial member is the
+  // current trial, and its first spectrum the spectrum member.
+  m_pTrial = m_pMEGData->getCurrentTrialPt();
+  m_pSpctmTrial = nullptr;
+  for (int layer = 0; m_pTrial && layer < 3 && !m_pSpctmTrial; ++layer) m_pSpctmTrial = m_pTrial->getSpctmTrial(false, layer);
   // Nothing processed is not a success, nor is a run that was stopped part way.
   if (ok && (m_processed == 0 || m_stopped)) ok = false;
   if (!m_processingHeld) m_pMEGData->setProcessing(0);

@@ -378,12 +378,18 @@ int CMEGSpctmFilter09FilterSelect::pass(CMEGDataqv* dataset, int allTrials, int 
     return 0;
   }
   const char* text = !filter ? "DC or linear offseting" : (steps & kOffset) ? "Filtering and offsetting" : "Filtering ";
-  for (int i = first; i < end; ++i) {
+  int ok = 1;
+  for (int i = first; i < end && ok; ++i) {
     CMDTrialqv* trial = dataset->getTrialqv(i);
     if (!trial) continue;
     setProgressInfo(text, end, i);
-    if (!processTrial(trial, steps)) return 0;
+    ok = processTrial(trial, steps);
   }
+  // Opening the trials of the pass unloaded the current one: it is current again, and held.
+  if (current >= 0 && dataset->getCurrentTrialIndx() != current) dataset->openTrial(current);
+  m_pTrial = dataset->getCurrentTrialPt();
+  m_pSpctmTrial = firstTrialSpectrum(m_pTrial);
+  if (!ok) return 0;
   if (filter) setFilterInfo2MEGdata(dataset);
   return 1;
 }

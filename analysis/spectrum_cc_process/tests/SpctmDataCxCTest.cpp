@@ -2,7 +2,9 @@
 // cell, accumulation, stops, dispatch errors, runs and the memory refusal.
 #include "analysis/spectrum_cc_process/SpctmDataCxC.h"
 
+#include "analysis/coherence_process/tests/WaveFixtures.h"
 #include "analysis/spectrum_cc_process/tests/SpctmCxcFixture.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "testsupport/TestSupport.h"
 
@@ -266,6 +268,36 @@ TEST(SpctmDataCxC, RunsOverTheCurrentTrial) {
   q.megData = &empty;
   q.trialMode = 0;
   EXPECT_EQ(q.cmpSpctmCC4MEG(), 0);
+}
+
+TEST(SpctmDataCxC, ARunOverStoredTrialsSumsOnTheResultTrialAndLeavesTheCurrentTrialCurrent) {
+  testsupport::TempDir dir;
+  MessageBoxRecorder boxes;
+  CMEGDataqv data;
+  wavetest::makeDataset(data, dir, 4, 3, 40, [](int, int, INT64) { return 0.0; }, 1, 100.0);
+  for (int k = 0; k < 4; ++k) {
+    CMDTrialqv* t = data.getTrialqv(k);
+    ASSERT_NE(t, nullptr);
+    for (int c = 0; c < 3; ++c) setSpectrumOf(*t, c, 40, 2, ramp);
+    setTrialGrid(*t, 3, 40, 2);
+  }
+  ASSERT_NE(data.getTrialqv(1), nullptr);
+  CSpctmDataCxCqv p;
+  p.megData = &data;
+  p.cxcType = 12;
+  p.zipMode = 1;
+  p.trialMode = 1;
+  p.multiTrialResults = 1;
+  p.rstTrialIndex = 3;
+  ASSERT_EQ(p.cmpSpctmCC4MEG(), 1) << boxes.last();
+  EXPECT_EQ(p.computedTrials, 3);  // the recorded trials; the virtual one holds the mean
+  EXPECT_EQ(p.rstTrial, nullptr);
+  ASSERT_NE(recordOf(*data.getTrialqv(3), 0), nullptr);
+  data.getTrialqv(1);
+  // Opening the trials and the result trial's return unloaded the trials held: the trial current
+  // before the run is current again, and the one the processor holds.
+  ASSERT_EQ(p.cmpSpctmCC4MEG(), 1) << boxes.last();
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.curTrial, 1));
 }
 
 TEST(SpctmDataCxC, RunThatWouldNotFitInMemoryIsRefusedBeforeItAllocates) {

@@ -7,6 +7,7 @@
 #include "analysis/time_frequency/MEGTimFreqAnalyzCWT.h"
 #include "analysis/time_frequency/tests/TfaFixture.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 
 #include <gtest/gtest.h>
 
@@ -30,14 +31,22 @@ class ProbeDialog : public CDlgCWTsettings {
   bool endOnUiThread = false;
   size_t boxesAtEnd = 0;
   testsupport::MessageBoxRecorder* boxes = nullptr;
+  // Whether the dialog's and the analyser's trial were the dataset's current one, the trial
+  // `heldIndex`, when the run began.
+  int heldIndex = 0;
+  ::testing::AssertionResult dialogHeld = ::testing::AssertionFailure() << "no run began";
+  ::testing::AssertionResult analyserHeld = ::testing::AssertionFailure() << "no run began";
 
  protected:
   int checkBeforeRun() override {
     ++checks;
+    analyser->currentTrial = currentTrial;  // as the real checks hand it on
     return 1;
   }
   int beginRun() override {
     ++begins;
+    dialogHeld = heldtrial::isCurrentTrial(*dataset, currentTrial, heldIndex);
+    analyserHeld = heldtrial::isCurrentTrial(*dataset, analyser->currentTrial, heldIndex);
     return 1;
   }
   void runTrials() override {
@@ -64,13 +73,13 @@ DatasetShape small() {
 }
 
 struct Probe {
-  explicit Probe(testsupport::MessageBoxRecorder& boxes) {
+  explicit Probe(testsupport::MessageBoxRecorder& boxes, const DatasetShape& shape = small()) : data(shape) {
     dialog.boxes = &boxes;
     dialog.datasetList = data.list();
     dialog.analyser = &analyser;
     EXPECT_TRUE(dialog.Create(CDlgCWTsettings::IDD, nullptr));
   }
-  TfaDataset data{small()};
+  TfaDataset data;
   CMEGTimFreqAnalyzCWTqv analyser;
   ProbeDialog dialog;
 };
@@ -156,4 +165,42 @@ TEST(TimFreqDialogRun, StopReachesTheRunAndClosingCompletesIt) {
   EXPECT_EQ(p.dialog.ends, 1);
   p.dialog.finishRun();
   EXPECT_EQ(p.dialog.ends, 1);
+}
+
+// Before a run into a result trial the dialog looks at the trials for a virtual one (the one
+// chosen, the last one, or one it makes), which unloads the current trial: the run begins with
+// the current trial opened again and held by the dialog and by the analyser it handed it to.
+TEST(TimFreqDialogRun, TheRunBeginsOnTheCurrentTrialAfterTheResultTrialIsChosen) {
+  struct Case {
+    const char* name;
+    bool virtualTrial;  // a virtual trial after the three recorded ones
+    int chosen;
+  };
+  const Case cases[] = {
+      {"the chosen trial is virtual", true, 3},
+      {"a recorded trial is chosen: the last virtual trial takes the results", true, 0},
+      {"a recorded trial is chosen and there is no virtual trial: one is made", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::MessageBoxRecorder boxes;
+    DatasetShape shape = small();
+    shape.trials = 3;
+    shape.resultTrial = c.virtualTrial;
+    Probe p(boxes, shape);
+    ProbeDialog& d = p.dialog;
+    d.release = true;
+    d.heldIndex = 1;
+    ASSERT_NE(p.data.trial(1), nullptr);
+    d.trialMode = 1;
+    d.multiTrialResults = 1;
+    d.resultTrial = c.chosen;
+    d.startRun();
+    ASSERT_TRUE(testsupport::pumpUntil([&] { return !d.isRunning(); }));
+    EXPECT_EQ(d.begins, 1);
+    EXPECT_TRUE(d.dialogHeld);
+    EXPECT_TRUE(d.analyserHeld);
+    EXPECT_EQ(p.analyser.workTrialIndex, 3);
+    EXPECT_EQ(p.data.data()->getTotalTrial(), 4);
+  }
 }

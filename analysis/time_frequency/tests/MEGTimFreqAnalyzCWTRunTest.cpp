@@ -7,6 +7,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -163,11 +164,15 @@ TEST(MorletRun, ARecordedResultTrialIsRefusedWithAMessage) {
   setUp(a, d);
   a.trialMode = 1;
   a.workTrialIndex = 1;
+  const int current = d.data()->getCurrentTrialIndx();
   EXPECT_EQ(a.cwt4MEGDataset(), 0);
   EXPECT_EQ(boxes.last(), CString("The result trial must be a virtual trial: no trial for storing the multi-trial "
                                   "results!?"));
   EXPECT_EQ(d.data()->getProcessing(), 0);
-  EXPECT_NE(d.data()->getMDTrial(1), nullptr);  // still in the dataset
+  // The refused trial was opened to look at it: the trial current before is current again, and
+  // the refused one is still in the dataset.
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data(), a.currentTrial, current));
+  EXPECT_NE(d.trial(1), nullptr);
 }
 
 // Marks in trials 4, 4, 4, 5, 4: one trigger one trial analyses trial 4 twice and trial 5 once;

@@ -460,6 +460,7 @@ int CDlgMegWaveAnaly::applyTrialChoice() {
     selectedTrials = static_cast<int>(triggerClass->getTotalTrgMrkPts());
     if (selectedTrials > 0) {
       multiTrial = 1;
+      const int current = dataSet->getCurrentTrialIndx();
       int recorded = 0, virtualTrials = 0;
       dataSet->getTrialRecordVirtual(recorded, virtualTrials, 0);
       int found = -1;
@@ -472,7 +473,8 @@ int CDlgMegWaveAnaly::applyTrialChoice() {
           if (dataSet->isMarkTrig2TrlMatch(triggerClass, dataSet->getTrialqv(t))) found = t;
       }
       resultTrial = found >= 0 ? found : n - 1;
-      trial = dataSet->getTrialqv(-1);
+      // The search opened other trials, which unloaded the current one: it is opened again.
+      trial = dataSet->getTrialqv(current);
     } else {
       multiTrial = 0;
       resultTrial = dataSet->getCurrentTrialIndx();

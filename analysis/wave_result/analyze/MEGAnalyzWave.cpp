@@ -166,6 +166,7 @@ int CMEGAnalyzWavex::prepare() {
 
 int CMEGAnalyzWavex::run(Step step, const char* doneWord) {
   if (!prepare()) return 0;
+  const int kept = currentTrialIndex;
   dataSet->setProcessing(1);
   trialsDone = 0;
   bool ran = false;
@@ -222,6 +223,9 @@ int CMEGAnalyzWavex::run(Step step, const char* doneWord) {
     status.Format("%s trigger:%d :%s:%d with %s ", triggerClass->getName(), static_cast<int>(marks),
                   CString(doneWord), trialsDone, name);
   }
+  // The trials analysed were opened one after the other, which unloaded the current one: it is
+  // current again, and held.
+  trial = dataSet->getTrialqv(kept);
   dataSet->setProcessing(0);
   if (!ran) status = "Computing spectral cross-channel data error!";
   setProInfo(status);

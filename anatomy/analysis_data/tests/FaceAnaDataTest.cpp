@@ -6,6 +6,7 @@
 #include "afx/File.h"
 #include "anatomy/analysis_data/AnaData9File.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -218,7 +219,7 @@ TEST(FaceAnaData, RefusalsLeaveTheListAlone) {
   };
   const Case cases[] = {
       {"tag with a blank", Bytes().str("FACEANADATA ").i32(20170303), "AnaData File format error"},
-      {"unknown version", Bytes().str("FACEANADATA").i32(20170304), nullptr},
+      {"unknown version", Bytes().str("FACEANADATA").i32(20170304), "AnaData File format error"},
   };
   for (const Case& c : cases) {
     MessageBoxRecorder boxes;
@@ -286,6 +287,57 @@ TEST(FaceAnaData, FileRoundTripAndDamagedFileKeepsTheList) {
   EXPECT_TRUE(std::filesystem::exists(root / "a.m3d.bak"));
   dialogs.cancel();
   EXPECT_EQ(list.saveFaceAnaData(), 0);
+}
+
+// A saved .m3d file cut at every byte, with every boundary count and inverted word and seeded
+// damage: opened whole (and then written and read back the same) or refused with a message and
+// the list as it was; no block larger than the file could describe.
+TEST(FaceAnaData, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
+  testsupport::TempDir tmp;
+  // One small volume after an empty slot.
+  CFaceAnaDataqv saved;
+  saved.totalItem = 2;
+  saved.items[1] = volume("first", 2, 1, 3);
+  saved.currentItem = 1;
+  saved.name = CString("one.m3d");
+  const std::vector<BYTE> good = storeWith([&](CArchive& ar) { return saved.serialize(ar); });
+
+  // The file's buffers aside, nothing larger than a few times the file.
+  const size_t allowed = 16 * good.size() + (1 << 20);
+  const std::string path = tmp.path() + "/m.m3d";
+  auto check = [&](const testsupport::Mutant& m) {
+    SCOPED_TRACE(m.what);
+    testsupport::writeMutantFile(path, m.bytes);
+    MessageBoxRecorder boxes;
+    CFaceAnaDataqv list;
+    list.addAnaData(-1, volume("kept"));
+    int result = 0;
+    {
+      testsupport::LargestAllocation largest;
+      result = list.openFaceAnaDataX(CString(path.c_str()));
+      EXPECT_LE(largest.bytes(), allowed);
+    }
+    if (result != 1) {
+      EXPECT_EQ(result, 0);
+      EXPECT_GE(boxes.count(), 1u) << "refused without a message";
+      ASSERT_EQ(list.totalItem, 1);
+      EXPECT_EQ(list.getAnaData(0)->name, CString("kept"));
+      return;
+    }
+    ASSERT_LE(list.totalItem, 99);
+    int stored = 0;
+    const std::vector<BYTE> again = storeWith([&](CArchive& ar) { return list.serialize(ar); }, &stored);
+    if (stored != 1) {
+      EXPECT_GE(boxes.count(), 1u) << "a save refused without a message";
+      return;
+    }
+    CFaceAnaDataqv back;
+    ASSERT_EQ(loadWith(again, [&](CArchive& ar) { return back.serialize(ar); }), 1);
+    EXPECT_EQ(storeWith([&](CArchive& ar) { return back.serialize(ar); }), again);
+  };
+  const testsupport::SystematicMutants systematic(good);
+  for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i]);
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 400, 3303, good.size())) check(m);
 }
 
 }  // namespace

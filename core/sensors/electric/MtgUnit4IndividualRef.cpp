@@ -42,7 +42,11 @@ int CMtgUnit4IndividualRefqv::serialize(CArchive& ar) {
   }
   int version = 0;
   ar >> version;
-  if (version != kVersion) return 0;
+  // A version without a reader is refused like a foreign tag: the file cannot be read on.
+  if (version != kVersion) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
   return serialize20160704(ar);
 }
 

@@ -715,6 +715,12 @@ TEST(MEGData9FileA, UpdatingATrialTheDatasetStillHoldsDoesNotDeleteIt) {
 // ---- Lending ----------------------------------------------------------------------------------
 
 TEST(MEGData9FileA, ARentedTrialReadsAsItWasLentUntilItComesBack) {
+  // Unloaded trials kept emptied at their address, so that a pointer to the copy shows.
+  struct Check {
+    const bool was = CTrialSlots::unloadCheck();
+    Check() { CTrialSlots::setUnloadCheck(true); }
+    ~Check() { CTrialSlots::setUnloadCheck(was); }
+  } check;
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
   SavedDocument saved(dir, "Run1.meg");
@@ -739,6 +745,9 @@ TEST(MEGData9FileA, ARentedTrialReadsAsItWasLentUntilItComesBack) {
   ASSERT_EQ(data.wkVtTrialReturn(lent), 1);
   EXPECT_EQ(data.getMDTrial(2), lent);
   EXPECT_EQ(data.getCurrentTrialIndx(), 2);
+  // The copy gives way as an unloaded trial does: a caller that kept it finds it emptied.
+  EXPECT_TRUE(CTrialSlots::wasUnloaded(copy));
+  EXPECT_FALSE(CTrialSlots::wasUnloaded(lent));
   EXPECT_TRUE(fs::is_empty(dir.path()));
   ASSERT_EQ(data.saveTrialFiles(), 1);
   CMDTrialqv reread;

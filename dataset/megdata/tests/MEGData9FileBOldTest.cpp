@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -663,6 +664,47 @@ TEST(MEGDatasetOlderArchive, FlaggedTrialsAreOpenedFromTheirFilesAndTheLastStays
     EXPECT_EQ(d.getMDTrial(2), nullptr);
     ASSERT_NE(d.getMDTrial(1), nullptr);
     EXPECT_EQ(d.getMDTrial(1)->getTrialName(), CString("B"));
+  }
+}
+
+// Each trial is opened from its path: a stored trial count above the paths is cut to them
+// (a count of 2^31 - 1 was walked by every save and by every loop over the trials).
+TEST(MEGDatasetOlderArchive, ATrialCountAboveTheStoredPathsIsCutToThem) {
+  struct Case {
+    const char* name;
+    int version;
+    int trials;
+    int hasSlots;
+    std::vector<int> flags;
+  } cases[] = {
+      {"today's layout", 20200729, INT_MAX, 1, {}},
+      {"today's layout without slots", 20200729, INT_MAX, 0, {}},
+      {"flagged trials", 20150724, 5, 1, {0, 1, 0, 0, 1}},
+      {"flagged trials without slots", 20150724, INT_MAX, 0, {}},
+      {"nested trials without slots", 20120326, INT_MAX, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    Values stored = makeValues(0);
+    stored.trials = c.trials;
+    stored.current = 1;
+    stored.paths = {writeTrialFile(dir, "a.trl", "A"), writeTrialFile(dir, "b.trl", "B")};
+    Values expected = makeValues(1000);
+    const Fixture f = olderArchive(layoutOf(c.version), stored, expected, c.hasSlots, {}, c.flags);
+    testsupport::writeFileBytes(dir.path() + "/old.meds", f.bytes.b);
+    testsupport::MessageBoxRecorder boxes;
+    CMEGDataqv d;
+    ASSERT_EQ(loadFile(d, dir.file("old.meds")), 1);
+    EXPECT_EQ(d.getTotalTrial(), 2);
+    EXPECT_EQ(d.getTrialStore().paths.GetSize(), 2);
+    ASSERT_GE(boxes.count(), 1u);
+    EXPECT_EQ(boxes.texts()[0], CString("File path and trial error!"));
+    // The trials with a path are there to open.
+    if (c.hasSlots) {
+      ASSERT_NE(d.getTrialqv(1), nullptr);
+      EXPECT_EQ(d.getTrialqv(1)->getTrialName(), CString("B"));
+    }
   }
 }
 

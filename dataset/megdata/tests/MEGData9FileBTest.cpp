@@ -9,11 +9,14 @@
 #include "dataset/megdata/tests/MEGDataTestState.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -519,6 +522,35 @@ TEST(MEGDatasetArchive, CountsBeyondTheFileAreRefusedBeforeAllocating) {
   }
 }
 
+// Section 12 stores a channel count and then the arrays it has: a count with none of them holds
+// no flags, and nothing is made for it (a damaged count made cleared arrays of its size).
+TEST(MEGDatasetArchive, AChannelCountWithoutStoredFlagsHoldsNone) {
+  Fields f;
+  Bytes b = datasetRecord(f);
+  // The count stands before the three absent flags and the sections that follow them.
+  Bytes tail;
+  tail.i32(0).i32(0).i32(0).i32(0);
+  tail.i32(f.segmentRemoved).i32(f.segmentMode).append(markerList());
+  tail.append(fiducials()).append(fiducials());
+  tail.i32(1).f64(3.0).i32(2).f64s({-1.0, 1.0, 1.0, -1.0, 0.0, 100.0}).append(waveResults());
+  tail.i64(1).i64(1).i32(1).i32(1).f64(2.0).i32(1).i32(1).i64(10);
+  for (int v : Fields().late) tail.i32(v);
+  const size_t at = b.b.size() - tail.b.size();
+  for (int32_t count : {1 << 30, INT32_MAX, 300}) {
+    SCOPED_TRACE(count);
+    std::memcpy(&b.b[at], &count, 4);
+    testsupport::MessageBoxRecorder boxes;
+    CMEGDataqv d;
+    testsupport::LargestAllocation largest;
+    ASSERT_EQ(load(d, b.b), 1);
+    EXPECT_LT(largest.bytes(), size_t{1} << 20);
+    EXPECT_EQ(boxes.count(), 0u);
+    EXPECT_EQ(d.getChannelFlags().count(), 0);
+    for (int k = 0; k < CChannelFlags::kinds; ++k)
+      EXPECT_EQ(d.getChannelFlags().values(static_cast<CChannelFlags::Kind>(k)), nullptr);
+  }
+}
+
 TEST(MEGDatasetArchive, ATruncatedArchiveThrows) {
   const Bytes fixture = datasetRecord(distinctFields());
   for (size_t keep : {size_t{20}, fixture.b.size() / 2, fixture.b.size() - 1}) {
@@ -672,7 +704,8 @@ TEST(MEGDatasetTrialFiles, TrialStepFailuresAreReportedButTheLoadCounts) {
     bool removeFile;
     std::vector<const char*> messages;
   } cases[] = {
-      {"no paths", true, false, {"No trial path for opening trial!", "Serial trial error!"}},
+      // The trial count is cut to the paths stored: none.
+      {"no paths", true, false, {"No trial path for opening trial!"}},
       {"missing file", false, true, {"Open trial data failed ", "Serial trial error!"}},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
 #include "testsupport/TestSupport.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <memory>
@@ -317,6 +319,53 @@ TEST(MEGData, AnEditSurvivesSwitchingAwayAndBack) {
   EXPECT_EQ(trial->getChannel(1)->getDataWave()[4], -77.5);
   EXPECT_EQ(trial->getChannel(1)->getDataWave()[5], sampleValue(2, 1, 5));
   EXPECT_EQ(trial->getChannelName(2), CString("EDITED"));
+}
+
+// A trial pointer kept across an open of another trial: a trial its file holds as it is gets
+// unloaded (under the check: emptied at its address, its channels without numbers); a changed
+// one stays loaded, whole, until a save has written it, and is unloaded then.
+TEST(MEGData, ATrialKeptAcrossOpeningAnotherShowsAsUnloaded) {
+  struct Check {
+    const bool was = CTrialSlots::unloadCheck();
+    Check() { CTrialSlots::setUnloadCheck(true); }
+    ~Check() { CTrialSlots::setUnloadCheck(was); }
+  } check;
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed" : "as its file holds it");
+    testsupport::TempDir dir;
+    CMEGData data;
+    buildOnDisk(data, dir.path(), 3, 2, 6);
+    CMDTrialqv* kept = data.getTrialqv(0);
+    ASSERT_TRUE(holdsTrial(kept, 0, 2, 6));
+    if (changed) kept->getChannel(1)->getDataWave()[2] = -5.5;
+    const double at2 = changed ? -5.5 : sampleValue(0, 1, 2);
+    CMDChannelqv* keptChannel = kept->getChannel(1);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, kept, 0));
+    ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 6));
+    EXPECT_FALSE(heldtrial::isCurrentTrial(data, kept, 1));
+    if (changed) {
+      // Kept in its slot, the very object, with its numbers; only a save lets it go.
+      EXPECT_FALSE(CTrialSlots::wasUnloaded(kept));
+      EXPECT_EQ(data.getMDTrial(0), kept);
+      ASSERT_EQ(kept->getTotalChannel(), 2);
+      EXPECT_EQ(keptChannel->getDataWave()[2], -5.5);
+      EXPECT_EQ(keptChannel->getDataWave()[3], sampleValue(0, 1, 3));
+      ASSERT_EQ(data.saveTrialFiles(), 1);
+      EXPECT_EQ(data.getMDTrial(0), nullptr);
+    }
+    // The pointer still reaches memory, but an empty trial that is not the current one, and the
+    // kept channel no numbers.
+    EXPECT_TRUE(CTrialSlots::wasUnloaded(kept));
+    EXPECT_EQ(kept->getTotalChannel(), 0);
+    EXPECT_TRUE(std::isnan(keptChannel->getDataWave()[3]));
+    // Its file holds the trial: it comes back whole, as another object.
+    CMDTrialqv* again = data.getTrialqv(0);
+    EXPECT_NE(again, kept);
+    EXPECT_FALSE(CTrialSlots::wasUnloaded(again));
+    EXPECT_EQ(again->getChannel(1)->getDataWave()[2], at2);
+    EXPECT_EQ(again->getChannel(1)->getDataWave()[3], sampleValue(0, 1, 3));
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, again, 0));
+  }
 }
 
 TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {

@@ -8,6 +8,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -351,6 +352,51 @@ TEST(WaveSetFile, SaveAppendsTheExtensionAndOpenReadsItBack) {
   EXPECT_EQ(boxes.count(), 1u);
   EXPECT_EQ(t.drawer.bgnID, 5);
   std::filesystem::remove_all(dir);
+}
+
+// A saved .mwd file cut at every byte, with every boundary count and inverted word and seeded
+// damage: opened whole (and then written and read back the same) or refused with a message and
+// the drawer and its waves as they were; no block larger than the file could describe.
+TEST(WaveSetFile, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
+  testsupport::TempDir dir;
+  Shown s;
+  s.epoch.waves = {waveOf({1, 2, 3}, "a", RGB(255, 0, 0)), nullptr, waveOf({4, 5}, "b", RGB(0, 0, 255))};
+  s.epoch.operatorID = 2;
+  s.drawer.timeScale = 2.5;
+  s.drawer.selectBgn = 1;
+  s.drawer.selectEnd = 2;
+  ASSERT_EQ(s.drawer.saveFile(dir.file("good.mwd")), 1);
+  const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.mwd");
+  Shown t;
+  t.epoch.waves = {waveOf({9}, "kept")};
+  const std::vector<BYTE> before = stored(t.drawer);
+  const size_t allowed = 16 * good.size() + (1 << 20);
+  const std::string path = dir.path() + "/m.mwd";
+  auto check = [&](const testsupport::Mutant& m) {
+    SCOPED_TRACE(m.what);
+    testsupport::writeMutantFile(path, m.bytes);
+    MessageBoxRecorder boxes;
+    int result = 0;
+    {
+      testsupport::LargestAllocation largest;
+      result = t.drawer.openFile(CString(path.c_str()));
+      EXPECT_LE(largest.bytes(), allowed);
+    }
+    if (result != 1) {
+      EXPECT_EQ(result, 0);
+      EXPECT_GE(boxes.count(), 1u) << "refused without a message";
+      EXPECT_EQ(stored(t.drawer), before);
+      return;
+    }
+    const std::vector<BYTE> again = stored(t.drawer);
+    Shown back;
+    ASSERT_EQ(loadDrawer(back.drawer, again), 1);
+    EXPECT_EQ(stored(back.drawer), again);
+    ASSERT_EQ(loadDrawer(t.drawer, before), 1);
+  };
+  const testsupport::SystematicMutants systematic(good);
+  for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i]);
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 400, 1128, good.size())) check(m);
 }
 
 TEST(WaveDrawer, LayoutSelectionAndMouse) {

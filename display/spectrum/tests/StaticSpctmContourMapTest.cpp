@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using spectest::SpectrumData;
 
@@ -201,6 +203,61 @@ TEST(SpctmMapField, TheColourRangeFitsWhatTheFlagsShow) {
   EXPECT_DOUBLE_EQ(drawer.m_stdMax, 2 + 9);
   EXPECT_DOUBLE_EQ(drawer.m_stdThreshold, 1);
   EXPECT_EQ(map.autofitColorRange(5), 0);
+}
+
+// Every cell's contributors and weights, column by column.
+std::vector<std::pair<int, double>> patchesOf(const CDataGridRect& g) {
+  std::vector<std::pair<int, double>> out;
+  for (int i = 0; i < g.columns; ++i)
+    for (int j = 0; j < g.rows; ++j) {
+      const GridCellWeights& cell = g.cellWeights[i][j];
+      out.push_back({-cell.count, 0.0});
+      for (int k = 0; k < cell.count; ++k) out.push_back({cell.channels[k], cell.weights[k]});
+    }
+  return out;
+}
+
+// A rebuild on an emptied grid with the same sensors, grid and flag takes the kept patches
+// (the same arrays); a moved sensor, another grid size or the other flag makes them anew, as a
+// control that never had patches makes them.
+TEST(SpctmMapPatches, KeptWhileSensorsGridAndFlagStayTheSame) {
+  Square s;
+  ASSERT_EQ(s.map.rebuildMap(), 1);
+  const auto first = patchesOf(s.map.m_grid);
+  const int* kept = s.map.m_grid.cellWeights[2][2].channels;
+  ASSERT_NE(kept, nullptr);
+  s.map.m_grid.cleanDataGridRect();
+  s.map.m_grid.cleanSnsrLoc2D();
+  ASSERT_EQ(s.map.rebuildMap(), 1);
+  EXPECT_EQ(patchesOf(s.map.m_grid), first);
+  EXPECT_EQ(s.map.m_grid.cellWeights[2][2].channels, kept) << "the kept patch, not a new one";
+
+  // One after the other on the same control: sensor 4 moved, then the grid size, then the flag.
+  const struct {
+    const char* change;
+    int cells;
+    bool fromMean;
+  } cases[] = {{"a moved sensor", 104, true}, {"another grid size", 60, true}, {"the other flag", 60, false}};
+  std::vector<std::pair<double, double>> moved;
+  for (int k = 0; k < 9; ++k) moved.push_back({50.0 * (k % 3) + (k == 4 ? 7.0 : 0.0), 50.0 * (k / 3)});
+  auto previous = first;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    Square fresh;
+    Square& again = s;
+    for (Square* m : {&again, &fresh}) {
+      m->data.setLayout(moved);
+      m->map.m_grid.cleanDataGridRect();
+      m->map.m_grid.cleanSnsrLoc2D();
+      ASSERT_EQ(m->map.getSensorLocations(0), 1);
+      ASSERT_EQ(m->map.initGrid(c.cells, c.cells, 2), 1);
+      ASSERT_EQ(m->map.initPatch(c.fromMean), 1);
+    }
+    const auto now = patchesOf(again.map.m_grid);
+    EXPECT_EQ(now, patchesOf(fresh.map.m_grid));
+    EXPECT_NE(now, previous);
+    previous = now;
+  }
 }
 
 TEST(SpctmMapField, ABadSensorLeavesEveryPatch) {

@@ -116,7 +116,9 @@ int CEEGSrcScanCai08Trial::gridSrcScan01AllTrials() {
     }
   }
   m_bProcessing = 1;
-  CMDTrialqv* const keepCurrent = p->mdTrial;
+  // Each trial opened unloads the one before, the current one too: it is kept by index and asked
+  // for again when the pass and the work trial's return are over.
+  const int keepCurrent = data->getCurrentTrialIndx();
   auto scanTrial = [&](int index) {
     CMDTrialqv* trial = data->getTrialqv(index);
     if (trial == nullptr) return;
@@ -154,7 +156,6 @@ int CEEGSrcScanCai08Trial::gridSrcScan01AllTrials() {
   } else if (mode != 2) {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  p->mdTrial = keepCurrent;  // the document's current trial stays where it was
   if (m_bStopped) {
     // Nothing of the stopped trial was attached; the sums are incomplete and are dropped.
     text.Format("Source scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
@@ -174,6 +175,7 @@ int CEEGSrcScanCai08Trial::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->workTrial);
     p->workTrial = nullptr;
   }
+  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
   m_bProcessing = 0;
   if (!done && !m_bStopped) text = CString("Spectral source scan error!");
   m_strReport = text;

@@ -14,6 +14,8 @@ struct CMEGVolumScanCAI::Worker {
   CMEGVolumLocalqvTimeqv pipe;
   std::vector<double> row;
   std::vector<double> counts;
+  CBlockMatchWork block;
+  std::vector<double> values;  // the block's values of some rows
 };
 
 CMEGVolumScanCAI::CMEGVolumScanCAI() = default;
@@ -60,6 +62,7 @@ int CMEGVolumScanCAI::threads() const {
 
 int CMEGVolumScanCAI::makeWorkers() {
   m_workers.clear();
+  m_nBlockMatch = -1;
   CMEGVolumLocalqvTimeqv* p = m_pPipeline;
   if (p == nullptr || p->timInvData == nullptr) return 0;
   const int n = threads();
@@ -71,6 +74,10 @@ int CMEGVolumScanCAI::makeWorkers() {
     c.inverse = p->inverse;
     c.momToBcmp = p->momToBcmp;
     c.momDirPrcs = p->momDirPrcs;
+    // The matcher's assignment keeps the target's removal flags; the copies scan with the
+    // pipeline's own.
+    c.ampMatch.m_bRemoveMean = p->ampMatch.m_bRemoveMean;
+    c.ampMatch.m_bRemoveNegative = p->ampMatch.m_bRemoveNegative;
     c.voxelStore = p->voxelStore;
     c.normTrial = p->normTrial;
     c.normFactor = p->normFactor;
@@ -131,47 +138,44 @@ int CMEGVolumScanCAI02aGridScanTimDat::voxelPass(CMDTrialqv* trial, int window, 
   const int64_t start = p->windowStart[window];
   std::atomic<int64_t> failed{0}, done{0};
   auto last = std::chrono::steady_clock::now();
-  const int ok = srcscan::parallelVoxelPass(voxels, static_cast<int>(m_workers.size()), 16, p->stopFlag,
-                                            [&](int t, int64_t v) {
-    Worker& w = *m_workers[static_cast<size_t>(t)];
-    CMEGVolumLocalqvTimeqv& c = w.pipe;
-    const CFISrcSnsLf* record = c.timInvData->getVxlSnsLf4VxlID(v);
-    if (record == nullptr || record->isVoxOut()) return;
-    if (!c._61aGetTimSnsMtx4SrcTrlSlc(v, trial, window)) {
-      failed++;
-      return;
-    }
-    if (mode != Mode::accumulation) c.voxelStore.m_sdSkewKurt.reset();
-    if (mode == Mode::sequence) w.counts.assign(static_cast<size_t>(slices), 0.0);
+
+  // What the voxel's rows give, stored as the time mode says; then the voxel's own closing.
+  struct VoxelRows {
     int64_t stored = 0, n = 0;
-    for (int64_t k = 0; k < rows; ++k) {
-      if (!c._62GetMom4LfdTimData(v, window, k)) continue;
-      int64_t count = points;
-      if (c._81GetMatchCgcMn4BmeaBcmp(v, window, start + k, k, count, w.row.data()) <= 0) continue;
-      n = count;
-      switch (mode) {
-        case Mode::realTime:
-          c.voxelStore.srcImgStorRaw(v * points + std::min(k, slices - 1) * perSlice, image, count, w.row.data());
-          break;
-        case Mode::accumulation:
-          c.voxelStore.srcImgStorBestAcm(v * points + (k % slices) * perSlice, image, count, w.row.data());
-          break;
-        case Mode::sequence: {
-          const int64_t f = std::min(stored / groupSize, slices - 1);
-          if (c.voxelStore.srcImgStorBestAcm(v * points + f * perSlice, image, count, w.row.data()) > 0)
-            w.counts[static_cast<size_t>(f)] += 1.0;
-          break;
-        }
+  };
+  auto begin = [&](Worker& w, VoxelRows& r) {
+    r = VoxelRows{};
+    if (mode != Mode::accumulation) w.pipe.voxelStore.m_sdSkewKurt.reset();
+    if (mode == Mode::sequence) w.counts.assign(static_cast<size_t>(slices), 0.0);
+  };
+  auto store = [&](Worker& w, VoxelRows& r, int64_t v, int64_t k, int64_t count, const double* row) {
+    CVoxelProduceStoreqv& st = w.pipe.voxelStore;
+    r.n = count;
+    switch (mode) {
+      case Mode::realTime:
+        st.srcImgStorRaw(v * points + std::min(k, slices - 1) * perSlice, image, count, row);
+        break;
+      case Mode::accumulation:
+        st.srcImgStorBestAcm(v * points + (k % slices) * perSlice, image, count, row);
+        break;
+      case Mode::sequence: {
+        const int64_t f = std::min(r.stored / groupSize, slices - 1);
+        if (st.srcImgStorBestAcm(v * points + f * perSlice, image, count, row) > 0)
+          w.counts[static_cast<size_t>(f)] += 1.0;
+        break;
       }
-      ++stored;
     }
+    ++r.stored;
+  };
+  auto finish = [&](int t, Worker& w, const VoxelRows& r, int64_t v) {
+    const int64_t n = r.n;
     if (mode == Mode::sequence && n > 0) {
       // Each slice's sums divided once by the samples it received (the last one takes the rest).
       for (int64_t f = 0; f < slices; ++f) {
         const double d = w.counts[static_cast<size_t>(f)];
         if (d <= 0.0) continue;
-        double* r = image->getTimeVoxelPt() + v * points + f * perSlice;
-        for (int64_t j = n; j < std::min(2 * n, points); ++j) r[j] /= d;
+        double* rec = image->getTimeVoxelPt() + v * points + f * perSlice;
+        for (int64_t j = n; j < std::min(2 * n, points); ++j) rec[j] /= d;
       }
     }
     if (n > 0) values.store(n, std::memory_order_relaxed);
@@ -183,7 +187,92 @@ int CMEGVolumScanCAI02aGridScanTimDat::voxelPass(CMDTrialqv* trial, int window, 
         p->updateProgressInf(voxels, finished);
       }
     }
-  });
+  };
+  auto inUse = [&](const CMEGVolumLocalqvTimeqv& c, int64_t v) {
+    const CFISrcSnsLf* record = c.timInvData->getVxlSnsLf4VxlID(v);
+    return record != nullptr && !record->isVoxOut();
+  };
+
+  constexpr int64_t kBlock = 16, kRows = 256;
+  int ok = 1;
+  if (m_nBlockMatch < 0) m_nBlockMatch = p->blockMatchApplies() ? 1 : 0;
+  CBlockMatchWindow shared;
+  if (m_nBlockMatch == 1 && m_workers[0]->pipe.blockMatchWindow(trial, window, shared) && shared.rows >= rows) {
+    // Blocks of voxels: one product gives the projections of all their rows.
+    ok = srcscan::parallelVoxelBlocks(voxels, static_cast<int>(m_workers.size()), kBlock, p->stopFlag,
+                                      [&](int t, int64_t first, int64_t end) {
+      Worker& w = *m_workers[static_cast<size_t>(t)];
+      CMEGVolumLocalqvTimeqv& c = w.pipe;
+      const bool projected = c.blockMatchProject(shared, first, end, w.block) != 0;
+      w.values.resize(static_cast<size_t>(kBlock * kRows * points));
+      // The values of rows [r0, r0 + m) of voxel v into its part of the worker's values.
+      auto rowsOf = [&](int64_t v, int64_t r0, int64_t m) {
+        int64_t count = points;
+        return c.blockMatchRows(shared, w.block, v, window, r0, m, count,
+                                w.values.data() + (v - first) * kRows * points, points);
+      };
+      if (mode == Mode::realTime) {
+        // Row by row across the block: its records of one slice lie side by side.
+        VoxelRows r[kBlock];
+        int64_t n[kBlock] = {};
+        for (int64_t v = first; v < end; ++v)
+          if (inUse(c, v)) begin(w, r[v - first]);
+        for (int64_t r0 = 0; projected && r0 < rows; r0 += kRows) {
+          const int64_t m = std::min(kRows, rows - r0);
+          for (int64_t v = first; v < end; ++v) n[v - first] = inUse(c, v) ? rowsOf(v, r0, m) : 0;
+          for (int64_t k = 0; k < m; ++k)
+            for (int64_t v = first; v < end; ++v)
+              if (n[v - first] > 0)
+                store(w, r[v - first], v, r0 + k, n[v - first],
+                      w.values.data() + ((v - first) * kRows + k) * points);
+        }
+        for (int64_t v = first; v < end; ++v) {
+          if (!inUse(c, v)) continue;
+          if (!projected) failed++;
+          finish(t, w, r[v - first], v);
+        }
+        return p->stopFlag == nullptr || p->stopFlag->load() == 0;
+      }
+      for (int64_t v = first; v < end; ++v) {
+        if (v > first && p->stopFlag != nullptr && p->stopFlag->load() != 0) return false;
+        if (!inUse(c, v)) continue;
+        if (!projected) {
+          failed++;
+          continue;
+        }
+        VoxelRows r;
+        begin(w, r);
+        for (int64_t r0 = 0; r0 < rows; r0 += kRows) {
+          const int64_t m = std::min(kRows, rows - r0);
+          const int64_t count = rowsOf(v, r0, m);
+          for (int64_t k = 0; count > 0 && k < m; ++k)
+            store(w, r, v, r0 + k, count, w.values.data() + ((v - first) * kRows + k) * points);
+        }
+        finish(t, w, r, v);
+      }
+      return true;
+    });
+  } else {
+    ok = srcscan::parallelVoxelPass(voxels, static_cast<int>(m_workers.size()), 16, p->stopFlag,
+                                    [&](int t, int64_t v) {
+      Worker& w = *m_workers[static_cast<size_t>(t)];
+      CMEGVolumLocalqvTimeqv& c = w.pipe;
+      if (!inUse(c, v)) return;
+      if (!c._61aGetTimSnsMtx4SrcTrlSlc(v, trial, window)) {
+        failed++;
+        return;
+      }
+      VoxelRows r;
+      begin(w, r);
+      for (int64_t k = 0; k < rows; ++k) {
+        if (!c._62GetMom4LfdTimData(v, window, k)) continue;
+        int64_t count = points;
+        if (c._81GetMatchCgcMn4BmeaBcmp(v, window, start + k, k, count, w.row.data()) <= 0) continue;
+        store(w, r, v, k, count, w.row.data());
+      }
+      finish(t, w, r, v);
+    });
+  }
   m_nFailedVoxels += failed.load();
   if (!ok) m_bStopped = true;
   return ok;

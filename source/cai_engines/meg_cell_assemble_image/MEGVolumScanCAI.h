@@ -82,6 +82,8 @@ class CMEGVolumScanCAI {
   void readTrial(CMDTrialqv* trial, CMDTrialqv* data);
 
   std::vector<std::unique_ptr<Worker>> m_workers;
+  // Whether the run's voxels go through the pipeline's block match (-1 not yet known).
+  int m_nBlockMatch = -1;
 };
 
 class CMEGVolumScanCAI00VoxelProducStore : public CMEGVolumScanCAI {};

@@ -259,7 +259,6 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  if (data->getCurrentTrialIndx() != keepCurrent && keepCurrent >= 0) data->openTrial(keepCurrent);
   if (m_bStopped) {
     // Nothing of the stopped trial was attached; the sums are incomplete and are dropped.
     text.Format("Wave Cxc scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
@@ -285,6 +284,8 @@ int CMEGVolumScanCxc08Dataset::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->sumTrial);
     p->sumTrial = nullptr;
   }
+  // Opening the trials unloaded the current one, and the sum trial's return the others.
+  if (keepCurrent >= 0 && data->openTrial(keepCurrent)) p->updateMegSnsCxcData();
   m_bProcessing = 0;
   if (!done && !m_bStopped) text = CString("Spectral source scan error!");
   m_strReport = text;

@@ -268,7 +268,9 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
     }
   }
   m_bProcessing = 1;
-  CMDTrialqv* const keepCurrent = p->mdTrial;
+  // Each trial opened unloads the one before, the current one too: it is kept by index and asked
+  // for again when the pass and the work trial's return are over.
+  const int keepCurrent = data->getCurrentTrialIndx();
   int64_t failedTrials = 0;
   CString failures;
   auto scanTrial = [&](CMDTrialqv* trial) {
@@ -313,7 +315,6 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  p->mdTrial = keepCurrent;
   if (m_bStopped) {
     // Nothing of the stopped trial was attached; the sums are incomplete and are dropped.
     text.Format("Multipolar source scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
@@ -333,6 +334,7 @@ int CMEGVlmScnRadiator08Trial::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->workTrial);
     p->workTrial = nullptr;
   }
+  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
   m_bProcessing = 0;
   if (!done && !m_bStopped) {
     text = CString("Multipolar source scan error!");

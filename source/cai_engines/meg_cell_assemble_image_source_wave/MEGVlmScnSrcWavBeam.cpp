@@ -270,7 +270,9 @@ int CMEGVlmScnSrcWavBeam07DatasetScan::gridSrcScan01AllTrials() {
   }
   m_bProcessing = 1;
   data->setProcessing(1);
-  CMDTrialqv* const keepCurrent = p->mdTrial;
+  // Each trial opened unloads the one before, the current one too: it is kept by index and asked
+  // for again when the pass and the sum trial's return are over.
+  const int keepCurrent = data->getCurrentTrialIndx();
   auto scanIndex = [&](int index) {
     CMDTrialqv* trial = data->getTrialqv(index);
     if (trial == nullptr) return;
@@ -309,7 +311,6 @@ int CMEGVlmScnSrcWavBeam07DatasetScan::gridSrcScan01AllTrials() {
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  p->mdTrial = keepCurrent;
   if (m_bStopped) {
     text.Format("Source-wave scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
                 static_cast<int>(m_nSucceededTrials));
@@ -327,6 +328,7 @@ int CMEGVlmScnSrcWavBeam07DatasetScan::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->sumTrial);
     p->sumTrial = nullptr;
   }
+  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
   data->setProcessing(0);
   m_bProcessing = 0;
   if (!done && !m_bStopped) text = CString("Spectral source scan error!");

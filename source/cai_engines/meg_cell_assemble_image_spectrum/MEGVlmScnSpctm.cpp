@@ -181,8 +181,9 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
     }
   }
   processing = 1;
-  CMDTrialqv* const keepCurrent = p->mdTrial;
-  // Trials of a stored dataset are opened one at a time; the current one is reopened after.
+  // Trials of a stored dataset are opened one at a time, each unloading the one before: the
+  // current one is kept by index and asked for again when the pass and the sum trial's return
+  // are over.
   const int keepIndex = data->getCurrentTrialIndx();
   auto scanTrial = [&](int index) {
     CMDTrialqv* trial = p->trialAt(index);
@@ -219,8 +220,6 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
   } else if (mode != 2) {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  if (data->getCurrentTrialIndx() != keepIndex) data->openTrial(keepIndex);
-  p->mdTrial = keepCurrent;
   p->scannedTrials = succeededTrials;
   const bool stopped = stop.load() != 0;
   if (stopped) {
@@ -242,6 +241,7 @@ int CMEGVlmScnSpctm08bDatasetScan::gridSrcScan01AllTrials() {
     data->wkVtTrialReturn(p->sumTrial);
     p->sumTrial = nullptr;
   }
+  p->mdTrial = data->getTrialqv(keepIndex);
   processing = 0;
   if (!done && !stopped) text = CString("Spectral source scan error!");
   report = text;

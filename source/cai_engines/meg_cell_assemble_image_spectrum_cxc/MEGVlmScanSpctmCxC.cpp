@@ -231,7 +231,6 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   } else {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  if (data->getCurrentTrialIndx() != keepCurrent && keepCurrent >= 0) data->openTrial(keepCurrent);
   if (m_bStopped) {
     text.Format("SptcmCCDSC stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
                 static_cast<int>(m_nSucceededTrials));
@@ -254,6 +253,11 @@ int CMEGVlmScanSpctmCxC08DatasetScan::gridSrcScan01AllTrials() {
   if (p->sumTrial != nullptr) {
     data->wkVtTrialReturn(p->sumTrial);
     p->sumTrial = nullptr;
+  }
+  // Opening the trials unloaded the current one, and the sum trial's return the others.
+  if (keepCurrent >= 0 && data->openTrial(keepCurrent)) {
+    p->updateMEGdata();
+    p->updateSpctmCxCdata();
   }
   m_bProcessing = 0;
   if (!done && !m_bStopped) text = CString("Spectral source scan error!");

@@ -71,7 +71,8 @@ int CMEGVolumScanCaiTrgClsMks08Trials::gridSrcScan01AllTrials() {
   const int total = data->getTotalTrial();
   const int mode = total == 1 ? 0 : snapshot()->trialSelectMode;
   m_bProcessing = 1;
-  CMDTrialqv* const keepCurrent = p->mdTrial;
+  // Each trial opened unloads the one before, the current one too: it is kept by index.
+  const int keepCurrent = data->getCurrentTrialIndx();
   auto scanTrial = [&](int index) {
     if (p->workTrial != nullptr && index == p->workTrialIndex) return;
     CMDTrialqv* trial = data->getTrialqv(index);
@@ -103,7 +104,7 @@ int CMEGVolumScanCaiTrgClsMks08Trials::gridSrcScan01AllTrials() {
   } else if (mode != 2) {
     p->showMessage(CString("Selected trial-trigger error!"));
   }
-  p->mdTrial = keepCurrent;  // the document's current trial stays where it was
+  p->mdTrial = data->getTrialqv(keepCurrent);  // the document's current trial stays where it was
   if (m_bStopped) {
     text.Format("Source scan stopped after %d of the trials (%d done).", static_cast<int>(m_nScannedTrials),
                 static_cast<int>(m_nSucceededTrials));

@@ -15,24 +15,21 @@ std::atomic<double> g_limit{0.0};
 
 }  // namespace
 
-int parallelVoxelPass(int64_t voxels, int threads, int64_t chunk, const std::atomic<int32_t>* stop,
-                      const std::function<void(int, int64_t)>& fn) {
+int parallelVoxelBlocks(int64_t voxels, int threads, int64_t block, const std::atomic<int32_t>* stop,
+                        const std::function<bool(int, int64_t, int64_t)>& fn) {
   if (voxels <= 0) return 1;
-  chunk = std::max<int64_t>(1, chunk);
-  threads = static_cast<int>(std::clamp<int64_t>(threads, 1, (voxels + chunk - 1) / chunk));
+  block = std::max<int64_t>(1, block);
+  threads = static_cast<int>(std::clamp<int64_t>(threads, 1, (voxels + block - 1) / block));
   std::atomic<int64_t> next{0};
   std::atomic<bool> stopped{false};
   auto work = [&](int t) {
     for (;;) {
-      const int64_t first = next.fetch_add(chunk, std::memory_order_relaxed);
+      const int64_t first = next.fetch_add(block, std::memory_order_relaxed);
       if (first >= voxels) return;
-      const int64_t last = std::min(voxels, first + chunk);
-      for (int64_t v = first; v < last; ++v) {
-        if (stopped.load(std::memory_order_relaxed) || (stop != nullptr && stop->load() != 0)) {
-          stopped.store(true);
-          return;
-        }
-        fn(t, v);
+      if (stopped.load(std::memory_order_relaxed) || (stop != nullptr && stop->load() != 0) ||
+          !fn(t, first, std::min(voxels, first + block))) {
+        stopped.store(true);
+        return;
       }
     }
   };
@@ -45,6 +42,17 @@ int parallelVoxelPass(int64_t voxels, int threads, int64_t chunk, const std::ato
     for (auto& th : pool) th.join();
   }
   return stopped.load() ? 0 : 1;
+}
+
+int parallelVoxelPass(int64_t voxels, int threads, int64_t chunk, const std::atomic<int32_t>* stop,
+                      const std::function<void(int, int64_t)>& fn) {
+  return parallelVoxelBlocks(voxels, threads, chunk, stop, [&](int t, int64_t first, int64_t last) {
+    for (int64_t v = first; v < last; ++v) {
+      if (v > first && stop != nullptr && stop->load() != 0) return false;
+      fn(t, v);
+    }
+    return true;
+  });
 }
 
 int defaultScanThreads() {

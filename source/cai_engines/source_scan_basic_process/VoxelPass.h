@@ -17,6 +17,14 @@ namespace srcscan {
 int parallelVoxelPass(int64_t voxels, int threads, int64_t chunk, const std::atomic<int32_t>* stop,
                       const std::function<void(int, int64_t)>& fn);
 
+// Runs fn(thread, first, last) for the blocks [first, last) of `block` voxels that start at the
+// multiples of `block` (the last one shorter), on `threads` threads (1 runs inline), each block
+// taken by whichever thread is free: a voxel lies in the same block whatever the thread count.
+// fn returns false when it stopped inside its block; a set stop flag (polled per block) ends
+// the pass early too. Returns 1 when every block ran to its end, 0 when stopped.
+int parallelVoxelBlocks(int64_t voxels, int threads, int64_t block, const std::atomic<int32_t>* stop,
+                        const std::function<bool(int, int64_t, int64_t)>& fn);
+
 // The threads a scan uses: hardware concurrency, at most 8 and at least 1.
 int defaultScanThreads();
 

@@ -23,41 +23,43 @@ double root(double z) { return z > 0.0 ? std::sqrt(z) : 0.0; }
 double sroot(double z) { return z > 0.0 ? std::sqrt(z) : (z < 0.0 ? -std::sqrt(-z) : 0.0); }
 double gof(double a, double b) { return a > 0.0 ? (1.0 - b / a) * 100.0 : 100.0; }
 
-// The sums of one call (notation of the measure sets).
-struct Sums {
-  Sums(int64_t n, const double* x, const double* y) : n(static_cast<double>(n)) {
-    for (int64_t i = 0; i < n; ++i) {
+// The sums of one call from the vectors (notation of the measure sets).
+struct Sums : CSrcSnsMatchSums {
+  Sums(int64_t count, const double* x, const double* y) {
+    n = static_cast<double>(count);
+    for (int64_t i = 0; i < count; ++i) {
       mx += x[i];
       my += y[i];
     }
-    mx /= this->n;
-    my /= this->n;
-    for (int64_t i = 0; i < n; ++i) {
-      const double dx = x[i] - mx, dy = y[i] - my;
+    mx /= n;
+    my /= n;
+    for (int64_t i = 0; i < count; ++i) {
+      const double ex = x[i] - mx, ey = y[i] - my;
       sxx += x[i] * x[i];
       syy += y[i] * y[i];
       sxy += x[i] * y[i];
       dr += (x[i] - y[i]) * (x[i] - y[i]);
-      vx += dx * dx;
-      vy += dy * dy;
-      cxy += dx * dy;
-      dc += (dx - dy) * (dx - dy);
+      vx += ex * ex;
+      vy += ey * ey;
+      cxy += ex * ey;
+      dc += (ex - ey) * (ex - ey);
     }
     r = vx != 0.0 && vy != 0.0 ? cxy / (std::sqrt(vx) * std::sqrt(vy)) : 0.0;
-    t = r * std::sqrt((this->n - 2.0) / (1.0 - r * r));
+    t = r * std::sqrt((n - 2.0) / (1.0 - r * r));
   }
-  double n, mx = 0, my = 0, sxx = 0, syy = 0, sxy = 0, dr = 0, vx = 0, vy = 0, cxy = 0, dc = 0, r = 0, t = 0;
 };
 
-// ux, uy: the mean-removed values scaled to unit length (a zero vector stays zero); Dn, Lu, Hx, Hy.
+// ux, uy: the mean-removed values scaled to unit length (a zero vector stays zero); their sums
+// go into s.
 struct Unit {
-  Unit(int64_t n, const double* x, const double* y, double mx, double my, CMMatrix1Dqv& bx, CMMatrix1Dqv& by) {
+  Unit(int64_t n, const double* x, const double* y, CSrcSnsMatchSums& s, CMMatrix1Dqv& bx, CMMatrix1Dqv& by)
+      : sums(s) {
     ux = bx.checkInitData(n, false);
     uy = by.checkInitData(n, false);
     double nx = 0.0, ny = 0.0;
     for (int64_t i = 0; i < n; ++i) {
-      ux[i] = x[i] - mx;
-      uy[i] = y[i] - my;
+      ux[i] = x[i] - s.mx;
+      uy[i] = y[i] - s.my;
       nx += ux[i] * ux[i];
       ny += uy[i] * uy[i];
     }
@@ -67,21 +69,100 @@ struct Unit {
       if (nx > 0.0) ux[i] /= nx;
       if (ny > 0.0) uy[i] /= ny;
     }
-    sums(n);
+    add(n);
   }
-  void sums(int64_t n) {
-    dn = lu = hx = hy = 0.0;
+  void add(int64_t n) {
+    double dn = 0.0, lu = 0.0, hx = 0.0, hy = 0.0;
     for (int64_t i = 0; i < n; ++i) {
       dn += (ux[i] - uy[i]) * (ux[i] - uy[i]);
       lu += ux[i] * uy[i];
       hx += ux[i] * ux[i];
       hy += uy[i] * uy[i];
     }
+    sums.dn = dn;
+    sums.lu = lu;
+    sums.hx = hx;
+    sums.hy = hy;
   }
+  CSrcSnsMatchSums& sums;
   double* ux;
   double* uy;
-  double dn = 0, lu = 0, hx = 0, hy = 0;
 };
+
+// The six results of sets 0 to 4 from their sums.
+void bestFind(const CSrcSnsMatchSums& s, double* out) {
+  const double n2 = s.n * s.n;
+  const double A = (s.sxy - s.dc) / n2, c3 = pos(s.r * s.r * s.r), D = (s.lu - s.dn) / n2;
+  const double G = s.hy > 0.0 ? (1.0 - s.dn / s.hy) * 100.0 : 0.0;
+  const double v[CSrcSnsAmpMatch::kResults] = {root(A) * c3, pos(s.t), root(A), root(D) * c3, pos(D), pos(G)};
+  std::copy(v, v + CSrcSnsAmpMatch::kResults, out);
+}
+
+void crlCov(const CSrcSnsMatchSums& s, bool removeNegative, double* out) {
+  const double n2 = s.n * s.n;
+  const double P = s.cxy / n2, Q = s.sxy / n2, R = (s.cxy - s.dc) / n2, S = (s.sxy - s.dr) / n2;
+  if (removeNegative) {
+    const double v[CSrcSnsAmpMatch::kResults] = {pos(s.r), pos(s.t), root(P), root(Q), root(R), root(S)};
+    std::copy(v, v + CSrcSnsAmpMatch::kResults, out);
+  } else {
+    const double v[CSrcSnsAmpMatch::kResults] = {s.r, s.t, sroot(P), sroot(Q), sroot(R), sroot(S)};
+    std::copy(v, v + CSrcSnsAmpMatch::kResults, out);
+  }
+}
+
+void gofMix(const CSrcSnsMatchSums& s, bool removeMean, bool removeNegative, double* out) {
+  double h, o, a, m, l, u;
+  if (removeMean) {
+    const double E = s.dc;
+    if (E > 0.0) {
+      h = s.cxy / E;
+      o = s.syy / E;
+      a = (s.cxy - E) / E;
+    } else {
+      h = s.cxy;
+      o = s.syy * s.syy;
+      a = s.sxx * s.sxx;
+    }
+    m = gof(s.syy, E);
+    l = gof(s.sxx, E);
+    u = s.cxy != 0.0 ? (1.0 - E / std::sqrt(s.syy * s.sxx)) * 100.0 : 100.0;
+  } else {
+    const double E = s.dr;
+    if (E > 0.0) {
+      h = s.sxy / E;
+      o = s.syy / E;
+      a = s.sxx / E;
+    } else {
+      h = s.sxy;
+      o = s.syy * s.syy;
+      a = s.sxx * s.sxx;
+    }
+    m = gof(s.syy, E);
+    l = gof(s.sxx, E);
+    u = s.sxy != 0.0 ? (1.0 - E / (s.syy * s.sxx)) * 100.0 : 100.0;
+  }
+  const double v[CSrcSnsAmpMatch::kResults] = {h, o, a, m, l, u};
+  for (int k = 0; k < CSrcSnsAmpMatch::kResults; ++k) out[k] = removeNegative ? pos(v[k]) : v[k];
+}
+
+void crlMix(const CSrcSnsMatchSums& s, bool removeNegative, double* out) {
+  const double M = (s.cxy - s.dc) / (s.n * s.n);
+  const double r3 = s.r * s.r * s.r, t3 = s.t * s.t * s.t;
+  if (removeNegative) {
+    const double v[CSrcSnsAmpMatch::kResults] = {pos(s.r), pos(s.t), pos(r3), pos(t3), root(M) * pos(r3), root(M) * pos(t3)};
+    std::copy(v, v + CSrcSnsAmpMatch::kResults, out);
+  } else {
+    const double v[CSrcSnsAmpMatch::kResults] = {s.r, s.t, r3, t3, sroot(M) * r3, sroot(M) * t3};
+    std::copy(v, v + CSrcSnsAmpMatch::kResults, out);
+  }
+}
+
+void covGofX(const CSrcSnsMatchSums& s, bool removeNegative, double* out) {
+  const double n2 = s.n * s.n;
+  const double v[CSrcSnsAmpMatch::kResults] = {(s.sxy - s.dr) / n2, (s.lu - s.dn) / n2, gof(s.sxx, s.dr),
+                                               gof(s.hx, s.dn),     gof(s.syy, s.dr),   gof(s.hy, s.dn)};
+  for (int k = 0; k < CSrcSnsAmpMatch::kResults; ++k) out[k] = removeNegative ? pos(v[k]) : v[k];
+}
 
 }  // namespace
 
@@ -159,95 +240,64 @@ int64_t CSrcSnsAmpMatch02CrlGofCov::measure(int64_t n, double* measured, double*
   return made;
 }
 
+bool CSrcSnsAmpMatch02CrlGofCov::measureReadsSums() const { return m_nMeasureSet < 5 || m_nMeasureSet >= kMeasureSets; }
+
+int64_t CSrcSnsAmpMatch02CrlGofCov::measureFromSums(const CSrcSnsMatchSums* sums, int64_t rows, int64_t stride,
+                                                    double* results) const {
+  if (sums == nullptr || results == nullptr || rows < 0 || !measureReadsSums()) return 0;
+  const bool negative = m_bRemoveNegative != 0, mean = m_bRemoveMean != 0;
+  switch (m_nMeasureSet) {
+    case 1:
+      for (int64_t i = 0; i < rows; ++i) crlCov(sums[i], negative, results + i * stride);
+      break;
+    case 2:
+      for (int64_t i = 0; i < rows; ++i) gofMix(sums[i], mean, negative, results + i * stride);
+      break;
+    case 3:
+      for (int64_t i = 0; i < rows; ++i) crlMix(sums[i], negative, results + i * stride);
+      break;
+    case 4:
+      for (int64_t i = 0; i < rows; ++i) covGofX(sums[i], negative, results + i * stride);
+      break;
+    default:
+      for (int64_t i = 0; i < rows; ++i) bestFind(sums[i], results + i * stride);
+      break;
+  }
+  return kResults;
+}
+
 int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea60BestFnd(int64_t n, const double* x, const double* y, double* out) {
-  const Sums s(n, x, y);
-  const Unit u(n, x, y, s.mx, s.my, m_measuredCentred, m_computedCentred);
-  const double n2 = s.n * s.n;
-  const double A = (s.sxy - s.dc) / n2, c3 = pos(s.r * s.r * s.r), D = (u.lu - u.dn) / n2;
-  const double G = u.hy > 0.0 ? (1.0 - u.dn / u.hy) * 100.0 : 0.0;
-  const double v[kResults] = {root(A) * c3, pos(s.t), root(A), root(D) * c3, pos(D), pos(G)};
-  std::copy(v, v + kResults, out);
+  Sums s(n, x, y);
+  const Unit u(n, x, y, s, m_measuredCentred, m_computedCentred);
+  bestFind(s, out);
   return kResults;
 }
 
 int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea61CrlCov(int64_t n, const double* x, const double* y, double* out) {
-  const Sums s(n, x, y);
-  const double n2 = s.n * s.n;
-  const double P = s.cxy / n2, Q = s.sxy / n2, R = (s.cxy - s.dc) / n2, S = (s.sxy - s.dr) / n2;
-  if (m_bRemoveNegative) {
-    const double v[kResults] = {pos(s.r), pos(s.t), root(P), root(Q), root(R), root(S)};
-    std::copy(v, v + kResults, out);
-  } else {
-    const double v[kResults] = {s.r, s.t, sroot(P), sroot(Q), sroot(R), sroot(S)};
-    std::copy(v, v + kResults, out);
-  }
+  crlCov(Sums(n, x, y), m_bRemoveNegative != 0, out);
   return kResults;
 }
 
 int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea62GofMix(int64_t n, const double* x, const double* y, double* out) {
-  const Sums s(n, x, y);
-  double h, o, a, m, l, u;
-  if (m_bRemoveMean) {
-    const double E = s.dc;
-    if (E > 0.0) {
-      h = s.cxy / E;
-      o = s.syy / E;
-      a = (s.cxy - E) / E;
-    } else {
-      h = s.cxy;
-      o = s.syy * s.syy;
-      a = s.sxx * s.sxx;
-    }
-    m = gof(s.syy, E);
-    l = gof(s.sxx, E);
-    u = s.cxy != 0.0 ? (1.0 - E / std::sqrt(s.syy * s.sxx)) * 100.0 : 100.0;
-  } else {
-    const double E = s.dr;
-    if (E > 0.0) {
-      h = s.sxy / E;
-      o = s.syy / E;
-      a = s.sxx / E;
-    } else {
-      h = s.sxy;
-      o = s.syy * s.syy;
-      a = s.sxx * s.sxx;
-    }
-    m = gof(s.syy, E);
-    l = gof(s.sxx, E);
-    u = s.sxy != 0.0 ? (1.0 - E / (s.syy * s.sxx)) * 100.0 : 100.0;
-  }
-  const double v[kResults] = {h, o, a, m, l, u};
-  for (int k = 0; k < kResults; ++k) out[k] = m_bRemoveNegative ? pos(v[k]) : v[k];
+  gofMix(Sums(n, x, y), m_bRemoveMean != 0, m_bRemoveNegative != 0, out);
   return kResults;
 }
 
 int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea63CrlMix(int64_t n, const double* x, const double* y, double* out) {
-  const Sums s(n, x, y);
-  const double M = (s.cxy - s.dc) / (s.n * s.n);
-  const double r3 = s.r * s.r * s.r, t3 = s.t * s.t * s.t;
-  if (m_bRemoveNegative) {
-    const double v[kResults] = {pos(s.r), pos(s.t), pos(r3), pos(t3), root(M) * pos(r3), root(M) * pos(t3)};
-    std::copy(v, v + kResults, out);
-  } else {
-    const double v[kResults] = {s.r, s.t, r3, t3, sroot(M) * r3, sroot(M) * t3};
-    std::copy(v, v + kResults, out);
-  }
+  crlMix(Sums(n, x, y), m_bRemoveNegative != 0, out);
   return kResults;
 }
 
 int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea64CovGofX(int64_t n, const double* x, const double* y, double* out) {
-  const Sums s(n, x, y);
-  const Unit u(n, x, y, s.mx, s.my, m_measuredCentred, m_computedCentred);
-  const double n2 = s.n * s.n;
-  const double v[kResults] = {(s.sxy - s.dr) / n2,  (u.lu - u.dn) / n2,  gof(s.sxx, s.dr),
-                              gof(u.hx, u.dn), gof(s.syy, s.dr), gof(u.hy, u.dn)};
-  for (int k = 0; k < kResults; ++k) out[k] = m_bRemoveNegative ? pos(v[k]) : v[k];
+  Sums s(n, x, y);
+  const Unit u(n, x, y, s, m_measuredCentred, m_computedCentred);
+  covGofX(s, m_bRemoveNegative != 0, out);
   return kResults;
 }
 
 int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea65WtCovGof(int64_t n, double* x, double* y, double* out) {
-  const Sums s(n, x, y);
-  Unit u(n, x, y, s.mx, s.my, m_measuredCentred, m_computedCentred);
+  Sums s(n, x, y);
+  Unit u(n, x, y, s, m_measuredCentred, m_computedCentred);
   double sxy = 0.0, sxx = 0.0, dr = 0.0;
   for (int64_t i = 0; i < n; ++i) {
     const double w = std::sqrt(std::fabs(u.uy[i]));
@@ -259,9 +309,9 @@ int64_t CSrcSnsAmpMatch02CrlGofCov::bcmBmea65WtCovGof(int64_t n, double* x, doub
     sxx += x[i] * x[i];
     dr += (x[i] - y[i]) * (x[i] - y[i]);
   }
-  u.sums(n);
+  u.add(n);
   const double n2 = s.n * s.n;
-  double b = sxy / n2, a = u.lu / n2, g = gof(sxx, dr), h = gof(u.hx, u.dn);
+  double b = sxy / n2, a = s.lu / n2, g = gof(sxx, dr), h = gof(s.hx, s.dn);
   if (m_bRemoveNegative) {
     a = pos(a);
     b = pos(b);

@@ -10,6 +10,15 @@
 
 #include <cstdint>
 
+// The sums over n sensor pairs (x measured, y computed) that measure sets 0 to 4 read: means,
+// raw sums sxx, syy, sxy, dr = sum (x - y)^2, the mean-removed vx, vy, cxy, dc = sum (dx - dy)^2,
+// the correlation r and its t-value, and over the mean-removed vectors scaled to unit length
+// ux, uy: dn = sum (ux - uy)^2, lu = sum ux uy, hx = sum ux^2, hy = sum uy^2.
+struct CSrcSnsMatchSums {
+  double n = 0, mx = 0, my = 0, sxx = 0, syy = 0, sxy = 0, dr = 0, vx = 0, vy = 0, cxy = 0, dc = 0, r = 0, t = 0;
+  double dn = 0, lu = 0, hx = 0, hy = 0;
+};
+
 class CSrcSnsAmpMatch {
  public:
   enum { kMeasureSets = 7, kResults = 6 };
@@ -60,6 +69,11 @@ class CSrcSnsAmpMatch02CrlGofCov : public CSrcSnsAmpMatch01SelectMeaSns {
   // The selected set on n pairs: six results, count 6; returns 6. Set 5 multiplies the
   // caller's arrays by its weights.
   int64_t measure(int64_t n, double* measured, double* computed, int64_t& count, double* results);
+  // True when the selected set reads nothing but the sums (sets 0 to 4).
+  bool measureReadsSums() const;
+  // The selected set from the sums of `rows` calls, as measure gives it from the vectors: six
+  // results per call at results + i x stride; returns 6, or 0 for the sets that need the vectors.
+  int64_t measureFromSums(const CSrcSnsMatchSums* sums, int64_t rows, int64_t stride, double* results) const;
 
  private:
   int64_t bcmBmea60BestFnd(int64_t n, const double* x, const double* y, double* out);

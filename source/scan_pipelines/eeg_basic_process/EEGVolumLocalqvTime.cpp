@@ -64,6 +64,10 @@ int CEEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
   if (keep != nullptr) mdTrial = keep;
   const int total = megData->getTotalTrial();
   if (total == 1) trialSelectMode = 0;
+  // The search opens the trials it looks at, which unloads the one held: when none is eligible,
+  // the trial current before it is opened again and held.
+  const int before = megData->getCurrentTrialIndx();
+  const bool holdsCurrent = mdTrial != nullptr && mdTrial == megData->getCurrentTrialPt();
   switch (trialSelectMode) {
     case 0:
       return mdTrial != nullptr ? 1 : 0;
@@ -74,6 +78,7 @@ int CEEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
         mdTrial = t;
         return 1;
       }
+      if (holdsCurrent) mdTrial = megData->getTrialqv(before);
       return 0;
     default:
       return 0;

@@ -69,13 +69,21 @@ int CMEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
     mdTrial = t;
     return true;
   };
+  // The search opens the trials it looks at, which unloads the one held: when none is eligible,
+  // the trial current before it is opened again and held.
+  const int before = megData->getCurrentTrialIndx();
+  const bool holdsCurrent = mdTrial != nullptr && mdTrial == megData->getCurrentTrialPt();
+  auto noneEligible = [&] {
+    if (holdsCurrent) mdTrial = megData->getTrialqv(before);
+    return 0;
+  };
   switch (trialSelectMode) {
     case 0:
       return mdTrial != nullptr ? 1 : 0;
     case 1:
       for (int i = 0; i < total; ++i)
         if (eligible(i)) return 1;
-      return 0;
+      return noneEligible();
     case 2:
       if (markerData == nullptr) return 0;
       selectCount = markerData->getTotalTrgMrkPts();
@@ -85,7 +93,7 @@ int CMEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
         if (point == nullptr || point->trial < 0 || point->trial >= total) continue;
         if (eligible(point->trial)) return 1;
       }
-      return 0;
+      return noneEligible();
     default:
       showMessage(CString("Selected trial-trigger error!"));
       return 0;

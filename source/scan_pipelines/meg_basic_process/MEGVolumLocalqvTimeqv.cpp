@@ -11,6 +11,7 @@
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <thread>
 #include <vector>
@@ -142,6 +143,11 @@ int64_t CMEGVolumLocalqvTime08SrcImaging::matchValues(int64_t voxel, int window,
     return 0;
   }
   if (used <= 0) return 0;
+  return momentValues(window, row, used, count, out);
+}
+
+int64_t CMEGVolumLocalqvTime08SrcImaging::momentValues(int window, int64_t row, int64_t used, int64_t& count,
+                                                       double* out) {
   int64_t remaining = count - used;
   // The moment values need their room: one for the magnitude, every component otherwise.
   const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
@@ -231,6 +237,175 @@ int CMEGVolumLocalqvTime08SrcImaging::_82GetGofMom4Window(CMDTrialqv* trial, int
     updateProgressInf(nVox, v0 + nb);
   }
   return 1;
+}
+
+bool CMEGVolumLocalqvTime08SrcImaging::blockMatchApplies() const {
+  if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr || matchType != 1 || ampMatch.m_bPickSns ||
+      !ampMatch.measureReadsSums() || inverse.m_nInvType != CMInverse::kSvd)
+    return false;
+  const CFISrcSnsLf* first = nullptr;
+  for (int64_t v = 0; v < timInvData->getNumVxl(); ++v) {
+    const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v);
+    if (r == nullptr) return false;
+    if (r->isVoxOut()) continue;
+    if (first == nullptr) {
+      first = r;
+      if (r->snsLf == nullptr || r->numSns < 1 || r->numLf < 1 || r->numLf > 3 ||
+          r->numLf != timInvData->getNumLfMnt())
+        return false;
+    }
+    const CDataSvdqv* d = r->svd;
+    if (r->numSns != first->numSns || r->numLf != first->numLf || r->snsLf == nullptr || d == nullptr ||
+        !d->m_decomposed || d->m_m != r->numSns || d->m_n != r->numLf || d->m_U == nullptr || d->m_V == nullptr ||
+        d->m_S == nullptr)
+      return false;
+    for (int64_t j = 0; j < r->numSns; ++j)
+      if (r->snsLf[j].chnlID != first->snsLf[j].chnlID) return false;
+  }
+  return first != nullptr;
+}
+
+int CMEGVolumLocalqvTime08SrcImaging::blockMatchWindow(CMDTrialqv* trial, int window, CBlockMatchWindow& out) {
+  if (timInvData == nullptr || window < 0 || window > 2) return 0;
+  const CFISrcSnsLf* first = nullptr;
+  for (int64_t v = 0; v < timInvData->getNumVxl() && first == nullptr; ++v) {
+    const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(v);
+    if (r != nullptr && !r->isVoxOut()) first = r;
+  }
+  CMMatrix2Dqv& b = dataMtx[window];
+  if (first == nullptr || !_36getPSVL_TrlDataSI2MtTimSns(first, trial, window, &b)) return 0;
+  const int64_t rows = b.m_nRows, s = b.m_nCols;
+  if (rows < 1 || s != first->numSns) return 0;
+  try {
+    out.samples.resize(static_cast<size_t>(rows * s));
+    out.mean.assign(static_cast<size_t>(rows), 0.0);
+    out.sumSq.assign(static_cast<size_t>(rows), 0.0);
+    out.centredSq.assign(static_cast<size_t>(rows), 0.0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  out.rows = rows;
+  out.sensors = s;
+  for (int64_t t = 0; t < rows; ++t) {
+    // The sums in the order the matcher takes them from the vectors.
+    const double* x = b[t];
+    std::copy(x, x + s, out.samples.begin() + t * s);
+    double mx = 0.0, sxx = 0.0, vx = 0.0;
+    for (int64_t i = 0; i < s; ++i) mx += x[i];
+    mx /= static_cast<double>(s);
+    for (int64_t i = 0; i < s; ++i) {
+      const double e = x[i] - mx;
+      sxx += x[i] * x[i];
+      vx += e * e;
+    }
+    out.mean[static_cast<size_t>(t)] = mx;
+    out.sumSq[static_cast<size_t>(t)] = sxx;
+    out.centredSq[static_cast<size_t>(t)] = vx;
+  }
+  return 1;
+}
+
+int CMEGVolumLocalqvTime08SrcImaging::blockMatchProject(const CBlockMatchWindow& data, int64_t first, int64_t last,
+                                                        CBlockMatchWork& work) const {
+  const int64_t s = data.sensors, rows = data.rows, nb = last - first;
+  if (timInvData == nullptr || nb < 1 || s < 1 || rows < 1) return 0;
+  const int64_t l = timInvData->getNumLfMnt(), cols = nb * l;
+  try {
+    work.vectors.assign(static_cast<size_t>(s * cols), 0.0);
+    work.vectorSums.assign(static_cast<size_t>(cols), 0.0);
+    work.projections.resize(static_cast<size_t>(rows * cols));
+    work.singular.assign(static_cast<size_t>(cols), 0.0);
+    work.right.assign(static_cast<size_t>(cols * l), 0.0);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  work.first = first;
+  work.voxels = nb;
+  work.components = l;
+  for (int64_t v = 0; v < nb; ++v) {
+    const CFISrcSnsLf* r = timInvData->getVxlSnsLf4VxlID(first + v);
+    if (r == nullptr || r->isVoxOut() || r->svd == nullptr) continue;
+    const CDataSvdqv* d = r->svd;
+    for (int64_t k = 0; k < l; ++k) {
+      if (d->m_S[k] == 0.0) continue;
+      work.singular[static_cast<size_t>(v * l + k)] = d->m_S[k];
+      for (int64_t i = 0; i < l; ++i) work.right[static_cast<size_t>((v * l + i) * l + k)] = d->m_V[i][k];
+      double sum = 0.0;
+      for (int64_t i = 0; i < s; ++i) {
+        work.vectors[static_cast<size_t>(i * cols + v * l + k)] = d->m_U[i][k];
+        sum += d->m_U[i][k];
+      }
+      work.vectorSums[static_cast<size_t>(v * l + k)] = sum;
+    }
+  }
+  // Row blocks small enough to stay one single-threaded product each.
+  constexpr int64_t kRows = 256;
+  for (int64_t r0 = 0; r0 < rows; r0 += kRows) {
+    const int64_t m = std::min(kRows, rows - r0);
+    CSFFMatrix06Multiply2D::gemm(false, false, m, cols, s, 1.0, data.samples.data() + r0 * s, s, work.vectors.data(),
+                                 cols, 0.0, work.projections.data() + r0 * cols, cols);
+  }
+  return 1;
+}
+
+int64_t CMEGVolumLocalqvTime08SrcImaging::blockMatchRows(const CBlockMatchWindow& data, CBlockMatchWork& work,
+                                                         int64_t voxel, int window, int64_t first, int64_t rows,
+                                                         int64_t& count, double* out, int64_t stride) {
+  const int64_t j = voxel - work.first, l = work.components;
+  if (window < 0 || window > 2 || out == nullptr || first < 0 || rows < 1 || first + rows > data.rows || j < 0 ||
+      j >= work.voxels || count < CSrcSnsAmpMatch::kResults || stride < count)
+    return 0;
+  const CMMatrix2Dqv& moments = momMtx[window];
+  if (moments.m_nCols < l || first + rows > moments.m_nRows) return 0;
+  if (static_cast<int64_t>(work.sums.size()) < rows) work.sums.resize(static_cast<size_t>(rows));
+  const double* ones = work.vectorSums.data() + j * l;
+  const double* w = work.singular.data() + j * l;
+  const double* V = work.right.data() + j * l * l;
+  const int64_t ldc = work.voxels * l;
+  const double n = static_cast<double>(data.sensors);
+  for (int64_t i = 0; i < rows; ++i) {
+    const int64_t row = first + i;
+    const double* c = work.projections.data() + row * ldc + j * l;
+    // The moment as the SVD operator gives it; the field U c over the kept vectors has the
+    // squared norm |c|^2, which is also its product with the measured field.
+    double mom[3] = {0.0, 0.0, 0.0}, cc = 0.0, oc = 0.0;
+    for (int64_t k = 0; k < l; ++k) {
+      if (w[k] == 0.0) continue;
+      cc += c[k] * c[k];
+      oc += c[k] * ones[k];
+      const double q = c[k] / w[k];
+      for (int64_t e = 0; e < l; ++e) mom[e] += V[e * l + k] * q;
+    }
+    double* m = moments[row];
+    for (int64_t e = 0; e < l; ++e) m[e] = mom[e];
+    CSrcSnsMatchSums& z = work.sums[static_cast<size_t>(i)];
+    z.n = n;
+    z.mx = data.mean[static_cast<size_t>(row)];
+    z.my = oc / n;
+    z.sxx = data.sumSq[static_cast<size_t>(row)];
+    z.syy = cc;
+    z.sxy = cc;
+    z.dr = std::max(0.0, z.sxx - cc);
+    z.vx = data.centredSq[static_cast<size_t>(row)];
+    z.vy = std::max(0.0, cc - n * z.my * z.my);
+    z.cxy = cc - n * z.mx * z.my;
+    z.dc = std::max(0.0, z.vx + z.vy - 2.0 * z.cxy);
+    z.r = z.vx != 0.0 && z.vy != 0.0 ? z.cxy / (std::sqrt(z.vx) * std::sqrt(z.vy)) : 0.0;
+    z.t = z.r * std::sqrt((n - 2.0) / (1.0 - z.r * z.r));
+    // The mean-removed vectors at unit length (a zero one stays zero).
+    z.hx = z.vx > 0.0 ? 1.0 : 0.0;
+    z.hy = z.vy > 0.0 ? 1.0 : 0.0;
+    z.lu = z.r;
+    z.dn = std::max(0.0, z.hx + z.hy - 2.0 * z.lu);
+  }
+  const int64_t used = ampMatch.measureFromSums(work.sums.data(), rows, stride, out);
+  if (used <= 0) return 0;
+  const int64_t room = count;
+  for (int64_t i = 0; i < rows; ++i) {
+    count = room;
+    momentValues(window, first + i, used, count, out + i * stride);
+  }
+  return count;
 }
 
 int CMEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {

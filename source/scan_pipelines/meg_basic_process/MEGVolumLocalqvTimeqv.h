@@ -14,6 +14,32 @@
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTime.h"
 
 #include <cstdint>
+#include <vector>
+
+// The measured side of the block match of one window, made once per pass and read by every
+// thread: the window's samples of the voxels' shared sensors (rows x sensors, row by row) and,
+// per row, the mean, the sum of squares and the mean-removed sum of squares of those samples.
+struct CBlockMatchWindow {
+  std::vector<double> samples, mean, sumSq, centredSq;
+  int64_t rows = 0;
+  int64_t sensors = 0;
+};
+
+// One thread's projections of a block of voxels: per row of the window and voxel of the
+// block, the samples on the voxel's kept left singular vectors (0 for a dropped one), and per
+// voxel the sum of each kept vector over the sensors, with the voxel's singular values and
+// right singular vectors side by side.
+struct CBlockMatchWork {
+  std::vector<double> vectors;      // sensors x (voxels x components)
+  std::vector<double> projections;  // rows x (voxels x components)
+  std::vector<double> vectorSums;   // voxels x components
+  std::vector<double> singular;     // voxels x components: the kept singular values, 0 dropped
+  std::vector<double> right;        // voxels x components x components: V, row by row
+  std::vector<CSrcSnsMatchSums> sums;  // per row of a voxel
+  int64_t first = 0;
+  int64_t voxels = 0;
+  int64_t components = 0;
+};
 
 class CMEGVolumLocalqvTime06MomBcmp : public CMEGVolumLocalqvTime02SrcSnsTrlSelect {
  public:
@@ -44,6 +70,30 @@ class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
   // rows done, when the voxels do not share their sensors, an operator is not an SVD, memory
   // is short or the scan is stopped.
   int _82GetGofMom4Window(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+
+  // The block match: what _62 and _81 give, computed for many voxels at once where the
+  // settings allow it: match type 1 on all sensors with a measure set that reads only its
+  // sums, the SVD operator ready for every voxel in use, and one sensor set (the same channels
+  // in the same order, at most three moment components) for all of them. The field of the
+  // moment V diag(1/w) U^T b is U U^T b over the kept vectors, so the sums follow from the
+  // projections U^T b, which are one matrix product per block of voxels. Results agree with
+  // the per-voxel path to rounding.
+  bool blockMatchApplies() const;
+  // The trial's window w as the measured side; 0 when it cannot be built.
+  int blockMatchWindow(CMDTrialqv* trial, int window, CBlockMatchWindow& out);
+  // The projections of the window on the voxels [first, last); 0 when memory is short.
+  int blockMatchProject(const CBlockMatchWindow& data, int64_t first, int64_t last, CBlockMatchWork& work) const;
+  // For a voxel of the projected block and the rows [first, first + rows): the moments into
+  // those rows of the moment matrix of window w, and into out + (r - first) x stride what _81
+  // writes for row r (count: the room on entry, the values of every row on return); 0 for
+  // nothing to store.
+  int64_t blockMatchRows(const CBlockMatchWindow& data, CBlockMatchWork& work, int64_t voxel, int window, int64_t first,
+                         int64_t rows, int64_t& count, double* out, int64_t stride);
+
+ private:
+  // The moment values after `used` match values in out (count: the room on entry, the values
+  // written on return).
+  int64_t momentValues(int window, int64_t row, int64_t used, int64_t& count, double* out);
 };
 
 class CMEGVolumLocalqvTime09ScanInfo : public CMEGVolumLocalqvTime08SrcImaging {

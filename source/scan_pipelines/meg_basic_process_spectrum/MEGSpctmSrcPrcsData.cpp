@@ -158,6 +158,13 @@ int CMEGSpctmSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv
   if (megData == nullptr) return 0;
   const int total = megData->getTotalTrial();
   if (total == 1) trialSelectMode = 0;
+  // Looking at a trial that is not loaded opens it, which unloads the one held: when none is
+  // eligible, the trial current before the search is opened again and held.
+  const int before = megData->getCurrentTrialIndx();
+  auto noneEligible = [&] {
+    if (mdTrial != nullptr) mdTrial = megData->getTrialqv(before);
+    return 0;
+  };
   switch (trialSelectMode) {
     case 0: return mdTrial != nullptr ? 1 : 0;
     case 1:
@@ -166,7 +173,7 @@ int CMEGSpctmSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv
           mdTrial = trialAt(i);
           return 1;
         }
-      return 0;
+      return noneEligible();
     case 2:
       if (markerData == nullptr) return 0;
       trgMarkCount = markerData->getTotalTrgMrkPts();
@@ -177,7 +184,7 @@ int CMEGSpctmSrcPrcsqv::findFirstTrl4SrcScan(CArrayMEDataSetqv* list, CMEGDataqv
         mdTrial = trialAt(mark->trial);
         return 1;
       }
-      return 0;
+      return noneEligible();
     default:
       showMessage(CString("Selected trial-trigger error!"));
       return 0;

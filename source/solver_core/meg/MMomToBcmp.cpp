@@ -21,8 +21,11 @@ CMMomToBcmp& CMMomToBcmp::operator=(const CMMomToBcmp& other) {
 int CMMomToBcmp02Mom_Lfd::getBcmp4MomLfd01(const CFISrcSnsLf* record, const double* m, double* B) const {
   if (record == nullptr || record->snsLf == nullptr || m == nullptr || B == nullptr) return 0;
   for (int64_t i = 0; i < record->numSns; ++i) {
+    // The sensor's values read in place; components it lacks count as 0.
+    const CFISnsLf& r = record->snsLf[i];
+    const int64_t n = r.lf != nullptr ? std::min(record->numLf, r.numLf) : 0;
     double s = 0.0;
-    for (int64_t j = 0; j < record->numLf; ++j) s += record->snsLf[i].getLf(j) * m[j];
+    for (int64_t j = 0; j < n; ++j) s += r.lf[j] * m[j];
     B[i] = s;
   }
   return 1;

@@ -381,3 +381,78 @@ TEST(FaceVolumSourceImage09File, DamagedRecordsAreReadWholeOrRefused) {
     }
   }
 }
+
+// A saved .vsi file cut at every byte, with every boundary count and inverted word and seeded
+// damage: opened whole (and then written and read back the same) or refused with a message and
+// the facade as it was; no block larger than the file could describe.
+TEST(FaceVolumSourceImage09File, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefused) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder quiet;
+  // One image, after an empty slot; a small sample block (2 slices of 2 x 1 x 1 voxels of 2
+  // values) keeps the file small enough for every offset.
+  CVolumSourcImagqv image;
+  srcimgtest::fillImage(image);
+  image.freqBands.pop_back();
+  image.setSamTimVxlData(2, 2, 1, 1, 2, new double[8]{1, 2, 3, 4, 5, 6, 7, 8});
+  image.sliceCurrent = 1;
+  CFaceVolumSourceImageqv saved;
+  saved.addSam3Dqv(new CVolumSourcImagqv, false);
+  saved.addSam3Dqv(&image, true);
+  delete saved.samFiles[0];
+  saved.samFiles[0] = nullptr;
+  saved.crntSamFileID = 1;
+  applySettings(saved, Settings());
+  ASSERT_EQ(saved.saveFaceVolumeSrcImg(dir.file("good.vsi")), 1);
+  saved.samFiles[1] = nullptr;  // the image is the test's own
+  saved.totalSamFiles = 0;
+  const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.vsi");
+  // The file's buffers aside, nothing larger than a few times the file.
+  const size_t allowed = 16 * good.size() + (1 << 20);
+  const std::string path = dir.path() + "/m.vsi";
+  // Systematic copies are read from memory as the file opener reads them; the seeded ones from
+  // files.
+  auto check = [&](const testsupport::Mutant& m, bool fromFile) {
+    SCOPED_TRACE(m.what);
+    if (fromFile) testsupport::writeMutantFile(path, m.bytes);
+    testsupport::MessageBoxRecorder boxes;
+    CFaceVolumSourceImageqv face;
+    CVolumSourcImagqv* kept = new CVolumSourcImagqv;
+    kept->setSamName(CString("kept"));
+    face.addSam3Dqv(kept, false);
+    face.faceName = "before";
+    int result = 0;
+    {
+      testsupport::LargestAllocation largest;
+      if (fromFile) {
+        result = face.openFaceValumeSrcImg(CString(path.c_str()));
+      } else {
+        try {
+          result = loadFace(face, m.bytes);
+        } catch (const CArchiveException&) {
+          result = 0;
+          AfxMessageBox("cut short");  // what the file opener says
+        }
+      }
+      EXPECT_LE(largest.bytes(), allowed);
+    }
+    if (result != 1) {
+      EXPECT_EQ(result, 0);
+      EXPECT_GE(boxes.count(), 1u) << "refused without a message";
+      ASSERT_EQ(face.getTotalSamFiles(), 1);
+      EXPECT_EQ(face.samFiles[0], kept);
+      EXPECT_EQ(face.faceName, CString("before"));
+      return;
+    }
+    ASSERT_LE(face.getTotalSamFiles(), 99);
+    std::vector<BYTE> again;
+    if (storeFace(face, again) != 1) return;  // a facade without images writes nothing
+    CFaceVolumSourceImageqv back;
+    ASSERT_EQ(loadFace(back, again), 1);
+    std::vector<BYTE> twice;
+    ASSERT_EQ(storeFace(back, twice), 1);
+    EXPECT_EQ(twice, again);
+  };
+  const testsupport::SystematicMutants systematic(good);
+  for (size_t i = 0; i < systematic.size(); ++i) check(systematic[i], false);
+  for (const testsupport::Mutant& m : testsupport::makeMutants(good, 400, 14, good.size())) check(m, true);
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using srcimgtest::Bytes;
 
 namespace {
@@ -269,6 +271,26 @@ TEST(VolumSourcImag09File, ClampsIndexesFromTheFile) {
   EXPECT_EQ(read.viewMode, 1);
   EXPECT_EQ(read.showComp[0], 1);
   EXPECT_EQ(read.showComp[1], 0);
+  // Values a voxel of any 64-bit count (an image without samples keeps its sizes): the component
+  // indexes stay between 0 and the count less one, the view mode among the first three.
+  struct Case {
+    int64_t values;
+    int comp, wantComp, wantView;
+  } cases[] = {{int64_t{0x80000000}, 5, 5, 2}, {int64_t{0x80000000}, -3, 0, 2}, {INT64_MAX, INT_MAX, INT_MAX, 2},
+               {INT64_MIN, 4, 0, 0},          {0, 4, 0, 0},                    {2, 9, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    CVolumSourcImagqv sizesOnly;
+    sizesOnly.ptsPerVoxel = c.values;
+    sizesOnly.viewMode = 5;
+    sizesOnly.showComp[2] = c.comp;
+    std::vector<BYTE> bytes;
+    ASSERT_EQ(store(sizesOnly, bytes), 1);
+    CVolumSourcImagqv back;
+    ASSERT_EQ(load(back, bytes), 1);
+    EXPECT_EQ(back.showComp[2], c.wantComp);
+    EXPECT_EQ(back.viewMode, c.wantView);
+  }
 }
 
 // A block of 4 GiB or more does not fit the record's 32-bit byte count: refused, nothing written.

@@ -4,6 +4,7 @@
 
 #include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
 #include "analysis/spectral_post/data_process/tests/SpctmDatasetFixture.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -79,6 +80,7 @@ TEST(DlgSelectClassOperator, AllTrialsWithWeightsOperatorAndPolarity) {
     setChecked(dlg, CDlgSelectClassOperator::IDC_ALL_TRIALS, 1);
     setChecked(dlg, CDlgSelectClassOperator::IDC_POLARITY, k.polarity ? 1 : 0);
     clickButton(dlg, CDlgSelectClassOperator::IDC_GO);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, 1)) << k.name;
     const Values got = real(d.result(1, 0));
     ASSERT_EQ(got.size(), 4u) << k.name;
     for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(got[i], k.trial1channel0[i], 1e-12) << k.name << " " << i;

@@ -4,6 +4,7 @@
 
 #include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
 #include "analysis/spectral_post/data_process/tests/SpctmDatasetFixture.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -103,6 +104,7 @@ TEST(DlgSpctmFreqJustify, RmsNormalisationGivesUnitMeanSquarePerColumn) {
   Opened o;
   setChecked(*o.dlg, D::IDC_ALL_TRIALS, 1);
   clickButton(*o.dlg, D::IDC_RMS);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*o.d.data, o.dlg->m_pTrial, 1)) << "the last trial, current";
   for (int t = 0; t < 2; ++t) {
     for (int p : {0, 2}) {
       for (int f = 0; f < 2; ++f) {

@@ -4,6 +4,7 @@
 
 #include "analysis/spectral_post/data_process/MEGSpctmPrcsFace.h"
 #include "analysis/spectral_post/data_process/tests/SpctmDatasetFixture.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 
 #include <gtest/gtest.h>
 #include <cmath>
@@ -62,6 +63,7 @@ TEST(DlgSpctmPowerPhaseCmpt, CommandsMatchNumpy) {
     D& dlg = *face.m_pDlgPowerPhase;
     setChecked(dlg, D::IDC_ALL_TRIALS, 1);
     clickButton(dlg, k.button);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, dlg.m_pTrial, 1)) << k.name << ": the last trial, current";
     // The label on the trial that stays open (a stored trial keeps the names of parts 0 to 2 only).
     EXPECT_EQ(d.data->getCurrentTrialPt()->getSpctmTrialA(false)->m_planeName[k.part], CString(k.label)) << k.name;
     for (int t = 0; t < 2; ++t) {

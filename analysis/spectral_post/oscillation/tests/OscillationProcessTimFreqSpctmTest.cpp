@@ -7,6 +7,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -197,6 +198,10 @@ TEST(OscillationRun, TrialSelections) {
     p.m_progress = [&](const CString& s) { captions.push_back(s); };
     ASSERT_EQ(p.startOscillationProcess(), 1) << k.name;
     EXPECT_EQ(p.m_processed, k.processed) << k.name;
+    // The walk leaves the last trial it opened current: the run holds it and its spectrum.
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, p.m_pTrial, d.data->getCurrentTrialIndx())) << k.name;
+    ASSERT_NE(p.m_pTrial, nullptr);
+    EXPECT_EQ(p.m_pSpctmTrial, p.m_pTrial->getSpctmTrialA(false)) << k.name;
     for (int t = 0; t < 3; ++t) {
       const bool changed = std::find(k.changed.begin(), k.changed.end(), t) != k.changed.end();
       EXPECT_EQ(d.part(t, 2, 0)[0] != golden::kPrevious, changed) << k.name << " trial " << t;

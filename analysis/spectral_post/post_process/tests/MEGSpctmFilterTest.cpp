@@ -10,6 +10,7 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -166,7 +167,13 @@ TEST(SpctmFilterPass, CurrentOrAllTrialsAndDcOffset) {
     filter.m_setting.powerNoiseOn = 0;
     filter.m_setting.dcOffsetAfter = 1;
     filter.m_setting.offsetBaseRange = 0;
+    filter.m_pDataSetList = &d.list;
+    ASSERT_EQ(filter.updateMEGData(), 1);
     ASSERT_EQ(filter.filterOffsetMEGData(d.data, all), 1);
+    // The pass over the trials leaves the trial current before it current, and the filter holds
+    // it and its spectra.
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*d.data, filter.m_pTrial, 0));
+    EXPECT_EQ(filter.m_pSpctmTrial, d.data->getTrialqv(0)->getSpctmTrialA(false));
     for (int t = 0; t < 2; ++t) {
       const Values v = d.column(t, 0, 0);
       double mean = 0;

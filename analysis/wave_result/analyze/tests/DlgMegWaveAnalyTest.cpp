@@ -8,6 +8,7 @@
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 
 #include <gtest/gtest.h>
 
@@ -142,23 +143,30 @@ TEST(DlgMegWaveAnaly, EntropyTwinSetsUpRecordsAndTheMethod) {
   EXPECT_NE(caption.Find("no entropy values were computed"), -1) << caption.toUtf8();
 }
 
+// Told not to search, or searching every trial in vain, the dialog proposes the last trial; the
+// search opened the trials, and the trial current before it is current again and held.
 TEST(DlgMegWaveAnaly, TriggerClassWithoutAMatchingTrialProposesTheLastTrial) {
-  Opened o(3);
-  CMarkerDataqv* cls = new CMarkerDataqv;
-  cls->addClassifyTrial(0, 0, 200, 210, 1000.0, 0.0);
-  cls->addClassifyTrial(2, 0, 300, 310, 1000.0, 0.0);
-  o.data->getTrigManager()->addMarker(cls);
-  ASSERT_EQ(o.face.showDlgWaStatist(&o.list, nullptr, nullptr), 1);
-  CDlgMegWaveAnalyStatistic& dlg = *o.face.statisticDialog;
-  ASSERT_EQ(itemsOf(dlg, D::IDC_TRIAL_CHOICE).size(), 3u);
-  MessageBoxRecorder boxes;
-  boxes.answer(IDNO);
-  chooseItem(dlg, D::IDC_TRIAL_CHOICE, 2);
-  EXPECT_EQ(boxes.last(), "Would you like to search all trials for a trial with same trigger for storing result?");
-  EXPECT_EQ(dlg.trialMode, 2);
-  EXPECT_EQ(dlg.selectedTrials, 2);
-  EXPECT_EQ(dlg.resultTrial, 2);
-  EXPECT_EQ(dlg.multiTrial, 1);
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "searched" : "not searched");
+    Opened o(3);
+    CMarkerDataqv* cls = new CMarkerDataqv;
+    cls->addClassifyTrial(0, 0, 200, 210, 1000.0, 0.0);
+    cls->addClassifyTrial(2, 0, 300, 310, 1000.0, 0.0);
+    o.data->getTrigManager()->addMarker(cls);
+    ASSERT_NE(o.data->getTrialqv(1), nullptr);
+    ASSERT_EQ(o.face.showDlgWaStatist(&o.list, nullptr, nullptr), 1);
+    CDlgMegWaveAnalyStatistic& dlg = *o.face.statisticDialog;
+    ASSERT_EQ(itemsOf(dlg, D::IDC_TRIAL_CHOICE).size(), 3u);
+    MessageBoxRecorder boxes;
+    boxes.answer(answer);
+    chooseItem(dlg, D::IDC_TRIAL_CHOICE, 2);
+    EXPECT_EQ(boxes.last(), "Would you like to search all trials for a trial with same trigger for storing result?");
+    EXPECT_EQ(dlg.trialMode, 2);
+    EXPECT_EQ(dlg.selectedTrials, 2);
+    EXPECT_EQ(dlg.resultTrial, 2);
+    EXPECT_EQ(dlg.multiTrial, 1);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*o.data, dlg.trial, 1));
+  }
 }
 
 TEST(DlgMegWaveAnaly, MillisecondsSlicesAndTheRowOption) {

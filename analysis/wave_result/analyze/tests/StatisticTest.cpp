@@ -6,6 +6,7 @@
 #include "analysis/wave_result/analyze/tests/WaveFixtures.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,7 @@ TEST(WaveStatistic, RunOverTrialsCountsOnlyAnalysedTrials) {
   EXPECT_EQ(f.a.trialsDone, 2);
   EXPECT_EQ(f.a.status, CString("Total:3 successfully computed:2 with Statistic"));
   EXPECT_EQ(f.data->getProcessing(), 0);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(*f.data, f.a.trial, 0)) << "the trial current before the run";
   EXPECT_EQ(lines(f.a.results).size(), 18u) << "one table per analysed trial, gathered";
 
   // A window beyond the trial: nothing analysed, nothing counted.
@@ -178,10 +180,12 @@ TEST(WaveStatistic, TriggerClassTrialsOnceOrPerMarkAndShiftedWindows) {
     f.a.syncToMarks = c.sync;
     f.a.activeStart = 10;
     f.a.activeEnd = 150;
+    ASSERT_NE(f.data->getTrialqv(1), nullptr);
     ASSERT_EQ(f.a.analyzWaveStatistic(), 1);
     // Synchronised, the first mark moves the window to -90..50: outside, not counted.
     EXPECT_EQ(f.a.trialsDone, c.done);
     EXPECT_EQ(f.a.activeStart, 10) << "the bounds are restored";
+    EXPECT_TRUE(heldtrial::isCurrentTrial(*f.data, f.a.trial, 1)) << "the trial current before the run";
   }
 }
 

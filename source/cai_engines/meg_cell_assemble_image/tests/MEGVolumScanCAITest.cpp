@@ -1,9 +1,10 @@
 // The waveform scan engine on MNE's lead fields (the eeg58 fixture): the same images on 1 and 8
-// threads and the same as the pipeline's own voxel loop, the noise-free map peaking on the
+// threads and the same (to rounding) as the pipeline's own voxel loop, the noise-free map peaking on the
 // simulated source, the accumulation and sequence slices as means of the real-time values they
 // hold (each slice divided once by its own count), stop, and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
 
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/meg_cell_assemble_image/DlgSetupCAAI.h"
 #include "analysis/data_process/FilteredTrialCopy.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
@@ -95,7 +96,16 @@ TEST(MEGVolumScanCAI, RealTimeImagesAreTheSameOnAnyThreadCountAndPeakOnTheSource
   EXPECT_EQ(std::memcmp(one.data(), eight.data(), one.size() * sizeof(double)), 0) << "bitwise on 1 and 8 threads";
   // Sample 0 is the fixture's sample 0 unscaled: the same values as the pipeline's own loop.
   const int64_t p = 21, nVox = direct.nVox;
-  for (int64_t i = 0; i < p * nVox; ++i) ASSERT_EQ(one[static_cast<size_t>(i)], reference->getTimeVoxelPt()[i]) << i;
+  // The engine takes the moments' fields from projections on the singular vectors (one matrix
+  // product per block of voxels), the loop from the lead fields: equal to rounding.
+  double worst = 0.0;
+  int64_t worstAt = -1;
+  for (int64_t i = 0; i < p * nVox; ++i) {
+    const double a = one[static_cast<size_t>(i)], b = reference->getTimeVoxelPt()[i];
+    const double d = a == b ? 0.0 : std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
+    if (d > worst) worst = d, worstAt = i;
+  }
+  EXPECT_LT(worst, 1e-11) << "value " << worstAt % p << " of voxel " << worstAt / p;
   // Noise-free, the goodness of fit (value 2) peaks on the simulated source in every slice.
   const int64_t source = static_cast<int64_t>(direct.eeg.number("source"));
   for (int64_t slice = 0; slice < 3; ++slice) {
@@ -107,6 +117,70 @@ TEST(MEGVolumScanCAI, RealTimeImagesAreTheSameOnAnyThreadCountAndPeakOnTheSource
     EXPECT_NEAR(one[static_cast<size_t>(slice * p * nVox + source * p + 2)], 100.0, 1e-7);
   }
   EXPECT_EQ(report.Find("Source scan for current trial"), 0);
+}
+
+// The engine computes the amplitude match of many voxels at once from projections on the
+// singular vectors; every measure set, with and without the mean and negative removals, a
+// truncated operator and a voxel out of use, gives the pipeline's own per-voxel values to
+// rounding, on noisy samples with an offset per sensor (so that the means count).
+TEST(MEGVolumScanCAI, BlockMatchGivesThePerVoxelValuesForEveryMeasureSet) {
+  const struct {
+    int set, removeMean, removeNegative;
+    double truncation;
+    int64_t outOfUse;  // -1 none
+  } cases[] = {{0, 1, 1, 1e-6, -1}, {1, 1, 1, 1e-6, -1}, {1, 1, 0, 1e-6, -1}, {2, 1, 1, 1e-6, -1},
+               {2, 0, 0, 1e-6, -1}, {3, 1, 0, 1e-6, -1}, {4, 1, 1, 1e-6, 17},  {4, 1, 0, 0.3, -1},
+               {0, 1, 1, 0.3, 5},   {5, 1, 1, 1e-6, -1}, {6, 1, 0, 1e-6, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "set " << c.set << " mean " << c.removeMean << " negative "
+                                    << c.removeNegative << " cut " << c.truncation << " out " << c.outOfUse);
+    auto prepare = [&](scantest::Eeg58Scan& s) {
+      s.build("fields");
+      for (int64_t j = 0; j < s.nSns; ++j) {
+        double* x = s.data.getTrialqv(0)->getChannel(static_cast<int>(j))->getDataWave();
+        for (int64_t t = 0; t < 3; ++t) x[t] += 2e-6 * static_cast<double>(j % 7);
+      }
+      s.pipe.momDirPrcs.m_bMatchCorrect = 0;
+      s.pipe.ampMatch.ccgCmpSelect(c.set);
+      s.pipe.ampMatch.m_bRemoveMean = c.removeMean;
+      s.pipe.ampMatch.m_bRemoveNegative = c.removeNegative;
+      s.pipe.inverse.m_faceSvd.m_truncation = c.truncation;
+      s.setUp();
+      if (c.outOfUse >= 0) s.pipe.timInvData->getVxlSnsLf4VxlID(c.outOfUse)->inUse = 0;
+    };
+    scantest::Eeg58Scan direct;
+    prepare(direct);
+    const auto reference = direct.scan();
+    ASSERT_TRUE(reference);
+    scantest::Eeg58Scan s;
+    prepare(s);
+    CMEGVolumScanCAIqv engine;
+    engine.setSettings(&s.pipe);
+    engine.m_nThreads = 3;
+    ASSERT_EQ(engine.gridSrcScanPrepared(), 1);
+    ASSERT_EQ(engine.gridSrcScan01AllTrials(), 1);
+    CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
+    ASSERT_TRUE(face != nullptr && face->getTotalSamFiles() == 1);
+    const std::vector<double> got = samplesOf(face->samFiles[0]);
+    const int64_t p = reference->getDataPts4Voxel(), nVox = s.nVox;
+    ASSERT_EQ(got.size(), static_cast<size_t>(3 * p * nVox));
+    double worst = 0.0;
+    int64_t worstAt = -1, nonZero = 0;
+    for (int64_t i = 0; i < 3 * p * nVox; ++i) {
+      const int64_t v = (i / p) % nVox;
+      const double a = got[static_cast<size_t>(i)], b = reference->getTimeVoxelPt()[i];
+      if (v == c.outOfUse) {
+        ASSERT_EQ(a, 0.0) << "a voxel out of use keeps zeros";
+        continue;
+      }
+      nonZero += a != 0.0;
+      const double d = a == b ? 0.0 : std::fabs(a - b) / std::max(std::fabs(a), std::fabs(b));
+      if (!(d <= worst)) worst = std::isnan(d) ? INFINITY : d, worstAt = i;
+    }
+    EXPECT_LT(worst, 1e-9) << "value " << worstAt % p << " of voxel " << (worstAt / p) % nVox << " slice "
+                           << worstAt / (p * nVox);
+    EXPECT_GT(nonZero, nVox) << "values were stored";
+  }
 }
 
 // Every match type of the pipeline (gradients, amplitudes, sensor picks, pair picks) gives
@@ -289,17 +363,14 @@ TEST(MEGVolumScanCAI, AllTrialsSumOnTheWorkTrialDividedOnceByTheTrialsDone) {
   r.s.pipe.workTrialIndex = index;
   r.s.pipe.workTrial = r.s.data.wkVtTrialRent(index, true);
   ASSERT_NE(r.s.pipe.workTrial, nullptr);
+  const int current = r.s.data.getCurrentTrialIndx();
   r.engine.m_nThreads = 8;
   ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
-  const int current = r.s.data.getCurrentTrialIndx();
   ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << "report";
   EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
   EXPECT_EQ(r.engine.m_strReport.Find("Spectral source scan for 3 out of 4"), 0);
   EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
-  // The dataset's current trial stays, and asked for again it is the trial of that slot.
-  EXPECT_EQ(r.s.data.getCurrentTrialIndx(), current) << "the current trial stays";
-  ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
-  EXPECT_EQ(r.s.pipe.mdTrial, r.s.data.getMDTrial(current));
+  EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, current)) << "the current trial stays";
   CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";

@@ -3,6 +3,7 @@
 // notes, the memory check before any image, stop, a failing voxel, and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image_radiator/MEGVlmScnRadiator.h"
 
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/scan_pipelines/meg_basic_process_radiator/tests/RadiatorFixture.h"
@@ -246,14 +247,14 @@ TEST(MEGVlmScnRadiator, AllTrialsGetTheirImagesAndTheirMeanGoesOntoTheWorkTrial)
   ASSERT_NE(r.s.pipe.workTrial, nullptr);
   // The dataset's current trial after the work trial was made (making it may move the trials).
   ASSERT_EQ(r.s.pipe.updateMEGData(), 1);
-  CMDTrialqv* current = r.s.pipe.mdTrial;
+  const int current = r.s.data.getCurrentTrialIndx();
   r.engine.m_nThreads = 8;
   ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1);
   ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
   EXPECT_EQ(r.engine.m_nSucceededTrials, 3);
   EXPECT_EQ(r.engine.m_strReport.Find("Source scan for 3 out of 4 trials"), 0) << r.engine.m_strReport;
   EXPECT_EQ(r.s.pipe.workTrial, nullptr) << "returned to its dataset";
-  EXPECT_EQ(r.s.pipe.mdTrial, current) << "the current trial stays";
+  EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, current)) << "the current trial stays";
   CFaceVolumSourceImageqv* face = r.s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1) << "the active sum only: the control window is off";

@@ -5,6 +5,7 @@
 // goes to the rented sum trial.
 #include "source/cai_engines/meg_cell_assemble_image_source_wave/MEGVlmScnSrcWavBeam.h"
 
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/meg_forward_leadfield/tests/ForwardFixtures.h"
@@ -342,13 +343,13 @@ TEST(MEGVlmScnSrcWavBeam, AllTrialsSumOnTheSumTrial) {
   ASSERT_EQ(s.engine.getCheck1stTrl4InitFwdInvData(), 1);
   ASSERT_NE(s.p.sumTrial, nullptr);
   ASSERT_EQ(s.engine.gridSrcScanPrepared(), 1) << s.engine.m_strReport;
-  CMDTrialqv* current = s.p.mdTrial;
+  const int current = s.data.getCurrentTrialIndx();
   ASSERT_EQ(s.engine.gridSrcScan01AllTrials(), 1) << s.engine.m_strReport;
   EXPECT_EQ(s.engine.m_nSucceededTrials, 3);
   EXPECT_EQ(s.engine.m_strReport.Find("SptcmCCDSC for 3 out of 4 have been done successfully"), 0)
       << s.engine.m_strReport;
   EXPECT_EQ(s.p.sumTrial, nullptr);
-  EXPECT_EQ(s.p.mdTrial, current);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(s.data, s.p.mdTrial, current)) << "the current trial stays";
   CFaceVolumSourceImageqv* face = s.data.getMDTrial(index)->getVolumeSrcFaceqv(false);
   ASSERT_NE(face, nullptr);
   ASSERT_EQ(face->getTotalSamFiles(), 1);

@@ -4,6 +4,7 @@
 // images, the same images on 1 and 8 threads, stop, trial selection and what set-up refuses.
 #include "source/cai_engines/meg_cell_assemble_image_trigger_class_markers/MEGVolumScanCaiTrgClsMks.h"
 
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/cai_engines/source_scan_basic_process/tests/CurrentFilterFixture.h"
 #include "source/scan_pipelines/meg_basic_process_trigger_class_markers/tests/MarkerScanFixture.h"
@@ -235,15 +236,14 @@ TEST(MarkerScanEngine, TrialsOfTheClassAreVisitedAndTrialsWithoutUsableMarksFail
     marktest::MarkerScan& f = r.s;
     r.build(3, 40, {f.ramp(0, 10, kSourceA), f.ramp(2, 20, kSourceB)}, {{0, 10}, {2, 20}, {2, 39}}, 0, 2);
     r.s.pipe.trialSelectMode = c.select;
-    CMDTrialqv* current = r.s.pipe.mdTrial;
+    const int current = r.s.data.getCurrentTrialIndx();
     ASSERT_EQ(r.engine.gridSrcScanPrepared(), 1) << r.engine.m_strReport;
     ASSERT_EQ(r.engine.gridSrcScan01AllTrials(), 1) << r.engine.m_strReport;
     EXPECT_EQ(r.engine.m_nScannedTrials, c.scanned);
     EXPECT_EQ(r.engine.m_nSucceededTrials, c.succeeded);
     EXPECT_EQ(r.engine.m_strReport.Find(c.report), 0) << r.engine.m_strReport;
     EXPECT_NE(r.engine.m_strReport.Find("1 of 3 marks were not scanned"), -1);
-    EXPECT_EQ(r.s.pipe.mdTrial, current) << "the current trial stays";
-    // The last trial scanned is the one the dataset holds in memory (it keeps one trial loaded).
+    EXPECT_TRUE(heldtrial::isCurrentTrial(r.s.data, r.s.pipe.mdTrial, current)) << "the current trial stays";
     const auto two = r.images(2);
     ASSERT_EQ(two.size(), 1u);
     EXPECT_EQ(two[0]->getTimeSliceTotal(), 3);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -38,6 +39,39 @@ TEST(VoxelPass, AStopFlagEndsThePass) {
                                        }),
             0);
   EXPECT_LT(done.load(), 100000);
+}
+
+// Blocks start at the multiples of the block size whatever the thread count, so a voxel is
+// always computed with the same neighbours; a block that reports a stop ends the pass.
+TEST(VoxelPass, BlocksAreTheSameForAnyThreadCountAndCanStop) {
+  const struct {
+    int64_t voxels;
+    int threads;
+    int64_t block;
+  } cases[] = {{1, 8, 16}, {1000, 1, 16}, {1001, 8, 16}, {33, 3, 7}, {5, 8, 1}, {0, 4, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.voxels << " voxels, " << c.threads << " threads, blocks of " << c.block);
+    std::vector<std::atomic<int>> hits(static_cast<size_t>(c.voxels));
+    std::atomic<bool> aligned{true};
+    ASSERT_EQ(srcscan::parallelVoxelBlocks(c.voxels, c.threads, c.block, nullptr,
+                                           [&](int, int64_t first, int64_t last) {
+                                             if (first % c.block != 0 || last != std::min(c.voxels, first + c.block))
+                                               aligned = false;
+                                             for (int64_t v = first; v < last; ++v) hits[static_cast<size_t>(v)]++;
+                                             return true;
+                                           }),
+              1);
+    EXPECT_TRUE(aligned.load());
+    for (int64_t v = 0; v < c.voxels; ++v) ASSERT_EQ(hits[static_cast<size_t>(v)].load(), 1) << v;
+  }
+  std::atomic<int64_t> blocks{0};
+  EXPECT_EQ(srcscan::parallelVoxelBlocks(100000, 4, 16, nullptr,
+                                         [&](int, int64_t first, int64_t) {
+                                           blocks++;
+                                           return first < 160;
+                                         }),
+            0);
+  EXPECT_LT(blocks.load(), 100000 / 16);
 }
 
 TEST(VoxelPass, MemoryBeyondTheLimitIsRefusedWithItsFigures) {

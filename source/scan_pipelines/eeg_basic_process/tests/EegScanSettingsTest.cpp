@@ -4,6 +4,9 @@
 #include "source/scan_pipelines/eeg_basic_process/tests/EegScanFixture.h"
 
 #include "afx/MessageBox.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +197,32 @@ TEST(EegScanSettings, WindowRangesOfATrialAndTheControlWindow) {
   EXPECT_EQ(boxes.last(), "The control time window is too narrow!");
   EXPECT_EQ(s.pipe.setControlWindow(10, 11), 1);
   EXPECT_EQ(s.pipe.windowSize[1], 2);
+}
+
+// The search for the first recorded trial opens the trials it looks at: when every trial is
+// virtual it finds none, and the trial current before it is current again and held.
+TEST(EegScanSettings, ASearchThatFindsNoRecordedTrialHoldsTheTrialCurrentBefore) {
+  testsupport::TempDir folder;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, 2, 4), 1);
+  CStringArray paths;
+  for (int i = 0; i < 3; ++i) paths.Add(folder.file("trial" + std::to_string(i) + ".trl"));
+  ASSERT_EQ(data.setTrialFilePaths(paths), 1);
+  for (int i = 0; i < 3; ++i) {
+    CMDTrialqv* trial = data.getTrialqv(i);
+    ASSERT_NE(trial, nullptr);
+    CTrialIdentity id = trial->getTrialIdentity();
+    id.index = i;
+    id.virtualTrial = 1;
+    trial->setTrialIdentity(id);
+  }
+  ASSERT_NE(data.getTrialqv(1), nullptr);
+  CEEGVolumLocalqvTimeqv pipe;
+  pipe.setMEGDataqv(&data);
+  pipe.trialSelectMode = 1;
+  EXPECT_EQ(pipe.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, pipe.mdTrial, 1));
+  pipe.recordedTrialsOnly = 0;
+  ASSERT_EQ(pipe.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 1);
+  EXPECT_TRUE(heldtrial::isCurrentTrial(data, pipe.mdTrial, 0)) << "the first trial, now current";
 }

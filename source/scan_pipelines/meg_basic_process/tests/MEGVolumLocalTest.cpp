@@ -2,6 +2,7 @@
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 
 #include "core/markers/MarkerData.h"
+#include "dataset/megdata/tests/HeldTrial.h"
 #include "platform/testsupport/TestSupport.h"
 #include "source/scan_pipelines/meg_basic_process/tests/ScanFixture.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -224,4 +225,34 @@ TEST(MEGVolumLocalqvTime, TrialSearchSkipsVirtualTrialsAndTheWorkTrial) {
   p.trialSelectMode = 5;
   EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(boxes.last(), CString("Selected trial-trigger error!"));
+}
+
+// A search that finds no eligible trial opened the trials it looked at: the trial current before
+// it is current again and the one the pipeline holds.
+TEST(MEGVolumLocalqvTime, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
+  testsupport::TempDir folder;
+  CMEGDataqv data;
+  scantest::makeData(data, 4, 3, 10, [](int, int, int64_t) { return 0.0; }, &folder);
+  for (int i : {0, 2, 3}) {
+    CTrialIdentity id = data.getTrialqv(i)->getTrialIdentity();
+    id.virtualTrial = 1;
+    data.getTrialqv(i)->setTrialIdentity(id);
+  }
+  CMarkerDataqv marker;
+  marker.addClassifyTrial(0, 0, 5, 5, 1000.0, 0.0);
+  marker.addClassifyTrial(1, 0, 5, 5, 1000.0, 0.0);
+  marker.addClassifyTrial(9, 0, 5, 5, 1000.0, 0.0);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    CMEGVolumLocalqvTimeqv p;
+    p.setMEGDataqv(&data);
+    p.trialSelectMode = mode;
+    p.markerData = &marker;
+    CMDTrialqv workStandIn;
+    p.workTrial = &workStandIn;
+    p.workTrialIndex = 1;
+    ASSERT_NE(data.getTrialqv(2), nullptr);
+    EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 2));
+  }
 }

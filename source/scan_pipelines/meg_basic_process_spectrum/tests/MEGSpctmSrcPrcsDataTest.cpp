@@ -5,6 +5,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/tests/HeldTrial.h"
+#include "platform/testsupport/TestSupport.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -210,6 +212,36 @@ TEST(MEGSpctmSrcPrcsData, FirstTrialOfEachSelectionMode) {
   ASSERT_EQ(p.findFirstTrl4SrcScan(nullptr, &one, nullptr), 1);
   EXPECT_EQ(p.trialSelectMode, 0);
   EXPECT_EQ(CMEGSpctmSrcPrcsqv().findFirstTrl4SrcScan(nullptr, nullptr, nullptr), 0);
+}
+
+// With the trials in their files the search opens those it looks at: when none is eligible, the
+// trial current before it is current again and the one the pipeline holds.
+TEST(MEGSpctmSrcPrcsData, ASearchThatFindsNoTrialHoldsTheTrialCurrentBefore) {
+  testsupport::TempDir folder;
+  CMEGDataqv data;
+  ASSERT_EQ(data.initMEGData(3, 2, 4), 1);
+  CStringArray paths;
+  for (int i = 0; i < 3; ++i) paths.Add(folder.file("trial" + std::to_string(i) + ".trl"));
+  ASSERT_EQ(data.setTrialFilePaths(paths), 1);
+  for (int i = 0; i < 3; ++i) {
+    CMDTrialqv* trial = data.getTrialqv(i);
+    ASSERT_NE(trial, nullptr);
+    CTrialIdentity id = trial->getTrialIdentity();
+    id.index = i;
+    id.virtualTrial = 1;
+    trial->setTrialIdentity(id);
+  }
+  CMarkerData marks;
+  for (int trial : {0, 2}) marks.addClassifyTrial(trial, 0, 0, 1, 1000.0, 0.0);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    ASSERT_NE(data.getTrialqv(1), nullptr);
+    CMEGSpctmSrcPrcsqv p;
+    p.trialSelectMode = mode;
+    p.markerData = &marks;
+    EXPECT_EQ(p.findFirstTrl4SrcScan(nullptr, &data, nullptr), 0);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, p.mdTrial, 1));
+  }
 }
 
 TEST(MEGSpctmSrcPrcsData, ProgressTextsAndTheModellingCallback) {

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the whole tree with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer and
+# runs the whole test suite there, so that every test also proves the code it runs free of
+# memory, arithmetic and leak faults. A report fails its test.
+# Environment: SANITIZE_BUILD_DIR (default build-sanitize), SANITIZE_JOBS (parallel tests,
+# default the number of processors), SANITIZE_BUILD_TYPE (default RelWithDebInfo).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+build=${SANITIZE_BUILD_DIR:-$root/build-sanitize}
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${SANITIZE_BUILD_TYPE:-RelWithDebInfo}" "${launcher[@]}" \
+  -DSORAVEX_SANITIZE=ON -DSORAVEX_HEADER_CHECK=OFF
+cmake --build "$build" -j "$(nproc)"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+if [ -z "${SORAVEX_TESTDATA:-}" ] && [ -d "$root/../shared/testdata" ]; then
+  export SORAVEX_TESTDATA=$(cd "$root/../shared/testdata" && pwd)
+fi
+# Reports of system libraries that are not ours are suppressed by the file's entries, each with
+# its reason; the program itself (run by the end-to-end tests) reads them from here too.
+export LSAN_OPTIONS="suppressions=$root/scripts/sanitize.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+cd "$build"
+ctest --output-on-failure -j "${SANITIZE_JOBS:-$(nproc)}" "$@"
