@@ -1045,6 +1045,14 @@ CString CSoravexDoc09FileB::documentPathFor(const CString& path) {
 
 void CSoravexDoc09FileB::onFileSaveAs() { DoSave(nullptr, TRUE); }
 
+BOOL CSoravexDoc09FileB::IsModified() {
+  if (CSoravexDoc09FileA::IsModified()) return TRUE;
+  if (m_pDataSets)
+    for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = m_pDataSets->getSessionData(i); d && d->hasUnsavedTrials()) return TRUE;
+  return FALSE;
+}
+
 BOOL CSoravexDoc09FileB::DoSave(LPCTSTR path, BOOL replace) {
   if (path && *path) return CSoravexDoc09FileA::DoSave(path, replace);
   // Every trial file is found first (one that moved is asked for): they are written anew

@@ -304,6 +304,15 @@ int CMEGData::releaseUnchangedTrials(int keep) {
   return 1;
 }
 
+bool CMEGData::hasUnsavedTrials() {
+  if (!m_trials.slots.exist()) return false;
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    if (m_trials.slots.origin(i) == CTrialSlots::Origin::memory) return true;
+    if (m_trials.slots.at(i) && !trialUnchanged(i)) return true;
+  }
+  return false;
+}
+
 CMDTrialqv* CMEGData::getTrialqv(int trial) {
   if (!openTrial(trial)) return nullptr;
   return getCurrentTrialPt();

@@ -65,6 +65,9 @@ class CMEGData {
   // 1; 0 after "Save trial data error!" ("File path and trial error!" for a trial to be written
   // that has no path), with the paths, the trials and every file as they were.
   int saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target = {});
+  // Whether a trial lives only in the working store (changed since its file or the recording
+  // gave it, or made and never saved): what a save would write.
+  bool hasUnsavedTrials();
   // The trial in the slot, without opening it; null for an empty slot or a bad index.
   CMDTrialqv* getMDTrial(int trial) const;
   CMDTrialqv* getCurrentTrialPt() const;
