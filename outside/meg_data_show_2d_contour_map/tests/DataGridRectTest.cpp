@@ -22,7 +22,7 @@ TEST(DataGridRect, GridArraysHaveTheirSizeAndAreKeptForTheSameSize) {
   }
   for (int r = 0; r < 3; ++r) g.yOffsets[r] = r;
   // A cell filled by the map, with its own arrays.
-  g.cellWeights[4][2] = {2, new int[2]{7, 8}, new double[2]{0.25, 0.75}};
+  g.cellWeights[4][2] = {.count = 2, .channels = new int[2]{7, 8}, .weights = new double[2]{0.25, 0.75}};
 
   // The same size keeps everything; a missing array is made again.
   GridPoint2D** points = g.points;

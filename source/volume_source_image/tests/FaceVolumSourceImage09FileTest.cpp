@@ -397,14 +397,12 @@ TEST(FaceVolumSourceImage09File, EveryDamagedCopyOfASavedFileIsOpenedWholeOrRefu
   image.sliceCurrent = 1;
   CFaceVolumSourceImageqv saved;
   saved.addSam3Dqv(new CVolumSourcImagqv, false);
-  saved.addSam3Dqv(&image, true);
+  saved.addSam3Dqv(&image, true);  // the facade keeps a copy of its own
   delete saved.samFiles[0];
   saved.samFiles[0] = nullptr;
   saved.crntSamFileID = 1;
   applySettings(saved, Settings());
   ASSERT_EQ(saved.saveFaceVolumeSrcImg(dir.file("good.vsi")), 1);
-  saved.samFiles[1] = nullptr;  // the image is the test's own
-  saved.totalSamFiles = 0;
   const std::vector<unsigned char> good = testsupport::readFileBytes(dir.path() + "/good.vsi");
   // The file's buffers aside, nothing larger than a few times the file.
   const size_t allowed = 16 * good.size() + (1 << 20);
