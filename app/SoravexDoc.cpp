@@ -1045,6 +1045,14 @@ CString CSoravexDoc09FileB::documentPathFor(const CString& path) {
 
 void CSoravexDoc09FileB::onFileSaveAs() { DoSave(nullptr, TRUE); }
 
+BOOL CSoravexDoc09FileB::IsModified() {
+  if (CSoravexDoc09FileA::IsModified()) return TRUE;
+  if (m_pDataSets)
+    for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i)
+      if (CMEGDataqv* d = m_pDataSets->getSessionData(i); d && d->hasUnsavedTrials()) return TRUE;
+  return FALSE;
+}
+
 BOOL CSoravexDoc09FileB::DoSave(LPCTSTR path, BOOL replace) {
   if (path && *path) return CSoravexDoc09FileA::DoSave(path, replace);
   // Every trial file is found first (one that moved is asked for): they are written anew
@@ -1062,20 +1070,33 @@ BOOL CSoravexDoc09FileB::DoSave(LPCTSTR path, BOOL replace) {
   }
   if (proposal.IsEmpty()) proposal = documentPathFor(GetTitle());
   if (!askDocumentPath(proposal)) return FALSE;
+  if (replace && m_pDataSets) {
+    // The trial files are written beside the document first, all in one batch, so that the
+    // document is written once and names them; when they cannot be written, neither is it.
+    const CString before = GetPathName();
+    const CString title = GetTitle();
+    auto restore = [&] {
+      CDocument::SetPathName(before, false);
+      SetTitle(title);
+    };
+    CDocument::SetPathName(proposal, false);
+    for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i) {
+      CMEGDataqv* d = m_pDataSets->getSessionData(i);
+      if (d && !d->moveTrlFile2DocFold(this)) {
+        restore();
+        for (int k = 0; k <= i; ++k)
+          if (CMEGDataqv* bound = m_pDataSets->getSessionData(k)) bound->setDocument(this, true);
+        SetModifiedFlag(TRUE);
+        return FALSE;
+      }
+    }
+    restore();
+  }
   if (!CSoravexDoc09FileA::DoSave(proposal.GetString(), replace)) return FALSE;
   if (!replace || !m_pDataSets) {
     if (replace && !hasTrialsInWorkingFolder()) dropWorkingFolder();
     return TRUE;
   }
-  for (int i = 0; i < m_pDataSets->getTotalDataset(); ++i) {
-    CMEGDataqv* d = m_pDataSets->getSessionData(i);
-    if (d && !d->moveTrlFile2DocFold(this)) {
-      SetModifiedFlag(TRUE);
-      return FALSE;
-    }
-  }
-  // The document again, now naming its trial files beside it.
-  if (!CSoravexDoc09FileA::DoSave(GetPathName().GetString(), TRUE)) return FALSE;
   if (hasTrialsInWorkingFolder()) {
     AfxMessageBox(u"Not every trial file could be written next to the document: please save it again, or to another folder.",
                   MB_OK | MB_ICONEXCLAMATION);

@@ -474,6 +474,9 @@ class CSoravexDoc09FileB : public CSoravexDoc09FileA {
   // Save As (no path) asks where the document goes, writes it there and moves its datasets'
   // trial files beside it; a path given is written as MFC writes it.
   BOOL DoSave(LPCTSTR path, BOOL replace = TRUE) override;
+  // Modified also while a dataset holds trials that only its working store keeps (changed by
+  // processing, or made and not saved), so that closing asks before they are lost.
+  BOOL IsModified() override;
 
  protected:
   afx_msg void onFileSaveAs();

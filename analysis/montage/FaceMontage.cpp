@@ -80,14 +80,25 @@ int CFaceMontage01Prcs::removeMontage(int index) {
 
 namespace {
 
-// A trial file path that no file holds yet: the name itself, else with "_2", "_3", ...
-CString freeTrialPath(const CString& base, CString& name) {
+// Whether a trial of one of the datasets is to be stored at path: trials are written when the
+// document is saved, so a path can be taken before any file holds it.
+bool pathOfADataset(const CArrayMEDataSetqv* datasets, const CString& path) {
+  for (int d = 0; datasets && d < datasets->getTotalDataset(); ++d)
+    if (const CMEGDataqv* data = datasets->getSessionData(d); data && data->getTrialStore().paths.contains(path))
+      return true;
+  return false;
+}
+
+// A trial file path that neither a file nor a trial of the datasets holds yet: the name itself,
+// else with "_2", "_3", ...
+CString freeTrialPath(const CString& base, CString& name, const CArrayMEDataSetqv* datasets) {
+  auto taken = [datasets](const CString& p) { return CFile::Exists(p) || pathOfADataset(datasets, p); };
   CString path = base + name + CString(".trl");
-  for (int k = 2; CFile::Exists(path); ++k) {
+  for (int k = 2; taken(path); ++k) {
     CString next;
     next.Format("%s_%d", name, k);
     path = base + next + CString(".trl");
-    if (!CFile::Exists(path)) name = next;
+    if (!taken(path)) name = next;
   }
   return path;
 }
@@ -126,7 +137,7 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
     }
     CString name;
     name.Format("%s%s%d", from->getTrialName(), CString("Mtg"), t);
-    const CString path = freeTrialPath(base, name);
+    const CString path = freeTrialPath(base, name, dataSetList);
     std::unique_ptr<CMDTrialqv> to(new (std::nothrow) CMDTrialqv);
     if (!to) {
       ++failed;

@@ -330,7 +330,7 @@ TEST_F(DocLayersTest, TheBackgroundImportMakesOneDocumentPerSuccessOnThisThread)
     EXPECT_EQ(doc->GetTitle(), CString(u"somMDYO-18av.meg"));
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(doc->workingFolder().holds(doc->getCurrentData()->getTrialFilePath(0)));
-    EXPECT_TRUE(CFile::Exists(doc->getCurrentData()->getTrialFilePath(0)));
+    EXPECT_FALSE(CFile::Exists(doc->getCurrentData()->getTrialFilePath(0)));  // written at Save
     EXPECT_TRUE(files.requests().empty());
     for (const CString& t : boxes.texts()) ADD_FAILURE() << t.toUtf8();
   }

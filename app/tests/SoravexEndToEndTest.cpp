@@ -210,12 +210,14 @@ TEST(EndToEnd, TheProgramDrawsTheWaveformsOfARecordingOnItsCommandLine) {
   EXPECT_TRUE(soravex.running()) << "the program ended";
   // Several channels' traces: waveforms, not an empty window.
   EXPECT_GE(best, 6);
-  // Nothing was written beside the recording; its trial files are in the working folder.
+  // Nothing was written beside the recording, and no trial file anywhere: the trials are
+  // written when the document is saved.
   EXPECT_EQ(names(source), before);
   int trialFiles = 0;
-  for (const auto& e : fs::recursive_directory_iterator(home + "/cache/Soravex/working"))
-    trialFiles += e.path().extension() == ".trl";
-  EXPECT_GE(trialFiles, 1);
+  if (fs::exists(home + "/cache/Soravex/working"))
+    for (const auto& e : fs::recursive_directory_iterator(home + "/cache/Soravex/working"))
+      trialFiles += e.path().extension() == ".trl";
+  EXPECT_EQ(trialFiles, 0);
   // The recording itself is untouched.
   EXPECT_EQ(testsupport::readFileBytes((copy / "somMDYO-18av.meg4").string()),
             testsupport::readFileBytes((recording / "somMDYO-18av.meg4").string()));

@@ -2,6 +2,8 @@
 // files and building trials in memory.
 #include "dataset/megdata/MEGData.h"
 
+#include "dataset/megdata/RecordedTrials.h"
+
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
@@ -195,6 +197,17 @@ int CMEGData::setLoadedTrial(int trial, CMDTrialqv* loaded) {
   return 1;
 }
 
+bool CMEGData::hasRecordedModel() const { return m_trials.recording && m_trials.recording->hasModel(); }
+
+int CMEGData::changeRecordedModel(const std::function<bool(CMDTrialqv&)>& change) {
+  if (!hasRecordedModel()) return 0;
+  std::unique_ptr<CMDTrialqv> model = m_trials.recording->makeModel();
+  if (!model || !change(*model) || !m_trials.recording->setModel(*model)) return 0;
+  for (int i = 0; i < m_trials.slots.count(); ++i)
+    if (CMDTrialqv* loaded = m_trials.slots.at(i); loaded && m_trials.slots.recordedIndex(i) >= 0) change(*loaded);
+  return 1;
+}
+
 int CMEGData::setCurrentTrialIndx(int trial) {
   m_trials.current = trial;
   return 1;
@@ -218,17 +231,16 @@ int CMEGData::openTrial(int trial) {
     AfxMessageBox(kPathTrialError);
     return 0;
   }
-  saveAllTrials();
+  releaseUnchangedTrials(trial);
   CMDTrialqv* loaded = m_trials.slots.at(trial);
   if (!loaded) {
-    // A trial whose last write failed is still here; otherwise it comes from its file.
-    std::unique_ptr<CMDTrialqv> read(new (std::nothrow) CMDTrialqv());
-    CString path = m_trials.paths[trial];
-    if (!read || !readTrialFile(read.get(), path)) {
+    // A trial kept loaded (changed, or living nowhere else) is used as it is; a recorded one is
+    // made again from the recording, any other read from its file.
+    std::unique_ptr<CMDTrialqv> read = remakeTrial(trial);
+    if (!read) {
       AfxMessageBox("Open trial data failed ");
       return 0;
     }
-    m_trials.paths.SetAt(trial, path);
     loaded = read.get();
     m_trials.slots.put(trial, std::move(read));
   }
@@ -245,6 +257,62 @@ int CMEGData::openTrial(int trial) {
   return 1;
 }
 
+std::unique_ptr<CMDTrialqv> CMEGData::remakeTrial(int trial) {
+  if (trial < 0 || trial >= m_trials.slots.count() || trial >= m_trials.paths.GetSize()) return nullptr;
+  const int recorded = m_trials.slots.recordedIndex(trial);
+  if (recorded >= 0 && m_trials.recording) {
+    CTrialIdentity identity = m_trials.recording->identity(recorded);
+    identity.filePath = m_trials.paths[trial];
+    return m_trials.recording->make(recorded, identity);
+  }
+  std::unique_ptr<CMDTrialqv> read(new (std::nothrow) CMDTrialqv());
+  CString path = m_trials.paths[trial];
+  if (!read || !readTrialFile(read.get(), path)) return nullptr;
+  m_trials.paths.SetAt(trial, path);
+  return read;
+}
+
+bool CMEGData::trialUnchanged(int trial) {
+  CMDTrialqv* loaded = m_trials.slots.at(trial);
+  if (!loaded || m_trials.slots.origin(trial) == CTrialSlots::Origin::memory) return false;
+  // Compared by what the archive stores: with what the last save wrote, else with the trial as
+  // its file or the recording gives it.
+  const unsigned long long now = trialFingerprint(*loaded);
+  if (now == 0) return false;
+  if (m_trials.slots.inFile(trial) && m_trials.slots.written(trial) == now) return true;
+  std::unique_ptr<CMDTrialqv> again;
+  if (m_trials.slots.origin(trial) == CTrialSlots::Origin::recording) {
+    again = remakeTrial(trial);
+  } else if (trial < m_trials.paths.GetSize()) {
+    again.reset(new (std::nothrow) CMDTrialqv());
+    CString found = locateTrialFile(m_trials.paths[trial]);
+    if (!again || found.IsEmpty() || !again->openTrialData(found, m_files.document, m_files.datasetFilePath))
+      again.reset();
+  }
+  return again && trialFingerprint(*again) == now;
+}
+
+int CMEGData::releaseUnchangedTrials(int keep) {
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 0;
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    if (i == keep || !m_trials.slots.at(i)) continue;
+    if (trialUnchanged(i))
+      m_trials.slots.unload(i);
+    else
+      m_trials.slots.setOrigin(i, CTrialSlots::Origin::memory);  // kept until it is saved
+  }
+  return 1;
+}
+
+bool CMEGData::hasUnsavedTrials() {
+  if (!m_trials.slots.exist()) return false;
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    if (m_trials.slots.origin(i) == CTrialSlots::Origin::memory) return true;
+    if (m_trials.slots.at(i) && !trialUnchanged(i)) return true;
+  }
+  return false;
+}
+
 CMDTrialqv* CMEGData::getTrialqv(int trial) {
   if (!openTrial(trial)) return nullptr;
   return getCurrentTrialPt();
@@ -256,17 +324,63 @@ int CMEGData::saveAllTrials() {
     AfxMessageBox(kPathTrialError);
     return 0;
   }
+  return releaseUnchangedTrials(-1);
+}
+
+int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target) {
+  if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 1;
+  struct Written {
+    int trial;
+    CString path;
+    CString before;  // the loaded trial's own path before the write
+  };
+  std::vector<Written> written;
+  CSaveBatch batch;
+  auto undo = [&](const char* message) {
+    for (const Written& w : written)
+      if (CMDTrialqv* loaded = m_trials.slots.at(w.trial)) loaded->setTrialPath(w.before);
+    batch.Abort();
+    AfxMessageBox(message);
+    return 0;
+  };
   for (int i = 0; i < m_trials.slots.count(); ++i) {
-    CMDTrialqv* trial = m_trials.slots.at(i);
-    if (!trial) continue;
-    CString path = m_trials.paths[i];
-    if (!writeTrialFile(trial, path)) {
-      // The trial keeps its slot: its changes are not lost, and the next pass tries again.
-      AfxMessageBox("Save trial data error!");
-      return 0;
+    CMDTrialqv* loaded = m_trials.slots.at(i);
+    // Held by its file as it is: nothing to write unless it is to go elsewhere.
+    const bool held = m_trials.slots.inFile(i) && (!loaded || trialUnchanged(i));
+    if (held && !target) continue;
+    // A trial to be written needs its path.
+    if (i >= m_trials.paths.GetSize()) return undo(kPathTrialError);
+    std::unique_ptr<CMDTrialqv> made;
+    CMDTrialqv* trial = loaded;
+    if (!trial) {
+      made = remakeTrial(i);
+      if (!made) return undo("Save trial data error!");
+      trial = made.get();
     }
-    m_trials.paths.SetAt(i, path);
-    m_trials.slots.unload(i);
+    CString path = target ? target(i, *trial) : CString();
+    if (path.IsEmpty()) {
+      if (held) continue;
+      path = trialWriteTarget(m_trials.paths[i]);
+    }
+    if (held && path == m_trials.paths[i]) continue;
+    const CString before = trial->getTrialPath();
+    if (path.IsEmpty() || !trial->saveTrialDataWith(path, batch)) {
+      if (!made) trial->setTrialPath(before);
+      return undo("Save trial data error!");
+    }
+    written.push_back({i, path, before});
+  }
+  if (!batch.Commit()) return undo("Save trial data error!");
+  for (const Written& w : written) {
+    m_trials.paths.SetAt(w.trial, w.path);
+    m_trials.slots.setOrigin(w.trial, CTrialSlots::Origin::file);
+    // Its file holds it now: the current trial stays loaded, knowing what its file holds.
+    if (CMDTrialqv* loaded = m_trials.slots.at(w.trial)) {
+      if (w.trial != m_trials.current)
+        m_trials.slots.unload(w.trial);
+      else
+        m_trials.slots.setWritten(w.trial, trialFingerprint(*loaded));
+    }
   }
   return 1;
 }
@@ -346,6 +460,7 @@ int CMEGData::getTrialComments(int trial) {
 
 int CMEGData::_cleanDatasetTrials() {
   m_trials.slots.clear();
+  m_trials.recording.reset();
   m_trials.current = -1;
   return 1;
 }

@@ -12,6 +12,7 @@
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class CDocument;
@@ -47,15 +48,26 @@ class CMEGData {
 
   // ---- Trial store and trial files ----
 
-  // Makes the trial (-1 the current one) current and loaded, writing the loaded trials back
-  // first; 1 when it is loaded, 0 when not.
+  // Makes the trial (-1 the current one) current and loaded, unloading first the loaded trials
+  // that are held unchanged elsewhere (saveAllTrials); 1 when it is loaded, 0 when not.
   int openTrial(int trial);
   // openTrial, then the current trial; null when the open fails.
   CMDTrialqv* getTrialqv(int trial);
-  // Writes every loaded trial to its file and unloads it; 0 without trials. A write that fails
-  // shows "Save trial data error!", ends the pass and gives 0: that trial and the ones after it
-  // stay loaded, so nothing is lost, and the next pass tries again.
+  // Unloads every loaded trial that its file or the recording still holds as it is; a trial that
+  // changed, or lives nowhere else, stays loaded until the document is saved, so nothing is lost
+  // and nothing is written. 0 without trials.
   int saveAllTrials();
+  // Writes the trials to their trial files in one batch (one flush of the disk for them all, each
+  // file put in place only when all are complete): every trial no trial file holds as it is, or
+  // with `target` every trial, to the path target gives (empty: the trial keeps the file it has
+  // when that holds it). Without target a trial goes to its stored path. Afterwards each trial
+  // written is held by its file under the path written, and those not current are unloaded.
+  // 1; 0 after "Save trial data error!" ("File path and trial error!" for a trial to be written
+  // that has no path), with the paths, the trials and every file as they were.
+  int saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& loaded)>& target = {});
+  // Whether a trial lives only in the working store (changed since its file or the recording
+  // gave it, or made and never saved): what a save would write.
+  bool hasUnsavedTrials();
   // The trial in the slot, without opening it; null for an empty slot or a bad index.
   CMDTrialqv* getMDTrial(int trial) const;
   CMDTrialqv* getCurrentTrialPt() const;
@@ -96,6 +108,12 @@ class CMEGData {
   // empties the slot, deleting the trial loaded there without writing it. 0 for an index outside
   // the slots (a trial given is deleted).
   int setLoadedTrial(int trial, CMDTrialqv* loaded);
+  // Whether the dataset's recorded trials are made from one model of their channels.
+  bool hasRecordedModel() const;
+  // Applies a change meant for every recorded trial to the model they are made from and to
+  // those loaded, so that they stay what the recording gives; 0 without a model or when the
+  // change fails.
+  int changeRecordedModel(const std::function<bool(CMDTrialqv&)>& change);
   // The current index as given, without opening that trial or writing the loaded ones back. 1.
   int setCurrentTrialIndx(int trial);
   // The kept counts of recorded and virtual trials, as given (getTrialRecordVirtual mode 0). 1.
@@ -245,7 +263,15 @@ class CMEGData {
   // current directory. Both '\\' and '/' separate folders.
   CString locateTrialFile(const CString& path) const;
 
+ protected:
+  // Whether the slot's loaded trial stores exactly what its file or the recording gives.
+  bool trialUnchanged(int trial);
+
  private:
+  // The trial of the slot as the recording or its file gives it; null when it cannot be made.
+  std::unique_ptr<CMDTrialqv> remakeTrial(int trial);
+  // saveAllTrials, leaving the trial `keep` loaded as it is.
+  int releaseUnchangedTrials(int keep);
   // Reads the trial's file into `trial`; `path` becomes the path read. 1 or 0.
   int readTrialFile(CMDTrialqv* trial, CString& path);
   // Where a trial stored as `path` is written: its existing file, else a new one at the stored

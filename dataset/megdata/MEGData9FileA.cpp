@@ -2,6 +2,8 @@
 // store with one new trial file a trial, virtual trials and lending a trial to a worker.
 #include "dataset/megdata/MEGData9FileA.h"
 
+#include "dataset/megdata/RecordedTrials.h"
+
 #include "afx/Archive.h"
 #include "afx/File.h"
 #include "afx/MessageBox.h"
@@ -90,16 +92,14 @@ int CMEGData9FileA00Basic::readTrialAt(CMDTrialqv* trial, CString& path) {
 }
 
 bool CMEGData9FileA00Basic::writeNewTrialFile(CMDTrialqv* trial, const CString& wanted) {
-  CString path = uniqueTrialPath(wanted);
-  if (writeTrialAt(trial, path, true)) {
-    m_trials.paths.Add(path);
-    return true;
-  }
-  // The trial keeps the path it should have had, so the next save tries it again.
+  // The trial gets the path of its file, which the next save of the document writes; until then
+  // it stays loaded in its slot.
+  const CString path = uniqueTrialPath(wanted);
   trial->setTrialPath(path);
   m_trials.paths.Add(path);
-  AfxMessageBox(kSaveError);
-  return false;
+  const int slot = slotOf(trial);
+  if (slot >= 0) m_trials.slots.setOrigin(slot, CTrialSlots::Origin::memory);
+  return true;
 }
 
 int CMEGData9FileA00Basic::appendSlot(CMDTrialqv* trial) {
@@ -296,10 +296,8 @@ int CMEGData9FileA00Basic::setTrialChannels(int trials, int channels, CMDTrialqv
     trial->setTrialIdentity(identity);
     CString wanted;
     wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
-    if (writeNewTrialFile(trial, wanted))
-      delete trial;
-    else
-      m_trials.slots.put(i, std::unique_ptr<CMDTrialqv>(trial));  // kept in memory until a write succeeds
+    m_trials.slots.put(i, std::unique_ptr<CMDTrialqv>(trial));
+    writeNewTrialFile(trial, wanted);
   }
   openTrial(0);
   return 1;
@@ -441,11 +439,19 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
   trial->setTrialIdentity(identity);
   if (m_trials.paths.GetSize() != n) AfxMessageBox("file path and trial number does not match in MEGData9FileA!?");
 
+  // The new trial's file goes beside the pattern's (where it is found, else where it is to be
+  // written: a trial of the dataset no file holds yet has its path in the dataset), or into the
+  // document's folder.
   CString folder;
-  if (!pattern->getTrialPath().IsEmpty()) {
+  CString patternPath = pattern->getTrialPath();
+  const int patternSlot = slotOf(pattern);
+  if (patternPath.IsEmpty() && patternSlot >= 0 && patternSlot < m_trials.paths.GetSize())
+    patternPath = m_trials.paths[patternSlot];
+  if (!patternPath.IsEmpty()) {
     const CString found =
-        CMDTrial9FileA::findFile4FilePath(pattern->getTrialPath(), m_files.document, m_files.datasetFilePath, false);
-    if (!found.IsEmpty()) folder = CMDTrial9FileA::filePath2FileDirectory(found);
+        CMDTrial9FileA::findFile4FilePath(patternPath, m_files.document, m_files.datasetFilePath, false);
+    folder = CMDTrial9FileA::filePath2FileDirectory(found.IsEmpty() ? patternPath : found);
+    if (!folder.IsEmpty() && !isAbsoluteNative(folder)) folder.Empty();
   } else if (m_files.document && setDocument(m_files.document, true)) {
     folder = m_files.trialFolder;
   }
@@ -453,18 +459,29 @@ CMDTrialqv* CMEGData9FileA00Basic::virtualTrialInit(CMDTrialqv* pattern, int kin
     delete trial;
     return nullptr;
   }
-  CString path = uniqueTrialPath(folder + m_files.sessionName + trial->getTrialName());
-  if (!writeTrialAt(trial, path, true)) {
-    delete trial;
-    AfxMessageBox(kSaveError);
-    return nullptr;
+  // Nothing is written: the trial stays in the working store until the document is saved, and
+  // a detached trial leaves a copy there that the dataset reads meanwhile.
+  const CString path = uniqueTrialPath(folder + m_files.sessionName + trial->getTrialName());
+  trial->setTrialPath(path);
+  std::unique_ptr<CMDTrialqv> kept;
+  if (detach) {
+    kept = copyOfTrial(*trial);
+    if (!kept) {
+      delete trial;
+      AfxMessageBox(kNoMemoryChannels);
+      return nullptr;
+    }
   }
   if (!appendSlot(trial)) {
     delete trial;
     return nullptr;
   }
   m_trials.paths.Add(path);
-  if (detach) m_trials.slots.release(m_trials.current);
+  m_trials.slots.setOrigin(m_trials.current, CTrialSlots::Origin::memory);
+  if (detach) {
+    m_trials.slots.release(m_trials.current);
+    m_trials.slots.put(m_trials.current, std::move(kept));
+  }
   return trial;
 }
 
@@ -486,12 +503,17 @@ int CMEGData9FileA00Basic::virtualTrialUpdate(CMDTrialqv* trial, int channels, I
     CMDChannelqv* channel = trial->getChannel(i);
     if (channel) channel->addData(samples, data + static_cast<INT64>(i) * samples);
   }
-  CString path = m_trials.paths[slot];
-  if (!writeTrialAt(trial, path, false)) {
-    AfxMessageBox("Save updated virtual trial error!");
-    return 0;
+  // The working store keeps the trial as updated until the document is saved: a trial the
+  // caller holds apart leaves its copy there.
+  if (m_trials.slots.at(slot) != trial) {
+    std::unique_ptr<CMDTrialqv> kept = copyOfTrial(*trial);
+    if (!kept) {
+      AfxMessageBox("Save updated virtual trial error!");
+      return 0;
+    }
+    m_trials.slots.put(slot, std::move(kept));
   }
-  m_trials.paths.SetAt(slot, path);
+  m_trials.slots.setOrigin(slot, CTrialSlots::Origin::memory);
   return 1;
 }
 
@@ -503,16 +525,25 @@ CMDTrialqv* CMEGData9FileA00Basic::wkVtTrialRent(int trial, bool virtualOnly) {
     AfxMessageBox(kPathTrialError);
     return nullptr;
   }
-  CString path = m_trials.paths[index];
-  if (!writeTrialAt(lent, path, false)) {
-    AfxMessageBox(kSaveError);
-    return nullptr;
+  // While it is out the dataset reads the trial as it was lent: from where it lives unchanged,
+  // else from a copy kept in the working store.
+  std::unique_ptr<CMDTrialqv> kept;
+  if (!trialUnchanged(index)) {
+    kept = copyOfTrial(*lent);
+    if (!kept) {
+      AfxMessageBox(kSaveError);
+      return nullptr;
+    }
   }
-  m_trials.paths.SetAt(index, path);
   CTrialIdentity identity = lent->getTrialIdentity();
   identity.index = index;
   lent->setTrialIdentity(identity);
   m_trials.slots.release(index);
+  if (kept) {
+    kept->setTrialIdentity(identity);
+    m_trials.slots.put(index, std::move(kept));
+    m_trials.slots.setOrigin(index, CTrialSlots::Origin::memory);
+  }
   return lent;
 }
 
@@ -531,15 +562,11 @@ int CMEGData9FileA00Basic::wkVtTrialReturn(CMDTrialqv* trial) {
   if (m_trials.paths[index].Compare(trial->getTrialPath()) != 0 &&
       AfxMessageBox("The work trial has been changed  or corrupted! continue?", MB_YESNO) != IDYES)
     return 0;
-  CString path = m_trials.paths[index];
-  if (!writeTrialAt(trial, path, false)) {
-    AfxMessageBox("Save wkVtTrial trial data error!");
-    return 0;
-  }
-  m_trials.paths.SetAt(index, path);
-  // A copy read from the file meanwhile, which the save pass could not write back, gives way
-  // to the trial that comes back.
+  // The trial keeps the dataset's path for it; what was read or kept meanwhile gives way to
+  // it, and it stays in the working store until the document is saved.
+  trial->setTrialPath(m_trials.paths[index]);
   m_trials.slots.put(index, std::unique_ptr<CMDTrialqv>(trial));
+  m_trials.slots.setOrigin(index, CTrialSlots::Origin::memory);
   m_trials.current = index;
   return 1;
 }

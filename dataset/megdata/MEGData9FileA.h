@@ -5,6 +5,7 @@
 
 class CArchive;
 class CFaceVirtChnlWaveqv;
+struct CRecordedTrial;
 
 // Trial space, binding to the document, virtual trials, lending a trial out.
 //
@@ -57,15 +58,19 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
 
   // ---- Virtual trials and lending ----
 
-  // Appends a new virtual trial shaped like pattern (null: the current trial) with its own file;
-  // with detach the caller owns it (it lives in its file meanwhile). Null on failure, and then
+  // Appends a new virtual trial shaped like pattern (null: the current trial) with a path for
+  // its file beside the pattern's; nothing is written before the document is saved. With detach
+  // the caller owns it, and the dataset keeps a copy of it meanwhile. Null on failure, and then
   // the store is as it was.
   CMDTrialqv* virtualTrialInit(CMDTrialqv* pattern, int kind, CString suffix, bool detach);
-  // Appends results to a virtual trial the caller holds and writes it to its stored path.
+  // Appends results to a virtual trial the caller holds; the working store keeps it (or a copy
+  // of a detached one) as updated until the document is saved.
   int virtualTrialUpdate(CMDTrialqv* trial, int channels, INT64 samples, const double* data);
-  // Writes the trial to its file and hands it out: its slot is empty until it is returned.
+  // Hands the trial out; until it is returned the dataset reads it as it was lent, from where it
+  // lives unchanged or from a copy it keeps. Nothing is written.
   CMDTrialqv* wkVtTrialRent(int trial, bool virtualOnly);
-  // Writes a lent trial to its file and takes it back into its slot; on 0 the caller keeps it.
+  // Takes a lent trial back into its slot, where it stays until the document is saved; on 0 the
+  // caller keeps it.
   int wkVtTrialReturn(CMDTrialqv* trial);
 
  protected:
@@ -81,9 +86,8 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
   int writeTrialAt(CMDTrialqv* trial, CString& path, bool newFile);
   // Reads the trial file stored as path into trial; path becomes the file read. 1 or 0.
   int readTrialAt(CMDTrialqv* trial, CString& path);
-  // Writes a new trial to a new file made from `wanted` and appends the path. When the write
-  // fails the path it should have had is appended all the same and becomes the trial's, the
-  // failure is reported, and the caller keeps the trial in memory; whether the write succeeded.
+  // Gives a new trial a new file path made from `wanted` and appends the path; the trial, in its
+  // slot, stays loaded until a save of the document writes the file. True.
   bool writeNewTrialFile(CMDTrialqv* trial, const CString& wanted);
   // Appends one slot holding trial, which becomes current; 0 ("Not enough memory?!") when the
   // store cannot grow.
@@ -120,10 +124,17 @@ class CMEGData9FileA01CtfMISL : public CMEGData9FileA00Maker {
   CMEGData9FileA01CtfMISL() = default;
   ~CMEGData9FileA01CtfMISL() override;
 
-  // Replaces the trial store by `trials` trials of `channels` channels with the recording's
-  // sensors and electrodes, each written to its own file; trial 0 is opened.
+  // Replaces the trial store by `trials` recorded trials of `channels` channels with the
+  // recording's sensors and electrodes: one model of their channels, a trial file path each (the
+  // files are written when the document is saved); trial 0 is opened.
   int importTrialChannels(int trials, int channels, CPtrArray* sensors, CPtrArray* electrodes,
                           CStringArray* sensorNames, CStringArray* channelNames, CDocument* doc);
+  // Where recorded trial `trial`'s samples lie in the recording; a trial opened before is made
+  // again with them. 0 for samples outside their bytes or without recorded trials.
+  int setRecordedSamples(int trial, CRecordedTrial samples);
+  // What the import does to a CTF trial once its samples are in: the sensors' gains, and for
+  // averaged recordings the scaling by 2 / trials averaged.
+  static bool finishCtfTrial(CMDTrialqv& trial, int averaged);
   // Fills a trial (channel j takes data[j * samples] onward) and applies the sensors' gains;
   // averaged recordings are scaled by 2 / trials averaged.
   int importCtfDataT(int trial, int channels, INT64 samples, const INT32* data);

@@ -3,6 +3,8 @@
 // dataset.
 #include "dataset/megdata/MEGData9FileA.h"
 
+#include "dataset/megdata/RecordedTrials.h"
+
 #include "afx/MessageBox.h"
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/MEGSensor.h"
@@ -115,57 +117,63 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
   _cleanDatasetTrials();
   m_trials.paths.RemoveAll();
   if (!setDocument(doc, true)) return 0;
-  m_trials.slots.reset(trials);
-  m_trials.current = -1;
   CProgressqv progress;
   progress.showProgress("Importing and checking trial and channel parameters ...");
   progress.setRange(0, trials);
+  // Every trial has the same channels: they are made once, as the model the trials are made
+  // from when they are opened, and nothing is written until the document is saved.
+  std::unique_ptr<CMDTrialqv> model(new (std::nothrow) CMDTrialqv());
+  auto recording = std::make_shared<CRecordedTrials>();
+  if (!model || !model->allocateChannels(channels)) {
+    AfxMessageBox("Not enough memory?");
+    return 0;
+  }
+  const INT_PTR sensorCount = sensors ? sensors->GetSize() : 0;
+  for (INT_PTR i = 0; i < sensorCount; ++i) {
+    const CMEGSensorqv* sensor = static_cast<const CMEGSensorqv*>(sensors->GetAt(i));
+    if (!sensor) {
+      AfxMessageBox("Finding recorded MEG sensor error!");
+      continue;
+    }
+    // A name list shorter than the sensor list cannot name this sensor.
+    const bool named = sensorNames && channelNames && i < sensorNames->GetSize() && i < channelNames->GetSize();
+    CString sensorName = named ? sensorNames->GetAt(i) : CString();
+    CString channelName = named ? channelNames->GetAt(i) : CString();
+    if (!named || i > INT_MAX || !model->setMEGSensorParameter(sensor, static_cast<int>(i)) ||
+        !model->setMEGSensorName(sensorName, channelName, static_cast<int>(i))) {
+      AfxMessageBox("Set sensor error");
+      break;
+    }
+  }
+  if (electrodes) {
+    for (INT_PTR e = 0; e < electrodes->GetSize(); ++e) {
+      const CEEGelectrodeqv* electrode = static_cast<const CEEGelectrodeqv*>(electrodes->GetAt(e));
+      if (electrode) model->setEEG_electrodes(electrode);
+    }
+  }
+  if (!recording->setModel(*model)) {
+    AfxMessageBox("Not enough memory?");
+    return 0;
+  }
+  model.reset();
+  const int averaged = m_recordInfo.trials4Avrg;
+  recording->setFinish([averaged](CMDTrialqv& trial) { return finishCtfTrial(trial, averaged); });
+  m_trials.slots.reset(trials);
+  m_trials.current = -1;
   for (int b = 0; b < trials; ++b) {
     progress.setPosition(b);
-    CMDTrialqv* trial = new (std::nothrow) CMDTrialqv();
-    if (!trial || !trial->allocateChannels(channels)) {
-      delete trial;
-      AfxMessageBox("Not enough memory?");
-      _cleanDatasetTrials();
-      m_trials.paths.RemoveAll();
-      return 0;
-    }
-    const INT_PTR sensorCount = sensors ? sensors->GetSize() : 0;
-    for (INT_PTR i = 0; i < sensorCount; ++i) {
-      const CMEGSensorqv* sensor = static_cast<const CMEGSensorqv*>(sensors->GetAt(i));
-      if (!sensor) {
-        AfxMessageBox("Finding recorded MEG sensor error!");
-        continue;
-      }
-      // A name list shorter than the sensor list cannot name this sensor.
-      const bool named = sensorNames && channelNames && i < sensorNames->GetSize() && i < channelNames->GetSize();
-      CString sensorName = named ? sensorNames->GetAt(i) : CString();
-      CString channelName = named ? channelNames->GetAt(i) : CString();
-      if (!named || i > INT_MAX || !trial->setMEGSensorParameter(sensor, static_cast<int>(i)) ||
-          !trial->setMEGSensorName(sensorName, channelName, static_cast<int>(i))) {
-        AfxMessageBox("Set sensor error");
-        break;
-      }
-    }
-    if (electrodes) {
-      for (INT_PTR e = 0; e < electrodes->GetSize(); ++e) {
-        const CEEGelectrodeqv* electrode = static_cast<const CEEGelectrodeqv*>(electrodes->GetAt(e));
-        if (electrode) trial->setEEG_electrodes(electrode);
-      }
-    }
-    CTrialIdentity identity = trial->getTrialIdentity();
+    CTrialIdentity identity;
     identity.virtualTrial = 0;
     identity.origin = 1;
     identity.index = b;
     identity.name.Format("ImportTrial%d", b);
-    trial->setTrialIdentity(identity);
+    recording->setIdentity(b, identity);
     CString wanted;
-    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
-    if (writeNewTrialFile(trial, wanted))
-      delete trial;
-    else
-      m_trials.slots.put(b, std::unique_ptr<CMDTrialqv>(trial));  // kept in memory until a write succeeds
+    wanted.Format("%s%s_%s.trl", m_files.trialFolder, m_files.sessionName, identity.name);
+    m_trials.paths.Add(uniqueTrialPath(wanted));
+    m_trials.slots.setOrigin(b, CTrialSlots::Origin::recording, b);
   }
+  m_trials.recording = std::move(recording);
   m_trials.recordedCount = trials;
   m_trials.virtualCount = 0;
   if (openTrial(0)) {
@@ -175,20 +183,41 @@ int CMEGData9FileA01CtfMISL::importTrialChannels(int trials, int channels, CPtrA
   return 1;
 }
 
+bool CMEGData9FileA01CtfMISL::finishCtfTrial(CMDTrialqv& trial, int averaged) {
+  trial.applyMEGSnsrGainDir2Chnls(false);
+  if (averaged > 1) {
+    trial.scaleWaveData(2.0 / averaged, 1, 0);
+    // The unit factors undo that scaling, so that a stored sample times its factor stays the
+    // recorded value in its unit.
+    CMDChannelqv** all = trial.getAllChannelPt();
+    for (int c = 0; all && c < trial.getTotalChannel(); ++c)
+      if (all[c] && all[c]->infoValue1 != 0.0) all[c]->setUnit(all[c]->infoValue1 * (averaged / 2.0), all[c]->infoText1);
+  }
+  return true;
+}
+
+int CMEGData9FileA01CtfMISL::setRecordedSamples(int trial, CRecordedTrial samples) {
+  if (!m_trials.recording || !m_trials.recording->setTrial(trial, std::move(samples))) return 0;
+  // A trial made before its samples were known is made again with them; it keeps the channel
+  // that was made current on it.
+  for (int i = 0; i < m_trials.slots.count(); ++i) {
+    CMDTrialqv* loaded = m_trials.slots.at(i);
+    if (m_trials.slots.recordedIndex(i) != trial || !loaded) continue;
+    const int channel = loaded->getCurntChnlIndx();
+    std::unique_ptr<CMDTrialqv> made = m_trials.recording->make(trial, loaded->getTrialIdentity());
+    if (made) made->setCurrentChannel(channel);
+    if (made)
+      m_trials.slots.put(i, std::move(made));
+    else
+      m_trials.slots.unload(i);
+  }
+  return 1;
+}
+
 int CMEGData9FileA01CtfMISL::importCtfDataT(int trial, int channels, INT64 samples, const INT32* data) {
   CMDTrialqv* filled = appendTrialData(trial, channels, samples, data);
   if (!filled) return 0;
-  filled->applyMEGSnsrGainDir2Chnls(false);
-  const int averaged = m_recordInfo.trials4Avrg;
-  if (averaged > 1) {
-    filled->scaleWaveData(2.0 / averaged, 1, 0);
-    // The unit factors undo that scaling, so that a stored sample times its factor stays the
-    // recorded value in its unit.
-    CMDChannelqv** all = filled->getAllChannelPt();
-    for (int c = 0; all && c < filled->getTotalChannel(); ++c)
-      if (all[c] && all[c]->infoValue1 != 0.0) all[c]->setUnit(all[c]->infoValue1 * (averaged / 2.0), all[c]->infoText1);
-  }
-  return 1;
+  return finishCtfTrial(*filled, m_recordInfo.trials4Avrg) ? 1 : 0;
 }
 
 int CMEGData9FileA01CtfMISL::importCtfDataC(int trial, int channel, INT64 samples, const INT32* data) {

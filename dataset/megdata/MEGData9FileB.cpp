@@ -282,26 +282,8 @@ bool CMEGData9FileB::trialSamplesDiffer(CMDTrialqv* trial, INT64& samples) const
 }
 
 int CMEGData9FileB::_20serializeTrials(int storing) {
-  if (storing) {
-    if (!m_trials.slots.exist()) return 1;
-    for (int i = 0; i < m_trials.slots.count(); ++i) {
-      CMDTrialqv* trial = m_trials.slots.at(i);
-      if (!trial) continue;
-      // A loaded trial without a path cannot be written: the save must not report success.
-      if (i >= m_trials.paths.GetSize()) {
-        AfxMessageBox("File path and trial error!", MB_OK);
-        return 0;
-      }
-      CString path = m_trials.paths[i];
-      if (!trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, false)) {
-        // The trial stays loaded, so nothing of it is lost.
-        AfxMessageBox("Save trial data error!", MB_OK);
-        return 0;
-      }
-      m_trials.paths.SetAt(i, trial->getTrialPath());
-    }
-    return 1;
-  }
+  // Storing writes the trials that no trial file holds yet, all in one batch.
+  if (storing) return m_trials.slots.exist() ? saveTrialFiles() : 1;
 
   if (m_trials.slots.count() <= 0 || !m_trials.slots.exist()) return 1;
   const int paths = static_cast<int>(m_trials.paths.GetSize());

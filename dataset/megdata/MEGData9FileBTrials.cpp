@@ -87,34 +87,23 @@ int CMEGData9FileB::deleteTrial4Dataset(int index) {
 
 int CMEGData9FileB::moveTrlFile2DocFold(CDocument* document) {
   if (!setDocument(document, true)) return 0;
-  const int remembered = m_trials.current;
   CTrialPathList moved;
-  for (int i = 0; i < m_trials.slots.count(); ++i) {
-    CMDTrialqv* trial = getTrialqv(i);
-    if (!trial) {
-      AfxMessageBox("Open trial for synchronization error!", MB_OK);
-      return 0;
-    }
-    if (trial->getTrialName().IsEmpty()) {
+  const int result = saveTrialFiles([&](int i, CMDTrialqv& trial) {
+    if (trial.getTrialName().IsEmpty()) {
       CString name;
       name.Format("Trial%d", i);
-      trial->setTrialName(name);
+      trial.setTrialName(name);
     }
     CString path;
-    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial->getTrialName());
+    path.Format("%s%s%s.trl", m_files.trialFolder, m_files.sessionName, trial.getTrialName());
     // Two trials of the same name must not share one file.
     if (moved.contains(path))
       path = CMDTrial9FileA::makeUniqueFilePath(path, [&moved](const CString& p) { return moved.contains(p); });
-    // A trial that cannot be written keeps its old file, so the list keeps one path a trial.
-    if (trial->saveTrialData(path, m_files.document, m_files.datasetFilePath, true))
-      moved.Add(trial->getTrialPath());
-    else
-      moved.Add(m_trials.paths[i]);
-    m_trials.slots.unload(i);
-  }
-  m_trials.paths.assign(moved.paths());
-  if (remembered >= 0) openTrial(remembered);
-  return 1;
+    moved.Add(path);
+    return path;
+  });
+  if (m_trials.current >= 0) openTrial(m_trials.current);
+  return result;
 }
 
 int CMEGData9FileB::saveTrlFile2NewName(CDocument* document, CString name, int index) {
@@ -141,6 +130,8 @@ int CMEGData9FileB::updateTrlPath4Doc(CDocument* document) {
   if (!setDocument(document, true)) return 0;
   CString chosenFolder;
   for (INT_PTR i = 0; i < m_trials.paths.GetSize(); ++i) {
+    // A trial that no file holds yet is written by the save.
+    if (i < m_trials.slots.count() && !m_trials.slots.inFile(static_cast<int>(i))) continue;
     const CString stored = m_trials.paths[i];
     CString name = CMDTrial9FileA::filePath2FileName(stored);
     if (name.IsEmpty()) name = stored;  // a bare file name

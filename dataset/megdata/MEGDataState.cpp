@@ -74,8 +74,9 @@ bool CTrialSlots::wasUnloaded(const CMDTrialqv* trial) {
   return trial && unloadedTrials().count(trial) != 0;
 }
 
-void CTrialSlots::unload(int slot) {
-  std::unique_ptr<CMDTrialqv> trial = take(slot);
+void CTrialSlots::unload(int slot) { retire(take(slot)); }
+
+void CTrialSlots::retire(std::unique_ptr<CMDTrialqv> trial) {
   if (!trial || !unloadCheck()) return;  // deleted
   std::unique_ptr<Unloaded> kept(new (std::nothrow) Unloaded);
   if (!kept) return;
@@ -107,6 +108,7 @@ int CTrialSlots::slotOf(const CMDTrialqv* trial) const {
 
 void CTrialSlots::reset(int count, bool block) {
   m_loaded.clear();
+  m_places.clear();
   m_count = std::max(count, 0);
   m_block = block;
 }
@@ -114,8 +116,12 @@ void CTrialSlots::reset(int count, bool block) {
 bool CTrialSlots::resize(int count) {
   if (count < 0) return false;
   if (m_loaded.size() > static_cast<size_t>(count)) m_loaded.resize(static_cast<size_t>(count));
+  if (m_places.size() > static_cast<size_t>(count)) m_places.resize(static_cast<size_t>(count));
   // Without a block before, the slots are all empty.
-  if (!m_block) m_loaded.clear();
+  if (!m_block) {
+    m_loaded.clear();
+    m_places.clear();
+  }
   m_count = count;
   m_block = count > 0;
   return true;
@@ -132,7 +138,11 @@ bool CTrialSlots::put(int slot, std::unique_ptr<CMDTrialqv> trial) {
     trial.release();  // already this slot's
     return true;
   }
+  // The trial it replaces (a copy the dataset read while the trial was lent out, or one made
+  // again) goes as an unloaded one does.
+  std::unique_ptr<CMDTrialqv> replaced = std::move(held);
   held = std::move(trial);
+  retire(std::move(replaced));
   return true;
 }
 
@@ -146,7 +156,38 @@ CMDTrialqv* CTrialSlots::release(int slot) { return take(slot).release(); }
 void CTrialSlots::erase(int slot) {
   if (!m_block || slot < 0 || slot >= m_count) return;
   if (static_cast<size_t>(slot) < m_loaded.size()) m_loaded.erase(m_loaded.begin() + slot);
+  if (static_cast<size_t>(slot) < m_places.size()) m_places.erase(m_places.begin() + slot);
   --m_count;
+}
+
+CTrialSlots::Origin CTrialSlots::origin(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= m_places.size()) return Origin::file;
+  return m_places[static_cast<size_t>(slot)].origin;
+}
+
+int CTrialSlots::recordedIndex(int slot) const {
+  if (origin(slot) != Origin::recording) return -1;
+  return m_places[static_cast<size_t>(slot)].recorded;
+}
+
+unsigned long long CTrialSlots::written(int slot) const {
+  if (slot < 0 || static_cast<size_t>(slot) >= m_places.size()) return 0;
+  return m_places[static_cast<size_t>(slot)].written;
+}
+
+void CTrialSlots::setWritten(int slot, unsigned long long fingerprint) {
+  if (!m_block || slot < 0 || slot >= m_count) return;
+  if (static_cast<size_t>(slot) >= m_places.size()) m_places.resize(static_cast<size_t>(slot) + 1);
+  m_places[static_cast<size_t>(slot)].written = fingerprint;
+}
+
+void CTrialSlots::setOrigin(int slot, Origin origin, int recordedIndex) {
+  if (!m_block || slot < 0 || slot >= m_count) return;
+  if (static_cast<size_t>(slot) >= m_places.size()) {
+    if (origin == Origin::file) return;
+    m_places.resize(static_cast<size_t>(slot) + 1);
+  }
+  m_places[static_cast<size_t>(slot)] = Place{origin, origin == Origin::recording ? recordedIndex : -1, 0};
 }
 
 // ---- Per-channel flags ------------------------------------------------------------------------

@@ -17,12 +17,23 @@
 
 class CDocument;
 class CMDTrialqv;
+class CRecordedTrials;
 
-// The trial slots of a dataset, one a trial. A slot is empty while its trial lives only in its
-// file, or owns the trial loaded in it. Without a slot block (none made yet, or an archive that
-// stored none) the dataset still has its number of trials; every slot then reads as empty.
+// The trial slots of a dataset, one a trial. A slot owns the trial loaded in it, or is empty
+// while its trial lives elsewhere: in its trial file, or in the recording the dataset was read
+// from. A trial that lives nowhere else (made by the system, read from a recording that is not
+// kept, or changed since it was made) stays loaded. Without a slot block (none made yet, or an
+// archive that stored none) the dataset still has its number of trials; every slot then reads
+// as empty.
 class CTrialSlots {
  public:
+  // Where a slot's trial lives when it is not loaded.
+  enum class Origin : int {
+    file,       // its trial file holds it
+    recording,  // the dataset's recorded trials make it again (recordedIndex)
+    memory,     // only the loaded trial holds it: it stays loaded until it is saved
+  };
+
   CTrialSlots();
   ~CTrialSlots();
   CTrialSlots(const CTrialSlots&) = delete;
@@ -46,8 +57,8 @@ class CTrialSlots {
   // `count` slots in a block, keeping the first ones; the trials of the slots cut off are
   // deleted. 0 leaves no trials and no block; below 0 changes nothing and gives false.
   bool resize(int count);
-  // Puts the trial into the slot, deleting a different trial the slot held; false, and the
-  // trial deleted, for an index outside the slots or without a slot block.
+  // Puts the trial into the slot; a different trial the slot held is unloaded (below). False,
+  // and the trial deleted, for an index outside the slots or without a slot block.
   bool put(int slot, std::unique_ptr<CMDTrialqv> trial);
   // Takes the trial out of its slot, which is left empty; null when it was empty.
   std::unique_ptr<CMDTrialqv> take(int slot);
@@ -56,8 +67,8 @@ class CTrialSlots {
   // Deletes the slot's trial and closes the gap: the slots after it move down by one. The
   // block stays, also when no slot is left.
   void erase(int slot);
-  // Unloads the slot's trial once its file holds it: the slot is left empty and the trial is
-  // deleted, or kept for the check below.
+  // Unloads the slot's trial once its file or the recording holds it: the slot is left empty
+  // and the trial is deleted, or kept for the check below.
   void unload(int slot);
 
   // A check for callers that keep a trial pointer across an open of another trial (which
@@ -72,10 +83,32 @@ class CTrialSlots {
   // Whether the trial is one unloaded while the check was on, of any dataset.
   static bool wasUnloaded(const CMDTrialqv* trial);
 
+  // Where the slot's trial lives (a file for a slot never told otherwise) and, for a recorded
+  // one, which trial of the recording it is.
+  Origin origin(int slot) const;
+  int recordedIndex(int slot) const;
+  // For a slot inside the block; nothing otherwise.
+  void setOrigin(int slot, Origin origin, int recordedIndex = -1);
+  // Whether a slot's trial is held by its trial file (and so needs no writing at a save).
+  bool inFile(int slot) const { return origin(slot) == Origin::file; }
+  // The fingerprint of what the last save wrote to the slot's file (0: not known); setting the
+  // origin forgets it.
+  unsigned long long written(int slot) const;
+  void setWritten(int slot, unsigned long long fingerprint);
+
  private:
+  struct Place {
+    Origin origin = Origin::file;
+    int recorded = -1;
+    unsigned long long written = 0;
+  };
   struct Unloaded;
+  // Deletes an unloaded trial, or keeps it for the check.
+  void retire(std::unique_ptr<CMDTrialqv> trial);
   int m_count = 0;
   bool m_block = false;
+  // Where the trials of the first slots live; slots after it are held by their files.
+  std::vector<Place> m_places;
   // The trials unloaded under the check, the latest last.
   std::vector<std::unique_ptr<Unloaded>> m_unloaded;
   // The slots up to the last one that held a trial; those after it are empty. It grows only as
@@ -88,6 +121,9 @@ class CTrialSlots {
 // trial is one the system made (averages, results) rather than recorded.
 struct CDatasetTrials {
   CTrialSlots slots;
+  // The recording's samples and channel model, from which recorded trials are made again; null
+  // when the dataset keeps none.
+  std::shared_ptr<CRecordedTrials> recording;
   int current = -1;
   int recordedCount = 0;
   int virtualCount = 0;

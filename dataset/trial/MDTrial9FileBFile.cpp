@@ -49,6 +49,30 @@ int CMDTrial9FileB::writeTrialFile(CSaveFile& file, int (CMDTrial9FileB::*serial
   return file.Commit() ? 1 : 0;
 }
 
+int CMDTrial9FileB::saveTrialDataWith(const CString& path, CSaveBatch& batch) {
+  CSaveFile file;
+  if (path.IsEmpty() || !file.Open(path)) return 0;
+  const CString before = m_identity.filePath;
+  m_identity.filePath = path;
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    if (!serializeqv(ar)) {
+      ar.Abort();
+      file.Abort();
+      m_identity.filePath = before;
+      return 0;
+    }
+    ar.Close();
+  } catch (const CException&) {
+    file.Abort();
+    m_identity.filePath = before;
+    return 0;
+  }
+  if (file.CommitWith(batch)) return 1;
+  m_identity.filePath = before;
+  return 0;
+}
+
 int CMDTrial9FileB::readTrialFile(const CString& path, int (CMDTrial9FileB::*serialize)(CArchive&)) {
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareExclusive)) return -1;

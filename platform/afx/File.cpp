@@ -389,6 +389,67 @@ BOOL CSaveFile::Commit(CFileException* error) {
   return TRUE;
 }
 
+BOOL CSaveFile::CommitWith(CSaveBatch& batch, CFileException* error) {
+  if (m_fd < 0 || m_tempPath.empty()) {
+    if (error) *error = CFileException(CFileException::invalidFile, EBADF, m_target);
+    return FALSE;
+  }
+  int err = 0;
+  try {
+    sendGathered();
+  } catch (const CFileException& e) {
+    err = e.m_lOsError > 0 ? static_cast<int>(e.m_lOsError) : EIO;
+  }
+  if (::close(m_fd) != 0 && !err) err = errno;
+  m_fd = -1;
+  if (err) {
+    ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    if (error) *error = CFileException(CFileException::OsErrorToException(err), err, m_target);
+    return FALSE;
+  }
+  batch.m_files.push_back({m_tempPath, afx::nativePath(m_target), m_target});
+  m_tempPath.clear();
+  return TRUE;
+}
+
+BOOL CSaveBatch::Commit(CFileException* error) {
+  if (m_files.empty()) return TRUE;
+  auto fail = [&](int err, const CString& shown) {
+    if (error) *error = CFileException(CFileException::OsErrorToException(err), err, shown);
+    Abort();
+    return FALSE;
+  };
+  // One flush of the whole file system instead of one a file: the temporary files are complete.
+  const int fd = ::open(m_files.front().temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno, m_files.front().shown);
+  int err = ::syncfs(fd) != 0 ? errno : 0;
+  ::close(fd);
+  if (err && err != EINVAL && err != EROFS) return fail(err, m_files.front().shown);
+  std::vector<std::string> folders;
+  while (!m_files.empty()) {
+    const Pending& next = m_files.front();
+    if (::rename(next.temp.c_str(), next.target.c_str()) != 0) return fail(errno, next.shown);
+    const size_t cut = next.target.find_last_of('/');
+    const std::string folder = cut == std::string::npos ? std::string(".") : next.target.substr(0, cut ? cut : 1);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    m_files.erase(m_files.begin());
+  }
+  // The renames themselves on the disk.
+  for (const std::string& folder : folders) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) continue;
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return TRUE;
+}
+
+void CSaveBatch::Abort() {
+  for (const Pending& p : m_files) ::unlink(p.temp.c_str());
+  m_files.clear();
+}
+
 void CSaveFile::Abort() {
   dropGathered();  // the temporary file is thrown away
   if (m_fd >= 0) ::close(m_fd);

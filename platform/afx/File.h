@@ -138,6 +138,7 @@ class CStdioFile : public CFile {
 // Writes to a temporary file beside the target; Commit() renames it over the target. A
 // CSaveFile destroyed without a successful Commit() removes the temporary file and leaves the
 // target untouched.
+class CSaveBatch;
 class CSaveFile : public CFile {
  public:
   CSaveFile() = default;
@@ -146,10 +147,39 @@ class CSaveFile : public CFile {
   BOOL Open(const CString& target, UINT flags = modeCreate | modeWrite, CFileException* error = nullptr) override;
   // Flushes to disk, closes and renames. Returns FALSE (with *error) when any step fails.
   BOOL Commit(CFileException* error = nullptr);
+  // Closes the complete temporary file and hands it to the batch, which flushes and renames it
+  // with the others; FALSE (the temporary file removed) when the last writes fail.
+  BOOL CommitWith(CSaveBatch& batch, CFileException* error = nullptr);
   void Abort() override;
   CString GetTargetPath() const { return m_target; }
 
  private:
   CString m_target;
   std::string m_tempPath;
+};
+
+// Files saved together: each is written complete to its temporary file, then one flush puts
+// them all on the disk and each is renamed over its target. A batch destroyed without Commit
+// removes the temporary files and leaves every target as it was.
+class CSaveBatch {
+ public:
+  CSaveBatch() = default;
+  CSaveBatch(const CSaveBatch&) = delete;
+  CSaveBatch& operator=(const CSaveBatch&) = delete;
+  ~CSaveBatch() { Abort(); }
+  // One flush of the file system for all the files, then the renames, then one flush of each
+  // folder they are in. FALSE (with *error) when a step fails: the files not renamed yet are
+  // removed and their targets stay as they were.
+  BOOL Commit(CFileException* error = nullptr);
+  void Abort();
+  size_t GetCount() const { return m_files.size(); }
+
+ private:
+  friend class CSaveFile;
+  struct Pending {
+    std::string temp;
+    std::string target;
+    CString shown;
+  };
+  std::vector<Pending> m_files;
 };

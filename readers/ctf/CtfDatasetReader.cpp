@@ -10,6 +10,7 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/recordinfo/MEGRecordInfoqvPro.h"
 #include "ui/Progress.h"
 
@@ -263,7 +264,54 @@ bool CCtfDatasetReader::readBlock(SampleParts& parts, void* buffer, size_t bytes
   return false;
 }
 
-int CCtfDatasetReader::readAllTrials(const CString& path) { return readMarkedTrials(path, nullptr); }
+int CCtfDatasetReader::readAllTrials(const CString& path) {
+  // The trials are read from the sample files where they lie; only when those cannot be mapped
+  // are the samples read into the trials.
+  const int mapped = mapAllTrials(path);
+  if (mapped >= 0) return mapped;
+  return readMarkedTrials(path, nullptr);
+}
+
+int CCtfDatasetReader::mapAllTrials(const CString& path) {
+  if (!m_pDataset) return 0;
+  SampleParts parts;
+  if (!openSampleParts(path, parts)) return 0;
+  const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  const int trials = info.trials, channels = info.channels;
+  const INT64 samples = info.samplesPerTrial;
+  if (trials <= 0 || trials != m_pDataset->getTotalTrial()) return incompleteRead();
+  const long double block = static_cast<long double>(channels) * samples * 4;
+  const CString base = getFilePathBasic(path);
+  int trial = 0;
+  for (size_t p = 0; p < parts.files.size() && trial < trials; ++p) {
+    CString name;
+    if (p == 0)
+      name = base + "meg4";
+    else
+      name.Format("%s%d_meg4", base.GetString(), static_cast<int>(p));
+    const std::shared_ptr<const CSampleBytes> bytes = CSampleBytes::mapFile(name);
+    if (!bytes) return -1;
+    // Whole trials one after the other from the 8 bytes of the header on; a trial never
+    // continues in the next part.
+    const long double held = std::floor((static_cast<long double>(bytes->size()) - 8) / block);
+    for (INT64 k = 0; k < static_cast<INT64>(held) && trial < trials; ++k, ++trial) {
+      CRecordedTrial recorded;
+      recorded.bytes = bytes;
+      recorded.type = CSampleType::int32BE;
+      recorded.channels = channels;
+      CSampleRun run;
+      run.offset = 8 + static_cast<size_t>(k) * static_cast<size_t>(block);
+      run.samples = samples;
+      run.channelStep = samples * 4;
+      run.sampleStep = 4;
+      recorded.runs.push_back(run);
+      if (!m_pDataset->setRecordedSamples(trial, std::move(recorded))) return -1;
+    }
+  }
+  if (trial != trials) return incompleteRead();
+  m_pDataset->openTrial(0);
+  return 1;
+}
 
 int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* marker) {
   if (!m_pDataset) return 0;

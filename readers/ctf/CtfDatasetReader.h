@@ -47,6 +47,9 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
 
   // Sample reads into the prepared trials; 1 only when every prepared trial has its samples.
   int readAllTrials(const CString& path);
+  // Every prepared trial read from the mapped sample files when it is opened: 1, 0 after the
+  // message of files that cannot hold the trials, -1 when a file cannot be mapped.
+  int mapAllTrials(const CString& path);
   int readMarkedTrials(const CString& path, CMarkerDataqv* marker);
 
   // Reads that reduce or rearrange the samples: each appends a new dataset to the array.

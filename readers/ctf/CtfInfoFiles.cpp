@@ -279,6 +279,20 @@ int CCtfDatasetReader::readPolhemusFile(const CString& filePath) {
       if (electrode) numbers.insert(electrode->digitizerId);
     }
   }
+  // Recorded trials take the positions through the model they are made from, without opening
+  // each of them.
+  if (m_pDataset->hasRecordedModel()) {
+    m_pDataset->changeRecordedModel([&](CMDTrialqv& trial) {
+      for (const auto& [number, xyz] : points) {
+        if (!numbers.count(number)) continue;
+        double x, y, z;
+        ctfCentimetresToDisplay(xyz[0], xyz[1], xyz[2], x, y, z);
+        trial.setEEG_electrodesPositionPohemus(number, x, y, z);
+      }
+      return true;
+    });
+    return 1;
+  }
   for (int t = 0; t < m_pDataset->getTotalTrial(); ++t) {
     for (const auto& [number, xyz] : points) {
       if (!numbers.count(number)) continue;

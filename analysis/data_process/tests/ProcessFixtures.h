@@ -61,6 +61,7 @@ inline void giveFiles(CMEGDataqv& data, const std::string& folder, const std::st
   files.trialFolder = CString(folder + "/");
   files.sessionName = CString(name);
   data.setDatasetFiles(files);
+  data.saveTrialFiles();
   data.saveAllTrials();
   data.getTrialqv(0);
 }

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -379,10 +381,12 @@ struct ApplyFrame {
   CArrayMEDataSetqv list;
   CMEGDataqv* source = new CMEGDataqv;
   static inline std::vector<CMEGDataqv*> handed;
+  static inline CArrayMEDataSetqv* into = nullptr;
 
   // Trial 2 lacks Cz when `lastWithoutCz` is set.
   explicit ApplyFrame(bool lastWithoutCz = false) {
     handed.clear();
+    into = &list;
     document.SetPathName(dir.file("study.sdoc"), false);
     source->setTrialSlots(3, true);
     for (int i = 0; i < 3; ++i) {
@@ -399,10 +403,16 @@ struct ApplyFrame {
     list.setCurrentSession(0);
   }
   ~ApplyFrame() {
+    // The handed datasets joined the list as the document's do; they are deleted here.
+    while (list.m_arrDataset.GetSize() > 1) list.m_arrDataset.RemoveAt(list.m_arrDataset.GetSize() - 1);
+    into = nullptr;
     for (CMEGDataqv* d : handed) delete d;
   }
   static int take(CPtrArray* datasets, CDocument*) {
-    for (void* p : *datasets) handed.push_back(static_cast<CMEGDataqv*>(p));
+    for (void* p : *datasets) {
+      handed.push_back(static_cast<CMEGDataqv*>(p));
+      if (into) into->addNewData(static_cast<CMEGDataqv*>(p));
+    }
     return 1;
   }
 };
@@ -429,10 +439,11 @@ TEST(FaceMontage, ApplyMakesANewDatasetAndNeverOverwritesAnEarlierOne) {
   for (size_t i = 0; i < c3.size(); ++i) want.push_back(c3[i] - cz[i]);
   EXPECT_EQ(samples(*first->getTrialqv(0), 0), want);
   EXPECT_EQ(a.source->getProcessing(), 0);
-  const std::vector<unsigned char> firstFile = testsupport::readFileBytes(a.dir.path() + "/studyT1Mtg1.trl");
-  ASSERT_FALSE(firstFile.empty());
+  // Its trial file is written when the document is saved; until then its path is taken.
+  EXPECT_EQ(first->getTrialFilePath(0), a.dir.file("studyT1Mtg1.trl"));
+  EXPECT_FALSE(std::filesystem::exists(a.dir.path() + "/studyT1Mtg1.trl"));
 
-  // Again, with all trials: the earlier file stays and the new trials take other names.
+  // Again, with all trials: the new trials take other names than the earlier dataset's.
   ASSERT_EQ(f.applyMontage2NewData(m, 1, &a.document, &ApplyFrame::take, status), 3);
   ASSERT_EQ(ApplyFrame::handed.size(), 2u);
   CMEGDataqv* second = ApplyFrame::handed[1];
@@ -441,7 +452,21 @@ TEST(FaceMontage, ApplyMakesANewDatasetAndNeverOverwritesAnEarlierOne) {
   EXPECT_EQ(second->getTrialqv(2)->getTrialName(), CString("T2Mtg2"));
   EXPECT_EQ(second->getMEGRecordInfoqv()->trials, 3);
   EXPECT_EQ(second->getMEGRecordInfoqv()->channels, 2);
-  EXPECT_EQ(testsupport::readFileBytes(a.dir.path() + "/studyT1Mtg1.trl"), firstFile);
+  EXPECT_EQ(second->getTrialFilePath(1), a.dir.file("studyT1Mtg1_2.trl"));
+
+  // Saved, each dataset's trials are in files of their own.
+  ASSERT_EQ(first->saveTrialFiles(), 1);
+  ASSERT_EQ(second->saveTrialFiles(), 1);
+  for (CMEGDataqv* d : {first, second}) {
+    for (int t = 0; t < d->getTotalTrial(); ++t) {
+      CMDTrialqv reread;
+      CString path = d->getTrialFilePath(t);
+      ASSERT_EQ(reread.openTrialData(path, nullptr, CString()), 1) << path.toUtf8();
+      EXPECT_EQ(reread.getTrialName(), d->getTrialqv(t)->getTrialName());
+      EXPECT_EQ(samples(reread, 0), samples(*d->getTrialqv(t), 0));
+    }
+  }
+  EXPECT_EQ(samples(*first->getTrialqv(0), 0), want);
 }
 
 TEST(FaceMontage, ApplyLeavesOutATrialItCannotFillAndSaysSo) {

@@ -283,6 +283,7 @@ TEST_F(EegChannelManager, ResizingKeepsTheListTenPixelsInsideTheClientArea) {
 TEST_F(EegChannelManager, RowsOfATrialTheDatasetHasReleasedAreIgnored) {
   // The dataset writes its trials back to their files and frees them; the list still shows the
   // rows of trial 0.
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   ASSERT_EQ(data.getMDTrial(0), nullptr);
   clickListRow(dlg, D::IDC_ELECTRODE_LIST, 2);

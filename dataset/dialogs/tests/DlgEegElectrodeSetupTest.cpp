@@ -292,6 +292,7 @@ TEST_F(ElectrodeSetup, SharedSelectionsFillThePositionAndTheContactIdsAtOnce) {
 TEST_F(ElectrodeSetup, TheContactIdsGoNowhereOnceTheLoadedTrialIsReleased) {
   SharedSelectionsGuard guard;
   S& setup = openSetup();
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   CMEGDataqv::m_nSelectSeegProbeID = 9;
   clickButton(setup, S::IDC_GET_SEEG_CONTACT);

@@ -57,6 +57,7 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
   info.samplesPerTrial = info.orgSamplesPerTrial = samples;
   info.preTrigPts = info.orgPreTrigPts = 50;
   info.sampleRate = info.orgSampleRate = 1000.0;
+  EXPECT_EQ(data->saveTrialFiles(), 1);
   EXPECT_EQ(data->saveAllTrials(), 1);
   EXPECT_NE(data->getTrialqv(0), nullptr);
   return data;

@@ -78,6 +78,7 @@ std::unique_ptr<CMEGDataqv> makeDataset(const testsupport::TempDir& dir, int tri
   CMEGRecordInfoqvProqv& info = *data->getMEGRecordInfoqv();
   info.samplesPerTrial = info.orgSamplesPerTrial = 4;
   info.sampleRate = info.orgSampleRate = 100.0;
+  EXPECT_EQ(data->saveTrialFiles(), 1);
   EXPECT_EQ(data->saveAllTrials(), 1);
   EXPECT_NE(data->getTrialqv(0), nullptr);
   return data;

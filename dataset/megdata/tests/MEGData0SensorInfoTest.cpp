@@ -606,6 +606,7 @@ TEST(MEGData0SensorInfo, TrialsThatLiveInTheirFilesAreChangedToo) {
   addStandardRecords(data);
   for (int t = 0; t < 3; ++t) datasettest::addTrialPath(data, dir.file("trial" + std::to_string(t) + ".trl"));
   // Every trial to its file; trial 1 comes back as the current one, the others stay on disk.
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   ASSERT_EQ(data.openTrial(1), 1);
   ASSERT_EQ(data.getMDTrial(0), nullptr);

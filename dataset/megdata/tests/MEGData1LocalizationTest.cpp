@@ -99,6 +99,7 @@ void putOnDisk(CMEGData& data, const std::string& folder) {
     datasettest::addTrialPath(data, path);
   }
   datasettest::placeFiles(data, CString((folder + "/loc").c_str()), CString((folder + "/").c_str()));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
@@ -218,6 +219,7 @@ TEST(MEGData1Localization, TheEveryTrialFormMovesTheSensorsOfEveryTrialFile) {
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
 
   // A trial whose file is gone is skipped; the others still move.
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   ASSERT_EQ(std::remove(afx::nativePath(data.getTrialStore().paths[1]).c_str()), 0);
   ASSERT_EQ(data.setSnsFidDewar2work(-1, true), 1);

@@ -71,6 +71,7 @@ void moveToFiles(ProcessData& data, const testsupport::TempDir& dir) {
   for (int t = 0; t < data.getTotalTrial(); ++t)
     datasettest::addTrialPath(data, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
   datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 

@@ -86,6 +86,7 @@ void moveToFiles(Data& data, const testsupport::TempDir& dir) {
   for (int t = 0; t < data.getTotalTrial(); ++t)
     datasettest::addTrialPath(data, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
   datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
@@ -472,6 +473,7 @@ TEST(MEGData3SpctmSizes, EveryTrialIsOpenedFromItsFile) {
   // The second trial is made larger and written back; the current trial alone still agrees.
   ASSERT_NE(data.getTrialqv(1), nullptr);
   givePlane(channel(data, 1, 0), kActive, kM, 3, 6, Values(18, 1.0));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   ASSERT_NE(data.getTrialqv(0), nullptr);
   EXPECT_EQ(data.checkSpctmTF(0, maxTime, maxFreq, false), 1);
@@ -592,6 +594,7 @@ TEST(MEGData4SpctmProcessing, MagnitudeReachesEveryTrialInItsFile) {
   moveToFiles(data, dir);
 
   EXPECT_EQ(data.doSpctmMagnitude(kActive), 1);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int t = 0; t < 3; ++t) {
     ASSERT_NE(data.getTrialqv(t), nullptr) << t;

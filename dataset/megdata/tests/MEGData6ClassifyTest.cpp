@@ -60,6 +60,7 @@ void moveToFiles(CMEGData6Classify& d, const testsupport::TempDir& dir) {
   for (int t = 0; t < d.getTotalTrial(); ++t)
     datasettest::addTrialPath(d, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
   datasettest::placeFiles(d, dir.file("ds"), dir.file(""));
+  ASSERT_EQ(d.saveTrialFiles(), 1);
   ASSERT_EQ(d.saveAllTrials(), 1);
 }
 

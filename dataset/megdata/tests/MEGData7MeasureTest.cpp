@@ -331,9 +331,11 @@ TEST(MEGData7MeasureOrder, EveryTrialInItsFile) {
   datasettest::clearTrialPaths(data);
   for (int t = 0; t < 3; ++t) datasettest::addTrialPath(data, dir.file("ds_Trial" + std::to_string(t) + ".trl"));
   datasettest::placeFiles(data, dir.file("ds"), dir.file(""));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 
   EXPECT_EQ(data.changeChannelOrderID(0, 2, 1, 1), 1);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int t = 0; t < 3; ++t) {
     ASSERT_NE(data.getTrialqv(t), nullptr) << t;
@@ -342,6 +344,7 @@ TEST(MEGData7MeasureOrder, EveryTrialInItsFile) {
   }
   // From equal to to: nothing changes in any trial.
   EXPECT_EQ(data.changeChannelOrderID(1, 1, 0, 1), 1);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int t = 0; t < 3; ++t) {
     ASSERT_NE(data.getTrialqv(t), nullptr) << t;

@@ -197,7 +197,7 @@ TEST(MEGData9FileAMaker, ImportTrialChannelsBuildsTheTrialsWithTheirSensors) {
     CString name;
     name.Format("Run1_ImportTrial%d.trl", b);
     EXPECT_EQ(bound.data.getTrialFilePath(b), dir.file(str(name)));
-    EXPECT_TRUE(onDisk(dir.file(str(name))));
+    EXPECT_FALSE(onDisk(dir.file(str(name))));  // written when the document is saved
   }
   EXPECT_EQ(bound.data.getCurrentTrialIndx(), 0);
   CMDTrialqv* trial = bound.data.getMDTrial(0);
@@ -212,6 +212,16 @@ TEST(MEGData9FileAMaker, ImportTrialChannelsBuildsTheTrialsWithTheirSensors) {
   EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::shown)[0], 1);
   EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::shown)[1], 0);
   EXPECT_EQ(bound.data.getChannelFlags().values(CChannelFlags::shown)[3], 0);
+  // Every trial is made with the sensors of the one model, and the save writes them all.
+  for (int b = 2; b >= 0; --b) {
+    CMDTrialqv* opened = bound.data.getTrialqv(b);
+    ASSERT_NE(opened, nullptr) << b;
+    EXPECT_EQ(opened->getChannel(1)->recordedName, CString("BG1-1609")) << b;
+    EXPECT_NE(opened->getChannel(0)->getMEGSensorqv(), nullptr) << b;
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  ASSERT_EQ(bound.data.saveTrialFiles(), 1);
+  for (int b = 0; b < 3; ++b) EXPECT_TRUE(onDisk(bound.data.getTrialFilePath(b))) << b;
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -351,9 +361,13 @@ TEST(MEGData9FileAMaker, AnImportedTrialIsAppendedAsARecordedTrial) {
   ASSERT_EQ(bound.data.addImportNeuromagTrial(second, 0), 1);
   EXPECT_EQ(bound.data.getTotalTrial(), 2);
   EXPECT_EQ(bound.data.getMDTrial(1), second);
-  EXPECT_EQ(bound.data.getMDTrial(0), nullptr);
+  // The first stays in the working store until the save writes it.
+  ASSERT_NE(bound.data.getMDTrial(0), nullptr);
   EXPECT_EQ(bound.data.getTrialFilePath(1), dir.file("Run1Trial1.trl"));
+  EXPECT_FALSE(onDisk(dir.file("Run1Trial0.trl")));
+  ASSERT_EQ(bound.data.saveTrialFiles(), 1);
   EXPECT_TRUE(onDisk(dir.file("Run1Trial0.trl")));
+  EXPECT_EQ(bound.data.getMDTrial(0), nullptr);
   EXPECT_EQ(second->getTrialName(), CString("ImportTrial1"));
   EXPECT_EQ(second->getTrialIdentity().origin, 1);
   EXPECT_EQ(bound.data.getTrialStore().recordedCount, 2);
@@ -424,6 +438,7 @@ TEST(MEGData9FileAMaker, DropsThatDoNotFitAreRefusedOrQuestioned) {
   // A current trial that cannot be read back takes no drop.
   {
     testsupport::MessageBoxRecorder boxes;
+    ASSERT_EQ(bound.data.saveTrialFiles(), 1);
     ASSERT_EQ(bound.data.saveAllTrials(), 1);
     fs::remove(afx::nativePath(bound.data.getTrialFilePath(0)));
     EXPECT_EQ(bound.data.dropNewTrial(dropped, 0, 0, 49), 0);

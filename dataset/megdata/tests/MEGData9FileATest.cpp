@@ -224,7 +224,13 @@ TEST(MEGData9FileA, AddTrialGivesEachTrialAFileBesideTheDocument) {
   EXPECT_EQ(data.getTrialStore().paths.GetSize(), 4);
   EXPECT_EQ(data.getCurrentTrialIndx(), 3);
   EXPECT_EQ(data.getMDTrial(3), fourth);
-  EXPECT_EQ(loadedCount(data), 1);  // the earlier ones went back to their files
+  // Nothing is written before the document is saved: the trials stay in the working store, and
+  // switching between them keeps their samples.
+  EXPECT_EQ(loadedCount(data), 4);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_TRUE(holds(data.getTrialqv(1), 1, 2, 4));
+  EXPECT_TRUE(holds(data.getTrialqv(3), 3, 2, 4));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
   EXPECT_EQ(data.getTrialFilePath(3), dir.file("Run1Trial3.trl"));
   EXPECT_EQ(fourth->getTrialName(), CString("ImportTrial3"));
   EXPECT_EQ(fourth->getTrialIdentity().index, 3);
@@ -235,8 +241,11 @@ TEST(MEGData9FileA, AddTrialGivesEachTrialAFileBesideTheDocument) {
     CString expected;
     expected.Format("Run1Trial%d.trl", t);
     EXPECT_EQ(data.getTrialFilePath(t), dir.file(str(expected)));
-    EXPECT_TRUE(fileHolds(data.getTrialFilePath(t), t, 2, 4));
   }
+  // The save writes each to its file; the current one alone stays loaded.
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  for (int t = 0; t < 4; ++t) EXPECT_TRUE(fileHolds(data.getTrialFilePath(t), t, 2, 4)) << t;
+  EXPECT_EQ(loadedCount(data), 1);
   EXPECT_TRUE(holds(data.getTrialqv(1), 1, 2, 4));
   EXPECT_EQ(boxes.count(), 0u);
 
@@ -261,7 +270,10 @@ TEST(MEGData9FileA, NewTrialFileNamesNeverTakeAFileOrAPathInUse) {
   // A given path that another trial of the dataset uses (in another spelling) is not reused.
   ASSERT_EQ(data.addTrialSave(newTrial(2, 4, 1), dir.file("RUN1TRIAL0_1.TRL"), 1), 1);
   EXPECT_EQ(data.getTrialFilePath(1), dir.file("RUN1TRIAL0_1_1.TRL"));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   EXPECT_TRUE(fileHolds(data.getTrialFilePath(0), 0, 2, 4));
+  EXPECT_TRUE(fileHolds(data.getTrialFilePath(1), 1, 2, 4));
+  EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/Run1Trial0.trl"), foreign);
   EXPECT_EQ(boxes.count(), 0u);
 }
 
@@ -274,9 +286,13 @@ TEST(MEGData9FileA, AddTrialSaveWritesWhereAskedOrNotAtAll) {
   ASSERT_EQ(data.addTrialSave(named, CString(), 1), 1);
   EXPECT_EQ(data.getTrialFilePath(1), dir.file("Run1Trial1.trl"));
   EXPECT_EQ(named->getTrialName(), CString("ImportTrial1"));
-  EXPECT_TRUE(fileHolds(dir.file("Run1Trial1.trl"), 1, 2, 4));
 
   ASSERT_EQ(data.addTrialSave(newTrial(2, 4, 2), dir.file("elsewhere.trl"), 1), 1);
+  // Written at the save, each where it was asked.
+  EXPECT_FALSE(onDisk(dir.file("Run1Trial1.trl")));
+  EXPECT_FALSE(onDisk(dir.file("elsewhere.trl")));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  EXPECT_TRUE(fileHolds(dir.file("Run1Trial1.trl"), 1, 2, 4));
   EXPECT_TRUE(fileHolds(dir.file("elsewhere.trl"), 2, 2, 4));
 
   // Without save the trial comes in memory only and no path is added.
@@ -300,13 +316,19 @@ TEST(MEGData9FileA, ATrialWhoseFileCannotBeWrittenStaysInMemoryUnderItsPath) {
   ASSERT_EQ(data.setDocument(&doc, true), 1);
   CMDTrialqv* trial = newTrial(2, 4, 0);
   ASSERT_EQ(data.addTrial(trial, 0), 1);
-  EXPECT_TRUE(contains(boxes, "Save trial data error!"));
-  EXPECT_EQ(data.getMDTrial(0), trial);
   EXPECT_EQ(data.getTrialStore().paths.GetSize(), 1);
   EXPECT_EQ(data.getTrialFilePath(0), dir.file("later/Run1Trial0.trl"));
+  // The save that cannot write it says so and keeps it.
+  EXPECT_EQ(data.saveTrialFiles(), 0);
+  EXPECT_TRUE(contains(boxes, "Save trial data error!"));
+  EXPECT_EQ(data.getMDTrial(0), trial);
+  EXPECT_TRUE(holds(trial, 0, 2, 4));
+  EXPECT_EQ(data.getTrialFilePath(0), dir.file("later/Run1Trial0.trl"));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
 
   // Once the folder is there, the next save pass writes the kept trial.
   fs::create_directory(dir.path() + "/later");
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   EXPECT_TRUE(fileHolds(dir.file("later/Run1Trial0.trl"), 0, 2, 4));
 }
@@ -371,7 +393,7 @@ TEST(MEGData9FileA, DeleteTrialClosesTheGapAndKeepsTheCurrentTrial) {
   }
 }
 
-TEST(MEGData9FileA, ExpandTrialSpaceAddsEmptyTrialsAfterSavingTheLoadedOnes) {
+TEST(MEGData9FileA, ExpandTrialSpaceAddsEmptyTrialsAfterTheLoadedOnes) {
   testsupport::TempDir dir;
   SavedDocument saved(dir, "Run1.meg");
   TrialSpace data;
@@ -381,9 +403,10 @@ TEST(MEGData9FileA, ExpandTrialSpaceAddsEmptyTrialsAfterSavingTheLoadedOnes) {
   ASSERT_EQ(data.expandTrialSpace(5), 1);
   EXPECT_EQ(data.getTotalTrial(), 5);
   EXPECT_EQ(data.getCurrentTrialIndx(), 4);
-  EXPECT_EQ(data.getMDTrial(0), nullptr);
-  EXPECT_EQ(data.getMDTrial(1), nullptr);  // written back
-  EXPECT_TRUE(fileHolds(dir.file("Run1Trial1.trl"), 1, 2, 4));
+  // The trials no file holds yet stay loaded as they were; nothing is written.
+  EXPECT_TRUE(holds(data.getMDTrial(0), 0, 2, 4));
+  EXPECT_TRUE(holds(data.getMDTrial(1), 1, 2, 4));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
   for (int t = 2; t < 5; ++t) {
     ASSERT_NE(data.getMDTrial(t), nullptr);
     EXPECT_EQ(data.getMDTrial(t)->getTotalChannel(), 0);
@@ -393,7 +416,7 @@ TEST(MEGData9FileA, ExpandTrialSpaceAddsEmptyTrialsAfterSavingTheLoadedOnes) {
 
 // ---- Replacing the store ----------------------------------------------------------------------
 
-TEST(MEGData9FileA, SetTrialChannelsWritesOneFileATrialAndOpensTheFirst) {
+TEST(MEGData9FileA, SetTrialChannelsGivesOneFileATrialAndOpensTheFirst) {
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
   SavedDocument saved(dir, "Run1.meg");
@@ -409,10 +432,13 @@ TEST(MEGData9FileA, SetTrialChannelsWritesOneFileATrialAndOpensTheFirst) {
     CString name;
     name.Format("Run1_%d_raw.trl", t);
     EXPECT_EQ(data.getTrialFilePath(t), dir.file(str(name)));
-    EXPECT_TRUE(onDisk(data.getTrialFilePath(t)));
   }
-  EXPECT_EQ(loadedCount(data), 1);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_EQ(loadedCount(data), 5);
   EXPECT_EQ(data.getCurrentTrialIndx(), 0);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  for (int t = 0; t < 5; ++t) EXPECT_TRUE(onDisk(data.getTrialFilePath(t))) << t;
+  EXPECT_EQ(loadedCount(data), 1);
   CMDTrialqv* first = data.getMDTrial(0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->getTotalChannel(), 3);
@@ -446,6 +472,8 @@ TEST(MEGData9FileA, SetOneTrialChannelsMakesOneVirtualTrialNamedAfterTheDataset)
     EXPECT_EQ(data.getTotalTrial(), 1);
     EXPECT_EQ(data.getCurrentTrialIndx(), 0);
     EXPECT_EQ(data.getTrialFilePath(0), dir.file(c.file));
+    EXPECT_FALSE(onDisk(dir.file(c.file)));
+    ASSERT_EQ(data.saveTrialFiles(), 1);
     EXPECT_TRUE(onDisk(dir.file(c.file)));
     CMDTrialqv* trial = data.getMDTrial(0);
     ASSERT_NE(trial, nullptr);
@@ -512,7 +540,9 @@ TEST(MEGData9FileA, TrialDataAreAppendedChannelByChannelFromOneBlock) {
   EXPECT_EQ(trial->getChannel(2)->getTotalSample(), 2);
   EXPECT_EQ(boxes.count(), 0u);
 
-  // The values of trial 1 went to its file when trial 0 was opened.
+  // Trial 1 kept its values when trial 0 was opened, and the save writes them.
+  EXPECT_EQ(data.getMDTrial(1)->getChannel(1)->getDataWave()[1], 5.0);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   CMDTrialqv reread;
   CString path = data.getTrialFilePath(1);
   ASSERT_EQ(reread.openTrialData(path, nullptr, CString()), 1);
@@ -540,7 +570,7 @@ TEST(MEGData9FileA, VirtualTrialInitAppendsAVirtualTrialWithItsFile) {
   EXPECT_EQ(data.getMDTrial(1), made);
   EXPECT_EQ(made->getTrialName(), CString("VirtualTrial1_avg.trl"));
   EXPECT_EQ(data.getTrialFilePath(1), dir.file("Run1VirtualTrial1_avg.trl"));
-  EXPECT_TRUE(onDisk(dir.file("Run1VirtualTrial1_avg.trl")));
+  EXPECT_FALSE(onDisk(dir.file("Run1VirtualTrial1_avg.trl")));
   EXPECT_EQ(made->getTrialIdentity().virtualTrial, 1);
   EXPECT_EQ(made->getTrialIdentity().origin, 5);
   EXPECT_EQ(made->getTrialIdentity().index, 1);
@@ -550,10 +580,16 @@ TEST(MEGData9FileA, VirtualTrialInitAppendsAVirtualTrialWithItsFile) {
   CMDTrialqv* detached = data.virtualTrialInit(data.getTrialqv(0), 3, CString(), true);
   ASSERT_NE(detached, nullptr);
   EXPECT_EQ(data.getTotalTrial(), 3);
-  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  // The dataset keeps a copy of the detached trial, not the trial itself.
+  ASSERT_NE(data.getMDTrial(2), nullptr);
+  EXPECT_NE(data.getMDTrial(2), detached);
+  EXPECT_EQ(data.getMDTrial(2)->getTotalChannel(), 2);
   EXPECT_EQ(detached->getTrialPath(), data.getTrialFilePath(2));
   EXPECT_EQ(boxes.count(), 0u);
   delete detached;
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  EXPECT_TRUE(onDisk(dir.file("Run1VirtualTrial1_avg.trl")));
+  EXPECT_TRUE(onDisk(data.getTrialFilePath(2)));
 }
 
 TEST(MEGData9FileA, VirtualTrialInitThatFindsNoPlaceLeavesTheStoreAlone) {
@@ -669,6 +705,7 @@ TEST(MEGData9FileA, UpdatingATrialTheDatasetStillHoldsDoesNotDeleteIt) {
   ASSERT_EQ(data.virtualTrialUpdate(kept, 1, 2, values), 1);
   EXPECT_EQ(data.getMDTrial(1), kept);
   EXPECT_EQ(kept->getChannel(0)->getDataWave()[1], 8.0);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   CMDTrialqv reread;
   CString path = data.getTrialFilePath(1);
   ASSERT_EQ(reread.openTrialData(path, nullptr, CString()), 1);
@@ -677,7 +714,13 @@ TEST(MEGData9FileA, UpdatingATrialTheDatasetStillHoldsDoesNotDeleteIt) {
 
 // ---- Lending ----------------------------------------------------------------------------------
 
-TEST(MEGData9FileA, ARentedTrialLivesInItsFileUntilItComesBack) {
+TEST(MEGData9FileA, ARentedTrialReadsAsItWasLentUntilItComesBack) {
+  // Unloaded trials kept emptied at their address, so that a pointer to the copy shows.
+  struct Check {
+    const bool was = CTrialSlots::unloadCheck();
+    Check() { CTrialSlots::setUnloadCheck(true); }
+    ~Check() { CTrialSlots::setUnloadCheck(was); }
+  } check;
   testsupport::TempDir dir;
   testsupport::MessageBoxRecorder boxes;
   SavedDocument saved(dir, "Run1.meg");
@@ -688,12 +731,12 @@ TEST(MEGData9FileA, ARentedTrialLivesInItsFileUntilItComesBack) {
   EXPECT_NE(data.getMDTrial(0), nullptr);
   CMDTrialqv* lent = data.wkVtTrialRent(2, true);
   ASSERT_NE(lent, nullptr);
-  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  EXPECT_NE(data.getMDTrial(2), lent);
   EXPECT_EQ(lent->getTrialIdentity().index, 2);
   const double values[] = {3.25, 4.25};
   ASSERT_EQ(lent->getChannel(0)->addData(2, values), 2);
 
-  // Meanwhile the dataset reads the trial's file: the state when it was lent.
+  // Meanwhile the dataset reads the trial as it was when it was lent.
   CMDTrialqv* copy = data.getTrialqv(2);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, lent);
@@ -702,6 +745,11 @@ TEST(MEGData9FileA, ARentedTrialLivesInItsFileUntilItComesBack) {
   ASSERT_EQ(data.wkVtTrialReturn(lent), 1);
   EXPECT_EQ(data.getMDTrial(2), lent);
   EXPECT_EQ(data.getCurrentTrialIndx(), 2);
+  // The copy gives way as an unloaded trial does: a caller that kept it finds it emptied.
+  EXPECT_TRUE(CTrialSlots::wasUnloaded(copy));
+  EXPECT_FALSE(CTrialSlots::wasUnloaded(lent));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   CMDTrialqv reread;
   CString path = data.getTrialFilePath(2);
   ASSERT_EQ(reread.openTrialData(path, nullptr, CString()), 1);
@@ -729,7 +777,7 @@ TEST(MEGData9FileA, AReturnedTrialWithAnotherPathNeedsTheUsersConsent) {
     boxes.answer(IDNO);
     EXPECT_EQ(data.wkVtTrialReturn(lent), 0);  // the caller still owns it
     EXPECT_EQ(boxes.last(), CString("The work trial has been changed  or corrupted! continue?"));
-    EXPECT_EQ(data.getMDTrial(1), nullptr);
+    EXPECT_NE(data.getMDTrial(1), lent);
   }
   {
     testsupport::MessageBoxRecorder boxes;

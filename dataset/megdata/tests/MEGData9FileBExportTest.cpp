@@ -419,6 +419,7 @@ TEST(MEGDataBinaryTrial, ImportingIntoAnEmptyDatasetTakesTheNameWithoutAsking) {
   // One path a trial, so that the dataset can be saved: a new file in the trial folder.
   ASSERT_EQ(d.getTrialStore().paths.GetSize(), 1);
   EXPECT_EQ(d.getTrialStore().paths[0], dir.file("ExportedTrial0.trl"));
+  EXPECT_EQ(d.saveTrialFiles(), 1);
   EXPECT_EQ(d.saveAllTrials(), 1);
   EXPECT_TRUE(exists(dir.file("ExportedTrial0.trl")));
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -740,15 +741,23 @@ TEST(MEGDatasetTrialFiles, ASaveThatCannotWriteALoadedTrialFails) {
     SCOPED_TRACE(c.name);
     CMEGDataqv d;
     makeDatasetWithTrialFiles(d, dir, 1);
-    if (c.dropPaths)
+    if (c.dropPaths) {
       datasettest::clearTrialPaths(d);
-    else
+    } else {
+      // The stored folder is not there, and where the file would go beside the dataset a
+      // folder of that name is in the way.
       datasettest::setTrialPath(d, 1, dir.file("missing-folder/gone.trl"));
+      std::filesystem::create_directory(dir.path() + "/gone.trl");
+    }
+    const auto before1 = testsupport::readFileBytes(dir.path() + "/t1.trl");
     testsupport::MessageBoxRecorder boxes(IDNO);
     EXPECT_EQ(storeToFile(d, dir.file("set.meds")), 0);
     ASSERT_GE(boxes.count(), 1u);
     EXPECT_EQ(boxes.last(), CString(c.message));
-    EXPECT_NE(d.getMDTrial(1), nullptr);  // still in memory
+    ASSERT_NE(d.getMDTrial(1), nullptr);  // still in memory
+    EXPECT_EQ(d.getMDTrial(1)->getTrialName(), CString("Changed in memory"));
+    EXPECT_EQ(testsupport::readFileBytes(dir.path() + "/t1.trl"), before1);
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.path() + "/gone.trl"));
   }
 }
 

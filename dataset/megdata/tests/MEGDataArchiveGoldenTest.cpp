@@ -154,6 +154,9 @@ void buildDataset(CMEGDataqv& d, CDocument& doc, const testsupport::TempDir& fol
   info.trials = 3;
   ASSERT_EQ(d.setMEGRecordInfoqv(&info), 1);
   for (int t = 0; t < 3; ++t) ASSERT_EQ(d.addTrial(goldenTrial(100.0 * t), t == 2 ? 1 : 0), 1);
+  // Saved once, as a document is, so that what follows reads the trials back from their files
+  // (a trial read back stores its empty probe list as such) and is kept until the next save.
+  ASSERT_EQ(d.saveTrialFiles(), 1);
   int recorded = 0, virtualTrials = 0;
   ASSERT_EQ(d.getTrialRecordVirtual(recorded, virtualTrials, 2), 3);
   ASSERT_EQ(d.setSessionName("Golden session"), 1);

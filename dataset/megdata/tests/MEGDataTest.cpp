@@ -62,6 +62,7 @@ void buildOnDisk(CMEGData& data, const std::string& folder, int trials, int chan
     }
   }
   nameTrialFiles(data, folder);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 
@@ -293,44 +294,78 @@ TEST(MEGData, AnEditSurvivesSwitchingAwayAndBack) {
   ASSERT_NE(trial, nullptr);
   trial->getChannel(1)->getDataWave()[4] = -77.5;
   trial->setChannelName("EDITED", 2, false);
+  const std::string file2 = dir.path() + "/ds_Trial2.trl";
+  const auto before = testsupport::readFileBytes(file2);
+  // Switching away keeps the changed trial, the very object, and writes nothing.
   ASSERT_NE(data.getTrialqv(3), nullptr);
-  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  EXPECT_EQ(data.getMDTrial(2), trial);
+  EXPECT_EQ(data.getTrialqv(2), trial);
+  ASSERT_NE(data.getTrialqv(0), nullptr);
+  EXPECT_EQ(data.getMDTrial(2), trial);
+  EXPECT_EQ(testsupport::readFileBytes(file2), before);
   trial = data.getTrialqv(2);
   ASSERT_NE(trial, nullptr);
   EXPECT_EQ(trial->getChannel(1)->getDataWave()[4], -77.5);
   EXPECT_EQ(trial->getChannel(1)->getDataWave()[5], sampleValue(2, 1, 5));
   EXPECT_EQ(trial->getChannelName(2), CString("EDITED"));
   EXPECT_EQ(data.getTrialComments(2), 1);
+  // The save writes it; read again from its file it holds the edit.
+  ASSERT_NE(data.getTrialqv(1), nullptr);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  EXPECT_EQ(data.getMDTrial(2), nullptr);
+  EXPECT_NE(testsupport::readFileBytes(file2), before);
+  trial = data.getTrialqv(2);
+  ASSERT_NE(trial, nullptr);
+  EXPECT_EQ(trial->getChannel(1)->getDataWave()[4], -77.5);
+  EXPECT_EQ(trial->getChannel(1)->getDataWave()[5], sampleValue(2, 1, 5));
+  EXPECT_EQ(trial->getChannelName(2), CString("EDITED"));
 }
 
+// A trial pointer kept across an open of another trial: a trial its file holds as it is gets
+// unloaded (under the check: emptied at its address, its channels without numbers); a changed
+// one stays loaded, whole, until a save has written it, and is unloaded then.
 TEST(MEGData, ATrialKeptAcrossOpeningAnotherShowsAsUnloaded) {
   struct Check {
     const bool was = CTrialSlots::unloadCheck();
     Check() { CTrialSlots::setUnloadCheck(true); }
     ~Check() { CTrialSlots::setUnloadCheck(was); }
   } check;
-  testsupport::TempDir dir;
-  CMEGData data;
-  buildOnDisk(data, dir.path(), 3, 2, 6);
-  CMDTrialqv* kept = data.getTrialqv(0);
-  ASSERT_TRUE(holdsTrial(kept, 0, 2, 6));
-  kept->getChannel(1)->getDataWave()[2] = -5.5;
-  CMDChannelqv* keptChannel = kept->getChannel(1);
-  EXPECT_TRUE(heldtrial::isCurrentTrial(data, kept, 0));
-  ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 6));
-  // The pointer still reaches memory, but an empty trial that is not the current one, and the
-  // kept channel no numbers.
-  EXPECT_TRUE(CTrialSlots::wasUnloaded(kept));
-  EXPECT_FALSE(heldtrial::isCurrentTrial(data, kept, 1));
-  EXPECT_EQ(kept->getTotalChannel(), 0);
-  EXPECT_TRUE(std::isnan(keptChannel->getDataWave()[3]));
-  // The trial itself was written before it was emptied: it comes back whole, as another object.
-  CMDTrialqv* again = data.getTrialqv(0);
-  EXPECT_NE(again, kept);
-  EXPECT_FALSE(CTrialSlots::wasUnloaded(again));
-  EXPECT_EQ(again->getChannel(1)->getDataWave()[2], -5.5);
-  EXPECT_EQ(again->getChannel(1)->getDataWave()[3], sampleValue(0, 1, 3));
-  EXPECT_TRUE(heldtrial::isCurrentTrial(data, again, 0));
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed" : "as its file holds it");
+    testsupport::TempDir dir;
+    CMEGData data;
+    buildOnDisk(data, dir.path(), 3, 2, 6);
+    CMDTrialqv* kept = data.getTrialqv(0);
+    ASSERT_TRUE(holdsTrial(kept, 0, 2, 6));
+    if (changed) kept->getChannel(1)->getDataWave()[2] = -5.5;
+    const double at2 = changed ? -5.5 : sampleValue(0, 1, 2);
+    CMDChannelqv* keptChannel = kept->getChannel(1);
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, kept, 0));
+    ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 6));
+    EXPECT_FALSE(heldtrial::isCurrentTrial(data, kept, 1));
+    if (changed) {
+      // Kept in its slot, the very object, with its numbers; only a save lets it go.
+      EXPECT_FALSE(CTrialSlots::wasUnloaded(kept));
+      EXPECT_EQ(data.getMDTrial(0), kept);
+      ASSERT_EQ(kept->getTotalChannel(), 2);
+      EXPECT_EQ(keptChannel->getDataWave()[2], -5.5);
+      EXPECT_EQ(keptChannel->getDataWave()[3], sampleValue(0, 1, 3));
+      ASSERT_EQ(data.saveTrialFiles(), 1);
+      EXPECT_EQ(data.getMDTrial(0), nullptr);
+    }
+    // The pointer still reaches memory, but an empty trial that is not the current one, and the
+    // kept channel no numbers.
+    EXPECT_TRUE(CTrialSlots::wasUnloaded(kept));
+    EXPECT_EQ(kept->getTotalChannel(), 0);
+    EXPECT_TRUE(std::isnan(keptChannel->getDataWave()[3]));
+    // Its file holds the trial: it comes back whole, as another object.
+    CMDTrialqv* again = data.getTrialqv(0);
+    EXPECT_NE(again, kept);
+    EXPECT_FALSE(CTrialSlots::wasUnloaded(again));
+    EXPECT_EQ(again->getChannel(1)->getDataWave()[2], at2);
+    EXPECT_EQ(again->getChannel(1)->getDataWave()[3], sampleValue(0, 1, 3));
+    EXPECT_TRUE(heldtrial::isCurrentTrial(data, again, 0));
+  }
 }
 
 TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
@@ -372,6 +407,7 @@ TEST(MEGData, MovedFolderStillFindsItsTrialFiles) {
       EXPECT_EQ(data.getTrialFilePath(t), expected);
     }
     // The trials written back on the way went to the new place, not to the stored one.
+    EXPECT_EQ(data.saveTrialFiles(), 1);
     EXPECT_EQ(data.saveAllTrials(), 1);
     EXPECT_TRUE(fs::exists(after + "/ds_Trial2.trl"));
     EXPECT_FALSE(fs::exists(before));
@@ -464,9 +500,10 @@ TEST(MEGData, AFailedWriteKeepsTheTrialAndReportsIt) {
   fs::remove(file0);
   fs::create_directory(file0);
   boxes.clear();
-  EXPECT_EQ(data.saveAllTrials(), 0);
+  EXPECT_EQ(data.saveTrialFiles(), 0);
   EXPECT_TRUE(contains(boxes, "Save trial data error!"));
   ASSERT_EQ(data.getMDTrial(0), trial);
+  EXPECT_TRUE(fs::is_directory(file0));
 
   // Moving on loads the next trial; the unsaved one stays in memory with its edit.
   ASSERT_TRUE(holdsTrial(data.getTrialqv(1), 1, 2, 4));
@@ -478,6 +515,7 @@ TEST(MEGData, AFailedWriteKeepsTheTrialAndReportsIt) {
   // Once the file can be written again, the edit reaches it.
   fs::remove(file0);
   boxes.clear();
+  EXPECT_EQ(data.saveTrialFiles(), 1);
   EXPECT_EQ(data.saveAllTrials(), 1);
   EXPECT_EQ(loadedCount(data), 0);
   EXPECT_EQ(boxes.count(), 0u) << boxes.last();
@@ -525,6 +563,7 @@ TEST(MEGData, CountingRecordedAndVirtualTrialsOpensEveryTrial) {
     data.getMDTrial(t)->setTrialIdentity(identity);
   }
   nameTrialFiles(data, dir.path());
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   for (int mode : {1, 2}) {
     SCOPED_TRACE(mode);

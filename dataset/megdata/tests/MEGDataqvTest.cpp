@@ -35,6 +35,7 @@ void buildOnDisk(CMEGDataqv& data, const std::string& folder, int trials, int ch
     datasettest::addTrialPath(data, path);
   }
   datasettest::placeFiles(data, CString((folder + "/ds").c_str()), CString((folder + "/").c_str()));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
 }
 

@@ -78,12 +78,17 @@ TEST(TrialSourceImageFile, AnImageSurvivesPagingTheTrialOutAndBack) {
     datasettest::addTrialPath(data, path);
   }
   datasettest::placeFiles(data, CString((dir.path() + "/ds").c_str()), CString((dir.path() + "/").c_str()));
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   ASSERT_EQ(data.saveAllTrials(), 1);
   ASSERT_EQ(data.openTrial(0), 1);
   CMDTrialqv* trial = data.getMDTrial(0);
   ASSERT_NE(trial, nullptr);
   ASSERT_EQ(trial->addVolumeSrc(makeImage("scan", 3.0), false), 1);
+  // Switching away keeps the changed trial with its image; the save writes it to its file and
+  // unloads it, and the trial read again from there has the image.
   ASSERT_EQ(data.openTrial(1), 1);
+  EXPECT_EQ(data.getMDTrial(0), trial);
+  ASSERT_EQ(data.saveTrialFiles(), 1);
   EXPECT_EQ(data.getMDTrial(0), nullptr) << "trial 0 was written to its file and unloaded";
   ASSERT_EQ(data.openTrial(0), 1);
   trial = data.getMDTrial(0);

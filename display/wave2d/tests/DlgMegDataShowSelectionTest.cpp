@@ -30,6 +30,7 @@ struct Recording {
       paths.Add(dir.file(std::string(name) + "_" + std::to_string(t) + ".trl"));
     }
     a.data->setTrialFilePaths(paths);
+    a.data->saveTrialFiles();
     a.data->saveAllTrials();
     a.data->openTrial(1);
   }

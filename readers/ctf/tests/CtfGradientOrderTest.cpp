@@ -236,11 +236,12 @@ TEST(CtfGradientOrder, OrderChangesOfAHandBuiltRecordingReachEveryTrial) {
   EXPECT_EQ(recorded[2], expectedAt(1, 2));
   EXPECT_EQ(recorded[3], expectedAt(1, 3));
 
-  // From the recorded order to each other one and back; each change starts with one trial
-  // in memory and the other in its file.
+  // From the recorded order to each other one and back. A changed trial stays in memory when
+  // another is opened, and nothing is written before a save.
   for (int order : {0, 2, 1, 2, 0, 1}) {
     SCOPED_TRACE(order);
-    ASSERT_EQ(loadedTrials(dataset), 1);
+    ASSERT_GE(loadedTrials(dataset), 1);
+    EXPECT_TRUE(std::filesystem::is_empty(session.path()));
     const int current = dataset.getCurrentTrialIndx();
     ASSERT_EQ(dataset.setGradientNoiseReduction(order, true, false), 1) << shown(boxes);
     EXPECT_EQ(dataset.getCurrentTrialIndx(), current);
@@ -262,6 +263,17 @@ TEST(CtfGradientOrder, OrderChangesOfAHandBuiltRecordingReachEveryTrial) {
     }
   }
   EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+  EXPECT_TRUE(std::filesystem::is_empty(session.path()));
+
+  // The save writes the changed trials; read back from their files they hold the last order.
+  ASSERT_EQ(dataset.saveTrialFiles(), 1) << shown(boxes);
+  EXPECT_EQ(loadedTrials(dataset), 1);
+  for (int t = 0; t < kTrials; ++t) EXPECT_TRUE(std::filesystem::exists(dataset.getTrialFilePath(t).toUtf8())) << t;
+  {
+    const std::vector<Samples> saved = allChannels(dataset);
+    ASSERT_EQ(saved.size(), static_cast<size_t>(kChannels));
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(saved[static_cast<size_t>(c)], expectedAt(1, c)) << c;
+  }
 
   // Without the coefficients nothing can be changed, and that is no success.
   dataset.getMEGRecordInfoqv()->getSensorCoefficientqv()->cleanData();

@@ -1,0 +1,351 @@
+// The recording's samples kept for the dataset's trials, the trials made from them, and the
+// fingerprint that tells whether a trial still stores what it was made with.
+#include "dataset/megdata/RecordedTrials.h"
+
+#include "afx/Archive.h"
+#include "afx/Exception.h"
+#include "afx/File.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+// ---- Sample bytes -----------------------------------------------------------------------------
+
+std::shared_ptr<const CSampleBytes> CSampleBytes::mapFile(const CString& path) {
+  const int fd = ::open(afx::nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* at = MAP_FAILED;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (at == MAP_FAILED) return nullptr;
+  std::shared_ptr<CSampleBytes> bytes(new (std::nothrow) CSampleBytes());
+  if (!bytes) {
+    ::munmap(at, static_cast<size_t>(st.st_size));
+    return nullptr;
+  }
+  bytes->m_data = static_cast<const unsigned char*>(at);
+  bytes->m_size = static_cast<size_t>(st.st_size);
+  bytes->m_mapped = true;
+  return bytes;
+}
+
+std::shared_ptr<const CSampleBytes> CSampleBytes::hold(std::vector<unsigned char> held) {
+  std::shared_ptr<CSampleBytes> bytes(new (std::nothrow) CSampleBytes());
+  if (!bytes) return nullptr;
+  bytes->m_held = std::move(held);
+  bytes->m_data = bytes->m_held.data();
+  bytes->m_size = bytes->m_held.size();
+  return bytes;
+}
+
+CSampleBytes::~CSampleBytes() {
+  if (m_mapped) ::munmap(const_cast<unsigned char*>(m_data), m_size);
+}
+
+void CSampleBytes::done(size_t offset, size_t bytes) const {
+  if (!m_mapped || offset >= m_size) return;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t end = std::min(m_size, offset + bytes);
+  // Whole pages inside the range only: a page shared with a neighbour may still be wanted.
+  const size_t first = (offset + page - 1) / page * page;
+  const size_t last = end / page * page;
+  if (last > first) ::madvise(const_cast<unsigned char*>(m_data) + first, last - first, MADV_DONTNEED);
+}
+
+size_t sampleWidth(CSampleType type) {
+  switch (type) {
+    case CSampleType::int16LE:
+    case CSampleType::int16BE: return 2;
+    case CSampleType::int24LE: return 3;
+    case CSampleType::int32LE:
+    case CSampleType::int32BE:
+    case CSampleType::float32LE:
+    case CSampleType::float32BE: return 4;
+    case CSampleType::float64LE: return 8;
+  }
+  return 0;
+}
+
+INT64 CRecordedTrial::samples() const {
+  INT64 n = 0;
+  for (const CSampleRun& r : runs) n += r.samples;
+  return n;
+}
+
+namespace {
+
+// One stored value as the double the readers make of it.
+template <CSampleType T>
+inline double valueAt(const unsigned char* p) {
+  if constexpr (T == CSampleType::int16LE) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return static_cast<double>(v);
+  } else if constexpr (T == CSampleType::int16BE) {
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return static_cast<double>(static_cast<int16_t>(__builtin_bswap16(v)));
+  } else if constexpr (T == CSampleType::int24LE) {
+    const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                           static_cast<uint32_t>(p[2]) << 16);
+    return static_cast<double>(v >= 0x800000 ? v - 0x1000000 : v);
+  } else if constexpr (T == CSampleType::int32LE) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return static_cast<double>(v);
+  } else if constexpr (T == CSampleType::int32BE) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return static_cast<double>(static_cast<int32_t>(__builtin_bswap32(v)));
+  } else if constexpr (T == CSampleType::float32LE) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return static_cast<double>(v);
+  } else if constexpr (T == CSampleType::float32BE) {
+    uint32_t u;
+    std::memcpy(&u, p, 4);
+    u = __builtin_bswap32(u);
+    float v;
+    std::memcpy(&v, &u, 4);
+    return static_cast<double>(v);
+  } else {
+    double v;
+    std::memcpy(&v, p, 8);
+    return v;
+  }
+}
+
+template <CSampleType T>
+void convert(double* out, const unsigned char* from, INT64 n, INT64 step, double scale) {
+  if (scale == 1.0) {
+    for (INT64 i = 0; i < n; ++i) out[i] = valueAt<T>(from + i * step);
+  } else {
+    for (INT64 i = 0; i < n; ++i) out[i] = valueAt<T>(from + i * step) * scale;
+  }
+}
+
+void convertRun(CSampleType type, double* out, const unsigned char* from, INT64 n, INT64 step, double scale) {
+  switch (type) {
+    case CSampleType::int16LE: convert<CSampleType::int16LE>(out, from, n, step, scale); break;
+    case CSampleType::int16BE: convert<CSampleType::int16BE>(out, from, n, step, scale); break;
+    case CSampleType::int24LE: convert<CSampleType::int24LE>(out, from, n, step, scale); break;
+    case CSampleType::int32LE: convert<CSampleType::int32LE>(out, from, n, step, scale); break;
+    case CSampleType::int32BE: convert<CSampleType::int32BE>(out, from, n, step, scale); break;
+    case CSampleType::float32LE: convert<CSampleType::float32LE>(out, from, n, step, scale); break;
+    case CSampleType::float32BE: convert<CSampleType::float32BE>(out, from, n, step, scale); break;
+    case CSampleType::float64LE: convert<CSampleType::float64LE>(out, from, n, step, scale); break;
+  }
+}
+
+// Whether every sample of every channel of the run lies inside `size` bytes.
+bool runInside(const CSampleRun& r, int channels, size_t width, size_t size) {
+  if (r.samples <= 0 || channels <= 0 || r.channelStep < 0 || r.sampleStep < 0) return r.samples == 0;
+  const __int128 last = static_cast<__int128>(r.offset) + static_cast<__int128>(channels - 1) * r.channelStep +
+                        static_cast<__int128>(r.samples - 1) * r.sampleStep + width;
+  return last <= static_cast<__int128>(size);
+}
+
+}  // namespace
+
+// ---- Recorded trials --------------------------------------------------------------------------
+
+bool CRecordedTrials::setModel(CMDTrialqv& model) {
+  CMemFile file;
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!model.serializeqv(ar)) return false;
+    ar.Close();
+  } catch (const CException&) {
+    return false;
+  }
+  m_model = file.Detach();
+  return true;
+}
+
+bool CRecordedTrials::setTrial(int index, CRecordedTrial trial) {
+  if (index < 0 || !trial.bytes) return false;
+  const size_t width = sampleWidth(trial.type);
+  for (const CSampleRun& r : trial.runs)
+    if (!runInside(r, trial.channels, width, trial.bytes->size())) return false;
+  if (static_cast<size_t>(index) >= m_trials.size()) m_trials.resize(static_cast<size_t>(index) + 1);
+  m_trials[static_cast<size_t>(index)] = std::move(trial);
+  return true;
+}
+
+const CRecordedTrial* CRecordedTrials::trial(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_trials.size() || !m_trials[static_cast<size_t>(index)].bytes)
+    return nullptr;
+  return &m_trials[static_cast<size_t>(index)];
+}
+
+void CRecordedTrials::setIdentity(int index, const CTrialIdentity& identity) {
+  if (index < 0) return;
+  if (static_cast<size_t>(index) >= m_identities.size()) m_identities.resize(static_cast<size_t>(index) + 1);
+  m_identities[static_cast<size_t>(index)] = identity;
+}
+
+CTrialIdentity CRecordedTrials::identity(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= m_identities.size()) return CTrialIdentity();
+  return m_identities[static_cast<size_t>(index)];
+}
+
+std::unique_ptr<CMDTrialqv> CRecordedTrials::makeModel() const {
+  std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+  if (!made || m_model.empty()) return nullptr;
+  try {
+    CMemFile file(m_model.data(), m_model.size());
+    CArchive ar(&file, CArchive::load);
+    if (!made->serializeqv(ar)) return nullptr;
+    ar.Close();
+  } catch (const CException&) {
+    return nullptr;
+  }
+  return made;
+}
+
+std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentity& identity) const {
+  std::unique_ptr<CMDTrialqv> made = makeModel();
+  if (!made) return nullptr;
+  if (const CRecordedTrial* from = trial(index)) {
+    const INT64 n = from->samples();
+    const size_t width = sampleWidth(from->type);
+    const int channels = std::min(from->channels, made->getTotalChannel());
+    for (int c = 0; c < channels && n > 0; ++c) {
+      CMDChannelqv* channel = made->getChannel(c);
+      if (!channel) continue;
+      double* values = new (std::nothrow) double[static_cast<size_t>(n)];
+      if (!values) return nullptr;
+      const double scale = static_cast<size_t>(c) < m_scales.size() ? m_scales[static_cast<size_t>(c)] : 1.0;
+      INT64 at = 0;
+      for (const CSampleRun& r : from->runs) {
+        const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
+        convertRun(from->type, values + at, from->bytes->data() + start, r.samples, r.sampleStep, scale);
+        // A channel stored in one piece is read once; its pages need not stay.
+        if (static_cast<size_t>(r.sampleStep) == width) from->bytes->done(start, static_cast<size_t>(r.samples) * width);
+        at += r.samples;
+      }
+      if (channel->setSizeData(n, values) != n) return nullptr;
+    }
+    // Interleaved runs are read by every channel: their pages go once all are read.
+    for (const CSampleRun& r : from->runs)
+      if (static_cast<size_t>(r.sampleStep) != width)
+        from->bytes->done(r.offset, static_cast<size_t>(r.samples) * static_cast<size_t>(r.sampleStep));
+  }
+  if (m_finish && !m_finish(*made)) return nullptr;
+  made->setTrialIdentity(identity);
+  return made;
+}
+
+// ---- Fingerprint ------------------------------------------------------------------------------
+
+namespace {
+
+// A file that keeps nothing of what is written to it but a running hash of the bytes, the same
+// however the writes are split.
+class CFingerprintFile : public CFile {
+ public:
+  BOOL Open(const CString&, UINT, CFileException* = nullptr) override { return FALSE; }
+  void Close() override {}
+  void Abort() override {}
+  size_t Read(void*, size_t) override { return 0; }
+  void Write(const void* buffer, size_t count) override {
+    const unsigned char* p = static_cast<const unsigned char*>(buffer);
+    m_length += count;
+    while (count > 0 && m_partial != 0) {
+      m_word |= static_cast<unsigned long long>(*p++) << (8 * m_partial);
+      --count;
+      if (++m_partial == 8) {
+        mix(m_word);
+        m_word = 0;
+        m_partial = 0;
+      }
+    }
+    while (count >= 8) {
+      unsigned long long w;
+      std::memcpy(&w, p, 8);
+      mix(w);
+      p += 8;
+      count -= 8;
+    }
+    while (count > 0) {
+      m_word |= static_cast<unsigned long long>(*p++) << (8 * m_partial++);
+      --count;
+    }
+  }
+  ULONGLONG Seek(LONGLONG, UINT) override { return m_length; }
+  ULONGLONG GetLength() const override { return m_length; }
+  void SetLength(ULONGLONG) override {}
+  ULONGLONG GetPosition() const override { return m_length; }
+  void Flush() override {}
+  bool IsOpen() const override { return true; }
+
+  unsigned long long value() {
+    if (m_partial != 0) mix(m_word ^ (static_cast<unsigned long long>(m_partial) << 56));
+    mix(m_length);
+    unsigned long long h = m_a ^ (m_b * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return h | 1;  // never 0, which means "no fingerprint"
+  }
+
+ private:
+  void mix(unsigned long long w) {
+    m_a = (m_a ^ (w * 0x87C37B91114253D5ull));
+    m_a = ((m_a << 31) | (m_a >> 33)) * 0x4CF5AD432745937Full;
+    m_b = (m_b + w + (m_b << 6) + (m_b >> 2)) * 0xC2B2AE3D27D4EB4Full;
+  }
+  unsigned long long m_a = 0x243F6A8885A308D3ull;
+  unsigned long long m_b = 0x13198A2E03707344ull;
+  unsigned long long m_word = 0;
+  unsigned m_partial = 0;
+  ULONGLONG m_length = 0;
+};
+
+}  // namespace
+
+unsigned long long trialFingerprint(CMDTrialqv& trial) {
+  CFingerprintFile file;
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!trial.serializeqv(ar)) return 0;
+    ar.Close();
+  } catch (const CException&) {
+    return 0;
+  }
+  return file.value();
+}
+
+std::unique_ptr<CMDTrialqv> copyOfTrial(CMDTrialqv& trial) {
+  CMemFile file;
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!trial.serializeqv(ar)) return nullptr;
+    ar.Close();
+  } catch (const CException&) {
+    return nullptr;
+  }
+  const std::vector<unsigned char> bytes = file.Detach();
+  std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+  if (!made) return nullptr;
+  try {
+    CMemFile from(bytes.data(), bytes.size());
+    CArchive ar(&from, CArchive::load);
+    if (!made->serializeqv(ar)) return nullptr;
+    ar.Close();
+  } catch (const CException&) {
+    return nullptr;
+  }
+  made->setTrialIdentity(trial.getTrialIdentity());
+  return made;
+}

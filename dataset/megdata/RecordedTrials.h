@@ -1,0 +1,115 @@
+// The samples of a recording as the dataset keeps them while a document is open: the recording's
+// own bytes (mapped from its file where it can be, else held in memory), in the width and order
+// the recording stores them, and one model of the trials' channels with their sensors and coils.
+// A trial is made from them when it is opened and dropped again when it is left unchanged.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "dataset/trial/MDTrialState.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMDTrialqv;
+
+// Bytes that samples are read from: a read-only mapping of a file, or a block held in memory.
+class CSampleBytes {
+ public:
+  // The whole file mapped read-only; null when it cannot be opened or mapped (or is empty).
+  static std::shared_ptr<const CSampleBytes> mapFile(const CString& path);
+  // The bytes taken into memory.
+  static std::shared_ptr<const CSampleBytes> hold(std::vector<unsigned char> bytes);
+  ~CSampleBytes();
+  CSampleBytes(const CSampleBytes&) = delete;
+  CSampleBytes& operator=(const CSampleBytes&) = delete;
+
+  const unsigned char* data() const { return m_data; }
+  size_t size() const { return m_size; }
+  bool mapped() const { return m_mapped; }
+  // Tells the system that the range was read and need not stay in this process's memory (a
+  // mapping's pages go back to the file cache); nothing for bytes held in memory.
+  void done(size_t offset, size_t bytes) const;
+
+ private:
+  CSampleBytes() = default;
+  const unsigned char* m_data = nullptr;
+  size_t m_size = 0;
+  bool m_mapped = false;
+  std::vector<unsigned char> m_held;
+};
+
+// How one sample is stored.
+enum class CSampleType : int { int16LE, int16BE, int24LE, int32LE, int32BE, float32LE, float32BE, float64LE };
+size_t sampleWidth(CSampleType type);
+
+// A stretch of a trial in which every channel's samples lie at fixed steps: channel c's sample s
+// of the stretch is at offset + c * channelStep + s * sampleStep.
+struct CSampleRun {
+  size_t offset = 0;
+  INT64 samples = 0;
+  INT64 channelStep = 0;
+  INT64 sampleStep = 0;
+};
+
+// Where one trial's samples are: the bytes, their type, and the runs in time order.
+struct CRecordedTrial {
+  std::shared_ptr<const CSampleBytes> bytes;
+  CSampleType type = CSampleType::int32LE;
+  int channels = 0;  // channels the runs hold, the first ones of the model
+  std::vector<CSampleRun> runs;
+  INT64 samples() const;
+};
+
+class CRecordedTrials {
+ public:
+  // What the reader does to a trial after its samples are in (gains, scaling), so that a trial
+  // made here is the trial the reader would have made.
+  using Finish = std::function<bool(CMDTrialqv& trial)>;
+
+  CRecordedTrials() = default;
+  CRecordedTrials(const CRecordedTrials&) = delete;
+  CRecordedTrials& operator=(const CRecordedTrials&) = delete;
+
+  // The model of every trial: its channels, sensors, coils and electrodes, without samples. It
+  // is kept as its archive bytes; false when it cannot be written.
+  bool setModel(CMDTrialqv& model);
+  bool hasModel() const { return !m_model.empty(); }
+  size_t modelBytes() const { return m_model.size(); }
+  void setFinish(Finish finish) { m_finish = std::move(finish); }
+  // Per-channel factors applied to each stored value as it becomes a double (none: 1).
+  void setScales(std::vector<double> scales) { m_scales = std::move(scales); }
+
+  // The number of trials known, their samples and their identities (name, index, origin).
+  int count() const { return static_cast<int>(m_trials.size()); }
+  // Sets trial `index`'s samples (the list grows as needed); false for a run outside its bytes.
+  bool setTrial(int index, CRecordedTrial trial);
+  // Null while the trial's samples are not known.
+  const CRecordedTrial* trial(int index) const;
+  void setIdentity(int index, const CTrialIdentity& identity);
+  CTrialIdentity identity(int index) const;
+
+  // The model as a trial of its own, to be changed and set again; null when it fails.
+  std::unique_ptr<CMDTrialqv> makeModel() const;
+  // A new trial: the model, then the samples of trial `index` when they are known (none
+  // otherwise), then the reader's finish, and the identity given. Null when memory or the model
+  // fails.
+  std::unique_ptr<CMDTrialqv> make(int index, const CTrialIdentity& identity) const;
+
+ private:
+  std::vector<unsigned char> m_model;
+  Finish m_finish;
+  std::vector<double> m_scales;
+  std::vector<CRecordedTrial> m_trials;
+  std::vector<CTrialIdentity> m_identities;
+};
+
+// A fingerprint of everything the trial archive stores of the trial (its samples included): two
+// trials with the same fingerprint store the same bytes. 0 when the trial cannot be written.
+unsigned long long trialFingerprint(CMDTrialqv& trial);
+
+// A new trial that stores what `trial` stores (made through the trial archive); null when the
+// trial cannot be written or memory fails.
+std::unique_ptr<CMDTrialqv> copyOfTrial(CMDTrialqv& trial);

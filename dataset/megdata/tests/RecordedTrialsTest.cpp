@@ -1,0 +1,178 @@
+// Trials made from a recording's own bytes: the samples where the runs say, in the stored type,
+// after the model's channels and before the reader's finish; and the fingerprint that tells a
+// changed trial from one that is as it was made.
+#include "dataset/megdata/RecordedTrials.h"
+
+#include "afx/File.h"
+
+#include "testsupport/TestSupport.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<CRecordedTrials> twoChannelRecording() {
+  auto recording = std::make_unique<CRecordedTrials>();
+  CMDTrialqv model;
+  EXPECT_TRUE(model.allocateChannels(2));
+  model.getChannel(0)->setChannelName("A", false);
+  model.getChannel(1)->setChannelName("B", false);
+  EXPECT_TRUE(recording->setModel(model));
+  return recording;
+}
+
+void appendBigEndian(std::vector<unsigned char>& out, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(u >> shift));
+}
+
+void appendFloat(std::vector<unsigned char>& out, float v) {
+  unsigned char b[4];
+  std::memcpy(b, &v, 4);
+  out.insert(out.end(), b, b + 4);
+}
+
+std::vector<double> samplesOf(const CMDTrialqv& trial, int channel) {
+  const CMDChannelqv* c = trial.getChannel(channel);
+  return c ? std::vector<double>(c->getDataWave(), c->getDataWave() + c->getTotalSample()) : std::vector<double>();
+}
+
+}  // namespace
+
+TEST(RecordedTrials, ChannelBlocksOfAMappedFileBecomeTheTrialsSamples) {
+  testsupport::TempDir dir;
+  // An 8-byte header, then two trials of two channels of three big-endian int32 samples each,
+  // channel after channel.
+  std::vector<unsigned char> file(8, 'H');
+  const int32_t values[2][2][3] = {{{1, -2, 3}, {40000, -5, 6}}, {{-70000, 8, 9}, {10, 11, -12}}};
+  for (const auto& trial : values)
+    for (const auto& channel : trial)
+      for (int32_t v : channel) appendBigEndian(file, v);
+  std::ofstream(dir.path() + "/r.meg4", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  const auto bytes = CSampleBytes::mapFile(dir.file("r.meg4"));
+  ASSERT_TRUE(bytes && bytes->mapped());
+
+  auto recording = twoChannelRecording();
+  // The reader's finish runs on every trial made with samples.
+  recording->setFinish([](CMDTrialqv& trial) {
+    trial.getChannel(1)->getDataWave()[0] += 0.5;
+    return true;
+  });
+  for (int t = 0; t < 2; ++t) {
+    CRecordedTrial trial{bytes, CSampleType::int32BE, 2, {{8 + static_cast<size_t>(t) * 24, 3, 12, 4}}};
+    ASSERT_TRUE(recording->setTrial(t, trial));
+  }
+  CTrialIdentity identity;
+  identity.name = "ImportTrial1";
+  identity.index = 1;
+  const std::unique_ptr<CMDTrialqv> made = recording->make(1, identity);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->getTrialName(), CString("ImportTrial1"));
+  EXPECT_EQ(made->getChannelName(1), CString("B"));
+  EXPECT_EQ(samplesOf(*made, 0), (std::vector<double>{-70000, 8, 9}));
+  EXPECT_EQ(samplesOf(*made, 1), (std::vector<double>{10.5, 11, -12}));
+  // The raw backup holds the values as read.
+  EXPECT_EQ(made->getChannel(1)->getBkData()[0], 10.0);
+}
+
+TEST(RecordedTrials, InterleavedRunsInTypesOfEveryWidthAreReadInTimeOrder) {
+  struct Case {
+    const char* name;
+    CSampleType type;
+    std::vector<unsigned char> bytes;  // two channels interleaved, samples 1, 2 | -3, 4
+    double scale;
+  };
+  auto floats = [] {
+    std::vector<unsigned char> b;
+    for (float v : {1.0f, -3.0f, 2.0f, 4.0f}) appendFloat(b, v);
+    return b;
+  };
+  const Case cases[] = {
+      {"int16 little-endian", CSampleType::int16LE, {1, 0, 0xFD, 0xFF, 2, 0, 4, 0}, 1.0},
+      {"int16 big-endian", CSampleType::int16BE, {0, 1, 0xFF, 0xFD, 0, 2, 0, 4}, 1.0},
+      {"int24 little-endian", CSampleType::int24LE, {1, 0, 0, 0xFD, 0xFF, 0xFF, 2, 0, 0, 4, 0, 0}, 1.0},
+      {"float32 with a scale", CSampleType::float32LE, floats(), 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t width = sampleWidth(c.type);
+    auto recording = twoChannelRecording();
+    recording->setScales({c.scale, c.scale});
+    // Two runs of one sample each: the buffers of a file that stores samples in records.
+    CRecordedTrial trial{CSampleBytes::hold(c.bytes), c.type, 2,
+                         {{0, 1, static_cast<INT64>(width), static_cast<INT64>(2 * width)},
+                          {2 * width, 1, static_cast<INT64>(width), static_cast<INT64>(2 * width)}}};
+    ASSERT_TRUE(recording->setTrial(0, trial));
+    const auto made = recording->make(0, CTrialIdentity());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(samplesOf(*made, 0), (std::vector<double>{1 * c.scale, 2 * c.scale}));
+    EXPECT_EQ(samplesOf(*made, 1), (std::vector<double>{-3 * c.scale, 4 * c.scale}));
+  }
+}
+
+TEST(RecordedTrials, RunsOutsideTheirBytesAreRefusedAndATrialWithoutSamplesIsTheModel) {
+  auto recording = twoChannelRecording();
+  const auto bytes = CSampleBytes::hold(std::vector<unsigned char>(24, 0));
+  const CSampleRun tooLong{0, 4, 12, 4};   // the last sample of channel 1 ends at byte 32
+  const CSampleRun pastEnd{20, 1, 0, 4};   // ends at byte 24: fits
+  const CSampleRun negative{0, 2, -4, 4};  // a step backwards
+  EXPECT_FALSE(recording->setTrial(0, {bytes, CSampleType::int32LE, 2, {tooLong}}));
+  EXPECT_FALSE(recording->setTrial(0, {bytes, CSampleType::int32LE, 2, {negative}}));
+  EXPECT_FALSE(recording->setTrial(0, {nullptr, CSampleType::int32LE, 2, {}}));
+  EXPECT_TRUE(recording->setTrial(1, {bytes, CSampleType::int32LE, 1, {pastEnd}}));
+  EXPECT_EQ(recording->trial(0), nullptr);
+  // No samples known: the model's channels, empty.
+  const auto model = recording->make(0, CTrialIdentity());
+  ASSERT_TRUE(model);
+  EXPECT_EQ(model->getTotalChannel(), 2);
+  EXPECT_EQ(model->getChannel(0)->getTotalSample(), 0);
+  EXPECT_EQ(CRecordedTrials().make(0, CTrialIdentity()), nullptr);  // no model
+}
+
+TEST(RecordedTrials, TheFingerprintChangesWithAnyStoredValueAndOnlyThen) {
+  auto recording = twoChannelRecording();
+  std::vector<unsigned char> raw;
+  for (int32_t v : {1, 2, 3, 4}) appendBigEndian(raw, v);
+  ASSERT_TRUE(recording->setTrial(0, {CSampleBytes::hold(raw), CSampleType::int32BE, 2, {{0, 2, 8, 4}}}));
+  const auto a = recording->make(0, CTrialIdentity());
+  const auto b = recording->make(0, CTrialIdentity());
+  ASSERT_TRUE(a && b);
+  const unsigned long long pristine = trialFingerprint(*a);
+  EXPECT_NE(pristine, 0u);
+  EXPECT_EQ(trialFingerprint(*b), pristine);
+  b->getChannel(1)->getDataWave()[1] = 4.000000001;
+  EXPECT_NE(trialFingerprint(*b), pristine);
+  b->getChannel(1)->getDataWave()[1] = 4.0;
+  EXPECT_EQ(trialFingerprint(*b), pristine);
+  b->setChannelName("C", 0, false);
+  EXPECT_NE(trialFingerprint(*b), pristine);
+}
+
+TEST(RecordedTrials, AMadeTrialSavedInABatchReadsBackAsItWasMade) {
+  testsupport::TempDir dir;
+  auto recording = twoChannelRecording();
+  std::vector<unsigned char> raw;
+  for (int32_t v : {5, -6, 7, 8}) appendBigEndian(raw, v);
+  ASSERT_TRUE(recording->setTrial(0, {CSampleBytes::hold(raw), CSampleType::int32BE, 2, {{0, 2, 8, 4}}}));
+  const auto made = recording->make(0, CTrialIdentity());
+  ASSERT_TRUE(made);
+  const CString path = dir.file("t.trl");
+  {
+    CSaveBatch batch;
+    ASSERT_EQ(made->saveTrialDataWith(path, batch), 1);
+    EXPECT_EQ(made->getTrialPath(), path);
+    EXPECT_FALSE(CFile::Exists(path));  // not before the batch is committed
+    ASSERT_TRUE(batch.Commit());
+  }
+  CMDTrialqv read;
+  CString found = path;
+  ASSERT_EQ(read.openTrialData(found, nullptr, CString()), 1);
+  EXPECT_EQ(trialFingerprint(read), trialFingerprint(*made));
+  EXPECT_EQ(samplesOf(read, 1), (std::vector<double>{7, 8}));
+}
