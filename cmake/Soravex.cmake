@@ -57,14 +57,12 @@ function(soravex_lib_pch_owner)
   target_include_directories(soravex_lib_pch PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
   target_precompile_headers(soravex_lib_pch PRIVATE ${SORAVEX_LIB_PCH_HEADERS})
   set_target_properties(soravex_lib_pch PROPERTIES CXX_COMPILER_LAUNCHER "${SORAVEX_PCH_LAUNCHER}")
-  soravex_pch_checksum(soravex_lib_pch)
 endfunction()
 
 # The headers nearly every test includes, compiled once into a precompiled header that the test
 # executables share: GoogleTest, the standard headers it and the tests use most, and the Qt-free
 # platform headers (strings, collections, archives, files, the dialog layer and the test helpers).
-# Angle brackets keep the generated header free of this checkout's paths, so that its checksum
-# (below) is the same in every checkout.
+# Angle brackets keep the generated header free of this checkout's paths.
 set(SORAVEX_TEST_PCH_HEADERS
   <gtest/gtest.h>
   <algorithm> <cmath> <cstring> <deque> <functional> <limits> <memory> <string> <vector>
@@ -76,11 +74,10 @@ set(SORAVEX_TEST_PCH_HEADERS
 # macros and time macros are not checked one by one); it is given to the targets that use the
 # header, so that every build through ccache (the scripts, CI, a developer's own cmake call)
 # caches them alike.
-# Under Ninja the shared headers also get a checksum file (see cmake/PchChecksum.cmake), which
-# ccache hashes in place of the compiled header, so that their users hit the cache in every
-# checkout.
+# ccache hashes the compiled header itself: a checksum file in its place (pch_external_checksum)
+# is written only after the header's owner is built, so ccache would take a header made from
+# older sources for the current one.
 set(SORAVEX_PCH_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
-set(SORAVEX_PCH_CHECKSUM OFF)
 if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
   execute_process(COMMAND ${CMAKE_CXX_COMPILER_LAUNCHER} -k sloppiness
     OUTPUT_VARIABLE sloppiness OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
@@ -89,26 +86,8 @@ if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "(^|/)ccache$")
     string(APPEND sloppiness ",")
   endif()
   string(APPEND sloppiness "pch_defines,time_macros")
-  if(CMAKE_GENERATOR MATCHES "Ninja")
-    set(SORAVEX_PCH_CHECKSUM ON)
-    string(APPEND sloppiness ",pch_external_checksum")
-  endif()
   set(SORAVEX_PCH_LAUNCHER env CCACHE_SLOPPINESS=${sloppiness} ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
-
-# The checksum file of an owner target's precompiled header, written when the owner is linked,
-# which is before any target that reuses the header compiles.
-function(soravex_pch_checksum owner)
-  if(NOT SORAVEX_PCH_CHECKSUM)
-    return()
-  endif()
-  file(RELATIVE_PATH gch ${PROJECT_BINARY_DIR}
-       ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${owner}.dir/cmake_pch.hxx.gch)
-  add_custom_command(TARGET ${owner} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -DNINJA=${CMAKE_MAKE_PROGRAM} -DGCH=${gch} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
-            -P ${PROJECT_SOURCE_DIR}/cmake/PchChecksum.cmake
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR} VERBATIM)
-endfunction()
 
 # The target that owns the shared precompiled header: an executable like the tests, so that it is
 # compiled with their flags (position-independent executable code, sanitizers) and they can reuse it.
@@ -123,7 +102,6 @@ function(soravex_test_pch_owner)
   target_link_libraries(soravex_test_pch PRIVATE GTest::gtest)
   target_precompile_headers(soravex_test_pch PRIVATE ${SORAVEX_TEST_PCH_HEADERS})
   set_target_properties(soravex_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${SORAVEX_PCH_LAUNCHER}")
-  soravex_pch_checksum(soravex_test_pch)
 endfunction()
 
 # soravex_add_tests(<executable> SOURCES <files>... LIBS <libs>...)

@@ -27,6 +27,8 @@ void makeTrials(CMEGDataqv& data, const testsupport::TempDir* folder) {
       ASSERT_NE(trial, nullptr);
       trial->getChannel(0)->getDataWave()[0] = i;
     }
+    // Written to their files, so that opening another trial unloads them.
+    ASSERT_EQ(data.saveTrialFiles(), 1);
   }
 }
 
