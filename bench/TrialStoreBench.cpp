@@ -2,7 +2,10 @@
 // read_raw_ctf(preload=True) of the same folder and a plain write() plus one fsync of the bytes
 // the save wrote, in one run. Each side runs in a process of its own, so that its peak memory
 // (VmHWM) and the bytes it wrote (/proc/self/io write_bytes) are its own. Prints the figures and
-// their ratios; the recording and everything written go with the temporary folder.
+// their ratios; the recording and everything written go with the temporary folder. Between the
+// open and the save, every trial is made current in turn and its samples read, as paging through
+// the trials does: the time of a switch, of a trial's fingerprint (taken at every switch) and the
+// peak memory after it are printed too.
 //
 //   trial_store_bench [--mb=N] [--channels=N] [--samples=N] [--keep-save]
 //
@@ -10,7 +13,10 @@
 #include "afx/MessageBox.h"
 #include "afxui/Document.h"
 #include "afxui/Ui.h"
+#include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "readers/ctf/MEGReaderFace.h"
 #include "SyntheticCtf.h"
 
@@ -51,7 +57,37 @@ long long procField(const char* file, const char* field) {
 struct Figures {
   double openSeconds = -1, saveSeconds = -1;
   long long openWritten = -1, saveWritten = -1, openPeakKb = -1, savePeakKb = -1;
+  double switchMs = -1, switchMaxMs = -1, fingerprintMs = -1;
+  long long touchPeakKb = -1;
 };
+
+// Every trial of the dataset made current in turn and every sample of it read; the mean and
+// longest switch and the mean fingerprint of a trial in milliseconds. False when a trial fails.
+bool touchEveryTrial(CMEGDataqv& data, double& switchMs, double& switchMaxMs, double& fingerprintMs,
+                     double& checksum) {
+  const int trials = data.getTotalTrial();
+  double switches = 0, longest = 0, prints = 0;
+  for (int t = 0; t < trials; ++t) {
+    const double t0 = now();
+    CMDTrialqv* trial = data.getTrialqv(t);
+    const double t1 = now();
+    if (!trial) return false;
+    switches += t1 - t0;
+    longest = std::max(longest, t1 - t0);
+    for (int c = 0; c < trial->getTotalChannel(); ++c) {
+      const CMDChannelqv* channel = trial->getChannel(c);
+      const double* v = channel ? channel->getDataWave() : nullptr;
+      for (INT64 i = 0; v && i < channel->getTotalSample(); ++i) checksum += v[i];
+    }
+    const double t2 = now();
+    if (trialFingerprint(*trial) == 0) return false;
+    prints += now() - t2;
+  }
+  switchMs = trials > 0 ? 1000.0 * switches / trials : 0;
+  switchMaxMs = 1000.0 * longest;
+  fingerprintMs = trials > 0 ? 1000.0 * prints / trials : 0;
+  return true;
+}
 
 // Our side, in its own process: the recording read into datasets of a document (trials mapped,
 // nothing written), then the trial files written beside the document as Save writes them.
@@ -76,17 +112,28 @@ int measureOurs(const std::string& meg4, const std::string& folder, const std::s
   f.openSeconds = t1 - t0;
   f.openWritten = io1 - io0;
   f.openPeakKb = procField("status", "VmHWM:");
+  double checksum = 0;
+  for (INT_PTR i = 0; i < array.GetSize(); ++i)
+    if (!touchEveryTrial(*static_cast<CMEGDataqv*>(array[i]), f.switchMs, f.switchMaxMs, f.fingerprintMs, checksum)) {
+      std::cerr << "a trial could not be made current\n";
+      return 3;
+    }
+  f.touchPeakKb = procField("status", "VmHWM:");
+  std::cerr << "checksum of the samples read: " << checksum << "\n";
+  const double t2 = now();
+  const long long io2 = procField("io", "write_bytes:");
   for (INT_PTR i = 0; i < array.GetSize(); ++i)
     if (!static_cast<CMEGDataqv*>(array[i])->moveTrlFile2DocFold(&doc)) {
       std::cerr << "the save failed\n";
       return 3;
     }
-  f.saveSeconds = now() - t1;
-  f.saveWritten = procField("io", "write_bytes:") - io1;
+  f.saveSeconds = now() - t2;
+  f.saveWritten = procField("io", "write_bytes:") - io2;
   f.savePeakKb = procField("status", "VmHWM:");
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
   std::ofstream(out) << f.openSeconds << " " << f.openWritten << " " << f.openPeakKb << " " << f.saveSeconds << " "
-                     << f.saveWritten << " " << f.savePeakKb << "\n";
+                     << f.saveWritten << " " << f.savePeakKb << " " << f.switchMs << " " << f.switchMaxMs << " "
+                     << f.fingerprintMs << " " << f.touchPeakKb << "\n";
   return 0;
 }
 
@@ -190,7 +237,8 @@ int main(int argc, char** argv) {
   const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --ours-meg4='" + meg4 +
                               "' --ours-folder='" + (folder / "session").string() + "' --ours-out='" + out.string() + "'";
   if (std::system(command.c_str()) != 0 || !(std::ifstream(out) >> ours.openSeconds >> ours.openWritten >>
-                                             ours.openPeakKb >> ours.saveSeconds >> ours.saveWritten >> ours.savePeakKb)) {
+                                             ours.openPeakKb >> ours.saveSeconds >> ours.saveWritten >> ours.savePeakKb >>
+                                             ours.switchMs >> ours.switchMaxMs >> ours.fingerprintMs >> ours.touchPeakKb)) {
     std::cerr << "our open and save did not finish\n";
     fs::remove_all(folder);
     return 1;
@@ -211,6 +259,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(ours.openPeakKb) / static_cast<double>(mne.openPeakKb));
   else
     std::printf("open   MNE: not available (/usr/bin/python3 without mne)\n");
+  std::printf("trials every one made current and read: switch %.2f ms (longest %.2f ms), fingerprint %.2f ms, "
+              "VmHWM %8.1f MB\n",
+              ours.switchMs, ours.switchMaxMs, ours.fingerprintMs, ours.touchPeakKb / 1024.0);
   std::printf("save   ours %8.3f s   written %12lld B (%.2fx the recording)      VmHWM %8.1f MB\n"
               "save   write() + one fsync of the same bytes %8.3f s; ours / plain %.2f\n",
               ours.saveSeconds, ours.saveWritten, static_cast<double>(ours.saveWritten) / static_cast<double>(recording),
