@@ -103,7 +103,7 @@ void BM_RawFwriteFread(benchmark::State& state) {
     {
       FILE* f = std::fopen(path.c_str(), "wb");
       for (auto& ch : source) {
-        std::fwrite(ch->rawBackup, sizeof(double), static_cast<size_t>(ch->backupCount), f);
+        std::fwrite(ch->getBkData(), sizeof(double), static_cast<size_t>(ch->getBkDataSample()), f);
         std::fwrite(ch->getDataWave(), sizeof(double), static_cast<size_t>(samples), f);
       }
       std::fclose(f);

@@ -57,7 +57,7 @@ long long procField(const char* file, const char* field) {
 struct Figures {
   double openSeconds = -1, saveSeconds = -1;
   long long openWritten = -1, saveWritten = -1, openPeakKb = -1, savePeakKb = -1;
-  double switchMs = -1, switchMaxMs = -1, fingerprintMs = -1;
+  double switchMs = -1, switchMaxMs = -1, fingerprintMs = -1, heldFingerprintMs = -1;
   long long touchPeakKb = -1;
 };
 
@@ -87,6 +87,24 @@ bool touchEveryTrial(CMEGDataqv& data, double& switchMs, double& switchMaxMs, do
   switchMaxMs = 1000.0 * longest;
   fingerprintMs = trials > 0 ? 1000.0 * prints / trials : 0;
   return true;
+}
+
+// The fingerprint of trials whose raw backups are held in memory, as every trial's were when
+// the backup was made with the samples, in milliseconds: beside the fingerprint above, in the
+// same run.
+double heldFingerprintMs(CMEGDataqv& data, int trials) {
+  double prints = 0;
+  trials = std::min(trials, data.getTotalTrial());
+  for (int t = 0; t < trials; ++t) {
+    CMDTrialqv* trial = data.getTrialqv(t);
+    if (!trial) return -1;
+    for (int c = 0; c < trial->getTotalChannel(); ++c)
+      if (const CMDChannelqv* channel = trial->getChannel(c)) channel->getBkData();
+    const double t0 = now();
+    if (trialFingerprint(*trial) == 0) return -1;
+    prints += now() - t0;
+  }
+  return trials > 0 ? 1000.0 * prints / trials : 0;
 }
 
 // Our side, in its own process: the recording read into datasets of a document (trials mapped,
@@ -119,7 +137,10 @@ int measureOurs(const std::string& meg4, const std::string& folder, const std::s
       return 3;
     }
   f.touchPeakKb = procField("status", "VmHWM:");
+  if (array.GetSize() > 0) f.heldFingerprintMs = heldFingerprintMs(*static_cast<CMEGDataqv*>(array[0]), 100);
   std::cerr << "checksum of the samples read: " << checksum << "\n";
+  std::cerr << "after the trials: RssAnon " << procField("status", "RssAnon:") << " kB, RssFile "
+            << procField("status", "RssFile:") << " kB\n";
   const double t2 = now();
   const long long io2 = procField("io", "write_bytes:");
   for (INT_PTR i = 0; i < array.GetSize(); ++i)
@@ -133,7 +154,7 @@ int measureOurs(const std::string& meg4, const std::string& folder, const std::s
   for (INT_PTR i = 0; i < array.GetSize(); ++i) delete static_cast<CMEGDataqv*>(array[i]);
   std::ofstream(out) << f.openSeconds << " " << f.openWritten << " " << f.openPeakKb << " " << f.saveSeconds << " "
                      << f.saveWritten << " " << f.savePeakKb << " " << f.switchMs << " " << f.switchMaxMs << " "
-                     << f.fingerprintMs << " " << f.touchPeakKb << "\n";
+                     << f.fingerprintMs << " " << f.touchPeakKb << " " << f.heldFingerprintMs << "\n";
   return 0;
 }
 
@@ -238,7 +259,8 @@ int main(int argc, char** argv) {
                               "' --ours-folder='" + (folder / "session").string() + "' --ours-out='" + out.string() + "'";
   if (std::system(command.c_str()) != 0 || !(std::ifstream(out) >> ours.openSeconds >> ours.openWritten >>
                                              ours.openPeakKb >> ours.saveSeconds >> ours.saveWritten >> ours.savePeakKb >>
-                                             ours.switchMs >> ours.switchMaxMs >> ours.fingerprintMs >> ours.touchPeakKb)) {
+                                             ours.switchMs >> ours.switchMaxMs >> ours.fingerprintMs >> ours.touchPeakKb >>
+                                             ours.heldFingerprintMs)) {
     std::cerr << "our open and save did not finish\n";
     fs::remove_all(folder);
     return 1;
@@ -262,6 +284,7 @@ int main(int argc, char** argv) {
   std::printf("trials every one made current and read: switch %.2f ms (longest %.2f ms), fingerprint %.2f ms, "
               "VmHWM %8.1f MB\n",
               ours.switchMs, ours.switchMaxMs, ours.fingerprintMs, ours.touchPeakKb / 1024.0);
+  std::printf("trials with their raw backups held in memory: fingerprint %.2f ms\n", ours.heldFingerprintMs);
   std::printf("save   ours %8.3f s   written %12lld B (%.2fx the recording)      VmHWM %8.1f MB\n"
               "save   write() + one fsync of the same bytes %8.3f s; ours / plain %.2f\n",
               ours.saveSeconds, ours.saveWritten, static_cast<double>(ours.saveWritten) / static_cast<double>(recording),

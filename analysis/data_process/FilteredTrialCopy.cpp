@@ -21,10 +21,11 @@ std::unique_ptr<CMDTrialqv> copyTrialData(const CMDTrialqv& trial) {
     if (!to->copyChannelInfo(from)) return nullptr;
     const INT64 samples = from->getTotalSample();
     if (samples <= 0 || !from->getDataWave()) continue;
-    const INT64 backup = from->getBkData() ? from->getBkDataSample() : 0;
+    const INT64 backup = from->hasBkData() ? from->getBkDataSample() : 0;
     if (!to->initDataBk(samples, backup, false)) return nullptr;
     std::memcpy(to->getDataWave(), from->getDataWave(), static_cast<size_t>(samples) * sizeof(double));
-    if (backup > 0) std::memcpy(to->getBkData(), from->getBkData(), static_cast<size_t>(backup) * sizeof(double));
+    // Read from the trial's backup without making one it does not hold.
+    if (backup > 0) from->copyBkData(0, backup, to->getBkData());
   }
   CTrialIdentity identity = trial.getTrialIdentity();
   identity.filePath.Empty();  // the copy has no file: nothing may save it over the trial's

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 
 namespace {
@@ -36,6 +37,17 @@ T* allocArray(INT64 n) {
 void copySamples(double* to, const double* from, INT64 n) {
   if (n > 0) std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
 }
+
+// The lock under which a channel's backup is made from its source: one of a few, by address.
+std::mutex& backupLock(const void* channel) {
+  static std::mutex locks[16];
+  return locks[(reinterpret_cast<uintptr_t>(channel) >> 6) % 16];
+}
+
+// Factors noted on a backup not held before it is made and they are applied.
+constexpr size_t kBackupFactorsNoted = 4;
+// Values of a backup not held that are made at a time when it is read in pieces.
+constexpr INT64 kBackupPiece = 4096;
 
 // A new, empty sensor object of a geometry kind; null for kind 0, unknown kinds and when the
 // allocation fails.
@@ -100,12 +112,85 @@ int CMDChannel::_cleanTimeDataC(bool backupToo) {
   samples = nullptr;
   sampleCount = 0;
   currentSample = 0;
-  if (backupToo) {
-    delete[] rawBackup;
-    rawBackup = nullptr;
-    backupCount = 0;
-  }
+  if (backupToo) dropBackup();
   return 1;
+}
+
+void CMDChannel::dropBackup() {
+  delete[] rawBackup.exchange(nullptr, std::memory_order_acq_rel);
+  backupCount = 0;
+  backupSource.reset();
+  backupSourceIndex = 0;
+  backupFactors.clear();
+}
+
+void CMDChannel::setBkData(double* values, INT64 n) {
+  dropBackup();
+  if (!values || n <= 0) {
+    delete[] values;
+    return;
+  }
+  rawBackup.store(values, std::memory_order_release);
+  backupCount = n;
+}
+
+void CMDChannel::fillFromSource(INT64 first, INT64 n, double* out) const {
+  backupSource->fill(backupSourceIndex, first, n, out);
+  // The factors in the order they came, each as its own product, as they were on a held backup.
+  for (const double factor : backupFactors)
+    for (INT64 i = 0; i < n; ++i) out[i] *= factor;
+}
+
+double* CMDChannel::getBkData() const {
+  double* held = rawBackup.load(std::memory_order_acquire);
+  if (held || !backupSource || backupCount <= 0) return held;
+  std::lock_guard<std::mutex> hold(backupLock(this));
+  held = rawBackup.load(std::memory_order_acquire);
+  if (held) return held;
+  double* made = allocSamples(backupCount);
+  if (!made) return nullptr;
+  fillFromSource(0, backupCount, made);
+  rawBackup.store(made, std::memory_order_release);
+  return made;
+}
+
+INT64 CMDChannel::copyBkData(INT64 first, INT64 n, double* out) const {
+  if (!out || first < 0 || n <= 0 || first >= backupCount) return 0;
+  n = std::min(n, backupCount - first);
+  if (const double* held = rawBackup.load(std::memory_order_acquire)) {
+    copySamples(out, held + first, n);
+    return n;
+  }
+  if (!backupSource) return 0;
+  fillFromSource(first, n, out);
+  return n;
+}
+
+void CMDChannel::forBkDataPieces(const std::function<void(const double* values, INT64 n)>& put) const {
+  if (backupCount <= 0) return;
+  if (const double* held = rawBackup.load(std::memory_order_acquire)) {
+    put(held, backupCount);
+    return;
+  }
+  if (!backupSource) return;
+  double piece[kBackupPiece];
+  for (INT64 at = 0; at < backupCount; at += kBackupPiece) {
+    const INT64 n = std::min(kBackupPiece, backupCount - at);
+    fillFromSource(at, n, piece);
+    put(piece, n);
+  }
+}
+
+void CMDChannel::scaleBackup(double factor) {
+  if (backupCount <= 0) return;
+  double* held = rawBackup.load(std::memory_order_acquire);
+  if (!held && backupSource && backupFactors.size() < kBackupFactorsNoted) {
+    backupFactors.push_back(factor);
+    return;
+  }
+  if (!held) held = getBkData();
+  if (held)
+    for (INT64 i = 0; i < backupCount; ++i) held[i] *= factor;
 }
 
 void CMDChannel::deleteSensorObject() {
@@ -209,9 +294,15 @@ int CMDChannel::_cleanShowShrinkData() {
 }
 
 bool CMDChannel::allocMissing(INT64 n, INT64 nBackup) {
+  // A backup still to be made from its source keeps its values here: it is made now.
+  if (nBackup > 0 && !isBkDataHeld() && backupSource && !getBkData()) {
+    AfxMessageBox(kNotEnoughMemory);
+    return false;
+  }
+  double* const held = rawBackup.load(std::memory_order_acquire);
   double* newSamples = samples ? nullptr : allocSamples(n);
-  double* newBackup = (rawBackup || nBackup <= 0) ? nullptr : allocSamples(nBackup);
-  if ((!samples && !newSamples) || (nBackup > 0 && !rawBackup && !newBackup)) {
+  double* newBackup = (held || nBackup <= 0) ? nullptr : allocSamples(nBackup);
+  if ((!samples && !newSamples) || (nBackup > 0 && !held && !newBackup)) {
     // The buffers already present stay; a half-made pair is not kept.
     delete[] newSamples;
     delete[] newBackup;
@@ -219,19 +310,21 @@ bool CMDChannel::allocMissing(INT64 n, INT64 nBackup) {
     return false;
   }
   if (newSamples) samples = newSamples;
-  if (newBackup) rawBackup = newBackup;
+  if (newBackup) rawBackup.store(newBackup, std::memory_order_release);
   return true;
 }
 
 template <class T>
 INT64 CMDChannel::fillFrom(INT64 n, const T* v, double scale) {
   if (n <= 0 || !v) return 0;
-  if (n != sampleCount || n != backupCount) _cleanTimeDataC(true);
+  // Every value is written: a backup not held is not made first.
+  if (n != sampleCount || n != backupCount || !isBkDataHeld()) _cleanTimeDataC(true);
   if (!allocMissing(n, n)) return 0;
+  double* const backup = rawBackup.load(std::memory_order_acquire);
   for (INT64 i = 0; i < n; ++i) {
     const double value = static_cast<double>(v[i]) * scale;
     samples[i] = value;
-    rawBackup[i] = value;
+    backup[i] = value;
   }
   currentSample = 0;
   sampleCount = backupCount = n;
@@ -250,32 +343,49 @@ INT64 CMDChannel::setSizeData(INT64 n, double* v) {
   samples = v;
   sampleCount = n;
   currentSample = 0;
-  rawBackup = allocSamples(n);
-  if (!rawBackup) {
+  double* backup = allocSamples(n);
+  if (!backup) {
     AfxMessageBox("There is not enough memory for backup data!");
     return 0;
   }
-  copySamples(rawBackup, samples, n);
+  copySamples(backup, samples, n);
+  setBkData(backup, n);
+  return n;
+}
+
+INT64 CMDChannel::setSizeData(INT64 n, double* v, std::shared_ptr<const CChannelBackupSource> source, int index) {
+  if (!source) return setSizeData(n, v);
+  _cleanTimeDataC(true);
+  if (n <= 0 || !v) return 0;
+  samples = v;
+  sampleCount = n;
+  currentSample = 0;
+  backupSource = std::move(source);
+  backupSourceIndex = index;
   backupCount = n;
   return n;
 }
 
 INT64 CMDChannel::addData1(INT64 index, double value) {
-  if (!samples || !rawBackup || index < 0 || index >= sampleCount || index >= backupCount) return 0;
+  if (!samples || !hasBkData() || index < 0 || index >= sampleCount || index >= backupCount) return 0;
+  double* const backup = getBkData();
+  if (!backup) return 0;
   samples[index] = value;
-  rawBackup[index] = value;
+  backup[index] = value;
   return sampleCount;
 }
 
 INT64 CMDChannel::addDataInt4ID(INT64 start, INT64 n, const int* v) {
   if (!v || n <= 0 || start < 0 || start > std::numeric_limits<INT64>::max() - n) return 0;
-  if (!samples || !rawBackup) return 0;
+  if (!samples || !hasBkData()) return 0;
   const INT64 end = start + n;
   if (end > sampleCount || end > backupCount) return 0;
+  double* const backup = getBkData();
+  if (!backup) return 0;
   for (INT64 i = 0; i < n; ++i) {
     const double value = static_cast<double>(v[i]);
     samples[start + i] = value;
-    rawBackup[start + i] = value;
+    backup[start + i] = value;
   }
   return sampleCount;
 }
@@ -295,7 +405,7 @@ int CMDChannel::initDataBk(INT64 n, INT64 nBackup, bool zero) {
   if (!allocMissing(n, nBackup)) return 0;
   if (zero) {
     std::fill(samples, samples + n, 0.0);
-    if (nBackup > 0) std::fill(rawBackup, rawBackup + nBackup, 0.0);
+    if (nBackup > 0) std::fill(getBkData(), getBkData() + nBackup, 0.0);
   }
   sampleCount = n;
   backupCount = nBackup;
@@ -305,22 +415,26 @@ int CMDChannel::initDataBk(INT64 n, INT64 nBackup, bool zero) {
 
 int CMDChannel::backup2RawData() {
   if (!samples || sampleCount <= 0) return 0;
-  if (!rawBackup || backupCount != sampleCount) {
-    delete[] rawBackup;
-    rawBackup = allocSamples(sampleCount);
-    backupCount = 0;
-    if (!rawBackup) {
+  double* held = rawBackup.load(std::memory_order_acquire);
+  if (held && backupCount == sampleCount) {
+    // The held backup is written over; a source it came from no longer gives it.
+    backupSource.reset();
+    backupFactors.clear();
+  } else {
+    held = allocSamples(sampleCount);
+    if (!held) {
+      dropBackup();
       AfxMessageBox(kNotEnoughMemory);
       return 0;
     }
+    setBkData(held, sampleCount);
   }
-  copySamples(rawBackup, samples, sampleCount);
-  backupCount = sampleCount;
+  copySamples(held, samples, sampleCount);
   return 1;
 }
 
 int CMDChannel::reverseRawData() {
-  if (!rawBackup || backupCount <= 0) return 0;
+  if (!hasBkData()) return 0;
   if (sampleCount != backupCount) _cleanTimeDataC(false);
   if (!samples) {
     samples = allocSamples(backupCount);
@@ -329,14 +443,15 @@ int CMDChannel::reverseRawData() {
       return 0;
     }
   }
-  copySamples(samples, rawBackup, backupCount);
+  // Copied from the source where the backup is not held, which stays so.
+  copyBkData(0, backupCount, samples);
   sampleCount = backupCount;
   currentSample = std::clamp<INT64>(currentSample, 0, sampleCount - 1);
   return 1;
 }
 
 INT64 CMDChannel::checkInitData4MontageIr() {
-  if (!rawBackup || backupCount <= 0) return -1;
+  if (!hasBkData()) return -1;
   // The buffer is made again whenever its length differs, so that the sample count always
   // is the length of the array held.
   if (sampleCount != backupCount) _cleanTimeDataC(false);
@@ -383,8 +498,8 @@ int CMDChannel::chopSize4Select(INT64 n, int align, INT64 first, INT64 last) {
   }
   _cleanTimeDataC(true);
   samples = data;
-  rawBackup = backup;
-  sampleCount = backupCount = n;
+  sampleCount = n;
+  setBkData(backup, n);
   currentSample = 0;
   return 1;
 }
@@ -394,8 +509,7 @@ int CMDChannel::applyMEGSnsrGainDir2Data(bool once) {
   if (!samples || sampleCount <= 0 || geomType != geomMEGSensor || !sensorObject) return 0;
   const double gain = static_cast<CMEGSensorqv*>(sensorObject)->getSnsGainCtf();
   for (INT64 i = 0; i < sampleCount; ++i) samples[i] *= gain;
-  if (rawBackup)
-    for (INT64 i = 0; i < backupCount; ++i) rawBackup[i] *= gain;
+  if (hasBkData()) scaleBackup(gain);
   ++gainAppliedCount;
   return 1;
 }

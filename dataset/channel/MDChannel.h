@@ -6,11 +6,25 @@
 #include "afx/Types.h"
 #include "virtual_sensors/virtual_sensor_data/ShowShrinkData.h"
 
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
 class CEvent;
 class CGeomqv;
 class CSpctmChnlqv;
 class CFreqDataChnlqv;
 class CChnlWaveAnalyzedResultqv;
+
+// Where the raw-data backup of channels comes from while it is not held in memory: values that
+// can be made again at any time, bit for bit those the backup was made of (a recording's bytes).
+class CChannelBackupSource {
+ public:
+  virtual ~CChannelBackupSource() = default;
+  // Values first .. first + n - 1 of channel `channel` of the source into `out`.
+  virtual void fill(int channel, INT64 first, INT64 n, double* out) const = 0;
+};
 
 // One balancing entry of a MEG channel.
 struct MEG_BalInfo {
@@ -40,8 +54,22 @@ class CMDChannel {
 
   double* getDataWave() const { return samples; }
   INT64 getTotalSample() const { return sampleCount; }
-  double* getBkData() const { return rawBackup; }
+  // The backup's values; a backup not held yet is made here (null without a backup, or when
+  // the memory for it cannot be had).
+  double* getBkData() const;
   INT64 getBkDataSample() const { return backupCount; }
+  // Whether the channel has a backup, held or to be made from its source.
+  bool hasBkData() const { return backupCount > 0 && (rawBackup.load(std::memory_order_acquire) || backupSource); }
+  // Whether the backup is held in memory.
+  bool isBkDataHeld() const { return rawBackup.load(std::memory_order_acquire) != nullptr; }
+  // Backup values first .. first + n - 1 into `out` without making a backup not held; the number
+  // copied (0 outside the backup).
+  INT64 copyBkData(INT64 first, INT64 n, double* out) const;
+  // The whole backup handed to `put` in pieces, in order, without making a backup not held.
+  void forBkDataPieces(const std::function<void(const double* values, INT64 n)>& put) const;
+  // Takes `values` (new[], n of them; null or n <= 0 for none) as the backup in place of the
+  // present one.
+  void setBkData(double* values, INT64 n);
   MEG_BalInfo* getMegBalInf() const { return balanceList; }
   // The balancing count; 0 (and the count reset to 0) when there is no list.
   int getMegChnlNumBal();
@@ -76,6 +104,9 @@ class CMDChannel {
   INT64 addDataL(INT64 n, const LONG* v);
   // Takes ownership of `v` (allocated with new[]) as the samples and makes a backup copy.
   INT64 setSizeData(INT64 n, double* v);
+  // Takes ownership of `v` as the samples; the backup, equal to what channel `index` of `source`
+  // gives (as `v` must be), is made from the source only when something needs it.
+  INT64 setSizeData(INT64 n, double* v, std::shared_ptr<const CChannelBackupSource> source, int index);
   INT64 addData1(INT64 index, double value);
   INT64 addDataInt4ID(INT64 start, INT64 n, const int* v);
 
@@ -119,8 +150,7 @@ class CMDChannel {
 
   // Data members of the whole channel chain, in their order. The layers above add operations
   // only.
-  double* rawBackup = nullptr;  // owned copy of the raw samples
-  INT64 backupCount = 0;
+  // (The raw-data backup, the first of them, is kept private below.)
   double* samples = nullptr;  // owned working samples
   INT64 sampleCount = 0;
   INT64 currentSample = 0;
@@ -168,6 +198,9 @@ class CMDChannel {
   CEvent* workEvent = nullptr;              // owned
 
  protected:
+  // The backup times `factor`, value by value: noted while it is not held (and applied as it is
+  // made, so that it comes out as it would have), else applied to it.
+  void scaleBackup(double factor);
   // new double[n] that gives null instead of throwing, also for counts no array can hold.
   static double* allocSamples(INT64 n);
   // The inclusive range from..to of a reading operation after the position rules; false without
@@ -175,6 +208,21 @@ class CMDChannel {
   bool resolveRange(INT64& from, INT64& to) const;
 
  private:
+  // The raw-data backup: an owned copy of the raw samples of backupCount values, or, while
+  // rawBackup is null and backupSource set, channel backupSourceIndex of the source times
+  // backupFactors in their order. Made at most once (under a lock, as readers may run on
+  // several threads); the source then stays unused until the backup is replaced.
+  mutable std::atomic<double*> rawBackup{nullptr};
+  INT64 backupCount = 0;
+  std::shared_ptr<const CChannelBackupSource> backupSource;
+  int backupSourceIndex = 0;
+  std::vector<double> backupFactors;
+
+  // Forgets the backup and its source.
+  void dropBackup();
+  // Source values first .. first + n - 1 with the factors applied.
+  void fillFromSource(INT64 first, INT64 n, double* out) const;
+
   struct SelectStats {
     double min = 0.0, mean = 0.0, max = 0.0, meanSquare = 0.0, sd = 0.0;
   };

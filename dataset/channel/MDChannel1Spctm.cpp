@@ -288,8 +288,8 @@ int CMDChannel7ProcessX::scaleWaveData(double factor, int backupToo) {
   if (!samples || sampleCount <= 0) return 0;
   for (INT64 i = 0; i < sampleCount; ++i) samples[i] *= factor;
   if (backupToo) {
-    if (!rawBackup || backupCount <= 0) return 0;
-    for (INT64 i = 0; i < backupCount; ++i) rawBackup[i] *= factor;
+    if (!hasBkData()) return 0;
+    scaleBackup(factor);
   }
   return 1;
 }
@@ -299,11 +299,13 @@ int CMDChannel7ProcessX::stimTrgChnl_Dc(int backupToo) {
   const double mean = dataMean;
   for (INT64 i = 0; i < sampleCount; ++i) samples[i] -= mean;
   if (backupToo) {
-    if (!rawBackup || backupCount <= 0) return 0;
+    double* const backup = hasBkData() ? getBkData() : nullptr;
+    const INT64 backupCount = getBkDataSample();
+    if (!backup) return 0;
     double sum = 0.0;
-    for (INT64 i = 0; i < backupCount; ++i) sum += rawBackup[i];
+    for (INT64 i = 0; i < backupCount; ++i) sum += backup[i];
     const double bkMean = sum / static_cast<double>(backupCount);
-    for (INT64 i = 0; i < backupCount; ++i) rawBackup[i] -= bkMean;
+    for (INT64 i = 0; i < backupCount; ++i) backup[i] -= bkMean;
   }
   return 1;
 }
@@ -339,8 +341,9 @@ int CMDChannel7ProcessX::absTrigger(int remove, int backupToo, bool byMean) {
   maxAbsValue = absAndRemove(samples, sampleCount, remove != 0, byMean);
   computeDataRange();
   if (backupToo) {
-    if (!rawBackup || backupCount <= 0) return 0;
-    absAndRemove(rawBackup, backupCount, remove != 0, byMean);
+    double* const backup = hasBkData() ? getBkData() : nullptr;
+    if (!backup) return 0;
+    absAndRemove(backup, getBkDataSample(), remove != 0, byMean);
   }
   return 1;
 }

@@ -320,10 +320,12 @@ int CMDChannel9File::loadGeom(CArchive& ar, GeomForm form) {
 
 int CMDChannel9File::_03serializeTimeData(CArchive& ar) {
   if (ar.IsStoring()) {
-    const bool hasBackup = rawBackup && backupCount > 0;
+    const bool hasBackup = hasBkData();
     const bool hasSamples = samples && sampleCount > 0;
-    ar << static_cast<INT64>(hasBackup ? backupCount : 0) << (hasBackup ? 1 : 0);
-    if (hasBackup) ar.WriteArray(rawBackup, static_cast<size_t>(backupCount));
+    ar << static_cast<INT64>(hasBackup ? getBkDataSample() : 0) << (hasBackup ? 1 : 0);
+    // A backup not held is written from its source, piece by piece, and stays not held.
+    if (hasBackup)
+      forBkDataPieces([&ar](const double* values, INT64 n) { ar.WriteArray(values, static_cast<size_t>(n)); });
     ar << static_cast<INT64>(hasSamples ? sampleCount : 0) << currentSample << (hasSamples ? 1 : 0);
     if (hasSamples) ar.WriteArray(samples, static_cast<size_t>(sampleCount));
     return 1;
@@ -354,8 +356,9 @@ int CMDChannel9File::_03serializeTimeData(CArchive& ar) {
   INT64 nBackup = 0;
   ar >> nBackup;
   if (readFlag(ar)) {
-    if (!readBlock(nBackup, rawBackup)) return 0;
-    if (rawBackup) backupCount = nBackup;
+    double* backup = nullptr;
+    if (!readBlock(nBackup, backup)) return 0;
+    if (backup) setBkData(backup, nBackup);
   }
   INT64 n = 0;
   INT64 current = 0;

@@ -111,15 +111,16 @@ int CMDChannelqv::operateChnl(const CMDChannelqv* a, const CMDChannelqv* b, bool
   const double* pa = a == this ? copyA.data() : a->samples;
   const double* pb = b == this ? copyB.data() : b->samples;
   if (!initData(n, false)) return 0;
+  double* const backup = getBkData();
   switch (operation) {
     case 0:
-      for (INT64 i = 0; i < n; ++i) samples[i] = rawBackup[i] = pa[i] - pb[i];
+      for (INT64 i = 0; i < n; ++i) samples[i] = backup[i] = pa[i] - pb[i];
       break;
     case 1:
-      for (INT64 i = 0; i < n; ++i) samples[i] = rawBackup[i] = pa[i] + pb[i];
+      for (INT64 i = 0; i < n; ++i) samples[i] = backup[i] = pa[i] + pb[i];
       break;
     case 2:
-      for (INT64 i = 0; i < n; ++i) samples[i] = rawBackup[i] = pa[i] * pb[i];
+      for (INT64 i = 0; i < n; ++i) samples[i] = backup[i] = pa[i] * pb[i];
       break;
     default:
       return 0;

@@ -465,15 +465,16 @@ CMDTrialqv* CDlgReSamplingMEGData::resampledTrial(CMDTrialqv* from, CMEGDataqv* 
   for (int j = 0; j < channels; ++j) {
     const CMDChannelqv* in = from->getChannel(j);
     CMDChannelqv* out = trial->getChannel(j);
-    if (!in || !out || !in->samples || in->sampleCount <= 0 || !in->rawBackup || in->backupCount <= 0) continue;
-    const INT64 c = in->sampleCount, e = in->backupCount;
+    const double* raw = in && in->hasBkData() ? in->getBkData() : nullptr;
+    if (!in || !out || !in->samples || in->sampleCount <= 0 || !raw) continue;
+    const INT64 c = in->sampleCount, e = in->getBkDataSample();
     if (!out->initDataBk(c / ratio + 1, e / ratio + 1, true)) {
       delete trial;
       failed = true;
       return nullptr;
     }
     decimate(in->samples, c, ratio, average, out->samples);
-    decimate(in->rawBackup, e, ratio, average, out->rawBackup);
+    decimate(raw, e, ratio, average, out->getBkData());
     out->copyChannelInfo(in);
   }
   return trial;

@@ -26,7 +26,7 @@ T* newArray(INT64 n) {
   return new (std::nothrow) T[static_cast<size_t>(n)];
 }
 
-bool hasRawData(const CMDChannelqv* channel) { return channel && channel->rawBackup && channel->backupCount > 0; }
+bool hasRawData(const CMDChannelqv* channel) { return channel && channel->hasBkData(); }
 
 bool hasWorkingData(const CMDChannelqv* channel) { return channel && channel->samples && channel->sampleCount > 0; }
 
@@ -237,14 +237,15 @@ int CMEGData2Process::resampleTrialChannels(CMDTrialqv* trial, INT64 factor, boo
   for (int c = 0; c < count; ++c) {
     const CMDChannelqv* channel = trial->getChannel(c);
     if (!hasRawData(channel)) continue;
-    made[c] = newArray<double>(length);
+    const double* raw = channel->getBkData();
+    made[c] = raw ? newArray<double>(length) : nullptr;
     if (!made[c]) {
       for (int k = 0; k < c; ++k) delete[] made[k];
       delete[] made;
       AfxMessageBox(kNotEnoughMemory);
       return 0;
     }
-    resampleInto(made[c], length, channel->rawBackup, channel->backupCount, factor, average && factor > 1);
+    resampleInto(made[c], length, raw, channel->getBkDataSample(), factor, average && factor > 1);
   }
   for (int c = 0; c < count; ++c)
     if (made[c]) installWorking(trial->getChannel(c), made[c], length);
@@ -348,7 +349,7 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
     INT64 source = m_recordInfo.orgSamplesPerTrial;
     if (source <= 0) {
       const CMDChannelqv* first = trial->getChannel(0);
-      source = first ? first->backupCount : 0;
+      source = first ? first->getBkDataSample() : 0;
     }
     if (!resampleTrialChannels(trial, factor, average, resampledLength(source, factor))) return 0;
     trial->setResampling({average ? 1 : 0, factor});
@@ -363,26 +364,26 @@ int CMEGData2Process::reSampleTrl4DcOffFilt(CMDTrialqv* trial) {
   }
   std::fill(made, made + count, nullptr);
   auto inPlace = [](const CMDChannelqv* channel) {
-    return channel->samples && channel->sampleCount == channel->backupCount;
+    return channel->samples && channel->sampleCount == channel->getBkDataSample();
   };
   for (int c = 0; c < count; ++c) {
     const CMDChannelqv* channel = trial->getChannel(c);
     if (!hasRawData(channel) || inPlace(channel)) continue;
-    made[c] = newArray<double>(channel->backupCount);
+    made[c] = newArray<double>(channel->getBkDataSample());
     if (!made[c]) {
       for (int k = 0; k < c; ++k) delete[] made[k];
       delete[] made;
       AfxMessageBox(kNotEnoughMemory);
       return 0;
     }
-    std::copy(channel->rawBackup, channel->rawBackup + channel->backupCount, made[c]);
+    channel->copyBkData(0, channel->getBkDataSample(), made[c]);
   }
   for (int c = 0; c < count; ++c) {
     CMDChannelqv* channel = trial->getChannel(c);
     if (made[c]) {
-      installWorking(channel, made[c], channel->backupCount);
+      installWorking(channel, made[c], channel->getBkDataSample());
     } else if (hasRawData(channel)) {
-      std::copy(channel->rawBackup, channel->rawBackup + channel->backupCount, channel->samples);
+      channel->copyBkData(0, channel->getBkDataSample(), channel->samples);
       channel->currentSample = std::clamp<INT64>(channel->currentSample, 0, channel->sampleCount - 1);
     }
   }

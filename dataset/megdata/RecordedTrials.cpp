@@ -125,13 +125,27 @@ inline double valueAt(const unsigned char* p) {
   }
 }
 
+template <CSampleType T, INT64 Step>
+void convertAt(double* out, const unsigned char* from, INT64 n, INT64 step, double scale) {
+  const INT64 s = Step > 0 ? Step : step;
+  if (scale == 1.0) {
+    for (INT64 i = 0; i < n; ++i) out[i] = valueAt<T>(from + i * s);
+  } else {
+    for (INT64 i = 0; i < n; ++i) out[i] = valueAt<T>(from + i * s) * scale;
+  }
+}
+
 template <CSampleType T>
 void convert(double* out, const unsigned char* from, INT64 n, INT64 step, double scale) {
-  if (scale == 1.0) {
-    for (INT64 i = 0; i < n; ++i) out[i] = valueAt<T>(from + i * step);
-  } else {
-    for (INT64 i = 0; i < n; ++i) out[i] = valueAt<T>(from + i * step) * scale;
-  }
+  // Samples next to each other, the common case, with the step known to the compiler.
+  constexpr INT64 width = T == CSampleType::int16LE || T == CSampleType::int16BE ? 2
+                          : T == CSampleType::int24LE                          ? 3
+                          : T == CSampleType::float64LE                        ? 8
+                                                                               : 4;
+  if (step == width)
+    convertAt<T, width>(out, from, n, step, scale);
+  else
+    convertAt<T, 0>(out, from, n, step, scale);
 }
 
 void convertRun(CSampleType type, double* out, const unsigned char* from, INT64 n, INT64 step, double scale) {
@@ -146,6 +160,91 @@ void convertRun(CSampleType type, double* out, const unsigned char* from, INT64 
     case CSampleType::float64LE: convert<CSampleType::float64LE>(out, from, n, step, scale); break;
   }
 }
+
+// Bytes first .. first + n - 1 of the run of `channels` channels: from its first byte to the end
+// of its last sample.
+size_t runExtent(const CSampleRun& r, int channels, size_t width) {
+  if (r.samples <= 0 || channels <= 0) return 0;
+  return static_cast<size_t>(channels - 1) * static_cast<size_t>(r.channelStep) +
+         static_cast<size_t>(r.samples - 1) * static_cast<size_t>(r.sampleStep) + width;
+}
+
+// A channel of a run this long goes from memory as soon as it is read; shorter ones go with
+// their trial.
+constexpr size_t kChannelReleased = size_t(1) << 20;
+// Reading a mapped page makes the system map the pages around it that are in the file cache as
+// well, within an aligned window of up to this size.
+constexpr size_t kFaultAround = size_t(64) << 10;
+
+// The pages that hold any of the bytes go, the first and last too; with `around` every page of
+// the aligned windows a read of them can have mapped.
+void releasePages(const CSampleBytes& bytes, size_t offset, size_t n, bool around) {
+  static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t unit = around ? std::max(page, kFaultAround) : page;
+  const size_t first = offset / unit * unit;
+  const size_t end = (offset + n + unit - 1) / unit * unit;
+  bytes.done(first, end - first);
+}
+
+// One recorded trial as the source of its channels' samples and backups: values first ..
+// first + n - 1 of a channel are its stored values times the channel's scale, made by the same
+// code whenever they are asked for, so they come out the same bit for bit.
+class CRecordedBackup : public CChannelBackupSource {
+ public:
+  // `used`: the channels of the trial that are made (the first ones).
+  CRecordedBackup(const CRecordedTrial& trial, int used, std::vector<double> scales)
+      : m_trial(trial), m_used(used), m_scales(std::move(scales)) {}
+
+  double scale(int channel) const {
+    return channel >= 0 && static_cast<size_t>(channel) < m_scales.size() ? m_scales[static_cast<size_t>(channel)] : 1.0;
+  }
+
+  // `release`: the pages of a long channel stored in one piece go once it is read to the end of
+  // its run (those it shares with its neighbours too: a page read again comes from the file
+  // cache).
+  void read(int channel, INT64 first, INT64 n, double* out, bool release) const {
+    const size_t width = sampleWidth(m_trial.type);
+    const double factor = scale(channel);
+    INT64 runFirst = 0;  // the trial's sample at which the run starts
+    for (const CSampleRun& r : m_trial.runs) {
+      if (n <= 0) break;
+      const INT64 runEnd = runFirst + r.samples;
+      if (first < runEnd) {
+        const INT64 from = first - runFirst;
+        const INT64 k = std::min(n, r.samples - from);
+        const size_t start = r.offset + static_cast<size_t>(channel) * static_cast<size_t>(r.channelStep);
+        convertRun(m_trial.type, out, m_trial.bytes->data() + start + static_cast<size_t>(from * r.sampleStep), k,
+                   r.sampleStep, factor);
+        const size_t bytes = static_cast<size_t>(r.samples) * width;
+        if (release && static_cast<size_t>(r.sampleStep) == width && from + k == r.samples && bytes >= kChannelReleased)
+          releasePages(*m_trial.bytes, start, bytes, false);
+        out += k;
+        first += k;
+        n -= k;
+      }
+      runFirst = runEnd;
+    }
+  }
+
+  void fill(int channel, INT64 first, INT64 n, double* out) const override {
+    if (channel < 0 || channel >= m_used || first < 0 || n <= 0) return;
+    read(channel, first, n, out, true);
+    // The trial's pages go when its last channel is read to the end, as the channels are read
+    // in turn when the trial is written or made.
+    if (channel == m_used - 1 && first + n == m_trial.samples()) releaseTrial();
+  }
+
+  // Every page of the trial's runs and those mapped around them.
+  void releaseTrial() const {
+    const size_t width = sampleWidth(m_trial.type);
+    for (const CSampleRun& r : m_trial.runs) releasePages(*m_trial.bytes, r.offset, runExtent(r, m_trial.channels, width), true);
+  }
+
+ private:
+  CRecordedTrial m_trial;
+  int m_used = 0;
+  std::vector<double> m_scales;
+};
 
 // Whether every sample of every channel of the run lies inside `size` bytes.
 bool runInside(const CSampleRun& r, int channels, size_t width, size_t size) {
@@ -218,28 +317,29 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
   if (!made) return nullptr;
   if (const CRecordedTrial* from = trial(index)) {
     const INT64 n = from->samples();
-    const size_t width = sampleWidth(from->type);
     const int channels = std::min(from->channels, made->getTotalChannel());
+    // The channels' backups are their samples as made here: they are made again from the
+    // recording when something needs them, not held beside the samples.
+    std::shared_ptr<const CRecordedBackup> source;
+    if (n > 0 && channels > 0) {
+      try {
+        source = std::make_shared<const CRecordedBackup>(*from, channels, m_scales);
+      } catch (const std::bad_alloc&) {
+        return nullptr;
+      }
+    }
     for (int c = 0; c < channels && n > 0; ++c) {
       CMDChannelqv* channel = made->getChannel(c);
       if (!channel) continue;
       double* values = new (std::nothrow) double[static_cast<size_t>(n)];
       if (!values) return nullptr;
-      const double scale = static_cast<size_t>(c) < m_scales.size() ? m_scales[static_cast<size_t>(c)] : 1.0;
-      INT64 at = 0;
-      for (const CSampleRun& r : from->runs) {
-        const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
-        convertRun(from->type, values + at, from->bytes->data() + start, r.samples, r.sampleStep, scale);
-        // A channel stored in one piece is read once; its pages need not stay.
-        if (static_cast<size_t>(r.sampleStep) == width) from->bytes->done(start, static_cast<size_t>(r.samples) * width);
-        at += r.samples;
-      }
-      if (channel->setSizeData(n, values) != n) return nullptr;
+      // A long channel stored in one piece is read once; its pages need not stay.
+      source->read(c, 0, n, values, true);
+      if (channel->setSizeData(n, values, source, c) != n) return nullptr;
     }
-    // Interleaved runs are read by every channel: their pages go once all are read.
-    for (const CSampleRun& r : from->runs)
-      if (static_cast<size_t>(r.sampleStep) != width)
-        from->bytes->done(r.offset, static_cast<size_t>(r.samples) * static_cast<size_t>(r.sampleStep));
+    // Interleaved runs are read by every channel, short channels lie on pages shared with
+    // others: their pages go once all are read.
+    if (source) source->releaseTrial();
   }
   if (m_finish && !m_finish(*made)) return nullptr;
   made->setTrialIdentity(identity);

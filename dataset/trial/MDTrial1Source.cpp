@@ -203,8 +203,7 @@ int CMDTrial2Process::checkInitEegMeaAvrg(int create) {
 
   average->samples = sum;
   average->sampleCount = n;
-  average->rawBackup = sumBackup;
-  average->backupCount = m;
+  average->setBkData(sumBackup, m);
   average->setChannelType(eegAverageType);
   average->setChannelTypeName(CString(eegAverageName));
   average->setChannelName(CString(eegAverageName), true);

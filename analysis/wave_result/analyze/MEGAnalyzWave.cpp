@@ -259,10 +259,11 @@ CMDTrialqv* copyTrial(CMDTrialqv* t) {
     if (!from || !to) continue;
     to->copyChannelInfo(from);
     if (from->getTotalSample() <= 0 || !from->getDataWave()) continue;
-    const INT64 m = from->getBkData() ? from->getBkDataSample() : 0;
+    const INT64 m = from->hasBkData() ? from->getBkDataSample() : 0;
     if (!to->initDataBk(from->getTotalSample(), m, false)) return nullptr;
     std::memcpy(to->getDataWave(), from->getDataWave(), static_cast<size_t>(from->getTotalSample()) * sizeof(double));
-    if (m > 0) std::memcpy(to->getBkData(), from->getBkData(), static_cast<size_t>(m) * sizeof(double));
+    // Read from the trial's backup without making one it does not hold.
+    if (m > 0) from->copyBkData(0, m, to->getBkData());
   }
   copy->setTrialIdentity(t->getTrialIdentity());
   return copy.release();

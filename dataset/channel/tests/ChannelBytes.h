@@ -108,6 +108,6 @@ inline void fillOther(CMDChannelqv& c) {
 }
 
 inline std::vector<double> samplesOf(const CMDChannel& c) { return {c.samples, c.samples + c.sampleCount}; }
-inline std::vector<double> backupOf(const CMDChannel& c) { return {c.rawBackup, c.rawBackup + c.backupCount}; }
+inline std::vector<double> backupOf(const CMDChannel& c) { return {c.getBkData(), c.getBkData() + c.getBkDataSample()}; }
 
 }  // namespace channeltest

@@ -18,7 +18,7 @@
 namespace {
 
 std::vector<double> samplesOf(const CMDChannel& c) { return {c.samples, c.samples + c.sampleCount}; }
-std::vector<double> backupOf(const CMDChannel& c) { return {c.rawBackup, c.rawBackup + c.backupCount}; }
+std::vector<double> backupOf(const CMDChannel& c) { return {c.getBkData(), c.getBkData() + c.getBkDataSample()}; }
 
 void fill(CMDChannel& c, const std::vector<double>& values) {
   ASSERT_EQ(c.addData(static_cast<INT64>(values.size()), values.data()), static_cast<INT64>(values.size()));
@@ -289,7 +289,7 @@ TEST(CMDChannel7ProcessX, ScalingAndDc) {
 
   CMDChannel7ProcessX d;
   fill(d, {1, 2, 6});
-  d.rawBackup[0] = 10;
+  d.getBkData()[0] = 10;
   ASSERT_EQ(d.stimTrgChnl_Dc(1), 1);
   EXPECT_EQ(samplesOf(d), (std::vector<double>{-2, -1, 3}));
   EXPECT_EQ(d.dataMean, 3);  // the range from before the subtraction
@@ -315,7 +315,7 @@ TEST(CMDChannel7ProcessX, TriggerChannelAbsoluteValues) {
   CMDChannel7ProcessX d;
   fill(d, {-2, 1, 4});
   d.channelType = 600;
-  d.rawBackup[1] = -3;
+  d.getBkData()[1] = -3;
   ASSERT_EQ(d.stimTrigChnl_AbsDc(1, 1), 1);
   EXPECT_EQ(samplesOf(d), (std::vector<double>{1, 0, 3}));
   EXPECT_EQ(backupOf(d), (std::vector<double>{0, 1, 2}));  // its own minimum 2

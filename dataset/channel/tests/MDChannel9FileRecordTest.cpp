@@ -65,8 +65,8 @@ void buildAcq(CMDChannelqv& c) {
   c.balanceList[0].name = "R";
   c.balanceList[0].value = -2.5;
   ASSERT_EQ(c.initDataBk(3, 2, false), 1);
-  c.rawBackup[0] = 1;
-  c.rawBackup[1] = 2;
+  c.getBkData()[0] = 1;
+  c.getBkData()[1] = 2;
   c.samples[0] = 3;
   c.samples[1] = 4;
   c.samples[2] = 5;

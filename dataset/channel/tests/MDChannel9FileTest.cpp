@@ -88,9 +88,9 @@ void buildCurrent(CMDChannelqv& c) {
   c.balanceList[1].name = "B2";
   c.balanceList[1].value = -0.5;
   ASSERT_EQ(c.initDataBk(2, 3, false), 1);
-  c.rawBackup[0] = 1;
-  c.rawBackup[1] = 2;
-  c.rawBackup[2] = 3;
+  c.getBkData()[0] = 1;
+  c.getBkData()[1] = 2;
+  c.getBkData()[2] = 3;
   c.samples[0] = 10;
   c.samples[1] = 20;
   c.currentSample = 1;
@@ -257,8 +257,8 @@ TEST(CMDChannel9File, OlderVersions) {
          EXPECT_EQ(c.channelType, 10);  // type 0 of these files is 10
          EXPECT_EQ(c.geomType, 3);
          EXPECT_EQ(c.sensorObject, nullptr);
-         EXPECT_EQ(c.rawBackup, nullptr);
-         EXPECT_EQ(c.backupCount, 0);
+         EXPECT_EQ(c.getBkData(), nullptr);
+         EXPECT_EQ(c.getBkDataSample(), 0);
          EXPECT_EQ(samplesOf(c), (std::vector<double>{4, 5}));
          EXPECT_EQ(c.currentSample, 1);  // clamped into the samples read
          EXPECT_EQ(c.sourceIndex, -64);
@@ -522,8 +522,8 @@ TEST(CMDChannel9File, CountsTheFileCannotHoldAreRefusedBeforeAllocating) {
     f.append(k.tail);
     EXPECT_EQ(loadChannel(c, f.b), k.messages.empty() ? 1 : 0);
     EXPECT_EQ(msgs(box), k.messages);
-    EXPECT_EQ(c.rawBackup, nullptr);
-    EXPECT_EQ(c.backupCount, 0);
+    EXPECT_EQ(c.getBkData(), nullptr);
+    EXPECT_EQ(c.getBkDataSample(), 0);
     EXPECT_EQ(c.samples, nullptr);
     EXPECT_EQ(c.balanceList, nullptr);
   }
@@ -560,7 +560,7 @@ TEST(CMDChannel9File, RoundTripOfAFullChannel) {
   std::vector<double> wave(1000);
   for (size_t i = 0; i < wave.size(); ++i) wave[i] = 0.5 * static_cast<double>(i) - 7;
   ASSERT_EQ(c.addData(1000, wave.data()), 1000);
-  for (INT64 i = 0; i < 1000; ++i) c.rawBackup[i] = -wave[static_cast<size_t>(i)];
+  for (INT64 i = 0; i < 1000; ++i) c.getBkData()[i] = -wave[static_cast<size_t>(i)];
   c.currentSample = 999;
   for (int kind = 0; kind < 3; ++kind) {
     CSpctmChnlqv* s = c.getSpctmChnl(true, kind);

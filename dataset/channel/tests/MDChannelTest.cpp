@@ -27,7 +27,7 @@ namespace {
 constexpr INT64 kHuge = INT64(1) << 61;
 
 std::vector<double> samplesOf(const CMDChannel& c) { return {c.samples, c.samples + c.sampleCount}; }
-std::vector<double> backupOf(const CMDChannel& c) { return {c.rawBackup, c.rawBackup + c.backupCount}; }
+std::vector<double> backupOf(const CMDChannel& c) { return {c.getBkData(), c.getBkData() + c.getBkDataSample()}; }
 
 void fill(CMDChannel& c, std::vector<double> values) {
   ASSERT_EQ(c.addData(static_cast<INT64>(values.size()), values.data()), static_cast<INT64>(values.size()));
@@ -78,7 +78,7 @@ TEST(MDChannel, FillFamilyConvertsIntoBothBuffers) {
     EXPECT_EQ(k.run(c), 3);
     EXPECT_EQ(samplesOf(c), k.expected);
     EXPECT_EQ(backupOf(c), k.expected);
-    EXPECT_NE(c.samples, c.rawBackup);
+    EXPECT_NE(c.samples, c.getBkData());
     EXPECT_EQ(c.currentSample, 0);
   }
 }
@@ -121,7 +121,7 @@ TEST(MDChannel, AllocationFailuresReturnZeroWithTheirMessage) {
     fill(c, {1, 2});
     EXPECT_EQ(c.initData(kHuge, true), 0);
     EXPECT_EQ(c.samples, nullptr);
-    EXPECT_EQ(c.rawBackup, nullptr);
+    EXPECT_EQ(c.getBkData(), nullptr);
     EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
   }
   {
@@ -147,15 +147,15 @@ TEST(MDChannel, SetSizeDataTakesTheArrayAndCopiesABackup) {
   double* v = new double[3]{1, 2, 3};
   EXPECT_EQ(c.setSizeData(3, v), 3);
   EXPECT_EQ(c.samples, v);
-  EXPECT_NE(c.rawBackup, v);
+  EXPECT_NE(c.getBkData(), v);
   EXPECT_EQ(backupOf(c), (std::vector<double>{1, 2, 3}));
 
   double w[] = {5};
   EXPECT_EQ(c.setSizeData(0, w), 0);
   EXPECT_EQ(c.samples, nullptr);
-  EXPECT_EQ(c.rawBackup, nullptr);
+  EXPECT_EQ(c.getBkData(), nullptr);
   EXPECT_EQ(c.sampleCount, 0);
-  EXPECT_EQ(c.backupCount, 0);
+  EXPECT_EQ(c.getBkDataSample(), 0);
 }
 
 TEST(MDChannel, AddData1WritesOnlyInsideBothBuffers) {
@@ -164,7 +164,7 @@ TEST(MDChannel, AddData1WritesOnlyInsideBothBuffers) {
   ASSERT_EQ(c.initDataBk(4, 2, true), 1);
   EXPECT_EQ(c.addData1(1, 7.0), 4);
   EXPECT_EQ(c.samples[1], 7.0);
-  EXPECT_EQ(c.rawBackup[1], 7.0);
+  EXPECT_EQ(c.getBkData()[1], 7.0);
   for (INT64 bad : {INT64(-1), INT64(2), INT64(4), INT64(1) << 40}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(c.addData1(bad, 9.0), 0);
@@ -195,7 +195,7 @@ TEST(MDChannel, AddDataInt4IDChecksEveryBound) {
     EXPECT_EQ(c.addDataInt4ID(k.start, k.n, k.v), k.expected);
     if (k.expected) {
       EXPECT_EQ(c.samples[k.start + 1], 20.0);
-      EXPECT_EQ(c.rawBackup[k.start], 10.0);
+      EXPECT_EQ(c.getBkData()[k.start], 10.0);
     } else {
       EXPECT_EQ(samplesOf(c), (std::vector<double>{0, 0, 0, 0}));
     }
@@ -235,12 +235,12 @@ TEST(MDChannel, InitDataSizesBothBuffers) {
 
   EXPECT_EQ(c.initDataBk(4, 0, true), 1);
   EXPECT_EQ(c.sampleCount, 4);
-  EXPECT_EQ(c.rawBackup, nullptr);
-  EXPECT_EQ(c.backupCount, 0);
+  EXPECT_EQ(c.getBkData(), nullptr);
+  EXPECT_EQ(c.getBkDataSample(), 0);
   EXPECT_EQ(c.initDataBk(2, -3, true), 1);
-  EXPECT_EQ(c.backupCount, 0);
+  EXPECT_EQ(c.getBkDataSample(), 0);
   EXPECT_EQ(c.initDataBk(2, 6, true), 1);
-  EXPECT_EQ(c.backupCount, 6);
+  EXPECT_EQ(c.getBkDataSample(), 6);
   EXPECT_EQ(backupOf(c), std::vector<double>(6, 0.0));
 }
 
@@ -264,7 +264,7 @@ TEST(MDChannel, BackupOfAnotherLengthIsRemadeOrRestoredWithItsOwnLength) {
   CMDChannel c;
   ASSERT_EQ(c.initDataBk(5, 3, false), 1);
   for (int i = 0; i < 5; ++i) c.samples[i] = i + 1;
-  for (int i = 0; i < 3; ++i) c.rawBackup[i] = 10 * (i + 1);
+  for (int i = 0; i < 3; ++i) c.getBkData()[i] = 10 * (i + 1);
   c.currentSample = 4;
   EXPECT_EQ(c.reverseRawData(), 1);
   EXPECT_EQ(samplesOf(c), (std::vector<double>{10, 20, 30}));
@@ -293,7 +293,7 @@ TEST(MDChannel, CheckInitData4MontageIrGivesZeroedSamplesOfTheBackupLength) {
     SCOPED_TRACE(samplesLength);
     CMDChannel c;
     ASSERT_EQ(c.initDataBk(samplesLength, 3, false), 1);
-    for (int i = 0; i < 3; ++i) c.rawBackup[i] = i + 1;
+    for (int i = 0; i < 3; ++i) c.getBkData()[i] = i + 1;
     for (INT64 i = 0; i < samplesLength; ++i) c.samples[i] = 9;
     EXPECT_EQ(c.checkInitData4MontageIr(), 3);
     EXPECT_EQ(samplesOf(c), (std::vector<double>{0, 0, 0}));
@@ -562,8 +562,8 @@ TEST(MDChannel, CleaningReleasesEveryOwnedBuffer) {
   EXPECT_EQ(c.currentSample, 0);
   EXPECT_EQ(backupOf(c), (std::vector<double>{1, 2}));
   EXPECT_EQ(c._cleanTimeDataC(true), 1);
-  EXPECT_EQ(c.rawBackup, nullptr);
-  EXPECT_EQ(c.backupCount, 0);
+  EXPECT_EQ(c.getBkData(), nullptr);
+  EXPECT_EQ(c.getBkDataSample(), 0);
   // The destructor releases the rest (checked by the sanitizer build).
   c.showShrink = new SHOW_SHRINK_DATAF;
   c._replaceGeomHw(3);

@@ -256,11 +256,11 @@ TEST_F(Resampling, ApplyMakesANewDatasetAndHandsItToTheReceiver) {
     ASSERT_EQ(trial->getTotalChannel(), 2);
     const CMDChannelqv* ch = trial->getChannel(1);
     ASSERT_EQ(ch->sampleCount, 334);
-    ASSERT_EQ(ch->backupCount, 334);
+    ASSERT_EQ(ch->getBkDataSample(), 334);
     EXPECT_EQ(ch->samples[1], -rawValue(t, 1, 3));
     EXPECT_EQ(ch->samples[333], -rawValue(t, 1, 999));
-    EXPECT_EQ(ch->rawBackup[1], rawValue(t, 1, 3));
-    EXPECT_EQ(ch->rawBackup[333], rawValue(t, 1, 999));
+    EXPECT_EQ(ch->getBkData()[1], rawValue(t, 1, 3));
+    EXPECT_EQ(ch->getBkData()[333], rawValue(t, 1, 999));
   }
   // The source keeps its data and its current trial; Apply stored only averaging and ratio.
   EXPECT_EQ(source->getCurrentTrialIndx(), 1);
@@ -304,11 +304,11 @@ TEST_F(Resampling, NewSamplesByRatioAndAveraging) {
     CMEGDataqv& made = *Documents::received[0];
     EXPECT_EQ(made.getMEGRecordInfoqv()->resampleByAveraging, c.average ? 1 : 0);
     const CMDChannelqv* ch = made.getTrialqv(0)->getChannel(0);
-    ASSERT_EQ(ch->backupCount, c.length);
+    ASSERT_EQ(ch->getBkDataSample(), c.length);
     ASSERT_EQ(ch->sampleCount, c.length);
-    EXPECT_EQ(valuesOf(ch->rawBackup, 3), c.head);
+    EXPECT_EQ(valuesOf(ch->getBkData(), 3), c.head);
     EXPECT_EQ(valuesOf(ch->samples, 3), c.head);
-    EXPECT_DOUBLE_EQ(ch->rawBackup[c.length - 1], c.last);
+    EXPECT_DOUBLE_EQ(ch->getBkData()[c.length - 1], c.last);
   }
 }
 
@@ -324,7 +324,7 @@ TEST_F(Resampling, OnlyTheCurrentTrialWhenAllTrialsIsClear) {
   CMEGDataqv& made = *Documents::received[0];
   ASSERT_EQ(made.getTotalTrial(), 1);
   EXPECT_EQ(made.getTrialqv(0)->getTrialName(), CString("T2ReSampl"));
-  EXPECT_EQ(made.getTrialqv(0)->getChannel(0)->rawBackup[1], rawValue(2, 0, 2));
+  EXPECT_EQ(made.getTrialqv(0)->getChannel(0)->getBkData()[1], rawValue(2, 0, 2));
 }
 
 TEST_F(Resampling, ARatioOfHalfTheSamplesIsRefused) {
@@ -400,7 +400,7 @@ TEST_F(Resampling, ApplyInPlaceRunsOnTheWorkerAndReportsWhenDone) {
     const CMDChannelqv* ch = source->getTrialqv(t)->getChannel(0);
     EXPECT_EQ(ch->sampleCount, info.samplesPerTrial) << t;
     EXPECT_DOUBLE_EQ(ch->samples[1], rawValue(t, 0, 0) + 5.5) << t;  // mean of raw 4..7
-    EXPECT_EQ(ch->backupCount, 1000) << t;
+    EXPECT_EQ(ch->getBkDataSample(), 1000) << t;
   }
   EXPECT_EQ(boxes.count(), 0u);
 }
@@ -570,7 +570,7 @@ TEST_F(Resampling, MemoryRunningOutNeverHandsOverAPartlyBuiltDataset) {
         ASSERT_EQ(trial->getTotalChannel(), 2);
         for (int c = 0; c < 2; ++c) {
           EXPECT_EQ(trial->getChannel(c)->sampleCount, 101);
-          EXPECT_EQ(trial->getChannel(c)->backupCount, 101);
+          EXPECT_EQ(trial->getChannel(c)->getBkDataSample(), 101);
         }
       }
     }

@@ -273,8 +273,8 @@ TEST(MEGData2ProcessResample, WorkingDataAndTimingForKnownFactors) {
       for (int ch = 0; ch < 2; ++ch) {
         const CMDChannelqv* channel = channelOf(data, t, ch);
         EXPECT_EQ(channel->sampleCount, c.length);
-        EXPECT_EQ(channel->backupCount, 1000);  // the raw data are kept
-        EXPECT_EQ(channel->rawBackup[999], rawValue(t, ch, 999));
+        EXPECT_EQ(channel->getBkDataSample(), 1000);  // the raw data are kept
+        EXPECT_EQ(channel->getBkData()[999], rawValue(t, ch, 999));
       }
     }
     const std::vector<double> w = working(data, 1, 1);
@@ -529,7 +529,7 @@ TEST(MEGData2ProcessSegments, CutKnownRanges) {
           if (!cut) expected.push_back(rawValue(t, ch, i));
         }
         EXPECT_EQ(w, expected);
-        EXPECT_EQ(channelOf(data, t, ch)->backupCount, 1000);
+        EXPECT_EQ(channelOf(data, t, ch)->getBkDataSample(), 1000);
       }
 
     // A second run has nothing left to cut: lengths, timing and marks stay.
@@ -648,7 +648,7 @@ TEST(MEGData2ProcessSegments, RemovalHoldsOrZeroesTheRanges) {
           EXPECT_EQ(channel->samples[e.first], expected) << t << " " << ch << " sample " << e.first;
         }
         EXPECT_EQ(channel->sampleCount, 100);
-        EXPECT_EQ(channel->rawBackup[12], rawValue(t, ch, 12));
+        EXPECT_EQ(channel->getBkData()[12], rawValue(t, ch, 12));
       }
   }
 }
@@ -802,7 +802,7 @@ TEST(MEGData2ProcessFiles, EveryTrialIsOpenedInTurnAndWrittenBack) {
       const CMDChannelqv* channel = trial->getChannel(c);
       ASSERT_EQ(channel->sampleCount, 23) << t;
       EXPECT_DOUBLE_EQ(channel->samples[0] - rawValue(t, c, 0), 9.5);  // block 2 of 4
-      EXPECT_EQ(channel->backupCount, 100);
+      EXPECT_EQ(channel->getBkDataSample(), 100);
     }
   }
   EXPECT_EQ(boxes.count(), 0u);

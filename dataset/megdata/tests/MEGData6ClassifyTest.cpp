@@ -964,7 +964,7 @@ TEST(MEGData6ClassifyChannels, DcRemovalTakesTheMeanOffEveryTriggerChannelOfEver
     for (int t = 0; t < 2; ++t) {
       const CMDChannelqv* stim = d.getTrialqv(t)->getChannel(1);
       EXPECT_EQ(samplesOf(stim), expected[t]) << t;
-      const std::vector<double> backup(stim->rawBackup, stim->rawBackup + stim->backupCount);
+      const std::vector<double> backup(stim->getBkData(), stim->getBkData() + stim->getBkDataSample());
       EXPECT_EQ(backup, mode ? expected[t] : std::vector<double>({2, 2, 2, 6 + 4.0 * t})) << t;
       EXPECT_EQ(samplesOf(d.getTrialqv(t)->getChannel(0)), (std::vector<double>{1, 2, 3, 6})) << t;
     }

@@ -13,6 +13,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -175,4 +178,119 @@ TEST(RecordedTrials, AMadeTrialSavedInABatchReadsBackAsItWasMade) {
   ASSERT_EQ(read.openTrialData(found, nullptr, CString()), 1);
   EXPECT_EQ(trialFingerprint(read), trialFingerprint(*made));
   EXPECT_EQ(samplesOf(read, 1), (std::vector<double>{7, 8}));
+}
+
+namespace {
+
+// Two channels of float32 samples stored channel after channel in two runs of unequal length
+// (as a recording split into buffers), the second channel at a scale that rounds; `finish` is the
+// reader's (none when empty).
+constexpr INT64 kFirstRun = 6001, kSecondRun = 4006;
+
+std::unique_ptr<CRecordedTrials> floatRecording(const CRecordedTrials::Finish& finish) {
+  static const std::shared_ptr<const CSampleBytes> bytes = [] {
+    std::vector<unsigned char> b;
+    for (int run = 0; run < 2; ++run)
+      for (int c = 0; c < 2; ++c)
+        for (INT64 s = 0; s < (run == 0 ? kFirstRun : kSecondRun); ++s)
+          appendFloat(b, static_cast<float>((s * 7 + c * 13 + run) % 1001) / 3.0f - 150.0f);
+    return CSampleBytes::hold(std::move(b));
+  }();
+  auto recording = twoChannelRecording();
+  recording->setScales({1.0, 1e-3 / 3.0});
+  if (finish) recording->setFinish(finish);
+  const INT64 w = 4;
+  CRecordedTrial trial{bytes, CSampleType::float32LE, 2,
+                       {{0, kFirstRun, kFirstRun * w, w}, {static_cast<size_t>(2 * kFirstRun * w), kSecondRun, kSecondRun * w, w}}};
+  EXPECT_TRUE(recording->setTrial(0, trial));
+  return recording;
+}
+
+// The reader's finish of the recording: the backup scaled with the samples, and one sample
+// changed alone.
+bool scaleAndMark(CMDTrialqv& trial) {
+  trial.scaleWaveData(2.0 / 3.0, 1, 0);
+  trial.getChannel(1)->getDataWave()[7] += 0.5;
+  return true;
+}
+
+std::vector<unsigned char> bytesOf(const double* v, INT64 n) {
+  if (!v || n <= 0) return {};
+  const auto* p = reinterpret_cast<const unsigned char*>(v);
+  return {p, p + n * static_cast<INT64>(sizeof(double))};
+}
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(RecordedTrials, AMadeTrialHoldsNoBackupAndMakesTheOneACopyOfItsSamplesWas) {
+  // What the backup was before: a copy of the samples as read, then finished with them.
+  const auto plain = floatRecording(nullptr)->make(0, CTrialIdentity());
+  ASSERT_TRUE(plain);
+  CMDTrialqv copied;
+  ASSERT_TRUE(copied.allocateChannels(2));
+  for (int c = 0; c < 2; ++c) {
+    const CMDChannelqv* from = plain->getChannel(c);
+    ASSERT_EQ(copied.getChannel(c)->addData(from->getTotalSample(), from->getDataWave()), kFirstRun + kSecondRun);
+  }
+  ASSERT_TRUE(scaleAndMark(copied));
+
+  const auto made = floatRecording(scaleAndMark)->make(0, CTrialIdentity());
+  ASSERT_TRUE(made);
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c);
+    CMDChannelqv* channel = made->getChannel(c);
+    const CMDChannelqv* old = copied.getChannel(c);
+    EXPECT_FALSE(channel->isBkDataHeld());
+    ASSERT_EQ(channel->getTotalSample(), old->getTotalSample());
+    EXPECT_EQ(bytesOf(channel->getDataWave(), channel->getTotalSample()), bytesOf(old->getDataWave(), old->getTotalSample()));
+    ASSERT_EQ(channel->getBkDataSample(), old->getBkDataSample());
+    EXPECT_EQ(bytesOf(channel->getBkData(), channel->getBkDataSample()), bytesOf(old->getBkData(), old->getBkDataSample()));
+  }
+  EXPECT_NE(made->getChannel(1)->getDataWave()[7], made->getChannel(1)->getBkData()[7]);
+}
+
+TEST(RecordedTrials, AProcessedTrialKeepsTheRawValuesInItsBackup) {
+  const auto pristine = floatRecording(scaleAndMark)->make(0, CTrialIdentity());
+  const auto made = floatRecording(scaleAndMark)->make(0, CTrialIdentity());
+  ASSERT_TRUE(pristine && made);
+  CMDChannelqv* channel = made->getChannel(1);
+  const INT64 n = channel->getTotalSample();
+  const std::vector<unsigned char> raw = bytesOf(pristine->getChannel(1)->getBkData(), n);
+  // Processing that does not touch the backup: scaled alone, then written through the pointer.
+  ASSERT_TRUE(made->scaleWaveData(10.0, 0, 0));
+  for (INT64 i = 0; i < n; ++i) channel->getDataWave()[i] = -channel->getDataWave()[i];
+  EXPECT_EQ(bytesOf(channel->getBkData(), n), raw);
+  ASSERT_EQ(channel->reverseRawData(), 1);
+  EXPECT_EQ(bytesOf(channel->getDataWave(), n), raw);
+  EXPECT_NE(trialFingerprint(*made), trialFingerprint(*pristine));
+}
+
+TEST(RecordedTrials, AMadeTrialStoresTheSameBytesWhetherItsBackupIsHeldOrNot) {
+  testsupport::TempDir dir;
+  const auto unheld = floatRecording(scaleAndMark)->make(0, CTrialIdentity());
+  const auto held = floatRecording(scaleAndMark)->make(0, CTrialIdentity());
+  ASSERT_TRUE(unheld && held);
+  for (int c = 0; c < 2; ++c) ASSERT_NE(held->getChannel(c)->getBkData(), nullptr);
+  const unsigned long long print = trialFingerprint(*held);
+  EXPECT_EQ(trialFingerprint(*unheld), print);
+  const std::unique_ptr<CMDTrialqv> copy = copyOfTrial(*unheld);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(trialFingerprint(*copy), print);
+  // Saved to the same path (which the file stores), one after the other.
+  auto save = [&dir](CMDTrialqv& trial) {
+    CSaveBatch batch;
+    EXPECT_EQ(trial.saveTrialDataWith(dir.file("t.trl"), batch), 1);
+    EXPECT_TRUE(batch.Commit());
+    return fileBytes(dir.path() + "/t.trl");
+  };
+  const std::vector<unsigned char> written = save(*held);
+  EXPECT_GT(written.size(), static_cast<size_t>(4 * (kFirstRun + kSecondRun) * 8));
+  EXPECT_EQ(save(*unheld), written);
+  // Writing and fingerprinting read the backup from the recording without keeping it.
+  for (int c = 0; c < 2; ++c) EXPECT_FALSE(unheld->getChannel(c)->isBkDataHeld());
 }

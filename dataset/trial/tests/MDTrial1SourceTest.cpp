@@ -185,10 +185,9 @@ void build(CMDTrialqv& t, const std::vector<Chan>& specs) {
 
 // Replaces a channel's backup by n copies of value.
 void setBackup(CMDChannelqv* c, INT64 n, double value) {
-  delete[] c->rawBackup;
-  c->rawBackup = n > 0 ? new double[n] : nullptr;
-  for (INT64 i = 0; i < n; ++i) c->rawBackup[i] = value;
-  c->backupCount = n;
+  double* backup = n > 0 ? new double[n] : nullptr;
+  for (INT64 i = 0; i < n; ++i) backup[i] = value;
+  c->setBkData(backup, n);
 }
 
 std::vector<double> samplesOf(const CMDChannelqv* c) {

@@ -414,9 +414,7 @@ TEST(MDTrial3Montage, IndividualTargetWithoutRawDataIsLeftAlone) {
   CMDTrialqv t;
   fill(t, kEars);
   CMDChannelqv* pz = t.getChannel(3);
-  delete[] pz->rawBackup;
-  pz->rawBackup = nullptr;
-  pz->backupCount = 0;
+  pz->setBkData(nullptr, 0);
   UnitList units;
   units.array.Add(newUnit(3, "Pz", {{"A1", 0, 1.0}, {"A2", 1, 1.0}}, 2.0));
   units.array.Add(newUnit(2, "Cz", {{"A1", 0, 1.0}, {"A2", 1, 1.0}}, 2.0));

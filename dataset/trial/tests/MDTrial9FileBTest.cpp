@@ -205,7 +205,7 @@ void expectNew(CMDTrialqv& t, S s) {
       EXPECT_EQ(b->channelName, CString("EEG001"));
       EXPECT_EQ(b->channelTypeName, CString("EEG"));
       EXPECT_EQ(samplesOf(b), (std::vector<double>{7, 8, 9}));
-      EXPECT_EQ(b->backupCount, 3);
+      EXPECT_EQ(b->getBkDataSample(), 3);
       break;
     }
     case vs: EXPECT_EQ(t.getVolumeSrcFaceqv(false), nullptr); break;

@@ -43,7 +43,7 @@ TEST(WaveEditor, ShiftIsCircularForEverySizeAndSign) {
     ASSERT_EQ(got.size(), n);
     for (size_t i = 0; i < n; ++i) EXPECT_EQ(got[i], kEditRolled[k][i]) << "shift " << kEditShifts[k] << " at " << i;
     // The raw copy holds the edited samples too.
-    EXPECT_EQ(std::vector<double>(wave.channel->rawBackup, wave.channel->rawBackup + n), got);
+    EXPECT_EQ(std::vector<double>(wave.channel->getBkData(), wave.channel->getBkData() + n), got);
     EXPECT_EQ(wave.name, CString("edited"));
   }
   // A wave whose channel has no samples keeps its name.
