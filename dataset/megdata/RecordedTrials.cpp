@@ -146,10 +146,10 @@ void convertAt(double* out, const unsigned char* from, INT64 n, INT64 step, doub
 template <CSampleType T>
 void convert(double* out, const unsigned char* from, INT64 n, INT64 step, double scale) {
   // Samples next to each other, the common case, with the step known to the compiler.
-  constexpr INT64 width = T == CSampleType::int16LE || T == CSampleType::int16BE ? 2
-                          : T == CSampleType::int24LE                          ? 3
-                          : T == CSampleType::float64LE                        ? 8
-                                                                               : 4;
+  constexpr INT64 width = (T == CSampleType::int16LE || T == CSampleType::int16BE)       ? 2
+                          : T == CSampleType::int24LE                                    ? 3
+                          : (T == CSampleType::float64LE || T == CSampleType::float64BE) ? 8
+                                                                                         : 4;
   if (step == width)
     convertAt<T, width>(out, from, n, step, scale);
   else
