@@ -141,11 +141,10 @@ void CMDChannel::fillFromSource(INT64 first, INT64 n, double* out) const {
     for (INT64 i = 0; i < n; ++i) out[i] *= factor;
 }
 
-double* CMDChannel::getBkData() const {
-  double* held = rawBackup.load(std::memory_order_acquire);
-  if (held || !backupSource || backupCount <= 0) return held;
+double* CMDChannel::makeBackup() const {
+  if (backupCount <= 0) return nullptr;
   std::lock_guard<std::mutex> hold(backupLock(this));
-  held = rawBackup.load(std::memory_order_acquire);
+  double* held = rawBackup.load(std::memory_order_acquire);
   if (held) return held;
   double* made = allocSamples(backupCount);
   if (!made) return nullptr;

@@ -56,7 +56,10 @@ class CMDChannel {
   INT64 getTotalSample() const { return sampleCount; }
   // The backup's values; a backup not held yet is made here (null without a backup, or when
   // the memory for it cannot be had).
-  double* getBkData() const;
+  double* getBkData() const {
+    double* held = rawBackup.load(std::memory_order_acquire);
+    return held || !backupSource ? held : makeBackup();
+  }
   INT64 getBkDataSample() const { return backupCount; }
   // Whether the channel has a backup, held or to be made from its source.
   bool hasBkData() const { return backupCount > 0 && (rawBackup.load(std::memory_order_acquire) || backupSource); }
@@ -218,6 +221,8 @@ class CMDChannel {
   int backupSourceIndex = 0;
   std::vector<double> backupFactors;
 
+  // The backup made from its source and held; null without memory.
+  double* makeBackup() const;
   // Forgets the backup and its source.
   void dropBackup();
   // Source values first .. first + n - 1 with the factors applied.
