@@ -224,9 +224,10 @@ const char* text(const char* arg, const char* name) {
   return std::strncmp(arg, name, n) == 0 && arg[n] == '=' ? arg + n + 1 : nullptr;
 }
 
-// Both sides of one recording and the floor of the save; false when ours does not finish.
-bool compare(const fs::path& folder, const std::string& kind, const std::string& recording, long long bytes,
-             bool openOnly) {
+// Both sides of one recording (`recording` the file our reader opens, `peer` what MNE reads) and
+// the floor of the save; false when ours does not finish.
+bool compare(const fs::path& folder, const std::string& kind, const std::string& recording, const std::string& peer,
+             long long bytes, bool openOnly) {
   Figures ours;
   const fs::path out = folder / "ours.txt";
   fs::create_directories(folder / "session");
@@ -241,7 +242,7 @@ bool compare(const fs::path& folder, const std::string& kind, const std::string&
   fs::remove_all(folder / "session");  // the saved trial files: their room for the plain write
   const double plain = openOnly ? 0.0 : plainWriteSeconds(folder / "plain.bin", ours.saveWritten);
   Figures mne;
-  const bool haveMne = measureMne(folder, kind, recording, mne);
+  const bool haveMne = measureMne(folder, kind, peer, mne);
 
   std::printf("open   ours %8.3f s   written %12lld B (%.3f%% of the recording)   VmHWM %8.1f MB\n", ours.openSeconds,
               ours.openWritten, 100.0 * static_cast<double>(ours.openWritten) / static_cast<double>(bytes),
@@ -298,7 +299,7 @@ int main(int argc, char** argv) {
     std::printf("CTF recording: %d channels x %d samples x %d trials, %.1f MB of samples\n", channels, samples, trials,
                 recording / 1e6);
     std::fflush(stdout);
-    ok = compare(folder, "ctf", meg4, recording, openOnly) && ok;
+    ok = compare(folder, "ctf", meg4, ds, recording, openOnly) && ok;
     fs::remove_all(ds);
   }
   if (only.empty() || only == "fif") {
@@ -309,7 +310,7 @@ int main(int argc, char** argv) {
       const long long recording = static_cast<long long>(fs::file_size(fif));
       std::printf("FIF recording (MNE raw.save, single precision): 317 channels, %.1f MB\n", recording / 1e6);
       std::fflush(stdout);
-      ok = compare(folder, "fif", fif, recording, openOnly) && ok;
+      ok = compare(folder, "fif", fif, fif, recording, openOnly) && ok;
       fs::remove(fif);
     }
   }
