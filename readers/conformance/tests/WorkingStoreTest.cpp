@@ -1,7 +1,9 @@
-// The EEG readers' trials as the dataset's working store makes them: every real recording and
-// small fixture read gives the dataset it gave when every sample was read into memory (kept
-// here as fingerprints of its trials, markers, channel flags, record and messages), the trial is
-// made again the same after another trial was opened, and nothing is written while it opens.
+// The EEG readers' trials as the dataset's working store makes them from the mapped recording:
+// every real recording and small fixture read gives the dataset it gave when every sample was
+// read into memory (kept here as fingerprints of its trials, markers, channel flags, record and
+// messages), and so does the read into memory that is left when the file cannot be mapped; the
+// trial is made again the same after another trial was opened, and nothing is written while
+// it opens.
 #include "afx/Archive.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
@@ -13,6 +15,7 @@
 #include "outside/eeg_reader/EdfRead.h"
 #include "readers/eeg_nx/BrainVisionRead.h"
 #include "readers/eeg_nx/NeuroScanRead.h"
+#include "readers/eeg_nx/tests/EegFixtures.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +78,8 @@ const Recording kRecordings[] = {
 
 void PrintTo(const Recording& r, std::ostream* os) { *os << r.file; }
 
+using eegfix::InMemory;
+
 unsigned long long fnv(const std::string& text, unsigned long long h = 0xcbf29ce484222325ull) {
   for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
   return h;
@@ -92,16 +97,6 @@ unsigned long long managerFingerprint(CMarkerManagerqv& manager) {
   }
   const std::vector<unsigned char> bytes = file.Detach();
   return fnv(std::string(bytes.begin(), bytes.end()));
-}
-
-// The trial's fingerprint without its file path, which lies in the test's own folder.
-unsigned long long trialFingerprintHere(CMDTrialqv& trial) {
-  std::unique_ptr<CMDTrialqv> copy = copyOfTrial(trial);
-  if (!copy) return 0;
-  CTrialIdentity identity = copy->getTrialIdentity();
-  identity.filePath = CString();
-  copy->setTrialIdentity(identity);
-  return trialFingerprint(*copy);
 }
 
 struct Fingerprints {
@@ -122,14 +117,23 @@ struct StoreRead {
   ~StoreRead() {
     for (INT_PTR i = 0; i < datasets.GetSize(); ++i) delete static_cast<CMEGDataqv*>(datasets.GetAt(i));
   }
-  int read(const Recording& r, const std::string& root) {
+  int read(const Recording& r, const std::string& root, bool inMemory = false) {
     folder = root;
     const CString path((root + "/" + r.file).c_str());
     int ok = 0;
     switch (r.format) {
-      case Format::brainVision: ok = CBrainVisionRead().readBrainVision(path, &datasets, &document); break;
-      case Format::neuroscan: ok = CNeuroScanRead().readNeuroScanCnt(path, &datasets, &document); break;
-      case Format::edf: ok = CEdfRead().readEdf(path, &datasets, &document); break;
+      case Format::brainVision:
+        ok = inMemory ? InMemory<CBrainVisionRead>().readBrainVision(path, &datasets, &document)
+                      : CBrainVisionRead().readBrainVision(path, &datasets, &document);
+        break;
+      case Format::neuroscan:
+        ok = inMemory ? InMemory<CNeuroScanRead>().readNeuroScanCnt(path, &datasets, &document)
+                      : CNeuroScanRead().readNeuroScanCnt(path, &datasets, &document);
+        break;
+      case Format::edf:
+        ok = inMemory ? InMemory<CEdfRead>().readEdf(path, &datasets, &document)
+                      : CEdfRead().readEdf(path, &datasets, &document);
+        break;
     }
     if (ok && datasets.GetSize() == 1) dataset().openTrial(0);
     return ok;
@@ -142,7 +146,7 @@ struct StoreRead {
     std::string trials = std::to_string(d.getTotalTrial());
     for (int t = 0; t < d.getTotalTrial(); ++t) {
       CMDTrialqv* trial = d.getTrialqv(t);
-      trials += " " + std::to_string(trial ? trialFingerprintHere(*trial) : 0);
+      trials += " " + std::to_string(trial ? eegfix::storedFingerprint(*trial) : 0);
     }
     f.trials = fnv(trials);
     const CMEGRecordInfo& info = *d.getMEGRecordInfoqv();
@@ -189,11 +193,17 @@ TEST_P(WorkingStore, ReadsTheDatasetThatReadingEverySampleGave) {
   const Recording& r = GetParam();
   const std::string root = rootOf(r);
   if (root.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set: no real recordings";
-  StoreRead f;
-  ASSERT_EQ(f.read(r, root), 1) << f.boxes.last().toUtf8();
-  const Fingerprints got = f.fingerprints();
-  EXPECT_EQ(got.trials, r.trials) << "trials";
-  EXPECT_EQ(got.rest, r.rest) << "markers, flags, record or messages";
+  for (const bool inMemory : {false, true}) {
+    SCOPED_TRACE(inMemory ? "read into memory" : "mapped");
+    StoreRead f;
+    ASSERT_EQ(f.read(r, root, inMemory), 1) << f.boxes.last().toUtf8();
+    const Fingerprints got = f.fingerprints();
+    EXPECT_EQ(got.trials, r.trials) << "trials";
+    EXPECT_EQ(got.rest, r.rest) << "markers, flags, record or messages";
+    // Only the mapped read leaves the trial to the recording.
+    const CDatasetTrials& store = f.dataset().getTrialStore();
+    EXPECT_EQ(store.slots.origin(0) == CTrialSlots::Origin::recording, !inMemory);
+  }
 }
 
 TEST_P(WorkingStore, TheTrialIsTheSameAfterAnotherTrialWasOpenAndNothingIsWritten) {
@@ -205,17 +215,31 @@ TEST_P(WorkingStore, TheTrialIsTheSameAfterAnotherTrialWasOpenAndNothingIsWritte
   EXPECT_TRUE(f.written().empty());
   CMEGDataqv& d = f.dataset();
   ASSERT_EQ(d.getTotalTrial(), 1);
-  const unsigned long long before = trialFingerprintHere(*d.getTrialqv(0));
+  const unsigned long long before = eegfix::storedFingerprint(*d.getTrialqv(0));
   ASSERT_NE(before, 0u);
+  // The recording holds the trial: nothing is left to save, and its samples are in the mapping.
+  EXPECT_FALSE(d.hasUnsavedTrials());
+  const CDatasetTrials& store = d.getTrialStore();
+  ASSERT_EQ(store.slots.origin(0), CTrialSlots::Origin::recording);
+  ASSERT_NE(store.recording, nullptr);
+  const CRecordedTrial* recorded = store.recording->trial(store.slots.recordedIndex(0));
+  ASSERT_NE(recorded, nullptr);
+  EXPECT_TRUE(recorded->bytes->mapped());
 
-  // A second trial (a changed copy, kept in memory) is opened, then the recorded one again.
+  // A second trial (a changed copy, kept in memory) is opened: the recorded one goes, and is
+  // made again when it opens.
   std::unique_ptr<CMDTrialqv> other = copyOfTrial(*d.getTrialqv(0));
   ASSERT_NE(other, nullptr);
   other->getChannel(0)->getDataWave()[0] += 1.0;
   ASSERT_EQ(d.addTrial(other.release(), 1), 1);
   EXPECT_EQ(d.getCurrentTrialIndx(), 1);
+  EXPECT_EQ(d.getMDTrial(0), nullptr);
   ASSERT_NE(d.getTrialqv(0), nullptr);
-  EXPECT_EQ(trialFingerprintHere(*d.getTrialqv(0)), before);
+  EXPECT_EQ(eegfix::storedFingerprint(*d.getTrialqv(0)), before);
+  ASSERT_NE(d.getTrialqv(1), nullptr);
+  EXPECT_EQ(d.getMDTrial(0), nullptr);
+  ASSERT_NE(d.getTrialqv(0), nullptr);
+  EXPECT_EQ(eegfix::storedFingerprint(*d.getTrialqv(0)), before);
   EXPECT_TRUE(f.written().empty());
 }
 
