@@ -206,7 +206,7 @@ TEST_P(WorkingStore, ReadsTheDatasetThatReadingEverySampleGave) {
   }
 }
 
-TEST_P(WorkingStore, TheTrialIsTheSameAfterAnotherTrialWasOpenAndNothingIsWritten) {
+TEST_P(WorkingStore, TheTrialIsTheSameAfterAnotherTrialWasOpenAndIsWrittenOnlyAtSave) {
   const Recording& r = GetParam();
   const std::string root = rootOf(r);
   if (root.empty()) GTEST_SKIP() << "SORAVEX_TESTDATA is not set: no real recordings";
@@ -241,6 +241,13 @@ TEST_P(WorkingStore, TheTrialIsTheSameAfterAnotherTrialWasOpenAndNothingIsWritte
   ASSERT_NE(d.getTrialqv(0), nullptr);
   EXPECT_EQ(eegfix::storedFingerprint(*d.getTrialqv(0)), before);
   EXPECT_TRUE(f.written().empty());
+
+  // Save writes the recorded trial's file, which holds that trial.
+  ASSERT_EQ(d.saveTrialFiles(), 1);
+  CMDTrialqv saved;
+  CString path = d.getTrialFilePath(0);
+  ASSERT_EQ(saved.openTrialData(path, nullptr, CString()), 1);
+  EXPECT_EQ(eegfix::storedFingerprint(saved), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, WorkingStore, ::testing::ValuesIn(kRecordings),
