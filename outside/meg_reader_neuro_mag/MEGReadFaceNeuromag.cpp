@@ -239,7 +239,9 @@ CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif:
     why = "Out of  memory!";
     return nullptr;
   }
-  // Each stored value times its calibration and the factor to the dataset's unit.
+  // Each stored value times one factor, its calibration and the factor to the dataset's unit
+  // together: the same in the trial made from the file, in anything made again from it, and in
+  // the read into memory.
   std::vector<double> scales(static_cast<size_t>(n));
   CRecordedTrial recorded;
   const bool fromMapping = mapped && mapped->size() == source.size() && recordedRuns(recording, mapped, recorded);
