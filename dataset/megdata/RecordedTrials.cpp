@@ -240,8 +240,10 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
     for (const CSampleRun& r : from->runs)
       if (static_cast<size_t>(r.sampleStep) != width)
         from->bytes->done(r.offset, static_cast<size_t>(r.samples) * static_cast<size_t>(r.sampleStep));
+    // The finish acts on samples (and on the units that go with their scaling): a trial still
+    // without them is the bare model, which a reader filling it in memory finishes itself.
+    if (m_finish && !m_finish(*made)) return nullptr;
   }
-  if (m_finish && !m_finish(*made)) return nullptr;
   made->setTrialIdentity(identity);
   return made;
 }

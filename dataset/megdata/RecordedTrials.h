@@ -93,9 +93,9 @@ class CRecordedTrials {
 
   // The model as a trial of its own, to be changed and set again; null when it fails.
   std::unique_ptr<CMDTrialqv> makeModel() const;
-  // A new trial: the model, then the samples of trial `index` when they are known (none
-  // otherwise), then the reader's finish, and the identity given. Null when memory or the model
-  // fails.
+  // A new trial: the model, then the samples of trial `index` and the reader's finish when the
+  // samples are known (the bare model otherwise), and the identity given. Null when memory or
+  // the model fails.
   std::unique_ptr<CMDTrialqv> make(int index, const CTrialIdentity& identity) const;
 
  private:

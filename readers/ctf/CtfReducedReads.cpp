@@ -88,9 +88,11 @@ int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
   int n = pieces;
   if (info.samplesPerTrial > 0 && n > info.samplesPerTrial) n = static_cast<int>(info.samplesPerTrial);
-  const long long trials = static_cast<long long>(info.trials) * n;
-  if (trials > INT_MAX) return 0;
+  if (static_cast<long long>(info.trials) * n > INT_MAX) return 0;
+  // Pieces only of the trials the sample files hold: those are counted (and the others
+  // dropped) first.
   if (!sampleFilesHold(path, info.trials)) return 0;
+  const long long trials = static_cast<long long>(info.trials) * n;
   if (!prepareTrials(static_cast<int>(trials))) return 0;
   const CString base = getFilePathBasic(path);
   readCtfMarkerFile(base);

@@ -127,11 +127,18 @@ TEST(RecordedTrials, RunsOutsideTheirBytesAreRefusedAndATrialWithoutSamplesIsThe
   EXPECT_FALSE(recording->setTrial(0, {nullptr, CSampleType::int32LE, 2, {}}));
   EXPECT_TRUE(recording->setTrial(1, {bytes, CSampleType::int32LE, 1, {pastEnd}}));
   EXPECT_EQ(recording->trial(0), nullptr);
-  // No samples known: the model's channels, empty.
+  // No samples known: the model's channels, empty, without the finish (which would scale a unit
+  // that a reader filling the trial in memory scales again with its samples).
+  recording->setFinish([](CMDTrialqv& trial) {
+    trial.getChannel(0)->setUnit(2.0, "femtotesla");
+    return true;
+  });
   const auto model = recording->make(0, CTrialIdentity());
   ASSERT_TRUE(model);
   EXPECT_EQ(model->getTotalChannel(), 2);
   EXPECT_EQ(model->getChannel(0)->getTotalSample(), 0);
+  EXPECT_EQ(model->getChannel(0)->infoValue1, 0.0);
+  EXPECT_EQ(recording->make(1, CTrialIdentity())->getChannel(0)->infoValue1, 2.0);
   EXPECT_EQ(CRecordedTrials().make(0, CTrialIdentity()), nullptr);  // no model
 }
 
