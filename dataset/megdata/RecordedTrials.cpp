@@ -14,12 +14,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 // ---- Sample bytes -----------------------------------------------------------------------------
 
+namespace {
+std::atomic<bool> g_mapping{true};
+}  // namespace
+
+void CSampleBytes::setMapping(bool on) { g_mapping = on; }
+
 std::shared_ptr<const CSampleBytes> CSampleBytes::mapFile(const CString& path) {
+  if (!g_mapping) return nullptr;
   const int fd = ::open(afx::nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};

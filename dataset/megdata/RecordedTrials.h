@@ -20,6 +20,9 @@ class CSampleBytes {
  public:
   // The whole file mapped read-only; null when it cannot be opened or mapped (or is empty).
   static std::shared_ptr<const CSampleBytes> mapFile(const CString& path);
+  // Whether mapFile maps at all (on unless turned off): tests turn it off to take the reads that
+  // hold the samples in memory, as where a file system cannot map.
+  static void setMapping(bool on);
   // The bytes taken into memory.
   static std::shared_ptr<const CSampleBytes> hold(std::vector<unsigned char> bytes);
   ~CSampleBytes();
