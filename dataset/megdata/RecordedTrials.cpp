@@ -79,7 +79,8 @@ size_t sampleWidth(CSampleType type) {
     case CSampleType::int32BE:
     case CSampleType::float32LE:
     case CSampleType::float32BE: return 4;
-    case CSampleType::float64LE: return 8;
+    case CSampleType::float64LE:
+    case CSampleType::float64BE: return 8;
   }
   return 0;
 }
@@ -126,9 +127,16 @@ inline double valueAt(const unsigned char* p) {
     float v;
     std::memcpy(&v, &u, 4);
     return static_cast<double>(v);
-  } else {
+  } else if constexpr (T == CSampleType::float64LE) {
     double v;
     std::memcpy(&v, p, 8);
+    return v;
+  } else {
+    uint64_t u;
+    std::memcpy(&u, p, 8);
+    u = __builtin_bswap64(u);
+    double v;
+    std::memcpy(&v, &u, 8);
     return v;
   }
 }
@@ -152,6 +160,7 @@ void convertRun(CSampleType type, double* out, const unsigned char* from, INT64 
     case CSampleType::float32LE: convert<CSampleType::float32LE>(out, from, n, step, scale); break;
     case CSampleType::float32BE: convert<CSampleType::float32BE>(out, from, n, step, scale); break;
     case CSampleType::float64LE: convert<CSampleType::float64LE>(out, from, n, step, scale); break;
+    case CSampleType::float64BE: convert<CSampleType::float64BE>(out, from, n, step, scale); break;
   }
 }
 
@@ -178,6 +187,19 @@ bool CRecordedTrials::setModel(CMDTrialqv& model) {
   }
   m_model = file.Detach();
   return true;
+}
+
+bool CRecordedTrials::sameModel(CMDTrialqv& model, const std::vector<double>& scales) const {
+  if (m_model.empty() || scales != m_scales) return false;
+  CMemFile file;
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!model.serializeqv(ar)) return false;
+    ar.Close();
+  } catch (const CException&) {
+    return false;
+  }
+  return file.Detach() == m_model;
 }
 
 bool CRecordedTrials::setTrial(int index, CRecordedTrial trial) {
