@@ -1,6 +1,9 @@
 // Every way of reading a CTF recording (plain, the trials a marker selects, resampled, one sample
 // range, split) gives the trials, record and marked points kept here; the trials are compared by
-// what their archive stores, so values, identities, units, gains and scaling all count.
+// what their archive stores, so values, identities, units, gains and scaling all count. A change
+// of the trial archive itself changes every fingerprint: then the values are checked by the other
+// tests here (against the plain read, the independent reader and the read into memory) before
+// the new fingerprints are taken.
 #include <gtest/gtest.h>
 
 #include <algorithm>
