@@ -14,12 +14,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 // ---- Sample bytes -----------------------------------------------------------------------------
 
+namespace {
+std::atomic<bool> g_mapping{true};
+}  // namespace
+
+void CSampleBytes::setMapping(bool on) { g_mapping = on; }
+
 std::shared_ptr<const CSampleBytes> CSampleBytes::mapFile(const CString& path) {
+  if (!g_mapping) return nullptr;
   const int fd = ::open(afx::nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
@@ -273,8 +281,10 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
           from->bytes->done(start, static_cast<size_t>(r.samples) * width);
         }
       } else {
-        // Channels interleaved: every channel of a short stretch of samples while those bytes
-        // are in cache, so that the run is read once and not once a channel; then its pages go.
+        // Read at wider steps (interleaved channels, or every n-th sample of a channel): every
+        // channel of a short stretch of samples while those bytes are in cache, so that the run
+        // is read once and not once a channel; then all its bytes go, from the first channel's
+        // first sample to the last channel's last.
         for (INT64 s = 0; s < r.samples; s += kInterleavedBlock) {
           const INT64 m = std::min(kInterleavedBlock, r.samples - s);
           const unsigned char* block = data + r.offset + static_cast<size_t>(s) * static_cast<size_t>(r.sampleStep);
@@ -284,7 +294,10 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
                          block + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep), m, r.sampleStep,
                          scales[static_cast<size_t>(c)]);
         }
-        from->bytes->done(r.offset, static_cast<size_t>(r.samples) * static_cast<size_t>(r.sampleStep));
+        if (r.samples > 0)
+          from->bytes->done(r.offset, static_cast<size_t>(from->channels - 1) * static_cast<size_t>(r.channelStep) +
+                                          static_cast<size_t>(r.samples - 1) * static_cast<size_t>(r.sampleStep) +
+                                          width);
       }
       at += r.samples;
     }
@@ -293,8 +306,10 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
       if (!channel) continue;
       if (channel->setSizeData(n, values[static_cast<size_t>(c)].release()) != n) return nullptr;
     }
+    // The finish acts on samples (and on the units that go with their scaling): a trial still
+    // without them is the bare model, which a reader filling it in memory finishes itself.
+    if (m_finish && !m_finish(*made)) return nullptr;
   }
-  if (m_finish && !m_finish(*made)) return nullptr;
   made->setTrialIdentity(identity);
   return made;
 }
