@@ -109,36 +109,40 @@ int CStatCxcCntMapCommon::initGridWeights() {
         sensorColumns[static_cast<size_t>(k)] = static_cast<int>(t);
         break;
       }
-  std::vector<int> columns;
+  fillCellWeights(grid, sensorColumns, R);
+  return 1;
+}
+
+void CStatCxcCntMapCommon::fillCellWeights(CDataGridRect& grid, const std::vector<int>& sensorCells, double R) {
+  std::vector<int> used;
   std::vector<double> weights;
   for (int i = 0; i < grid.columns; ++i) {
     for (int j = 0; j < grid.rows; ++j) {
       GridCellWeights& cell = grid.cellWeights[i][j];
       CDataGridRect::releaseCell(cell);
-      columns.clear();
+      used.clear();
       weights.clear();
       double sum = 0.0;
       const GridPoint2D& p = grid.points[i][j];
       for (int k = 0; k < grid.sensorCount; ++k) {
-        const int t = sensorColumns[static_cast<size_t>(k)];
+        const int c = sensorCells[static_cast<size_t>(k)];
         const double d = std::hypot(p.x - grid.sensors[k].x, p.y - grid.sensors[k].y);
-        if (!(d < R) || t < 0) continue;
+        if (!(d < R) || c < 0) continue;
         const double w = 1.0 - d / R + 0.125;
-        columns.push_back(t);
+        used.push_back(c);
         weights.push_back(w);
         sum += w;
       }
-      if (columns.empty()) continue;
-      cell.channels = new int[columns.size()];
-      cell.weights = new double[columns.size()];
-      cell.count = static_cast<int>(columns.size());
-      for (size_t q = 0; q < columns.size(); ++q) {
-        cell.channels[q] = columns[q];
+      if (used.empty()) continue;
+      cell.channels = new int[used.size()];
+      cell.weights = new double[used.size()];
+      cell.count = static_cast<int>(used.size());
+      for (size_t q = 0; q < used.size(); ++q) {
+        cell.channels[q] = used[q];
         cell.weights[q] = weights[q] / sum;
       }
     }
   }
-  return 1;
 }
 
 int CStatCxcCntMapCommon::computeGridValues() {
