@@ -455,29 +455,28 @@ void CDlgSpctmCCShowStdSettings::OnGetRange() {
   showValues();
 }
 
-void CDlgSpctmCCShowStdSettings::OnTrialToSelect() {
+// The bars and the windows follow the new selection, whichever range it came from.
+void CDlgSpctmCCShowStdSettings::selectRange(bool pair) {
   readControls();
   CSpctmTrlCCDataqv* d = classData();
   if (!d) return;
-  arrayRange(d, true, trialMin, trialMax);
-  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Possible Spectral data range error!?");
-  selectLow = spctmDraw->m_stdThreshold = trialMin;
-  selectHigh = spctmDraw->m_stdMax = trialMax;
+  double& mn = pair ? chnlMin : trialMin;
+  double& mx = pair ? chnlMax : trialMax;
+  if (pair)
+    pairRange(d, true, mn, mx);
+  else
+    arrayRange(d, true, mn, mx);
+  if (emptyRange(mn, mx)) AfxMessageBox("Possible Spectral data range error!?");
+  selectLow = spctmDraw->m_stdThreshold = mn;
+  selectHigh = spctmDraw->m_stdMax = mx;
   updateScrollBars();
   repaintControlledWindows();
   showValues();
 }
 
-void CDlgSpctmCCShowStdSettings::OnChannelToSelect() {
-  readControls();
-  CSpctmTrlCCDataqv* d = classData();
-  if (!d) return;
-  pairRange(d, true, chnlMin, chnlMax);
-  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Possible Spectral data range error!?");
-  selectLow = spctmDraw->m_stdThreshold = chnlMin;
-  selectHigh = spctmDraw->m_stdMax = chnlMax;
-  showValues();
-}
+void CDlgSpctmCCShowStdSettings::OnTrialToSelect() { selectRange(false); }
+
+void CDlgSpctmCCShowStdSettings::OnChannelToSelect() { selectRange(true); }
 
 void CDlgSpctmCCShowStdSettings::OnAutofitTrial() {
   readControls();
@@ -769,62 +768,28 @@ void CDlgSpctmCCShowProSettings::OnGetRange() {
   showValues();
 }
 
-void CDlgSpctmCCShowProSettings::OnTrialToView() {
+void CDlgSpctmCCShowProSettings::takeRange(bool pair, RangeUse use) {
   readControls();
   double mn = 0, mx = 0;
-  if (!buttonRange(false, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
+  if (!buttonRange(pair, mn, mx)) return;
+  if (use == RangeUse::Select) {
+    selectLow = mn;
+    selectHigh = mx;
+  } else {
+    viewMin = mn;
+    viewMax = mx;
+  }
+  if (use == RangeUse::Autofit) {
+    const double q = (viewMax - viewMin) / 4;
+    selectHigh = viewMax - q;
+    selectLow = viewMin + q;
+  }
   afterButton();
 }
 
-void CDlgSpctmCCShowProSettings::OnTrialToSelect() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(false, mn, mx)) return;
-  selectLow = mn;
-  selectHigh = mx;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnChannelToSelect() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(true, mn, mx)) return;
-  selectLow = mn;
-  selectHigh = mx;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnChannelToView() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(true, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnAutofitTrial() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(false, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
-  const double q = (viewMax - viewMin) / 4;
-  selectHigh = viewMax - q;
-  selectLow = viewMin + q;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnAutofitChannel() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(true, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
-  const double q = (viewMax - viewMin) / 4;
-  selectHigh = viewMax - q;
-  selectLow = viewMin + q;
-  afterButton();
-}
+void CDlgSpctmCCShowProSettings::OnTrialToView() { takeRange(false, RangeUse::View); }
+void CDlgSpctmCCShowProSettings::OnTrialToSelect() { takeRange(false, RangeUse::Select); }
+void CDlgSpctmCCShowProSettings::OnChannelToSelect() { takeRange(true, RangeUse::Select); }
+void CDlgSpctmCCShowProSettings::OnChannelToView() { takeRange(true, RangeUse::View); }
+void CDlgSpctmCCShowProSettings::OnAutofitTrial() { takeRange(false, RangeUse::Autofit); }
+void CDlgSpctmCCShowProSettings::OnAutofitChannel() { takeRange(true, RangeUse::Autofit); }

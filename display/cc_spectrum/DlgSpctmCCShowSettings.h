@@ -131,6 +131,10 @@ class CDlgSpctmCCShowStdSettings : public CDlgSpctmCCShowSettings {
   afx_msg void OnCheckSpectrum();
   afx_msg void OnRawData();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The trial's (pair false) or the channel pair's range, read afresh, as the selection.
+  void selectRange(bool pair);
 };
 
 class CDlgSpctmCCShowProSettings : public CDlgSpctmCCShowSettings {
@@ -164,6 +168,11 @@ class CDlgSpctmCCShowProSettings : public CDlgSpctmCCShowSettings {
   // error!" when it is empty.
   bool buttonRange(bool pair, double& minimum, double& maximum);
   void afterButton();
+  // The range buttons: the trial's (pair false) or the channel pair's range read afresh, then
+  // taken as the view range, the selection, or the view range with the selection a quarter in
+  // from either end (autofit).
+  enum class RangeUse { View, Select, Autofit };
+  void takeRange(bool pair, RangeUse use);
   afx_msg void OnClassChange();
   afx_msg void OnKindChange();
   afx_msg void OnViewModeChange();
