@@ -453,3 +453,30 @@ TEST(DrawIcaWave, EachRowShowsItsOwnValueWithoutAUnit) {
 }
 
 }  // namespace
+
+TEST(DrawIcaWave, GridAndBaselinesStayUsableWithOutOfRangeSettings) {
+  // A zero grid step still ends the grid (a line at every pixel); a baseline and name column
+  // far outside the picture stay outside it instead of wrapping into it.
+  CDrawIcaWaveqv d;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 40, 20);
+  dc.SelectObject(&bitmap);
+  const CRect rect(0, 0, 40, 20);
+  dc.FillSolidRect(&rect, RGB(255, 255, 255));
+  d.gridStep = 0;
+  d.gridMajorSpan = 1000;
+  const auto drawnColumn = [&](int x) {
+    for (int y = 0; y < 20; ++y)
+      if (dc.GetPixel(x, y) != RGB(255, 255, 255)) return true;
+    return false;
+  };
+  ASSERT_EQ(d.drawTimeDmnScaleBar(&dc, rect), 1);
+  for (int x : {0, 1, 17, 39}) EXPECT_TRUE(drawnColumn(x)) << x;
+  dc.FillSolidRect(&rect, RGB(255, 255, 255));
+  d.nameWidth = (INT64{1} << 32) + 5;
+  d.baseLineY = (INT64{1} << 32) + 10;
+  ASSERT_EQ(d.drawbackground(&dc, rect), 1);
+  for (int x : {0, 5, 10, 20, 39}) EXPECT_FALSE(drawnColumn(x)) << x;
+}
