@@ -490,54 +490,19 @@ INT64 CDrawIcaWaveqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit
   if (!updateMEGData()) return 0;
   CTrialIcaDataqv* data = icaData();
   if (!data) return 0;
-  if (displayMode == 0) {
-    INT64 c = std::max<INT64>(point.x - nameWidth - rect.left, 0);
-    if (c > rect.right) c = rect.right - 1;
-    hit = 1;
-    return beginSample + static_cast<INT64>(c / pixelsPerSample);
-  }
-  const int columns = displayMode == 2 ? displayColumn + 1 : displayColumn;
-  for (int i = 0; i < columns; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    if (point.x > left && point.x < left + columnWidth) {
-      INT64 offset = point.x - left;
-      if (displayMode == 2) offset -= nameWidth;
-      offset = std::max<INT64>(offset, 0);
-      if (displayMode == 1) hit = 1;
-      return beginSample + static_cast<INT64>(offset / pixelsPerSample);
-    }
-  }
-  if (displayMode != 1) return 0;
-  // A name area: the column's strip left of its trace; the row is the first of that column whose
-  // band (where its name stands) reaches down to the point.
+  INT64 sample = 0;
+  if (traceSampleAt(point, rect, hit, sample)) return sample;
   const std::vector<int> drawn = drawnComponents();
-  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
-    const INT64 left = traceLeft(rect.left, column);
-    INT64 top = 0, bottom = 0;
-    waveview::rowBand(*this, row, top, bottom);
-    if (point.x >= left - nameWidth && point.x <= left && point.y <= bottom + 1) {
-      data->currentComponent = drawn[r];
-      hit = 2;
-      return drawn[r];
-    }
-  }
-  return 0;
+  const int r = nameRowAt(point, rect, static_cast<int>(drawn.size()));
+  if (r < 0) return 0;
+  data->currentComponent = drawn[static_cast<size_t>(r)];
+  hit = 2;
+  return drawn[static_cast<size_t>(r)];
 }
 
 INT64 CDrawIcaWaveqv::setMarkPt4Mouse(INT64 x, CRect rect) {
   if (!updateMEGData() || !icaData()) return 0;
-  if (displayMode == 0) {
-    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
-    if (c > rect.right) c = rect.right - 1;
-    return beginSample + static_cast<INT64>(c / pixelsPerSample);
-  }
-  for (int i = 0; i < displayColumn; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
-  }
-  return 0;
+  return sampleAtX(x, rect);
 }
 
 int CDrawIcaWaveqv::isSelectLine(INT64 x, CRect rect) {

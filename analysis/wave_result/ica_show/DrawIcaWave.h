@@ -44,11 +44,6 @@ class CDrawIcaWave : public CWaveResultDrawBase {
   // The current ICA data of the facade; null without one.
   CTrialIcaDataqv* icaData() const;
   double zoom() const;
-  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
-  INT64 traceRight(INT64 left, int column) const {
-    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
-  }
-  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
   // The drawn components in row order: shown and holding a wave.
   std::vector<int> drawnComponents() const;
 };

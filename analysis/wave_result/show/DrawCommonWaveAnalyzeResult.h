@@ -62,13 +62,6 @@ class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
   // phase).
   CString valueUnit(const Drawn& d, double& factor) const;
   INT64 totalSamples() const;
-  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
-  INT64 traceRight(INT64 left, int column) const {
-    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
-  }
-  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
-  // The scale kept in the range where the decimation step stays finite and positive.
-  void clampScale();
 };
 
 class CDrawCommonWaveAnalyzeResult01Bkgrnd : public CDrawCommonWaveAnalyzeResult {

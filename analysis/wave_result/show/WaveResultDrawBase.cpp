@@ -89,6 +89,63 @@ int CWaveResultDrawBase::drawTimeDmnScaleBar(CDC* dc, CRect rect) {
   return 1;
 }
 
+void CWaveResultDrawBase::clampScale() {
+  pixelsPerSample = std::isfinite(pixelsPerSample)
+                        ? std::clamp(pixelsPerSample, waveresultdraw::kMinScale, waveresultdraw::kMaxScale)
+                        : 1.0;
+}
+
+INT64 CWaveResultDrawBase::sampleAtX(INT64 x, CRect rect) {
+  clampScale();
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    return beginSample + static_cast<INT64>(c / pixelsPerSample);
+  }
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
+  }
+  return 0;
+}
+
+bool CWaveResultDrawBase::traceSampleAt(CPoint point, CRect rect, int& hit, INT64& sample) {
+  clampScale();
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(point.x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    hit = 1;
+    sample = beginSample + static_cast<INT64>(c / pixelsPerSample);
+    return true;
+  }
+  const int columns = displayMode == 2 ? displayColumn + 1 : displayColumn;
+  for (int i = 0; i < columns; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (point.x > left && point.x < left + columnWidth) {
+      INT64 offset = point.x - left;
+      if (displayMode == 2) offset -= nameWidth;
+      offset = std::max<INT64>(offset, 0);
+      if (displayMode == 1) hit = 1;
+      sample = beginSample + static_cast<INT64>(offset / pixelsPerSample);
+      return true;
+    }
+  }
+  return false;
+}
+
+int CWaveResultDrawBase::nameRowAt(CPoint point, CRect rect, int rows) const {
+  if (displayMode != 1) return -1;
+  for (int r = 0; r < rows; ++r) {
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    if (column >= displayColumn) break;
+    const INT64 left = traceLeft(rect.left, column);
+    INT64 top = 0, bottom = 0;
+    waveview::rowBand(*this, row, top, bottom);
+    if (point.x >= left - nameWidth && point.x <= left && point.y <= bottom + 1) return r;
+  }
+  return -1;
+}
+
 void CWaveResultDrawBase::storeSettings(CArchive& ar, const INT64* selection) const {
   ar << reservedFlag << displayMode << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap
      << bottomMargin << nameWidth << nameHeight << baseLineY;

@@ -101,6 +101,23 @@ class CWaveResultDrawBase {
 
  protected:
   CWaveResultDrawBase();
+  // The scale held within kMinScale..kMaxScale (1 when not finite), so that the pixel to sample
+  // divisions stay finite.
+  void clampScale();
+  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
+  INT64 traceRight(INT64 left, int column) const {
+    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
+  }
+  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+  // The sample under pixel column x: in the overlay right of the names, in the columns on a
+  // column's trace; 0 elsewhere.
+  INT64 sampleAtX(INT64 x, CRect rect);
+  // The sample under a point on a trace, with hit 1 where the layout reports trace hits (the
+  // overlay and the plain columns); false when the point is on no trace.
+  bool traceSampleAt(CPoint point, CRect rect, int& hit, INT64& sample);
+  // In the plain columns, the drawn row (of `rows`) whose name strip holds the point: the first
+  // of its column whose band reaches down to the point; -1 for none.
+  int nameRowAt(CPoint point, CRect rect, int rows) const;
   // The settings after an archive's tag and version. `selection` (the selection's two pixel
   // positions, after the baseline) is stored by the drawers whose archive holds it; null for
   // the others. Loading reads every value before it takes any, and holds the grid step, the
