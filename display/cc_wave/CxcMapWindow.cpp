@@ -5,6 +5,10 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/DlgCxcTopLink2DMap.h"
+#include "ui/DlgPenSetup.h"
+
+#include "afxui/CommonDialogs.h"
 
 namespace cxcmapwnd {
 
@@ -52,6 +56,22 @@ void widenFirstSelection(CSnsCohDataqv& data, INT64& begin, INT64& end) {
 CString classCaption(int dataClass, const char* map) {
   static const char* const classes[3] = {"Active Selection: ", "Control Selection: ", "Active-Control Result: "};
   return CString(dataClass >= 0 && dataClass <= 2 ? classes[dataClass] : "Unknown ") + CString(map);
+}
+
+void normalizeData(CSnsCohDataqv* data) {
+  CWaitCursor wait;
+  if (data) data->normRMS();
+}
+
+void checkDataRange(CSnsCohDataqv* data) {
+  CWaitCursor wait;
+  if (data) data->checkDataRange();
+}
+
+void chooseLinkPen(UINT id, CPen& linkPen, CPen& positivePen, CPen& negativePen, CWnd* map) {
+  CPenSetupqv setup;
+  CPen* pen = id == cxclinkdlg::ID_BLACK_PEN ? &linkPen : id == cxclinkdlg::ID_RED_PEN ? &positivePen : &negativePen;
+  setup.setupPen(pen, map);
 }
 
 }  // namespace cxcmapwnd

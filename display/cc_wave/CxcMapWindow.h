@@ -7,6 +7,7 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/Controls.h"
+#include "afxui/Gdi.h"
 #include "afxui/MouseInput.h"
 
 #include <algorithm>
@@ -31,6 +32,14 @@ void widenFirstSelection(CSnsCohDataqv& data, INT64& begin, INT64& end);
 // "Active Selection: <map>", "Control Selection: <map>", "Active-Control Result: <map>" for
 // the data classes 0, 1 and 2; "Unknown <map>" for any other.
 CString classCaption(int dataClass, const char* map);
+
+// The menu's data commands on the class data (with the wait cursor): its RMS normalisation and
+// its range check; nothing without class data.
+void normalizeData(CSnsCohDataqv* data);
+void checkDataRange(CSnsCohDataqv* data);
+// The pen dialog for the menu's link pen: black for all links, red for positive, blue for
+// negative ones; the map repaints as the pen changes.
+void chooseLinkPen(UINT id, CPen& linkPen, CPen& positivePen, CPen& negativePen, CWnd* map);
 
 // The map control to the window's bottom right corner (10 pixels in), its memory picture dropped.
 template <class Dialog, class Map>

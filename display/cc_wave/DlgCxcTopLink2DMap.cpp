@@ -446,21 +446,17 @@ LRESULT CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnLButtonDown(WPARAM flags, LPARAM
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnNormalize() {
-  CWaitCursor wait;
-  if (CSnsCohDataqv* data = classData()) data->normRMS();
+  cxcmapwnd::normalizeData(classData());
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnCheckRange() {
-  CWaitCursor wait;
-  if (CSnsCohDataqv* data = classData()) data->checkDataRange();
+  cxcmapwnd::checkDataRange(classData());
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnPen(UINT id) {
-  CPenSetupqv setup;
-  CPen* pen = id == ID_BLACK_PEN ? &map.linkPen : id == ID_RED_PEN ? &map.positiveLinkPen : &map.negativeLinkPen;
-  setup.setupPen(pen, &map);
+  cxcmapwnd::chooseLinkPen(id, map.linkPen, map.positiveLinkPen, map.negativeLinkPen, &map);
 }
 
 template <class Base, class Map, bool Eeg>

@@ -327,21 +327,17 @@ LRESULT CDlgCxcTopWave2DMapT<Map>::OnLButtonDown(WPARAM flags, LPARAM point) {
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnNormalize() {
-  CWaitCursor wait;
-  if (CSnsCohDataqv* data = classData()) data->normRMS();
+  cxcmapwnd::normalizeData(classData());
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnCheckRange() {
-  CWaitCursor wait;
-  if (CSnsCohDataqv* data = classData()) data->checkDataRange();
+  cxcmapwnd::checkDataRange(classData());
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnPen(UINT id) {
-  CPenSetupqv setup;
-  CPen* pen = id == ID_BLACK_PEN ? &map.linkPen : id == ID_RED_PEN ? &map.positiveLinkPen : &map.negativeLinkPen;
-  setup.setupPen(pen, &map);
+  cxcmapwnd::chooseLinkPen(id, map.linkPen, map.positiveLinkPen, map.negativeLinkPen, &map);
 }
 
 template <class Map>
