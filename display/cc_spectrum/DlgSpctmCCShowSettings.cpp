@@ -285,6 +285,28 @@ void CDlgSpctmCCShowSettings::OnChannel() {
   repaintControlledWindows();
 }
 
+void CDlgSpctmCCShowSettings::takeChosenClass() {
+  if (classBox.GetCurSel() >= 0) dataClass = classBox.GetCurSel();
+  repaintControlledWindows();
+}
+
+void CDlgSpctmCCShowSettings::takeChosenKind() {
+  if (kindBox.GetCurSel() < 0) return;
+  dataKind = kindBox.GetCurSel();
+  if (face) face->sendMessageX(4, dataKind);
+  repaintControlledWindows();
+}
+
+bool CDlgSpctmCCShowSettings::readBothRanges() {
+  CSpctmTrlCCDataqv* d = classData();
+  if (!d) return false;
+  arrayRange(d, true, trialMin, trialMax);
+  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Spectral data range error!?");
+  pairRange(d, true, chnlMin, chnlMax);
+  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Spectral data range error!?");
+  return true;
+}
+
 void CDlgSpctmCCShowSettings::OnRefresh() { repaintControlledWindows(); }
 void CDlgSpctmCCShowSettings::OnUpdate() { updateControls(); }
 void CDlgSpctmCCShowSettings::OnApply() {
@@ -418,16 +440,12 @@ int CDlgSpctmCCShowStdSettings::autofitStdRange(double minimum, double maximum) 
 
 void CDlgSpctmCCShowStdSettings::OnClassChange() {
   readControls();
-  if (classBox.GetCurSel() >= 0) dataClass = classBox.GetCurSel();
-  repaintControlledWindows();
+  takeChosenClass();
 }
 
 void CDlgSpctmCCShowStdSettings::OnKindChange() {
   readControls();
-  if (kindBox.GetCurSel() < 0) return;
-  dataKind = kindBox.GetCurSel();
-  if (face) face->sendMessageX(4, dataKind);
-  repaintControlledWindows();
+  takeChosenKind();
 }
 
 void CDlgSpctmCCShowStdSettings::OnPolarity() {
@@ -444,12 +462,7 @@ void CDlgSpctmCCShowStdSettings::OnEditChange() {
 
 void CDlgSpctmCCShowStdSettings::OnGetRange() {
   readControls();
-  CSpctmTrlCCDataqv* d = classData();
-  if (!d) return;
-  arrayRange(d, true, trialMin, trialMax);
-  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Spectral data range error!?");
-  pairRange(d, true, chnlMin, chnlMax);
-  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Spectral data range error!?");
+  if (!readBothRanges()) return;
   updateScrollBars();
   repaintControlledWindows();
   showValues();
@@ -738,16 +751,12 @@ void CDlgSpctmCCShowProSettings::afterButton() {
 
 void CDlgSpctmCCShowProSettings::OnClassChange() {
   applyControls();
-  if (classBox.GetCurSel() >= 0) dataClass = classBox.GetCurSel();
-  repaintControlledWindows();
+  takeChosenClass();
 }
 
 void CDlgSpctmCCShowProSettings::OnKindChange() {
   applyControls();
-  if (kindBox.GetCurSel() < 0) return;
-  dataKind = kindBox.GetCurSel();
-  if (face) face->sendMessageX(4, dataKind);
-  repaintControlledWindows();
+  takeChosenKind();
 }
 
 void CDlgSpctmCCShowProSettings::OnViewModeChange() {
@@ -758,12 +767,7 @@ void CDlgSpctmCCShowProSettings::OnViewModeChange() {
 
 void CDlgSpctmCCShowProSettings::OnGetRange() {
   readControls();
-  CSpctmTrlCCDataqv* d = classData();
-  if (!d) return;
-  arrayRange(d, true, trialMin, trialMax);
-  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Spectral data range error!?");
-  pairRange(d, true, chnlMin, chnlMax);
-  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Spectral data range error!?");
+  if (!readBothRanges()) return;
   repaintControlledWindows();
   showValues();
 }

@@ -85,6 +85,13 @@ class CDlgSpctmCCShowSettings : public CDialogEx {
   // A bar position from a double, held in 0..barMax before conversion.
   static int barPosition(double v);
   void showValues();
+  // After the fields were read: the class or kind chosen in its box (the kind told to the
+  // facade), the windows repainted; nothing without a choice.
+  void takeChosenClass();
+  void takeChosenKind();
+  // Both ranges read afresh ("Spectral data range error!?" for an empty one); false without
+  // class data.
+  bool readBothRanges();
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnChannel();
   afx_msg void OnRefresh();
