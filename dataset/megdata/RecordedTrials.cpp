@@ -14,12 +14,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 // ---- Sample bytes -----------------------------------------------------------------------------
 
+namespace {
+std::atomic<bool> g_mapping{true};
+}  // namespace
+
+void CSampleBytes::setMapping(bool on) { g_mapping = on; }
+
 std::shared_ptr<const CSampleBytes> CSampleBytes::mapFile(const CString& path) {
+  if (!g_mapping) return nullptr;
   const int fd = ::open(afx::nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
@@ -264,12 +272,17 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
       }
       if (channel->setSizeData(n, values) != n) return nullptr;
     }
-    // Interleaved runs are read by every channel: their pages go once all are read.
+    // Runs read at wider steps (interleaved channels, or every n-th sample of a channel) go once
+    // every channel is read: all the bytes from the first channel's first sample to the last
+    // channel's last.
     for (const CSampleRun& r : from->runs)
-      if (static_cast<size_t>(r.sampleStep) != width)
-        from->bytes->done(r.offset, static_cast<size_t>(r.samples) * static_cast<size_t>(r.sampleStep));
+      if (static_cast<size_t>(r.sampleStep) != width && r.samples > 0)
+        from->bytes->done(r.offset, static_cast<size_t>(from->channels - 1) * static_cast<size_t>(r.channelStep) +
+                                        static_cast<size_t>(r.samples - 1) * static_cast<size_t>(r.sampleStep) + width);
+    // The finish acts on samples (and on the units that go with their scaling): a trial still
+    // without them is the bare model, which a reader filling it in memory finishes itself.
+    if (m_finish && !m_finish(*made)) return nullptr;
   }
-  if (m_finish && !m_finish(*made)) return nullptr;
   made->setTrialIdentity(identity);
   return made;
 }
