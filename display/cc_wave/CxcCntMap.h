@@ -69,6 +69,11 @@ class CStatCxcCntMapCommon : public CStatic {
   // sum of 1; a sensor's entry is its index in sensorCells (sensors at -1 have no data). The
   // cells' previous weights are released first.
   static void fillCellWeights(CDataGridRect& grid, const std::vector<int>& sensorCells, double R);
+  // The grid's sensor extent from its sensors (left as it was without sensors).
+  static void takeSensorExtent(CDataGridRect& grid);
+  // An nx by ny grid over the sensor extent with m cells of margin on each side; 0 when the
+  // cells between the margins or the extent are empty, or the grid cannot be made.
+  static int spreadGridPoints(CDataGridRect& grid, int nx, int ny, int m);
   int initGridWeights();
   int computeGridValues();
   int buildGrid();

@@ -39,16 +39,7 @@ int CStatCxcCntMapCommon::initSensorLocations(int kind) {
   }
   grid.sensorCount = count;
   grid.sensors = s;
-  if (count > 0) {
-    grid.xMin = grid.xMax = s[0].x;
-    grid.yMin = grid.yMax = s[0].y;
-    for (int k = 1; k < count; ++k) {
-      grid.xMin = std::min(grid.xMin, s[k].x);
-      grid.xMax = std::max(grid.xMax, s[k].x);
-      grid.yMin = std::min(grid.yMin, s[k].y);
-      grid.yMax = std::max(grid.yMax, s[k].y);
-    }
-  }
+  takeSensorExtent(grid);
   grid.inverseScale = projectionScale != 0.0 ? 1.0 / projectionScale : 1.0;
   sensorColumns.assign(static_cast<size_t>(count), -1);
   return 1;
@@ -56,6 +47,23 @@ int CStatCxcCntMapCommon::initSensorLocations(int kind) {
 
 int CStatCxcCntMapCommon::initGridPoints(int nx, int ny, int m) {
   if (grid.sensorCount <= 0 && (!initSensorLocations(channelKind) || grid.sensorCount <= 0)) return 0;
+  return spreadGridPoints(grid, nx, ny, m);
+}
+
+void CStatCxcCntMapCommon::takeSensorExtent(CDataGridRect& grid) {
+  const SnsrLocIndx* s = grid.sensors;
+  if (grid.sensorCount <= 0 || !s) return;
+  grid.xMin = grid.xMax = s[0].x;
+  grid.yMin = grid.yMax = s[0].y;
+  for (int k = 1; k < grid.sensorCount; ++k) {
+    grid.xMin = std::min(grid.xMin, s[k].x);
+    grid.xMax = std::max(grid.xMax, s[k].x);
+    grid.yMin = std::min(grid.yMin, s[k].y);
+    grid.yMax = std::max(grid.yMax, s[k].y);
+  }
+}
+
+int CStatCxcCntMapCommon::spreadGridPoints(CDataGridRect& grid, int nx, int ny, int m) {
   // A grid needs cells between its margins, and a sensor extent to spread them over.
   if (m < 0 || nx - 2 * m < 1 || ny - 2 * m < 1) return 0;
   const double ex = grid.xMax - grid.xMin, ey = grid.yMax - grid.yMin;
