@@ -131,6 +131,47 @@ TEST(RecordedTrials, InterleavedRunsInTypesOfEveryWidthAreReadInTimeOrder) {
   }
 }
 
+// Long interleaved runs are converted a stretch of samples at a time: every channel keeps its
+// own samples in time order across stretch and run borders, beside a run of channel blocks and a
+// run that repeats one stored value (steps of 0).
+TEST(RecordedTrials, LongInterleavedRunsKeepEveryChannelsSamplesInOrder) {
+  constexpr int kChannels = 5;
+  const auto stored = [](int c, INT64 s) { return static_cast<int16_t>((c * 7919 + s * 31) % 65536 - 32768); };
+  for (INT64 length : {INT64{1}, INT64{127}, INT64{128}, INT64{129}, INT64{300}}) {
+    SCOPED_TRACE(length);
+    std::vector<unsigned char> bytes = {0, 0, 0x12, 0x34};  // a zero, then 0x1234
+    const auto put = [&bytes](int16_t v) {
+      bytes.push_back(static_cast<unsigned char>(static_cast<uint16_t>(v) >> 8));
+      bytes.push_back(static_cast<unsigned char>(v));
+    };
+    const size_t interleaved = bytes.size();
+    for (INT64 s = 0; s < length; ++s)
+      for (int c = 0; c < kChannels; ++c) put(stored(c, s));
+    const size_t blocks = bytes.size();
+    for (int c = 0; c < kChannels; ++c)
+      for (INT64 s = 0; s < 3; ++s) put(stored(c, length + s));
+    CMDTrialqv model;
+    ASSERT_TRUE(model.allocateChannels(kChannels));
+    auto recording = std::make_unique<CRecordedTrials>();
+    ASSERT_TRUE(recording->setModel(model));
+    const std::vector<double> scales = {1.0, 0.1, -3.0, 1e-15, 7.0};
+    recording->setScales(scales);
+    CRecordedTrial trial{CSampleBytes::hold(bytes), CSampleType::int16BE, kChannels,
+                         {{interleaved, length, 2, 2 * kChannels}, {blocks, 3, 6, 2}, {2, 2, 0, 0}, {0, 1, 0, 0}}};
+    ASSERT_TRUE(recording->setTrial(0, trial));
+    const auto made = recording->make(0, CTrialIdentity());
+    ASSERT_TRUE(made);
+    for (int c = 0; c < kChannels; ++c) {
+      std::vector<double> want;
+      for (INT64 s = 0; s < length + 3; ++s) want.push_back(stored(c, s) * scales[static_cast<size_t>(c)]);
+      want.push_back(0x1234 * scales[static_cast<size_t>(c)]);
+      want.push_back(0x1234 * scales[static_cast<size_t>(c)]);
+      want.push_back(0.0 * scales[static_cast<size_t>(c)]);
+      EXPECT_EQ(samplesOf(*made, c), want) << "channel " << c;
+    }
+  }
+}
+
 TEST(RecordedTrials, RunsOutsideTheirBytesAreRefusedAndATrialWithoutSamplesIsTheModel) {
   auto recording = twoChannelRecording();
   const auto bytes = CSampleBytes::hold(std::vector<unsigned char>(24, 0));
