@@ -1,12 +1,15 @@
 // Opening a synthetic CTF recording into datasets and saving its trial files, beside MNE's
 // read_raw_ctf(preload=True) of the same folder and a plain write() plus one fsync of the bytes
 // the save wrote, in one run. Each side runs in a process of its own, so that its peak memory
-// (VmHWM) and the bytes it wrote (/proc/self/io write_bytes) are its own. Prints the figures and
-// their ratios; the recording and everything written go with the temporary folder.
+// (VmHWM) and the bytes it wrote (/proc/self/io write_bytes) are its own. The save and its plain
+// peer run twice each, taking turns, into the same folder; the best of each pair is compared.
+// Prints the figures and their ratios; the recording and everything written go with the
+// temporary folder.
 //
-//   trial_store_bench [--mb=N] [--channels=N] [--samples=N] [--keep-save]
+//   trial_store_bench [--mb=N] [--channels=N] [--samples=N] [--recording=FOLDER]
 //
-// --mb is the size of the sample file (default 800).
+// --mb is the size of the sample file (default 800). --recording keeps the synthetic recording
+// in FOLDER (made there when it is missing) for the next run.
 #include "afx/MessageBox.h"
 #include "afxui/Document.h"
 #include "afxui/Ui.h"
@@ -125,22 +128,23 @@ bool measureMne(const fs::path& folder, const std::string& ds, Figures& f) {
   return f.openSeconds > 0;
 }
 
-// The floor of the save: `bytes` written with write() into one new file, then one fsync.
+// The floor of the save: `bytes` written with write() into one new file, then one fsync; -1 when
+// a step fails.
 double plainWriteSeconds(const fs::path& path, long long bytes) {
   std::vector<char> block(8 << 20, 'x');
   const double t0 = now();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return -1;
-  for (long long left = bytes; left > 0;) {
+  long long left = bytes;
+  while (left > 0) {
     const ssize_t n = ::write(fd, block.data(), static_cast<size_t>(std::min<long long>(left, static_cast<long long>(block.size()))));
     if (n <= 0) break;
     left -= n;
   }
-  ::fsync(fd);
-  ::close(fd);
+  const bool whole = ::fsync(fd) == 0 && ::close(fd) == 0 && left == 0;
   const double seconds = now() - t0;
   fs::remove(path);
-  return seconds;
+  return whole ? seconds : -1;
 }
 
 bool option(const char* arg, const char* name, int& value) {
@@ -159,13 +163,14 @@ const char* text(const char* arg, const char* name) {
 
 int main(int argc, char** argv) {
   int mb = 800, channels = 300, samples = 2400;
-  std::string oursMeg4, oursFolder, oursOut;
+  std::string oursMeg4, oursFolder, oursOut, kept;
   for (int i = 1; i < argc; ++i) {
     if (option(argv[i], "--mb", mb) || option(argv[i], "--channels", channels) || option(argv[i], "--samples", samples))
       continue;
     if (const char* v = text(argv[i], "--ours-meg4")) oursMeg4 = v;
     if (const char* v = text(argv[i], "--ours-folder")) oursFolder = v;
     if (const char* v = text(argv[i], "--ours-out")) oursOut = v;
+    if (const char* v = text(argv[i], "--recording")) kept = v;
   }
   if (!oursMeg4.empty()) {
     int count = 1;
@@ -176,27 +181,60 @@ int main(int argc, char** argv) {
 
   const fs::path folder = fs::temp_directory_path() / ("soravex-trial-store-bench-" + std::to_string(::getpid()));
   fs::remove_all(folder);
-  fs::create_directories(folder / "session");
+  fs::create_directories(folder);
   const long long blockBytes = 4LL * channels * samples;
   const int trials = static_cast<int>(std::max<long long>(1, static_cast<long long>(mb) * 1000000LL / blockBytes));
-  const std::string ds = syntheticctf::writeDataset(folder, channels, samples, trials);
+  std::string ds;
+  if (!kept.empty()) {
+    const fs::path made = fs::path(kept) / "bench.ds";
+    const std::string shape = std::to_string(channels) + " " + std::to_string(samples) + " " + std::to_string(trials);
+    std::string stored;
+    std::getline(std::ifstream(fs::path(kept) / "shape.txt"), stored);
+    if (stored != shape || !fs::exists(made / "bench.meg4")) {
+      fs::remove_all(kept);
+      fs::create_directories(kept);
+      ds = syntheticctf::writeDataset(kept, channels, samples, trials);
+      std::ofstream(fs::path(kept) / "shape.txt") << shape << "\n";
+    }
+    ds = made.string();
+  } else {
+    ds = syntheticctf::writeDataset(folder, channels, samples, trials);
+  }
   const std::string meg4 = ds + "/bench.meg4";
   const long long recording = static_cast<long long>(fs::file_size(meg4));
   std::cout << "recording: " << channels << " channels x " << samples << " samples x " << trials << " trials, "
             << recording / 1e6 << " MB of samples\n";
 
+  // Twice each, taking turns, into the same folder: the save from a new process, then the same
+  // bytes written with write() in 8 MB blocks into one file and one fsync.
+  const fs::path session = folder / "session";
   Figures ours;
-  const fs::path out = folder / "ours.txt";
-  const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --ours-meg4='" + meg4 +
-                              "' --ours-folder='" + (folder / "session").string() + "' --ours-out='" + out.string() + "'";
-  if (std::system(command.c_str()) != 0 || !(std::ifstream(out) >> ours.openSeconds >> ours.openWritten >>
-                                             ours.openPeakKb >> ours.saveSeconds >> ours.saveWritten >> ours.savePeakKb)) {
-    std::cerr << "our open and save did not finish\n";
-    fs::remove_all(folder);
-    return 1;
+  long long saved = 0;
+  double plain = -1;
+  for (int round = 0; round < 2; ++round) {
+    fs::create_directories(session);
+    Figures run;
+    const fs::path out = folder / "ours.txt";
+    const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --ours-meg4='" + meg4 +
+                                "' --ours-folder='" + session.string() + "' --ours-out='" + out.string() + "'";
+    if (std::system(command.c_str()) != 0 || !(std::ifstream(out) >> run.openSeconds >> run.openWritten >>
+                                               run.openPeakKb >> run.saveSeconds >> run.saveWritten >> run.savePeakKb)) {
+      std::cerr << "our open and save did not finish\n";
+      fs::remove_all(folder);
+      return 1;
+    }
+    saved = 0;
+    for (const auto& e : fs::directory_iterator(session))
+      if (e.is_regular_file()) saved += static_cast<long long>(e.file_size());
+    fs::remove_all(session);  // the saved trial files: their room for the plain write
+    std::printf("run %d: save %.3f s", round + 1, run.saveSeconds);
+    if (ours.saveSeconds < 0 || run.saveSeconds < ours.saveSeconds) ours = run;
+    fs::create_directories(session);
+    const double p = plainWriteSeconds(session / "plain.bin", saved);
+    fs::remove_all(session);
+    std::printf(", plain %.3f s\n", p);
+    if (p > 0 && (plain < 0 || p < plain)) plain = p;
   }
-  fs::remove_all(folder / "session");  // the saved trial files: their room for the plain write
-  const double plain = plainWriteSeconds(folder / "plain.bin", ours.saveWritten);
   Figures mne;
   const bool haveMne = measureMne(folder, ds, mne);
   fs::remove_all(folder);
@@ -211,9 +249,9 @@ int main(int argc, char** argv) {
                 static_cast<double>(ours.openPeakKb) / static_cast<double>(mne.openPeakKb));
   else
     std::printf("open   MNE: not available (/usr/bin/python3 without mne)\n");
-  std::printf("save   ours %8.3f s   written %12lld B (%.2fx the recording)      VmHWM %8.1f MB\n"
-              "save   write() + one fsync of the same bytes %8.3f s; ours / plain %.2f\n",
-              ours.saveSeconds, ours.saveWritten, static_cast<double>(ours.saveWritten) / static_cast<double>(recording),
+  std::printf("save   ours %8.3f s   files %12lld B (%.2fx the recording)        VmHWM %8.1f MB\n"
+              "save   write() + one fsync of the same bytes %8.3f s (best of two each); ours / plain %.2f\n",
+              ours.saveSeconds, saved, static_cast<double>(saved) / static_cast<double>(recording),
               ours.savePeakKb / 1024.0, plain, plain > 0 ? ours.saveSeconds / plain : 0.0);
   return 0;
 }
