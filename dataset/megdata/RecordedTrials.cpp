@@ -230,16 +230,16 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
       for (const CSampleRun& r : from->runs) {
         const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
         convertRun(from->type, values + at, from->bytes->data() + start, r.samples, r.sampleStep, scale);
-        // A channel stored in one piece is read once; its pages need not stay.
-        if (static_cast<size_t>(r.sampleStep) == width) from->bytes->done(start, static_cast<size_t>(r.samples) * width);
         at += r.samples;
       }
       if (channel->setSizeData(n, values) != n) return nullptr;
     }
-    // Interleaved runs are read by every channel: their pages go once all are read.
+    // Once every channel is read, the pages of each run need not stay: one call a run, since
+    // each call costs the whole process a pass over its page tables.
     for (const CSampleRun& r : from->runs)
-      if (static_cast<size_t>(r.sampleStep) != width)
-        from->bytes->done(r.offset, static_cast<size_t>(r.samples) * static_cast<size_t>(r.sampleStep));
+      if (r.samples > 0 && channels > 0)
+        from->bytes->done(r.offset, static_cast<size_t>(channels - 1) * static_cast<size_t>(r.channelStep) +
+                                        static_cast<size_t>(r.samples - 1) * static_cast<size_t>(r.sampleStep) + width);
   }
   if (m_finish && !m_finish(*made)) return nullptr;
   made->setTrialIdentity(identity);
