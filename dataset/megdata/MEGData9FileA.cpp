@@ -215,6 +215,58 @@ int CMEGData9FileA00Basic::addTrial(CMDTrialqv* trial, int isVirtual) {
   return 1;
 }
 
+CMDTrialqv* CMEGData9FileA00Basic::addRecordedTrial(std::unique_ptr<CMDTrialqv> model, CRecordedTrial samples,
+                                                    std::vector<double> scales,
+                                                    std::function<bool(CMDTrialqv&)> finish) {
+  if (!model) return nullptr;
+  if (m_files.document) setDocument(m_files.document, true);
+  saveAllTrials();
+  const int n = m_trials.slots.count();
+  CTrialIdentity identity = model->getTrialIdentity();
+  identity.virtualTrial = 0;
+  identity.origin = 1;
+  identity.index = n;
+  identity.name.Format("ImportTrial%d", n);
+  CString wanted;
+  wanted.Format("%s%sTrial%d.trl", m_files.trialFolder, m_files.sessionName, n);
+  const CString path = uniqueTrialPath(wanted);
+  identity.filePath = path;
+
+  // The dataset's recording, or a new one when it has none yet; a trial of another model is
+  // made from a recording of its own that is not kept.
+  std::shared_ptr<CRecordedTrials> recording = m_trials.recording;
+  const bool kept = !recording || recording->sameModel(*model, scales);
+  if (!recording || !kept) {
+    recording = std::make_shared<CRecordedTrials>();
+    if (!recording->setModel(*model)) {
+      AfxMessageBox("Not enough memory?");
+      return nullptr;
+    }
+    recording->setScales(std::move(scales));
+    recording->setFinish(std::move(finish));
+  }
+  model.reset();
+  const int index = kept ? recording->count() : 0;
+  if (!recording->setTrial(index, std::move(samples))) return nullptr;
+  std::unique_ptr<CMDTrialqv> made = recording->make(index, identity);
+  if (!made) {
+    AfxMessageBox("Not enough memory?");
+    return nullptr;
+  }
+  CMDTrialqv* trial = made.get();
+  if (!appendSlot(trial)) return nullptr;
+  made.release();  // the slot owns it
+  m_trials.paths.Add(path);
+  if (kept) {
+    recording->setIdentity(index, identity);
+    m_trials.recording = std::move(recording);
+    m_trials.slots.setOrigin(n, CTrialSlots::Origin::recording, index);
+  } else {
+    m_trials.slots.setOrigin(n, CTrialSlots::Origin::memory);
+  }
+  return trial;
+}
+
 int CMEGData9FileA00Basic::addTrialSave(CMDTrialqv* trial, CString path, int save) {
   if (!trial || slotOf(trial) >= 0) return 0;
   saveAllTrials();

@@ -3,6 +3,10 @@
 
 #include "dataset/megdata/MEGData8Show.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class CArchive;
 class CFaceVirtChnlWaveqv;
 struct CRecordedTrial;
@@ -37,6 +41,17 @@ class CMEGData9FileA00Basic : public CMEGData8Show {
   // loaded under the path it should have had ("Save trial data error!"), so it is not lost and
   // the dataset keeps one path a trial.
   int addTrial(CMDTrialqv* trial, int isVirtual);
+  // Appends a recorded trial made from `model` (its channels with their sensors and
+  // electrodes, no samples) and the samples the recording holds for it (`samples`, each value
+  // times its channel's factor in `scales`, none: 1), then `finish`. It becomes the current
+  // trial like one given to addTrial, with the same identity and file path, but nothing of it is
+  // copied: while it is left unchanged it is dropped when another trial opens and made again
+  // from the recording. The dataset's first recorded trial sets the model, factors and finish
+  // of all; a trial of another model is made at once and kept in memory instead. The made trial
+  // (the dataset owns it), or null when it cannot be made ("Not enough memory?") or its samples
+  // lie outside their bytes.
+  CMDTrialqv* addRecordedTrial(std::unique_ptr<CMDTrialqv> model, CRecordedTrial samples,
+                               std::vector<double> scales = {}, std::function<bool(CMDTrialqv&)> finish = {});
   // Appends the trial; with save it is written to path (empty: a new trial file name).
   int addTrialSave(CMDTrialqv* trial, CString path, int save);
   // Gives the store `count` slots, the new ones with new empty trials; no paths are added.

@@ -65,13 +65,15 @@ void CSampleBytes::done(size_t offset, size_t bytes) const {
 size_t sampleWidth(CSampleType type) {
   switch (type) {
     case CSampleType::int16LE:
-    case CSampleType::int16BE: return 2;
+    case CSampleType::int16BE:
+    case CSampleType::uint16LE: return 2;
     case CSampleType::int24LE: return 3;
     case CSampleType::int32LE:
     case CSampleType::int32BE:
     case CSampleType::float32LE:
     case CSampleType::float32BE: return 4;
-    case CSampleType::float64LE: return 8;
+    case CSampleType::float64LE:
+    case CSampleType::float64BE: return 8;
   }
   return 0;
 }
@@ -89,6 +91,10 @@ template <CSampleType T>
 inline double valueAt(const unsigned char* p) {
   if constexpr (T == CSampleType::int16LE) {
     int16_t v;
+    std::memcpy(&v, p, 2);
+    return static_cast<double>(v);
+  } else if constexpr (T == CSampleType::uint16LE) {
+    uint16_t v;
     std::memcpy(&v, p, 2);
     return static_cast<double>(v);
   } else if constexpr (T == CSampleType::int16BE) {
@@ -118,9 +124,16 @@ inline double valueAt(const unsigned char* p) {
     float v;
     std::memcpy(&v, &u, 4);
     return static_cast<double>(v);
-  } else {
+  } else if constexpr (T == CSampleType::float64LE) {
     double v;
     std::memcpy(&v, p, 8);
+    return v;
+  } else {
+    uint64_t u;
+    std::memcpy(&u, p, 8);
+    u = __builtin_bswap64(u);
+    double v;
+    std::memcpy(&v, &u, 8);
     return v;
   }
 }
@@ -144,6 +157,8 @@ void convertRun(CSampleType type, double* out, const unsigned char* from, INT64 
     case CSampleType::float32LE: convert<CSampleType::float32LE>(out, from, n, step, scale); break;
     case CSampleType::float32BE: convert<CSampleType::float32BE>(out, from, n, step, scale); break;
     case CSampleType::float64LE: convert<CSampleType::float64LE>(out, from, n, step, scale); break;
+    case CSampleType::float64BE: convert<CSampleType::float64BE>(out, from, n, step, scale); break;
+    case CSampleType::uint16LE: convert<CSampleType::uint16LE>(out, from, n, step, scale); break;
   }
 }
 
@@ -170,6 +185,19 @@ bool CRecordedTrials::setModel(CMDTrialqv& model) {
   }
   m_model = file.Detach();
   return true;
+}
+
+bool CRecordedTrials::sameModel(CMDTrialqv& model, const std::vector<double>& scales) const {
+  if (m_model.empty() || scales != m_scales) return false;
+  CMemFile file;
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!model.serializeqv(ar)) return false;
+    ar.Close();
+  } catch (const CException&) {
+    return false;
+  }
+  return file.Detach() == m_model;
 }
 
 bool CRecordedTrials::setTrial(int index, CRecordedTrial trial) {

@@ -42,7 +42,9 @@ class CSampleBytes {
 };
 
 // How one sample is stored.
-enum class CSampleType : int { int16LE, int16BE, int24LE, int32LE, int32BE, float32LE, float32BE, float64LE };
+enum class CSampleType : int {
+  int16LE, int16BE, int24LE, int32LE, int32BE, float32LE, float32BE, float64LE, float64BE, uint16LE
+};
 size_t sampleWidth(CSampleType type);
 
 // A stretch of a trial in which every channel's samples lie at fixed steps: channel c's sample s
@@ -77,6 +79,9 @@ class CRecordedTrials {
   // is kept as its archive bytes; false when it cannot be written.
   bool setModel(CMDTrialqv& model);
   bool hasModel() const { return !m_model.empty(); }
+  // Whether `model` and `scales` are what this recording makes its trials with (the model
+  // compared by its archive bytes).
+  bool sameModel(CMDTrialqv& model, const std::vector<double>& scales) const;
   size_t modelBytes() const { return m_model.size(); }
   void setFinish(Finish finish) { m_finish = std::move(finish); }
   // Per-channel factors applied to each stored value as it becomes a double (none: 1).

@@ -6,6 +6,7 @@
 #include "afx/File.h"
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dataset/megdata/tests/MEGDataTestState.h"
 #include "testsupport/AllocFailure.h"
@@ -253,6 +254,94 @@ TEST(MEGData9FileA, AddTrialGivesEachTrialAFileBesideTheDocument) {
   ASSERT_EQ(data.addTrial(average, 1), 1);
   EXPECT_EQ(average->getTrialIdentity().origin, 2);
   EXPECT_EQ(average->getTrialIdentity().virtualTrial, 1);
+}
+
+TEST(MEGData9FileA, ARecordedTrialIsMadeFromTheRecordingWheneverItOpensAndWrittenOnlyAtSave) {
+  testsupport::TempDir dir;
+  testsupport::MessageBoxRecorder boxes;
+  SavedDocument saved(dir, "Run1.meg");
+  TrialSpace data;
+  ASSERT_EQ(data.setDocument(&saved.doc, true), 1);
+  // Two channels of four samples, interleaved little-endian int16, held as a recording's bytes;
+  // each channel scaled by its factor, and the reader's finish adds 0.5 as sampleValue does.
+  std::vector<unsigned char> bytes;
+  auto stored = [](int tag, int c, INT64 s) { return static_cast<int16_t>((tag * 1000 + c * 100 + s) / (c + 1)); };
+  for (int tag = 0; tag < 2; ++tag)
+    for (INT64 s = 0; s < 4; ++s)
+      for (int c = 0; c < 2; ++c) {
+        const uint16_t v = static_cast<uint16_t>(stored(tag, c, s));
+        bytes.push_back(static_cast<unsigned char>(v & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(v >> 8));
+      }
+  const auto held = CSampleBytes::hold(bytes);
+  // Channels named as newTrial names them, without samples.
+  auto model = [](int channels = 2) {
+    auto m = std::make_unique<CMDTrialqv>();
+    EXPECT_EQ(m->allocateChannels(channels), 1);
+    for (int c = 0; c < channels; ++c) {
+      CString name;
+      name.Format("C%d", c);
+      m->getChannel(c)->setChannelName(name, false);
+    }
+    return m;
+  };
+  auto finish = [](CMDTrialqv& t) {
+    for (int c = 0; c < t.getTotalChannel(); ++c)
+      for (INT64 s = 0; s < t.getChannel(c)->getTotalSample(); ++s) t.getChannel(c)->getDataWave()[s] += 0.5;
+    return true;
+  };
+  auto expected = [&](int tag, int c, INT64 s) { return stored(tag, c, s) * (c + 1.0) + 0.5; };
+  auto holdsRecorded = [&](const CMDTrialqv* t, int tag) -> ::testing::AssertionResult {
+    if (!t || t->getTotalChannel() != 2) return ::testing::AssertionFailure() << "no trial of 2 channels";
+    for (int c = 0; c < 2; ++c)
+      for (INT64 s = 0; s < 4; ++s)
+        if (t->getChannel(c)->getTotalSample() != 4 || t->getChannel(c)->getDataWave()[s] != expected(tag, c, s))
+          return ::testing::AssertionFailure() << "trial " << tag << " channel " << c << " sample " << s;
+    return ::testing::AssertionSuccess();
+  };
+  for (int tag = 0; tag < 2; ++tag) {
+    CRecordedTrial run{held, CSampleType::int16LE, 2, {{static_cast<size_t>(tag) * 16, 4, 2, 4}}};
+    CMDTrialqv* made = data.addRecordedTrial(model(), run, {1.0, 2.0}, finish);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(data.getMDTrial(tag), made);
+    EXPECT_EQ(data.getCurrentTrialIndx(), tag);
+    EXPECT_TRUE(holdsRecorded(made, tag));
+    EXPECT_EQ(made->getTrialName(), tag == 0 ? CString("ImportTrial0") : CString("ImportTrial1"));
+    EXPECT_EQ(made->getTrialIdentity().origin, 1);
+    EXPECT_EQ(made->getTrialPath(), data.getTrialFilePath(tag));
+  }
+  // The first trial was dropped when the second came, and is made again when it opens.
+  EXPECT_EQ(data.getMDTrial(0), nullptr);
+  EXPECT_EQ(data.getTrialStore().slots.origin(0), CTrialSlots::Origin::recording);
+  EXPECT_TRUE(holdsRecorded(data.getTrialqv(0), 0));
+  EXPECT_TRUE(holdsRecorded(data.getTrialqv(1), 1));
+  EXPECT_FALSE(data.hasUnsavedTrials());
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+
+  // A trial of another model is made at once and stays loaded until it is saved.
+  CMDTrialqv* third = data.addRecordedTrial(model(3), CRecordedTrial{held, CSampleType::int16LE, 2, {{0, 4, 2, 4}}});
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->getTotalChannel(), 3);
+  EXPECT_EQ(third->getChannel(1)->getDataWave()[3], stored(0, 1, 3));
+  EXPECT_EQ(data.getTrialStore().slots.origin(2), CTrialSlots::Origin::memory);
+  EXPECT_TRUE(holdsRecorded(data.getTrialqv(0), 0));
+  EXPECT_EQ(data.getMDTrial(2), third);
+  EXPECT_TRUE(data.hasUnsavedTrials());
+
+  // Samples outside their bytes are refused and leave the store as it was.
+  EXPECT_EQ(data.addRecordedTrial(model(), CRecordedTrial{held, CSampleType::int16LE, 2, {{30, 4, 2, 4}}}), nullptr);
+  EXPECT_EQ(data.getTotalTrial(), 3);
+  EXPECT_EQ(data.getTrialStore().paths.GetSize(), 3);
+
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  for (int tag = 0; tag < 2; ++tag) {
+    CMDTrialqv read;
+    CString path = data.getTrialFilePath(tag);
+    ASSERT_EQ(read.openTrialData(path, nullptr, CString()), 1);
+    EXPECT_TRUE(holdsRecorded(&read, tag));
+  }
+  EXPECT_FALSE(data.hasUnsavedTrials());
+  EXPECT_EQ(boxes.count(), 0u);
 }
 
 TEST(MEGData9FileA, NewTrialFileNamesNeverTakeAFileOrAPathInUse) {

@@ -93,11 +93,21 @@ TEST(RecordedTrials, InterleavedRunsInTypesOfEveryWidthAreReadInTimeOrder) {
     for (float v : {1.0f, -3.0f, 2.0f, 4.0f}) appendFloat(b, v);
     return b;
   };
+  auto doublesBigEndian = [] {
+    std::vector<unsigned char> b;
+    for (double v : {1.0, -3.0, 2.0, 4.0}) {
+      unsigned char d[8];
+      std::memcpy(d, &v, 8);
+      b.insert(b.end(), std::rbegin(d), std::rend(d));
+    }
+    return b;
+  };
   const Case cases[] = {
       {"int16 little-endian", CSampleType::int16LE, {1, 0, 0xFD, 0xFF, 2, 0, 4, 0}, 1.0},
       {"int16 big-endian", CSampleType::int16BE, {0, 1, 0xFF, 0xFD, 0, 2, 0, 4}, 1.0},
       {"int24 little-endian", CSampleType::int24LE, {1, 0, 0, 0xFD, 0xFF, 0xFF, 2, 0, 0, 4, 0, 0}, 1.0},
       {"float32 with a scale", CSampleType::float32LE, floats(), 0.5},
+      {"float64 big-endian", CSampleType::float64BE, doublesBigEndian(), 1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
