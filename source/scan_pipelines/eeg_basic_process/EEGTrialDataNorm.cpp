@@ -3,6 +3,6 @@
 
 #include "source/cai_engines/source_scan_basic_process/ScanTrialDataNormT.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
-#include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal.h"
+#include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"
 
-template class CScanTrialDataNorm<CEEGVolumLocal>;
+template class CScanTrialDataNorm<CEEGVolumLocalqvTime>;
