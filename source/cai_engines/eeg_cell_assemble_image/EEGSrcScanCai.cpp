@@ -93,6 +93,8 @@ void CEEGSrcScanCai::selectWorkerAccumulation() {
   for (auto& w : m_workers) w->store.accumulateSelect();
 }
 
+void CEEGSrcScanCai::selectStoreAccumulation() { m_voxelStore.accumulateSelect(); }
+
 void CEEGSrcScanCai::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
   const CEEGVolumLocalqvTimeqv* p = m_pPipeline;
   for (auto& w : m_workers) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanLayers.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
 #include <atomic>
@@ -72,6 +73,8 @@ class CEEGSrcScanCai {
   void clearWorkers();
   // Every copy's store takes the accumulation routine of its type.
   void selectWorkerAccumulation();
+  // The engine's own store takes the accumulation routine of its type.
+  void selectStoreAccumulation();
   int threads() const;
   // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the
   // scan of `trial` reads the pipeline's current trial, its normalisation going with it; then
@@ -110,30 +113,18 @@ class CEEGSrcScanCai02aGridScanTimDat : public CEEGSrcScanCai00VoxelProducStore 
   static void divideSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors);
 };
 
-class CEEGSrcScanCai04GridScan : public CEEGSrcScanCai02aGridScanTimDat {
+class CEEGSrcScanCai04GridScan : public CCaiScanImages<CEEGSrcScanCai02aGridScanTimDat> {
  protected:
-  // A new zeroed result image for window w with the computation note; null (with the message)
-  // when it cannot be made.
-  std::unique_ptr<CVolumSourcImagqv> _filtVoxStorWndSelect(int window);
   int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+  // Null for a time mode the engine scans; else why it refuses the mode.
+  static const char* scanModeRefusal(int64_t mode);
 };
 
-class CEEGSrcScanCai07Filter : public CEEGSrcScanCai04GridScan {
- protected:
-  // The images of one trial, added into the sums given (null for none) and attached to the
-  // trial, all only when the whole trial was scanned.
-  int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive, CVolumSourcImagqv* sumControl,
-                         CVolumSourcImagqv* sumDiff);
-};
+class CEEGSrcScanCai07Filter : public CCaiScanFilters<CEEGSrcScanCai04GridScan> {};
 
-class CEEGSrcScanCai08Trial : public CEEGSrcScanCai07Filter {
- public:
-  int getCheck1stTrl4InitFwdInvData();
-  // The trial loop over the trials of the selection type; the document's current trial stays.
-  int gridSrcScan01AllTrials();
-};
+class CEEGSrcScanCai08Trial : public CCaiScanTrials<CEEGSrcScanCai07Filter> {};
 
-class CEEGSrcScanCaiqv : public CEEGSrcScanCai08Trial {
+class CEEGSrcScanCaiqv : public CCaiScanEntry<CEEGSrcScanCai08Trial> {
  public:
   CEEGSrcScanCaiqv() = default;
   ~CEEGSrcScanCaiqv();
@@ -141,15 +132,12 @@ class CEEGSrcScanCaiqv : public CEEGSrcScanCai08Trial {
   // Opens (the first time creates) the modeless set-up dialog; 1.
   int setupCAAI();
   CDlgSetupEegCai* getDlgSetup() const { return m_pDlgSetup; }
-  // Lead fields, inverse lead fields, window check, operators, wave matrices and matcher of the
-  // pipeline; refuses algorithms and filter modes it cannot run and scans beyond the memory.
-  int gridSrcScanInit();
-  // gridSrcScanInit, then the trial loop; "Initializing scan error!" when the first fails.
-  int gridSrcScan();
-  // The checks of gridSrcScanInit after the pipeline's preparation (for a pipeline prepared by
-  // its caller): settings, memory, per-thread copies.
-  int gridSrcScanPrepared();
 
  private:
   CDlgSetupEegCai* m_pDlgSetup = nullptr;  // owned
 };
+
+extern template class CCaiScanImages<CEEGSrcScanCai02aGridScanTimDat>;
+extern template class CCaiScanFilters<CEEGSrcScanCai04GridScan>;
+extern template class CCaiScanTrials<CEEGSrcScanCai07Filter>;
+extern template class CCaiScanEntry<CEEGSrcScanCai08Trial>;

@@ -100,6 +100,8 @@ void CMEGVolumScanCAI::selectWorkerAccumulation() {
   for (auto& w : m_workers) w->pipe.voxelStore.accumulateSelect();
 }
 
+void CMEGVolumScanCAI::selectStoreAccumulation() { m_pPipeline->voxelStore.accumulateSelect(); }
+
 void CMEGVolumScanCAI::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
   const CMEGVolumLocalqvTimeqv* p = m_pPipeline;
   for (auto& w : m_workers) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanLayers.h"
 
 #include <atomic>
 #include <cstdint>
@@ -64,6 +65,8 @@ class CMEGVolumScanCAI {
   void clearWorkers();
   // Every copy's store takes the accumulation routine of its type.
   void selectWorkerAccumulation();
+  // The engine's own store takes the accumulation routine of its type.
+  void selectStoreAccumulation();
   int threads() const;
   // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the
   // scan of `trial` reads the pipeline's current trial, its normalisation going with it; then
@@ -108,30 +111,18 @@ class CMEGVolumScanCAI02aGridScanTimDat : public CMEGVolumScanCAI00VoxelProducSt
 class CMEGVolumScanCAI02dGridScanMNx : public CMEGVolumScanCAI02aGridScanTimDat {};
 class CMEGVolumScanCAI02fGridScanMtx : public CMEGVolumScanCAI02dGridScanMNx {};
 
-class CMEGVolumScanCAI04gridScan : public CMEGVolumScanCAI02fGridScanMtx {
+class CMEGVolumScanCAI04gridScan : public CCaiScanImages<CMEGVolumScanCAI02fGridScanMtx> {
  protected:
-  // A new zeroed result image for window w with the computation note; null (with the message)
-  // when it cannot be made.
-  std::unique_ptr<CVolumSourcImagqv> _filtVoxStorWndSelect(int window);
   int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+  // Null for a time mode the engine scans; else why it refuses the mode.
+  static const char* scanModeRefusal(int64_t mode);
 };
 
-class CMEGVolumScanCAI07Filters : public CMEGVolumScanCAI04gridScan {
- protected:
-  // The images of one trial, added into the sums given (null for none) and attached to the
-  // trial, all only when the whole trial was scanned.
-  int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive, CVolumSourcImagqv* sumControl,
-                         CVolumSourcImagqv* sumDiff);
-};
+class CMEGVolumScanCAI07Filters : public CCaiScanFilters<CMEGVolumScanCAI04gridScan> {};
 
-class CMEGVolumScanCAI08Trials : public CMEGVolumScanCAI07Filters {
- public:
-  int getCheck1stTrl4InitFwdInvData();
-  // The trial loop over the trials of the selection type; the document's current trial stays.
-  int gridSrcScan01AllTrials();
-};
+class CMEGVolumScanCAI08Trials : public CCaiScanTrials<CMEGVolumScanCAI07Filters> {};
 
-class CMEGVolumScanCAIqv : public CMEGVolumScanCAI08Trials {
+class CMEGVolumScanCAIqv : public CCaiScanEntry<CMEGVolumScanCAI08Trials> {
  public:
   CMEGVolumScanCAIqv() = default;
   ~CMEGVolumScanCAIqv();
@@ -139,15 +130,12 @@ class CMEGVolumScanCAIqv : public CMEGVolumScanCAI08Trials {
   // Opens (the first time creates) the modeless set-up dialog; 1.
   int setupCAAI();
   CDlgSetupCAAI* getDlgSetup() const { return m_pDlgSetup; }
-  // Lead fields, inverse lead fields, window check, operators, wave matrices and matcher of the
-  // pipeline; refuses algorithms and filter modes it cannot run and scans beyond the memory.
-  int gridSrcScanInit();
-  // gridSrcScanInit, then the trial loop; "Initializing scan error!" when the first fails.
-  int gridSrcScan();
-  // The checks of gridSrcScanInit after the pipeline's preparation (for a pipeline prepared by
-  // its caller): settings, memory, per-thread copies.
-  int gridSrcScanPrepared();
 
  private:
   CDlgSetupCAAI* m_pDlgSetup = nullptr;  // owned
 };
+
+extern template class CCaiScanImages<CMEGVolumScanCAI02fGridScanMtx>;
+extern template class CCaiScanFilters<CMEGVolumScanCAI04gridScan>;
+extern template class CCaiScanTrials<CMEGVolumScanCAI07Filters>;
+extern template class CCaiScanEntry<CMEGVolumScanCAI08Trials>;
