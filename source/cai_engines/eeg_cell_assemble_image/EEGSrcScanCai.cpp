@@ -71,6 +71,10 @@ int CEEGSrcScanCai::makeWorkers() {
     c.inverse = p->inverse;
     c.momToEcmp = p->momToEcmp;
     c.momDirPrcs = p->momDirPrcs;
+    // The matcher's assignment keeps the target's removal flags; the copies scan with the
+    // pipeline's own.
+    c.ampMatch.m_bRemoveMean = p->ampMatch.m_bRemoveMean;
+    c.ampMatch.m_bRemoveNegative = p->ampMatch.m_bRemoveNegative;
     w->store = m_voxelStore;
     c.normTrial = p->normTrial;
     c.normFactor = p->normFactor;
