@@ -27,7 +27,7 @@ inline bool sameLayout(const CVolumSourcImagqv* a, const CVolumSourcImagqv* b) {
 
 template <class Base>
 CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4Grid(const CVolumSourcImagqv* pattern, CGrid3D* grid,
-                                                            int64_t moments, int64_t points, int64_t slices) {
+                                                        int64_t moments, int64_t points, int64_t slices) {
   if (grid == nullptr || points < 1 || slices < 1 || slices > INT32_MAX) return nullptr;
   const int64_t voxels = grid->getTotalGrid();
   if (voxels < 1) return nullptr;
@@ -55,8 +55,7 @@ CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4Grid(const CVolumSourcImagqv*
 }
 
 template <class Base>
-CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4DataFwd(Forward* forward, int64_t points,
-                                                               int64_t slices) {
+CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4DataFwd(Forward* forward, int64_t points, int64_t slices) {
   if (forward == nullptr || points < 0 || slices < 0 || samSettings == nullptr) return nullptr;
   CForwardSrcqv* positions = forward->getFwPos(false);
   if (positions == nullptr) return nullptr;
@@ -64,8 +63,7 @@ CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4DataFwd(Forward* forward, int
 }
 
 template <class Base>
-CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4DataInv(Inverse* inverse, int64_t points,
-                                                               int64_t slices) {
+CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4DataInv(Inverse* inverse, int64_t points, int64_t slices) {
   if (inverse == nullptr || points < 0 || slices < 0 || samSettings == nullptr || inverse->getGrid3D() == nullptr ||
       inverse->getNumLfMnt() <= 0)
     return nullptr;
@@ -82,12 +80,14 @@ CVolumSourcImagqv* CScanResultImg<Base>::_91getSam4Default(int64_t points, int64
 
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
-                                                CVolumSourcImagqv* out) {
+                                           CVolumSourcImagqv* out) {
   if (active == nullptr || control == nullptr || out == nullptr) return 0;
   const int64_t p = active->getDataPts4Voxel(), voxels = active->getSizeWHD(), v = p * voxels;
   const int64_t ta = active->getTimeSliceTotal(), tc = control->getTimeSliceTotal();
   if (v <= 0 || ta <= 0 || tc <= 0) return 0;
-  if (!scan_result_img::sameLayout(active, control) || !scan_result_img::sameLayout(active, out) || out->getTimeSliceTotal() < ta) return 0;
+  if (!scan_result_img::sameLayout(active, control) || !scan_result_img::sameLayout(active, out) ||
+      out->getTimeSliceTotal() < ta)
+    return 0;
   const double *a = active->getTimeVoxelPt(), *c = control->getTimeVoxelPt();
   double* o = out->getTimeVoxelPt();
   for (int64_t i = 0; i < v; ++i) {
@@ -102,12 +102,14 @@ int CScanResultImg<Base>::_10ActCtlSubCGCQ(const CVolumSourcImagqv* active, cons
 
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubCGCQF(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
-                                                 CVolumSourcImagqv* out) {
+                                            CVolumSourcImagqv* out) {
   if (active == nullptr || control == nullptr || out == nullptr) return 0;
   const int64_t p = active->getDataPts4Voxel(), voxels = active->getSizeWHD(), v = p * voxels;
   const int64_t ta = active->getTimeSliceTotal(), tc = control->getTimeSliceTotal();
   if (v <= 0 || ta <= 0 || tc <= 0) return 0;
-  if (!scan_result_img::sameLayout(active, control) || !scan_result_img::sameLayout(active, out) || out->getTimeSliceTotal() < ta) return 0;
+  if (!scan_result_img::sameLayout(active, control) || !scan_result_img::sameLayout(active, out) ||
+      out->getTimeSliceTotal() < ta)
+    return 0;
   const double *a = active->getTimeVoxelPt(), *c = control->getTimeVoxelPt();
   double* o = out->getTimeVoxelPt();
   for (int64_t x = 0; x < voxels; ++x) {
@@ -124,7 +126,7 @@ int CScanResultImg<Base>::_10ActCtlSubCGCQF(const CVolumSourcImagqv* active, con
 
 template <class Base>
 int CScanResultImg<Base>::_10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control,
-                                                  CVolumSourcImagqv* out) {
+                                             CVolumSourcImagqv* out) {
   if (active == nullptr || control == nullptr || out == nullptr) return 0;
   if (active->valueKind == 0 && control->valueKind == 0) return _10ActCtlSubCGCQ(active, control, out);
   if (active->valueKind == 1 && control->valueKind == 1) return _10ActCtlSubCGCQF(active, control, out);
@@ -184,8 +186,7 @@ int CScanResultImg<Base>::_12CodeFreqStoreImagMFA(CVolumSourcImagqv* image, CMDT
 }
 
 template <class Base>
-int CScanResultImg<Base>::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial,
-                                                    const CString& suffix) {
+int CScanResultImg<Base>::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& suffix) {
   if (image == nullptr || trial == nullptr) return 0;
   CString name("FV");
   if (megData != nullptr) {
@@ -230,7 +231,7 @@ int CScanResultImg<Base>::returnWorkTrial(CMDTrialqv* work) {
 
 template <class Base>
 int CScanResultImg<Base>::_99addSamSum2TrlSum(CVolumSourcImagqv* image1, CVolumSourcImagqv* image2,
-                                                   CVolumSourcImagqv* image3, CMDTrialqv* work, int n) {
+                                              CVolumSourcImagqv* image3, CMDTrialqv* work, int n) {
   if (work == nullptr) return 0;
   const CString label = multiTrialLabel();
   CString text;
