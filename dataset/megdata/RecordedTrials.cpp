@@ -65,7 +65,8 @@ void CSampleBytes::done(size_t offset, size_t bytes) const {
 size_t sampleWidth(CSampleType type) {
   switch (type) {
     case CSampleType::int16LE:
-    case CSampleType::int16BE: return 2;
+    case CSampleType::int16BE:
+    case CSampleType::uint16LE: return 2;
     case CSampleType::int24LE: return 3;
     case CSampleType::int32LE:
     case CSampleType::int32BE:
@@ -90,6 +91,10 @@ template <CSampleType T>
 inline double valueAt(const unsigned char* p) {
   if constexpr (T == CSampleType::int16LE) {
     int16_t v;
+    std::memcpy(&v, p, 2);
+    return static_cast<double>(v);
+  } else if constexpr (T == CSampleType::uint16LE) {
+    uint16_t v;
     std::memcpy(&v, p, 2);
     return static_cast<double>(v);
   } else if constexpr (T == CSampleType::int16BE) {
@@ -153,6 +158,7 @@ void convertRun(CSampleType type, double* out, const unsigned char* from, INT64 
     case CSampleType::float32BE: convert<CSampleType::float32BE>(out, from, n, step, scale); break;
     case CSampleType::float64LE: convert<CSampleType::float64LE>(out, from, n, step, scale); break;
     case CSampleType::float64BE: convert<CSampleType::float64BE>(out, from, n, step, scale); break;
+    case CSampleType::uint16LE: convert<CSampleType::uint16LE>(out, from, n, step, scale); break;
   }
 }
 

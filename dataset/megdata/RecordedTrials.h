@@ -42,7 +42,9 @@ class CSampleBytes {
 };
 
 // How one sample is stored.
-enum class CSampleType : int { int16LE, int16BE, int24LE, int32LE, int32BE, float32LE, float32BE, float64LE, float64BE };
+enum class CSampleType : int {
+  int16LE, int16BE, int24LE, int32LE, int32BE, float32LE, float32BE, float64LE, float64BE, uint16LE
+};
 size_t sampleWidth(CSampleType type);
 
 // A stretch of a trial in which every channel's samples lie at fixed steps: channel c's sample s
