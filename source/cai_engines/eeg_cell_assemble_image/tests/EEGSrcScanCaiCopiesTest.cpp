@@ -12,6 +12,23 @@
 
 #include <vector>
 
+namespace {
+
+// The engine's scan of the prepared pipeline's current trial on two threads: the one image the
+// trial then holds.
+void scanOnTwoThreads(eegscan::Eeg58Scan& s, const CVolumSourcImagqv*& image) {
+  CEEGSrcScanCaiqv engine;
+  engine.setSettings(&s.pipe);
+  engine.m_nThreads = 2;
+  ASSERT_EQ(engine.gridSrcScanPrepared(), 1) << engine.m_strReport;
+  ASSERT_EQ(engine.gridSrcScan01AllTrials(), 1) << engine.m_strReport;
+  CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
+  ASSERT_TRUE(face != nullptr && face->getTotalSamFiles() == 1);
+  image = face->samFiles[0];
+}
+
+}  // namespace
+
 TEST(EEGSrcScanCai, ThreadCopiesMatchWithThePipelinesRemovalSettings) {
   const struct {
     int set, removeMean, removeNegative;
@@ -46,14 +63,10 @@ TEST(EEGSrcScanCai, ThreadCopiesMatchWithThePipelinesRemovalSettings) {
 
     eegscan::Eeg58Scan s;
     prepare(s);
-    CEEGSrcScanCaiqv engine;
-    engine.setSettings(&s.pipe);
-    engine.m_nThreads = 2;
-    ASSERT_EQ(engine.gridSrcScanPrepared(), 1) << engine.m_strReport;
-    ASSERT_EQ(engine.gridSrcScan01AllTrials(), 1) << engine.m_strReport;
-    CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
-    ASSERT_TRUE(face != nullptr && face->getTotalSamFiles() == 1);
-    const double* got = face->samFiles[0]->getTimeVoxelPt();
+    const CVolumSourcImagqv* image = nullptr;
+    scanOnTwoThreads(s, image);
+    ASSERT_NE(image, nullptr);
+    const double* got = image->getTimeVoxelPt();
     int64_t differing = 0, firstAt = -1;
     for (int64_t v = 0; v < nVox; ++v)
       for (int64_t k = 0; k < values; ++k)
@@ -97,14 +110,9 @@ TEST(EEGSrcScanCai, ThreadCopiesCutTheWindowsTheTriggerShiftMoves) {
 
   eegscan::Eeg58Scan s;
   prepare(s);
-  CEEGSrcScanCaiqv engine;
-  engine.setSettings(&s.pipe);
-  engine.m_nThreads = 2;
-  ASSERT_EQ(engine.gridSrcScanPrepared(), 1) << engine.m_strReport;
-  ASSERT_EQ(engine.gridSrcScan01AllTrials(), 1) << engine.m_strReport;
-  CFaceVolumSourceImageqv* face = s.pipe.mdTrial->getVolumeSrcFaceqv(false);
-  ASSERT_TRUE(face != nullptr && face->getTotalSamFiles() == 1);
-  const CVolumSourcImagqv* image = face->samFiles[0];
+  const CVolumSourcImagqv* image = nullptr;
+  scanOnTwoThreads(s, image);
+  ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->getTimeSliceTotal(), 2);
   for (int64_t row = 0; row < 2; ++row) {
     const double* got = image->getTimeVoxelPt() + row * nVox * points;
