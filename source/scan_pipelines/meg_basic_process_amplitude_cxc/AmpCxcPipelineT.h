@@ -6,6 +6,7 @@
 
 #include "afxui/Dialog.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
@@ -31,7 +32,7 @@ int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::checkSa
 
 template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
 int CAmpCxcPipeline<Root, Forward, ForwardModel, Inverse, InverseModel>::resetSamSettings() {
-  return ampcxc::resetTemplateBox(getSamSettings(true));
+  return srcscan::resetTemplateBox(getSamSettings(true));
 }
 
 template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
