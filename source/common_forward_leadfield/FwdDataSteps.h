@@ -139,6 +139,15 @@ class CFwdDataStepsT : public CFwdDataStoreT<typename Kind::Holder> {
   bool partsForSteps() const;
   // Multiplies (or divides) every sensor copy's lengths by f.
   void scaleSensors(double f, bool divide);
+  // Calls near(holder) for every source whose nearest measuring sensor lies less than depth
+  // farther from the dewar centre than the source; a source without one is set out of use.
+  template <class Near>
+  int forSourcesNearDewar(double depth, Near near);
+  // The frame change of holders, sensor copies and lead-field sphere, to the Matlab frame or
+  // back; the unit change to the scaled unit or back. Each converts only what is in the state
+  // it starts from.
+  int changeFrame(bool toMatlab);
+  int changeUnit(bool toScaled);
 
   std::vector<double> headShape;  // x, y, z per point
 };

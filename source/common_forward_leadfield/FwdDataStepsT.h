@@ -311,22 +311,6 @@ int CFwdDataStepsT<Kind>::_04setHeadShape2LocalSpheres() {
 }
 
 template <class Kind>
-int CFwdDataStepsT<Kind>::_06stencilSrc2dewar() {
-  if (!partsForSteps() || !fwChnl->updateDewarCnt()) return 0;
-  const double C[3] = {fwChnl->dewarSphere.centreX, fwChnl->dewarSphere.centreY, fwChnl->dewarSphere.centreZ};
-  for (int64_t s = 0; s < numSrc; ++s) {
-    Holder& h = voxSnsLfx[s];
-    const double* P = Kind::nearestPosition(*fwChnl, &h.srcDipole);
-    if (P == nullptr) {
-      h.inUse = 0;
-      continue;
-    }
-    if (fwdsteps::distance(P, C) < fwdsteps::distance(h.srcDipole.pos, C) + coilSourceDist) h.inUse = 0;
-  }
-  return 1;
-}
-
-template <class Kind>
 int CFwdDataStepsT<Kind>::_06wrapCntSrcZero() {
   if (voxSnsLfx == nullptr || fwChnl == nullptr || fwChnl->records == nullptr) return 0;
   this->wrapCentreHolders();
@@ -348,43 +332,104 @@ int CFwdDataStepsT<Kind>::_07shiftGlobCnt4SrcSnsSphere() {
 }
 
 template <class Kind>
-int CFwdDataStepsT<Kind>::_08changeCoord4SrcSnsSphere_matlab() {
-  if (fwChnl == nullptr || voxSnsLfx == nullptr || fwPos == nullptr) return 0;
-  this->holdersToMatlab();
-  if (fwChnl->coordState == 0 && fwChnl->records != nullptr) {
-    forEachSensor([](Sensor& s, Record&) { Kind::toMatlab(s); });
-    fwChnl->coordState = 1;
-  }
-  if (lfSphere.sphereFlag1 == 0) {
-    double c[3] = {lfSphere.centreX, lfSphere.centreY, lfSphere.centreZ};
-    CVector02Mas::xyzIOpenGL2Matlab(c);
-    lfSphere.centreX = c[0], lfSphere.centreY = c[1], lfSphere.centreZ = c[2];
-    lfSphere.sphereFlag1 = 1;
-  }
-  return 1;
-}
-
-template <class Kind>
 void CFwdDataStepsT<Kind>::scaleSensors(double f, bool divide) {
   forEachSensor([f, divide](Sensor& s, Record&) { Kind::scale(s, f, divide); });
 }
 
 template <class Kind>
-int CFwdDataStepsT<Kind>::_08changeSpatUnit4SrcSnsSphere_Meter() {
-  if (fwChnl == nullptr || voxSnsLfx == nullptr || fwPos == nullptr) return 0;
-  this->scaleHolders();
-  if (fwChnl->unitState == 0 && fwChnl->records != nullptr) {
-    scaleSensors(unitFactor, false);
-    fwChnl->unitState = 2;
-  }
-  if (lfSphere.sphereFlag2 == 0) {
-    lfSphere.centreX *= unitFactor;
-    lfSphere.centreY *= unitFactor;
-    lfSphere.centreZ *= unitFactor;
-    lfSphere.radius *= unitFactor;
-    lfSphere.sphereFlag2 = 2;
+template <class Near>
+int CFwdDataStepsT<Kind>::forSourcesNearDewar(double depth, Near near) {
+  if (!partsForSteps() || !fwChnl->updateDewarCnt()) return 0;
+  const double C[3] = {fwChnl->dewarSphere.centreX, fwChnl->dewarSphere.centreY, fwChnl->dewarSphere.centreZ};
+  for (int64_t s = 0; s < numSrc; ++s) {
+    Holder& h = voxSnsLfx[s];
+    const double* P = Kind::nearestPosition(*fwChnl, &h.srcDipole);
+    if (P == nullptr) {
+      h.inUse = 0;
+      continue;
+    }
+    if (fwdsteps::distance(P, C) < fwdsteps::distance(h.srcDipole.pos, C) + depth) near(h);
   }
   return 1;
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::_06stencilSrc2dewar() {
+  return forSourcesNearDewar(coilSourceDist, [](Holder& h) { h.inUse = 0; });
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::_26stencilLf2dewar() {
+  // The distance is in millimetres; the sensor copies may be in another unit now.
+  const double depth = fwChnl != nullptr && fwChnl->unitState == 2 ? coilSourceDist * unitFactor : coilSourceDist;
+  return forSourcesNearDewar(depth, [](Holder& h) { h.resetAllSnsLf2V(0.0); });
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::changeFrame(bool toMatlab) {
+  if (fwChnl == nullptr || voxSnsLfx == nullptr || fwPos == nullptr) return 0;
+  const int from = toMatlab ? 0 : 1;
+  if (toMatlab) {
+    this->holdersToMatlab();
+  } else {
+    this->holdersToOpenGL();
+  }
+  if (fwChnl->coordState == from && fwChnl->records != nullptr) {
+    forEachSensor([toMatlab](Sensor& s, Record&) { toMatlab ? Kind::toMatlab(s) : Kind::toOpenGL(s); });
+    fwChnl->coordState = 1 - from;
+  }
+  if (lfSphere.sphereFlag1 == from) {
+    double c[3] = {lfSphere.centreX, lfSphere.centreY, lfSphere.centreZ};
+    if (toMatlab) {
+      CVector02Mas::xyzIOpenGL2Matlab(c);
+    } else {
+      CVector02Mas::xyzIMatlab2OpenGL(c);
+    }
+    lfSphere.centreX = c[0], lfSphere.centreY = c[1], lfSphere.centreZ = c[2];
+    lfSphere.sphereFlag1 = 1 - from;
+  }
+  return 1;
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::changeUnit(bool toScaled) {
+  if (fwChnl == nullptr || voxSnsLfx == nullptr || fwPos == nullptr) return 0;
+  const int from = toScaled ? 0 : 2;
+  if (toScaled) {
+    this->scaleHolders();
+  } else {
+    this->unscaleHolders();
+  }
+  if (fwChnl->unitState == from && fwChnl->records != nullptr) {
+    scaleSensors(unitFactor, !toScaled);
+    fwChnl->unitState = 2 - from;
+  }
+  if (lfSphere.sphereFlag2 == from) {
+    for (double* v : {&lfSphere.centreX, &lfSphere.centreY, &lfSphere.centreZ, &lfSphere.radius})
+      *v = toScaled ? *v * unitFactor : *v / unitFactor;
+    lfSphere.sphereFlag2 = 2 - from;
+  }
+  return 1;
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::_08changeCoord4SrcSnsSphere_matlab() {
+  return changeFrame(true);
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::_08changeSpatUnit4SrcSnsSphere_Meter() {
+  return changeUnit(true);
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::_28changeCoord4SrcSnsSphere_openGL() {
+  return changeFrame(false);
+}
+
+template <class Kind>
+int CFwdDataStepsT<Kind>::_28changeSpatUnit4SrcSnsSphere_MilliMeter() {
+  return changeUnit(false);
 }
 
 template <class Kind>
@@ -454,59 +499,6 @@ int CFwdDataStepsT<Kind>::prepareScan(int components, Stencil stencil) {
   if (centralized && !_07shiftGlobCnt4SrcSnsSphere()) return 0;
   if (coordConvention == 1 && !_08changeCoord4SrcSnsSphere_matlab()) return 0;
   if (toMetre && !_08changeSpatUnit4SrcSnsSphere_Meter()) return 0;
-  return 1;
-}
-
-template <class Kind>
-int CFwdDataStepsT<Kind>::_26stencilLf2dewar() {
-  if (!partsForSteps() || !fwChnl->updateDewarCnt()) return 0;
-  const double C[3] = {fwChnl->dewarSphere.centreX, fwChnl->dewarSphere.centreY, fwChnl->dewarSphere.centreZ};
-  // The distance is in millimetres; the sensor copies may be in another unit now.
-  const double depth = fwChnl->unitState == 2 ? coilSourceDist * unitFactor : coilSourceDist;
-  for (int64_t s = 0; s < numSrc; ++s) {
-    Holder& h = voxSnsLfx[s];
-    const double* P = Kind::nearestPosition(*fwChnl, &h.srcDipole);
-    if (P == nullptr) {
-      h.inUse = 0;
-      continue;
-    }
-    if (fwdsteps::distance(P, C) < fwdsteps::distance(h.srcDipole.pos, C) + depth) h.resetAllSnsLf2V(0.0);
-  }
-  return 1;
-}
-
-template <class Kind>
-int CFwdDataStepsT<Kind>::_28changeCoord4SrcSnsSphere_openGL() {
-  if (fwChnl == nullptr || voxSnsLfx == nullptr || fwPos == nullptr) return 0;
-  this->holdersToOpenGL();
-  if (fwChnl->coordState == 1 && fwChnl->records != nullptr) {
-    forEachSensor([](Sensor& s, Record&) { Kind::toOpenGL(s); });
-    fwChnl->coordState = 0;
-  }
-  if (lfSphere.sphereFlag1 == 1) {
-    double c[3] = {lfSphere.centreX, lfSphere.centreY, lfSphere.centreZ};
-    CVector02Mas::xyzIMatlab2OpenGL(c);
-    lfSphere.centreX = c[0], lfSphere.centreY = c[1], lfSphere.centreZ = c[2];
-    lfSphere.sphereFlag1 = 0;
-  }
-  return 1;
-}
-
-template <class Kind>
-int CFwdDataStepsT<Kind>::_28changeSpatUnit4SrcSnsSphere_MilliMeter() {
-  if (fwChnl == nullptr || voxSnsLfx == nullptr || fwPos == nullptr) return 0;
-  this->unscaleHolders();
-  if (fwChnl->unitState == 2 && fwChnl->records != nullptr) {
-    scaleSensors(unitFactor, true);
-    fwChnl->unitState = 0;
-  }
-  if (lfSphere.sphereFlag2 == 2) {
-    lfSphere.centreX /= unitFactor;
-    lfSphere.centreY /= unitFactor;
-    lfSphere.centreZ /= unitFactor;
-    lfSphere.radius /= unitFactor;
-    lfSphere.sphereFlag2 = 0;
-  }
   return 1;
 }
 
