@@ -1,6 +1,5 @@
 // What the MEG and EEG forward models share on a grid: the check that forward data are ready
-// for a pass, the pass over the sources on worker threads, and the life of the model's modeless
-// settings dialog.
+// for a pass and the pass over the sources on worker threads.
 #pragma once
 
 #include <algorithm>
@@ -73,31 +72,6 @@ int runGridPass(Data& d, int threads, int64_t block, bool zeroBcmp, MakeCompute 
   });
   d.setBusy(false);
   return failed.load() ? 0 : 1;
-}
-
-// Destroys a model's settings dialog, which must no longer reach the model.
-template <class Dlg>
-void destroySettingsDlg(Dlg*& dlg) {
-  if (dlg == nullptr) return;
-  dlg->owner = nullptr;
-  dlg->DestroyWindow();
-  delete dlg;
-  dlg = nullptr;
-}
-
-// Shows the model's modeless settings dialog (made on first use) with show, for owner, filled
-// from its settings and brought to the front. Returns 1.
-template <class Dlg, class Owner>
-int showSettingsDlg(Dlg*& dlg, Owner* owner, int show) {
-  if (dlg == nullptr) {
-    dlg = new Dlg(nullptr);
-    dlg->Create(Dlg::IDD, nullptr);
-  }
-  dlg->owner = owner;
-  dlg->ShowWindow(show);
-  dlg->loadFromSettings();
-  dlg->SetForegroundWindow();
-  return 1;
 }
 
 }  // namespace fwdlf

@@ -3,6 +3,7 @@
 
 #include "core/sensors/electric/EEGelectrode.h"
 #include "source/common_forward_leadfield/FwdGridPass.h"
+#include "source/common_forward_leadfield/FwdSettingsDlg.h"
 #include "source/eeg_forward_leadfield/DlgEegEcoGFwdSet.h"
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"

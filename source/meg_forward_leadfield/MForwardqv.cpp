@@ -2,6 +2,7 @@
 #include "source/meg_forward_leadfield/MForwardqv.h"
 
 #include "source/common_forward_leadfield/FwdGridPass.h"
+#include "source/common_forward_leadfield/FwdSettingsDlg.h"
 #include "source/meg_forward_leadfield/DlgForwardSettings.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/ForwardChnl.h"
