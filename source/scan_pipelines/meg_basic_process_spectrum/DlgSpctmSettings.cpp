@@ -7,6 +7,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
+#include "source/solver_core/meg/InverseSettingsParts.h"
 #include "source/solver_core/meg/MInverseqv.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@ namespace {
 
 using F = CDlgFwdSet4Spctm;
 using I = CDlgInvSet4Spctm;
-using afxui::Control;
-
-constexpr DWORD kTab = WS_TABSTOP;
-constexpr DWORD kGroup = WS_GROUP | WS_TABSTOP;
 
 const afxui::DialogTemplateRegistration registerFwdSet4Spctm(fwdsettings::makeTemplate({
     .id = F::IDD,
@@ -29,45 +26,12 @@ const afxui::DialogTemplateRegistration registerFwdSet4Spctm(fwdsettings::makeTe
     .anatomicalScan = false,
 }));
 
-const afxui::DialogTemplateRegistration registerInvSet4Spctm({
+const afxui::DialogTemplateRegistration registerInvSet4Spctm(invsettings::makeTemplate({
     .id = I::IDD,
-    .caption = "Inverse Settings",
-    .cx = 328,
-    .cy = 235,
-    .fontName = "MS Shell Dlg",
-    .fontSize = 8,
-    .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = {
-        {IDC_STATIC, Control::GroupBox, "Forward to Inverse Sourc-Sensor-Beam", 7, 7, 314, 112},
-        {I::IDC_BEAM_ALL, Control::RadioButton, "All", 17, 21, 40, 10, kGroup},
-        {I::IDC_BEAM_LF_NORMAL, Control::RadioButton, "LF Normal", 62, 21, 50, 10},
-        {I::IDC_BEAM_LF_NORM_VEC, Control::RadioButton, "LF Norm Vec", 117, 21, 55, 10},
-        {I::IDC_BEAM_LF_VECTOR, Control::RadioButton, "LF Vector", 177, 21, 48, 10},
-        {I::IDC_BEAM_LF_SVDW, Control::RadioButton, "LF SvdW", 230, 21, 45, 10},
-        {I::IDC_BEAM_PROX, Control::RadioButton, "Prox", 280, 21, 35, 10},
-        {IDC_STATIC, Control::Text, "Total Sensor ", 17, 43, 50, 8},
-        {I::IDC_TOTAL_SNS, Control::Edit, "", 70, 40, 40, 14, ES_AUTOHSCROLL | ES_READONLY | kGroup},
-        {IDC_STATIC, Control::Text, "Sensor Normal", 120, 43, 50, 8},
-        {I::IDC_NORMAL_SNS, Control::Edit, "", 172, 40, 40, 14, ES_AUTOHSCROLL | kTab},
-        {IDC_STATIC, Control::Text, "Sensor Vector", 222, 43, 50, 8},
-        {I::IDC_VECTOR_SNS, Control::Edit, "", 274, 40, 40, 14, ES_AUTOHSCROLL | kTab},
-        {IDC_STATIC, Control::Text, "Leadfields", 17, 67, 50, 8},
-        {I::IDC_LEADFIELDS, Control::Edit, "", 70, 64, 40, 14, ES_AUTOHSCROLL | ES_READONLY | kTab},
-        {IDC_STATIC, Control::Text, "Leadfield Act ID", 120, 67, 55, 8},
-        {I::IDC_ACTIVE_LF, Control::Edit, "", 172, 64, 40, 14, ES_AUTOHSCROLL | kTab},
-        {IDC_STATIC, Control::Text, "Key Sensors for Match", 120, 91, 75, 8},
-        {I::IDC_KEY_SNS, Control::Edit, "", 200, 88, 40, 14, ES_AUTOHSCROLL | kTab},
-        {IDC_STATIC, Control::GroupBox, "Inverse  Model", 7, 124, 314, 44},
-        {I::IDC_INVERSE_TYPE, Control::DropDownList, "", 17, 140, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | kTab},
-        {I::IDC_MATRIX_INVERSE, Control::PushButton, "Matrix Inverse", 120, 139, 70, 14, kTab},
-        {I::IDC_SVD_SELECT, Control::PushButton, "SVD Select", 200, 139, 70, 14, kTab},
-        {I::IDC_NORMALIZE, Control::CheckBox, "Normalize Leadfield for Inversing", 17, 178, 200, 10,
-         BS_AUTOCHECKBOX | kTab},
-        {I::IDC_UPDATE, Control::PushButton, "Update", 17, 210, 55, 14, kTab},
-        {I::IDC_APPLY, Control::PushButton, "Apply", 90, 210, 55, 14, kTab},
-        {I::IDC_TRANSFER, Control::PushButton, "Transfer...", 163, 210, 55, 14, kTab},
-        {IDOK, Control::DefPushButton, "OK", 260, 210, 55, 14, kTab},
-    }});
+    .readOnlyVectorAndActive = false,
+    .keyLabel = "Key Sensors for Match",
+    .normalizeLabel = "Normalize Leadfield for Inversing",
+}));
 
 }  // namespace
 
@@ -197,15 +161,7 @@ CDlgInvSet4Spctm::CDlgInvSet4Spctm(CWnd* parent) : CDialog(IDD, parent) {}
 
 void CDlgInvSet4Spctm::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_INVERSE_TYPE, m_typeList);
-  DDX_Radio(pDX, IDC_BEAM_ALL, m_nBeamMode);
-  DDX_Text(pDX, IDC_TOTAL_SNS, m_nTotalSns);
-  DDX_Text(pDX, IDC_NORMAL_SNS, m_nNormalSns);
-  DDX_Text(pDX, IDC_VECTOR_SNS, m_nVectorSns);
-  DDX_Text(pDX, IDC_LEADFIELDS, m_nLeadFields);
-  DDX_Text(pDX, IDC_ACTIVE_LF, m_nActiveLf);
-  DDX_Check(pDX, IDC_NORMALIZE, m_bNormalize);
-  DDX_Text(pDX, IDC_KEY_SNS, m_nKeySns);
+  invsettings::exchange(pDX, *this);
 }
 
 BOOL CDlgInvSet4Spctm::OnInitDialog() {
