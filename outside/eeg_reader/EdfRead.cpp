@@ -6,8 +6,10 @@
 #include "core/markers/MarkerManager.h"
 #include "core/sensors/electric/StimTrig.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -268,8 +270,28 @@ int CEdfRead::readRecords(CFile& file) {
   if (!m_pDataset->checkInitChnlParam(m_pTrial)) return refuse(CString("Out of  memory!"));
   setupChannels();
   CMDChannelqv** slots = m_pTrial->getAllChannelPt();
-  for (int c = 0; c < channels; ++c) {
-    if (!slots[c] || !slots[c]->initData(m_nSamples, true)) return refuse(CString("Out of  memory!"));
+  const int width = m_bBdf ? 3 : 2;
+  // The samples stay in the file, mapped, where a record's ordinary signals follow one another
+  // (the annotation signals before or after them): the dataset then makes the trial from there
+  // whenever it opens it. The records are still read here for their annotations and status
+  // codes.
+  long long before = 0;  // the bytes of a record before its first ordinary signal
+  bool contiguous = true;
+  for (size_t i = 0, seen = 0; i < m_signals.size(); ++i) {
+    if (m_signals[i].annotations) {
+      if (seen == 0) before += m_signals[i].samplesPerRecord * width;
+      if (seen > 0 && static_cast<int>(seen) < channels) contiguous = false;
+    } else {
+      ++seen;
+    }
+  }
+  std::shared_ptr<const CSampleBytes> mapped = contiguous ? mapSamples(m_strPath) : nullptr;
+  if (mapped && m_nHeaderBytes + m_nRecords * m_nRecordBytes > static_cast<long long>(mapped->size()))
+    mapped.reset();
+  if (!mapped) {
+    for (int c = 0; c < channels; ++c) {
+      if (!slots[c] || !slots[c]->initData(m_nSamples, true)) return refuse(CString("Out of  memory!"));
+    }
   }
   // physical = digital * gain + offset, in microvolts where the unit is a voltage.
   std::vector<double> gain(m_signals.size(), 1.0);
@@ -284,8 +306,7 @@ int CEdfRead::readRecords(CFile& file) {
     gain[i] = g * factor;
     offset[i] = o * factor;
   }
-  const int width = m_bBdf ? 3 : 2;
-  std::vector<BYTE> record(static_cast<size_t>(m_nRecordBytes));
+  std::vector<BYTE> record(mapped ? 0 : static_cast<size_t>(m_nRecordBytes));
   std::vector<EDF_Annotation> annotations;
   std::vector<long long> codes;
   int status = -1;
@@ -300,11 +321,11 @@ int CEdfRead::readRecords(CFile& file) {
   double start = std::nan("");  // the first sample's time after the file's start time
   for (long long r = 0; r < m_nRecords; ++r) {
     const ULONGLONG at = static_cast<ULONGLONG>(m_nHeaderBytes + r * m_nRecordBytes);
-    if (readAt(file, at, record.data(), record.size()) < record.size()) {
+    if (!mapped && readAt(file, at, record.data(), record.size()) < record.size()) {
       text.Format("The data records of %s could not be read whole.", m_strPath);
       return refuse(text);
     }
-    const BYTE* p = record.data();
+    const BYTE* p = mapped ? mapped->data() + at : record.data();
     for (size_t i = 0; i < m_signals.size(); ++i) {
       const EDF_Signal& s = m_signals[i];
       const size_t bytes = static_cast<size_t>(s.samplesPerRecord * width);
@@ -316,8 +337,8 @@ int CEdfRead::readRecords(CFile& file) {
         const std::vector<EDF_Annotation> found = parseAnnotations(p, bytes, damaged, first ? &stamp : nullptr);
         if (first) start = std::isnan(stamp) ? 0.0 : stamp;
         annotations.insert(annotations.end(), found.begin(), found.end());
-      } else {
-        double* data = slots[m_channelOf[i]]->getDataWave() + r * m_nSamplesPerRecord;
+      } else if (!mapped || static_cast<int>(i) == status) {
+        double* data = mapped ? nullptr : slots[m_channelOf[i]]->getDataWave() + r * m_nSamplesPerRecord;
         const double g = gain[i];
         const double o = offset[i];
         for (long long k = 0; k < s.samplesPerRecord; ++k) {
@@ -330,16 +351,50 @@ int CEdfRead::readRecords(CFile& file) {
                                (static_cast<uint32_t>(q[2]) << 16);
             digital = (u & 0x800000u) ? static_cast<long long>(u) - 0x1000000LL : static_cast<long long>(u);
           }
-          data[k] = static_cast<double>(digital) * g + o;
+          if (data) data[k] = static_cast<double>(digital) * g + o;
           if (static_cast<int>(i) == status) codes[static_cast<size_t>(r * m_nSamplesPerRecord + k)] = digital;
         }
       }
       p += bytes;
     }
+    // What was read of a mapped record (annotations, status) need not stay in memory.
+    if (mapped) mapped->done(at, static_cast<size_t>(m_nRecordBytes));
   }
-  for (int c = 0; c < channels; ++c) slots[c]->backup2RawData();
   m_pTrial->setEegElectrodePosStd(1, 1);
-  if (!handOverTrial()) return refuse(CString("Out of  memory!"));
+  if (mapped) {
+    // One run a record; each stored value times its signal's gain, then its offset added, as
+    // the read above does.
+    CRecordedTrial recorded;
+    recorded.bytes = mapped;
+    recorded.type = width == 2 ? CSampleType::int16LE : CSampleType::int24LE;
+    recorded.channels = channels;
+    recorded.runs.reserve(static_cast<size_t>(m_nRecords));
+    for (long long r = 0; r < m_nRecords; ++r)
+      recorded.runs.push_back(CSampleRun{static_cast<size_t>(m_nHeaderBytes + r * m_nRecordBytes + before),
+                                         m_nSamplesPerRecord, m_nSamplesPerRecord * width, width});
+    std::vector<double> scales;
+    std::vector<double> offsets;
+    for (size_t i = 0; i < m_signals.size(); ++i) {
+      if (m_signals[i].annotations) continue;
+      scales.push_back(gain[i]);
+      offsets.push_back(offset[i]);
+    }
+    auto finish = [offsets](CMDTrialqv& trial) {
+      CMDChannelqv** all = trial.getAllChannelPt();
+      const size_t count = std::min(offsets.size(), static_cast<size_t>(std::max(trial.getTotalChannel(), 0)));
+      for (size_t c = 0; all && c < count; ++c) {
+        double* data = all[c] ? all[c]->getDataWave() : nullptr;
+        if (!data) continue;
+        for (INT64 k = 0; k < all[c]->getTotalSample(); ++k) data[k] = data[k] + offsets[c];
+      }
+      return keepRawData(trial);
+    };
+    if (!handOverRecordedTrial(std::move(recorded), std::move(scales), finish))
+      return refuse(CString("Out of  memory!"));
+  } else {
+    for (int c = 0; c < channels; ++c) slots[c]->backup2RawData();
+    if (!handOverTrial()) return refuse(CString("Out of  memory!"));
+  }
   CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
   info->samplesPerTrial = info->orgSamplesPerTrial = m_nSamples;
   info->sampleRate = info->orgSampleRate = m_dRate;

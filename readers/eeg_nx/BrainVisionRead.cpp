@@ -6,6 +6,7 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
@@ -640,6 +641,41 @@ int CBrainVisionRead::readDataFile(const CString& path) {
     text.Format("The data file %s could not be read whole.", path);
     return refuse(text);
   };
+  auto finishRead = [&]() {
+    if (!dropped.IsEmpty()) note(dropped);
+    m_nSamples = samples;
+    CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
+    info->samplesPerTrial = info->orgSamplesPerTrial = samples;
+    info->sampleRate = info->orgSampleRate = m_dRate;
+    return 1;
+  };
+
+  // The samples stay in the data file, mapped, where every one lies inside it: the dataset
+  // makes the trial from there whenever it opens it.
+  const INT64 span = m_nOrientation == multiplexed ? samples * frame : n * channelStride;
+  std::shared_ptr<const CSampleBytes> mapped = mapSamples(path);
+  if (mapped && span <= static_cast<INT64>(mapped->size()) - m_nDataOffset) {
+    CRecordedTrial recorded;
+    recorded.bytes = std::move(mapped);
+    recorded.type = format == IEEE_FLOAT_32 ? CSampleType::float32LE
+                    : format == INT_32      ? CSampleType::int32LE
+                    : format == UINT_16     ? CSampleType::uint16LE
+                                            : CSampleType::int16LE;
+    recorded.channels = static_cast<int>(n);
+    CSampleRun run;
+    run.offset = static_cast<size_t>(m_nDataOffset);
+    run.samples = samples;
+    run.channelStep = m_nOrientation == multiplexed ? width : channelStride;
+    run.sampleStep = m_nOrientation == multiplexed ? frame : width;
+    recorded.runs.push_back(run);
+    std::vector<double> scales(static_cast<size_t>(n));
+    for (INT64 i = 0; i < n; ++i) scales[static_cast<size_t>(i)] = factorOf(i);
+    m_pTrial->setEegElectrodePosStd(1, 1);
+    if (!handOverRecordedTrial(std::move(recorded), std::move(scales), keepRawData))
+      return refuse(CString("Out of  memory!"));
+    return finishRead();
+  }
+
   for (INT64 i = 0; i < n; ++i) {
     if (!channels[i] || !channels[i]->initData(samples, true)) return refuse(CString("Out of  memory!"));
   }
@@ -666,12 +702,7 @@ int CBrainVisionRead::readDataFile(const CString& path) {
   }
   m_pTrial->setEegElectrodePosStd(1, 1);
   if (!handOverTrial()) return refuse(CString("Out of  memory!"));
-  if (!dropped.IsEmpty()) note(dropped);
-  m_nSamples = samples;
-  CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
-  info->samplesPerTrial = info->orgSamplesPerTrial = samples;
-  info->sampleRate = info->orgSampleRate = m_dRate;
-  return 1;
+  return finishRead();
 }
 
 int CBrainVisionRead::readMarkerFile(const CString& path) {

@@ -8,6 +8,7 @@
 #include "core/sensors/electric/EEGelectrode.h"
 #include "core/sensors/magnetic/MEGSensor.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <charconv>
@@ -233,6 +234,24 @@ int CEegNxRead::handOverTrial() {
   if (!m_pDataset->addTrial(m_pTrial, 0)) return 0;
   m_pTrial = nullptr;
   return 1;
+}
+
+std::shared_ptr<const CSampleBytes> CEegNxRead::mapSamples(const CString& path) { return CSampleBytes::mapFile(path); }
+
+int CEegNxRead::handOverRecordedTrial(CRecordedTrial samples, std::vector<double> scales,
+                                      std::function<bool(CMDTrialqv&)> finish) {
+  if (!m_pDataset || !m_pTrial) return 0;
+  std::unique_ptr<CMDTrialqv> model(m_pTrial);
+  m_pTrial = nullptr;
+  return m_pDataset->addRecordedTrial(std::move(model), std::move(samples), std::move(scales), std::move(finish)) ? 1
+                                                                                                                 : 0;
+}
+
+bool CEegNxRead::keepRawData(CMDTrialqv& trial) {
+  CMDChannelqv** channels = trial.getAllChannelPt();
+  for (int c = 0; channels && c < trial.getTotalChannel(); ++c)
+    if (channels[c]) channels[c]->backup2RawData();
+  return true;
 }
 
 size_t CEegNxRead::readAt(CFile& file, ULONGLONG offset, void* buffer, size_t count) {

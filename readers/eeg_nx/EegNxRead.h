@@ -9,11 +9,14 @@
 #include "afx/Types.h"
 #include "dataset/channel/MDChannelqv.h"
 
+#include <functional>
+#include <memory>
 #include <string_view>
-
 #include <vector>
 
 class CDocument;
+class CSampleBytes;
+struct CRecordedTrial;
 class CMarkerDataqv;
 class CMEGDataqv;
 class CMDTrialqv;
@@ -90,6 +93,19 @@ class CEegNxRead {
   bool ask(const char* question);
   // Hands the current trial to the dataset; the dataset owns it once this returns 1.
   int handOverTrial();
+  // The file that holds the recording's samples, mapped for the dataset to make its trial from
+  // whenever it opens it; null when it cannot be mapped, and the samples are then read into
+  // memory.
+  virtual std::shared_ptr<const CSampleBytes> mapSamples(const CString& path);
+  // Hands the current trial (its channels set up, without samples) to the dataset as the model
+  // of a recorded trial: its samples lie where `samples` says, each times its channel's factor
+  // in `scales`, and `finish` does the rest of what the reader does to them. The trial is gone
+  // once this returns; 1 when the dataset made the trial.
+  int handOverRecordedTrial(CRecordedTrial samples, std::vector<double> scales,
+                            std::function<bool(CMDTrialqv&)> finish);
+  // What every reader does to a trial's samples once they are in: each channel keeps a copy of
+  // them as its raw data.
+  static bool keepRawData(CMDTrialqv& trial);
   // Reads up to count bytes at offset; the bytes read (0 when the offset lies outside the file).
   static size_t readAt(CFile& file, ULONGLONG offset, void* buffer, size_t count);
 

@@ -5,6 +5,7 @@
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "ui/Progress.h"
 
@@ -360,6 +361,48 @@ int CNeuroScanRead::readCntData(CFile& file, const NEUROSCAN_Header& header,
   const INT64 dataStart = 75 * n + 900;
   const INT64 samples = m_nCntSamples;
   if (samples <= 0) return 0;
+  CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
+  info->samplesPerTrial = info->orgSamplesPerTrial = samples;
+  auto finishRead = [&]() {
+    if (!m_strDropped.IsEmpty()) note(m_strDropped);
+    return 1;
+  };
+
+  // The frames stay in the file, mapped, when it holds them all: the dataset makes the trial
+  // from there whenever it opens it, each stored value then taken from its channel's baseline
+  // and scaled as below.
+  std::shared_ptr<const CSampleBytes> mapped = mapSamples(m_strPath);
+  if (mapped && samples * n * 2 <= static_cast<INT64>(mapped->size()) - dataStart) {
+    if (!prepareTrial(m_pTrial)) return refuse(CString("Out of  memory!"));
+    CRecordedTrial recorded;
+    recorded.bytes = std::move(mapped);
+    recorded.type = CSampleType::int16LE;
+    recorded.channels = static_cast<int>(n);
+    recorded.runs.push_back(CSampleRun{static_cast<size_t>(dataStart), samples, 2, 2 * n});
+    std::vector<double> factors(static_cast<size_t>(n));
+    std::vector<double> baselines(static_cast<size_t>(n));
+    for (size_t j = 0; j < static_cast<size_t>(n); ++j) {
+      factors[j] = electrodes[j].factor();
+      baselines[j] = electrodes[j].baseline;
+    }
+    auto finish = [factors, baselines](CMDTrialqv& trial) {
+      CMDChannelqv** channels = trial.getAllChannelPt();
+      const size_t count = std::min(factors.size(), static_cast<size_t>(std::max(trial.getTotalChannel(), 0)));
+      for (size_t j = 0; channels && j < count; ++j) {
+        CMDChannelqv* channel = channels[j];
+        double* data = channel ? channel->getDataWave() : nullptr;
+        if (!data) continue;
+        for (INT64 k = 0; k < channel->getTotalSample(); ++k)
+          data[k] = finiteOrZero(factors[j] * (data[k] - baselines[j]));
+        channel->backup2RawData();
+      }
+      return true;
+    };
+    m_pTrial->setEegElectrodePosStd(1, 1);
+    if (!handOverRecordedTrial(std::move(recorded), {}, finish)) return refuse(CString("Out of  memory!"));
+    return finishRead();
+  }
+
   std::vector<int16_t> raw(static_cast<size_t>(samples * n));
   if (readAt(file, static_cast<ULONGLONG>(dataStart), raw.data(), raw.size() * 2) < raw.size() * 2) {
     CString text;
@@ -386,11 +429,8 @@ int CNeuroScanRead::readCntData(CFile& file, const NEUROSCAN_Header& header,
     progress.setPosition(static_cast<int>(j + 1));
   }
   m_pTrial->setEegElectrodePosStd(1, 1);
-  CMEGRecordInfoqvProqv* info = m_pDataset->getMEGRecordInfoqv();
-  info->samplesPerTrial = info->orgSamplesPerTrial = samples;
   if (!handOverTrial()) return refuse(CString("Out of  memory!"));
-  if (!m_strDropped.IsEmpty()) note(m_strDropped);
-  return 1;
+  return finishRead();
 }
 
 void CNeuroScanRead::ask32Bits(CFile& file, const NEUROSCAN_Header& header) {

@@ -453,6 +453,80 @@ TEST(EdfRead, StatusCodesBecomeTriggersFromTheLow16Bits) {
   EXPECT_DOUBLE_EQ(f.samples(0, 1)[0], static_cast<double>(0x100003));
 }
 
+// The samples are made from the mapped file wherever a record's ordinary signals follow one
+// another, and read into memory where an annotation signal lies between them; either way the
+// trial, markers and triggers are what reading every sample into memory gives.
+TEST(EdfRead, TheTrialIsTheSameMappedOrReadIntoMemoryWhereverTheAnnotationsLie) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    bool bdf;
+    int annotationsAt;  // the annotation signal's place among the signals; -1 none
+    bool mapped;
+  };
+  const Case cases[] = {
+      {"EDF+, annotations last", false, 2, true},
+      {"EDF+, annotations first", false, 0, true},
+      {"EDF+, annotations between the signals", false, 1, false},
+      {"EDF without annotations", false, -1, true},
+      {"BDF+ with a status signal, annotations first", true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EdfFile e;
+    e.bdf = c.bdf;
+    const int width = c.bdf ? 3 : 2;
+    if (c.bdf) {
+      e.reserved = "BDF+C";
+      e.sigs = {Sig{"Fz", "uV", "-1000", "1000", "-8388608", "8388607", "4"},
+                Sig{"Status", "Boolean", "-8388608", "8388607", "-8388608", "8388607", "4"}};
+    } else {
+      e.reserved = c.annotationsAt >= 0 ? "EDF+C" : "";
+      e.sigs[1].unit = "mV";  // a gain and offset of its own
+      e.sigs[1].pmin = "-3";
+    }
+    if (c.annotationsAt >= 0)
+      e.sigs.insert(e.sigs.begin() + c.annotationsAt,
+                    Sig{c.bdf ? "BDF Annotations" : "EDF Annotations", "", "-1", "1", "-32768", "32767", "16"});
+    // Each record's time stamp, and in the second one an annotation.
+    const std::string lists[2] = {"+0\x14\x14\0"s, "+1\x14\x14\0+1.5\x15" "0.25\x14" "Blink\x14\0"s};
+    const int codes[8] = {0, 3, 3, 0, 5, 5, 0x10003, 0};
+    e.fill(2, [&](int r, int i, int k) {
+      if (i == c.annotationsAt) {
+        std::string list = lists[r];
+        list.resize(16 * width, '\0');
+        int v = 0;
+        for (int b = 0; b < width; ++b) v |= static_cast<unsigned char>(list[k * width + b]) << (8 * b);
+        return v;
+      }
+      const int signal = c.annotationsAt >= 0 && i > c.annotationsAt ? i - 1 : i;
+      if (c.bdf && signal == 1) return 0x100000 | codes[r * 4 + k];
+      return (r * 4 + k - 3) * (signal ? -977 : 1231);
+    });
+    ReadFrame f;
+    const CString path = f.write(c.bdf ? "r.bdf" : "r.edf", e.bytes());
+    ASSERT_EQ(CEdfRead().readEdf(path, &f.datasets, &f.document), 1) << f.boxes.last();
+    ASSERT_EQ(eegfix::InMemory<CEdfRead>().readEdf(path, &f.datasets, &f.document), 1) << f.boxes.last();
+    EXPECT_EQ(f.boxes.count(), 0u) << f.boxes.last();
+    ASSERT_EQ(f.datasets.GetSize(), 2);
+    CMEGDataqv* mapped = f.dataset(0);
+    CMEGDataqv* read = f.dataset(1);
+    EXPECT_EQ(mapped->getTrialStore().slots.origin(0) == CTrialSlots::Origin::recording, c.mapped);
+    ASSERT_EQ(mapped->getTrialqv(0)->getTotalChannel(), 2);
+    EXPECT_EQ(eegfix::storedFingerprint(*mapped->getTrialqv(0)), eegfix::storedFingerprint(*read->getTrialqv(0)));
+    EXPECT_NE(mapped->getTrialqv(0)->getChannel(1)->getDataWave()[1], 0.0);
+    EXPECT_EQ(marksOf(mapped->getTrigManager()), marksOf(read->getTrigManager()));
+    EXPECT_EQ(marksOf(mapped->getMarkerManager()), marksOf(read->getMarkerManager()));
+    if (c.annotationsAt >= 0) {
+      EXPECT_EQ(marksOf(mapped->getMarkerManager()), std::vector<std::string>{"Blink@6-7"});
+    }
+    if (c.bdf) {
+      EXPECT_EQ(marksOf(mapped->getTrigManager()),
+                (std::vector<std::string>{"Status 3@1-3", "Status 3@6-7", "Status 5@4-6"}));
+    }
+  }
+}
+
 TEST(EdfRead, DamagedCopiesAreReadWholeOrRefused) {
   for (const char* name : {"sample.edf", "sample.bdf", "subsecond_start.edf"}) {
     SCOPED_TRACE(name);

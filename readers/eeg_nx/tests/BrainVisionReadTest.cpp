@@ -115,6 +115,13 @@ TEST(BrainVision, ValueFormatsAndOrientations) {
     CMDChannelqv* ch = f.channel(0, 0);
     ASSERT_NE(ch->getBkData(), nullptr);
     EXPECT_EQ(ch->getBkDataSample(), static_cast<INT64>(c.ch0.size()));
+    // The trial made from the mapped data file stores what reading every sample into memory
+    // gives, bit for bit.
+    EXPECT_EQ(f.dataset()->getTrialStore().slots.origin(0), CTrialSlots::Origin::recording);
+    ASSERT_EQ(eegfix::InMemory<CBrainVisionRead>().readBrainVision(header, &f.datasets, &f.document), 1);
+    ASSERT_EQ(f.datasets.GetSize(), 2);
+    EXPECT_EQ(eegfix::storedFingerprint(*f.dataset(0)->getTrialqv(0)),
+              eegfix::storedFingerprint(*f.dataset(1)->getTrialqv(0)));
   }
 }
 

@@ -6,12 +6,14 @@
 #include "afxui/Document.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,24 @@ struct ReadFrame {
     return std::vector<double>(c->getDataWave(), c->getDataWave() + c->getTotalSample());
   }
 };
+
+// A reader that finds no file it can map, and so reads every sample into memory.
+template <class Reader>
+class InMemory : public Reader {
+ protected:
+  std::shared_ptr<const CSampleBytes> mapSamples(const CString&) override { return nullptr; }
+};
+
+// The fingerprint of what the trial stores, its file path left out (it lies in a test's own
+// folder).
+inline unsigned long long storedFingerprint(CMDTrialqv& trial) {
+  std::unique_ptr<CMDTrialqv> copy = copyOfTrial(trial);
+  if (!copy) return 0;
+  CTrialIdentity identity = copy->getTrialIdentity();
+  identity.filePath = CString();
+  copy->setTrialIdentity(identity);
+  return trialFingerprint(*copy);
+}
 
 // Samples equal to the expected values within a relative 1e-6: the gains of the files are
 // single-precision numbers over 204.8, never exactly 1.
