@@ -64,6 +64,18 @@ class CVoxelLfRecordsT {
   int64_t current = -1;
 };
 
+// A store's records and its sensor and component counts (both 0 when the records cannot be made).
+template <class Records>
+int initVoxelLfRecords(Records& records, int64_t nVxl, int64_t nSns, int64_t nMnt, int64_t& sns, int64_t& mnt) {
+  if (!records.init(nVxl, nSns, nMnt)) {
+    sns = mnt = 0;
+    return 0;
+  }
+  sns = nSns;
+  mnt = nMnt;
+  return 1;
+}
+
 // The store on the inverse data base.
 template <class Holder, class Records>
 class CDataTimeInverseT : public CMDataInvBasic {
@@ -77,12 +89,7 @@ class CDataTimeInverseT : public CMDataInvBasic {
   // The records; on failure none and the counts 0. A grid of another size is marked as not
   // matching.
   int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
-    if (!m_voxels.init(nVxl, nSns, nMnt)) {
-      m_nSns = m_nLfMnt = 0;
-      return 0;
-    }
-    m_nSns = nSns;
-    m_nLfMnt = nMnt;
+    if (!initVoxelLfRecords(m_voxels, nVxl, nSns, nMnt, m_nSns, m_nLfMnt)) return 0;
     if (m_pGrid != nullptr && m_pGrid->getTotalGrid() != nVxl) m_nGridMatches = 0;
     return 1;
   }
@@ -112,13 +119,7 @@ template <class Holder, class Records>
 class CSrcSnsWtsTimeT : public CMDataSrcSnsWts {
  public:
   int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
-    if (!m_voxels.init(nVxl, nSns, nMnt)) {
-      m_nSns = m_nLfMnt = 0;
-      return 0;
-    }
-    m_nSns = nSns;
-    m_nLfMnt = nMnt;
-    return 1;
+    return initVoxelLfRecords(m_voxels, nVxl, nSns, nMnt, m_nSns, m_nLfMnt);
   }
   Holder* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
   Holder* getVxlSnsLfPt() const { return m_voxels.records; }
