@@ -1,6 +1,8 @@
 // The EEG/ECoG forward settings dialog: its template, data exchange and buttons.
 #include "source/eeg_forward_leadfield/DlgEegEcoGFwdSet.h"
 
+#include "source/common_forward_leadfield/FwdSettingsDlg.h"
+#include "source/common_forward_leadfield/SpatialUnit.h"
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 
@@ -13,16 +15,6 @@ using afxui::Control;
 
 constexpr DWORD kTab = WS_TABSTOP;
 constexpr DWORD kGroup = WS_GROUP | WS_TABSTOP;
-
-// The unit the factor names, as the MEG dialog says it.
-CString unitLabel(double f) {
-  if (f > 1.009) return CString("Spatial Unit Unknown");
-  if (f >= 1.0) return CString("Spatial Unit mm");
-  if (f >= 0.1) return CString("Spatial Unit cm");
-  if (f >= 0.01) return CString("Spatial Unit dm");
-  if (f >= 0.001) return CString("Spatial Unit m");
-  return CString("Spatial Unit Unknown");
-}
 
 afxui::DialogTemplate makeTemplate() {
   afxui::DialogTemplate t{
@@ -153,17 +145,7 @@ BOOL CDlgEegEcoGFwdSet::OnInitDialog() {
   return TRUE;
 }
 
-void CDlgEegEcoGFwdSet::refreshState() {
-  const CMeDataForwardqv* d = owner ? owner->data : nullptr;
-  CString note;
-  if (m_sphereModel == 2 && (d == nullptr || d->getHeadShapeCount() == 0))
-    note = "No head shape: Multiple uses the single sphere.";
-  SetDlgItemText(IDC_HEAD_SHAPE_NOTE, note);
-  const BOOL idle = d != nullptr && !d->isBusy();
-  for (int id : {IDC_RESTORE_COORD_NOW, IDC_RESTORE_UNIT_NOW, IDC_STENCIL_LEADFIELD}) {
-    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(idle);
-  }
-}
+void CDlgEegEcoGFwdSet::refreshState() { fwdlf::refreshSettingsState(*this, m_sphereModel, owner ? owner->data : nullptr); }
 
 int CDlgEegEcoGFwdSet::loadFromSettings() {
   if (owner == nullptr) return 0;
@@ -188,7 +170,7 @@ int CDlgEegEcoGFwdSet::loadFromSettings() {
     m_conductivity[i] = owner->conductivities[i];
   }
   m_shells = owner->numSpheres;
-  m_unitLabel = unitLabel(m_unitFactor);
+  m_unitLabel = fwdlf::spatialUnitLabel(m_unitFactor);
   m_filling = true;
   UpdateData(FALSE);
   forwardTypes.SetCurSel(owner->forwardType);
@@ -244,18 +226,15 @@ void CDlgEegEcoGFwdSet::OnForwardType() {
 
 void CDlgEegEcoGFwdSet::OnRestoreUnit() {
   UpdateData(TRUE);
-  CMeDataForwardqv* d = owner ? owner->data : nullptr;
-  if (d != nullptr && !d->isBusy()) d->_28changeSpatUnit4SrcSnsSphere_MilliMeter();
+  fwdlf::whenIdle(owner ? owner->data : nullptr, [](CMeDataForwardqv& d) { d._28changeSpatUnit4SrcSnsSphere_MilliMeter(); });
 }
 
 void CDlgEegEcoGFwdSet::OnRestoreCoord() {
   UpdateData(TRUE);
-  CMeDataForwardqv* d = owner ? owner->data : nullptr;
-  if (d != nullptr && !d->isBusy()) d->_28changeCoord4SrcSnsSphere_openGL();
+  fwdlf::whenIdle(owner ? owner->data : nullptr, [](CMeDataForwardqv& d) { d._28changeCoord4SrcSnsSphere_openGL(); });
 }
 
 void CDlgEegEcoGFwdSet::OnStencil() {
   CWaitCursor wait;
-  CMeDataForwardqv* d = owner ? owner->data : nullptr;
-  if (d != nullptr && !d->isBusy()) d->_26stencilLf2dewar();
+  fwdlf::whenIdle(owner ? owner->data : nullptr, [](CMeDataForwardqv& d) { d._26stencilLf2dewar(); });
 }

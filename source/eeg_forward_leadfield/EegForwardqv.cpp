@@ -2,15 +2,14 @@
 #include "source/eeg_forward_leadfield/EegForwardqv.h"
 
 #include "core/sensors/electric/EEGelectrode.h"
+#include "source/common_forward_leadfield/FwdGridPass.h"
+#include "source/common_forward_leadfield/FwdSettingsDlg.h"
 #include "source/eeg_forward_leadfield/DlgEegEcoGFwdSet.h"
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 
 #include <algorithm>
-#include <atomic>
-#include <climits>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -19,28 +18,6 @@ inline double dot(const double* a, const double* b) { return a[0] * b[0] + a[1] 
 bool setReady(const CMeDataForwardqv* data) {
   const CForwardChnlEegqv* set = data ? data->fwChnl : nullptr;
   return set != nullptr && set->records != nullptr && set->numChnl > 0;
-}
-
-template <class Work>
-void parallelBlocks(int64_t n, int threads, Work work) {
-  constexpr int64_t kBlock = 8;
-  int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-  count = std::max(1, std::min<int>(count, static_cast<int>((n + kBlock - 1) / kBlock)));
-  std::atomic<int64_t> next{0};
-  auto loop = [&] {
-    for (;;) {
-      const int64_t first = next.fetch_add(kBlock);
-      if (first >= n || !work(first, std::min(n, first + kBlock))) return;
-    }
-  };
-  if (count == 1) {
-    loop();
-    return;
-  }
-  std::vector<std::thread> pool;
-  for (int t = 1; t < count; ++t) pool.emplace_back(loop);
-  loop();
-  for (std::thread& t : pool) t.join();
 }
 
 }  // namespace
@@ -196,10 +173,7 @@ int CEegForward06Dewar01MeaSns::dewarMeaSns60Q3Lfx(const ELECT_POTENT* src, CMeD
 bool CEegForward08Grid01Bcmp::gridChecks(CMeDataForwardqv* d) {
   if (d == nullptr) return false;
   data = d;
-  if (d->fwChnl == nullptr || d->numSns <= 1) return false;
-  if (d->fwPos == nullptr || d->fwPos->getTotalSrc() <= 0 || d->fwPos->getTotalSrc() != d->numSrc) return false;
-  if (d->voxSnsLfx != nullptr && (d->numLf > INT_MAX || d->numLf != d->voxSnsLfx[0].numLf)) return false;
-  return d->fwChnl->numChnl > 0 && d->voxSnsLfx != nullptr && d->numSrc > 0;
+  return fwdlf::gridDataReady(*d);
 }
 
 int CEegForward08Grid01Bcmp::gridPass(CMeDataForwardqv* d, Pass pass) {
@@ -228,32 +202,16 @@ int CEegForward08Grid01Bcmp::gridPass(CMeDataForwardqv* d, Pass pass) {
   }
   Tables tables;
   if (!makeTables(eccentricity, tables)) return 0;
-  std::atomic<bool> failed{false};
-  d->setBusy(true);
-  parallelBlocks(d->numSrc, threadCount, [&](int64_t first, int64_t last) {
-    for (int64_t s = first; s < last; ++s) {
-      if (failed.load(std::memory_order_relaxed)) return false;
-      CFISrcElectrodeLf& h = d->voxSnsLfx[s];
-      if (h.inUse != 1) {
-        if (pass == Pass::bcmp) h.resetAllSnsBcmp2V(0.0);
-        else h.resetAllSnsLf2V(0.0);
-        continue;
-      }
-      int ok = 0;
+  return fwdlf::runGridPass(*d, threadCount, 8, pass == Pass::bcmp, [&] {
+    return [&](CFISrcElectrodeLf& h) {
       switch (pass) {
-        case Pass::bcmp: ok = passBcmp(&tables, &h.srcDipole, d, &h, false); break;
-        case Pass::lfd: ok = passLfd(&tables, &h.srcDipole, d, &d->lfSphere, &h); break;
-        case Pass::lfx: ok = passLfx(&tables, &h.srcDipole, d, &d->lfSphere, &h); break;
+        case Pass::bcmp: return passBcmp(&tables, &h.srcDipole, d, &h, false);
+        case Pass::lfd: return passLfd(&tables, &h.srcDipole, d, &d->lfSphere, &h);
+        case Pass::lfx: return passLfx(&tables, &h.srcDipole, d, &d->lfSphere, &h);
       }
-      if (!ok) {
-        failed.store(true);
-        return false;
-      }
-    }
-    return true;
+      return 0;
+    };
   });
-  d->setBusy(false);
-  return failed.load() ? 0 : 1;
 }
 
 int CEegForward08Grid01Bcmp::gridDewarBcmp(CMeDataForwardqv* d) { return gridPass(d, Pass::bcmp); }
@@ -275,25 +233,10 @@ CEegForwardqv& CEegForwardqv::operator=(const CEegForwardqv& other) {
   return *this;
 }
 
-CEegForwardqv::~CEegForwardqv() {
-  if (settingsDlg != nullptr) {
-    settingsDlg->owner = nullptr;
-    settingsDlg->DestroyWindow();
-    delete settingsDlg;
-    settingsDlg = nullptr;
-  }
-}
+CEegForwardqv::~CEegForwardqv() { fwdlf::destroySettingsDlg(settingsDlg); }
 
 int CEegForwardqv::showDlgFwdSetting(CMeDataForwardqv* d, CWnd* parent) {
   if (d != nullptr) data = d;
   if (parent != nullptr) parentWnd = parent;
-  if (settingsDlg == nullptr) {
-    settingsDlg = new CDlgEegEcoGFwdSet(nullptr);
-    settingsDlg->Create(CDlgEegEcoGFwdSet::IDD, nullptr);
-  }
-  settingsDlg->owner = this;
-  settingsDlg->ShowWindow(SW_SHOWNORMAL);
-  settingsDlg->loadFromSettings();
-  settingsDlg->SetForegroundWindow();
-  return 1;
+  return fwdlf::showSettingsDlg(settingsDlg, this, SW_SHOWNORMAL);
 }

@@ -7,8 +7,7 @@
 // forward positions, in its auxiliary vector.
 #pragma once
 
-#include "core/geometry/Sphere.h"
-#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/common_forward_leadfield/FwdChnlSet.h"
 
 #include <cstdint>
 
@@ -39,45 +38,22 @@ class CForwardC0Electrodeqv {
   int64_t chnlID = 0;
 };
 
-class CForwardChnlEegqv {
- public:
-  CForwardChnlEegqv() = default;
-  CForwardChnlEegqv(const CForwardChnlEegqv&) = delete;
-  CForwardChnlEegqv& operator=(const CForwardChnlEegqv&) = delete;
-  ~CForwardChnlEegqv();
+// What makes the shared channel set an EEG one: EEG channels, measured at the electrode.
+struct CForwardChnlEegKind {
+  using Record = CForwardC0Electrodeqv;
+  using Point = CEEGelectrodeqv;
+  static bool isMeasureChannel(const CMDChannelqv& c);
+  static bool isReferenceChannel(const CMDChannelqv& c);
+  static CEEGelectrodeqv* measuringPoint(const CForwardC0Electrodeqv& r);
+  static void pointPosition(const CEEGelectrodeqv& e, double p[3]);
+};
 
-  int cleanSnsCoils();
-  int initChnl(CMEGDataqv* data, CMDTrialqv* trial, int dataKind, int goodOnly, int useRef);
-  int updateChnl();
-  int updateChnl01Basic();
-  int updateChnl02Spctm();
-  int updateChnl03Cxc();
-  // Centre of the measuring electrodes and the smallest full extent of their box.
-  int updateDewarCnt();
+extern template class CFwdChnlSetT<CForwardChnlEegKind>;
+
+class CForwardChnlEegqv : public CFwdChnlSetT<CForwardChnlEegKind> {
+ public:
   // The nearest measuring electrode (ties keep the earlier); null as for the MEG set, with
   // "Distance between coil and src almost zero" for a source on an electrode.
   CEEGelectrodeqv* findNearestElectrode4Src(const ELECT_POTENT* source);
-  int resetModes();
   CEEGelectrodeqv* getEEGSns4ChnlID(int64_t index) const;
-
-  CForwardC0Electrodeqv* records = nullptr;  // numChnl records in trial order, owned
-  int64_t numChnl = 0;
-  int64_t numMea = 0;
-  int64_t numRef = 0;
-  CSphereqv dewarSphere;
-  CGrid3D coilBox;
-  CMEGDataqv* dataset = nullptr;
-  CMDTrialqv* trial = nullptr;
-  int goodOnly = 1;
-  int useRef = 0;
-  int coordState = 0;
-  int unitState = 0;
-  int dataKind = 0;
-  // What the forward data's centring has subtracted from the copies (0 after every rebuild).
-  double shift[3] = {0, 0, 0};
-
- private:
-  enum class Role { none, measuring, reference };
-  template <class RoleOf>
-  int rebuild(RoleOf role);
 };

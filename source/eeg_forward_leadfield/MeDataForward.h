@@ -6,6 +6,7 @@
 
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/FwdDataStore.h"
+#include "source/common_forward_leadfield/FwdDataSteps.h"
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
 #include "source/eeg_forward_leadfield/ForwardChnlEeg.h"
 
@@ -13,81 +14,48 @@
 #include <vector>
 
 class CEEGelectrodeqv;
-class CMDTrialqv;
-class CMEGDataqv;
-class CVirtSnsPOXlistqv;
+struct ELECT_POTENT;
 
 extern template class CFwdDataStoreT<CFISrcElectrodeLf>;
 
-class CMeDataForward : public CFwdDataStoreT<CFISrcElectrodeLf> {
- public:
-  CMeDataForward() = default;
-  ~CMeDataForward();
-
-  int cleanPos();
-  int cleanChnl();
-  int64_t getNumChnl() const;
-  CForwardChnlEegqv* getFwChnl(bool create);
-  CForwardC0Electrodeqv* getFwChSC() const;
-  CForwardSrcqv* getFwPos(bool create);
-  CGrid3D* getGrid3D() const;
-  // The digitised head shape the local spheres of model 2 are fitted to; null or 0 removes it.
-  int setHeadShape(const double* xyz, int64_t count);
-  int64_t getHeadShapeCount() const { return static_cast<int64_t>(headShape.size() / 3); }
-
-  int initFwdChn(CMEGDataqv* data, CMDTrialqv* trial, int dataKind, int goodOnly, int useRef);
-  int initFwdPosGrd(const CGrid3D* grid);
-  int initFwdPosVsp(CVirtSnsPOXlistqv* list);
-  int64_t getMeanSphere4SnsLocalSpheres(CSphereqv* out, CGrid3D* box);
-
-  CForwardChnlEegqv* fwChnl = nullptr;  // owned
-  CForwardSrcqv* fwPos = nullptr;       // owned
-
- protected:
-  template <class F>
-  void forEachElectrode(F f) {
-    if (fwChnl == nullptr || fwChnl->records == nullptr) return;
-    for (int64_t j = 0; j < fwChnl->numChnl; ++j) {
-      CForwardC0Electrodeqv& r = fwChnl->records[j];
-      if (r.electrode != nullptr) f(*r.electrode, r);
-    }
-  }
-  std::vector<double> headShape;
+// What makes the shared forward-data steps EEG ones: electrode copies that keep their local
+// sphere in the auxiliary vector, local spheres about the electrode, head-shape fits taken as
+// they come (the electrode lies on the head surface), and sphere models other than 0 to 3
+// refused.
+struct CMeDataForwardEegKind {
+  using Holder = CFISrcElectrodeLf;
+  using Chnl = CForwardChnlEegqv;
+  using Record = CForwardC0Electrodeqv;
+  using Sensor = CEEGelectrodeqv;
+  static constexpr bool kFitLeavesPointOutside = false;
+  static constexpr bool kKnownModelsOnly = true;
+  static CEEGelectrodeqv* sensorOf(const CForwardC0Electrodeqv& r) { return r.electrode; }
+  static bool isMeasuring(const CForwardC0Electrodeqv& r) { return r.isEEGMeasureSns() != 0; }
+  static double* localSphere(CEEGelectrodeqv& e);
+  static const double* firstPosition(const CEEGelectrodeqv& e);
+  static const double* nearestPosition(CForwardChnlEegqv& set, const ELECT_POTENT* source);
+  // The position and the local sphere centre moved by d.
+  static void move(CEEGelectrodeqv& e, const double* d);
+  static void toMatlab(CEEGelectrodeqv& e);
+  static void toOpenGL(CEEGelectrodeqv& e);
+  // The four position values and the local sphere (centre and radius) times (or divided by) f.
+  static void scale(CEEGelectrodeqv& e, double f, bool divide);
 };
+
+extern template class CFwdDataStepsT<CMeDataForwardEegKind>;
+
+class CMeDataForward : public CFwdDataStepsT<CMeDataForwardEegKind> {};
 
 class CMeDataForward01BscPrcs : public CMeDataForward {};
 
 class CMeDataForward02PreFwdProcess : public CMeDataForward01BscPrcs {
  public:
-  int _01setDewarCnt2SingleSphere(bool update);
-  int _01setMeanLocSph2SingleSphere(bool update);
-  int _01setUserSphere2SingleSphere();
-  int _02setSrcPosSnsID2VoxSnsLf();
-  int _04setSingleSphere2LocalSpheres();
-  int _04setDewarSphCndBnd2LocalSphere(int fromDewar);
-  int _04setHeadShape2LocalSpheres();
-  int _06stencilSrc2dewar();
-  int _06wrapCntSrcZero();
-  int _07shiftGlobCnt4SrcSnsSphere();
-  int _08changeCoord4SrcSnsSphere_matlab();
-  int _08changeSpatUnit4SrcSnsSphere_Meter();
   // As the MEG preparation; a sphere model outside 0 to 3: "wrong sphere model!" and 0.
   int prepare4VoxSnsLfdScan(int components);
-
-  static constexpr double kHeadShapePatch = 90.0;
-  static constexpr int kHeadShapeMinPoints = 10;
-
- protected:
-  bool partsForSteps() const;
-  // Undoes on the electrode copies what an earlier preparation did: frame, unit and centring.
-  void restoreSensorCopies();
 };
 
 class CMeDataForward03PostFwdProcess : public CMeDataForward02PreFwdProcess {
  public:
-  int _26stencilLf2dewar();
-  int _28changeCoord4SrcSnsSphere_openGL();
-  int _28changeSpatUnit4SrcSnsSphere_MilliMeter();
   // Restores frame and unit, checks the gain switch (EEG electrodes have no gain: no value
   // changes) and makes the unit lead field when asked.
   int postScanLfProcess();
@@ -98,7 +66,4 @@ class CMeDataForward03PostFwdProcess : public CMeDataForward02PreFwdProcess {
   int _21ApplySnsGain(int force);
 };
 
-class CMeDataForwardqv : public CMeDataForward03PostFwdProcess {
- public:
-  int checkVoxSnsLfx4Lfd(int64_t components) const;
-};
+class CMeDataForwardqv : public CMeDataForward03PostFwdProcess {};

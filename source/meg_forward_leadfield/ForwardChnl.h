@@ -5,8 +5,7 @@
 // (the dewar centre) and the coil nearest to a source.
 #pragma once
 
-#include "core/geometry/Sphere.h"
-#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/common_forward_leadfield/FwdChnlSet.h"
 
 #include <cstdint>
 
@@ -43,53 +42,25 @@ class CForwardC0SnsCoilsqv {
   int64_t chnlID = 0;              // the channel's index in the trial
 };
 
-class CForwardChnlqv {
- public:
-  CForwardChnlqv() = default;
-  CForwardChnlqv(const CForwardChnlqv&) = delete;
-  CForwardChnlqv& operator=(const CForwardChnlqv&) = delete;
-  ~CForwardChnlqv();
+// What makes the shared channel set an MEG one: MEG channels, sensors measured at their first
+// coil.
+struct CForwardChnlMegKind {
+  using Record = CForwardC0SnsCoilsqv;
+  using Point = CBscMagSnsqv;
+  static bool isMeasureChannel(const CMDChannelqv& c);
+  static bool isReferenceChannel(const CMDChannelqv& c);
+  static CBscMagSnsqv* measuringPoint(const CForwardC0SnsCoilsqv& r);
+  static void pointPosition(const CBscMagSnsqv& coil, double p[3]);
+};
 
-  // Destroys the records; the counts 0. Returns 1.
-  int cleanSnsCoils();
-  // Stores the five values and runs the update of the kind (0 waveforms, 1 spectra,
-  // 2 channel-by-channel coherence); 0 for a null trial or another kind.
-  int initChnl(CMEGDataqv* data, CMDTrialqv* trial, int dataKind, int goodOnly, int useRef);
-  int updateChnl();
-  int updateChnl01Basic();
-  int updateChnl02Spctm();
-  int updateChnl03Cxc();
-  // Centre of the measuring sensors' first coils and the smallest full extent of their
-  // bounding box (kept in coilBox); 0 without records or measuring coils.
-  int updateDewarCnt();
+extern template class CFwdChnlSetT<CForwardChnlMegKind>;
+
+class CForwardChnlqv : public CFwdChnlSetT<CForwardChnlMegKind> {
+ public:
   // The first coil of the measuring sensor nearest to the source (ties keep the earlier);
   // null for a null source, no records or no measuring coil, and, with "Distance between coil
   // and src almost zero", when the source lies on a coil.
   CBscMagSnsqv* findNearestCoil4Src(const MAGFIELD* source);
-  int resetModes();
   // The sensor copy of record index; null outside the records.
   CMEGSensorqv* getMEGSns4ChnlID(int64_t index) const;
-
-  CForwardC0SnsCoilsqv* records = nullptr;  // numChnl records in trial order, owned
-  int64_t numChnl = 0;
-  int64_t numMea = 0;
-  int64_t numRef = 0;
-  CSphereqv dewarSphere;
-  CGrid3D coilBox;
-  CMEGDataqv* dataset = nullptr;  // not owned
-  CMDTrialqv* trial = nullptr;    // not owned
-  int goodOnly = 1;
-  int useRef = 0;
-  int coordState = 0;  // 0 system frame, 1 Matlab frame
-  int unitState = 0;   // 0 millimetres, 2 scaled
-  int dataKind = 0;
-  // What the forward data's centring has subtracted from the copies (0 after every rebuild),
-  // so that a new preparation can start from the copies as taken.
-  double shift[3] = {0, 0, 0};
-
- private:
-  enum class Role { none, measuring, reference };
-  // The common rebuild: role(j, channel) decides each channel.
-  template <class RoleOf>
-  int rebuild(RoleOf role);
 };

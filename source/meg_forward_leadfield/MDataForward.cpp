@@ -1,35 +1,77 @@
-// The MEG forward data: owned parts, initialisation and the mean local sphere.
+// The MEG forward data: the sensor parts of the shared steps and the anatomical volume.
 #include "source/meg_forward_leadfield/MDataForward.h"
 
 #include "core/sensors/magnetic/BscMagSns.h"
 #include "core/sensors/magnetic/MEGSensor.h"
+#include "outside/matrix/Vector02Mas.h"
+#include "source/common_forward_leadfield/FwdDataStepsT.h"
 #include "source/common_forward_leadfield/FwdDataStoreT.h"
 #include "source/meg_forward_leadfield/ForwardChnl.h"
-#include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
 #include <algorithm>
-#include <new>
 
 template class CFwdDataStoreT<CFISrcSnsLf>;
+template class CFwdDataStepsT<CMDataForwardMegKind>;
 
-CMDataForward::~CMDataForward() {
-  cleanVoxSnsLfx();
-  cleanPos();
-  cleanChnl();
-  cleanAnaVlm();
+namespace {
+
+// Calls f(coil) for every coil of the sensor.
+template <class F>
+void forEachCoil(CMEGSensorqv& s, F f) {
+  const int n = std::min(s.getTotalCoils(), CMEGSensor::kBankSize);
+  for (int i = 0; i < n; ++i) {
+    if (CBscMagSnsqv* coil = s.getCoil(i)) f(*coil);
+  }
 }
 
-int CMDataForward::cleanPos() {
-  delete fwPos;
-  fwPos = nullptr;
-  return 1;
+}  // namespace
+
+double* CMDataForwardMegKind::localSphere(CMEGSensorqv& s) { return s.locSphP4; }
+
+const double* CMDataForwardMegKind::firstPosition(const CMEGSensorqv& s) {
+  const CBscMagSnsqv* coil = s.getCoil(0);
+  return coil != nullptr ? coil->posP4 : nullptr;
 }
 
-int CMDataForward::cleanChnl() {
-  delete fwChnl;
-  fwChnl = nullptr;
-  return 1;
+const double* CMDataForwardMegKind::nearestPosition(CForwardChnlqv& set, const MAGFIELD* source) {
+  const CBscMagSnsqv* coil = set.findNearestCoil4Src(source);
+  return coil != nullptr ? coil->posP4 : nullptr;
 }
+
+void CMDataForwardMegKind::move(CMEGSensorqv& s, const double* d) {
+  forEachCoil(s, [d](CBscMagSnsqv& c) { c.setCoilPosition(c.posP4[0] + d[0], c.posP4[1] + d[1], c.posP4[2] + d[2]); });
+  for (int k = 0; k < 3; ++k) s.locSphP4[k] += d[k];
+}
+
+void CMDataForwardMegKind::toMatlab(CMEGSensorqv& s) {
+  forEachCoil(s, [](CBscMagSnsqv& c) {
+    CVector02Mas::xyzIOpenGL2Matlab(c.posP4);
+    CVector02Mas::xyzIOpenGL2Matlab(c.oriP4);
+    c.ptsReady = 0;
+  });
+  CVector02Mas::xyzIOpenGL2Matlab(s.locSphP4);
+}
+
+void CMDataForwardMegKind::toOpenGL(CMEGSensorqv& s) {
+  forEachCoil(s, [](CBscMagSnsqv& c) {
+    CVector02Mas::xyzIMatlab2OpenGL(c.posP4);
+    CVector02Mas::xyzIMatlab2OpenGL(c.oriP4);
+    c.ptsReady = 0;
+  });
+  CVector02Mas::xyzIMatlab2OpenGL(s.locSphP4);
+}
+
+void CMDataForwardMegKind::scale(CMEGSensorqv& s, double f, bool divide) {
+  auto apply = [f, divide](double& v) { v = divide ? v / f : v * f; };
+  forEachCoil(s, [&](CBscMagSnsqv& c) {
+    for (double& v : c.posP4) apply(v);
+    apply(c.coilRadius);
+    c.ptsReady = 0;
+  });
+  for (double& v : s.locSphP4) apply(v);
+}
+
+CMDataForward::~CMDataForward() { cleanAnaVlm(); }
 
 int CMDataForward::cleanAnaVlm() {
   delete anaVolume;
@@ -41,102 +83,4 @@ void CMDataForward::attachAnaVolume(ANA_VOLMX* volume) {
   if (volume == anaVolume) return;
   cleanAnaVlm();
   anaVolume = volume;
-}
-
-int CMDataForward::setHeadShape(const double* xyz, int64_t count) {
-  headShape.clear();
-  if (xyz == nullptr || count <= 0) return 1;
-  try {
-    headShape.assign(xyz, xyz + 3 * count);
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-  return 1;
-}
-
-int64_t CMDataForward::getNumChnl() const { return fwChnl ? fwChnl->numChnl : 0; }
-
-CForwardChnlqv* CMDataForward::getFwChnl(bool create) {
-  if (!create) return fwChnl;
-  if (fwChnl == nullptr) fwChnl = new (std::nothrow) CForwardChnlqv;
-  if (fwChnl == nullptr) return nullptr;
-  fwChnl->dataset = nullptr;
-  fwChnl->trial = nullptr;
-  fwChnl->goodOnly = 1;
-  fwChnl->useRef = 0;
-  fwChnl->dataKind = 0;
-  return fwChnl;
-}
-
-CForwardC0SnsCoilsqv* CMDataForward::getFwChSC() const { return fwChnl ? fwChnl->records : nullptr; }
-
-CForwardSrcqv* CMDataForward::getFwPos(bool create) {
-  if (fwPos == nullptr && create) fwPos = new (std::nothrow) CForwardSrcqv;
-  return fwPos;
-}
-
-CGrid3D* CMDataForward::getGrid3D() const { return fwPos ? fwPos->getGrid3D() : nullptr; }
-
-int CMDataForward::initFwdChn(CMEGDataqv* data, CMDTrialqv* trial, int dataKind, int goodOnly, int useRef) {
-  if (fwChnl == nullptr) fwChnl = new (std::nothrow) CForwardChnlqv;
-  if (fwChnl == nullptr) return 0;
-  if (!fwChnl->initChnl(data, trial, dataKind, goodOnly, useRef)) return 0;
-  numSns = fwChnl->numMea;
-  return 1;
-}
-
-int CMDataForward::initFwdPosGrd(const CGrid3D* grid) {
-  if (grid == nullptr) return 0;
-  if (numSrc != grid->total) cleanVoxSnsLfx();
-  if (getFwPos(true) == nullptr) return 0;
-  if (!fwPos->setGrid(grid)) return 0;
-  numSrc = fwPos->getTotalSrc();
-  return 1;
-}
-
-int CMDataForward::initFwdPosVsp(CVirtSnsPOXlistqv* list) {
-  if (list == nullptr || list->GetSize() == 0) return 0;
-  if (numSrc != list->GetSize()) cleanVoxSnsLfx();
-  if (getFwPos(true) == nullptr) return 0;
-  if (!fwPos->setVirtSnsPos(list, 3)) return 0;
-  numSrc = fwPos->getTotalSrc();
-  return 1;
-}
-
-int64_t CMDataForward::getMeanSphere4SnsLocalSpheres(CSphereqv* out, CGrid3D* box) {
-  if (fwChnl == nullptr || fwChnl->records == nullptr || fwChnl->numChnl <= 0 || out == nullptr) return 0;
-  out->zeroSphere();
-  double sum[3] = {0, 0, 0};
-  int64_t count = 0;
-  forEachSensor([&](CMEGSensorqv& s, CForwardC0SnsCoilsqv& r) {
-    if (!r.isMEGMeasureSns()) return;
-    const double* c = s.locSphP4;
-    for (int k = 0; k < 3; ++k) sum[k] += c[k];
-    if (box != nullptr) {
-      if (count == 0) {
-        box->startX = box->endX = c[0];
-        box->startY = box->endY = c[1];
-        box->startZ = box->endZ = c[2];
-      } else {
-        box->startX = std::min(box->startX, c[0]);
-        box->startY = std::min(box->startY, c[1]);
-        box->startZ = std::min(box->startZ, c[2]);
-        box->endX = std::max(box->endX, c[0]);
-        box->endY = std::max(box->endY, c[1]);
-        box->endZ = std::max(box->endZ, c[2]);
-      }
-    }
-    ++count;
-  });
-  if (count == 0) return 0;
-  const double n = static_cast<double>(count);
-  out->setSphere(sum[0] / n, sum[1] / n, sum[2] / n, box ? box->getRadiusMin0Mean1Max2(0) : 0.0);
-  return count;
-}
-
-int CMDataForwardqv::checkVoxSnsLfx4Lfd(int64_t components) const {
-  if (fwChnl == nullptr || numSns <= 1) return 0;
-  if (fwPos == nullptr || fwPos->getTotalSrc() <= 0 || fwPos->getTotalSrc() != numSrc) return 0;
-  if (voxSnsLfx == nullptr) return 1;
-  return components == numLf && voxSnsLfx[0].numLf == components ? 1 : 0;
 }

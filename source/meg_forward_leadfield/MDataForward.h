@@ -9,16 +9,15 @@
 
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/FwdDataStore.h"
+#include "source/common_forward_leadfield/FwdDataSteps.h"
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/ForwardChnl.h"
 
 #include <cstdint>
 #include <vector>
 
-class CMDTrialqv;
-class CMEGDataqv;
 class CMEGSensorqv;
-class CVirtSnsPOXlistqv;
+struct MAGFIELD;
 
 // An anatomical volume for the anatomical source stencil. Voxel (ix, iy, iz) is word
 // (ix x countY + iy) x countZ + iz: grey value in the low 12 bits, mark code in the high 4.
@@ -43,111 +42,64 @@ struct ANA_VOLMX {
 
 extern template class CFwdDataStoreT<CFISrcSnsLf>;
 
-class CMDataForward : public CFwdDataStoreT<CFISrcSnsLf> {
+// What makes the shared forward-data steps MEG ones: sensor copies with coils, local spheres
+// about the first coil, a head-shape fit refused when it leaves the coil inside its sphere,
+// and any sphere model outside 1 to 3 computing the dewar sphere.
+struct CMDataForwardMegKind {
+  using Holder = CFISrcSnsLf;
+  using Chnl = CForwardChnlqv;
+  using Record = CForwardC0SnsCoilsqv;
+  using Sensor = CMEGSensorqv;
+  static constexpr bool kFitLeavesPointOutside = true;
+  static constexpr bool kKnownModelsOnly = false;
+  static CMEGSensorqv* sensorOf(const CForwardC0SnsCoilsqv& r) { return r.sensor; }
+  static bool isMeasuring(const CForwardC0SnsCoilsqv& r) { return r.isMEGMeasureSns() != 0; }
+  static double* localSphere(CMEGSensorqv& s);
+  // The first coil's position; null without a coil.
+  static const double* firstPosition(const CMEGSensorqv& s);
+  static const double* nearestPosition(CForwardChnlqv& set, const MAGFIELD* source);
+  // Every coil and the local sphere centre moved by d.
+  static void move(CMEGSensorqv& s, const double* d);
+  static void toMatlab(CMEGSensorqv& s);
+  static void toOpenGL(CMEGSensorqv& s);
+  // Coil centres (with the fourth value), coil radii, which the integration points are made
+  // from, and the local sphere times (or divided by) f; the integration points no longer fit.
+  static void scale(CMEGSensorqv& s, double f, bool divide);
+};
+
+extern template class CFwdDataStepsT<CMDataForwardMegKind>;
+
+class CMDataForward : public CFwdDataStepsT<CMDataForwardMegKind> {
  public:
   CMDataForward() = default;
   ~CMDataForward();
 
-  int cleanPos();
-  int cleanChnl();
   int cleanAnaVlm();
-  int64_t getNumChnl() const;
-  // Without create the set as it is (maybe null); with create made when absent (null on
-  // failure), its dataset and trial cleared, goodOnly 1, useRef 0, dataKind 0.
-  CForwardChnlqv* getFwChnl(bool create);
-  CForwardC0SnsCoilsqv* getFwChSC() const;
-  CForwardSrcqv* getFwPos(bool create);
-  CGrid3D* getGrid3D() const;
   // Attaches an anatomical volume, which the store owns from then on (null detaches).
   void attachAnaVolume(ANA_VOLMX* volume);
-  // The digitised head shape (count points of x, y, z in the frame and unit of the sources)
-  // that the local spheres of model 2 are fitted to; null or 0 removes it.
-  int setHeadShape(const double* xyz, int64_t count);
-  int64_t getHeadShapeCount() const { return static_cast<int64_t>(headShape.size() / 3); }
 
-  // Makes the channel set when absent, runs its initChnl, numSns = its measuring count.
-  int initFwdChn(CMEGDataqv* data, CMDTrialqv* trial, int dataKind, int goodOnly, int useRef);
-  // Positions from a grid (null: 0); the holders are freed when the count changes.
-  int initFwdPosGrd(const CGrid3D* grid);
-  // Positions from virtual sensors (null or empty: 0); the holders are freed when the count changes.
-  int initFwdPosVsp(CVirtSnsPOXlistqv* list);
-  // The mean of the measuring sensors' local-sphere centres; with a box, the box of those
-  // centres and the radius its smallest extent. Returns the number of sensors, 0 without.
-  int64_t getMeanSphere4SnsLocalSpheres(CSphereqv* out, CGrid3D* box);
-
-  CForwardChnlqv* fwChnl = nullptr;  // owned
-  CForwardSrcqv* fwPos = nullptr;    // owned
-  ANA_VOLMX* anaVolume = nullptr;    // owned
+  ANA_VOLMX* anaVolume = nullptr;  // owned
   int anatomicalScan = 0;
-
- protected:
-  // Calls f(sensor copy, record) for every record with a sensor copy.
-  template <class F>
-  void forEachSensor(F f) {
-    if (fwChnl == nullptr || fwChnl->records == nullptr) return;
-    for (int64_t j = 0; j < fwChnl->numChnl; ++j) {
-      CForwardC0SnsCoilsqv& r = fwChnl->records[j];
-      if (r.sensor != nullptr) f(*r.sensor, r);
-    }
-  }
-  std::vector<double> headShape;  // x, y, z per point
 };
 
 class CMDataForward01BscPrcs : public CMDataForward {};
 
 class CMDataForward02PreFwdProcess : public CMDataForward01BscPrcs {
  public:
-  int _01setDewarCnt2SingleSphere(bool update);
-  int _01setMeanLocSph2SingleSphere(bool update);
-  int _01setUserSphere2SingleSphere();
-  // Source positions into the holders (kind 3, in use, states 0) and, for the j-th measuring
-  // record of the channel set, channel index and j into record j.
-  int _02setSrcPosSnsID2VoxSnsLf();
-  // Every sensor copy's local sphere := the lead-field sphere; the number of sensors set.
-  int _04setSingleSphere2LocalSpheres();
-  // Every sensor copy's local sphere centre coilSphereDist from its first coil toward C (the
-  // dewar centre with fromDewar, else the lead-field sphere centre), its radius the coil's
-  // distance from C. "Distance between coil and sphere center almost zero" and 0 for a coil
-  // at C. The number of sensors set.
-  int _04setDewarSphCndBnd2LocalSphere(int fromDewar);
-  // Every sensor copy's local sphere fitted to the head-shape points near its first coil; a
-  // sensor without a usable fit gets the lead-field sphere. The number of fitted sensors.
-  int _04setHeadShape2LocalSpheres();
-  int _06stencilSrc2dewar();
   int _06stencilSrc2AnaVlm(ANA_VOLMX* volume);
-  int _06wrapCntSrcZero();
-  int _07shiftGlobCnt4SrcSnsSphere();
-  int _08changeCoord4SrcSnsSphere_matlab();
-  int _08changeSpatUnit4SrcSnsSphere_Meter();
-  // The whole preparation; components 1 to 3 (limited into that range).
+  // The whole preparation; components 1 to 3 (limited into that range). The constrained
+  // stencil is the anatomical one when a volume is attached and anatomicalScan is set.
   int prepare4VoxSnsLfdScan(int components);
-
-  // Distance from a coil within which head-shape points count for its local sphere, and the
-  // least number of them for a fit.
-  static constexpr double kHeadShapePatch = 90.0;
-  static constexpr int kHeadShapeMinPoints = 10;
 
  protected:
   // The anatomical voxel test at a position: non-zero keeps the source.
   static int voxelTest(const ANA_VOLMX& v, const double* p);
-  // Undoes on the sensor copies what an earlier preparation did: frame, unit and centring.
-  void restoreSensorCopies();
-  bool partsForSteps() const;
 };
 
 class CMDataForward03PostFwdProcess : public CMDataForward02PreFwdProcess {
  public:
   int _21ApplySnsGain(int force);
-  int _26stencilLf2dewar();
-  int _28changeCoord4SrcSnsSphere_openGL();
-  int _28changeSpatUnit4SrcSnsSphere_MilliMeter();
   int postScanLfProcess();
 };
 
-class CMDataForwardqv : public CMDataForward03PostFwdProcess {
- public:
-  // 1 when the channel set exists, numSns > 1, the positions exist with a positive count
-  // equal to numSrc, and either there are no holders yet or components equals numLf and holder
-  // 0's numLf.
-  int checkVoxSnsLfx4Lfd(int64_t components) const;
-};
+class CMDataForwardqv : public CMDataForward03PostFwdProcess {};

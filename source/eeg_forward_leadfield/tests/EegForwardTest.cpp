@@ -244,3 +244,25 @@ TEST(EegForwardData, MatlabFrameAndMetresLeaveThePotentials) {
   EXPECT_NEAR(metres.data.getVoxSnsLfx4ID(4)->srcDipole.pos[1], direct.data.getVoxSnsLfx4ID(4)->srcDipole.pos[1], 1e-12);
 }
 
+
+TEST(EegForwardData, AHeadShapeOverTheElectrodesGivesTheirLocalSpheres) {
+  // Head-shape points 5 mm outside electrodes at 95 mm (over the cap): an electrode inside its
+  // fitted sphere keeps the fit, as electrodes lie on the head.
+  std::vector<double> shape;
+  for (int i = 0; i < 400; ++i) {
+    const double y = 1.0 - 0.9 * (i + 0.5) / 400, s = std::sqrt(1 - y * y), a = 2.399963229728653 * i;
+    const double u[3] = {s * std::cos(a), y, s * std::sin(a)};
+    for (int k = 0; k < 3; ++k) shape.push_back(kCentre[k] + 100.0 * u[k]);
+  }
+  Rig rig;
+  ASSERT_EQ(rig.data.setHeadShape(shape.data(), 400), 1);
+  rig.data.sphereModel = 2;
+  rig.data.centralized = 0;
+  ASSERT_EQ(rig.data.prepare4VoxSnsLfdScan(3), 1);
+  for (int j = 0; j < 24; ++j) {
+    const double* sphere = rig.data.fwChnl->getEEGSns4ChnlID(j)->auxVector;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(sphere[k], kCentre[k], 1e-8) << j;
+    EXPECT_NEAR(sphere[3], 100.0, 1e-8) << j;
+  }
+  EXPECT_NEAR(rig.data.lfSphere.centreY, kCentre[1], 1e-8);
+}

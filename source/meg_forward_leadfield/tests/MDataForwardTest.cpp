@@ -305,6 +305,22 @@ TEST(MDataForward, LocalSpheresFittedToTheHeadShape) {
   EXPECT_NEAR(fitted.data.lfSphere.centreY, c[1], 1e-8);
 }
 
+TEST(MDataForward, AHeadShapeFitThatEnclosesTheCoilIsRefused) {
+  // A scalp of radius 110 mm about the centre of coils at 100 mm models no head under them:
+  // every sensor keeps the single sphere.
+  std::vector<double> shape;
+  for (const auto& u : fwdtest::helmetDirections(400))
+    for (int k = 0; k < 3; ++k) shape.push_back(kCentre[k] + 110.0 * u[k]);
+  Store st;
+  st.data.setHeadShape(shape.data(), 400);
+  st.data.sphereModel = 2;
+  st.data.centralized = 0;
+  ASSERT_EQ(st.data.prepare4VoxSnsLfdScan(3), 1);
+  EXPECT_EQ(st.data._04setHeadShape2LocalSpheres(), 0);
+  for (int j = 0; j < 16; ++j) EXPECT_EQ(st.data.fwChnl->getMEGSns4ChnlID(j)->locSphP4[3], 90.0) << j;
+  EXPECT_EQ(st.data.lfSphere.radius, 90.0);
+}
+
 TEST(MDataForward, HolderAccessAndStepping) {
   Store st(4);
   ASSERT_EQ(st.data.prepare4VoxSnsLfdScan(3), 1);

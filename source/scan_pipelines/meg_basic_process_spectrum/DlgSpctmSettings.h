@@ -7,6 +7,8 @@
 #pragma once
 
 #include "afxui/afxui.h"
+#include "source/meg_forward_leadfield/FwdSettingsIds.h"
+#include "source/solver_core/meg/InverseSettingsIds.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,55 +22,9 @@ class CDlgFwdSet4Spctm : public CDialog {
   DECLARE_DYNAMIC(CDlgFwdSet4Spctm)
  public:
   enum { IDD = 2136 };
+  using enum fwdsettings::ControlId;
   enum {
-    IDC_TANGENTIAL = 2077,
-    IDC_CENTRALIZED = 2092,
-    IDC_CONSTRAINED = 2097,
-    IDC_SPHERE_DEFAULT = 2052,  // radio group 2052, 2056, 2058, 2061
-    IDC_SPHERE_SINGLE = 2056,
-    IDC_SPHERE_MULTIPLE = 2058,
-    IDC_SPHERE_BOUNDARY = 2061,
-    IDC_USER_X = 2086,
-    IDC_USER_Y = 2087,
-    IDC_USER_Z = 2088,
-    IDC_USER_RADIUS = 2089,
-    IDC_COIL_SPHERE_DIST = 2083,
-    IDC_COIL_SOURCE_DIST = 2084,
-    IDC_SOURCE_SPHERE_DIST = 2095,
-    IDC_COORD_OPENGL = 2079,  // radio group 2079, 2080, 2081
-    IDC_COORD_MATLAB = 2080,
-    IDC_COORD_DIRECT3D = 2081,
-    IDC_TO_METRE = 2100,
-    IDC_UNIT_FACTOR = 2090,
-    IDC_UNIT_LABEL = 2099,
-    IDC_RESTORE_COORD_NOW = 2104,
-    IDC_RESTORE_UNIT_NOW = 2102,
-    IDC_MAGNETIC_SOURCES = 2105,
-    IDC_FORWARD_EXPRESS = 2093,
-    IDC_USE_REFERENCES = 2075,
-    IDC_COIL_ST01 = 2017,  // radio group 2017, 2020, 2023, 2024, 2031, 2063, 2067, 2070
-    IDC_COIL_SX02 = 2020,
-    IDC_COIL_SV_CF03 = 2023,
-    IDC_COIL_SV_NT04 = 2024,
-    IDC_COIL_SV_CFT05 = 2031,
-    IDC_COIL_BIOT_SAVART06 = 2063,
-    IDC_COIL_GS07 = 2067,
-    IDC_COIL_DX = 2070,
-    IDC_SENSOR_STANDARD = 2009,  // radio group 2009, 2012, 2014, 2015, 2072
-    IDC_SENSOR_CTF = 2012,
-    IDC_SENSOR_NEUROMAG = 2014,
-    IDC_SENSOR_BTI = 2015,
-    IDC_SENSOR_YOKOGAWA = 2072,
-    IDC_INTEGRATION_ORDER = 2078,
-    IDC_MU4PI_RATIO = 2085,
-    IDC_POST_RESTORE_COORD = 2109,
-    IDC_POST_RESTORE_UNIT = 2111,
-    IDC_POST_SENSOR_GAINS = 2082,
-    IDC_POST_UNIT_LEADFIELD = 2106,
-    IDC_STENCIL_LEADFIELD = 2107,
-    IDC_UPDATE = 2035,
-    IDC_APPLY = 2027,
-    IDC_COMPUTE = 2038,
+    IDC_SPHERE_BOUNDARY = 2061,  // radio group 2052, 2056, 2058, 2061
   };
   explicit CDlgFwdSet4Spctm(CWnd* parent = nullptr);
 
@@ -119,27 +75,7 @@ class CDlgInvSet4Spctm : public CDialog {
   DECLARE_DYNAMIC(CDlgInvSet4Spctm)
  public:
   enum { IDD = 2134 };
-  enum {
-    IDC_BEAM_ALL = 2054,  // radio group 2054, 2057, 2058, 2060, 2059, 2062 (values 0 to 5)
-    IDC_BEAM_LF_NORMAL = 2057,
-    IDC_BEAM_LF_NORM_VEC = 2058,
-    IDC_BEAM_LF_VECTOR = 2060,
-    IDC_BEAM_LF_SVDW = 2059,
-    IDC_BEAM_PROX = 2062,
-    IDC_TOTAL_SNS = 2065,
-    IDC_NORMAL_SNS = 2066,
-    IDC_VECTOR_SNS = 2067,
-    IDC_LEADFIELDS = 2068,
-    IDC_ACTIVE_LF = 2069,
-    IDC_INVERSE_TYPE = 2070,
-    IDC_MATRIX_INVERSE = 2071,
-    IDC_SVD_SELECT = 2072,
-    IDC_NORMALIZE = 2073,
-    IDC_KEY_SNS = 2074,
-    IDC_UPDATE = 2108,
-    IDC_APPLY = 2110,
-    IDC_TRANSFER = 2112,
-  };
+  using enum invsettings::ControlId;
   explicit CDlgInvSet4Spctm(CWnd* parent = nullptr);
 
   int loadFromSettings();

@@ -8,44 +8,19 @@
 
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
 #include "source/solver_core/basic/MDataInvBasic.h"
+#include "source/solver_core/basic/VoxelLfStore.h"
 
 #include <cstdint>
 
 // The per-voxel records with a current voxel.
-class CElectrodeLfRecords {
+class CElectrodeLfRecords : public CVoxelLfRecordsT<CFISrcElectrodeLf> {};
+
+class CEDataTimeInverse : public CDataTimeInverseT<CFISrcElectrodeLf, CElectrodeLfRecords> {
  public:
-  CElectrodeLfRecords() = default;
-  CElectrodeLfRecords(const CElectrodeLfRecords&) = delete;
-  CElectrodeLfRecords& operator=(const CElectrodeLfRecords&) = delete;
-  ~CElectrodeLfRecords() { clean(); }
-  // nVxl records of nSns x nMnt; 0 (nothing held) unless nVxl > 0, nSns > 2 and nMnt > 0, or
-  // when memory runs out.
-  int init(int64_t nVxl, int64_t nSns, int64_t nMnt);
-  CFISrcElectrodeLf* get(int64_t id) const;  // -1 the current voxel
-  int64_t next(int step);
-  int clean();
-
-  CFISrcElectrodeLf* records = nullptr;  // owned
-  int64_t count = 0;
-  int64_t current = -1;
-};
-
-class CEDataTimeInverse : public CMDataInvBasic {
- public:
-  CEDataTimeInverse() = default;
-  ~CEDataTimeInverse();
-
+  // As the shared store; the lead fields no longer carry the average reference.
   int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt);
-  CFISrcElectrodeLf* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
-  CFISrcElectrodeLf* getVxlSnsLfPt() const { return m_voxels.records; }
-  int64_t nextVoxID(int step) { return m_voxels.next(step); }
-  int64_t getNumSns() const { return m_nSns; }
-  int64_t getNumLfMnt() const { return m_nLfMnt; }
-  int64_t getNumVxl() const { return m_voxels.count; }
   // The forward electrodes; a total-sensor setting above them is lowered to them first.
   int64_t getFwdSns();
-  int64_t getActiveLf() const { return m_nActLf; }
-  int cleanSrcChnLf() { return m_voxels.clean(); }
 
   // Every voxel's lead field (each component over the electrodes) minus its mean over the
   // electrodes: the average-reference projector I - 1 1^T / n. 0 without records.
@@ -54,16 +29,7 @@ class CEDataTimeInverse : public CMDataInvBasic {
   // recording); 0 for n < 1 or null values.
   static int setAvgRef4Data(int64_t n, double* values);
 
-  void* m_pFwdRef = nullptr;
-  int64_t m_nFwdSns = 0;
-  int64_t m_nSns = 0;
-  int64_t m_nLfMnt = 0;
-  int64_t m_nActLf = 0;
   int32_t m_bAvgRef = 0;  // set once the lead fields carry the average reference
-  CFISrcSnsBcm m_srcSnsBcm;
-
- protected:
-  CElectrodeLfRecords m_voxels;
 };
 
 class CEDataTimeInverseqv : public CEDataTimeInverse {
@@ -72,18 +38,6 @@ class CEDataTimeInverseqv : public CEDataTimeInverse {
   int computLfStrength();
 };
 
-class CEDataSrcSnsWtsTime : public CMDataSrcSnsWts {
- public:
-  int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt);
-  CFISrcElectrodeLf* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
-  CFISrcElectrodeLf* getVxlSnsLfPt() const { return m_voxels.records; }
-  int64_t getNumSns() const { return m_nSns; }
-  int64_t getNumLfMnt() const { return m_nLfMnt; }
-  int64_t getNumVxl() const { return m_voxels.count; }
-  int cleanSrcChnLf() { return m_voxels.clean(); }
-
- protected:
-  CElectrodeLfRecords m_voxels;
-};
+class CEDataSrcSnsWtsTime : public CSrcSnsWtsTimeT<CFISrcElectrodeLf, CElectrodeLfRecords> {};
 
 class CEDataSrcSnsWtsTimeqv : public CEDataSrcSnsWtsTime {};

@@ -2,6 +2,7 @@
 #include "source/solver_core/eeg/EInverseqv.h"
 
 #include "source/eeg_forward_leadfield/FISrcElectrodeLf.h"
+#include "source/solver_core/basic/InverseByType.h"
 #include "source/solver_core/basic/RecordInverse.h"
 #include "source/solver_core/eeg/DlgEegInverseSettings.h"
 
@@ -38,34 +39,10 @@ int CEInverse03cQrd::_02QrFI_QrBmea2Mom(CFISrcElectrodeLf* record, const double*
   return recordinverse::qrApply(*this, record, b, m);
 }
 
-int CEInverse09Operator::timDat01SetSrcSnsLfd4mom(CFISrcElectrodeLf* record) {
-  switch (m_nInvType) {
-    case kDirect:
-      return _01LfdInvFI_SrcSnsLfd2H(record);
-    case kSvd:
-      return _01svdFI_SrcSnsLfd2uwv(record);
-    case kLu:
-      return _01LuFI_SrcSnsLfd2Lu(record);
-    case kQr:
-      return _01QrFI_SrcSnsLfd2Qr(record);
-    default:
-      return 0;
-  }
-}
+int CEInverse09Operator::timDat01SetSrcSnsLfd4mom(CFISrcElectrodeLf* record) { return invtype::prepare(*this, record); }
 
 int CEInverse09Operator::timDat02GetMom4LfdBmea(CFISrcElectrodeLf* record, const double* b, double* m) {
-  switch (m_nInvType) {
-    case kDirect:
-      return _02LfdInvFI_HBmea2Mom(record, b, m);
-    case kSvd:
-      return _02svdFI_uwvBmea2Mom(record, b, m);
-    case kLu:
-      return _02LuFI_LuBmea2Mom(record, b, m);
-    case kQr:
-      return _02QrFI_QrBmea2Mom(record, b, m);
-    default:
-      return 0;
-  }
+  return invtype::moment(*this, record, b, m);
 }
 
 CEInverseqv::CEInverseqv(const CEInverseqv& other) : CEInverse09Operator(other) {}

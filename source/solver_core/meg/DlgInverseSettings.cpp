@@ -1,6 +1,8 @@
 // The "Inverse Settings" dialog: template, data exchange, loading and storing the settings.
 #include "source/solver_core/meg/DlgInverseSettings.h"
 
+#include "source/solver_core/meg/InverseSettingsParts.h"
+
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/meg/MInverseqv.h"
@@ -9,45 +11,7 @@ namespace {
 
 using C = CDlgInverseSettings;
 
-const afxui::DialogTemplateRegistration registerInverseSettings({
-    .id = C::IDD,
-    .caption = "Inverse Settings",
-    .cx = 328,
-    .cy = 235,
-    .fontName = "MS Shell Dlg",
-    .fontSize = 8,
-    .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = {
-        {IDC_STATIC, afxui::Control::GroupBox, "Forward to Inverse Sourc-Sensor-Beam", 7, 7, 314, 112},
-        {C::IDC_BEAM_ALL, afxui::Control::RadioButton, "All", 17, 21, 40, 10, WS_GROUP | WS_TABSTOP},
-        {C::IDC_BEAM_LF_NORMAL, afxui::Control::RadioButton, "LF Normal", 62, 21, 50, 10},
-        {C::IDC_BEAM_LF_NORM_VEC, afxui::Control::RadioButton, "LF Norm Vec", 117, 21, 55, 10},
-        {C::IDC_BEAM_LF_VECTOR, afxui::Control::RadioButton, "LF Vector", 177, 21, 48, 10},
-        {C::IDC_BEAM_LF_SVDW, afxui::Control::RadioButton, "LF SvdW", 230, 21, 45, 10},
-        {C::IDC_BEAM_PROX, afxui::Control::RadioButton, "Prox", 280, 21, 35, 10},
-        {IDC_STATIC, afxui::Control::Text, "Total Sensor ", 17, 43, 50, 8},
-        {C::IDC_TOTAL_SNS, afxui::Control::Edit, "", 70, 40, 40, 14, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP | WS_GROUP},
-        {IDC_STATIC, afxui::Control::Text, "Sensor Normal", 120, 43, 50, 8},
-        {C::IDC_NORMAL_SNS, afxui::Control::Edit, "", 172, 40, 40, 14, ES_AUTOHSCROLL | WS_TABSTOP},
-        {IDC_STATIC, afxui::Control::Text, "Sensor Vector", 222, 43, 50, 8},
-        {C::IDC_VECTOR_SNS, afxui::Control::Edit, "", 274, 40, 40, 14, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP},
-        {IDC_STATIC, afxui::Control::Text, "Leadfields", 17, 67, 50, 8},
-        {C::IDC_LEADFIELDS, afxui::Control::Edit, "", 70, 64, 40, 14, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP},
-        {IDC_STATIC, afxui::Control::Text, "Leadfield Act ID", 120, 67, 55, 8},
-        {C::IDC_ACTIVE_LF, afxui::Control::Edit, "", 172, 64, 40, 14, ES_AUTOHSCROLL | ES_READONLY | WS_TABSTOP},
-        {IDC_STATIC, afxui::Control::Text, "Key Sensor for Match", 120, 91, 75, 8},
-        {C::IDC_KEY_SNS, afxui::Control::Edit, "", 200, 88, 40, 14, ES_AUTOHSCROLL | WS_TABSTOP},
-        {IDC_STATIC, afxui::Control::GroupBox, "Inverse  Model", 7, 124, 314, 44},
-        {C::IDC_INVERSE_TYPE, afxui::Control::DropDownList, "", 17, 140, 80, 60, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP},
-        {C::IDC_MATRIX_INVERSE, afxui::Control::PushButton, "Matrix Inverse", 120, 139, 70, 14, WS_TABSTOP},
-        {C::IDC_SVD_SELECT, afxui::Control::PushButton, "SVD Select", 200, 139, 70, 14, WS_TABSTOP},
-        {C::IDC_NORMALIZE, afxui::Control::CheckBox, "Normalize Leadfield (potential) for Inversing", 17, 178, 200, 10,
-         BS_AUTOCHECKBOX | WS_TABSTOP},
-        {C::IDC_UPDATE, afxui::Control::PushButton, "Update", 17, 210, 55, 14, WS_TABSTOP},
-        {C::IDC_APPLY, afxui::Control::PushButton, "Apply", 90, 210, 55, 14, WS_TABSTOP},
-        {C::IDC_TRANSFER, afxui::Control::PushButton, "Transfer...", 163, 210, 55, 14, WS_TABSTOP},
-        {IDOK, afxui::Control::DefPushButton, "OK", 260, 210, 55, 14, WS_TABSTOP},
-    }});
+const afxui::DialogTemplateRegistration registerInverseSettings(invsettings::makeTemplate({.id = C::IDD}));
 
 }  // namespace
 
@@ -71,15 +35,7 @@ CDlgInverseSettings::CDlgInverseSettings(CWnd* parent) : CDialog(IDD, parent) {}
 
 void CDlgInverseSettings::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_INVERSE_TYPE, m_typeList);
-  DDX_Radio(pDX, IDC_BEAM_ALL, m_nBeamMode);
-  DDX_Text(pDX, IDC_TOTAL_SNS, m_nTotalSns);
-  DDX_Text(pDX, IDC_NORMAL_SNS, m_nNormalSns);
-  DDX_Text(pDX, IDC_VECTOR_SNS, m_nVectorSns);
-  DDX_Text(pDX, IDC_LEADFIELDS, m_nLeadFields);
-  DDX_Text(pDX, IDC_ACTIVE_LF, m_nActiveLf);
-  DDX_Check(pDX, IDC_NORMALIZE, m_bNormalize);
-  DDX_Text(pDX, IDC_KEY_SNS, m_nKeySns);
+  invsettings::exchange(pDX, *this);
 }
 
 BOOL CDlgInverseSettings::OnInitDialog() {

@@ -7,61 +7,6 @@
 #include <algorithm>
 #include <new>
 
-int CVoxelLfRecords::init(int64_t nVxl, int64_t nSns, int64_t nMnt) {
-  clean();
-  count = 0;
-  current = -1;
-  if (nVxl <= 0 || nSns <= 2 || nMnt <= 0) return 0;
-  if (static_cast<uint64_t>(nVxl) > SIZE_MAX / sizeof(CFISrcSnsLf)) return 0;
-  records = new (std::nothrow) CFISrcSnsLf[static_cast<size_t>(nVxl)];
-  if (records == nullptr) return 0;
-  for (int64_t v = 0; v < nVxl; ++v) {
-    if (!records[v].initSnsLfx(nSns, nMnt)) {
-      clean();
-      return 0;
-    }
-  }
-  count = nVxl;
-  current = 0;
-  return 1;
-}
-
-CFISrcSnsLf* CVoxelLfRecords::get(int64_t id) const {
-  if (records == nullptr) return nullptr;
-  if (id == -1) id = current;
-  return id >= 0 && id < count ? &records[id] : nullptr;
-}
-
-int64_t CVoxelLfRecords::next(int step) {
-  if (records == nullptr || count <= 0) return -1;
-  current += step != 0 ? 1 : -1;
-  if (current < 0) current = count - 1;
-  if (current >= count) current = 0;
-  return current;
-}
-
-int CVoxelLfRecords::clean() {
-  delete[] records;
-  records = nullptr;
-  return 1;
-}
-
-CMDataTimeInverse::~CMDataTimeInverse() {
-  m_voxels.clean();
-  m_srcSnsBcm.cleanSnsBcm();
-}
-
-int CMDataTimeInverse::initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
-  if (!m_voxels.init(nVxl, nSns, nMnt)) {
-    m_nSns = m_nLfMnt = 0;
-    return 0;
-  }
-  m_nSns = nSns;
-  m_nLfMnt = nMnt;
-  if (m_pGrid != nullptr && m_pGrid->getTotalGrid() != nVxl) m_nGridMatches = 0;
-  return 1;
-}
-
 int CMDataTimeInverseqv::copyDTIparam(const CMDataTimeInverseqv& other) {
   if (&other == this) return 1;
   m_pFwdRef = other.m_pFwdRef;
@@ -85,16 +30,6 @@ int CMDataTimeInverseqv::copyDTIparam(const CMDataTimeInverseqv& other) {
 int CMDataTimeInverseqv::computLfStrength() {
   if (m_voxels.records == nullptr) return 0;
   for (int64_t v = 0; v < m_voxels.count; ++v) m_voxels.records[v].computSrcLfStength();
-  return 1;
-}
-
-int CMDataSrcSnsWtsTime::initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
-  if (!m_voxels.init(nVxl, nSns, nMnt)) {
-    m_nSns = m_nLfMnt = 0;
-    return 0;
-  }
-  m_nSns = nSns;
-  m_nLfMnt = nMnt;
   return 1;
 }
 

@@ -11,56 +11,16 @@
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/solver_core/basic/MDataInvBasic.h"
+#include "source/solver_core/basic/VoxelLfStore.h"
 
 #include <cstdint>
 
 // The per-voxel records with a current voxel, shared by both stores.
-class CVoxelLfRecords {
+class CVoxelLfRecords : public CVoxelLfRecordsT<CFISrcSnsLf> {};
+
+class CMDataTimeInverse : public CDataTimeInverseT<CFISrcSnsLf, CVoxelLfRecords> {
  public:
-  CVoxelLfRecords() = default;
-  CVoxelLfRecords(const CVoxelLfRecords&) = delete;
-  CVoxelLfRecords& operator=(const CVoxelLfRecords&) = delete;
-  ~CVoxelLfRecords() { clean(); }
-  // nVxl records of nSns x nMnt; 0 (nothing held, counts 0) unless nVxl > 0, nSns > 2 and
-  // nMnt > 0, or when memory runs out.
-  int init(int64_t nVxl, int64_t nSns, int64_t nMnt);
-  // id -1 is the current voxel; null without records or outside 0 .. count - 1.
-  CFISrcSnsLf* get(int64_t id) const;
-  // +1 for a non-zero step, -1 for 0, wrapping; -1 (and no change) without records.
-  int64_t next(int step);
-  int clean();
-
-  CFISrcSnsLf* records = nullptr;  // owned
-  int64_t count = 0;
-  int64_t current = -1;
-};
-
-class CMDataTimeInverse : public CMDataInvBasic {
- public:
-  CMDataTimeInverse() = default;
-  ~CMDataTimeInverse();
-
-  int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt);
-  CFISrcSnsLf* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
-  CFISrcSnsLf* getVxlSnsLfPt() const { return m_voxels.records; }
-  int64_t nextVoxID(int step) { return m_voxels.next(step); }
-  int64_t getNumSns() const { return m_nSns; }
-  int64_t getNumLfMnt() const { return m_nLfMnt; }
-  int64_t getNumVxl() const { return m_voxels.count; }
   int64_t getFwdSns() const { return m_nFwdSns; }
-  int64_t getActiveLf() const { return m_nActLf; }
-  // Frees the records (the counts stay); 1.
-  int cleanSrcChnLf() { return m_voxels.clean(); }
-
-  void* m_pFwdRef = nullptr;  // carried with the parameters, not used here
-  int64_t m_nFwdSns = 0;      // sensors of the forward data, set by the pipelines
-  int64_t m_nSns = 0;
-  int64_t m_nLfMnt = 0;
-  int64_t m_nActLf = 0;  // "Leadfield Act ID"
-  CFISrcSnsBcm m_srcSnsBcm;
-
- protected:
-  CVoxelLfRecords m_voxels;
 };
 
 class CMDataTimeInverseqv : public CMDataTimeInverse {
@@ -73,19 +33,9 @@ class CMDataTimeInverseqv : public CMDataTimeInverse {
   int computLfStrength();
 };
 
-class CMDataSrcSnsWtsTime : public CMDataSrcSnsWts {
+class CMDataSrcSnsWtsTime : public CSrcSnsWtsTimeT<CFISrcSnsLf, CVoxelLfRecords> {
  public:
-  int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt);
-  CFISrcSnsLf* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
-  CFISrcSnsLf* getVxlSnsLfPt() const { return m_voxels.records; }
   int64_t nextVoxID(int step) { return m_voxels.next(step); }
-  int64_t getNumSns() const { return m_nSns; }
-  int64_t getNumLfMnt() const { return m_nLfMnt; }
-  int64_t getNumVxl() const { return m_voxels.count; }
-  int cleanSrcChnLf() { return m_voxels.clean(); }
-
- protected:
-  CVoxelLfRecords m_voxels;
 };
 
 class CMDataSrcSnsWtsTimeqv : public CMDataSrcSnsWtsTime {

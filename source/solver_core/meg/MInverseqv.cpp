@@ -3,6 +3,7 @@
 #include "source/solver_core/meg/MInverseqv.h"
 
 #include "source/meg_forward_leadfield/FISrcSnsLf.h"
+#include "source/solver_core/basic/InverseByType.h"
 #include "source/solver_core/basic/RecordInverse.h"
 #include "source/solver_core/meg/DlgInverseSettings.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -206,34 +207,10 @@ int CMInverse04OptmConsLineInv::oclim_solve03(int64_t nSrc, int64_t nSns, double
   return m_matrix.multiplyAB2C(&P, &m_mtx[3], &g);
 }
 
-int CMInverse09Operator::timDat01SetSrcSnsLfd4mom(CFISrcSnsLf* record) {
-  switch (m_nInvType) {
-    case kDirect:
-      return _01LfdInvFI_SrcSnsLfd2H(record);
-    case kSvd:
-      return _01svdFI_SrcSnsLfd2uwv(record);
-    case kLu:
-      return _01LuFI_SrcSnsLfd2Lu(record);
-    case kQr:
-      return _01QrFI_SrcSnsLfd2Qr(record);
-    default:
-      return 0;  // an unknown type prepares nothing: the scan must not go on as if it had
-  }
-}
+int CMInverse09Operator::timDat01SetSrcSnsLfd4mom(CFISrcSnsLf* record) { return invtype::prepare(*this, record); }
 
 int CMInverse09Operator::timDat02GetMom4LfdBmea(CFISrcSnsLf* record, const double* b, double* m) {
-  switch (m_nInvType) {
-    case kDirect:
-      return _02LfdInvFI_HBmea2Mom(record, b, m);
-    case kSvd:
-      return _02svdFI_uwvBmea2Mom(record, b, m);
-    case kLu:
-      return _02LuFI_LuBmea2Mom(record, b, m);
-    case kQr:
-      return _02QrFI_QrBmea2Mom(record, b, m);
-    default:
-      return 0;
-  }
+  return invtype::moment(*this, record, b, m);
 }
 
 CMInverseqv::CMInverseqv(const CMInverseqv& other) : CMInverse09Operator(other) {}

@@ -1,0 +1,133 @@
+// What the MEG and EEG time-domain inverse stores share: the per-voxel lead-field records with
+// a current voxel, and the two stores built on them (on the inverse data base and on the weight
+// base). Holder is the lead-field holder of one voxel (sensors or electrodes); each store keeps
+// its own additions.
+#pragma once
+
+#include "source/common_forward_leadfield/Grid3D.h"
+#include "source/solver_core/basic/MDataInvBasic.h"
+
+#include <cstdint>
+#include <new>
+
+// The per-voxel records with a current voxel.
+template <class Holder>
+class CVoxelLfRecordsT {
+ public:
+  CVoxelLfRecordsT() = default;
+  CVoxelLfRecordsT(const CVoxelLfRecordsT&) = delete;
+  CVoxelLfRecordsT& operator=(const CVoxelLfRecordsT&) = delete;
+  ~CVoxelLfRecordsT() { clean(); }
+
+  // nVxl records of nSns x nMnt; 0 (nothing held, counts 0) unless nVxl > 0, nSns > 2 and
+  // nMnt > 0, or when memory runs out.
+  int init(int64_t nVxl, int64_t nSns, int64_t nMnt) {
+    clean();
+    count = 0;
+    current = -1;
+    if (nVxl <= 0 || nSns <= 2 || nMnt <= 0) return 0;
+    if (static_cast<uint64_t>(nVxl) > SIZE_MAX / sizeof(Holder)) return 0;
+    records = new (std::nothrow) Holder[static_cast<size_t>(nVxl)];
+    if (records == nullptr) return 0;
+    for (int64_t v = 0; v < nVxl; ++v) {
+      if (!records[v].initSnsLfx(nSns, nMnt)) {
+        clean();
+        return 0;
+      }
+    }
+    count = nVxl;
+    current = 0;
+    return 1;
+  }
+  // id -1 is the current voxel; null without records or outside 0 .. count - 1.
+  Holder* get(int64_t id) const {
+    if (records == nullptr) return nullptr;
+    if (id == -1) id = current;
+    return id >= 0 && id < count ? &records[id] : nullptr;
+  }
+  // +1 for a non-zero step, -1 for 0, wrapping; -1 (and no change) without records.
+  int64_t next(int step) {
+    if (records == nullptr || count <= 0) return -1;
+    current += step != 0 ? 1 : -1;
+    if (current < 0) current = count - 1;
+    if (current >= count) current = 0;
+    return current;
+  }
+  int clean() {
+    delete[] records;
+    records = nullptr;
+    return 1;
+  }
+
+  Holder* records = nullptr;  // owned
+  int64_t count = 0;
+  int64_t current = -1;
+};
+
+// A store's records and its sensor and component counts (both 0 when the records cannot be made).
+template <class Records>
+int initVoxelLfRecords(Records& records, int64_t nVxl, int64_t nSns, int64_t nMnt, int64_t& sns, int64_t& mnt) {
+  if (!records.init(nVxl, nSns, nMnt)) {
+    sns = mnt = 0;
+    return 0;
+  }
+  sns = nSns;
+  mnt = nMnt;
+  return 1;
+}
+
+// The store on the inverse data base.
+template <class Holder, class Records>
+class CDataTimeInverseT : public CMDataInvBasic {
+ public:
+  CDataTimeInverseT() = default;
+  ~CDataTimeInverseT() {
+    m_voxels.clean();
+    m_srcSnsBcm.cleanSnsBcm();
+  }
+
+  // The records; on failure none and the counts 0. A grid of another size is marked as not
+  // matching.
+  int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
+    if (!initVoxelLfRecords(m_voxels, nVxl, nSns, nMnt, m_nSns, m_nLfMnt)) return 0;
+    if (m_pGrid != nullptr && m_pGrid->getTotalGrid() != nVxl) m_nGridMatches = 0;
+    return 1;
+  }
+  Holder* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
+  Holder* getVxlSnsLfPt() const { return m_voxels.records; }
+  int64_t nextVoxID(int step) { return m_voxels.next(step); }
+  int64_t getNumSns() const { return m_nSns; }
+  int64_t getNumLfMnt() const { return m_nLfMnt; }
+  int64_t getNumVxl() const { return m_voxels.count; }
+  int64_t getActiveLf() const { return m_nActLf; }
+  // Frees the records (the counts stay); 1.
+  int cleanSrcChnLf() { return m_voxels.clean(); }
+
+  void* m_pFwdRef = nullptr;  // carried with the parameters, not used here
+  int64_t m_nFwdSns = 0;      // sensors of the forward data, set by the pipelines
+  int64_t m_nSns = 0;
+  int64_t m_nLfMnt = 0;
+  int64_t m_nActLf = 0;  // "Leadfield Act ID"
+  CFISrcSnsBcm m_srcSnsBcm;
+
+ protected:
+  Records m_voxels;
+};
+
+// The store on the weight base.
+template <class Holder, class Records>
+class CSrcSnsWtsTimeT : public CMDataSrcSnsWts {
+ public:
+  int initSrcChbmLf(int64_t nVxl, int64_t nSns, int64_t nMnt) {
+    return initVoxelLfRecords(m_voxels, nVxl, nSns, nMnt, m_nSns, m_nLfMnt);
+  }
+  Holder* getVxlSnsLf4VxlID(int64_t id) const { return m_voxels.get(id); }
+  Holder* getVxlSnsLfPt() const { return m_voxels.records; }
+  int64_t getNumSns() const { return m_nSns; }
+  int64_t getNumLfMnt() const { return m_nLfMnt; }
+  int64_t getNumVxl() const { return m_voxels.count; }
+  int cleanSrcChnLf() { return m_voxels.clean(); }
+
+ protected:
+  Records m_voxels;
+};
