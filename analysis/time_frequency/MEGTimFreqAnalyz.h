@@ -25,6 +25,10 @@ class CTimFreqCrossChnl;
 class CTimFreqTrialFilter;
 class CWnd;
 
+namespace tfa {
+enum class TrialLoopResult;
+}
+
 class CMEGTimFreqAnalyz : public CSignalProcessBasicqv {
  public:
   // The progress message posted to progressWnd, and the message a dialog gets when a run ends.
@@ -163,6 +167,20 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   // Claims the dataset's processing flag for this run; 0 with a message when another run holds it.
   int claimDataset();
   void releaseDataset();
+  // The memory check of a cross-channel run for n channels of T x F spectra: 1 when it does not
+  // fit, 2 when the user declines a tight fit (both turn cmpCCData off), 3 to go on.
+  int checkCrossChannelMemory(INT64 n, INT64 timePts, INT64 freqPts);
+
+  // The two ends of a dataset run around its trial loop. beginDatasetRun takes the result of the
+  // analyser's own preparation and claims the dataset; 1 when the run may go on. finishDatasetRun
+  // returns the result trial unused after a loop that met an unknown mode, else completes the run
+  // with complete(); it shows wrongModeText or failureText when the run did not succeed.
+  int beginDatasetRun(int prepared, bool crossChannel);
+  int finishDatasetRun(tfa::TrialLoopResult loop, const std::function<int()>& complete, const char* wrongModeText,
+                       const char* failureText);
+  // One trial's analysis in the transform's mode: the trial checks, modes(), then the copies the
+  // analysis read from are dropped.
+  int analyseTrial(CMDTrialqv* trial, const std::function<int()>& modes);
   // The trial a run reads samples from: the trial itself, or a filtered copy of it when
   // filterOn is set (kept in filteredTrial until the next trial). Null when filtering fails.
   CMDTrialqv* samplesOf(CMDTrialqv* trial);
