@@ -18,8 +18,6 @@ namespace {
 using D = CDlgGaborSettings;
 using namespace tfa::layout;
 
-const char* const kModalities[] = {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"};
-const char* const kChannelTypes[] = {"All Type", "MEG Sensor", "EEG Sensor", "MEG EEG/ECoG"};
 const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
                                 "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
 
@@ -132,8 +130,8 @@ BEGIN_MESSAGE_MAP(CDlgGaborSettings, CDlgTimFreqTimeData)
   ON_BN_CLICKED(D::IDC_DC_OFFSET, &D::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgGaborSettings::CDlgGaborSettings() : CDlgTimFreqTimeData(IDD, kGaborBlock) { visibleChannelsOnly = 0; }
-CDlgGaborSettings::CDlgGaborSettings(UINT templateId) : CDlgTimFreqTimeData(templateId, kGaborBlock) {
+CDlgGaborSettings::CDlgGaborSettings() : CDlgTimFreqRunOf(IDD, kGaborBlock) { visibleChannelsOnly = 0; }
+CDlgGaborSettings::CDlgGaborSettings(UINT templateId) : CDlgTimFreqRunOf(templateId, kGaborBlock) {
   visibleChannelsOnly = 0;
 }
 CDlgGaborSettings::~CDlgGaborSettings() { finishRun(); }
@@ -175,11 +173,7 @@ void CDlgGaborSettings::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgGaborSettings::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
-  for (const char* m : kModalities) modalityCombo.AddString(m);
-  modalityCombo.SetCurSel(0);
-  modalityCombo.EnableWindow(FALSE);
-  for (const char* c : kChannelTypes) channelTypeCombo.AddString(c);
-  channelTypeCombo.SetCurSel(channelType);
+  fillModalityAndChannelTypes(modalityCombo);
   kernelKindCombo.AddString("Gabor Standard");
   kernelKindCombo.SetCurSel(0);
   for (const char* w : kWindows) windowCombo.AddString(w);
@@ -303,31 +297,7 @@ void CDlgGaborSettings::onActivePointEdited(bool start) {
   refreshFrequencyRange();
 }
 
-void CDlgGaborSettings::onControlPointEdited(bool start) {
-  if (!checkCurrentTrial()) return;
-  const INT64 n = samplesPerTrial();
-  if (start) {
-    if (controlEnd < controlStart) {
-      controlEnd = controlStart + 1;
-      if (controlEnd >= n) {
-        CString text;
-        text.Format("The maximum number is :%I64d", n - 1);
-        AfxMessageBox(text);
-      }
-    }
-  } else if (controlEnd < controlStart) {
-    controlStart = controlEnd - 1;
-    if (controlStart < 0) {
-      CString text;
-      text.Format("The minimum number is :%d", 0);
-      AfxMessageBox(text);
-    }
-  }
-  controlSize = controlEnd - controlStart + 1;
-  sampleRate = dataset->getSampleRate();
-  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  write();
-}
+void CDlgGaborSettings::onControlPointEdited(bool start) { orderControlPoints(start); }
 
 void CDlgGaborSettings::onMatch() {
   if (!checkCurrentTrial()) return;
@@ -361,19 +331,7 @@ void CDlgGaborSettings::onTakeActive() {
   refreshFrequencyRange();
 }
 
-void CDlgGaborSettings::onTakeControl() {
-  if (!checkCurrentTrial()) return;
-  dataset->getSelect(controlStart, controlEnd);
-  controlSize = controlEnd - controlStart + 1;
-  if (controlSize <= 7) {
-    controlStart = 0;
-    controlEnd = samplesPerTrial() - 1;
-    controlSize = controlEnd - controlStart + 1;
-  }
-  sampleRate = dataset->getSampleRate();
-  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  write();
-}
+void CDlgGaborSettings::onTakeControl() { takeControlWindow(true); }
 
 void CDlgGaborSettings::onSelectAll() {
   if (!checkCurrentTrial()) return;
@@ -405,24 +363,8 @@ int CDlgGaborSettings::applyControls() {
   CGaborTransformqv* g = transformer();
   if (!g) return 0;
   CMEGTimFreqAnalyzGaborqv& a = *analyser;
-  a.datasetList = datasetList;
-  a.dataset = dataset;
+  blockToAnalyser(a, true);
   a.currentTrial = currentTrial;
-  a.trialMode = trialMode;
-  a.trigger = trigger;
-  a.goodTrialsOnly = goodTrialsOnly;
-  a.recordedTrialsOnly = recordedTrialsOnly;
-  a.multiTrialResults = multiTrialResults;
-  a.workTrialIndex = resultTrial;
-  a.discardWorkTrial = discardWorkTrial;
-  a.visibleChannelsOnly = visibleChannelsOnly;
-  a.goodChannelsOnly = goodChannelsOnly;
-  a.channelType = channelType;
-  a.activeStart = activeStart;
-  a.activeEnd = activeEnd;
-  a.useControl = useControl;
-  a.controlStart = controlStart;
-  a.controlEnd = controlEnd;
   a.dcOffset = dcOffset;
   a.filterOn = filterOn;
   controlsToGabor(g);
@@ -434,23 +376,8 @@ int CDlgGaborSettings::loadFromAnalyser() {
   CGaborTransformqv* g = analyser->getGaborT(0);
   if (!g) return 0;
   CMEGTimFreqAnalyzGaborqv& a = *analyser;
-  trialMode = a.trialMode;
-  trigger = a.trigger;
-  goodTrialsOnly = a.goodTrialsOnly;
-  recordedTrialsOnly = a.recordedTrialsOnly;
-  multiTrialResults = a.multiTrialResults;
-  resultTrial = a.workTrialIndex;
-  discardWorkTrial = a.discardWorkTrial;
-  visibleChannelsOnly = a.visibleChannelsOnly;
-  goodChannelsOnly = a.goodChannelsOnly;
-  channelType = a.channelType;
-  activeStart = a.activeStart;
-  activeEnd = a.activeEnd;
+  blockFromAnalyser(a, true, true);
   activeSize = activeEnd - activeStart + 1;
-  useControl = a.useControl;
-  controlStart = a.controlStart;
-  controlEnd = a.controlEnd;
-  controlSize = controlEnd - controlStart + 1;
   sampleRate = dataset->getSampleRate();
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
   windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
@@ -637,26 +564,6 @@ int CDlgGaborSettings::checkBeforeRun() {
 }
 
 int CDlgGaborSettings::beginRun() { return analyser && analyser->beginRun(false); }
-void CDlgGaborSettings::runTrials() { analyser->runTrials(); }
-int CDlgGaborSettings::endRun() { return analyser->endRun(); }
-CTimFreqRunLog* CDlgGaborSettings::runLog() { return analyser ? &analyser->log : nullptr; }
-
-void CDlgGaborSettings::tellResultTrial(int index) {
-  if (!analyser) return;
-  analyser->workTrialIndex = index;
-  analyser->currentTrial = currentTrial;
-}
-
-void CDlgGaborSettings::requestStop(bool stop) {
-  if (analyser) analyser->stopRequested = stop;
-}
-
-void CDlgGaborSettings::OnOK() {
-  if (running) return;
-  read();
-  applyControls();
-  EndDialog(IDOK);
-}
 
 void CDlgGaborSettings::OnCheckKernel() {
   if (!read()) return;
