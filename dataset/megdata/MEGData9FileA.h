@@ -147,6 +147,10 @@ class CMEGData9FileA01CtfMISL : public CMEGData9FileA00Maker {
   // Where recorded trial `trial`'s samples lie in the recording; a trial opened before is made
   // again with them. 0 for samples outside their bytes or without recorded trials.
   int setRecordedSamples(int trial, CRecordedTrial samples);
+  // From now on the trials made from the recording keep their values as stored, only the
+  // sensors' gains applied (no scaling by 2 / trials averaged), as the reduced reads give them;
+  // a trial opened before is made again. 0 without recorded trials.
+  int setRecordedUnscaled();
   // What the import does to a CTF trial once its samples are in: the sensors' gains, and for
   // averaged recordings the scaling by 2 / trials averaged.
   static bool finishCtfTrial(CMDTrialqv& trial, int averaged);

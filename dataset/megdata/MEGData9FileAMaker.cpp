@@ -196,21 +196,41 @@ bool CMEGData9FileA01CtfMISL::finishCtfTrial(CMDTrialqv& trial, int averaged) {
   return true;
 }
 
-int CMEGData9FileA01CtfMISL::setRecordedSamples(int trial, CRecordedTrial samples) {
-  if (!m_trials.recording || !m_trials.recording->setTrial(trial, std::move(samples))) return 0;
-  // A trial made before its samples were known is made again with them; it keeps the channel
-  // that was made current on it.
-  for (int i = 0; i < m_trials.slots.count(); ++i) {
-    CMDTrialqv* loaded = m_trials.slots.at(i);
-    if (m_trials.slots.recordedIndex(i) != trial || !loaded) continue;
+namespace {
+
+// Every loaded trial made from recorded trial `trial` (any, for -1) made again from the
+// recording; it keeps the channel that was made current on it.
+void remakeLoadedRecorded(CDatasetTrials& trials, int trial) {
+  for (int i = 0; i < trials.slots.count(); ++i) {
+    CMDTrialqv* loaded = trials.slots.at(i);
+    const int recorded = trials.slots.recordedIndex(i);
+    if (!loaded || recorded < 0 || (trial >= 0 && recorded != trial)) continue;
     const int channel = loaded->getCurntChnlIndx();
-    std::unique_ptr<CMDTrialqv> made = m_trials.recording->make(trial, loaded->getTrialIdentity());
+    std::unique_ptr<CMDTrialqv> made = trials.recording->make(recorded, loaded->getTrialIdentity());
     if (made) made->setCurrentChannel(channel);
     if (made)
-      m_trials.slots.put(i, std::move(made));
+      trials.slots.put(i, std::move(made));
     else
-      m_trials.slots.unload(i);
+      trials.slots.unload(i);
   }
+}
+
+}  // namespace
+
+int CMEGData9FileA01CtfMISL::setRecordedSamples(int trial, CRecordedTrial samples) {
+  if (!m_trials.recording || !m_trials.recording->setTrial(trial, std::move(samples))) return 0;
+  // A trial made before its samples were known is made again with them.
+  remakeLoadedRecorded(m_trials, trial);
+  return 1;
+}
+
+int CMEGData9FileA01CtfMISL::setRecordedUnscaled() {
+  if (!m_trials.recording) return 0;
+  m_trials.recording->setFinish([](CMDTrialqv& trial) {
+    trial.applyMEGSnsrGainDir2Chnls(false);
+    return true;
+  });
+  remakeLoadedRecorded(m_trials, -1);
   return 1;
 }
 

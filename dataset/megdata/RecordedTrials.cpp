@@ -14,12 +14,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
 // ---- Sample bytes -----------------------------------------------------------------------------
 
+namespace {
+std::atomic<bool> g_mapping{true};
+}  // namespace
+
+void CSampleBytes::setMapping(bool on) { g_mapping = on; }
+
 std::shared_ptr<const CSampleBytes> CSampleBytes::mapFile(const CString& path) {
+  if (!g_mapping) return nullptr;
   const int fd = ::open(afx::nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st {};
@@ -162,6 +170,10 @@ void convertRun(CSampleType type, double* out, const unsigned char* from, INT64 
   }
 }
 
+// Samples of an interleaved run converted at a time, all channels of them before the next: a
+// few hundred kB of a 300-channel recording, which stay in cache while every channel reads them.
+constexpr INT64 kInterleavedBlock = 128;
+
 // Whether every sample of every channel of the run lies inside `size` bytes.
 bool runInside(const CSampleRun& r, int channels, size_t width, size_t size) {
   if (r.samples <= 0 || channels <= 0 || r.channelStep < 0 || r.sampleStep < 0) return r.samples == 0;
@@ -247,29 +259,57 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
   if (const CRecordedTrial* from = trial(index)) {
     const INT64 n = from->samples();
     const size_t width = sampleWidth(from->type);
-    const int channels = std::min(from->channels, made->getTotalChannel());
-    for (int c = 0; c < channels && n > 0; ++c) {
+    const int channels = n > 0 ? std::min(from->channels, made->getTotalChannel()) : 0;
+    std::vector<std::unique_ptr<double[]>> values(static_cast<size_t>(std::max(channels, 0)));
+    std::vector<double> scales(values.size(), 1.0);
+    for (int c = 0; c < channels; ++c) {
+      if (!made->getChannel(c)) continue;
+      values[static_cast<size_t>(c)].reset(new (std::nothrow) double[static_cast<size_t>(n)]);
+      if (!values[static_cast<size_t>(c)]) return nullptr;
+      if (static_cast<size_t>(c) < m_scales.size()) scales[static_cast<size_t>(c)] = m_scales[static_cast<size_t>(c)];
+    }
+    const unsigned char* data = from->bytes->data();
+    INT64 at = 0;
+    for (const CSampleRun& r : from->runs) {
+      if (static_cast<size_t>(r.sampleStep) == width) {
+        // Each channel of the run in one piece: read once, its pages need not stay.
+        for (int c = 0; c < channels; ++c) {
+          if (!values[static_cast<size_t>(c)]) continue;
+          const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
+          convertRun(from->type, values[static_cast<size_t>(c)].get() + at, data + start, r.samples, r.sampleStep,
+                     scales[static_cast<size_t>(c)]);
+          from->bytes->done(start, static_cast<size_t>(r.samples) * width);
+        }
+      } else {
+        // Read at wider steps (interleaved channels, or every n-th sample of a channel): every
+        // channel of a short stretch of samples while those bytes are in cache, so that the run
+        // is read once and not once a channel; then all its bytes go, from the first channel's
+        // first sample to the last channel's last.
+        for (INT64 s = 0; s < r.samples; s += kInterleavedBlock) {
+          const INT64 m = std::min(kInterleavedBlock, r.samples - s);
+          const unsigned char* block = data + r.offset + static_cast<size_t>(s) * static_cast<size_t>(r.sampleStep);
+          for (int c = 0; c < channels; ++c)
+            if (values[static_cast<size_t>(c)])
+              convertRun(from->type, values[static_cast<size_t>(c)].get() + at + s,
+                         block + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep), m, r.sampleStep,
+                         scales[static_cast<size_t>(c)]);
+        }
+        if (r.samples > 0)
+          from->bytes->done(r.offset, static_cast<size_t>(from->channels - 1) * static_cast<size_t>(r.channelStep) +
+                                          static_cast<size_t>(r.samples - 1) * static_cast<size_t>(r.sampleStep) +
+                                          width);
+      }
+      at += r.samples;
+    }
+    for (int c = 0; c < channels; ++c) {
       CMDChannelqv* channel = made->getChannel(c);
       if (!channel) continue;
-      double* values = new (std::nothrow) double[static_cast<size_t>(n)];
-      if (!values) return nullptr;
-      const double scale = static_cast<size_t>(c) < m_scales.size() ? m_scales[static_cast<size_t>(c)] : 1.0;
-      INT64 at = 0;
-      for (const CSampleRun& r : from->runs) {
-        const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
-        convertRun(from->type, values + at, from->bytes->data() + start, r.samples, r.sampleStep, scale);
-        // A channel stored in one piece is read once; its pages need not stay.
-        if (static_cast<size_t>(r.sampleStep) == width) from->bytes->done(start, static_cast<size_t>(r.samples) * width);
-        at += r.samples;
-      }
-      if (channel->setSizeData(n, values) != n) return nullptr;
+      if (channel->setSizeData(n, values[static_cast<size_t>(c)].release()) != n) return nullptr;
     }
-    // Interleaved runs are read by every channel: their pages go once all are read.
-    for (const CSampleRun& r : from->runs)
-      if (static_cast<size_t>(r.sampleStep) != width)
-        from->bytes->done(r.offset, static_cast<size_t>(r.samples) * static_cast<size_t>(r.sampleStep));
+    // The finish acts on samples (and on the units that go with their scaling): a trial still
+    // without them is the bare model, which a reader filling it in memory finishes itself.
+    if (m_finish && !m_finish(*made)) return nullptr;
   }
-  if (m_finish && !m_finish(*made)) return nullptr;
   made->setTrialIdentity(identity);
   return made;
 }

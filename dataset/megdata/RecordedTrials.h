@@ -20,6 +20,9 @@ class CSampleBytes {
  public:
   // The whole file mapped read-only; null when it cannot be opened or mapped (or is empty).
   static std::shared_ptr<const CSampleBytes> mapFile(const CString& path);
+  // Whether mapFile maps at all (on unless turned off): tests turn it off to take the reads that
+  // hold the samples in memory, as where a file system cannot map.
+  static void setMapping(bool on);
   // The bytes taken into memory.
   static std::shared_ptr<const CSampleBytes> hold(std::vector<unsigned char> bytes);
   ~CSampleBytes();
@@ -98,9 +101,9 @@ class CRecordedTrials {
 
   // The model as a trial of its own, to be changed and set again; null when it fails.
   std::unique_ptr<CMDTrialqv> makeModel() const;
-  // A new trial: the model, then the samples of trial `index` when they are known (none
-  // otherwise), then the reader's finish, and the identity given. Null when memory or the model
-  // fails.
+  // A new trial: the model, then the samples of trial `index` and the reader's finish when the
+  // samples are known (the bare model otherwise), and the identity given. Null when memory or
+  // the model fails.
   std::unique_ptr<CMDTrialqv> make(int index, const CTrialIdentity& identity) const;
 
  private:

@@ -285,6 +285,28 @@ void CDlgSpctmCCShowSettings::OnChannel() {
   repaintControlledWindows();
 }
 
+void CDlgSpctmCCShowSettings::takeChosenClass() {
+  if (classBox.GetCurSel() >= 0) dataClass = classBox.GetCurSel();
+  repaintControlledWindows();
+}
+
+void CDlgSpctmCCShowSettings::takeChosenKind() {
+  if (kindBox.GetCurSel() < 0) return;
+  dataKind = kindBox.GetCurSel();
+  if (face) face->sendMessageX(4, dataKind);
+  repaintControlledWindows();
+}
+
+bool CDlgSpctmCCShowSettings::readBothRanges() {
+  CSpctmTrlCCDataqv* d = classData();
+  if (!d) return false;
+  arrayRange(d, true, trialMin, trialMax);
+  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Spectral data range error!?");
+  pairRange(d, true, chnlMin, chnlMax);
+  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Spectral data range error!?");
+  return true;
+}
+
 void CDlgSpctmCCShowSettings::OnRefresh() { repaintControlledWindows(); }
 void CDlgSpctmCCShowSettings::OnUpdate() { updateControls(); }
 void CDlgSpctmCCShowSettings::OnApply() {
@@ -418,16 +440,12 @@ int CDlgSpctmCCShowStdSettings::autofitStdRange(double minimum, double maximum) 
 
 void CDlgSpctmCCShowStdSettings::OnClassChange() {
   readControls();
-  if (classBox.GetCurSel() >= 0) dataClass = classBox.GetCurSel();
-  repaintControlledWindows();
+  takeChosenClass();
 }
 
 void CDlgSpctmCCShowStdSettings::OnKindChange() {
   readControls();
-  if (kindBox.GetCurSel() < 0) return;
-  dataKind = kindBox.GetCurSel();
-  if (face) face->sendMessageX(4, dataKind);
-  repaintControlledWindows();
+  takeChosenKind();
 }
 
 void CDlgSpctmCCShowStdSettings::OnPolarity() {
@@ -444,40 +462,34 @@ void CDlgSpctmCCShowStdSettings::OnEditChange() {
 
 void CDlgSpctmCCShowStdSettings::OnGetRange() {
   readControls();
-  CSpctmTrlCCDataqv* d = classData();
-  if (!d) return;
-  arrayRange(d, true, trialMin, trialMax);
-  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Spectral data range error!?");
-  pairRange(d, true, chnlMin, chnlMax);
-  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Spectral data range error!?");
+  if (!readBothRanges()) return;
   updateScrollBars();
   repaintControlledWindows();
   showValues();
 }
 
-void CDlgSpctmCCShowStdSettings::OnTrialToSelect() {
+// The bars and the windows follow the new selection, whichever range it came from.
+void CDlgSpctmCCShowStdSettings::selectRange(bool pair) {
   readControls();
   CSpctmTrlCCDataqv* d = classData();
   if (!d) return;
-  arrayRange(d, true, trialMin, trialMax);
-  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Possible Spectral data range error!?");
-  selectLow = spctmDraw->m_stdThreshold = trialMin;
-  selectHigh = spctmDraw->m_stdMax = trialMax;
+  double& mn = pair ? chnlMin : trialMin;
+  double& mx = pair ? chnlMax : trialMax;
+  if (pair)
+    pairRange(d, true, mn, mx);
+  else
+    arrayRange(d, true, mn, mx);
+  if (emptyRange(mn, mx)) AfxMessageBox("Possible Spectral data range error!?");
+  selectLow = spctmDraw->m_stdThreshold = mn;
+  selectHigh = spctmDraw->m_stdMax = mx;
   updateScrollBars();
   repaintControlledWindows();
   showValues();
 }
 
-void CDlgSpctmCCShowStdSettings::OnChannelToSelect() {
-  readControls();
-  CSpctmTrlCCDataqv* d = classData();
-  if (!d) return;
-  pairRange(d, true, chnlMin, chnlMax);
-  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Possible Spectral data range error!?");
-  selectLow = spctmDraw->m_stdThreshold = chnlMin;
-  selectHigh = spctmDraw->m_stdMax = chnlMax;
-  showValues();
-}
+void CDlgSpctmCCShowStdSettings::OnTrialToSelect() { selectRange(false); }
+
+void CDlgSpctmCCShowStdSettings::OnChannelToSelect() { selectRange(true); }
 
 void CDlgSpctmCCShowStdSettings::OnAutofitTrial() {
   readControls();
@@ -739,16 +751,12 @@ void CDlgSpctmCCShowProSettings::afterButton() {
 
 void CDlgSpctmCCShowProSettings::OnClassChange() {
   applyControls();
-  if (classBox.GetCurSel() >= 0) dataClass = classBox.GetCurSel();
-  repaintControlledWindows();
+  takeChosenClass();
 }
 
 void CDlgSpctmCCShowProSettings::OnKindChange() {
   applyControls();
-  if (kindBox.GetCurSel() < 0) return;
-  dataKind = kindBox.GetCurSel();
-  if (face) face->sendMessageX(4, dataKind);
-  repaintControlledWindows();
+  takeChosenKind();
 }
 
 void CDlgSpctmCCShowProSettings::OnViewModeChange() {
@@ -759,72 +767,33 @@ void CDlgSpctmCCShowProSettings::OnViewModeChange() {
 
 void CDlgSpctmCCShowProSettings::OnGetRange() {
   readControls();
-  CSpctmTrlCCDataqv* d = classData();
-  if (!d) return;
-  arrayRange(d, true, trialMin, trialMax);
-  if (emptyRange(trialMin, trialMax)) AfxMessageBox("Spectral data range error!?");
-  pairRange(d, true, chnlMin, chnlMax);
-  if (emptyRange(chnlMin, chnlMax)) AfxMessageBox("Spectral data range error!?");
+  if (!readBothRanges()) return;
   repaintControlledWindows();
   showValues();
 }
 
-void CDlgSpctmCCShowProSettings::OnTrialToView() {
+void CDlgSpctmCCShowProSettings::takeRange(bool pair, RangeUse use) {
   readControls();
   double mn = 0, mx = 0;
-  if (!buttonRange(false, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
+  if (!buttonRange(pair, mn, mx)) return;
+  if (use == RangeUse::Select) {
+    selectLow = mn;
+    selectHigh = mx;
+  } else {
+    viewMin = mn;
+    viewMax = mx;
+  }
+  if (use == RangeUse::Autofit) {
+    const double q = (viewMax - viewMin) / 4;
+    selectHigh = viewMax - q;
+    selectLow = viewMin + q;
+  }
   afterButton();
 }
 
-void CDlgSpctmCCShowProSettings::OnTrialToSelect() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(false, mn, mx)) return;
-  selectLow = mn;
-  selectHigh = mx;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnChannelToSelect() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(true, mn, mx)) return;
-  selectLow = mn;
-  selectHigh = mx;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnChannelToView() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(true, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnAutofitTrial() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(false, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
-  const double q = (viewMax - viewMin) / 4;
-  selectHigh = viewMax - q;
-  selectLow = viewMin + q;
-  afterButton();
-}
-
-void CDlgSpctmCCShowProSettings::OnAutofitChannel() {
-  readControls();
-  double mn = 0, mx = 0;
-  if (!buttonRange(true, mn, mx)) return;
-  viewMin = mn;
-  viewMax = mx;
-  const double q = (viewMax - viewMin) / 4;
-  selectHigh = viewMax - q;
-  selectLow = viewMin + q;
-  afterButton();
-}
+void CDlgSpctmCCShowProSettings::OnTrialToView() { takeRange(false, RangeUse::View); }
+void CDlgSpctmCCShowProSettings::OnTrialToSelect() { takeRange(false, RangeUse::Select); }
+void CDlgSpctmCCShowProSettings::OnChannelToSelect() { takeRange(true, RangeUse::Select); }
+void CDlgSpctmCCShowProSettings::OnChannelToView() { takeRange(true, RangeUse::View); }
+void CDlgSpctmCCShowProSettings::OnAutofitTrial() { takeRange(false, RangeUse::Autofit); }
+void CDlgSpctmCCShowProSettings::OnAutofitChannel() { takeRange(true, RangeUse::Autofit); }

@@ -85,6 +85,13 @@ class CDlgSpctmCCShowSettings : public CDialogEx {
   // A bar position from a double, held in 0..barMax before conversion.
   static int barPosition(double v);
   void showValues();
+  // After the fields were read: the class or kind chosen in its box (the kind told to the
+  // facade), the windows repainted; nothing without a choice.
+  void takeChosenClass();
+  void takeChosenKind();
+  // Both ranges read afresh ("Spectral data range error!?" for an empty one); false without
+  // class data.
+  bool readBothRanges();
   afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
   afx_msg void OnChannel();
   afx_msg void OnRefresh();
@@ -131,6 +138,10 @@ class CDlgSpctmCCShowStdSettings : public CDlgSpctmCCShowSettings {
   afx_msg void OnCheckSpectrum();
   afx_msg void OnRawData();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  // The trial's (pair false) or the channel pair's range, read afresh, as the selection.
+  void selectRange(bool pair);
 };
 
 class CDlgSpctmCCShowProSettings : public CDlgSpctmCCShowSettings {
@@ -164,6 +175,11 @@ class CDlgSpctmCCShowProSettings : public CDlgSpctmCCShowSettings {
   // error!" when it is empty.
   bool buttonRange(bool pair, double& minimum, double& maximum);
   void afterButton();
+  // The range buttons: the trial's (pair false) or the channel pair's range read afresh, then
+  // taken as the view range, the selection, or the view range with the selection a quarter in
+  // from either end (autofit).
+  enum class RangeUse { View, Select, Autofit };
+  void takeRange(bool pair, RangeUse use);
   afx_msg void OnClassChange();
   afx_msg void OnKindChange();
   afx_msg void OnViewModeChange();

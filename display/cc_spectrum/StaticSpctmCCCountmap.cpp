@@ -10,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
+#include "display/cc_wave/CxcCntMap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,20 +172,7 @@ int CStaticSpctmCCCountmap::sensors(int type, bool mirror) {
 int CStaticSpctmCCCountmap::drawSensors(int type) { return sensors(type, false); }
 int CStaticSpctmCCCountmap::drawSensorsRadiology(int type) { return sensors(type, true); }
 
-COLORREF CStaticSpctmCCCountmap::labelColour(const CString& label) {
-  const char16_t side = label.GetLength() > 0 ? label[0] : u' ';
-  const char16_t region = label.GetLength() > 1 ? label[1] : u' ';
-  const int column = side == u'L' ? 0 : side == u'R' ? 1 : 2;
-  static const COLORREF table[5][3] = {
-      {RGB(0, 255, 153), RGB(255, 153, 0), RGB(0, 153, 255)},
-      {RGB(125, 0, 122), RGB(125, 255, 204), RGB(0, 204, 255)},
-      {RGB(0, 200, 255), RGB(255, 125, 51), RGB(51, 125, 255)},
-      {RGB(255, 255, 0), RGB(255, 102, 102), RGB(102, 102, 255)},
-      {RGB(0, 255, 0), RGB(255, 0, 0), RGB(0, 0, 255)},
-  };
-  const int row = region == u'C' ? 0 : region == u'F' ? 1 : region == u'O' ? 2 : region == u'P' ? 3 : 4;
-  return table[row][column];
-}
+COLORREF CStaticSpctmCCCountmap::labelColour(const CString& label) { return CStatCxcCntMapCommon::labelColour(label); }
 
 int CStaticSpctmCCCountmap::labels(int type, bool mirror) {
   if (!flag(showLabelPtr)) return 1;

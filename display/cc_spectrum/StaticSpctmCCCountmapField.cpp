@@ -53,16 +53,7 @@ int CStaticSpctmCCCountmap05Grid::initSensorLocations(int type) {
   }
   grid.sensorCount = count;
   grid.sensors = s;
-  if (count > 0) {
-    grid.xMin = grid.xMax = s[0].x;
-    grid.yMin = grid.yMax = s[0].y;
-    for (int k = 1; k < count; ++k) {
-      grid.xMin = std::min(grid.xMin, s[k].x);
-      grid.xMax = std::max(grid.xMax, s[k].x);
-      grid.yMin = std::min(grid.yMin, s[k].y);
-      grid.yMax = std::max(grid.yMax, s[k].y);
-    }
-  }
+  CStatCxcCntMapCommon::takeSensorExtent(grid);
   grid.inverseScale = gridUnit != 0.0 && std::isfinite(gridUnit) ? 1.0 / gridUnit : 0.5;
   sensorCells.assign(static_cast<size_t>(count), -1);
   return 1;
@@ -70,22 +61,7 @@ int CStaticSpctmCCCountmap05Grid::initSensorLocations(int type) {
 
 int CStaticSpctmCCCountmap05Grid::initGridPoints(int nx, int ny, int a) {
   if (grid.sensorCount <= 0 && (!initSensorLocations(channelType) || grid.sensorCount <= 0)) return 0;
-  // A grid needs cells between its margins and a sensor extent to spread them over.
-  if (a < 0 || nx - 2 * a < 1 || ny - 2 * a < 1) return 0;
-  const double ex = grid.xMax - grid.xMin, ey = grid.yMax - grid.yMin;
-  if (!(ex > 0.0) || !(ey > 0.0) || !std::isfinite(ex) || !std::isfinite(ey)) return 0;
-  if (!grid.points || grid.columns != nx || grid.rows != ny) {
-    if (!grid.initDataGridRect(nx, ny)) return 0;
-  }
-  grid.dx = ex / (nx - 2 * a);
-  grid.dy = ey / (ny - 2 * a);
-  for (int i = 0; i < nx; ++i) {
-    grid.xOffsets[i] = (i - a) * grid.dx;
-    for (int j = 0; j < ny; ++j) grid.points[i][j] = GridPoint2D{(i - a) * grid.dx + grid.xMin, (j - a) * grid.dy + grid.yMin};
-  }
-  for (int j = 0; j < ny; ++j) grid.yOffsets[j] = (j - a) * grid.dy;
-  grid.margin = a;
-  return 1;
+  return CStatCxcCntMapCommon::spreadGridPoints(grid, nx, ny, a);
 }
 
 int CStaticSpctmCCCountmap05Grid::initGridWeights(int radiusMode) {
@@ -106,34 +82,7 @@ int CStaticSpctmCCCountmap05Grid::initGridWeights(int radiusMode) {
         sensorCells[static_cast<size_t>(k)] = static_cast<int>(c);
         break;
       }
-  std::vector<int> used;
-  std::vector<double> weights;
-  for (int i = 0; i < grid.columns; ++i)
-    for (int j = 0; j < grid.rows; ++j) {
-      GridCellWeights& cell = grid.cellWeights[i][j];
-      CDataGridRect::releaseCell(cell);
-      used.clear();
-      weights.clear();
-      double sum = 0.0;
-      const GridPoint2D& p = grid.points[i][j];
-      for (int k = 0; k < grid.sensorCount; ++k) {
-        const int c = sensorCells[static_cast<size_t>(k)];
-        const double d = std::hypot(p.x - grid.sensors[k].x, p.y - grid.sensors[k].y);
-        if (!(d < R) || c < 0) continue;
-        const double w = 1.0 - d / R + 0.125;
-        used.push_back(c);
-        weights.push_back(w);
-        sum += w;
-      }
-      if (used.empty()) continue;
-      cell.channels = new int[used.size()];
-      cell.weights = new double[used.size()];
-      cell.count = static_cast<int>(used.size());
-      for (size_t q = 0; q < used.size(); ++q) {
-        cell.channels[q] = used[q];
-        cell.weights[q] = weights[q] / sum;
-      }
-    }
+  CStatCxcCntMapCommon::fillCellWeights(grid, sensorCells, R);
   return 1;
 }
 

@@ -65,6 +65,15 @@ class CStatCxcCntMapCommon : public CStatic {
   int initGridPoints(int nx, int ny, int m);
   // 1.6 times the mean distance of each distinct sensor position to its nearest other one.
   static double estimateSensorSpacing2D(const SnsrLocIndx* sensors, int count);
+  // Each grid cell's weights over the sensors within R of it, 1 - d / R + 1/8 normalised to a
+  // sum of 1; a sensor's entry is its index in sensorCells (sensors at -1 have no data). The
+  // cells' previous weights are released first.
+  static void fillCellWeights(CDataGridRect& grid, const std::vector<int>& sensorCells, double R);
+  // The grid's sensor extent from its sensors (left as it was without sensors).
+  static void takeSensorExtent(CDataGridRect& grid);
+  // An nx by ny grid over the sensor extent with m cells of margin on each side; 0 when the
+  // cells between the margins or the extent are empty, or the grid cannot be made.
+  static int spreadGridPoints(CDataGridRect& grid, int nx, int ny, int m);
   int initGridWeights();
   int computeGridValues();
   int buildGrid();

@@ -39,16 +39,7 @@ int CStatCxcCntMapCommon::initSensorLocations(int kind) {
   }
   grid.sensorCount = count;
   grid.sensors = s;
-  if (count > 0) {
-    grid.xMin = grid.xMax = s[0].x;
-    grid.yMin = grid.yMax = s[0].y;
-    for (int k = 1; k < count; ++k) {
-      grid.xMin = std::min(grid.xMin, s[k].x);
-      grid.xMax = std::max(grid.xMax, s[k].x);
-      grid.yMin = std::min(grid.yMin, s[k].y);
-      grid.yMax = std::max(grid.yMax, s[k].y);
-    }
-  }
+  takeSensorExtent(grid);
   grid.inverseScale = projectionScale != 0.0 ? 1.0 / projectionScale : 1.0;
   sensorColumns.assign(static_cast<size_t>(count), -1);
   return 1;
@@ -56,6 +47,23 @@ int CStatCxcCntMapCommon::initSensorLocations(int kind) {
 
 int CStatCxcCntMapCommon::initGridPoints(int nx, int ny, int m) {
   if (grid.sensorCount <= 0 && (!initSensorLocations(channelKind) || grid.sensorCount <= 0)) return 0;
+  return spreadGridPoints(grid, nx, ny, m);
+}
+
+void CStatCxcCntMapCommon::takeSensorExtent(CDataGridRect& grid) {
+  const SnsrLocIndx* s = grid.sensors;
+  if (grid.sensorCount <= 0 || !s) return;
+  grid.xMin = grid.xMax = s[0].x;
+  grid.yMin = grid.yMax = s[0].y;
+  for (int k = 1; k < grid.sensorCount; ++k) {
+    grid.xMin = std::min(grid.xMin, s[k].x);
+    grid.xMax = std::max(grid.xMax, s[k].x);
+    grid.yMin = std::min(grid.yMin, s[k].y);
+    grid.yMax = std::max(grid.yMax, s[k].y);
+  }
+}
+
+int CStatCxcCntMapCommon::spreadGridPoints(CDataGridRect& grid, int nx, int ny, int m) {
   // A grid needs cells between its margins, and a sensor extent to spread them over.
   if (m < 0 || nx - 2 * m < 1 || ny - 2 * m < 1) return 0;
   const double ex = grid.xMax - grid.xMin, ey = grid.yMax - grid.yMin;
@@ -109,36 +117,40 @@ int CStatCxcCntMapCommon::initGridWeights() {
         sensorColumns[static_cast<size_t>(k)] = static_cast<int>(t);
         break;
       }
-  std::vector<int> columns;
+  fillCellWeights(grid, sensorColumns, R);
+  return 1;
+}
+
+void CStatCxcCntMapCommon::fillCellWeights(CDataGridRect& grid, const std::vector<int>& sensorCells, double R) {
+  std::vector<int> used;
   std::vector<double> weights;
   for (int i = 0; i < grid.columns; ++i) {
     for (int j = 0; j < grid.rows; ++j) {
       GridCellWeights& cell = grid.cellWeights[i][j];
       CDataGridRect::releaseCell(cell);
-      columns.clear();
+      used.clear();
       weights.clear();
       double sum = 0.0;
       const GridPoint2D& p = grid.points[i][j];
       for (int k = 0; k < grid.sensorCount; ++k) {
-        const int t = sensorColumns[static_cast<size_t>(k)];
+        const int c = sensorCells[static_cast<size_t>(k)];
         const double d = std::hypot(p.x - grid.sensors[k].x, p.y - grid.sensors[k].y);
-        if (!(d < R) || t < 0) continue;
+        if (!(d < R) || c < 0) continue;
         const double w = 1.0 - d / R + 0.125;
-        columns.push_back(t);
+        used.push_back(c);
         weights.push_back(w);
         sum += w;
       }
-      if (columns.empty()) continue;
-      cell.channels = new int[columns.size()];
-      cell.weights = new double[columns.size()];
-      cell.count = static_cast<int>(columns.size());
-      for (size_t q = 0; q < columns.size(); ++q) {
-        cell.channels[q] = columns[q];
+      if (used.empty()) continue;
+      cell.channels = new int[used.size()];
+      cell.weights = new double[used.size()];
+      cell.count = static_cast<int>(used.size());
+      for (size_t q = 0; q < used.size(); ++q) {
+        cell.channels[q] = used[q];
         cell.weights[q] = weights[q] / sum;
       }
     }
   }
-  return 1;
 }
 
 int CStatCxcCntMapCommon::computeGridValues() {

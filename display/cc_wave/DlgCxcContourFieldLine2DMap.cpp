@@ -9,6 +9,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/CxcMapWindow.h"
 #include "display/cc_wave/DlgCxcTopLink2DMap.h"
 
 #include <algorithm>
@@ -148,9 +149,7 @@ BOOL CDlgCxcContourFieldLine2DMapT<Map>::OnInitDialog() {
 
 template <class Map>
 int CDlgCxcContourFieldLine2DMapT<Map>::checkCurrentTrial() {
-  megData = dataSets ? dataSets->getSessionData(-1) : nullptr;
-  trial = megData ? megData->getTrialqv(-1) : nullptr;
-  return trial ? 1 : 0;
+  return cxcmapwnd::findCurrentTrial(dataSets, megData, trial);
 }
 
 template <class Map>
@@ -195,21 +194,9 @@ int CDlgCxcContourFieldLine2DMapT<Map>::updateControls() {
   threshold = map.contourThreshold;
   levels = map.contourLevels;
   mapType = std::clamp(map.fieldLineMode, 0, 2);
-  mainBox.ResetContent();
-  crossBox.ResetContent();
   checkCurrentTrial();
   CSnsCohDataqv* data = classData();
-  if (data && data->matrices && megData && data->rowTotal > 0) {
-    const INT64 row = std::clamp<INT64>(data->currentRow, 0, data->rowTotal - 1);
-    for (INT64 i = 0; i < data->columnTotal; ++i) {
-      const INT64 ch = data->matrices[row][i].colChannel;
-      const CString name = ch >= 0 && ch <= 0x7FFFFFFF ? megData->getChnlName_PhycVirt(static_cast<int>(ch), false) : CString();
-      mainBox.AddString(name);
-      crossBox.AddString(name);
-    }
-    mainBox.SetCurSel(static_cast<int>(row));
-    crossBox.SetCurSel(static_cast<int>(data->currentColumn));
-  }
+  cxcmapwnd::fillChannelBoxes(data, megData, mainBox, crossBox);
   scaleBox.SetCurSel(std::clamp(map.colorScale, 0, 2));
   if (map.checkCurrentTrial()) {
     if (!data) {
@@ -219,19 +206,12 @@ int CDlgCxcContourFieldLine2DMapT<Map>::updateControls() {
     selectBegin = data->selectStart;
     selectEnd = data->selectEnd;
     if (firstDisplay) {
-      if (selectEnd - selectBegin < 10) {
-        data->setSelect(0, 10);
-        selectBegin = data->selectStart;
-        selectEnd = data->selectEnd;
-      }
+      cxcmapwnd::widenFirstSelection(*data, selectBegin, selectEnd);
       firstDisplay = 0;
     }
     setLatencies(*data);
   }
-  static const char* captions[3] = {"Active Selection: Waveform CxC Contour Map 2D",
-                                    "Control Selection: Waveform CxC Contour Map 2D",
-                                    "Active-Control Result: Waveform CxC Contour Map 2D"};
-  caption = map.dataClass >= 0 && map.dataClass <= 2 ? captions[map.dataClass] : "Unknown Waveform CxC Contour Map 2D";
+  caption = cxcmapwnd::classCaption(map.dataClass, "Waveform CxC Contour Map 2D");
   SetWindowText(caption);
   writeFields();
   return 1;
@@ -263,18 +243,14 @@ int CDlgCxcContourFieldLine2DMapT<Map>::applyControls() {
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnMain() {
   const int sel = mainBox.GetCurSel();
-  CSnsCohDataqv* data = sel >= 0 ? classData() : nullptr;
-  if (!data) return;
-  data->currentRow = std::clamp<INT64>(sel, 0, std::max<INT64>(0, data->rowTotal - 1));
+  if (!cxcmapwnd::chooseRow(sel >= 0 ? classData() : nullptr, sel)) return;
   repaint(true);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnCross() {
   const int sel = crossBox.GetCurSel();
-  CSnsCohDataqv* data = sel >= 0 ? classData() : nullptr;
-  if (!data) return;
-  data->currentColumn = std::clamp<INT64>(sel, 0, std::max<INT64>(0, data->columnTotal - 1));
+  if (!cxcmapwnd::chooseColumn(sel >= 0 ? classData() : nullptr, sel)) return;
   repaint(true);
 }
 
@@ -423,22 +399,13 @@ template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
   if (!map.GetSafeHwnd()) return;
-  CRect r;
-  map.GetWindowRect(&r);
-  ScreenToClient(&r);
-  map.MoveWindow(r.left, r.top, std::max(1, cx - 10 - r.left), std::max(1, cy - 10 - r.top));
-  map.releaseMemory();
+  cxcmapwnd::fitMap(*this, map, cx, cy);
   repaint(false);
 }
 
 template <class Map>
 LRESULT CDlgCxcContourFieldLine2DMapT<Map>::OnLButtonDown(WPARAM flags, LPARAM point) {
-  if (map.GetSafeHwnd()) {
-    CPoint p = pointFromLParam(point);
-    ClientToScreen(&p);
-    map.ScreenToClient(&p);
-    map.selectSensorAtPoint(p, map.radiology, map.channelKind);
-  }
+  cxcmapwnd::selectSensorAt(*this, map, point);
   return DefWindowProc(WM_LBUTTONDOWN, flags, point);
 }
 

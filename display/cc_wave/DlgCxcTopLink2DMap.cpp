@@ -12,6 +12,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/CxcMapWindow.h"
 #include "display/cc_wave/DlgMegCxcShowStdSet.h"
 #include "ui/DlgPenSetup.h"
 #include "ui/RichInfo.h"
@@ -220,9 +221,7 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::updateMenuChecks() {
 
 template <class Base, class Map, bool Eeg>
 int CDlgCxcTopLink2DMapT<Base, Map, Eeg>::checkCurrentTrial() {
-  megData = dataSets ? dataSets->getSessionData(-1) : nullptr;
-  trial = megData ? megData->getTrialqv(-1) : nullptr;
-  return trial ? 1 : 0;
+  return cxcmapwnd::findCurrentTrial(dataSets, megData, trial);
 }
 
 template <class Base, class Map, bool Eeg>
@@ -257,21 +256,9 @@ int CDlgCxcTopLink2DMapT<Base, Map, Eeg>::updateControls() {
   labelCheck = map.showLabels;
   sensorCheck = map.showSensors;
   sensorSize = map.sensorSize;
-  mainBox.ResetContent();
-  crossBox.ResetContent();
   checkCurrentTrial();
   CSnsCohDataqv* data = classData();
-  if (data && data->matrices && megData && data->rowTotal > 0) {
-    const INT64 row = std::clamp<INT64>(data->currentRow, 0, data->rowTotal - 1);
-    for (INT64 i = 0; i < data->columnTotal; ++i) {
-      const INT64 ch = data->matrices[row][i].colChannel;
-      const CString name = ch >= 0 && ch <= 0x7FFFFFFF ? megData->getChnlName_PhycVirt(static_cast<int>(ch), false) : CString();
-      mainBox.AddString(name);
-      crossBox.AddString(name);
-    }
-    mainBox.SetCurSel(static_cast<int>(row));
-    crossBox.SetCurSel(static_cast<int>(data->currentColumn));
-  }
+  cxcmapwnd::fillChannelBoxes(data, megData, mainBox, crossBox);
   if (map.checkCurrentTrial()) {
     if (!data) {
       writeFields();
@@ -287,9 +274,7 @@ int CDlgCxcTopLink2DMapT<Base, Map, Eeg>::updateControls() {
       firstDisplay = 0;
     }
   }
-  static const char* captions[3] = {"Active Selection: Waveform CxC Map 2D", "Control Selection: Waveform CxC Map 2D",
-                                    "Active-Control Result: Waveform CxC Map 2D"};
-  caption = map.dataClass >= 0 && map.dataClass <= 2 ? captions[map.dataClass] : "Unknown Waveform CxC Map 2D";
+  caption = cxcmapwnd::classCaption(map.dataClass, "Waveform CxC Map 2D");
   this->SetWindowText(caption);
   writeFields();
   return 1;
@@ -312,9 +297,7 @@ int CDlgCxcTopLink2DMapT<Base, Map, Eeg>::applyControls() {
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnMain() {
   const int sel = mainBox.GetCurSel();
-  CSnsCohDataqv* data = sel >= 0 ? classData() : nullptr;
-  if (!data) return;
-  data->currentRow = std::clamp<INT64>(sel, 0, std::max<INT64>(0, data->rowTotal - 1));
+  if (!cxcmapwnd::chooseRow(sel >= 0 ? classData() : nullptr, sel)) return;
   map.releaseMemory();
   repaint(true);
 }
@@ -322,9 +305,7 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnMain() {
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnCross() {
   const int sel = crossBox.GetCurSel();
-  CSnsCohDataqv* data = sel >= 0 ? classData() : nullptr;
-  if (!data) return;
-  data->currentColumn = std::clamp<INT64>(sel, 0, std::max<INT64>(0, data->columnTotal - 1));
+  if (!cxcmapwnd::chooseColumn(sel >= 0 ? classData() : nullptr, sel)) return;
   repaint(true);
 }
 
@@ -453,42 +434,29 @@ template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnSize(UINT type, int cx, int cy) {
   Base::OnSize(type, cx, cy);
   if (!map.GetSafeHwnd()) return;
-  CRect r;
-  map.GetWindowRect(&r);
-  this->ScreenToClient(&r);
-  map.MoveWindow(r.left, r.top, std::max(1, cx - 10 - r.left), std::max(1, cy - 10 - r.top));
-  map.releaseMemory();
+  cxcmapwnd::fitMap(*this, map, cx, cy);
   repaint(true);
 }
 
 template <class Base, class Map, bool Eeg>
 LRESULT CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnLButtonDown(WPARAM flags, LPARAM point) {
-  if (map.GetSafeHwnd()) {
-    CPoint p = pointFromLParam(point);
-    this->ClientToScreen(&p);
-    map.ScreenToClient(&p);
-    map.selectSensorAtPoint(p, map.radiology, map.channelKind);
-  }
+  cxcmapwnd::selectSensorAt(*this, map, point);
   return this->DefWindowProc(WM_LBUTTONDOWN, flags, point);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnNormalize() {
-  CWaitCursor wait;
-  if (CSnsCohDataqv* data = classData()) data->normRMS();
+  cxcmapwnd::normalizeData(classData());
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnCheckRange() {
-  CWaitCursor wait;
-  if (CSnsCohDataqv* data = classData()) data->checkDataRange();
+  cxcmapwnd::checkDataRange(classData());
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnPen(UINT id) {
-  CPenSetupqv setup;
-  CPen* pen = id == ID_BLACK_PEN ? &map.linkPen : id == ID_RED_PEN ? &map.positiveLinkPen : &map.negativeLinkPen;
-  setup.setupPen(pen, &map);
+  cxcmapwnd::chooseLinkPen(id, map.linkPen, map.positiveLinkPen, map.negativeLinkPen, &map);
 }
 
 template <class Base, class Map, bool Eeg>

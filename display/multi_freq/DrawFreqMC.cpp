@@ -2,10 +2,10 @@
 #include "display/multi_freq/DrawFreqMC.h"
 
 #include "afx/MessageBox.h"
-#include "afxui/CommonDialogs.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "display/multi_wave/MultiLineDrawing.h"
 #include "display/multi_wave/WaveDataChnl.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
 #include "dsp/math/frequency_data/FreqDatasetFace.h"
@@ -17,19 +17,11 @@
 
 namespace {
 
+namespace M = multi_line_drawing;
+using M::toInt;
+using M::validScale;
 using PenFont = CWaveDataChnl09File;
 constexpr INT32 kFileVersion = 20170619;
-constexpr double kMinScale = 1e-6;
-constexpr double kMaxScale = 1e6;
-const char* const kFilter = "Multiple Waves(*.mwd)|*.mwd|All Files(*.*)|*.*||";
-
-double validScale(double s) { return std::isfinite(s) ? std::clamp(s, kMinScale, kMaxScale) : 1.0; }
-
-int toInt(double v) {
-  if (!(v >= -1.0e9)) v = -1.0e9;
-  if (v > 1.0e9) v = 1.0e9;
-  return static_cast<int>(v);
-}
 
 INT64 toInt64(double v) {
   if (!(v >= -9.0e18)) return -(INT64{1} << 62);
@@ -41,41 +33,6 @@ void deleteAll(std::vector<CFreqShowData*>& list) {
   for (CFreqShowData* e : list) delete e;
   list.clear();
 }
-
-// The settings of the file after the entry list, as plain values.
-struct Stored {
-  INT64 current = 0;
-  INT32 layout[6] = {};
-  INT64 bgn = 0, selBgn = 0, selEnd = 0;
-  double freqScale = 1.0, ampScale = 1.0;
-  LOGPEN selectPen, baselinePen, axisPen;
-  INT32 selectColor = 0, textColor = 0;
-  int selectFontFlag = 0, axisFontFlag = 0;
-  LOGFONT selectFont, axisFont;
-  INT32 tail[6] = {};  // x ticks, y ticks, tick length, background, fit flag, operator
-};
-
-class Selection {
- public:
-  Selection(CDC* dc, CPen* pen, CFont* font, COLORREF text) : dc(dc) {
-    oldPen = dc->SelectObject(pen);
-    oldFont = dc->SelectObject(font);
-    oldText = dc->SetTextColor(text);
-  }
-  ~Selection() {
-    dc->SetTextColor(oldText);
-    if (oldFont) dc->SelectObject(oldFont);
-    if (oldPen) dc->SelectObject(oldPen);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  CDC* dc;
-  CPen* oldPen = nullptr;
-  CFont* oldFont = nullptr;
-  COLORREF oldText = 0;
-};
 
 }  // namespace
 
@@ -134,13 +91,7 @@ int CFreqShowData::loadAfterTag(CArchive& ar) {
 
 // ---- Drawer ----
 
-CDrawFreqMC::CDrawFreqMC() {
-  selectPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-  selectFont.CreatePointFont(120, "Arial");
-  baselinePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  axisPen.CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-  axisFont.CreatePointFont(120, "Arial");
-}
+CDrawFreqMC::CDrawFreqMC() { M::createTools(*this); }
 
 CDrawFreqMC::~CDrawFreqMC() { deleteAll(entries); }
 
@@ -288,22 +239,12 @@ int CDrawFreqMC::addTwoFreqChnl2MultiFreq(CMDChannelqv* ca, int kindA, CMDChanne
 }
 
 int CDrawFreqMC::setCorrectSelectPts(INT64 start, INT64 end) {
-  if (start == -1) start = selectBgn;
-  if (end == -1) end = selectEnd;
-  const INT64 last = lastVisibleIndex();
-  selectBgn = std::min(std::max(start, bgnID), last);
-  selectEnd = std::min(std::max(end, selectBgn), last);
+  M::correctSelection(*this, start, end, lastVisibleIndex());
   return 1;
 }
 
 int CDrawFreqMC::autofit(CRect rect) {
-  const int h = rect.Height();
-  axisY = h - 100;
-  waveY = static_cast<int>(h * 0.5);
-  if (axisY <= waveY) axisY = waveY + 2;
-  waveX = 100;
-  waveWidth = static_cast<int>((rect.Width() - 80) * 0.6666666666666666);
-  noteX = waveWidth + 120;
+  M::autofit(*this, rect);
   autofitPending = 0;
   return 1;
 }
@@ -328,20 +269,7 @@ int CDrawFreqMC::drawWave(CDC* dc, CRect rect) {
       old = prev;
       selected = true;
     }
-    bool first = true;
-    const INT64 start = bgnID < n ? std::max<INT64>(bgnID + 1, 0) : n;
-    for (INT64 j = start; j < n; ++j) {
-      const double x = std::trunc((static_cast<double>(j) - static_cast<double>(bgnID)) * fs + x0);
-      if (x > xMax) break;
-      const double y = std::clamp(std::trunc(y0 - v[j] * as), static_cast<double>(rect.top),
-                                  static_cast<double>(rect.bottom));
-      if (first) {
-        dc->MoveTo(toInt(x), toInt(y));
-        first = false;
-      } else {
-        dc->LineTo(toInt(x), toInt(y));
-      }
-    }
+    M::drawTrace(dc, v, n, bgnID, fs, as, x0, xMax, y0, rect);
   }
   if (selected) dc->SelectObject(old);
   return 1;
@@ -354,7 +282,7 @@ int CDrawFreqMC::drawAxis(CDC* dc) {
   INT64 n = 0;
   lead->freqData->getFreqData(-1, v, n);
   if (!v || n <= 0) return 0;
-  Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
+  M::Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
   dc->MoveTo(waveX, axisY);
   dc->LineTo(waveX + waveWidth, axisY);
   const int xStep = std::max(waveWidth / std::max(xTicks, 1), 2);
@@ -407,7 +335,7 @@ int CDrawFreqMC::drawScaleBars(CDC* dc, CRect rect) {
   CFreqShowData* lead = getLeadShowData();
   if (!dc || !lead || !lead->freqData || lead->freqData->m_halfPts <= 0) return 0;
   const CFreqDataChnlqv& d = *lead->freqData;
-  Selection sel(dc, &lead->pen, &axisFont, static_cast<COLORREF>(textColor));
+  M::Selection sel(dc, &lead->pen, &axisFont, static_cast<COLORREF>(textColor));
   const CSize ext = dc->GetTextExtent(CString("A"));
   const int x0 = rect.left + noteX;
   dc->MoveTo(x0, axisY);
@@ -429,7 +357,7 @@ int CDrawFreqMC::drawScaleBars(CDC* dc, CRect rect) {
 
 int CDrawFreqMC::drawSelectLine(CDC* dc, CRect rect) {
   if (!dc || !getLeadShowData()) return 0;
-  Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
+  M::Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
   const double fs = shownFreqScale();
   const double xs = std::trunc(waveX + (static_cast<double>(selectBgn) - static_cast<double>(bgnID)) * fs);
   const double xe = std::trunc(waveX + (static_cast<double>(selectEnd) - static_cast<double>(bgnID)) * fs);
@@ -520,17 +448,8 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
       if (e && !e->serialize(ar)) return 0;
     }
     ar << static_cast<INT64>(currentIndex);
-    for (int v : {waveY, axisY, waveX, noteX, waveWidth, lineSize}) ar << static_cast<INT32>(v);
-    ar << static_cast<INT64>(bgnID) << static_cast<INT64>(selectBgn) << static_cast<INT64>(selectEnd) << freqScale
-       << ampScale;
-    PenFont::writePen(ar, selectPen);
-    ar << static_cast<INT32>(selectColor);
-    PenFont::writeFont(ar, selectFont);
-    PenFont::writePen(ar, baselinePen);
-    PenFont::writePen(ar, axisPen);
-    ar << static_cast<INT32>(textColor);
-    PenFont::writeFont(ar, axisFont);
-    for (int v : {xTicks, yTicks, tickLength, bkColor, autofitPending, operatorID}) ar << static_cast<INT32>(v);
+    M::writeSettings(ar, *this, freqScale, xTicks, yTicks);
+    ar << static_cast<INT32>(operatorID);
     ar.Flush();
     return 1;
   }
@@ -562,56 +481,14 @@ int CDrawFreqMC::serialize20170619(CArchive& ar) {
     if (!e->loadAfterTag(ar)) return 0;
     fresh.push_back(e.release());
   }
-  Stored s;
-  ar >> s.current;
-  for (INT32& v : s.layout) ar >> v;
-  ar >> s.bgn >> s.selBgn >> s.selEnd >> s.freqScale >> s.ampScale;
-  if (!PenFont::readPen(ar, s.selectPen)) return 0;
-  ar >> s.selectColor;
-  s.selectFontFlag = PenFont::readFont(ar, s.selectFont);
-  if (!PenFont::readPen(ar, s.baselinePen) || !PenFont::readPen(ar, s.axisPen)) return 0;
-  ar >> s.textColor;
-  s.axisFontFlag = PenFont::readFont(ar, s.axisFont);
-  for (INT32& v : s.tail) ar >> v;
-  const bool scalesOk =
-      std::isfinite(s.freqScale) && s.freqScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
-  // Indexes beyond 2^53 are no data's; they would overflow the drawing's arithmetic.
-  constexpr INT64 far = INT64{1} << 53;
-  auto within = [far](INT64 v) { return v >= -far && v <= far; };
-  const bool indexesOk = s.bgn >= 0 && s.bgn <= far && within(s.selBgn) && within(s.selEnd);
-  if (!scalesOk || !indexesOk || s.tail[0] < 1 || s.tail[1] < 1) return 0;
+  INT64 current = 0;
+  ar >> current;
+  M::Settings s;
+  if (!M::readSettings(ar, s, 6)) return 0;
   // Whole and checked: take it over.
   std::swap(entries, fresh);
-  currentIndex = s.current;
-  waveY = s.layout[0];
-  axisY = s.layout[1];
-  waveX = s.layout[2];
-  noteX = s.layout[3];
-  waveWidth = s.layout[4];
-  lineSize = s.layout[5];
-  bgnID = s.bgn;
-  selectBgn = s.selBgn;
-  selectEnd = s.selEnd;
-  freqScale = s.freqScale;
-  ampScale = s.ampScale;
-  PenFont::applyPen(selectPen, s.selectPen);
-  selectColor = s.selectColor;
-  if (s.selectFontFlag) {
-    selectFont.DeleteObject();
-    selectFont.CreateFontIndirect(&s.selectFont);
-  }
-  PenFont::applyPen(baselinePen, s.baselinePen);
-  PenFont::applyPen(axisPen, s.axisPen);
-  textColor = s.textColor;
-  if (s.axisFontFlag) {
-    axisFont.DeleteObject();
-    axisFont.CreateFontIndirect(&s.axisFont);
-  }
-  xTicks = s.tail[0];
-  yTicks = s.tail[1];
-  tickLength = s.tail[2];
-  bkColor = s.tail[3];
-  autofitPending = s.tail[4];
+  currentIndex = current;
+  M::applySettings(s, *this, freqScale, xTicks, yTicks);
   operatorID = s.tail[5];
   return 1;
 }
@@ -624,44 +501,19 @@ int CDrawFreqMC::saveFile(const CString& path) {
                 unsaved);
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
   }
-  CSaveFile file;
-  if (!file.Open(path)) return 0;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!serialize(ar)) {
-      ar.Abort();
-      return 0;
-    }
-    ar.Close();
-  } catch (const CException&) {
-    return 0;
-  }
-  return file.Commit() ? 1 : 0;
+  return M::saveArchive(path, [this](CArchive& ar) { return serialize(ar); });
 }
 
 int CDrawFreqMC::openFile(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead)) return 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    return serialize(ar);
-  } catch (const CException&) {
-    AfxMessageBox("The multiple-waves file is incomplete or damaged; nothing was read.");
-    return 0;
-  }
+  return M::openArchive(path, [this](CArchive& ar) { return serialize(ar); });
 }
 
 int CDrawFreqMC::saveDrawFreqMc() {
-  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
-  if (dialog.DoModal() != IDOK) return 0;
-  CString path = dialog.GetPathName();
-  if (path.Find(".mwd") < 0) path += ".mwd";
-  return saveFile(path);
+  CString path;
+  return M::chooseSavePath(path) ? saveFile(path) : 0;
 }
 
 int CDrawFreqMC::openDrawFreqMc() {
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
-                     CString(kFilter));
-  if (dialog.DoModal() != IDOK) return 0;
-  return openFile(dialog.GetPathName());
+  CString path;
+  return M::chooseOpenPath(path) ? openFile(path) : 0;
 }

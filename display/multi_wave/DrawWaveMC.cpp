@@ -5,6 +5,7 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/Cursor.h"
 #include "dataset/channel/MDChannelqv.h"
+#include "display/multi_wave/MultiLineDrawing.h"
 #include "display/multi_wave/WaveDataChnl.h"
 
 #include <algorithm>
@@ -13,139 +14,19 @@
 
 namespace {
 
+namespace M = multi_line_drawing;
+using M::toInt;
+using M::validScale;
 constexpr INT32 kVersion = 20221128;
 constexpr INT32 kOldVersion = 20170619;
-constexpr double kMinScale = 1e-6;
-constexpr double kMaxScale = 1e6;
-const char* const kFilter = "Multiple Waves(*.mwd)|*.mwd|All Files(*.*)|*.*||";
 
-double validScale(double s) {
-  if (!std::isfinite(s)) return 1.0;
-  return std::clamp(s, kMinScale, kMaxScale);
-}
+void writeStored(CArchive& ar, const CDrawWaveMC& d) { M::writeSettings(ar, d, d.timeScale, d.timeTicks, d.ampTicks); }
 
-// A double limited into an int's range (NaN gives lo), then truncated.
-int toInt(double v, double lo = -1.0e9, double hi = 1.0e9) {
-  if (!(v >= lo)) v = lo;
-  if (v > hi) v = hi;
-  return static_cast<int>(v);
-}
-
-// The drawer's stored members as plain values, read whole before the drawer takes them.
-struct Stored {
-  INT32 layout[6] = {};
-  INT64 bgnID = 0, selectBgn = 0, selectEnd = 0;
-  double timeScale = 1.0, ampScale = 1.0;
-  LOGPEN selectPen;
-  INT32 selectColor = 0;
-  int selectFontFlag = 0;
-  LOGFONT selectFont;
-  LOGPEN baselinePen, axisPen;
-  INT32 textColor = 0;
-  int axisFontFlag = 0;
-  LOGFONT axisFont;
-  INT32 ticks[5] = {};  // timeTicks, ampTicks, tickLength, bkColor, autofitPending
-};
-
-bool readStored(CArchive& ar, Stored& s) {
-  using F = CWaveDataChnl09File;
-  for (INT32& v : s.layout) ar >> v;
-  ar >> s.bgnID >> s.selectBgn >> s.selectEnd >> s.timeScale >> s.ampScale;
-  if (!F::readPen(ar, s.selectPen)) return false;
-  ar >> s.selectColor;
-  s.selectFontFlag = F::readFont(ar, s.selectFont);
-  if (!F::readPen(ar, s.baselinePen) || !F::readPen(ar, s.axisPen)) return false;
-  ar >> s.textColor;
-  s.axisFontFlag = F::readFont(ar, s.axisFont);
-  for (INT32& v : s.ticks) ar >> v;
-  const bool scalesOk = std::isfinite(s.timeScale) && s.timeScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
-  // Sample positions beyond 2^53 are no recording's; they would overflow the drawing's arithmetic.
-  constexpr INT64 far = INT64{1} << 53;
-  auto within = [far](INT64 v) { return v >= -far && v <= far; };
-  const bool samplesOk = s.bgnID >= 0 && s.bgnID <= far && within(s.selectBgn) && within(s.selectEnd);
-  return scalesOk && samplesOk && s.ticks[0] >= 1 && s.ticks[1] >= 1;
-}
-
-void writeStored(CArchive& ar, const CDrawWaveMC& d) {
-  using F = CWaveDataChnl09File;
-  for (int v : {d.waveY, d.axisY, d.waveX, d.noteX, d.waveWidth, d.lineSize}) ar << static_cast<INT32>(v);
-  ar << static_cast<INT64>(d.bgnID) << static_cast<INT64>(d.selectBgn) << static_cast<INT64>(d.selectEnd)
-     << d.timeScale << d.ampScale;
-  F::writePen(ar, d.selectPen);
-  ar << static_cast<INT32>(d.selectColor);
-  F::writeFont(ar, d.selectFont);
-  F::writePen(ar, d.baselinePen);
-  F::writePen(ar, d.axisPen);
-  ar << static_cast<INT32>(d.textColor);
-  F::writeFont(ar, d.axisFont);
-  for (int v : {d.timeTicks, d.ampTicks, d.tickLength, d.bkColor, d.autofitPending}) ar << static_cast<INT32>(v);
-}
-
-void applyFont(CFont& font, int flag, const LOGFONT& f) {
-  if (!flag) return;
-  font.DeleteObject();
-  font.CreateFontIndirect(&f);
-}
-
-void applyStored(const Stored& s, CDrawWaveMC& d) {
-  using F = CWaveDataChnl09File;
-  d.waveY = s.layout[0];
-  d.axisY = s.layout[1];
-  d.waveX = s.layout[2];
-  d.noteX = s.layout[3];
-  d.waveWidth = s.layout[4];
-  d.lineSize = s.layout[5];
-  d.bgnID = s.bgnID;
-  d.selectBgn = s.selectBgn;
-  d.selectEnd = s.selectEnd;
-  d.timeScale = s.timeScale;
-  d.ampScale = s.ampScale;
-  F::applyPen(d.selectPen, s.selectPen);
-  d.selectColor = s.selectColor;
-  applyFont(d.selectFont, s.selectFontFlag, s.selectFont);
-  F::applyPen(d.baselinePen, s.baselinePen);
-  F::applyPen(d.axisPen, s.axisPen);
-  d.textColor = s.textColor;
-  applyFont(d.axisFont, s.axisFontFlag, s.axisFont);
-  d.timeTicks = s.ticks[0];
-  d.ampTicks = s.ticks[1];
-  d.tickLength = s.ticks[2];
-  d.bkColor = s.ticks[3];
-  d.autofitPending = s.ticks[4];
-}
-
-// Selects into a DC and puts the previous object back at the end of the scope.
-class Selection {
- public:
-  Selection(CDC* dc, CPen* pen, CFont* font, COLORREF text) : dc(dc) {
-    if (pen) oldPen = dc->SelectObject(pen);
-    if (font) oldFont = dc->SelectObject(font);
-    oldText = dc->SetTextColor(text);
-  }
-  ~Selection() {
-    dc->SetTextColor(oldText);
-    if (oldFont) dc->SelectObject(oldFont);
-    if (oldPen) dc->SelectObject(oldPen);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  CDC* dc;
-  CPen* oldPen = nullptr;
-  CFont* oldFont = nullptr;
-  COLORREF oldText = 0;
-};
+void applyStored(const M::Settings& s, CDrawWaveMC& d) { M::applySettings(s, d, d.timeScale, d.timeTicks, d.ampTicks); }
 
 }  // namespace
 
-CDrawWaveMC::CDrawWaveMC() {
-  selectPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-  selectFont.CreatePointFont(120, "Arial");
-  baselinePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  axisPen.CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-  axisFont.CreatePointFont(120, "Arial");
-}
+CDrawWaveMC::CDrawWaveMC() { M::createTools(*this); }
 
 CDrawWaveMC::~CDrawWaveMC() {
   if (epoch) epoch->cleanWaveShowData();
@@ -173,13 +54,7 @@ INT64 CDrawWaveMC::lastVisibleSample() const {
 // ---- Processing ----
 
 int CDrawWaveMC02Prcs::autofit(CRect rect) {
-  const int h = rect.Height();
-  axisY = h - 100;
-  waveY = static_cast<int>(h * 0.5);
-  if (axisY <= waveY) axisY = waveY + 2;
-  waveX = 100;
-  waveWidth = static_cast<int>((rect.Width() - 80) * 0.6666666666666666);
-  noteX = waveWidth + 120;
+  M::autofit(*this, rect);
   return 1;
 }
 
@@ -191,11 +66,7 @@ int CDrawWaveMC02Prcs::getMultiWaveSelect4MousePt(CPoint point, INT64& sample) {
 }
 
 int CDrawWaveMC02Prcs::setCorrectSelectPts(INT64 first, INT64 last) {
-  if (first == -1) first = selectBgn;
-  if (last == -1) last = selectEnd;
-  const INT64 e = lastVisibleSample();
-  selectBgn = std::min(std::max(first, bgnID), e);
-  selectEnd = std::min(std::max(last, selectBgn), e);
+  M::correctSelection(*this, first, last, lastVisibleSample());
   return 1;
 }
 
@@ -218,7 +89,7 @@ int CDrawWaveMC03Bkgrnd::drawBaseline(CDC* dc, CRect) {
 int CDrawWaveMC03Bkgrnd::drawAxis(CDC* dc, CRect) {
   CWaveDataChnlqv* lead = epoch ? epoch->getLeadShowData() : nullptr;
   if (!dc || !lead || !lead->channel || !lead->channel->getDataWave()) return 0;
-  Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
+  M::Selection sel(dc, &axisPen, &axisFont, static_cast<COLORREF>(textColor));
   // Time axis and its ticks.
   dc->MoveTo(waveX, axisY);
   dc->LineTo(waveX + waveWidth, axisY);
@@ -271,7 +142,7 @@ int CDrawWaveMC03Bkgrnd::drawAxis(CDC* dc, CRect) {
 int CDrawWaveMC03Bkgrnd::drawScaleBars(CDC* dc, CRect rect) {
   CWaveDataChnlqv* lead = epoch ? epoch->getLeadShowData() : nullptr;
   if (!dc || !lead) return 0;
-  Selection sel(dc, &lead->pen, &axisFont, static_cast<COLORREF>(textColor));
+  M::Selection sel(dc, &lead->pen, &axisFont, static_cast<COLORREF>(textColor));
   const CSize ext = dc->GetTextExtent(CString("A"));
   const double rate = lead->sampleRate >= 1e-15 ? lead->sampleRate : 1e-15;
   const double t = lineSize / shownTimeScale() / rate;
@@ -297,7 +168,7 @@ int CDrawWaveMC03Bkgrnd::drawScaleBars(CDC* dc, CRect rect) {
 
 int CDrawWaveMC03Bkgrnd::drawSelectLine(CDC* dc, CRect rect) {
   if (!dc || !epoch || !epoch->getLeadShowData()) return 0;
-  Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
+  M::Selection sel(dc, &selectPen, &selectFont, static_cast<COLORREF>(selectColor));
   const double ts = shownTimeScale();
   auto column = [&](INT64 s) {
     const double x = std::trunc(rect.left + waveX + (static_cast<double>(s) - static_cast<double>(bgnID)) * ts);
@@ -340,21 +211,7 @@ int CDrawWaveMC06Show::drawWave(CDC* dc, CRect rect) {
       old = prev;
       selected = true;
     }
-    bool first = true;
-    const INT64 start = bgnID < n ? std::max<INT64>(bgnID + 1, 0) : n;
-    for (INT64 j = start; j < n; ++j) {
-      const double xd = std::trunc((static_cast<double>(j) - static_cast<double>(bgnID)) * ts + x0);
-      if (xd > xEnd) break;
-      const double yd = std::clamp(std::trunc(y0 - v[j] * as), static_cast<double>(rect.top),
-                                   static_cast<double>(rect.bottom));
-      const int x = toInt(xd), y = toInt(yd);
-      if (first) {
-        dc->MoveTo(x, y);
-        first = false;
-      } else {
-        dc->LineTo(x, y);
-      }
-    }
+    M::drawTrace(dc, v, n, bgnID, ts, as, x0, xEnd, y0, rect);
   }
   if (selected) dc->SelectObject(old);
   return 1;
@@ -408,14 +265,11 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
     AfxMessageBox("Wrong one-wave draw file format!!?");
     return 0;
   }
-  Stored s;
+  M::Settings s;
   CWaveDataEpochqv fresh;
   WaveListOwner owner(fresh.waves);
   if (version == kVersion) {
-    if (!readStored(ar, s)) {
-      AfxMessageBox("MEG draw file is corrupted!");
-      return 0;
-    }
+    if (!M::readSettings(ar, s, 5)) return 0;
     INT32 present = 0;
     ar >> present;
     if (present != 0 && present != 1) {
@@ -428,10 +282,7 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
     INT64 lead = 0;
     ar >> lead;
     fresh.leadWaveID = lead;
-    if (!readStored(ar, s)) {
-      AfxMessageBox("MEG draw file is corrupted!");
-      return 0;
-    }
+    if (!M::readSettings(ar, s, 5)) return 0;
     INT32 op = 0;
     ar >> op;
     fresh.operatorID = op;
@@ -447,45 +298,20 @@ int CDrawWaveMC09File::serialize(CArchive& ar) {
 }
 
 int CDrawWaveMC09File::saveFile(const CString& path) {
-  CSaveFile file;
-  if (!file.Open(path)) return 0;
-  try {
-    CArchive ar(&file, CArchive::store, 4096);
-    if (!serialize(ar)) {
-      ar.Abort();
-      return 0;
-    }
-    ar.Close();
-  } catch (const CException&) {
-    return 0;
-  }
-  return file.Commit() ? 1 : 0;
+  return M::saveArchive(path, [this](CArchive& ar) { return serialize(ar); });
 }
 
 int CDrawWaveMC09File::openFile(const CString& path) {
-  CFile file;
-  if (!file.Open(path, CFile::modeRead)) return 0;
-  try {
-    CArchive ar(&file, CArchive::load, 4096);
-    return serialize(ar);
-  } catch (const CException&) {
-    AfxMessageBox("The multiple-waves file is incomplete or damaged; nothing was read.");
-    return 0;
-  }
+  return M::openArchive(path, [this](CArchive& ar) { return serialize(ar); });
 }
 
 int CDrawWaveMC09File::saveDrawWaveMc() {
-  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
-  if (dialog.DoModal() != IDOK) return 0;
-  CString path = dialog.GetPathName();
-  if (path.Find(".mwd") < 0) path += ".mwd";
-  return saveFile(path);
+  CString path;
+  return M::chooseSavePath(path) ? saveFile(path) : 0;
 }
 
 int CDrawWaveMC09File::openFaceAnaDataStd() {
   CWaitCursor wait;
-  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
-                     CString(kFilter));
-  if (dialog.DoModal() != IDOK) return 0;
-  return openFile(dialog.GetPathName());
+  CString path;
+  return M::chooseOpenPath(path) ? openFile(path) : 0;
 }

@@ -325,13 +325,18 @@ bool parse(Source& source, Recording& out, std::string& why) {
 
 bool readSamples(Source& source, const Recording& recording, const std::vector<double*>& destination,
                  std::string& why) {
+  std::vector<double> factor(recording.channels.size());
+  for (size_t c = 0; c < factor.size(); ++c) factor[c] = recording.channels[c].factor();
+  return readSamples(source, recording, destination, factor, why);
+}
+
+bool readSamples(Source& source, const Recording& recording, const std::vector<double*>& destination,
+                 const std::vector<double>& factor, std::string& why) {
   const size_t n = recording.channels.size();
-  if (destination.size() != n) {
+  if (destination.size() != n || factor.size() != n) {
     why = "the channels do not match";
     return false;
   }
-  std::vector<double> factor(n);
-  for (size_t c = 0; c < n; ++c) factor[c] = recording.channels[c].factor();
   std::vector<unsigned char> bytes;
   int64_t at = 0;
   for (const Buffer& b : recording.buffers) {

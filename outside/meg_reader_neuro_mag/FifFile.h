@@ -109,6 +109,9 @@ bool parse(Source& source, Recording& out, std::string& why);
 // recording.samples values; gaps are zeros. false with a reason when a read fails.
 bool readSamples(Source& source, const Recording& recording, const std::vector<double*>& destination,
                  std::string& why);
+// The same with each stored value of channel c times scale[c] instead of its calibration.
+bool readSamples(Source& source, const Recording& recording, const std::vector<double*>& destination,
+                 const std::vector<double>& scale, std::string& why);
 
 // Bytes per stored value of a buffer type; 0 for a type this reader does not read.
 int widthOf(int32_t type);

@@ -13,9 +13,11 @@
 #include "core/sensors/magnetic/MegSquid.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/meg_reader_neuro_mag/FifFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -135,6 +137,69 @@ void scanEvents(CMEGDataqv* dataset, CMDTrialqv* trial, const fif::Recording& re
   for (CMarkerDataqv* cls : classes) delete cls;
 }
 
+// The position of `width` zero bytes before the first data buffer (in the tags of the
+// measurement info), or false when there are none.
+bool zeroBefore(const CSampleBytes& bytes, size_t end, size_t width, size_t& at) {
+  end = std::min(end, bytes.size());
+  size_t run = 0;
+  for (size_t i = 0; i < end; ++i) {
+    run = bytes.data()[i] == 0 ? run + 1 : 0;
+    if (run == width) {
+      at = i + 1 - width;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The data buffers of the recording as runs of the mapped file: channel c's sample s of a
+// buffer at offset + c * width + s * channels * width. A data skip is zeros: its run repeats one
+// stored zero of the file (steps of 0). False when the buffers are not all of one type, or no
+// zero is there for a skip.
+bool recordedRuns(const fif::Recording& recording, const std::shared_ptr<const CSampleBytes>& bytes,
+                  CRecordedTrial& out) {
+  int32_t type = 0;
+  uint64_t first = bytes->size();
+  bool skips = false;
+  for (const fif::Buffer& b : recording.buffers) {
+    if (b.type == 0) {
+      skips = true;
+      continue;
+    }
+    if (type != 0 && b.type != type) return false;
+    type = b.type;
+    first = std::min(first, b.offset);
+  }
+  switch (type) {
+    case fif::kTypeShort:
+    case fif::kTypeDauPack16: out.type = CSampleType::int16BE; break;
+    case fif::kTypeInt: out.type = CSampleType::int32BE; break;
+    case fif::kTypeFloat: out.type = CSampleType::float32BE; break;
+    case fif::kTypeDouble: out.type = CSampleType::float64BE; break;
+    default: return false;
+  }
+  const size_t width = sampleWidth(out.type);
+  size_t zero = 0;
+  if (skips && !zeroBefore(*bytes, static_cast<size_t>(first), width, zero)) return false;
+  const auto channels = static_cast<INT64>(recording.channels.size());
+  out.bytes = bytes;
+  out.channels = static_cast<int>(channels);
+  out.runs.clear();
+  for (const fif::Buffer& b : recording.buffers) {
+    CSampleRun run;
+    run.samples = b.samples;
+    if (b.type == 0) {
+      run.offset = zero;
+    } else {
+      run.offset = static_cast<size_t>(b.offset);
+      run.channelStep = static_cast<INT64>(width);
+      run.sampleStep = channels * static_cast<INT64>(width);
+    }
+    out.runs.push_back(run);
+  }
+  return true;
+}
+
 }  // namespace
 
 double CMEGReadFaceNeuromagqv::unitFactor(int kind, int unit) {
@@ -159,7 +224,8 @@ int CMEGReadFaceNeuromagqv::channelTypeOf(int kind) {
 }
 
 CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif::Recording& recording,
-                                                 CDocument* document, std::string& why) {
+                                                 CDocument* document, std::string& why,
+                                                 std::shared_ptr<const CSampleBytes> mapped) {
   std::unique_ptr<CMEGDataqv> dataset(new (std::nothrow) CMEGDataqv);
   std::unique_ptr<CMDTrialqv> trial(new (std::nothrow) CMDTrialqv);
   const int n = static_cast<int>(recording.channels.size());
@@ -173,12 +239,19 @@ CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif:
     why = "Out of  memory!";
     return nullptr;
   }
+  // Each stored value times one factor, its calibration and the factor to the dataset's unit
+  // together: the same in the trial made from the file, in anything made again from it, and in
+  // the read into memory.
+  std::vector<double> scales(static_cast<size_t>(n));
+  CRecordedTrial recorded;
+  const bool fromMapping = mapped && mapped->size() == source.size() && recordedRuns(recording, mapped, recorded);
   CMDChannelqv** slots = trial->getAllChannelPt();
   std::vector<double*> waves(static_cast<size_t>(n), nullptr);
   for (int i = 0; i < n; ++i) {
     const fif::Channel& c = recording.channels[static_cast<size_t>(i)];
+    scales[static_cast<size_t>(i)] = c.factor() * unitFactor(c.kind, c.unit);
     CMDChannelqv* ch = slots[i];
-    if (!ch || !ch->initData(recording.samples, true)) {
+    if (!ch || (!fromMapping && !ch->initData(recording.samples, true))) {
       why = "Out of  memory!";
       return nullptr;
     }
@@ -223,21 +296,25 @@ CMEGDataqv* CMEGReadFaceNeuromagqv::buildDataset(fif::Source& source, const fif:
     ch->_attachGeomHw(geom, object);
     dataset->setShowChnl4Alltrials(i, shown ? 1 : 0);
   }
-  if (!fif::readSamples(source, recording, waves, why)) return nullptr;
-  for (int i = 0; i < n; ++i) {
-    const fif::Channel& c = recording.channels[static_cast<size_t>(i)];
-    const double f = unitFactor(c.kind, c.unit);
-    double* w = waves[static_cast<size_t>(i)];
-    if (f != 1.0)
-      for (INT64 s = 0; s < recording.samples; ++s) w[s] *= f;
-    slots[i]->backup2RawData();
+  CMDTrialqv* held = nullptr;
+  if (fromMapping) {
+    // The channels are the model of the trial, which the dataset makes from the mapped buffers
+    // whenever it opens.
+    held = dataset->addRecordedTrial(std::move(trial), std::move(recorded), scales);
+    if (!held) {
+      why = "Out of  memory!";
+      return nullptr;
+    }
+  } else {
+    if (!fif::readSamples(source, recording, waves, scales, why)) return nullptr;
+    for (int i = 0; i < n; ++i) slots[i]->backup2RawData();
+    held = trial.get();
+    if (!dataset->addTrial(held, 0)) {
+      why = "Out of  memory!";
+      return nullptr;
+    }
+    trial.release();
   }
-  CMDTrialqv* held = trial.get();
-  if (!dataset->addTrial(held, 0)) {
-    why = "Out of  memory!";
-    return nullptr;
-  }
-  trial.release();
   CMEGRecordInfoqvProqv* info = dataset->getMEGRecordInfoqv();
   info->samplesPerTrial = info->orgSamplesPerTrial = recording.samples;
   info->sampleRate = info->orgSampleRate = recording.sfreq;
@@ -261,7 +338,9 @@ int CMEGReadFaceNeuromagqv::readNeuromagMEGData2HdPa(CString path, CPtrArray* da
   try {
     FileSource source(file);
     fif::Recording recording;
-    if (fif::parse(source, recording, why)) dataset = buildDataset(source, recording, document, why);
+    // The samples stay in the file where it can be mapped; else they are read into the trial.
+    if (fif::parse(source, recording, why))
+      dataset = buildDataset(source, recording, document, why, CSampleBytes::mapFile(path));
   } catch (const std::bad_alloc&) {
     why = "Out of  memory!";
   } catch (...) {

@@ -5,6 +5,7 @@
 
 #include "afx/String.h"
 
+#include <memory>
 #include <string>
 
 class CAnaDatProcessqv;
@@ -13,6 +14,7 @@ class CFaceAnaDataqv;
 class CMarkerDataqv;
 class CMEGDataqv;
 class CPtrArray;
+class CSampleBytes;
 
 namespace fif {
 struct Recording;
@@ -40,8 +42,10 @@ class CMEGReadFaceNeuromagqv {
   // The channel type code a channel kind gives.
   static int channelTypeOf(int kind);
 
- private:
-  // The dataset made from a parsed recording; null with the reason in `why`.
+  // The dataset made from a parsed recording; null with the reason in `why`. With `mapped`, the
+  // file's bytes as mapped, the trial is made from the data buffers where they lie and nothing of
+  // its samples is copied until it opens; without it (or for buffers of mixed types) the samples
+  // are read from `source` into the trial.
   static CMEGDataqv* buildDataset(fif::Source& source, const fif::Recording& recording, CDocument* document,
-                                  std::string& why);
+                                  std::string& why, std::shared_ptr<const CSampleBytes> mapped = nullptr);
 };

@@ -264,56 +264,83 @@ bool CCtfDatasetReader::readBlock(SampleParts& parts, void* buffer, size_t bytes
   return false;
 }
 
-int CCtfDatasetReader::readAllTrials(const CString& path) {
-  // The trials are read from the sample files where they lie; only when those cannot be mapped
-  // are the samples read into the trials.
-  const int mapped = mapAllTrials(path);
-  if (mapped >= 0) return mapped;
-  return readMarkedTrials(path, nullptr);
-}
+int CCtfDatasetReader::readAllTrials(const CString& path) { return readMarkedTrials(path, nullptr); }
 
-int CCtfDatasetReader::mapAllTrials(const CString& path) {
-  if (!m_pDataset) return 0;
+int CCtfDatasetReader::mapFileTrials(const CString& path,
+                                     const std::function<bool(int trial, const MappedTrial& at, bool& stop)>& set) {
   SampleParts parts;
   if (!openSampleParts(path, parts)) return 0;
   const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
-  const int trials = info.trials, channels = info.channels;
-  const INT64 samples = info.samplesPerTrial;
-  if (trials <= 0 || trials != m_pDataset->getTotalTrial()) return incompleteRead();
-  const long double block = static_cast<long double>(channels) * samples * 4;
+  const int trials = info.trials;
+  const long double block = static_cast<long double>(info.channels) * info.samplesPerTrial * 4;
   const CString base = getFilePathBasic(path);
-  int trial = 0;
-  for (size_t p = 0; p < parts.files.size() && trial < trials; ++p) {
+  // Every part is mapped before a trial is set, so that a part that cannot be mapped leaves the
+  // dataset as it was for the read into memory.
+  std::vector<MappedTrial> found;
+  for (size_t p = 0; p < parts.files.size() && static_cast<int>(found.size()) < trials; ++p) {
     CString name;
     if (p == 0)
       name = base + "meg4";
     else
       name.Format("%s%d_meg4", base.GetString(), static_cast<int>(p));
     const std::shared_ptr<const CSampleBytes> bytes = CSampleBytes::mapFile(name);
-    if (!bytes) return -1;
-    // Whole trials one after the other from the 8 bytes of the header on; a trial never
-    // continues in the next part.
+    if (!bytes) return -2;
+    // Whole trials one after the other from the 8 bytes of the header on.
     const long double held = std::floor((static_cast<long double>(bytes->size()) - 8) / block);
-    for (INT64 k = 0; k < static_cast<INT64>(held) && trial < trials; ++k, ++trial) {
-      CRecordedTrial recorded;
-      recorded.bytes = bytes;
-      recorded.type = CSampleType::int32BE;
-      recorded.channels = channels;
-      CSampleRun run;
-      run.offset = 8 + static_cast<size_t>(k) * static_cast<size_t>(block);
-      run.samples = samples;
-      run.channelStep = samples * 4;
-      run.sampleStep = 4;
-      recorded.runs.push_back(run);
-      if (!m_pDataset->setRecordedSamples(trial, std::move(recorded))) return -1;
-    }
+    for (INT64 k = 0; k < static_cast<INT64>(held) && static_cast<int>(found.size()) < trials; ++k)
+      found.push_back({bytes, 8 + static_cast<size_t>(k) * static_cast<size_t>(block)});
   }
-  if (trial != trials) return incompleteRead();
+  for (int t = 0; t < static_cast<int>(found.size()); ++t) {
+    bool stop = false;
+    if (!set(t, found[static_cast<size_t>(t)], stop)) return 0;
+    if (stop) return 1;
+  }
+  return static_cast<int>(found.size()) == trials ? 1 : -1;
+}
+
+bool CCtfDatasetReader::setMappedTrial(int trial, const MappedTrial& at, INT64 first, INT64 samples, INT64 step) {
+  const INT64 stored = m_pDataset->getMEGRecordInfoqv()->samplesPerTrial;
+  CRecordedTrial recorded;
+  recorded.bytes = at.bytes;
+  recorded.type = CSampleType::int32BE;
+  recorded.channels = m_pDataset->getMEGRecordInfoqv()->channels;
+  CSampleRun run;
+  run.offset = at.offset + static_cast<size_t>(first) * 4;
+  run.samples = samples;
+  run.channelStep = stored * 4;
+  run.sampleStep = step * 4;
+  recorded.runs.push_back(run);
+  return m_pDataset->setRecordedSamples(trial, std::move(recorded)) != 0;
+}
+
+int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* marker) {
+  if (!m_pDataset) return 0;
+  // The trials are read from the sample files where they lie; only when those cannot be mapped
+  // are the samples read into the trials.
+  const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  std::vector<int> wanted;
+  if (marker) {
+    wanted = markedTrials(*marker);
+  } else {
+    for (int k = 0; k < info.trials; ++k) wanted.push_back(k);
+  }
+  if (wanted.empty() || static_cast<INT64>(wanted.size()) != m_pDataset->getTotalTrial()) return incompleteRead();
+  const INT64 samples = info.samplesPerTrial;
+  size_t target = 0;
+  const int mapped = mapFileTrials(path, [&](int k, const MappedTrial& at, bool& stop) {
+    if (wanted[target] != k) return true;
+    if (!setMappedTrial(static_cast<int>(target), at, 0, samples, 1)) return false;
+    stop = ++target == wanted.size();
+    return true;
+  });
+  if (mapped == -2) return readTrialsInMemory(path, marker);
+  if (mapped == 0) return 0;
+  if (target != wanted.size()) return incompleteRead();
   m_pDataset->openTrial(0);
   return 1;
 }
 
-int CCtfDatasetReader::readMarkedTrials(const CString& path, CMarkerDataqv* marker) {
+int CCtfDatasetReader::readTrialsInMemory(const CString& path, CMarkerDataqv* marker) {
   if (!m_pDataset) return 0;
   SampleParts parts;
   if (!openSampleParts(path, parts)) return 0;

@@ -9,10 +9,12 @@
 #include "afx/Types.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CArchive;
+class CSampleBytes;
 class CDocument;
 class CFiducialqv;
 class CFile;
@@ -46,13 +48,14 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   int checkCtfDataset(const CString& path, CMEGDataqv* dataset);
 
   // Sample reads into the prepared trials; 1 only when every prepared trial has its samples.
+  // The trials are read from the mapped sample files when they are opened (nothing is written
+  // until the document is saved), or into memory when a file cannot be mapped.
   int readAllTrials(const CString& path);
-  // Every prepared trial read from the mapped sample files when it is opened: 1, 0 after the
-  // message of files that cannot hold the trials, -1 when a file cannot be mapped.
-  int mapAllTrials(const CString& path);
+  // The same for the trials that hold marked points of the marker (every trial without one).
   int readMarkedTrials(const CString& path, CMarkerDataqv* marker);
 
-  // Reads that reduce or rearrange the samples: each appends a new dataset to the array.
+  // Reads that reduce or rearrange the samples: each appends a new dataset to the array. Their
+  // trials are runs of the mapped sample files as well (in memory when a file cannot be mapped).
   int importCtfResampled(const CString& path, CPtrArray* array, int factor);
   int importCtfSelected(const CString& path, CPtrArray* array, int first, int last);
   int importCtfSplit(const CString& path, CPtrArray* array, int pieces);
@@ -138,6 +141,21 @@ class CCtfDatasetReader : public CBasicReadUnix2Windowqv {
   // One block of `bytes` from the current part, moving on to the next part when the current one
   // cannot give it whole; false when no part can.
   bool readBlock(SampleParts& parts, void* buffer, size_t bytes);
+  // Where one whole trial of the sample files lies: its part's bytes and its first byte.
+  struct MappedTrial {
+    std::shared_ptr<const CSampleBytes> bytes;
+    size_t offset = 0;
+  };
+  // The sample parts mapped, and each trial of the record (in file order, a trial never
+  // continuing in the next part) handed to `set`: 1 when every trial was set, 0 when the parts
+  // cannot be opened (said) or `set` refused one, -1 when the parts hold fewer trials, -2 when a
+  // part cannot be mapped (nothing was set then). `set` may return early with `stop`.
+  int mapFileTrials(const CString& path, const std::function<bool(int trial, const MappedTrial& at, bool& stop)>& set);
+  // Dataset trial `trial` made from the mapped trial: one run of `samples` samples of every
+  // channel from sample `first` on, `step` samples apart.
+  bool setMappedTrial(int trial, const MappedTrial& at, INT64 first, INT64 samples, INT64 step);
+  // The marked trials (every trial without a marker) read into memory.
+  int readTrialsInMemory(const CString& path, CMarkerDataqv* marker);
   // Every channel of every trial in file order, one channel's samples (as stored) at a time into
   // channel, then take(trial, channel); a trial that does not fit its part is read again from
   // the next part, from its first channel. 1 when all were read, 0 when take refused one, -1

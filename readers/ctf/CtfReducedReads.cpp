@@ -88,9 +88,11 @@ int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int
   const CMEGRecordInfo& info = *dataset->getMEGRecordInfoqv();
   int n = pieces;
   if (info.samplesPerTrial > 0 && n > info.samplesPerTrial) n = static_cast<int>(info.samplesPerTrial);
-  const long long trials = static_cast<long long>(info.trials) * n;
-  if (trials > INT_MAX) return 0;
+  if (static_cast<long long>(info.trials) * n > INT_MAX) return 0;
+  // Pieces only of the trials the sample files hold: those are counted (and the others
+  // dropped) first.
   if (!sampleFilesHold(path, info.trials)) return 0;
+  const long long trials = static_cast<long long>(info.trials) * n;
   if (!prepareTrials(static_cast<int>(trials))) return 0;
   const CString base = getFilePathBasic(path);
   readCtfMarkerFile(base);
@@ -101,8 +103,17 @@ int CCtfDatasetReader::importCtfSplit(const CString& path, CPtrArray* array, int
 int CCtfDatasetReader::readChannelBlocks(SampleParts& parts, CProgressqv& progress, std::vector<INT32>& channel,
                                          const std::function<bool(int trial, int channel)>& take) {
   const CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
+  const long double trialBytes = static_cast<long double>(info.channels) * static_cast<long double>(channel.size()) * 4;
   try {
     for (int t = 0; t < info.trials; ++t) {
+      // A trial that the current part cannot hold whole is read from the next part, so that no
+      // channel of it is taken twice.
+      while (parts.current + 1 < parts.files.size()) {
+        CFile* file = parts.files[parts.current];
+        if (static_cast<long double>(file->GetLength()) - static_cast<long double>(file->GetPosition()) >= trialBytes)
+          break;
+        ++parts.current;
+      }
       for (int c = 0; c < info.channels; ++c) {
         progress.setPosition(c);
         const size_t before = parts.current;
@@ -127,32 +138,41 @@ int CCtfDatasetReader::readResampledTrials(const CString& path, int factor) {
   if (!m_pDataset) return 0;
   CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
   const INT64 samples = info.samplesPerTrial;
-  SampleParts parts;
-  if (!openSampleParts(path, parts)) return 0;
+  if (info.trials <= 0 || info.channels <= 0 || samples <= 0) return 0;
   const int a = factor > samples ? static_cast<int>(samples) : factor;
   const INT64 kept = samples / a;
   CProgressqv progress;
   progress.showProgress("Importing MEG data re-sampling ...");
   progress.setRange(0, info.channels);
-  // No buffer for a channel that no part holds: nothing can be read.
-  const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
-  std::vector<INT32> channel, output;
-  try {
-    if (readable) {
-      channel.resize(static_cast<size_t>(samples));
-      output.resize(static_cast<size_t>(kept));
+  // Samples 0, a, 2a, ... of every channel: a run of the mapped trial at steps of a samples.
+  m_pDataset->setRecordedUnscaled();
+  auto set = [&](int t, const MappedTrial& at, bool&) { return setMappedTrial(t, at, 0, kept, a); };
+  int read = info.trials > m_pDataset->getTotalTrial() ? -2 : mapFileTrials(path, set);
+  if (read == 0) return 0;
+  if (read == -2) {
+    SampleParts parts;
+    if (!openSampleParts(path, parts)) return 0;
+    // No buffer for a channel that no part holds: nothing can be read.
+    const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
+    std::vector<INT32> channel, output;
+    try {
+      if (readable) {
+        channel.resize(static_cast<size_t>(samples));
+        output.resize(static_cast<size_t>(kept));
+      }
+    } catch (const std::bad_alloc&) {
+      return 0;
     }
-  } catch (const std::bad_alloc&) {
-    return 0;
+    // Every trial must come whole; the read is refused otherwise.
+    if (!readable) return incompleteRead();
+    read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
+      for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
+      afx::bigEndianToHost(output.data(), output.size());
+      return m_pDataset->importCtfDataC(t, c, kept, output.data()) != 0;
+    });
+    if (read == 0) return 0;
   }
-  // Every trial must come whole; the read is refused otherwise.
-  if (!readable) return incompleteRead();
-  const int read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
-    for (INT64 m = 0; m < kept; ++m) output[static_cast<size_t>(m)] = channel[static_cast<size_t>(m * a)];
-    afx::bigEndianToHost(output.data(), output.size());
-    return m_pDataset->importCtfDataC(t, c, kept, output.data()) != 0;
-  });
-  if (read <= 0) return read < 0 ? incompleteRead() : 0;
+  if (read < 0) return incompleteRead();
   info.samplesPerTrial = info.orgSamplesPerTrial = kept;
   info.sampleRate /= a;
   info.orgSampleRate /= a;
@@ -179,25 +199,33 @@ int CCtfDatasetReader::readSelectedSamples(const CString& path, int first, int l
   INT64 l = last > samples - 1 ? samples - 1 : last;
   const INT64 count = l - f + 1;
   if (count < 1 || count >= samples) return 0;
-  SampleParts parts;
-  if (!openSampleParts(path, parts)) return 0;
   CProgressqv progress;
   progress.showProgress("Importing MEG selected data ...");
   progress.setRange(0, info.channels);
-  const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
-  std::vector<INT32> channel;
-  try {
-    if (readable) channel.resize(static_cast<size_t>(samples));
-  } catch (const std::bad_alloc&) {
-    return 0;
+  // Samples f to l of every channel: a run of the mapped trial from sample f.
+  m_pDataset->setRecordedUnscaled();
+  auto set = [&](int t, const MappedTrial& at, bool&) { return setMappedTrial(t, at, f, count, 1); };
+  int read = info.trials > m_pDataset->getTotalTrial() ? -2 : mapFileTrials(path, set);
+  if (read == 0) return 0;
+  if (read == -2) {
+    SampleParts parts;
+    if (!openSampleParts(path, parts)) return 0;
+    const bool readable = parts.canHold(static_cast<long double>(samples) * sizeof(INT32));
+    std::vector<INT32> channel;
+    try {
+      if (readable) channel.resize(static_cast<size_t>(samples));
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+    if (!readable) return incompleteRead();
+    read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
+      INT32* range = channel.data() + f;
+      afx::bigEndianToHost(range, static_cast<size_t>(count));
+      return m_pDataset->importCtfDataC(t, c, count, range) != 0;
+    });
+    if (read == 0) return 0;
   }
-  if (!readable) return incompleteRead();
-  const int read = readChannelBlocks(parts, progress, channel, [&](int t, int c) {
-    INT32* range = channel.data() + f;
-    afx::bigEndianToHost(range, static_cast<size_t>(count));
-    return m_pDataset->importCtfDataC(t, c, count, range) != 0;
-  });
-  if (read <= 0) return read < 0 ? incompleteRead() : 0;
+  if (read < 0) return incompleteRead();
   info.samplesPerTrial = info.orgSamplesPerTrial = count;
   // The trigger moves with the range; a range that starts after it starts the time axis at its
   // first sample (a pre-trigger count cannot be negative). Marked points outside the range go.
@@ -226,8 +254,7 @@ int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
   if (!m_pDataset) return 0;
   CMEGRecordInfo& info = *m_pDataset->getMEGRecordInfoqv();
   const INT64 samples = info.samplesPerTrial;
-  SampleParts parts;
-  if (!openSampleParts(path, parts)) return 0;
+  if (info.trials <= 0 || info.channels <= 0 || samples <= 0) return 0;
   int n = pieces <= 0 ? 1 : pieces;
   if (n > samples) n = static_cast<int>(samples);
   INT64 length = samples / n;
@@ -235,25 +262,42 @@ int CCtfDatasetReader::readSplitTrials(const CString& path, int pieces) {
   CProgressqv progress;
   progress.showProgress("Importing and spliting trials  ...");
   progress.setRange(0, info.trials);
-  const size_t values = static_cast<size_t>(info.channels) * static_cast<size_t>(samples);
-  if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) return incompleteRead();
-  std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
-  if (!block) {
-    AfxMessageBox("Allocate memeory error! Is dataset too big?!");
-    return 0;
-  }
-  int read = 0;
-  try {
-    for (int j = 0; j < info.trials; ++j) {
-      progress.setPosition(j);
-      if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
-      afx::bigEndianToHost(block.get(), values);
-      if (!m_pDataset->importCtfDataTsplit(j, n, info.channels, samples, length, block.get())) return 0;
-      ++read;
+  // Piece p of source trial j is dataset trial j n + p: a run of the mapped trial from sample
+  // p L.
+  // Pieces without a dataset trial are left to the read into memory, which refuses them.
+  m_pDataset->setRecordedUnscaled();
+  int read = static_cast<long long>(info.trials) * n > m_pDataset->getTotalTrial()
+                 ? -2
+                 : mapFileTrials(path, [&](int j, const MappedTrial& at, bool&) {
+                     for (int p = 0; p < n; ++p)
+                       if (!setMappedTrial(j * n + p, at, p * length, length, 1)) return false;
+                     return true;
+                   });
+  if (read == 0) return 0;
+  if (read == -2) {
+    SampleParts parts;
+    if (!openSampleParts(path, parts)) return 0;
+    const size_t values = static_cast<size_t>(info.channels) * static_cast<size_t>(samples);
+    if (!parts.canHold(static_cast<long double>(values) * sizeof(INT32))) return incompleteRead();
+    std::unique_ptr<INT32[]> block(new (std::nothrow) INT32[values]);
+    if (!block) {
+      AfxMessageBox("Allocate memeory error! Is dataset too big?!");
+      return 0;
     }
-  } catch (const CFileException&) {
+    int done = 0;
+    try {
+      for (int j = 0; j < info.trials; ++j) {
+        progress.setPosition(j);
+        if (!readBlock(parts, block.get(), values * sizeof(INT32))) break;
+        afx::bigEndianToHost(block.get(), values);
+        if (!m_pDataset->importCtfDataTsplit(j, n, info.channels, samples, length, block.get())) return 0;
+        ++done;
+      }
+    } catch (const CFileException&) {
+    }
+    read = done == info.trials ? 1 : -1;
   }
-  if (read != info.trials) return incompleteRead();
+  if (read < 0) return incompleteRead();
   info.samplesPerTrial = info.orgSamplesPerTrial = length;
   const long long done = static_cast<long long>(info.trials) * n;
   info.trialsDone = done > INT_MAX ? INT_MAX : static_cast<int>(done);

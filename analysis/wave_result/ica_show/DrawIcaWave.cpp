@@ -17,41 +17,19 @@
 
 namespace {
 
-// Keeps a DC's pen, font and colours and puts them back.
-class DcState {
- public:
-  explicit DcState(CDC* dc) : dc(dc), pen(dc->GetCurrentPen()), font(dc->GetCurrentFont()),
-                               text(dc->GetTextColor()), back(dc->GetBkColor()) {}
-  ~DcState() {
-    if (pen) dc->SelectObject(pen);
-    if (font) dc->SelectObject(font);
-    dc->SetTextColor(text);
-    dc->SetBkColor(back);
-  }
-
- private:
-  CDC* dc;
-  CPen* pen;
-  CFont* font;
-  COLORREF text, back;
-};
+using waveresultdraw::DcState;
 
 constexpr COLORREF kCurrent = RGB(255, 0, 0);
 
 }  // namespace
 
 CDrawIcaWave::CDrawIcaWave() {
-  tracePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  baseLinePen.CreatePen(PS_SOLID, 1, RGB(255, 125, 44));
-  gridMinorPen.CreatePen(PS_DOT, 1, RGB(80, 116, 248));
-  gridMajorPen.CreatePen(PS_SOLID, 1, RGB(40, 116, 248));
-  axisPen.CreatePen(PS_SOLID, 1, RGB(255, 20, 20));
-  font = new CFont;
-  font->CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Arial");
+  displayColumn = 3;
+  valueWidth = 40;
+  rowAbove = 0.5;
 }
 
-CDrawIcaWave::~CDrawIcaWave() { delete font; }
+CDrawIcaWave::~CDrawIcaWave() = default;
 
 int CDrawIcaWave::updateMEGData() {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
@@ -69,18 +47,6 @@ int CDrawIcaWave::setDrawMEGData(CArrayMEDataSetqv* list) {
 int CDrawIcaWave::showChannel(const CString& name) { return updateMEGData() ? curIca->showChnlName(name) : 0; }
 
 INT64 CDrawIcaWave::getCurrentDrawChannelNo() { return updateMEGData() ? curIca->getNumShowSns() : 0; }
-
-int CDrawIcaWave::setDisplayMode(unsigned mode) {
-  if (mode > 2) {
-    AfxMessageBox("Set wrong display mode!");
-    return 0;
-  }
-  displayMode = static_cast<int>(mode);
-  return 1;
-}
-
-int CDrawIcaWave::setDisplayColumn(int columns) { return displayColumn = std::clamp(columns, 1, 7); }
-int CDrawIcaWave::setOverlayType(int type) { return overlayType = std::clamp(type, 0, 2); }
 
 CTrialIcaDataqv* CDrawIcaWave::icaData() const { return curIca ? curIca->getIcaData(-1) : nullptr; }
 
@@ -109,19 +75,6 @@ int CDrawIcaWave::setChannelNameOffSet(CDC* dc, CRect rect) {
   return 1;
 }
 
-int CDrawIcaWave01Background::drawbackground(CDC* dc, CRect rect) {
-  if (!dc) return 0;
-  if (showBaseLines) {
-    DcState keep(dc);
-    dc->SelectObject(&baseLinePen);
-    dc->MoveTo(static_cast<int>(nameWidth), rect.top);
-    dc->LineTo(static_cast<int>(nameWidth), rect.bottom);
-    dc->MoveTo(static_cast<int>(nameWidth), static_cast<int>(baseLineY));
-    dc->LineTo(rect.right, static_cast<int>(baseLineY));
-  }
-  return 1;
-}
-
 INT64 CDrawIcaWave01Background::addDrawBeginSampleIDXTime(INT64 pixels) {
   if (!updateMEGData() && !curData) return beginSample;
   INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
@@ -134,29 +87,6 @@ int CDrawIcaWave01Background::setDrawBeginSampleIDX(INT64 sample) {
   beginSample = std::max<INT64>(sample, 0);
   if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
   return static_cast<int>(beginSample);
-}
-
-int CDrawIcaWave01Background::drawTimeDmnScaleBar(CDC* dc, CRect rect) {
-  if (!dc) return 0;
-  DcState keep(dc);
-  dc->SetTextColor(textColor);
-  dc->SetBkColor(textBkColor);
-  dc->SelectObject(&axisPen);
-  dc->SelectObject(font);
-  INT64 sum = 0;
-  for (INT64 x = rect.left; x < rect.right; x += gridStep) {
-    if (sum < gridMajorSpan) {
-      dc->SelectObject(&gridMinorPen);
-      sum += gridStep;
-    } else {
-      dc->SelectObject(&gridMajorPen);
-      sum = 0;
-    }
-    dc->MoveTo(static_cast<int>(x), rect.top);
-    dc->LineTo(static_cast<int>(x), rect.bottom);
-    dc->SelectStockObject(BLACK_PEN);
-  }
-  return 1;
 }
 
 int CDrawIcaWave01Background::drawSelectLineTime(CDC* dc, CRect rect) {
@@ -436,10 +366,9 @@ unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
 
 int CDrawIcaWave09File::serializeqv(CArchive& ar) {
   if (!ar.IsLoading()) {
-    ar << CString("ICAWAVE") << static_cast<int>(20161109) << reservedFlag << displayMode
-       << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap << bottomMargin << nameWidth
-       << nameHeight << baseLineY << selPixelBegin << selPixelEnd << gridStep << gridMajorSpan << displayColumn
-       << reservedWidth << beginSample << pixelsPerSample << showBaseLines << showNames << firstFit;
+    ar << CString("ICAWAVE") << static_cast<int>(20161109);
+    const INT64 selection[2] = {selPixelBegin, selPixelEnd};
+    storeSettings(ar, selection);
     ar.Flush();
     return 1;
   }
@@ -455,35 +384,10 @@ int CDrawIcaWave09File::serializeqv(CArchive& ar) {
     AfxMessageBox("Wrong draw wave file format!!?");
     return 0;
   }
-  // Read into copies, so that a short archive leaves the settings as they were.
-  int reserved, mode, columns, reservedW, baseLines, names, fit;
-  UINT32 bk, text;
-  INT64 gap, bottom, nw, nh, base, sb, se, step, span, begin;
-  double scale;
-  ar >> reserved >> mode >> bk >> text >> gap >> bottom >> nw >> nh >> base >> sb >> se >> step >> span >> columns >>
-      reservedW >> begin >> scale >> baseLines >> names >> fit;
-  reservedFlag = reserved;
-  displayMode = mode;
-  textBkColor = bk;
-  textColor = text;
-  columnGap = gap;
-  bottomMargin = bottom;
-  nameWidth = nw;
-  nameHeight = nh;
-  baseLineY = base;
-  selPixelBegin = sb;
-  selPixelEnd = se;
-  // A grid step below one pixel would never end the grid loop.
-  gridStep = std::max<INT64>(step, 1);
-  gridMajorSpan = span;
-  displayColumn = std::clamp(columns, 1, 7);
-  reservedWidth = reservedW;
-  beginSample = std::max<INT64>(begin, 0);
-  // A scale of 0 or below makes the decimation step infinite or negative.
-  pixelsPerSample = std::isfinite(scale) ? std::clamp(scale, 1e-4, 1e3) : 1.0;
-  showBaseLines = baseLines;
-  showNames = names;
-  firstFit = fit;
+  INT64 selection[2] = {selPixelBegin, selPixelEnd};
+  loadSettings(ar, selection);
+  selPixelBegin = selection[0];
+  selPixelEnd = selection[1];
   return 1;
 }
 
@@ -586,54 +490,19 @@ INT64 CDrawIcaWaveqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit
   if (!updateMEGData()) return 0;
   CTrialIcaDataqv* data = icaData();
   if (!data) return 0;
-  if (displayMode == 0) {
-    INT64 c = std::max<INT64>(point.x - nameWidth - rect.left, 0);
-    if (c > rect.right) c = rect.right - 1;
-    hit = 1;
-    return beginSample + static_cast<INT64>(c / pixelsPerSample);
-  }
-  const int columns = displayMode == 2 ? displayColumn + 1 : displayColumn;
-  for (int i = 0; i < columns; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    if (point.x > left && point.x < left + columnWidth) {
-      INT64 offset = point.x - left;
-      if (displayMode == 2) offset -= nameWidth;
-      offset = std::max<INT64>(offset, 0);
-      if (displayMode == 1) hit = 1;
-      return beginSample + static_cast<INT64>(offset / pixelsPerSample);
-    }
-  }
-  if (displayMode != 1) return 0;
-  // A name area: the column's strip left of its trace; the row is the first of that column whose
-  // band (where its name stands) reaches down to the point.
+  INT64 sample = 0;
+  if (traceSampleAt(point, rect, hit, sample)) return sample;
   const std::vector<int> drawn = drawnComponents();
-  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
-    const INT64 left = traceLeft(rect.left, column);
-    INT64 top = 0, bottom = 0;
-    waveview::rowBand(*this, row, top, bottom);
-    if (point.x >= left - nameWidth && point.x <= left && point.y <= bottom + 1) {
-      data->currentComponent = drawn[r];
-      hit = 2;
-      return drawn[r];
-    }
-  }
-  return 0;
+  const int r = nameRowAt(point, rect, static_cast<int>(drawn.size()));
+  if (r < 0) return 0;
+  data->currentComponent = drawn[static_cast<size_t>(r)];
+  hit = 2;
+  return drawn[static_cast<size_t>(r)];
 }
 
 INT64 CDrawIcaWaveqv::setMarkPt4Mouse(INT64 x, CRect rect) {
   if (!updateMEGData() || !icaData()) return 0;
-  if (displayMode == 0) {
-    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
-    if (c > rect.right) c = rect.right - 1;
-    return beginSample + static_cast<INT64>(c / pixelsPerSample);
-  }
-  for (int i = 0; i < displayColumn; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
-  }
-  return 0;
+  return sampleAtX(x, rect);
 }
 
 int CDrawIcaWaveqv::isSelectLine(INT64 x, CRect rect) {

@@ -4,7 +4,7 @@
 // hit tests and settings archive. All state is in the base; the layers add operations.
 #pragma once
 
-#include "analysis/wave_result/show/ResultViewFit.h"
+#include "analysis/wave_result/show/WaveResultDrawBase.h"
 
 #include "afx/String.h"
 #include "afx/Types.h"
@@ -20,7 +20,9 @@ class CMDTrialqv;
 class CMEGDataqv;
 class CTrialIcaDataqv;
 
-class CDrawIcaWave {
+// The layout state and its common operations are in CWaveResultDrawBase; here the ICA facade
+// and the selection's pixel positions its archive holds.
+class CDrawIcaWave : public CWaveResultDrawBase {
  public:
   CDrawIcaWave();
   CDrawIcaWave(const CDrawIcaWave&) = delete;
@@ -32,78 +34,26 @@ class CDrawIcaWave {
   int updateMEGData();
   int showChannel(const CString& name);
   INT64 getCurrentDrawChannelNo();
-  int getDisplayMode() const { return displayMode; }
-  int setDisplayMode(unsigned mode);
-  int getDisplayColumn() const { return displayColumn; }
-  int setDisplayColumn(int columns);
-  int getOverlayType() const { return overlayType + 1; }
-  int setOverlayType(int type);
   int setChannelNameOffSet(CDC* dc, CRect rect);
 
-  int reservedFlag = 1;
-  int displayMode = 1;  // 0 overlay, 1 columns, 2 overlay beside columns
-  CArrayMEDataSetqv* dataSetList = nullptr;
-  CMEGDataqv* curData = nullptr;
-  CMDTrialqv* curTrial = nullptr;
   CFaceIcaqv* curIca = nullptr;
-  CPen tracePen, baseLinePen, gridMinorPen, gridMajorPen, axisPen;
-  COLORREF backColor = RGB(255, 255, 255);
-  COLORREF textBkColor = RGB(255, 255, 255);
-  COLORREF textColor = RGB(0, 0, 0);
-  CFont* font = nullptr;
-  int fontPointSize = 120;
-  CRect lastRect;
-  int firstFit = 1;
-  int showGrid = 1;
-  int showBaseLines = 1;
-  int showNames = 1;
-  int showValues = 1;
-  INT64 beginSample = 0;
   INT64 selPixelBegin = 40;
   INT64 selPixelEnd = 40;
-  INT64 gridStep = 20;
-  INT64 gridMajorSpan = 100;
-  INT64 columnGap = 6;
-  INT64 bottomMargin = 20;
-  INT64 nameWidth = 40;
-  INT64 nameHeight = 20;
-  INT64 baseLineY = 300;
-  double pixelsPerSample = 1.0;
-  int displayColumn = 3;
-  int reservedWidth = 30;
-  int rowsPerColumn = 1;
-  int columnWidth = 10;
-  int rowHeight = 10;
-  int valueWidth = 40;
-  int overlayType = 0;
-  // The fit to the view (not archived): the column count follows the view while autoColumns is
-  // set (a count the user chooses clears it); the share of a row above its baseline that the
-  // components take (a trace stays in its row's band); the geometry last fitted to.
-  int autoColumns = 0;
-  double rowAbove = 0.5;
-  waveview::FittedGeometry fitted;
 
  protected:
   // The current ICA data of the facade; null without one.
   CTrialIcaDataqv* icaData() const;
   double zoom() const;
-  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
-  INT64 traceRight(INT64 left, int column) const {
-    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
-  }
-  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
   // The drawn components in row order: shown and holding a wave.
   std::vector<int> drawnComponents() const;
 };
 
 class CDrawIcaWave01Background : public CDrawIcaWave {
  public:
-  int drawbackground(CDC* dc, CRect rect);
   INT64 addDrawBeginSampleIDXTime(INT64 pixels);
   int setDrawBeginSampleIDX(INT64 sample);
   int getDrawBeginSampleIDX() const { return static_cast<int>(beginSample); }
   INT64 addBaseLineY(INT64 dy) { return baseLineY += dy; }
-  int drawTimeDmnScaleBar(CDC* dc, CRect rect);
   int drawSelectLineTime(CDC* dc, CRect rect);
 };
 

@@ -20,44 +20,18 @@
 
 namespace {
 
-// Keeps a DC's pen, font and colours and puts them back.
-class DcState {
- public:
-  explicit DcState(CDC* dc) : dc(dc), pen(dc->GetCurrentPen()), font(dc->GetCurrentFont()),
-                               text(dc->GetTextColor()), back(dc->GetBkColor()) {}
-  ~DcState() {
-    if (pen) dc->SelectObject(pen);
-    if (font) dc->SelectObject(font);
-    dc->SetTextColor(text);
-    dc->SetBkColor(back);
-  }
-
- private:
-  CDC* dc;
-  CPen* pen;
-  CFont* font;
-  COLORREF text, back;
-};
+using waveresultdraw::DcState;
+using waveresultdraw::kMaxScale;
+using waveresultdraw::kMinScale;
+using waveresultdraw::px;
 
 constexpr COLORREF kCurrent = RGB(255, 0, 0);
-constexpr double kMinScale = 1e-4, kMaxScale = 1e3;
-
-int px(INT64 v) { return static_cast<int>(std::clamp<INT64>(v, -1000000, 1000000)); }
 
 }  // namespace
 
-CDrawCommonWaveAnalyzeResult::CDrawCommonWaveAnalyzeResult() {
-  tracePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-  baseLinePen.CreatePen(PS_SOLID, 1, RGB(255, 125, 44));
-  gridMinorPen.CreatePen(PS_DOT, 1, RGB(80, 116, 248));
-  gridMajorPen.CreatePen(PS_SOLID, 1, RGB(40, 116, 248));
-  axisPen.CreatePen(PS_SOLID, 1, RGB(255, 20, 20));
-  font = new CFont;
-  font->CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Arial");
-}
+CDrawCommonWaveAnalyzeResult::CDrawCommonWaveAnalyzeResult() = default;
 
-CDrawCommonWaveAnalyzeResult::~CDrawCommonWaveAnalyzeResult() { delete font; }
+CDrawCommonWaveAnalyzeResult::~CDrawCommonWaveAnalyzeResult() = default;
 
 int CDrawCommonWaveAnalyzeResult::updateMEGData() {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
@@ -82,18 +56,6 @@ INT64 CDrawCommonWaveAnalyzeResult::getCurrentDrawChannelNo() {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   return curData ? curData->getTotalChnl_Visible(true) : 0;
 }
-
-int CDrawCommonWaveAnalyzeResult::setDisplayMode(unsigned mode) {
-  if (mode > 2) {
-    AfxMessageBox("Set wrong display mode!");
-    return 0;
-  }
-  displayMode = static_cast<int>(mode);
-  return 1;
-}
-
-int CDrawCommonWaveAnalyzeResult::setDisplayColumn(int columns) { return displayColumn = std::clamp(columns, 1, 7); }
-int CDrawCommonWaveAnalyzeResult::setOverlayType(int type) { return overlayType = std::clamp(type, 0, 2); }
 
 std::vector<CDrawCommonWaveAnalyzeResult::Drawn> CDrawCommonWaveAnalyzeResult::drawnChannels() const {
   std::vector<Drawn> out;
@@ -137,9 +99,6 @@ CString CDrawCommonWaveAnalyzeResult::valueUnit(const Drawn& d, double& factor) 
 
 INT64 CDrawCommonWaveAnalyzeResult::totalSamples() const { return curData ? curData->getTotalSample() : 0; }
 
-void CDrawCommonWaveAnalyzeResult::clampScale() {
-  pixelsPerSample = std::isfinite(pixelsPerSample) ? std::clamp(pixelsPerSample, kMinScale, kMaxScale) : 1.0;
-}
 
 int CDrawCommonWaveAnalyzeResult::setChannelNameOffSet(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
@@ -170,19 +129,6 @@ int CDrawCommonWaveAnalyzeResult::setupFont() {
   return 0;
 }
 
-int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawbackground(CDC* dc, CRect rect) {
-  if (!dc) return 0;
-  if (showBaseLines) {
-    DcState keep(dc);
-    dc->SelectObject(&baseLinePen);
-    dc->MoveTo(px(nameWidth), rect.top);
-    dc->LineTo(px(nameWidth), rect.bottom);
-    dc->MoveTo(px(nameWidth), px(baseLineY));
-    dc->LineTo(rect.right, px(baseLineY));
-  }
-  return 1;
-}
-
 INT64 CDrawCommonWaveAnalyzeResult01Bkgrnd::addDrawBeginSampleIDXTime(INT64 pixels) {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   if (!curData) return 0;
@@ -197,30 +143,6 @@ int CDrawCommonWaveAnalyzeResult01Bkgrnd::setDrawBeginSampleIDX(INT64 sample) {
   beginSample = std::max<INT64>(sample, 0);
   if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
   return static_cast<int>(beginSample);
-}
-
-int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawTimeDmnScaleBar(CDC* dc, CRect rect) {
-  if (!dc) return 0;
-  DcState keep(dc);
-  dc->SetTextColor(textColor);
-  dc->SetBkColor(textBkColor);
-  dc->SelectObject(&axisPen);
-  dc->SelectObject(font);
-  const INT64 step = std::max<INT64>(gridStep, 1);
-  INT64 sum = 0;
-  for (INT64 x = rect.left; x < rect.right; x += step) {
-    if (sum < gridMajorSpan) {
-      dc->SelectObject(&gridMinorPen);
-      sum += step;
-    } else {
-      dc->SelectObject(&gridMajorPen);
-      sum = 0;
-    }
-    dc->MoveTo(px(x), rect.top);
-    dc->LineTo(px(x), rect.bottom);
-    dc->SelectStockObject(BLACK_PEN);
-  }
-  return 1;
 }
 
 int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawSelectLineTime(CDC* dc, CRect) { return dc ? 1 : 0; }
@@ -462,10 +384,8 @@ unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect r
 
 int CDrawCommonWaveAnalyzeResult09File::serializeqv(CArchive& ar) {
   if (!ar.IsLoading()) {
-    ar << CString("VIRTSNSWAVEDRAW") << static_cast<int>(20120214) << reservedFlag << displayMode
-       << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap << bottomMargin << nameWidth
-       << nameHeight << baseLineY << gridStep << gridMajorSpan << displayColumn << reservedWidth << beginSample
-       << pixelsPerSample << showBaseLines << showNames << firstFit;
+    ar << CString("VIRTSNSWAVEDRAW") << static_cast<int>(20120214);
+    storeSettings(ar, nullptr);
     ar.Flush();
     return 1;
   }
@@ -481,32 +401,7 @@ int CDrawCommonWaveAnalyzeResult09File::serializeqv(CArchive& ar) {
     AfxMessageBox("Wrong draw wave file format!!?");
     return 0;
   }
-  // Read into copies, so that a short archive leaves the settings as they were.
-  int reserved, mode, columns, reservedW, baseLines, names, fit;
-  UINT32 bk, text;
-  INT64 gap, bottom, nw, nh, base, step, span, begin;
-  double scale;
-  ar >> reserved >> mode >> bk >> text >> gap >> bottom >> nw >> nh >> base >> step >> span >> columns >> reservedW >>
-      begin >> scale >> baseLines >> names >> fit;
-  reservedFlag = reserved;
-  displayMode = mode;
-  textBkColor = bk;
-  textColor = text;
-  columnGap = gap;
-  bottomMargin = bottom;
-  nameWidth = nw;
-  nameHeight = nh;
-  baseLineY = base;
-  // A grid step below one pixel would never end the grid loop.
-  gridStep = std::max<INT64>(step, 1);
-  gridMajorSpan = span;
-  displayColumn = std::clamp(columns, 1, 7);
-  reservedWidth = reservedW;
-  beginSample = std::max<INT64>(begin, 0);
-  pixelsPerSample = std::isfinite(scale) ? std::clamp(scale, kMinScale, kMaxScale) : 1.0;
-  showBaseLines = baseLines;
-  showNames = names;
-  firstFit = fit;
+  loadSettings(ar, nullptr);
   return 1;
 }
 
@@ -614,56 +509,19 @@ int CDrawCommonWaveAnalyzeResultqv::isSelectLine(INT64 x, CRect rect) {
 
 INT64 CDrawCommonWaveAnalyzeResultqv::getSampleID4Mouse(CDC*, CPoint point, CRect rect, int& hit) {
   if (!updateMEGData() || !curResult) return 0;
-  clampScale();
-  if (displayMode == 0) {
-    INT64 c = std::max<INT64>(point.x - nameWidth - rect.left, 0);
-    if (c > rect.right) c = rect.right - 1;
-    hit = 1;
-    return beginSample + static_cast<INT64>(c / pixelsPerSample);
-  }
-  const int columns = displayMode == 2 ? displayColumn + 1 : displayColumn;
-  for (int i = 0; i < columns; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    if (point.x > left && point.x < left + columnWidth) {
-      INT64 offset = point.x - left;
-      if (displayMode == 2) offset -= nameWidth;
-      offset = std::max<INT64>(offset, 0);
-      if (displayMode == 1) hit = 1;
-      return beginSample + static_cast<INT64>(offset / pixelsPerSample);
-    }
-  }
-  if (displayMode != 1) return 0;
-  // A name area: the strip left of a column's trace; the row is the first of that column whose
-  // band (where its name stands) reaches down to the point.
+  INT64 sample = 0;
+  if (traceSampleAt(point, rect, hit, sample)) return sample;
   const std::vector<Drawn> drawn = drawnChannels();
-  for (size_t r = 0; r < drawn.size(); ++r) {
-    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
-    if (column >= displayColumn) break;
-    const INT64 left = traceLeft(rect.left, column);
-    INT64 top = 0, bottom = 0;
-    waveview::rowBand(*this, row, top, bottom);
-    if (point.x >= left - nameWidth && point.x <= left && point.y <= bottom + 1) {
-      curTrial->setCurrentChannel(drawn[r].channel);
-      hit = 2;
-      return drawn[r].channel;
-    }
-  }
-  return 0;
+  const int r = nameRowAt(point, rect, static_cast<int>(drawn.size()));
+  if (r < 0) return 0;
+  curTrial->setCurrentChannel(drawn[static_cast<size_t>(r)].channel);
+  hit = 2;
+  return drawn[static_cast<size_t>(r)].channel;
 }
 
 INT64 CDrawCommonWaveAnalyzeResultqv::setMarkPt4Mouse(INT64 x, CRect rect) {
   if (!updateMEGData() || !curResult) return 0;
-  clampScale();
-  if (displayMode == 0) {
-    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
-    if (c > rect.right) c = rect.right - 1;
-    return beginSample + static_cast<INT64>(c / pixelsPerSample);
-  }
-  for (int i = 0; i < displayColumn; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
-  }
-  return 0;
+  return sampleAtX(x, rect);
 }
 
 int CDrawCommonWaveAnalyzeResultqv::fitView(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {

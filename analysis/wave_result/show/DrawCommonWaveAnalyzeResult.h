@@ -5,7 +5,7 @@
 // base; the layers add operations. Nothing is copied: every operation re-reads the dataset list.
 #pragma once
 
-#include "analysis/wave_result/show/ResultViewFit.h"
+#include "analysis/wave_result/show/WaveResultDrawBase.h"
 
 #include "afx/String.h"
 #include "afx/Types.h"
@@ -20,7 +20,9 @@ class CDC;
 class CMDTrialqv;
 class CMEGDataqv;
 
-class CDrawCommonWaveAnalyzeResult {
+// The layout state and its common operations are in CWaveResultDrawBase; here the result
+// series shown, the current result object and the step-wise drawing.
+class CDrawCommonWaveAnalyzeResult : public CWaveResultDrawBase {
  public:
   CDrawCommonWaveAnalyzeResult();
   CDrawCommonWaveAnalyzeResult(const CDrawCommonWaveAnalyzeResult&) = delete;
@@ -33,60 +35,15 @@ class CDrawCommonWaveAnalyzeResult {
   int updateMEGData();
   int showChannel(const CString& name);
   INT64 getCurrentDrawChannelNo();
-  int getDisplayMode() const { return displayMode; }
-  int setDisplayMode(unsigned mode);
-  int getDisplayColumn() const { return displayColumn; }
-  int setDisplayColumn(int columns);
-  int getOverlayType() const { return overlayType + 1; }
-  int setOverlayType(int type);
   int setChannelNameOffSet(CDC* dc, CRect rect);
   int setupFont();
 
-  int reservedFlag = 1;
-  int displayMode = 1;  // 0 overlay, 1 columns, 2 overlay beside columns
-  CArrayMEDataSetqv* dataSetList = nullptr;
-  CMEGDataqv* curData = nullptr;
-  CMDTrialqv* curTrial = nullptr;
   CChnlWaveAnalyzedResultqv* curResult = nullptr;
-  CPen tracePen, baseLinePen, gridMinorPen, gridMajorPen, axisPen;
-  COLORREF backColor = RGB(255, 255, 255);
-  COLORREF textBkColor = RGB(255, 255, 255);
-  COLORREF textColor = RGB(0, 0, 0);
-  CFont* font = nullptr;
-  int fontPointSize = 120;
-  CRect lastRect;
-  int firstFit = 1;
-  int showGrid = 1;
-  int showBaseLines = 1;
-  int showNames = 1;
-  int showValues = 1;
-  INT64 beginSample = 0;
-  INT64 gridStep = 20;
-  INT64 gridMajorSpan = 100;
-  INT64 columnGap = 6;
-  INT64 bottomMargin = 20;
-  INT64 nameWidth = 40;
-  INT64 nameHeight = 20;
-  INT64 baseLineY = 300;
-  double pixelsPerSample = 1.0;
-  int displayColumn = 1;
-  int reservedWidth = 30;
-  int rowsPerColumn = 1;
-  int columnWidth = 10;
-  int rowHeight = 10;
-  int valueWidth = 0;
-  int overlayType = 0;
   int resultIndex = 0;   // 0 object A, 1 object C, 2 object X
   int resultKind = 0;    // 0 frequency, 1 entropy, 2 Hilbert, 3 statistics
   int resultSeries = 0;
   INT64 movieStep = 0;
   std::vector<double> movieLastY;
-  // The fit to the view (not archived): the column count follows the view while autoColumns is
-  // set (a count the user chooses clears it); the share of a row above its baseline that the
-  // values take (drawn series stay in their row's band); the geometry last fitted to.
-  int autoColumns = 0;
-  double rowAbove = 1.0;
-  waveview::FittedGeometry fitted;
 
  protected:
   // One drawn channel: its index in the trial and its series.
@@ -105,24 +62,15 @@ class CDrawCommonWaveAnalyzeResult {
   // phase).
   CString valueUnit(const Drawn& d, double& factor) const;
   INT64 totalSamples() const;
-  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
-  INT64 traceRight(INT64 left, int column) const {
-    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
-  }
-  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
-  // The scale kept in the range where the decimation step stays finite and positive.
-  void clampScale();
 };
 
 class CDrawCommonWaveAnalyzeResult01Bkgrnd : public CDrawCommonWaveAnalyzeResult {
  public:
-  int drawbackground(CDC* dc, CRect rect);
   INT64 addDrawBeginSampleIDXTime(INT64 pixels);
   int setDrawBeginSampleIDX(INT64 sample);
   int getDrawBeginSampleIDX() const { return static_cast<int>(beginSample); }
   INT64 addBaseLineY(INT64 dy) { return baseLineY += dy; }
   int drawMarksLine(CDC*, CRect) { return 1; }
-  int drawTimeDmnScaleBar(CDC* dc, CRect rect);
   // The selection is shown only through the value column; nothing is drawn.
   int drawSelectLineTime(CDC* dc, CRect rect);
 };

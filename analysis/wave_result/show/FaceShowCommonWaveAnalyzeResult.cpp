@@ -5,6 +5,7 @@
 #include "analysis/wave_result/TrlWaveAnalyzedResult.h"
 #include "analysis/wave_result/show/DrawCommonWaveAnalyzeResult.h"
 #include "analysis/wave_result/show/ResultViewFit.h"
+#include "analysis/wave_result/show/ResultViewerParts.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -78,12 +79,7 @@ END_MESSAGE_MAP()
 
 CStaticWaveAnalyzResultqv::~CStaticWaveAnalyzResultqv() { releaseBuffer(); }
 
-void CStaticWaveAnalyzResultqv::releaseBuffer() {
-  delete memDC;
-  delete backBitmap;
-  memDC = nullptr;
-  backBitmap = nullptr;
-}
+void CStaticWaveAnalyzResultqv::releaseBuffer() { waveview::dropBackBuffer(memDC, backBitmap); }
 
 int CStaticWaveAnalyzResultqv::paintView(CDC* dc) {
   if (!dc || !checkCurrentTrial()) return 0;
@@ -100,16 +96,7 @@ int CStaticWaveAnalyzResultqv::paintView(CDC* dc) {
   CRect client;
   GetClientRect(&client);
   if (client.Width() <= 0 || client.Height() <= 0) return 0;
-  if (!memDC) {
-    memDC = new (std::nothrow) CDC;
-    backBitmap = new (std::nothrow) CBitmap;
-    if (!memDC || !backBitmap || !memDC->CreateCompatibleDC(dc) ||
-        !backBitmap->CreateCompatibleBitmap(dc, client.Width(), client.Height())) {
-      releaseBuffer();
-      return 0;
-    }
-    memDC->SelectObject(backBitmap);
-  }
+  if (!waveview::makeBackBuffer(memDC, backBitmap, dc, client)) return 0;
   drawer->draw(memDC, client, dataSetList);
   dc->BitBlt(0, 0, client.Width(), client.Height(), memDC, 0, 0, SRCCOPY);
   return 1;
@@ -375,60 +362,18 @@ void CDlgWaveAnalyzResultViewer::OnTimer(UINT_PTR id) { timerStepOnce(id); }
 
 void CDlgWaveAnalyzResultViewer::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
   if (!view.drawer || !view.checkCurrentTrial()) return;
-  CScrollBar* sb = bar ? bar : &scrollBar;
-  if (!sb->GetSafeHwnd()) return;
-  const INT64 n = view.curTrial->getWadMaxSample(view.drawer->resultKind);
-  if (n > 0) {
-    CRect client;
-    sb->GetClientRect(&client);
-    scrollWidth = std::max(1, client.Width());
-    scrollScale = static_cast<double>(scrollWidth) / static_cast<double>(n);
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = scrollWidth;
-    info.nPage = static_cast<UINT>(scrollScale * n / 10);
-    info.nPos = static_cast<int>(view.drawer->beginSample * scrollScale);
-    sb->SetScrollInfo(&info);
-  }
-  SCROLLINFO info{};
-  info.cbSize = sizeof info;
-  sb->GetScrollInfo(&info);
-  int p = info.nPos;
-  const int page = static_cast<int>(info.nPage);
-  switch (code) {
-    case SB_LINELEFT: p = std::max(info.nMin, p - 1); break;
-    case SB_LINERIGHT: p = std::min(info.nMax, p + 1); break;
-    case SB_PAGELEFT: p = std::max(info.nMin, p - page); break;
-    case SB_PAGERIGHT: p = std::min(info.nMax, p + page); break;
-    case SB_LEFT: p = info.nMin; break;
-    case SB_RIGHT: p = info.nMax; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = static_cast<int>(pos); break;
-    default: break;
-  }
-  sb->SetScrollPos(p);
-  view.drawer->setDrawBeginSampleIDX(static_cast<INT64>(p / scrollScale));
+  INT64 sample = 0;
+  if (!waveview::scrollSamples(bar ? *bar : scrollBar, code, pos, view.curTrial->getWadMaxSample(view.drawer->resultKind),
+                               view.drawer->beginSample, scrollScale, scrollWidth, sample))
+    return;
+  view.drawer->setDrawBeginSampleIDX(sample);
   redrawView();
 }
 
 void CDlgWaveAnalyzResultViewer::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
   if (!scrollBar.GetSafeHwnd() || !view.GetSafeHwnd()) return;
-  CRect bar, area;
-  scrollBar.GetWindowRect(&bar);
-  ScreenToClient(&bar);
-  const int h = bar.Height();
-  bar.bottom = cy - 10;
-  bar.top = bar.bottom - h;
-  bar.right = cx - 10;
-  scrollBar.MoveWindow(&bar);
-  view.GetWindowRect(&area);
-  ScreenToClient(&area);
-  area.right = cx - 10;
-  area.bottom = bar.top - 10;
-  view.MoveWindow(&area);
+  waveview::placeViewAndBar(*this, scrollBar, view, cx, cy);
   view.releaseBuffer();
   if (view.drawer && view.checkCurrentTrial()) {
     CRect client;

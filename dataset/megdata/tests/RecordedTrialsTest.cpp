@@ -11,8 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -126,6 +131,47 @@ TEST(RecordedTrials, InterleavedRunsInTypesOfEveryWidthAreReadInTimeOrder) {
   }
 }
 
+// Long interleaved runs are converted a stretch of samples at a time: every channel keeps its
+// own samples in time order across stretch and run borders, beside a run of channel blocks and a
+// run that repeats one stored value (steps of 0).
+TEST(RecordedTrials, LongInterleavedRunsKeepEveryChannelsSamplesInOrder) {
+  constexpr int kChannels = 5;
+  const auto stored = [](int c, INT64 s) { return static_cast<int16_t>((c * 7919 + s * 31) % 65536 - 32768); };
+  for (INT64 length : {INT64{1}, INT64{127}, INT64{128}, INT64{129}, INT64{300}}) {
+    SCOPED_TRACE(length);
+    std::vector<unsigned char> bytes = {0, 0, 0x12, 0x34};  // a zero, then 0x1234
+    const auto put = [&bytes](int16_t v) {
+      bytes.push_back(static_cast<unsigned char>(static_cast<uint16_t>(v) >> 8));
+      bytes.push_back(static_cast<unsigned char>(v));
+    };
+    const size_t interleaved = bytes.size();
+    for (INT64 s = 0; s < length; ++s)
+      for (int c = 0; c < kChannels; ++c) put(stored(c, s));
+    const size_t blocks = bytes.size();
+    for (int c = 0; c < kChannels; ++c)
+      for (INT64 s = 0; s < 3; ++s) put(stored(c, length + s));
+    CMDTrialqv model;
+    ASSERT_TRUE(model.allocateChannels(kChannels));
+    auto recording = std::make_unique<CRecordedTrials>();
+    ASSERT_TRUE(recording->setModel(model));
+    const std::vector<double> scales = {1.0, 0.1, -3.0, 1e-15, 7.0};
+    recording->setScales(scales);
+    CRecordedTrial trial{CSampleBytes::hold(bytes), CSampleType::int16BE, kChannels,
+                         {{interleaved, length, 2, 2 * kChannels}, {blocks, 3, 6, 2}, {2, 2, 0, 0}, {0, 1, 0, 0}}};
+    ASSERT_TRUE(recording->setTrial(0, trial));
+    const auto made = recording->make(0, CTrialIdentity());
+    ASSERT_TRUE(made);
+    for (int c = 0; c < kChannels; ++c) {
+      std::vector<double> want;
+      for (INT64 s = 0; s < length + 3; ++s) want.push_back(stored(c, s) * scales[static_cast<size_t>(c)]);
+      want.push_back(0x1234 * scales[static_cast<size_t>(c)]);
+      want.push_back(0x1234 * scales[static_cast<size_t>(c)]);
+      want.push_back(0.0 * scales[static_cast<size_t>(c)]);
+      EXPECT_EQ(samplesOf(*made, c), want) << "channel " << c;
+    }
+  }
+}
+
 TEST(RecordedTrials, RunsOutsideTheirBytesAreRefusedAndATrialWithoutSamplesIsTheModel) {
   auto recording = twoChannelRecording();
   const auto bytes = CSampleBytes::hold(std::vector<unsigned char>(24, 0));
@@ -137,11 +183,18 @@ TEST(RecordedTrials, RunsOutsideTheirBytesAreRefusedAndATrialWithoutSamplesIsThe
   EXPECT_FALSE(recording->setTrial(0, {nullptr, CSampleType::int32LE, 2, {}}));
   EXPECT_TRUE(recording->setTrial(1, {bytes, CSampleType::int32LE, 1, {pastEnd}}));
   EXPECT_EQ(recording->trial(0), nullptr);
-  // No samples known: the model's channels, empty.
+  // No samples known: the model's channels, empty, without the finish (which would scale a unit
+  // that a reader filling the trial in memory scales again with its samples).
+  recording->setFinish([](CMDTrialqv& trial) {
+    trial.getChannel(0)->setUnit(2.0, "femtotesla");
+    return true;
+  });
   const auto model = recording->make(0, CTrialIdentity());
   ASSERT_TRUE(model);
   EXPECT_EQ(model->getTotalChannel(), 2);
   EXPECT_EQ(model->getChannel(0)->getTotalSample(), 0);
+  EXPECT_EQ(model->getChannel(0)->infoValue1, 0.0);
+  EXPECT_EQ(recording->make(1, CTrialIdentity())->getChannel(0)->infoValue1, 2.0);
   EXPECT_EQ(CRecordedTrials().make(0, CTrialIdentity()), nullptr);  // no model
 }
 
@@ -185,4 +238,60 @@ TEST(RecordedTrials, AMadeTrialSavedInABatchReadsBackAsItWasMade) {
   ASSERT_EQ(read.openTrialData(found, nullptr, CString()), 1);
   EXPECT_EQ(trialFingerprint(read), trialFingerprint(*made));
   EXPECT_EQ(samplesOf(read, 1), (std::vector<double>{7, 8}));
+}
+
+namespace {
+
+// The kilobytes of the mapping that starts at `at` that this process holds in memory (its Rss
+// line in /proc/self/smaps); -1 when the mapping is not found.
+long residentKilobytes(const void* at) {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool inside = false;
+  char start[32];
+  std::snprintf(start, sizeof(start), "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(at)));
+  while (std::getline(smaps, line)) {
+    if (line.rfind(start, 0) == 0) {
+      inside = true;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      return std::stol(line.substr(4));
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A trial's pages are read once and go back to the file cache afterwards, also where its runs
+// take every n-th sample of each channel: the whole extent of the channels read, not the first
+// channel's only.
+TEST(RecordedTrials, TheMappedPagesOfAMadeTrialAreGivenBack) {
+  testsupport::TempDir dir;
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  // Two channels of 64 pages each, big-endian int32.
+  const size_t perChannel = 64 * page / 4;
+  std::vector<unsigned char> file;
+  for (size_t i = 0; i < 2 * perChannel; ++i) appendBigEndian(file, static_cast<int32_t>(i % 1000));
+  std::ofstream(dir.path() + "/r.meg4", std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  struct Case {
+    const char* name;
+    INT64 step;  // samples
+  };
+  for (const Case& c : {Case{"every sample", 1}, Case{"every 5th sample", 5}}) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = CSampleBytes::mapFile(dir.file("r.meg4"));
+    ASSERT_TRUE(bytes && bytes->mapped());
+    auto recording = twoChannelRecording();
+    const INT64 samples = static_cast<INT64>(perChannel) / c.step;
+    ASSERT_TRUE(recording->setTrial(
+        0, {bytes, CSampleType::int32BE, 2, {{0, samples, static_cast<INT64>(perChannel) * 4, c.step * 4}}}));
+    const auto made = recording->make(0, CTrialIdentity());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(samplesOf(*made, 1)[1], static_cast<double>((perChannel + static_cast<size_t>(c.step)) % 1000));
+    // At most what the system maps around the last pages read (16 pages at most on Linux); a
+    // channel left in memory is 64.
+    const long resident = residentKilobytes(bytes->data());
+    EXPECT_GE(resident, 0);
+    EXPECT_LT(resident, static_cast<long>(32 * page / 1024));
+  }
 }

@@ -399,3 +399,23 @@ TEST(SpctmCCContourMap, MenuTogglesHeadShapeAndAnimation) {
   EXPECT_EQ(dlg->playing, 0);
   EXPECT_TRUE(d.boxes.texts().empty()) << allTexts(d.boxes);
 }
+
+TEST(SpctmCCSettings, StandardSelectionButtonsMoveTheBars) {
+  // Either range taken as the selection shows on the bars at once, as typing it and updating would.
+  for (int id : {static_cast<int>(Std::IDC_TRIAL_TO_SELECT), static_cast<int>(Std::IDC_CHANNEL_TO_SELECT)}) {
+    SCOPED_TRACE(id);
+    Shown d(0, 4);
+    Std& dlg = d.std();
+    ASSERT_EQ(dlg.updateControls(), 1);
+    clickButton(dlg, Std::IDC_GET_RANGE);
+    dlg.selectLow = 0;
+    dlg.selectHigh = 0;
+    dlg.updateScrollBars();
+    clickButton(dlg, id);
+    const int low = dlg.lowBar.GetScrollPos(), high = dlg.highBar.GetScrollPos();
+    EXPECT_GT(high, 0);
+    dlg.updateScrollBars();
+    EXPECT_EQ(dlg.lowBar.GetScrollPos(), low);
+    EXPECT_EQ(dlg.highBar.GetScrollPos(), high);
+  }
+}

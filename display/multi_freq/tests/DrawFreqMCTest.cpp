@@ -373,3 +373,25 @@ TEST(MultiFreqDrawing, WavesInPowerAndSignedStyles) {
   for (int y = 30; y < 100; ++y)
     for (int x = 0; x < 100; ++x) ASSERT_EQ(after[y * 100 + x], wave[y * 100 + x]) << x << "," << y;
 }
+
+TEST(MultiFreqFile, DamagedSettingsAreToldAsACorruptedFile) {
+  CDrawFreqMC d;
+  const double zero = 0.0, nan = std::nan("");
+  struct Case {
+    const char* what;
+    size_t offset;  // into the settings block
+    const void* value;
+  };
+  // After the current index (8), the layout (24) and the three positions (24): the scales.
+  const Case cases[] = {{"zero frequency scale", 8 + 24 + 24, &zero}, {"amplitude scale not a number", 8 + 24 + 32, &nan}};
+  for (const Case& c : cases) {
+    Bytes file = Bytes().str("DRAWWAVEMC").i32(20170619).i32(0);
+    Bytes settings = freshSettings(d, 0);
+    std::memcpy(&settings.b[c.offset], c.value, 8);
+    file.append(settings);
+    MessageBoxRecorder boxes;
+    EXPECT_EQ(load(d, file.b), 0) << c.what;
+    ASSERT_EQ(boxes.count(), 1u) << c.what;
+    EXPECT_EQ(boxes.last(), CString("MEG draw file is corrupted!")) << c.what;
+  }
+}

@@ -4,8 +4,11 @@
 #include "display/multi_freq/FaceMultiFreqDataShow.h"
 #include "display/multi_wave/DlgMultiWaveViewer.h"
 
+#include "afxui/Cursor.h"
+#include "afxui/MouseInput.h"
 #include "afxui/UserInput.h"
 #include "dsp/math/frequency_data/FreqDataChnl.h"
+#include "ui/DlgPenSetup.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +106,47 @@ TEST(MultiFreqViewer, ItsMenuBarIsItsOwn) {
   ASSERT_TRUE(afxui::input::chooseMenuCommand(v, CDlgMultiFreqDataViewer::ID_POWER_DATA));
   EXPECT_EQ(v.waveDisplay.drawer.valueKind, 2);
   EXPECT_TRUE(afxui::input::chooseMenuCommand(v, CDlgMultiFreqDataViewer::ID_POWER_STYLE));
+}
+
+TEST(MultiFreqViewer, MoveModeShowsTheMoveCursor) {
+  CDlgMultiFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgMultiFreqDataViewer::IDD, nullptr));
+  for (const auto& [button, cursor] : {std::pair<UINT, UINT>{CDlgMultiFreqDataViewer::IDC_MOVE_DRAW, 2067},
+                                      std::pair<UINT, UINT>{CDlgMultiFreqDataViewer::IDC_VIEW, 0}}) {
+    SCOPED_TRACE(button);
+    testsupport::clickButton(v, static_cast<int>(button));
+    ASSERT_TRUE(afxui::input::pointAt(v, static_cast<int>(CDlgMultiFreqDataViewer::IDC_DISPLAY)));
+    EXPECT_EQ(afxui::cursorResourceId(afxui::input::cursorOver(v, CDlgMultiFreqDataViewer::IDC_DISPLAY)), cursor);
+  }
+}
+
+TEST(MultiFreqViewer, ACancelledPenIsDrawnAgainAsItWas) {
+  CDlgMultiFreqDataViewer v;
+  ASSERT_TRUE(v.Create(CDlgMultiFreqDataViewer::IDD, nullptr));
+  v.waveDisplay.drawer.entries = {entryOf(40, 1.0, "a", RGB(0, 0, 255))};
+  v.updateViewer();
+  v.ShowWindow(SW_SHOW);
+  testsupport::clickButton(v, CDlgMultiFreqDataViewer::IDC_AUTOFIT);
+  CStatMultiFreqqv& c = v.waveDisplay;
+  const auto shows = [&](COLORREF colour) {
+    CRect r;
+    c.GetClientRect(&r);
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x)
+        if (c.memoryDC()->GetPixel(x, y) == colour) return true;
+    return false;
+  };
+  ASSERT_TRUE(testsupport::pumpUntil([&] { return c.memoryDC() && shows(RGB(0, 0, 255)) && !shows(RGB(0, 160, 0)); }));
+  testsupport::ColorDialogScript colours;
+  colours.choose(RGB(0, 160, 0));
+  testsupport::DialogScript script;
+  script.then([&](CDialog& d) {
+    testsupport::clickButton(d, IDC_PEN_COLOR);
+    EXPECT_TRUE(testsupport::pumpUntil([&] { return shows(RGB(0, 160, 0)); }));
+    testsupport::pressKey(d, 0, VK_ESCAPE);
+  });
+  testsupport::clickButton(v, CDlgMultiFreqDataViewer::IDC_SELECT_PEN);
+  EXPECT_EQ(script.runs(), 1);
+  EXPECT_TRUE(testsupport::pumpUntil([&] { return shows(RGB(0, 0, 255)) && !shows(RGB(0, 160, 0)); }, 1000));
+  v.waveDisplay.drawer.cleanFreqShowData();
 }

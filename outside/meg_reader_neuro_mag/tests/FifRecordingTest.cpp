@@ -1,6 +1,8 @@
 // FIF recordings written by the independent reader from the CTF and BrainVision test recordings,
-// read through the facade and compared with what that reader reads back; and damaged copies of
-// one of them, which are read whole or refused cleanly.
+// read through the facade and compared with what that reader reads back; damaged copies of one
+// of them, which are read whole or refused cleanly; and the trial the dataset makes from the
+// mapped file, the same as the read into memory, made again after a switch to another trial and
+// written only at Save.
 #include "outside/meg_reader_neuro_mag/MEGReadFaceNeuromag.h"
 
 #include "afx/Collections.h"
@@ -12,8 +14,10 @@
 #include "core/sensors/magnetic/MegSquid.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/meg_reader_neuro_mag/FifFile.h"
+#include "outside/meg_reader_neuro_mag/tests/FifWriter.h"
 #include "testsupport/Json.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
@@ -21,11 +25,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kData = SORAVEX_FIF_FIXTURE_DIR;
 
@@ -259,6 +269,230 @@ TEST(FifRecording, ImportAsksForTheFileAndACancelReadsNothing) {
   EXPECT_EQ(datasets.items.GetSize(), 0);
   EXPECT_EQ(face.importNeuromagMEGData2PA(&datasets.items, &doc, nullptr), 1);
   EXPECT_EQ(datasets.items.GetSize(), 1);
+  EXPECT_EQ(boxes.count(), 0u) << str(boxes.last());
+}
+
+using fiftest::Writer;
+
+// A magnetometer (T), an EEG channel (V) and a stimulus channel at 200 Hz, each with its own
+// calibration, around the raw data block that `raw` writes.
+std::vector<unsigned char> threeChannels(const std::function<void(Writer&)>& raw) {
+  Writer w;
+  w.fileId();
+  w.start(100);
+  w.start(101);
+  w.intTag(200, 3);
+  w.sfreq(200.0f);
+  w.channel(1, 1, 1.0f, 3.1e-13f, 112, "MEG 0111");
+  w.channel(2, 2, 2.0f, 0.7e-6f, 107, "EEG 001");
+  w.channel(3, 3, 1.0f, 1.0f, 0, "STI 014");
+  w.end(101);
+  w.start(102);
+  raw(w);
+  w.end(102);
+  w.end(100);
+  return w.b;
+}
+
+// `samples` samples of the three channels, sample-major: the stimulus channel steps through
+// 0, 5 and 3 so that the read finds events.
+std::vector<double> frames(int samples, int from, bool integral) {
+  std::vector<double> v;
+  for (int s = from; s < from + samples; ++s) {
+    v.push_back(integral ? (s * 37) % 2001 - 1000 : (s % 13) * 1.25 - 7.5);
+    v.push_back(integral ? 20000 - s * 91 : s * -0.375 + 2.0);
+    v.push_back(s % 7 < 2 ? 0 : s % 7 < 5 ? 5 : 3);
+  }
+  return v;
+}
+
+std::vector<unsigned char> ofType(int32_t type) {
+  return threeChannels([type](Writer& w) {
+    for (int b = 0; b < 3; ++b) w.buffer(type, frames(6, b * 6, type != 4 && type != 5));
+  });
+}
+
+struct Read {
+  std::vector<std::vector<double>> samples, backups;
+  std::map<long long, std::vector<INT64>> events;
+  CTrialSlots::Origin origin = CTrialSlots::Origin::memory;
+};
+
+Read readOf(CMEGDataqv& data) {
+  Read r;
+  CMDTrialqv* trial = data.getTrialqv(0);
+  if (!trial) return r;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    const CMDChannelqv* ch = trial->getChannel(c);
+    const INT64 n = ch->getTotalSample();
+    r.samples.emplace_back(ch->getDataWave(), ch->getDataWave() + n);
+    r.backups.emplace_back(ch->getBkData(), ch->getBkData() + n);
+  }
+  CMarkerManagerqv* triggers = data.getTrigManager();
+  for (int m = 0; m < triggers->getTotalMarkqv(); ++m) {
+    CMarkerDataqv* cls = triggers->getMarker(m, false);
+    for (INT_PTR p = 0; p < cls->m_arrMarkPts.GetSize(); ++p)
+      r.events[cls->m_nTrigValue].push_back(static_cast<MarkTrigClass*>(cls->m_arrMarkPts[p])->ptBegin);
+  }
+  r.origin = data.getTrialStore().slots.origin(0);
+  return r;
+}
+
+// Whether the values agree bit for bit (a not-a-number with a not-a-number).
+bool sameBits(const std::vector<std::vector<double>>& a, const std::vector<std::vector<double>>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t c = 0; c < a.size(); ++c) {
+    if (a[c].size() != b[c].size()) return false;
+    for (size_t s = 0; s < a[c].size(); ++s)
+      if (!(a[c][s] == b[c][s] || (std::isnan(a[c][s]) && std::isnan(b[c][s])))) return false;
+  }
+  return true;
+}
+
+TEST(FifRecording, TheTrialFromTheMappedFileEqualsTheReadIntoMemoryForEveryStoredTypeAndSkip) {
+  struct Case {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    bool mapped;  // whether the trial is made from the file
+  };
+  std::vector<Case> cases = {
+      {"float", ofType(4), true},
+      {"short", ofType(2), true},
+      {"packed 16-bit", ofType(16), true},
+      {"int", ofType(3), true},
+      {"double", ofType(5), true},
+      {"float with skips",
+       threeChannels([](Writer& w) {
+         w.intTag(208, 40);
+         w.intTag(301, 1);  // before the first buffer: moves the first sample
+         w.buffer(4, frames(4, 0, false));
+         w.intTag(301, 2);  // two buffers' length of zeros
+         w.buffer(4, frames(4, 4, false));
+         w.intTag(303, 3);  // three samples of zeros
+         w.buffer(4, frames(4, 8, false));
+       }),
+       true},
+      {"double with a skip",
+       threeChannels([](Writer& w) {
+         w.buffer(5, frames(5, 0, false));
+         w.intTag(303, 4);
+         w.buffer(5, frames(5, 5, false));
+       }),
+       true},
+      {"buffers of mixed types", threeChannels([](Writer& w) {
+         w.buffer(4, frames(4, 0, false));
+         w.buffer(2, frames(4, 4, true));
+       }),
+       false},
+  };
+  for (const char* file : {"ctf_single_raw.fif", "ctf_int_raw.fif", "ctf_relinked_raw.fif", "bv_double_raw.fif"})
+    cases.push_back({file, testsupport::readFileBytes(kData + "/" + file), true});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.bytes.empty());
+    testsupport::TempDir work;
+    const CString path = work.file("rec_raw.fif");
+    testsupport::writeFileBytes(str(path), c.bytes);
+    testsupport::MessageBoxRecorder boxes;
+    CDocument doc;
+    doc.SetPathName(work.file("run.meg"), false);
+    Datasets mapped;
+    CMEGReadFaceNeuromagqv face;
+    ASSERT_EQ(face.readNeuromagMEGData2HdPa(path, &mapped.items, &doc, nullptr), 1) << str(boxes.last());
+    ASSERT_EQ(mapped.items.GetSize(), 1);
+    const Read fromFile = readOf(*static_cast<CMEGDataqv*>(mapped.items[0]));
+
+    fif::MemorySource source(c.bytes);
+    fif::Recording recording;
+    std::string why;
+    ASSERT_TRUE(fif::parse(source, recording, why)) << why;
+    CDocument memoryDoc;
+    memoryDoc.SetPathName(work.file("memory.meg"), false);
+    std::unique_ptr<CMEGDataqv> inMemory(CMEGReadFaceNeuromagqv::buildDataset(source, recording, &memoryDoc, why));
+    ASSERT_TRUE(inMemory) << why;
+    const Read fromMemory = readOf(*inMemory);
+    EXPECT_EQ(boxes.count(), 0u) << str(boxes.last());
+
+    EXPECT_EQ(fromFile.origin, c.mapped ? CTrialSlots::Origin::recording : CTrialSlots::Origin::memory);
+    EXPECT_EQ(fromMemory.origin, CTrialSlots::Origin::memory);
+    ASSERT_EQ(fromFile.samples.size(), recording.channels.size());
+    EXPECT_TRUE(sameBits(fromFile.samples, fromMemory.samples));
+    EXPECT_TRUE(sameBits(fromFile.backups, fromMemory.backups));
+    EXPECT_TRUE(sameBits(fromFile.samples, fromFile.backups));
+    EXPECT_EQ(fromFile.events, fromMemory.events);
+
+    // Both are the calibrated values in the dataset's units: within the last bits of the value
+    // calibrated first and scaled to the unit after (the calibration and the unit are one factor).
+    std::vector<std::vector<double>> calibrated(recording.channels.size(),
+                                                std::vector<double>(static_cast<size_t>(recording.samples)));
+    std::vector<double*> into;
+    for (auto& w : calibrated) into.push_back(w.data());
+    ASSERT_TRUE(fif::readSamples(source, recording, into, why)) << why;
+    for (size_t k = 0; k < calibrated.size(); ++k) {
+      const fif::Channel& ch = recording.channels[k];
+      const double unit = CMEGReadFaceNeuromagqv::unitFactor(ch.kind, ch.unit);
+      for (size_t s = 0; s < calibrated[k].size(); ++s) {
+        const double want = calibrated[k][s] * unit, got = fromFile.samples[k][s];
+        if (std::isnan(want)) continue;
+        const double ulp = std::nextafter(std::fabs(want), INFINITY) - std::fabs(want);
+        EXPECT_LE(std::fabs(got - want), 2.0 * ulp)
+            << "channel " << ch.name << " sample " << s;
+      }
+    }
+  }
+}
+
+// The recorded trial is dropped when another trial opens and made again from the file with the
+// same values and events; a trial changed by processing stays as changed. Nothing is written
+// beside the document or the recording before Save, and Save writes the trial.
+TEST(FifRecording, TheMappedTrialIsMadeAgainAfterASwitchAndWrittenOnlyAtSave) {
+  testsupport::TempDir work, recordingDir;
+  const CString path = recordingDir.file("rec_raw.fif");
+  testsupport::writeFileBytes(str(path), ofType(4));
+  testsupport::MessageBoxRecorder boxes;
+  CDocument doc;
+  doc.SetPathName(work.file("run.meg"), false);
+  Datasets datasets;
+  CMEGReadFaceNeuromagqv face;
+  ASSERT_EQ(face.readNeuromagMEGData2HdPa(path, &datasets.items, &doc, nullptr), 1) << str(boxes.last());
+  auto& data = *static_cast<CMEGDataqv*>(datasets.items[0]);
+  const Read first = readOf(data);
+  ASSERT_EQ(first.origin, CTrialSlots::Origin::recording);
+  EXPECT_FALSE(first.events.empty());
+  const CString name = data.getTrialqv(0)->getTrialName(), trialPath = data.getTrialFilePath(0);
+  EXPECT_TRUE(fs::is_empty(work.path()));
+  EXPECT_EQ(fs::directory_iterator(recordingDir.path())->path().filename(), "rec_raw.fif");
+  EXPECT_EQ(std::distance(fs::directory_iterator(recordingDir.path()), fs::directory_iterator()), 1);
+  EXPECT_FALSE(data.hasUnsavedTrials());
+
+  std::unique_ptr<CMDTrialqv> other = copyOfTrial(*data.getTrialqv(0));
+  ASSERT_TRUE(other);
+  ASSERT_EQ(data.addTrial(other.release(), 0), 1);
+  ASSERT_EQ(data.getCurrentTrialIndx(), 1);
+  EXPECT_EQ(data.getMDTrial(0), nullptr);
+  const Read again = readOf(data);
+  EXPECT_EQ(data.getCurrentTrialIndx(), 0);
+  EXPECT_TRUE(sameBits(again.samples, first.samples));
+  EXPECT_TRUE(sameBits(again.backups, first.backups));
+  EXPECT_EQ(again.events, first.events);
+  EXPECT_EQ(data.getTrialqv(0)->getTrialName(), name);
+  EXPECT_EQ(data.getTrialFilePath(0), trialPath);
+
+  data.getTrialqv(0)->getChannel(1)->getDataWave()[2] = 42.0;
+  ASSERT_NE(data.getTrialqv(1), nullptr);
+  EXPECT_NE(data.getMDTrial(0), nullptr);
+  EXPECT_EQ(data.getTrialqv(0)->getChannel(1)->getDataWave()[2], 42.0);
+  EXPECT_TRUE(fs::is_empty(work.path()));
+
+  ASSERT_EQ(data.saveTrialFiles(), 1);
+  CMDTrialqv saved;
+  CString found = data.getTrialFilePath(0);
+  ASSERT_EQ(saved.openTrialData(found, nullptr, CString()), 1);
+  ASSERT_EQ(saved.getTotalChannel(), 3);
+  EXPECT_EQ(saved.getChannel(1)->getDataWave()[2], 42.0);
+  EXPECT_EQ(saved.getChannel(0)->getDataWave()[5], first.samples[0][5]);
+  EXPECT_FALSE(data.hasUnsavedTrials());
   EXPECT_EQ(boxes.count(), 0u) << str(boxes.last());
 }
 

@@ -453,3 +453,54 @@ TEST(DrawIcaWave, EachRowShowsItsOwnValueWithoutAUnit) {
 }
 
 }  // namespace
+
+TEST(DrawIcaWave, GridAndBaselinesStayUsableWithOutOfRangeSettings) {
+  // A zero grid step still ends the grid (a line at every pixel); a baseline and name column
+  // far outside the picture stay outside it instead of wrapping into it.
+  CDrawIcaWaveqv d;
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(&dc, 40, 20);
+  dc.SelectObject(&bitmap);
+  const CRect rect(0, 0, 40, 20);
+  dc.FillSolidRect(&rect, RGB(255, 255, 255));
+  d.gridStep = 0;
+  d.gridMajorSpan = 1000;
+  const auto drawnColumn = [&](int x) {
+    for (int y = 0; y < 20; ++y)
+      if (dc.GetPixel(x, y) != RGB(255, 255, 255)) return true;
+    return false;
+  };
+  ASSERT_EQ(d.drawTimeDmnScaleBar(&dc, rect), 1);
+  for (int x : {0, 1, 17, 39}) EXPECT_TRUE(drawnColumn(x)) << x;
+  dc.FillSolidRect(&rect, RGB(255, 255, 255));
+  d.nameWidth = (INT64{1} << 32) + 5;
+  d.baseLineY = (INT64{1} << 32) + 10;
+  ASSERT_EQ(d.drawbackground(&dc, rect), 1);
+  for (int x : {0, 5, 10, 20, 39}) EXPECT_FALSE(drawnColumn(x)) << x;
+}
+
+TEST(DrawIcaWave, MouseSamplesStayFiniteWithAnUnusableScale) {
+  // A scale of 0 or not a number (typed, or left by a caller) is held to the drawable range
+  // before a pixel becomes a sample, as the drawing does.
+  Fixture f;
+  ASSERT_EQ(f.drawer.draw(&f.dc, CRect(0, 0, kWidth, kHeight), &f.list), 1);
+  CDrawIcaWaveqv& d = f.drawer;
+  d.setDisplayMode(0);
+  d.beginSample = 0;
+  const CRect rect(0, 0, kWidth, kHeight);
+  struct Case {
+    double scale, held;
+    INT64 sample;  // ten pixels right of the names
+  };
+  for (const Case& c : {Case{0.0, 1e-4, 100000}, Case{std::nan(""), 1.0, 10}, Case{-5.0, 1e-4, 100000}}) {
+    d.pixelsPerSample = c.scale;
+    EXPECT_EQ(d.setMarkPt4Mouse(d.nameWidth + 10, rect), c.sample) << c.scale;
+    EXPECT_EQ(d.pixelsPerSample, c.held) << c.scale;
+    d.pixelsPerSample = c.scale;
+    int hit = 0;
+    EXPECT_EQ(d.getSampleID4Mouse(&f.dc, CPoint(static_cast<int>(d.nameWidth) + 10, 50), rect, hit), c.sample) << c.scale;
+    EXPECT_EQ(hit, 1);
+  }
+}

@@ -1,0 +1,190 @@
+// The layout state, background, time grid and archived settings of the wave-result drawers.
+#include "analysis/wave_result/show/WaveResultDrawBase.h"
+
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace waveresultdraw {
+
+DcState::DcState(CDC* dc)
+    : dc(dc), pen(dc->GetCurrentPen()), font(dc->GetCurrentFont()), text(dc->GetTextColor()), back(dc->GetBkColor()) {}
+
+DcState::~DcState() {
+  if (pen) dc->SelectObject(pen);
+  if (font) dc->SelectObject(font);
+  dc->SetTextColor(text);
+  dc->SetBkColor(back);
+}
+
+int px(INT64 v) { return static_cast<int>(std::clamp<INT64>(v, -1000000, 1000000)); }
+
+}  // namespace waveresultdraw
+
+using waveresultdraw::DcState;
+using waveresultdraw::px;
+
+CWaveResultDrawBase::CWaveResultDrawBase() {
+  tracePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  baseLinePen.CreatePen(PS_SOLID, 1, RGB(255, 125, 44));
+  gridMinorPen.CreatePen(PS_DOT, 1, RGB(80, 116, 248));
+  gridMajorPen.CreatePen(PS_SOLID, 1, RGB(40, 116, 248));
+  axisPen.CreatePen(PS_SOLID, 1, RGB(255, 20, 20));
+  font = new CFont;
+  font->CreateFont(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, u"Arial");
+}
+
+CWaveResultDrawBase::~CWaveResultDrawBase() { delete font; }
+
+int CWaveResultDrawBase::setDisplayMode(unsigned mode) {
+  if (mode > 2) {
+    AfxMessageBox("Set wrong display mode!");
+    return 0;
+  }
+  displayMode = static_cast<int>(mode);
+  return 1;
+}
+
+int CWaveResultDrawBase::setDisplayColumn(int columns) { return displayColumn = std::clamp(columns, 1, 7); }
+
+int CWaveResultDrawBase::setOverlayType(int type) { return overlayType = std::clamp(type, 0, 2); }
+
+int CWaveResultDrawBase::drawbackground(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  if (showBaseLines) {
+    DcState keep(dc);
+    dc->SelectObject(&baseLinePen);
+    dc->MoveTo(px(nameWidth), rect.top);
+    dc->LineTo(px(nameWidth), rect.bottom);
+    dc->MoveTo(px(nameWidth), px(baseLineY));
+    dc->LineTo(rect.right, px(baseLineY));
+  }
+  return 1;
+}
+
+int CWaveResultDrawBase::drawTimeDmnScaleBar(CDC* dc, CRect rect) {
+  if (!dc) return 0;
+  DcState keep(dc);
+  dc->SetTextColor(textColor);
+  dc->SetBkColor(textBkColor);
+  dc->SelectObject(&axisPen);
+  dc->SelectObject(font);
+  const INT64 step = std::max<INT64>(gridStep, 1);
+  INT64 sum = 0;
+  for (INT64 x = rect.left; x < rect.right; x += step) {
+    if (sum < gridMajorSpan) {
+      dc->SelectObject(&gridMinorPen);
+      sum += step;
+    } else {
+      dc->SelectObject(&gridMajorPen);
+      sum = 0;
+    }
+    dc->MoveTo(px(x), rect.top);
+    dc->LineTo(px(x), rect.bottom);
+    dc->SelectStockObject(BLACK_PEN);
+  }
+  return 1;
+}
+
+void CWaveResultDrawBase::clampScale() {
+  pixelsPerSample = std::isfinite(pixelsPerSample)
+                        ? std::clamp(pixelsPerSample, waveresultdraw::kMinScale, waveresultdraw::kMaxScale)
+                        : 1.0;
+}
+
+INT64 CWaveResultDrawBase::sampleAtX(INT64 x, CRect rect) {
+  clampScale();
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    return beginSample + static_cast<INT64>(c / pixelsPerSample);
+  }
+  for (int i = 0; i < displayColumn; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (x > left && x < left + columnWidth) return beginSample + static_cast<INT64>((x - left) / pixelsPerSample);
+  }
+  return 0;
+}
+
+bool CWaveResultDrawBase::traceSampleAt(CPoint point, CRect rect, int& hit, INT64& sample) {
+  clampScale();
+  if (displayMode == 0) {
+    INT64 c = std::max<INT64>(point.x - nameWidth - rect.left, 0);
+    if (c > rect.right) c = rect.right - 1;
+    hit = 1;
+    sample = beginSample + static_cast<INT64>(c / pixelsPerSample);
+    return true;
+  }
+  const int columns = displayMode == 2 ? displayColumn + 1 : displayColumn;
+  for (int i = 0; i < columns; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    if (point.x > left && point.x < left + columnWidth) {
+      INT64 offset = point.x - left;
+      if (displayMode == 2) offset -= nameWidth;
+      offset = std::max<INT64>(offset, 0);
+      if (displayMode == 1) hit = 1;
+      sample = beginSample + static_cast<INT64>(offset / pixelsPerSample);
+      return true;
+    }
+  }
+  return false;
+}
+
+int CWaveResultDrawBase::nameRowAt(CPoint point, CRect rect, int rows) const {
+  if (displayMode != 1) return -1;
+  for (int r = 0; r < rows; ++r) {
+    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
+    if (column >= displayColumn) break;
+    const INT64 left = traceLeft(rect.left, column);
+    INT64 top = 0, bottom = 0;
+    waveview::rowBand(*this, row, top, bottom);
+    if (point.x >= left - nameWidth && point.x <= left && point.y <= bottom + 1) return r;
+  }
+  return -1;
+}
+
+void CWaveResultDrawBase::storeSettings(CArchive& ar, const INT64* selection) const {
+  ar << reservedFlag << displayMode << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap
+     << bottomMargin << nameWidth << nameHeight << baseLineY;
+  if (selection) ar << selection[0] << selection[1];
+  ar << gridStep << gridMajorSpan << displayColumn << reservedWidth << beginSample << pixelsPerSample << showBaseLines
+     << showNames << firstFit;
+}
+
+void CWaveResultDrawBase::loadSettings(CArchive& ar, INT64* selection) {
+  // Read into copies, so that a short archive leaves the settings as they were.
+  int reserved, mode, columns, reservedW, baseLines, names, fit;
+  UINT32 bk, text;
+  INT64 gap, bottom, nw, nh, base, sb = 0, se = 0, step, span, begin;
+  double scale;
+  ar >> reserved >> mode >> bk >> text >> gap >> bottom >> nw >> nh >> base;
+  if (selection) ar >> sb >> se;
+  ar >> step >> span >> columns >> reservedW >> begin >> scale >> baseLines >> names >> fit;
+  reservedFlag = reserved;
+  displayMode = mode;
+  textBkColor = bk;
+  textColor = text;
+  columnGap = gap;
+  bottomMargin = bottom;
+  nameWidth = nw;
+  nameHeight = nh;
+  baseLineY = base;
+  if (selection) {
+    selection[0] = sb;
+    selection[1] = se;
+  }
+  // A grid step below one pixel would never end the grid loop.
+  gridStep = std::max<INT64>(step, 1);
+  gridMajorSpan = span;
+  displayColumn = std::clamp(columns, 1, 7);
+  reservedWidth = reservedW;
+  beginSample = std::max<INT64>(begin, 0);
+  // A scale of 0 or below makes the decimation step infinite or negative.
+  pixelsPerSample = std::isfinite(scale) ? std::clamp(scale, waveresultdraw::kMinScale, waveresultdraw::kMaxScale) : 1.0;
+  showBaseLines = baseLines;
+  showNames = names;
+  firstFit = fit;
+}

@@ -1,0 +1,127 @@
+// What the wave-result drawer and the ICA component drawer share: the layout state of an overlay
+// around one baseline and a grid of columns with one row per trace, its pens and font, the
+// display mode, columns and overlay type, the baselines, the time grid, and the settings both
+// archives store. Each drawer adds its own data and the archive's tag around these settings.
+#pragma once
+
+#include "analysis/wave_result/show/ResultViewFit.h"
+
+#include "afx/Types.h"
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
+
+class CArchive;
+class CArrayMEDataSetqv;
+class CMDTrialqv;
+class CMEGDataqv;
+
+namespace waveresultdraw {
+
+// Keeps a DC's pen, font and colours and puts them back.
+class DcState {
+ public:
+  explicit DcState(CDC* dc);
+  ~DcState();
+  DcState(const DcState&) = delete;
+  DcState& operator=(const DcState&) = delete;
+
+ private:
+  CDC* dc;
+  CPen* pen;
+  CFont* font;
+  COLORREF text, back;
+};
+
+// A pixel coordinate held within +-10^6 before it becomes an int.
+int px(INT64 v);
+
+// The drawing scale kept where the decimation step stays finite and positive.
+inline constexpr double kMinScale = 1e-4, kMaxScale = 1e3;
+
+}  // namespace waveresultdraw
+
+class CWaveResultDrawBase {
+ public:
+  CWaveResultDrawBase(const CWaveResultDrawBase&) = delete;
+  CWaveResultDrawBase& operator=(const CWaveResultDrawBase&) = delete;
+  ~CWaveResultDrawBase();
+
+  int getDisplayMode() const { return displayMode; }
+  // 0 overlay, 1 columns, 2 both; another mode is refused with a message.
+  int setDisplayMode(unsigned mode);
+  int getDisplayColumn() const { return displayColumn; }
+  int setDisplayColumn(int columns);
+  int getOverlayType() const { return overlayType + 1; }
+  int setOverlayType(int type);
+  // The name column's edge and the overlay's baseline, when baselines are shown.
+  int drawbackground(CDC* dc, CRect rect);
+  // The vertical time grid: a minor line every grid step (at least one pixel), a major one
+  // after each major span.
+  int drawTimeDmnScaleBar(CDC* dc, CRect rect);
+
+  int reservedFlag = 1;
+  int displayMode = 1;  // 0 overlay, 1 columns, 2 overlay beside columns
+  CArrayMEDataSetqv* dataSetList = nullptr;
+  CMEGDataqv* curData = nullptr;
+  CMDTrialqv* curTrial = nullptr;
+  CPen tracePen, baseLinePen, gridMinorPen, gridMajorPen, axisPen;
+  COLORREF backColor = RGB(255, 255, 255);
+  COLORREF textBkColor = RGB(255, 255, 255);
+  COLORREF textColor = RGB(0, 0, 0);
+  CFont* font = nullptr;
+  int fontPointSize = 120;
+  CRect lastRect;
+  int firstFit = 1;
+  int showGrid = 1;
+  int showBaseLines = 1;
+  int showNames = 1;
+  int showValues = 1;
+  INT64 beginSample = 0;
+  INT64 gridStep = 20;
+  INT64 gridMajorSpan = 100;
+  INT64 columnGap = 6;
+  INT64 bottomMargin = 20;
+  INT64 nameWidth = 40;
+  INT64 nameHeight = 20;
+  INT64 baseLineY = 300;
+  double pixelsPerSample = 1.0;
+  int displayColumn = 1;
+  int reservedWidth = 30;
+  int rowsPerColumn = 1;
+  int columnWidth = 10;
+  int rowHeight = 10;
+  int valueWidth = 0;
+  int overlayType = 0;
+  // The fit to the view (not archived): the column count follows the view while autoColumns is
+  // set (a count the user chooses clears it); the share of a row above its baseline that the
+  // traces take (a trace stays in its row's band); the geometry last fitted to.
+  int autoColumns = 0;
+  double rowAbove = 1.0;
+  waveview::FittedGeometry fitted;
+
+ protected:
+  CWaveResultDrawBase();
+  // The scale held within kMinScale..kMaxScale (1 when not finite), so that the pixel to sample
+  // divisions stay finite.
+  void clampScale();
+  INT64 traceLeft(INT64 left, int column) const { return left + nameWidth + column * (nameWidth + columnWidth + columnGap); }
+  INT64 traceRight(INT64 left, int column) const {
+    return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
+  }
+  INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+  // The sample under pixel column x: in the overlay right of the names, in the columns on a
+  // column's trace; 0 elsewhere.
+  INT64 sampleAtX(INT64 x, CRect rect);
+  // The sample under a point on a trace, with hit 1 where the layout reports trace hits (the
+  // overlay and the plain columns); false when the point is on no trace.
+  bool traceSampleAt(CPoint point, CRect rect, int& hit, INT64& sample);
+  // In the plain columns, the drawn row (of `rows`) whose name strip holds the point: the first
+  // of its column whose band reaches down to the point; -1 for none.
+  int nameRowAt(CPoint point, CRect rect, int rows) const;
+  // The settings after an archive's tag and version. `selection` (the selection's two pixel
+  // positions, after the baseline) is stored by the drawers whose archive holds it; null for
+  // the others. Loading reads every value before it takes any, and holds the grid step, the
+  // column count, the first sample and the scale to usable values.
+  void storeSettings(CArchive& ar, const INT64* selection) const;
+  void loadSettings(CArchive& ar, INT64* selection);
+};

@@ -1,0 +1,133 @@
+// The drawing pieces and the drawing-file handling both multi-line drawers share.
+#include "display/multi_wave/MultiLineDrawing.h"
+
+#include "afx/MessageBox.h"
+#include "afxui/CommonDialogs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace multi_line_drawing {
+
+namespace {
+const char* const kFilter = "Multiple Waves(*.mwd)|*.mwd|All Files(*.*)|*.*||";
+}  // namespace
+
+double validScale(double s) {
+  if (!std::isfinite(s)) return 1.0;
+  return std::clamp(s, 1e-6, 1e6);
+}
+
+int toInt(double v) {
+  if (!(v >= -1.0e9)) v = -1.0e9;
+  if (v > 1.0e9) v = 1.0e9;
+  return static_cast<int>(v);
+}
+
+Selection::Selection(CDC* dc, CPen* pen, CFont* font, COLORREF text) : dc(dc) {
+  if (pen) oldPen = dc->SelectObject(pen);
+  if (font) oldFont = dc->SelectObject(font);
+  oldText = dc->SetTextColor(text);
+}
+
+Selection::~Selection() {
+  dc->SetTextColor(oldText);
+  if (oldFont) dc->SelectObject(oldFont);
+  if (oldPen) dc->SelectObject(oldPen);
+}
+
+void drawTrace(CDC* dc, const double* v, INT64 n, INT64 bgnID, double xScale, double ampScale, double x0, double xEnd,
+               double y0, CRect rect) {
+  bool first = true;
+  const INT64 start = bgnID < n ? std::max<INT64>(bgnID + 1, 0) : n;
+  for (INT64 j = start; j < n; ++j) {
+    const double xd = std::trunc((static_cast<double>(j) - static_cast<double>(bgnID)) * xScale + x0);
+    if (xd > xEnd) break;
+    const double yd = std::clamp(std::trunc(y0 - v[j] * ampScale), static_cast<double>(rect.top),
+                                 static_cast<double>(rect.bottom));
+    const int x = toInt(xd), y = toInt(yd);
+    if (first) {
+      dc->MoveTo(x, y);
+      first = false;
+    } else {
+      dc->LineTo(x, y);
+    }
+  }
+}
+
+bool readSettings(CArchive& ar, Settings& s, int tailCount) {
+  using F = CWaveDataChnl09File;
+  for (INT32& v : s.layout) ar >> v;
+  ar >> s.bgnID >> s.selectBgn >> s.selectEnd >> s.xScale >> s.ampScale;
+  bool ok = F::readPen(ar, s.selectPen);
+  if (ok) {
+    ar >> s.selectColor;
+    s.selectFontFlag = F::readFont(ar, s.selectFont);
+    ok = F::readPen(ar, s.baselinePen) && F::readPen(ar, s.axisPen);
+  }
+  if (ok) {
+    ar >> s.textColor;
+    s.axisFontFlag = F::readFont(ar, s.axisFont);
+    for (int i = 0; i < std::clamp(tailCount, 0, 6); ++i) ar >> s.tail[i];
+    const bool scalesOk = std::isfinite(s.xScale) && s.xScale > 0 && std::isfinite(s.ampScale) && s.ampScale > 0;
+    // Sample positions beyond 2^53 are no recording's; they would overflow the drawing's arithmetic.
+    constexpr INT64 far = INT64{1} << 53;
+    auto within = [far](INT64 v) { return v >= -far && v <= far; };
+    const bool samplesOk = s.bgnID >= 0 && s.bgnID <= far && within(s.selectBgn) && within(s.selectEnd);
+    ok = scalesOk && samplesOk && s.tail[0] >= 1 && s.tail[1] >= 1;
+  }
+  if (!ok) AfxMessageBox("MEG draw file is corrupted!");
+  return ok;
+}
+
+void applyFont(CFont& font, int flag, const LOGFONT& f) {
+  if (!flag) return;
+  font.DeleteObject();
+  font.CreateFontIndirect(&f);
+}
+
+int saveArchive(const CString& path, const std::function<int(CArchive&)>& write) {
+  CSaveFile file;
+  if (!file.Open(path)) return 0;
+  try {
+    CArchive ar(&file, CArchive::store, 4096);
+    if (!write(ar)) {
+      ar.Abort();
+      return 0;
+    }
+    ar.Close();
+  } catch (const CException&) {
+    return 0;
+  }
+  return file.Commit() ? 1 : 0;
+}
+
+int openArchive(const CString& path, const std::function<int(CArchive&)>& read) {
+  CFile file;
+  if (!file.Open(path, CFile::modeRead)) return 0;
+  try {
+    CArchive ar(&file, CArchive::load, 4096);
+    return read(ar);
+  } catch (const CException&) {
+    AfxMessageBox("The multiple-waves file is incomplete or damaged; nothing was read.");
+    return 0;
+  }
+}
+
+bool chooseSavePath(CString& path) {
+  CFileDialog dialog(FALSE, CString(), CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, CString(kFilter));
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  if (path.Find(".mwd") < 0) path += ".mwd";
+  return true;
+}
+
+bool chooseOpenPath(CString& path) {
+  CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+                     CString(kFilter));
+  if (dialog.DoModal() != IDOK) return false;
+  path = dialog.GetPathName();
+  return true;
+}
+
+}  // namespace multi_line_drawing

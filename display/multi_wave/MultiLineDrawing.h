@@ -1,0 +1,154 @@
+// What the multi-wave and the multi-frequency drawers share: the layout's fit, the selection's
+// correction, one trace's polyline, the stored settings block of their drawing files, and the
+// files themselves (a temporary file that replaces the target only when written whole). The
+// drawers name their x scale and tick counts differently; these take them as arguments.
+#pragma once
+
+#include "afx/Archive.h"
+#include "afx/Types.h"
+#include "afxui/DC.h"
+#include "afxui/Gdi.h"
+#include "display/multi_wave/WaveDataChnl.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace multi_line_drawing {
+
+// The scale as drawn: finite and within 1e-6..1e6 (the nearest bound; 1 when not finite).
+double validScale(double s);
+// A double limited into an int's range (NaN gives the lower bound), then truncated.
+int toInt(double v);
+
+// Selects a pen, a font and a text colour into a DC and puts the previous ones back at the end
+// of the scope.
+class Selection {
+ public:
+  Selection(CDC* dc, CPen* pen, CFont* font, COLORREF text);
+  ~Selection();
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+ private:
+  CDC* dc;
+  CPen* oldPen = nullptr;
+  CFont* oldFont = nullptr;
+  COLORREF oldText = 0;
+};
+
+// The values v[bgnID + 1 ..] as a polyline from x0 to xEnd around the line y0, clipped to the
+// rectangle's height, in the pen the DC holds.
+void drawTrace(CDC* dc, const double* v, INT64 n, INT64 bgnID, double xScale, double ampScale, double x0, double xEnd,
+               double y0, CRect rect);
+
+// The settings a drawing file stores, as plain values, read whole before a drawer takes them.
+struct Settings {
+  INT32 layout[6] = {};  // waveY, axisY, waveX, noteX, waveWidth, lineSize
+  INT64 bgnID = 0, selectBgn = 0, selectEnd = 0;
+  double xScale = 1.0, ampScale = 1.0;
+  LOGPEN selectPen;
+  INT32 selectColor = 0;
+  int selectFontFlag = 0;
+  LOGFONT selectFont;
+  LOGPEN baselinePen, axisPen;
+  INT32 textColor = 0;
+  int axisFontFlag = 0;
+  LOGFONT axisFont;
+  INT32 tail[6] = {};  // x ticks, y ticks, tick length, background, fit flag, then the drawer's own
+};
+
+// Reads the block with `tailCount` values at its end. False, after telling the user the file is
+// corrupted, when a pen is damaged or a scale, a position or a tick count is out of range.
+bool readSettings(CArchive& ar, Settings& s, int tailCount);
+
+// The pens and fonts a new drawer starts with.
+template <class Drawer>
+void createTools(Drawer& d) {
+  d.selectPen.CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+  d.selectFont.CreatePointFont(120, "Arial");
+  d.baselinePen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+  d.axisPen.CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+  d.axisFont.CreatePointFont(120, "Arial");
+}
+
+// The block up to the fit flag; a drawer with more values writes them after it.
+template <class Drawer>
+void writeSettings(CArchive& ar, const Drawer& d, double xScale, int xTicks, int yTicks) {
+  using F = CWaveDataChnl09File;
+  for (int v : {d.waveY, d.axisY, d.waveX, d.noteX, d.waveWidth, d.lineSize}) ar << static_cast<INT32>(v);
+  ar << static_cast<INT64>(d.bgnID) << static_cast<INT64>(d.selectBgn) << static_cast<INT64>(d.selectEnd) << xScale
+     << d.ampScale;
+  F::writePen(ar, d.selectPen);
+  ar << static_cast<INT32>(d.selectColor);
+  F::writeFont(ar, d.selectFont);
+  F::writePen(ar, d.baselinePen);
+  F::writePen(ar, d.axisPen);
+  ar << static_cast<INT32>(d.textColor);
+  F::writeFont(ar, d.axisFont);
+  for (int v : {xTicks, yTicks, d.tickLength, d.bkColor, d.autofitPending}) ar << static_cast<INT32>(v);
+}
+
+void applyFont(CFont& font, int flag, const LOGFONT& f);
+
+// Takes the block up to the fit flag; a drawer with more values takes them from s.tail.
+template <class Drawer>
+void applySettings(const Settings& s, Drawer& d, double& xScale, int& xTicks, int& yTicks) {
+  using F = CWaveDataChnl09File;
+  d.waveY = s.layout[0];
+  d.axisY = s.layout[1];
+  d.waveX = s.layout[2];
+  d.noteX = s.layout[3];
+  d.waveWidth = s.layout[4];
+  d.lineSize = s.layout[5];
+  d.bgnID = s.bgnID;
+  d.selectBgn = s.selectBgn;
+  d.selectEnd = s.selectEnd;
+  xScale = s.xScale;
+  d.ampScale = s.ampScale;
+  F::applyPen(d.selectPen, s.selectPen);
+  d.selectColor = s.selectColor;
+  applyFont(d.selectFont, s.selectFontFlag, s.selectFont);
+  F::applyPen(d.baselinePen, s.baselinePen);
+  F::applyPen(d.axisPen, s.axisPen);
+  d.textColor = s.textColor;
+  applyFont(d.axisFont, s.axisFontFlag, s.axisFont);
+  xTicks = s.tail[0];
+  yTicks = s.tail[1];
+  d.tickLength = s.tail[2];
+  d.bkColor = s.tail[3];
+  d.autofitPending = s.tail[4];
+}
+
+// The layout for a rectangle: the zero line at half its height, the x axis 100 pixels above
+// its bottom, the waves over two thirds of its width and the notes to their right.
+template <class Drawer>
+void autofit(Drawer& d, CRect rect) {
+  const int h = rect.Height();
+  d.axisY = h - 100;
+  d.waveY = static_cast<int>(h * 0.5);
+  if (d.axisY <= d.waveY) d.axisY = d.waveY + 2;
+  d.waveX = 100;
+  d.waveWidth = static_cast<int>((rect.Width() - 80) * 0.6666666666666666);
+  d.noteX = d.waveWidth + 120;
+}
+
+// The selection from first to last (-1 keeps an end), within the first and the last visible
+// sample and in order.
+template <class Drawer>
+void correctSelection(Drawer& d, INT64 first, INT64 last, INT64 lastVisible) {
+  if (first == -1) first = d.selectBgn;
+  if (last == -1) last = d.selectEnd;
+  d.selectBgn = std::min(std::max(first, d.bgnID), lastVisible);
+  d.selectEnd = std::min(std::max(last, d.selectBgn), lastVisible);
+}
+
+// The archive written through a temporary file that replaces `path` only when `write` returned
+// 1 and the whole file was written; 1 when saved.
+int saveArchive(const CString& path, const std::function<int(CArchive&)>& write);
+// The archive of `path` read by `read`; a file that ends early or is damaged is a message and 0.
+int openArchive(const CString& path, const std::function<int(CArchive&)>& read);
+// The file dialogs for drawing files; a chosen name to save without ".mwd" gets it appended.
+bool chooseSavePath(CString& path);
+bool chooseOpenPath(CString& path);
+
+}  // namespace multi_line_drawing
