@@ -457,17 +457,8 @@ int CDlgCWTsettings::checkBeforeRun() {
       write();
       return 0;
     }
-    if (timeStep < 1 || timeStep > kernelMin) {
-      CString text;
-      text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", kernelMin);
-      AfxMessageBox(text);
-      timeStep = std::clamp<INT64>(timeStep, 1, std::max<INT64>(kernelMin, 1));
-      write();
-      return 0;
-    }
-  } else if (timeStep != 1) {
-    AfxMessageBox("Window Step must be one for real-time spectral computing!");
-    timeStep = 1;
+  }
+  if (tfa::checkWindowStep(accumulated, timeStep, kernelMin, activeSize, false) != tfa::StepFault::none) {
     write();
     return 0;
   }

@@ -300,20 +300,7 @@ int CDlgFourierTransform::checkBeforeRun() {
     return 0;
   }
   const double top = sampleRate * 0.5;
-  if (!(lowFreq > 0) || lowFreq > top) {
-    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (!(highFreq > 0) || highFreq > top) {
-    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (lowFreq >= highFreq) {
-    AfxMessageBox("High frequency  must be larger than  low frequency ");
-    return 0;
-  }
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, top)) return 0;
   applyControls();
   return 1;
 }
@@ -632,20 +619,7 @@ int CDlgHilbertTransform::checkBeforeRun() {
     return 0;
   }
   const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
-  if (!(lowFreq > 0) || lowFreq > ceiling) {
-    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (!(highFreq > 0) || highFreq > ceiling) {
-    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (lowFreq >= highFreq) {
-    AfxMessageBox("High frequency  must be larger than  low frequency ");
-    return 0;
-  }
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
   if (bands < 1) {
     AfxMessageBox("The frequency band must be larger than 1");
     return 0;

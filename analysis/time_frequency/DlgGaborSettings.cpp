@@ -480,28 +480,13 @@ int CDlgGaborSettings::checkBeforeRun() {
     AfxMessageBox("The size of the selected time data  is too small!");
     return 0;
   }
-  if (mode == 1) {
-    if (timeStep < 1 || timeStep > kernelBorder) {
-      text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", kernelBorder);
-      AfxMessageBox(text);
-      timeStep = std::clamp<INT64>(timeStep, 1, std::max<INT64>(kernelBorder, 1));
-      write();
-      return 0;
-    }
-  } else {
-    if (activeSize > 765536) {
-      AfxMessageBox("The size of the selected time data  is too big!, you may choose Gabor Accumlated  computing");
+  switch (tfa::checkWindowStep(mode == 1, timeStep, kernelBorder, activeSize, true)) {
+    case tfa::StepFault::none: break;
+    case tfa::StepFault::tooManySamples:
       mode = 1;
       acumBinsEdit.SetReadOnly(FALSE);
-      write();
-      return 0;
-    }
-    if (timeStep != 1) {
-      AfxMessageBox("Window Step must be one for real-time spectral computing!");
-      timeStep = 1;
-      write();
-      return 0;
-    }
+      [[fallthrough]];
+    case tfa::StepFault::step: write(); return 0;
   }
   if (useControl && tfa::checkSelection(currentTrial, controlStart, controlEnd, false, log) != activeSize) {
     AfxMessageBox("The active and control size must be the same currently, Please match Active and  Control data size!");
@@ -509,20 +494,7 @@ int CDlgGaborSettings::checkBeforeRun() {
     return 0;
   }
   const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
-  if (!(lowFreq > 0) || lowFreq > ceiling) {
-    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (!(highFreq > 0) || highFreq > ceiling) {
-    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (lowFreq >= highFreq) {
-    AfxMessageBox("High frequency  must be larger than  low frequency ");
-    return 0;
-  }
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
   if (bands <= 0) {
     AfxMessageBox("The frequency band must be larger than 1");
     return 0;
