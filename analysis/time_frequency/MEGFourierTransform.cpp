@@ -399,12 +399,7 @@ int CMEGFourierTransformqv::beginRun() {
     tfa::reopenKeptTrial(*this);
     return 0;
   }
-  if (!claimDataset()) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    return 0;
-  }
+  if (!claimPreparedRun()) return 0;
   computedTrials = 0;
   return 1;
 }

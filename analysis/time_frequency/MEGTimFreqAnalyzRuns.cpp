@@ -241,12 +241,7 @@ int CMEGTimFreqAnalyz00Prcs::beginDatasetRun(int prepared, bool crossChannel) {
     tfa::reopenKeptTrial(*this);  // a refused result trial was opened
     return 0;
   }
-  if (!claimDataset()) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    return 0;
-  }
+  if (!claimPreparedRun()) return 0;
   computedTrials = 0;
   acumWindows = 0;
   if (crossChannel) setSpctmCCData();

@@ -4,6 +4,7 @@
 
 #include "afxui/Ui.h"
 #include "afxui/Wnd.h"
+#include "analysis/time_frequency/TimFreqTrialLoop.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -65,4 +66,12 @@ int CTimFreqRunState::claimDataset() {
 void CTimFreqRunState::releaseDataset() {
   if (ownsProcessing && dataset) dataset->setProcessing(0);
   ownsProcessing = false;
+}
+
+int CTimFreqRunState::claimPreparedRun() {
+  if (claimDataset()) return 1;
+  if (workTrial) dataset->wkVtTrialReturn(workTrial);
+  workTrial = nullptr;
+  tfa::reopenKeptTrial(*this);
+  return 0;
 }

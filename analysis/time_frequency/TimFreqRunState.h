@@ -87,5 +87,8 @@ class CTimFreqRunState : public CSignalProcessBasicqv {
   // Claims the dataset's processing flag for this run; 0 with a message when another run holds it.
   int claimDataset();
   void releaseDataset();
+  // claimDataset for a prepared run; when it fails, the rented result trial goes back and the
+  // trial kept at the preparation is current again.
+  int claimPreparedRun();
   bool ownsProcessing = false;
 };
