@@ -261,13 +261,7 @@ int CDlgFourierTransform::loadFromAnalyser() {
 }
 
 int CDlgFourierTransform::checkBeforeRun() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("There is no MEG data");
-    return 0;
-  }
-  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
-  sampleRate = dataset->getSampleRate();
-  if (!(sampleRate > 0)) return 0;
+  if (!checkRunDataset()) return 0;
   bands = activeSize / 2;
   if (!analyser) {
     AfxMessageBox("The Fourier transformer has not been set up!?");
@@ -278,19 +272,9 @@ int CDlgFourierTransform::checkBeforeRun() {
     return 0;
   }
   applyControls();
-  const INT64 n = samplesPerTrial();
-  CString text;
-  if (activeEnd >= n) {
-    text.Format("The maximum number of the select data is :%I64d", n);
-    AfxMessageBox(text);
-    return 0;
-  }
+  INT64 size = 0;
+  if (!checkActiveWindow(size)) return 0;
   CTimFreqRunLog log;
-  const INT64 size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
-  if (size < 7) {
-    AfxMessageBox("The size of the selected time data  is too small!");
-    return 0;
-  }
   lowFreq = sampleRate / static_cast<double>(size);
   highFreq = sampleRate * 0.5;
   derivedValues();
@@ -589,31 +573,14 @@ int CDlgHilbertTransform::loadFromAnalyser() {
 }
 
 int CDlgHilbertTransform::checkBeforeRun() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("There is no MEG data");
-    return 0;
-  }
-  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
-  sampleRate = dataset->getSampleRate();
-  if (!(sampleRate > 0)) return 0;
+  if (!checkRunDataset()) return 0;
   if (!analyser) {
     AfxMessageBox("The Hilbert transformer has not been set up!?");
     return 0;
   }
   applyControls();
-  const INT64 n = samplesPerTrial();
-  CString text;
-  if (activeEnd >= n) {
-    text.Format("The maximum number of the select data is :%I64d", n);
-    AfxMessageBox(text);
-    return 0;
-  }
-  CTimFreqRunLog log;
-  const INT64 size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
-  if (size < 7) {
-    AfxMessageBox("The size of the selected time data  is too small!");
-    return 0;
-  }
+  INT64 size = 0;
+  if (!checkActiveWindow(size)) return 0;
   if (size > 765536) {
     AfxMessageBox("The selected time data are too many for the Hilbert transform: select at most 765536 points!");
     return 0;

@@ -450,13 +450,7 @@ int CDlgGaborSettings::initFromSelection() {
 }
 
 int CDlgGaborSettings::checkBeforeRun() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("There is no MEG data");
-    return 0;
-  }
-  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
-  sampleRate = dataset->getSampleRate();
-  if (!(sampleRate > 0)) return 0;
+  if (!checkRunDataset()) return 0;
   if (!analyser) {
     AfxMessageBox("MEG Gabor transformer has not been initialized!?");
     return 0;
@@ -467,19 +461,9 @@ int CDlgGaborSettings::checkBeforeRun() {
     return 0;
   }
   applyControls();
-  const INT64 n = samplesPerTrial();
+  if (!checkActiveWindow(activeSize)) return 0;
   CString text;
-  if (activeEnd >= n) {
-    text.Format("The maximum number of the select data is :%I64d", n);
-    AfxMessageBox(text);
-    return 0;
-  }
   CTimFreqRunLog log;
-  activeSize = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
-  if (activeSize < 7) {
-    AfxMessageBox("The size of the selected time data  is too small!");
-    return 0;
-  }
   switch (tfa::checkWindowStep(mode == 1, timeStep, kernelBorder, activeSize, true)) {
     case tfa::StepFault::none: break;
     case tfa::StepFault::tooManySamples:

@@ -362,6 +362,33 @@ void CDlgTimFreqTimeData::onControlPointEdited(bool start) {
   write();
 }
 
+bool CDlgTimFreqTimeData::checkRunDataset() {
+  if (!checkCurrentTrial()) {
+    AfxMessageBox("There is no MEG data");
+    return false;
+  }
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  sampleRate = dataset->getSampleRate();
+  return sampleRate > 0;
+}
+
+bool CDlgTimFreqTimeData::checkActiveWindow(INT64& size) {
+  const INT64 n = samplesPerTrial();
+  if (activeEnd >= n) {
+    CString text;
+    text.Format("The maximum number of the select data is :%I64d", n);
+    AfxMessageBox(text);
+    return false;
+  }
+  CTimFreqRunLog log;
+  size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
+  if (size < 7) {
+    AfxMessageBox("The size of the selected time data  is too small!");
+    return false;
+  }
+  return true;
+}
+
 void CDlgTimFreqTimeData::orderControlPoints(bool start) {
   if (!checkCurrentTrial()) return;
   const INT64 n = samplesPerTrial();

@@ -127,6 +127,12 @@ class CDlgTimFreqTimeData : public CDialogEx {
   virtual void onSelectAll();
   virtual void onCheckWindows();
   void onTriggerChosen();
+  // The first checks of a run: a dataset with a current trial ("There is no MEG data" else),
+  // the work trial kept when it is the only trial, a sampling rate above 0.
+  bool checkRunDataset();
+  // The active window within the trial and its selection of at least 7 samples (size, the
+  // selection's length either way); false after the message.
+  bool checkActiveWindow(INT64& size);
   // The Fourier and Gabor dialogs' edit of a control point: the other end follows when the
   // window would turn over, with a message where it leaves the trial.
   void orderControlPoints(bool start);
