@@ -2,8 +2,9 @@
 // their trial files, each beside MNE's read_raw_ctf / read_raw_fif(preload=True) of the same file
 // and a plain write() plus one fsync of the bytes the save wrote, in one run. Each side runs in a
 // process of its own, so that its peak memory (VmHWM) and the bytes it wrote (/proc/self/io
-// write_bytes) are its own. Prints the figures and their ratios; the recordings and everything
-// written go with the temporary folder.
+// write_bytes) are its own. The save and its plain peer run twice each, taking turns, into the
+// same folder, and the best of each pair is compared. Prints the figures and their ratios; the
+// recordings and everything written go with the temporary folder.
 //
 //   trial_store_bench [--mb=N] [--channels=N] [--samples=N] [--only=ctf|fif] [--open-only]
 //
@@ -194,22 +195,23 @@ std::string writeFif(const fs::path& folder, int mb) {
   return fif.string();
 }
 
-// The floor of the save: `bytes` written with write() into one new file, then one fsync.
+// The floor of the save: `bytes` written with write() into one new file, then one fsync; -1 when
+// a step fails.
 double plainWriteSeconds(const fs::path& path, long long bytes) {
   std::vector<char> block(8 << 20, 'x');
   const double t0 = now();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return -1;
-  for (long long left = bytes; left > 0;) {
+  long long left = bytes;
+  while (left > 0) {
     const ssize_t n = ::write(fd, block.data(), static_cast<size_t>(std::min<long long>(left, static_cast<long long>(block.size()))));
     if (n <= 0) break;
     left -= n;
   }
-  ::fsync(fd);
-  ::close(fd);
+  const bool whole = ::fsync(fd) == 0 && ::close(fd) == 0 && left == 0;
   const double seconds = now() - t0;
   fs::remove(path);
-  return seconds;
+  return whole ? seconds : -1;
 }
 
 bool option(const char* arg, const char* name, int& value) {
@@ -228,19 +230,37 @@ const char* text(const char* arg, const char* name) {
 // the floor of the save; false when ours does not finish.
 bool compare(const fs::path& folder, const std::string& kind, const std::string& recording, const std::string& peer,
              long long bytes, bool openOnly) {
+  // The save and its floor twice each, taking turns, into the same folder: ours from a new
+  // process, then the bytes of the trial files it wrote with write() into one file and one
+  // fsync. The best of each pair is compared.
+  const fs::path session = folder / "session";
   Figures ours;
-  const fs::path out = folder / "ours.txt";
-  fs::create_directories(folder / "session");
-  const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --ours-kind=" + kind +
-                              " --ours-recording='" + recording + "' --ours-folder='" + (folder / "session").string() +
-                              "' --ours-out='" + out.string() + "'" + (openOnly ? " --open-only" : "");
-  if (std::system(command.c_str()) != 0 || !(std::ifstream(out) >> ours.openSeconds >> ours.openWritten >>
-                                             ours.openPeakKb >> ours.saveSeconds >> ours.saveWritten >> ours.savePeakKb)) {
-    std::cerr << "our open and save did not finish\n";
-    return false;
+  long long saved = 0;
+  double plain = openOnly ? 0.0 : -1.0;
+  for (int round = 0; round < (openOnly ? 1 : 2); ++round) {
+    Figures run;
+    const fs::path out = folder / "ours.txt";
+    fs::create_directories(session);
+    const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --ours-kind=" + kind +
+                                " --ours-recording='" + recording + "' --ours-folder='" + session.string() +
+                                "' --ours-out='" + out.string() + "'" + (openOnly ? " --open-only" : "");
+    if (std::system(command.c_str()) != 0 || !(std::ifstream(out) >> run.openSeconds >> run.openWritten >>
+                                               run.openPeakKb >> run.saveSeconds >> run.saveWritten >> run.savePeakKb)) {
+      std::cerr << "our open and save did not finish\n";
+      return false;
+    }
+    saved = 0;
+    for (const auto& e : fs::directory_iterator(session))
+      if (e.is_regular_file()) saved += static_cast<long long>(e.file_size());
+    fs::remove_all(session);  // the saved trial files: their room for the plain write
+    if (ours.saveSeconds < 0 || run.saveSeconds < ours.saveSeconds) ours = run;
+    if (openOnly) break;
+    fs::create_directories(session);
+    const double p = plainWriteSeconds(session / "plain.bin", saved);
+    fs::remove_all(session);
+    std::printf("save   run %d: ours %.3f s, plain %.3f s\n", round + 1, run.saveSeconds, p);
+    if (p > 0 && (plain < 0 || p < plain)) plain = p;
   }
-  fs::remove_all(folder / "session");  // the saved trial files: their room for the plain write
-  const double plain = openOnly ? 0.0 : plainWriteSeconds(folder / "plain.bin", ours.saveWritten);
   Figures mne;
   const bool haveMne = measureMne(folder, kind, peer, mne);
 
@@ -255,10 +275,10 @@ bool compare(const fs::path& folder, const std::string& kind, const std::string&
   else
     std::printf("open   MNE: not available (/usr/bin/python3 without mne)\n");
   if (!openOnly)
-    std::printf("save   ours %8.3f s   written %12lld B (%.2fx the recording)      VmHWM %8.1f MB\n"
-              "save   write() + one fsync of the same bytes %8.3f s; ours / plain %.2f\n",
-              ours.saveSeconds, ours.saveWritten, static_cast<double>(ours.saveWritten) / static_cast<double>(bytes),
-              ours.savePeakKb / 1024.0, plain, plain > 0 ? ours.saveSeconds / plain : 0.0);
+    std::printf("save   ours %8.3f s   files %12lld B (%.2fx the recording)        VmHWM %8.1f MB\n"
+                "save   write() + one fsync of the same bytes %8.3f s (best of two each); ours / plain %.2f\n",
+                ours.saveSeconds, saved, static_cast<double>(saved) / static_cast<double>(bytes),
+                ours.savePeakKb / 1024.0, plain, plain > 0 ? ours.saveSeconds / plain : 0.0);
   std::fflush(stdout);
   return true;
 }

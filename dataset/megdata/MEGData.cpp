@@ -16,8 +16,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <deque>
+#include <future>
 #include <memory>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -334,16 +337,69 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
     CString path;
     CString before;  // the loaded trial's own path before the write
   };
+  // What a helper thread did, with the messages it could not show itself.
+  struct Made {
+    std::unique_ptr<CMDTrialqv> trial;
+    std::vector<CString> messages;
+  };
+  struct Stored {
+    int result = 0;
+    std::vector<CString> messages;
+  };
   std::vector<Written> written;
   CSaveBatch batch;
+  // Trials that live in the recording only are made and stored by helper threads: ahead of the
+  // trial this thread names, and while the batch writes the earlier ones. The helpers read the
+  // recording and the paths, which nothing changes meanwhile; the trials they make are theirs.
+  const int count = m_trials.slots.count();
+  const size_t helpers = std::clamp<size_t>(std::thread::hardware_concurrency() / 4, 1, 2);
+  auto madeByHelper = [&](int i) {
+    return !m_trials.slots.at(i) && !(m_trials.slots.inFile(i) && !target) && m_trials.recording &&
+           m_trials.slots.recordedIndex(i) >= 0 && i < m_trials.paths.GetSize();
+  };
+  std::vector<int> ahead;
+  for (int i = 0; i < count; ++i)
+    if (madeByHelper(i)) ahead.push_back(i);
+  std::deque<std::future<Made>> making;  // for ahead[taken], ahead[taken + 1], ...
+  size_t launched = 0, taken = 0;
+  std::deque<std::future<Stored>> storing;
+  bool storeFailed = false;
+  auto show = [](const std::vector<CString>& messages) {
+    for (const CString& text : messages) AfxMessageBox(text);
+  };
+  auto stored = [&](std::future<Stored>& f) {
+    const Stored s = f.get();
+    show(s.messages);
+    if (!s.result) storeFailed = true;
+  };
+  // Every helper done before the batch is given up or committed.
+  auto finishHelpers = [&] {
+    for (std::future<Made>& f : making) f.wait();
+    making.clear();
+    while (!storing.empty()) {
+      stored(storing.front());
+      storing.pop_front();
+    }
+  };
   auto undo = [&](const char* message) {
+    finishHelpers();
     for (const Written& w : written)
       if (CMDTrialqv* loaded = m_trials.slots.at(w.trial)) loaded->setTrialPath(w.before);
     batch.Abort();
     AfxMessageBox(message);
     return 0;
   };
-  for (int i = 0; i < m_trials.slots.count(); ++i) {
+  for (int i = 0; i < count; ++i) {
+    while (launched < ahead.size() && launched < taken + helpers) {
+      const int next = ahead[launched++];
+      making.push_back(std::async(std::launch::async, [this, next] {
+        CHeldMessages held;
+        Made m;
+        m.trial = remakeTrial(next);
+        m.messages = held.TakeTexts();
+        return m;
+      }));
+    }
     CMDTrialqv* loaded = m_trials.slots.at(i);
     // Held by its file as it is: nothing to write unless it is to go elsewhere.
     const bool held = m_trials.slots.inFile(i) && (!loaded || trialUnchanged(i));
@@ -353,7 +409,15 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
     std::unique_ptr<CMDTrialqv> made;
     CMDTrialqv* trial = loaded;
     if (!trial) {
-      made = remakeTrial(i);
+      if (taken < ahead.size() && ahead[taken] == i) {
+        Made m = making.front().get();
+        making.pop_front();
+        ++taken;
+        show(m.messages);
+        made = std::move(m.trial);
+      } else {
+        made = remakeTrial(i);
+      }
       if (!made) return undo("Save trial data error!");
       trial = made.get();
     }
@@ -363,13 +427,30 @@ int CMEGData::saveTrialFiles(const std::function<CString(int trial, CMDTrialqv& 
       path = trialWriteTarget(m_trials.paths[i]);
     }
     if (held && path == m_trials.paths[i]) continue;
+    if (path.IsEmpty()) return undo("Save trial data error!");
     const CString before = trial->getTrialPath();
-    if (path.IsEmpty() || !trial->saveTrialDataWith(path, batch)) {
-      if (!made) trial->setTrialPath(before);
+    if (made) {
+      // A trial of its own: a helper stores it while this thread goes on.
+      while (storing.size() >= helpers) {
+        stored(storing.front());
+        storing.pop_front();
+      }
+      if (storeFailed) return undo("Save trial data error!");
+      storing.push_back(std::async(std::launch::async, [&batch, path, owned = std::move(made)] {
+        CHeldMessages held;
+        Stored s;
+        s.result = owned->saveTrialDataWith(path, batch);
+        s.messages = held.TakeTexts();
+        return s;
+      }));
+    } else if (!trial->saveTrialDataWith(path, batch)) {
+      trial->setTrialPath(before);
       return undo("Save trial data error!");
     }
     written.push_back({i, path, before});
   }
+  finishHelpers();
+  if (storeFailed) return undo("Save trial data error!");
   if (!batch.Commit()) return undo("Save trial data error!");
   for (const Written& w : written) {
     m_trials.paths.SetAt(w.trial, w.path);

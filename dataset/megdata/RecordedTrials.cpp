@@ -272,14 +272,17 @@ std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentit
     INT64 at = 0;
     for (const CSampleRun& r : from->runs) {
       if (static_cast<size_t>(r.sampleStep) == width) {
-        // Each channel of the run in one piece: read once, its pages need not stay.
+        // Each channel of the run in one piece, read once; then the pages of all of them go in
+        // one call, since each call costs the whole process a pass over its page tables.
         for (int c = 0; c < channels; ++c) {
           if (!values[static_cast<size_t>(c)]) continue;
           const size_t start = r.offset + static_cast<size_t>(c) * static_cast<size_t>(r.channelStep);
           convertRun(from->type, values[static_cast<size_t>(c)].get() + at, data + start, r.samples, r.sampleStep,
                      scales[static_cast<size_t>(c)]);
-          from->bytes->done(start, static_cast<size_t>(r.samples) * width);
         }
+        if (r.samples > 0 && channels > 0)
+          from->bytes->done(r.offset, static_cast<size_t>(channels - 1) * static_cast<size_t>(r.channelStep) +
+                                          static_cast<size_t>(r.samples) * width);
       } else {
         // Read at wider steps (interleaved channels, or every n-th sample of a channel): every
         // channel of a short stretch of samples while those bytes are in cache, so that the run

@@ -22,9 +22,10 @@ class CMDTrial9FileB : public CMDTrial9FileA {
   // Writes the trial to path (resolved to an existing file first unless keepPath); the old file
   // is replaced only when the whole write succeeded. path receives the file written.
   int saveTrialData(CString& path, const class CDocument* document, CString referencePath, bool keepPath);
-  // Writes the trial complete to a temporary file beside path, which the batch puts in place
-  // with the other files of the save; the trial records path. 0, nothing shown, when the file
-  // cannot be made or written.
+  // Makes the trial's file in memory and hands it to the batch, which writes it to a temporary
+  // file beside path and puts it in place with the other files of the save; the trial records
+  // path. 0, nothing shown, when the trial cannot be stored or an earlier file of the batch
+  // failed; a failure of its own file shows at the batch's Commit.
   int saveTrialDataWith(const CString& path, class CSaveBatch& batch);
   // The samples of one channel (-1 the current one, others clamped) as text; 0 without channels.
   int exportMEGData2TxtFile(class CFile& file, int channel, INT64 first, INT64 last, int rangeOnly) const;

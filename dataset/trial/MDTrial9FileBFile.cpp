@@ -50,25 +50,24 @@ int CMDTrial9FileB::writeTrialFile(CSaveFile& file, int (CMDTrial9FileB::*serial
 }
 
 int CMDTrial9FileB::saveTrialDataWith(const CString& path, CSaveBatch& batch) {
-  CSaveFile file;
-  if (path.IsEmpty() || !file.Open(path)) return 0;
+  if (path.IsEmpty()) return 0;
   const CString before = m_identity.filePath;
   m_identity.filePath = path;
+  // Made in memory; the batch writes the file while the next trial is made.
+  CMemFile file(batch.TakeBuffer());
   try {
     CArchive ar(&file, CArchive::store, 4096);
     if (!serializeqv(ar)) {
       ar.Abort();
-      file.Abort();
       m_identity.filePath = before;
       return 0;
     }
     ar.Close();
   } catch (const CException&) {
-    file.Abort();
     m_identity.filePath = before;
     return 0;
   }
-  if (file.CommitWith(batch)) return 1;
+  if (batch.Queue(path, file.Detach())) return 1;
   m_identity.filePath = before;
   return 0;
 }

@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +25,18 @@ std::string nativePath(const CString& path) {
 namespace {
 // Gathered writes go out once they reach this size; larger writes go out directly.
 constexpr size_t kGatherLimit = 1 << 20;
+
+// The process's file-creation mask, read without setting it: a save may run on a writer thread
+// while other threads create files.
+mode_t creationMask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "Umask:") == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
 
 CString nameOf(const CString& path) {
   int a = path.ReverseFind(u'/');
@@ -243,6 +260,13 @@ size_t CMemFile::Read(void* buffer, size_t count) {
 }
 
 void CMemFile::Write(const void* buffer, size_t count) {
+  if (m_pos == m_data.size()) {
+    // Appended without clearing the new room first.
+    const BYTE* p = static_cast<const BYTE*>(buffer);
+    m_data.insert(m_data.end(), p, p + count);
+    m_pos += count;
+    return;
+  }
   if (m_pos + count > m_data.size()) m_data.resize(m_pos + count);
   if (count) std::memcpy(m_data.data() + m_pos, buffer, count);
   m_pos += count;
@@ -353,11 +377,10 @@ BOOL CSaveFile::Open(const CString& target, UINT, CFileException* error) {
     if (error) *error = CFileException(CFileException::OsErrorToException(err), err, target);
     return FALSE;
   }
-  // Keep the permissions an ordinary create would give (mkstemp makes the file 0600).
-  mode_t mask = ::umask(0);
-  ::umask(mask);
+  // Keep the permissions of the target, or those an ordinary create would give (mkstemp makes
+  // the file 0600).
   struct stat st {};
-  ::fchmod(fd, ::stat(t.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
+  ::fchmod(fd, ::stat(t.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~creationMask()));
   m_fd = fd;
   m_tempPath.assign(buf.data());
   m_writeBackEarly = true;  // Commit flushes the file to disk
@@ -408,33 +431,163 @@ BOOL CSaveFile::CommitWith(CSaveBatch& batch, CFileException* error) {
     if (error) *error = CFileException(CFileException::OsErrorToException(err), err, m_target);
     return FALSE;
   }
-  batch.m_files.push_back({m_tempPath, afx::nativePath(m_target), m_target});
+  batch.add({m_tempPath, afx::nativePath(m_target), m_target});
   m_tempPath.clear();
   return TRUE;
 }
 
+// ---- CSaveBatch ------------------------------------------------------------------------------
+
+// The batch's writer thread and the one file waiting for it.
+struct CSaveBatch::Writer {
+  struct Job {
+    CString target;
+    std::vector<BYTE> bytes;
+  };
+  mutable std::mutex lock;
+  std::condition_variable changed;
+  std::optional<Job> waiting;
+  bool busy = false;  // a file is being written
+  bool stop = false;
+  bool failed = false;
+  CFileException failure;
+  std::vector<BYTE> spare;  // the room of a file written, for the next
+  std::thread thread;
+};
+
+CSaveBatch::CSaveBatch() : m_writer(std::make_unique<Writer>()) {}
+
+CSaveBatch::~CSaveBatch() { Abort(); }
+
+void CSaveBatch::add(Pending pending) {
+  std::lock_guard<std::mutex> hold(m_writer->lock);
+  m_files.push_back(std::move(pending));
+}
+
+size_t CSaveBatch::GetCount() const {
+  std::lock_guard<std::mutex> hold(m_writer->lock);
+  return m_files.size() + (m_writer->waiting ? 1 : 0) + (m_writer->busy ? 1 : 0);
+}
+
+std::vector<BYTE> CSaveBatch::TakeBuffer() {
+  std::lock_guard<std::mutex> hold(m_writer->lock);
+  std::vector<BYTE> buffer;
+  buffer.swap(m_writer->spare);
+  buffer.clear();
+  return buffer;
+}
+
+BOOL CSaveBatch::Queue(const CString& target, std::vector<BYTE> bytes, CFileException* error) {
+  Writer& w = *m_writer;
+  {
+    std::unique_lock<std::mutex> hold(w.lock);
+    w.changed.wait(hold, [&w] { return !w.waiting || w.failed; });
+    if (w.failed) {
+      if (error) *error = w.failure;
+      return FALSE;
+    }
+    w.waiting = Writer::Job{target, std::move(bytes)};
+    if (!w.thread.joinable()) {
+      w.thread = std::thread([this] {
+        Writer& me = *m_writer;
+        for (;;) {
+          Writer::Job job;
+          bool skip = false;
+          {
+            std::unique_lock<std::mutex> wait(me.lock);
+            me.changed.wait(wait, [&me] { return me.waiting || me.stop; });
+            if (!me.waiting) return;
+            job = std::move(*me.waiting);
+            me.waiting.reset();
+            me.busy = true;
+            skip = me.failed;  // the batch fails anyway: nothing more is written
+          }
+          me.changed.notify_all();
+          bool ok = true;
+          CFileException e;
+          if (!skip) {
+            CSaveFile file;
+            ok = file.Open(job.target, CFile::modeCreate | CFile::modeWrite, &e) != FALSE;
+            try {
+              if (ok) file.Write(job.bytes.data(), job.bytes.size());
+              ok = ok && file.CommitWith(*this, &e);
+            } catch (const CFileException& thrown) {
+              e = thrown;
+              ok = false;
+              file.Abort();
+            }
+          }
+          job.bytes.clear();
+          {
+            std::lock_guard<std::mutex> done(me.lock);
+            me.busy = false;
+            if (!ok && !me.failed) {
+              me.failed = true;
+              me.failure = e;
+            }
+            if (job.bytes.capacity() > me.spare.capacity()) me.spare.swap(job.bytes);
+          }
+          me.changed.notify_all();
+        }
+      });
+    }
+  }
+  w.changed.notify_all();
+  return TRUE;
+}
+
+bool CSaveBatch::finishQueue(CFileException* error) {
+  Writer& w = *m_writer;
+  {
+    std::unique_lock<std::mutex> hold(w.lock);
+    w.changed.wait(hold, [&w] { return !w.waiting && !w.busy; });
+    w.stop = true;
+  }
+  w.changed.notify_all();
+  if (w.thread.joinable()) w.thread.join();
+  std::lock_guard<std::mutex> hold(w.lock);
+  w.stop = false;
+  if (w.failed && error) *error = w.failure;
+  return !w.failed;
+}
+
 BOOL CSaveBatch::Commit(CFileException* error) {
+  if (!finishQueue(error)) {
+    Abort();
+    return FALSE;
+  }
   if (m_files.empty()) return TRUE;
   auto fail = [&](int err, const CString& shown) {
     if (error) *error = CFileException(CFileException::OsErrorToException(err), err, shown);
     Abort();
     return FALSE;
   };
-  // One flush of the whole file system instead of one a file: the temporary files are complete.
-  const int fd = ::open(m_files.front().temp.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errno, m_files.front().shown);
-  int err = ::syncfs(fd) != 0 ? errno : 0;
-  ::close(fd);
-  if (err && err != EINVAL && err != EROFS) return fail(err, m_files.front().shown);
+  // Each temporary file flushed to disk before any is renamed. Their pages went to the device as
+  // they were written, so each flush mostly waits for the last of them; unlike a flush of the
+  // whole file system, it leaves other programs' writes alone and reports this file's errors.
+  for (const Pending& p : m_files) {
+    const int fd = ::open(p.temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(errno, p.shown);
+    const int err = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (err && err != EINVAL && err != EROFS) return fail(err, p.shown);
+  }
   std::vector<std::string> folders;
-  while (!m_files.empty()) {
-    const Pending& next = m_files.front();
-    if (::rename(next.temp.c_str(), next.target.c_str()) != 0) return fail(errno, next.shown);
+  size_t renamed = 0;
+  for (; renamed < m_files.size(); ++renamed) {
+    const Pending& next = m_files[renamed];
+    if (::rename(next.temp.c_str(), next.target.c_str()) != 0) {
+      const int err = errno;
+      const CString shown = next.shown;
+      // The files renamed are in place; the rest are removed.
+      m_files.erase(m_files.begin(), m_files.begin() + static_cast<std::ptrdiff_t>(renamed));
+      return fail(err, shown);
+    }
     const size_t cut = next.target.find_last_of('/');
     const std::string folder = cut == std::string::npos ? std::string(".") : next.target.substr(0, cut ? cut : 1);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-    m_files.erase(m_files.begin());
   }
+  m_files.clear();
   // The renames themselves on the disk.
   for (const std::string& folder : folders) {
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -446,8 +599,11 @@ BOOL CSaveBatch::Commit(CFileException* error) {
 }
 
 void CSaveBatch::Abort() {
+  finishQueue(nullptr);
+  std::lock_guard<std::mutex> hold(m_writer->lock);
   for (const Pending& p : m_files) ::unlink(p.temp.c_str());
   m_files.clear();
+  m_writer->failed = false;
 }
 
 void CSaveFile::Abort() {

@@ -5,6 +5,7 @@
 #include "afx/Exception.h"
 #include "afx/String.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -158,21 +159,28 @@ class CSaveFile : public CFile {
   std::string m_tempPath;
 };
 
-// Files saved together: each is written complete to its temporary file, then one flush puts
-// them all on the disk and each is renamed over its target. A batch destroyed without Commit
-// removes the temporary files and leaves every target as it was.
+// Files saved together: each is written complete to its temporary file; at Commit each is flushed
+// to disk, then each is renamed over its target and the folders they are in are flushed. A batch destroyed
+// without Commit removes the temporary files and leaves every target as it was.
 class CSaveBatch {
  public:
-  CSaveBatch() = default;
+  CSaveBatch();
   CSaveBatch(const CSaveBatch&) = delete;
   CSaveBatch& operator=(const CSaveBatch&) = delete;
-  ~CSaveBatch() { Abort(); }
-  // One flush of the file system for all the files, then the renames, then one flush of each
-  // folder they are in. FALSE (with *error) when a step fails: the files not renamed yet are
+  ~CSaveBatch();
+  // Hands a file's complete bytes to the batch: its writer thread puts them into a temporary file
+  // beside the target and flushes it to disk while the caller makes the next one. Waits while an
+  // earlier file is still waiting to be written. FALSE (with *error) when this or an earlier
+  // write of the batch failed; Commit then fails too.
+  BOOL Queue(const CString& target, std::vector<BYTE> bytes, CFileException* error = nullptr);
+  // An empty buffer to make the next file in, keeping the room of one already written.
+  std::vector<BYTE> TakeBuffer();
+  // Waits for the files queued, flushes each to disk, renames each over its target, then flushes
+  // each folder they are in. FALSE (with *error) when a write failed or a rename fails: the files not renamed yet are
   // removed and their targets stay as they were.
   BOOL Commit(CFileException* error = nullptr);
   void Abort();
-  size_t GetCount() const { return m_files.size(); }
+  size_t GetCount() const;
 
  private:
   friend class CSaveFile;
@@ -181,5 +189,11 @@ class CSaveBatch {
     std::string target;
     CString shown;
   };
+  struct Writer;
+  void add(Pending pending);
+  // Waits until the writer thread has written what was queued and stops it; false when a write
+  // failed (*error set).
+  bool finishQueue(CFileException* error);
   std::vector<Pending> m_files;
+  std::unique_ptr<Writer> m_writer;
 };

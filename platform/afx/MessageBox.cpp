@@ -6,14 +6,20 @@
 
 namespace {
 
-int defaultAnswer(const CString& text, UINT type) {
-  std::fprintf(stderr, "[message] %s\n", text.toUtf8().c_str());
+thread_local CHeldMessages* t_held = nullptr;
+
+int safeAnswer(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: case MB_YESNOCANCEL: case MB_RETRYCANCEL: return IDCANCEL;
     case MB_YESNO: return IDNO;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDOK;
   }
+}
+
+int defaultAnswer(const CString& text, UINT type) {
+  std::fprintf(stderr, "[message] %s\n", text.toUtf8().c_str());
+  return safeAnswer(type);
 }
 
 std::mutex& handlerMutex() {
@@ -28,7 +34,15 @@ AfxMessageBoxHandler& handler() {
 
 }  // namespace
 
+CHeldMessages::CHeldMessages() : m_outer(t_held) { t_held = this; }
+
+CHeldMessages::~CHeldMessages() { t_held = m_outer; }
+
 int AfxMessageBox(const CString& text, UINT type, UINT) {
+  if (t_held) {
+    t_held->m_texts.push_back(text);
+    return safeAnswer(type);
+  }
   AfxMessageBoxHandler h;
   {
     std::lock_guard<std::mutex> lock(handlerMutex());

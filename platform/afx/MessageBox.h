@@ -5,6 +5,7 @@
 #include "afx/String.h"
 
 #include <functional>
+#include <vector>
 
 using AfxMessageBoxHandler = std::function<int(const CString& text, UINT type)>;
 
@@ -14,3 +15,21 @@ int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // Installs a handler and returns the previous one. An empty handler restores the default,
 // which writes the text to stderr and answers with the safe choice (OK, No or Cancel).
 AfxMessageBoxHandler AfxSetMessageBoxHandler(AfxMessageBoxHandler handler);
+
+// While one lives on a thread, the messages shown on that thread are kept in it instead, each
+// answered with the safe choice (OK, No or Cancel). A helper thread whose caller waits for it
+// cannot show a box: the program's box runs on the thread that is waiting. The caller shows the
+// kept texts once the helper is done.
+class CHeldMessages {
+ public:
+  CHeldMessages();
+  ~CHeldMessages();
+  CHeldMessages(const CHeldMessages&) = delete;
+  CHeldMessages& operator=(const CHeldMessages&) = delete;
+  std::vector<CString> TakeTexts() { return std::move(m_texts); }
+
+ private:
+  friend int AfxMessageBox(const CString& text, UINT type, UINT helpId);
+  CHeldMessages* m_outer;
+  std::vector<CString> m_texts;
+};

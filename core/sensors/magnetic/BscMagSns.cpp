@@ -205,26 +205,44 @@ int CBscMagSns::getCoilVctXYRr_bk(double& x, double& y, double& r) const {
   return 1;
 }
 
+// Both tables go through the archive in one transfer each, in the order the records keep them.
 void CBscMagSns::serializeInterleaved(CArchive& ar, double* const* vectors, int count) {
-  for (int k = 0; k < 4; ++k) {
-    for (int i = 0; i < count; ++i) {
-      if (ar.IsStoring()) {
-        ar << vectors[i][k];
-      } else {
-        ar >> vectors[i][k];
-      }
-    }
+  constexpr int kMost = 16;
+  double values[4 * kMost];
+  if (count < 0 || count > kMost) {
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < count; ++i) exchange(ar, vectors[i][k]);
+    return;
+  }
+  const size_t n = static_cast<size_t>(4 * count);
+  if (ar.IsStoring()) {
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < count; ++i) values[k * count + i] = vectors[i][k];
+    ar.WriteArray(values, n);
+  } else {
+    ar.ReadArray(values, n);
+    for (int k = 0; k < 4; ++k)
+      for (int i = 0; i < count; ++i) vectors[i][k] = values[k * count + i];
   }
 }
 
 void CBscMagSns::serializePointTable(CArchive& ar, BscMagSnsPoint* rows) {
-  for (int r = 0; r < kPointRows; ++r) {
-    for (int k = 0; k < 3; ++k) {
-      if (ar.IsStoring()) {
-        ar << rows[r].ptField[k] << rows[r].ptPos[k];
-      } else {
-        ar >> rows[r].ptField[k] >> rows[r].ptPos[k];
+  double values[kPointRows * 6];
+  if (ar.IsStoring()) {
+    double* v = values;
+    for (int r = 0; r < kPointRows; ++r)
+      for (int k = 0; k < 3; ++k) {
+        *v++ = rows[r].ptField[k];
+        *v++ = rows[r].ptPos[k];
       }
-    }
+    ar.WriteArray(values, kPointRows * 6);
+  } else {
+    ar.ReadArray(values, kPointRows * 6);
+    const double* v = values;
+    for (int r = 0; r < kPointRows; ++r)
+      for (int k = 0; k < 3; ++k) {
+        rows[r].ptField[k] = *v++;
+        rows[r].ptPos[k] = *v++;
+      }
   }
 }

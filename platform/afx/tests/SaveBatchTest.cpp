@@ -89,3 +89,42 @@ TEST(SaveBatch, ARenameThatFailsStopsTheBatchAndRemovesWhatIsLeft) {
   EXPECT_EQ(contents(dir.path() + "/c.trl"), "old c");
   EXPECT_EQ(filesIn(dir.path()), 2u);
 }
+
+TEST(SaveBatch, QueuedFilesArriveAtCommitAndAFailedOneKeepsEveryTarget) {
+  struct Case {
+    const char* name;
+    bool failing;  // the second file's folder does not exist
+  };
+  for (const Case& c : {Case{"all written", false}, Case{"one cannot be made", true}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    put(dir.path() + "/a.trl", "old a");
+    put(dir.path() + "/c.trl", "old c");
+    CSaveBatch batch;
+    auto bytes = [](const std::string& text) { return std::vector<BYTE>(text.begin(), text.end()); };
+    ASSERT_TRUE(batch.Queue(dir.file("a.trl"), bytes("new a")));
+    ASSERT_TRUE(batch.Queue(c.failing ? dir.file("missing/b.trl") : dir.file("b.trl"), bytes("new b")));
+    // Each target stays as it was until the commit, failure or not.
+    EXPECT_EQ(contents(dir.path() + "/a.trl"), "old a");
+    CFileException error;
+    if (c.failing) {
+      // Once a write of the batch failed, it takes nothing more, and the commit fails.
+      BOOL queued = TRUE;
+      for (int tries = 0; tries < 100 && queued; ++tries) queued = batch.Queue(dir.file("c.trl"), bytes("new c"), &error);
+      EXPECT_FALSE(queued);
+      EXPECT_NE(error.m_cause, CFileException::none);
+      EXPECT_FALSE(batch.Commit(&error));
+      EXPECT_EQ(contents(dir.path() + "/a.trl"), "old a");
+      EXPECT_EQ(contents(dir.path() + "/c.trl"), "old c");
+      EXPECT_EQ(filesIn(dir.path()), 2u);
+    } else {
+      ASSERT_TRUE(batch.Queue(dir.file("c.trl"), bytes("new c")));
+      ASSERT_TRUE(batch.Commit(&error));
+      EXPECT_EQ(contents(dir.path() + "/a.trl"), "new a");
+      EXPECT_EQ(contents(dir.path() + "/b.trl"), "new b");
+      EXPECT_EQ(contents(dir.path() + "/c.trl"), "new c");
+      EXPECT_EQ(filesIn(dir.path()), 3u);
+    }
+    EXPECT_EQ(batch.GetCount(), 0u);
+  }
+}

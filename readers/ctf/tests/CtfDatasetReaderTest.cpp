@@ -630,4 +630,106 @@ TEST(CtfSamples, ATrialLargerThanEveryPartIsNotAllocated) {
                              "dataset cannot be read. | ");
 }
 
+// ---- save ----------------------------------------------------------------------------------
+
+// A dataset of seven trials, more than the save makes ahead of the one it names.
+struct SevenTrials {
+  Recording rec{sevenTrialResource()};
+  BoundDocument bound;
+  CPtrArray array;
+  CMEGDataqv* dataset = nullptr;
+  std::vector<std::vector<std::vector<double>>> opened;  // trial, channel: as the dataset showed it
+  static Resource sevenTrialResource() {
+    Resource res = threeChannels();
+    res.trials = 7;
+    return res;
+  }
+  explicit SevenTrials(testsupport::MessageBoxRecorder& boxes) {
+    std::vector<std::vector<int>> trials;
+    for (int t = 0; t < 7; ++t) trials.push_back(trialValues(t, 3, 3));
+    rec.part(0, samplePart(trials));
+    CMEGReaderFaceqv face;
+    EXPECT_EQ(face.readCTFMEGData2HdPa(rec.meg4(), &array, &bound.doc, nullptr), 1) << shown(boxes);
+    if (array.GetSize() != 1) return;
+    dataset = static_cast<CMEGDataqv*>(array[0]);
+    for (int t = 0; t < dataset->getTotalTrial(); ++t) {
+      opened.emplace_back();
+      for (int c = 0; c < 3; ++c) opened.back().push_back(samplesOf(*dataset, t, c));
+    }
+    dataset->openTrial(0);
+  }
+  ~SevenTrials() { deleteAll(array); }
+  // Each trial as its file gives it back equals the trial as it was opened.
+  void expectFilesHoldTheOpenedTrials() {
+    for (int t = 0; t < 7; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_TRUE(std::filesystem::is_regular_file(u8(dataset->getTrialFilePath(t))));
+      CMDTrialqv back;
+      CString path = dataset->getTrialFilePath(t);
+      ASSERT_EQ(back.openTrialData(path, nullptr, CString()), 1);
+      for (int c = 0; c < 3; ++c) {
+        ASSERT_NE(back.getChannel(c), nullptr);
+        const double* w = back.getChannel(c)->getDataWave();
+        EXPECT_EQ(std::vector<double>(w, w + back.getChannel(c)->getTotalSample()), opened[t][c]) << c;
+      }
+    }
+  }
+};
+
+// Files left by a save that did not finish.
+size_t temporaryFilesIn(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    n += e.path().filename().string().find(".tmp-") != std::string::npos;
+  return n;
+}
+
+TEST(CtfSave, EachTrialFileHoldsItsOwnTrialWhereverItIsSaved) {
+  for (const bool intoDocument : {false, true}) {
+    SCOPED_TRACE(intoDocument ? "into another document's folder" : "beside the dataset");
+    testsupport::MessageBoxRecorder boxes;
+    SevenTrials seven(boxes);
+    ASSERT_NE(seven.dataset, nullptr);
+    ASSERT_EQ(seven.opened.size(), 7u);
+    BoundDocument other;
+    if (intoDocument)
+      ASSERT_EQ(seven.dataset->moveTrlFile2DocFold(&other.doc), 1) << shown(boxes);
+    else
+      ASSERT_EQ(seven.dataset->saveTrialFiles(), 1) << shown(boxes);
+    EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+    for (int t = 0; t < 7; ++t)
+      EXPECT_EQ(u8(seven.dataset->getTrialFilePath(t)).rfind((intoDocument ? other.dir : seven.bound.dir).path(), 0), 0u) << t;
+    seven.expectFilesHoldTheOpenedTrials();
+    EXPECT_EQ(temporaryFilesIn(other.dir.path()) + temporaryFilesIn(seven.bound.dir.path()), 0u);
+  }
+}
+
+TEST(CtfSave, AFileThatCannotBePutInPlaceFailsTheSaveAndTheNextSaveWritesThemAll) {
+  testsupport::MessageBoxRecorder boxes;
+  SevenTrials seven(boxes);
+  ASSERT_NE(seven.dataset, nullptr);
+  std::vector<CString> paths;
+  for (int t = 0; t < 7; ++t) paths.push_back(seven.dataset->getTrialFilePath(t));
+  // A folder with a file in it stands where trial 4's file goes: no file can replace it.
+  const std::string blocked = u8(paths[4]);
+  std::filesystem::create_directories(blocked);
+  testsupport::writeFileBytes(blocked + "/inside", {1});
+  boxes.clear();
+  EXPECT_EQ(seven.dataset->saveTrialFiles(), 0);
+  EXPECT_EQ(shown(boxes), "Save trial data error! | ");
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
+  EXPECT_EQ(temporaryFilesIn(seven.bound.dir.path()), 0u);
+  // The dataset still takes its trials from the recording, under the paths it had.
+  for (int t = 0; t < 7; ++t) {
+    EXPECT_EQ(seven.dataset->getTrialFilePath(t), paths[static_cast<size_t>(t)]) << t;
+    EXPECT_EQ(samplesOf(*seven.dataset, t, 1), seven.opened[static_cast<size_t>(t)][1]) << t;
+  }
+  std::filesystem::remove_all(blocked);
+  boxes.clear();
+  ASSERT_EQ(seven.dataset->saveTrialFiles(), 1) << shown(boxes);
+  EXPECT_EQ(boxes.count(), 0u) << shown(boxes);
+  seven.expectFilesHoldTheOpenedTrials();
+  EXPECT_EQ(temporaryFilesIn(seven.bound.dir.path()), 0u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // per-thread pipeline copies, and the voxel pass with its two ways of storing the samples.
 #include "source/cai_engines/eeg_cell_assemble_image/EEGSrcScanCai.h"
 
+#include "source/cai_engines/source_scan_basic_process/CaiScanRootT.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocalqvTime.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
@@ -10,118 +11,29 @@
 #include <algorithm>
 #include <chrono>
 
-struct CEEGSrcScanCai::Worker {
+struct CEEGSrcScanCaiWorker {
   CEEGVolumLocalqvTimeqv pipe;
   CVoxelProduceStoreqv store;
   std::vector<double> row;
 };
 
+template class CCaiScanRoot<CEEGVolumLocalqvTimeqv, CEEGSrcScanCaiWorker>;
+
 CEEGSrcScanCai::CEEGSrcScanCai() = default;
 CEEGSrcScanCai::~CEEGSrcScanCai() = default;
 
-int CEEGSrcScanCai::setSettings(CEEGVolumLocalqvTimeqv* pipeline) {
-  m_pPipeline = pipeline;
-  return 1;
-}
-
-int CEEGSrcScanCai::getSrcCmpNote(CString& note) const {
-  const CEEGVolumLocalqvTimeqv* p = m_pPipeline;
-  if (p == nullptr) {
-    note += CString("No information is available");
-    return 0;
-  }
-  CString line;
-  if (p->timInvData != nullptr) {
-    int64_t fwd = 0, inv = 0, lf = 0;
-    p->getSnsLfd4SA(fwd, inv, lf);
-    line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", fwd, inv, lf);
-    note += line;
-  }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
-  return 1;
-}
-
-int CEEGSrcScanCai::dataSize2CaiScaleStep() { return m_pPipeline != nullptr ? m_pPipeline->checkdata4srcscan(1) : 0; }
-
-int64_t CEEGSrcScanCai::correctStepScale(int64_t length, int64_t& step) {
-  if (step <= 0) step = 1;
-  if (step > length) step = length;
-  return step;
-}
-
-int CEEGSrcScanCai::threads() const {
-  return m_nThreads > 0 ? std::min(m_nThreads, 64) : srcscan::defaultScanThreads();
-}
-
 int CEEGSrcScanCai::makeWorkers() {
-  m_workers.clear();
-  CEEGVolumLocalqvTimeqv* p = m_pPipeline;
-  if (p == nullptr || p->timInvData == nullptr) return 0;
-  const int n = threads();
-  for (int t = 0; t < n; ++t) {
-    auto w = std::make_unique<Worker>();
-    CEEGVolumLocalqvTimeqv& c = w->pipe;
-    if (!c.setSettings(p)) return 0;
-    // What setSettings leaves out: the operators and the image-value settings of this run.
-    c.inverse = p->inverse;
-    c.momToEcmp = p->momToEcmp;
-    c.momDirPrcs = p->momDirPrcs;
-    w->store = m_voxelStore;
-    c.normTrial = p->normTrial;
-    c.normFactor = p->normFactor;
-    c.pointsPerVoxel = p->pointsPerVoxel;
-    c.accumSliceCount = p->accumSliceCount;
-    c.sliceCount[2] = p->sliceCount[2];
-    c.infDialog = nullptr;  // the copies stay silent; the engine reports
-    c.infText = nullptr;
-    c.autoConfirm = 1;
-    if (!c._60bInitWavMtx4MomBcmp()) return 0;
-    w->row.assign(static_cast<size_t>(std::max<int64_t>(p->pointsPerVoxel, 1)), 0.0);
-    m_workers.push_back(std::move(w));
-  }
-  return 1;
+  return makeWorkersWith([this](Worker& w, CEEGVolumLocalqvTimeqv& c, CEEGVolumLocalqvTimeqv& p) {
+    c.momToEcmp = p.momToEcmp;
+    w.store = m_voxelStore;
+  });
 }
-
-void CEEGSrcScanCai::clearWorkers() { m_workers.clear(); }
 
 void CEEGSrcScanCai::selectWorkerAccumulation() {
   for (auto& w : m_workers) w->store.accumulateSelect();
 }
 
-void CEEGSrcScanCai::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
-  const CEEGVolumLocalqvTimeqv* p = m_pPipeline;
-  for (auto& w : m_workers) {
-    w->pipe.mdTrial = data;
-    // A filtered copy stands for the trial it was made of.
-    w->pipe.normTrial = p != nullptr ? p->normTrial : CScanTrialRef();
-    w->pipe.normTrial.setStandIn(p != nullptr && data != trial && p->normTrial.is(trial) ? data : nullptr);
-  }
-}
-
-CEEGSrcScanCai::ScanTrial::ScanTrial(CEEGSrcScanCai& engine, CMDTrialqv* trial, CMDTrialqv* data)
-    : m_engine(engine), m_trial(trial) {
-  m_engine.readTrial(trial, data);
-}
-
-CEEGSrcScanCai::ScanTrial::~ScanTrial() { m_engine.readTrial(m_trial, m_trial); }
-
-void CEEGSrcScanCai::syncWorkerWindows() {
-  const CEEGVolumLocalqvTimeqv* p = m_pPipeline;
-  for (auto& w : m_workers) {
-    for (int i = 0; i < 3; ++i) {
-      w->pipe.windowOn[i] = p->windowOn[i];
-      w->pipe.windowStart[i] = p->windowStart[i];
-      w->pipe.windowEnd[i] = p->windowEnd[i];
-      w->pipe.windowSize[i] = p->windowSize[i];
-      w->pipe.sliceCount[i] = p->sliceCount[i];
-    }
-  }
-}
+void CEEGSrcScanCai::selectStoreAccumulation() { m_voxelStore.accumulateSelect(); }
 
 int CEEGSrcScanCai02aGridScanTimDat::voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
                                                 int64_t rows, Mode mode, std::atomic<int64_t>& values) {

@@ -12,6 +12,8 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanLayers.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelProduceStore.h"
 
 #include <atomic>
@@ -24,22 +26,13 @@ class CMDTrialqv;
 class CEEGVolumLocalqvTimeqv;
 class CVolumSourcImagqv;
 
-class CEEGSrcScanCai {
- public:
-  enum { kPatternMatch = 0, kMinimumNorm = 1 };
+struct CEEGSrcScanCaiWorker;
 
+class CEEGSrcScanCai : public CCaiScanRoot<CEEGVolumLocalqvTimeqv, CEEGSrcScanCaiWorker> {
+ public:
   CEEGSrcScanCai();
-  CEEGSrcScanCai(const CEEGSrcScanCai&) = delete;
-  CEEGSrcScanCai& operator=(const CEEGSrcScanCai&) = delete;
   ~CEEGSrcScanCai();
 
-  int setSettings(CEEGVolumLocalqvTimeqv* pipeline);
-  // Appends the computation note; "No information is available" and 0 without a pipeline.
-  int getSrcCmpNote(CString& note) const;
-  // The pipeline's window check; 0 without a pipeline.
-  int dataSize2CaiScaleStep();
-  // A step of 0 or less becomes 1, one above length becomes length; written back and returned.
-  static int64_t correctStepScale(int64_t length, int64_t& step);
   // The pipeline's normalisation factor of the trial's forward electrodes (null: the current
   // trial); the trial's samples stay as they are.
   int normTrlData(CMDTrialqv* trial);
@@ -47,50 +40,20 @@ class CEEGSrcScanCai {
   // There is no minimum-norm solver for EEG; 1.
   int initMNE() { return 1; }
 
-  CEEGVolumLocalqvTimeqv* m_pPipeline = nullptr;  // not owned
-  int32_t m_nSumMode = 0;                         // 0 "Sum Raw", 1 "Sum Abs"; shown by the set-up only
-  // Threads of the voxel pass (0: the machine's, at most 8).
-  int m_nThreads = 0;
-  // 1 while the trial loop runs.
-  std::atomic<int32_t> m_bProcessing{0};
-
   // The store settings of a run (the EEG pipeline holds none); every thread works on a copy.
   CVoxelProduceStoreqv m_voxelStore;
 
-  // The outcome of the last run.
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
-  int64_t m_nFailedVoxels = 0;  // voxels whose data could not be taken from a trial's window
-  bool m_bStopped = false;
-  CString m_strReport;  // the last run's closing text or the reason it was refused
-
  protected:
-  struct Worker;
+  using Worker = CEEGSrcScanCaiWorker;
   // One pipeline copy per thread, prepared for the current windows; 0 when one cannot be made.
   int makeWorkers();
-  void syncWorkerWindows();
-  void clearWorkers();
   // Every copy's store takes the accumulation routine of its type.
   void selectWorkerAccumulation();
-  int threads() const;
-  // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the
-  // scan of `trial` reads the pipeline's current trial, its normalisation going with it; then
-  // they read the trial again.
-  class ScanTrial {
-   public:
-    ScanTrial(CEEGSrcScanCai& engine, CMDTrialqv* trial, CMDTrialqv* data);
-    ~ScanTrial();
-    ScanTrial(const ScanTrial&) = delete;
-    ScanTrial& operator=(const ScanTrial&) = delete;
-
-   private:
-    CEEGSrcScanCai& m_engine;
-    CMDTrialqv* m_trial;
-  };
-  void readTrial(CMDTrialqv* trial, CMDTrialqv* data);
-
-  std::vector<std::unique_ptr<Worker>> m_workers;
+  // The engine's own store takes the accumulation routine of its type.
+  void selectStoreAccumulation();
 };
+
+extern template class CCaiScanRoot<CEEGVolumLocalqvTimeqv, CEEGSrcScanCaiWorker>;
 
 class CEEGSrcScanCai00VoxelProducStore : public CEEGSrcScanCai {};
 
@@ -110,30 +73,18 @@ class CEEGSrcScanCai02aGridScanTimDat : public CEEGSrcScanCai00VoxelProducStore 
   static void divideSums(CVolumSourcImagqv* image, int64_t n, const std::vector<double>& divisors);
 };
 
-class CEEGSrcScanCai04GridScan : public CEEGSrcScanCai02aGridScanTimDat {
+class CEEGSrcScanCai04GridScan : public CCaiScanImages<CEEGSrcScanCai02aGridScanTimDat> {
  protected:
-  // A new zeroed result image for window w with the computation note; null (with the message)
-  // when it cannot be made.
-  std::unique_ptr<CVolumSourcImagqv> _filtVoxStorWndSelect(int window);
   int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+  // Null for a time mode the engine scans; else why it refuses the mode.
+  static const char* scanModeRefusal(int64_t mode);
 };
 
-class CEEGSrcScanCai07Filter : public CEEGSrcScanCai04GridScan {
- protected:
-  // The images of one trial, added into the sums given (null for none) and attached to the
-  // trial, all only when the whole trial was scanned.
-  int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive, CVolumSourcImagqv* sumControl,
-                         CVolumSourcImagqv* sumDiff);
-};
+class CEEGSrcScanCai07Filter : public CCaiScanFilters<CEEGSrcScanCai04GridScan> {};
 
-class CEEGSrcScanCai08Trial : public CEEGSrcScanCai07Filter {
- public:
-  int getCheck1stTrl4InitFwdInvData();
-  // The trial loop over the trials of the selection type; the document's current trial stays.
-  int gridSrcScan01AllTrials();
-};
+class CEEGSrcScanCai08Trial : public CCaiScanTrials<CEEGSrcScanCai07Filter> {};
 
-class CEEGSrcScanCaiqv : public CEEGSrcScanCai08Trial {
+class CEEGSrcScanCaiqv : public CCaiScanEntry<CEEGSrcScanCai08Trial> {
  public:
   CEEGSrcScanCaiqv() = default;
   ~CEEGSrcScanCaiqv();
@@ -141,15 +92,12 @@ class CEEGSrcScanCaiqv : public CEEGSrcScanCai08Trial {
   // Opens (the first time creates) the modeless set-up dialog; 1.
   int setupCAAI();
   CDlgSetupEegCai* getDlgSetup() const { return m_pDlgSetup; }
-  // Lead fields, inverse lead fields, window check, operators, wave matrices and matcher of the
-  // pipeline; refuses algorithms and filter modes it cannot run and scans beyond the memory.
-  int gridSrcScanInit();
-  // gridSrcScanInit, then the trial loop; "Initializing scan error!" when the first fails.
-  int gridSrcScan();
-  // The checks of gridSrcScanInit after the pipeline's preparation (for a pipeline prepared by
-  // its caller): settings, memory, per-thread copies.
-  int gridSrcScanPrepared();
 
  private:
   CDlgSetupEegCai* m_pDlgSetup = nullptr;  // owned
 };
+
+extern template class CCaiScanImages<CEEGSrcScanCai02aGridScanTimDat>;
+extern template class CCaiScanFilters<CEEGSrcScanCai04GridScan>;
+extern template class CCaiScanTrials<CEEGSrcScanCai07Filter>;
+extern template class CCaiScanEntry<CEEGSrcScanCai08Trial>;

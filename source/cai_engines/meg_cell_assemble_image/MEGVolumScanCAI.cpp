@@ -2,6 +2,7 @@
 // pipeline copies, and the voxel pass with its three ways of storing the samples.
 #include "source/cai_engines/meg_cell_assemble_image/MEGVolumScanCAI.h"
 
+#include "source/cai_engines/source_scan_basic_process/CaiScanRootT.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -10,7 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
-struct CMEGVolumScanCAI::Worker {
+struct CMEGVolumScanCAIWorker {
   CMEGVolumLocalqvTimeqv pipe;
   std::vector<double> row;
   std::vector<double> counts;
@@ -18,117 +19,24 @@ struct CMEGVolumScanCAI::Worker {
   std::vector<double> values;  // the block's values of some rows
 };
 
+template class CCaiScanRoot<CMEGVolumLocalqvTimeqv, CMEGVolumScanCAIWorker>;
+
 CMEGVolumScanCAI::CMEGVolumScanCAI() = default;
 CMEGVolumScanCAI::~CMEGVolumScanCAI() = default;
 
-int CMEGVolumScanCAI::setSettings(CMEGVolumLocalqvTimeqv* pipeline) {
-  m_pPipeline = pipeline;
-  return 1;
-}
-
-int CMEGVolumScanCAI::getSrcCmpNote(CString& note) const {
-  const CMEGVolumLocalqvTimeqv* p = m_pPipeline;
-  if (p == nullptr) {
-    note += CString("No information is available");
-    return 0;
-  }
-  CString line;
-  if (p->timInvData != nullptr) {
-    int64_t fwd = 0, inv = 0, lf = 0;
-    p->getSnsLfd4SA(fwd, inv, lf);
-    line.Format("Sns Fwd:%I64d Inv:%I64d Beam:%I64d\n", fwd, inv, lf);
-    note += line;
-  }
-  line.Format("Normal SrcSnsLfd for Inv:%d \n", p->normVoxLfRms);
-  note += line;
-  line.Format("Source scan:%d %d \n", p->srcImagingType, p->matchType);
-  note += line;
-  line.Format("Multi Trail %d results:%d sum:%d\n", p->workTrialIndex, p->multiTrialSum, p->recordedTrialsOnly);
-  note += line;
-  return 1;
-}
-
-int CMEGVolumScanCAI::dataSize2CaiScaleStep() { return m_pPipeline != nullptr ? m_pPipeline->checkdata4srcscan(1) : 0; }
-
-int64_t CMEGVolumScanCAI::correctStepScale(int64_t length, int64_t& step) {
-  if (step <= 0) step = 1;
-  if (step > length) step = length;
-  return step;
-}
-
-int CMEGVolumScanCAI::threads() const {
-  return m_nThreads > 0 ? std::min(m_nThreads, 64) : srcscan::defaultScanThreads();
-}
-
 int CMEGVolumScanCAI::makeWorkers() {
-  m_workers.clear();
   m_nBlockMatch = -1;
-  CMEGVolumLocalqvTimeqv* p = m_pPipeline;
-  if (p == nullptr || p->timInvData == nullptr) return 0;
-  const int n = threads();
-  for (int t = 0; t < n; ++t) {
-    auto w = std::make_unique<Worker>();
-    CMEGVolumLocalqvTimeqv& c = w->pipe;
-    if (!c.setSettings(p)) return 0;
-    // What setSettings leaves out: the operators and the image-value settings of this run.
-    c.inverse = p->inverse;
-    c.momToBcmp = p->momToBcmp;
-    c.momDirPrcs = p->momDirPrcs;
-    // The matcher's assignment keeps the target's removal flags; the copies scan with the
-    // pipeline's own.
-    c.ampMatch.m_bRemoveMean = p->ampMatch.m_bRemoveMean;
-    c.ampMatch.m_bRemoveNegative = p->ampMatch.m_bRemoveNegative;
-    c.voxelStore = p->voxelStore;
-    c.normTrial = p->normTrial;
-    c.normFactor = p->normFactor;
-    c.pointsPerVoxel = p->pointsPerVoxel;
-    c.accumSliceCount = p->accumSliceCount;
-    c.sliceCount[2] = p->sliceCount[2];
-    c.infDialog = nullptr;  // the copies stay silent; the engine reports
-    c.infText = nullptr;
-    c.autoConfirm = 1;
-    if (!c._60bInitWavMtx4MomBcmp()) return 0;
-    w->row.assign(static_cast<size_t>(std::max<int64_t>(p->pointsPerVoxel, 1)), 0.0);
-    m_workers.push_back(std::move(w));
-  }
-  return 1;
+  return makeWorkersWith([](Worker&, CMEGVolumLocalqvTimeqv& c, CMEGVolumLocalqvTimeqv& p) {
+    c.momToBcmp = p.momToBcmp;
+    c.voxelStore = p.voxelStore;
+  });
 }
-
-void CMEGVolumScanCAI::clearWorkers() { m_workers.clear(); }
 
 void CMEGVolumScanCAI::selectWorkerAccumulation() {
   for (auto& w : m_workers) w->pipe.voxelStore.accumulateSelect();
 }
 
-void CMEGVolumScanCAI::readTrial(CMDTrialqv* trial, CMDTrialqv* data) {
-  const CMEGVolumLocalqvTimeqv* p = m_pPipeline;
-  for (auto& w : m_workers) {
-    w->pipe.mdTrial = data;
-    // A filtered copy stands for the trial it was made of.
-    w->pipe.normTrial = p != nullptr ? p->normTrial : CScanTrialRef();
-    w->pipe.normTrial.setStandIn(p != nullptr && data != trial && p->normTrial.is(trial) ? data : nullptr);
-  }
-}
-
-CMEGVolumScanCAI::ScanTrial::ScanTrial(CMEGVolumScanCAI& engine, CMDTrialqv* trial, CMDTrialqv* data)
-    : m_engine(engine), m_trial(trial) {
-  m_engine.readTrial(trial, data);
-}
-
-CMEGVolumScanCAI::ScanTrial::~ScanTrial() { m_engine.readTrial(m_trial, m_trial); }
-
-void CMEGVolumScanCAI::syncWorkerWindows() {
-  const CMEGVolumLocalqvTimeqv* p = m_pPipeline;
-  for (auto& w : m_workers) {
-    for (int i = 0; i < 3; ++i) {
-      w->pipe.windowOn[i] = p->windowOn[i];
-      w->pipe.windowStart[i] = p->windowStart[i];
-      w->pipe.windowEnd[i] = p->windowEnd[i];
-      w->pipe.windowSize[i] = p->windowSize[i];
-      w->pipe.sliceCount[i] = p->sliceCount[i];
-    }
-  }
-}
+void CMEGVolumScanCAI::selectStoreAccumulation() { m_pPipeline->voxelStore.accumulateSelect(); }
 
 int CMEGVolumScanCAI02aGridScanTimDat::voxelPass(CMDTrialqv* trial, int window, CVolumSourcImagqv* image,
                                                 int64_t rows, Mode mode, int64_t groupSize,

@@ -11,6 +11,8 @@
 #pragma once
 
 #include "afx/String.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanLayers.h"
+#include "source/cai_engines/source_scan_basic_process/CaiScanRoot.h"
 
 #include <atomic>
 #include <cstdint>
@@ -22,69 +24,31 @@ class CMDTrialqv;
 class CMEGVolumLocalqvTimeqv;
 class CVolumSourcImagqv;
 
-class CMEGVolumScanCAI {
- public:
-  enum { kPatternMatch = 0, kMinimumNorm = 1 };
+struct CMEGVolumScanCAIWorker;
 
+class CMEGVolumScanCAI : public CCaiScanRoot<CMEGVolumLocalqvTimeqv, CMEGVolumScanCAIWorker> {
+ public:
   CMEGVolumScanCAI();
-  CMEGVolumScanCAI(const CMEGVolumScanCAI&) = delete;
-  CMEGVolumScanCAI& operator=(const CMEGVolumScanCAI&) = delete;
   ~CMEGVolumScanCAI();
 
-  int setSettings(CMEGVolumLocalqvTimeqv* pipeline);
-  // Appends the computation note; "No information is available" and 0 without a pipeline.
-  int getSrcCmpNote(CString& note) const;
-  // The pipeline's window check; 0 without a pipeline.
-  int dataSize2CaiScaleStep();
-  // A step of 0 or less becomes 1, one above length becomes length; written back and returned.
-  static int64_t correctStepScale(int64_t length, int64_t& step);
   // The pipeline's normalisation factor of the trial's forward sensors (null: the current
   // trial); the trial's samples stay as they are.
   int normTrlData(CMDTrialqv* trial);
 
-  CMEGVolumLocalqvTimeqv* m_pPipeline = nullptr;  // not owned
-  int32_t m_nSumMode = 0;                         // 0 "Sum Raw", 1 "Sum Abs"; shown by the set-up only
-  // Threads of the voxel pass (0: the machine's, at most 8).
-  int m_nThreads = 0;
-  // 1 while the trial loop runs.
-  std::atomic<int32_t> m_bProcessing{0};
-
-  // The outcome of the last run.
-  int64_t m_nScannedTrials = 0;
-  int64_t m_nSucceededTrials = 0;
-  int64_t m_nFailedVoxels = 0;  // voxels whose data could not be taken from a trial's window
-  bool m_bStopped = false;
-  CString m_strReport;  // the last run's closing text or the reason it was refused
-
  protected:
-  struct Worker;
+  using Worker = CMEGVolumScanCAIWorker;
   // One pipeline copy per thread, prepared for the current windows; 0 when one cannot be made.
   int makeWorkers();
-  void syncWorkerWindows();
-  void clearWorkers();
   // Every copy's store takes the accumulation routine of its type.
   void selectWorkerAccumulation();
-  int threads() const;
-  // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the
-  // scan of `trial` reads the pipeline's current trial, its normalisation going with it; then
-  // they read the trial again.
-  class ScanTrial {
-   public:
-    ScanTrial(CMEGVolumScanCAI& engine, CMDTrialqv* trial, CMDTrialqv* data);
-    ~ScanTrial();
-    ScanTrial(const ScanTrial&) = delete;
-    ScanTrial& operator=(const ScanTrial&) = delete;
+  // The engine's own store takes the accumulation routine of its type.
+  void selectStoreAccumulation();
 
-   private:
-    CMEGVolumScanCAI& m_engine;
-    CMDTrialqv* m_trial;
-  };
-  void readTrial(CMDTrialqv* trial, CMDTrialqv* data);
-
-  std::vector<std::unique_ptr<Worker>> m_workers;
   // Whether the run's voxels go through the pipeline's block match (-1 not yet known).
   int m_nBlockMatch = -1;
 };
+
+extern template class CCaiScanRoot<CMEGVolumLocalqvTimeqv, CMEGVolumScanCAIWorker>;
 
 class CMEGVolumScanCAI00VoxelProducStore : public CMEGVolumScanCAI {};
 
@@ -108,30 +72,18 @@ class CMEGVolumScanCAI02aGridScanTimDat : public CMEGVolumScanCAI00VoxelProducSt
 class CMEGVolumScanCAI02dGridScanMNx : public CMEGVolumScanCAI02aGridScanTimDat {};
 class CMEGVolumScanCAI02fGridScanMtx : public CMEGVolumScanCAI02dGridScanMNx {};
 
-class CMEGVolumScanCAI04gridScan : public CMEGVolumScanCAI02fGridScanMtx {
+class CMEGVolumScanCAI04gridScan : public CCaiScanImages<CMEGVolumScanCAI02fGridScanMtx> {
  protected:
-  // A new zeroed result image for window w with the computation note; null (with the message)
-  // when it cannot be made.
-  std::unique_ptr<CVolumSourcImagqv> _filtVoxStorWndSelect(int window);
   int caiGridScan03SelectMethods(CMDTrialqv* trial, int window, CVolumSourcImagqv* image);
+  // Null for a time mode the engine scans; else why it refuses the mode.
+  static const char* scanModeRefusal(int64_t mode);
 };
 
-class CMEGVolumScanCAI07Filters : public CMEGVolumScanCAI04gridScan {
- protected:
-  // The images of one trial, added into the sums given (null for none) and attached to the
-  // trial, all only when the whole trial was scanned.
-  int filterGridScanCrnt(CMDTrialqv* trial, CVolumSourcImagqv* sumActive, CVolumSourcImagqv* sumControl,
-                         CVolumSourcImagqv* sumDiff);
-};
+class CMEGVolumScanCAI07Filters : public CCaiScanFilters<CMEGVolumScanCAI04gridScan> {};
 
-class CMEGVolumScanCAI08Trials : public CMEGVolumScanCAI07Filters {
- public:
-  int getCheck1stTrl4InitFwdInvData();
-  // The trial loop over the trials of the selection type; the document's current trial stays.
-  int gridSrcScan01AllTrials();
-};
+class CMEGVolumScanCAI08Trials : public CCaiScanTrials<CMEGVolumScanCAI07Filters> {};
 
-class CMEGVolumScanCAIqv : public CMEGVolumScanCAI08Trials {
+class CMEGVolumScanCAIqv : public CCaiScanEntry<CMEGVolumScanCAI08Trials> {
  public:
   CMEGVolumScanCAIqv() = default;
   ~CMEGVolumScanCAIqv();
@@ -139,15 +91,12 @@ class CMEGVolumScanCAIqv : public CMEGVolumScanCAI08Trials {
   // Opens (the first time creates) the modeless set-up dialog; 1.
   int setupCAAI();
   CDlgSetupCAAI* getDlgSetup() const { return m_pDlgSetup; }
-  // Lead fields, inverse lead fields, window check, operators, wave matrices and matcher of the
-  // pipeline; refuses algorithms and filter modes it cannot run and scans beyond the memory.
-  int gridSrcScanInit();
-  // gridSrcScanInit, then the trial loop; "Initializing scan error!" when the first fails.
-  int gridSrcScan();
-  // The checks of gridSrcScanInit after the pipeline's preparation (for a pipeline prepared by
-  // its caller): settings, memory, per-thread copies.
-  int gridSrcScanPrepared();
 
  private:
   CDlgSetupCAAI* m_pDlgSetup = nullptr;  // owned
 };
+
+extern template class CCaiScanImages<CMEGVolumScanCAI02fGridScanMtx>;
+extern template class CCaiScanFilters<CMEGVolumScanCAI04gridScan>;
+extern template class CCaiScanTrials<CMEGVolumScanCAI07Filters>;
+extern template class CCaiScanEntry<CMEGVolumScanCAI08Trials>;

@@ -8,6 +8,8 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanForwardLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineRootT.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -17,153 +19,15 @@
 #include <new>
 #include <vector>
 
-CEEGVolumLocal::~CEEGVolumLocal() {
-  if (ownsTimInvData) delete timInvData;
-  timInvData = nullptr;
-  if (ownsFwdData) delete fwdData;
-  fwdData = nullptr;
-  delete samSettings;
-  samSettings = nullptr;
-}
+template class CScanPipelineRoot<CSFFMatriqv, CMeDataForwardqv, CEDataTimeInverseqv>;
+template class CScanForwardLayer<CEEGVolumLocal00Bsc, CFISrcElectrodeLf>;
+template class CScanLeadFieldMatrices<CEEGVolumLocal02Inv, CFISrcElectrodeLf>;
 
-CVolumSourcImagqv* CEEGVolumLocal::getSamSettings(bool create) {
-  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
-  return samSettings;
-}
-
-int CEEGVolumLocal::setSamSettings(CVolumSourcImagqv* image) {
-  if (image != samSettings) delete samSettings;
-  samSettings = image;
-  return 1;
-}
-
-int CEEGVolumLocal::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
-
-int CEEGVolumLocal::resetSamSettings() {
-  CVolumSourcImagqv* image = getSamSettings(true);
-  if (image == nullptr) return 0;
-  const double step = 6.0;
-  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
-  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
-  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
-  for (int a = 0; a < 3; ++a) {
-    ranges[a][0] = lo[a];
-    ranges[a][1] = hi[a];
-    ranges[a][2] = hi[a] - lo[a];
-    *dims[a] = static_cast<int64_t>(ranges[a][2] / step);
-  }
-  image->stepX = image->stepY = image->stepZ = step;
-  return 1;
-}
-
-int CEEGVolumLocal::checkTrl(int trial, int current) const {
-  switch (trialSelectMode) {
-    case 0:
-      return trial == current ? 1 : 0;
-    case 1:
-      return 1;
-    case 2:
-      return markerData != nullptr && markerData->findTrial(trial) ? 1 : 0;
-    default:
-      return 0;
-  }
-}
+CEEGVolumLocal::~CEEGVolumLocal() = default;
 
 int CEEGVolumLocal::cleanTimDataB() {
   for (int w = 0; w < 3; ++w) dataMtx[w].cleanMatrixData();
   return 1;
-}
-
-int64_t CEEGVolumLocal::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
-  int64_t n = 1;
-  while (n < 1000000) {
-    const int64_t next = n + 1;
-    if (static_cast<double>(next) * next * next * static_cast<double>(perVoxel) >= static_cast<double>(limit)) break;
-    n = next;
-  }
-  return n;
-}
-
-CMDTrialqv* CEEGVolumLocal::openCheckTril(int index, bool skipVirtual) {
-  if (megData == nullptr) return nullptr;
-  CMDTrialqv* trial = megData->getTrialqv(index);
-  if (trial == nullptr) return nullptr;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
-  if (skipVirtual && trial->isVirtualTrial()) return nullptr;
-  return trial;
-}
-
-int CEEGVolumLocal::getControlStateID() const { return windowOn[1] == 0 || windowSize[1] <= 0 ? -1 : 1; }
-
-int CEEGVolumLocal::getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFieldComponents) const {
-  if (fwdData == nullptr) return 0;
-  fwdSensors = fwdData->getNumSns();
-  leadFieldComponents = fwdData->getNumLf();
-  if (timInvData == nullptr) return 0;
-  invSensors = timInvData->getNumSns();
-  return 1;
-}
-
-int CEEGVolumLocal::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
-}
-
-int CEEGVolumLocal::setInfDialog(CDialog* dialog) {
-  infDialog = dialog;
-  return 1;
-}
-
-int CEEGVolumLocal::setMDTrialqv(CMDTrialqv* trial) {
-  mdTrial = trial;
-  return 1;
-}
-
-int CEEGVolumLocal::setMEGDataqv(CMEGDataqv* data) {
-  megData = data;
-  return 1;
-}
-
-int CEEGVolumLocal::updateMEGData() {
-  if (dataSets != nullptr) megData = dataSets->getSessionData(-1);
-  if (megData == nullptr) return 0;
-  mdTrial = megData->getTrialqv(-1);
-  return mdTrial != nullptr ? 1 : 0;
-}
-
-int CEEGVolumLocal::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, current);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
-}
-
-void CEEGVolumLocal::showMessage(const CString& text) {
-  if (autoConfirm)
-    setDlgInfo(text);
-  else
-    AfxMessageBox(text, MB_OK);
-}
-
-int CEEGVolumLocal::askYesNo(const CString& text) {
-  if (autoConfirm) {
-    setDlgInfo(text + CString(" Yes"));
-    return 1;
-  }
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
-}
-
-int CEEGVolumLocal::checkMemory(double bytes, const char* what) {
-  ULONGLONG available = 0;
-  if (!afx::sys::availableMemory(available)) return 1;
-  if (bytes <= static_cast<double>(available)) return 1;
-  CString text;
-  text.Format("Not enough memory for %s: %.1f MB needed, %.1f MB available.", what, bytes / 1048576.0,
-              static_cast<double>(available) / 1048576.0);
-  showMessage(text);
-  return 0;
 }
 
 int CEEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcElectrodeLf* inverse, int64_t voxel,
@@ -180,49 +44,6 @@ int CEEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcElectrodeLf* inverse,
     out->snsLf[i] = forward->snsLf[j];
   }
   return 1;
-}
-
-CMeDataForwardqv* CEEGVolumLocal01Fwd::getFwd(bool create) {
-  if (fwdData == nullptr && create) {
-    fwdData = new (std::nothrow) CMeDataForwardqv;
-    ownsFwdData = fwdData != nullptr;
-  }
-  return fwdData;
-}
-
-int CEEGVolumLocal01Fwd::setFwd(CMeDataForwardqv* data) {
-  if (data != fwdData && ownsFwdData) delete fwdData;
-  fwdData = data;
-  ownsFwdData = false;
-  return 1;
-}
-
-int CEEGVolumLocal01Fwd::_11setVxlPos() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return fwdData->initFwdPosGrd(&grid);
-}
-
-int CEEGVolumLocal01Fwd::_12setSnsPos() {
-  if (fwdData == nullptr || !updateMEGData()) return 0;
-  return fwdData->initFwdChn(megData, mdTrial, 0, goodChannelsOnly, withReferenceSensors);
-}
-
-int CEEGVolumLocal01Fwd::_13prepareData4GridSnsLf() {
-  if (fwdData == nullptr) return 0;
-  return fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3);
-}
-
-int CEEGVolumLocal01Fwd::_14computeVoxSnsLfx() {
-  if (fwdData == nullptr) return 0;
-  return forwardModel.forwardExpress ? forwardModel.gridDewarLfx(fwdData) : forwardModel.gridDewarLfd(fwdData);
 }
 
 int CEEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
@@ -243,25 +64,6 @@ int CEEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {
   if (!_12setSnsPos() || !_13prepareData4GridSnsLf() || !_14computeVoxSnsLfx() || !fwdData->postScanLfProcess())
     return 0;
   if (normVoxLfRms && !fwdData->normVoxSnsLfd_rootMeanSquare()) return 0;
-  return 1;
-}
-
-int CEEGVolumLocal01Fwd::getCubVxlLfd(CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t edge,
-                                      CFISrcElectrodeLf* voxels, CMMatrix2Dqv* out) {
-  if (grid == nullptr || voxels == nullptr || out == nullptr) return 0;
-  const int64_t nx = grid->width, ny = grid->height, nz = grid->depth;
-  int64_t j = 0;
-  for (int64_t ix = std::max<int64_t>(x0, 0); ix < std::min(nx, x0 + edge); ++ix) {
-    for (int64_t iy = std::max<int64_t>(y0, 0); iy < std::min(ny, y0 + edge); ++iy) {
-      for (int64_t iz = std::max<int64_t>(z0, 0); iz < std::min(nz, z0 + edge); ++iz) {
-        const CFISrcElectrodeLf& v = voxels[(ix * ny + iy) * nz + iz];
-        if (v.numLf < 1) continue;
-        if (v.numSns > out->m_nRows || j + v.numLf > out->m_nCols) return 0;
-        for (int64_t c = 0; c < v.numLf; ++c, ++j)
-          for (int64_t s = 0; s < v.numSns; ++s) (*out)[s][j] = v.snsLf[s].getLf(c);
-      }
-    }
-  }
   return 1;
 }
 
@@ -424,16 +226,3 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
   return 1;
 }
 
-int CEEGVolumLocal03SrcEldLfd::_25getMtxVxgnSns(const CFISrcElectrodeLf* voxel, CMMatrix2Dqv* out) const {
-  if (voxel == nullptr || out == nullptr || out->m_nRows < voxel->numLf || out->m_nCols < voxel->numSns) return 0;
-  for (int64_t c = 0; c < voxel->numLf; ++c)
-    for (int64_t s = 0; s < voxel->numSns; ++s) (*out)[c][s] = voxel->snsLf[s].getLf(c);
-  return 1;
-}
-
-int CEEGVolumLocal03SrcEldLfd::_26getMtxSnsVxgn(const CFISrcElectrodeLf* voxel, CMMatrix2Dqv* out) const {
-  if (voxel == nullptr || out == nullptr || out->m_nRows < voxel->numSns || out->m_nCols < voxel->numLf) return 0;
-  for (int64_t s = 0; s < voxel->numSns; ++s)
-    for (int64_t c = 0; c < voxel->numLf; ++c) (*out)[s][c] = voxel->snsLf[s].getLf(c);
-  return 1;
-}

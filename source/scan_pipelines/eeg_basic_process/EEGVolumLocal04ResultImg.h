@@ -1,55 +1,14 @@
 // The result-image layer of the EEG scan pipeline: result images (creation on the scan grid,
 // active-minus-control, sums, naming and attachment to trials, the work trial's results) and
-// small scale conversions.
+// small scale conversions, the MEG pipeline's own on the electrode lead-field layer.
 #pragma once
 
-class CMEGDataqv;
-
+#include "source/cai_engines/source_scan_basic_process/ScanResultImg.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal.h"
 
-class CEEGVolumLocal04ResultImg : public CEEGVolumLocal03SrcEldLfd {
- public:
-  // New zero-filled images owned by the caller; null on failure (nothing else changes).
-  CVolumSourcImagqv* _91getSam4Grid(const CVolumSourcImagqv* pattern, CGrid3D* grid, int64_t moments, int64_t points,
-                                    int64_t slices);
-  CVolumSourcImagqv* _91getSam4DataFwd(CMeDataForwardqv* forward, int64_t points, int64_t slices);
-  CVolumSourcImagqv* _91getSam4DataInv(CEDataTimeInverseqv* inverse, int64_t points, int64_t slices);
-  // -1 takes pointsPerVoxel and the slice count of the current window.
-  CVolumSourcImagqv* _91getSam4Default(int64_t points, int64_t slices);
+class CEEGVolumLocal04ResultImg : public CScanResultImg<CEEGVolumLocal03SrcEldLfd> {};
 
-  int _10ActCtlSubCGCQ(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control, CVolumSourcImagqv* out);
-  int _10ActCtlSubCGCQF(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control, CVolumSourcImagqv* out);
-  int _10ActCtlSubSelect(const CVolumSourcImagqv* active, const CVolumSourcImagqv* control, CVolumSourcImagqv* out);
-  int _11Sam2SumCGCQ(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum);
-  // The last value of each voxel is a code: the sum keeps the code of the image whose code
-  // has the larger magnitude.
-  int _11Sam2SumCGCQF(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum);
-  int _11Sam2SumSelect(const CVolumSourcImagqv* source, CVolumSourcImagqv* sum);
-  int _12CodeFreqStoreImagMFA(CVolumSourcImagqv* image, CMDTrialqv* trial);
+class CEEGVolumLocalqv : public CScanScales<CEEGVolumLocal04ResultImg> {};
 
-  // On success the trial owns the image; on 0 the caller still does.
-  int addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& suffix);
-  int addNewSrcVolume2Data(double* values, int64_t slices, CVolumSourcImagqv* image);
-  int _99addSamACX2wkVtTrl(CVolumSourcImagqv* image, CMDTrialqv* work, int n);
-  int _99addSamMultiTrl2CrntOWkTrl(CVolumSourcImagqv* image);
-  int _99addSamSum2TrlSum(CVolumSourcImagqv* image1, CVolumSourcImagqv* image2, CVolumSourcImagqv* image3,
-                          CMDTrialqv* work, int n);
-
- protected:
-  CString multiTrialLabel() const;
-  // Hands the work trial back to its dataset (once) and forgets it.
-  int returnWorkTrial(CMDTrialqv* work);
-};
-
-class CEEGVolumLocalqv : public CEEGVolumLocal04ResultImg {
- public:
-  double getFreq4Scale(int64_t n);
-  double getTime4Scale(int64_t n);
-  static double getNormalZ(int64_t n, int flag);
-  // The noise bandwidth in Hz of the dataset's filter, as the beamformers compute it; 1.0
-  // without a dataset.
-  static double getSamBWFreq(CMEGDataqv* data);
-  // 2 x noise bandwidth / sample rate: the share of the band the filter lets through; 1.0
-  // without a dataset or with a zero rate.
-  static double getEffectSigFilt(CMEGDataqv* data);
-};
+extern template class CScanResultImg<CEEGVolumLocal03SrcEldLfd>;
+extern template class CScanScales<CEEGVolumLocal04ResultImg>;

@@ -9,12 +9,18 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/matrix/MatrixPermut1D.h"
+#include "source/cai_engines/source_scan_basic_process/ScanMatchLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTimeLayersT.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
 
 #include <algorithm>
 #include <new>
 #include <vector>
+
+template class CScanTimeLayer<CEEGVolumLocalqv>;
+template class CScanFilterLayer<CEEGVolumLocalqvTime>;
+template class CScanMatchLayer<CEEGVolumLocalqvTime08SrcImaging>;
 
 int CEEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
   windowCount = 0;
@@ -85,21 +91,6 @@ int CEEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
   }
 }
 
-CEDataTimeInverseqv* CEEGVolumLocalqvTime::getInvTime(bool create) {
-  if (timInvData == nullptr && create) {
-    timInvData = new (std::nothrow) CEDataTimeInverseqv;
-    ownsTimInvData = true;
-  }
-  return timInvData;
-}
-
-int CEEGVolumLocalqvTime::setInvTime(CEDataTimeInverseqv* data) {
-  if (data != timInvData && ownsTimInvData) delete timInvData;
-  timInvData = data;
-  ownsTimInvData = true;
-  return 1;
-}
-
 int CEEGVolumLocalqvTime::setControlWindow(int first, int last) {
   windowStart[1] = first;
   windowEnd[1] = last;
@@ -109,68 +100,6 @@ int CEEGVolumLocalqvTime::setControlWindow(int first, int last) {
     return 0;
   }
   return 1;
-}
-
-int CEEGVolumLocalqvTime::getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0,
-                                                 int64_t& first1, int64_t& last1, int64_t& length) {
-  first0 = last0 = first1 = last1 = length = -1;
-  if (trial == nullptr) return 0;
-  const int64_t n = trial->getTotalSample(-1);
-  if (n <= 0) {
-    showMessage(CString("Trial data sample <= 0!"));
-    return 0;
-  }
-  auto inside = [n](int64_t a, int64_t b) { return a >= 0 && a < n && b >= 0 && b < n; };
-  auto ordered = [this](int64_t a, int64_t b) {
-    if (b >= a) return true;
-    showMessage(CString(" data sample has not been initialized correctly!"));
-    return false;
-  };
-  switch (type) {
-    case 0:
-    case 1: {
-      const int64_t a = windowStart[type], b = windowEnd[type];
-      if (!inside(a, b) || !ordered(a, b)) return 0;
-      (type == 0 ? first0 : first1) = a;
-      (type == 0 ? last0 : last1) = b;
-      length = b - a + 1;
-      return 1;
-    }
-    case 2:
-      if (!inside(windowStart[0], windowEnd[0]) || !inside(windowStart[1], windowEnd[1])) return 0;
-      if (!ordered(windowStart[0], windowEnd[0]) || !ordered(windowStart[1], windowEnd[1])) return 0;
-      length = (windowEnd[0] - windowStart[0] + 1) + (windowEnd[1] - windowStart[1] + 1);
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-int64_t CEEGVolumLocalqvTime::getTrialTriggerShift(const CMDTrialqv* trial) const {
-  if (!fixTriggerShift || markerData == nullptr || trial == nullptr) return 0;
-  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
-  if (point == nullptr) return 0;
-  return point->ptBegin - markerData->getMeanTrgShft2Syn();
-}
-
-CMEGFilterqv* CEEGVolumLocalqvTime00Filter::getCurrentFilter() {
-  if (dataProcFace == nullptr) return nullptr;
-  if (dataProcFace->megFilter == nullptr && !autoConfirm &&
-      AfxMessageBox(CString("Would you like to setup filter?!"), MB_YESNO) == IDYES)
-    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
-  return dataProcFace->megFilter;
-}
-
-int CEEGVolumLocalqvTime00Filter::setupCurrentFilters(int standard) {
-  if (dataProcFace == nullptr) return 0;
-  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
-                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
-}
-
-int CEEGVolumLocalqvTime00Filter::checkCurrentFiltersetting(bool setup) {
-  if (dataProcFace == nullptr) return 0;
-  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
-  return dataProcFace->megFilter != nullptr ? 1 : 0;
 }
 
 int CEEGVolumLocalqvTime02SrcEldTrlSelect::windowRanges(int w, int64_t* first, int64_t* last) const {
@@ -496,84 +425,12 @@ int CEEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {
   ampMatch.m_nSns = s;
   ampMatch.m_nKeySns = timInvData->m_nKeySns;
   ampMatch.ccgCmpSelect(-1);
-  switch (matchType) {
-    case 1:
-      return ampMatch.m_bPickSns ? (ampMatch.checkInitPickData(s, -1) ? 1 : 0) : 1;
-    case 2:
-      return grdMatch.checkInitPMGrdBuff(&ampMatch, s);
-    case 0:
-    case 3:
-    case 4: {
-      if (fwdData == nullptr) return 0;
-      const int64_t f = fwdData->getNumSns(), k = ampMatch.m_nKeySns;
-      if (matchType != 3 && ampMatch.m_nPairType != 0) {
-        // Only the pairwise differences and sums are built for the cross-channel match.
-        CString text;
-        text.Format("Cross-channel pair type %d is not available.", ampMatch.m_nPairType);
-        showMessage(text);
-        return 0;
-      }
-      // The key-sensor buffers only matter when key sensors are used (as for type 1).
-      if (matchType == 0)
-        return (!ampMatch.m_bPickSns || ampMatch.checkInitPickData(s, -1)) && grdMatch.checkInitPMGrdBuff(&ampMatch, s) &&
-                       cvcPickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k) && pickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k)
-                   ? 1
-                   : 0;
-      return matchType == 3 ? pickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k) : cvcPickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k);
-    }
-    default:
-      showMessage(CString("Pattern Match parameter error!"));
-      return 0;
-  }
-}
-
-int CEEGVolumLocalqvTime09ScanInfo::getSrcMomTimC(int window, int64_t row, int& components, double*& moments) {
-  components = 0;
-  moments = nullptr;
-  if (window < 0 || window > 2) return 0;
-  double* r = momMtx[window].getDataPPr(row);
-  if (r == nullptr || momMtx[window].m_nCols <= 0) return 0;
-  components = static_cast<int>(momMtx[window].m_nCols);
-  moments = r;
-  return 1;
+  return prepareMatchers(s);
 }
 
 int CEEGVolumLocalqvTimeqv::setSettings(const CEEGVolumLocalqvTimeqv* other) {
   if (other == nullptr || other == this) return other != nullptr ? 1 : 0;
-  ampMatch = other->ampMatch;
-  // The prepared matchers, each linked to this object's own amplitude matcher, so that a
-  // worker's copy scans without preparing them again.
-  grdMatch = other->grdMatch;
-  pickMatch = other->pickMatch;
-  cvcPickMatch = other->cvcPickMatch;
-  if (grdMatch.m_pAmpMatch != nullptr) grdMatch.m_pAmpMatch = &ampMatch;
-  if (pickMatch.m_pAmpMatch != nullptr) pickMatch.m_pAmpMatch = &ampMatch;
-  if (cvcPickMatch.m_pAmpMatch != nullptr) cvcPickMatch.m_pAmpMatch = &ampMatch;
-  dataSets = other->dataSets;
-  megData = other->megData;
-  mdTrial = other->mdTrial;
-  goodTrialsOnly = other->goodTrialsOnly;
-  goodChannelsOnly = other->goodChannelsOnly;
-  withReferenceSensors = other->withReferenceSensors;
-  trialSelectMode = other->trialSelectMode;
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    windowOn[w] = other->windowOn[w];
-    windowStart[w] = other->windowStart[w];
-    windowEnd[w] = other->windowEnd[w];
-    windowSize[w] = windowEnd[w] - windowStart[w] + 1;
-    windowCount += windowOn[w];
-  }
-  parentWnd = other->parentWnd;
-  infDialog = other->infDialog;
-  infText = other->infText;
-  stopFlag = other->stopFlag;
-  srcImagingType = other->srcImagingType;
-  matchType = other->matchType;
-  if (fwdData != other->fwdData) setFwd(other->fwdData);  // shared, not owned by the copy
-  if (ownsTimInvData && timInvData != other->timInvData) delete timInvData;
-  timInvData = other->timInvData;
-  ownsTimInvData = false;
+  copyScanSettings(*other);
   scanMode = other->scanMode;
   sliceCount[0] = other->sliceCount[0];
   sliceCount[1] = other->sliceCount[1];
@@ -587,15 +444,3 @@ int CEEGVolumLocalqvTimeqv::cbfshowDlgSrcModeling() {
   return 0;
 }
 
-int CEEGVolumLocalqvTimeqv::showDlgForwardSettings() {
-  CMeDataForwardqv* forward = getFwd(true);
-  if (forward == nullptr) return 0;
-  return forwardModel.showDlgFwdSetting(forward, infDialog);
-}
-
-int CEEGVolumLocalqvTimeqv::showDlgInverseSettings() {
-  CMeDataForwardqv* forward = getFwd(true);
-  CEDataTimeInverseqv* data = getInvTime(true);
-  if (forward == nullptr || data == nullptr) return 0;
-  return inverse.showDlgInvSettings(data, forward, infDialog);
-}

@@ -9,6 +9,8 @@
 // cross-channel electrode pick (pair type 0 only; others refused at set-up).
 #pragma once
 
+#include "source/cai_engines/source_scan_basic_process/ScanMatchLayer.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTimeLayers.h"
 #include "source/scan_pipelines/eeg_basic_process/EEGVolumLocal04ResultImg.h"
 
 #include <cstdint>
@@ -16,7 +18,7 @@
 class CMEGFilterqv;
 class CMMatrixPermut1Dqv;
 
-class CEEGVolumLocalqvTime : public CEEGVolumLocalqv {
+class CEEGVolumLocalqvTime : public CScanTimeLayer<CEEGVolumLocalqv> {
  public:
   static constexpr int64_t kRealTimeLimit = 12000;
 
@@ -24,24 +26,14 @@ class CEEGVolumLocalqvTime : public CEEGVolumLocalqv {
   // to accumulation (asked unless autoConfirm). 0 for an empty window or the sequence mode.
   int checkdata4srcscan(int autoConfirm);
   int findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial);
-  CEDataTimeInverseqv* getInvTime(bool create);
-  // The root owns the inverse data from now on (a former one it owned is deleted).
-  int setInvTime(CEDataTimeInverseqv* data);
   // Sets the control window; 0, with "The control time window is too narrow!" below two samples.
   int setControlWindow(int first, int last);
-  // type 0 or 1: that window's range; 2: both windows' total length. 0 outside the trial.
-  int getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0, int64_t& first1,
-                             int64_t& last1, int64_t& length);
-  // The sample shift of a trial's windows (0 unless fixTriggerShift and a marked point of the trial).
-  int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
 };
 
-class CEEGVolumLocalqvTime00Filter : public CEEGVolumLocalqvTime {
- public:
-  CMEGFilterqv* getCurrentFilter();
-  int setupCurrentFilters(int standard);
-  int checkCurrentFiltersetting(bool setup);
-};
+class CEEGVolumLocalqvTime00Filter : public CScanFilterLayer<CEEGVolumLocalqvTime> {};
+
+extern template class CScanTimeLayer<CEEGVolumLocalqv>;
+extern template class CScanFilterLayer<CEEGVolumLocalqvTime>;
 
 class CEEGVolumLocalqvTime02SrcEldTrlSelect : public CEEGVolumLocalqvTime00Filter {
  public:
@@ -105,12 +97,11 @@ class CEEGVolumLocalqvTime08SrcImaging : public CEEGVolumLocalqvTime06MomPcmp {
                                     double* out);
 };
 
-class CEEGVolumLocalqvTime09ScanInfo : public CEEGVolumLocalqvTime08SrcImaging {
+class CEEGVolumLocalqvTime09ScanInfo : public CScanMatchLayer<CEEGVolumLocalqvTime08SrcImaging> {
  public:
   // Lowers the beam count to the inverse electrodes and the key count below them (stored
   // back, no question), then prepares the matcher of matchType.
   int checkPatternMatchParam();
-  int getSrcMomTimC(int window, int64_t row, int& components, double*& moments);
 };
 
 class CEEGVolumLocalqvTimeqv : public CEEGVolumLocalqvTime09ScanInfo {
@@ -123,9 +114,9 @@ class CEEGVolumLocalqvTimeqv : public CEEGVolumLocalqvTime09ScanInfo {
   // flag and the forward data pointer; the inverse data shared without ownership. 0 for null.
   int setSettings(const CEEGVolumLocalqvTimeqv* other);
   int cbfshowDlgSrcModeling();
-  int showDlgForwardSettings();
-  int showDlgInverseSettings();
 
   intptr_t hostContext = 0;
   SrcModelingCallback srcModelingCallback = nullptr;
 };
+
+extern template class CScanMatchLayer<CEEGVolumLocalqvTime08SrcImaging>;

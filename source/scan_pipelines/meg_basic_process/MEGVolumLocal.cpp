@@ -8,6 +8,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineRootT.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -15,63 +16,11 @@
 
 #include <new>
 
+template class CScanPipelineRoot<CMEGDataCoherenceqv, CMDataForwardqv, CMDataTimeInverseqv>;
+
 CMEGVolumLocal::CMEGVolumLocal() = default;
 
-CMEGVolumLocal::~CMEGVolumLocal() {
-  if (ownsTimInvData) delete timInvData;
-  timInvData = nullptr;
-  delete samSettings;
-  samSettings = nullptr;
-  if (ownsFwdData) delete fwdData;
-  fwdData = nullptr;
-  svdFace.cleanSvd();
-}
-
-CVolumSourcImagqv* CMEGVolumLocal::getSamSettings(bool create) {
-  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
-  return samSettings;
-}
-
-int CMEGVolumLocal::setSamSettings(CVolumSourcImagqv* image) {
-  if (image != samSettings) delete samSettings;
-  samSettings = image;
-  return 1;
-}
-
-int CMEGVolumLocal::checkSamSettings() {
-  if (samSettings == nullptr) return resetSamSettings();
-  return 1;
-}
-
-int CMEGVolumLocal::resetSamSettings() {
-  CVolumSourcImagqv* image = getSamSettings(true);
-  if (image == nullptr) return 0;
-  const double step = 6.0;
-  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
-  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
-  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
-  for (int a = 0; a < 3; ++a) {
-    ranges[a][0] = lo[a];
-    ranges[a][1] = hi[a];
-    ranges[a][2] = hi[a] - lo[a];
-    *dims[a] = static_cast<int64_t>(ranges[a][2] / step);
-  }
-  image->stepX = image->stepY = image->stepZ = step;
-  return 1;
-}
-
-int CMEGVolumLocal::checkTrl(int trial, int current) const {
-  switch (trialSelectMode) {
-    case 0:
-      return trial == current ? 1 : 0;
-    case 1:
-      return 1;
-    case 2:
-      return markerData != nullptr && markerData->findTrial(trial) ? 1 : 0;
-    default:
-      return 0;
-  }
-}
+CMEGVolumLocal::~CMEGVolumLocal() { svdFace.cleanSvd(); }
 
 int CMEGVolumLocal::cleanTimDataB() {
   for (int w = 0; w < 3; ++w) {
@@ -79,98 +28,6 @@ int CMEGVolumLocal::cleanTimDataB() {
     snsTimMtx[w].cleanMatrixData();
   }
   return 1;
-}
-
-int64_t CMEGVolumLocal::findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel) {
-  int64_t n = 1;
-  while (n < 1000000) {
-    const int64_t next = n + 1;
-    if (static_cast<double>(next) * next * next * static_cast<double>(perVoxel) >= static_cast<double>(limit)) break;
-    n = next;
-  }
-  return n;
-}
-
-int CMEGVolumLocal::getControlStateID() const { return windowOn[1] == 0 || windowSize[1] <= 0 ? -1 : 1; }
-
-int CMEGVolumLocal::getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFieldComponents) const {
-  if (fwdData == nullptr) return 0;
-  fwdSensors = fwdData->getNumSns();
-  leadFieldComponents = fwdData->getNumLf();
-  if (timInvData == nullptr) return 0;
-  invSensors = timInvData->getNumSns();
-  return 1;
-}
-
-CMDTrialqv* CMEGVolumLocal::openCheckTril(int index, bool skipVirtual) {
-  if (megData == nullptr) return nullptr;
-  CMDTrialqv* trial = megData->getTrialqv(index);
-  if (trial == nullptr) return nullptr;
-  if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
-  if (skipVirtual && trial->isVirtualTrial()) return nullptr;
-  return trial;
-}
-
-int CMEGVolumLocal::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
-}
-
-int CMEGVolumLocal::setInfDialog(CDialog* dialog) {
-  infDialog = dialog;
-  return 1;
-}
-
-int CMEGVolumLocal::setMDTrialqv(CMDTrialqv* trial) {
-  mdTrial = trial;
-  return 1;
-}
-
-int CMEGVolumLocal::setMEGDataqv(CMEGDataqv* data) {
-  megData = data;
-  return 1;
-}
-
-int CMEGVolumLocal::updateMEGData() {
-  if (dataSets != nullptr) megData = dataSets->getSessionData(-1);
-  if (megData == nullptr) return 0;
-  mdTrial = megData->getTrialqv(-1);
-  return mdTrial != nullptr ? 1 : 0;
-}
-
-int CMEGVolumLocal::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, current);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
-}
-
-void CMEGVolumLocal::showMessage(const CString& text) {
-  if (autoConfirm)
-    setDlgInfo(text);
-  else
-    AfxMessageBox(text, MB_OK);
-}
-
-int CMEGVolumLocal::askYesNo(const CString& text) {
-  if (autoConfirm) {
-    setDlgInfo(text + CString(" Yes"));
-    return 1;
-  }
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
-}
-
-int CMEGVolumLocal::checkMemory(double bytes, const char* what) {
-  ULONGLONG available = 0;
-  if (!afx::sys::availableMemory(available)) return 1;
-  if (bytes <= static_cast<double>(available)) return 1;
-  CString text;
-  text.Format("Not enough memory for %s: %.1f MB needed, %.1f MB available.", what, bytes / 1048576.0,
-              static_cast<double>(available) / 1048576.0);
-  showMessage(text);
-  return 0;
 }
 
 CVirtSnsPOXlistqv* CMEGVolumLocal00Bsc::getVirtSnsPOXlistqv(int wave) {

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "dsp/algebra/SortItm.h"
+#include "source/cai_engines/source_scan_basic_process/ScanForwardLayerT.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -14,33 +15,8 @@
 #include <new>
 #include <vector>
 
-CMDataForwardqv* CMEGVolumLocal01Fwd::getFwd(bool create) {
-  if (fwdData == nullptr && create) {
-    fwdData = new (std::nothrow) CMDataForwardqv;
-    ownsFwdData = fwdData != nullptr;
-  }
-  return fwdData;
-}
-
-int CMEGVolumLocal01Fwd::setFwd(CMDataForwardqv* data) {
-  if (data != fwdData && ownsFwdData) delete fwdData;
-  fwdData = data;
-  ownsFwdData = false;
-  return 1;
-}
-
-int CMEGVolumLocal01Fwd::_11setVxlPos() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return fwdData->initFwdPosGrd(&grid);
-}
+template class CScanForwardLayer<CMEGVolumLocal00Bsc, CFISrcSnsLf>;
+template class CScanLeadFieldMatrices<CMEGVolumLocal02Inv, CFISrcSnsLf>;
 
 int CMEGVolumLocal01Fwd::_11setVirtSnsPos() {
   if (virtSnsList == nullptr || virtSnsList->GetSize() < 1) {
@@ -49,21 +25,6 @@ int CMEGVolumLocal01Fwd::_11setVirtSnsPos() {
   }
   if (getFwd(true) == nullptr) return 0;
   return fwdData->initFwdPosVsp(virtSnsList);
-}
-
-int CMEGVolumLocal01Fwd::_12setSnsPos() {
-  if (fwdData == nullptr || !updateMEGData()) return 0;
-  return fwdData->initFwdChn(megData, mdTrial, 0, goodChannelsOnly, withReferenceSensors);
-}
-
-int CMEGVolumLocal01Fwd::_13prepareData4GridSnsLf() {
-  if (fwdData == nullptr) return 0;
-  return fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3);
-}
-
-int CMEGVolumLocal01Fwd::_14computeVoxSnsLfx() {
-  if (fwdData == nullptr) return 0;
-  return forwardModel.forwardExpress ? forwardModel.gridDewarLfx(fwdData) : forwardModel.gridDewarLfd(fwdData);
 }
 
 int CMEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
@@ -96,26 +57,6 @@ int CMEGVolumLocal01Fwd::gridDewar2VoxSnsLfx() {
 int CMEGVolumLocal01Fwd::posVirtDewar2VxlSnsLfd() {
   if (!_11setVirtSnsPos()) return 0;
   return finishForward();
-}
-
-int CMEGVolumLocal01Fwd::getCubVxlLfd(CGrid3D* grid, int64_t x0, int64_t y0, int64_t z0, int64_t edge,
-                                      CFISrcSnsLf* voxels, CMMatrix2Dqv* out) {
-  if (grid == nullptr || voxels == nullptr || out == nullptr) return 0;
-  const int64_t nx = grid->width, ny = grid->height, nz = grid->depth;
-  int64_t j = 0;
-  for (int64_t ix = std::max<int64_t>(x0, 0); ix < std::min(nx, x0 + edge); ++ix) {
-    for (int64_t iy = std::max<int64_t>(y0, 0); iy < std::min(ny, y0 + edge); ++iy) {
-      for (int64_t iz = std::max<int64_t>(z0, 0); iz < std::min(nz, z0 + edge); ++iz) {
-        const CFISrcSnsLf& v = voxels[(ix * ny + iy) * nz + iz];
-        if (v.numLf < 1) continue;
-        if (v.numSns > out->m_nRows || j + v.numLf > out->m_nCols) return 0;
-        for (int64_t c = 0; c < v.numLf; ++c, ++j) {
-          for (int64_t s = 0; s < v.numSns; ++s) (*out)[s][j] = v.snsLf[s].getLf(c);
-        }
-      }
-    }
-  }
-  return 1;
 }
 
 int CMEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
@@ -266,16 +207,3 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
   return 1;
 }
 
-int CMEGVolumLocal03SrcSnsLfd::_25getMtxVxgnSns(const CFISrcSnsLf* voxel, CMMatrix2Dqv* out) const {
-  if (voxel == nullptr || out == nullptr || out->m_nRows < voxel->numLf || out->m_nCols < voxel->numSns) return 0;
-  for (int64_t c = 0; c < voxel->numLf; ++c)
-    for (int64_t s = 0; s < voxel->numSns; ++s) (*out)[c][s] = voxel->snsLf[s].getLf(c);
-  return 1;
-}
-
-int CMEGVolumLocal03SrcSnsLfd::_26getMtxSnsVxgn(const CFISrcSnsLf* voxel, CMMatrix2Dqv* out) const {
-  if (voxel == nullptr || out == nullptr || out->m_nRows < voxel->numSns || out->m_nCols < voxel->numLf) return 0;
-  for (int64_t s = 0; s < voxel->numSns; ++s)
-    for (int64_t c = 0; c < voxel->numLf; ++c) (*out)[s][c] = voxel->snsLf[s].getLf(c);
-  return 1;
-}

@@ -9,10 +9,14 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "outside/matrix/MatrixPermut1D.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTimeLayersT.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 
 #include <algorithm>
 #include <new>
+
+template class CScanTimeLayer<CMEGVolumLocalqv>;
+template class CScanFilterLayer<CMEGVolumLocalqvTime>;
 
 int CMEGVolumLocalqvTime::checkdata4srcscan(int autoConfirmNow) {
   windowCount = 0;
@@ -100,89 +104,12 @@ int CMEGVolumLocalqvTime::findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGData
   }
 }
 
-CMDataTimeInverseqv* CMEGVolumLocalqvTime::getInvTime(bool create) {
-  if (timInvData == nullptr && create) {
-    timInvData = new (std::nothrow) CMDataTimeInverseqv;
-    ownsTimInvData = true;
-  }
-  return timInvData;
-}
-
-int CMEGVolumLocalqvTime::setInvTime(CMDataTimeInverseqv* data) {
-  if (data != timInvData && ownsTimInvData) delete timInvData;
-  timInvData = data;
-  ownsTimInvData = true;
-  return 1;
-}
-
-int CMEGVolumLocalqvTime::getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0,
-                                                 int64_t& first1, int64_t& last1, int64_t& length) {
-  first0 = last0 = first1 = last1 = length = -1;
-  if (trial == nullptr) return 0;
-  const int64_t n = trial->getTotalSample(-1);
-  if (n <= 0) {
-    showMessage(CString("Trial data sample <= 0!"));
-    return 0;
-  }
-  auto inside = [n](int64_t a, int64_t b) { return a >= 0 && a < n && b >= 0 && b < n; };
-  auto ordered = [this](int64_t a, int64_t b) {
-    if (b >= a) return true;
-    showMessage(CString(" data sample has not been initialized correctly!"));
-    return false;
-  };
-  switch (type) {
-    case 0:
-    case 1: {
-      const int64_t a = windowStart[type], b = windowEnd[type];
-      if (!inside(a, b) || !ordered(a, b)) return 0;
-      (type == 0 ? first0 : first1) = a;
-      (type == 0 ? last0 : last1) = b;
-      length = b - a + 1;
-      return 1;
-    }
-    case 2:
-      if (!inside(windowStart[0], windowEnd[0]) || !inside(windowStart[1], windowEnd[1])) return 0;
-      if (!ordered(windowStart[0], windowEnd[0]) || !ordered(windowStart[1], windowEnd[1])) return 0;
-      length = (windowEnd[0] - windowStart[0] + 1) + (windowEnd[1] - windowStart[1] + 1);
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 int CMEGVolumLocalqvTime::setControlWindow(int first, int last) {
   windowStart[1] = first;
   windowEnd[1] = last;
   windowSize[1] = static_cast<int64_t>(last) - first + 1;
   if (windowSize[1] < 2) showMessage(CString("The control time window is too narrow!"));
   return 0;
-}
-
-int64_t CMEGVolumLocalqvTime::getTrialTriggerShift(const CMDTrialqv* trial) const {
-  if (!fixTriggerShift || markerData == nullptr || trial == nullptr) return 0;
-  const MarkTrigClass* point = markerData->getMarkPt4Trl(static_cast<int>(trial->getTrialIdentity().index));
-  if (point == nullptr) return 0;
-  return point->ptBegin - markerData->getMeanTrgShft2Syn();
-}
-
-CMEGFilterqv* CMEGVolumLocalqvTime00Filter::getCurrentFilter() {
-  if (dataProcFace == nullptr) return nullptr;
-  if (dataProcFace->megFilter == nullptr && !autoConfirm &&
-      AfxMessageBox(CString("Would you like to setup filter?!"), MB_YESNO) == IDYES)
-    dataProcFace->doFilterProf(megData, dataSets, parentWnd);
-  return dataProcFace->megFilter;
-}
-
-int CMEGVolumLocalqvTime00Filter::setupCurrentFilters(int standard) {
-  if (dataProcFace == nullptr) return 0;
-  return standard ? dataProcFace->doFilterStd(megData, dataSets, parentWnd)
-                  : dataProcFace->doFilterBasic(megData, dataSets, parentWnd);
-}
-
-int CMEGVolumLocalqvTime00Filter::checkCurrentFiltersetting(bool setup) {
-  if (dataProcFace == nullptr) return 0;
-  if (setup && dataProcFace->megFilter == nullptr && !setupCurrentFilters(1)) return 0;
-  return dataProcFace->megFilter != nullptr ? 1 : 0;
 }
 
 int CMEGVolumLocalqvTime00Filter::checkSelectBE4ScanStor(int autoConfirmNow) {

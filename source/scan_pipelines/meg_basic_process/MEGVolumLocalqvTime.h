@@ -6,34 +6,28 @@
 // is the normalised one (the trial's own data stay as recorded).
 #pragma once
 
+#include "source/cai_engines/source_scan_basic_process/ScanTimeLayers.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocal09ResultImg.h"
 
 class CMEGFilterqv;
 class CMMatrixPermut1Dqv;
 
-class CMEGVolumLocalqvTime : public CMEGVolumLocalqv {
+class CMEGVolumLocalqvTime : public CScanTimeLayer<CMEGVolumLocalqv> {
  public:
   static constexpr int64_t kRealTimeLimit = 12000;
 
   int checkdata4srcscan(int autoConfirm);
   int findFirstTrl4SrcScan(CArrayMEDataSetqv* sets, CMEGDataqv* data, CMDTrialqv* trial);
-  CMDataTimeInverseqv* getInvTime(bool create);
-  // The root owns the inverse data from now on (a former one it owned is deleted).
-  int setInvTime(CMDataTimeInverseqv* data);
-  int getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0, int64_t& first1,
-                             int64_t& last1, int64_t& length);
   int setControlWindow(int first, int last);
-  // The sample shift of a trial's windows (0 unless fixTriggerShift and a marked point of the trial).
-  int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
 };
 
-class CMEGVolumLocalqvTime00Filter : public CMEGVolumLocalqvTime {
+class CMEGVolumLocalqvTime00Filter : public CScanFilterLayer<CMEGVolumLocalqvTime> {
  public:
-  CMEGFilterqv* getCurrentFilter();
-  int setupCurrentFilters(int standard);
-  int checkCurrentFiltersetting(bool setup);
   int checkSelectBE4ScanStor(int autoConfirm);
 };
+
+extern template class CScanTimeLayer<CMEGVolumLocalqv>;
+extern template class CScanFilterLayer<CMEGVolumLocalqvTime>;
 
 class CMEGVolumLocalqvTime02SrcSnsTrlSelect : public CMEGVolumLocalqvTime00Filter {
  public:

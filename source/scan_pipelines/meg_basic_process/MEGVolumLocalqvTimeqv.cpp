@@ -6,6 +6,7 @@
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
 #include "dsp/algebra/DataSvd.h"
+#include "source/cai_engines/source_scan_basic_process/ScanMatchLayerT.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -15,6 +16,8 @@
 #include <new>
 #include <thread>
 #include <vector>
+
+template class CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging>;
 
 int CMEGVolumLocalqvTime06MomBcmp::_60aInitSrcSnsLfd4MomBcmp() {
   if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr) return 0;
@@ -425,87 +428,14 @@ int CMEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {
     if (!ampMatch.checkInitPickData(s, s - 1)) return 0;
   }
   ampMatch.ccgCmpSelect(-1);
-  switch (matchType) {
-    case 1:
-      return ampMatch.m_bPickSns ? (ampMatch.checkInitPickData(s, -1) ? 1 : 0) : 1;
-    case 2:
-      return grdMatch.checkInitPMGrdBuff(&ampMatch, s);
-    case 0:
-    case 3:
-    case 4: {
-      if (fwdData == nullptr) return 0;
-      const int64_t f = fwdData->getNumSns(), k = ampMatch.m_nKeySns;
-      if (matchType != 3 && ampMatch.m_nPairType != 0) {
-        // Only the pairwise differences and sums are built for the cross-channel match.
-        CString text;
-        text.Format("Cross-channel pair type %d is not available.", ampMatch.m_nPairType);
-        showMessage(text);
-        return 0;
-      }
-      // The key-sensor buffers only matter when key sensors are used (as for type 1).
-      if (matchType == 0)
-        return (!ampMatch.m_bPickSns || ampMatch.checkInitPickData(s, -1)) && grdMatch.checkInitPMGrdBuff(&ampMatch, s) &&
-                       cvcPickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k) && pickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k)
-                   ? 1
-                   : 0;
-      return matchType == 3 ? pickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k) : cvcPickMatch.checkInitSnBcmBuf(&ampMatch, f, s, k);
-    }
-    default:
-      showMessage(CString("Pattern Match parameter error!"));
-      return 0;
-  }
-}
-
-int CMEGVolumLocalqvTime09ScanInfo::getSrcMomTimC(int window, int64_t row, int& components, double*& moments) {
-  components = 0;
-  moments = nullptr;
-  if (window < 0 || window > 2) return 0;
-  double* r = momMtx[window].getDataPPr(row);
-  if (r == nullptr || momMtx[window].m_nCols <= 0) return 0;
-  components = static_cast<int>(momMtx[window].m_nCols);
-  moments = r;
-  return 1;
+  return prepareMatchers(s);
 }
 
 int CMEGVolumLocalqvTimeqv::setSettings(const CMEGVolumLocalqvTimeqv* other) {
   if (other == nullptr || other == this) return other != nullptr ? 1 : 0;
   matrixWork = other->matrixWork;
   svdFace = other->svdFace;
-  ampMatch = other->ampMatch;
-  // The prepared matchers, each linked to this object's own amplitude matcher, so that a
-  // worker's copy scans without preparing them again.
-  grdMatch = other->grdMatch;
-  pickMatch = other->pickMatch;
-  cvcPickMatch = other->cvcPickMatch;
-  if (grdMatch.m_pAmpMatch != nullptr) grdMatch.m_pAmpMatch = &ampMatch;
-  if (pickMatch.m_pAmpMatch != nullptr) pickMatch.m_pAmpMatch = &ampMatch;
-  if (cvcPickMatch.m_pAmpMatch != nullptr) cvcPickMatch.m_pAmpMatch = &ampMatch;
-  dataSets = other->dataSets;
-  megData = other->megData;
-  mdTrial = other->mdTrial;
-  goodTrialsOnly = other->goodTrialsOnly;
-  goodChannelsOnly = other->goodChannelsOnly;
-  withReferenceSensors = other->withReferenceSensors;
-  markerData = other->markerData;
-  trialSelectMode = other->trialSelectMode;
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    windowOn[w] = other->windowOn[w];
-    windowStart[w] = other->windowStart[w];
-    windowEnd[w] = other->windowEnd[w];
-    windowSize[w] = windowEnd[w] - windowStart[w] + 1;
-    windowCount += windowOn[w];
-  }
-  parentWnd = other->parentWnd;
-  infDialog = other->infDialog;
-  infText = other->infText;
-  stopFlag = other->stopFlag;
-  srcImagingType = other->srcImagingType;
-  matchType = other->matchType;
-  if (fwdData != other->fwdData) setFwd(other->fwdData);  // shared, not owned by the copy
-  if (ownsTimInvData && timInvData != other->timInvData) delete timInvData;
-  timInvData = other->timInvData;
-  ownsTimInvData = false;
+  copyScanSettings(*other);
   if (other->samSettings != nullptr) {
     CVolumSourcImagqv* copy = new (std::nothrow) CVolumSourcImagqv(*other->samSettings);
     if (copy == nullptr) return 0;
@@ -527,15 +457,3 @@ int CMEGVolumLocalqvTimeqv::cbfshowDlgSrcModeling() {
   return 0;
 }
 
-int CMEGVolumLocalqvTimeqv::showDlgForwardSettings() {
-  CMDataForwardqv* forward = getFwd(true);
-  if (forward == nullptr) return 0;
-  return forwardModel.showDlgFwdSetting(forward, infDialog);
-}
-
-int CMEGVolumLocalqvTimeqv::showDlgInverseSettings() {
-  CMDataForwardqv* forward = getFwd(true);
-  CMDataTimeInverseqv* data = getInvTime(true);
-  if (forward == nullptr || data == nullptr) return 0;
-  return inverse.showDlgInvSettings(data, forward, infDialog);
-}

@@ -11,6 +11,7 @@
 // matcher; the pick matchers read the trial at the sample the engine passes.
 #pragma once
 
+#include "source/cai_engines/source_scan_basic_process/ScanMatchLayer.h"
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTime.h"
 
 #include <cstdint>
@@ -96,10 +97,9 @@ class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
   int64_t momentValues(int window, int64_t row, int64_t used, int64_t& count, double* out);
 };
 
-class CMEGVolumLocalqvTime09ScanInfo : public CMEGVolumLocalqvTime08SrcImaging {
+class CMEGVolumLocalqvTime09ScanInfo : public CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging> {
  public:
   int checkPatternMatchParam();
-  int getSrcMomTimC(int window, int64_t row, int& components, double*& moments);
 };
 
 class CUnitBcmp {};
@@ -116,9 +116,9 @@ class CMEGVolumLocalqvTimeqv : public CMEGVolumLocalqvTime09ScanInfo {
   // data shared without ownership. 0 for null.
   int setSettings(const CMEGVolumLocalqvTimeqv* other);
   int cbfshowDlgSrcModeling();
-  int showDlgForwardSettings();
-  int showDlgInverseSettings();
 
   intptr_t hostContext = 0;
   SrcModelingCallback srcModelingCallback = nullptr;
 };
+
+extern template class CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging>;

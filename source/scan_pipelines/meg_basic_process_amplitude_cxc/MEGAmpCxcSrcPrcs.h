@@ -17,6 +17,7 @@
 #include "afx/String.h"
 #include "source/cai_engines/source_scan_basic_process/SrcMomentDirPrcs.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPipeline.h"
 #include "outside/matrix/Matrix2D.h"
 
 #include <cstdint>
@@ -265,50 +266,11 @@ struct InverseSlots;
 class CMInverseqv;
 class CVirtSnsPOXlistqv;
 
-class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
+class CMEGAmpCxcSrcPrcsqv
+    : public CAmpCxcPipeline<CMEGAmpCxcSrcPrcs, CMDataForwardqv, CMForwardqv, CMDataTimeInverseqv, CMInverseqv> {
  public:
   CMEGAmpCxcSrcPrcsqv();
 
-  // The template image (the voxel box), made on request; resetSamSettings gives it the default
-  // box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1 points per axis.
-  CVolumSourcImagqv* getSamSettings(bool create);
-  int checkSamSettings();
-  int resetSamSettings();
-  // Forward data made on request are the pipeline's own (shared by its copies); setFwd hands
-  // over another, which the caller keeps owning.
-  CMDataForwardqv* getFwd(bool create);
-  int setFwd(CMDataForwardqv* data);
-  // The dataset's virtual-sensor position list for waves of that kind, kept for
-  // posVirtDewar2VxlSnsLfd.
-  CVirtSnsPOXlistqv* getVirtSnsPOXlistqv(int kind);
-
-  // The voxel lead fields. Forward data that hold lead fields are used as they are; otherwise
-  // (or without forward data) they are computed: the template image's grid as source positions,
-  // the forward channel set of the current trial, the spherical model's lead fields (2
-  // tangential or 3 components), post-scan processing and, with normalise lead fields, the
-  // root-mean-square normalisation. 0 when a step fails.
-  int posGridDewar2VxlSnsLfd();
-  // The same over the virtual-sensor positions ("Virtual sensor position has not been
-  // defined!?" for an empty list); always computed.
-  int posVirtDewar2VxlSnsLfd();
-  // The forward steps one by one.
-  int _11setGrdVxlPos();
-  int _11setVirtSnsPos();
-  int _12setSnsPos();
-  int _13prepareData4GridSnsLf();
-  int _14computeVoxSnsLfx();
-  // The inverse engine's SVD of each voxel lead field in voxel order, stopping at the first
-  // failure (still 1); 0 without positions, channels or lead fields.
-  int _16fwdVoxSnsLfd2Svd();
-  // The forward engine's settings dialog for the forward data (made when missing).
-  int showDlgForwardSettings();
-  // The inverse data of the scan mode (see ampcxc::getInvTime); made ones carry the pipeline's
-  // pick counts, and their counts (as the inverse settings dialog leaves them) are read back
-  // before picking.
-  CMDataTimeInverseqv* getInvTime(bool create);
-  // The inverse engine's settings dialog for the inverse data of the scan mode and the forward
-  // data (both made when missing).
-  int showDlgInverseSettings();
   // The picks of the root with the counts of the inverse data.
   int fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf();
   // Takes over another pipeline's settings and references: dataset, trials, trial selection,
@@ -316,15 +278,6 @@ class CMEGAmpCxcSrcPrcsqv : public CMEGAmpCxcSrcPrcs {
   // last frees them), slot codes and flags, scan and CxC mode, store mode, dialogs and texts.
   // 0 for null.
   int setParams(const CMEGAmpCxcSrcPrcsqv* other);
-
-  CMDataForwardqv* fwdData = nullptr;  // the pipeline's own when getFwd made it
-  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
-  std::shared_ptr<CMForwardqv> forwardModel;  // the spherical model, made with the pipeline
-  std::shared_ptr<CMInverseqv> inverseModel;  // its settings dialog
-
- private:
-  int finishForward();
-  std::shared_ptr<CVolumSourcImagqv> m_samSettings;
-  std::shared_ptr<CMDataForwardqv> m_ownFwd;
-  std::shared_ptr<ampcxc::InverseSlots<CMDataTimeInverseqv>> m_inverse;
 };
+
+extern template class CAmpCxcPipeline<CMEGAmpCxcSrcPrcs, CMDataForwardqv, CMForwardqv, CMDataTimeInverseqv, CMInverseqv>;

@@ -7,9 +7,10 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
-#include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/common_forward_leadfield/Grid3D.h"
+#include "source/meg_forward_leadfield/FISrcSnsLf.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -39,22 +40,7 @@ CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::getSamSettings(bool create) {
 
 int CMEGCxcSrcPrcs07MomBcm::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
 
-int CMEGCxcSrcPrcs07MomBcm::resetSamSettings() {
-  CVolumSourcImagqv* image = getSamSettings(true);
-  if (image == nullptr) return 0;
-  const double step = 6.0;
-  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
-  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
-  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
-  for (int a = 0; a < 3; ++a) {
-    ranges[a][0] = lo[a];
-    ranges[a][1] = hi[a];
-    ranges[a][2] = hi[a] - lo[a];
-    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
-  }
-  image->stepX = image->stepY = image->stepZ = step;
-  return 1;
-}
+int CMEGCxcSrcPrcs07MomBcm::resetSamSettings() { return srcscan::resetTemplateBox(getSamSettings(true)); }
 
 CMDataForwardqv* CMEGCxcSrcPrcs07MomBcm::getFwd(bool create) {
   if (fwdData == nullptr && create) {

@@ -1,17 +1,18 @@
 #include "source/scan_pipelines/meg_basic_process_spectrum/MEGSpctmSrcPrcs.h"
 
 #include "afx/MessageBox.h"
-#include "source/scan_pipelines/meg_basic_process_spectrum/DlgSpctmSettings.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
+#include "source/scan_pipelines/meg_basic_process_spectrum/DlgSpctmSettings.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -43,22 +44,7 @@ CVolumSourcImagqv* CMEGSpctmSrcPrcsqv::getSamSettings(bool create) {
 
 int CMEGSpctmSrcPrcsqv::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
 
-int CMEGSpctmSrcPrcsqv::resetSamSettings() {
-  CVolumSourcImagqv* image = getSamSettings(true);
-  if (image == nullptr) return 0;
-  const double step = 6.0;
-  const double lo[3] = {-80.0, 20.0, -100.0}, hi[3] = {80.0, 120.0, 100.0};
-  double* ranges[3] = {image->rangeX, image->rangeY, image->rangeZ};
-  int64_t* dims[3] = {&image->dimX, &image->dimY, &image->dimZ};
-  for (int a = 0; a < 3; ++a) {
-    ranges[a][0] = lo[a];
-    ranges[a][1] = hi[a];
-    ranges[a][2] = hi[a] - lo[a];
-    *dims[a] = static_cast<int64_t>(std::floor(ranges[a][2] / step)) + 1;
-  }
-  image->stepX = image->stepY = image->stepZ = step;
-  return 1;
-}
+int CMEGSpctmSrcPrcsqv::resetSamSettings() { return srcscan::resetTemplateBox(getSamSettings(true)); }
 
 void CMEGSpctmSrcPrcsqv::showMessage(const CString& text) {
   lastMessage = text;

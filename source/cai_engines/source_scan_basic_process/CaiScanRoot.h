@@ -1,0 +1,75 @@
+// The root that the EEG and MEG waveform scan engines share: the pipeline the engine scans with,
+// the computation note, the window check, the outcome of the last run, and the per-thread copies
+// of the pipeline with the trial they read. Pipeline is the engine's complete pipeline class,
+// Worker its per-thread record (a copy `pipe` of the pipeline and its work rows), which the
+// engine's own file defines. Each engine keeps its own store of the run's values and how its
+// copies take it, and instantiates the root in its own library.
+#pragma once
+
+#include "afx/String.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMDTrialqv;
+
+template <class Pipeline, class Worker>
+class CCaiScanRoot {
+ public:
+  enum { kPatternMatch = 0, kMinimumNorm = 1 };
+
+  CCaiScanRoot();
+  CCaiScanRoot(const CCaiScanRoot&) = delete;
+  CCaiScanRoot& operator=(const CCaiScanRoot&) = delete;
+  ~CCaiScanRoot();
+
+  int setSettings(Pipeline* pipeline);
+  // Appends the computation note; "No information is available" and 0 without a pipeline.
+  int getSrcCmpNote(CString& note) const;
+  // The pipeline's window check; 0 without a pipeline.
+  int dataSize2CaiScaleStep();
+  // A step of 0 or less becomes 1, one above length becomes length; written back and returned.
+  static int64_t correctStepScale(int64_t length, int64_t& step);
+
+  Pipeline* m_pPipeline = nullptr;  // not owned
+  int32_t m_nSumMode = 0;           // 0 "Sum Raw", 1 "Sum Abs"; shown by the set-up only
+  // Threads of the voxel pass (0: the machine's, at most 8).
+  int m_nThreads = 0;
+  // 1 while the trial loop runs.
+  std::atomic<int32_t> m_bProcessing{0};
+
+  // The outcome of the last run.
+  int64_t m_nScannedTrials = 0;
+  int64_t m_nSucceededTrials = 0;
+  int64_t m_nFailedVoxels = 0;  // voxels whose data could not be taken from a trial's window
+  bool m_bStopped = false;
+  CString m_strReport;  // the last run's closing text or the reason it was refused
+
+ protected:
+  // One pipeline copy per thread, prepared for the current windows; 0 when one cannot be made.
+  // takeRun(worker, copy, pipeline) gives a copy what the engine's own settings add.
+  template <class TakeRun>
+  int makeWorkersWith(TakeRun takeRun);
+  void syncWorkerWindows();
+  void clearWorkers();
+  int threads() const;
+  // While it lives, the thread copies read `data` (the trial or a filtered copy of it) where the
+  // scan of `trial` reads the pipeline's current trial, its normalisation going with it; then
+  // they read the trial again.
+  class ScanTrial {
+   public:
+    ScanTrial(CCaiScanRoot& engine, CMDTrialqv* trial, CMDTrialqv* data);
+    ~ScanTrial();
+    ScanTrial(const ScanTrial&) = delete;
+    ScanTrial& operator=(const ScanTrial&) = delete;
+
+   private:
+    CCaiScanRoot& m_engine;
+    CMDTrialqv* m_trial;
+  };
+  void readTrial(CMDTrialqv* trial, CMDTrialqv* data);
+
+  std::vector<std::unique_ptr<Worker>> m_workers;
+};

@@ -1,0 +1,123 @@
+// The root that the EEG and MEG time-domain scan pipelines share: every data member the chain
+// of both reads (dataset binding, trial selection, windows, forward and inverse data, the trial
+// data, operator and moment matrices, the settings image, the host's info dialog and stop
+// flag), the settings image, trial checks, progress, questions and the memory check. Base is
+// the pipeline's own base class; Forward and Inverse its forward and inverse data. Each
+// pipeline instantiates the root in its own library.
+//
+// With autoConfirm set (a scan on a worker thread) no question is asked: the pipeline applies
+// the correction the question offers and reports it through the info dialog. The stop flag is
+// atomic; the front end sets it and the worker polls it between voxels.
+#pragma once
+
+#include "afx/String.h"
+#include "outside/matrix/Matrix2D.h"
+#include "source/cai_engines/source_scan_basic_process/ScanTrials.h"
+
+#include <atomic>
+#include <cstdint>
+
+class CArrayMEDataSetqv;
+class CDialog;
+class CMarkerData;
+class CMDTrialqv;
+class CMEGDataProcFaceqv;
+class CMEGDataqv;
+class CVolumSourcImagqv;
+class CWnd;
+
+template <class Base, class Forward, class Inverse>
+class CScanPipelineRoot : public Base {
+ public:
+  enum { kScanRealTime = 0, kScanAccumulation = 1, kScanSequence = 2 };
+  static constexpr unsigned kInfoMessage = 32777;
+
+  CScanPipelineRoot() = default;
+  CScanPipelineRoot(const CScanPipelineRoot&) = delete;
+  CScanPipelineRoot& operator=(const CScanPipelineRoot&) = delete;
+  ~CScanPipelineRoot();
+
+  CVolumSourcImagqv* getSamSettings(bool create);
+  // The root owns the image from now on (a former one is deleted).
+  int setSamSettings(CVolumSourcImagqv* image);
+  int checkSamSettings();
+  // The default source box (26 x 16 x 33 voxels of 6 mm); 0 when the image cannot be made.
+  int resetSamSettings();
+  int checkTrl(int trial, int current) const;
+  // The largest cube edge n whose (n + 1)^3 voxels of perVoxel bytes stay below limit.
+  static int64_t findMaxSrcCubeSize4SnsLf(int64_t limit, int64_t perVoxel);
+  int getControlStateID() const;
+  Inverse* getSelectDatTimInv() const { return timInvData; }
+  int getSnsLfd4SA(int64_t& fwdSensors, int64_t& invSensors, int64_t& leadFieldComponents) const;
+  // Trial `index` of the dataset; null when absent, bad (with goodTrialsOnly) or virtual
+  // (with skipVirtual).
+  CMDTrialqv* openCheckTril(int index, bool skipVirtual);
+  int setDlgInfo(const CString& text);
+  int setInfDialog(CDialog* dialog);
+  int setMDTrialqv(CMDTrialqv* trial);
+  int setMEGDataqv(CMEGDataqv* data);
+  int updateMEGData();
+  int updateProgressInf(int64_t total, int64_t current);
+  bool isStopped() const { return stopFlag != nullptr && stopFlag->load() != 0; }
+
+  // An OK message: in the info dialog under autoConfirm, else a message box.
+  void showMessage(const CString& text);
+  // A Yes/No question; under autoConfirm the answer is Yes without asking (the text goes to
+  // the info dialog). Non-zero for Yes.
+  int askYesNo(const CString& text);
+  // 1 when `bytes` more can be allocated; else "Not enough memory for <what>: ... MB needed,
+  // ... MB available." and 0. An unknown amount of available memory lets the allocation try.
+  int checkMemory(double bytes, const char* what);
+
+  CArrayMEDataSetqv* dataSets = nullptr;
+  CMEGDataqv* megData = nullptr;
+  CMDTrialqv* mdTrial = nullptr;
+  CMDTrialqv* workTrial = nullptr;
+  int32_t trialSelectMode = 0;  // 0 the current trial, 1 every trial, 2 the marked trials
+  CMarkerData* markerData = nullptr;
+  int32_t fixTriggerShift = 1;
+  int32_t goodChannelsOnly = 1;
+  int32_t withReferenceSensors = 0;
+  int32_t goodTrialsOnly = 1;
+  int32_t recordedTrialsOnly = 1;
+  int32_t multiTrialSum = 0;
+  int32_t workTrialIndex = 1;
+  int32_t filterMode = 0;
+  CMEGDataProcFaceqv* dataProcFace = nullptr;
+  int32_t windowIndex = 0;
+  int32_t windowCount = 0;
+  int32_t windowOn[3] = {1, 0, 0};
+  int64_t windowStart[3] = {0, 0, 0};
+  int64_t windowEnd[3] = {0, 0, 0};
+  int64_t windowSize[3] = {0, 0, 0};
+  int64_t accumSliceCount = 1200;
+  int64_t sliceCount[3] = {0, 0, 0};
+  int32_t normVoxLfRms = 1;
+  Forward* fwdData = nullptr;    // owned only when getFwd made it
+  Inverse* timInvData = nullptr;  // owned unless shared by setSettings
+  CMMatrix2Dqv dataMtx[3];
+  CMMatrix2Dqv bcmpMtx[3];
+  CMMatrix2Dqv momMtx[3];
+  int32_t srcImagingType = 0;
+  int32_t matchType = 0;
+  CVolumSourcImagqv* samSettings = nullptr;  // owned
+  int64_t scanMode = kScanRealTime;
+  int64_t pointsPerVoxel = 21;
+  CWnd* parentWnd = nullptr;
+  CDialog* infDialog = nullptr;
+  std::atomic<int32_t>* stopFlag = nullptr;
+  CString* infText = nullptr;
+  CString progressPrefix = CString("VolumSourceScan(TimeData) ");
+  CString methodName = CString("CAI");
+
+  // Set by a scan running on a worker thread: questions are not asked there.
+  int32_t autoConfirm = 0;
+  // The trial normalisation's factor: the trial data matrices of normTrial are divided by it as
+  // they are built; the trial itself is not changed. The trial is told by dataset and index:
+  // the object normalised is unloaded when a scan opens another trial.
+  CScanTrialRef normTrial;
+  double normFactor = 1.0;
+  // Whether timInvData and fwdData are this object's to delete.
+  bool ownsTimInvData = true;
+  bool ownsFwdData = false;
+};

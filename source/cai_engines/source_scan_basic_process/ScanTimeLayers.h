@@ -1,0 +1,36 @@
+// The time and filter layers that the EEG and MEG scan pipelines share: the time-domain inverse
+// data (made here or given), the window ranges of a trial, the trigger shift of a trial's
+// windows, and the host's current data filter. Base is the layer below; each pipeline keeps its
+// own window check, trial search and control window, and instantiates these in its own library.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+class CMDTrialqv;
+class CMEGFilterqv;
+
+template <class Base>
+class CScanTimeLayer : public Base {
+ public:
+  using Inverse = std::remove_pointer_t<decltype(Base::timInvData)>;
+
+  Inverse* getInvTime(bool create);
+  // The root owns the inverse data from now on (a former one it owned is deleted).
+  int setInvTime(Inverse* data);
+  // type 0 or 1: that window's range; 2: both windows' total length. 0 outside the trial.
+  int getTrlSelectID2DataBES(CMDTrialqv* trial, int type, int64_t& first0, int64_t& last0, int64_t& first1,
+                             int64_t& last1, int64_t& length);
+  // The sample shift of a trial's windows (0 unless fixTriggerShift and a marked point of the trial).
+  int64_t getTrialTriggerShift(const CMDTrialqv* trial) const;
+};
+
+template <class Base>
+class CScanFilterLayer : public Base {
+ public:
+  // The host's current filter; without one, and unless autoConfirm, the user is asked to set
+  // one up.
+  CMEGFilterqv* getCurrentFilter();
+  int setupCurrentFilters(int standard);
+  int checkCurrentFiltersetting(bool setup);
+};

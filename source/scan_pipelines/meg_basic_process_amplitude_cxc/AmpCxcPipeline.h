@@ -1,0 +1,76 @@
+// What the MEG amplitude CxC pipeline and its electrode twin share above the root: the template
+// image, the forward data and the forward model's voxel lead fields over the grid or the virtual
+// sensors, the inverse data of the scan mode, and the forward and inverse settings dialogs.
+// Root is the pipeline's root (the amplitude CxC root); Forward, ForwardModel, Inverse and
+// InverseModel are the pipeline's forward data, forward model, time-domain inverse data and
+// inverse engine. Each pipeline keeps its own constructor
+// flags and its pick counts, and instantiates this class in its own library.
+#pragma once
+
+#include <memory>
+
+class CVirtSnsPOXlistqv;
+class CVolumSourcImagqv;
+
+namespace ampcxc {
+template <class Inv>
+struct InverseSlots;
+}
+
+template <class Root, class Forward, class ForwardModel, class Inverse, class InverseModel>
+class CAmpCxcPipeline : public Root {
+ public:
+  CAmpCxcPipeline();
+
+  // The template image (the voxel box), made on request; resetSamSettings gives it the default
+  // box x -80..80, y 20..120, z -100..100 mm, step 6, floor(extent/step)+1 points per axis.
+  CVolumSourcImagqv* getSamSettings(bool create);
+  int checkSamSettings();
+  int resetSamSettings();
+  // Forward data made on request are the pipeline's own (shared by its copies); setFwd hands
+  // over another, which the caller keeps owning.
+  Forward* getFwd(bool create);
+  int setFwd(Forward* data);
+  // The dataset's virtual-sensor position list for waves of that kind, kept for
+  // posVirtDewar2VxlSnsLfd.
+  CVirtSnsPOXlistqv* getVirtSnsPOXlistqv(int kind);
+
+  // The voxel lead fields. Forward data that hold lead fields are used as they are; otherwise
+  // (or without forward data) they are computed: the template image's grid as source positions,
+  // the forward channel set of the current trial, the forward model's lead fields (2
+  // tangential or 3 components), post-scan processing and, with normalise lead fields, the
+  // root-mean-square normalisation. 0 when a step fails.
+  int posGridDewar2VxlSnsLfd();
+  // The same over the virtual-sensor positions ("Virtual sensor position has not been
+  // defined!?" for an empty list); always computed.
+  int posVirtDewar2VxlSnsLfd();
+  // The forward steps one by one.
+  int _11setGrdVxlPos();
+  int _11setVirtSnsPos();
+  int _12setSnsPos();
+  int _13prepareData4GridSnsLf();
+  int _14computeVoxSnsLfx();
+  // The inverse engine's SVD of each voxel lead field in voxel order, stopping at the first
+  // failure (still 1); 0 without positions, channels or lead fields.
+  int _16fwdVoxSnsLfd2Svd();
+  // The forward engine's settings dialog for the forward data (made when missing).
+  int showDlgForwardSettings();
+  // The inverse data of the scan mode (see ampcxc::getInvTime); made ones carry the pipeline's
+  // pick counts, and their counts (as the inverse settings dialog leaves them) are read back
+  // before picking.
+  Inverse* getInvTime(bool create);
+  // The inverse engine's settings dialog for the inverse data of the scan mode and the forward
+  // data (both made when missing).
+  int showDlgInverseSettings();
+
+  Forward* fwdData = nullptr;  // the pipeline's own when getFwd made it
+  CVirtSnsPOXlistqv* virtSnsList = nullptr;  // not owned
+  std::shared_ptr<ForwardModel> forwardModel;  // made with the pipeline
+  std::shared_ptr<InverseModel> inverseModel;  // its settings dialog
+
+ protected:
+  int finishForward();
+  std::shared_ptr<CVolumSourcImagqv> m_samSettings;
+  std::shared_ptr<Forward> m_ownFwd;
+  std::shared_ptr<ampcxc::InverseSlots<Inverse>> m_inverse;
+};
