@@ -4,6 +4,7 @@
 
 #include "analysis/channel_coherence/GroupMeegCxcFace.h"
 
+#include "analysis/channel_coherence/CohManagerWindow.h"
 #include "afx/MessageBox.h"
 #include "afxui/DC.h"
 #include "afxui/Menu.h"
@@ -413,18 +414,6 @@ CGroupMeegCxcFaceqv::~CGroupMeegCxcFaceqv() {
 }
 
 int CGroupMeegCxcFaceqv::showDlgGroupCxcManager(CWnd* parent) {
-  if (!m_pInfo) m_pInfo.reset(new (std::nothrow) CRichInfoqv);
-  if (!m_pManager) {
-    auto* dialog = new (std::nothrow) CDlgGroupTrlCxcDataManager(m_pInfo.get());
-    if (!dialog) return 0;
-    if (!dialog->Create(CDlgGroupTrlCxcDataManager::IDD, parent)) {
-      delete dialog;
-      return 0;
-    }
-    m_pManager = dialog;
-  }
-  m_pManager->ShowWindow(SW_SHOW);
-  m_pManager->bindGroup(this);
-  m_pManager->SetForegroundWindow();
-  return 1;
+  return cohlists::showManager(m_pManager, m_pInfo, parent,
+                               [this](CDlgGroupTrlCxcDataManager& d) { d.bindGroup(this); });
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/channel_coherence/SnsCohFace.h"
 
+#include "analysis/channel_coherence/CohManagerWindow.h"
 #include "afx/MessageBox.h"
 #include "afxui/Cursor.h"
 #include "afxui/Menu.h"
@@ -529,18 +530,5 @@ CSnsCohFaceqv::~CSnsCohFaceqv() {
 }
 
 int CSnsCohFaceqv::showDlgSnsCohManager(CWnd* parent) {
-  if (!m_pInfo) m_pInfo.reset(new (std::nothrow) CRichInfoqv);
-  if (!m_pManager) {
-    auto* dialog = new (std::nothrow) CDlgSnsCohManager(m_pInfo.get());
-    if (!dialog) return 0;
-    if (!dialog->Create(CDlgSnsCohManager::IDD, parent)) {
-      delete dialog;
-      return 0;
-    }
-    m_pManager = dialog;
-  }
-  m_pManager->ShowWindow(SW_SHOW);
-  m_pManager->bindPackage(this);
-  m_pManager->SetForegroundWindow();
-  return 1;
+  return cohlists::showManager(m_pManager, m_pInfo, parent, [this](CDlgSnsCohManager& d) { d.bindPackage(this); });
 }

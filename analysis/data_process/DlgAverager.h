@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class CArrayMEDataSetqv;
 class CDocument;
@@ -152,6 +153,11 @@ class CDlgAverager : public CDialog {
  private:
   struct Sums;
   struct WorkerJob;
+  // The end of averaging the marks of cls over T trials: sums (C channels of S samples) divided
+  // into a new virtual trial made on trial first, with the spectra of the trials spectraFrom
+  // when given, the messages and the progress line. 1 when the trial was stored.
+  int storeClassAverage(CMarkerDataqv* cls, int T, int first, Sums& sums, int C, INT64 S,
+                        const std::vector<int>* spectraFrom);
   CMarkerManagerqv* storeOf(Store store);
   int avrg2NewData(Store store);
   int avrg2VirtTrials(Store store);

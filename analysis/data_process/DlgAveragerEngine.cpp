@@ -476,44 +476,7 @@ int CDlgAverager::avrgMarkClass2VirtTrial(CMarkerDataqv* cls) {
     included.push_back(p.trial);
     ++sums.count;
   });
-  const INT64 points = cls->getTotalTrgMrkPts();
-  CString done;
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    done.Format("Failed in averaging trigger (%s) to virtual (%d %d)", cls->getName(), static_cast<int>(points), 0);
-    showAvrgProgress(done, T, T);
-    return 0;
-  }
-  sums.divide();
-  CString name;
-  name.Format("%sIn%I64d", cls->getName(), static_cast<INT64>(T));
-  CMDTrialqv* basis = passTrial(dataset, first);
-  CMDTrialqv* made = basis ? dataset->virtualTrialInit(basis, 2, name, true) : nullptr;
-  if (!made) {
-    AfxMessageBox("Getting average trial error: NULL");
-    return 0;
-  }
-  CTrialTrigMark mark = made->getTrigMark();
-  mark.sourceName = cls->m_strSourceName;
-  made->setTrigMark(mark);
-  bool parameters = false;
-  if (includeSpectral)
-    for (int d : included)
-      if (CMDTrialqv* trial = passTrial(dataset, d)) parameters = addSpectra(made, trial, !parameters) || parameters;
-  const int stored = dataset->virtualTrialUpdate(made, C, S, sums.values.data());
-  if (includeSpectral && parameters) {
-    scaleSpectra(made, sums.count);
-    dataset->computTrialSpctmAllClassDataType(made, false, false, false, false);
-  }
-  if (!dataset->wkVtTrialReturn(made)) delete made;
-  if (stored)
-    done.Format("Completed averaging trigger(%s) to virtual (%d %d)", cls->getName(), static_cast<int>(points),
-                static_cast<int>(sums.count));
-  else
-    done.Format("Failed in averaging trigger (%s) to virtual (%d %d)", cls->getName(), static_cast<int>(points),
-                static_cast<int>(sums.count));
-  showAvrgProgress(done, T, T);
-  return stored ? 1 : 0;
+  return storeClassAverage(cls, T, first, sums, C, S, includeSpectral ? &included : nullptr);
 }
 
 int CDlgAverager::avrgMarkClassPreSynPost2VirtTrial(CMarkerDataqv* cls, INT64 pre, INT64 post) {
@@ -561,6 +524,11 @@ int CDlgAverager::avrgMarkClassPreSynPost2VirtTrial(CMarkerDataqv* cls, INT64 pr
     ++sums.count;
   });
   includeSpectral = 0;
+  return storeClassAverage(cls, T, first, sums, C, c, nullptr);
+}
+
+int CDlgAverager::storeClassAverage(CMarkerDataqv* cls, int T, int first, Sums& sums, int C, INT64 S,
+                                    const std::vector<int>* spectraFrom) {
   const INT64 points = cls->getTotalTrgMrkPts();
   CString done;
   if (sums.count == 0) {
@@ -581,7 +549,15 @@ int CDlgAverager::avrgMarkClassPreSynPost2VirtTrial(CMarkerDataqv* cls, INT64 pr
   CTrialTrigMark mark = made->getTrigMark();
   mark.sourceName = cls->m_strSourceName;
   made->setTrigMark(mark);
-  const int stored = dataset->virtualTrialUpdate(made, C, c, sums.values.data());
+  bool parameters = false;
+  if (spectraFrom)
+    for (int d : *spectraFrom)
+      if (CMDTrialqv* trial = passTrial(dataset, d)) parameters = addSpectra(made, trial, !parameters) || parameters;
+  const int stored = dataset->virtualTrialUpdate(made, C, S, sums.values.data());
+  if (spectraFrom && parameters) {
+    scaleSpectra(made, sums.count);
+    dataset->computTrialSpctmAllClassDataType(made, false, false, false, false);
+  }
   if (!dataset->wkVtTrialReturn(made)) delete made;
   if (stored)
     done.Format("Completed averaging trigger(%s) to virtual (%d %d)", cls->getName(), static_cast<int>(points),

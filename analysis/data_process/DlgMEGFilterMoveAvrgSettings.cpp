@@ -3,6 +3,7 @@
 #include "analysis/data_process/DlgMEGFilterMoveAvrgSettings.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/FilterDialogControls.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/data_process/ProcessUi.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -13,75 +14,52 @@ namespace {
 using afxui::Control;
 using D = CDlgMEGFilterMoveAvrgSettings;
 
-const afxui::DialogTemplateRegistration registerMoveAvrg({
-    .id = D::IDD,
-    .caption = "Filter  ",
-    .cx = 330,
-    .cy = 262,
-    .fontName = "MS Shell Dlg",
-    .fontSize = 8,
-    .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = {
-        {IDC_STATIC, Control::GroupBox, "Method", 7, 4, 150, 24},
-        {D::IDC_VIREL, Control::RadioButton, "Virel", 13, 14, 40, 10, WS_GROUP},
-        {D::IDC_KAISER, Control::RadioButton, "Kaiser", 58, 14, 40, 10},
-        {D::IDC_FOURIER, Control::RadioButton, "Fourier", 103, 14, 45, 10},
-        {IDC_STATIC, Control::GroupBox, "Filters", 7, 30, 150, 142},
-        {D::IDC_LOW_ON, Control::CheckBox, "Low pass filter", 13, 42, 66, 10, WS_GROUP},
-        {D::IDC_LOW_HZ, Control::Edit, "", 82, 40, 36, 13, ES_AUTOHSCROLL},
-        {D::IDC_LOW_LABEL, Control::Text, "Hz", 121, 42, 34, 8},
-        {D::IDC_HIGH_ON, Control::CheckBox, "High pass filter", 13, 57, 66, 10},
-        {D::IDC_HIGH_HZ, Control::Edit, "", 82, 55, 36, 13, ES_AUTOHSCROLL},
-        {D::IDC_HIGH_LABEL, Control::Text, "Hz", 121, 57, 34, 8},
-        {D::IDC_BAND_ON, Control::CheckBox, "Band Pass", 13, 72, 66, 10},
-        {IDC_STATIC, Control::Text, "Low Edge (Hz)", 13, 86, 50, 8},
-        {D::IDC_BAND_LOW, Control::Edit, "", 64, 84, 30, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "High Edge(Hz)", 97, 86, 27, 8},
-        {D::IDC_BAND_HIGH, Control::Edit, "", 125, 84, 28, 13, ES_AUTOHSCROLL},
-        {D::IDC_NOTCH_ON, Control::CheckBox, "Notch pass filter", 13, 100, 70, 10},
-        {IDC_STATIC, Control::Text, "Low Edge (Hz)", 13, 114, 50, 8},
-        {D::IDC_NOTCH_LOW, Control::Edit, "", 64, 112, 30, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "High Edge (Hz)", 97, 114, 27, 8},
-        {D::IDC_NOTCH_HIGH, Control::Edit, "", 125, 112, 28, 13, ES_AUTOHSCROLL},
-        {D::IDC_POWER_ON, Control::CheckBox, "Power  Noise", 13, 128, 60, 10},
-        {IDC_STATIC, Control::Text, "Center (Hz)", 13, 142, 40, 8},
-        {D::IDC_POWER_HZ, Control::Edit, "", 54, 140, 26, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Width (Hz)", 83, 142, 36, 8},
-        {D::IDC_POWER_WIDTH, Control::Edit, "", 121, 140, 30, 13, ES_AUTOHSCROLL},
-        {D::IDC_60HZ, Control::RadioButton, "60 Hz", 13, 157, 32, 10, WS_GROUP},
-        {D::IDC_50HZ, Control::RadioButton, "50 Hz", 47, 157, 32, 10},
-        {D::IDC_OTHER_HZ, Control::RadioButton, "Other", 81, 157, 32, 10},
-        {IDC_STATIC, Control::Text, "Harmonic", 115, 128, 32, 8},
-        {D::IDC_HARMONICS, Control::Edit, "", 126, 155, 25, 13, ES_AUTOHSCROLL | WS_GROUP},
-        {IDC_STATIC, Control::Text, "Repetition", 7, 180, 36, 8},
-        {D::IDC_REPETITION, Control::Edit, "", 44, 178, 24, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Order", 72, 180, 22, 8},
-        {D::IDC_ORDER, Control::Edit, "", 94, 178, 24, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Transition", 7, 196, 36, 8},
-        {D::IDC_TRANSITION, Control::Edit, "", 44, 194, 30, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Hz", 77, 196, 12, 8},
-        {D::IDC_FILTER_VIRTUAL, Control::CheckBox, "Filter  Virtual Channels", 7, 212, 100, 10},
-        {IDC_STATIC, Control::GroupBox, "Offset and trend", 164, 4, 159, 150},
-        {D::IDC_DC_BEFORE, Control::CheckBox, "Remove DC Offset (Before Filter)", 170, 16, 150, 10},
-        {D::IDC_TREND_BEFORE, Control::CheckBox, "Remove Linear Trend (Before Filter)", 170, 30, 150, 10},
-        {D::IDC_DC_AFTER, Control::CheckBox, "Remove DC Offset (After Filter)", 170, 44, 150, 10},
-        {D::IDC_TREND_AFTER, Control::CheckBox, "Remove Linear Trend (After Filter)", 170, 58, 150, 10},
-        {D::IDC_BASE_PRE, Control::RadioButton, "Pre-trigger", 170, 74, 50, 10, WS_GROUP},
-        {D::IDC_BASE_WHOLE, Control::RadioButton, "Whole trial", 222, 74, 50, 10},
-        {D::IDC_BASE_RANGE, Control::RadioButton, "Range", 274, 74, 40, 10},
-        {IDC_STATIC, Control::Text, "Start Data Point", 170, 90, 60, 8},
-        {D::IDC_RANGE_START, Control::Edit, "", 234, 88, 50, 13, ES_AUTOHSCROLL | WS_GROUP},
-        {IDC_STATIC, Control::Text, "End Data Point", 170, 106, 60, 8},
-        {D::IDC_RANGE_END, Control::Edit, "", 234, 104, 50, 13, ES_AUTOHSCROLL},
-        {D::IDC_APPLY_VIRTUAL, Control::CheckBox, "Apply to Virtual Channels", 170, 122, 110, 10},
-        {D::IDC_ALL_TRIALS, Control::CheckBox, "All Trials", 170, 160, 60, 10},
-        {D::IDC_LOAD_RAW, Control::CheckBox, "Load Raw Data", 236, 160, 70, 10},
-        {D::IDC_DEFAULT, Control::PushButton, "Default", 170, 180, 45, 14},
-        {D::IDC_DESIGN, Control::PushButton, "Design", 222, 180, 45, 14},
-        {D::IDC_GET_DATA, Control::PushButton, "Get Data", 274, 180, 45, 14},
-        {D::IDC_START, Control::PushButton, "Start", 222, 240, 45, 14},
-        {IDOK, Control::DefPushButton, "Exit", 274, 240, 45, 14},
-    }});
+afxui::DialogTemplate moveAvrgTemplate() {
+  afxui::DialogTemplate t{
+      .id = D::IDD,
+      .caption = "Filter  ",
+      .cx = 330,
+      .cy = 262,
+      .fontName = "MS Shell Dlg",
+      .fontSize = 8,
+      .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      .controls = {
+          {IDC_STATIC, Control::GroupBox, "Method", 7, 4, 150, 24},
+          {D::IDC_VIREL, Control::RadioButton, "Virel", 13, 14, 40, 10, WS_GROUP},
+          {D::IDC_KAISER, Control::RadioButton, "Kaiser", 58, 14, 40, 10},
+          {D::IDC_FOURIER, Control::RadioButton, "Fourier", 103, 14, 45, 10},
+      }};
+  filterdlg::addFilterGroup<D>(t.controls, {"Low pass filter", "High pass filter", "Notch pass filter", 66, 70, 82,
+                                             "Low Edge (Hz)", "High Edge (Hz)", "Center (Hz)"});
+  t.controls.insert(t.controls.end(), {
+      {IDC_STATIC, Control::Text, "Repetition", 7, 180, 36, 8},
+      {D::IDC_REPETITION, Control::Edit, "", 44, 178, 24, 13, ES_AUTOHSCROLL},
+      {IDC_STATIC, Control::Text, "Order", 72, 180, 22, 8},
+      {D::IDC_ORDER, Control::Edit, "", 94, 178, 24, 13, ES_AUTOHSCROLL},
+      {IDC_STATIC, Control::Text, "Transition", 7, 196, 36, 8},
+      {D::IDC_TRANSITION, Control::Edit, "", 44, 194, 30, 13, ES_AUTOHSCROLL},
+      {IDC_STATIC, Control::Text, "Hz", 77, 196, 12, 8},
+      {D::IDC_FILTER_VIRTUAL, Control::CheckBox, "Filter  Virtual Channels", 7, 212, 100, 10},
+  });
+  filterdlg::addOffsetSwitches<D>(t.controls, 150);
+  t.controls.insert(t.controls.end(), {
+      {IDC_STATIC, Control::Text, "Start Data Point", 170, 90, 60, 8},
+      {D::IDC_RANGE_START, Control::Edit, "", 234, 88, 50, 13, ES_AUTOHSCROLL | WS_GROUP},
+      {IDC_STATIC, Control::Text, "End Data Point", 170, 106, 60, 8},
+      {D::IDC_RANGE_END, Control::Edit, "", 234, 104, 50, 13, ES_AUTOHSCROLL},
+      {D::IDC_APPLY_VIRTUAL, Control::CheckBox, "Apply to Virtual Channels", 170, 122, 110, 10},
+      {D::IDC_ALL_TRIALS, Control::CheckBox, "All Trials", 170, 160, 60, 10},
+      {D::IDC_LOAD_RAW, Control::CheckBox, "Load Raw Data", 236, 160, 70, 10},
+      {D::IDC_DEFAULT, Control::PushButton, "Default", 170, 180, 45, 14},
+      {D::IDC_DESIGN, Control::PushButton, "Design", 222, 180, 45, 14},
+      {D::IDC_GET_DATA, Control::PushButton, "Get Data", 274, 180, 45, 14},
+      {D::IDC_START, Control::PushButton, "Start", 222, 240, 45, 14},
+      {IDOK, Control::DefPushButton, "Exit", 274, 240, 45, 14},
+  });
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerMoveAvrg(moveAvrgTemplate());
 
 }  // namespace
 
@@ -129,36 +107,17 @@ void CDlgMEGFilterMoveAvrgSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDOK, m_exit);
   FilterDialogOptions& o = options;
   DDX_Radio(pDX, IDC_VIREL, method);
-  DDX_Check(pDX, IDC_LOW_ON, o.lowPassOn);
-  DDX_Text(pDX, IDC_LOW_HZ, o.lowPassHz);
-  DDX_Check(pDX, IDC_HIGH_ON, o.highPassOn);
-  DDX_Text(pDX, IDC_HIGH_HZ, o.highPassHz);
-  DDX_Check(pDX, IDC_BAND_ON, o.bandPassOn);
-  DDX_Text(pDX, IDC_BAND_LOW, o.bandPassLowHz);
-  DDX_Text(pDX, IDC_BAND_HIGH, o.bandPassHighHz);
-  DDX_Check(pDX, IDC_NOTCH_ON, o.notchOn);
-  DDX_Text(pDX, IDC_NOTCH_LOW, o.notchLowHz);
-  DDX_Text(pDX, IDC_NOTCH_HIGH, o.notchHighHz);
+  filterdlg::exchangeFilters<CDlgMEGFilterMoveAvrgSettings>(pDX, o);
   const float notchHigh = static_cast<float>(o.notchHighHz);  // checked in single precision
   DDV_MinMaxFloat(pDX, notchHigh, 1e-7f, 3.4028235e38f);
-  DDX_Check(pDX, IDC_POWER_ON, o.powerLineOn);
-  DDX_Text(pDX, IDC_POWER_HZ, o.powerLineHz);
-  DDX_Text(pDX, IDC_POWER_WIDTH, o.powerLineWidthHz);
-  DDX_Text(pDX, IDC_HARMONICS, o.harmonics);
-  DDX_Radio(pDX, IDC_60HZ, o.powerLineChoice);
+  filterdlg::exchangePowerLine<CDlgMEGFilterMoveAvrgSettings>(pDX, o);
   DDX_Text(pDX, IDC_REPETITION, repetitions);
   DDV_MinMaxInt(pDX, repetitions, 1, 100);
   DDX_Text(pDX, IDC_ORDER, filterOrder);
   DDV_MinMaxInt(pDX, filterOrder, 1, 10);
   DDX_Text(pDX, IDC_TRANSITION, transitionHz);
   DDX_Check(pDX, IDC_FILTER_VIRTUAL, o.filterVirtualChannels);
-  DDX_Check(pDX, IDC_DC_BEFORE, o.dcOffBefore);
-  DDX_Check(pDX, IDC_TREND_BEFORE, o.trendOffBefore);
-  DDX_Check(pDX, IDC_DC_AFTER, o.dcOffAfter);
-  DDX_Check(pDX, IDC_TREND_AFTER, o.trendOffAfter);
-  DDX_Radio(pDX, IDC_BASE_PRE, o.offsetBase);
-  DDX_Text(pDX, IDC_RANGE_START, o.rangeStart);
-  DDX_Text(pDX, IDC_RANGE_END, o.rangeEnd);
+  filterdlg::exchangeOffsets<CDlgMEGFilterMoveAvrgSettings>(pDX, o);
   DDX_Check(pDX, IDC_APPLY_VIRTUAL, o.applyVirtualChannels);
   DDX_Check(pDX, IDC_ALL_TRIALS, allTrials);
   DDX_Check(pDX, IDC_LOAD_RAW, o.loadRawData);

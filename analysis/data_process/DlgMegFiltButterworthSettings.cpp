@@ -3,6 +3,7 @@
 #include "analysis/data_process/DlgMegFiltButterworthSettings.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/data_process/FilterDialogControls.h"
 #include "analysis/data_process/MEGFilterqv.h"
 #include "analysis/data_process/ProcessUi.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -16,67 +17,42 @@ namespace {
 using afxui::Control;
 using D = CDlgMegFiltButterworthSettings;
 
-const afxui::DialogTemplateRegistration registerButterworth({
-    .id = D::IDD,
-    .caption = "Butterworth Filter  Settings",
-    .cx = 330,
-    .cy = 236,
-    .fontName = "MS Shell Dlg",
-    .fontSize = 8,
-    .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = {
-        {IDC_STATIC, Control::GroupBox, "Method", 7, 4, 150, 24},
-        {D::IDC_CLASSIC, Control::RadioButton, "Classic", 13, 14, 36, 10, WS_GROUP},
-        {D::IDC_PERFORMANCE, Control::RadioButton, "High Performace", 50, 14, 58, 10},
-        {D::IDC_QUALITY, Control::RadioButton, "High Quality", 108, 14, 46, 10},
-        {IDC_STATIC, Control::GroupBox, "Filters", 7, 30, 150, 142},
-        {D::IDC_LOW_ON, Control::CheckBox, "Low Pass", 13, 42, 60, 10, WS_GROUP},
-        {D::IDC_LOW_HZ, Control::Edit, "", 76, 40, 36, 13, ES_AUTOHSCROLL},
-        {D::IDC_LOW_LABEL, Control::Text, "Hz", 115, 42, 40, 8},
-        {D::IDC_HIGH_ON, Control::CheckBox, "High Pass", 13, 57, 60, 10},
-        {D::IDC_HIGH_HZ, Control::Edit, "", 76, 55, 36, 13, ES_AUTOHSCROLL},
-        {D::IDC_HIGH_LABEL, Control::Text, "Hz", 115, 57, 40, 8},
-        {D::IDC_BAND_ON, Control::CheckBox, "Band Pass", 13, 72, 60, 10},
-        {IDC_STATIC, Control::Text, "Low Edge (Hz)", 13, 86, 50, 8},
-        {D::IDC_BAND_LOW, Control::Edit, "", 64, 84, 30, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "High Edge(Hz)", 97, 86, 27, 8},
-        {D::IDC_BAND_HIGH, Control::Edit, "", 125, 84, 28, 13, ES_AUTOHSCROLL},
-        {D::IDC_NOTCH_ON, Control::CheckBox, "Notch", 13, 100, 60, 10},
-        {IDC_STATIC, Control::Text, "Low Edge", 13, 114, 50, 8},
-        {D::IDC_NOTCH_LOW, Control::Edit, "", 64, 112, 30, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "High Edge", 97, 114, 27, 8},
-        {D::IDC_NOTCH_HIGH, Control::Edit, "", 125, 112, 28, 13, ES_AUTOHSCROLL},
-        {D::IDC_POWER_ON, Control::CheckBox, "Power  Noise", 13, 128, 60, 10},
-        {IDC_STATIC, Control::Text, "Center(Hz)", 13, 142, 40, 8},
-        {D::IDC_POWER_HZ, Control::Edit, "", 54, 140, 26, 13, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Width (Hz)", 83, 142, 36, 8},
-        {D::IDC_POWER_WIDTH, Control::Edit, "", 121, 140, 30, 13, ES_AUTOHSCROLL},
-        {D::IDC_60HZ, Control::RadioButton, "60 Hz", 13, 157, 32, 10, WS_GROUP},
-        {D::IDC_50HZ, Control::RadioButton, "50 Hz", 47, 157, 32, 10},
-        {D::IDC_OTHER_HZ, Control::RadioButton, "Other", 81, 157, 32, 10},
-        {IDC_STATIC, Control::Text, "Harmonic", 115, 128, 32, 8},
-        {D::IDC_HARMONICS, Control::Edit, "", 126, 155, 25, 13, ES_AUTOHSCROLL | WS_GROUP},
-        {IDC_STATIC, Control::GroupBox, "Offset and trend", 164, 4, 159, 130},
-        {D::IDC_DC_BEFORE, Control::CheckBox, "Remove DC Offset (Before Filter)", 170, 16, 150, 10},
-        {D::IDC_TREND_BEFORE, Control::CheckBox, "Remove Linear Trend (Before Filter)", 170, 30, 150, 10},
-        {D::IDC_DC_AFTER, Control::CheckBox, "Remove DC Offset (After Filter)", 170, 44, 150, 10},
-        {D::IDC_TREND_AFTER, Control::CheckBox, "Remove Linear Trend (After Filter)", 170, 58, 150, 10},
-        {D::IDC_BASE_PRE, Control::RadioButton, "Pre-trigger", 170, 74, 50, 10, WS_GROUP},
-        {D::IDC_BASE_WHOLE, Control::RadioButton, "Whole trial", 222, 74, 50, 10},
-        {D::IDC_BASE_RANGE, Control::RadioButton, "Range", 274, 74, 40, 10},
-        {D::IDC_RANGE_START, Control::Edit, "", 170, 90, 50, 13, ES_AUTOHSCROLL | WS_GROUP},
-        {D::IDC_RANGE_START_LABEL, Control::Text, "Start Data Point", 224, 92, 90, 8},
-        {D::IDC_RANGE_END, Control::Edit, "", 170, 106, 50, 13, ES_AUTOHSCROLL},
-        {D::IDC_RANGE_END_LABEL, Control::Text, "End Data Point", 224, 108, 90, 8},
-        {D::IDC_ALL_TRIALS, Control::CheckBox, "All Trials", 170, 140, 60, 10},
-        {D::IDC_LOAD_RAW, Control::CheckBox, "Load Raw Data", 236, 140, 70, 10},
-        {D::IDC_GET_SELECTION, Control::PushButton, "Get Selection", 170, 158, 70, 14},
-        {D::IDC_GET_FILTER_INFO, Control::PushButton, "Get Data  Filter Info", 245, 158, 78, 14},
-        {D::IDC_DEFAULT, Control::PushButton, "Default", 170, 178, 45, 14},
-        {D::IDC_DESIGN, Control::PushButton, "Design", 222, 178, 45, 14},
-        {D::IDC_START, Control::PushButton, "Start", 222, 214, 45, 14},
-        {IDOK, Control::DefPushButton, "Exit", 274, 214, 45, 14},
-    }});
+afxui::DialogTemplate butterworthTemplate() {
+  afxui::DialogTemplate t{
+      .id = D::IDD,
+      .caption = "Butterworth Filter  Settings",
+      .cx = 330,
+      .cy = 236,
+      .fontName = "MS Shell Dlg",
+      .fontSize = 8,
+      .style = DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+      .controls = {
+          {IDC_STATIC, Control::GroupBox, "Method", 7, 4, 150, 24},
+          {D::IDC_CLASSIC, Control::RadioButton, "Classic", 13, 14, 36, 10, WS_GROUP},
+          {D::IDC_PERFORMANCE, Control::RadioButton, "High Performace", 50, 14, 58, 10},
+          {D::IDC_QUALITY, Control::RadioButton, "High Quality", 108, 14, 46, 10},
+      }};
+  filterdlg::addFilterGroup<D>(t.controls,
+                               {"Low Pass", "High Pass", "Notch", 60, 60, 76, "Low Edge", "High Edge", "Center(Hz)"});
+  filterdlg::addOffsetSwitches<D>(t.controls, 130);
+  t.controls.insert(t.controls.end(), {
+      {D::IDC_RANGE_START, Control::Edit, "", 170, 90, 50, 13, ES_AUTOHSCROLL | WS_GROUP},
+      {D::IDC_RANGE_START_LABEL, Control::Text, "Start Data Point", 224, 92, 90, 8},
+      {D::IDC_RANGE_END, Control::Edit, "", 170, 106, 50, 13, ES_AUTOHSCROLL},
+      {D::IDC_RANGE_END_LABEL, Control::Text, "End Data Point", 224, 108, 90, 8},
+      {D::IDC_ALL_TRIALS, Control::CheckBox, "All Trials", 170, 140, 60, 10},
+      {D::IDC_LOAD_RAW, Control::CheckBox, "Load Raw Data", 236, 140, 70, 10},
+      {D::IDC_GET_SELECTION, Control::PushButton, "Get Selection", 170, 158, 70, 14},
+      {D::IDC_GET_FILTER_INFO, Control::PushButton, "Get Data  Filter Info", 245, 158, 78, 14},
+      {D::IDC_DEFAULT, Control::PushButton, "Default", 170, 178, 45, 14},
+      {D::IDC_DESIGN, Control::PushButton, "Design", 222, 178, 45, 14},
+      {D::IDC_START, Control::PushButton, "Start", 222, 214, 45, 14},
+      {IDOK, Control::DefPushButton, "Exit", 274, 214, 45, 14},
+  });
+  return t;
+}
+
+const afxui::DialogTemplateRegistration registerButterworth(butterworthTemplate());
 
 }  // namespace
 
@@ -115,28 +91,9 @@ void CDlgMegFiltButterworthSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDOK, m_exit);
   FilterDialogOptions& o = options;
   DDX_Radio(pDX, IDC_CLASSIC, method);
-  DDX_Check(pDX, IDC_LOW_ON, o.lowPassOn);
-  DDX_Text(pDX, IDC_LOW_HZ, o.lowPassHz);
-  DDX_Check(pDX, IDC_HIGH_ON, o.highPassOn);
-  DDX_Text(pDX, IDC_HIGH_HZ, o.highPassHz);
-  DDX_Check(pDX, IDC_BAND_ON, o.bandPassOn);
-  DDX_Text(pDX, IDC_BAND_LOW, o.bandPassLowHz);
-  DDX_Text(pDX, IDC_BAND_HIGH, o.bandPassHighHz);
-  DDX_Check(pDX, IDC_NOTCH_ON, o.notchOn);
-  DDX_Text(pDX, IDC_NOTCH_LOW, o.notchLowHz);
-  DDX_Text(pDX, IDC_NOTCH_HIGH, o.notchHighHz);
-  DDX_Check(pDX, IDC_POWER_ON, o.powerLineOn);
-  DDX_Text(pDX, IDC_POWER_HZ, o.powerLineHz);
-  DDX_Text(pDX, IDC_POWER_WIDTH, o.powerLineWidthHz);
-  DDX_Text(pDX, IDC_HARMONICS, o.harmonics);
-  DDX_Radio(pDX, IDC_60HZ, o.powerLineChoice);
-  DDX_Check(pDX, IDC_DC_BEFORE, o.dcOffBefore);
-  DDX_Check(pDX, IDC_TREND_BEFORE, o.trendOffBefore);
-  DDX_Check(pDX, IDC_DC_AFTER, o.dcOffAfter);
-  DDX_Check(pDX, IDC_TREND_AFTER, o.trendOffAfter);
-  DDX_Radio(pDX, IDC_BASE_PRE, o.offsetBase);
-  DDX_Text(pDX, IDC_RANGE_START, o.rangeStart);
-  DDX_Text(pDX, IDC_RANGE_END, o.rangeEnd);
+  filterdlg::exchangeFilters<CDlgMegFiltButterworthSettings>(pDX, o);
+  filterdlg::exchangePowerLine<CDlgMegFiltButterworthSettings>(pDX, o);
+  filterdlg::exchangeOffsets<CDlgMegFiltButterworthSettings>(pDX, o);
   DDX_Text(pDX, IDC_RANGE_START_LABEL, rangeStartLabel);
   DDX_Text(pDX, IDC_RANGE_END_LABEL, rangeEndLabel);
   DDX_Text(pDX, IDC_LOW_LABEL, lowPassLabel);

@@ -2,6 +2,7 @@
 #include "analysis/montage/FaceMontage.h"
 
 #include "analysis/montage/DlgMontageSetup.h"
+#include "analysis/montage/Montage.h"
 #include "analysis/montage/MtgCommonRef.h"
 #include "analysis/montage/MtgIndividualRef.h"
 #include "core/sensors/electric/MtgChnlOperator.h"
@@ -197,25 +198,7 @@ int CFaceMontage01Prcs::applyMontage2NewData(CMontageqv* montage, int allTrials,
 }
 
 int CFaceMontage09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("FACEMONTAGE") << kVersion;
-    const int ok = serialize20160704(ar);
-    ar.Flush();
-    return ok;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("FACEMONTAGE")) != 0) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  return serialize20160704(ar);
+  return mtg::serializeTagged(ar, "FACEMONTAGE", kVersion, [this](CArchive& a) { return serialize20160704(a); });
 }
 
 int CFaceMontage09File::serialize20160704(CArchive& ar) {

@@ -1,6 +1,8 @@
 // Class and type names of montages and the resolution of electrode names.
 #include "analysis/montage/Montage.h"
 
+#include "afx/Archive.h"
+#include "afx/MessageBox.h"
 #include "dataset/channel/MDChannelqv.h"
 
 namespace {
@@ -51,4 +53,26 @@ int CMontage01Prcs::resolveChnl(int index, const CString& name) const {
   if (name.IsEmpty()) return inside ? index : -1;
   if (inside && sameElectrode(chnlTable[index]->getSensorTypeName(), name)) return index;
   return findChnlID4NameS(name);
+}
+
+int mtg::serializeTagged(CArchive& ar, const char* tag, int version, const std::function<int(CArchive&)>& body) {
+  if (ar.IsStoring()) {
+    ar << CString(tag) << version;
+    const int ok = body(ar);
+    ar.Flush();
+    return ok;
+  }
+  CString stored;
+  ar >> stored;
+  if (stored.Compare(CString(tag)) != 0) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
+  int storedVersion = 0;
+  ar >> storedVersion;
+  if (storedVersion != version) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return 0;
+  }
+  return body(ar);
 }

@@ -4,6 +4,9 @@
 
 #include "afx/String.h"
 
+#include <functional>
+
+class CArchive;
 class CMDChannelqv;
 class CMEGDataqv;
 
@@ -54,3 +57,9 @@ class CMontageqv : public CMontage09file {
   // Asks for the montage's name and author; 1.
   int showDlgMtgDatabaseSetup();
 };
+
+namespace mtg {
+// The frame of a montage file record: the tag and the version, then body. Loading a record of
+// another tag or version is a message and 0; storing flushes after the body.
+int serializeTagged(CArchive& ar, const char* tag, int version, const std::function<int(CArchive&)>& body);
+}  // namespace mtg

@@ -262,25 +262,7 @@ int CMtgIndividualRef01Prcs::reverseCRadd(CMDTrialqv* trial) {
 }
 
 int CMtgIndividualRef09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("MTGINDIVIDUALREF") << kVersion;
-    const int ok = serialize20160704(ar);
-    ar.Flush();
-    return ok;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("MTGINDIVIDUALREF")) != 0) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  return serialize20160704(ar);
+  return mtg::serializeTagged(ar, "MTGINDIVIDUALREF", kVersion, [this](CArchive& a) { return serialize20160704(a); });
 }
 
 int CMtgIndividualRef09File::serialize20160704(CArchive& ar) {

@@ -20,9 +20,6 @@ using namespace tfa::layout;
 // The most accumulated time bins the kernel check accepts.
 constexpr INT64 kMaxBins = 8191;
 
-const char* const kModalities[] = {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"};
-const char* const kChannelTypes[] = {"All Type", "MEG Sensor", "EEG Sensor", "MEG EEG/ECoG"};
-
 INT64 odd(INT64 n) { return n % 2 == 0 ? n + 1 : n; }
 
 // Templates 1127 and 1129 (the latter with "Compute CxC" and "CxC Settings ...").
@@ -144,8 +141,8 @@ BEGIN_MESSAGE_MAP(CDlgCWTsettings, CDlgTimFreqTimeData)
   ON_BN_CLICKED(D::IDC_DISCARD, &D::OnReadControlsOnly)
 END_MESSAGE_MAP()
 
-CDlgCWTsettings::CDlgCWTsettings() : CDlgTimFreqTimeData(IDD, kCwtBlock) {}
-CDlgCWTsettings::CDlgCWTsettings(UINT templateId) : CDlgTimFreqTimeData(templateId, kCwtBlock) {}
+CDlgCWTsettings::CDlgCWTsettings() : CDlgTimFreqRunOf(IDD, kCwtBlock) {}
+CDlgCWTsettings::CDlgCWTsettings(UINT templateId) : CDlgTimFreqRunOf(templateId, kCwtBlock) {}
 CDlgCWTsettings::~CDlgCWTsettings() { finishRun(); }
 
 void CDlgCWTsettings::DoDataExchange(CDataExchange* pDX) {
@@ -188,11 +185,7 @@ void CDlgCWTsettings::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgCWTsettings::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
-  for (const char* m : kModalities) modalityCombo.AddString(m);
-  modalityCombo.SetCurSel(0);
-  modalityCombo.EnableWindow(FALSE);
-  for (const char* c : kChannelTypes) channelTypeCombo.AddString(c);
-  channelTypeCombo.SetCurSel(channelType);
+  fillModalityAndChannelTypes(modalityCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
   acumBinsEdit.SetReadOnly(!(mode == 1 || mode == 2));
   writing = false;
@@ -289,26 +282,10 @@ int CDlgCWTsettings::applyControls() {
   if (!running && !writing) UpdateData(TRUE);
   if (!checkCurrentTrial() || !dataset || !analyser) return 0;
   CMEGTimFreqAnalyzCWTqv& a = *analyser;
-  a.trialMode = trialMode;
-  a.trigger = trigger;
-  a.goodTrialsOnly = goodTrialsOnly;
-  a.recordedTrialsOnly = recordedTrialsOnly;
-  a.multiTrialResults = multiTrialResults;
-  a.workTrialIndex = resultTrial;
-  a.discardWorkTrial = discardWorkTrial;
-  a.goodChannelsOnly = goodChannelsOnly;
-  a.visibleChannelsOnly = visibleChannelsOnly;
-  a.channelType = channelType;
-  a.activeStart = activeStart;
-  a.activeEnd = activeEnd;
-  a.useControl = useControl;
-  a.controlStart = controlStart;
-  a.controlEnd = controlEnd;
+  blockToAnalyser(a, true);
   a.dcOffset = dcOffset;
   a.filterOn = filterOn;
   a.cmpCCData = computeCrossChannel() ? 1 : 0;
-  a.datasetList = datasetList;
-  a.dataset = dataset;
   CCwtData01CMorletqv* w = kernel();
   if (!w) return 0;
   controlsToKernel(w);
@@ -318,25 +295,10 @@ int CDlgCWTsettings::applyControls() {
 int CDlgCWTsettings::loadFromAnalyser() {
   if (!checkCurrentTrial() || !analyser) return 0;
   CMEGTimFreqAnalyzCWTqv& a = *analyser;
-  trialMode = a.trialMode;
-  trigger = a.trigger;
-  goodTrialsOnly = a.goodTrialsOnly;
-  recordedTrialsOnly = a.recordedTrialsOnly;
-  multiTrialResults = a.multiTrialResults;
-  resultTrial = a.workTrialIndex;
-  discardWorkTrial = a.discardWorkTrial;
-  goodChannelsOnly = a.goodChannelsOnly;
-  visibleChannelsOnly = a.visibleChannelsOnly;
-  channelType = a.channelType;
+  blockFromAnalyser(a, true, true);
   sampleRate = dataset->getSampleRate();
-  activeStart = a.activeStart;
-  activeEnd = a.activeEnd;
   activeSize = activeEnd - activeStart + 1;
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
-  useControl = a.useControl;
-  controlStart = a.controlStart;
-  controlEnd = a.controlEnd;
-  controlSize = controlEnd - controlStart + 1;
   windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
   updateStatusText();
   if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
@@ -495,17 +457,8 @@ int CDlgCWTsettings::checkBeforeRun() {
       write();
       return 0;
     }
-    if (timeStep < 1 || timeStep > kernelMin) {
-      CString text;
-      text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", kernelMin);
-      AfxMessageBox(text);
-      timeStep = std::clamp<INT64>(timeStep, 1, std::max<INT64>(kernelMin, 1));
-      write();
-      return 0;
-    }
-  } else if (timeStep != 1) {
-    AfxMessageBox("Window Step must be one for real-time spectral computing!");
-    timeStep = 1;
+  }
+  if (tfa::checkWindowStep(accumulated, timeStep, kernelMin, activeSize, false) != tfa::StepFault::none) {
     write();
     return 0;
   }
@@ -544,19 +497,6 @@ int CDlgCWTsettings::checkBeforeRun() {
 }
 
 int CDlgCWTsettings::beginRun() { return analyser && analyser->beginRun(false); }
-void CDlgCWTsettings::runTrials() { analyser->runTrials(); }
-int CDlgCWTsettings::endRun() { return analyser->endRun(); }
-CTimFreqRunLog* CDlgCWTsettings::runLog() { return analyser ? &analyser->log : nullptr; }
-
-void CDlgCWTsettings::tellResultTrial(int index) {
-  if (!analyser) return;
-  analyser->workTrialIndex = index;
-  analyser->currentTrial = currentTrial;
-}
-
-void CDlgCWTsettings::requestStop(bool stop) {
-  if (analyser) analyser->stopRequested = stop;
-}
 
 void CDlgCWTsettings::afterRun() {
   if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) {
@@ -565,13 +505,6 @@ void CDlgCWTsettings::afterRun() {
     kernelToControls(w);
   }
   write();
-}
-
-void CDlgCWTsettings::OnOK() {
-  if (running) return;
-  read();
-  applyControls();
-  EndDialog(IDOK);
 }
 
 void CDlgCWTsettings::OnOptimize() {

@@ -10,7 +10,7 @@ class CCwtData01CMorletqv;
 class CDlgTimFreqAnalyzAdvanceSettings;
 class CMEGTimFreqAnalyzCWTqv;
 
-class CDlgCWTsettings : public CDlgTimFreqTimeData {
+class CDlgCWTsettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzCWTqv> {
   DECLARE_DYNAMIC(CDlgCWTsettings)
  public:
   enum { IDD = 1127 };
@@ -32,7 +32,7 @@ class CDlgCWTsettings : public CDlgTimFreqTimeData {
 
   int initFromSelection() override;
   int loadFromAnalyser() override;
-  int applyControls();
+  int applyControls() override;
   int checkBeforeRun() override;
   void updateKernelCheck();
   void controlsToKernel(CCwtData01CMorletqv* w);
@@ -52,7 +52,6 @@ class CDlgCWTsettings : public CDlgTimFreqTimeData {
   int mode = 0;
   INT64 totalBins = 0, acumBins = 1, acumCount = 1;
   CEdit acumBinsEdit;
-  CMEGTimFreqAnalyzCWTqv* analyser = nullptr;
   double sigma1 = 4, sigma2 = 12;
   int dcOffset = 0;
   int filterOn = 0;
@@ -67,15 +66,9 @@ class CDlgCWTsettings : public CDlgTimFreqTimeData {
   explicit CDlgCWTsettings(UINT templateId);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  void OnOK() override;
   void updateStatusText() override;
   void refreshSpectrumCounts() override;
   int beginRun() override;
-  void runTrials() override;
-  int endRun() override;
-  CTimFreqRunLog* runLog() override;
-  void tellResultTrial(int index) override;
-  void requestStop(bool stop) override;
   const char* preparingCaption() const override { return "Preparing for Continuous Wavelet Transform..."; }
   int checkKernelId() const override { return IDC_CHECK_KERNEL; }
   int stopId() const override { return IDC_STOP; }
@@ -134,8 +127,6 @@ class CDlgCwtCxcSettings : public CDlgCWTsettings {
   void updateStatusText() override;
   void refreshSpectrumCounts() override;
   int beginRun() override;
-  void runTrials() override;
-  int endRun() override;
   void onModeChosen() override;
   void onCountsChanged(bool fromBins) override;
   afx_msg void OnCxcSettings();

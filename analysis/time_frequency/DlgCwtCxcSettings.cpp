@@ -123,9 +123,6 @@ int CDlgCwtCxcSettings::beginRun() {
   return analyser->beginRun(true);
 }
 
-void CDlgCwtCxcSettings::runTrials() { analyser->runTrials(); }
-int CDlgCwtCxcSettings::endRun() { return analyser->endRun(); }
-
 void CDlgCwtCxcSettings::OnCxcSettings() {
   if (!read()) return;
   if (analyser && analyser->ccdPrcs) analyser->ccdPrcs->showDlgCwtGbtCCDSet(datasetList);

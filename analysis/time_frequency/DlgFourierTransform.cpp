@@ -19,8 +19,6 @@ using F = CDlgFourierTransform;
 using H = CDlgHilbertTransform;
 using namespace tfa::layout;
 
-const char* const kModalities[] = {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"};
-const char* const kChannelTypes[] = {"All Type", "MEG Sensor", "EEG Sensor", "MEG EEG/ECoG"};
 const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
                                 "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
 
@@ -107,14 +105,6 @@ const CDlgTimFreqTimeData::BlockIds kFourierBlock{F::IDC_DISCARD, F::IDC_GOOD_CH
 const CDlgTimFreqTimeData::BlockIds kHilbertBlock{H::IDC_DISCARD, H::IDC_GOOD_CHANNEL, 0,
                                                   H::IDC_CHECK,   H::IDC_SELECT_ALL,   0, false};
 
-void fillCommonCombos(CComboBox& modality, CComboBox& channelTypes, int channelType) {
-  for (const char* m : kModalities) modality.AddString(m);
-  modality.SetCurSel(0);
-  modality.EnableWindow(FALSE);
-  for (const char* c : kChannelTypes) channelTypes.AddString(c);
-  channelTypes.SetCurSel(channelType);
-}
-
 CString minimumText() {
   CString text;
   text.Format("The minimum number is :%d", 0);
@@ -147,7 +137,7 @@ BEGIN_MESSAGE_MAP(CDlgFourierTransform, CDlgTimFreqTimeData)
   ON_BN_CLICKED(F::IDC_DC_OFFSET, &F::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqTimeData(IDD, kFourierBlock) {
+CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqRunOf(IDD, kFourierBlock) {
   selectedTrials = 1;
   visibleChannelsOnly = 0;
 }
@@ -179,7 +169,7 @@ BOOL CDlgFourierTransform::OnInitDialog() {
   variantCombo.AddString("Standard");
   variantCombo.AddString("Professional");
   variantCombo.SetCurSel(0);
-  fillCommonCombos(modalityCombo, channelTypeCombo, channelType);
+  fillModalityAndChannelTypes(modalityCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
   writing = false;
   write();
@@ -209,24 +199,8 @@ int CDlgFourierTransform::applyControls() {
   if (!running && !writing) UpdateData(TRUE);
   if (!analyser || !analyser->getFt(true)) return 0;
   CMEGFourierTransformqv& a = *analyser;
-  a.datasetList = datasetList;
-  a.dataset = dataset;
+  blockToAnalyser(a, true);
   a.currentTrial = currentTrial;
-  a.trialMode = trialMode;
-  a.trigger = trigger;
-  a.goodTrialsOnly = goodTrialsOnly;
-  a.recordedTrialsOnly = recordedTrialsOnly;
-  a.multiTrialResults = multiTrialResults;
-  a.workTrialIndex = resultTrial;
-  a.discardWorkTrial = discardWorkTrial;
-  a.visibleChannelsOnly = visibleChannelsOnly;
-  a.goodChannelsOnly = goodChannelsOnly;
-  a.channelType = channelType;
-  a.activeStart = activeStart;
-  a.activeEnd = activeEnd;
-  a.useControl = useControl;
-  a.controlStart = controlStart;
-  a.controlEnd = controlEnd;
   a.dcOffset = dcOffset;
   a.filterOn = filterOn;
   a.ftMethod = ftMethod;
@@ -266,21 +240,7 @@ int CDlgFourierTransform::initFromSelection() {
 int CDlgFourierTransform::loadFromAnalyser() {
   if (!checkCurrentTrial() || !analyser || !analyser->getFt(false)) return 0;
   const CMEGFourierTransformqv& a = *analyser;
-  trialMode = a.trialMode;
-  trigger = a.trigger;
-  goodTrialsOnly = a.goodTrialsOnly;
-  recordedTrialsOnly = a.recordedTrialsOnly;
-  multiTrialResults = a.multiTrialResults;
-  resultTrial = a.workTrialIndex;
-  visibleChannelsOnly = a.visibleChannelsOnly;
-  goodChannelsOnly = a.goodChannelsOnly;
-  channelType = a.channelType;
-  activeStart = a.activeStart;
-  activeEnd = a.activeEnd;
-  useControl = a.useControl;
-  controlStart = a.controlStart;
-  controlEnd = a.controlEnd;
-  controlSize = controlEnd - controlStart + 1;
+  blockFromAnalyser(a, true, false);
   dcOffset = a.dcOffset;
   filterOn = a.filterOn;
   ftMethod = a.ftMethod;
@@ -301,13 +261,7 @@ int CDlgFourierTransform::loadFromAnalyser() {
 }
 
 int CDlgFourierTransform::checkBeforeRun() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("There is no MEG data");
-    return 0;
-  }
-  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
-  sampleRate = dataset->getSampleRate();
-  if (!(sampleRate > 0)) return 0;
+  if (!checkRunDataset()) return 0;
   bands = activeSize / 2;
   if (!analyser) {
     AfxMessageBox("The Fourier transformer has not been set up!?");
@@ -318,19 +272,9 @@ int CDlgFourierTransform::checkBeforeRun() {
     return 0;
   }
   applyControls();
-  const INT64 n = samplesPerTrial();
-  CString text;
-  if (activeEnd >= n) {
-    text.Format("The maximum number of the select data is :%I64d", n);
-    AfxMessageBox(text);
-    return 0;
-  }
+  INT64 size = 0;
+  if (!checkActiveWindow(size)) return 0;
   CTimFreqRunLog log;
-  const INT64 size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
-  if (size < 7) {
-    AfxMessageBox("The size of the selected time data  is too small!");
-    return 0;
-  }
   lowFreq = sampleRate / static_cast<double>(size);
   highFreq = sampleRate * 0.5;
   derivedValues();
@@ -340,45 +284,12 @@ int CDlgFourierTransform::checkBeforeRun() {
     return 0;
   }
   const double top = sampleRate * 0.5;
-  if (!(lowFreq > 0) || lowFreq > top) {
-    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (!(highFreq > 0) || highFreq > top) {
-    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (lowFreq >= highFreq) {
-    AfxMessageBox("High frequency  must be larger than  low frequency ");
-    return 0;
-  }
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, top)) return 0;
   applyControls();
   return 1;
 }
 
 int CDlgFourierTransform::beginRun() { return analyser && analyser->beginRun(); }
-void CDlgFourierTransform::runTrials() { analyser->runTrials(); }
-int CDlgFourierTransform::endRun() { return analyser->endRun(); }
-CTimFreqRunLog* CDlgFourierTransform::runLog() { return analyser ? &analyser->log : nullptr; }
-
-void CDlgFourierTransform::tellResultTrial(int index) {
-  if (!analyser) return;
-  analyser->workTrialIndex = index;
-  analyser->currentTrial = currentTrial;
-}
-
-void CDlgFourierTransform::requestStop(bool stop) {
-  if (analyser) analyser->stopRequested = stop;
-}
-
-void CDlgFourierTransform::OnOK() {
-  if (running) return;
-  read();
-  applyControls();
-  EndDialog(IDOK);
-}
 
 void CDlgFourierTransform::onActivePointEdited(bool start) {
   if (start) {
@@ -397,27 +308,7 @@ void CDlgFourierTransform::onActivePointEdited(bool start) {
   refreshFrequencyRange();
 }
 
-void CDlgFourierTransform::onControlPointEdited(bool start) {
-  if (!checkCurrentTrial()) return;
-  const INT64 n = samplesPerTrial();
-  if (start) {
-    if (controlEnd < controlStart) {
-      controlEnd = controlStart + 1;
-      if (controlEnd >= n) {
-        CString text;
-        text.Format("The maximum number is :%I64d", n - 1);
-        AfxMessageBox(text);
-      }
-    }
-  } else if (controlEnd < controlStart) {
-    controlStart = controlEnd - 1;
-    if (controlStart < 0) AfxMessageBox(minimumText());
-  }
-  controlSize = controlEnd - controlStart + 1;
-  sampleRate = dataset->getSampleRate();
-  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  write();
-}
+void CDlgFourierTransform::onControlPointEdited(bool start) { orderControlPoints(start); }
 
 void CDlgFourierTransform::onTakeActive() {
   if (!checkCurrentTrial()) return;
@@ -436,18 +327,7 @@ void CDlgFourierTransform::onTakeActive() {
   refreshFrequencyRange();
 }
 
-void CDlgFourierTransform::onTakeControl() {
-  if (!checkCurrentTrial()) return;
-  dataset->getSelect(controlStart, controlEnd);
-  if (controlEnd - controlStart + 1 <= 7) {
-    controlStart = 0;
-    controlEnd = samplesPerTrial() - 1;
-  }
-  controlSize = controlEnd - controlStart + 1;
-  sampleRate = dataset->getSampleRate();
-  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  write();
-}
+void CDlgFourierTransform::onTakeControl() { takeControlWindow(true); }
 
 void CDlgFourierTransform::onCheckWindows() {
   if (!checkCurrentTrial()) return;
@@ -585,7 +465,7 @@ BEGIN_MESSAGE_MAP(CDlgHilbertTransform, CDlgTimFreqTimeData)
   ON_BN_CLICKED(H::IDC_DC_OFFSET, &H::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgHilbertTransform::CDlgHilbertTransform() : CDlgTimFreqTimeData(IDD, kHilbertBlock) {
+CDlgHilbertTransform::CDlgHilbertTransform() : CDlgTimFreqRunOf(IDD, kHilbertBlock) {
   selectedTrials = 1;
   visibleChannelsOnly = 0;
 }
@@ -612,7 +492,7 @@ BOOL CDlgHilbertTransform::OnInitDialog() {
   algorithmCombo.SetCurSel(0);
   for (const char* w : kWindows) windowCombo.AddString(w);
   windowCombo.SetCurSel(0);
-  fillCommonCombos(modalityCombo, channelTypeCombo, channelType);
+  fillModalityAndChannelTypes(modalityCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
   writing = false;
   write();
@@ -636,21 +516,8 @@ int CDlgHilbertTransform::applyControls() {
   if (!running && !writing) UpdateData(TRUE);
   if (!analyser) return 0;
   CMEGHilbertTransformqv& a = *analyser;
-  a.datasetList = datasetList;
-  a.dataset = dataset;
+  blockToAnalyser(a, false);
   a.currentTrial = currentTrial;
-  a.trialMode = trialMode;
-  a.trigger = trigger;
-  a.goodTrialsOnly = goodTrialsOnly;
-  a.recordedTrialsOnly = recordedTrialsOnly;
-  a.multiTrialResults = multiTrialResults;
-  a.workTrialIndex = resultTrial;
-  a.discardWorkTrial = discardWorkTrial;
-  a.visibleChannelsOnly = visibleChannelsOnly;
-  a.goodChannelsOnly = goodChannelsOnly;
-  a.channelType = channelType;
-  a.activeStart = activeStart;
-  a.activeEnd = activeEnd;
   a.dcOffset = dcOffset;
   a.filterOn = filterOn;
   return 1;
@@ -687,17 +554,7 @@ int CDlgHilbertTransform::initFromSelection() {
 int CDlgHilbertTransform::loadFromAnalyser() {
   if (!checkCurrentTrial() || !analyser) return 0;
   const CMEGHilbertTransformqv& a = *analyser;
-  trialMode = a.trialMode;
-  trigger = a.trigger;
-  goodTrialsOnly = a.goodTrialsOnly;
-  recordedTrialsOnly = a.recordedTrialsOnly;
-  multiTrialResults = a.multiTrialResults;
-  resultTrial = a.workTrialIndex;
-  visibleChannelsOnly = a.visibleChannelsOnly;
-  goodChannelsOnly = a.goodChannelsOnly;
-  channelType = a.channelType;
-  activeStart = a.activeStart;
-  activeEnd = a.activeEnd;
+  blockFromAnalyser(a, false, false);
   dcOffset = a.dcOffset;
   filterOn = a.filterOn;
   sampleRate = dataset->getSampleRate();
@@ -716,50 +573,20 @@ int CDlgHilbertTransform::loadFromAnalyser() {
 }
 
 int CDlgHilbertTransform::checkBeforeRun() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("There is no MEG data");
-    return 0;
-  }
-  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
-  sampleRate = dataset->getSampleRate();
-  if (!(sampleRate > 0)) return 0;
+  if (!checkRunDataset()) return 0;
   if (!analyser) {
     AfxMessageBox("The Hilbert transformer has not been set up!?");
     return 0;
   }
   applyControls();
-  const INT64 n = samplesPerTrial();
-  CString text;
-  if (activeEnd >= n) {
-    text.Format("The maximum number of the select data is :%I64d", n);
-    AfxMessageBox(text);
-    return 0;
-  }
-  CTimFreqRunLog log;
-  const INT64 size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
-  if (size < 7) {
-    AfxMessageBox("The size of the selected time data  is too small!");
-    return 0;
-  }
+  INT64 size = 0;
+  if (!checkActiveWindow(size)) return 0;
   if (size > 765536) {
     AfxMessageBox("The selected time data are too many for the Hilbert transform: select at most 765536 points!");
     return 0;
   }
   const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
-  if (!(lowFreq > 0) || lowFreq > ceiling) {
-    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (!(highFreq > 0) || highFreq > ceiling) {
-    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (lowFreq >= highFreq) {
-    AfxMessageBox("High frequency  must be larger than  low frequency ");
-    return 0;
-  }
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
   if (bands < 1) {
     AfxMessageBox("The frequency band must be larger than 1");
     return 0;
@@ -768,26 +595,6 @@ int CDlgHilbertTransform::checkBeforeRun() {
 }
 
 int CDlgHilbertTransform::beginRun() { return analyser && analyser->beginRun(); }
-void CDlgHilbertTransform::runTrials() { analyser->runTrials(); }
-int CDlgHilbertTransform::endRun() { return analyser->endRun(); }
-CTimFreqRunLog* CDlgHilbertTransform::runLog() { return analyser ? &analyser->log : nullptr; }
-
-void CDlgHilbertTransform::tellResultTrial(int index) {
-  if (!analyser) return;
-  analyser->workTrialIndex = index;
-  analyser->currentTrial = currentTrial;
-}
-
-void CDlgHilbertTransform::requestStop(bool stop) {
-  if (analyser) analyser->stopRequested = stop;
-}
-
-void CDlgHilbertTransform::OnOK() {
-  if (running) return;
-  read();
-  applyControls();
-  EndDialog(IDOK);
-}
 
 void CDlgHilbertTransform::onActivePointEdited(bool start) {
   if (start) {

@@ -7,7 +7,7 @@
 class CMEGFourierTransformqv;
 class CMEGHilbertTransformqv;
 
-class CDlgFourierTransform : public CDlgTimFreqTimeData {
+class CDlgFourierTransform : public CDlgTimFreqRunOf<CMEGFourierTransformqv> {
   DECLARE_DYNAMIC(CDlgFourierTransform)
  public:
   enum { IDD = 1132 };
@@ -24,11 +24,10 @@ class CDlgFourierTransform : public CDlgTimFreqTimeData {
 
   int initFromSelection() override;
   int loadFromAnalyser() override;
-  int applyControls();
+  int applyControls() override;
   int checkBeforeRun() override;
   int refreshFrequencyRange();
 
-  CMEGFourierTransformqv* analyser = nullptr;
   CWnd* viewerWnd = nullptr;
   int ftMethod = 0, ftVariant = 0;
   INT64 fftSize = 0;
@@ -41,13 +40,7 @@ class CDlgFourierTransform : public CDlgTimFreqTimeData {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  void OnOK() override;
   int beginRun() override;
-  void runTrials() override;
-  int endRun() override;
-  CTimFreqRunLog* runLog() override;
-  void tellResultTrial(int index) override;
-  void requestStop(bool stop) override;
   const char* preparingCaption() const override { return "Preparing for the Fourier transform..."; }
   int stopId() const override { return IDC_STOP; }
   int checkKernelId() const override { return IDC_CHECK_KERNEL; }
@@ -72,7 +65,7 @@ class CDlgFourierTransform : public CDlgTimFreqTimeData {
   void derivedValues();
 };
 
-class CDlgHilbertTransform : public CDlgTimFreqTimeData {
+class CDlgHilbertTransform : public CDlgTimFreqRunOf<CMEGHilbertTransformqv> {
   DECLARE_DYNAMIC(CDlgHilbertTransform)
  public:
   enum { IDD = 1133 };
@@ -88,11 +81,10 @@ class CDlgHilbertTransform : public CDlgTimFreqTimeData {
 
   int initFromSelection() override;
   int loadFromAnalyser() override;
-  int applyControls();
+  int applyControls() override;
   int checkBeforeRun() override;
   int refreshFrequencyRange();
 
-  CMEGHilbertTransformqv* analyser = nullptr;
   CWnd* viewerWnd = nullptr;
   CString infoText;
   double lowFreq = 0, highFreq = 0;
@@ -103,13 +95,7 @@ class CDlgHilbertTransform : public CDlgTimFreqTimeData {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  void OnOK() override;
   int beginRun() override;
-  void runTrials() override;
-  int endRun() override;
-  CTimFreqRunLog* runLog() override;
-  void tellResultTrial(int index) override;
-  void requestStop(bool stop) override;
   const char* preparingCaption() const override { return "Preparing for the Hilbert transform..."; }
   int stopId() const override { return IDC_STOP; }
   int checkKernelId() const override { return IDC_CHECK_KERNEL; }

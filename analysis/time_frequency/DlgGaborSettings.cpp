@@ -18,8 +18,6 @@ namespace {
 using D = CDlgGaborSettings;
 using namespace tfa::layout;
 
-const char* const kModalities[] = {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"};
-const char* const kChannelTypes[] = {"All Type", "MEG Sensor", "EEG Sensor", "MEG EEG/ECoG"};
 const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
                                 "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
 
@@ -132,8 +130,8 @@ BEGIN_MESSAGE_MAP(CDlgGaborSettings, CDlgTimFreqTimeData)
   ON_BN_CLICKED(D::IDC_DC_OFFSET, &D::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgGaborSettings::CDlgGaborSettings() : CDlgTimFreqTimeData(IDD, kGaborBlock) { visibleChannelsOnly = 0; }
-CDlgGaborSettings::CDlgGaborSettings(UINT templateId) : CDlgTimFreqTimeData(templateId, kGaborBlock) {
+CDlgGaborSettings::CDlgGaborSettings() : CDlgTimFreqRunOf(IDD, kGaborBlock) { visibleChannelsOnly = 0; }
+CDlgGaborSettings::CDlgGaborSettings(UINT templateId) : CDlgTimFreqRunOf(templateId, kGaborBlock) {
   visibleChannelsOnly = 0;
 }
 CDlgGaborSettings::~CDlgGaborSettings() { finishRun(); }
@@ -175,11 +173,7 @@ void CDlgGaborSettings::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgGaborSettings::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
-  for (const char* m : kModalities) modalityCombo.AddString(m);
-  modalityCombo.SetCurSel(0);
-  modalityCombo.EnableWindow(FALSE);
-  for (const char* c : kChannelTypes) channelTypeCombo.AddString(c);
-  channelTypeCombo.SetCurSel(channelType);
+  fillModalityAndChannelTypes(modalityCombo);
   kernelKindCombo.AddString("Gabor Standard");
   kernelKindCombo.SetCurSel(0);
   for (const char* w : kWindows) windowCombo.AddString(w);
@@ -303,31 +297,7 @@ void CDlgGaborSettings::onActivePointEdited(bool start) {
   refreshFrequencyRange();
 }
 
-void CDlgGaborSettings::onControlPointEdited(bool start) {
-  if (!checkCurrentTrial()) return;
-  const INT64 n = samplesPerTrial();
-  if (start) {
-    if (controlEnd < controlStart) {
-      controlEnd = controlStart + 1;
-      if (controlEnd >= n) {
-        CString text;
-        text.Format("The maximum number is :%I64d", n - 1);
-        AfxMessageBox(text);
-      }
-    }
-  } else if (controlEnd < controlStart) {
-    controlStart = controlEnd - 1;
-    if (controlStart < 0) {
-      CString text;
-      text.Format("The minimum number is :%d", 0);
-      AfxMessageBox(text);
-    }
-  }
-  controlSize = controlEnd - controlStart + 1;
-  sampleRate = dataset->getSampleRate();
-  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  write();
-}
+void CDlgGaborSettings::onControlPointEdited(bool start) { orderControlPoints(start); }
 
 void CDlgGaborSettings::onMatch() {
   if (!checkCurrentTrial()) return;
@@ -361,19 +331,7 @@ void CDlgGaborSettings::onTakeActive() {
   refreshFrequencyRange();
 }
 
-void CDlgGaborSettings::onTakeControl() {
-  if (!checkCurrentTrial()) return;
-  dataset->getSelect(controlStart, controlEnd);
-  controlSize = controlEnd - controlStart + 1;
-  if (controlSize <= 7) {
-    controlStart = 0;
-    controlEnd = samplesPerTrial() - 1;
-    controlSize = controlEnd - controlStart + 1;
-  }
-  sampleRate = dataset->getSampleRate();
-  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  write();
-}
+void CDlgGaborSettings::onTakeControl() { takeControlWindow(true); }
 
 void CDlgGaborSettings::onSelectAll() {
   if (!checkCurrentTrial()) return;
@@ -405,24 +363,8 @@ int CDlgGaborSettings::applyControls() {
   CGaborTransformqv* g = transformer();
   if (!g) return 0;
   CMEGTimFreqAnalyzGaborqv& a = *analyser;
-  a.datasetList = datasetList;
-  a.dataset = dataset;
+  blockToAnalyser(a, true);
   a.currentTrial = currentTrial;
-  a.trialMode = trialMode;
-  a.trigger = trigger;
-  a.goodTrialsOnly = goodTrialsOnly;
-  a.recordedTrialsOnly = recordedTrialsOnly;
-  a.multiTrialResults = multiTrialResults;
-  a.workTrialIndex = resultTrial;
-  a.discardWorkTrial = discardWorkTrial;
-  a.visibleChannelsOnly = visibleChannelsOnly;
-  a.goodChannelsOnly = goodChannelsOnly;
-  a.channelType = channelType;
-  a.activeStart = activeStart;
-  a.activeEnd = activeEnd;
-  a.useControl = useControl;
-  a.controlStart = controlStart;
-  a.controlEnd = controlEnd;
   a.dcOffset = dcOffset;
   a.filterOn = filterOn;
   controlsToGabor(g);
@@ -434,23 +376,8 @@ int CDlgGaborSettings::loadFromAnalyser() {
   CGaborTransformqv* g = analyser->getGaborT(0);
   if (!g) return 0;
   CMEGTimFreqAnalyzGaborqv& a = *analyser;
-  trialMode = a.trialMode;
-  trigger = a.trigger;
-  goodTrialsOnly = a.goodTrialsOnly;
-  recordedTrialsOnly = a.recordedTrialsOnly;
-  multiTrialResults = a.multiTrialResults;
-  resultTrial = a.workTrialIndex;
-  discardWorkTrial = a.discardWorkTrial;
-  visibleChannelsOnly = a.visibleChannelsOnly;
-  goodChannelsOnly = a.goodChannelsOnly;
-  channelType = a.channelType;
-  activeStart = a.activeStart;
-  activeEnd = a.activeEnd;
+  blockFromAnalyser(a, true, true);
   activeSize = activeEnd - activeStart + 1;
-  useControl = a.useControl;
-  controlStart = a.controlStart;
-  controlEnd = a.controlEnd;
-  controlSize = controlEnd - controlStart + 1;
   sampleRate = dataset->getSampleRate();
   windowTimes(activeStart, activeEnd, activeStartMs, activeEndMs, activeMs, true);
   windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
@@ -523,13 +450,7 @@ int CDlgGaborSettings::initFromSelection() {
 }
 
 int CDlgGaborSettings::checkBeforeRun() {
-  if (!checkCurrentTrial()) {
-    AfxMessageBox("There is no MEG data");
-    return 0;
-  }
-  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
-  sampleRate = dataset->getSampleRate();
-  if (!(sampleRate > 0)) return 0;
+  if (!checkRunDataset()) return 0;
   if (!analyser) {
     AfxMessageBox("MEG Gabor transformer has not been initialized!?");
     return 0;
@@ -540,41 +461,16 @@ int CDlgGaborSettings::checkBeforeRun() {
     return 0;
   }
   applyControls();
-  const INT64 n = samplesPerTrial();
+  if (!checkActiveWindow(activeSize)) return 0;
   CString text;
-  if (activeEnd >= n) {
-    text.Format("The maximum number of the select data is :%I64d", n);
-    AfxMessageBox(text);
-    return 0;
-  }
   CTimFreqRunLog log;
-  activeSize = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
-  if (activeSize < 7) {
-    AfxMessageBox("The size of the selected time data  is too small!");
-    return 0;
-  }
-  if (mode == 1) {
-    if (timeStep < 1 || timeStep > kernelBorder) {
-      text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", kernelBorder);
-      AfxMessageBox(text);
-      timeStep = std::clamp<INT64>(timeStep, 1, std::max<INT64>(kernelBorder, 1));
-      write();
-      return 0;
-    }
-  } else {
-    if (activeSize > 765536) {
-      AfxMessageBox("The size of the selected time data  is too big!, you may choose Gabor Accumlated  computing");
+  switch (tfa::checkWindowStep(mode == 1, timeStep, kernelBorder, activeSize, true)) {
+    case tfa::StepFault::none: break;
+    case tfa::StepFault::tooManySamples:
       mode = 1;
       acumBinsEdit.SetReadOnly(FALSE);
-      write();
-      return 0;
-    }
-    if (timeStep != 1) {
-      AfxMessageBox("Window Step must be one for real-time spectral computing!");
-      timeStep = 1;
-      write();
-      return 0;
-    }
+      [[fallthrough]];
+    case tfa::StepFault::step: write(); return 0;
   }
   if (useControl && tfa::checkSelection(currentTrial, controlStart, controlEnd, false, log) != activeSize) {
     AfxMessageBox("The active and control size must be the same currently, Please match Active and  Control data size!");
@@ -582,20 +478,7 @@ int CDlgGaborSettings::checkBeforeRun() {
     return 0;
   }
   const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
-  if (!(lowFreq > 0) || lowFreq > ceiling) {
-    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (!(highFreq > 0) || highFreq > ceiling) {
-    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (lowFreq >= highFreq) {
-    AfxMessageBox("High frequency  must be larger than  low frequency ");
-    return 0;
-  }
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
   if (bands <= 0) {
     AfxMessageBox("The frequency band must be larger than 1");
     return 0;
@@ -637,26 +520,6 @@ int CDlgGaborSettings::checkBeforeRun() {
 }
 
 int CDlgGaborSettings::beginRun() { return analyser && analyser->beginRun(false); }
-void CDlgGaborSettings::runTrials() { analyser->runTrials(); }
-int CDlgGaborSettings::endRun() { return analyser->endRun(); }
-CTimFreqRunLog* CDlgGaborSettings::runLog() { return analyser ? &analyser->log : nullptr; }
-
-void CDlgGaborSettings::tellResultTrial(int index) {
-  if (!analyser) return;
-  analyser->workTrialIndex = index;
-  analyser->currentTrial = currentTrial;
-}
-
-void CDlgGaborSettings::requestStop(bool stop) {
-  if (analyser) analyser->stopRequested = stop;
-}
-
-void CDlgGaborSettings::OnOK() {
-  if (running) return;
-  read();
-  applyControls();
-  EndDialog(IDOK);
-}
 
 void CDlgGaborSettings::OnCheckKernel() {
   if (!read()) return;

@@ -10,7 +10,7 @@ class CDlgTimFreqAnalyzAdvanceSettings;
 class CGaborTransformqv;
 class CMEGTimFreqAnalyzGaborqv;
 
-class CDlgGaborSettings : public CDlgTimFreqTimeData {
+class CDlgGaborSettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzGaborqv> {
   DECLARE_DYNAMIC(CDlgGaborSettings)
  public:
   enum { IDD = 1126 };
@@ -32,13 +32,12 @@ class CDlgGaborSettings : public CDlgTimFreqTimeData {
 
   int initFromSelection() override;
   int loadFromAnalyser() override;
-  int applyControls();
+  int applyControls() override;
   int checkBeforeRun() override;
   int refreshFrequencyRange();
   void controlsToGabor(CGaborTransformqv* g);
   void gaborToControls(CGaborTransformqv* g);
 
-  CMEGTimFreqAnalyzGaborqv* analyser = nullptr;
   int dcOffset = 0, filterOn = 0;
   // 0 real time, 1 accumulate, 2 sequence: the order of the radios in the template.
   int mode = 0;
@@ -62,13 +61,7 @@ class CDlgGaborSettings : public CDlgTimFreqTimeData {
   explicit CDlgGaborSettings(UINT templateId);
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
-  void OnOK() override;
   int beginRun() override;
-  void runTrials() override;
-  int endRun() override;
-  CTimFreqRunLog* runLog() override;
-  void tellResultTrial(int index) override;
-  void requestStop(bool stop) override;
   const char* preparingCaption() const override { return "Preparing for Gabor Transform..."; }
   int checkKernelId() const override { return IDC_CHECK_KERNEL; }
   int stopId() const override { return IDC_STOP; }

@@ -48,6 +48,16 @@ CDlgTimFreqTimeData::~CDlgTimFreqTimeData() { worker.wait(); }
 // settings it started with and on a dataset that only its worker touches.
 bool CDlgTimFreqTimeData::read() { return !running && !writing && GetSafeHwnd() && UpdateData(TRUE); }
 
+void CDlgTimFreqTimeData::fillModalityAndChannelTypes(CComboBox& modality) {
+  static const char* const kModalities[] = {"Epilepsy", "SEF", "MEF", "AEF", "VEF", "Language", "Memory", "Customize"};
+  static const char* const kChannelTypes[] = {"All Type", "MEG Sensor", "EEG Sensor", "MEG EEG/ECoG"};
+  for (const char* m : kModalities) modality.AddString(m);
+  modality.SetCurSel(0);
+  modality.EnableWindow(FALSE);
+  for (const char* c : kChannelTypes) channelTypeCombo.AddString(c);
+  channelTypeCombo.SetCurSel(channelType);
+}
+
 void CDlgTimFreqTimeData::write() {
   if (!GetSafeHwnd()) return;
   writing = true;
@@ -352,6 +362,58 @@ void CDlgTimFreqTimeData::onControlPointEdited(bool start) {
   write();
 }
 
+bool CDlgTimFreqTimeData::checkRunDataset() {
+  if (!checkCurrentTrial()) {
+    AfxMessageBox("There is no MEG data");
+    return false;
+  }
+  if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
+  sampleRate = dataset->getSampleRate();
+  return sampleRate > 0;
+}
+
+bool CDlgTimFreqTimeData::checkActiveWindow(INT64& size) {
+  const INT64 n = samplesPerTrial();
+  if (activeEnd >= n) {
+    CString text;
+    text.Format("The maximum number of the select data is :%I64d", n);
+    AfxMessageBox(text);
+    return false;
+  }
+  CTimFreqRunLog log;
+  size = tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log);
+  if (size < 7) {
+    AfxMessageBox("The size of the selected time data  is too small!");
+    return false;
+  }
+  return true;
+}
+
+void CDlgTimFreqTimeData::orderControlPoints(bool start) {
+  if (!checkCurrentTrial()) return;
+  const INT64 n = samplesPerTrial();
+  CString text;
+  if (start) {
+    if (controlEnd < controlStart) {
+      controlEnd = controlStart + 1;
+      if (controlEnd >= n) {
+        text.Format("The maximum number is :%I64d", n - 1);
+        AfxMessageBox(text);
+      }
+    }
+  } else if (controlEnd < controlStart) {
+    controlStart = controlEnd - 1;
+    if (controlStart < 0) {
+      text.Format("The minimum number is :%d", 0);
+      AfxMessageBox(text);
+    }
+  }
+  controlSize = controlEnd - controlStart + 1;
+  sampleRate = dataset->getSampleRate();
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  write();
+}
+
 void CDlgTimFreqTimeData::onControlTimeEdited(bool start) {
   checkCurrentTrial();
   if (dataset) {
@@ -413,7 +475,9 @@ void CDlgTimFreqTimeData::onTakeActive() {
   write();
 }
 
-void CDlgTimFreqTimeData::onTakeControl() {
+void CDlgTimFreqTimeData::onTakeControl() { takeControlWindow(false); }
+
+void CDlgTimFreqTimeData::takeControlWindow(bool withPeriod) {
   if (!checkCurrentTrial()) return;
   dataset->getSelect(controlStart, controlEnd);
   controlSize = controlEnd - controlStart + 1;
@@ -423,7 +487,7 @@ void CDlgTimFreqTimeData::onTakeControl() {
     controlSize = controlEnd - controlStart + 1;
   }
   sampleRate = dataset->getSampleRate();
-  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, false);
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, withPeriod);
   write();
 }
 

@@ -127,6 +127,18 @@ class CDlgTimFreqTimeData : public CDialogEx {
   virtual void onSelectAll();
   virtual void onCheckWindows();
   void onTriggerChosen();
+  // The first checks of a run: a dataset with a current trial ("There is no MEG data" else),
+  // the work trial kept when it is the only trial, a sampling rate above 0.
+  bool checkRunDataset();
+  // The active window within the trial and its selection of at least 7 samples (size, the
+  // selection's length either way); false after the message.
+  bool checkActiveWindow(INT64& size);
+  // The Fourier and Gabor dialogs' edit of a control point: the other end follows when the
+  // window would turn over, with a message where it leaves the trial.
+  void orderControlPoints(bool start);
+  // The control window from the dataset's selection, the whole trial for 7 samples or fewer;
+  // withPeriod as for windowTimes.
+  void takeControlWindow(bool withPeriod);
   void onResultChosen();
   void onChannelTypeChosen();
 
@@ -136,6 +148,56 @@ class CDlgTimFreqTimeData : public CDialogEx {
   void windowTimes(INT64 start, INT64 end, double& startMs, double& endMs, double& ms, bool withPeriod);
   INT64 samplesPerTrial();
   void invalidateViewers();
+
+  // The modality list (shown, not chosen) and the channel types in the order of channelType.
+  void fillModalityAndChannelTypes(CComboBox& modality);
+
+  // The block's run settings into an analyser of either family (their members have the same
+  // names), and back: the dataset, the trials and the result trial, the channel filters, the
+  // active window and, with controlWindow, the control window. The current trial, the offset and
+  // the filter are each dialog's to hand on; discard tells whether the reload takes the
+  // analyser's choice to discard the work trial.
+  template <class A>
+  void blockToAnalyser(A& a, bool controlWindow) const {
+    a.datasetList = datasetList;
+    a.dataset = dataset;
+    a.trialMode = trialMode;
+    a.trigger = trigger;
+    a.goodTrialsOnly = goodTrialsOnly;
+    a.recordedTrialsOnly = recordedTrialsOnly;
+    a.multiTrialResults = multiTrialResults;
+    a.workTrialIndex = resultTrial;
+    a.discardWorkTrial = discardWorkTrial;
+    a.visibleChannelsOnly = visibleChannelsOnly;
+    a.goodChannelsOnly = goodChannelsOnly;
+    a.channelType = channelType;
+    a.activeStart = activeStart;
+    a.activeEnd = activeEnd;
+    if (!controlWindow) return;
+    a.useControl = useControl;
+    a.controlStart = controlStart;
+    a.controlEnd = controlEnd;
+  }
+  template <class A>
+  void blockFromAnalyser(const A& a, bool controlWindow, bool discard) {
+    trialMode = a.trialMode;
+    trigger = a.trigger;
+    goodTrialsOnly = a.goodTrialsOnly;
+    recordedTrialsOnly = a.recordedTrialsOnly;
+    multiTrialResults = a.multiTrialResults;
+    resultTrial = a.workTrialIndex;
+    if (discard) discardWorkTrial = a.discardWorkTrial;
+    visibleChannelsOnly = a.visibleChannelsOnly;
+    goodChannelsOnly = a.goodChannelsOnly;
+    channelType = a.channelType;
+    activeStart = a.activeStart;
+    activeEnd = a.activeEnd;
+    if (!controlWindow) return;
+    useControl = a.useControl;
+    controlStart = a.controlStart;
+    controlEnd = a.controlEnd;
+    controlSize = controlEnd - controlStart + 1;
+  }
 
   // Data exchange guarded against the change notifications of the dialog's own writes.
   bool read();
@@ -171,4 +233,36 @@ class CDlgTimFreqTimeData : public CDialogEx {
   bool running = false;
   CDialogWorker worker;
   std::unique_ptr<CWaitCursor> waitCursor;
+};
+
+// A settings dialog over an analyser of type A: the run's hand-overs to the analyser (the worker's
+// trials, the end, the log, the result trial, Stop) and Exit, which keeps the controls.
+template <class A>
+class CDlgTimFreqRunOf : public CDlgTimFreqTimeData {
+ public:
+  using CDlgTimFreqTimeData::CDlgTimFreqTimeData;
+
+  // The controls into the analyser; 0 when there is none to take them.
+  virtual int applyControls() = 0;
+
+  A* analyser = nullptr;
+
+ protected:
+  void runTrials() override { analyser->runTrials(); }
+  int endRun() override { return analyser->endRun(); }
+  CTimFreqRunLog* runLog() override { return analyser ? &analyser->log : nullptr; }
+  void tellResultTrial(int index) override {
+    if (!analyser) return;
+    analyser->workTrialIndex = index;
+    analyser->currentTrial = currentTrial;
+  }
+  void requestStop(bool stop) override {
+    if (analyser) analyser->stopRequested = stop;
+  }
+  void OnOK() override {
+    if (running) return;
+    read();
+    applyControls();
+    EndDialog(IDOK);
+  }
 };

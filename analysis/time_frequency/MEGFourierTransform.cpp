@@ -27,32 +27,6 @@ CMEGFourierTransform::~CMEGFourierTransform() {
   cleanMixAcBuf();
 }
 
-int CMEGFourierTransform::updateProInfo(int trials, int trial, int channels, int channel) {
-  if (!progressWnd) return 0;
-  CString text;
-  text.Format("%s:Trial::%d->%d(Channel::%d->%d)...", analysisName.toUtf8().c_str(), trials, trial + 1, channels,
-              channel + 1);
-  log.setProgress(text);
-  ::PostMessage(progressWnd->GetSafeHwnd(), kProgressMessage, 0, 0);
-  return 0;
-}
-
-int CMEGFourierTransform::setProInfo(CString text) {
-  log.setProgress(text);
-  if (!progressWnd) return 0;
-  if (afxui::isUiThread())
-    progressWnd->SetWindowText(text);
-  else
-    ::PostMessage(progressWnd->GetSafeHwnd(), kProgressMessage, 0, 0);
-  return 1;
-}
-
-int CMEGFourierTransform::updateMEGData() {
-  if (datasetList) dataset = datasetList->getSessionData(-1);
-  currentTrial = dataset ? dataset->getTrialqv(-1) : nullptr;
-  return currentTrial ? 1 : 0;
-}
-
 int CMEGFourierTransform::checkInitTimeRIBuff4Acum(INT64 nTime, INT64 nSpectrum) {
   if (nTime != timeLength || nSpectrum != spectrumLength) cleanFrqBuf();
   timeLength = nTime;
@@ -84,38 +58,6 @@ int CMEGFourierTransform::cleanMixAcBuf() {
   if (mixMeanI) freeBuffer1D(mixMeanI);
   mixLength = 0;
   return 1;
-}
-
-INT64 CMEGFourierTransform::getTotalChnl4Spctm() {
-  updateMEGData();
-  if (!currentTrial) return 0;
-  tfa::ChannelFilter f = channelFilter();
-  const INT64 n = tfa::countChannelsAsking(dataset, currentTrial, f, log);
-  channelType = f.channelType;
-  visibleChannelsOnly = f.visibleChannelsOnly;
-  return n;
-}
-
-int CMEGFourierTransform::updateViewer() {
-  if (viewerWnd && viewerWnd->IsWindowVisible()) viewerWnd->Invalidate(TRUE);
-  return 1;
-}
-
-int CMEGFourierTransform::claimDataset() {
-  ownsProcessing = false;
-  if (!dataset) return 0;
-  if (dataset->getProcessing()) {
-    report("Data processing in progress... Please wait until it has finished!");
-    return 0;
-  }
-  dataset->setProcessing(1);
-  ownsProcessing = true;
-  return 1;
-}
-
-void CMEGFourierTransform::releaseDataset() {
-  if (ownsProcessing && dataset) dataset->setProcessing(0);
-  ownsProcessing = false;
 }
 
 CMEGFourierTransform02Prcs::CMEGFourierTransform02Prcs() = default;
@@ -457,12 +399,7 @@ int CMEGFourierTransformqv::beginRun() {
     tfa::reopenKeptTrial(*this);
     return 0;
   }
-  if (!claimDataset()) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    return 0;
-  }
+  if (!claimPreparedRun()) return 0;
   computedTrials = 0;
   return 1;
 }

@@ -7,9 +7,8 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "analysis/time_frequency/TimFreqCommon.h"
-#include "dsp/transforms/SignalProcessBasic.h"
+#include "analysis/time_frequency/TimFreqRunState.h"
 
-#include <atomic>
 #include <memory>
 
 class CArrayMEDataSetqv;
@@ -22,64 +21,16 @@ class CMeFourierTrnsfmqv;
 class CTimFreqTrialFilter;
 class CWnd;
 
-class CMEGFourierTransform : public CSignalProcessBasicqv {
+class CMEGFourierTransform : public CTimFreqRunState {
  public:
-  static constexpr UINT kProgressMessage = 32777;
-  static constexpr UINT kDoneMessage = 32778;
-
   CMEGFourierTransform();
   ~CMEGFourierTransform();
-  CMEGFourierTransform(const CMEGFourierTransform&) = delete;
-  CMEGFourierTransform& operator=(const CMEGFourierTransform&) = delete;
 
-  int updateProInfo(int trials, int trial, int channels, int channel);
-  int setProInfo(CString text);
-  int updateMEGData();
   int checkInitTimeRIBuff4Acum(INT64 nTime, INT64 nSpectrum);
   int checkInitMixActCtlBuff(INT64 n);
   int cleanFrqBuf();
   int cleanMixAcBuf();
-  INT64 getTotalChnl4Spctm();
-  int updateViewer();
-  int checkTimeFreqChnlType(int type, CMDChannelqv* channel) { return tfa::checkTimeFreqChnlType(type, channel); }
-  static double simpleFloat(double x) { return tfa::simpleFloat(x); }
-  int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out) { return tfa::getTrigShift(pos, shift, total, out); }
-  CString getProgressText() const { return log.progress(); }
-  int report(const CString& text, UINT type = MB_OK) { return log.report(text, type); }
 
-  CArrayMEDataSetqv* datasetList = nullptr;
-  CMEGDataqv* dataset = nullptr;
-  CMDTrialqv* currentTrial = nullptr;
-  CMDTrialqv* workTrial = nullptr;
-  int trialMode = 0;
-  CMarkerDataqv* trigger = nullptr;
-  int goodTrialsOnly = 1;
-  int recordedTrialsOnly = 1;
-  int oneTriggerOneTrial = 1;
-  int fixTriggerShift = 0;
-  INT64 triggerShift = 0;
-  int multiTrialResults = 1;
-  int workTrialIndex = 0;
-  int discardWorkTrial = 1;
-  int goodChannelsOnly = 1;
-  int visibleChannelsOnly = 1;
-  int channelType = 1;
-  int useControl = 0;
-  INT64 activeStart = 0, activeEnd = 1;
-  INT64 controlStart = 0, controlEnd = 1;
-  int dcOffset = 0;
-  int filterOn = 0;
-  CTimFreqTrialFilter* filter = nullptr;
-  CWnd* progressWnd = nullptr;
-  CString analysisName = CString("Time-frequency analysis in progress");
-  CWnd* viewerWnd = nullptr;
-  std::atomic<bool> stopRequested{false};
-  int computedTrials = 0;
-  int firstTrial = 0, totalTrials = 0;
-  int currentTrialIndex = -1;
-  // The trial current when the run was prepared, current again when it ends (-1 none).
-  int keptTrialIndex = -1;
-  int channelsDone = 0;
   INT64 timeLength = 0;
   double* timeBuffer = nullptr;
   INT64 spectrumLength = 0;
@@ -89,13 +40,6 @@ class CMEGFourierTransform : public CSignalProcessBasicqv {
   INT64 mixLength = 1;
   double* mixMeanR = nullptr;
   double* mixMeanI = nullptr;
-  CTimFreqRunLog log;
-
- protected:
-  tfa::ChannelFilter channelFilter() const { return {channelType, goodChannelsOnly, visibleChannelsOnly}; }
-  int claimDataset();
-  void releaseDataset();
-  bool ownsProcessing = false;
 };
 
 class CMEGFourierTransform02Prcs : public CMEGFourierTransform {

@@ -30,33 +30,6 @@ CMEGTimFreqAnalyz::~CMEGTimFreqAnalyz() {
   if (mixMeanI) freeBuffer1D(mixMeanI);
 }
 
-int CMEGTimFreqAnalyz::updateProInfo(int trialTotal, int trialIdx, int chnlTotal, int chnlIdx) {
-  if (!progressWnd) return 0;
-  CString text;
-  text.Format("%s:Trial::%d->%d(Channel::%d->%d)...", analysisName.toUtf8().c_str(), trialTotal, trialIdx + 1,
-              chnlTotal, chnlIdx + 1);
-  log.setProgress(text);
-  // Posted, never sent: a worker never waits for the window.
-  ::PostMessage(progressWnd->GetSafeHwnd(), kProgressMessage, 0, 0);
-  return 0;
-}
-
-int CMEGTimFreqAnalyz::setProInfo(CString text) {
-  log.setProgress(text);
-  if (!progressWnd) return 0;
-  if (afxui::isUiThread())
-    progressWnd->SetWindowText(text);
-  else
-    ::PostMessage(progressWnd->GetSafeHwnd(), kProgressMessage, 0, 0);
-  return 1;
-}
-
-int CMEGTimFreqAnalyz::updateMEGData() {
-  if (datasetList) dataset = datasetList->getSessionData(-1);
-  currentTrial = dataset ? dataset->getTrialqv(-1) : nullptr;
-  return currentTrial ? 1 : 0;
-}
-
 int CMEGTimFreqAnalyz::checkInitTimeRIBuff4Acum(INT64 n, INT64 m) {
   if (n == acumTimePts && m == acumFreqPts && (n <= 0 || m <= 0 || (acumBuf && acumBufR && acumBufI))) return 1;
   if (acumBuf) freeBuffer1D(acumBuf);
@@ -80,25 +53,6 @@ int CMEGTimFreqAnalyz::checkInitMixActCtlBuff(INT64 n) {
   mixMeanR = newBuffer1D(n, true);
   mixMeanI = newBuffer1D(n, true);
   return mixMeanR && mixMeanI ? 1 : 0;
-}
-
-INT64 CMEGTimFreqAnalyz::getTotalChnl4Spctm() {
-  updateMEGData();
-  if (!currentTrial) return 0;
-  tfa::ChannelFilter f = channelFilter();
-  const INT64 n = tfa::countChannelsAsking(dataset, currentTrial, f, log);
-  channelType = f.channelType;
-  visibleChannelsOnly = f.visibleChannelsOnly;
-  return n;
-}
-
-int CMEGTimFreqAnalyz::updateViewer() {
-  if (viewerWnd && viewerWnd->IsWindowVisible()) viewerWnd->Invalidate(TRUE);
-  return 1;
-}
-
-int CMEGTimFreqAnalyz::checkTimeFreqChnlType(int type, CMDChannelqv* channel) {
-  return tfa::checkTimeFreqChnlType(type, channel);
 }
 
 double CMEGTimFreqAnalyz::availableMemoryMB() { return memory.getAvailableMemoryMB(); }
@@ -270,23 +224,6 @@ int CMEGTimFreqAnalyz00Prcs::checkChannelRunMemory(INT64 n, INT64 timePts, INT64
              MB_YESNO) != IDYES)
     return 2;
   return 3;
-}
-
-int CMEGTimFreqAnalyz00Prcs::claimDataset() {
-  ownsProcessing = false;
-  if (!dataset) return 0;
-  if (dataset->getProcessing()) {
-    report("Data processing in progress... Please wait until it has finished!");
-    return 0;
-  }
-  dataset->setProcessing(1);
-  ownsProcessing = true;
-  return 1;
-}
-
-void CMEGTimFreqAnalyz00Prcs::releaseDataset() {
-  if (ownsProcessing && dataset) dataset->setProcessing(0);
-  ownsProcessing = false;
 }
 
 CMDTrialqv* CMEGTimFreqAnalyz00Prcs::samplesOf(CMDTrialqv* trial) {

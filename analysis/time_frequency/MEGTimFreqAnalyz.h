@@ -1,5 +1,5 @@
-// The base of the wavelet and Gabor analysers: the run parameters a settings dialog writes, the
-// run's bookkeeping and buffers, and the steps every mode shares (trial and channel choice,
+// The base of the wavelet and Gabor analysers: over the run state every analyser holds, their own
+// parameters and buffers, and the steps every mode shares (trial and channel choice,
 // window checks and copies, window matching, the spectral-trial header, the hand-over to the
 // cross-channel processor).
 #pragma once
@@ -7,10 +7,9 @@
 #include "afx/String.h"
 #include "afx/Types.h"
 #include "analysis/time_frequency/TimFreqCommon.h"
-#include "dsp/transforms/SignalProcessBasic.h"
+#include "analysis/time_frequency/TimFreqRunState.h"
 #include "ui/system/SMemeory.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -25,72 +24,19 @@ class CTimFreqCrossChnl;
 class CTimFreqTrialFilter;
 class CWnd;
 
-class CMEGTimFreqAnalyz : public CSignalProcessBasicqv {
- public:
-  // The progress message posted to progressWnd, and the message a dialog gets when a run ends.
-  static constexpr UINT kProgressMessage = 32777;  // WM_APP + 9
-  static constexpr UINT kDoneMessage = 32778;      // WM_APP + 10
+namespace tfa {
+enum class TrialLoopResult;
+}
 
+class CMEGTimFreqAnalyz : public CTimFreqRunState {
+ public:
   CMEGTimFreqAnalyz();
   virtual ~CMEGTimFreqAnalyz();
-  // The buffers and transforms are owned: an analyser is not copied.
-  CMEGTimFreqAnalyz(const CMEGTimFreqAnalyz&) = delete;
-  CMEGTimFreqAnalyz& operator=(const CMEGTimFreqAnalyz&) = delete;
 
-  // progressText := "%s:Trial::%d->%d(Channel::%d->%d)..." and message 32777 to progressWnd; 0.
-  int updateProInfo(int trialTotal, int trialIdx, int chnlTotal, int chnlIdx);
-  // The title of progressWnd; from another thread it becomes the progress line and is posted.
-  int setProInfo(CString text);
-  int updateMEGData();
   int checkInitTimeRIBuff4Acum(INT64 n, INT64 m);
   int checkInitMixActCtlBuff(INT64 n);
-  // Channels of the current trial that pass the channel filters; asks to widen the filters
-  // when none pass, and the answers stay in channelType and visibleChannelsOnly.
-  INT64 getTotalChnl4Spctm();
-  int updateViewer();
-  int checkTimeFreqChnlType(int type, CMDChannelqv* channel);
-  static double simpleFloat(double x) { return tfa::simpleFloat(x); }
-  int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out) { return tfa::getTrigShift(pos, shift, total, out); }
 
-  // The last progress line (the dialog's caption during a run); safe from every thread.
-  CString getProgressText() const { return log.progress(); }
-  // A message of the run: shown, or kept for the user-interface thread while log defers.
-  int report(const CString& text, UINT type = MB_OK) { return log.report(text, type); }
-
-  CArrayMEDataSetqv* datasetList = nullptr;
-  CMEGDataqv* dataset = nullptr;
-  CMDTrialqv* currentTrial = nullptr;
-  CMDTrialqv* workTrial = nullptr;
-  int trialMode = 0;
-  CMarkerDataqv* trigger = nullptr;
-  int goodTrialsOnly = 1;
-  int recordedTrialsOnly = 1;
-  int oneTriggerOneTrial = 1;
-  int fixTriggerShift = 0;
-  INT64 triggerShift = 0;
-  int multiTrialResults = 1;
-  int workTrialIndex = 0;
-  int discardWorkTrial = 1;
-  int goodChannelsOnly = 1;
-  int visibleChannelsOnly = 1;
-  int channelType = 1;
-  int useControl = 0;
-  INT64 activeStart = 0, activeEnd = 1;
-  INT64 controlStart = 0, controlEnd = 1;
-  int dcOffset = 0;
-  int filterOn = 0;
-  CTimFreqTrialFilter* filter = nullptr;
   CTimFreqCrossChnl* ccdPrcs = nullptr;
-  CWnd* progressWnd = nullptr;
-  CString analysisName = CString("Time-frequency analysis in progress");
-  CWnd* viewerWnd = nullptr;
-  std::atomic<bool> stopRequested{false};
-  int computedTrials = 0;
-  int firstTrial = 0, totalTrials = 0;
-  int currentTrialIndex = -1;
-  // The trial current when the run was prepared, current again when it ends (-1 none).
-  int keptTrialIndex = -1;
-  int channelsDone = 0;
   int cmpCCData = 0;
   INT64 acumTimePts = 0, acumFreqPts = 0;
   double* acumBuf = nullptr;
@@ -106,12 +52,10 @@ class CMEGTimFreqAnalyz : public CSignalProcessBasicqv {
   CSMemeoryqv memory;
   // Threads for the channels of a trial: 0 every core, 1 one after the other.
   int workThreads = 0;
-  CTimFreqRunLog log;
 
  protected:
   // Available memory in MB (the memory probe's answer).
   virtual double availableMemoryMB();
-  tfa::ChannelFilter channelFilter() const { return {channelType, goodChannelsOnly, visibleChannelsOnly}; }
 };
 
 class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
@@ -160,9 +104,20 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   // The memory check of a channel run for n channels: 1 and a message that states the need when
   // it does not fit, 2 when the user declines a tight fit, 3 to go on.
   int checkChannelRunMemory(INT64 n, INT64 timePts, INT64 freqPts, bool ask);
-  // Claims the dataset's processing flag for this run; 0 with a message when another run holds it.
-  int claimDataset();
-  void releaseDataset();
+  // The memory check of a cross-channel run for n channels of T x F spectra: 1 when it does not
+  // fit, 2 when the user declines a tight fit (both turn cmpCCData off), 3 to go on.
+  int checkCrossChannelMemory(INT64 n, INT64 timePts, INT64 freqPts);
+
+  // The two ends of a dataset run around its trial loop. beginDatasetRun takes the result of the
+  // analyser's own preparation and claims the dataset; 1 when the run may go on. finishDatasetRun
+  // returns the result trial unused after a loop that met an unknown mode, else completes the run
+  // with complete(); it shows wrongModeText or failureText when the run did not succeed.
+  int beginDatasetRun(int prepared, bool crossChannel);
+  int finishDatasetRun(tfa::TrialLoopResult loop, const std::function<int()>& complete, const char* wrongModeText,
+                       const char* failureText);
+  // One trial's analysis in the transform's mode: the trial checks, modes(), then the copies the
+  // analysis read from are dropped.
+  int analyseTrial(CMDTrialqv* trial, const std::function<int()>& modes);
   // The trial a run reads samples from: the trial itself, or a filtered copy of it when
   // filterOn is set (kept in filteredTrial until the next trial). Null when filtering fails.
   CMDTrialqv* samplesOf(CMDTrialqv* trial);
@@ -229,5 +184,4 @@ class CMEGTimFreqAnalyz00Prcs : public CMEGTimFreqAnalyz {
   // Cross-channel runs that discard the analysed trial's spectra use the result trial's channel
   // spectra as a staging area: every store overwrites them.
   bool stageResult = false;
-  bool ownsProcessing = false;
 };

@@ -62,22 +62,7 @@ int CMEGTimFreqAnalyzcwt00Basic::checkMemoryCwt() {
 int CMEGTimFreqAnalyzcwt00Basic::checkMemoryCwtCCD() {
   const INT64 n = getTotalChnl4Spctm();
   if (n <= 0 || !cwtData) return 0;
-  const double need =
-      CTimFreqCrossChnl::estimateDataSizeMB(n, cwtData->m_spctmTimePts, cwtData->m_spctmFreqPts, useControl, 0);
-  const double avail = availableMemoryMB();
-  if (need >= avail) {
-    report("There is no memory for computing Channel-cross spectral data!");
-    cmpCCData = 0;
-    return 1;
-  }
-  if (avail <= 2 * need &&
-      report("The memory size may be not enough for efficiently computing channel-cross spectrum, would you like to "
-             "continue?!",
-             MB_YESNO) != IDYES) {
-    cmpCCData = 0;
-    return 2;
-  }
-  return 3;
+  return checkCrossChannelMemory(n, cwtData->m_spctmTimePts, cwtData->m_spctmFreqPts);
 }
 
 int CMEGTimFreqAnalyzcwt00Basic::checkSetAdvSet2Cwt() {
@@ -264,18 +249,16 @@ int CMEGTimFreqAnalyzCWT01cmp::waveCrossChannels(CMDTrialqv* trial, CMDTrialqv* 
 }
 
 int CMEGTimFreqAnalyzCWT03Trials::cmpTimeFreqCwt(CMDTrialqv* trial, CMDTrialqv* rslt) {
-  if (!cwtData || !prepareTrialAnalysis(trial)) return 0;
-  int result = 0;
-  switch (cwtData->m_spctmStoreType) {
-    case 0: result = cwt01RealTime(trial, rslt); break;
-    case 1: result = cwt02Accum(trial, rslt); break;
-    case 2: result = cwt03Sequence(trial, rslt); break;
-    case 3: result = cwt04WaveCros(trial, rslt); break;
-    default: report("CWT Time-frequency analysis type error!"); break;
-  }
-  sampleTrial = nullptr;
-  filteredTrial.reset();
-  return result;
+  if (!cwtData) return 0;
+  return analyseTrial(trial, [&] {
+    switch (cwtData->m_spctmStoreType) {
+      case 0: return cwt01RealTime(trial, rslt);
+      case 1: return cwt02Accum(trial, rslt);
+      case 2: return cwt03Sequence(trial, rslt);
+      case 3: return cwt04WaveCros(trial, rslt);
+      default: report("CWT Time-frequency analysis type error!"); return 0;
+    }
+  });
 }
 
 int CMEGTimFreqAnalyzCWTqv::_01cwtPrepare() {
@@ -307,20 +290,7 @@ int CMEGTimFreqAnalyzCWTqv::writeResultHeaders(CMDTrialqv* r) {
 
 int CMEGTimFreqAnalyzCWTqv::beginRun(bool crossChannel) {
   runCrossChannel = crossChannel;
-  if (!_01cwtPrepare()) {
-    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
-    return 0;
-  }
-  if (!claimDataset()) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    return 0;
-  }
-  computedTrials = 0;
-  acumWindows = 0;
-  if (crossChannel) setSpctmCCData();
-  return 1;
+  return beginDatasetRun(_01cwtPrepare(), crossChannel);
 }
 
 void CMEGTimFreqAnalyzCWTqv::runTrials() {
@@ -336,23 +306,10 @@ void CMEGTimFreqAnalyzCWTqv::runTrials() {
 }
 
 int CMEGTimFreqAnalyzCWTqv::endRun() {
-  if (runResult == tfa::TrialLoopResult::wrongMode) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    releaseDataset();
-    setProInfo(runCrossChannel ? "Computing  CWT CCD error!" : "Computing CWT error!");
-    return 0;
-  }
-  const int completed = runCrossChannel ? _02cwtCompleteCCD() : _02cwtComplete();
-  tfa::reopenKeptTrial(*this);
-  releaseDataset();
-  updateViewer();
-  if (!completed || runResult != tfa::TrialLoopResult::success) {
-    setProInfo(runCrossChannel ? "Computing CWT CCD error!" : "Computing CWT error!");
-    return 0;
-  }
-  return 1;
+  return finishDatasetRun(
+      runResult, [this] { return runCrossChannel ? _02cwtCompleteCCD() : _02cwtComplete(); },
+      runCrossChannel ? "Computing  CWT CCD error!" : "Computing CWT error!",
+      runCrossChannel ? "Computing CWT CCD error!" : "Computing CWT error!");
 }
 
 int CMEGTimFreqAnalyzCWTqv::cwt4MEGDataset() {

@@ -63,18 +63,16 @@ int CMEGTimFreqAnalyzCWT02cmpCCD::cwtCxc04WaveCross(CMDTrialqv* trial, CMDTrialq
 }
 
 int CMEGTimFreqAnalyzCWT03Trials::cmpTimeFreqCwtCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
-  if (!cwtData || !prepareTrialAnalysis(trial)) return 0;
-  int result = 0;
-  switch (cwtData->m_spctmStoreType) {
-    case 0: result = cwtCxc01RealTime(trial, rslt); break;
-    case 1: result = cwtCxc02Acumulat(trial, rslt); break;
-    case 2: result = cwtCxc03Sequenc(trial, rslt); break;
-    case 3: result = cwtCxc04WaveCross(trial, rslt); break;
-    default: report("CWT Time-frequency analysis type error!"); break;
-  }
-  sampleTrial = nullptr;
-  filteredTrial.reset();
-  return result;
+  if (!cwtData) return 0;
+  return analyseTrial(trial, [&] {
+    switch (cwtData->m_spctmStoreType) {
+      case 0: return cwtCxc01RealTime(trial, rslt);
+      case 1: return cwtCxc02Acumulat(trial, rslt);
+      case 2: return cwtCxc03Sequenc(trial, rslt);
+      case 3: return cwtCxc04WaveCross(trial, rslt);
+      default: report("CWT Time-frequency analysis type error!"); return 0;
+    }
+  });
 }
 
 int CMEGTimFreqAnalyzCWTqv::_02cwtCompleteCCD() {

@@ -34,22 +34,7 @@ int CMEGTimFreqAnalyzGabor00Basic::checkMemoryGBccd() {
   if (!gaborT) return 0;
   const INT64 n = getTotalChnl4Spctm();
   if (n <= 0) return 0;
-  const double need =
-      CTimFreqCrossChnl::estimateDataSizeMB(n, gaborT->m_spctmTimePts, gaborT->m_freqBands, useControl, 0);
-  const double avail = availableMemoryMB();
-  if (need >= avail) {
-    report("There is no memory for computing Channel-cross spectral data!");
-    cmpCCData = 0;
-    return 1;
-  }
-  if (avail <= 2 * need &&
-      report("The memory size may be not enough for efficiently computing channel-cross spectrum, would you like to "
-             "continue?!",
-             MB_YESNO) != IDYES) {
-    cmpCCData = 0;
-    return 2;
-  }
-  return 3;
+  return checkCrossChannelMemory(n, gaborT->m_spctmTimePts, gaborT->m_freqBands);
 }
 
 int CMEGTimFreqAnalyzGabor00Basic::checkSetAdvSet2Gb() {
@@ -206,31 +191,27 @@ int CMEGTimFreqAnalyzGabor02cmpCCD::gbSequenceCCD(CMDTrialqv* trial, CMDTrialqv*
 }
 
 int CMEGTimFreqAnalyzGabor03Trials::gbt4Trials(CMDTrialqv* trial, CMDTrialqv* rslt) {
-  if (!gaborT || !prepareTrialAnalysis(trial)) return 0;
-  int result = 0;
-  switch (gaborT->m_acumMode) {
-    case 0: result = gb01RealTime(trial, rslt); break;
-    case 1: result = gb02Accum(trial, rslt); break;
-    case 2: result = gb03Sequence(trial, rslt); break;
-    default: report("STW time-frequqncy analysis type error!"); break;
-  }
-  sampleTrial = nullptr;
-  filteredTrial.reset();
-  return result;
+  if (!gaborT) return 0;
+  return analyseTrial(trial, [&] {
+    switch (gaborT->m_acumMode) {
+      case 0: return gb01RealTime(trial, rslt);
+      case 1: return gb02Accum(trial, rslt);
+      case 2: return gb03Sequence(trial, rslt);
+      default: report("STW time-frequqncy analysis type error!"); return 0;
+    }
+  });
 }
 
 int CMEGTimFreqAnalyzGabor03Trials::gbt4TrialsCCD(CMDTrialqv* trial, CMDTrialqv* rslt) {
-  if (!gaborT || !prepareTrialAnalysis(trial)) return 0;
-  int result = 0;
-  switch (gaborT->m_acumMode) {
-    case 0: result = gbRealTimeCCD(trial, rslt); break;
-    case 1: result = gbAccumCCD(trial, rslt); break;
-    case 2: result = gbSequenceCCD(trial, rslt); break;
-    default: report("STW time-frequqncy analysis type error!"); break;
-  }
-  sampleTrial = nullptr;
-  filteredTrial.reset();
-  return result;
+  if (!gaborT) return 0;
+  return analyseTrial(trial, [&] {
+    switch (gaborT->m_acumMode) {
+      case 0: return gbRealTimeCCD(trial, rslt);
+      case 1: return gbAccumCCD(trial, rslt);
+      case 2: return gbSequenceCCD(trial, rslt);
+      default: report("STW time-frequqncy analysis type error!"); return 0;
+    }
+  });
 }
 
 int CMEGTimFreqAnalyzGaborqv::_01gbPrepare() {
@@ -263,20 +244,7 @@ int CMEGTimFreqAnalyzGaborqv::writeResultHeaders(CMDTrialqv* r) {
 
 int CMEGTimFreqAnalyzGaborqv::beginRun(bool crossChannel) {
   runCrossChannel = crossChannel;
-  if (!_01gbPrepare()) {
-    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
-    return 0;
-  }
-  if (!claimDataset()) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    return 0;
-  }
-  computedTrials = 0;
-  acumWindows = 0;
-  if (crossChannel) setSpctmCCData();
-  return 1;
+  return beginDatasetRun(_01gbPrepare(), crossChannel);
 }
 
 void CMEGTimFreqAnalyzGaborqv::runTrials() {
@@ -292,23 +260,10 @@ void CMEGTimFreqAnalyzGaborqv::runTrials() {
 }
 
 int CMEGTimFreqAnalyzGaborqv::endRun() {
-  if (runResult == tfa::TrialLoopResult::wrongMode) {
-    if (workTrial) dataset->wkVtTrialReturn(workTrial);
-    workTrial = nullptr;
-    tfa::reopenKeptTrial(*this);
-    releaseDataset();
-    setProInfo(runCrossChannel ? "Computing GBT CCD error!" : "Computing GBT error!");
-    return 0;
-  }
-  const int completed = runCrossChannel ? _02gbCompleteCCD() : _02gbComplete();
-  tfa::reopenKeptTrial(*this);
-  releaseDataset();
-  updateViewer();
-  if (!completed || runResult != tfa::TrialLoopResult::success) {
-    setProInfo(runCrossChannel ? "Computing  GBT CCD error!" : "Computing GBT error!");
-    return 0;
-  }
-  return 1;
+  return finishDatasetRun(
+      runResult, [this] { return runCrossChannel ? _02gbCompleteCCD() : _02gbComplete(); },
+      runCrossChannel ? "Computing GBT CCD error!" : "Computing GBT error!",
+      runCrossChannel ? "Computing  GBT CCD error!" : "Computing GBT error!");
 }
 
 int CMEGTimFreqAnalyzGaborqv::gbt4MEGDataset() {

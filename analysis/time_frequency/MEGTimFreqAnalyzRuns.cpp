@@ -1,9 +1,11 @@
 // The parts of a wavelet or Gabor run that do not depend on the transform: the trial
-// preparation, the cross-channel window walks and trial ends, and the completion on the result
-// trial.
+// preparation, the cross-channel window walks and trial ends, the two ends of a dataset run and
+// the completion on the result trial.
 #include "analysis/time_frequency/MEGTimFreqAnalyz.h"
 
+#include "afx/MessageBox.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
+#include "analysis/time_frequency/TimFreqTrialLoop.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmChnl.h"
@@ -214,4 +216,63 @@ int CMEGTimFreqAnalyz00Prcs::completeResult(bool crossChannel, bool accumulating
   dataset->wkVtTrialReturn(r);
   workTrial = nullptr;
   return ok ? 1 : 0;
+}
+
+int CMEGTimFreqAnalyz00Prcs::checkCrossChannelMemory(INT64 n, INT64 timePts, INT64 freqPts) {
+  const double need = CTimFreqCrossChnl::estimateDataSizeMB(n, timePts, freqPts, useControl, 0);
+  const double avail = availableMemoryMB();
+  if (need >= avail) {
+    report("There is no memory for computing Channel-cross spectral data!");
+    cmpCCData = 0;
+    return 1;
+  }
+  if (avail <= 2 * need &&
+      report("The memory size may be not enough for efficiently computing channel-cross spectrum, would you like to "
+             "continue?!",
+             MB_YESNO) != IDYES) {
+    cmpCCData = 0;
+    return 2;
+  }
+  return 3;
+}
+
+int CMEGTimFreqAnalyz00Prcs::beginDatasetRun(int prepared, bool crossChannel) {
+  if (!prepared) {
+    tfa::reopenKeptTrial(*this);  // a refused result trial was opened
+    return 0;
+  }
+  if (!claimPreparedRun()) return 0;
+  computedTrials = 0;
+  acumWindows = 0;
+  if (crossChannel) setSpctmCCData();
+  return 1;
+}
+
+int CMEGTimFreqAnalyz00Prcs::finishDatasetRun(tfa::TrialLoopResult loop, const std::function<int()>& complete,
+                                               const char* wrongModeText, const char* failureText) {
+  if (loop == tfa::TrialLoopResult::wrongMode) {
+    if (workTrial) dataset->wkVtTrialReturn(workTrial);
+    workTrial = nullptr;
+    tfa::reopenKeptTrial(*this);
+    releaseDataset();
+    setProInfo(wrongModeText);
+    return 0;
+  }
+  const int completed = complete();
+  tfa::reopenKeptTrial(*this);
+  releaseDataset();
+  updateViewer();
+  if (!completed || loop != tfa::TrialLoopResult::success) {
+    setProInfo(failureText);
+    return 0;
+  }
+  return 1;
+}
+
+int CMEGTimFreqAnalyz00Prcs::analyseTrial(CMDTrialqv* trial, const std::function<int()>& modes) {
+  if (!prepareTrialAnalysis(trial)) return 0;
+  const int result = modes();
+  sampleTrial = nullptr;
+  filteredTrial.reset();
+  return result;
 }

@@ -322,3 +322,43 @@ bool forEachIndex(int count, int threads, const std::function<bool()>& stop,
 }
 
 }  // namespace tfa
+
+bool tfa::checkFrequencyRange(double low, double high, double top, double ceiling) {
+  CString text;
+  if (!(low > 0) || low > ceiling) {
+    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return false;
+  }
+  if (!(high > 0) || high > ceiling) {
+    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
+    AfxMessageBox(text);
+    return false;
+  }
+  if (low >= high) {
+    AfxMessageBox("High frequency  must be larger than  low frequency ");
+    return false;
+  }
+  return true;
+}
+
+tfa::StepFault tfa::checkWindowStep(bool accumulated, INT64& timeStep, INT64 maxStep, INT64 samples,
+                                    bool limitSamples) {
+  if (accumulated) {
+    if (timeStep >= 1 && timeStep <= maxStep) return StepFault::none;
+    CString text;
+    text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", maxStep);
+    AfxMessageBox(text);
+    // A step of at least 1 even where the kernel gives no room: 0 would be refused again.
+    timeStep = std::clamp<INT64>(timeStep, 1, std::max<INT64>(maxStep, 1));
+    return StepFault::step;
+  }
+  if (limitSamples && samples > 765536) {
+    AfxMessageBox("The size of the selected time data  is too big!, you may choose Gabor Accumlated  computing");
+    return StepFault::tooManySamples;
+  }
+  if (timeStep == 1) return StepFault::none;
+  AfxMessageBox("Window Step must be one for real-time spectral computing!");
+  timeStep = 1;
+  return StepFault::step;
+}

@@ -66,6 +66,16 @@ int checkTimeFreqChnlType(int type, const CMDChannelqv* channel);
 // else any channel.
 int defaultChannelType(const CMDTrialqv* trial);
 
+// The checks of a settings dialog before a run; each shows its message when a value does not fit.
+// The frequency range: both edges above 0 and at most ceiling (the message names top), the low
+// edge below the high one; false after the message.
+bool checkFrequencyRange(double low, double high, double top, double ceiling);
+// The window step of a run: 1 .. maxStep for an accumulated spectrum (out of range it is moved
+// into 1 .. max(maxStep, 1)), else 1 (it is made 1); with limitSamples a real-time run takes at
+// most 765536 samples.
+enum class StepFault { none, step, tooManySamples };
+StepFault checkWindowStep(bool accumulated, INT64& timeStep, INT64 maxStep, INT64 samples, bool limitSamples);
+
 // The channel filters of a run.
 struct ChannelFilter {
   int channelType = 1;

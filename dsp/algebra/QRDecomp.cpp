@@ -128,6 +128,43 @@ CMMatrix2Dqv* jamaQ(double* const* QR, int64_t m, int64_t n) {
   return Qm;
 }
 
+
+// B (m x q) solved in the least-squares sense into X (n x q) through the decomposition (QR, d)
+// of an m x n matrix, on a copy of B in work: "Matrix is rank deficient." (for m < n too) or
+// "Matrix row dimensions must agree." with 0.
+int solveMatrixInto(double* const* QR, const double* d, int64_t m, int64_t n, const CMMatrix2Dqv* B,
+                    CMMatrix2Dqv* X, CMMatrix2Dqv& work, Reflectors form) {
+  if (B == nullptr || X == nullptr || QR == nullptr) return 0;
+  if (m < n || rankDeficient(d, m, n)) {
+    AfxMessageBox("Matrix is rank deficient.", MB_OK);
+    return 0;
+  }
+  if (B->m_nRows != m) {
+    AfxMessageBox("Matrix row dimensions must agree.", MB_OK);
+    return 0;
+  }
+  if (!work.copy(B)) return 0;
+  solveInPlace(QR, d, m, n, work.getDataPP(), B->m_nCols, form);
+  if (X->checkInit(n, B->m_nCols, false) == nullptr) return 0;
+  return CMMatrix2D01selfProcess::copyApp2Bpp(work.getDataPP(), X->getDataPP(), n, B->m_nCols);
+}
+
+// b (m) solved into x (sized to n) on a copy in work; 0 silently for a wrong size or a
+// rank-deficient matrix.
+int solveVectorInto(double* const* QR, const double* d, int64_t m, int64_t n, const CMMatrix1Dqv* b,
+                    CMMatrix1Dqv* x, CMMatrix1Dqv& work, Reflectors form) {
+  if (b == nullptr || x == nullptr || QR == nullptr || b->getSize() != m) return 0;
+  if (m < n || rankDeficient(d, m, n)) return 0;
+  if (!work.copyx(b)) return 0;
+  double* w = work.getData();
+  std::vector<double*> rows(static_cast<size_t>(m));
+  for (int64_t i = 0; i < m; ++i) rows[static_cast<size_t>(i)] = w + i;
+  solveInPlace(QR, d, m, n, rows.data(), 1, form);
+  if (x->checkInitData(n, false) == nullptr) return 0;
+  std::copy(w, w + n, x->getData());
+  return 1;
+}
+
 }  // namespace
 
 CDataQRqv::CDataQRqv(const CDataQRqv& other) { *this = other; }
@@ -246,32 +283,11 @@ CMMatrix2Dqv* CQRDecomp01::getR() const { return m_m >= m_n ? jamaR(m_QR, m_Rdia
 CMMatrix2Dqv* CQRDecomp01::getQ() const { return jamaQ(m_QR, m_m, m_n); }
 
 int CQRDecomp01::solve02BmkXnk(const CMMatrix2Dqv* B, CMMatrix2Dqv* X) {
-  if (B == nullptr || X == nullptr || m_QR == nullptr) return 0;
-  if (rankDeficient(m_Rdiag, m_m, m_n) || m_m < m_n) {
-    AfxMessageBox("Matrix is rank deficient.", MB_OK);
-    return 0;
-  }
-  if (B->m_nRows != m_m) {
-    AfxMessageBox("Matrix row dimensions must agree.", MB_OK);
-    return 0;
-  }
-  if (!m_work.copy(B)) return 0;
-  solveInPlace(m_QR, m_Rdiag, m_m, m_n, m_work.getDataPP(), B->m_nCols, Reflectors::Jama);
-  if (X->checkInit(m_n, B->m_nCols, false) == nullptr) return 0;
-  return CMMatrix2D01selfProcess::copyApp2Bpp(m_work.getDataPP(), X->getDataPP(), m_n, B->m_nCols);
+  return solveMatrixInto(m_QR, m_Rdiag, m_m, m_n, B, X, m_work, Reflectors::Jama);
 }
 
 int CQRDecomp01::solve01BmXn(const CMMatrix1Dqv* b, CMMatrix1Dqv* x) {
-  if (b == nullptr || x == nullptr || m_QR == nullptr || b->getSize() != m_m) return 0;
-  if (m_m < m_n || rankDeficient(m_Rdiag, m_m, m_n)) return 0;
-  if (!m_workV.copyx(b)) return 0;
-  double* w = m_workV.getData();
-  std::vector<double*> rows(static_cast<size_t>(m_m));
-  for (int64_t i = 0; i < m_m; ++i) rows[static_cast<size_t>(i)] = w + i;
-  solveInPlace(m_QR, m_Rdiag, m_m, m_n, rows.data(), 1, Reflectors::Jama);
-  if (x->checkInitData(m_n, false) == nullptr) return 0;
-  std::copy(w, w + m_n, x->getData());
-  return 1;
+  return solveVectorInto(m_QR, m_Rdiag, m_m, m_n, b, x, m_workV, Reflectors::Jama);
 }
 
 CMMatrix2Dqv* CQRDecomp01::solve02RBmkXnk(const CMMatrix2Dqv* B) {
@@ -338,32 +354,11 @@ CMMatrix2Dqv* CQRDecomp03::getQ() const {
 }
 
 int CQRDecomp03::solve02BmkXnk(const CMMatrix2Dqv* B, CMMatrix2Dqv* X) {
-  if (B == nullptr || X == nullptr || m_QR == nullptr) return 0;
-  if (m_m < m_n || rankDeficient(m_Rdiag, m_m, m_n)) {
-    AfxMessageBox("Matrix is rank deficient.", MB_OK);
-    return 0;
-  }
-  if (B->m_nRows != m_m) {
-    AfxMessageBox("Matrix row dimensions must agree.", MB_OK);
-    return 0;
-  }
-  if (!m_work.copy(B)) return 0;
-  solveInPlace(m_QR, m_Rdiag, m_m, m_n, m_work.getDataPP(), B->m_nCols, Reflectors::Apache);
-  if (X->checkInit(m_n, B->m_nCols, false) == nullptr) return 0;
-  return CMMatrix2D01selfProcess::copyApp2Bpp(m_work.getDataPP(), X->getDataPP(), m_n, B->m_nCols);
+  return solveMatrixInto(m_QR, m_Rdiag, m_m, m_n, B, X, m_work, Reflectors::Apache);
 }
 
 int CQRDecomp03::solve01BmXn(const CMMatrix1Dqv* b, CMMatrix1Dqv* x) {
-  if (b == nullptr || x == nullptr || m_QR == nullptr || b->getSize() != m_m) return 0;
-  if (m_m < m_n || rankDeficient(m_Rdiag, m_m, m_n)) return 0;
-  if (!m_workV.copyx(b)) return 0;
-  double* w = m_workV.getData();
-  std::vector<double*> rows(static_cast<size_t>(m_m));
-  for (int64_t i = 0; i < m_m; ++i) rows[static_cast<size_t>(i)] = w + i;
-  solveInPlace(m_QR, m_Rdiag, m_m, m_n, rows.data(), 1, Reflectors::Apache);
-  if (x->checkInitData(m_n, false) == nullptr) return 0;
-  std::copy(w, w + m_n, x->getData());
-  return 1;
+  return solveVectorInto(m_QR, m_Rdiag, m_m, m_n, b, x, m_workV, Reflectors::Apache);
 }
 
 int CQRDecomp03::qrd(const CMMatrix2Dqv* A, CDataQRqv* data) {
@@ -416,20 +411,8 @@ CMMatrix2Dqv* CQRDecomp04M::getR() const {
 CMMatrix2Dqv* CQRDecomp04M::getQ() const { return jamaQ(m_QR.getDataPP(), m_QR.m_nRows, m_QR.m_nCols); }
 
 int CQRDecomp04M::solveXnxn(const CMMatrix2Dqv* B, CMMatrix2Dqv* X) {
-  const int64_t m = m_QR.m_nRows, n = m_QR.m_nCols;
-  if (B == nullptr || X == nullptr || m_QR.getDataPP() == nullptr) return 0;
-  if (m < n || rankDeficient(m_Rdiag.getData(), m, n)) {
-    AfxMessageBox("Matrix is rank deficient.", MB_OK);
-    return 0;
-  }
-  if (B->m_nRows != m) {
-    AfxMessageBox("Matrix row dimensions must agree.", MB_OK);
-    return 0;
-  }
-  if (!m_work.copy(B)) return 0;
-  solveInPlace(m_QR.getDataPP(), m_Rdiag.getData(), m, n, m_work.getDataPP(), B->m_nCols, Reflectors::Jama);
-  if (X->checkInit(n, B->m_nCols, false) == nullptr) return 0;
-  return CMMatrix2D01selfProcess::copyApp2Bpp(m_work.getDataPP(), X->getDataPP(), n, B->m_nCols);
+  return solveMatrixInto(m_QR.getDataPP(), m_Rdiag.getData(), m_QR.m_nRows, m_QR.m_nCols, B, X, m_work,
+                         Reflectors::Jama);
 }
 
 CMMatrix2Dqv* CQRDecomp04M::solveBmxRnxn(const CMMatrix2Dqv* B) {

@@ -5,6 +5,7 @@
 #include "dsp/filters/FirCentred.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -121,6 +122,32 @@ double CDigitFiltCoefMak06Remez::getRippleRatio(double passRippleDb, double stop
 }
 
 int CDigitFiltCoefMak06Remez::makeAllCoef() { return 0; }
+
+int CDigitFiltCoefMak06Remez::designSlot(Filter_Remez* slot, int& gridDensity, const SlotDesign& design) {
+  if (!slot || !slot->enabled) return 0;
+  delete[] slot->coefficients;
+  slot->coefficients = nullptr;
+  const INT64 taps = slot->requestedTaps + (slot->requestedTaps % 2 == 0 ? 1 : 0);
+  slot->designTaps = slot->numTaps = taps;
+  gridDensity = static_cast<int>(std::clamp<INT64>(slot->gridDensity, 0, INT_MAX));
+  if (taps > 0 && taps < INT_MAX && slot->numBands >= 1 && slot->numBands <= 3)
+    slot->coefficients = new (std::nothrow) double[static_cast<size_t>(taps)];
+  if (slot->coefficients &&
+      design(slot->coefficients, static_cast<int>(taps), static_cast<int>(slot->numBands), slot->bandEdges,
+             slot->bandDesired, slot->bandWeights, slot->filterType) > 0)
+    return 1;
+  delete[] slot->coefficients;
+  slot->coefficients = nullptr;
+  slot->numTaps = 0;
+  return 0;
+}
+
+int CDigitFiltCoefMak06Remez::designAllSlots(int& gridDensity, const SlotDesign& design) {
+  int count = 0;
+  for (Filter_Remez& s : slots)
+    if (s.enabled && designSlot(&s, gridDensity, design)) ++count;
+  return count;
+}
 
 int CDigitFiltCoefMak06Remez::applySlots(double* input, double* output, INT64 count, double* scratch,
                                          const SlotPass& pass) {

@@ -87,6 +87,17 @@ class CDigitFiltCoefMak06Remez : public CDigitFiltCoefMak {
   // scratch (count doubles) where it is also its output.
   int applySlots(double* input, double* output, INT64 count, double* scratch, const SlotPass& pass);
 
+  // An engine's design routine: h of nfilt taps from nbands bands (edges, desired values and
+  // weights) for the impulse-response type; > 0 when it succeeds.
+  using SlotDesign = std::function<int(double* h, int nfilt, int nbands, double* edges, double* desired,
+                                       double* weights, int type)>;
+  // Designs an enabled slot: an odd tap count (one tap more than an even request) in designTaps
+  // and numTaps, the slot's grid density into gridDensity, then design. 1, or 0 with the slot
+  // left without coefficients and numTaps 0.
+  int designSlot(Filter_Remez* slot, int& gridDensity, const SlotDesign& design);
+  // designSlot for every enabled slot; the number designed.
+  int designAllSlots(int& gridDensity, const SlotDesign& design);
+
  private:
   void copySlots(const CDigitFiltCoefMak06Remez& other);
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <cmath>
 #include <new>
 #include <vector>
@@ -413,30 +414,10 @@ double CRemezk03::dofft(double* h, int nfcns, int nfilt, int neg, int nodd, doub
   return static_cast<int>(smallest) / 10 * 10 - 10;
 }
 
-int CRemezkqv::makeAllCoef() {
-  int count = 0;
-  for (Filter_Remez& s : slots)
-    if (s.enabled && computeCoef(&s)) ++count;
-  return count;
-}
+int CRemezkqv::makeAllCoef() { return designAllSlots(workGridDensity, std::bind_front(&CRemezkqv::remezPM, this)); }
 
 int CRemezkqv::computeCoef(Filter_Remez* slot) {
-  if (!slot || !slot->enabled) return 0;
-  delete[] slot->coefficients;
-  slot->coefficients = nullptr;
-  const INT64 taps = slot->requestedTaps + (slot->requestedTaps % 2 == 0 ? 1 : 0);
-  slot->designTaps = slot->numTaps = taps;
-  workGridDensity = static_cast<int>(std::clamp<INT64>(slot->gridDensity, 0, INT_MAX));
-  if (taps > 0 && taps < INT_MAX && slot->numBands >= 1 && slot->numBands <= 3)
-    slot->coefficients = new (std::nothrow) double[static_cast<size_t>(taps)];
-  if (slot->coefficients &&
-      remezPM(slot->coefficients, static_cast<int>(taps), static_cast<int>(slot->numBands), slot->bandEdges,
-              slot->bandDesired, slot->bandWeights, slot->filterType) > 0)
-    return 1;
-  delete[] slot->coefficients;
-  slot->coefficients = nullptr;
-  slot->numTaps = 0;
-  return 0;
+  return designSlot(slot, workGridDensity, std::bind_front(&CRemezkqv::remezPM, this));
 }
 
 int CRemezkqv::remezPM(double* h, int nfilt, int nbands, double* edge0, double* fx0, double* wtx0, int jtype) {

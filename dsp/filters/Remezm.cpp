@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -180,30 +181,10 @@ double* CRemezm03::pre_remez(int, int numBands, int r, int type, double* bands) 
   return nullptr;
 }
 
-int CRemezmqv::makeAllCoef() {
-  int count = 0;
-  for (Filter_Remez& s : slots)
-    if (s.enabled && computeCoef(&s)) ++count;
-  return count;
-}
+int CRemezmqv::makeAllCoef() { return designAllSlots(gridDensity, std::bind_front(&CRemezmqv::remez01, this)); }
 
 int CRemezmqv::computeCoef(Filter_Remez* slot) {
-  if (!slot || !slot->enabled) return 0;
-  delete[] slot->coefficients;
-  slot->coefficients = nullptr;
-  const INT64 taps = slot->requestedTaps + (slot->requestedTaps % 2 == 0 ? 1 : 0);
-  slot->designTaps = slot->numTaps = taps;
-  gridDensity = static_cast<int>(std::clamp<INT64>(slot->gridDensity, 0, INT_MAX));
-  if (taps > 0 && taps < INT_MAX && slot->numBands >= 1 && slot->numBands <= 3)
-    slot->coefficients = new (std::nothrow) double[static_cast<size_t>(taps)];
-  if (slot->coefficients &&
-      remez01(slot->coefficients, static_cast<int>(taps), static_cast<int>(slot->numBands), slot->bandEdges,
-              slot->bandDesired, slot->bandWeights, slot->filterType) > 0)
-    return 1;
-  delete[] slot->coefficients;
-  slot->coefficients = nullptr;
-  slot->numTaps = 0;
-  return 0;
+  return designSlot(slot, gridDensity, std::bind_front(&CRemezmqv::remez01, this));
 }
 
 int CRemezmqv::remez_OctaveInterface(int order, int numBands, double* bandEdges, double* responses) {

@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/spectral_post/micro_setting/MicroTimeFreqAnalyz.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
 #include "analysis/time_frequency/TimFreqDialogLayout.h"
 #include "dsp/transforms/CwtData01CMorlet06Cmp.h"
 
@@ -237,27 +238,12 @@ int CDlgMicroCwtSettings::checkRunSettings() {
     return 0;
   }
   if (GetSafeHwnd() && !m_writing) UpdateData(TRUE);
-  if (spectrumMode == 1) {
-    if (timeStep < 1 || timeStep > kernelMin) {
-      CString text;
-      text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", kernelMin);
-      AfxMessageBox(text);
-      timeStep = timeStep < 1 ? 1 : kernelMin;
+  switch (tfa::checkWindowStep(spectrumMode == 1, timeStep, kernelMin, dataPoints, true)) {
+    case tfa::StepFault::none: break;
+    case tfa::StepFault::tooManySamples: spectrumMode = 1; return 0;
+    case tfa::StepFault::step:
       if (GetSafeHwnd()) write();
       return 0;
-    }
-  } else {
-    if (dataPoints > 765536) {
-      AfxMessageBox("The size of the selected time data  is too big!, you may choose Gabor Accumlated  computing");
-      spectrumMode = 1;
-      return 0;
-    }
-    if (timeStep != 1) {
-      AfxMessageBox("Window Step must be one for real-time spectral computing!");
-      timeStep = 1;
-      if (GetSafeHwnd()) write();
-      return 0;
-    }
   }
   CCwtData01CMorletqv* w = analyser->getUsedCwtData();
   if (!w->_initKernel()) {

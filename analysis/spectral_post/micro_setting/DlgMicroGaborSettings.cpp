@@ -3,6 +3,7 @@
 
 #include "afx/MessageBox.h"
 #include "analysis/spectral_post/micro_setting/MicroTimeFreqAnalyz.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
 #include "analysis/time_frequency/TimFreqDialogLayout.h"
 #include "dsp/transforms/GaborTransform06Cmp.h"
 
@@ -240,41 +241,14 @@ int CDlgMicroGaborSettings::checkRunSettings() {
   // The edits show 15 digits: a value that was the ceiling may come back a little above it.
   const double ceiling = top * (1 + 1e-12);
   CString text;
-  if (spectrumMode == 1) {
-    if (timeStep < 1 || timeStep > kernelBorder) {
-      text.Format("Window Step must be in the range of 1-%I64d for accumulated spectrum computing!", kernelBorder);
-      AfxMessageBox(text);
-      timeStep = timeStep < 1 ? 1 : kernelBorder;
+  switch (tfa::checkWindowStep(spectrumMode == 1, timeStep, kernelBorder, dataPoints, true)) {
+    case tfa::StepFault::none: break;
+    case tfa::StepFault::tooManySamples: spectrumMode = 1; return 0;
+    case tfa::StepFault::step:
       if (GetSafeHwnd()) write();
       return 0;
-    }
-  } else {
-    if (dataPoints > 765536) {
-      AfxMessageBox("The size of the selected time data  is too big!, you may choose Gabor Accumlated  computing");
-      spectrumMode = 1;
-      return 0;
-    }
-    if (timeStep != 1) {
-      AfxMessageBox("Window Step must be one for real-time spectral computing!");
-      timeStep = 1;
-      if (GetSafeHwnd()) write();
-      return 0;
-    }
   }
-  if (!(lowFreq > 0) || lowFreq > ceiling) {
-    text.Format("Low Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (!(highFreq > 0) || highFreq > ceiling) {
-    text.Format("High Frequency must be larger than 0 and maller than (%f)", top);
-    AfxMessageBox(text);
-    return 0;
-  }
-  if (lowFreq >= highFreq) {
-    AfxMessageBox("High frequency  must be larger than  low frequency ");
-    return 0;
-  }
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
   if (bands <= 0) {
     AfxMessageBox("The frequency band must be larger than 1");
     return 0;

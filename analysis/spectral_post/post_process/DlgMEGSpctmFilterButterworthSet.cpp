@@ -2,8 +2,7 @@
 #include "analysis/spectral_post/post_process/DlgMEGSpctmFilterButterworthSet.h"
 
 #include "afx/MessageBox.h"
-#include "afxui/DialogTemplate.h"
-#include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+#include "analysis/spectral_post/post_process/SpctmFilterDialogShare.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -12,16 +11,7 @@
 namespace {
 
 using D = CDlgMEGSpctmFilterButterworthSet;
-using afxui::Control;
-using afxui::DialogControl;
-
-DialogControl check(int id, int x, int y, int w, const char* t) { return {id, Control::CheckBox, t, x, y, w, 10, WS_TABSTOP}; }
-DialogControl edit(int id, int x, int y, int w) { return {id, Control::Edit, "", x, y, w, 12, ES_AUTOHSCROLL | WS_TABSTOP}; }
-DialogControl text(int id, int x, int y, int w, const char* t) { return {id, Control::Text, t, x, y, w, 8, 0}; }
-DialogControl radio(int id, int x, int y, int w, const char* t, DWORD extra = 0) {
-  return {id, Control::RadioButton, t, x, y, w, 10, WS_TABSTOP | extra};
-}
-DialogControl button(int id, int x, int y, int w, const char* t) { return {id, Control::PushButton, t, x, y, w, 14, WS_TABSTOP}; }
+using namespace spctmfilterdlg;
 
 afxui::DialogTemplate makeTemplate() {
   afxui::DialogTemplate t;
@@ -111,18 +101,7 @@ void CDlgMEGSpctmFilterButterworthSet::OnOK() {
   ShowWindow(SW_HIDE);
 }
 
-bool CDlgMEGSpctmFilterButterworthSet::takeData() {
-  if (!m_pFilter) return false;
-  m_pFilter->m_pDataSetList = m_pDataSetList;
-  m_pFilter->updateMEGData();
-  m_pMEGData = m_pFilter->m_pMEGData;
-  m_pSpctmTrial = m_pFilter->m_pSpctmTrial;
-  if (!m_pMEGData || !m_pSpctmTrial) return false;
-  // The limits follow the rate of the spectra's rows (the dataset's over their time step).
-  m_rate = CMEGSpctmFilter::rowRate(m_pMEGData, m_pMEGData->getCurrentTrialPt());
-  if (!(m_rate > 0)) m_rate = m_pMEGData->getSampleRate();
-  return true;
-}
+bool CDlgMEGSpctmFilterButterworthSet::takeData() { return spctmfilterdlg::takeData(*this); }
 
 void CDlgMEGSpctmFilterButterworthSet::holdInLimits(bool notchHighAsWidth) {
   CDigitFiltCoefMak01Butterworth02ctfqv& b = m_pFilter->m_butterworth;
@@ -162,27 +141,10 @@ void CDlgMEGSpctmFilterButterworthSet::holdRange() {
 int CDlgMEGSpctmFilterButterworthSet::refresh() {
   if (!takeData()) return 0;
   const CFilterDcLtSettingqv& s = m_pFilter->m_setting;
-  m_lowOn = s.lowPassOn;
-  m_highOn = s.highPassOn;
-  m_bandOn = s.bandPassOn;
-  m_notchOn = s.notchOn;
-  m_powerOn = s.powerNoiseOn;
-  m_lowHz = s.lowPassHz;
-  m_highHz = s.highPassHz;
-  m_bandLow = s.bandPassLowHz;
-  m_bandHigh = s.bandPassHighHz;
-  m_notchLow = s.notchLowHz;
-  m_notchHigh = s.notchHighHz;
-  m_powerCentre = s.powerLineHz;
-  m_powerWidth = s.powerLineWidthHz;
-  m_harmonics = s.powerHarmonics;
+  spctmfilterdlg::filtersFrom(*this, s);
+  // A choice outside the three radios shows as "Other".
   m_powerChoice = s.powerLineChoice < 0 || s.powerLineChoice > 2 ? 2 : s.powerLineChoice;
-  m_dc = s.dcOffsetAfter;
-  m_rangeMode = s.offsetBaseRange == 1 ? 1 : 0;
-  m_rangeBegin = s.rangeStartSample;
-  m_rangeEnd = s.rangeEndSample;
-  m_loadRaw = s.loadRawData;
-  m_allTrials = m_pFilter->m_allTrials;
+  spctmfilterdlg::offsetFrom(*this, s);
   // The values within the designer's limits for the rows' rate.
   holdInLimits(false);
   holdRange();
@@ -204,27 +166,9 @@ void CDlgMEGSpctmFilterButterworthSet::OnGetData() {
     m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
   takeData();
   const CFilterDcLtSettingqv& s = *m_pMEGData->getFilterDcLtSettingqv();
-  m_lowOn = s.lowPassOn;
-  m_highOn = s.highPassOn;
-  m_bandOn = s.bandPassOn;
-  m_notchOn = s.notchOn;
-  m_powerOn = s.powerNoiseOn;
-  m_lowHz = s.lowPassHz;
-  m_highHz = s.highPassHz;
-  m_bandLow = s.bandPassLowHz;
-  m_bandHigh = s.bandPassHighHz;
-  m_notchLow = s.notchLowHz;
-  m_notchHigh = s.notchHighHz;
-  m_powerCentre = s.powerLineHz;
-  m_powerWidth = s.powerLineWidthHz;
+  spctmfilterdlg::filtersFrom(*this, s);
   m_powerChoice = s.powerLineChoice < 0 || s.powerLineChoice > 2 ? 2 : s.powerLineChoice;
-  m_harmonics = s.powerHarmonics;
-  m_dc = s.dcOffsetAfter;
-  m_rangeMode = s.offsetBaseRange == 1 ? 1 : 0;
-  m_rangeBegin = s.rangeStartSample;
-  m_rangeEnd = s.rangeEndSample;
-  m_loadRaw = s.loadRawData;
-  m_allTrials = m_pFilter->m_allTrials;
+  spctmfilterdlg::offsetFrom(*this, s);
   holdInLimits(true);
   holdRange();
   UpdateData(FALSE);
@@ -250,27 +194,8 @@ void CDlgMEGSpctmFilterButterworthSet::applyToFilter() {
   if (!m_pFilter) return;
   CFilterDcLtSettingqv& s = m_pFilter->m_setting;
   s.filterAlgorithm = 1;
-  s.lowPassOn = m_lowOn;
-  s.highPassOn = m_highOn;
-  s.bandPassOn = m_bandOn;
-  s.notchOn = m_notchOn;
-  s.powerNoiseOn = m_powerOn;
-  s.lowPassHz = m_lowHz;
-  s.highPassHz = m_highHz;
-  s.bandPassLowHz = m_bandLow;
-  s.bandPassHighHz = m_bandHigh;
-  s.notchLowHz = m_notchLow;
-  s.notchHighHz = m_notchHigh;
-  s.powerLineHz = m_powerCentre;
-  s.powerLineWidthHz = m_powerWidth;
-  s.powerHarmonics = m_harmonics;
-  s.powerLineChoice = m_powerChoice;
-  s.dcOffsetAfter = m_dc;
-  s.offsetBaseRange = m_rangeMode;
-  s.rangeStartSample = m_rangeBegin;
-  s.rangeEndSample = m_rangeEnd;
-  s.loadRawData = m_loadRaw;
-  m_pFilter->m_allTrials = m_allTrials;
+  spctmfilterdlg::filtersTo(*this, s);
+  spctmfilterdlg::offsetTo(*this, s);
 }
 
 int CDlgMEGSpctmFilterButterworthSet::start() {

@@ -2,8 +2,7 @@
 #include "analysis/spectral_post/post_process/DlgMEGSpctmFilterMovAvrgSet.h"
 
 #include "afx/MessageBox.h"
-#include "afxui/DialogTemplate.h"
-#include "analysis/spectral_post/post_process/MEGSpctmFilter.h"
+#include "analysis/spectral_post/post_process/SpctmFilterDialogShare.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
@@ -14,16 +13,7 @@
 namespace {
 
 using D = CDlgMEGSpctmFilterMovAvrgSet;
-using afxui::Control;
-using afxui::DialogControl;
-
-DialogControl text(int id, int x, int y, int w, const char* t) { return {id, Control::Text, t, x, y, w, 8, 0}; }
-DialogControl check(int id, int x, int y, int w, const char* t) { return {id, Control::CheckBox, t, x, y, w, 10, WS_TABSTOP}; }
-DialogControl radio(int id, int x, int y, int w, const char* t, DWORD extra = 0) {
-  return {id, Control::RadioButton, t, x, y, w, 10, WS_TABSTOP | extra};
-}
-DialogControl edit(int id, int x, int y, int w) { return {id, Control::Edit, "", x, y, w, 12, ES_AUTOHSCROLL | WS_TABSTOP}; }
-DialogControl button(int id, int x, int y, int w, const char* t) { return {id, Control::PushButton, t, x, y, w, 14, WS_TABSTOP}; }
+using namespace spctmfilterdlg;
 
 afxui::DialogTemplate makeTemplate() {
   afxui::DialogTemplate t;
@@ -168,15 +158,7 @@ void CDlgMEGSpctmFilterMovAvrgSet::write() {
 }
 
 bool CDlgMEGSpctmFilterMovAvrgSet::takeData() {
-  if (!m_pFilter) return false;
-  m_pFilter->m_pDataSetList = m_pDataSetList;
-  m_pFilter->updateMEGData();
-  m_pMEGData = m_pFilter->m_pMEGData;
-  m_pSpctmTrial = m_pFilter->m_pSpctmTrial;
-  if (!m_pMEGData || !m_pSpctmTrial) return false;
-  // The spectra's rows are sampled at the dataset's rate over their time step.
-  m_rate = CMEGSpctmFilter::rowRate(m_pMEGData, m_pMEGData->getCurrentTrialPt());
-  if (!(m_rate > 0)) m_rate = m_pMEGData->getSampleRate();
+  if (!spctmfilterdlg::takeData(*this)) return false;
   m_points = m_pSpctmTrial->m_timePt;
   return true;
 }
@@ -211,30 +193,11 @@ int CDlgMEGSpctmFilterMovAvrgSet::refresh() {
   s.totalSamples = m_points;
   m_pFilter->initFilter4MoveAvrgFilter();
   m_method = 0;
-  m_lowOn = s.lowPassOn;
-  m_highOn = s.highPassOn;
-  m_bandOn = s.bandPassOn;
-  m_notchOn = s.notchOn;
-  m_powerOn = s.powerNoiseOn;
-  m_lowHz = s.lowPassHz;
-  m_highHz = s.highPassHz;
-  m_bandLow = s.bandPassLowHz;
-  m_bandHigh = s.bandPassHighHz;
-  m_notchLow = s.notchLowHz;
-  m_notchHigh = s.notchHighHz;
-  m_powerCentre = s.powerLineHz;
-  m_powerWidth = s.powerLineWidthHz;
-  m_harmonics = s.powerHarmonics;
-  m_powerChoice = s.powerLineChoice;
+  spctmfilterdlg::filtersFrom(*this, s);
   m_repetition = s.movAvgRepeat;
   m_order = s.filterOrder;
   m_transition = s.transitionHz;
-  m_dc = s.dcOffsetAfter;
-  m_rangeMode = s.offsetBaseRange == 1 ? 1 : 0;
-  m_rangeBegin = s.rangeStartSample;
-  m_rangeEnd = s.rangeEndSample;
-  m_loadRaw = s.loadRawData;
-  m_allTrials = m_pFilter->m_allTrials;
+  spctmfilterdlg::offsetFrom(*this, s);
   if (m_points > 0 && m_highHz < 2 * m_rate / static_cast<double>(m_points)) m_highHz = 2 * m_rate / static_cast<double>(m_points);
   if (m_lowHz > m_rate / 2) m_lowHz = m_rate / 2;
   if (GetSafeHwnd()) {
@@ -276,30 +239,11 @@ bool CDlgMEGSpctmFilterMovAvrgSet::applyToFilter() {
   s.filterAlgorithm = 0;
   s.sampleRateHz = m_rate;
   s.totalSamples = m_points;
-  s.lowPassOn = m_lowOn;
-  s.highPassOn = m_highOn;
-  s.bandPassOn = m_bandOn;
-  s.notchOn = m_notchOn;
-  s.powerNoiseOn = m_powerOn;
-  s.lowPassHz = m_lowHz;
-  s.highPassHz = m_highHz;
-  s.bandPassLowHz = m_bandLow;
-  s.bandPassHighHz = m_bandHigh;
-  s.notchLowHz = m_notchLow;
-  s.notchHighHz = m_notchHigh;
-  s.powerLineHz = m_powerCentre;
-  s.powerLineWidthHz = m_powerWidth;
-  s.powerHarmonics = m_harmonics;
-  s.powerLineChoice = m_powerChoice;
+  spctmfilterdlg::filtersTo(*this, s);
   s.movAvgRepeat = m_repetition;
   s.filterOrder = m_order;
   s.transitionHz = m_transition;
-  s.dcOffsetAfter = m_dc;
-  s.offsetBaseRange = m_rangeMode;
-  s.rangeStartSample = m_rangeBegin;
-  s.rangeEndSample = m_rangeEnd;
-  s.loadRawData = m_loadRaw;
-  m_pFilter->m_allTrials = m_allTrials;
+  spctmfilterdlg::offsetTo(*this, s);
   return true;
 }
 
@@ -372,21 +316,7 @@ void CDlgMEGSpctmFilterMovAvrgSet::OnGetData() {
     m_pMEGData->computTrialSpctmAllClassDataType(trial, false, false, false, false);
   takeData();
   const CFilterDcLtSettingqv& s = *m_pMEGData->getFilterDcLtSettingqv();
-  m_lowOn = s.lowPassOn;
-  m_highOn = s.highPassOn;
-  m_bandOn = s.bandPassOn;
-  m_notchOn = s.notchOn;
-  m_powerOn = s.powerNoiseOn;
-  m_lowHz = s.lowPassHz;
-  m_highHz = s.highPassHz;
-  m_bandLow = s.bandPassLowHz;
-  m_bandHigh = s.bandPassHighHz;
-  m_notchLow = s.notchLowHz;
-  m_notchHigh = s.notchHighHz;
-  m_powerCentre = s.powerLineHz;
-  m_powerWidth = s.powerLineWidthHz;
-  m_powerChoice = s.powerLineChoice;
-  m_harmonics = s.powerHarmonics;
+  spctmfilterdlg::filtersFrom(*this, s);
   m_rangeBegin = s.rangeStartSample;
   m_rangeEnd = s.rangeEndSample;
   m_loadRaw = s.loadRawData;

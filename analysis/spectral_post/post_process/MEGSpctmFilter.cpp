@@ -48,6 +48,36 @@ int CMEGSpctmFilter::checkInitFltBuff(INT64 n) {
   return 1;
 }
 
+int CMEGSpctmFilter::forEachSpectrumPart(CMDTrialqv* trial, const SpectrumPart& part) {
+  if (!trial) return 0;
+  for (int c = 0; c < trial->getTotalChannel(); ++c) {
+    CMDChannelqv* ch = trial->getChannel(c);
+    for (int layer = 0; ch && layer < 3; ++layer) {
+      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
+      for (int index = 0; s && index < kValueParts; ++index) {
+        INT64 rows = 0, cols = 0;
+        double* p = s->getSpctmDataPtr(index, &rows, &cols);
+        if (!p || rows <= 0 || cols <= 0) continue;
+        if (!part(p, rows, cols)) return 0;
+      }
+    }
+  }
+  return 1;
+}
+
+bool CMEGSpctmFilter::filterColumns(double* values, INT64 rows, INT64 cols, const ColumnFilter& column) {
+  if (!checkInitFltBuff(rows)) return false;
+  for (INT64 f = 0; f < cols; ++f) {
+    double* data = m_buffer[0].data();
+    double* work = m_buffer[1].data();
+    double* copy = m_buffer[2].data();
+    for (INT64 t = 0; t < rows; ++t) data[t] = values[t * cols + f];
+    column(data, work, copy, rows);
+    for (INT64 t = 0; t < rows; ++t) values[t * cols + f] = data[t];
+  }
+  return true;
+}
+
 int CMEGSpctmFilter::cleanFltBuff() {
   for (auto& b : m_buffer) std::vector<double>().swap(b);
   m_bufferLength = 0;
@@ -114,25 +144,16 @@ int CMEGSpctmFilter01DcOffset::setDcTrnSettings() {
 
 int CMEGSpctmFilter01DcOffset::dcOff(CMDTrialqv* trial) {
   if (!trial || trial->getTotalChannel() <= 0) return 0;
-  for (int c = 0; c < trial->getTotalChannel(); ++c) {
-    CMDChannelqv* ch = trial->getChannel(c);
-    for (int layer = 0; ch && layer < 3; ++layer) {
-      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
-      for (int part = 0; s && part < kValueParts; ++part) {
-        INT64 rows = 0, cols = 0;
-        double* p = s->getSpctmDataPtr(part, &rows, &cols);
-        if (!p || rows <= 0 || cols <= 0) continue;
-        INT64 begin = 0, end = rows - 1;
-        if (m_setting.offsetBaseRange == 1) {
-          if (!m_offset.checkCorrectDataRnge(rows) || m_offset.rangeStart < 0) return 0;
-          begin = m_offset.rangeStart;
-          end = m_offset.rangeEnd;
-        }
-        m_offset.dcOffsetTimeFreqx(p, rows, cols, begin, end);
-      }
+  return forEachSpectrumPart(trial, [this](double* p, INT64 rows, INT64 cols) {
+    INT64 begin = 0, end = rows - 1;
+    if (m_setting.offsetBaseRange == 1) {
+      if (!m_offset.checkCorrectDataRnge(rows) || m_offset.rangeStart < 0) return false;
+      begin = m_offset.rangeStart;
+      end = m_offset.rangeEnd;
     }
-  }
-  return 1;
+    m_offset.dcOffsetTimeFreqx(p, rows, cols, begin, end);
+    return true;
+  });
 }
 
 int CMEGSpctmFilter02MoveAvrage::initFilter4MoveAvrgFilter() {
@@ -200,29 +221,11 @@ int CMEGSpctmFilter02MoveAvrage::restoreFilters4MovingAverage() {
 }
 
 int CMEGSpctmFilter02MoveAvrage::MEGFilter_MovingAverage(CMDTrialqv* trial) {
-  if (!trial) return 0;
-  for (int c = 0; c < trial->getTotalChannel(); ++c) {
-    CMDChannelqv* ch = trial->getChannel(c);
-    for (int layer = 0; ch && layer < 3; ++layer) {
-      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
-      for (int part = 0; s && part < kValueParts; ++part) {
-        INT64 rows = 0, cols = 0;
-        double* p = s->getSpctmDataPtr(part, &rows, &cols);
-        if (!p || rows <= 0 || cols <= 0) continue;
-        if (!checkInitFltBuff(rows)) return 0;
-        for (INT64 f = 0; f < cols; ++f) {
-          // The stages exchange the buffers: the result is wherever data points at the end.
-          double* data = m_buffer[0].data();
-          double* work = m_buffer[1].data();
-          double* copy = m_buffer[2].data();
-          for (INT64 t = 0; t < rows; ++t) data[t] = p[t * cols + f];
-          m_movAvrg.filterStd(data, rows, work, copy);
-          for (INT64 t = 0; t < rows; ++t) p[t * cols + f] = data[t];
-        }
-      }
-    }
-  }
-  return 1;
+  return forEachSpectrumPart(trial, [this](double* p, INT64 rows, INT64 cols) {
+    return filterColumns(p, rows, cols, [this](double*& data, double*& work, double*& copy, INT64 n) {
+      m_movAvrg.filterStd(data, n, work, copy);
+    });
+  });
 }
 
 int CMEGSpctmFilter03Butterworth::setCheckButterworthFilterCoeff(double rate) {
@@ -278,27 +281,11 @@ int CMEGSpctmFilter03Butterworth::computeCoefButterworth() {
 }
 
 int CMEGSpctmFilter03Butterworth::MEGFilter_Butterworth(CMDTrialqv* trial) {
-  if (!trial) return 0;
-  for (int c = 0; c < trial->getTotalChannel(); ++c) {
-    CMDChannelqv* ch = trial->getChannel(c);
-    for (int layer = 0; ch && layer < 3; ++layer) {
-      CSpctmChnlqv* s = ch->getSpctmChnl(false, layer);
-      for (int part = 0; s && part < kValueParts; ++part) {
-        INT64 rows = 0, cols = 0;
-        double* p = s->getSpctmDataPtr(part, &rows, &cols);
-        if (!p || rows <= 0 || cols <= 0) continue;
-        if (!checkInitFltBuff(rows)) return 0;
-        for (INT64 f = 0; f < cols; ++f) {
-          double* data = m_buffer[0].data();
-          double* work = m_buffer[1].data();
-          for (INT64 t = 0; t < rows; ++t) data[t] = p[t * cols + f];
-          m_butterworth.ctfFilterQv(data, work, m_buffer[2].data(), rows);
-          for (INT64 t = 0; t < rows; ++t) p[t * cols + f] = data[t];
-        }
-      }
-    }
-  }
-  return 1;
+  return forEachSpectrumPart(trial, [this](double* p, INT64 rows, INT64 cols) {
+    return filterColumns(p, rows, cols, [this](double*& data, double*& work, double*& copy, INT64 n) {
+      m_butterworth.ctfFilterQv(data, work, copy, n);
+    });
+  });
 }
 
 int CMEGSpctmFilter09FilterSelect::filterOffsetMEGData(CMEGDataqv* dataset, int allTrials) {

@@ -47,6 +47,18 @@ class CMEGSpctmFilter {
   CMDTrialqv* m_pTrial = nullptr;
   CSpctmTrialqv* m_pSpctmTrial = nullptr;
   std::function<void(const CString&)> m_progress;
+
+ protected:
+  // part(values, rows, cols) for the value, real and imaginary parts (the phase is never
+  // filtered) of the three spectral layers of every channel of trial; 0 for no trial or as soon
+  // as a call fails.
+  using SpectrumPart = std::function<bool(double* values, INT64 rows, INT64 cols)>;
+  static int forEachSpectrumPart(CMDTrialqv* trial, const SpectrumPart& part);
+  // The time course of each frequency of a rows x cols part through column(data, work, copy,
+  // rows) in the three buffers; it comes back from wherever data points at the end (the stages
+  // may exchange the buffers). false when the buffers cannot be had.
+  using ColumnFilter = std::function<void(double*& data, double*& work, double*& copy, INT64 rows)>;
+  bool filterColumns(double* values, INT64 rows, INT64 cols, const ColumnFilter& column);
 };
 
 class CMEGSpctmFilter01DcOffset : public CMEGSpctmFilter {

@@ -1,0 +1,77 @@
+// The run state of the time-frequency analysers: progress, the dataset of the list, the channel
+// count, the viewer and the claim on the dataset.
+#include "analysis/time_frequency/TimFreqRunState.h"
+
+#include "afxui/Ui.h"
+#include "afxui/Wnd.h"
+#include "analysis/time_frequency/TimFreqTrialLoop.h"
+#include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/megdata/MEGDataqv.h"
+#include "dataset/trial/MDTrialqv.h"
+
+int CTimFreqRunState::updateProInfo(int trialTotal, int trialIdx, int chnlTotal, int chnlIdx) {
+  if (!progressWnd) return 0;
+  CString text;
+  text.Format("%s:Trial::%d->%d(Channel::%d->%d)...", analysisName.toUtf8().c_str(), trialTotal, trialIdx + 1,
+              chnlTotal, chnlIdx + 1);
+  log.setProgress(text);
+  // Posted, never sent: a worker never waits for the window.
+  ::PostMessage(progressWnd->GetSafeHwnd(), kProgressMessage, 0, 0);
+  return 0;
+}
+
+int CTimFreqRunState::setProInfo(CString text) {
+  log.setProgress(text);
+  if (!progressWnd) return 0;
+  if (afxui::isUiThread())
+    progressWnd->SetWindowText(text);
+  else
+    ::PostMessage(progressWnd->GetSafeHwnd(), kProgressMessage, 0, 0);
+  return 1;
+}
+
+int CTimFreqRunState::updateMEGData() {
+  if (datasetList) dataset = datasetList->getSessionData(-1);
+  currentTrial = dataset ? dataset->getTrialqv(-1) : nullptr;
+  return currentTrial ? 1 : 0;
+}
+
+INT64 CTimFreqRunState::getTotalChnl4Spctm() {
+  updateMEGData();
+  if (!currentTrial) return 0;
+  tfa::ChannelFilter f = channelFilter();
+  const INT64 n = tfa::countChannelsAsking(dataset, currentTrial, f, log);
+  channelType = f.channelType;
+  visibleChannelsOnly = f.visibleChannelsOnly;
+  return n;
+}
+
+int CTimFreqRunState::updateViewer() {
+  if (viewerWnd && viewerWnd->IsWindowVisible()) viewerWnd->Invalidate(TRUE);
+  return 1;
+}
+
+int CTimFreqRunState::claimDataset() {
+  ownsProcessing = false;
+  if (!dataset) return 0;
+  if (dataset->getProcessing()) {
+    report("Data processing in progress... Please wait until it has finished!");
+    return 0;
+  }
+  dataset->setProcessing(1);
+  ownsProcessing = true;
+  return 1;
+}
+
+void CTimFreqRunState::releaseDataset() {
+  if (ownsProcessing && dataset) dataset->setProcessing(0);
+  ownsProcessing = false;
+}
+
+int CTimFreqRunState::claimPreparedRun() {
+  if (claimDataset()) return 1;
+  if (workTrial) dataset->wkVtTrialReturn(workTrial);
+  workTrial = nullptr;
+  tfa::reopenKeptTrial(*this);
+  return 0;
+}

@@ -1,0 +1,94 @@
+// What every time-frequency analyser (the wavelet and Gabor family as well as the Fourier and
+// Hilbert family) holds for a run: the settings a dialog writes, the run's bookkeeping, its
+// progress line and messages, and the claim on the dataset.
+#pragma once
+
+#include "afx/String.h"
+#include "afx/Types.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
+#include "dsp/transforms/SignalProcessBasic.h"
+
+#include <atomic>
+
+class CArrayMEDataSetqv;
+class CMarkerDataqv;
+class CMDChannelqv;
+class CMDTrialqv;
+class CMEGDataqv;
+class CTimFreqTrialFilter;
+class CWnd;
+
+class CTimFreqRunState : public CSignalProcessBasicqv {
+ public:
+  // The progress message posted to progressWnd, and the message a dialog gets when a run ends.
+  static constexpr UINT kProgressMessage = 32777;  // WM_APP + 9
+  static constexpr UINT kDoneMessage = 32778;      // WM_APP + 10
+
+  CTimFreqRunState() = default;
+  // The buffers of an analyser are owned: an analyser is not copied.
+  CTimFreqRunState(const CTimFreqRunState&) = delete;
+  CTimFreqRunState& operator=(const CTimFreqRunState&) = delete;
+
+  // progressText := "%s:Trial::%d->%d(Channel::%d->%d)..." and message 32777 to progressWnd; 0.
+  int updateProInfo(int trialTotal, int trialIdx, int chnlTotal, int chnlIdx);
+  // The title of progressWnd; from another thread it becomes the progress line and is posted.
+  int setProInfo(CString text);
+  int updateMEGData();
+  // Channels of the current trial that pass the channel filters; asks to widen the filters
+  // when none pass, and the answers stay in channelType and visibleChannelsOnly.
+  INT64 getTotalChnl4Spctm();
+  int updateViewer();
+  int checkTimeFreqChnlType(int type, CMDChannelqv* channel) { return tfa::checkTimeFreqChnlType(type, channel); }
+  static double simpleFloat(double x) { return tfa::simpleFloat(x); }
+  int getTrigShift(INT64 pos, INT64 shift, INT64 total, INT64& out) { return tfa::getTrigShift(pos, shift, total, out); }
+
+  // The last progress line (the dialog's caption during a run); safe from every thread.
+  CString getProgressText() const { return log.progress(); }
+  // A message of the run: shown, or kept for the user-interface thread while log defers.
+  int report(const CString& text, UINT type = MB_OK) { return log.report(text, type); }
+
+  CArrayMEDataSetqv* datasetList = nullptr;
+  CMEGDataqv* dataset = nullptr;
+  CMDTrialqv* currentTrial = nullptr;
+  CMDTrialqv* workTrial = nullptr;
+  int trialMode = 0;
+  CMarkerDataqv* trigger = nullptr;
+  int goodTrialsOnly = 1;
+  int recordedTrialsOnly = 1;
+  int oneTriggerOneTrial = 1;
+  int fixTriggerShift = 0;
+  INT64 triggerShift = 0;
+  int multiTrialResults = 1;
+  int workTrialIndex = 0;
+  int discardWorkTrial = 1;
+  int goodChannelsOnly = 1;
+  int visibleChannelsOnly = 1;
+  int channelType = 1;
+  int useControl = 0;
+  INT64 activeStart = 0, activeEnd = 1;
+  INT64 controlStart = 0, controlEnd = 1;
+  int dcOffset = 0;
+  int filterOn = 0;
+  CTimFreqTrialFilter* filter = nullptr;
+  CWnd* progressWnd = nullptr;
+  CString analysisName = CString("Time-frequency analysis in progress");
+  CWnd* viewerWnd = nullptr;
+  std::atomic<bool> stopRequested{false};
+  int computedTrials = 0;
+  int firstTrial = 0, totalTrials = 0;
+  int currentTrialIndex = -1;
+  // The trial current when the run was prepared, current again when it ends (-1 none).
+  int keptTrialIndex = -1;
+  int channelsDone = 0;
+  CTimFreqRunLog log;
+
+ protected:
+  tfa::ChannelFilter channelFilter() const { return {channelType, goodChannelsOnly, visibleChannelsOnly}; }
+  // Claims the dataset's processing flag for this run; 0 with a message when another run holds it.
+  int claimDataset();
+  void releaseDataset();
+  // claimDataset for a prepared run; when it fails, the rented result trial goes back and the
+  // trial kept at the preparation is current again.
+  int claimPreparedRun();
+  bool ownsProcessing = false;
+};
