@@ -196,8 +196,6 @@ size_t runExtent(const CSampleRun& r, int channels, size_t width) {
 // A channel of a run this long goes from memory as soon as it is read; shorter ones go with
 // their trial.
 constexpr size_t kChannelReleased = size_t(1) << 20;
-// A trial of interleaved runs this long has its pages released as a channel alone is read.
-constexpr size_t kLongTrial = size_t(64) << 20;
 // Reading a mapped page makes the system map the pages around it that are in the file cache as
 // well, within an aligned window of up to this size.
 constexpr size_t kFaultAround = size_t(64) << 10;
@@ -219,11 +217,7 @@ class CRecordedBackup : public CChannelBackupSource {
  public:
   // `used`: the channels of the trial that are made (the first ones).
   CRecordedBackup(const CRecordedTrial& trial, int used, std::vector<double> scales)
-      : m_trial(trial), m_used(used), m_scales(std::move(scales)) {
-    size_t bytes = 0;
-    for (const CSampleRun& r : m_trial.runs) bytes += runExtent(r, m_trial.channels, sampleWidth(m_trial.type));
-    m_long = bytes >= kLongTrial;
-  }
+      : m_trial(trial), m_used(used), m_scales(std::move(scales)) {}
 
   double scale(int channel) const {
     return channel >= 0 && static_cast<size_t>(channel) < m_scales.size() ? m_scales[static_cast<size_t>(channel)] : 1.0;
@@ -248,12 +242,10 @@ class CRecordedBackup : public CChannelBackupSource {
         const size_t bytes = static_cast<size_t>(r.samples) * width;
         if (release && static_cast<size_t>(r.sampleStep) == width && from + k == r.samples && bytes >= kChannelReleased)
           releasePages(*m_trial.bytes, start, bytes, false);
-        // A channel read alone from the interleaved runs of a long trial reads the pages of every
-        // channel: they go piece by piece, so that reading every channel so does not bring the
-        // whole trial into memory.
-        if (release && static_cast<size_t>(r.sampleStep) != width && m_long)
-          releasePages(*m_trial.bytes, start + static_cast<size_t>(from * r.sampleStep),
-                       static_cast<size_t>(k - 1) * static_cast<size_t>(r.sampleStep) + width, true);
+        // A channel read alone from interleaved runs reads the pages of every channel; they stay
+        // until the last channel is read (releasing them piece by piece made every channel fault
+        // the whole trial in again from the file cache: 25 s to save an 800 MB FIF). They are
+        // clean file pages, which the system takes back under memory pressure.
         out += k;
         first += k;
         n -= k;
@@ -280,7 +272,6 @@ class CRecordedBackup : public CChannelBackupSource {
   CRecordedTrial m_trial;
   int m_used = 0;
   std::vector<double> m_scales;
-  bool m_long = false;  // kLongTrial bytes or more
 };
 
 // Samples of an interleaved run converted at a time, all channels of them before the next: a

@@ -24,9 +24,13 @@ class CMDTrial9FileB : public CMDTrial9FileA {
   int saveTrialData(CString& path, const class CDocument* document, CString referencePath, bool keepPath);
   // Makes the trial's file in memory and hands it to the batch, which writes it to a temporary
   // file beside path and puts it in place with the other files of the save; the trial records
-  // path. 0, nothing shown, when the trial cannot be stored or an earlier file of the batch
-  // failed; a failure of its own file shows at the batch's Commit.
+  // path. A trial whose samples take more than heldFileLimit() bytes is written straight into
+  // its temporary file instead. 0, nothing shown, when the trial cannot be stored or an earlier
+  // file of the batch failed; a failure of its own file shows at the batch's Commit.
   int saveTrialDataWith(const CString& path, class CSaveBatch& batch);
+  // 256 MB; tests set a smaller one.
+  static double heldFileLimit();
+  static void setHeldFileLimit(double bytes);
   // The samples of one channel (-1 the current one, others clamped) as text; 0 without channels.
   int exportMEGData2TxtFile(class CFile& file, int channel, INT64 first, INT64 last, int rangeOnly) const;
   // The sensor information of every present channel; returns how many were written.

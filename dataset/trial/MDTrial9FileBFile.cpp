@@ -7,6 +7,9 @@
 #include "afx/File.h"
 #include "afx/MessageBox.h"
 #include "afxui/CommonDialogs.h"
+#include "dataset/channel/MDChannelqv.h"
+
+#include <atomic>
 
 namespace {
 const char* const kTrialFilter = "MEG trial files (*.trl)|*.trl|All Files (*.*)|*.*||";
@@ -49,10 +52,44 @@ int CMDTrial9FileB::writeTrialFile(CSaveFile& file, int (CMDTrial9FileB::*serial
   return file.Commit() ? 1 : 0;
 }
 
+namespace {
+// The largest trial file made in memory before it is handed to the save batch.
+std::atomic<double> heldFileBytes{256.0 * 1024 * 1024};
+}  // namespace
+
+double CMDTrial9FileB::heldFileLimit() { return heldFileBytes.load(); }
+void CMDTrial9FileB::setHeldFileLimit(double bytes) { heldFileBytes.store(bytes); }
+
 int CMDTrial9FileB::saveTrialDataWith(const CString& path, CSaveBatch& batch) {
   if (path.IsEmpty()) return 0;
   const CString before = m_identity.filePath;
   m_identity.filePath = path;
+  // A large trial goes straight into its temporary file: made in memory first, its file would
+  // need the room of its samples once more (3.2 GB for an 800 MB single-precision FIF).
+  double values = 0.0;
+  for (int c = 0; c < getTotalChannel(); ++c)
+    if (const CMDChannelqv* channel = getChannel(c))
+      values += static_cast<double>(channel->getTotalSample()) + static_cast<double>(channel->getBkDataSample());
+  if (values * sizeof(double) > heldFileLimit()) {
+    CSaveFile direct;
+    int result = 0;
+    if (direct.Open(path)) {
+      try {
+        CArchive ar(&direct, CArchive::store, 1 << 16);
+        if (serializeqv(ar)) {
+          ar.Close();
+          result = direct.CommitWith(batch) ? 1 : 0;
+        } else {
+          ar.Abort();
+        }
+      } catch (const CException&) {
+        result = 0;
+      }
+      if (!result) direct.Abort();
+    }
+    if (!result) m_identity.filePath = before;
+    return result;
+  }
   // Made in memory; the batch writes the file while the next trial is made.
   CMemFile file(batch.TakeBuffer());
   try {

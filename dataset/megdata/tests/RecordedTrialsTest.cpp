@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <string>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -227,19 +230,41 @@ TEST(RecordedTrials, AMadeTrialSavedInABatchReadsBackAsItWasMade) {
   ASSERT_TRUE(recording->setTrial(0, {CSampleBytes::hold(raw), CSampleType::int32BE, 2, {{0, 2, 8, 4}}}));
   const auto made = recording->make(0, CTrialIdentity());
   ASSERT_TRUE(made);
-  const CString path = dir.file("t.trl");
+  // Made in memory and handed to the batch, or (a trial above the limit) written straight into
+  // its temporary file: the same bytes, and neither in place before the commit.
+  const double limit = CMDTrialqv::heldFileLimit();
+  std::vector<std::string> files;
+  for (const double at : {limit, 0.0}) {
+    SCOPED_TRACE(at);
+    CMDTrialqv::setHeldFileLimit(at);
+    const CString path = dir.file("t.trl");  // the file stores its own path
+    {
+      CSaveBatch batch;
+      ASSERT_EQ(made->saveTrialDataWith(path, batch), 1);
+      EXPECT_EQ(made->getTrialPath(), path);
+      // Not before the batch is committed (the second save finds the first one's file).
+      EXPECT_EQ(CFile::Exists(path), !files.empty());
+      ASSERT_TRUE(batch.Commit());
+    }
+    CMDTrialqv read;
+    CString found = path;
+    ASSERT_EQ(read.openTrialData(found, nullptr, CString()), 1);
+    EXPECT_EQ(trialFingerprint(read), trialFingerprint(*made));
+    EXPECT_EQ(samplesOf(read, 1), (std::vector<double>{7, 8}));
+    std::ifstream in(afx::nativePath(path), std::ios::binary);
+    files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  CMDTrialqv::setHeldFileLimit(limit);
+  EXPECT_EQ(files[0], files[1]);
+  // A batch left without its commit leaves no file of the direct kind either.
+  CMDTrialqv::setHeldFileLimit(0.0);
   {
     CSaveBatch batch;
-    ASSERT_EQ(made->saveTrialDataWith(path, batch), 1);
-    EXPECT_EQ(made->getTrialPath(), path);
-    EXPECT_FALSE(CFile::Exists(path));  // not before the batch is committed
-    ASSERT_TRUE(batch.Commit());
+    ASSERT_EQ(made->saveTrialDataWith(dir.file("dropped.trl"), batch), 1);
   }
-  CMDTrialqv read;
-  CString found = path;
-  ASSERT_EQ(read.openTrialData(found, nullptr, CString()), 1);
-  EXPECT_EQ(trialFingerprint(read), trialFingerprint(*made));
-  EXPECT_EQ(samplesOf(read, 1), (std::vector<double>{7, 8}));
+  CMDTrialqv::setHeldFileLimit(limit);
+  EXPECT_FALSE(CFile::Exists(dir.file("dropped.trl")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 namespace {
