@@ -7,6 +7,7 @@
 #include "core/markers/MarkerManager.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "ui/Progress.h"
 
@@ -14,7 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 int CBiomag4DRead07RecordData::readPdfFile(const CString& path) {
   pdfFailure.Empty();
@@ -177,33 +180,35 @@ int CBiomag4DRead07RecordData::readEpochsToTrials(const uint8_t* values, INT64 v
     const uint64_t epochBytes = static_cast<uint64_t>(epochs[e].points) * static_cast<uint64_t>(n) *
                                 static_cast<uint64_t>(elementSize);
     // A trial that cannot be made fails the whole read: a dataset missing epochs is not the
-    // recording.
-    auto* t = new (std::nothrow) CMDTrialqv;
+    // recording. Each epoch's samples are kept as one block of doubles, channel after channel,
+    // and the dataset makes its trial from them and the channels' model, which all epochs share
+    // (their sensors and coils are kept once, not once an epoch, and no raw copy is made).
+    std::unique_ptr<CMDTrialqv> t(new (std::nothrow) CMDTrialqv);
     if (!t || !t->allocateChannels(n)) {
-      delete t;
       pdfFailure = "there is not enough memory for its samples";
       return 0;
     }
-    CMDChannelqv** chans = t->getAllChannelPt();
-    bool ok = true;
-    for (int k = 0; k < n && ok; ++k) ok = chans[k] && chans[k]->initData(minimum, true);
-    if (!ok) {
-      delete t;
+    std::vector<unsigned char> block;
+    try {
+      block.assign(static_cast<size_t>(n) * static_cast<size_t>(minimum) * sizeof(double), 0);
+    } catch (const std::bad_alloc&) {
       pdfFailure = "there is not enough memory for its samples";
       return 0;
     }
-    trial = t;
-    dataset->checkInitChnlParam(t);
-    setChannelSensors(t);
+    trial = t.get();
+    dataset->checkInitChnlParam(t.get());
+    setChannelSensors(t.get());
+    double* samples = reinterpret_cast<double*>(block.data());
     for (int k = 0; k < n && k < static_cast<int>(matchedChannels.size()); ++k) {
       if (matchedChannels[static_cast<size_t>(k)] < 0) continue;
-      convertPoints(k, values, blockBytes, epochStart, minimum, chans[k]->getDataWave());
+      convertPoints(k, values, blockBytes, epochStart, minimum, samples + static_cast<size_t>(k) * static_cast<size_t>(minimum));
     }
-    for (int k = 0; k < n; ++k) chans[k]->backup2RawData();
     t->setEegElectrodePosStd(1, 1);
-    if (!dataset->addTrial(t, 0)) {
-      delete t;
-      trial = nullptr;
+    trial = nullptr;
+    const auto bytes = CSampleBytes::hold(std::move(block));
+    CRecordedTrial recorded{bytes, CSampleType::float64LE, n,
+                            {{0, minimum, minimum * static_cast<INT64>(sizeof(double)), static_cast<INT64>(sizeof(double))}}};
+    if (!bytes || !dataset->addRecordedTrial(std::move(t), std::move(recorded))) {
       pdfFailure = "there is not enough memory for its trials";
       return 0;
     }

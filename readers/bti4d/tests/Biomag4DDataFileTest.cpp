@@ -6,6 +6,7 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
+#include "dataset/megdata/RecordedTrials.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "readers/bti4d/tests/BtiFixtures.h"
 #include "testsupport/TestSupport.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 
 using btifix::ChannelRef;
 using btifix::Epoch;
@@ -219,6 +222,36 @@ TEST(Biomag4DDataFile, SeveralEpochsGiveOneTrialEachOrOneTrialForAll) {
     EXPECT_DOUBLE_EQ(w[300], 1000.0);
     EXPECT_DOUBLE_EQ(w[599], 1299.0);
   }
+}
+
+// Epoch trials live in the working store: made from one model of the channels and each epoch's
+// samples whenever they open, dropped while unchanged, nothing written, the raw copy equal to the
+// samples as read.
+TEST(Biomag4DDataFile, EpochTrialsAreMadeAgainFromOneModelWheneverTheyOpen) {
+  PdfRun run;
+  Pdf p = threeChannelPdf({{300, 0.3f, {}}, {300, 0.3f, {}}, {300, 0.3f, {}}});
+  p.sample = countingTrigger;
+  testsupport::MessageBoxRecorder boxes;
+  boxes.answer(IDNO);
+  ASSERT_EQ(run.read(p.bytes()), 1);
+  ASSERT_EQ(run.data.getTotalTrial(), 3);
+  const CDatasetTrials& store = run.data.getTrialStore();
+  ASSERT_NE(store.recording, nullptr);
+  EXPECT_EQ(store.recording->count(), 3);
+  for (int e : {0, 2, 1, 0}) {
+    SCOPED_TRACE(e);
+    CMDTrialqv* t = run.trial(e);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(store.slots.origin(e), CTrialSlots::Origin::recording);
+    const CMDChannelqv* c = t->getChannel(2);
+    ASSERT_EQ(c->getTotalSample(), 300);
+    EXPECT_DOUBLE_EQ(c->getDataWave()[7], e * 1000.0 + 7);
+    ASSERT_NE(c->getBkData(), nullptr);
+    EXPECT_DOUBLE_EQ(c->getBkData()[299], e * 1000.0 + 299);
+  }
+  EXPECT_FALSE(run.data.hasUnsavedTrials());
+  // Nothing beside the recording.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(run.dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(Biomag4DDataFile, UnequalEpochsAreCutToTheShortestAndKeepTheirOwnStart) {
