@@ -671,7 +671,9 @@ int CBrainVisionRead::readDataFile(const CString& path) {
     std::vector<double> scales(static_cast<size_t>(n));
     for (INT64 i = 0; i < n; ++i) scales[static_cast<size_t>(i)] = factorOf(i);
     m_pTrial->setEegElectrodePosStd(1, 1);
-    if (!handOverRecordedTrial(std::move(recorded), std::move(scales), keepRawData))
+    // No finish: each channel's raw data, made from the recording when it is asked for, are the
+    // stored values times their factor, which is what the samples are.
+    if (!handOverRecordedTrial(std::move(recorded), std::move(scales), {}))
       return refuse(CString("Out of  memory!"));
     return finishRead();
   }

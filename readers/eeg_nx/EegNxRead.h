@@ -103,8 +103,9 @@ class CEegNxRead {
   // once this returns; 1 when the dataset made the trial.
   int handOverRecordedTrial(CRecordedTrial samples, std::vector<double> scales,
                             std::function<bool(CMDTrialqv&)> finish);
-  // What every reader does to a trial's samples once they are in: each channel keeps a copy of
-  // them as its raw data.
+  // For a finish that changes the samples after they are made: each channel keeps a copy of
+  // them as its raw data (without it, a recorded trial's raw data are the stored values times
+  // their factor, made from the recording when asked for).
   static bool keepRawData(CMDTrialqv& trial);
   // Reads up to count bytes at offset; the bytes read (0 when the offset lies outside the file).
   static size_t readAt(CFile& file, ULONGLONG offset, void* buffer, size_t count);
