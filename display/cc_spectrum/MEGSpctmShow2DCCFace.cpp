@@ -97,30 +97,31 @@ int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmDlgSingleChnl(int spctmClass)
   slot = made;
   return 1;
 }
+namespace {
+// A settings window shown for the datasets with the face's drawer, the calling window among those
+// it repaints, its fields filled; brought to the front when asked.
+void showSettings(CDlgSpctmCCShowSettings& dlg, CMEGSpctmCCDrawqv& draw, CArrayMEDataSetqv* sets,
+                  CMEGSpctmShow2DCCFaceqv* face, CWnd* wnd, bool toFront) {
+  draw.setDrawMEGData(sets);
+  dlg.dataSets = sets;
+  dlg.spctmDraw = &draw;
+  dlg.face = face;
+  dlg.addControlledWindow(wnd);
+  dlg.ShowWindow(SW_SHOWNORMAL);
+  dlg.updateControls();
+  if (toFront) dlg.SetForegroundWindow();
+}
+}  // namespace
+
 int CMEGSpctmShow2DCCFace04Settings::showSpctmSetStdDlg(CArrayMEDataSetqv* sets, CWnd* wnd) {
   if (!checkInitSpctmStdSetDlg()) return 0;
-  CDlgSpctmCCShowStdSettings* dlg = dlgStdSettings;
-  spctmDraw.setDrawMEGData(sets);
-  dlg->dataSets = sets;
-  dlg->spctmDraw = &spctmDraw;
-  dlg->face = static_cast<CMEGSpctmShow2DCCFaceqv*>(this);
-  dlg->addControlledWindow(wnd);
-  dlg->ShowWindow(SW_SHOWNORMAL);
-  dlg->updateControls();
-  dlg->SetForegroundWindow();
+  showSettings(*dlgStdSettings, spctmDraw, sets, static_cast<CMEGSpctmShow2DCCFaceqv*>(this), wnd, true);
   return 1;
 }
 
 int CMEGSpctmShow2DCCFace04Settings::showSpctmSetProDlg(CArrayMEDataSetqv* sets, CWnd* wnd) {
   if (!checkInitSpctmProSetDlg()) return 0;
-  CDlgSpctmCCShowProSettings* dlg = dlgProSettings;
-  spctmDraw.setDrawMEGData(sets);
-  dlg->dataSets = sets;
-  dlg->spctmDraw = &spctmDraw;
-  dlg->face = static_cast<CMEGSpctmShow2DCCFaceqv*>(this);
-  dlg->addControlledWindow(wnd);
-  dlg->ShowWindow(SW_SHOWNORMAL);
-  dlg->updateControls();
+  showSettings(*dlgProSettings, spctmDraw, sets, static_cast<CMEGSpctmShow2DCCFaceqv*>(this), wnd, false);
   return 1;
 }
 

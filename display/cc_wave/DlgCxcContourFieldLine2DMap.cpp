@@ -4,7 +4,6 @@
 
 #include "afxui/CommonDialogs.h"
 #include "afxui/DialogTemplate.h"
-#include "afxui/MouseInput.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -112,28 +111,25 @@ const ::afxui::MessageMap* CDlgCxcContourFieldLine2DMapT<Map>::GetThisMessageMap
 
 template <class Map>
 CDlgCxcContourFieldLine2DMapT<Map>::~CDlgCxcContourFieldLine2DMapT() {
-  if (GetSafeHwnd()) DestroyWindow();
+  if (this->GetSafeHwnd()) this->DestroyWindow();
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_MAP, map);
-  DDX_Control(pDX, IDC_PLAY, animateButton);
-  DDX_Control(pDX, IDC_MAIN, mainBox);
-  DDX_Control(pDX, IDC_CROSS_CHANNEL, crossBox);
+  this->exchangeControls(pDX);
   DDX_Control(pDX, IDC_SCALE, scaleBox);
   DDX_Radio(pDX, IDC_FIELD, mapType);
   DDX_Check(pDX, IDC_AUTOFIT, autofitCheck);
-  DDX_Check(pDX, IDC_LABEL, labelCheck);
-  DDX_Check(pDX, IDC_RADIOLOGY, radiologyCheck);
-  DDX_Check(pDX, IDC_SENSOR, sensorCheck);
+  DDX_Check(pDX, IDC_LABEL, this->labelCheck);
+  DDX_Check(pDX, IDC_RADIOLOGY, this->radiologyCheck);
+  DDX_Check(pDX, IDC_SENSOR, this->sensorCheck);
   DDX_Text(pDX, IDC_MAXIMUM, maximum);
   DDX_Text(pDX, IDC_CONTOUR_THRESHOLD, threshold);
   DDX_Text(pDX, IDC_LEVELS, levels);
-  DDX_Text(pDX, IDC_SENSOR_SIZE, sensorSize);
-  DDX_Text(pDX, IDC_SELECT_B, selectBegin);
-  DDX_Text(pDX, IDC_SELECT_E, selectEnd);
+  DDX_Text(pDX, IDC_SENSOR_SIZE, this->sensorSize);
+  DDX_Text(pDX, IDC_SELECT_B, this->selectBegin);
+  DDX_Text(pDX, IDC_SELECT_E, this->selectEnd);
   DDX_Text(pDX, IDC_BEGIN_LATENCY, beginLatency);
   DDX_Text(pDX, IDC_END_LATENCY, endLatency);
 }
@@ -142,89 +138,52 @@ template <class Map>
 BOOL CDlgCxcContourFieldLine2DMapT<Map>::OnInitDialog() {
   CDialogEx::OnInitDialog();
   for (const char* item : {"2", "512", "768"}) scaleBox.AddString(CString(item));
-  scaleBox.SetCurSel(std::clamp(map.colorScale, 0, 2));
-  m_ready = true;
+  scaleBox.SetCurSel(std::clamp(this->map.colorScale, 0, 2));
+  this->m_ready = true;
   return TRUE;
 }
 
 template <class Map>
 int CDlgCxcContourFieldLine2DMapT<Map>::checkCurrentTrial() {
-  return cxcmapwnd::findCurrentTrial(dataSets, megData, trial);
-}
-
-template <class Map>
-CSnsCohDataqv* CDlgCxcContourFieldLine2DMapT<Map>::classData() {
-  return map.checkCurrentTrial() ? map.classData() : nullptr;
-}
-
-template <class Map>
-void CDlgCxcContourFieldLine2DMapT<Map>::writeFields() {
-  m_exchanging = true;
-  UpdateData(FALSE);
-  m_exchanging = false;
-}
-
-template <class Map>
-bool CDlgCxcContourFieldLine2DMapT<Map>::readFields() {
-  m_exchanging = true;
-  const bool ok = UpdateData(TRUE) != FALSE;
-  m_exchanging = false;
-  return ok;
-}
-
-template <class Map>
-void CDlgCxcContourFieldLine2DMapT<Map>::repaint(bool erase) {
-  if (map.GetSafeHwnd()) map.Invalidate(erase ? TRUE : FALSE);
+  return cxcmapwnd::findCurrentTrial(this->dataSets, this->megData, this->trial);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::setLatencies(const CSnsCohDataqv& data) {
-  beginLatency.Format("%0.3fms", data.getLatency4PtSecond(selectBegin) * 1000.0);
-  endLatency.Format("%0.3fms", data.getLatency4PtSecond(selectEnd) * 1000.0);
+  beginLatency.Format("%0.3fms", data.getLatency4PtSecond(this->selectBegin) * 1000.0);
+  endLatency.Format("%0.3fms", data.getLatency4PtSecond(this->selectEnd) * 1000.0);
 }
 
 template <class Map>
 int CDlgCxcContourFieldLine2DMapT<Map>::updateControls() {
+  Map& map = this->map;
   autofitCheck = map.autofit;
-  radiologyCheck = map.radiology;
-  labelCheck = map.showLabels;
-  sensorCheck = map.showSensors;
-  sensorSize = map.sensorSize;
+  this->readView();
   maximum = map.grid.maxAbs;
   threshold = map.contourThreshold;
   levels = map.contourLevels;
   mapType = std::clamp(map.fieldLineMode, 0, 2);
   checkCurrentTrial();
-  CSnsCohDataqv* data = classData();
-  cxcmapwnd::fillChannelBoxes(data, megData, mainBox, crossBox);
+  CSnsCohDataqv* data = this->classData();
   scaleBox.SetCurSel(std::clamp(map.colorScale, 0, 2));
-  if (map.checkCurrentTrial()) {
-    if (!data) {
-      writeFields();
-      return 0;
-    }
-    selectBegin = data->selectStart;
-    selectEnd = data->selectEnd;
-    if (firstDisplay) {
-      cxcmapwnd::widenFirstSelection(*data, selectBegin, selectEnd);
-      firstDisplay = 0;
+  const int taken = this->takeClassData(data);
+  if (taken == 0) return 0;
+  if (taken > 0) {
+    if (this->firstDisplay) {
+      cxcmapwnd::widenFirstSelection(*data, this->selectBegin, this->selectEnd);
+      this->firstDisplay = 0;
     }
     setLatencies(*data);
   }
-  caption = cxcmapwnd::classCaption(map.dataClass, "Waveform CxC Contour Map 2D");
-  SetWindowText(caption);
-  writeFields();
-  return 1;
+  return this->showCaption("Waveform CxC Contour Map 2D");
 }
 
 template <class Map>
 int CDlgCxcContourFieldLine2DMapT<Map>::applyControls() {
-  if (!readFields()) return 0;
+  if (!this->readFields()) return 0;
+  Map& map = this->map;
   map.autofit = autofitCheck;
-  map.radiology = radiologyCheck;
-  map.showLabels = labelCheck;
-  map.showSensors = sensorCheck;
-  map.sensorSize = std::clamp(sensorSize, 0, 1000);
+  this->applyView();
   if (!std::isfinite(threshold)) threshold = 0.0;
   if (std::fabs(threshold) > map.grid.maxAbs) threshold = map.grid.maxAbs;
   levels = std::clamp(levels, 1, CContourLineMapqv::maxLevels);
@@ -233,180 +192,156 @@ int CDlgCxcContourFieldLine2DMapT<Map>::applyControls() {
   map.contourThreshold = std::max(0.0, threshold);
   map.contourLevels = levels;
   map.fieldLineMode = std::clamp(mapType, 0, 2);
-  if (!map.checkCurrentTrial()) return 1;
-  CSnsCohDataqv* data = map.classData();
-  if (!data) return 0;
-  data->setSelect(selectBegin, selectEnd);
-  return 1;
+  return this->applySelection();
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnMain() {
-  const int sel = mainBox.GetCurSel();
-  if (!cxcmapwnd::chooseRow(sel >= 0 ? classData() : nullptr, sel)) return;
-  repaint(true);
+  if (this->pickRow()) this->repaint(true);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnCross() {
-  const int sel = crossBox.GetCurSel();
-  if (!cxcmapwnd::chooseColumn(sel >= 0 ? classData() : nullptr, sel)) return;
-  repaint(true);
+  if (this->pickColumn()) this->repaint(true);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnScale() {
   const int sel = scaleBox.GetCurSel();
   if (sel < 0) return;
-  map.colorScale = sel;
-  repaint(false);
+  this->map.colorScale = sel;
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnMapType() {
   CWaitCursor wait;
   applyControls();
-  repaint(false);
-  writeFields();
+  this->repaint(false);
+  this->writeFields();
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnChecks() {
   applyControls();
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnSensorSize() {
-  if (!m_ready || m_exchanging) return;
+  if (!this->typing()) return;
   applyControls();
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnThreshold() {
-  if (!m_ready || m_exchanging) return;
+  if (!this->typing()) return;
   const double old = threshold;
-  readFields();
+  this->readFields();
   if (threshold == old) return;
   applyControls();
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnLevels() {
-  if (!m_ready || m_exchanging) return;
+  if (!this->typing()) return;
   const int old = levels;
-  readFields();
+  this->readFields();
   if (levels == old) return;
   applyControls();
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnSelection() {
-  if (!m_ready || m_exchanging) return;
-  const INT64 oldBegin = selectBegin, oldEnd = selectEnd;
-  readFields();
-  if (selectBegin == oldBegin && selectEnd == oldEnd) return;
-  if (CSnsCohDataqv* data = classData()) {
+  if (!this->typing()) return;
+  const INT64 oldBegin = this->selectBegin, oldEnd = this->selectEnd;
+  this->readFields();
+  if (this->selectBegin == oldBegin && this->selectEnd == oldEnd) return;
+  if (CSnsCohDataqv* data = this->classData()) {
     setLatencies(*data);
-    writeFields();
+    this->writeFields();
   }
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnReset() {
-  readFields();
-  if (CSnsCohDataqv* data = classData()) {
+  this->readFields();
+  if (CSnsCohDataqv* data = this->classData()) {
     data->setSelect(0, 30);
-    selectBegin = 0;
-    selectEnd = 30;
-    writeFields();
+    this->selectBegin = 0;
+    this->selectEnd = 30;
+    this->writeFields();
   }
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnApply() {
   applyControls();
   // The map shows the applied range: its values and lines are computed again.
-  map.computeGridValues();
-  map.contourLines._clean();
-  repaint(true);
+  this->map.computeGridValues();
+  this->map.contourLines._clean();
+  this->repaint(true);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnUpdate() {
-  readFields();
+  this->readFields();
   updateControls();
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnAnimate() {
   applyControls();
-  if (map.animating) {
-    if (timerId) KillTimer(animationTimer);
-    timerId = 0;
-    map.animating = 0;
-    animateButton.SetWindowText(CString("Animate..."));
-    return;
-  }
-  if (timerId) KillTimer(animationTimer);
-  timerId = SetTimer(animationTimer, static_cast<UINT>(std::max(1, map.animationPeriod)));
-  map.animating = 1;
+  this->toggleAnimation("Animate...");
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnTimer(UINT_PTR id) {
-  if (id != animationTimer) {
-    CDialogEx::OnTimer(id);
-    return;
-  }
-  CSnsCohDataqv* data = classData();
+  if (!this->animationTick(id)) return;
+  CSnsCohDataqv* data = this->classData();
   if (!data) return;
-  readFields();
+  this->readFields();
   data->nextSelect(1, 1);
-  selectBegin = data->selectStart;
-  selectEnd = data->selectEnd;
+  this->selectBegin = data->selectStart;
+  this->selectEnd = data->selectEnd;
   setLatencies(*data);
+  Map& map = this->map;
   // A failure (a flat window) is written into the picture; no message box inside the tick.
   if (map.computeGridValues() && map.fieldLineMode != 0)
     map.makeContourLines(map.contourThreshold, map.grid.maxAbs, map.contourLevels);
-  repaint(false);
-  map.animating = 1;
-  animateButton.SetWindowText(CString("Stop..."));
+  this->repaint(false);
+  this->showAnimating();
   maximum = map.grid.maxAbs;
-  writeFields();
+  this->writeFields();
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnRefresh() {
   CWaitCursor wait;
   applyControls();
-  map.buildGrid();
-  repaint(true);
+  this->map.buildGrid();
+  this->repaint(true);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnShowInfo() {
-  readFields();
-  map.showInfo = !map.showInfo;
-  repaint(false);
+  this->readFields();
+  this->map.showInfo = !this->map.showInfo;
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcContourFieldLine2DMapT<Map>::OnSize(UINT type, int cx, int cy) {
-  CDialogEx::OnSize(type, cx, cy);
-  if (!map.GetSafeHwnd()) return;
-  cxcmapwnd::fitMap(*this, map, cx, cy);
-  repaint(false);
+  this->fitToWindow(type, cx, cy, false);
 }
 
 template <class Map>
 LRESULT CDlgCxcContourFieldLine2DMapT<Map>::OnLButtonDown(WPARAM flags, LPARAM point) {
-  cxcmapwnd::selectSensorAt(*this, map, point);
-  return DefWindowProc(WM_LBUTTONDOWN, flags, point);
+  return this->clickAt(flags, point);
 }
 
 template class CDlgCxcContourFieldLine2DMapT<CStatMEGCClCntMapqv>;

@@ -9,12 +9,7 @@
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
 #include "display/cc_wave/CxcCntMap.h"
-
-class CArrayMEDataSetqv;
-class CMEGDataqv;
-class CMDTrialqv;
-class CSnsCohDataqv;
-class CMEGShowCCData2DFaceqv;
+#include "display/cc_wave/CxcMapWindow.h"
 
 namespace cxccontourdlg {
 enum : int {
@@ -24,36 +19,27 @@ enum : int {
 }  // namespace cxccontourdlg
 
 template <class Map>
-class CDlgCxcContourFieldLine2DMapT : public CDialogEx {
+class CDlgCxcContourFieldLine2DMapT : public CCxcMapDialogT<CDialogEx, Map> {
  public:
-  explicit CDlgCxcContourFieldLine2DMapT(UINT templateId, CWnd* parent = nullptr) : CDialogEx(templateId, parent) {}
+  explicit CDlgCxcContourFieldLine2DMapT(UINT templateId, CWnd* parent = nullptr)
+      : CCxcMapDialogT<CDialogEx, Map>(templateId, parent) {
+    this->sensorSize = 0;
+    this->selectEnd = 0;
+    this->caption = "Waveform CxC Contour Map 2D";
+  }
   ~CDlgCxcContourFieldLine2DMapT() override;
 
   int updateControls();
   int applyControls();
   int checkCurrentTrial();
-  CSnsCohDataqv* classData();
 
-  CArrayMEDataSetqv* dataSets = nullptr;
-  CMEGDataqv* megData = nullptr;
-  CMDTrialqv* trial = nullptr;
-  CMEGShowCCData2DFaceqv* drawer = nullptr;
-  CMEGShowCCData2DFaceqv* face = nullptr;
-  CWnd* parentWnd = nullptr;
-  Map map;
-  CButton animateButton;
-  CComboBox mainBox, crossBox, scaleBox;
-  UINT_PTR timerId = 0;
+  CComboBox scaleBox;
   int mapType = 0;
-  int autofitCheck = 0, labelCheck = 0, radiologyCheck = 0, sensorCheck = 0;
-  INT64 selectBegin = 0, selectEnd = 0;
+  int autofitCheck = 0;
   double maximum = 0.0;
   CString beginLatency = "0ms", endLatency = "1ms";
-  int sensorSize = 0;
   double threshold = 100.0;
   int levels = 16;
-  int firstDisplay = 1;
-  CString caption = "Waveform CxC Contour Map 2D";
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -79,12 +65,7 @@ class CDlgCxcContourFieldLine2DMapT : public CDialogEx {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void repaint(bool erase);
-  void writeFields();
-  bool readFields();
   void setLatencies(const CSnsCohDataqv& data);
-  bool m_ready = false;
-  bool m_exchanging = false;
 };
 
 class CDlgMegCxcContourFieldLine2DMap : public CDlgCxcContourFieldLine2DMapT<CStatMEGCClCntMapqv> {

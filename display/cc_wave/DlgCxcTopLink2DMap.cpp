@@ -6,7 +6,6 @@
 #include "afxui/CommonDialogs.h"
 #include "afxui/DialogTemplate.h"
 #include "afxui/Menu.h"
-#include "afxui/MouseInput.h"
 #include "afx/MessageBox.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -14,7 +13,6 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_wave/CxcMapWindow.h"
 #include "display/cc_wave/DlgMegCxcShowStdSet.h"
-#include "ui/DlgPenSetup.h"
 #include "ui/RichInfo.h"
 
 #include <algorithm>
@@ -168,11 +166,11 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnSetting() {
       settings = made;
     }
     checkCurrentTrial();
-    settings->fitRange = firstDisplay;
-    settings->dataSets = dataSets;
-    settings->megData = megData;
-    settings->trial = trial;
-    settings->map = &map;
+    settings->fitRange = this->firstDisplay;
+    settings->dataSets = this->dataSets;
+    settings->megData = this->megData;
+    settings->trial = this->trial;
+    settings->map = &this->map;
     settings->ShowWindow(SW_SHOWNORMAL);
     settings->updateControls();
     settings->SetForegroundWindow();
@@ -182,20 +180,18 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnSetting() {
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::DoDataExchange(CDataExchange* pDX) {
   Base::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_MAP, map);
-  DDX_Control(pDX, IDC_PLAY, playButton);
-  DDX_Control(pDX, IDC_MAIN, mainBox);
-  DDX_Control(pDX, IDC_CROSS_CHANNEL, crossBox);
-  DDX_Check(pDX, IDC_RADIOLOGY, radiologyCheck);
-  DDX_Check(pDX, IDC_LABEL, labelCheck);
-  DDX_Check(pDX, IDC_SENSOR, sensorCheck);
+  this->exchangeControls(pDX);
+  Map& map = this->map;
+  DDX_Check(pDX, IDC_RADIOLOGY, this->radiologyCheck);
+  DDX_Check(pDX, IDC_LABEL, this->labelCheck);
+  DDX_Check(pDX, IDC_SENSOR, this->sensorCheck);
   DDX_Check(pDX, IDC_SHOW_LINK, map.showLinks);
   DDX_Check(pDX, IDC_COLOR_LINK, Eeg ? map.linksBySign : map.colorLink);
-  DDX_Text(pDX, IDC_SENSOR_SIZE, sensorSize);
+  DDX_Text(pDX, IDC_SENSOR_SIZE, this->sensorSize);
   DDX_Text(pDX, IDC_MAX_LINK, map.maxLinks);
   DDX_Text(pDX, IDC_THRESHOLD, map.linkThreshold);
-  DDX_Text(pDX, IDC_SELECT_B, selectBegin);
-  DDX_Text(pDX, IDC_SELECT_E, selectEnd);
+  DDX_Text(pDX, IDC_SELECT_B, this->selectBegin);
+  DDX_Text(pDX, IDC_SELECT_E, this->selectEnd);
   DDX_Text(pDX, IDC_TOP, topPercent);
   DDV_MinMaxDouble(pDX, topPercent, 0.0, 100.0);
 }
@@ -204,7 +200,7 @@ template <class Base, class Map, bool Eeg>
 BOOL CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnInitDialog() {
   Base::OnInitDialog();
   updateMenuChecks();
-  m_ready = true;
+  this->m_ready = true;
   return TRUE;
 }
 
@@ -221,29 +217,12 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::updateMenuChecks() {
 
 template <class Base, class Map, bool Eeg>
 int CDlgCxcTopLink2DMapT<Base, Map, Eeg>::checkCurrentTrial() {
-  return cxcmapwnd::findCurrentTrial(dataSets, megData, trial);
-}
-
-template <class Base, class Map, bool Eeg>
-CSnsCohDataqv* CDlgCxcTopLink2DMapT<Base, Map, Eeg>::classData() {
-  return map.checkCurrentTrial() ? map.classData() : nullptr;
-}
-
-template <class Base, class Map, bool Eeg>
-void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::writeFields() {
-  m_exchanging = true;
-  this->UpdateData(FALSE);
-  m_exchanging = false;
-}
-
-template <class Base, class Map, bool Eeg>
-void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::repaint(bool erase) {
-  if (map.GetSafeHwnd()) map.Invalidate(erase ? TRUE : FALSE);
+  return cxcmapwnd::findCurrentTrial(this->dataSets, this->megData, this->trial);
 }
 
 template <class Base, class Map, bool Eeg>
 double CDlgCxcTopLink2DMapT<Base, Map, Eeg>::strongest() {
-  CSnsCohDataqv* data = classData();
+  CSnsCohDataqv* data = this->classData();
   if (!data) return 0.0;
   double lo = 0.0, hi = 0.0;
   data->getSnsCohRange(lo, hi, true, 0, 0, 1);  // time point 0 only
@@ -252,173 +231,136 @@ double CDlgCxcTopLink2DMapT<Base, Map, Eeg>::strongest() {
 
 template <class Base, class Map, bool Eeg>
 int CDlgCxcTopLink2DMapT<Base, Map, Eeg>::updateControls() {
-  radiologyCheck = map.radiology;
-  labelCheck = map.showLabels;
-  sensorCheck = map.showSensors;
-  sensorSize = map.sensorSize;
+  this->readView();
   checkCurrentTrial();
-  CSnsCohDataqv* data = classData();
-  cxcmapwnd::fillChannelBoxes(data, megData, mainBox, crossBox);
-  if (map.checkCurrentTrial()) {
-    if (!data) {
-      writeFields();
-      return 0;
-    }
-    selectBegin = data->selectStart;
-    selectEnd = data->selectEnd;
-    if (firstDisplay) {
-      const double m = strongest();
-      map.linkThreshold = m / 2.0;
-      if (!Eeg) map.linkColorTop = m;
-      topPercent = 50.0;
-      firstDisplay = 0;
-    }
+  const int taken = this->takeClassData(this->classData());
+  if (taken == 0) return 0;
+  if (taken > 0 && this->firstDisplay) {
+    const double m = strongest();
+    this->map.linkThreshold = m / 2.0;
+    if (!Eeg) this->map.linkColorTop = m;
+    topPercent = 50.0;
+    this->firstDisplay = 0;
   }
-  caption = cxcmapwnd::classCaption(map.dataClass, "Waveform CxC Map 2D");
-  this->SetWindowText(caption);
-  writeFields();
-  return 1;
+  return this->showCaption("Waveform CxC Map 2D");
 }
 
 template <class Base, class Map, bool Eeg>
 int CDlgCxcTopLink2DMapT<Base, Map, Eeg>::applyControls() {
   if (!this->UpdateData(TRUE)) return 0;
-  map.radiology = radiologyCheck;
-  map.showLabels = labelCheck;
-  map.showSensors = sensorCheck;
-  map.sensorSize = std::clamp(sensorSize, 0, 1000);
-  if (!map.checkCurrentTrial()) return 1;
-  CSnsCohDataqv* data = map.classData();
-  if (!data) return 0;
-  data->setSelect(selectBegin, selectEnd);
-  return 1;
+  this->applyView();
+  return this->applySelection();
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnMain() {
-  const int sel = mainBox.GetCurSel();
-  if (!cxcmapwnd::chooseRow(sel >= 0 ? classData() : nullptr, sel)) return;
-  map.releaseMemory();
-  repaint(true);
+  if (!this->pickRow()) return;
+  this->map.releaseMemory();
+  this->repaint(true);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnCross() {
-  const int sel = crossBox.GetCurSel();
-  if (!cxcmapwnd::chooseColumn(sel >= 0 ? classData() : nullptr, sel)) return;
-  repaint(true);
+  if (this->pickColumn()) this->repaint(true);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnApply() {
   applyControls();
-  repaint(true);
+  this->repaint(true);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnViewChecks() {
   applyControls();
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnApplyQuiet() {
-  if (m_ready && !m_exchanging) applyControls();
+  if (this->typing()) applyControls();
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnReadAndRepaint() {
-  if (!m_ready || m_exchanging) return;
+  if (!this->typing()) return;
   this->UpdateData(TRUE);
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnReadOnly() {
-  if (m_ready && !m_exchanging) this->UpdateData(TRUE);
+  if (this->typing()) this->UpdateData(TRUE);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnUpdate() {
   this->UpdateData(TRUE);
   updateControls();
-  if (CSnsCohDataqv* data = classData()) {
-    selectBegin = data->selectStart;
-    selectEnd = data->selectEnd;
+  if (CSnsCohDataqv* data = this->classData()) {
+    this->selectBegin = data->selectStart;
+    this->selectEnd = data->selectEnd;
     const double m = strongest();
-    if (map.linkThreshold > m) map.linkThreshold = m / 2.0;
+    if (this->map.linkThreshold > m) this->map.linkThreshold = m / 2.0;
   }
-  writeFields();
-  repaint(true);
+  this->writeFields();
+  this->repaint(true);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnFitTop() {
   if (!this->UpdateData(TRUE)) return;
-  if (classData()) {
+  if (this->classData()) {
     const double m = strongest();
-    map.linkThreshold = std::clamp(topPercent / 100.0 * m, 0.0, m);
+    this->map.linkThreshold = std::clamp(topPercent / 100.0 * m, 0.0, m);
   }
-  writeFields();
-  repaint(true);
+  this->writeFields();
+  this->repaint(true);
+}
+
+template <class Base, class Map, bool Eeg>
+void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::step(int direction) {
+  if (CSnsCohDataqv* data = this->classData()) {
+    data->nextSelect(direction, 0);
+    updateControls();
+    this->repaint(false);
+  }
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnForward() {
-  if (CSnsCohDataqv* data = classData()) {
-    data->nextSelect(1, 0);
-    updateControls();
-    repaint(false);
-  }
+  step(1);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnBack() {
-  if (CSnsCohDataqv* data = classData()) {
-    data->nextSelect(-1, 0);
-    updateControls();
-    repaint(false);
-  }
+  step(-1);
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnPlay() {
   applyControls();
-  if (map.animating) {
-    if (timerId) this->KillTimer(animationTimer);
-    timerId = 0;
-    map.animating = 0;
-    playButton.SetWindowText(CString("Play..."));
-    return;
-  }
-  if (timerId) this->KillTimer(animationTimer);
-  timerId = this->SetTimer(animationTimer, static_cast<UINT>(std::max(1, map.animationPeriod)));
-  map.animating = 1;
+  this->toggleAnimation("Play...");
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnTimer(UINT_PTR id) {
-  if (id != animationTimer) {
-    Base::OnTimer(id);
-    return;
-  }
-  CSnsCohDataqv* data = classData();
+  if (!this->animationTick(id)) return;
+  CSnsCohDataqv* data = this->classData();
   if (!data) return;
-  m_exchanging = true;
-  this->UpdateData(TRUE);
-  m_exchanging = false;
+  this->readFields();
   data->nextSelect(1, 1);
-  selectBegin = data->selectStart;
-  selectEnd = data->selectEnd;
-  repaint(false);
-  map.animating = 1;
-  playButton.SetWindowText(CString("Stop..."));
-  writeFields();
+  this->selectBegin = data->selectStart;
+  this->selectEnd = data->selectEnd;
+  this->repaint(false);
+  this->showAnimating();
+  this->writeFields();
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnGraphReport() {
   this->UpdateData(TRUE);
+  Map& map = this->map;
   int total = 0;
   CString text = map.graphTheoryReport(gtThreshold != 0, gtPrecise != 0, gtActiveOnly != 0, total);
   if (gtThreshold) {
@@ -427,43 +369,17 @@ void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnGraphReport() {
     text += line;
   }
   reportWindow(Eeg).showRichInfo02(text, map.dataName);
-  writeFields();
+  this->writeFields();
 }
 
 template <class Base, class Map, bool Eeg>
 void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnSize(UINT type, int cx, int cy) {
-  Base::OnSize(type, cx, cy);
-  if (!map.GetSafeHwnd()) return;
-  cxcmapwnd::fitMap(*this, map, cx, cy);
-  repaint(true);
+  this->fitToWindow(type, cx, cy, true);
 }
 
 template <class Base, class Map, bool Eeg>
 LRESULT CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnLButtonDown(WPARAM flags, LPARAM point) {
-  cxcmapwnd::selectSensorAt(*this, map, point);
-  return this->DefWindowProc(WM_LBUTTONDOWN, flags, point);
-}
-
-template <class Base, class Map, bool Eeg>
-void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnNormalize() {
-  cxcmapwnd::normalizeData(classData());
-}
-
-template <class Base, class Map, bool Eeg>
-void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnCheckRange() {
-  cxcmapwnd::checkDataRange(classData());
-}
-
-template <class Base, class Map, bool Eeg>
-void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnPen(UINT id) {
-  cxcmapwnd::chooseLinkPen(id, map.linkPen, map.positiveLinkPen, map.negativeLinkPen, &map);
-}
-
-template <class Base, class Map, bool Eeg>
-void CDlgCxcTopLink2DMapT<Base, Map, Eeg>::OnShowInfo() {
-  this->UpdateData(TRUE);
-  map.showInfo = !map.showInfo;
-  repaint(true);
+  return this->clickAt(flags, point);
 }
 
 template <class Base, class Map, bool Eeg>

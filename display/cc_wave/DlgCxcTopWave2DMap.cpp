@@ -4,7 +4,6 @@
 
 #include "afxui/CommonDialogs.h"
 #include "afxui/DialogTemplate.h"
-#include "afxui/MouseInput.h"
 #include "analysis/channel_coherence/SnsCohFace.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
@@ -12,7 +11,6 @@
 #include "display/cc_wave/CxcMapWindow.h"
 #include "display/cc_wave/DlgCxcTopLink2DMap.h"
 #include "display/cc_wave/MEGDrawCCData.h"
-#include "ui/DlgPenSetup.h"
 
 #include <algorithm>
 
@@ -106,23 +104,20 @@ const ::afxui::MessageMap* CDlgCxcTopWave2DMapT<Map>::GetThisMessageMap() {
 
 template <class Map>
 CDlgCxcTopWave2DMapT<Map>::~CDlgCxcTopWave2DMapT() {
-  if (GetSafeHwnd()) DestroyWindow();
+  if (this->GetSafeHwnd()) this->DestroyWindow();
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
-  DDX_Control(pDX, IDC_MAP, map);
-  DDX_Control(pDX, IDC_PLAY, playButton);
-  DDX_Control(pDX, IDC_MAIN, mainBox);
-  DDX_Control(pDX, IDC_CROSS_CHANNEL, crossBox);
+  this->exchangeControls(pDX);
   DDX_Check(pDX, IDC_AUTOFIT, autofitCheck);
-  DDX_Check(pDX, IDC_RADIOLOGY, radiologyCheck);
-  DDX_Check(pDX, IDC_LABEL, labelCheck);
-  DDX_Check(pDX, IDC_SENSOR, sensorCheck);
-  DDX_Text(pDX, IDC_SENSOR_SIZE, sensorSize);
-  DDX_Text(pDX, IDC_SELECT_B, selectBegin);
-  DDX_Text(pDX, IDC_SELECT_E, selectEnd);
+  DDX_Check(pDX, IDC_RADIOLOGY, this->radiologyCheck);
+  DDX_Check(pDX, IDC_LABEL, this->labelCheck);
+  DDX_Check(pDX, IDC_SENSOR, this->sensorCheck);
+  DDX_Text(pDX, IDC_SENSOR_SIZE, this->sensorSize);
+  DDX_Text(pDX, IDC_SELECT_B, this->selectBegin);
+  DDX_Text(pDX, IDC_SELECT_E, this->selectEnd);
   DDX_Text(pDX, IDC_TIME_SCALE, timeScale);
   DDX_Text(pDX, IDC_AMP_SCALE, ampScale);
 }
@@ -130,125 +125,85 @@ void CDlgCxcTopWave2DMapT<Map>::DoDataExchange(CDataExchange* pDX) {
 template <class Map>
 BOOL CDlgCxcTopWave2DMapT<Map>::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  m_ready = true;
+  this->m_ready = true;
   return TRUE;
 }
 
 template <class Map>
 int CDlgCxcTopWave2DMapT<Map>::checkCurrentTrial() {
-  cxcmapwnd::findCurrentTrial(dataSets, megData, trial);
-  if (!trial) return 0;
-  map.checkSensorPlane2D(map.channelKind);
+  cxcmapwnd::findCurrentTrial(this->dataSets, this->megData, this->trial);
+  if (!this->trial) return 0;
+  this->map.checkSensorPlane2D(this->map.channelKind);
   return 1;
-}
-
-template <class Map>
-CSnsCohDataqv* CDlgCxcTopWave2DMapT<Map>::classData() {
-  return map.checkCurrentTrial() ? map.classData() : nullptr;
-}
-
-template <class Map>
-void CDlgCxcTopWave2DMapT<Map>::writeFields() {
-  m_exchanging = true;
-  UpdateData(FALSE);
-  m_exchanging = false;
-}
-
-template <class Map>
-void CDlgCxcTopWave2DMapT<Map>::repaint(bool erase) {
-  if (map.GetSafeHwnd()) map.Invalidate(erase ? TRUE : FALSE);
 }
 
 template <class Map>
 int CDlgCxcTopWave2DMapT<Map>::updateControls() {
+  Map& map = this->map;
   autofitCheck = map.autofit;
-  radiologyCheck = map.radiology;
-  labelCheck = map.showLabels;
-  sensorCheck = map.showSensors;
-  sensorSize = map.sensorSize;
+  this->readView();
   timeScale = map.waveStepX;
   ampScale = map.waveScaleY;
   checkCurrentTrial();
-  CSnsCohDataqv* data = classData();
-  cxcmapwnd::fillChannelBoxes(data, megData, mainBox, crossBox);
-  if (map.checkCurrentTrial()) {
-    if (!data) {
-      writeFields();
-      return 0;
-    }
-    selectBegin = data->selectStart;
-    selectEnd = data->selectEnd;
-    if (firstDisplay) {
-      cxcmapwnd::widenFirstSelection(*data, selectBegin, selectEnd);
-      firstDisplay = 0;
-    }
+  CSnsCohDataqv* data = this->classData();
+  const int taken = this->takeClassData(data);
+  if (taken == 0) return 0;
+  if (taken > 0 && this->firstDisplay) {
+    cxcmapwnd::widenFirstSelection(*data, this->selectBegin, this->selectEnd);
+    this->firstDisplay = 0;
   }
-  caption = cxcmapwnd::classCaption(map.dataClass, "Waveform CxC Map 2D");
-  SetWindowText(caption);
-  writeFields();
-  return 1;
+  return this->showCaption("Waveform CxC Map 2D");
 }
 
 template <class Map>
 int CDlgCxcTopWave2DMapT<Map>::applyControls() {
-  if (!UpdateData(TRUE)) return 0;
-  map.autofit = autofitCheck;
-  map.radiology = radiologyCheck;
-  map.showLabels = labelCheck;
-  map.showSensors = sensorCheck;
-  map.sensorSize = std::clamp(sensorSize, 0, 1000);
+  if (!this->UpdateData(TRUE)) return 0;
+  this->map.autofit = autofitCheck;
+  this->applyView();
   // Typed scales are held inside 1e-6 .. 1e6 before they reach the map.
   timeScale = CMEGDrawCCData03Base::heldScale(timeScale, 1.0);
   ampScale = CMEGDrawCCData03Base::heldScale(ampScale, 0.005);
-  map.waveStepX = timeScale;
-  map.waveScaleY = ampScale;
-  if (!map.checkCurrentTrial()) return 1;
-  CSnsCohDataqv* data = map.classData();
-  if (!data) return 0;
-  data->setSelect(selectBegin, selectEnd);
-  return 1;
+  this->map.waveStepX = timeScale;
+  this->map.waveScaleY = ampScale;
+  return this->applySelection();
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnMain() {
-  const int sel = mainBox.GetCurSel();
-  if (!cxcmapwnd::chooseRow(sel >= 0 ? classData() : nullptr, sel)) return;
-  repaint(true);
+  if (this->pickRow()) this->repaint(true);
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnCross() {
-  const int sel = crossBox.GetCurSel();
-  if (!cxcmapwnd::chooseColumn(sel >= 0 ? classData() : nullptr, sel)) return;
-  repaint(true);
+  if (this->pickColumn()) this->repaint(true);
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnApply() {
   applyControls();
-  repaint(true);
+  this->repaint(true);
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnViewChecks() {
   applyControls();
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnEditChange() {
-  if (!m_ready || m_exchanging) return;
+  if (!this->typing()) return;
   applyControls();
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::spin(double& scale, int delta) {
   if (delta == -1) scale *= 2.0;
   if (delta == 1) scale *= 0.5;
-  writeFields();
+  this->writeFields();
   applyControls();
-  repaint(true);
+  this->repaint(true);
 }
 
 template <class Map>
@@ -265,86 +220,47 @@ void CDlgCxcTopWave2DMapT<Map>::OnAmpSpin(NMHDR* header, LRESULT* result) {
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnReset() {
-  UpdateData(TRUE);
-  if (CSnsCohDataqv* data = classData()) {
+  this->UpdateData(TRUE);
+  if (CSnsCohDataqv* data = this->classData()) {
     data->setSelect(0, 30);
-    selectBegin = 0;
-    selectEnd = 30;
-    writeFields();
+    this->selectBegin = 0;
+    this->selectEnd = 30;
+    this->writeFields();
   }
-  repaint(false);
+  this->repaint(false);
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnUpdate() {
-  UpdateData(TRUE);
+  this->UpdateData(TRUE);
   updateControls();
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnPlay() {
   applyControls();
-  if (map.animating) {
-    if (timerId) KillTimer(animationTimer);
-    timerId = 0;
-    map.animating = 0;
-    playButton.SetWindowText(CString("Play..."));
-    return;
-  }
-  if (timerId) KillTimer(animationTimer);
-  timerId = SetTimer(animationTimer, static_cast<UINT>(std::max(1, map.animationPeriod)));
-  map.animating = 1;
+  this->toggleAnimation("Play...");
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnTimer(UINT_PTR id) {
-  if (id != animationTimer) {
-    CDialogEx::OnTimer(id);
-    return;
-  }
-  CSnsCohDataqv* data = classData();
+  if (!this->animationTick(id)) return;
+  CSnsCohDataqv* data = this->classData();
   if (!data) return;
   data->nextSelect(1, 1);
   updateControls();
-  repaint(false);
-  map.animating = 1;
-  playButton.SetWindowText(CString("Stop..."));
+  this->repaint(false);
+  this->showAnimating();
 }
 
 template <class Map>
 void CDlgCxcTopWave2DMapT<Map>::OnSize(UINT type, int cx, int cy) {
-  CDialogEx::OnSize(type, cx, cy);
-  if (!map.GetSafeHwnd()) return;
-  cxcmapwnd::fitMap(*this, map, cx, cy);
-  repaint(true);
+  this->fitToWindow(type, cx, cy, true);
 }
 
 template <class Map>
 LRESULT CDlgCxcTopWave2DMapT<Map>::OnLButtonDown(WPARAM flags, LPARAM point) {
-  cxcmapwnd::selectSensorAt(*this, map, point);
-  return DefWindowProc(WM_LBUTTONDOWN, flags, point);
-}
-
-template <class Map>
-void CDlgCxcTopWave2DMapT<Map>::OnNormalize() {
-  cxcmapwnd::normalizeData(classData());
-}
-
-template <class Map>
-void CDlgCxcTopWave2DMapT<Map>::OnCheckRange() {
-  cxcmapwnd::checkDataRange(classData());
-}
-
-template <class Map>
-void CDlgCxcTopWave2DMapT<Map>::OnPen(UINT id) {
-  cxcmapwnd::chooseLinkPen(id, map.linkPen, map.positiveLinkPen, map.negativeLinkPen, &map);
-}
-
-template <class Map>
-void CDlgCxcTopWave2DMapT<Map>::OnShowInfo() {
-  UpdateData(TRUE);
-  map.showInfo = !map.showInfo;
-  repaint(true);
+  return this->clickAt(flags, point);
 }
 
 template class CDlgCxcTopWave2DMapT<CStatMEGCClCntMapqv>;

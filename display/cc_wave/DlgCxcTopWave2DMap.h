@@ -9,12 +9,7 @@
 #include "afxui/DataExchange.h"
 #include "afxui/Dialog.h"
 #include "display/cc_wave/CxcCntMap.h"
-
-class CArrayMEDataSetqv;
-class CMEGDataqv;
-class CMDTrialqv;
-class CSnsCohDataqv;
-class CMEGShowCCData2DFaceqv;
+#include "display/cc_wave/CxcMapWindow.h"
 
 namespace cxcwavedlg {
 enum : int {
@@ -23,33 +18,22 @@ enum : int {
 }  // namespace cxcwavedlg
 
 template <class Map>
-class CDlgCxcTopWave2DMapT : public CDialogEx {
+class CDlgCxcTopWave2DMapT : public CCxcMapDialogT<CDialogEx, Map> {
  public:
-  explicit CDlgCxcTopWave2DMapT(UINT templateId, CWnd* parent = nullptr) : CDialogEx(templateId, parent) {}
+  explicit CDlgCxcTopWave2DMapT(UINT templateId, CWnd* parent = nullptr)
+      : CCxcMapDialogT<CDialogEx, Map>(templateId, parent) {
+    this->caption = "Waveform CxC TopoPatch 2D Map";
+  }
   ~CDlgCxcTopWave2DMapT() override;
 
   int updateControls();
   int applyControls();
+  // The current trial, with the map's sensor plane checked for its channel kind; 1 with a trial.
   int checkCurrentTrial();
-  CSnsCohDataqv* classData();
 
-  CArrayMEDataSetqv* dataSets = nullptr;
-  CMEGDataqv* megData = nullptr;
-  CMDTrialqv* trial = nullptr;
-  CMEGShowCCData2DFaceqv* drawer = nullptr;
-  CMEGShowCCData2DFaceqv* face = nullptr;
-  CWnd* parentWnd = nullptr;
-  Map map;
-  CButton playButton;
-  CComboBox mainBox, crossBox;
-  UINT_PTR timerId = 0;
-  int autofitCheck = 0, radiologyCheck = 0, labelCheck = 0, sensorCheck = 0;
-  int sensorSize = 6;
-  INT64 selectBegin = 0, selectEnd = 2;
+  int autofitCheck = 0;
   double timeScale = 1.0;
   double ampScale = 0.005;
-  int firstDisplay = 1;
-  CString caption = "Waveform CxC TopoPatch 2D Map";
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -67,18 +51,10 @@ class CDlgCxcTopWave2DMapT : public CDialogEx {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
-  afx_msg void OnNormalize();
-  afx_msg void OnCheckRange();
-  afx_msg void OnPen(UINT id);
-  afx_msg void OnShowInfo();
   DECLARE_MESSAGE_MAP()
 
  private:
-  void repaint(bool erase);
-  void writeFields();
   void spin(double& scale, int delta);
-  bool m_ready = false;
-  bool m_exchanging = false;
 };
 
 class CDlgMegCxcTopWave2DMap : public CDlgCxcTopWave2DMapT<CStatMEGCClCntMapqv> {

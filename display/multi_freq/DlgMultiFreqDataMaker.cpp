@@ -9,6 +9,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/multi_freq/DlgMultiFreqDataViewer.h"
 #include "display/multi_freq/DrawFreqMC.h"
+#include "display/multi_wave/DlgMutiWavMaker.h"
 
 using M = CDlgMultiFreqDataMaker;
 
@@ -111,31 +112,15 @@ BOOL CDlgMultiFreqDataMaker::OnInitDialog() {
 
 int CDlgMultiFreqDataMaker::fill(CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index, bool setName) {
   if (GetSafeHwnd()) UpdateData(TRUE);
-  ds.ResetContent();
-  tr.ResetContent();
-  ch.ResetContent();
-  index = -1;
   if (setName) name = "No Data";
   CMEGDataqv* data = datasets ? datasets->getSessionData(-1) : nullptr;
-  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
-  if (data) ds.SetCurSel(ds.AddString(data->getSessionName()));
-  if (trial) {
-    tr.SetCurSel(tr.AddString(trial->getTrialName()));
-    if (!trial->getAllChannelPt() && trial->getTotalChannel() > 0) return 0;
-    const int current = trial->getCurntChnlIndx();
-    int selected = 0;
-    for (int i = 0; i < trial->getTotalChannel(); ++i) {
-      const int item = ch.AddString(trial->getChannelName(i));
-      if (item < 0) return 0;
-      ch.SetItemData(item, static_cast<DWORD_PTR>(i));
-      if (i == current) selected = item;
-    }
-    if (trial->getTotalChannel() > 0) {
-      ch.SetCurSel(selected);
-      index = static_cast<int>(ch.GetItemData(selected));
-      if (setName) name.Format("%s%s_Chnl%d", data->getSessionName(), trial->getTrialName(), index);
-    }
+  CString chosen;
+  // Lists that could not be filled choose nothing.
+  if (!multiwavemaker::fillChannelChoice(data, ds, tr, ch, index, &chosen)) {
+    index = -1;
+    return 0;
   }
+  if (setName && index >= 0) name = chosen;
   if (GetSafeHwnd()) UpdateData(FALSE);
   return 1;
 }
@@ -145,10 +130,7 @@ int CDlgMultiFreqDataMaker::updateData1() { return fill(datasetsA, trialsA, chan
 int CDlgMultiFreqDataMaker::updateData2() { return fill(datasetsB, trialsB, channelsB, channelIndexB, false); }
 
 CMDChannelqv* CDlgMultiFreqDataMaker::lookUp(int index) {
-  CMEGDataqv* data = datasets ? datasets->getSessionData(-1) : nullptr;
-  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
-  if (!trial || index < 0 || index >= trial->getTotalChannel()) return nullptr;
-  return trial->getChannel(index);
+  return multiwavemaker::channelOfCurrentTrial(datasets ? datasets->getSessionData(-1) : nullptr, index);
 }
 
 CMDChannelqv* CDlgMultiFreqDataMaker::channelA() { return lookUp(channelIndexA); }

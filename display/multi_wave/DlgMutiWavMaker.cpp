@@ -82,6 +82,37 @@ CString waveNameOf(CMEGDataqv* data, CMDTrialqv* trial, int index) {
 
 }  // namespace
 
+bool multiwavemaker::fillChannelChoice(CMEGDataqv* data, CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index,
+                                       CString* name) {
+  ds.ResetContent();
+  tr.ResetContent();
+  ch.ResetContent();
+  index = -1;
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (data) ds.SetCurSel(ds.AddString(data->getSessionName()));
+  if (!trial) return true;
+  tr.SetCurSel(tr.AddString(trial->getTrialName()));
+  bool refused = false;
+  const int current = trial->getCurntChnlIndx();
+  for (int i = 0; i < trial->getTotalChannel(); ++i) {
+    const int item = ch.AddString(trial->getChannelName(i));
+    refused = refused || item < 0;
+    ch.SetItemData(item, static_cast<DWORD_PTR>(i));
+    if (i == current) {
+      ch.SetCurSel(item);
+      index = i;
+    }
+  }
+  if (name && index >= 0) *name = waveNameOf(data, trial, index);
+  return !refused;
+}
+
+CMDChannelqv* multiwavemaker::channelOfCurrentTrial(CMEGDataqv* data, int index) {
+  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
+  if (!trial || index < 0 || index >= trial->getTotalChannel()) return nullptr;
+  return trial->getChannel(index);
+}
+
 // ---- Physical-channel maker ----
 
 IMPLEMENT_DYNAMIC(CDlgMutiWavMaker, CDialogEx)
@@ -112,20 +143,12 @@ CMDTrialqv* CDlgMutiWavMaker::currentTrial() const {
 
 BOOL CDlgMutiWavMaker::OnInitDialog() {
   CDialogEx::OnInitDialog();
-  for (CComboBox* c : {&datasetList, &trialList, &channelList, &virtualWaveList}) c->ResetContent();
+  virtualWaveList.ResetContent();
   waveName = "No Data";
   CMEGDataqv* data = currentDataGetter ? currentDataGetter() : nullptr;
-  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
-  if (data) datasetList.SetCurSel(datasetList.AddString(data->getSessionName()));
-  if (trial) {
-    trialList.SetCurSel(trialList.AddString(trial->getTrialName()));
-    const int current = trial->getCurntChnlIndx();
-    for (int i = 0; i < trial->getTotalChannel(); ++i) {
-      const int item = channelList.AddString(trial->getChannelName(i));
-      channelList.SetItemData(item, static_cast<DWORD_PTR>(i));
-      if (i == current) channelList.SetCurSel(item);
-    }
-    if (current >= 0) waveName = waveNameOf(data, trial, current);
+  int current = -1;
+  multiwavemaker::fillChannelChoice(data, datasetList, trialList, channelList, current, &waveName);
+  if (CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr) {
     CFaceVirtChnlWaveqv* pkg = trial->getFaceVirtChnlWave(virtualPkgID, 0);
     if (pkg && pkg->GetSize() > 0) {
       for (INT_PTR i = 0; i < pkg->GetSize(); ++i) {
@@ -222,27 +245,9 @@ BOOL CDlgMutiWavMakerVirtual::OnInitDialog() {
 
 int CDlgMutiWavMakerVirtual::fill(CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index, bool setName) {
   if (GetSafeHwnd()) UpdateData(TRUE);
-  ds.ResetContent();
-  tr.ResetContent();
-  ch.ResetContent();
-  index = -1;
   if (setName) waveName = "No Data";
   CMEGDataqv* data = currentDataGetter ? currentDataGetter() : nullptr;
-  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
-  if (data) ds.SetCurSel(ds.AddString(data->getSessionName()));
-  if (trial) {
-    tr.SetCurSel(tr.AddString(trial->getTrialName()));
-    const int current = trial->getCurntChnlIndx();
-    for (int i = 0; i < trial->getTotalChannel(); ++i) {
-      const int item = ch.AddString(trial->getChannelName(i));
-      ch.SetItemData(item, static_cast<DWORD_PTR>(i));
-      if (i == current) {
-        ch.SetCurSel(item);
-        index = i;
-      }
-    }
-    if (setName && index >= 0) waveName = waveNameOf(data, trial, index);
-  }
+  multiwavemaker::fillChannelChoice(data, ds, tr, ch, index, setName ? &waveName : nullptr);
   if (GetSafeHwnd()) UpdateData(FALSE);
   return 1;
 }
@@ -254,10 +259,7 @@ int CDlgMutiWavMakerVirtual::updateData2() {
 }
 
 CMDChannelqv* CDlgMutiWavMakerVirtual::lookUp(int index) const {
-  CMEGDataqv* data = currentDataGetter ? currentDataGetter() : nullptr;
-  CMDTrialqv* trial = data ? data->getTrialqv(-1) : nullptr;
-  if (!trial || index < 0 || index >= trial->getTotalChannel()) return nullptr;
-  return trial->getChannel(index);
+  return multiwavemaker::channelOfCurrentTrial(currentDataGetter ? currentDataGetter() : nullptr, index);
 }
 
 CMDChannelqv* CDlgMutiWavMakerVirtual::channelA() const { return lookUp(channelIndexA); }

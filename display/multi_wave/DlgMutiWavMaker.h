@@ -10,6 +10,18 @@ class CMEGDataqv;
 class CMDTrialqv;
 class CWaveDataEpochqv;
 
+// What the makers of the multi-wave and multi-frequency viewers share: the channel lists of
+// the current dataset and the look-up of a chosen channel when it is used.
+namespace multiwavemaker {
+// The dataset's name, its current trial's name and that trial's channels (each item's data its
+// channel index) into three boxes, emptied first, with the trial's current channel selected;
+// index gets that channel (-1 without one) and, when given, name becomes
+// "<dataset><trial>_Chnl<index>" for it. False when a box refused a channel (no window yet).
+bool fillChannelChoice(CMEGDataqv* data, CComboBox& ds, CComboBox& tr, CComboBox& ch, int& index, CString* name);
+// Channel index of the dataset's current trial; null without one or outside its channels.
+CMDChannelqv* channelOfCurrentTrial(CMEGDataqv* data, int index);
+}  // namespace multiwavemaker
+
 class CDlgMutiWavMaker : public CDialogEx {
   DECLARE_DYNAMIC(CDlgMutiWavMaker)
  public:
