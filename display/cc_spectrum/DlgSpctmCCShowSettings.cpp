@@ -13,6 +13,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 #include "display/cc_spectrum/MEGSpctmShow2DCCFace.h"
+#include "display/spectrum/DlgSpctmShowStdSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -103,7 +104,6 @@ const afxui::DialogTemplateRegistration registerStd(stdTemplate());
 const afxui::DialogTemplateRegistration registerPro(proTemplate());
 
 constexpr int kRadioIds[4] = {B::IDC_COLORS_256, B::IDC_COLORS_512, B::IDC_COLORS_768, B::IDC_COLORS_1024};
-constexpr int kColourSteps[4] = {256, 512, 768, 1024};
 
 bool emptyRange(double minimum, double maximum) { return !(maximum - minimum > 0); }
 
@@ -158,29 +158,15 @@ void CDlgSpctmCCShowSettings::DoDataExchange(CDataExchange* pDX) {
 
 void CDlgSpctmCCShowSettings::OnOK() { ShowWindow(SW_HIDE); }
 
+static_assert(CDlgSpctmCCShowSettings::maxControlledWindows == spctmsettings::maxControlledWindows);
+
 int CDlgSpctmCCShowSettings::addControlledWindow(CWnd* window) {
-  if (!window) return 0;
-  for (CWnd* w : ctrlWnds)
-    if (w == window) return 0;
-  for (CWnd*& w : ctrlWnds)
-    if (!w) {
-      w = window;
-      return 1;
-    }
-  AfxMessageBox("Spectral settings control maximum 12 windows!");
-  return 0;
+  return spctmsettings::addControlledWindow(ctrlWnds, window);
 }
 
-int CDlgSpctmCCShowSettings::checkCurrentTrial() {
-  if (dataSets) dataSet = dataSets->getSessionData(-1);
-  trial = dataSet ? dataSet->getTrialqv(-1) : nullptr;
-  return trial ? 1 : 0;
-}
+int CDlgSpctmCCShowSettings::checkCurrentTrial() { return spctmsettings::findCurrentTrial(dataSets, dataSet, trial); }
 
-void CDlgSpctmCCShowSettings::repaintControlledWindows() {
-  for (CWnd* w : ctrlWnds)
-    if (w && w->IsWindowVisible()) w->Invalidate(FALSE);
-}
+void CDlgSpctmCCShowSettings::repaintControlledWindows() { spctmsettings::repaintControlledWindows(ctrlWnds); }
 
 bool CDlgSpctmCCShowSettings::readControls() {
   if (!GetSafeHwnd() || !m_ready) return true;
@@ -232,15 +218,10 @@ void CDlgSpctmCCShowSettings::fillChannelList(CSpctmTrlCCDataqv* d) {
 }
 
 void CDlgSpctmCCShowSettings::colourRadioFromDrawer() {
-  switch (spctmDraw ? spctmDraw->m_colorCount : 1024) {
-    case 256: colorStepsRadio = 0; break;
-    case 512: colorStepsRadio = 1; break;
-    case 768: colorStepsRadio = 2; break;
-    default: colorStepsRadio = 3; break;
-  }
+  colorStepsRadio = spctmsettings::colourIndexOf(spctmDraw ? spctmDraw->m_colorCount : 1024);
 }
 
-int CDlgSpctmCCShowSettings::colourStepsFromRadio() const { return kColourSteps[std::clamp(colorStepsRadio, 0, 3)]; }
+int CDlgSpctmCCShowSettings::colourStepsFromRadio() const { return spctmsettings::colourCountOf(colorStepsRadio); }
 
 int CDlgSpctmCCShowSettings::scrolledPosition(CScrollBar& bar, UINT code, UINT pos) {
   int p = bar.GetScrollPos();

@@ -70,9 +70,46 @@ const afxui::DialogTemplateRegistration registerMeg(settingsTemplate(
 const afxui::DialogTemplateRegistration registerEeg(settingsTemplate(
     CDlgEegSpctmShowStdSet::IDD, "Standard Display Parameters for 2D EEG Spectrum", "Magnetic Polarity View"));
 
-constexpr int kColourCounts[] = {256, 512, 768, 1024};
-
 }  // namespace
+
+int spctmsettings::addControlledWindow(ControlledWindows& windows, CWnd* window) {
+  if (!window) return 0;
+  for (CWnd* w : windows)
+    if (w == window) return 0;
+  for (CWnd*& w : windows) {
+    if (!w) {
+      w = window;
+      return 1;
+    }
+  }
+  AfxMessageBox("Spectral settings control maximum 12 windows!");
+  return 0;
+}
+
+void spctmsettings::repaintControlledWindows(const ControlledWindows& windows) {
+  for (CWnd* w : windows)
+    if (w && w->IsWindowVisible()) w->Invalidate(FALSE);
+}
+
+int spctmsettings::findCurrentTrial(CArrayMEDataSetqv* list, CMEGDataqv*& data, CMDTrialqv*& trial) {
+  if (list) data = list->getSessionData(-1);
+  trial = data ? data->getTrialqv(-1) : nullptr;
+  return trial ? 1 : 0;
+}
+
+int spctmsettings::colourIndexOf(int colourCount) {
+  switch (colourCount) {
+    case 256: return 0;
+    case 512: return 1;
+    case 768: return 2;
+    default: return 3;
+  }
+}
+
+int spctmsettings::colourCountOf(int index) {
+  static constexpr int counts[] = {256, 512, 768, 1024};
+  return counts[std::clamp(index, 0, 3)];
+}
 
 IMPLEMENT_DYNAMIC(CDlgSpctmShowStdSet, CDialogEx)
 IMPLEMENT_DYNAMIC(CDlgMegSpctmShowStdSet, CDlgSpctmShowStdSet)
@@ -138,28 +175,13 @@ BOOL CDlgSpctmShowStdSet::OnInitDialog() {
 }
 
 int CDlgSpctmShowStdSet::addControlledWindow(CWnd* window) {
-  if (!window) return 0;
-  for (CWnd* w : m_controlled)
-    if (w == window) return 0;
-  for (CWnd*& w : m_controlled) {
-    if (!w) {
-      w = window;
-      return 1;
-    }
-  }
-  AfxMessageBox("Spectral settings control maximum 12 windows!");
-  return 0;
+  return spctmsettings::addControlledWindow(m_controlled, window);
 }
 
-void CDlgSpctmShowStdSet::repaintControlledWindows() {
-  for (CWnd* w : m_controlled)
-    if (w && w->IsWindowVisible()) w->Invalidate(FALSE);
-}
+void CDlgSpctmShowStdSet::repaintControlledWindows() { spctmsettings::repaintControlledWindows(m_controlled); }
 
 int CDlgSpctmShowStdSet::checkCurrentTrial() {
-  if (m_dataSets) m_crntData = m_dataSets->getSessionData(-1);
-  m_crntTrial = m_crntData ? m_crntData->getTrialqv(-1) : nullptr;
-  return m_crntTrial ? 1 : 0;
+  return spctmsettings::findCurrentTrial(m_dataSets, m_crntData, m_crntTrial);
 }
 
 bool CDlgSpctmShowStdSet::usableTrial() {
@@ -210,12 +232,7 @@ int CDlgSpctmShowStdSet::updateControls() {
     m_lowLabel.Format("select low:%0.3f", m_selectLow);
     m_highLabel.Format("select high:%0.3f", m_selectHigh);
     updateScrollBars();
-    switch (m_drawer->m_colorCount) {
-      case 256: m_colorIndex = 0; break;
-      case 512: m_colorIndex = 1; break;
-      case 768: m_colorIndex = 2; break;
-      default: m_colorIndex = 3; break;
-    }
+    m_colorIndex = spctmsettings::colourIndexOf(m_drawer->m_colorCount);
   }
   if (GetSafeHwnd()) UpdateData(FALSE);
   return 1;
@@ -225,7 +242,7 @@ int CDlgSpctmShowStdSet::applyControls() {
   if (GetSafeHwnd()) UpdateData(TRUE);
   if (m_drawer) {
     writeRange();
-    m_drawer->m_colorCount = kColourCounts[std::clamp(m_colorIndex, 0, 3)];
+    m_drawer->m_colorCount = spctmsettings::colourCountOf(m_colorIndex);
   }
   return 1;
 }

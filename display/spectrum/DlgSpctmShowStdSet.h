@@ -16,10 +16,28 @@ class CMEGDataqv;
 class CMEGSpctmDrawqv;
 class CMEGSpctmShow2DFace;
 
+// What the settings windows of the spectrum and cross-channel spectrum drawers share: the
+// windows they repaint, the current trial and the colour scale's radio buttons.
+namespace spctmsettings {
+inline constexpr int maxControlledWindows = 12;
+using ControlledWindows = CWnd* [maxControlledWindows];
+// 0 for a null window or one in the list; else it takes the first empty slot (1), or, with no
+// slot left, "Spectral settings control maximum 12 windows!" and 0.
+int addControlledWindow(ControlledWindows& windows, CWnd* window);
+// Invalidates every visible window of the list without erasing.
+void repaintControlledWindows(const ControlledWindows& windows);
+// The current dataset of the list (kept as it was without a list) and its current trial; 1
+// when there is a trial.
+int findCurrentTrial(CArrayMEDataSetqv* list, CMEGDataqv*& data, CMDTrialqv*& trial);
+// The radio button of a colour count (256, 512, 768; anything else is 1024's) and back.
+int colourIndexOf(int colourCount);
+int colourCountOf(int index);
+}  // namespace spctmsettings
+
 class CDlgSpctmShowStdSet : public CDialogEx {
   DECLARE_DYNAMIC(CDlgSpctmShowStdSet)
  public:
-  static constexpr int maxControlledWindows = 12;
+  static constexpr int maxControlledWindows = spctmsettings::maxControlledWindows;
   enum : int {
     IDC_POLARITY = 2000, IDC_SELECT_LOW = 2040, IDC_SELECT_HIGH = 2041, IDC_TRIAL_MIN = 2042, IDC_TRIAL_MAX = 2043,
     IDC_CHANNEL_MIN = 2044, IDC_COLORS_1024 = 2045, IDC_COLORS_256 = 2046, IDC_COLORS_768 = 2047,
