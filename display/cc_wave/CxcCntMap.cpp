@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "display/cc_wave/CxcLinkGraph.h"
+#include "display/cc_wave/CxcMapWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,10 +52,7 @@ CStatCxcCntMapCommon::~CStatCxcCntMapCommon() {
 }
 
 void CStatCxcCntMapCommon::releaseMemory() {
-  delete memDC;
-  memDC = nullptr;
-  delete memBitmap;
-  memBitmap = nullptr;
+  cxcmapwnd::releaseMemoryPicture(memBitmap, memDC);
 }
 
 int CStatCxcCntMapCommon::takeCurrentTrial() {
@@ -406,13 +404,7 @@ int CStatCxcCntMapCommon::drawToMemory(CDC* dc, CRect client) {
   if (!dc) return 0;
   mapError.Empty();
   if (!memBitmap || !memDC) {
-    releaseMemory();
-    if (client.Width() <= 0 || client.Height() <= 0) return 0;
-    memBitmap = new CBitmap;
-    memBitmap->CreateCompatibleBitmap(dc, client.Width(), client.Height());
-    memDC = new CDC;
-    memDC->CreateCompatibleDC(dc);
-    memDC->SelectObject(memBitmap);
+    if (!cxcmapwnd::makeMemoryPicture(dc, client, memBitmap, memDC)) return 0;
     bufferWidth = client.Width();
     bufferHeight = client.Height();
     clientRect = client;

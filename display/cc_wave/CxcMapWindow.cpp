@@ -9,6 +9,7 @@
 #include "ui/DlgPenSetup.h"
 
 #include "afxui/CommonDialogs.h"
+#include "afxui/DC.h"
 
 namespace cxcmapwnd {
 
@@ -56,6 +57,24 @@ void widenFirstSelection(CSnsCohDataqv& data, INT64& begin, INT64& end) {
 CString classCaption(int dataClass, const char* map) {
   static const char* const classes[3] = {"Active Selection: ", "Control Selection: ", "Active-Control Result: "};
   return CString(dataClass >= 0 && dataClass <= 2 ? classes[dataClass] : "Unknown ") + CString(map);
+}
+
+bool makeMemoryPicture(CDC* dc, const CRect& area, CBitmap*& bitmap, CDC*& memDC) {
+  releaseMemoryPicture(bitmap, memDC);
+  if (area.Width() <= 0 || area.Height() <= 0) return false;
+  bitmap = new CBitmap;
+  bitmap->CreateCompatibleBitmap(dc, area.Width(), area.Height());
+  memDC = new CDC;
+  memDC->CreateCompatibleDC(dc);
+  memDC->SelectObject(bitmap);
+  return true;
+}
+
+void releaseMemoryPicture(CBitmap*& bitmap, CDC*& memDC) {
+  delete memDC;
+  memDC = nullptr;
+  delete bitmap;
+  bitmap = nullptr;
 }
 
 void normalizeData(CSnsCohDataqv* data) {

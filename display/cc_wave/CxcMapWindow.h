@@ -20,6 +20,8 @@ class CMEGDataqv;
 class CMDTrialqv;
 class CSnsCohDataqv;
 class CMEGShowCCData2DFaceqv;
+class CBitmap;
+class CDC;
 
 // The control and menu ids of the map windows (the link window's set; the wave and contour
 // windows use the same ids for the controls they share with it).
@@ -62,6 +64,11 @@ void checkDataRange(CSnsCohDataqv* data);
 // The pen dialog for the menu's link pen: black for all links, red for positive, blue for
 // negative ones; the map repaints as the pen changes.
 void chooseLinkPen(UINT id, CPen& linkPen, CPen& positivePen, CPen& negativePen, CWnd* map);
+
+// The memory picture of a control: made anew for its client area (what was there released);
+// false, with none made, for an empty area. Released: both deleted and null.
+bool makeMemoryPicture(CDC* dc, const CRect& area, CBitmap*& bitmap, CDC*& memDC);
+void releaseMemoryPicture(CBitmap*& bitmap, CDC*& memDC);
 
 // The map control to the window's bottom right corner (10 pixels in), its memory picture dropped.
 template <class Dialog, class Map>

@@ -8,6 +8,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/CxcMapWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,10 +82,7 @@ CStatCxcMatrix2DView::~CStatCxcMatrix2DView() {
 }
 
 void CStatCxcMatrix2DView::releaseMemory() {
-  delete memDC;
-  memDC = nullptr;
-  delete memBitmap;
-  memBitmap = nullptr;
+  cxcmapwnd::releaseMemoryPicture(memBitmap, memDC);
 }
 
 CSnsCohDataqv* CStatCxcMatrix2DView::getClassData(int cls) {
@@ -106,15 +104,7 @@ int CStatCxcMatrix2DView::colourIndex(double v, double low, double high, int las
 
 int CStatCxcMatrix2DView::drawBuffer(CDC* dc, CRect rect) {
   if (!dc) return 0;
-  if (!memBitmap || !memDC) {
-    releaseMemory();
-    if (rect.Width() <= 0 || rect.Height() <= 0) return 0;
-    memBitmap = new CBitmap;
-    memBitmap->CreateCompatibleBitmap(dc, rect.Width(), rect.Height());
-    memDC = new CDC;
-    memDC->CreateCompatibleDC(dc);
-    memDC->SelectObject(memBitmap);
-  }
+  if ((!memBitmap || !memDC) && !cxcmapwnd::makeMemoryPicture(dc, rect, memBitmap, memDC)) return 0;
   memDC->FillSolidRect(&rect, backgroundColour);
   if (drawCells) drawMatrixCells(memDC, xOrigin, yOrigin, rect, dataClass);
   if (showLabels) drawMatrixLabels(memDC, xOrigin, yOrigin, rect, dataClass);

@@ -9,6 +9,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "display/cc_wave/CxcMapWindow.h"
 #include "display/cc_wave/MEGDrawCCData.h"
 
 #include <algorithm>
@@ -58,23 +59,12 @@ IMPLEMENT_DYNAMIC(CDlgCxcRowColumn2DViewer, CDialogEx)
 CStatCxcRowColumn2DView::~CStatCxcRowColumn2DView() { releaseMemory(); }
 
 void CStatCxcRowColumn2DView::releaseMemory() {
-  delete memDC;
-  memDC = nullptr;
-  delete memBitmap;
-  memBitmap = nullptr;
+  cxcmapwnd::releaseMemoryPicture(memBitmap, memDC);
 }
 
 int CStatCxcRowColumn2DView::drawBuffer(CDC* dc, CRect rect) {
   if (!dc) return 0;
-  if (!memBitmap || !memDC) {
-    releaseMemory();
-    if (rect.Width() <= 0 || rect.Height() <= 0) return 0;
-    memBitmap = new CBitmap;
-    memBitmap->CreateCompatibleBitmap(dc, rect.Width(), rect.Height());
-    memDC = new CDC;
-    memDC->CreateCompatibleDC(dc);
-    memDC->SelectObject(memBitmap);
-  }
+  if ((!memBitmap || !memDC) && !cxcmapwnd::makeMemoryPicture(dc, rect, memBitmap, memDC)) return 0;
   if (!drawer) return 0;
   drawer->drawRect = rect;
   memDC->FillSolidRect(&rect, drawer->backgroundColour);
