@@ -15,6 +15,7 @@
 #include "display/cc_spectrum/DlgSpctmCCShowSettings.h"
 #include "display/cc_spectrum/MEGSpctmCCDraw.h"
 #include "display/cc_spectrum/SpctmCCCursors.h"
+#include "display/cc_wave/CxcMapWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -330,7 +331,7 @@ void CDlgSpctmCxcMapFrame::OnViewCheck() {
 }
 
 void CDlgSpctmCxcMapFrame::OnEditChange() {
-  if (!m_ready || m_exchanging) return;
+  if (!typing()) return;
   readDialog();
   repaintMap(true);
 }
@@ -422,11 +423,7 @@ void CDlgSpctmCxcMapFrame::OnTimer(UINT_PTR id) {
 void CDlgSpctmCxcMapFrame::OnSize(UINT type, int cx, int cy) {
   CDialogEx::OnSize(type, cx, cy);
   if (!map.GetSafeHwnd()) return;
-  CRect r;
-  map.GetWindowRect(&r);
-  ScreenToClient(&r);
-  map.MoveWindow(r.left, r.top, std::max(1, cx - 10 - r.left), std::max(1, cy - 10 - r.top));
-  map.releaseMemory();
+  cxcmapwnd::fitMap(*this, map, cx, cy);
   repaintMap(false);
 }
 
@@ -461,6 +458,49 @@ void CDlgSpctmCxcMapFrame::OnMouseMove(UINT, CPoint point) {
   CPoint p;
   if (mouseMode != 1 || GetCapture() != this || !overMap(point, p)) return;
   dragTo(p);
+}
+
+void CDlgSpctmCxcMapFrame::showClassCaption(const char* name, int cls) {
+  static const char* const windows[3] = {": Active  time window", ": Control time window",
+                                         ": Mix of Active/Control time windows"};
+  caption = CString(name) + CString(cls >= 0 && cls <= 2 ? windows[cls] : ":Unknown spectral class");
+  if (GetSafeHwnd()) SetWindowText(caption);
+}
+
+int CDlgSpctmCxcMapFrame::showMapClass() {
+  dataClass = map.dataClass;
+  dataKind = map.dataKind;
+  if (classBox.GetSafeHwnd()) classBox.SetCurSel(dataClass);
+  if (kindBox.GetSafeHwnd()) kindBox.SetCurSel(dataKind);
+  if (channelBox.GetSafeHwnd()) fillRowChannels();
+  writeDialog();
+  return 1;
+}
+
+void CDlgSpctmCxcWindowMapFrame::exchangeWindow(CDataExchange* pDX) {
+  DDX_Text(pDX, IDC_TIME_B, timeBegin);
+  DDX_Text(pDX, IDC_TIME_E, timeEnd);
+  DDX_Text(pDX, IDC_FREQ_B, freqBegin);
+  DDX_Text(pDX, IDC_FREQ_E, freqEnd);
+}
+
+void CDlgSpctmCxcWindowMapFrame::takeWindow(CSpctmTrlCCDataqv& data) {
+  data.getTrialSpctmSelectTime(timeBegin, timeEnd);
+  data.getTrialSpctmSelectFreq(freqBegin, freqEnd);
+}
+
+void CDlgSpctmCxcWindowMapFrame::selectWindowFromEdits() {
+  if (CSpctmTrlCCDataqv* data = classData()) {
+    data->setTrialSpctmSelectTime(timeBegin, timeEnd);
+    data->setTrialSpctmSelectFreq(freqBegin, freqEnd);
+  }
+}
+
+void CDlgSpctmCxcWindowMapFrame::OnWindowEdit() {
+  if (!typing()) return;
+  readDialog();
+  selectWindowFromEdits();
+  repaintMap(true);
 }
 
 BEGIN_MESSAGE_MAP(CDlgSpctmCxcMapFrame, CDialogEx)
@@ -523,11 +563,7 @@ void CDlgSpctmCxcTopoPatch2DMap::DoDataExchange(CDataExchange* pDX) {
 }
 
 int CDlgSpctmCxcTopoPatch2DMap::updateControls() {
-  static const char* captions[3] = {"CC-Spectral 2D Contourmap: Active  time window",
-                                    "CC-Spectral 2D Contourmap: Control time window",
-                                    "CC-Spectral 2D Contourmap: Mix of Active/Control time windows"};
-  caption = dataClass >= 0 && dataClass <= 2 ? captions[dataClass] : "CC-Spectral 2D Contourmap:Unknown spectral class";
-  if (GetSafeHwnd()) SetWindowText(caption);
+  showClassCaption("CC-Spectral 2D Contourmap", dataClass);
   if (kindBox.GetSafeHwnd()) kindBox.SetCurSel(dataKind);
   if (map.checkCurrentTrial()) {
     if (CSpctmTrlCCDataqv* data = classData(); data && data->spctmCC && data->actSnsCount > 0 && channelBox.GetSafeHwnd()) {
@@ -608,7 +644,9 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CDlgSpctmCxcContourmap2D, CDialogEx)
 
-CDlgSpctmCxcContourmap2D::CDlgSpctmCxcContourmap2D(CWnd* parent) : CDlgSpctmCxcMapFrame(IDD, parent) {
+CDlgSpctmCxcContourmap2D::CDlgSpctmCxcContourmap2D(CWnd* parent) : CDlgSpctmCxcWindowMapFrame(IDD, parent) {
+  timeEnd = 1;
+  freqEnd = 1;
   sensorSize = 3;
   map.mapKind = 2;
 }
@@ -619,10 +657,7 @@ void CDlgSpctmCxcContourmap2D::DoDataExchange(CDataExchange* pDX) {
   DDX_Check(pDX, IDC_INFO, infoCheck);
   DDX_Text(pDX, IDC_THRESHOLD, threshold);
   DDX_Text(pDX, IDC_LEVELS, levels);
-  DDX_Text(pDX, IDC_TIME_B, timeBegin);
-  DDX_Text(pDX, IDC_TIME_E, timeEnd);
-  DDX_Text(pDX, IDC_FREQ_B, freqBegin);
-  DDX_Text(pDX, IDC_FREQ_E, freqEnd);
+  exchangeWindow(pDX);
   DDX_Radio(pDX, IDC_FIELD, mapType);
   DDX_Check(pDX, IDC_AUTOFIT_COLOR, linkOneSpectrum);
   DDX_Text(pDX, IDC_TIME_RANGE, timeRange);
@@ -654,38 +689,19 @@ void CDlgSpctmCxcContourmap2D::setRangeTexts() {
   freqRange.Format("%0.1f~%0.1f Hz", lo, hi);
 }
 
-void CDlgSpctmCxcContourmap2D::selectWindowFromEdits() {
-  if (CSpctmTrlCCDataqv* data = classData()) {
-    data->setTrialSpctmSelectTime(timeBegin, timeEnd);
-    data->setTrialSpctmSelectFreq(freqBegin, freqEnd);
-  }
-}
-
 int CDlgSpctmCxcContourmap2D::updateControls() {
-  static const char* captions[3] = {"Spectral CxC Contour 2D Map: Active  time window",
-                                    "Spectral CxC Contour 2D Map: Control time window",
-                                    "Spectral CxC Contour 2D Map: Mix of Active/Control time windows"};
-  caption = map.dataClass >= 0 && map.dataClass <= 2 ? captions[map.dataClass]
-                                                    : "Spectral CxC Contour 2D Map:Unknown spectral class";
-  if (GetSafeHwnd()) SetWindowText(caption);
+  showClassCaption("Spectral CxC Contour 2D Map", map.dataClass);
   if (map.checkCurrentTrial() && drawer && firstDisplay) {
     map.autoFitColorRange(map.channelType);
     if (CSpctmTrlCCDataqv* data = classData()) {
-      data->getTrialSpctmSelectTime(timeBegin, timeEnd);
-      data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+      takeWindow(*data);
       setRangeTexts();
     }
     firstDisplay = 0;
   }
   threshold = map.contourThreshold;
   levels = map.contourLevels;
-  dataClass = map.dataClass;
-  dataKind = map.dataKind;
-  if (classBox.GetSafeHwnd()) classBox.SetCurSel(dataClass);
-  if (kindBox.GetSafeHwnd()) kindBox.SetCurSel(dataKind);
-  if (channelBox.GetSafeHwnd()) fillRowChannels();
-  writeDialog();
-  return 1;
+  return showMapClass();
 }
 
 int CDlgSpctmCxcContourmap2D::applyControls() {
@@ -707,8 +723,7 @@ int CDlgSpctmCxcContourmap2D::stepSelection(bool time) {
   if (!data) return 0;
   const INT64 begin = time ? data->nextSelectT(1, 0) : data->nextSelectF(1, 0);
   if (begin == 0) return 0;
-  data->getTrialSpctmSelectTime(timeBegin, timeEnd);
-  data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  takeWindow(*data);
   setRangeTexts();
   repaintMap(false);
   writeDialog();
@@ -761,28 +776,21 @@ void CDlgSpctmCxcContourmap2D::OnMapType() {
 }
 
 void CDlgSpctmCxcContourmap2D::OnThreshold() {
-  if (!m_ready || m_exchanging) return;
+  if (!typing()) return;
   readDialog();
   map.contourThreshold = threshold;
   repaintMap(false);
 }
 
 void CDlgSpctmCxcContourmap2D::OnLevels() {
-  if (!m_ready || m_exchanging) return;
+  if (!typing()) return;
   readDialog();
   map.contourLevels = levels;
   repaintMap(false);
 }
 
-void CDlgSpctmCxcContourmap2D::OnWindowEdit() {
-  if (!m_ready || m_exchanging) return;
-  readDialog();
-  selectWindowFromEdits();
-  repaintMap(true);
-}
-
 void CDlgSpctmCxcContourmap2D::OnSpeed() {
-  if (!m_ready || m_exchanging) return;
+  if (!typing()) return;
   const int before = speed;
   readDialog();
   if (speed == before) return;
@@ -838,7 +846,7 @@ END_MESSAGE_MAP()
 
 IMPLEMENT_DYNAMIC(CDlgSpctmCxcTopoLink2DMap, CDialogEx)
 
-CDlgSpctmCxcTopoLink2DMap::CDlgSpctmCxcTopoLink2DMap(CWnd* parent) : CDlgSpctmCxcMapFrame(IDD, parent) {
+CDlgSpctmCxcTopoLink2DMap::CDlgSpctmCxcTopoLink2DMap(CWnd* parent) : CDlgSpctmCxcWindowMapFrame(IDD, parent) {
   caption = "Spectral CxC Link 2D Map";
   sensorSize = 6;
   map.mapKind = 0;
@@ -850,10 +858,7 @@ void CDlgSpctmCxcTopoLink2DMap::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_LINK_THRESHOLD, linkThreshold);
   DDX_Text(pDX, IDC_MAX_LINK, maxLinks);
   DDX_Text(pDX, IDC_TOP, topPercent);
-  DDX_Text(pDX, IDC_TIME_B, timeBegin);
-  DDX_Text(pDX, IDC_TIME_E, timeEnd);
-  DDX_Text(pDX, IDC_FREQ_B, freqBegin);
-  DDX_Text(pDX, IDC_FREQ_E, freqEnd);
+  exchangeWindow(pDX);
   if (map.GetSafeHwnd()) {
     DDX_Check(pDX, IDC_INFO, map.showInfo);
     DDX_Check(pDX, IDC_NOSE_UP, map.noseUp);
@@ -866,39 +871,22 @@ void CDlgSpctmCxcTopoLink2DMap::DoDataExchange(CDataExchange* pDX) {
 }
 
 int CDlgSpctmCxcTopoLink2DMap::updateControls() {
-  static const char* captions[3] = {"Spectral CxC Topolink 2D Map: Active  time window",
-                                    "Spectral CxC Topolink 2D Map: Control time window",
-                                    "Spectral CxC Topolink 2D Map: Mix of Active/Control time windows"};
-  caption = map.dataClass >= 0 && map.dataClass <= 2 ? captions[map.dataClass]
-                                                    : "Spectral CxC Topolink 2D Map:Unknown spectral class";
-  if (GetSafeHwnd()) SetWindowText(caption);
+  showClassCaption("Spectral CxC Topolink 2D Map", map.dataClass);
   if (firstDisplay) {
     map.autoFitColorRange(map.channelType);
     firstDisplay = 0;
   }
   map.checkCurrentTrial();
-  if (CSpctmTrlCCDataqv* data = drawer ? classData() : nullptr) {
-    data->getTrialSpctmSelectTime(timeBegin, timeEnd);
-    data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
-  }
+  if (CSpctmTrlCCDataqv* data = classData()) takeWindow(*data);
   linkThreshold = map.linkThreshold;
   maxLinks = map.maxLinks;
   colorLink = map.linkColorBySign;
-  dataClass = map.dataClass;
-  dataKind = map.dataKind;
-  if (classBox.GetSafeHwnd()) classBox.SetCurSel(dataClass);
-  if (kindBox.GetSafeHwnd()) kindBox.SetCurSel(dataKind);
-  if (channelBox.GetSafeHwnd()) fillRowChannels();
-  writeDialog();
-  return 1;
+  return showMapClass();
 }
 
 int CDlgSpctmCxcTopoLink2DMap::applyLinks() {
   readDialog();
-  if (CSpctmTrlCCDataqv* data = drawer ? classData() : nullptr) {
-    data->setTrialSpctmSelectTime(timeBegin, timeEnd);
-    data->setTrialSpctmSelectFreq(freqBegin, freqEnd);
-  }
+  selectWindowFromEdits();
   map.linkThreshold = linkThreshold;
   map.maxLinks = maxLinks;
   map.linkColorBySign = colorLink;
@@ -930,34 +918,23 @@ bool CDlgSpctmCxcTopoLink2DMap::animateStep() {
   if (!data) return false;
   readDialog();
   data->nextSelectTF(1, 1);
-  data->getTrialSpctmSelectTime(timeBegin, timeEnd);
-  data->getTrialSpctmSelectFreq(freqBegin, freqEnd);
+  takeWindow(*data);
   writeDialog();
   return true;
 }
 
 void CDlgSpctmCxcTopoLink2DMap::OnLinkThreshold() {
-  if (!m_ready || m_exchanging) return;
+  if (!typing()) return;
   readDialog();
   map.linkThreshold = linkThreshold;
   repaintMap(false);
 }
 
 void CDlgSpctmCxcTopoLink2DMap::OnMaxLink() {
-  if (!m_ready || m_exchanging) return;
+  if (!typing()) return;
   readDialog();
   map.maxLinks = maxLinks;
   repaintMap(false);
-}
-
-void CDlgSpctmCxcTopoLink2DMap::OnWindowEdit() {
-  if (!m_ready || m_exchanging) return;
-  readDialog();
-  if (CSpctmTrlCCDataqv* data = classData()) {
-    data->setTrialSpctmSelectTime(timeBegin, timeEnd);
-    data->setTrialSpctmSelectFreq(freqBegin, freqEnd);
-  }
-  repaintMap(true);
 }
 
 void CDlgSpctmCxcTopoLink2DMap::OnApplyLinks() { applyLinks(); }

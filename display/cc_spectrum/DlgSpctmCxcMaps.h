@@ -3,7 +3,8 @@
 // (CDlgSpctmCxcContourmap2D) and the link map (CDlgSpctmCxcTopoLink2DMap). They share one frame
 // (CDlgSpctmCxcMapFrame): the class, kind and main-channel lists, the view checks that the map
 // control reads through pointers, the mouse modes with picking and dragging, Reset, Apply,
-// Refresh, the resizing and the animation timer.
+// Refresh, the resizing and the animation timer. The contour and link maps also edit the
+// selected time and frequency window (CDlgSpctmCxcWindowMapFrame).
 #pragma once
 
 #include "afxui/Controls.h"
@@ -118,8 +119,33 @@ class CDlgSpctmCxcMapFrame : public CDialogEx {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   DECLARE_MESSAGE_MAP()
 
+  // "<name>: Active  time window" and the like for the spectral class, on the window.
+  void showClassCaption(const char* name, int cls);
+  // The map's class and kind into the dialog and its lists, the main-channel list filled, the
+  // fields written; 1.
+  int showMapClass();
+  // True once the window is up and not inside one of its own exchanges: an edit's change is typing.
+  bool typing() const { return m_ready && !m_exchanging; }
+
   bool m_ready = false;
   bool m_exchanging = false;
+};
+
+// The frame of the contour and link maps, which also edit the class data's selected time and
+// frequency window.
+class CDlgSpctmCxcWindowMapFrame : public CDlgSpctmCxcMapFrame {
+ public:
+  using CDlgSpctmCxcMapFrame::CDlgSpctmCxcMapFrame;
+
+  INT64 timeBegin = 0, timeEnd = 0, freqBegin = 0, freqEnd = 0;
+
+ protected:
+  void exchangeWindow(CDataExchange* pDX);
+  // The class data's selected window into the edits, and the edits into the class data (none
+  // without class data).
+  void takeWindow(CSpctmTrlCCDataqv& data);
+  void selectWindowFromEdits();
+  afx_msg void OnWindowEdit();
 };
 
 class CDlgSpctmCxcTopoPatch2DMap : public CDlgSpctmCxcMapFrame {
@@ -141,7 +167,7 @@ class CDlgSpctmCxcTopoPatch2DMap : public CDlgSpctmCxcMapFrame {
   DECLARE_MESSAGE_MAP()
 };
 
-class CDlgSpctmCxcContourmap2D : public CDlgSpctmCxcMapFrame {
+class CDlgSpctmCxcContourmap2D : public CDlgSpctmCxcWindowMapFrame {
   DECLARE_DYNAMIC(CDlgSpctmCxcContourmap2D)
  public:
   enum { IDD = 3900 };
@@ -157,7 +183,6 @@ class CDlgSpctmCxcContourmap2D : public CDlgSpctmCxcMapFrame {
 
   double threshold = 0.0;
   int levels = 16;
-  INT64 timeBegin = 0, timeEnd = 1, freqBegin = 0, freqEnd = 1;
   int mapType = 0;
   int linkOneSpectrum = 0;
   int noseUpCheck = 1, infoCheck = 0;
@@ -167,11 +192,9 @@ class CDlgSpctmCxcContourmap2D : public CDlgSpctmCxcMapFrame {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   void setRangeTexts();
-  void selectWindowFromEdits();
   afx_msg void OnMapType();
   afx_msg void OnThreshold();
   afx_msg void OnLevels();
-  afx_msg void OnWindowEdit();
   afx_msg void OnSpeed();
   afx_msg void OnNextTime();
   afx_msg void OnNextFreq();
@@ -182,7 +205,7 @@ class CDlgSpctmCxcContourmap2D : public CDlgSpctmCxcMapFrame {
   DECLARE_MESSAGE_MAP()
 };
 
-class CDlgSpctmCxcTopoLink2DMap : public CDlgSpctmCxcMapFrame {
+class CDlgSpctmCxcTopoLink2DMap : public CDlgSpctmCxcWindowMapFrame {
   DECLARE_DYNAMIC(CDlgSpctmCxcTopoLink2DMap)
  public:
   enum { IDD = 3899 };
@@ -197,13 +220,11 @@ class CDlgSpctmCxcTopoLink2DMap : public CDlgSpctmCxcMapFrame {
   double linkThreshold = 0.9;
   INT64 maxLinks = 300;
   double topPercent = 90.0;
-  INT64 timeBegin = 0, timeEnd = 0, freqBegin = 0, freqEnd = 0;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   afx_msg void OnLinkThreshold();
   afx_msg void OnMaxLink();
-  afx_msg void OnWindowEdit();
   afx_msg void OnApplyLinks();
   afx_msg void OnRefreshLinks();
   afx_msg void OnFitTop();
