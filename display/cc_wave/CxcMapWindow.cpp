@@ -13,6 +13,19 @@
 
 namespace cxcmapwnd {
 
+afxui::DialogTemplate windowTemplate(UINT id, const char* caption, int cx, int cy,
+                                     std::vector<afxui::DialogControl> controls) {
+  return {.id = id,
+          .caption = caption,
+          .cx = cx,
+          .cy = cy,
+          .fontName = "MS Sans Serif",
+          .fontSize = 8,
+          .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+          .controls = std::move(controls),
+          .menu = cxclinkdlg::IDM_MAP_MENU};
+}
+
 int findCurrentTrial(CArrayMEDataSetqv* list, CMEGDataqv*& data, CMDTrialqv*& trial) {
   data = list ? list->getSessionData(-1) : nullptr;
   trial = data ? data->getTrialqv(-1) : nullptr;

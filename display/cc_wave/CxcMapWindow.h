@@ -9,11 +9,13 @@
 #include "afx/Types.h"
 #include "afxui/Controls.h"
 #include "afxui/DataExchange.h"
+#include "afxui/DialogTemplate.h"
 #include "afxui/Gdi.h"
 #include "afxui/MouseInput.h"
 #include "analysis/channel_coherence/SnsCohData.h"
 
 #include <algorithm>
+#include <vector>
 
 class CArrayMEDataSetqv;
 class CMEGDataqv;
@@ -42,6 +44,10 @@ inline constexpr UINT_PTR animationTimer = 100;
 }  // namespace cxclinkdlg
 
 namespace cxcmapwnd {
+
+// The template of a map window: a resizable popup in "MS Sans Serif" 8 with the map menu.
+afxui::DialogTemplate windowTemplate(UINT id, const char* caption, int cx, int cy,
+                                     std::vector<afxui::DialogControl> controls);
 
 // The list's current dataset and its current trial; 1 when there is a trial.
 int findCurrentTrial(CArrayMEDataSetqv* list, CMEGDataqv*& data, CMDTrialqv*& trial);

@@ -62,15 +62,8 @@ std::vector<afxui::DialogControl> linkControls(bool meg, int width, int height) 
 
 afxui::DialogTemplate linkTemplate(UINT id, bool meg) {
   const int cx = meg ? 450 : 411, cy = meg ? 395 : 394;
-  return {.id = id,
-          .caption = meg ? "MEG Waveform CxC TopLink 2D Map" : "EEG Waveform CxC TopLink 2D Map",
-          .cx = cx,
-          .cy = cy,
-          .fontName = "MS Sans Serif",
-          .fontSize = 8,
-          .style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
-          .controls = linkControls(meg, cx, cy),
-          .menu = IDM_MAP_MENU};
+  return cxcmapwnd::windowTemplate(id, meg ? "MEG Waveform CxC TopLink 2D Map" : "EEG Waveform CxC TopLink 2D Map",
+                                   cx, cy, linkControls(meg, cx, cy));
 }
 
 const afxui::DialogTemplateRegistration registerMegLink(linkTemplate(CDlgMegCxcTopLink2DMap::IDD, true));
