@@ -86,17 +86,9 @@ int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmProSetDlg() { return makeHidd
 int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmStdSetDlg() { return makeHidden(dlgStdSettings); }
 int CMEGSpctmShow2DCCFace04Settings::checkInitSpctmDlgSingleChnl(int spctmClass) {
   if (spctmClass < 0 || spctmClass > 2) return 0;
-  CDlgSpctmCCD1C*& slot = classWnds[spctmClass].dlgOneChnl;
-  if (slot) return 1;
-  auto* made = new (std::nothrow) CDlgSpctmCCD1C();
-  if (!made) return 0;
-  if (!made->Create(CDlgSpctmCCD1C::IDD, nullptr)) {
-    delete made;
-    return 0;
-  }
-  slot = made;
-  return 1;
+  return makeHidden(classWnds[spctmClass].dlgOneChnl);
 }
+
 namespace {
 // A settings window shown for the datasets with the face's drawer, the calling window among those
 // it repaints, its fields filled; brought to the front when asked.
