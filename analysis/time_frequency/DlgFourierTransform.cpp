@@ -6,6 +6,7 @@
 #include "analysis/time_frequency/MEGFourierTransform.h"
 #include "analysis/time_frequency/MEGHilbertTransform.h"
 #include "analysis/time_frequency/TimFreqDialogLayout.h"
+#include "analysis/time_frequency/TimFreqKernelControls.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -18,9 +19,6 @@ namespace {
 using F = CDlgFourierTransform;
 using H = CDlgHilbertTransform;
 using namespace tfa::layout;
-
-const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
-                                "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
 
 // The rows both templates share: trials, channels, the active window and the run buttons.
 void commonRows(afxui::DialogTemplate& t, bool controlWindow) {
@@ -413,14 +411,7 @@ void CDlgFourierTransform::OnSelectForFft() {
   write();
 }
 
-void CDlgFourierTransform::OnSetupFilter() {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
-  analyser->filter->filterButterworthSettings(dataset, datasetList, viewerWnd);
-}
+void CDlgFourierTransform::OnSetupFilter() { setupFilter(viewerWnd); }
 
 void CDlgFourierTransform::OnFrequencyEdited() {
   if (!read()) return;
@@ -438,10 +429,8 @@ void CDlgFourierTransform::OnCheckKernel() {
   if (read()) checkBeforeRun();
 }
 
-void CDlgFourierTransform::OnMenuCoefficients() {
-  if (!read()) return;
-  if (analyser && !analyser->filter) AfxMessageBox("Filter pointer is NULL");
-}
+// The transform has no kernel to show: only the filter is looked for.
+void CDlgFourierTransform::OnMenuCoefficients() { coefficientsFilter(); }
 
 void CDlgFourierTransform::OnReadOnly() { read(); }
 
@@ -488,10 +477,7 @@ void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
 BOOL CDlgHilbertTransform::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
-  algorithmCombo.AddString("Gabor Standard");
-  algorithmCombo.SetCurSel(0);
-  for (const char* w : kWindows) windowCombo.AddString(w);
-  windowCombo.SetCurSel(0);
+  tfa::fillGaborKinds(algorithmCombo, windowCombo);
   fillModalityAndChannelTypes(modalityCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
   writing = false;
@@ -668,14 +654,7 @@ void CDlgHilbertTransform::onCheckWindows() {
   refreshFrequencyRange();
 }
 
-void CDlgHilbertTransform::OnSetupFilter() {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
-  analyser->filter->filterButterworthSettings(dataset, datasetList, viewerWnd);
-}
+void CDlgHilbertTransform::OnSetupFilter() { setupFilter(viewerWnd); }
 
 void CDlgHilbertTransform::OnLowChanged() {
   if (!read()) return;
@@ -691,9 +670,7 @@ void CDlgHilbertTransform::OnCheckKernel() {
   if (read()) checkBeforeRun();
 }
 
-void CDlgHilbertTransform::OnMenuCoefficients() {
-  if (!read()) return;
-  if (analyser && !analyser->filter) AfxMessageBox("Filter pointer is NULL");
-}
+// The transform has no kernel to show: only the filter is looked for.
+void CDlgHilbertTransform::OnMenuCoefficients() { coefficientsFilter(); }
 
 void CDlgHilbertTransform::OnReadOnly() { read(); }

@@ -2,7 +2,9 @@
 #include "analysis/time_frequency/DlgTimFreqTimeData.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/time_frequency/DlgTimFreqAnalyzAdvanceSettings.h"
 #include "analysis/time_frequency/TimFreqCommon.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -110,6 +112,31 @@ void CDlgTimFreqTimeData::windowTimes(INT64 start, INT64 end, double& startMs, d
   startMs = msOf(start);
   endMs = msOf(end);
   ms = endMs - startMs + (withPeriod && sampleRate > 0 ? 1000 / sampleRate : 0);
+}
+
+CTimFreqTrialFilter* CDlgTimFreqTimeData::filterOrMessage(CTimFreqTrialFilter* filter) {
+  if (!filter) AfxMessageBox("Filter pointer is NULL");
+  return filter;
+}
+
+void CDlgTimFreqTimeData::showFilterSettings(CTimFreqTrialFilter* filter, CWnd* parent) {
+  if (filterOrMessage(filter)) filter->filterButterworthSettings(dataset, datasetList, parent);
+}
+
+void CDlgTimFreqTimeData::showAdvancedSettings(std::unique_ptr<CDlgTimFreqAnalyzAdvanceSettings>& dialog,
+                                               CMEGTimFreqAnalyz* analyser) {
+  if (!dialog) {
+    dialog = std::make_unique<CDlgTimFreqAnalyzAdvanceSettings>();
+    if (!dialog->Create(CDlgTimFreqAnalyzAdvanceSettings::IDD, nullptr)) {
+      dialog.reset();
+      AfxMessageBox("Create advanced time-frequency analysis settings failed!");
+      return;
+    }
+  }
+  dialog->analyser = analyser;
+  dialog->analyserBusy = [this] { return running; };
+  dialog->ShowWindow(SW_SHOW);
+  dialog->loadFromAnalyser();
 }
 
 void CDlgTimFreqTimeData::invalidateViewers() {

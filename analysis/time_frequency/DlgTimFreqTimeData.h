@@ -11,10 +11,13 @@
 #include <memory>
 
 class CArrayMEDataSetqv;
+class CDlgTimFreqAnalyzAdvanceSettings;
 class CMarkerDataqv;
 class CMDTrialqv;
 class CMEGDataqv;
+class CMEGTimFreqAnalyz;
 class CTimFreqRunLog;
+class CTimFreqTrialFilter;
 
 class CDlgTimFreqTimeData : public CDialogEx {
   DECLARE_DYNAMIC(CDlgTimFreqTimeData)
@@ -152,6 +155,13 @@ class CDlgTimFreqTimeData : public CDialogEx {
   // The modality list (shown, not chosen) and the channel types in the order of channelType.
   void fillModalityAndChannelTypes(CComboBox& modality);
 
+  // The filter of the analyser; null after "Filter pointer is NULL" when it has none.
+  static CTimFreqTrialFilter* filterOrMessage(CTimFreqTrialFilter* filter);
+  // The filter's Butterworth settings for the dataset, over parent.
+  void showFilterSettings(CTimFreqTrialFilter* filter, CWnd* parent);
+  // The modeless advanced settings of the analyser, made on first use, shown and loaded.
+  void showAdvancedSettings(std::unique_ptr<CDlgTimFreqAnalyzAdvanceSettings>& dialog, CMEGTimFreqAnalyz* analyser);
+
   // The block's run settings into an analyser of either family (their members have the same
   // names), and back: the dataset, the trials and the result trial, the channel filters, the
   // active window and, with controlWindow, the control window. The current trial, the offset and
@@ -265,4 +275,16 @@ class CDlgTimFreqRunOf : public CDlgTimFreqTimeData {
     applyControls();
     EndDialog(IDOK);
   }
+
+  // Setup Filter, after reading the controls.
+  void setupFilter(CWnd* parent) {
+    if (read() && analyser) showFilterSettings(analyser->filter, parent);
+  }
+  // Advanced settings, after reading the controls.
+  void setupAdvanced(std::unique_ptr<CDlgTimFreqAnalyzAdvanceSettings>& dialog) {
+    if (read() && analyser) showAdvancedSettings(dialog, analyser);
+  }
+  // The filter that shows the kernel's coefficients, after reading the controls; null when they do
+  // not validate, without analyser, or after the message when the analyser has no filter.
+  CTimFreqTrialFilter* coefficientsFilter() { return read() && analyser ? filterOrMessage(analyser->filter) : nullptr; }
 };
