@@ -135,10 +135,7 @@ BEGIN_MESSAGE_MAP(CDlgFourierTransform, CDlgTimFreqTimeData)
   ON_BN_CLICKED(F::IDC_DC_OFFSET, &F::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqRunOf(IDD, kFourierBlock) {
-  selectedTrials = 1;
-  visibleChannelsOnly = 0;
-}
+CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqTransformOf(IDD, kFourierBlock) {}
 CDlgFourierTransform::~CDlgFourierTransform() { finishRun(); }
 
 void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
@@ -147,13 +144,9 @@ void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_METHOD, methodCombo);
   DDX_Control(pDX, IDC_VARIANT, variantCombo);
   DDX_Control(pDX, IDC_MODALITY, modalityCombo);
-  DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
-  DDX_Check(pDX, IDC_FILTER, filterOn);
-  DDX_Text(pDX, IDC_INFO, infoText);
+  exchangeSwitchRows(pDX);
   DDX_Text(pDX, IDC_FFT_SIZE, fftSize);
-  DDX_Text(pDX, IDC_LOW, lowFreq);
-  DDX_Text(pDX, IDC_HIGH, highFreq);
-  DDX_Text(pDX, IDC_BANDS, bands);
+  exchangeFrequencyRows(pDX);
   DDX_CBIndex(pDX, IDC_METHOD, ftMethod);
   DDX_CBIndex(pDX, IDC_VARIANT, ftVariant);
 }
@@ -411,8 +404,6 @@ void CDlgFourierTransform::OnSelectForFft() {
   write();
 }
 
-void CDlgFourierTransform::OnSetupFilter() { setupFilter(viewerWnd); }
-
 void CDlgFourierTransform::OnFrequencyEdited() {
   if (!read()) return;
   if (analyser) analyser->getFt(true);
@@ -424,15 +415,6 @@ void CDlgFourierTransform::OnMethodChosen() {
   ftMethod = std::max(methodCombo.GetCurSel(), 0);
   ftVariant = std::max(variantCombo.GetCurSel(), 0);
 }
-
-void CDlgFourierTransform::OnCheckKernel() {
-  if (read()) checkBeforeRun();
-}
-
-// The transform has no kernel to show: only the filter is looked for.
-void CDlgFourierTransform::OnMenuCoefficients() { coefficientsFilter(); }
-
-void CDlgFourierTransform::OnReadOnly() { read(); }
 
 // ---- Hilbert ----
 
@@ -454,10 +436,7 @@ BEGIN_MESSAGE_MAP(CDlgHilbertTransform, CDlgTimFreqTimeData)
   ON_BN_CLICKED(H::IDC_DC_OFFSET, &H::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgHilbertTransform::CDlgHilbertTransform() : CDlgTimFreqRunOf(IDD, kHilbertBlock) {
-  selectedTrials = 1;
-  visibleChannelsOnly = 0;
-}
+CDlgHilbertTransform::CDlgHilbertTransform() : CDlgTimFreqTransformOf(IDD, kHilbertBlock) {}
 CDlgHilbertTransform::~CDlgHilbertTransform() { finishRun(); }
 
 void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
@@ -466,12 +445,8 @@ void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_ALGORITHM, algorithmCombo);
   DDX_Control(pDX, IDC_WINDOW, windowCombo);
   DDX_Control(pDX, IDC_MODALITY, modalityCombo);
-  DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
-  DDX_Check(pDX, IDC_FILTER, filterOn);
-  DDX_Text(pDX, IDC_INFO, infoText);
-  DDX_Text(pDX, IDC_LOW, lowFreq);
-  DDX_Text(pDX, IDC_HIGH, highFreq);
-  DDX_Text(pDX, IDC_BANDS, bands);
+  exchangeSwitchRows(pDX);
+  exchangeFrequencyRows(pDX);
 }
 
 BOOL CDlgHilbertTransform::OnInitDialog() {
@@ -654,8 +629,6 @@ void CDlgHilbertTransform::onCheckWindows() {
   refreshFrequencyRange();
 }
 
-void CDlgHilbertTransform::OnSetupFilter() { setupFilter(viewerWnd); }
-
 void CDlgHilbertTransform::OnLowChanged() {
   if (!read()) return;
   if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) write();
@@ -665,12 +638,3 @@ void CDlgHilbertTransform::OnHighChanged() {
   if (!read()) return;
   if (highFreq > lowFreq && highFreq < sampleRate / 2.08) write();
 }
-
-void CDlgHilbertTransform::OnCheckKernel() {
-  if (read()) checkBeforeRun();
-}
-
-// The transform has no kernel to show: only the filter is looked for.
-void CDlgHilbertTransform::OnMenuCoefficients() { coefficientsFilter(); }
-
-void CDlgHilbertTransform::OnReadOnly() { read(); }
