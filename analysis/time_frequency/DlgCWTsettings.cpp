@@ -327,14 +327,7 @@ int CDlgCWTsettings::checkBeforeRun() {
   if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
   sampleRate = dataset->getSampleRate();
   if (!(sampleRate > 0)) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG CWT transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getUsedCwtData()) {
-    AfxMessageBox("CWT face has not been initialized!?");
-    return 0;
-  }
+  if (!kernelReady(analyser)) return 0;
   CTimFreqRunLog log;
   if (!tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log)) {
     AfxMessageBox("Data selection for active error!");
@@ -426,14 +419,7 @@ int CDlgCWTsettings::checkBeforeRun() {
     AfxMessageBox(cxc ? "Initializing CWT kernel failed!" : "computing CWT kernel failed!");
     return 0;
   }
-  if (!w->checkInitSpctmBuffer()) {
-    AfxMessageBox("Initializing CWT spectral buffer failed!");
-    return 0;
-  }
-  if (!w->initTimeDataBuffer()) {
-    AfxMessageBox("Initializing CWT time-data buffer failed!");
-    return 0;
-  }
+  if (!initBuffers(w)) return 0;
   return analyser->checkMemoryCwt() >= 3 ? 1 : 0;
 }
 

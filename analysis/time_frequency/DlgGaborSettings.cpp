@@ -394,15 +394,7 @@ int CDlgGaborSettings::initFromSelection() {
 
 int CDlgGaborSettings::checkBeforeRun() {
   if (!checkRunDataset()) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG Gabor transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getGaborT(1)) {
-    AfxMessageBox("Initializing Gabor Transformer error!");
-    AfxMessageBox("Gabor transformer has not been initialized or error!");
-    return 0;
-  }
+  if (!transformerReady(analyser)) return 0;
   applyControls();
   if (!checkActiveWindow(activeSize)) return 0;
   CString text;
@@ -421,11 +413,7 @@ int CDlgGaborSettings::checkBeforeRun() {
     return 0;
   }
   const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
-  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
-  if (bands <= 0) {
-    AfxMessageBox("The frequency band must be larger than 1");
-    return 0;
-  }
+  if (!checkRangeAndBands(top, ceiling)) return 0;
   if (acumBins <= 0) {
     AfxMessageBox("The size of the accumulated spectrogram must be larger than 1");
     acumBins = 1;
@@ -453,10 +441,7 @@ int CDlgGaborSettings::checkBeforeRun() {
   CGaborTransformqv* g = analyser->getGaborT(0);
   controlsToGabor(g);
   analyser->checkSetAdvSet2Gb();
-  if (!g->checkGabor4QV(sampleRate, lowFreq, std::min(highFreq, top), bands, kernelBorder, activeSize, mode, acumBins,
-                        true) ||
-      !g->_computeKernel() || !g->checkInitGbSpctmBuffer() || !g->checkInitGbTimeData())
-    return 0;
+  if (!prepareTransformer(g, sampleRate, top, activeSize, mode, acumBins)) return 0;
   return analyser->checkMemoryGB() >= 3 ? 1 : 0;
 }
 

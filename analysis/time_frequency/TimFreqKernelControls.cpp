@@ -2,10 +2,12 @@
 #include "analysis/time_frequency/TimFreqKernelControls.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/time_frequency/TimFreqCommon.h"
 #include "dsp/transforms/CwtData01CMorlet06Cmp.h"
 #include "dsp/transforms/GaborTransform06Cmp.h"
 #include "dsp/transforms/SignalProcessBasic.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -147,6 +149,18 @@ void CTimFreqCwtKernelControls::kernelTypeChosen(CCwtData01CMorletqv* w) {
 
 void CTimFreqCwtKernelControls::kernelSubTypeChosen(CCwtData01CMorletqv* w) { w->getSubType(&kernelSubTypeCombo); }
 
+bool CTimFreqCwtKernelControls::initBuffers(CCwtData01CMorletqv* w) {
+  if (!w->checkInitSpctmBuffer()) {
+    AfxMessageBox("Initializing CWT spectral buffer failed!");
+    return false;
+  }
+  if (!w->initTimeDataBuffer()) {
+    AfxMessageBox("Initializing CWT time-data buffer failed!");
+    return false;
+  }
+  return true;
+}
+
 void CTimFreqGaborKernelControls::exchangeKernelRows(CDataExchange* pDX, double& scale, CString& scaleText) {
   DDX_Text(pDX, IDC_BORDER, kernelBorder);
   DDX_Text(pDX, kGaborScaleId, scale);
@@ -231,6 +245,22 @@ void CTimFreqGaborKernelControls::sigmaChanged(CGaborTransformqv* g) {
 bool CTimFreqGaborKernelControls::kernelSizeAccepted(double sampleRate) {
   return !(kernelBorder < static_cast<INT64>(std::trunc(sampleRate / lowFreq)) &&
            AfxMessageBox("The kernel size seems too small, continue?!", MB_YESNO) != IDYES);
+}
+
+bool CTimFreqGaborKernelControls::checkRangeAndBands(double top, double ceiling) {
+  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return false;
+  if (bands <= 0) {
+    AfxMessageBox("The frequency band must be larger than 1");
+    return false;
+  }
+  return true;
+}
+
+bool CTimFreqGaborKernelControls::prepareTransformer(CGaborTransformqv* g, double sampleRate, double top,
+                                                     INT64 dataSize, int mode, INT64 timePoints) {
+  return g->checkGabor4QV(sampleRate, lowFreq, std::min(highFreq, top), bands, kernelBorder, dataSize, mode, timePoints,
+                          true) &&
+         g->_computeKernel() && g->checkInitGbSpctmBuffer() && g->checkInitGbTimeData();
 }
 
 void CTimFreqGaborKernelControls::circlesText(CString& text, const char* label, INT64 dataSize,

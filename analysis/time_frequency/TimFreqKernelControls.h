@@ -3,6 +3,7 @@
 // data exchange, their exchange with the transform and the handlers' steps on them.
 #pragma once
 
+#include "afx/MessageBox.h"
 #include "afxui/afxui.h"
 
 class CCwtData01CMorletqv;
@@ -60,6 +61,22 @@ class CTimFreqCwtKernelControls {
   void showKernelType(CCwtData01CMorletqv* w);
   void kernelTypeChosen(CCwtData01CMorletqv* w);
   void kernelSubTypeChosen(CCwtData01CMorletqv* w);
+  // The first checks before a run: an analyser with its kernel object; false after the message.
+  template <class A>
+  static bool kernelReady(A* analyser) {
+    if (!analyser) {
+      AfxMessageBox("MEG CWT transformer has not been initialized!?");
+      return false;
+    }
+    if (!analyser->getUsedCwtData()) {
+      AfxMessageBox("CWT face has not been initialized!?");
+      return false;
+    }
+    return true;
+  }
+  // The last steps before a run: the kernel's spectral and time-data buffers; false after the
+  // message of the one that failed.
+  static bool initBuffers(CCwtData01CMorletqv* w);
 };
 
 class CTimFreqGaborKernelControls {
@@ -98,6 +115,28 @@ class CTimFreqGaborKernelControls {
   bool kernelSizeAccepted(double sampleRate);
   // "<label>:%I64d LowFreqCircle:%0.1f~HighFreqCircle:%0.1f": half the data size and the low and
   // high edges' periods over the border.
+  // The first checks before a run: an analyser whose transformer can be made; false after the
+  // messages.
+  template <class A>
+  static bool transformerReady(A* analyser) {
+    if (!analyser) {
+      AfxMessageBox("MEG Gabor transformer has not been initialized!?");
+      return false;
+    }
+    if (!analyser->getGaborT(true)) {
+      AfxMessageBox("Initializing Gabor Transformer error!");
+      AfxMessageBox("Gabor transformer has not been initialized or error!");
+      return false;
+    }
+    return true;
+  }
+  // The frequency range up to ceiling (the message names top) and at least one band; false after
+  // the message.
+  bool checkRangeAndBands(double top, double ceiling);
+  // The last steps before a run: the transformer's check for the data (the high edge at most top),
+  // its kernel and its buffers; false when one fails.
+  bool prepareTransformer(CGaborTransformqv* g, double sampleRate, double top, INT64 dataSize, int mode,
+                          INT64 timePoints);
   void circlesText(CString& text, const char* label, INT64 dataSize, double sampleRate) const;
   // "LowFreqScl:..~HighFreqScl:..": the low and high edges' periods over the border, with one or
   // three decimals.

@@ -152,14 +152,7 @@ int CDlgMicroCwtSettings::initForData() {
 
 int CDlgMicroCwtSettings::checkRunSettings() {
   if (!(sampleRate > 0)) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG CWT transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getUsedCwtData()) {
-    AfxMessageBox("CWT face has not been initialized!?");
-    return 0;
-  }
+  if (!kernelReady(analyser)) return 0;
   if (GetSafeHwnd() && !m_writing) UpdateData(TRUE);
   switch (tfa::checkWindowStep(spectrumMode == 1, timeStep, kernelMin, dataPoints, true)) {
     case tfa::StepFault::none: break;
@@ -186,14 +179,7 @@ int CDlgMicroCwtSettings::checkRunSettings() {
     AfxMessageBox("Initializing CWT kernel failed!");
     return 0;
   }
-  if (!w->checkInitSpctmBuffer()) {
-    AfxMessageBox("Initializing CWT spectral buffer failed!");
-    return 0;
-  }
-  if (!w->initTimeDataBuffer()) {
-    AfxMessageBox("Initializing CWT time-data buffer failed!");
-    return 0;
-  }
+  if (!initBuffers(w)) return 0;
   loadKernelSettings(w);
   if (GetSafeHwnd()) write();
   return 1;

@@ -155,15 +155,7 @@ int CDlgMicroGaborSettings::refreshFromAnalyser() {
 
 int CDlgMicroGaborSettings::checkRunSettings() {
   if (!(sampleRate > 0)) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG Gabor transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getGaborT(true)) {
-    AfxMessageBox("Initializing Gabor Transformer error!");
-    AfxMessageBox("Gabor transformer has not been initialized or error!");
-    return 0;
-  }
+  if (!transformerReady(analyser)) return 0;
   if (!applyKernelSettings()) return 0;
   const double top = sampleRate / 2.08;
   // The edits show 15 digits: a value that was the ceiling may come back a little above it.
@@ -176,11 +168,7 @@ int CDlgMicroGaborSettings::checkRunSettings() {
       if (GetSafeHwnd()) write();
       return 0;
   }
-  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
-  if (bands <= 0) {
-    AfxMessageBox("The frequency band must be larger than 1");
-    return 0;
-  }
+  if (!checkRangeAndBands(top, ceiling)) return 0;
   if (kernelBorder <= 0 || kernelBorder > dataPoints / 2) {
     text.Format("The size of the kernel-border should be in 1~%I64d", dataPoints / 2);
     AfxMessageBox(text);
@@ -195,10 +183,7 @@ int CDlgMicroGaborSettings::checkRunSettings() {
   analyser->checkSetAdvSet2Gb();
   // The accumulated time points of an accumulated spectrum are the spectrum points.
   const INT64 timePoints = spectrumPoints > 0 ? spectrumPoints : bands;
-  if (!g->checkGabor4QV(sampleRate, lowFreq, std::min(highFreq, top), bands, kernelBorder, dataPoints, spectrumMode, timePoints,
-                        true) ||
-      !g->_computeKernel() || !g->checkInitGbSpctmBuffer() || !g->checkInitGbTimeData())
-    return 0;
+  if (!prepareTransformer(g, sampleRate, top, dataPoints, spectrumMode, timePoints)) return 0;
   loadGaborSettings(g);
   if (GetSafeHwnd()) write();
   return 1;
