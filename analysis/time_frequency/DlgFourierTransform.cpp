@@ -103,12 +103,6 @@ const CDlgTimFreqTimeData::BlockIds kFourierBlock{F::IDC_DISCARD, F::IDC_GOOD_CH
 const CDlgTimFreqTimeData::BlockIds kHilbertBlock{H::IDC_DISCARD, H::IDC_GOOD_CHANNEL, 0,
                                                   H::IDC_CHECK,   H::IDC_SELECT_ALL,   0, false};
 
-CString minimumText() {
-  CString text;
-  text.Format("The minimum number is :%d", 0);
-  return text;
-}
-
 }  // namespace
 
 // ---- Fourier ----
@@ -283,12 +277,7 @@ int CDlgFourierTransform::checkBeforeRun() {
 int CDlgFourierTransform::beginRun() { return analyser && analyser->beginRun(); }
 
 void CDlgFourierTransform::onActivePointEdited(bool start) {
-  if (start) {
-    if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  } else if (activeEnd < activeStart) {
-    activeStart = activeEnd - 1;
-    if (activeStart < 0) AfxMessageBox(minimumText());
-  }
+  orderActivePoints(start);
   checkCurrentTrial();
   if (dataset) sampleRate = dataset->getSampleRate();
   derivedValues();
@@ -331,13 +320,7 @@ void CDlgFourierTransform::onCheckWindows() {
     AfxMessageBox("Sampling rate must larger than 0!");
     return;
   }
-  auto clampWindow = [total](INT64& start, INT64& end) {
-    if (start < 0) start = 0;
-    if (start >= total) start = total - 7;
-    if (end < start) end = start + 1;
-    end = std::clamp<INT64>(end, 1, total - 1);
-  };
-  clampWindow(activeStart, activeEnd);
+  clampWindow(activeStart, activeEnd, total);
   if (activeEnd - activeStart <= 6) {
     AfxMessageBox("Too few time data to calculate frequency data!");
     write();
@@ -347,7 +330,7 @@ void CDlgFourierTransform::onCheckWindows() {
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
   if (useControl) {
-    clampWindow(controlStart, controlEnd);
+    clampWindow(controlStart, controlEnd, total);
     if (controlEnd - controlStart < 7) {
       AfxMessageBox("Too few control data to calculate frequency data!");
       write();
@@ -558,12 +541,7 @@ int CDlgHilbertTransform::checkBeforeRun() {
 int CDlgHilbertTransform::beginRun() { return analyser && analyser->beginRun(); }
 
 void CDlgHilbertTransform::onActivePointEdited(bool start) {
-  if (start) {
-    if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  } else if (activeEnd < activeStart) {
-    activeStart = activeEnd - 1;
-    if (activeStart < 0) AfxMessageBox(minimumText());
-  }
+  orderActivePoints(start);
   checkCurrentTrial();
   if (dataset) sampleRate = dataset->getSampleRate();
   activeSize = activeEnd - activeStart + 1;
@@ -614,10 +592,7 @@ void CDlgHilbertTransform::onCheckWindows() {
     AfxMessageBox("Sampling rate must larger than 0!");
     return;
   }
-  if (activeStart < 0) activeStart = 0;
-  if (activeStart >= total) activeStart = total - 7;
-  if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  activeEnd = std::clamp<INT64>(activeEnd, 1, total - 1);
+  clampWindow(activeStart, activeEnd, total);
   if (activeEnd - activeStart <= 6) {
     AfxMessageBox("Too few time data to calculate frequency data!");
     write();

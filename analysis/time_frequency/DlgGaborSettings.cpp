@@ -222,16 +222,7 @@ int CDlgGaborSettings::refreshFrequencyRange() {
 }
 
 void CDlgGaborSettings::onActivePointEdited(bool start) {
-  if (start) {
-    if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  } else if (activeEnd < activeStart) {
-    activeStart = activeEnd - 1;
-    if (activeStart < 0) {
-      CString text;
-      text.Format("The minimum number is :%d", 0);
-      AfxMessageBox(text);
-    }
-  }
+  orderActivePoints(start);
   activeSize = activeEnd - activeStart + 1;
   if (checkCurrentTrial()) {
     sampleRate = dataset->getSampleRate();

@@ -13,6 +13,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// A window point turned below the trial's first sample.
+void showMinimum() {
+  CString text;
+  text.Format("The minimum number is :%d", 0);
+  AfxMessageBox(text);
+}
+
+}  // namespace
+
 IMPLEMENT_DYNAMIC(CDlgTimFreqTimeData, CDialogEx)
 
 using D = CDlgTimFreqTimeData;
@@ -416,6 +427,23 @@ bool CDlgTimFreqTimeData::checkActiveWindow(INT64& size) {
   return true;
 }
 
+void CDlgTimFreqTimeData::orderActivePoints(bool start) {
+  if (start) {
+    if (activeEnd < activeStart) activeEnd = activeStart + 1;
+  } else if (activeEnd < activeStart) {
+    activeStart = activeEnd - 1;
+    if (activeStart < 0) showMinimum();
+  }
+}
+
+void CDlgTimFreqTimeData::clampWindow(INT64& start, INT64& end, INT64 samples) {
+  if (start < 0) start = 0;
+  if (start >= samples) start = samples - 7;
+  if (end < start) end = start + 1;
+  if (end < 1) end = 1;
+  if (end >= samples) end = samples - 1;
+}
+
 void CDlgTimFreqTimeData::orderControlPoints(bool start) {
   if (!checkCurrentTrial()) return;
   const INT64 n = samplesPerTrial();
@@ -430,10 +458,7 @@ void CDlgTimFreqTimeData::orderControlPoints(bool start) {
     }
   } else if (controlEnd < controlStart) {
     controlStart = controlEnd - 1;
-    if (controlStart < 0) {
-      text.Format("The minimum number is :%d", 0);
-      AfxMessageBox(text);
-    }
+    if (controlStart < 0) showMinimum();
   }
   controlSize = controlEnd - controlStart + 1;
   sampleRate = dataset->getSampleRate();
@@ -535,14 +560,7 @@ void CDlgTimFreqTimeData::onSelectAll() {
 void CDlgTimFreqTimeData::onCheckWindows() {
   if (!checkCurrentTrial()) return;
   const INT64 n = samplesPerTrial();
-  auto clampWindow = [n](INT64& start, INT64& end) {
-    if (start < 0) start = 0;
-    if (start >= n) start = n - 7;
-    if (end < start) end = start + 1;
-    if (end < 1) end = 1;
-    if (end >= n) end = n - 1;
-  };
-  if (n > 2) clampWindow(activeStart, activeEnd);
+  if (n > 2) clampWindow(activeStart, activeEnd, n);
   if (n <= 2 || activeEnd - activeStart <= 6) {
     AfxMessageBox("Too few time data to calculate frequency data!");
     write();
@@ -553,7 +571,7 @@ void CDlgTimFreqTimeData::onCheckWindows() {
   invalidateViewers();
   sampleRate = dataset->getSampleRate();
   if (useControl) {
-    clampWindow(controlStart, controlEnd);
+    clampWindow(controlStart, controlEnd, n);
     if (controlEnd - controlStart < 7) {
       AfxMessageBox("Too few control data to calculate frequency data!");
       write();

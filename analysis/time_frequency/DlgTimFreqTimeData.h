@@ -139,6 +139,12 @@ class CDlgTimFreqTimeData : public CDialogEx {
   // The Fourier and Gabor dialogs' edit of a control point: the other end follows when the
   // window would turn over, with a message where it leaves the trial.
   void orderControlPoints(bool start);
+  // The Fourier, Hilbert and Gabor dialogs' edit of an active point: the other end follows when
+  // the window would turn over, with a message when the start goes below 0.
+  void orderActivePoints(bool start);
+  // A window of a trial of `samples` samples moved inside it: the start into it (7 before the end
+  // when past it), the end after the start and within 1 .. samples - 1.
+  static void clampWindow(INT64& start, INT64& end, INT64 samples);
   // The control window from the dataset's selection, the whole trial for 7 samples or fewer;
   // withPeriod as for windowTimes.
   void takeControlWindow(bool withPeriod);
