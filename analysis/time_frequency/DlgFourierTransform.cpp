@@ -329,16 +329,7 @@ void CDlgFourierTransform::onCheckWindows() {
   activeSize = activeEnd - activeStart + 1;
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
-  if (useControl) {
-    clampWindow(controlStart, controlEnd, total);
-    if (controlEnd - controlStart < 7) {
-      AfxMessageBox("Too few control data to calculate frequency data!");
-      write();
-      return;
-    }
-    controlSize = controlEnd - controlStart + 1;
-    windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  }
+  if (!checkControlWindow(total)) return;
   refreshFrequencyRange();
 }
 

@@ -444,6 +444,19 @@ void CDlgTimFreqTimeData::clampWindow(INT64& start, INT64& end, INT64 samples) {
   if (end >= samples) end = samples - 1;
 }
 
+bool CDlgTimFreqTimeData::checkControlWindow(INT64 samples) {
+  if (!useControl) return true;
+  clampWindow(controlStart, controlEnd, samples);
+  if (controlEnd - controlStart < 7) {
+    AfxMessageBox("Too few control data to calculate frequency data!");
+    write();
+    return false;
+  }
+  controlSize = controlEnd - controlStart + 1;
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  return true;
+}
+
 void CDlgTimFreqTimeData::orderControlPoints(bool start) {
   if (!checkCurrentTrial()) return;
   const INT64 n = samplesPerTrial();
@@ -570,16 +583,7 @@ void CDlgTimFreqTimeData::onCheckWindows() {
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
   sampleRate = dataset->getSampleRate();
-  if (useControl) {
-    clampWindow(controlStart, controlEnd, n);
-    if (controlEnd - controlStart < 7) {
-      AfxMessageBox("Too few control data to calculate frequency data!");
-      write();
-      return;
-    }
-    controlSize = controlEnd - controlStart + 1;
-    windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  }
+  if (!checkControlWindow(n)) return;
   updateStatusText();
   refreshSpectrumCounts();
   write();

@@ -145,6 +145,9 @@ class CDlgTimFreqTimeData : public CDialogEx {
   // A window of a trial of `samples` samples moved inside it: the start into it (7 before the end
   // when past it), the end after the start and within 1 .. samples - 1.
   static void clampWindow(INT64& start, INT64& end, INT64 samples);
+  // With the control window on: the window clamped into the trial and its size and times; false
+  // after the message when it holds fewer than 8 samples.
+  bool checkControlWindow(INT64 samples);
   // The control window from the dataset's selection, the whole trial for 7 samples or fewer;
   // withPeriod as for windowTimes.
   void takeControlWindow(bool withPeriod);
