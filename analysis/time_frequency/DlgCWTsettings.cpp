@@ -20,8 +20,6 @@ using namespace tfa::layout;
 // The most accumulated time bins the kernel check accepts.
 constexpr INT64 kMaxBins = 8191;
 
-INT64 odd(INT64 n) { return n % 2 == 0 ? n + 1 : n; }
-
 // Templates 1127 and 1129 (the latter with "Compute CxC" and "CxC Settings ...").
 afxui::DialogTemplate makeTemplate(bool cxc) {
   afxui::DialogTemplate t;
@@ -141,8 +139,9 @@ BEGIN_MESSAGE_MAP(CDlgCWTsettings, CDlgTimFreqTimeData)
   ON_BN_CLICKED(D::IDC_DISCARD, &D::OnReadControlsOnly)
 END_MESSAGE_MAP()
 
-CDlgCWTsettings::CDlgCWTsettings() : CDlgTimFreqRunOf(IDD, kCwtBlock) {}
-CDlgCWTsettings::CDlgCWTsettings(UINT templateId) : CDlgTimFreqRunOf(templateId, kCwtBlock) {}
+CDlgCWTsettings::CDlgCWTsettings() : CDlgCWTsettings(IDD) {}
+CDlgCWTsettings::CDlgCWTsettings(UINT templateId)
+    : CDlgTimFreqRunOf(templateId, kCwtBlock), CTimFreqCwtKernelControls(0, 0, 0) {}
 CDlgCWTsettings::~CDlgCWTsettings() { finishRun(); }
 
 void CDlgCWTsettings::DoDataExchange(CDataExchange* pDX) {
@@ -154,31 +153,15 @@ void CDlgCWTsettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_MODALITY, modalityCombo);
   DDX_Control(pDX, IDC_ACUM_BINS, acumBinsEdit);
   DDX_Control(pDX, IDC_CHECK_KERNEL, checkKernelButton);
-  DDX_Text(pDX, IDC_LOW, freqLow);
-  DDX_Text(pDX, IDC_HIGH, freqHigh);
-  DDX_Text(pDX, IDC_BANDS, bands);
-  DDX_Check(pDX, IDC_STEP_POWER, stepPower);
-  DDX_Check(pDX, IDC_BORDER_LF, borderLowFreq);
-  DDX_Text(pDX, IDC_STEP_LINEAR, freqStepLinear);
-  DDX_Text(pDX, IDC_STEP_POWER_VALUE, freqStepPower);
-  DDX_Text(pDX, IDC_SCALE_MIN, scaleMin);
-  DDX_Text(pDX, IDC_SCALE_MAX, scaleMax);
-  DDX_Text(pDX, IDC_SCALE_STEP_LINEAR, scaleStepLinear);
-  DDX_Text(pDX, IDC_SCALE_STEP_POWER, scaleStepPower);
-  DDX_Text(pDX, IDC_KERNEL_MAX, kernelMax);
-  DDX_Text(pDX, IDC_KERNEL_MIN, kernelMin);
-  DDX_Text(pDX, IDC_BORDER, border);
-  DDX_Text(pDX, IDC_KERNEL_SIZES, kernelSizesText);
+  exchangeFrequencyRows(pDX);
   DDX_Radio(pDX, IDC_REAL_TIME, mode);
   DDX_Text(pDX, IDC_TOTAL_BINS, totalBins);
   DDX_Text(pDX, IDC_ACUM_BINS, acumBins);
   DDX_Text(pDX, IDC_ACUM_COUNT, acumCount);
-  DDX_Text(pDX, IDC_SIGMA1, sigma1);
-  DDX_Text(pDX, IDC_SIGMA2, sigma2);
+  exchangeSigmas(pDX);
   DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
   DDX_Check(pDX, IDC_FILTER, filterOn);
-  DDX_Check(pDX, IDC_CENTRALIZE, centralize);
-  DDX_Check(pDX, IDC_NORMALIZE, normalize);
+  exchangeFirSwitches(pDX);
   DDX_Text(pDX, IDC_STATUS, statusText);
 }
 
@@ -195,58 +178,24 @@ BOOL CDlgCWTsettings::OnInitDialog() {
 CCwtData01CMorletqv* CDlgCWTsettings::kernel() { return analyser ? analyser->cwtInit(0) : nullptr; }
 
 void CDlgCWTsettings::controlsToKernel(CCwtData01CMorletqv* w) {
+  toKernel(w);
   w->m_timeDataSize = activeSize;
   w->m_sampleRate = sampleRate;
-  w->m_freqHigh = freqHigh;
-  w->m_freqLow = freqLow;
-  w->m_freqStepPower = stepPower;
-  w->m_freqStepLinear = freqStepLinear;
-  w->m_freqStepRatio = freqStepPower;
-  w->m_freqBands = bands;
-  w->m_knlSzLow = kernelMax;
-  w->m_knlSzHigh = kernelMin;
-  w->m_borderByLowFreq = borderLowFreq;
-  w->m_border = border;
-  w->m_sigma = sigma1;
-  w->m_sigmaX = sigma2;
   w->m_spctmStoreType = mode;
   w->m_spctmTimePtsMax = totalBins;
   w->m_spctmTimePtsReq = acumBins;
   w->m_acumCount = static_cast<int>(acumCount);
-  w->m_knlShiftDcenter = centralize;
-  w->m_knlNormalize = normalize;
-  w->m_sclMin = scaleMin;
-  w->m_sclMax = scaleMax;
-  w->m_sclStepLinear = scaleStepLinear;
-  w->m_sclStepRatio = scaleStepPower;
   w->m_timeStep = static_cast<double>(timeStep);
 }
 
 void CDlgCWTsettings::kernelToControls(CCwtData01CMorletqv* w) {
   activeSize = w->m_timeDataSize > 0 ? w->m_timeDataSize : activeSize;
   if (w->m_sampleRate > 0) sampleRate = w->m_sampleRate;
-  freqHigh = w->m_freqHigh;
-  freqLow = w->m_freqLow;
-  stepPower = w->m_freqStepPower;
-  freqStepLinear = w->m_freqStepLinear;
-  freqStepPower = w->m_freqStepRatio;
-  bands = w->m_freqBands;
-  kernelMax = w->m_knlSzLow;
-  kernelMin = w->m_knlSzHigh;
-  borderLowFreq = w->m_borderByLowFreq;
-  border = w->m_border;
-  sigma1 = w->m_sigma;
-  sigma2 = w->m_sigmaX;
+  fromKernel(w);
   mode = std::clamp(w->m_spctmStoreType, 0, 3);
   totalBins = w->m_spctmTimePtsMax;
   acumBins = w->m_spctmTimePtsReq;
   acumCount = w->m_acumCount;
-  centralize = w->m_knlShiftDcenter;
-  normalize = w->m_knlNormalize;
-  scaleMin = w->m_sclMin;
-  scaleMax = w->m_sclMax;
-  scaleStepLinear = w->m_sclStepLinear;
-  scaleStepPower = w->m_sclStepRatio;
 }
 
 void CDlgCWTsettings::updateStatusText() {
@@ -273,8 +222,7 @@ void CDlgCWTsettings::updateKernelCheck() {
   CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr;
   if (!w) return;
   controlsToKernel(w);
-  if (sampleRate > 0 && freqHigh > freqLow && bands > 1)
-    w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, false);
+  if (sampleRate > 0 && freqHigh > freqLow && bands > 1) checkKernelParam(w, sampleRate, false);
   kernelToControls(w);
 }
 
@@ -309,7 +257,7 @@ int CDlgCWTsettings::loadFromAnalyser() {
     kernelToControls(w);
     // The size is the analyser's window's, whatever window the kernel was last checked for.
     activeSize = activeEnd - activeStart + 1;
-    kernelSizesText.Format("KSx:%I64d KS2:%I64d", w->m_knlSzHighX, w->m_knlSzLowX);
+    secondSizesText(w);
   } else {
     kernelSizesText = "Kernel has not been initialized";
   }
@@ -318,10 +266,7 @@ int CDlgCWTsettings::loadFromAnalyser() {
   fillTriggerList();
   fillTrialList();
   channelTypeCombo.SetCurSel(channelType);
-  if (w) {
-    w->setType(&kernelTypeCombo);
-    w->setSubType(-1, &kernelSubTypeCombo);
-  }
+  if (w) showKernelType(w);
   acumBinsEdit.SetReadOnly(!(mode == 1 || mode == 2));
   write();
   return 1;
@@ -353,23 +298,19 @@ int CDlgCWTsettings::initFromSelection() {
   acumBins = std::min(n / 4, kMaxBins);
   w->m_sigma = sigma1;
   w->m_sigmaX = sigma2;
-  w->defaultFreqScal4DataSzSrFb(n, sampleRate, n);
-  freqLow = w->m_freqLow;
-  freqHigh = w->m_freqHigh;
-  bands = w->m_freqBands;
-  w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, false);
+  defaultFrequencies(w, n, sampleRate, n);
+  checkKernelParam(w, sampleRate, false);
   const int chosen = mode;
   kernelToControls(w);
   mode = chosen;
   acumBins = std::min(n / 4, kMaxBins);
   activeSize = activeEnd - activeStart + 1;
-  kernelSizesText.Format("KSx:%I64d KS2:%I64d", w->m_knlSzHighX, w->m_knlSzLowX);
+  secondSizesText(w);
   updateStatusText();
   freqLow = tfa::simpleFloat(freqLow);
   freqHigh = tfa::simpleFloat(freqHigh);
   write();
-  w->setType(&kernelTypeCombo);
-  w->setSubType(-1, &kernelSubTypeCombo);
+  showKernelType(w);
   fillTrialList();
   fillTriggerList();
   channelTypeCombo.SetCurSel(channelType);
@@ -386,14 +327,7 @@ int CDlgCWTsettings::checkBeforeRun() {
   if (dataset->getTotalTrial() <= 1) discardWorkTrial = 0;
   sampleRate = dataset->getSampleRate();
   if (!(sampleRate > 0)) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG CWT transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getUsedCwtData()) {
-    AfxMessageBox("CWT face has not been initialized!?");
-    return 0;
-  }
+  if (!kernelReady(analyser)) return 0;
   CTimFreqRunLog log;
   if (!tfa::checkSelection(currentTrial, activeStart, activeEnd, false, log)) {
     AfxMessageBox("Data selection for active error!");
@@ -469,7 +403,7 @@ int CDlgCWTsettings::checkBeforeRun() {
   }
   if (!applyControls()) return 0;
   analyser->checkSetAdvSet2Cwt();
-  if (!w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, true)) {
+  if (!checkKernelParam(w, sampleRate, true)) {
     AfxMessageBox(cxc ? "Initializing CWT time-data buffer failed!" : "check kernel parameters: failed!");
     return 0;
   }
@@ -485,14 +419,7 @@ int CDlgCWTsettings::checkBeforeRun() {
     AfxMessageBox(cxc ? "Initializing CWT kernel failed!" : "computing CWT kernel failed!");
     return 0;
   }
-  if (!w->checkInitSpctmBuffer()) {
-    AfxMessageBox("Initializing CWT spectral buffer failed!");
-    return 0;
-  }
-  if (!w->initTimeDataBuffer()) {
-    AfxMessageBox("Initializing CWT time-data buffer failed!");
-    return 0;
-  }
+  if (!initBuffers(w)) return 0;
   return analyser->checkMemoryCwt() >= 3 ? 1 : 0;
 }
 
@@ -500,8 +427,7 @@ int CDlgCWTsettings::beginRun() { return analyser && analyser->beginRun(false); 
 
 void CDlgCWTsettings::afterRun() {
   if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) {
-    w->setType(&kernelTypeCombo);
-    w->setSubType(-1, &kernelSubTypeCombo);
+    showKernelType(w);
     kernelToControls(w);
   }
   write();
@@ -512,11 +438,8 @@ void CDlgCWTsettings::OnOptimize() {
   applyControls();
   CCwtData01CMorletqv* w = analyser->getUsedCwtData();
   if (w) {
-    w->defaultFreqScal4DataSzSrFb(activeSize, sampleRate, bands);
-    freqLow = w->m_freqLow;
-    freqHigh = w->m_freqHigh;
-    bands = w->m_freqBands;
-    w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, false);
+    defaultFrequencies(w, activeSize, sampleRate, bands);
+    checkKernelParam(w, sampleRate, false);
     kernelToControls(w);
   }
   write();
@@ -528,43 +451,19 @@ void CDlgCWTsettings::OnCheckKernel() {
   write();
 }
 
-void CDlgCWTsettings::OnAdvanced() {
-  if (!read() || !analyser) return;
-  if (!advanced) {
-    advanced = std::make_unique<CDlgTimFreqAnalyzAdvanceSettings>();
-    if (!advanced->Create(CDlgTimFreqAnalyzAdvanceSettings::IDD, nullptr)) {
-      advanced.reset();
-      AfxMessageBox("Create advanced time-frequency analysis settings failed!");
-      return;
-    }
-  }
-  advanced->analyser = analyser;
-  advanced->analyserBusy = [this] { return running; };
-  advanced->ShowWindow(SW_SHOW);
-  advanced->loadFromAnalyser();
-}
+void CDlgCWTsettings::OnAdvanced() { setupAdvanced(advanced); }
 
-void CDlgCWTsettings::OnSetupFilter() {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
-  analyser->filter->filterButterworthSettings(dataset, datasetList, viewerWnd);
-}
+void CDlgCWTsettings::OnSetupFilter() { setupFilter(viewerWnd); }
 
 void CDlgCWTsettings::showCoefficients(bool real) {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
+  CTimFreqTrialFilter* filter = coefficientsFilter();
+  if (!filter) return;
   CCwtData01CMorletqv* w = analyser->getUsedCwtData();
   if (!w) return;
   double** arrays = nullptr;
   INT64 rows = 0, cols = 0;
   CString title;
-  if (w->getSfKtData(arrays, rows, cols, real, title)) analyser->filter->showDlgFrqKnlDataView(arrays, rows, cols, title);
+  if (w->getSfKtData(arrays, rows, cols, real, title)) filter->showDlgFrqKnlDataView(arrays, rows, cols, title);
 }
 
 void CDlgCWTsettings::OnShowReal() { showCoefficients(true); }
@@ -578,8 +477,7 @@ void CDlgCWTsettings::lowHighChanged(bool low) {
   const double now = low ? freqLow : freqHigh;
   if (now == before || !(now > 0)) return;
   if (low ? !(freqLow < freqHigh) : !(freqHigh > freqLow)) return;
-  if (freqStepPower <= 0) freqStepPower = 1.1;
-  if (freqStepLinear <= 0) freqStepLinear = 1;
+  defaultSteps();
   updateKernelCheck();
   if (CCwtData01CMorletqv* w = kernel()) kernelSizesText.Format("KS:%I64d KS2:%I64d", w->m_knlSzHighX, w->m_knlSzLowX);
   write();
@@ -591,8 +489,7 @@ void CDlgCWTsettings::OnHighChanged() { lowHighChanged(false); }
 void CDlgCWTsettings::OnBandsChanged() {
   if (!read()) return;
   if (freqHigh > freqLow && bands > 1) {
-    if (freqStepPower <= 0) freqStepPower = 1.1;
-    if (freqStepLinear <= 0) freqStepLinear = 1;
+    defaultSteps();
     updateKernelCheck();
   }
   write();
@@ -600,22 +497,14 @@ void CDlgCWTsettings::OnBandsChanged() {
 
 void CDlgCWTsettings::OnLinearStepChanged() {
   if (!read()) return;
-  if (stepPower) {
-    if (freqStepPower <= 0) freqStepPower = 1.1;
-    bands = CSignalProcessBasicqv::getBand4FreqStepPower(freqLow, freqStepPower, freqHigh);
-  } else {
-    if (freqStepLinear <= 0) freqStepLinear = 1;
-    bands = CSignalProcessBasicqv::getBand4FreqStepLinear(freqLow, freqStepLinear, freqHigh);
-  }
+  bandsFromStep();
   write();
 }
 
 void CDlgCWTsettings::OnSigma1Changed() {
   if (!read()) return;
   if (CCwtData01CMorletqv* w = kernel()) {
-    kernelMax = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMax / 2)), sigma1));
-    kernelMin = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMin / 2)), sigma1));
-    border = borderLowFreq ? kernelMax : kernelMin;
+    sizesForSigma1(w);
     onCountsChanged(false);
   }
   updateStatusText();
@@ -624,11 +513,7 @@ void CDlgCWTsettings::OnSigma1Changed() {
 
 void CDlgCWTsettings::OnSigma2Changed() {
   if (!read()) return;
-  if (CCwtData01CMorletqv* w = kernel()) {
-    w->m_knlSzLowX = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMax / 2)), sigma2));
-    w->m_knlSzHighX = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMin / 2)), sigma2));
-    kernelSizesText.Format("KSx:%I64d KS2:%I64d", w->m_knlSzHighX, w->m_knlSzLowX);
-  }
+  if (CCwtData01CMorletqv* w = kernel()) sizesForSigma2(w);
   write();
 }
 
@@ -688,16 +573,13 @@ void CDlgCWTsettings::OnModeClicked() {
 
 void CDlgCWTsettings::OnKernelType() {
   if (!read()) return;
-  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) {
-    w->getType(&kernelTypeCombo);
-    w->setSubType(-1, &kernelSubTypeCombo);
-  }
+  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) kernelTypeChosen(w);
   write();
 }
 
 void CDlgCWTsettings::OnKernelSubType() {
   if (!read()) return;
-  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) w->getSubType(&kernelSubTypeCombo);
+  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) kernelSubTypeChosen(w);
   write();
 }
 

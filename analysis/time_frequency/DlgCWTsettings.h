@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/time_frequency/DlgTimFreqTimeData.h"
+#include "analysis/time_frequency/TimFreqKernelControls.h"
 
 #include <memory>
 
@@ -10,21 +11,17 @@ class CCwtData01CMorletqv;
 class CDlgTimFreqAnalyzAdvanceSettings;
 class CMEGTimFreqAnalyzCWTqv;
 
-class CDlgCWTsettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzCWTqv> {
+class CDlgCWTsettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzCWTqv>, public CTimFreqCwtKernelControls {
   DECLARE_DYNAMIC(CDlgCWTsettings)
  public:
   enum { IDD = 1127 };
+  // The kernel's controls are CTimFreqCwtKernelControls'.
   enum {
-    IDC_MODALITY = 1006, IDC_LOW = 1011, IDC_HIGH = 1012, IDC_STEP_LINEAR = 1013, IDC_BANDS = 1015,
-    IDC_DC_OFFSET = 1018, IDC_STEP_POWER_VALUE = 1020, IDC_FILTER = 1021, IDC_TOTAL_BINS = 1025,
-    IDC_KERNEL_MIN = 1026, IDC_GOOD_CHANNEL = 1036, IDC_KERNEL_MAX = 1037, IDC_OPTIMIZE = 1038, IDC_MATCH = 1039,
-    IDC_SELECT_ALL = 1041, IDC_CENTRALIZE = 1042, IDC_NORMALIZE = 1043, IDC_BORDER_LF = 1045, IDC_STATUS = 1047,
-    IDC_SCALE_MIN = 1048, IDC_SCALE_STEP_LINEAR = 1049, IDC_SCALE_MAX = 1050, IDC_DISCARD = 1051,
-    IDC_CHECK = 1052, IDC_SIGMA1 = 1055, IDC_ADVANCED = 1058, IDC_CXC_SETTINGS = 1059, IDC_ACUM_BINS = 1060,
-    IDC_SCALE_STEP_POWER = 1061, IDC_COMPUTE_CXC = 1062, IDC_ACUM_COUNT = 1063, IDC_STEP_POWER = 1066,
-    IDC_CHECK_KERNEL = 1067, IDC_TIME_STEP = 1069, IDC_STOP = 1070, IDC_SETUP_FILTER = 1071, IDC_SIGMA2 = 1076,
-    IDC_KERNEL_TYPE = 1077, IDC_KERNEL_SUBTYPE = 1078, IDC_REAL_TIME = 1079, IDC_ACCUMULATE = 1080,
-    IDC_WAVECROSS = 1081, IDC_SEQUENCE = 1082, IDC_BORDER = 1083, IDC_KERNEL_SIZES = 1084,
+    IDC_MODALITY = 1006, IDC_DC_OFFSET = 1018, IDC_FILTER = 1021, IDC_TOTAL_BINS = 1025, IDC_GOOD_CHANNEL = 1036,
+    IDC_OPTIMIZE = 1038, IDC_MATCH = 1039, IDC_SELECT_ALL = 1041, IDC_STATUS = 1047, IDC_DISCARD = 1051,
+    IDC_CHECK = 1052, IDC_ADVANCED = 1058, IDC_CXC_SETTINGS = 1059, IDC_ACUM_BINS = 1060, IDC_COMPUTE_CXC = 1062,
+    IDC_ACUM_COUNT = 1063, IDC_CHECK_KERNEL = 1067, IDC_TIME_STEP = 1069, IDC_STOP = 1070, IDC_SETUP_FILTER = 1071,
+    IDC_REAL_TIME = 1079, IDC_ACCUMULATE = 1080, IDC_WAVECROSS = 1081, IDC_SEQUENCE = 1082,
     ID_SHOW_REAL = 32772, ID_SHOW_IMAG = 32774,
   };
   CDlgCWTsettings();
@@ -38,24 +35,12 @@ class CDlgCWTsettings : public CDlgTimFreqRunOf<CMEGTimFreqAnalyzCWTqv> {
   void controlsToKernel(CCwtData01CMorletqv* w);
   void kernelToControls(CCwtData01CMorletqv* w);
 
-  CComboBox kernelTypeCombo;
-  CComboBox kernelSubTypeCombo;
-  double freqLow = 0, freqHigh = 0;
-  INT64 bands = 0;
-  int stepPower = 0;
-  int borderLowFreq = 0;
-  double freqStepLinear = 0, freqStepPower = 0;
-  double scaleMin = 2, scaleMax = 65536, scaleStepLinear = 1, scaleStepPower = 0;
-  INT64 kernelMax = 0, kernelMin = 0, border = 0;
-  CString kernelSizesText;
   // 0 real time, 1 accumulate, 2 sequence, 3 wave-cross: the order of the radios in the template.
   int mode = 0;
   INT64 totalBins = 0, acumBins = 1, acumCount = 1;
   CEdit acumBinsEdit;
-  double sigma1 = 4, sigma2 = 12;
   int dcOffset = 0;
   int filterOn = 0;
-  int centralize = 0, normalize = 0;
   CString statusText;
   CComboBox modalityCombo;
   std::unique_ptr<CDlgTimFreqAnalyzAdvanceSettings> advanced;

@@ -6,6 +6,7 @@
 #include "analysis/time_frequency/MEGFourierTransform.h"
 #include "analysis/time_frequency/MEGHilbertTransform.h"
 #include "analysis/time_frequency/TimFreqDialogLayout.h"
+#include "analysis/time_frequency/TimFreqKernelControls.h"
 #include "analysis/time_frequency/TimFreqLinks.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -18,9 +19,6 @@ namespace {
 using F = CDlgFourierTransform;
 using H = CDlgHilbertTransform;
 using namespace tfa::layout;
-
-const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
-                                "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
 
 // The rows both templates share: trials, channels, the active window and the run buttons.
 void commonRows(afxui::DialogTemplate& t, bool controlWindow) {
@@ -105,12 +103,6 @@ const CDlgTimFreqTimeData::BlockIds kFourierBlock{F::IDC_DISCARD, F::IDC_GOOD_CH
 const CDlgTimFreqTimeData::BlockIds kHilbertBlock{H::IDC_DISCARD, H::IDC_GOOD_CHANNEL, 0,
                                                   H::IDC_CHECK,   H::IDC_SELECT_ALL,   0, false};
 
-CString minimumText() {
-  CString text;
-  text.Format("The minimum number is :%d", 0);
-  return text;
-}
-
 }  // namespace
 
 // ---- Fourier ----
@@ -137,10 +129,7 @@ BEGIN_MESSAGE_MAP(CDlgFourierTransform, CDlgTimFreqTimeData)
   ON_BN_CLICKED(F::IDC_DC_OFFSET, &F::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqRunOf(IDD, kFourierBlock) {
-  selectedTrials = 1;
-  visibleChannelsOnly = 0;
-}
+CDlgFourierTransform::CDlgFourierTransform() : CDlgTimFreqTransformOf(IDD, kFourierBlock) {}
 CDlgFourierTransform::~CDlgFourierTransform() { finishRun(); }
 
 void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
@@ -149,13 +138,9 @@ void CDlgFourierTransform::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_METHOD, methodCombo);
   DDX_Control(pDX, IDC_VARIANT, variantCombo);
   DDX_Control(pDX, IDC_MODALITY, modalityCombo);
-  DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
-  DDX_Check(pDX, IDC_FILTER, filterOn);
-  DDX_Text(pDX, IDC_INFO, infoText);
+  exchangeSwitchRows(pDX);
   DDX_Text(pDX, IDC_FFT_SIZE, fftSize);
-  DDX_Text(pDX, IDC_LOW, lowFreq);
-  DDX_Text(pDX, IDC_HIGH, highFreq);
-  DDX_Text(pDX, IDC_BANDS, bands);
+  exchangeFrequencyRows(pDX);
   DDX_CBIndex(pDX, IDC_METHOD, ftMethod);
   DDX_CBIndex(pDX, IDC_VARIANT, ftVariant);
 }
@@ -292,12 +277,7 @@ int CDlgFourierTransform::checkBeforeRun() {
 int CDlgFourierTransform::beginRun() { return analyser && analyser->beginRun(); }
 
 void CDlgFourierTransform::onActivePointEdited(bool start) {
-  if (start) {
-    if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  } else if (activeEnd < activeStart) {
-    activeStart = activeEnd - 1;
-    if (activeStart < 0) AfxMessageBox(minimumText());
-  }
+  orderActivePoints(start);
   checkCurrentTrial();
   if (dataset) sampleRate = dataset->getSampleRate();
   derivedValues();
@@ -340,13 +320,7 @@ void CDlgFourierTransform::onCheckWindows() {
     AfxMessageBox("Sampling rate must larger than 0!");
     return;
   }
-  auto clampWindow = [total](INT64& start, INT64& end) {
-    if (start < 0) start = 0;
-    if (start >= total) start = total - 7;
-    if (end < start) end = start + 1;
-    end = std::clamp<INT64>(end, 1, total - 1);
-  };
-  clampWindow(activeStart, activeEnd);
+  clampWindow(activeStart, activeEnd, total);
   if (activeEnd - activeStart <= 6) {
     AfxMessageBox("Too few time data to calculate frequency data!");
     write();
@@ -355,16 +329,7 @@ void CDlgFourierTransform::onCheckWindows() {
   activeSize = activeEnd - activeStart + 1;
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
-  if (useControl) {
-    clampWindow(controlStart, controlEnd);
-    if (controlEnd - controlStart < 7) {
-      AfxMessageBox("Too few control data to calculate frequency data!");
-      write();
-      return;
-    }
-    controlSize = controlEnd - controlStart + 1;
-    windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  }
+  if (!checkControlWindow(total)) return;
   refreshFrequencyRange();
 }
 
@@ -413,15 +378,6 @@ void CDlgFourierTransform::OnSelectForFft() {
   write();
 }
 
-void CDlgFourierTransform::OnSetupFilter() {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
-  analyser->filter->filterButterworthSettings(dataset, datasetList, viewerWnd);
-}
-
 void CDlgFourierTransform::OnFrequencyEdited() {
   if (!read()) return;
   if (analyser) analyser->getFt(true);
@@ -433,17 +389,6 @@ void CDlgFourierTransform::OnMethodChosen() {
   ftMethod = std::max(methodCombo.GetCurSel(), 0);
   ftVariant = std::max(variantCombo.GetCurSel(), 0);
 }
-
-void CDlgFourierTransform::OnCheckKernel() {
-  if (read()) checkBeforeRun();
-}
-
-void CDlgFourierTransform::OnMenuCoefficients() {
-  if (!read()) return;
-  if (analyser && !analyser->filter) AfxMessageBox("Filter pointer is NULL");
-}
-
-void CDlgFourierTransform::OnReadOnly() { read(); }
 
 // ---- Hilbert ----
 
@@ -465,10 +410,7 @@ BEGIN_MESSAGE_MAP(CDlgHilbertTransform, CDlgTimFreqTimeData)
   ON_BN_CLICKED(H::IDC_DC_OFFSET, &H::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgHilbertTransform::CDlgHilbertTransform() : CDlgTimFreqRunOf(IDD, kHilbertBlock) {
-  selectedTrials = 1;
-  visibleChannelsOnly = 0;
-}
+CDlgHilbertTransform::CDlgHilbertTransform() : CDlgTimFreqTransformOf(IDD, kHilbertBlock) {}
 CDlgHilbertTransform::~CDlgHilbertTransform() { finishRun(); }
 
 void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
@@ -477,21 +419,14 @@ void CDlgHilbertTransform::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_ALGORITHM, algorithmCombo);
   DDX_Control(pDX, IDC_WINDOW, windowCombo);
   DDX_Control(pDX, IDC_MODALITY, modalityCombo);
-  DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
-  DDX_Check(pDX, IDC_FILTER, filterOn);
-  DDX_Text(pDX, IDC_INFO, infoText);
-  DDX_Text(pDX, IDC_LOW, lowFreq);
-  DDX_Text(pDX, IDC_HIGH, highFreq);
-  DDX_Text(pDX, IDC_BANDS, bands);
+  exchangeSwitchRows(pDX);
+  exchangeFrequencyRows(pDX);
 }
 
 BOOL CDlgHilbertTransform::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
-  algorithmCombo.AddString("Gabor Standard");
-  algorithmCombo.SetCurSel(0);
-  for (const char* w : kWindows) windowCombo.AddString(w);
-  windowCombo.SetCurSel(0);
+  tfa::fillGaborKinds(algorithmCombo, windowCombo);
   fillModalityAndChannelTypes(modalityCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
   writing = false;
@@ -597,12 +532,7 @@ int CDlgHilbertTransform::checkBeforeRun() {
 int CDlgHilbertTransform::beginRun() { return analyser && analyser->beginRun(); }
 
 void CDlgHilbertTransform::onActivePointEdited(bool start) {
-  if (start) {
-    if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  } else if (activeEnd < activeStart) {
-    activeStart = activeEnd - 1;
-    if (activeStart < 0) AfxMessageBox(minimumText());
-  }
+  orderActivePoints(start);
   checkCurrentTrial();
   if (dataset) sampleRate = dataset->getSampleRate();
   activeSize = activeEnd - activeStart + 1;
@@ -653,10 +583,7 @@ void CDlgHilbertTransform::onCheckWindows() {
     AfxMessageBox("Sampling rate must larger than 0!");
     return;
   }
-  if (activeStart < 0) activeStart = 0;
-  if (activeStart >= total) activeStart = total - 7;
-  if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  activeEnd = std::clamp<INT64>(activeEnd, 1, total - 1);
+  clampWindow(activeStart, activeEnd, total);
   if (activeEnd - activeStart <= 6) {
     AfxMessageBox("Too few time data to calculate frequency data!");
     write();
@@ -668,15 +595,6 @@ void CDlgHilbertTransform::onCheckWindows() {
   refreshFrequencyRange();
 }
 
-void CDlgHilbertTransform::OnSetupFilter() {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
-  analyser->filter->filterButterworthSettings(dataset, datasetList, viewerWnd);
-}
-
 void CDlgHilbertTransform::OnLowChanged() {
   if (!read()) return;
   if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) write();
@@ -686,14 +604,3 @@ void CDlgHilbertTransform::OnHighChanged() {
   if (!read()) return;
   if (highFreq > lowFreq && highFreq < sampleRate / 2.08) write();
 }
-
-void CDlgHilbertTransform::OnCheckKernel() {
-  if (read()) checkBeforeRun();
-}
-
-void CDlgHilbertTransform::OnMenuCoefficients() {
-  if (!read()) return;
-  if (analyser && !analyser->filter) AfxMessageBox("Filter pointer is NULL");
-}
-
-void CDlgHilbertTransform::OnReadOnly() { read(); }

@@ -18,9 +18,6 @@ namespace {
 using D = CDlgGaborSettings;
 using namespace tfa::layout;
 
-const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
-                                "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
-
 afxui::DialogTemplate makeTemplate(bool cxc) {
   afxui::DialogTemplate t;
   t.id = cxc ? CDlgGaborCxcSettings::IDD : D::IDD;
@@ -130,8 +127,9 @@ BEGIN_MESSAGE_MAP(CDlgGaborSettings, CDlgTimFreqTimeData)
   ON_BN_CLICKED(D::IDC_DC_OFFSET, &D::OnReadOnly)
 END_MESSAGE_MAP()
 
-CDlgGaborSettings::CDlgGaborSettings() : CDlgTimFreqRunOf(IDD, kGaborBlock) { visibleChannelsOnly = 0; }
-CDlgGaborSettings::CDlgGaborSettings(UINT templateId) : CDlgTimFreqRunOf(templateId, kGaborBlock) {
+CDlgGaborSettings::CDlgGaborSettings() : CDlgGaborSettings(IDD) {}
+CDlgGaborSettings::CDlgGaborSettings(UINT templateId)
+    : CDlgTimFreqRunOf(templateId, kGaborBlock), CTimFreqGaborKernelControls(0, 0, 0) {
   visibleChannelsOnly = 0;
 }
 CDlgGaborSettings::~CDlgGaborSettings() { finishRun(); }
@@ -149,24 +147,7 @@ void CDlgGaborSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TOTAL_BINS, totalBins);
   DDX_Text(pDX, IDC_ACUM_BINS, acumBins);
   DDX_Text(pDX, IDC_TOTAL_ACCUM, totalAccum);
-  DDX_Text(pDX, IDC_BORDER, kernelBorder);
-  DDX_Text(pDX, IDC_SCALE, scale);
-  DDX_Text(pDX, IDC_SCALE_TEXT, scaleText);
-  DDX_Text(pDX, IDC_HIGH, highFreq);
-  DDX_Text(pDX, IDC_LOW, lowFreq);
-  DDX_Text(pDX, IDC_HIGH_PHI, highPhi);
-  DDX_Text(pDX, IDC_LOW_PHI, lowPhi);
-  DDX_Text(pDX, IDC_BANDS, bands);
-  DDX_Text(pDX, IDC_SIGMA, sigma);
-  DDX_Text(pDX, IDC_DELTA_T, deltaT);
-  DDX_Text(pDX, IDC_DELTA_F, deltaF);
-  DDX_Text(pDX, IDC_CONSTANT, constant);
-  DDX_Text(pDX, IDC_KAISER, kaiserAlpha);
-  DDX_Text(pDX, IDC_GAUSS, gaussAlpha);
-  DDX_Check(pDX, IDC_STEP_POWER, freqStepPower);
-  DDX_Check(pDX, IDC_CENTRAL, kernelCentral);
-  DDX_Check(pDX, IDC_NORMAL, kernelNormal);
-  DDX_Check(pDX, IDC_OUTLIER, removeOutlier);
+  exchangeKernelRows(pDX, scale, scaleText);
   DDX_Text(pDX, IDC_STATUS, statusText);
 }
 
@@ -174,10 +155,7 @@ BOOL CDlgGaborSettings::OnInitDialog() {
   writing = true;
   CDialogEx::OnInitDialog();
   fillModalityAndChannelTypes(modalityCombo);
-  kernelKindCombo.AddString("Gabor Standard");
-  kernelKindCombo.SetCurSel(0);
-  for (const char* w : kWindows) windowCombo.AddString(w);
-  windowCombo.SetCurSel(0);
+  tfa::fillGaborKinds(kernelKindCombo, windowCombo);
   GetDlgItem(IDC_STOP)->EnableWindow(FALSE);
   writing = false;
   return TRUE;
@@ -191,54 +169,24 @@ CGaborTransformqv* CDlgGaborSettings::transformer() {
 }
 
 void CDlgGaborSettings::controlsToGabor(CGaborTransformqv* g) {
+  toTransform(g);
   g->m_sampleRate = sampleRate;
-  g->m_freqHigh = highFreq;
-  g->m_freqLow = lowFreq;
-  g->m_phi = lowPhi;
-  g->m_phiHigh = highPhi;
-  g->m_deltaF = deltaF;
-  g->m_freqBands = bands;
-  g->m_border = kernelBorder;
-  g->m_freqStepPower = freqStepPower;
-  g->m_knlShiftDcenter = kernelCentral;
-  g->m_knlNormalize = kernelNormal;
-  g->m_removeOutlier = removeOutlier;
-  g->m_sigma = sigma;
-  g->m_gaussNorm = constant;
   g->m_tau = timeStep;
-  g->m_deltaT = deltaT;
   g->m_acumMode = mode;
   g->m_timeDataSize = activeSize;
   g->m_spctmTimePtsMax = totalBins;
   g->m_spctmTimePtsReq = acumBins;
   g->m_acumCount = totalAccum;
-  g->m_kaiserAlpha = kaiserAlpha;
-  g->m_gaussAlpha = gaussAlpha;
 }
 
 void CDlgGaborSettings::gaborToControls(CGaborTransformqv* g) {
-  highFreq = g->m_freqHigh;
-  lowFreq = g->m_freqLow;
-  lowPhi = g->m_phi;
-  highPhi = g->m_phiHigh;
-  deltaF = g->m_deltaF;
-  bands = g->m_freqBands;
-  kernelBorder = g->m_border;
-  freqStepPower = g->m_freqStepPower;
-  kernelCentral = g->m_knlShiftDcenter;
-  kernelNormal = g->m_knlNormalize;
-  removeOutlier = g->m_removeOutlier;
-  sigma = g->m_sigma;
-  constant = g->m_gaussNorm;
+  fromTransform(g);
   timeStep = g->m_tau;
-  deltaT = g->m_deltaT;
   mode = std::clamp(g->m_acumMode, 0, 2);
   if (g->m_timeDataSize > 0) activeSize = g->m_timeDataSize;
   totalBins = g->m_spctmTimePtsMax;
   acumBins = g->m_spctmTimePtsReq;
   totalAccum = g->m_acumCount;
-  kaiserAlpha = g->m_kaiserAlpha;
-  gaussAlpha = g->m_gaussAlpha;
 }
 
 void CDlgGaborSettings::counts(bool realTimeBinsFromSize) {
@@ -274,16 +222,7 @@ int CDlgGaborSettings::refreshFrequencyRange() {
 }
 
 void CDlgGaborSettings::onActivePointEdited(bool start) {
-  if (start) {
-    if (activeEnd < activeStart) activeEnd = activeStart + 1;
-  } else if (activeEnd < activeStart) {
-    activeStart = activeEnd - 1;
-    if (activeStart < 0) {
-      CString text;
-      text.Format("The minimum number is :%d", 0);
-      AfxMessageBox(text);
-    }
-  }
+  orderActivePoints(start);
   activeSize = activeEnd - activeStart + 1;
   if (checkCurrentTrial()) {
     sampleRate = dataset->getSampleRate();
@@ -390,10 +329,7 @@ int CDlgGaborSettings::loadFromAnalyser() {
   gaborToControls(g);
   activeSize = activeEnd - activeStart + 1;
   if (kernelBorder > 0) scale = sampleRate / static_cast<double>(kernelBorder);
-  if (sampleRate > 0)
-    scaleText.Format("KBorderMax:%I64d LowFreqCircle:%0.1f~HighFreqCircle:%0.1f", activeSize / 2,
-                     lowFreq / sampleRate * static_cast<double>(kernelBorder),
-                     highFreq / sampleRate * static_cast<double>(kernelBorder));
+  if (sampleRate > 0) circlesText(scaleText, "KBorderMax", activeSize, sampleRate);
   acumBinsEdit.SetReadOnly(mode != 1);
   windowCombo.SetCurSel(g->m_windowKind);
   channelTypeCombo.SetCurSel(channelType);
@@ -437,9 +373,7 @@ int CDlgGaborSettings::initFromSelection() {
   activeSize = activeEnd - activeStart + 1;
   statusText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
   if (kernelBorder > 0) scale = sampleRate / static_cast<double>(kernelBorder);
-  if (sampleRate > 0)
-    scaleText.Format("LowFreqScl:%0.1f~HighFreqScl:%0.1f", lowFreq / sampleRate * static_cast<double>(kernelBorder),
-                     highFreq / sampleRate * static_cast<double>(kernelBorder));
+  if (sampleRate > 0) scalesText(scaleText, sampleRate, false);
   lowFreq = tfa::simpleFloat(lowFreq);
   highFreq = tfa::simpleFloat(highFreq);
   write();
@@ -451,15 +385,7 @@ int CDlgGaborSettings::initFromSelection() {
 
 int CDlgGaborSettings::checkBeforeRun() {
   if (!checkRunDataset()) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG Gabor transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getGaborT(1)) {
-    AfxMessageBox("Initializing Gabor Transformer error!");
-    AfxMessageBox("Gabor transformer has not been initialized or error!");
-    return 0;
-  }
+  if (!transformerReady(analyser)) return 0;
   applyControls();
   if (!checkActiveWindow(activeSize)) return 0;
   CString text;
@@ -478,11 +404,7 @@ int CDlgGaborSettings::checkBeforeRun() {
     return 0;
   }
   const double top = sampleRate / 2.08, ceiling = top * (1 + 1e-12);
-  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
-  if (bands <= 0) {
-    AfxMessageBox("The frequency band must be larger than 1");
-    return 0;
-  }
+  if (!checkRangeAndBands(top, ceiling)) return 0;
   if (acumBins <= 0) {
     AfxMessageBox("The size of the accumulated spectrogram must be larger than 1");
     acumBins = 1;
@@ -506,16 +428,11 @@ int CDlgGaborSettings::checkBeforeRun() {
     return 0;
   }
   scale = sampleRate / static_cast<double>(kernelBorder);
-  if (kernelBorder < static_cast<INT64>(std::trunc(sampleRate / lowFreq)) &&
-      AfxMessageBox("The kernel size seems too small, continue?!", MB_YESNO) != IDYES)
-    return 0;
+  if (!kernelSizeAccepted(sampleRate)) return 0;
   CGaborTransformqv* g = analyser->getGaborT(0);
   controlsToGabor(g);
   analyser->checkSetAdvSet2Gb();
-  if (!g->checkGabor4QV(sampleRate, lowFreq, std::min(highFreq, top), bands, kernelBorder, activeSize, mode, acumBins,
-                        true) ||
-      !g->_computeKernel() || !g->checkInitGbSpctmBuffer() || !g->checkInitGbTimeData())
-    return 0;
+  if (!prepareTransformer(g, sampleRate, top, activeSize, mode, acumBins)) return 0;
   return analyser->checkMemoryGB() >= 3 ? 1 : 0;
 }
 
@@ -544,40 +461,16 @@ void CDlgGaborSettings::OnOptimize() {
   write();
 }
 
-void CDlgGaborSettings::OnAdvanced() {
-  if (!read() || !analyser) return;
-  if (!advanced) {
-    advanced = std::make_unique<CDlgTimFreqAnalyzAdvanceSettings>();
-    if (!advanced->Create(CDlgTimFreqAnalyzAdvanceSettings::IDD, nullptr)) {
-      advanced.reset();
-      AfxMessageBox("Create advanced time-frequency analysis settings failed!");
-      return;
-    }
-  }
-  advanced->analyser = analyser;
-  advanced->analyserBusy = [this] { return running; };
-  advanced->ShowWindow(SW_SHOW);
-  advanced->loadFromAnalyser();
-}
+void CDlgGaborSettings::OnAdvanced() { setupAdvanced(advanced); }
 
-void CDlgGaborSettings::OnSetupFilter() {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
-  analyser->filter->filterButterworthSettings(dataset, datasetList, callerWnd);
-}
+void CDlgGaborSettings::OnSetupFilter() { setupFilter(callerWnd); }
 
 void CDlgGaborSettings::showCoefficients(bool real) {
-  if (!read() || !analyser) return;
-  if (!analyser->filter) {
-    AfxMessageBox("Filter pointer is NULL");
-    return;
-  }
+  CTimFreqTrialFilter* filter = coefficientsFilter();
+  if (!filter) return;
   CGaborTransformqv* g = analyser->getGaborT(0);
   if (!g || !g->m_knlReal || !g->m_knlImag) return;
-  analyser->filter->showDlgFrqKnlDataView(real ? g->m_knlReal : g->m_knlImag, g->m_knlBufRows, g->m_knlBufCols,
+  filter->showDlgFrqKnlDataView(real ? g->m_knlReal : g->m_knlImag, g->m_knlBufRows, g->m_knlBufCols,
                                           g->m_name);
 }
 
@@ -589,14 +482,7 @@ void CDlgGaborSettings::OnLowChanged() {
   if (checkCurrentTrial()) {
     sampleRate = dataset->getSampleRate();
     if (lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) {
-      if (CGaborTransformqv* g = transformer()) {
-        lowPhi = lowFreq / sampleRate;
-        g->setPhi(lowPhi);
-        sigma = g->m_sigma;
-        deltaT = g->m_deltaT;
-        deltaF = g->m_deltaF;
-        kernelBorder = static_cast<INT64>(std::ceil(sampleRate / lowFreq));
-      }
+      if (CGaborTransformqv* g = transformer()) lowFreqChanged(g, sampleRate);
     }
   }
   write();
@@ -609,8 +495,7 @@ void CDlgGaborSettings::OnHighChanged() {
     if (highFreq > 0 && highFreq > lowFreq && highFreq < sampleRate / 2.08) {
       if (CGaborTransformqv* g = transformer()) {
         highPhi = highFreq / sampleRate;
-        g->setSigma(sigma);
-        g->checkGabor(timeStep, lowPhi, sigma, deltaT, deltaF, activeSize, acumBins, sampleRate, false);
+        recheckWidth(g, timeStep, activeSize, acumBins, sampleRate);
       }
     }
   }
@@ -620,22 +505,14 @@ void CDlgGaborSettings::OnHighChanged() {
 void CDlgGaborSettings::OnBandsChanged() {
   if (!read()) return;
   if (checkCurrentTrial())
-    if (CGaborTransformqv* g = transformer()) {
-      g->setSigma(sigma);
-      g->checkGabor(timeStep, lowPhi, sigma, deltaT, deltaF, activeSize, acumBins, sampleRate, false);
-    }
+    if (CGaborTransformqv* g = transformer()) recheckWidth(g, timeStep, activeSize, acumBins, sampleRate);
   write();
 }
 
 void CDlgGaborSettings::OnSigmaChanged() {
   if (!read()) return;
   if (sampleRate > 0)
-    if (CGaborTransformqv* g = transformer()) {
-      g->setSigma(sigma);
-      deltaT = g->m_deltaT;
-      deltaF = g->m_deltaF;
-      kernelBorder = g->m_border;
-    }
+    if (CGaborTransformqv* g = transformer()) sigmaChanged(g);
   write();
 }
 
@@ -654,9 +531,7 @@ void CDlgGaborSettings::OnBorderChanged() {
     scale = sampleRate / static_cast<double>(kernelBorder);
     if (transformer()) counts(true);
   }
-  if (sampleRate > 0)
-    scaleText.Format("LowFreqScl:%0.3f~HighFreqScl:%0.3f", lowFreq / sampleRate * static_cast<double>(kernelBorder),
-                     highFreq / sampleRate * static_cast<double>(kernelBorder));
+  if (sampleRate > 0) scalesText(scaleText, sampleRate, true);
   write();
 }
 

@@ -2,7 +2,9 @@
 #include "analysis/time_frequency/DlgTimFreqTimeData.h"
 
 #include "afx/MessageBox.h"
+#include "analysis/time_frequency/DlgTimFreqAnalyzAdvanceSettings.h"
 #include "analysis/time_frequency/TimFreqCommon.h"
+#include "analysis/time_frequency/TimFreqLinks.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
@@ -10,6 +12,17 @@
 #include "dataset/trial/MDTrialqv.h"
 
 #include <algorithm>
+
+namespace {
+
+// A window point turned below the trial's first sample.
+void showMinimum() {
+  CString text;
+  text.Format("The minimum number is :%d", 0);
+  AfxMessageBox(text);
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CDlgTimFreqTimeData, CDialogEx)
 
@@ -110,6 +123,31 @@ void CDlgTimFreqTimeData::windowTimes(INT64 start, INT64 end, double& startMs, d
   startMs = msOf(start);
   endMs = msOf(end);
   ms = endMs - startMs + (withPeriod && sampleRate > 0 ? 1000 / sampleRate : 0);
+}
+
+CTimFreqTrialFilter* CDlgTimFreqTimeData::filterOrMessage(CTimFreqTrialFilter* filter) {
+  if (!filter) AfxMessageBox("Filter pointer is NULL");
+  return filter;
+}
+
+void CDlgTimFreqTimeData::showFilterSettings(CTimFreqTrialFilter* filter, CWnd* parent) {
+  if (filterOrMessage(filter)) filter->filterButterworthSettings(dataset, datasetList, parent);
+}
+
+void CDlgTimFreqTimeData::showAdvancedSettings(std::unique_ptr<CDlgTimFreqAnalyzAdvanceSettings>& dialog,
+                                               CMEGTimFreqAnalyz* analyser) {
+  if (!dialog) {
+    dialog = std::make_unique<CDlgTimFreqAnalyzAdvanceSettings>();
+    if (!dialog->Create(CDlgTimFreqAnalyzAdvanceSettings::IDD, nullptr)) {
+      dialog.reset();
+      AfxMessageBox("Create advanced time-frequency analysis settings failed!");
+      return;
+    }
+  }
+  dialog->analyser = analyser;
+  dialog->analyserBusy = [this] { return running; };
+  dialog->ShowWindow(SW_SHOW);
+  dialog->loadFromAnalyser();
 }
 
 void CDlgTimFreqTimeData::invalidateViewers() {
@@ -389,6 +427,36 @@ bool CDlgTimFreqTimeData::checkActiveWindow(INT64& size) {
   return true;
 }
 
+void CDlgTimFreqTimeData::orderActivePoints(bool start) {
+  if (start) {
+    if (activeEnd < activeStart) activeEnd = activeStart + 1;
+  } else if (activeEnd < activeStart) {
+    activeStart = activeEnd - 1;
+    if (activeStart < 0) showMinimum();
+  }
+}
+
+void CDlgTimFreqTimeData::clampWindow(INT64& start, INT64& end, INT64 samples) {
+  if (start < 0) start = 0;
+  if (start >= samples) start = samples - 7;
+  if (end < start) end = start + 1;
+  if (end < 1) end = 1;
+  if (end >= samples) end = samples - 1;
+}
+
+bool CDlgTimFreqTimeData::checkControlWindow(INT64 samples) {
+  if (!useControl) return true;
+  clampWindow(controlStart, controlEnd, samples);
+  if (controlEnd - controlStart < 7) {
+    AfxMessageBox("Too few control data to calculate frequency data!");
+    write();
+    return false;
+  }
+  controlSize = controlEnd - controlStart + 1;
+  windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
+  return true;
+}
+
 void CDlgTimFreqTimeData::orderControlPoints(bool start) {
   if (!checkCurrentTrial()) return;
   const INT64 n = samplesPerTrial();
@@ -403,10 +471,7 @@ void CDlgTimFreqTimeData::orderControlPoints(bool start) {
     }
   } else if (controlEnd < controlStart) {
     controlStart = controlEnd - 1;
-    if (controlStart < 0) {
-      text.Format("The minimum number is :%d", 0);
-      AfxMessageBox(text);
-    }
+    if (controlStart < 0) showMinimum();
   }
   controlSize = controlEnd - controlStart + 1;
   sampleRate = dataset->getSampleRate();
@@ -508,14 +573,7 @@ void CDlgTimFreqTimeData::onSelectAll() {
 void CDlgTimFreqTimeData::onCheckWindows() {
   if (!checkCurrentTrial()) return;
   const INT64 n = samplesPerTrial();
-  auto clampWindow = [n](INT64& start, INT64& end) {
-    if (start < 0) start = 0;
-    if (start >= n) start = n - 7;
-    if (end < start) end = start + 1;
-    if (end < 1) end = 1;
-    if (end >= n) end = n - 1;
-  };
-  if (n > 2) clampWindow(activeStart, activeEnd);
+  if (n > 2) clampWindow(activeStart, activeEnd, n);
   if (n <= 2 || activeEnd - activeStart <= 6) {
     AfxMessageBox("Too few time data to calculate frequency data!");
     write();
@@ -525,16 +583,7 @@ void CDlgTimFreqTimeData::onCheckWindows() {
   dataset->setSelect(activeStart, activeEnd);
   invalidateViewers();
   sampleRate = dataset->getSampleRate();
-  if (useControl) {
-    clampWindow(controlStart, controlEnd);
-    if (controlEnd - controlStart < 7) {
-      AfxMessageBox("Too few control data to calculate frequency data!");
-      write();
-      return;
-    }
-    controlSize = controlEnd - controlStart + 1;
-    windowTimes(controlStart, controlEnd, controlStartMs, controlEndMs, controlMs, true);
-  }
+  if (!checkControlWindow(n)) return;
   updateStatusText();
   refreshSpectrumCounts();
   write();

@@ -11,10 +11,13 @@
 #include <memory>
 
 class CArrayMEDataSetqv;
+class CDlgTimFreqAnalyzAdvanceSettings;
 class CMarkerDataqv;
 class CMDTrialqv;
 class CMEGDataqv;
+class CMEGTimFreqAnalyz;
 class CTimFreqRunLog;
+class CTimFreqTrialFilter;
 
 class CDlgTimFreqTimeData : public CDialogEx {
   DECLARE_DYNAMIC(CDlgTimFreqTimeData)
@@ -136,6 +139,15 @@ class CDlgTimFreqTimeData : public CDialogEx {
   // The Fourier and Gabor dialogs' edit of a control point: the other end follows when the
   // window would turn over, with a message where it leaves the trial.
   void orderControlPoints(bool start);
+  // The Fourier, Hilbert and Gabor dialogs' edit of an active point: the other end follows when
+  // the window would turn over, with a message when the start goes below 0.
+  void orderActivePoints(bool start);
+  // A window of a trial of `samples` samples moved inside it: the start into it (7 before the end
+  // when past it), the end after the start and within 1 .. samples - 1.
+  static void clampWindow(INT64& start, INT64& end, INT64 samples);
+  // With the control window on: the window clamped into the trial and its size and times; false
+  // after the message when it holds fewer than 8 samples.
+  bool checkControlWindow(INT64 samples);
   // The control window from the dataset's selection, the whole trial for 7 samples or fewer;
   // withPeriod as for windowTimes.
   void takeControlWindow(bool withPeriod);
@@ -151,6 +163,13 @@ class CDlgTimFreqTimeData : public CDialogEx {
 
   // The modality list (shown, not chosen) and the channel types in the order of channelType.
   void fillModalityAndChannelTypes(CComboBox& modality);
+
+  // The filter of the analyser; null after "Filter pointer is NULL" when it has none.
+  static CTimFreqTrialFilter* filterOrMessage(CTimFreqTrialFilter* filter);
+  // The filter's Butterworth settings for the dataset, over parent.
+  void showFilterSettings(CTimFreqTrialFilter* filter, CWnd* parent);
+  // The modeless advanced settings of the analyser, made on first use, shown and loaded.
+  void showAdvancedSettings(std::unique_ptr<CDlgTimFreqAnalyzAdvanceSettings>& dialog, CMEGTimFreqAnalyz* analyser);
 
   // The block's run settings into an analyser of either family (their members have the same
   // names), and back: the dataset, the trials and the result trial, the channel filters, the
@@ -265,4 +284,16 @@ class CDlgTimFreqRunOf : public CDlgTimFreqTimeData {
     applyControls();
     EndDialog(IDOK);
   }
+
+  // Setup Filter, after reading the controls.
+  void setupFilter(CWnd* parent) {
+    if (read() && analyser) showFilterSettings(analyser->filter, parent);
+  }
+  // Advanced settings, after reading the controls.
+  void setupAdvanced(std::unique_ptr<CDlgTimFreqAnalyzAdvanceSettings>& dialog) {
+    if (read() && analyser) showAdvancedSettings(dialog, analyser);
+  }
+  // The filter that shows the kernel's coefficients, after reading the controls; null when they do
+  // not validate, without analyser, or after the message when the analyser has no filter.
+  CTimFreqTrialFilter* coefficientsFilter() { return read() && analyser ? filterOrMessage(analyser->filter) : nullptr; }
 };

@@ -49,20 +49,46 @@ int show(CDlgTimFreqTimeData* d, int& firstShow) {
   return 1;
 }
 
-template <class Analyser>
-void handContext(Analyser& a, CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter, CWnd* viewer,
-                 CWnd* progress) {
-  a.datasetList = list;
-  a.dataset = data;
-  a.filter = filter;
-  a.viewerWnd = viewer;
-  a.progressWnd = progress;
+// What a settings command hands on to the analyser and its dialog.
+struct Context {
+  CMEGDataqv* data;
+  CArrayMEDataSetqv* list;
+  CTimFreqTrialFilter* filter;
+  CWnd* viewer;
+};
+
+// A settings command: the dialog of slot (made on first use; 0 when it cannot be), only brought to
+// the front while it runs; otherwise the context handed to the analyser (the dialog shows its
+// progress) and to the dialog, the dialog's own presets, and the dialog shown.
+template <class Dialog, class Analyser, class Presets>
+int openSettings(Dialog*& slot, const char* failure, int& firstShow, Analyser& a, const Context& c, Presets presets) {
+  Dialog* d = dialogOf(slot, failure);
+  if (!d) return 0;
+  if (frontIfRunning(d)) return 1;
+  a.datasetList = c.list;
+  a.dataset = c.data;
+  a.filter = c.filter;
+  a.viewerWnd = c.viewer;
+  a.progressWnd = d;
+  d->datasetList = c.list;
+  d->dataset = c.data;
+  d->analyser = &a;
+  presets(d);
+  return show(d, firstShow);
 }
 
 template <class Dialog>
 void selectChannelType(Dialog* d, int type) {
   d->channelType = type;
   if (d->channelTypeCombo.GetSafeHwnd()) d->channelTypeCombo.SetCurSel(type);
+}
+
+// A cross-channel run keeps the work trial: the choice is switched off in the dialog and the analyser.
+template <class Dialog, class Analyser>
+void keepWorkTrial(Dialog* d, Analyser& a) {
+  d->discardWorkTrial = 0;
+  a.discardWorkTrial = 0;
+  d->discardButton.EnableWindow(FALSE);
 }
 
 }  // namespace
@@ -105,96 +131,68 @@ CGaborTransform* CMEGTimeFreqAnalyzFace::getGBTKernels(INT64& kernels, INT64& ke
 
 int CMEGTimeFreqAnalyzFace2MEG::cwtSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                             CTimFreqCrossChnl* ccd, CWnd* viewer) {
-  CDlgCWTsettings* d = dialogOf(dlgCwt, "Create time-frequency analysis window failed!");
-  if (!d) return 0;
-  if (frontIfRunning(d)) return 1;
-  handContext(cwtAnalyz, data, list, filter, viewer, d);
-  cwtAnalyz.ccdPrcs = ccd;
-  d->datasetList = list;
-  d->dataset = data;
-  d->analyser = &cwtAnalyz;
-  d->viewerWnd = viewer;
-  d->filterOn = cwtAnalyz.filterOn;
-  selectChannelType(d, 1);
-  return show(d, firstShowCwt);
+  const Context c{data, list, filter, viewer};
+  return openSettings(dlgCwt, "Create time-frequency analysis window failed!", firstShowCwt, cwtAnalyz, c,
+                      [&](CDlgCWTsettings* d) {
+                        cwtAnalyz.ccdPrcs = ccd;
+                        d->viewerWnd = viewer;
+                        d->filterOn = cwtAnalyz.filterOn;
+                        selectChannelType(d, 1);
+                      });
 }
 
 int CMEGTimeFreqAnalyzFace2MEG::gaborSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                               CTimFreqCrossChnl* ccd, CWnd* viewer) {
-  CDlgGaborSettings* d = dialogOf(dlgGbt, "Creating dialog for time-window frequency analysis failed");
-  if (!d) return 0;
-  if (frontIfRunning(d)) return 1;
-  handContext(gbtAnalyz, data, list, filter, viewer, d);
-  gbtAnalyz.ccdPrcs = ccd;
-  d->analyser = &gbtAnalyz;
-  d->datasetList = list;
-  d->dataset = data;
-  d->callerWnd = viewer;
-  selectChannelType(d, 1);
-  return show(d, firstShowGbt);
+  const Context c{data, list, filter, viewer};
+  return openSettings(dlgGbt, "Creating dialog for time-window frequency analysis failed", firstShowGbt, gbtAnalyz, c,
+                      [&](CDlgGaborSettings* d) {
+                        gbtAnalyz.ccdPrcs = ccd;
+                        d->callerWnd = viewer;
+                        selectChannelType(d, 1);
+                      });
 }
 
 int CMEGTimeFreqAnalyzFace2MEG::cwtSettings4CCD(CMEGDataqv* data, CArrayMEDataSetqv* list,
                                                 CTimFreqTrialFilter* filter, CTimFreqCrossChnl* ccd, CWnd* viewer) {
-  CDlgCwtCxcSettings* d = dialogOf(dlgCwtCCD, "Create CWT analysis window for CxC-Data failed!");
-  if (!d) return 0;
-  if (frontIfRunning(d)) return 1;
-  handContext(cwtAnalyzCCD, data, list, filter, viewer, d);
-  cwtAnalyzCCD.ccdPrcs = ccd;
-  d->datasetList = list;
-  d->dataset = data;
-  d->analyser = &cwtAnalyzCCD;
-  d->viewerWnd = viewer;
-  d->filterOn = cwtAnalyzCCD.filterOn;
-  d->discardWorkTrial = 0;
-  cwtAnalyzCCD.discardWorkTrial = 0;
-  d->discardButton.EnableWindow(FALSE);
-  return show(d, firstShowCwtCCD);
+  const Context c{data, list, filter, viewer};
+  return openSettings(dlgCwtCCD, "Create CWT analysis window for CxC-Data failed!", firstShowCwtCCD, cwtAnalyzCCD, c,
+                      [&](CDlgCwtCxcSettings* d) {
+                        cwtAnalyzCCD.ccdPrcs = ccd;
+                        d->viewerWnd = viewer;
+                        d->filterOn = cwtAnalyzCCD.filterOn;
+                        keepWorkTrial(d, cwtAnalyzCCD);
+                      });
 }
 
 int CMEGTimeFreqAnalyzFace2MEG::gaborSettings4CCD(CMEGDataqv* data, CArrayMEDataSetqv* list,
                                                   CTimFreqTrialFilter* filter, CTimFreqCrossChnl* ccd, CWnd* viewer) {
-  CDlgGaborCxcSettings* d = dialogOf(dlgGbtCCD, "Creating dialog for time-frequency CxC analysis failed");
-  if (!d) return 0;
-  if (frontIfRunning(d)) return 1;
-  handContext(gbtAnalyzCCD, data, list, filter, viewer, d);
-  gbtAnalyzCCD.ccdPrcs = ccd;
-  d->analyser = &gbtAnalyzCCD;
-  d->datasetList = list;
-  d->dataset = data;
-  d->callerWnd = viewer;
-  d->discardWorkTrial = 0;
-  gbtAnalyzCCD.discardWorkTrial = 0;
-  d->discardButton.EnableWindow(FALSE);
-  return show(d, firstShowGbtCCD);
+  const Context c{data, list, filter, viewer};
+  return openSettings(dlgGbtCCD, "Creating dialog for time-frequency CxC analysis failed", firstShowGbtCCD, gbtAnalyzCCD,
+                      c, [&](CDlgGaborCxcSettings* d) {
+                        gbtAnalyzCCD.ccdPrcs = ccd;
+                        d->callerWnd = viewer;
+                        keepWorkTrial(d, gbtAnalyzCCD);
+                      });
 }
 
 int CMEGTimeFreqAnalyzFace2MEG::ftSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                            CWnd* viewer) {
-  CDlgFourierTransform* d = dialogOf(dlgFt, "Creating dialog for fourier transform failed");
-  if (!d) return 0;
-  if (frontIfRunning(d)) return 1;
-  handContext(ftAnalyz, data, list, filter, viewer, d);
-  d->datasetList = list;
-  d->dataset = data;
-  d->analyser = &ftAnalyz;
-  d->viewerWnd = viewer;
-  selectChannelType(d, 1);
-  return show(d, firstShowFt);
+  const Context c{data, list, filter, viewer};
+  return openSettings(dlgFt, "Creating dialog for fourier transform failed", firstShowFt, ftAnalyz, c,
+                      [&](CDlgFourierTransform* d) {
+                        d->viewerWnd = viewer;
+                        selectChannelType(d, 1);
+                      });
 }
 
 int CMEGTimeFreqAnalyzFace2MEG::htSettings(CMEGDataqv* data, CArrayMEDataSetqv* list, CTimFreqTrialFilter* filter,
                                            CWnd* viewer) {
-  CDlgHilbertTransform* d = dialogOf(dlgHt, "Creating dialog for Hilbert transform failed");
-  if (!d) return 0;
-  if (frontIfRunning(d)) return 1;
-  handContext(htAnalyz, data, list, filter, viewer, d);
-  d->datasetList = list;
-  d->dataset = data;
-  d->analyser = &htAnalyz;
-  d->viewerWnd = viewer;
-  selectChannelType(d, 1);
-  return show(d, firstShowHt);
+  const Context c{data, list, filter, viewer};
+  return openSettings(dlgHt, "Creating dialog for Hilbert transform failed", firstShowHt, htAnalyz, c,
+                      [&](CDlgHilbertTransform* d) {
+                        d->viewerWnd = viewer;
+                        selectChannelType(d, 1);
+                      });
 }
 
 int CMEGTimeFreqAnalyzFace2MEG::setParam4SrcScn(int computeCxC, int channelType) {

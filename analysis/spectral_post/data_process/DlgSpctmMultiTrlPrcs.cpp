@@ -95,6 +95,26 @@ BOOL CDlgSpctmMultiTrlPrcs::OnInitDialog() {
 
 void CDlgSpctmMultiTrlPrcs::OnOK() { ShowWindow(SW_HIDE); }
 
+bool CDlgSpctmMultiTrlPrcs::readyForTrials() {
+  if (IsWindowVisible()) UpdateData(TRUE);
+  if (!refresh() || m_worker.busy()) return false;
+  if (m_pMEGData->getProcessing()) {
+    AfxMessageBox("The dataset is being processed: try again when it has finished!");
+    return false;
+  }
+  return true;
+}
+
+void CDlgSpctmMultiTrlPrcs::forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*)>& fn) {
+  const int current = m_pMEGData->getCurrentTrialIndx();
+  m_pMEGData->setProcessing(1);
+  for (int i : selectedTrials(skipStoring)) {
+    if (CMDTrialqv* t = m_pMEGData->getTrialqv(i)) fn(t);
+  }
+  m_pTrial = m_pMEGData->getTrialqv(current);  // the pass unloaded the trial held
+  m_pMEGData->setProcessing(0);
+}
+
 bool CDlgSpctmMultiTrlPrcs::refresh() {
   m_pMEGData = m_pDataSetList ? m_pDataSetList->getSessionData(m_pDataSetList->getCurrentID()) : nullptr;
   m_pTrial = m_pMEGData ? m_pMEGData->getCurrentTrialPt() : nullptr;
@@ -206,6 +226,10 @@ void CDlgSpctmMultiTrlPrcs::finishAverage(CMDTrialqv* storing, int count) {
   m_pMEGData->computTrialSpctmAllClassDataType(storing, false, false, false, false);
 }
 
+bool CDlgSpctmMultiTrlPrcs::takesTrial(CMDTrialqv* t) const {
+  return t && !(m_recordOnly && t->isVirtualTrial()) && !(m_goodOnly && !t->isGoodTrial());
+}
+
 int CDlgSpctmMultiTrlPrcs::accumulateAllTrials() {
   CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, true);
   if (!storing) return -1;
@@ -215,8 +239,7 @@ int CDlgSpctmMultiTrlPrcs::accumulateAllTrials() {
   for (int i = 0; i < trials; ++i) {
     if (i == m_storingTrial) continue;
     CMDTrialqv* t = m_pMEGData->getTrialqv(i);
-    if (!t || (m_recordOnly && t->isVirtualTrial()) || (m_goodOnly && !t->isGoodTrial())) continue;
-    count += addTrial(storing, t);
+    if (takesTrial(t)) count += addTrial(storing, t);
   }
   finishAverage(storing, count);
   m_pMEGData->wkVtTrialReturn(storing);
@@ -230,18 +253,11 @@ int CDlgSpctmMultiTrlPrcs::accumulateTrigger(CMarkerDataqv* marker) {
   CMDTrialqv* storing = m_pMEGData->wkVtTrialRent(m_storingTrial, false);
   if (!storing) return -1;
   cleanSpectra(storing);
-  int count = 0, lastTrial = -1;
   const INT64 marks = marker->getTotalTrgMrkPts();
-  for (INT64 m = 0; m < marks; ++m) {
-    const MarkTrigClass* mark = marker->getMarkPt(static_cast<int>(m));
-    if (!mark || mark->trial < 0 || mark->trial >= trials) continue;
-    const int t = mark->trial;
-    const bool repeat = m_onePerTrigger && t == lastTrial;
-    lastTrial = t;
-    if (repeat || t == m_storingTrial) continue;
+  int count = 0;
+  for (int t : markedTrials(marker, true)) {
     CMDTrialqv* trial = m_pMEGData->getTrialqv(t);
-    if (!trial || (m_recordOnly && trial->isVirtualTrial()) || (m_goodOnly && !trial->isGoodTrial())) continue;
-    count += addTrial(storing, trial);
+    if (takesTrial(trial)) count += addTrial(storing, trial);
   }
   finishAverage(storing, count);
   m_pMEGData->wkVtTrialReturn(storing);
@@ -250,12 +266,7 @@ int CDlgSpctmMultiTrlPrcs::accumulateTrigger(CMarkerDataqv* marker) {
 }
 
 void CDlgSpctmMultiTrlPrcs::OnAccumulate() {
-  if (IsWindowVisible()) UpdateData(TRUE);
-  if (!refresh() || m_worker.busy()) return;
-  if (m_pMEGData->getProcessing()) {
-    AfxMessageBox("The dataset is being processed: try again when it has finished!");
-    return;
-  }
+  if (!readyForTrials()) return;
   CMarkerDataqv* marker = nullptr;
   if (m_triggerSelection > 0) {
     CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
@@ -306,12 +317,7 @@ void CDlgSpctmMultiTrlPrcs::OnResultCheck() {
 }
 
 void CDlgSpctmMultiTrlPrcs::OnResultClean() {
-  if (IsWindowVisible()) UpdateData(TRUE);
-  if (!refresh() || m_worker.busy()) return;
-  if (m_pMEGData->getProcessing()) {
-    AfxMessageBox("The dataset is being processed: try again when it has finished!");
-    return;
-  }
+  if (!readyForTrials()) return;
   if (CMDTrialqv* t = m_pMEGData->getTrialqv(m_storingTrial)) cleanSpectra(t);
   m_pTrial = m_pMEGData->getTrialqv(-1);  // the storing trial, opened, is the current one
   UpdateData(FALSE);
@@ -326,7 +332,12 @@ std::vector<int> CDlgSpctmMultiTrlPrcs::selectedTrials(bool skipStoring) {
     return out;
   }
   CMarkerManagerqv* markers = m_pMEGData->getTrigManager();
-  CMarkerDataqv* marker = markers ? markers->getMarker(m_triggerSelection - 1, true) : nullptr;
+  return markedTrials(markers ? markers->getMarker(m_triggerSelection - 1, true) : nullptr, skipStoring);
+}
+
+std::vector<int> CDlgSpctmMultiTrlPrcs::markedTrials(CMarkerDataqv* marker, bool skipStoring) {
+  std::vector<int> out;
+  const int trials = m_pMEGData->getTotalTrial();
   int lastTrial = -1;
   for (INT64 m = 0; marker && m < marker->getTotalTrgMrkPts(); ++m) {
     const MarkTrigClass* mark = marker->getMarkPt(static_cast<int>(m));
@@ -340,22 +351,14 @@ std::vector<int> CDlgSpctmMultiTrlPrcs::selectedTrials(bool skipStoring) {
 }
 
 void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
-  if (IsWindowVisible()) UpdateData(TRUE);
-  if (!refresh() || m_worker.busy()) return;
-  if (m_pMEGData->getProcessing()) {
-    AfxMessageBox("The dataset is being processed: try again when it has finished!");
-    return;
-  }
+  if (!readyForTrials()) return;
   CWaitCursor wait;
-  const int current = m_pMEGData->getCurrentTrialIndx();
-  m_pMEGData->setProcessing(1);
   struct Range {
     int count = 0;
     INT64 t0 = 0, t1 = 0, f0 = 0, f1 = 0;
   } layers[3];
-  for (int i : selectedTrials(true)) {
-    CMDTrialqv* t = m_pMEGData->getTrialqv(i);
-    for (int layer = 0; t && layer < 3; ++layer) {
+  forSelectedTrials(true, [&layers](CMDTrialqv* t) {
+    for (int layer = 0; layer < 3; ++layer) {
       CSpctmTrialqv* s = t->getSpctmTrial(false, layer);
       if (!s) continue;
       Range& r = layers[layer];
@@ -369,9 +372,7 @@ void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
       r.f1 = std::max(r.f1, s->m_freqPt);
       ++r.count;
     }
-  }
-  m_pTrial = m_pMEGData->getTrialqv(current);  // the pass unloaded the trial held
-  m_pMEGData->setProcessing(0);
+  });
   CString text, line;
   const char* names[] = {"Act", "Ctl", "Result"};
   for (int layer = 0; layer < 3; ++layer) {
@@ -384,18 +385,7 @@ void CDlgSpctmMultiTrlPrcs::OnMultiCheck() {
 }
 
 void CDlgSpctmMultiTrlPrcs::OnMultiClean() {
-  if (IsWindowVisible()) UpdateData(TRUE);
-  if (!refresh() || m_worker.busy()) return;
-  if (m_pMEGData->getProcessing()) {
-    AfxMessageBox("The dataset is being processed: try again when it has finished!");
-    return;
-  }
+  if (!readyForTrials()) return;
   CWaitCursor wait;
-  const int current = m_pMEGData->getCurrentTrialIndx();
-  m_pMEGData->setProcessing(1);
-  for (int i : selectedTrials(false)) {
-    if (CMDTrialqv* t = m_pMEGData->getTrialqv(i)) cleanSpectra(t);
-  }
-  m_pTrial = m_pMEGData->getTrialqv(current);  // the pass unloaded the trial held
-  m_pMEGData->setProcessing(0);
+  forSelectedTrials(false, [this](CMDTrialqv* t) { cleanSpectra(t); });
 }

@@ -5,6 +5,7 @@
 #include "afxui/afxui.h"
 #include "afxui/DialogWorker.h"
 
+#include <functional>
 #include <vector>
 
 class CArrayMEDataSetqv;
@@ -74,6 +75,14 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
 
  private:
   bool refresh();
+  // The start of every command on the trials: the controls read, the dataset refreshed, no run
+  // going and the dataset not processing (after the message when it is).
+  bool readyForTrials();
+  // fn for each trial the selection covers, the dataset marked processing meanwhile; the trial
+  // held before is the current one again afterwards (the pass unloaded it).
+  void forSelectedTrials(bool skipStoring, const std::function<void(CMDTrialqv*)>& fn);
+  // A trial the accumulation takes by the record and good choices.
+  bool takesTrial(CMDTrialqv* t) const;
   void enableRunControls(BOOL enable);
   // Adds every channel spectrum of source into the storing trial; 1 when source held any.
   int addTrial(CMDTrialqv* storing, CMDTrialqv* source);
@@ -82,6 +91,8 @@ class CDlgSpctmMultiTrlPrcs : public CDialogEx {
   // The trials the selection covers: every trial but the storing one, or the marked trials (one
   // per run of marks with "One Trigger One Trial", the storing trial left out when skipStoring).
   std::vector<int> selectedTrials(bool skipStoring);
+  // The marked trials of the marker, as selectedTrials walks them; none without marker.
+  std::vector<int> markedTrials(CMarkerDataqv* marker, bool skipStoring);
   CDialogWorker m_worker;
   int m_result = 0;
 };

@@ -7,8 +7,6 @@
 #include "analysis/time_frequency/TimFreqDialogLayout.h"
 #include "dsp/transforms/CwtData01CMorlet06Cmp.h"
 
-#include <cmath>
-
 namespace {
 
 using D = CDlgMicroCwtSettings;
@@ -60,7 +58,7 @@ const afxui::DialogTemplateRegistration registerTemplate(makeTemplate());
 
 IMPLEMENT_DYNAMIC(CDlgMicroCwtSettings, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgMicroCwtSettings, CDialogEx)
+BEGIN_MESSAGE_MAP(CDlgMicroCwtSettings, CDlgMicroSettings)
   ON_BN_CLICKED(D::IDC_OPTIMIZE, &D::OnOptimize)
   ON_EN_CHANGE(D::IDC_LOW, &D::OnLowChanged)
   ON_EN_CHANGE(D::IDC_HIGH, &D::OnHighChanged)
@@ -77,7 +75,8 @@ BEGIN_MESSAGE_MAP(CDlgMicroCwtSettings, CDialogEx)
   ON_BN_CLICKED(D::IDC_CHECK_KERNEL, &D::OnCheckKernel)
 END_MESSAGE_MAP()
 
-CDlgMicroCwtSettings::CDlgMicroCwtSettings(CWnd* parent) : CDialogEx(IDD, parent) {}
+CDlgMicroCwtSettings::CDlgMicroCwtSettings(CWnd* parent)
+    : CDlgMicroSettings(IDD, parent), CTimFreqCwtKernelControls(1.0, 10.0, 10) {}
 
 void CDlgMicroCwtSettings::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -86,41 +85,10 @@ void CDlgMicroCwtSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_DATA_POINTS, dataPoints);
   DDX_Text(pDX, IDC_FREQ_LIMITS, freqLimitsText);
   DDX_Text(pDX, IDC_TIME_STEP, timeStep);
-  DDX_Text(pDX, IDC_LOW, freqLow);
-  DDX_Text(pDX, IDC_HIGH, freqHigh);
-  DDX_Text(pDX, IDC_BANDS, bands);
-  DDX_Check(pDX, IDC_STEP_POWER, stepPower);
-  DDX_Check(pDX, IDC_BORDER_LF, borderLowFreq);
-  DDX_Text(pDX, IDC_STEP_LINEAR, freqStepLinear);
-  DDX_Text(pDX, IDC_STEP_POWER_VALUE, freqStepPower);
-  DDX_Text(pDX, IDC_SCALE_MIN, scaleMin);
-  DDX_Text(pDX, IDC_SCALE_MAX, scaleMax);
-  DDX_Text(pDX, IDC_SCALE_STEP_LINEAR, scaleStepLinear);
-  DDX_Text(pDX, IDC_SCALE_STEP_POWER, scaleStepPower);
-  DDX_Text(pDX, IDC_KERNEL_MAX, kernelMax);
-  DDX_Text(pDX, IDC_KERNEL_MIN, kernelMin);
-  DDX_Text(pDX, IDC_BORDER, border);
-  DDX_Text(pDX, IDC_KERNEL_SIZES, kernelSizesText);
-  DDX_Text(pDX, IDC_SIGMA1, sigma1);
-  DDX_Text(pDX, IDC_SIGMA2, sigma2);
+  exchangeFrequencyRows(pDX);
+  exchangeSigmas(pDX);
   DDX_Check(pDX, IDC_DC_OFFSET, dcOffset);
-  DDX_Check(pDX, IDC_CENTRALIZE, centralize);
-  DDX_Check(pDX, IDC_NORMALIZE, normalize);
-}
-
-BOOL CDlgMicroCwtSettings::OnInitDialog() {
-  m_writing = true;
-  CDialogEx::OnInitDialog();
-  m_writing = false;
-  return TRUE;
-}
-
-bool CDlgMicroCwtSettings::read() { return !m_writing && UpdateData(TRUE); }
-
-void CDlgMicroCwtSettings::write() {
-  m_writing = true;
-  UpdateData(FALSE);
-  m_writing = false;
+  exchangeFirSwitches(pDX);
 }
 
 CCwtData01CMorletqv* CDlgMicroCwtSettings::transform() {
@@ -129,53 +97,19 @@ CCwtData01CMorletqv* CDlgMicroCwtSettings::transform() {
 }
 
 void CDlgMicroCwtSettings::loadKernelSettings(CCwtData01CMorletqv* w) {
+  fromKernel(w);
   dataPoints = w->m_timeDataSize;
   sampleRate = w->m_sampleRate;
-  freqLow = w->m_freqLow;
-  freqHigh = w->m_freqHigh;
-  stepPower = w->m_freqStepPower;
-  freqStepLinear = w->m_freqStepLinear;
-  freqStepPower = w->m_freqStepRatio;
-  scaleMin = w->m_sclMin;
-  scaleMax = w->m_sclMax;
-  scaleStepLinear = w->m_sclStepLinear;
-  scaleStepPower = w->m_sclStepRatio;
-  bands = w->m_freqBands;
-  kernelMax = w->m_knlSzLow;
-  kernelMin = w->m_knlSzHigh;
-  borderLowFreq = w->m_borderByLowFreq;
-  border = w->m_border;
-  sigma1 = w->m_sigma;
-  sigma2 = w->m_sigmaX;
   spectrumMode = w->m_spctmStoreType;
   spectrumPoints = w->m_spctmTimePts;
-  centralize = w->m_knlShiftDcenter;
-  normalize = w->m_knlNormalize;
 }
 
 void CDlgMicroCwtSettings::storeKernelSettings(CCwtData01CMorletqv* w) {
+  toKernel(w);
   w->m_timeDataSize = dataPoints;
   w->m_sampleRate = sampleRate;
-  w->m_freqLow = freqLow;
-  w->m_freqHigh = freqHigh;
-  w->m_freqStepPower = stepPower;
-  w->m_freqStepLinear = freqStepLinear;
-  w->m_freqStepRatio = freqStepPower;
-  w->m_sclMin = scaleMin;
-  w->m_sclMax = scaleMax;
-  w->m_sclStepLinear = scaleStepLinear;
-  w->m_sclStepRatio = scaleStepPower;
-  w->m_freqBands = bands;
-  w->m_knlSzLow = kernelMax;
-  w->m_knlSzHigh = kernelMin;
-  w->m_borderByLowFreq = borderLowFreq;
-  w->m_border = border;
-  w->m_sigma = sigma1;
-  w->m_sigmaX = sigma2;
   w->m_spctmStoreType = spectrumMode;
   w->m_spctmTimePts = spectrumPoints;
-  w->m_knlShiftDcenter = centralize;
-  w->m_knlNormalize = normalize;
 }
 
 int CDlgMicroCwtSettings::applyKernelSettings() {
@@ -192,14 +126,8 @@ void CDlgMicroCwtSettings::refreshKernelParams() {
   CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr;
   if (!w) return;
   storeKernelSettings(w);
-  if (sampleRate > 0 && freqHigh > freqLow && bands > 1)
-    w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, false);
+  if (sampleRate > 0 && freqHigh > freqLow && bands > 1) checkKernelParam(w, sampleRate, false);
   loadKernelSettings(w);
-}
-
-void CDlgMicroCwtSettings::defaultSteps() {
-  if (freqStepPower <= 0) freqStepPower = 1.1;
-  if (freqStepLinear <= 0) freqStepLinear = 1;
 }
 
 int CDlgMicroCwtSettings::initForData() {
@@ -211,32 +139,20 @@ int CDlgMicroCwtSettings::initForData() {
   const double low = dataPoints >= 2 ? sampleRate / static_cast<double>(dataPoints) : 0;
   const double high = sampleRate / 2.08;
   freqLimitsText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, low, high);
-  w->defaultFreqScal4DataSzSrFb(dataPoints, sampleRate, bands);
-  freqLow = w->m_freqLow;
-  freqHigh = w->m_freqHigh;
-  bands = w->m_freqBands;
-  if (sampleRate > 0 && freqHigh > freqLow && bands > 1)
-    w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, false);
+  defaultFrequencies(w, dataPoints, sampleRate, bands);
+  if (sampleRate > 0 && freqHigh > freqLow && bands > 1) checkKernelParam(w, sampleRate, false);
   loadKernelSettings(w);
-  kernelSizesText.Format("KSx:%I64d KS2:%I64d", w->m_knlSzHighX, w->m_knlSzLowX);
+  secondSizesText(w);
   if (GetSafeHwnd()) {
     write();
-    w->setType(&kernelTypeCombo);
-    w->setSubType(-1, &kernelSubTypeCombo);
+    showKernelType(w);
   }
   return 1;
 }
 
 int CDlgMicroCwtSettings::checkRunSettings() {
   if (!(sampleRate > 0)) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG CWT transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getUsedCwtData()) {
-    AfxMessageBox("CWT face has not been initialized!?");
-    return 0;
-  }
+  if (!kernelReady(analyser)) return 0;
   if (GetSafeHwnd() && !m_writing) UpdateData(TRUE);
   switch (tfa::checkWindowStep(spectrumMode == 1, timeStep, kernelMin, dataPoints, true)) {
     case tfa::StepFault::none: break;
@@ -254,7 +170,7 @@ int CDlgMicroCwtSettings::checkRunSettings() {
   w->m_timeStep = static_cast<double>(timeStep);
   analyser->checkSetAdvSet2Cwt();
   // The output time points follow the data size and mode the kernel checks give.
-  if (!w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, true) ||
+  if (!checkKernelParam(w, sampleRate, true) ||
       !w->checkDataSzAcmSpctm4Kernel(dataPoints, spectrumPoints, spectrumMode, true)) {
     AfxMessageBox("Initializing CWT time-data buffer failed!");
     return 0;
@@ -263,33 +179,18 @@ int CDlgMicroCwtSettings::checkRunSettings() {
     AfxMessageBox("Initializing CWT kernel failed!");
     return 0;
   }
-  if (!w->checkInitSpctmBuffer()) {
-    AfxMessageBox("Initializing CWT spectral buffer failed!");
-    return 0;
-  }
-  if (!w->initTimeDataBuffer()) {
-    AfxMessageBox("Initializing CWT time-data buffer failed!");
-    return 0;
-  }
+  if (!initBuffers(w)) return 0;
   loadKernelSettings(w);
   if (GetSafeHwnd()) write();
   return 1;
-}
-
-void CDlgMicroCwtSettings::OnOK() {
-  applyKernelSettings();
-  ShowWindow(SW_HIDE);
 }
 
 void CDlgMicroCwtSettings::OnOptimize() {
   applyKernelSettings();
   CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr;
   if (!w) return;
-  w->defaultFreqScal4DataSzSrFb(dataPoints, sampleRate, bands);
-  freqLow = w->m_freqLow;
-  freqHigh = w->m_freqHigh;
-  bands = w->m_freqBands;
-  w->checkKernelParam(sampleRate, freqLow, freqHigh, bands, stepPower, borderLowFreq, false);
+  defaultFrequencies(w, dataPoints, sampleRate, bands);
+  checkKernelParam(w, sampleRate, false);
   loadKernelSettings(w);
   write();
 }
@@ -327,13 +228,7 @@ void CDlgMicroCwtSettings::OnBandsChanged() {
 
 void CDlgMicroCwtSettings::OnLinearStepChanged() {
   if (!read()) return;
-  if (stepPower) {
-    if (freqStepPower <= 0) freqStepPower = 1.1;
-    bands = CSignalProcessBasicqv::getBand4FreqStepPower(freqLow, freqStepPower, freqHigh);
-  } else {
-    if (freqStepLinear <= 0) freqStepLinear = 1;
-    bands = CSignalProcessBasicqv::getBand4FreqStepLinear(freqLow, freqStepLinear, freqHigh);
-  }
+  bandsFromStep();
   write();
 }
 
@@ -347,10 +242,7 @@ void CDlgMicroCwtSettings::OnTimeStepChanged() {
 void CDlgMicroCwtSettings::OnSigma1Changed() {
   if (!read()) return;
   if (CCwtData01CMorletqv* w = transform()) {
-    auto odd = [](INT64 n) { return n % 2 == 0 ? n + 1 : n; };
-    kernelMax = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMax * 0.5)), sigma1));
-    kernelMin = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMin * 0.5)), sigma1));
-    border = borderLowFreq ? kernelMax : kernelMin;
+    sizesForSigma1(w);
     spectrumPoints = w->getSpctmPts4TmdtszKnlszStep(dataPoints, border, timeStep);
   }
   write();
@@ -358,26 +250,14 @@ void CDlgMicroCwtSettings::OnSigma1Changed() {
 
 void CDlgMicroCwtSettings::OnSigma2Changed() {
   if (!read()) return;
-  if (CCwtData01CMorletqv* w = transform()) {
-    auto odd = [](INT64 n) { return n % 2 == 0 ? n + 1 : n; };
-    w->m_knlSzLowX = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMax * 0.5)), sigma2));
-    w->m_knlSzHighX = odd(w->scaleSigma2KnlSz(static_cast<INT64>(std::trunc(scaleMin * 0.5)), sigma2));
-    kernelSizesText.Format("KSx:%I64d KS2:%I64d", w->m_knlSzHighX, w->m_knlSzLowX);
-  }
+  if (CCwtData01CMorletqv* w = transform()) sizesForSigma2(w);
   write();
 }
 
 void CDlgMicroCwtSettings::OnKernelType() {
-  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) {
-    w->getType(&kernelTypeCombo);
-    w->setSubType(-1, &kernelSubTypeCombo);
-  }
+  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) kernelTypeChosen(w);
 }
 
 void CDlgMicroCwtSettings::OnKernelSubType() {
-  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) w->getSubType(&kernelSubTypeCombo);
+  if (CCwtData01CMorletqv* w = analyser ? analyser->getUsedCwtData() : nullptr) kernelSubTypeChosen(w);
 }
-
-void CDlgMicroCwtSettings::OnCheckKernel() { checkRunSettings(); }
-
-void CDlgMicroCwtSettings::OnReadControls() { read(); }

@@ -15,9 +15,6 @@ namespace {
 using D = CDlgMicroGaborSettings;
 using namespace tfa::layout;
 
-const char* const kWindows[] = {"Square", "Welch1", "Welch2",  "Welch3",    "Parzen",    "Bartlett",
-                                "Hann",   "Hamming", "Kaiser", "Gaussian1", "Gaussian2", "Virel"};
-
 afxui::DialogTemplate makeTemplate() {
   afxui::DialogTemplate t;
   t.id = D::IDD;
@@ -63,7 +60,7 @@ const afxui::DialogTemplateRegistration registerTemplate(makeTemplate());
 
 IMPLEMENT_DYNAMIC(CDlgMicroGaborSettings, CDialogEx)
 
-BEGIN_MESSAGE_MAP(CDlgMicroGaborSettings, CDialogEx)
+BEGIN_MESSAGE_MAP(CDlgMicroGaborSettings, CDlgMicroSettings)
   ON_BN_CLICKED(D::IDC_DC_OFFSET, &D::OnReadControls)
   ON_BN_CLICKED(D::IDC_OPTIMIZE, &D::OnOptimize)
   ON_EN_CHANGE(D::IDC_LOW, &D::OnLowChanged)
@@ -76,7 +73,8 @@ BEGIN_MESSAGE_MAP(CDlgMicroGaborSettings, CDialogEx)
   ON_BN_CLICKED(D::IDC_CHECK_KERNEL, &D::OnCheckKernel)
 END_MESSAGE_MAP()
 
-CDlgMicroGaborSettings::CDlgMicroGaborSettings(CWnd* parent) : CDialogEx(IDD, parent) {}
+CDlgMicroGaborSettings::CDlgMicroGaborSettings(CWnd* parent)
+    : CDlgMicroSettings(IDD, parent), CTimFreqGaborKernelControls(1.0, 10.0, 10) {}
 
 void CDlgMicroGaborSettings::DoDataExchange(CDataExchange* pDX) {
   CDialogEx::DoDataExchange(pDX);
@@ -86,44 +84,10 @@ void CDlgMicroGaborSettings::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_DATA_POINTS, dataPoints);
   DDX_Text(pDX, IDC_TIME_STEP, timeStep);
   DDX_Text(pDX, IDC_FREQ_LIMITS, freqLimitsText);
-  DDX_Text(pDX, IDC_BORDER, kernelBorder);
-  DDX_Text(pDX, IDC_SCALE_HZ, scaleHz);
-  DDX_Text(pDX, IDC_INFO, infoText);
-  DDX_Text(pDX, IDC_HIGH, highFreq);
-  DDX_Text(pDX, IDC_LOW, lowFreq);
-  DDX_Text(pDX, IDC_HIGH_PHI, highPhi);
-  DDX_Text(pDX, IDC_LOW_PHI, lowPhi);
-  DDX_Text(pDX, IDC_BANDS, bands);
-  DDX_Text(pDX, IDC_SIGMA, sigma);
-  DDX_Text(pDX, IDC_DELTA_T, deltaT);
-  DDX_Text(pDX, IDC_DELTA_F, deltaF);
-  DDX_Text(pDX, IDC_CONSTANT, constant);
-  DDX_Text(pDX, IDC_KAISER, kaiserAlpha);
-  DDX_Text(pDX, IDC_GAUSS, gaussAlpha);
-  DDX_Check(pDX, IDC_STEP_POWER, freqStepPower);
-  DDX_Check(pDX, IDC_CENTRAL, kernelCentral);
-  DDX_Check(pDX, IDC_NORMAL, kernelNormal);
-  DDX_Check(pDX, IDC_OUTLIER, removeOutlier);
+  exchangeKernelRows(pDX, scaleHz, infoText);
 }
 
-BOOL CDlgMicroGaborSettings::OnInitDialog() {
-  m_writing = true;
-  CDialogEx::OnInitDialog();
-  algorithmCombo.AddString("Gabor Standard");
-  algorithmCombo.SetCurSel(0);
-  for (const char* name : kWindows) windowCombo.AddString(name);
-  windowCombo.SetCurSel(0);
-  m_writing = false;
-  return TRUE;
-}
-
-bool CDlgMicroGaborSettings::read() { return !m_writing && UpdateData(TRUE); }
-
-void CDlgMicroGaborSettings::write() {
-  m_writing = true;
-  UpdateData(FALSE);
-  m_writing = false;
-}
+void CDlgMicroGaborSettings::fillLists() { tfa::fillGaborKinds(algorithmCombo, windowCombo); }
 
 CGaborTransformqv* CDlgMicroGaborSettings::transform() {
   if (!analyser) return nullptr;
@@ -133,49 +97,19 @@ CGaborTransformqv* CDlgMicroGaborSettings::transform() {
 }
 
 void CDlgMicroGaborSettings::loadGaborSettings(CGaborTransformqv* g) {
-  highFreq = g->m_freqHigh;
-  lowFreq = g->m_freqLow;
-  lowPhi = g->m_phi;
-  highPhi = g->m_phiHigh;
-  deltaF = g->m_deltaF;
-  bands = g->m_freqBands;
-  kernelBorder = g->m_border;
-  freqStepPower = g->m_freqStepPower;
-  kernelCentral = g->m_knlShiftDcenter;
-  kernelNormal = g->m_knlNormalize;
-  removeOutlier = g->m_removeOutlier;
-  sigma = g->m_sigma;
-  constant = g->m_gaussNorm;
+  fromTransform(g);
   timeStep = g->m_tau;
-  deltaT = g->m_deltaT;
   spectrumMode = g->m_acumMode;
   dataPoints = g->m_timeDataSize;
   spectrumPoints = g->m_spctmTimePts;
-  kaiserAlpha = g->m_kaiserAlpha;
-  gaussAlpha = g->m_gaussAlpha;
 }
 
 void CDlgMicroGaborSettings::storeGaborSettings(CGaborTransformqv* g) {
-  g->m_freqHigh = highFreq;
-  g->m_freqLow = lowFreq;
-  g->m_phi = lowPhi;
-  g->m_phiHigh = highPhi;
-  g->m_deltaF = deltaF;
-  g->m_freqBands = bands;
-  g->m_border = kernelBorder;
-  g->m_freqStepPower = freqStepPower;
-  g->m_knlShiftDcenter = kernelCentral;
-  g->m_knlNormalize = kernelNormal;
-  g->m_removeOutlier = removeOutlier;
-  g->m_sigma = sigma;
-  g->m_gaussNorm = constant;
+  toTransform(g);
   g->m_tau = timeStep;
-  g->m_deltaT = deltaT;
   g->m_acumMode = spectrumMode;
   g->m_timeDataSize = dataPoints;
   g->m_spctmTimePts = spectrumPoints;
-  g->m_kaiserAlpha = kaiserAlpha;
-  g->m_gaussAlpha = gaussAlpha;
   g->m_sampleRate = sampleRate;
 }
 
@@ -198,10 +132,7 @@ int CDlgMicroGaborSettings::initForData() {
   loadGaborSettings(g);
   freqLimitsText.Format("SR:%0.3f FR(%0.3f -> %.3f)", sampleRate, lowFreq, highFreq);
   if (kernelBorder > 0) scaleHz = sampleRate / static_cast<double>(kernelBorder);
-  if (sampleRate > 0)
-    infoText.Format("KBorder Max:%I64d LowFreqCircle:%0.1f~HighFreqCircle:%0.1f", dataPoints / 2,
-                    lowFreq / sampleRate * static_cast<double>(kernelBorder),
-                    highFreq / sampleRate * static_cast<double>(kernelBorder));
+  if (sampleRate > 0) circlesText(infoText, "KBorder Max", dataPoints, sampleRate);
   if (GetSafeHwnd()) write();
   return 1;
 }
@@ -214,10 +145,7 @@ int CDlgMicroGaborSettings::refreshFromAnalyser() {
   dcOffset = analyser->dcOffset;
   loadGaborSettings(g);
   if (kernelBorder > 0) scaleHz = sampleRate / static_cast<double>(kernelBorder);
-  if (sampleRate > 0)
-    infoText.Format("KBorderMax:%I64d LowFreqCircle:%0.1f~HighFreqCircle:%0.1f", dataPoints / 2,
-                    lowFreq / sampleRate * static_cast<double>(kernelBorder),
-                    highFreq / sampleRate * static_cast<double>(kernelBorder));
+  if (sampleRate > 0) circlesText(infoText, "KBorderMax", dataPoints, sampleRate);
   if (GetSafeHwnd()) {
     windowCombo.SetCurSel(g->m_windowKind);
     write();
@@ -227,15 +155,7 @@ int CDlgMicroGaborSettings::refreshFromAnalyser() {
 
 int CDlgMicroGaborSettings::checkRunSettings() {
   if (!(sampleRate > 0)) return 0;
-  if (!analyser) {
-    AfxMessageBox("MEG Gabor transformer has not been initialized!?");
-    return 0;
-  }
-  if (!analyser->getGaborT(true)) {
-    AfxMessageBox("Initializing Gabor Transformer error!");
-    AfxMessageBox("Gabor transformer has not been initialized or error!");
-    return 0;
-  }
+  if (!transformerReady(analyser)) return 0;
   if (!applyKernelSettings()) return 0;
   const double top = sampleRate / 2.08;
   // The edits show 15 digits: a value that was the ceiling may come back a little above it.
@@ -248,11 +168,7 @@ int CDlgMicroGaborSettings::checkRunSettings() {
       if (GetSafeHwnd()) write();
       return 0;
   }
-  if (!tfa::checkFrequencyRange(lowFreq, highFreq, top, ceiling)) return 0;
-  if (bands <= 0) {
-    AfxMessageBox("The frequency band must be larger than 1");
-    return 0;
-  }
+  if (!checkRangeAndBands(top, ceiling)) return 0;
   if (kernelBorder <= 0 || kernelBorder > dataPoints / 2) {
     text.Format("The size of the kernel-border should be in 1~%I64d", dataPoints / 2);
     AfxMessageBox(text);
@@ -261,29 +177,17 @@ int CDlgMicroGaborSettings::checkRunSettings() {
     return 0;
   }
   scaleHz = sampleRate / static_cast<double>(kernelBorder);
-  if (kernelBorder < static_cast<INT64>(std::trunc(sampleRate / lowFreq)) &&
-      AfxMessageBox("The kernel size seems too small, continue?!", MB_YESNO) != IDYES)
-    return 0;
+  if (!kernelSizeAccepted(sampleRate)) return 0;
   CGaborTransformqv* g = analyser->getGaborT(false);
   storeGaborSettings(g);
   analyser->checkSetAdvSet2Gb();
   // The accumulated time points of an accumulated spectrum are the spectrum points.
   const INT64 timePoints = spectrumPoints > 0 ? spectrumPoints : bands;
-  if (!g->checkGabor4QV(sampleRate, lowFreq, std::min(highFreq, top), bands, kernelBorder, dataPoints, spectrumMode, timePoints,
-                        true) ||
-      !g->_computeKernel() || !g->checkInitGbSpctmBuffer() || !g->checkInitGbTimeData())
-    return 0;
+  if (!prepareTransformer(g, sampleRate, top, dataPoints, spectrumMode, timePoints)) return 0;
   loadGaborSettings(g);
   if (GetSafeHwnd()) write();
   return 1;
 }
-
-void CDlgMicroGaborSettings::OnOK() {
-  applyKernelSettings();
-  ShowWindow(SW_HIDE);
-}
-
-void CDlgMicroGaborSettings::OnReadControls() { read(); }
 
 void CDlgMicroGaborSettings::OnOptimize() {
   if (!read()) return;
@@ -302,14 +206,7 @@ void CDlgMicroGaborSettings::OnOptimize() {
 void CDlgMicroGaborSettings::OnLowChanged() {
   if (!read()) return;
   if (sampleRate > 0 && lowFreq > 0 && lowFreq < highFreq && lowFreq < sampleRate / 2.08) {
-    if (CGaborTransformqv* g = transform()) {
-      lowPhi = lowFreq / sampleRate;
-      g->setPhi(lowPhi);
-      sigma = g->m_sigma;
-      deltaT = g->m_deltaT;
-      deltaF = g->m_deltaF;
-      kernelBorder = static_cast<INT64>(std::ceil(sampleRate / lowFreq));
-    }
+    if (CGaborTransformqv* g = transform()) lowFreqChanged(g, sampleRate);
   }
   write();
 }
@@ -319,8 +216,7 @@ void CDlgMicroGaborSettings::OnHighChanged() {
   if (sampleRate > 0 && highFreq > 0 && highFreq > lowFreq && highFreq < sampleRate / 2.08) {
     if (CGaborTransformqv* g = transform()) {
       highPhi = highFreq / sampleRate;
-      g->setSigma(sigma);
-      g->checkGabor(timeStep, lowPhi, sigma, deltaT, deltaF, dataPoints, bands, sampleRate, false);
+      recheckWidth(g, timeStep, dataPoints, bands, sampleRate);
     }
   }
   write();
@@ -328,23 +224,14 @@ void CDlgMicroGaborSettings::OnHighChanged() {
 
 void CDlgMicroGaborSettings::OnBandsChanged() {
   if (!read()) return;
-  if (CGaborTransformqv* g = transform()) {
-    g->setSigma(sigma);
-    g->checkGabor(timeStep, lowPhi, sigma, deltaT, deltaF, dataPoints, bands, sampleRate, false);
-  }
+  if (CGaborTransformqv* g = transform()) recheckWidth(g, timeStep, dataPoints, bands, sampleRate);
   write();
 }
 
 void CDlgMicroGaborSettings::OnSigmaChanged() {
   if (!read()) return;
-  if (sampleRate > 0) {
-    if (CGaborTransformqv* g = transform()) {
-      g->setSigma(sigma);
-      deltaT = g->m_deltaT;
-      deltaF = g->m_deltaF;
-      kernelBorder = g->m_border;
-    }
-  }
+  if (sampleRate > 0)
+    if (CGaborTransformqv* g = transform()) sigmaChanged(g);
   write();
 }
 
@@ -362,9 +249,7 @@ void CDlgMicroGaborSettings::OnBorderChanged() {
     scaleHz = sampleRate / static_cast<double>(kernelBorder);
     if (CGaborTransformqv* g = transform()) spectrumPoints = g->getSpctmPts4TmdtszKnlszStep(dataPoints, kernelBorder, timeStep);
   }
-  if (sampleRate > 0)
-    infoText.Format("LowFreqScl:%0.3f~HighFreqScl:%0.3f", lowFreq / sampleRate * static_cast<double>(kernelBorder),
-                    highFreq / sampleRate * static_cast<double>(kernelBorder));
+  if (sampleRate > 0) scalesText(infoText, sampleRate, true);
   write();
 }
 
@@ -373,5 +258,3 @@ void CDlgMicroGaborSettings::OnWindowChosen() {
   if (sel < 0) return;
   if (CGaborTransformqv* g = transform()) g->m_windowKind = sel;
 }
-
-void CDlgMicroGaborSettings::OnCheckKernel() { checkRunSettings(); }

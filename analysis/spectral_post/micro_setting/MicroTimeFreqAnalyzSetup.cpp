@@ -25,6 +25,37 @@ Dialog* dialogOf(Dialog*& slot, const char* failure) {
   return slot;
 }
 
+// The dialog takes the analyser and the window's rate and size, shown in front; true when the
+// rate or the size changed.
+template <class Dialog, class Analyser>
+bool takeWindow(Dialog* d, Analyser* analyser, double rate, INT64 points) {
+  d->analyser = analyser;
+  const bool changed = std::abs(rate - d->sampleRate) > 0.0001 || points != d->dataPoints;
+  d->sampleRate = rate;
+  d->dataPoints = points;
+  d->ShowWindow(SW_SHOWNORMAL);
+  d->SetForegroundWindow();
+  return changed;
+}
+
+// The dialog's run check for the analyser; 0 after `missing` without dialog, and with the dialog
+// in front after its failed check.
+template <class Dialog, class Analyser>
+int checkForRun(Dialog* dialog, const Analyser* analyser, const char* missing) {
+  if (!dialog) {
+    AfxMessageBox(missing);
+    return 0;
+  }
+  if (dialog->analyser != analyser) return 0;
+  if (!dialog->checkRunSettings()) {
+    AfxMessageBox("Errors in Settings for time-frequency transform!?");
+    dialog->ShowWindow(SW_SHOWNORMAL);
+    dialog->SetForegroundWindow();
+    return 0;
+  }
+  return 1;
+}
+
 }  // namespace
 
 CMicroTimeFreqAnalyzCwtqv::~CMicroTimeFreqAnalyzCwtqv() { delete dialog; }
@@ -40,30 +71,14 @@ CMicroTimeFreqAnalyzCwtqv& CMicroTimeFreqAnalyzCwtqv::operator=(const CMicroTime
 int CMicroTimeFreqAnalyzCwtqv::setupCWT(double rate, INT64 points) {
   CDlgMicroCwtSettings* d = dialogOf(dialog, "Create time-frequency analysis window failed!");
   if (!d) return 0;
-  d->analyser = this;
-  const bool changed = std::abs(rate - d->sampleRate) > 0.0001 || points != d->dataPoints;
-  d->sampleRate = rate;
-  d->dataPoints = points;
-  d->ShowWindow(SW_SHOWNORMAL);
-  d->SetForegroundWindow();
+  const bool changed = takeWindow(d, this, rate, points);
   if (firstSetup || changed) d->initForData();
   firstSetup = 0;
   return 1;
 }
 
 int CMicroTimeFreqAnalyzCwtqv::check4run(int) {
-  if (!dialog) {
-    AfxMessageBox("CWT transformation has not been initialiazed!");
-    return 0;
-  }
-  if (dialog->analyser != this) return 0;
-  if (!dialog->checkRunSettings()) {
-    AfxMessageBox("Errors in Settings for time-frequency transform!?");
-    dialog->ShowWindow(SW_SHOWNORMAL);
-    dialog->SetForegroundWindow();
-    return 0;
-  }
-  return 1;
+  return checkForRun(dialog, this, "CWT transformation has not been initialiazed!");
 }
 
 CMicroTimeFreqAnalyzGaborqv::~CMicroTimeFreqAnalyzGaborqv() { delete dialog; }
@@ -79,12 +94,7 @@ CMicroTimeFreqAnalyzGaborqv& CMicroTimeFreqAnalyzGaborqv::operator=(const CMicro
 int CMicroTimeFreqAnalyzGaborqv::setupGabor(double rate, INT64 points) {
   CDlgMicroGaborSettings* d = dialogOf(dialog, "Creating dialog for time-window frequency analysis failed");
   if (!d) return 0;
-  d->analyser = this;
-  d->ShowWindow(SW_SHOWNORMAL);
-  d->SetForegroundWindow();
-  const bool changed = std::abs(rate - d->sampleRate) > 0.0001 || points != d->dataPoints;
-  d->sampleRate = rate;
-  d->dataPoints = points;
+  const bool changed = takeWindow(d, this, rate, points);
   if (firstSetup || changed) d->initForData();
   if (!firstSetup) d->refreshFromAnalyser();
   firstSetup = 0;
@@ -92,16 +102,5 @@ int CMicroTimeFreqAnalyzGaborqv::setupGabor(double rate, INT64 points) {
 }
 
 int CMicroTimeFreqAnalyzGaborqv::check4run(int) {
-  if (!dialog) {
-    AfxMessageBox("Gabor transformation has not been initialized!");
-    return 0;
-  }
-  if (dialog->analyser != this) return 0;
-  if (!dialog->checkRunSettings()) {
-    AfxMessageBox("Errors in Settings for time-frequency transform!?");
-    dialog->ShowWindow(SW_SHOWNORMAL);
-    dialog->SetForegroundWindow();
-    return 0;
-  }
-  return 1;
+  return checkForRun(dialog, this, "Gabor transformation has not been initialized!");
 }
