@@ -2,6 +2,7 @@
 #include "core/sensors/electric/MtgChnlOperator.h"
 
 #include "afx/Archive.h"
+#include "afx/MessageBox.h"
 
 #include <memory>
 
@@ -37,6 +38,28 @@ void loadTerms(CArchive& ar, CPtrArray& terms) {
     ar >> t->weight >> t->chnlId >> t->chnlName;
     terms.Add(t.release());
   }
+}
+
+bool recordHeader(CArchive& ar, const char* tag) {
+  constexpr int kVersion = 20160704;
+  if (ar.IsStoring()) {
+    ar << CString(tag) << kVersion;
+    return true;
+  }
+  CString stored;
+  ar >> stored;
+  if (stored.Compare(CString(tag)) != 0) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return false;
+  }
+  int version = 0;
+  ar >> version;
+  // A version without a reader is refused like a foreign tag: the file cannot be read on.
+  if (version != kVersion) {
+    AfxMessageBox("The opened file is not trial data or corrupted!");
+    return false;
+  }
+  return true;
 }
 
 int freeTerms(CPtrArray& terms) {

@@ -1,5 +1,5 @@
 // A weighted channel term of a montage reference, and the archive form of a list of terms
-// that both montage units share.
+// and the record frame that both montage units share.
 #pragma once
 
 #include "afx/Collections.h"
@@ -26,4 +26,8 @@ int freeTerms(CPtrArray& terms);
 // Checks a slot count from a file against the bytes left (each slot takes its presence
 // value) and throws CArchiveException(endOfFile) when the file cannot hold it.
 void checkSlotCount(CArchive& ar, long long slots);
+// The frame of a montage unit's record: stores the tag and version 20160704, or loads and
+// checks them. A loaded tag or version other than these says "The opened file is not trial data
+// or corrupted!" and returns false: the body is not read.
+bool recordHeader(CArchive& ar, const char* tag);
 }  // namespace mtg

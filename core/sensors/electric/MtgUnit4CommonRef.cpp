@@ -2,13 +2,8 @@
 #include "core/sensors/electric/MtgUnit4CommonRef.h"
 
 #include "afx/Archive.h"
-#include "afx/MessageBox.h"
 
 #include <memory>
-
-namespace {
-constexpr int kVersion = 20160704;
-}
 
 CMtgUnit4CommonRefqv::~CMtgUnit4CommonRefqv() { cleanMontageCrInfo(); }
 
@@ -21,26 +16,10 @@ int CMtgUnit4CommonRefqv::cleanMontageCrInfo() {
 }
 
 int CMtgUnit4CommonRefqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("MONTAGECOMMONREF") << kVersion;
-    if (!serialize20160704(ar)) return 0;
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("MONTAGECOMMONREF")) != 0) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  // A version without a reader is refused like a foreign tag: the file cannot be read on.
-  if (version != kVersion) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  return serialize20160704(ar);
+  if (!mtg::recordHeader(ar, "MONTAGECOMMONREF")) return 0;
+  if (!serialize20160704(ar)) return 0;
+  if (ar.IsStoring()) ar.Flush();
+  return 1;
 }
 
 int CMtgUnit4CommonRefqv::serialize20160704(CArchive& ar) {
