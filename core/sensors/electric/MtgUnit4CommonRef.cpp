@@ -24,32 +24,21 @@ int CMtgUnit4CommonRefqv::serialize(CArchive& ar) {
 
 int CMtgUnit4CommonRefqv::serialize20160704(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<long long>(inputChnls.GetSize());
-    for (void* p : inputChnls) {
+    mtg::storeSlots(ar, inputChnls, [](CArchive& out, const void* p) {
       const auto* c = static_cast<const CMtgChnlIdNameqv*>(p);
-      if (!c) {
-        ar << 0;
-        continue;
-      }
-      ar << 1 << c->chnlId << c->chnlName;
-    }
+      out << c->chnlId << c->chnlName;
+    });
     ar << refName;
     mtg::storeTerms(ar, refTerms);
     ar << refDivisor << crFlag;
     return 1;
   }
   cleanMontageCrInfo();
-  long long slots = 0;
-  ar >> slots;
-  mtg::checkSlotCount(ar, slots);
-  for (long long i = 0; i < slots; ++i) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
+  mtg::loadSlots(ar, inputChnls, [](CArchive& in) -> void* {
     auto c = std::make_unique<CMtgChnlIdNameqv>();
-    ar >> c->chnlId >> c->chnlName;
-    inputChnls.Add(c.release());
-  }
+    in >> c->chnlId >> c->chnlName;
+    return c.release();
+  });
   ar >> refName;
   mtg::loadTerms(ar, refTerms);
   ar >> refDivisor >> crFlag;
