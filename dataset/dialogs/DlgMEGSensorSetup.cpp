@@ -41,38 +41,8 @@ std::vector<afxui::DialogControl> coilGroup(const char* caption, int top, int ar
   };
 }
 
-// The fixed controls, the work coil's and the head coil's groups, then OK and Cancel.
-std::vector<afxui::DialogControl> megSensorSetupControls() {
-  std::vector<afxui::DialogControl> controls = {
-      {IDC_STATIC, Control::Text, "Sensor Type", 15, 16, 53, 8},
-      {D::IDC_SENSOR_TYPE, Control::Edit, "", 15, 26, 53, 14, ES_AUTOHSCROLL | ES_READONLY},
-      {IDC_STATIC, Control::Text, "Run Number", 87, 16, 53, 8},
-      {D::IDC_RUN_NUMBER, Control::Edit, "", 87, 26, 53, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Raw Name", 15, 48, 53, 8},
-      {D::IDC_RAW_NAME, Control::Edit, "", 15, 58, 53, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Show Name", 87, 48, 53, 8},
-      {D::IDC_SHOW_NAME, Control::Edit, "", 87, 58, 53, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Proper Gain", 15, 80, 52, 8},
-      {D::IDC_PROPER_GAIN, Control::Edit, "", 15, 90, 52, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Q Gain", 87, 80, 52, 8},
-      {D::IDC_Q_GAIN, Control::Edit, "", 87, 90, 52, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "IO Gain", 15, 112, 52, 8},
-      {D::IDC_IO_GAIN, Control::Edit, "", 15, 122, 52, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "IO Offset", 87, 112, 52, 8},
-      {D::IDC_IO_OFFSET, Control::Edit, "", 87, 122, 52, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Total Coils", 15, 144, 52, 8},
-      {D::IDC_TOTAL_COILS, Control::Edit, "", 15, 154, 52, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Grad Number", 87, 144, 52, 8},
-      {D::IDC_GRAD_NUMBER, Control::Edit, "", 87, 154, 52, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Stim Polarity", 15, 176, 52, 8},
-      {D::IDC_STIM_POLARITY, Control::Edit, "", 15, 186, 52, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Impedance", 87, 176, 50, 8},
-      {D::IDC_IMPEDANCE, Control::Edit, "", 87, 186, 50, 14, ES_AUTOHSCROLL},
-      {IDC_STATIC, Control::Text, "Coil Type", 179, 15, 68, 8},
-      {D::IDC_COIL_TYPE, Control::Edit, "", 179, 25, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
-      {IDC_STATIC, Control::Text, "Coil", 255, 15, 69, 8},
-      {D::IDC_COIL, Control::DropDown, "", 255, 25, 69, 111, CBS_SORT | WS_VSCROLL},
-  };
+// The fixed controls, then the work coil's and the head coil's groups, OK and Cancel.
+std::vector<afxui::DialogControl> withCoilGroups(std::vector<afxui::DialogControl> controls) {
   const std::vector<afxui::DialogControl> work =
       coilGroup("Work Coil", 39, 50,
                 {D::IDC_WORK_TURNS, D::IDC_WORK_AREA, D::IDC_WORK_POS_X, D::IDC_WORK_POS_Y, D::IDC_WORK_POS_Z,
@@ -98,7 +68,36 @@ const afxui::DialogTemplateRegistration registerMegSensorSetup({
     .fontName = "MS Sans Serif",
     .fontSize = 8,
     .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = megSensorSetupControls()});
+    .controls = withCoilGroups({
+        {IDC_STATIC, Control::Text, "Sensor Type", 15, 16, 53, 8},
+        {D::IDC_SENSOR_TYPE, Control::Edit, "", 15, 26, 53, 14, ES_AUTOHSCROLL | ES_READONLY},
+        {IDC_STATIC, Control::Text, "Run Number", 87, 16, 53, 8},
+        {D::IDC_RUN_NUMBER, Control::Edit, "", 87, 26, 53, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Raw Name", 15, 48, 53, 8},
+        {D::IDC_RAW_NAME, Control::Edit, "", 15, 58, 53, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Show Name", 87, 48, 53, 8},
+        {D::IDC_SHOW_NAME, Control::Edit, "", 87, 58, 53, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Proper Gain", 15, 80, 52, 8},
+        {D::IDC_PROPER_GAIN, Control::Edit, "", 15, 90, 52, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Q Gain", 87, 80, 52, 8},
+        {D::IDC_Q_GAIN, Control::Edit, "", 87, 90, 52, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "IO Gain", 15, 112, 52, 8},
+        {D::IDC_IO_GAIN, Control::Edit, "", 15, 122, 52, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "IO Offset", 87, 112, 52, 8},
+        {D::IDC_IO_OFFSET, Control::Edit, "", 87, 122, 52, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Total Coils", 15, 144, 52, 8},
+        {D::IDC_TOTAL_COILS, Control::Edit, "", 15, 154, 52, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Grad Number", 87, 144, 52, 8},
+        {D::IDC_GRAD_NUMBER, Control::Edit, "", 87, 154, 52, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Stim Polarity", 15, 176, 52, 8},
+        {D::IDC_STIM_POLARITY, Control::Edit, "", 15, 186, 52, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Impedance", 87, 176, 50, 8},
+        {D::IDC_IMPEDANCE, Control::Edit, "", 87, 186, 50, 14, ES_AUTOHSCROLL},
+        {IDC_STATIC, Control::Text, "Coil Type", 179, 15, 68, 8},
+        {D::IDC_COIL_TYPE, Control::Edit, "", 179, 25, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
+        {IDC_STATIC, Control::Text, "Coil", 255, 15, 69, 8},
+        {D::IDC_COIL, Control::DropDown, "", 255, 25, 69, 111, CBS_SORT | WS_VSCROLL},
+    })});
 
 }  // namespace
 
