@@ -647,6 +647,17 @@ void CSoravexApp::onAppAbout() {
 int CSoravexApp::openFileByExtension(const CString& path) {
   CWaitCursor wait;
   const CString ext = lowerFinalExtension(path);
+  // Into the document opened last when the user agrees (0: the caller stops), else into a new
+  // document, with `opened` as the result.
+  auto addToCurrentOrOpen = [&](int opened) {
+    auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
+    if (current && AfxMessageBox(u"Would you like to add the file on to the current dataset?", MB_YESNO) == IDYES) {
+      current->importFile(path);
+      return 0;
+    }
+    m_pCurDoc = OpenDocumentFile(path);
+    return opened;
+  };
   if (isOneOf(ext, {u".meg", u".exg"})) {
     m_pCurDoc = OpenDocumentFile(path);
     return 0;
@@ -658,26 +669,9 @@ int CSoravexApp::openFileByExtension(const CString& path) {
   const bool recording = isOneOf(ext, {u".ds", u".meg4", u".res4", u".fif", u".asc", u".lvm", u".edf", u".bdf",
                                        u".eeg", u".avg", u".cnt", u".infods", u".dip"}) ||
                          CSoravexDoc09FileA::is4DFileName(path);
-  if (recording) {
-    auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
-    if (current && AfxMessageBox(u"Would you like to add the file on to the current dataset?", MB_YESNO) == IDYES) {
-      current->importFile(path);
-      return 0;
-    }
-    m_pCurDoc = OpenDocumentFile(path);
-    return 0;
-  }
-  // Images and volume lists: into the document opened last when the user agrees (then the
-  // caller stops), else into a new document.
-  if (ext == u".m3d" || CSoravexDoc09FileA::isImageFileName(path)) {
-    auto* current = dynamic_cast<CSoravexDocqv*>(m_pCurDoc);
-    if (current && AfxMessageBox(u"Would you like to add the file on to the current dataset?", MB_YESNO) == IDYES) {
-      current->importFile(path);
-      return 0;
-    }
-    m_pCurDoc = OpenDocumentFile(path);
-    return 1;
-  }
+  if (recording) return addToCurrentOrOpen(0);
+  // Images and volume lists: the caller goes on with the next file after a new document.
+  if (ext == u".m3d" || CSoravexDoc09FileA::isImageFileName(path)) return addToCurrentOrOpen(1);
   if (QFileInfo(QString::fromUtf16(path.GetString(), path.GetLength())).isDir()) return openFilesInFolder(path);
   AfxMessageBox(u"Can't add the file into this document!", MB_OK);
   return 1;

@@ -11,64 +11,68 @@ const char kTag[] = "LxyzRxyz";
 constexpr int kVersion = 20211129;
 const char kWrongFormat[] = "CLxyzRxyz:Wrong file format!";
 
-// The parts both point classes share, on their common field names.
-template <class P>
-void zeroFields(P& p) {
-  p.auxCode = 0;
-  p.x = p.y = p.z = 0.0;
-  p.dirX = p.dirY = p.dirZ = 0.0;
-  for (int i = 0; i < 4; ++i) p.auxValue[i] = 0.0;
-  for (int i = 0; i < 3; ++i) p.vectorA[i] = p.vectorB[i] = p.vectorC[i] = 0.0;
-  for (int i = 0; i < 4; ++i) p.flag[i] = 0;
-  p.name.Empty();
-}
+}  // namespace
 
-template <class P>
-int normalize(P& p) {
-  const double length = std::sqrt(p.dirX * p.dirX + p.dirY * p.dirY + p.dirZ * p.dirZ);
-  if (!(length > 0.0) || !std::isfinite(length)) return 0;
-  p.dirX /= length;
-  p.dirY /= length;
-  p.dirZ /= length;
+// DigitisedPoint
+
+int DigitisedPoint::changePositionUnit(double factor) {
+  x *= factor;
+  y *= factor;
+  z *= factor;
   return 1;
 }
 
-template <class P>
-int samePosition(const P* a, const P* b) {
+int DigitisedPoint::normalizeDirection() {
+  const double length = std::sqrt(dirX * dirX + dirY * dirY + dirZ * dirZ);
+  if (!(length > 0.0) || !std::isfinite(length)) return 0;
+  dirX /= length;
+  dirY /= length;
+  dirZ /= length;
+  return 1;
+}
+
+void DigitisedPoint::traceData() {}
+
+void DigitisedPoint::zeroFields() {
+  auxCode = 0;
+  x = y = z = 0.0;
+  dirX = dirY = dirZ = 0.0;
+  for (int i = 0; i < 4; ++i) auxValue[i] = 0.0;
+  for (int i = 0; i < 3; ++i) vectorA[i] = vectorB[i] = vectorC[i] = 0.0;
+  for (int i = 0; i < 4; ++i) flag[i] = 0;
+  name.Empty();
+}
+
+int DigitisedPoint::samePosition(const DigitisedPoint* a, const DigitisedPoint* b) {
   if (!a || !b) return 0;
   return a->x == b->x && a->y == b->y && a->z == b->z ? 1 : 0;
 }
 
-// Short record: position, direction, then the one integer the class keeps there.
-template <class P>
-void shortRecord(CArchive& ar, P& p, int& number) {
+void DigitisedPoint::shortRecord(CArchive& ar, int& number) {
   if (ar.IsStoring()) {
-    ar << p.x << p.y << p.z << p.dirX << p.dirY << p.dirZ << number;
+    ar << x << y << z << dirX << dirY << dirZ << number;
   } else {
-    ar >> p.x >> p.y >> p.z >> p.dirX >> p.dirY >> p.dirZ >> number;
+    ar >> x >> y >> z >> dirX >> dirY >> dirZ >> number;
   }
 }
 
-// Tagged body after the two integers.
-template <class P>
-void bodyTail(CArchive& ar, P& p) {
+void DigitisedPoint::bodyTail(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << p.x << p.y << p.z << p.dirX << p.dirY << p.dirZ;
-    for (double v : p.auxValue) ar << v;
-    for (int i = 0; i < 3; ++i) ar << p.vectorA[i] << p.vectorB[i] << p.vectorC[i];
-    for (BYTE f : p.flag) ar << f;
-    ar << p.name;
+    ar << x << y << z << dirX << dirY << dirZ;
+    for (double v : auxValue) ar << v;
+    for (int i = 0; i < 3; ++i) ar << vectorA[i] << vectorB[i] << vectorC[i];
+    for (BYTE f : flag) ar << f;
+    ar << name;
   } else {
-    ar >> p.x >> p.y >> p.z >> p.dirX >> p.dirY >> p.dirZ;
-    for (double& v : p.auxValue) ar >> v;
-    for (int i = 0; i < 3; ++i) ar >> p.vectorA[i] >> p.vectorB[i] >> p.vectorC[i];
-    for (BYTE& f : p.flag) ar >> f;
-    ar >> p.name;
+    ar >> x >> y >> z >> dirX >> dirY >> dirZ;
+    for (double& v : auxValue) ar >> v;
+    for (int i = 0; i < 3; ++i) ar >> vectorA[i] >> vectorB[i] >> vectorC[i];
+    for (BYTE& f : flag) ar >> f;
+    ar >> name;
   }
 }
 
-// Tag and version; on load 0 (with the message) when they are not this record's.
-bool header(CArchive& ar) {
+bool DigitisedPoint::header(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << CString(kTag) << kVersion;
     return true;
@@ -88,8 +92,6 @@ bool header(CArchive& ar) {
   return true;
 }
 
-}  // namespace
-
 // CLxyzRxyz
 
 CLxyzRxyz::CLxyzRxyz() { zeroPt(); }
@@ -99,23 +101,14 @@ CLxyzRxyz::~CLxyzRxyz() = default;
 
 int CLxyzRxyz::zeroPt() {
   status = 0;
-  zeroFields(*this);
-  return 1;
-}
-
-int CLxyzRxyz::changePositionUnit(double factor) {
-  x *= factor;
-  y *= factor;
-  z *= factor;
+  zeroFields();
   return 1;
 }
 
 int CLxyzRxyz::isSamePt(const CLxyzRxyz* a, const CLxyzRxyz* b) { return samePosition(a, b); }
-int CLxyzRxyz::normalizeDirection() { return normalize(*this); }
-void CLxyzRxyz::traceData() {}
 
 int CLxyzRxyz::serialize(CArchive& ar) {
-  shortRecord(ar, *this, status);
+  shortRecord(ar, status);
   return 1;
 }
 
@@ -127,13 +120,13 @@ int CLxyzRxyz::serializex(CArchive& ar) {
 int CLxyzRxyz::serialize202111(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << status << auxCode;
-    bodyTail(ar, *this);
+    bodyTail(ar);
     return 1;
   }
   // Read into a copy, so a record that ends early leaves this one as it was.
   CLxyzRxyz read(*this);
   ar >> read.status >> read.auxCode;
-  bodyTail(ar, read);
+  read.bodyTail(ar);
   *this = read;
   return 1;
 }
@@ -147,23 +140,14 @@ CPhRxFloatSet::~CPhRxFloatSet() = default;
 
 int CPhRxFloatSet::zeroPt() {
   receiver = 0;
-  zeroFields(*this);
-  return 1;
-}
-
-int CPhRxFloatSet::changePositionUnit(double factor) {
-  x *= factor;
-  y *= factor;
-  z *= factor;
+  zeroFields();
   return 1;
 }
 
 int CPhRxFloatSet::isSamePt(const CPhRxFloatSet* a, const CPhRxFloatSet* b) { return samePosition(a, b); }
-int CPhRxFloatSet::normalizeDirection() { return normalize(*this); }
-void CPhRxFloatSet::traceData() {}
 
 int CPhRxFloatSet::serialize(CArchive& ar) {
-  shortRecord(ar, *this, receiver);
+  shortRecord(ar, receiver);
   return 1;
 }
 
@@ -175,12 +159,12 @@ int CPhRxFloatSet::serializex(CArchive& ar) {
 int CPhRxFloatSet::serialize202111(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << auxCode << receiver;
-    bodyTail(ar, *this);
+    bodyTail(ar);
     return 1;
   }
   CPhRxFloatSet read(*this);
   ar >> read.auxCode >> read.receiver;
-  bodyTail(ar, read);
+  read.bodyTail(ar);
   *this = read;
   return 1;
 }

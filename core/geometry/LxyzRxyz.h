@@ -1,4 +1,5 @@
-// Digitised point records: one tracker point (CLxyzRxyz, CPhRxFloatSet), a receiver pair
+// Digitised point records: one tracker point (CLxyzRxyz, CPhRxFloatSet, both on the fields and
+// archive form of DigitisedPoint), a receiver pair
 // (CPhRxxFloatSet, CPhRxxStrSet) and a sequence of points (CLxyzRxyzSets).
 #pragma once
 
@@ -6,8 +7,45 @@
 #include "afx/Collections.h"
 #include "afx/String.h"
 
+// What both point records hold besides the one integer that tells them apart (a status or a
+// receiver number), and the operations that act on it alone.
+class DigitisedPoint {
+ public:
+  // Scales the position; the direction and the other numbers stay.
+  int changePositionUnit(double factor);
+  // Makes the direction a unit vector. A zero (or non-finite) length leaves it as it is and
+  // returns 0.
+  int normalizeDirection();
+  void traceData();
+
+  int auxCode;
+  double x, y, z;
+  double dirX, dirY, dirZ;
+  double auxValue[4];
+  double vectorA[3], vectorB[3], vectorC[3];
+  BYTE flag[4];
+  CString name;
+
+ protected:
+  DigitisedPoint() = default;
+  DigitisedPoint(const DigitisedPoint&) = default;
+  DigitisedPoint& operator=(const DigitisedPoint&) = default;
+  ~DigitisedPoint() = default;
+
+  // Zeroes every field here and empties the name.
+  void zeroFields();
+  // 1 when both have exactly the same position (a NaN is never equal, null never same).
+  static int samePosition(const DigitisedPoint* a, const DigitisedPoint* b);
+  // Short record: position, direction, then the record's own integer.
+  void shortRecord(CArchive& ar, int& number);
+  // Tagged body after the two integers.
+  void bodyTail(CArchive& ar);
+  // Tag "LxyzRxyz" and version; on load false (with the message) when they are not these.
+  static bool header(CArchive& ar);
+};
+
 // A point as a digitiser reports it: position, direction, auxiliary numbers and a name.
-class CLxyzRxyz {
+class CLxyzRxyz : public DigitisedPoint {
  public:
   CLxyzRxyz();
   CLxyzRxyz(const CLxyzRxyz& other);
@@ -15,14 +53,8 @@ class CLxyzRxyz {
   virtual ~CLxyzRxyz();
 
   int zeroPt();
-  // Scales the position; the direction and the other numbers stay.
-  int changePositionUnit(double factor);
   // 1 when both records have exactly the same position (a NaN is never equal, null never same).
   static int isSamePt(const CLxyzRxyz* a, const CLxyzRxyz* b);
-  // Makes the direction a unit vector. A zero (or non-finite) length leaves it as it is and
-  // returns 0.
-  int normalizeDirection();
-  void traceData();
   // Position, direction and status without tag or version.
   int serialize(CArchive& ar);
   // The tagged record "LxyzRxyz"; loading a wrong tag or version leaves the record unchanged
@@ -30,21 +62,14 @@ class CLxyzRxyz {
   int serializex(CArchive& ar);
 
   int status;
-  int auxCode;
-  double x, y, z;
-  double dirX, dirY, dirZ;
-  double auxValue[4];
-  double vectorA[3], vectorB[3], vectorC[3];
-  BYTE flag[4];
-  CString name;
 
  private:
   int serialize202111(CArchive& ar);
 };
 
-// The same content as CLxyzRxyz for one receiver of a tracker; its two integers are declared
-// and archived in the other order.
-class CPhRxFloatSet {
+// The same content as CLxyzRxyz for one receiver of a tracker; its two integers are archived
+// in the other order.
+class CPhRxFloatSet : public DigitisedPoint {
  public:
   CPhRxFloatSet();
   CPhRxFloatSet(const CPhRxFloatSet& other);
@@ -52,22 +77,12 @@ class CPhRxFloatSet {
   virtual ~CPhRxFloatSet();
 
   int zeroPt();
-  int changePositionUnit(double factor);
   // Compares a and b; the object itself is not looked at.
   int isSamePt(const CPhRxFloatSet* a, const CPhRxFloatSet* b);
-  int normalizeDirection();
-  void traceData();
   int serialize(CArchive& ar);
   int serializex(CArchive& ar);
 
-  double x, y, z;
-  double dirX, dirY, dirZ;
   int receiver;
-  int auxCode;
-  double auxValue[4];
-  double vectorA[3], vectorB[3], vectorC[3];
-  BYTE flag[4];
-  CString name;
 
  private:
   int serialize202111(CArchive& ar);

@@ -14,6 +14,52 @@ using afxui::Control;
 
 constexpr int kCoilSlots = 8;
 
+struct CoilGroupIds {
+  int turns, area, posX, posY, posZ, dirX, dirY, dirZ;
+};
+
+// The controls of one coil's group box at `top`: turns and area (the area's label at
+// `areaTop`), the X/Y/Z heads, then the position and direction rows.
+std::vector<afxui::DialogControl> coilGroup(const char* caption, int top, int areaTop, const CoilGroupIds& id) {
+  return {
+      {IDC_STATIC, Control::GroupBox, caption, 174, top, 160, 100},
+      {IDC_STATIC, Control::Text, "Total Turns", 181, top + 12, 68, 8},
+      {id.turns, Control::Edit, "", 181, top + 22, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
+      {IDC_STATIC, Control::Text, "Area", 258, areaTop, 68, 8},
+      {id.area, Control::Edit, "", 258, areaTop + 10, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
+      {IDC_STATIC, Control::CenteredText, "X", 217, top + 45, 31, 8},
+      {IDC_STATIC, Control::CenteredText, "Y", 255, top + 45, 31, 8},
+      {IDC_STATIC, Control::CenteredText, "Z", 293, top + 45, 31, 8},
+      {IDC_STATIC, Control::Text, "Position", 181, top + 59, 32, 8},
+      {id.posX, Control::Edit, "", 217, top + 56, 31, 14, ES_AUTOHSCROLL},
+      {id.posY, Control::Edit, "", 255, top + 56, 31, 14, ES_AUTOHSCROLL},
+      {id.posZ, Control::Edit, "", 293, top + 56, 31, 14, ES_AUTOHSCROLL},
+      {IDC_STATIC, Control::Text, "Direction", 181, top + 80, 32, 8},
+      {id.dirX, Control::Edit, "", 217, top + 77, 31, 14, ES_AUTOHSCROLL},
+      {id.dirY, Control::Edit, "", 255, top + 77, 31, 14, ES_AUTOHSCROLL},
+      {id.dirZ, Control::Edit, "", 293, top + 77, 31, 14, ES_AUTOHSCROLL},
+  };
+}
+
+// The fixed controls, then the work coil's and the head coil's groups, OK and Cancel.
+std::vector<afxui::DialogControl> withCoilGroups(std::vector<afxui::DialogControl> controls) {
+  const std::vector<afxui::DialogControl> work =
+      coilGroup("Work Coil", 39, 50,
+                {D::IDC_WORK_TURNS, D::IDC_WORK_AREA, D::IDC_WORK_POS_X, D::IDC_WORK_POS_Y, D::IDC_WORK_POS_Z,
+                 D::IDC_WORK_DIR_X, D::IDC_WORK_DIR_Y, D::IDC_WORK_DIR_Z});
+  const std::vector<afxui::DialogControl> head =
+      coilGroup("Head Coil (Original Head Localization Value)", 140, 152,
+                {D::IDC_HEAD_TURNS, D::IDC_HEAD_AREA, D::IDC_HEAD_POS_X, D::IDC_HEAD_POS_Y, D::IDC_HEAD_POS_Z,
+                 D::IDC_HEAD_DIR_X, D::IDC_HEAD_DIR_Y, D::IDC_HEAD_DIR_Z});
+  controls.insert(controls.end(), work.begin(), work.end());
+  controls.insert(controls.end(), head.begin(), head.end());
+  controls.insert(controls.end(), {
+      {IDOK, Control::DefPushButton, "OK", 28, 233, 50, 14},
+      {IDCANCEL, Control::PushButton, "Cancel", 92, 233, 50, 14},
+  });
+  return controls;
+}
+
 const afxui::DialogTemplateRegistration registerMegSensorSetup({
     .id = D::IDD,
     .caption = "MEG Sensor Setup",
@@ -22,7 +68,7 @@ const afxui::DialogTemplateRegistration registerMegSensorSetup({
     .fontName = "MS Sans Serif",
     .fontSize = 8,
     .style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    .controls = {
+    .controls = withCoilGroups({
         {IDC_STATIC, Control::Text, "Sensor Type", 15, 16, 53, 8},
         {D::IDC_SENSOR_TYPE, Control::Edit, "", 15, 26, 53, 14, ES_AUTOHSCROLL | ES_READONLY},
         {IDC_STATIC, Control::Text, "Run Number", 87, 16, 53, 8},
@@ -51,41 +97,7 @@ const afxui::DialogTemplateRegistration registerMegSensorSetup({
         {D::IDC_COIL_TYPE, Control::Edit, "", 179, 25, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
         {IDC_STATIC, Control::Text, "Coil", 255, 15, 69, 8},
         {D::IDC_COIL, Control::DropDown, "", 255, 25, 69, 111, CBS_SORT | WS_VSCROLL},
-        {IDC_STATIC, Control::GroupBox, "Work Coil", 174, 39, 160, 100},
-        {IDC_STATIC, Control::Text, "Total Turns", 181, 51, 68, 8},
-        {D::IDC_WORK_TURNS, Control::Edit, "", 181, 61, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Area", 258, 50, 68, 8},
-        {D::IDC_WORK_AREA, Control::Edit, "", 258, 60, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::CenteredText, "X", 217, 84, 31, 8},
-        {IDC_STATIC, Control::CenteredText, "Y", 255, 84, 31, 8},
-        {IDC_STATIC, Control::CenteredText, "Z", 293, 84, 31, 8},
-        {IDC_STATIC, Control::Text, "Position", 181, 98, 32, 8},
-        {D::IDC_WORK_POS_X, Control::Edit, "", 217, 95, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_WORK_POS_Y, Control::Edit, "", 255, 95, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_WORK_POS_Z, Control::Edit, "", 293, 95, 31, 14, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Direction", 181, 119, 32, 8},
-        {D::IDC_WORK_DIR_X, Control::Edit, "", 217, 116, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_WORK_DIR_Y, Control::Edit, "", 255, 116, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_WORK_DIR_Z, Control::Edit, "", 293, 116, 31, 14, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::GroupBox, "Head Coil (Original Head Localization Value)", 174, 140, 160, 100},
-        {IDC_STATIC, Control::Text, "Total Turns", 181, 152, 68, 8},
-        {D::IDC_HEAD_TURNS, Control::Edit, "", 181, 162, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::Text, "Area", 258, 152, 68, 8},
-        {D::IDC_HEAD_AREA, Control::Edit, "", 258, 162, 68, 14, ES_AUTOHSCROLL | ES_READONLY},
-        {IDC_STATIC, Control::CenteredText, "X", 217, 185, 31, 8},
-        {IDC_STATIC, Control::CenteredText, "Y", 255, 185, 31, 8},
-        {IDC_STATIC, Control::CenteredText, "Z", 293, 185, 31, 8},
-        {IDC_STATIC, Control::Text, "Position", 181, 199, 32, 8},
-        {D::IDC_HEAD_POS_X, Control::Edit, "", 217, 196, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_HEAD_POS_Y, Control::Edit, "", 255, 196, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_HEAD_POS_Z, Control::Edit, "", 293, 196, 31, 14, ES_AUTOHSCROLL},
-        {IDC_STATIC, Control::Text, "Direction", 181, 220, 32, 8},
-        {D::IDC_HEAD_DIR_X, Control::Edit, "", 217, 217, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_HEAD_DIR_Y, Control::Edit, "", 255, 217, 31, 14, ES_AUTOHSCROLL},
-        {D::IDC_HEAD_DIR_Z, Control::Edit, "", 293, 217, 31, 14, ES_AUTOHSCROLL},
-        {IDOK, Control::DefPushButton, "OK", 28, 233, 50, 14},
-        {IDCANCEL, Control::PushButton, "Cancel", 92, 233, 50, 14},
-    }});
+    })});
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "dataset/megdata/RecordedTrials.h"
 
 #include "afx/Archive.h"
+#include "afx/ByteOrder.h"
 #include "afx/Exception.h"
 #include "afx/File.h"
 #include "dataset/channel/MDChannelqv.h"
@@ -94,55 +95,39 @@ INT64 CRecordedTrial::samples() const {
 
 namespace {
 
+// The value of type V in the sizeof(V) bytes at p, stored little-endian as this machine keeps it.
+template <class V>
+inline V fromLittleEndian(const unsigned char* p) {
+  V v;
+  std::memcpy(&v, p, sizeof(V));
+  return v;
+}
+
 // One stored value as the double the readers make of it.
 template <CSampleType T>
 inline double valueAt(const unsigned char* p) {
   if constexpr (T == CSampleType::int16LE) {
-    int16_t v;
-    std::memcpy(&v, p, 2);
-    return static_cast<double>(v);
+    return static_cast<double>(fromLittleEndian<int16_t>(p));
   } else if constexpr (T == CSampleType::uint16LE) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return static_cast<double>(v);
+    return static_cast<double>(fromLittleEndian<uint16_t>(p));
   } else if constexpr (T == CSampleType::int16BE) {
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return static_cast<double>(static_cast<int16_t>(__builtin_bswap16(v)));
+    return static_cast<double>(afx::fromBigEndian<int16_t>(p));
   } else if constexpr (T == CSampleType::int24LE) {
     const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                            static_cast<uint32_t>(p[2]) << 16);
     return static_cast<double>(v >= 0x800000 ? v - 0x1000000 : v);
   } else if constexpr (T == CSampleType::int32LE) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return static_cast<double>(v);
+    return static_cast<double>(fromLittleEndian<int32_t>(p));
   } else if constexpr (T == CSampleType::int32BE) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return static_cast<double>(static_cast<int32_t>(__builtin_bswap32(v)));
+    return static_cast<double>(afx::fromBigEndian<int32_t>(p));
   } else if constexpr (T == CSampleType::float32LE) {
-    float v;
-    std::memcpy(&v, p, 4);
-    return static_cast<double>(v);
+    return static_cast<double>(fromLittleEndian<float>(p));
   } else if constexpr (T == CSampleType::float32BE) {
-    uint32_t u;
-    std::memcpy(&u, p, 4);
-    u = __builtin_bswap32(u);
-    float v;
-    std::memcpy(&v, &u, 4);
-    return static_cast<double>(v);
+    return static_cast<double>(afx::fromBigEndian<float>(p));
   } else if constexpr (T == CSampleType::float64LE) {
-    double v;
-    std::memcpy(&v, p, 8);
-    return v;
+    return fromLittleEndian<double>(p);
   } else {
-    uint64_t u;
-    std::memcpy(&u, p, 8);
-    u = __builtin_bswap64(u);
-    double v;
-    std::memcpy(&v, &u, 8);
-    return v;
+    return afx::fromBigEndian<double>(p);
   }
 }
 
@@ -286,19 +271,41 @@ bool runInside(const CSampleRun& r, int channels, size_t width, size_t size) {
   return last <= static_cast<__int128>(size);
 }
 
+// Writes the trial's archive into `file`; false when the trial refuses or the archive throws.
+bool storeTrial(CMDTrialqv& trial, CFile& file) {
+  try {
+    CArchive ar(&file, CArchive::store);
+    if (!trial.serializeqv(ar)) return false;
+    ar.Close();
+  } catch (const CException&) {
+    return false;
+  }
+  return true;
+}
+
+// A new trial read from archive bytes; null when memory fails, the trial refuses or the archive
+// throws.
+std::unique_ptr<CMDTrialqv> loadTrial(const std::vector<unsigned char>& bytes) {
+  std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+  if (!made) return nullptr;
+  try {
+    CMemFile file(bytes.data(), bytes.size());
+    CArchive ar(&file, CArchive::load);
+    if (!made->serializeqv(ar)) return nullptr;
+    ar.Close();
+  } catch (const CException&) {
+    return nullptr;
+  }
+  return made;
+}
+
 }  // namespace
 
 // ---- Recorded trials --------------------------------------------------------------------------
 
 bool CRecordedTrials::setModel(CMDTrialqv& model) {
   CMemFile file;
-  try {
-    CArchive ar(&file, CArchive::store);
-    if (!model.serializeqv(ar)) return false;
-    ar.Close();
-  } catch (const CException&) {
-    return false;
-  }
+  if (!storeTrial(model, file)) return false;
   m_model = file.Detach();
   return true;
 }
@@ -306,14 +313,7 @@ bool CRecordedTrials::setModel(CMDTrialqv& model) {
 bool CRecordedTrials::sameModel(CMDTrialqv& model, const std::vector<double>& scales) const {
   if (m_model.empty() || scales != m_scales) return false;
   CMemFile file;
-  try {
-    CArchive ar(&file, CArchive::store);
-    if (!model.serializeqv(ar)) return false;
-    ar.Close();
-  } catch (const CException&) {
-    return false;
-  }
-  return file.Detach() == m_model;
+  return storeTrial(model, file) && file.Detach() == m_model;
 }
 
 bool CRecordedTrials::setTrial(int index, CRecordedTrial trial) {
@@ -344,17 +344,8 @@ CTrialIdentity CRecordedTrials::identity(int index) const {
 }
 
 std::unique_ptr<CMDTrialqv> CRecordedTrials::makeModel() const {
-  std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
-  if (!made || m_model.empty()) return nullptr;
-  try {
-    CMemFile file(m_model.data(), m_model.size());
-    CArchive ar(&file, CArchive::load);
-    if (!made->serializeqv(ar)) return nullptr;
-    ar.Close();
-  } catch (const CException&) {
-    return nullptr;
-  }
-  return made;
+  if (m_model.empty()) return nullptr;
+  return loadTrial(m_model);
 }
 
 std::unique_ptr<CMDTrialqv> CRecordedTrials::make(int index, const CTrialIdentity& identity) const {
@@ -504,36 +495,15 @@ class CFingerprintFile : public CFile {
 
 unsigned long long trialFingerprint(CMDTrialqv& trial) {
   CFingerprintFile file;
-  try {
-    CArchive ar(&file, CArchive::store);
-    if (!trial.serializeqv(ar)) return 0;
-    ar.Close();
-  } catch (const CException&) {
-    return 0;
-  }
+  if (!storeTrial(trial, file)) return 0;
   return file.value();
 }
 
 std::unique_ptr<CMDTrialqv> copyOfTrial(CMDTrialqv& trial) {
   CMemFile file;
-  try {
-    CArchive ar(&file, CArchive::store);
-    if (!trial.serializeqv(ar)) return nullptr;
-    ar.Close();
-  } catch (const CException&) {
-    return nullptr;
-  }
-  const std::vector<unsigned char> bytes = file.Detach();
-  std::unique_ptr<CMDTrialqv> made(new (std::nothrow) CMDTrialqv());
+  if (!storeTrial(trial, file)) return nullptr;
+  std::unique_ptr<CMDTrialqv> made = loadTrial(file.Detach());
   if (!made) return nullptr;
-  try {
-    CMemFile from(bytes.data(), bytes.size());
-    CArchive ar(&from, CArchive::load);
-    if (!made->serializeqv(ar)) return nullptr;
-    ar.Close();
-  } catch (const CException&) {
-    return nullptr;
-  }
   made->setTrialIdentity(trial.getTrialIdentity());
   return made;
 }

@@ -2,13 +2,8 @@
 #include "core/sensors/electric/MtgUnit4CommonRef.h"
 
 #include "afx/Archive.h"
-#include "afx/MessageBox.h"
 
 #include <memory>
-
-namespace {
-constexpr int kVersion = 20160704;
-}
 
 CMtgUnit4CommonRefqv::~CMtgUnit4CommonRefqv() { cleanMontageCrInfo(); }
 
@@ -21,56 +16,29 @@ int CMtgUnit4CommonRefqv::cleanMontageCrInfo() {
 }
 
 int CMtgUnit4CommonRefqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("MONTAGECOMMONREF") << kVersion;
-    if (!serialize20160704(ar)) return 0;
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("MONTAGECOMMONREF")) != 0) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  // A version without a reader is refused like a foreign tag: the file cannot be read on.
-  if (version != kVersion) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  return serialize20160704(ar);
+  if (!mtg::recordHeader(ar, "MONTAGECOMMONREF")) return 0;
+  if (!serialize20160704(ar)) return 0;
+  if (ar.IsStoring()) ar.Flush();
+  return 1;
 }
 
 int CMtgUnit4CommonRefqv::serialize20160704(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<long long>(inputChnls.GetSize());
-    for (void* p : inputChnls) {
+    mtg::storeSlots(ar, inputChnls, [](CArchive& out, const void* p) {
       const auto* c = static_cast<const CMtgChnlIdNameqv*>(p);
-      if (!c) {
-        ar << 0;
-        continue;
-      }
-      ar << 1 << c->chnlId << c->chnlName;
-    }
+      out << c->chnlId << c->chnlName;
+    });
     ar << refName;
     mtg::storeTerms(ar, refTerms);
     ar << refDivisor << crFlag;
     return 1;
   }
   cleanMontageCrInfo();
-  long long slots = 0;
-  ar >> slots;
-  mtg::checkSlotCount(ar, slots);
-  for (long long i = 0; i < slots; ++i) {
-    int present = 0;
-    ar >> present;
-    if (!present) continue;
+  mtg::loadSlots(ar, inputChnls, [](CArchive& in) -> void* {
     auto c = std::make_unique<CMtgChnlIdNameqv>();
-    ar >> c->chnlId >> c->chnlName;
-    inputChnls.Add(c.release());
-  }
+    in >> c->chnlId >> c->chnlName;
+    return c.release();
+  });
   ar >> refName;
   mtg::loadTerms(ar, refTerms);
   ar >> refDivisor >> crFlag;

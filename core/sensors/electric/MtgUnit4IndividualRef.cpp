@@ -2,11 +2,6 @@
 #include "core/sensors/electric/MtgUnit4IndividualRef.h"
 
 #include "afx/Archive.h"
-#include "afx/MessageBox.h"
-
-namespace {
-constexpr int kVersion = 20160704;
-}
 
 CMtgUnit4IndividualRef::~CMtgUnit4IndividualRef() { cleanInput2ChnlAry(); }
 
@@ -28,26 +23,10 @@ CMtgUnit4IndividualRefqv& CMtgUnit4IndividualRefqv::operator=(const CMtgUnit4Ind
 }
 
 int CMtgUnit4IndividualRefqv::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("MONTAGEINDIVIDUALREF") << kVersion;
-    if (!serialize20160704(ar)) return 0;
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag.Compare(CString("MONTAGEINDIVIDUALREF")) != 0) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  // A version without a reader is refused like a foreign tag: the file cannot be read on.
-  if (version != kVersion) {
-    AfxMessageBox("The opened file is not trial data or corrupted!");
-    return 0;
-  }
-  return serialize20160704(ar);
+  if (!mtg::recordHeader(ar, "MONTAGEINDIVIDUALREF")) return 0;
+  if (!serialize20160704(ar)) return 0;
+  if (ar.IsStoring()) ar.Flush();
+  return 1;
 }
 
 int CMtgUnit4IndividualRefqv::serialize20160704(CArchive& ar) {

@@ -433,3 +433,55 @@ TEST(RecordedTrials, TheMappedPagesOfAMadeTrialAreGivenBack) {
     EXPECT_LT(resident, static_cast<long>(32 * page / 1024));
   }
 }
+
+// Every stored type gives the value it holds, read from channel blocks (samples next to each
+// other): values that tell signed from unsigned, one width from another and one byte order from
+// the other.
+TEST(RecordedTrials, EveryStoredTypeGivesTheValueItHolds) {
+  const auto stored = [](auto v, bool bigEndian) {
+    unsigned char b[sizeof v];
+    std::memcpy(b, &v, sizeof v);
+    return bigEndian ? std::vector<unsigned char>(std::rbegin(b), std::rend(b))
+                     : std::vector<unsigned char>(std::begin(b), std::end(b));
+  };
+  struct Case {
+    const char* name;
+    CSampleType type;
+    std::vector<unsigned char> first, second;  // two stored values
+    double firstValue, secondValue;
+  };
+  const Case cases[] = {
+      {"int16 little-endian", CSampleType::int16LE, stored(int16_t{-32768}, false), stored(int16_t{258}, false),
+       -32768, 258},
+      {"int16 big-endian", CSampleType::int16BE, stored(int16_t{-32768}, true), stored(int16_t{258}, true), -32768,
+       258},
+      {"uint16 little-endian", CSampleType::uint16LE, stored(uint16_t{65535}, false), stored(uint16_t{258}, false),
+       65535, 258},
+      {"int24 little-endian", CSampleType::int24LE, {0x00, 0x00, 0x80}, {0xFF, 0xFF, 0x7F}, -8388608, 8388607},
+      {"int32 little-endian", CSampleType::int32LE, stored(int32_t{-70000}, false),
+       stored(int32_t{0x01020304}, false), -70000, 0x01020304},
+      {"int32 big-endian", CSampleType::int32BE, stored(int32_t{-70000}, true), stored(int32_t{0x01020304}, true),
+       -70000, 0x01020304},
+      {"float32 little-endian", CSampleType::float32LE, stored(-1.5f, false), stored(3.0e38f, false), -1.5,
+       static_cast<double>(3.0e38f)},
+      {"float32 big-endian", CSampleType::float32BE, stored(-1.5f, true), stored(3.0e38f, true), -1.5,
+       static_cast<double>(3.0e38f)},
+      {"float64 little-endian", CSampleType::float64LE, stored(-2.5, false), stored(1e300, false), -2.5, 1e300},
+      {"float64 big-endian", CSampleType::float64BE, stored(-2.5, true), stored(1e300, true), -2.5, 1e300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t width = sampleWidth(c.type);
+    ASSERT_EQ(c.first.size(), width);
+    // Channel 0 holds first, second; channel 1 second, first.
+    std::vector<unsigned char> bytes = c.first;
+    for (const auto* value : {&c.second, &c.second, &c.first}) bytes.insert(bytes.end(), value->begin(), value->end());
+    auto recording = twoChannelRecording();
+    ASSERT_TRUE(recording->setTrial(
+        0, {CSampleBytes::hold(bytes), c.type, 2, {{0, 2, static_cast<INT64>(2 * width), static_cast<INT64>(width)}}}));
+    const auto made = recording->make(0, CTrialIdentity());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(samplesOf(*made, 0), (std::vector<double>{c.firstValue, c.secondValue}));
+    EXPECT_EQ(samplesOf(*made, 1), (std::vector<double>{c.secondValue, c.firstValue}));
+  }
+}
