@@ -117,3 +117,7 @@ class CDigitFiltCoefMak00MovAvrgX : public CMovAvrgWindows<CDigitFiltCoefMak00Mo
   // Forward running mean of data into work, then backward over work into data.
   static int twoPassMean(INT64 n, INT64 L, double* data, double* work);
 };
+
+// Built once, in the library, for the two filters.
+extern template class CMovAvrgWindows<CDigitFiltCoefMak00MovAvrg>;
+extern template class CMovAvrgWindows<CDigitFiltCoefMak00MovAvrgX>;
