@@ -258,6 +258,18 @@ bool CQRDecompBase::isFullRank() const { return m_Rdiag != nullptr && !rankDefic
 
 CMMatrix2Dqv* CQRDecompBase::getH() const { return hMatrix(m_QR, m_m, m_n); }
 
+template <class Decomp>
+int CQRDecompBase::solveRecord(Decomp& d, CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X,
+                               const CMMatrix1Dqv* b, CMMatrix1Dqv* x) {
+  if (data == nullptr || !data->isDataQRready() || data->m_nReady == 0) return 0;
+  d.borrow(data);
+  bool ok = true;
+  if (B != nullptr && X != nullptr) ok = d.solve02BmkXnk(B, X) != 0 && ok;
+  if (b != nullptr && x != nullptr) ok = d.solve01BmXn(b, x) != 0 && ok;
+  d.giveBack();
+  return ok ? 1 : 0;
+}
+
 void CQRDecompBase::borrow(CDataQRqv* data) {
   cleanData();
   m_QR = data->m_QR;
@@ -311,13 +323,7 @@ int CQRDecomp01::qrd(CDataQRqv* data) {
 
 int CQRDecomp01::solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
                          CMMatrix1Dqv* x) {
-  if (data == nullptr || !data->isDataQRready() || data->m_nReady == 0) return 0;
-  borrow(data);
-  bool ok = true;
-  if (B != nullptr && X != nullptr) ok = solve02BmkXnk(B, X) != 0 && ok;
-  if (b != nullptr && x != nullptr) ok = solve01BmXn(b, x) != 0 && ok;
-  giveBack();
-  return ok ? 1 : 0;
+  return solveRecord(*this, data, B, X, b, x);
 }
 
 int CQRDecomp03::QRD01Apache(const CMMatrix2Dqv* A) {
@@ -372,18 +378,13 @@ int CQRDecomp03::qrd(const CMMatrix2Dqv* A, CDataQRqv* data) {
                     CMMatrix2D01selfProcess::copyApp2Bpp(A->getDataPP(), m_QR, m_m, m_n) &&
                     apacheDecompose(m_QR, m_Rdiag, m_m, m_n);
   giveBack();
-  return done ? 1 : 0;
+  data->m_nReady = done ? 1 : 0;
+  return data->m_nReady;
 }
 
 int CQRDecomp03::solveQR(CDataQRqv* data, const CMMatrix2Dqv* B, CMMatrix2Dqv* X, const CMMatrix1Dqv* b,
                          CMMatrix1Dqv* x) {
-  if (data == nullptr || !data->isDataQRready()) return 0;
-  borrow(data);
-  bool ok = true;
-  if (B != nullptr && X != nullptr) ok = solve02BmkXnk(B, X) != 0 && ok;
-  if (b != nullptr && x != nullptr) ok = solve01BmXn(b, x) != 0 && ok;
-  giveBack();
-  return ok ? 1 : 0;
+  return solveRecord(*this, data, B, X, b, x);
 }
 
 int CQRDecomp04M::cleanData() {
