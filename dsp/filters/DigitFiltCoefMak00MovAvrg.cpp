@@ -75,19 +75,22 @@ INT64 CMovAvrgWindows<Derived>::setRepetition(INT64 r) {
 }
 
 template <class Derived>
+int CMovAvrgWindows<Derived>::setEdge(double fs, INT64 N, double f, INT64& wnd) {
+  if (fs <= 0 || N < 2 || f <= 0) return 0;
+  wnd = window(fs, N, f);
+  return 1;
+}
+
+template <class Derived>
 int CMovAvrgWindows<Derived>::setWndLowPass(double fs, INT64 N, double f, INT64 k) {
   takeDivisor(k);
-  if (fs <= 0 || N < 2 || f <= 0) return 0;
-  wndLowPass = window(fs, N, f);
-  return 1;
+  return setEdge(fs, N, f, wndLowPass);
 }
 
 template <class Derived>
 int CMovAvrgWindows<Derived>::setWndHighPass(double fs, INT64 N, double f, INT64 k) {
   takeDivisor(k);
-  if (fs <= 0 || N < 2 || f <= 0) return 0;
-  wndHighPass = window(fs, N, f);
-  return 1;
+  return setEdge(fs, N, f, wndHighPass);
 }
 
 template <class Derived>

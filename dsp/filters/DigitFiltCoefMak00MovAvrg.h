@@ -49,6 +49,8 @@ class CMovAvrgWindows : public CDigitFiltCoefMak {
   void takeDivisor(INT64 k) {
     if constexpr (Derived::kKeepsDivisor) wndDivisor = k;
   }
+  // The window of one edge into wnd.
+  int setEdge(double fs, INT64 N, double f, INT64& wnd);
   // The windows of a band from its edges into lowWnd and highWnd; `message` for crossed edges.
   int setBand(double fs, INT64 N, double low, double high, INT64& lowWnd, INT64& highWnd, const char* message);
 };
