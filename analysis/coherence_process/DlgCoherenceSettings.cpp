@@ -5,17 +5,14 @@
 
 #include "analysis/coherence_process/FilterSettingsLink.h"
 #include "analysis/coherence_process/MEGDataProcesCoherenceFace.h"
-#include "analysis/coherence_process/TrialFields.h"
-#include "core/markers/MarkerData.h"
-#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
 
 #include "afx/MessageBox.h"
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <new>
@@ -450,23 +447,7 @@ int CDlgCoherenceSettings::applyControls() {
 }
 
 int CDlgCoherenceSettings::fillTrialTrigger() {
-  m_comboTrialTrigger.ResetContent();
-  m_comboTrialTrigger.AddString("Current Trial");
-  m_comboTrialTrigger.AddString("All Trials");
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
-  if (!updateMEGData()) {
-    AfxMessageBox("No data for time-frequency analysis!?");
-    return 0;
-  }
-  CMarkerManagerqv* manager = m_pData->getTrigManager();
-  const int classes = manager ? manager->getTotalMarkqv() : 0;
-  for (int i = 0; i < classes; ++i) {
-    CMarkerDataqv* cls = manager->getMarker(i, false);
-    m_comboTrialTrigger.AddString(cls ? cls->getName() : CString());
-  }
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, classes + 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
+  if (!trialtrigger::fillList(m_comboTrialTrigger, m_nTrialTrigger, updateMEGData() ? m_pData : nullptr)) return 0;
   applyTrialTrigger();
   exchange(FALSE);
   return 1;
@@ -474,62 +455,14 @@ int CDlgCoherenceSettings::fillTrialTrigger() {
 
 int CDlgCoherenceSettings::applyTrialTrigger() {
   if (!updateMEGData()) return 0;
-  const int N = m_pData->getTotalTrial();
-  int recorded = 0, virtualTrials = 0;
-  m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  auto current = [this] {
-    m_pTriggerClass = nullptr;
-    m_nTrialSelection = 0;
-    m_nTrialsSelected = 1;
-    m_nMultiTrial = 0;
-    m_nResultTrial = m_pData->getCurrentTrialIndx();
-  };
-  if (N <= 1) {
-    m_nTrialTrigger = 0;
-    current();
-  } else if (m_nTrialTrigger == 0) {
-    current();
-  } else if (m_nTrialTrigger == 1) {
-    m_pTriggerClass = nullptr;
-    m_nTrialSelection = 1;
-    m_nTrialsSelected = N;
-    m_nMultiTrial = 1;
-    m_nResultTrial = N - 1;
-  } else {
-    m_nTrialSelection = 2;
-    CMarkerManagerqv* manager = m_pData->getTrigManager();
-    if (!manager) return 0;
-    CMarkerDataqv* cls = manager->getMarker(m_nTrialTrigger - 2, true);
-    if (cls) {
-      m_nTrialsSelected = static_cast<int>(cls->getTotalTrgMrkPts());
-      m_pTriggerClass = cls;
-      if (cls->getTotalTrgMrkPts() >= 1) {
-        m_nMultiTrial = 1;
-        const int current = m_pData->getCurrentTrialIndx();
-        const CString wanted = cls->getName();
-        auto search = [&](int from, int count) {
-          for (int i = from; i > from - count && i >= 0; --i) {
-            CMDTrialqv* t = m_pData->getTrialqv(i);
-            if (t && cohprocess::trialTriggerNameOf(*t).CompareNoCase(wanted) == 0) return i;
-          }
-          return -1;
-        };
-        int found = search(N - 1, virtualTrials);
-        if (found < 0 &&
-            AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                          MB_YESNO) == IDYES)
-          found = search(N - 1, N);
-        m_nResultTrial = found >= 0 ? found : N - 1;
-        // The search opened other trials, which unloaded the current one: it is opened again.
-        m_pTrial = m_pData->getTrialqv(current);
-      } else {
-        m_nMultiTrial = 0;
-        m_nResultTrial = m_pData->getCurrentTrialIndx();
-      }
-    }
-  }
-  if (m_nResultTrial >= 0 && m_nResultTrial < m_comboResultTrial.GetCount()) m_comboResultTrial.SetCurSel(m_nResultTrial);
-  return 1;
+  trialtrigger::Selection s{m_nTrialSelection, m_pTriggerClass, m_nTrialsSelected, m_nMultiTrial, m_nResultTrial};
+  const int result = trialtrigger::select(*m_pData, m_nTrialTrigger, s, {}, m_comboResultTrial, m_pTrial);
+  m_nTrialSelection = s.mode;
+  m_pTriggerClass = s.triggerClass;
+  m_nTrialsSelected = static_cast<int>(s.trialsSelected);
+  m_nMultiTrial = s.multiTrial;
+  m_nResultTrial = static_cast<int>(s.resultTrial);
+  return result;
 }
 
 int CDlgCoherenceSettings::fillResultTrials() {

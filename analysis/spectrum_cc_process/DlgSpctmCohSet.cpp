@@ -3,9 +3,8 @@
 #include "analysis/spectrum_cc_process/DlgSpctmCohSet.h"
 
 #include "analysis/spectrum_cc_process/SpctmCCDataPrcsFace.h"
-#include "core/markers/MarkerData.h"
-#include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
@@ -366,23 +365,7 @@ int CDlgSpctmCohSet::updateControls() {
 }
 
 int CDlgSpctmCohSet::fillTrialTrigger() {
-  m_comboTrialTrigger.ResetContent();
-  m_comboTrialTrigger.AddString("Current Trial");
-  m_comboTrialTrigger.AddString("All Trials");
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
-  if (!checkMEGData()) {
-    AfxMessageBox("No data for time-frequency analysis!?");
-    return 0;
-  }
-  CMarkerManagerqv* manager = m_pData->getTrigManager();
-  const int classes = manager ? manager->getTotalMarkqv() : 0;
-  for (int i = 0; i < classes; ++i) {
-    CMarkerDataqv* cls = manager->getMarker(i, false);
-    m_comboTrialTrigger.AddString(cls ? cls->getName() : CString());
-  }
-  m_nTrialTrigger = std::clamp(m_nTrialTrigger, 0, classes + 1);
-  m_comboTrialTrigger.SetCurSel(m_nTrialTrigger);
+  if (!trialtrigger::fillList(m_comboTrialTrigger, m_nTrialTrigger, checkMEGData() ? m_pData : nullptr)) return 0;
   selectTrialTrigger();
   exchange(FALSE);
   return 1;
@@ -390,58 +373,14 @@ int CDlgSpctmCohSet::fillTrialTrigger() {
 
 int CDlgSpctmCohSet::selectTrialTrigger() {
   if (!checkMEGData()) return 0;
-  const int n = m_pData->getTotalTrial();
-  int recorded = 0, virtualTrials = 0;
-  m_pData->getTrialRecordVirtual(recorded, virtualTrials, 0);
-  if (n <= 1 || m_nTrialTrigger == 0) {
-    if (n <= 1) m_nTrialTrigger = 0;
-    m_nTrialMode = 0;
-    m_pTrigClass = nullptr;
-    m_nTrialsSelected = 1;
-    m_nMultiTrial = 0;
-    m_nResultTrial = m_pData->getCurrentTrialIndx();
-  } else if (m_nTrialTrigger == 1) {
-    m_nTrialMode = 1;
-    m_pTrigClass = nullptr;
-    m_nTrialsSelected = n;
-    m_nMultiTrial = 1;
-    m_nResultTrial = n - 1;
-  } else {
-    m_nTrialMode = 2;
-    CMarkerManagerqv* manager = m_pData->getTrigManager();
-    if (!manager) return 0;
-    CMarkerDataqv* cls = manager->getMarker(m_nTrialTrigger - 2, true);
-    m_pTrigClass = cls;
-    if (cls) {
-      m_nTrialsSelected = cls->getTotalTrgMrkPts();
-      if (cls->getTotalTrgMrkPts() >= 1) {
-        m_nMultiTrial = 1;
-        const int current = m_pData->getCurrentTrialIndx();
-        const CString wanted = cls->getName();
-        auto search = [&](int count) {
-          for (int i = n - 1; i > n - 1 - count && i >= 0; --i) {
-            CMDTrialqv* t = m_pData->getTrialqv(i);
-            if (t && t->getTrigMark().sourceName.CompareNoCase(wanted) == 0) return i;
-          }
-          return -1;
-        };
-        int found = search(virtualTrials);
-        if (found < 0 &&
-            AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                          MB_YESNO) == IDYES)
-          found = search(n);
-        m_nResultTrial = found >= 0 ? found : n - 1;
-        // The search opened other trials, which unloaded the current one: it is opened again.
-        m_pTrial = m_pData->getTrialqv(current);
-      } else {
-        m_nMultiTrial = 0;
-        m_nResultTrial = m_pData->getCurrentTrialIndx();
-      }
-    }
-  }
-  if (m_nResultTrial >= 0 && m_nResultTrial < m_comboResultTrial.GetCount())
-    m_comboResultTrial.SetCurSel(static_cast<int>(m_nResultTrial));
-  return 1;
+  trialtrigger::Selection s{m_nTrialMode, m_pTrigClass, m_nTrialsSelected, m_nMultiTrial, m_nResultTrial};
+  const int result = trialtrigger::select(*m_pData, m_nTrialTrigger, s, {}, m_comboResultTrial, m_pTrial);
+  m_nTrialMode = s.mode;
+  m_pTrigClass = s.triggerClass;
+  m_nTrialsSelected = s.trialsSelected;
+  m_nMultiTrial = s.multiTrial;
+  m_nResultTrial = s.resultTrial;
+  return result;
 }
 
 void CDlgSpctmCohSet::updateSliceCount() {
