@@ -64,6 +64,29 @@ int readSection(CArchive& ar, double**& b, INT64 t, INT64 f, const char* tableMe
   return 1;
 }
 
+// The real, imaginary and extra sections of a record, each of t x f values, read into r, i and
+// x; when one cannot be read none of them is kept. `firstMemoryText` is what the first section
+// says when there is no memory for it.
+int readSections(CArchive& ar, double**& r, double**& i, double**& x, INT64 t, INT64 f, const char* firstMemoryText) {
+  r = i = x = nullptr;
+  auto release = [&] {
+    CSpctmBasicx::freeBufferF2d(t, f, r);
+    CSpctmBasicx::freeBufferF2d(t, f, i);
+    CSpctmBasicx::freeBufferF2d(t, f, x);
+  };
+  try {
+    if (!readSection(ar, r, t, f, firstMemoryText) || !readSection(ar, i, t, f, "Not enough memory!") ||
+        !readSection(ar, x, t, f, "Not enough memory!")) {
+      release();
+      return 0;
+    }
+  } catch (...) {
+    release();
+    throw;
+  }
+  return 1;
+}
+
 }  // namespace
 
 int CSpctmChnChnData09File::serializeSpctmCqv(CArchive& ar) {
@@ -115,21 +138,7 @@ int CSpctmChnChnData09File::_01serializeSpctmData(CArchive& ar) {
   double** r = nullptr;
   double** i = nullptr;
   double** x = nullptr;
-  auto release = [&] {
-    freeBufferF2d(t, f, r);
-    freeBufferF2d(t, f, i);
-    freeBufferF2d(t, f, x);
-  };
-  try {
-    if (!readSection(ar, r, t, f, "Has enough memory?") || !readSection(ar, i, t, f, "Not enough memory!") ||
-        !readSection(ar, x, t, f, "Not enough memory!")) {
-      release();
-      return 0;
-    }
-  } catch (...) {
-    release();
-    throw;
-  }
+  if (!readSections(ar, r, i, x, t, f, "Has enough memory?")) return 0;
   timePt = t;
   freqPt = f;
   spctmR = r;
@@ -154,21 +163,7 @@ int CSpctmChnChnData09File::_02serializeSpctm2BkFile(CArchive& ar) {
   double** r = nullptr;
   double** i = nullptr;
   double** x = nullptr;
-  auto release = [&] {
-    freeBufferF2d(t, f, r);
-    freeBufferF2d(t, f, i);
-    freeBufferF2d(t, f, x);
-  };
-  try {
-    if (!readSection(ar, r, t, f, "Not enough memory!") || !readSection(ar, i, t, f, "Not enough memory!") ||
-        !readSection(ar, x, t, f, "Not enough memory!")) {
-      release();
-      return 0;
-    }
-  } catch (...) {
-    release();
-    throw;
-  }
+  if (!readSections(ar, r, i, x, t, f, "Not enough memory!")) return 0;
   bkSpctmR = r;
   bkSpctmI = i;
   bkSpctmX = x;
