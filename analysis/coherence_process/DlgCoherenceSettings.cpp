@@ -10,6 +10,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
+#include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
 
@@ -127,10 +128,7 @@ struct WorkerJob {
 };
 
 void postText(void* window, const CString& text) {
-  auto* copy = new (std::nothrow) CString(text);
-  if (copy && !::PostMessage(static_cast<HWND>(window), CDlgCoherenceSettings::WM_COH_MESSAGE, 0,
-                             reinterpret_cast<LPARAM>(copy)))
-    delete copy;
+  settingsparts::postText(static_cast<HWND>(window), CDlgCoherenceSettings::WM_COH_MESSAGE, text);
 }
 
 }  // namespace
@@ -248,11 +246,7 @@ BOOL CDlgCoherenceSettings::OnInitDialog() {
 }
 
 BOOL CDlgCoherenceSettings::exchange(BOOL saveAndValidate) {
-  const bool outer = m_bExchanging;
-  m_bExchanging = true;
-  const BOOL ok = UpdateData(saveAndValidate);
-  m_bExchanging = outer;
-  return ok;
+  return settingsparts::exchange(*this, m_bExchanging, saveAndValidate);
 }
 
 bool CDlgCoherenceSettings::updateMEGData() {
@@ -478,11 +472,7 @@ int CDlgCoherenceSettings::fillResultTrials() {
 }
 
 void CDlgCoherenceSettings::enableInputs(bool enable) {
-  for (const afxui::DialogControl& c : dialogTemplate()->controls) {
-    if (c.id == IDC_STATIC || c.id == IDC_STOP || c.id == IDC_ALL_OPERATIONS || c.id == IDC_FILTER) continue;
-    if (CWnd* w = GetDlgItem(c.id)) w->EnableWindow(enable ? TRUE : FALSE);
-  }
-  m_btnStop.EnableWindow(enable ? FALSE : TRUE);
+  settingsparts::enableInputs(*this, enable, m_btnStop, {IDC_ALL_OPERATIONS, IDC_FILTER});
 }
 
 // -------------------------------------------------------------------------------------------
@@ -555,8 +545,7 @@ void CDlgCoherenceSettings::OnStop() {
 }
 
 LRESULT CDlgCoherenceSettings::OnProgress(WPARAM, LPARAM text) {
-  std::unique_ptr<CString> caption(reinterpret_cast<CString*>(text));
-  if (caption) SetWindowText(*caption);
+  settingsparts::showPostedCaption(*this, text);
   return 0;
 }
 

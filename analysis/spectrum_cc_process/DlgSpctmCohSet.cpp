@@ -9,12 +9,12 @@
 #include "dataset/spectrum/SpctmTrial.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "dsp/math/basic/MathBasic.h"
+#include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -139,9 +139,7 @@ const char* const kDataTypes[3] = {"Real Data", "Imag Data", "PowerPhase"};
 bool windowedIndex(int index) { return index == 8 || index == 9 || (index >= 11 && index <= 15); }
 
 void postText(void* window, const CString& text) {
-  auto* copy = new (std::nothrow) CString(text);
-  if (copy && !::PostMessage(static_cast<HWND>(window), D::WM_CXC_MESSAGE, 0, reinterpret_cast<LPARAM>(copy)))
-    delete copy;
+  settingsparts::postText(static_cast<HWND>(window), D::WM_CXC_MESSAGE, text);
 }
 
 }  // namespace
@@ -260,11 +258,7 @@ BOOL CDlgSpctmCohSet::OnInitDialog() {
 }
 
 BOOL CDlgSpctmCohSet::exchange(BOOL saveAndValidate) {
-  const bool outer = m_bExchanging;
-  m_bExchanging = true;
-  const BOOL ok = UpdateData(saveAndValidate);
-  m_bExchanging = outer;
-  return ok;
+  return settingsparts::exchange(*this, m_bExchanging, saveAndValidate);
 }
 
 int CDlgSpctmCohSet::checkMEGData() {
@@ -457,13 +451,8 @@ bool CDlgSpctmCohSet::readSelection(bool countTrials) {
 
 void CDlgSpctmCohSet::enableInputs(bool enable) {
   // Nothing that changes the processor may be used while it runs.
-  static const int kAlwaysOff[] = {IDC_ALL_DATA, IDC_CLASS, IDC_DATA_TYPE, IDC_ALL_TIME, IDC_ALL_FREQUENCY};
-  for (const afxui::DialogControl& c : dialogTemplate()->controls) {
-    if (c.id == IDC_STATIC || c.id == IDC_STOP) continue;
-    if (std::find(std::begin(kAlwaysOff), std::end(kAlwaysOff), c.id) != std::end(kAlwaysOff)) continue;
-    if (CWnd* w = GetDlgItem(c.id)) w->EnableWindow(enable ? TRUE : FALSE);
-  }
-  m_btnStop.EnableWindow(enable ? FALSE : TRUE);
+  settingsparts::enableInputs(*this, enable, m_btnStop,
+                              {IDC_ALL_DATA, IDC_CLASS, IDC_DATA_TYPE, IDC_ALL_TIME, IDC_ALL_FREQUENCY});
 }
 
 void CDlgSpctmCohSet::OnOK() { ShowWindow(SW_HIDE); }
@@ -674,8 +663,7 @@ void CDlgSpctmCohSet::OnReadControls() {
 }
 
 LRESULT CDlgSpctmCohSet::OnProgress(WPARAM, LPARAM text) {
-  std::unique_ptr<CString> caption(reinterpret_cast<CString*>(text));
-  if (caption) SetWindowText(*caption);
+  settingsparts::showPostedCaption(*this, text);
   return 0;
 }
 
