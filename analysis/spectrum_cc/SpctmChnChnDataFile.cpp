@@ -64,19 +64,18 @@ int readSection(CArchive& ar, double**& b, INT64 t, INT64 f, const char* tableMe
   return 1;
 }
 
-// The real, imaginary and extra sections of a record, each of t x f values, read into r, i and
-// x; when one cannot be read none of them is kept. `firstMemoryText` is what the first section
-// says when there is no memory for it.
-int readSections(CArchive& ar, double**& r, double**& i, double**& x, INT64 t, INT64 f, const char* firstMemoryText) {
-  r = i = x = nullptr;
+// The real, imaginary and extra sections of a record, each of t x f values, read into new
+// buffers that become r, i and x only when all three were read (none is kept otherwise).
+// `firstMemoryText` is what the first section says when there is no memory for it.
+int readSections(CArchive& ar, INT64 t, INT64 f, const char* firstMemoryText, double**& r, double**& i,
+                 double**& x) {
+  double** read[3] = {nullptr, nullptr, nullptr};
   auto release = [&] {
-    CSpctmBasicx::freeBufferF2d(t, f, r);
-    CSpctmBasicx::freeBufferF2d(t, f, i);
-    CSpctmBasicx::freeBufferF2d(t, f, x);
+    for (double**& b : read) CSpctmBasicx::freeBufferF2d(t, f, b);
   };
   try {
-    if (!readSection(ar, r, t, f, firstMemoryText) || !readSection(ar, i, t, f, "Not enough memory!") ||
-        !readSection(ar, x, t, f, "Not enough memory!")) {
+    if (!readSection(ar, read[0], t, f, firstMemoryText) || !readSection(ar, read[1], t, f, "Not enough memory!") ||
+        !readSection(ar, read[2], t, f, "Not enough memory!")) {
       release();
       return 0;
     }
@@ -84,6 +83,9 @@ int readSections(CArchive& ar, double**& r, double**& i, double**& x, INT64 t, I
     release();
     throw;
   }
+  r = read[0];
+  i = read[1];
+  x = read[2];
   return 1;
 }
 
@@ -135,15 +137,9 @@ int CSpctmChnChnData09File::_01serializeSpctmData(CArchive& ar) {
   INT64 t = 0, f = 0;
   ar >> rangeMax >> rangeMin >> storedAverage >> firstChannel >> secondChannel >> t >> f;
   // The counts become the record's only with buffers that hold them.
-  double** r = nullptr;
-  double** i = nullptr;
-  double** x = nullptr;
-  if (!readSections(ar, r, i, x, t, f, "Has enough memory?")) return 0;
+  if (!readSections(ar, t, f, "Has enough memory?", spctmR, spctmI, spctmX)) return 0;
   timePt = t;
   freqPt = f;
-  spctmR = r;
-  spctmI = i;
-  spctmX = x;
   return 1;
 }
 
@@ -160,12 +156,5 @@ int CSpctmChnChnData09File::_02serializeSpctm2BkFile(CArchive& ar) {
   ar >> t >> f;
   bkTimePt = t;
   bkFreqPt = f;
-  double** r = nullptr;
-  double** i = nullptr;
-  double** x = nullptr;
-  if (!readSections(ar, r, i, x, t, f, "Not enough memory!")) return 0;
-  bkSpctmR = r;
-  bkSpctmI = i;
-  bkSpctmX = x;
-  return 1;
+  return readSections(ar, t, f, "Not enough memory!", bkSpctmR, bkSpctmI, bkSpctmX);
 }
