@@ -1,6 +1,8 @@
 // The steps the modeless settings dialogs of the processing runs take alike.
 #include "ui/SettingsDialogParts.h"
 
+#include "afx/MessageBox.h"
+
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -32,6 +34,45 @@ void enableInputs(CDialog& dialog, bool enable, CWnd& stop, std::initializer_lis
     if (CWnd* w = dialog.GetDlgItem(c.id)) w->EnableWindow(enable ? TRUE : FALSE);
   }
   stop.EnableWindow(enable ? FALSE : TRUE);
+}
+
+int checkWindowSettings(const WindowSettings& s, bool sliding) {
+  if (s.activeCount < 0) {
+    s.activeCount = 1;
+    AfxMessageBox("The data size must be larger than 0!?");
+    return 0;
+  }
+  if (s.control && s.controlCount <= 0) {
+    s.controlCount = 1;
+    AfxMessageBox("The data size in control section must be larger than 0!?");
+    return 0;
+  }
+  if (s.window < 0) {
+    s.window = 1;
+    AfxMessageBox("The size of window must be larger than 1!?");
+    return 0;
+  }
+  if (s.activeCount < s.window) {
+    s.window = s.activeCount;
+    AfxMessageBox("The size of window cannot larger than data size!?");
+    return 0;
+  }
+  if (sliding) {
+    if (s.window < 2) {
+      AfxMessageBox("Cxc Window must be larger than 1 and smaller than the data size!?");
+      return 0;
+    }
+    if (s.step <= 0 || s.step > s.window) {
+      AfxMessageBox("Cxc step must be larger than 0 and smaller than window size!");
+      return 0;
+    }
+    s.slices = (s.activeCount - s.window) / s.step + 1;
+    if (s.slices <= 0 || s.slices > s.activeLast - s.activeFirst + 1) AfxMessageBox("Cxc Slice size error?!");
+  } else if (s.window != 1) {
+    s.window = 1;
+    AfxMessageBox("The window size is always 1 Unless Covariance/correlation operation selected !?\n");
+  }
+  return 1;
 }
 
 }  // namespace settingsparts

@@ -397,32 +397,13 @@ int CDlgCoherenceSettings::applyControls() {
     exchange(FALSE);
     return 0;
   };
-  if (m_nActiveCount < 0) {
-    m_nActiveCount = 1;
-    return refuse("The data size must be larger than 0!?");
+  const settingsparts::WindowSettings window{m_nActiveCount, m_nControl != 0, m_nControlCount, m_nWindow, m_nStep,
+                                             m_nSlices, m_nActiveFirst, m_nActiveLast};
+  if (!settingsparts::checkWindowSettings(window, windowedCode(p.operatorCode))) {
+    exchange(FALSE);
+    return 0;
   }
-  if (m_nControl && m_nControlCount <= 0) {
-    m_nControlCount = 1;
-    return refuse("The data size in control section must be larger than 0!?");
-  }
-  if (m_nWindow < 0) {
-    m_nWindow = 1;
-    return refuse("The size of window must be larger than 1!?");
-  }
-  if (m_nActiveCount < m_nWindow) {
-    m_nWindow = m_nActiveCount;
-    return refuse("The size of window cannot larger than data size!?");
-  }
-  if (windowedCode(p.operatorCode)) {
-    if (m_nWindow < 2) return refuse("Cxc Window must be larger than 1 and smaller than the data size!?");
-    if (m_nStep <= 0 || m_nStep > m_nWindow) return refuse("Cxc step must be larger than 0 and smaller than window size!");
-    m_nSlices = CMMathMisc::getSlice4SampleStepScale(m_nActiveCount, m_nStep, m_nWindow);
-    if (m_nSlices <= 0 || m_nSlices > m_nActiveLast - m_nActiveFirst + 1) AfxMessageBox("Cxc Slice size error?!");
-  } else if (m_nWindow != 1) {
-    m_nWindow = 1;
-    p.window = 1;
-    AfxMessageBox("The window size is always 1 Unless Covariance/correlation operation selected !?\n");
-  }
+  p.window = m_nWindow;
   if (m_nCausality) {
     if (!updateMEGData()) return refuse("Could not found MEG data to check data size!");
     // The last sample the delayed column channel reads is active last + delay, which must lie

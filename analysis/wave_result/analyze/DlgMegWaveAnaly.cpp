@@ -9,6 +9,7 @@
 #include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "ui/SettingsDialogParts.h"
 
 #include "afx/MessageBox.h"
 
@@ -368,38 +369,9 @@ int CDlgMegWaveAnaly::storeToSettings() {
     s.groupOnly = groupOnly;
     s.leftRightOneRow = leftRightOneRow;
   }
-  int result = 1;
-  if (activeSize < 0) {
-    activeSize = 1;
-    AfxMessageBox("The data size must be larger than 0!?");
-    result = 0;
-  } else if (controlOn && controlSize <= 0) {
-    controlSize = 1;
-    AfxMessageBox("The data size in control section must be larger than 0!?");
-    result = 0;
-  } else if (windowSize < 0) {
-    windowSize = 1;
-    AfxMessageBox("The size of window must be larger than 1!?");
-    result = 0;
-  } else if (activeSize < windowSize) {
-    windowSize = activeSize;
-    AfxMessageBox("The size of window cannot larger than data size!?");
-    result = 0;
-  } else if (slidingAlgorithm()) {
-    if (windowSize < 2) {
-      AfxMessageBox("Cxc Window must be larger than 1 and smaller than the data size!?");
-      result = 0;
-    } else if (windowStep <= 0 || windowStep > windowSize) {
-      AfxMessageBox("Cxc step must be larger than 0 and smaller than window size!");
-      result = 0;
-    } else {
-      slices = slicesOf(activeSize, windowStep, windowSize);
-      if (slices == 0 || slices > activeEnd - activeStart + 1) AfxMessageBox("Cxc Slice size error?!");
-    }
-  } else if (windowSize != 1) {
-    windowSize = 1;
-    AfxMessageBox("The window size is always 1 Unless Covariance/correlation operation selected !?\n");
-  }
+  const int result = settingsparts::checkWindowSettings(
+      {activeSize, controlOn != 0, controlSize, windowSize, windowStep, slices, activeStart, activeEnd},
+      slidingAlgorithm());
   showFields();
   return result;
 }
