@@ -1,6 +1,9 @@
 // The dragged bar between two side-by-side lists of a dialog.
 #include "ui/ListSplitter.h"
 
+#include "afxui/Cursor.h"
+#include "afxui/WinApp.h"
+
 namespace listsplit {
 
 CRect childRect(const CWnd& parent, CWnd& child) {
@@ -42,6 +45,12 @@ void fitToClient(const CWnd& parent, CWnd& left, CWnd* bar, CWnd& right, int cx,
   CRect b = childRect(parent, *bar);
   b.bottom = cy - 10;
   bar->MoveWindow(&b);
+}
+
+bool showSizeCursor(bool active) {
+  if (!active) return false;
+  ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(IDC_SIZEWE) : ::LoadCursor(nullptr, IDC_SIZEWE));
+  return true;
 }
 
 }  // namespace listsplit

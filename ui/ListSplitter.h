@@ -19,6 +19,10 @@ void moveBar(const CWnd& parent, CWnd& left, CWnd& bar, CWnd& right, int dx);
 // area of cx x cy, and the right list to 10 pixels before its right edge.
 void fitToClient(const CWnd& parent, CWnd& left, CWnd* bar, CWnd& right, int cx, int cy);
 
+// While the pointer is over the bar or drags it (`active`), shows the west-east sizing cursor;
+// true then, false when the dialog's own cursor applies.
+bool showSizeCursor(bool active);
+
 // The button pressed on the bar starts a drag: the parent takes the mouse.
 template <class Flag>
 void press(CWnd& parent, CWnd* bar, CPoint point, CPoint& last, Flag& active) {

@@ -14,9 +14,7 @@
 #include "ui/ListSplitter.h"
 
 #include "afx/MessageBox.h"
-#include "afxui/Cursor.h"
 #include "afxui/MouseInput.h"
-#include "afxui/WinApp.h"
 
 #include <algorithm>
 #include <iterator>
@@ -418,9 +416,6 @@ void CDlgMontageSetup::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 BOOL CDlgMontageSetup::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (splitterActive) {
-    ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(IDC_SIZEWE) : ::LoadCursor(nullptr, IDC_SIZEWE));
-    return TRUE;
-  }
+  if (listsplit::showSizeCursor(splitterActive != 0)) return TRUE;
   return CDialogEx::OnSetCursor(window, hitTest, message);
 }

@@ -11,7 +11,6 @@
 #include "afxui/Cursor.h"
 #include "afxui/Menu.h"
 #include "afxui/MouseInput.h"
-#include "afxui/WinApp.h"
 
 #include <algorithm>
 #include <new>
@@ -609,10 +608,7 @@ void CDlgSpctmCCDataManager::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 BOOL CDlgSpctmCCDataManager::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
-  if (splitterActive) {
-    ::SetCursor(AfxGetApp() ? AfxGetApp()->LoadStandardCursor(IDC_SIZEWE) : ::LoadCursor(nullptr, IDC_SIZEWE));
-    return TRUE;
-  }
+  if (listsplit::showSizeCursor(splitterActive != 0)) return TRUE;
   return CDialog::OnSetCursor(window, hitTest, message);
 }
 

@@ -24,6 +24,13 @@ void writeSection(CArchive& ar, double** b, INT64 t, INT64 f) {
   }
 }
 
+// The real, imaginary and extra sections of a record, each of t x f values.
+void writeSections(CArchive& ar, double** r, double** i, double** x, INT64 t, INT64 f) {
+  writeSection(ar, r, t, f);
+  writeSection(ar, i, t, f);
+  writeSection(ar, x, t, f);
+}
+
 // A buffer section read into a new buffer of t x f values. A section that cannot be read in
 // step with the counts is refused: present with a size below 1, a count the archive cannot
 // hold (refused before anything is allocated) or a missing row, since every later operation
@@ -128,9 +135,7 @@ int CSpctmChnChnData09File::serializeSpctmC20130517(CArchive& ar) {
 int CSpctmChnChnData09File::_01serializeSpctmData(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << rangeMax << rangeMin << storedAverage << firstChannel << secondChannel << timePt << freqPt;
-    writeSection(ar, spctmR, timePt, freqPt);
-    writeSection(ar, spctmI, timePt, freqPt);
-    writeSection(ar, spctmX, timePt, freqPt);
+    writeSections(ar, spctmR, spctmI, spctmX, timePt, freqPt);
     return 1;
   }
   _cleanSpctmData();
@@ -146,9 +151,7 @@ int CSpctmChnChnData09File::_01serializeSpctmData(CArchive& ar) {
 int CSpctmChnChnData09File::_02serializeSpctm2BkFile(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << bkTimePt << bkFreqPt;
-    writeSection(ar, bkSpctmR, bkTimePt, bkFreqPt);
-    writeSection(ar, bkSpctmI, bkTimePt, bkFreqPt);
-    writeSection(ar, bkSpctmX, bkTimePt, bkFreqPt);
+    writeSections(ar, bkSpctmR, bkSpctmI, bkSpctmX, bkTimePt, bkFreqPt);
     return 1;
   }
   _cleanBkSpctmData();
