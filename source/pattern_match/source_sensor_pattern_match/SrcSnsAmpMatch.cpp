@@ -175,6 +175,42 @@ double srcSnsMatchT(double r, double n) {
   return r * std::sqrt((n - 2.0) / e);
 }
 
+namespace srcsnsmatch {
+
+bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* km, double* kc,
+                  std::vector<double>& work) {
+  if (K < 1 || K > n || measured == nullptr || computed == nullptr) return false;
+  work.resize(static_cast<size_t>(K));
+  double* mag = work.data();
+  double least = 0.0;
+  for (int64_t k = 0; k < K; ++k) {
+    km[k] = measured[k];
+    kc[k] = computed[k];
+    mag[k] = std::fabs(computed[k]);
+    if (k == 0 || mag[k] < least) least = mag[k];
+  }
+  for (int64_t j = K; j < n; ++j) {
+    double a = std::fabs(computed[j]);
+    if (!(least < a)) continue;  // no slot is smaller: the full carry would change nothing
+    double cm = measured[j], cc = computed[j];
+    double low = a;  // the smallest magnitude in the slots after this pass
+    bool first = true;
+    for (int64_t k = 0; k < K; ++k) {
+      if (mag[k] < a) {
+        std::swap(mag[k], a);
+        std::swap(km[k], cm);
+        std::swap(kc[k], cc);
+      }
+      if (first || mag[k] < low) low = mag[k];
+      first = false;
+    }
+    least = low;
+  }
+  return true;
+}
+
+}  // namespace srcsnsmatch
+
 CSrcSnsAmpMatch::CSrcSnsAmpMatch() : m_strMeasureNames(kMeasureNames[0]) { getInfo4SrcSnsAmpMatch(); }
 
 int CSrcSnsAmpMatch::checkInitPickData(int64_t sensors, int64_t keySensors) {
@@ -421,17 +457,7 @@ int64_t CSrcSnsAmpMatch07PMSnsPts::patternMatch02KeySns(int64_t n, const double*
   double* km = m_keyMeasured.checkInitData(K, false);
   double* kc = m_keyComputed.checkInitData(K, false);
   if (km == nullptr || kc == nullptr) return 0;
-  std::copy(measured, measured + K, km);
-  std::copy(computed, computed + K, kc);
-  for (int64_t j = K; j < n; ++j) {
-    double cc = computed[j], cm = measured[j];
-    for (int64_t slot = 0; slot < K; ++slot) {
-      if (std::fabs(kc[slot]) < std::fabs(cc)) {
-        std::swap(kc[slot], cc);
-        std::swap(km[slot], cm);
-      }
-    }
-  }
+  if (!srcsnsmatch::pickKeyPairs(n, measured, computed, K, km, kc, m_pickWork)) return 0;
   return measure(K, km, kc, count, results);
 }
 

@@ -9,6 +9,7 @@
 #include "outside/matrix/Matrix1D.h"
 
 #include <cstdint>
+#include <vector>
 
 class CDlgPatternMatchSettings;
 class CMMatrix2Dqv;
@@ -17,6 +18,19 @@ class CWnd;
 // The t-value of a correlation r over n pairs, r sqrt((n - 2) / (1 - r^2)), with 1 - r^2 held
 // at machine epsilon or above so that |r| = 1 gives a large finite t; 0 for n <= 2.
 double srcSnsMatchT(double r, double n);
+
+namespace srcsnsmatch {
+
+// The insertion pick of the key pairs: the first K pairs take the K slots, and every further
+// pair is carried through the slots in order, taking each slot whose computed value is
+// smaller in magnitude (strictly) and carrying the displaced pair on; the pair carried past
+// the last slot is dropped. A pair no larger in magnitude than the smallest slot changes
+// nothing and is passed over at once, so the slots and their order are those of the full
+// carry. Writes the slots' measured and computed values; false unless 0 < K <= n.
+bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* keyMeasured,
+                  double* keyComputed, std::vector<double>& work);
+
+}  // namespace srcsnsmatch
 
 // The sums over n sensor pairs (x measured, y computed) that measure sets 0 to 4 read: means,
 // raw sums sxx, syy, sxy, dr = sum (x - y)^2, the mean-removed vx, vy, cxy, dc = sum (dx - dy)^2,
@@ -65,6 +79,7 @@ class CSrcSnsAmpMatch {
   CString m_strMeasureNames;
 
  protected:
+  std::vector<double> m_pickWork;  // magnitudes of the key slots
   // "Source analysis PM: CGC:..." with the measure set, both flags and both counts.
   CString getSrcSnsMatchInfo() const;
 };

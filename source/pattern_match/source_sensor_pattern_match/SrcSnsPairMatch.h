@@ -9,6 +9,8 @@
 #include "afx/MessageBox.h"
 #include "afx/String.h"
 #include "source/pattern_match/source_sensor_pattern_match/SrcSnsAmpMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsMatrixMatch.h"
+#include "source/pattern_match/source_sensor_pattern_match/SrcSnsSortAmpMatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,15 @@ namespace srcsnsmatch {
 std::vector<int64_t> keySlots(int64_t n, const double* v, int64_t K);
 // out[p] = x[i] - x[j] for the pairs i < j in row order; n (n - 1) / 2 values.
 void pairDifferences(int64_t n, const double* x, double* out);
+// The number of pair values of pair type 1 to 8 for n sensors (n^2 for 1 to 5, n (n - 1) / 2
+// for 6 to 8, the per-pass count for 0 and 9); -1 for another type.
+int64_t pairCount(int type, int64_t n);
+// The pair values of type 1 to 8 (i outer, j inner): 1 x(i) x(j) for j < i, |x(j)| x(i) else;
+// 2 x(i) + x(j) for j < i, x(i) - x(j) else; 3 x(i) - x(j) for i < j, x(i) + x(j) else;
+// 4 x(i) - x(j); 5 2 x(i) on the diagonal, x(i) - x(j) off it; 6, 7, 8 the difference, sum
+// and product over i < j. The count written; -1 for another type.
+int64_t pairValues(int type, int64_t n, const double* x, double* out);
+
 
 }  // namespace srcsnsmatch
 
@@ -45,9 +56,19 @@ class CSrcSnsGrdMatch {
 
 class CSrcSnsGrdMatch03AllSns : public CSrcSnsGrdMatch {
  public:
-  // The linked matcher's measure on the pair differences of all n sensors; its result, 0 when
-  // not prepared for n sensors or for null arrays.
+  // The linked matcher's measure on the pair values of all n sensors by its pair type: type 0
+  // the pair differences, 1 to 8 the pair values of pairValues, 9 the mean of four runs (the
+  // sensor values themselves, then the difference, sum and product pairs). Its result, 0 when
+  // not prepared for n sensors, for null arrays, too few sensors (3 for types 0 and 6 to 9, 2
+  // for 1 to 5) or another pair type. The caller's values are never changed.
   int64_t cxcPm01allSns(int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
+  // The selected measure set on the pair vectors of the last match; its result, 0 before one.
+  int64_t patternMatch04RadGrdCgc(int64_t& count, double* out);
+
+ private:
+  int64_t runPairs(int type, int64_t n, const double* measured, const double* computed, int64_t& count, double* out);
+  std::vector<double> m_rawMeasured, m_rawComputed;
+  int64_t m_nPairs = 0;
 };
 
 class CSrcSnsGrdMatch04KeySnsPick : public CSrcSnsGrdMatch03AllSns {
@@ -251,9 +272,6 @@ class CSrcSnsEcmCvCPickMatch : public CSrcPickMatchT<CFISrcElectrodeLf> {};
 class CSrcSnsEcmCvCPickMatch01EcmData : public CSrcSnsEcmCvCPickMatch {};
 class CSrcSnsEcmCvCPickMatch02TrlData : public CSrcSnsEcmCvCPickMatch01EcmData {};
 class CSrcSnsEcmCvCPickMatchqv : public CSrcSnsEcmCvCPickMatch02TrlData {};
-
-// Time x sensor matcher: held by the MEG pipeline root; no operation reads it yet.
-class CMxTimSnsBmeaBcmpMatchqv {};
 
 // Channel-by-channel matcher: measured and computed matrices compared entry by entry with the
 // selected measure set of its own amplitude matcher.
