@@ -177,27 +177,101 @@ class CSrcPickMatchT {
     return m_pAmpMatch->patternMatch01AllSns(m_nPick, m_pickMeasured.data(), m_pickComputed.data(), count, out);
   }
 
-  // Cross-channel values of the picked sensors by the matcher's pair type: type 0 the
-  // pairwise differences of pairs i < j followed by their sums, measured and computed alike;
-  // then the all-sensor measure on them. 0 for another pair type (not available), fewer than
-  // two picks or before the measured values.
+  // Cross-channel values of the picked sensors by the matcher's pair type, then the
+  // all-sensor measure on them: type 0 the pairwise differences of pairs i < j followed by
+  // their sums, measured and computed alike; types 2 to 8 the pair values of
+  // srcsnsmatch::pairValues; type 9 the mean of four runs (the picked values themselves, then
+  // the difference, sum and product pairs), with the count of the sum run. 0 for type 1 and
+  // any other type (not available), fewer than two picks (three for type 9) or before the
+  // measured values.
   int64_t bcmPickSnsCxcPM(int64_t& count, double* out) {
     if (m_pAmpMatch == nullptr || !m_bMeasured || out == nullptr || m_nPick < 2) return 0;
-    if (m_pAmpMatch->m_nPairType != 0) return 0;
-    const int64_t n = m_nPick, pairs = n * (n - 1) / 2;
-    m_cxcMeasured.resize(static_cast<size_t>(2 * pairs));
-    m_cxcComputed.resize(static_cast<size_t>(2 * pairs));
-    int64_t p = 0;
-    for (int64_t i = 0; i < n; ++i)
-      for (int64_t j = i + 1; j < n; ++j, ++p) {
-        const double mi = m_pickMeasured[static_cast<size_t>(i)], mj = m_pickMeasured[static_cast<size_t>(j)];
-        const double ci = m_pickComputed[static_cast<size_t>(i)], cj = m_pickComputed[static_cast<size_t>(j)];
-        m_cxcMeasured[static_cast<size_t>(p)] = mi - mj;
-        m_cxcMeasured[static_cast<size_t>(pairs + p)] = mi + mj;
-        m_cxcComputed[static_cast<size_t>(p)] = ci - cj;
-        m_cxcComputed[static_cast<size_t>(pairs + p)] = ci + cj;
-      }
-    return m_pAmpMatch->patternMatch01AllSns(2 * pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
+    const int type = m_pAmpMatch->m_nPairType;
+    const int64_t n = m_nPick;
+    if (type == 0) {
+      const int64_t pairs = n * (n - 1) / 2;
+      m_cxcMeasured.resize(static_cast<size_t>(2 * pairs));
+      m_cxcComputed.resize(static_cast<size_t>(2 * pairs));
+      int64_t p = 0;
+      for (int64_t i = 0; i < n; ++i)
+        for (int64_t j = i + 1; j < n; ++j, ++p) {
+          const double mi = m_pickMeasured[static_cast<size_t>(i)], mj = m_pickMeasured[static_cast<size_t>(j)];
+          const double ci = m_pickComputed[static_cast<size_t>(i)], cj = m_pickComputed[static_cast<size_t>(j)];
+          m_cxcMeasured[static_cast<size_t>(p)] = mi - mj;
+          m_cxcMeasured[static_cast<size_t>(pairs + p)] = mi + mj;
+          m_cxcComputed[static_cast<size_t>(p)] = ci - cj;
+          m_cxcComputed[static_cast<size_t>(pairs + p)] = ci + cj;
+        }
+      return m_pAmpMatch->patternMatch01AllSns(2 * pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
+    }
+    if (type >= 2 && type <= 8) return pairPass(type, count, out);
+    if (type != 9 || n < 3) return 0;
+    double pass[4][CSrcSnsAmpMatch::kResults] = {};
+    int64_t made[4] = {};
+    // Copies, so that a measure set that weights its inputs leaves the picks alone.
+    std::vector<double> x(m_pickMeasured), y(m_pickComputed);
+    made[0] = m_pAmpMatch->patternMatch01AllSns(n, x.data(), y.data(), made[0], pass[0]);
+    for (int k = 1; k < 4; ++k) made[k] = pairPass(5 + k, made[k], pass[k]);
+    for (int64_t m : made)
+      if (m <= 0) return 0;
+    for (int64_t k = 0; k < made[2]; ++k) out[k] = (pass[0][k] + pass[1][k] + pass[2][k] + pass[3][k]) / 4.0;
+    count = made[2];
+    return made[2];
+  }
+
+  // One number for a virtual sensor from the picks: mode 1 the mean of computed x measured;
+  // otherwise r, t and the goodness of fit of the "All Sub2D" pairs of the picks, measured
+  // first: 2 r s, 3 t s, 4 gof s, 5 |r| s, 6 |t| s (s the mean of mode 1), 7 r, 8 t, 9 gof;
+  // 0 for another mode or before the measured values.
+  double bcmPickSnsCxcPmVirtSns(int mode) {
+    if (!m_bMeasured || m_nPick < 1) return 0.0;
+    const int64_t n = m_nPick;
+    double s = 0.0;
+    for (int64_t i = 0; i < n; ++i) s += m_pickComputed[static_cast<size_t>(i)] * m_pickMeasured[static_cast<size_t>(i)];
+    s /= static_cast<double>(n);
+    if (mode == 1) return s;
+    if (mode < 2 || mode > 9) return 0.0;
+    m_cxcMeasured.resize(static_cast<size_t>(n * n));
+    m_cxcComputed.resize(static_cast<size_t>(n * n));
+    srcsnsmatch::pairValues(5, n, m_pickMeasured.data(), m_cxcMeasured.data());
+    srcsnsmatch::pairValues(5, n, m_pickComputed.data(), m_cxcComputed.data());
+    double r = 0.0, t = 0.0, gof = 0.0;
+    CSrcSnsAmpMatchqv::getMatch(n * n, m_cxcMeasured.data(), m_cxcComputed.data(), r, t, gof);
+    switch (mode) {
+      case 2:
+        return r * s;
+      case 3:
+        return t * s;
+      case 4:
+        return gof * s;
+      case 5:
+        return std::fabs(r) * s;
+      case 6:
+        return std::fabs(t) * s;
+      case 7:
+        return r;
+      case 8:
+        return t;
+      default:
+        return gof;
+    }
+  }
+
+  // The computed field of every forward sensor from one moment vector of the record's
+  // components (the pair matchers' form); the third argument is not read. 0 as
+  // getMom_AllFwdSnsBcm.
+  int getMom_AllFwdSnsBcmG(const Holder* record, const double* moment, int64_t) {
+    m_bPicked = false;
+    if (record == nullptr || moment == nullptr || record->snsLf == nullptr || record->numSns != m_nFwdSns) return 0;
+    for (int64_t j = 0; j < m_nFwdSns; ++j) {
+      const auto& sns = record->snsLf[j];
+      double v = 0.0;
+      for (int64_t k = 0; k < sns.numLf && k < record->numLf; ++k) v += sns.lf[k] * moment[k];
+      m_computed[static_cast<size_t>(j)] = v;
+      m_chnlID[static_cast<size_t>(j)] = sns.chnlID;
+    }
+    m_bComputed = true;
+    return 1;
   }
 
   const std::vector<int64_t>& picks() const { return m_pick; }
@@ -217,6 +291,15 @@ class CSrcPickMatchT {
   const MarkTrigClass* m_pMarkPt = nullptr;
 
  private:
+  int64_t pairPass(int type, int64_t& count, double* out) {
+    const int64_t pairs = srcsnsmatch::pairCount(type, m_nPick);
+    m_cxcMeasured.resize(static_cast<size_t>(pairs));
+    m_cxcComputed.resize(static_cast<size_t>(pairs));
+    srcsnsmatch::pairValues(type, m_nPick, m_pickMeasured.data(), m_cxcMeasured.data());
+    srcsnsmatch::pairValues(type, m_nPick, m_pickComputed.data(), m_cxcComputed.data());
+    return m_pAmpMatch->patternMatch01AllSns(pairs, m_cxcMeasured.data(), m_cxcComputed.data(), count, out);
+  }
+
   template <class Trial>
   int readPicked(Trial* trial, int64_t sample) {
     m_bMeasured = false;
