@@ -116,18 +116,22 @@ int CSrcSnsSortAmpMatch::sortSnsTimData2BeamSnsTime(int64_t sensors, int64_t sam
 int64_t CSrcSnsSortAmpMatchqv::patternMatch02KeySns(int64_t n, const double* measured, const double* computed,
                                                     int64_t& count, double* results) {
   if (m_pAmpMatch == nullptr || n < 1 || measured == nullptr || computed == nullptr || results == nullptr) return 0;
+  int64_t m = n;
   if (m_nKeep < n) {
     if (!sortBmc2TBufmc(n, measured, computed)) return 0;
-    return m_pAmpMatch->patternMatch01AllSns(m_nKept, m_keptMeasured.data(), m_keptComputed.data(), count, results);
+    measured = m_keptMeasured.data();
+    computed = m_keptComputed.data();
+    m = m_nKept;
   }
-  // Copies, so that a measure set that weights its inputs leaves the caller's values alone.
+  // Copies, so that a measure set that weights its inputs leaves the caller's values and the
+  // kept pairs alone.
   try {
-    m_allMeasured.assign(measured, measured + n);
-    m_allComputed.assign(computed, computed + n);
+    m_allMeasured.assign(measured, measured + m);
+    m_allComputed.assign(computed, computed + m);
   } catch (const std::bad_alloc&) {
     return 0;
   }
-  return m_pAmpMatch->patternMatch01AllSns(n, m_allMeasured.data(), m_allComputed.data(), count, results);
+  return m_pAmpMatch->patternMatch01AllSns(m, m_allMeasured.data(), m_allComputed.data(), count, results);
 }
 
 double CMxTimSnsBmeaBcmpMatchqv::correlation(int64_t n, const double* a, const double* b) {
