@@ -178,33 +178,43 @@ double srcSnsMatchT(double r, double n) {
 namespace srcsnsmatch {
 
 bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* km, double* kc,
-                  std::vector<double>& work) {
+                  KeyPickWork& work) {
   if (K < 1 || K > n || measured == nullptr || computed == nullptr) return false;
-  work.resize(static_cast<size_t>(K));
-  double* mag = work.data();
+  work.magnitude.resize(static_cast<size_t>(K));
+  work.sensor.resize(static_cast<size_t>(K));
+  double* mag = work.magnitude.data();
+  int64_t* sensor = work.sensor.data();
   double least = 0.0;
   for (int64_t k = 0; k < K; ++k) {
-    km[k] = measured[k];
-    kc[k] = computed[k];
     mag[k] = std::fabs(computed[k]);
+    sensor[k] = k;
     if (k == 0 || mag[k] < least) least = mag[k];
   }
   for (int64_t j = K; j < n; ++j) {
     double a = std::fabs(computed[j]);
     if (!(least < a)) continue;  // no slot is smaller: the full carry would change nothing
-    double cm = measured[j], cc = computed[j];
-    double low = a;  // the smallest magnitude in the slots after this pass
-    bool first = true;
-    for (int64_t k = 0; k < K; ++k) {
-      if (mag[k] < a) {
-        std::swap(mag[k], a);
-        std::swap(km[k], cm);
-        std::swap(kc[k], cc);
-      }
-      if (first || mag[k] < low) low = mag[k];
-      first = false;
+    // Slots before the first smaller one keep their pairs; one exists, as least < a. From it
+    // on the carry runs without branches: a slot smaller than the carried pair takes it and
+    // hands its own pair on, so the carried magnitude only falls.
+    int64_t k = 0;
+    double low = a;
+    for (; !(mag[k] < a); ++k) low = mag[k] < low ? mag[k] : low;
+    int64_t carried = j;
+    for (; k < K; ++k) {
+      const bool take = mag[k] < a;
+      const double m = mag[k];
+      const int64_t s = sensor[k];
+      mag[k] = take ? a : m;
+      sensor[k] = take ? carried : s;
+      a = take ? m : a;
+      carried = take ? s : carried;
+      low = mag[k] < low ? mag[k] : low;
     }
     least = low;
+  }
+  for (int64_t k = 0; k < K; ++k) {
+    km[k] = measured[sensor[k]];
+    kc[k] = computed[sensor[k]];
   }
   return true;
 }

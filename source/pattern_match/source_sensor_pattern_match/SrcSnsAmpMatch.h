@@ -21,6 +21,12 @@ double srcSnsMatchT(double r, double n);
 
 namespace srcsnsmatch {
 
+// The slots' magnitudes and sensor indices of pickKeyPairs, kept between calls.
+struct KeyPickWork {
+  std::vector<double> magnitude;
+  std::vector<int64_t> sensor;
+};
+
 // The insertion pick of the key pairs: the first K pairs take the K slots, and every further
 // pair is carried through the slots in order, taking each slot whose computed value is
 // smaller in magnitude (strictly) and carrying the displaced pair on; the pair carried past
@@ -28,7 +34,7 @@ namespace srcsnsmatch {
 // nothing and is passed over at once, so the slots and their order are those of the full
 // carry. Writes the slots' measured and computed values; false unless 0 < K <= n.
 bool pickKeyPairs(int64_t n, const double* measured, const double* computed, int64_t K, double* keyMeasured,
-                  double* keyComputed, std::vector<double>& work);
+                  double* keyComputed, KeyPickWork& work);
 
 }  // namespace srcsnsmatch
 
@@ -79,7 +85,7 @@ class CSrcSnsAmpMatch {
   CString m_strMeasureNames;
 
  protected:
-  std::vector<double> m_pickWork;  // magnitudes of the key slots
+  srcsnsmatch::KeyPickWork m_pickWork;
   // "Source analysis PM: CGC:..." with the measure set, both flags and both counts.
   CString getSrcSnsMatchInfo() const;
 };
