@@ -120,16 +120,8 @@ class CSrcPickMatchT {
     m_bPicked = false;
     if (record == nullptr || moments == nullptr || record->snsLf == nullptr) return 0;
     const double* m = moments->getDataPPr(row);
-    if (m == nullptr || record->numSns != m_nFwdSns || moments->m_nCols < record->numLf) return 0;
-    for (int64_t j = 0; j < m_nFwdSns; ++j) {
-      const auto& s = record->snsLf[j];
-      double v = 0.0;
-      for (int64_t k = 0; k < s.numLf && k < record->numLf; ++k) v += s.lf[k] * m[k];
-      m_computed[static_cast<size_t>(j)] = v;
-      m_chnlID[static_cast<size_t>(j)] = s.chnlID;
-    }
-    m_bComputed = true;
-    return 1;
+    if (m == nullptr || moments->m_nCols < record->numLf) return 0;
+    return fieldOf(record, m);
   }
 
   // Picks the forward sensors of largest absolute computed field, each sensor once (of equal
@@ -262,16 +254,8 @@ class CSrcPickMatchT {
   // getMom_AllFwdSnsBcm.
   int getMom_AllFwdSnsBcmG(const Holder* record, const double* moment, int64_t) {
     m_bPicked = false;
-    if (record == nullptr || moment == nullptr || record->snsLf == nullptr || record->numSns != m_nFwdSns) return 0;
-    for (int64_t j = 0; j < m_nFwdSns; ++j) {
-      const auto& sns = record->snsLf[j];
-      double v = 0.0;
-      for (int64_t k = 0; k < sns.numLf && k < record->numLf; ++k) v += sns.lf[k] * moment[k];
-      m_computed[static_cast<size_t>(j)] = v;
-      m_chnlID[static_cast<size_t>(j)] = sns.chnlID;
-    }
-    m_bComputed = true;
-    return 1;
+    if (record == nullptr || moment == nullptr || record->snsLf == nullptr) return 0;
+    return fieldOf(record, moment);
   }
 
   const std::vector<int64_t>& picks() const { return m_pick; }
@@ -291,6 +275,21 @@ class CSrcPickMatchT {
   const MarkTrigClass* m_pMarkPt = nullptr;
 
  private:
+  // The sum over components of lead field times moment at every forward sensor, with its
+  // channel; 0 for a record of another sensor count than the set-up's.
+  int fieldOf(const Holder* record, const double* m) {
+    if (record->numSns != m_nFwdSns) return 0;
+    for (int64_t j = 0; j < m_nFwdSns; ++j) {
+      const auto& s = record->snsLf[j];
+      double v = 0.0;
+      for (int64_t k = 0; k < s.numLf && k < record->numLf; ++k) v += s.lf[k] * m[k];
+      m_computed[static_cast<size_t>(j)] = v;
+      m_chnlID[static_cast<size_t>(j)] = s.chnlID;
+    }
+    m_bComputed = true;
+    return 1;
+  }
+
   int64_t pairPass(int type, int64_t& count, double* out) {
     const int64_t pairs = srcsnsmatch::pairCount(type, m_nPick);
     m_cxcMeasured.resize(static_cast<size_t>(pairs));

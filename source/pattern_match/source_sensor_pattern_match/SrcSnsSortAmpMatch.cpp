@@ -135,23 +135,10 @@ int64_t CSrcSnsSortAmpMatchqv::patternMatch02KeySns(int64_t n, const double* mea
 }
 
 double CMxTimSnsBmeaBcmpMatchqv::correlation(int64_t n, const double* a, const double* b) {
-  if (n < 1 || a == nullptr || b == nullptr) return 0.0;
-  double ma = 0.0, mb = 0.0;
-  for (int64_t i = 0; i < n; ++i) {
-    ma += a[i];
-    mb += b[i];
-  }
-  ma /= static_cast<double>(n);
-  mb /= static_cast<double>(n);
-  double saa = 0.0, sbb = 0.0, sab = 0.0;
-  for (int64_t i = 0; i < n; ++i) {
-    const double da = a[i] - ma, db = b[i] - mb;
-    saa += da * da;
-    sbb += db * db;
-    sab += da * db;
-  }
-  const double r = saa != 0.0 && sbb != 0.0 ? sab / (std::sqrt(sbb) * std::sqrt(saa)) : 0.0;
-  return srcSnsMatchT(r, static_cast<double>(n));
+  // The amplitude matcher's correlation of a (as measured) and b: the same r and bounded t.
+  double r = 0.0, t = 0.0, gof = 0.0;
+  CSrcSnsAmpMatchqv::getMatch(n, a, b, r, t, gof);
+  return t;
 }
 
 int CMxTimSnsBmeaBcmpMatchqv::getCGCMTimSnsBmc(const CMMatrix2Dqv* measured, const CMMatrix2Dqv* computed,

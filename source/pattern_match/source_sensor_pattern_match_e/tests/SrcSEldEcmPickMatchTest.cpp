@@ -3,6 +3,7 @@
 #include "source/pattern_match/source_sensor_pattern_match_e/SrcSEldEcmPickMatch.h"
 
 #include "outside/matrix/Matrix2D.h"
+#include "source/pattern_match/source_sensor_pattern_match/tests/PickTrialFixture.h"
 #include "testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +13,8 @@
 
 namespace {
 
-struct FakeChannel {
-  std::vector<double> x;
-  double* getDataWave() { return x.empty() ? nullptr : x.data(); }
-  int64_t getTotalSample() const { return static_cast<int64_t>(x.size()); }
-};
-struct FakeTrial {
-  std::vector<FakeChannel> channels;
-  std::vector<FakeChannel*> pointers;
-  FakeChannel** getAllChannelPt() { return pointers.empty() ? nullptr : pointers.data(); }
-  int getTotalChannel() const { return static_cast<int>(pointers.size()); }
-};
+using picktest::FakeChannel;
+using picktest::FakeTrial;
 
 void makeRecord(CFISrcElectrodeLf& r, int64_t electrodes) {
   ASSERT_EQ(r.initSnsLfx(electrodes, 3), 1);
