@@ -67,26 +67,16 @@ double CDrawIcaWave::zoom() const {
 
 int CDrawIcaWave::setChannelNameOffSet(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  CFont* old = dc->SelectObject(font);
-  const CSize size = dc->GetTextExtent(curIca->getLongestChannelName());
-  if (old) dc->SelectObject(old);
-  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
-  nameHeight = size.cy;
-  return 1;
+  return fitNameColumn(dc, rect, curIca->getLongestChannelName());
 }
 
 INT64 CDrawIcaWave01Background::addDrawBeginSampleIDXTime(INT64 pixels) {
   if (!updateMEGData() && !curData) return beginSample;
-  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
-  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
-  return setDrawBeginSampleIDX(beginSample + step);
+  return setDrawBeginSampleIDX(beginSample + samplesForPixels(pixels));
 }
 
 int CDrawIcaWave01Background::setDrawBeginSampleIDX(INT64 sample) {
-  const INT64 total = curData ? curData->getTotalSample() : 0;
-  beginSample = std::max<INT64>(sample, 0);
-  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
-  return static_cast<int>(beginSample);
+  return setBeginSample(sample, curData ? curData->getTotalSample() : 0);
 }
 
 int CDrawIcaWave01Background::drawSelectLineTime(CDC* dc, CRect rect) {
@@ -312,7 +302,7 @@ unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
   if (!dc || !icaData() || !_calculateColumnBlockH(rect)) return 0;
   const INT64 maxSample = curIca->getMaxSample();
   if (maxSample <= 0) return 0;
-  pixelsPerSample = std::clamp(pixelsPerSample, 1e-4, 1e3);
+  clampScale();
   const size_t rows = static_cast<size_t>(std::max<INT64>(icaData()->getTotalComponent(), curIca->getTotalIca()));
   if (movieLastY.size() != rows) movieLastY.assign(rows, 0.0);
   INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
@@ -365,27 +355,8 @@ unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
 }
 
 int CDrawIcaWave09File::serializeqv(CArchive& ar) {
-  if (!ar.IsLoading()) {
-    ar << CString("ICAWAVE") << static_cast<int>(20161109);
-    const INT64 selection[2] = {selPixelBegin, selPixelEnd};
-    storeSettings(ar, selection);
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  int version = 0;
-  ar >> tag;
-  if (tag != CString("ICAWAVE")) {
-    AfxMessageBox("ICA wave draw file is corrupted or wrong!");
-    return 0;
-  }
-  ar >> version;
-  if (version != 20161109) {
-    AfxMessageBox("Wrong draw wave file format!!?");
-    return 0;
-  }
   INT64 selection[2] = {selPixelBegin, selPixelEnd};
-  loadSettings(ar, selection);
+  if (!serializeSettings(ar, "ICAWAVE", 20161109, "ICA wave draw file is corrupted or wrong!", selection)) return 0;
   selPixelBegin = selection[0];
   selPixelEnd = selection[1];
   return 1;
@@ -398,7 +369,7 @@ int CDrawIcaWaveqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {
   lastRect = rect;
   dc->FillSolidRect(&rect, backColor);
   if (!curIca || !icaData()) return 0;
-  pixelsPerSample = std::clamp(pixelsPerSample, 1e-4, 1e3);
+  clampScale();
   if (displayMode == 0) {
     CRect traces = rect;
     traces.left += static_cast<int>(nameWidth);

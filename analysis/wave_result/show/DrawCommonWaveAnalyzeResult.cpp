@@ -102,12 +102,7 @@ INT64 CDrawCommonWaveAnalyzeResult::totalSamples() const { return curData ? curD
 
 int CDrawCommonWaveAnalyzeResult::setChannelNameOffSet(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  CFont* old = dc->SelectObject(font);
-  const CSize size = dc->GetTextExtent(curData->getLongestChannelName());
-  if (old) dc->SelectObject(old);
-  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
-  nameHeight = size.cy;
-  return 1;
+  return fitNameColumn(dc, rect, curData->getLongestChannelName());
 }
 
 int CDrawCommonWaveAnalyzeResult::setupFont() {
@@ -132,17 +127,11 @@ int CDrawCommonWaveAnalyzeResult::setupFont() {
 INT64 CDrawCommonWaveAnalyzeResult01Bkgrnd::addDrawBeginSampleIDXTime(INT64 pixels) {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   if (!curData) return 0;
-  clampScale();
-  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
-  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
-  return setDrawBeginSampleIDX(beginSample + step);
+  return setDrawBeginSampleIDX(beginSample + samplesForPixels(pixels));
 }
 
 int CDrawCommonWaveAnalyzeResult01Bkgrnd::setDrawBeginSampleIDX(INT64 sample) {
-  const INT64 total = totalSamples();
-  beginSample = std::max<INT64>(sample, 0);
-  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
-  return static_cast<int>(beginSample);
+  return setBeginSample(sample, totalSamples());
 }
 
 int CDrawCommonWaveAnalyzeResult01Bkgrnd::drawSelectLineTime(CDC* dc, CRect) { return dc ? 1 : 0; }
@@ -383,26 +372,8 @@ unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect r
 }
 
 int CDrawCommonWaveAnalyzeResult09File::serializeqv(CArchive& ar) {
-  if (!ar.IsLoading()) {
-    ar << CString("VIRTSNSWAVEDRAW") << static_cast<int>(20120214);
-    storeSettings(ar, nullptr);
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  int version = 0;
-  ar >> tag;
-  if (tag != CString("VIRTSNSWAVEDRAW")) {
-    AfxMessageBox("Virtual sensor wave draw file is corrupted or wrong!");
-    return 0;
-  }
-  ar >> version;
-  if (version != 20120214) {
-    AfxMessageBox("Wrong draw wave file format!!?");
-    return 0;
-  }
-  loadSettings(ar, nullptr);
-  return 1;
+  return serializeSettings(ar, "VIRTSNSWAVEDRAW", 20120214, "Virtual sensor wave draw file is corrupted or wrong!",
+                           nullptr);
 }
 
 int CDrawCommonWaveAnalyzeResultqv::draw(CDC* dc, CRect rect, CArrayMEDataSetqv* list) {

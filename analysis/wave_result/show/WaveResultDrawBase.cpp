@@ -146,6 +146,53 @@ int CWaveResultDrawBase::nameRowAt(CPoint point, CRect rect, int rows) const {
   return -1;
 }
 
+int CWaveResultDrawBase::fitNameColumn(CDC* dc, CRect rect, const CString& longestName) {
+  if (!dc) return 0;
+  CFont* old = dc->SelectObject(font);
+  const CSize size = dc->GetTextExtent(longestName);
+  if (old) dc->SelectObject(old);
+  nameWidth = std::max<INT64>(6, std::min<INT64>(size.cx, rect.Width() / 4));
+  nameHeight = size.cy;
+  return 1;
+}
+
+int CWaveResultDrawBase::setBeginSample(INT64 sample, INT64 total) {
+  beginSample = std::max<INT64>(sample, 0);
+  if (beginSample >= total) beginSample = total > 0 ? total - 1 : 0;
+  return static_cast<int>(beginSample);
+}
+
+INT64 CWaveResultDrawBase::samplesForPixels(INT64 pixels) {
+  clampScale();
+  INT64 step = static_cast<INT64>(pixels / pixelsPerSample);
+  if (step == 0 && pixels != 0) step = pixels > 0 ? 1 : -1;
+  return step;
+}
+
+int CWaveResultDrawBase::serializeSettings(CArchive& ar, const char* tag, int version, const char* badTag,
+                                           INT64* selection) {
+  if (!ar.IsLoading()) {
+    ar << CString(tag) << version;
+    storeSettings(ar, selection);
+    ar.Flush();
+    return 1;
+  }
+  CString stored;
+  int storedVersion = 0;
+  ar >> stored;
+  if (stored != CString(tag)) {
+    AfxMessageBox(badTag);
+    return 0;
+  }
+  ar >> storedVersion;
+  if (storedVersion != version) {
+    AfxMessageBox("Wrong draw wave file format!!?");
+    return 0;
+  }
+  loadSettings(ar, selection);
+  return 1;
+}
+
 void CWaveResultDrawBase::storeSettings(CArchive& ar, const INT64* selection) const {
   ar << reservedFlag << displayMode << static_cast<UINT32>(textBkColor) << static_cast<UINT32>(textColor) << columnGap
      << bottomMargin << nameWidth << nameHeight << baseLineY;

@@ -6,6 +6,7 @@
 
 #include "analysis/wave_result/show/ResultViewFit.h"
 
+#include "afx/String.h"
 #include "afx/Types.h"
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
@@ -109,6 +110,13 @@ class CWaveResultDrawBase {
     return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
   }
   INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+  // The name column as wide as the longest name in the drawer's font (at least 6 pixels, at
+  // most a quarter of the view) and the name row as high; 0 without a DC.
+  int fitNameColumn(CDC* dc, CRect rect, const CString& longestName);
+  // The first drawn sample moved to `sample`, held within the `total` samples of the data.
+  int setBeginSample(INT64 sample, INT64 total);
+  // The samples `pixels` move across at the drawing scale: at least one either way.
+  INT64 samplesForPixels(INT64 pixels);
   // The sample under pixel column x: in the overlay right of the names, in the columns on a
   // column's trace; 0 elsewhere.
   INT64 sampleAtX(INT64 x, CRect rect);
@@ -124,4 +132,7 @@ class CWaveResultDrawBase {
   // column count, the first sample and the scale to usable values.
   void storeSettings(CArchive& ar, const INT64* selection) const;
   void loadSettings(CArchive& ar, INT64* selection);
+  // The settings archive: the tag and version, then the settings. Loading says badTag (or the
+  // version message) for another archive and returns 0 without taking any value.
+  int serializeSettings(CArchive& ar, const char* tag, int version, const char* badTag, INT64* selection);
 };
