@@ -391,19 +391,7 @@ int CDlgAverager::avrgMarkClass2Trial(CMarkerDataqv* cls, CMDTrialqv* target) {
 }
 
 int CDlgAverager::avrgMarkClassPreSynPost2Trial(CMarkerDataqv* cls, INT64 pre, INT64 post, CMDTrialqv* target) {
-  if (!dataset || !cls || !target) return 0;
-  if (pre < 0) {
-    AfxMessageBox("Pre-trigger/marker/class data points must be >= 0 !");
-    return 0;
-  }
-  if (post < 1) {
-    AfxMessageBox("Post-trigger/marker/class data points must be >= 1 !");
-    return 0;
-  }
-  if (pre + post < 3) {
-    AfxMessageBox("It seems the sum of pre- and post-trigger/marker/class data points is too small (< 3)?!");
-    return 0;
-  }
+  if (!dataset || !cls || !target || !procui::checkPrePost(pre, post, "trigger/marker/class")) return 0;
   const int T = dataset->getTotalTrial();
   const int C = dataset->getTotalChannel(-1);
   const INT64 S = dataset->getTotalSample();
@@ -480,19 +468,7 @@ int CDlgAverager::avrgMarkClass2VirtTrial(CMarkerDataqv* cls) {
 }
 
 int CDlgAverager::avrgMarkClassPreSynPost2VirtTrial(CMarkerDataqv* cls, INT64 pre, INT64 post) {
-  if (!dataset || !cls || !usePrePostSync) return 0;
-  if (pre < 0) {
-    AfxMessageBox("Pre-trigger data points must be >= 0 !");
-    return 0;
-  }
-  if (post < 1) {
-    AfxMessageBox("Post-trigger data points must be >= 1 !");
-    return 0;
-  }
-  if (pre + post < 3) {
-    AfxMessageBox("It seems the sum of pre- and post-trigger data points is too small (< 3)?!");
-    return 0;
-  }
+  if (!dataset || !cls || !usePrePostSync || !procui::checkPrePost(pre, post, "trigger")) return 0;
   const int T = dataset->getTotalTrial();
   if (T <= 1) return 0;
   const INT64 d = dataset->getPreTrigPts();
