@@ -50,6 +50,36 @@ bool readTag(CArchive& ar, const char* tag) {
   return true;
 }
 
+// A copy of a rows x columns matrix; null without a source or when memory runs out.
+double** copyRows(double* const* source, INT64 rows, INT64 columns) {
+  if (!source) return nullptr;
+  double** m = newRows(rows, columns);
+  if (m)
+    for (INT64 r = 0; r < rows; ++r)
+      for (INT64 c = 0; c < columns; ++c) m[r][c] = source[r][c];
+  return m;
+}
+
+// The archive frame of both containers: the tag and the version, then body; loading another tag
+// or version is a message and 0. Storing flushes after the body.
+template <class Body>
+int serializeTagged(CArchive& ar, const char* tag, int version, Body body) {
+  if (ar.IsStoring()) {
+    ar << CString(tag) << version;
+    body(ar);
+    ar.Flush();
+    return 1;
+  }
+  if (!readTag(ar, tag)) return 0;
+  int stored = 0;
+  ar >> stored;
+  if (stored != version) {
+    AfxMessageBox(kWrongVersion);
+    return 0;
+  }
+  return body(ar);
+}
+
 }  // namespace
 
 // ---- Projection ----
@@ -71,30 +101,12 @@ CSignalSpaceProjection4Modelingqv& CSignalSpaceProjection4Modelingqv::operator=(
   attribute = other.attribute;
   order = other.order;
   indices = other.indices;
-  if (other.matrix && order > 0) {
-    matrix = newRows(order, order);
-    if (matrix)
-      for (int r = 0; r < order; ++r)
-        for (int c = 0; c < order; ++c) matrix[r][c] = other.matrix[r][c];
-  }
+  if (order > 0) matrix = copyRows(other.matrix, order, order);
   return *this;
 }
 
 int CSignalSpaceProjection4Modelingqv::serializeqv(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("SIGSPCPROMOD") << kVersion;
-    serializeqv20080111(ar);
-    ar.Flush();
-    return 1;
-  }
-  if (!readTag(ar, "SIGSPCPROMOD")) return 0;
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox(kWrongVersion);
-    return 0;
-  }
-  return serializeqv20080111(ar);
+  return serializeTagged(ar, "SIGSPCPROMOD", kVersion, [this](CArchive& a) { return serializeqv20080111(a); });
 }
 
 int CSignalSpaceProjection4Modelingqv::serializeqv20080111(CArchive& ar) {
@@ -156,30 +168,12 @@ CSignalSpaceVectorqv& CSignalSpaceVectorqv::operator=(const CSignalSpaceVectorqv
   vectors = other.vectors;
   for (INT_PTR i = 0; i < other.strings.GetSize(); ++i) strings.Add(other.strings.GetAt(i));
   indices = other.indices;
-  if (other.matrix && vectors > 0 && length > 0) {
-    matrix = newRows(vectors, length);
-    if (matrix)
-      for (int k = 0; k < vectors; ++k)
-        for (int j = 0; j < length; ++j) matrix[k][j] = other.matrix[k][j];
-  }
+  if (vectors > 0 && length > 0) matrix = copyRows(other.matrix, vectors, length);
   return *this;
 }
 
 int CSignalSpaceVectorqv::serializeqv(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("SIGNALSPACEVECTOR") << kVersion;
-    serializeqv20080111(ar);
-    ar.Flush();
-    return 1;
-  }
-  if (!readTag(ar, "SIGNALSPACEVECTOR")) return 0;
-  int version = 0;
-  ar >> version;
-  if (version != kVersion) {
-    AfxMessageBox(kWrongVersion);
-    return 0;
-  }
-  return serializeqv20080111(ar);
+  return serializeTagged(ar, "SIGNALSPACEVECTOR", kVersion, [this](CArchive& a) { return serializeqv20080111(a); });
 }
 
 int CSignalSpaceVectorqv::serializeqv20080111(CArchive& ar) {
