@@ -1,6 +1,7 @@
-// The trial loop, filing and run of the mark searches.
+// The trial loop, filing, parameter archive and run of the mark searches.
 #include "analysis/pattern_detect/MarkSearch.h"
 
+#include "afx/Archive.h"
 #include "afx/MessageBox.h"
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
@@ -43,6 +44,28 @@ int fileMarks(CMarkerManagerqv* manager, std::unique_ptr<CMarkerDataqv> marks) {
   if (manager->addMarker(marks.get()) < 0) return 0;
   marks.release();
   return 1;
+}
+
+int serializeParameters(CArchive& ar, int version, const std::function<int(CArchive&)>& body) {
+  if (ar.IsStoring()) {
+    ar << CString("THRESHOLDPARAMETER") << version;
+    body(ar);
+    ar.Flush();
+    return 1;
+  }
+  CString tag;
+  ar >> tag;
+  if (tag != CString("THRESHOLDPARAMETER")) {
+    AfxMessageBox(CString("Unknown ThresholdDetector09File file!"));
+    return 0;
+  }
+  int stored = 0;
+  ar >> stored;
+  if (stored != version) {
+    AfxMessageBox(CString("ThresholdDetector09File format error!"));
+    return 0;
+  }
+  return body(ar);
 }
 
 int runAndFile(std::atomic<int>& stop,

@@ -1,5 +1,6 @@
 // What the threshold detector and the pattern-template search share of a run: the trials it
-// covers, the marks it makes trial by trial, and the filing of those marks with the dataset.
+// covers, the marks it makes trial by trial, the filing of those marks with the dataset, and
+// the frame of their parameter archive.
 #pragma once
 
 #include "afx/String.h"
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class CArchive;
 class CMarkerDataqv;
 class CMarkerManagerqv;
 class CMDTrialqv;
@@ -29,6 +31,10 @@ int searchTrials(CMEGDataqv* data, int scope, const CString& name, CMDTrialqv*& 
 // The marks added to the manager, which owns them from then on; 0 (and the marks dropped) when
 // there are none or the manager refuses them.
 int fileMarks(CMarkerManagerqv* manager, std::unique_ptr<CMarkerDataqv> marks);
+
+// The parameter archive of both searches: the tag "THRESHOLDPARAMETER" and the version, then
+// body; loading another tag or version is a message and 0. Storing flushes after the body.
+int serializeParameters(CArchive& ar, int version, const std::function<int(CArchive&)>& body);
 
 // A run on the user-interface thread: the stop cleared, compute, then its message shown when it
 // fails (and says something), else its marks filed; 1 when they were filed.

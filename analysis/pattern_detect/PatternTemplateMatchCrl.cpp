@@ -457,43 +457,32 @@ int CPatternTemplateMatchCrl03AryPTM::doPTM4ArySns(CMDTrialqv* trial, int trialI
 // ---- Parameter archive and files ----
 
 int CPatternTemplateMatchCrl09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("THRESHOLDPARAMETER") << kParameterVersion << m_channelKind << m_trialRange << m_useAbsolute
-       << m_useWoody << m_activeOnly << m_visibleOnly << m_threshold << m_megWeight << m_eegWeight;
-    ar << (m_template ? 1 : 0);
-    if (m_template) m_template->serialize(ar);
-    ar << (m_templateSet ? 1 : 0);
-    if (m_templateSet) m_templateSet->serialize(ar);
-    ar.Flush();
+  return marksearch::serializeParameters(ar, kParameterVersion, [this](CArchive& a) {
+    if (a.IsStoring()) {
+      a << m_channelKind << m_trialRange << m_useAbsolute << m_useWoody << m_activeOnly << m_visibleOnly << m_threshold
+        << m_megWeight << m_eegWeight;
+      a << (m_template ? 1 : 0);
+      if (m_template) m_template->serialize(a);
+      a << (m_templateSet ? 1 : 0);
+      if (m_templateSet) m_templateSet->serialize(a);
+      return 1;
+    }
+    cleanPTMdata();
+    a >> m_channelKind >> m_trialRange >> m_useAbsolute >> m_useWoody >> m_activeOnly >> m_visibleOnly >>
+        m_threshold >> m_megWeight >> m_eegWeight;
+    int present = 0;
+    a >> present;
+    if (present) {
+      m_template = new (std::nothrow) COnePatternTemplateDataqv;
+      if (!m_template || !m_template->serialize(a)) return 0;
+    }
+    a >> present;
+    if (present) {
+      m_templateSet = new (std::nothrow) CPatternTemplateDataqv;
+      if (!m_templateSet || !m_templateSet->serialize(a)) return 0;
+    }
     return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("THRESHOLDPARAMETER")) {
-    AfxMessageBox(CString("Unknown ThresholdDetector09File file!"));
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kParameterVersion) {
-    AfxMessageBox(CString("ThresholdDetector09File format error!"));
-    return 0;
-  }
-  cleanPTMdata();
-  ar >> m_channelKind >> m_trialRange >> m_useAbsolute >> m_useWoody >> m_activeOnly >> m_visibleOnly >>
-      m_threshold >> m_megWeight >> m_eegWeight;
-  int present = 0;
-  ar >> present;
-  if (present) {
-    m_template = new (std::nothrow) COnePatternTemplateDataqv;
-    if (!m_template || !m_template->serialize(ar)) return 0;
-  }
-  ar >> present;
-  if (present) {
-    m_templateSet = new (std::nothrow) CPatternTemplateDataqv;
-    if (!m_templateSet || !m_templateSet->serialize(ar)) return 0;
-  }
-  return 1;
+  });
 }
 
 int CPatternTemplateMatchCrl09File::saveTemplateFile(const CString& path) {

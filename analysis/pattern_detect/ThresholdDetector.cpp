@@ -515,25 +515,7 @@ int CThresholdDetector02Detect::thresholdDetect01WnsSumAllSns(CMDTrialqv* trial,
 // ---- Parameter archive ----
 
 int CThresholdDetector09File::serialize(CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << CString("THRESHOLDPARAMETER") << kTdpVersion;
-    serialize20130502(ar);
-    ar.Flush();
-    return 1;
-  }
-  CString tag;
-  ar >> tag;
-  if (tag != CString("THRESHOLDPARAMETER")) {
-    AfxMessageBox(CString("Unknown ThresholdDetector09File file!"));
-    return 0;
-  }
-  int version = 0;
-  ar >> version;
-  if (version != kTdpVersion) {
-    AfxMessageBox(CString("ThresholdDetector09File format error!"));
-    return 0;
-  }
-  return serialize20130502(ar);
+  return marksearch::serializeParameters(ar, kTdpVersion, [this](CArchive& a) { return serialize20130502(a); });
 }
 
 int CThresholdDetector09File::serialize20130502(CArchive& ar) {

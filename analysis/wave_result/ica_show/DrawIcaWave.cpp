@@ -216,17 +216,7 @@ int CDrawIcaWave03Column::_calculateColumnBlockH(CRect rect) {
 
 int CDrawIcaWave03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  if (!showBaseLines) return 1;
-  DcState keep(dc);
-  dc->SelectObject(&baseLinePen);
-  const int n = curIca->getNumShowSns();
-  for (int r = 0; r < n; ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
-    const int y = static_cast<int>(rowBase(row));
-    dc->MoveTo(static_cast<int>(traceLeft(rect.left, column)), y);
-    dc->LineTo(static_cast<int>(traceRight(rect.left, column)), y);
-  }
+  drawRowBaselines(dc, rect, curIca->getNumShowSns());
   return 1;
 }
 
@@ -239,14 +229,13 @@ int CDrawIcaWave03Column::_drawColumnChannelName(CDC* dc, CRect rect) {
   dc->SetBkColor(textBkColor);
   // Names share the rows of the traces, so that a name always stands beside its own trace.
   const std::vector<int> drawn = drawnComponents();
-  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     const CChnlIcaData* c = data->getComponent(drawn[r]);
     if (c->name.IsEmpty()) continue;
     dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
-    dc->TextOut(static_cast<int>(traceLeft(rect.left, column) - nameWidth), static_cast<int>(waveview::rowTextTop(*this, row)),
-                c->name);
+    const CPoint at = rowNamePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, c->name);
   }
   return 1;
 }
@@ -261,12 +250,11 @@ int CDrawIcaWave03Column::_drawColumnDataValues(CDC* dc, CRect rect) {
   dc->SetBkColor(textBkColor);
   // Each row shows its own component at the selection's first sample; components have no unit.
   const std::vector<int> drawn = drawnComponents();
-  for (int r = 0; r < static_cast<int>(drawn.size()); ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     dc->SetTextColor(drawn[r] == data->currentComponent ? kCurrent : textColor);
-    dc->TextOut(static_cast<int>(traceRight(rect.left, column) + 6), static_cast<int>(waveview::rowTextTop(*this, row)),
-                wave2d::valueText(data->getValue(drawn[r], -1), CString()));
+    const CPoint at = rowValuePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, wave2d::valueText(data->getValue(drawn[r], -1), CString()));
   }
   return 1;
 }

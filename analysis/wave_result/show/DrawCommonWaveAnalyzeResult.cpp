@@ -230,18 +230,8 @@ int CDrawCommonWaveAnalyzeResult03Column::_calculateColumnBlockH(CRect rect) {
 
 int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelBaseLine(CDC* dc, CRect rect) {
   if (!dc || !updateMEGData()) return 0;
-  if (!showBaseLines) return 1;
-  DcState keep(dc);
-  dc->SelectObject(&baseLinePen);
   // One baseline per drawn channel: a shown channel without results of the kind takes no row.
-  const int n = static_cast<int>(drawnChannels().size());
-  for (int r = 0; r < n; ++r) {
-    const int column = r / rowsPerColumn, row = r % rowsPerColumn;
-    if (column >= displayColumn) break;
-    const int y = px(rowBase(row));
-    dc->MoveTo(px(traceLeft(rect.left, column)), y);
-    dc->LineTo(px(traceRight(rect.left, column)), y);
-  }
+  if (showBaseLines) drawRowBaselines(dc, rect, static_cast<int>(drawnChannels().size()));
   return 1;
 }
 
@@ -255,13 +245,13 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnChannelName(CDC* dc, CRect 
   CMDChannelqv** channels = curTrial->getAllChannelPt();
   const std::vector<Drawn> drawn = drawnChannels();
   // Names share the rows of the traces, so that a name always stands beside its own trace.
-  for (size_t r = 0; r < drawn.size(); ++r) {
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     const CString& name = channels[drawn[r].channel]->channelName;
-    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
-    if (column >= displayColumn) break;
     if (name.IsEmpty()) continue;
     dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    dc->TextOut(px(traceLeft(rect.left, column) - nameWidth), px(waveview::rowTextTop(*this, row)), name);
+    const CPoint at = rowNamePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, name);
   }
   return 1;
 }
@@ -277,15 +267,15 @@ int CDrawCommonWaveAnalyzeResult03Column::_drawColumnDataValues(CDC* dc, CRect r
   CMDChannelqv** channels = curTrial->getAllChannelPt();
   const long long s = curData->getWaveResults()->selectStart;
   const std::vector<Drawn> drawn = drawnChannels();
-  for (size_t r = 0; r < drawn.size(); ++r) {
-    const int column = static_cast<int>(r) / rowsPerColumn, row = static_cast<int>(r) % rowsPerColumn;
-    if (column >= displayColumn) break;
+  int column = 0, row = 0;
+  for (int r = 0; r < static_cast<int>(drawn.size()) && cellOf(r, column, row); ++r) {
     const CChnlWaveAnalyzedResultqv* result = channels[drawn[r].channel]->getWaveAnalyzeResult(0, resultIndex);
     double factor = 1.0;
     const CString unit = valueUnit(drawn[r], factor);
     const CString text = wave2d::valueText(result->getSelectV(resultKind, resultSeries, s) * factor, unit);
     dc->SetTextColor(drawn[r].channel == current ? kCurrent : textColor);
-    dc->TextOut(px(traceRight(rect.left, column) + 6), px(waveview::rowTextTop(*this, row)), text);
+    const CPoint at = rowValuePoint(rect, column, row);
+    dc->TextOut(at.x, at.y, text);
   }
   return 1;
 }

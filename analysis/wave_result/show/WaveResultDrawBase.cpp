@@ -146,6 +146,33 @@ int CWaveResultDrawBase::nameRowAt(CPoint point, CRect rect, int rows) const {
   return -1;
 }
 
+bool CWaveResultDrawBase::cellOf(int r, int& column, int& row) const {
+  column = r / rowsPerColumn;
+  row = r % rowsPerColumn;
+  return column < displayColumn;
+}
+
+void CWaveResultDrawBase::drawRowBaselines(CDC* dc, CRect rect, int rows) {
+  if (!showBaseLines) return;
+  waveresultdraw::DcState keep(dc);
+  dc->SelectObject(&baseLinePen);
+  int column = 0, row = 0;
+  for (int r = 0; r < rows && cellOf(r, column, row); ++r) {
+    const int y = waveresultdraw::px(rowBase(row));
+    dc->MoveTo(waveresultdraw::px(traceLeft(rect.left, column)), y);
+    dc->LineTo(waveresultdraw::px(traceRight(rect.left, column)), y);
+  }
+}
+
+CPoint CWaveResultDrawBase::rowNamePoint(CRect rect, int column, int row) const {
+  return CPoint(waveresultdraw::px(traceLeft(rect.left, column) - nameWidth),
+                waveresultdraw::px(waveview::rowTextTop(*this, row)));
+}
+
+CPoint CWaveResultDrawBase::rowValuePoint(CRect rect, int column, int row) const {
+  return CPoint(waveresultdraw::px(traceRight(rect.left, column) + 6), waveresultdraw::px(waveview::rowTextTop(*this, row)));
+}
+
 int CWaveResultDrawBase::fitNameColumn(CDC* dc, CRect rect, const CString& longestName) {
   if (!dc) return 0;
   CFont* old = dc->SelectObject(font);

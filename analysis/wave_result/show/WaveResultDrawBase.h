@@ -110,6 +110,15 @@ class CWaveResultDrawBase {
     return traceLeft(left, column) + columnWidth - (showValues ? valueWidth : 0);
   }
   INT64 rowBase(int row) const { return nameHeight + (row + 1) * static_cast<INT64>(rowHeight); }
+  // The column and row of drawn row r of the column layout; false past the columns shown.
+  bool cellOf(int r, int& column, int& row) const;
+  // The baselines of the first `rows` drawn rows of the columns in the baseline pen; none when
+  // baselines are hidden.
+  void drawRowBaselines(CDC* dc, CRect rect, int rows);
+  // Where the name of a row's trace starts (the name column left of the trace) and where its
+  // value starts (right of the trace), at the row's text line; held within the pixel range.
+  CPoint rowNamePoint(CRect rect, int column, int row) const;
+  CPoint rowValuePoint(CRect rect, int column, int row) const;
   // The name column as wide as the longest name in the drawer's font (at least 6 pixels, at
   // most a quarter of the view) and the name row as high; 0 without a DC.
   int fitNameColumn(CDC* dc, CRect rect, const CString& longestName);

@@ -527,3 +527,26 @@ TEST(DrawIcaWave, DrawingAndScrollingHoldAnUnusableScale) {
     EXPECT_EQ(d.pixelsPerSample, c.held) << c.scale;
   }
 }
+
+TEST(DrawIcaWave, ColumnBaselinesAndValuesOfAFarTraceStayOutsideThePicture) {
+  // A name column far wider than the picture puts every trace, its baseline and its value far
+  // right of it; they stay there instead of wrapping into the picture.
+  Fixture f;
+  CDrawIcaWaveqv& d = f.drawer;
+  d.setDisplayColumn(1);
+  const CRect rect(0, 0, kWidth, kHeight);
+  ASSERT_EQ(d.draw(&f.dc, rect, &f.list), 1);
+  d.nameWidth = (INT64{1} << 32) + 5;
+  const auto blank = [&] {
+    for (int x = 0; x < kWidth; x += 2)
+      for (int y = 0; y < kHeight; ++y)
+        if (f.at(x, y) != kWhite) return false;
+    return true;
+  };
+  f.dc.FillSolidRect(&rect, kWhite);
+  ASSERT_EQ(d._drawColumnChannelBaseLine(&f.dc, rect), 1);
+  EXPECT_TRUE(blank()) << "baselines";
+  f.dc.FillSolidRect(&rect, kWhite);
+  ASSERT_EQ(d._drawColumnDataValues(&f.dc, rect), 1);
+  EXPECT_TRUE(blank()) << "values";
+}
