@@ -54,6 +54,16 @@ struct CDlgAverager::Sums {
     const double n = static_cast<double>(count);
     for (double& v : values) v /= n;
   }
+  // The sums divided into the average; false, after the message that there is nothing to
+  // average, when nothing was summed.
+  bool average() {
+    if (count == 0) {
+      AfxMessageBox(kNothing);
+      return false;
+    }
+    divide();
+    return true;
+  }
 };
 
 int CDlgAverager::updateCurrentData() {
@@ -273,11 +283,7 @@ int CDlgAverager::avrgAllTrials2Trial(CMDTrialqv* target) {
     ++sums.count;
   }
   batch.flush();
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   target->setChnlWaveData(C, S, sums.values.data());
   showAvrgProgress("Completed veraging all trials", T, T);
   return 1;
@@ -303,11 +309,7 @@ int CDlgAverager::avrgAllTrials2VirtTrial() {
     ++sums.count;
   }
   batch.flush();
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   CString name;
   name.Format("All%I64dTrls", static_cast<INT64>(T));
   CMDTrialqv* basis = passTrial(dataset, 0);
@@ -380,11 +382,7 @@ int CDlgAverager::avrgMarkClass2Trial(CMarkerDataqv* cls, CMDTrialqv* target) {
     if (includeSpectral && trial != target) addSpectra(target, trial, true);
     ++sums.count;
   });
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   target->setChnlWaveData(C, S, sums.values.data());
   showAvrgProgress("Completed averaging trigger: " + cls->getName(), T, T);
   return 1;
@@ -421,11 +419,7 @@ int CDlgAverager::avrgMarkClassPreSynPost2Trial(CMarkerDataqv* cls, INT64 pre, I
     addWindow(rows.data(), C, trial, p.ptBegin, pre, post, pre);
     ++sums.count;
   });
-  if (sums.count == 0) {
-    AfxMessageBox(kNothing);
-    return 0;
-  }
-  sums.divide();
+  if (!sums.average()) return 0;
   target->setChnlWaveData(C, L, sums.values.data());
   showAvrgProgress("Completed pre-syn-post averaging trigger: " + cls->getName(), T, T);
   return 1;

@@ -5,6 +5,7 @@
 #include "afx/MessageBox.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,44 @@ bool readTag(CArchive& ar, const char* tag) {
     return false;
   }
   return true;
+}
+
+// The count of the ints, then the ints.
+void storeIndices(CArchive& ar, const std::vector<int>& indices) {
+  ar << static_cast<int>(indices.size());
+  for (int v : indices) ar << v;
+}
+
+// `count` ints after their count; false (none read) when the archive cannot hold them.
+bool loadIndices(CArchive& ar, int count, std::vector<int>& indices) {
+  const INT64 listed = boundedCount(ar, count, sizeof(int));
+  if (listed < 0) return false;
+  for (INT64 i = 0; i < listed; ++i) {
+    int v = 0;
+    ar >> v;
+    indices.push_back(v);
+  }
+  return true;
+}
+
+// The presence flag of a rows x columns matrix, then its values row by row.
+void storeMatrix(CArchive& ar, double* const* m, INT64 rows, INT64 columns) {
+  ar << (m ? 1 : 0);
+  if (m)
+    for (INT64 r = 0; r < rows; ++r)
+      for (INT64 c = 0; c < columns; ++c) ar << m[r][c];
+}
+
+// After the presence flag: the matrix when the flag is 1 and it has rows and columns, else none;
+// 0 when the archive cannot hold its values or memory runs out.
+int loadMatrix(CArchive& ar, int flag, INT64 rows, INT64 columns, double**& m) {
+  if (flag != 1 || rows == 0 || columns == 0) return 1;
+  if (!ar.CanHold(static_cast<ULONGLONG>(rows) * static_cast<ULONGLONG>(columns), sizeof(double))) return 0;
+  m = newRows(rows, columns);
+  if (!m) return 0;
+  for (INT64 r = 0; r < rows; ++r)
+    for (INT64 c = 0; c < columns; ++c) ar >> m[r][c];
+  return 1;
 }
 
 // A copy of a rows x columns matrix; null without a source or when memory runs out.
@@ -111,38 +150,21 @@ int CSignalSpaceProjection4Modelingqv::serializeqv(CArchive& ar) {
 
 int CSignalSpaceProjection4Modelingqv::serializeqv20080111(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << name << attribute << order << static_cast<int>(indices.size());
-    for (int v : indices) ar << v;
-    ar << (matrix ? 1 : 0);
-    if (matrix)
-      for (int r = 0; r < order; ++r)
-        for (int c = 0; c < order; ++c) ar << matrix[r][c];
+    ar << name << attribute << order;
+    storeIndices(ar, indices);
+    storeMatrix(ar, matrix, order, order);
     return 1;
   }
   cleanData();
   int n = 0, m = 0, flag = 0;
   ar >> name >> attribute >> n >> m;
-  const INT64 listed = boundedCount(ar, m, sizeof(int));
-  if (n < 0 || listed < 0) return 0;
-  for (INT64 i = 0; i < listed; ++i) {
-    int v = 0;
-    ar >> v;
-    indices.push_back(v);
-  }
+  if (n < 0 || !loadIndices(ar, m, indices)) return 0;
   ar >> flag;
   order = n;
-  if (flag != 1 || n == 0) return 1;
-  if (!ar.CanHold(static_cast<ULONGLONG>(n) * static_cast<ULONGLONG>(n), sizeof(double))) {
+  if (!loadMatrix(ar, flag, n, n, matrix)) {
     cleanData();
     return 0;
   }
-  matrix = newRows(n, n);
-  if (!matrix) {
-    cleanData();
-    return 0;
-  }
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) ar >> matrix[r][c];
   return 1;
 }
 
@@ -180,12 +202,8 @@ int CSignalSpaceVectorqv::serializeqv20080111(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << name << attribute << length << vectors << static_cast<int>(strings.GetSize());
     for (INT_PTR i = 0; i < strings.GetSize(); ++i) ar << strings.GetAt(i);
-    ar << static_cast<int>(indices.size());
-    for (int v : indices) ar << v;
-    ar << (matrix ? 1 : 0);
-    if (matrix)
-      for (int k = 0; k < vectors; ++k)
-        for (int j = 0; j < length; ++j) ar << matrix[k][j];
+    storeIndices(ar, indices);
+    storeMatrix(ar, matrix, vectors, length);
     return 1;
   }
   cleanData();
@@ -200,30 +218,16 @@ int CSignalSpaceVectorqv::serializeqv20080111(CArchive& ar) {
     strings.Add(t);
   }
   ar >> m;
-  const INT64 listed = boundedCount(ar, m, sizeof(int));
-  if (listed < 0) {
+  if (!loadIndices(ar, m, indices)) {
     cleanData();
     return 0;
-  }
-  for (INT64 i = 0; i < listed; ++i) {
-    int v = 0;
-    ar >> v;
-    indices.push_back(v);
   }
   ar >> flag;
   length = N;
   vectors = K;
-  if (flag != 1 || N == 0 || K == 0) return 1;
-  if (!ar.CanHold(static_cast<ULONGLONG>(N) * static_cast<ULONGLONG>(K), sizeof(double))) {
+  if (!loadMatrix(ar, flag, K, N, matrix)) {
     cleanData();
     return 0;
   }
-  matrix = newRows(K, N);
-  if (!matrix) {
-    cleanData();
-    return 0;
-  }
-  for (int k = 0; k < K; ++k)
-    for (int j = 0; j < N; ++j) ar >> matrix[k][j];
   return 1;
 }

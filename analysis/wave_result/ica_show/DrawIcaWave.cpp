@@ -29,19 +29,12 @@ CDrawIcaWave::CDrawIcaWave() {
   rowAbove = 0.5;
 }
 
-CDrawIcaWave::~CDrawIcaWave() = default;
-
 int CDrawIcaWave::updateMEGData() {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   if (!curData) return 0;
   curTrial = curData->getTrialqv(-1);
   curIca = curTrial ? static_cast<CFaceIcaqv*>(curTrial->getFaceIca(0)) : nullptr;
   return curIca ? 1 : 0;
-}
-
-int CDrawIcaWave::setDrawMEGData(CArrayMEDataSetqv* list) {
-  dataSetList = list;
-  return updateMEGData();
 }
 
 int CDrawIcaWave::showChannel(const CString& name) { return updateMEGData() ? curIca->showChnlName(name) : 0; }

@@ -29,10 +29,6 @@ constexpr COLORREF kCurrent = RGB(255, 0, 0);
 
 }  // namespace
 
-CDrawCommonWaveAnalyzeResult::CDrawCommonWaveAnalyzeResult() = default;
-
-CDrawCommonWaveAnalyzeResult::~CDrawCommonWaveAnalyzeResult() = default;
-
 int CDrawCommonWaveAnalyzeResult::updateMEGData() {
   if (dataSetList) curData = dataSetList->getSessionData(-1);
   if (!curData) return 0;
@@ -43,11 +39,6 @@ int CDrawCommonWaveAnalyzeResult::updateMEGData() {
   curTrial = trial;
   curResult = channel->getWaveAnalyzeResultA(0);
   return 1;
-}
-
-int CDrawCommonWaveAnalyzeResult::setDrawMEGData(CArrayMEDataSetqv* list) {
-  dataSetList = list;
-  return updateMEGData();
 }
 
 int CDrawCommonWaveAnalyzeResult::showChannel(const CString&) { return updateMEGData(); }

@@ -146,6 +146,11 @@ int CWaveResultDrawBase::nameRowAt(CPoint point, CRect rect, int rows) const {
   return -1;
 }
 
+int CWaveResultDrawBase::setDrawMEGData(CArrayMEDataSetqv* list) {
+  dataSetList = list;
+  return updateMEGData();
+}
+
 bool CWaveResultDrawBase::cellOf(int r, int& column, int& row) const {
   column = r / rowsPerColumn;
   row = r % rowsPerColumn;

@@ -45,7 +45,13 @@ class CWaveResultDrawBase {
  public:
   CWaveResultDrawBase(const CWaveResultDrawBase&) = delete;
   CWaveResultDrawBase& operator=(const CWaveResultDrawBase&) = delete;
-  ~CWaveResultDrawBase();
+  virtual ~CWaveResultDrawBase();
+
+  // The list the drawer shows, then updateMEGData's result.
+  int setDrawMEGData(CArrayMEDataSetqv* list);
+  // Re-reads the list's current dataset and trial and the drawer's own data of them; 1 when
+  // there is something to draw.
+  virtual int updateMEGData() = 0;
 
   int getDisplayMode() const { return displayMode; }
   // 0 overlay, 1 columns, 2 both; another mode is refused with a message.
