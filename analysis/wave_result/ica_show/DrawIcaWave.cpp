@@ -286,25 +286,14 @@ unsigned CDrawIcaWave04Movie::drawWaveFormMovie(CDC* dc, CRect rect) {
   clampScale();
   const size_t rows = static_cast<size_t>(std::max<INT64>(icaData()->getTotalComponent(), curIca->getTotalIca()));
   if (movieLastY.size() != rows) movieLastY.assign(rows, 0.0);
-  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
-  if (x >= traceLeft(rect.left, 0) + columnWidth) {
-    movieStep = 0;
-    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
-    if (beginSample >= maxSample) beginSample = 0;
-    _drawColumnChannelName(dc, rect);
-    _drawColumnDataValues(dc, rect);
-    x = rect.left + nameWidth;
-  }
-  _drawColumnChannelBaseLine(dc, rect);
-  for (int i = 0; i < displayColumn && showGrid; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    drawTimeDmnScaleBar(dc, CRect(static_cast<int>(left), rect.top, static_cast<int>(left + columnWidth), rect.bottom));
-  }
-  INT64 s = movieStep + beginSample;
-  if (s >= maxSample) {
-    beginSample = 0;
-    s = movieStep;
-  }
+  INT64 s = 0;
+  INT64 x = startMovieStep(
+      dc, rect, maxSample, movieStep,
+      [&] {
+        _drawColumnChannelName(dc, rect);
+        _drawColumnDataValues(dc, rect);
+      },
+      [&] { _drawColumnChannelBaseLine(dc, rect); }, s);
   if (displayMode == 1) {
     DcState keep(dc);
     const double factor = zoom();

@@ -306,25 +306,14 @@ unsigned CDrawCommonWaveAnalyzeResult04Movie::drawWaveFormMovie(CDC* dc, CRect r
   clampScale();
   if (movieLastY.size() != static_cast<size_t>(std::max(0, curTrial->getTotalChannel())))
     movieLastY.assign(static_cast<size_t>(std::max(0, curTrial->getTotalChannel())), 0.0);
-  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
-  if (x >= traceLeft(rect.left, 0) + columnWidth) {
-    movieStep = 0;
-    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
-    if (beginSample >= maxSample) beginSample = 0;
-    _drawColumnChannelName(dc, rect);
-    _drawColumnDataValues(dc, rect);
-    x = rect.left + nameWidth;
-  }
-  _drawColumnChannelBaseLine(dc, rect);
-  for (int i = 0; i < displayColumn && showGrid; ++i) {
-    const INT64 left = traceLeft(rect.left, i);
-    drawTimeDmnScaleBar(dc, CRect(px(left), rect.top, px(left + columnWidth), rect.bottom));
-  }
-  INT64 s = movieStep + beginSample;
-  if (s >= maxSample) {
-    beginSample = 0;
-    s = movieStep;
-  }
+  INT64 s = 0;
+  INT64 x = startMovieStep(
+      dc, rect, maxSample, movieStep,
+      [&] {
+        _drawColumnChannelName(dc, rect);
+        _drawColumnDataValues(dc, rect);
+      },
+      [&] { _drawColumnChannelBaseLine(dc, rect); }, s);
   if (displayMode == 1) {
     DcState keep(dc);
     const double factor = zoom();

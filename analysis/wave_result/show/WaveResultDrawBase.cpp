@@ -178,6 +178,30 @@ CPoint CWaveResultDrawBase::rowValuePoint(CRect rect, int column, int row) const
   return CPoint(waveresultdraw::px(traceRight(rect.left, column) + 6), waveresultdraw::px(waveview::rowTextTop(*this, row)));
 }
 
+INT64 CWaveResultDrawBase::startMovieStep(CDC* dc, CRect rect, INT64 maxSample, INT64& movieStep,
+                                          const std::function<void()>& redrawTexts,
+                                          const std::function<void()>& drawBaselines, INT64& sample) {
+  INT64 x = rect.left + nameWidth + static_cast<INT64>(movieStep * pixelsPerSample);
+  if (x >= traceLeft(rect.left, 0) + columnWidth) {
+    movieStep = 0;
+    beginSample += static_cast<INT64>(columnWidth / pixelsPerSample);
+    if (beginSample >= maxSample) beginSample = 0;
+    redrawTexts();
+    x = rect.left + nameWidth;
+  }
+  drawBaselines();
+  for (int i = 0; i < displayColumn && showGrid; ++i) {
+    const INT64 left = traceLeft(rect.left, i);
+    drawTimeDmnScaleBar(dc, CRect(waveresultdraw::px(left), rect.top, waveresultdraw::px(left + columnWidth), rect.bottom));
+  }
+  sample = movieStep + beginSample;
+  if (sample >= maxSample) {
+    beginSample = 0;
+    sample = movieStep;
+  }
+  return x;
+}
+
 int CWaveResultDrawBase::fitNameColumn(CDC* dc, CRect rect, const CString& longestName) {
   if (!dc) return 0;
   CFont* old = dc->SelectObject(font);

@@ -11,6 +11,8 @@
 #include "afxui/DC.h"
 #include "afxui/Gdi.h"
 
+#include <functional>
+
 class CArchive;
 class CArrayMEDataSetqv;
 class CMDTrialqv;
@@ -125,6 +127,12 @@ class CWaveResultDrawBase {
   // value starts (right of the trace), at the row's text line; held within the pixel range.
   CPoint rowNamePoint(CRect rect, int column, int row) const;
   CPoint rowValuePoint(CRect rect, int column, int row) const;
+  // The start of one step of the step-wise drawing in the columns: the step's x on the first
+  // column; after a full column the next span of samples, with the names and values drawn anew
+  // by redrawTexts; the baselines by drawBaselines and the grid of every column; the sample the
+  // step shows, from 0 again past maxSample, in `sample`. The step's x comes back.
+  INT64 startMovieStep(CDC* dc, CRect rect, INT64 maxSample, INT64& movieStep, const std::function<void()>& redrawTexts,
+                       const std::function<void()>& drawBaselines, INT64& sample);
   // The name column as wide as the longest name in the drawer's font (at least 6 pixels, at
   // most a quarter of the view) and the name row as high; 0 without a DC.
   int fitNameColumn(CDC* dc, CRect rect, const CString& longestName);
