@@ -13,6 +13,7 @@
 #include "dataset/trial/MDTrialqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <algorithm>
 #include <new>
 
 template <class Base, class Forward, class Inverse>
@@ -94,6 +95,32 @@ CMDTrialqv* CScanPipelineRoot<Base, Forward, Inverse>::openCheckTril(int index, 
   if (goodTrialsOnly && !trial->isGoodTrial()) return nullptr;
   if (skipVirtual && trial->isVirtualTrial()) return nullptr;
   return trial;
+}
+
+template <class Base, class Forward, class Inverse>
+int CScanPipelineRoot<Base, Forward, Inverse>::checkWindowsByAccumulation(int autoConfirmNow, int64_t limit) {
+  return forEachScanWindow([&](int w, int64_t size) {
+    if (size > limit && scanMode != kScanAccumulation) {
+      bool switchMode = autoConfirmNow != 0;
+      if (!switchMode) {
+        CString text;
+        text.Format("The data size (%d) is too big for real-time source scan, use accumulation instead?",
+                    static_cast<int>(limit));
+        switchMode = askYesNo(text) != 0;
+      }
+      if (switchMode) {
+        scanMode = kScanAccumulation;
+        size = limit;
+      }
+    }
+    if (scanMode == kScanRealTime)
+      sliceCount[w] = size;
+    else if (scanMode == kScanAccumulation)
+      sliceCount[w] = std::max<int64_t>(1, std::min(sliceCount[w], size));
+    else
+      return 0;
+    return 1;
+  });
 }
 
 template <class Base, class Forward, class Inverse>
