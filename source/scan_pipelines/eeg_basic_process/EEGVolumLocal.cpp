@@ -9,6 +9,7 @@
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 #include "source/cai_engines/source_scan_basic_process/ScanForwardLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/cai_engines/source_scan_basic_process/ScanPipelineRootT.h"
 #include "source/eeg_forward_leadfield/MeDataForward.h"
 #include "source/solver_core/eeg/EDataTimeInverse.h"
@@ -126,31 +127,11 @@ int CEEGVolumLocal02Inv::lowerBeamCount() {
   return timInvData->m_nTotalSns > 0 ? 1 : 0;
 }
 
-template <class Key>
-int CEEGVolumLocal02Inv::selectByKey(int64_t k, Key key) {
-  const int64_t s = fwdData->getNumSns();
-  CSortDataqv** items = timInvData->getSortDataqv();
-  CFISrcElectrodeLf* in = timInvData->getVxlSnsLfPt();
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    CFISrcElectrodeLf& f = fwdData->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    for (int64_t j = 0; j < s; ++j) {
-      items[j]->m_dValue = key(f.snsLf[j]);
-      items[j]->m_pData = &f.snsLf[j];
-    }
-    sortItems.sortMin0MaxT_Quick(items, s);
-    for (int64_t slot = 0; slot < k && slot < s; ++slot)
-      in[v].snsLf[slot] = *static_cast<CFiElectrodeLf*>(items[s - 1 - slot]->m_pData);
-  }
-  return 1;
-}
-
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
   if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength() || !lowerBeamCount()) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 1, true)) return 0;
-  return selectByKey(k, [](const CFiElectrodeLf& r) { return r.strength; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.strength; });
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(int64_t component) {
@@ -158,7 +139,8 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(int64_t component) {
   if (!lowerBeamCount()) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 3, true)) return 0;
-  return selectByKey(k, [component](const CFiElectrodeLf& r) { return std::fabs(r.getLf(component)); });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k,
+                                 [component](const CFiElectrodeLf& r) { return std::fabs(r.getLf(component)); });
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
@@ -168,7 +150,7 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (!fwdData->computVB2LfID3() || !lowerBeamCount()) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 4, true)) return 0;
-  return selectByKey(k, [](const CFiElectrodeLf& r) { return r.vb; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.vb; });
 }
 
 int CEEGVolumLocal02Inv::beamCounts(int64_t s, int64_t m, int64_t c, int64_t d, int64_t& cUsed, int64_t& dUsed) {
@@ -194,13 +176,7 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
     CFISrcElectrodeLf& f = fwdData->getVoxSnsLfx()[v];
     in[v].copySrcInfo(&f);
     if (f.numSns < s) return 0;
-    auto rank = [&](auto key) {
-      for (int64_t j = 0; j < s; ++j) {
-        items[j]->m_dValue = key(f.snsLf[j]);
-        items[j]->m_pData = &f.snsLf[j];
-      }
-      sortItems.sortMin0MaxT_Quick(items, s);
-    };
+    auto rank = [&](auto key) { rankVoxelSensors(items, f, s, sortItems, key); };
     rank([](const CFiElectrodeLf& r) { return r.strength; });
     chosen.clear();
     int64_t slot = 0;

@@ -4,6 +4,7 @@
 #include "afx/MessageBox.h"
 #include "dsp/algebra/SortItm.h"
 #include "source/cai_engines/source_scan_basic_process/ScanForwardLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanSensorRank.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
@@ -107,31 +108,11 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
   return 1;
 }
 
-template <class Key>
-int CMEGVolumLocal02Inv::selectByKey(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse, int64_t k, Key key) {
-  const int64_t s = forward->getNumSns();
-  CSortDataqv** items = inverse->getSortDataqv();
-  CFISrcSnsLf* in = inverse->getVxlSnsLfPt();
-  for (int64_t v = 0; v < forward->getNumSrc(); ++v) {
-    CFISrcSnsLf& f = forward->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    for (int64_t j = 0; j < s; ++j) {
-      items[j]->m_dValue = key(f.snsLf[j]);
-      items[j]->m_pData = &f.snsLf[j];
-    }
-    sortItems.sortMin0MaxT_Quick(items, s);
-    for (int64_t slot = 0; slot < k && slot < s; ++slot)
-      in[v].snsLf[slot] = *static_cast<CFISnsLf*>(items[s - 1 - slot]->m_pData);
-  }
-  return 1;
-}
-
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
   if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength()) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(fwdData, timInvData, k, 1, true)) return 0;
-  return selectByKey(fwdData, timInvData, k, [](const CFISnsLf& r) { return r.strength; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFISnsLf& r) { return r.strength; });
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, CMDataTimeInverseqv* inverse,
@@ -141,7 +122,8 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, 
   if (forward == nullptr || inverse == nullptr || component < 0 || component >= forward->getNumLf()) return 0;
   const int64_t k = inverse->m_nTotalSns;
   if (!prepareSelection(forward, inverse, k, 3, true)) return 0;
-  return selectByKey(forward, inverse, k, [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); });
+  return selectVoxelSensorsByKey(forward, inverse, sortItems, k,
+                                 [component](const CFISnsLf& r) { return std::fabs(r.getLf(component)); });
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
@@ -149,7 +131,7 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3()) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(fwdData, timInvData, k, 4, true)) return 0;
-  return selectByKey(fwdData, timInvData, k, [](const CFISnsLf& r) { return r.vb; });
+  return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFISnsLf& r) { return r.vb; });
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
@@ -176,13 +158,7 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
     CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];
     in[v].copySrcInfo(&f);
     if (f.numSns < s) return 0;
-    auto rank = [&](auto key) {
-      for (int64_t j = 0; j < s; ++j) {
-        items[j]->m_dValue = key(f.snsLf[j]);
-        items[j]->m_pData = &f.snsLf[j];
-      }
-      sortItems.sortMin0MaxT_Quick(items, s);
-    };
+    auto rank = [&](auto key) { rankVoxelSensors(items, f, s, sortItems, key); };
     rank([](const CFISnsLf& r) { return r.strength; });
     chosen.clear();
     int64_t slot = 0;

@@ -7,6 +7,7 @@
 #include "afxui/Dialog.h"
 #include "dsp/algebra/DataSvd.h"
 #include "source/cai_engines/source_scan_basic_process/ScanMatchLayerT.h"
+#include "source/cai_engines/source_scan_basic_process/ScanMomentLayerT.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
@@ -17,22 +18,8 @@
 #include <thread>
 #include <vector>
 
+template class CScanMomentLayer<CMEGVolumLocalqvTime02SrcSnsTrlSelect, true>;
 template class CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging>;
-
-int CMEGVolumLocalqvTime06MomBcmp::_60aInitSrcSnsLfd4MomBcmp() {
-  if (timInvData == nullptr || timInvData->getVxlSnsLfPt() == nullptr) return 0;
-  for (int64_t v = 0; v < timInvData->getNumVxl(); ++v) {
-    CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(v);
-    if (record->isVoxOut()) continue;
-    if (!inverse.timDat01SetSrcSnsLfd4mom(record)) {
-      CString text;
-      text.Format("The inverse operator of voxel %I64d cannot be made.", v);
-      showMessage(text);
-      return 0;
-    }
-  }
-  return 1;
-}
 
 int CMEGVolumLocalqvTime06MomBcmp::_60bInitWavMtx4MomBcmp() {
   if (!checkdata4srcscan(1) || timInvData == nullptr) return 0;
@@ -58,45 +45,6 @@ int CMEGVolumLocalqvTime06MomBcmp::_60bInitWavMtx4MomBcmp() {
     default:
       return 0;
   }
-}
-
-int CMEGVolumLocalqvTime06MomBcmp::_60cInitSelectTrl4SrcScan(int window, CMDTrialqv* trial) {
-  windowIndex = window;
-  mdTrial = trial;
-  switch (matchType) {
-    case 0:
-    case 1:
-      return 1;
-    case 2:
-      grdMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    case 3:
-      pickMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    case 4:
-      cvcPickMatch.m_pAmpMatch = &ampMatch;
-      return 1;
-    default:
-      showMessage(CString("Pattern Match parameter error!"));
-      return 0;
-  }
-}
-
-int CMEGVolumLocalqvTime06MomBcmp::_61aGetTimSnsMtx4SrcTrlSlc(int64_t voxel, CMDTrialqv* trial, int window) {
-  if (timInvData == nullptr || window < 0 || window > 2) return 0;
-  const CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-  if (record == nullptr) return 0;
-  return _36getPSVL_TrlDataSI2MtTimSns(record, trial, window, &dataMtx[window]);
-}
-
-int CMEGVolumLocalqvTime06MomBcmp::_62GetMom4LfdTimData(int64_t voxel, int window, int64_t row) {
-  if (timInvData == nullptr || window < 0 || window > 2) return 0;
-  CFISrcSnsLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-  const double* b = dataMtx[window].getDataPPr(row);
-  double* m = momMtx[window].getDataPPr(row);
-  if (record == nullptr || b == nullptr || m == nullptr || bcmpMtx[window].getDataPPr(row) == nullptr) return 0;
-  if (dataMtx[window].m_nCols < record->numSns || momMtx[window].m_nCols < record->numLf) return 0;
-  return inverse.timDat02GetMom4LfdBmea(record, b, m);
 }
 
 int64_t CMEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample,
