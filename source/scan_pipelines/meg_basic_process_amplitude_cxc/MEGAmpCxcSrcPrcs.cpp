@@ -14,6 +14,7 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPairSeries.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include <Eigen/Dense>
 
@@ -632,23 +633,11 @@ int CMEGAmpCxcSrcPrcs::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv
   CString label = name;
   if (label.IsEmpty() && megData != nullptr)
     label.Format("%s_trial_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
-  image->setSamName(label);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, label);
 }
 
 int CMEGAmpCxcSrcPrcs::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
-    return 0;
-  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
-  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
-      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
-    return 0;
-  const double* a = image->getTimeVoxelPt();
-  double* b = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
-  return 1;
+  return srcscan::addImageToSum(image, sum);
 }
 
 int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
@@ -657,25 +646,7 @@ int CMEGAmpCxcSrcPrcs::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImag
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (image == nullptr) continue;
-    image->notes += note;
-    if (count > 0) image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }
 
 CString CMEGAmpCxcSrcPrcs::getSettingInfo() const {

@@ -16,6 +16,7 @@
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -612,26 +613,11 @@ CString CMEGCxcSrcPrcs07MomBcm::getSettingInfo() const {
 
 int CMEGCxcSrcPrcs07MomBcm::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  CString full = name;
-  if (name.IsEmpty() && megData != nullptr)
-    full.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
-  image->setSamName(full);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name));
 }
 
 int CMEGCxcSrcPrcs07MomBcm::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
-    return 0;
-  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
-  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
-      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
-    return 0;
-  const double* a = image->getTimeVoxelPt();
-  double* b = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
-  return 1;
+  return srcscan::addImageToSum(image, sum);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
@@ -640,23 +626,5 @@ int CMEGCxcSrcPrcs07MomBcm::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSour
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr || count < 1) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (!image) continue;
-    image->notes += note;
-    image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }

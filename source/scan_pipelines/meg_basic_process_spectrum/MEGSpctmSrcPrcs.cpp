@@ -16,6 +16,7 @@
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/spectrum/MDataSpctm.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -573,47 +574,21 @@ int CMEGSpctmSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialq
     name.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
     if (!label.IsEmpty()) name += label;
   }
-  image->setSamName(name);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, name);
 }
 
 int CMEGSpctmSrcPrcsqv::addImage2Sum(const CVolumSourcImagqv* image, CVolumSourcImagqv* sum) {
-  if (image == nullptr || sum == nullptr || image->getTimeVoxelPt() == nullptr || sum->getTimeVoxelPt() == nullptr)
-    return 0;
-  const int64_t n = image->getSizeWHD() * image->getDataPts4Voxel() * image->getTimeSliceTotal();
-  if (sum->getSizeWHD() != image->getSizeWHD() || sum->getDataPts4Voxel() != image->getDataPts4Voxel() ||
-      sum->getTimeSliceTotal() != image->getTimeSliceTotal() || n < 1)
-    return 0;
-  const double* a = image->getTimeVoxelPt();
-  double* b = sum->getTimeVoxelPt();
-  for (int64_t i = 0; i < n; ++i) b[i] += a[i];
-  return 1;
+  return srcscan::addImageToSum(image, sum);
 }
 
 int CMEGSpctmSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* active, CVolumSourcImagqv* control,
                                             CVolumSourcImagqv* activeControl, CMDTrialqv* sumTrial, int count) {
+  // Without a sum trial the images stay the caller's.
   if (sumTrial == nullptr) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString title;
-  title.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (CVolumSourcImagqv* image : {active, control, activeControl}) {
-    if (image == nullptr) continue;
-    image->notes += title;
-    image->multiTrlNml(count);
-    if (!addNewFnctVlum2Trial(image, sumTrial, label)) {
-      delete image;
-      ok = 0;
-    }
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(sumTrial);
-  return ok;
+  std::unique_ptr<CVolumSourcImagqv> images[3] = {std::unique_ptr<CVolumSourcImagqv>(active),
+                                                  std::unique_ptr<CVolumSourcImagqv>(control),
+                                                  std::unique_ptr<CVolumSourcImagqv>(activeControl)};
+  return srcscan::attachSumImages(*this, images, sumTrial, count);
 }
 
 int CMEGSpctmSrcPrcsqv::scanTrialKinds(CMDTrialqv* trial, CVolumSourcImagqv* const sums[3], int threads,

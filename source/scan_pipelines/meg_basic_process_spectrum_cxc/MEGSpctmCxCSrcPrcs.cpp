@@ -15,6 +15,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -475,13 +476,7 @@ CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::_91getSam4Default(int64_t values, int6
 
 int CMEGSpctmCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  CString full = name;
-  if (name.IsEmpty() && megData != nullptr)
-    full.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
-  image->setSamName(full);
-  image->autoFocusCurrentSlice();
-  image->resetSamPeaks();
-  return trial->addVolumeSrc(image, false);
+  return srcscan::attachImageToTrial(image, trial, srcscan::trialImageName(megData, name));
 }
 
 int CMEGSpctmCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourcImagqv* b, CVolumSourcImagqv* c,
@@ -490,23 +485,5 @@ int CMEGSpctmCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSourc
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr || count < 1) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (!image) continue;
-    image->notes += note;
-    image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }

@@ -14,6 +14,7 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
 #include <Eigen/Dense>
@@ -829,25 +830,7 @@ int CMEGSpctmMagCxCSrcPrcsqv::_99addSamSum2TrlSum(CVolumSourcImagqv* a, CVolumSo
                                                   std::unique_ptr<CVolumSourcImagqv>(b),
                                                   std::unique_ptr<CVolumSourcImagqv>(c)};
   if (trial == nullptr) return 0;
-  CString label;
-  if (trialSelectMode == 1)
-    label = CString("All");
-  else if (trialSelectMode == 2 && markerData != nullptr)
-    label = markerData->getName();
-  CString note;
-  note.Format("%s %d trl summational image", label, count);
-  int ok = 1;
-  for (auto& image : images) {
-    if (image == nullptr) continue;
-    image->notes += note;
-    if (count > 0) image->multiTrlNml(count);
-    if (addNewFnctVlum2Trial(image.get(), trial, label))
-      image.release();  // the trial owns it now
-    else
-      ok = 0;
-  }
-  if (megData != nullptr) megData->wkVtTrialReturn(trial);
-  return ok;
+  return srcscan::attachSumImages(*this, images, trial, count);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::solveSourceCovariance(const double* lf, int64_t rows, int64_t C,
@@ -1051,9 +1034,8 @@ CVolumSourcImagqv* CMEGSpctmMagCxCSrcPrcsqv::_91getSam4Default(int64_t valuesPer
 
 int CMEGSpctmMagCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
   if (image == nullptr || trial == nullptr) return 0;
-  CString text = name;
-  if (text.IsEmpty() && megData != nullptr)
-    text.Format("%s_trail_%d", megData->getSessionName(), megData->getCurrentTrialIndx());
+  // An image without a name keeps the one it has.
+  const CString text = srcscan::trialImageName(megData, name);
   if (!text.IsEmpty()) image->setSamName(text);
   image->autoFocusCurrentSlice();
   image->resetSamPeaks();
