@@ -1,10 +1,10 @@
 // Moments, match statistics, matcher set-up and the complete MEG scan pipeline.
 #include "source/scan_pipelines/meg_basic_process/MEGVolumLocalqvTimeqv.h"
 
-#include "dataset/channel/MDChannelqv.h"
-#include "dataset/trial/MDTrialqv.h"
 #include "afx/MessageBox.h"
 #include "afxui/Dialog.h"
+#include "dataset/channel/MDChannelqv.h"
+#include "dataset/trial/MDTrialqv.h"
 #include "dsp/algebra/DataSvd.h"
 #include "source/cai_engines/source_scan_basic_process/ScanMatchLayerT.h"
 #include "source/cai_engines/source_scan_basic_process/ScanMomentLayerT.h"

@@ -7,6 +7,8 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -14,7 +16,6 @@
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcForward.h"
 #include "source/scan_pipelines/meg_basic_process_amplitude_cxc/AmpCxcPairSeries.h"
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include <Eigen/Dense>
 
@@ -62,16 +63,9 @@ CMEGAmpCxcSrcPrcs::CMEGAmpCxcSrcPrcs() : m_shared(std::make_shared<Shared>()) {
   cxcMatch.m_bPickSns = 0;
 }
 
-void CMEGAmpCxcSrcPrcs::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
-}
+void CMEGAmpCxcSrcPrcs::showMessage(const CString& text) { srcscan::tellUser(lastMessage, autoConfirm != 0, text); }
 
-int CMEGAmpCxcSrcPrcs::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
-}
+int CMEGAmpCxcSrcPrcs::askYesNo(const CString& text) { return srcscan::askUser(lastMessage, autoConfirm != 0, text); }
 
 int CMEGAmpCxcSrcPrcs::setInfDialog(CDialog* dialog) {
   infDialog = dialog;
@@ -597,22 +591,10 @@ CVolumSourcImagqv* CMEGAmpCxcSrcPrcs::_91getSam4Default(int64_t values, int64_t 
   if (slices == -1) slices = windows[0].slices;
   const int64_t voxels = m_shared->voxels;
   if (values < 1 || slices < 1 || slices > INT32_MAX || voxels < 1) return nullptr;
-  CString message;
-  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the amplitude CxC source image",
-                                message)) {
-    showMessage(message);
-    return nullptr;
-  }
-  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
-  if (data == nullptr) {
-    showMessage(CString("Is memory enough for time domain source estimation?!"));
-    return nullptr;
-  }
-  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
-  if (image == nullptr) {
-    showMessage(CString("Initialize functional volume error: is memory enough?"));
-    return nullptr;
-  }
+  std::unique_ptr<double[]> data;
+  std::unique_ptr<CVolumSourcImagqv> image =
+      srcscan::newScanImage(*this, voxels, values, slices, "the amplitude CxC source image", data);
+  if (!image) return nullptr;
   const bool onGrid = m_grid.dims[0] * m_grid.dims[1] * m_grid.dims[2] == voxels;
   if (onGrid) {
     image->setSamTimVxlData(static_cast<int>(slices), m_grid.dims[0], m_grid.dims[1], m_grid.dims[2], values,

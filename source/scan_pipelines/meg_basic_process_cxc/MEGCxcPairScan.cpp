@@ -7,6 +7,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/Grid3D.h"
@@ -16,7 +18,6 @@
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/solver_core/meg/MInverseqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +36,7 @@ CMEGCxcSrcPrcs07MomBcm::~CMEGCxcSrcPrcs07MomBcm() {
 }
 
 CVolumSourcImagqv* CMEGCxcSrcPrcs07MomBcm::getSamSettings(bool create) {
-  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
-  return samSettings;
+  return srcscan::settingsImage(samSettings, create);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
@@ -133,14 +133,11 @@ int CMEGCxcSrcPrcs07MomBcm::grdSrcDewar2VoxSnsLfx() {
 }
 
 void CMEGCxcSrcPrcs07MomBcm::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+  srcscan::tellUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+  return srcscan::askUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkSrcImgStoreParam(int64_t slices) const {

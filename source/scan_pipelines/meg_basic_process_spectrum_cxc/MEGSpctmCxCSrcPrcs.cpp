@@ -8,6 +8,8 @@
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/TemplateBox.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
@@ -15,7 +17,6 @@
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/meg_forward_leadfield/MForwardqv.h"
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,23 +55,17 @@ void CMEGSpctmCxCSrcPrcsqv::init() {
 }
 
 CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::getSamSettings(bool create) {
-  if (samSettings == nullptr && create) samSettings = new (std::nothrow) CVolumSourcImagqv;
-  return samSettings;
+  return srcscan::settingsImage(samSettings, create);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::checkSamSettings() { return samSettings == nullptr ? resetSamSettings() : 1; }
 
 int CMEGSpctmCxCSrcPrcsqv::resetSamSettings() { return srcscan::resetTemplateBox(getSamSettings(true)); }
 
-void CMEGSpctmCxCSrcPrcsqv::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
-}
+void CMEGSpctmCxCSrcPrcsqv::showMessage(const CString& text) { srcscan::tellUser(lastMessage, autoConfirm != 0, text); }
 
 int CMEGSpctmCxCSrcPrcsqv::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+  return srcscan::askUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGSpctmCxCSrcPrcsqv::updateMEGdata() {
@@ -443,35 +438,7 @@ CVolumSourcImagqv* CMEGSpctmCxCSrcPrcsqv::_91getSam4Default(int64_t values, int6
     if (!checkSrcImgStoreParam(slices)) return nullptr;
   }
   if (values < 1 || slices < 1 || slices > INT32_MAX || fwdData == nullptr) return nullptr;
-  CForwardSrcqv* positions = fwdData->getFwPos(false);
-  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
-  if (grid == nullptr) return nullptr;
-  const int64_t voxels = grid->getTotalGrid();
-  if (voxels < 1) return nullptr;
-  CString message;
-  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, values, slices, 1), "the spectral Cxc source image",
-                                message)) {
-    showMessage(message);
-    return nullptr;
-  }
-  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * values * slices)]);
-  if (data == nullptr) {
-    showMessage(CString("Is memory enough for time domain source estimation?!"));
-    return nullptr;
-  }
-  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
-  if (image == nullptr) {
-    showMessage(CString("Initialize functional volume error: is memory enough?"));
-    return nullptr;
-  }
-  if (samSettings != nullptr) *image = *samSettings;
-  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, values, data.release());
-  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
-  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
-  image->setSAMstep(grid->step);
-  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
-  image->zeroVolume();
-  return image.release();
+  return srcscan::newForwardGridImage(*this, values, slices, "the spectral Cxc source image");
 }
 
 int CMEGSpctmCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {

@@ -8,13 +8,14 @@
 #include "dataset/channel/MDChannelqv.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 #include "source/common_forward_leadfield/ForwardSrc.h"
 #include "source/common_forward_leadfield/Grid3D.h"
 #include "source/meg_forward_leadfield/MDataForward.h"
 #include "source/solver_core/meg/MDataTimeInverse.h"
 #include "source/volume_source_image/VolumSourcImag.h"
-#include "source/cai_engines/source_scan_basic_process/ScanImageSums.h"
 #include "virtual_sensors/virtual_sensor_data/VirtSnsPOXlist.h"
 
 #include <Eigen/Dense>
@@ -412,8 +413,7 @@ void CMEGSpctmMagCxCSrcPrcsqv::copySettingsFrom(const CMEGSpctmMagCxCSrcPrcsqv& 
 }
 
 void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
-  lastMessage = text;
-  if (!autoConfirm) AfxMessageBox(text, MB_OK);
+  srcscan::tellUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::updateProgressInf(int64_t total, int64_t current) {
@@ -438,9 +438,7 @@ CMEGFilterqv* CMEGSpctmMagCxCSrcPrcsqv::getCurrentFilter() {
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::askYesNo(const CString& text) {
-  lastMessage = text;
-  if (autoConfirm) return 1;
-  return AfxMessageBox(text, MB_YESNO) == IDYES ? 1 : 0;
+  return srcscan::askUser(lastMessage, autoConfirm != 0, text);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setCxcSrcScanImgType(int type) {
@@ -1000,36 +998,7 @@ CVolumSourcImagqv* CMEGSpctmMagCxCSrcPrcsqv::_91getSam4Default(int64_t valuesPer
   if (valuesPerVoxel == -1) valuesPerVoxel = pointsPerVoxel;
   if (slices == -1) slices = windows[0].timeCount;
   if (valuesPerVoxel < 1 || slices < 1 || slices > kMaxRealTimePoints || fwdData == nullptr) return nullptr;
-  CForwardSrcqv* positions = fwdData->getFwPos(false);
-  CGrid3D* grid = positions != nullptr ? positions->getGrid3D() : nullptr;
-  if (grid == nullptr) return nullptr;
-  const int64_t voxels = grid->getTotalGrid();
-  if (voxels < 1) return nullptr;
-  CString message;
-  if (!srcscan::checkScanMemory(srcscan::imageBytes(voxels, valuesPerVoxel, slices, 1),
-                                "the spectral-magnitude CxC source image", message)) {
-    showMessage(message);
-    return nullptr;
-  }
-  std::unique_ptr<double[]> data(new (std::nothrow) double[static_cast<size_t>(voxels * valuesPerVoxel * slices)]);
-  if (data == nullptr) {
-    showMessage(CString("Is memory enough for time domain source estimation?!"));
-    return nullptr;
-  }
-  std::unique_ptr<CVolumSourcImagqv> image(new (std::nothrow) CVolumSourcImagqv);
-  if (image == nullptr) {
-    showMessage(CString("Initialize functional volume error: is memory enough?"));
-    return nullptr;
-  }
-  if (samSettings != nullptr) *image = *samSettings;
-  image->setSamTimVxlData(static_cast<int>(slices), grid->width, grid->height, grid->depth, valuesPerVoxel,
-                          data.release());
-  image->setSAMstartPoint(grid->startX, grid->startY, grid->startZ);
-  image->setSAMendPoint(grid->endX, grid->endY, grid->endZ);
-  image->setSAMstep(grid->step);
-  image->setSrcMoments(static_cast<int>(fwdData->getNumLf()));
-  image->zeroVolume();
-  return image.release();
+  return srcscan::newForwardGridImage(*this, valuesPerVoxel, slices, "the spectral-magnitude CxC source image");
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::addNewFnctVlum2Trial(CVolumSourcImagqv* image, CMDTrialqv* trial, const CString& name) {
