@@ -1,11 +1,13 @@
-// What the spectral and channel-by-channel pipelines share in their dealings with the user and
-// their settings image: messages that are kept as the last message and shown unless the scan
-// answers its own questions, and the settings image made on demand.
+// What the spectral and channel-by-channel pipelines share in their dealings with the user, their
+// settings image and their forward data: messages that are kept as the last message and shown
+// unless the scan answers its own questions, the settings image made on demand, the voxel grid
+// it gives the forward data, and forward data made on demand or handed over.
 #pragma once
 
 #include "afx/String.h"
+#include "source/volume_source_image/VolumSourcImag.h"
 
-class CVolumSourcImagqv;
+#include <new>
 
 namespace srcscan {
 
@@ -15,5 +17,48 @@ void tellUser(CString& last, bool autoConfirm, const CString& text);
 int askUser(CString& last, bool autoConfirm, const CString& text);
 // The settings image held in `image`, made (empty) when there is none and create is set.
 CVolumSourcImagqv* settingsImage(CVolumSourcImagqv*& image, bool create);
+
+// The voxel grid of the settings image (its dimensions, start point and step; the end one step
+// past the last voxel) into the forward data; 0 without forward data, settings image or voxels.
+template <class Grid, class Forward>
+int initForwardGrid(Forward* forward, const CVolumSourcImagqv* settings) {
+  if (forward == nullptr || settings == nullptr) return 0;
+  Grid grid;
+  settings->getSAMdimension(grid.width, grid.height, grid.depth);
+  settings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
+  grid.step = settings->getSAMstep();
+  grid.endX = grid.startX + grid.width * grid.step;
+  grid.endY = grid.startY + grid.height * grid.step;
+  grid.endZ = grid.startZ + grid.depth * grid.step;
+  if (grid.getTotalGrid() <= 0) return 0;
+  return forward->initFwdPosGrd(&grid);
+}
+
+// The forward data held in `held`, made when there are none and create is set; data made here
+// are the pipeline's own (owns).
+template <class Forward>
+Forward* forwardData(Forward*& held, bool& owns, bool create) {
+  if (held == nullptr && create) {
+    held = new (std::nothrow) Forward;
+    owns = held != nullptr;
+  }
+  return held;
+}
+
+// `data` (the caller's, never deleted here) in place of the forward data held. Before it goes,
+// p.askYesNo("Would you like to delete the old forward data?") is asked about data the pipeline
+// owns, and with askForHandedOver also about data handed over; No keeps them and gives onNo.
+// Data the pipeline owns are deleted.
+template <class Pipeline, class Forward>
+int replaceForwardData(Pipeline& p, Forward*& held, bool& owns, Forward* data, bool askForHandedOver, int onNo) {
+  if (data == held) return 1;
+  if (askForHandedOver ? held != nullptr : owns) {
+    if (!p.askYesNo(CString("Would you like to delete the old forward data?"))) return onNo;
+    if (owns) delete held;
+  }
+  held = data;
+  owns = false;
+  return 1;
+}
 
 }  // namespace srcscan

@@ -44,22 +44,11 @@ int CMEGCxcSrcPrcs07MomBcm::checkSamSettings() { return samSettings == nullptr ?
 int CMEGCxcSrcPrcs07MomBcm::resetSamSettings() { return srcscan::resetTemplateBox(getSamSettings(true)); }
 
 CMDataForwardqv* CMEGCxcSrcPrcs07MomBcm::getFwd(bool create) {
-  if (fwdData == nullptr && create) {
-    fwdData = new (std::nothrow) CMDataForwardqv;
-    m_ownsFwd = fwdData != nullptr;
-  }
-  return fwdData;
+  return srcscan::forwardData(fwdData, m_ownsFwd, create);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::setFwd(CMDataForwardqv* data) {
-  if (data == fwdData) return 1;
-  if (fwdData != nullptr) {
-    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 0;
-    if (m_ownsFwd) delete fwdData;
-  }
-  fwdData = data;
-  m_ownsFwd = false;
-  return 1;
+  return srcscan::replaceForwardData(*this, fwdData, m_ownsFwd, data, true, 0);
 }
 
 CMDataTimeInverseqv* CMEGCxcSrcPrcs07MomBcm::getInvData(bool create) {

@@ -160,35 +160,15 @@ CMEGSpctmMagCxCSrcPrcsqv::~CMEGSpctmMagCxCSrcPrcsqv() {
 }
 
 CMDataForwardqv* CMEGSpctmMagCxCSrcPrcsqv::getFwd(bool create) {
-  if (fwdData == nullptr && create) {
-    fwdData = new (std::nothrow) CMDataForwardqv;
-    m_ownsFwd = fwdData != nullptr;
-  }
-  return fwdData;
+  return srcscan::forwardData(fwdData, m_ownsFwd, create);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setFwd(CMDataForwardqv* data) {
-  if (data == fwdData) return 1;
-  if (m_ownsFwd) {
-    if (!askYesNo(CString("Would you like to delete the old forward data?"))) return 1;
-    delete fwdData;
-  }
-  fwdData = data;
-  m_ownsFwd = false;
-  return 1;
+  return srcscan::replaceForwardData(*this, fwdData, m_ownsFwd, data, false, 1);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::_11setGrdVxlPos() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0) return 0;
-  return fwdData->initFwdPosGrd(&grid);
+  return srcscan::initForwardGrid<CGrid3D>(fwdData, samSettings);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::_11setVirtSnsPos() {
