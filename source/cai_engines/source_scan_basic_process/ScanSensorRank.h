@@ -1,6 +1,6 @@
-// The ranking of a voxel's sensors or electrodes by a key of their lead fields, and the choice
-// of the k strongest for each voxel of the inverse data, that the EEG and MEG scan pipelines
-// share when they select their inverse lead fields.
+// The ranking of a voxel's sensors or electrodes by a key of their lead fields, the beam count
+// a selection can take, and the choice of the k strongest for each voxel of the inverse data,
+// that the EEG and MEG scan pipelines share when they select their inverse lead fields.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,17 @@ void rankVoxelSensors(Item** items, Record& record, int64_t s, Sort& sort, Key k
     items[j]->m_pData = &record.snsLf[j];
   }
   sort.sortMin0MaxT_Quick(items, s);
+}
+
+// The beam count (the inverse data's m_nTotalSns) lowered to the forward sensors and stored
+// back, so that no voxel's record keeps slots that name no sensor; 0 without forward sensors or
+// for a count below 1.
+template <class Forward, class Inverse>
+int lowerBeamCount(const Forward* forward, Inverse* inverse) {
+  const int64_t s = forward->getNumSns();
+  if (s <= 0) return 0;
+  if (inverse->m_nTotalSns > s) inverse->m_nTotalSns = static_cast<int32_t>(s);
+  return inverse->m_nTotalSns > 0 ? 1 : 0;
 }
 
 // For every forward voxel: its source information and its k sensors of the largest key, the

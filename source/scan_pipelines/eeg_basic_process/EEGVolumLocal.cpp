@@ -120,15 +120,10 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
   return 1;
 }
 
-int CEEGVolumLocal02Inv::lowerBeamCount() {
-  const int64_t s = fwdData->getNumSns();
-  if (s <= 0) return 0;
-  if (timInvData->m_nTotalSns > s) timInvData->m_nTotalSns = static_cast<int32_t>(s);
-  return timInvData->m_nTotalSns > 0 ? 1 : 0;
-}
-
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
-  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength() || !lowerBeamCount()) return 0;
+  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength() ||
+      !lowerBeamCount(fwdData, timInvData))
+    return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 1, true)) return 0;
   return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.strength; });
@@ -136,7 +131,7 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(int64_t component) {
   if (fwdData == nullptr || timInvData == nullptr || component < 0 || component >= fwdData->getNumLf()) return 0;
-  if (!lowerBeamCount()) return 0;
+  if (!lowerBeamCount(fwdData, timInvData)) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 3, true)) return 0;
   return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k,
@@ -147,7 +142,7 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   // The weights of every electrode come from the singular values of its voxel's lead field.
   if (!_16fwdVoxSnsLfd2Svd()) return 0;
-  if (!fwdData->computVB2LfID3() || !lowerBeamCount()) return 0;
+  if (!fwdData->computVB2LfID3() || !lowerBeamCount(fwdData, timInvData)) return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(k, 4, true)) return 0;
   return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFiElectrodeLf& r) { return r.vb; });

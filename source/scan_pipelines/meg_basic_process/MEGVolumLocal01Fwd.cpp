@@ -109,7 +109,9 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
-  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength()) return 0;
+  if (fwdData == nullptr || timInvData == nullptr || !fwdData->computLfStrength() ||
+      !lowerBeamCount(fwdData, timInvData))
+    return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(fwdData, timInvData, k, 1, true)) return 0;
   return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFISnsLf& r) { return r.strength; });
@@ -120,6 +122,7 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, 
   if (forward == nullptr) forward = fwdData;
   if (inverse == nullptr) inverse = timInvData;
   if (forward == nullptr || inverse == nullptr || component < 0 || component >= forward->getNumLf()) return 0;
+  if (!lowerBeamCount(forward, inverse)) return 0;
   const int64_t k = inverse->m_nTotalSns;
   if (!prepareSelection(forward, inverse, k, 3, true)) return 0;
   return selectVoxelSensorsByKey(forward, inverse, sortItems, k,
@@ -128,7 +131,9 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLf1Fwd(CMDataForwardqv* forward, 
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamWtFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
-  if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3()) return 0;
+  if (!_16fwdVoxSnsLfd2Svd() || fwdData->getVoxSnsLfx()[0].svd == nullptr || !fwdData->computVB2LfID3() ||
+      !lowerBeamCount(fwdData, timInvData))
+    return 0;
   const int64_t k = timInvData->m_nTotalSns;
   if (!prepareSelection(fwdData, timInvData, k, 4, true)) return 0;
   return selectVoxelSensorsByKey(fwdData, timInvData, sortItems, k, [](const CFISnsLf& r) { return r.vb; });
