@@ -33,18 +33,7 @@ int CEEGVolumLocal::cleanTimDataB() {
 
 int CEEGVolumLocal00Bsc::matchInvVxlSns4SrcFwd(const CFISrcElectrodeLf* inverse, int64_t voxel,
                                                CFISrcElectrodeLf* out) {
-  if (fwdData == nullptr || fwdData->getVoxSnsLfx() == nullptr || inverse == nullptr || out == nullptr) return 0;
-  if (voxel < 0 || voxel >= fwdData->getNumSrc()) return 0;
-  const CFISrcElectrodeLf* forward = fwdData->getVoxSnsLfx4ID(voxel);
-  if (forward == nullptr) return 0;
-  const int64_t n = inverse->numSns, m = inverse->numLf;
-  if (!out->checkSnsLf(n, m) && !out->initSnsLfx(n, m)) return 0;
-  for (int64_t i = 0; i < n; ++i) {
-    const int64_t j = inverse->snsLf[i].snsID;
-    if (j < 0 || j >= forward->numSns) return 0;
-    out->snsLf[i] = forward->snsLf[j];
-  }
-  return 1;
+  return forwardSensorsOfInverse(fwdData, inverse, voxel, out);
 }
 
 int CEEGVolumLocal01Fwd::_16fwdVoxSnsLfd2Svd() {
@@ -96,28 +85,13 @@ int CEEGVolumLocal02Inv::fwdVoxSnsLf2InvsVoxSnsLf() {
 
 int CEEGVolumLocal02Inv::prepareSelection(int64_t k, int type, bool sort) {
   if (fwdData->getFwPos(false) == nullptr || fwdData->getVoxSnsLfx() == nullptr || k < 1) return 0;
-  const int64_t n = fwdData->getNumSrc(), m = fwdData->getNumLf();
-  const double bytes = static_cast<double>(n) * k * (sizeof(CFiElectrodeLf) + m * sizeof(double)) +
-                       static_cast<double>(n) * sizeof(CFISrcElectrodeLf);
-  if (!checkMemory(bytes, "the inverse lead fields")) return 0;
-  if (!timInvData->initSrcChbmLf(n, k, m)) return 0;
-  timInvData->m_nFwdSns = fwdData->getNumSns();
-  timInvData->m_nBeamMode = type;
-  if (fwdData->getGrid3D() != nullptr && !timInvData->setGrid3D(fwdData->getGrid3D())) return 0;
-  if (timInvData->getVxlSnsLfPt() == nullptr) return 0;
-  if (sort && !timInvData->checkInitSortData(fwdData->getNumSns())) return 0;
-  return 1;
+  return prepareVoxelSelection(*this, fwdData, timInvData, k, type, sort);
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   if (!prepareSelection(fwdData->getNumSns(), 0, false)) return 0;
-  CFISrcElectrodeLf* in = timInvData->getVxlSnsLfPt();
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    in[v] = fwdData->getVoxSnsLfx()[v];
-    if (in[v].numSns != fwdData->getVoxSnsLfx()[v].numSns) return 0;
-  }
-  return 1;
+  return copyAllVoxelSensors(fwdData, timInvData);
 }
 
 int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
@@ -164,36 +138,6 @@ int CEEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
   const int64_t k = c + m * d;
   const int type = timInvData->m_nBeamMode;
   if (!prepareSelection(k, type, true)) return 0;
-  CSortDataqv** items = timInvData->getSortDataqv();
-  CFISrcElectrodeLf* in = timInvData->getVxlSnsLfPt();
-  std::vector<int64_t> chosen;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    CFISrcElectrodeLf& f = fwdData->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    auto rank = [&](auto key) { rankVoxelSensors(items, f, s, sortItems, key); };
-    rank([](const CFiElectrodeLf& r) { return r.strength; });
-    chosen.clear();
-    int64_t slot = 0;
-    for (; slot < c; ++slot) {
-      const CFiElectrodeLf* r = static_cast<CFiElectrodeLf*>(items[s - 1 - slot]->m_pData);
-      in[v].snsLf[slot] = *r;
-      chosen.push_back(r->chnlID);
-    }
-    // An electrode already taken is never taken again for a component.
-    for (int64_t comp = 0; comp < m; ++comp) {
-      rank([comp](const CFiElectrodeLf& r) { return std::fabs(r.getLf(comp)); });
-      int64_t copied = 0;
-      for (int64_t j = s - 1; j >= 0 && copied < d && slot < k; --j) {
-        const CFiElectrodeLf* r = static_cast<CFiElectrodeLf*>(items[j]->m_pData);
-        if (std::find(chosen.begin(), chosen.end(), r->chnlID) != chosen.end()) continue;
-        in[v].snsLf[slot++] = *r;
-        chosen.push_back(r->chnlID);
-        ++copied;
-      }
-    }
-    if (slot < k) return 0;
-  }
-  return 1;
+  return selectStrongestThenPerComponent(fwdData, timInvData, sortItems, c, d);
 }
 

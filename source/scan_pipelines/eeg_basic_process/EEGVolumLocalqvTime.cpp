@@ -247,55 +247,16 @@ int CEEGVolumLocalqvTime06MomPcmp::_60bInitWavMtx4MomBcmp() {
 
 int64_t CEEGVolumLocalqvTime08SrcImaging::_81GetMatchCgcMn4BmeaBcmp(int64_t voxel, int window, int64_t sample,
                                                                    int64_t row, int64_t& count, double* out) {
-  if (window < 0 || window > 2 || out == nullptr || timInvData == nullptr) return 0;
-  double* b = dataMtx[window].getDataPPr(row);
-  double* computed = bcmpMtx[window].getDataPPr(row);
-  const double* m = momMtx[window].getDataPPr(row);
-  if (m == nullptr || b == nullptr || computed == nullptr) return 0;
-  if (count < CSrcSnsAmpMatch::kResults) return 0;
-  int64_t written = 0, used = 0;
-  if (matchType == 0 || matchType == 3 || matchType == 4) {
-    // Picked forward electrodes: computed potentials from the forward lead field, measured
-    // samples from the trial, both referenced to the picked electrodes' average.
-    if (fwdData == nullptr || mdTrial == nullptr) return 0;
-    const CFISrcElectrodeLf* fwd = fwdData->getVoxSnsLfx4ID(voxel);
-    if (fwd == nullptr) return 0;
-    auto run = [&](auto& matcher) -> int64_t {
-      matcher.m_bAverageReference = true;
-      matcher.m_dMeasuredScale = normTrial.is(mdTrial) && normFactor > 0.0 ? 1.0 / normFactor : 1.0;
-      if (!matcher.getMom_AllFwdSnsBcm(fwd, &momMtx[window], row) || !matcher.findAllSns2BcmPickBeam() ||
-          !matcher.setPickSnsBcmBmea2MtxS(mdTrial, window, sample + getTrialTriggerShift(mdTrial), voxel))
-        return 0;
-      return matchType == 3 ? matcher.bcmPickSnsPm(written, out) : matcher.bcmPickSnsCxcPM(written, out);
-    };
-    used = matchType == 3 ? run(pickMatch) : run(cvcPickMatch);
-  } else if (matchType == 1 || matchType == 2) {
-    const CFISrcElectrodeLf* record = timInvData->getVxlSnsLf4VxlID(voxel);
-    if (record == nullptr) return 0;
-    const int64_t s = record->numSns;
-    if (s > dataMtx[window].m_nCols || s > bcmpMtx[window].m_nCols) return 0;
-    if (!momToEcmp.getBcmp4MomLfd01(record, m, computed)) return 0;
-    if (matchType == 1)
-      used = ampMatch.m_bPickSns ? ampMatch.patternMatch02KeySns(s, b, computed, written, out)
-                                 : ampMatch.patternMatch01AllSns(s, b, computed, written, out);
-    else
-      used = ampMatch.m_bPickSns ? grdMatch.cxcPm02KeySns(s, b, computed, written, out)
-                                 : grdMatch.cxcPm01allSns(s, b, computed, written, out);
-  } else {
-    return 0;
-  }
+  // Picked forward electrodes: computed potentials from the forward lead field, measured
+  // samples from the trial, both referenced to the picked electrodes' average.
+  int64_t written = 0;
+  const int64_t used = rowMatchValues(
+      momToEcmp, voxel, window, row, count, written, out, [](auto& matcher) { matcher.m_bAverageReference = true; },
+      [&](auto& matcher) {
+        return matcher.setPickSnsBcmBmea2MtxS(mdTrial, window, sample + getTrialTriggerShift(mdTrial), voxel);
+      });
   if (used <= 0) return 0;
-  int64_t remaining = count - used;
-  const int64_t needed = momDirPrcs.m_nMomImgType == CSrcMomentDirPrcs::kMagnitude ? 1 : momMtx[window].m_nCols;
-  if (remaining < needed) {
-    count = used;
-    return count;
-  }
-  const int64_t more = momDirPrcs.m_bMatchCorrect ? momDirPrcs.mom2SrcImg_crl(&momMtx[window], row, remaining,
-                                                                              out + used, out[0])
-                                                  : momDirPrcs.mom2SrcImg(&momMtx[window], row, remaining, out + used);
-  count = used + more;
-  return count;
+  return momentValues(window, row, used, count, out);
 }
 
 int CEEGVolumLocalqvTime09ScanInfo::checkPatternMatchParam() {

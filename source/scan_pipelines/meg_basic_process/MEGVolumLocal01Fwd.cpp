@@ -84,28 +84,13 @@ int CMEGVolumLocal02Inv::prepareSelection(CMDataForwardqv* forward, CMDataTimeIn
   if (forward == nullptr || inverse == nullptr || forward->getFwPos(false) == nullptr ||
       forward->getFwChSC() == nullptr || forward->getVoxSnsLfx() == nullptr)
     return 0;
-  const int64_t n = forward->getNumSrc(), m = forward->getNumLf();
-  const double bytes = static_cast<double>(n) * k * (sizeof(CFISnsLf) + m * sizeof(double)) +
-                       static_cast<double>(n) * sizeof(CFISrcSnsLf);
-  if (!checkMemory(bytes, "the inverse lead fields")) return 0;
-  if (!inverse->initSrcChbmLf(n, k, m)) return 0;
-  inverse->m_nFwdSns = forward->getNumSns();
-  inverse->m_nBeamMode = type;
-  if (forward->getGrid3D() != nullptr && !inverse->setGrid3D(forward->getGrid3D())) return 0;
-  if (inverse->getVxlSnsLfPt() == nullptr) return 0;
-  if (sort && !inverse->checkInitSortData(forward->getNumSns())) return 0;
-  return 1;
+  return prepareVoxelSelection(*this, forward, inverse, k, type, sort);
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4AllFwd() {
   if (fwdData == nullptr || timInvData == nullptr) return 0;
   if (!prepareSelection(fwdData, timInvData, fwdData->getNumSns(), 0, false)) return 0;
-  CFISrcSnsLf* in = timInvData->getVxlSnsLfPt();
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    in[v] = fwdData->getVoxSnsLfx()[v];
-    if (in[v].numSns != fwdData->getVoxSnsLfx()[v].numSns) return 0;
-  }
-  return 1;
+  return copyAllVoxelSensors(fwdData, timInvData);
 }
 
 int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnFwd() {
@@ -156,35 +141,6 @@ int CMEGVolumLocal02Inv::_22setInvVxlSnsLf4BeamLfnxFwd() {
   }
   const int64_t k = m * d + c;
   if (!prepareSelection(fwdData, timInvData, k, 2, true)) return 0;
-  CSortDataqv** items = timInvData->getSortDataqv();
-  CFISrcSnsLf* in = timInvData->getVxlSnsLfPt();
-  std::vector<int64_t> chosen;
-  for (int64_t v = 0; v < fwdData->getNumSrc(); ++v) {
-    CFISrcSnsLf& f = fwdData->getVoxSnsLfx()[v];
-    in[v].copySrcInfo(&f);
-    if (f.numSns < s) return 0;
-    auto rank = [&](auto key) { rankVoxelSensors(items, f, s, sortItems, key); };
-    rank([](const CFISnsLf& r) { return r.strength; });
-    chosen.clear();
-    int64_t slot = 0;
-    for (; slot < c && slot < s; ++slot) {
-      const CFISnsLf* r = static_cast<CFISnsLf*>(items[s - 1 - slot]->m_pData);
-      in[v].snsLf[slot] = *r;
-      chosen.push_back(r->chnlID);
-    }
-    // The strongest sensors are never taken again for a component (each sensor once).
-    for (int64_t comp = 0; comp < m; ++comp) {
-      rank([comp](const CFISnsLf& r) { return std::fabs(r.getLf(comp)); });
-      int64_t copied = 0;
-      for (int64_t j = s - 1; j >= 0 && copied < d && slot < k; --j) {
-        const CFISnsLf* r = static_cast<CFISnsLf*>(items[j]->m_pData);
-        if (std::find(chosen.begin(), chosen.end(), r->chnlID) != chosen.end()) continue;
-        in[v].snsLf[slot++] = *r;
-        chosen.push_back(r->chnlID);
-        ++copied;
-      }
-    }
-  }
-  return 1;
+  return selectStrongestThenPerComponent(fwdData, timInvData, sortItems, c, d);
 }
 

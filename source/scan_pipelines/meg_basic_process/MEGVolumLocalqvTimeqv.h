@@ -89,10 +89,6 @@ class CMEGVolumLocalqvTime08SrcImaging : public CMEGVolumLocalqvTime06MomBcmp {
   int64_t blockMatchRows(const CBlockMatchWindow& data, CBlockMatchWork& work, int64_t voxel, int window, int64_t first,
                          int64_t rows, int64_t& count, double* out, int64_t stride);
 
- private:
-  // The moment values after `used` match values in out (count: the room on entry, the values
-  // written on return).
-  int64_t momentValues(int window, int64_t row, int64_t used, int64_t& count, double* out);
 };
 
 class CMEGVolumLocalqvTime09ScanInfo : public CScanMatchLayer<CMEGVolumLocalqvTime08SrcImaging> {

@@ -102,15 +102,7 @@ int CMEGCxcSrcPrcs07MomBcm::_62GetMomBcmp4LfdTimData(int64_t, int64_t, int& coun
 }
 
 int CMEGCxcSrcPrcs07MomBcm::grdSrcDewar2VoxSnsLfx() {
-  if (fwdData == nullptr || samSettings == nullptr) return 0;
-  CGrid3D grid;
-  samSettings->getSAMdimension(grid.width, grid.height, grid.depth);
-  samSettings->getSAMstartPoint(grid.startX, grid.startY, grid.startZ);
-  grid.step = samSettings->getSAMstep();
-  grid.endX = grid.startX + grid.width * grid.step;
-  grid.endY = grid.startY + grid.height * grid.step;
-  grid.endZ = grid.startZ + grid.depth * grid.step;
-  if (grid.getTotalGrid() <= 0 || !fwdData->initFwdPosGrd(&grid)) return 0;
+  if (!srcscan::initForwardGrid<CGrid3D>(fwdData, samSettings)) return 0;
   // The channels the current trial's pair data name (the channel set's Cxc mode).
   if (!updateMegSnsCxcData() || !fwdData->initFwdChn(megData, mdTrial, 2, goodSensorsOnly, referenceSensors)) return 0;
   if (!fwdData->prepare4VoxSnsLfdScan(fwdData->isTangentialLfd() ? 2 : 3)) return 0;
