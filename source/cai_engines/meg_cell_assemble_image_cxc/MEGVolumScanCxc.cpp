@@ -290,29 +290,12 @@ int CMEGVolumScanCxcqv::gridSrcScanInit() {
   const int64_t classes = 1 + (p->useControl ? 1 : 0) + (p->computeActCtl ? 1 : 0);
   const int64_t copies = classes * (p->multiTrialSum && p->trialSelectMode != 0 ? 2 : 1);
   double bytes = srcscan::imageBytes(p->pairVoxels(), p->pointsPerVoxel, p->stepValue, copies);
-  int64_t pairs = 0;
-  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
-    int64_t n = 0;
-    p->pairsOf(v, n);
-    pairs = std::max(pairs, n);
-  }
+  const int64_t pairs = srcscan::largestVoxelPairs(p);
   bytes += threads() * static_cast<double>(p->activeCount) * (2.0 * static_cast<double>(pairs) + 9.0) * sizeof(double);
-  CString message;
-  if (!srcscan::checkScanMemory(bytes, "the wave Cxc scan's images and work matrices", message)) {
-    m_strReport = message;
-    p->showMessage(message);
-    return 0;
-  }
-  return 1;
+  return srcscan::pairScanMemoryFits(*this, p, bytes, "the wave Cxc scan's images and work matrices");
 }
 
 int CMEGVolumScanCxcqv::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (m_pPipeline != nullptr) {
-      if (m_strReport.IsEmpty()) m_strReport = CString("Initializing scan error!");
-      m_pPipeline->showMessage(CString("Initializing scan error!"));
-    }
-    return 0;
-  }
+  if (!srcscan::pairScanSetUp(*this, gridSrcScanInit())) return 0;
   return gridSrcScan01AllTrials();
 }

@@ -266,31 +266,14 @@ int CMEGVlmScanSpctmCxCqv::gridSrcScanInit() {
   if (!p->fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() || !p->_07aInitSrcSnsLfGrd4MomBcm()) return failed();
   p->_08aCheckInitLfdPickSns();
   // Memory first: one image and the work cubes of every thread.
-  int64_t pairs = 0;
-  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
-    int64_t n = 0;
-    p->pairsOf(v, n);
-    pairs = std::max(pairs, n);
-  }
+  const int64_t pairs = srcscan::largestVoxelPairs(p);
   const double T = static_cast<double>(p->timeSelect[2]), F = static_cast<double>(p->freqSelect[2]);
   double bytes = srcscan::imageBytes(p->pairVoxels(), p->valuesPerVoxel, p->srcTimeSlices, 1);
   bytes += threads() * T * F * (6.0 * static_cast<double>(pairs) + 3.0) * sizeof(double);
-  CString message;
-  if (!srcscan::checkScanMemory(bytes, "the spectral Cxc scan's image and work matrices", message)) {
-    m_strReport = message;
-    p->showMessage(message);
-    return 0;
-  }
-  return 1;
+  return srcscan::pairScanMemoryFits(*this, p, bytes, "the spectral Cxc scan's image and work matrices");
 }
 
 int CMEGVlmScanSpctmCxCqv::gridSrcScan() {
-  if (!gridSrcScanInit()) {
-    if (m_pPipeline != nullptr) {
-      if (m_strReport.IsEmpty()) m_strReport = CString("Initializing scan error!");
-      m_pPipeline->showMessage(CString("Initializing scan error!"));
-    }
-    return 0;
-  }
+  if (!srcscan::pairScanSetUp(*this, gridSrcScanInit())) return 0;
   return gridSrcScan01AllTrials();
 }

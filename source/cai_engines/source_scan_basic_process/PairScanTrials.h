@@ -1,15 +1,56 @@
-// The trial loop that the channel-by-channel scan engines share: the trials of the selection
-// mode scanned one by one, counted, and the engine's report on them.
+// What the channel-by-channel scan engines share around their scans: the largest pair count of
+// a voxel, the memory check of a scan with its report, the trial loop (the trials of the
+// selection mode scanned one by one, counted, and the engine's report on them), and the report
+// of a scan that could not be set up.
 #pragma once
 
 #include "afx/String.h"
 #include "core/markers/MarkerData.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/VoxelPass.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace srcscan {
+
+// The most pairs any voxel of the pipeline's pair lead fields has.
+template <class Pipeline>
+int64_t largestVoxelPairs(Pipeline* p) {
+  int64_t pairs = 0;
+  for (int64_t v = 0; v < p->pairVoxels(); ++v) {
+    int64_t n = 0;
+    p->pairsOf(v, n);
+    pairs = std::max(pairs, n);
+  }
+  return pairs;
+}
+
+// 1 when `bytes` fit into the memory; else the reason becomes the engine's report, is shown,
+// and 0.
+template <class Engine, class Pipeline>
+int pairScanMemoryFits(Engine& engine, Pipeline* p, double bytes, const char* what) {
+  CString message;
+  if (!checkScanMemory(bytes, what, message)) {
+    engine.m_strReport = message;
+    p->showMessage(message);
+    return 0;
+  }
+  return 1;
+}
+
+// After the set-up of a scan: true when it succeeded; else the report, when no step gave one,
+// and a message say "Initializing scan error!".
+template <class Engine>
+bool pairScanSetUp(Engine& engine, int initialised) {
+  if (initialised) return true;
+  if (engine.m_pPipeline != nullptr) {
+    if (engine.m_strReport.IsEmpty()) engine.m_strReport = CString("Initializing scan error!");
+    engine.m_pPipeline->showMessage(CString("Initializing scan error!"));
+  }
+  return false;
+}
 
 // The texts of an engine's report that differ between the engines: oneTrial takes the trial's
 // name and the method, stopped the trials scanned and the trials done.

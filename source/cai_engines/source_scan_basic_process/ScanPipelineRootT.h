@@ -11,6 +11,7 @@
 #include "dataset/datasetlist/ArrayMEDataSet.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
+#include "source/cai_engines/source_scan_basic_process/ScanPipelineServices.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
 #include <algorithm>
@@ -141,10 +142,7 @@ int CScanPipelineRoot<Base, Forward, Inverse>::getSnsLfd4SA(int64_t& fwdSensors,
 
 template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 template <class Base, class Forward, class Inverse>
@@ -175,10 +173,7 @@ int CScanPipelineRoot<Base, Forward, Inverse>::updateMEGData() {
 
 template <class Base, class Forward, class Inverse>
 int CScanPipelineRoot<Base, Forward, Inverse>::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, current);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, current, kInfoMessage);
 }
 
 template <class Base, class Forward, class Inverse>

@@ -1,13 +1,16 @@
 // What the spectral and channel-by-channel pipelines share in their dealings with the user, their
 // settings image and their forward data: messages that are kept as the last message and shown
-// unless the scan answers its own questions, the settings image made on demand, the voxel grid
+// unless the scan answers its own questions, progress and notes in the host's info dialog, the settings image made on demand, the voxel grid
 // it gives the forward data, and forward data made on demand or handed over.
 #pragma once
 
 #include "afx/String.h"
 #include "source/volume_source_image/VolumSourcImag.h"
 
+#include <cstdint>
 #include <new>
+
+class CDialog;
 
 namespace srcscan {
 
@@ -15,6 +18,11 @@ namespace srcscan {
 void tellUser(CString& last, bool autoConfirm, const CString& text);
 // The text becomes `last`; under autoConfirm the answer is Yes without asking. 1 for Yes.
 int askUser(CString& last, bool autoConfirm, const CString& text);
+// "<prefix><total>-><current>", or info, into the host's info text, and the info dialog told by
+// `message`; 0 (nothing written) without a visible dialog or a text.
+int showScanProgress(CDialog* dialog, CString* text, const CString& prefix, int64_t total, int64_t current,
+                     unsigned message);
+int showScanInfo(CDialog* dialog, CString* text, const CString& info, unsigned message);
 // The settings image held in `image`, made (empty) when there is none and create is set.
 CVolumSourcImagqv* settingsImage(CVolumSourcImagqv*& image, bool create);
 

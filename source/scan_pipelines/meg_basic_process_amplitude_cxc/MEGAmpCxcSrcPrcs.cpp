@@ -73,17 +73,11 @@ int CMEGAmpCxcSrcPrcs::setInfDialog(CDialog* dialog) {
 }
 
 int CMEGAmpCxcSrcPrcs::updateProgressInf(int64_t total, int64_t done) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, done);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, done, kInfoMessage);
 }
 
 int CMEGAmpCxcSrcPrcs::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 int CMEGAmpCxcSrcPrcs::checkCurrentFiltersetting(bool setup) {

@@ -374,15 +374,11 @@ int CMEGCxcSrcPrcs07MomBcm::_23BsetSnsBeam4Invs_LfdSrtOpt() {
 }
 
 const CCxcPair* CMEGCxcSrcPrcs07MomBcm::pairsOf(int64_t v, int64_t& n) const {
-  n = 0;
-  if (v < 0 || v >= pairVoxels()) return nullptr;
-  n = m_pairOffset[static_cast<size_t>(v + 1)] - m_pairOffset[static_cast<size_t>(v)];
-  return m_pairs.data() + m_pairOffset[static_cast<size_t>(v)];
+  return cxc::voxelPairs(m_pairs, m_pairOffset, v, n);
 }
 
 bool CMEGCxcSrcPrcs07MomBcm::voxelUsable(int64_t v) const {
-  if (v < 0 || v >= pairVoxels() || !m_usable[static_cast<size_t>(v)]) return false;
-  return fwdData != nullptr && fwdData->getVoxSnsLfx() != nullptr && !fwdData->getVoxSnsLfx()[v].isVoxOut();
+  return cxc::voxelUsable(m_usable, pairVoxels(), fwdData, v);
 }
 
 int CMEGCxcSrcPrcs07MomBcm::checkSelect4Class(const CSnsCohDataqv* data, int cls) const {

@@ -85,17 +85,11 @@ int CMEGSpctmSrcPrcsqv::updateMEGdata() {
 }
 
 int CMEGSpctmSrcPrcsqv::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, total, current);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, current, kInfoMessage);
 }
 
 int CMEGSpctmSrcPrcsqv::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 int CMEGSpctmSrcPrcsqv::setParams(const CMEGSpctmSrcPrcsqv* o) {

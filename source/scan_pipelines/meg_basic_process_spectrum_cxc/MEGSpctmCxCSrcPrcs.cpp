@@ -215,15 +215,11 @@ int CMEGSpctmCxCSrcPrcsqv::fwdGrdSrcSnsLfx2InvGrdSrcPickSnsLf() {
 }
 
 const CCxcPair* CMEGSpctmCxCSrcPrcsqv::pairsOf(int64_t v, int64_t& n) const {
-  n = 0;
-  if (v < 0 || v >= pairVoxels()) return nullptr;
-  n = m_offset[static_cast<size_t>(v + 1)] - m_offset[static_cast<size_t>(v)];
-  return m_pairs.data() + m_offset[static_cast<size_t>(v)];
+  return cxc::voxelPairs(m_pairs, m_offset, v, n);
 }
 
 bool CMEGSpctmCxCSrcPrcsqv::voxelUsable(int64_t v) const {
-  if (v < 0 || v >= pairVoxels() || !m_usable[static_cast<size_t>(v)]) return false;
-  return fwdData != nullptr && fwdData->getVoxSnsLfx() != nullptr && !fwdData->getVoxSnsLfx()[v].isVoxOut();
+  return cxc::voxelUsable(m_usable, pairVoxels(), fwdData, v);
 }
 
 namespace {

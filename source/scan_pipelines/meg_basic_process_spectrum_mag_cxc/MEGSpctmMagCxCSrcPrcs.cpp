@@ -397,17 +397,11 @@ void CMEGSpctmMagCxCSrcPrcsqv::showMessage(const CString& text) {
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::updateProgressInf(int64_t total, int64_t current) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s%I64d->%I64d", progressPrefix, static_cast<long long>(total), static_cast<long long>(current));
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanProgress(infDialog, infText, progressPrefix, total, current, kInfoMessage);
 }
 
 int CMEGSpctmMagCxCSrcPrcsqv::setDlgInfo(const CString& text) {
-  if (infDialog == nullptr || infText == nullptr || !infDialog->IsWindowVisible()) return 0;
-  infText->Format("%s", text);
-  infDialog->SendMessage(kInfoMessage, 0, 0);
-  return 1;
+  return srcscan::showScanInfo(infDialog, infText, text, kInfoMessage);
 }
 
 CMEGFilterqv* CMEGSpctmMagCxCSrcPrcsqv::getCurrentFilter() {
