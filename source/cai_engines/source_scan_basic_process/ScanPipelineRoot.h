@@ -98,6 +98,17 @@ class CScanPipelineRoot : public Base {
   // autoConfirmNow) with at most `limit` slices; real-time takes every sample as a slice,
   // accumulation at most sliceCount[w]; 0 in any other mode. accumSliceCount is not touched.
   int checkWindowsByAccumulation(int autoConfirmNow, int64_t limit);
+  // The windows of other (on, start, end), their sizes from them and windowCount the windows on.
+  void copyWindows(const CScanPipelineRoot& other) {
+    windowCount = 0;
+    for (int w = 0; w < 3; ++w) {
+      windowOn[w] = other.windowOn[w];
+      windowStart[w] = other.windowStart[w];
+      windowEnd[w] = other.windowEnd[w];
+      windowSize[w] = windowEnd[w] - windowStart[w] + 1;
+      windowCount += windowOn[w];
+    }
+  }
 
   CArrayMEDataSetqv* dataSets = nullptr;
   CMEGDataqv* megData = nullptr;

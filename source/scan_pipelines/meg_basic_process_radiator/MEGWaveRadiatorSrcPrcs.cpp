@@ -411,14 +411,7 @@ int CMEGWaveRadiatorSrcPrcsqv::setSettings(const CMEGWaveRadiatorSrcPrcsqv* othe
   markerData = other->markerData;
   fixTriggerShift = other->fixTriggerShift;
   trialSelectMode = other->trialSelectMode;
-  windowCount = 0;
-  for (int w = 0; w < 3; ++w) {
-    windowOn[w] = other->windowOn[w];
-    windowStart[w] = other->windowStart[w];
-    windowEnd[w] = other->windowEnd[w];
-    windowSize[w] = windowEnd[w] - windowStart[w] + 1;
-    windowCount += windowOn[w];
-  }
+  copyWindows(*other);
   parentWnd = other->parentWnd;
   infDialog = other->infDialog;
   infText = other->infText;
