@@ -1,6 +1,7 @@
 // What the spectral and channel-by-channel pipelines share in their dealings with the user, their
 // settings image and their forward data: messages that are kept as the last message and shown
-// unless the scan answers its own questions, progress and notes in the host's info dialog, the settings image made on demand, the voxel grid
+// unless the scan answers its own questions, progress and notes in the host's info dialog, the
+// limit of a spectral scan's source slices, the settings image made on demand, the voxel grid
 // it gives the forward data, and forward data made on demand or handed over.
 #pragma once
 
@@ -23,6 +24,24 @@ int askUser(CString& last, bool autoConfirm, const CString& text);
 int showScanProgress(CDialog* dialog, CString* text, const CString& prefix, int64_t total, int64_t current,
                      unsigned message);
 int showScanInfo(CDialog* dialog, CString* text, const CString& info, unsigned message);
+// The source slices of a spectral scan kept within 1..limit: above it, when p.askYesNo agrees,
+// they come down to limit and accumulate() switches the scan to its accumulated spectrogram.
+// Returns 1.
+template <class Pipeline, class Accumulate>
+int limitSourceSlices(Pipeline& p, int64_t& slices, int64_t limit, Accumulate accumulate) {
+  if (slices > limit) {
+    CString text;
+    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
+                static_cast<int>(limit));
+    if (p.askYesNo(text)) {
+      slices = limit;
+      accumulate();
+    }
+  }
+  if (slices < 1) slices = 1;
+  return 1;
+}
+
 // The settings image held in `image`, made (empty) when there is none and create is set.
 CVolumSourcImagqv* settingsImage(CVolumSourcImagqv*& image, bool create);
 

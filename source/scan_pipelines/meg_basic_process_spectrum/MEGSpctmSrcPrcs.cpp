@@ -52,17 +52,7 @@ void CMEGSpctmSrcPrcsqv::showMessage(const CString& text) { srcscan::tellUser(la
 int CMEGSpctmSrcPrcsqv::askYesNo(const CString& text) { return srcscan::askUser(lastMessage, autoConfirm != 0, text); }
 
 int CMEGSpctmSrcPrcsqv::checkSrcSlices() {
-  if (srcTimeSlices > kMaxSlices) {
-    CString text;
-    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
-                static_cast<int>(kMaxSlices));
-    if (askYesNo(text)) {
-      srcTimeSlices = kMaxSlices;
-      accumulate = 1;
-    }
-  }
-  if (srcTimeSlices < 1) srcTimeSlices = 1;
-  return 1;
+  return srcscan::limitSourceSlices(*this, srcTimeSlices, kMaxSlices, [this] { accumulate = 1; });
 }
 
 int CMEGSpctmSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {

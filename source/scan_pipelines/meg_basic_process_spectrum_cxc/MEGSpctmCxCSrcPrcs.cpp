@@ -100,17 +100,7 @@ int CMEGSpctmCxCSrcPrcsqv::checkMEGDataSpctmSelect4srcScan() {
 }
 
 int CMEGSpctmCxCSrcPrcsqv::checkSrcSlices() {
-  if (srcTimeSlices > kMaxSlices) {
-    CString text;
-    text.Format("Active source time window is too wide, would you like to limit to %d with accumulated spectrogram?",
-                static_cast<int>(kMaxSlices));
-    if (askYesNo(text)) {
-      srcTimeSlices = kMaxSlices;
-      storeMode = 1;
-    }
-  }
-  if (srcTimeSlices < 1) srcTimeSlices = 1;
-  return 1;
+  return srcscan::limitSourceSlices(*this, srcTimeSlices, kMaxSlices, [this] { storeMode = 1; });
 }
 
 int CMEGSpctmCxCSrcPrcsqv::checkSrcImgStoreParam(int64_t slices) const {
