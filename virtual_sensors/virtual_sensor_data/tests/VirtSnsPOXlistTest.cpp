@@ -154,6 +154,7 @@ TEST(VirtSnsPOXlist, LoadFailures) {
 TEST(VirtSnsPOXlist, RecordAllocationFailureEndsLoad) {
   const Bytes b = Bytes().str("VIRTSNSPOLIST").i32(20120207).i64(0).i64(1).i32(1).append(paramBytes("a"));
   CVirtSnsPOXlistqv list;
+  testsupport::MessageBoxRecorder boxes;
   int result = 1;
   {
     CMemFile f(b.b);
@@ -164,6 +165,8 @@ TEST(VirtSnsPOXlist, RecordAllocationFailureEndsLoad) {
   }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(list.GetSize(), 0);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString("Not enough memory!"));
 }
 
 TEST(VirtSnsPOXlist, FixtureFiles) {
