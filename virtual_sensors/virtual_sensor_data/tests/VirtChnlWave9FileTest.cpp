@@ -185,7 +185,8 @@ void prefill(CVirtChnlWaveqv& w) {
   w.waveParam.reservedTriple[1] = 8;
 }
 
-void expectLoadedSections1to3(const CVirtChnlWaveqv& w) {
+// Section 1 as section1() and the script's newest file write it, apart from the names.
+void expectChannelInfo(const CVirtChnlWaveqv& w, const char* showName, const char* rawName) {
   EXPECT_EQ(w.listRow, 3);
   EXPECT_EQ(w.auxRealA, 1.25);
   EXPECT_EQ(w.shown, 0);
@@ -197,8 +198,12 @@ void expectLoadedSections1to3(const CVirtChnlWaveqv& w) {
   EXPECT_EQ(w.filterParam2, 40);
   EXPECT_EQ(w.sampleOffset, -100);
   EXPECT_EQ(w.sampleOffset2, 17);
-  EXPECT_EQ(w.showName, CString("VS1"));
-  EXPECT_EQ(w.rawName, CString("raw1"));
+  EXPECT_EQ(w.showName, CString(showName));
+  EXPECT_EQ(w.rawName, CString(rawName));
+}
+
+void expectLoadedSections1to3(const CVirtChnlWaveqv& w) {
+  expectChannelInfo(w, "VS1", "raw1");
   ASSERT_NE(w.sensorParam, nullptr);
   EXPECT_EQ(w.sensorParam->name, CString("P1"));
   EXPECT_EQ(w.sensorParam->label, CString("L1"));
@@ -504,19 +509,7 @@ TEST(VirtChnlWave9File, FixtureFileOfTheNewestVersion) {
   ULONGLONG left = 1;
   ASSERT_EQ(testsupport::loadWith(bytes, [&](CArchive& ar) { return w.serializeqv(ar); }, &left), 1);
   EXPECT_EQ(left, 0u);
-  EXPECT_EQ(w.listRow, 3);
-  EXPECT_EQ(w.auxRealA, 1.25);
-  EXPECT_EQ(w.shown, 0);
-  EXPECT_EQ(w.auxFlag, 5);
-  EXPECT_EQ(w.good, 0);
-  EXPECT_EQ(w.auxWord, 0x700000007LL);
-  EXPECT_EQ(w.auxRealB, 2.5);
-  EXPECT_EQ(w.filterParam1, 0.5);
-  EXPECT_EQ(w.filterParam2, 40);
-  EXPECT_EQ(w.sampleOffset, -100);
-  EXPECT_EQ(w.sampleOffset2, 17);
-  EXPECT_EQ(w.showName, CString("VS-右 1"));
-  EXPECT_EQ(w.rawName, CString("raw 1"));
+  expectChannelInfo(w, "VS-右 1", "raw 1");
   ASSERT_NE(w.sensorParam, nullptr);
   EXPECT_EQ(w.sensorParam->name, CString("VS-左前 7"));
   EXPECT_EQ(w.sensorParam->uniqueID, 0x7FFFFFFF00000001LL);
