@@ -599,3 +599,19 @@ TEST(VirtChnlWave9File, FixtureFilesOfOlderVersions) {
               wavefixtures::bytesOf(c.stored));
   }
 }
+
+// A result whose series are too long to be written fails the wave's store, which says so.
+TEST(VirtChnlWave9File, StoreWithAFailingSectionSaysSo) {
+  CVirtChnlWaveqv w;
+  fill(w);
+  CWaveAnalyzDataxStatisticsqv* statistics = w.getWaveAnalyzeResult(1, 1)->getStatisticAnalyData(1);
+  ASSERT_NE(statistics, nullptr);
+  statistics->series0 = new double[1]{0};
+  statistics->sampleCount = wad::kSampleLimit;
+  testsupport::MessageBoxRecorder boxes;
+  int result = 1;
+  testsupport::storeWith([&](CArchive& ar) { return w.serializeqv(ar); }, &result);
+  EXPECT_EQ(result, 0);
+  ASSERT_GE(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last(), CString(kWrongFormat));
+}
