@@ -8,6 +8,7 @@
 #include "core/markers/MarkerData.h"
 #include "core/markers/MarkerManager.h"
 #include "dataset/datasetlist/ArrayMEDataSet.h"
+#include "dataset/dialogs/TrialTriggerList.h"
 #include "dataset/megdata/MEGDataqv.h"
 #include "dataset/trial/MDTrialqv.h"
 
@@ -210,20 +211,10 @@ int CDlgTimFreqTimeData::applyTriggerSelection() {
         resultTrial = current;
       } else {
         multiTrialResults = 1;
-        const CString name = cls->getName();
-        auto matches = [&](int i) {
-          CMDTrialqv* t = dataset->getTrialqv(i);
-          return t && tfa::trialTriggerNameOf(t).CompareNoCase(name) == 0;
-        };
+        // The current trial is taken first when it was made from the class.
         int found = -1;
-        if (tfa::trialTriggerNameOf(currentTrial).CompareNoCase(name) == 0) found = current;
-        for (int i = total - 1; found < 0 && i >= std::max(0, total - virtuals); --i)
-          if (matches(i)) found = i;
-        if (found < 0 &&
-            AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                          MB_YESNO) == IDYES)
-          for (int i = total - 1; found < 0 && i >= 0; --i)
-            if (matches(i)) found = i;
+        if (tfa::trialTriggerNameOf(currentTrial).CompareNoCase(cls->getName()) == 0) found = current;
+        if (found < 0) found = trialtrigger::findResultTrial(*dataset, *cls, {}, total, virtuals);
         resultTrial = found >= 0 ? found : total - 1;
         // The searches open trials: the current one is opened again.
         dataset->getTrialqv(current);

@@ -36,9 +36,8 @@ bool fillList(CComboBox& list, int& choice, CMEGDataqv* data) {
 
 namespace {
 
-// The last trial, of the last `count`, made from `cls`; -1 when none is.
-int lastTrialOf(CMEGDataqv& data, CMarkerDataqv& cls, const Rules& rules, int count) {
-  const int n = data.getTotalTrial();
+// The last trial, of the last `count` of the first `n`, made from `cls`; -1 when none is.
+int lastTrialOf(CMEGDataqv& data, CMarkerDataqv& cls, const Rules& rules, int n, int count) {
   const CString name = cls.getName();
   for (int i = n - 1; i > n - 1 - count && i >= 0; --i) {
     CMDTrialqv* t = data.getTrialqv(i);
@@ -51,6 +50,15 @@ int lastTrialOf(CMEGDataqv& data, CMarkerDataqv& cls, const Rules& rules, int co
 }
 
 }  // namespace
+
+int findResultTrial(CMEGDataqv& data, CMarkerDataqv& cls, const Rules& rules, int trials, int virtualTrials) {
+  int found = lastTrialOf(data, cls, rules, trials, virtualTrials);
+  if (found < 0 &&
+      AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
+                    MB_YESNO) == IDYES)
+    found = lastTrialOf(data, cls, rules, trials, trials);
+  return found;
+}
 
 int select(CMEGDataqv& data, int& choice, Selection& s, const Rules& rules, CComboBox& resultList, CMDTrialqv*& trial) {
   const int n = data.getTotalTrial();
@@ -83,11 +91,7 @@ int select(CMEGDataqv& data, int& choice, Selection& s, const Rules& rules, CCom
         const int current = data.getCurrentTrialIndx();
         int recorded = 0, virtualTrials = 0;
         data.getTrialRecordVirtual(recorded, virtualTrials, 0);
-        int found = lastTrialOf(data, cls, rules, virtualTrials);
-        if (found < 0 &&
-            AfxMessageBox("Would you like to search all trials for a trial with same trigger for storing result?",
-                          MB_YESNO) == IDYES)
-          found = lastTrialOf(data, cls, rules, n);
+        const int found = findResultTrial(data, cls, rules, n, virtualTrials);
         s.resultTrial = found >= 0 ? found : n - 1;
         trial = data.getTrialqv(current);
       } else {

@@ -33,6 +33,12 @@ struct Rules {
   bool makeClassCurrent = true;
 };
 
+// The trial to store a trigger class's result in: the last of the last `virtualTrials` of the
+// dataset's first `trials` trials that was made from `cls`, else, if the user agrees to search them
+// all, the last such trial of any kind; -1 when none is. The search opens trials: the caller opens
+// its current trial again.
+int findResultTrial(CMEGDataqv& data, CMarkerDataqv& cls, const Rules& rules, int trials, int virtualTrials);
+
 // Applies entry `choice` of the list to `s` (a dataset of one trial knows only its current trial:
 // `choice` becomes 0). For a trigger class the result trial is the last virtual trial made from
 // it, else, if the user agrees to search them all, the last such trial of any kind, else the last

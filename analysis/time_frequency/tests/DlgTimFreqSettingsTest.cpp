@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 using tfatest::DatasetShape;
@@ -281,6 +282,39 @@ TEST(GaborDialog, AKernelBorderOfHalfTheWindowIsRefused) {
   EXPECT_FALSE(dlg.isRunning());
   EXPECT_TRUE(shown(boxes, "The size of the kernel-border should be in 1-150"));
   EXPECT_EQ(d.trial(0)->getSpctmTrial(false, 0), nullptr);
+}
+
+// A border the check refuses is set to the largest one it takes, so the next try gets past it.
+TEST(GaborDialog, ARefusedKernelBorderIsCorrectedToOneTheCheckTakes) {
+  struct Case {
+    INT64 end;  // the window starts at 100
+    const char* typed;
+    INT64 corrected;
+    const char* message;
+  } cases[] = {
+      {399, "150", 149, "The size of the kernel-border should be in 1-150"},
+      {399, "200", 149, "The size of the kernel-border should be in 1-150"},
+      {398, "149", 148, "The size of the kernel-border should be in 1-149"},
+      {398, "200", 148, "The size of the kernel-border should be in 1-149"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.typed) + " of " + std::to_string(k.end - 99));
+    testsupport::MessageBoxRecorder boxes;
+    TfaDataset d(shape(1, 1, 600));
+    d.data()->setSelect(100, k.end);
+    CMEGTimeFreqAnalyzFaceqv face;
+    ASSERT_EQ(face.gaborSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+    CDlgGaborSettings& dlg = *face.dlgGbt;
+    typeInto(dlg, CDlgGaborSettings::IDC_BORDER, k.typed);
+    EXPECT_EQ(dlg.checkBeforeRun(), 0);
+    ASSERT_EQ(boxes.count(), 1);
+    EXPECT_EQ(boxes.last(), CString(k.message));
+    EXPECT_EQ(dlg.kernelBorder, k.corrected);
+    EXPECT_EQ(textOf(dlg, CDlgGaborSettings::IDC_BORDER), text(k.corrected));
+    dlg.checkBeforeRun();
+    EXPECT_EQ(std::count(boxes.texts().begin(), boxes.texts().end(), CString(k.message)), 1);
+    EXPECT_EQ(dlg.kernelBorder, k.corrected);
+  }
 }
 
 // The Fourier dialog first shows the channel type the recording holds.
