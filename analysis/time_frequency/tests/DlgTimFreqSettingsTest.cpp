@@ -428,3 +428,24 @@ TEST(CxcDialogs, TheRunsHandTheTrialToTheCrossChannelProcessor) {
   EXPECT_EQ(ccd.pairs[0], 2) << boxes.last().toUtf8();
   EXPECT_EQ(d.data()->getProcessing(), 0);
 }
+
+// A trigger class deleted after the list was filled leaves no class chosen: the run would
+// read the deleted class.
+TEST(CwtDialog, ATriggerClassDeletedSinceTheListWasFilledIsNotKept) {
+  testsupport::MessageBoxRecorder boxes;
+  TfaDataset d(shape(3, 1, 300));
+  auto cls = tfatest::marksAt({{0, 100}, {2, 110}});
+  cls->m_strName = "Tone";
+  CMarkerDataqv* tone = cls.get();
+  ASSERT_GE(d.data()->getTrigManager()->addMarker(cls.release()), 0);
+  CMEGTimeFreqAnalyzFaceqv face;
+  ASSERT_EQ(face.cwtSettings(d.data(), d.list(), nullptr, nullptr, nullptr), 1);
+  CDlgCWTsettings& dlg = *face.dlgCwt;
+  boxes.answer(IDNO);
+  testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 2);
+  EXPECT_EQ(dlg.trigger, tone);
+  d.data()->getTrigManager()->deleteMegMarkerqv(0);
+  ASSERT_EQ(d.data()->getTrigManager()->getTotalMarkqv(), 0);
+  testsupport::chooseItem(dlg, CDlgCWTsettings::IDC_TRIGGER, 2);
+  EXPECT_EQ(dlg.trigger, nullptr);
+}
