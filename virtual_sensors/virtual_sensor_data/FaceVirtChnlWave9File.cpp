@@ -285,7 +285,8 @@ int CFaceVirtChnlWave9File::exportVirtualData2TxtFile(int useSelection, int file
   const bool all = AfxMessageBox("Would you like to export all virtual channels' data?", MB_YESNO) == IDYES;
   const INT64 first = selectStart;
   const INT64 last = selectEnd;
-  if (useSelection && last - first + 1 <= 1 &&
+  // At most one selected sample (written so that any stored bounds compare without overflow).
+  if (useSelection && last <= first &&
       AfxMessageBox("Selected Size <= 1? Export the entire epoch data?", MB_YESNO) == IDYES)
     useSelection = 0;
 
