@@ -271,22 +271,6 @@ TEST(VirtWaveManager, DeletingTheLastCurrentChannelLeavesNoCurrent) {
   EXPECT_EQ(d.waveList.deleteCurrent(), -1);
 }
 
-TEST(VirtWaveManager, CleanAllAsksFirst) {
-  for (int answer : {IDCANCEL, IDOK}) {
-    SCOPED_TRACE(answer);
-    CFaceVirtChnlWaveqv set;
-    fill(set);
-    CDlgVirtWaveManager& d = open(set);
-    MessageBoxRecorder boxes;
-    boxes.answer(answer);
-    clickButton(d, IDC_CLEAN_ALL);
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_OKCANCEL));
-    EXPECT_EQ(set.getTotalSns(), answer == IDOK ? 0 : 4);
-    EXPECT_EQ(rowsOf(d, IDC_WAVE_LIST), answer == IDOK ? 0 : 4);
-  }
-}
-
 // A click on a measure's heading sorts by it, largest first; "Select" follows the current index.
 TEST(VirtWaveManager, HeadingClickSortsByItsMeasure) {
   struct Case {
@@ -516,20 +500,28 @@ TEST(VirtWavePkgManager, DeletedSetTakesItsManager) {
   EXPECT_EQ(pkg.current, 1);
 }
 
-TEST(VirtWavePkgManager, CleanAllAsksFirst) {
+// Both managers ask before they empty their set or package; Cancel keeps everything.
+TEST(VirtWavePkgManager, CleanAllInBothManagersAsksFirst) {
   for (int answer : {IDCANCEL, IDOK}) {
     SCOPED_TRACE(answer);
+    CFaceVirtChnlWaveqv set;
+    fill(set);
     CPkgFaceVirtChnlWaveqv pkg;
     fill(pkg);
-    CDlgVirtWavePkgManager& d = open(pkg);
-    MessageBoxRecorder boxes;
-    boxes.answer(answer);
-    clickButton(d, IDC_CLEAN_ALL);
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_OKCANCEL));
-    EXPECT_EQ(pkg.getTotalFvcw(), answer == IDOK ? 0 : 3);
-    EXPECT_EQ(rowsOf(d, IDC_PACKAGE_LIST), answer == IDOK ? 0 : 3);
-    EXPECT_EQ(pkg.current, answer == IDOK ? -1 : 2);
+    CDialog* dialogs[] = {&open(set), &open(pkg)};
+    for (CDialog* d : dialogs) {
+      MessageBoxRecorder boxes;
+      boxes.answer(answer);
+      clickButton(*d, IDC_CLEAN_ALL);
+      ASSERT_EQ(boxes.count(), 1u);
+      EXPECT_EQ(boxes.types()[0] & 0xF, static_cast<UINT>(MB_OKCANCEL));
+    }
+    const bool cleaned = answer == IDOK;
+    EXPECT_EQ(set.getTotalSns(), cleaned ? 0 : 4);
+    EXPECT_EQ(rowsOf(*dialogs[0], IDC_WAVE_LIST), cleaned ? 0 : 4);
+    EXPECT_EQ(pkg.getTotalFvcw(), cleaned ? 0 : 3);
+    EXPECT_EQ(rowsOf(*dialogs[1], IDC_PACKAGE_LIST), cleaned ? 0 : 3);
+    EXPECT_EQ(pkg.current, cleaned ? -1 : 2);
   }
 }
 

@@ -2,9 +2,9 @@
 
 #include "testsupport/AllocFailure.h"
 #include "testsupport/ArchiveBytes.h"
-#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/tests/SetFixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -463,11 +463,7 @@ TEST(FaceVirtChnlWave9File, ChannelThatCannotBeMadeFailsTheLoad) {
 
 namespace {
 
-std::vector<BYTE> setFixture(const std::string& name) {
-  std::string dir = __FILE__;
-  dir.resize(dir.rfind('/') + 1);
-  return testsupport::readFileBytes(dir + "data/set/" + name);
-}
+std::vector<BYTE> setFixture(const std::string& name) { return setfixtures::read(name); }
 
 struct VersionItems {
   int version;
@@ -550,22 +546,7 @@ TEST(FaceVirtChnlWave9File, NestedRoundTripKeepsTheSentinel) {
   EXPECT_EQ(storeNested(second), once);
 }
 
-// Every cut and every count, flag or size overwritten with boundary values is read cleanly: a
-// result, never an exception, and no allocation beyond what the file could describe.
+// Every cut and every count, flag or size overwritten with boundary values is read cleanly.
 TEST(FaceVirtChnlWave9File, DamagedFixtureIsReadCleanly) {
-  const std::vector<BYTE> good = setFixture("wave_set_20190827.bin");
-  ASSERT_FALSE(good.empty());
-  testsupport::MessageBoxRecorder boxes;
-  const testsupport::SystematicMutants systematic(good);
-  for (size_t i = 0; i < systematic.size(); ++i) {
-    const testsupport::Mutant m = systematic[i];
-    SCOPED_TRACE(m.what);
-    testsupport::LargestAllocation largest;
-    CFaceVirtChnlWaveqv set;
-    int result = -1;
-    EXPECT_NO_THROW(result = testsupport::loadWith(m.bytes, [&](CArchive& ar) { return set.serializeqv(ar); }));
-    EXPECT_TRUE(result == 0 || result == 1);
-    ASSERT_LT(largest.bytes(), 1u << 20);
-    boxes.clear();
-  }
+  setfixtures::expectDamageReadCleanly<CFaceVirtChnlWaveqv>(setFixture("wave_set_20190827.bin"));
 }

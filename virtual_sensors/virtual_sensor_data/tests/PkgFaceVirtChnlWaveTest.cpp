@@ -4,9 +4,9 @@
 #include "testsupport/AllocFailure.h"
 
 #include "testsupport/ArchiveBytes.h"
-#include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 #include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
+#include "virtual_sensors/virtual_sensor_data/tests/SetFixtureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -377,11 +377,7 @@ TEST(PkgFaceVirtChnlWave, SetThatCannotBeMadeFailsTheLoad) {
 
 namespace {
 
-std::vector<BYTE> packageFixtureFile() {
-  std::string dir = __FILE__;
-  dir.resize(dir.rfind('/') + 1);
-  return testsupport::readFileBytes(dir + "data/set/package.bin");
-}
+std::vector<BYTE> packageFixtureFile() { return setfixtures::read("package.bin"); }
 
 }  // namespace
 
@@ -416,19 +412,5 @@ TEST(PkgFaceVirtChnlWave, KeptFixtureLoadsAndStoresAgain) {
 }
 
 TEST(PkgFaceVirtChnlWave, DamagedFixtureIsReadCleanly) {
-  const std::vector<BYTE> good = packageFixtureFile();
-  ASSERT_FALSE(good.empty());
-  testsupport::MessageBoxRecorder boxes;
-  const testsupport::SystematicMutants systematic(good);
-  for (size_t i = 0; i < systematic.size(); ++i) {
-    const testsupport::Mutant m = systematic[i];
-    SCOPED_TRACE(m.what);
-    testsupport::LargestAllocation largest;
-    CPkgFaceVirtChnlWaveqv pkg;
-    int result = -1;
-    EXPECT_NO_THROW(result = testsupport::loadWith(m.bytes, [&](CArchive& ar) { return pkg.serializeqv(ar); }));
-    EXPECT_TRUE(result == 0 || result == 1);
-    ASSERT_LT(largest.bytes(), 1u << 20);
-    boxes.clear();
-  }
+  setfixtures::expectDamageReadCleanly<CPkgFaceVirtChnlWaveqv>(packageFixtureFile());
 }
