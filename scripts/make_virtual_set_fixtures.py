@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Byte fixtures of the virtual wave set archive "VIRTCHNLWAVEQV" (each of the seven versions
 read) and of the package archive "PACKAGEVIRTCHNLWAVEQV", written field by field with struct
-from the published layout, into virtual_sensors/virtual_sensor_data/tests/data/set/.
+from the published layout, into virtual_sensors/virtual_sensor_data/tests/data/set/: each as a
+.bin file and all of them as hex arrays in SetFixtures.inc, which the tests include.
 
 Encodings: int32/int64 little-endian, doubles IEEE-754 little-endian, strings in the framework's
 Unicode archive form (FF FE FF, a length prefix in code units, then UTF-16LE).
@@ -148,14 +149,26 @@ def package():
     return b
 
 
+def hex_array(identifier, data):
+    lines = ["const char %s[] =" % identifier]
+    for i in range(0, len(data), 48):
+        lines.append('    "%s"' % data[i:i + 48].hex())
+    return "\n".join(lines) + ";\n"
+
+
 def main():
     os.makedirs(out, exist_ok=True)
     files = {"wave_set_%d.bin" % v: wave_set(v) for v in VERSIONS}
     files["package.bin"] = package()
+    inc = ["// Byte fixtures of the wave set and package archives, one hex array per file of this folder.\n"
+           "// Written by scripts/make_virtual_set_fixtures.py; not edited by hand.\n"]
     for name, data in files.items():
         with open(os.path.join(out, name), "wb") as f:
             f.write(data)
+        inc.append(hex_array("k_" + name.replace(".bin", ""), data))
         print("%s: %d bytes" % (name, len(data)))
+    with open(os.path.join(out, "SetFixtures.inc"), "w") as f:
+        f.write("".join(inc))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 // The kept byte fixtures of the wave set and package archives (tests/data/set, written by
-// scripts/make_virtual_set_fixtures.py) and the check that damaged copies are read cleanly.
+// scripts/make_virtual_set_fixtures.py, taken in as hex arrays so that no test depends on where
+// it runs) and the check that damaged copies are read cleanly.
 #pragma once
 
 #include "testsupport/ArchiveBytes.h"
+#include "testsupport/GoldenBytes.h"
 #include "testsupport/Mutate.h"
 #include "testsupport/TestSupport.h"
 
@@ -13,10 +15,19 @@
 
 namespace setfixtures {
 
+#include "virtual_sensors/virtual_sensor_data/tests/data/set/SetFixtures.inc"
+
+// The bytes of a fixture by its file name in tests/data/set; empty for an unknown name.
 inline std::vector<BYTE> read(const std::string& name) {
-  std::string dir = __FILE__;
-  dir.resize(dir.rfind('/') + 1);
-  return testsupport::readFileBytes(dir + "data/set/" + name);
+  if (name == "wave_set_20120207.bin") return testsupport::keptBytes(k_wave_set_20120207);
+  if (name == "wave_set_20180601.bin") return testsupport::keptBytes(k_wave_set_20180601);
+  if (name == "wave_set_20180724.bin") return testsupport::keptBytes(k_wave_set_20180724);
+  if (name == "wave_set_20190609.bin") return testsupport::keptBytes(k_wave_set_20190609);
+  if (name == "wave_set_20190730.bin") return testsupport::keptBytes(k_wave_set_20190730);
+  if (name == "wave_set_20190803.bin") return testsupport::keptBytes(k_wave_set_20190803);
+  if (name == "wave_set_20190827.bin") return testsupport::keptBytes(k_wave_set_20190827);
+  if (name == "package.bin") return testsupport::keptBytes(k_package);
+  return {};
 }
 
 // Every cut and every count, flag or size of good overwritten with boundary values is read by
