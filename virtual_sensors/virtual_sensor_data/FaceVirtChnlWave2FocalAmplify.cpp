@@ -22,59 +22,22 @@ double CFaceVirtChnlWave2FocalAmplify::focalRule(double x, double a, int focalPe
 int CFaceVirtChnlWave2FocalAmplify::amplifyChnlAverage(int visibleOnly, int noQuestion, int focalPeakArg) {
   const int vis = resolveFlag(visibleOnly, montageVisibleOnly);
   const int peak = resolveFlag(focalPeakArg, focalPeak);
-  const INT64 existing = findAverageChannel();
-  INT64 shownCount = 0;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    if (channelAt(i) && channelAt(i)->shown) ++shownCount;
-  }
+  const INT64 shownCount = countShown();
   if (vis && shownCount == 0) {
     AfxMessageBox("No visiable channel to make Average Virtual Channel for removal");
     return 0;
   }
-  CVirtChnlWaveqv* average = nullptr;
-  std::unique_ptr<CVirtChnlWaveqv> made;
-  if (existing >= 0) {
-    average = channelAt(static_cast<INT_PTR>(existing));
-  } else {
-    made.reset(new (std::nothrow) CVirtChnlWaveqv);
-    if (!made) {
-      AfxMessageBox("Making new average virtual channel failed!?");
-      return 0;
-    }
-    average = made.get();
-  }
-  const INT64 longest = longestChannel();
-  if (longest < 1 || !average->initData(longest)) return 0;
-
-  double* avg = average->samples;
-  for (INT64 t = 0; t < longest; ++t) {
-    double sum = 0;
-    INT64 count = 0;
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
-      const CVirtChnlWaveqv* w = channelAt(i);
-      if (!w || w == average || (vis && !w->shown) || lengthOf(w) <= t) continue;
-      sum += std::fabs(w->samples[t]);
-      ++count;
-    }
-    avg[t] = count > 0 ? sum / static_cast<double>(count) : 0.0;
-  }
-
-  bool keep = false;
-  if (!noQuestion) keep = AfxMessageBox("Add the amplifying data as a channel?", MB_YESNO) == IDYES;
-  if (keep || keepAverageChannel) {
-    nameAverageChannel(average, vis, shownCount);
-    if (!keepAverageChannel4Set(average, made != nullptr, vis)) return 0;
-    made.release();
-  } else if (!made) {
-    average->backupData();  // the reused channel stays in the set and holds the new average
-  }
-
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    CVirtChnlWaveqv* c = channelAt(i);
-    if (!c || c == average) continue;
-    const INT64 n = lengthOf(c);
-    for (INT64 t = 0; t < n; ++t) c->samples[t] = focalRule(c->samples[t], avg[t], peak);
-  }
+  const INT64 existing = findAverageChannel();  // reused without a question
+  std::unique_ptr<double[]> avg;
+  INT64 longest;
+  if (!averageChannels(existing, vis, true, avg, longest)) return 0;
+  const bool keep = (!noQuestion && AfxMessageBox("Add the amplifying data as a channel?", MB_YESNO) == IDYES) ||
+                    keepAverageChannel;
+  CVirtChnlWaveqv* average;
+  if (!storeAverageChannel(existing, avg.get(), longest, keep, vis, shownCount, average)) return 0;
+  vswave::applyAcrossChannels(
+      *this, avg.get(), [average](const CVirtChnlWaveqv* c) { return c && c != average; },
+      [peak](double x, double a) { return focalRule(x, a, peak); });
   montageVisibleOnly = vis;
   focalPeak = peak;
   montageState = 7;
@@ -88,11 +51,9 @@ int CFaceVirtChnlWave2FocalAmplify::amplifyChnlPrimaryAverage(int visibleOnly, i
   auto chosen = [&](const CVirtChnlWaveqv* c) {
     return c && (c->shown || !vis) && !(leaveOutMirror && c->isMirror()) && !(leaveOutSurround && c->isSurround());
   };
-  INT64 count = 0;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    if (chosen(channelAt(i))) ++count;
-  }
-  if (vis && count == 0) {
+  bool any = false;
+  for (INT_PTR i = 0; i < GetSize() && !any; ++i) any = chosen(channelAt(i));
+  if (vis && !any) {
     AfxMessageBox("No visiable primary channel to make Average Virtual Channel for removal");
     return 0;
   }
@@ -103,23 +64,8 @@ int CFaceVirtChnlWave2FocalAmplify::amplifyChnlPrimaryAverage(int visibleOnly, i
     AfxMessageBox("Making new average virtual channel failed!?");
     return 0;
   }
-  for (INT64 t = 0; t < longest; ++t) {
-    double sum = 0;
-    INT64 members = 0;
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
-      const CVirtChnlWaveqv* c = channelAt(i);
-      if (!chosen(c) || lengthOf(c) <= t) continue;
-      sum += std::fabs(c->samples[t]);
-      ++members;
-    }
-    avg[t] = members > 0 ? sum / static_cast<double>(members) : 0.0;
-  }
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    CVirtChnlWaveqv* c = channelAt(i);
-    if (!chosen(c)) continue;
-    const INT64 n = lengthOf(c);
-    for (INT64 t = 0; t < n; ++t) c->samples[t] = focalRule(c->samples[t], avg[t], peak);
-  }
+  vswave::meanAcrossChannels(*this, avg.get(), longest, true, chosen);
+  vswave::applyAcrossChannels(*this, avg.get(), chosen, [peak](double x, double a) { return focalRule(x, a, peak); });
   montageVisibleOnly = vis;
   focalPeak = peak;
   montageState = 7;
@@ -129,29 +75,18 @@ int CFaceVirtChnlWave2FocalAmplify::amplifyChnlPrimaryAverage(int visibleOnly, i
 int CFaceVirtChnlWave2FocalAmplify::amplifierMirrorVsc(int focalPeakArg) {
   if (GetSize() < 3) return 0;
   const int peak = resolveFlag(focalPeakArg, focalPeak);
-  vswave::PendingWaves pending;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    const CVirtChnlWaveqv* c = channelAt(i);
-    if (!c || c->isMirror()) continue;
-    const CVirtChnlWaveqv* mirror = nullptr;
-    for (INT_PTR j = 0; j < GetSize() && !mirror; ++j) {
-      if (j != i && c->isMirrorVsc(channelAt(j))) mirror = channelAt(j);
-    }
-    // Answered Yes, a channel without a mirror gets zeros; No leaves the whole set unchanged.
-    if (!mirror && AfxMessageBox("No mirror virtual sensor?!", MB_YESNO) == IDNO) return 0;
-    double* out;
-    if (!pending.make(i, lengthOf(c), out)) {
-      AfxMessageBox("No enough memory?");
-      return 0;
-    }
-    if (!mirror) continue;
-    const INT64 n = std::min(lengthOf(c), lengthOf(mirror));
-    for (INT64 t = 0; t < n; ++t) {
-      const double x = c->samples[t];
-      out[t] = focalRule(x, std::fabs(x) + std::fabs(mirror->samples[t]), peak);
-    }
-  }
-  pending.apply(*this);
+  // Answered Yes, a channel without a mirror gets zeros; No leaves the whole set unchanged.
+  const bool done = vswave::referenceWalk(
+      *this, 1, "No mirror virtual sensor?!", [](const CVirtChnlWaveqv* c) { return c && !c->isMirror(); },
+      [this](INT_PTR i, const CVirtChnlWaveqv** refs) { return firstOfFamily(i, true, 1, refs); },
+      [peak](double* out, const CVirtChnlWaveqv* c, const CVirtChnlWaveqv* const* refs, int) {
+        const INT64 n = std::min(lengthOf(c), lengthOf(refs[0]));
+        for (INT64 t = 0; t < n; ++t) {
+          const double x = c->samples[t];
+          out[t] = focalRule(x, std::fabs(x) + std::fabs(refs[0]->samples[t]), peak);
+        }
+      });
+  if (!done) return 0;
   focalPeak = peak;
   montageState = 11;
   return 1;
@@ -159,36 +94,33 @@ int CFaceVirtChnlWave2FocalAmplify::amplifierMirrorVsc(int focalPeakArg) {
 
 int CFaceVirtChnlWave2FocalAmplify::amplifierSurroundVsc(int focalPeakArg) {
   if (GetSize() < 3) return 0;
-  constexpr int kMostSurround = 6;
   const int peak = resolveFlag(focalPeakArg, focalPeak);
-  vswave::PendingWaves pending;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    const CVirtChnlWaveqv* c = channelAt(i);
-    if (!c || c->isSurround()) continue;
-    const CVirtChnlWaveqv* surround[kMostSurround];
-    int k = 0;
-    for (INT_PTR j = 0; j < GetSize() && k < kMostSurround; ++j) {
-      if (j != i && c->isSurroundVsc(channelAt(j))) surround[k++] = channelAt(j);
-    }
-    if (k == 0 && AfxMessageBox("No surround virtual sensor?!", MB_YESNO) == IDNO) return 0;
-    double* out;
-    if (!pending.make(i, lengthOf(c), out)) {
-      AfxMessageBox("No enough memory?");
-      return 0;
-    }
-    if (k == 0) continue;
-    INT64 n = lengthOf(c);
-    for (int s = 0; s < k; ++s) n = std::min(n, lengthOf(surround[s]));
-    for (INT64 t = 0; t < n; ++t) {
-      double sum = 0;
-      for (int s = 0; s < k; ++s) sum += std::fabs(surround[s]->samples[t]);
-      const double x = c->samples[t];
-      out[t] = focalRule(x, sum / k + std::fabs(x), peak);
-    }
-  }
-  pending.apply(*this);
+  const bool done = vswave::referenceWalk(
+      *this, 1, "No surround virtual sensor?!", [](const CVirtChnlWaveqv* c) { return c && !c->isSurround(); },
+      [this](INT_PTR i, const CVirtChnlWaveqv** refs) { return firstOfFamily(i, false, vswave::kMostReferences, refs); },
+      [peak](double* out, const CVirtChnlWaveqv* c, const CVirtChnlWaveqv* const* refs, int k) {
+        INT64 n = lengthOf(c);
+        for (int s = 0; s < k; ++s) n = std::min(n, lengthOf(refs[s]));
+        for (INT64 t = 0; t < n; ++t) {
+          double sum = 0;
+          for (int s = 0; s < k; ++s) sum += std::fabs(refs[s]->samples[t]);
+          const double x = c->samples[t];
+          out[t] = focalRule(x, sum / k + std::fabs(x), peak);
+        }
+      });
+  if (!done) return 0;
   montageState = 11;
   return 1;
+}
+
+int CFaceVirtChnlWave2FocalAmplify::firstOfFamily(INT_PTR i, bool mirror, int most,
+                                                  const CVirtChnlWaveqv** refs) const {
+  const CVirtChnlWaveqv* c = channelAt(i);
+  int k = 0;
+  for (INT_PTR j = 0; j < GetSize() && k < most; ++j) {
+    if (j != i && (mirror ? c->isMirrorVsc(channelAt(j)) : c->isSurroundVsc(channelAt(j)))) refs[k++] = channelAt(j);
+  }
+  return k;
 }
 
 int CFaceVirtChnlWave2FocalAmplify::temporalNormalize() {

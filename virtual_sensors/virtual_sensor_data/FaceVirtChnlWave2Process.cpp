@@ -34,36 +34,74 @@ INT64 CFaceVirtChnlWave2Process::longestChannel() {
   return longest;
 }
 
-void CFaceVirtChnlWave2Process::nameAverageChannel(CVirtChnlWaveqv* average, int visibleOnly,
-                                                   INT64 shownCount) const {
-  CString name;
-  if (visibleOnly) {
-    name.Format("Average%I64d visible VC", shownCount);
-  } else {
-    name.Format("Average%I64dVC", static_cast<INT64>(GetSize()));
+INT64 CFaceVirtChnlWave2Process::countShown() const {
+  INT64 n = 0;
+  for (INT_PTR i = 0; i < GetSize(); ++i) {
+    if (channelAt(i) && channelAt(i)->shown) ++n;
   }
-  average->rawName = name;
-  average->showName = name;
+  return n;
 }
 
-int CFaceVirtChnlWave2Process::keepAverageChannel4Set(CVirtChnlWaveqv* average, bool newOne, int visibleOnly) {
-  // Both arrays were made together with the same length, so the raw copy needs no allocation.
-  average->backupData();
-  if (!newOne) return 1;
+int CFaceVirtChnlWave2Process::averageChannels(INT64 skip, int visibleOnly, bool absolute,
+                                               std::unique_ptr<double[]>& avg, INT64& length) {
+  length = longestChannel();
+  if (length < 1) return 0;
+  avg = vswave::zeros(length);
+  if (!avg) {
+    AfxMessageBox("Not enough memory!");
+    return 0;
+  }
+  const CVirtChnlWaveqv* skipped = skip >= 0 ? channelAt(static_cast<INT_PTR>(skip)) : nullptr;
+  vswave::meanAcrossChannels(*this, avg.get(), length, absolute, [&](const CVirtChnlWaveqv* c) {
+    return c && c != skipped && (c->shown || !visibleOnly);
+  });
+  return 1;
+}
+
+int CFaceVirtChnlWave2Process::storeAverageChannel(INT64 existing, const double* average, INT64 length, bool keep,
+                                                   int visibleOnly, INT64 shownCount, CVirtChnlWaveqv*& channel) {
+  channel = existing >= 0 ? channelAt(static_cast<INT_PTR>(existing)) : nullptr;
+  if (!channel && !keep) return 1;
+  std::unique_ptr<CVirtChnlWaveqv> made;
+  if (!channel) {
+    made.reset(new (std::nothrow) CVirtChnlWaveqv);
+    if (!made) {
+      AfxMessageBox("Making new average virtual channel failed!?");
+      return 0;
+    }
+  }
+  CVirtChnlWaveqv* target = channel ? channel : made.get();
+  // The raw copy holds the average too, so that a reload keeps it.
+  if (!target->addData(length, average)) {
+    channel = nullptr;
+    return 0;
+  }
+  if (keep) {
+    CString name;
+    if (visibleOnly) {
+      name.Format("Average%I64d visible VC", shownCount);
+    } else {
+      name.Format("Average%I64dVC", static_cast<INT64>(GetSize()));
+    }
+    target->setNameRawShow(name);
+  }
+  if (!made) return 1;
   try {
     // The record marks the channel as an average channel, so that later montages leave it out
-    // and find it again; it names the channels the average was made from.
+    // and find it again.
     auto record = std::make_unique<ChnlMontage>();
     for (INT_PTR i = 0; i < GetSize(); ++i) {
       const CVirtChnlWaveqv* w = channelAt(i);
       if (w && (w->shown || !visibleOnly)) record->indices.Add(static_cast<UINT>(i));
     }
-    average->montage = record.release();
-    Add(average);
+    made->montage = record.release();
+    Add(made.get());
   } catch (const std::bad_alloc&) {
     AfxMessageBox("Not enough memory!");
+    channel = nullptr;
     return 0;
   }
+  channel = made.release();
   return 1;
 }
 
@@ -120,60 +158,26 @@ int CFaceVirtChnlWave2Process::reloadRawData() {
 
 int CFaceVirtChnlWave2Process::removeChnlAverage(int visibleOnly) {
   const int vis = resolveFlag(visibleOnly, montageVisibleOnly);
-  const INT64 existing = findAverageChannel();
-  INT64 shownCount = 0;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    if (channelAt(i) && channelAt(i)->shown) ++shownCount;
-  }
+  const INT64 shownCount = countShown();
   if (vis && shownCount == 0) {
     AfxMessageBox("No visiable channel to make Average Virtual Channel for removal");
     return 0;
   }
-  CVirtChnlWaveqv* average = nullptr;
-  std::unique_ptr<CVirtChnlWaveqv> made;
-  if (existing >= 0 && AfxMessageBox("Do you like to use the existing average Virtual Channel?", MB_YESNO) != IDNO) {
-    average = channelAt(static_cast<INT_PTR>(existing));
-  } else {
-    made.reset(new (std::nothrow) CVirtChnlWaveqv);
-    if (!made) {
-      AfxMessageBox("Making new average virtual channel failed!?");
-      return 0;
-    }
-    average = made.get();
-  }
-  const INT64 longest = longestChannel();
-  if (longest < 1 || !average->initData(longest)) return 0;
-
-  double* avg = average->samples;
-  for (INT64 t = 0; t < longest; ++t) {
-    double sum = 0;
-    INT64 count = 0;
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
-      const CVirtChnlWaveqv* w = channelAt(i);
-      if (!w || w == average || (vis && !w->shown) || lengthOf(w) <= t) continue;
-      sum += w->samples[t];
-      ++count;
-    }
-    avg[t] = count > 0 ? sum / static_cast<double>(count) : 0.0;
-  }
-
-  // Asked before the channels change, so that a channel that cannot be added leaves them as
-  // they were.
-  if (AfxMessageBox("Add the averaged data as a channel?", MB_YESNO) == IDYES) {
-    nameAverageChannel(average, vis, shownCount);
-    if (!keepAverageChannel4Set(average, made != nullptr, vis)) return 0;
-    made.release();
-  } else if (!made) {
-    average->backupData();  // the reused channel stays in the set and holds the new average
-  }
-
+  INT64 existing = findAverageChannel();
+  if (existing >= 0 && AfxMessageBox("Do you like to use the existing average Virtual Channel?", MB_YESNO) == IDNO)
+    existing = -1;
+  std::unique_ptr<double[]> avg;
+  INT64 longest;
+  if (!averageChannels(existing, vis, false, avg, longest)) return 0;
+  // Asked before the channels change, so that an average channel that cannot be added leaves
+  // them as they were.
+  const bool keep = AfxMessageBox("Add the averaged data as a channel?", MB_YESNO) == IDYES;
+  CVirtChnlWaveqv* average;
+  if (!storeAverageChannel(existing, avg.get(), longest, keep, vis, shownCount, average)) return 0;
   const double w = montageWeight;
-  for (INT_PTR i = 0; i < GetSize(); ++i) {
-    CVirtChnlWaveqv* c = channelAt(i);
-    if (!c || c == average) continue;
-    const INT64 n = lengthOf(c);
-    for (INT64 t = 0; t < n; ++t) c->samples[t] = w * c->samples[t] - avg[t];
-  }
+  vswave::applyAcrossChannels(
+      *this, avg.get(), [average](const CVirtChnlWaveqv* c) { return c && c != average; },
+      [w](double x, double a) { return w * x - a; });
   montageVisibleOnly = vis;
   montageState = 1;
   return 1;
@@ -196,10 +200,7 @@ int CFaceVirtChnlWave2Process::montage1_N_1(int visibleOnly, int excludeAverage,
       continue;
     }
     double* out;
-    if (!pending.make(i, lengthOf(c), out)) {
-      AfxMessageBox("No enough memory?");
-      return 0;
-    }
+    if (!pending.make(i, lengthOf(c), out)) return 0;
     const double* x = c->samples;
     if (previous >= 0 && next >= 0) {
       const CVirtChnlWaveqv* p = channelAt(static_cast<INT_PTR>(previous));
@@ -233,10 +234,7 @@ int CFaceVirtChnlWave2Process::montage_N_1(int visibleOnly, int excludeAverage) 
     listNeighbours(i, vis, excl, previous, next);
     if (previous < 0 && next < 0) continue;
     double* out;
-    if (!pending.make(i, lengthOf(c), out)) {
-      AfxMessageBox("No enough memory?");
-      return 0;
-    }
+    if (!pending.make(i, lengthOf(c), out)) return 0;
     const CVirtChnlWaveqv* r = channelAt(static_cast<INT_PTR>(next >= 0 ? next : previous));
     const INT64 n = std::min(lengthOf(c), lengthOf(r));
     for (INT64 t = 0; t < n; ++t) out[t] = w * c->samples[t] - r->samples[t];

@@ -45,7 +45,6 @@ int CFaceVirtChnlWave2SpatialMontage::spatialMontageNeighbours(int k) {
   const INT_PTR count = GetSize();
   if (count < 3) return 0;
   const double w = montageWeight;
-  vswave::PendingWaves pending;
   std::vector<std::pair<double, INT_PTR>> candidates;
   try {
     candidates.reserve(static_cast<size_t>(count));
@@ -53,33 +52,28 @@ int CFaceVirtChnlWave2SpatialMontage::spatialMontageNeighbours(int k) {
     AfxMessageBox("No enough memory?");
     return 0;
   }
-  for (INT_PTR i = 0; i < count; ++i) {
-    CVirtChnlWaveqv* c = channelAt(i);
-    if (!isWorkVirtSns(c)) continue;
-    // The k nearest other participating channels with a position; equal distances go to the
-    // earlier channel in the list.
+  // The k nearest other participating channels with a position; equal distances go to the
+  // earlier channel in the list.
+  auto nearest = [&](INT_PTR i, const CVirtChnlWaveqv** refs) {
+    const CVirtChnlWaveqv* c = channelAt(i);
     candidates.clear();
-    if (c->sensorParam) {
-      for (INT_PTR j = 0; j < count; ++j) {
-        CVirtChnlWaveqv* d = channelAt(j);
-        if (j != i && isWorkVirtSns(d) && d->sensorParam) candidates.emplace_back(squaredDistance(c, d), j);
-      }
+    if (!c->sensorParam) return 0;
+    for (INT_PTR j = 0; j < count; ++j) {
+      CVirtChnlWaveqv* d = channelAt(j);
+      if (j != i && isWorkVirtSns(d) && d->sensorParam) candidates.emplace_back(squaredDistance(c, d), j);
     }
-    const int found = static_cast<int>(std::min<size_t>(candidates.size(), static_cast<size_t>(k)));
-    std::partial_sort(candidates.begin(), candidates.begin() + found, candidates.end());
-    if (found < k && AfxMessageBox(k == 2 ? "No close neighber?!" : "No 4 close neighber?!", MB_YESNO) == IDNO)
-      return 0;
-    double* out;
-    if (!pending.make(i, lengthOf(c), out)) {
-      AfxMessageBox("No enough memory?");
-      return 0;
-    }
-    if (found < k) continue;
-    const CVirtChnlWaveqv* refs[4];
-    for (int r = 0; r < k; ++r) refs[r] = channelAt(candidates[static_cast<size_t>(r)].second);
-    referenceByMean(out, c, refs, k, w);
-  }
-  pending.apply(*this);
+    const size_t found = std::min(candidates.size(), static_cast<size_t>(k));
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(found), candidates.end());
+    for (size_t r = 0; r < found; ++r) refs[r] = channelAt(candidates[r].second);
+    return static_cast<int>(found);
+  };
+  const bool done = vswave::referenceWalk(
+      *this, k, k == 2 ? "No close neighber?!" : "No 4 close neighber?!",
+      [this](CVirtChnlWaveqv* c) { return isWorkVirtSns(c) != 0; }, nearest,
+      [w](double* out, const CVirtChnlWaveqv* c, const CVirtChnlWaveqv* const* refs, int n) {
+        referenceByMean(out, c, refs, n, w);
+      });
+  if (!done) return 0;
   montageState = k == 2 ? 8 : 9;
   return 1;
 }
@@ -89,52 +83,32 @@ int CFaceVirtChnlWave2SpatialMontage::spatialMontage2neighbor() { return spatial
 int CFaceVirtChnlWave2SpatialMontage::spatialMontage4neighbor() { return spatialMontageNeighbours(4); }
 
 int CFaceVirtChnlWave2SpatialMontage::spatialMontageSurround4() {
-  const INT_PTR count = GetSize();
-  if (count < 3) return 0;
+  if (GetSize() < 3) return 0;
   const double w = montageWeight;
-  vswave::PendingWaves pending;
-  for (INT_PTR i = 0; i < count; ++i) {
-    const CVirtChnlWaveqv* c = channelAt(i);
-    if (!c || !c->isPrimary() || (montageVisibleOnly && !c->shown) || (montageExcludeAverage && c->montage)) continue;
-    const CVirtChnlWaveqv* refs[4];
-    int k = 0;
-    for (INT_PTR j = 0; j < count && k < 4; ++j) {
-      if (j != i && c->isSurroundVsc(channelAt(j))) refs[k++] = channelAt(j);
-    }
-    if (k < 4 && AfxMessageBox("No 4 surround virtual sensor?!", MB_YESNO) == IDNO) return 0;
-    double* out;
-    if (!pending.make(i, lengthOf(c), out)) {
-      AfxMessageBox("No enough memory?");
-      return 0;
-    }
-    if (k == 4) referenceByMean(out, c, refs, 4, w);
-  }
-  pending.apply(*this);
+  const bool done = vswave::referenceWalk(
+      *this, 4, "No 4 surround virtual sensor?!",
+      [this](const CVirtChnlWaveqv* c) {
+        return c && c->isPrimary() && (c->shown || !montageVisibleOnly) && (!c->montage || !montageExcludeAverage);
+      },
+      [this](INT_PTR i, const CVirtChnlWaveqv** refs) { return firstOfFamily(i, false, 4, refs); },
+      [w](double* out, const CVirtChnlWaveqv* c, const CVirtChnlWaveqv* const* refs, int n) {
+        referenceByMean(out, c, refs, n, w);
+      });
+  if (!done) return 0;
   montageState = 10;
   return 1;
 }
 
 int CFaceVirtChnlWave2SpatialMontage::spatialMontageMirror1() {
-  const INT_PTR count = GetSize();
-  if (count < 3) return 0;
+  if (GetSize() < 3) return 0;
   const double w = montageWeight;
-  vswave::PendingWaves pending;
-  for (INT_PTR i = 0; i < count; ++i) {
-    const CVirtChnlWaveqv* c = channelAt(i);
-    if (!c || c->isMirror()) continue;
-    const CVirtChnlWaveqv* mirror = nullptr;
-    for (INT_PTR j = 0; j < count && !mirror; ++j) {
-      if (j != i && c->isMirrorVsc(channelAt(j))) mirror = channelAt(j);
-    }
-    if (!mirror && AfxMessageBox("No mirror virtual sensor?!", MB_YESNO) == IDNO) return 0;
-    double* out;
-    if (!pending.make(i, lengthOf(c), out)) {
-      AfxMessageBox("No enough memory?");
-      return 0;
-    }
-    if (mirror) referenceByMean(out, c, &mirror, 1, w);
-  }
-  pending.apply(*this);
+  const bool done = vswave::referenceWalk(
+      *this, 1, "No mirror virtual sensor?!", [](const CVirtChnlWaveqv* c) { return c && !c->isMirror(); },
+      [this](INT_PTR i, const CVirtChnlWaveqv** refs) { return firstOfFamily(i, true, 1, refs); },
+      [w](double* out, const CVirtChnlWaveqv* c, const CVirtChnlWaveqv* const* refs, int n) {
+        referenceByMean(out, c, refs, n, w);
+      });
+  if (!done) return 0;
   montageState = 11;
   return 1;
 }
@@ -163,23 +137,8 @@ int CFaceVirtChnlWave2SpatialMontage::removeCurrentEffect() {
   if (!avg) return 1;
   const int peak = focalPeak;
   for (int pass = 0; pass < passes; ++pass) {
-    for (INT64 t = 0; t < longest; ++t) {
-      double sum = 0;
-      INT64 members = 0;
-      for (INT_PTR i = 0; i < GetSize(); ++i) {
-        const CVirtChnlWaveqv* c = channelAt(i);
-        if (!counts(c) || lengthOf(c) <= t) continue;
-        sum += std::fabs(c->samples[t]);
-        ++members;
-      }
-      avg[t] = members > 0 ? sum / static_cast<double>(members) : 0.0;
-    }
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
-      CVirtChnlWaveqv* c = channelAt(i);
-      if (!counts(c)) continue;
-      const INT64 n = lengthOf(c);
-      for (INT64 t = 0; t < n; ++t) c->samples[t] = focalRule(c->samples[t], avg[t], peak);
-    }
+    vswave::meanAcrossChannels(*this, avg.get(), longest, true, counts);
+    vswave::applyAcrossChannels(*this, avg.get(), counts, [peak](double x, double a) { return focalRule(x, a, peak); });
   }
   montageVisibleOnly = vis;
   focalPeak = peak;

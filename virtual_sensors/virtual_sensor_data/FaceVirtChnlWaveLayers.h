@@ -9,6 +9,8 @@
 #ifndef SORAVEX_VIRTUAL_SENSOR_DATA_FACEVIRTCHNLWAVELAYERS_H
 #define SORAVEX_VIRTUAL_SENSOR_DATA_FACEVIRTCHNLWAVELAYERS_H
 
+#include <memory>
+
 // Re-referencing: DC offset, raw reload, average removal and five list-order montages. Every
 // operation changes working samples only; reloadRawData restores them from the raw copies.
 // Flag arguments -1 and weights below 0 stand for the stored settings, which are written back
@@ -42,12 +44,18 @@ class CFaceVirtChnlWave2Process : public CFaceVirtChnlWave {
   INT64 findAverageChannel() const;
   // The longest channel length, also kept in maxSampleCache.
   INT64 longestChannel();
-  // Names an average channel made from shownCount shown channels (visibleOnly) or from all.
-  void nameAverageChannel(CVirtChnlWaveqv* average, int visibleOnly, INT64 shownCount) const;
-  // Keeps average in the set: its raw copy takes its samples, and a new one (newOne) gets a
-  // montage record naming the channels it was made from and is appended. 0 when memory runs out
-  // (a new channel is then deleted).
-  int keepAverageChannel4Set(CVirtChnlWaveqv* average, bool newOne, int visibleOnly);
+  INT64 countShown() const;
+  // avg, of length = the longest channel length: the mean of x[t] (|x[t]| when absolute) over
+  // the channels other than the one at skip (-1: none) that are shown, or all with visibleOnly
+  // 0. 0 when the set holds no samples or, after a message, memory runs out.
+  int averageChannels(INT64 skip, int visibleOnly, bool absolute, std::unique_ptr<double[]>& avg, INT64& length);
+  // Puts the average (length samples) into the set: into the average channel at existing
+  // (>= 0), which stays in the set, or, when keep is set, into a new average channel that is
+  // appended with a montage record naming the channels it was made from. A kept channel is
+  // named after those channels. channel: the average channel in the set afterwards, null when
+  // there is none. 0 after a message when memory runs out, with the set unchanged.
+  int storeAverageChannel(INT64 existing, const double* average, INT64 length, bool keep, int visibleOnly,
+                          INT64 shownCount, CVirtChnlWaveqv*& channel);
   // Re-references every participating channel by r = 0.5 (a + b), in place; the temporary
   // reference is made first. 0 (nothing changed) when it cannot be made or is empty.
   int referenceByPairMean(const CVirtChnlWaveqv* a, const CVirtChnlWaveqv* b, int visibleOnly,
@@ -76,6 +84,11 @@ class CFaceVirtChnlWave2FocalAmplify : public CFaceVirtChnlWave2Process {
 
   // x / a (focalPeak set) or x |x| / a for a > 0; x |x| when a is not above 0.
   static double focalRule(double x, double a, int focalPeak);
+
+ protected:
+  // Puts the first `most` other channels of channel i's family that are mirrors (or surround
+  // sensors) into refs, in list order; their number.
+  int firstOfFamily(INT_PTR i, bool mirror, int most, const CVirtChnlWaveqv** refs) const;
 };
 
 // Montages by where the sensors lie and by sensor families (nearest neighbours, surround,

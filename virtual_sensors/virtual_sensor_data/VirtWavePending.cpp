@@ -1,9 +1,6 @@
 // Results of the montages and amplifications, applied only once every channel is done.
 #include "virtual_sensors/virtual_sensor_data/VirtWavePending.h"
 
-#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWave.h"
-#include "virtual_sensors/virtual_sensor_data/VirtChnlWave.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -22,11 +19,16 @@ std::unique_ptr<double[]> zeros(INT64 n) {
 bool PendingWaves::make(INT_PTR index, INT64 n, double*& out) {
   out = nullptr;
   if (n < 1) return true;
-  std::unique_ptr<double[]> v = zeros(n);
-  if (!v) return false;
-  try {
-    m_results.push_back(Result{index, n, std::move(v)});
-  } catch (const std::bad_alloc&) {
+  bool kept = false;
+  if (std::unique_ptr<double[]> v = zeros(n)) {
+    try {
+      m_results.push_back(Result{index, n, std::move(v)});
+      kept = true;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  if (!kept) {
+    AfxMessageBox("No enough memory?");
     return false;
   }
   out = m_results.back().values.get();

@@ -16,15 +16,10 @@ using vsfix::allSamples;
 using vsfix::Samples;
 using vsfix::samplesOf;
 using vsfix::Sensor;
-
-namespace {
-
-constexpr int kPrimary = CVirtSnsParam::kindPrimary;
-constexpr int kMirror = CVirtSnsParam::kindMirror;
-constexpr int kMirror2 = CVirtSnsParam::kindMirrorLast;
-constexpr int kSurround = CVirtSnsParam::kindSurround;
-
-}  // namespace
+using vsfix::kMirror;
+using vsfix::kMirror2;
+using vsfix::kPrimary;
+using vsfix::kSurround;
 
 TEST(FaceVirtChnlWave2FocalAmplify, FocalRule) {
   struct Case {

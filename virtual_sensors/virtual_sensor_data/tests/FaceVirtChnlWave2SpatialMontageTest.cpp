@@ -17,13 +17,12 @@ using vsfix::allSamples;
 using vsfix::Samples;
 using vsfix::samplesOf;
 using vsfix::Sensor;
+using vsfix::kMirror;
+using vsfix::kMirror2;
+using vsfix::kPrimary;
+using vsfix::kSurround;
 
 namespace {
-
-constexpr int kPrimary = CVirtSnsParam::kindPrimary;
-constexpr int kMirror = CVirtSnsParam::kindMirror;
-constexpr int kMirror2 = CVirtSnsParam::kindMirrorLast;
-constexpr int kSurround = CVirtSnsParam::kindSurround;
 
 Sensor at(double x, double y, double z, int kind = kPrimary) { return Sensor{kind, 0, x, y, z}; }
 

@@ -14,6 +14,11 @@ namespace vsfix {
 
 using Samples = std::vector<double>;
 
+constexpr int kPrimary = CVirtSnsParam::kindPrimary;
+constexpr int kMirror = CVirtSnsParam::kindMirror;
+constexpr int kMirror2 = CVirtSnsParam::kindMirrorLast;
+constexpr int kSurround = CVirtSnsParam::kindSurround;
+
 struct Sensor {
   int kind = CVirtSnsParam::kindPrimary;
   INT64 link = 0;
