@@ -226,3 +226,26 @@ TEST(FaceVirtChnlWave2FocalAmplify, AmplifyByChosenChannels) {
   EXPECT_EQ(allSamples(hidden), (std::vector<Samples>{{1}, {2}}));
   EXPECT_EQ(hidden.montageState, 0);
 }
+
+// An existing average channel is reused without a question: it takes no part in the average,
+// is not amplified, and holds the new average afterwards (working and raw samples) even when it
+// is not kept under a new name.
+TEST(FaceVirtChnlWave2FocalAmplify, ReusesTheAverageChannel) {
+  testsupport::MessageBoxRecorder boxes;
+  CFaceVirtChnlWaveqv set;
+  add(set, {2, 6});
+  CVirtChnlWaveqv* avg = add(set, {100, 100, 100}, "old average");
+  avg->montage = new ChnlMontage;
+  add(set, {-2, 2});
+  EXPECT_EQ(set.amplifyChnlAverage(0, 1, 1), 1);
+  EXPECT_EQ(boxes.count(), 0u);
+  ASSERT_EQ(set.GetSize(), 3);
+  EXPECT_EQ(samplesOf(set.channelAt(0)), (Samples{1, 1.5}));
+  EXPECT_EQ(samplesOf(set.channelAt(2)), (Samples{-1, 0.5}));
+  // Sized to the longest channel of the set, itself included.
+  EXPECT_EQ(samplesOf(avg), (Samples{2, 4, 0}));
+  EXPECT_EQ(vsfix::rawOf(avg), (Samples{2, 4, 0}));
+  EXPECT_EQ(avg->showName, CString("old average"));
+  EXPECT_EQ(set.montageVisibleOnly, 0);
+  EXPECT_EQ(set.focalPeak, 1);
+}
