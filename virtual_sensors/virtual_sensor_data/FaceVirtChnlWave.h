@@ -108,27 +108,7 @@ class CFaceVirtChnlWave : public CPtrArray {
   CQuickSortVs sorter;
 };
 
-// Re-referencing montages, DC offset and raw reload.
-class CFaceVirtChnlWave2Process : public CFaceVirtChnlWave {};
-
-// Focal amplification.
-class CFaceVirtChnlWave2FocalAmplify : public CFaceVirtChnlWave2Process {};
-
-// Neighbour, surround and mirror montages.
-class CFaceVirtChnlWave2SpatialMontage : public CFaceVirtChnlWave2FocalAmplify {};
-
-// Showing and hiding channels.
-class CFaceVirtChnlWave3Draw : public CFaceVirtChnlWave2SpatialMontage {};
-
-// Measures across channels.
-class CFaceVirtChnlWave6Measure : public CFaceVirtChnlWave3Draw {};
-
-// Group analysis and the sort entry.
-class CFaceVirtChnlWave7operator : public CFaceVirtChnlWave6Measure {
- public:
-  // Sorts the channels through the set's sorter; key -1 repeats sortKey.
-  int shortVs(int key) { return sorter.sort(this, key); }
-};
+#include "virtual_sensors/virtual_sensor_data/FaceVirtChnlWaveLayers.h"
 
 class CFaceVirtChnlWave9File : public CFaceVirtChnlWave7operator {
  public:
