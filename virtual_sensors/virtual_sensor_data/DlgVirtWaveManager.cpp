@@ -159,17 +159,13 @@ CString realText(const char* format, double value) {
   return text;
 }
 
-// The group finders of the set's operator layer, for the "Analyze" menu; 0 while that layer has
-// none.
+// The group finders of the set's operator layer, for the "Analyze" menu.
 enum class LobeSummary { min, mean, max };
-template <class Set>
-int findLobeGroups(Set& set, LobeSummary which) {
-  if constexpr (requires { set.findGrpMin(); set.findGrpAverage(); set.findGrpMax(); }) {
-    switch (which) {
-      case LobeSummary::min: return set.findGrpMin();
-      case LobeSummary::mean: return set.findGrpAverage();
-      case LobeSummary::max: return set.findGrpMax();
-    }
+int findLobeGroups(CFaceVirtChnlWaveqv& set, LobeSummary which) {
+  switch (which) {
+    case LobeSummary::min: return set.findGrpMin();
+    case LobeSummary::mean: return set.findGrpAverage();
+    case LobeSummary::max: return set.findGrpMax();
   }
   return 0;
 }

@@ -364,7 +364,13 @@ TEST(VirtWaveManager, MenuShowsTheChannelTable) {
   EXPECT_TRUE(afxui::input::chooseMenuCommand(d, IDM_EXPORT_INFO));
   ASSERT_EQ(script.runs(), 1);
   EXPECT_EQ(script.captions()[0], CString("Trial 3 waves"));
+  // The brain lobe commands show the group table of the set.
+  for (int k = 0; k < 3; ++k) script.then([](CDialog& info) { clickButton(info, IDOK); });
   for (UINT id : {IDM_LOBE_MIN, IDM_LOBE_MEAN, IDM_LOBE_MAX, IDM_EXIT}) EXPECT_TRUE(afxui::input::chooseMenuCommand(d, id)) << id;
+  ASSERT_EQ(script.runs(), 4);
+  EXPECT_EQ(script.captions()[1], CString("Trial 3 wavesGroupMin"));
+  EXPECT_EQ(script.captions()[2], CString("Trial 3 wavesGroupMean"));
+  EXPECT_EQ(script.captions()[3], CString("Trial 3 wavesGroupMax"));
 }
 
 TEST(VirtWaveManager, ListFollowsTheDialogSize) {
