@@ -23,7 +23,8 @@ form FF FE FF, a length, UTF-16LE):
 - kSetWithGap: "VIRTSPCTMCHNLQV" 20120228 with three entries of which the second is empty:
   spectra A (real, imaginary, derived 2 x 3) and B (real 2 x 3); current index 2; settings
   7, 8, 9; the imaginary summary never computed, the real summary computed from A and B (with
-  six further values, trailing values and further table 1 as stored), the derived summary not
+  six further values, trailing values and its further tables as stored, table 1 filled and
+  tables 2 and 3 zero), the derived summary not
   computed; the selection, frequency range and name.
 - kSetWhole: the same set with the two spectra only, as the set stores it again.
 """
@@ -112,13 +113,14 @@ def spctm_sparse(stored_again):
     return out
 
 
-def summary_20130113(computed, count, globals_, further, trailing, tables, further1):
-    """tables: (min, mean, max) lists of rows or None each; further1: rows or None."""
+def summary_20130113(computed, count, globals_, further, trailing, tables, further_tables):
+    """tables: (min, mean, max) lists of rows or None each; further_tables: three of the same."""
     out = cstr('SUMVIRTSPCTM') + i32(20130113)
     out += i32(computed) + i64(count) + f64(*globals_) + f64(*further) + f64(*trailing)
     for t in tables:
         out += table_block(t) if t is not None else ABSENT
-    out += (dense_block(further1) if further1 is not None else ABSENT) + ABSENT + ABSENT
+    for t in further_tables:
+        out += dense_block(t) if t is not None else ABSENT
     return out
 
 
@@ -180,9 +182,12 @@ def spectrum_set(with_gap):
     mn, mean, mx, (lo, gmean, hi) = real_summary_of([A_RE, B_RE])
     out += i32(7) + i32(8) + i32(9)
     # Summaries in the order imaginary, real, derived.
-    out += summary_20130113(0, 0, (0.0, 0.0, 0.0), FURTHER_VALUES, (0.0, 0.0, 0.0), (None, None, None), None)
-    out += summary_20130113(1, 2, (lo, gmean, hi), FURTHER_VALUES, TRAILING, (mn, mean, mx), FURTHER1)
-    out += summary_20130113(0, 0, (0.0, 0.0, 0.0), (0.0,) * 6, (0.0, 0.0, 0.0), (None, None, None), None)
+    none = (None, None, None)
+    zeros = [[0.0] * 3, [0.0] * 3]
+    out += summary_20130113(0, 0, (0.0, 0.0, 0.0), FURTHER_VALUES, (0.0, 0.0, 0.0), none, none)
+    # A computed summary holds all six tables; nothing fills the further ones but what was read.
+    out += summary_20130113(1, 2, (lo, gmean, hi), FURTHER_VALUES, TRAILING, (mn, mean, mx), (FURTHER1, zeros, zeros))
+    out += summary_20130113(0, 0, (0.0, 0.0, 0.0), (0.0,) * 6, (0.0, 0.0, 0.0), none, none)
     # Section 3: selection, cached frequency range with its flag, name.
     out += i64(0) + i64(1) + i64(1) + i64(2) + f64(1.0, 3.0) + i32(1) + cstr('Trial 3 spectra')
     return out
@@ -206,7 +211,7 @@ def main():
         ('kSumV20130113', summary_20130113(1, 2, (-3.0, 0.5, 6.0), FURTHER_VALUES, TRAILING,
                                            ([[-0.5, -2.0, 1.25], [0.5, -3.0, -1.25]],
                                             [[0.5, 2.0, 2.25], [1.5, 0.5, -0.25]],
-                                            [[1.5, 6.0, 3.25], [2.5, 4.0, 0.75]]), FURTHER1)),
+                                            [[1.5, 6.0, 3.25], [2.5, 4.0, 0.75]]), (FURTHER1, None, None))),
         ('kSumV20120207', summary_20120207()),
         ('kSumV20120228', cstr('SUMVIRTSPCTM') + i32(20120228)),
         ('kSetWithGap', spectrum_set(True)),
