@@ -8,20 +8,6 @@
 
 namespace {
 
-// The clamped bounds of a block inside n entries; empty when first > last.
-struct Span {
-  INT64 first;
-  INT64 last;
-};
-
-Span clampSpan(INT64 start, INT64 end, INT64 n) {
-  start = std::max<INT64>(start, 0);
-  if (start >= n) start = n - 1;
-  end = std::max<INT64>(end, 0);
-  if (end >= n) end = n - 1;
-  return {start, end};
-}
-
 // Minimum, maximum and mean of a table, the mean taken row by row as (row sum / cols) / rows or,
 // with `absolute`, over absolute values.
 void tableRange(SpctmTable table, INT64 rows, INT64 cols, bool absolute, double& lo, double& hi, double& mean) {
@@ -183,8 +169,8 @@ int CFaceVirtChnlSpctm::getSelectSpctmValueX(int source, int channel, INT64 t0, 
   if (!summary) return 0;
   const SpctmTable table = source == 1 ? summary->meanTable : source == 2 ? summary->minTable : summary->maxTable;
   if (!table || summary->timePoints < 1 || summary->frequencyBands < 1) return 0;
-  const Span ts = clampSpan(t0, t1, summary->timePoints), fs = clampSpan(f0, f1, summary->frequencyBands);
-  if (ts.first > ts.last) return 1;
+  const SpctmSpan ts = clampSpctmSpan(t0, t1, summary->timePoints), fs = clampSpctmSpan(f0, f1, summary->frequencyBands);
+  if (ts.empty()) return 1;
   for (INT64 t = ts.first; t <= ts.last; ++t) {
     for (INT64 f = fs.first; f <= fs.last; ++f) {
       sum += table[t][f];
@@ -402,33 +388,16 @@ int CFaceVirtChnlSpctm3Draw::getSpctmSelectFreqHz(double& f0, double& f1) const 
 
 int CFaceVirtChnlSpctm3Draw::getSpctmRange4OneChnlShow(int source, INT64 channel, double* min, double* max,
                                                        double* mean, bool recompute, int kind) {
-  if (min) *min = 0;
-  if (max) *max = 0;
-  if (mean) *mean = 0;
-  if (!min && !max) return 0;
-  if (m_spectra.empty()) return 0;
-  if (source == 0) {
-    if (channel == -1) channel = m_current;
-    if (channel < 0 || channel >= getTotalVirtChnlSpctm()) return 0;
-    CVirtChnlSpctmqv* s = m_spectra[static_cast<size_t>(channel)].get();
-    if (!s) return 1;
-    return s->getSpctmRange(min, max, mean, recompute ? 1 : 0, kind);
-  }
-  if (source < 1 || source > 3) return 0;
-  CSumVirtSpctmqv* summary = summaryOf(kind);
-  if (!summary) return 0;
-  const SpctmTable table = *summary->tableSlot(source == 1 ? 1 : source == 2 ? 0 : 2);
-  if (!table || summary->timePoints < 1 || summary->frequencyBands < 1) return 1;
-  double lo, hi, m;
-  tableRange(table, summary->timePoints, summary->frequencyBands, false, lo, hi, m);
-  if (min) *min = lo;
-  if (max) *max = hi;
-  if (mean) *mean = m;
-  return 1;
+  return rangeForShow(source, channel, min, max, mean, recompute, kind, false);
 }
 
 int CFaceVirtChnlSpctm3Draw::getSpctmRange4OneChnlShowAbs(int source, INT64 channel, double* min, double* max,
                                                           double* mean, bool recompute, int kind) {
+  return rangeForShow(source, channel, min, max, mean, recompute, kind, true);
+}
+
+int CFaceVirtChnlSpctm3Draw::rangeForShow(int source, INT64 channel, double* min, double* max, double* mean,
+                                          bool recompute, int kind, bool absolute) {
   if (min) *min = 0;
   if (max) *max = 0;
   if (mean) *mean = 0;
@@ -439,16 +408,19 @@ int CFaceVirtChnlSpctm3Draw::getSpctmRange4OneChnlShowAbs(int source, INT64 chan
     if (channel < 0 || channel >= getTotalVirtChnlSpctm()) return 0;
     CVirtChnlSpctmqv* s = m_spectra[static_cast<size_t>(channel)].get();
     if (!s) return 1;
-    return s->getSpctmRangeAbs(min, max, mean, recompute ? 1 : 0, kind);
+    return absolute ? s->getSpctmRangeAbs(min, max, mean, recompute ? 1 : 0, kind)
+                    : s->getSpctmRange(min, max, mean, recompute ? 1 : 0, kind);
   }
-  if (source < 1 || source > 6) return 0;
+  // Sources 1..3 are the mean, minimum and maximum tables; the absolute query also reads the
+  // further tables as sources 4..6.
+  if (source < 1 || source > (absolute ? 6 : 3)) return 0;
   CSumVirtSpctmqv* summary = summaryOf(kind);
   if (!summary) return 0;
-  static const int kSlots[] = {1, 0, 2, 3, 4, 5};  // mean, minimum, maximum, further 1..3
+  static const int kSlots[] = {1, 0, 2, 3, 4, 5};
   const SpctmTable table = *summary->tableSlot(kSlots[source - 1]);
   if (!table || summary->timePoints < 1 || summary->frequencyBands < 1) return 1;
   double lo, hi, m;
-  tableRange(table, summary->timePoints, summary->frequencyBands, true, lo, hi, m);
+  tableRange(table, summary->timePoints, summary->frequencyBands, absolute, lo, hi, m);
   if (min) *min = lo;
   if (max) *max = hi;
   if (mean) *mean = m;

@@ -124,6 +124,10 @@ class CFaceVirtChnlSpctm3Draw : public CFaceVirtChnlSpctm2Process {
   // The same over absolute values; sources 4, 5, 6 are the summary's further tables.
   int getSpctmRange4OneChnlShowAbs(int source, INT64 channel, double* min, double* max, double* mean, bool recompute,
                                    int kind);
+
+ private:
+  int rangeForShow(int source, INT64 channel, double* min, double* max, double* mean, bool recompute, int kind,
+                   bool absolute);
 };
 
 // The time axis that a trial's spectrum describes, for the spectra computed from it.

@@ -16,6 +16,22 @@ class CVirtSnsParamqv;
 // or a summary always has every row.
 using SpctmTable = double**;
 
+// The bounds of a block of time points or bands clamped into 0 .. n - 1: a start below 0 becomes
+// 0 and one at n or beyond n - 1, and likewise the end; empty when first > last afterwards.
+struct SpctmSpan {
+  INT64 first;
+  INT64 last;
+  bool empty() const { return first > last; }
+};
+
+inline SpctmSpan clampSpctmSpan(INT64 start, INT64 end, INT64 n) {
+  start = start < 0 ? 0 : start;
+  if (start >= n) start = n - 1;
+  end = end < 0 ? 0 : end;
+  if (end >= n) end = n - 1;
+  return {start, end};
+}
+
 class CVirtChnlSpctm {
  public:
   CVirtChnlSpctm() = default;

@@ -10,21 +10,6 @@
 
 namespace {
 
-// A block's bounds clamped into 0 .. n - 1; empty when first > last afterwards.
-struct Span {
-  INT64 first;
-  INT64 last;
-  bool empty() const { return first > last; }
-};
-
-Span clampSpan(INT64 start, INT64 end, INT64 n) {
-  start = std::max<INT64>(start, 0);
-  if (start >= n) start = n - 1;
-  end = std::max<INT64>(end, 0);
-  if (end >= n) end = n - 1;
-  return {start, end};
-}
-
 template <class F>
 void forEach(SpctmTable table, INT64 rows, INT64 cols, F&& f) {
   for (INT64 t = 0; t < rows; ++t) {
@@ -184,7 +169,7 @@ int CVirtChnlSpctm03Process::cutSpctmFreqBlock(INT64 f0, INT64 f1, double fill, 
 int CVirtChnlSpctm03Process::cutSpctmSelect(INT64 t0, INT64 t1, INT64 f0, INT64 f1, double fill, int kind) {
   SpctmTable table = tableOf(kind);
   if (!table) return 0;
-  const Span ts = clampSpan(t0, t1, timePoints), fs = clampSpan(f0, f1, frequencyBands);
+  const SpctmSpan ts = clampSpctmSpan(t0, t1, timePoints), fs = clampSpctmSpan(f0, f1, frequencyBands);
   for (INT64 t = ts.first; t <= ts.last; ++t) {
     for (INT64 f = fs.first; f <= fs.last; ++f) table[t][f] = fill;
   }
@@ -204,7 +189,7 @@ int CVirtChnlSpctm03Process::getSelectSpctmValueX(INT64 t0, INT64 t1, INT64 f0, 
   count = 0;
   SpctmTable table = tableOf(kind);
   if (!table) return 0;
-  const Span ts = clampSpan(t0, t1, timePoints), fs = clampSpan(f0, f1, frequencyBands);
+  const SpctmSpan ts = clampSpctmSpan(t0, t1, timePoints), fs = clampSpctmSpan(f0, f1, frequencyBands);
   if (ts.empty()) return 0;
   for (INT64 t = ts.first; t <= ts.last; ++t) {
     for (INT64 f = fs.first; f <= fs.last; ++f) {
