@@ -3,6 +3,7 @@
 // damaged copies.
 #include "virtual_sensors/virtual_sensor_data/VirtChnlSpctm.h"
 
+#include "testsupport/AllocFailure.h"
 #include "testsupport/ArchiveBytes.h"
 #include "testsupport/GoldenBytes.h"
 #include "testsupport/Mutate.h"
@@ -134,6 +135,36 @@ TEST(VirtChnlSpctmArchive, AbsentRowsBecomeZeroRows) {
   s.realTable[1][0] = s.realTable[1][1] = 0;
   EXPECT_EQ(storeSpectrum(s), keptBytes(kSpctmChnlSparseStored));
   EXPECT_TRUE(boxes.texts().empty());
+}
+
+// Memory running out while a table is read fails the read with the record's message and leaves
+// no table half made.
+TEST(VirtChnlSpctmArchive, MemoryRunningOutFailsTheRead) {
+  const struct {
+    int skip;
+    const char* message;
+  } cases[] = {
+      {0, "Has enough memory?"},  // the real table's row handles
+      {1, "Not enough memory!"},  // its first row
+      {3, "Not enough memory!"},  // the imaginary table's row handles
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skip);
+    testsupport::MessageBoxRecorder boxes;
+    CVirtChnlSpctmqv s;
+    int result = -1;
+    {
+      allocfail::FailNothrowAllocation fail(c.skip);
+      result = loadSpectrum(s, keptBytes(kSpctmChnlFull));
+      EXPECT_TRUE(fail.happened());
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last(), CString(c.message));
+    EXPECT_EQ(s.realTable, nullptr);
+    EXPECT_EQ(s.imaginaryTable, nullptr);
+    EXPECT_EQ(s.timePoints, 0);
+  }
 }
 
 TEST(VirtChnlSpctmArchive, WrongTagsAndVersionsAreRefused) {
